@@ -94,7 +94,8 @@ TSpPartsHarFrm::TSpPartsHarFrm(QWidget* AParent)
     KodDBEdit->SetDataField(QStringLiteral("ID"));
     HarNameDBEdit->SetDataSource(FHars.get());
     HarNameDBEdit->SetDataField(QStringLiteral("Name"));
-    for (auto [e, f] : {std::pair {BegDatDBEdit, "BegDat"}, std::pair {EndDatDBEdit, "EndDat"}, std::pair {ValDBEdit, "Val"}}) {
+    for (auto [e, f] : {std::pair {BegDatDBEdit, "BegDat"}, std::pair {EndDatDBEdit, "EndDat"},
+             std::pair {static_cast<ui::TOrmelDataEditor*>(ValDBEdit), "Val"}}) {
         e->SetDataSource(FValues.get());
         e->SetDataField(QString::fromLatin1(f));
     }
@@ -112,7 +113,8 @@ TSpPartsHarFrm::TSpPartsHarFrm(QWidget* AParent)
 TSpPartsHarFrm::~TSpPartsHarFrm()
 {
     FRegistration.reset();
-    for (ui::TOrmelDataEditor* e : {TypeHarNameDBEdit, KodDBEdit, HarNameDBEdit, BegDatDBEdit, EndDatDBEdit, ValDBEdit})
+    for (ui::TOrmelDataEditor* e :
+        {TypeHarNameDBEdit, KodDBEdit, HarNameDBEdit, BegDatDBEdit, EndDatDBEdit, static_cast<ui::TOrmelDataEditor*>(ValDBEdit)})
         e->SetDataSource(nullptr);
     Leave();
 }
@@ -195,7 +197,7 @@ void TSpPartsHarFrm::CanEditHar()
 void TSpPartsHarFrm::CanEditK()
 {
     const bool on = CanEditMode && HasRows(_CDS) && HasRows(__CDS);
-    for (ui::TOrmelDataEditor* e : {ValDBEdit, BegDatDBEdit, EndDatDBEdit})
+    for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(ValDBEdit), BegDatDBEdit, EndDatDBEdit})
         e->SetReadOnly(!on);
     DelKBtn->setEnabled(on);
 }

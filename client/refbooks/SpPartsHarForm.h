@@ -3,6 +3,7 @@
 // characteristics of the current type and the dated coefficients of the current characteristic, side
 // by side, cached until "Сохранить" sends the three levels in one call. A type or coefficient without
 // a code of the generator gets a temporary negative one that the server replaces when it writes it.
+#include "client/refbooks/PlainValueEditor.h"
 #include "client/refbooks/SpDataModule.h"
 #include "ui/OrmelForm.h"
 
@@ -35,7 +36,8 @@ public:
 
     ui::TOrmelGrid *SpPartsTypeHarGrid = nullptr, *SpPartsharGrid = nullptr, *SpPartsHarKGrid = nullptr;
     ui::TOrmelDataEditor *TypeHarNameDBEdit = nullptr, *KodDBEdit = nullptr, *HarNameDBEdit = nullptr, *BegDatDBEdit = nullptr,
-                         *EndDatDBEdit = nullptr, *ValDBEdit = nullptr;
+                         *EndDatDBEdit = nullptr;
+    TPlainValueEditor* ValDBEdit = nullptr;
     QPushButton *AddTypeHarBtn = nullptr, *DelTypeHarBtn = nullptr, *AddHarBtn = nullptr, *DelharBtn = nullptr,
                 *AddKBtn = nullptr, *DelKBtn = nullptr, *SaveExitBtn = nullptr, *ExitBtn = nullptr;
 

@@ -88,7 +88,7 @@ TSpr2kFrm::TSpr2kFrm(QWidget* AParent)
     BegDatDBEdit->SetDataField(QStringLiteral("BegDat"));
     EndDatDBEdit->SetDataField(QStringLiteral("EndDat"));
     ValDBEdit->SetDataField(QStringLiteral("Val"));
-    for (ui::TOrmelDataEditor* e : {BegDatDBEdit, EndDatDBEdit, ValDBEdit})
+    for (ui::TOrmelDataEditor* e : {BegDatDBEdit, EndDatDBEdit, static_cast<ui::TOrmelDataEditor*>(ValDBEdit)})
         e->SetDataSource(_DS);
     resize(900, 520);
     auto act = [this](QAction*& AAction, const QString& ACaption, const char* AName, const char* AKeys, auto AHandler) {
@@ -119,7 +119,7 @@ TSpr2kFrm::TSpr2kFrm(QWidget* AParent)
 TSpr2kFrm::~TSpr2kFrm()
 {
     FRegistration.reset();
-    for (ui::TOrmelDataEditor* e : {BegDatDBEdit, EndDatDBEdit, ValDBEdit})
+    for (ui::TOrmelDataEditor* e : {BegDatDBEdit, EndDatDBEdit, static_cast<ui::TOrmelDataEditor*>(ValDBEdit)})
         e->SetDataSource(nullptr);
 }
 
@@ -192,7 +192,7 @@ void TSpr2kFrm::CanEdit()
 {
     const bool matrix = CDS && CDS->Active() && !CDS->IsEmpty();
     const bool values = _CDS && _CDS->Active() && !_CDS->IsEmpty();
-    for (ui::TOrmelDataEditor* e : {BegDatDBEdit, EndDatDBEdit, ValDBEdit})
+    for (ui::TOrmelDataEditor* e : {BegDatDBEdit, EndDatDBEdit, static_cast<ui::TOrmelDataEditor*>(ValDBEdit)})
         e->SetReadOnly(!(CanEditMode && values));
     DelKBtn->setEnabled(CanEditMode && values);
     AddKBtn->setEnabled(CanEditMode && matrix);

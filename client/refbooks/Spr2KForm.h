@@ -2,6 +2,7 @@
 // The matrix of dated coefficients keyed by two books (zones against purposes, building categories
 // against ranges of years): the cells with the value of today on the left, the dated values of the
 // current cell on the right, edited in place and cached until "Запомнить".
+#include "client/refbooks/PlainValueEditor.h"
 #include "client/refbooks/SpDataModule.h"
 #include "ui/OrmelForm.h"
 
@@ -41,7 +42,8 @@ public:
 
     ui::TOrmelGrid *cxdbGridConteiner = nullptr, *cxGrid1 = nullptr;
     ui::TOrmelGridDBTableView *DBGrid = nullptr, *_DBGrid = nullptr;
-    ui::TOrmelDataEditor *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr, *ValDBEdit = nullptr;
+    ui::TOrmelDataEditor *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    TPlainValueEditor* ValDBEdit = nullptr;
     QPushButton *AddKBtn = nullptr, *DelKBtn = nullptr, *SaveChangeBtn = nullptr, *CancelChangeBtn = nullptr, *CloseBtn = nullptr;
     QAction *actSaveChange = nullptr, *actCancelChange = nullptr, *actClose = nullptr;
 

@@ -34,6 +34,7 @@ constexpr TSprLookupRow kLookups[] = {
     {"SpUNPState_ID", "SpUNPStateCDS", "Name"},
     {"qlMain_ID", "SpQueryCDS", "name", true},
     {"cfgSpQueryName_ID", "SpQueryNameCDS", "Name", true},
+    {"Formula_ID", "FormulaCDS", "Name", true},
 };
 
 } // namespace

@@ -15,10 +15,13 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/exports/ExportMenus.h"
 #include "client/services/exports/Exports.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/SprOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
@@ -28,11 +31,13 @@
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolBar>
@@ -59,6 +64,18 @@ QString FieldText(db::TDataSet* ADataSet, const char* AName)
 
 constexpr int kWarning = 2;
 
+// The name of the subject a row refers to: the row's own name field, else the subjects' register.
+QString SubjectNameOf(db::TDataSet* ADataSet, const QString& ANameField, int AID)
+{
+    if (!ANameField.isEmpty())
+        if (const db::TField* n = Fld(ADataSet, ANameField.toLatin1().constData()); n && !n->IsNull())
+            return n->AsString();
+    QString full, name, inn;
+    if (!services::FindUrFizByID(AID, full, name, inn, false))
+        return {};
+    return full.trimmed().isEmpty() ? name : full;
+}
+
 } // namespace
 
 // ---- the record dialog ----
@@ -81,6 +98,14 @@ const TDialogDecl& TSprEditForm::Declaration()
                     {Label(QStringLiteral("Префикс")), Custom(ORMEL_MEMBER(SpStreetPrefixEdit))}),
                 Panel(ORMEL_MEMBER(NamePadegPanel), TLayout::Horizontal,
                     {Label(QStringLiteral("Наименование в род. падеже")), Custom(ORMEL_MEMBER(NameRPadegEdit))}),
+                Panel(ORMEL_MEMBER(SubjPanel), TLayout::Horizontal,
+                    {Custom(ORMEL_MEMBER(SubjLabel)), Custom(ORMEL_MEMBER(SubjEdit)),
+                        Button(ORMEL_MEMBER(SubjBtn), QStringLiteral("...")),
+                        Custom(ORMEL_MEMBER(SubjNameLabel)).WithStretch(1)}),
+                Panel(ORMEL_MEMBER(QueryPanel), TLayout::Horizontal,
+                    {Custom(ORMEL_MEMBER(QueryLabel)), Custom(ORMEL_MEMBER(QueryEdit)).WithStretch(1)}),
+                Panel(ORMEL_MEMBER(FormulaPanel), TLayout::Horizontal,
+                    {Custom(ORMEL_MEMBER(FormulaLabel)), Custom(ORMEL_MEMBER(FormulaEdit)).WithStretch(1)}),
             })},
         .OkCaption = QStringLiteral("Применить"),
         .CancelCaption = QStringLiteral("Отменить"),
@@ -97,6 +122,29 @@ TSprEditForm::TSprEditForm(QWidget* AParent)
     FullNameLabel->setText(QStringLiteral("Полное наименование"));
     IDEdit->setReadOnly(true); // codes are always proposed
     NameMemo->setMaximumHeight(90);
+    SubjLabel->setText(QStringLiteral("Код субъекта"));
+    SubjEdit->setMaximumWidth(110);
+    SubjEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), SubjEdit));
+    SubjBtn->setToolTip(QStringLiteral("Выбрать субъекта"));
+    SubjNameLabel->setWordWrap(true);
+    QueryLabel->setText(QStringLiteral("Запрос (из библиотеки запросов)"));
+    FormulaLabel->setText(QStringLiteral("Формула расчета суммы планируемой АП (по умолчанию)"));
+    for (QWidget* p : {SubjPanel, QueryPanel, FormulaPanel})
+        p->setVisible(false);
+}
+
+void TSprPopupCombo::showPopup()
+{
+    if (BeforePopup)
+        BeforePopup();
+    ui::TLookupCombo::showPopup();
+}
+
+void TSprPopupCombo::hidePopup()
+{
+    ui::TLookupCombo::hidePopup();
+    if (AfterPopup)
+        AfterPopup();
 }
 
 QString TSprEditForm::NameText(bool AWithMemo) const
@@ -227,6 +275,14 @@ TSprFrm::TSprFrm(QWidget* AParent)
     connect(EditForm->NameEdit, &QLineEdit::editingFinished, this, copyName);
     connect(EditForm->NameRPadegEdit, &QLineEdit::editingFinished, this, copyName);
     connect(EditForm->FullNameEdit, &QLineEdit::editingFinished, this, copyName);
+    connect(EditForm->SubjEdit, &QLineEdit::editingFinished, this, [this] {
+        if (EditForm->isVisible() && EditForm->SubjEdit->text().trimmed() != FCheckedSubjCode)
+            CheckSubjectCode();
+    });
+    connect(EditForm->SubjBtn, &QPushButton::clicked, this, [this] { ChooseSubjectInDialog(); });
+    EditForm->OnApply = [this] { return SubjField.isEmpty() || CheckSubjectCode(); };
+    EditForm->QueryEdit->BeforePopup = [this] { NarrowQueries(); };
+    EditForm->QueryEdit->AfterPopup = [this] { WidenQueries(); };
     Area = QStringLiteral("61:44:");
     try {
         KvartalMask = services::ReadConstValue(QStringLiteral("KadKvartalInputMask"), QStringLiteral("9999999:"));
@@ -381,6 +437,7 @@ void TSprFrm::SetupSpr()
         EditForm->NameEdit->setInputMask(QString());
         EditForm->C3Edit->setInputMask(QString());
     }
+    SetupSpecialEditors();
     // the master
     const TSprMasterInfo master = SprMasterOf(CDS->Name(), Fld(CDS, "SpGorod_ID") != nullptr);
     FMasterShown = master.Kind != TSprMaster::None;
@@ -714,7 +771,7 @@ int TSprFrm::GetNewCode()
     return GenID > 0 && GenID > MaxID ? GenID : MaxID + 1;
 }
 
-bool TSprFrm::ShowEditForm(int AMode)
+bool TSprFrm::ShowEditForm(int AMode, QWidget* AFocus)
 {
     if (!CDS)
         return false;
@@ -742,10 +799,25 @@ bool TSprFrm::ShowEditForm(int AMode)
         if (C3)
             e.C3Edit->setText(FieldText(CDS, C3Name.toLatin1().constData()));
     }
+    if (!SubjField.isEmpty()) {
+        const db::TField* id = Fld(CDS, SubjField.toLatin1().constData());
+        const bool has = AMode == 2 && id && !id->IsNull();
+        e.SubjEdit->setText(has ? id->AsString() : QString());
+        FSubjName = has ? SubjectNameOf(CDS, SubjNameField, id->AsInteger()) : QString();
+        FCheckedSubjCode = e.SubjEdit->text().trimmed();
+        FSubjFound = true;
+        e.SubjNameLabel->setText(FSubjName);
+    }
+    if (e.QueryPanel->isVisibleTo(&e))
+        e.QueryEdit->SetKey(AMode == 2 ? CDS->FieldByName(QStringLiteral("qlMain_ID")).Value() : Variant());
+    if (e.FormulaPanel->isVisibleTo(&e))
+        e.FormulaEdit->SetKey(AMode == 2 ? CDS->FieldByName(QStringLiteral("Formula_ID")).Value() : Variant());
     QWidget* nameField = WithMemo ? static_cast<QWidget*>(e.NameMemo) : e.NameEdit;
     nameField->setFocus();
     if (!WithMemo)
         e.NameEdit->selectAll();
+    if (AFocus)
+        AFocus->setFocus();
     if (e.exec() != QDialog::Accepted) {
         SetBrowseMode();
         return false;
@@ -855,6 +927,20 @@ bool TSprFrm::ApplyEditForm()
             if (db::TField* f = Fld(CDS, "NameRPadeg"))
                 f->SetAsString(e.NameRPadegEdit->text().trimmed());
         }
+        if (!SubjField.isEmpty()) {
+            const QString code = e.SubjEdit->text().trimmed();
+            CDS->FieldByName(SubjField).SetValue(code.isEmpty() ? Variant::Null() : Variant(int32_t(code.toInt())));
+            if (db::TField* n = SubjNameField.isEmpty() ? nullptr : Fld(CDS, SubjNameField.toLatin1().constData())) {
+                if (code.isEmpty())
+                    n->Clear();
+                else
+                    n->SetAsString(FSubjName);
+            }
+        }
+        if (e.QueryPanel->isVisibleTo(&e))
+            CDS->FieldByName(QStringLiteral("qlMain_ID")).SetValue(e.QueryEdit->Key());
+        if (e.FormulaPanel->isVisibleTo(&e))
+            CDS->FieldByName(QStringLiteral("Formula_ID")).SetValue(e.FormulaEdit->Key());
         if (C3) {
             try {
                 db::TField& f = CDS->FieldByName(C3Name);
@@ -881,6 +967,155 @@ bool TSprFrm::ApplyEditForm()
     }
     SetBrowseMode();
     return true;
+}
+
+void TSprFrm::SetupSpecialEditors()
+{
+    TSprEditForm& e = *EditForm;
+    SubjField.clear();
+    SubjNameField.clear();
+    if (Fld(CDS, "Subj_ID")) {
+        SubjField = QStringLiteral("Subj_ID");
+        if (Fld(CDS, "SubjName"))
+            SubjNameField = QStringLiteral("SubjName");
+    } else if (Fld(CDS, "GISGMP_Subj_ID")) {
+        SubjField = QStringLiteral("GISGMP_Subj_ID");
+        if (Fld(CDS, "GISGMP_Subj_Name"))
+            SubjNameField = QStringLiteral("GISGMP_Subj_Name");
+    }
+    e.SubjPanel->setVisible(!SubjField.isEmpty());
+    if (!SubjField.isEmpty()) {
+        const TSprColumnRow* c = FindSprColumn(SubjField, SpTableName);
+        e.SubjLabel->setText(SubjField == QLatin1String("GISGMP_Subj_ID")
+                ? QStringLiteral("Субъект, администрирующий КБК (для ГИС ГМП)")
+                : c && c->Caption ? QString::fromUtf8(c->Caption)
+                                  : QStringLiteral("Код субъекта"));
+        // the list of subjects chooses when the program has it; the code is typed either way
+        e.SubjBtn->setVisible(services::IsServiceWindowRegistered(QStringLiteral("TUrFizSpisFrm")));
+    }
+    auto listOf = [](const char* AName) -> db::TDataSet* {
+        try {
+            db::TDataSet* ds = &services::Services().DataSets().DataSet(QString::fromLatin1(AName));
+            services::OpenDataSetIfClosed(ds);
+            return ds->Active() ? ds : nullptr;
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    };
+    db::TDataSet* queries = Fld(CDS, "qlMain_ID") ? listOf("SpQueryCDS") : nullptr;
+    e.QueryPanel->setVisible(queries != nullptr);
+    if (queries)
+        e.QueryEdit->SetList(queries, QStringLiteral("id"), QStringLiteral("name"));
+    // the formulas are read when the book has the column
+    db::TDataSet* formulas = Fld(CDS, "Formula_ID") ? listOf("FormulaCDS") : nullptr;
+    e.FormulaPanel->setVisible(formulas != nullptr);
+    if (formulas)
+        e.FormulaEdit->SetList(formulas, QStringLiteral("ID"), QStringLiteral("Name"));
+}
+
+bool TSprFrm::CheckSubjectCode()
+{
+    TSprEditForm& e = *EditForm;
+    const QString code = e.SubjEdit->text().trimmed();
+    auto refuse = [&e] {
+        e.SubjNameLabel->setText(QStringLiteral("Для отмены нажмите ESC!"));
+        e.SubjEdit->setFocus();
+        e.SubjEdit->selectAll();
+        return false;
+    };
+    if (code == FCheckedSubjCode) {
+        if (FSubjFound)
+            return true;
+        services::ShowError(QStringLiteral("Для отмены нажмите ESC!"));
+        return refuse();
+    }
+    FCheckedSubjCode = code;
+    FSubjName.clear();
+    FSubjFound = true;
+    if (!code.isEmpty()) {
+        QString full, name, inn, small;
+        int vidSob = 0;
+        FSubjFound = services::FindUrFizByCodeEx(code, full, name, inn, small, vidSob, true);
+        // the budget code keeps the register's name of its subject, the other books the full one
+        if (FSubjFound)
+            FSubjName = SubjField == QLatin1String("GISGMP_Subj_ID") || full.trimmed().isEmpty() ? name : full;
+    }
+    if (!FSubjFound)
+        return refuse();
+    e.SubjNameLabel->setText(FSubjName);
+    return true;
+}
+
+bool TSprFrm::ChooseSubjectInDialog()
+{
+    TSprEditForm& e = *EditForm;
+    if (SubjField.isEmpty() || !services::IsServiceWindowRegistered(QStringLiteral("TUrFizSpisFrm")))
+        return false;
+    const services::TReestrMenuItem* subjects = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
+    if (!subjects) {
+        services::ShowWarning(QStringLiteral("Не найден пункт дерева реестров \"sUrFiz\"!"));
+        return false;
+    }
+    services::SprChoice().Choose = false;
+    if (!services::ShowUrFizSpis(subjects, e.SubjEdit->text().trimmed().toInt(), true, QString(), QString())
+        || !services::SprChoice().Choose)
+        return false;
+    e.SubjEdit->setText(QString::number(services::SprChoice().ID));
+    FCheckedSubjCode = e.SubjEdit->text();
+    FSubjFound = true;
+    FSubjName = services::SprChoice().Name.AsString();
+    e.SubjNameLabel->setText(FSubjName);
+    return true;
+}
+
+void TSprFrm::NarrowQueries()
+{
+    db::TDataSet* queries = EditForm->QueryEdit->ListDataSet();
+    if (!queries || !Same(SpTableName, "SpCardsType"))
+        return;
+    db::TDataSet* themes = Book("qlSpThemeCDS");
+    if (!themes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Variant theme, themeName;
+    int own = 0;
+    try {
+        services::OpenDataSetIfClosed(themes);
+        theme = themes->Lookup(QStringLiteral("WorkName"), Variant(QStringLiteral("Tervo")), QStringLiteral("ID"));
+        themeName = themes->Lookup(QStringLiteral("WorkName"), Variant(QStringLiteral("Tervo")), QStringLiteral("Name"));
+        if (!theme.IsEmptyOrNull()) {
+            // the current query stays in the list whatever its theme
+            const Variant current = EditForm->QueryEdit->Key();
+            QString filter = QStringLiteral("qlSpTheme_ID=") + QString::number(theme.AsInteger());
+            if (!current.IsEmptyOrNull())
+                filter = QStringLiteral("(") + filter + QStringLiteral(") or (id=") + QString::number(current.AsInteger())
+                    + QStringLiteral(")");
+            queries->SetFilter(filter);
+            queries->SetFiltered(true);
+            const db::TField* t = queries->FindField(QStringLiteral("qlSpTheme_ID"));
+            for (db::TRecordId id : queries->VisibleRecords())
+                if (t && queries->RecordValue(id, *t) == theme)
+                    ++own;
+        }
+    } catch (const std::exception&) {
+        theme = Variant();
+    }
+    EditForm->QueryEdit->LoadList();
+    QApplication::restoreOverrideCursor();
+    if (!theme.IsEmptyOrNull() && own == 0)
+        services::ShowInfo(QStringLiteral("Запросы с темой \"") + themeName.AsString() + QStringLiteral("\" отсутствуют!"));
+}
+
+void TSprFrm::WidenQueries()
+{
+    db::TDataSet* queries = EditForm->QueryEdit->ListDataSet();
+    if (!queries || !Same(SpTableName, "SpCardsType") || !queries->Filtered())
+        return;
+    try {
+        queries->SetFiltered(false);
+        queries->SetFilter(QString());
+    } catch (const std::exception&) {
+    }
 }
 
 std::vector<db::TClientDataSet*> TSprFrm::SavedDataSets() const

@@ -6,6 +6,7 @@
 // register-type links in one server call. In choose mode "Выбрать" fills the choice record.
 #include "client/forms/DialogDecl.h"
 #include "client/refbooks/SprSetup.h"
+#include "ui/LookupCombo.h"
 #include "ui/OrmelForm.h"
 
 #include <QByteArray>
@@ -35,19 +36,39 @@ namespace ormel::client::refbooks {
 
 class TSprCellDelegate;
 
+// A look-up whose owner narrows its list while it is dropped down.
+class TSprPopupCombo : public ui::TLookupCombo {
+public:
+    using ui::TLookupCombo::TLookupCombo;
+    std::function<void()> BeforePopup, AfterPopup;
+    void showPopup() override;
+    void hidePopup() override;
+};
+
 // The record dialog: the code (always proposed), the name (one line or a memo), the extra column, the
-// full name, the street prefix and the genitive name.
+// full name, the street prefix and the genitive name; for the books that have them, the subject by its
+// code, the library query and the default formula (the grid edits no cells, so they are edited here).
 class TSprEditForm : public forms::TDialogForm {
 public:
     explicit TSprEditForm(QWidget* AParent = nullptr);
     static const forms::TDialogDecl& Declaration();
-    QLineEdit *IDEdit = nullptr, *NameEdit = nullptr, *C3Edit = nullptr, *FullNameEdit = nullptr, *NameRPadegEdit = nullptr;
+    QLineEdit *IDEdit = nullptr, *NameEdit = nullptr, *C3Edit = nullptr, *FullNameEdit = nullptr, *NameRPadegEdit = nullptr,
+              *SubjEdit = nullptr;
     QPlainTextEdit* NameMemo = nullptr;
-    QLabel *C3Label = nullptr, *FullNameLabel = nullptr, *NameLabel = nullptr;
-    QWidget *StreetPrefixPanel = nullptr, *NamePadegPanel = nullptr, *C3Panel = nullptr, *FullNamePanel = nullptr;
-    ui::TLookupCombo* SpStreetPrefixEdit = nullptr;
+    QLabel *C3Label = nullptr, *FullNameLabel = nullptr, *NameLabel = nullptr, *SubjLabel = nullptr, *SubjNameLabel = nullptr,
+           *QueryLabel = nullptr, *FormulaLabel = nullptr;
+    QWidget *StreetPrefixPanel = nullptr, *NamePadegPanel = nullptr, *C3Panel = nullptr, *FullNamePanel = nullptr,
+            *SubjPanel = nullptr, *QueryPanel = nullptr, *FormulaPanel = nullptr;
+    QPushButton* SubjBtn = nullptr;
+    ui::TLookupCombo *SpStreetPrefixEdit = nullptr, *FormulaEdit = nullptr;
+    TSprPopupCombo* QueryEdit = nullptr;
+    // Asked before "Применить" closes the dialog; false keeps it open.
+    std::function<bool()> OnApply;
     // The name in use (the memo's or the line's).
     QString NameText(bool AWithMemo) const;
+
+protected:
+    bool OkBtnClick() override { return !OnApply || OnApply(); }
 };
 
 class TSprFrm : public ui::TOrmelForm {
@@ -98,7 +119,8 @@ public:
     void BuildMasterFilter();
     void ApplyFilter();
     void SetBrowseMode();
-    bool ShowEditForm(int AMode);
+    // AFocus: the dialog's editor to start in (the name when none).
+    bool ShowEditForm(int AMode, QWidget* AFocus = nullptr);
     // The code proposed for a new row: the generator's, or the largest code plus one when the
     // generator lags behind (the question after the save repairs it).
     int GetNewCode();
@@ -128,6 +150,14 @@ public:
     bool ToggleFlag(const QString& AField);
     // The grid's rows into a spreadsheet, as they are shown.
     bool ExportToExcel();
+    // The subject the book's row refers to (Subj_ID, or the payment system's subject of a budget code)
+    // and the field of its name; empty when the book has none.
+    QString SubjField, SubjNameField;
+    // The code typed in the dialog looked up on the server: true when it is empty or a subject's (its name
+    // shown); else the dialog keeps the focus there with the hint to cancel.
+    bool CheckSubjectCode();
+    // The subjects' list in choose mode on the dialog's code, when the program has that list.
+    bool ChooseSubjectInDialog();
 
 protected:
     bool CloseQuery() override;
@@ -138,6 +168,13 @@ protected:
     TSprFilterInput FilterInput() const;
     void ComposeBaseFilter();
     void Reread();
+    // The dialog's subject, query and formula editors for the book's fields.
+    void SetupSpecialEditors();
+    // The query list narrowed to the theme of the register kinds while it is dropped down.
+    void NarrowQueries();
+    void WidenQueries();
+    QString FCheckedSubjCode, FSubjName;
+    bool FSubjFound = true;
     bool StartC3(const QString& ASpTable, const QString& ACaption, const QString& AC3Name, const QString& AC3Type,
         const QString& AC3Caption, const QString& AC3CaptionFull, int ALevel, int AInitID, bool AForChoose, int AMasterID,
         int ANp, int APlanStruct, db::TDataSet* ASpCDS);

@@ -12,6 +12,7 @@
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/SprOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -87,7 +89,8 @@ TSprKFrm::TSprKFrm(QWidget* AParent)
     services::SetupGridView(*_GridDBTableView);
     FOwnDS = std::make_unique<db::TDataSource>();
     _DS = FOwnDS.get();
-    for (ui::TOrmelDataEditor* e : {BegDatDBEdit, EndDatDBEdit, ValDBEdit, KBKEdit, PrimDbEdit})
+    for (ui::TOrmelDataEditor* e :
+        {BegDatDBEdit, EndDatDBEdit, static_cast<ui::TOrmelDataEditor*>(ValDBEdit), KBKEdit, PrimDbEdit})
         e->SetDataSource(_DS);
     auto act = [this](QAction*& AAction, const QString& ACaption, const char* AName, auto AHandler) {
         AAction = new QAction(ACaption, this);
@@ -120,7 +123,8 @@ TSprKFrm::TSprKFrm(QWidget* AParent)
 TSprKFrm::~TSprKFrm()
 {
     FRegistration.reset();
-    for (ui::TOrmelDataEditor* e : {BegDatDBEdit, EndDatDBEdit, ValDBEdit, KBKEdit, PrimDbEdit})
+    for (ui::TOrmelDataEditor* e :
+        {BegDatDBEdit, EndDatDBEdit, static_cast<ui::TOrmelDataEditor*>(ValDBEdit), KBKEdit, PrimDbEdit})
         e->SetDataSource(nullptr);
 }
 
@@ -250,6 +254,9 @@ bool TSprKFrm::ChooseGISGMPSubject()
     db::TField* name = Fld(CDS, "GISGMP_Subj_Name");
     if (!id || !name || !CanEditMode || CDS->IsEmpty())
         return false;
+    // without the subjects' list in the program the subject is given by its code in the record dialog
+    if (!services::IsServiceWindowRegistered(QStringLiteral("TUrFizSpisFrm")))
+        return ShowEditForm(2, EditForm->SubjEdit);
     const services::TReestrMenuItem* subjects = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
     if (!subjects) {
         services::ShowWarning(QStringLiteral("Не найден пункт дерева реестров \"sUrFiz\"!"));
@@ -284,7 +291,8 @@ void TSprKFrm::CanEditK()
 {
     const bool rows = CDS && CDS->Active() && !CDS->IsEmpty() && GridRowCount() > 0;
     const bool values = _CDS && _CDS->Active() && !_CDS->IsEmpty();
-    for (ui::TOrmelDataEditor* e : {BegDatDBEdit, EndDatDBEdit, ValDBEdit, KBKEdit, PrimDbEdit})
+    for (ui::TOrmelDataEditor* e :
+        {BegDatDBEdit, EndDatDBEdit, static_cast<ui::TOrmelDataEditor*>(ValDBEdit), KBKEdit, PrimDbEdit})
         e->SetReadOnly(!(CanEditMode && rows && values));
     if (_DS)
         _DS->SetEnabled(rows);

@@ -3,6 +3,7 @@
 // close guard) with the panel of the current row's values — begin, end, value (or budget code) and
 // note — edited in place. The module's rules
 // check the periods and keep the master's value of today while the window is open.
+#include "client/refbooks/PlainValueEditor.h"
 #include "client/refbooks/SpDataModule.h"
 #include "client/refbooks/SprForm.h"
 
@@ -33,8 +34,8 @@ public:
     QLabel *KoefLabel = nullptr, *ValLabel = nullptr;
     ui::TOrmelGrid* _Grid = nullptr;
     ui::TOrmelGridDBTableView* _GridDBTableView = nullptr;
-    ui::TOrmelDataEditor *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr, *ValDBEdit = nullptr, *KBKEdit = nullptr,
-                         *PrimDbEdit = nullptr;
+    ui::TOrmelDataEditor *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr, *KBKEdit = nullptr, *PrimDbEdit = nullptr;
+    TPlainValueEditor* ValDBEdit = nullptr;
     QPushButton *AddKBtn = nullptr, *DelKBtn = nullptr;
     QAction *actAddK = nullptr, *actDelK = nullptr, *actAddAs = nullptr;
     // the zone matrices of the zones' and the purposes' books

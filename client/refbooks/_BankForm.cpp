@@ -117,7 +117,9 @@ bool T_BankFrm::Init(int EditMode, int Reestr, int OldDocID, db::TDataSet* ACDS,
     CDS_->DisableControls();
     try {
         OkBtn->setEnabled(!ViewMode());
-        services::OpenDataSetWithParam(CDS_, Variant(int32_t(OwnerID(CDS))), QStringLiteral("Key_ID"), true);
+        // read again only for another owner: the owner starts the window again on every show, and its
+        // rows not yet saved stay
+        services::OpenDataSetWithParam(CDS_, Variant(int32_t(OwnerID(CDS))), QStringLiteral("Key_ID"));
         if (Mode == 4 && !CDS_->IsEmpty())
             Mode = 3;
         if (Mode == 4)

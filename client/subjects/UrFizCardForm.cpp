@@ -15,6 +15,7 @@
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/openers/SprOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
 #include "core/OrmelError.h"
@@ -303,6 +304,7 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
     QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { ShowHist(); });
     QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("NReestr")); });
     QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("PodReestr")); });
+    QObject::connect(BankBtn, &QPushButton::clicked, this, [this] { ShowBank(); });
 }
 
 TUrFizCardFrm::~TUrFizCardFrm()
@@ -977,6 +979,33 @@ void TUrFizCardFrm::OrgFToNameBtnClick()
                 + QLatin1Char(' ') + TextOf(CDS, "Patronymic"));
     else
         CDS->FieldByName(QStringLiteral("FullName")).SetAsString(prefix + QLatin1Char(' ') + full);
+}
+
+void TUrFizCardFrm::ShowBank()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    auto* rows = dynamic_cast<db::TClientDataSet*>(DetailDataSet(QStringLiteral("Bank")));
+    if (!rows)
+        rows = CreateDetailDataSet(&services::Services().DataSets().ClientDataSet(QStringLiteral("BankCDS_")),
+            QStringLiteral("Bank"), this, true, false, true, 0, false);
+    if (!FBankFrm)
+        FBankFrm = services::CreateServiceWindow(QStringLiteral("T_BankFrm"));
+    const int mode = Mode();
+    const bool wasOpen = rows->Active();
+    // the window starts again for the card's record and mode; the rows already read stay
+    if (!services::InitServiceWindow(*FBankFrm, QStringLiteral("T_BankFrm"), QString(),
+            {{"Mode", mode}, {"Reestr", OrmelProperties().Reestr()}, {"OldDocID", mode == 4 ? OldCDSID : 0}, {"Subject", CDS},
+                {"Detail", rows}}))
+        return;
+    const int savePoint = rows->SavePoint();
+    const bool ok = FBankFrm->ShowModal() == 1;
+    if (ok || !IsEditMode())
+        return;
+    if (wasOpen)
+        rows->SetSavePoint(savePoint);
+    else
+        rows->CancelUpdates();
 }
 
 void TUrFizCardFrm::EditPeriodRows(const QString& AAlias)

@@ -8,6 +8,7 @@
 #include "client/forms/CardForm.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -19,6 +20,10 @@ class TOrmelDBLookupComboBox;
 class TOrmelDBMemo;
 class TOrmelDBCheckBox;
 } // namespace ormel::ui
+
+namespace ormel::client::services {
+class IServiceWindow;
+}
 
 namespace ormel::client::subjects {
 
@@ -120,6 +125,9 @@ public:
     void EditPeriodRows(const QString& AAlias);
     // The predecessor of the subject (one, with the constant UseUrFizMultiHist off).
     void ShowHist();
+    // The subject's bank details in their window over the card's own copy, saved with the card; anything
+    // but "Выполнить" puts the rows back as they were.
+    void ShowBank();
 
 protected:
     QString CardCaption() const override;
@@ -134,6 +142,7 @@ private:
     void BeforePostChecks(db::TDataSet& ADataSet);
     void OpenCodes();
     void OrgFToNameBtnClick();
+    std::unique_ptr<services::IServiceWindow> FBankFrm; // made once, kept for the card's life
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
     struct THookedField {

@@ -111,7 +111,8 @@ INSERT INTO SpServitudeReason (ID, Name) VALUES (1, 'Проход и проез�
 INSERT INTO SpKatZem (ID, Name, Code) VALUES
  (1, 'Земли населенных пунктов', '003002000000'), (2, 'Земли сельскохозяйственного назначения', '003001000000'),
  (3, 'Земли промышленности', '003003000000');
-INSERT INTO SpZona (ID, Name, K) VALUES (1, 'Зона 1 (центр)', 1.3), (2, 'Зона 2', 1), (3, 'Зона 3 (окраина)', 0.8);
+INSERT INTO SpZona (ID, Name, FullName, K) VALUES (1, 'Зона 1 (центр)', 'Зона 1 (центр)', 1.3), (2, 'Зона 2', 'Зона 2', 1),
+ (3, 'Зона 3 (окраина)', 'Зона 3 (окраина)', 0.8);
 INSERT INTO SpZonaK (ID, Sp_ID, Val, BegDat) VALUES (1, 1, 1.3, '2020-01-01'), (2, 2, 1, '2020-01-01'), (3, 3, 0.8, '2020-01-01');
 
 -- Rates the penalty and credit runs read by work name (Ur 5: values by period), with their history.

@@ -43,7 +43,8 @@ INSERT INTO SpComMember (ID, SpCom_ID, Name) VALUES (1, 1, 'Председате
  (3, 2, 'Соколова Е.В.'), (4, 2, 'Матвеев П.Н.'), (5, 2, 'Орлова Т.А.'), (6, 3, 'Кузнецов Д.И.');
 INSERT INTO SpReportTheme (ID, Name, WorkName) VALUES (1, 'Общие отчеты', NULL), (2, 'Предварительный просмотр', 'Preview');
 INSERT INTO SpFormatReport (ID, Name) VALUES (1, 'Шаблон прежнего формата'), (2, 'Шаблон текущего формата');
-INSERT INTO qlSpTheme (ID, Name) VALUES (1, 'Общие запросы');
+-- Theme 2 holds the queries a kind of universal accounting cards may be tied to (WorkName 'Tervo').
+INSERT INTO qlSpTheme (ID, Name, WorkName) VALUES (1, 'Общие запросы', NULL), (2, 'Реестры пользовательских карточек', 'Tervo');
 INSERT INTO SpQueryParamType (ID, Name) VALUES (1, 'Строка'), (2, 'Строка (подстрока)'), (3, 'Целое'), (4, 'Дата'), (5, 'Число'), (6, 'Список');
 INSERT INTO qlSpParamType (ID, Name) SELECT ID, Name FROM SpQueryParamType;
 INSERT INTO qlSpObjType (ID, Name) VALUES (1, 'Объекты учета'), (2, 'Субъекты'), (3, 'Договоры'), (4, 'Начисления и платежи');

@@ -167,3 +167,9 @@ INSERT INTO SpUNPType (ID, Name, SpKBK_ID, SpMainNPType_ID, ForNach_ID, buhSpTra
   (22, 'Оплата пени по платежному документу', 3, 2, 12, 2, 'N', 'N', 'N', NULL),
   (300, 'Пени по решению суда', 3, 1, 12, 1, 'N', 'N', 'N', 'PE_For_AP_ReshSud'),
   (301, 'Задолженность в деле о банкротстве', 1, 5, 11, 1, 'N', 'N', 'N', 'AP_Bankrot');
+
+-- The books' rows carry their full names as the record dialog writes them (a row without one cannot be saved).
+UPDATE SpKBK SET FullName = Name WHERE FullName IS NULL;
+UPDATE krSpSubj SET FullName = Name WHERE FullName IS NULL;
+UPDATE SpArDogType SET FullName = Name WHERE FullName IS NULL;
+UPDATE SpLArDogType SET FullName = Name WHERE FullName IS NULL;

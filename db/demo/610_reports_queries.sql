@@ -20,6 +20,12 @@ insert into qlMain (ID, Name, qlSpTheme_ID, qlSpObjType_ID, SpRepObj_ID, IDName,
 insert into qlParams (ID, qlMain_ID, Name, qlSpParamType_ID, StrPos, UseFlag, UseDelimiter, IsRequired, DefaultValue, Prim, OrderNum) values
   (2, 2, 'Num', 2, 109, 1, 1, 'Y', '130/%', 'Номер договора (образец)', 1);
 
+-- The query of the kind "Прочие объекты учета" of the universal accounting cards (theme 2).
+insert into qlMain (ID, Name, qlSpTheme_ID, qlSpObjType_ID, IDName, Body, Delimiter, Prim, WorkName, AddUser_ID, AddDat, IsDel) values
+  (4, 'Прочие объекты учета', 2, 1, 'ID', 'select c.ID, c.Name, c.FullName, c.BegDat from Cards c where c.SpCardsType_ID = 301 order by c.ID',
+   ',', 'Объекты учета пользовательского типа «Прочие объекты учета»', 'CardsOther', 1, '2024-03-01', 'N');
+update SpCardsType set qlMain_ID = 4, cfgSpQueryName_ID = 26 where ID = 301;
+
 -- Reports of the catalogue and where they show (the templates of two of them follow below).
 insert into SpReports (ID, Name, Prim, SpReportTheme_ID, IsShow, SpFormatReport_ID, IsSaveAfterView, IsDel, DefExportType, AddUser_ID, AddDat) values
   (1, 'Реестр договоров аренды', 'Договоры аренды имущества с арендаторами и плановыми суммами', 1, 'Y', 2, 'N', 'N', 1, 1, '2024-01-10'),

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -223,4 +224,104 @@ TEST_F(SprFormTest, TheSpreadsheetCommandWritesTheBookAsShown)
     EXPECT_EQ(file.read(2), QByteArray("PK"));
     file.close();
     QFile::remove(opened);
+}
+
+// The columns the grid does not edit in place are edited in the record dialog: the subject by its code
+// (looked up on the server; an unknown code keeps the dialog open), the library query of a kind of
+// accounting cards (its list narrowed to the kinds' theme while it is open) and the default formula.
+TEST_F(SprFormTest, TheSubjectQueryAndFormulaColumnsAreEditedInTheRecordDialog)
+{
+    {
+        auto w = Open("krSpSubj", 1);
+        auto& e = *w->EditForm;
+        EXPECT_EQ(e.SubjLabel->text(), QStringLiteral("Код организации-оператора в реестре (UrFiz.ID)"));
+        EXPECT_FALSE(e.SubjBtn->isVisibleTo(&e)) << "no subjects' list in the program: the code is typed";
+        QTimer::singleShot(0, [&e] {
+            EXPECT_TRUE(e.SubjPanel->isVisible());
+            e.SubjEdit->setText(QStringLiteral("999999"));
+            emit e.SubjEdit->editingFinished();
+            EXPECT_EQ(e.SubjNameLabel->text(), QStringLiteral("Для отмены нажмите ESC!"));
+            e.OkBtn->click();
+            EXPECT_TRUE(e.isVisible()) << "an unknown subject is not written";
+            e.SubjEdit->setText(QStringLiteral("302"));
+            emit e.SubjEdit->editingFinished();
+            EXPECT_EQ(e.SubjNameLabel->text(), QStringLiteral("Муниципальное унитарное предприятие «Горводоканал»"));
+            e.OkBtn->click();
+        });
+        ASSERT_TRUE(w->ShowEditForm(2));
+        EXPECT_TRUE(Errors.contains(QStringLiteral("Для отмены нажмите ESC!"))) << Errors.join('|').toStdString();
+        EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 302);
+        ASSERT_TRUE(w->SaveChanges())
+            << (Errors + Warnings + ClientFixture::Errors + ClientFixture::Warnings).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Sql("select Subj_ID from krSpSubj where ID = 1"), "302");
+    }
+    {
+        // an empty code clears the subject
+        auto w = Open("krSpSubj", 1);
+        QTimer::singleShot(0, [w = w.get()] {
+            EXPECT_EQ(w->EditForm->SubjEdit->text(), QStringLiteral("302"));
+            w->EditForm->SubjEdit->clear();
+            w->EditForm->OkBtn->click();
+        });
+        ASSERT_TRUE(w->ShowEditForm(2));
+        ASSERT_TRUE(w->SaveChanges())
+            << (Errors + Warnings + ClientFixture::Errors + ClientFixture::Warnings).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Sql("select coalesce(Subj_ID::text, 'null') from krSpSubj where ID = 1"), "null");
+    }
+    {
+        // the query of the kind "Прочие объекты учета": while the list is open only the kinds' theme and
+        // the current query; an empty choice of that theme is said
+        Exec("insert into qlMain (ID, Name, qlSpTheme_ID, qlSpObjType_ID, IDName, Body, Delimiter, IsDel) values "
+             "(90, 'Прочие объекты по номеру', 2, 1, 'ID', 'select 1 as ID', ',', 'N')");
+        Svc().DataSets().DataSet(QStringLiteral("SpQueryCDS")).Close();
+        auto w = Open("SpCardsType", 301);
+        auto& e = *w->EditForm;
+        int listed = -1;
+        QTimer::singleShot(0, [&e, &listed] {
+            ASSERT_TRUE(e.QueryPanel->isVisible());
+            EXPECT_EQ(e.QueryEdit->currentText(), QStringLiteral("Прочие объекты учета"));
+            e.QueryEdit->showPopup();
+            listed = e.QueryEdit->count() - 1; // the first line is "no query"
+            e.QueryEdit->setCurrentIndex(e.QueryEdit->findText(QStringLiteral("Прочие объекты по номеру")));
+            e.QueryEdit->hidePopup();
+            EXPECT_FALSE(e.QueryEdit->ListDataSet()->Filtered());
+            e.OkBtn->click();
+        });
+        ASSERT_TRUE(w->ShowEditForm(2));
+        EXPECT_EQ(listed, 2);
+        ASSERT_TRUE(w->SaveChanges())
+            << (Errors + Warnings + ClientFixture::Errors + ClientFixture::Warnings).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Sql("select qlMain_ID from SpCardsType where ID = 301"), "90");
+        Exec("update qlMain set qlSpTheme_ID = 1 where qlSpTheme_ID = 2");
+        Svc().DataSets().DataSet(QStringLiteral("SpQueryCDS")).Close();
+        auto again = Open("SpCardsType", 301);
+        QTimer::singleShot(0, [&again] {
+            again->EditForm->QueryEdit->showPopup();
+            again->EditForm->QueryEdit->hidePopup();
+            again->EditForm->CancelBtn->click();
+        });
+        EXPECT_FALSE(again->ShowEditForm(2));
+        EXPECT_TRUE(Infos.contains(QStringLiteral("Запросы с темой \"Реестры пользовательских карточек\" отсутствуют!")))
+            << Infos.join('|').toStdString();
+    }
+    {
+        // the default formula of a contract kind, shown by its name
+        auto w = Open("SpArDogType", 113);
+        ASSERT_TRUE(w->EditForm->FormulaPanel->isVisibleTo(w->EditForm));
+        QTimer::singleShot(0, [w = w.get()] {
+            auto* f = w->EditForm->FormulaEdit;
+            f->SetKey(Variant(int32_t(1)));
+            w->EditForm->OkBtn->click();
+        });
+        ASSERT_TRUE(w->ShowEditForm(2));
+        int row = -1;
+        for (int r = 0; r < w->GridRowCount() && row < 0; ++r)
+            if (w->CellText(r, QStringLiteral("ID")) == QLatin1String("113"))
+                row = r;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(w->CellText(row, QStringLiteral("Formula_ID")), QStringLiteral("Базовая ставка × площадь × коэффициенты"));
+        ASSERT_TRUE(w->SaveChanges())
+            << (Errors + Warnings + ClientFixture::Errors + ClientFixture::Warnings).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Sql("select Formula_ID from SpArDogType where ID = 113"), "1");
+    }
 }

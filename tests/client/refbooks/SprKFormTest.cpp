@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace ormel;
@@ -154,4 +156,48 @@ TEST_F(SprKFormTest, TheZoneButtonsOpenTheMatrixOfTheRowAndACodeLosesItsSubject)
     EXPECT_TRUE(w->CDS->FieldByName(QStringLiteral("GISGMP_Subj_ID")).IsNull());
     EXPECT_TRUE(w->CDS->FieldByName(QStringLiteral("GISGMP_Subj_Name")).IsNull());
     w->CDS->Cancel();
+}
+
+// The value editor shows a coefficient as the grid does (no zeros of numeric(27,17)), and a value typed
+// there is saved as typed.
+TEST_F(SprKFormTest, TheValueEditorShowsAndTakesTheNumberWithoutTheZerosOfItsScale)
+{
+    auto w = Open("SpZona", "_SpZonaKCDS", 1);
+    ASSERT_FALSE(w->_CDS->IsEmpty());
+    auto* line = qobject_cast<QLineEdit*>(w->ValDBEdit->InnerWidget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), w->_CDS->FieldByName(QStringLiteral("Val")).DisplayText());
+    EXPECT_FALSE(line->text().endsWith(QLatin1Char('0'))) << line->text().toStdString();
+    const std::string id = w->_CDS->FieldByName(QStringLiteral("ID")).AsString().toStdString();
+    line->selectAll();
+    line->insert(QStringLiteral("1,45"));
+    w->ValDBEdit->FinishEditing();
+    w->_CDS->Post();
+    EXPECT_EQ(line->text(), QStringLiteral("1,45"));
+    ASSERT_TRUE(w->SaveChanges())
+        << (Errors + Warnings + ClientFixture::Errors + ClientFixture::Warnings).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Sql("select Val::numeric(10,2)::text from SpZonaK where ID = " + id), "1.45");
+}
+
+// Without the subjects' list in the program "Выбрать субъекта" of a budget code opens the record dialog
+// on the subject's code; the code found gives the subject's name.
+TEST_F(SprKFormTest, ABudgetCodesSubjectIsGivenByItsCodeInTheRecordDialog)
+{
+    const int kbk = std::stoi(Sql("select min(ID) from SpKBK"));
+    auto w = Open("SpKBK", "_SpKBKHistCDS", kbk);
+    ASSERT_TRUE(w->actGISGMP_Subj_Name_Choose->isEnabled());
+    QTimer::singleShot(0, [w = w.get()] {
+        auto& e = *w->EditForm;
+        EXPECT_EQ(e.focusWidget(), e.SubjEdit);
+        EXPECT_EQ(e.SubjLabel->text(), QStringLiteral("Субъект, администрирующий КБК (для ГИС ГМП)"));
+        e.SubjEdit->setText(QStringLiteral("302"));
+        e.OkBtn->click();
+    });
+    w->actGISGMP_Subj_Name_Choose->trigger();
+    EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("GISGMP_Subj_ID")).AsInteger(), 302);
+    EXPECT_EQ(w->CDS->FieldByName(QStringLiteral("GISGMP_Subj_Name")).AsString(), QStringLiteral("МУП «Горводоканал»"));
+    ASSERT_TRUE(w->SaveChanges())
+        << (Errors + Warnings + ClientFixture::Errors + ClientFixture::Warnings).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Sql("select GISGMP_Subj_ID || '|' || GISGMP_Subj_Name from SpKBK where ID = " + std::to_string(kbk)),
+        "302|МУП «Горводоканал»");
 }

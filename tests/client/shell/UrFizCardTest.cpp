@@ -4,6 +4,7 @@
 // subject starts the day after it left; a save with nothing changed asks the server nothing.
 #include "MainWindowFixture.h"
 #include "client/objects/CardForm.h"
+#include "client/refbooks/_BankForm.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/shell/Main.h"
@@ -528,3 +529,62 @@ TEST_F(UrFizCardTest, AMunicipalEnterpriseNeedsItsMainAddressUnlessItIsSubordina
 }
 
 } // namespace
+
+// The bank details open from the card's button over the card's own rows: "Выполнить" keeps a change for
+// the card's save, "Отменить" puts the rows back, and a card in view mode shows them read-only.
+TEST_F(UrFizCardTest, TheBankButtonEditsTheSubjectsBankRowsThatTheCardSaves)
+{
+    TMainReestrPage* page = List(7, 302);
+    ASSERT_NE(page, nullptr);
+    auto inBankWindow = [](std::function<void(client::refbooks::T_BankFrm&)> AStep) {
+        QTimer::singleShot(50, [AStep] {
+            if (auto* w = dynamic_cast<client::refbooks::T_BankFrm*>(QApplication::activeModalWidget()))
+                AStep(*w);
+        });
+    };
+    {
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+        card.show();
+        ASSERT_TRUE(card.BankBtn->isEnabled());
+        inBankWindow([](client::refbooks::T_BankFrm& w) {
+            EXPECT_EQ(w.CDS_->RecordCount(), 1);
+            EXPECT_FALSE(w.RSHDBEdit->ReadOnly());
+            w.CDS_->Edit();
+            w.CDS_->FieldByName(QStringLiteral("RSH")).SetAsString(QStringLiteral("40702810952090099999"));
+            w.OkBtn->click();
+        });
+        card.BankBtn->click();
+        db::TDataSet* rows = card.DetailDataSet(QStringLiteral("Bank"));
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("RSH")).AsString(), QStringLiteral("40702810952090099999"));
+
+        // a deleted row and "Отменить": the row is back with the kept change
+        inBankWindow([](client::refbooks::T_BankFrm& w) {
+            EXPECT_TRUE(w.DelBtnClick());
+            EXPECT_EQ(w.CDS_->RecordCount(), 0);
+            w.CancelBtn->click();
+        });
+        card.BankBtn->click();
+        ASSERT_EQ(rows->RecordCount(), 1);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("RSH")).AsString(), QStringLiteral("40702810952090099999"));
+        EXPECT_EQ(Sql("select RSH from Bank where ID = 2"), "40702810952090012345") << "nothing saved before the card";
+        ASSERT_TRUE(card.Save()) << Said().join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(Sql("select RSH from Bank where ID = 2"), "40702810952090099999");
+
+    // a card in view mode: the saved row, nothing to change
+    TUrFizCardFrm view;
+    ASSERT_TRUE(view.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 1));
+    view.show();
+    bool seen = false;
+    inBankWindow([&seen](client::refbooks::T_BankFrm& w) {
+        seen = true;
+        EXPECT_EQ(w.CDS_->FieldByName(QStringLiteral("RSH")).AsString(), QStringLiteral("40702810952090099999"));
+        EXPECT_TRUE(w.RSHDBEdit->ReadOnly());
+        EXPECT_FALSE(w.AddBtn->isEnabled());
+        w.CancelBtn->click();
+    });
+    view.BankBtn->click();
+    EXPECT_TRUE(seen);
+}
