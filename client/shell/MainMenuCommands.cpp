@@ -887,8 +887,11 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
     case K::SprK: services::ShowSprK(&Book(table), &Koef(ARow), table, title, false, nullptr, nullptr); break;
     case K::SprC3: services::ShowSprC3(&Book(table), table, title, Column3(ARow.Extra), false, nullptr, nullptr); break;
     case K::SprKC3:
-        services::ShowSprKC3(&Book(table), &services::Services().RefBook(table + QStringLiteral("KCDS")), table, title,
-            Column3(ARow.Extra), ARow.Level, false, nullptr, nullptr);
+        // the dated values of the book: the budget codes' chronology, else the book's value history
+        services::ShowSprKC3(&Book(table),
+            &services::Services().RefBook(table == QLatin1String("SpKBK") ? QStringLiteral("_SpKBKHistCDS")
+                                                                          : QStringLiteral("_") + table + QStringLiteral("KCDS")),
+            table, title, Column3(ARow.Extra), ARow.Level, false, nullptr, nullptr);
         break;
     case K::Spr2K: {
         const QStringList keys = Text(ARow.Extra).split(QLatin1Char(';'));

@@ -130,6 +130,33 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
     EXPECT_EQ(seen, QStringList {QStringLiteral("SpNapr|Классификатор направлений договора|SpNaprCDS")});
     services::UnregisterServiceWindows();
 
+    // a dated-value book with an extra column gets the book and its own values: the budget codes their
+    // chronology, the coefficients their value history
+    QStringList values;
+    services::RegisterServiceWindow(QStringLiteral("TSprKFrm.C3"), [&values] {
+        struct TBook : services::IServiceWindow {
+            QStringList& S;
+            explicit TBook(QStringList& A)
+                : S(A)
+            {
+            }
+            bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) override
+            {
+                S << AArgs.at(0).AsString() + QLatin1Char('|')
+                        + (ADataSets.size() < 2 || !ADataSets[1] ? QString() : ADataSets[1]->Name());
+                return true;
+            }
+            int ShowModal() override { return 1; }
+        };
+        return std::make_unique<TBook>(values);
+    });
+    for (const char* item : {"NSpKBK", "N104", "PenjaKN"})
+        main.findChild<QAction*>(QString::fromLatin1(item))->trigger();
+    EXPECT_EQ(values,
+        (QStringList {
+            QStringLiteral("SpKBK|_SpKBKHistCDS"), QStringLiteral("SpKoef|_SpKoefKCDS"), QStringLiteral("SpKoef|_SpKoefKCDS")}));
+    services::UnregisterServiceWindows();
+
     // each list of the menu "Объекты" shows the rows of its register-tree item; while its list window is
     // not in the program, in the main window, on the item's node of the tree
     const std::string objects = "select count(*) from Appart where Parent_ID is null and SpReestr_ID in ";
