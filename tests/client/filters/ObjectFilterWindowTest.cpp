@@ -77,6 +77,9 @@ protected:
                 ADD_FAILURE() << "no filter window is shown";
         });
     }
+    // The land plot list opened from the register tree, a filter window it shows first accepted as it
+    // comes; its rows' keys in AAll. Null (with a failure) when the list is not there or empty.
+    TMainReestrPage* OpenLandList(TMain& AMain, std::vector<int>& AAll);
 };
 
 std::vector<int> Ids(db::TDataSet& ADataSet)
@@ -85,6 +88,28 @@ std::vector<int> Ids(db::TDataSet& ADataSet)
     for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next())
         ids.push_back(ADataSet.FieldByName(QStringLiteral("ID")).AsInteger());
     return ids;
+}
+
+TMainReestrPage* ObjectFilterWindowTest::OpenLandList(TMain& AMain, std::vector<int>& AAll)
+{
+    TMainReestrPage* page = AMain.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kLandItem) : nullptr;
+    if (!node) {
+        ADD_FAILURE() << "the register tree has no land plot item";
+        return nullptr;
+    }
+    InWindow<TLandFilterFrm>([](TLandFilterFrm& f) { f.OkFilterBtn->click(); }, 40, false);
+    page->InitReestrMenuNode(node);
+    if (!page->CDS) {
+        ADD_FAILURE() << "the land plot list has no dataset";
+        return nullptr;
+    }
+    AAll = Ids(*page->CDS);
+    if (AAll.empty()) {
+        ADD_FAILURE() << "the land plot list is empty";
+        return nullptr;
+    }
+    return page;
 }
 
 std::string InList(const std::vector<int>& AIds)
@@ -167,14 +192,9 @@ TEST_F(ObjectFilterWindowTest, TheLandListIsFilteredByAreaAndOwnersFromItsButton
 {
     TMain main(*FDM);
     main.show();
-    TMainReestrPage* page = main.Reestrs;
-    QTreeWidgetItem* node = page ? page->FindNode(kLandItem) : nullptr;
-    ASSERT_NE(node, nullptr);
-    InWindow<TLandFilterFrm>([](TLandFilterFrm& f) { f.OkFilterBtn->click(); }, 40, false);
-    page->InitReestrMenuNode(node);
-    ASSERT_NE(page->CDS, nullptr);
-    const std::vector<int> all = Ids(*page->CDS);
-    ASSERT_FALSE(all.empty());
+    std::vector<int> all;
+    TMainReestrPage* page = OpenLandList(main, all);
+    ASSERT_NE(page, nullptr);
     const std::string inList = InList(all);
     const int bigger = std::stoi(Sql("select count(*) from Land M where M.ID in (" + inList
         + ") and exists(select 1 from LKoef where LKoef.Key_ID = M.ID and SpKoef_ID = 1 and Val > 1000)"));
@@ -213,14 +233,9 @@ TEST_F(ObjectFilterWindowTest, TheLandWindowsPresenceCriteriaFindWhatTheDatabase
 {
     TMain main(*FDM);
     main.show();
-    TMainReestrPage* page = main.Reestrs;
-    QTreeWidgetItem* node = page ? page->FindNode(kLandItem) : nullptr;
-    ASSERT_NE(node, nullptr);
-    InWindow<TLandFilterFrm>([](TLandFilterFrm& f) { f.OkFilterBtn->click(); }, 40, false);
-    page->InitReestrMenuNode(node);
-    ASSERT_NE(page->CDS, nullptr);
-    const std::vector<int> all = Ids(*page->CDS);
-    ASSERT_FALSE(all.empty());
+    std::vector<int> all;
+    TMainReestrPage* page = OpenLandList(main, all);
+    ASSERT_NE(page, nullptr);
     const std::string inList = InList(all);
     const std::string kazna = Sql("select coalesce((select Val from Const where WorkName = 'Kazna_ID' limit 1), '-1')");
     struct TCase {
