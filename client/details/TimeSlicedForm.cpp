@@ -181,8 +181,9 @@ bool TTimeSlicedForm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const 
 
 void TTimeSlicedForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
-    if (AAlias != FDecl.Alias)
+    if (AAlias != FDecl.Alias && (FDecl.OtherAlias.isEmpty() || AAlias != FDecl.OtherAlias))
         throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
+    FAlias = AAlias;
     // a card without the card skeleton (a layout being designed) has no detail datasets to show
     auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
     if (!card)
@@ -193,7 +194,7 @@ void TTimeSlicedForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlia
     if (!CDS_) {
         const int reestr = card->OrmelProperties().Reestr();
         CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(SourceDataSetName(reestr))),
-            FDecl.Alias, card, true, true, true, mode, false);
+            FAlias, card, true, true, true, mode, false);
     }
     // the same card in the same mode on the same record: nothing to do
     const Variant key = card->CDS && card->CDS->Active() ? card->CDS->FieldByName(QStringLiteral("ID")).Value() : Variant();
@@ -285,7 +286,7 @@ void TTimeSlicedForm::CopyRowsOf(int AOldID)
         services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldID)), QStringLiteral("Key_ID"), true);
         const Variant key = OwnerKey();
         for (old->First(); !old->Eof(); old->Next()) {
-            if (!FDecl.KindField.isEmpty() && !KindAllowed(IntOf(old.get(), FDecl.KindField), false))
+            if (!CopyRow(*old) || (!FDecl.KindField.isEmpty() && !KindAllowed(IntOf(old.get(), FDecl.KindField), false)))
                 continue;
             const int id = services::GetGenValue(FDecl.Generator, true);
             if (id == 0) {
@@ -346,7 +347,7 @@ void TTimeSlicedForm::CanEdit(bool AfterAdd)
     const bool ownerEmpty = !CDS || !CDS->Active() || CDS->IsEmpty();
     const bool view = ViewMode() || ownerEmpty;
     const bool empty = !CDS_ || !CDS_->Active() || CDS_->IsEmpty();
-    const bool allowed = AfterAdd || (!empty && KindAllowed(RowKind(), false));
+    const bool allowed = AfterAdd || (!empty && KindAllowed(RowKind(), false) && RowAllowed());
     AddBtn->setEnabled(!view);
     const bool rowEditable = !view && allowed && !empty;
     const bool valueEditable = rowEditable && !ValueLocked();
@@ -365,6 +366,7 @@ void TTimeSlicedForm::AddBtnClick()
         return;
     if (InEdit(CDS_))
         CDS_->Post();
+    BeforeAdd();
     const bool wasEmpty = CDS_->IsEmpty();
     const int id = services::GetGenValue(FDecl.Generator, true);
     if (id == 0) {

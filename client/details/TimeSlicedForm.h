@@ -39,7 +39,8 @@ class TCardForm;
 namespace ormel::client::details {
 
 struct TTimeSlicedDecl {
-    QString Alias; // the one alias the form accepts, compared exactly
+    QString Alias; // the alias the form accepts, compared exactly
+    QString OtherAlias; // a second one (the same rows of another group of kinds); empty: none
     const char* CurrentName; // the data module's current-form name the rules ask for
     const char* DataSetName; // the data module's dataset the card's detail copies
     const char* LandDataSetName = nullptr; // for land plots and land leases (query kinds 3, 8); null: the same
@@ -137,6 +138,12 @@ protected:
     virtual void FillNewRow(bool AWasEmpty) = 0;
     virtual void ApplyEditable(bool ARowEditable, bool AValueEditable) = 0;
     virtual bool ValueLocked() const { return false; }
+    // The current row may be changed at all (beyond the rights of its kind).
+    virtual bool RowAllowed() const { return true; }
+    // A source row is copied into a new record.
+    virtual bool CopyRow(const db::TDataSet&) const { return true; }
+    // Before a row is added, the current one posted.
+    virtual void BeforeAdd() { }
     // The key of the rows: the owner's ID, a lease card's main contract.
     virtual Variant OwnerKey() const;
     // The editor the focus goes to after a row was added.
@@ -144,6 +151,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
     const TTimeSlicedDecl& FDecl;
+    QString FAlias; // the one the card embeds the form under
     int FMode = 0, FReestr = 0;
     bool FIsEvent = false;
 

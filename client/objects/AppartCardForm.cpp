@@ -303,6 +303,15 @@ const TCardDecl& TAppartCardFrm::Declaration()
                 {DockPanel(QStringLiteral("Koef"), QStringLiteral("Коэффициенты"), QStringLiteral("T_KFrm"))}),
             Page(ORMEL_MEMBER(AdrTab), QStringLiteral("Адреса"),
                 {DockPanel(QStringLiteral("Adr"), QStringLiteral("Адреса объекта учета"), QStringLiteral("T_AdrFrm"))}),
+            Page(ORMEL_MEMBER(ClassificationTab), QStringLiteral("Классификация"),
+                {DockPanel(
+                    QStringLiteral("Classification"), QStringLiteral("Классификация"), QStringLiteral("T_ClassificationFrm"))}),
+            Page(ORMEL_MEMBER(EClassificationTab), QStringLiteral("Аварийность"),
+                {DockPanel(QStringLiteral("EClassification"), QStringLiteral("Стадии аварийности"),
+                    QStringLiteral("T_ClassificationFrm"))}),
+            Page(ORMEL_MEMBER(CodeTab), QStringLiteral("Коды"),
+                {DockPanel(QStringLiteral("Code"), QStringLiteral("Классификационные коды объекта учета"),
+                    QStringLiteral("T_CodeFrm"))}),
         };
         // a copy is a new object: not its register number, holder, treasury marks, exclusion or inclusion document
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("DocsIn_ID"),

@@ -11,7 +11,14 @@ namespace {
 
 void CodeCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(FullValidationGate(AEnv.Windows, L("Tek_CodeFrm"), ADataSet), [&](IOwningWindow* w) { RunCheckRows(ADataSet, w); });
+    // written out: a card's detail copy of the rows has a name of its own, which the declared checks do not know
+    Gated(FullValidationGate(AEnv.Windows, L("Tek_CodeFrm"), ADataSet), [&](IOwningWindow* w) {
+        if (FieldNull(ADataSet, "SpCode_ID"))
+            Refuse(w, dmkError, QStringLiteral("Обязательно должно быть указано наименование показателя!"), "CodeDBLEdit");
+        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
+            Refuse(
+                w, dmkError, QStringLiteral("Дата начала периода действия не может быть позже даты окончания!"), "BegDatDBEdit");
+    });
 }
 
 void KatZemCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)

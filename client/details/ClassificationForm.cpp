@@ -1,0 +1,366 @@
+#include "client/details/ClassificationForm.h"
+
+#include "client/forms/CardForm.h"
+#include "client/forms/DetailForms.h"
+#include "client/services/core/CheckSupport.h"
+#include "client/services/core/Services.h"
+#include "client/services/rights/Adm.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelDocEdit.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
+
+#include <QLabel>
+#include <QMetaObject>
+#include <QPushButton>
+
+namespace ormel::client::details {
+
+ORMEL_REGISTER_DETAIL_FORM(T_ClassificationFrm);
+
+namespace {
+
+using Self = T_ClassificationFrm;
+using namespace forms;
+
+const TNode& RowLayout()
+{
+    static const TNode n = Panel(TLayout::Form,
+        {
+            Field(ORMEL_MEMBER(ClassificationCategoryDBLEdit), "SpClassificationCategory_ID", QStringLiteral("Категория"))
+                .List("SpClassificationCategoryCDS"),
+            Field(ORMEL_MEMBER(ClassificationDBLEdit), "SpClassification_ID", QStringLiteral("Элемент"))
+                .List("SpClassificationCDS")
+                .CaptionAs(ORMEL_MEMBER(ClassificationLabel)),
+            Custom(ORMEL_MEMBER(DocEdit)),
+            Custom(ORMEL_MEMBER(DocOutEdit)),
+            Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Описание")),
+            Row(QStringLiteral("Период:    с"),
+                {
+                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("по")).OfKind(ui::TValueKind::vkDate),
+                }),
+        });
+    return n;
+}
+
+QString CategoryText(int ACategoryID, const char* AField)
+{
+    if (ACategoryID == 0)
+        return {};
+    const Variant v = services::SprValue(QStringLiteral("SpClassificationCategory"), ACategoryID, QString::fromLatin1(AField));
+    return v.IsEmptyOrNull() ? QString() : v.AsString();
+}
+
+bool EmergencyCategory(int ACategoryID)
+{
+    return CategoryText(ACategoryID, "IsEmergencySystem") == QLatin1String("Y");
+}
+
+// An emergency-housing category not deleted.
+bool HasEmergencyCategory()
+{
+    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpClassificationCategoryCDS"));
+    services::TDataSetWalk walk(&book, true);
+    for (book.First(); !book.Eof(); book.Next())
+        if (services::FieldStr(&book, QStringLiteral("IsEmergencySystem")) == QLatin1String("Y")
+            && services::FieldStr(&book, QStringLiteral("IsDel")) != QLatin1String("Y"))
+            return true;
+    return false;
+}
+
+// The registers whose cards keep emergency-housing stages.
+bool EmergencyRegister(int AReestr)
+{
+    for (int r : {1, 2, 21, 61, 71})
+        if (r == AReestr)
+            return true;
+    return false;
+}
+
+void SetFieldIfDiffers(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
+{
+    db::TField& f = ADataSet->FieldByName(QString::fromLatin1(AField));
+    if (f.Value() == AValue)
+        return;
+    if (!InEdit(ADataSet))
+        ADataSet->Edit();
+    f.SetValue(AValue);
+}
+
+} // namespace
+
+std::vector<int> CategoryElements(int ACategoryID)
+{
+    std::vector<int> ids;
+    if (ACategoryID == 0)
+        return ids;
+    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpClassificationCDS"));
+    services::TDataSetWalk walk(&book, true);
+    for (book.First(); !book.Eof(); book.Next())
+        if (IntOf(&book, QStringLiteral("SpClassificationCategory_ID")) == ACategoryID
+            && services::FieldStr(&book, QStringLiteral("IsDel")) != QLatin1String("Y"))
+            ids.push_back(IntOf(&book, QStringLiteral("ID")));
+    return ids;
+}
+
+const TTimeSlicedDecl& T_ClassificationFrm::Decl()
+{
+    static const TTimeSlicedDecl d {.Alias = QStringLiteral("Classification"),
+        .OtherAlias = QStringLiteral("EClassification"),
+        .CurrentName = "Tek_ClassificationFrm",
+        .DataSetName = "ClassificationCDS_",
+        .Generator = QStringLiteral("Classification"),
+        .Table = QStringLiteral("Classification"),
+        .KindField = QStringLiteral("SpClassificationCategory_ID"),
+        .Caption = QStringLiteral("Классификация"),
+        .AddCaption = QStringLiteral("Добавить классификацию"),
+        .DelCaption = QStringLiteral("Удалить классификацию"),
+        .CopyError = QStringLiteral("Ошибка импорта таблицы классификаций для данного объекта!\r\n"),
+        .Grid = {.StorageName = QStringLiteral("Классификация"),
+            .Columns = {{"ClassificationCategory", QStringLiteral("Категория классификации"), 25},
+                {"Classification", QStringLiteral("Элемент классификации"), 25}, {"BegDat", QStringLiteral("Начало"), 10},
+                {"EndDat", QStringLiteral("Окончание"), 10}, {"NDoc", QStringLiteral("№ документа"), 12},
+                {"DDoc", QStringLiteral("Дата документа"), 10}, {"Prim", QStringLiteral("Примечание"), 30},
+                {"LinkedName", QStringLiteral("Наименование связанного объекта"), 25},
+                {"LinkedCardID", QStringLiteral("Код связанного объекта"), 8}}}};
+    return d;
+}
+
+T_ClassificationFrm::T_ClassificationFrm(QWidget* AParent)
+    : TTimeSlicedForm(Decl(), AParent)
+{
+    setObjectName(QStringLiteral("_ClassificationFrm"));
+    BuildRows(RowLayout());
+    DocEdit->setObjectName(QStringLiteral("DocInEdit"));
+    DocEdit->SetCaption(QStringLiteral("Документ"));
+    DocEdit->SetDataSource(DS);
+    DocEdit->SetDataField(QStringLiteral("Docs_ID"));
+    DocOutEdit->setObjectName(QStringLiteral("DocOutEdit"));
+    DocOutEdit->SetCaption(QStringLiteral("Документ искл."));
+    DocOutEdit->SetDataSource(DS);
+    DocOutEdit->SetDataField(QStringLiteral("DocsOut_ID"));
+    // a category of the other group, or one the user may not edit, is refused; an accepted one brings its
+    // element and its free period
+    ClassificationCategoryDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (AValue.IsEmptyOrNull())
+            return;
+        const int category = AValue.AsInteger();
+        if (EmergencyCategory(category) != IsEmergencySystem) {
+            AValid = false;
+            AError = IsEmergencySystem ? QStringLiteral("Категория не относится к стадиям аварийности")
+                                       : QStringLiteral("Категория относится к стадиям аварийности");
+            return;
+        }
+        if (!KindAllowed(category, true)) {
+            AValid = false;
+            AError = QStringLiteral("У Вас нет прав на выполненение операции.");
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, category] {
+                ApplyCategoryChange();
+                ApplyCategoryPeriod(category);
+                CheckUseDocsOut();
+            },
+            Qt::QueuedConnection);
+    };
+    // the rights of an element are those of its category
+    ClassificationDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (AValue.IsEmptyOrNull())
+            return;
+        const Variant category = services::SprValue(
+            QStringLiteral("SpClassification"), AValue.AsInteger(), QStringLiteral("SpClassificationCategory_ID"));
+        if (!category.IsEmptyOrNull() && !KindAllowed(category.AsInteger(), true)) {
+            AValid = false;
+            AError = QStringLiteral("У Вас нет прав на выполненение операции.");
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { ApplyClassificationElement(); }, Qt::QueuedConnection);
+    };
+}
+
+bool T_ClassificationFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    if (AAlias != QLatin1String("EClassification"))
+        return TTimeSlicedForm::CheckFormAvailable(ACard, AAlias);
+    if (!TOrmelForm::CheckFormAvailable(ACard, AAlias) || !EmergencyRegister(ACard.OrmelProperties().Reestr())
+        || !HasEmergencyCategory())
+        return false;
+    bool perRecord = false;
+    return services::CheckUserRights(
+        ACard.CDS, ACard.OrmelProperties().Reestr(), 1, QStringLiteral("EmergencySystem"), -1, true, perRecord, false);
+}
+
+void T_ClassificationFrm::BeforeOpen()
+{
+    if (!FAlias.isEmpty())
+        IsEmergencySystem = FAlias == QLatin1String("EClassification");
+    AdmTable = IsEmergencySystem ? QStringLiteral("EmergencySystem") : QStringLiteral("Classification");
+    // the server gives the rows of the form's group of categories only
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
+        if (db::TParam* p = c->Params().FindParam(QStringLiteral("IsEmergencySystem")))
+            p->SetValue(Variant(int32_t(IsEmergencySystem ? 1 : 0)));
+    if (IsEmergencySystem) {
+        AddBtn->setText(QStringLiteral("Добавить стадию"));
+        DelBtn->setText(QStringLiteral("Удалить стадию"));
+    } else {
+        AddBtn->setText(Decl().AddCaption);
+        DelBtn->setText(Decl().DelCaption);
+    }
+    if (ClassificationLabel)
+        ClassificationLabel->setText(IsEmergencySystem ? QStringLiteral("Стадия") : QStringLiteral("Элемент"));
+}
+
+void T_ClassificationFrm::AfterOpen()
+{
+    QString caption = Decl().Caption;
+    if (ForSp_ID != 0)
+        caption += QStringLiteral(" (") + CategoryText(ForSp_ID, "FullName") + QStringLiteral(")");
+    setWindowTitle(caption);
+    ClassificationCategoryDBLEdit->setEnabled(ForSp_ID == 0);
+    CheckUseDocsOut();
+}
+
+bool T_ClassificationFrm::CopyRow(const db::TDataSet& ASource) const
+{
+    // emergency stages are never copied, nor the rows of linked records shown here
+    return !IsEmergencySystem && IntOf(&ASource, QStringLiteral("Linked")) == 0;
+}
+
+bool T_ClassificationFrm::RowAllowed() const
+{
+    // rows of linked records are only shown
+    return IntOf(CDS_, QStringLiteral("Linked")) == 0
+        && (!CDS || CDS_->FieldByName(QStringLiteral("Key_ID")).Value() == CDS->FieldByName(QStringLiteral("ID")).Value());
+}
+
+bool T_ClassificationFrm::CalcDatesForClassification(int ACategoryID, TDateTime& OutBD, TDateTime& OutED)
+{
+    CalcDatesForNewValue(ACategoryID, OutBD, OutED);
+    return OutBD.Value() != 0 || OutED.Value() != 0;
+}
+
+void T_ClassificationFrm::BeforeAdd()
+{
+    NewCategoryPeriodList.clear();
+    std::vector<int> categories;
+    {
+        services::TDataSetWalk walk(CDS_);
+        for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
+            if (const int c = IntOf(CDS_, QStringLiteral("SpClassificationCategory_ID")))
+                categories.push_back(c);
+    }
+    for (int c : categories) {
+        if (NewCategoryPeriodList.count(c))
+            continue;
+        TDateTime b, e;
+        CalcDatesForClassification(c, b, e);
+        NewCategoryPeriodList[c] = {b, e};
+    }
+}
+
+void T_ClassificationFrm::FillNewRow(bool)
+{
+    if (ForSp_ID != 0) {
+        CDS_->FieldByName(QStringLiteral("SpClassificationCategory_ID")).SetAsInteger(ForSp_ID);
+        ApplyCategoryPeriod(ForSp_ID);
+    }
+}
+
+void T_ClassificationFrm::ApplyCategoryPeriod(int ACategoryID)
+{
+    if (ViewMode())
+        return;
+    const auto it = NewCategoryPeriodList.find(ACategoryID);
+    if (it == NewCategoryPeriodList.end())
+        return;
+    if (it->second.first.Value() != 0)
+        SetFieldIfDiffers(CDS_, "BegDat", Variant(it->second.first));
+    if (it->second.second.Value() != 0)
+        SetFieldIfDiffers(CDS_, "EndDat", Variant(it->second.second));
+}
+
+void T_ClassificationFrm::ApplyCategoryChange()
+{
+    const int category = IntOf(CDS_, QStringLiteral("SpClassificationCategory_ID"));
+    if (category != 0) {
+        const int element = IntOf(CDS_, QStringLiteral("SpClassification_ID"));
+        if (element != 0) {
+            const Variant of
+                = services::SprValue(QStringLiteral("SpClassification"), element, QStringLiteral("SpClassificationCategory_ID"));
+            if (of.IsEmptyOrNull() || of.AsInteger() != category)
+                SetFieldIfDiffers(CDS_, "SpClassification_ID", Variant::Null());
+        }
+        if (IntOf(CDS_, QStringLiteral("SpClassification_ID")) == 0) {
+            const std::vector<int> elements = CategoryElements(category);
+            if (elements.size() == 1)
+                SetFieldIfDiffers(CDS_, "SpClassification_ID", Variant(int32_t(elements.front())));
+        }
+    }
+    UpdateClassificationVisible();
+}
+
+void T_ClassificationFrm::ApplyClassificationElement()
+{
+    const int element = IntOf(CDS_, QStringLiteral("SpClassification_ID"));
+    if (element != 0) {
+        const Variant of
+            = services::SprValue(QStringLiteral("SpClassification"), element, QStringLiteral("SpClassificationCategory_ID"));
+        if (!of.IsEmptyOrNull()) {
+            SetFieldIfDiffers(CDS_, "SpClassificationCategory_ID", Variant(int32_t(of.AsInteger())));
+            ApplyCategoryPeriod(of.AsInteger());
+        }
+    }
+    UpdateClassificationVisible();
+}
+
+void T_ClassificationFrm::CheckUseDocsOut()
+{
+    const bool visible = services::FieldStr(CDS_, QStringLiteral("UseDocsOut")) == QLatin1String("Y")
+        || IntOf(CDS_, QStringLiteral("DocsOut_ID")) != 0;
+    DocOutEdit->setVisible(visible);
+}
+
+void T_ClassificationFrm::UpdateClassificationVisible()
+{
+    const int category = IntOf(CDS_, QStringLiteral("SpClassificationCategory_ID"));
+    const bool hidden = IntOf(CDS_, QStringLiteral("SpClassification_ID")) == 0 && category != 0
+        && CategoryText(category, "NotNeedClassification") == QLatin1String("Y") && CategoryElements(category).empty();
+    ClassificationDBLEdit->setVisible(!hidden);
+    if (ClassificationLabel)
+        ClassificationLabel->setVisible(!hidden);
+}
+
+void T_ClassificationFrm::ApplyEditable(bool ARowEditable, bool)
+{
+    for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(ClassificationCategoryDBLEdit),
+             static_cast<ui::TOrmelDataEditor*>(ClassificationDBLEdit), PrimDBEdit, BegDatDBEdit, EndDatDBEdit})
+        e->SetReadOnly(!ARowEditable);
+    ClassificationCategoryDBLEdit->SetReadOnly(!ARowEditable || ForSp_ID != 0);
+    DocOutEdit->setEnabled(ARowEditable || IntOf(CDS_, QStringLiteral("DocsOut_ID")) != 0);
+    DocOutEdit->SetReadOnly(!ARowEditable);
+    CheckUseDocsOut();
+    UpdateClassificationVisible();
+}
+
+bool T_ClassificationFrm::Flag(const QString& AName) const
+{
+    if (AName == QLatin1String("IsEmergencySystem"))
+        return IsEmergencySystem;
+    return TTimeSlicedForm::Flag(AName);
+}
+
+void T_ClassificationFrm::RefreshCommands(const QString& AName)
+{
+    if (AName == QLatin1String("CheckUseDocsOut"))
+        CheckUseDocsOut();
+    else
+        TTimeSlicedForm::RefreshCommands(AName);
+}
+
+} // namespace ormel::client::details
