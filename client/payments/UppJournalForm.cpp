@@ -1,5 +1,12 @@
 #include "client/payments/UppJournalForm.h"
 
+#include "client/payments/PlatDogSearch.h"
+#include "client/payments/UppCardForm.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/SprCommonRecord.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/rights/ReestrMenu.h"
+
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
@@ -35,6 +42,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -61,6 +69,8 @@ constexpr int kAllReestrs = 240;
 const QString kSumFormat = QStringLiteral(",0.00 р'.';-,0.00 р'.'");
 const QString kMultiRows = QStringLiteral("Операция не может быть проведена по нескольким платежам.\r\n\r\nСнимите множественное "
                                           "выделение (выделите один платеж) и попробуйте снова");
+const QString kNotNormalHas = QStringLiteral("Сумма по данному платежному документу не подлежит распределению.\r\n\r\nПлатежный "
+                                             "документ имеет статус, отличный от нормального.");
 const QString kUnsaved = QStringLiteral("Журнал содержит несохраненные изменения. \r\n\r\nСохранить изменения?");
 
 // The journal window that is current; a new one remembers the previous in Old_Frm.
@@ -132,6 +142,14 @@ QString FieldText(db::TDataSet* ADataSet, const char* AName)
 bool HasRows(db::TDataSet* ADataSet)
 {
     return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
+}
+
+// The documents a distribution run of the operation distributed.
+QString DistributedBy(int AOperID)
+{
+    return QStringLiteral("Exists(Select UNachPlat.ID from UNachPlat With (NoLock) Where UNachPlat.UppJournal_ID=M.ID And "
+                          "UNachPlat.UPlatOper_ID=%1)")
+        .arg(AOperID);
 }
 
 // A text from a payment file inside a quoted SQL literal: its quotes doubled.
@@ -309,18 +327,19 @@ TUppJournalFrm::TUppJournalFrm(QWidget* AParent)
     };
     CorrectMenu = new QMenu(CorrectBtn);
     item(CorrectMenu, CorrectN, "CorrectN", QStringLiteral("Уточнить платеж"), &TUppJournalFrm::CorrectClick);
-    UvN = CorrectMenu->addAction(QStringLiteral("Уведомление об уточнении платежа"));
-    UvN->setObjectName(QStringLiteral("UvN"));
+    item(CorrectMenu, UvN, "UvN", QStringLiteral("Уведомление об уточнении платежа"), &TUppJournalFrm::UvClick);
     item(CorrectMenu, ShowCorrectionsN, "ShowCorrectionsN", QStringLiteral("Показать уточнения для  текущего поступления"),
         &TUppJournalFrm::ShowCorrectionsClick);
     CorrectBtn->setMenu(CorrectMenu);
     AutoPlatMenu = new QMenu(AutoPlatBtn);
-    AutoSubjN = AutoPlatMenu->addAction(QStringLiteral("Автоматическое распределение по субъектам"));
-    AutoDogN = AutoPlatMenu->addAction(QStringLiteral("Автоматическое распределение по договорам/отчетам"));
+    item(AutoPlatMenu, AutoSubjN, "AutoSubjN", QStringLiteral("Автоматическое распределение по субъектам"),
+        &TUppJournalFrm::AutoSubjClick);
+    item(AutoPlatMenu, AutoDogN, "AutoDogN", QStringLiteral("Автоматическое распределение по договорам/отчетам"),
+        &TUppJournalFrm::AutoDogClick);
     AutoPlatBtn->setMenu(AutoPlatMenu);
     SubjMenu = new QMenu(SubjReestrBtn);
-    SubjDogsN = SubjMenu->addAction(QStringLiteral("Распределить на договоры субъекта"));
-    SubjN = SubjMenu->addAction(QStringLiteral("Распределить на субъекта"));
+    item(SubjMenu, SubjDogsN, "SubjDogsN", QStringLiteral("Распределить на договоры субъекта"), &TUppJournalFrm::SubjDogsClick);
+    item(SubjMenu, SubjN, "SubjN", QStringLiteral("Распределить на субъекта"), &TUppJournalFrm::SubjClick);
     SubjReestrBtn->setMenu(SubjMenu);
     auto* importMenu = new QMenu(this);
     item(importMenu, ImportN, "ImportN", QStringLiteral("Импорт платежей"), &TUppJournalFrm::ImportBtnClick);
@@ -400,9 +419,9 @@ TUppJournalFrm::TUppJournalFrm(QWidget* AParent)
         else if (CardBtn->isEnabled())
             CardBtn->click();
     });
-    // distribution, return, the card and the notices are the work of their own windows
-    for (QPushButton* b : {CardBtn, ReturnBtn, AutoPlatBtn, ArReestrBtn, SubjReestrBtn})
-        b->setEnabled(false);
+    guarded(ArReestrBtn, [this] { ArReestrBtnClick(); });
+    guarded(ReturnBtn, [this] { ReturnClick(); });
+    guarded(CardBtn, [this] { CardClick(); });
     UvN->setVisible(services::ReadConstValue(QStringLiteral("UseUppJournalUv"), QStringLiteral("N"), true) == QLatin1String("Y"));
     CancelPPBtn->setVisible(
         services::ReadConstValue(QStringLiteral("ShowUPPCancel"), QStringLiteral("N"), true) == QLatin1String("Y"));
@@ -532,6 +551,10 @@ bool TUppJournalFrm::Init(int AUNPReestr, db::TDataSet* ACDS, int AInitID, bool 
     ImportN->setEnabled(ImportBtn->isEnabled());
     CancelPPBtn->setEnabled(RightOf(UNPReestr, 19220));
     CanManualPlatSubj = RightOf(UNPReestr, 15510);
+    FCanAutoPlat = RightOf(UNPReestr, 15500) || RightOf(UNPReestr, 15501);
+    FCanReturn = false;
+    for (int oper : {19100, 19101, 19102, 19103, 19104})
+        FCanReturn = FCanReturn || RightOf(UNPReestr, oper);
     // 10
     SubjID = (ForChoose || services::PlatChoice().Choose) ? services::PlatChoice().SubjID : 0;
     // 11: the first filter
@@ -678,6 +701,14 @@ void TUppJournalFrm::CanEdit()
     View->setSelectionMode(OkBtn->isEnabled() ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     PrintBtn->setEnabled(rows && one);
     CorrectBtn->setEnabled(rows);
+    CardBtn->setEnabled(rows && one);
+    ArReestrBtn->setEnabled(rows && one && CanManualPlatSubj && !ReadOnlyFlag);
+    SubjReestrBtn->setEnabled(rows && one && CanManualPlatSubj && !ReadOnlyFlag);
+    AutoPlatBtn->setEnabled(FCanAutoPlat && !ReadOnlyFlag);
+    AutoSubjN->setEnabled(FCanAutoPlat && !UNPAr);
+    AutoDogN->setEnabled(FCanAutoPlat);
+    ReturnBtn->setEnabled(rows && FCanReturn && !ReadOnlyFlag);
+    UvN->setEnabled(rows && one);
 }
 
 void TUppJournalFrm::PreparePopup()
@@ -892,10 +923,337 @@ void TUppJournalFrm::ExportBtnClick(int AFormat)
 
 void TUppJournalFrm::OkBtnClick()
 {
-    if (!OkBtn->isEnabled())
+    if (!OkBtn->isEnabled() || !CheckSingleRow() || !OtherIncomeGuard())
+        return;
+    if (FieldInt(CDS, "SpPlatState_ID") >= 10) {
+        services::ShowError(kNotNormalHas);
+        return;
+    }
+    if (FieldText(CDS, "Dat").isEmpty()) {
+        services::ShowWarning(QStringLiteral("Не определена дата платежа"));
+        return;
+    }
+    // the caller's contract stays in the record, the rest is this journal's choice
+    services::TPlatRec& rec = services::PlatChoice();
+    const int dog = rec.ArDogID, kbk = rec.ArDogSpKBK_ID, kind = rec.SpArDogType_ID;
+    services::ClearPlatRec(rec);
+    rec.ArDogID = dog;
+    rec.ArDogSpKBK_ID = kbk;
+    rec.SpArDogType_ID = kind;
+    rec.SubjID = SubjID;
+    if (!services::ChoosePlatDistribution(CDS, rec, UNPReestr))
         return;
     services::Services().PPJournalChoose = true;
     accept();
+}
+
+bool TUppJournalFrm::OtherIncomeGuard()
+{
+    const int reestr = FieldInt(CDS, "SpUNPReestr_ID");
+    if (reestr == 0)
+        return true;
+    try {
+        db::TDataSet* book = services::MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
+        const Variant v = book->Lookup(QStringLiteral("ID"), Variant(int32_t(reestr)), QStringLiteral("buhSpTrans_ID_ppNach"));
+        if (!v.IsEmptyOrNull() && v.AsInteger() != 0) {
+            services::ShowWarning(
+                QStringLiteral("Распределение платежа запрещено!\r\nДанный платеж относится к прочим доходам."));
+            return false;
+        }
+    } catch (const std::exception&) {
+        // a register the book does not know is no register of other income
+    }
+    return true;
+}
+
+namespace {
+
+// The common checks of a manual distribution: one row, a date, the right.
+bool DistributionStarts(TUppJournalFrm& AJournal)
+{
+    if (!HasRows(AJournal.CDS) || !AJournal.CheckSingleRow())
+        return false;
+    if (FieldText(AJournal.CDS, "Dat").isEmpty()) {
+        services::ShowWarning(QStringLiteral("Не определена дата платежа"));
+        return false;
+    }
+    const int reestr = FieldInt(AJournal.CDS, "SpUNPReestr_ID");
+    return services::CheckUNPReestrRight(nullptr, reestr == 0 ? AJournal.UNPReestr : reestr, 15510, true, QString(), -1);
+}
+
+QStringList IDList(const QString& AText)
+{
+    QStringList r;
+    for (const QString& p : AText.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (p.trimmed().toInt() > 0)
+            r << p.trimmed();
+    return r;
+}
+
+QString KindMenuName(int AKind)
+{
+    for (const char* book : {"SpArDogTypeCDS", "SpLArDogTypeCDS"}) {
+        try {
+            const Variant v = services::MoneyRefDataSet(QString::fromLatin1(book))
+                                  ->Lookup(QStringLiteral("ID"), Variant(int32_t(AKind)), QStringLiteral("MenuName"));
+            if (!v.IsEmptyOrNull())
+                return v.AsString();
+        } catch (const std::exception&) {
+        }
+    }
+    return QString::number(AKind);
+}
+
+QString KindFullName(int AKind, bool ALand)
+{
+    try {
+        const Variant v = services::MoneyRefDataSet(ALand ? QStringLiteral("SpLArDogTypeCDS") : QStringLiteral("SpArDogTypeCDS"))
+                              ->Lookup(QStringLiteral("ID"), Variant(int32_t(AKind)), QStringLiteral("Name"));
+        return v.IsEmptyOrNull() ? QString() : v.AsString();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+} // namespace
+
+void TUppJournalFrm::ArReestrBtnClick()
+{
+    // 1-3
+    if (!HasRows(CDS) || !CheckSingleRow() || !OtherIncomeGuard() || !DistributionStarts(*this))
+        return;
+    // 4
+    if (FieldInt(CDS, "SpPlatState_ID") >= 10) {
+        services::ShowError(QStringLiteral("Сумма по данному платежному документу не подлежит распределению.\r\n\r\nПлатежный "
+                                           "документ имеей статус, отличный от нормального."));
+        return;
+    }
+    // 5
+    if (!services::CanDistributePlat(CDS))
+        return;
+    // 6
+    const int reestr = FieldInt(CDS, "SpUNPReestr_ID");
+    db::TDataSet* book = services::MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
+    if (!book->Locate(QStringLiteral("ID"), Variant(int32_t(reestr)), {})) {
+        services::ShowError(
+            QStringLiteral("Ошибка определения журнала для распределяемого поступления\r\nОбратитесь к администратору"));
+        return;
+    }
+    struct TTarget {
+        QString Caption;
+        int Kind;
+    };
+    std::vector<TTarget> targets;
+    for (const QString& k : IDList(FieldText(book, "ArReestr")))
+        targets.push_back(
+            {k.toInt() == 115 ? QStringLiteral("Распределить на договор имущества")
+                              : QStringLiteral("Распределить на договор имущества (") + KindMenuName(k.toInt()) + ')',
+                k.toInt()});
+    for (const QString& k : IDList(FieldText(book, "LArReestr")))
+        targets.push_back({k.toInt() == 170 ? QStringLiteral("Распределить на договор ЗУ")
+                                            : QStringLiteral("Распределить на договор ЗУ (") + KindMenuName(k.toInt()) + ')',
+            k.toInt()});
+    if (reestr == 245)
+        targets.push_back({QStringLiteral("Распределить на прочие доходы"), 145});
+    // 7
+    if (targets.empty()) {
+        services::ShowError(QStringLiteral("Для журнала \"") + FieldText(book, "MenuName")
+            + QStringLiteral("\" распределение не предусмотрено\r\nОбратитесь к администратору"));
+        return;
+    }
+    if (targets.size() == 1) {
+        DistributeToDog(targets.front().Kind);
+        return;
+    }
+    QMenu menu(this);
+    for (const TTarget& t : targets)
+        menu.addAction(t.Caption)->setData(t.Kind);
+    if (QAction* a = menu.exec(QCursor::pos()))
+        DistributeToDog(a->data().toInt());
+}
+
+void TUppJournalFrm::DistributeToDog(int AArDogType)
+{
+    // 1
+    if (AArDogType == 0) {
+        services::ShowError(
+            QStringLiteral("Ошибка определения реестра договоров для распределения.\r\nОбратитесь к администратору"));
+        return;
+    }
+    // 2
+    const int r = services::GetDataSetUNPReestr(CDS) != 0 ? services::GetDataSetUNPReestr(CDS) : FieldInt(CDS, "SpUNPReestr_ID");
+    // 3
+    TPlatDogSearch search;
+    search.ArendaID = FieldInt(CDS, "Arenda_ID");
+    search.INN = FieldText(CDS, "INN");
+    search.Reestr = r;
+    search.KBK = FieldText(CDS, "KBK").trimmed();
+    search.DogNum = FieldText(CDS, "DogNum");
+    search.OKATO = FieldText(CDS, "OKATO");
+    search.AnyKBK = services::ReadConstValue(QStringLiteral("DistributePaymentIfNotMatchKBK"), QStringLiteral("N"), true)
+        == QLatin1String("Y");
+    search.AnyOKATO = services::ReadConstValue(QStringLiteral("DistributePaymentIfNotMatchOKATO"), QStringLiteral("N"), true)
+        == QLatin1String("Y");
+    if (search.ArendaID == 0 && SearchINN(search.INN).size() >= 10) {
+        db::TField* date = CDS->FindField(QStringLiteral("DatePost"));
+        if (!date || date->IsNull())
+            date = CDS->FindField(QStringLiteral("Dat"));
+        db::TField* base = CDS->FindField(QStringLiteral("SpBase_ID"));
+        search.KBKID = services::GetKBKIDByCode(search.KBK, base ? base->AsVariant() : Variant(), FieldInt(CDS, "SpUNPReestr_ID"),
+            true, date && !date->IsNull() ? date->AsDateTime() : TDateTime::Today());
+    }
+    BuildPlatDogSearch(search, LastDogSearchWhere, LastDogSearchText);
+    // 4
+    services::TReestrMenuItem item;
+    services::GetReestrItemByReestrID(AArDogType, QString(), item);
+    QString caption = KindFullName(AArDogType, item.SpTableName_ID == 5);
+    if (caption.isEmpty())
+        caption = ReestrBlockName(r);
+    item.CaptionSpisFrm = caption;
+    // 5
+    services::SprChoice().Choose = false;
+    bool chosen = false;
+    try {
+        chosen = services::ShowUArendaSpis(&item, 0, true, LastDogSearchWhere, LastDogSearchText) && services::SprChoice().Choose
+            && services::SprChoice().ID != 0;
+    } catch (const std::exception& e) {
+        services::ShowError(QString::fromUtf8(e.what()));
+    }
+    if (chosen && services::CanDistributePlat(CDS)) {
+        const services::tSprCommonRecord choice = services::SprChoice();
+        services::TPlatRec rec;
+        services::ClearPlatRec(rec);
+        rec.ArDogID = choice.ID;
+        rec.SubjID = choice.ArID.IsEmptyOrNull() ? 0 : choice.ArID.AsInteger();
+        rec.ArDogSpKBK_ID = choice.SpKBK_ID.IsEmptyOrNull() ? 0 : choice.SpKBK_ID.AsInteger();
+        if (rec.ArDogSpKBK_ID == 0)
+            rec.ArDogSpKBK_ID = services::GetSQLInt(
+                QStringLiteral("select dbo.GetKBKForDog(:ID) as KBK"), {{QStringLiteral("ID"), Variant(int32_t(choice.ID))}});
+        rec.SpArDogType_ID = choice.SpArDogType_ID.IsEmptyOrNull() ? AArDogType : choice.SpArDogType_ID.AsInteger();
+        rec.SpUNPThreme_ID = choice.SpUNPThreme_ID;
+        if (services::ChoosePlatDistribution(CDS, rec, r))
+            services::SavePlatDistribution(CDS, rec);
+    }
+    // 6
+    services::RefreshPlatPSumma(CDS, r);
+    services::ClearPlatRec(services::PlatChoice());
+    CanEdit();
+}
+
+void TUppJournalFrm::SubjReestrBtnClick()
+{
+    if (!HasRows(CDS) || !CheckSingleRow() || !OtherIncomeGuard() || !DistributionStarts(*this))
+        return;
+    if (UNPAr)
+        SubjDogsClick();
+    else
+        SubjClick();
+}
+
+void TUppJournalFrm::SubjClick()
+{
+    if (!DistributionStarts(*this))
+        return;
+    if (FieldInt(CDS, "SpPlatState_ID") > 9) {
+        services::ShowWarning(kNotNormalHas);
+        return;
+    }
+    if (!services::CanDistributePlat(CDS))
+        return;
+    const int reestr = FieldInt(CDS, "SpUNPReestr_ID") != 0 ? FieldInt(CDS, "SpUNPReestr_ID") : UNPReestr;
+    const QString inn = SearchINN(FieldText(CDS, "INN"));
+    services::TChosenSubject chosen;
+    std::vector<std::pair<QString, Variant>> params;
+    QString filter;
+    if (!inn.isEmpty()) {
+        filter = services::KPayerINNFilter;
+        params.emplace_back(QStringLiteral("PayerINN"), Variant(QStringLiteral("%") + inn + QStringLiteral("%")));
+    }
+    const bool picked = services::MoneyWindows().ChooseSubject
+        && services::MoneyWindows().ChooseSubject(
+            filter, params, inn.isEmpty() ? QString() : QStringLiteral("ИНН=") + inn, chosen)
+        && chosen.ID != 0;
+    if (picked && services::CanDistributePlat(CDS)) {
+        const bool byDog
+            = (services::UrFizUNPAr(chosen.ID)
+                  && services::ReadConstValue(QStringLiteral("AllowIndUNPAr"), QStringLiteral("N"), true) == QLatin1String("Y"))
+            || services::IsUNPReestrByDog(reestr);
+        if (byDog) {
+            services::ShowWarning(
+                QStringLiteral("Для данного субъекта (либо в данной схеме учета) определен подоговорной учет!"));
+        } else {
+            services::TPlatRec rec;
+            services::ClearPlatRec(rec);
+            rec.SubjID = chosen.ID;
+            if (services::ChoosePlatDistribution(CDS, rec, reestr))
+                services::SavePlatDistribution(CDS, rec);
+        }
+    }
+    services::RefreshPlatPSumma(CDS, reestr);
+    CanEdit();
+}
+
+void TUppJournalFrm::SubjDogsClick()
+{
+    if (!DistributionStarts(*this) || !AskSaveBeforeRun() || !services::CanDistributePlat(CDS))
+        return;
+    const int reestr = FieldInt(CDS, "SpUNPReestr_ID") != 0 ? FieldInt(CDS, "SpUNPReestr_ID") : UNPReestr;
+    services::RunAutoPlatDog(reestr, CDS, true);
+    services::RefreshPlatPSumma(CDS, reestr);
+    CanEdit();
+}
+
+void TUppJournalFrm::AutoSubjClick()
+{
+    if (!AskSaveBeforeRun())
+        return;
+    const int oper = services::RunAutoPlatSubj(UNPReestr, FieldInt(CDS, "UPlatOper_ID"));
+    if (oper != 0)
+        ApplyFilter(DistributedBy(oper), QStringLiteral("Распределенные платежные документы"));
+}
+
+void TUppJournalFrm::AutoDogClick()
+{
+    if (!AskSaveBeforeRun())
+        return;
+    const int reestr = UNPReestr == kAllReestrs && HasRows(CDS) ? FieldInt(CDS, "SpUNPReestr_ID") : UNPReestr;
+    const int oper = services::RunAutoPlatDog(reestr, CDS, false);
+    if (oper != 0 && ApplyFilter(DistributedBy(oper), QStringLiteral("Распределенные платежные документы"))) {
+        FilterSTR = QStringLiteral("Распределенные платежные документы");
+        services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
+        RecordCount();
+    }
+}
+
+void TUppJournalFrm::ReturnClick()
+{
+    if (!HasRows(CDS) || !CheckSingleRow() || !AskSaveBeforeRun())
+        return;
+    if (!services::RunAutoReturnPlat(CDS))
+        return;
+    // what the server kept (a closed contract's rows stay) decides the distributed sum
+    services::RefreshPlatPSumma(CDS, FieldInt(CDS, "SpUNPReestr_ID"));
+    CanEdit();
+}
+
+void TUppJournalFrm::CardClick()
+{
+    if (!HasRows(CDS) || !CheckSingleRow())
+        return;
+    TUPPCardFrm card;
+    card.Init(CDS, UNPReestr, CanEditMode && !ReadOnlyFlag);
+    card.ShowModal();
+    CanEdit();
+}
+
+void TUppJournalFrm::UvClick()
+{
+    if (!HasRows(CDS) || !CheckSingleRow())
+        return;
+    TUppJournalUvFrm notices(this);
+    notices.Init(CDS);
+    notices.ShowModal();
+    CanEdit();
 }
 
 void TUppJournalFrm::StateSprBtnClick()

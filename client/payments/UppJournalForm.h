@@ -122,6 +122,22 @@ public:
     void ExportBtnClick(int AFormat);
     void OkBtnClick();
     void StateSprBtnClick();
+    // Distribution: to a contract (the target kinds of the row's register, a menu when several), to a
+    // subject, over a subject's contracts; the automatic runs and the return; the card and notices.
+    void ArReestrBtnClick();
+    void DistributeToDog(int AArDogType);
+    void SubjReestrBtnClick();
+    void SubjClick();
+    void SubjDogsClick();
+    void AutoSubjClick();
+    void AutoDogClick();
+    void ReturnClick();
+    void CardClick();
+    void UvClick();
+    // A document of a register of other income is not distributed (shown); true when it may be.
+    bool OtherIncomeGuard();
+    // The WHERE text and description the contract search opens its list with (the last search's).
+    QString LastDogSearchWhere, LastDogSearchText;
     // A state for the current row under the rules of a state change; false when refused (shown).
     bool SetRowState(int AState);
 
@@ -137,6 +153,7 @@ private:
     std::unique_ptr<db::TDataSource> FDS;
     bool FColumnsApplied = false;
     bool FValidating = false;
+    bool FCanAutoPlat = false, FCanReturn = false;
 };
 
 } // namespace ormel::client::payments

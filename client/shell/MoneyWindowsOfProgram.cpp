@@ -1,8 +1,10 @@
 #include "client/shell/MoneyWindowsOfProgram.h"
 
+#include "client/payments/ppGetSumForm.h"
 #include "client/reports/QueryOption.h"
 #include "client/reports/ReportsForm.h"
 #include "client/services/core/MoneyWindows.h"
+#include "client/services/core/SprCommonRecord.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
@@ -99,6 +101,32 @@ void InstallMoneyWindows()
             c.Caption = p.value(2);
             c.CaptionFull = p.value(3);
             return services::ShowSprC3(ABook, ATable, ACaption, c, true, nullptr, nullptr);
+        };
+    payments::InstallDistributionDialog();
+    if (!w.ChooseSubject)
+        w.ChooseSubject = [](const QString& AFilter, const std::vector<std::pair<QString, Variant>>& AParams,
+                              const QString& ACaption, services::TChosenSubject& AChosen) {
+            // the subjects list takes a WHERE text: a parameter goes in only as digits and wildcards
+            QString where = AFilter;
+            for (const auto& [name, value] : AParams) {
+                const QString v = value.IsEmptyOrNull() ? QString() : value.AsString();
+                for (QChar c : v)
+                    if (!c.isDigit() && c != QLatin1Char('%'))
+                        return false;
+                where.replace(QLatin1Char(':') + name, QLatin1Char('\'') + v + QLatin1Char('\''));
+            }
+            const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
+            services::SprChoice().Choose = false;
+            if (!services::ShowUrFizSpis(item, 0, true, where, ACaption) || !services::SprChoice().Choose
+                || services::SprChoice().ID == 0)
+                return false;
+            const services::tSprCommonRecord& r = services::SprChoice();
+            AChosen.ID = r.ID;
+            AChosen.INN = r.INN.IsEmptyOrNull() ? QString() : r.INN.AsString();
+            AChosen.Name = !r.FullName.IsEmptyOrNull() ? r.FullName.AsString()
+                : r.Name.IsEmptyOrNull()               ? QString()
+                                                       : r.Name.AsString();
+            return true;
         };
     if (!w.ShowUserCard)
         w.ShowUserCard = [](int AUserID, int AMode) {

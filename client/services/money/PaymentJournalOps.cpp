@@ -458,20 +458,9 @@ void SetPlatUNPTypeFilter(db::TDataSet* AUNPTypes, int AReestr, int AArDogType, 
                 + QStringLiteral("' = 'Y') or (Use_SpKBK_ID_ForPenja = 'Y'))");
         else
             cond += QStringLiteral(" And  (Use_SpKBK_ID_ForPenja is Null Or Use_SpKBK_ID_ForPenja <> 'Y')");
-        // kinds whose accounting transaction takes money back are never offered
-        db::TDataSet* trans = MoneyRefDataSet(QStringLiteral("buhSpTransCDS"));
-        QStringList excluded;
+        // reversal kinds (IsStorn) are left out above; the sign of a kind's posting only says how the
+        // posting is written, and payment postings are written negative, so it decides nothing here
         AUNPTypes->SetFiltered(false);
-        for (AUNPTypes->First(); !AUNPTypes->Eof(); AUNPTypes->Next()) {
-            const int t = RowInt(AUNPTypes, "buhSpTrans_ID");
-            if (t == 0)
-                continue;
-            const Variant sign = trans->Lookup(QStringLiteral("ID"), Variant(int32_t(t)), QStringLiteral("SumSign"));
-            if (!sign.IsEmptyOrNull() && sign.AsInteger() == -1)
-                excluded << QStringLiteral("(ID <> ") + QString::number(RowInt(AUNPTypes, "ID")) + QLatin1Char(')');
-        }
-        if (!excluded.isEmpty())
-            cond += QStringLiteral(" And ") + excluded.join(QStringLiteral(" and "));
         FilterUNPTypesOf(AUNPTypes, AReestr, cond);
         for (AUNPTypes->First(); !AUNPTypes->Eof(); AUNPTypes->Next()) {
             const int id = RowInt(AUNPTypes, "ID");

@@ -158,7 +158,7 @@ TEST_F(PaymentJournalOpsTest, PaymentKindsOfferedForARegister)
     };
     int second = -1, first = -1;
     SetPlatUNPTypeFilter(&types, 200, 0, second, first);
-    EXPECT_EQ(ids(), QStringLiteral("11,21,24")); // no reversals, penalty kinds or kinds taking money back
+    EXPECT_EQ(ids(), QStringLiteral("11,21,24,25")); // no reversals or penalty kinds; a negative posting is a payment's own
     EXPECT_EQ(first, 21);
     EXPECT_EQ(second, 24);
     SetPlatUNPTypeFilter(&types, 245, 0, second, first);
@@ -168,7 +168,7 @@ TEST_F(PaymentJournalOpsTest, PaymentKindsOfferedForARegister)
     MoneyWindows().IsReestrInItem
         = [](int AReestr, const QString& AItem) { return AReestr == 115 && AItem == QLatin1String("sOForm"); };
     SetPlatUNPTypeFilter(&types, 245, 115, second, first);
-    EXPECT_EQ(ids(), QStringLiteral("11,21,23,24"));
+    EXPECT_EQ(ids(), QStringLiteral("11,21,23,24,25"));
 
     // penalty kinds of 245: counted with the filter and row put back
     types.SetFilter(QStringLiteral("ID = 24"));
