@@ -129,6 +129,8 @@ TSprEditForm::TSprEditForm(QWidget* AParent)
     SubjNameLabel->setWordWrap(true);
     QueryLabel->setText(QStringLiteral("Запрос (из библиотеки запросов)"));
     FormulaLabel->setText(QStringLiteral("Формула расчета суммы планируемой АП (по умолчанию)"));
+    QueryEdit->setMinimumWidth(260);
+    FormulaEdit->setMinimumWidth(260);
     for (QWidget* p : {SubjPanel, QueryPanel, FormulaPanel})
         p->setVisible(false);
 }
