@@ -1,12 +1,15 @@
 #include "ui/DataSetProxy.h"
 
+#include "db/DataSet.h"
 #include "db/Field.h"
 #include "db/FieldFormat.h"
+#include "db/RecordStore.h"
 #include "ui/Hooks.h"
 
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <optional>
 
 namespace ormel::ui {
 
@@ -206,7 +209,33 @@ void TDataSetProxy::Build()
     FKeys.clear();
     for (const TSortColumn& k : keys)
         FKeys.push_back(MakeKey(k));
-    if (!FKeys.empty())
+    if (FKeys.size() == 1 && FKeys[0].Ranked) {
+        // one column of ranks: the rows go into their rank's bucket in their order, which keeps ties stable
+        const TKey& k = FKeys[0];
+        int top = -1;
+        for (int r : FRows)
+            top = std::max(top, k.Rank[size_t(r)]);
+        std::vector<int> start(size_t(top) + 3, 0); // rank -1 (null) is bucket 0
+        for (int r : FRows)
+            ++start[size_t(k.Rank[size_t(r)] + 2)];
+        const bool up = k.Order == Qt::AscendingOrder;
+        if (up)
+            for (size_t b = 1; b < start.size(); ++b)
+                start[b] += start[b - 1];
+        else { // the highest rank first, nulls last
+            int sum = 0;
+            for (size_t b = start.size() - 1; b > 0; --b) {
+                const int c = start[b];
+                start[b] = sum;
+                sum += c;
+            }
+            start[0] = sum;
+        }
+        std::vector<int> sorted(FRows.size());
+        for (int r : FRows)
+            sorted[size_t(start[size_t(k.Rank[size_t(r)] + (up ? 1 : 2))]++)] = r;
+        FRows = std::move(sorted);
+    } else if (!FKeys.empty())
         std::stable_sort(FRows.begin(), FRows.end(), [&](int a, int b) {
             for (const TKey& k : FKeys) {
                 const int c = k.Compare(a, b, *this);
@@ -224,14 +253,66 @@ void TDataSetProxy::Build()
     Summarise(*FRoot);
 }
 
-// Texts are ranked once: the distinct texts are ordered by their collation keys, each record gets
-// the rank of its text, and records compare by rank. Other values compare as they are.
+// Texts are ranked once: the texts are ordered by their collation keys, each record gets the rank of
+// its text, and records compare by rank. Other values compare as they are.
 TDataSetProxy::TKey TDataSetProxy::MakeKey(const TSortColumn& ASort) const
 {
     TKey k;
     k.Column = ASort.Column;
     k.Order = ASort.Order;
     const int n = FSource->rowCount();
+    // A text field's keys are the ones its stored texts keep: made by the first sort that needs them,
+    // every later sort of the same records makes none.
+    const db::TField* f = FSource->Field(k.Column);
+    const db::TDataSet* ds = FSource->DataSet();
+    if (f && ds && f->Slot() >= 0 && ds->Layout().Slot(f->Slot()).Kind == db::TSlotKind::String) {
+        k.Ranked = true;
+        k.Rank.assign(size_t(n), -1);
+        const db::TRecordLayout& layout = ds->Layout();
+        const db::TRecordStore& store = ds->Store();
+        const int slot = f->Slot();
+        const uint32_t offset = layout.Slot(slot).Offset;
+        const db::TRecordId editing = ds->State() == db::dsEdit ? ds->CurrentRecordId() : db::kNoRecord;
+        std::optional<QCollatorSortKey> typed; // the record being edited sorts by what was typed so far
+        // The records, their texts and the texts' keys are read in passes, each fetching ahead what the
+        // next pass reads: the records are far apart in memory, and a cache miss per step is most of a sort.
+        const size_t m = FRows.size();
+        constexpr size_t ahead = 16;
+        std::vector<const std::byte*> recs(m);
+        for (size_t i = 0; i < m; ++i) {
+            const db::TRecordId id = FSource->RecordId(FRows[i]);
+            recs[i] = id == db::kNoRecord || id == editing ? nullptr : store.Buffer(id);
+            if (id == editing && id != db::kNoRecord) {
+                const Variant v = f->Value();
+                if (!v.IsEmptyOrNull())
+                    typed.emplace(FCollator.sortKey(v.AsString()));
+            }
+        }
+        std::vector<const db::TTextBlock*> blocks(m);
+        for (size_t i = 0; i < m; ++i) {
+            if (i + ahead < m && recs[i + ahead])
+                __builtin_prefetch(recs[i + ahead] + offset);
+            blocks[i] = recs[i] ? layout.TextBlock(recs[i], slot) : nullptr;
+        }
+        std::vector<std::pair<const QCollatorSortKey*, int>> texts; // key, source row; empty texts rank as nulls
+        texts.reserve(m);
+        for (size_t i = 0; i < m; ++i) {
+            if (i + ahead < m && blocks[i + ahead])
+                __builtin_prefetch(blocks[i + ahead]);
+            if (const db::TTextBlock* t = blocks[i]; t && t->Size > 0)
+                texts.emplace_back(&t->SortKey(true), FRows[i]);
+            else if (!recs[i] && typed && FSource->RecordId(FRows[i]) == editing)
+                texts.emplace_back(&*typed, FRows[i]);
+        }
+        std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first->compare(*b.first) < 0; });
+        int rank = 0;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0 && texts[i - 1].first->compare(*texts[i].first) != 0)
+                ++rank;
+            k.Rank[size_t(texts[i].second)] = rank;
+        }
+        return k;
+    }
     bool text = true;
     for (int r : FRows) {
         const Variant v = FSource->Value(r, k.Column);

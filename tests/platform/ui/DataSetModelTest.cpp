@@ -79,6 +79,51 @@ TEST_F(DataSetModelTest, SortsByRussianCollationWithNullsFirst)
     EXPECT_EQ(proxy.mapFromSource(Model.index(4, 1)).row(), 4);
 }
 
+// Sorting again reuses the keys the stored texts keep, so a text that changed must sort by its new
+// value; the record being edited sorts by what was typed, an empty text with the nulls, and a look-up
+// column by the texts it looked up.
+TEST_F(DataSetModelTest, SortsAgainByChangedTextsAndTheRecordBeingEdited)
+{
+    TDataSetProxy proxy(&Model);
+    proxy.sort(Col("Name"));
+    EXPECT_EQ(Names(proxy), (QStringList {"Аптека", "ателье", "Ёлочный склад", "Ель", "Жилой дом"}));
+
+    P.DS.SetRecNo(2); // Аптека
+    P.DS.Edit();
+    P.DS.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Ясли"));
+    proxy.sort(Col("Name"));
+    EXPECT_EQ(Names(proxy), (QStringList {"ателье", "Ёлочный склад", "Ель", "Жилой дом", "Ясли"}));
+    P.DS.Post();
+    proxy.sort(Col("Name"), Qt::DescendingOrder);
+    EXPECT_EQ(Names(proxy), (QStringList {"Ясли", "Жилой дом", "Ель", "Ёлочный склад", "ателье"}));
+
+    P.DS.SetRecNo(4); // Ель
+    P.DS.Edit();
+    P.DS.FieldByName(QStringLiteral("Name")).SetAsString(QString());
+    P.DS.Post();
+    P.DS.AppendRecord({6, Variant::Null(), "Заречный", test::Dec("1"), Variant::Null(), Variant::Null(), true, 2});
+    P.DS.AppendRecord({7, "АТЕЛЬЕ", "Заречный", test::Dec("1"), Variant::Null(), Variant::Null(), true, 2});
+    proxy.sort(Col("Name"));
+    // the empty and the null name come first in their own order; letter case does not part "ателье"
+    EXPECT_EQ(Names(proxy), (QStringList {"", "", "ателье", "АТЕЛЬЕ", "Ёлочный склад", "Жилой дом", "Ясли"}));
+    EXPECT_EQ(Model.Value(proxy.mapToSource(proxy.index(0, 0)).row(), Col("ID")).AsInteger(), 4);
+    // descending: the nulls last, equal texts still in the records' order
+    proxy.sort(Col("Name"), Qt::DescendingOrder);
+    EXPECT_EQ(Names(proxy), (QStringList {"Ясли", "Жилой дом", "Ёлочный склад", "ателье", "АТЕЛЬЕ", "", ""}));
+    EXPECT_EQ(Model.Value(proxy.mapToSource(proxy.index(5, 0)).row(), Col("ID")).AsInteger(), 4);
+    proxy.SetGroupColumns({Col("Name")});
+    EXPECT_EQ(proxy.rowCount(), 5); // nulls and empties one group, the two spellings another
+
+    proxy.SetGroupColumns({});
+    proxy.SetSortColumns({{Col("Kind"), Qt::AscendingOrder}, {Col("ID"), Qt::AscendingOrder}});
+    QStringList kinds;
+    for (int i = 0; i < proxy.rowCount(); ++i)
+        kinds << proxy.index(i, Col("Kind")).data().toString();
+    EXPECT_EQ(kinds,
+        (QStringList {
+            "Квартира", "Квартира", "Квартира", "Квартира", "Нежилое помещение", "Нежилое помещение", "Нежилое помещение"}));
+}
+
 TEST_F(DataSetModelTest, FiltersByPredicateAndSumsExactly)
 {
     TDataSetProxy proxy(&Model);
