@@ -13,6 +13,7 @@
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/openers/SprOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
 #include "core/OrmelError.h"
@@ -24,8 +25,10 @@
 #include "ui/OrmelEditors.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 namespace ormel::client::objects {
@@ -303,6 +306,7 @@ void TLandCardFrm::AfterInit()
             for (QWidget* w : e->findChildren<QWidget*>())
                 w->installEventFilter(this);
     }
+    HookNumberEditors();
     FStateAtEdit = IntOf(CDS, "SpState_ID");
     CaptureNumberContext();
     const bool knum = IsEditMode() && ComponentEditable(QStringLiteral("KNumDBEdit"));
@@ -411,6 +415,8 @@ void TLandCardFrm::Hook(const char* AField, ui::TOrmelDataEditor* AEditor, void 
 
 bool TLandCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 {
+    if (AEvent->type() == QEvent::MouseButtonDblClick && AObject == KNumDBEdit->InnerWidget())
+        KNumDBEditDblClick();
     if (AEvent->type() == QEvent::FocusOut && AObject->isWidgetType()) {
         auto* w = static_cast<QWidget*>(AObject);
         if (FStateMarked && StateDBLEdit->isAncestorOf(w))
@@ -643,6 +649,46 @@ void TLandCardFrm::PodReestrBtnClick()
 void TLandCardFrm::HistBtnClick()
 {
     ShowLandDetailModal(*this, QStringLiteral("Hist"));
+}
+
+void TLandCardFrm::HookNumberEditors()
+{
+    auto* knum = KNumDBEdit->InnerWidget();
+    auto* kadastr = qobject_cast<QLineEdit*>(KadastrDBEdit->InnerWidget());
+    if (FNumberEditorsHooked || !knum || !kadastr)
+        return;
+    FNumberEditorsHooked = true;
+    knum->installEventFilter(this);
+    // the mask is the client's setting; the demo database leaves it empty (no mask)
+    kadastr->setInputMask(services::ReadConstValue(QStringLiteral("LKadastrInputMask")).trimmed());
+    KadastrDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        KadastrDBEditPropertiesValidate(AValue, AError, AValid);
+    };
+}
+
+void TLandCardFrm::KNumDBEditDblClick()
+{
+    if (!CDS || !IsEditMode() || KNumDBEdit->ReadOnly() || !ComponentEditable(QStringLiteral("KNumDBEdit")))
+        return;
+    if (Yes("SetNextLKNumOnDblClick"))
+        services::AssignNextKNum(CDS);
+}
+
+void TLandCardFrm::KadastrDBEditPropertiesValidate(Variant& AValue, QString& AError, bool& AValid)
+{
+    auto* line = qobject_cast<QLineEdit*>(KadastrDBEdit->InnerWidget());
+    if (!line || line->inputMask().isEmpty() || line->hasAcceptableInput())
+        return;
+    // a text of the mask's separators alone is an empty number
+    const QString text = line->text();
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); })) {
+        AValue = Variant::Null();
+        return;
+    }
+    const QString mask = line->inputMask().section(QLatin1Char(';'), 0, 0);
+    services::ShowError(QStringLiteral("Условный номер \"%1\" не соответствует маске ввода \"%2\".").arg(text, mask));
+    AError.clear(); // told already: no second message
+    AValid = false;
 }
 
 void TLandCardFrm::ClearKNumBtnClick()

@@ -86,6 +86,12 @@ public:
     void ReestrDBLEditExit();
     // An object in force (state 2 or 21) is linked to the plot today.
     bool LandHasActualObjects();
+    // A double click on the editable cadastral number gives it the quarter's next free number, when the
+    // constant SetNextLKNumOnDblClick is "Y".
+    void KNumDBEditDblClick();
+    // The conditional number against the edit mask of the constant LKadastrInputMask: a text that does not
+    // fit is refused with one message (the client's own), and the stored value is shown again.
+    void KadastrDBEditPropertiesValidate(Variant& AValue, QString& AError, bool& AValid);
     // A cadastral number the plot may take; raises the refusal.
     static void CheckKNumText(const QString& AKNum);
     // Neither a main address, a cadastral nor a conditional number: the plot cannot be found again.
@@ -127,6 +133,8 @@ private:
     void Hook(const char* AField, ui::TOrmelDataEditor* AEditor, void (TLandCardFrm::*AValidate)(db::TField&));
     // The editors' marks (their Tag): an accepted state or register change waits for the editor's exit.
     bool FStateMarked = false, FReestrMarked = false;
+    bool FNumberEditorsHooked = false;
+    void HookNumberEditors();
     int FStateAtEdit = 0;
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 };

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -394,4 +395,58 @@ TEST_F(LandCardSaveTest, ARegisterNumberTypedInIsSavedWithThePlotAndFoundAgain)
     card.CreateNReestrFrm(false);
     ASSERT_NE(card.NReestrFrm(), nullptr);
     EXPECT_TRUE(card.NReestrFrm()->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(990002))));
+}
+
+// The number editors' settings: a double click on the cadastral number gives the quarter's next free
+// number (saved with the plot), and a conditional number that does not fit its mask is refused once.
+TEST_F(LandCardSaveTest, ADoubleClickGivesTheQuartersNextNumberAndTheConditionalNumberFollowsItsMask)
+{
+    Sql("insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) select max(ID) + 1, 1, "
+        "'SetNextLKNumOnDblClick', 'SetNextLKNumOnDblClick', 'Y', 'Y' from Const; "
+        "update Const set Val = '99:99:9999999:99;_' where WorkName = 'LKadastrInputMask'; select 1");
+    const QString next = QString::fromStdString(Sql("select LGetNextKNum(3)")); // plot 202's quarter
+    ASSERT_FALSE(next.isEmpty());
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 202);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    auto doubleClick = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(4, 4), w->mapToGlobal(QPointF(4, 4)), Qt::LeftButton, Qt::LeftButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    {
+        // viewing: the double click changes nothing
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+        card.show();
+        doubleClick(card.KNumDBEdit->InnerWidget());
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("KNum")).AsString(), QStringLiteral("14"));
+    }
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    card.show();
+    doubleClick(card.KNumDBEdit->InnerWidget());
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("KNum")).AsString(), next);
+
+    auto* line = qobject_cast<QLineEdit*>(card.KadastrDBEdit->InnerWidget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->inputMask(), QStringLiteral("99:99:9999999:99;_"));
+    db::TField& kadastr = card.CDS->FieldByName(QStringLiteral("Kadastr"));
+    line->selectAll();
+    line->insert(QStringLiteral("61:44:12")); // cut short
+    EXPECT_THROW(card.KadastrDBEdit->FinishEditing(), EAbort) << "refused, told once";
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_EQ(Errors.front(), QStringLiteral("Условный номер \"61:44:12:\" не соответствует маске ввода \"99:99:9999999:99\"."));
+    EXPECT_EQ(kadastr.AsString(), QStringLiteral("61:44:0000003:14")) << "the stored value stays";
+    line->selectAll();
+    line->insert(QStringLiteral("61:44:0000003:18"));
+    card.KadastrDBEdit->FinishEditing();
+    EXPECT_EQ(kadastr.AsString(), QStringLiteral("61:44:0000003:18"));
+
+    card.Press(card.SaveBtn);
+    EXPECT_FALSE(card.isVisible()) << (messages.Texts + Errors + Warnings).join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Errors.size(), 1);
+    EXPECT_EQ(Sql("select KNum || '|' || Kadastr from Land where ID = 202"),
+        (next + QStringLiteral("|61:44:0000003:18")).toStdString());
 }
