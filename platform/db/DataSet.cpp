@@ -4,6 +4,8 @@
 #include "db/FilterExpression.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 namespace ormel::db {
 
@@ -117,11 +119,44 @@ TField& TDataSet::FieldByName(const QString& name) const
     return *f;
 }
 
+namespace {
+// The fields of a list of names, as last found: the calculated and look-up fields of every record and
+// each Lookup ask for the same few lists again, and parsing one costs more than the look-up itself. An
+// entry is used only while each field it names is still at its place in the dataset under that name,
+// so a changed or rebuilt field list finds its fields afresh.
+struct TFieldListMemo {
+    const TDataSet* DataSet = nullptr;
+    QString Names;
+    QStringList Split;
+    std::vector<int> Index;
+    std::vector<TField*> Fields;
+};
+constexpr size_t kFieldListMemoSize = 64;
+thread_local std::array<TFieldListMemo, kFieldListMemoSize> FieldListMemo;
+} // namespace
+
 std::vector<TField*> TDataSet::GetFieldList(const QString& names) const
 {
+    TFieldListMemo& m = FieldListMemo[(qHash(names) ^ std::hash<const void*>()(this)) % kFieldListMemoSize];
+    if (m.DataSet == this && m.Names == names) {
+        bool valid = true;
+        for (size_t i = 0; valid && i < m.Fields.size(); ++i)
+            valid = m.Index[i] < FFields.Count() && FFields[m.Index[i]] == m.Fields[i]
+                && SameName(m.Fields[i]->FieldName(), m.Split[static_cast<qsizetype>(i)]);
+        if (valid)
+            return m.Fields;
+    }
     std::vector<TField*> r;
-    for (const QString& n : SplitFieldNames(names))
+    const QStringList split = SplitFieldNames(names);
+    for (const QString& n : split)
         r.push_back(&FieldByName(n));
+    m.DataSet = this;
+    m.Names = names;
+    m.Split = split;
+    m.Fields = r;
+    m.Index.clear();
+    for (TField* f : r)
+        m.Index.push_back(static_cast<int>(std::find(FFields.begin(), FFields.end(), f) - FFields.begin()));
     return r;
 }
 

@@ -117,6 +117,31 @@ TEST(DataSetSearch, LookupDoesNotMove)
     EXPECT_EQ(ds.RecNo(), 4);
 }
 
+// The field lists of a look-up are kept between calls: fields made again on reopening (same names,
+// another order) are found afresh, and a name no longer there is refused.
+TEST(DataSetSearch, LookupFindsTheFieldsOfANewStructure)
+{
+    TMemDataSet ds;
+    FillPeople(ds);
+    const Variant two = ds.Lookup(QStringLiteral("Name"), "Яна", QStringLiteral("ID;Parent_ID"));
+    EXPECT_EQ(two.AsArray(), (VariantArray {5, 2}));
+    auto reopen = [&ds](std::vector<std::pair<const char*, TFieldType>> AFields) {
+        ds.Close();
+        ds.ClearFields();
+        ds.FieldDefs().Clear();
+        for (const auto& [name, type] : AFields)
+            ds.FieldDefs().Add(QString::fromLatin1(name), type, type == TFieldType::ftString ? 10 : 0);
+        ds.Open();
+    };
+    reopen({{"Parent_ID", TFieldType::ftInteger}, {"ID", TFieldType::ftInteger}, {"Name", TFieldType::ftString}});
+    ds.AppendRecord({7, 9, "Яна"});
+    EXPECT_EQ(ds.Lookup(QStringLiteral("Name"), "Яна", QStringLiteral("ID;Parent_ID")).AsArray(), (VariantArray {9, 7}));
+    reopen({{"ID", TFieldType::ftInteger}, {"Name", TFieldType::ftString}});
+    ds.AppendRecord({1, "Яна"});
+    EXPECT_THROW(ds.Lookup(QStringLiteral("Name"), "Яна", QStringLiteral("ID;Parent_ID")), EDatabaseError);
+    EXPECT_EQ(ds.Lookup(QStringLiteral("Name"), "Яна", QStringLiteral("ID")), Variant(1));
+}
+
 TEST(DataSetSearch, FilterExpressions)
 {
     struct Case {
