@@ -12,6 +12,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/Numbering.h"
+#include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
@@ -21,6 +22,7 @@
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelDocEdit.h"
 #include "ui/OrmelDockSite.h"
 #include "ui/OrmelEditors.h"
 
@@ -112,6 +114,7 @@ const TCardDecl& TLandCardFrm::Declaration()
                                 }),
                             Field(ORMEL_MEMBER(KNumDatDBEdit), "KNumDat", QStringLiteral("Присвоен"))
                                 .OfKind(ui::TValueKind::vkDate),
+                            Custom(ORMEL_MEMBER(DocKNumEdit)),
                             Field(ORMEL_MEMBER(KadastrDBEdit), "Kadastr", QStringLiteral("Условный номер")),
                         }),
                     Field(ORMEL_MEMBER(CadastrCostDBEdit), "CadastrCost", QStringLiteral("Кадастровая стоимость")).ReadOnly(),
@@ -179,6 +182,13 @@ TLandCardFrm::TLandCardFrm(QWidget* AParent)
     QObject::connect(operations, &QMenu::aboutToShow, this, [this, operations] { FillLandOperationsMenu(*this, *operations); });
     AutoBtn->setMenu(operations);
     InstallKNumCommands(*this);
+    DocKNumEdit->SetCaption(QStringLiteral("Документ"));
+    DocKNumEdit->SetDataSource(DS);
+    DocKNumEdit->SetDataField(QStringLiteral("DocsKNum_ID"));
+    DocKNumEdit->NDocFieldName = QStringLiteral("NDocKNum");
+    DocKNumEdit->DDocFieldName = QStringLiteral("DDocKNum");
+    DocKNumEdit->ButtonOptions().OnChoiceClick = [this](QObject*) { DocKNumChoose(); };
+    DocKNumEdit->ApplyButtonOptions();
 }
 
 T_NReestrFrm* TLandCardFrm::NReestrFrm()
@@ -311,6 +321,9 @@ void TLandCardFrm::AfterInit()
     CaptureNumberContext();
     const bool knum = IsEditMode() && ComponentEditable(QStringLiteral("KNumDBEdit"));
     ClearKNumBtn->setEnabled(knum);
+    DocKNumEdit->SetReadOnly(!knum);
+    DocKNumEdit->SetChoiceCanEnabled(knum);
+    DocKNumEdit->SetDeleteCanEnabled(knum);
     GISBtn->setEnabled(!services::ReadConstValue(QStringLiteral("GISName")).trimmed().isEmpty());
     ArrangeShareDock(*this);
     CreateCopiedSubForms(*this);
@@ -689,6 +702,20 @@ void TLandCardFrm::KadastrDBEditPropertiesValidate(Variant& AValue, QString& AEr
     services::ShowError(QStringLiteral("Условный номер \"%1\" не соответствует маске ввода \"%2\".").arg(text, mask));
     AError.clear(); // told already: no second message
     AValid = false;
+}
+
+void TLandCardFrm::DocKNumChoose()
+{
+    services::TChooseDocument args;
+    args.EditMode = Mode();
+    args.Owner = args.Master = CDS;
+    args.Docs = DetailDataSet(QStringLiteral("Docs"));
+    args.Reestr = OrmelProperties().Reestr();
+    args.TypeField = QStringLiteral("DocType");
+    args.DateField = QStringLiteral("DDocKNum");
+    args.NumberField = QStringLiteral("NDocKNum");
+    args.IDField = QStringLiteral("DocsKNum_ID");
+    services::ChooseDocument(args);
 }
 
 void TLandCardFrm::ClearKNumBtnClick()

@@ -17,6 +17,7 @@ class TOrmelDBMemo;
 class TOrmelDBCheckBox;
 class TOrmelDBDateEdit;
 class TOrmelDockSite;
+class TOrmelDocEdit;
 } // namespace ormel::ui
 
 namespace ormel::client::objects {
@@ -51,6 +52,7 @@ public:
     ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ReestrDBLEdit = nullptr, *PodReestrDBLEditTree = nullptr,
                                *KvartalDBLEdit = nullptr, *KatZemDBLEditTree = nullptr, *CreateReasonDbLEdit = nullptr;
     ui::TOrmelDBMemo *DescriptDBEdit = nullptr, *OtherInfoDBEdit = nullptr, *PrimDBEdit = nullptr;
+    ui::TOrmelDocEdit* DocKNumEdit = nullptr; // the document the cadastral number was given by
     ui::TOrmelDBCheckBox *JilStroyCheck = nullptr, *IndJilStroyCheck = nullptr, *IsNoRegCB = nullptr, *IsSMBusinessCB = nullptr;
     QPushButton *NReestrBtn = nullptr, *PictBtn = nullptr, *GISBtn = nullptr, *KvartalBtn = nullptr, *ClearKNumBtn = nullptr,
                 *KNumPrimBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *HistBtn = nullptr, *AutoBtn = nullptr,
@@ -122,6 +124,7 @@ private:
     void HistBtnClick();
     void PodReestrBtnClick();
     void ClearKNumBtnClick();
+    void DocKNumChoose();
 
     // The plot's own checks on the list's record, the list's own back when the card goes.
     struct THookedField {

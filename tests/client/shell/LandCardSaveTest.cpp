@@ -13,6 +13,7 @@
 #include "ui/DataEditor.h"
 #include "ui/DataSetModel.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelDocEdit.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -449,4 +451,34 @@ TEST_F(LandCardSaveTest, ADoubleClickGivesTheQuartersNextNumberAndTheConditional
     EXPECT_EQ(Errors.size(), 1);
     EXPECT_EQ(Sql("select KNum || '|' || Kadastr from Land where ID = 202"),
         (next + QStringLiteral("|61:44:0000003:18")).toStdString());
+}
+
+// The document the cadastral number was given by: shown on the card, its link removed in an edit mode
+// only, and the removal saved with the plot.
+TEST_F(LandCardSaveTest, TheCadastralNumbersDocumentIsShownAndItsLinkRemovedAndSaved)
+{
+    Sql("update Land set DocsKNum_ID = 44 where ID = 203; select 1");
+    const QString ndoc = QString::fromStdString(Sql("select NDoc from Docs where ID = 44"));
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages; // the question before the link goes
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+        card.show();
+        const QString shown = card.DocKNumEdit->DocEdit()->DisplayText();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("№ ") + ndoc + QStringLiteral(" от "))) << shown.toStdString();
+        EXPECT_FALSE(card.DocKNumEdit->DeleteButton()->isEnabled()) << "viewing";
+    }
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    card.show();
+    ASSERT_TRUE(card.DocKNumEdit->DeleteButton()->isEnabled());
+    card.DocKNumEdit->DeleteClick();
+    EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("DocsKNum_ID")).IsNull());
+    EXPECT_FALSE(card.DocKNumEdit->DeleteButton()->isEnabled());
+    card.Press(card.SaveBtn);
+    EXPECT_FALSE(card.isVisible()) << (messages.Texts + Errors + Warnings).join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select coalesce(DocsKNum_ID, 0) from Land where ID = 203"), "0");
 }
