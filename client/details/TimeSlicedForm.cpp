@@ -191,6 +191,10 @@ void TTimeSlicedForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlia
     int mode = card->Mode();
     if (card->InReInit && mode == 4)
         mode = 2;
+    // a second form of the alias (the page's after a hidden one of a quick entry) shares the rows made first:
+    // making them again would drop what the first one changed
+    if (!CDS_)
+        CDS_ = card->DetailDataSet(FAlias);
     if (!CDS_) {
         const int reestr = card->OrmelProperties().Reestr();
         CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(SourceDataSetName(reestr))),
@@ -300,6 +304,7 @@ void TTimeSlicedForm::CopyRowsOf(int AOldID)
             if (DocsCDS && CDS_->FindField(QStringLiteral("Docs_ID")))
                 services::RemapFieldToCopiedID(CDS_, old.get(), DocsCDS, QStringLiteral("Docs_ID"));
             services::CopyRecordFields(old.get(), CDS_, false, true, false, false, QString());
+            CopiedRow();
             CDS_->Post();
         }
         CDS_->First();

@@ -142,6 +142,8 @@ protected:
     virtual bool RowAllowed() const { return true; }
     // A source row is copied into a new record.
     virtual bool CopyRow(const db::TDataSet&) const { return true; }
+    // The copy of a source row, before it is posted: what is not to be copied cleared.
+    virtual void CopiedRow() { }
     // Before a row is added, the current one posted.
     virtual void BeforeAdd() { }
     // The key of the rows: the owner's ID, a lease card's main contract.

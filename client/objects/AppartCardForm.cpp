@@ -3,6 +3,7 @@
 #include "client/objects/CardDetailDialog.h"
 #include "client/services/exports/OutsideLibraries.h"
 
+#include "client/forms/QuickEntryHooks.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/objects/CardAddress.h"
@@ -312,6 +313,9 @@ const TCardDecl& TAppartCardFrm::Declaration()
             Page(ORMEL_MEMBER(CodeTab), QStringLiteral("Коды"),
                 {DockPanel(QStringLiteral("Code"), QStringLiteral("Классификационные коды объекта учета"),
                     QStringLiteral("T_CodeFrm"))}),
+            Page(ORMEL_MEMBER(CostTab), QStringLiteral("Стоимость"),
+                {DockPanel(QStringLiteral("Cost"), QStringLiteral("Экономические характеристики объекта учета"),
+                    QStringLiteral("T_CostFrm"))}),
         };
         // a copy is a new object: not its register number, holder, treasury marks, exclusion or inclusion document
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("DocsIn_ID"),
@@ -1120,10 +1124,26 @@ bool TAppartCardFrm::FastEditReadOnly(int AMode, int AKind, bool AHasCurrentRow,
 
 void TAppartCardFrm::HookFastEditors()
 {
-    // a value typed becomes an attribute row of the object; the attribute windows that write those rows are
-    // not part of the card yet, so the value is refused rather than written into the summary field
-    for (ui::TOrmelDBTextEdit* e : {SDbEdit, BuildSDBEdit, LivingSEdit, TotalUsableSEdit, QuantityDBEdit, FloorsDBEdit,
-             FloorDBEdit, CadCostDBEdit, BalCostDBEdit, OstCostDBEdit, BalIDDBEdit, MCIDEdit})
+    // a value typed into the costs' and the codes' editors becomes a dated row of the object through their
+    // hidden forms; the other attribute windows that write such rows are not part of the card yet, so their
+    // values are refused rather than written into the summary field
+    for (ui::TOrmelDBTextEdit* e : {BalCostDBEdit, OstCostDBEdit})
+        e->OnValidate = [this, e](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+            const auto& validate = forms::QuickEntryHooks().Validate;
+            if (validate && !validate(*e, AValue, *this, QStringLiteral("Cost"), e->OrmelFastAccessSpID)) {
+                AValid = false;
+                AError = QStringLiteral("Значение экономического показателя не принято");
+            }
+        };
+    for (ui::TOrmelDBTextEdit* e : {QuantityDBEdit, FloorsDBEdit, FloorDBEdit})
+        e->OnValidate = [this, e](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+            const auto& validate = forms::QuickEntryHooks().Validate;
+            if (validate && !validate(*e, AValue, *this, QStringLiteral("Code"), e->OrmelFastAccessSpID)) {
+                AValid = false;
+                AError = QStringLiteral("Значение показателя не принято");
+            }
+        };
+    for (ui::TOrmelDBTextEdit* e : {SDbEdit, BuildSDBEdit, LivingSEdit, TotalUsableSEdit, CadCostDBEdit, BalIDDBEdit, MCIDEdit})
         e->OnValidate = [this, e](QObject*, Variant& AValue, QString& AError, bool& AValid) {
             const int mode = Mode();
             if (mode == 1 || mode == 7 || e->ReadOnly() || (e->OrmelFastAccessID == 0 && AValue.IsEmptyOrNull()))

@@ -5,25 +5,33 @@
 #include "MainWindowFixture.h"
 #include "client/details/ClassificationForm.h"
 #include "client/details/CodeForm.h"
+#include "client/details/CostForm.h"
+#include "client/details/KaznaKinds.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
+#include "db/MemDataSet.h"
 #include "ui/DataEditor.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace ormel;
 using namespace ormel::test;
 using client::details::T_ClassificationFrm;
 using client::details::T_CodeFrm;
+using client::details::T_CostFrm;
+using client::details::TCostByOrderFrm;
 using client::objects::TAppartCardFrm;
 
 namespace {
@@ -240,4 +248,199 @@ TEST(CodeFormRules, OnlyTheStatePaymentsParticipantCodeNeedsTheAdministrativeRig
     EXPECT_TRUE(client::details::CodeNeedsAdmRight(QStringLiteral("CodeUchasGISGMP")));
     EXPECT_FALSE(client::details::CodeNeedsAdmRight(QStringLiteral("GISGMP_LSvUFK")));
     EXPECT_FALSE(client::details::CodeNeedsAdmRight(QString()));
+}
+
+namespace {
+
+// The sums of the object's costs by kind and date, as the database keeps them.
+const char* kCostRows = "select string_agg(SpCost_ID || '@' || to_char(Dat_In, 'DD.MM') || '=' || trim_scale(Summa)::text, ';'"
+                        " order by Dat_In, SpCost_ID) from Cost where Key_ID = 125";
+
+} // namespace
+
+TEST_F(ObjectDetailPagesTest, AnOrderShiftsTheLaterBalanceCostsAndItsDeletionShiftsThemBack)
+{
+    MessageLog messages;
+    const std::string y = std::to_string(ThisYear());
+    Sql("delete from Cost where Key_ID = 125; insert into Cost (ID, Key_ID, SpCost_ID, Summa, Dat_In, Docs_ID) values"
+        " (9201, 125, 1, 1000, '"
+        + y + "-01-01', 2), (9202, 125, 1, 1200, '" + y + "-07-01', 2); select 1");
+    auto* form = OpenPage<T_CostFrm>(125, 2, &TAppartCardFrm::CostTab);
+    ASSERT_NE(form, nullptr) << "the page embeds the costs form";
+    ASSERT_EQ(form->CDS_->RecordCount(), 2);
+    EXPECT_TRUE(form->ByOrderBtn->isVisibleTo(form)) << "the database has the orders' kinds";
+
+    // an order of 100 on 1 March: its own row, and the value of 1 July becomes 1300
+    {
+        TCostByOrderFrm order(form);
+        ASSERT_TRUE(order.Init(*form, 1));
+        EXPECT_EQ(order.windowTitle(), QStringLiteral("Стоимость по распоряжению [добавление]"));
+        order.CDS->Edit();
+        order.CDS->FieldByName(QStringLiteral("Dat_In")).SetAsDateTime(TDateTime::EncodeDate(ThisYear(), 3, 1));
+        order.CDS->FieldByName(QStringLiteral("BalSum")).SetAsBCD(Decimal(100, 0));
+        order.CDS->Post();
+        order.RecalcTotals();
+        EXPECT_EQ(order.ItogBal.Normalized().ToString(), QStringLiteral("1300"));
+        Questions.clear();
+        ASSERT_TRUE(order.SaveExitBtnClick());
+        EXPECT_EQ(Questions, QStringList {QStringLiteral("Не указан документ-основание!")});
+    }
+    messages.Texts.clear();
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql(kCostRows), "1@01.01=1000;4@01.03=100;1@01.07=1300");
+
+    // the order's row is changed only through the order
+    form = OpenPage<T_CostFrm>(125, 2, &TAppartCardFrm::CostTab);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("SpCost_ID"), Variant(int32_t(4))));
+    form->CanEdit(false);
+    EXPECT_FALSE(form->DelBtn->isEnabled());
+    EXPECT_TRUE(form->SummaDBEdit->ReadOnly());
+    {
+        TCostByOrderFrm order(form);
+        ASSERT_TRUE(order.Init(*form, 2));
+        EXPECT_TRUE(order.DatEdit->ReadOnly()) << "the date the later values were shifted from stays";
+        order.CDS->Edit();
+        order.CDS->FieldByName(QStringLiteral("BalSum")).SetAsBCD(Decimal(15025, 2)); // 150.25
+        order.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("уточнено"));
+        order.CDS->Post();
+        ASSERT_TRUE(order.SaveExitBtnClick());
+    }
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql(kCostRows), "1@01.01=1000;4@01.03=150.25;1@01.07=1350.25");
+    EXPECT_EQ(Sql("select Prim from Cost where Key_ID = 125 and SpCost_ID = 4"), "уточнено") << "the note is written too";
+
+    // deleting the order: its row goes and 1 July is 1200 again
+    form = OpenPage<T_CostFrm>(125, 2, &TAppartCardFrm::CostTab);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("SpCost_ID"), Variant(int32_t(4))));
+    {
+        TCostByOrderFrm order(form);
+        ASSERT_TRUE(order.Init(*form, 3));
+        ASSERT_TRUE(order.SaveExitBtnClick());
+    }
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql(kCostRows), "1@01.01=1000;1@01.07=1200");
+
+    // an order after the last value adds a value on its date with the total; the residual one likewise
+    form = OpenPage<T_CostFrm>(125, 2, &TAppartCardFrm::CostTab);
+    ASSERT_NE(form, nullptr);
+    {
+        TCostByOrderFrm order(form);
+        ASSERT_TRUE(order.Init(*form, 1));
+        order.CDS->Edit();
+        order.CDS->FieldByName(QStringLiteral("Dat_In")).SetAsDateTime(TDateTime::EncodeDate(ThisYear(), 9, 1));
+        order.CDS->FieldByName(QStringLiteral("BalSum")).SetAsBCD(Decimal(-20000001, 5)); // -200.00001
+        order.CDS->FieldByName(QStringLiteral("OstSum")).SetAsBCD(Decimal(50, 0));
+        order.CDS->Post();
+        ASSERT_TRUE(order.SaveExitBtnClick());
+    }
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql(kCostRows), "1@01.01=1000;1@01.07=1200;1@01.09=999.99999;2@01.09=50;4@01.09=-200.00001;5@01.09=50");
+
+    // an order without amounts is refused and writes nothing
+    form = OpenPage<T_CostFrm>(125, 2, &TAppartCardFrm::CostTab);
+    ASSERT_NE(form, nullptr);
+    TCostByOrderFrm empty(form);
+    ASSERT_TRUE(empty.Init(*form, 1));
+    empty.CDS->Edit();
+    empty.CDS->FieldByName(QStringLiteral("Dat_In")).SetAsDateTime(TDateTime::EncodeDate(ThisYear(), 10, 1));
+    empty.CDS->Post();
+    Errors.clear();
+    EXPECT_FALSE(empty.SaveExitBtnClick());
+    EXPECT_EQ(Errors, QStringList {QStringLiteral("Стоимость по распоряжению обязательно должна быть указана!")});
+    EXPECT_EQ(form->CDS_->RecordCount(), 6);
+}
+
+TEST(KaznaKindRules, OnlyTheMunicipalOwnersBalanceRowIsTheTreasuryAndTheDefaultNamesNobody)
+{
+    db::TMemDataSet owners;
+    owners.AddField(QStringLiteral("SpOwner_ID"), TFieldType::ftInteger);
+    owners.AddField(QStringLiteral("SpOwnerType_ID"), TFieldType::ftInteger);
+    owners.Open();
+    struct Case {
+        int Kazna, Owner, Type;
+        bool Municipal, OffBalance;
+    };
+    const Case cases[] = {
+        {304, 304, 1, true, false}, // the municipal owner as balance holder
+        {304, 305, 1, false, false}, // an ordinary balance holder
+        {304, 304, 2, false, false}, // the municipal owner as another kind of subject
+        {-1, -1, 1, false, false}, // the default names nobody, even a row of subject -1
+        {304, -2, -2, false, true}, // the off-balance row
+    };
+    int& kazna = client::services::SystemConsts().Kazna_ID;
+    const int was = kazna;
+    for (const Case& c : cases) {
+        kazna = c.Kazna;
+        owners.EmptyDataSet();
+        owners.Append();
+        owners.FieldByName(QStringLiteral("SpOwner_ID")).SetAsInteger(c.Owner);
+        owners.FieldByName(QStringLiteral("SpOwnerType_ID")).SetAsInteger(c.Type);
+        owners.Post();
+        EXPECT_EQ(client::details::IsMunicipalOwnerRow(&owners), c.Municipal) << c.Owner << "/" << c.Type;
+        EXPECT_EQ(client::details::IsKaznaOwnerRow(&owners), c.OffBalance) << c.Owner << "/" << c.Type;
+    }
+    kazna = was;
+    EXPECT_FALSE(client::details::IsMunicipalOwnerRow(nullptr));
+    EXPECT_EQ(client::details::KaznaFlagFieldName(client::details::kzZabalans), QStringLiteral("InZabalans"));
+}
+
+TEST_F(ObjectDetailPagesTest, TheMunicipalOwnerIsAskedOfTheDatabase)
+{
+    // object 110's balance holder since 2010 is subject 304
+    db::TMemDataSet object;
+    object.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    object.Open();
+    object.Append();
+    object.FieldByName(QStringLiteral("ID")).SetAsInteger(110);
+    object.Post();
+    int& kazna = client::services::SystemConsts().Kazna_ID;
+    const int was = kazna;
+    kazna = 304;
+    EXPECT_TRUE(client::details::HasCurrentMunicipalOwner(&object));
+    kazna = -1;
+    EXPECT_FALSE(client::details::HasCurrentMunicipalOwner(&object));
+    kazna = 305;
+    EXPECT_FALSE(client::details::HasCurrentMunicipalOwner(&object));
+    kazna = was;
+}
+
+TEST_F(ObjectDetailPagesTest, ABalanceTypedIntoTheCardBecomesACostRowOfTheFirstOfJanuary)
+{
+    MessageLog messages;
+    Sql("delete from Cost where Key_ID = 125; select 1");
+    FCard.reset();
+    auto* form = OpenPage<T_CostFrm>(125, 2, &TAppartCardFrm::MainTab);
+    EXPECT_EQ(form, nullptr) << "the costs page is not filled while it is not shown";
+    ui::TOrmelDBTextEdit* edit = FCard->BalCostDBEdit;
+    FCard->RefreshFastEdit(edit);
+    ASSERT_FALSE(edit->ReadOnly()) << "an object without a balance value takes one";
+    Variant value(QStringLiteral("1500,25"));
+    QString error;
+    bool valid = true;
+    edit->OnValidate(edit, value, error, valid);
+    EXPECT_TRUE(valid) << error.toStdString();
+    EXPECT_NE(edit->OrmelFastAccessID, 0);
+    db::TDataSet* costs = FCard->DetailDataSet(QStringLiteral("Cost"));
+    ASSERT_NE(costs, nullptr);
+    ASSERT_EQ(costs->RecordCount(), 1);
+    EXPECT_EQ(DateText(costs, "Dat_In"), QStringLiteral("01.01.%1").arg(ThisYear()));
+    messages.Texts.clear();
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql(kCostRows), "1@01.01=1500.25");
+
+    // the page shown afterwards shares the rows the editor wrote; a second value of the kind is dated today
+    auto* page = OpenPage<T_CostFrm>(125, 2, &TAppartCardFrm::CostTab);
+    ASSERT_NE(page, nullptr);
+    TDateTime dat;
+    ASSERT_TRUE(page->GetDefaultCostDate(1, dat));
+    EXPECT_EQ(dat.Value(), TDateTime::Today().Value());
+    // in a viewing card nothing is written whatever is typed
+    OpenPage<T_CostFrm>(125, 1, &TAppartCardFrm::MainTab);
+    Variant typed(QStringLiteral("7"));
+    valid = true;
+    FCard->BalCostDBEdit->OnValidate(FCard->BalCostDBEdit, typed, error, valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(Sql("select count(*) from Cost where Key_ID = 125"), "1");
 }

@@ -1,0 +1,256 @@
+#include "client/details/CardQuickEntry.h"
+
+#include "client/details/CodeForm.h"
+#include "client/details/CostForm.h"
+#include "client/forms/CardForm.h"
+#include "client/forms/QuickEntryHooks.h"
+#include "client/services/core/CheckSupport.h"
+#include "client/services/core/Services.h"
+#include "core/Decimal.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "ui/OrmelEditors.h"
+
+namespace ormel::client::details {
+
+namespace {
+
+// The rows' form of the alias, hidden, on the card's rows (made when the card has none yet) and limited to the kind.
+template <typename TForm>
+std::unique_ptr<TForm> HiddenForm(forms::TCardForm& ACard, const char* AAlias, const char* ASource, int ASpID)
+{
+    auto form = std::make_unique<TForm>();
+    form->UseFullValidate = true;
+    const QString alias = QString::fromLatin1(AAlias);
+    db::TDataSet* rows = ACard.DetailDataSet(alias);
+    if (!rows)
+        rows = ACard.CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ASource)), alias, &ACard,
+            true, true, true, ACard.Mode(), false);
+    TTimeSlicedInit init;
+    init.CDS = ACard.CDS;
+    init.Rows = rows;
+    init.Card = &ACard;
+    init.ForSpID = ASpID;
+    init.InFormDisplay = false;
+    init.InitDocID = ACard.TekEditDocID;
+    init.Docs = ACard.DetailDataSet(QStringLiteral("Docs"));
+    init.Mode = ACard.Mode();
+    init.OldID = ACard.OldCDSID;
+    init.Reestr = ACard.OrmelProperties().Reestr();
+    form->InitDetail(init);
+    return form;
+}
+
+bool ViewMode(const forms::TCardForm& ACard)
+{
+    const int mode = ACard.Mode();
+    return mode == 1 || mode == 7;
+}
+
+bool Blank(const Variant& AValue)
+{
+    return AValue.IsEmptyOrNull() || AValue.AsString().trimmed().isEmpty();
+}
+
+// An amount as typed ("1 500,25"); a text that is no number is refused.
+Decimal Amount(const Variant& AValue)
+{
+    QString text = AValue.AsString().trimmed();
+    text.remove(QLatin1Char(' '));
+    text.remove(QChar(0x00A0));
+    Decimal d;
+    if (!Decimal::TryParse(text, d))
+        throw EOrmelError(QStringLiteral("Неверное значение величины: ") + AValue.AsString());
+    return d;
+}
+
+// The common frame of the validation: accept at once, ask before a deletion, else add or change.
+template <typename FAdd, typename FChange, typename FDelete>
+bool ValidateQuick(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, forms::TCardForm& ACard, const QString& AQuestion, FAdd AAdd,
+    FChange AChange, FDelete ADelete)
+{
+    if (ViewMode(ACard) || AEdit.ReadOnly() || (AEdit.OrmelFastAccessID == 0 && Blank(AValue)))
+        return true;
+    AEdit.OrmelFastAccessIsValidating = true;
+    struct TBack {
+        ui::TOrmelDBTextEdit& E;
+        ~TBack() { E.OrmelFastAccessIsValidating = false; }
+    } back {AEdit};
+    if (AEdit.OrmelFastAccessID == 0)
+        return AAdd();
+    if (!Blank(AValue))
+        return AChange();
+    if (services::AskButtons(AQuestion, -2, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2) == 1) {
+        const bool done = ADelete();
+        if (done)
+            AEdit.OrmelFastAccessID = 0;
+        return done;
+    }
+    AValue = AEdit.Field() ? AEdit.Field()->Value() : Variant();
+    return true;
+}
+
+QString FullName(const char* ATable, int AID)
+{
+    const Variant v = services::SprValue(QString::fromLatin1(ATable), AID, QStringLiteral("FullName"));
+    return v.IsEmptyOrNull() ? QString() : v.AsString();
+}
+
+// the cards reach the routines through their hook
+const bool kHooked = [] {
+    forms::QuickEntryHooks().Validate
+        = [](ui::TOrmelDBTextEdit& AEdit, Variant& AValue, forms::TCardForm& ACard, const QString& AAlias, int ASpID) {
+              if (AAlias == QLatin1String("Cost"))
+                  return ValidateCardCostEdit(AEdit, AValue, ACard, ASpID);
+              if (AAlias == QLatin1String("Code"))
+                  return ConfirmDeleteCardCode(AEdit, AValue, ACard, ASpID);
+              return true;
+          };
+    return true;
+}();
+
+} // namespace
+
+bool ValidateCardCostEdit(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, forms::TCardForm& ACard, int AShowForSp_ID)
+{
+    const QString question = QStringLiteral("Вы хотите удалить текущее значение экономического показателя \"")
+        + FullName("SpCost", AShowForSp_ID) + QStringLiteral("\"?");
+    return ValidateQuick(
+        AEdit, AValue, ACard, question, [&] { return AddCardCost(AEdit, AValue, ACard, AShowForSp_ID); },
+        [&] { return ChangeCardCost(AEdit.OrmelFastAccessID, AValue, ACard, AShowForSp_ID); },
+        [&] { return DeleteCardCost(AEdit.OrmelFastAccessID, ACard, AShowForSp_ID); });
+}
+
+bool AddCardCost(ui::TOrmelDBTextEdit& AEdit, const Variant& AValue, forms::TCardForm& ACard, int AShowForSp_ID)
+{
+    auto form = HiddenForm<T_CostFrm>(ACard, "Cost", "CostCDS_", AShowForSp_ID);
+    TDateTime dat;
+    form->GetDefaultCostDate(AShowForSp_ID, dat);
+    try {
+        form->AddBtnClick();
+        if (!InEdit(form->CDS_))
+            throw EAbort();
+        form->CDS_->FieldByName(QStringLiteral("Summa")).SetAsBCD(Amount(AValue));
+        if (dat.Value() > 0)
+            form->CDS_->FieldByName(QStringLiteral("Dat_In")).SetAsDateTime(dat);
+        AEdit.OrmelFastAccessID = IntOf(form->CDS_, QStringLiteral("ID"));
+        form->CDS_->Post();
+        form->SaveExitBtnClick();
+        return true;
+    } catch (const std::exception&) {
+        if (InEdit(form->CDS_))
+            form->CDS_->Cancel();
+        AEdit.OrmelFastAccessID = 0;
+        form->ExitBtnClick();
+        return false;
+    }
+}
+
+bool ChangeCardCost(int ACostID, const Variant& AValue, forms::TCardForm& ACard, int AShowForSp_ID)
+{
+    auto form = HiddenForm<T_CostFrm>(ACard, "Cost", "CostCDS_", AShowForSp_ID);
+    try {
+        if (!form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ACostID))))
+            throw EAbort();
+        form->CDS_->Edit();
+        form->CDS_->FieldByName(QStringLiteral("Summa")).SetAsBCD(Amount(AValue));
+        form->CDS_->Post();
+        form->SaveExitBtnClick();
+        return true;
+    } catch (const std::exception&) {
+        if (InEdit(form->CDS_))
+            form->CDS_->Cancel();
+        form->ExitBtnClick();
+        return false;
+    }
+}
+
+bool DeleteCardCost(int ACostID, forms::TCardForm& ACard, int AShowForSp_ID)
+{
+    auto form = HiddenForm<T_CostFrm>(ACard, "Cost", "CostCDS_", AShowForSp_ID);
+    try {
+        if (!form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ACostID))))
+            throw EAbort();
+        form->DelBtnClick();
+        form->SaveExitBtnClick();
+        return true;
+    } catch (const std::exception&) {
+        form->ExitBtnClick();
+        return false;
+    }
+}
+
+bool ConfirmDeleteCardCode(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, forms::TCardForm& ACard, int ASpID)
+{
+    const QString question = QStringLiteral("Вы хотите удалить текущее значение классификационного кода \"")
+        + FullName("SpCode", ASpID) + QStringLiteral("\"?");
+    return ValidateQuick(
+        AEdit, AValue, ACard, question, [&] { return AddCardCode(AEdit, AValue, ACard, ASpID); },
+        [&] { return ChangeCardCode(AEdit.OrmelFastAccessID, AValue, ACard, ASpID); },
+        [&] { return DeleteCardCode(AEdit.OrmelFastAccessID, ACard, ASpID); });
+}
+
+bool AddCardCode(ui::TOrmelDBTextEdit& AEdit, const Variant& AValue, forms::TCardForm& ACard, int ASpID)
+{
+    auto form = HiddenForm<T_CodeFrm>(ACard, "Code", "CodeCDS_", ASpID);
+    TDateTime beg, end;
+    form->CalcDatesForCode(ASpID, beg, end);
+    try {
+        if (!form->CheckCodeValue(ASpID, AValue))
+            throw EAbort();
+        form->AddBtnClick();
+        if (!InEdit(form->CDS_))
+            throw EAbort();
+        form->CDS_->FieldByName(QStringLiteral("Val")).SetAsString(AValue.AsString().trimmed());
+        if (beg.Value() != 0)
+            form->CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(beg);
+        if (end.Value() != 0)
+            form->CDS_->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(end);
+        AEdit.OrmelFastAccessID = IntOf(form->CDS_, QStringLiteral("ID"));
+        form->CDS_->Post();
+        form->SaveExitBtnClick();
+        return true;
+    } catch (const std::exception&) {
+        if (InEdit(form->CDS_))
+            form->CDS_->Cancel();
+        AEdit.OrmelFastAccessID = 0;
+        form->ExitBtnClick();
+        return false;
+    }
+}
+
+bool ChangeCardCode(int ARowID, const Variant& AValue, forms::TCardForm& ACard, int ASpID)
+{
+    auto form = HiddenForm<T_CodeFrm>(ACard, "Code", "CodeCDS_", ASpID);
+    try {
+        if (!form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ARowID))) || !form->CheckCodeValue(ASpID, AValue))
+            throw EAbort();
+        form->CDS_->Edit();
+        form->CDS_->FieldByName(QStringLiteral("Val")).SetAsString(AValue.AsString().trimmed());
+        form->CDS_->Post();
+        form->SaveExitBtnClick();
+        return true;
+    } catch (const std::exception&) {
+        if (InEdit(form->CDS_))
+            form->CDS_->Cancel();
+        form->ExitBtnClick();
+        return false;
+    }
+}
+
+bool DeleteCardCode(int ARowID, forms::TCardForm& ACard, int ASpID)
+{
+    auto form = HiddenForm<T_CodeFrm>(ACard, "Code", "CodeCDS_", ASpID);
+    try {
+        if (!form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ARowID))))
+            throw EAbort();
+        form->DelBtnClick();
+        form->SaveExitBtnClick();
+        return true;
+    } catch (const std::exception&) {
+        form->ExitBtnClick();
+        return false;
+    }
+}
+
+} // namespace ormel::client::details

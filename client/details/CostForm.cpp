@@ -1,0 +1,362 @@
+#include "client/details/CostForm.h"
+
+#include "client/forms/CardForm.h"
+#include "client/forms/DetailForms.h"
+#include "client/services/core/CheckSupport.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
+#include "client/services/rights/Adm.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelDocEdit.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace ormel::client::details {
+
+ORMEL_REGISTER_DETAIL_FORM(T_CostFrm);
+
+namespace {
+
+using Self = T_CostFrm;
+using namespace forms;
+
+const TNode& RowLayout()
+{
+    static const TNode n = Panel(TLayout::Form,
+        {
+            Row(QStringLiteral("Тип показателя"),
+                {
+                    Field(ORMEL_MEMBER(CostDBLEdit), "SpCost_ID").List("SpCostCDS").WithStretch(1),
+                    Field(ORMEL_MEMBER(ForCostDBLEdit), "ForCost_ID", QStringLiteral("как")).List("SpCostCDS"),
+                }),
+            Row(QStringLiteral("На дату"),
+                {
+                    Field(ORMEL_MEMBER(DatDbEdit), "Dat_In").OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(SummaDBEdit), "Summa", QStringLiteral("Величина")),
+                }),
+            Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
+            Custom(ORMEL_MEMBER(DocEdit)),
+        });
+    return n;
+}
+
+bool EmergencyRegister(int AReestr)
+{
+    for (int r : {1, 2, 21, 61, 71})
+        if (r == AReestr)
+            return true;
+    return false;
+}
+
+int CurrentYear()
+{
+    int y = 0, m = 0, d = 0;
+    TDateTime::Today().DecodeDate(y, m, d);
+    return y;
+}
+
+} // namespace
+
+const TTimeSlicedDecl& T_CostFrm::Decl()
+{
+    static const TTimeSlicedDecl d {.Alias = QStringLiteral("Cost"),
+        .OtherAlias = QStringLiteral("ECost"),
+        .CurrentName = "Tek_CostFrm",
+        .DataSetName = "CostCDS_",
+        .Generator = QStringLiteral("Cost"),
+        .Table = QStringLiteral("Cost"),
+        .KindField = QStringLiteral("SpCost_ID"),
+        .Caption = QStringLiteral("Экономические характеристики объекта учета"),
+        .AddCaption = QStringLiteral("Добавить показатель"),
+        .DelCaption = QStringLiteral("Удалить показатель"),
+        .CopyError = QStringLiteral("Ошибка импорта таблицы экономических показателей для данного объекта!\r\n"),
+        .CopyOnlyIntoEmpty = true,
+        .Grid = {.StorageName = QStringLiteral("Экономические показатели"),
+            .Columns = {{"Cost", QStringLiteral("Показатель"), 25}, {"Dat_In", QStringLiteral("На дату"), 10},
+                {"Summa", QStringLiteral("Величина"), 15}, {"NDoc", QStringLiteral("№ документа"), 12},
+                {"DDoc", QStringLiteral("Дата документа"), 10}, {"ChangeUser", QStringLiteral("Изм. пользователем"), 15},
+                {"ChangeDat", QStringLiteral("Дата изменения"), 10}, {"Prim", QStringLiteral("Примечание"), 30}}}};
+    return d;
+}
+
+T_CostFrm::T_CostFrm(QWidget* AParent)
+    : TTimeSlicedForm(Decl(), AParent)
+{
+    setObjectName(QStringLiteral("_CostFrm"));
+    BuildRows(RowLayout());
+    DocEdit->SetCaption(QStringLiteral("Документ"));
+    DocEdit->SetDataSource(DS);
+    DocEdit->SetDataField(QStringLiteral("Docs_ID"));
+    auto* row = qobject_cast<QHBoxLayout*>(AddDelPanel->layout());
+    AddAsBtn = new QPushButton(QStringLiteral("как..."), AddDelPanel);
+    AddAsBtn->setObjectName(QStringLiteral("AddAsBtn"));
+    ChooseBtn = new QPushButton(QStringLiteral("Выбрать  "), AddDelPanel);
+    ChooseBtn->setObjectName(QStringLiteral("ChooseBtn"));
+    ChooseBtn->setVisible(false);
+    ByOrderBtn = new QToolButton(AddDelPanel);
+    ByOrderBtn->setObjectName(QStringLiteral("ByOrderBtn"));
+    ByOrderBtn->setText(QStringLiteral("По распоряжению"));
+    ByOrderBtn->setPopupMode(QToolButton::InstantPopup);
+    ByOrderPM = new QMenu(ByOrderBtn);
+    OrderByPM_Add = ByOrderPM->addAction(QStringLiteral("Добавить"));
+    OrderByPM_Edit = ByOrderPM->addAction(QStringLiteral("Редактировать"));
+    OrderByPM_Del = ByOrderPM->addAction(QStringLiteral("Удалить"));
+    ByOrderBtn->setMenu(ByOrderPM);
+    row->insertWidget(2, AddAsBtn);
+    row->insertWidget(3, ChooseBtn);
+    row->insertWidget(4, ByOrderBtn);
+    QObject::connect(AddAsBtn, &QPushButton::clicked, this, [this] { AddAsBtnClick(); });
+    QObject::connect(ChooseBtn, &QPushButton::clicked, this, [this] { ChooseBtnClick(); });
+    QObject::connect(OrderByPM_Add, &QAction::triggered, this, [this] { OpenCostByOrder(1); });
+    QObject::connect(OrderByPM_Edit, &QAction::triggered, this, [this] { OpenCostByOrder(2); });
+    QObject::connect(OrderByPM_Del, &QAction::triggered, this, [this] { OpenCostByOrder(3); });
+    // "Редактировать" and "Удалить" serve an order's row only
+    QObject::connect(ByOrderPM, &QMenu::aboutToShow, this, [this] {
+        OrderByPM_Add->setEnabled(AddBtn->isEnabled());
+        OrderByPM_Edit->setEnabled(AddBtn->isEnabled() && IsOrderRow());
+        OrderByPM_Del->setEnabled(AddBtn->isEnabled() && IsOrderRow());
+    });
+    CostDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (AValue.IsEmptyOrNull())
+            return;
+        const int kind = AValue.AsInteger();
+        if (!KindAllowed(kind, true)) {
+            AValid = false;
+            AError = QStringLiteral("У Вас нет прав на выполненение операции.");
+            return;
+        }
+        // the orders' kinds are written by the order's dialog
+        if (OrderKinds.IsOrder(kind)) {
+            AValid = false;
+            AError = QStringLiteral("Стоимость по распоряжению вводится кнопкой \"По распоряжению\"");
+            return;
+        }
+        if (ForKazna && (kind == 1 || kind == 2))
+            CDS_->FieldByName(QStringLiteral("ForCost_ID")).SetAsInteger(kind);
+    };
+}
+
+bool T_CostFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    if (AAlias != QLatin1String("ECost"))
+        return TTimeSlicedForm::CheckFormAvailable(ACard, AAlias);
+    if (!TOrmelForm::CheckFormAvailable(ACard, AAlias) || !EmergencyRegister(ACard.OrmelProperties().Reestr()))
+        return false;
+    bool perRecord = false;
+    return services::CheckUserRights(
+        ACard.CDS, ACard.OrmelProperties().Reestr(), 1, QStringLiteral("EmergencySystem"), -1, true, perRecord, false);
+}
+
+void T_CostFrm::InitKazna(const TTimeSlicedInit& AInit, db::TDataSet* AKaznaCDS, int AKaznaMode, int AForSpCost_ID)
+{
+    KaznaCDS_ = AKaznaCDS;
+    KaznaMode = AKaznaMode;
+    ForSpCost_ID = AForSpCost_ID;
+    FKaznaInit = true;
+    TTimeSlicedInit init = AInit;
+    if (KaznaMode == 1 || KaznaMode == 7)
+        init.Mode = 1;
+    InitDetail(init);
+}
+
+void T_CostFrm::BeforeOpen()
+{
+    if (!FKaznaInit) {
+        KaznaCDS_ = nullptr;
+        KaznaMode = 0;
+        ForSpCost_ID = 0;
+    }
+    FKaznaInit = false;
+    if (!FAlias.isEmpty())
+        IsEmergencySystem = FAlias == QLatin1String("ECost");
+    AdmTable = IsEmergencySystem ? QStringLiteral("EmergencySystem") : QStringLiteral("Cost");
+    ForKazna = KaznaCDS_ && KaznaCDS_->Active() && !KaznaCDS_->IsEmpty();
+    OrderKinds = CostOrderKinds();
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
+        if (db::TParam* p = c->Params().FindParam(QStringLiteral("IsEmergencySystem")))
+            p->SetValue(Variant(int32_t(IsEmergencySystem ? 1 : 0)));
+    ChooseBtn->setVisible(ForKazna && (KaznaMode == 11 || KaznaMode == 12));
+    ForCostDBLEdit->setVisible(ForKazna);
+    ByOrderBtn->setVisible(OrderKinds.Any() && !IsEmergencySystem);
+}
+
+void T_CostFrm::AfterOpen()
+{
+    QString caption = Decl().Caption;
+    if (KaznaMode == 11)
+        caption = ForSpCost_ID == 2 ? QStringLiteral("Укажите остаточную стоимость на момент включения")
+                                    : QStringLiteral("Укажите балансовую стоимость на момент включения");
+    else if (KaznaMode == 12)
+        caption = ForSpCost_ID == 2 ? QStringLiteral("Укажите остаточную стоимость на момент исключения")
+                                    : QStringLiteral("Укажите балансовую стоимость на момент исключения");
+    if (KaznaMode != 0 && KaznaMode == FMode)
+        caption = QStringLiteral("Изменение стоимости в периоде нахождения объекта в казне");
+    if (KaznaMode == 1 || KaznaMode == 7)
+        caption = QStringLiteral("Просмотр стоимости в периоде нахождения объекта в казне");
+    if (ForSp_ID != 0) {
+        const Variant name = services::SprValue(QStringLiteral("SpCost"), ForSp_ID, QStringLiteral("FullName"));
+        caption += QStringLiteral(" (") + (name.IsEmptyOrNull() ? QString() : name.AsString()) + QStringLiteral(")");
+    }
+    setWindowTitle(caption);
+    // the choice of a treasury period keeps its buttons while viewing
+    if (ChooseBtn->isVisibleTo(this))
+        AddDelPanel->setVisible(true);
+}
+
+bool T_CostFrm::CopyRow(const db::TDataSet&) const
+{
+    return !IsEmergencySystem;
+}
+
+void T_CostFrm::CopiedRow()
+{
+    // a copy belongs to no treasury period
+    CDS_->FieldByName(QStringLiteral("Kazna_ID")).Clear();
+}
+
+bool T_CostFrm::IsOrderRow() const
+{
+    return OrderKinds.IsOrder(IntOf(CDS_, QStringLiteral("SpCost_ID")));
+}
+
+bool T_CostFrm::RowAllowed() const
+{
+    // an order's rows change with the order; a treasury period's rows within the period
+    return !IsOrderRow() && (ForKazna || IntOf(CDS_, QStringLiteral("Kazna_ID")) == 0);
+}
+
+void T_CostFrm::FillNewRow(bool)
+{
+    if (IsEmergencySystem)
+        CDS_->FieldByName(QStringLiteral("Dat_In")).SetAsDateTime(TDateTime::Today());
+    if (ForKazna)
+        CDS_->FieldByName(QStringLiteral("Kazna_ID")).SetValue(KaznaCDS_->FieldByName(QStringLiteral("ID")).Value());
+    if (ForSp_ID != 0)
+        CDS_->FieldByName(QStringLiteral("SpCost_ID")).SetAsInteger(ForSp_ID);
+}
+
+void T_CostFrm::ApplyEditable(bool ARowEditable, bool)
+{
+    for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(CostDBLEdit), DatDbEdit, SummaDBEdit, PrimDBEdit})
+        e->SetReadOnly(!ARowEditable);
+    CostDBLEdit->SetReadOnly(!ARowEditable || ForSp_ID != 0);
+    // the period's own inclusion and exclusion costs keep what they are
+    bool periodCost = false;
+    if (ForKazna) {
+        const int id = IntOf(CDS_, QStringLiteral("ID"));
+        const int forCost = IntOf(CDS_, QStringLiteral("ForCost_ID"));
+        const auto is = [&](const char* AField) { return id != 0 && IntOf(KaznaCDS_, QString::fromLatin1(AField)) == id; };
+        periodCost
+            = (forCost == 1 && (is("BalIn_ID") || is("BalOut_ID"))) || (forCost == 2 && (is("OstIn_ID") || is("OstOut_ID")));
+    }
+    ForCostDBLEdit->SetReadOnly(!ARowEditable || periodCost);
+    const bool empty = !CDS_ || !CDS_->Active() || CDS_->IsEmpty();
+    const bool order = IsOrderRow();
+    // a treasury period's row may be deleted outside it: the data module asks
+    DelBtn->setEnabled(!ViewMode() && !empty && !order && KindAllowed(IntOf(CDS_, QStringLiteral("SpCost_ID")), false));
+    AddAsBtn->setEnabled(AddBtn->isEnabled() && !empty && !order);
+    ByOrderBtn->setEnabled(AddBtn->isEnabled());
+    if (DocEdit)
+        DocEdit->SetReadOnly(!ARowEditable);
+}
+
+void T_CostFrm::AddAsBtnClick()
+{
+    if (!CDS_ || CDS_->IsEmpty() || IsOrderRow())
+        return;
+    if (InEdit(CDS_))
+        CDS_->Post();
+    const Variant summa = CDS_->FieldByName(QStringLiteral("Summa")).Value();
+    const Variant dat = CDS_->FieldByName(QStringLiteral("Dat_In")).Value();
+    const Variant docs = CDS_->FieldByName(QStringLiteral("Docs_ID")).Value();
+    const Variant ndoc = CDS_->FieldByName(QStringLiteral("NDoc")).Value();
+    const Variant ddoc = CDS_->FieldByName(QStringLiteral("DDoc")).Value();
+    AddBtnClick();
+    if (!InEdit(CDS_))
+        return;
+    CDS_->FieldByName(QStringLiteral("Summa")).SetValue(summa);
+    CDS_->FieldByName(QStringLiteral("Dat_In")).SetValue(dat);
+    CDS_->FieldByName(QStringLiteral("Docs_ID")).SetValue(docs);
+    CDS_->FieldByName(QStringLiteral("NDoc")).SetValue(ndoc);
+    CDS_->FieldByName(QStringLiteral("DDoc")).SetValue(ddoc);
+}
+
+bool T_CostFrm::ChooseBtnClick()
+{
+    if (ForKazna && IntOf(CDS_, QStringLiteral("Docs_ID")) == 0
+        && services::ReadConstValue(QStringLiteral("WithBuh")) == QLatin1String("Y")) {
+        services::ShowError(QStringLiteral("Документ обязательно должен быть указан!"));
+        FocusEditor(QStringLiteral("DocEdit"));
+        return false;
+    }
+    if (InEdit(CDS_))
+        CDS_->Post();
+    if (!ForKazna || !CDS_ || CDS_->IsEmpty())
+        return false;
+    const int kazna = IntOf(CDS_, QStringLiteral("Kazna_ID"));
+    if (kazna != 0 && kazna != IntOf(KaznaCDS_, QStringLiteral("ID"))) {
+        services::ShowWarning(QStringLiteral("Данная запись не может быть выбрана, так как она соответствует другому периоду "
+                                             "нахождения объекта в казне!"));
+        return false;
+    }
+    const int kind = IntOf(CDS_, QStringLiteral("SpCost_ID"));
+    if (IntOf(CDS_, QStringLiteral("ForCost_ID")) == 0 && (kind == 1 || kind == 2)) {
+        CDS_->Edit();
+        CDS_->FieldByName(QStringLiteral("ForCost_ID")).SetAsInteger(kind);
+        CDS_->Post();
+    }
+    services::Services().SprChoice.Choose = true;
+    services::Services().SprChoice.ID = IntOf(CDS_, QStringLiteral("ID"));
+    accept();
+    return true;
+}
+
+bool T_CostFrm::OpenCostByOrder(int AMode)
+{
+    if (ViewMode() || !OrderKinds.Any())
+        return false;
+    if (InEdit(CDS_))
+        CDS_->Post();
+    TCostByOrderFrm dialog(this);
+    if (!dialog.Init(*this, AMode))
+        return false;
+    const bool done = dialog.exec() == QDialog::Accepted;
+    CanEdit(false);
+    return done;
+}
+
+bool T_CostFrm::GetDefaultCostDate(int ASpCost_ID, TDateTime& ADate) const
+{
+    if (ASpCost_ID == 0 || !CDS_ || !CDS_->Active() || InEdit(CDS_))
+        return false;
+    bool found = false;
+    {
+        const db::TBookmark mark = CDS_->GetBookmark();
+        CDS_->DisableControls();
+        for (CDS_->First(); !CDS_->Eof() && !found; CDS_->Next())
+            found = IntOf(CDS_, QStringLiteral("SpCost_ID")) == ASpCost_ID;
+        if (mark.Assigned())
+            CDS_->GotoBookmark(mark);
+        CDS_->EnableControls();
+    }
+    ADate = found ? TDateTime::Today() : TDateTime::EncodeDate(CurrentYear(), 1, 1);
+    return true;
+}
+
+bool T_CostFrm::Flag(const QString& AName) const
+{
+    if (AName == QLatin1String("ForKazna"))
+        return ForKazna;
+    if (AName == QLatin1String("IsEmergencySystem"))
+        return IsEmergencySystem;
+    return TTimeSlicedForm::Flag(AName);
+}
+
+} // namespace ormel::client::details

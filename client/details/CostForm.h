@@ -1,0 +1,67 @@
+#pragma once
+// The economic indicators of a record (T_CostFrm): its balance, residual and cadastral costs and other dated
+// values, each on a date with a note and a basis document. Under "Cost" the ordinary indicators, under "ECost"
+// those of the emergency-housing procedure. The rows an order made are changed only through the order's
+// dialog; the rows of a treasury period only within it.
+#include "client/details/CostByOrderForm.h"
+#include "client/details/TimeSlicedForm.h"
+
+class QMenu;
+class QToolButton;
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
+} // namespace ormel::ui
+
+namespace ormel::client::details {
+
+class T_CostFrm : public TTimeSlicedForm {
+public:
+    explicit T_CostFrm(QWidget* AParent = nullptr);
+    static const TTimeSlicedDecl& Decl();
+
+    bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    // The full initialisation within a treasury period: its row, the treasury mode (11 inclusion, 12 exclusion,
+    // 1 or 7 view, the edit mode a change within the period) and the cost asked for (1 balance, 2 residual).
+    void InitKazna(const TTimeSlicedInit& AInit, db::TDataSet* AKaznaCDS, int AKaznaMode, int AForSpCost_ID);
+
+    // A row keeping the current one's value, date and document, its kind to be chosen.
+    void AddAsBtnClick();
+    // The treasury's choice of the current row as the period's cost.
+    bool ChooseBtnClick();
+    // The order dialog (1 add, 2 edit, 3 delete) shown modally; false when it cannot serve the current row.
+    bool OpenCostByOrder(int AMode);
+    // The date a quick entry of the kind gets: today when the kind has a value, else 1 January of this year.
+    bool GetDefaultCostDate(int ASpCost_ID, TDateTime& ADate) const;
+    bool IsOrderRow() const;
+
+    bool IsEmergencySystem = false, ForKazna = false;
+    int KaznaMode = 0, ForSpCost_ID = 0;
+    db::TDataSet* KaznaCDS_ = nullptr;
+    TCostOrderKinds OrderKinds;
+
+    ui::TOrmelDBLookupComboBox *CostDBLEdit = nullptr, *ForCostDBLEdit = nullptr;
+    ui::TOrmelDataEditor *DatDbEdit = nullptr, *SummaDBEdit = nullptr, *PrimDBEdit = nullptr;
+    QPushButton *AddAsBtn = nullptr, *ChooseBtn = nullptr;
+    QToolButton* ByOrderBtn = nullptr;
+    QMenu* ByOrderPM = nullptr;
+    QAction *OrderByPM_Add = nullptr, *OrderByPM_Edit = nullptr, *OrderByPM_Del = nullptr;
+
+    bool Flag(const QString& AName) const override;
+
+protected:
+    void BeforeOpen() override;
+    void AfterOpen() override;
+    void FillNewRow(bool AWasEmpty) override;
+    void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
+    bool RowAllowed() const override;
+    bool CopyRow(const db::TDataSet& ASource) const override;
+    void CopiedRow() override;
+    QString FirstEditor() const override { return QStringLiteral("CostDBLEdit"); }
+
+private:
+    bool FKaznaInit = false;
+};
+
+} // namespace ormel::client::details

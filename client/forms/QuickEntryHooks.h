@@ -1,0 +1,24 @@
+#pragma once
+// The quick-entry editors of a card's main tab write dated rows through the detail forms of those rows; the
+// forms live in a library the cards do not link, so they fill this hook when the program starts.
+#include "core/Variant.h"
+
+#include <QString>
+#include <functional>
+
+namespace ormel::ui {
+class TOrmelDBTextEdit;
+}
+
+namespace ormel::client::forms {
+
+class TCardForm;
+
+struct TQuickEntryHooks {
+    // The validation of an editor of the rows of the alias ("Cost", "Code") for the kind; true accepts the value.
+    std::function<bool(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, TCardForm& ACard, const QString& AAlias, int ASpID)>
+        Validate;
+};
+TQuickEntryHooks& QuickEntryHooks();
+
+} // namespace ormel::client::forms
