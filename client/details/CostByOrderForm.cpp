@@ -40,11 +40,9 @@ const TNode& Layout()
             Field(ORMEL_MEMBER(OstSumEdit), "OstSum", QStringLiteral("Остаточная")),
             Custom(ORMEL_MEMBER(DocEdit)),
             Field(ORMEL_MEMBER(PrimEdit), "Prim", QStringLiteral("Примечание")),
-            Row(QStringLiteral("Итоговая стоимость:"),
-                {
-                    Field(ORMEL_MEMBER(ItogBalSumEdit), "ItogBalSum", QStringLiteral("Балансовая")).ReadOnly(),
-                    Field(ORMEL_MEMBER(ItogOstSumEdit), "ItogOstSum", QStringLiteral("Остаточная")).ReadOnly(),
-                }),
+            // the totals each on a row of their own: their amounts need the width
+            Field(ORMEL_MEMBER(ItogBalSumEdit), "ItogBalSum", QStringLiteral("Итоговая стоимость: балансовая")).ReadOnly(),
+            Field(ORMEL_MEMBER(ItogOstSumEdit), "ItogOstSum", QStringLiteral("Итоговая стоимость: остаточная")).ReadOnly(),
         });
     return n;
 }

@@ -14,6 +14,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -34,7 +35,9 @@ const TNode& RowLayout()
             Row(QStringLiteral("Тип показателя"),
                 {
                     Field(ORMEL_MEMBER(CostDBLEdit), "SpCost_ID").List("SpCostCDS").WithStretch(1),
-                    Field(ORMEL_MEMBER(ForCostDBLEdit), "ForCost_ID", QStringLiteral("как")).List("SpCostCDS"),
+                    Field(ORMEL_MEMBER(ForCostDBLEdit), "ForCost_ID", QStringLiteral("как"))
+                        .List("SpCostCDS")
+                        .CaptionAs(ORMEL_MEMBER(ForCostLabel)),
                 }),
             Row(QStringLiteral("На дату"),
                 {
@@ -184,6 +187,8 @@ void T_CostFrm::BeforeOpen()
             p->SetValue(Variant(int32_t(IsEmergencySystem ? 1 : 0)));
     ChooseBtn->setVisible(ForKazna && (KaznaMode == 11 || KaznaMode == 12));
     ForCostDBLEdit->setVisible(ForKazna);
+    if (ForCostLabel)
+        ForCostLabel->setVisible(ForKazna);
     ByOrderBtn->setVisible(OrderKinds.Any() && !IsEmergencySystem);
 }
 

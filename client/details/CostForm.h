@@ -6,6 +6,7 @@
 #include "client/details/CostByOrderForm.h"
 #include "client/details/TimeSlicedForm.h"
 
+class QLabel;
 class QMenu;
 class QToolButton;
 
@@ -42,6 +43,7 @@ public:
     TCostOrderKinds OrderKinds;
 
     ui::TOrmelDBLookupComboBox *CostDBLEdit = nullptr, *ForCostDBLEdit = nullptr;
+    QLabel* ForCostLabel = nullptr;
     ui::TOrmelDataEditor *DatDbEdit = nullptr, *SummaDBEdit = nullptr, *PrimDBEdit = nullptr;
     QPushButton *AddAsBtn = nullptr, *ChooseBtn = nullptr;
     QToolButton* ByOrderBtn = nullptr;
