@@ -302,8 +302,9 @@ const TCardDecl& TAppartCardFrm::Declaration()
             // the object's details, each form filled when its page is first shown
             Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Коэффициенты"),
                 {DockPanel(QStringLiteral("Koef"), QStringLiteral("Коэффициенты"), QStringLiteral("T_KFrm"))}),
+            // the address form of the department's settings (plain, extended or the address register's)
             Page(ORMEL_MEMBER(AdrTab), QStringLiteral("Адреса"),
-                {DockPanel(QStringLiteral("Adr"), QStringLiteral("Адреса объекта учета"), QStringLiteral("T_AdrFrm"))}),
+                {DockPanel(QStringLiteral("Adr"), QStringLiteral("Адреса объекта учета"))}),
             Page(ORMEL_MEMBER(ClassificationTab), QStringLiteral("Классификация"),
                 {DockPanel(
                     QStringLiteral("Classification"), QStringLiteral("Классификация"), QStringLiteral("T_ClassificationFrm"))}),

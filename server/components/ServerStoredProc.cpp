@@ -59,8 +59,11 @@ TProcDeclaration DeclaredProcedure(TDM& ADM, const QString& AProc)
                                           "Обратитесь к администратору системы.")
                                .arg(AProc));
     };
-    if (!own)
+    // the address register's links keep the schema of their own
+    const bool fias = schema.compare(QLatin1String("fias"), Qt::CaseInsensitive) == 0;
+    if (!own && !fias)
         throw notFound();
+    const QString nsp = fias ? QStringLiteral("fias") : QStringLiteral("public");
     const auto r = ADM.OrmelDB().SqlConnection().Execute(
         QStringLiteral(
             "select format('%I.%I', n.nspname, p.proname), p.prokind::text,"
@@ -69,18 +72,19 @@ TProcDeclaration DeclaredProcedure(TDM& ADM, const QString& AProc)
             " then format_type(p.prorettype, null) else '' end,"
             " lower(a.name), format_type(a.type, null), a.mode::text"
             " from (select p.oid from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
-            " where lower(p.proname) = lower(:Proc) and n.nspname = 'public' order by p.pronargs desc, p.oid limit 1) f"
+            " where lower(p.proname) = lower(:Proc) and n.nspname = :Nsp order by p.pronargs desc, p.oid limit 1) f"
             " join pg_proc p on p.oid = f.oid join pg_namespace n on n.oid = p.pronamespace"
             " left join lateral unnest(p.proargnames, coalesce(p.proallargtypes, p.proargtypes::oid[]),"
             " coalesce(p.proargmodes, array_fill('i'::\"char\", array[p.pronargs::int]))) with ordinality a(name, type, mode, "
             "ord)"
             " on true order by a.ord"),
-        {{QStringLiteral("Proc"), Variant(m.captured(2)), TFieldType::ftString}});
+        {{QStringLiteral("Proc"), Variant(m.captured(2)), TFieldType::ftString},
+            {QStringLiteral("Nsp"), Variant(nsp), TFieldType::ftString}});
     if (r->RowCount() == 0)
         throw notFound();
     TProcDeclaration d;
     d.CallName = r->Value(0, 0).AsString();
-    d.Name = QStringLiteral("public.") + m.captured(2).toLower();
+    d.Name = nsp + QLatin1Char('.') + m.captured(2).toLower();
     d.IsProcedure = r->Value(0, 1).AsString() == QLatin1String("p");
     d.ResultType = r->Value(0, 2).AsString();
     for (int i = 0; i < r->RowCount(); ++i) {

@@ -46,7 +46,10 @@ int32_t MassOperInsert(TDM& ADM, int32_t ASpMassOper_ID, TDateTime ADat)
 // mass-operation frame without a member of their own, and the map key of the user.
 const char* const kProgramRoutines[] = {"MassOperGetReestrNumber", "MassOperSettledEstateIntention", "MassOperSettledEstateFact",
     "MassOperWriteDownEstate", "MassOperAddChangeAddress", "MassOperAddDocOnPrivatization", "MassOperAddDocReceiptNotification",
-    "MassOperAddDocToObject", "MassOperDeleteAppart", "ioSetUserLogin"};
+    "MassOperAddDocToObject", "MassOperDeleteAppart", "ioSetUserLogin",
+    // the address editor links the address register's objects to the local books
+    "fias.GetSpAreaID", "fias.GetSpAreaSelsovetID", "fias.GetSpGorodID", "fias.GetSpRaiID", "fias.GetSpNpID",
+    "fias.GetSpPlanStructID", "fias.GetSpStreetID", "fias.GetSpDomID"};
 
 QString BareRoutineName(const QString& AName)
 {

@@ -77,7 +77,10 @@ Variant ExecUniversalStoredProc(
             for (int i = 0; i < sp.Params().Count(); ++i)
                 if (sp.Params()[i].ParamType() == db::ptOutput || sp.Params()[i].ParamType() == db::ptInputOutput)
                     ++outputs;
-            if (outputs > 1)
+            // the named output when there is one (an in-out ID), else the function's result
+            const db::TParam* named = sp.Params().FindParam(PgOutName(AOutParamNames[0]));
+            const bool output = named && (named->ParamType() == db::ptOutput || named->ParamType() == db::ptInputOutput);
+            if (outputs > 1 || output)
                 return sp.Params().ParamByName(PgOutName(AOutParamNames[0])).Value();
             return server.Call(QStringLiteral("GetUniversalStoredProcResult"));
         }

@@ -33,8 +33,8 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 }
 
 // The windows the openers reach that later issues build; a window built leaves this list.
-const char* const kNotYetBuilt[] = {"T_AdrFIASFrmEditor", "T_ApArPartsFrm", "T_buhTransFrm", "T_CreditPayParamsFrm", "T_DocFrm",
-    "T_FamilyFrm", "T_NPArhReasonFrm", "T_TelFrm", "TAllReestrSpisFrm", "TAllReestrSpisFrm.ObjectList", "TAppUnLockFrm",
+const char* const kNotYetBuilt[] = {"T_ApArPartsFrm", "T_buhTransFrm", "T_CreditPayParamsFrm", "T_DocFrm", "T_FamilyFrm",
+    "T_NPArhReasonFrm", "T_TelFrm", "TAllReestrSpisFrm", "TAllReestrSpisFrm.ObjectList", "TAppUnLockFrm",
     "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard", "TArhFrm", "TArSpisFrm", "TArSpisFrm.OnPage",
     "TAssignmentRightsWizardFrm", "TAutoNachCreditPlatFrm", "TBalObjExportFrm", "TBaseFrm", "TBuhBlockSumFrm", "TBuhFutureSumFrm",
     "TBuhPlanFrm", "TBuildCardFrm.Init", "TBuildSpisFrm", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard",

@@ -1,0 +1,47 @@
+#pragma once
+// The addresses of a record taken from the address register (T_AdrFIASFrm, alias "Adr", when the
+// constant "UseFIASAdr" is "Y"): the rows are shown read-only and each is made or changed in the
+// address editor, which posts it into the rows.
+#include "client/details/TimeSlicedForm.h"
+
+namespace ormel::client::services {
+struct TAdrRec;
+}
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+}
+
+namespace ormel::client::details {
+
+class T_AdrFIASFrm : public TTimeSlicedForm {
+public:
+    explicit T_AdrFIASFrm(QWidget* AParent = nullptr);
+    ~T_AdrFIASFrm() override;
+    static const TTimeSlicedDecl& Decl();
+
+    // "Добавить адрес" and "Редактировать адрес": the editor on a new or the current row.
+    void AddAdrClick();
+    void EditAdrClick();
+    bool EditorReadOnly(const QString& AName) const override;
+
+    services::TAdrRec* OsnAdr = nullptr; // the card's main-address record
+    QPushButton* EditBtn = nullptr;
+    ui::TOrmelDataEditor *AdrTypeDBEdit = nullptr, *RegionDBEdit = nullptr, *RaionDBEdit = nullptr, *SelsovetDBEdit = nullptr,
+                         *GorodDBEdit = nullptr, *NpDBEdit = nullptr, *RaiDBEdit = nullptr, *PlanStructDBEdit = nullptr,
+                         *StreetDBEdit = nullptr, *DomDBEdit = nullptr, *LiteraDBEdit = nullptr, *KorpusDBEdit = nullptr,
+                         *KvDBEdit = nullptr, *RoomDBEdit = nullptr, *PostIndexDBEdit = nullptr, *AdrOtherDBEdit = nullptr;
+
+protected:
+    void AfterOpen() override;
+    void FillNewRow(bool AWasEmpty) override;
+    void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
+
+private:
+    class TWindow;
+    std::unique_ptr<TWindow> FWindow;
+    services::TAdrRec* FOwnAdr = nullptr; // when the card keeps none
+    friend class TWindow;
+};
+
+} // namespace ormel::client::details
