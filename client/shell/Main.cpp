@@ -1,5 +1,6 @@
 #include "client/shell/Main.h"
 
+#include "client/integrations/ZerevSync.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
@@ -136,6 +137,7 @@ TMain::~TMain()
 {
     StyleHub().OnColorsChanged = nullptr;
     ReleaseNotificationClient();
+    integrations::UnloadZerevSyncLibrary();
     FDM.NotificationHandlers = {};
     FDM.OnSessionRestored = nullptr;
     GMain = nullptr;

@@ -1,4 +1,5 @@
 // The main window's creation steps that need the service layer, and the constants pass.
+#include "client/integrations/ZerevSync.h"
 #include "client/plugins/PluginManager.h"
 #include "client/rules/RuleEnvironment.h"
 #include "client/services/core/Constants.h"
@@ -7,6 +8,7 @@
 #include "client/services/core/SqlText.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/exports/MapLinks.h"
+#include "client/services/exports/OutsideLibraries.h"
 #include "client/services/exports/ReportFiles.h"
 #include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/GridHelpers.h"
@@ -126,6 +128,14 @@ void TMain::CreateWithServices()
     services::ReadDocsLinkWith();
     ReadSystemConsts();
     InitConstDrivenParts();
+    // the outside land register's synchronisation library beside the program
+    integrations::CheckSyncZerevAvailable();
+    if (integrations::SyncZerevAvailable())
+        services::SetZEREVUpdateProc([](int AContract, int AUser) {
+            QString id;
+            integrations::DoUpdateArendaInZEREV(AContract, AUser, id);
+            return id;
+        });
 
     // the settings folder; settings stay beside the program when it cannot be made
     const QString iniDir = GlobalInfo().Dirs.SettingsDir;

@@ -49,7 +49,9 @@ const char* const kProgramRoutines[] = {"MassOperGetReestrNumber", "MassOperSett
     "MassOperAddDocToObject", "MassOperDeleteAppart", "ioSetUserLogin",
     // the address editor links the address register's objects to the local books
     "fias.GetSpAreaID", "fias.GetSpAreaSelsovetID", "fias.GetSpGorodID", "fias.GetSpRaiID", "fias.GetSpNpID",
-    "fias.GetSpPlanStructID", "fias.GetSpStreetID", "fias.GetSpDomID"};
+    "fias.GetSpPlanStructID", "fias.GetSpStreetID", "fias.GetSpDomID",
+    // the links of own records to the outside land register's records
+    "CreateZerevLink", "DeleteZerevLinkByZerevID", "DeleteZerevLinkByOwnID"};
 
 QString BareRoutineName(const QString& AName)
 {
