@@ -16,6 +16,8 @@ begin
   execute format('grant pg_read_all_stats to %I', r);
   -- it runs a client's SQL text as the reader (SET LOCAL ROLE)
   execute format('grant ormel_reader to %I', r);
+  -- the client role takes the setter from everybody: the server's own functions keep using it
+  execute format('grant execute on function pg_catalog.set_config(text, text, boolean) to %I', r);
   execute format('alter database %I owner to %I', current_database(), r);
   for o in select n.nspname from pg_namespace n
            where n.nspname not like 'pg\_%' and n.nspname <> 'information_schema' loop

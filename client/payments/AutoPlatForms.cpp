@@ -361,7 +361,10 @@ bool TUAutoPlatDogFrm::Init(QString ACaption, int AReestr, int ASubjID, int, int
         SubjINNEdit->setText(AINN);
     } else {
         SubjCB->setVisible(false);
-        SubjPanel->setVisible(false);
+        if (auto* f = qobject_cast<QFormLayout*>(SubjPanel->parentWidget()->layout()))
+            f->setRowVisible(SubjPanel, false);
+        else
+            SubjPanel->setVisible(false);
         Oper.SetOper(RowOper(ppJournalCDS));
     }
     ShowDocument();

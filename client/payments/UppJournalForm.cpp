@@ -1,10 +1,12 @@
 #include "client/payments/UppJournalForm.h"
 
+#include "client/payments/PlatChooseForm.h"
 #include "client/payments/PlatDogSearch.h"
 #include "client/payments/UppCardForm.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/leases/ContractRules.h"
 #include "client/services/rights/ReestrMenu.h"
 
 #include "client/forms/FormDecl.h"
@@ -1044,12 +1046,20 @@ void TUppJournalFrm::ArReestrBtnClick()
         int Kind;
     };
     std::vector<TTarget> targets;
-    for (const QString& k : IDList(FieldText(book, "ArReestr")))
+    // the contract kinds the register's book names, else those the register configuration gives it
+    QStringList ar = IDList(FieldText(book, "ArReestr")), lar = IDList(FieldText(book, "LArReestr"));
+    if (ar.isEmpty() && lar.isEmpty()) {
+        if (const int k = services::GetUNPReestrDefaultDogType(reestr, 1); k > 0)
+            ar << QString::number(k);
+        if (const int k = services::GetUNPReestrDefaultDogType(reestr, 2); k > 0)
+            lar << QString::number(k);
+    }
+    for (const QString& k : ar)
         targets.push_back(
             {k.toInt() == 115 ? QStringLiteral("Распределить на договор имущества")
                               : QStringLiteral("Распределить на договор имущества (") + KindMenuName(k.toInt()) + ')',
                 k.toInt()});
-    for (const QString& k : IDList(FieldText(book, "LArReestr")))
+    for (const QString& k : lar)
         targets.push_back({k.toInt() == 170 ? QStringLiteral("Распределить на договор ЗУ")
                                             : QStringLiteral("Распределить на договор ЗУ (") + KindMenuName(k.toInt()) + ')',
             k.toInt()});
@@ -1114,8 +1124,29 @@ void TUppJournalFrm::DistributeToDog(int AArDogType)
     services::SprChoice().Choose = false;
     bool chosen = false;
     try {
-        chosen = services::ShowUArendaSpis(&item, 0, true, LastDogSearchWhere, LastDogSearchText) && services::SprChoice().Choose
-            && services::SprChoice().ID != 0;
+        const QString list = item.SpTableName_ID == 5 ? QStringLiteral("TLArSpisFrm") : QStringLiteral("TArSpisFrm");
+        if (services::IsServiceWindowRegistered(list)) {
+            chosen = services::ShowUArendaSpis(&item, 0, true, LastDogSearchWhere, LastDogSearchText)
+                && services::SprChoice().Choose && services::SprChoice().ID != 0;
+        } else {
+            // without the register's own list the search's contracts are chosen from a short list
+            QVariantMap row;
+            chosen = ChooseSearchedContract(AArDogType, caption, LastDogSearchWhere, LastDogSearchText, row);
+            if (chosen) {
+                services::tSprCommonRecord& c = services::SprChoice();
+                auto v = [&](const char* AName) {
+                    const QVariant x = row.value(QString::fromLatin1(AName).toLower());
+                    return x.isNull() || x.toString().isEmpty() ? Variant::Null() : Variant(int32_t(x.toInt()));
+                };
+                c.Choose = true;
+                c.ID = row.value(QStringLiteral("id")).toInt();
+                c.ArID = v("ArID");
+                c.SpKBK_ID = v("SpKBK_ID");
+                c.SpArDogType_ID = v("SpArDogType_ID");
+                c.SpUNPThreme_ID = v("SpUNPThreme_ID");
+                chosen = c.ID != 0;
+            }
+        }
     } catch (const std::exception& e) {
         services::ShowError(QString::fromUtf8(e.what()));
     }

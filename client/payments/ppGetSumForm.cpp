@@ -354,9 +354,8 @@ bool TppGetSumFrm::Init(int AUNPReestr, db::TDataSet* AppJournalCDS, services::T
     KBKLabel->setText(label);
     KBKInfo->setText(forms::TextOf(ppJournalCDS, "KBK"));
     SummaInfo->setText(SumText2(RowSum(ppJournalCDS, "Summa")) + QStringLiteral("р."));
-    StateInfo->setText(forms::TextOf(ppJournalCDS, "_PlatState").isEmpty()
-            ? QString::number(RowInt(ppJournalCDS, "SpPlatState_ID"))
-            : forms::TextOf(ppJournalCDS, "_PlatState"));
+    const QString state = forms::TextOf(ppJournalCDS, "PlatState");
+    StateInfo->setText(state.isEmpty() ? QString::number(RowInt(ppJournalCDS, "SpPlatState_ID")) : state);
     NaznInfo->setText(forms::TextOf(ppJournalCDS, "PlatNazn"));
     NalPeriodInfo->setText(forms::TextOf(ppJournalCDS, "NalPeriod"));
     OsnInfo->setText(forms::TextOf(ppJournalCDS, "Osn"));

@@ -1,5 +1,7 @@
 #include "client/shell/MoneyWindowsOfProgram.h"
 
+#include "client/payments/PlatChooseForm.h"
+#include "client/payments/ppCorrectForm.h"
 #include "client/payments/ppGetSumForm.h"
 #include "client/reports/QueryOption.h"
 #include "client/reports/ReportsForm.h"
@@ -103,6 +105,7 @@ void InstallMoneyWindows()
             return services::ShowSprC3(ABook, ATable, ACaption, c, true, nullptr, nullptr);
         };
     payments::InstallDistributionDialog();
+    payments::InstallCorrectionDialogs();
     if (!w.ChooseSubject)
         w.ChooseSubject = [](const QString& AFilter, const std::vector<std::pair<QString, Variant>>& AParams,
                               const QString& ACaption, services::TChosenSubject& AChosen) {
@@ -114,6 +117,16 @@ void InstallMoneyWindows()
                     if (!c.isDigit() && c != QLatin1Char('%'))
                         return false;
                 where.replace(QLatin1Char(':') + name, QLatin1Char('\'') + v + QLatin1Char('\''));
+            }
+            if (!services::IsServiceWindowRegistered(QStringLiteral("TUrFizSpisFrm"))) {
+                // without the subjects register's list the payer's subjects are chosen from a short list
+                QVariantMap row;
+                if (!payments::ChooseSubjectByWhere(where, ACaption, row))
+                    return false;
+                AChosen.ID = row.value(QStringLiteral("id")).toInt();
+                AChosen.INN = row.value(QStringLiteral("inn")).toString();
+                AChosen.Name = row.value(QStringLiteral("name")).toString();
+                return AChosen.ID != 0;
             }
             const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
             services::SprChoice().Choose = false;

@@ -51,4 +51,6 @@ TEST(ServerRole, OwnsTheDatabaseWithoutBeingASuperuser)
     EXPECT_NO_THROW(PgExec(server.get(), "update Appart set Name = Name where ID = -1"));
     EXPECT_NO_THROW(PgExec(server.get(), "create table public.ServerScratch (ID integer); drop table public.ServerScratch"));
     EXPECT_NE(PgValue(server.get(), "select count(*) from AdmUsers"), "0");
+    // the bookkeeping triggers' own switch, though the client role takes the setter from everybody
+    EXPECT_EQ(PgValue(server.get(), "select set_config('app.skip_bookkeeping', 'on', true)"), "on");
 }

@@ -4,9 +4,11 @@
 // back, the clarification notices and the payment card.
 #include "MainWindowFixture.h"
 #include "client/payments/AutoPlatForms.h"
+#include "client/payments/PlatChooseForm.h"
 #include "client/payments/PlatDogSearch.h"
 #include "client/payments/UppCardForm.h"
 #include "client/payments/UppJournalForm.h"
+#include "client/payments/ppCorrectForm.h"
 #include "client/payments/ppGetSumForm.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/money/PaymentJournalOps.h"
@@ -16,10 +18,13 @@
 #include "db/DataSet.h"
 #include "ui/OrmelEditors.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -298,4 +303,101 @@ TEST_F(PaymentDistributionWindows, TheCardShowsTheDistributionsAndSavesItsNote)
         EXPECT_FALSE(card.StateSprBtn->isEnabled());
     }
     Sql("update UppJournal set Prim = null where ID = 1 returning ID");
+}
+
+TEST_F(PaymentDistributionWindows, ARefusalNetsTheDocumentDownAndARefusedOneIsToldWhy)
+{
+    TMain main(*FDM);
+    const int basis = std::stoi(Sql("select coalesce(min(ID), 0) from Docs"));
+    ASSERT_NE(basis, 0);
+    payments::TUppJournalFrm journal;
+    Open(journal, 4);
+    payments::TppCancelFrm dialog;
+    dialog.Init(journal.CDS);
+    EXPECT_EQ(dialog.SummaEdit->text(), QStringLiteral("9990,99"));
+    // the date and the basis are required, in that order
+    EXPECT_EQ(dialog.Execute(), QStringLiteral("Дата отказа от платежа обязательно должна быть указана!"));
+    dialog.DateEdit->setDate(QDate(2024, 4, 10));
+    EXPECT_EQ(dialog.Execute(), QStringLiteral("Документ-основание обязательно должен быть указан!"));
+    dialog.Doc.Docs_ID = basis;
+    dialog.SummaEdit->setText(QStringLiteral("1000,50"));
+    ASSERT_EQ(dialog.Execute(), QString()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Sql("select string_agg(Summa::text || ':' || Docs_ID, ',') from UppJournal where PredPPJournal_ID = 4"),
+        "-1000.50:" + std::to_string(basis));
+    EXPECT_EQ(Sql("select Summa from UppJournal where ID = 4"), "9990.99");
+    // a document that is itself a clarification is not refused
+    Sql("update UppJournal set SpPlatState_ID = 62 where ID = 4 returning ID");
+    Errors.clear();
+    EXPECT_EQ(dialog.Execute(),
+        QStringLiteral("Ошибка выполнения операции!\r\nВыбранный платеж уже является уточнением, или отказом."));
+    Sql("delete from UppJournal where PredPPJournal_ID = 4 returning ID");
+    Sql("update UppJournal set SpPlatState_ID = 1 where ID = 4 returning ID");
+}
+
+TEST_F(PaymentDistributionWindows, ACorrectionChecksItsValuesAndWritesTheCorrectedRows)
+{
+    TMain main(*FDM);
+    payments::TUppJournalFrm journal;
+    Open(journal, 3);
+    services::TPlatRec choice;
+    payments::TppCorrectFrm dialog;
+    dialog.init(journal.CDS, &choice);
+    EXPECT_EQ(dialog.KBKEdit->text(), QStringLiteral("90211105074040000120"));
+    EXPECT_EQ(dialog.DatePostEdit->date(), QDate(2024, 4, 5));
+    // an unknown code is asked about; "Отмена" returns to it
+    dialog.KBKEdit->setText(QStringLiteral("00000000000000000000"));
+    Answers = {2};
+    EXPECT_EQ(dialog.Execute(), QStringLiteral("Не удалось определить КБК!"));
+    dialog.KBKEdit->setText(QStringLiteral("90211105012040000120"));
+    dialog.SummaEdit->setText(QStringLiteral("0"));
+    EXPECT_EQ(dialog.Execute(), QStringLiteral("Сумма уточнения обязательно должна быть указана!"));
+    dialog.SummaEdit->setText(QStringLiteral("150,00"));
+    dialog.INNEdit->setText(QStringLiteral("1234567890"));
+    Answers = {1}; // no document basis: go on
+    EXPECT_EQ(dialog.Execute(), QStringLiteral("ИНН некорректен!"));
+    dialog.INNEdit->clear();
+    Answers = {1};
+    ASSERT_EQ(dialog.Execute(), QString()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(choice.Choose);
+    // the document's minus and the corrected plus under the new code, both pointing to it
+    EXPECT_EQ(Sql("select string_agg(Summa::text || ':' || KBK, ',' order by Summa) from UppJournal where PredPPJournal_ID = 3"),
+        "-150.00:90211105074040000120,150.00:90211105012040000120");
+    Sql("delete from UppJournal where PredPPJournal_ID = 3 returning ID");
+    Sql("update UppJournal set SpPlatState_ID = 1, Docs_ID = null where ID = 3 returning ID");
+}
+
+TEST_F(PaymentDistributionWindows, TheJournalsButtonSearchesTheContractAndSavesTheDialogsSplit)
+{
+    TMain main(*FDM);
+    ASSERT_TRUE(services::MoneyWindows().DistributionDialog);
+    payments::TUppJournalFrm journal;
+    Open(journal, 4);
+    journal.show();
+    QStringList seen;
+    QTimer answerer;
+    answerer.setInterval(30);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* list = dynamic_cast<payments::TPlatChooseFrm*>(w)) {
+            seen << QStringLiteral("list:%1:%2").arg(list->RowCount()).arg(list->DescriptionLabel->text());
+            list->OkBtn->click();
+        } else if (auto* dialog = dynamic_cast<payments::TppGetSumFrm*>(w)) {
+            seen << QStringLiteral("dialog:") + dialog->GetSumEdit1->text();
+            dialog->GetSumEdit1->setText(QStringLiteral("1000,01"));
+            dialog->OkBtn->click();
+        }
+    });
+    answerer.start();
+    journal.ArReestrBtn->click();
+    answerer.stop();
+    ASSERT_TRUE((Errors + Warnings + Infos).isEmpty()) << (Errors + Warnings + Infos).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(seen,
+        (QStringList {QStringLiteral("list:1:Фильтр: Реестр платежей договора=200 и ИНН=6106103053 и КБК=90211105074040000120 и "
+                                     "OKTMO/ОКАТО=60000000,Не \"закрытые\""),
+            QStringLiteral("dialog:9990,99")}))
+        << (Errors + Warnings + Infos).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Sql("select string_agg(Arenda_ID || ':' || Subj_ID || ':' || Summa, ',') from UNachPlat where UPPJournal_ID = 4"),
+        "6:305:1000.01");
+    EXPECT_EQ(journal.CDS->FieldByName(QStringLiteral("PSumma")).AsCurrency(), Currency::FromUnits(10000100));
+    Sql("delete from UNachPlat where UPPJournal_ID = 4 returning ID");
 }
