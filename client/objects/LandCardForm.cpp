@@ -322,7 +322,6 @@ void TLandCardFrm::AfterInit()
     const bool knum = IsEditMode() && ComponentEditable(QStringLiteral("KNumDBEdit"));
     ClearKNumBtn->setEnabled(knum);
     DocKNumEdit->SetReadOnly(!knum);
-    DocKNumEdit->SetChoiceCanEnabled(knum);
     DocKNumEdit->SetDeleteCanEnabled(knum);
     GISBtn->setEnabled(!services::ReadConstValue(QStringLiteral("GISName")).trimmed().isEmpty());
     ArrangeShareDock(*this);

@@ -4,8 +4,9 @@
 #include "db/FilterExpression.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
+#include <unordered_map>
+#include <utility>
 
 namespace ormel::db {
 
@@ -125,20 +126,23 @@ namespace {
 // entry is used only while each field it names is still at its place in the dataset under that name,
 // so a changed or rebuilt field list finds its fields afresh.
 struct TFieldListMemo {
-    const TDataSet* DataSet = nullptr;
-    QString Names;
     QStringList Split;
     std::vector<int> Index;
     std::vector<TField*> Fields;
 };
-constexpr size_t kFieldListMemoSize = 64;
-thread_local std::array<TFieldListMemo, kFieldListMemoSize> FieldListMemo;
+using TFieldListKey = std::pair<const TDataSet*, QString>;
+struct TFieldListKeyHash {
+    size_t operator()(const TFieldListKey& k) const { return qHash(k.second) ^ std::hash<const void*>()(k.first); }
+};
+constexpr size_t kFieldListMemoSize = 4096; // forgotten all at once beyond this
+thread_local std::unordered_map<TFieldListKey, TFieldListMemo, TFieldListKeyHash> FieldListMemo;
 } // namespace
 
 std::vector<TField*> TDataSet::GetFieldList(const QString& names) const
 {
-    TFieldListMemo& m = FieldListMemo[(qHash(names) ^ std::hash<const void*>()(this)) % kFieldListMemoSize];
-    if (m.DataSet == this && m.Names == names) {
+    TFieldListKey key {this, names};
+    if (auto it = FieldListMemo.find(key); it != FieldListMemo.end()) {
+        const TFieldListMemo& m = it->second;
         bool valid = true;
         for (size_t i = 0; valid && i < m.Fields.size(); ++i)
             valid = m.Index[i] < FFields.Count() && FFields[m.Index[i]] == m.Fields[i]
@@ -150,8 +154,9 @@ std::vector<TField*> TDataSet::GetFieldList(const QString& names) const
     const QStringList split = SplitFieldNames(names);
     for (const QString& n : split)
         r.push_back(&FieldByName(n));
-    m.DataSet = this;
-    m.Names = names;
+    if (FieldListMemo.size() >= kFieldListMemoSize)
+        FieldListMemo.clear();
+    TFieldListMemo& m = FieldListMemo[std::move(key)];
     m.Split = split;
     m.Fields = r;
     m.Index.clear();

@@ -470,6 +470,7 @@ TEST_F(LandCardSaveTest, TheCadastralNumbersDocumentIsShownAndItsLinkRemovedAndS
         const QString shown = card.DocKNumEdit->DocEdit()->DisplayText();
         EXPECT_TRUE(shown.startsWith(QStringLiteral("№ ") + ndoc + QStringLiteral(" от "))) << shown.toStdString();
         EXPECT_FALSE(card.DocKNumEdit->DeleteButton()->isEnabled()) << "viewing";
+        EXPECT_TRUE(card.DocKNumEdit->ChoiceButton()->isEnabled()) << "the linked document opens to be seen";
     }
     TLandCardFrm card;
     ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
