@@ -509,6 +509,10 @@ void TReestrListForm::MassOperBtnClick()
             widget->show();
         }
         MainMassOperFrm = std::move(w);
+        MainMassOperVisible = !MainMassOperVisible;
+        ExtPanel->setVisible(MainMassOperVisible);
+        MassOperPanelCreated();
+        return;
     }
     MainMassOperVisible = !MainMassOperVisible;
     ExtPanel->setVisible(MainMassOperVisible);

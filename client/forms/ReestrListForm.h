@@ -156,6 +156,8 @@ protected:
     void AdjustSharedColumns(bool AShares);
     // Before the grid's popup opens: the list's own items.
     virtual void PreparePopup() { }
+    // The mass-operation panel was made (its first showing).
+    virtual void MassOperPanelCreated() { }
     // After the stored view came back, and when a card embeds the list.
     virtual void OrmelFormAfterInitView() { }
     void OrmelCustomFormEmbed();

@@ -85,7 +85,8 @@ INSERT INTO cfg.SpType (ID, Name, cfgSpQueryName_ID, cfgSpTableName_ID, CanModif
  (30, 'Иски', 11, NULL, 'N'),
  (200, 'Платежи по аренде имущества', 10, NULL, 'N'), (210, 'Платежи по аренде земли', 10, NULL, 'N'),
  (220, 'Платежи по договорам купли-продажи', 10, NULL, 'N'), (240, 'Все платежные реестры', 10, NULL, 'N'),
- (245, 'Пени по КБК', 10, NULL, 'N'), (242, 'Платежи из ГИС ГМП', 21, NULL, 'N'), (248, 'Начисления, выгруженные в ГИС ГМП', 20, NULL, 'N'), (250, 'Отчеты', NULL, NULL, 'N'), (252, 'Библиотека запросов', NULL, NULL, 'N'),
+ (245, 'Пени по КБК', 10, NULL, 'N'), (242, 'Платежи из ГИС ГМП', 21, NULL, 'N'), (248, 'Начисления, выгруженные в ГИС ГМП', 20, NULL, 'N'),
+ (196, 'Заседания межведомственных комиссий', 16, NULL, 'N'), (197, 'Заявки на регистрацию договоров', 18, NULL, 'N'), (250, 'Отчеты', NULL, NULL, 'N'), (252, 'Библиотека запросов', NULL, NULL, 'N'),
  (253, 'Права пользователей', NULL, NULL, 'N'), (254, 'Администрирование', NULL, NULL, 'N'), (255, 'Импорт платежей', NULL, NULL, 'N'),
  (301, 'Прочие объекты учета', NULL, 6, 'N');
 
@@ -148,6 +149,12 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
  (32, 1, 30, 30, 2, false, 'Платежи из ГИС ГМП', 'Журнал платежей из ГИС ГМП', 'Reestr242');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
  (63, 31, 248, 1), (64, 32, 242, 1);
+-- The commissions' meetings beside the claims, the registration requests beside the contracts.
+INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
+ (33, 1, 26, 26, 4, false, 'Заседания межведомственных комиссий', 'Реестр заседаний межведомственных комиссий', 'Reestr196'),
+ (34, 1, 9, 9, 3, false, 'Заявки на регистрацию договоров', 'Реестр заявок на регистрацию договоров', 'Reestr197');
+INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
+ (65, 33, 196, 1), (66, 34, 197, 1);
 -- The tree of the users' default configuration (group 101): the registers of their departments.
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (101, 101, 101, NULL, 1, true, 'Объекты учета', NULL, 'uObjects'),

@@ -55,8 +55,9 @@ insert into Nazn (ID, Parts_ID, SpNazn_ID, Val, BegDat, Arenda_ID, ArObj_ID) val
 
 -- The state registration of a land contract requested from the registry office.
 insert into RegRosreestr (ID, UFSKKDirectionDat, PreDeliveryDat, RequestNum, ReceiptNum, AdmUsers_ID_Registrator, Prim) values
-  (1, '2023-03-10', '2023-03-24', '61-0-1-23/3001/2023-512', 'КУВД-001/2023-11873', 4, 'Направлено через МФЦ');
-insert into RegRosreestrDog (ID, RegRosreestr_ID, Arenda_ID) values (1, 1, 700000002);
+  (1, '2023-03-10', '2023-03-24', '61-0-1-23/3001/2023-512', 'КУВД-001/2023-11873', 4, 'Направлено через МФЦ'),
+  (2, '2024-02-05', '2024-02-19', '61-0-1-24/3002/2024-087', 'КУВД-001/2024-01544', 3, null);
+insert into RegRosreestrDog (ID, RegRosreestr_ID, Arenda_ID) values (1, 1, 700000002), (2, 2, 700000001);
 
 -- Each contract document shows the planned sum in force from its own date, the base month sum and
 -- the instalment it set up, as the contract card keeps them.

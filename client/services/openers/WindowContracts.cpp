@@ -249,6 +249,8 @@ const std::vector<TWindowContract>& Table()
         {"TUPlatOperFilterFrm", "", {{"RM", Int}}},
         {"TkrPlatOperFilterFrm", "", {{"RM", Int}}},
         {"TkrFixOperFilterFrm", "", {{"RM", Int}}},
+        {"TIskMeetingFilterFrm", "", {{"RM", Int}}},
+        {"TRegRosreestrFilterFrm", "", {{"RM", Int}}},
         {"TAppartFilterFrm", "", {{"RM", Int}}},
         {"TLandFilterFrm", "", {{"RM", Int}}},
         {"TUINSettingsFrm", "", {}},

@@ -1,10 +1,12 @@
-// The payment block's journal filter windows over a real ormhost on the demo database: what each window
-// builds for given choices, that the condition runs on the journal's own query and finds exactly the rows
-// the database has, the record-code refusal, the clear defaults, and a journal of the register tree
-// filtered from its button as a user does it.
+// The payment block's journal filter windows and those of the commissions' meetings and the
+// registration requests, over a real ormhost on the demo database: what each window builds for given
+// choices, that the condition runs on the list's own query and finds exactly the rows the database has,
+// the record-code refusal, the clear defaults, and lists of the register tree filtered from their button
+// as a user does it.
 #include "../shell/MainWindowFixture.h"
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/journals/JournalFilterForms.h"
+#include "client/filters/journals/MeetingRequestFilterForms.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
@@ -33,6 +35,7 @@ QString U(const char* AText)
 }
 
 constexpr int kUINJournalItem = 31; // "Начисления, выгруженные в ГИС ГМП" of the demo register tree
+constexpr int kMeetingsItem = 33; // "Заседания межведомственных комиссий"
 
 class JournalFilterTest : public MainWindowBaseTest {
 protected:
@@ -191,9 +194,41 @@ TEST_F(JournalFilterTest, EachChoiceBuildsItsConditionAndFindsTheDatabasesRows)
         {"capital-repair operations: the operator filters", Make<TkrPlatOperFilterFrm>(),
             [](TCriteriaFilterFrm& f) { f.CheckIDs("krSpSubj", {1}); }, {"M.krSpSubj_ID"},
             "select count(*) from krPlatOper where krSpSubj_ID = 1"},
-        {"capital-repair operations: the end period by its list alone", Make<TkrPlatOperFilterFrm>(),
+        {"capital-repair operations: the end period by its list, its operator hidden", Make<TkrPlatOperFilterFrm>(),
             [](TCriteriaFilterFrm& f) { f.CheckIDs("EndPeriod", {3}); }, {"M.EndPeriod_ID"},
             "select count(*) from krPlatOper where EndPeriod_ID = 3"},
+        {"meetings: one member alone", Make<TIskMeetingFilterFrm>(), [](TCriteriaFilterFrm& f) { f.CheckIDs("Member", {4}); },
+            {"Exists (Select IskMeetingMembers.id from IskMeetingMembers Where IskMeetingMembers.IskMeeting_ID = M.ID And "
+             "IskMeetingMembers.AdmUsers_ID_Member = 4"},
+            "select count(*) from IskMeeting m where exists (select 1 from IskMeetingMembers x where x.IskMeeting_ID = m.ID "
+            "and x.AdmUsers_ID_Member = 4)"},
+        {"meetings: a decision and a court hold for one application", Make<TIskMeetingFilterFrm>(),
+            [](TCriteriaFilterFrm& f) {
+                f.CheckIDs("Result", {2});
+                f.SetText("CourtName", U("суд"));
+            },
+            {"Exists (Select IskMeetingAgenda.id from IskMeetingAgenda Where IskMeetingAgenda.IskMeeting_ID = M.ID And ",
+                "IskMeetingAgenda.CourtName", "IskMeetingAgenda.SpIskAgendaResult_ID"},
+            "select count(*) from IskMeeting m where exists (select 1 from IskMeetingAgenda a where a.IskMeeting_ID = m.ID "
+            "and a.SpIskAgendaResult_ID = 2 and a.CourtName like '%суд%')"},
+        {"meetings: the head not filled in", Make<TIskMeetingFilterFrm>(),
+            [](TCriteriaFilterFrm& f) { f.SetOp("Dir", U("Не заполнено")); }, {"M.AdmUsers_ID_Dir"},
+            "select count(*) from IskMeeting where AdmUsers_ID_Dir is null"},
+        {"requests: the contract's subject alone", Make<TRegRosreestrFilterFrm>(),
+            [](TCriteriaFilterFrm& f) { f.SetText("FIO", U("Тихонов")); },
+            {"Exists (Select UrFiz.id from UrFiz left outer join AllArendaView on UrFiz.ID = AllArendaView.Subj_ID left outer "
+             "join RegRosreestrDog on AllArendaView.ID = RegRosreestrDog.Arenda_ID Where RegRosreestrDog.RegRosreestr_ID = "
+             "M.ID And IsNull(UrFiz.FullName,'') like '%Тихонов%'"},
+            "select count(*) from RegRosreestr r where exists (select 1 from RegRosreestrDog d join AllArendaView v on v.ID = "
+            "d.Arenda_ID join UrFiz u on u.ID = v.Subj_ID where d.RegRosreestr_ID = r.ID and u.FullName like '%Тихонов%')"},
+        {"requests: the request's number and the contract's", Make<TRegRosreestrFilterFrm>(),
+            [](TCriteriaFilterFrm& f) {
+                f.SetText("RequestNum", "2024");
+                f.SetText("Num", "157/");
+            },
+            {"IsNull(M.RequestNum,'') like '%2024%'", "Exists (Select AllArendaTableView.id from AllArendaTableView"},
+            "select count(*) from RegRosreestr r where r.RequestNum like '%2024%' and exists (select 1 from RegRosreestrDog d "
+            "join AllArendaTableView v on v.ID = d.Arenda_ID where d.RegRosreestr_ID = r.ID and v.DogNum like '%157/%')"},
         {"fixing: a start on or after 2020 leaves out the operations without one", Make<TkrFixOperFilterFrm>(),
             [](TCriteriaFilterFrm& f) {
                 f.SetOp("BegDat", ">=");
@@ -226,6 +261,10 @@ TEST_F(JournalFilterTest, EachChoiceBuildsItsConditionAndFindsTheDatabasesRows)
         }
         if (c.Exactly) {
             EXPECT_EQ(f->WhereFilterSQL.trimmed(), U(c.Holds.front()));
+        }
+        if (QString::fromUtf8(c.Name).contains(QLatin1String("alone"))) {
+            EXPECT_TRUE(f->WhereFilterSQL.trimmed().startsWith(QLatin1String("Exists (")) || c.Exactly)
+                << f->WhereFilterSQL.toStdString(); // no condition of the main row before it
         }
         EXPECT_FALSE(f->WhereFilterSQL.contains(QLatin1Char('$'))) << f->WhereFilterSQL.toStdString();
         EXPECT_EQ(RunsOnServer(f->Decl().QueryKind, f->FinalWhereFilterSQL), SqlCount(c.Expected))
@@ -341,4 +380,40 @@ TEST_F(JournalFilterTest, TheIdentifiersJournalOfTheTreeIsFilteredFromItsButton)
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
     page->ClearFilterBtnClick();
     EXPECT_EQ(rows(), all);
+}
+
+TEST_F(JournalFilterTest, TheMeetingsOfTheTreeAreFilteredByAMemberFromTheButton)
+{
+    TMain& main = *FMain;
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kMeetingsItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Active());
+    auto ids = [&] {
+        std::vector<int> r;
+        for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+            r.push_back(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    ASSERT_EQ(int(ids().size()), SqlCount("select count(*) from IskMeeting"));
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TIskMeetingFilterFrm*>(w); f && f->isVisible()) {
+                caption = f->windowTitle();
+                f->SetText("Subject", U("землю")); // the application of the second meeting
+                f->OkFilterBtn->click();
+                return;
+            }
+        ADD_FAILURE() << "no meetings filter window is shown";
+    });
+    page->FilterBtnClick();
+    EXPECT_EQ(caption, U("Параметры фильтрации заседаний межведомственных комиссий"));
+    EXPECT_EQ(ids(), (std::vector<int> {2}));
+    EXPECT_TRUE(page->FilterStatus->text().contains(U("Содержание заявления"))) << page->FilterStatus->text().toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
