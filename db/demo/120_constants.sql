@@ -138,7 +138,7 @@ SELECT (SELECT max(ID) FROM Const) + row_number() OVER (ORDER BY v.n), v.t, v.w,
     (19, 3, 'PhotoType', '*.*'), (20, 2, 'Round_St_Pen', '10'),
     (21, 3, 'ShowDocsWithRightsFilter', 'Y'), (22, 1, 'ShowFactEndDat', 'N'),
     (23, 1, 'ShowLArKurator', 'N'), (24, 1, 'ShowLArRegInfo', 'Y'),
-    (25, 1, 'ShowReportSigner', 'N'), (26, 1, 'ShowUPPCancel', 'N'),
+    (25, 1, 'ShowReportSigner', 'N'), (26, 1, 'ShowUPPCancel', 'Y'),
     (27, 2, 'SpHozVed_ID_ForKazna', '0'), (28, 5, 'StartKpRemontDat', '20141201'),
     (29, 2, 'UINSPState_id', '1'), (30, 1, 'UNPAllowChangeKBKFromPP', 'Y'),
     (31, 1, 'UrFizFilterByUserBase', 'N'), (32, 1, 'ArendaFilterByUserBase', 'N'),
@@ -148,5 +148,7 @@ SELECT (SELECT max(ID) FROM Const) + row_number() OVER (ORDER BY v.n), v.t, v.w,
     (39, 1, 'IsTehDatVisible', 'N'), (40, 1, 'ShowArKurator', 'N'),
     (41, 1, 'ShowArUstInfo', 'N'), (42, 1, 'krEnabled', 'Y'),
     (43, 1, 'krCanManualPlat', 'N'),
-    (44, 3, 'CadastralMapUrl', 'https://pkk.rosreestr.ru/#/search/?text=[KNum]')
+    (44, 3, 'CadastralMapUrl', 'https://pkk.rosreestr.ru/#/search/?text=[KNum]'),
+    -- the payment journal offers the treasury's clarification notices
+    (45, 1, 'UseUppJournalUv', 'Y')
   ) AS v(n, t, w, val);

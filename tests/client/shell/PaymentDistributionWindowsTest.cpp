@@ -18,6 +18,7 @@
 #include "db/DataSet.h"
 #include "ui/OrmelEditors.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -373,6 +374,9 @@ TEST_F(PaymentDistributionWindows, TheJournalsButtonSearchesTheContractAndSavesT
     payments::TUppJournalFrm journal;
     Open(journal, 4);
     journal.show();
+    // the demo's settings offer the refusal and the notices
+    EXPECT_TRUE(journal.CancelPPBtn->isVisibleTo(&journal));
+    EXPECT_TRUE(journal.UvN->isVisible());
     QStringList seen;
     QTimer answerer;
     answerer.setInterval(30);
