@@ -1,5 +1,6 @@
 #include "client/details/CardQuickEntry.h"
 
+#include "client/details/ClassificationForm.h"
 #include "client/details/CodeForm.h"
 #include "client/details/CostForm.h"
 #include "client/forms/CardForm.h"
@@ -10,6 +11,8 @@
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "ui/OrmelEditors.h"
+
+#include <cmath>
 
 namespace ormel::client::details {
 
@@ -65,15 +68,15 @@ Decimal Amount(const Variant& AValue)
 }
 
 // The common frame of the validation: accept at once, ask before a deletion, else add or change.
-template <typename FAdd, typename FChange, typename FDelete>
-bool ValidateQuick(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, forms::TCardForm& ACard, const QString& AQuestion, FAdd AAdd,
-    FChange AChange, FDelete ADelete)
+template <typename TEdit, typename FAdd, typename FChange, typename FDelete>
+bool ValidateQuick(
+    TEdit& AEdit, Variant& AValue, forms::TCardForm& ACard, const QString& AQuestion, FAdd AAdd, FChange AChange, FDelete ADelete)
 {
     if (ViewMode(ACard) || AEdit.ReadOnly() || (AEdit.OrmelFastAccessID == 0 && Blank(AValue)))
         return true;
     AEdit.OrmelFastAccessIsValidating = true;
     struct TBack {
-        ui::TOrmelDBTextEdit& E;
+        TEdit& E;
         ~TBack() { E.OrmelFastAccessIsValidating = false; }
     } back {AEdit};
     if (AEdit.OrmelFastAccessID == 0)
@@ -90,10 +93,15 @@ bool ValidateQuick(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, forms::TCardFor
     return true;
 }
 
+// The kind's full name; its short name when the book has no full one.
 QString FullName(const char* ATable, int AID)
 {
-    const Variant v = services::SprValue(QString::fromLatin1(ATable), AID, QStringLiteral("FullName"));
-    return v.IsEmptyOrNull() ? QString() : v.AsString();
+    for (const char* field : {"FullName", "Name"}) {
+        const Variant v = services::SprValue(QString::fromLatin1(ATable), AID, QString::fromLatin1(field));
+        if (!v.IsEmptyOrNull() && !v.AsString().trimmed().isEmpty())
+            return v.AsString();
+    }
+    return {};
 }
 
 // the cards reach the routines through their hook
@@ -105,6 +113,10 @@ const bool kHooked = [] {
               if (AAlias == QLatin1String("Code"))
                   return ConfirmDeleteCardCode(AEdit, AValue, ACard, ASpID);
               return true;
+          };
+    forms::QuickEntryHooks().ValidateMemo
+        = [](ui::TOrmelDBMemo& AEdit, Variant& AValue, forms::TCardForm& ACard, const QString& AAlias, int ASpID) {
+              return AAlias != QLatin1String("Classification") || SetClassificationValueFromEdit(AEdit, AValue, ACard, ASpID);
           };
     return true;
 }();
@@ -241,6 +253,108 @@ bool ChangeCardCode(int ARowID, const Variant& AValue, forms::TCardForm& ACard, 
 bool DeleteCardCode(int ARowID, forms::TCardForm& ACard, int ASpID)
 {
     auto form = HiddenForm<T_CodeFrm>(ACard, "Code", "CodeCDS_", ASpID);
+    try {
+        if (!form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ARowID))))
+            throw EAbort();
+        form->DelBtnClick();
+        form->SaveExitBtnClick();
+        return true;
+    } catch (const std::exception&) {
+        form->ExitBtnClick();
+        return false;
+    }
+}
+
+// ---- a description kept as a classification value ----
+
+namespace {
+
+// The category's value valid today among the card's rows (a description the card shows without its row's ID).
+int CurrentValueRow(db::TDataSet* ARows, int ASpID)
+{
+    if (!ARows || !ARows->Active())
+        return 0;
+    const double today = std::floor(TDateTime::Today().Value());
+    services::TDataSetWalk walk(ARows);
+    for (ARows->First(); !ARows->Eof(); ARows->Next()) {
+        if (IntOf(ARows, QStringLiteral("SpClassificationCategory_ID")) != ASpID)
+            continue;
+        const db::TField& b = ARows->FieldByName(QStringLiteral("BegDat"));
+        const db::TField& e = ARows->FieldByName(QStringLiteral("EndDat"));
+        if ((b.IsNull() || std::floor(b.AsDateTime().Value()) <= today)
+            && (e.IsNull() || std::floor(e.AsDateTime().Value()) >= today))
+            return IntOf(ARows, QStringLiteral("ID"));
+    }
+    return 0;
+}
+
+} // namespace
+
+bool SetClassificationValueFromEdit(ui::TOrmelDBMemo& AEdit, Variant& AValue, forms::TCardForm& ACard, int ASpID)
+{
+    if (AEdit.OrmelFastAccessID == 0 && !ViewMode(ACard) && !AEdit.ReadOnly()) {
+        // the rows are read once here, so that a description shown is changed, not doubled
+        auto form = HiddenForm<T_ClassificationFrm>(ACard, "Classification", "ClassificationCDS_", ASpID);
+        AEdit.OrmelFastAccessID = CurrentValueRow(form->CDS_, ASpID);
+        form->SaveExitBtnClick();
+    }
+    const QString question = QStringLiteral("Вы хотите удалить текущее значение для \"")
+        + FullName("SpClassificationCategory", ASpID) + QStringLiteral("\"?");
+    return ValidateQuick(
+        AEdit, AValue, ACard, question, [&] { return AddClassificationValue(AEdit, AValue, ACard, ASpID); },
+        [&] { return ChangeClassificationValue(AEdit.OrmelFastAccessID, AValue, ACard, ASpID); },
+        [&] { return DeleteClassificationValue(AEdit.OrmelFastAccessID, ACard, ASpID); });
+}
+
+bool AddClassificationValue(ui::TOrmelDBMemo& AEdit, const Variant& AValue, forms::TCardForm& ACard, int ASpID)
+{
+    auto form = HiddenForm<T_ClassificationFrm>(ACard, "Classification", "ClassificationCDS_", ASpID);
+    TDateTime beg, end;
+    form->CalcDatesForClassification(ASpID, beg, end);
+    try {
+        form->AddBtnClick();
+        if (!InEdit(form->CDS_))
+            throw EAbort();
+        if (beg.Value() != 0)
+            form->CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(beg);
+        if (end.Value() != 0)
+            form->CDS_->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(end);
+        form->CDS_->FieldByName(QStringLiteral("Prim")).SetAsString(AValue.AsString());
+        AEdit.OrmelFastAccessID = IntOf(form->CDS_, QStringLiteral("ID"));
+        form->CDS_->Post();
+        form->SaveExitBtnClick();
+        return true;
+    } catch (const std::exception&) {
+        if (InEdit(form->CDS_))
+            form->CDS_->Cancel();
+        AEdit.OrmelFastAccessID = 0;
+        form->ExitBtnClick();
+        return false;
+    }
+}
+
+bool ChangeClassificationValue(int ARowID, const Variant& AValue, forms::TCardForm& ACard, int ASpID)
+{
+    auto form = HiddenForm<T_ClassificationFrm>(ACard, "Classification", "ClassificationCDS_", ASpID);
+    try {
+        if (!form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ARowID))))
+            throw EAbort();
+        form->CDS_->Edit();
+        form->CDS_->FieldByName(QStringLiteral("Prim")).SetAsString(AValue.AsString());
+        form->CDS_->Post();
+        form->SaveExitBtnClick();
+        return true;
+    } catch (const std::exception&) {
+        if (InEdit(form->CDS_))
+            form->CDS_->Cancel();
+        form->ExitBtnClick();
+        return false;
+    }
+}
+
+bool DeleteClassificationValue(int ARowID, forms::TCardForm& ACard, int ASpID)
+{
+    auto form = HiddenForm<T_ClassificationFrm>(ACard, "Classification", "ClassificationCDS_", ASpID);
     try {
         if (!form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ARowID))))
             throw EAbort();

@@ -6,8 +6,9 @@
 #include "core/Variant.h"
 
 namespace ormel::ui {
+class TOrmelDBMemo;
 class TOrmelDBTextEdit;
-}
+} // namespace ormel::ui
 
 namespace ormel::client::forms {
 class TCardForm;
@@ -27,5 +28,12 @@ bool ConfirmDeleteCardCode(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, forms::
 bool AddCardCode(ui::TOrmelDBTextEdit& AEdit, const Variant& AValue, forms::TCardForm& ACard, int ASpID);
 bool ChangeCardCode(int ARowID, const Variant& AValue, forms::TCardForm& ACard, int ASpID);
 bool DeleteCardCode(int ARowID, forms::TCardForm& ACard, int ASpID);
+
+// A description memo of a card kept as the value of a classification category valid today (the land plot's
+// description): a typed text adds or changes the value, a cleared memo deletes it after a question.
+bool SetClassificationValueFromEdit(ui::TOrmelDBMemo& AEdit, Variant& AValue, forms::TCardForm& ACard, int ASpID);
+bool AddClassificationValue(ui::TOrmelDBMemo& AEdit, const Variant& AValue, forms::TCardForm& ACard, int ASpID);
+bool ChangeClassificationValue(int ARowID, const Variant& AValue, forms::TCardForm& ACard, int ASpID);
+bool DeleteClassificationValue(int ARowID, forms::TCardForm& ACard, int ASpID);
 
 } // namespace ormel::client::details

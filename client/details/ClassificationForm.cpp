@@ -201,6 +201,9 @@ void T_ClassificationFrm::BeforeOpen()
     if (!FAlias.isEmpty())
         IsEmergencySystem = FAlias == QLatin1String("EClassification");
     AdmTable = IsEmergencySystem ? QStringLiteral("EmergencySystem") : QStringLiteral("Classification");
+    // a land plot's description is the plot's own data
+    if (ForSp_ID != 0 && CategoryText(ForSp_ID, "WorkName").compare(QLatin1String("LandDescript"), Qt::CaseInsensitive) == 0)
+        AdmTable = QStringLiteral("Main");
     // the server gives the rows of the form's group of categories only
     if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
         if (db::TParam* p = c->Params().FindParam(QStringLiteral("IsEmergencySystem")))

@@ -7,8 +7,9 @@
 #include <functional>
 
 namespace ormel::ui {
+class TOrmelDBMemo;
 class TOrmelDBTextEdit;
-}
+} // namespace ormel::ui
 
 namespace ormel::client::forms {
 
@@ -18,6 +19,9 @@ struct TQuickEntryHooks {
     // The validation of an editor of the rows of the alias ("Cost", "Code") for the kind; true accepts the value.
     std::function<bool(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, TCardForm& ACard, const QString& AAlias, int ASpID)>
         Validate;
+    // The same for a memo (a land plot's description kept as a classification value of its category).
+    std::function<bool(ui::TOrmelDBMemo& AEdit, Variant& AValue, TCardForm& ACard, const QString& AAlias, int ASpID)>
+        ValidateMemo;
 };
 TQuickEntryHooks& QuickEntryHooks();
 

@@ -1,5 +1,7 @@
 #include "client/objects/LandCardForm.h"
 #include "client/forms/FieldValues.h"
+#include "client/forms/QuickEntryHooks.h"
+#include "client/services/core/CheckSupport.h"
 
 #include "client/forms/WindowRegistration.h"
 #include "client/objects/CardAddress.h"
@@ -675,6 +677,16 @@ void TLandCardFrm::HookNumberEditors()
     kadastr->setInputMask(services::ReadConstValue(QStringLiteral("LKadastrInputMask")).trimmed());
     KadastrDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         KadastrDBEditPropertiesValidate(AValue, AError, AValid);
+    };
+    // the description typed is the plot's classification value of its description category
+    DescriptDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        const auto& validate = forms::QuickEntryHooks().ValidateMemo;
+        const int category
+            = services::SprIDByWorkName(QStringLiteral("SpClassificationCategory"), QStringLiteral("LandDescript"));
+        if (validate && category != 0 && !validate(*DescriptDBEdit, AValue, *this, QStringLiteral("Classification"), category)) {
+            AValid = false;
+            AError = QStringLiteral("Описание участка не принято");
+        }
     };
 }
 

@@ -111,7 +111,7 @@ INSERT INTO OwnersDocsLink (ID, Owners_ID, Docs_ID, IsOsn) VALUES
 
 INSERT INTO Classification (ID, Key_ID, SpClassificationCategory_ID, SpClassification_ID, BegDat, Prim) VALUES
   (1, 111, 1, 1, timestamp '2020-10-01', 'Дом признан аварийным'),
-  (2, 204, 2, NULL, timestamp '2015-01-01', 'Для эксплуатации многоквартирного жилого дома');
+  (2, 204, 4, NULL, timestamp '2015-01-01', 'Для эксплуатации многоквартирного жилого дома');
 
 INSERT INTO CreateDocsInLink (ID, Key_ID, Docs_ID, IsOsn) VALUES
   (1, 110, 1, 'Y'),

@@ -10,10 +10,12 @@
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
+#include "client/objects/LandCardForm.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QToolButton>
+#include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -443,4 +446,53 @@ TEST_F(ObjectDetailPagesTest, ABalanceTypedIntoTheCardBecomesACostRowOfTheFirstO
     FCard->BalCostDBEdit->OnValidate(FCard->BalCostDBEdit, typed, error, valid);
     EXPECT_TRUE(valid);
     EXPECT_EQ(Sql("select count(*) from Cost where Key_ID = 125"), "1");
+}
+
+TEST_F(ObjectDetailPagesTest, APlotsDescriptionTypedIsItsClassificationValueAndClearingItAsks)
+{
+    MessageLog messages;
+    // plot 204 has the description "Для эксплуатации многоквартирного жилого дома" since 2015
+    client::TMain main(*FDM);
+    client::TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* land = page ? page->FindNode(5) : nullptr;
+    ASSERT_NE(land, nullptr);
+    page->InitReestrMenuNode(land);
+    ASSERT_TRUE(page->CDS && page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(204))));
+    client::objects::TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    card.show();
+    QApplication::processEvents();
+    ASSERT_EQ(card.Mode(), 2);
+    ui::TOrmelDBMemo* memo = card.DescriptDBEdit;
+    ASSERT_TRUE(static_cast<bool>(memo->OnValidate));
+    // a changed text changes the value shown, it does not add a second one
+    Variant text(QStringLiteral("Для эксплуатации многоквартирного жилого дома и детской площадки"));
+    QString error;
+    bool valid = true;
+    memo->OnValidate(memo, text, error, valid);
+    EXPECT_TRUE(valid) << error.toStdString();
+    EXPECT_EQ(memo->OrmelFastAccessID, 2);
+    db::TDataSet* rows = card.DetailDataSet(QStringLiteral("Classification"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Prim")).AsString(), text.AsString());
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Descript")).AsString(), text.AsString()) << "the card shows the value";
+    // clearing it asks; "Отмена" keeps the value and puts the text back
+    Answers = {2};
+    Questions.clear();
+    Variant cleared {QString()};
+    valid = true;
+    memo->OnValidate(memo, cleared, error, valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(Questions, QStringList {QStringLiteral("Вы хотите удалить текущее значение для \"Описание участка\"?")});
+    EXPECT_EQ(cleared.AsString(), text.AsString());
+    EXPECT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    // "Да" deletes it
+    Answers = {1};
+    cleared = Variant(QString());
+    memo->OnValidate(memo, cleared, error, valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(memo->OrmelFastAccessID, 0);
+    EXPECT_FALSE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    card.CancelUpdatesCDS();
 }
