@@ -210,6 +210,8 @@ void TTimeSlicedForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlia
     init.Rows = CDS_;
     init.Card = card;
     init.Docs = card->DetailDataSet(QStringLiteral("Docs"));
+    // a card's sub-form shown in a window of its own closes with "Выполнить"/"  Отменить"
+    init.InFormDisplay = IsEmbedded();
     init.Mode = mode;
     init.OldID = card->OldCDSID;
     init.Reestr = card->OrmelProperties().Reestr();

@@ -229,7 +229,13 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                         }),
                     Field(ORMEL_MEMBER(PlaceRDBEdit), "PlaceR", QStringLiteral("Место рождения"))
                         .CaptionAs(ORMEL_MEMBER(PlaceRLabel)),
-                    Field(ORMEL_MEMBER(PaspDBEdit), "Pasp", QStringLiteral("Документ")).ReadOnly(),
+                    Row(QStringLiteral("Документ"),
+                        {
+                            Field(ORMEL_MEMBER(PaspDBEdit), "Pasp").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(PaspBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Удостоверение личности"))
+                                .ViewRight("Pasp"),
+                        }),
                     // shown only: a typed value would reach no code row
                     Row(QStringLiteral("СНИЛС"),
                         {
@@ -271,7 +277,8 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                 }),
         };
         c.SubForms = {{QStringLiteral("NReestr"), QStringLiteral("T_NReestrFrm"), QStringLiteral("NReestr")},
-            {QStringLiteral("PodReestr"), QStringLiteral("T_PodReestrFrm"), QStringLiteral("PodReestr")}};
+            {QStringLiteral("PodReestr"), QStringLiteral("T_PodReestrFrm"), QStringLiteral("PodReestr")},
+            {QStringLiteral("Pasp"), QStringLiteral("T_PaspFrm"), QStringLiteral("Pasp")}};
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("INN"),
             QStringLiteral("DocsIn_ID"), QStringLiteral("DocsOut_ID"), QStringLiteral("NReestr"), QStringLiteral("DReestr"),
             QStringLiteral("OldInKazna"), QStringLiteral("InKazna"), QStringLiteral("BalObjINCounter"), QStringLiteral("BalID"),
@@ -305,6 +312,7 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
     QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("NReestr")); });
     QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("PodReestr")); });
     QObject::connect(BankBtn, &QPushButton::clicked, this, [this] { ShowBank(); });
+    QObject::connect(PaspBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("Pasp")); });
 }
 
 TUrFizCardFrm::~TUrFizCardFrm()
@@ -1028,6 +1036,9 @@ void TUrFizCardFrm::EditPeriodRows(const QString& AAlias)
             rows->CancelUpdates();
         return;
     }
+    // the identity form copied the document valid today itself
+    if (AAlias == QLatin1String("Pasp"))
+        return;
     // the row in force is the subject's copy
     const double today = TDateTime::Today().Value();
     Variant a, b;

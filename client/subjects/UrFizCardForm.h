@@ -108,7 +108,8 @@ public:
     ui::TOrmelDBCheckBox* IsSMBusinessCB = nullptr;
     QLabel *NameLabel = nullptr, *FullNameLabel = nullptr, *OGRNLabel = nullptr, *PlaceRLabel = nullptr, *LDolgLabel = nullptr;
     QPushButton *NReestrBtn = nullptr, *HistBtn = nullptr, *TelBtn = nullptr, *BankBtn = nullptr, *PictBtn = nullptr,
-                *FamilyBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *OrgFToNameBtn = nullptr, *PodReestrBtn = nullptr;
+                *FamilyBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *OrgFToNameBtn = nullptr, *PodReestrBtn = nullptr,
+                *PaspBtn = nullptr;
 
     // The rules of what the user gives the editors; a refusal raises (the old value stays).
     void INNDBEditPropertiesValidate(db::TField& AField);
