@@ -44,13 +44,13 @@ const char* const kNotYetBuilt[] = {"T_ApArPartsFrm", "T_buhTransFrm", "T_Credit
     "TkrAutoPlatObjFrm", "TkrAutoReturnPlatFrm", "TkrFixOperFrm", "TkrPlatOperFrm", "TkrppJournalFrm", "TkrSourceDocFrm",
     "TkrSourceDocRevisionFrm", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage",
     "TManageDocksReestrFrm", "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TMapInfoFrm",
-    "TMessageDlgWithObjListFrm", "TProtocolMassOperFrm", "TQuorvanYandexMapFrm", "TRegRosreestrSpisFrm", "TReNumCMCFrm",
-    "TRosReestrLandDataFrm", "TSavedFilterSettingsFrm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm",
-    "TSpReestrCategoryFrm", "TSpReestrFrm", "TSpReestrMenuFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init",
-    "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm",
-    "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm", "TUrFizSpisFrm", "TUrFizSpisFrm.OnPage",
-    "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage",
-    "TzkPlanSpisFrm", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
+    "TMessageDlgWithObjListFrm", "TProtocolMassOperFrm", "TQuorvanYandexMapFrm", "TReNumCMCFrm", "TRosReestrLandDataFrm",
+    "TSavedFilterSettingsFrm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm",
+    "TSpReestrFrm", "TSpReestrMenuFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm",
+    "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm",
+    "TUIPJournalFrm", "TUPlatOperFrm", "TUrFizSpisFrm", "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm", "TUserRightsFrm",
+    "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm", "TzkSpEtapFrm",
+    "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
