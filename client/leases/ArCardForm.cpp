@@ -223,6 +223,7 @@ const TCardDecl& TArCardFrm::Declaration()
                         {
                             Field(ORMEL_MEMBER(PredArendaDBEdit), "PredArenda_ID").ReadOnly().WithStretch(1),
                             Button(ORMEL_MEMBER(PredArendaBtn), QStringLiteral("История")),
+                            Button(ORMEL_MEMBER(AssignmentRightsBtn), QStringLiteral("Переуступка права")),
                         }),
                     Field(ORMEL_MEMBER(TekArLgotSumDBEdit), "TekArLgotSum", QStringLiteral("Текущая плата")).ReadOnly(),
                     Panel(ORMEL_MEMBER(DescriptPanel), TLayout::Form,
@@ -390,6 +391,8 @@ void TArCardFrm::SetUpCard()
         if (IsEditMode())
             SetNeedDeleteNumber(!FIsNeedDeleteNumber);
     });
+    if (AssignmentRightsBtn) // the land-lease card's layout has none yet
+        QObject::connect(AssignmentRightsBtn, &QPushButton::clicked, this, [this] { AssignmentRightsBtnClick(); });
     QObject::connect(PredArendaBtn, &QPushButton::clicked, this, [this] {
         const int id = IntOf(CDS, "ID");
         if (id != 0)
@@ -860,10 +863,29 @@ void TArCardFrm::ReInitCanCard(bool FullReInit, int NewParentID)
     TCardForm::ReInitCanCard(FullReInit);
 }
 
+void TArCardFrm::AssignmentRightsBtnClick()
+{
+    if (!AssignmentRightsBtn || !AssignmentRightsBtn->isEnabled() || !IsEditMode())
+        return;
+    // the wizard works on the subjects tab's rows
+    CreateArSubjTab(false);
+    db::TDataSet* subjects = DetailDataSet(QStringLiteral("ArSubj"));
+    if (!subjects)
+        return;
+    IsAssignmentRightsWizard = true;
+    struct TReset {
+        bool& Flag;
+        ~TReset() { Flag = false; }
+    } reset {IsAssignmentRightsWizard};
+    services::OpenServiceWindow(QStringLiteral("TAssignmentRightsWizardFrm"), {{"Contract", CDS}, {"Subjects", subjects}});
+}
+
 void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
 {
     db::TDataSet* ds = CDS;
     const bool hasRow = ds && ds->Active() && (!ds->IsEmpty() || ds->State() == db::dsInsert);
+    if (AssignmentRightsBtn)
+        AssignmentRightsBtn->setEnabled(IsEditMode() && hasRow);
     FIsMena = hasRow && services::IsMenaDog(ds);
     IsWithFrom = hasRow && services::IsMenaLikeDog(ds);
     const int reestr = hasRow ? services::GetDataSetReestrID(ds, Reestr()) : Reestr();

@@ -156,7 +156,8 @@ public:
                                *ArhReasonDBLEdit = nullptr, *KuratorDBLEdit = nullptr, *UNPThremeDBLEdit = nullptr;
     ui::TOrmelDBMemo *DescriptDBEdit = nullptr, *TekDescriptDBEdit = nullptr, *OsobDBEdit = nullptr, *PrimDBEdit = nullptr,
                      *EndReasonDBEdit = nullptr;
-    QPushButton *PredArendaBtn = nullptr, *DelDogNumBtn = nullptr;
+    QPushButton *PredArendaBtn = nullptr, *DelDogNumBtn = nullptr, *AssignmentRightsBtn = nullptr;
+    void AssignmentRightsBtnClick(); // the assignment of the contract to another tenant
     // ZalogMainTab, NPMainTab
     QWidget *ZalogMainTab = nullptr, *NPMainTab = nullptr, *MainPlatTab = nullptr, *ArObjTab = nullptr, *ArSubjTab = nullptr;
     QWidget* MainArSumTab = nullptr;

@@ -1,0 +1,182 @@
+// The assignment of a lease contract over a real ormhost on the demo database: the lease card's button opens
+// the wizard on the card's subjects; the checks refuse what the clerk left out or got wrong; the current
+// tenant's row closes the day before and a contract without a main subject gets both a previous-tenant row
+// and a new main row; the card's save writes them.
+#include "LeaseCardFixture.h"
+#include "MainWindowFixture.h"
+#include "client/details/AssignmentRightsWizard.h"
+#include "client/leases/ArCardForm.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "db/DataSet.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::details::TAssignmentRightsWizardFrm;
+using client::leases::TArCardFrm;
+
+namespace {
+
+TDateTime Day(int y, int m, int d)
+{
+    return TDateTime::EncodeDate(y, m, d);
+}
+
+// Answers every box of the window layer shown while it lives with its first button and keeps the texts.
+struct BoxAnswerer {
+    QStringList Texts;
+    QTimer Timer;
+    BoxAnswerer()
+    {
+        Timer.setInterval(20);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
+                Texts << d->TextLabel->text();
+                d->Buttons[0]->click();
+            }
+        });
+        Timer.start();
+    }
+};
+
+class AssignmentRightsTest : public LeaseCardTest {
+protected:
+    // The wizard the card's button shows, driven while it is shown.
+    void WithWizard(TArCardFrm& ACard, const std::function<void(TAssignmentRightsWizardFrm&)>& AWork)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<TAssignmentRightsWizardFrm*>(w); f && f->isVisible()) {
+                    ran = true;
+                    AWork(*f);
+                    if (f->isVisible())
+                        f->reject();
+                    return;
+                }
+        });
+        ACard.AssignmentRightsBtn->click();
+        EXPECT_TRUE(ran) << "the button shows the wizard";
+    }
+    // The subject rows of the card as "kind:subject:begin:end" in key order.
+    static std::string Rows(db::TDataSet& ARows)
+    {
+        QStringList r;
+        for (ARows.First(); !ARows.Eof(); ARows.Next()) {
+            auto day = [&](const char* f) {
+                const db::TField& x = ARows.FieldByName(QString::fromLatin1(f));
+                return x.IsNull() ? QString() : x.AsDateTime().ToQDate().toString(QStringLiteral("yyyy-MM-dd"));
+            };
+            r << QStringLiteral("%1:%2:%3:%4")
+                     .arg(ARows.FieldByName(QStringLiteral("SpSubjType_ID")).AsInteger())
+                     .arg(ARows.FieldByName(QStringLiteral("Subj_ID")).AsInteger())
+                     .arg(day("BegDat"), day("EndDat"));
+        }
+        r.sort();
+        return r.join(QLatin1Char(',')).toStdString();
+    }
+    QStringList Said() const { return ClientFixture::Errors + ClientFixture::Warnings + Errors + Warnings + TitledBoxes; }
+};
+
+TEST_F(AssignmentRightsTest, TheChecksRefuseInTheirOrderAndTheTenantsRowClosesTheDayBefore)
+{
+    client::TMain main(*FDM);
+    client::TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    ASSERT_TRUE(card.AssignmentRightsBtn->isEnabled());
+    WithWizard(card, [&](TAssignmentRightsWizardFrm& w) {
+        EXPECT_EQ(w.OldArendatorID, 300) << "the contract's main subject";
+        EXPECT_EQ(w.TekArIDEdit->text(), QStringLiteral("300"));
+        struct Case {
+            const char *Tek, *New;
+            bool WithDate;
+            const char* Error;
+        } cases[] = {
+            {"", "305", true, "Текущий субъект договора обязательно должен быть указан!"},
+            {"30x", "305", true, "Код текущего субъекта указан не корректно!"},
+            {"300", "", true, "Новый субъект обязательно должен быть указан!"},
+            {"300", "300", true, "Новый субъект совпадает с текущим субъектом!"},
+            {"301", "305", true, "Один из субъектов указан не верно!\r\nОтсутствует субъект: \""},
+            {"300", "305", false, "Дата актуализации нового субъекта обязательно должна быть указана!"},
+            {"300", "305", true, ""},
+        };
+        for (const Case& c : cases) {
+            w.TekArIDEdit->setText(QString::fromUtf8(c.Tek));
+            w.NewArIDEdit->setText(QString::fromUtf8(c.New));
+            w.SetDate(c.WithDate ? Day(2025, 1, 10) : TDateTime());
+            const QString error = w.CheckInput();
+            SCOPED_TRACE(c.Error);
+            if (*c.Error)
+                EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.Error))) << error.toStdString();
+            else
+                EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        }
+        // a date before the tenant's own beginning is refused and nothing changes
+        const std::string before = Rows(*w.SubjCDS);
+        {
+            BoxAnswerer boxes;
+            EXPECT_FALSE(w.DoAssignment(Day(2022, 3, 1)));
+            EXPECT_EQ(boxes.Texts.join(QString()),
+                QStringLiteral("Дата начала действия текущего субъекта (01.03.2022) позже предполагаемой даты окончания "
+                               "(28.02.2022)!"));
+        }
+        EXPECT_EQ(Rows(*w.SubjCDS), before);
+        w.SetDate(Day(2025, 1, 10));
+        w.OkBtn->click();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    });
+    db::TDataSet* subjects = card.DetailDataSet(QStringLiteral("ArSubj"));
+    ASSERT_NE(subjects, nullptr);
+    EXPECT_EQ(Rows(*subjects), "10:300:2022-03-01:2025-01-09,1:305:2025-01-10:,2:307:2023-05-01:2025-04-30");
+    card.Press(card.SaveBtn);
+    EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(
+        Sql("select string_agg(SpSubjType_ID || ':' || Subj_ID || ':' || BegDat::date || ':' || coalesce(EndDat::date::text, '')"
+            " || ':' || coalesce(IsTestator, ''), ',' order by SpSubjType_ID desc) from ArSubj where Key_ID = 1"),
+        "10:300:2022-03-01:2025-01-09:N,2:307:2023-05-01:2025-04-30:N,1:305:2025-01-10::");
+}
+
+TEST_F(AssignmentRightsTest, AContractWithoutAMainSubjectGetsAPreviousTenantRowAndANewMainRow)
+{
+    Sql("delete from ArSubj where Key_ID = 2; select 1");
+    client::TMain main(*FDM);
+    client::TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    WithWizard(card, [&](TAssignmentRightsWizardFrm& w) {
+        EXPECT_EQ(w.OldArendatorID, 0);
+        EXPECT_TRUE(w.TekArIDEdit->text().isEmpty());
+        w.TekArIDEdit->setText(QStringLiteral("301"));
+        w.NewArIDEdit->setText(QStringLiteral("305"));
+        w.SetDate(Day(2025, 1, 10));
+        EXPECT_EQ(w.CheckInput(), QString()) << "no main subject: any two subjects";
+        EXPECT_TRUE(w.DoAssignment(w.Date()));
+        w.accept();
+    });
+    db::TDataSet* subjects = card.DetailDataSet(QStringLiteral("ArSubj"));
+    ASSERT_NE(subjects, nullptr);
+    EXPECT_EQ(Rows(*subjects), "10:301:2025-01-09:,1:305:2025-01-10:");
+    {
+        // the contract's row read before the wizard names no tenant: the card asks, and goes on
+        BoxAnswerer boxes;
+        card.Press(card.SaveBtn);
+        EXPECT_TRUE(boxes.Texts.join(QString()).contains(QStringLiteral("Не указан субъект")))
+            << boxes.Texts.join(QString()).toStdString();
+    }
+    EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select count(*) || ':' || min(Key_ID) from ArSubj where Key_ID = 2 and Arenda_ID = 2"), "2:2");
+}
+
+} // namespace
