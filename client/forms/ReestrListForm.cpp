@@ -313,6 +313,9 @@ bool TReestrListForm::InitList(const TReestrListInit& AInit)
     options.View = View->DataSet() == CDS ? View : nullptr;
     if (AInit.InitByMainID && InitID != 0 && AInit.WhereSQL.isEmpty()) {
         MainID = services::GetMainID(InitID);
+        // the server knows the main objects of property and land only; any other record is its own main
+        if (MainID == 0)
+            MainID = InitID;
         options.WhereSQL = QStringLiteral("M.ID=") + QString::number(MainID);
         options.NewFilterStr = QStringLiteral("Код=") + QString::number(MainID);
     } else {

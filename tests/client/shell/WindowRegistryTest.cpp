@@ -48,8 +48,8 @@ const char* const kNotYetBuilt[] = {"T_ApArPartsFrm", "T_buhTransFrm", "T_Credit
     "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSpReestrMenuFrm",
     "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init",
     "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm", "TUrFizSpisFrm",
-    "TUrFizSpisFrm.OnPage", "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm",
-    "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
+    "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage",
+    "TzkPlanSpisFrm", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
