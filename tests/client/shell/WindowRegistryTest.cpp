@@ -36,9 +36,9 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 const char* const kNotYetBuilt[] = {"T_ApArPartsFrm", "T_buhTransFrm", "T_CreditPayParamsFrm", "T_DocFrm", "T_FamilyFrm",
     "T_NPArhReasonFrm", "T_TelFrm", "TAppUnLockFrm", "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard", "TArhFrm",
     "TArSpisFrm", "TArSpisFrm.OnPage", "TAutoNachCreditPlatFrm", "TBalObjExportFrm", "TBaseFrm", "TBuhBlockSumFrm",
-    "TBuhFutureSumFrm", "TBuhPlanFrm", "TBuildCardFrm.Init", "TBuildSpisFrm", "TCardFrm.ByID", "TCardFrm.GISObject",
-    "TCardFrm.ObjectCard", "TCardLockFrm", "TChangeOwnerMasterFrm", "TChangeReestrMasterFrm", "TCMCCardFrm.ObjectCard",
-    "TCMCRenumReasonFrm", "TCMCSpisFrm", "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm", "TCreateFrm", "TDistributionObjCMCFrm",
+    "TBuhFutureSumFrm", "TBuhPlanFrm", "TBuildCardFrm.Init", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard",
+    "TCardLockFrm", "TChangeOwnerMasterFrm", "TChangeReestrMasterFrm", "TCMCCardFrm.ObjectCard", "TCMCRenumReasonFrm",
+    "TCMCSpisFrm", "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm", "TCreateFrm", "TDistributionObjCMCFrm",
     "TDocsAccountingPropertySpisFrm", "TFormulaFrm", "TFormulaFrm2", "TImportExFrm", "TImportFrm", "TIncomeForecastingSpisFrm",
     "TIskCardFrm.ObjectCard", "TIskMeetingSpisFrm", "TkrAutoFixFrm", "TkrAutoIncObjFrm", "TkrAutoPlatObjFrm",
     "TkrAutoReturnPlatFrm", "TkrFixOperFrm", "TkrPlatOperFrm", "TkrppJournalFrm", "TkrSourceDocFrm", "TkrSourceDocRevisionFrm",
@@ -47,7 +47,7 @@ const char* const kNotYetBuilt[] = {"T_ApArPartsFrm", "T_buhTransFrm", "T_Credit
     "TProtocolMassOperFrm", "TQuorvanYandexMapFrm", "TReNumCMCFrm", "TRosReestrLandDataFrm", "TSavedFilterSettingsFrm",
     "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSpReestrMenuFrm",
     "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init",
-    "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm", "TUrFizSpisFrm",
+    "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm",
     "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage",
     "TzkPlanSpisFrm", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
 
