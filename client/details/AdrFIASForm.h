@@ -14,6 +14,8 @@ class TOrmelDataEditor;
 
 namespace ormel::client::details {
 
+class TAddressPageWindow;
+
 class T_AdrFIASFrm : public TTimeSlicedForm {
 public:
     explicit T_AdrFIASFrm(QWidget* AParent = nullptr);
@@ -38,10 +40,8 @@ protected:
     void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
 
 private:
-    class TWindow;
-    std::unique_ptr<TWindow> FWindow;
+    std::unique_ptr<TAddressPageWindow> FWindow;
     services::TAdrRec* FOwnAdr = nullptr; // when the card keeps none
-    friend class TWindow;
 };
 
 } // namespace ormel::client::details

@@ -1,5 +1,6 @@
 #include "client/details/AdrForm.h"
 
+#include "client/details/AddressPageWindow.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/services/core/Constants.h"
@@ -110,58 +111,6 @@ bool PostIndexValid(const QString& AText)
     return true;
 }
 
-// What the address rules ask of the form: the card's main-address record kept in step.
-class T_AdrFrm::TWindow : public datasets::IAddressWindow {
-public:
-    explicit TWindow(T_AdrFrm& AForm)
-        : F(AForm)
-    {
-    }
-    bool Visible() const override { return F.Visible(); }
-    bool IsEvent() const override { return F.IsEvent(); }
-    bool Flag(const QString& AName) const override { return F.Flag(AName); }
-    void FocusEditor(const QString& AName) override { F.FocusEditor(AName); }
-    void RefreshCommands(const QString& AName) override { F.RefreshCommands(AName); }
-    Variant Value(const QString& AName) const override { return F.Value(AName); }
-    db::TDataSet* DataSet(const QString& AName) override { return F.DataSet(AName); }
-    bool EditorReadOnly(const QString& AName) const override { return F.EditorReadOnly(AName); }
-    int32_t MainAddressID() const override { return F.OsnAdr ? F.OsnAdr->ID : 0; }
-    void TakeMainAddress(const db::TDataSet& ARow) override
-    {
-        if (!F.OsnAdr)
-            return;
-        auto v = [&](const char* AField) {
-            const db::TField* f = ARow.FindField(QString::fromLatin1(AField));
-            return f && !f->IsNull() ? f->Value() : Variant();
-        };
-        services::TAdrRec& r = *F.OsnAdr;
-        r.ID = ARow.FieldByName(QStringLiteral("ID")).AsInteger();
-        r.AdrType = v("SpAdrType_ID");
-        r.Gorod = v("SpGorod_ID");
-        r.Rai = v("SpRai_ID");
-        r.Street = v("SpStreet_ID");
-        r.PostIndex = v("PostIndex");
-        r.Dom = v("Dom");
-        r.Kv = v("Kv");
-        r.Litera = v("Litera");
-        r.Korpus = v("Korpus");
-        r.AdrOther = v("AdrOther");
-    }
-    void ClearMainAddress() override
-    {
-        if (F.OsnAdr)
-            F.OsnAdr->ID = 0;
-    }
-    void MainAddressChanged() override
-    {
-        if (F.OsnAdr)
-            F.OsnAdr->IsChanged = true;
-    }
-
-private:
-    T_AdrFrm& F;
-};
-
 const TTimeSlicedDecl& T_AdrFrm::Decl()
 {
     static const TTimeSlicedDecl d {.Alias = QStringLiteral("Adr"),
@@ -187,7 +136,7 @@ const TTimeSlicedDecl& T_AdrFrm::Decl()
 
 T_AdrFrm::T_AdrFrm(QWidget* AParent)
     : TTimeSlicedForm(Decl(), AParent)
-    , FWindow(std::make_unique<TWindow>(*this))
+    , FWindow(std::make_unique<TAddressPageWindow>(*this, OsnAdr, false))
 {
     setObjectName(QStringLiteral("_AdrFrm"));
     BuildRows(RowLayout());

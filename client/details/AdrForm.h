@@ -17,6 +17,8 @@ class TOrmelDBLookupComboBox;
 
 namespace ormel::client::details {
 
+class TAddressPageWindow;
+
 // The rows as the address packet the address text is composed from: every field that is not Null, in
 // field order, as an attribute of a ROW of ROWDATA, escaped; encoded in windows-1251.
 QByteArray AddressPacket(db::TDataSet& ARows);
@@ -48,10 +50,8 @@ protected:
     QString FirstEditor() const override { return QStringLiteral("AdrTypeDBLEdit"); }
 
 private:
-    class TWindow;
-    std::unique_ptr<TWindow> FWindow;
+    std::unique_ptr<TAddressPageWindow> FWindow;
     services::TAdrRec* FOwnAdr = nullptr; // when the card keeps none
-    friend class TWindow;
 };
 
 } // namespace ormel::client::details

@@ -1,0 +1,105 @@
+#include "client/details/AddressPageWindow.h"
+
+#include "client/details/TimeSlicedForm.h"
+#include "client/services/core/SprCommonRecord.h"
+#include "db/DataSet.h"
+
+namespace ormel::client::details {
+
+TAddressPageWindow::TAddressPageWindow(TTimeSlicedForm& AForm, services::TAdrRec* const& AOsnAdr, bool AAllLevels)
+    : F(AForm)
+    , FOsnAdr(AOsnAdr)
+    , FAllLevels(AAllLevels)
+{
+}
+
+bool TAddressPageWindow::Visible() const
+{
+    return F.Visible();
+}
+
+bool TAddressPageWindow::IsEvent() const
+{
+    return F.IsEvent();
+}
+
+bool TAddressPageWindow::Flag(const QString& AName) const
+{
+    return F.Flag(AName);
+}
+
+void TAddressPageWindow::FocusEditor(const QString& AName)
+{
+    F.FocusEditor(AName);
+}
+
+void TAddressPageWindow::RefreshCommands(const QString& AName)
+{
+    F.RefreshCommands(AName);
+}
+
+Variant TAddressPageWindow::Value(const QString& AName) const
+{
+    return F.Value(AName);
+}
+
+db::TDataSet* TAddressPageWindow::DataSet(const QString& AName)
+{
+    return F.DataSet(AName);
+}
+
+bool TAddressPageWindow::EditorReadOnly(const QString& AName) const
+{
+    return F.EditorReadOnly(AName);
+}
+
+int32_t TAddressPageWindow::MainAddressID() const
+{
+    return FOsnAdr ? FOsnAdr->ID : 0;
+}
+
+void TAddressPageWindow::TakeMainAddress(const db::TDataSet& ARow)
+{
+    if (!FOsnAdr)
+        return;
+    auto v = [&](const char* AField) {
+        const db::TField* f = ARow.FindField(QString::fromLatin1(AField));
+        return f && !f->IsNull() ? f->Value() : Variant();
+    };
+    services::TAdrRec& r = *FOsnAdr;
+    r.ID = ARow.FieldByName(QStringLiteral("ID")).AsInteger();
+    r.AdrType = v("SpAdrType_ID");
+    if (FAllLevels) {
+        r.Area = v("SpArea_ID");
+        r.NP = v("SpNP_ID");
+    }
+    r.Gorod = v("SpGorod_ID");
+    r.Rai = v("SpRai_ID");
+    r.Street = v("SpStreet_ID");
+    r.PostIndex = v("PostIndex");
+    r.Dom = v("Dom");
+    r.Kv = v("Kv");
+    r.Litera = v("Litera");
+    r.Korpus = v("Korpus");
+    r.AdrOther = v("AdrOther");
+    if (FAllLevels) {
+        r.RegionID = v("SpAreaRegion_ID");
+        r.RaionID = v("SpAreaRaion_ID");
+        r.SelsovetID = v("SpAreaSelsovet_ID");
+        r.PlanStructID = v("SpPlanStruct_ID");
+    }
+}
+
+void TAddressPageWindow::ClearMainAddress()
+{
+    if (FOsnAdr)
+        FOsnAdr->ID = 0;
+}
+
+void TAddressPageWindow::MainAddressChanged()
+{
+    if (FOsnAdr)
+        FOsnAdr->IsChanged = true;
+}
+
+} // namespace ormel::client::details
