@@ -44,6 +44,74 @@ std::unique_ptr<TForm> HiddenForm(forms::TCardForm& ACard, const char* AAlias, c
     return form;
 }
 
+// One step on a hidden form: the work, then the form's save. A step refused or failed cancels the row in
+// edit, gives back the fast-access key it was to take (when given) and leaves the form without saving.
+template <typename TForm, typename FWork> bool HiddenStep(TForm& AForm, FWork AWork, int* AFastAccessID = nullptr)
+{
+    try {
+        AWork();
+        AForm.SaveExitBtnClick();
+        return true;
+    } catch (const std::exception&) {
+        if (InEdit(AForm.CDS_))
+            AForm.CDS_->Cancel();
+        if (AFastAccessID)
+            *AFastAccessID = 0;
+        AForm.ExitBtnClick();
+        return false;
+    }
+}
+
+// The row of that key made current; a missing row ends the step.
+void LocateRow(db::TDataSet* ARows, int AID)
+{
+    if (!ARows->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+        throw EAbort();
+}
+
+// A new row through the form's add button once ACheck lets it, AFill's values in it, its key the editor's.
+template <typename TForm, typename FCheck, typename FFill>
+bool AddRow(TForm& AForm, int& AFastAccessID, FCheck ACheck, FFill AFill)
+{
+    return HiddenStep(
+        AForm,
+        [&] {
+            if (!ACheck())
+                throw EAbort();
+            AForm.AddBtnClick();
+            if (!InEdit(AForm.CDS_))
+                throw EAbort();
+            AFill();
+            AFastAccessID = IntOf(AForm.CDS_, QStringLiteral("ID"));
+            AForm.CDS_->Post();
+        },
+        &AFastAccessID);
+}
+
+// The row of that key changed by ASet once ACheck lets it.
+template <typename TForm, typename FCheck, typename FSet> bool ChangeRow(TForm& AForm, int ARowID, FCheck ACheck, FSet ASet)
+{
+    return HiddenStep(AForm, [&] {
+        LocateRow(AForm.CDS_, ARowID);
+        if (!ACheck())
+            throw EAbort();
+        AForm.CDS_->Edit();
+        ASet();
+        AForm.CDS_->Post();
+    });
+}
+
+// The row of that key deleted through the form's delete button.
+template <typename TForm> bool DeleteRow(TForm& AForm, int ARowID)
+{
+    return HiddenStep(AForm, [&] {
+        LocateRow(AForm.CDS_, ARowID);
+        AForm.DelBtnClick();
+    });
+}
+
+const auto kAlways = [] { return true; };
+
 bool ViewMode(const forms::TCardForm& ACard)
 {
     const int mode = ACard.Mode();
@@ -138,58 +206,23 @@ bool AddCardCost(ui::TOrmelDBTextEdit& AEdit, const Variant& AValue, forms::TCar
     auto form = HiddenForm<T_CostFrm>(ACard, "Cost", "CostCDS_", AShowForSp_ID);
     TDateTime dat;
     form->GetDefaultCostDate(AShowForSp_ID, dat);
-    try {
-        form->AddBtnClick();
-        if (!InEdit(form->CDS_))
-            throw EAbort();
+    return AddRow(*form, AEdit.OrmelFastAccessID, kAlways, [&] {
         form->CDS_->FieldByName(QStringLiteral("Summa")).SetAsBCD(Amount(AValue));
         if (dat.Value() > 0)
             form->CDS_->FieldByName(QStringLiteral("Dat_In")).SetAsDateTime(dat);
-        AEdit.OrmelFastAccessID = IntOf(form->CDS_, QStringLiteral("ID"));
-        form->CDS_->Post();
-        form->SaveExitBtnClick();
-        return true;
-    } catch (const std::exception&) {
-        if (InEdit(form->CDS_))
-            form->CDS_->Cancel();
-        AEdit.OrmelFastAccessID = 0;
-        form->ExitBtnClick();
-        return false;
-    }
+    });
 }
 
 bool ChangeCardCost(int ACostID, const Variant& AValue, forms::TCardForm& ACard, int AShowForSp_ID)
 {
     auto form = HiddenForm<T_CostFrm>(ACard, "Cost", "CostCDS_", AShowForSp_ID);
-    try {
-        if (!form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ACostID))))
-            throw EAbort();
-        form->CDS_->Edit();
-        form->CDS_->FieldByName(QStringLiteral("Summa")).SetAsBCD(Amount(AValue));
-        form->CDS_->Post();
-        form->SaveExitBtnClick();
-        return true;
-    } catch (const std::exception&) {
-        if (InEdit(form->CDS_))
-            form->CDS_->Cancel();
-        form->ExitBtnClick();
-        return false;
-    }
+    return ChangeRow(*form, ACostID, kAlways, [&] { form->CDS_->FieldByName(QStringLiteral("Summa")).SetAsBCD(Amount(AValue)); });
 }
 
 bool DeleteCardCost(int ACostID, forms::TCardForm& ACard, int AShowForSp_ID)
 {
     auto form = HiddenForm<T_CostFrm>(ACard, "Cost", "CostCDS_", AShowForSp_ID);
-    try {
-        if (!form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ACostID))))
-            throw EAbort();
-        form->DelBtnClick();
-        form->SaveExitBtnClick();
-        return true;
-    } catch (const std::exception&) {
-        form->ExitBtnClick();
-        return false;
-    }
+    return DeleteRow(*form, ACostID);
 }
 
 bool ConfirmDeleteCardCode(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, forms::TCardForm& ACard, int ASpID)
@@ -207,62 +240,29 @@ bool AddCardCode(ui::TOrmelDBTextEdit& AEdit, const Variant& AValue, forms::TCar
     auto form = HiddenForm<T_CodeFrm>(ACard, "Code", "CodeCDS_", ASpID);
     TDateTime beg, end;
     form->CalcDatesForCode(ASpID, beg, end);
-    try {
-        if (!form->CheckCodeValue(ASpID, AValue))
-            throw EAbort();
-        form->AddBtnClick();
-        if (!InEdit(form->CDS_))
-            throw EAbort();
-        form->CDS_->FieldByName(QStringLiteral("Val")).SetAsString(AValue.AsString().trimmed());
-        if (beg.Value() != 0)
-            form->CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(beg);
-        if (end.Value() != 0)
-            form->CDS_->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(end);
-        AEdit.OrmelFastAccessID = IntOf(form->CDS_, QStringLiteral("ID"));
-        form->CDS_->Post();
-        form->SaveExitBtnClick();
-        return true;
-    } catch (const std::exception&) {
-        if (InEdit(form->CDS_))
-            form->CDS_->Cancel();
-        AEdit.OrmelFastAccessID = 0;
-        form->ExitBtnClick();
-        return false;
-    }
+    return AddRow(
+        *form, AEdit.OrmelFastAccessID, [&] { return form->CheckCodeValue(ASpID, AValue); },
+        [&] {
+            form->CDS_->FieldByName(QStringLiteral("Val")).SetAsString(AValue.AsString().trimmed());
+            if (beg.Value() != 0)
+                form->CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(beg);
+            if (end.Value() != 0)
+                form->CDS_->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(end);
+        });
 }
 
 bool ChangeCardCode(int ARowID, const Variant& AValue, forms::TCardForm& ACard, int ASpID)
 {
     auto form = HiddenForm<T_CodeFrm>(ACard, "Code", "CodeCDS_", ASpID);
-    try {
-        if (!form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ARowID))) || !form->CheckCodeValue(ASpID, AValue))
-            throw EAbort();
-        form->CDS_->Edit();
-        form->CDS_->FieldByName(QStringLiteral("Val")).SetAsString(AValue.AsString().trimmed());
-        form->CDS_->Post();
-        form->SaveExitBtnClick();
-        return true;
-    } catch (const std::exception&) {
-        if (InEdit(form->CDS_))
-            form->CDS_->Cancel();
-        form->ExitBtnClick();
-        return false;
-    }
+    return ChangeRow(
+        *form, ARowID, [&] { return form->CheckCodeValue(ASpID, AValue); },
+        [&] { form->CDS_->FieldByName(QStringLiteral("Val")).SetAsString(AValue.AsString().trimmed()); });
 }
 
 bool DeleteCardCode(int ARowID, forms::TCardForm& ACard, int ASpID)
 {
     auto form = HiddenForm<T_CodeFrm>(ACard, "Code", "CodeCDS_", ASpID);
-    try {
-        if (!form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ARowID))))
-            throw EAbort();
-        form->DelBtnClick();
-        form->SaveExitBtnClick();
-        return true;
-    } catch (const std::exception&) {
-        form->ExitBtnClick();
-        return false;
-    }
+    return DeleteRow(*form, ARowID);
 }
 
 // ---- a description kept as a classification value ----
@@ -311,60 +311,26 @@ bool AddClassificationValue(ui::TOrmelDBMemo& AEdit, const Variant& AValue, form
     auto form = HiddenForm<T_ClassificationFrm>(ACard, "Classification", "ClassificationCDS_", ASpID);
     TDateTime beg, end;
     form->CalcDatesForClassification(ASpID, beg, end);
-    try {
-        form->AddBtnClick();
-        if (!InEdit(form->CDS_))
-            throw EAbort();
+    return AddRow(*form, AEdit.OrmelFastAccessID, kAlways, [&] {
         if (beg.Value() != 0)
             form->CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(beg);
         if (end.Value() != 0)
             form->CDS_->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(end);
         form->CDS_->FieldByName(QStringLiteral("Prim")).SetAsString(AValue.AsString());
-        AEdit.OrmelFastAccessID = IntOf(form->CDS_, QStringLiteral("ID"));
-        form->CDS_->Post();
-        form->SaveExitBtnClick();
-        return true;
-    } catch (const std::exception&) {
-        if (InEdit(form->CDS_))
-            form->CDS_->Cancel();
-        AEdit.OrmelFastAccessID = 0;
-        form->ExitBtnClick();
-        return false;
-    }
+    });
 }
 
 bool ChangeClassificationValue(int ARowID, const Variant& AValue, forms::TCardForm& ACard, int ASpID)
 {
     auto form = HiddenForm<T_ClassificationFrm>(ACard, "Classification", "ClassificationCDS_", ASpID);
-    try {
-        if (!form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ARowID))))
-            throw EAbort();
-        form->CDS_->Edit();
-        form->CDS_->FieldByName(QStringLiteral("Prim")).SetAsString(AValue.AsString());
-        form->CDS_->Post();
-        form->SaveExitBtnClick();
-        return true;
-    } catch (const std::exception&) {
-        if (InEdit(form->CDS_))
-            form->CDS_->Cancel();
-        form->ExitBtnClick();
-        return false;
-    }
+    return ChangeRow(
+        *form, ARowID, kAlways, [&] { form->CDS_->FieldByName(QStringLiteral("Prim")).SetAsString(AValue.AsString()); });
 }
 
 bool DeleteClassificationValue(int ARowID, forms::TCardForm& ACard, int ASpID)
 {
     auto form = HiddenForm<T_ClassificationFrm>(ACard, "Classification", "ClassificationCDS_", ASpID);
-    try {
-        if (!form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ARowID))))
-            throw EAbort();
-        form->DelBtnClick();
-        form->SaveExitBtnClick();
-        return true;
-    } catch (const std::exception&) {
-        form->ExitBtnClick();
-        return false;
-    }
+    return DeleteRow(*form, ARowID);
 }
 
 } // namespace ormel::client::details
