@@ -260,30 +260,17 @@ bool TBuildFilterFrm::Init(int RM)
 
 void TBuildFilterFrm::LoadDefFilterList()
 {
-    Variant id;
-    SpDefFilterDataSet.clear();
-    try {
-        LoadDefFilters(ReestrMenuItem, &SpDefFilterDataSet, id);
-    } catch (const std::exception&) {
-        SpDefFilterDataSet.clear(); // no presets to offer
-    }
-    DefFilterEdit->clear();
-    DefFilterEdit->addItem(QString(), 0);
-    for (const TPresetFilter& p : SpDefFilterDataSet)
-        DefFilterEdit->addItem(p.Name, p.ID);
-    ChoosePreset(id);
-    DefFilterPanel->setVisible(!SpDefFilterDataSet.empty());
+    LoadPresetCombo(ReestrMenuItem, SpDefFilterDataSet, *DefFilterEdit, *DefFilterPanel);
 }
 
 int TBuildFilterFrm::ChosenPresetID() const
 {
-    return DefFilterEdit->currentData().toInt();
+    return ChosenPresetOf(*DefFilterEdit);
 }
 
 void TBuildFilterFrm::ChoosePreset(const Variant& AID)
 {
-    const int at = AID.IsEmptyOrNull() ? 0 : DefFilterEdit->findData(AID.AsInteger());
-    DefFilterEdit->setCurrentIndex(at < 0 ? 0 : at);
+    ChoosePresetIn(*DefFilterEdit, AID);
 }
 
 void TBuildFilterFrm::SetListText(const QString& AText)
@@ -299,12 +286,8 @@ services::IFilterWindow::TResult TBuildFilterFrm::FilterResult() const
 
 void TBuildFilterFrm::UpdateModeItems()
 {
-    const bool pred = !PredFilterSQL.isEmpty();
-    const bool manual = ManualFilterRB->isChecked();
-    FilterAndItem->setEnabled(pred && !manual);
-    FilterOrItem->setEnabled(pred && !manual);
-    BuildAndItem->setEnabled(pred);
-    BuildOrItem->setEnabled(pred);
+    UpdateFilterModeItems(!PredFilterSQL.isEmpty(), ManualFilterRB && ManualFilterRB->isChecked(), FilterAndItem, FilterOrItem,
+        BuildAndItem, BuildOrItem);
 }
 
 void TBuildFilterFrm::ClearFilterEdits(bool AFullClear)

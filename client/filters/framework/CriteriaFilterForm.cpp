@@ -332,30 +332,17 @@ void TCriteriaFilterFrm::PrepareAsPicker()
 
 void TCriteriaFilterFrm::LoadDefFilterList()
 {
-    Variant id;
-    SpDefFilterDataSet.clear();
-    try {
-        LoadDefFilters(ReestrMenuItem, &SpDefFilterDataSet, id);
-    } catch (const std::exception&) {
-        SpDefFilterDataSet.clear();
-    }
-    DefFilterEdit->clear();
-    DefFilterEdit->addItem(QString(), 0);
-    for (const TPresetFilter& p : SpDefFilterDataSet)
-        DefFilterEdit->addItem(p.Name, p.ID);
-    ChoosePreset(id);
-    DefFilterPanel->setVisible(!SpDefFilterDataSet.empty());
+    LoadPresetCombo(ReestrMenuItem, SpDefFilterDataSet, *DefFilterEdit, *DefFilterPanel);
 }
 
 int TCriteriaFilterFrm::ChosenPresetID() const
 {
-    return DefFilterEdit->currentData().toInt();
+    return ChosenPresetOf(*DefFilterEdit);
 }
 
 void TCriteriaFilterFrm::ChoosePreset(const Variant& AID)
 {
-    const int at = AID.IsEmptyOrNull() ? 0 : DefFilterEdit->findData(AID.AsInteger());
-    DefFilterEdit->setCurrentIndex(at < 0 ? 0 : at);
+    ChoosePresetIn(*DefFilterEdit, AID);
 }
 
 void TCriteriaFilterFrm::SetListText(const QString& AText)
@@ -371,12 +358,8 @@ services::IFilterWindow::TResult TCriteriaFilterFrm::FilterResult() const
 
 void TCriteriaFilterFrm::UpdateModeItems()
 {
-    const bool pred = !PredFilterSQL.isEmpty();
-    const bool manual = ManualFilterRB->isChecked();
-    FilterAndItem->setEnabled(pred && !manual);
-    FilterOrItem->setEnabled(pred && !manual);
-    BuildAndItem->setEnabled(pred);
-    BuildOrItem->setEnabled(pred);
+    UpdateFilterModeItems(!PredFilterSQL.isEmpty(), ManualFilterRB && ManualFilterRB->isChecked(), FilterAndItem, FilterOrItem,
+        BuildAndItem, BuildOrItem);
 }
 
 void TCriteriaFilterFrm::ClearFilterEdits(bool AFullClear)

@@ -8,6 +8,7 @@
 #include "db/DataSet.h"
 #include "ui/OrmelEditors.h"
 
+#include <QAction>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -157,6 +158,47 @@ QString GetReestrIDCondition(const ui::TOrmelCheckComboBox* ARegisters, const QS
     for (int id : GetCheckComboIDArray(ARegisters))
         parts << QStringLiteral("(Reestr_ID = %1)").arg(id);
     return parts.isEmpty() ? ADefault : parts.join(QStringLiteral(" or "));
+}
+
+void LoadPresetCombo(
+    const services::TReestrMenuItem& AItem, std::vector<TPresetFilter>& APresets, ui::TOrmelComboBox& ACombo, QWidget& APanel)
+{
+    Variant id;
+    APresets.clear();
+    try {
+        if (services::HasServices())
+            LoadDefFilters(AItem, &APresets, id);
+    } catch (const std::exception&) {
+        APresets.clear(); // no presets to offer
+    }
+    ACombo.clear();
+    ACombo.addItem(QString(), 0);
+    for (const TPresetFilter& p : APresets)
+        ACombo.addItem(p.Name, p.ID);
+    ChoosePresetIn(ACombo, id);
+    APanel.setVisible(!APresets.empty());
+}
+
+int ChosenPresetOf(const ui::TOrmelComboBox& ACombo)
+{
+    return ACombo.currentData().toInt();
+}
+
+void ChoosePresetIn(ui::TOrmelComboBox& ACombo, const Variant& AID)
+{
+    const int at = AID.IsEmptyOrNull() ? 0 : ACombo.findData(AID.AsInteger());
+    ACombo.setCurrentIndex(at < 0 ? 0 : at);
+}
+
+void UpdateFilterModeItems(
+    bool APrevious, bool AManual, QAction* AFilterAnd, QAction* AFilterOr, QAction* ABuildAnd, QAction* ABuildOr)
+{
+    for (QAction* a : {AFilterAnd, AFilterOr})
+        if (a)
+            a->setEnabled(APrevious && !AManual);
+    for (QAction* a : {ABuildAnd, ABuildOr})
+        if (a)
+            a->setEnabled(APrevious);
 }
 
 } // namespace ormel::client::filters

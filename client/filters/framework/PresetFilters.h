@@ -8,9 +8,13 @@
 #include <QString>
 #include <vector>
 
+class QAction;
+class QWidget;
+
 namespace ormel::ui {
 class TOrmelCheckComboBox;
-}
+class TOrmelComboBox;
+} // namespace ormel::ui
 
 namespace ormel::client::filters {
 
@@ -26,6 +30,19 @@ void LoadDefFilters(const services::TReestrMenuItem& AItem, std::vector<TPresetF
 // "(" + condition + ") /*" + name + "*/ And " for the preset of the list; empty for 0 or one not in it.
 // The name cannot close its comment.
 QString GetPresetFilterSQL(const std::vector<TPresetFilter>& AList, int AID);
+
+// A filter window's preset panel: the item's presets into APresets and ACombo (an empty first entry, then each by
+// name with its ID as item data), the user's default chosen, APanel shown only when there are presets; a failed read
+// offers none.
+void LoadPresetCombo(
+    const services::TReestrMenuItem& AItem, std::vector<TPresetFilter>& APresets, ui::TOrmelComboBox& ACombo, QWidget& APanel);
+// The chosen preset's ID (0 for none); choosing one by ID (the empty entry when it is not offered).
+int ChosenPresetOf(const ui::TOrmelComboBox& ACombo);
+void ChoosePresetIn(ui::TOrmelComboBox& ACombo, const Variant& AID);
+// The "И"/"ИЛИ" items of a window's two menus: offered only over a previous filter, the search's own not for a
+// hand-written query. A window without the build menu passes null for its items.
+void UpdateFilterModeItems(
+    bool APrevious, bool AManual, QAction* AFilterAnd, QAction* AFilterOr, QAction* ABuildAnd, QAction* ABuildOr);
 
 // Whether the database keeps the quick-search columns filled (Triggers.QuickFilter).
 bool IsQuickFilterEnabled();

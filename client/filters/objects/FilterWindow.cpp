@@ -401,43 +401,23 @@ services::IFilterWindow::TResult TObjectFilterWindow::FilterResult() const
 
 void TObjectFilterWindow::UpdateModeItems()
 {
-    const bool pred = !PredFilterSQL.isEmpty();
-    const bool manual = ManualFilterRB && ManualFilterRB->isChecked();
-    FilterAndItem->setEnabled(pred && !manual);
-    FilterOrItem->setEnabled(pred && !manual);
-    if (BuildAndItem) {
-        BuildAndItem->setEnabled(pred);
-        BuildOrItem->setEnabled(pred);
-    }
+    UpdateFilterModeItems(!PredFilterSQL.isEmpty(), ManualFilterRB && ManualFilterRB->isChecked(), FilterAndItem, FilterOrItem,
+        BuildAndItem, BuildOrItem);
 }
 
 void TObjectFilterWindow::LoadDefFilterList()
 {
-    Variant id;
-    SpDefFilterDataSet.clear();
-    try {
-        if (services::HasServices())
-            LoadDefFilters(ReestrMenuItem, &SpDefFilterDataSet, id);
-    } catch (const std::exception&) {
-        SpDefFilterDataSet.clear();
-    }
-    DefFilterEdit->clear();
-    DefFilterEdit->addItem(QString(), 0);
-    for (const TPresetFilter& p : SpDefFilterDataSet)
-        DefFilterEdit->addItem(p.Name, p.ID);
-    ChoosePreset(id);
-    DefFilterPanel->setVisible(!SpDefFilterDataSet.empty());
+    LoadPresetCombo(ReestrMenuItem, SpDefFilterDataSet, *DefFilterEdit, *DefFilterPanel);
 }
 
 int TObjectFilterWindow::ChosenPresetID() const
 {
-    return DefFilterEdit->currentData().toInt();
+    return ChosenPresetOf(*DefFilterEdit);
 }
 
 void TObjectFilterWindow::ChoosePreset(const Variant& AID)
 {
-    const int at = AID.IsEmptyOrNull() ? 0 : DefFilterEdit->findData(AID.AsInteger());
-    DefFilterEdit->setCurrentIndex(at < 0 ? 0 : at);
+    ChoosePresetIn(*DefFilterEdit, AID);
 }
 
 void TObjectFilterWindow::ClearFilterEdits(bool FullClear)
