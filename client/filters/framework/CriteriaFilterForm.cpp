@@ -1,5 +1,6 @@
 #include "client/filters/framework/CriteriaFilterForm.h"
 
+#include "client/filters/framework/FilterPanel.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/services/core/ConstEditors.h"
@@ -249,38 +250,28 @@ void TCriteriaFilterFrm::FormCreate()
     AllTopBtn->setText(U("Все"));
     connect(AllTopBtn, &QPushButton::clicked, TopEdit, &QLineEdit::clear);
 
-    PopupMenu1 = new QMenu(ClearFilterBtn);
-    N1 = PopupMenu1->addAction(U(FDecl.ClearCaption), this, [this] { ClearFilterEdits(false); });
-    N2 = PopupMenu1->addAction(U(FDecl.FullClearCaption), this, [this] { ClearFilterEdits(true); });
-    ClearFilterBtn->setText(U("Очистить"));
-    ClearFilterBtn->setToolTip(U("Очистить фильтр (Ctrl+D)"));
-    ClearFilterBtn->setMenu(PopupMenu1);
-    ClearFilterBtn->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(ClearFilterBtn, &QToolButton::clicked, this, [this] { ClearFilterEdits(false); });
+    const TClearMenu clear = AttachClearMenu(*ClearFilterBtn, *this, U(FDecl.ClearCaption), U(FDecl.FullClearCaption),
+        [this](bool AFull) { ClearFilterEdits(AFull); });
+    PopupMenu1 = clear.Menu;
+    N1 = clear.Item;
+    N2 = clear.FullItem;
 
-    OkFilterMenu = new QMenu(OkFilterBtn);
-    FilterItem = OkFilterMenu->addAction(U("Новый поиск"), this, [this] { OkFilter(TFilterType::FilterNone); });
-    FilterAndItem = OkFilterMenu->addAction(U("Искать в найденном"), this, [this] { OkFilter(TFilterType::FilterAnd); });
-    FilterOrItem = OkFilterMenu->addAction(
-        U("Дополнить (добавить к предыдущим результатам)"), this, [this] { OkFilter(TFilterType::FilterOr); });
+    const TModeMenu ok = AttachModeMenu(
+        *OkFilterBtn, *this, [this](TFilterType AMode) { OkFilter(AMode); }, [this] { UpdateModeItems(); });
+    OkFilterMenu = ok.Menu;
+    FilterItem = ok.Item;
+    FilterAndItem = ok.AndItem;
+    FilterOrItem = ok.OrItem;
     OkFilterBtn->setText(U("Выполнить"));
     OkFilterBtn->setToolTip(U("Выполнить фильтрацию (Enter)"));
-    OkFilterBtn->setMenu(OkFilterMenu);
-    OkFilterBtn->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(OkFilterBtn, &QToolButton::clicked, this, [this] { OkFilter(TFilterType::FilterNone); });
-    connect(OkFilterMenu, &QMenu::aboutToShow, this, [this] { UpdateModeItems(); });
 
-    BuildManualSQLMenu = new QMenu(BuildManualSQLBtn);
-    BuildItem = BuildManualSQLMenu->addAction(U("Новый поиск"), this, [this] { BuildManualSQL(TFilterType::FilterNone); });
-    BuildAndItem
-        = BuildManualSQLMenu->addAction(U("Искать в найденном"), this, [this] { BuildManualSQL(TFilterType::FilterAnd); });
-    BuildOrItem = BuildManualSQLMenu->addAction(
-        U("Дополнить (добавить к предыдущим результатам)"), this, [this] { BuildManualSQL(TFilterType::FilterOr); });
+    const TModeMenu build = AttachModeMenu(
+        *BuildManualSQLBtn, *this, [this](TFilterType AMode) { BuildManualSQL(AMode); }, [this] { UpdateModeItems(); });
+    BuildManualSQLMenu = build.Menu;
+    BuildItem = build.Item;
+    BuildAndItem = build.AndItem;
+    BuildOrItem = build.OrItem;
     BuildManualSQLBtn->setText(U("Построить по \r\nпараметрам"));
-    BuildManualSQLBtn->setMenu(BuildManualSQLMenu);
-    BuildManualSQLBtn->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(BuildManualSQLBtn, &QToolButton::clicked, this, [this] { BuildManualSQL(TFilterType::FilterNone); });
-    connect(BuildManualSQLMenu, &QMenu::aboutToShow, this, [this] { UpdateModeItems(); });
     ParamFilterRB->setText(U("Строить запрос по параметрам фильтрации"));
     ManualFilterRB->setText(U("Строить запрос на основе условного SQL-выражения"));
     connect(ManualFilterRB, &QRadioButton::toggled, this, [this] { UpdateModeItems(); });
@@ -288,13 +279,10 @@ void TCriteriaFilterFrm::FormCreate()
     CancelFilterBtn->setText(U("Отменить"));
     CancelFilterBtn->setToolTip(U("Отменить (F10)"));
     connect(CancelFilterBtn, &QPushButton::clicked, this, &QDialog::reject);
-    ActionClearFilter = new QAction(this);
-    ActionClearFilter->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
-    connect(ActionClearFilter, &QAction::triggered, this, [this] { ClearFilterEdits(false); });
-    ActionCancel = new QAction(this);
-    ActionCancel->setShortcut(QKeySequence(Qt::Key_F10));
-    connect(ActionCancel, &QAction::triggered, this, &QDialog::reject);
-    addActions({ActionClearFilter, ActionCancel});
+    const TFilterShortcuts keys = AddFilterShortcuts(
+        *this, [this] { ClearFilterEdits(false); }, [this] { reject(); });
+    ActionClearFilter = keys.Clear;
+    ActionCancel = keys.Cancel;
 
     // the free-SQL tab only for those who may send such a text (the server asks again)
     PageControl->setTabVisible(PageControl->indexOf(SQLTab), CanUseFilterSQL());

@@ -1,5 +1,6 @@
 #include "client/filters/objects/FilterWindow.h"
 
+#include "client/filters/framework/FilterPanel.h"
 #include "client/services/core/ConstEditors.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
@@ -114,28 +115,20 @@ TObjectFilterWindow::TObjectFilterWindow(
     connect(AllTopBtn, &QPushButton::clicked, TopEdit, &QLineEdit::clear);
     ClearFilterBtn = new QToolButton(this);
     ClearFilterBtn->setObjectName(QStringLiteral("ClearFilterBtn"));
-    ClearFilterBtn->setText(U("Очистить"));
-    ClearFilterBtn->setToolTip(U("Очистить фильтр (Ctrl+D)"));
-    ClearMenu = new QMenu(ClearFilterBtn);
-    ClearMenu->addAction(U("Очистить (фильтр на не архивные объекты)"), this, [this] { ClearFilterEdits(false); });
-    ClearMenu->addAction(U("Очистить полностью (показать все объекты)"), this, [this] { ClearFilterEdits(true); });
-    ClearFilterBtn->setMenu(ClearMenu);
-    ClearFilterBtn->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(ClearFilterBtn, &QToolButton::clicked, this, [this] { ClearFilterEdits(false); });
+    ClearMenu = AttachClearMenu(*ClearFilterBtn, *this, U("Очистить (фильтр на не архивные объекты)"),
+        U("Очистить полностью (показать все объекты)"), [this](bool AFull) {
+            ClearFilterEdits(AFull);
+        }).Menu;
     OkFilterBtn = new QToolButton(this);
     OkFilterBtn->setObjectName(QStringLiteral("OkFilterBtn"));
     OkFilterBtn->setText(U("Выполнить"));
     OkFilterBtn->setToolTip(U("Выполнить фильтрацию (Enter)"));
-    OkFilterMenu = new QMenu(OkFilterBtn);
-    FilterItem = OkFilterMenu->addAction(U("Новый поиск"), this, [this] { ExecuteFilter(TFilterType::FilterNone, false); });
-    FilterAndItem
-        = OkFilterMenu->addAction(U("Искать в найденном"), this, [this] { ExecuteFilter(TFilterType::FilterAnd, false); });
-    FilterOrItem = OkFilterMenu->addAction(
-        U("Дополнить (добавить к предыдущим результатам)"), this, [this] { ExecuteFilter(TFilterType::FilterOr, false); });
-    OkFilterBtn->setMenu(OkFilterMenu);
-    OkFilterBtn->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(OkFilterBtn, &QToolButton::clicked, this, [this] { ExecuteFilter(TFilterType::FilterNone, false); });
-    connect(OkFilterMenu, &QMenu::aboutToShow, this, [this] { UpdateModeItems(); });
+    const TModeMenu ok = AttachModeMenu(
+        *OkFilterBtn, *this, [this](TFilterType AMode) { ExecuteFilter(AMode, false); }, [this] { UpdateModeItems(); });
+    OkFilterMenu = ok.Menu;
+    FilterItem = ok.Item;
+    FilterAndItem = ok.AndItem;
+    FilterOrItem = ok.OrItem;
     CancelFilterBtn = new QPushButton(U("Отменить"), this);
     CancelFilterBtn->setObjectName(QStringLiteral("CancelFilterBtn"));
     CancelFilterBtn->setToolTip(U("Отменить (F10)"));
@@ -146,13 +139,8 @@ TObjectFilterWindow::TObjectFilterWindow(
     for (QWidget* w : std::initializer_list<QWidget*> {ClearFilterBtn, OkFilterBtn, CancelFilterBtn})
         panel->addWidget(w);
     root->addLayout(panel);
-    auto* clear = new QAction(this);
-    clear->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
-    connect(clear, &QAction::triggered, this, [this] { ClearFilterEdits(false); });
-    auto* cancel = new QAction(this);
-    cancel->setShortcut(QKeySequence(Qt::Key_F10));
-    connect(cancel, &QAction::triggered, this, &QDialog::reject);
-    addActions({clear, cancel});
+    AddFilterShortcuts(
+        *this, [this] { ClearFilterEdits(false); }, [this] { reject(); });
 
     // the quick search of the main page
     QuickFilterGroup = new QGroupBox(U("Быстрый поиск"), MainTab);
@@ -222,15 +210,11 @@ void TObjectFilterWindow::AddSqlPage()
     top->addStretch(1);
     BuildManualSQLBtn = new QToolButton(SQLTab);
     BuildManualSQLBtn->setText(U("Построить по \r\nпараметрам"));
-    BuildManualSQLMenu = new QMenu(BuildManualSQLBtn);
-    BuildItem = BuildManualSQLMenu->addAction(U("Новый поиск"), this, [this] { BuildManualSQL(TFilterType::FilterNone); });
-    BuildAndItem
-        = BuildManualSQLMenu->addAction(U("Искать в найденном"), this, [this] { BuildManualSQL(TFilterType::FilterAnd); });
-    BuildOrItem = BuildManualSQLMenu->addAction(
-        U("Дополнить (добавить к предыдущим результатам)"), this, [this] { BuildManualSQL(TFilterType::FilterOr); });
-    BuildManualSQLBtn->setMenu(BuildManualSQLMenu);
-    BuildManualSQLBtn->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(BuildManualSQLBtn, &QToolButton::clicked, this, [this] { BuildManualSQL(TFilterType::FilterNone); });
+    const TModeMenu build = AttachModeMenu(*BuildManualSQLBtn, *this, [this](TFilterType AMode) { BuildManualSQL(AMode); });
+    BuildManualSQLMenu = build.Menu;
+    BuildItem = build.Item;
+    BuildAndItem = build.AndItem;
+    BuildOrItem = build.OrItem;
     top->addWidget(BuildManualSQLBtn);
     auto* box = static_cast<QVBoxLayout*>(SQLTab->layout());
     box->insertLayout(0, top);

@@ -1,0 +1,41 @@
+#pragma once
+// The bottom panel every filter window wires alike: the three ways to run a filter on a menu button,
+// the clear button's two kinds of clearing, and the window's Ctrl+D and F10.
+#include "client/filters/framework/FilterUtils.h"
+
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class QWidget;
+
+namespace ormel::client::filters {
+
+struct TModeMenu {
+    QMenu* Menu = nullptr;
+    QAction *Item = nullptr, *AndItem = nullptr, *OrItem = nullptr;
+};
+
+// "Новый поиск", "Искать в найденном" and "Дополнить (добавить к предыдущим результатам)" on AButton's menu: each
+// item, and the button's own click as a new search, runs ARun with its mode; AOnShow (when given) runs as the menu opens.
+TModeMenu AttachModeMenu(
+    QToolButton& AButton, QWidget& AOwner, std::function<void(TFilterType)> ARun, std::function<void()> AOnShow = {});
+
+// The clear button's menu: AClearCaption clears as the window starts, AFullClearCaption clears everything; the
+// button's own click is the first. AClear gets whether the clearing is full.
+struct TClearMenu {
+    QMenu* Menu = nullptr;
+    QAction *Item = nullptr, *FullItem = nullptr;
+};
+TClearMenu AttachClearMenu(QToolButton& AButton, QWidget& AOwner, const QString& AClearCaption, const QString& AFullClearCaption,
+    std::function<void(bool AFull)> AClear);
+
+// Ctrl+D clears the window (AClear), F10 cancels it; both actions belong to the window.
+struct TFilterShortcuts {
+    QAction *Clear = nullptr, *Cancel = nullptr;
+};
+TFilterShortcuts AddFilterShortcuts(QWidget& AWindow, std::function<void()> AClear, std::function<void()> ACancel);
+
+} // namespace ormel::client::filters
