@@ -237,6 +237,10 @@ TEST_F(AdrFIASEditorTest, AnAddressFromTheLocalBooksIsAddedSavedWithTheCardAndCh
     auto* again = OpenPage(127, 2);
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(again->CDS_->RecordCount(), 1);
+    // the areas' display texts come from the books (the row does not keep them)
+    auto g = [&](const char* AName) { return again->CDS_->FieldByName(QString::fromLatin1(AName)).AsString().toStdString(); };
+    EXPECT_EQ(g("Region") + "|" + g("RegionPrefix") + "|" + g("Raion") + "|" + g("RaionPrefix") + "|" + g("Selsovet"),
+        "Приречная|область|Заречный|район|");
     seen = false;
     WhenEditorShown([&](T_AdrFIASFrmEditor& E) {
         seen = true;
