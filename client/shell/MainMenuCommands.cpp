@@ -1,5 +1,7 @@
 #include "client/shell/MainMenuCommands.h"
 
+#include "client/integrations/ZerevSync.h"
+
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
@@ -432,6 +434,14 @@ constexpr TMenuCommandRow kRows[] = {
     {"", "NDistributionObjCMC", "", K::DistributionObjCMC, "TDistributionObjCMCFrm", "", 0, ""},
     {"", "NAddAsLand", "", K::AddAsLand, "", "", 0, ""},
     {"", "NUnloadZUToIFNS", "", K::ExportToIFNS, "", "", 0, ""},
+    {"Сервис > Синхронизация с VADAZ", "NZerevMergeSubjManual", "Ручной поиск и сведение дубликатов субъектов",
+        K::ZerevMergeSubjects, "", "", 1, ""},
+    {"Сервис > Синхронизация с VADAZ", "NZerevMergeSubjAuto", "Автоматический поиск и сведение дубликатов субъектов",
+        K::ZerevMergeSubjects, "", "", 0, ""},
+    {"Сервис > Синхронизация с VADAZ", "NZerevMergeLandManual", "Ручной поиск и сведение дубликатов земельных участков",
+        K::ZerevMergeObjects, "", "", 1, ""},
+    {"Сервис > Синхронизация с VADAZ", "NZerevMergeLandAuto", "Автоматический поиск и сведение дубликатов земельных участков",
+        K::ZerevMergeObjects, "", "", 0, ""},
     {"", "NBuhBlock", "", K::Window, "TBuhBlockFrm", "", 0, ""},
     {"", "NBuhBlockSum", "", K::Window, "TBuhBlockSumFrm", "", 0, ""},
     {"", "NBuhFutureSum", "", K::Window, "TBuhFutureSumFrm", "", 0, ""},
@@ -991,6 +1001,8 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
     case K::KrSourceDocRevisions: services::ShowKrSourceDocRevisionList(); break;
     case K::ArcView: services::ImportFromArcView(); break;
     case K::ExportToIFNS: services::ExportToIFNS(QString()); break;
+    case K::ZerevMergeSubjects: integrations::DoShowMergeSubjectForm(ARow.Level == 1); break;
+    case K::ZerevMergeObjects: integrations::DoShowMergeObjectForm(ARow.Level == 1); break;
     case K::AddAsLand: {
         db::TDataSet* ds = APage.CDS;
         db::TField* id = ds && ds->Active() && !ds->IsEmpty() ? ds->FindField(QStringLiteral("ID")) : nullptr;

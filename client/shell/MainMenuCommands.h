@@ -60,6 +60,8 @@ enum class TMenuCommandKind {
     ArcView,
     ExportToIFNS,
     AddAsLand,
+    ZerevMergeSubjects, // Level 1: the library's manual merge window, 0: the automatic one
+    ZerevMergeObjects,
 };
 
 struct TMenuCommandRow {

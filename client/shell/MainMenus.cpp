@@ -1,5 +1,7 @@
 #include "client/shell/MainMenus.h"
 
+#include "client/integrations/ZerevSync.h"
+
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
@@ -70,9 +72,8 @@ constexpr TMenuItemRow kRows[] = {
     {"ServN", "ImportPDXN", "Импорт Paradox", R::AdmRight, 110, "", true},
     {"ServN", "ExportN", "Экспорт dbf", R::AdmRight, 111, "", true},
     {"ServN", "CloseNowN", "Окно оповещения", R::AdmRight, 112, "", true},
-    // the synchronisation library is not built for this platform: the items never show
-    {"ServN", "N21", "-", R::Hidden, 0, "", false},
-    {"ServN", "N22", "Синхронизация с VADAZ", R::Hidden, 0, "", false},
+    {"ServN", "N21", "-", R::ZerevSync, 0, "", false},
+    {"ServN", "N22", "Синхронизация с VADAZ", R::ZerevSync, 0, "", false},
     {"OperN", "NBuhBlock", "\"Закрытие\" периодов бюджетной отчетности", R::AdmRight, 113, "", false},
     {"OperN", "NBuhFutureSum", "Будущие поступления", R::AdmRight, 113, "", false},
     {"OperN", "NBuhBlockSum", "Суммы \"закрытия\" отчетных периодов в разрезе КБК", R::Hidden, 0, "", false},
@@ -191,7 +192,10 @@ TMainMenus::TMainMenus(QMenuBar* ABar)
         if (FItems.contains(QString::fromLatin1(r.Name)))
             continue;
         QMenu* menu = FMenus.value(QString::fromLatin1(r.Menu));
-        QAction* a = qstrcmp(r.Caption, "-") == 0 ? menu->addSeparator() : menu->addAction(QString::fromUtf8(r.Caption));
+        // the synchronisation branch holds the library's merge windows (the commands' rows fill it)
+        QAction* a = qstrcmp(r.Caption, "-") == 0 ? menu->addSeparator()
+            : r.Rule == R::ZerevSync              ? menu->addMenu(QString::fromUtf8(r.Caption))->menuAction()
+                                                  : menu->addAction(QString::fromUtf8(r.Caption));
         a->setObjectName(QString::fromLatin1(r.Name));
         FItems.insert(a->objectName(), a);
     }
@@ -234,6 +238,7 @@ void TMainMenus::Apply(const QString& AMenu, const TMenuContext& C)
         case R::ImportTool: a->setVisible(C.ImportToolExists); break;
         case R::OutsideLibrary: a->setEnabled(C.LibraryExists && C.LibraryExists(text)); break;
         case R::Command: break;
+        case R::ZerevSync: a->setVisible(IsAdministrator(C) && C.ZerevSyncAvailable); break;
         case R::ReestrViewVisible: a->setVisible(C.ReestrRight && C.ReestrRight(r.Arg, 1)); break;
         case R::ReestrRight: a->setEnabled(C.ReestrRight && C.ReestrRight(r.Arg, 1)); break;
         case R::ReportRight: a->setEnabled(IsAdministrator(C) || (C.ReportRight && C.ReportRight(r.Arg))); break;
@@ -318,6 +323,7 @@ TMenuContext MainMenuContext(int AShownKind, bool AListEmpty)
     c.ImportToolExists = QFileInfo::exists(dir + QStringLiteral("ImportXML"));
     c.LibraryExists = [dir](const QString& AFile) { return QFileInfo::exists(dir + AFile); };
     c.HelpFileExists = GlobalInfo().HelpEnable;
+    c.ZerevSyncAvailable = integrations::SyncZerevAvailable();
     c.ReestrRight = [](int AReestr, int AMainOper) {
         try {
             return QuietReestrRight(AReestr, AMainOper);

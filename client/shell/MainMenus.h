@@ -35,6 +35,7 @@ enum class TMenuRule {
     ConstVisible, // visible when the constant Text is "Y"
     KrMenu, // visible when the capital repairs are on and register 101 or 102 is enabled
     KrBranch, // visible when the capital-repair register Arg is not deleted; its name as caption
+    ZerevSync, // visible for user 1 and grand administrators while the synchronisation library is there; a branch
 };
 
 struct TMenuItemRow {
@@ -60,6 +61,7 @@ struct TMenuContext {
     bool ListEmpty = true;
     bool HelpFileExists = false;
     bool ImportToolExists = false;
+    bool ZerevSyncAvailable = false; // the synchronisation library was found at start
     std::function<bool(const QString& AFile)> LibraryExists;
     std::function<bool(int AReestr, int AMainOper)> ReestrRight;
     std::function<bool(int AOperation)> ReportRight;

@@ -473,7 +473,7 @@ void ShowRosReestrLandData(const QString& ACadNum, int AObjID, int AArObjID, int
         return;
     }
     OpenServiceWindow(QStringLiteral("TRosReestrLandDataFrm"),
-        {{"CadNum", QString::fromUtf16(data.CadNum)}, {"Address", QString::fromUtf16(data.Address)}, {"Area", data.Area},
+        {{"Data", Variant(QByteArray(reinterpret_cast<const char*>(data.Record), int(sizeof data.Record)))},
             {"ArObj_ID", AArObjID}, {"Arenda_ID", AArendaID}, {"Obj_ID", AObjID}});
 }
 

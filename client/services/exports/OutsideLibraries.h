@@ -68,14 +68,11 @@ void ImportFromArcView();
 // The comma-separated list the import returns, each value a quoted text literal.
 QString ArcViewListAsLiterals(const QString& AList);
 
-// The land data of the public cadastral map as the map library fills it.
+// The land data of the public cadastral map as the map library fills it: one record of fixed layout
+// (short strings in the 1251 code page, dates as day counts, numbers as doubles), decoded by the
+// window that shows it.
 struct TRosReestrLandData {
-    char16_t CadNum[64];
-    char16_t Address[1024];
-    char16_t Category[256];
-    char16_t Utilization[512];
-    double Area;
-    double CadCost;
+    unsigned char Record[632];
 };
 bool GetLandInfoByCadNum(const QString& ACadNum, TRosReestrLandData& AData, QString& AErrorText);
 void ShowRosReestrLandData(const QString& ACadNum, int AObjID, int AArObjID, int AArendaID);

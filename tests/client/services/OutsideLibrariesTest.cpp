@@ -168,7 +168,7 @@ TEST_F(OutsideLibrariesTest, MapsArcViewAndLandData)
     EXPECT_FALSE(GetLandInfoByCadNum(QStringLiteral("fail"), data, err));
     EXPECT_TRUE(err.isEmpty());
     EXPECT_TRUE(GetLandInfoByCadNum(QStringLiteral("61 : 44"), data, err));
-    EXPECT_EQ(QString::fromUtf16(data.CadNum), QStringLiteral("61:44"));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(data.Record) + 1, data.Record[0]), QByteArray("61:44"));
     UseLibraries(false);
     try {
         GetLandInfoByCadNum(QStringLiteral("61:44"), data, err);

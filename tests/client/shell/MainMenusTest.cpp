@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -231,3 +232,23 @@ TEST_F(MainMenusTest, TheItemsSetByRightsAtCreation)
 }
 
 } // namespace
+
+TEST_F(MainMenusTest, TheSynchronisationBranchShowsForAdministratorsWhileTheLibraryIsThere)
+{
+    const struct {
+        const char* User;
+        bool Library;
+        bool Shown;
+    } cases[] = {{"user 1", true, true}, {"grand", true, true}, {"grand", false, false}, {"r110", true, false}};
+    for (const auto& c : cases) {
+        const User* user
+            = std::find_if(std::begin(kUsers), std::end(kUsers), [&](const User& u) { return qstrcmp(u.Name, c.User) == 0; });
+        TMenuContext context = ContextOf(*user);
+        context.ZerevSyncAvailable = c.Library;
+        const auto menus = MenusFor(context);
+        EXPECT_EQ(menus->Item(QStringLiteral("N22"))->isVisible(), c.Shown) << c.User << " " << c.Library;
+        EXPECT_EQ(menus->Item(QStringLiteral("N21"))->isVisible(), c.Shown) << c.User << " " << c.Library;
+        // the branch is a menu of its own that the merge commands fill
+        EXPECT_TRUE(menus->Item(QStringLiteral("N22"))->menu());
+    }
+}

@@ -1,15 +1,12 @@
 // A public-cadastral-map library for the tests: "fail" answers 5 with an empty error text, other
 // numbers fill the record.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+// The record's layout: the number as a short string at 0, the area as a double at 288.
 struct TLandData {
-    char16_t CadNum[64];
-    char16_t Address[1024];
-    char16_t Category[256];
-    char16_t Utilization[512];
-    double Area;
-    double CadCost;
+    unsigned char Record[632];
 };
 
 extern "C" __attribute__((visibility("default"))) int32_t GetInfoByCadNum(const char16_t* ACadNum, TLandData* AData, int32_t*,
@@ -21,10 +18,11 @@ extern "C" __attribute__((visibility("default"))) int32_t GetInfoByCadNum(const 
         return 5;
     }
     size_t i = 0;
-    for (; i < n.size() && i < 63; ++i)
-        AData->CadNum[i] = n[i];
-    AData->CadNum[i] = u'\0';
-    AData->Area = 1234.5;
+    for (; i < n.size() && i < 18; ++i)
+        AData->Record[1 + i] = static_cast<unsigned char>(n[i]);
+    AData->Record[0] = static_cast<unsigned char>(i);
+    const double area = 1234.5;
+    std::memcpy(AData->Record + 288, &area, sizeof area);
     return 0;
 }
 
