@@ -9,6 +9,7 @@
 #include "client/services/data/TempDataSets.h"
 #include "client/services/rights/Adm.h"
 #include "db/DataSet.h"
+#include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
@@ -156,7 +157,7 @@ T_AdrFrm::~T_AdrFrm()
 
 bool T_AdrFrm::EditorReadOnly(const QString& AName) const
 {
-    if (auto* e = findChild<ui::TOrmelDataEditor*>(AName))
+    if (auto* e = ui::ChildOf<ui::TOrmelDataEditor>(*this, AName))
         return e->ReadOnly();
     return false;
 }

@@ -10,6 +10,7 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "shared/CommonUnit.h"
+#include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/Hooks.h"
@@ -55,7 +56,7 @@ void CancelSavedDetails(ui::TOrmelCustomCardForm& ACard)
 
 ui::TOrmelDockPanel* PanelNamed(ui::TOrmelCustomCardForm& ACard, const QString& AName)
 {
-    for (auto* p : ACard.findChildren<ui::TOrmelDockPanel*>())
+    for (auto* p : ui::ChildrenOf<ui::TOrmelDockPanel>(ACard))
         if (p->objectName() == AName)
             return p;
     return nullptr;
@@ -321,7 +322,7 @@ bool CardActivateDock(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 
 ui::TOrmelDockPanel* CardDockByAlias(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
-    for (auto* p : ACard.findChildren<ui::TOrmelDockPanel*>())
+    for (auto* p : ui::ChildrenOf<ui::TOrmelDockPanel>(ACard))
         if (p->Alias() == AAlias)
             return p;
     return nullptr;

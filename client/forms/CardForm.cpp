@@ -6,6 +6,7 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
+#include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/Hooks.h"
@@ -357,7 +358,7 @@ void TCardForm::ReInitCanCard(bool AFullReInit)
     }
     // the forms of the declared dock panels already filled follow the card's record and mode (each does
     // nothing when neither changed)
-    for (ui::TOrmelDockPanel* panel : findChildren<ui::TOrmelDockPanel*>())
+    for (ui::TOrmelDockPanel* panel : ui::ChildrenOf<ui::TOrmelDockPanel>(*this))
         for (const TBuiltComponent& c : FBuilt.Components)
             if (c.Node->Kind == TNodeKind::DockPanel && !c.Node->FormClass.isEmpty() && c.Widget == panel)
                 if (auto* d = dynamic_cast<ui::IOrmelDetailForm*>(panel->EmbeddedForm()))

@@ -15,6 +15,7 @@
 #include "client/services/rights/Adm.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelDockSite.h"
@@ -164,7 +165,7 @@ void CreateCopiedSubForms(TLandCardFrm& ACard)
 
 void ArrangeShareDock(TLandCardFrm& ACard)
 {
-    auto* panel = ACard.findChild<ui::TOrmelDockPanel*>(QStringLiteral("ObjDolja_DockPanel"));
+    auto* panel = ui::ChildOf<ui::TOrmelDockPanel>(ACard, QStringLiteral("ObjDolja_DockPanel"));
     if (!panel)
         return;
     const bool share = T_ObjDoljaFrm::FormAvailable(ACard, QStringLiteral("ObjDolja"));

@@ -1,11 +1,13 @@
 #include "ui/OrmelCardForm.h"
 
 #include "core/OrmelError.h"
+#include "ui/Children.h"
 #include "ui/Dialogs.h"
 #include "ui/Hooks.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -143,6 +145,14 @@ TOrmelCustomCardForm::~TOrmelCustomCardForm()
         }
     while (!FDetailForms.empty())
         FDetailForms.pop_back();
+    // the forms left to Qt (embedded in panels, or sub-forms parented to the card) go after the lists below
+    // and would reach the datasets they leave as they found them: they go now
+    std::vector<QPointer<QWidget>> forms;
+    for (QWidget* w : ChildrenOf<QWidget>(*this))
+        if (dynamic_cast<IOrmelDetailForm*>(w))
+            forms.emplace_back(w);
+    for (const QPointer<QWidget>& form : forms) // a form may hold forms of its own
+        delete form.data();
     // the form base stores its settings before the detail datasets go
     if (OrmelProperties().AutoStoreForm)
         OrmelProperties().StoreForm();

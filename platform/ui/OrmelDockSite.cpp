@@ -1,4 +1,5 @@
 #include "ui/OrmelDockSite.h"
+#include "ui/Children.h"
 
 #include "core/OrmelError.h"
 
@@ -254,11 +255,7 @@ std::vector<TOrmelDockSite*> FormDockSites(QWidget& AForm)
 
 std::vector<TOrmelDockPanel*> FormDockPanels(QWidget& AForm)
 {
-    std::vector<TOrmelDockPanel*> r;
-    for (QWidget* w : AForm.findChildren<QWidget*>())
-        if (auto* p = dynamic_cast<TOrmelDockPanel*>(w))
-            r.push_back(p);
-    return r;
+    return ChildrenOf<TOrmelDockPanel>(AForm);
 }
 
 namespace {

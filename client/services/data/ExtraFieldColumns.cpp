@@ -5,6 +5,7 @@
 #include "client/services/core/SqlText.h"
 #include "core/OrmelError.h"
 
+#include "ui/Children.h"
 #include "ui/DataSetProxy.h"
 #include "ui/OrmelGrid.h"
 
@@ -151,7 +152,7 @@ void CreateMoreFieldColumn(ui::TOrmelGridDBTableView& AView, db::TField* AField,
 {
     if (!AField)
         return;
-    auto* columns = AView.findChild<TMoreFieldColumns*>(QStringLiteral("MoreFieldColumns"), Qt::FindDirectChildrenOnly);
+    auto* columns = ui::ChildOf<TMoreFieldColumns>(AView, QStringLiteral("MoreFieldColumns"), Qt::FindDirectChildrenOnly);
     if (!columns)
         columns = new TMoreFieldColumns(AView);
     AField->SetVisible(true); // a column of the grid; whether it is shown is the column's

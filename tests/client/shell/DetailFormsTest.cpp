@@ -17,6 +17,7 @@
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
+#include "ui/Children.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
@@ -103,7 +104,7 @@ protected:
         FCard->show();
         FCard->PageControl->setCurrentWidget(std::is_same_v<TForm, T_KFrm> ? FCard->KoefTab : FCard->AdrTab);
         QApplication::processEvents();
-        return FCard->findChild<TForm*>();
+        return ui::ChildOf<TForm>(*FCard);
     }
     // A new row of the kind with its value and period, posted.
     void AddRow(T_KFrm& AForm, int AKind, double AVal, double ABeg, double AEnd)

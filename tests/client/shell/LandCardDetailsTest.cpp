@@ -15,6 +15,7 @@
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
+#include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/DataSetProxy.h"
 #include "ui/OrmelCardForm.h"
@@ -242,7 +243,7 @@ TEST_F(LandCardDetailsTest, AShareCardShowsItsPlotAndSavesANewPeriodStartingAsAW
         ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 24, 15, 2));
         card.show();
         QApplication::processEvents();
-        auto* panel = card.findChild<ui::TOrmelDockPanel*>(QStringLiteral("ObjDolja_DockPanel"));
+        auto* panel = ui::ChildOf<ui::TOrmelDockPanel>(card, QStringLiteral("ObjDolja_DockPanel"));
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->isVisibleTo(&card));
         auto* shares = dynamic_cast<T_ObjDoljaFrm*>(panel->EmbeddedForm());
@@ -273,7 +274,7 @@ TEST_F(LandCardDetailsTest, AShareCardShowsItsPlotAndSavesANewPeriodStartingAsAW
     TLandCardFrm plot;
     ASSERT_TRUE(plot.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
     plot.show();
-    auto* panel = plot.findChild<ui::TOrmelDockPanel*>(QStringLiteral("ObjDolja_DockPanel"));
+    auto* panel = ui::ChildOf<ui::TOrmelDockPanel>(plot, QStringLiteral("ObjDolja_DockPanel"));
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisibleTo(&plot));
 }

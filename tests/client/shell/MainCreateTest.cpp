@@ -24,6 +24,7 @@
 #include "client/shell/MainPanels.h"
 #include "client/shell/MainReestrPage.h"
 #include "db/DataSet.h"
+#include "ui/Children.h"
 #include "ui/Hooks.h"
 #include "ui/OrmelGrid.h"
 
@@ -229,7 +230,7 @@ TEST_F(MainCreateTest, TheRegisterViewsColumnsAndExports)
     EXPECT_FALSE(view.ColumnAvailable(litera));
     EXPECT_TRUE(view.header()->isSectionHidden(litera));
 
-    auto* component = main.findChild<services::TGridPopupMenu*>(QStringLiteral("GPM_cxAppartDBGrid"));
+    auto* component = ui::ChildOf<services::TGridPopupMenu>(main, QStringLiteral("GPM_cxAppartDBGrid"));
     ASSERT_TRUE(component);
     EXPECT_EQ(component->RowsMenu, page.GridPopup->GridPopupMenu);
     QMenu* columns = component->BuiltInMenu(0);

@@ -18,6 +18,7 @@
 #include "client/shell/MainTreePopup.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/Children.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
@@ -708,7 +709,7 @@ TEST_F(MainWindowTest, TheTreesPopupOpensTheRegisterInAWindowOfItsOwn)
     EXPECT_EQ(pages->tabText(1), QStringLiteral("Нежилые помещения"));
     EXPECT_EQ(pages->currentIndex(), 1);
     // the program's own list window of the kind, with the register's rows
-    auto* list = pages->widget(1)->findChild<ui::TOrmelGridDBTableView*>();
+    auto* list = ui::ChildOf<ui::TOrmelGridDBTableView>(*pages->widget(1));
     ASSERT_NE(list, nullptr);
     EXPECT_GT(list->model()->rowCount(), 0);
     // the land register's own list window goes on a tab of its own too
@@ -718,7 +719,7 @@ TEST_F(MainWindowTest, TheTreesPopupOpensTheRegisterInAWindowOfItsOwn)
     menu.actions()[0]->trigger();
     ASSERT_EQ(pages->count(), 3);
     EXPECT_EQ(pages->tabText(2), QStringLiteral("Земельные участки"));
-    auto* landList = pages->widget(2)->findChild<ui::TOrmelGridDBTableView*>();
+    auto* landList = ui::ChildOf<ui::TOrmelGridDBTableView>(*pages->widget(2));
     ASSERT_NE(landList, nullptr);
     EXPECT_GT(landList->model()->rowCount(), 0);
 }

@@ -20,6 +20,7 @@
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
+#include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
@@ -94,7 +95,7 @@ protected:
         FCard->show();
         FCard->PageControl->setCurrentWidget((*FCard).*APage);
         QApplication::processEvents();
-        return ((*FCard).*APage)->findChild<TForm*>();
+        return ui::ChildOf<TForm>(*((*FCard).*APage));
     }
     QStringList Rules; // what the dataset rules said
     client::TDSMessageProc FShown;

@@ -2,7 +2,9 @@
 // another form, and the sizes text by position.
 #include "ui/OrmelDockSite.h"
 #include "UiFixture.h"
+#include "ui/Children.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace ormel;
@@ -137,3 +139,22 @@ TEST_F(OrmelDockSiteTest, SizesAndActiveTabsByPosition)
 }
 
 } // namespace
+
+// Labels are frames too: a search for panels by Qt's own look-up would hand them back as panels.
+TEST_F(OrmelDockSiteTest, ThePanelsOfAFormAreItsPanelsOnlyAmongOtherFrames)
+{
+    TOrmelDockSite* site = Site(Card, "MainSite");
+    new QLabel(QStringLiteral("Адрес"), &Card);
+    TOrmelDockPanel* adr = Panel(Card, "Adr_DockPanel");
+    auto* frame = new QFrame(&Card);
+    frame->setObjectName(QStringLiteral("Docs_DockPanel"));
+    new QLabel(QStringLiteral("Документ"), frame);
+    TOrmelDockPanel* docs = Panel(Card, "Docs_DockPanel");
+    DockPanel(*docs, *site);
+    // the docked one lives in the site, the form's first child
+    EXPECT_EQ(ChildrenOf<TOrmelDockPanel>(Card), (std::vector<TOrmelDockPanel*> {docs, adr}));
+    EXPECT_EQ(FormDockPanels(Card), (std::vector<TOrmelDockPanel*> {docs, adr}));
+    EXPECT_EQ(ChildOf<TOrmelDockPanel>(Card, QStringLiteral("Docs_DockPanel")), docs);
+    EXPECT_EQ(ChildOf<TOrmelDockPanel>(Card, QStringLiteral("Koef_DockPanel")), nullptr);
+    EXPECT_EQ(ChildOf<TOrmelDockPanel>(*frame), nullptr);
+}
