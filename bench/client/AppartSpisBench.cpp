@@ -169,7 +169,9 @@ void BM_GridSortsByAColumn(benchmark::State& state)
 }
 
 // The grid of the whole list filtered by a text in the name column (the generated premises are numbered: about
-// one row in nine stays).
+// one row in nine stays), as the grid filters a column: on the text each row shows, read by the proxy itself.
+// Arg 1: the same test written as a row predicate over the model's display text (a copy of every text), for
+// comparison.
 void BM_GridFiltersByAColumn(benchmark::State& state)
 {
     if (!Client().Ready) {
@@ -183,14 +185,19 @@ void BM_GridFiltersByAColumn(benchmark::State& state)
         state.SkipWithError("the list shows no name column");
         return;
     }
+    const bool byRow = state.range(0) == 1;
     int shown = 0;
     for (auto _ : state) {
-        view.DataController().SetRowFilter(
-            [&model, column](int ARow) { return model.DisplayText(ARow, column).contains(QStringLiteral("№ 1")); });
+        if (byRow)
+            view.DataController().SetRowFilter(
+                [&model, column](int ARow) { return model.DisplayText(ARow, column).contains(QStringLiteral("№ 1")); });
+        else
+            view.DataController().SetColumnFilter(column, [](QStringView AText) { return AText.contains(u"№ 1"); });
         shown = view.DataController().VisibleRecordCount();
         view.DataController().SetRowFilter({});
     }
     state.counters["shown"] = shown;
+    state.SetLabel(byRow ? "row predicate over display texts" : "column filter");
 }
 
 // Baseline of both: std::stable_sort of the rows over the name column's keys, taken out before timing.
@@ -225,5 +232,5 @@ void BM_StableSortOverTheColumnsKeys(benchmark::State& state)
 BENCHMARK(BM_ObjectListOpensIntoItsGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_BareGetRecordsOfTheSameRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_GridSortsByAColumn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_GridFiltersByAColumn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_GridFiltersByAColumn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_StableSortOverTheColumnsKeys)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace ormel::ui {
@@ -137,6 +138,16 @@ void TDataSetProxy::sort(int AColumn, Qt::SortOrder AOrder)
 void TDataSetProxy::SetRowFilter(TRowFilter AFilter)
 {
     FFilter = std::move(AFilter);
+    FTextFilter = nullptr;
+    FTextFilterColumn = -1;
+    Rebuild();
+}
+
+void TDataSetProxy::SetColumnFilter(int AColumn, TTextFilter AFilter)
+{
+    FFilter = nullptr;
+    FTextFilter = AFilter ? std::move(AFilter) : nullptr;
+    FTextFilterColumn = FTextFilter ? AColumn : -1;
     Rebuild();
 }
 
@@ -164,6 +175,8 @@ void TDataSetProxy::ClearAll()
     FGroupColumns.clear();
     FSummaries.clear();
     FFilter = nullptr;
+    FTextFilter = nullptr;
+    FTextFilterColumn = -1;
     Rebuild();
 }
 
@@ -190,9 +203,12 @@ void TDataSetProxy::Build()
     FRoot = std::make_unique<TGroup>();
     const int n = FSource->rowCount();
     FRows.reserve(size_t(n));
-    for (int r = 0; r < n; ++r)
-        if (!FFilter || FFilter(r))
-            FRows.push_back(r);
+    if (FTextFilter)
+        FilterByText();
+    else
+        for (int r = 0; r < n; ++r)
+            if (!FFilter || FFilter(r))
+                FRows.push_back(r);
 
     // grouped columns lead the order (in their own sort direction when also sorted), then the sort
     std::vector<TSortColumn> keys;
@@ -251,6 +267,71 @@ void TDataSetProxy::Build()
     BuildGroups(*FRoot, 0);
     FKeys.clear();
     Summarise(*FRoot);
+}
+
+// The rows whose shown text in the filter's column passes. Where the field keeps in its record the
+// very text the grid shows, the text is tested in place: the records and their text blocks lie apart in
+// memory, so each chunk of rows is read in passes that fetch ahead what the next pass reads (as the sort
+// does); a copy of every text would cost more than the test. Anything else, and the record being edited
+// (it shows what was typed), is tested on the model's display text, as the grid paints it.
+void TDataSetProxy::FilterByText()
+{
+    const int n = FSource->rowCount();
+    const int col = FTextFilterColumn;
+    const db::TField* f = FSource->Field(col);
+    const db::TDataSet* ds = FSource->DataSet();
+    if (!f) { // no such column: it shows nothing in every row
+        if (n > 0 && FTextFilter(QStringView()))
+            for (int r = 0; r < n; ++r)
+                FRows.push_back(r);
+        return;
+    }
+    const bool inPlace = ds && f->Slot() >= 0 && ds->Layout().Slot(f->Slot()).Kind == db::TSlotKind::String
+        && FSource->Factory(col).ShowsOwnText();
+    if (!inPlace) {
+        for (int r = 0; r < n; ++r)
+            if (FTextFilter(FSource->DisplayText(r, col)))
+                FRows.push_back(r);
+        return;
+    }
+    const db::TRecordLayout& layout = ds->Layout();
+    const db::TRecordStore& store = ds->Store();
+    const int slot = f->Slot();
+    const uint32_t offset = layout.Slot(slot).Offset;
+    const db::TRecordId editing = ds->State() == db::dsEdit ? ds->CurrentRecordId() : db::kNoRecord;
+    const db::TRecordList& ids = ds->VisibleRecords();
+    constexpr int chunk = 256;
+    constexpr int ahead = 16;
+    std::array<const std::byte*, chunk> recs;
+    std::array<const db::TTextBlock*, chunk> blocks;
+    for (int first = 0; first < n; first += chunk) {
+        const int m = std::min(chunk, n - first);
+        for (int i = 0; i < m; ++i) {
+            const db::TRecordId id = ids[size_t(first + i)];
+            recs[size_t(i)] = id == db::kNoRecord || id == editing ? nullptr : store.Buffer(id);
+            if (recs[size_t(i)])
+                __builtin_prefetch(recs[size_t(i)] + offset);
+        }
+        for (int i = 0; i < m; ++i) {
+            blocks[size_t(i)] = recs[size_t(i)] ? layout.TextBlock(recs[size_t(i)], slot) : nullptr;
+            if (blocks[size_t(i)])
+                __builtin_prefetch(blocks[size_t(i)]);
+        }
+        for (int i = 0; i < m; ++i) {
+            if (i + ahead < m && blocks[size_t(i + ahead)])
+                __builtin_prefetch(blocks[size_t(i + ahead)]->Chars() + 32);
+            const int r = first + i;
+            bool pass;
+            if (const db::TTextBlock* t = blocks[size_t(i)])
+                pass = FTextFilter(QStringView(t->Chars(), t->Size));
+            else if (recs[size_t(i)])
+                pass = FTextFilter(QStringView()); // null and empty show alike
+            else
+                pass = FTextFilter(FSource->DisplayText(r, col));
+            if (pass)
+                FRows.push_back(r);
+        }
+    }
 }
 
 // Texts are ranked once: the texts are ordered by their collation keys, each record gets the rank of

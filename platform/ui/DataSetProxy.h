@@ -4,6 +4,7 @@
 //
 //   TDataSetProxy proxy(&model);
 //   proxy.SetRowFilter([&](int row) { return model.Value(row, stateCol).AsInteger() == 1; });
+//   proxy.SetColumnFilter(nameCol, [](QStringView shown) { return shown.contains(u"склад"); });
 //   proxy.SetSortColumns({{nameCol, Qt::AscendingOrder}});
 //   proxy.SetGroupColumns({districtCol});          // group rows with their records beneath
 //   proxy.SetSummaries({{areaCol, TSummaryKind::skSum}}); // in every group row and in the footer
@@ -42,8 +43,13 @@ public:
     void SetSortColumns(std::vector<TSortColumn> AColumns);
     const std::vector<TSortColumn>& SortColumns() const { return FSort; }
     void sort(int AColumn, Qt::SortOrder AOrder = Qt::AscendingOrder) override;
-    void SetRowFilter(TRowFilter AFilter);
-    bool HasRowFilter() const { return static_cast<bool>(FFilter); }
+    void SetRowFilter(TRowFilter AFilter); // replaces any filter; an empty one shows every row
+    // A filter on the text a column shows, as the grid shows it. The proxy reads the column itself: a
+    // text kept in the record as it is shown is tested in place, read ahead of the test, never copied;
+    // other kinds (numbers, dates, memos) are tested on their formatted text. Replaces any filter.
+    using TTextFilter = std::function<bool(QStringView AShownText)>;
+    void SetColumnFilter(int AColumn, TTextFilter AFilter);
+    bool HasRowFilter() const { return static_cast<bool>(FFilter) || static_cast<bool>(FTextFilter); }
     void SetGroupColumns(std::vector<int> AColumns);
     const std::vector<int>& GroupColumns() const { return FGroupColumns; }
     void SetSummaries(std::vector<TSummaryItem> AItems);
@@ -97,6 +103,7 @@ private:
     std::vector<TKey> FKeys; // while building
     void Rebuild();
     void Build();
+    void FilterByText();
     void BuildGroups(TGroup& AGroup, size_t ALevel);
     void Summarise(TGroup& AGroup);
     TGroup* GroupOf(const QModelIndex& AIndex) const; // the group a group row stands for
@@ -111,6 +118,8 @@ private:
     std::vector<int> FGroupColumns;
     std::vector<TSummaryItem> FSummaries;
     TRowFilter FFilter;
+    TTextFilter FTextFilter;
+    int FTextFilterColumn = -1;
     std::vector<int> FRows; // source rows, filtered, in shown order
     std::unique_ptr<TGroup> FRoot;
     QCollator FCollator;

@@ -93,6 +93,7 @@ class TTextFactory : public TLineFactory {
 public:
     TValueKind Kind() const override { return TValueKind::vkText; }
     QString DisplayText(const TField*, const Variant& v) const override { return v.AsString(); }
+    bool ShowsOwnText() const override { return true; }
 
 protected:
     void Setup(QLineEdit* e, const TField* f) const override
@@ -303,6 +304,7 @@ public:
         QObject::connect(static_cast<TLookupCombo*>(w), &QComboBox::activated, w, [f = std::move(f)] { f(); });
     }
     QString DisplayText(const TField*, const Variant& v) const override { return v.AsString(); }
+    bool ShowsOwnText() const override { return true; }
 };
 
 class TMemoFactory : public TValueKindFactory {

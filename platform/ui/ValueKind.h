@@ -36,6 +36,8 @@ public:
     virtual void ConnectEdited(QWidget* AWidget, std::function<void()> AEdited) const = 0;
     // The text a grid or a read-only view shows for a value of the field (the empty text for null).
     virtual QString DisplayText(const db::TField* AField, const Variant& AValue) const = 0;
+    // True when DisplayText is the value's own text, unchanged: a grid may then read it in place.
+    virtual bool ShowsOwnText() const { return false; }
     virtual bool RightAligned() const { return false; }
 };
 

@@ -144,6 +144,70 @@ TEST_F(DataSetModelTest, FiltersByPredicateAndSumsExactly)
     EXPECT_TRUE(proxy.FooterValue(Col("Area")).IsNull());
 }
 
+// A column filter sees each row's text as the grid shows it, whether the proxy reads it in place (texts,
+// look-ups) or formats it (numbers, money, dates); a row filter over the model's display text must agree.
+TEST_F(DataSetModelTest, FiltersAColumnByTheTextItShows)
+{
+    P.DS.AppendRecord({6, Variant::Null(), "Заречный", test::Dec("1"), Variant::Null(), Variant::Null(), true, 2});
+    P.DS.AppendRecord({7, "", "Заречный", test::Dec("1"), Variant::Null(), Variant::Null(), true, 1});
+    P.DS.AppendRecord({8, "ЕЛОВЫЙ БОР", "Заречный", test::Dec("1"), Variant::Null(), Variant::Null(), true, 7});
+    using TTest = std::function<bool(QStringView)>;
+    const auto has = [](const char16_t* part, Qt::CaseSensitivity cs = Qt::CaseSensitive) {
+        return TTest([part, cs](QStringView t) { return t.contains(QStringView(part), cs); });
+    };
+    const TTest empty = [](QStringView t) { return t.isEmpty(); };
+    struct TCase {
+        const char* Column;
+        TTest Test;
+        std::vector<int> Ids;
+    } cases[] = {
+        {"Name", has(u"ел"), {5}}, // letter case counts unless the test ignores it
+        {"Name", has(u"ел", Qt::CaseInsensitive), {4, 5, 8}},
+        {"Name", has(u"ё", Qt::CaseInsensitive), {1}}, // "ё" is its own letter, not "е"
+        {"Name", empty, {6, 7}}, // null and empty show alike
+        {"Kind", has(u"Квартира"), {3, 4, 6}}, // the looked-up text; no match for kind 7 shows nothing
+        {"Kind", empty, {8}},
+        {"Area", has(u"0,1"), {1, 3}}, // "10,10" and "0,10" as shown, not the values 10.1 and 0.1
+        {"Rent", has(u"\u00A0"), {1, 2}}, // "1 000,00", "2 500,50": the group separator as shown
+        {"Since", has(u".2020"), {1}},
+        {"Since", empty, {3, 6, 7, 8}},
+        {"District", [](QStringView) { return true; }, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"NoSuchColumn", empty, {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    const auto ids = [&](const TDataSetProxy& proxy) {
+        std::vector<int> r;
+        for (int i = 0; i < proxy.rowCount(); ++i)
+            r.push_back(Model.Value(proxy.mapToSource(proxy.index(i, 0)).row(), Col("ID")).AsInteger());
+        return r;
+    };
+    TDataSetProxy proxy(&Model), byRow(&Model);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Column) + " " + ::testing::PrintToString(c.Ids));
+        const int col = Col(c.Column);
+        proxy.SetColumnFilter(col, c.Test);
+        byRow.SetRowFilter([&, col](int row) { return c.Test(col < 0 ? QString() : Model.DisplayText(row, col)); });
+        EXPECT_TRUE(proxy.HasRowFilter());
+        EXPECT_EQ(ids(proxy), c.Ids);
+        EXPECT_EQ(ids(proxy), ids(byRow));
+    }
+
+    // the record being edited is tested on what was typed, and the filter sorts like any other
+    P.DS.SetRecNo(2); // Аптека
+    P.DS.Edit();
+    P.DS.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Еловая аптека"));
+    proxy.sort(Col("Name"), Qt::DescendingOrder);
+    proxy.SetColumnFilter(Col("Name"), has(u"ел", Qt::CaseInsensitive));
+    EXPECT_EQ(Names(proxy), (QStringList {"Ель", "ЕЛОВЫЙ БОР", "Еловая аптека", "ателье"}));
+    P.DS.Cancel();
+
+    // a row filter replaces it; an empty one shows every row again
+    proxy.SetRowFilter([](int row) { return row == 0; });
+    EXPECT_EQ(proxy.rowCount(), 1);
+    proxy.SetColumnFilter(Col("Name"), {});
+    EXPECT_FALSE(proxy.HasRowFilter());
+    EXPECT_EQ(proxy.rowCount(), 8);
+}
+
 TEST_F(DataSetModelTest, GroupsWithSummariesAndReportsTheChange)
 {
     TDataSetProxy proxy(&Model);
