@@ -131,10 +131,8 @@ bool TSpComFrm::Init(bool AForChoose)
     ui::TDataSetModel* model = &GridComDBTableView1->Model();
     const int col = model->ColumnOfField(QStringLiteral("IsDel"));
     if (col >= 0)
-        GridComDBTableView1->DataController().SetRowFilter([model, col](int ARow) {
-            const Variant v = model->Value(ARow, col);
-            return v.IsEmptyOrNull() || v.AsString().trimmed().toUpper() != QLatin1String("Y");
-        });
+        GridComDBTableView1->DataController().SetColumnFilter(
+            col, [](QStringView AShown) { return AShown.trimmed().compare(u"Y", Qt::CaseInsensitive) != 0; });
     FPrevComChange = SpComDS->OnDataChange;
     SpComDS->OnDataChange = [this](db::TDataSource& ASource, db::TField* AField) {
         if (FPrevComChange)

@@ -741,11 +741,8 @@ void TSprFrm::SetDeletedRowsHidden(bool AHide)
         return;
     const int col = Grid->Model().ColumnOfField(QStringLiteral("IsDel"));
     if (AHide && col >= 0) {
-        ui::TDataSetModel* model = &Grid->Model();
-        Grid->DataController().SetRowFilter([model, col](int ARow) {
-            const Variant v = model->Value(ARow, col);
-            return v.IsEmptyOrNull() || v.AsString().toUpper() != QLatin1String("Y");
-        });
+        Grid->DataController().SetColumnFilter(
+            col, [](QStringView AShown) { return AShown.compare(u"Y", Qt::CaseInsensitive) != 0; });
     } else {
         Grid->DataController().SetRowFilter({});
     }
