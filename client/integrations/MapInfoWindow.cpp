@@ -75,22 +75,22 @@ TMapInfoSettings ReadMapInfoSettings(const QString& AIniFile)
     auto path = [&ini](const char* AKey, QString& AField) {
         AField = ini.value(QStringLiteral("PAth/") + QLatin1String(AKey), AField).toString();
     };
-    path("MBX_File_Main", s.BasicMap);
-    path("MBX_file", s.StartProgram);
-    path("WOR_File", s.Table);
-    path("MBX_Query", s.Query);
-    path("Tab_Podl", s.Podl);
+    path("MBX_File_Main", s.FBasicMap);
+    path("MBX_file", s.MBXFile);
+    path("WOR_File", s.WORFile);
+    path("MBX_Query", s.FQuery);
+    path("Tab_Podl", s.FPodl);
     // an empty column or table name falls back to its default
     auto name = [&ini](const char* AKey, QString& AField) {
         const QString v = ini.value(QStringLiteral("Name/") + QLatin1String(AKey)).toString();
         if (!v.isEmpty())
             AField = v;
     };
-    name("ID", s.ID);
-    name("S", s.S);
-    name("Adres", s.Adres);
-    name("KN", s.KN);
-    name("Tname", s.TName);
+    name("ID", s.MIID);
+    name("S", s.MIS);
+    name("Adres", s.MIAdres);
+    name("KN", s.MIKN);
+    name("Tname", s.MITName);
     return s;
 }
 
@@ -124,55 +124,89 @@ TFormMIMain::TFormMIMain(QWidget* AParent)
     setObjectName(QStringLiteral("FormMIMain"));
     setWindowTitle(QStringLiteral("Карта (MapInfo)"));
     auto* root = new QVBoxLayout(this);
-    auto* bar = new QMenuBar(this);
-    root->setMenuBar(bar);
-    auto command = [this](int ANumber) {
-        return [this, ANumber] {
+    auto* MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    root->setMenuBar(MainMenu1);
+    // each item keeps its component name: the plug-ins reach the window's controls by name
+    auto item = [this](QMenu* AMenu, const char* AName, const QString& ACaption) {
+        QAction* a = AMenu->addAction(ACaption);
+        a->setObjectName(QString::fromLatin1(AName));
+        return a;
+    };
+    auto command = [this](QAction* AAction, int ANumber) {
+        connect(AAction, &QAction::triggered, this, [this, ANumber] {
             if (oleMapInfo)
                 oleMapInfo->RunMenuCommand(ANumber);
-        };
+        });
+        return AAction;
     };
-    QMenu* file = bar->addMenu(QStringLiteral("Файл"));
-    connect(file->addAction(QStringLiteral("Сохранить")), &QAction::triggered, this, command(105));
-    MIbtnPodkl = file->addAction(kPodlOn);
+    QMenu* file = MainMenu1->addMenu(QStringLiteral("Файл"));
+    command(item(file, "MIbtnSave", QStringLiteral("Сохранить")), 105);
+    MIbtnPodkl = item(file, "MIbtnPodkl", kPodlOn);
     connect(MIbtnPodkl, &QAction::triggered, this, [this] { MIbtnPodklClick(); });
-    MIbtnEditable = file->addAction(kEditOn);
+    MIbtnEditable = item(file, "MIbtnEditable", kEditOn);
     connect(MIbtnEditable, &QAction::triggered, this, [this] { MIbtnEditableClick(); });
-    connect(file->addAction(QStringLiteral("Выход")), &QAction::triggered, this, &QDialog::reject);
-    QMenu* tools = bar->addMenu(QStringLiteral("Инструменты"));
-    const std::pair<const char*, int> toolItems[] = {{"Отменить действие", 201}, {"Указатель", 1701},
-        {"Выделить группу объектов", 1722}, {"Перемещение", 1702}, {"Приблизить", 1705}, {"Отдалить", 1706}, {"Удалить", 205}};
-    auto* toolBar = new QToolBar(this);
-    root->addWidget(toolBar);
-    for (const auto& [caption, number] : toolItems) {
-        QAction* a = tools->addAction(QString::fromUtf8(caption));
-        connect(a, &QAction::triggered, this, command(number));
-        if (number != 201)
-            toolBar->addAction(a);
-    }
-    connect(bar->addAction(QStringLiteral("Информация")), &QAction::triggered, this, [this] { BtnInformClick(); });
-    MIbtnDraw = bar->addMenu(QStringLiteral("Отрисовка"));
-    MITlLine = MIbtnDraw->addAction(QStringLiteral("Линия"));
-    MIPolLine = MIbtnDraw->addAction(QStringLiteral("Полигон"));
-    MITlKv = MIbtnDraw->addAction(QStringLiteral("Прямоугольник"));
-    connect(MITlLine, &QAction::triggered, this, command(1712));
-    connect(MIPolLine, &QAction::triggered, this, command(1714));
-    connect(MITlKv, &QAction::triggered, this, command(1717));
-    for (QAction* a : {MITlLine, MIPolLine, MITlKv}) {
-        toolBar->addAction(a);
-        a->setVisible(false);
-    }
+    connect(item(file, "MIbtnExit", QStringLiteral("Выход")), &QAction::triggered, this, &QDialog::reject);
+    QMenu* tools = MainMenu1->addMenu(QStringLiteral("Инструменты"));
+    QAction* MIMenuBack = command(item(tools, "MIMenuBack", QStringLiteral("Отменить действие")), 201);
+    MIMenuBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* MIMenuSelect = command(item(tools, "MIMenuSelect", QStringLiteral("Указатель")), 1701);
+    QAction* MIMenuSelRect = command(item(tools, "MIMenuSelRect", QStringLiteral("Выделить группу объектов")), 1722);
+    QAction* MIMenuPerem = command(item(tools, "MIMenuPerem", QStringLiteral("Перемещение")), 1702);
+    QAction* MIMenuZoomIN = command(item(tools, "MIMenuZoomIN", QStringLiteral("Приблизить")), 1705);
+    QAction* MIMenuZoomOut = command(item(tools, "MIMenuZoomOut", QStringLiteral("Отдалить")), 1706);
+    QAction* MiMenuRemove = command(item(tools, "MiMenuRemove", QStringLiteral("Удалить")), 205);
+    QAction* BtnInform = MainMenu1->addAction(QStringLiteral("Информация"));
+    BtnInform->setObjectName(QStringLiteral("BtnInform"));
+    connect(BtnInform, &QAction::triggered, this, [this] { BtnInformClick(); });
+    MIbtnDraw = MainMenu1->addMenu(QStringLiteral("Отрисовка"));
+    MIbtnDraw->setObjectName(QStringLiteral("MIbtnDraw"));
+    command(item(MIbtnDraw, "MIbtnLine", QStringLiteral("Линия")), 1712);
+    command(item(MIbtnDraw, "MIbtnPolyline", QStringLiteral("Полигон")), 1714);
+    command(item(MIbtnDraw, "MIbtnKV", QStringLiteral("Прямоугольник")), 1717);
     MIbtnDraw->menuAction()->setVisible(false);
-    QMenu* olv = bar->addMenu(QStringLiteral("ОЛВ"));
-    connect(olv->addAction(QStringLiteral("Открыть в ОЛВ")), &QAction::triggered, this, [this] { MIbtnOpeninOLVClick(); });
-    connect(olv->addAction(QStringLiteral("Привязать ")), &QAction::triggered, this, [this] { MIbtnPrivClick(); });
+    QMenu* MibtnOLV = MainMenu1->addMenu(QStringLiteral("ОЛВ"));
+    MibtnOLV->setObjectName(QStringLiteral("MibtnOLV"));
+    connect(item(MibtnOLV, "MIbtnOpeninOLV", QStringLiteral("Открыть в ОЛВ")), &QAction::triggered, this,
+        [this] { MIbtnOpeninOLVClick(); });
+    connect(item(MibtnOLV, "MIbtnPriv", QStringLiteral("Привязать ")), &QAction::triggered, this, [this] { MIbtnPrivClick(); });
+
+    auto* ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    root->addWidget(ToolBar1);
+    // the tool buttons press their menu items; the drawing ones run their commands themselves
+    auto button = [this, ToolBar1](const char* AName, const QString& AHint, QAction* AItem) {
+        QAction* b = ToolBar1->addAction(AItem->text());
+        b->setObjectName(QString::fromLatin1(AName));
+        b->setToolTip(AHint);
+        connect(b, &QAction::triggered, AItem, &QAction::trigger);
+        return b;
+    };
+    button("TlBtnSelect", MIMenuSelect->text(), MIMenuSelect);
+    button("TlBtnPerem", MIMenuPerem->text(), MIMenuPerem);
+    button("TlBtnSelrect", QStringLiteral("Выделить группу объектов"), MIMenuSelRect);
+    button("TlBtnZoomIn", MIMenuZoomIN->text(), MIMenuZoomIN);
+    button("TlBtnZoomOut", MIMenuZoomOut->text(), MIMenuZoomOut);
+    button("TlBtnDel", MiMenuRemove->text(), MiMenuRemove);
+    auto draw = [&](const char* AName, const QString& ACaption, int ANumber) {
+        QAction* b = command(ToolBar1->addAction(ACaption), ANumber);
+        b->setObjectName(QString::fromLatin1(AName));
+        b->setVisible(false);
+        return b;
+    };
+    MITlLine = draw("MITlLine", QStringLiteral("Линия"), 1712);
+    MIPolLine = draw("MIPolLine", QStringLiteral("Полигон"), 1714);
+    MITlKv = draw("MITlKv", QStringLiteral("Прямоугольник"), 1717);
     edtSearchAdr = new QLineEdit(this);
-    auto* search = new QPushButton(QStringLiteral("Поиск по адресу"), this);
-    toolBar->addWidget(edtSearchAdr);
-    toolBar->addWidget(search);
-    connect(search, &QPushButton::clicked, this, [this] { BtnSearchAdrClick(); });
+    edtSearchAdr->setObjectName(QStringLiteral("edtSearchAdr"));
+    auto* BtnSearchAdr = new QPushButton(QStringLiteral("Поиск по адресу"), this);
+    BtnSearchAdr->setObjectName(QStringLiteral("BtnSearchAdr"));
+    ToolBar1->addWidget(edtSearchAdr);
+    ToolBar1->addWidget(BtnSearchAdr);
+    connect(BtnSearchAdr, &QPushButton::clicked, this, [this] { BtnSearchAdrClick(); });
     connect(edtSearchAdr, &QLineEdit::returnPressed, this, [this] { BtnSearchAdrClick(); });
     pnlMapper = new QWidget(this);
+    pnlMapper->setObjectName(QStringLiteral("pnlMapper"));
     pnlMapper->setAttribute(Qt::WA_NativeWindow);
     root->addWidget(pnlMapper, 1);
     resize(900, 640);
@@ -219,9 +253,9 @@ void TFormMIMain::Init(const TMapInfoObjArray& ADataIN, const QString& AObjAdr, 
         sWinHand = QString::number(quintptr(pnlMapper->winId()));
         oleMapInfo->Do(QStringLiteral("Set Next Document Parent ") + sWinHand + QStringLiteral(" Style 1"));
         oleMapInfo->Do(QStringLiteral("Set Application Window ") + sWinHand);
-        oleMapInfo->Do(QStringLiteral("Open table ") + MapBasicText(Settings.Table));
-        oleMapInfo->Do(QStringLiteral("MAp From ") + Settings.TName);
-        oleMapInfo->Do(QStringLiteral("Run Application ") + MapBasicText(Settings.StartProgram));
+        oleMapInfo->Do(QStringLiteral("Open table ") + MapBasicText(Settings.WORFile));
+        oleMapInfo->Do(QStringLiteral("MAp From ") + Settings.MITName);
+        oleMapInfo->Do(QStringLiteral("Run Application ") + MapBasicText(Settings.MBXFile));
         OLVAdrMI = AObjAdr;
         OLVSqMI = QLocale().toString(AObjS);
         MIProOpen();
@@ -241,15 +275,15 @@ void TFormMIMain::MIProOpen()
             QStringList terms;
             for (const auto& [id, kn] : DataIN) {
                 const QString key = id.isEmpty() ? QStringLiteral("-14") : id;
-                QString term = Settings.ID + QStringLiteral(" = ") + MapBasicText(key);
+                QString term = Settings.MIID + QStringLiteral(" = ") + MapBasicText(key);
                 if (!kn.isEmpty())
-                    term += QStringLiteral(" or ") + Settings.KN + QStringLiteral(" = ") + MapBasicText(kn);
+                    term += QStringLiteral(" or ") + Settings.MIKN + QStringLiteral(" = ") + MapBasicText(kn);
                 terms << term;
             }
-            oleMapInfo->Do(QStringLiteral("Select * from ") + Settings.TName + QStringLiteral(" where ")
+            oleMapInfo->Do(QStringLiteral("Select * from ") + Settings.MITName + QStringLiteral(" where ")
                 + terms.join(QStringLiteral(" or ")) + QStringLiteral(" into Selection"));
         }
-        oleMapInfo->Do(QStringLiteral("Run Application ") + MapBasicText(Settings.BasicMap));
+        oleMapInfo->Do(QStringLiteral("Run Application ") + MapBasicText(Settings.FBasicMap));
     } catch (const std::exception&) {
         // the selection is a help only; the map stays usable without it
     }
@@ -275,14 +309,14 @@ void TFormMIMain::BtnInformClick()
         oleMapInfo->Do(QStringLiteral("select * from Selection into tempSelection"));
         oleMapInfo->Do(
             QStringLiteral("Set Next Document Parent ") + QString::number(quintptr(Panel->winId())) + QStringLiteral(" Style 1"));
-        oleMapInfo->Do(QStringLiteral("Browse ") + Settings.ID + QLatin1Char(' ') + MapBasicText(QStringLiteral("Код объекта"))
-            + QStringLiteral(", ") + Settings.S + QLatin1Char(' ') + MapBasicText(QStringLiteral("Площадь"))
-            + QStringLiteral(", ") + Settings.Adres + QLatin1Char(' ') + MapBasicText(QStringLiteral("Адрес"))
-            + QStringLiteral(", ") + Settings.KN + QLatin1Char(' ') + MapBasicText(QStringLiteral("Кадастровый номер"))
+        oleMapInfo->Do(QStringLiteral("Browse ") + Settings.MIID + QLatin1Char(' ') + MapBasicText(QStringLiteral("Код объекта"))
+            + QStringLiteral(", ") + Settings.MIS + QLatin1Char(' ') + MapBasicText(QStringLiteral("Площадь"))
+            + QStringLiteral(", ") + Settings.MIAdres + QLatin1Char(' ') + MapBasicText(QStringLiteral("Адрес"))
+            + QStringLiteral(", ") + Settings.MIKN + QLatin1Char(' ') + MapBasicText(QStringLiteral("Кадастровый номер"))
             + QStringLiteral(" from SelectionInfo(2)"));
         oleMapInfo->Do(QStringLiteral("select * from tempSelection into Selection"));
         oleMapInfo->Do(QStringLiteral("Set Next Document Parent ") + sWinHand + QStringLiteral(" Style 1"));
-        oleMapInfo->Do(QStringLiteral("MAp From ") + Settings.TName);
+        oleMapInfo->Do(QStringLiteral("MAp From ") + Settings.MITName);
     } catch (const std::exception&) {
         ui::ShowPlainMessage(QStringLiteral("Выберите объект!"));
     }
@@ -296,12 +330,12 @@ void TFormMIMain::BtnSearchAdrClick()
     const QString pattern = MapBasicText(QStringLiteral("%") + text + QStringLiteral("%"));
     QStringList likes;
     for (const char* f : {"LCase$", "Proper$", "Ucase$"})
-        likes << QString::fromLatin1(f) + QLatin1Char('(') + Settings.Adres + QStringLiteral(") like ") + pattern;
-    oleMapInfo->Do(QStringLiteral("Select * from ") + Settings.TName + QStringLiteral(" where ")
+        likes << QString::fromLatin1(f) + QLatin1Char('(') + Settings.MIAdres + QStringLiteral(") like ") + pattern;
+    oleMapInfo->Do(QStringLiteral("Select * from ") + Settings.MITName + QStringLiteral(" where ")
         + likes.join(QStringLiteral(" or ")) + QStringLiteral(" into Selection"));
     if (oleMapInfo->Eval(QStringLiteral("SelectionInfo(3)")) != QLatin1String("0")) {
         oleMapInfo->Do(QStringLiteral("Select * from Selection into AdresSelection"));
-        oleMapInfo->Do(QStringLiteral("Run Application ") + MapBasicText(Settings.BasicMap));
+        oleMapInfo->Do(QStringLiteral("Run Application ") + MapBasicText(Settings.FBasicMap));
         oleMapInfo->Do(QStringLiteral("Select * from AdresSelection into Selection Close table AdresSelection"));
         BtnInformClick();
     }
@@ -339,7 +373,7 @@ void TFormMIMain::MIbtnPodklClick()
             oleMapInfo->Do(QStringLiteral("Set map LAyer 1 Translucency 0"));
         } else if (MapInfoSeams().IsProcessRunning(QStringLiteral("WebDev.WebServer.exe"))) {
             MIbtnPodkl->setText(kPodlOff);
-            oleMapInfo->Do(QStringLiteral("Open table ") + MapBasicText(Settings.Podl) + QStringLiteral(" as Podl"));
+            oleMapInfo->Do(QStringLiteral("Open table ") + MapBasicText(Settings.FPodl) + QStringLiteral(" as Podl"));
             oleMapInfo->Do(QStringLiteral("Add Map Auto Layer Podl"));
             oleMapInfo->Do(QStringLiteral("Set map LAyer 1 Translucency 70"));
         } else {
@@ -362,7 +396,7 @@ void TFormMIMain::MIbtnOpeninOLVClick()
             Panel = nullptr;
             oleMapInfo->Do(QStringLiteral("Close table tempSelection"));
         }
-        oleMapInfo->Do(QStringLiteral("Run Application ") + MapBasicText(Settings.Query));
+        oleMapInfo->Do(QStringLiteral("Run Application ") + MapBasicText(Settings.FQuery));
         const QDir folder(MapInfoSeams().ExchangeFolder);
         const QString knFile = folder.filePath(QStringLiteral("MapInfoToOLVKN.txt")),
                       idFile = folder.filePath(QStringLiteral("MapInfoToOLVID.txt"));
@@ -394,12 +428,13 @@ void TFormMIMain::MIbtnPrivClick()
         }
         const auto& [id, kn] = DataIN.front();
         if (id != QLatin1String("-14") && !kn.isEmpty())
-            oleMapInfo->Do(QStringLiteral("Update zapr Set ") + Settings.ID + QStringLiteral("=0"));
+            oleMapInfo->Do(QStringLiteral("Update zapr Set ") + Settings.MIID + QStringLiteral("=0"));
         const QString key = id.isEmpty() ? QStringLiteral("0") : id;
         const QString area = OLVSqMI.isEmpty() ? QStringLiteral("0") : OLVSqMI;
-        oleMapInfo->Do(QStringLiteral("Update Selection Set ") + Settings.ID + QStringLiteral(" = ") + key + QStringLiteral(", ")
-            + Settings.S + QStringLiteral(" = ") + area + QStringLiteral(", ") + Settings.Adres + QStringLiteral(" = ")
-            + MapBasicText(OLVAdrMI) + QStringLiteral(", ") + Settings.KN + QStringLiteral(" = ") + MapBasicText(kn));
+        oleMapInfo->Do(QStringLiteral("Update Selection Set ") + Settings.MIID + QStringLiteral(" = ") + key
+            + QStringLiteral(", ") + Settings.MIS + QStringLiteral(" = ") + area + QStringLiteral(", ") + Settings.MIAdres
+            + QStringLiteral(" = ") + MapBasicText(OLVAdrMI) + QStringLiteral(", ") + Settings.MIKN + QStringLiteral(" = ")
+            + MapBasicText(kn));
     } catch (const std::exception& e) {
         ui::ShowErrorMsg(QStringLiteral("Ошибка присвоения!\r\n") + QString::fromUtf8(e.what()));
     }

@@ -30,12 +30,13 @@ public:
 // Object ID and cadastral number.
 using TMapInfoObjArray = std::vector<std::pair<QString, QString>>;
 
+// MIPROSetting.ini: the programs and tables of the GIS, the objects table's name and its columns.
 struct TMapInfoSettings {
-    QString BasicMap = QStringLiteral("C:\\BasicMap.MBX"), StartProgram = QStringLiteral("C:\\Map.MBX"),
-            Table = QStringLiteral("C:\\Full.tab"), Query = QStringLiteral("C:\\Query.MBX"),
-            Podl = QStringLiteral("C:\\Google.Tab");
-    QString ID = QStringLiteral("KOD"), S = QStringLiteral("S"), Adres = QStringLiteral("Adres"), KN = QStringLiteral("KN"),
-            TName = QStringLiteral("Full");
+    QString FBasicMap = QStringLiteral("C:\\BasicMap.MBX"), MBXFile = QStringLiteral("C:\\Map.MBX"),
+            WORFile = QStringLiteral("C:\\Full.tab"), FQuery = QStringLiteral("C:\\Query.MBX"),
+            FPodl = QStringLiteral("C:\\Google.Tab");
+    QString MIID = QStringLiteral("KOD"), MIS = QStringLiteral("S"), MIAdres = QStringLiteral("Adres"),
+            MIKN = QStringLiteral("KN"), MITName = QStringLiteral("Full");
 };
 TMapInfoSettings ReadMapInfoSettings(const QString& AIniFile);
 

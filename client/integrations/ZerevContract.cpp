@@ -11,57 +11,58 @@ namespace ormel::client::integrations::zerev {
 namespace {
 
 // Flags: o/r optional or required, n/- nillable or not.
-struct TSpecMember {
+struct TMemberRow {
     const char* Name;
     const char* Type;
     const char* Flags;
 };
-struct TSpecType {
+struct TTypeRow {
     const char* Schema;
     const char* Class;
     TZNamespace Namespace;
     bool FromBaseSubclass;
-    std::vector<TSpecMember> Members;
+    std::vector<TMemberRow> Members;
 };
 
-const std::vector<TSpecType>& SpecTypes()
+const std::vector<TTypeRow>& TypeRows()
 {
-    static const std::vector<TSpecType> types = {
-        {"BaseSubclass", "BaseSubclass2", TZNamespace::SubClasses, false, {{"ZEREV_ID", "guid", "o-"}, {"OLV_ID", "int", "on"}}},
-        {"Address", "Address2", TZNamespace::SubClasses, false,
+    static const std::vector<TTypeRow> types = {
+        {"BaseSubclass", "BaseSubclass2", TZNamespace::SubClassesNamespace, false,
+            {{"ZEREV_ID", "guid", "o-"}, {"OLV_ID", "int", "on"}}},
+        {"Address", "Address2", TZNamespace::SubClassesNamespace, false,
             {{"City", "AddressObject", "on"}, {"Corps", "string", "on"}, {"District", "AddressObject", "on"},
                 {"Flat", "string", "on"}, {"House", "AddressObject", "rn"}, {"Landmark", "string", "rn"},
                 {"Litera", "string", "on"}, {"PostIndex", "int", "on"}, {"Ref65_ID", "int", "on"},
                 {"Region", "AddressObject", "on"}, {"Status", "int", "r-"}, {"Street", "AddressObject", "rn"}}},
-        {"AddressObject", "AddressObject2", TZNamespace::SubClasses, false,
+        {"AddressObject", "AddressObject2", TZNamespace::SubClassesNamespace, false,
             {{"AOGUID", "guid", "o-"}, {"Name_", "string", "on"}, {"Prefix", "string", "on"}}},
-        {"Owner", "Owner2", TZNamespace::SubClasses, true,
+        {"Owner", "Owner2", TZNamespace::SubClassesNamespace, true,
             {{"Ref18_ID", "int", "on"}, {"Ref27_ID", "int", "o-"}, {"Ref28_ID", "int", "o-"}, {"RegDocumentID", "int", "o-"},
                 {"SubjectID", "int", "on"}, {"UnregDocumentID", "int", "on"}}},
-        {"Coefficient", "Coefficient2", TZNamespace::SubClasses, true,
+        {"Coefficient", "Coefficient2", TZNamespace::SubClassesNamespace, true,
             {{"DocumentID", "int", "on"}, {"Notes", "string", "on"}, {"Ref2_ID", "int", "o-"}, {"Value", "double", "o-"}}},
-        {"Commission", "Commission2", TZNamespace::SubClasses, true,
+        {"Commission", "Commission2", TZNamespace::SubClassesNamespace, true,
             {{"Date", "dateTime", "rn"}, {"IsRemovedControl", "boolean", "on"}, {"Note", "string", "on"}, {"Num", "string", "rn"},
                 {"NumQuestion", "string", "on"}, {"Question", "string", "on"}, {"Ref14_ID", "int", "on"},
                 {"Result", "string", "on"}}},
-        {"Contact", "Contact2", TZNamespace::SubClasses, true,
+        {"Contact", "Contact2", TZNamespace::SubClassesNamespace, true,
             {{"Name_", "string", "rn"}, {"Ref21_ID", "int", "r-"}, {"Value", "string", "rn"}}},
-        {"FamilyRelation", "FamilyRelation2", TZNamespace::SubClasses, true,
+        {"FamilyRelation", "FamilyRelation2", TZNamespace::SubClassesNamespace, true,
             {{"BirthDate", "dateTime", "on"}, {"FirstName", "string", "on"}, {"LastName", "string", "on"},
                 {"MiddleName", "string", "on"}, {"Name_", "string", "on"}, {"Ref24_ID", "int", "on"}, {"SubjectID", "guid", "o-"},
                 {"SubjectOLVID", "int", "on"}}},
-        {"Feature", "Feature2", TZNamespace::SubClasses, true, {{"Notes", "string", "on"}, {"Ref54_ID", "int", "o-"}}},
-        {"EconomicFactor", "EconomicFactor2", TZNamespace::SubClasses, true,
+        {"Feature", "Feature2", TZNamespace::SubClassesNamespace, true, {{"Notes", "string", "on"}, {"Ref54_ID", "int", "o-"}}},
+        {"EconomicFactor", "EconomicFactor2", TZNamespace::SubClassesNamespace, true,
             {{"Date", "dateTime", "on"}, {"DocumentID", "int", "on"}, {"Notes", "string", "on"}, {"Ref15_ID", "int", "o-"},
                 {"Value", "double", "o-"}}},
-        {"ClassificationCode", "ClassificationCode2", TZNamespace::SubClasses, true,
+        {"ClassificationCode", "ClassificationCode2", TZNamespace::SubClassesNamespace, true,
             {{"DocumentID", "int", "on"}, {"Ref19_ID", "int", "o-"}, {"Value", "string", "on"}}},
-        {"GraphicsReference", "GraphicsReference2", TZNamespace::SubClasses, true,
+        {"GraphicsReference", "GraphicsReference2", TZNamespace::SubClassesNamespace, true,
             {{"LayerID", "guid", "o-"}, {"WKT", "string", "on"}}},
-        {"File", "File_2", TZNamespace::SubClasses, true,
+        {"File", "File_2", TZNamespace::SubClassesNamespace, true,
             {{"Content", "bytes", "on"}, {"Date", "dateTime", "o-"}, {"Description", "string", "on"},
                 {"FileName", "string", "on"}, {"User", "int", "on"}}},
-        {"CardObject", "CardObject2", TZNamespace::Models, false,
+        {"CardObject", "CardObject2", TZNamespace::ModelsNamespace, false,
             {{"AdditionalInfo", "string", "on"}, {"Addresses", "ArrayOfAddress", "on"}, {"Area", "double", "on"},
                 {"CadastralCost", "double", "on"}, {"CadastralNumber", "string", "on"}, {"CadastralNumberNote", "string", "on"},
                 {"Coefficients", "ArrayOfCoefficient", "on"}, {"Comment", "string", "on"},
@@ -84,7 +85,7 @@ const std::vector<TSpecType>& SpecTypes()
                 {"RegistryNumberNote", "string", "on"}, {"RoomNumber", "string", "on"}, {"ShortName", "string", "on"},
                 {"SteadNumber", "string", "on"}, {"TechnicalFactors", "ArrayOfClassificationCode", "on"},
                 {"OLV_ID", "int", "on"}}},
-        {"CardSubject", "CardSubject2", TZNamespace::Models, false,
+        {"CardSubject", "CardSubject2", TZNamespace::ModelsNamespace, false,
             {{"Address", "Address", "on"}, {"Chief", "string", "on"}, {"ChiefPost", "string", "on"},
                 {"ClassificationCodes", "ArrayOfClassificationCode", "on"}, {"Comment", "string", "on"},
                 {"Commissions", "ArrayOfCommission", "on"}, {"Contacts", "ArrayOfContact", "on"},
@@ -101,7 +102,7 @@ const std::vector<TSpecType>& SpecTypes()
                 {"Ref53_ID", "int", "on"}, {"RegisterNumber", "string", "on"}, {"RegisterNumberNote", "string", "on"},
                 {"SNILS", "string", "on"}, {"ShortName", "string", "on"}, {"Subjects", "ArrayOfFamilyRelation", "on"},
                 {"OLV_ID", "int", "on"}}},
-        {"CardDocument", "CardDocument2", TZNamespace::Models, false,
+        {"CardDocument", "CardDocument2", TZNamespace::ModelsNamespace, false,
             {{"Date", "dateTime", "on"}, {"DateEnd", "dateTime", "on"}, {"Description", "string", "on"},
                 {"Files", "ArrayOfFile", "on"}, {"ZEREV_ID", "guid", "o-"}, {"ItemNumber", "int", "on"},
                 {"Name_", "string", "on"}, {"Number", "string", "on"}, {"Objects", "ArrayOfint", "on"},
@@ -109,39 +110,39 @@ const std::vector<TSpecType>& SpecTypes()
                 {"Ref66_ID", "int", "o-"}, {"RegDate", "dateTime", "on"}, {"RegNumber", "string", "on"},
                 {"RequestNumber", "string", "on"}, {"RequestPrefix", "string", "on"}, {"RequestYear", "int", "on"},
                 {"Subjects", "ArrayOfint", "on"}, {"TreatyID", "int", "on"}, {"OLV_ID", "int", "on"}}},
-        {"CardDocumentRelation", "CardDocumentRelation2", TZNamespace::SubClasses, true,
+        {"CardDocumentRelation", "CardDocumentRelation2", TZNamespace::SubClassesNamespace, true,
             {{"CardDocument", "CardDocument", "on"}}},
-        {"SearchParams.Object", "SearchParams_Object2", TZNamespace::Models, false,
+        {"SearchParams.Object", "SearchParams_Object2", TZNamespace::ModelsNamespace, false,
             {{"Area", "double", "on"}, {"CadastralNumber", "string", "on"}, {"CadastralNumberFullMatch", "boolean", "o-"},
                 {"FiasID", "guid", "o-"}, {"House", "string", "on"}, {"Landmark", "string", "on"}, {"Name_", "string", "on"},
                 {"State", "int", "on"}, {"Street", "string", "on"}, {"OlvID", "int", "on"}}},
-        {"SearchParams.ObjectDigest", "SearchParams_ObjectDigest2", TZNamespace::Models, false,
+        {"SearchParams.ObjectDigest", "SearchParams_ObjectDigest2", TZNamespace::ModelsNamespace, false,
             {{"Address", "string", "on"}, {"Area", "double", "on"}, {"CadastralNumber", "string", "on"}, {"FiasID", "guid", "o-"},
                 {"InstanceID", "guid", "o-"}, {"Landmark", "string", "on"}, {"Name_", "string", "on"}, {"State", "int", "on"},
                 {"OlvID", "int", "on"}}},
-        {"SearchParams.Subject", "SearchParams_Subject2", TZNamespace::Models, false,
+        {"SearchParams.Subject", "SearchParams_Subject2", TZNamespace::ModelsNamespace, false,
             {{"FullName", "string", "on"}, {"INN", "string", "on"}, {"INNFullMatch", "boolean", "o-"}, {"Name_", "string", "on"},
                 {"OGRN", "string", "on"}, {"PassportNum", "string", "on"}, {"PassportSeria", "string", "on"},
                 {"SNILS", "string", "on"}, {"State", "int", "on"}, {"OlvID", "int", "on"}}},
-        {"SearchParams.SubjectDigest", "SearchParams_SubjectDigest2", TZNamespace::Models, false,
+        {"SearchParams.SubjectDigest", "SearchParams_SubjectDigest2", TZNamespace::ModelsNamespace, false,
             {{"FullName", "string", "on"}, {"INN", "string", "on"}, {"InstanceID", "guid", "o-"}, {"Name_", "string", "on"},
                 {"OGRN", "string", "on"}, {"PassportNum", "string", "on"}, {"PassportSeria", "string", "on"},
                 {"SNILS", "string", "on"}, {"State", "int", "on"}, {"OlvID", "int", "on"}}},
-        {"MergingInfo", "MergingInfo2", TZNamespace::Models, false,
+        {"MergingInfo", "MergingInfo2", TZNamespace::ModelsNamespace, false,
             {{"ZerevCards", "ArrayOfMergingInfo.MergingCardInfo", "on"}, {"ZerevMainCard", "MergingInfo.MergingCardInfo", "on"},
                 {"OlvCards", "ArrayOfMergingInfo.MergingCardInfo", "on"}, {"OlvMainCard", "MergingInfo.MergingCardInfo", "on"}}},
-        {"MergingInfo.MergingCardInfo", "MergingInfo_MergingCardInfo2", TZNamespace::Models, true, {}},
-        {"CardLayer", "CardLayer2", TZNamespace::Models, false, {{"ID", "guid", "o-"}, {"Name_", "string", "on"}}},
-        {"OlvTreatyInfo", "OlvTreatyInfo2", TZNamespace::Models, false,
+        {"MergingInfo.MergingCardInfo", "MergingInfo_MergingCardInfo2", TZNamespace::ModelsNamespace, true, {}},
+        {"CardLayer", "CardLayer2", TZNamespace::ModelsNamespace, false, {{"ID", "guid", "o-"}, {"Name_", "string", "on"}}},
+        {"OlvTreatyInfo", "OlvTreatyInfo2", TZNamespace::ModelsNamespace, false,
             {{"File_", "File", "on"}, {"FileForGroup", "boolean", "o-"}, {"RequestNumber", "string", "on"},
                 {"RequestPrefix", "string", "on"}, {"RequestYear", "int", "on"}, {"OLV_ID", "ArrayOfint", "on"}}},
-        {"Reference.RefItem", "Reference_RefItem2", TZNamespace::References, false,
+        {"Reference.RefItem", "Reference_RefItem2", TZNamespace::ReferencesNamespace, false,
             {{"Code", "string", "on"}, {"ID", "int", "o-"}, {"Name_", "string", "rn"}, {"ShortName", "string", "on"}}},
     };
     return types;
 }
 
-struct TSpecList {
+struct TListRow {
     const char* Schema;
     const char* Class;
     TZNamespace Namespace;
@@ -149,33 +150,33 @@ struct TSpecList {
     const char* Element;
 };
 
-const std::vector<TSpecList>& SpecLists()
+const std::vector<TListRow>& ListRows()
 {
-    static const std::vector<TSpecList> lists = {
-        {"ArrayOfAddress", "ArrayOfAddress2", TZNamespace::SubClasses, "Address", "Address"},
-        {"ArrayOfCardDocumentRelation", "ArrayOfCardDocumentRelation2", TZNamespace::SubClasses, "CardDocumentRelation",
+    static const std::vector<TListRow> lists = {
+        {"ArrayOfAddress", "ArrayOfAddress2", TZNamespace::SubClassesNamespace, "Address", "Address"},
+        {"ArrayOfCardDocumentRelation", "ArrayOfCardDocumentRelation2", TZNamespace::SubClassesNamespace, "CardDocumentRelation",
             "CardDocumentRelation"},
-        {"ArrayOfClassificationCode", "ArrayOfClassificationCode2", TZNamespace::SubClasses, "ClassificationCode",
+        {"ArrayOfClassificationCode", "ArrayOfClassificationCode2", TZNamespace::SubClassesNamespace, "ClassificationCode",
             "ClassificationCode"},
-        {"ArrayOfCoefficient", "ArrayOfCoefficient2", TZNamespace::SubClasses, "Coefficient", "Coefficient"},
-        {"ArrayOfCommission", "ArrayOfCommission2", TZNamespace::SubClasses, "Commission", "Commission"},
-        {"ArrayOfContact", "ArrayOfContact2", TZNamespace::SubClasses, "Contact", "Contact"},
-        {"ArrayOfEconomicFactor", "ArrayOfEconomicFactor2", TZNamespace::SubClasses, "EconomicFactor", "EconomicFactor"},
-        {"ArrayOfFamilyRelation", "ArrayOfFamilyRelation2", TZNamespace::SubClasses, "FamilyRelation", "FamilyRelation"},
-        {"ArrayOfFeature", "ArrayOfFeature2", TZNamespace::SubClasses, "Feature", "Feature"},
-        {"ArrayOfFile", "ArrayOfFile2", TZNamespace::SubClasses, "File", "File"},
-        {"ArrayOfGraphicsReference", "ArrayOfGraphicsReference2", TZNamespace::SubClasses, "GraphicsReference",
+        {"ArrayOfCoefficient", "ArrayOfCoefficient2", TZNamespace::SubClassesNamespace, "Coefficient", "Coefficient"},
+        {"ArrayOfCommission", "ArrayOfCommission2", TZNamespace::SubClassesNamespace, "Commission", "Commission"},
+        {"ArrayOfContact", "ArrayOfContact2", TZNamespace::SubClassesNamespace, "Contact", "Contact"},
+        {"ArrayOfEconomicFactor", "ArrayOfEconomicFactor2", TZNamespace::SubClassesNamespace, "EconomicFactor", "EconomicFactor"},
+        {"ArrayOfFamilyRelation", "ArrayOfFamilyRelation2", TZNamespace::SubClassesNamespace, "FamilyRelation", "FamilyRelation"},
+        {"ArrayOfFeature", "ArrayOfFeature2", TZNamespace::SubClassesNamespace, "Feature", "Feature"},
+        {"ArrayOfFile", "ArrayOfFile2", TZNamespace::SubClassesNamespace, "File", "File"},
+        {"ArrayOfGraphicsReference", "ArrayOfGraphicsReference2", TZNamespace::SubClassesNamespace, "GraphicsReference",
             "GraphicsReference"},
-        {"ArrayOfOwner", "ArrayOfOwner2", TZNamespace::SubClasses, "Owner", "Owner"},
-        {"ArrayOfCardLayer", "ArrayOfCardLayer2", TZNamespace::Models, "CardLayer", "CardLayer"},
-        {"ArrayOfMergingInfo.MergingCardInfo", "ArrayOfMergingInfo_MergingCardInfo2", TZNamespace::Models,
+        {"ArrayOfOwner", "ArrayOfOwner2", TZNamespace::SubClassesNamespace, "Owner", "Owner"},
+        {"ArrayOfCardLayer", "ArrayOfCardLayer2", TZNamespace::ModelsNamespace, "CardLayer", "CardLayer"},
+        {"ArrayOfMergingInfo.MergingCardInfo", "ArrayOfMergingInfo_MergingCardInfo2", TZNamespace::ModelsNamespace,
             "MergingInfo.MergingCardInfo", "MergingInfo.MergingCardInfo"},
-        {"ArrayOfSearchParams.ObjectDigest", "ArrayOfSearchParams_ObjectDigest2", TZNamespace::Models,
+        {"ArrayOfSearchParams.ObjectDigest", "ArrayOfSearchParams_ObjectDigest2", TZNamespace::ModelsNamespace,
             "SearchParams.ObjectDigest", "SearchParams.ObjectDigest"},
-        {"ArrayOfSearchParams.SubjectDigest", "ArrayOfSearchParams_SubjectDigest2", TZNamespace::Models,
+        {"ArrayOfSearchParams.SubjectDigest", "ArrayOfSearchParams_SubjectDigest2", TZNamespace::ModelsNamespace,
             "SearchParams.SubjectDigest", "SearchParams.SubjectDigest"},
-        {"ArrayOfguid", "ArrayOfguid2", TZNamespace::Arrays, "guid", "guid"},
-        {"ArrayOfint", "ArrayOfint2", TZNamespace::Arrays, "int", "int"},
+        {"ArrayOfguid", "ArrayOfguid2", TZNamespace::ArraysNamespace, "guid", "guid"},
+        {"ArrayOfint", "ArrayOfint2", TZNamespace::ArraysNamespace, "int", "int"},
     };
     return lists;
 }
@@ -271,9 +272,9 @@ TRegistry BuildRegistry()
         r.Owned.push_back(std::move(t));
         return raw;
     };
-    for (const auto& s : SpecTypes())
+    for (const auto& s : TypeRows())
         add(QString::fromLatin1(s.Schema), QString::fromLatin1(s.Class), s.Namespace);
-    for (const auto& s : SpecLists()) {
+    for (const auto& s : ListRows()) {
         TZType* t = add(QString::fromLatin1(s.Schema), QString::fromLatin1(s.Class), s.Namespace);
         t->IsList = true;
         bool value = false;
@@ -283,7 +284,7 @@ TRegistry BuildRegistry()
         t->ItemNillable = !value;
     }
     const TZType* base = r.ByName.value(QStringLiteral("BaseSubclass"));
-    for (const auto& s : SpecTypes()) {
+    for (const auto& s : TypeRows()) {
         TZType* t = r.ByName.value(QString::fromLatin1(s.Schema));
         std::vector<TZMember> members;
         if (s.FromBaseSubclass)
@@ -351,15 +352,15 @@ const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")
 QString TZerevNamespaces::Uri(TZNamespace ANamespace) const
 {
     switch (ANamespace) {
-    case TZNamespace::Service: return ServiceNamespace;
-    case TZNamespace::Models: return ModelsNamespace;
-    case TZNamespace::SubClasses: return ModelsNamespace + QStringLiteral(".SubClasses");
-    case TZNamespace::References: return ReferencesNamespace;
+    case TZNamespace::ServiceNamespace: return ServiceNamespace;
+    case TZNamespace::ModelsNamespace: return ModelsNamespace;
+    case TZNamespace::SubClassesNamespace: return ModelsNamespace + QStringLiteral(".SubClasses");
+    case TZNamespace::ReferencesNamespace: return ReferencesNamespace;
     // The published namespaces of the service's serializer.
-    case TZNamespace::Serialization: return QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/");
-    case TZNamespace::Arrays: return QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/Arrays");
-    case TZNamespace::Message: return QStringLiteral("http://schemas.microsoft.com/Message");
-    case TZNamespace::XmlSchema: return QStringLiteral("http://www.w3.org/2001/XMLSchema");
+    case TZNamespace::SerializationNamespace: return QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/");
+    case TZNamespace::ArraysNamespace: return QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/Arrays");
+    case TZNamespace::MessageNamespace: return QStringLiteral("http://schemas.microsoft.com/Message");
+    case TZNamespace::XmlSchemaNamespace: return QStringLiteral("http://www.w3.org/2001/XMLSchema");
     }
     return {};
 }

@@ -21,7 +21,16 @@ namespace ormel::client::integrations::zerev {
 enum class TZKind { String, Guid, Int, Double, Boolean, DateTime, Bytes, Record };
 
 // The eight namespaces of the contract; the first four come from the service's description.
-enum class TZNamespace { Service, Models, SubClasses, References, Serialization, Arrays, Message, XmlSchema };
+enum class TZNamespace {
+    ServiceNamespace,
+    ModelsNamespace,
+    SubClassesNamespace,
+    ReferencesNamespace,
+    SerializationNamespace,
+    ArraysNamespace,
+    MessageNamespace,
+    XmlSchemaNamespace
+};
 
 struct TZerevNamespaces {
     QString ServiceNamespace = QStringLiteral("urn:zerev:olv-sync/");
@@ -40,13 +49,13 @@ struct TZMember {
     const TZType* Type = nullptr; // the nested record's or list's type
     bool Optional = true;
     bool Nillable = true;
-    TZNamespace Namespace = TZNamespace::Models; // of the type that declares it
+    TZNamespace Namespace = TZNamespace::ModelsNamespace; // of the type that declares it
 };
 
 struct TZType {
     QString ClassName; // the member-declaring class ("CardObject2")
     QString SchemaName; // "CardObject", "SearchParams.Object"
-    TZNamespace Namespace = TZNamespace::Models;
+    TZNamespace Namespace = TZNamespace::ModelsNamespace;
     std::vector<TZMember> Members; // wire order, the base's members first
     // A list wrapper: one repeating member of its items.
     bool IsList = false;

@@ -19,12 +19,12 @@ const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")
 
 TZParam Guid(const char* AName)
 {
-    return {QString::fromLatin1(AName), TZKind::Guid, nullptr, TZNamespace::Serialization, false};
+    return {QString::fromLatin1(AName), TZKind::Guid, nullptr, TZNamespace::SerializationNamespace, false};
 }
 
 TZParam Int(const char* AName)
 {
-    return {QString::fromLatin1(AName), TZKind::Int, nullptr, TZNamespace::Service, false};
+    return {QString::fromLatin1(AName), TZKind::Int, nullptr, TZNamespace::ServiceNamespace, false};
 }
 
 TZParam Rec(const char* AName, const char* AType, TZNamespace ANamespace, bool ANillable = true)
@@ -52,10 +52,10 @@ TZOperation Op(const char* AName, std::vector<TZParam> AParams, TZParam AResult,
 
 std::vector<TZOperation> BuildOperations()
 {
-    const auto models = TZNamespace::Models;
+    const auto models = TZNamespace::ModelsNamespace;
     const TZParam guid = Guid("");
-    const TZParam text {QString(), TZKind::String, nullptr, TZNamespace::Service, true};
-    const TZParam bytes {QString(), TZKind::Bytes, nullptr, TZNamespace::Message, false};
+    const TZParam text {QString(), TZKind::String, nullptr, TZNamespace::ServiceNamespace, true};
+    const TZParam bytes {QString(), TZKind::Bytes, nullptr, TZNamespace::MessageNamespace, false};
     return {
         Op("GetObject", {Guid("instanceID")}, Rec("", "CardObject", models), true),
         Op("GetObjectLinks", {Guid("instanceID")}, Rec("", "CardObject", models), true),
@@ -71,14 +71,14 @@ std::vector<TZOperation> BuildOperations()
         Op("UnlinkCardSubject", {Int("olvId")}),
         Op("GetDocument", {Guid("instanceId")}, Rec("", "CardDocument", models), true),
         Op("UpdateDocument", {Rec("data", "CardDocument", models), Int("userId")}, guid, true),
-        Op("CreateTreaty", {Rec("data", "OlvTreatyInfo", models), Int("userId")}, Rec("", "ArrayOfguid", TZNamespace::Arrays),
-            true),
+        Op("CreateTreaty", {Rec("data", "OlvTreatyInfo", models), Int("userId")},
+            Rec("", "ArrayOfguid", TZNamespace::ArraysNamespace), true),
         Op("UpdateTreaty", {Int("olvId"), Int("userId")}, guid, true),
         Op("DeleteDocument", {Guid("instanceId"), Int("userId")}),
         Op("LinkCardDocument", {Guid("instanceId"), Int("olvId")}),
         Op("UnlinkCardDocument", {Int("olvId")}),
-        Op("CreateReferenceItem", {Rec("refItem", "Reference.RefItem", TZNamespace::References), Int("refNum"), Int("itemId")},
-            text, true),
+        Op("CreateReferenceItem",
+            {Rec("refItem", "Reference.RefItem", TZNamespace::ReferencesNamespace), Int("refNum"), Int("itemId")}, text, true),
         Op("RemoveReferenceItem", {Int("refNum"), Int("itemId")}),
         Op("FindObject", {Rec("parametres", "SearchParams.Object", models)}, Rec("", "ArrayOfSearchParams.ObjectDigest", models),
             true),
@@ -126,7 +126,7 @@ QByteArray ZerevSoapRequest(const TZOperation& AOperation, const std::vector<TZA
     w.writeNamespace(kXsi, QStringLiteral("i"));
     w.writeStartElement(kSoapEnvelope, QStringLiteral("Envelope"));
     w.writeStartElement(kSoapEnvelope, QStringLiteral("Body"));
-    const QString service = ANamespaces.Uri(TZNamespace::Service);
+    const QString service = ANamespaces.Uri(TZNamespace::ServiceNamespace);
     w.writeStartElement(service, AOperation.Name);
     for (size_t i = 0; i < AArgs.size(); ++i) {
         const TZParam& p = AOperation.Params[i];
@@ -137,7 +137,7 @@ QByteArray ZerevSoapRequest(const TZOperation& AOperation, const std::vector<TZA
                 w.writeAttribute(kXsi, QStringLiteral("nil"), QStringLiteral("true"));
                 w.writeEndElement();
             } else
-                WriteZerevRecord(w, *AArgs[i].Record, p.Name, TZNamespace::Service, ANamespaces);
+                WriteZerevRecord(w, *AArgs[i].Record, p.Name, TZNamespace::ServiceNamespace, ANamespaces);
         } else if (p.Kind == TZKind::Int)
             w.writeTextElement(service, p.Name, QString::number(AArgs[i].Value.toInt()));
         else

@@ -14,7 +14,7 @@ struct TZParam {
     QString Name;
     TZKind Kind = TZKind::Int;
     const TZType* Type = nullptr; // a record parameter's type
-    TZNamespace Namespace = TZNamespace::Service;
+    TZNamespace Namespace = TZNamespace::ServiceNamespace;
     bool Nillable = false;
 };
 

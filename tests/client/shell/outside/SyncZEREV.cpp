@@ -11,6 +11,9 @@ struct TZerevText {
 
 static int32_t GInit = 0, GAutomatic = -1, GLastId = 0;
 static std::u16string GLastText;
+// the land-lease registration's answer a test sets; the ids joined otherwise
+static std::u16string GArendaAnswer;
+static bool GHasArendaAnswer = false;
 
 __attribute__((visibility("default"))) void RegisterDocumentInZEREV(
     int32_t, int32_t, int32_t, int32_t, int32_t, const char16_t*, const char16_t*, int32_t)
@@ -55,6 +58,10 @@ __attribute__((visibility("default"))) int32_t CreateLinkInZEREVForObject(int32_
 __attribute__((visibility("default"))) void RegisterArendaInZEREV(
     TZerevText* AOut, const int32_t* AIds, int32_t ACount, int32_t, const char16_t*, int32_t, int32_t)
 {
+    if (GHasArendaAnswer) {
+        AOut->Put(AOut->Context, GArendaAnswer.c_str());
+        return;
+    }
     std::u16string ids;
     for (int32_t i = 0; i < ACount; ++i) {
         if (i)
@@ -84,6 +91,11 @@ __attribute__((visibility("default"))) void dxInitialize()
 __attribute__((visibility("default"))) void dxFinalize()
 {
     --GInit;
+}
+__attribute__((visibility("default"))) void FakeZerevSetArendaAnswer(const char16_t* AAnswer)
+{
+    GHasArendaAnswer = AAnswer != nullptr;
+    GArendaAnswer = AAnswer ? AAnswer : u"";
 }
 // what the test reads back
 __attribute__((visibility("default"))) int32_t FakeZerevProbe(int32_t AWhat)
