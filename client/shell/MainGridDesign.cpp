@@ -199,6 +199,15 @@ constexpr TMainGridColumn kColumns[] = {
     {"cxTransferGNGGrid", "UrFizName", "Заявитель", 200},
     {"cxTransferGNGGrid", "NDoc", "Номер документа", 100},
     {"cxTransferGNGGrid", "DDoc", "Дата документа", 90},
+
+    {"cxDocsAccountingPropertyDBGrid", "ID", "Код", 60},
+    {"cxDocsAccountingPropertyDBGrid", "NDoc", "Номер", 80},
+    {"cxDocsAccountingPropertyDBGrid", "DDoc", "Дата", 90},
+    {"cxDocsAccountingPropertyDBGrid", "SubjName", "Правообладатель", 220},
+    {"cxDocsAccountingPropertyDBGrid", "OUCnt", "Кол-во карт ОУ", 90},
+    {"cxDocsAccountingPropertyDBGrid", "TotalSheetsCnt", "Общее кол-во листов", 90},
+    {"cxDocsAccountingPropertyDBGrid", "OfficialOtdel", "Структурное подразделение", 160},
+    {"cxDocsAccountingPropertyDBGrid", "Prim", "Примечание", 200},
 };
 
 } // namespace

@@ -86,7 +86,9 @@ INSERT INTO cfg.SpType (ID, Name, cfgSpQueryName_ID, cfgSpTableName_ID, CanModif
  (200, 'Платежи по аренде имущества', 10, NULL, 'N'), (210, 'Платежи по аренде земли', 10, NULL, 'N'),
  (220, 'Платежи по договорам купли-продажи', 10, NULL, 'N'), (240, 'Все платежные реестры', 10, NULL, 'N'),
  (245, 'Пени по КБК', 10, NULL, 'N'), (242, 'Платежи из ГИС ГМП', 21, NULL, 'N'), (248, 'Начисления, выгруженные в ГИС ГМП', 20, NULL, 'N'),
- (196, 'Заседания межведомственных комиссий', 16, NULL, 'N'), (197, 'Заявки на регистрацию договоров', 18, NULL, 'N'), (250, 'Отчеты', NULL, NULL, 'N'), (252, 'Библиотека запросов', NULL, NULL, 'N'),
+ (196, 'Заседания межведомственных комиссий', 16, NULL, 'N'), (197, 'Заявки на регистрацию договоров', 18, NULL, 'N'),
+ (181, 'Перевод жилых (нежилых) помещений в нежилые (жилые) помещения', 15, NULL, 'N'),
+ (249, 'Документы, поступившие для учета муниципального имущества', 17, NULL, 'N'), (250, 'Отчеты', NULL, NULL, 'N'), (252, 'Библиотека запросов', NULL, NULL, 'N'),
  (253, 'Права пользователей', NULL, NULL, 'N'), (254, 'Администрирование', NULL, NULL, 'N'), (255, 'Импорт платежей', NULL, NULL, 'N'),
  (301, 'Прочие объекты учета', NULL, 6, 'N');
 
@@ -155,6 +157,14 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
  (34, 1, 9, 9, 3, false, 'Заявки на регистрацию договоров', 'Реестр заявок на регистрацию договоров', 'Reestr197');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
  (65, 33, 196, 1), (66, 34, 197, 1);
+-- The transfers of premises and the accounting documents beside the summary registers, and the objects
+-- and land plots together (register types of the two kinds make the node's list the joint one).
+INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
+ (35, 1, 12, 12, 14, false, 'Перевод помещений', 'Реестр по переводу жилых (нежилых) помещений в нежилые (жилые) помещения', 'Reestr181'),
+ (36, 1, 12, 12, 15, false, 'Документы для учета имущества', 'Журнал документов, поступивших для учета муниципального имущества', 'Reestr249'),
+ (37, 1, 12, 12, 16, false, 'Имущество и земельные участки', 'Реестр объектов имущества и земельных участков', 'sAppartLand');
+INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
+ (67, 35, 181, 1), (68, 36, 249, 1), (69, 37, 2, 1), (70, 37, 1, 2), (71, 37, 20, 3);
 -- The tree of the users' default configuration (group 101): the registers of their departments.
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (101, 101, 101, NULL, 1, true, 'Объекты учета', NULL, 'uObjects'),

@@ -2,9 +2,11 @@
 
 INSERT INTO TransferGNG (ID, TransferType, SpTransferGNGState_ID, NGObj_ID, UrFiz_ID, UrFizName, NGNum, Prim) VALUES
   (1, 1, 1, 130, 307, 'ИП Лаврова А. Н.', 'П-1/2023', 'Перевод жилого помещения в нежилое под магазин');
+INSERT INTO TransferGNG (ID, TransferType, SpTransferGNGState_ID, NGObj_ID, UrFiz_ID, UrFizName, Descript, AdmUsers_ID, Prim) VALUES
+  (2, 2, 2, 115, NULL, NULL, 'Жилое помещение', 3, 'Возврат помещения в жилой фонд');
 
 INSERT INTO ObjTransferGNG (ID, Key_ID, Obj_ID, IsOsn) VALUES
-  (1, 1, 130, 'Y');
+  (1, 1, 130, 'Y'), (2, 2, 115, 'Y');
 
 
 -- A block of shares of a joint-stock company with its governance: registrar and auditors, the board

@@ -87,12 +87,17 @@ CREATE VIEW AllObjectsView AS
 -- Premises and land plots in one list (checks of cadastral numbers across both).
 CREATE VIEW AppartLandView AS
   SELECT a.ID, a.Main_ID, a.Parent_ID, a.Obj_ID, a.SpReestr_ID, a.SpBase_ID, a.SpState_ID, a.BegDat,
-         a.EndDat, a.NKar, a.FullName, a.Name, a.SpKvartal_ID, a.KNum, a.KNum2, a.Kadastr, a.IsDel
+         a.EndDat, a.NKar, a.FullName, a.Name, a.SpKvartal_ID, a.KNum, a.KNum2, a.Kadastr, a.IsDel,
+         a.KNumDat, CAST(a.Prim AS text) AS Prim, CAST(a.OtherInfo AS text) AS OtherInfo, a.IsSMBusiness, a.IsNoReg,
+         CAST(a.SpCreateReason_ID AS integer) AS SpCreateReason_ID, CAST(a.SpArhReason_ID AS integer) AS SpArhReason_ID,
+         CAST(a.NormalKNum AS text) AS NormalKNum
     FROM Appart a
   UNION ALL
   SELECT l.ID, l.Main_ID, l.Parent_ID, l.Obj_ID, l.SpReestr_ID, l.SpBase_ID, l.SpState_ID, l.BegDat,
          l.EndDat, l.NKar, CAST(l.Descript AS varchar(8000)), CAST(NULL AS varchar(1024)), l.SpKvartal_ID,
-         CAST(l.KNum AS varchar(128)), CAST(NULL AS varchar(32)), l.Kadastr, l.IsDel
+         CAST(l.KNum AS varchar(128)), CAST(NULL AS varchar(32)), l.Kadastr, l.IsDel,
+         l.KNumDat, CAST(l.Prim AS text), CAST(l.OtherInfo AS text), l.IsSMBusiness, l.IsNoReg,
+         CAST(l.SpCreateReason_ID AS integer), CAST(l.SpArhReason_ID AS integer), CAST(l.NormalKNum AS text)
     FROM Land l;
 
 -- Coefficients of property objects and land plots in one list (IsLand 'Y' for land).

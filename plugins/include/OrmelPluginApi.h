@@ -34,6 +34,7 @@ using OPWindowId = uintptr_t;
 
 inline constexpr OPHRESULT OP_S_OK = 0;
 inline constexpr OPHRESULT OP_S_FALSE = 1;
+inline constexpr OPHRESULT OP_E_NOTIMPL = static_cast<OPHRESULT>(0x80004001u);
 inline constexpr OPHRESULT OP_E_NOINTERFACE = static_cast<OPHRESULT>(0x80004002u);
 inline constexpr OPHRESULT OP_E_POINTER = static_cast<OPHRESULT>(0x80004003u);
 inline constexpr OPHRESULT OP_E_FAIL = static_cast<OPHRESULT>(0x80004005u);
@@ -740,6 +741,31 @@ public:
     virtual OPHRESULT GetRecordReestrID(int32_t* AResult) = 0;
 };
 
+// A page a plug-in adds to a register filter window: the plug-in writes the query of its condition (the
+// IDs of the register's records), its readable text and an Exists text; the window reads them each
+// time it builds its filter.
+class IOPFilterTab : public IOPUnknown {
+public:
+    static constexpr OPGUID IID = OPGuid("{3E0B5C1A-7F43-4B8E-9C2D-5A61E4F09B27}");
+    virtual OPHRESULT SetWhereSQLText(OPString AValue) = 0;
+    virtual OPHRESULT SetDescText(OPString AValue) = 0;
+    virtual OPHRESULT SetExistsSQLText(OPString AValue) = 0;
+    virtual OPHRESULT SetFilterButtonAction(IOPAction* AAction) = 0;
+};
+
+// A register filter window offered to the filter plug-ins. A window answers OP_E_NOTIMPL for what it
+// does not do.
+class IOPFilterForm : public IOPUnknown {
+public:
+    static constexpr OPGUID IID = OPGuid("{A9295C51-B567-4C3F-9282-34107F76883E}");
+    // AReserved is not read; the page goes before the window's last page ("SQL").
+    virtual OPHRESULT CreateNewTab(IOPUnknown* AReserved, OPString ACaption, OPBool AShowExistsPanel, IOPFilterTab** AResult) = 0;
+    // The window shown for a plug-in's special conditions: 1 applied, 2 cancelled.
+    virtual OPHRESULT ShowForSpecialFilteringConditions(int32_t* AResult) = 0;
+    virtual OPHRESULT GetWhereFilterSQL(OPString* AResult) = 0;
+    virtual OPHRESULT GetFilterStr(OPString* AResult) = 0;
+};
+
 // Grid event data: IOPEventGridDrawCellInfo and IOPEventGridMenuPopupInfo share one GUID; the event
 // that brings them tells which.
 class IOPEventGridDrawCellInfo : public IOPUnknown {
@@ -770,7 +796,7 @@ inline constexpr OPGUID IID_IOPQueryLibraryForm = OPGuid("{A3D30C93-2CD9-41C9-BD
 inline constexpr OPGUID IID_IOPQueryLibraryEditorForm = OPGuid("{5A2E6C04-C440-40C4-95F4-C2B6DA5A1B05}");
 inline constexpr OPGUID IID_IOPSimpleForm = OPGuid("{77C9720B-2900-42AF-876C-08418BAA70A7}");
 inline constexpr OPGUID IID_IOPSpisForm = IOPSpisForm::IID;
-inline constexpr OPGUID IID_IOPFilterForm = OPGuid("{A9295C51-B567-4C3F-9282-34107F76883E}");
+inline constexpr OPGUID IID_IOPFilterForm = IOPFilterForm::IID;
 
 // ---- the exports of a plug-in library (only Zorv_InitPluginCore is required)
 

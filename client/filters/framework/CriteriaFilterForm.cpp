@@ -6,6 +6,8 @@
 #include "client/services/core/ConstEditors.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/Registers.h"
 #include "client/services/rights/StateLists.h"
@@ -80,6 +82,8 @@ QStringList OperatorItems(TOps AOps)
     case TOps::Refs: return refs;
     case TOps::RefsA: return refs + QStringList {U("Отсутствует")};
     case TOps::Presence: return {QString(), U("Присутствует"), U("Отсутствует")};
+    case TOps::PresenceLast: return {U("Присутствует"), U("Отсутствует"), QString()};
+    case TOps::TextG: return texts + QStringList {U("В группе"), U("Не в группе")};
     case TOps::YesNo: return {QString(), U("Да"), U("Нет")};
     case TOps::Filled: return {QString(), U("Заполнено"), U("Не заполнено")};
     case TOps::Fixed: return {};
@@ -255,6 +259,10 @@ void TCriteriaFilterFrm::FormCreate()
     PopupMenu1 = clear.Menu;
     N1 = clear.Item;
     N2 = clear.FullItem;
+    if (!FDecl.ClearMenu) {
+        ClearFilterBtn->setMenu(nullptr);
+        ClearFilterBtn->setPopupMode(QToolButton::DelayedPopup);
+    }
 
     const TModeMenu ok = AttachModeMenu(
         *OkFilterBtn, *this, [this](TFilterType AMode) { OkFilter(AMode); }, [this] { UpdateModeItems(); });
@@ -361,9 +369,12 @@ void TCriteriaFilterFrm::ClearFilterEdits(bool AFullClear)
         }
     }
     ResetFilterEditors(this);
-    for (auto& [name, e] : FEditors)
+    for (auto& [name, e] : FEditors) {
         if (auto* n = dynamic_cast<ui::TOrmelCurrencyEdit*>(e.Value))
             n->setValue(kNoNumber);
+        if (e.Op && e.Row->Ops == TOps::PresenceLast)
+            e.Op->setCurrentIndex(e.Op->count() - 1);
+    }
     ChoosePreset(preset);
     TopEdit->clear();
     if (services::HasServices())
@@ -381,6 +392,12 @@ void TCriteriaFilterFrm::ClearFilterEdits(bool AFullClear)
             // the defaults are a help, the window works without them
         }
     }
+    ClearOwn(AFullClear);
+}
+
+bool TCriteriaFilterFrm::ChainMode() const
+{
+    return (!FDecl.ChainItems.isEmpty() && SubObjEdit->currentIndex() > 0) || (FDecl.ExtraCheckIsChain && ExtraCB->isChecked());
 }
 
 void TCriteriaFilterFrm::showEvent(QShowEvent* AEvent)
@@ -524,6 +541,69 @@ void TCriteriaFilterFrm::SetRowVisible(const QString& AName, bool AVisible)
             }
 }
 
+QToolButton* TCriteriaFilterFrm::AddChooseButton(
+    const QString& AName, const char* AActionName, const QString& AHint, std::function<void()> AChoose)
+{
+    QWidget* w = Editor(AName);
+    if (!w || !w->parentWidget())
+        return nullptr;
+    auto* action = new QAction(U("..."), this);
+    action->setObjectName(QString::fromLatin1(AActionName));
+    action->setToolTip(AHint);
+    connect(action, &QAction::triggered, this, [AChoose = std::move(AChoose)] {
+        try {
+            AChoose();
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+    });
+    auto* button = new QToolButton(w->parentWidget());
+    button->setDefaultAction(action);
+    button->setObjectName(QString::fromLatin1(AActionName) + QStringLiteral("Btn"));
+    // beside the editor in its row, whatever layout the row is
+    for (QBoxLayout* l : w->parentWidget()->findChildren<QBoxLayout*>())
+        if (const int i = l->indexOf(w); i >= 0) {
+            l->insertWidget(i + 1, button);
+            return button;
+        }
+    if (auto* l = qobject_cast<QBoxLayout*>(w->parentWidget()->layout()); l && l->indexOf(w) >= 0) {
+        l->insertWidget(l->indexOf(w) + 1, button);
+        return button;
+    }
+    for (QFormLayout* f : findChildren<QFormLayout*>())
+        for (int i = 0; i < f->rowCount(); ++i)
+            if (f->itemAt(i, QFormLayout::FieldRole) && f->itemAt(i, QFormLayout::FieldRole)->widget() == w) {
+                auto* holder = new QWidget(w->parentWidget());
+                auto* h = new QHBoxLayout(holder);
+                h->setContentsMargins(0, 0, 0, 0);
+                f->removeWidget(w);
+                h->addWidget(w, 1);
+                h->addWidget(button);
+                f->setWidget(i, QFormLayout::FieldRole, holder);
+                return button;
+            }
+    return button;
+}
+
+void TCriteriaFilterFrm::ChooseSubjectName(const QString& AName)
+{
+    services::SprChoice().Choose = false;
+    const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
+    if (!services::ShowUrFizSpis(item, 0, true, QString(), QString()) || !services::SprChoice().Choose)
+        return;
+    SetText(AName, services::SprChoice().Name.AsString());
+}
+
+void TCriteriaFilterFrm::ChooseFromBook(const QString& AName, const QString& ABook, const QString& ACaption)
+{
+    services::SprChoice().Choose = false;
+    const TCriterionDecl* row = Criterion(AName);
+    db::TDataSet* book = row && row->Book ? &services::Services().RefBook(QString::fromLatin1(row->Book)) : nullptr;
+    if (!services::ShowSpr(book, ABook, ACaption, true, this, nullptr) || !services::SprChoice().Choose)
+        return;
+    CheckIDs(AName, {int(services::SprChoice().ID)});
+}
+
 void TCriteriaFilterFrm::SetOp(const QString& AName, const QString& AOperator)
 {
     if (ui::TOrmelComboBox* c = Op(AName)) {
@@ -661,7 +741,9 @@ void TCriteriaFilterFrm::BuildRow(const TCriterionDecl& ARow, TBuildState& AStat
     const QString caption = U(ARow.Caption);
     switch (ARow.Kind) {
     case TEditKind::Line:
-        AddTextCondition(column, caption, op, static_cast<QLineEdit*>(e.Value), into, AState.FilterStr, ARow.Cadastral);
+        // a cadastral list is of texts: its items quoted
+        AddTextCondition(
+            column, caption, op, static_cast<QLineEdit*>(e.Value), into, AState.FilterStr, ARow.Cadastral, ARow.Cadastral);
         break;
     case TEditKind::Codes:
         SyncKodMemo(static_cast<ui::TOrmelMemo*>(e.Value), e.Op);
@@ -756,13 +838,13 @@ bool TCriteriaFilterFrm::BuildFilterProc(TFilterType AFilterType)
     QString where = s.Where;
     FilterStr = s.FilterStr;
     if (!where.trimmed().isEmpty()) {
-        const bool chain = (!FDecl.ChainItems.isEmpty() && SubObjEdit->currentIndex() > 0)
-            || (FDecl.ExtraCheckIsChain && ExtraCB->isChecked());
+        const bool chain = ChainMode();
         where = ResolveFilterPlaceholders(where, chain ? QStringLiteral("All") : QString());
         if (NotCB->isChecked()) {
             where = QStringLiteral("NOT (") + where + CRLF + QLatin1Char(')');
             FilterStr = U("(отрицание) ") + FilterStr;
         }
+        where = WherePrefix() + where;
         if (chain && FDecl.ChainTable) {
             const QString t = QString::fromLatin1(FDecl.ChainTable);
             where = QStringLiteral("Exists(Select AllM.ID From ") + t + QStringLiteral(" AllM") + CRLF
@@ -771,6 +853,7 @@ bool TCriteriaFilterFrm::BuildFilterProc(TFilterType AFilterType)
                 + QLatin1Char(')');
         }
     }
+    FinishComposedWhere(where);
     WhereFilterSQL = where;
     QString sql = FilterSQL;
     MergeFilterSQL(AFilterType, PredFilterSQL, WhereFilterSQL, sql, FilterStr, FinalWhereFilterSQL);

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -55,6 +56,8 @@ enum class TOps : uint8_t {
     Refs, // "=", "<>", "Не заполнено", "Заполнено"
     RefsA, // Refs + "Отсутствует"
     Presence, // "", "Присутствует", "Отсутствует"
+    PresenceLast, // "Присутствует", "Отсутствует", "" (cleared to the blank last item)
+    TextG, // Text + "В группе", "Не в группе"
     YesNo, // "", "Да", "Нет"
     Filled, // "", "Заполнено", "Не заполнено"
     Fixed, // no combo: "="
@@ -126,6 +129,7 @@ struct TFilterDecl {
     const char* FullClearCaption = "Очистить полностью";
     bool WithNegation = true;
     bool ClearDefaultsAlways = false; // the defaults after a plain clear also under a chosen preset
+    bool ClearMenu = true; // false: "Очистить" always clears not fully, with no drop-down
     QStringList ChainItems = {}; // SubObjEdit's items: the modes over all rows of a chain
     const char* ChainTable = nullptr; // "Arenda": the table of the chain's rows
     const char* ExtraCheck = nullptr; // a check box of the bottom panel (ClosedCB)
@@ -211,6 +215,13 @@ public:
     QWidget* Tab(const QString& AName) const;
     // Shows or hides a criterion's whole row (its label, operator and editor).
     void SetRowVisible(const QString& AName, bool AVisible);
+    // A button right of a criterion's editor (its action named AActionName) that fills it by a choice.
+    QToolButton* AddChooseButton(
+        const QString& AName, const char* AActionName, const QString& AHint, std::function<void()> AChoose);
+    // The subjects register in choose mode: the chosen subject's name becomes the criterion's text.
+    void ChooseSubjectName(const QString& AName);
+    // A book in choose mode: the chosen entry alone ticked in the criterion's list.
+    void ChooseFromBook(const QString& AName, const QString& ABook, const QString& ACaption);
     const TFilterDecl& Decl() const { return FDecl; }
     const services::TReestrMenuItem& ReestrItem() const { return ReestrMenuItem; }
     static bool CanUseFilterSQL();
@@ -234,6 +245,14 @@ protected:
     virtual void PrepareForReestr() { }
     // The condition ready; the chain modes and negation come after this.
     virtual void FinishWhere(TBuildState& /*AState*/) { }
+    // Whether the placeholders stand for all rows of a chain ("All") and the chain wraps the condition.
+    virtual bool ChainMode() const;
+    // After negation, before the chain's wrapper: a prefix of the window's own.
+    virtual QString WherePrefix() const { return {}; }
+    // The composed condition, before it is merged with the previous one (the plug-in pages' conditions).
+    virtual void FinishComposedWhere(QString& /*AWhere*/) { }
+    // The window's own clearing, after the shared one (fragments, special conditions, plug-in pages).
+    virtual void ClearOwn(bool /*AFullClear*/) { }
     void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
     void done(int AResult) override;
