@@ -105,6 +105,27 @@ int32_t SessionUserOf(TUpdateRecordContext& c)
 
 } // namespace
 
+void SavedFilterBeforeUpdate(TUpdateRecordContext& c, const THandlerRow&)
+{
+    const int32_t user = SessionUserOf(c);
+    const QString refused = QStringLiteral("Сохраненные фильтры другого пользователя изменять нельзя!");
+    // a new or handed-over row belongs to the user who writes it
+    if (const db::TField* owner = c.DeltaDS.FindField(QStringLiteral("AdmUsers_ID")))
+        if ((c.UpdateKind == db::ukInsert || !owner->NewValue().IsEmpty()) && c.UpdateKind != db::ukDelete
+            && BlankToInt(owner->NewValue()) != user)
+            throw EOrmelError(refused);
+    if (c.UpdateKind == db::ukInsert)
+        return;
+    // a changed or deleted row is checked as it is stored, whatever the delta says it was
+    const db::TField* id = c.DeltaDS.FindField(QStringLiteral("ID"));
+    const int32_t rowID = id ? BlankToInt(id->OldValue()) : 0;
+    const std::unique_ptr<sql::ISqlResult> r
+        = c.Module->OrmelDB().SqlConnection().Execute(ServerStatement("SavedFilterBeforeUpdate_OwnerOfSavedFilter"),
+            {{QStringLiteral("ID"), Variant(rowID), TFieldType::ftInteger}});
+    if (!r || r->RowCount() == 0 || r->IsNull(0, 0) || r->Value(0, 0).AsInteger() != user)
+        throw EOrmelError(refused);
+}
+
 void UserStorageProvBeforeUpdateRecord(TUpdateRecordContext& c)
 {
     const int32_t user = SessionUserOf(c);

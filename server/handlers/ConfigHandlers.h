@@ -15,6 +15,8 @@ void AttributeBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow);
 // Default filters of the catalogue, and their assignments to users (cfg.DefFilter).
 void SpDefFilterBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow);
 void DefFilterBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow);
+// A user writes his own saved filters only: new rows are his, changed and deleted rows were his.
+void SavedFilterBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow);
 // The object types a reference record applies to: audited only.
 void SpTypeIDListBeforeUpdate(TUpdateRecordContext& c, const THandlerRow& ARow);
 

@@ -1,6 +1,6 @@
 // The saves of subjects, documents, files, accounting transactions, capital-repair rows, the
-// large-family queue, claims and inspection cards through their providers and handler rows, on a copy
-// of the demo database.
+// large-family queue, claims and inspection cards, and the users' saved filters through their providers
+// and handler rows, on a copy of the demo database.
 #include "HostThread.h"
 #include "ModuleAppServer.h"
 #include "PgTestDatabase.h"
@@ -345,4 +345,43 @@ TEST_F(SubjectQueueHandlersTest, ClaimsAndInspectionCards)
                     " + (select count(*) from zkPrescript where ID = 9441) + (select count(*) from Pict where ID = 9451)"
                     " + (select count(*) from zkCrossOrg where ID = 9461) + (select count(*) from Docs where ID = 9471)"),
         "0");
+}
+
+TEST_F(SubjectQueueHandlersTest, ASavedFilterIsWrittenByItsOwnerOnly)
+{
+    const std::string others = "select count(*) || '|' || string_agg(Description, ',' order by ID) from cfg.SavedFilter "
+                               "where AdmUsers_ID = 3";
+    const std::string before = Value(others);
+    ASSERT_NE(before.substr(0, 2), "0|");
+    // the logged-in user (1) keeps a filter of his own
+    auto mine = Open("SavedFilterProv", {{"Key_ID", Variant(1)}});
+    mine->Append();
+    mine->FieldByName("ID").SetValue(Variant(int32_t(9811)));
+    mine->FieldByName("AdmUsers_ID").SetValue(Variant(int32_t(1)));
+    mine->FieldByName("cfgSpMenu_ID").SetValue(Variant(int32_t(10)));
+    mine->FieldByName("WhereSQL").SetValue(Variant(QStringLiteral("M.SpState_ID = 2")));
+    mine->FieldByName("Description").SetValue(Variant(QStringLiteral("Мой")));
+    mine->Post();
+    EXPECT_EQ(Save(*mine).toStdString(), "");
+    EXPECT_EQ(Value("select AdmUsers_ID || '|' || Description from cfg.SavedFilter where ID = 9811"), "1|Мой");
+    // nor a row for another user, nor another user's rows changed, handed over or deleted
+    mine->Append();
+    mine->FieldByName("ID").SetValue(Variant(int32_t(9812)));
+    mine->FieldByName("AdmUsers_ID").SetValue(Variant(int32_t(3)));
+    mine->FieldByName("cfgSpMenu_ID").SetValue(Variant(int32_t(10)));
+    mine->Post();
+    EXPECT_NE(Save(*mine).toStdString(), "");
+    Set(*mine, 9811, "AdmUsers_ID", Variant(int32_t(3)));
+    EXPECT_NE(Save(*mine).toStdString(), "");
+    auto theirs = Open("SavedFilterProv", {{"Key_ID", Variant(3)}});
+    ASSERT_GT(theirs->RecordCount(), 0);
+    theirs->First();
+    const int32_t theirID = theirs->FieldByName("ID").AsInteger();
+    Set(*theirs, theirID, "Description", Variant(QStringLiteral("чужой")));
+    EXPECT_NE(Save(*theirs).toStdString(), "");
+    Delete(*theirs, theirID);
+    EXPECT_NE(Save(*theirs).toStdString(), "");
+    EXPECT_EQ(Value(others), before);
+    EXPECT_EQ(Value("select count(*) from cfg.SavedFilter where ID = 9812"), "0");
+    EXPECT_EQ(Value("select AdmUsers_ID from cfg.SavedFilter where ID = 9811"), "1");
 }

@@ -1,0 +1,1 @@
+select AdmUsers_ID from cfg.SavedFilter where ID = :ID
