@@ -61,7 +61,9 @@ INSERT INTO krSpReestr (ID, Name, CanModify) VALUES (101, 'Жилой фонд',
 INSERT INTO krSpNPType (ID, Name, SpMainNPType_ID, ForNach_ID) VALUES
   (1, 'Взнос на капитальный ремонт', 1, 11), (2, 'Оплата взноса', 2, 11),
   (11, 'Начисление взноса за период', 1, 11), (12, 'Начисление пени', 1, 12), (13, 'Оплата пени', 2, 12),
-  (20, 'Входящее сальдо', 20, 11);
+  (20, 'Входящее сальдо', 20, 11),
+  -- the payment documents of the operators: contributions and penalties received
+  (21, 'Поступление взносов от оператора', 2, 11), (22, 'Поступление пени от оператора', 2, 12);
 INSERT INTO krSpSubj (ID, Name, Subj_ID, krSpReestr_ID, DefAutoFix, SpPeriodType_ID, SubjName, StartKapRemontDat) VALUES
   (1, 'ООО «УК Уютный дом»', 306, 101, 'Y', 1, 'ООО «УК Уютный дом»', '2015-01-01');
 

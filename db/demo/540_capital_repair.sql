@@ -12,7 +12,9 @@ insert into krProtocol (ID, krPlatOper_ID, Obj_ID, SpOperStatus_ID) values
   (1, 1, 123, 0), (2, 1, 110, 0), (3, 1, 111, 0);
 
 insert into krppJournal (ID, krSpReestr_ID, krSpSubj_ID, krSpNPType_ID, PlatNum, Dat, OnDat, Summa, Prim, AddUser_ID, AddDat) values
-  (1, 101, 1, 2, '3301', '2024-02-20', '2024-02-20', 1245.60, 'Взнос за январь 2024', 1, '2024-02-21');
+  (1, 101, 1, 2, '3301', '2024-02-20', '2024-02-20', 1245.60, 'Взнос за январь 2024', 1, '2024-02-21'),
+  -- received and not yet distributed onto the premises
+  (3, 101, 1, 21, '3560', '2024-05-15', '2024-05-14', 2518.32, 'Реестр платежей оператора за апрель 2024', 1, '2024-05-16');
 
 insert into krNachPlat (ID, Obj_ID, Subj_ID, krSpReestr_ID, krSpSubj_ID, krSpNPType_ID, SpPeriod_ID, God, Dat, Summa, AddSumma,
                         krppJournal_ID, krPlatOper_ID, IsManual, IsBlocked, SpUNPState_ID, AddUser_ID, AddDat) values

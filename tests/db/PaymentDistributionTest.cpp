@@ -18,6 +18,8 @@ namespace {
 // 9396 (by payer): 9551 of 9731, 9552 of an unknown number, 9553 without one, 9554 already settled,
 // 9555 of 9736 who keeps accounts per contract (9684).
 constexpr const char* kFixture = R"(
+    -- the fixture's documents in state 2 take distributions: a posting state of its own
+    insert into SpPlatState (ID, Name, BuhEnabled) values (2, 'Распознан', 'Y');
     insert into SpUNPThreme (ID, Name, SpPeriodType_ID) values (9397, 'Месяцы', 1);
     insert into SpUNPReestr (ID, Name, UNP_Ar, SpUNPThreme_ID) values (9391, 'Распр', 'N', 9397), (9396, 'По субъектам', 'N', null);
     insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, INN, UNP_Ar) values

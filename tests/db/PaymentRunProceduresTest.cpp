@@ -16,6 +16,8 @@ namespace {
 // not exist, 9323 is an instalment scheme; contract 9611 has one scheme row, 9612 is closed; 9613 and
 // 9614 are buy-outs of register 202, by the instalment scheme and another.
 constexpr const char* kFixture = R"(
+    -- the fixture's documents in state 2 take distributions: a posting state of its own
+    insert into SpPlatState (ID, Name, BuhEnabled) values (2, 'Распознан', 'Y');
     insert into SpMainNPType (ID, Name) values (20, 'Сальдо') on conflict (ID) do nothing;
     insert into SpUNPType (ID, Name, SpMainNPType_ID, ForNach_ID) values
       (9911, 'Начисление АП', 1, 11), (9912, 'Оплата АП', 2, 11);

@@ -42,14 +42,14 @@ const char* const kNotYetBuilt[]
         "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm", "TCreateFrm", "TDistributionObjCMCFrm", "TDocsAccountingPropertySpisFrm",
         "TFormulaFrm", "TFormulaFrm2", "TImportExFrm", "TImportFrm", "TIncomeForecastingSpisFrm", "TIskCardFrm.ObjectCard",
         "TIskMeetingSpisFrm", "TkrAutoFixFrm", "TkrAutoIncObjFrm", "TkrAutoPlatObjFrm", "TkrAutoReturnPlatFrm", "TkrFixOperFrm",
-        "TkrPlatOperFrm", "TkrppJournalFrm", "TkrSourceDocFrm", "TkrSourceDocRevisionFrm", "TLArendaCardFrm.FirstInit",
-        "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageDocksReestrFrm", "TManageRepObjFrm",
-        "TManageReportsFrm", "TMapFrm.InMainForm", "TMessageDlgWithObjListFrm", "TProtocolMassOperFrm", "TReNumCMCFrm",
-        "TSavedFilterSettingsFrm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm",
-        "TSpReestrFrm", "TSpReestrMenuFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm",
-        "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm",
-        "TUIPJournalFrm", "TUPlatOperFrm", "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard",
-        "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
+        "TkrPlatOperFrm", "TkrSourceDocFrm", "TkrSourceDocRevisionFrm", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard",
+        "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageDocksReestrFrm", "TManageRepObjFrm", "TManageReportsFrm",
+        "TMapFrm.InMainForm", "TMessageDlgWithObjListFrm", "TProtocolMassOperFrm", "TReNumCMCFrm", "TSavedFilterSettingsFrm",
+        "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSpReestrMenuFrm",
+        "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init",
+        "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm",
+        "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage",
+        "TzkPlanSpisFrm", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
