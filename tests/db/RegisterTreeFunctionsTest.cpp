@@ -11,6 +11,7 @@ namespace {
 // (property and land leases), 906 (leases and tax potential), 907 (a type without a query kind).
 constexpr const char* kFixture = R"(
     insert into cfg.SpMenuGroup (ID, Name) values (900, 'test');
+    insert into cfg.SpType (ID, Name, CanModify) values (9907, 'Без вида запроса', 'N');
     insert into cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, FilterSQL, IsDel) values
       (900, 900, 900, null, 1, true, 'Root', ' A = 1 ', 'N'),
       (901, 900, 900, 900, 1, false, 'Leaf', 'B = 2', 'N'),
@@ -22,7 +23,7 @@ constexpr const char* kFixture = R"(
       (907, 900, 907, null, 4, false, 'Repair', null, 'N');
     insert into cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) values
       (900, 901, 2, 1), (901, 901, 1, 2), (902, 903, 20, 1), (903, 904, 17, 1),
-      (904, 905, 113, 1), (905, 905, 157, 2), (906, 906, 113, 1), (907, 906, 154, 2), (908, 907, 101, 1);
+      (904, 905, 113, 1), (905, 905, 157, 2), (906, 906, 113, 1), (907, 906, 154, 2), (908, 907, 9907, 1);
 )";
 
 class RegisterTreeFunctions : public FixtureSuite {
