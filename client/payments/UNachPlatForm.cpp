@@ -13,6 +13,7 @@
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/money/PaymentJournalOps.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/money/PaymentRuns.h"
 #include "client/services/openers/GridHelpers.h"
@@ -339,6 +340,9 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
     AutoNachPenjaN = OperMenu->addAction(QStringLiteral("Автоматическое начисление пени и процентов"));
     AutoCalcAPN = OperMenu->addAction(QStringLiteral("Автоматический расчет планируемой платы"));
     AutoNachSaldoN = OperMenu->addAction(QStringLiteral("Автоматическое начисление сальдо"));
+    OperMenu->addSeparator();
+    RePlatN = OperMenu->addAction(QStringLiteral("Перераспределить платеж"));
+    RePlatN->setObjectName(QStringLiteral("RePlatN"));
     OperMenu->addSeparator();
     ShowAllN = OperMenu->addAction(QStringLiteral("Отображать справочные записи"));
     ShowAllN->setCheckable(true);
@@ -1260,6 +1264,30 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
         ran = services::RunAutoCalcAP(UNPReestr, Reestr, true, name, subj);
     else if (AAction == AutoNachSaldoN)
         ran = services::RunAutoNachSaldo(UNPReestr, true, subj, name);
+    else if (AAction == RePlatN) {
+        if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+            return;
+        if (Int(CDS_, "UPPJournal_ID") == 0) {
+            services::ShowError(QStringLiteral("Операция недопустима для платежей ручного ввода."));
+            return;
+        }
+        // the re-split works on the saved row: unsaved rows of the list are saved with the card first
+        if (Editing(CDS_) || Changes(CDS_) > 0) {
+            services::ShowWarning(QStringLiteral("Перед перераспределением платежа сохраните изменения карточки."));
+            return;
+        }
+        try {
+            ran = services::RePlat(CDS, CDS_, QString());
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+            return;
+        }
+        if (ran)
+            RefreshCard(0, false);
+        return;
+    }
     if (ran)
         RefreshCard(CDS_ && !CDS_->IsEmpty() ? Int(CDS_, "ID") : 0, false);
 }

@@ -1,6 +1,7 @@
 #include "client/shell/MoneyWindowsOfProgram.h"
 
 #include "client/payments/PlatChooseForm.h"
+#include "client/payments/RePlatForms.h"
 #include "client/payments/ppCorrectForm.h"
 #include "client/payments/ppGetSumForm.h"
 #include "client/reports/QueryOption.h"
@@ -106,6 +107,7 @@ void InstallMoneyWindows()
         };
     payments::InstallDistributionDialog();
     payments::InstallCorrectionDialogs();
+    payments::InstallRePlatDialogs();
     if (!w.ChooseSubject)
         w.ChooseSubject = [](const QString& AFilter, const std::vector<std::pair<QString, Variant>>& AParams,
                               const QString& ACaption, services::TChosenSubject& AChosen) {

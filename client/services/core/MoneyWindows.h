@@ -39,12 +39,14 @@ struct TChosenSubject {
     QString INN, Name;
 };
 
-// The re-split dialog of one payment: the two datasets' defaults in, the user's values out.
+// The re-split dialog of one payment: the caller's list and the payment rows positioned on the row,
+// the register's default kinds in, the user's values out.
 struct TRePlatDialog {
+    db::TDataSet *Source = nullptr, *Row = nullptr;
     int SpUNPType1 = 0, SpUNPType2 = 0;
     int SubjID = 0, ArendaID = 0;
     int UNPType1 = 0, UNPType2 = 0;
-    double Sum1 = 0, Sum2 = 0;
+    Currency Sum1, Sum2;
 };
 
 // The reports window's arguments.

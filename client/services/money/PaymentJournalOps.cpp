@@ -355,7 +355,7 @@ bool CorrectPlat(db::TDataSet* AJournal, int AReestr)
     return true;
 }
 
-bool RePlat(db::TDataSet*, db::TDataSet* AAccrual, const QString& AComment)
+bool RePlat(db::TDataSet* AAccrualCard, db::TDataSet* AAccrual, const QString& AComment)
 {
     if (IsDataSetEmpty(AAccrual))
         return false;
@@ -373,6 +373,8 @@ bool RePlat(db::TDataSet*, db::TDataSet* AAccrual, const QString& AComment)
     if (!CheckUNPReestrRight(reestr, 19700))
         return false;
     TRePlatDialog dialog;
+    dialog.Source = AAccrualCard;
+    dialog.Row = AAccrual;
     db::TDataSet* types = MoneyRefDataSet(QStringLiteral("SpUNPTypeCDS"));
     struct TClearFilter {
         db::TDataSet* DS;
@@ -390,8 +392,8 @@ bool RePlat(db::TDataSet*, db::TDataSet* AAccrual, const QString& AComment)
     Variant newID {int32_t(0)}, err {AComment};
     const int r = Server()
                       .Call(QStringLiteral("URePlat"), int32_t(reestr), int32_t(RowInt(AAccrual, "ID")), int32_t(dialog.SubjID),
-                          int32_t(dialog.ArendaID), int32_t(dialog.UNPType1), dialog.Sum1, int32_t(dialog.UNPType2), dialog.Sum2,
-                          newID, err)
+                          int32_t(dialog.ArendaID), int32_t(dialog.UNPType1), dialog.Sum1.ToDouble(), int32_t(dialog.UNPType2),
+                          dialog.Sum2.ToDouble(), newID, err)
                       .AsInteger();
     if (r != 0)
         throw EOrmelError(err.AsString());
