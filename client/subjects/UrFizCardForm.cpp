@@ -278,7 +278,8 @@ const TCardDecl& TUrFizCardFrm::Declaration()
         };
         c.SubForms = {{QStringLiteral("NReestr"), QStringLiteral("T_NReestrFrm"), QStringLiteral("NReestr")},
             {QStringLiteral("PodReestr"), QStringLiteral("T_PodReestrFrm"), QStringLiteral("PodReestr")},
-            {QStringLiteral("Pasp"), QStringLiteral("T_PaspFrm"), QStringLiteral("Pasp")}};
+            {QStringLiteral("Pasp"), QStringLiteral("T_PaspFrm"), QStringLiteral("Pasp")},
+            {QStringLiteral("Tel"), QStringLiteral("T_TelFrm"), QStringLiteral("Tel")}};
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("INN"),
             QStringLiteral("DocsIn_ID"), QStringLiteral("DocsOut_ID"), QStringLiteral("NReestr"), QStringLiteral("DReestr"),
             QStringLiteral("OldInKazna"), QStringLiteral("InKazna"), QStringLiteral("BalObjINCounter"), QStringLiteral("BalID"),
@@ -312,6 +313,7 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
     QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("NReestr")); });
     QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("PodReestr")); });
     QObject::connect(BankBtn, &QPushButton::clicked, this, [this] { ShowBank(); });
+    QObject::connect(TelBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("Tel")); });
     QObject::connect(PaspBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("Pasp")); });
 }
 
@@ -1036,8 +1038,8 @@ void TUrFizCardFrm::EditPeriodRows(const QString& AAlias)
             rows->CancelUpdates();
         return;
     }
-    // the identity form copied the document valid today itself
-    if (AAlias == QLatin1String("Pasp"))
+    // the identity and contacts forms wrote what the subject keeps of them themselves
+    if (AAlias == QLatin1String("Pasp") || AAlias == QLatin1String("Tel"))
         return;
     // the row in force is the subject's copy
     const double today = TDateTime::Today().Value();

@@ -221,8 +221,11 @@ CALL core.CreateRefBook('SpMonth');
 
 CALL core.CreateRefBook('SpTelType');
 
--- Kinds of phone owner.
-CALL core.CreateRefBook('SpTelVlad');
+-- Kinds of phone owner; a post can make its holder the head or the chief accountant.
+CALL core.CreateRefBook('SpTelVlad', $$
+    IsDir char(1) DEFAULT 'N',
+    IsBuh char(1) DEFAULT 'N'
+$$);
 
 CALL core.CreateRefBook('SpEdIzm', $$
     Code varchar(32)

@@ -252,7 +252,7 @@ void ShowUrFizFamily(int AUrFizID, int AEditMode)
 
 void ShowUrFizTel(int AUrFizID, int AEditMode)
 {
-    ShowSubjectDetail(AUrFizID, AEditMode, "TelCDS", "T_TelFrm", false);
+    ShowSubjectDetail(AUrFizID, AEditMode, "TelCDS_", "T_TelFrm", false);
 }
 
 void ShowUrFizBank(int AUrFizID, int AEditMode, int AOldDocID)

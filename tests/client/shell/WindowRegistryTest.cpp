@@ -33,23 +33,22 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 }
 
 // The windows the openers reach that later issues build; a window built leaves this list.
-const char* const kNotYetBuilt[]
-    = {"T_ApArPartsFrm", "T_buhTransFrm", "T_CreditPayParamsFrm", "T_DocFrm", "T_FamilyFrm", "T_NPArhReasonFrm", "T_TelFrm",
-        "TAppUnLockFrm", "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard", "TArhFrm", "TArSpisFrm", "TArSpisFrm.OnPage",
-        "TAutoNachCreditPlatFrm", "TBalObjExportFrm", "TBaseFrm", "TBuhBlockSumFrm", "TBuhFutureSumFrm", "TBuhPlanFrm",
-        "TBuildCardFrm.Init", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCardLockFrm",
-        "TChangeOwnerMasterFrm", "TChangeReestrMasterFrm", "TCMCCardFrm.ObjectCard", "TCMCRenumReasonFrm", "TCMCSpisFrm",
-        "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm", "TCreateFrm", "TDistributionObjCMCFrm", "TDocsAccountingPropertySpisFrm",
-        "TFormulaFrm", "TFormulaFrm2", "TImportExFrm", "TImportFrm", "TIncomeForecastingSpisFrm", "TIskCardFrm.ObjectCard",
-        "TIskMeetingSpisFrm", "TkrAutoFixFrm", "TkrAutoIncObjFrm", "TkrAutoPlatObjFrm", "TkrAutoReturnPlatFrm", "TkrFixOperFrm",
-        "TkrPlatOperFrm", "TkrSourceDocFrm", "TkrSourceDocRevisionFrm", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard",
-        "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageDocksReestrFrm", "TManageRepObjFrm", "TManageReportsFrm",
-        "TMapFrm.InMainForm", "TMessageDlgWithObjListFrm", "TProtocolMassOperFrm", "TReNumCMCFrm", "TSavedFilterSettingsFrm",
-        "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSpReestrMenuFrm",
-        "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init",
-        "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm",
-        "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage",
-        "TzkPlanSpisFrm", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
+const char* const kNotYetBuilt[] = {"T_ApArPartsFrm", "T_buhTransFrm", "T_CreditPayParamsFrm", "T_DocFrm", "T_FamilyFrm",
+    "T_NPArhReasonFrm", "TAppUnLockFrm", "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard", "TArhFrm", "TArSpisFrm",
+    "TArSpisFrm.OnPage", "TAutoNachCreditPlatFrm", "TBalObjExportFrm", "TBaseFrm", "TBuhBlockSumFrm", "TBuhFutureSumFrm",
+    "TBuhPlanFrm", "TBuildCardFrm.Init", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCardLockFrm",
+    "TChangeOwnerMasterFrm", "TChangeReestrMasterFrm", "TCMCCardFrm.ObjectCard", "TCMCRenumReasonFrm", "TCMCSpisFrm",
+    "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm", "TCreateFrm", "TDistributionObjCMCFrm", "TDocsAccountingPropertySpisFrm",
+    "TFormulaFrm", "TFormulaFrm2", "TImportExFrm", "TImportFrm", "TIncomeForecastingSpisFrm", "TIskCardFrm.ObjectCard",
+    "TIskMeetingSpisFrm", "TkrAutoFixFrm", "TkrAutoIncObjFrm", "TkrAutoPlatObjFrm", "TkrAutoReturnPlatFrm", "TkrFixOperFrm",
+    "TkrPlatOperFrm", "TkrSourceDocFrm", "TkrSourceDocRevisionFrm", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard",
+    "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageDocksReestrFrm", "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm",
+    "TMessageDlgWithObjListFrm", "TProtocolMassOperFrm", "TReNumCMCFrm", "TSavedFilterSettingsFrm", "TSpAttributesFrm",
+    "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSpReestrMenuFrm", "TSprMoreFieldsFrm",
+    "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard",
+    "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm", "TUserRightsDynamicFrm",
+    "TUserRightsFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm", "TzkSpEtapFrm",
+    "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {

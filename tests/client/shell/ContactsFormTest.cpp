@@ -1,0 +1,248 @@
+// A subject's contacts over a real ormhost on the demo database: the subject card's "Контакты" opens them,
+// a post brings its head and accountant marks and renames the full title, overlapping heads are refused,
+// and with DirAndBuhInContacts the card's head and accountant follow the contacts in force today.
+#include "MainWindowFixture.h"
+#include "client/details/TelForm.h"
+#include "client/forms/CardForm.h"
+#include "client/services/core/Constants.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "client/subjects/UrFizCardForm.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::TMainReestrPage;
+using client::details::T_TelFrm;
+using client::subjects::TUrFizCardFrm;
+
+namespace {
+
+// Answers every box of the window layer shown while it lives with its first button.
+struct BoxAnswerer {
+    QTimer Timer;
+    BoxAnswerer()
+    {
+        Timer.setInterval(20);
+        QObject::connect(&Timer, &QTimer::timeout, [] {
+            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget()))
+                d->Buttons[0]->click();
+        });
+        Timer.start();
+    }
+};
+
+TEST(ContactsTitle, ThePostIsRenamedInTheFullTitleWhateverItsCase)
+{
+    struct {
+        const char *Title, *Old, *New, *Expected;
+    } const cases[] = {
+        {"руководитель отдела аренды", "Руководитель", "Главный бухгалтер", "Главный бухгалтер отдела аренды"},
+        {"РУКОВОДИТЕЛЬ группы, руководитель отдела", "Руководитель", "Приемная", "Приемная группы, Приемная отдела"},
+        {"   ", "Руководитель", "Главный бухгалтер", "Главный бухгалтер"},
+        {"", "", "Приемная", "Приемная"},
+        {"Секретарь", "Руководитель", "Приемная", "Секретарь"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(client::details::RetitlePost(QString::fromUtf8(c.Title), QString::fromUtf8(c.Old), QString::fromUtf8(c.New)),
+            QString::fromUtf8(c.Expected))
+            << c.Title;
+}
+
+class ContactsFormTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        FMain = std::make_unique<TMain>(*FDM);
+    }
+    void TearDown() override
+    {
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    void SetConst(const char* AName, const char* AValue)
+    {
+        Sql(std::string("delete from Const where WorkName = '") + AName + "'; select 1");
+        Sql(std::string("insert into Const (ID, WorkName, Val) values ((select coalesce(max(ID), 0) + 1 from Const), '") + AName
+            + "', '" + AValue + "'); select 1");
+        client::services::ClearConstCache();
+    }
+    TMainReestrPage* List(int ANode, int AID)
+    {
+        TMainReestrPage* page = FMain->Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(ANode) : nullptr;
+        if (!node)
+            return nullptr;
+        page->InitReestrMenuNode(node);
+        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return nullptr;
+        return page;
+    }
+    // The card's contacts, opened by its button; the test drives the form while it is shown.
+    void WithTelForm(TUrFizCardFrm& ACard, const std::function<void(T_TelFrm&)>& AWork)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<T_TelFrm*>(w); f && f->isVisible()) {
+                    ran = true;
+                    try {
+                        AWork(*f);
+                    } catch (const std::exception& e) {
+                        ADD_FAILURE() << "the form's work raised: " << e.what();
+                    }
+                    if (f->isVisible())
+                        f->reject();
+                    return;
+                }
+        });
+        ACard.TelBtn->click();
+        EXPECT_TRUE(ran) << "the button shows the contacts";
+    }
+    static void AddContact(T_TelFrm& AForm, int APost, const char* AFIO, const char* ATitle, double ABeg, double AEnd)
+    {
+        AForm.AddBtn->click();
+        db::TDataSet& r = *AForm.CDS_;
+        r.FieldByName(QStringLiteral("SpTelType_ID")).SetAsInteger(1);
+        r.FieldByName(QStringLiteral("TelNum")).SetAsString(QStringLiteral("+7 (863) 200-99-99"));
+        r.FieldByName(QStringLiteral("FIO")).SetAsString(QString::fromUtf8(AFIO));
+        r.FieldByName(QStringLiteral("TelVladPrim")).SetAsString(QString::fromUtf8(ATitle));
+        AForm.TelVladChanged(Variant(), Variant(int32_t(APost)));
+        r.FieldByName(QStringLiteral("SpTelVlad_ID")).SetAsInteger(APost);
+        r.FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(ABeg));
+        if (AEnd != 0)
+            r.FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(AEnd));
+        r.Post();
+    }
+    QStringList Said() const { return ClientFixture::Errors + ClientFixture::Warnings + Errors + Warnings + TitledBoxes; }
+    std::unique_ptr<TMain> FMain;
+};
+
+TEST_F(ContactsFormTest, AnOrganisationsHeadAndAccountantFollowTheContactsInForceAndAreSavedWithTheCard)
+{
+    SetConst("DirAndBuhInContacts", "Y");
+    const double today = std::floor(TDateTime::Today().Value());
+    TMainReestrPage* page = List(7, 312); // "Юридические лица"
+    ASSERT_NE(page, nullptr);
+    {
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+        card.show();
+        ASSERT_TRUE(card.TelBtn->isVisible() && card.TelBtn->isEnabled());
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Dir")).AsString(), QStringLiteral("Соколов В. Г."));
+        WithTelForm(card, [&](T_TelFrm& f) {
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Контакты"));
+            EXPECT_FALSE(f.PersonPanelShown());
+            EXPECT_TRUE(f.UrPanel->isVisible() && !f.FizPanel->isVisible());
+            EXPECT_TRUE(f.DirBuhPanel->isVisible());
+            EXPECT_EQ(f.CDS_->FieldByName(QStringLiteral("TelVlad")).DisplayLabel(), QStringLiteral("Должность"));
+            ASSERT_EQ(f.CDS_->RecordCount(), 1) << "the demo phone of the company";
+            // the demo phone's post is "Руководитель": taking "Главный бухгалтер" makes it the accountant's and
+            // renames the title
+            f.CDS_->Edit();
+            f.CDS_->FieldByName(QStringLiteral("FIO")).SetAsString(QStringLiteral("Орлова Е. Н."));
+            f.CDS_->FieldByName(QStringLiteral("TelVladPrim")).SetAsString(QStringLiteral("руководитель отдела учета"));
+            f.TelVladChanged(Variant(int32_t(1)), Variant(int32_t(4)));
+            f.CDS_->FieldByName(QStringLiteral("SpTelVlad_ID")).SetAsInteger(4);
+            EXPECT_EQ(f.CDS_->FieldByName(QStringLiteral("IsBuh")).AsString(), QStringLiteral("Y"));
+            EXPECT_EQ(f.CDS_->FieldByName(QStringLiteral("IsDir")).AsString(), QStringLiteral("N"));
+            EXPECT_EQ(
+                f.CDS_->FieldByName(QStringLiteral("TelVladPrim")).AsString(), QStringLiteral("Главный бухгалтер отдела учета"));
+            f.CDS_->Post();
+            // a head until yesterday, and one from today
+            AddContact(f, 1, "Соколов В. Г.", "Директор", today - 400, today - 1);
+            EXPECT_EQ(f.CDS_->FieldByName(QStringLiteral("IsDir")).AsString(), QStringLiteral("Y"));
+            AddContact(f, 1, "Лебедев А. А.", "Генеральный директор", today, 0);
+            EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+            // a third head overlapping the second is refused
+            Errors.clear();
+            EXPECT_ANY_THROW(AddContact(f, 1, "Кто-то", "Директор", today - 5, 0));
+            EXPECT_TRUE(Said().join(QStringLiteral("\n")).contains(QStringLiteral("пересечение периодов действия руководителей")))
+                << Said().join(QStringLiteral("\n")).toStdString();
+            if (f.CDS_->State() == db::dsEdit || f.CDS_->State() == db::dsInsert)
+                f.CDS_->Cancel();
+            if (f.CDS_->Locate(QStringLiteral("FIO"), Variant(QStringLiteral("Кто-то"))))
+                f.CDS_->Delete();
+            Errors.clear();
+            f.SaveExitBtn->click();
+            EXPECT_EQ(f.result(), QDialog::Accepted);
+        });
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Dir")).AsString(), QStringLiteral("Лебедев А. А."));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("DirPost")).AsString(), QStringLiteral("Генеральный директор"));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Buh")).AsString(), QStringLiteral("Орлова Е. Н."));
+        card.Press(card.SaveBtn);
+        EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(Sql("select Dir || '|' || DirPost || '|' || Buh from UrFiz where ID = 312"),
+        "Лебедев А. А.|Генеральный директор|Орлова Е. Н.");
+    EXPECT_EQ(Sql("select count(*) from Tel where Key_ID = 312 and IsDir = 'Y'"), "2");
+    EXPECT_EQ(Sql("select IsBuh || TelVladPrim from Tel where ID = 13"), "YГлавный бухгалтер отдела учета");
+
+    // without the new head only the one who ended yesterday is left: after "Выполнить" the card has no head
+    page->CDS->Close();
+    page->CDS->Open();
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(312))));
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    card.show();
+    WithTelForm(card, [&](T_TelFrm& f) {
+        ASSERT_EQ(f.CDS_->RecordCount(), 3);
+        ASSERT_TRUE(f.CDS_->Locate(QStringLiteral("FIO"), Variant(QStringLiteral("Лебедев А. А."))));
+        f.DelBtn->click();
+        f.SaveExitBtn->click();
+    });
+    EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Dir")).AsString(), QString());
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("DirPost")).AsString(), QString());
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Buh")).AsString(), QStringLiteral("Орлова Е. Н."));
+    BoxAnswerer boxes;
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(ContactsFormTest, APersonShowsTheOwnersPanelAndViewingChangesNothing)
+{
+    TMainReestrPage* page = List(8, 309); // "Физические лица"
+    ASSERT_NE(page, nullptr);
+    const int stored = std::stoi(Sql("select count(*) from Tel where Key_ID = 309 and IsDel = 'N'"));
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 8, 17, 2));
+    card.show();
+    WithTelForm(card, [&](T_TelFrm& f) {
+        EXPECT_TRUE(f.PersonPanelShown());
+        EXPECT_TRUE(f.FizPanel->isVisible() && !f.UrPanel->isVisible());
+        EXPECT_FALSE(f.DirAndBuhShown()) << "the constant is off in the demo";
+        EXPECT_EQ(f.CDS_->FieldByName(QStringLiteral("TelVlad")).DisplayLabel(), QStringLiteral("Владелец"));
+        const int before = f.CDS_->RecordCount();
+        AddContact(f, 2, "Иванов И. И.", "", std::floor(TDateTime::Today().Value()), 0);
+        EXPECT_EQ(f.CDS_->RecordCount(), before + 1);
+        f.ExitBtn->click();
+    });
+    EXPECT_EQ(card.DetailDataSet(QStringLiteral("Tel"))->RecordCount(), stored)
+        << "a cancelled form leaves the contacts as they were";
+    card.CancelUpdatesCDS();
+
+    TUrFizCardFrm view;
+    ASSERT_TRUE(view.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 8, 17, 1));
+    view.show();
+    WithTelForm(view, [&](T_TelFrm& f) {
+        EXPECT_FALSE(f.AddBtn->isEnabled());
+        EXPECT_TRUE(f.FizTelNumDBEdit->ReadOnly());
+        EXPECT_FALSE(f.SaveExitBtn->isVisible() && f.SaveExitBtn->isEnabled());
+    });
+}
+
+} // namespace
