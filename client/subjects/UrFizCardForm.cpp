@@ -279,7 +279,8 @@ const TCardDecl& TUrFizCardFrm::Declaration()
         c.SubForms = {{QStringLiteral("NReestr"), QStringLiteral("T_NReestrFrm"), QStringLiteral("NReestr")},
             {QStringLiteral("PodReestr"), QStringLiteral("T_PodReestrFrm"), QStringLiteral("PodReestr")},
             {QStringLiteral("Pasp"), QStringLiteral("T_PaspFrm"), QStringLiteral("Pasp")},
-            {QStringLiteral("Tel"), QStringLiteral("T_TelFrm"), QStringLiteral("Tel")}};
+            {QStringLiteral("Tel"), QStringLiteral("T_TelFrm"), QStringLiteral("Tel")},
+            {QStringLiteral("Family"), QStringLiteral("T_FamilyFrm"), QStringLiteral("Family")}};
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("INN"),
             QStringLiteral("DocsIn_ID"), QStringLiteral("DocsOut_ID"), QStringLiteral("NReestr"), QStringLiteral("DReestr"),
             QStringLiteral("OldInKazna"), QStringLiteral("InKazna"), QStringLiteral("BalObjINCounter"), QStringLiteral("BalID"),
@@ -314,6 +315,7 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
     QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("PodReestr")); });
     QObject::connect(BankBtn, &QPushButton::clicked, this, [this] { ShowBank(); });
     QObject::connect(TelBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("Tel")); });
+    QObject::connect(FamilyBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("Family")); });
     QObject::connect(PaspBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("Pasp")); });
 }
 
@@ -1038,8 +1040,8 @@ void TUrFizCardFrm::EditPeriodRows(const QString& AAlias)
             rows->CancelUpdates();
         return;
     }
-    // the identity and contacts forms wrote what the subject keeps of them themselves
-    if (AAlias == QLatin1String("Pasp") || AAlias == QLatin1String("Tel"))
+    // the identity, contacts and family forms wrote what the subject keeps of them themselves
+    if (AAlias == QLatin1String("Pasp") || AAlias == QLatin1String("Tel") || AAlias == QLatin1String("Family"))
         return;
     // the row in force is the subject's copy
     const double today = TDateTime::Today().Value();

@@ -1,7 +1,10 @@
-// A subject's contacts over a real ormhost on the demo database: the subject card's "Контакты" opens them,
-// a post brings its head and accountant marks and renames the full title, overlapping heads are refused,
-// and with DirAndBuhInContacts the card's head and accountant follow the contacts in force today.
+// A subject's contacts and family over a real ormhost on the demo database. The subject card's "Контакты"
+// opens the contacts: a post brings its head and accountant marks and renames the full title, overlapping
+// heads are refused, and with DirAndBuhInContacts the card's head and accountant follow the contacts in
+// force today. Its "Семья" opens the family: typed members with a proposed surname, members linked to a
+// subject of the register, each saved with the card.
 #include "MainWindowFixture.h"
+#include "client/details/FamilyForm.h"
 #include "client/details/TelForm.h"
 #include "client/forms/CardForm.h"
 #include "client/services/core/Constants.h"
@@ -13,6 +16,7 @@
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -23,6 +27,7 @@ using namespace ormel;
 using namespace ormel::test;
 using client::TMain;
 using client::TMainReestrPage;
+using client::details::T_FamilyFrm;
 using client::details::T_TelFrm;
 using client::subjects::TUrFizCardFrm;
 
@@ -59,7 +64,7 @@ TEST(ContactsTitle, ThePostIsRenamedInTheFullTitleWhateverItsCase)
             << c.Title;
 }
 
-class ContactsFormTest : public MainWindowBaseTest {
+class SubjectSubFormsTest : public MainWindowBaseTest {
 protected:
     void SetUp() override
     {
@@ -92,13 +97,13 @@ protected:
             return nullptr;
         return page;
     }
-    // The card's contacts, opened by its button; the test drives the form while it is shown.
-    void WithTelForm(TUrFizCardFrm& ACard, const std::function<void(T_TelFrm&)>& AWork)
+    // A sub-form of the card, opened by its button; the test drives the form while it is shown.
+    template <typename TForm> void WithForm(QPushButton* AButton, const std::function<void(TForm&)>& AWork)
     {
         bool ran = false;
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* f = dynamic_cast<T_TelFrm*>(w); f && f->isVisible()) {
+                if (auto* f = dynamic_cast<TForm*>(w); f && f->isVisible()) {
                     ran = true;
                     try {
                         AWork(*f);
@@ -110,8 +115,13 @@ protected:
                     return;
                 }
         });
-        ACard.TelBtn->click();
-        EXPECT_TRUE(ran) << "the button shows the contacts";
+        AButton->click();
+        EXPECT_TRUE(ran) << "the button shows its form";
+    }
+    void WithTelForm(TUrFizCardFrm& ACard, const std::function<void(T_TelFrm&)>& AWork) { WithForm(ACard.TelBtn, AWork); }
+    void WithFamilyForm(TUrFizCardFrm& ACard, const std::function<void(T_FamilyFrm&)>& AWork)
+    {
+        WithForm(ACard.FamilyBtn, AWork);
     }
     static void AddContact(T_TelFrm& AForm, int APost, const char* AFIO, const char* ATitle, double ABeg, double AEnd)
     {
@@ -132,7 +142,7 @@ protected:
     std::unique_ptr<TMain> FMain;
 };
 
-TEST_F(ContactsFormTest, AnOrganisationsHeadAndAccountantFollowTheContactsInForceAndAreSavedWithTheCard)
+TEST_F(SubjectSubFormsTest, AnOrganisationsHeadAndAccountantFollowTheContactsInForceAndAreSavedWithTheCard)
 {
     SetConst("DirAndBuhInContacts", "Y");
     const double today = std::floor(TDateTime::Today().Value());
@@ -213,7 +223,7 @@ TEST_F(ContactsFormTest, AnOrganisationsHeadAndAccountantFollowTheContactsInForc
     card.CancelUpdatesCDS();
 }
 
-TEST_F(ContactsFormTest, APersonShowsTheOwnersPanelAndViewingChangesNothing)
+TEST_F(SubjectSubFormsTest, APersonShowsTheOwnersPanelAndViewingChangesNothing)
 {
     TMainReestrPage* page = List(8, 309); // "Физические лица"
     ASSERT_NE(page, nullptr);
@@ -242,6 +252,94 @@ TEST_F(ContactsFormTest, APersonShowsTheOwnersPanelAndViewingChangesNothing)
         EXPECT_FALSE(f.AddBtn->isEnabled());
         EXPECT_TRUE(f.FizTelNumDBEdit->ReadOnly());
         EXPECT_FALSE(f.SaveExitBtn->isVisible() && f.SaveExitBtn->isEnabled());
+    });
+}
+
+TEST(FamilySurname, TheFirstMemberTakesTheHostsFirstWordWithItsBlank)
+{
+    struct {
+        const char* Host;
+        bool First;
+        const char* Current;
+        const char* Expected;
+    } const cases[] = {
+        {"Брагин Кирилл Олегович", true, "", "Брагин "},
+        {"Ли Вэй", true, "", "Ли "},
+        {"Я Иванов", true, "", ""},
+        {"Брагин", true, "", ""},
+        {"Брагин Кирилл", false, "Брагина", "Брагина"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(client::details::ProposedSurname(QString::fromUtf8(c.Host), c.First, QString::fromUtf8(c.Current)),
+            QString::fromUtf8(c.Expected))
+            << c.Host;
+}
+
+TEST_F(SubjectSubFormsTest, APersonsFamilyIsTypedOrLinkedAndSavedWithTheCard)
+{
+    TMainReestrPage* page = List(8, 309); // "Физические лица"
+    ASSERT_NE(page, nullptr);
+    {
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 8, 17, 2));
+        card.show();
+        ASSERT_TRUE(card.FamilyBtn->isVisible() && card.FamilyBtn->isEnabled());
+        WithFamilyForm(card, [&](T_FamilyFrm& f) {
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Семья"));
+            ASSERT_EQ(f.CDS_->RecordCount(), 4) << "the demo family of the person";
+            // nobody linked, the constant off, not a queue register: typed members, the box offered unticked
+            EXPECT_TRUE(f.IsSpCB->isVisible());
+            EXPECT_FALSE(f.LinkedMode());
+            EXPECT_TRUE(f.ManualPanel->isVisible() && !f.SpPanel->isVisible());
+            // a new typed member takes the current member's surname; the name is required
+            ASSERT_TRUE(f.CDS_->Locate(QStringLiteral("Im"), Variant(QStringLiteral("Софья"))));
+            f.AddBtn->click();
+            EXPECT_EQ(f.CDS_->FieldByName(QStringLiteral("Fm")).AsString(), QStringLiteral("Брагина"));
+            f.CDS_->FieldByName(QStringLiteral("SpFamily_ID")).SetAsInteger(4);
+            EXPECT_ANY_THROW(f.CDS_->Post());
+            EXPECT_TRUE(Said().join(QStringLiteral("\n")).contains(QStringLiteral("имя члена семьи")))
+                << Said().join(QStringLiteral("\n")).toStdString();
+            Errors.clear();
+            f.CDS_->FieldByName(QStringLiteral("Im")).SetAsString(QStringLiteral("Вера"));
+            f.CDS_->FieldByName(QStringLiteral("Ot")).SetAsString(QStringLiteral("Кирилловна"));
+            f.CDS_->FieldByName(QStringLiteral("SpPol_ID")).SetAsInteger(2);
+            f.CDS_->Post();
+            // with the box ticked a member is a subject of the register, shown with its name and address
+            f.IsSpCB->setChecked(true);
+            EXPECT_TRUE(f.SpPanel->isVisible() && !f.ManualPanel->isVisible());
+            f.IsSpCB->setChecked(false);
+            f.AddBtn->click();
+            f.IsSpCB->setChecked(true);
+            EXPECT_ANY_THROW(f.CDS_->Post()) << "a linked member needs its subject";
+            Errors.clear();
+            ASSERT_TRUE(f.LinkSubject(310));
+            EXPECT_FALSE(f.CDS_->FieldByName(QStringLiteral("UrFizFullName")).AsString().isEmpty());
+            f.CDS_->FieldByName(QStringLiteral("SpFamily_ID")).SetAsInteger(1);
+            f.CDS_->Post();
+            EXPECT_TRUE(f.SubjTelBtn->isEnabled()) << "a linked member's contacts can be shown";
+            EXPECT_EQ(f.CDS_->RecordCount(), 6);
+            f.SaveExitBtn->click();
+            EXPECT_EQ(f.result(), QDialog::Accepted);
+        });
+        EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+        card.Press(card.SaveBtn);
+        EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(Sql("select count(*) from Family where Key_ID = 309"), "6");
+    EXPECT_EQ(Sql("select Fm || ' ' || Im from Family where Key_ID = 309 and Im = 'Вера'"), "Брагина Вера");
+    EXPECT_EQ(Sql("select SpFamily_ID from Family where Key_ID = 309 and UrFiz_ID = 310"), "1");
+
+    // the next card opens with the linked member: the box is ticked
+    page->CDS->Close();
+    page->CDS->Open();
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(309))));
+    TUrFizCardFrm view;
+    ASSERT_TRUE(view.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 8, 17, 1));
+    view.show();
+    WithFamilyForm(view, [&](T_FamilyFrm& f) {
+        EXPECT_TRUE(f.LinkedMode());
+        EXPECT_FALSE(f.AddBtn->isEnabled());
+        EXPECT_TRUE(f.SubjIDEdit->ReadOnly());
     });
 }
 
