@@ -181,16 +181,7 @@ void T_FamilyFrm::ValidateRelation(ui::TOrmelDataEditor* AEditor)
 
 bool T_FamilyFrm::Init(int Mode, int Reestr, db::TDataSet* Subject, db::TDataSet* Detail)
 {
-    if (!Subject || !Detail)
-        return false;
-    TTimeSlicedInit init;
-    init.CDS = Subject;
-    init.Rows = Detail;
-    init.InFormDisplay = false;
-    init.Mode = Mode;
-    init.Reestr = Reestr;
-    InitDetail(init);
-    return true;
+    return InitOwnWindow(Mode, Reestr, Subject, Detail);
 }
 
 Variant T_FamilyFrm::OwnerKey() const

@@ -259,16 +259,7 @@ void T_TelFrm::ValidateType(ui::TOrmelDataEditor* AEditor)
 
 bool T_TelFrm::Init(int Mode, int Reestr, db::TDataSet* Subject, db::TDataSet* Detail)
 {
-    if (!Subject || !Detail)
-        return false;
-    TTimeSlicedInit init;
-    init.CDS = Subject;
-    init.Rows = Detail;
-    init.InFormDisplay = false;
-    init.Mode = Mode;
-    init.Reestr = Reestr;
-    InitDetail(init);
-    return true;
+    return InitOwnWindow(Mode, Reestr, Subject, Detail);
 }
 
 bool T_TelFrm::PersonPanelShown() const

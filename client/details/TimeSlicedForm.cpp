@@ -223,6 +223,20 @@ Variant TTimeSlicedForm::OwnerKey() const
     return CDS ? CDS->FieldByName(QStringLiteral("ID")).Value() : Variant();
 }
 
+bool TTimeSlicedForm::InitOwnWindow(int AMode, int AReestr, db::TDataSet* AOwner, db::TDataSet* ARows)
+{
+    if (!AOwner || !ARows)
+        return false;
+    TTimeSlicedInit init;
+    init.CDS = AOwner;
+    init.Rows = ARows;
+    init.InFormDisplay = false;
+    init.Mode = AMode;
+    init.Reestr = AReestr;
+    InitDetail(init);
+    return true;
+}
+
 void TTimeSlicedForm::InitDetail(const TTimeSlicedInit& AInit)
 {
     ForSp_ID = AInit.ForSpID;

@@ -75,6 +75,8 @@ public:
     // runs only when the card re-initialises or its mode is not the form's.
     void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
     void InitDetail(const TTimeSlicedInit& AInit);
+    // A window of its own over working copies of an owner and its rows (a service's "show the rows of").
+    bool InitOwnWindow(int AMode, int AReestr, db::TDataSet* AOwner, db::TDataSet* ARows);
     bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
     const TTimeSlicedDecl& Declaration() const { return FDecl; }
     int Mode() const { return FMode; }

@@ -29,23 +29,6 @@ TDateTime Day(int y, int m, int d)
     return TDateTime::EncodeDate(y, m, d);
 }
 
-// Answers every box of the window layer shown while it lives with its first button and keeps the texts.
-struct BoxAnswerer {
-    QStringList Texts;
-    QTimer Timer;
-    BoxAnswerer()
-    {
-        Timer.setInterval(20);
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
-                Texts << d->TextLabel->text();
-                d->Buttons[0]->click();
-            }
-        });
-        Timer.start();
-    }
-};
-
 class AssignmentRightsTest : public LeaseCardTest {
 protected:
     // The wizard the card's button shows, driven while it is shown.
@@ -124,7 +107,7 @@ TEST_F(AssignmentRightsTest, TheChecksRefuseInTheirOrderAndTheTenantsRowClosesTh
         // a date before the tenant's own beginning is refused and nothing changes
         const std::string before = Rows(*w.SubjCDS);
         {
-            BoxAnswerer boxes;
+            MessageLog boxes;
             EXPECT_FALSE(w.DoAssignment(Day(2022, 3, 1)));
             EXPECT_EQ(boxes.Texts.join(QString()),
                 QStringLiteral("Дата начала действия текущего субъекта (01.03.2022) позже предполагаемой даты окончания "
@@ -170,7 +153,7 @@ TEST_F(AssignmentRightsTest, AContractWithoutAMainSubjectGetsAPreviousTenantRowA
     EXPECT_EQ(Rows(*subjects), "10:301:2025-01-09:,1:305:2025-01-10:");
     {
         // the contract's row read before the wizard names no tenant: the card asks, and goes on
-        BoxAnswerer boxes;
+        MessageLog boxes;
         card.Press(card.SaveBtn);
         EXPECT_TRUE(boxes.Texts.join(QString()).contains(QStringLiteral("Не указан субъект")))
             << boxes.Texts.join(QString()).toStdString();

@@ -28,20 +28,6 @@ using client::subjects::TUrFizCardFrm;
 
 namespace {
 
-// Answers every box of the window layer shown while it lives with its first button.
-struct BoxAnswerer {
-    QTimer Timer;
-    BoxAnswerer()
-    {
-        Timer.setInterval(20);
-        QObject::connect(&Timer, &QTimer::timeout, [] {
-            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget()))
-                d->Buttons[0]->click();
-        });
-        Timer.start();
-    }
-};
-
 class IdentityDocumentsTest : public MainWindowBaseTest {
 protected:
     void SetUp() override
@@ -169,7 +155,7 @@ TEST_F(IdentityDocumentsTest, TheDocumentValidTodayGoesIntoTheSubjectAndIsSavedW
     EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("PaspNum")).IsNull());
     EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("SpPaspType_ID")).IsNull());
     EXPECT_EQ(card.PaspDBEdit->Field()->AsString(), QString());
-    BoxAnswerer boxes;
+    MessageLog boxes;
     card.CancelUpdatesCDS();
 }
 
@@ -191,7 +177,7 @@ TEST_F(IdentityDocumentsTest, CancellingTheFormPutsTheDocumentsBackAndViewingOff
     EXPECT_EQ(card.DetailDataSet(QStringLiteral("Pasp"))->RecordCount(), 1) << "the added document is dropped";
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PaspNum")).AsString(), QStringLiteral("500410"));
     {
-        BoxAnswerer boxes;
+        MessageLog boxes;
         card.CancelUpdatesCDS();
     }
 

@@ -34,23 +34,6 @@ double Day(int y, int m, int d)
     return TDateTime::EncodeDate(y, m, d).Value();
 }
 
-// Answers every box of the window layer shown while it lives with its first button, keeping the texts.
-struct BoxAnswerer {
-    QStringList Texts;
-    QTimer Timer;
-    BoxAnswerer()
-    {
-        Timer.setInterval(20);
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
-                Texts << d->TextLabel->text();
-                d->Buttons[0]->click();
-            }
-        });
-        Timer.start();
-    }
-};
-
 TEST(ClaimStages, TypeStartEndAndMovedNote)
 {
     using namespace client::claims;
@@ -111,7 +94,7 @@ protected:
             return;
         client::InstallWindowHooks();
         FMain = std::make_unique<TMain>(*FDM);
-        Boxes = std::make_unique<BoxAnswerer>();
+        Boxes = std::make_unique<MessageLog>();
     }
     void TearDown() override
     {
@@ -135,7 +118,7 @@ protected:
         return ClientFixture::Errors + ClientFixture::Warnings + Errors + Warnings + TitledBoxes
             + (Boxes ? Boxes->Texts : QStringList());
     }
-    std::unique_ptr<BoxAnswerer> Boxes;
+    std::unique_ptr<MessageLog> Boxes;
     std::unique_ptr<TMain> FMain;
 };
 

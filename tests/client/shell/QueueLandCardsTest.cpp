@@ -49,22 +49,6 @@ TEST(InspectionRules, StateFromDatesAndResultAndTheNewYear)
     EXPECT_EQ(GetPlanYear(false, 2030, 2026), 2026);
 }
 
-struct BoxAnswerer {
-    QStringList Texts;
-    QTimer Timer;
-    BoxAnswerer()
-    {
-        Timer.setInterval(20);
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
-                Texts << d->TextLabel->text();
-                d->Buttons[0]->click();
-            }
-        });
-        Timer.start();
-    }
-};
-
 class QueueLandCardsTest : public MainWindowBaseTest {
 protected:
     void SetUp() override
@@ -74,7 +58,7 @@ protected:
             return;
         client::InstallWindowHooks();
         FMain = std::make_unique<TMain>(*FDM);
-        Boxes = std::make_unique<BoxAnswerer>();
+        Boxes = std::make_unique<MessageLog>();
     }
     void TearDown() override
     {
@@ -97,7 +81,7 @@ protected:
     {
         return ClientFixture::Errors + ClientFixture::Warnings + Errors + Warnings + TitledBoxes + Boxes->Texts;
     }
-    std::unique_ptr<BoxAnswerer> Boxes;
+    std::unique_ptr<MessageLog> Boxes;
     std::unique_ptr<TMain> FMain;
 };
 

@@ -45,22 +45,6 @@ TEST(RegRosreestrTexts, TheContractsTextNamesTheFirstObjectThenTheNumbersAndTheF
     EXPECT_EQ(client::details::RegRosreestrDogSubj({a, b}), QStringLiteral("ООО «Север», ИП Котов"));
 }
 
-struct BoxAnswerer {
-    QStringList Texts;
-    QTimer Timer;
-    BoxAnswerer()
-    {
-        Timer.setInterval(20);
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
-                Texts << d->TextLabel->text();
-                d->Buttons[0]->click();
-            }
-        });
-        Timer.start();
-    }
-};
-
 class StateRegistrationTest : public MainWindowBaseTest {
 protected:
     void SetUp() override
@@ -162,7 +146,7 @@ TEST_F(StateRegistrationTest, ANewApplicationTakesTheUserAsRegistrarAndCancellin
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("AdmUsers_ID_Registrator")).AsInteger(), 1);
     const int newID = card.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
     EXPECT_NE(newID, 1);
-    BoxAnswerer boxes;
+    MessageLog boxes;
     card.CancelUpdatesCDS();
     EXPECT_EQ(Sql("select count(*) from RegRosreestr where ID = " + std::to_string(newID)), "0");
 }

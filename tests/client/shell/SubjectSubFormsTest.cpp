@@ -33,20 +33,6 @@ using client::subjects::TUrFizCardFrm;
 
 namespace {
 
-// Answers every box of the window layer shown while it lives with its first button.
-struct BoxAnswerer {
-    QTimer Timer;
-    BoxAnswerer()
-    {
-        Timer.setInterval(20);
-        QObject::connect(&Timer, &QTimer::timeout, [] {
-            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget()))
-                d->Buttons[0]->click();
-        });
-        Timer.start();
-    }
-};
-
 TEST(ContactsTitle, ThePostIsRenamedInTheFullTitleWhateverItsCase)
 {
     struct {
@@ -219,7 +205,7 @@ TEST_F(SubjectSubFormsTest, AnOrganisationsHeadAndAccountantFollowTheContactsInF
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Dir")).AsString(), QString());
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("DirPost")).AsString(), QString());
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Buh")).AsString(), QStringLiteral("Орлова Е. Н."));
-    BoxAnswerer boxes;
+    MessageLog boxes;
     card.CancelUpdatesCDS();
 }
 

@@ -43,24 +43,6 @@ double Day(int y, int m, int d)
     return TDateTime::EncodeDate(y, m, d).Value();
 }
 
-// Answers every box of the window layer shown while it lives with its first button (dropping a card's
-// changes at the end asks).
-struct BoxAnswerer {
-    QStringList Texts;
-    QTimer Timer;
-    BoxAnswerer()
-    {
-        Timer.setInterval(20);
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
-                Texts << d->TextLabel->text();
-                d->Buttons[0]->click();
-            }
-        });
-        Timer.start();
-    }
-};
-
 TEST(UrFizKinds, EachKindGetsItsPanelsCaptionsAndLengths)
 {
     using client::subjects::UrFizKindLayout;
@@ -195,7 +177,7 @@ TEST_F(UrFizCardTest, TheObjectTreeCardShowsTheSubjectAndSavesAnEditThatANewCard
     EXPECT_EQ(card->Mode(), 2) << "the card stays in its edit";
     EXPECT_EQ(
         Sql("select count(*) || '|' || max(u.Prim) from Code c join UrFiz u on u.ID = c.Key_ID where c.Key_ID = 305"), before);
-    BoxAnswerer boxes;
+    MessageLog boxes;
     card->CancelUpdatesCDS();
 }
 
@@ -216,7 +198,7 @@ TEST_F(UrFizCardTest, ACopyOfAnArchivedSubjectStartsTheDayAfterItLeftWithoutItsT
         EXPECT_TRUE(r.FieldByName(QString::fromLatin1(f)).IsNull()) << f;
     EXPECT_EQ(r.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("ООО «УК Уютный дом»"));
     EXPECT_EQ(card.windowTitle(), QStringLiteral("Добавление Юридического лица"));
-    BoxAnswerer boxes;
+    MessageLog boxes;
     card.CancelUpdatesCDS();
 }
 
@@ -274,7 +256,7 @@ TEST_F(UrFizCardTest, ATypedCodeBecomesTheSubjectsCodeRowAndAWrongTaxNumberIsMar
     EXPECT_FALSE(card.INNDBEdit->toolTip().contains(QStringLiteral("ИНН некорректен!")));
     EXPECT_TRUE(card.INNDBEdit->toolTip().contains(QStringLiteral("Данный ИНН в базе уже зарегистрирован!\r\nКод субъекта: 306")))
         << card.INNDBEdit->toolTip().toStdString();
-    BoxAnswerer boxes;
+    MessageLog boxes;
     card.CancelUpdatesCDS();
 }
 
@@ -295,7 +277,7 @@ TEST_F(UrFizCardTest, TheRegisterStaysWhileASubRegisterIsSetAndLeavingTheArchive
         EXPECT_TRUE(Said().contains(
             QStringLiteral("Нельзя сменить реестр, так как указан подреестр данного типа!\r\nДля отмены нажмите ESC!")))
             << Said().join(QStringLiteral("\n")).toStdString();
-        BoxAnswerer boxes;
+        MessageLog boxes;
         card.CancelUpdatesCDS();
     }
     ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(306))));
@@ -316,7 +298,7 @@ TEST_F(UrFizCardTest, TheRegisterStaysWhileASubRegisterIsSetAndLeavingTheArchive
     EXPECT_EQ(Questions, QStringList {QStringLiteral("Очистить информацию о сдаче объекта в архив?")});
     EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("EndDat")).IsNull());
     EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("SpArhReason_ID")).IsNull());
-    BoxAnswerer boxes;
+    MessageLog boxes;
     card.CancelUpdatesCDS();
 }
 
@@ -342,7 +324,7 @@ TEST_F(UrFizCardTest, APersonsNamesAreBuiltFromTheThreeAndTheConstantLeavesOnlyT
     card.ApplyReestrLayout();
     EXPECT_TRUE(card.FIOPanel->isVisible());
     EXPECT_FALSE(card.NamePanel->isVisible());
-    BoxAnswerer boxes;
+    MessageLog boxes;
     card.CancelUpdatesCDS();
 }
 
@@ -391,7 +373,7 @@ TEST_F(UrFizCardTest, ThePredecessorIsChosenByCodeOrWrittenAndACancelPutsItBack)
     card.ShowHist();
     EXPECT_TRUE(r.FieldByName(QStringLiteral("Hist_ID")).IsNull());
     EXPECT_EQ(r.FieldByName(QStringLiteral("Hist_Name")).AsString(), longName);
-    BoxAnswerer boxes;
+    MessageLog boxes;
     card.CancelUpdatesCDS();
 }
 
