@@ -24,6 +24,11 @@
 
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
+#include <atomic>
+#include <thread>
+
 using namespace ormel;
 using namespace ormel::bench;
 
@@ -147,6 +152,77 @@ void BM_GetRecordsInPacketsThroughOrmhost(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kMillionRows);
 }
 
+// Bytes the allocator has handed out and not taken back, of the whole process.
+size_t AllocatedBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// The peak of the allocated bytes while AWork runs, above their level before it, sampled every 100 us.
+template <typename Work> size_t PeakAbove(Work AWork)
+{
+    const size_t start = AllocatedBytes();
+    std::atomic<size_t> peak {start};
+    std::atomic<bool> done {false};
+    std::thread sampler([&] {
+        while (!done.load()) {
+            peak.store(std::max(peak.load(), AllocatedBytes()));
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    AWork();
+    peak.store(std::max(peak.load(), AllocatedBytes()));
+    done.store(true);
+    sampler.join();
+    return peak.load() - start;
+}
+
+// The bytes of the values of the 100 000 rows as the database hands them out in binary: what any
+// holder of them holds at least.
+double ValuesMB()
+{
+    TPgConnection c(TheCluster().Params);
+    c.Open();
+    PGresult* r = PQexecParams(c.Handle(), kSelect, 0, nullptr, nullptr, nullptr, nullptr, 1);
+    double bytes = 0;
+    for (int i = 0; i < PQntuples(r); ++i)
+        for (int j = 0; j < PQnfields(r); ++j)
+            if (!PQgetisnull(r, i, j))
+                bytes += PQgetlength(r, i, j);
+    PQclear(r);
+    return bytes / 1e6;
+}
+
+// The memory of the 100 000-row read through the server. The server runs in this process, so the
+// peak is of both sides: the server's read and answer, and the client's frame with the packet it
+// takes out of it (no dataset is filled): the server's own peak is at most that.
+void BM_PeakMemoryOfTheRead(benchmark::State& state)
+{
+    db::TClientDataSet cds;
+    ReadingTable(cds, "bench_rows");
+    const double values = ValuesMB();
+    double peak = 0, answer = 0;
+    for (auto _ : state) {
+        size_t answerBytes = 0;
+        const size_t p = PeakAbove([&] {
+            int32_t recs = 0;
+            Variant params, owner;
+            const Variant packet = Side().AppServer->AS_GetRecords(
+                QStringLiteral("SpWallMaterialProv"), -1, recs, 0, cds.CommandText(), params, owner);
+            answerBytes = static_cast<size_t>(packet.AsBytes().size());
+            if (recs != kRows)
+                state.SkipWithError("wrong row count");
+        });
+        peak = static_cast<double>(p) / 1e6;
+        answer = static_cast<double>(answerBytes) / 1e6;
+    }
+    state.counters["valuesMB"] = values;
+    state.counters["packetMB"] = answer;
+    state.counters["peakMB"] = peak;
+    state.counters["peak_vs_values"] = peak / values;
+}
+
 void PrepareUpdateTable()
 {
     static bool done = false;
@@ -228,5 +304,6 @@ BENCHMARK(BM_BareLibpqTyped)->Arg(kSmallRows)->Arg(kRows)->Apply(Timed);
 BENCHMARK(BM_BareLibpqTypedBinary)->Arg(kSmallRows)->Arg(kRows)->Arg(kMillionRows)->Apply(Timed);
 BENCHMARK(BM_GetRecordsThroughOrmhost)->Arg(kSmallRows)->Arg(kRows)->Apply(Timed);
 BENCHMARK(BM_GetRecordsInPacketsThroughOrmhost)->Apply(Timed);
+BENCHMARK(BM_PeakMemoryOfTheRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_DirectUpdates)->Arg(kUpdateRows / 10)->Arg(kUpdateRows)->Apply(Timed);
 BENCHMARK(BM_ApplyUpdatesThroughOrmhost)->Arg(kUpdateRows / 10)->Arg(kUpdateRows)->Apply(Timed);

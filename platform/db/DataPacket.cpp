@@ -116,6 +116,7 @@ TPacketWriter::TPacketWriter(TPacketFieldDefs fieldDefs)
     : FFieldDefs(std::move(fieldDefs))
     , FKinds(KindsOf(FFieldDefs))
 {
+    FOut.fill('\0', kAnswerRoom); // taken off at the end, where it leaves its room before the bytes
     WriteHeader(FOut, kPacketFormat);
     TByteArrayBuffer buf {FOut};
     TPacker pk(buf);
@@ -249,6 +250,7 @@ QByteArray TPacketWriter::Finish()
     pk.pack_nil();
     WriteProps(pk, FProps);
     FFinished = true;
+    FOut.remove(0, kAnswerRoom);
     return std::move(FOut);
 }
 

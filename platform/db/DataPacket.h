@@ -109,10 +109,12 @@ public:
 
     void SetProp(const QString& name, const Variant& value) { FProps[name] = value; }
     size_t RowCount() const { return FRowCount; }
-    qsizetype Size() const { return FOut.size(); } // bytes written so far
-    void Reserve(qsizetype bytes) { FOut.reserve(bytes); }
-    // The finished packet; the writer is spent afterwards.
+    qsizetype Size() const { return FOut.size() - kAnswerRoom; } // bytes written so far
+    void Reserve(qsizetype bytes) { FOut.reserve(bytes + 2 * kAnswerRoom); }
+    // The finished packet; the writer is spent afterwards. Its array keeps free room before and
+    // after the bytes, so that an answer can be written around them without copying them.
     QByteArray Finish();
+    static constexpr qsizetype kAnswerRoom = 32;
 
 private:
     VarType NextKind(); // of the next value; raises outside a row or past its fields

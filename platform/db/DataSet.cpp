@@ -804,13 +804,32 @@ bool TDataSet::LessByIndex(TRecordId a, TRecordId b) const
     return FStore->Rank(a) < FStore->Rank(b);
 }
 
+// The records of a search's later steps are fetched ahead, their texts one step ahead, when the
+// record itself has come.
+void TDataSet::TouchKeys(TRecordId id, int ahead) const
+{
+    const std::byte* rec = FStore->Buffer(id);
+    if (ahead > 1) {
+        __builtin_prefetch(rec);
+        return;
+    }
+    for (const TIndexKey& k : FIndexKeys)
+        if (FLayout.Slot(k.Slot).Kind == TSlotKind::String) {
+            if (const TTextBlock* b = FLayout.TextBlock(rec, k.Slot))
+                __builtin_prefetch(b);
+            break;
+        }
+}
+
 void TDataSet::InsertInOrder(TRecordList& list, TRecordId id) const
 {
     if (FIndexKeys.empty()) {
         const uint64_t rank = FStore->Rank(id);
         list.insert(list.partition_point([&](TRecordId x) { return FStore->Rank(x) < rank; }), id);
     } else {
-        list.insert(list.partition_point([&](TRecordId x) { return LessByIndex(x, id); }), id);
+        list.insert(list.partition_point(
+                        [&](TRecordId x) { return LessByIndex(x, id); }, [&](TRecordId x, int ahead) { TouchKeys(x, ahead); }),
+            id);
     }
 }
 
@@ -1051,7 +1070,10 @@ void TDataSet::RankInserted(TRecordId id, TRecordId anchor)
 void TDataSet::PlaceInserted(TRecordId id)
 {
     const uint64_t rank = FStore->Rank(id);
-    FNatural.insert(FNatural.partition_point([&](TRecordId x) { return FStore->Rank(x) < rank; }), id);
+    if (FNatural.empty() || FStore->Rank(FNatural[FNatural.size() - 1]) < rank) // a new record ranks last
+        FNatural.push_back(id);
+    else
+        FNatural.insert(FNatural.partition_point([&](TRecordId x) { return FStore->Rank(x) < rank; }), id);
     if (!FIndexKeys.empty())
         InsertInOrder(FOrder, id);
     if (FViewActive && Passes(id))

@@ -310,6 +310,7 @@ private:
     const TRecordList& View() const { return FViewActive ? FView : Base(); }
     bool LessByIndex(TRecordId a, TRecordId b) const; // the index keys, then the natural order
     void InsertInOrder(TRecordList& list, TRecordId id) const; // by the index, or else the natural order
+    void TouchKeys(TRecordId id, int ahead) const; // fetches what a search will compare
     void KeepCursorOn(TRecordId cur);
     void BuildIndexKeys();
     void RebuildOrder();

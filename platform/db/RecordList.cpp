@@ -9,6 +9,7 @@ void TRecordList::clear()
     FData.clear();
     FBlocks.clear();
     FStart.clear();
+    FLast.clear();
     FOrderOf.clear();
     FFree.clear();
     FBlockOf.clear();
@@ -33,6 +34,7 @@ void TRecordList::assign(const std::vector<TRecordId>& ids)
         FData.emplace_back(ids.begin() + static_cast<ptrdiff_t>(at), ids.begin() + static_cast<ptrdiff_t>(end));
         FData.back().reserve(2 * kBlock);
         FStart.push_back(at);
+        FLast.push_back(ids[end - 1]);
         FOrderOf.push_back(static_cast<uint32_t>(FBlocks.size()));
         FBlocks.push_back(handle);
         for (size_t i = at; i < end; ++i)
@@ -103,6 +105,8 @@ void TRecordList::Split(size_t block)
         FBlockOf[id] = handle;
     FBlocks.insert(FBlocks.begin() + static_cast<ptrdiff_t>(block) + 1, handle);
     FStart.insert(FStart.begin() + static_cast<ptrdiff_t>(block) + 1, 0);
+    FLast.insert(FLast.begin() + static_cast<ptrdiff_t>(block) + 1, to.back());
+    KeepLast(block);
     Renumber(block + 1);
 }
 
@@ -117,6 +121,8 @@ void TRecordList::insert(size_t pos, TRecordId id)
     std::vector<TRecordId>& ids = FData[FBlocks[b]];
     ids.insert(ids.begin() + static_cast<ptrdiff_t>(pos - FStart[b]), id);
     Own(id, FBlocks[b]);
+    if (pos - FStart[b] + 1 == ids.size())
+        FLast[b] = id;
     ++FSize;
     Shift(b + 1, 1);
     if (ids.size() >= 2 * kBlock)
@@ -133,12 +139,14 @@ void TRecordList::erase(size_t pos)
     ids.erase(ids.begin() + static_cast<ptrdiff_t>(pos - FStart[b]));
     --FSize;
     if (!ids.empty()) {
+        KeepLast(b);
         Shift(b + 1, -1);
         return;
     }
     FFree.push_back(handle);
     FBlocks.erase(FBlocks.begin() + static_cast<ptrdiff_t>(b));
     FStart.erase(FStart.begin() + static_cast<ptrdiff_t>(b));
+    FLast.erase(FLast.begin() + static_cast<ptrdiff_t>(b));
     Renumber(b);
 }
 
@@ -163,7 +171,7 @@ bool TRecordList::remove(TRecordId id)
 
 size_t TRecordList::capacity() const
 {
-    size_t r = FBlockOf.capacity();
+    size_t r = FBlockOf.capacity() + FLast.capacity();
     for (const auto& b : FData)
         r += b.capacity();
     return r;

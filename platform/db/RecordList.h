@@ -42,12 +42,20 @@ public:
     bool remove(TRecordId id); // false when absent
 
     // The first position whose record does not satisfy pred; pred must hold for a leading run only.
+    // touch(id, ahead) is told the records the next two steps may compare (ahead 1 and 2), so that
+    // a caller can fetch them while this one is compared: in a list of millions each comparison is
+    // a cache miss.
     template <typename Pred> size_t partition_point(Pred pred) const
+    {
+        return partition_point(pred, [](TRecordId, int) {});
+    }
+    template <typename Pred, typename Touch> size_t partition_point(Pred pred, Touch touch) const
     {
         size_t lo = 0, hi = FBlocks.size();
         while (lo < hi) { // the first block whose last record fails
             const size_t mid = (lo + hi) / 2;
-            if (pred(FData[FBlocks[mid]].back()))
+            Ahead(lo, mid, hi, [&](size_t at, int ahead) { touch(FLast[at], ahead); });
+            if (pred(FLast[mid]))
                 lo = mid + 1;
             else
                 hi = mid;
@@ -58,6 +66,7 @@ public:
         size_t l = 0, h = b.size();
         while (l < h) {
             const size_t mid = (l + h) / 2;
+            Ahead(l, mid, h, [&](size_t at, int ahead) { touch(b[at], ahead); });
             if (pred(b[mid]))
                 l = mid + 1;
             else
@@ -115,10 +124,26 @@ private:
     void Renumber(size_t fromBlock);
     void Split(size_t block);
     void Own(TRecordId id, uint32_t handle);
+    // The probes of the next two steps of a search of [lo, hi) that compares mid now.
+    template <typename Touch> static void Ahead(size_t lo, size_t mid, size_t hi, Touch touch)
+    {
+        const auto step = [&](const auto& self, size_t l, size_t h, int ahead) -> void {
+            if (l >= h || ahead > 2)
+                return;
+            const size_t m = (l + h) / 2;
+            touch(m, ahead);
+            self(self, l, m, ahead + 1);
+            self(self, m + 1, h, ahead + 1);
+        };
+        step(step, lo, mid, 1);
+        step(step, mid + 1, hi, 1);
+    }
+    void KeepLast(size_t block) { FLast[block] = FData[FBlocks[block]].back(); }
 
     std::vector<std::vector<TRecordId>> FData; // by handle; an emptied block is kept for reuse
     std::vector<uint32_t> FBlocks; // handles in order
     std::vector<size_t> FStart; // first position of each block in order
+    std::vector<TRecordId> FLast; // last record of each block in order: a search reads no block
     std::vector<uint32_t> FOrderOf; // by handle: its place in FBlocks
     std::vector<uint32_t> FFree; // handles of emptied blocks
     std::vector<uint32_t> FBlockOf; // by record id: the handle of its block

@@ -103,39 +103,86 @@ QByteArray EncodeRequest(const TRpcRequest& r)
     return out;
 }
 
-QByteArray EncodeAnswer(const TRpcAnswer& a)
+namespace {
+
+// The answer's map up to its result: the keys before it.
+void PackAnswerHead(TPacker& pk, const TRpcAnswer& a)
 {
-    QByteArray out;
-    db::TByteArrayBuffer buf {out};
-    TPacker pk(buf);
     const bool key = !a.SessionKey.isEmpty();
     const bool outs = a.Ok || !a.OutArgs.empty();
     const bool kind = !a.Ok && a.ErrorKind != TRpcErrorKind::None;
     pk.pack_map(2 + (outs ? 1 : 0) + (key ? 1 : 0) + (kind ? 1 : 0));
     PackKey(pk, "ok");
     a.Ok ? pk.pack_true() : pk.pack_false();
-    if (a.Ok) {
-        PackKey(pk, "r");
-        db::PackVariant(pk, a.Result);
-    } else {
-        PackKey(pk, "e");
-        db::PackUtf8(pk, a.Error);
-    }
-    if (kind) {
+    PackKey(pk, a.Ok ? "r" : "e");
+}
+
+// The keys after the result or the error text.
+void PackAnswerTail(TPacker& pk, const TRpcAnswer& a)
+{
+    if (!a.Ok && a.ErrorKind != TRpcErrorKind::None) {
         PackKey(pk, "ek");
         const char* name = RpcErrorKindName(a.ErrorKind);
         const auto n = static_cast<uint32_t>(std::strlen(name));
         pk.pack_str(n);
         pk.pack_str_body(name, n);
     }
-    if (outs) {
+    if (a.Ok || !a.OutArgs.empty()) {
         PackKey(pk, "o");
         PackArgs(pk, a.OutArgs);
     }
-    if (key) {
+    if (!a.SessionKey.isEmpty()) {
         PackKey(pk, "s");
         PackBin(pk, a.SessionKey);
     }
+}
+
+// Below this a copy costs less than the look at the array's room.
+constexpr qsizetype kInPlaceAnswer = 64 * 1024;
+
+} // namespace
+
+QByteArray EncodeAnswer(const TRpcAnswer& a)
+{
+    QByteArray out;
+    db::TByteArrayBuffer buf {out};
+    TPacker pk(buf);
+    PackAnswerHead(pk, a);
+    if (a.Ok)
+        db::PackVariant(pk, a.Result);
+    else
+        db::PackUtf8(pk, a.Error);
+    PackAnswerTail(pk, a);
+    return out;
+}
+
+QByteArray EncodeAnswer(TRpcAnswer&& a)
+{
+    if (!a.Ok || a.Result.Type() != VarType::Bytes || a.Result.Get<QByteArray>().size() < kInPlaceAnswer)
+        return EncodeAnswer(std::as_const(a));
+    QByteArray body = a.Result.Get<QByteArray>();
+    a.Result = Variant(); // the answer's own reference goes, so the array may be its alone
+    QByteArray head, tail;
+    {
+        db::TByteArrayBuffer hb {head};
+        TPacker pk(hb);
+        PackAnswerHead(pk, a);
+        pk.pack_bin(static_cast<uint32_t>(body.size()));
+    }
+    {
+        db::TByteArrayBuffer tb {tail};
+        TPacker pk(tb);
+        PackAnswerTail(pk, a);
+    }
+    const auto& d = body.data_ptr();
+    if (body.isDetached() && d.freeSpaceAtBegin() >= head.size() && d.freeSpaceAtEnd() >= tail.size()) {
+        body.prepend(head);
+        body.append(tail);
+        return body;
+    }
+    QByteArray out;
+    out.reserve(head.size() + body.size() + tail.size());
+    out.append(head).append(body).append(tail);
     return out;
 }
 

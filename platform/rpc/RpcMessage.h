@@ -37,6 +37,9 @@ struct TRpcAnswer {
 
 QByteArray EncodeRequest(const TRpcRequest& r);
 QByteArray EncodeAnswer(const TRpcAnswer& a);
+// The same bytes; a large result of bytes that the answer alone holds (a data packet) becomes the
+// answer's array, written around in the room its writer left, instead of being copied.
+QByteArray EncodeAnswer(TRpcAnswer&& a);
 // The encoded answer as it is when it fits a frame of maxFrameSize, else an error answer that says
 // it is too large and how to read it instead.
 QByteArray AnswerWithinFrame(QByteArray answer, uint32_t maxFrameSize);

@@ -45,6 +45,18 @@ TEST(RecordList, KeepsTheSequenceOfAPlainVector)
         ASSERT_EQ(list.size(), want.size());
         if (step % 197 == 0) {
             ASSERT_EQ(list.ToVector(), want);
+            // a search after the blocks' ends have moved (splits, a block's last record gone, emptied
+            // blocks) still finds every place, and is told ahead only records of the list
+            std::vector<size_t> posOf(next, SIZE_MAX);
+            for (size_t i = 0; i < want.size(); ++i)
+                posOf[want[i]] = i;
+            for (size_t k : {size_t(0), want.size() / 3, want.size() - 1, want.size()}) {
+                bool foreign = false;
+                const size_t at = list.partition_point([&](TRecordId id) { return posOf[id] < k; },
+                    [&](TRecordId id, int ahead) { foreign |= id >= next || posOf[id] == SIZE_MAX || ahead < 1; });
+                ASSERT_EQ(at, k);
+                ASSERT_FALSE(foreign);
+            }
         }
         const size_t probe = rng() % want.size();
         ASSERT_EQ(list[probe], want[probe]);

@@ -1,5 +1,6 @@
 #include "rpc/RpcMessage.h"
 #include "core/OrmelError.h"
+#include "db/DataPacket.h"
 #include "rpc/DispatchEndpoint.h"
 #include "shared/interface/IDMInterface.h"
 
@@ -41,6 +42,61 @@ TEST(RpcMessage, RequestsAndAnswersRoundTrip)
     EXPECT_EQ(DecodeAnswer(EncodeAnswer(err)).ErrorKind, TRpcErrorKind::Budget);
     // a kind this client does not know yet reads as a failure of the member
     EXPECT_EQ(DecodeAnswer(QByteArray("\x83\xa2ok\xc2\xa1\x65\xa1x\xa2\x65k\xa3new", 16)).ErrorKind, TRpcErrorKind::ServerError);
+}
+
+// A data packet becomes the answer's own array, written around without a copy, and the answer is the
+// same bytes as the one written by copying; a packet someone else still holds is copied and kept.
+TEST(RpcMessage, AnAnswerIsWrittenAroundItsPacketWithTheSameBytes)
+{
+    db::TPacketFieldDefs defs(2);
+    defs[0].Name = QStringLiteral("ID");
+    defs[0].DataType = TFieldType::ftInteger;
+    defs[1].Name = QStringLiteral("NAME");
+    defs[1].DataType = TFieldType::ftWideString;
+    defs[1].Size = 60;
+    const auto packetOf = [&](int rows) {
+        db::TPacketWriter w(defs);
+        for (int i = 0; i < rows; ++i)
+            w.AddRow({int32_t(i), QStringLiteral("Объект %1").arg(i)});
+        return w.Finish();
+    };
+    struct TCase {
+        const char* What;
+        int Rows;
+        QByteArray SessionKey;
+        VariantArray OutArgs;
+        bool InPlace;
+    };
+    const TCase cases[] = {
+        {"a small answer", 10, {}, {Variant(10)}, false},
+        {"a large packet with its out values", 20000, {}, {Variant(20000), Variant(QByteArray(500, 'p')), Variant()}, true},
+        {"a large packet with a session key", 20000, QByteArray(32, 'k'), {}, true},
+        {"out values larger than the room after the packet", 20000, {}, {Variant(QByteArray(1 << 20, 'q'))}, false},
+    };
+    for (const TCase& c : cases) {
+        TRpcAnswer a;
+        a.Result = Variant(packetOf(c.Rows));
+        a.OutArgs = c.OutArgs;
+        a.SessionKey = c.SessionKey;
+        const QByteArray copied = EncodeAnswer(std::as_const(a));
+
+        TRpcAnswer moved = a;
+        a.Result = Variant(); // the packet is the moved answer's alone
+        const char* packetBytes = moved.Result.Get<QByteArray>().constData();
+        const QByteArray inPlace = EncodeAnswer(std::move(moved));
+        EXPECT_EQ(inPlace, copied) << c.What;
+        const bool around = packetBytes > inPlace.constData() && packetBytes < inPlace.constData() + inPlace.size();
+        EXPECT_EQ(around, c.InPlace) << c.What << ": written around the packet";
+        EXPECT_EQ(DecodeAnswer(inPlace).OutArgs, c.OutArgs) << c.What;
+
+        TRpcAnswer shared;
+        shared.Result = Variant(packetOf(c.Rows));
+        shared.OutArgs = c.OutArgs;
+        shared.SessionKey = c.SessionKey;
+        const Variant kept = shared.Result;
+        EXPECT_EQ(EncodeAnswer(std::move(shared)), copied) << c.What;
+        EXPECT_EQ(kept.Get<QByteArray>(), packetOf(c.Rows)) << c.What << ": a packet held elsewhere stays as it was";
+    }
 }
 
 TEST(RpcMessage, DamagedPayloadsRaiseAndNeverCrash)
