@@ -54,9 +54,12 @@ bool EndBeforeBegin(const db::TDataSet& ADataSet, const char* ABeg, const char* 
     return ed < bd;
 }
 
-void RunCheckRows(const db::TDataSet& ADataSet, IOwningWindow* AWindow)
+void RunCheckRows(const char* ADeclaring, const db::TDataSet& ADataSet, IOwningWindow* AWindow)
 {
-    for (const TCheckRow& row : CheckRows(ADataSet.Name()))
+    const std::span<const TCheckRow> rows = CheckRows(QString::fromLatin1(ADeclaring));
+    if (rows.empty())
+        throw EOrmelError(QStringLiteral("Набор данных %1 не объявляет проверок").arg(QString::fromLatin1(ADeclaring)));
+    for (const TCheckRow& row : rows)
         if (Fails(ADataSet, row))
             Refuse(AWindow, row.Warning ? dmkWarning : dmkError, QString::fromUtf8(row.Message), row.Editor);
 }

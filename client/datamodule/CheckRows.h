@@ -5,7 +5,10 @@
 //     IOwningWindow* w = GateWindow(AEnv.Windows, QStringLiteral("Tek_IskCardFrm"), ADataSet, true, false);
 //     if (!w)
 //         return;
-//     RunCheckRows(ADataSet, w); // the first failing row refuses the post
+//     RunCheckRows("IskCDS", ADataSet, w); // the first failing row refuses the post
+//
+// The rows are named by the catalogue dataset that declares them, not by the dataset at hand: a
+// card's detail copy of the rows carries a name of its own and runs the same rule.
 #include "client/datamodule/OwningWindows.h"
 #include "client/foundation/DSUnit.h"
 
@@ -20,8 +23,9 @@ void ShowRuleMessage(TDSMessageKind AKind, const QString& AText);
 // Both dates set (and, with skipZero, neither the zero date) and the end earlier than the begin.
 bool EndBeforeBegin(const db::TDataSet& ADataSet, const char* ABeg, const char* AEnd, bool ASkipZero = false);
 
-// The catalogue's check rows of the dataset (by its name) against its current row, in order: the
-// first that fails refuses the post with its message and editor.
-void RunCheckRows(const db::TDataSet& ADataSet, IOwningWindow* AWindow);
+// The check rows the catalogue declares under ADeclaring, against ADataSet's current row, in order:
+// the first that fails refuses the post with its message and editor. A name that declares no
+// rows is a fault of the rule and raises, so a misspelt name cannot drop its checks silently.
+void RunCheckRows(const char* ADeclaring, const db::TDataSet& ADataSet, IOwningWindow* AWindow);
 
 } // namespace ormel::client::datasets

@@ -70,7 +70,7 @@ IOwningWindow* MoreFieldsWindow(TRuleEnvironment& AEnv, const db::TDataSet& ADat
 void SpMoreFieldsCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(MoreFieldsWindow(AEnv, ADataSet), [&](IOwningWindow* w) {
-        RunCheckRows(ADataSet, w);
+        RunCheckRows("SpMoreFieldsCDS", ADataSet, w);
         if (ADataSet.FieldByName(L("coreSpDataType_ID")).AsInteger() != 1 && !FieldNull(ADataSet, "coreSpColumnKind_ID")
             && ADataSet.FieldByName(L("coreSpColumnKind_ID")).AsInteger() == 2)
             Refuse(w, dmkError, QStringLiteral("Данный вид колонки допустим только для целочисленного типа данных!"),
@@ -104,12 +104,7 @@ void SpMoreFieldsAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 void SpMoreFieldsItemsCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(MoreFieldsWindow(AEnv, ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "DataValueInt"))
-            Refuse(w, dmkError, QStringLiteral("Значение поля обязательно должно быть указано!"), "DataValueIntEdit");
-        if (FieldNull(ADataSet, "ItemValueInt"))
-            Refuse(w, dmkError, QStringLiteral("Цвет ячейки обязательно должен быть указан!"), "ItemValueIntEdit");
-    });
+    Gated(MoreFieldsWindow(AEnv, ADataSet), [&](IOwningWindow* w) { RunCheckRows("SpMoreFieldsItemsCDS", ADataSet, w); });
 }
 
 IOwningWindow* UsersWindow(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)

@@ -79,7 +79,7 @@ void AuctionCDS_BeforeOpen(TRuleEnvironment& AEnv, db::TDataSet&)
 void AuctionCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(AuctionForm(AEnv, ADataSet), [&](IOwningWindow* w) {
-        RunCheckRows(ADataSet, w);
+        RunCheckRows("AuctionCDS_", ADataSet, w);
         if (!CheckAuctionRequestDates(ADataSet, *w))
             Abort();
     });
@@ -122,8 +122,7 @@ QString DateText(const db::TDataSet& ADataSet, const char* AField)
 void _AuctionBidderCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(AuctionForm(AEnv, ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "Bidder_ID"))
-            Refuse(w, dmkError, Text("Участник аукциона обязательно должен быть указан!"), "BidderDBEdit");
+        RunCheckRows("_AuctionBidderCDS", ADataSet, w);
         db::TDataSet* auction = w->DataSet(L("CDS_"));
         if (auction && !FieldNull(ADataSet, "FinalSum")) {
             const double final = FieldFloat(ADataSet, "FinalSum");

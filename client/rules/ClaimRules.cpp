@@ -12,7 +12,7 @@ void IskCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     IOwningWindow* w = GateWindow(AEnv.Windows, QStringLiteral("Tek_IskCardFrm"), ADataSet, true, false);
     if (!w)
         return;
-    RunCheckRows(ADataSet, w);
+    RunCheckRows("IskCDS", ADataSet, w);
 }
 
 // The sum of the fields, empty ones counting 0; with all empty, Null.
@@ -81,8 +81,7 @@ const TStagePeriod kStagePeriods[] = {
 void _IskEtapCardCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(StageForm(AEnv, ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "SpIskEtap_ID"))
-            Refuse(w, dmkError, QStringLiteral("Обязательно должна быть указана исковая стадия!"), "IskDBLEdit");
+        RunCheckRows("_IskEtapCardCDS", ADataSet, w);
         if (AEnv.IskEtapFinal(FieldInt(ADataSet, "SpIskEtap_ID")) && FieldText(ADataSet, "Prim").trimmed().isEmpty()
             && !AEnv.AskContinue(QStringLiteral("При завершении исковой работы в поле ПРИМЕЧАНИЕ\r\nдолжна быть указана "
                                                 "причина окончания!")))
@@ -144,15 +143,14 @@ void IskMeetingAgendaCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSe
     Gated(GateWindow(AEnv.Windows, QStringLiteral("Tek_IskMeetingCardFrm"), ADataSet), [&](IOwningWindow* w) {
         if (FieldText(ADataSet, "FIO").isEmpty() && FieldNull(ADataSet, "UrFiz_ID"))
             Refuse(w, dmkError, QStringLiteral("Поле \"ФИО/Организация\" обязательно должно быть заполнено!"), "FIOEdit");
-        if (FieldNull(ADataSet, "SpIskAgendaResult_ID"))
-            Refuse(w, dmkError, QStringLiteral("Поле \"Решение\" обязательно должно быть заполнено!"), "ResultEdit");
+        RunCheckRows("IskMeetingAgendaCDS", ADataSet, w);
     });
 }
 
 void IskMeetingMembersCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(GateWindow(AEnv.Windows, QStringLiteral("Tek_IskMeetingCardFrm"), ADataSet),
-        [&](IOwningWindow* w) { RunCheckRows(ADataSet, w); });
+        [&](IOwningWindow* w) { RunCheckRows("IskMeetingMembersCDS", ADataSet, w); });
 }
 
 } // namespace

@@ -255,8 +255,7 @@ void _SubArCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_ArSubjFrm"), ADataSet);
     Gated(w, [&](IOwningWindow*) {
-        if (FieldNull(ADataSet, "Parts_ID"))
-            Refuse(w, dmkError, Text("Не указан объект субаренды (часть помещения)!!!"), "PartsDBLEdit");
+        RunCheckRows("_SubArCDS", ADataSet, w);
         if (NotAbove(ADataSet, "S", 0))
             Refuse(w, dmkError, Text("Площадь субаренды должна быть положительным числом!!!"), "SDBEdit");
         if (NotAbove(ADataSet, "K", 0))
@@ -279,8 +278,7 @@ void _LSubArCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_LArSubjFrm"), ADataSet);
     Gated(w, [&](IOwningWindow*) {
-        if (FieldNull(ADataSet, "ArObj_ID"))
-            Refuse(w, dmkError, Text("Не указан объект субаренды !!!"), "ArObjDBLEdit");
+        RunCheckRows("_LSubArCDS", ADataSet, w);
         if (Below(ADataSet, "S", 0))
             Refuse(w, dmkError, Text("Площадь субаренды должна быть положительным числом!!!"), "SDBEdit");
         auto stop = [&] {
@@ -319,14 +317,7 @@ void _LSubArCDSCalcFields(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 void ArPoluchCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_PoluchFrm"), ADataSet);
-    Gated(w, [&](IOwningWindow*) {
-        if (FieldNull(ADataSet, "Poluch_ID"))
-            Refuse(w, dmkError, Text("Получатель обязательно должен быть указан!"), "PoluchDBLEdit");
-        if (FieldNull(ADataSet, "SpPoluchType_ID"))
-            Refuse(w, dmkError, Text("Тип получателя обязательно должен быть указан!"), "PoluchTypeDBLEdit");
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(w, dmkError, Text("Дата начала действия записи не может быть позже даты окончания действия!"), "BegDatDBEdit");
-    });
+    Gated(w, [&](IOwningWindow*) { RunCheckRows("ArPoluchCDS_", ADataSet, w); });
 }
 
 // The contract of the commissions form, when it carries a state and a kind.
@@ -344,8 +335,7 @@ void ComCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     Gated(w, [&](IOwningWindow*) {
         if (FieldNull(ADataSet, "Num"))
             Refuse(w, dmkWarning, Text("Номер комиссии обязательно должен быть указан!"), "NumDBEdit");
-        if (FieldNull(ADataSet, "Dat"))
-            Refuse(w, dmkWarning, Text("Дата комиссии обязательно должна быть указана!"), "DatDBEdit");
+        RunCheckRows("ComCDS_", ADataSet, w);
         // an application with a commission is most likely a new contract by now
         Swallowed([&] {
             db::TDataSet* contract = CommissionContract(w);

@@ -66,8 +66,7 @@ void RequirePurpose(TRuleEnvironment& AEnv, IOwningWindow* AForm, const char* AF
 void ArObjCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(ObjectsForm(AEnv, ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "Obj_ID"))
-            Refuse(w, dmkError, Text("Не указан объект договора!"), "ObjDBEdit");
+        RunCheckRows("ArObjCDS_", ADataSet, w);
         if (EndBeforeBegin(ADataSet, "BegDat", "EndDat", true))
             Refuse(w, dmkError, Text("Дата начала действия не может быть позже даты окончания действия!"), "BegDatDBEdit");
         if (!IsLandReestr(AEnv, ADataSet))
@@ -252,8 +251,7 @@ void _ArObjDoljaCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_ArObjDoljaFrm"), ADataSet);
     if (!w)
         return;
-    if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-        Refuse(w, dmkError, Text("Дата начала действия не может быть позже даты окончания действия!"), "BegDatDBEdit");
+    RunCheckRows("_ArObjDoljaCDS", ADataSet, w);
     RefuseNegativeShare(w, ADataSet);
     const double down = FieldFloat(ADataSet, "Dolja_Down");
     const double share = FieldFloat(ADataSet, "Dolja_Up") / (down > 0 ? down : 1.0);

@@ -50,8 +50,7 @@ void CostCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(FullValidationGate(AEnv.Windows, L("Tek_CostFrm"), ADataSet), [&](IOwningWindow* w) {
         const TCostSettings settings(AEnv);
-        if (FieldNull(ADataSet, "SpCost_ID"))
-            Refuse(w, dmkError, Text("Обязательно должен быть указан тип экономического показателя!"), "CostDBLEdit");
+        RunCheckRows("CostCDS_", ADataSet, w);
         if (FieldNull(ADataSet, "Dat_In") && !settings.AllowEmptyCostDat)
             Refuse(w, dmkError, Text("Обязательно должна быть указана дата экономического показателя!"), "DatDbEdit");
         if (FieldNull(ADataSet, "Summa"))

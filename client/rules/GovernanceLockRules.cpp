@@ -104,13 +104,7 @@ IOwningWindow* LockWindow(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
 
 void CardLockCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(LockWindow(AEnv, ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "SpCardLockReason_ID"))
-            Refuse(w, dmkError, QStringLiteral("Причина блокировки обязательно должна быть указана!"), "SpReasonEdit");
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(w, dmkError, QStringLiteral("Дата начала действия блокировки не может быть позже даты окончания действия!"),
-                "BegDatEdit");
-    });
+    Gated(LockWindow(AEnv, ADataSet), [&](IOwningWindow* w) { RunCheckRows("CardLockCDS", ADataSet, w); });
 }
 
 void CardLockCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)

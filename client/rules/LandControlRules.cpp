@@ -27,10 +27,7 @@ void zkPlanCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     const bool periods = AEnv.ZkPlanPeriodsInUse();
     if (!periods)
         return;
-    if (FieldNull(ADataSet, "SpPeriod_ID"))
-        Refuse(nullptr, dmkError, QStringLiteral("Период должен быть указан!"), nullptr);
-    if (FieldNull(ADataSet, "zkSpReestr_ID"))
-        Refuse(nullptr, dmkError, QStringLiteral("Реестр должен быть указан!"), nullptr);
+    RunCheckRows("zkPlanCDS", ADataSet, nullptr);
 }
 
 void zkPlanCDSCalcFields(TRuleEnvironment&, db::TDataSet& ADataSet)
@@ -137,29 +134,13 @@ void zkMainCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
             Refuse(w, dmkError, QStringLiteral("Не указан реестр проверки!"), "ReestrEdit");
         if (FieldNull(ADataSet, "Year") && AEnv.ReestrInItem(FieldInt(ADataSet, "zkSpReestr_ID"), L("rMZKPlanAll")))
             Refuse(w, dmkError, QStringLiteral("Не указан год проверки!"), "YearEdit");
-        if (FieldNull(ADataSet, "zkSpForm_ID"))
-            Refuse(w, dmkError, QStringLiteral("Не указана форма проверки!"), "FormEdit");
-        if (FieldNull(ADataSet, "zkSpState_ID"))
-            Refuse(w, dmkError, QStringLiteral("Не указано состояние проверки!"), "StateEdit");
-        if (FieldNull(ADataSet, "Subj_ID"))
-            Refuse(w, dmkError, QStringLiteral("Не указан субъект проверки!"), "SubjIDEdit");
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(w, dmkError,
-                QStringLiteral("Фактическая дата начала проверки не может быть позже фактической даты окончания проверки!"),
-                "BegDatEdit");
-        if (EndBeforeBegin(ADataSet, "PlanBegDat", "PlanEndDat"))
-            Refuse(w, dmkError,
-                QStringLiteral("Плановая дата начала проверки не может быть позже плановой даты окончания проверки!"),
-                "PlanBegDatEdit");
+        RunCheckRows("zkMainCDS", ADataSet, w);
     });
 }
 
 void zkObjCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(CopyForm(AEnv, ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "Obj_ID"))
-            Refuse(w, dmkError, QStringLiteral("Не указан объект проверки!"), "ObjIDEdit");
-    });
+    Gated(CopyForm(AEnv, ADataSet), [&](IOwningWindow* w) { RunCheckRows("zkObjCDS", ADataSet, w); });
 }
 
 void zkObjCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
@@ -173,10 +154,7 @@ void zkPrescriptCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     IOwningWindow* w = MasterForm(AEnv, ADataSet);
     if (!w || ADataSet.ControlsDisabled())
         return;
-    Swallowed([&] {
-        if (FieldNull(ADataSet, "zkSpPrescriptType_ID"))
-            Refuse(w, dmkError, QStringLiteral("Тип решения обязательно должен быть указан!"), "PrescriptTypeEdit");
-    });
+    Swallowed([&] { RunCheckRows("zkPrescriptCDS", ADataSet, w); });
 }
 
 void zkPrescriptCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
@@ -187,12 +165,7 @@ void zkPrescriptCDSAfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 void zkEtapCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(CopyForm(AEnv, ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "zkSpEtap_ID"))
-            Refuse(w, dmkError, QStringLiteral("Не указано наименование этапа проверки!"), "EtapEdit");
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(w, dmkError, QStringLiteral("Дата начала этапа не может быть позже даты окончания этапа!"), "BegDatEdit");
-    });
+    Gated(CopyForm(AEnv, ADataSet), [&](IOwningWindow* w) { RunCheckRows("zkEtapCDS", ADataSet, w); });
 }
 
 } // namespace

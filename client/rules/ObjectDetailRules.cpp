@@ -11,19 +11,14 @@ namespace {
 
 void CodeCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    // written out: a card's detail copy of the rows has a name of its own, which the declared checks do not know
-    Gated(FullValidationGate(AEnv.Windows, L("Tek_CodeFrm"), ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "SpCode_ID"))
-            Refuse(w, dmkError, QStringLiteral("Обязательно должно быть указано наименование показателя!"), "CodeDBLEdit");
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(
-                w, dmkError, QStringLiteral("Дата начала периода действия не может быть позже даты окончания!"), "BegDatDBEdit");
-    });
+    Gated(FullValidationGate(AEnv.Windows, L("Tek_CodeFrm"), ADataSet),
+        [&](IOwningWindow* w) { RunCheckRows("CodeCDS_", ADataSet, w); });
 }
 
 void KatZemCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(GateWindow(AEnv.Windows, L("Tek_KatZemFrm"), ADataSet), [&](IOwningWindow* w) { RunCheckRows(ADataSet, w); });
+    Gated(GateWindow(AEnv.Windows, L("Tek_KatZemFrm"), ADataSet),
+        [&](IOwningWindow* w) { RunCheckRows("KatZemCDS_", ADataSet, w); });
 }
 
 QString CategoryText(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet, const char* AField)
@@ -56,16 +51,14 @@ void ClassificationCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet
 
 void MemorialCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(GateWindow(AEnv.Windows, L("Tek_MemorialFrm"), ADataSet), [&](IOwningWindow* w) {
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(w, dmkError, QStringLiteral("Дата начала действия записи не может быть позже даты окончания действия!"),
-                "BegDatDBEdit");
-    });
+    Gated(GateWindow(AEnv.Windows, L("Tek_MemorialFrm"), ADataSet),
+        [&](IOwningWindow* w) { RunCheckRows("MemorialCDS_", ADataSet, w); });
 }
 
 void DatesCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(GateWindow(AEnv.Windows, L("Tek_DatesFrm"), ADataSet), [&](IOwningWindow* w) { RunCheckRows(ADataSet, w); });
+    Gated(
+        GateWindow(AEnv.Windows, L("Tek_DatesFrm"), ADataSet), [&](IOwningWindow* w) { RunCheckRows("DatesCDS_", ADataSet, w); });
 }
 
 // Only a new row needs its file.
@@ -81,14 +74,13 @@ void FilesCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 void PaspCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(GateWindow(AEnv.Windows, L("Tek_PaspFrm"), ADataSet), [&](IOwningWindow* w) { RunCheckRows(ADataSet, w); });
+    Gated(GateWindow(AEnv.Windows, L("Tek_PaspFrm"), ADataSet), [&](IOwningWindow* w) { RunCheckRows("PaspCDS", ADataSet, w); });
 }
 
 void ObjLandCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(GateWindow(AEnv.Windows, L("Tek_ObjLandFrm"), ADataSet, false), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "Land_ID"))
-            Refuse(w, dmkError, QStringLiteral("Объект обязательно должен быть указан!"), "ObjIDEdit");
+        RunCheckRows("ObjLandCDS", ADataSet, w);
         if (EndBeforeBegin(ADataSet, "BegDat", "EndDat", true))
             Refuse(w, dmkError, QStringLiteral("Дата начала не может быть позже даты окончания!"), "BegDatEdit");
     });
@@ -109,10 +101,8 @@ void ObjDoljaCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 void _ObjTransferGNGCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(GateWindow(AEnv.Windows, L("Tek_TransferGNGCardFrm"), ADataSet, false), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "Obj_ID"))
-            Refuse(w, dmkWarning, QStringLiteral("Объект обязательно должен быть указан!"), "ObjIDEdit");
-    });
+    Gated(GateWindow(AEnv.Windows, L("Tek_TransferGNGCardFrm"), ADataSet, false),
+        [&](IOwningWindow* w) { RunCheckRows("_ObjTransferGNGCDS", ADataSet, w); });
 }
 
 // ---- after a post: periods apart and the card's current values ----

@@ -297,9 +297,7 @@ void UNPThremeCDSBeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
         return;
     if (NoID(ADataSet, "SpUNPThreme_ID"))
         Refuse(nullptr, dmkError, Text("Схема начисления обязательно должна быть указана!"), nullptr);
-    if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-        Refuse(nullptr, dmkError, Text("Дата начала действия схемы начисления не может быть позже даты окончания действия!"),
-            nullptr);
+    RunCheckRows("UNPThremeCDS", ADataSet, nullptr);
 }
 
 // A posted row whose period overlaps another's goes back into edit.
@@ -326,12 +324,7 @@ void UppJournalUvCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         return;
     if (FieldText(ADataSet, "NumUv").trimmed().isEmpty())
         Refuse(w, dmkError, Text("Не указан номер уведомления!"), "NumUvEdit");
-    if (FieldNull(ADataSet, "DatUv"))
-        Refuse(w, dmkError, Text("Не указана дата уведомления!"), "DatUvEdit");
-    if (FieldNull(ADataSet, "Summa"))
-        Refuse(w, dmkError, Text("Не указана сумма!"), "SummaEdit");
-    if (FieldNull(ADataSet, "SpKBK_ID"))
-        Refuse(w, dmkError, Text("Не указан КБК!"), "KBKEdit");
+    RunCheckRows("UppJournalUvCDS", ADataSet, w);
 }
 
 void FormulaImpCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
@@ -351,16 +344,7 @@ void krNachPlatCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     RefuseWithoutID(ADataSet);
     Gated(GateWindow(AEnv.Windows, L("Tek_krNachPlatFrm"), ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "krSpNPType_ID"))
-            Refuse(w, dmkWarning, Text("Тип операции обязательно должен быть указан!"), "krNPTypeDBLEdit");
-        if (FieldNull(ADataSet, "Subj_ID"))
-            Refuse(w, dmkWarning, Text("Субъект обязательно должен быть указан!"), nullptr);
-        if (FieldNull(ADataSet, "Obj_ID"))
-            Refuse(w, dmkWarning, Text("Объект обязательно должен быть указан!"), nullptr);
-        if (FieldNull(ADataSet, "Summa"))
-            Refuse(w, dmkWarning, Text("Сумма обязательно должна быть указана!"), "SummaDBEdit");
-        if (FieldNull(ADataSet, "Dat"))
-            Refuse(w, dmkWarning, Text("Дата операции обязательно должна быть указана!"), "DatDBEdit");
+        RunCheckRows("krNachPlatCDS_", ADataSet, w);
         if (FieldInt(ADataSet, "SpMainNPType_ID") != 2) {
             if (FieldNull(ADataSet, "SpPeriod_ID"))
                 Refuse(w, dmkWarning, Text("Период начисления обязательно должен быть указан!"), "PeriodDBLEdit");
@@ -385,8 +369,7 @@ void krppJournalCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_krppJournalFrm"), ADataSet, false);
     if (!w)
         return;
-    if (FieldNull(ADataSet, "krSpSubj_ID"))
-        Refuse(w, dmkError, Text("Оператор обязательно должен быть указан!"), "krSpSubjDBLEdit");
+    RunCheckRows("krppJournalCDS", ADataSet, w);
     const double summa = FieldNull(ADataSet, "Summa") ? 0.0 : ADataSet.FieldByName(L("Summa")).AsFloat();
     if (summa > -0.00001 && summa < 0.00001)
         Refuse(w, dmkError, Text("Сумма обязательно должна быть указана!"), "SummaDBEdit");
@@ -416,8 +399,7 @@ void krSourceDocCDSBeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
     if (ADataSet.ControlsDisabled())
         return;
     RefuseWithoutAddress(ADataSet);
-    if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-        Refuse(nullptr, dmkError, Text("Дата включения не может быть позже даты исключения!"), nullptr);
+    RunCheckRows("krSourceDocCDS", ADataSet, nullptr);
 }
 
 // A revision with a free address text needs no address by reference.
@@ -425,8 +407,7 @@ void krSourceDocRevisionCDSBeforePost(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
     if (ADataSet.ControlsDisabled())
         return;
-    if (FieldNull(ADataSet, "krSpSourceDoc_ID"))
-        Refuse(nullptr, dmkError, Text("Документ-основание обязательно должен быть указан!"), nullptr);
+    RunCheckRows("krSourceDocRevisionCDS", ADataSet, nullptr);
     if (FieldText(ADataSet, "AdrStr").trimmed().isEmpty())
         RefuseWithoutAddress(ADataSet);
 }

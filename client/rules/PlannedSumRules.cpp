@@ -202,8 +202,7 @@ void ArBaseMSCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 void ArCreditSumCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(GateWindow(AEnv.Windows, L(kCreditForm), ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "Summa"))
-            Refuse(w, dmkError, Text("Сумма зачета должна быть указана!"), "SummaDBEdit");
+        RunCheckRows("ArCreditSumCDS_", ADataSet, w);
         if (Negative(ADataSet, "Summa"))
             Refuse(w, dmkWarning, Text("Сумма зачета не может быть отрицательным числом!"), "SummaDBEdit");
         if (FieldNull(ADataSet, "Docs_ID"))
@@ -226,8 +225,7 @@ void ArCreditSumCDS_AfterScroll(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 void _ArCreditPeriodCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(GateWindow(AEnv.Windows, L(kCreditForm), ADataSet, false), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "PercentVal"))
-            Refuse(w, dmkError, Text("Величина процента должна быть указана!"), "PercentValDBEdit");
+        RunCheckRows("_ArCreditPeriodCDS", ADataSet, w);
         if (Negative(ADataSet, "PercentVal"))
             Refuse(w, dmkWarning, Text("Величина процента не может быть отрицательным числом!"), "PercentValDBEdit");
         if (EndBeforeBegin(ADataSet, "BegDat", "EndDat", true))

@@ -25,24 +25,13 @@ void CitizensManyChildrenCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADa
 
 void CMCApplicantCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(QueueForm(AEnv, "Tek_CMCApplicantFrm", ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "UrFiz_ID"))
-            Refuse(w, dmkWarning, QStringLiteral("Заявитель обязательно должен быть указан!"), "IDEdit");
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(w, dmkError, QStringLiteral("Дата начала действия заявителя не может быть позже даты окончания действия!"),
-                "BegDatEdit");
-    });
+    Gated(QueueForm(AEnv, "Tek_CMCApplicantFrm", ADataSet),
+        [&](IOwningWindow* w) { RunCheckRows("CMCApplicantCDS", ADataSet, w); });
 }
 
 void CMCStageCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(QueueForm(AEnv, "Tek_CMCStageFrm", ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "SpCMCStage_ID"))
-            Refuse(w, dmkWarning, QStringLiteral("Этап обязательно должен быть указан!"), "StageEdit");
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(w, dmkError, QStringLiteral("Дата начала этапа предоставления не может быть позже даты окончания!"),
-                "BegDatDBEdit");
-    });
+    Gated(QueueForm(AEnv, "Tek_CMCStageFrm", ADataSet), [&](IOwningWindow* w) { RunCheckRows("CMCStageCDS", ADataSet, w); });
 }
 
 // A stage kind other than 1 occurs once in an application; the stages' periods do not overlap.
@@ -62,8 +51,7 @@ void FamilyCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(GateWindow(AEnv.Windows, L("Tek_FamilyFrm"), ADataSet), [&](IOwningWindow* w) {
         if (w->Flag(L("IsSpCB"))) {
-            if (FieldNull(ADataSet, "UrFiz_ID"))
-                Refuse(w, dmkError, QStringLiteral("Обязательно должен быть указан член семьи!"), "SubjIDEdit");
+            RunCheckRows("FamilyCDS_", ADataSet, w);
             return;
         }
         if (FieldText(ADataSet, "Fm").trimmed().isEmpty())

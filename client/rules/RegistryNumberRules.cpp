@@ -13,8 +13,7 @@ void NReestrCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     Gated(w, [&](IOwningWindow*) {
         if (FieldNull(ADataSet, "NReestr"))
             Refuse(w, dmkError, Text("Номер обязательно должен быть указан!"), "NReestrDbEdit");
-        if (FieldNull(ADataSet, "DReestr"))
-            Refuse(w, dmkError, Text("Дата обязательно должена быть указана!"), "DReestrDbEdit");
+        RunCheckRows("NReestrCDS_", ADataSet, w);
         if (FieldNull(ADataSet, "Docs_ID") && (AEnv.Constant(L("DisableCheckNReestrDoc")) != QLatin1String("Y"))
             && !AEnv.AskContinueByDefault(Text("При изменении данных должен быть указан документ-основание!!!"))) {
             w->FocusEditor(L("DocEdit"));
@@ -35,12 +34,7 @@ void NReestrCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 void PodReestrCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     IOwningWindow* w = GateWindow(AEnv.Windows, L("Tek_PodReestrFrm"), ADataSet);
-    Gated(w, [&](IOwningWindow*) {
-        if (FieldNull(ADataSet, "SpPodReestr_ID"))
-            Refuse(w, dmkError, Text("Подреестр не указан!"), "PodReestrDBLEditTree");
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(w, dmkError, Text("Дата начала действия записи не может быть позже даты окончания действия!"), "BegDatDBEdit");
-    });
+    Gated(w, [&](IOwningWindow*) { RunCheckRows("PodReestrCDS_", ADataSet, w); });
 }
 
 // The card's sub-register is the one valid today.

@@ -120,8 +120,7 @@ IOwningWindow* BalanceForm(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
 void BalansCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(BalanceForm(AEnv, ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "SpBalans_ID"))
-            Refuse(w, dmkError, QStringLiteral("Тип показателя обязательно должен быть указан!"), "BalansEdit");
+        RunCheckRows("BalansCDS_", ADataSet, w);
         if (FieldInt(ADataSet, "God") <= 1900)
             Refuse(w, dmkError, QStringLiteral("Год обязательно должен быть указан!"), "BalansEdit");
         if (FieldNull(ADataSet, "SpBalansPeriod_ID"))
@@ -171,10 +170,7 @@ void BankrotMainCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 void _BankrotStepCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Gated(GateWindow(AEnv.Windows, L("Tek_BankrotFrm"), ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "SpBankrot_ID"))
-            Refuse(w, dmkError, QStringLiteral("Обязательно должена быть указана стадия банкротства!"), "BankrotDBLEdit");
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(w, dmkError, QStringLiteral("Дата начала этапа не может быть позже даты окончания этапа!"), "BegDatDBEdit");
+        RunCheckRows("_BankrotStepCDS", ADataSet, w);
         if (FieldNull(ADataSet, "Docs_ID")
             && !AEnv.AskContinue(QStringLiteral("При изменении данных должен быть указан документ-основание!!!")))
             Cancelled(w, "DocEdit");

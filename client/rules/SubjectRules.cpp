@@ -23,13 +23,7 @@ void TelCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 void BankCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(Form(AEnv, "Tek_BankFrm", ADataSet), [&](IOwningWindow* w) {
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(w, dmkWarning, QStringLiteral("Нарушена хронология дат начала и окончания периода действия записи"),
-                "BegDatDBEdit");
-        if (FieldNull(ADataSet, "SpBank_ID"))
-            Refuse(w, dmkWarning, QStringLiteral("Банк обязательно должен быть указан!"), "BankDBLEdit");
-    });
+    Gated(Form(AEnv, "Tek_BankFrm", ADataSet), [&](IOwningWindow* w) { RunCheckRows("BankCDS_", ADataSet, w); });
 }
 
 // The periods of one owner's bank details may not overlap.
@@ -44,11 +38,7 @@ void BankCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 void BankrotMainCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(Form(AEnv, "Tek_BankrotFrm", ADataSet), [&](IOwningWindow* w) {
-        if (EndBeforeBegin(ADataSet, "BegDat", "EndDat"))
-            Refuse(w, dmkError, QStringLiteral("Дата начала процедуры не может быть позже даты окончания процедуры!"),
-                "BegBankrEdit");
-    });
+    Gated(Form(AEnv, "Tek_BankrotFrm", ADataSet), [&](IOwningWindow* w) { RunCheckRows("BankrotMainCDS_", ADataSet, w); });
 }
 
 void __BankrotStepConvCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
@@ -118,10 +108,8 @@ void TransferenceEstateCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADat
 
 void _TransferedEstateCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
-    Gated(Form(AEnv, "Tek_TransferenceEstateFrm", ADataSet), [&](IOwningWindow* w) {
-        if (FieldNull(ADataSet, "Key_ID"))
-            Refuse(w, dmkError, QStringLiteral("Объект обязательно должен быть указан!"), "ObjIDEdit");
-    });
+    Gated(Form(AEnv, "Tek_TransferenceEstateFrm", ADataSet),
+        [&](IOwningWindow* w) { RunCheckRows("_TransferedEstateCDS", ADataSet, w); });
 }
 
 } // namespace

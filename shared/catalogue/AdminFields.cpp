@@ -244,6 +244,10 @@ constexpr TFieldRow kSpMoreFieldsItemsCDSFields[] = {
     {"DataValueInt", ftInteger, 0, 0, 0, fkData, 0},
     {"ItemValueInt", ftInteger, 0, 0, 0, fkData, 0},
 };
+constexpr TCheckRow kSpMoreFieldsItemsCDSChecks[] = {
+    {ckRequired, "DataValueInt", nullptr, "Значение поля обязательно должно быть указано!", "DataValueIntEdit"},
+    {ckRequired, "ItemValueInt", nullptr, "Цвет ячейки обязательно должен быть указан!", "ItemValueIntEdit"},
+};
 constexpr TFieldRow kcfgSpTypeCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K|R},
     {"Name", ftString, 1024, 0, 0, fkData, 0},
@@ -667,7 +671,7 @@ constexpr TDataSetRow kDataSets[] = {
     {"SpDataTypeCDS", "SpDataTypeProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kSpDataTypeCDSFields},
     {"SpColumnKindCDS", "SpColumnKindProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kSpColumnKindCDSFields},
     {"SpMoreFieldsCDS", "cfgSpMoreFieldsProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kSpMoreFieldsCDSFields, kSpMoreFieldsCDSChecks},
-    {"SpMoreFieldsItemsCDS", "cfgSpMoreFieldsItemsProv", "ID", 0, true, "SpMoreFieldsDS", "SpMoreFieldsCDS", "ID", "SpMoreFields_ID", nullptr, false, false, kSpMoreFieldsItemsCDSFields},
+    {"SpMoreFieldsItemsCDS", "cfgSpMoreFieldsItemsProv", "ID", 0, true, "SpMoreFieldsDS", "SpMoreFieldsCDS", "ID", "SpMoreFields_ID", nullptr, false, false, kSpMoreFieldsItemsCDSFields, kSpMoreFieldsItemsCDSChecks},
     {"cfgSpTypeCDS", "cfgSpTypeProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, "ID", false, false, kcfgSpTypeCDSFields},
     {"cfgSysReestrMenuCDS", "cfgSysReestrMenuProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, "ID", false, false, kcfgSysReestrMenuCDSFields},
     {"SavedFilterCDS", "SavedFilterProv", "Key_ID", 64, true, nullptr, nullptr, nullptr, nullptr, "cfgSpMenu_ID", false, false, kSavedFilterCDSFields},

@@ -130,6 +130,9 @@ constexpr TFieldRow k_IskEtapCardCDSFields[] = {
     {"SumOplFI", ftFMTBcd, 0, 19, 2, fkData, 0},
     {"SumOplNU", ftFMTBcd, 0, 19, 2, fkData, 0},
 };
+constexpr TCheckRow k_IskEtapCardCDSChecks[] = {
+    {ckRequired, "SpIskEtap_ID", nullptr, "Обязательно должна быть указана исковая стадия!", "IskDBLEdit"},
+};
 constexpr TFieldRow kIskEtapDOLCDSFields[] = {
     {"IskEtapDocOut", ftInteger, 0, 0, 0, fkData, N},
     {"ID", ftInteger, 0, 0, 0, fkData, K},
@@ -227,6 +230,9 @@ constexpr TFieldRow kIskMeetingAgendaCDSFields[] = {
     {"Prim", ftString, 1024, 0, 0, fkData, 0},
     {"LastAccess", ftTimeStamp, 0, 0, 0, fkData, 0},
     {"Result", ftString, 256, 0, 0, fkLookup, 0, "SpIskAgendaResultCDS", "ID", "SpIskAgendaResult_ID", "Name"},
+};
+constexpr TCheckRow kIskMeetingAgendaCDSChecks[] = {
+    {ckRequired, "SpIskAgendaResult_ID", nullptr, "Поле \"Решение\" обязательно должно быть заполнено!", "ResultEdit"},
 };
 constexpr TFieldRow kIskMeetingMembersCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -360,6 +366,10 @@ constexpr TFieldRow kCMCApplicantCDSFields[] = {
     {"NDocOut", ftString, 128, 0, 0, fkData, N},
     {"DDocOut", ftTimeStamp, 0, 0, 0, fkData, N},
 };
+constexpr TCheckRow kCMCApplicantCDSChecks[] = {
+    {ckRequired, "UrFiz_ID", nullptr, "Заявитель обязательно должен быть указан!", "IDEdit", true},
+    {ckDateOrder, "BegDat", "EndDat", "Дата начала действия заявителя не может быть позже даты окончания действия!", "BegDatEdit"},
+};
 constexpr TFieldRow kCMCStageCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
     {"Key_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -379,6 +389,10 @@ constexpr TFieldRow kCMCStageCDSFields[] = {
     {"CMCStage", ftString, 128, 0, 0, fkLookup, 0, "SpCMCStageCDS", "ID", "SpCMCStage_ID", "Name"},
     {"CMCStageResult", ftString, 128, 0, 0, fkLookup, 0, "SpCMCStageResultCDS", "ID", "SpCMCStageResult_ID", "Name"},
     {"ObjAdr", ftString, 2048, 0, 0, fkData, N},
+};
+constexpr TCheckRow kCMCStageCDSChecks[] = {
+    {ckRequired, "SpCMCStage_ID", nullptr, "Этап обязательно должен быть указан!", "StageEdit", true},
+    {ckDateOrder, "BegDat", "EndDat", "Дата начала этапа предоставления не может быть позже даты окончания!", "BegDatDBEdit"},
 };
 constexpr TFieldRow kCMCCardRNProtocolCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
@@ -418,6 +432,9 @@ constexpr TFieldRow kFamilyCDS_Fields[] = {
     {"NDoc", ftString, 128, 0, 0, fkData, N},
     {"DDoc", ftTimeStamp, 0, 0, 0, fkData, N},
 };
+constexpr TCheckRow kFamilyCDS_Checks[] = {
+    {ckRequired, "UrFiz_ID", nullptr, "Обязательно должен быть указан член семьи!", "SubjIDEdit"},
+};
 constexpr TFieldRow kFamilyDocsLinkCDSFields[] = {
     {"FamilyDocsLink", ftInteger, 0, 0, 0, fkData, N},
     {"ID", ftInteger, 0, 0, 0, fkData, K},
@@ -452,6 +469,10 @@ constexpr TFieldRow kzkPlanCDSFields[] = {
     {"State", ftString, 128, 0, 0, fkLookup, 0, "zkSpPlanStateCDS", "ID", "zkSpPlanState_ID", "Name"},
     {"Name", ftString, 128, 0, 0, fkCalculated, 0},
     {"Period", ftString, 32, 0, 0, fkLookup, 0, "SpPeriodCDS", "ID", "SpPeriod_ID", "Name"},
+};
+constexpr TCheckRow kzkPlanCDSChecks[] = {
+    {ckRequired, "SpPeriod_ID", nullptr, "Период должен быть указан!", nullptr},
+    {ckRequired, "zkSpReestr_ID", nullptr, "Реестр должен быть указан!", nullptr},
 };
 constexpr TFieldRow kzkMainCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
@@ -504,6 +525,13 @@ constexpr TFieldRow kzkMainCDSFields[] = {
     {"ResultDDoc", ftTimeStamp, 0, 0, 0, fkData, N},
     {"ResultDocStr", ftString, 64, 0, 0, fkCalculated, 0},
 };
+constexpr TCheckRow kzkMainCDSChecks[] = {
+    {ckRequired, "zkSpForm_ID", nullptr, "Не указана форма проверки!", "FormEdit"},
+    {ckRequired, "zkSpState_ID", nullptr, "Не указано состояние проверки!", "StateEdit"},
+    {ckRequired, "Subj_ID", nullptr, "Не указан субъект проверки!", "SubjIDEdit"},
+    {ckDateOrder, "BegDat", "EndDat", "Фактическая дата начала проверки не может быть позже фактической даты окончания проверки!", "BegDatEdit"},
+    {ckDateOrder, "PlanBegDat", "PlanEndDat", "Плановая дата начала проверки не может быть позже плановой даты окончания проверки!", "PlanBegDatEdit"},
+};
 constexpr TFieldRow kzkObjCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
     {"zkMain_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -527,6 +555,9 @@ constexpr TFieldRow kzkObjCDSFields[] = {
     {"SComplianceStr", ftString, 64, 0, 0, fkCalculated, 0},
     {"IsViolation", ftString, 1, 0, 0, fkData, N},
 };
+constexpr TCheckRow kzkObjCDSChecks[] = {
+    {ckRequired, "Obj_ID", nullptr, "Не указан объект проверки!", "ObjIDEdit"},
+};
 constexpr TFieldRow kzkEtapCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
     {"zkMain_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -549,6 +580,10 @@ constexpr TFieldRow kzkEtapCDSFields[] = {
     {"Result", ftString, 128, 0, 0, fkLookup, 0, "zkSpEtapResultCDS", "ID", "zkSpEtapResult_ID", "Name"},
     {"NDoc", ftString, 128, 0, 0, fkData, N},
     {"DDoc", ftTimeStamp, 0, 0, 0, fkData, N},
+};
+constexpr TCheckRow kzkEtapCDSChecks[] = {
+    {ckRequired, "zkSpEtap_ID", nullptr, "Не указано наименование этапа проверки!", "EtapEdit"},
+    {ckDateOrder, "BegDat", "EndDat", "Дата начала этапа не может быть позже даты окончания этапа!", "BegDatEdit"},
 };
 constexpr TFieldRow k_zkEtapDLCDSFields[] = {
     {"zkEtapDoc", ftInteger, 0, 0, 0, fkData, N},
@@ -614,6 +649,9 @@ constexpr TFieldRow kzkPrescriptCDSFields[] = {
     {"RevokedDocStr", ftString, 128, 0, 0, fkCalculated, 0},
     {"PrescriptType", ftString, 128, 0, 0, fkLookup, 0, "zkSpPrescriptTypeCDS", "ID", "zkSpPrescriptType_ID", "Name"},
 };
+constexpr TCheckRow kzkPrescriptCDSChecks[] = {
+    {ckRequired, "zkSpPrescriptType_ID", nullptr, "Тип решения обязательно должен быть указан!", "PrescriptTypeEdit"},
+};
 constexpr TFieldRow kzkCrossOrgCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
     {"zkMain_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -655,32 +693,32 @@ constexpr TFieldRow kUserLogsCDSFields[] = {
 
 constexpr TDataSetRow kDataSets[] = {
     {"IskCDS", "IskProv_", "ARENDA_ID=-1;OBJ_ID=-1;ZKMAIN_ID=-1;SUBJ_ID=-1", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kIskCDSFields, kIskCDSChecks},
-    {"_IskEtapCardCDS", "IskEtapCardProv", "ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, k_IskEtapCardCDSFields},
+    {"_IskEtapCardCDS", "IskEtapCardProv", "ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, k_IskEtapCardCDSFields, k_IskEtapCardCDSChecks},
     {"IskEtapDOLCDS", "IskEtapDOLProv", "IskEtap_ID", 0, true, "_IskEtapCardDS", "_IskEtapCardCDS", "ID", "IskEtap_ID", nullptr, false, false, kIskEtapDOLCDSFields},
     {"IskEtapDLCDS", "IskEtapDLProv", "IskEtap_ID", 0, true, "_IskEtapCardDS", "_IskEtapCardCDS", "ID", "IskEtap_ID", nullptr, false, false, kIskEtapDLCDSFields},
     {"IskRespondentCDS", "IskRespondentProv", "Isk_ID", 64, true, "IskDS", "IskCDS", "ID", "Isk_ID", nullptr, false, false, kIskRespondentCDSFields},
     {"IskPlaintiffCDS", "IskPlaintiffProv", "Isk_ID", 64, true, "IskDS", "IskCDS", "ID", "Isk_ID", nullptr, false, false, kIskPlaintiffCDSFields},
     {"IskThirdSideCDS", "IskThirdSideProv", "Isk_ID", 64, true, "IskDS", "IskCDS", "ID", "Isk_ID", nullptr, false, false, kIskThirdSideCDSFields},
     {"IskMeetingCDS", "IskMeetingProv", nullptr, 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kIskMeetingCDSFields},
-    {"IskMeetingAgendaCDS", "IskMeetingAgendaProv", "IskMeeting_ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kIskMeetingAgendaCDSFields},
+    {"IskMeetingAgendaCDS", "IskMeetingAgendaProv", "IskMeeting_ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kIskMeetingAgendaCDSFields, kIskMeetingAgendaCDSChecks},
     {"IskMeetingMembersCDS", "IskMeetingMembersProv", "IskMeeting_ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kIskMeetingMembersCDSFields, kIskMeetingMembersCDSChecks},
     {"RegRosreestrCDS", "RegRosreestrProv", nullptr, 64, true, "IskDS", "IskCDS", "ID", "Isk_ID", nullptr, false, false, kRegRosreestrCDSFields},
     {"RegRosreestrDogCDS", "RegRosreestrDogProv", "RegRosreestr_ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kRegRosreestrDogCDSFields},
     {"PredIskNotClosedCDS", "PredIskNotClosedProv", "Arenda_ID;BegDat", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kPredIskNotClosedCDSFields},
     {"CitizensManyChildrenCDS", "CitizensManyChildrenProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kCitizensManyChildrenCDSFields},
-    {"CMCApplicantCDS", "CMCApplicantProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kCMCApplicantCDSFields},
-    {"CMCStageCDS", "CMCStageProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kCMCStageCDSFields},
+    {"CMCApplicantCDS", "CMCApplicantProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kCMCApplicantCDSFields, kCMCApplicantCDSChecks},
+    {"CMCStageCDS", "CMCStageProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kCMCStageCDSFields, kCMCStageCDSChecks},
     {"CMCCardRNProtocolCDS", "CMCCardRNProtocolProv", "ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kCMCCardRNProtocolCDSFields},
-    {"FamilyCDS_", "FamilyProv_", "KeyIDForDL;Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kFamilyCDS_Fields},
+    {"FamilyCDS_", "FamilyProv_", "KeyIDForDL;Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kFamilyCDS_Fields, kFamilyCDS_Checks},
     {"FamilyDocsLinkCDS", "FamilyDocsLinkProv", "Family_ID", 0, true, "FamilyDS_", "FamilyCDS_", "ID", "Family_ID;Key_ID", nullptr, false, false, kFamilyDocsLinkCDSFields},
-    {"zkPlanCDS", "zkPlanProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkPlanCDSFields},
-    {"zkMainCDS", "zkMainProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkMainCDSFields},
-    {"zkObjCDS", "zkObjProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkObjCDSFields},
-    {"zkEtapCDS", "zkEtapProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkEtapCDSFields},
+    {"zkPlanCDS", "zkPlanProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkPlanCDSFields, kzkPlanCDSChecks},
+    {"zkMainCDS", "zkMainProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkMainCDSFields, kzkMainCDSChecks},
+    {"zkObjCDS", "zkObjProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkObjCDSFields, kzkObjCDSChecks},
+    {"zkEtapCDS", "zkEtapProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkEtapCDSFields, kzkEtapCDSChecks},
     {"_zkEtapDLCDS", "_zkEtapDLProv", "ID", 0, true, "zkEtapDS", "zkEtapCDS", "ID", "zkEtap_ID", nullptr, false, false, k_zkEtapDLCDSFields},
     {"zkPhotoCDS", "zkPhotoProv", "zkObj_ID", 0, true, "zkObjDS", "zkObjCDS", "ID", "zkObj_ID", nullptr, false, false, kzkPhotoCDSFields},
     {"zkViolationCDS", "zkViolationProv", "zkObj_ID", 0, true, "zkObjDS", "zkObjCDS", "ID", "zkObj_ID", nullptr, false, false, kzkViolationCDSFields},
-    {"zkPrescriptCDS", "zkPrescriptProv", "zkObj_ID", 0, true, "zkObjDS", "zkObjCDS", "ID", "zkObj_ID", nullptr, false, false, kzkPrescriptCDSFields},
+    {"zkPrescriptCDS", "zkPrescriptProv", "zkObj_ID", 0, true, "zkObjDS", "zkObjCDS", "ID", "zkObj_ID", nullptr, false, false, kzkPrescriptCDSFields, kzkPrescriptCDSChecks},
     {"zkCrossOrgCDS", "zkCrossOrgProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkCrossOrgCDSFields},
     {"zkUserEtapReminderCDS", "zkUserEtapReminderProv", "USERID;ZKETAPRCTYPE_AFTERBEGDAT;ZKETAPRCTYPE_BEFOREENDDAT", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkUserEtapReminderCDSFields},
     {"zkUserEtapRemReadCDS", "zkUserEtapRemReadProv", "USERID;ZKETAPRCTYPE_AFTERBEGDAT;ZKETAPRCTYPE_BEFOREENDDAT", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkUserEtapRemReadCDSFields},

@@ -699,6 +699,9 @@ constexpr TFieldRow kComCDS_Fields[] = {
     {"IsDel", ftString, 1, 0, 0, fkData, 0},
     {"NKar", ftString, 128, 0, 0, fkData, 0},
 };
+constexpr TCheckRow kComCDS_Checks[] = {
+    {ckRequired, "Dat", nullptr, "Дата комиссии обязательно должна быть указана!", "DatDBEdit", true},
+};
 constexpr TFieldRow kArObjCDS_Fields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
     {"Key_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -770,6 +773,9 @@ constexpr TFieldRow kArObjCDS_Fields[] = {
     {"InvNum", ftString, 64, 0, 0, fkData, N},
     {"Descript", ftString, 4096, 0, 0, fkData, N},
 };
+constexpr TCheckRow kArObjCDS_Checks[] = {
+    {ckRequired, "Obj_ID", nullptr, "Не указан объект договора!", "ObjDBEdit"},
+};
 constexpr TFieldRow k_ArObjFCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
     {"Key_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -800,6 +806,9 @@ constexpr TFieldRow k_ArObjDoljaCDSFields[] = {
     {"Dolja", ftString, 16, 0, 0, fkCalculated, 0},
     {"DogS", ftFloat, 0, 0, 0, fkCalculated, 0},
     {"S", ftFloat, 0, 0, 0, fkInternalCalc, 0},
+};
+constexpr TCheckRow k_ArObjDoljaCDSChecks[] = {
+    {ckDateOrder, "BegDat", "EndDat", "Дата начала действия не может быть позже даты окончания действия!", "BegDatDBEdit"},
 };
 constexpr TFieldRow kFormulaCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
@@ -921,6 +930,9 @@ constexpr TFieldRow k_SubArCDSFields[] = {
     {"DopField1", ftString, 128, 0, 0, fkData, N},
     {"DopField2", ftString, 128, 0, 0, fkData, N},
 };
+constexpr TCheckRow k_SubArCDSChecks[] = {
+    {ckRequired, "Parts_ID", nullptr, "Не указан объект субаренды (часть помещения)!!!", "PartsDBLEdit"},
+};
 constexpr TFieldRow k_LSubArCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
     {"ArSubj_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -972,6 +984,9 @@ constexpr TFieldRow k_LSubArCDSFields[] = {
     {"DopField1", ftString, 128, 0, 0, fkData, N},
     {"DopField2", ftString, 128, 0, 0, fkData, N},
 };
+constexpr TCheckRow k_LSubArCDSChecks[] = {
+    {ckRequired, "ArObj_ID", nullptr, "Не указан объект субаренды !!!", "ArObjDBLEdit"},
+};
 constexpr TFieldRow kArPoluchCDS_Fields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
     {"Key_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -983,6 +998,11 @@ constexpr TFieldRow kArPoluchCDS_Fields[] = {
     {"PoluchName", ftString, 900, 0, 0, fkData, N},
     {"BegDat", ftTimeStamp, 0, 0, 0, fkData, 0},
     {"EndDat", ftTimeStamp, 0, 0, 0, fkData, 0},
+};
+constexpr TCheckRow kArPoluchCDS_Checks[] = {
+    {ckRequired, "Poluch_ID", nullptr, "Получатель обязательно должен быть указан!", "PoluchDBLEdit"},
+    {ckRequired, "SpPoluchType_ID", nullptr, "Тип получателя обязательно должен быть указан!", "PoluchTypeDBLEdit"},
+    {ckDateOrder, "BegDat", "EndDat", "Дата начала действия записи не может быть позже даты окончания действия!", "BegDatDBEdit"},
 };
 constexpr TFieldRow kLNaznCDS_Fields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -1068,18 +1088,18 @@ constexpr TDataSetRow kDataSets[] = {
     {"LZalogCDS", "LZalogProv", "Parent", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kLZalogCDSFields},
     {"NalogCDS", "NalogProv", "ForObj_ID;Parent", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kNalogCDSFields},
     {"LNalogCDS", "LNalogProv", "ForObj_ID;Parent", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kLNalogCDSFields},
-    {"ComCDS_", "ComProv_", "Key_ID;Main_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kComCDS_Fields},
-    {"ArObjCDS_", "ArObjProv_", "Key_ID;FromTo", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kArObjCDS_Fields},
+    {"ComCDS_", "ComProv_", "Key_ID;Main_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kComCDS_Fields, kComCDS_Checks},
+    {"ArObjCDS_", "ArObjProv_", "Key_ID;FromTo", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kArObjCDS_Fields, kArObjCDS_Checks},
     {"_ArObjFCDS", "_ArObjFProv", "Key_ID", 0, true, "ArObjDS_", "ArObjCDS_", "ID", "Key_ID", nullptr, false, false, k_ArObjFCDSFields},
-    {"_ArObjDoljaCDS", "_ArObjDoljaProv", "Key_ID", 0, true, "ArObjDS_", "ArObjCDS_", "ID", "Key_ID", nullptr, false, false, k_ArObjDoljaCDSFields},
+    {"_ArObjDoljaCDS", "_ArObjDoljaProv", "Key_ID", 0, true, "ArObjDS_", "ArObjCDS_", "ID", "Key_ID", nullptr, false, false, k_ArObjDoljaCDSFields, k_ArObjDoljaCDSChecks},
     {"FormulaCDS", "FormulaProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kFormulaCDSFields},
     {"_FKoefCDS", "_FKoefProv", "Key_ID", 0, true, "FormulaDS", "FormulaCDS", "ID", "Key_ID;Ur;Koef", nullptr, false, false, k_FKoefCDSFields},
     {"ArFormulaCDS", "ArFormulaProv", "Key_ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kArFormulaCDSFields},
     {"ArSubjCDS_", "ArSubjProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kArSubjCDS_Fields},
     {"LArSubjCDS_", "LArSubjProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kLArSubjCDS_Fields},
-    {"_SubArCDS", "_SubArProv", "ArSubj_ID", 0, true, "ArSubjDS_", "ArSubjCDS_", "ID", "ArSubj_ID", nullptr, false, false, k_SubArCDSFields},
-    {"_LSubArCDS", "_LSubArProv", "ArSubj_ID", 0, true, "LArSubjDS_", "LArSubjCDS_", "ID", "ArSubj_ID", nullptr, false, false, k_LSubArCDSFields},
-    {"ArPoluchCDS_", "ArPoluchProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kArPoluchCDS_Fields},
+    {"_SubArCDS", "_SubArProv", "ArSubj_ID", 0, true, "ArSubjDS_", "ArSubjCDS_", "ID", "ArSubj_ID", nullptr, false, false, k_SubArCDSFields, k_SubArCDSChecks},
+    {"_LSubArCDS", "_LSubArProv", "ArSubj_ID", 0, true, "LArSubjDS_", "LArSubjCDS_", "ID", "ArSubj_ID", nullptr, false, false, k_LSubArCDSFields, k_LSubArCDSChecks},
+    {"ArPoluchCDS_", "ArPoluchProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kArPoluchCDS_Fields, kArPoluchCDS_Checks},
     {"LNaznCDS_", "LNaznProv_", "Key_ID;ArObj_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kLNaznCDS_Fields},
     {"_NaznCDS", "_NaznProv", "ArObj_ID", 0, true, "ArObjDS_", "ArObjCDS_", "ID", "ArObj_ID", nullptr, false, false, k_NaznCDSFields},
 };

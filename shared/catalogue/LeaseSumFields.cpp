@@ -88,6 +88,9 @@ constexpr TFieldRow kArCreditSumCDS_Fields[] = {
     {"NDoc", ftString, 128, 0, 0, fkData, N},
     {"DDoc", ftTimeStamp, 0, 0, 0, fkData, N},
 };
+constexpr TCheckRow kArCreditSumCDS_Checks[] = {
+    {ckRequired, "Summa", nullptr, "Сумма зачета должна быть указана!", "SummaDBEdit"},
+};
 constexpr TFieldRow k_ArCreditPeriodCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
     {"ArCreditSum_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -99,6 +102,9 @@ constexpr TFieldRow k_ArCreditPeriodCDSFields[] = {
     {"LastAccess", ftTimeStamp, 0, 0, 0, fkData, 0},
     {"NDoc", ftString, 128, 0, 0, fkData, N},
     {"DDoc", ftTimeStamp, 0, 0, 0, fkData, N},
+};
+constexpr TCheckRow k_ArCreditPeriodCDSChecks[] = {
+    {ckRequired, "PercentVal", nullptr, "Величина процента должна быть указана!", "PercentValDBEdit"},
 };
 constexpr TFieldRow k_OwnerKaznaLArSumCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
@@ -226,6 +232,9 @@ constexpr TFieldRow k_AuctionBidderCDSFields[] = {
     {"EnvoyDDoc", ftTimeStamp, 0, 0, 0, fkData, N},
     {"Score", ftInteger, 0, 0, 0, fkData, 0},
 };
+constexpr TCheckRow k_AuctionBidderCDSChecks[] = {
+    {ckRequired, "Bidder_ID", nullptr, "Участник аукциона обязательно должен быть указан!", "BidderDBEdit"},
+};
 constexpr TFieldRow k_AuctionDLCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
     {"Auction_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -345,12 +354,12 @@ constexpr TDataSetRow kDataSets[] = {
     {"LArNpSumCDS_", "LArNpSumProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kLArNpSumCDS_Fields},
     {"ArBaseMSCDS", "ArBaseMSProv", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kArBaseMSCDSFields},
     {"ReestrDockLinksCDS", "ReestrDockLinksProv", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
-    {"ArCreditSumCDS_", "ArCreditSumProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kArCreditSumCDS_Fields},
-    {"_ArCreditPeriodCDS", "_ArCreditPeriodProv", "ArCreditSum_ID", 0, true, "ArCreditSumDS_", "ArCreditSumCDS_", "ID", "ArCreditSum_ID", nullptr, false, false, k_ArCreditPeriodCDSFields},
+    {"ArCreditSumCDS_", "ArCreditSumProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kArCreditSumCDS_Fields, kArCreditSumCDS_Checks},
+    {"_ArCreditPeriodCDS", "_ArCreditPeriodProv", "ArCreditSum_ID", 0, true, "ArCreditSumDS_", "ArCreditSumCDS_", "ID", "ArCreditSum_ID", nullptr, false, false, k_ArCreditPeriodCDSFields, k_ArCreditPeriodCDSChecks},
     {"_OwnerKaznaLArSumCDS", "_OwnerKaznaLArSumProv", "Owners_ID", 0, true, "OwnerKaznaDS_", "OwnerKaznaCDS_", "ID", "Owners_ID", nullptr, false, false, k_OwnerKaznaLArSumCDSFields},
     {"_OwnerKaznaArSumCDS", "_OwnerKaznaArSumProv", "Owners_ID", 0, true, "OwnerKaznaDS_", "OwnerKaznaCDS_", "ID", "Owners_ID", nullptr, false, false, k_OwnerKaznaArSumCDSFields},
     {"AuctionCDS_", "AuctionProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kAuctionCDS_Fields, kAuctionCDS_Checks},
-    {"_AuctionBidderCDS", "_AuctionBidderProv", "AUCTION_ID", 0, true, "AuctionDS_", "AuctionCDS_", "ID", "Auction_ID", nullptr, false, false, k_AuctionBidderCDSFields},
+    {"_AuctionBidderCDS", "_AuctionBidderProv", "AUCTION_ID", 0, true, "AuctionDS_", "AuctionCDS_", "ID", "Auction_ID", nullptr, false, false, k_AuctionBidderCDSFields, k_AuctionBidderCDSChecks},
     {"_AuctionDLCDS", "_AuctionDLProv", "Auction_ID", 0, true, "AuctionDS_", "AuctionCDS_", "ID", "Auction_ID", nullptr, false, false, k_AuctionDLCDSFields},
     {"_AuctionDocsCDS", "_AuctionDocsProv", "Key_ID", 0, true, "AuctionDS_", "AuctionCDS_", "ID", "Key_ID", nullptr, false, false, k_AuctionDocsCDSFields},
     {"DogAuctionInfoCDS", "DogAuctionInfoProv", "ArDogType_ID;Key_ID;DAT", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kDogAuctionInfoCDSFields},

@@ -127,6 +127,9 @@ constexpr TFieldRow kMemorialCDS_Fields[] = {
     {"Name", ftString, 1024, 0, 0, fkData, 0},
     {"Prim", ftString, 8000, 0, 0, fkData, 0},
 };
+constexpr TCheckRow kMemorialCDS_Checks[] = {
+    {ckDateOrder, "BegDat", "EndDat", "Дата начала действия записи не может быть позже даты окончания действия!", "BegDatDBEdit"},
+};
 constexpr TFieldRow kDatesCDS_Fields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
     {"Key_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -213,6 +216,9 @@ constexpr TFieldRow kObjLandCDSFields[] = {
     {"AdrOther", ftString, 8000, 0, 0, fkData, N},
     {"DopField1", ftString, 128, 0, 0, fkData, N},
     {"DopField2", ftString, 128, 0, 0, fkData, N},
+};
+constexpr TCheckRow kObjLandCDSChecks[] = {
+    {ckRequired, "Land_ID", nullptr, "Объект обязательно должен быть указан!", "ObjIDEdit"},
 };
 constexpr TFieldRow kObjDoljaCDS_Fields[] = {
     {"DoljaProc", ftString, 10, 0, 0, fkCalculated, 0},
@@ -307,6 +313,9 @@ constexpr TFieldRow k_ObjTransferGNGCDSFields[] = {
     {"S", ftFMTBcd, 0, 19, 0, fkData, N},
     {"UKName", ftString, 512, 0, 0, fkData, N},
     {"SquareRosreestr", ftFMTBcd, 0, 19, 0, fkData, N},
+};
+constexpr TCheckRow k_ObjTransferGNGCDSChecks[] = {
+    {ckRequired, "Obj_ID", nullptr, "Объект обязательно должен быть указан!", "ObjIDEdit", true},
 };
 constexpr TFieldRow kOwnersCDS_Fields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -532,6 +541,9 @@ constexpr TFieldRow kNReestrCDS_Fields[] = {
     {"LinkedName", ftString, 55, 0, 0, fkData, N},
     {"LinkedCardID", ftInteger, 0, 0, 0, fkData, N},
 };
+constexpr TCheckRow kNReestrCDS_Checks[] = {
+    {ckRequired, "DReestr", nullptr, "Дата обязательно должена быть указана!", "DReestrDbEdit"},
+};
 constexpr TFieldRow kPodReestrCDS_Fields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
     {"Key_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -546,6 +558,10 @@ constexpr TFieldRow kPodReestrCDS_Fields[] = {
     {"NDoc", ftString, 128, 0, 0, fkData, N},
     {"DDoc", ftTimeStamp, 0, 0, 0, fkData, N},
 };
+constexpr TCheckRow kPodReestrCDS_Checks[] = {
+    {ckRequired, "SpPodReestr_ID", nullptr, "Подреестр не указан!", "PodReestrDBLEditTree"},
+    {ckDateOrder, "BegDat", "EndDat", "Дата начала действия записи не может быть позже даты окончания действия!", "BegDatDBEdit"},
+};
 
 constexpr TDataSetRow kDataSets[] = {
     {"CodeCDS_", "CodeProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kCodeCDS_Fields, kCodeCDS_Checks},
@@ -553,18 +569,18 @@ constexpr TDataSetRow kDataSets[] = {
     {"ClassificationCDS_", "ClassificationProv_", "Key_ID;IsEmergencySystem", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kClassificationCDS_Fields},
     {"ClassificationDLCDS", "ClassificationDLProv", "Classification_ID", 0, true, "ClassificationDS_", "ClassificationCDS_", "ID", "Classification_ID", nullptr, false, false, kClassificationDLCDSFields},
     {"ClassificationDOLCDS", "ClassificationDOLProv", "Classification_ID", 0, true, "ClassificationDS_", "ClassificationCDS_", "ID", "Classification_ID", nullptr, false, false, kClassificationDOLCDSFields},
-    {"MemorialCDS_", "MemorialProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kMemorialCDS_Fields},
+    {"MemorialCDS_", "MemorialProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kMemorialCDS_Fields, kMemorialCDS_Checks},
     {"DatesCDS_", "DatesProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kDatesCDS_Fields, kDatesCDS_Checks},
     {"ChecksCDS_", "ChecksProv_", "Key_ID;IsEmergencySystem", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kChecksCDS_Fields},
     {"FilesCDS_", "FilesProv_", "Key_ID", 1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kFilesCDS_Fields},
     {"_TransferGNGFilesCDS", "_TransferGNGFilesProv", "Key_ID", 0, true, "TransferGNGDS", "TransferGNGCDS", "ID", "Key_ID", nullptr, false, false, k_TransferGNGFilesCDSFields},
     {"PaspCDS", "PaspProv", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kPaspCDSFields, kPaspCDSChecks},
-    {"ObjLandCDS", "ObjLandProv", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kObjLandCDSFields},
+    {"ObjLandCDS", "ObjLandProv", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kObjLandCDSFields, kObjLandCDSChecks},
     {"ObjDoljaCDS_", "ObjDoljaProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kObjDoljaCDS_Fields},
     {"ChangesCDS_", "ChangesProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kChangesCDS_Fields},
     {"_ChangesDLCDS", "_ChangesDLProv", "Key_ID", 0, true, "ChangesDS_", "ChangesCDS_", "ID", "Key_ID", nullptr, false, false, k_ChangesDLCDSFields},
     {"TransferGNGCDS", "TransferGNGProv", "Obj_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kTransferGNGCDSFields},
-    {"_ObjTransferGNGCDS", "_ObjTransferGNGProv", "Key_ID", 0, true, "TransferGNGDS", "TransferGNGCDS", "ID", "Key_ID", nullptr, false, false, k_ObjTransferGNGCDSFields},
+    {"_ObjTransferGNGCDS", "_ObjTransferGNGProv", "Key_ID", 0, true, "TransferGNGDS", "TransferGNGCDS", "ID", "Key_ID", nullptr, false, false, k_ObjTransferGNGCDSFields, k_ObjTransferGNGCDSChecks},
     {"OwnersCDS_", "OwnersProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kOwnersCDS_Fields},
     {"OwnerKaznaCDS_", "OwnerKaznaProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kOwnerKaznaCDS_Fields},
     {"_OwnersDLCDS", "_OwnersDLProv", "Owners_ID", 0, true, "OwnersDS_", "OwnersCDS_", "ID", "Owners_ID", nullptr, false, false, k_OwnersDLCDSFields},
@@ -574,8 +590,8 @@ constexpr TDataSetRow kDataSets[] = {
     {"ArServitudeCDS", "ArServitudeProv", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kArServitudeCDSFields},
     {"KaznaCDS_", "KaznaProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, "BegDat", false, false, kKaznaCDS_Fields},
     {"DistributionObjCMCCDS", "DistributionObjCMCProv", "Kind;Kvartal;Dat", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kDistributionObjCMCCDSFields},
-    {"NReestrCDS_", "NReestrProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kNReestrCDS_Fields},
-    {"PodReestrCDS_", "PodReestrProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kPodReestrCDS_Fields},
+    {"NReestrCDS_", "NReestrProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kNReestrCDS_Fields, kNReestrCDS_Checks},
+    {"PodReestrCDS_", "PodReestrProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kPodReestrCDS_Fields, kPodReestrCDS_Checks},
 };
 
 // clang-format on

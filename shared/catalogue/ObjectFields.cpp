@@ -1093,6 +1093,9 @@ constexpr TFieldRow kCostCDS_Fields[] = {
     {"SpCost_ID", ftSmallint, 0, 0, 0, fkData, 0},
     {"ForCost_ID", ftSmallint, 0, 0, 0, fkData, 0},
 };
+constexpr TCheckRow kCostCDS_Checks[] = {
+    {ckRequired, "SpCost_ID", nullptr, "Обязательно должен быть указан тип экономического показателя!", "CostDBLEdit"},
+};
 constexpr TFieldRow kAttributeCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
     {"Key_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -1170,7 +1173,7 @@ constexpr TDataSetRow kDataSets[] = {
     {"_OwnerKaznaLNaznCDS", "_OwnerKaznaLNaznProv", "Owners_ID", 0, true, "OwnerKaznaDS_", "OwnerKaznaCDS_", "ID", "Owners_ID", nullptr, false, false, k_OwnerKaznaLNaznCDSFields},
     {"ZonaCDS_", "ZonaProv_", "Key_ID;ArObj_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kZonaCDS_Fields},
     {"_ZonaCDS", "_ZonaProv", "ArObj_ID", 0, true, "ArObjDS_", "ArObjCDS_", "ID", "ArObj_ID", nullptr, false, false, k_ZonaCDSFields},
-    {"CostCDS_", "CostProv_", "Key_ID;IsEmergencySystem", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kCostCDS_Fields},
+    {"CostCDS_", "CostProv_", "Key_ID;IsEmergencySystem", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kCostCDS_Fields, kCostCDS_Checks},
     {"AttributeCDS", "AttributeProv", "Key_ID;AttrGroupID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kAttributeCDSFields},
     {"SpAttributeCDS", "SpAttributeProv", "AttrGroupID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kSpAttributeCDSFields},
 };

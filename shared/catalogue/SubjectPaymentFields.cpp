@@ -173,6 +173,10 @@ constexpr TFieldRow kBankCDS_Fields[] = {
     {"BIK", ftString, 16, 0, 0, fkLookup, 0, "SpBankCDS", "ID", "SpBank_ID", "BIK"},
     {"KSCH", ftString, 25, 0, 0, fkLookup, 0, "SpBankCDS", "ID", "SpBank_ID", "KSH"},
 };
+constexpr TCheckRow kBankCDS_Checks[] = {
+    {ckDateOrder, "BegDat", "EndDat", "Нарушена хронология дат начала и окончания периода действия записи", "BegDatDBEdit", true},
+    {ckRequired, "SpBank_ID", nullptr, "Банк обязательно должен быть указан!", "BankDBLEdit", true},
+};
 constexpr TFieldRow kBalansCDS_Fields[] = {
     {"id", ftInteger, 0, 0, 0, fkData, K},
     {"Key_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -199,6 +203,9 @@ constexpr TFieldRow kBalansCDS_Fields[] = {
     {"IsRazdelTotal", ftString, 1, 0, 0, fkLookup, 0, "SpBalansCDS", "ID", "SpBalans_ID", "IsRazdelTotal"},
     {"IsCategoryTotal", ftString, 1, 0, 0, fkLookup, 0, "SpBalansCDS", "ID", "SpBalans_ID", "IsCategoryTotal"},
     {"AutoSum", ftFloat, 0, 0, 0, fkInternalCalc, 0},
+};
+constexpr TCheckRow kBalansCDS_Checks[] = {
+    {ckRequired, "SpBalans_ID", nullptr, "Тип показателя обязательно должен быть указан!", "BalansEdit"},
 };
 constexpr TFieldRow kUrFizNameHistCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -229,6 +236,9 @@ constexpr TFieldRow kBankrotMainCDS_Fields[] = {
     {"DeloNum", ftString, 32, 0, 0, fkData, 0},
     {"Prim", ftString, 8000, 0, 0, fkData, 0},
     {"AdmUser_ID_Responsible", ftInteger, 0, 0, 0, fkData, 0},
+};
+constexpr TCheckRow kBankrotMainCDS_Checks[] = {
+    {ckDateOrder, "BegDat", "EndDat", "Дата начала процедуры не может быть позже даты окончания процедуры!", "BegBankrEdit"},
 };
 constexpr TFieldRow k_BankrotStepCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -273,6 +283,10 @@ constexpr TFieldRow k_BankrotStepCDSFields[] = {
     {"BankruptcyPublishedNum", ftString, 32, 0, 0, fkData, 0},
     {"BankruptcyPublishedSMI", ftString, 1024, 0, 0, fkData, 0},
     {"NoPenja", ftString, 1, 0, 0, fkData, 0},
+};
+constexpr TCheckRow k_BankrotStepCDSChecks[] = {
+    {ckRequired, "SpBankrot_ID", nullptr, "Обязательно должена быть указана стадия банкротства!", "BankrotDBLEdit"},
+    {ckDateOrder, "BegDat", "EndDat", "Дата начала этапа не может быть позже даты окончания этапа!", "BegDatDBEdit"},
 };
 constexpr TFieldRow k_BankrotSKCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -360,6 +374,9 @@ constexpr TFieldRow k_TransferedEstateCDSFields[] = {
     {"Key_ID", ftInteger, 0, 0, 0, fkData, 0},
     {"LastAccess", ftTimeStamp, 0, 0, 0, fkData, 0},
     {"Name", ftString, 1024, 0, 0, fkData, N},
+};
+constexpr TCheckRow k_TransferedEstateCDSChecks[] = {
+    {ckRequired, "Key_ID", nullptr, "Объект обязательно должен быть указан!", "ObjIDEdit"},
 };
 constexpr TFieldRow kDirCouncilCDS_Fields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
@@ -473,6 +490,10 @@ constexpr TFieldRow kCardLockCDSFields[] = {
     {"Reason", ftString, 256, 0, 0, fkLookup, 0, "SpCardLockReasonCDS", "ID", "SpCardLockReason_ID", "Name"},
     {"ChangeUser", ftString, 64, 0, 0, fkLookup, 0, "rUsersCDS", "ID", "ChangeUser_ID", "Name"},
     {"AddUser", ftString, 128, 0, 0, fkLookup, 0, "rUsersCDS", "ID", "AddUser_ID", "Name"},
+};
+constexpr TCheckRow kCardLockCDSChecks[] = {
+    {ckRequired, "SpCardLockReason_ID", nullptr, "Причина блокировки обязательно должна быть указана!", "SpReasonEdit"},
+    {ckDateOrder, "BegDat", "EndDat", "Дата начала действия блокировки не может быть позже даты окончания действия!", "BegDatEdit"},
 };
 constexpr TFieldRow kUNachPlatCDS_Fields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
@@ -683,6 +704,11 @@ constexpr TFieldRow kUppJournalUvCDSFields[] = {
     {"LastAccess", ftTimeStamp, 0, 0, 0, fkData, 0},
     {"KBK", ftString, 20, 0, 0, fkLookup, 0, "SpKBKCDS", "ID", "SpKBK_ID", "KBK"},
 };
+constexpr TCheckRow kUppJournalUvCDSChecks[] = {
+    {ckRequired, "DatUv", nullptr, "Не указана дата уведомления!", "DatUvEdit"},
+    {ckRequired, "Summa", nullptr, "Не указана сумма!", "SummaEdit"},
+    {ckRequired, "SpKBK_ID", nullptr, "Не указан КБК!", "KBKEdit"},
+};
 constexpr TFieldRow kUPPDistribCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
     {"Arenda_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -716,6 +742,9 @@ constexpr TFieldRow kUNPThremeCDSFields[] = {
     {"UNPThremeName", ftString, 256, 0, 0, fkLookup, 0, "SpUNPThremeCDS", "ID", "SpUNPThreme_ID", "Name"},
     {"User_ID", ftInteger, 0, 0, 0, fkData, 0},
     {"Arenda_ID", ftInteger, 0, 0, 0, fkData, 0},
+};
+constexpr TCheckRow kUNPThremeCDSChecks[] = {
+    {ckDateOrder, "BegDat", "EndDat", "Дата начала действия схемы начисления не может быть позже даты окончания действия!", nullptr},
 };
 constexpr TFieldRow kFormulaImpCDSFields[] = {
     {"Id", ftInteger, 0, 0, 0, fkData, 0},
@@ -929,6 +958,13 @@ constexpr TFieldRow kkrNachPlatCDS_Fields[] = {
     {"krSpSubj", ftString, 256, 0, 0, fkLookup, 0, "krSpSubjCDS", "ID", "krSpSubj_ID", "Name"},
     {"PPOnDat", ftTimeStamp, 0, 0, 0, fkData, N},
 };
+constexpr TCheckRow kkrNachPlatCDS_Checks[] = {
+    {ckRequired, "krSpNPType_ID", nullptr, "Тип операции обязательно должен быть указан!", "krNPTypeDBLEdit", true},
+    {ckRequired, "Subj_ID", nullptr, "Субъект обязательно должен быть указан!", nullptr, true},
+    {ckRequired, "Obj_ID", nullptr, "Объект обязательно должен быть указан!", nullptr, true},
+    {ckRequired, "Summa", nullptr, "Сумма обязательно должна быть указана!", "SummaDBEdit", true},
+    {ckRequired, "Dat", nullptr, "Дата операции обязательно должна быть указана!", "DatDBEdit", true},
+};
 constexpr TFieldRow kkrppJournalCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
     {"krSpReestr_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -952,6 +988,9 @@ constexpr TFieldRow kkrppJournalCDSFields[] = {
     {"OnDat", ftTimeStamp, 0, 0, 0, fkData, 0},
     {"krSpNPType_ID", ftInteger, 0, 0, 0, fkData, 0},
     {"NPType", ftString, 128, 0, 0, fkLookup, 0, "krSpNPTypeCDS", "ID", "krSpNPType_ID", "Name"},
+};
+constexpr TCheckRow kkrppJournalCDSChecks[] = {
+    {ckRequired, "krSpSubj_ID", nullptr, "Оператор обязательно должен быть указан!", "krSpSubjDBLEdit"},
 };
 constexpr TFieldRow kkrPlatOperCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -1011,6 +1050,9 @@ constexpr TFieldRow kkrSourceDocCDSFields[] = {
     {"DocOut", ftString, 256, 0, 0, fkLookup, 0, "krSpSourceDocCDS", "ID", "krSpSourceDocOut_ID", "Name"},
     {"RevisionInOut", ftString, 16, 0, 0, fkInternalCalc, 0},
 };
+constexpr TCheckRow kkrSourceDocCDSChecks[] = {
+    {ckDateOrder, "BegDat", "EndDat", "Дата включения не может быть позже даты исключения!", nullptr},
+};
 constexpr TFieldRow kkrSourceDocRevisionCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, 0},
     {"krSpSourceDoc_ID", ftInteger, 0, 0, 0, fkData, 0},
@@ -1030,20 +1072,23 @@ constexpr TFieldRow kkrSourceDocRevisionCDSFields[] = {
     {"ChangeUser", ftString, 32, 0, 0, fkLookup, 0, "rUsersCDS", "ID", "ChangeUser_ID", "FullName"},
     {"AddUser", ftString, 32, 0, 0, fkLookup, 0, "rUsersCDS", "ID", "AddUser_ID", "FullName"},
 };
+constexpr TCheckRow kkrSourceDocRevisionCDSChecks[] = {
+    {ckRequired, "krSpSourceDoc_ID", nullptr, "Документ-основание обязательно должен быть указан!", nullptr},
+};
 
 constexpr TDataSetRow kDataSets[] = {
     {"UrFizCDS", "UrFizProv", "Parent", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kUrFizCDSFields},
     {"TelCDS_", "TelProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kTelCDS_Fields},
-    {"BankCDS_", "BankProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kBankCDS_Fields},
-    {"BalansCDS_", "BalansProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kBalansCDS_Fields},
+    {"BankCDS_", "BankProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kBankCDS_Fields, kBankCDS_Checks},
+    {"BalansCDS_", "BalansProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kBalansCDS_Fields, kBalansCDS_Checks},
     {"UrFizNameHistCDS", "UrFizNameHistProv", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kUrFizNameHistCDSFields},
-    {"BankrotMainCDS_", "BankrotMainProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kBankrotMainCDS_Fields},
-    {"_BankrotStepCDS", "_BankrotStepProv", "BankrotMain_ID", 0, true, "BankrotMainDS_", "BankrotMainCDS_", "ID", "BankrotMain_ID", nullptr, false, false, k_BankrotStepCDSFields},
+    {"BankrotMainCDS_", "BankrotMainProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kBankrotMainCDS_Fields, kBankrotMainCDS_Checks},
+    {"_BankrotStepCDS", "_BankrotStepProv", "BankrotMain_ID", 0, true, "BankrotMainDS_", "BankrotMainCDS_", "ID", "BankrotMain_ID", nullptr, false, false, k_BankrotStepCDSFields, k_BankrotStepCDSChecks},
     {"_BankrotSKCDS", "_BankrotSKProv", "BankrotMain_ID", 0, true, "BankrotMainDS_", "BankrotMainCDS_", "ID", "BankrotMain_ID", nullptr, false, false, k_BankrotSKCDSFields},
     {"__BankrotStepConvCDS", "__BankrotStepConvProv", "BankrotStep_ID", 0, true, "_BankrotStepDS", "_BankrotStepCDS", "ID", "BankrotStep_ID", nullptr, false, false, k_2BankrotStepConvCDSFields},
     {"buhTransCDS_", "buhTransProv_", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kbuhTransCDS_Fields},
     {"TransferenceEstateCDS_", "TransferenceEstateProv_", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kTransferenceEstateCDS_Fields},
-    {"_TransferedEstateCDS", "_TransferedEstateProv", "TransferenceEstate_ID", 0, true, "TransferenceEstateDS_", "TransferenceEstateCDS_", "ID", "TransferenceEstate_ID", nullptr, false, false, k_TransferedEstateCDSFields},
+    {"_TransferedEstateCDS", "_TransferedEstateProv", "TransferenceEstate_ID", 0, true, "TransferenceEstateDS_", "TransferenceEstateCDS_", "ID", "TransferenceEstate_ID", nullptr, false, false, k_TransferedEstateCDSFields, k_TransferedEstateCDSChecks},
     {"DirCouncilCDS_", "DirCouncilProv_", "Key_ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kDirCouncilCDS_Fields},
     {"_DirectorsCouncilCDS", "_DirectorsCouncilProv", "DirCouncil_ID", 0, true, "DirCouncilDS_", "DirCouncilCDS_", "ID", "DirCouncil_ID", nullptr, false, false, k_DirectorsCouncilCDSFields},
     {"DirCouncilMeetingCDS", "DirCouncilMeetingProv", "Key_ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kDirCouncilMeetingCDSFields},
@@ -1052,15 +1097,15 @@ constexpr TDataSetRow kDataSets[] = {
     {"_RevisionComCDS", "_RevisionComProv", "RevCom_ID", 0, true, "RevComDS_", "RevComCDS_", "ID", "RevCom_ID", nullptr, false, false, k_RevisionComCDSFields},
     {"_RepresentativeCDS", "_RepresentativeProv", "Key_ID", 0, true, "ArSubjDS_", "ArSubjCDS_", "ID", "Key_ID", nullptr, false, false, k_RepresentativeCDSFields},
     {"_LRepresentativeCDS", "_LRepresentativeProv", "Key_ID", 0, true, "LArSubjDS_", "LArSubjCDS_", "ID", "Key_ID", nullptr, false, false, k_LRepresentativeCDSFields},
-    {"CardLockCDS", "CardLockProv", "Key_ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kCardLockCDSFields},
+    {"CardLockCDS", "CardLockProv", "Key_ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kCardLockCDSFields, kCardLockCDSChecks},
     {"UNachPlatCDS_", "UNachPlatProv_", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kUNachPlatCDS_Fields},
     {"_UNachPlatDLCDS", "_UNachPlatDLProv", "UNachPlat_ID", 0, true, "UNachPlatDS_", "UNachPlatCDS_", "ID", "UNachPlat_ID", nullptr, false, false, k_UNachPlatDLCDSFields},
     {"UPlatOperCDS", "UPlatOperProv", nullptr, 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kUPlatOperCDSFields},
     {"UPlatOperFilesTmpCDS", "UPlatOperFilesTmpProv", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kUPlatOperFilesTmpCDSFields},
     {"UPPJournalCDS", "UppJournalProv", nullptr, 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kUPPJournalCDSFields},
-    {"UppJournalUvCDS", "UppJournalUvProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kUppJournalUvCDSFields},
+    {"UppJournalUvCDS", "UppJournalUvProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kUppJournalUvCDSFields, kUppJournalUvCDSChecks},
     {"UPPDistribCDS", "UPPDistribProv", "Key_ID;Main_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kUPPDistribCDSFields},
-    {"UNPThremeCDS", "UNPThremeProv", "Key_ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kUNPThremeCDSFields},
+    {"UNPThremeCDS", "UNPThremeProv", "Key_ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kUNPThremeCDSFields, kUNPThremeCDSChecks},
     {"FormulaImpCDS", "FormulaImpProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kFormulaImpCDSFields},
     {"_FKoefImpCDS", "_FKoefImpProv", "ID_Form", 0, true, "FormulaImpDS", "FormulaImpCDS", "ID", "ID_Form", nullptr, false, false, k_FKoefImpCDSFields},
     {"UINCDS", "UINProv", nullptr, 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kUINCDSFields},
@@ -1071,12 +1116,12 @@ constexpr TDataSetRow kDataSets[] = {
     {"UINUIPCDS", "UINUIPProv", "UIN_ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kUINUIPCDSFields},
     {"ShowPlatInfoCDS_", "ShowPlatInfoProv_", "Key_ID;Key_ID;Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kShowPlatInfoCDS_Fields},
     {"krObjCDS_", "krObjProv_", "Obj_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kkrObjCDS_Fields},
-    {"krNachPlatCDS_", "krNachPlatProv_", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kkrNachPlatCDS_Fields},
-    {"krppJournalCDS", "krppJournalProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kkrppJournalCDSFields},
+    {"krNachPlatCDS_", "krNachPlatProv_", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kkrNachPlatCDS_Fields, kkrNachPlatCDS_Checks},
+    {"krppJournalCDS", "krppJournalProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kkrppJournalCDSFields, kkrppJournalCDSChecks},
     {"krPlatOperCDS", "krPlatOperProv", nullptr, 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kkrPlatOperCDSFields},
     {"krFixOperCDS", "krFixOperProv", nullptr, 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kkrFixOperCDSFields},
-    {"krSourceDocCDS", "krSourceDocProv", nullptr, 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kkrSourceDocCDSFields},
-    {"krSourceDocRevisionCDS", "krSourceDocRevisionProv", nullptr, 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kkrSourceDocRevisionCDSFields},
+    {"krSourceDocCDS", "krSourceDocProv", nullptr, 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kkrSourceDocCDSFields, kkrSourceDocCDSChecks},
+    {"krSourceDocRevisionCDS", "krSourceDocRevisionProv", nullptr, 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kkrSourceDocRevisionCDSFields, kkrSourceDocRevisionCDSChecks},
 };
 
 // clang-format on

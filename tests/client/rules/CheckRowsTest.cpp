@@ -83,3 +83,31 @@ TEST_F(TRulesFixture, CheckRowsShowTheirMessageAndFocusTheirEditor)
         Windows.Register(c.Window, nullptr);
     }
 }
+
+// A card's detail copy of the rows carries a name of its own and runs the same rule: the rows come
+// from the dataset that declares them, so the copy is refused alike.
+TEST_F(TRulesFixture, CheckRowsRunOnACopyNamedOtherwise)
+{
+    TStandInWindow w;
+    Windows.Register("Tek_CodeFrm", &w);
+    TOrmelClientDataSet& ds = Open("CodeCDS_");
+    ds.SetName(QStringLiteral("AppartCodeCopy"));
+    ds.Append();
+    Set(ds, "ID", 1);
+    EXPECT_THROW(ds.Post(), EAbort);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Обязательно должно быть указано наименование показателя!"));
+    EXPECT_EQ(w.Focused, QStringList {QStringLiteral("CodeDBLEdit")});
+    ds.Cancel();
+    ds.SetName(QStringLiteral("CodeCDS_"));
+    Windows.Register("Tek_CodeFrm", nullptr);
+}
+
+// A rule naming a dataset that declares no rows is a fault, told at once rather than passing the row.
+TEST_F(TRulesFixture, CheckRowsOfAnUndeclaredDataSetRaise)
+{
+    TOrmelClientDataSet& ds = Open("CodeCDS_");
+    ds.Append();
+    EXPECT_THROW(RunCheckRows("NoSuchCDS", ds, nullptr), EOrmelError);
+    EXPECT_THROW(RunCheckRows("LNaznCDS_", ds, nullptr), EOrmelError); // declared, without checks
+    ds.Cancel();
+}
