@@ -83,8 +83,8 @@ TRightAsk Quiet()
 
 void BM_AdmUserCanCacheOff(benchmark::State& state)
 {
-    TRightsSide& s = Side();
-    s.Services->WithAdmArr = false;
+    Side(); // the context whose rights settings are set
+    client::services::RightsSettings().WithAdmArr = false;
     int allowed = 0;
     const int questions = int(state.range(0));
     for (auto _ : state)
@@ -129,8 +129,8 @@ void BM_BareAdmUserCanMain(benchmark::State& state)
 
 void BM_AdmUserCanCacheOn(benchmark::State& state)
 {
-    TRightsSide& s = Side();
-    s.Services->WithAdmArr = true;
+    Side(); // the context whose rights settings are set
+    client::services::RightsSettings().WithAdmArr = true;
     InitRightsCache();
     for (int i = 0; i < int(state.range(0)); ++i) // the first pass fills the cache
         AdmUserCan(Question(i), Quiet());

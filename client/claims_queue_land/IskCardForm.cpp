@@ -8,6 +8,7 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/rights/RecordReestr.h"

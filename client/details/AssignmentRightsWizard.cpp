@@ -10,6 +10,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/leases/ContractRules.h"
+#include "client/services/money/RentCalls.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/ReestrMenu.h"

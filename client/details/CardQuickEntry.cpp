@@ -7,6 +7,7 @@
 #include "client/forms/QuickEntryHooks.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/TempDataSets.h"
 #include "core/Decimal.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"

@@ -4,6 +4,7 @@
 #include "client/forms/DetailForms.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/rights/Adm.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"

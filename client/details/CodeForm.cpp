@@ -5,6 +5,7 @@
 #include "client/services/checks/SubjectChecks.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/rights/Adm.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"

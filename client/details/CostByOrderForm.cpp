@@ -6,6 +6,7 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/TempDataSets.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"

@@ -5,6 +5,8 @@
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/rights/Adm.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -317,8 +319,8 @@ bool T_CostFrm::ChooseBtnClick()
         CDS_->FieldByName(QStringLiteral("ForCost_ID")).SetAsInteger(kind);
         CDS_->Post();
     }
-    services::Services().SprChoice.Choose = true;
-    services::Services().SprChoice.ID = IntOf(CDS_, QStringLiteral("ID"));
+    services::SprChoice().Choose = true;
+    services::SprChoice().ID = IntOf(CDS_, QStringLiteral("ID"));
     accept();
     return true;
 }

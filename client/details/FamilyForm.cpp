@@ -12,6 +12,7 @@
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"

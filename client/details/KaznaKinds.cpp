@@ -4,6 +4,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/ChoiceCopies.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "db/DataSet.h"
 
@@ -140,11 +141,11 @@ bool IsKaznaKindOwner(db::TDataSet* AOwners, TKaznaZabalansKind AKind)
     try {
         if (!AOwners || !AOwners->Active() || AOwners->IsEmpty())
             return false;
-        services::Services().SprChoice = {};
+        services::SprChoice() = {};
         if (!services::FillChoiceFromActualRow(
                 AOwners, QStringLiteral("SpOwnerType_ID"), Variant(int32_t(KaznaOwnerTypeOfKind(AKind)))))
             return false;
-        return services::Services().SprChoice.ID == KaznaOwnerOfKind(AKind);
+        return services::SprChoice().ID == KaznaOwnerOfKind(AKind);
     } catch (const std::exception&) {
         return false;
     }
@@ -213,7 +214,7 @@ int ChooseKaznaCost(db::TDataSet* AObjCDS, db::TDataSet* ACostCDS, db::TDataSet*
 {
     if (!ACostCDS || !ADocCDS || !AObjCDS || !AObjCDS->Active() || AObjCDS->IsEmpty())
         return 0;
-    services::Services().SprChoice.Choose = false;
+    services::SprChoice().Choose = false;
     const bool in = AKaznaMode == 11;
     int costID = ACostID;
     if (costID == 0)
@@ -235,9 +236,9 @@ int ChooseKaznaCost(db::TDataSet* AObjCDS, db::TDataSet* ACostCDS, db::TDataSet*
     form.InitKazna(init, AKaznaRowCDS, AKaznaMode, AForSpCost_ID);
     if (costID != 0)
         ACostCDS->Locate(QStringLiteral("ID"), Variant(int32_t(costID)));
-    if (form.exec() != QDialog::Accepted || !AEditable || !services::Services().SprChoice.Choose)
+    if (form.exec() != QDialog::Accepted || !AEditable || !services::SprChoice().Choose)
         return 0;
-    const int chosen = services::Services().SprChoice.ID;
+    const int chosen = services::SprChoice().ID;
     try {
         return ApplyKaznaCost(ACostCDS, AKaznaRowCDS, chosen, AKaznaMode, AKind) ? chosen : 0;
     } catch (const std::exception&) {

@@ -4,6 +4,7 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/StoredProcs.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/MassOperWindow.h"

@@ -3,6 +3,7 @@
 #include "client/forms/DetailForms.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"

@@ -71,7 +71,8 @@ TListHooks& ListHooks()
 const services::TReestrMenuItem* ReestrItemOfArg(int AID)
 {
     services::TClientServices& svc = services::Services();
-    for (const auto& item : svc.ReestrMenuItems)
+    std::vector<std::unique_ptr<services::TReestrMenuItem>>& items = services::ReestrMenuItems();
+    for (const auto& item : items)
         if (item->ID == AID)
             return item.get();
     auto item = std::make_unique<services::TReestrMenuItem>();
@@ -85,8 +86,8 @@ const services::TReestrMenuItem* ReestrItemOfArg(int AID)
             throw EOrmelError(QStringLiteral("Элемент дерева реестров с кодом %1 не определен!").arg(AID));
         services::FillReestrMenuItem(*item, tree);
     }
-    svc.ReestrMenuItems.push_back(std::move(item));
-    return svc.ReestrMenuItems.back().get();
+    items.push_back(std::move(item));
+    return items.back().get();
 }
 
 TReestrListForm::TReestrListForm(const TReestrListDecl& ADecl, QWidget* AParent)

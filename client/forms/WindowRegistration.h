@@ -10,7 +10,7 @@
 // start naming the window and its contract, as a wrong member binding stops ormhost. A window that
 // matches is opened through the service layer's openers with its arguments by name, and its member is
 // called with them typed.
-#include "client/services/openers/WindowContracts.h"
+#include "client/services/core/WindowContracts.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "core/DateTime.h"
 #include "db/DataSet.h"

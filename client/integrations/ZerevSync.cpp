@@ -1,5 +1,6 @@
 #include "client/integrations/ZerevSync.h"
 
+#include "client/services/core/LibraryFolder.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/exports/OutsideLibraries.h"

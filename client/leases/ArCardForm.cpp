@@ -19,6 +19,7 @@
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"

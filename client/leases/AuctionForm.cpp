@@ -11,6 +11,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
+#include "client/services/data/TempDataSets.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"

@@ -2,6 +2,7 @@
 
 #include "client/services/core/Services.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/rights/RecordReestr.h"
 #include "core/OrmelError.h"
 #include "rpc/DispatchConnection.h"
 #include "rpc/InterfaceDesc.h"
@@ -444,7 +445,7 @@ TMassOperResult RunObjectStep(const TMassOper& AOper, const TMassOperObject& AOb
     TMassOperResult r;
     VariantArray args = MassOperCallArgs(AOper, AObject, AUserID, AMassOper_ID, method);
     CallStep(method, args, r);
-    if (code == QLatin1String("GETREESTRNUMBER") && services::Services().INOWording) {
+    if (code == QLatin1String("GETREESTRNUMBER") && services::INOWording()) {
         r.ResStr.replace(QRegularExpression(QStringLiteral("реестрового номера"), QRegularExpression::CaseInsensitiveOption),
             QStringLiteral("ИНОН/ИНОД"));
         r.ResStr.replace(QRegularExpression(QStringLiteral("реестровый номер"), QRegularExpression::CaseInsensitiveOption),

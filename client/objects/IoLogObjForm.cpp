@@ -4,6 +4,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"

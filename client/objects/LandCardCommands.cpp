@@ -11,6 +11,7 @@
 #include "client/forms/DetailForms.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/rights/Adm.h"
 #include "db/ClientDataSet.h"

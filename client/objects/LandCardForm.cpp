@@ -18,6 +18,7 @@
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/RecordReestr.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"

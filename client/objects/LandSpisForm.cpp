@@ -6,6 +6,7 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/leases/LeaseServices.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"

@@ -20,6 +20,7 @@
 #include "client/services/openers/ItogColumns.h"
 #include "client/services/openers/ListPainters.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
 #include "core/OrmelError.h"

@@ -7,6 +7,7 @@
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/ContractRules.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/ReestrMenu.h"
 
 #include "client/forms/FormDecl.h"
@@ -945,7 +946,7 @@ void TUppJournalFrm::OkBtnClick()
     rec.SubjID = SubjID;
     if (!services::ChoosePlatDistribution(CDS, rec, UNPReestr))
         return;
-    services::Services().PPJournalChoose = true;
+    services::PPJournalChoose() = true;
     accept();
 }
 

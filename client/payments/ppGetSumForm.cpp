@@ -10,6 +10,7 @@
 #include "client/services/leases/ContractRules.h"
 #include "client/services/money/PaymentJournalOps.h"
 #include "client/services/money/PaymentRegisters.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"

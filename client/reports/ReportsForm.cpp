@@ -6,6 +6,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"

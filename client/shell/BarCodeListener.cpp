@@ -1,5 +1,6 @@
 #include "client/shell/BarCodeListener.h"
 
+#include "client/services/core/LibraryFolder.h"
 #include "client/services/exports/OutsideLibraries.h"
 
 #include <QFile>

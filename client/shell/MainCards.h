@@ -2,7 +2,8 @@
 // The card windows of the register kinds: which window serves a kind and what it is initialised
 // with. The windows register themselves with their contract rows (client/forms); each row takes the
 // entry's name first ("FirstInit" or "Init"), then the arguments by name, the register item by its ID.
-#include "client/services/openers/WindowContracts.h"
+#include "client/services/core/WindowContracts.h"
+#include "client/services/rights/ReestrMenu.h"
 
 #include <QString>
 #include <vector>

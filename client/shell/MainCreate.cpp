@@ -17,6 +17,7 @@
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/StateLists.h"
+#include "client/services/rights/SystemConstsPass.h"
 #include "client/shell/AboutForm.h"
 #include "client/shell/AttentionParamsForm.h"
 #include "client/shell/ConfigForm.h"
@@ -159,7 +160,7 @@ void TMain::CreateWithServices()
         && isDel.AsString() != QLatin1String("Y");
 
     // answers to rights questions are kept for the run unless the setting says otherwise
-    if (svc.WithAdmArr)
+    if (services::RightsSettings().WithAdmArr)
         services::InitRightsCache();
     // the user's database
     svc.UserBaseID = services::GetCurrentUserBaseID();

@@ -1,5 +1,7 @@
 #include "client/shell/MainGridPopup.h"
 
+#include "client/services/data/CardSave.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/shell/MainPanels.h"
 
 #include "client/services/core/Services.h"
@@ -386,18 +388,16 @@ void TMainGridPopup::DeleteSelected()
             {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
         != 1)
         return;
-    services::TClientServices& svc = services::Services();
-    svc.DeleteSelectedRecordsMode = true;
+    services::DeleteSelectedRecordsMode() = true;
     struct TOff {
-        services::TClientServices& S;
         ui::TOrmelGridDBTableView* V;
         ~TOff()
         {
-            S.DeleteSelectedRecordsMode = false;
+            services::DeleteSelectedRecordsMode() = false;
             if (V->selectionModel())
                 V->selectionModel()->clearSelection();
         }
-    } off {svc, view};
+    } off {view};
     for (int id : ids) {
         if (!FPage.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(id)))) {
             services::ShowError(QString::fromUtf8(kNotFound));

@@ -3,6 +3,7 @@
 // selected records, the selected rows into the mass operation, and the map commands over the current,
 // the selected or all records of the list.
 #include "client/services/exports/ExportMenus.h"
+#include "client/services/rights/ReestrMenu.h"
 
 #include <QString>
 #include <functional>

@@ -6,6 +6,7 @@
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/startup/GlobalInfo.h"

@@ -4,6 +4,7 @@
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/ReportFiles.h"
 #include "client/services/openers/GridHelpers.h"

@@ -1,6 +1,7 @@
 #include "client/shell/MainPlugins.h"
 
 #include "client/services/data/CardSave.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainGridPopup.h"
 #include "client/shell/MainReestrPage.h"

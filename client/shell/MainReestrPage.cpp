@@ -1,5 +1,8 @@
 #include "client/shell/MainReestrPage.h"
 
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/shell/MainPanels.h"
 
 #include "client/foundation/OrmelClientDataSet.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "client/services/rights/ReestrMenu.h"
 // The popup menu of the register tree, built for the node under the mouse: the node's register list
 // on a new tab of the page control or in a window of its own, and its saved filters each in a window.
 #include <QString>

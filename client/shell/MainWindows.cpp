@@ -9,6 +9,7 @@
 #include "client/plugins/PluginManager.h"
 #include "client/plugins/PluginSpisForm.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/exports/UniModule.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/shell/Docking.h"

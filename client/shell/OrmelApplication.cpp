@@ -1,6 +1,7 @@
 #include "client/shell/OrmelApplication.h"
 
 #include "client/datamodule/DopFields.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/shell/MainWindows.h"
 
 #include "client/plugins/PluginCore.h"

@@ -3,6 +3,7 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/Services.h"
 #include "client/services/leases/LeaseServices.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
 #include "db/DataSet.h"
 

@@ -7,6 +7,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/money/PaymentRegisters.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelEditors.h"
 

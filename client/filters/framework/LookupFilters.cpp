@@ -2,6 +2,7 @@
 
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "db/DataSet.h"

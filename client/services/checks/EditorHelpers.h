@@ -3,6 +3,9 @@
 // free period of a category in a dated detail, the totals rows of a financial-results table, the
 // link parameters of a register query, numbered reference values without their number, and editors
 // switched between edit and read-only with their colours.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(3, "checks");
+
 #include "core/DateTime.h"
 #include "db/DataSet.h"
 

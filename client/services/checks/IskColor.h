@@ -1,6 +1,9 @@
 #pragma once
 // The claims colour of a record: what the database answers for the claims of its main object, shown by
 // the object card's code editor and the claim cards' marks.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(3, "checks");
+
 #include <QColor>
 
 namespace ormel::db {

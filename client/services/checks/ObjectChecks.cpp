@@ -11,6 +11,9 @@
 #include "client/services/core/SqlFragments.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
 #include "shared/CommonUnit.h"
 
@@ -41,8 +44,16 @@ bool ValueChanged(db::TDataSet* ADataSet, const QString& AName)
     return !(o == n);
 }
 
-QString GDocSystemPath;
-bool GDocSystemPathKnown = false;
+// The document system's program, found once in a run.
+struct TDocSystemPath {
+    QString Path;
+    bool Known = false;
+};
+
+TDocSystemPath& DocSystemPath()
+{
+    return Services().State<TDocSystemPath>();
+}
 
 } // namespace
 
@@ -251,27 +262,28 @@ bool CheckDocSystemPath()
             "Система документооборота не определена или не поддерживает данную функцию.\r\nОбратитесь к администратору системы"));
         return false;
     }
-    if (!GDocSystemPathKnown) {
+    TDocSystemPath& doc = DocSystemPath();
+    if (!doc.Known) {
         const QString local = CheckSettings().LocalQADEPath;
-        GDocSystemPath = !local.isEmpty() && QFileInfo(local).isFile() ? local : ReadConstValue(QStringLiteral("QADEPath"));
-        GDocSystemPathKnown = true;
+        doc.Path = !local.isEmpty() && QFileInfo(local).isFile() ? local : ReadConstValue(QStringLiteral("QADEPath"));
+        doc.Known = true;
     }
-    if (GDocSystemPath.isEmpty()) {
+    if (doc.Path.isEmpty()) {
         ShowWarning(QStringLiteral(
             "Путь к системе документооборота не определен.\r\nВ константы системы необходимо зарегистрировать или заполнить "
             "значение константы QADEPath \r\n\r\nОбратитесь к администратору ситсемы."));
         return false;
     }
-    if (QFileInfo::exists(GDocSystemPath))
+    if (QFileInfo::exists(doc.Path))
         return true;
-    ShowWarning(QStringLiteral("Система документооборота по указанному пути не найдена!\r\nПуть: ") + GDocSystemPath);
+    ShowWarning(QStringLiteral("Система документооборота по указанному пути не найдена!\r\nПуть: ") + doc.Path);
     return false;
 }
 
 void ResetDocSystemPath()
 {
-    GDocSystemPath.clear();
-    GDocSystemPathKnown = false;
+    if (HasServices())
+        DocSystemPath() = {};
 }
 
 // ---- payments ----
@@ -510,6 +522,11 @@ bool NeedUNachPlatApplies(int AReestrTypeID)
     if (q->IsEmpty() || q->Fields()[1]->AsString() == QStringLiteral("Y"))
         return false;
     return TypeListHas(SprTypeIDList(QStringLiteral("SpCheckName"), q->Fields()[0]->AsInteger()), AReestrTypeID);
+}
+
+bool CheckBuhBlockOf(int AReestr)
+{
+    return MoneyWindows().CheckBuhBlock ? MoneyWindows().CheckBuhBlock(AReestr) : CheckBuhBlock(AReestr);
 }
 
 } // namespace ormel::client::services

@@ -3,6 +3,9 @@
 // main address, a cadastral number or a contract number already registered, contracts in force, the
 // delimitation of ownership), and the checks of payments with the receipt-administration marks of a
 // contract's check list.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(3, "checks");
+
 #include "db/DataSet.h"
 
 namespace ormel::client::services {
@@ -21,6 +24,8 @@ void ResetDocSystemPath();
 bool CheckPlatSumAllowed(int APlatID, int APlatDocID, QString& AErrorText, double ASum);
 bool CanManualPlatForType(int AUNPTypeID);
 bool CheckBuhBlock(int AUNPReestrID);
+// The budget check the program set (core/MoneyWindows.h), else CheckBuhBlock.
+bool CheckBuhBlockOf(int AReestr);
 bool CheckGISGMPTriggerSettings(bool AShowMessage);
 bool CheckPlatDatBuhStart(
     QString& AErrorText, int AUNPTypeID, int AUNPReestrID, TDateTime APlatDat, int AUppJournalID, int AKBKID);

@@ -7,6 +7,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "core/OrmelError.h"
 #include "db/DataSource.h"
@@ -15,7 +16,10 @@ namespace ormel::client::services {
 
 namespace {
 
-int GLastDuplicateID = 0;
+// The ID of the row the last duplicate test ended on, kept with the context.
+struct TLastDuplicate {
+    int ID = 0;
+};
 
 // The fields the dated-row rules read, looked up once per walk.
 struct TDatedFields {
@@ -209,7 +213,8 @@ bool CheckFieldValueUnique(db::TDataSet* ADataSet, const QString& AFieldName)
             for (ADataSet->First(); !ADataSet->Eof() && !found; ADataSet->Next()) {
                 if (ADataSet->CurrentRecordId() != row && SameKey(ADataSet->FieldByName(AFieldName).Value(), value))
                     found = true;
-                GLastDuplicateID = FieldInt(ADataSet, QStringLiteral("ID"));
+                if (HasServices())
+                    Services().State<TLastDuplicate>().ID = FieldInt(ADataSet, QStringLiteral("ID"));
                 if (found)
                     break;
             }
@@ -227,7 +232,7 @@ bool CheckFieldValueUnique(db::TDataSet* ADataSet, const QString& AFieldName)
 
 int LastDuplicateID()
 {
-    return GLastDuplicateID;
+    return HasServices() ? Services().State<TLastDuplicate>().ID : 0;
 }
 
 bool CheckTenantBegDat(db::TDataSet* AArSubj)

@@ -3,6 +3,9 @@
 // (the previous open value closed the day before), shares that add up to at most one, unique
 // values, reference values that may not be chosen, the lease-contract subject rules; and the guards
 // that keep a record from being deleted while something refers to it.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(3, "checks");
+
 #include "db/DataSet.h"
 
 #include <vector>

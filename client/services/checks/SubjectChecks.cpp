@@ -4,10 +4,11 @@
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/core/StoredProcs.h"
-#include "client/services/openers/WindowOpeners.h"
+#include "client/services/data/TempDataSets.h"
 #include "shared/CommonUnit.h"
 
 namespace ormel::client::services {

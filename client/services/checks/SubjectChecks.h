@@ -3,6 +3,9 @@
 // the names and the identity documents against the other subjects, the main subject's data of a
 // lease contract, the postal index, and whether the subject may go to the archive. Each answers
 // whether the caller may go on and talks to the user itself.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(3, "checks");
+
 #include "client/services/core/CardInterfaces.h"
 #include "db/DataSet.h"
 

@@ -2,7 +2,6 @@
 
 #include "client/services/core/Constants.h"
 #include "client/services/core/SystemConsts.h"
-#include "client/services/exports/MapLinks.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -42,6 +41,20 @@ void ReadCheckStartConstants()
     s.CheckNeedRecalcPenja = on("CheckNeedRecalcPenja");
     s.DocsLinkWith = DocsLinkKind(ReadConstValue(QStringLiteral("DocsLinkWith")));
     s.ZEREVExchangeDirectory = c.ZEREVExchangeDirectory;
+}
+
+int DocsLinkKind(const QString& AValue)
+{
+    const QString v = AValue.trimmed().toUpper();
+    if (v == QLatin1String("DLWQADE"))
+        return 1;
+    if (v == QLatin1String("DLWDELO"))
+        return 2;
+    if (v == QLatin1String("DLWVELKOMA"))
+        return 3;
+    if (v == QLatin1String("DLWGISOD"))
+        return 4;
+    return 100;
 }
 
 } // namespace ormel::client::services

@@ -4,6 +4,9 @@
 // cards, the coefficient window, the accrual and check-list forms), the open ones published in
 // OpenCards(); the text editor a check may colour; and the settings the checks read that the main
 // window reads once at start.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include "client/services/core/SprCommonRecord.h"
 #include "core/Variant.h"
 #include "db/ClientDataSet.h"
@@ -128,5 +131,8 @@ void ReadCheckStartConstants();
 
 // The light red of an editor whose value a check questions.
 inline constexpr int kWrongValueColor = 14013951;
+
+// The document-management system a DocsLinkWith value names: 1 QADE, 2 Delo, 3, 4, 100 none.
+int DocsLinkKind(const QString& AValue);
 
 } // namespace ormel::client::services

@@ -136,22 +136,6 @@ QString SQLDate(TDateTime ADate)
     return QLatin1Char('\'') + ADate.ToQDate().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('\'');
 }
 
-Variant SprValue(const QString& ATable, int AID, const QString& AField)
-{
-    CheckSQLIdentifier(ATable);
-    CheckSQLIdentifier(AField);
-    return GetSQLValue(QStringLiteral("select ") + AField + QStringLiteral(" from ") + ATable + QStringLiteral(" where ID = :ID"),
-        {{QStringLiteral("ID"), Variant(int32_t(AID))}});
-}
-
-int SprIDByWorkName(const QString& ATable, const QString& AWorkName)
-{
-    CheckSQLIdentifier(ATable);
-    return GetSQLInt(
-        QStringLiteral("select ID from ") + ATable + QStringLiteral(" where upper(WorkName) = upper(:W) order by ID limit 1"),
-        {{QStringLiteral("W"), Variant(AWorkName)}});
-}
-
 bool AskContinue(const QString& AText, int AIcon)
 {
     return AskButtons(AText, AIcon, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2) == 1;
@@ -165,19 +149,6 @@ bool AskYesNo(const QString& AText, int AIcon, bool ADefaultYes)
 } // namespace ormel::client::services
 
 namespace ormel::client::services {
-
-int ReestrQueryKind(int AReestr)
-{
-    return GetSQLInt(QStringLiteral("select cfgSpQueryName_ID from cfg.SpType where ID = :R"),
-        {{QStringLiteral("R"), Variant(int32_t(AReestr))}});
-}
-
-QString SprTypeIDList(const QString& ATable, int AID)
-{
-    return GetSQLStr(QStringLiteral("select string_agg(AdmSpType_ID::text, '|' order by AdmSpType_ID) from sysSpTypeIDList "
-                                    "where lower(SpTableName) = lower(:T) and Sp_ID = :ID"),
-        {{QStringLiteral("T"), Variant(ATable)}, {QStringLiteral("ID"), Variant(int32_t(AID))}});
-}
 
 bool TypeListHas(const QString& AList, int AType)
 {

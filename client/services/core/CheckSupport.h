@@ -2,6 +2,9 @@
 // What the checks and card services share: a walk over a caller's dataset that switches its
 // controls and events off and brings its row back, field values that are Null where the dataset has
 // no such field, reference values read by ID, and the standard questions.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include "core/DateTime.h"
 #include "db/ClientDataSet.h"
 
@@ -54,11 +57,6 @@ bool IsBlank(const Variant& AValue); // Null, Empty or a text empty after trimmi
 QString DateText(TDateTime ADate); // dd.mm.yyyy
 QString SQLDate(TDateTime ADate); // 'yyyymmdd'
 
-// A field of a reference book row by ID; Null when there is none. Names are plain identifiers.
-Variant SprValue(const QString& ATable, int AID, const QString& AField);
-// The ID of the reference row with that work name (case ignored); 0 when there is none.
-int SprIDByWorkName(const QString& ATable, const QString& AWorkName);
-
 // The warning question ("Продолжить" / "Отмена", default "Отмена"): true for "Продолжить".
 bool AskContinue(const QString& AText, int AIcon = -6);
 // "Да" / "Нет": true for "Да".
@@ -71,10 +69,6 @@ inline constexpr int kOpenEnd = 2000000000;
 
 namespace ormel::client::services {
 
-// The query kind (cfg.SpQueryName) of a register; 0 when unknown.
-int ReestrQueryKind(int AReestr);
-// The register types a reference row applies to, "|"-separated (empty: all).
-QString SprTypeIDList(const QString& ATable, int AID);
 // The list (blanks ignored) holds the type, or is empty.
 bool TypeListHas(const QString& AList, int AType);
 

@@ -1,6 +1,9 @@
 #pragma once
 // Editors of the windows set up from system constants: the record limit of the filter windows and
 // the list columns of the budget-code look-ups.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 class QLineEdit;
 
 namespace ormel::ui {

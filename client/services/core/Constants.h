@@ -2,6 +2,9 @@
 // The reader of the system constants: each work name is asked of the server once per run (GetConst,
 // with an empty default) and its raw answer kept in the data module's CacheConstMDS; every reader
 // applies its own default. The constants editor empties the cache when it saves.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include <QString>
 #include <QStringList>
 

@@ -1,5 +1,8 @@
 #pragma once
 // The refusal of a value typed into a card's editor, from the editor's validation.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include <QString>
 
 class QWidget;

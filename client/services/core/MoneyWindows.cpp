@@ -1,11 +1,7 @@
 #include "client/services/core/MoneyWindows.h"
 
-#include "client/services/checks/ObjectChecks.h"
-
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
-#include "client/services/rights/Adm.h"
-#include "client/services/rights/ReestrMenu.h"
 #include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
 
@@ -57,17 +53,6 @@ TMoneyWindows MakeDefaults()
     return w;
 }
 
-bool AskRight(int AReestr, int AMainOper, int AOper, bool AShowMessage)
-{
-    TRightQuestion q;
-    q.SpReestr_ID = AReestr;
-    q.AdmSpMainOper_ID = AMainOper;
-    q.AdmSpOper_ID = AOper;
-    TRightAsk ask;
-    ask.ShowMessage = AShowMessage;
-    return AdmUserCan(q, ask);
-}
-
 } // namespace
 
 TMoneyWindows& MoneyWindows()
@@ -86,34 +71,6 @@ db::TDataSet* MoneyRefDataSet(const QString& AName)
     if (!ds->Active())
         ds->Open();
     return ds;
-}
-
-int ReestrTableKindOf(int AReestr)
-{
-    if (MoneyWindows().ReestrTableKind)
-        return MoneyWindows().ReestrTableKind(AReestr);
-    try {
-        return GetReestrTableNameID(AReestr);
-    } catch (const EOrmelError&) {
-        return 0; // a register without a table: journals, runs, reports
-    }
-}
-
-bool IsReestrInItemOf(int AReestr, const QString& AItemWorkName)
-{
-    if (MoneyWindows().IsReestrInItem)
-        return MoneyWindows().IsReestrInItem(AReestr, AItemWorkName);
-    // a department whose tree lacks the item has no register in it
-    try {
-        return IsReestrInItem(AReestr, AItemWorkName);
-    } catch (const EOrmelError&) {
-        return false;
-    }
-}
-
-bool CheckBuhBlockOf(int AReestr)
-{
-    return MoneyWindows().CheckBuhBlock ? MoneyWindows().CheckBuhBlock(AReestr) : CheckBuhBlock(AReestr);
 }
 
 QString StateNameOf(int AState)
@@ -139,45 +96,6 @@ void FilterUNPTypesOf(db::TDataSet* AUNPTypes, int AReestr, const QString& ACond
     AUNPTypes->SetFilterOptions(db::foCaseInsensitive);
     AUNPTypes->SetFilter(ACondition);
     AUNPTypes->SetFiltered(true);
-}
-
-bool CheckUNPReestrRight(int AReestr, int AOper, bool AShowMessage)
-{
-    if (MoneyWindows().CheckUNPReestrRight)
-        return MoneyWindows().CheckUNPReestrRight(AReestr, -1, AOper, AShowMessage);
-    return AskRight(AReestr, -1, AOper, AShowMessage);
-}
-
-bool CheckKrReestrRight(int AKrReestr, int AMainOper, bool AShowMessage)
-{
-    if (MoneyWindows().CheckKrReestrRight)
-        return MoneyWindows().CheckKrReestrRight(AKrReestr, AMainOper, AShowMessage);
-    return AskRight(AKrReestr, AMainOper, -1, AShowMessage);
-}
-
-bool CheckReestrOperRight(db::TDataSet* ADataSet, int AReestr, int AOper)
-{
-    if (MoneyWindows().CheckReestrOperRight)
-        return MoneyWindows().CheckReestrOperRight(ADataSet, AReestr, AOper);
-    return AskRight(AReestr, -1, AOper, false);
-}
-
-bool CheckReportRight(int AReestr, int AOper)
-{
-    if (MoneyWindows().CheckReportRight)
-        return MoneyWindows().CheckReportRight(AReestr, AOper);
-    return AskRight(AReestr, -1, AOper, false);
-}
-
-bool CheckTableRight(const QString& ATable, int AMainOper, int AOper)
-{
-    if (MoneyWindows().CheckTableRight)
-        return MoneyWindows().CheckTableRight(ATable, AMainOper, AOper);
-    TRightQuestion q;
-    q.TableName = ATable;
-    q.AdmSpMainOper_ID = AMainOper;
-    q.AdmSpOper_ID = AOper;
-    return AdmUserCan(q, TRightAsk());
 }
 
 db::TField* RowField(db::TDataSet* ADataSet, const char* AName)

@@ -3,7 +3,9 @@
 // later (the run and journal dialogs, the reference-book module, register lists, the reports
 // window, the outside programs): small named interfaces, set by those modules when they start and
 // by stand-ins in tests. An unset interface ends its service as a window that was cancelled would.
-#include "client/services/money/PlatRec.h"
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include "core/Currency.h"
 #include "db/DataSet.h"
 
@@ -14,6 +16,8 @@
 #include <vector>
 
 namespace ormel::client::services {
+
+struct TPlatRec; // money/PlatRec.h
 
 // A modal run dialog of the payment or capital-repair runs, by its class name ("TUAutoNachAPFrm"),
 // caption and the arguments its opener passes.
@@ -151,21 +155,12 @@ namespace ormel::client::services {
 
 // A reference dataset of the reference-book module, opened; raises when the module has none.
 db::TDataSet* MoneyRefDataSet(const QString& AName);
-// The answers of the set interfaces, else the program's own: the register configuration's table kind
-// (0 for a register without a table), the register tree (an item the tree lacks holds no register),
-// the budget check, the states book (the number when the book has no such state).
-int ReestrTableKindOf(int AReestr);
-bool IsReestrInItemOf(int AReestr, const QString& AItemWorkName);
-bool CheckBuhBlockOf(int AReestr);
+// The answers of the set interfaces, else the program's own: the states book (the number when the
+// book has no such state), the register's being in use, the operation types' filter. The register
+// tree's and the rights' answers are in rights/MoneyRights.h, the budget check in checks/ObjectChecks.h.
 QString StateNameOf(int AState);
 bool ReestrEnabledOf(int AReestr);
 void FilterUNPTypesOf(db::TDataSet* AUNPTypes, int AReestr, const QString& ACondition);
-// The rights of the runs and journals (the server checks every right again).
-bool CheckUNPReestrRight(int AReestr, int AOper, bool AShowMessage = true);
-bool CheckKrReestrRight(int AKrReestr, int AMainOper, bool AShowMessage = true);
-bool CheckReestrOperRight(db::TDataSet* ADataSet, int AReestr, int AOper);
-bool CheckReportRight(int AReestr, int AOper);
-bool CheckTableRight(const QString& ATable, int AMainOper, int AOper);
 
 // The current row's values: a missing field or NULL reads as nothing, 0 or no money.
 db::TField* RowField(db::TDataSet* ADataSet, const char* AName);

@@ -1,6 +1,9 @@
 #pragma once
 // The common questions windows ask the server, one call each, the answer turned into a value, a
 // Boolean or a message; and the current user and server utilities.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include "core/DateTime.h"
 #include "db/DataSet.h"
 

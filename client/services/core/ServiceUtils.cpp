@@ -3,9 +3,6 @@
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
-#include "client/services/data/TempDataSets.h"
-#include "client/services/data/WorkingCopies.h"
-#include "client/services/exports/ReportFunctions.h"
 #include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
 #include "shared/TempQuery.h"
@@ -115,22 +112,6 @@ bool CheckReestr61Enabled(int AKind)
     return (AKind == 1 || AKind == 21) && IsReestrEnabled(61);
 }
 
-bool MenuItemHasTypes(const QString& AItemWorkName, const QString& ATypeList)
-{
-    if (ATypeList.trimmed().isEmpty())
-        return false;
-    // the list becomes numbers before it is written into the text
-    const QString types = JoinIntArray(ParseReestrIDList(ATypeList), QStringLiteral(","));
-    if (types.isEmpty())
-        return false;
-    return SQLHasRecords(
-        QStringLiteral("with VarTable as (select ID from cfg.SpMenu where cfgSpMenuGroup_ID = 1 and WorkName = "
-                       ":WorkName limit 1)\r\n"
-                       "select 1 from cfg.SpMenuReestrTableFunc((select ID from VarTable)) where cfgSpType_ID in (")
-            + types + QLatin1Char(')'),
-        {{QStringLiteral("WorkName"), Variant(AItemWorkName)}});
-}
-
 QString GetSpIDListForItem(const QString& ATableName, const QString& AItemWorkName)
 {
     CheckSQLIdentifier(ATableName);
@@ -237,11 +218,6 @@ void ShowKeyboardLayout(QLabel* ALabel, QWidget* ACapsOnImage, QWidget* ACapsOff
         ACapsOnImage->setVisible(on);
         ACapsOffImage->setVisible(!on);
     }
-}
-
-bool GetQRCodeBitmap(const QString& AText, int AEncoding, int AQuietZone, QImage& AImage, int AErrorCorrection)
-{
-    return GenQRCode(AText, AEncoding, AQuietZone, AErrorCorrection, AImage);
 }
 
 int ReadAppLockTimeOut()

@@ -2,6 +2,9 @@
 // The small services of the layer: the card report variables, register ID lists and their tests,
 // rounding, cuts between markers, the legacy SHA-512 form of a password text, the first use of a
 // window, the keyboard layout indicator, and the standard notices.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include "db/DataSet.h"
 
 #include <QImage>
@@ -34,8 +37,6 @@ std::vector<int> ParseReestrIDList(const QString& AList);
 QString JoinIntArray(const std::vector<int>& AIDs, const QString& ASeparator);
 bool IsReestrEnabled(int AReestrID);
 bool CheckReestr61Enabled(int AKind);
-// The tree item of the register tree with that work name covers one of the register types.
-bool MenuItemHasTypes(const QString& AItemWorkName, const QString& ATypeList);
 // The IDs of a reference table usable for the registers of a tree item, joined by ",".
 QString GetSpIDListForItem(const QString& ATableName, const QString& AItemWorkName);
 
@@ -54,10 +55,6 @@ QString KeyboardLayoutText(const QString& ALocaleName);
 void ShowKeyboardLayout(QLabel* ALabel, QWidget* ACapsOnImage, QWidget* ACapsOffImage);
 // Caps Lock toggled on (the X keyboard's indicator); False where there is no X display.
 bool IsCapsLockOn();
-// The QR code of the text (its UTF-8 bytes), one pixel a module, AQuietZone modules of white round
-// it; AErrorCorrection 0..3 is the level L, M, Q, H. AEncoding is kept for the report function's
-// arguments (the data always goes as bytes). False for a text the code cannot hold.
-bool GetQRCodeBitmap(const QString& AText, int AEncoding, int AQuietZone, QImage& AImage, int AErrorCorrection);
 // The global settings' idle time-out in minutes (SettingsCDS.AppLockTimeOut).
 int ReadAppLockTimeOut();
 

@@ -3,13 +3,9 @@
 #include "client/datamodule/DataModuleHooks.h"
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/DetailRows.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/SystemConsts.h"
-#include "client/services/data/CardSave.h"
-#include "client/services/data/DataSetHelpers.h"
-#include "client/services/data/ObjectRecords.h"
-#include "client/services/rights/Adm.h"
-#include "client/services/rights/ReestrMenu.h"
 #include "client/startup/GlobalInfo.h"
 
 #include "core/OrmelError.h"
@@ -73,14 +69,6 @@ TClientServices::~TClientServices()
         DSMessageProc = nullptr;
     if (GServices == this)
         GServices = nullptr;
-}
-
-int TClientServices::NextCopyCounter()
-{
-    ++CopyCounter;
-    if (CopyCounter >= 999)
-        CopyCounter = 0;
-    return CopyCounter;
 }
 
 TClientServices& Services()
@@ -193,6 +181,15 @@ db::TDataSet& RefBookDataSet(const QString& AName)
 void InitWorkNames(int AForCDSNum)
 {
     GlobalInfo().WorkNames.Init(AForCDSNum, [](const QString& AName) -> db::TDataSet& { return RefBookDataSet(AName); });
+}
+
+const TSysQuery& GetSysQuery(int ACode)
+{
+    const auto& list = Services().SysQueries;
+    auto it = list.find(ACode);
+    if (it == list.end())
+        throw EOrmelError(QStringLiteral("Системный запрос с кодом \"%1\" не зарегистрирован!").arg(ACode));
+    return it->second;
 }
 
 } // namespace ormel::client::services

@@ -3,10 +3,12 @@
 // over the current connection, the boxes the services show, the clock of the working-copy names, the
 // client's direct database connection and the few values a run keeps. The application makes one
 // after the login and hands it to SetServices; tests make their own per test.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include "client/datamodule/DataSetFactory.h"
 #include "client/datamodule/RuleRegistry.h"
 #include "client/services/core/SprCommonRecord.h"
-#include "client/services/rights/ReestrMenu.h"
 #include "client/startup/DM.h"
 #include "db/AppServer.h"
 #include "rpc/RemoteAppServer.h"
@@ -19,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <typeindex>
+#include <unordered_map>
 
 namespace ormel::client::services {
 
@@ -57,6 +61,8 @@ public:
     explicit TBrokerAppServer(TDM& ADM);
 };
 
+struct TReestrMenuItem; // rights/ReestrMenu.h
+
 // The main window's register tree as the services reach it (the main window fills it): the items of
 // its nodes in order, and a node's register opened in the main window with the objects chosen on a
 // map (the node selected, its group active, the side panel as its switch says).
@@ -89,10 +95,6 @@ public:
     // The time the names of working copies are stamped with.
     std::function<QTime()> Now = [] { return QTime::currentTime(); };
 
-    // The copy counter of the working-copy names: 1 .. 998, then 0.
-    int NextCopyCounter();
-    int CopyCounter = 0;
-
     // The database is PostgreSQL (known once connected; the only kind this client can reach).
     bool PostgreSQL = true;
     // The connection text the login received for the client's direct database access; never logged.
@@ -103,30 +105,12 @@ public:
     int UserID = 0;
     bool UserGrandAdmin = false;
     int UserBaseID = 0;
-    // The rights settings (constants AdmSQL, AdmSimple, WithAdmArr) and the answers cached for the run.
-    bool AdmSQL = true, AdmSimple = true, WithAdmArr = true;
-    QHash<QString, bool> RightsCache;
-    // The identification-number wording of register numbers (IsINOBalansTagUsed at start).
-    bool INOWording = false;
-    // Kept by the main window from the system constants.
-    QString NotGetCountSQL;
-    QString DirectReestr;
-    // Set while several selected records are deleted: the card delete asks nothing.
-    bool DeleteSelectedRecordsMode = false;
     // The constants read so far by upper-case work name, beside CacheConstMDS (rebuilt from it
     // whenever their counts differ).
     QHash<QString, QString> ConstIndex;
     db::TDataSet* ConstCache = nullptr;
     // The system queries registered for the run, by code.
     std::map<int, TSysQuery> SysQueries;
-    // The row the user chose in the last reference-book or list window.
-    tSprCommonRecord SprChoice;
-    // Set by a payment journal opened for choosing when a payment was chosen.
-    bool PPJournalChoose = false;
-    // The idle lock: up while the lock window is shown; the main window's timer and the end of the run.
-    bool AppLocked = false;
-    std::function<void()> StopAppLockTimer;
-    std::function<void()> TerminateApplication;
     // The reference books of the reference-book module by dataset name; unset (or answering none):
     // a dataset of the services' own on the book's provider ("SpBaseCDS" on "SpBaseProv"; the few
     // books whose providers keep other names, "SpKatBuildCDS_" on "SpKatBuildProv", on theirs).
@@ -134,12 +118,6 @@ public:
     std::map<QString, std::unique_ptr<db::TClientDataSet>> OwnRefBooks;
     // The reference book by dataset name, not opened (the look-ups of the module's datasets use it).
     db::TDataSet& RefBook(const QString& AName);
-    // The register tree's items asked for so far, in that order; each stays at its address for the run.
-    std::vector<std::unique_ptr<TReestrMenuItem>> ReestrMenuItems;
-    // The answer of the exchange-log table test ("Y", "N", empty while unknown).
-    QString IoLogObjExists;
-    // The server's setting GetAutoFillRaiOnChangeStreet, once read ("Y", "N"; empty while unknown).
-    QString AutoFillRaiOnChangeStreet;
     // The folder of the print-form templates when one is set; empty: the per-user "Reports".
     QString ReportsDir;
     // A stand-in for the server's template sender (SendReportFileToClient); unset: the server's.
@@ -150,7 +128,24 @@ public:
     std::function<std::vector<TLoadedPlugin>()> LoadedPlugins;
     TMainReestrTree MainReestrTree;
 
+    // The run state a service of a higher theme keeps with the context, by its type: made empty on
+    // first use and freed with the context, so a new login (or test) starts from nothing while the
+    // context knows none of those types.
+    template <class T> T& State()
+    {
+        std::unique_ptr<IState>& slot = FStates[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_unique<TState<T>>();
+        return static_cast<TState<T>&>(*slot).Value;
+    }
+
 private:
+    struct IState {
+        virtual ~IState() = default;
+    };
+    template <class T> struct TState : IState {
+        T Value {};
+    };
     void HookRules();
     bool FOwnsMessageProc = false;
     std::optional<int32_t> FCornerAdrType; // read once, on the first corner address
@@ -159,6 +154,8 @@ private:
     datasets::TCatalogueDataSets FDataSets;
     datasets::TOwningWindows FWindows;
     std::shared_ptr<datasets::TRuleEnvironment> FRules;
+    // declared last, freed first: a service's state may still reach the datasets above
+    std::unordered_map<std::type_index, std::unique_ptr<IState>> FStates;
 };
 
 // The services of the run; raises when none is set.
@@ -189,5 +186,8 @@ public:
 private:
     bool FSet = false;
 };
+
+// Raises "Системный запрос с кодом "<code>" не зарегистрирован!" for an unknown code.
+const TSysQuery& GetSysQuery(int ACode);
 
 } // namespace ormel::client::services

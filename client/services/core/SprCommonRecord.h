@@ -1,6 +1,9 @@
 #pragma once
 // The choice record: what a reference-book or list window leaves of the row the user chose, read by
 // the opener's caller right after the window closed.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include "core/Variant.h"
 
 #include <cstdint>

@@ -1,6 +1,9 @@
 #pragma once
 // Pieces of SQL texts in the dialect of the database, the values of a field as a list for an "in"
 // condition, and the text, date and file-name helpers of the service layer.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include "core/DateTime.h"
 #include "db/DataSet.h"
 

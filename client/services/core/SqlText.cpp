@@ -298,4 +298,13 @@ void NullDataSetSQLField(db::TDataSet& ADataSet, const QString& AFieldName)
     SetDataSetSQL(&ADataSet, lines.join(QLatin1Char('\n')));
 }
 
+QString ApplyTopRecordsLimit(const QString& ASQL, int ALimit)
+{
+    QString sql = ASQL;
+    if (sql.isEmpty())
+        return sql;
+    shared::SetSQLSection(QStringLiteral("Top"), ALimit > 0 ? QString::number(ALimit) : QString(), sql);
+    return sql;
+}
+
 } // namespace ormel::client::services

@@ -4,6 +4,9 @@
 // the user does not need turned into typed empty ones. Select-list columns stand on lines of their
 // own and name their alias in square brackets: "[Alias]" on Microsoft SQL Server, "Alias --[Alias]"
 // on PostgreSQL.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include "db/DataSet.h"
 
 #include <QStringList>
@@ -52,5 +55,8 @@ bool WhereClauseOpenAt(const QString& ASQL, qsizetype APos);
 // поле ..." when the dataset lacks the field.
 void NullSelectField(QStringList& ALines, const QString& AFieldName, db::TDataSet& ADataSet, bool APostgreSQL);
 void NullDataSetSQLField(db::TDataSet& ADataSet, const QString& AFieldName);
+
+// The "Top" section set to the limit (emptied for 0 or less).
+QString ApplyTopRecordsLimit(const QString& ASQL, int ALimit);
 
 } // namespace ormel::client::services

@@ -2,8 +2,6 @@
 
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
-#include "client/services/data/TempDataSets.h"
-#include "client/services/data/WorkingCopies.h"
 #include "core/OrmelError.h"
 #include "shared/OrmelQuery.h"
 #include "shared/TempQuery.h"
@@ -156,22 +154,6 @@ void SetDataSetParam(db::TDataSet* ADataSet, const QString& AParamName, const Va
         p->SetValue(AValue);
 }
 
-bool IoLogObjTableExists()
-{
-    TClientServices& svc = Services();
-    if (svc.IoLogObjExists.isEmpty()) {
-        try {
-            svc.IoLogObjExists
-                = SQLHasRecords(QStringLiteral("select * from information_schema.tables where lower(table_name) = 'iologobj'"))
-                ? QStringLiteral("Y")
-                : QStringLiteral("N");
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    return svc.IoLogObjExists == QLatin1String("Y");
-}
-
 void RequestIoFullSync(int AObjID, const QString& AObjName)
 {
     Services().AppServer().Call(QStringLiteral("ioFullSync"), int32_t(AObjID), AObjName);
@@ -187,6 +169,18 @@ QString GetSQLBoolLiteral(bool AValue)
     if (Services().PostgreSQL)
         return AValue ? QStringLiteral("True") : QStringLiteral("False");
     return AValue ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+shared::TOrmelConnection& GetDirectConnection()
+{
+    TClientServices& svc = Services();
+    if (!svc.DirectConnection)
+        svc.DirectConnection = CreateDirectDBConnection();
+    if (!svc.DirectConnection->Connected()) {
+        svc.DirectConnection->Open();
+        shared::ExecTempSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"), svc.DirectConnection.get());
+    }
+    return *svc.DirectConnection;
 }
 
 } // namespace ormel::client::services

@@ -1,7 +1,9 @@
 #pragma once
 // Stored procedures and scalar functions called by name, the client's direct database connection
 // and the scalar queries of the service layer on it, and the dialect helpers of SQL text builders.
-#include "client/services/data/TempDataSets.h"
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include "core/FieldType.h"
 #include "core/Variant.h"
 #include "db/DataSet.h"
@@ -14,6 +16,9 @@
 #include <vector>
 
 namespace ormel::client::services {
+
+// Values of a statement by parameter name (":Name" in the text).
+using TSQLParams = std::vector<std::pair<QString, Variant>>;
 
 // Raises before any SQL unless the name is a plain, possibly schema-qualified identifier.
 void CheckSQLIdentifier(const QString& AName);
@@ -36,12 +41,14 @@ std::unique_ptr<shared::TOrmelConnection> CreateDirectDBConnection();
 // Sets a parameter of a query or client dataset when its value differs.
 void SetDataSetParam(db::TDataSet* ADataSet, const QString& AParamName, const Variant& AValue);
 
-bool IoLogObjTableExists();
 void RequestIoFullSync(int AObjID, const QString& AObjName);
 QString GetSQLSchemaPrefix();
 QString GetSQLBoolLiteral(bool AValue);
 
 // The query opened on the direct connection, for the callers that read its rows.
 std::unique_ptr<shared::TOrmelQuery> OpenDirectQuery(const QString& ASQL, const TSQLParams& AParams = {});
+
+// The client's one direct database connection, made on first use, connected, reading uncommitted.
+shared::TOrmelConnection& GetDirectConnection();
 
 } // namespace ormel::client::services

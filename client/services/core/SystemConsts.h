@@ -3,6 +3,9 @@
 // and again after the constants editor, then read from here by the lists, cards and filters. Flags
 // are kept by work name (True exactly for "Y" after upper-casing); the other values and those worked
 // out from them have fields of their own.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include <QHash>
 #include <QString>
 
@@ -42,18 +45,12 @@ struct TSystemConsts {
     TUINJournalConstFields UINJournalConstFields;
     QString FamilyDocsLinkSQL; // the base text of the family members' document links
     bool CanManageReports = false; // the user may manage reports and library queries
+    QString NotGetCountSQL; // lists whose rows are not counted
+    QString DirectReestr; // registers whose working copies read the database directly
 };
 
 // The values of the run (start values until the first pass).
 TSystemConsts& SystemConsts();
-
-// The pass: every constant through ReadConstValue (cached per run), the derived values from the
-// reference books and the database. An error of the server ends the pass and reaches the caller;
-// the values read before it stay.
-void ReadSystemConsts();
-
-// UINJournalConstFieldsCDS read again and its four values copied into the record.
-void GetGISGMPConstFields(TUINJournalConstFields& AFields);
 
 // The product's full title, the caption when AppName is not set.
 QString DefaultAppName();

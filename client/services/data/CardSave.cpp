@@ -5,8 +5,10 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/DBFiles.h"
 #include "client/services/data/DataSetHelpers.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
 #include "shared/OrmelDBCore.h"
 #include "shared/ShareKlientServerFunc.h"
@@ -191,7 +193,7 @@ bool CardDelete(ui::TOrmelCustomCardForm& ACard)
                                  "Предварительно необходимо удалить все подобъекты."));
         return false;
     }
-    if (!Services().DeleteSelectedRecordsMode) {
+    if (!DeleteSelectedRecordsMode()) {
         const QString what = main->FindField(QStringLiteral("IsDopSogl")) ? QStringLiteral("документу")
             : main->FindField(QStringLiteral("INN"))                      ? QStringLiteral("субъекту")
                                                                           : QStringLiteral("объекту");
@@ -283,7 +285,7 @@ int32_t GetFullRecordCount(db::TDataSet& ADataSet)
 
 QString GetRecordCountStr(db::TDataSet* ADataSet)
 {
-    if (HasServices() && Services().NotGetCountSQL.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
+    if (HasServices() && SystemConsts().NotGetCountSQL.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Подсчет количества записей отключен!");
     if (!ADataSet)
         return QStringLiteral("Не создан!");
@@ -301,60 +303,7 @@ QString GetRecordCountStr(db::TDataSet* ADataSet)
 
 namespace {
 
-void DeleteRowsOf(db::TDataSet* AMaster, db::TDataSet* ADetail, const QString& AMasterField, const QString& ADetailField)
-{
-    if (!ADetail->Active())
-        ADetail->Open();
-    if (IsDataSetEmpty(ADetail))
-        return;
-    auto* b = dynamic_cast<shared::IOrmelBaseDataSet*>(ADetail);
-    b ? b->DisableControlsAndEvents() : ADetail->DisableControls();
-    try {
-        DeleteDetailRecords(ADetail);
-        db::TField* mf = AMaster->FindField(AMasterField);
-        db::TField* df = ADetail->FindField(ADetailField);
-        if (mf && df) {
-            const Variant key = mf->Value();
-            ADetail->First();
-            while (!ADetail->Eof()) {
-                if (df->Value() == key)
-                    ADetail->Delete();
-                else
-                    ADetail->Next();
-            }
-        }
-    } catch (...) {
-        b ? b->EnableControlsAndEvents() : ADetail->EnableControls();
-        throw;
-    }
-    b ? b->EnableControlsAndEvents() : ADetail->EnableControls();
-}
-
 } // namespace
-
-void DeleteDetailRecords(db::TDataSet* ADataSet)
-{
-    if (IsDataSetEmpty(ADataSet))
-        return;
-    TCDSSavePointArray points;
-    GetCDSSavePoints(ADataSet, points, true);
-    try {
-        for (db::TDataSet* d : ADataSet->GetDetailDataSets())
-            DeleteRowsOf(ADataSet, d, db::SplitFieldNames(d->MasterFields()).value(0),
-                db::SplitFieldNames(d->DetailFields().isEmpty() ? d->IndexFieldNames() : d->DetailFields()).value(0));
-        if (auto* cds = dynamic_cast<db::TClientDataSet*>(ADataSet))
-            for (db::TClientDataSet* n : cds->NestedDataSets())
-                if (n->Active() && !IsDataSetEmpty(n)) {
-                    // a nested dataset shows only the master row's rows: all of them go
-                    n->First();
-                    while (!n->IsEmpty())
-                        n->Delete();
-                }
-    } catch (...) {
-        RestoreCDSSavePoints(points);
-        throw;
-    }
-}
 
 void InstallServiceHooks()
 {
@@ -363,6 +312,19 @@ void InstallServiceHooks()
     h.SKF_DelCard = CardDelete;
     h.SKF_FreeCDS = [](db::TDataSet*& ADataSet) { return FreeCDS(ADataSet); };
     shared::GlobalGetRecordCountFunc = [](db::TDataSet& ADataSet) { return GetFullRecordCount(ADataSet); };
+}
+
+namespace {
+
+struct TDeleteSelected {
+    bool Value = false;
+};
+
+} // namespace
+
+bool& DeleteSelectedRecordsMode()
+{
+    return Services().State<TDeleteSelected>().Value;
 }
 
 } // namespace ormel::client::services

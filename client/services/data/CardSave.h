@@ -3,7 +3,10 @@
 // description the server logs (SetUpdateInfo, TekCDSState); the card save and delete routines and the
 // record count that the window bases call through their hooks; the counter text of register lists;
 // and the client-side cascade of a master row's detail rows.
-#include "client/services/rights/RecordReestr.h"
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(1, "data");
+
+#include "client/services/core/DetailRows.h"
 #include "db/ClientDataSet.h"
 #include "ui/OrmelCardForm.h"
 
@@ -25,9 +28,11 @@ bool CardDelete(ui::TOrmelCustomCardForm& ACard);
 // The real number of records of a list: local when all are fetched, else the server's count.
 int32_t GetFullRecordCount(db::TDataSet& ADataSet);
 QString GetRecordCountStr(db::TDataSet* ADataSet);
-void DeleteDetailRecords(db::TDataSet* ADataSet);
 
 // The card save, card delete, dataset-release and record-count hooks of the window bases.
 void InstallServiceHooks();
+
+// Set while several selected records are deleted: the card delete asks nothing (kept with the context).
+bool& DeleteSelectedRecordsMode();
 
 } // namespace ormel::client::services

@@ -9,6 +9,8 @@
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DBFiles.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/TempDataSets.h"
 #include "core/OrmelError.h"
 
 #include <QFile>
@@ -19,7 +21,15 @@ namespace ormel::client::services {
 
 namespace {
 
-bool GInclusionQuiet = false;
+// Up while an inclusion runs whose questions were answered already, kept with the context.
+struct TInclusionQuiet {
+    bool On = false;
+};
+
+bool& InclusionQuietFlag()
+{
+    return Services().State<TInclusionQuiet>().On;
+}
 
 // The municipal formation's name of one level; none when the level does not apply.
 std::optional<QString> MunObrOfLevel(const QString& ATable, int AID, const char* ANameField, bool AWithPrefix)
@@ -217,21 +227,22 @@ bool CheckObjBegDatOnActualize(db::TDataSet* AObject, const std::function<void()
         quiet = false;
     }
     if (quiet) {
-        GInclusionQuiet = true;
+        bool& flag = InclusionQuietFlag();
+        flag = true;
         try {
             AInclude();
         } catch (...) {
-            GInclusionQuiet = false;
+            flag = false;
             throw;
         }
-        GInclusionQuiet = false;
+        flag = false;
     }
     return !FieldVal(AObject, QStringLiteral("BegDat")).IsEmptyOrNull();
 }
 
 bool InclusionQuiet()
 {
-    return GInclusionQuiet;
+    return HasServices() && InclusionQuietFlag();
 }
 
 void CloseFutureBalanceHolders(db::TDataSet* AOwners)

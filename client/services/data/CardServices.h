@@ -3,6 +3,9 @@
 // masks, the main address copied into the card's row, the municipal formation, saving an open card
 // from elsewhere, subject names, future balance holders, owner defaults, stored files and the
 // server's archive runs of included and sub-objects.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(1, "data");
+
 #include "client/services/core/CardInterfaces.h"
 #include "db/DataSet.h"
 

@@ -3,7 +3,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
-#include "client/services/openers/SprOpeners.h"
+#include "client/services/data/RefBookRows.h"
 #include "shared/CommonUnit.h"
 #include "ui/OrmelGrid.h"
 

@@ -2,6 +2,9 @@
 // What cards copy from the choice record a choosing window filled (address, object, land plot,
 // register), the records of the rows selected in a grid, and the rows of a history valid today
 // (owners, zones, coefficients).
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(1, "data");
+
 #include "client/services/core/SprCommonRecord.h"
 #include "core/DateTime.h"
 #include "db/DataSet.h"

@@ -2,6 +2,7 @@
 
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/StoredProcs.h"
 #include "client/services/data/WorkingCopies.h"
 #include "core/OrmelError.h"
 #include "shared/CommonUnit.h"

@@ -2,6 +2,9 @@
 // File bodies kept in the database: documents in Files.Body (one zlib stream, best compression),
 // pictures in Pict.Pict (as they are). Bodies move over the client's direct connection after the
 // card's rows are saved; reads come back in slices of 131072 bytes.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(1, "data");
+
 #include "db/ClientDataSet.h"
 
 namespace ormel::client::services {

@@ -7,53 +7,6 @@
 
 namespace ormel::client::services {
 
-namespace {
-
-void AddNested(db::TClientDataSet* ADataSet, TCDSSavePointArray& APoints)
-{
-    for (db::TClientDataSet* n : ADataSet->NestedDataSets()) {
-        if (!n->Active())
-            n->Open();
-        APoints.push_back({n, n->SavePoint()});
-        AddNested(n, APoints);
-    }
-}
-
-} // namespace
-
-bool GetCDSSavePoints(db::TDataSet* ADataSet, TCDSSavePointArray& APoints, bool AWithOwn)
-{
-    APoints.clear();
-    auto* cds = dynamic_cast<db::TClientDataSet*>(ADataSet);
-    if (!cds)
-        return true;
-    try {
-        if (AWithOwn)
-            APoints.push_back({cds, cds->SavePoint()});
-        AddNested(cds, APoints);
-    } catch (...) {
-        APoints.clear();
-        throw;
-    }
-    return true;
-}
-
-bool RestoreCDSSavePoints(TCDSSavePointArray& APoints)
-{
-    try {
-        for (const TCDSSavePoint& p : APoints) {
-            CancelDataSetWithDetails(p.CDS);
-            if (p.CDS->ChangeCount() > 0)
-                p.CDS->SetSavePoint(p.CDSSavePoint);
-        }
-    } catch (...) {
-        APoints.clear();
-        throw;
-    }
-    APoints.clear();
-    return true;
-}
-
 QString NameFieldOfIDField(const QString& AIDFieldName)
 {
     QString n = AIDFieldName.toUpper();

@@ -1,23 +1,16 @@
 #pragma once
-// Save points of a dataset with its nested details, the name column of a reference ID field, the
+// The name column of a reference ID field, the
 // future balance holder of a treasury object's owners, and named card parameters.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(1, "data");
+
+#include "client/services/core/DetailRows.h"
 #include "core/DateTime.h"
 #include "db/ClientDataSet.h"
 
 #include <vector>
 
 namespace ormel::client::services {
-
-struct TCDSSavePoint {
-    db::TClientDataSet* CDS = nullptr;
-    int CDSSavePoint = 0;
-};
-using TCDSSavePointArray = std::vector<TCDSSavePoint>;
-
-// With AWithOwn the dataset's own point first, then its nested details depth first. Always True.
-bool GetCDSSavePoints(db::TDataSet* ADataSet, TCDSSavePointArray& APoints, bool AWithOwn);
-// Cancels pending edits and goes back to each stored point; the array is emptied. Always True.
-bool RestoreCDSSavePoints(TCDSSavePointArray& APoints);
 
 // The change handler of a reference ID field: writes the reference's name into the name column
 // (given, or derived: "SpDocType_ID" → "DOCTYPE"); a dataset without changes keeps none.

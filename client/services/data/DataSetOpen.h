@@ -2,6 +2,9 @@
 // Opening, reopening and positioning datasets: a reopen keeps the current record, asks before
 // unsaved changes are thrown away and turns a server failure into one warning; a locate by key that
 // also works in lists fetched packet by packet; copying one row into another.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(1, "data");
+
 #include "db/ClientDataSet.h"
 
 namespace ormel::ui {

@@ -2,6 +2,9 @@
 // The extra fields administrators define for the register lists: persistent fields "MoreField<ID>"
 // of a list's dataset (and a grid column each, through the caller), and their replacement by typed
 // empty columns in a query text that does not need them.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(1, "data");
+
 #include "db/DataSet.h"
 
 #include <QColor>

@@ -5,7 +5,7 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/Services.h"
-#include "client/services/openers/SprOpeners.h"
+#include "client/services/data/RefBookRows.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"

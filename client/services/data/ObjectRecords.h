@@ -3,6 +3,9 @@
 // valid today, a document link cleared, references remapped to copied rows, a cost row for a date,
 // the inclusion, exclusion and database dialogs with their undo, the master of a detail dataset,
 // the latest period row, and linking premises to a plot, a building or a parent object.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(1, "data");
+
 #include "core/Variant.h"
 #include "db/DataSet.h"
 

@@ -6,10 +6,9 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
-#include "client/services/openers/SprOpeners.h"
-#include "client/services/rights/Adm.h"
 #include "ui/Dialogs.h"
 
 #include <cmath>
@@ -91,47 +90,6 @@ void SetAuctionWinnerSum(db::TDataSet* AAuction, db::TDataSet* ABidders)
     }
 }
 
-void GetCardReestrIDList(db::TDataSet* ACard, TReestrIDList& AList)
-{
-    AList.clear();
-    const int own = FieldInt(ACard, QStringLiteral("SpReestr_ID"));
-    db::TDataSet& reestrs = RefBookDataSet(QStringLiteral("SpReestrCDS"));
-    const QString filter = reestrs.Filter();
-    const bool filtered = reestrs.Filtered();
-    reestrs.SetFilter(QStringLiteral("Reestr_ID = ID"));
-    reestrs.SetFiltered(true);
-    const int ownKind = GetReestrQueryNameID(own);
-    try {
-        TDataSetWalk walk(&reestrs);
-        for (reestrs.First(); !reestrs.Eof(); reestrs.Next()) {
-            const int r = FieldInt(&reestrs, QStringLiteral("ID"));
-            bool take = r == own;
-            if (!take && FieldStr(&reestrs, QStringLiteral("IsDel")) != QLatin1String("Y")) {
-                const int kind = GetReestrQueryNameID(r);
-                take = kind == ownKind && kind >= 2 && kind <= 4 && CheckDogTypeRight(ACard, r, false);
-            }
-            if (take)
-                AList.push_back(r);
-        }
-    } catch (...) {
-        reestrs.SetFilter(filter);
-        reestrs.SetFiltered(filtered);
-        throw;
-    }
-    reestrs.SetFilter(filter);
-    reestrs.SetFiltered(filtered);
-}
-
-void GetReestrIDListFilter(db::TDataSet* ACard, QString& AFilter)
-{
-    TReestrIDList list;
-    GetCardReestrIDList(ACard, list);
-    QStringList terms;
-    for (int r : list)
-        terms << QStringLiteral("(ID = %1)").arg(r);
-    AFilter = terms.join(QStringLiteral(" or "));
-}
-
 namespace {
 
 QString CMCKindValue(int AKindID, const char* AField)
@@ -139,16 +97,6 @@ QString CMCKindValue(int AKindID, const char* AField)
     const Variant v = GetSprFieldValue(
         &RefBookDataSet(QStringLiteral("SpCMCKindCDS")), Variant(int32_t(AKindID)), QString::fromLatin1(AField));
     return v.IsEmptyOrNull() ? QString() : v.AsString().trimmed();
-}
-
-template <typename TTest> bool AnyReestrOfItem(const TReestrMenuItem* AItem, TTest ATest)
-{
-    if (!AItem)
-        return false;
-    for (int r : AItem->ReestrIDList)
-        if (ATest(r))
-            return true;
-    return false;
 }
 
 bool ObjFlag(const char* AFunction, int AObjID, TDateTime ADate)
@@ -170,16 +118,6 @@ bool CMCKindUsesBarCode(int AKindID)
 bool CMCKindUsesNReestr(int AKindID)
 {
     return CMCKindValue(AKindID, "UseNReestr").toUpper() == QLatin1String("Y");
-}
-
-bool ReestrItemUsesBarCode(const TReestrMenuItem* AItem)
-{
-    return AnyReestrOfItem(AItem, CMCKindUsesBarCode);
-}
-
-bool ReestrItemUsesNReestr(const TReestrMenuItem* AItem)
-{
-    return AnyReestrOfItem(AItem, CMCKindUsesNReestr);
 }
 
 bool IsObjEmergency(int AObjID, TDateTime ADate)
@@ -332,15 +270,15 @@ void CheckNeedReopenOwners(db::TDataSet* AOwners)
 void AutoFillRaiByStreet(db::TDataSet* AAddress, int AStreetID)
 {
     TClientServices& svc = Services();
-    if (svc.AutoFillRaiOnChangeStreet.isEmpty()) {
+    if (AutoFillRaiOnChangeStreet().isEmpty()) {
         try {
-            svc.AutoFillRaiOnChangeStreet
+            AutoFillRaiOnChangeStreet()
                 = svc.AppServer().Call(QStringLiteral("GetAutoFillRaiOnChangeStreet")).AsString().trimmed().toUpper();
         } catch (const std::exception&) {
             return; // asked again next time
         }
     }
-    if (svc.AutoFillRaiOnChangeStreet != QLatin1String("Y"))
+    if (AutoFillRaiOnChangeStreet() != QLatin1String("Y"))
         return;
     const int street = AStreetID != 0 ? AStreetID : FieldInt(AAddress, QStringLiteral("SpStreet_ID"));
     db::TDataSet& streets = RefBookDataSet(QStringLiteral("SpStreetCDS"));
@@ -381,6 +319,46 @@ void AutoFillRaiByStreet(db::TDataSet* AAddress, int AStreetID)
         return;
     if (!okato.isEmpty())
         offer("OKATO", okato, 2);
+}
+
+int GetDataSetReestrID(db::TDataSet* ADataSet, int ADefault)
+{
+    if (!ADataSet || ADataSet->FindField(QStringLiteral("SpPlatOperType_ID")))
+        return ADefault;
+    auto has = [&](const char* AName) { return ADataSet->FindField(QString::fromLatin1(AName)) != nullptr; };
+    if (has("SpIskState_ID"))
+        return 30;
+    if (has("SpKatBuild_ID") && !has("SpReestr_ID"))
+        return 110;
+    if (has("TransferType"))
+        return 181;
+    if (IsDataSetEmpty(ADataSet))
+        return has("NachPerBegDat") ? 170 : ADefault;
+    static const char* const kFields[] = {"MainSpLArDogType_ID", "SpLArDogType_ID", "MainSpArDogType_ID", "SpArDogType_ID",
+        "SpReestr_ID", "JointSpReestr_ID", "SpUNPReestr_ID", "SpCMCKind_ID", "zkSpReestr_ID", "SpCardsType_ID"};
+    for (const char* name : kFields) {
+        const db::TField* f = ADataSet->FindField(QString::fromLatin1(name));
+        if (!f || f->IsNull())
+            continue;
+        bool ok = false;
+        const int v = f->AsVariant().AsString().toInt(&ok);
+        if (ok && v != 0)
+            return v;
+    }
+    return ADefault;
+}
+
+namespace {
+
+struct TAutoFillRai {
+    QString Value;
+};
+
+} // namespace
+
+QString& AutoFillRaiOnChangeStreet()
+{
+    return Services().State<TAutoFillRai>().Value;
 }
 
 } // namespace ormel::client::services

@@ -4,7 +4,9 @@
 // contract card may show, the queue kinds' numbering, an object's emergency, uninhabitable or
 // special-stock state, contract sums, a land lease's newest property lease, a card's address text,
 // the owners list to reopen, a district that matches a street, and an auction's final sum.
-#include "client/services/rights/ReestrMenu.h"
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(1, "data");
+
 #include "core/DateTime.h"
 #include "db/DataSet.h"
 
@@ -19,15 +21,8 @@ bool IsOwnerTypeOwner(int AOwnerTypeID);
 TDateTime GetMaxDocDateByNapr(db::TDataSet* ADocs, const QString& ANaprWorkName);
 // The first winner's FinalSum into the auction (cleared without a winner).
 void SetAuctionWinnerSum(db::TDataSet* AAuction, db::TDataSet* ABidders);
-// The card's own register and the top-level registers of its kind (2, 3 or 4) the user may view and
-// edit in.
-void GetCardReestrIDList(db::TDataSet* ACard, TReestrIDList& AList);
-// "(ID = n) or (ID = m)"; empty for no register.
-void GetReestrIDListFilter(db::TDataSet* ACard, QString& AFilter);
 bool CMCKindUsesBarCode(int AKindID);
 bool CMCKindUsesNReestr(int AKindID);
-bool ReestrItemUsesBarCode(const TReestrMenuItem* AItem);
-bool ReestrItemUsesNReestr(const TReestrMenuItem* AItem);
 // An empty date asks about today.
 bool IsObjEmergency(int AObjID, TDateTime ADate = TDateTime());
 bool IsObjUninhabitable(int AObjID, TDateTime ADate = TDateTime());
@@ -56,5 +51,13 @@ void CheckNeedReopenOwners(db::TDataSet* AOwners);
 // With the server's setting "Y": the district whose OKTMO (else OKATO) is the street's, asked before
 // another district is replaced. AStreetID 0: the address's.
 void AutoFillRaiByStreet(db::TDataSet* AAddress, int AStreetID = 0);
+
+// From the fields the dataset has (claims 30, buildings 110, transfers 181, contract types before
+// registers ...); ADefault when none tells.
+int GetDataSetReestrID(db::TDataSet* ADataSet, int ADefault = 0);
+
+// The server's setting GetAutoFillRaiOnChangeStreet, once read ("Y", "N"; empty while unknown), kept
+// with the context.
+QString& AutoFillRaiOnChangeStreet();
 
 } // namespace ormel::client::services

@@ -228,4 +228,61 @@ void DeleteAllRecords(db::TDataSet* ADataSet)
     restore();
 }
 
+bool IoLogObjTableExists()
+{
+    if (IoLogObjExists().isEmpty()) {
+        try {
+            IoLogObjExists()
+                = SQLHasRecords(QStringLiteral("select * from information_schema.tables where lower(table_name) = 'iologobj'"))
+                ? QStringLiteral("Y")
+                : QStringLiteral("N");
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return IoLogObjExists() == QLatin1String("Y");
+}
+
+Variant SprValue(const QString& ATable, int AID, const QString& AField)
+{
+    CheckSQLIdentifier(ATable);
+    CheckSQLIdentifier(AField);
+    return GetSQLValue(QStringLiteral("select ") + AField + QStringLiteral(" from ") + ATable + QStringLiteral(" where ID = :ID"),
+        {{QStringLiteral("ID"), Variant(int32_t(AID))}});
+}
+
+int SprIDByWorkName(const QString& ATable, const QString& AWorkName)
+{
+    CheckSQLIdentifier(ATable);
+    return GetSQLInt(
+        QStringLiteral("select ID from ") + ATable + QStringLiteral(" where upper(WorkName) = upper(:W) order by ID limit 1"),
+        {{QStringLiteral("W"), Variant(AWorkName)}});
+}
+
+int ReestrQueryKind(int AReestr)
+{
+    return GetSQLInt(QStringLiteral("select cfgSpQueryName_ID from cfg.SpType where ID = :R"),
+        {{QStringLiteral("R"), Variant(int32_t(AReestr))}});
+}
+
+QString SprTypeIDList(const QString& ATable, int AID)
+{
+    return GetSQLStr(QStringLiteral("select string_agg(AdmSpType_ID::text, '|' order by AdmSpType_ID) from sysSpTypeIDList "
+                                    "where lower(SpTableName) = lower(:T) and Sp_ID = :ID"),
+        {{QStringLiteral("T"), Variant(ATable)}, {QStringLiteral("ID"), Variant(int32_t(AID))}});
+}
+
+namespace {
+
+struct TIoLogObjExists {
+    QString Value;
+};
+
+} // namespace
+
+QString& IoLogObjExists()
+{
+    return Services().State<TIoLogObjExists>().Value;
+}
+
 } // namespace ormel::client::services

@@ -2,7 +2,11 @@
 // Temporary datasets: an SQL text of the client's own run by the server's general query provider, on
 // a provider copy of its own that goes with the dataset (FreeTempDataSet); the lists and tests built
 // on them; and the small dataset utilities that leave a dataset as they found it.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(1, "data");
+
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/StoredProcs.h"
 
 #include "core/DateTime.h"
 
@@ -23,7 +27,6 @@ bool GetIDListBySQL(const QString& ASQL, QString& AIDList);
 
 // Single values through a temporary dataset: the first column of the first row (Null without a
 // row); values as parameters (":Name" in the text).
-using TSQLParams = std::vector<std::pair<QString, Variant>>;
 Variant GetSQLValue(const QString& ASQL, const TSQLParams& AParams = {});
 int32_t GetSQLInt(const QString& ASQL, const TSQLParams& AParams = {}); // 0 for Null or not a number
 QString GetSQLStr(const QString& ASQL, const TSQLParams& AParams = {});
@@ -37,5 +40,22 @@ TDateTime GetServerDate();
 void GetFieldTextByID(db::TDataSet* ADataSet, int AID, const QString& AFieldName, QString& AText);
 int GetFieldIntByID(db::TDataSet* ADataSet, int AID, const QString& AFieldName);
 void DeleteAllRecords(db::TDataSet* ADataSet);
+
+bool IoLogObjTableExists();
+
+// A field of a reference book row by ID; Null when there is none. Names are plain identifiers.
+Variant SprValue(const QString& ATable, int AID, const QString& AField);
+
+// The ID of the reference row with that work name (case ignored); 0 when there is none.
+int SprIDByWorkName(const QString& ATable, const QString& AWorkName);
+
+// The query kind (cfg.SpQueryName) of a register; 0 when unknown.
+int ReestrQueryKind(int AReestr);
+
+// The register types a reference row applies to, "|"-separated (empty: all).
+QString SprTypeIDList(const QString& ATable, int AID);
+
+// The answer of the exchange-log table test ("Y", "N", empty while unknown), kept with the context.
+QString& IoLogObjExists();
 
 } // namespace ormel::client::services

@@ -86,7 +86,7 @@ bool CloneClientDataSet(int AMode, db::TClientDataSet* ASource, TOrmelClientData
     if (!ASource)
         return false;
     TClientServices& svc = Services();
-    const int counter = svc.NextCopyCounter();
+    const int counter = NextCopyCounter();
     const bool designing = AMode == kLayoutDesignMode;
     if (!designing && ACopyEvents) {
         ATarget->Close();
@@ -183,7 +183,7 @@ bool CloneClientDataSetToQuery(db::TClientDataSet* ASource, shared::TOrmelQuery*
         ATarget->Close();
         CopyDataSetEvents(*ASource, *ATarget);
     }
-    const int counter = Services().NextCopyCounter();
+    const int counter = NextCopyCounter();
     ATarget->SetName(
         QLatin1Char('_') + ASource->Name() + QLatin1Char('_') + CopyTimeStamp() + QLatin1Char('Q') + QString::number(counter));
     shared::TOrmelConnection& conn = GetDirectConnection();
@@ -270,18 +270,6 @@ bool FreeCDS(db::TDataSet*& ADataSet)
     }
 }
 
-shared::TOrmelConnection& GetDirectConnection()
-{
-    TClientServices& svc = Services();
-    if (!svc.DirectConnection)
-        svc.DirectConnection = CreateDirectDBConnection();
-    if (!svc.DirectConnection->Connected()) {
-        svc.DirectConnection->Open();
-        shared::ExecTempSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"), svc.DirectConnection.get());
-    }
-    return *svc.DirectConnection;
-}
-
 bool FindClientDataSetByField(db::TDataSet* AComponent, db::TDataSet*& ADataSet, const QString& AFieldName)
 {
     ADataSet = nullptr;
@@ -317,6 +305,28 @@ bool FindClientDataSetByField(db::TDataSet* AComponent, db::TDataSet*& ADataSet,
             }
     }
     return false;
+}
+
+namespace {
+
+struct TCopyCounter {
+    int Value = 0;
+};
+
+} // namespace
+
+int& CopyCounter()
+{
+    return Services().State<TCopyCounter>().Value;
+}
+
+int NextCopyCounter()
+{
+    int& c = CopyCounter();
+    ++c;
+    if (c >= 999)
+        c = 0;
+    return c;
 }
 
 } // namespace ormel::client::services

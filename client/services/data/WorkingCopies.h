@@ -10,6 +10,9 @@
 //     ...
 //     db::TDataSet* ds = copy;
 //     FreeCDS(ds); // the server's provider copy goes with it
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(1, "data");
+
 #include "client/foundation/OrmelClientDataSet.h"
 #include "shared/OrmelConnection.h"
 #include "shared/OrmelQuery.h"
@@ -51,9 +54,6 @@ inline bool FreeTempDataSet(db::TDataSet*& ADataSet)
     return FreeCDS(ADataSet);
 }
 
-// The client's one direct database connection, made on first use, connected, reading uncommitted.
-shared::TOrmelConnection& GetDirectConnection();
-
 // A dataset with the field (any with AFieldName empty): among AComponent's linked details, then the
 // datasets it owns, then the data module's nested datasets of one named like it.
 bool FindClientDataSetByField(db::TDataSet* AComponent, db::TDataSet*& ADataSet, const QString& AFieldName);
@@ -62,5 +62,9 @@ bool IsOrmelClientDataSet(const db::TDataSet* ADataSet);
 // The names a working copy gets (exposed for the benches and tests).
 QString CopyTimeStamp();
 QString NestedFieldName(const QString& AProvName, const QString& AFieldName); // last 31 characters
+
+// The copy counter of the working-copy names (kept with the context): the next is 1 .. 998, then 0.
+int& CopyCounter();
+int NextCopyCounter();
 
 } // namespace ormel::client::services

@@ -2,6 +2,9 @@
 // DBF tables (dBase III/IV, FoxPro, Clipper headers; dBase and FoxPro memo files) read and written
 // here, with the DOS (CP866) and Windows (CP1251) code pages of their texts. A DBF file is outside
 // input: every length and offset of its header is checked against the file before it is used.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(7, "exports");
+
 #include "core/Variant.h"
 #include "db/DataSet.h"
 

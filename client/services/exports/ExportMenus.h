@@ -2,6 +2,9 @@
 // The export entries of the list windows' popup menus: "Экспорт..." and "Экспорт выделенного...",
 // each a submenu copied from the one export menu; copying menus between windows, the default export
 // item by what the desktop can open, and the export of a grid as it is shown.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(7, "exports");
+
 #include "client/services/exports/Exports.h"
 #include "ui/OrmelForm.h"
 

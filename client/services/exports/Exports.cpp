@@ -5,6 +5,7 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "core/FormatSettings.h"
 #include "core/OrmelError.h"
 #include "shared/FileUtils.h"
@@ -400,15 +401,6 @@ QString GetPercentText(int ADone, int ATotal)
     if (ATotal == 0)
         return QStringLiteral("(100%)");
     return QStringLiteral("(%1%)").arg(int64_t(ADone) * 100 / ATotal);
-}
-
-QString ApplyTopRecordsLimit(const QString& ASQL, int ALimit)
-{
-    QString sql = ASQL;
-    if (sql.isEmpty())
-        return sql;
-    shared::SetSQLSection(QStringLiteral("Top"), ALimit > 0 ? QString::number(ALimit) : QString(), sql);
-    return sql;
 }
 
 } // namespace ormel::client::services

@@ -2,6 +2,9 @@
 // Exporting a list to a file: xlsx (libxlsxwriter), xls (converted from xlsx by LibreOffice where
 // installed), html, text and XML written here, JSON through QJsonDocument; the export menu's
 // default format by what the desktop can open; progress texts and the record limit of a list's SQL.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(7, "exports");
+
 #include "db/DataSet.h"
 
 #include <QString>
@@ -50,7 +53,5 @@ const std::vector<TExportMenuItem>& GlobalExportMenuItems();
 int DefaultExportMenuIndex(); // 0, or 1 where the desktop has no application for xlsx
 
 QString GetPercentText(int ADone, int ATotal);
-// The "Top" section set to the limit (emptied for 0 or less).
-QString ApplyTopRecordsLimit(const QString& ASQL, int ALimit);
 
 } // namespace ormel::client::services

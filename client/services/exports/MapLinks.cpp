@@ -1,13 +1,16 @@
 #include "client/services/exports/MapLinks.h"
 
 #include "client/foundation/DSUnit.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LibraryFolder.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/exports/MapLoc.h"
 #include "client/services/exports/OutsideLibraries.h"
+#include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
 #include "shared/CommonUnit.h"
 
@@ -22,7 +25,15 @@ namespace ormel::client::services {
 
 namespace {
 
-int GDocsLinkKind = 100;
+// The document system the constant DocsLinkWith names, read by ReadDocsLinkWith; kept with the context.
+struct TDocsLink {
+    int Kind = 100;
+};
+
+int& DocsLinkKindNow()
+{
+    return Services().State<TDocsLink>().Kind;
+}
 
 QString Msg(const std::exception& e)
 {
@@ -121,7 +132,7 @@ const QString KEDMSNotSupported = QStringLiteral(
 // The document program's path: the user's setting when that file exists, else the constant.
 bool EDMSPath(QString& APath)
 {
-    if (GDocsLinkKind != 1) {
+    if (DocsLinkKindNow() != 1) {
         ShowInfo(KEDMSNotSupported);
         return false;
     }
@@ -291,29 +302,14 @@ bool GetRosreestrMapUrl(const QString& ACadNum, QString& AURL)
     return true;
 }
 
-int DocsLinkKind(const QString& AValue)
-{
-    const QString v = AValue.trimmed().toUpper();
-    if (v == QLatin1String("DLWQADE"))
-        return 1;
-    if (v == QLatin1String("DLWDELO"))
-        return 2;
-    if (v == QLatin1String("DLWVELKOMA"))
-        return 3;
-    if (v == QLatin1String("DLWGISOD"))
-        return 4;
-    return 100;
-}
-
 int ReadDocsLinkWith()
 {
-    GDocsLinkKind = DocsLinkKind(ReadConstValue(QStringLiteral("DocsLinkWith"), {}, true));
-    return GDocsLinkKind;
+    return DocsLinkKindNow() = DocsLinkKind(ReadConstValue(QStringLiteral("DocsLinkWith"), {}, true));
 }
 
 QString GetEDOCaption()
 {
-    switch (GDocsLinkKind) {
+    switch (DocsLinkKindNow()) {
     case 1: return QStringLiteral("КВАДЕ");
     case 2: return QStringLiteral("ДЕЛО");
     default: return QStringLiteral("ЭДО");
@@ -397,7 +393,7 @@ bool RegisterDogInEDMS(db::TDataSet* AContract, int AReestr)
 {
     if (IsDataSetEmpty(AContract))
         return false;
-    if (GDocsLinkKind != 1) {
+    if (DocsLinkKindNow() != 1) {
         ShowInfo(KEDMSNotSupported);
         return false;
     }

@@ -3,6 +3,9 @@
 // map system of the constant GISName, the municipality's web map with the user's login key, the
 // public cadastral map through the "maploc" module, and the document program started with its
 // arguments (an argument vector, never a shell).
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(7, "exports");
+
 #include "core/DateTime.h"
 #include "db/DataSet.h"
 
@@ -37,7 +40,6 @@ bool GetRosreestrMapUrl(const QString& ACadNum, QString& AURL);
 
 // The document-management system of the constant DocsLinkWith: 1 QADE, 2 Delo, 3, 4, 100 none.
 int ReadDocsLinkWith();
-int DocsLinkKind(const QString& AValue);
 QString GetEDOCaption();
 bool LaunchEDMS(const QStringList& AArgs);
 bool OpenEDOForArenda(int AArendaID);

@@ -3,6 +3,9 @@
 // needed): coordinates of a cadastral number or an address for the map viewer, and the public
 // cadastral map's address of a number. Texts in are UTF-16, zero-terminated; a result of 0 is
 // success; error texts come back UTF-8 in the 1024-byte buffer (UTF-16 for the map address call).
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(7, "exports");
+
 #include <cstdint>
 
 extern "C" {

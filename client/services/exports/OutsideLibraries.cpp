@@ -3,6 +3,7 @@
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LibraryFolder.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
@@ -26,7 +27,6 @@ namespace {
 
 TZEREVClientFactory GZEREVFactory;
 std::function<QString(int, int)> GZEREVUpdate;
-QString GLibraryDir;
 
 // The GUID the contract keeps ("{...}", letter case as stored); raises when missing.
 QUuid StoredGuid(db::TDataSet* AContract)
@@ -256,23 +256,6 @@ void OpenFileInWord(const QString& AFileName)
 }
 
 // ---- libraries and maps ----
-
-QString OutsideLibraryDir()
-{
-    if (!GLibraryDir.isEmpty())
-        return GLibraryDir;
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-}
-
-void SetOutsideLibraryDir(const QString& ADir)
-{
-    GLibraryDir = ADir;
-}
-
-QString OutsideLibraryPath(const QString& AName)
-{
-    return QDir(OutsideLibraryDir()).filePath(QStringLiteral("lib") + AName + QStringLiteral(".so"));
-}
 
 bool ToIFNSDllExists()
 {

@@ -4,6 +4,10 @@
 // application, and the optional shared libraries beside the program (tax-office export, ArcView
 // exchange, public cadastral map data) with the map links. A missing library gives its message;
 // the client runs without them.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(7, "exports");
+
+#include "client/services/core/LibraryFolder.h"
 #include "core/Variant.h"
 #include "db/DataSet.h"
 
@@ -44,10 +48,6 @@ bool IsZEREVDocFile(const QString& AFileName, int AContractID);
 void OpenFileInWord(const QString& AFileName);
 
 // ---- libraries and maps ----
-// The folder the libraries are looked for in (the program's folder unless set) and a library's file.
-QString OutsideLibraryDir();
-void SetOutsideLibraryDir(const QString& ADir);
-QString OutsideLibraryPath(const QString& AName);
 bool ToIFNSDllExists();
 // The floor-plan viewer: its library's file, whether it is there (the cards offer their plan only then),
 // and one call of its FloorShow, the library loaded for that call only.

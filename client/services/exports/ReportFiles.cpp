@@ -6,6 +6,7 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
@@ -307,6 +308,22 @@ void ShowQueryResultByID(int AQueryID)
 void ShowQueryResultBySQL(const QString& ASQL, const QString& AIDFieldName, const QString& ACaption)
 {
     ShowQueryResult(-1, ASQL, AIDFieldName, ACaption);
+}
+
+void ShowAuditProtocol(int ACardID)
+{
+    QString sql = QStringLiteral(
+        "select\r\n  m.LastAccess as [Дата],\r\n  u.Name       as [Пользователь],\r\n  o.Name       as [Операция],\r\n  [Table]  "
+        "    as "
+        "[Таблица],\r\n  [Field]      as [Поле],\r\n  OldVal       as [Предыдущее значение],\r\n  NewVal       as [Новое "
+        "значение],\r\n  Rec_ID       as [Код записи]\r\nfrom\r\n  AuditView m left join AdmUsers u on u.ID = "
+        "m.User_ID\r\n              left join SpUserOperType o on o.ID = m.Oper_ID\r\nwhere\r\n  m.Key_ID = ");
+    sql += QString::number(ACardID) + QStringLiteral("\r\norder by\r\n  m.LastAccess desc,\r\n  m.[Table],\r\n  m.Rec_ID");
+    if (Services().PostgreSQL) {
+        sql.replace(QLatin1Char('['), QLatin1Char('"'));
+        sql.replace(QLatin1Char(']'), QLatin1Char('"'));
+    }
+    ShowQueryResultBySQL(sql, QString(), QStringLiteral("Протокол аудита изменений (код карточки: %1)").arg(ACardID));
 }
 
 } // namespace ormel::client::services

@@ -3,6 +3,9 @@
 // the local copy's CRC-32 differs) and handed out as private copies; the list of linked reports;
 // and the windows the menus, cards and checks open for lists, masters, reference books and query
 // results.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(7, "exports");
+
 #include "db/DataSet.h"
 
 #include <QString>
@@ -46,5 +49,8 @@ bool ShowAdmSpTypeFrm(bool AForChoose, db::TDataSet* AChosen, const QString& ARe
 void ShowQueryResult(int AQueryID, const QString& ASQL, const QString& AIDFieldName, const QString& ACaption);
 void ShowQueryResultByID(int AQueryID);
 void ShowQueryResultBySQL(const QString& ASQL, const QString& AIDFieldName, const QString& ACaption);
+
+// The change audit of a card in the query-result window.
+void ShowAuditProtocol(int ACardID);
 
 } // namespace ormel::client::services

@@ -1,5 +1,6 @@
 #include "client/services/exports/ReportFunctions.h"
 
+#include "client/services/core/LibraryFolder.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "core/OrmelError.h"
@@ -247,6 +248,11 @@ bool GenQRCode(const QString& AText, int AEncodingType, int AQuietZone, int AErr
             if (code->data[y * code->width + x] & 1)
                 AImage.setPixel(x + AQuietZone, y + AQuietZone, 1);
     return true;
+}
+
+bool GetQRCodeBitmap(const QString& AText, int AEncoding, int AQuietZone, QImage& AImage, int AErrorCorrection)
+{
+    return GenQRCode(AText, AEncoding, AQuietZone, AErrorCorrection, AImage);
 }
 
 } // namespace ormel::client::services

@@ -4,8 +4,10 @@
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
 
 namespace ormel::client::services {

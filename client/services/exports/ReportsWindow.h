@@ -1,6 +1,9 @@
 #pragma once
 // Opening the reports window for a card or a list: the register whose reports are offered and the
 // record they print; building one report by its code without the window.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(7, "exports");
+
 #include "db/DataSet.h"
 
 #include <QString>

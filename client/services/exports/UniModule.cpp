@@ -2,6 +2,7 @@
 
 #include "client/services/core/Services.h"
 #include "client/services/exports/ExportMenus.h"
+#include "client/services/openers/GridHelpers.h"
 #include "core/OrmelError.h"
 #include "ui/OrmelForm.h"
 #include "ui/OrmelGrid.h"
@@ -14,8 +15,6 @@
 namespace ormel::client::services {
 
 namespace {
-
-constexpr const char* kPopupComponent = "PopupComponent";
 
 // The register of the form that holds the widget.
 int ReestrOfParentForm(QWidget* AWidget)
@@ -32,23 +31,6 @@ TUModule& UModule()
 {
     static TUModule m;
     return m;
-}
-
-void SetPopupComponent(QMenu* AMenu, QObject* AComponent)
-{
-    if (!AMenu)
-        return;
-    AMenu->setProperty(kPopupComponent, QVariant::fromValue(AComponent));
-    if (AComponent)
-        QObject::connect(AComponent, &QObject::destroyed, AMenu, [AMenu, AComponent] {
-            if (PopupComponent(AMenu) == AComponent)
-                AMenu->setProperty(kPopupComponent, QVariant::fromValue<QObject*>(nullptr));
-        });
-}
-
-QObject* PopupComponent(const QMenu* AMenu)
-{
-    return AMenu ? AMenu->property(kPopupComponent).value<QObject*>() : nullptr;
 }
 
 void TUModule::DataModuleCreate()

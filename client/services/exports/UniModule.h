@@ -3,6 +3,9 @@
 // every list copies into its export button and its grid's popup, and the command of every copy. A click
 // exports the grid on which the copy's popup was opened: all rows, or only the selected ones under the
 // popup's "Экспорт выделенного..." entry.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(7, "exports");
+
 #include <QString>
 
 class QAction;
@@ -22,9 +25,5 @@ public:
     void Excel2Click(QObject* ASender);
 };
 TUModule& UModule();
-
-// The component a popup menu was opened on (a grid's table view), kept on the menu until it opens again.
-void SetPopupComponent(QMenu* AMenu, QObject* AComponent);
-QObject* PopupComponent(const QMenu* AMenu);
 
 } // namespace ormel::client::services

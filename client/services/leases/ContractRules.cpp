@@ -9,10 +9,13 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/money/PaymentRegisters.h"
-#include "client/services/openers/SprOpeners.h"
+#include "client/services/money/RentCalls.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/FormatSettings.h"
@@ -58,13 +61,6 @@ TDateTime AddDays(TDateTime ADate, int ADays)
 }
 
 } // namespace
-
-int GetArDogID(db::TDataSet* ADataSet)
-{
-    if (IsDataSetEmpty(ADataSet))
-        return 0;
-    return RowInt(ADataSet, "IsDopSogl") == 1 ? RowInt(ADataSet, "Parent_ID") : RowInt(ADataSet, "ID");
-}
 
 bool GetArCardOpenIDs(db::TDataSet* ADataSet, int AAddKind, int& AMainID, int& AParentID, int& ADopSoglMode)
 {
@@ -605,24 +601,6 @@ int GetDefArDogState(int AReestrID, bool AForDS)
 int GetDefLArDogState(int AReestrID, bool AForDS)
 {
     return DefDogState(AReestrID, AForDS, 9, "SpLArDogTypeCDS", 1);
-}
-
-int GetUNPThremeForArDog(int AUNPReestr, int AArendaID, int AArDogType)
-{
-    if (AArendaID != 0) {
-        const int r = Server().Call(QStringLiteral("GetUNPThremeForDog"), int32_t(AUNPReestr), int32_t(AArendaID)).AsInteger();
-        if (r != 0)
-            return r;
-    }
-    if (AArDogType == 0)
-        return 0;
-    for (const char* book : {"SpArDogTypeCDS", "SpLArDogTypeCDS"}) {
-        const Variant v = MoneyRefDataSet(QString::fromLatin1(book))
-                              ->Lookup(QStringLiteral("ID"), Variant(int32_t(AArDogType)), QStringLiteral("SpUNPThreme_ID"));
-        if (!v.IsEmptyOrNull() && v.AsInteger() != 0)
-            return v.AsInteger();
-    }
-    return 0;
 }
 
 namespace {

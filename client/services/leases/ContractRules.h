@@ -3,6 +3,9 @@
 // closing the previous contract when its successor is saved, closing and reopening a contract
 // with its balance, archiving the objects a buy-out sold, the term arithmetic, and copying a
 // contract's accrual schemes.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(5, "leases");
+
 #include "core/DateTime.h"
 #include "core/Variant.h"
 #include "db/DataSet.h"
@@ -16,8 +19,6 @@ class QWidget;
 
 namespace ormel::client::services {
 
-// The contract of the row: the parent of an additional agreement, else the row's ID; 0 when empty.
-int GetArDogID(db::TDataSet* ADataSet);
 // Where a contract about to be added belongs (AddKind 1 new, 2 agreement, 3 subordinate, 4 group).
 bool GetArCardOpenIDs(db::TDataSet* ADataSet, int AAddKind, int& AMainID, int& AParentID, int& ADopSoglMode);
 
@@ -69,8 +70,6 @@ void SetArCurUNPThreme(db::TDataSet* AContract, db::TDataSet* AThemeHistory, QWi
 // The state of a new contract by its kind (5 for the registers of tax records).
 int GetDefArDogState(int AReestrID, bool AForDS);
 int GetDefLArDogState(int AReestrID, bool AForDS);
-// The accrual scheme of a contract (the server's, else the kind's default); 0 when none.
-int GetUNPThremeForArDog(int AUNPReestr, int AArendaID, int AArDogType);
 
 // A contract into or out of a group of contracts; the server's text in AErrStr on failure.
 bool ServerInGroupDog(const QString& ATableName, int AOldGroupID, int AGroupArDogID, int& ANewGroupID, QString& AErrStr);

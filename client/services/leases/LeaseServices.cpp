@@ -3,14 +3,15 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
-#include "client/services/openers/CardOpeners.h"
-#include "client/services/openers/SprOpeners.h"
-#include "client/services/openers/WindowOpeners.h"
 #include "core/OrmelError.h"
 #include "ui/Dialogs.h"
 
@@ -25,7 +26,10 @@ struct TTypePair {
 };
 constexpr TTypePair kTypePairs[] = {{11, 10}, {21, 20}, {22, 23}, {111, 110}, {112, 113}};
 
-int GLiquidatedType = -1;
+// The subject type "Liquidated", read once in a run.
+struct TLiquidatedType {
+    int ID = -1;
+};
 
 ILeaseCard* AsLeaseCard(ICard* ACard)
 {
@@ -362,14 +366,15 @@ void ShowKBKChangeWarning()
 
 int LiquidatedSubjTypeID()
 {
-    if (GLiquidatedType < 0)
-        GLiquidatedType = SprIDByWorkName(QStringLiteral("SpSubjType"), QStringLiteral("Liquidated"));
-    return GLiquidatedType;
+    int& id = Services().State<TLiquidatedType>().ID;
+    if (id < 0)
+        id = SprIDByWorkName(QStringLiteral("SpSubjType"), QStringLiteral("Liquidated"));
+    return id;
 }
 
 void SetLiquidatedSubjTypeID(int AID)
 {
-    GLiquidatedType = AID;
+    Services().State<TLiquidatedType>().ID = AID;
 }
 
 void SetArSubjTestatorFlags(db::TDataSet* AArSubj, int ASubjTypeID)
@@ -547,26 +552,6 @@ bool ShowAutoNachCreditPlatFrm(int AUNPReestr, db::TDataSet* ADataSet, TDateTime
     w->ShowModal();
     const Variant started = w->Value(QStringLiteral("StartFlag"));
     return !started.IsEmptyOrNull() && started.AsBoolean();
-}
-
-bool ShowSubObjTree(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AForChoose)
-{
-    SprChoice().Choose = false;
-    const int kind = AItem ? AItem->SpQueryName_ID : 0;
-    if (kind == 5 || kind == 8)
-        return ShowUArendaSpisFor(AOutDataSet, AItem, AMainID, AInitID, AForChoose, QString(), QString());
-    if (kind < 1 || kind > 4)
-        return false;
-    std::unique_ptr<TOrmelClientDataSet> tree = std::make_unique<TOrmelClientDataSet>();
-    struct TFree {
-        std::unique_ptr<TOrmelClientDataSet>& DataSet;
-        ~TFree() { FreeCDS(DataSet); }
-    } free {tree};
-    if (!CloneClientDataSet(0, &Services().DataSets().ClientDataSet(QStringLiteral("TreeCDS_")), tree.get(), false, false))
-        return false;
-    OpenServiceWindow(QStringLiteral("TTreeFrm"),
-        {{"ForChoose", AForChoose}, {"InitID", AInitID}, {"MainID", AMainID}, {"OutCDS", AOutDataSet}, {"TreeCDS", tree.get()}});
-    return SprChoice().Choose;
 }
 
 bool ShowApArParts(db::TDataSet* AArObj, int AInitID, bool AForChoose)

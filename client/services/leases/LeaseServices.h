@@ -2,6 +2,9 @@
 // The operations the lease cards call on their accruals and payments (types moved with the contract
 // type, a testator's rows moved to the heir), their lock state, their tax-potential cards and their
 // subject, document and object rows.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(5, "leases");
+
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/DateTime.h"
@@ -49,9 +52,6 @@ bool ShowAssignmentRightsWizard(ICard* ACard, db::TDataSet* AContract, db::TData
 int ShowCreditPayParamsFrm(db::TDataSet* AContract, int AMode, ICard* ACard, TDateTime ARefinancingRateDate);
 // The instalment accrual run (TAutoNachCreditPlatFrm): whether it was started.
 bool ShowAutoNachCreditPlatFrm(int AUNPReestr, db::TDataSet* ADataSet, TDateTime ARefinancingRateDate);
-// The sub-objects of an object (TTreeFrm over a copy of the object tree) or of a contract (the
-// contract list); other register kinds: False. Whether a record was chosen.
-bool ShowSubObjTree(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AForChoose);
 // The parts of premises of the contract's objects (T_ApArPartsFrm): whether a part was chosen.
 bool ShowApArParts(db::TDataSet* AArObj, int AInitID, bool AForChoose);
 

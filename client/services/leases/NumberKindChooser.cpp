@@ -1,7 +1,7 @@
 #include "client/services/leases/NumberKindChooser.h"
 
+#include "client/services/data/RefBookRows.h"
 #include "client/services/leases/Numbering.h"
-#include "client/services/openers/SprOpeners.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,6 +1,9 @@
 #pragma once
 // The kind of a register number the user forms when the category's template may give a temporary
 // one: the chooser window and the question for a record.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(5, "leases");
+
 #include "db/DataSet.h"
 #include "ui/OrmelForm.h"
 

@@ -9,6 +9,8 @@
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetHelpers.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/TempDataSets.h"
 #include "core/OrmelError.h"
 
 #include <QDate>

@@ -2,6 +2,9 @@
 // Contract numbers from a contract type's template and from the server's counters per category,
 // register-number templates with their tags, freed numbers returned, the queue renumbering; and the
 // owners of a land plot formed from the owners of the premises of its one building.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(5, "leases");
+
 #include "db/DataSet.h"
 
 namespace ormel::client::services {

@@ -2,8 +2,9 @@
 
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
-#include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/MoneyRights.h"
 
 #include <memory>
 

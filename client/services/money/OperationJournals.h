@@ -2,6 +2,9 @@
 // The journals of the automatic operations of payment and capital-repair registers, the lists of
 // houses of the capital-repair programme and the journal of mass-operation protocols: each opened
 // over a working copy of the data module's dataset, freed when the window closes.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(4, "money");
+
 #include <QString>
 
 namespace ormel::client::services {

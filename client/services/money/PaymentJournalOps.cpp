@@ -6,8 +6,10 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/money/RentCalls.h"
+#include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
 
 #include <functional>

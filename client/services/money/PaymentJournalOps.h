@@ -3,6 +3,9 @@
 // call on one row: rollback of an automatic operation, the distributed sum of a document, the
 // distribution of one document onto a contract, refusal, correction and re-split of a payment, and
 // putting a payment into the journal.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(4, "money");
+
 #include "client/services/money/PlatRec.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"

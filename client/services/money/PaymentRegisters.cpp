@@ -6,9 +6,10 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
-#include "client/services/leases/ContractRules.h"
-#include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/RecordReestr.h"
 #include "core/Currency.h"
 #include "core/OrmelError.h"
@@ -26,58 +27,6 @@ const TDateTime kNoPeriodDate = TDateTime::EncodeDate(1699, 12, 31);
 const QString KNotFoundRegister = QStringLiteral("Не найдена информация о разрезе технологии учета платежей и начислений данного "
                                                  "блока.\r\nОбратитесь к администратору системы");
 
-// Reads the row of the key with the dataset's filter off meanwhile (put back on every path).
-bool LocateUnfiltered(db::TDataSet* ADataSet, const QString& AKey, int AValue, const std::function<void()>& AOnRow = {})
-{
-    const QString filter = ADataSet->Filter();
-    const bool filtered = ADataSet->Filtered();
-    auto restore = [&] {
-        ADataSet->SetFilter(filter);
-        ADataSet->SetFiltered(filtered);
-    };
-    bool found = false;
-    try {
-        if (filtered)
-            ADataSet->SetFiltered(false);
-        found = ADataSet->Locate(AKey, Variant(int32_t(AValue)));
-        if (found && AOnRow)
-            AOnRow();
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
-    return found;
-}
-
-// The value of a field of the row with the key; false when there is no such row.
-bool RowValue(db::TDataSet* ADataSet, int AID, const char* AField, Variant& AValue)
-{
-    AValue = Variant();
-    return LocateUnfiltered(ADataSet, QStringLiteral("ID"), AID, [&] {
-        if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
-            AValue = f->Value();
-    });
-}
-
-QString RowText(db::TDataSet* ADataSet, int AID, const char* AField, bool* AFound = nullptr)
-{
-    Variant v;
-    const bool found = RowValue(ADataSet, AID, AField, v);
-    if (AFound)
-        *AFound = found;
-    return v.IsEmptyOrNull() ? QString() : v.AsString();
-}
-
-int RowInt(db::TDataSet* ADataSet, int AID, const char* AField, bool* AFound = nullptr)
-{
-    Variant v;
-    const bool found = RowValue(ADataSet, AID, AField, v);
-    if (AFound)
-        *AFound = found;
-    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
-}
-
 QString FieldText(db::TDataSet* ADataSet, const char* AName)
 {
     db::TField* f = ADataSet->FindField(QString::fromLatin1(AName));
@@ -94,35 +43,11 @@ bool RegisterFlag(int AUNPReestr, const char* AName, bool& AResult)
 {
     db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
     bool found = false;
-    AResult = RowText(ds, AUNPReestr, AName, &found) == QLatin1String("Y");
+    AResult = BookRowText(ds, AUNPReestr, AName, &found) == QLatin1String("Y");
     return AUNPReestr != 0 && found;
 }
 
 } // namespace
-
-int GetUNPReestrForArDogType(int AArDogType)
-{
-    if (ReestrTableKindOf(AArDogType) == 6)
-        return AArDogType;
-    db::TDataSet* kinds = MoneyRefDataSet(QStringLiteral("SpAllArDogTypeCDS"));
-    bool found = false;
-    const int r = RowInt(kinds, AArDogType, "SpUNPReestr_ID", &found);
-    if (found)
-        return r;
-    // a payment register configured without its table kind is still its own payment register
-    try {
-        if (AArDogType != 0
-            && LocateUnfiltered(MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS")), QStringLiteral("ID"), AArDogType))
-            return AArDogType;
-    } catch (const EOrmelError&) {
-        // no payment-register book: the defaults below
-    }
-    if (AArDogType == 115)
-        return 200;
-    if (AArDogType == 170)
-        return 210;
-    return 0;
-}
 
 int GetDataSetUNPReestr(db::TDataSet* ADataSet)
 {
@@ -189,7 +114,7 @@ QString GetKBKLabel(int AUNPReestr)
         db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
         if (!ds->FindField(QStringLiteral("KBKLabel")))
             return def;
-        const QString label = RowText(ds, AUNPReestr, "KBKLabel");
+        const QString label = BookRowText(ds, AUNPReestr, "KBKLabel");
         return label.isEmpty() ? def : label;
     } catch (const std::exception&) {
         return def;
@@ -201,7 +126,7 @@ int GetKrReestrForReestr(int AReestr, bool ARaiseIfNone)
     int r = 0;
     try {
         db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpReestrCDS"));
-        r = RowInt(ds, AReestr, "krSpReestr_ID");
+        r = BookRowInt(ds, AReestr, "krSpReestr_ID");
     } catch (const std::exception&) {
         r = 0;
     }
@@ -252,7 +177,7 @@ int GetUNPReestrSaldoState(int AUNPReestr)
 {
     try {
         db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
-        const int state = RowInt(ds, AUNPReestr, "SpUNPState_ID_Saldo");
+        const int state = BookRowInt(ds, AUNPReestr, "SpUNPState_ID_Saldo");
         if (state <= 0 || state > 255)
             return 2;
         db::TDataSet* states = MoneyRefDataSet(QStringLiteral("SpUNPStateCDS"));
@@ -266,7 +191,7 @@ bool UNPReestrCanActualSaldo(int AUNPReestr)
 {
     try {
         db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
-        return RowText(ds, AUNPReestr, "CanActualSaldo") != QLatin1String("N");
+        return BookRowText(ds, AUNPReestr, "CanActualSaldo") != QLatin1String("N");
     } catch (const std::exception&) {
         return true;
     }
@@ -297,7 +222,7 @@ bool CanChangePlatState(db::TDataSet* APaymentRow, int ANewStateID, int AUNPRees
 {
     const int current = FieldInt(APaymentRow, "SpPlatState_ID");
     db::TDataSet* states = MoneyRefDataSet(QStringLiteral("SpPlatStateCDS"));
-    auto buh = [&](int AState) { return RowText(states, AState, "BuhEnabled") == QLatin1String("Y"); };
+    auto buh = [&](int AState) { return BookRowText(states, AState, "BuhEnabled") == QLatin1String("Y"); };
     if (IsBuhEnabled(AUNPReestr) && buh(current) != buh(ANewStateID)) {
         ShowError(QStringLiteral("Состояние у платежей можно менять только в пределах логики состояний!"));
         return false;
@@ -395,13 +320,14 @@ bool UNPTypeUsesKBKForPenja(int AUNPTypeID)
 {
     if (!ReestrEnabledOf(245))
         return false;
-    return RowText(MoneyRefDataSet(QStringLiteral("SpUNPTypeCDS")), AUNPTypeID, "Use_SpKBK_ID_ForPenja") == QLatin1String("Y");
+    return BookRowText(MoneyRefDataSet(QStringLiteral("SpUNPTypeCDS")), AUNPTypeID, "Use_SpKBK_ID_ForPenja")
+        == QLatin1String("Y");
 }
 
 int GetKBKUNPReestr2(int AKBKID)
 {
     try {
-        return RowInt(MoneyRefDataSet(QStringLiteral("SpKBKCDS")), AKBKID, "SpUNPReestr2_ID");
+        return BookRowInt(MoneyRefDataSet(QStringLiteral("SpKBKCDS")), AKBKID, "SpUNPReestr2_ID");
     } catch (const std::exception&) {
         return 0;
     }
@@ -448,7 +374,7 @@ Variant FindNachPeriodByType(int APeriodType, int& AYear, TDateTime ADat)
 Variant GetNachPeriodForDog(int AUNPReestr, int& AYear, int AArendaID, int AThremeID, TDateTime ADat)
 {
     const int threme = AThremeID != 0 ? AThremeID : GetUNPThremeForArDog(AUNPReestr, AArendaID, 0);
-    const int type = RowInt(MoneyRefDataSet(QStringLiteral("SpUNPThremeCDS")), threme, "SpPeriodType_ID");
+    const int type = BookRowInt(MoneyRefDataSet(QStringLiteral("SpUNPThremeCDS")), threme, "SpPeriodType_ID");
     if (type == 0)
         return Variant::Null();
     return FindNachPeriodByType(type, AYear, ADat);
@@ -507,7 +433,7 @@ bool KindFlag(const char* ABook, int AKind, const char* AFlag)
         db::TDataSet* ds = MoneyRefDataSet(QString::fromLatin1(ABook));
         if (!ds->FindField(QString::fromLatin1(AFlag)))
             return false;
-        return RowText(ds, AKind, AFlag) == QLatin1String("Y");
+        return BookRowText(ds, AKind, AFlag) == QLatin1String("Y");
     } catch (const std::exception&) {
         return false;
     }
@@ -540,8 +466,8 @@ bool UNPReestrItogForDog(int AUNPReestr)
     try {
         db::TDataSet* ds = MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"));
         bool found = false;
-        const bool byDog = RowText(ds, AUNPReestr, "UNP_Ar", &found) == QLatin1String("Y");
-        return !found || byDog || RowText(ds, AUNPReestr, "InDogItogForDog") == QLatin1String("Y");
+        const bool byDog = BookRowText(ds, AUNPReestr, "UNP_Ar", &found) == QLatin1String("Y");
+        return !found || byDog || BookRowText(ds, AUNPReestr, "InDogItogForDog") == QLatin1String("Y");
     } catch (const std::exception&) {
         return true;
     }
@@ -555,7 +481,7 @@ int LookupKBKID(db::TDataSet* ADataSet, int AID)
         ADataSet->Open();
     if (!ADataSet->FindField(QStringLiteral("SpKBK_ID")))
         return 0;
-    return RowInt(ADataSet, AID, "SpKBK_ID");
+    return BookRowInt(ADataSet, AID, "SpKBK_ID");
 }
 
 void GetPeriodForPlatNalPeriod(int AArendaID, const QString& ANalPeriod, int& ASpPeriodID, int& AGod, TDateTime APlatDat)
@@ -618,7 +544,7 @@ void ValidatePlatStateEdit(db::TDataSet* APaymentRow, int AUNPReestr, const Vari
         dat = TDateTime::Today();
     db::TField* base = APaymentRow->FindField(QStringLiteral("SpBase_ID"));
     const int kbk = GetKBKIDByCode(FieldText(APaymentRow, "KBK"), base ? base->Value() : Variant(), AUNPReestr, false, dat);
-    if (RowInt(MoneyRefDataSet(QStringLiteral("SpKBKCDS")), kbk, "SpPlatState_ID") == 1)
+    if (BookRowInt(MoneyRefDataSet(QStringLiteral("SpKBKCDS")), kbk, "SpPlatState_ID") == 1)
         return;
     AErrorText = QStringLiteral("Для платежа с указанным КБК операция недопустима!\r\nДля отмены нажмите Esc");
     ShowWarning(AErrorText);
@@ -633,6 +559,27 @@ QString BuildOrEqualsList(const QString& AList, const QString& AFieldName)
     list.remove(QLatin1Char(' '));
     list.replace(QLatin1Char(','), QStringLiteral(") or (") + AFieldName + QStringLiteral(" = "));
     return QStringLiteral("(") + AFieldName + QStringLiteral(" = ") + list + QStringLiteral(")");
+}
+
+int GetUNPThremeForArDog(int AUNPReestr, int AArendaID, int AArDogType)
+{
+    if (AArendaID != 0) {
+        const int r = Services()
+                          .AppServer()
+                          .Call(QStringLiteral("GetUNPThremeForDog"), int32_t(AUNPReestr), int32_t(AArendaID))
+                          .AsInteger();
+        if (r != 0)
+            return r;
+    }
+    if (AArDogType == 0)
+        return 0;
+    for (const char* book : {"SpArDogTypeCDS", "SpLArDogTypeCDS"}) {
+        const Variant v = MoneyRefDataSet(QString::fromLatin1(book))
+                              ->Lookup(QStringLiteral("ID"), Variant(int32_t(AArDogType)), QStringLiteral("SpUNPThreme_ID"));
+        if (!v.IsEmptyOrNull() && v.AsInteger() != 0)
+            return v.AsInteger();
+    }
+    return 0;
 }
 
 } // namespace ormel::client::services

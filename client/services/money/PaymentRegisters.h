@@ -1,6 +1,9 @@
 #pragma once
 // Payment registers, budget codes, accrual periods and payment states: the small lookups over the
 // reference datasets that cards, journals and run dialogs ask, and the rules of a payment's state.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(4, "money");
+
 #include "core/DateTime.h"
 #include "db/DataSet.h"
 
@@ -10,8 +13,6 @@
 
 namespace ormel::client::services {
 
-// The payment register of a contract kind (a register of table kind 6 is one itself).
-int GetUNPReestrForArDogType(int AArDogType);
 int GetDataSetUNPReestr(db::TDataSet* ADataSet);
 // The contract kind of a contract from the server; 0 after a warning on error.
 int GetArDogTypeOfArenda(int AArendaID);
@@ -76,5 +77,8 @@ void ValidatePlatStateEdit(db::TDataSet* APaymentRow, int AUNPReestr, const Vari
 
 // "5, 7" and "ID" give "(ID = 5) or (ID = 7)".
 QString BuildOrEqualsList(const QString& AList, const QString& AFieldName);
+
+// The accrual scheme of a contract (the server's, else the kind's default); 0 when none.
+int GetUNPThremeForArDog(int AUNPReestr, int AArendaID, int AArDogType);
 
 } // namespace ormel::client::services

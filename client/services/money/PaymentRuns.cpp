@@ -1,10 +1,12 @@
 #include "client/services/money/PaymentRuns.h"
 
 #include "client/foundation/DSUnit.h"
+#include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/money/RentCalls.h"
+#include "client/services/rights/MoneyRights.h"
 #include "core/FormatSettings.h"
 #include "core/OrmelError.h"
 

@@ -3,6 +3,9 @@
 // run's dialog after its preconditions; the drivers, called by the dialogs' start buttons, check the
 // right of the run's scope, run the server member under the hourglass and show the protocol built
 // from the counters the server returns.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(4, "money");
+
 #include "core/Currency.h"
 #include "core/DateTime.h"
 #include "db/DataSet.h"

@@ -1,6 +1,9 @@
 #pragma once
 // The payment record that carries one payment between the payment journals and the distribution
 // dialogs: cleared, filled from a payment row, written into a payment row.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(4, "money");
+
 #include "core/Variant.h"
 #include "db/DataSet.h"
 

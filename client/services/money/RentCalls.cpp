@@ -4,8 +4,9 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
-#include "client/services/leases/ContractRules.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/money/PaymentRegisters.h"
+#include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
 #include "shared/CommonUnit.h"
 
@@ -242,6 +243,13 @@ void FillLFullBegSum(db::TDataSet* ADataSet, bool ACalcFlag, bool AModeFlag)
     };
     setDate("FullSumBegDat", beg);
     setDate("FullSumEndDat", end);
+}
+
+int GetArDogID(db::TDataSet* ADataSet)
+{
+    if (IsDataSetEmpty(ADataSet))
+        return 0;
+    return RowInt(ADataSet, "IsDopSogl") == 1 ? RowInt(ADataSet, "Parent_ID") : RowInt(ADataSet, "ID");
 }
 
 } // namespace ormel::client::services

@@ -2,6 +2,9 @@
 // The client side of the rent calculations: the keys of the current contract row go to the
 // server's calculation members, the integer answer becomes a success flag, and the sums (exact to
 // the ten-thousandth), texts and validity dates come back through the out parameters.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(4, "money");
+
 #include "core/Currency.h"
 #include "core/DateTime.h"
 #include "db/DataSet.h"
@@ -28,5 +31,8 @@ void FillLFullBegSum(db::TDataSet* ADataSet, bool ACalcFlag, bool AModeFlag);
 
 // A sum of the wire as the fields keep it: rounded to four decimals.
 Currency MoneyOf(const Variant& AValue);
+
+// The contract of the row: the parent of an additional agreement, else the row's ID; 0 when empty.
+int GetArDogID(db::TDataSet* ADataSet);
 
 } // namespace ormel::client::services

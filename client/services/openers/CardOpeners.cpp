@@ -4,11 +4,12 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
-#include "client/services/exports/ReportFiles.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -264,13 +265,12 @@ bool ShowppJournal(
     if (AUNPReestrID == 240 ? !MayViewJournal(240)
                             : !CheckUNPReestrRight(nullptr, AUNPReestrID, -1, true, QStringLiteral("ppJournal"), 1))
         return false;
-    TClientServices& svc = Services();
-    svc.PPJournalChoose = false;
+    PPJournalChoose() = false;
     TListData data {GetNewReestrDataSet(10)};
     OpenServiceWindow(QStringLiteral("TUppJournalFrm"),
         {{"UNPReestr", AUNPReestrID}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"WhereSQL", AWhereSQL},
             {"NewFilterStr", AFilterStr}, {"AutoImport", AAutoImport}, {"MainCDS", data.DataSet.get()}});
-    return svc.PPJournalChoose;
+    return PPJournalChoose();
 }
 
 bool ShowkrppJournal(int AKrReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
@@ -278,13 +278,12 @@ bool ShowkrppJournal(int AKrReestrID, int AInitID, bool AChoose, const QString& 
     if (AKrReestrID == 100 ? !MayViewJournal(100)
                            : !CheckKrReestrRight(nullptr, AKrReestrID, -1, true, QStringLiteral("krppJournal"), 1))
         return false;
-    TClientServices& svc = Services();
-    svc.PPJournalChoose = false;
+    PPJournalChoose() = false;
     TListData data {WorkingCopyOf(QStringLiteral("krppJournalCDS"))};
     OpenServiceWindow(QStringLiteral("TkrppJournalFrm"),
         {{"KrReestr", AKrReestrID}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"WhereSQL", AWhereSQL},
             {"NewFilterStr", AFilterStr}, {"MainCDS", data.DataSet.get()}});
-    return svc.PPJournalChoose;
+    return PPJournalChoose();
 }
 
 void ShowReestrForMapObjects(int AReestrID, const QString& AObjIDs, const TReestrMenuItem* AMapRM, int AMapSpTypeID)
@@ -644,22 +643,6 @@ bool FindLArendaByID(int AID, tSprCommonRecord& ARecord, bool AShowMessage)
     return FindContract(kLArCommon, AID, ARecord, AShowMessage);
 }
 
-void ShowAuditProtocol(int ACardID)
-{
-    QString sql = QStringLiteral(
-        "select\r\n  m.LastAccess as [Дата],\r\n  u.Name       as [Пользователь],\r\n  o.Name       as [Операция],\r\n  [Table]  "
-        "    as "
-        "[Таблица],\r\n  [Field]      as [Поле],\r\n  OldVal       as [Предыдущее значение],\r\n  NewVal       as [Новое "
-        "значение],\r\n  Rec_ID       as [Код записи]\r\nfrom\r\n  AuditView m left join AdmUsers u on u.ID = "
-        "m.User_ID\r\n              left join SpUserOperType o on o.ID = m.Oper_ID\r\nwhere\r\n  m.Key_ID = ");
-    sql += QString::number(ACardID) + QStringLiteral("\r\norder by\r\n  m.LastAccess desc,\r\n  m.[Table],\r\n  m.Rec_ID");
-    if (Services().PostgreSQL) {
-        sql.replace(QLatin1Char('['), QLatin1Char('"'));
-        sql.replace(QLatin1Char(']'), QLatin1Char('"'));
-    }
-    ShowQueryResultBySQL(sql, QString(), QStringLiteral("Протокол аудита изменений (код карточки: %1)").arg(ACardID));
-}
-
 namespace {
 
 void PutIfField(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
@@ -723,6 +706,39 @@ void SetArendaSummaryFields(db::TDataSet* ADataSet, const tSprCommonRecord& ARec
 void SetLArendaSummaryFields(db::TDataSet* ADataSet, const tSprCommonRecord& ARecord)
 {
     PutSummary(ADataSet, ARecord, true);
+}
+
+bool ShowSubObjTree(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AForChoose)
+{
+    SprChoice().Choose = false;
+    const int kind = AItem ? AItem->SpQueryName_ID : 0;
+    if (kind == 5 || kind == 8)
+        return ShowUArendaSpisFor(AOutDataSet, AItem, AMainID, AInitID, AForChoose, QString(), QString());
+    if (kind < 1 || kind > 4)
+        return false;
+    std::unique_ptr<TOrmelClientDataSet> tree = std::make_unique<TOrmelClientDataSet>();
+    struct TFree {
+        std::unique_ptr<TOrmelClientDataSet>& DataSet;
+        ~TFree() { FreeCDS(DataSet); }
+    } free {tree};
+    if (!CloneClientDataSet(0, &Services().DataSets().ClientDataSet(QStringLiteral("TreeCDS_")), tree.get(), false, false))
+        return false;
+    OpenServiceWindow(QStringLiteral("TTreeFrm"),
+        {{"ForChoose", AForChoose}, {"InitID", AInitID}, {"MainID", AMainID}, {"OutCDS", AOutDataSet}, {"TreeCDS", tree.get()}});
+    return SprChoice().Choose;
+}
+
+namespace {
+
+struct TPPJournalChoose {
+    bool Value = false;
+};
+
+} // namespace
+
+bool& PPJournalChoose()
+{
+    return Services().State<TPPJournalChoose>().Value;
 }
 
 } // namespace ormel::client::services

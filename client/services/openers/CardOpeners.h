@@ -2,6 +2,9 @@
 // Register lists and cards opened as windows of their own (the window classes come from the window
 // registry), and the look-ups that check a typed code on the server and leave the record's summary
 // in the choice record.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(6, "openers");
+
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/rights/ReestrMenu.h"
 
@@ -85,7 +88,12 @@ bool FindLArendaByID(int AID, tSprCommonRecord& ARecord, bool AShowMessage);
 // A contract summary written into a row (the parties and address not for pledges, kinds 7 and 30).
 void SetArendaSummaryFields(db::TDataSet* ADataSet, const tSprCommonRecord& ARecord);
 void SetLArendaSummaryFields(db::TDataSet* ADataSet, const tSprCommonRecord& ARecord);
-// The change audit of a card in the query-result window.
-void ShowAuditProtocol(int ACardID);
+
+// The sub-objects of an object (TTreeFrm over a copy of the object tree) or of a contract (the
+// contract list); other register kinds: False. Whether a record was chosen.
+bool ShowSubObjTree(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AForChoose);
+
+// Set by a payment journal opened for choosing when a payment was chosen (kept with the context).
+bool& PPJournalChoose();
 
 } // namespace ormel::client::services

@@ -2,6 +2,9 @@
 // The documents window opened for choosing: the chosen document written into the caller's row, or
 // a link dataset kept in step with the documents marked in the window; the register types a
 // reference-book record applies to; and the user's land-control inspection reminders.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(6, "openers");
+
 #include "db/DataSet.h"
 
 #include <QString>

@@ -6,7 +6,6 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/data/DataSetOpen.h"
-#include "client/services/exports/UniModule.h"
 #include "core/FormatSettings.h"
 #include "shared/OrmelBaseDataSet.h"
 #include "shared/ShareKlientServerFunc.h"
@@ -43,6 +42,8 @@ TMainGridLook& MainGridLook()
 }
 
 namespace {
+
+constexpr const char* kPopupComponent = "PopupComponent";
 
 void ApplyStyle(QWidget* AWidget, const TGridStyle& AStyle, QPalette::ColorRole ABack, QPalette::ColorRole AText)
 {
@@ -612,6 +613,23 @@ void SelectKeys(ui::TOrmelGridDBTableView& AView, const std::vector<int>& AKeys,
             sel->select(AView.DataController().mapFromSource(AView.Model().index(row, 0)),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+}
+
+void SetPopupComponent(QMenu* AMenu, QObject* AComponent)
+{
+    if (!AMenu)
+        return;
+    AMenu->setProperty(kPopupComponent, QVariant::fromValue(AComponent));
+    if (AComponent)
+        QObject::connect(AComponent, &QObject::destroyed, AMenu, [AMenu, AComponent] {
+            if (PopupComponent(AMenu) == AComponent)
+                AMenu->setProperty(kPopupComponent, QVariant::fromValue<QObject*>(nullptr));
+        });
+}
+
+QObject* PopupComponent(const QMenu* AMenu)
+{
+    return AMenu ? AMenu->property(kPopupComponent).value<QObject*>() : nullptr;
 }
 
 } // namespace ormel::client::services

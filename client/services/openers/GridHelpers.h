@@ -3,6 +3,9 @@
 // loading the whole list before an analytic operation (grouping, the rows' popup), the grid's popup
 // menus with their extra items and the column menu, the "+" cell drawn as an icon, and the small
 // editor and size helpers.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(6, "openers");
+
 #include "db/DataSet.h"
 
 #include <QColor>
@@ -160,5 +163,9 @@ bool OpenUserCardFromColumn(ui::TOrmelGridDBTableView& AView, int AColumn);
 int SelectedRowCount(ui::TOrmelGridDBTableView& AView);
 std::vector<int> SelectedKeys(ui::TOrmelGridDBTableView& AView, const QString& AKeyField = QStringLiteral("ID"));
 void SelectKeys(ui::TOrmelGridDBTableView& AView, const std::vector<int>& AKeys, const QString& AKeyField = QStringLiteral("ID"));
+
+// The component a popup menu was opened on (a grid's table view), kept on the menu until it opens again.
+void SetPopupComponent(QMenu* AMenu, QObject* AComponent);
+QObject* PopupComponent(const QMenu* AMenu);
 
 } // namespace ormel::client::services

@@ -3,6 +3,9 @@
 // template of each, set per database by the constants "ItogShowSaldo_<N>". The templates are SQL
 // by design, kept by administrators; the placeholders take only texts the callers build from
 // integers and dates. Built on the main thread at start-up; the totals thread only reads them.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(6, "openers");
+
 #include "core/Currency.h"
 
 #include <QString>

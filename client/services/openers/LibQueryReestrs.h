@@ -2,6 +2,9 @@
 // Registers of the user-defined kind whose rows come from a query of the query library: the text
 // with the values of its parameters spliced in where the library marks them, and the grid's columns
 // from the "Fields" section of the query ("{[FIELD]=Caption}" per field).
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(6, "openers");
+
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
 

@@ -3,6 +3,7 @@
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
 #include "ui/DataSetModel.h"
 #include "ui/DataSetProxy.h"

@@ -2,6 +2,9 @@
 // The painters the list windows call from their views' custom drawing: a cell's row is read by the
 // columns that carry each role, the rules of ListPainting decide, and the cell's style option takes
 // the font and background. A view draws through a delegate whose hook calls its painter.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(6, "openers");
+
 #include "client/services/openers/ListPainting.h"
 #include "client/services/rights/ReestrMenu.h"
 

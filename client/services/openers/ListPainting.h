@@ -2,6 +2,9 @@
 // The colours of the register lists, trees, history grids and payment journals as pure decisions:
 // the row's values and the settings in, the font and background of the cell out. Grid delegates
 // read the cells, call a painter and apply the look; a painter changes only what its rules name.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(6, "openers");
+
 #include "core/DateTime.h"
 
 #include <QColor>

@@ -1,6 +1,9 @@
 #pragma once
 // The mass-operation window as the main page and the register lists embed it (class "TMassOperFrm"):
 // what they call to fill its list of objects.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(6, "openers");
+
 #include "client/services/openers/WindowOpeners.h"
 
 class QAbstractItemView;

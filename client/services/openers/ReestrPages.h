@@ -3,6 +3,9 @@
 // the client that registers, cards and accounting open: quittance, representatives, the change of
 // owner, land-control plans, the queue's renumbering and distribution, the closure of accounting
 // periods.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(6, "openers");
+
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
 

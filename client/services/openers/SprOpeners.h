@@ -2,7 +2,11 @@
 // Reference books opened from a lookup editor: the book's window gets the dataset, table, caption
 // and the ID the editor shows; a choice comes back through the choice record and, for a data-bound
 // editor, into its field. And the small helpers over reference-book rows.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(6, "openers");
+
 #include "client/services/core/SprCommonRecord.h"
+#include "client/services/data/RefBookRows.h"
 #include "db/DataSet.h"
 
 #include <QString>
@@ -15,11 +19,6 @@ class TOrmelDBTreeListLookupCombo;
 } // namespace ormel::ui
 
 namespace ormel::client::services {
-
-tSprCommonRecord& SprChoice();
-void ClearSprCommonRecord(tSprCommonRecord& ARecord);
-// The current row of the dataset into the record (Choose: it had one).
-void FillSprCommonRecord(db::TDataSet* ADataSet, tSprCommonRecord& ARecord);
 
 // The generic book window (TSprFrm), the bank book's (TSprBankFrm) for "SpBank"; the choice flag.
 bool ShowSpr(db::TDataSet* ASpCDS, const QString& ASpTable, const QString& ACaption, bool AChoose, QWidget* AOwner,
@@ -79,14 +78,6 @@ void SetLookupComboSprChoice(QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEdito
 int GetPopupEditID(ui::TOrmelDBTreeListLookupCombo* AEditor);
 void SetPopupEditSprChoice(QWidget* AOwner, ui::TOrmelDBTreeListLookupCombo* AEditor);
 
-// A field of the book's row with the ID (Null unless found; ID 0 only in the cities and states).
-Variant GetSprFieldValue(db::TDataSet* ADataSet, const Variant& AID, const QString& AFieldName);
-QString GetSprName(db::TDataSet* ADataSet, const Variant& AID);
-QString GetSprWorkName(db::TDataSet* ADataSet, const Variant& AID);
-// The numbering category of the sub-register when given and it has one, else of the register (0: none).
-int GetReestrCategoryID(int AReestrID, int APodReestrID);
-// The ID of the row whose field holds the value (letter case ignored); Null when none.
-Variant GetSprIDByField(db::TDataSet* ADataSet, const QString& AValue, const QString& AFieldName);
 // A system record (CanModify "N") is changed only after the user confirms.
 bool ConfirmSystemRecordChange(db::TDataSet* ADataSet);
 

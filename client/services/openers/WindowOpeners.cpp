@@ -20,12 +20,6 @@ namespace ormel::client::services {
 
 namespace {
 
-QHash<QString, TServiceWindowFactory>& Registry()
-{
-    static QHash<QString, TServiceWindowFactory> r;
-    return r;
-}
-
 // Working copies that go with the opener, whatever happens.
 struct TCopies {
     std::vector<std::unique_ptr<TOrmelClientDataSet>> List;
@@ -45,56 +39,6 @@ struct TCopies {
 };
 
 } // namespace
-
-void RegisterServiceWindow(const QString& AClassName, TServiceWindowFactory AFactory)
-{
-    Registry().insert(AClassName.toUpper(), std::move(AFactory));
-}
-
-void UnregisterServiceWindows()
-{
-    Registry().clear();
-}
-
-bool IsServiceWindowRegistered(const QString& AClassName, const QString& AEntry)
-{
-    return (!AEntry.isEmpty() && Registry().contains((AClassName + QLatin1Char('.') + AEntry).toUpper()))
-        || Registry().contains(AClassName.toUpper());
-}
-
-std::unique_ptr<IServiceWindow> CreateServiceWindow(const QString& AClassName, const QString& AEntry)
-{
-    auto it = AEntry.isEmpty() ? Registry().constEnd() : Registry().constFind((AClassName + QLatin1Char('.') + AEntry).toUpper());
-    if (it == Registry().constEnd())
-        it = Registry().constFind(AClassName.toUpper());
-    if (it == Registry().constEnd())
-        throw EOrmelError(QStringLiteral("Окно \"%1\" не зарегистрировано").arg(AClassName));
-    return (*it)();
-}
-
-bool InitServiceWindow(IServiceWindow& AWindow, const QString& AClassName, const QString& AEntry, const TWindowArgs& AArgs)
-{
-    const TWindowCall call = CheckWindowCall(AClassName, AEntry, AArgs);
-    return AWindow.Init(call.Values, call.DataSets);
-}
-
-bool OpenServiceWindowEntry(const QString& AClassName, const QString& AEntry, const TWindowArgs& AArgs, int* AModalResult)
-{
-    // a call that does not match its contract fails before any window is made
-    const TWindowCall call = CheckWindowCall(AClassName, AEntry, AArgs);
-    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(AClassName, AEntry);
-    if (!w->Init(call.Values, call.DataSets))
-        return false;
-    const int r = w->ShowModal();
-    if (AModalResult)
-        *AModalResult = r;
-    return true;
-}
-
-bool OpenServiceWindow(const QString& AClassName, const TWindowArgs& AArgs, int* AModalResult)
-{
-    return OpenServiceWindowEntry(AClassName, QString(), AArgs, AModalResult);
-}
 
 bool ShowUsersJournal(bool AIsUser, bool AForUserGroups, int AInitID, db::TDataSet* AOutDataSet, const QString& AForName)
 {
@@ -203,10 +147,9 @@ void AssignNextKNum(db::TDataSet* ALandRow)
 
 void LockApplication()
 {
-    TClientServices& svc = Services();
-    svc.AppLocked = true;
-    if (svc.StopAppLockTimer)
-        svc.StopAppLockTimer();
+    AppLock().Locked = true;
+    if (AppLock().StopTimer)
+        AppLock().StopTimer();
     QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     cover.setWindowOpacity(160.0 / 255.0);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -221,11 +164,11 @@ void LockApplication()
     }
     cover.hide();
     if (unlocked) {
-        svc.AppLocked = false;
+        AppLock().Locked = false;
         return;
     }
-    if (svc.TerminateApplication)
-        svc.TerminateApplication();
+    if (AppLock().Terminate)
+        AppLock().Terminate();
     else
         QCoreApplication::quit();
 }
@@ -264,6 +207,11 @@ ui::TOrmelCustomForm* CreateFormInDockSite(
         throw;
     }
     return static_cast<ui::TOrmelCustomForm*>(made.release());
+}
+
+TAppLock& AppLock()
+{
+    return Services().State<TAppLock>();
 }
 
 } // namespace ormel::client::services

@@ -6,8 +6,9 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
-#include "client/services/money/PaymentRegisters.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
@@ -75,7 +76,7 @@ void ShowNoRightsMessage(bool AShow, const QString& AText)
 
 void InitRightsCache()
 {
-    Services().RightsCache.clear();
+    RightsSettings().Cache.clear();
 }
 
 bool HasBaseReestrRight(int ASpBase_ID, int ASpReestr_ID)
@@ -118,9 +119,9 @@ bool AdmUserCan(TRightQuestion Q, const TRightAsk& AAsk)
         }
     }
     if (!decided) {
-        const bool cacheable = svc.WithAdmArr && Cacheable(Q);
+        const bool cacheable = RightsSettings().WithAdmArr && Cacheable(Q);
         const QString key = cacheable ? CacheKey(Q) : QString();
-        if (auto it = svc.RightsCache.constFind(key); cacheable && it != svc.RightsCache.constEnd()) {
+        if (auto it = RightsSettings().Cache.constFind(key); cacheable && it != RightsSettings().Cache.constEnd()) {
             allowed = *it;
         } else {
             try {
@@ -138,7 +139,7 @@ bool AdmUserCan(TRightQuestion Q, const TRightAsk& AAsk)
                 return false;
             }
             if (cacheable)
-                svc.RightsCache.insert(key, allowed);
+                RightsSettings().Cache.insert(key, allowed);
         }
     }
     if (!allowed)
@@ -546,7 +547,7 @@ bool CheckUserRights(db::TDataSet* ADataSet, int AReestrID, int AMode, const QSt
             }
         }
         if (allowed && AInit) {
-            if (svc.AdmSQL) {
+            if (RightsSettings().AdmSQL) {
                 APerRecord = ATableName == QLatin1String("Docs") || ATableName == QLatin1String("SpReports")
                     || ATableName == QLatin1String("qlMain");
                 if (!APerRecord && AThemes && !AThemes->IsEmpty() && AThemes->FindField(QStringLiteral("WithAdm"))) {
@@ -1077,6 +1078,11 @@ bool CheckQueryLibRight(int AThemeID, int AAdmSpOper_ID, bool AUseTheme, bool AS
         allowed = false;
     }
     return allowed || Refused(AShowMessage);
+}
+
+TRightsSettings& RightsSettings()
+{
+    return Services().State<TRightsSettings>();
 }
 
 } // namespace ormel::client::services

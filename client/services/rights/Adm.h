@@ -3,6 +3,10 @@
 // state, special operation, table, reference table, reference record) answered allowed or refused,
 // by the server for the session's user, and kept for the run. The server checks again wherever it
 // acts; these answers choose what the user is offered.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(2, "rights");
+
+#include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
 
 #include <QString>
@@ -82,5 +86,13 @@ bool CheckQueryLibRight(int AThemeID, int AAdmSpOper_ID, bool AUseTheme, bool AS
 int GetReestrBaseViewRights(int AReestrID, QString& AFilter, int AQueryKind = 0);
 bool GetReestrViewRights(int AReestrID, bool AShowMessage, QString& AFilter, QString& AMark);
 bool GetReestrItemViewRights(const TReestrMenuItem* AItem, bool AShowMessage, QString& AFilter, QString& AMark);
+
+// The rights settings (constants AdmSQL, AdmSimple, WithAdmArr) and the answers cached for the run,
+// kept with the context.
+struct TRightsSettings {
+    bool AdmSQL = true, AdmSimple = true, WithAdmArr = true;
+    QHash<QString, bool> Cache;
+};
+TRightsSettings& RightsSettings();
 
 } // namespace ormel::client::services

@@ -3,38 +3,12 @@
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
-#include "client/services/openers/SprOpeners.h"
 #include "core/OrmelError.h"
 
 namespace ormel::client::services {
-
-int GetDataSetReestrID(db::TDataSet* ADataSet, int ADefault)
-{
-    if (!ADataSet || ADataSet->FindField(QStringLiteral("SpPlatOperType_ID")))
-        return ADefault;
-    auto has = [&](const char* AName) { return ADataSet->FindField(QString::fromLatin1(AName)) != nullptr; };
-    if (has("SpIskState_ID"))
-        return 30;
-    if (has("SpKatBuild_ID") && !has("SpReestr_ID"))
-        return 110;
-    if (has("TransferType"))
-        return 181;
-    if (IsDataSetEmpty(ADataSet))
-        return has("NachPerBegDat") ? 170 : ADefault;
-    static const char* const kFields[] = {"MainSpLArDogType_ID", "SpLArDogType_ID", "MainSpArDogType_ID", "SpArDogType_ID",
-        "SpReestr_ID", "JointSpReestr_ID", "SpUNPReestr_ID", "SpCMCKind_ID", "zkSpReestr_ID", "SpCardsType_ID"};
-    for (const char* name : kFields) {
-        const db::TField* f = ADataSet->FindField(QString::fromLatin1(name));
-        if (!f || f->IsNull())
-            continue;
-        bool ok = false;
-        const int v = f->AsVariant().AsString().toInt(&ok);
-        if (ok && v != 0)
-            return v;
-    }
-    return ADefault;
-}
 
 int GetCardReestrID(db::TDataSet* ADataSet, const TReestrMenuItem* AItem, int AMode)
 {
@@ -82,7 +56,7 @@ int GetReestrObjKindByID(int AReestrID)
 void GetNReestrCaption(const TReestrMenuItem* AItem, int ANumber, QString& AText)
 {
     const int kind = AItem ? AItem->SpQueryName_ID : 0;
-    if (!Services().INOWording || kind == 4) {
+    if (!INOWording() || kind == 4) {
         switch (ANumber) {
         case 1: AText = QStringLiteral("№ в реестре"); break;
         case 2:
@@ -171,6 +145,19 @@ int GetCDSBaseID(db::TDataSet* ADataSet, int ADefault)
             r = -1;
     }
     return r;
+}
+
+namespace {
+
+struct TINOWording {
+    bool Value = false;
+};
+
+} // namespace
+
+bool& INOWording()
+{
+    return Services().State<TINOWording>().Value;
 }
 
 } // namespace ormel::client::services

@@ -1,14 +1,14 @@
 #pragma once
 // Which register a record, a card or a register item belongs to, and what follows from it: the kind
 // of object code, the wording of the register number.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(2, "rights");
+
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
 
 namespace ormel::client::services {
 
-// From the fields the dataset has (claims 30, buildings 110, transfers 181, contract types before
-// registers ...); ADefault when none tells.
-int GetDataSetReestrID(db::TDataSet* ADataSet, int ADefault = 0);
 // Mode 7: the item's first register; add or an empty dataset: the first the user may add in. Raises
 // "Не удалось определить реестр!" when that is 0.
 int GetCardReestrID(db::TDataSet* ADataSet, const TReestrMenuItem* AItem, int AMode);
@@ -27,5 +27,8 @@ bool IsReestrAdrRequired(int AReestrID);
 bool IsIskEtapFinal(int AIskEtapID);
 // The database of the current row; ADefault for an empty dataset or one without SpBase_ID.
 int GetCDSBaseID(db::TDataSet* ADataSet, int ADefault);
+
+// The identification-number wording of register numbers (IsINOBalansTagUsed at start), kept with the context.
+bool& INOWording();
 
 } // namespace ormel::client::services

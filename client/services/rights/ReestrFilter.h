@@ -3,6 +3,10 @@
 // register's own condition, the user's view restriction and the caller's WHERE text; the grid-fetch
 // rewrite that leaves the columns a view hides empty; the client filter of a dataset removed keeping
 // its row; and the filter text of a status panel.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(2, "rights");
+
+#include "client/services/data/GridSql.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
 
@@ -15,14 +19,6 @@ class TOrmelGridDBTableView;
 }
 
 namespace ormel::client::services {
-
-// The fields every register query delivers: never made empty for a view.
-extern const char* const kReestrFixedFields;
-
-// The text to run for the view: with the constant WithGridOptimization "Y" and a query kind other
-// than 10, 20, 21 and 25, the select lines of the columns the view hides (outside the fixed fields)
-// become typed empty columns, and those it shows again take their lines from the system query.
-QString GetGridOptimizedSQL(const QString& ASQL, int AQueryKind, db::TDataSet& ADataSet, ui::TOrmelGridDBTableView* AView);
 
 struct TReestrFilterOptions {
     QString WhereSQL; // the caller's condition; empty: none

@@ -3,9 +3,11 @@
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/Registers.h"
 #include "core/OrmelError.h"
 
@@ -134,11 +136,24 @@ void FillReestrMenuItem(TReestrMenuItem& AItem, db::TDataSet& ATree)
     AItem.IsFirstInit = true;
 }
 
+namespace {
+
+struct TReestrMenuItems {
+    std::vector<std::unique_ptr<TReestrMenuItem>> Items;
+};
+
+} // namespace
+
+std::vector<std::unique_ptr<TReestrMenuItem>>& ReestrMenuItems()
+{
+    return Services().State<TReestrMenuItems>().Items;
+}
+
 PReestrMenuItem GetReestrItemByWorkName(const QString& AWorkName)
 {
-    TClientServices& svc = Services();
+    std::vector<std::unique_ptr<TReestrMenuItem>>& items = ReestrMenuItems();
     const QString wanted = AWorkName.toUpper();
-    for (const auto& item : svc.ReestrMenuItems)
+    for (const auto& item : items)
         if (item->WorkName.toUpper() == wanted)
             return item.get();
     db::TDataSet& tree = OpenedDataSet("cfgSysReestrMenuCDS");
@@ -149,13 +164,13 @@ PReestrMenuItem GetReestrItemByWorkName(const QString& AWorkName)
     }
     auto item = std::make_unique<TReestrMenuItem>();
     FillReestrMenuItem(*item, tree);
-    svc.ReestrMenuItems.push_back(std::move(item));
-    return svc.ReestrMenuItems.back().get();
+    items.push_back(std::move(item));
+    return items.back().get();
 }
 
 void FreeReestrMenuItems()
 {
-    Services().ReestrMenuItems.clear();
+    ReestrMenuItems().clear();
 }
 
 QString GetSysReestrWorkName(int AReestrID)
@@ -357,6 +372,46 @@ bool IsMixedQuery(int ACode)
     if (!LocateID(kinds, ACode))
         throw EOrmelError(QStringLiteral("Системный запрос с кодом \"%1\" не определен (function IsMixedQuery)!").arg(ACode));
     return kinds.FieldByName(QStringLiteral("cfgSpTableName_ID")).IsNull();
+}
+
+bool MenuItemHasTypes(const QString& AItemWorkName, const QString& ATypeList)
+{
+    if (ATypeList.trimmed().isEmpty())
+        return false;
+    // the list becomes numbers before it is written into the text
+    const QString types = JoinIntArray(ParseReestrIDList(ATypeList), QStringLiteral(","));
+    if (types.isEmpty())
+        return false;
+    return SQLHasRecords(
+        QStringLiteral("with VarTable as (select ID from cfg.SpMenu where cfgSpMenuGroup_ID = 1 and WorkName = "
+                       ":WorkName limit 1)\r\n"
+                       "select 1 from cfg.SpMenuReestrTableFunc((select ID from VarTable)) where cfgSpType_ID in (")
+            + types + QLatin1Char(')'),
+        {{QStringLiteral("WorkName"), Variant(AItemWorkName)}});
+}
+
+namespace {
+
+template <typename TTest> bool AnyReestrOfItem(const TReestrMenuItem* AItem, TTest ATest)
+{
+    if (!AItem)
+        return false;
+    for (int r : AItem->ReestrIDList)
+        if (ATest(r))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool ReestrItemUsesBarCode(const TReestrMenuItem* AItem)
+{
+    return AnyReestrOfItem(AItem, CMCKindUsesBarCode);
+}
+
+bool ReestrItemUsesNReestr(const TReestrMenuItem* AItem)
+{
+    return AnyReestrOfItem(AItem, CMCKindUsesNReestr);
 }
 
 } // namespace ormel::client::services

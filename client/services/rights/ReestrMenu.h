@@ -2,10 +2,14 @@
 // The register tree as the client keeps it: items by work name, filled once from the tree dataset
 // and kept at stable addresses for the run; the registers an item covers and the set tests over
 // them; the items of single registers; and the kinds of query and table of a register.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(2, "rights");
+
 #include "db/DataSet.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ormel::client::services {
@@ -32,6 +36,10 @@ struct TReestrMenuItem {
     bool ShownAsFolder() const { return IsFolder || IsGroup || SpQueryName_ID == 0; }
 };
 using PReestrMenuItem = TReestrMenuItem*;
+
+// The register tree's items asked for so far in the run, in that order; each stays at its address
+// for the run (kept with the services' context).
+std::vector<std::unique_ptr<TReestrMenuItem>>& ReestrMenuItems();
 
 // The cached item of the work name (letter case ignored); the first call reads the tree dataset.
 // Raises "Элемент дерева реестров с рабочим наименованием  "<name>" не определен!".
@@ -77,5 +85,12 @@ int GetReestrTableNameID(int AReestrID);
 // 0 for a query kind without a table; raises "cfgSpTableName_ID для запроса "<ID>" не определен!".
 int GetQueryTableNameID(int AQueryKind);
 bool IsMixedQuery(int ACode);
+
+// The tree item of the register tree with that work name covers one of the register types.
+bool MenuItemHasTypes(const QString& AItemWorkName, const QString& ATypeList);
+
+bool ReestrItemUsesBarCode(const TReestrMenuItem* AItem);
+
+bool ReestrItemUsesNReestr(const TReestrMenuItem* AItem);
 
 } // namespace ormel::client::services

@@ -1,11 +1,15 @@
 #include "client/services/rights/Registers.h"
 
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/CheckSupport.h"
+#include "client/services/core/ServiceWindows.h"
+#include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ExtraFieldColumns.h"
 #include "client/services/data/WorkingCopies.h"
-#include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "core/OrmelError.h"
 #include "shared/OrmelQuery.h"
@@ -47,15 +51,6 @@ void RegisterSysQuery(int ACode, db::TClientDataSet* ADataSet, const QString& AS
     }
 }
 
-const TSysQuery& GetSysQuery(int ACode)
-{
-    const auto& list = Services().SysQueries;
-    auto it = list.find(ACode);
-    if (it == list.end())
-        throw EOrmelError(QStringLiteral("Системный запрос с кодом \"%1\" не зарегистрирован!").arg(ACode));
-    return it->second;
-}
-
 db::TClientDataSet* GetSysQueryDataSet(int ACode)
 {
     return GetSysQuery(ACode).EtalonCDS;
@@ -69,7 +64,7 @@ void FreeSysQueries()
 bool UseDirectReestrRead(int ACode)
 {
     static const int codes[] = {2, 3, 4, 5, 8, 21};
-    return Services().DirectReestr.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
+    return SystemConsts().DirectReestr.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
         && std::find(std::begin(codes), std::end(codes), ACode) != std::end(codes);
 }
 
@@ -221,6 +216,47 @@ void OpenObjectCardForGISObject(int AGISObjectID)
         throw;
     }
     FreeCDS(ds);
+}
+
+void GetCardReestrIDList(db::TDataSet* ACard, TReestrIDList& AList)
+{
+    AList.clear();
+    const int own = FieldInt(ACard, QStringLiteral("SpReestr_ID"));
+    db::TDataSet& reestrs = RefBookDataSet(QStringLiteral("SpReestrCDS"));
+    const QString filter = reestrs.Filter();
+    const bool filtered = reestrs.Filtered();
+    reestrs.SetFilter(QStringLiteral("Reestr_ID = ID"));
+    reestrs.SetFiltered(true);
+    const int ownKind = GetReestrQueryNameID(own);
+    try {
+        TDataSetWalk walk(&reestrs);
+        for (reestrs.First(); !reestrs.Eof(); reestrs.Next()) {
+            const int r = FieldInt(&reestrs, QStringLiteral("ID"));
+            bool take = r == own;
+            if (!take && FieldStr(&reestrs, QStringLiteral("IsDel")) != QLatin1String("Y")) {
+                const int kind = GetReestrQueryNameID(r);
+                take = kind == ownKind && kind >= 2 && kind <= 4 && CheckDogTypeRight(ACard, r, false);
+            }
+            if (take)
+                AList.push_back(r);
+        }
+    } catch (...) {
+        reestrs.SetFilter(filter);
+        reestrs.SetFiltered(filtered);
+        throw;
+    }
+    reestrs.SetFilter(filter);
+    reestrs.SetFiltered(filtered);
+}
+
+void GetReestrIDListFilter(db::TDataSet* ACard, QString& AFilter)
+{
+    TReestrIDList list;
+    GetCardReestrIDList(ACard, list);
+    QStringList terms;
+    for (int r : list)
+        terms << QStringLiteral("(ID = %1)").arg(r);
+    AFilter = terms.join(QStringLiteral(" or "));
 }
 
 } // namespace ormel::client::services

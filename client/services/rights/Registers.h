@@ -2,8 +2,12 @@
 // The system queries of the register lists and the datasets made for them: a working copy of the
 // registered reference dataset on a provider of its own, or, where the constant DirectReestr allows
 // it, a query over the client's direct connection.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(2, "rights");
+
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
+#include "client/services/rights/ReestrMenu.h"
 
 #include <memory>
 
@@ -13,8 +17,6 @@ namespace ormel::client::services {
 // run; an error is shown ("Ошибка регистрации системного запроса с кодом ...") and the code stays
 // unregistered.
 void RegisterSysQuery(int ACode, db::TClientDataSet* ADataSet, const QString& AStorageName = {});
-// Raises "Системный запрос с кодом "<code>" не зарегистрирован!" for an unknown code.
-const TSysQuery& GetSysQuery(int ACode);
 // The reference dataset of the registered system query; raises for a kind not registered.
 db::TClientDataSet* GetSysQueryDataSet(int ACode);
 void FreeSysQueries();
@@ -43,5 +45,12 @@ std::unique_ptr<TOrmelClientDataSet> CreateObjectRowDataSet(int AObjectID, const
 
 // The object card (TCardFrm) adding a land plot for an object of the outside GIS.
 void OpenObjectCardForGISObject(int AGISObjectID);
+
+// The card's own register and the top-level registers of its kind (2, 3 or 4) the user may view and
+// edit in.
+void GetCardReestrIDList(db::TDataSet* ACard, TReestrIDList& AList);
+
+// "(ID = n) or (ID = m)"; empty for no register.
+void GetReestrIDListFilter(db::TDataSet* ACard, QString& AFilter);
 
 } // namespace ormel::client::services

@@ -2,6 +2,9 @@
 // The state lists of the reference books: five in-memory copies of SpStateCDS, each holding the
 // states one kind of record may take (objects, subjects, contracts, tax-potential records, the
 // large-family queue). The filter forms and cards take their state choices from them.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(2, "rights");
+
 #include "db/DataSet.h"
 
 #include <QString>

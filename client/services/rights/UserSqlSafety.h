@@ -1,6 +1,9 @@
 #pragma once
 // The client's check of a list text built by a filter window before the list is opened with it (the
 // server checks the same again, shared/UserSqlGuard.h): a refusal is shown with its code.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(2, "rights");
+
 #include <QString>
 
 namespace ormel::client::services {

@@ -8,6 +8,7 @@
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/PresetFilters.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/ReestrFilter.h"

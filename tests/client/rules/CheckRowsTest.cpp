@@ -1,5 +1,6 @@
 // The simple checks a dataset declares as rows of the catalogue, run by its rule: a value required
 // and dates in order, each with its message, its kind and the editor focused.
+#include "client/datamodule/CheckRows.h"
 #include "RulesFixture.h"
 #include "shared/catalogue/Catalogue.h"
 

@@ -1,6 +1,8 @@
 #include "client/services/rights/Adm.h"
 #include "ServicesFixture.h"
 #include "client/services/core/Constants.h"
+#include "client/services/rights/MoneyRights.h"
+#include "client/services/rights/ReestrMenu.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -30,7 +32,7 @@ TEST_F(AdmTest, AnswersAreKeptForTheRunAndErrorsRefuseWithoutTheNoRightsBox)
     TRightAsk kind12;
     kind12.QueryKind = 12;
     EXPECT_TRUE(AdmUserCan({1, 5, 2, 2}, kind12));
-    EXPECT_TRUE(Svc().RightsCache.contains(QStringLiteral("1;41;2;2;-1;;;-1"))); // asked as register 41
+    EXPECT_TRUE(RightsSettings().Cache.contains(QStringLiteral("1;41;2;2;-1;;;-1"))); // asked as register 41
     CutServer();
     EXPECT_TRUE(AdmUserCan({1, 41, 2, 2})); // from the cache
     TRightAsk quiet;
@@ -42,17 +44,17 @@ TEST_F(AdmTest, AnswersAreKeptForTheRunAndErrorsRefuseWithoutTheNoRightsBox)
     quiet.ReRaise = true;
     EXPECT_ANY_THROW(AdmUserCan({1, 41, 6, 2}, quiet));
     // beyond the cached ranges nothing is kept
-    Svc().RightsCache.clear();
+    RightsSettings().Cache.clear();
     InitRightsCache();
-    EXPECT_TRUE(Svc().RightsCache.isEmpty());
+    EXPECT_TRUE(RightsSettings().Cache.isEmpty());
 }
 
 TEST_F(AdmTest, ARegisterWithAMainTypeIsAskedAsIt)
 {
     Svc().UserID = 7;
     EXPECT_TRUE(AdmUserCan({1, 21, 2, -1}));
-    EXPECT_TRUE(Svc().RightsCache.contains(QStringLiteral("1;1;2;-1;-1;;;-1"))); // rooms share the flats' rights
-    EXPECT_FALSE(Svc().RightsCache.contains(QStringLiteral("1;21;2;-1;-1;;;-1")));
+    EXPECT_TRUE(RightsSettings().Cache.contains(QStringLiteral("1;1;2;-1;-1;;;-1"))); // rooms share the flats' rights
+    EXPECT_FALSE(RightsSettings().Cache.contains(QStringLiteral("1;21;2;-1;-1;;;-1")));
 }
 
 // An ordinary user's session (the demo's ivanova, user 3, in the group of the accounting staff).
@@ -97,7 +99,7 @@ TEST_F(UserAdmTest, ACachedAnswerOutlivesAWithdrawnGrantWhileTheServerRefuses)
     }
     EXPECT_TRUE(AdmUserCan({1, 2, 1, -1}, quiet));
     EXPECT_EQ(AskedOnServer(2, 1), 0);
-    Svc().WithAdmArr = false;
+    RightsSettings().WithAdmArr = false;
     EXPECT_FALSE(AdmUserCan({1, 2, 1, -1}, quiet));
     EXPECT_TRUE(Warnings.isEmpty());
     EXPECT_TRUE(Errors.isEmpty());
@@ -109,14 +111,14 @@ TEST_F(UserAdmTest, DefaultStateIsTheFirstAllowedOfTheOrderTheConstantsLeave)
     Grant(99001, 2, "2", "2", "NULL", "'Main'", "NULL");
     Grant(99002, 2, "2", "0", "NULL", "'Main'", "NULL");
     Grant(99003, 2, "2", "21", "NULL", "'Main'", "NULL");
-    Svc().RightsCache.clear(); // the refusals of the first question are kept for the run
+    RightsSettings().Cache.clear(); // the refusals of the first question are kept for the run
     EXPECT_EQ(GetDefaultObjectState(2), 0);
     {
         PgConn c = Db();
         PgExec(c.get(), "update Const set Val = 'N' where WorkName = 'UseState0ForObj'");
     }
     ClearConstCache();
-    Svc().RightsCache.clear();
+    RightsSettings().Cache.clear();
     EXPECT_EQ(GetDefaultObjectState(2), 2);
     EXPECT_EQ(GetDefaultObjectState(9999), 1); // not a register
 }
@@ -171,7 +173,7 @@ TEST_F(UserAdmTest, RegisterListsAndPaymentRegisters)
         PgConn c = Db();
         PgExec(c.get(), "delete from AdmUserRights where ID = 99020");
     }
-    Svc().RightsCache.clear();
+    RightsSettings().Cache.clear();
     EXPECT_FALSE(IsReestrListAllowed(2, 2));
     EXPECT_FALSE(CheckReestrItemRight(&combined, false));
     TReestrMenuItem tables = one;
@@ -179,5 +181,5 @@ TEST_F(UserAdmTest, RegisterListsAndPaymentRegisters)
     EXPECT_TRUE(CheckReestrItemRight(&tables, false));
     // register 240 is asked for any register
     EXPECT_TRUE(CheckUNPReestrRight(nullptr, 240, -1, false, QStringLiteral("ppJournal"), 1));
-    EXPECT_TRUE(Svc().RightsCache.contains(QStringLiteral("-1;-1;1;-1;-1;PPJOURNAL;;-1")));
+    EXPECT_TRUE(RightsSettings().Cache.contains(QStringLiteral("-1;-1;1;-1;-1;PPJOURNAL;;-1")));
 }

@@ -1,5 +1,6 @@
 #include "client/services/data/CardSave.h"
 #include "ServicesFixture.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/WorkingCopies.h"
 #include "ui/OrmelCardForm.h"
 
@@ -139,9 +140,9 @@ TEST_F(CardSaveTest, CountsByTheServerOnlyForAFullPacket)
     whole.SetFiltered(true);
     EXPECT_EQ(GetFullRecordCount(whole), 1); // all rows are here: counted here
 
-    Svc().NotGetCountSQL = QStringLiteral("Y");
+    SystemConsts().NotGetCountSQL = QStringLiteral("Y");
     EXPECT_EQ(GetRecordCountStr(&whole), QStringLiteral("Подсчет количества записей отключен!"));
-    Svc().NotGetCountSQL.clear();
+    SystemConsts().NotGetCountSQL.clear();
     EXPECT_EQ(GetRecordCountStr(nullptr), QStringLiteral("Не создан!"));
     whole.Close();
     EXPECT_EQ(GetRecordCountStr(&whole), QStringLiteral("Закрыт"));

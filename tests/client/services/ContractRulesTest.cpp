@@ -1,5 +1,7 @@
 #include "client/services/leases/ContractRules.h"
 #include "MoneyFixture.h"
+#include "client/services/money/PaymentRegisters.h"
+#include "client/services/money/RentCalls.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -59,7 +59,7 @@ TEST_F(JournalOpenersTest, ThePaymentJournalOfAllRegistersOpensOnAWorkingCopy)
     // a payment chosen in the window is the answer; the copy is freed afterwards
     RegisterServiceWindow(QStringLiteral("TUppJournalFrm"), [&journal] {
         auto w = std::make_unique<TStandIn>(journal);
-        w->OnInit = [] { Services().PPJournalChoose = true; };
+        w->OnInit = [] { PPJournalChoose() = true; };
         return w;
     });
     EXPECT_TRUE(ShowppJournal(240, 0, true, QString(), QString(), false));

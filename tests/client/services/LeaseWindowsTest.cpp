@@ -2,6 +2,7 @@
 #include "ServicesFixture.h"
 #include "StandInWindow.h"
 #include "client/services/leases/LeaseServices.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
 #include "core/OrmelError.h"
 

@@ -1,6 +1,8 @@
 #include "client/services/exports/MapLinks.h"
 #include "MoneyFixture.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LibraryFolder.h"
 #include "client/services/exports/OutsideLibraries.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LibraryFolder.h"
 #include "client/services/exports/ReportFunctions.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "core/OrmelError.h"

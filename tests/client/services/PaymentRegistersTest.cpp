@@ -1,6 +1,7 @@
 #include "client/services/money/PaymentRegisters.h"
 #include "MoneyFixture.h"
 #include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/MoneyRights.h"
 #include "shared/CommonUnit.h"
 
 using namespace ormel;

@@ -5,10 +5,12 @@
 #include "ServicesFixture.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/Adm.h"
 #include "client/services/rights/Registers.h"
 #include "ui/OrmelGrid.h"
 
@@ -173,7 +175,7 @@ TEST_F(ReestrFilterTest, AListOpensWithItsConditionsAndTheUsersRestriction)
     Svc().UserID = 7;
     Svc().UserBaseID = 1;
     for (int base : {1, 2, 3})
-        Svc().RightsCache.insert(QStringLiteral("%1;1;-1;-1;-1;;;-1").arg(base), base != 2);
+        RightsSettings().Cache.insert(QStringLiteral("%1;1;-1;-1;-1;;;-1").arg(base), base != 2);
     ASSERT_TRUE(ApplyReestrMenuFilter(&item, list.get(), text, one));
     EXPECT_EQ(text, QStringLiteral("ОГРАНИЧЕНИЯ ПРОСМОТРА!!! ") + one.NewFilterStr);
     EXPECT_EQ(list->RecordCount(), 0) << "the record of database 2 is not shown";
@@ -182,7 +184,7 @@ TEST_F(ReestrFilterTest, AListOpensWithItsConditionsAndTheUsersRestriction)
         Count(QStringLiteral("select count(*) from Appart M where M.SpReestr_ID = 1 and M.SpBase_ID in (1, 3)")));
     EXPECT_EQ(list->RecordCount(), all - 1);
     for (int base : {1, 2, 3})
-        Svc().RightsCache.insert(QStringLiteral("%1;1;-1;-1;-1;;;-1").arg(base), false);
+        RightsSettings().Cache.insert(QStringLiteral("%1;1;-1;-1;-1;;;-1").arg(base), false);
     ForgetViewRights();
     EXPECT_FALSE(ApplyReestrMenuFilter(&item, list.get(), text));
     EXPECT_EQ(text, QStringLiteral("ПРОСМОТР ЗАПРЕЩЕН!!!"));

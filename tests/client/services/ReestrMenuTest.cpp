@@ -6,7 +6,9 @@
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServiceUtils.h"
+#include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/ContractRules.h"
@@ -15,6 +17,7 @@
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/Registers.h"
 #include "client/startup/GlobalInfo.h"
@@ -178,7 +181,7 @@ TEST_F(ReestrMenuTest, TreeItemsByWorkNameOncePerRunAndKindsOfRegisters)
 
     CutServer(); // a second ask in other letters reads nothing
     EXPECT_EQ(GetReestrItemByWorkName(QStringLiteral("REESTR1")), item);
-    EXPECT_EQ(Svc().ReestrMenuItems.size(), 1u);
+    EXPECT_EQ(ReestrMenuItems().size(), 1u);
 }
 
 TEST_F(ReestrMenuTest, ListSetsAndConditions)
@@ -283,7 +286,7 @@ TEST_F(ReestrMenuTest, RegisterOfARecordAndOfACard)
     QString text = QStringLiteral("keep");
     GetNReestrCaption(&mixed, 4, text);
     EXPECT_EQ(text, QStringLiteral("реестрового номера")) << "plain wording while identification numbers are off";
-    Svc().INOWording = true;
+    INOWording() = true;
     GetNReestrCaption(&mixed, 4, text);
     EXPECT_EQ(text, QStringLiteral("ИНОН/ИНОД"));
     GetNReestrCaption(&mixed, 9, text);
@@ -294,7 +297,7 @@ TEST_F(ReestrMenuTest, RegisterOfARecordAndOfACard)
 TEST_F(ReestrMenuTest, CardOperationRightsThroughMembersAndSubordinateRecords)
 {
     Svc().UserID = 7; // the client's view: the server answers for the session's user
-    auto& cache = Svc().RightsCache;
+    auto& cache = RightsSettings().Cache;
     // 113 refused for adding, 133 allowed: adding in the lease register 115 goes to 133
     cache.insert(QStringLiteral("1;133;-1;-1;-1;;;-1"), true);
     cache.insert(QStringLiteral("1;133;3;-1;-1;;;-1"), true);
@@ -345,7 +348,7 @@ TEST_F(ReestrMenuTest, ViewRightsByDatabaseAndOfCombinedRegisters)
     RegisterSysQuery(2, apparts.get());
     Svc().UserID = 7;
     Svc().UserBaseID = 1;
-    auto& cache = Svc().RightsCache;
+    auto& cache = RightsSettings().Cache;
     for (int base : {1, 2, 3}) {
         cache.insert(QStringLiteral("%1;1;-1;-1;-1;;;-1").arg(base), true); // every database
         cache.insert(QStringLiteral("%1;2;-1;-1;-1;;;-1").arg(base), base != 2); // databases 1 and 3
@@ -537,7 +540,7 @@ TEST_F(ReestrMenuTest, TreeItemsOfListsAndViewableRegisters)
     Svc().UserBaseID = 1;
     for (int r : {2, 1, 21, 61, 110, 5, 8, 12})
         for (const char* oper : {"-1", "1"})
-            Svc().RightsCache.insert(QStringLiteral("1;%1;%2;-1;-1;;;-1").arg(r).arg(QLatin1String(oper)), r == 1 || r == 2);
+            RightsSettings().Cache.insert(QStringLiteral("1;%1;%2;-1;-1;;;-1").arg(r).arg(QLatin1String(oper)), r == 1 || r == 2);
     CutServer(); // every answer from the rights above
     ReestrMenuItemIDList(summary, true, viewable);
     EXPECT_EQ(viewable, QStringLiteral("2,1"));

@@ -4,6 +4,7 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/DataSetHelpers.h"
+#include "client/services/exports/ReportFunctions.h"
 #include "ui/OrmelTreeListCombo.h"
 
 using namespace ormel;

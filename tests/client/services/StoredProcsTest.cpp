@@ -4,6 +4,7 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "shared/OrmelQuery.h"
 #include "shared/TempQuery.h"
 
@@ -42,7 +43,7 @@ TEST_F(StoredProcsTest, ScalarQueriesThroughTheServerWithBoundValues)
     // temporary datasets read, they do not write the register
     EXPECT_ANY_THROW(GetSQLValue(QStringLiteral("update SpWallMaterial set Name = 'x' where ID = 1 returning ID")));
     EXPECT_FALSE(IoLogObjTableExists() && false);
-    EXPECT_EQ(Svc().IoLogObjExists.isEmpty(), false);
+    EXPECT_EQ(IoLogObjExists().isEmpty(), false);
     // a list of registers becomes numbers before it is written into a text
     EXPECT_ANY_THROW(MenuItemHasTypes(QStringLiteral("sAppart"), QStringLiteral("1) or (1=1")));
     EXPECT_FALSE(MenuItemHasTypes(QStringLiteral("sAppart"), QString()));

@@ -4,6 +4,7 @@
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
 #include "db/MemDataSet.h"
 #include "ui/OrmelDBTreeListLookupCombo.h"
@@ -76,7 +77,7 @@ TEST_F(WindowOpenersTest, AccountingOnlyWithTheRightAndTheNextCadastralNumber)
     EXPECT_TRUE(buh.DataSets[1].startsWith(QLatin1String("_buhTransCDS_"))) << "a working copy of its own";
     Svc().UserID = 7;
     Svc().UserBaseID = 1;
-    Svc().RightsCache.insert(QStringLiteral("1;2;-1;-1;-1;;;-1"), false);
+    RightsSettings().Cache.insert(QStringLiteral("1;2;-1;-1;-1;;;-1"), false);
     EXPECT_FALSE(ShowBuhTransFrm(nullptr, 0, 5, 0, 0, 5, false, 0, 2));
     EXPECT_EQ(buh.Shown, 1) << "no window without the right";
     ASSERT_EQ(Warnings.size(), 1);
@@ -366,16 +367,16 @@ TEST_F(LocalServiceWindowsTest, TheIdleLockGoesOnOnlyAfterOK)
 {
     TStandIn::TSeen& unlock = StandIn(QStringLiteral("TAppUnLockFrm"));
     int stopped = 0, ended = 0;
-    Svc().StopAppLockTimer = [&] { ++stopped; };
-    Svc().TerminateApplication = [&] { ++ended; };
+    AppLock().StopTimer = [&] { ++stopped; };
+    AppLock().Terminate = [&] { ++ended; };
     unlock.ModalResult = 1;
     LockApplication();
-    EXPECT_FALSE(Svc().AppLocked);
+    EXPECT_FALSE(AppLock().Locked);
     EXPECT_EQ(stopped, 1);
     EXPECT_EQ(ended, 0);
     unlock.ModalResult = 2;
     LockApplication();
-    EXPECT_TRUE(Svc().AppLocked);
+    EXPECT_TRUE(AppLock().Locked);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(unlock.Shown, 2);
 }

@@ -1,5 +1,6 @@
 #include "client/services/data/WorkingCopies.h"
 #include "ServicesFixture.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/rights/Registers.h"
 
 #include <QTime>
@@ -31,7 +32,7 @@ TEST_F(WorkingCopiesTest, CopyOnItsOwnProviderNamedByTimeAndCounterFreedWithIt)
 {
     auto source = SourceOn(Svc(), QStringLiteral("ArendaCDS"), QStringLiteral("SpStateProv"));
     Svc().Now = [] { return QTime(10, 3, 7, 431); };
-    Svc().CopyCounter = 11;
+    CopyCounter() = 11;
     auto* copy = new TOrmelClientDataSet;
     ASSERT_TRUE(CloneClientDataSet(0, source.get(), copy, true, false));
     EXPECT_EQ(copy->ProviderName(), QStringLiteral("_ArendaCDS_07431P12"));
@@ -46,7 +47,7 @@ TEST_F(WorkingCopiesTest, CopyOnItsOwnProviderNamedByTimeAndCounterFreedWithIt)
     auto other = SourceOn(Svc(), QStringLiteral("LandCDS"), QStringLiteral("SpMonthProv"));
     EXPECT_TRUE(CloneClientDataSet(0, other.get(), copy, true, false));
     EXPECT_EQ(copy->ProviderName(), QStringLiteral("_ArendaCDS_07431P12"));
-    EXPECT_EQ(Svc().CopyCounter, 12);
+    EXPECT_EQ(CopyCounter(), 12);
 
     db::TDataSet* ds = copy;
     EXPECT_TRUE(FreeCDS(ds));
@@ -117,7 +118,7 @@ TEST_F(LocalWorkingCopiesTest, CounterRunsUpTo998ThenStartsAtZero)
     TOrmelClientDataSet source;
     source.SetName(QStringLiteral("SpMonthCDS"));
     Svc().Now = [] { return QTime(0, 0, 59, 5); };
-    Svc().CopyCounter = 997;
+    CopyCounter() = 997;
     QStringList names;
     for (int i = 0; i < 3; ++i) {
         TOrmelClientDataSet copy;
@@ -188,14 +189,14 @@ TEST_F(WorkingCopiesTest, RegisterDataSetsByCodeDirectOrThroughTheServer)
     auto taxes = SourceOn(Svc(), QStringLiteral("NalogCDS"), QStringLiteral("SpStateProv"));
     RegisterSysQuery(5, contracts.get());
     RegisterSysQuery(6, taxes.get());
-    Svc().DirectReestr = QStringLiteral("Y");
+    SystemConsts().DirectReestr = QStringLiteral("Y");
     std::unique_ptr<db::TDataSet> five = GetNewReestrDataSet(5);
     std::unique_ptr<db::TDataSet> six = GetNewReestrDataSet(6);
     EXPECT_TRUE(dynamic_cast<shared::TOrmelQuery*>(five.get()));
     EXPECT_TRUE(dynamic_cast<TOrmelClientDataSet*>(six.get()));
     EXPECT_TRUE(five->Name().startsWith(QLatin1String("_ArendaCDS_")));
     EXPECT_TRUE(five->FindField(QStringLiteral("Name")));
-    Svc().DirectReestr = QStringLiteral("N");
+    SystemConsts().DirectReestr = QStringLiteral("N");
     EXPECT_TRUE(dynamic_cast<TOrmelClientDataSet*>(GetNewReestrDataSet(5).get()));
     try {
         GetNewReestrDataSet(99);

@@ -3,6 +3,8 @@
 #include "../services/ServicesFixture.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/SystemConstsPass.h"
 #include "client/shell/Main.h"
 
 #include "db/DataSet.h"
@@ -59,8 +61,8 @@ TEST_F(MainConstsTest, NoConstantsOnTheServerGiveTheDefaults)
     for (const char* off : {"WithBuh", "zkEnabled", "krEnabled", "OLVCloseQuery", "HideReestrWithoutRights", "DirectReestr",
              "DisableCheckCostDoc", "AllowChangeNachPlatOper", "UseIskMultiDocs", "EnableRosReestr", "IsStrahDatVisible"})
         EXPECT_FALSE(C().Flag(QString::fromLatin1(off))) << off;
-    EXPECT_TRUE(Svc().AdmSQL);
-    EXPECT_EQ(Svc().DirectReestr, QStringLiteral("N"));
+    EXPECT_TRUE(RightsSettings().AdmSQL);
+    EXPECT_EQ(SystemConsts().DirectReestr, QStringLiteral("N"));
 }
 
 TEST_F(MainConstsTest, ValuesAndTheReadsThatDependOnOthers)
@@ -111,7 +113,7 @@ TEST_F(MainConstsTest, ValuesAndTheReadsThatDependOnOthers)
     EXPECT_TRUE(C().WithZEREVExchange);
     EXPECT_DOUBLE_EQ(C().SubArendaSPercentLimit, 12.5);
     EXPECT_EQ(C().Velko_ID, 115);
-    EXPECT_FALSE(Svc().AdmSQL);
+    EXPECT_FALSE(RightsSettings().AdmSQL);
 }
 
 TEST_F(MainConstsTest, TheMainWindowTakesTheIntervalAndShowsTheMainPage)

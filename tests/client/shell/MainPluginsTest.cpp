@@ -8,6 +8,7 @@
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginTypes.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainMenus.h"

@@ -551,7 +551,7 @@ TEST_F(MainWindowTest, GridPopupWalksTheSelectedRowsAndDeletesThem)
     Cards.Calls.clear();
     bool modeDuringCard = false;
     Cards.OnCall = [&] {
-        modeDuringCard = Svc().DeleteSelectedRecordsMode;
+        modeDuringCard = services::DeleteSelectedRecordsMode();
         // the second record disappears, as after a refresh
         if (page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(rows[1]))))
             page->CDS->Delete();
@@ -564,7 +564,7 @@ TEST_F(MainWindowTest, GridPopupWalksTheSelectedRowsAndDeletesThem)
     EXPECT_EQ(Cards.Calls.size(), 1u);
     EXPECT_TRUE(modeDuringCard);
     EXPECT_EQ(Errors, QStringList {QStringLiteral("Ошибка поиска объекта в наборе данных!")});
-    EXPECT_FALSE(Svc().DeleteSelectedRecordsMode);
+    EXPECT_FALSE(services::DeleteSelectedRecordsMode());
     EXPECT_FALSE(sel->hasSelection());
     Errors.clear();
     popup.DeleteSelected();

@@ -7,6 +7,7 @@
 #include "client/services/leases/ContractRules.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/shell/Main.h"
 
 #include <QAction>

@@ -5,6 +5,7 @@
 #include "client/integrations/ZerevSync.h"
 #include "MainWindowFixture.h"
 #include "client/integrations/ZerevLeaseExport.h"
+#include "client/services/core/LibraryFolder.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "core/OrmelError.h"

@@ -1,6 +1,9 @@
 #pragma once
 // The plan periods of land control: whether the inspection plans are kept by period, and the
 // windows' period label and combo shown accordingly.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(2, "rights");
+
 class QWidget;
 
 namespace ormel::client::services {

@@ -11,6 +11,9 @@
 // several callers reach differently is a row of its own (TLandSpisFrm "OnPage"); the card windows take the
 // entry's name as their first value ("FirstInit"). A window registers itself with the row it fills
 // (client/forms), and the registrations are checked against the rows when the client starts.
+#include "client/services/core/Theme.h"
+ORMEL_THEME_HEADER(0, "core");
+
 #include "core/Variant.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "client/services/core/PlanPeriods.h"
+#include "client/services/rights/PlanPeriods.h"
 
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"

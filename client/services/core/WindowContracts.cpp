@@ -1,4 +1,4 @@
-#include "client/services/openers/WindowContracts.h"
+#include "client/services/core/WindowContracts.h"
 
 #include "core/OrmelError.h"
 

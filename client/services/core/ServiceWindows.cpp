@@ -1,0 +1,69 @@
+#include "client/services/core/ServiceWindows.h"
+
+#include "core/OrmelError.h"
+
+#include <QHash>
+
+namespace ormel::client::services {
+
+namespace {
+
+QHash<QString, TServiceWindowFactory>& Registry()
+{
+    static QHash<QString, TServiceWindowFactory> r;
+    return r;
+}
+
+} // namespace
+
+void RegisterServiceWindow(const QString& AClassName, TServiceWindowFactory AFactory)
+{
+    Registry().insert(AClassName.toUpper(), std::move(AFactory));
+}
+
+void UnregisterServiceWindows()
+{
+    Registry().clear();
+}
+
+bool IsServiceWindowRegistered(const QString& AClassName, const QString& AEntry)
+{
+    return (!AEntry.isEmpty() && Registry().contains((AClassName + QLatin1Char('.') + AEntry).toUpper()))
+        || Registry().contains(AClassName.toUpper());
+}
+
+std::unique_ptr<IServiceWindow> CreateServiceWindow(const QString& AClassName, const QString& AEntry)
+{
+    auto it = AEntry.isEmpty() ? Registry().constEnd() : Registry().constFind((AClassName + QLatin1Char('.') + AEntry).toUpper());
+    if (it == Registry().constEnd())
+        it = Registry().constFind(AClassName.toUpper());
+    if (it == Registry().constEnd())
+        throw EOrmelError(QStringLiteral("Окно \"%1\" не зарегистрировано").arg(AClassName));
+    return (*it)();
+}
+
+bool InitServiceWindow(IServiceWindow& AWindow, const QString& AClassName, const QString& AEntry, const TWindowArgs& AArgs)
+{
+    const TWindowCall call = CheckWindowCall(AClassName, AEntry, AArgs);
+    return AWindow.Init(call.Values, call.DataSets);
+}
+
+bool OpenServiceWindowEntry(const QString& AClassName, const QString& AEntry, const TWindowArgs& AArgs, int* AModalResult)
+{
+    // a call that does not match its contract fails before any window is made
+    const TWindowCall call = CheckWindowCall(AClassName, AEntry, AArgs);
+    std::unique_ptr<IServiceWindow> w = CreateServiceWindow(AClassName, AEntry);
+    if (!w->Init(call.Values, call.DataSets))
+        return false;
+    const int r = w->ShowModal();
+    if (AModalResult)
+        *AModalResult = r;
+    return true;
+}
+
+bool OpenServiceWindow(const QString& AClassName, const TWindowArgs& AArgs, int* AModalResult)
+{
+    return OpenServiceWindowEntry(AClassName, QString(), AArgs, AModalResult);
+}
+
+} // namespace ormel::client::services
