@@ -124,7 +124,7 @@ bool RefreshDataSet(
         // the view's columns and the sorting's expressions are read from the open dataset's fields
         if (AView && AQueryKind != 15 && AQueryKind != 26)
             if (const QString sql = GetDataSetSQL(ADataSet); !sql.isEmpty())
-                SetDataSetSQL(ADataSet, GetGridOptimizedSQL(sql, AQueryKind, *ADataSet, AView));
+                SetDataSetSQL(ADataSet, OptimizeGridQueryFields(sql, AQueryKind, AView, ADataSet));
         // the registered query's column expressions sort the list
         if (!sorted.empty())
             ApplyGridSortingToSQL(sorted, *ADataSet, AQueryKind, QString(), RegisteredSysQuerySQL(AQueryKind));
@@ -344,7 +344,8 @@ void RefreshGridDataSet(ui::TOrmelGridDBTableView* AView, int AQueryKind)
     SwitchOffEvents(ds);
     const QString before = GetDataSetSQL(ds);
     try {
-        ds->Close();
+        // the refresh reads the grid's sorting and closes the dataset itself: closed before, the grid
+        // would have forgotten its sorting and the list come back unsorted
         try {
             // a reopen that fails says so and leaves the list closed: it comes back with the text it
             // had, without the new sorting, rather than empty

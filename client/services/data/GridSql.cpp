@@ -4,8 +4,10 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
+#include "shared/ShareKlientServerFunc.h"
 #include "ui/OrmelGrid.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace ormel::client::services {
@@ -40,6 +42,46 @@ void ReplaceLine(QString& ALine, const QString& AWith)
         ALine += QLatin1Char('\r');
 }
 
+QString Bracketed(const QString& AName)
+{
+    return QLatin1Char('[') + AName.trimmed().toUpper() + QLatin1Char(']');
+}
+
+// The typed empty column that stands for a field's select line; empty for a type that has none.
+QString EmptySelectLine(const QString& AFieldName, db::TDataSet& ADataSet, bool APostgreSQL)
+{
+    QStringList empty {QStringLiteral(", ") + Bracketed(AFieldName)};
+    NullSelectField(empty, AFieldName, ADataSet, APostgreSQL);
+    return empty.front().trimmed().startsWith(QLatin1Char('[')) ? QString() : empty.front();
+}
+
+// Whether the first line naming the field is its typed empty column (an earlier trim's).
+bool IsEmptiedSelectLine(const QStringList& ALines, const QString& AFieldName, db::TDataSet& ADataSet, bool APostgreSQL)
+{
+    const QString bracketed = Bracketed(AFieldName);
+    const QString empty = EmptySelectLine(AFieldName, ADataSet, APostgreSQL).trimmed();
+    for (const QString& l : ALines)
+        if (l.toUpper().contains(bracketed))
+            return !empty.isEmpty() && l.trimmed().compare(empty, Qt::CaseInsensitive) == 0;
+    return false;
+}
+
+// The select line of a column emptied: a typed empty column of the field's type in place of the first
+// line that names it, and only a line that starts with a comma (the list's first line selects the key).
+void NullSelectLine(QStringList& ALines, const QString& AFieldName, db::TDataSet& ADataSet, bool APostgreSQL)
+{
+    const QString bracketed = Bracketed(AFieldName);
+    const QString empty = EmptySelectLine(AFieldName, ADataSet, APostgreSQL);
+    if (empty.isEmpty())
+        return; // a type that has no empty column
+    for (QString& l : ALines)
+        if (l.toUpper().contains(bracketed)) {
+            if (l.trimmed().startsWith(QLatin1Char(',')))
+                ReplaceLine(l, empty);
+            return;
+        }
+}
+
 QString SysQueryText(int AQueryKind)
 {
     try {
@@ -51,54 +93,117 @@ QString SysQueryText(int AQueryKind)
 
 } // namespace
 
-QString GetGridOptimizedSQL(const QString& ASQL, int AQueryKind, db::TDataSet& ADataSet, ui::TOrmelGridDBTableView* AView)
+bool IsColumnAlwaysFetched(ui::TOrmelGridDBTableView& AView, int AColumn)
+{
+    const db::TField* f = AView.Model().Field(AColumn);
+    if (!f)
+        return true;
+    // the key, a column the program keeps for itself, one the user may not show or hide, one marked by its tag
+    return f->FieldName().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 || !AView.ColumnAvailable(AColumn)
+        || f->Tag != 0;
+}
+
+void RestoreSelectFieldLine(QStringList& ALines, const QStringList& AReferenceLines, const QString& AName)
+{
+    const QString bracketed = Bracketed(AName);
+    for (qsizetype i = 0; i < ALines.size(); ++i) {
+        if (!ALines[i].toUpper().contains(bracketed))
+            continue;
+        if (i < AReferenceLines.size() && AReferenceLines[i].toUpper().contains(bracketed)) {
+            ReplaceLine(ALines[i], AReferenceLines[i]);
+            return;
+        }
+        for (const QString& r : AReferenceLines)
+            if (r.toUpper().contains(bracketed)) {
+                ReplaceLine(ALines[i], r);
+                return;
+            }
+        return; // only the first line that names the column
+    }
+}
+
+QString OptimizeGridQueryFields(const QString& ASQL, int AQueryKind, ui::TOrmelGridDBTableView* AView, db::TDataSet* ADataSet)
 {
     if (!AView || ASQL.isEmpty() || !Optimizing(AQueryKind))
         return ASQL;
-    const QString fixed = QString::fromLatin1(kReestrFixedFields);
+    db::TDataSet* ds = ADataSet ? ADataSet : AView->DataSet();
+    if (!ds)
+        return ASQL;
     const bool pg = !HasServices() || Services().PostgreSQL;
     ui::TDataSetModel& model = AView->Model();
-    // a shown lookup column needs its key fields
-    QSet<QString> needed;
-    for (int c = 0; c < model.columnCount(); ++c)
-        if (db::TField* f = model.Field(c); f && f->Lookup() && !AView->isColumnHidden(c))
-            for (const QString& k : f->KeyFields().split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                needed.insert(k.trimmed().toUpper());
-    QStringList lines = ASQL.split(QLatin1Char('\n'));
-    QStringList sysLines;
-    bool sysRead = false;
+    QSet<QString> required, shown;
+    static const QRegularExpression names(QStringLiteral("\\[[^\\]]+\\]"));
+    for (auto m = names.globalMatch(QString::fromLatin1(kReestrFixedFields)); m.hasNext();)
+        required.insert(m.next().captured(0).toUpper());
+    auto keyFields = [](const db::TField* AField) {
+        QStringList l;
+        for (const QString& k : AField->KeyFields().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            l << k.trimmed();
+        return l;
+    };
+    // what the view needs: the columns it shows or groups by, and the keys of their lookups
     for (int c = 0; c < model.columnCount(); ++c) {
-        db::TField* f = model.Field(c);
-        if (!f || f->FieldKind() != db::TFieldKind::fkData)
-            continue;
-        const QString bracketed = QLatin1Char('[') + f->FieldName() + QLatin1Char(']');
-        if (fixed.contains(bracketed, Qt::CaseInsensitive))
-            continue;
-        const bool shown = !AView->isColumnHidden(c) || needed.contains(f->FieldName().toUpper());
-        QStringList empty {QStringLiteral(", ") + bracketed};
-        NullSelectField(empty, f->FieldName(), ADataSet, pg);
-        const QString nulled = empty.front().trimmed();
-        if (nulled.startsWith(QLatin1Char('[')))
-            continue; // a type that has no empty column
-        for (QString& l : lines) {
-            if (!l.contains(bracketed, Qt::CaseInsensitive))
+        try {
+            const db::TField* f = model.Field(c);
+            if (!f || !ds->FindField(f->FieldName()))
                 continue;
-            const bool isNull = l.trimmed().compare(nulled, Qt::CaseInsensitive) == 0;
-            if (!shown && !isNull && l.trimmed().startsWith(QLatin1Char(','))) {
-                ReplaceLine(l, empty.front());
-            } else if (shown && isNull) {
-                if (!sysRead) {
-                    sysLines = SysQueryText(AQueryKind).split(QLatin1Char('\n'));
-                    sysRead = true;
-                }
-                for (const QString& s : sysLines)
-                    if (s.contains(bracketed, Qt::CaseInsensitive) && s.trimmed().compare(nulled, Qt::CaseInsensitive) != 0) {
-                        ReplaceLine(l, s);
-                        break;
-                    }
+            if (IsColumnAlwaysFetched(*AView, c))
+                required.insert(Bracketed(f->FieldName()));
+            if (!AView->isColumnHidden(c)) {
+                shown.insert(Bracketed(f->FieldName()));
+                if (f->Lookup())
+                    for (const QString& k : keyFields(f))
+                        shown.insert(Bracketed(k));
             }
+        } catch (const std::exception&) {
+            // a column that cannot be read is left as it is
         }
     }
+    for (int c : AView->DataController().GroupColumns()) {
+        if (const db::TField* f = model.Field(c)) {
+            shown.insert(Bracketed(f->FieldName()));
+            if (f->Lookup())
+                for (const QString& k : keyFields(f))
+                    shown.insert(Bracketed(k));
+        }
+    }
+    QStringList lines = ASQL.split(QLatin1Char('\n'));
+    QStringList reference;
+    bool referenceRead = false;
+    auto referenceLines = [&]() -> const QStringList& {
+        if (!referenceRead) {
+            const QString text = SysQueryText(AQueryKind);
+            // the marked Fields section only: a text without markers is taken whole, line for line
+            const QString fields = text.contains(QLatin1String("/*Begin_Fields*/"), Qt::CaseInsensitive)
+                ? shared::GetSQLSection(QStringLiteral("Fields"), text)
+                : QString();
+            reference = (fields.trimmed().isEmpty() ? text : fields).split(QLatin1Char('\n'));
+            referenceRead = true;
+        }
+        return reference;
+    };
+    for (int c = 0; c < model.columnCount(); ++c) {
+        try {
+            const db::TField* f = model.Field(c);
+            if (!f || !ds->FindField(f->FieldName()))
+                continue;
+            const QString name = Bracketed(f->FieldName());
+            const QString keyField = f->Lookup() ? keyFields(f).value(0) : f->FieldName();
+            if (keyField.isEmpty() || !ds->FindField(keyField))
+                continue;
+            const QString key = Bracketed(keyField);
+            if (required.contains(key))
+                continue;
+            if (!shown.contains(name) && !shown.contains(key))
+                NullSelectLine(lines, keyField, *ds, pg);
+            else if (IsEmptiedSelectLine(lines, keyField, *ds, pg))
+                // only a line an earlier trim emptied: a list's own text (its sorting, its extra lines) stays
+                RestoreSelectFieldLine(lines, referenceLines(), keyField);
+        } catch (const std::exception&) {
+            // this column keeps its line
+        }
+    }
+    // a field the view has no column for is the program's own (kept hidden from the user): always read
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -60,7 +60,7 @@ TEST_F(LocalReestrFilterTest, HiddenColumnsAreLeftEmptyAndComeBackWhenShown)
     view.setColumnHidden(column("SpBase_ID"), true); // a field every register query delivers
 
     SetConst(QStringLiteral("Y"));
-    const QString optimized = GetGridOptimizedSQL(sys, 2, ds, &view);
+    const QString optimized = OptimizeGridQueryFields(sys, 2, &view, &ds);
     EXPECT_EQ(optimized,
         QStringLiteral("select M.ID as ID --[ID]\r\n"
                        ", M.Name as Name --[Name]\r\n"
@@ -68,12 +68,12 @@ TEST_F(LocalReestrFilterTest, HiddenColumnsAreLeftEmptyAndComeBackWhenShown)
                        ", M.S as S --[S]\r\n"
                        ", M.SpBase_ID as SpBase_ID --[SpBase_ID]\r\n"
                        "from Appart M"));
-    EXPECT_EQ(GetGridOptimizedSQL(optimized, 2, ds, &view), optimized) << "done once";
+    EXPECT_EQ(OptimizeGridQueryFields(optimized, 2, &view, &ds), optimized) << "done once";
 
     // shown again: its line comes back from the system query; hidden S goes empty
     view.setColumnHidden(column("Note"), false);
     view.setColumnHidden(column("S"), true);
-    EXPECT_EQ(GetGridOptimizedSQL(optimized, 2, ds, &view),
+    EXPECT_EQ(OptimizeGridQueryFields(optimized, 2, &view, &ds),
         QStringLiteral("select M.ID as ID --[ID]\r\n"
                        ", M.Name as Name --[Name]\r\n"
                        ", M.Note as Note --[Note]\r\n"
@@ -83,10 +83,10 @@ TEST_F(LocalReestrFilterTest, HiddenColumnsAreLeftEmptyAndComeBackWhenShown)
 
     // left alone: the kinds that fetch as they are, no view, the constant off
     for (int kind : {10, 20, 21, 25})
-        EXPECT_EQ(GetGridOptimizedSQL(sys, kind, ds, &view), sys) << kind;
-    EXPECT_EQ(GetGridOptimizedSQL(sys, 2, ds, nullptr), sys);
+        EXPECT_EQ(OptimizeGridQueryFields(sys, kind, &view, &ds), sys) << kind;
+    EXPECT_EQ(OptimizeGridQueryFields(sys, 2, nullptr, &ds), sys);
     SetConst(QStringLiteral("N"));
-    EXPECT_EQ(GetGridOptimizedSQL(sys, 2, ds, &view), sys);
+    EXPECT_EQ(OptimizeGridQueryFields(sys, 2, &view, &ds), sys);
 }
 
 TEST_F(LocalReestrFilterTest, TheClientFilterGoesAndTheRowStaysAndTheStatusPanel)
