@@ -19,6 +19,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/CardServices.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
@@ -49,6 +50,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
@@ -267,9 +269,12 @@ const TCardDecl& TAppartCardFrm::Declaration()
                         .OfKind(ui::TValueKind::vkDate)
                         .ReadOnly(),
                     Field(ORMEL_MEMBER(ArhReasonDBEdit), "ArhReason").ReadOnly(),
+                    Button(ORMEL_MEMBER(CreateBtn), QStringLiteral("Включение")),
+                    Button(ORMEL_MEMBER(ArhBtn), QStringLiteral("В архив")),
                     Button(ORMEL_MEMBER(HistBtn), QStringLiteral("История")).ViewRight("Hist"),
                     Button(ORMEL_MEMBER(PictBtn), QStringLiteral("Фото")).ViewRight("Pict"),
                     Button(ORMEL_MEMBER(PlanBtn), QStringLiteral("План")).Hidden(),
+                    Button(ORMEL_MEMBER(AutoBtn), QStringLiteral("Операции")),
                     Button(ORMEL_MEMBER(GISBtn), QStringLiteral("Карта (ГИС)")),
                     Button(ORMEL_MEMBER(UserOperBtn), QStringLiteral("Протокол")).ViewRight("UserOper").Hidden(),
                 }),
@@ -378,6 +383,16 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
             CheckReestrCategoryChanged(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
     });
     QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { ShowCardDetailModal(*this, QStringLiteral("Hist")); });
+    QObject::connect(CreateBtn, &QPushButton::clicked, this, [this] { CreateCreateFrm(true); });
+    QObject::connect(ArhBtn, &QPushButton::clicked, this, [this] { CreateArhFrm(true); });
+    {
+        auto* operations = new QMenu(AutoBtn);
+        operations->setObjectName(QStringLiteral("OperationPopupMenu"));
+        G1 = operations->addAction(QStringLiteral("Принадлежность к базе данных"));
+        G1->setObjectName(QStringLiteral("G1"));
+        QObject::connect(G1, &QAction::triggered, this, [this] { G1Click(); });
+        AutoBtn->setMenu(operations);
+    }
     QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { CreateSubForm(QStringLiteral("Pict"), false); });
     QObject::connect(MemorialRegNumBtn, &QPushButton::clicked, this, [this] {
         ShowCardDetailModal(*this, QStringLiteral("Memorial"));
@@ -1529,6 +1544,52 @@ bool TAppartCardFrm::StateDBLEditPropertiesValidate(int S, QString& AError)
     }
     FStateMarked = true;
     return true;
+}
+
+namespace {
+
+db::TDataSet* RecordLinks(forms::TCardForm& ACard, const char* ADataSet, const QString& AAlias)
+{
+    if (db::TDataSet* links = ACard.DetailDataSet(AAlias))
+        return links;
+    return ACard.CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ADataSet)), AAlias, &ACard,
+        true, true, true, ACard.Mode(), false);
+}
+
+} // namespace
+
+void TAppartCardFrm::CreateCreateFrm(bool AShow)
+{
+    services::ShowCreateFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
+        RecordLinks(*this, "CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
+        DetailDataSet(QStringLiteral("Docs")), FCard.get());
+    // an object being formed: its basis document of direction 1 is saved with it
+    if (!AShow || Mode() == 1 || Mode() == 7)
+        return;
+    const int state = IntOf(CDS, "SpState_ID"), doc = IntOf(CDS, "DocsIn_ID");
+    db::TDataSet* docs = DetailDataSet(QStringLiteral("Docs"));
+    if ((state == 0 || state == 1) && doc != 0 && docs && docs->Active()
+        && docs->Locate(QStringLiteral("ID"), Variant(int32_t(doc))) && IntOf(docs, "SpDocNapr_ID") == 1) {
+        try {
+            EnsureEdit(docs);
+            docs->FieldByName(QStringLiteral("LastAccess")).SetValue(Variant(TDateTime::Now()));
+            docs->Post();
+        } catch (const std::exception&) {
+            docs->Cancel();
+        }
+    }
+}
+
+void TAppartCardFrm::CreateArhFrm(bool AShow)
+{
+    services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
+        RecordLinks(*this, "ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
+        DetailDataSet(QStringLiteral("Docs")), FCard.get());
+}
+
+void TAppartCardFrm::G1Click()
+{
+    services::ShowBaseFrm(CDS, OrmelProperties().Reestr(), Mode());
 }
 
 void TAppartCardFrm::StateDBLEditExit()

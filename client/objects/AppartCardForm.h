@@ -104,11 +104,16 @@ public:
            *CadCostLabel = nullptr, *BalLabel = nullptr, *GRoomLabel = nullptr;
     QPushButton *NReestrBtn = nullptr, *PodReestrBtn = nullptr, *PictBtn = nullptr, *PlanBtn = nullptr, *GISBtn = nullptr,
                 *ClearKNumBtn = nullptr, *KNumPrimBtn = nullptr, *KatBuildBtn = nullptr, *HistBtn = nullptr,
-                *UserOperBtn = nullptr, *MemorialRegNumBtn = nullptr;
+                *UserOperBtn = nullptr, *MemorialRegNumBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *AutoBtn = nullptr;
+    QAction* G1 = nullptr; // "Принадлежность к базе данных"
 
     // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
     void CreatePodReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("PodReestr"), ReInit); }
     void CreateNReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("NReestr"), ReInit); }
+    // The inclusion and exclusion dialogs over the record, their document links made on first use.
+    void CreateCreateFrm(bool AShow);
+    void CreateArhFrm(bool AShow);
+    void G1Click();
 
     // Layout by register, state and rights; the claims colour of the code editor; the sub-objects' word.
     void RefreshKodColor();

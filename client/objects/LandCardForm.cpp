@@ -12,6 +12,7 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/openers/DocumentChooser.h"
@@ -179,6 +180,8 @@ TLandCardFrm::TLandCardFrm(QWidget* AParent)
     QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { PictBtnClick(); });
     QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { NReestrBtnClick(); });
     QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { HistBtnClick(); });
+    QObject::connect(CreateBtn, &QPushButton::clicked, this, [this] { CreateCreateFrm(true); });
+    QObject::connect(ArhBtn, &QPushButton::clicked, this, [this] { CreateArhFrm(true); });
     QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] { PodReestrBtnClick(); });
     QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
     auto* operations = new QMenu(AutoBtn);
@@ -664,6 +667,32 @@ void TLandCardFrm::PodReestrBtnClick()
 void TLandCardFrm::HistBtnClick()
 {
     ShowLandDetailModal(*this, QStringLiteral("Hist"));
+}
+
+namespace {
+
+db::TDataSet* RecordLinks(forms::TCardForm& ACard, const char* ADataSet, const QString& AAlias)
+{
+    if (db::TDataSet* links = ACard.DetailDataSet(AAlias))
+        return links;
+    return ACard.CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ADataSet)), AAlias, &ACard,
+        true, true, true, ACard.Mode(), false);
+}
+
+} // namespace
+
+void TLandCardFrm::CreateCreateFrm(bool AShow)
+{
+    services::ShowCreateFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
+        RecordLinks(*this, "CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
+        DetailDataSet(QStringLiteral("Docs")));
+}
+
+void TLandCardFrm::CreateArhFrm(bool AShow)
+{
+    services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
+        RecordLinks(*this, "ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
+        DetailDataSet(QStringLiteral("Docs")));
 }
 
 void TLandCardFrm::HookNumberEditors()

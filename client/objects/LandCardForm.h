@@ -122,6 +122,9 @@ private:
     void PictBtnClick();
     void NReestrBtnClick();
     void HistBtnClick();
+    // The inclusion and exclusion dialogs over the plot, their document links made on first use.
+    void CreateCreateFrm(bool AShow);
+    void CreateArhFrm(bool AShow);
     void PodReestrBtnClick();
     void ClearKNumBtnClick();
     void DocKNumChoose();

@@ -189,3 +189,16 @@ INSERT INTO cfg.DefFilter (ID, AdmUsers_ID, cfgSpMenu_ID, cfgSpQueryName_ID, cfg
 INSERT INTO cfg.SavedFilter (ID, AdmUsers_ID, cfgSpMenu_ID, WhereSQL, FilterSTR, Description, IsPrevious) VALUES
   (1, 3, 10, 'M.SpArDogType_ID = 113 and M.SpState_ID = 2', 'Вид договора: Аренда имущества; Состояние: Актуальный', 'Действующая аренда имущества', false),
   (2, 3, 10, 'M.SpState_ID = 2', 'Состояние: Актуальный', null, true);
+
+-- The register menu of the main window: the groups and the registers under the names the menu shows.
+INSERT INTO SpReestrMenu (ID, IsGroup, Name, MenuName, WorkName, IsDel) VALUES
+ (1, 'N', 'Жилые помещения', 'Жилые помещения', 'Flats', 'N'),
+ (2, 'N', 'Нежилые помещения', 'Нежилые помещения', 'Premises', 'N'),
+ (5, 'N', 'Наружная реклама', 'Реклама', 'Advertising', 'Y'),
+ (20, 'N', 'Земельные участки', 'Земельные участки', 'Land', 'N'),
+ (21, 'N', 'Комнаты', 'Комнаты', 'Rooms', 'N'),
+ (61, 'N', 'Помещения в МКД', 'Помещения в МКД', 'MKDPremises', 'N'),
+ (1001, 'Y', 'Объекты учета', 'Объекты учета', 'gObjects', 'N'),
+ (1002, 'Y', 'Земля', 'Земля', 'gLand', 'N'),
+ (1003, 'Y', 'Субъекты', 'Субъекты права', 'gSubjects', 'N'),
+ (1004, 'Y', 'Прочее имущество', 'Прочее имущество', 'gOther', 'Y');

@@ -142,7 +142,8 @@ INSERT INTO SpDocNapr (ID, Name, WorkName, UseRegInfo, WithAdm, CanModify) VALUE
  (18, 'Исключение объекта с баланса', 'RemovalObjectFromBalance', 'N', 'N', 'N'),
  (19, 'Проектно-изыскательские работы', 'PIR', 'N', 'N', 'N'),
  (20, 'Публикация', 'Publication', 'N', 'N', 'N'),
- (21, 'Изменение договора', 'Change', 'N', 'N', 'N');
+ (21, 'Изменение договора', 'Change', 'N', 'N', 'N'),
+ (22, 'Регистрация права собственности (доля не муниципальная)', 'LegalRegOwnerNotMunShare', 'Y', 'N', 'N');
 INSERT INTO SpDocType (ID, Name, WorkName, Litera) VALUES
  (8, 'Уведомление об уточнении платежа', 'UV', 'УВ'),
  (9, 'Уведомление об уточнении платежа (заявка)', 'UV_ZP', 'УЗ');

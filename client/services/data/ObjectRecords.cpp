@@ -65,10 +65,23 @@ bool MasterHas(db::TDataSet* ADataSet, const char* AField)
     return m && m->FindField(QString::fromLatin1(AField));
 }
 
+TDetailsDialogContext& DetailsContext()
+{
+    static TDetailsDialogContext c;
+    return c;
+}
+
 // The details dialog with the remembered fields given back when it is not closed with OK.
 void ShowDetailsDialog(const char* AForm, const QString& ACaption, db::TDataSet* AObject, int AReestr, int AMode, bool AShow,
-    db::TDataSet* ADocLinks, std::initializer_list<const char*> AFields)
+    db::TDataSet* ADocLinks, std::initializer_list<const char*> AFields, TDetailsDialogContext AContext = {})
 {
+    AContext.Links = ADocLinks;
+    const TDetailsDialogContext outer = DetailsContext();
+    DetailsContext() = AContext;
+    struct TRestore {
+        TDetailsDialogContext Outer;
+        ~TRestore() { DetailsContext() = Outer; }
+    } restore {outer};
     auto* links = dynamic_cast<db::TClientDataSet*>(ADocLinks);
     const bool linksActive = links && links->Active();
     const int savePoint = linksActive ? links->SavePoint() : 0;
@@ -232,7 +245,13 @@ bool FindCostRowForDate(db::TDataSet* ACosts, int ACostRowID, int ACostKind)
     return found;
 }
 
-void ShowArhFrm(db::TDataSet* AObject, int AReestr, int AMode, bool AShow, db::TDataSet* ADocLinks, int, db::TDataSet*)
+const TDetailsDialogContext& CurrentDetailsDialog()
+{
+    return DetailsContext();
+}
+
+void ShowArhFrm(db::TDataSet* AObject, int AReestr, int AMode, bool AShow, db::TDataSet* ADocLinks, int AInitDocID,
+    db::TDataSet* ADocs, ICard* ACard)
 {
     if (IsDataSetEmpty(AObject))
         return;
@@ -253,15 +272,16 @@ void ShowArhFrm(db::TDataSet* AObject, int AReestr, int AMode, bool AShow, db::T
             return;
     }
     ShowDetailsDialog("TArhFrm", QStringLiteral("Сведения об исключении"), AObject, AReestr, AMode, AShow, ADocLinks,
-        {"EndDat", "DocsOut_ID", "NDocOut", "DDocOut", "SpArhReason_ID", "SpState_ID"});
+        {"EndDat", "DocsOut_ID", "NDocOut", "DDocOut", "SpArhReason_ID", "SpState_ID"}, {nullptr, AInitDocID, ADocs, ACard});
 }
 
-void ShowCreateFrm(db::TDataSet* AObject, int AReestr, int AMode, bool AShow, db::TDataSet* ADocLinks, int, db::TDataSet*)
+void ShowCreateFrm(db::TDataSet* AObject, int AReestr, int AMode, bool AShow, db::TDataSet* ADocLinks, int AInitDocID,
+    db::TDataSet* ADocs, ICard* ACard)
 {
     if (IsDataSetEmpty(AObject))
         return;
     ShowDetailsDialog("TCreateFrm", QStringLiteral("Сведения о включении"), AObject, AReestr, AMode, AShow, ADocLinks,
-        {"BegDat", "DocsIn_ID", "NDocIn", "DDocIn", "SpCreateReason_ID"});
+        {"BegDat", "DocsIn_ID", "NDocIn", "DDocIn", "SpCreateReason_ID", "SpState_ID"}, {nullptr, AInitDocID, ADocs, ACard});
 }
 
 void ShowBaseFrm(db::TDataSet* AObject, int AReestr, int AMode)

@@ -13,6 +13,8 @@ ORMEL_THEME_HEADER(1, "data");
 
 namespace ormel::client::services {
 
+class ICard;
+
 // The source field of today's history row (the sum of all today's rows with ASum) into the target
 // field; Null when no row qualifies.
 void SetFieldFromActualHistory(db::TDataSet* AMain, db::TDataSet* AHistory, const QString& ATargetField, bool ASum,
@@ -25,10 +27,19 @@ void RemapFieldToCopiedID(db::TDataSet* ATarget, db::TDataSet* ASource, db::TDat
 bool FindCostRowForDate(db::TDataSet* ACosts, int ACostRowID, int ACostKind);
 // The exclusion (TArhFrm) and inclusion (TCreateFrm) details and the database (TBaseFrm) of an
 // object; a dialog not closed with OK gives back what it changed, except in modes 1 and 7.
-void ShowArhFrm(
-    db::TDataSet* AObject, int AReestr, int AMode, bool AShow, db::TDataSet* ADocLinks, int AInitDocID, db::TDataSet* ADocs);
-void ShowCreateFrm(
-    db::TDataSet* AObject, int AReestr, int AMode, bool AShow, db::TDataSet* ADocLinks, int AInitDocID, db::TDataSet* ADocs);
+// ACard: the card the record is shown in (its "Docs" rows, its save), null for none.
+void ShowArhFrm(db::TDataSet* AObject, int AReestr, int AMode, bool AShow, db::TDataSet* ADocLinks, int AInitDocID,
+    db::TDataSet* ADocs, ICard* ACard = nullptr);
+void ShowCreateFrm(db::TDataSet* AObject, int AReestr, int AMode, bool AShow, db::TDataSet* ADocLinks, int AInitDocID,
+    db::TDataSet* ADocs, ICard* ACard = nullptr);
+// What the opener of a details dialog was given beyond the record, while the dialog runs.
+struct TDetailsDialogContext {
+    db::TDataSet* Links = nullptr;
+    int InitDocID = 0;
+    db::TDataSet* Docs = nullptr;
+    ICard* Card = nullptr;
+};
+const TDetailsDialogContext& CurrentDetailsDialog();
 void ShowBaseFrm(db::TDataSet* AObject, int AReestr, int AMode);
 db::TDataSet* GetMasterDataSet(db::TDataSet* ADataSet);
 bool HasMasterDataSet(db::TDataSet* ADataSet);

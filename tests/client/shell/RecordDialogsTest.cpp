@@ -1,0 +1,275 @@
+// The record dialogs of the premises card over a real ormhost on the demo database: the exclusion with the
+// archiving of the included flats (one kept by a contract in force), the date a basis document proposes,
+// the inclusion, the database section, and the register menu book of the main window.
+#include "client/details/RecordDialogs.h"
+#include "MainWindowFixture.h"
+#include "client/details/SpReestrMenuForm.h"
+#include "client/foundation/DSUnit.h"
+#include "client/objects/AppartCardForm.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/Registers.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainWindows.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "ui/DataSetModel.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::details::TArhFrm;
+using client::details::TBaseFrm;
+using client::details::TCreateFrm;
+using client::details::TSpReestrMenuFrm;
+using client::objects::TAppartCardFrm;
+
+namespace {
+
+// Runs AStep on the dialog once it is the modal window.
+template <typename TDialog> void WhenShown(std::function<void(TDialog&)> AStep)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, AStep] {
+        if (auto* d = dynamic_cast<TDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            try {
+                AStep(*d);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+                d->reject();
+            }
+        }
+    });
+    timer->start();
+}
+
+Variant Date(int y, int m, int d)
+{
+    return Variant(TDateTime::EncodeDate(y, m, d));
+}
+
+} // namespace
+
+class RecordDialogsTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        FMain = std::make_unique<client::TMain>(*FDM);
+        FShown = client::DSMessageProc;
+        client::DSMessageProc = [this](client::TDSMessageKind, const QString& AText) { Rules << AText; };
+    }
+    void TearDown() override
+    {
+        client::DSMessageProc = FShown;
+        FCard.reset();
+        FList.reset();
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    TAppartCardFrm& OpenCard(int AID, int AMode)
+    {
+        FCard.reset();
+        FList = client::services::GetNewReestrDataSet(2);
+        QString text;
+        client::services::TReestrFilterOptions options;
+        options.WhereSQL = QStringLiteral("M.ID = %1").arg(AID);
+        const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+        EXPECT_TRUE(client::services::ApplyReestrMenuFilter(item, FList.get(), text, options));
+        MessageLog skipDocument; // the change document is asked for at opening
+        FCard = std::make_unique<TAppartCardFrm>();
+        EXPECT_TRUE(FCard->Init(FList.get(), nullptr, AMode, 2, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr));
+        FCard->show();
+        QApplication::processEvents();
+        return *FCard;
+    }
+    QStringList Rules; // what the dataset rules said
+    client::TDSMessageProc FShown;
+    std::unique_ptr<client::TMain> FMain;
+    std::unique_ptr<db::TDataSet> FList;
+    std::unique_ptr<TAppartCardFrm> FCard;
+};
+
+TEST(RecordDialogRules, ADocumentProposesItsDateOrTheDayBeforeForANotMunicipalShare)
+{
+    const struct {
+        const char* Direction;
+        int Day;
+    } cases[] = {{"Exclusion", 15}, {"LegalRegOwnerNotMunShare", 14}, {"LEGALREGOWNERNOTMUNSHARE ", 14}, {"", 15}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TArhFrm::ProposedEndDat(Date(2026, 11, 15), QString::fromLatin1(c.Direction)).AsDateTime().DayNumber(),
+            Date(2026, 11, c.Day).AsDateTime().DayNumber())
+            << c.Direction;
+    EXPECT_TRUE(TArhFrm::ProposedEndDat(Variant::Null(), QString()).IsNull());
+}
+
+// Building 111, archived on 1 November, with its flats 118, 119 and 120 still active; 119 is leased by a
+// contract in force.
+TEST_F(RecordDialogsTest, ExcludingTheBuildingsFlatsLeavesTheOneWithAContractInForce)
+{
+    Sql("insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpArDogType_ID, DogNum, DogDat, BegDat)"
+        " values (9950, 9950, 9950, 0, 2, 130, 'А-9950', '2020-01-01', '2020-01-01');"
+        " insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat) values (9950, 9950, 9950, 119, 'Y', '2020-01-01');"
+        " insert into Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, Name) values"
+        " (9951, 111, 'Р-9951', '2026-11-15', 22, 'Выписка о регистрации права собственности');"
+        " insert into ArhDocsOutLink (ID, Key_ID, Docs_ID, IsOsn) values (9951, 111, 9951, 'Y');"
+        " update Appart set SpState_ID = 3, EndDat = '2026-11-01', SpArhReason_ID = 1 where ID = 111;"
+        " update Appart set SpState_ID = 2, EndDat = null where ID in (118, 119, 120); select 1");
+    MessageLog messages;
+    TAppartCardFrm& card = OpenCard(111, 2);
+    ASSERT_NE(card.ArhBtn, nullptr);
+
+    // cancelled: the end date typed goes again
+    bool seen = false;
+    WhenShown<TArhFrm>([&](TArhFrm& d) {
+        seen = true;
+        EXPECT_EQ(d.IncludedCount(), 3);
+        EXPECT_EQ(d.ArhIncludedObjBtn->text(), QStringLiteral("Исключить объекты (3)"));
+        EXPECT_FALSE(d.ArhIncludedObjBtn->isHidden());
+        d.DS->DataSet()->Edit();
+        d.DS->DataSet()->FieldByName(QStringLiteral("EndDat")).SetValue(Date(2026, 1, 1));
+        d.CancelBtn->click();
+    });
+    card.ArhBtn->click();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(
+        card.CDS->FieldByName(QStringLiteral("EndDat")).AsDateTime().DayNumber(), Date(2026, 11, 1).AsDateTime().DayNumber());
+
+    // the document of a not municipal share proposes the day before its date; the included flats go
+    Questions.clear();
+    Infos.clear();
+    Answers = {1, 1}; // the proposed date taken; the card saved first
+    seen = false;
+    WhenShown<TArhFrm>([&](TArhFrm& d) {
+        seen = true;
+        db::TDataSet* r = d.DS->DataSet();
+        r->Edit();
+        r->FieldByName(QStringLiteral("DocsOUT_ID")).SetAsInteger(9951);
+        d.AfterDocChosen(9951, Date(2026, 11, 15));
+        EXPECT_EQ(r->FieldByName(QStringLiteral("EndDat")).AsDateTime().DayNumber(), Date(2026, 11, 14).AsDateTime().DayNumber());
+        // without a reason the objects are not excluded
+        r->FieldByName(QStringLiteral("SpArhReason_ID")).Clear();
+        Errors.clear();
+        d.ArhIncludedObjBtn->click();
+        EXPECT_EQ(Errors, QStringList {QStringLiteral("Причина исключения обязательно должна быть указана!")});
+        r->FieldByName(QStringLiteral("SpArhReason_ID")).SetAsInteger(1);
+        d.ArhIncludedObjBtn->click();
+    });
+    card.ArhBtn->click();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(
+        Questions.value(0), QStringLiteral("Изменить дату исключения на 14.11.2026 (предыдущий день даты документа-основания)?"));
+    ASSERT_EQ(Infos.size(), 1) << Errors.join(QStringLiteral(" / ")).toStdString()
+                               << messages.Texts.join(QStringLiteral(" / ")).toStdString()
+                               << Rules.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Infos[0].toStdString(),
+        QStringLiteral("Операция выполнена!\r\n\r\nИсключено 2 объектов из 3.\r\nНа следующие объекты (либо их подобъекты) на "
+                       "дату исключения имеются действующие договоры: 119")
+            .toStdString());
+    EXPECT_EQ(Sql("select string_agg(ID || ':' || SpState_ID || ':' || coalesce(EndDat::date::text, '-'), ' ' order by ID)"
+                  " from Appart where ID in (111, 118, 119, 120)"),
+        "111:3:2026-11-14 118:3:2026-11-14 119:2:- 120:3:2026-11-14");
+    EXPECT_EQ(Sql("select count(*) from Docs where Key_ID = 118 and NDoc = 'Р-9951'"), "1") << "the document copied";
+    Sql("update Appart set SpState_ID = 2, EndDat = null, SpArhReason_ID = null, DocsOut_ID = null where ID in (111, 118, 119, "
+        "120); delete from ArObj where ID = 9950; delete from Arenda where ID = 9950; select 1");
+}
+
+TEST_F(RecordDialogsTest, TheInclusionDateFollowsTheBasisDocumentWhenTheUserAgrees)
+{
+    TAppartCardFrm& card = OpenCard(125, 2);
+    const Variant before = card.CDS->FieldByName(QStringLiteral("BegDat")).Value();
+    ASSERT_FALSE(before.IsEmptyOrNull());
+    Answers = {2, 1}; // "Нет" keeps the date, then "Да" takes the document's
+    bool seen = false;
+    WhenShown<TCreateFrm>([&](TCreateFrm& d) {
+        seen = true;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Сведения о включении"));
+        d.AfterDocChosen(1, Date(2012, 4, 2));
+        EXPECT_EQ(d.DS->DataSet()->FieldByName(QStringLiteral("BegDat")).Value(), before);
+        d.AfterDocChosen(1, Date(2012, 4, 2));
+        d.OkBtn->click();
+    });
+    card.CreateBtn->click();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(Questions.value(0), QStringLiteral("Изменить дату включения на 02.04.2012 (дата документа-основания)?"));
+    EXPECT_TRUE(card.Save());
+    EXPECT_EQ(Sql("select BegDat::date from Appart where ID = 125"), "2012-04-02");
+    Sql("update Appart set BegDat = '" + before.AsDateTime().ToQDate().toString(Qt::ISODate).toStdString()
+        + "' where ID = 125; select 1");
+}
+
+TEST_F(RecordDialogsTest, TheDatabaseSectionIsGivenBackOnCancelAndSavedOnExecute)
+{
+    Sql("insert into SpBase (ID, Name, FullName, IsShow, UseBase, StartSpID) values (2, 'Районная', 'Районная база', 'Y', 'Y',"
+        " 0); select 1");
+    TAppartCardFrm& card = OpenCard(126, 2);
+    auto choose = [](bool AOk) {
+        WhenShown<TBaseFrm>([AOk](TBaseFrm& d) {
+            EXPECT_FALSE(d.BaseDBLEdit->ReadOnly());
+            d.DS->DataSet()->Edit();
+            d.DS->DataSet()->FieldByName(QStringLiteral("SpBase_ID")).SetAsInteger(2);
+            (AOk ? d.OkBtn : d.CancelBtn)->click();
+        });
+    };
+    choose(false);
+    card.G1->trigger();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpBase_ID")).AsInteger(), 1);
+    choose(true);
+    card.G1->trigger();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpBase_ID")).AsInteger(), 2);
+    EXPECT_TRUE(card.Save());
+    EXPECT_EQ(Sql("select SpBase_ID from Appart where ID = 126"), "2");
+    Sql("update Appart set SpBase_ID = 1 where ID = 126; delete from SpBase where ID = 2; select 1");
+}
+
+TEST_F(RecordDialogsTest, TheRegisterMenuNamesAreSavedAndUnsavedOnesDiscardedOnNo)
+{
+    TSpReestrMenuFrm form;
+    ASSERT_TRUE(form.Init());
+    db::TDataSet* rows = form.GridDBTableView->DataSet();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->RecordCount(), 4) << "the groups";
+    form.CBReestr->setChecked(true);
+    EXPECT_EQ(rows->RecordCount(), 6) << "the registers";
+    ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(5))));
+    form.GridDBTableView->Model().OnCursorMoved();
+    EXPECT_TRUE(form.IsDelCB->isChecked()) << "a logically deleted register";
+
+    ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    rows->Edit();
+    rows->FieldByName(QStringLiteral("MenuName")).SetAsString(QStringLiteral("Нежилой фонд"));
+    form.SaveBtnClick();
+    EXPECT_FALSE(form.HasChanges());
+    EXPECT_EQ(Sql("select MenuName from SpReestrMenu where ID = 2"), "Нежилой фонд");
+
+    ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    rows->Edit();
+    rows->FieldByName(QStringLiteral("MenuName")).SetAsString(QStringLiteral("Не сохранится"));
+    rows->Post();
+    Answers = {2}; // "Нет"
+    QCloseEvent close;
+    QApplication::sendEvent(&form, &close);
+    EXPECT_EQ(Questions.value(0), QStringLiteral("Изменения не сохранены!\r\nСохранить сделанные изменения?"));
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_FALSE(form.HasChanges());
+    EXPECT_EQ(rows->Lookup(QStringLiteral("ID"), Variant(int32_t(2)), QStringLiteral("MenuName")).AsString(),
+        QStringLiteral("Нежилой фонд"));
+    EXPECT_EQ(Sql("select MenuName from SpReestrMenu where ID = 2"), "Нежилой фонд");
+    Sql("update SpReestrMenu set MenuName = 'Нежилые помещения' where ID = 2; select 1");
+}
