@@ -9,9 +9,13 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
+#include "ui/DataSetModel.h"
 #include "ui/OrmelDocEdit.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
+
+#include <algorithm>
+#include <tuple>
 
 #include <QLabel>
 #include <QMetaObject>
@@ -226,6 +230,14 @@ void T_ClassificationFrm::AfterOpen()
     if (ForSp_ID != 0)
         caption += QStringLiteral(" (") + CategoryText(ForSp_ID, "FullName") + QStringLiteral(")");
     setWindowTitle(caption);
+    // the stages page names its columns as its editors
+    const bool stages = IsEmergencySystem;
+    for (const auto& [field, ordinary, stage] : {std::tuple {"ClassificationCategory", "Категория классификации", "Категория"},
+             std::tuple {"Classification", "Элемент классификации", "Стадия"}})
+        if (db::TField* f = CDS_->FindField(QString::fromLatin1(field)))
+            f->SetDisplayLabel(QString::fromUtf8(stages ? stage : ordinary));
+    if (Grid->DataSet() == CDS_)
+        emit Grid->Model().headerDataChanged(Qt::Horizontal, 0, std::max(0, Grid->Model().columnCount() - 1));
     ClassificationCategoryDBLEdit->setEnabled(ForSp_ID == 0);
     CheckUseDocsOut();
 }

@@ -212,6 +212,9 @@ void T_CostFrm::AfterOpen()
         caption += QStringLiteral(" (") + (name.IsEmptyOrNull() ? QString() : name.AsString()) + QStringLiteral(")");
     }
     setWindowTitle(caption);
+    // the rows keep five decimals for the order arithmetic; a list shows money
+    if (db::TField* f = CDS_->FindField(QStringLiteral("Summa")))
+        f->SetDisplayFormat(QStringLiteral(",0.00;-,0.00;"));
     // the choice of a treasury period keeps its buttons while viewing
     if (ChooseBtn->isVisibleTo(this))
         AddDelPanel->setVisible(true);

@@ -27,6 +27,7 @@
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
+#include "client/services/openers/ReestrPages.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
@@ -391,6 +392,13 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
         G1 = operations->addAction(QStringLiteral("Принадлежность к базе данных"));
         G1->setObjectName(QStringLiteral("G1"));
         QObject::connect(G1, &QAction::triggered, this, [this] { G1Click(); });
+        // a building's new right holders for it and the premises in it
+        NChangeOwnerMaster = operations->addAction(QStringLiteral("Мастер смены субъекта права"));
+        NChangeOwnerMaster->setObjectName(QStringLiteral("NChangeOwnerMaster"));
+        QObject::connect(NChangeOwnerMaster, &QAction::triggered, this,
+            [this] { services::ShowChangeOwnerMaster(61, IntOf(CDS, "ID"), 0, QString::number(IntOf(CDS, "ID"))); });
+        QObject::connect(operations, &QMenu::aboutToShow, this,
+            [this] { NChangeOwnerMaster->setVisible(services::GetDataSetReestrID(CDS, OrmelProperties().Reestr()) == 61); });
         AutoBtn->setMenu(operations);
     }
     QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { CreateSubForm(QStringLiteral("Pict"), false); });

@@ -106,6 +106,7 @@ public:
                 *ClearKNumBtn = nullptr, *KNumPrimBtn = nullptr, *KatBuildBtn = nullptr, *HistBtn = nullptr,
                 *UserOperBtn = nullptr, *MemorialRegNumBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *AutoBtn = nullptr;
     QAction* G1 = nullptr; // "Принадлежность к базе данных"
+    QAction* NChangeOwnerMaster = nullptr;
 
     // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
     void CreatePodReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("PodReestr"), ReInit); }

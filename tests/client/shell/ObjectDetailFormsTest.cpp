@@ -12,6 +12,7 @@
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/LandCardForm.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
@@ -22,10 +23,13 @@
 #include "db/MemDataSet.h"
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
+#include "ui/DataSetModel.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -179,6 +183,12 @@ TEST_F(ObjectDetailPagesTest, TheEmergencyStagesAreApartAndAnElementBringsItsCat
     ASSERT_EQ(rows->RecordCount(), 1);
     EXPECT_EQ(rows->FieldByName(QStringLiteral("Classification")).AsString(), QStringLiteral("Аварийный, подлежит сносу"));
     EXPECT_EQ(stages->AddBtn->text(), QStringLiteral("Добавить стадию"));
+    auto caption = [](T_ClassificationFrm* AForm, const char* AField) {
+        ui::TDataSetModel& m = AForm->Grid->Model();
+        return m.headerData(m.ColumnOfField(QString::fromLatin1(AField)), Qt::Horizontal).toString();
+    };
+    EXPECT_EQ(caption(stages, "ClassificationCategory"), QStringLiteral("Категория"));
+    EXPECT_EQ(caption(stages, "Classification"), QStringLiteral("Стадия"));
     TDateTime b, e;
     EXPECT_FALSE(stages->CalcDatesForClassification(1, b, e)) << "a begun open stage leaves no period";
 
@@ -246,6 +256,55 @@ TEST_F(ObjectDetailPagesTest, TheFloorsValidTodayReachTheCardAndATakenRegistrati
     EXPECT_EQ(again->CDS_->RecordCount(), 1);
 }
 
+// A user of the accounting staff's group without the administrative right 100, once the right is
+// defined: the payments participant code is refused to him.
+class ObjectDetailPagesAsCoderTest : public ObjectDetailPagesTest {
+protected:
+    void SetUp() override
+    {
+        ObjectDetailPagesTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Sql("insert into AdmUsers (ID, Name, FullName, AdmSpUserOtdel_ID, Dolg, IsUser, SpBase_ID, IsActive, IsGrandAdmin,"
+            " cfgSpMenuGroup_ID, AddUser_ID, AddDat) values (990, 'koder', 'Кодов Кирилл', 2, 'Специалист', 'Y', 1, 'Y', 'N',"
+            " 101, 1, now()); insert into AdmUserGroups (ID, AdmUser_ID, AdmGroup_ID, AddUser_ID, AddDat) values"
+            " (990, 990, 2, 1, now()); insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID,"
+            " AdmSpMainOper_ID, AdmSpOper_ID, Icon_ID, WithBase) values (99100, 100, 100, 'Администрирование кодов',"
+            " 'AdmCodes', 254, 5, 100, 1, 0); select 1");
+        LogInAs(990, QStringLiteral("koder"));
+        // what the administrator's session knew goes
+        Svc().UserGrandAdmin = false;
+        Svc().RightsCache.clear();
+        client::services::InitRightsCache();
+    }
+    void TearDown() override
+    {
+        ObjectDetailPagesTest::TearDown();
+        Sql("delete from AdmSpUserRights where ID = 99100; delete from AdmUserGroups where ID = 990;"
+            " delete from AdmUsers where ID = 990; select 1");
+    }
+};
+
+TEST_F(ObjectDetailPagesAsCoderTest, APaymentsParticipantCodeIsRefusedWithoutTheAdministrativeRight)
+{
+    MessageLog messages;
+    ASSERT_FALSE(client::services::CheckAdmOperRight(100, false));
+    auto* form = OpenPage<T_CodeFrm>(125, 2, &TAppartCardFrm::CodeTab);
+    ASSERT_NE(form, nullptr);
+    Variant code {int32_t(11)};
+    QString error;
+    bool valid = true;
+    form->CodeDBLEdit->OnValidate(form->CodeDBLEdit, code, error, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(error, QStringLiteral("У Вас нет прав на выполненение операции."));
+    // another indicator passes
+    Variant floors {int32_t(9)};
+    valid = true;
+    form->CodeDBLEdit->OnValidate(form->CodeDBLEdit, floors, error, valid);
+    EXPECT_TRUE(valid);
+    FCard->CancelUpdatesCDS();
+}
+
 TEST(CodeFormRules, OnlyTheStatePaymentsParticipantCodeNeedsTheAdministrativeRight)
 {
     EXPECT_TRUE(client::details::CodeNeedsAdmRight(QStringLiteral("CODEUCHASGISGMP")));
@@ -273,6 +332,12 @@ TEST_F(ObjectDetailPagesTest, AnOrderShiftsTheLaterBalanceCostsAndItsDeletionShi
     ASSERT_NE(form, nullptr) << "the page embeds the costs form";
     ASSERT_EQ(form->CDS_->RecordCount(), 2);
     EXPECT_TRUE(form->ByOrderBtn->isVisibleTo(form)) << "the database has the orders' kinds";
+    {
+        // money in the list, not the rows' five decimals
+        ui::TDataSetModel& m = form->Grid->Model();
+        const QString shown = m.DisplayText(0, m.ColumnOfField(QStringLiteral("Summa")));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^1\\D?[02]00[.,]00$")).match(shown).hasMatch()) << shown.toStdString();
+    }
 
     // an order of 100 on 1 March: its own row, and the value of 1 July becomes 1300
     {
