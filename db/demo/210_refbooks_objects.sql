@@ -64,7 +64,7 @@ INSERT INTO SpPartsType (ID, Name) VALUES (1, 'Помещение'), (2, 'Час
 INSERT INTO SpPartsName (ID, Name, SpPartsType_ID, K) VALUES (1, 'Кабинет', 1, 1), (2, 'Коридор', 2, 0.5), (3, 'Подвал', 1, 0.6);
 INSERT INTO SpPartsNameK (ID, Sp_ID, Val, BegDat) VALUES (1, 1, 1, '2020-01-01'), (2, 2, 0.5, '2020-01-01'), (3, 3, 0.6, '2020-01-01');
 INSERT INTO SpKatBuild (ID, Name, K) VALUES (1, 'Капитальные', 1), (2, 'Деревянные', 0.8), (3, 'Кирпичные', 1);
-INSERT INTO SpIncomeForecast (ID, Name) VALUES (1, 'Доходы от сдачи в аренду имущества'), (2, 'Доходы от аренды земельных участков');
+INSERT INTO SpIncomeForecast (ID, Name, SpKBK_ID, SpKoefList) VALUES (1, 'Доходы от сдачи в аренду имущества', 1, '6, 40'), (2, 'Доходы от аренды земельных участков', 2, NULL);
 INSERT INTO SpKatBuildK (ID, Sp_ID, Val, BegDat) VALUES (1, 1, 1, '2020-01-01'), (2, 2, 0.8, '2020-01-01');
 INSERT INTO SpBuildYear (ID, Name, BegYear, EndYear) VALUES (1, 'до 1960', 1800, 1959), (2, '1960-1990', 1960, 1990), (3, 'после 1990', 1991, 2100);
 INSERT INTO SpWallMaterial (ID, Name) VALUES (1, 'Кирпич'), (2, 'Панель'), (3, 'Дерево');

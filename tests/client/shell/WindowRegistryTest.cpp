@@ -37,17 +37,17 @@ const char* const kNotYetBuilt[] = {"T_ApArPartsFrm", "T_buhTransFrm", "T_Credit
     "TAppUnLockFrm", "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard", "TArSpisFrm", "TArSpisFrm.OnPage",
     "TAutoNachCreditPlatFrm", "TBalObjExportFrm", "TBuhBlockSumFrm", "TBuhFutureSumFrm", "TBuhPlanFrm", "TBuildCardFrm.Init",
     "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCardLockFrm", "TChangeReestrMasterFrm",
-    "TCMCCardFrm.ObjectCard", "TCMCRenumReasonFrm", "TCMCSpisFrm", "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm",
-    "TDistributionObjCMCFrm", "TDocsAccountingPropertySpisFrm", "TFormulaFrm", "TFormulaFrm2", "TImportExFrm", "TImportFrm",
-    "TIncomeForecastingSpisFrm", "TIskCardFrm.ObjectCard", "TIskMeetingSpisFrm", "TkrAutoFixFrm", "TkrAutoIncObjFrm",
-    "TkrAutoPlatObjFrm", "TkrAutoReturnPlatFrm", "TkrFixOperFrm", "TkrPlatOperFrm", "TkrSourceDocFrm", "TkrSourceDocRevisionFrm",
-    "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageDocksReestrFrm",
-    "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TMessageDlgWithObjListFrm", "TProtocolMassOperFrm",
-    "TReNumCMCFrm", "TSavedFilterSettingsFrm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm",
-    "TSpReestrCategoryFrm", "TSpReestrFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm",
-    "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm",
-    "TUIPJournalFrm", "TUPlatOperFrm", "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm",
-    "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
+    "TCMCCardFrm.ObjectCard", "TCMCSpisFrm", "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm", "TDistributionObjCMCFrm",
+    "TDocsAccountingPropertySpisFrm", "TFormulaFrm", "TFormulaFrm2", "TImportExFrm", "TImportFrm", "TIskCardFrm.ObjectCard",
+    "TIskMeetingSpisFrm", "TkrAutoFixFrm", "TkrAutoIncObjFrm", "TkrAutoPlatObjFrm", "TkrAutoReturnPlatFrm", "TkrFixOperFrm",
+    "TkrPlatOperFrm", "TkrSourceDocFrm", "TkrSourceDocRevisionFrm", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard",
+    "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageDocksReestrFrm", "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm",
+    "TMessageDlgWithObjListFrm", "TProtocolMassOperFrm", "TSavedFilterSettingsFrm", "TSpAttributesFrm", "TSpDefFilterFrm",
+    "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init",
+    "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm",
+    "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm", "TUserRightsDynamicFrm", "TUserRightsFrm",
+    "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkPlanSpisFrm", "TzkSpEtapFrm",
+    "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
