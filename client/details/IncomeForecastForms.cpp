@@ -307,7 +307,9 @@ bool TIncomeForecastingCardFrm::Init(int ACardID, int AYear, int AMode, db::TDat
             return false;
     }
     const int id = AMode == 3 ? 0 : ACardID;
-    if (!OpenForecasts(FCopy.get(), QStringLiteral("M.ID=") + QString::number(id)))
+    // the same record in another mode keeps its rows (the editors stay bound to them)
+    const bool same = FCopy->Active() && (AMode == 3 || (!FCopy->IsEmpty() && IntOf(FCopy.get(), "ID") == id));
+    if (!same && !OpenForecasts(FCopy.get(), QStringLiteral("M.ID=") + QString::number(id)))
         return false;
     if (AMode != 3 && FCopy->IsEmpty()) {
         close();
