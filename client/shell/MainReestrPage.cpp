@@ -19,6 +19,7 @@
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/MassOperWindow.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
@@ -360,6 +361,10 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
         if (ALoadLastList && Panels->MainMassOperFrm())
             Panels->MainMassOperFrm()->LoadAutoSaved();
     };
+    MainMassOperList() = [this]() -> IMassOperWindow* {
+        Panels->SetMainMassOperVisible(true);
+        return Panels->MainMassOperFrm();
+    };
 
     // status panels 0-2 before the user's
     CountStatus = new QLabel(&FMain);
@@ -479,6 +484,7 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
 // the grids are the window's widgets and go with it
 TMainReestrPage::~TMainReestrPage()
 {
+    MainMassOperList() = nullptr;
     if (services::HasServices())
         services::Services().MainReestrTree = {};
 }

@@ -6,6 +6,8 @@ ORMEL_THEME_HEADER(6, "openers");
 
 #include "client/services/openers/WindowOpeners.h"
 
+#include <functional>
+
 class QAbstractItemView;
 
 namespace ormel::db {
@@ -26,6 +28,12 @@ public:
     virtual void DeleteObj(bool AWithMessage) { (void)AWithMessage; }
     // Adds the rows selected in a register list's view (its dataset, by the field "ID").
     virtual void AddSelectedObj(QAbstractItemView* AView) { (void)AView; }
+    // The objects in the list, and the list emptied without a question.
+    virtual int ObjCount() { return 0; }
+    virtual void ClearObjects() { }
 };
+
+// The main window's mass-operation list, shown; none while the program has no main window.
+std::function<IMassOperWindow*()>& MainMassOperList();
 
 } // namespace ormel::client

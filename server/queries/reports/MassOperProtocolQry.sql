@@ -3,4 +3,5 @@ Select p.Key_ID as ID, v.Main_ID, v.Group_ID, v.JointSpReestr_ID, v.SpState_ID, 
   From MassOperProtocol p with (nolock)
   Left Join AllReestrTableView v on v.ID = p.Key_ID
   Left Join cfg.SpType t with (nolock) on t.ID = v.JointSpReestr_ID
+ Where 1 = 1 /*Begin_Where*/ /*End_Where*/
  Order By p.MassOper_ID, p.ID

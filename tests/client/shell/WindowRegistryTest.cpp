@@ -42,11 +42,11 @@ const char* const kNotYetBuilt[] = {"T_ApArPartsFrm", "T_buhTransFrm", "T_Credit
     "TIskMeetingSpisFrm", "TkrAutoFixFrm", "TkrAutoIncObjFrm", "TkrAutoPlatObjFrm", "TkrAutoReturnPlatFrm", "TkrFixOperFrm",
     "TkrPlatOperFrm", "TkrSourceDocFrm", "TkrSourceDocRevisionFrm", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard",
     "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageDocksReestrFrm", "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm",
-    "TMessageDlgWithObjListFrm", "TProtocolMassOperFrm", "TSavedFilterSettingsFrm", "TSpAttributesFrm", "TSpDefFilterFrm",
-    "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init",
-    "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm",
-    "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUPlatOperFrm", "TUserRightsDynamicFrm", "TUserRightsFrm",
-    "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
+    "TSavedFilterSettingsFrm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm",
+    "TSpReestrFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm",
+    "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm",
+    "TUPlatOperFrm", "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm",
+    "TzkMainSpisFrm.OnPage", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
