@@ -49,6 +49,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -145,6 +146,17 @@ QString FieldText(db::TDataSet* ADataSet, const char* AName)
 bool HasRows(db::TDataSet* ADataSet)
 {
     return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
+}
+
+// The list of a register-tree item with a condition and its caption.
+void ShowRegister(const QString& AWorkName, const QString& ACaption, const QString& AWhere)
+{
+    const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(AWorkName);
+    if (!item) {
+        services::ShowWarning(QStringLiteral("Реестр \"") + AWorkName + QStringLiteral("\" не найден в дереве реестров"));
+        return;
+    }
+    services::ShowReestr(item, AWhere, ACaption);
 }
 
 // The documents a distribution run of the operation distributed.
@@ -351,6 +363,9 @@ TUppJournalFrm::TUppJournalFrm(QWidget* AParent)
 
     GridPopupMenu = new QMenu(this);
     GridPopupMenu->setObjectName(QStringLiteral("GridPopupMenu"));
+    item(GridPopupMenu, ShowSubjN, "ShowSubjN", QStringLiteral("Показать субъектов"), &TUppJournalFrm::ShowSubjClick);
+    item(GridPopupMenu, ShowDocsN, "ShowDocsN", QStringLiteral("Показать документы (договоры, отчеты, претензии)"),
+        &TUppJournalFrm::ShowDocsClick);
     item(GridPopupMenu, ShowOperN, "ShowOperN", QStringLiteral("Показать в журнале автоматических операций"),
         &TUppJournalFrm::ShowOperClick);
     item(GridPopupMenu, CorrectPopupN, "CorrectPopupN", QStringLiteral("Уточнить платеж"), &TUppJournalFrm::CorrectClick);
@@ -367,6 +382,7 @@ TUppJournalFrm::TUppJournalFrm(QWidget* AParent)
     connect(EditTransN, &QAction::triggered, this, [this] { TransClick(true); });
     item(GridPopupMenu, ShowSameNumN, "ShowSameNumN", QStringLiteral("Показать платежи с совпадающим номером и датой"),
         &TUppJournalFrm::ShowSameNumClick);
+    View->installEventFilter(this);
     View->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(View, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
         PreparePopup();
@@ -548,6 +564,21 @@ bool TUppJournalFrm::Init(int AUNPReestr, db::TDataSet* ACDS, int AInitID, bool 
     SubjReestrBtn->setText(
         UNPAr ? QStringLiteral("Распределить на договоры субъекта") : QStringLiteral("Распределить на субъекта"));
     SubjN->setEnabled(!UNPAr);
+    // 6, 8: the journal of unrecognised receipts distributes nothing; the report journals speak of reports
+    ForUnknown = services::IsReestrInItemOf(UNPReestr, QStringLiteral("sUnknownppJournal"));
+    ForReports = services::IsReestrInItemOf(UNPReestr, QStringLiteral("SOppJournal"));
+    if (ForReports) {
+        ArReestrBtn->setText(QStringLiteral("Распределить в отчет"));
+        SubjReestrBtn->setText(QStringLiteral("Распределить в отчеты субъекта"));
+        SubjN->setText(QStringLiteral("Распределить на субъекта"));
+        SubjDogsN->setText(QStringLiteral("Распределить на отчеты субъекта"));
+        AutoDogN->setText(QStringLiteral("Автоматическое распределение по отчетам"));
+    }
+    AutoPlatBtn->setVisible(!ForUnknown);
+    // the default item of the grid's menu: the documents where payments are kept per contract
+    QFont bold = ShowSubjN->font();
+    bold.setBold(true);
+    (UNPAr ? ShowDocsN : ShowSubjN)->setFont(bold);
     // 9: the rights, each asked silently
     CanEditMode = TableRightOf(UNPReestr, QStringLiteral("ppJournal"), 2);
     ImportBtn->setEnabled(RightOf(UNPReestr, 15400));
@@ -705,8 +736,8 @@ void TUppJournalFrm::CanEdit()
     PrintBtn->setEnabled(rows && one);
     CorrectBtn->setEnabled(rows);
     CardBtn->setEnabled(rows && one);
-    ArReestrBtn->setEnabled(rows && one && CanManualPlatSubj && !ReadOnlyFlag);
-    SubjReestrBtn->setEnabled(rows && one && CanManualPlatSubj && !ReadOnlyFlag);
+    ArReestrBtn->setEnabled(rows && one && CanManualPlatSubj && !ReadOnlyFlag && !ForUnknown);
+    SubjReestrBtn->setEnabled(rows && one && CanManualPlatSubj && !ReadOnlyFlag && !ForUnknown);
     AutoPlatBtn->setEnabled(FCanAutoPlat && !ReadOnlyFlag);
     AutoSubjN->setEnabled(FCanAutoPlat && !UNPAr);
     AutoDogN->setEnabled(FCanAutoPlat);
@@ -718,6 +749,8 @@ void TUppJournalFrm::PreparePopup()
 {
     const bool one = HasRows(CDS) && SelectedRowCount() <= 1;
     const int reestr = FieldInt(CDS, "SpUNPReestr_ID");
+    ShowSubjN->setEnabled(one);
+    ShowDocsN->setEnabled(one);
     ShowOperN->setEnabled(one && TableRightOf(reestr, QStringLiteral("PlatOper"), 1));
     const bool correct = one && RightOf(reestr, 19200)
         && (!services::IsBuhEnabled(255)
@@ -1339,6 +1372,68 @@ void TUppJournalFrm::showEvent(QShowEvent* AEvent)
 {
     TOrmelForm::showEvent(AEvent);
     CanEdit();
+}
+
+bool TUppJournalFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    // a typed character starts the grid's incremental search
+    if (AObject == View && AEvent->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        if (!key->text().isEmpty())
+            ui::EnableGridIncSearch(*View, key->key());
+    }
+    return TOrmelForm::eventFilter(AObject, AEvent);
+}
+
+void TUppJournalFrm::ShowSubjClick()
+{
+    if (!CheckSingleRow() || !HasRows(CDS))
+        return;
+    const int id = FieldInt(CDS, "ID");
+    ShowRegister(QStringLiteral("sUrFiz"), QStringLiteral("Субъекты с платежами по данному ПП"),
+        QStringLiteral("Exists(Select UNachPlat.id from UNachPlat With (NoLock) Where UNachPlat.Subj_ID=M.ID And "
+                       "UppJournal_ID=%1  /* Идентификатор в журнале ПП*/)")
+            .arg(id));
+    services::RefreshPlatPSumma(CDS, FieldInt(CDS, "SpUNPReestr_ID"));
+}
+
+void TUppJournalFrm::ShowDocsClick()
+{
+    if (!CheckSingleRow() || !HasRows(CDS))
+        return;
+    if (services::RowMoney(CDS, "PSumma") == Currency()) {
+        services::ShowInfo(QStringLiteral("Сумма не распределена"));
+        return;
+    }
+    const int id = FieldInt(CDS, "ID");
+    const int reestr = FieldInt(CDS, "SpUNPReestr_ID");
+    int ar = 0, lar = 0;
+    services::GetUNPReestrArReestr(reestr, ar, lar);
+    if (ar == 0 && lar == 0)
+        services::GetArReestrForUppJournal(id, ar, lar);
+    if (ar == 0 && lar == 0) {
+        services::ShowError(QStringLiteral(
+            "Не удалось определить журнал документов, в которые было распределено поступление.\rОбратитесь к администратору"));
+        return;
+    }
+    bool land = lar != 0 && ar == 0;
+    if (ar != 0 && lar != 0) {
+        QMenu menu(this);
+        QAction* lease = menu.addAction(QStringLiteral("Показать договор имущества"));
+        QAction* plot = menu.addAction(QStringLiteral("Показать договор ЗУ"));
+        QAction* chosen = menu.exec(QCursor::pos());
+        if (!chosen)
+            return;
+        land = chosen == plot;
+        (void)lease;
+    }
+    ShowRegister(land ? QStringLiteral("sLArenda") : QStringLiteral("sArenda"),
+        QStringLiteral("Договоры с платежами по данному ПП"),
+        QStringLiteral("Exists(Select UNachPlat.id from UNachPlat With (NoLock) Where UNachPlat.Arenda_ID=M.ID And "
+                       "UppJournal_ID=%1  /* Идентификатор в журнале ПП*/)")
+            .arg(id));
+    services::RefreshPlatPSumma(CDS, land ? 200 : reestr);
+    services::ClearPlatRec(services::PlatChoice());
 }
 
 } // namespace ormel::client::payments

@@ -92,6 +92,7 @@ public:
     QMenu *CorrectMenu = nullptr, *AutoPlatMenu = nullptr, *SubjMenu = nullptr, *GridPopupMenu = nullptr;
     QAction *CorrectN = nullptr, *UvN = nullptr, *ShowCorrectionsN = nullptr, *AutoSubjN = nullptr, *AutoDogN = nullptr,
             *SubjDogsN = nullptr, *SubjN = nullptr, *ImportN = nullptr, *LAutoPlatN = nullptr;
+    QAction *ShowSubjN = nullptr, *ShowDocsN = nullptr;
     QAction *ShowOperN = nullptr, *ShowSameNumN = nullptr, *ShowCorrectionsPopupN = nullptr, *CorrectPopupN = nullptr,
             *ViewDocsN = nullptr, *EditDocsN = nullptr, *ViewTransN = nullptr, *EditTransN = nullptr;
 
@@ -134,6 +135,11 @@ public:
     void ReturnClick();
     void CardClick();
     void UvClick();
+    // The subjects and the contracts (reports, claims) the current document was distributed to.
+    void ShowSubjClick();
+    void ShowDocsClick();
+    // The register is one of the report journals / of unrecognised receipts.
+    bool ForReports = false, ForUnknown = false;
     // A document of a register of other income is not distributed (shown); true when it may be.
     bool OtherIncomeGuard();
     // The WHERE text and description the contract search opens its list with (the last search's).
@@ -145,6 +151,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
     void BindEditors();

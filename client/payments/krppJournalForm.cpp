@@ -37,6 +37,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -167,6 +168,7 @@ TkrppJournalFrm::TkrppJournalFrm(QWidget* AParent)
     View->setEditTriggers(QAbstractItemView::NoEditTriggers);
     View->GroupByBoxVisible = false;
     services::SetupGridView(*View);
+    View->installEventFilter(this);
     StatusCountPanel = new QLabel(QStringLiteral(" Записей: "), StatusBar);
     StatusCountPanel->setMinimumWidth(200);
     StatusFilterPanel = new QLabel(QStringLiteral("Фильтр: НЕТ"), StatusBar);
@@ -605,6 +607,17 @@ void TkrppJournalFrm::showEvent(QShowEvent* AEvent)
 {
     TOrmelForm::showEvent(AEvent);
     CanEdit();
+}
+
+bool TkrppJournalFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    // a typed character starts the grid's incremental search
+    if (AObject == View && AEvent->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        if (!key->text().isEmpty())
+            ui::EnableGridIncSearch(*View, key->key());
+    }
+    return TOrmelForm::eventFilter(AObject, AEvent);
 }
 
 } // namespace ormel::client::payments

@@ -57,6 +57,12 @@ TEST_F(AutomaticMatching, ADistributionIsLinkedAndCoversTheAcceptedAccrualsOldes
                 "from UIN_UIP where UIN_ID in (select ID from UIN where Key_ID in (99301, 99302))"),
         "99101:N:Y:1");
 
+    // what the exchange reports of the contract: each matching in kopecks with its payment
+    EXPECT_EQ(V("select string_agg(concat_ws(':', ID, Summa, UIP), ' ' order by ID) "
+                "from GISGMP_UIN_UIP(0, 0, 0, 1, null, null, 0, 0, 0, '', '')"),
+        "1:60000:U1 2:40000:U1");
+    EXPECT_EQ(V("select count(*) from GISGMP_UIN_UIP(99302, 0, 0, 0, null, null, 0, 0, 0, '', '')"), "1");
+
     // withdrawn: the sent matching becomes an annulment, the unsent one goes
     Exec("update UIN_UIP set ExportDat = now() where UIP_ID = 99101 and Summa = 600");
     Exec("delete from UNachPlat where ID = 99303");

@@ -219,3 +219,28 @@ TEST_F(UppJournalTest, ClosingWithAnUnsavedChangeAsks)
     EXPECT_FALSE(journal.isVisible());
     EXPECT_EQ(Sql("select SpPlatState_ID from UppJournal where ID = 3"), "1");
 }
+
+TEST_F(UppJournalTest, TheGridsMenuShowsTheSubjectsOfADistributionAndNothingOfAnOpenDocument)
+{
+    TMain main(*FDM);
+    CardCalls lists;
+    services::RegisterServiceWindow(QStringLiteral("TUrFizSpisFrm"),
+        [&lists] { return std::make_unique<StandInCard>(lists, QStringLiteral("TUrFizSpisFrm")); });
+    payments::TUppJournalFrm journal;
+    Open(journal);
+    // an open document has nothing to show
+    ASSERT_TRUE(journal.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(3)), {}));
+    journal.ShowDocsN->trigger();
+    EXPECT_EQ(Infos, QStringList {QStringLiteral("Сумма не распределена")});
+    // the subjects' list with the document's condition and caption
+    ASSERT_TRUE(journal.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1)), {}));
+    journal.ShowSubjN->trigger();
+    ASSERT_EQ(lists.Calls.size(), 1u) << (Errors + Warnings).join('|').toStdString();
+    QStringList args;
+    for (const Variant& v : lists.Calls[0].Args)
+        args << (v.IsEmptyOrNull() ? QString() : v.AsString());
+    EXPECT_TRUE(args.contains(QStringLiteral("Субъекты с платежами по данному ПП"))) << args.join('|').toStdString();
+    EXPECT_TRUE(args.join('|').contains(QStringLiteral("UNachPlat.Subj_ID=M.ID And UppJournal_ID=1 ")))
+        << args.join('|').toStdString();
+    services::UnregisterServiceWindows();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The reading of a bank or treasury payment file by an import scheme: delimited and fixed-position
+// text in the file's own encoding (a byte-order mark, else the Windows Cyrillic code page), the
+// scheme's skipped rows, dropped lines and removed pieces, each row's element values, its amount
+// (a write-off becomes a negative sum) and its dates. The rows become the journal columns of payment
+// documents; nothing here touches the database.
+#include "core/Currency.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <vector>
+
+namespace ormel::client::payments {
+
+enum TImportFileKind { ifkSpreadsheet = 1, ifkDelimited = 2, ifkDBF = 3, ifkFixed = 4 };
+
+struct TImportElement {
+    int Num = 0; // the dictionary's element number, 1..49
+    int Poz = 0; // column of a delimited file, 1-based
+    int Length = 0, PozLen = 0; // characters and first character of a fixed-position file
+};
+
+struct TImportScheme {
+    int Kind = ifkDelimited;
+    QString Separator, DataFormat, WithoutStr, DelSubStr;
+    int Up = 0, Down = 0;
+    std::vector<TImportElement> Elements;
+    // 0 dates from the file, 1 the run date is the payment date, 2 the run date is the receipt date
+    int DateMode = 1;
+    QDate RunDate;
+    // The file kind of a scheme's type text.
+    static int KindOf(const QString& AType);
+};
+
+struct TImportedDoc {
+    QVariantMap Fields; // journal column -> value (text, QDate, or the amount as text with a point)
+    Currency Summa;
+};
+
+struct TImportResult {
+    int RowsInFile = 0;
+    Currency ImportedSum;
+    std::vector<TImportedDoc> Docs;
+};
+
+// The file's text: UTF-8 or UTF-16 after a byte-order mark, otherwise the Windows Cyrillic code page.
+QString DecodePaymentFile(const QByteArray& ABytes);
+// The scheme's removal list applied to the text ("~"-separated pieces, "[#13#10]" a line break).
+QString ApplyRemovalList(const QString& AText, const QString& ADelSubStr);
+// The rows of a text file; raises with the Part's messages on a bad amount or both sums.
+TImportResult ParsePaymentText(const QString& AText, const TImportScheme& AScheme);
+// A decimal amount with a comma or a point before its fraction; false when it is none.
+bool ParseImportAmount(const QString& AText, Currency& AValue);
+
+} // namespace ormel::client::payments
