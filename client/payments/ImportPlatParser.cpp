@@ -11,11 +11,11 @@ namespace ormel::client::payments {
 namespace {
 
 // The upper half of the Windows Cyrillic code page; 0x98 has no character.
-constexpr std::array<char16_t, 64> kCp1251High = {0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC,
-    0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
-    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5,
-    0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
+constexpr std::array<char16_t, 64> kCp1251High = {0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030,
+    0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD,
+    0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
+    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
 
 QString FromCp1251(const QByteArray& ABytes)
 {
@@ -274,14 +274,16 @@ TImportResult ParsePaymentText(const QString& AText, const TImportScheme& ASchem
                 case TElementColumn::Text: f.insert(QString::fromLatin1(c.Column), v); break;
                 case TElementColumn::IfPresent:
                     if (!v.trimmed().isEmpty())
-                        f.insert(QString::fromLatin1(c.Column), n == 31 ? QString(v).replace(QLatin1Char(','), QLatin1Char('.')) : v);
+                        f.insert(
+                            QString::fromLatin1(c.Column), n == 31 ? QString(v).replace(QLatin1Char(','), QLatin1Char('.')) : v);
                     break;
                 case TElementColumn::Normalised:
                     if (const QString t = Normalised(v); !t.isEmpty())
                         f.insert(QString::fromLatin1(c.Column), t);
                     break;
                 case TElementColumn::Date:
-                    f.insert(QString::fromLatin1(c.Column), n == 26 ? (ufk.isValid() ? QVariant(ufk) : QVariant()) : QVariant(DateOf(v)));
+                    f.insert(QString::fromLatin1(c.Column),
+                        n == 26 ? (ufk.isValid() ? QVariant(ufk) : QVariant()) : QVariant(DateOf(v)));
                     break;
                 case TElementColumn::DateIfPresent:
                     if (!v.trimmed().isEmpty())

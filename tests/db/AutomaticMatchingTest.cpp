@@ -9,7 +9,7 @@ using namespace ormel::test;
 
 namespace {
 
-// Identifiers and matching on; state 93 is an accepted export (group 3). Accruals of contract 1
+// Identifiers and matching on; states 93 (accepted) and 19 (a matching to send) are of group 3. Accruals of contract 1
 // (subject 300, rent kind 11, code 1): 99301 600 in January and 99302 700 in February, both accepted;
 // 99304 of contract 3 not accepted yet. Received payments 99101..99103 of 1000 on 04.03.2024: two of
 // them alike but for the number, one with another payer.
@@ -17,7 +17,7 @@ constexpr const char* kFixture = R"(
     update Triggers set UNachPlat_UIN = 1, UnachPlat_UINAutoKvitir = true;
     insert into Const (ID, WorkName, Val) values (9902, 'GISGMP_StartDat', '20240101');
     insert into UINSpMainState (ID, Name) values (3, 'Принят') on conflict do nothing;
-    insert into UINSpState (ID, Name, UINSpMainState_ID) values (93, 'Принят', 3);
+    insert into UINSpState (ID, Name, UINSpMainState_ID) values (93, 'Принят', 3), (19, 'Квитирование к отправке', 3);
     insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID, User_ID) values
       (99301, 200, 1, 300, 2, 11, '2024-01-31', 600, 1, 1), (99302, 200, 1, 300, 2, 11, '2024-02-29', 700, 1, 1),
       (99304, 200, 3, 302, 2, 11, '2024-01-31', 500, 1, 1);
