@@ -274,7 +274,6 @@ protected:
         LogInAs(990, QStringLiteral("koder"));
         // what the administrator's session knew goes
         Svc().UserGrandAdmin = false;
-        Svc().RightsCache.clear();
         client::services::InitRightsCache();
     }
     void TearDown() override
