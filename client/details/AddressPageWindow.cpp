@@ -3,6 +3,7 @@
 #include "client/details/TimeSlicedForm.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "db/DataSet.h"
+#include "ui/OrmelCardForm.h"
 
 namespace ormel::client::details {
 
@@ -11,6 +12,24 @@ TAddressPageWindow::TAddressPageWindow(TTimeSlicedForm& AForm, services::TAdrRec
     , FOsnAdr(AOsnAdr)
     , FAllLevels(AAllLevels)
 {
+}
+
+TAddressPageWindow::~TAddressPageWindow() = default;
+
+void TAddressPageWindow::OpenMainAddress(ui::TOrmelCustomCardForm* ACard, db::TDataSet& ARows, services::TAdrRec*& AOsnAdr)
+{
+    if (ACard && ACard->OsnAdrInfo)
+        AOsnAdr = static_cast<services::TAdrRec*>(ACard->OsnAdrInfo);
+    else {
+        if (!FOwnAdr)
+            FOwnAdr = std::make_unique<services::TAdrRec>();
+        AOsnAdr = FOwnAdr.get();
+    }
+    AOsnAdr->Clear();
+    if (ARows.Locate(QStringLiteral("SpAdrType_ID"), Variant(int32_t(0))))
+        TakeMainAddress(ARows);
+    ARows.First();
+    AOsnAdr->IsChanged = false;
 }
 
 bool TAddressPageWindow::Visible() const

@@ -3,8 +3,14 @@
 // main-address record kept in step with the main address row; everything else is the page's own answer.
 #include "client/datamodule/OwningWindows.h"
 
+#include <memory>
+
 namespace ormel::client::services {
 struct TAdrRec;
+}
+
+namespace ormel::ui {
+class TOrmelCustomCardForm;
 }
 
 namespace ormel::client::details {
@@ -17,6 +23,12 @@ public:
     // later). AAllLevels: the page keeps the region, district, settlement, planning element and the
     // area and settlement of a town as well.
     TAddressPageWindow(TTimeSlicedForm& AForm, services::TAdrRec* const& AOsnAdr, bool AAllLevels);
+    ~TAddressPageWindow() override;
+
+    // After the page's rows were opened: the page's pointer (the one given above) set to the card's
+    // main-address record, or one of the part's own for a card that keeps none, filled from the main address
+    // row; the rows stand on their first.
+    void OpenMainAddress(ui::TOrmelCustomCardForm* ACard, db::TDataSet& ARows, services::TAdrRec*& AOsnAdr);
 
     bool Visible() const override;
     bool IsEvent() const override;
@@ -35,6 +47,7 @@ private:
     TTimeSlicedForm& F;
     services::TAdrRec* const& FOsnAdr;
     bool FAllLevels;
+    std::unique_ptr<services::TAdrRec> FOwnAdr; // when the card keeps none
 };
 
 } // namespace ormel::client::details

@@ -99,11 +99,6 @@ T_AdrFIASFrm::T_AdrFIASFrm(QWidget* AParent)
     QObject::connect(Grid, &QAbstractItemView::doubleClicked, this, [this] { EditAdrClick(); });
 }
 
-T_AdrFIASFrm::~T_AdrFIASFrm()
-{
-    delete FOwnAdr;
-}
-
 bool T_AdrFIASFrm::EditorReadOnly(const QString&) const
 {
     return true;
@@ -111,18 +106,7 @@ bool T_AdrFIASFrm::EditorReadOnly(const QString&) const
 
 void T_AdrFIASFrm::AfterOpen()
 {
-    if (CardForm && CardForm->OsnAdrInfo)
-        OsnAdr = static_cast<services::TAdrRec*>(CardForm->OsnAdrInfo);
-    else {
-        if (!FOwnAdr)
-            FOwnAdr = new services::TAdrRec;
-        OsnAdr = FOwnAdr;
-    }
-    OsnAdr->Clear();
-    if (CDS_->Locate(QStringLiteral("SpAdrType_ID"), Variant(int32_t(0))))
-        FWindow->TakeMainAddress(*CDS_);
-    CDS_->First();
-    OsnAdr->IsChanged = false;
+    FWindow->OpenMainAddress(CardForm, *CDS_, OsnAdr);
 }
 
 void T_AdrFIASFrm::FillNewRow(bool)

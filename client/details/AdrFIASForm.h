@@ -19,7 +19,6 @@ class TAddressPageWindow;
 class T_AdrFIASFrm : public TTimeSlicedForm {
 public:
     explicit T_AdrFIASFrm(QWidget* AParent = nullptr);
-    ~T_AdrFIASFrm() override;
     static const TTimeSlicedDecl& Decl();
 
     // "Добавить адрес" and "Редактировать адрес": the editor on a new or the current row.
@@ -41,7 +40,6 @@ protected:
 
 private:
     std::unique_ptr<TAddressPageWindow> FWindow;
-    services::TAdrRec* FOwnAdr = nullptr; // when the card keeps none
 };
 
 } // namespace ormel::client::details

@@ -150,11 +150,6 @@ T_AdrFrm::T_AdrFrm(QWidget* AParent)
     };
 }
 
-T_AdrFrm::~T_AdrFrm()
-{
-    delete FOwnAdr;
-}
-
 bool T_AdrFrm::EditorReadOnly(const QString& AName) const
 {
     if (auto* e = ui::ChildOf<ui::TOrmelDataEditor>(*this, AName))
@@ -164,19 +159,7 @@ bool T_AdrFrm::EditorReadOnly(const QString& AName) const
 
 void T_AdrFrm::AfterOpen()
 {
-    // the card's main-address record; the form keeps one of its own for a card that has none
-    if (CardForm && CardForm->OsnAdrInfo)
-        OsnAdr = static_cast<services::TAdrRec*>(CardForm->OsnAdrInfo);
-    else {
-        if (!FOwnAdr)
-            FOwnAdr = new services::TAdrRec;
-        OsnAdr = FOwnAdr;
-    }
-    OsnAdr->Clear();
-    if (CDS_->Locate(QStringLiteral("SpAdrType_ID"), Variant(int32_t(0))))
-        FWindow->TakeMainAddress(*CDS_);
-    CDS_->First();
-    OsnAdr->IsChanged = false;
+    FWindow->OpenMainAddress(CardForm, *CDS_, OsnAdr);
 }
 
 void T_AdrFrm::FillNewRow(bool)

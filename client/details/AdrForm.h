@@ -28,7 +28,6 @@ bool PostIndexValid(const QString& AText);
 class T_AdrFrm : public TTimeSlicedForm {
 public:
     explicit T_AdrFrm(QWidget* AParent = nullptr);
-    ~T_AdrFrm() override;
     static const TTimeSlicedDecl& Decl();
 
     // The card's address text from the rows and the register's mask.
@@ -51,7 +50,6 @@ protected:
 
 private:
     std::unique_ptr<TAddressPageWindow> FWindow;
-    services::TAdrRec* FOwnAdr = nullptr; // when the card keeps none
 };
 
 } // namespace ormel::client::details
