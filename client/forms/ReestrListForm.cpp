@@ -446,6 +446,7 @@ void TReestrListForm::FilterBtnClick()
     services::TReestrFilterOptions options;
     options.View = View;
     options.WithWindow = true; // the register's filter window, where its kind has one
+    options.SubjFilterKind = SubjFilterKind;
     QString text;
     if (services::ApplyReestrMenuFilter(&ReestrMenuItem, CDS, text, options)) {
         FilterSTR = text;

@@ -106,6 +106,7 @@ public:
     // State.
     services::TReestrMenuItem ReestrMenuItem;
     QString FilterSTR;
+    int SubjFilterKind = 1; // the filter window asked for (2: the subjects' short search)
     int InitID = 0;
     int MainID = 0;
     db::TDataSet* CDS = nullptr;

@@ -358,8 +358,9 @@ void T_ObjDoljaFrm::actObjExecute()
             ok = services::ShowLandSpis(
                 services::GetReestrItemByWorkName(QStringLiteral("sLandTable")), current, choose, QString(), QString());
         else
+            // a card choosing its owner searches by the short subject window
             ok = services::ShowUrFizSpis(
-                services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), current, choose, QString(), QString());
+                services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), current, choose, QString(), QString(), 2);
     } catch (const std::exception&) {
         ok = false;
     }

@@ -70,6 +70,7 @@ bool TUrFizSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem*
     const QString& NewFilterStr, const QString& WhereSQL, bool AForChoose, int AInitID)
 {
     FilterKind = AFilterKind;
+    SubjFilterKind = AFilterKind;
     forms::TReestrListInit init;
     init.CDS = MainCDS;
     init.Item = RM;

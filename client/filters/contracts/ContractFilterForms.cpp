@@ -33,12 +33,14 @@ QString U(const char* AText)
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// The rows every contract window has, over its own table's columns.
+// The rows of the contract row every contract window has, over its own table's columns.
 std::vector<TCriterionDecl> MainRows(bool ALand)
 {
     std::vector<TCriterionDecl> r = {{"KodZEdit/KodEdit", "Код", TOps::Codes, K::Codes, "$M.ID", "Код"},
         {"StateZEdit/StateEdit", "Состояние", TOps::Refs, K::CheckList, "$M.SpState_ID", "Состояние", "", "SpStateDogMemDS"},
         {"BaseZEdit/BaseDBEdit", "База", TOps::Refs, K::CheckList, "$M.SpBase_ID", "База", "", "SpBaseCDS"},
+        {"KuratorZEdit/KuratorDBEdit", "Куратор", TOps::Refs, K::CheckList, "$M.AdmUserS_ID", "Куратор", "", "AdmUsersCDS"},
+        {"ArKBKZEdit/ArKBKDBEdit", "КБК", TOps::Refs, K::CheckList, "$M.SpKBK_ID", "КБК", "", "SpKBKCDS"},
         {"ArDogTypeZEdit/ArDogTypeDBEdit", "Вид договора", TOps::Refs, K::CheckList,
             ALand ? "$M.SpLArDogType_ID" : "$M.SpArDogType_ID", "ВИД договора", "", ALand ? "SpLArDogTypeCDS" : "SpArDogTypeCDS"},
         {"ArTypeZEdit/ArTypeDBEdit", "Тип договора", TOps::Refs, K::CheckList, ALand ? "$M.SpLArType_ID" : "$M.SpArType_ID",
@@ -48,8 +50,10 @@ std::vector<TCriterionDecl> MainRows(bool ALand)
         {"DogNumZEdit/DogNumEdit", "Номер", TOps::Text, K::Line, "$M.DogNum", "Номер"},
         {"DogDatZEdit/DogDatEdit", "Дата", TOps::Numbers, K::Date, "$M.DogDat", "Дата"},
         {"DogDatZEdit1/DogDatEdit1", "Дата", TOps::Numbers, K::Date, "$M.DogDat", "Дата"},
+        {"SrokZEdit/", "Срок", TOps::Term, K::OperatorOnly, "", "Срок"},
         {"UstRegNumZEdit/UstRegNumEdit", "Гос. рег. номер", TOps::TextEq, K::Line, "$M.UstRegNum", "Номер Гос.регистрации"},
         {"UstRegDatZEdit/UstRegDatEdit", "Гос. рег. дата", TOps::Numbers, K::Date, "$M.UstRegDat", "Дата Гос.регистрации"},
+        {"UstRegDatZEdit1/UstRegDatEdit1", "Гос. рег. дата", TOps::Numbers, K::Date, "$M.UstRegDat", "Дата Гос.регистрации"},
         {"BegdatZEdit/BegDatEdit", "Начало", TOps::Numbers, K::Date, "$M.BegDat", "Дата начала", "", nullptr, 0, "19000101"},
         {"PlanEndDatZEdit/PlanEndDatEdit", "План. окончание", TOps::Numbers, K::Date, "$M.PlanEndDat", "Дата планир. окончания"},
         {"EndDatZEdit/EndDatEdit", "Расторжение", TOps::Numbers, K::Date, "$M.EndDat", "Дата фактич. окончания", "", nullptr, 0,
@@ -58,116 +62,339 @@ std::vector<TCriterionDecl> MainRows(bool ALand)
         {"PlanEndDatZEdit1/PlanEndDatEdit1", "План. окончание", TOps::Numbers, K::Date, "$M.PlanEndDat",
             "Дата планир. окончания"},
         {"EndDatZEdit1/EndDatEdit1", "Расторжение", TOps::Numbers, K::Date, "$M.EndDat", "Дата фактич. окончания"},
+        {"FactEndDatZEdit/FactEndDatEdit", "Освобождение", TOps::Numbers, K::Date, "$M.FactEndDat", "Дата освобождения"},
+        {"DeliverydatZEdit/DeliveryDatEdit", "Подписан", TOps::Numbers, K::Date, "$M.DeliveryDat", "Дата выдачи"},
+        {"DeliveryDatZEdit1/DeliveryDatEdit1", "Подписан", TOps::Numbers, K::Date, "$M.DeliveryDat", "Дата выдачи"},
+        {"InvProjNameZEdit/InvProjNameEdit", "Наим. инвест. пр.", TOps::Text, K::Line, "$M.InvestProjName", "Наим. инвест. пр."},
         {"OsobZEdit/OsobEdit", "Особ. усл.", TOps::Text, K::Line, "$M.Osob", "Особые условия"},
         {"EndReasonZEdit/EndReasonEdit", "Прим. пр. растор.", TOps::Text, K::Line, "$M.EndReason",
             "Примечание причины расторжения"},
         {"DescriptZEdit/DescriptEdit", "Целевое исп.", TOps::Text, K::Line, "$M.Descript", "Целевое использование"},
         {"PrimZEdit/PrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"},
         {"CreateDatZEdit/CreateDatEdit", "Дата создания", TOps::Numbers, K::Date, "$M.CreateDat", "Дата создания"}};
-    if (!ALand) {
-        r.push_back({"ArFormZEdit/ArFormDBEdit", "Форма", TOps::Refs, K::CheckList, "$M.SpArForm_ID", "Форма пользования", "",
-            "SpArFormCDS"});
-        r.push_back(
-            {"NaprZEdit/NaprDBEdit", "Направление", TOps::Refs, K::CheckList, "$M.SpNapr_ID", "Направление", "", "SpNaprCDS"});
-        r.push_back({"NaznZEdit/NaznDBEdit", "Назначение", TOps::Refs, K::CheckList, "$M.SpNazn_ID", "Заявленное назначение", "",
-            "SpNaznCDS"});
+    if (ALand) {
+        const std::vector<TCriterionDecl> land
+            = {{"RegNumZEdit/RegNumEdit", "Номер регистрации", TOps::TextEq, K::Line, "$M.DogRegNum", "Номер регистрации"},
+                {"RegDatZEdit/RegDatEdit", "Дата регистрации", TOps::Numbers, K::Date, "$M.DogRegDat", "Дата регистрации"},
+                {"RegDatZEdit1/RegDatEdit1", "Дата регистрации", TOps::Numbers, K::Date, "$M.DogRegDat", "Дата регистрации"},
+                {"YearsZEdit/YearsEdit", "Кол-во лет", TOps::Numbers, K::Number, "$M.Years", "Кол-во лет"},
+                {"NachPerBegDatZEdit/NachPerBegDatEdit", "Начало нач. периода", TOps::Numbers, K::Date, "$M.NachPerBegDat",
+                    "Дата начала нач.периода"},
+                {"LimitationZEdit/LimitationEdit", "Ограничения", TOps::Text, K::Line, "$M.Limitation", "Ограничения"},
+                {"PredArendaIDZEdit/PredArendaIDEdit", "Пред. договор", TOps::Numbers, K::Number, "$M.PredArenda_ID",
+                    "Пред.договор"}};
+        r.insert(r.end(), land.begin(), land.end());
+    } else {
+        const std::vector<TCriterionDecl> property = {{"ArFormZEdit/ArFormDBEdit", "Форма", TOps::Refs, K::CheckList,
+                                                          "$M.SpArForm_ID", "Форма пользования", "", "SpArFormCDS"},
+            {"NaprZEdit/NaprDBEdit", "Направление", TOps::Refs, K::CheckList, "$M.SpNapr_ID", "Направление", "", "SpNaprCDS"},
+            {"NaznZEdit/NaznDBEdit", "Назначение", TOps::Refs, K::CheckList, "$M.SpNazn_ID", "Заявленное назначение", "",
+                "SpNaznCDS"},
+            {"StrahDatZEdit/StrahDatEdit", "Страховка", TOps::Numbers, K::Date, "$M.StrahDat", "Страховка"},
+            {"TehDatZEdit/TehDatEdit", "Тех. паспорт", TOps::Numbers, K::Date, "$M.TehDat", "Тех.паспорт"},
+            {"FactEndDatZEdit1/FactEndDatEdit1", "Освобождение", TOps::Numbers, K::Date, "$M.FactEndDat", "Дата освобождения"}};
+        r.insert(r.end(), property.begin(), property.end());
     }
     return r;
 }
 
 // The tax-potential variant of the general tab.
-std::vector<TCriterionDecl> TaxPotentialRows()
+std::vector<TCriterionDecl> TaxPotentialRows(bool ALand)
 {
     return {{"NPKodZEdit/NPKodEdit", "Код", TOps::Numbers, K::Number, "$M.ID", "Код"},
         {"npStateZEdit/npStateEdit", "Состояние", TOps::Refs, K::CheckList, "$M.SpState_ID", "Состояние", "",
             "SpStateNalogMemDS"},
+        {"NPArTypeZEdit/NPArTypeDBEdit", "Тип", TOps::Refs, K::CheckList, ALand ? "$M.SpLArType_ID" : "$M.SpArType_ID", "Тип", "",
+            ALand ? "SpLArTypeCDS" : "SpArTypeCDS"},
+        {ALand ? "NPArDogTypeZEdit/NPArDogTypeDBEdit" : "NPArDogTypeZEdit/NPArDogTypeEdit", "Вид договора", TOps::Refs,
+            K::CheckList, ALand ? "$M.SpLArDogType_ID" : "$M.SpArDogType_ID", "ВИД договора", "",
+            ALand ? "SpLArDogTypeCDS" : "SpArDogTypeCDS"},
+        {"NPArhReasonZEdit/NPArhReasonEdit", "Причина окончания", TOps::Refs, K::CheckList, "$M.SpArhReason_ID",
+            "Причина окончания", "", "SpArhReasonCDS"},
         {"npDogNumZEdit/npDogNumEdit", "Условный номер", TOps::TextEq, K::Line, "$M.DogNum", "Условный номер"},
         {"npDogDatZEdit/npDogDatEdit", "Дата условного номера", TOps::Numbers, K::Date, "$M.DogDat", "Дата условного номера"},
+        {"npDogDatZEdit2/npDogDatEdit2", "Дата условного номера", TOps::Numbers, K::Date, "$M.DogDat", "Дата условного номера"},
+        {"NPUstRegNumZEdit/NPUstRegNumEdit", "Гос. рег. номер", TOps::TextEq, K::Line, "$M.UstRegNum", "Номер Гос.регистрации"},
+        {"NPUstRegDatZEdit/NPUstRegDatEdit", "Гос. рег. дата", TOps::Numbers, K::Date, "$M.UstRegDat", "Дата Гос.регистрации"},
+        {"NPUstRegDatZEdit2/NPUstRegDatEdit2", "Гос. рег. дата", TOps::Numbers, K::Date, "$M.UstRegDat", "Дата Гос.регистрации"},
+        {"NPBegDatZEdit/NPBegDatEdit", "Начало", TOps::Numbers, K::Date, "$M.BegDat", "Начало", "", nullptr, 0, "19000101"},
+        {"NPBegDatZEdit2/NPBegDatEdit2", "Начало", TOps::Numbers, K::Date, "$M.BegDat", "Начало", "", nullptr, 0, "19000101"},
+        {"NPEndDatZEdit/NPEndDatEdit", "Окончание", TOps::Numbers, K::Date, "$M.EndDat", "Окончание", "", nullptr, 0, "20790101"},
+        {"NPEndDatZEdit2/NPEndDatEdit2", "Окончание", TOps::Numbers, K::Date, "$M.EndDat", "Окончание", "", nullptr, 0,
+            "20790101"},
+        {"npEndReasonZEdit/npEndReasonEdit", "Причина окончания", TOps::Text, K::Line, "$M.EndReason", "Причина окончания"},
         {"NPSpVidSobZEdit/NPSpVidSobEdit", "Вид собственности", TOps::Refs, K::CheckList, "$M.SpVidSob_ID", "Вид собственности",
             "", "SpVidSobCDS"},
         {"NPSpHozVedZEdit/NPSpHozVedEdit", "Вид права", TOps::Refs, K::CheckList, "$M.SpHozVed_ID", "Вид права", "",
             "SpHozVedCDS"},
-        {"NPPrimZEdit/NPPrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"}};
+        {"NPDescriptZEdit/NPDescriptEdit", "Целевое исп.", TOps::Text, K::Line, "$M.Descript", "Целевое использование"},
+        {"NPPrimZEdit/NPPrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"},
+        {"NPCreateDatZEdit/NPCreateDatEdit", "Дата создания", TOps::Numbers, K::Date, "$M.CreateDat", "Дата создания"}};
 }
 
 std::vector<TCriterionDecl> SubjectRows()
 {
-    return {
+    return {{"/SubjTypeDbEdit", "Тип субъекта", TOps::Fixed, K::CheckList, "ArSubj.SpSubjType_ID", "Тип субъекта", "arsubj",
+                "SpSubjTypeCDS"},
         {"ArSubjKodZEdit/ArSubjKodEdit", "Код субъекта", TOps::Numbers, K::Number, "ArSubj.Subj_ID", "Код субъекта", "arsubj"},
         {"ArSubjZEdit/ArSubjEdit", "Субъект", TOps::TextA, K::Line, "IsNull(M.FullName,'')+'#'+IsNull(M.Name,'')", "Субъект",
             "subjcard"},
-        {"ArSubjINNZEdit/ArSubjINNEdit", "ИНН субъекта", TOps::Text, K::Line, "M.INN", "ИНН субъекта", "subjcard"},
+        {"ArINNZEdit/ArINNEdit", "ИНН субъекта", TOps::Text, K::Line, "M.INN", "ИНН субъекта", "subjcard"},
         {"/ArSubjOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "arsubj"}};
 }
 
-std::vector<TCriterionDecl> KoefRows(const char* AKoef)
+// The objects tab's rows of both windows (the land window adds its plots' own).
+std::vector<TCriterionDecl> ObjectRows(bool ALand)
 {
-    const bool land = QString::fromLatin1(AKoef) == QLatin1String("LKoef");
-    return {{"/PenjaKoefNameDbEdit", "Ставка пени", TOps::Fixed, K::CheckList, land ? "LKoef.SpKoef_ID" : "Koef.SpKoef_ID",
-                "Ставка пени", "penja", "SpKoefCDS"},
-        {"PenjaKoefZEdit/PenjaKoefEdit", "Значение ставки пени", TOps::NumbersA, K::Number, land ? "LKoef.Val" : "Koef.Val",
-            "Ставка пени", "penja", nullptr, 6},
-        {"/PenjaKoefOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "penja"},
-        {"/UVKoefNameDbEdit", "Ставка %УВ", TOps::Fixed, K::CheckList, land ? "LKoef.SpKoef_ID" : "Koef.SpKoef_ID", "Ставка %УВ",
-            "uv", "SpKoefCDS"},
-        {"UVKoefZEdit/UVKoefEdit", "Значение ставки %УВ", TOps::NumbersA, K::Number, land ? "LKoef.Val" : "Koef.Val",
-            "Ставка %УВ", "uv", nullptr, 6},
-        {"/UVKoefOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "uv"}};
+    std::vector<TCriterionDecl> r = {{"ArObjZEdit/ArObjEdit", ALand ? "Код участка" : "Код объекта", TOps::NumbersA, K::Number,
+                                         "ArObj.Obj_ID", "Объект", "arobj"},
+        {"ArObjBegDatZEdit/ArObjBegDatEdit", "Дата начала", TOps::Numbers, K::Date, "ArObj.BegDat", "Дата начала", "arobj",
+            nullptr, 0, "19000101"},
+        {"ArObjEndDatZEdit/ArObjEndDatEdit", "Дата окончания", TOps::Numbers, K::Date, "ArObj.EndDat", "Дата окончания", "arobj",
+            nullptr, 0, "20790101"},
+        // the formula is the window's rule: "Отсутствует" tests the contract's objects as a whole
+        {"ArObjFormulaZEdit/ArObjFormulaEdit", "Формула", TOps::RefsA, K::CheckList, "",
+            ALand ? "Текст формулы(по расчету АП)" : "Формула", "arobj", "FormulaCDS"},
+        {"/ArObjFormulaOnDatEdit", "Формула на дату", TOps::Fixed, K::OnDate, "", "", "arobj"}};
+    if (ALand) {
+        const std::vector<TCriterionDecl> land = {
+            {"KNumZEdit/KNumEdit", "Кад.номер", TOps::Text, K::Line, "Land.KNum", "Кад.номер", "arobj"},
+            {"FullKNumZEdit/FullKNumEdit", "Полный Кад.номер", TOps::Text, K::Line, "Land.NormalKNum", "Полный Кад.номер",
+                "arobj", nullptr, 0, "", {}, true},
+            {"KvartalZEdit/KvartalDBEdit", "Кад.квартал", TOps::Refs, K::CheckList, "Land.SpKvartal_ID", "Кад.квартал", "arobj",
+                "SpKvartalCDS"},
+            {"ObjSZEdit/ObjSEdit", "Площадь", TOps::Numbers, K::Number, "LKoef.Val", "Общ.площадь", "arobj", nullptr, 2},
+            {"ArSZEdit/ArSEdit", "Ар. площадь", TOps::Numbers, K::Number,
+                "LKoef.Val*IsNull(ArObj_Dolja.Dolja_Up,0)/IsNull(ArObj_Dolja.Dolja_Down,1)", "Ар.площадь", "arobj", nullptr, 2},
+            {"DoljaUpZEdit/DoljaUpEdit", "Доля числитель", TOps::Numbers, K::Number, "ArObj_Dolja.Dolja_Up", "Доля числитель",
+                "arobj"},
+            {"DoljaDownZEdit/DoljaDownEdit", "Доля знаменатель", TOps::Numbers, K::Number, "ArObj_Dolja.Dolja_Down",
+                "Доля знаменатель", "arobj"},
+            {"DoljaZEdit/DoljaEdit", "Доля", TOps::Numbers, K::Number,
+                "IsNull(ArObj_Dolja.Dolja_Up,0)/IsNull(ArObj_Dolja.Dolja_Down,1)", "Доля", "arobj", nullptr, 6},
+            {"/ObjSOnDatEdit", "Площадь на дату", TOps::Fixed, K::OnDate, "", "", "arobj"},
+            {"/ObjOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "arobj"}};
+        r.insert(r.end(), land.begin(), land.end());
+    } else {
+        r.push_back({"ObjLocationZEdit/ObjLocationEdit", "Расположение", TOps::Text, K::Line, "M.Location",
+            "Расположение/Литеры/Номера на плане", "premises"});
+        r.push_back({"/ArObjOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "arobj"});
+    }
+    return r;
 }
 
-std::vector<TCriterionDecl> OtherRows()
+std::vector<TCriterionDecl> KoefRows(bool ALand)
 {
-    return {{"PredArenda", "Предыдущий договор", TOps::Presence, K::OperatorOnly, "", ""},
-        {"PredArDogTypeZEdit/PredArDogTYpeDBEdit", "Вид пред. договора", TOps::Refs, K::CheckList, "SpArDogType_ID",
-            "ВИД договора", "pred", "SpArDogTypeCDS"},
+    const char* koef = ALand ? "LKoef.SpKoef_ID" : "Koef.SpKoef_ID";
+    const char* val = ALand ? "LKoef.Val" : "Koef.Val";
+    std::vector<TCriterionDecl> r = {
+        {"/PenjaKoefNameDbEdit", "Ставка пени", TOps::Fixed, K::CheckList, koef, "Наим.ставки", "penja", "SpKoefCDS"},
+        {"PenjaKoefZEdit/PenjaKoefEdit", "Значение ставки пени", TOps::NumbersA, K::Number, val, "Величина ставки", "penja",
+            nullptr, 8},
+        {"/PenjaKoefOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "penja"},
+        {"/UVKoefNameDbEdit", "Ставка %УВ", TOps::Fixed, K::CheckList, koef, "Наим.ставки", "uv", "SpKoefCDS"},
+        {"UVKoefZEdit/UVKoefEdit", "Значение ставки %УВ", TOps::NumbersA, K::Number, val, "Величина ставки", "uv", nullptr, 8},
+        {"/UVKoefOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "uv"},
+        {"UNPThremeZEdit/UNPThremeDBEdit", "Схема начисления", TOps::Refs, K::CheckList, "SpUNPThreme_ID", "Схема начисления",
+            "unpthreme", "SpUNPThremeCDS"},
+        {"/UNPThremeOnDatEdit", "Схема на дату", TOps::Fixed, K::OnDate, "", "", "unpthreme"}};
+    if (!ALand) {
+        const std::vector<TCriterionDecl> own = {{"/ArKoefNameDbEdit", "Коэффициент", TOps::Fixed, K::CheckList, "Koef.SpKoef_ID",
+                                                     "Наим.коэф-та", "arkoef", "SpKoefCDS"},
+            {"ArKoefZEdit/ArKoefEdit", "Значение коэффициента", TOps::NumbersA, K::Number, "Koef.Val", "Коэффициент", "arkoef",
+                nullptr, 6},
+            {"/ArKoefOnDatEdit", "Коэффициент на дату", TOps::Fixed, K::OnDate, "", "", "arkoef"},
+            {"ArCreditSumZEdit/ArCreditSumEdit", "Сумма зачета", TOps::NumbersA, K::Number, "ArCreditSum.Summa", "Сумма зачета",
+                "credit", nullptr, 2},
+            {"ArCreditPrimZEdit/ArCreditPrimEdit", "Примечание зачета", TOps::Text, K::Line, "ArCreditSum.Prim", "Примечание",
+                "credit"},
+            {"ArCreditPercentValZEdit/ArCreditPercentValEdit", "Величина процента", TOps::Numbers, K::Number,
+                "ArCreditPeriod.PercentVal", "Величина процента", "credit", nullptr, 4},
+            {"/ArCreditOnPeriodEdit", "Зачет на дату", TOps::Fixed, K::OnDate, "", "", "credit"}};
+        r.insert(r.end(), own.begin(), own.end());
+    }
+    return r;
+}
+
+// The planned rent and the settings of accrual.
+std::vector<TCriterionDecl> SumRows(bool ALand)
+{
+    std::vector<TCriterionDecl> r;
+    if (ALand)
+        r = {{"DocArSumZEdit/DocArSumEdit", "Всего (по док-ту)", TOps::Numbers, K::Number, "$M.ArSum",
+                 "Ар.плата всего(по док-ту)", "", nullptr, 2},
+            {"DocArLgotSumZEdit/DocArLgotSumEdit", "Фактически (по док-ту)", TOps::Numbers, K::Number, "$M.ArLgotSum",
+                "Ар.плата фактически(по док-ту)", "", nullptr, 2},
+            {"DocArDatSumZEdit/DocArDatSumEdit", "Дата расчета (по док-ту)", TOps::Numbers, K::Date, "$M.ArDatSum",
+                "дата расчета ар.платы(по док-ту)"},
+            {"DocArTextSumZEdit/DocArTextSumEdit", "Текст формулы (по док-ту)", TOps::Text, K::Line, "$M.ArTextSum",
+                "Текст формулы(по док-ту)"},
+            {"DocArSTextSumZEdit/DocArSTextSumEdit", "Краткий текст (по док-ту)", TOps::Text, K::Line, "$M.ArSTextSum",
+                "Краткий текст формулы(по док-ту)"},
+            {"FullBegSumZEdit/FullBegSumEdit", "Плата за начальный период", TOps::Numbers, K::Number, "$M.FullBegSum",
+                "Общая сумма за начальное использование", "", nullptr, 2},
+            {"LBegMomentZEdit/LBegMomentDBEdit", "C момента...", TOps::Refs, K::CheckList, "$M.SpLBegMoment_ID", "Нач.момент", "",
+                "SpLBegMomentCDS"}};
+    else
+        r = {{"NachBegDatZEdit/NachBegdatEdit", "Дата начала начислений", TOps::Numbers, K::Date, "M.NachBegDat",
+                 "Дата начала начислений"},
+            {"FirstDayPenjaZEdit/FirstDayPenjaEdit", "Первый день расчета пени", TOps::Numbers, K::Number, "M.FirstDayPenja",
+                "Первый день начала расчета пени"},
+            {"FullBegSumZEdit/FullBegSumEdit", "Плата за начальный период", TOps::Numbers, K::Number, "$M.FullBegSum",
+                "Общая сумма за начальное использование", "", nullptr, 2},
+            {"BegMomentZEdit/BegMomentDBEdit", "C момента...", TOps::Refs, K::CheckList, "$M.SpBegMoment_ID", "Нач.момент", "",
+                "SpBegMomentCDS"}};
+    const std::vector<TCriterionDecl> planned = {
+        {"ArSumZEdit/ArSumEdit", "Всего", TOps::Numbers, K::Number, "ArSum", "Ар.плата всего(к оплате)", "arsum", nullptr, 2},
+        {"ArLgotSumZEdit/ArLgotSumEdit", "Фактически", TOps::Numbers, K::Number, "ArLgotSum", "Ар.плата фактически(к оплате)",
+            "arsum", nullptr, 2},
+        {"ArSumIsManualEdit/", "Ручной ввод", TOps::Filled, K::OperatorOnly, "Case IsManual When 'Y' Then 'Y' Else Null End",
+            "Ручной ввод", "arsum"},
+        {"ArDatSumZEdit/ArDatSumEdit", "Дата расчета", TOps::Numbers, K::Date, "ArDatSum", "Дата расчета ар.платы(к оплате)",
+            "arsum"},
+        {"ArTextSumZEdit/ArTextSumEdit", "Текст формулы", TOps::Text, K::Line, "ArTextSum", "Текст формулы(к оплате)", "arsum"},
+        {"ArSTextSumZEdit/ArSTextSumEdit", "Краткий текст", TOps::Text, K::Line, "ArSTextSum", "Краткий текст формулы(к оплате)",
+            "arsum"},
+        {"ArSumBegDatZEdit1/ArSumBegDatEdit1", "Дата начала", TOps::Numbers, K::Date, "BegDat", "Дата начала", "arsum", nullptr,
+            0, "19000101"},
+        {"ArSumBegDatZEdit2/ArSumBegDatEdit2", "Дата начала", TOps::Numbers, K::Date, "BegDat", "Дата начала", "arsum", nullptr,
+            0, "19000101"},
+        {"ArSumEndDatZEdit1/ArSumEndDatEdit1", "Дата окончания", TOps::Numbers, K::Date, "EndDat", "Дата окончания", "arsum",
+            nullptr, 0, "20790101"},
+        {"ArSumEndDatZEdit2/ArSumEndDatEdit2", "Дата окончания", TOps::Numbers, K::Date, "EndDat", "Дата окончания", "arsum",
+            nullptr, 0, "20790101"},
+        {"ArSumOnDatZEdit/ArSumOnDatEdit", "Сумма на дату", TOps::Presence, K::OnDate, "", "", "arsum"}};
+    r.insert(r.end(), planned.begin(), planned.end());
+    return r;
+}
+
+// The receipts' own criteria (over the receipts journal's row) and the recipients of the rent.
+std::vector<TCriterionDecl> ReceiptRows()
+{
+    return {{"PPJournalINNZEdit/PPJournalINNEdit", "ИНН плательщика", TOps::Text, K::Line, "M.INN", "ИНН плательщика", "receipt"},
+        {"PPJournalNameZEdit/PPJournalNameEdit", "Наименование плательщика", TOps::Text, K::Line, "M.Name",
+            "Наименование плательщика", "receipt"},
+        {"PPJournalNaznZEdit/PPJournalNaznEdit", "Назначение платежа", TOps::Text, K::Line, "M.PlatNazn", "Назначение платежа",
+            "receipt"},
+        {"/PoluchTypeDBEdit", "Тип получателя", TOps::Fixed, K::CheckList, "SpPoluchType_ID", "Тип получателя", "poluch",
+            "SpPoluchTypeCDS"},
+        {"PoluchZEdit/PoluchEdit", "Получатель", TOps::TextA, K::Line, "UrFiz.Name", "Получатель", "poluch"},
+        {"PoluchDoljaZEdit/PoluchDoljaEdit", "Доля", TOps::Numbers, K::Number, "ArPoluch.Dolja", "Доля получателя", "poluch",
+            nullptr, 8},
+        {"ArPoluchBegDatZEdit/ArPoluchBegDatEdit", "Дата начала", TOps::Numbers, K::Date, "ArPoluch.BegDat", "Дата начала",
+            "poluch", nullptr, 0, "19000101"},
+        {"ArPoluchBegDat2ZEdit/ArPoluchBegDat2Edit", "Дата начала", TOps::Numbers, K::Date, "ArPoluch.BegDat", "Дата начала",
+            "poluch", nullptr, 0, "19000101"},
+        {"ArPoluchEndDatZEdit/ArPoluchEndDatEdit", "Дата окончания", TOps::Numbers, K::Date, "ArPoluch.EndDat", "Дата окончания",
+            "poluch", nullptr, 0, "20790101"},
+        {"ArPoluchEndDat2ZEdit/ArPoluchEndDat2Edit", "Дата окончания", TOps::Numbers, K::Date, "ArPoluch.EndDat",
+            "Дата окончания", "poluch", nullptr, 0, "20790101"}};
+}
+
+std::vector<TCriterionDecl> OtherRows(bool ALand)
+{
+    std::vector<TCriterionDecl> r = {{"PredArenda", "Предыдущий договор", TOps::Presence, K::OperatorOnly, "", ""},
+        {"PredArDogTypeZEdit/PredArDogTYpeDBEdit", "Вид пред. договора", TOps::Refs, K::CheckList,
+            ALand ? "SpLArDogType_ID" : "SpArDogType_ID", "ВИД договора", "pred", ALand ? "SpLArDogTypeCDS" : "SpArDogTypeCDS"},
         {"NextArenda", "Следующий договор", TOps::Presence, K::OperatorOnly, "", ""},
-        {"NextArDogTypeZEdit/NextArDogTypeDBEdit", "Вид след. договора", TOps::Refs, K::CheckList, "SpArDogType_ID",
-            "ВИД договора", "next", "SpArDogTypeCDS"},
+        {"NextArDogTypeZEdit/NextArDogTypeDBEdit", "Вид след. договора", TOps::Refs, K::CheckList,
+            ALand ? "SpLArDogType_ID" : "SpArDogType_ID", "ВИД договора", "next", ALand ? "SpLArDogTypeCDS" : "SpArDogTypeCDS"},
         {"CheckNameZEdit/", "Признаки", TOps::Presence, K::OperatorOnly, "", ""},
-        {"/CheckNameDBEdit", "Признак", TOps::Fixed, K::CheckList, "SpCheckName_ID", "Признак", "checks", "SpCheckNameCDS"},
+        {"/CheckNameDBEdit", "Признак", TOps::Fixed, K::CheckList, "SpCheckName_ID", "Наименование признака", "checks",
+            "SpCheckNameCDS"},
+        {"CheckPrimZEdit/CheckPrimDBEdit", "Примечание признака", TOps::Text, K::Line, "Prim", "Примечание признака", "checks"},
         {"FileZedit/", "Файлы", TOps::Presence, K::OperatorOnly, "", ""},
         {"FileNameZEdit/FileNameEdit", "Имя файла", TOps::Text, K::Line, "Name", "Имя файла", "files"},
         {"FilePrimZEdit/FilePrimEdit", "Примечание к файлу", TOps::Text, K::Line, "Prim", "Примечание к файлу", "files"},
-        {"IsCardLockEdit/", "Блокировки карточки", TOps::Presence, K::OperatorOnly, "", ""},
+        {"/DogKoefNameEdit", "Коэффициент", TOps::Fixed, K::CheckList, "SpKoef_ID", "Наим.коэф-та", "dogkoef", "SpKoefCDS"},
+        {"DogKoefZEdit/DogKoefEdit", "Значение коэффициента", TOps::NumbersA, K::Number, "Val", "Коэффициент", "dogkoef", nullptr,
+            6},
+        {"/DogKoefOnDatEdit", "Коэффициент на дату", TOps::Fixed, K::OnDate, "", "", "dogkoef"},
+        {"IsClosedEdit/", "Договор \"закрыт\"", TOps::YesNo, K::OperatorOnly, "", ""},
+        {"IsMultiplicityObjZEdit/", "Множественность объектов", TOps::YesNo, K::OperatorOnly, "", ""},
+        {"/IsMultiplicityObjDateEdit", "Множественность на дату", TOps::Fixed, K::OnDate, "", ""},
+        {"IsExistsDopSogl/", "Имеются доп.соглашения", TOps::YesNo, K::OperatorOnly, "", ""},
+        {"NeedUNachPlatCB/", "Требует администрирование поступлений", TOps::YesNo, K::OperatorOnly, "", ""},
+        {"DoneUnachPlatCB/", "Администрирование поступлений проведено", TOps::YesNo, K::OperatorOnly, "", ""}};
+    if (ALand) {
+        r.push_back({"AutoProlongEdit/", "Автопролонгация", TOps::YesNo, K::OperatorOnly, "", ""});
+        r.push_back({"IsMultiplicitySubj/", "Множественность субъектов", TOps::YesNo, K::OperatorOnly, "", ""});
+    }
+    return r;
+}
+
+// Card locks and mass operations.
+std::vector<TCriterionDecl> Other3Rows()
+{
+    return {{"IsCardLockEdit/", "Блокировки карточки", TOps::Presence, K::OperatorOnly, "", ""},
         {"SpCardLockReasonZEdit/SpCardLockReasonEdit", "Причина блокировки", TOps::Refs, K::CheckList, "SpCardLockReason_ID",
             "Причина", "cardlock", "SpCardLockReasonCDS"},
         {"CardLockBegDatZEdit/CardLockBegDatEdit", "Блокировка с", TOps::Numbers, K::Date, "BegDat", "Дата начала", "cardlock",
             nullptr, 0, "19000101"},
+        {"CardLockEndDatZEdit/CardLockEndDatEdit", "Блокировка по", TOps::Numbers, K::Date, "EndDat", "Дата окончания",
+            "cardlock", nullptr, 0, "20790101"},
         {"CardLockPrimZEdit/CardLockPrimEdit", "Примечание блокировки", TOps::Text, K::Line, "Prim", "Примечание", "cardlock"},
         {"/IsCardLockOnDatEdit", "Блокировка на дату", TOps::Fixed, K::OnDate, "", "", "cardlock"},
-        {"NeedUNachPlatCB/", "Требует администрирование поступлений", TOps::YesNo, K::OperatorOnly, "", ""},
-        {"DoneUnachPlatCB/", "Администрирование поступлений проведено", TOps::YesNo, K::OperatorOnly, "", ""}};
+        // "Отсутствует" is not offered: the runs' Exists takes no presence operator
+        {"MassOperNameZEdit/MassOperNameEdit", "Массовая операция", TOps::Refs, K::CheckList, "mo.SpMassOper_ID",
+            "Массовая операция", "massoper", "SpMassOperCDS"},
+        {"MassOperDatZEdit/MassOperDatEdit", "Дата операции", TOps::Numbers, K::Date, "mo.Dat", "Дата массовой операции",
+            "massoper"},
+        {"MassOperDat2ZEdit/MassOperDat2Edit", "Дата операции", TOps::Numbers, K::Date, "mo.Dat", "Дата массовой операции",
+            "massoper"},
+        {"MassOperResultZEdit/MassOperResultEdit", "Результат", TOps::Refs, K::CheckList, "mop.SpOperStatus_ID",
+            "Результат массовой операции", "massoper", "SpOperStatusCDS"},
+        {"MassOperPrimZEdit/MassOperPrimEdit", "Примечание операции", TOps::Text, K::Line, "mop.Prim",
+            "Примечание массовой операции", "massoper"}};
+}
+
+std::vector<TTabDecl> ContractTabs(bool ALand)
+{
+    return {{"MainTab", "Общие", MainRows(ALand)}, {"NPMainTab", "Общие", TaxPotentialRows(ALand)},
+        {"ObjTab", "Объекты", ObjectRows(ALand)}, {"TabSheet2", "Субъекты", SubjectRows()},
+        {"KoefTab", "Коэффициенты", KoefRows(ALand)}, {"ArSumTab", "Плата", SumRows(ALand)},
+        {"PPJournalTab", "Поступления", ReceiptRows()},
+        {"IskTab", "Иски", {{"Isk", "Претензионная работа по договору", TOps::Presence, K::OperatorOnly, "", ""}}},
+        {"OtherTab", "Другое", OtherRows(ALand)}, {"Other3Tab", "Блокировки", Other3Rows()}};
+}
+
+// The linked tables both windows test the same way (the objects' Exists is each window's own).
+std::vector<TExistsDecl> ContractSubqueries(bool ALand)
+{
+    const char* koef = ALand ? "LKoef With (NoLock) Left Join SpKoef On LKoef.SpKoef_ID=SpKoef.ID"
+                             : "Koef With (NoLock) Left Outer Join SpKoef On Koef.SpKoef_ID=SpKoef.ID";
+    const char* koefAlias = ALand ? "LKoef" : "Koef";
+    std::vector<TExistsDecl> q = {{"massoper", "MassOperProtocol mop inner join MassOper mo on mop.MassOper_ID = mo.ID",
+                                      "mop.Key_ID", "$M.ID", "Массовые операции", nullptr, nullptr, "mop"},
+        {"isk", "Isk", "Arenda_ID", "$M.ID", "Претензионная работа по договору ", "Isk"},
+        {"dogkoef", "AllKoefView", "Key_ID", "$M.Main_ID", "Коэффициент", "DogKoef", "DogKoefOnDat", nullptr, nullptr, nullptr,
+            "Arenda_ID"},
+        {"penja", koef, "Key_ID", "$M.ID", "Ставка пени", "PenjaKoef", "PenjaKoefOnDat", koefAlias, nullptr,
+            " IsNull(sysSpGroup_ID,0) = 1 and "},
+        {"uv", koef, "Key_ID", "$M.ID", "Ставка %УВ", "UVKoef", "UVKoefOnDat", koefAlias, nullptr,
+            " IsNull(sysSpGroup_ID,0) = 2 and "},
+        {"credit", "ArCreditSum Left Outer Join ArCreditPeriod On ArCreditPeriod.ArCreditSum_ID=ArCreditSum.ID", "Key_ID",
+            "$M.Main_ID", "Зачет", "ArCreditSum", "ArCreditOnPeriod", "ArCreditSum", "ArCreditPeriod"},
+        {"unpthreme", "UNPThreme", "Key_ID", "$M.ID", "Схема начисления", "UNPThreme", "UNPThremeOnDat"},
+        {"arsubj", "ArSubj", "Key_ID", "$M.Main_ID", "Субъект", "ArSubj", "ArSubjOnDat"},
+        {"cardlock", "CardLock", "Key_ID", "$M.Main_ID", "Блокировки карточки", "IsCardLockEdit", "IsCardLockOnDat"},
+        {"arsum", ALand ? "LArSum" : "ArSum", "Key_ID", "$M.Main_ID",
+            ALand ? "Сумма договора(к оплате)" : "Сумма планируемой платы(к оплате)", "ArSumOnDat", "ArSumOnDat"},
+        {"poluch", "ArPoluch Left Outer Join UrFiz On UrFiz.ID=ArPoluch.Poluch_ID", "Key_ID", "$M.Main_ID", "Получатель",
+            "Poluch"},
+        {"files", "Files", "Key_ID", "$M.ID", "Файлы", "FileZedit"},
+        {"arkoef", "Koef With (NoLock) Left Join SpKoef On Koef.SpKoef_ID=SpKoef.ID", "Key_ID", "$M.ID", "Коэффициент", "ArKoef",
+            "ArKoefOnDat", "Koef", nullptr, " IsNull(sysSpGroup_ID,0) = 0 and "},
+        {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"}};
+    return q;
 }
 
 TFilterDecl ArendaDecl()
 {
-    return {.Title = "Параметры фильтрации договоров имущества/прочих доходов",
+    TFilterDecl d {.Title = "Параметры фильтрации договоров имущества/прочих доходов",
         .QueryKind = 5,
-        .Tabs = {{"MainTab", "Общие", MainRows(false)}, {"NPMainTab", "Общие", TaxPotentialRows()},
-            {"ObjTab", "Объекты",
-                {{"ArObjZEdit/ArObjEdit", "Код объекта", TOps::NumbersA, K::Number, "ArObj.Obj_ID", "Объект", "arobj"},
-                    {"ObjLocationZEdit/ObjLocationEdit", "Расположение", TOps::Text, K::Line, "M.Location",
-                        "Расположение/Литеры/Номера на плане", "premises"},
-                    {"/ArObjOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "arobj"}}},
-            {"TabSheet2", "Субъекты", SubjectRows()}, {"KoefTab", "Коэффициенты", KoefRows("Koef")},
-            {"IskTab", "Иски", {{"Isk", "Претензионная работа по договору", TOps::Presence, K::OperatorOnly, "", ""}}},
-            {"OtherTab", "Другое", OtherRows()}},
-        .Subqueries = {{"isk", "Isk", "Arenda_ID", "$M.ID", "Претензионная работа по договору ", "Isk"},
-            {"penja", "Koef With (NoLock) Left Outer Join SpKoef On Koef.SpKoef_ID=SpKoef.ID", "Key_ID", "$M.ID", "Ставка пени",
-                "PenjaKoef", "PenjaKoefOnDat", "Koef", nullptr, " IsNull(sysSpGroup_ID,0) = 1 and "},
-            {"uv", "Koef With (NoLock) Left Outer Join SpKoef On Koef.SpKoef_ID=SpKoef.ID", "Key_ID", "$M.ID", "Ставка %УВ",
-                "UVKoef", "UVKoefOnDat", "Koef", nullptr, " IsNull(sysSpGroup_ID,0) = 2 and "},
-            {"arsubj", "ArSubj", "Key_ID", "$M.Main_ID", "Субъект", "ArSubj", "ArSubjOnDat"},
-            {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"},
-            {"files", "Files", "Key_ID", "$M.ID", "Файлы", "FileZedit"},
-            {"cardlock", "CardLock", "Key_ID", "$M.Main_ID", "Блокировки карточки", "IsCardLockEdit", "IsCardLockOnDat"},
-            {"arobj",
-                "ArObj Left Outer Join Adr On Adr.Key_ID=ArObj.Obj_ID Left Join SpArea A1 On A1.ID=Adr.SpArea_ID Left Join SpNP "
-                "N "
-                "On N.ID=Adr.SpNP_ID Left Join SpStreet S On S.ID=Adr.SpStreet_ID Left Join SpGorod G Left Join SpArea A On "
-                "A.ID=G.SpArea_ID On G.ID=Adr.SpGorod_ID\r\n left outer join ArObj_Formula Arf on Arf.Key_Id in (ArObj.Id, "
-                "M.Main_ID)",
-                "Key_ID", "$M.Main_ID", "Объект", "ArObj", "ArObjOnDat", "ArObj"}},
+        .Tabs = ContractTabs(false),
+        .Subqueries = ContractSubqueries(false),
         .FullClearCaption = "Очистить полностью (показать все договоры)",
         .ChainItems = {U("только в договорах"), U("в договорах и ДС"), U("только в ДС")},
         .ChainTable = "Arenda",
@@ -175,6 +402,12 @@ TFilterDecl ArendaDecl()
         .ExtraCheckCaption = "Включая \"закрытые\"",
         .QuickSection = "Arenda",
         .QuickGroups = {U("QFilterMainCB|Основные данные|InMain"), U("QFilterAdrCB|Основной адрес объекта|InAdr")}};
+    d.Subqueries.push_back({"arobj",
+        "ArObj Left Outer Join Adr On Adr.Key_ID=ArObj.Obj_ID Left Join SpArea A1 On A1.ID=Adr.SpArea_ID Left Join SpNP N On "
+        "N.ID=Adr.SpNP_ID Left Join SpStreet S On S.ID=Adr.SpStreet_ID Left Join SpGorod G Left Join SpArea A On "
+        "A.ID=G.SpArea_ID On G.ID=Adr.SpGorod_ID\r\n left outer join ArObj_Formula Arf on Arf.Key_Id in (ArObj.Id, M.Main_ID)",
+        "Key_ID", "$M.Main_ID", "Объект", "ArObj", "ArObjOnDat", "ArObj"});
+    return d;
 }
 
 TFilterDecl LArendaDecl()
@@ -182,28 +415,9 @@ TFilterDecl LArendaDecl()
     TFilterDecl d = ArendaDecl();
     d.Title = "Параметры фильтрации договоров аренды земли";
     d.QueryKind = 8;
-    d.Tabs = {{"MainTab", "Общие", MainRows(true)}, {"NPMainTab", "Общие", TaxPotentialRows()},
-        {"ObjTab", "Объекты",
-            {{"ArObjZEdit/ArObjEdit", "Код участка", TOps::NumbersA, K::Number, "ArObj.Obj_ID", "Объект", "arobj"},
-                {"KNumZEdit/KNumEdit", "Кад.номер", TOps::Text, K::Line, "Land.KNum", "Кад.номер", "arobj"},
-                {"FullKNumZEdit/FullKNumEdit", "Полный Кад.номер", TOps::Text, K::Line, "Land.NormalKNum", "Полный Кад.номер",
-                    "arobj", nullptr, 0, "", {}, true},
-                {"ObjSZEdit/ObjSEdit", "Площадь", TOps::Numbers, K::Number, "LKoef.Val", "Площадь", "arobj", nullptr, 2},
-                {"/ObjSOnDatEdit", "Площадь на дату", TOps::Fixed, K::OnDate, "", "", "arobj"},
-                {"/ArObjOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "arobj"}}},
-        {"TabSheet2", "Субъекты", SubjectRows()}, {"KoefTab", "Коэффициенты", KoefRows("LKoef")},
-        {"IskTab", "Иски", {{"Isk", "Претензионная работа по договору", TOps::Presence, K::OperatorOnly, "", ""}}},
-        {"OtherTab", "Другое", OtherRows()}};
+    d.Tabs = ContractTabs(true);
     // the objects' Exists is composed by the window: its joins follow the criteria used
-    d.Subqueries = {{"isk", "Isk", "Arenda_ID", "$M.ID", "Претензионная работа по договору ", "Isk"},
-        {"penja", "LKoef With (NoLock) Left Join SpKoef On LKoef.SpKoef_ID=SpKoef.ID", "Key_ID", "$M.ID", "Ставка пени",
-            "PenjaKoef", "PenjaKoefOnDat", "LKoef", nullptr, " IsNull(sysSpGroup_ID,0) = 1 and "},
-        {"uv", "LKoef With (NoLock) Left Outer Join SpKoef On LKoef.SpKoef_ID=SpKoef.ID", "Key_ID", "$M.ID", "Ставка %УВ",
-            "UVKoef", "UVKoefOnDat", "LKoef", nullptr, " IsNull(sysSpGroup_ID,0) = 2 and "},
-        {"arsubj", "ArSubj", "Key_ID", "$M.Main_ID", "Субъект", "ArSubj", "ArSubjOnDat"},
-        {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"},
-        {"files", "Files", "Key_ID", "$M.ID", "Файлы", "FileZedit"},
-        {"cardlock", "CardLock", "Key_ID", "$M.Main_ID", "Блокировки карточки", "IsCardLockEdit", "IsCardLockOnDat"}};
+    d.Subqueries = ContractSubqueries(true);
     d.ChainTable = "LArenda";
     d.QuickSection = "LArenda";
     return d;
@@ -241,13 +455,16 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
         NextArendaFilterBtn, "NextArenda");
     AddSpecialGroup(QStringLiteral("TabSheet2"), U("Особые условия на субъекта"), MoreArSubj, UrFizFilterBtn, "UrFiz");
     AddSpecialGroup(
-        QStringLiteral("OtherTab"), U("Особые условия на поступления"), MorePPJournal, PPJournalFilterBtn, "PPJournal");
+        QStringLiteral("PPJournalTab"), U("Особые условия на поступления"), MorePPJournal, PPJournalFilterBtn, "PPJournal");
+    AddSpecialGroup(QStringLiteral("IskTab"), U("Особые условия по искам"), MoreIsk, IskFilterBtn, "Isk");
     const QString self = QString::fromLatin1(ADecl.ChainTable) == QLatin1String("LArenda") ? QStringLiteral("TLArendaFilterFrm")
                                                                                            : QStringLiteral("TArendaFilterFrm");
     connect(PredArendaFilterBtn, &QPushButton::clicked, this, [this, self] { RunNestedWindow(MorePredArenda, self, QString()); });
     connect(NextArendaFilterBtn, &QPushButton::clicked, this, [this, self] { RunNestedWindow(MoreNextArenda, self, QString()); });
     connect(UrFizFilterBtn, &QPushButton::clicked, this,
         [this] { RunNestedWindow(MoreArSubj, QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz")); });
+    connect(IskFilterBtn, &QPushButton::clicked, this,
+        [this] { RunNestedWindow(MoreIsk, QStringLiteral("TIskReestrFilterFrm"), QStringLiteral("sIsk")); });
     connect(PPJournalFilterBtn, &QPushButton::clicked, this,
         [this] { RunNestedWindow(MorePPJournal, QStringLiteral("TUppJournalFilterFrm"), QString()); });
     PageControl->setTabVisible(PageControl->indexOf(Tab(QStringLiteral("NPMainTab"))), false);
@@ -379,8 +596,100 @@ QString TContractFilterFrm::ChainContractText(bool ANext, const QString& APart, 
     return text;
 }
 
+namespace {
+
+QString Yyyymmdd(const TDateTime& ADate)
+{
+    return ADate.ToQDate().toString(QStringLiteral("yyyyMMdd"));
+}
+
+} // namespace
+
+void TContractFilterFrm::BuildFormulaCondition(TBuildState& AState)
+{
+    const QString op = OpText(QStringLiteral("ArObjFormula"));
+    auto* formulas = dynamic_cast<ui::TOrmelCheckComboBox*>(Editor(QStringLiteral("ArObjFormula")));
+    const TDateTime at = DateOf(QStringLiteral("ArObjFormulaOnDat"));
+    if (!formulas)
+        return;
+    if (op.toUpper() != U("ОТСУТСТВУЕТ")) {
+        QString& obj = AState.Parts[QStringLiteral("arobj")];
+        AddCheckComboCondition(QStringLiteral("Arf.Formula_Id"), U(Criterion(QStringLiteral("ArObjFormula"))->Caption), op,
+            formulas, obj, AState.FilterStr);
+        if (!obj.trimmed().isEmpty() && at.Value() > 0)
+            obj += QStringLiteral(" '") + Yyyymmdd(at)
+                + QStringLiteral("' Between IsNull(ArF.BegDat,'19000101') And IsNull(ArF.EndDat,'20790101') And ");
+        return;
+    }
+    // no object of the contract has such a formula (on the date): without either, no object at all
+    QString text = QStringLiteral("Not Exists(Select ArObj.id from ArObj left outer join ArObj_Formula Arf on Arf.Key_Id in "
+                                  "(ArObj.Id, M.Main_ID) Where ArObj.Key_ID=M.Main_ID");
+    const QString ids = GetCheckComboIDs(formulas, false);
+    if (!ids.isEmpty())
+        text += QStringLiteral(" And Arf.Formula_Id IN (") + ids + QLatin1Char(')');
+    if (at.Value() > 0)
+        text += QStringLiteral(" And '") + Yyyymmdd(at)
+            + QStringLiteral("' Between IsNull(ArF.BegDat,'19000101') And IsNull(ArF.EndDat,'20790101')");
+    AState.Main += text + U(" /* Текст формулы(по расчету АП)*/) And ");
+}
+
+void TContractFilterFrm::BuildFlags(TBuildState& AState)
+{
+    const QString t = QString::fromLatin1(ContractTable());
+    auto flag = [&](const char* ARow, const QString& AYes, const QString& ANo, const QString& AYesStr = {},
+                    const QString& ANoStr = {}) {
+        if (!Op(QString::fromLatin1(ARow)))
+            return false;
+        const QString op = OpText(QString::fromLatin1(ARow));
+        if (op != U("Да") && op != U("Нет"))
+            return false;
+        AppendDirect(AState.Where, op == U("Да") ? AYes : ANo);
+        AState.FilterStr += op == U("Да") ? AYesStr : ANoStr;
+        return op == U("Да");
+    };
+    if (flag("IsClosedEdit", QStringLiteral("(IsNull(MainM.IsClosed,'N') = 'Y') /*Закрыт*/"),
+            U("(IsNull(MainM.IsClosed,'N') <> 'Y') /*Не закрыт*/")))
+        ExtraCB->setChecked(true); // the list keeps the closed contracts asked for
+    flag("AutoProlongEdit", U("(IsNull(MainM.AutoProlong,'N') = 'Y') /*Автопролонгация (Да)*/"),
+        U("(IsNull(MainM.AutoProlong,'N') <> 'Y') /*Автопролонгация (Нет)*/"));
+    const TDateTime at = DateOf(QStringLiteral("IsMultiplicityObj")); // IsMultiplicityObjDateEdit
+    const QString count = QStringLiteral("(IsNull((select Count(distinct Obj_ID) from ArObj where Key_ID = m.ID")
+        + (at.Value() > 0 ? QStringLiteral(" and '") + Yyyymmdd(at)
+                    + QStringLiteral("' between IsNull(BegDat,'19000101') and IsNull(EndDat,'20790101')")
+                          : QString())
+        + QStringLiteral("),0) > 1)");
+    flag("IsMultiplicityObjZEdit", count + U(" /*Множественность объектов (Да)*/"),
+        QStringLiteral("not ") + count + U(" /*Множественность объектов (Нет)*/"));
+    const QString subj = QStringLiteral("exists(select ID from ") + t
+        + QStringLiteral(" where Group_ID = m.Group_ID and ID <> m.ID and Parent_ID is null)");
+    flag("IsMultiplicitySubj", subj + U(" /*Множественность субъектов (Да)*/"),
+        QStringLiteral("not ") + subj + U(" /*Множественность субъектов (Нет)*/"));
+    const QString dop = QStringLiteral("exists(select ID from ") + t + QStringLiteral(" where Parent_ID = m.ID)");
+    flag("IsExistsDopSogl", dop + U(" /*Имеются доп.соглашения (Да)*/"),
+        QStringLiteral("not ") + dop + U(" /*Имеются доп.соглашения (Нет)*/"), U("Имеются доп. соглашения,"),
+        U("Не имеются доп. соглашения,"));
+}
+
 void TContractFilterFrm::BuildOwnConditions(TBuildState& AState)
 {
+    BuildFormulaCondition(AState);
+    // the claims window's conditions make the claims presence row irrelevant
+    if (!MoreIsk.SQL().isEmpty()) {
+        AState.Main += QStringLiteral("m.ID in (select m.Arenda_ID") + CRLF
+            + QStringLiteral("from Isk m left outer join IskPlaintiff p  on m.ID = p.Isk_ID and IsNull(p.IsMain,'N') = 'Y' left "
+                             "outer join UrFiz ur  on p.Subj_ID = ur.ID")
+            + CRLF
+            + QStringLiteral("           left outer join IskRespondent r on m.ID = r.Isk_ID and IsNull(r.IsMain,'N') = 'Y' left "
+                             "outer join UrFiz ur2 on r.Subj_ID = ur2.ID")
+            + CRLF
+            + QStringLiteral("           left outer join IskThirdSide t  on m.ID = t.Isk_ID and IsNull(t.IsMain,'N') = 'Y' left "
+                             "outer join UrFiz Ur3 on t.Subj_ID = ur3.ID")
+            + CRLF + QStringLiteral("where ") + CRLF + QStringLiteral("      ") + MoreIsk.SQL() + CRLF
+            + U("             ) /*---Особые условия по искам---*/ ") + QStringLiteral(" and ");
+        AState.FilterStr += U("Иски(") + MoreIsk.Str() + QStringLiteral("),");
+        if (ui::TOrmelComboBox* isk = Op(QStringLiteral("Isk")))
+            isk->setCurrentIndex(0);
+    }
     // the subject's own criteria become the subject links' condition
     QString card = AState.Parts[QStringLiteral("subjcard")];
     if (!MoreArSubj.SQL().isEmpty()) {
@@ -427,13 +736,20 @@ void TContractFilterFrm::BuildAfterSubqueries(TBuildState& AState)
                 + QString::fromLatin1(work) + QStringLiteral("' Limit 1) Limit 1) /*") + mark + QStringLiteral("*/"));
         AState.FilterStr += mark + QLatin1Char(',');
     }
+    // the receipts' criteria and the journal window's conditions test the documents distributed to the contract
+    QString receipt = AState.Parts[QStringLiteral("receipt")];
     if (!MorePPJournal.SQL().isEmpty()) {
-        AppendDirect(AState.Where,
-            QStringLiteral("Exists (Select UNachPlat.id from UNachPlat Where UNachPlat.Arenda_ID = $M.Main_ID And "
-                           "UPPJournal_ID in (Select M.ID From UPPJournal M Where ")
-                + CRLF + MorePPJournal.SQL() + U(") /*---Особые условия на поступления---*/)"));
+        receipt += (receipt.isEmpty() ? QString() : CRLF) + MorePPJournal.SQL();
         AState.FilterStr += U("Поступления(") + MorePPJournal.Str() + QStringLiteral("),");
     }
+    receipt = services::CutTrailingAnd(receipt.trimmed());
+    if (!receipt.trimmed().isEmpty()) {
+        receipt = QStringLiteral("UPPJournal_ID in (Select M.ID From UPPJournal M Where ") + CRLF + receipt
+            + U(") /*---Особые условия на поступления---*/ And");
+        AddExistsCondition(receipt, QStringLiteral("UNachPlat"), AState.Where, AState.FilterStr, U("Поступления"), QString(),
+            TDateTime(), QStringLiteral("$M.Main_ID"), QString(), QString(), QStringLiteral("UNachPlat.Arenda_ID"));
+    }
+    BuildFlags(AState);
 }
 
 TArendaFilterFrm::TArendaFilterFrm(QWidget* AParent)
@@ -471,13 +787,20 @@ void TLArendaFilterFrm::BuildAfterSubqueries(TBuildState& AState)
             + U("' BetWeen IsNull(LKoef.BegDat,'19000101') And IsNull(LKoef.EndDat,'20790101')) /*площадь на дату*/");
     QString table = QStringLiteral("ArObj");
     if (part.contains(QLatin1String("Land.")))
-        table += QStringLiteral(" Left Join Land On Land.Id=ArObj.Obj_ID");
+        table += part.contains(QLatin1String("SpKvartal."))
+            ? QStringLiteral(" Left Join Land Left Join SpKvartal On SpKvartal.ID=Land.SpKvartal_ID On Land.Id=ArObj.Obj_ID")
+            : QStringLiteral(" Left Join Land On Land.Id=ArObj.Obj_ID");
     if (part.contains(QLatin1String("LKoef.")) || !extra.isEmpty())
         table += QStringLiteral(" Left Join LKoef With (NoLock) On LKoef.Key_ID=ArObj.Obj_ID And LKoef.SpKoef_ID=1");
+    if (part.contains(QLatin1String("ArObj_Dolja.")))
+        table += QStringLiteral(" Left Outer Join ArObj_Dolja On ArObj_Dolja.Key_ID=ArObj.ID");
+    // the formula's date names ArF: it joins the formulas as their own criterion does
+    if (part.contains(QLatin1String("Arf."), Qt::CaseInsensitive))
+        table += QStringLiteral(" left outer join ArObj_Formula Arf on Arf.Key_Id in (ArObj.Id, M.Main_ID)");
     if (!extra.isEmpty() && !part.trimmed().isEmpty() && !part.trimmed().endsWith(QLatin1String("and"), Qt::CaseInsensitive))
         part += QStringLiteral(" and ");
-    AddExistsCondition(part, table, AState.Where, AState.FilterStr, U("Объект"), OpText(QStringLiteral("ArObj")),
-        DateOf(QStringLiteral("ArObjOnDat")), QStringLiteral("$M.Main_ID"), QString(), extra, QStringLiteral("Key_ID"), QString(),
+    AddExistsCondition(part, table, AState.Where, AState.FilterStr, U("Объект договора"), OpText(QStringLiteral("ArObj")),
+        DateOf(QStringLiteral("ObjOnDat")), QStringLiteral("$M.Main_ID"), QString(), extra, QStringLiteral("Key_ID"), QString(),
         QStringLiteral("ArObj"));
     TContractFilterFrm::BuildAfterSubqueries(AState);
 }

@@ -42,9 +42,9 @@ protected:
 class TContractFilterFrm : public TCriteriaFilterFrm {
 public:
     TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParent);
-    TSpecialCondition MorePredArenda, MoreNextArenda, MoreArSubj, MorePPJournal;
+    TSpecialCondition MorePredArenda, MoreNextArenda, MoreArSubj, MorePPJournal, MoreIsk;
     QPushButton *PredArendaFilterBtn = nullptr, *NextArendaFilterBtn = nullptr, *UrFizFilterBtn = nullptr,
-                *PPJournalFilterBtn = nullptr;
+                *PPJournalFilterBtn = nullptr, *IskFilterBtn = nullptr;
     QCheckBox* ShowFirstDogForGroupCB = nullptr;
     bool TaxPotential() const { return FTaxPotential; }
 
@@ -57,6 +57,9 @@ protected:
     // The previous or follow-up contract's Exists (rules of the previous and next contract).
     QString ChainContractText(bool ANext, const QString& APart, TBuildState& AState) const;
     virtual const char* ContractTable() const = 0;
+    // The formula of the objects (an Exists over them for "Отсутствует") and the closing yes/no rows.
+    void BuildFormulaCondition(TBuildState& AState);
+    void BuildFlags(TBuildState& AState);
     QGroupBox* AddSpecialGroup(
         const QString& ATab, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const char* AName);
     virtual void RunNestedWindow(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName);

@@ -86,6 +86,8 @@ QStringList OperatorItems(TOps AOps)
     case TOps::TextG: return texts + QStringList {U("В группе"), U("Не в группе")};
     case TOps::YesNo: return {QString(), U("Да"), U("Нет")};
     case TOps::Filled: return {QString(), U("Заполнено"), U("Не заполнено")};
+    case TOps::Term:
+        return {QString(), U("Меньше года (не требует регистрации УФРС)"), U("Больше года (требует регистрации УФРС)")};
     case TOps::Fixed: return {};
     }
     return {};
@@ -731,7 +733,7 @@ void TCriteriaFilterFrm::AppendDirect(QString& AWhere, const QString& AText)
 
 void TCriteriaFilterFrm::BuildRow(const TCriterionDecl& ARow, TBuildState& AState)
 {
-    if (!*ARow.Column)
+    if (!*ARow.Column && ARow.Ops != TOps::Term)
         return; // read by the window's own rules
     const QString name = CriterionNames(ARow.Name).Key;
     const TEditors& e = FEditors.at(name);
@@ -763,7 +765,7 @@ void TCriteriaFilterFrm::BuildRow(const TCriterionDecl& ARow, TBuildState& AStat
         AddComboCondition(column, caption, op, static_cast<ui::TOrmelComboBox*>(e.Value), into, AState.FilterStr);
         break;
     case TEditKind::OperatorOnly:
-        if (ARow.Ops == TOps::Filled && !op.isEmpty())
+        if ((ARow.Ops == TOps::Filled || ARow.Ops == TOps::Term) && !op.isEmpty())
             AddNoValueCondition(column, caption, op, into, AState.FilterStr);
         break; // presence and yes/no rows are read by their subquery or the window's rules
     case TEditKind::OnDate: break;

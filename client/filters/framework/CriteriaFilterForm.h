@@ -60,6 +60,7 @@ enum class TOps : uint8_t {
     TextG, // Text + "В группе", "Не в группе"
     YesNo, // "", "Да", "Нет"
     Filled, // "", "Заполнено", "Не заполнено"
+    Term, // "", "Меньше года ...", "Больше года ...": the contract's term, no column
     Fixed, // no combo: "="
 };
 QStringList OperatorItems(TOps AOps);

@@ -132,14 +132,15 @@ struct TWindowAnswer {
     IFilterWindow::TResult Result;
 };
 
-TWindowAnswer RunFilterWindow(const TReestrMenuItem& AItem, const QString& ACurrentText)
+TWindowAnswer RunFilterWindow(const TReestrMenuItem& AItem, const QString& ACurrentText, int ASubjFilterKind)
 {
     TWindowAnswer a;
-    const QString cls = FilterWindowClass(AItem.SpQueryName_ID);
+    const bool shortSubject = AItem.SpQueryName_ID == 4 && ASubjFilterKind == 2;
+    const QString cls = shortSubject ? QStringLiteral("TUrFizFilter2Frm") : FilterWindowClass(AItem.SpQueryName_ID);
     if (cls.isEmpty() || !IsServiceWindowRegistered(cls))
         return a;
     const bool keep = GlobalInfo().ClientConfig.StoreFilter;
-    std::unique_ptr<IServiceWindow>& kept = KeptFilterWindows()[AItem.SpQueryName_ID];
+    std::unique_ptr<IServiceWindow>& kept = KeptFilterWindows()[shortSubject ? -4 : AItem.SpQueryName_ID];
     std::unique_ptr<IServiceWindow> made;
     IServiceWindow* w = keep ? kept.get() : nullptr;
     if (!w) {
@@ -149,7 +150,7 @@ TWindowAnswer RunFilterWindow(const TReestrMenuItem& AItem, const QString& ACurr
     auto* filter = dynamic_cast<IFilterWindow*>(w->Widget());
     if (!filter)
         return a;
-    {
+    if (!shortSubject) { // the short search stands on no register item
         THourGlass wait;
         if (!InitServiceWindow(*w, cls, QString(), {{"RM", int(AItem.ID)}}))
             return a;
@@ -221,7 +222,7 @@ bool ApplyReestrMenuFilter(
             ShowWarning(QString::fromUtf8(e.what()));
             return false;
         }
-        const TWindowAnswer a = RunFilterWindow(*AItem, current);
+        const TWindowAnswer a = RunFilterWindow(*AItem, current, AOptions.SubjFilterKind);
         QString caption;
         int limit = 0;
         bool ok = a.Ok;

@@ -28,6 +28,7 @@ struct TReestrFilterOptions {
     // The register's filter window (by the item's query kind) gives the condition; a kind without a
     // window reopens the list as a direct call without a condition.
     bool WithWindow = false;
+    int SubjFilterKind = 1; // 2: the subjects' short search window instead of their full filter window
     bool KeepOrder = true; // of a window's text: false empties its Order By
 };
 

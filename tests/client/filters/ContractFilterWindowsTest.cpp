@@ -15,6 +15,7 @@
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "client/startup/GlobalInfo.h"
+#include "client/subjects/UrFizSpisForm.h"
 #include "db/DataSet.h"
 #include "ui/OrmelEditors.h"
 
@@ -102,6 +103,7 @@ struct TCase {
     std::function<void(TCriteriaFilterFrm&)> Choose;
     std::vector<const char*> Holds; // pieces of WhereFilterSQL, in this order
     const char* StartsWith = nullptr;
+    std::vector<const char*> Lacks = {}; // pieces it must not hold
 };
 
 template <typename T> std::function<std::unique_ptr<TCriteriaFilterFrm>()> Make()
@@ -157,7 +159,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetDate("PlanEndDat", QDate(2020, 1, 1));
             },
             {"(Select Max(PlanEndDat) From Arenda Where Main_ID=M.Main_ID) > '20200101'"}},
-        {"subject's INN", Make<TArendaFilterFrm>(), kLeaseItem, [](TCriteriaFilterFrm& f) { f.SetText("ArSubjINN", "77"); },
+        {"subject's INN", Make<TArendaFilterFrm>(), kLeaseItem, [](TCriteriaFilterFrm& f) { f.SetText("ArINN", "77"); },
             {"Exists (Select ArSubj.id from ArSubj Where ArSubj.Key_ID = M.Main_ID And ArSubj.Subj_ID in (Select M.ID From "
              "UrFiz M Where ",
                 "IsNull(M.INN,'') like '%77%'"}},
@@ -170,8 +172,8 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetOp("CheckNameZEdit", U("Присутствует"));
                 f.SetText("FileName", "scan");
             },
-            {"Exists (Select Checks.id from Checks Where Checks.Key_ID = M.ID)",
-                "Exists (Select Files.id from Files Where Files.Key_ID = M.ID And IsNull(Name,'') like '%scan%'"}},
+            {"Exists (Select Files.id from Files Where Files.Key_ID = M.ID And IsNull(Name,'') like '%scan%'",
+                "Exists (Select Checks.id from Checks Where Checks.Key_ID = M.ID)"}},
         {"card not locked today", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetOp("IsCardLockEdit", U("Отсутствует"));
@@ -182,6 +184,107 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
         {"one contract of a group", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) { static_cast<TArendaFilterFrm&>(f).ShowFirstDogForGroupCB->setChecked(true); },
             {"Not Exists(Select ID From Arenda Where ID=Main_ID And Group_ID=MainM.Group_ID And ID<MainM.ID)"}},
+        {"term under a year", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) { f.Op("SrokZEdit")->setCurrentIndex(1); },
+            {"DateDiff(dd,M.BegDat, IsNull(M.EndDat, M.PlanEndDat))>=0 and DateDiff(dd,M.BegDat, IsNull(M.EndDat, "
+             "M.PlanEndDat)) < 365  /* Срок*/"}},
+        {"planned rent entered by hand, present on a date", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("ArSumIsManualEdit", U("Заполнено"));
+                f.SetOp("ArSumOnDat", U("Присутствует"));
+                f.SetDate("ArSumOnDat", QDate(2023, 6, 1));
+            },
+            {"Exists (Select ArSum.id from ArSum Where ArSum.Key_ID = M.Main_ID And not (Case IsManual When 'Y' Then 'Y' Else "
+             "Null End is null)",
+                "('20230601' BetWeen IsNull(ArSum.BegDat,'19000101')"}},
+        {"no recipient, credit over a sum on a date", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("Poluch", U("Отсутствует"));
+                f.SetOp("ArCreditSum", ">");
+                f.SetNumber("ArCreditSum", 100);
+                f.SetDate("ArCreditOnPeriod", QDate(2024, 1, 1));
+            },
+            {"Exists (Select ArCreditSum.id from ArCreditSum Left Outer Join ArCreditPeriod On "
+             "ArCreditPeriod.ArCreditSum_ID=ArCreditSum.ID Where ArCreditSum.Key_ID = M.Main_ID And ArCreditSum.Summa > 100",
+                "IsNull(ArCreditPeriod.BegDat,'19000101')",
+                "Not(Exists (Select ArPoluch.id from ArPoluch Left Outer Join UrFiz On UrFiz.ID=ArPoluch.Poluch_ID Where "
+                "ArPoluch.Key_ID = M.Main_ID))"}},
+        {"coefficients: the contract's own group 0, any of the chain's in the view", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("ArKoef", ">");
+                f.SetNumber("ArKoef", 1);
+                f.SetOp("DogKoef", "<");
+                f.SetNumber("DogKoef", 2);
+            },
+            {"(Exists (Select AllKoefView.id from AllKoefView Where AllKoefView.Key_ID = M.Main_ID And Val < 2",
+                " or Exists (Select AllKoefView.id from AllKoefView Where AllKoefView.Arenda_ID = M.Main_ID",
+                "Where Koef.Key_ID = M.ID And IsNull(sysSpGroup_ID,0) = 0 and Koef.Val > 1"}},
+        {"formula missing: contracts with no object at all", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) { f.SetOp("ArObjFormula", U("Отсутствует")); }, {},
+            "Not Exists(Select ArObj.id from ArObj left outer join ArObj_Formula Arf on Arf.Key_Id in (ArObj.Id, M.Main_ID) "
+            "Where ArObj.Key_ID=M.Main_ID /* Текст формулы(по расчету АП)*/)"},
+        {"receipts of a payer's INN", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) { f.SetText("PPJournalINN", "77"); },
+            {"Exists (Select UNachPlat.id from UNachPlat Where UNachPlat.Arenda_ID = M.Main_ID And UPPJournal_ID in (Select "
+             "M.ID From UPPJournal M Where \r\nIsNull(M.INN,'') like '%77%'",
+                ") /*---Особые условия на поступления---*/"}},
+        {"claims built in the claims window make the presence row irrelevant", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                auto& w = static_cast<TArendaFilterFrm&>(f);
+                f.SetOp("Isk", U("Отсутствует"));
+                w.MoreIsk.SQLMemo->setPlainText(QStringLiteral("m.SpIskState_ID = 1"));
+                w.MoreIsk.StrMemo->setPlainText(U("Состояние"));
+            },
+            {"m.ID in (select m.Arenda_ID\r\nfrom Isk m left outer join IskPlaintiff p", "where \r\n      m.SpIskState_ID = 1"},
+            nullptr, {"Exists (Select Isk.id"}},
+        {"the closing rows: agreements, several objects on a date", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("IsExistsDopSogl", U("Нет"));
+                f.SetOp("IsMultiplicityObjZEdit", U("Да"));
+                f.SetDate("IsMultiplicityObj", QDate(2024, 1, 1));
+            },
+            {"(IsNull((select Count(distinct Obj_ID) from ArObj where Key_ID = m.ID and '20240101' between "
+             "IsNull(BegDat,'19000101') and IsNull(EndDat,'20790101')),0) > 1) /*Множественность объектов (Да)*/",
+                "not exists(select ID from Arenda where Parent_ID = m.ID) /*Имеются доп.соглашения (Нет)*/"}},
+        {"a mass operation's date, a payment scheme given", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("MassOperDat", ">");
+                f.SetDate("MassOperDat", QDate(2020, 1, 1));
+                f.SetOp("UNPThreme", U("Заполнено"));
+            },
+            {"Exists (Select mop.id from MassOperProtocol mop inner join MassOper mo on mop.MassOper_ID = mo.ID Where "
+             "mop.Key_ID = M.ID And mo.Dat > '20200101'",
+                "Exists (Select UNPThreme.id from UNPThreme Where UNPThreme.Key_ID = M.ID And not (SpUNPThreme_ID is null)"}},
+        {"land: leased area joins the shares, a formula on a date", Make<TLArendaFilterFrm>(), kLandLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("ArS", ">");
+                f.SetNumber("ArS", 0);
+                f.SetOp("ArObjFormula", U("Заполнено"));
+                f.SetDate("ArObjFormulaOnDat", QDate(2024, 1, 1));
+            },
+            {"Left Join LKoef With (NoLock) On LKoef.Key_ID=ArObj.Obj_ID And LKoef.SpKoef_ID=1 Left Outer Join ArObj_Dolja On "
+             "ArObj_Dolja.Key_ID=ArObj.ID left outer join ArObj_Formula Arf",
+                "LKoef.Val*IsNull(ArObj_Dolja.Dolja_Up,0)/IsNull(ArObj_Dolja.Dolja_Down,1) > 0", "not (Arf.Formula_Id is null)",
+                " '20240101' Between IsNull(ArF.BegDat,'19000101')"}},
+        {"land: years, term over a year, prolonged, one subject", Make<TLArendaFilterFrm>(), kLandLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("Years", ">=");
+                f.SetNumber("Years", 1);
+                f.Op("SrokZEdit")->setCurrentIndex(2);
+                f.SetOp("AutoProlongEdit", U("Да"));
+                f.SetOp("IsMultiplicitySubj", U("Нет"));
+            },
+            {"DateDiff(dd,M.BegDat, IsNull(M.EndDat, M.PlanEndDat))>=365", "M.Years >= 1",
+                "(IsNull(MainM.AutoProlong,'N') = 'Y') /*Автопролонгация (Да)*/",
+                "not exists(select ID from LArenda where Group_ID = m.Group_ID and ID <> m.ID and Parent_ID is null)"}},
+        {"land: planned sums of the land table", Make<TLArendaFilterFrm>(), kLandLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("ArSum", ">");
+                f.SetNumber("ArSum", 10);
+                f.SetOp("DocArSum", ">");
+                f.SetNumber("DocArSum", 5);
+            },
+            {"M.ArSum > 5", "Exists (Select LArSum.id from LArSum Where LArSum.Key_ID = M.Main_ID And ArSum > 10"}},
         {"cadastral number of the land plot", Make<TLArendaFilterFrm>(), kLandLeaseItem,
             [](TCriteriaFilterFrm& f) { f.SetText("KNum", "66:41"); },
             {"Exists (Select ArObj.id from ArObj Left Join Land On Land.Id=ArObj.Obj_ID Where ArObj.Key_ID = M.Main_ID And "
@@ -284,6 +387,8 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
         if (c.StartsWith) {
             EXPECT_TRUE(f->WhereFilterSQL.startsWith(U(c.StartsWith))) << f->WhereFilterSQL.toStdString();
         }
+        for (const char* piece : c.Lacks)
+            EXPECT_FALSE(f->WhereFilterSQL.contains(U(piece))) << piece << "\n in: " << f->WhereFilterSQL.toStdString();
         EXPECT_FALSE(f->WhereFilterSQL.contains(QLatin1Char('$'))) << f->WhereFilterSQL.toStdString();
         EXPECT_GE(RunsOnServer(f->Decl().QueryKind, f->FinalWhereFilterSQL), 0);
     }
@@ -512,4 +617,41 @@ TEST_F(ContractFilterTest, TheJournalIsFilteredFromItsButton)
     EXPECT_EQ(title, U("Параметры фильтрации"));
     EXPECT_EQ(ids(), (std::vector<int> {3}));
     EXPECT_TRUE(journal.StatusFilterPanel->text().contains(U("Код записи"))) << journal.StatusFilterPanel->text().toStdString();
+}
+
+TEST_F(ContractFilterTest, AListAskedForTheShortSearchFiltersByItAndTheFullOneStaysForOthers)
+{
+    const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
+    ASSERT_NE(item, nullptr);
+    const std::string surname = Sql("select SurName from UrFiz where SurName is not null order by ID limit 1");
+    const int expected = std::stoi(Sql("select count(*) from UrFiz u where u.SurName = '" + surname
+        + "' or exists(select 1 from UrFizNameHist h where h.UrFiz_ID = u.ID and h.SurName = '" + surname + "')"));
+    for (const int kind : {2, 1}) {
+        SCOPED_TRACE(kind);
+        subjects::TUrFizSpisFrm list;
+        std::unique_ptr<db::TDataSet> data = services::GetNewReestrDataSet(4);
+        ASSERT_TRUE(list.Init(data.get(), item, nullptr, false, kind, {}, {}, true, 0));
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<TCriteriaFilterFrm*>(w); f && f->isVisible()) {
+                    shown = QString::fromLatin1(typeid(*f).name());
+                    f->ClearFilterEdits(true);
+                    f->SetOp("SurName", U("Равно"));
+                    f->SetText("SurName", QString::fromStdString(surname));
+                    f->OkFilterBtn->click();
+                    return;
+                }
+            ADD_FAILURE() << "no subject filter window is shown";
+        });
+        list.FilterBtn->click();
+        EXPECT_EQ(shown.contains(QLatin1String("TUrFizFilter2Frm")), kind == 2) << shown.toStdString();
+        int n = 0;
+        for (list.CDS->First(); !list.CDS->Eof(); list.CDS->Next())
+            ++n;
+        if (kind == 2) { // the short search matches former names too
+            EXPECT_EQ(n, expected);
+        }
+        EXPECT_TRUE(list.StatusFilterPanel->text().contains(U("Фамилия"))) << list.StatusFilterPanel->text().toStdString();
+    }
 }
