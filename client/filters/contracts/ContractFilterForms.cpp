@@ -449,14 +449,16 @@ std::unique_ptr<TCriteriaFilterFrm> MakeNestedFilterWindow(const QString& AClass
 TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParent)
     : TCriteriaFilterFrm(ADecl, AParent)
 {
-    AddSpecialGroup(
-        QStringLiteral("OtherTab"), U("Особые условия на предыдущий договор"), MorePredArenda, PredArendaFilterBtn, "PredArenda");
-    AddSpecialGroup(QStringLiteral("OtherTab"), U("Особые условия на следующий (переоформленный) договор"), MoreNextArenda,
-        NextArendaFilterBtn, "NextArenda");
-    AddSpecialGroup(QStringLiteral("TabSheet2"), U("Особые условия на субъекта"), MoreArSubj, UrFizFilterBtn, "UrFiz");
-    AddSpecialGroup(
-        QStringLiteral("PPJournalTab"), U("Особые условия на поступления"), MorePPJournal, PPJournalFilterBtn, "PPJournal");
-    AddSpecialGroup(QStringLiteral("IskTab"), U("Особые условия по искам"), MoreIsk, IskFilterBtn, "Isk");
+    AddSpecialConditionGroup(Tab(QStringLiteral("OtherTab")), U("Особые условия на предыдущий договор"), MorePredArenda,
+        PredArendaFilterBtn, QStringLiteral("PredArenda"));
+    AddSpecialConditionGroup(Tab(QStringLiteral("OtherTab")), U("Особые условия на следующий (переоформленный) договор"),
+        MoreNextArenda, NextArendaFilterBtn, QStringLiteral("NextArenda"));
+    AddSpecialConditionGroup(
+        Tab(QStringLiteral("TabSheet2")), U("Особые условия на субъекта"), MoreArSubj, UrFizFilterBtn, QStringLiteral("UrFiz"));
+    AddSpecialConditionGroup(Tab(QStringLiteral("PPJournalTab")), U("Особые условия на поступления"), MorePPJournal,
+        PPJournalFilterBtn, QStringLiteral("PPJournal"));
+    AddSpecialConditionGroup(
+        Tab(QStringLiteral("IskTab")), U("Особые условия по искам"), MoreIsk, IskFilterBtn, QStringLiteral("Isk"));
     const QString self = QString::fromLatin1(ADecl.ChainTable) == QLatin1String("LArenda") ? QStringLiteral("TLArendaFilterFrm")
                                                                                            : QStringLiteral("TArendaFilterFrm");
     connect(PredArendaFilterBtn, &QPushButton::clicked, this, [this, self] { RunNestedWindow(MorePredArenda, self, QString()); });
@@ -467,6 +469,31 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
         [this] { RunNestedWindow(MoreIsk, QStringLiteral("TIskReestrFilterFrm"), QStringLiteral("sIsk")); });
     connect(PPJournalFilterBtn, &QPushButton::clicked, this,
         [this] { RunNestedWindow(MorePPJournal, QStringLiteral("TUppJournalFilterFrm"), QString()); });
+    AddBookPickers(*this,
+        {{"ArDogType", "actArDogType", "Классификатор ВИДОВ договоров"},
+            {"NPArDogType", "actNPArDogType", "Классификатор ВИДОВ договоров"},
+            {"PredArDogType", "actPredArDogType", "Классификатор видов договоров на имущество"},
+            {"NextArDogType", "actNextArDogType", "Классификатор видов договоров на имущество"},
+            {"ArForm", "actArForm", "Справочник Форм аренды/пользования"},
+            {"ArhReason", "actArhReason", "Справочник причин расторжения"},
+            {"NPArhReason", "actNPArhReason", "Справочник причин сдачи в архив"},
+            {"ArType", "actArType", "Справочник типов договора"}, {"NPArType", "actNPArDogType2", "Справочник типов договора"},
+            {"Napr", "actNapr", "Справочник направлений аренды/пользования"},
+            {"BegMoment", "actBegMoment", "Справочник моментов начального использования имущества"},
+            {"LBegMoment", "actLBegMoment", "Справочник моментов начального использования имущества"},
+            {"CheckName", "actCheckName", "Классификатор наименований признаков"},
+            {"NPSpHozVed", "actNPSpHozVed", "Классификатор видов права пользования"},
+            {"NPSpVidSob", "actNPSpVidSob", "Справочник видов собственности"},
+            {"PoluchType", "actPoluchType", "Справочник типов получателей платы по договору"},
+            {"SpCardLockReason", "actSpCardLockReason", "Классификатор причин блокировок карточек"},
+            {"SubjType", "actSubjType", "Классификатор типов субъектов"},
+            {"UNPThreme", "actUNPThreme", "Классификатор схем начисления"},
+            {"Nazn", "actNazn", "Классификатор типов использования (назначений)"},
+            {"ArKBK", "actKBK", "Классификатор КБК/аналитических уровней учета платежей и начислений"},
+            {"ArKoefName", "actArKoef", "Справочник коэффициентов уровня объекта"},
+            {"DogKoefName", "actDogKoef", "Справочник коэффициентов уровня объекта"},
+            {"PenjaKoefName", "actPenjaKoef", "Ставки рефинансирования"}, {"UVKoefName", "actUVKoef", "Ставки рефинансирования"},
+            {"ArSubj", "actArSubj", "", true}, {"Poluch", "actPoluch", "", true}});
     PageControl->setTabVisible(PageControl->indexOf(Tab(QStringLiteral("NPMainTab"))), false);
     ShowFirstDogForGroupCB = new QCheckBox(U("Показывать один \"договор\" для группы"), Tab(QStringLiteral("OtherTab")));
     ShowFirstDogForGroupCB->setObjectName(QStringLiteral("ShowFirstDogForGroupCB"));
@@ -475,29 +502,50 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
         v->insertWidget(v->count() - 1, ShowFirstDogForGroupCB);
 }
 
-QGroupBox* TContractFilterFrm::AddSpecialGroup(
-    const QString& ATab, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const char* AName)
+void AddBookPickers(TCriteriaFilterFrm& AForm, std::initializer_list<TBookPicker> APickers)
 {
-    QWidget* page = Tab(ATab);
-    auto* group = new QGroupBox(ACaption, page);
+    for (const TBookPicker& p : APickers) {
+        const QString name = QString::fromLatin1(p.Criterion);
+        const TCriterionDecl* row = AForm.Criterion(name);
+        if (!row)
+            continue;
+        if (p.Subject) {
+            AForm.AddChooseButton(
+                name, p.Action, U("Выбрать из списка субъектов"), [&AForm, name] { AForm.ChooseSubjectName(name); });
+            continue;
+        }
+        if (!row->Book)
+            continue;
+        QString book = QString::fromLatin1(row->Book);
+        if (book.endsWith(QLatin1String("CDS")))
+            book.chop(3);
+        AForm.AddChooseButton(name, p.Action, U("Выбрать из справочника"),
+            [&AForm, name, book, caption = U(p.Caption)] { AForm.ChooseFromBook(name, book, caption); });
+    }
+}
+
+QGroupBox* AddSpecialConditionGroup(
+    QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const QString& AStem)
+{
+    auto* group = new QGroupBox(ACaption, APage);
     auto* lay = new QGridLayout(group);
-    const QString stem = QString::fromLatin1(AName);
+    // the condition itself stays out of sight: the user reads its phrase
     APair.SQLMemo = new ui::TOrmelMemo(group);
-    APair.SQLMemo->setObjectName(QStringLiteral("More") + stem + QStringLiteral("SQLMemo"));
+    APair.SQLMemo->setObjectName(QStringLiteral("More") + AStem + QStringLiteral("SQLMemo"));
     APair.SQLMemo->setReadOnly(true);
+    APair.SQLMemo->setVisible(false);
     APair.StrMemo = new ui::TOrmelMemo(group);
-    APair.StrMemo->setObjectName(QStringLiteral("More") + stem + QStringLiteral("StrMemo"));
+    APair.StrMemo->setObjectName(QStringLiteral("More") + AStem + QStringLiteral("StrMemo"));
     APair.StrMemo->setReadOnly(true);
-    for (ui::TOrmelMemo* m : {APair.SQLMemo, APair.StrMemo})
-        m->setFixedHeight(44);
+    APair.StrMemo->setFixedHeight(44);
     AButton = new QPushButton(U("Построить особые условия фильтрации"), group);
-    AButton->setObjectName(stem + QStringLiteral("FilterBtn"));
+    AButton->setObjectName(AStem + QStringLiteral("FilterBtn"));
     auto* clear = new QPushButton(U("Очистить особые условия"), group);
-    connect(clear, &QPushButton::clicked, this, [&APair] { APair.Clear(); });
+    QObject::connect(clear, &QPushButton::clicked, group, [&APair] { APair.Clear(); });
     lay->addWidget(APair.StrMemo, 0, 0, 1, 2);
     lay->addWidget(AButton, 1, 0);
     lay->addWidget(clear, 1, 1);
-    if (auto* v = qobject_cast<QBoxLayout*>(page->layout()))
+    if (auto* v = qobject_cast<QBoxLayout*>(APage->layout()))
         v->insertWidget(v->count() - 1, group);
     return group;
 }

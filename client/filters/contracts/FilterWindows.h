@@ -5,6 +5,8 @@
 // register's query kind.
 #include "client/filters/framework/CriteriaFilterForm.h"
 
+#include <initializer_list>
+
 class QGroupBox;
 class QPushButton;
 
@@ -18,6 +20,21 @@ struct TSpecialCondition {
     QString Str() const;
     void Clear();
 };
+
+// The group of a special condition on a tab: the phrase shown, the condition kept out of sight ("More" + AStem +
+// "SQLMemo"/"StrMemo"), the button that opens the window building it and the one that clears it.
+QGroupBox* AddSpecialConditionGroup(
+    QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const QString& AStem);
+
+// A button beside a criterion that fills it by a choice: from the criterion's own reference book (its
+// entry ticked), or with Subject from the subjects' list (the chosen subject's name).
+struct TBookPicker {
+    const char* Criterion;
+    const char* Action;
+    const char* Caption = ""; // the book window's caption
+    bool Subject = false;
+};
+void AddBookPickers(TCriteriaFilterFrm& AForm, std::initializer_list<TBookPicker> APickers);
 
 // The payment-documents journal (query kind 10).
 class TUppJournalFilterFrm : public TCriteriaFilterFrm {
@@ -60,8 +77,6 @@ protected:
     // The formula of the objects (an Exists over them for "Отсутствует") and the closing yes/no rows.
     void BuildFormulaCondition(TBuildState& AState);
     void BuildFlags(TBuildState& AState);
-    QGroupBox* AddSpecialGroup(
-        const QString& ATab, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const char* AName);
     virtual void RunNestedWindow(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName);
     bool FTaxPotential = false;
 };
@@ -95,8 +110,8 @@ public:
     explicit TUrFizFilterFrm(QWidget* AParent = nullptr);
     bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
     QCheckBox *WithHistEdit = nullptr, *WithPaspHist = nullptr;
-    TSpecialCondition MoreArenda, MorePPJournal, MoreCMC;
-    QPushButton *ArendaFilterBtn = nullptr, *PPJournalFilterBtn = nullptr, *CMCFilterBtn = nullptr;
+    TSpecialCondition MoreArenda, MoreLArenda, MorePPJournal, MoreCMC;
+    QPushButton *ArendaFilterBtn = nullptr, *LArendaFilterBtn = nullptr, *PPJournalFilterBtn = nullptr, *CMCFilterBtn = nullptr;
     QCheckBox *CMCIsApplicantEdit = nullptr, *CMCApplicantIsOsnEdit = nullptr, *CMCIsFamilyEdit = nullptr,
               *CMCFamilyIsOsnEdit = nullptr;
     // The short window's values copied over ("Полный фильтр").
@@ -129,8 +144,9 @@ public:
     explicit TIskReestrFilterFrm(QWidget* AParent = nullptr);
     bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
     QCheckBox* VeryImpCheck = nullptr;
-    TSpecialCondition MoreRespondent, MoreArenda;
-    QPushButton *RespondentFilterBtn = nullptr, *ArendaFilterBtn = nullptr;
+    TSpecialCondition MoreRespondent, MorePlaintiff, MoreThirdSide, MoreArenda;
+    QPushButton *RespondentFilterBtn = nullptr, *PlaintiffFilterBtn = nullptr, *ThirdSideFilterBtn = nullptr,
+                *ArendaFilterBtn = nullptr;
 
 protected:
     void BuildOwnConditions(TBuildState& AState) override;

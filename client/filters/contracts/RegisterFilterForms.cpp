@@ -30,62 +30,143 @@ const QString CRLF = QStringLiteral("\r\n");
 
 TFilterDecl IskDecl()
 {
+    // the stage rows test the claim's stages with their base and result documents
+    const std::vector<TCriterionDecl> stages = {{"IskEtapZEdit/IskEtapEdit", "Исковый этап", TOps::Refs, K::CheckList,
+                                                    "IskEtap.SpIskEtap_ID", "Исковый этап", "etap", "SpIskEtapCDS"},
+        {"IskBegDatZEdit1/IskBegDatEdit1", "Дата начала", TOps::Numbers, K::Date, "IskEtap.BegDat", "Дата начала", "etap",
+            nullptr, 0, "19000101"},
+        {"IskBegDatZEdit2/IskBegDatEdit2", "Дата начала", TOps::Numbers, K::Date, "IskEtap.BegDat", "Дата начала", "etap",
+            nullptr, 0, "19000101"},
+        {"IskEndDatZEdit1/IskEndDatEdit1", "Дата окончания", TOps::Numbers, K::Date, "IskEtap.EndDat", "Дата окончания", "etap",
+            nullptr, 0, "20790101"},
+        {"IskEndDatZEdit2/IskEndDatEdit2", "Дата окончания", TOps::Numbers, K::Date, "IskEtap.EndDat", "Дата окончания", "etap",
+            nullptr, 0, "20790101"},
+        {"SumAPZEdit/SumAPEdit", "Сумма АП", TOps::NumbersA, K::Number, "IskEtap.SumAP", "Сумма планируемой платы", "etap",
+            nullptr, 2},
+        {"BegDatFIZEdit/BegDatFIEdit", "Взыскание ФИ/НО с", TOps::Numbers, K::Date, "IskEtap.BegDatFI",
+            "Период взыскания ФИ/НО с", "etap", nullptr, 0, "19000101"},
+        {"EndDatFIZEdit/EndDatFIEdit", "Взыскание ФИ/НО по", TOps::Numbers, K::Date, "IskEtap.EndDatFI",
+            "Период взыскания ФИ/НО по", "etap", nullptr, 0, "20790101"},
+        {"BegDatAPZEdit/BegDatAPEdit", "Взыскание АП с", TOps::Numbers, K::Date, "IskEtap.BegDatAP", "Период взыскания АП с",
+            "etap", nullptr, 0, "19000101"},
+        {"EndDatAPZEdit/EndDatAPEdit", "Взыскание АП по", TOps::Numbers, K::Date, "IskEtap.EndDatAP", "Период взыскания АП по",
+            "etap", nullptr, 0, "20790101"},
+        {"SumPeniZEdit/SumPeniEdit", "Сумма пени", TOps::NumbersA, K::Number, "IskEtap.SumPeni", "Сумма пени", "etap", nullptr,
+            2},
+        {"BegDatPeniZEdit/BegDatPeniEdit", "Взыскание пени с", TOps::Numbers, K::Date, "IskEtap.BegDatPeni",
+            "Период взыскания пени с", "etap", nullptr, 0, "19000101"},
+        {"EndDatPeniZEdit/EndDatPeniEdit", "Взыскание пени по", TOps::Numbers, K::Date, "IskEtap.EndDatPeni",
+            "Период взыскания пени по", "etap", nullptr, 0, "20790101"},
+        {"BegDatUVZEdit/BegDatUVEdit", "Взыскание %УВ/НО с", TOps::Numbers, K::Date, "IskEtap.BegDatUV",
+            "Период взыскания %УВ/НО с", "etap", nullptr, 0, "19000101"},
+        {"EndDatUVZEdit/EndDatUVEdit", "Взыскание %УВ/НО по", TOps::Numbers, K::Date, "IskEtap.EndDatUV",
+            "Период взыскания %УВ/НО по", "etap", nullptr, 0, "20790101"},
+        {"SumUVZEdit/SumUVEdit", "Сумма УВ", TOps::NumbersA, K::Number, "IskEtap.SumUV", "Сумма УВ", "etap", nullptr, 2},
+        {"SumOplAPZEdit/SumOplAPEdit", "Оплата АП", TOps::NumbersA, K::Number, "IskEtap.SumOplAP", "Сумма оплаты АП", "etap",
+            nullptr, 2},
+        {"SumOplPEZEdit/SumOplPEEdit", "Оплата ПЕ", TOps::NumbersA, K::Number, "IskEtap.SumOplPE", "Сумма оплаты ПЕ", "etap",
+            nullptr, 2},
+        {"SumOplUVZEdit/SumOplUVEdit", "Оплата УВ", TOps::NumbersA, K::Number, "IskEtap.SumOplUV", "Сумма оплаты УВ", "etap",
+            nullptr, 2},
+        {"SudKatZEdit/SudKatEdit", "Категория суда", TOps::Refs, K::CheckList,
+            "(select SpSudKat_ID from SpSud where ID = IskEtap.SpSud_ID)", "Категория суда", "etap", "SpSudKatCDS"},
+        {"SudZEdit/SudEdit", "Суд", TOps::Refs, K::CheckList, "IskEtap.SpSud_ID", "Суд", "etap", "SpSudCDS"},
+        {"SudFIOZEdit/SudFIOEdit", "Судья", TOps::Refs, K::CheckList, "IskEtap.SpSudFIO_ID", "Судья", "etap", "SpSudFIOCDS"},
+        {"SudResultZEdit/SudResultEdit", "Решение суда", TOps::Text, K::Line, "IskEtap.SudResult", "Решение суда", "etap"},
+        {"AdmUserZEdit/AdmUserEdit", "Исполнитель этапа", TOps::Refs, K::CheckList, "IskEtap.AdmUsers_ID", "Исполнитель", "etap",
+            "AdmUsersCDS"},
+        {"NDocZEdit/NDocEdit", "Номер док.-основания", TOps::Text, K::Line, "D.NDoc", "Номер документа-основания", "etap"},
+        {"DDocZEdit/DDocEdit", "Дата док.-основания", TOps::Numbers, K::Date, "D.DDoc", "Дата документа-основания", "etap"},
+        {"NDocRZEdit/NDocREdit", "Номер док.-результата", TOps::Text, K::Line, "D2.NDoc", "Номер документа-результата", "etap"},
+        {"DDocRZEdit/DDocREdit", "Дата док.-результата", TOps::Numbers, K::Date, "D2.DDoc", "Дата документа-результата", "etap"},
+        // the hearing is a moment of the day: its day is compared
+        {"RassmDateZEdit/RassmDateEdit", "Дата рассмотрения", TOps::Numbers, K::Date, "Cast(IskEtap.RassmDate As Date)",
+            "Дата рассмотрения", "etap"},
+        {"RassmDateZEdit2/RassmDateEdit2", "Дата рассмотрения", TOps::Numbers, K::Date, "Cast(IskEtap.RassmDate As Date)",
+            "Дата рассмотрения", "etap"},
+        {"SudDataVstZEdit/SudDataVstEdit", "Вступление в силу", TOps::Numbers, K::Date, "IskEtap.SudDataVst",
+            "Дата вступ-я реш-я в закон. силу", "etap"},
+        {"SudDataVstZEdit2/SudDataVstEdit2", "Вступление в силу", TOps::Numbers, K::Date, "IskEtap.SudDataVst",
+            "Дата вступ-я реш-я в закон. силу", "etap"},
+        {"PrimZEdit/PrimEdit", "Примечание этапа", TOps::Text, K::Line, "IskEtap.Prim", "Примечание этапа", "etap"},
+        {"EtapDopInfoZEdit/EtapDopInfoEdit", "Доп. информация этапа", TOps::Text, K::Line, "IskEtap.DopInfo", "Доп. информация",
+            "etap"},
+        {"SumNUZEdit/SumNUEdit", "Неустойка", TOps::NumbersA, K::Number, "IskEtap.SumNU", "Неустойка", "etap", nullptr, 2},
+        {"CadCostZEdit/CadCostEdit", "Кадастровая стоимость", TOps::NumbersA, K::Number, "IskEtap.CadCost",
+            "Кадастровая стоимость", "etap", nullptr, 2},
+        {"SumFiZEdit/SumFiEdit", "Фактич. исп-е", TOps::NumbersA, K::Number, "IskEtap.SumFI", "Фактич. исп-е", "etap", nullptr,
+            2},
+        {"SumOplFiZEdit/SumOplFiEdit", "Оплата ФИ", TOps::NumbersA, K::Number, "IskEtap.SumOplFI", "Сумма оплаты ФИ", "etap",
+            nullptr, 2},
+        {"ResolutionZEdit/ResolutionEdit", "Резолюция", TOps::Refs, K::CheckList, "IskEtap.SpIskEtapResolution_ID", "Резолюция",
+            "etap", "SpIskEtapResolutionCDS"},
+        {"CancelReqZEdit/", "Требование расторжения", TOps::Filled, K::OperatorOnly,
+            "Case IskEtap.CancelReq When 'Y' Then 'Y' Else Null End", "Требование расторжения", "etap"},
+        {"CancelFulfillEdit/", "Исполнение расторжения", TOps::Filled, K::OperatorOnly,
+            "Case IskEtap.CancelFulfill When 'Y' Then 'Y' Else Null End", "Исполнение расторжения", "etap"},
+        {"EvictionReqZEdit/", "Требование изъятия/выселения", TOps::Filled, K::OperatorOnly,
+            "Case IskEtap.EvictionReq When 'Y' Then 'Y' Else Null End", "Требование изъятия/выселения", "etap"},
+        {"EvictionFulfillEdit/", "Исполнение изъятия/выселения", TOps::Filled, K::OperatorOnly,
+            "Case IskEtap.EvictionFulfill When 'Y' Then 'Y' Else Null End", "Исполнение изъятия/выселения", "etap"},
+        {"IsSpisDoneEdit/", "Списание проведено", TOps::Filled, K::OperatorOnly,
+            "Case IskEtap.IsSpisDone When 'Y' Then 'Y' Else Null End", "Списание проведено", "etap"},
+        {"PlannedAppealEdit/", "Планируется обжалование", TOps::YesNo, K::OperatorOnly, "", ""}};
+    // each party's criteria over its subject, M inside the party's subquery
+    const char* subject = "IsNull(M.FullName,'')+'#'+IsNull(M.Name,'')";
     return {.Title = "Параметры фильтрации реестра исков",
         .QueryKind = 11,
         .Tabs = {{"MainTab", "Основные данные",
                      {{"KodZEdit/KodEdit", "Код", TOps::Codes, K::Codes, "$M.ID", "Код"},
-                         {"NameZEdit/NameEdit", "Наименование", TOps::Text, K::Line, "$M.Name", "Наименование"},
+                         {"IskNameZEdit/IskNameEdit", "Описание иска", TOps::Text, K::Line, "$M.Name", "Описание иска"},
+                         {"IskStateZEdit/IskStateEdit", "Состояние", TOps::Refs, K::CheckList, "$M.SpIskState_ID",
+                             "Состояние иска", "", "SpIskStateCDS"},
+                         {"IskResultZEdit/IskResultEdit", "Результат", TOps::Refs, K::CheckList, "$M.SpIskResult_ID",
+                             "Результат иска", "", "SpIskResultCDS"},
                          {"DeloNumZEdit/DeloNumEdit", "Номер дела", TOps::Text, K::Line, "$M.DeloNum", "Номер дела"},
-                         {"IskStateZEdit/IskStateEdit", "Состояние", TOps::Refs, K::CheckList, "$M.SpIskState_ID", "Состояние",
-                             "", "SpIskStateCDS"},
-                         {"IskKatZEdit/IskKatEdit", "Категория", TOps::Refs, K::CheckList, "$M.SpIskKat_ID", "Категория", "",
+                         {"BegDatAllZEdit/BegDatAllEdit", "Начало процесса", TOps::Numbers, K::Date, "$M.BegDat",
+                             "Дата начала искового процесса", "", nullptr, 0, "19000101"},
+                         {"EndDatAllZEdit/EndDatAllEdit", "Окончание процесса", TOps::Numbers, K::Date, "$M.EndDat",
+                             "Дата окончания искового процесса", "", nullptr, 0, "20790101"},
+                         {"ZadolgBegDatZEdit/ZadolgBegDatEdit", "Взыскание задолж. с", TOps::Numbers, K::Date, "$M.ZadolgBegDat",
+                             "Дата начала взыскания задолж-ти", "", nullptr, 0, "19000101"},
+                         {"ZadolgEndDatZEdit/ZadolgEndDatEdit", "Взыскание задолж. по", TOps::Numbers, K::Date, "$M.ZadolgEndDat",
+                             "Дата оконч-я взыскания задолж-ти", "", nullptr, 0, "20790101"},
+                         {"PenaltyBegDatZEdit/PenaltyBegDatEdit", "Взыскание пени с", TOps::Numbers, K::Date, "$M.PenaltyBegDat",
+                             "Дата начала взыскания пени/штрафов", "", nullptr, 0, "19000101"},
+                         {"PenaltyEndDatZEdit/PenaltyEndDatEdit", "Взыскание пени по", TOps::Numbers, K::Date, "$M.PenaltyEndDat",
+                             "Дата оконч-я взыскания пени/штрафов", "", nullptr, 0, "20790101"},
+                         {"IskKatZEdit/IskKatEdit", "Категория", TOps::Refs, K::CheckList, "$M.SpIskKat_ID", "Категория иска", "",
                              "SpIskKatCDS"},
-                         {"IskResultZEdit/IskResultEdit", "Результат", TOps::Refs, K::CheckList, "$M.SpIskResult_ID", "Результат",
-                             "", "SpIskResultCDS"},
-                         {"BegDatZEdit/BegDatEdit", "Дата начала", TOps::Numbers, K::Date, "$M.BegDat", "Дата начала"},
-                         {"BegDat1ZEdit/BegDat1Edit", "Дата начала", TOps::Numbers, K::Date, "$M.BegDat", "Дата начала"},
-                         {"EndDatZEdit/EndDatEdit", "Дата окончания", TOps::Numbers, K::Date, "$M.EndDat", "Дата окончания"},
-                         {"ZadolgBegDatZEdit/ZadolgBegDatEdit", "Период задолж. с", TOps::Numbers, K::Date, "$M.ZadolgBegDat",
-                             "Начало периода задолженности"},
-                         {"ZadolgEndDatZEdit/ZadolgEndDatEdit", "Период задолж. по", TOps::Numbers, K::Date, "$M.ZadolgEndDat",
-                             "Окончание периода задолженности"},
-                         {"SumAPZEdit/SumAPEdit", "Сумма АП", TOps::Numbers, K::Number, "$M.SumAP", "Сумма АП", "", nullptr, 2},
-                         {"SumPeniZEdit/SumPeniEdit", "Сумма пени", TOps::Numbers, K::Number, "$M.SumPeni", "Сумма пени", "",
-                             nullptr, 2},
-                         {"PrimZEdit/PrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"}}},
-            {"SubjTab", "Участники",
-                {{"PlaintiffZEdit/PlaintiffEdit", "Истец", TOps::Text, K::Line, "IsNull(pu.FullName,'')+'#'+IsNull(pu.Name,'')",
-                     "Истец"},
-                    {"RespondentZEdit/RespondentEdit", "Ответчик", TOps::Text, K::Line,
-                        "IsNull(ru.FullName,'')+'#'+IsNull(ru.Name,'')", "Ответчик"},
-                    {"RespondentINNZEdit/RespondentINNEdit", "ИНН ответчика", TOps::Text, K::Line, "ru.INN", "ИНН ответчика"}}}},
+                         {"IskPrimZEdit/IskPrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание процесса"},
+                         {"DopInfoZEdit/DopInfoEdit", "Доп. информация", TOps::Text, K::Line, "$M.DopInfo", "Доп. информация"},
+                         {"IskAdmUserZEdit/IskAdmUserEdit", "Исполнитель", TOps::Refs, K::CheckList, "$M.AdmUsers_ID",
+                             "Исполнитель", "", "AdmUsersCDS"}}},
+            {"EtapTab", "Исковые этапы", stages},
+            {"SubjTab", "Ответчик",
+                {{"SubjZEdit/SubjEdit", "Ответчик", TOps::Text, K::Line, subject, "Ответчик", "resp"},
+                    {"SubjINNZEdit/SubjINNEdit", "ИНН ответчика", TOps::Text, K::Line, "M.INN", "ИНН ответчика", "resp"}}},
+            {"IstTab", "Истец",
+                {{"IstZEdit/IstEdit", "Истец", TOps::Text, K::Line, subject, "Истец", "ist"},
+                    {"IstINNZEdit/IstINNEdit", "ИНН истца", TOps::Text, K::Line, "M.INN", "ИНН истца", "ist"}}},
+            {"ThirdSideTab", "Третьи лица",
+                {{"ThirdSideZEdit/ThirdSideEdit", "Третьи лица", TOps::Text, K::Line, subject, "Третьи лица", "third"},
+                    {"ThirdSideINNZEdit/ThirdSideINNEdit", "ИНН третьих лиц", TOps::Text, K::Line, "M.INN", "ИНН третьи лица",
+                        "third"}}},
+            {"DogTab", "Договор", {}},
+            {"OtherTab", "Файлы",
+                {{"FileZedit/", "Файлы", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"FileNameZEdit/FileNameEdit", "Имя файла", TOps::Text, K::Line, "Name", "Имя файла", "files"},
+                    {"FilePrimZEdit/FilePrimEdit", "Примечание к файлу", TOps::Text, K::Line, "Prim", "Примечание к файлу",
+                        "files"}}}},
+        .Subqueries = {{"files", "Files", "Key_ID", "$M.ID", "Файлы", "FileZedit"},
+            {"etap",
+                "IskEtap left outer join docs D on D.ID=IskEtap.Docs_ID left outer join SpDocType sp on D.SpDocType_Id=sp.id\r\n"
+                "        left outer join docs D2 on D2.ID=IskEtap.DocsOUT_ID left outer join SpDocType sp2 on "
+                "D2.SpDocType_Id=sp2.id",
+                "Isk_id", "$M.ID", "Исковые этапы", nullptr, nullptr, "IskEtap"}},
         .FullClearCaption = "Очистить полностью (показать все иски)",
         .QuickSection = "Isk",
         .QuickGroups = {U("QFilterMainCB|Основные данные|InMain"), U("QFilterAdrCB|Адрес объекта|InAdr")}};
-}
-
-QGroupBox* SpecialGroup(
-    QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const QString& AStem)
-{
-    auto* group = new QGroupBox(ACaption, APage);
-    auto* lay = new QGridLayout(group);
-    APair.SQLMemo = new ui::TOrmelMemo(group);
-    APair.SQLMemo->setObjectName(QStringLiteral("More") + AStem + QStringLiteral("SQLMemo"));
-    APair.SQLMemo->setVisible(false);
-    APair.StrMemo = new ui::TOrmelMemo(group);
-    APair.StrMemo->setObjectName(QStringLiteral("More") + AStem + QStringLiteral("StrMemo"));
-    APair.StrMemo->setReadOnly(true);
-    APair.StrMemo->setFixedHeight(44);
-    AButton = new QPushButton(U("Построить особые условия фильтрации"), group);
-    AButton->setObjectName(AStem + QStringLiteral("FilterBtn"));
-    auto* clear = new QPushButton(U("Очистить особые условия"), group);
-    QObject::connect(clear, &QPushButton::clicked, group, [&APair] { APair.Clear(); });
-    lay->addWidget(APair.StrMemo, 0, 0, 1, 2);
-    lay->addWidget(AButton, 1, 0);
-    lay->addWidget(clear, 1, 1);
-    if (auto* v = qobject_cast<QBoxLayout*>(APage->layout()))
-        v->insertWidget(v->count() - 1, group);
-    return group;
 }
 
 void RunPicker(QWidget* AOwner, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName);
@@ -141,31 +222,68 @@ TIskReestrFilterFrm::TIskReestrFilterFrm(QWidget* AParent)
     VeryImpCheck->setObjectName(QStringLiteral("VeryImpCheck"));
     if (auto* v = qobject_cast<QBoxLayout*>(Tab(QStringLiteral("MainTab"))->layout()))
         v->insertWidget(v->count() - 1, VeryImpCheck);
-    QWidget* subj = Tab(QStringLiteral("SubjTab"));
-    SpecialGroup(subj, U("Особые условия на ответчика"), MoreRespondent, RespondentFilterBtn, QStringLiteral("Respondent"));
-    SpecialGroup(subj, U("Особые условия на договор"), MoreArenda, ArendaFilterBtn, QStringLiteral("Arenda"));
-    connect(RespondentFilterBtn, &QPushButton::clicked, this,
-        [this] { RunPicker(this, MoreRespondent, QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz")); });
+    AddSpecialConditionGroup(Tab(QStringLiteral("SubjTab")), U("Особые условия на ответчика"), MoreRespondent,
+        RespondentFilterBtn, QStringLiteral("Subj"));
+    AddSpecialConditionGroup(
+        Tab(QStringLiteral("IstTab")), U("Особые условия на истца"), MorePlaintiff, PlaintiffFilterBtn, QStringLiteral("Ist"));
+    AddSpecialConditionGroup(Tab(QStringLiteral("ThirdSideTab")), U("Особые условия на третьи лица"), MoreThirdSide,
+        ThirdSideFilterBtn, QStringLiteral("ThirdSide"));
+    AddSpecialConditionGroup(
+        Tab(QStringLiteral("DogTab")), U("Особые условия на договор"), MoreArenda, ArendaFilterBtn, QStringLiteral("Arenda"));
+    for (const auto& [button, pair] : {std::pair {RespondentFilterBtn, &MoreRespondent},
+             std::pair {PlaintiffFilterBtn, &MorePlaintiff}, std::pair {ThirdSideFilterBtn, &MoreThirdSide}})
+        connect(button, &QPushButton::clicked, this,
+            [this, pair] { RunPicker(this, *pair, QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz")); });
     connect(ArendaFilterBtn, &QPushButton::clicked, this,
         [this] { RunPicker(this, MoreArenda, QStringLiteral("TArendaFilterFrm"), QStringLiteral("sArenda")); });
+    AddBookPickers(*this,
+        {{"IskState", "actIskState", "Классификатор состояний искового процесса"},
+            {"IskResult", "actIskResult", "Классификатор результатов исковых процессов"},
+            {"IskKat", "actIskKat", "Категории исковых процессов"},
+            {"IskEtap", "actIskEtap", "Классификатор этапов претензионной работы юридического отдела"},
+            {"SudKat", "actSudKat", "Классификатор категорий судов"}, {"Sud", "actSud", "Классификатор судов"},
+            {"SudFIO", "actFIOSud", "Судьи"}, {"Resolution", "actResolution", "Классификатор резолюций итогов исковых этапов"},
+            {"Subj", "actSubj", "", true}, {"Ist", "actArSubj", "", true}, {"ThirdSide", "actThirdSide", "", true}});
 }
 
 void TIskReestrFilterFrm::BuildOwnConditions(TBuildState& AState)
 {
     if (VeryImpCheck->isChecked())
         AState.Main += U(" M.VeryImp=1 /*Особо важный этап*/ and ");
+    const QString appeal = OpText(QStringLiteral("PlannedAppealEdit"));
+    QString& etap = AState.Parts[QStringLiteral("etap")];
+    if (appeal == U("Да") || appeal == U("Нет"))
+        etap += (etap.isEmpty() ? QString() : CRLF + QStringLiteral("   "))
+            + (appeal == U("Да") ? U("IsNull(IskEtap.PlannedAppeal,'N') = 'Y' /*Планируется обжалование (Да)*/ and ")
+                                 : U("IsNull(IskEtap.PlannedAppeal,'N') <> 'Y' /*Планируется обжалование (Нет)*/ and "));
 }
 
 void TIskReestrFilterFrm::BuildAfterSubqueries(TBuildState& AState)
 {
-    if (!MoreRespondent.SQL().isEmpty()) {
-        // the subject window's conditions are written over its row M: here the claim's respondent
+    // each party's criteria and the subject window's conditions are written over the party's subject M
+    const struct {
+        const char* Part;
+        const TSpecialCondition* More;
+        const char* Join;
+        const char* Comment;
+        const char* Caption;
+    } parties[] = {{"resp", &MoreRespondent,
+                       "left outer join IskRespondent r on Isk.ID = r.Isk_ID left outer join UrFiz m on m.ID = r.Subj_ID",
+                       "/*---Особые условия на ответчика---*/ ", "Ответчик("},
+        {"ist", &MorePlaintiff, "left outer join IskPlaintiff p on Isk.ID = p.Isk_ID left outer join UrFiz m on m.ID = p.Subj_ID",
+            "/*---Особые условия на истца---*/ ", "Истец("},
+        {"third", &MoreThirdSide,
+            "left outer join IskThirdSide t on Isk.ID = t.Isk_ID left outer join UrFiz m on m.ID = t.Subj_ID",
+            "/*---Особые условия на третьи лица---*/ ", "Третьи лица("}};
+    for (const auto& p : parties) {
+        QString conditions = AState.Parts[QString::fromLatin1(p.Part)] + p.More->SQL();
+        conditions = services::CutTrailingAnd(conditions.trimmed());
+        if (conditions.trimmed().isEmpty())
+            continue;
         AppendDirect(AState.Where,
-            QStringLiteral("m.ID in (select Isk.ID from Isk left outer join IskRespondent r on Isk.ID = r.Isk_ID left outer join "
-                           "UrFiz m on m.ID = r.Subj_ID where ")
-                + CRLF + QStringLiteral("      ") + MoreRespondent.SQL() + CRLF
-                + U("             ) /*---Особые условия на ответчика---*/ "));
-        AState.FilterStr += U("Ответчик(") + MoreRespondent.Str() + QStringLiteral("),");
+            QStringLiteral("m.ID in (select Isk.ID from Isk ") + QString::fromLatin1(p.Join) + QStringLiteral(" where ") + CRLF
+                + QStringLiteral("      ") + conditions + CRLF + QStringLiteral("             ) ") + U(p.Comment));
+        AState.FilterStr += U(p.Caption) + p.More->Str() + QStringLiteral("),");
     }
     if (!MoreArenda.SQL().isEmpty()) {
         AppendDirect(AState.Where,
@@ -191,23 +309,66 @@ TFilterDecl CMCDecl()
 {
     return {.Title = "Параметры фильтрации реестра граждан, участников очереди",
         .QueryKind = 12,
-        .Tabs = {{"MainTab", "Основные данные",
-            {{"KodZEdit/KodEdit", "Код", TOps::Codes, K::Codes, "$M.ID", "Код"},
-                {"NumberZEdit/NumberEdit", "Номер в очереди", TOps::Numbers, K::Number, "$M.Number", "Номер в очереди"},
-                {"StateZEdit/StateEdit", "Состояние", TOps::Refs, K::CheckList, "$M.SpState_ID", "Состояние", "",
-                    "SpStateCMCMemDS"},
-                {"KindZEdit/KindEdit", "Вид очереди", TOps::Refs, K::CheckList, "$M.SpCMCKind_ID", "Вид очереди", "",
-                    "SpCMCKindCDS"},
-                {"DatInZEdit/DatInEdit", "Дата постановки", TOps::Numbers, K::Date, "$M.DatIn", "Дата постановки"},
-                {"DatInZEdit2/DatInEdit2", "Дата постановки", TOps::Numbers, K::Date, "$M.DatIn", "Дата постановки"},
-                {"DatOutZEdit/DatOutEdit", "Дата снятия", TOps::Numbers, K::Date, "$M.DatOut", "Дата снятия"},
-                {"ReasonOutZEdit/ReasonOutEdit", "Причина снятия", TOps::Refs, K::CheckList, "$M.SpCMCReasonOut_ID",
-                    "Причина снятия", "", "SpCMCReasonOutCDS"},
-                {"SubjZEdit/SubjEdit", "Заявитель", TOps::Text, K::Line, "IsNull(u.FullName,'')+'#'+IsNull(u.Name,'')",
-                    "Заявитель"},
-                {"CitizenAgeZEdit/CitizenAgeEdit", "Возраст заявителя/супруга(и)", TOps::Numbers6, K::Number, "", ""},
-                {"/CitizenAgeDatEdit", "Возраст на дату", TOps::Fixed, K::OnDate, "", ""},
-                {"PrimZEdit/PrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"}}}},
+        .Tabs
+        = {{"MainTab", "Основные данные",
+               {{"KodZEdit/KodEdit", "Код", TOps::Codes, K::Codes, "$M.ID", "Код"},
+                   {"NumberZEdit/NumberEdit", "Номер в очереди", TOps::Numbers, K::Number, "$M.Number", "Номер в очереди"},
+                   {"StateZEdit/StateEdit", "Состояние", TOps::Refs, K::CheckList, "$M.SpState_ID", "Состояние", "",
+                       "SpStateCMCMemDS"},
+                   {"KindZEdit/KindEdit", "Вид очереди", TOps::Refs, K::CheckList, "$M.SpCMCKind_ID", "Вид очереди", "",
+                       "SpCMCKindCDS"},
+                   {"DatInZEdit/DatInEdit", "Дата постановки", TOps::Numbers, K::Date, "$M.DatIn", "Дата постановки"},
+                   {"DatInZEdit2/DatInEdit2", "Дата постановки", TOps::Numbers, K::Date, "$M.DatIn", "Дата постановки"},
+                   {"DatOutZEdit/DatOutEdit", "Дата снятия", TOps::Numbers, K::Date, "$M.DatOut", "Дата снятия"},
+                   {"ReasonOutZEdit/ReasonOutEdit", "Причина снятия", TOps::Refs, K::CheckList, "$M.SpCMCReasonOut_ID",
+                       "Причина снятия", "", "SpCMCReasonOutCDS"},
+                   {"SubjZEdit/SubjEdit", "Заявитель", TOps::Text, K::Line, "IsNull(u.FullName,'')+'#'+IsNull(u.Name,'')",
+                       "Заявитель"},
+                   {"CitizenAgeZEdit/CitizenAgeEdit", "Возраст заявителя/супруга(и)", TOps::Numbers6, K::Number, "", ""},
+                   {"/CitizenAgeDatEdit", "Возраст на дату", TOps::Fixed, K::OnDate, "", ""},
+                   {"PrimZEdit/PrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"},
+                   {"NReestrZEdit/NReestrEdit", "Реестровый номер", TOps::Numbers, K::Number, "$M.NReestr", "Реестровый номер"},
+                   {"KatLgotZEdit/KatLgotEdit", "Категория льготы", TOps::Refs, K::CheckList, "$M.SpCMCKatLgot_ID",
+                       "Категория льготы", "", "SpCMCKatLgotCDS"},
+                   {"DopInfoZEdit/DopInfoEdit", "Доп. информация", TOps::Text, K::Line, "$M.KatLgot", "Доп. информация"},
+                   // the date of the card's latest application, as the list query joins it
+                   {"ZayavkaDatZEdit/ZayavkaDatEdit", "Дата заявления", TOps::Numbers, K::Date, "z.DDoc", "Дата заявления"},
+                   {"ZayavkaDatZEdit2/ZayavkaDatEdit2", "Дата заявления", TOps::Numbers, K::Date, "z.DDoc", "Дата заявления"},
+                   {"IncomingWayZEdit/IncomingWayEdit", "Способ поступления", TOps::Refs, K::CheckList, "$M.SpCMCIncomingWay_ID",
+                       "Способ поступления", "", "SpCMCIncomingWayCDS"},
+                   {"DocCompletenessZEdit/DocCompletenessEdit", "Комплектность документов", TOps::Refs, K::CheckList,
+                       "$M.SpCMCDocCompleteness_ID", "Комплектность документов", "", "SpCMCDocCompletenessCDS"},
+                   {"DatOutZEdit2/DatOutEdit2", "Дата снятия", TOps::Numbers, K::Date, "$M.DatOut", "Дата снятия"},
+                   {"DocCollectionDatZEdit/DocCollectionDatEdit", "Дата сбора документов", TOps::Numbers, K::Date,
+                       "$M.DocCollectionDat", "Дата сбора документов"},
+                   {"DocCollectionDatZEdit2/DocCollectionDatEdit2", "Дата сбора документов", TOps::Numbers, K::Date,
+                       "$M.DocCollectionDat", "Дата сбора документов"},
+                   {"ReasonInZEdit/ReasonInEdit", "Причина включения", TOps::Refs, K::CheckList, "$M.SpCMCReasonIn_ID",
+                       "Причина включения в очередь", "", "SpCMCReasonInCDS"},
+                   {"FamilyCompositionZEdit/FamilyCompositionEdit", "Состав семьи", TOps::Numbers, K::Number,
+                       "$M.FamilyComposition", "Состав семьи"},
+                   {"BarCodeZEdit/BarCodeEdit", "Штрих-код", TOps::Text, K::Line, "BarCode.BarCode", "Штрих-код", "barcode"}}},
+            {"FamilyTab", "Семья",
+                {{"FamilyZEdit/FamilyEdit", "Родственное отношение", TOps::Refs, K::CheckList, "Family.SpFamily_ID",
+                     "Родственное отношение", "family", "SpFamilyCDS"},
+                    {"FamilySubjZEdit/FamilySubjEdit", "Член семьи (ФИО)", TOps::Text, K::Line,
+                        "IsNull(uf.FullName,'')+'#'+IsNull(uf.Name,'')+'#'+IsNull(uf.SurName,'')+'#'+IsNull(uf.FirstName,'')+'#'+"
+                        "IsNull(uf.Patronymic,'')",
+                        "Член семьи (ФИО)", "family"},
+                    {"FamilySubjKodZEdit/FamilySubjKodEdit", "Член семьи (Код)", TOps::Numbers, K::Number, "uf.ID",
+                        "Член семьи (Код)", "family"}}},
+            {"StageTab", "Этапы",
+                {{"CMCStageZEdit/CMCStageEdit", "Этап", TOps::Refs, K::CheckList, "CMCStage.SpCMCStage_ID", "Этап", "stage",
+                     "SpCMCStageCDS"},
+                    {"CMCStageDescriptZEdit/CMCStageDescriptEdit", "Описание", TOps::Text, K::Line, "CMCStage.Descript",
+                        "Описание", "stage"},
+                    {"CMCStageResultZEdit/CMCStageResultEdit", "Результат", TOps::Refs, K::CheckList,
+                        "CMCStage.SpCMCStageResult_ID", "Результат", "stage", "SpCMCStageResultCDS"},
+                    {"/CMCStageOnDatEdit", "Этап на дату", TOps::Fixed, K::OnDate, "", "", "stage"}}}},
+        .Subqueries = {{"family", "Family left outer join UrFiz uf on UrFiz_ID = uf.ID", "Key_ID", "$M.UrFiz_ID", "", nullptr,
+                           nullptr, "Family"},
+            {"barcode", "BarCode", "Owner_ID", "$M.ID", ""},
+            {"stage", "CMCStage", "Key_ID", "$M.ID", "Этапы", nullptr, "CMCStageOnDat"}},
         .FullClearCaption = "Очистить полностью (показать всех)"};
 }
 
@@ -241,6 +402,9 @@ TCMCFilterFrm::TCMCFilterFrm(QWidget* AParent)
     : TCriteriaFilterFrm(CMCDecl(), AParent)
 {
     setObjectName(QStringLiteral("CMCFilterFrm"));
+    AddBookPickers(*this,
+        {{"CMCStage", "actCMCStage", "Классификатор этапов предоставления"},
+            {"CMCStageResult", "actCMCStageResult", "Классификатор результатов этапов предоставления"}});
 }
 
 void TCMCFilterFrm::SetClearDefaults()

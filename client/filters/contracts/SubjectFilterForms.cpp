@@ -54,23 +54,181 @@ TFilterDecl UrFizDecl()
                    {"SurNameZEdit/SurNameEdit", "Фамилия", TOps::Text, K::Line, "$M.SurName", "Фамилия", "names"},
                    {"FirstNameZEdit/FirstNameEdit", "Имя", TOps::Text, K::Line, "$M.FirstName", "Имя", "names"},
                    {"PatronymicZEdit/PatronymicEdit", "Отчество", TOps::Text, K::Line, "$M.Patronymic", "Отчество", "names"},
-                   {"BaseZEdit/BaseEdit", "База", TOps::Refs, K::CheckList, "$M.SpBase_ID", "База", "", "SpBaseCDS"},
+                   {"BaseZEdit/BaseDBEdit", "База", TOps::Refs, K::CheckList, "$M.SpBase_ID", "База", "", "SpBaseCDS"},
+                   {"ReestrZEdit/ReestrDbEdit", "Реестр", TOps::Refs, K::CheckList, "$M.SpReestr_ID", "Реестр", "",
+                       "SpReestrCDS"},
                    {"DatRZEdit/DatREdit", "Дата рождения", TOps::Numbers, K::Date, "$M.DatR", "Дата рождения"},
                    {"DeathDatZEdit/DeathDatEdit", "Дата смерти", TOps::Numbers, K::Date, "$M.DeathDat", "Дата смерти"},
-                   {"PolZEdit/PolEdit", "Пол", TOps::Refs, K::CheckList, "$M.SpPol_ID", "Пол", "", "SpPolCDS"},
-                   {"PrimZEdit/PrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"}}},
+                   {"PolZEdit/PolDbEdit", "Пол", TOps::Refs, K::CheckList, "$M.SpPol_ID", "Пол", "", "SpPolCDS"}}},
+            {"OtherTab2", "Другое",
+                {{"OrgFZEdit/OrgFDBEdit", "Орг. форма", TOps::Refs, K::CheckList, "$M.SpOrgF_ID", "Орг. форма", "", "SpOrgFCDS"},
+                    {"VidSobZEdit/VidSobDbEdit", "Вид собственности", TOps::Refs, K::CheckList, "$M.SpVidSob_ID",
+                        "Вид cобственности", "", "SpVidSobCDS"},
+                    {"VidDZEdit/VidDDbEdit", "Вид деятельности", TOps::Refs, K::CheckList, "$M.SpVidD_ID", "Вид деят-ти", "",
+                        "SpVidDCDS"},
+                    {"PlatRaiZEdit/PlatRaiDBEdit", "Район плательщика", TOps::Refs, K::CheckList, "$M.SpPlatRai_ID",
+                        "Район плательщика", "", "SpPlatRaiCDS"},
+                    {"DirZEdit/DirEdit", "Директор", TOps::Text, K::Line, "$M.Dir", "Директор"},
+                    {"DirPostZEdit/DirPostEdit", "Должность", TOps::Text, K::Line, "$M.DirPost", "Должность директора"},
+                    {"BuhZEdit/BuhEdit", "Главный бухгалтер", TOps::Text, K::Line, "$M.Buh", "Гл.бух."},
+                    {"EMailZEdit/EMailEdit", "E-Mail", TOps::Text, K::Line, "$M.EMail", "EMail"},
+                    {"ObjNameZEdit/ObjNameEdit", "Доп. инфо", TOps::Text, K::Line, "$M.ObjName",
+                        "Наим.об-та перед. в пользование"},
+                    {"PrimZEdit/PrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"},
+                    {"HistNameZEdit/HistNameEdit", "Преобразовано из", TOps::Text, K::Line, "$M.Hist_Name", "Преобразовано из"},
+                    {"BegDatZEdit/BegDatEdit", "Дата образования", TOps::Numbers, K::Date, "$M.BegDat", "Дата образования", "",
+                        nullptr, 0, "19000101"},
+                    {"EndDatZEdit/EndDatEdit", "Дата сдачи в архив", TOps::Numbers, K::Date, "$M.EndDat", "Дата сдачи в архив",
+                        "", nullptr, 0, "20790101"},
+                    {"ArhReasonZEdit/ArhReasonDBEdit", "Причина сдачи", TOps::Refs, K::CheckList, "$M.SpArhReason_ID",
+                        "Причина сдачи в архив", "", "SpArhReasonCDS"},
+                    {"IsSMBusinessZedit/", "СМП", TOps::Filled, K::OperatorOnly,
+                        "Case $M.IsSMBusiness When 'Y' Then 'Y' Else Null End", "СМП"},
+                    {"CheckNameZEdit/", "Признаки", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"/CheckNameDBEdit", "Признак", TOps::Fixed, K::CheckList, "SpCheckName_ID", "Наименование признака",
+                        "checks", "SpCheckNameCDS"},
+                    {"CheckPrimZEdit/CheckPrimDBEdit", "Примечание признака", TOps::Text, K::Line, "Prim", "Примечание признака",
+                        "checks"},
+                    {"/BalansNameDbEdit", "Фин. результаты", TOps::Fixed, K::CheckList, "SpBalans_ID",
+                        "Показатель финансового результата", "balans", "SpBalansCDS"},
+                    {"BalansZEdit/BalansEdit", "Величина", TOps::NumbersA, K::Number, "Summa", "Величина финасового результата",
+                        "balans", nullptr, 2},
+                    {"/BalansPeriodEdit", "Период", TOps::Fixed, K::CheckList, "SpBalansPeriod_ID",
+                        "Период финасового результата", "balans", "SpBalansPeriodCDS"},
+                    {"/BalansGodEdit", "Год", TOps::Fixed, K::Number, "God", "Год финасового результата", "balans"},
+                    {"FileNameZEdit/FileNameEdit", "Имя файла", TOps::Text, K::Line, "Name", "Имя файла", "files"},
+                    {"FilePrimZEdit/FilePrimEdit", "Примечание к файлу", TOps::Text, K::Line, "Prim", "Примечание к файлу",
+                        "files"}}},
+            {"BankrotTab", "Банкротство",
+                {{"BankrotStateZEdit/BankrotStateEdit", "Состояние банкр-ва", TOps::Refs, K::CheckList,
+                     "BankrotMain.SpBankrotState_ID", "Состояние банкротства", "bankrot", "SpBankrotStateCDS"},
+                    {"BegBankrZEdit/BegBankrEdit", "Дата начала", TOps::Numbers, K::Date, "BankrotMain.BegDat",
+                        "Дата начала банкротства", "bankrot", nullptr, 0, "19000101"},
+                    {"EndBankrZEdit/EndBankrEdit", "Дата окончания", TOps::Numbers, K::Date, "BankrotMain.EndDat",
+                        "Дата окончания банкротства", "bankrot", nullptr, 0, "20790101"},
+                    {"DeloNumZEdit/DeloNumEdit", "Номер дела", TOps::Text, K::Line, "BankrotMain.DeloNum",
+                        "Номер дела банкротства", "bankrot"},
+                    {"BankrotResponsibleZEdit/BankrotResponsibleEdit", "Отв.спец.", TOps::Refs, K::CheckList,
+                        "BankrotMain.AdmUser_ID_Responsible", "Отв.спец.", "bankrot", "AdmUsersCDS"},
+                    {"BankrotZEdit/BankrotEdit", "Стадия банкр-ва", TOps::Refs, K::CheckList, "BankrotStep.SpBankrot_ID",
+                        "Стадия банкротства", "bankrotstep", "SpBankrotCDS"},
+                    {"OrgZEdit/OrgEdit", "СРО", TOps::Text, K::Line, "u1.name", "СРО", "bankrotstep"},
+                    {"ManagerZEdit/ManagerEdit", "Управляющий", TOps::Text, K::Line, "u2.name", "Управляющий", "bankrotstep"},
+                    {"BegStateDatZEdit/BegStateDatEdit", "Период с", TOps::Numbers, K::Date, "BankrotStep.BegDat", "Период с",
+                        "bankrotstep", nullptr, 0, "19000101"},
+                    {"EndStateDatZEdit/EndStateDatEdit", "Период по", TOps::Numbers, K::Date, "BankrotStep.EndDat", "Период по",
+                        "bankrotstep", nullptr, 0, "20790101"},
+                    {"BankruptcyPublishedNumZEdit/BankruptcyPublishedNumEdit", "Номер публикации", TOps::Text, K::Line,
+                        "BankrotStep.BankruptcyPublishedNum", "Номер публикации объявления", "bankrotstep"},
+                    {"BankruptcyPublishedDatZEdit/BankruptcyPublishedDatEdit", "Дата публикации", TOps::Numbers, K::Date,
+                        "BankrotStep.BankruptcyPublishedDat", "Дата публикации объявления", "bankrotstep"},
+                    {"BankruptcyPublishedSMIZEdit/BankruptcyPublishedSMIEdit", "СМИ", TOps::Text, K::Line,
+                        "BankrotStep.BankruptcyPublishedSMI", "СМИ публикации объявления", "bankrotstep"},
+                    {"NoPenjaEdit/", "Запрет пени", TOps::YesNo, K::OperatorOnly, "", ""},
+                    {"BankrotStepPrimZEdit/BankrotStepPrimEdit", "Примечание стадии", TOps::Text, K::Line, "BankrotStep.Prim",
+                        "Примечание", "bankrotstep"},
+                    {"NDocZEdit/NDocEdit", "Документ номер", TOps::Text, K::Line, "d.NDoc", "Документ номер", "bankrotstep"},
+                    {"DDocZEdit/DDocEdit", "Документ дата", TOps::Numbers, K::Date, "d.DDoc", "Документ дата", "bankrotstep"},
+                    {"ConventionDatZEdit/ConventionDatEdit", "Дата заседания", TOps::Numbers, K::Date, "bsc.ConventionDat",
+                        "Дата заседания", "bankrotstep"},
+                    {"ConventionQZEdit/ConventionQEdit", "Вопрос заседания", TOps::Text, K::Line, "bsc.ConventionQ",
+                        "Вопрос заседания", "bankrotstep"},
+                    {"BankrPrimZEdit/BankrPrimEdit", "Примечание заседания", TOps::Text, K::Line, "bsc.Prim", "Примечание",
+                        "bankrotstep"},
+                    {"KreditorZEdit/KreditorEdit", "Осн. кредитор", TOps::Text, K::Line, "u3.name", "Кредитор", "bankrotstep"},
+                    {"SummZadolgFirstZEdit/SummZadolgFirstEdit", "Задолж. 1-ой очереди", TOps::Numbers, K::Number,
+                        "BankrotStep.SummZadolgFirst", "Сумма задолжен. 1-ой очереди", "bankrotstep", nullptr, 2},
+                    {"SummZadolgSecondZEdit/SummZadolgSecondEdit", "Задолж. 2-ой очереди", TOps::Numbers, K::Number,
+                        "BankrotStep.SummZadolgSecond", "Сумма задолжен. 2-ой очереди", "bankrotstep", nullptr, 2},
+                    {"SummZadolgThirdZEdit/SummZadolgThirdEdit", "Задолж. 3-ей очереди", TOps::Numbers, K::Number,
+                        "BankrotStep.SummZadolgThird", "Сумма задолжен. 3-ей очереди", "bankrotstep", nullptr, 2},
+                    {"SummAllZEdit/SummAllEdit", "Общая сумма задолженности", TOps::Numbers, K::Number, "BankrotStep.SummAll",
+                        "Общая сумма задолженности", "bankrotstep", nullptr, 2},
+                    {"KolvoZEdit/KolvoEdit", "Кол-во работников", TOps::Numbers, K::Number, "BankrotStep.Kolvo",
+                        "Кол-во работников", "bankrotstep"},
+                    {"ReestrPrimZEdit/ReestrPrimEdit", "Примечание реестра", TOps::Text, K::Line, "BankrotStep.ReestrPrim",
+                        "Примечание", "bankrotstep"},
+                    {"DvigImvoSumZEdit/DvigImvoSumEdit", "Движимое имущество", TOps::Numbers, K::Number,
+                        "BankrotStep.DvigImvoSum", "Движимое имущество", "bankrotstep", nullptr, 2},
+                    {"NedvigImvoSumZEdit/NedvigImvoSumEdit", "Недвижимое имущество", TOps::Numbers, K::Number,
+                        "BankrotStep.NedvigImvoSum", "Недвижимое имущество", "bankrotstep", nullptr, 2},
+                    {"ZemUchastkiSumZEdit/ZemUchastkiSumEdit", "Земельные участки", TOps::Numbers, K::Number,
+                        "BankrotStep.ZemUchastkiSum", "Земельные участки", "bankrotstep", nullptr, 2},
+                    {"DebitZadolgSumZEdit/DebitZadolgSumEdit", "Дебиторская задолженность", TOps::Numbers, K::Number,
+                        "BankrotStep.DebitZadolgSum", "Дебиторская задолженность", "bankrotstep", nullptr, 2},
+                    {"ImvoZalogSumZEdit/ImvoZalogSumEdit", "Имущество в залоге", TOps::Numbers, K::Number,
+                        "BankrotStep.ImvoZalogSum", "Имущество в залоге", "bankrotstep", nullptr, 2},
+                    {"DvigImvoPrimZEdit/DvigImvoPrimEdit", "Движимое имущество примеч.", TOps::Text, K::Line,
+                        "BankrotStep.DvigImvoPrim", "Движимое имущество примеч.", "bankrotstep"},
+                    {"NedvigImvoPrimZEdit/NedvigImvoPrimEdit", "Недвижимое им-во примеч.", TOps::Text, K::Line,
+                        "BankrotStep.NedvigImvoPrim", "Недвижимое имущество примеч.", "bankrotstep"},
+                    {"ZemUchastkiPrimZEdit/ZemUchastkiPrimEdit", "Земельные участки примеч.", TOps::Text, K::Line,
+                        "BankrotStep.ZemUchastkiPrim", "Земельные участки примеч.", "bankrotstep"},
+                    {"DebitZadolgPrimZEdit/DebitZadolgPrimEdit", "Дебиторская задолж. примеч.", TOps::Text, K::Line,
+                        "BankrotStep.DebitZadolgPrim", "Дебиторская задолженность примеч.", "bankrotstep"},
+                    {"ImvoZalogPrimZEdit/ImvoZalogPrimEdit", "Имущество в залоге примеч.", TOps::Text, K::Line,
+                        "BankrotStep.ImvoZalogPrim", "Имущество в залоге примеч.", "bankrotstep"},
+                    {"/BankrotOnDatEdit", "Стадия на дату", TOps::Fixed, K::OnDate, "", "", "bankrotstep"},
+                    {"PlanDateSKZEdit/PlanDateSKEdit", "Планир. дата СК", TOps::Numbers, K::Date, "B.PlanDat", "План. дата СК",
+                        "bankrotsk"},
+                    {"FactDateSKZEdit/FactDateSKEdit", "Фактич. дата СК", TOps::Numbers, K::Date, "B.Dat", "Факт. дата СК",
+                        "bankrotsk"},
+                    {"ResultSKZEdit/ResultSKEdit", "Результат СК", TOps::Text, K::Line, "B.Result", "Результат СК", "bankrotsk"},
+                    {"MembersSKZEdit/MembersSKEdit", "Участники СК", TOps::Text, K::Line, "B.Members", "Участники СК",
+                        "bankrotsk"},
+                    {"PovestkaSKZEdit/PovestkaSKEdit", "Повестка СК", TOps::Text, K::Line, "B.Povestka", "Повестка СК",
+                        "bankrotsk"},
+                    {"PrimSKZEdit/PrimSKEdit", "Примечание СК", TOps::Text, K::Line, "B.Prim", "Примечание СК", "bankrotsk"},
+                    {"BankrotSKZEdit/BankrotSKEdit", "Стадия банкр-ва СК", TOps::Refs, K::CheckList, "B.SpBankrot_ID",
+                        "Стадия банкротства СК", "bankrotsk", "SpBankrotCDS"}}},
+            {"TelTab", "Контакты",
+                {{"TelVladZEdit/TelVladEdit", "Должность", TOps::Refs, K::CheckList, "SpTelVlad_ID", "Должность", "tel",
+                     "SpTelVladCDS"},
+                    {"IsDirZEdit/", "Руководитель", TOps::Filled, K::OperatorOnly, "Case IsDir When 'Y' Then 'Y' Else Null End",
+                        "Руководитель", "tel"},
+                    {"IsBuhZEdit/", "Главный бухгалтер", TOps::Filled, K::OperatorOnly,
+                        "Case IsBuh When 'Y' Then 'Y' Else Null End", "Главный бухгалтер", "tel"},
+                    {"TelVladPrimZEdit/TelVladPrimEdit", "Должность полностью", TOps::Text, K::Line, "TelVladPrim",
+                        "Должность полностью", "tel"},
+                    {"TelFIOZEdit/TelFIOEdit", "ФИО", TOps::Text, K::Line, "FIO", "ФИО", "tel"},
+                    {"TelDatRZEdit/TelDatREdit", "Дата рождения", TOps::Numbers, K::Date, "DatR", "Дата рождения", "tel"},
+                    {"TelNumZEdit/TelNumEdit", "Номер телефона", TOps::Text, K::Line, "TelNum", "Номер телефона", "tel"},
+                    {"TelTypeZEdit/TelTypeEdit", "Тип телефона", TOps::Refs, K::CheckList, "SpTelType_ID", "Тип телефона", "tel",
+                        "SpTelTypeCDS"},
+                    {"TelEMailZEdit/TelEMailEdit", "Эл. почта", TOps::Text, K::Line, "EMail", "Эл. почта", "tel"},
+                    {"TelPrimZEdit/TelPrimEdit", "Примечание", TOps::Text, K::Line, "Prim", "Примечание", "tel"},
+                    {"/TelOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "tel"}}},
             {"DocComTab", "Документы и комиссии",
                 {{"PaspSerZEdit/PaspSerEdit", "Серия", TOps::Text, K::Line, "$M.PaspSer", "Серия уд.личности", "pasp"},
                     {"PaspNumZEdit/PaspNumEdit", "Номер", TOps::Text, K::Line, "$M.PaspNum", "№ уд.личности", "pasp"},
                     {"PaspDatZEdit/PaspDatEdit", "Дата выдачи", TOps::Numbers, K::Date, "$M.PaspDat", "Дата уд.личности", "pasp"},
                     {"PaspOrgZEdit/PaspOrgEdit", "Кем выдан", TOps::Text, K::Line, "$M.PaspOrg", "Кем выдано уд.личности",
-                        "pasp"}}},
-            {"OtherTab", "Другое", {{"Isk", "Претензионная работа", TOps::Presence, K::OperatorOnly, "", ""}}},
+                        "pasp"},
+                    {"PaspTypeZEdit/PaspTypeDBEdit", "Тип документа", TOps::Refs, K::CheckList, "$M.SpPaspType_ID",
+                        "Тип уд.личности", "pasp", "SpPaspTypeCDS"}}},
+            {"OtherTab", "Договоры",
+                {{"Isk", "Претензионная работа", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"Arenda", "Договоры имущества", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"/ArendaOnDatEdit", "Договор имущества на дату", TOps::Fixed, K::OnDate, "", ""},
+                    {"LArenda", "Договоры аренды земли", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"/LArendaOnDatEdit", "Договор аренды земли на дату", TOps::Fixed, K::OnDate, "", ""}}},
             {"CMCTab", "Очереди", {{"CMC", "Включен в очередь", TOps::YesNo, K::OperatorOnly, "", ""}}}},
         .Subqueries = {{"isk",
-            "Isk left outer join (select Isk_ID, Subj_ID from IskPlaintiff union all select Isk_ID, Subj_ID from IskRespondent "
-            "union all select Isk_ID, Subj_ID from IskThirdSide) AllurFiz on Isk.ID = AllurFiz.Isk_ID",
-            "AllUrFiz.Subj_ID", "$M.ID", "Претензионная работа", "Isk", nullptr, "Isk"}},
+                           "Isk left outer join (select Isk_ID, Subj_ID from IskPlaintiff union all select Isk_ID, Subj_ID from "
+                           "IskRespondent "
+                           "union all select Isk_ID, Subj_ID from IskThirdSide) AllurFiz on Isk.ID = AllurFiz.Isk_ID",
+                           "AllUrFiz.Subj_ID", "$M.ID", "Претензионная работа", "Isk", nullptr, "Isk"},
+            {"tel", "Tel", "Key_ID", "$M.ID", "Контакты", nullptr, "TelOnDat"},
+            {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"},
+            {"balans", "Balans", "Key_ID", "$M.ID", "Финансовые результаты", "Balans"},
+            {"files", "Files", "Key_ID", "$M.ID", "Файлы"}, {"bankrot", "BankrotMain", "Key_ID", "$M.ID"},
+            {"bankrotstep",
+                "BankrotMain Inner Join BankrotStep On BankrotMain.ID=BankrotStep.BankrotMain_ID\r\nleft outer join UrFiz u1 on "
+                "BankrotStep.Org_ID=u1.id\r\nleft outer join UrFiz u2 on BankrotStep.manager_ID=u2.id\r\nleft outer join "
+                "UrFiz u3 on BankrotStep.kreditor_ID=u3.id\r\nleft outer join docs d on BankrotStep.docs_ID=d.id\r\nleft "
+                "outer join BankrotStepConv bsc on BankrotStep.ID = bsc.BankrotStep_ID",
+                "Key_ID", "$M.ID", "", nullptr, "BankrotOnDat", "BankrotMain", "BankrotStep"},
+            {"bankrotsk", "BankrotMain Inner Join BankrotSK B On BankrotMain.ID=b.BankrotMain_ID", "Key_ID", "$M.ID"}},
         .ClearCaption = "Очистить (фильтр на не архивные объекты)",
         .FullClearCaption = "Очистить полностью (показать все объекты)",
         .ChainTable = "UrFiz",
@@ -100,31 +258,6 @@ void JoinWithHistory(
     APart = APart.trimmed();
     APart.chop(3);
     AMain += QStringLiteral("((") + APart + QStringLiteral(") or ") + CRLF + QLatin1Char('(') + h + QStringLiteral(")) and ");
-}
-
-QGroupBox* SpecialGroup(
-    QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const QString& AStem)
-{
-    auto* group = new QGroupBox(ACaption, APage);
-    auto* lay = new QGridLayout(group);
-    APair.SQLMemo = new ui::TOrmelMemo(group);
-    APair.SQLMemo->setObjectName(QStringLiteral("More") + AStem + QStringLiteral("SQLMemo"));
-    APair.SQLMemo->setReadOnly(true);
-    APair.SQLMemo->setVisible(false);
-    APair.StrMemo = new ui::TOrmelMemo(group);
-    APair.StrMemo->setObjectName(QStringLiteral("More") + AStem + QStringLiteral("StrMemo"));
-    APair.StrMemo->setReadOnly(true);
-    APair.StrMemo->setFixedHeight(44);
-    AButton = new QPushButton(U("Построить особые условия фильтрации"), group);
-    AButton->setObjectName(AStem + QStringLiteral("FilterBtn"));
-    auto* clear = new QPushButton(U("Очистить особые условия"), group);
-    QObject::connect(clear, &QPushButton::clicked, group, [&APair] { APair.Clear(); });
-    lay->addWidget(APair.StrMemo, 0, 0, 1, 2);
-    lay->addWidget(AButton, 1, 0);
-    lay->addWidget(clear, 1, 1);
-    if (auto* v = qobject_cast<QBoxLayout*>(APage->layout()))
-        v->insertWidget(v->count() - 1, group);
-    return group;
 }
 
 void RunPicker(QWidget* AOwner, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName)
@@ -163,6 +296,12 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
     : TCriteriaFilterFrm(UrFizDecl(), AParent)
 {
     setObjectName(QStringLiteral("UrFizFilterFrm"));
+    AddBookPickers(*this,
+        {{"PaspType", "actPaspType", "Справочник организаций, выдавших документ"},
+            {"PlatRai", "actPlatRai", "Справочник районов плательщиков"}, {"TelVlad", "actTelVlad", "Справочник должностей"},
+            {"TelType", "actTelType", "Справочник типов телефонов"},
+            {"CheckName", "actCheckName", "Классификатор наименований признаков"},
+            {"BalansName", "actBalans", "Справочник финансовых результатов"}});
     WithHistEdit = new QCheckBox(U("с учетом истории"), Tab(QStringLiteral("MainTab")));
     WithHistEdit->setObjectName(QStringLiteral("WithHistEdit"));
     WithPaspHist = new QCheckBox(U("с учетом истории"), Tab(QStringLiteral("DocComTab")));
@@ -185,11 +324,15 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
     }
     if (auto* v = qobject_cast<QBoxLayout*>(queues->layout()))
         v->insertWidget(v->count() - 1, box);
-    SpecialGroup(queues, U("Особые условия на карточки очереди"), MoreCMC, CMCFilterBtn, QStringLiteral("CMC"));
-    SpecialGroup(
+    AddSpecialConditionGroup(queues, U("Особые условия на карточки очереди"), MoreCMC, CMCFilterBtn, QStringLiteral("CMC"));
+    AddSpecialConditionGroup(
         Tab(QStringLiteral("OtherTab")), U("Особые условия на договоры"), MoreArenda, ArendaFilterBtn, QStringLiteral("Arenda"));
-    SpecialGroup(Tab(QStringLiteral("OtherTab")), U("Особые условия на поступления"), MorePPJournal, PPJournalFilterBtn,
-        QStringLiteral("PPJournal"));
+    AddSpecialConditionGroup(Tab(QStringLiteral("OtherTab")), U("Особые условия на договоры аренды земли"), MoreLArenda,
+        LArendaFilterBtn, QStringLiteral("LArenda"));
+    connect(LArendaFilterBtn, &QPushButton::clicked, this,
+        [this] { RunPicker(this, MoreLArenda, QStringLiteral("TLArendaFilterFrm"), QStringLiteral("sLArenda")); });
+    AddSpecialConditionGroup(Tab(QStringLiteral("OtherTab")), U("Особые условия на поступления"), MorePPJournal,
+        PPJournalFilterBtn, QStringLiteral("PPJournal"));
     connect(CMCFilterBtn, &QPushButton::clicked, this,
         [this] { RunPicker(this, MoreCMC, QStringLiteral("TCMCFilterFrm"), QStringLiteral("sCMC")); });
     connect(ArendaFilterBtn, &QPushButton::clicked, this,
@@ -230,6 +373,10 @@ QString TUrFizFilterFrm::ColumnFor(const TCriterionDecl& ARow, const QString& AO
 
 void TUrFizFilterFrm::BuildOwnConditions(TBuildState& AState)
 {
+    if (const QString op = OpText(QStringLiteral("NoPenjaEdit")); op == U("Да") || op == U("Нет"))
+        AState.Parts[QStringLiteral("bankrotstep")] += CRLF
+            + (op == U("Да") ? U("(IsNull(BankrotStep.NoPenja,'N') = 'Y') /*Запрет пени (да)*/ and ")
+                             : U("(IsNull(BankrotStep.NoPenja,'N') <> 'Y') /*Запрет пени (нет)*/ and "));
     const QString innOp = OpText(QStringLiteral("INN")).toUpper();
     if (WithHistEdit->isChecked() && HasValue(QStringLiteral("INN")) && innOp != U("СОДЕРЖИТ") && innOp != U("НЕ СОДЕРЖИТ")) {
         services::ShowError(U("Поиск по ИНН с учетом истории поддерживает только операции \"Содержит\"/\"Не содержит\"!"));
@@ -273,12 +420,27 @@ void TUrFizFilterFrm::BuildAfterSubqueries(TBuildState& AState)
         AState.Where += CRLF + q;
         AState.FilterStr += U("Очереди,");
     }
-    if (!MoreArenda.SQL().isEmpty()) {
-        AppendDirect(AState.Where,
-            QStringLiteral("Exists (Select ArSubj.id from ArSubj Where ArSubj.Subj_ID = $M.ID And ArSubj.Key_ID in (Select "
-                           "M.Main_ID From Arenda M Where ")
-                + CRLF + MoreArenda.SQL() + U(")) /*---Особые условия на договоры---*/"));
-        AState.FilterStr += U("Договоры(") + MoreArenda.Str() + QStringLiteral("),");
+    // a party of a contract (in force on the date) that meets the contract window's conditions
+    for (const auto& [row, table, more, caption] : {std::tuple {"Arenda", "Arenda", &MoreArenda, "Договоры("},
+             std::tuple {"LArenda", "LArenda", &MoreLArenda, "Договоры ЗУ("}}) {
+        const QString op = OpText(QString::fromLatin1(row));
+        const TDateTime at = DateOf(QString::fromLatin1(row) + QStringLiteral("OnDat"));
+        if (op != U("Присутствует") && op != U("Отсутствует") && more->SQL().isEmpty() && at.Value() <= 0)
+            continue;
+        QString c = QStringLiteral("$M.ID in (Select ArSubj.Subj_ID From ") + QString::fromLatin1(table)
+            + QStringLiteral(" M, ArSubj Where M.ID=ArSubj.Key_ID");
+        if (at.Value() > 0)
+            c += QStringLiteral(" And") + CRLF + QStringLiteral("      ('") + at.ToQDate().toString(QStringLiteral("yyyyMMdd"))
+                + QStringLiteral("' BetWeen IsNull(M.BegDat,'19000101') And ")
+                + U("IsNull(Dbo.GetDogEndDat(M.EndDat),'20790101')) /* Договор на дату*/");
+        if (!more->SQL().isEmpty())
+            c += QStringLiteral(" And ") + CRLF + QStringLiteral("      ") + more->SQL()
+                + U("  /*---Особые условия на объект договора---*/");
+        c += CRLF + QStringLiteral("    )");
+        if (op == U("Отсутствует"))
+            c = QStringLiteral("Not(") + c + QLatin1Char(')');
+        AppendDirect(AState.Where, c);
+        AState.FilterStr += U(caption) + more->Str() + QStringLiteral("),");
     }
     if (!MorePPJournal.SQL().isEmpty()) {
         AppendDirect(AState.Where,
@@ -309,7 +471,9 @@ TFilterDecl UrFiz2Decl()
                 {"PaspSerZEdit/PaspSerEdit", "Серия", TOps::Text, K::Line, "$M.PaspSer", "Серия уд.личности", "pasp"},
                 {"PaspNumZEdit/PaspNumEdit", "Номер", TOps::Text, K::Line, "$M.PaspNum", "№ уд.личности", "pasp"},
                 {"PaspDatZEdit/PaspDatEdit", "Дата выдачи", TOps::Numbers, K::Date, "$M.PaspDat", "Дата уд.личности", "pasp"},
-                {"PaspOrgZEdit/PaspOrgEdit", "Кем выдан", TOps::Text, K::Line, "$M.PaspOrg", "Кем выдано уд.личности", "pasp"}}}},
+                {"PaspOrgZEdit/PaspOrgEdit", "Кем выдан", TOps::Text, K::Line, "$M.PaspOrg", "Кем выдано уд.личности", "pasp"},
+                {"PaspTypeZEdit/PaspTypeDBEdit", "Тип документа", TOps::Refs, K::CheckList, "$M.SpPaspType_ID", "Тип уд.личности",
+                    "pasp", "SpPaspTypeCDS"}}}},
         .WithNegation = false};
 }
 
@@ -328,6 +492,7 @@ TUrFizFilter2Frm::TUrFizFilter2Frm(QWidget* AParent)
         h->insertWidget(h->count() - 3, FullFilterBtn);
     connect(FullFilterBtn, &QPushButton::clicked, this, [this] { FullFilterBtnClick(); });
     connect(OkFilterBtn, &QToolButton::clicked, this, [this] { SetUrFizFieldsForNew(); });
+    AddBookPickers(*this, {{"PaspType", "actPaspType", "Справочник организаций, выдавших документ"}});
 }
 
 void TUrFizFilter2Frm::SetUrFizFieldsForNew()
@@ -342,6 +507,10 @@ void TUrFizFilter2Frm::SetUrFizFieldsForNew()
     for (auto [v, name] : {std::pair {&r.DatR, "DatR"}, std::pair {&r.PaspDat, "PaspDat"}})
         if (const TDateTime d = DateOf(QString::fromLatin1(name)); d.Value() > 0)
             *v = Variant(d);
+    // a new card takes one document type: the one ticked alone
+    if (auto* types = dynamic_cast<ui::TOrmelCheckComboBox*>(Editor(QStringLiteral("PaspType"))))
+        if (const std::vector<int> ids = GetCheckComboIDArray(types, false); ids.size() == 1)
+            r.SpPaspType_ID = Variant(ids.front());
 }
 
 void TUrFizFilter2Frm::FullFilterBtnClick()

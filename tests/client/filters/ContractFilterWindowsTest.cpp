@@ -327,6 +327,38 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 f.SetText("INN", "66");
             },
             {"IsNull(dbo.GetHistINNListStr(M.ID,1),'') like '%66%'"}},
+        {"subject: a phone on a date, a financial result, a small business", Make<TUrFizFilterFrm>(), kPersonsItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetText("TelNum", "495");
+                f.SetDate("TelOnDat", QDate(2024, 1, 1));
+                f.SetOp("Balans", ">");
+                f.SetNumber("Balans", 1000);
+                f.SetOp("IsSMBusinessZedit", U("Заполнено"));
+                f.SetText("DirPost", U("директор"));
+            },
+            {"IsNull(M.DirPost,'') like '%директор%'", "not (Case M.IsSMBusiness When 'Y' Then 'Y' Else Null End is null)",
+                "Exists (Select Tel.id from Tel Where Tel.Key_ID = M.ID And IsNull(TelNum,'') like '%495%'",
+                "('20240101' BetWeen IsNull(Tel.BegDat,'19000101')",
+                "Exists (Select Balans.id from Balans Where Balans.Key_ID = M.ID And Summa > 1000"}},
+        {"subject: a party of no land lease in force on a date", Make<TUrFizFilterFrm>(), kPersonsItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("LArenda", U("Отсутствует"));
+                f.SetDate("LArendaOnDat", QDate(2024, 1, 1));
+            },
+            {"Not(M.ID in (Select ArSubj.Subj_ID From LArenda M, ArSubj Where M.ID=ArSubj.Key_ID And\r\n      ('20240101' "
+             "BetWeen IsNull(M.BegDat,'19000101') And IsNull(Dbo.GetDogEndDat(M.EndDat),'20790101')) /* Договор на дату*/\r\n "
+             "   ))"}},
+        {"subject: a bankruptcy stage's manager, no penalties, a meeting's agenda", Make<TUrFizFilterFrm>(), kPersonsItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetText("Manager", U("Петров"));
+                f.SetOp("NoPenjaEdit", U("Да"));
+                f.SetText("PovestkaSK", U("отчет"));
+            },
+            {"Exists (Select BankrotMain.id from BankrotMain Inner Join BankrotStep On BankrotMain.ID=BankrotStep.BankrotMain_ID",
+                "Where BankrotMain.Key_ID = M.ID And IsNull(u2.name,'') like '%Петров%'",
+                "(IsNull(BankrotStep.NoPenja,'N') = 'Y') /*Запрет пени (да)*/",
+                "Exists (Select BankrotMain.id from BankrotMain Inner Join BankrotSK B On BankrotMain.ID=b.BankrotMain_ID Where "
+                "BankrotMain.Key_ID = M.ID And IsNull(B.Povestka,'') like '%отчет%'"}},
         {"party of a claim", Make<TUrFizFilterFrm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) { f.SetOp("Isk", U("Присутствует")); }, {"AllUrFiz.Subj_ID = M.ID"}},
         {"very important stage", Make<TIskReestrFilterFrm>(), kClaimsItem,
@@ -340,6 +372,30 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
             },
             {"m.ID in (select Isk.ID from Isk left outer join IskRespondent r on Isk.ID = r.Isk_ID left outer join UrFiz m on "
              "m.ID = r.Subj_ID where \r\n      IsNull(M.INN,'') like '%66%'"}},
+        {"claim stages: the hearing's day, an appeal planned, a lease ended", Make<TIskReestrFilterFrm>(), kClaimsItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("RassmDate", ">=");
+                f.SetDate("RassmDate", QDate(2020, 1, 1));
+                f.SetOp("PlannedAppealEdit", U("Да"));
+                f.SetOp("CancelReqZEdit", U("Заполнено"));
+            },
+            {"Exists (Select IskEtap.id from IskEtap left outer join docs D on D.ID=IskEtap.Docs_ID",
+                "Where IskEtap.Isk_id = M.ID And Cast(IskEtap.RassmDate As Date) >= '20200101'",
+                "not (Case IskEtap.CancelReq When 'Y' Then 'Y' Else Null End is null)",
+                "IsNull(IskEtap.PlannedAppeal,'N') = 'Y' /*Планируется обжалование (Да)*/"}},
+        {"claims: the plaintiff's INN, the third party built in the subject window", Make<TIskReestrFilterFrm>(), kClaimsItem,
+            [](TCriteriaFilterFrm& f) {
+                auto& w = static_cast<TIskReestrFilterFrm&>(f);
+                f.SetText("IstINN", "77");
+                w.MoreThirdSide.SQLMemo->setPlainText(QStringLiteral("M.ID > 0"));
+                f.SetOp("PenaltyEndDat", "<");
+                f.SetDate("PenaltyEndDat", QDate(2024, 1, 1));
+            },
+            {"M.PenaltyEndDat", "'20240101'",
+                "m.ID in (select Isk.ID from Isk left outer join IskPlaintiff p on Isk.ID = p.Isk_ID left outer join UrFiz m on "
+                "m.ID = p.Subj_ID where \r\n      IsNull(M.INN,'') like '%77%'",
+                "left outer join IskThirdSide t on Isk.ID = t.Isk_ID left outer join UrFiz m on m.ID = t.Subj_ID where "
+                "\r\n      M.ID > 0"}},
         {"queue: age at most 35 today", Make<TCMCFilterFrm>(), kQueueItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetOp("CitizenAge", "<=");
@@ -348,6 +404,19 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
             {"((dbo.GetAge((select min(DatR) from UrFiz where ID in (select UrFiz_ID from CMCApplicant where Key_ID = M.ID)), "
              "dbo.GetTekDate(), 0) <= 35) and ",
                 " is null or dbo.GetAge("}},
+        {"queue: a relative, a stage on a date, the latest application", Make<TCMCFilterFrm>(), kQueueItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetText("FamilySubj", U("Иван"));
+                f.SetOp("CMCStageDescript", U("Заполнено"));
+                f.SetDate("CMCStageOnDat", QDate(2024, 1, 1));
+                f.SetOp("ZayavkaDat", ">");
+                f.SetDate("ZayavkaDat", QDate(2020, 1, 1));
+            },
+            {"z.DDoc > '20200101'",
+                "Exists (Select Family.id from Family left outer join UrFiz uf on UrFiz_ID = uf.ID Where Family.Key_ID = "
+                "M.UrFiz_ID And ",
+                "Exists (Select CMCStage.id from CMCStage Where CMCStage.Key_ID = M.ID And not (CMCStage.Descript is null)",
+                "('20240101' BetWeen IsNull(CMCStage.BegDat,'19000101')"}},
         {"queue: plain clear leaves the removed cards out", Make<TCMCFilterFrm>(), kQueueItem, [](TCriteriaFilterFrm&) {},
             {"M.SpState_ID <> 3"}},
         {"journal: the documents still to distribute", Make<TUppJournalFilterFrm>(), 0, [](TCriteriaFilterFrm&) {},
