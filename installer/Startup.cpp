@@ -72,15 +72,12 @@ public:
         Send(M ? 3 : 4, B);
     }
     int MessageBox(const QString& T, int K, TButtons B) override { return FInner->MessageBox(T, K, B); }
-    int TaskMessageDlg(const QString& A, const QString& B, const QStringList& C) override
+    int TaskMessageDlg(const TTaskDlgParams& P) override { return FInner->TaskMessageDlg(P); }
+    bool ShowInputBox(const QString& A, const QStringList& B, const QStringList& C, QStringList& D) override
     {
-        return FInner->TaskMessageDlg(A, B, C);
+        return FInner->ShowInputBox(A, B, C, D);
     }
-    bool ShowInputBox(const QString& A, const QStringList& B, QStringList& C) override { return FInner->ShowInputBox(A, B, C); }
-    QString FileDialog(int K, const QString& A, const QString& B, const QString& C) override
-    {
-        return FInner->FileDialog(K, A, B, C);
-    }
+    QStringList FileDialog(const TFileDlgParams& P) override { return FInner->FileDialog(P); }
 
 private:
     void Send(qint32 ACode, const QByteArray& AData)
@@ -372,7 +369,7 @@ int InstallerMain(int argc, char** argv)
             return Status;
         }
         if (Handle != 0) {
-            Relay = std::make_unique<TStatusRelay>(&Console, QStringLiteral("ormel-installer-%1").arg(Handle));
+            Relay = std::make_unique<TStatusRelay>(&Console, TfKvrInstMain::StatusServerName(QString::number(Handle)));
             S.Ui = Relay.get();
         }
         int R = RunSilently(S);
@@ -381,7 +378,8 @@ int InstallerMain(int argc, char** argv)
     }
     TfKvrInstMain W(S);
     if (Handle != 0) {
-        Relay = std::make_unique<TStatusRelay>(W.Ui(), QStringLiteral("ormel-installer-%1").arg(Handle));
+        Relay = std::make_unique<TStatusRelay>(W.Ui(), TfKvrInstMain::StatusServerName(QString::number(Handle)));
+        W.RunUi = Relay.get();
     }
     if (Status != rsOK) {
         QMessageBox::critical(nullptr, W.windowTitle(), Reason);

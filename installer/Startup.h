@@ -12,9 +12,14 @@ public:
     void UpdateStatus(const QString& AText, bool AMain) override;
     void UpdateProgress(int64_t, bool) override { }
     int MessageBox(const QString& AText, int AKind, TButtons AButtons) override;
-    int TaskMessageDlg(const QString&, const QString&, const QStringList&) override { return 1; }
-    bool ShowInputBox(const QString&, const QStringList&, QStringList&) override { return true; }
-    QString FileDialog(int, const QString&, const QString& AStart, const QString&) override { return AStart; }
+    int TaskMessageDlg(const TTaskDlgParams&) override { return 1; }
+    bool ShowInputBox(const QString&, const QStringList&, const QStringList&, QStringList&) override { return true; }
+    // nobody to ask: the folder or file the script proposed
+    QStringList FileDialog(const TFileDlgParams& P) override
+    {
+        QString F = P.Kind == 0 ? P.InitialDir : P.FileName;
+        return F.isEmpty() ? QStringList() : QStringList {F};
+    }
     QStringList Lines;
 };
 

@@ -425,7 +425,7 @@ void TSession::RunRemoval()
         if (!InstSettings.Reg.GUID.isEmpty() && Registry->KeyExists(Key))
             Registry->DeleteKey(Key);
         if (QDir(InstSettings.InstDir).exists() && SilentLevel != 2)
-            Ui->MessageBox(QStringLiteral("Некоторые файлы не были удалены. Вы можете удалить их вручную."), 0, IInstallUi::bOk);
+            Ui->MessageBox(QStringLiteral("Некоторые файлы не были удалены. Вы можете удалить их вручную."), 3, IInstallUi::bOk);
     } catch (...) {
         if (!AppDir.isEmpty()) {
             QString Back = WithSlash(AppDir);

@@ -280,7 +280,7 @@ QString TSession::Prepare(const QString& AText) const
             Result.replace(QStringLiteral("[%1]").arg(QLatin1String(V.Name)), V.Value);
         for (int I = 0; I < InputTexts.size(); ++I)
             Result.replace(QStringLiteral("[VAR_INPUTTEXT%1]").arg(I + 1), InputTexts[I]);
-        Vars = {{"MAINHANDLE", false, QStringLiteral("0")}, {"APPDIR", true, InstSettings.InstDir}, {"APPTMP", true, In.TempI},
+        Vars = {{"MAINHANDLE", false, MainHandle}, {"APPDIR", true, InstSettings.InstDir}, {"APPTMP", true, In.TempI},
             {"APPTMPSUPP", true, In.TempISupport}, {"RUNDIR", true, In.RunDir}, {"APPSTMENU", true, In.AppStartMenu},
             {"PROFILE", true, Sel.Profile}, {"DESKTOP", true, Sel.Desktop}, {"DOCUMENTS", true, Sel.MyDocuments},
             {"MUSIC", true, Sel.MyMusic}, {"VIDEO", true, Sel.MyVideo}, {"PICTURES", true, Sel.MyPictures},

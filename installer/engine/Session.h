@@ -7,11 +7,37 @@
 #include <QHash>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace ormel::inst {
+
+// The task dialog's values as the install thread hands them to the window.
+struct TTaskDlgParams {
+    QString Title, Message, FooterText, Caption, ExpandButtonCaption, ExpandedText;
+    int DlgIcon = 0, FooterIcon = 0; // 0 none, 1/-1 warning, 2/-2 error, 3/-3 information, 4/-4 shield, -5..-9 banded shields
+    int DefaultButtonIndex = 1; // 1-based; outside the buttons marks none
+    QStringList ButtonCaptions;
+};
+
+// A folder (Kind 0), open (1) or save (2) dialog. Flags holds the dialog flags a script switched on, by
+// their names; the window maps those this desktop's dialogs know and ignores the rest.
+struct TFileDlgParams {
+    int Kind = 0;
+    QString Title, Filter, InitialDir, DefaultExt, FileName;
+    int FilterIndex = 1;
+    QSet<QString> Flags;
+};
+
+// The input box's check of its values: the first failing field, or nothing when all pass. The format
+// letters: P masked, R required, E not blank, F floating-point, I integer, D date.
+struct TInputCheck {
+    int Field = -1;
+    QString Title, Text;
+};
+std::optional<TInputCheck> CheckInputValues(const QStringList& APrompts, const QStringList& AFormats, const QStringList& AValues);
 
 // What the run asks of its window. The wizard fills it through blocking calls onto its thread; a
 // silent run and the tests fill it with a console or recording stand-in.
@@ -27,13 +53,16 @@ public:
     virtual void UpdateProgressStyle(const QString&) { }
     enum TButtons { bOk, bRetryClose, bRetryIgnoreClose, bYesNo, bYesNoCancel, bOkCancel };
     enum TAnswer { aOk = 1, aCancel = 2, aAbort = 3, aRetry = 4, aIgnore = 5, aYes = 6, aNo = 7, aClose = 8 };
+    // AKind: 0 no icon, 1 warning, 2 error, 3 information, 4 question
     virtual int MessageBox(const QString& AText, int AKind, TButtons AButtons) = 0;
-    // task dialog: returns the 1-based number of the button pressed
-    virtual int TaskMessageDlg(const QString& ATitle, const QString& AText, const QStringList& AButtons) = 0;
-    // input box: false when cancelled
-    virtual bool ShowInputBox(const QString& ATitle, const QStringList& APrompts, QStringList& AAnswers) = 0;
-    // 0 folder, 1 open file, 2 save file; empty when cancelled
-    virtual QString FileDialog(int AKind, const QString& ATitle, const QString& AStart, const QString& AFilter) = 0;
+    // task dialog: the 1-based number of the button pressed, 0 when closed without one
+    virtual int TaskMessageDlg(const TTaskDlgParams& AParams) = 0;
+    // input box: false when cancelled; AFormats per prompt, AValues in and out
+    virtual bool ShowInputBox(
+        const QString& ACaption, const QStringList& APrompt, const QStringList& AFormats, QStringList& AValues)
+        = 0;
+    // the chosen folder or files; empty when cancelled
+    virtual QStringList FileDialog(const TFileDlgParams& AParams) = 0;
 };
 
 struct TUserFolders {
@@ -110,6 +139,7 @@ public:
     int64_t ContentOffset = 0;
     int64_t PackageEnd = 0; // where the package ends (the trailer starts)
     int Mode = 0; // 0 install, 1 removal
+    QString MainHandle = QStringLiteral("0"); // the wizard's number for another installer's status
     int SilentLevel = 0;
     bool System64 = true;
     TPackageHeader Header;
@@ -185,10 +215,7 @@ public:
         QString RegKey;
         QString IniFile, IniSection;
         QStringList DirSearch, FileSearch;
-        bool SchedulerConnected = false;
-        QStringList SchedulerTasks;
-        QString SchedulerFolder;
-        QString SchedulerNewTask;
+        std::shared_ptr<struct TSchedulerState> Scheduler;
         std::shared_ptr<class TUniDM> Uni;
     } Family;
 
@@ -232,5 +259,16 @@ TInstructionRecord DecodeUndoRecord(const QByteArray& B);
 void ExtractArchiveTo(const QString& AArchive, const QString& AFolder, const QString& AFormat = QString());
 void PackToArchive(
     const QString& AArchive, const QString& ABaseFolder, const QStringList& AEntries, const QString& AFormat, int ALevel);
+
+// Bar lists of the dialogs: "a||b" three items, "a|" one, "" none.
+QStringList SplitBarList(const QString& AText);
+
+// The database plug-in's script loading and its Microsoft SQL Server statements (names as [quoted]
+// identifiers, texts as N'' literals, embedded quotes doubled).
+QString ScriptForDriver(const QString& AText, const QString& ADriver);
+QString MssqlBackupSql(const QString& ADatabase, const QString& AFile, const QString& AMediaName, const QString& AMediaDesc,
+    const QString& AName, const QString& ADesc, bool ACompress);
+QString MssqlRestoreSql(const QString& ADatabase, const QString& AFile, const QString& AMoveDB, const QString& AMovePath);
+QString MssqlShrinkSql(const QString& ADatabase, int APercent, int ATruncType);
 
 } // namespace ormel::inst

@@ -1,5 +1,4 @@
-// Archive instructions (libarchive), firewall rules (firewalld when it runs, else skipped) and the
-// scheduled tasks (user systemd timers are not written by this system's package: each step is skipped).
+// Archive instructions over libarchive.
 #include "installer/engine/Session.h"
 
 #include <QDir>
@@ -9,11 +8,6 @@
 namespace ormel::inst {
 
 namespace {
-QString Skipped(const QString& S)
-{
-    return S + QStringLiteral(" (пропущено)");
-}
-
 struct TArchiveOptions {
     QString Type;
     int Level = 5;
@@ -57,39 +51,6 @@ TArchiveOptions ReadArchiveOptions(TSession& S, bool APack)
     return O;
 }
 
-bool FirewallRunning()
-{
-    QProcess P;
-    P.start(QStringLiteral("firewall-cmd"), {QStringLiteral("--state")});
-    if (!P.waitForStarted(3000))
-        return false;
-    P.waitForFinished(10000);
-    return P.exitCode() == 0;
-}
-
-int FirewallCmd(const QStringList& AArgs)
-{
-    QProcess P;
-    P.start(QStringLiteral("firewall-cmd"), AArgs);
-    if (!P.waitForStarted(3000))
-        return -1;
-    P.waitForFinished(30000);
-    return P.exitCode();
-}
-
-// "Port=8261;Protocol=TCP;" to "8261/tcp"
-QString PortSpec(TSession& S)
-{
-    QString Port = S.GetOption(QStringLiteral("Port"));
-    if (Port.isEmpty())
-        Port = S.GetOption(QStringLiteral("LocalPorts"));
-    QString Proto = S.GetOption(QStringLiteral("Protocol")).toLower();
-    if (Proto.isEmpty() || Proto == QLatin1String("6"))
-        Proto = QStringLiteral("tcp");
-    else if (Proto == QLatin1String("17"))
-        Proto = QStringLiteral("udp");
-    return Port.isEmpty() ? QString() : Port + "/" + Proto;
-}
 } // namespace
 
 void RegisterArchiveInstructions(TSession& S)
@@ -125,76 +86,6 @@ void RegisterArchiveInstructions(TSession& S)
                 throw EInstallError(QStringLiteral("Не удалось распаковать файл \"%1\" (%2)").arg(S.Current.Param1, E.Text()));
             }
         });
-}
-
-void RegisterFirewallInstructions(TSession& S)
-{
-    auto Rule = [](int Code) {
-        return [Code](TSession& S) {
-            static const QHash<int, QString> kLogs = {{1000, QStringLiteral("Создание правила брандмауэра \"%1\"")},
-                {1001, QStringLiteral("Удаление правила брандмауэра \"%1\"")},
-                {1002, QStringLiteral("Включение правила брандмауэра \"%1\"")},
-                {1003, QStringLiteral("Отключение правила брандмауэра \"%1\"")}, {1050, QStringLiteral("Открытие порта \"%1\"")},
-                {1051, QStringLiteral("Разрешение программы \"%1\"")}, {1052, QStringLiteral("Изменение порта \"%1\"")},
-                {1053, QStringLiteral("Изменение программы \"%1\"")}, {1054, QStringLiteral("Удаление порта \"%1\"")},
-                {1055, QStringLiteral("Удаление программы \"%1\"")}};
-            QString Line = kLogs.value(Code).arg(S.Current.Param1);
-            if (!FirewallRunning()) {
-                S.Log(Line + QStringLiteral(": не запущена служба брандмауэра (пропущено)"));
-                return;
-            }
-            S.Log(Line);
-            QString Port = PortSpec(S);
-            if (Port.isEmpty()) {
-                S.Log(Skipped(QStringLiteral("Правило без порта")));
-                return;
-            }
-            bool Add = Code == 1000 || Code == 1002 || Code == 1050
-                || ((Code == 1052 || Code == 1053) && S.OptionBool(QStringLiteral("Enabled"), QString(), true));
-            QString Arg = (Add ? QStringLiteral("--add-port=") : QStringLiteral("--remove-port=")) + Port;
-            if (FirewallCmd({QStringLiteral("--permanent"), Arg}) != 0)
-                throw EInstallError(QStringLiteral("Не удалось изменить правило брандмауэра \"%1\"").arg(S.Current.Param1));
-            FirewallCmd({QStringLiteral("--reload")});
-            if (Code == 1000)
-                S.LogUndo(1001, S.Current.Param1, QString(), S.Current.Options);
-            else if (Code == 1050)
-                S.LogUndo(1054, S.Current.Param1, QString(), S.Current.Options);
-        };
-    };
-    for (int Code : {1000, 1001, 1002, 1003, 1050, 1051, 1052, 1053, 1054, 1055})
-        S.RegisterHandler(Code, Rule(Code));
-    for (int Code : {1004, 1056})
-        S.RegisterHandler(Code, [](TSession& S) { S.Branch(FirewallRunning()); });
-}
-
-void RegisterSchedulerInstructions(TSession& S)
-{
-    S.RegisterHandler(1100, [](TSession& S) {
-        S.Log(Skipped(QStringLiteral("Подключение к планировщику заданий")));
-        S.Family.SchedulerConnected = true;
-    });
-    S.RegisterHandler(1101, [](TSession& S) {
-        S.Log(Skipped(QStringLiteral("Отключение от планировщика заданий")));
-        S.Family.SchedulerConnected = false;
-    });
-    S.RegisterHandler(1102, [](TSession& S) {
-        S.Log(QStringLiteral("Создание новой задачи"));
-        if (!S.Family.SchedulerNewTask.isEmpty())
-            throw EInstallError(QStringLiteral("Новая задача уже создана. Сохраните её перед созданием следующей"));
-        S.Family.SchedulerNewTask = QStringLiteral("new");
-    });
-    for (int Code = 1103; Code <= 1118; ++Code)
-        S.RegisterHandler(Code, [](TSession& S) { S.Log(Skipped(QStringLiteral("Настройка задачи"))); });
-    for (int Code : {1119, 1126})
-        S.RegisterHandler(Code, [](TSession& S) {
-            S.Log(Skipped(QStringLiteral("Сохранение задачи ") + S.Current.Param1));
-            S.Family.SchedulerNewTask.clear();
-        });
-    for (int Code : {1120, 1121, 1122, 1124, 1127})
-        S.RegisterHandler(
-            Code, [](TSession& S) { S.Log(Skipped(QStringLiteral("Операция планировщика заданий ") + S.Current.Param1)); });
-    for (int Code : {1123, 1125})
-        S.RegisterHandler(Code, [](TSession& S) { S.Branch(false); });
 }
 
 } // namespace ormel::inst

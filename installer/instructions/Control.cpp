@@ -175,104 +175,297 @@ void RegisterControlInstructions(TSession& S)
     S.RegisterHandler(-28, TestCommandLineSwitch);
 }
 
+// "a||b" is three items, "a|" one, "" none
+QStringList SplitBarList(const QString& AText)
+{
+    if (AText.isEmpty())
+        return {};
+    QStringList L = AText.split('|');
+    if (L.last().isEmpty())
+        L.removeLast();
+    return L;
+}
+
+namespace {
+QStringList FittedTo(QStringList AList, qsizetype ACount)
+{
+    while (AList.size() < ACount)
+        AList << QString();
+    return AList.mid(0, ACount);
+}
+
+// the open/save dialog's flags a script may switch, with their defaults
+const struct {
+    const char* Name;
+    bool Default;
+} kFileDialogFlags[] = {{"ReadOnly", false}, {"OverwritePrompt", false}, {"HideReadOnly", true}, {"NoChangeDir", false},
+    {"ShowHelp", false}, {"NoValidate", false}, {"AllowMultiSelect", false}, {"PathMustExist", false}, {"FileMustExist", false},
+    {"CreatePrompt", false}, {"ShareAware", false}, {"NoReadOnlyReturn", false}, {"NoTestFileCreate", false},
+    {"NoNetworkButton", false}, {"NoLongNames", false}, {"OldStyleDialog", false}, {"NoDereferenceLinks", false},
+    {"EnableIncludeNotify", false}, {"EnableSizing", true}, {"DontAddToRecent", false}, {"ForceShowHidden", false},
+    {"ExNoPlacesBar", false}};
+
+void Exec_DirSelectDialog(TSession& S)
+{
+    S.Log(QStringLiteral("Показ диалогового окна выбора папки..."));
+    const QString Fail = QStringLiteral("Параметры отображения диалога выбора папки указаны не верно");
+    TFileDlgParams P;
+    P.Kind = 0;
+    P.Title = S.Current.Param1;
+    for (const char* Flag : {"NewFolder", "ShowEdit", "ShowShares", "ShowFiles", "ValidateDir"})
+        if (S.OptionBool(QLatin1String(Flag), Fail, false))
+            P.Flags << QLatin1String(Flag);
+    P.InitialDir = S.OptionStr(QStringLiteral("Directory"), Fail, QString());
+    auto T = S.ReadBranchTargets();
+    QStringList R = S.Ui->FileDialog(P);
+    if (!R.isEmpty())
+        S.VarDir = R.first();
+    S.JumpToTarget(R.isEmpty() ? T.second : T.first);
+}
+
+void Exec_FileOpenSaveDialog(TSession& S, bool AOpen)
+{
+    S.Log(QStringLiteral("Показ диалогового окна открытия файла..."));
+    const QString Fail = QStringLiteral("Параметры отображения диалога открытия файла указаны не верно");
+    TFileDlgParams P;
+    P.Kind = AOpen ? 1 : 2;
+    P.Title = S.Current.Param1;
+    P.Filter = S.Current.Param2;
+    P.InitialDir = S.OptionStr(QStringLiteral("InitialDir"), Fail, QString());
+    P.DefaultExt = S.OptionStr(QStringLiteral("DefaultExt"), Fail, QString());
+    P.FileName = S.OptionStr(QStringLiteral("FileName"), Fail, QString());
+    P.FilterIndex = qMax(1, S.OptionSmallInt(QStringLiteral("FilterIndex"), Fail, 1));
+    for (const auto& F : kFileDialogFlags)
+        if (S.OptionBool(QLatin1String(F.Name), Fail, F.Default))
+            P.Flags << QLatin1String(F.Name);
+    auto T = S.ReadBranchTargets();
+    QStringList R = S.Ui->FileDialog(P);
+    if (!R.isEmpty())
+        S.VarFile = R.join(',');
+    S.JumpToTarget(R.isEmpty() ? T.second : T.first);
+}
+
+void ShowTaskDialog(TSession& S)
+{
+    S.Log(QStringLiteral("Показ диалогового сообщения пользователю"));
+    const QString Fail = QStringLiteral("Опции показа диалогового сообщения заполнены не верно");
+    TTaskDlgParams P;
+    P.Title = S.Current.Param1;
+    P.Message = S.Current.Param2;
+    P.DlgIcon = S.OptionSmallInt(QStringLiteral("DlgType"), Fail, 0);
+    P.ButtonCaptions = SplitBarList(S.OptionStr(QStringLiteral("Btns"), Fail, QStringLiteral("OK")));
+    P.DefaultButtonIndex = S.OptionSmallInt(QStringLiteral("DefBtnIdx"), Fail, 1);
+    P.ExpandedText = S.OptionStr(QStringLiteral("ExpText"), Fail, QString());
+    P.ExpandButtonCaption = S.OptionStr(QStringLiteral("ExpBtnCaption"), Fail, QString());
+    P.Caption = S.OptionStr(QStringLiteral("DlgCaption"), Fail, QString());
+    if (P.Caption.isEmpty())
+        P.Caption = S.InstInfo.DlgCaption.isEmpty() ? S.InstInfo.AppName : S.InstInfo.DlgCaption;
+    P.FooterIcon = S.OptionSmallInt(QStringLiteral("FooterIcon"), Fail, 0);
+    P.FooterText = S.OptionStr(QStringLiteral("FooterText"), Fail, QString());
+    auto T = S.ReadBranchTargets();
+    int Pressed = S.Ui->TaskMessageDlg(P);
+    S.VarLastTskBtn = QString::number(Pressed);
+    S.JumpToTarget(Pressed >= 1 ? T.first : T.second);
+}
+
+void ShowInputBox(TSession& S)
+{
+    S.Log(QStringLiteral("Показ окна ввода"));
+    const QString Fail = QStringLiteral("Опции показа диалогового сообщения заполнены не верно");
+    QStringList Prompts = SplitBarList(S.Current.Param2);
+    QStringList Values = FittedTo(SplitBarList(S.OptionStr(QStringLiteral("Values"), Fail, QString())), Prompts.size());
+    QStringList Formats = FittedTo(SplitBarList(S.OptionStr(QStringLiteral("Formats"), Fail, QString())), Prompts.size());
+    auto T = S.ReadBranchTargets();
+    bool Ok = S.Ui->ShowInputBox(S.Current.Param1, Prompts, Formats, Values);
+    if (Ok)
+        S.InputTexts = FittedTo(Values, Prompts.size());
+    S.JumpToTarget(Ok ? T.first : T.second);
+}
+
+int MessageKind(const QString& ADlgType)
+{
+    QString T = ADlgType.toUpper();
+    if (T == QLatin1String("WARNING"))
+        return 1;
+    if (T == QLatin1String("ERROR"))
+        return 2;
+    if (T == QLatin1String("INFORMATION"))
+        return 3;
+    if (T == QLatin1String("CONFIRMATION"))
+        return 4;
+    return 0;
+}
+} // namespace
+
+std::optional<TInputCheck> CheckInputValues(const QStringList& APrompts, const QStringList& AFormats, const QStringList& AValues)
+{
+    const QString Needed = QStringLiteral("Необходимо указать значение в поле \"%1\"!");
+    for (int I = 0; I < APrompts.size(); ++I) {
+        QString F = AFormats.value(I).toUpper(), V = AValues.value(I), P = APrompts[I];
+        if (F.contains('R') && V.isEmpty())
+            return TInputCheck {I, QStringLiteral("Пропущено значение"), Needed.arg(P)};
+        if (F.contains('E') && V.trimmed().isEmpty())
+            return TInputCheck {I, QStringLiteral("Пустое значение"), Needed.arg(P)};
+        if (V.isEmpty())
+            continue;
+        const QString Bad = QStringLiteral("Поле \"%1\" имеет неверное значение. ").arg(P);
+        bool Ok = true;
+        if (F.contains('F')) {
+            QLocale().toDouble(V, &Ok);
+            if (!Ok)
+                return TInputCheck {I, QStringLiteral("Неверное значение"),
+                    Bad + QStringLiteral("Поле может содержать только числовое значение с плавающей запятой!")};
+        } else if (F.contains('I')) {
+            V.trimmed().toLongLong(&Ok);
+            if (!Ok)
+                return TInputCheck {
+                    I, QStringLiteral("Неверное значение"), Bad + QStringLiteral("Поле может содержать только целое число!")};
+        } else if (F.contains('D')) {
+            if (!QLocale().toDate(V.trimmed(), QLocale::ShortFormat).isValid()
+                && !QLocale().toDate(V.trimmed(), QLocale::LongFormat).isValid())
+                return TInputCheck {
+                    I, QStringLiteral("Неверное значение"), Bad + QStringLiteral("Поле может содержать значение даты!")};
+        }
+    }
+    return std::nullopt;
+}
+
 void RegisterDialogInstructions(TSession& S)
 {
     S.RegisterHandler(-11, [](TSession& S) { S.Log(S.Current.Param1); });
-    S.RegisterHandler(-10, [](TSession& S) { S.Status(S.Current.Param1, false); });
-    S.RegisterHandler(-33, [](TSession& S) { S.Status(S.Current.Param1, true); });
-    S.RegisterHandler(-8, [](TSession& S) { S.Ui->MessageBox(S.Current.Param1, 0, IInstallUi::bOk); });
+    S.RegisterHandler(-10, [](TSession& S) {
+        S.Status(S.Current.Param1, false);
+        S.Log(S.Current.Param1);
+    });
+    S.RegisterHandler(-33, [](TSession& S) {
+        S.Status(S.Current.Param1, true);
+        S.Log(S.Current.Param1);
+    });
+    S.RegisterHandler(-8, [](TSession& S) {
+        S.Log(QStringLiteral("Показ сообщения пользователю: \"%1\"").arg(S.Current.Param1));
+        if (S.SilentLevel != 2)
+            S.Ui->MessageBox(S.Current.Param1, 0, IInstallUi::bOk);
+    });
     S.RegisterHandler(-7, [](TSession& S) {
-        int Kind = S.OptionInt(QStringLiteral("Type"), QStringLiteral("Опции диалогового сообщения указаны не верно"), 0);
-        int Buttons = S.OptionInt(QStringLiteral("Buttons"), QStringLiteral("Опции диалогового сообщения указаны не верно"), 0);
-        int A = S.Ui->MessageBox(S.Current.Param1, Kind, IInstallUi::TButtons(qBound(0, Buttons, 5)));
-        S.Branch(A == IInstallUi::aOk || A == IInstallUi::aYes || A == IInstallUi::aRetry);
+        S.Log(QStringLiteral("Показ диалогового сообщения пользователю: \"%1\"").arg(S.Current.Param1));
+        QString Type = S.OptionStr(
+            QStringLiteral("DlgType"), QStringLiteral("Опции показа диалогового сообщения заполнены не верно"), QString());
+        S.Ui->MessageBox(S.Current.Param1, MessageKind(Type), IInstallUi::bOk);
     });
-    S.RegisterHandler(-36, [](TSession& S) {
-        S.Log(QStringLiteral("Показ диалогового сообщения пользователю"));
-        QStringList Buttons = S.OptionStr(QStringLiteral("Btns"), QString(), QStringLiteral("OK")).split('|');
-        auto T = S.ReadBranchTargets();
-        int Pressed = S.Ui->TaskMessageDlg(S.Current.Param1, S.Current.Param2, Buttons);
-        S.VarLastTskBtn = QString::number(Pressed);
-        S.JumpToTarget(Pressed >= 1 ? T.first : T.second);
-    });
-    S.RegisterHandler(-37, [](TSession& S) {
-        QString Fail = QStringLiteral("Опции показа диалогового сообщения заполнены не верно");
-        QStringList Prompts = S.Current.Param2.split('|');
-        QStringList Answers = S.OptionStr(QStringLiteral("Values"), Fail, QString()).split('|');
-        while (Answers.size() < Prompts.size())
-            Answers << QString();
-        bool Ok = S.Ui->ShowInputBox(S.Current.Param1, Prompts, Answers);
-        if (Ok)
-            S.InputTexts = Answers.mid(0, Prompts.size());
-        S.Branch(Ok);
-    });
-    S.RegisterHandler(115, [](TSession& S) {
-        QString R = S.Ui->FileDialog(0, S.Current.Param1, S.Current.Param2, QString());
-        S.VarDir = R;
-        S.Branch(!R.isEmpty());
-    });
-    for (int Code : {211, 212})
-        S.RegisterHandler(Code, [Code](TSession& S) {
-            QString R = S.Ui->FileDialog(
-                Code == 211 ? 1 : 2, S.Current.Param1, S.Current.Param2, S.GetOption(QStringLiteral("Filter")));
-            S.VarFile = R;
-            S.Branch(!R.isEmpty());
-        });
+    S.RegisterHandler(-36, ShowTaskDialog);
+    S.RegisterHandler(-37, ShowInputBox);
+    S.RegisterHandler(115, Exec_DirSelectDialog);
+    S.RegisterHandler(211, [](TSession& S) { Exec_FileOpenSaveDialog(S, true); });
+    S.RegisterHandler(212, [](TSession& S) { Exec_FileOpenSaveDialog(S, false); });
 }
 
 void RegisterSystemInstructions(TSession& S)
 {
     S.RegisterHandler(-9, [](TSession& S) {
+        S.Log(QStringLiteral("Ожидание %1 мс").arg(S.Current.Param1));
         bool Ok = false;
         int Ms = S.Current.Param1.toInt(&Ok);
-        if (!Ok || Ms < 0)
-            throw EInstallError(QStringLiteral("Время ожидания указано не верно"));
-        QThread::msleep(ulong(Ms));
+        if (!Ok)
+            throw EInstallError(QStringLiteral("Не верно указано время ожидания"));
+        // a negative count would wait for ever on the original; here it waits not at all
+        QThread::msleep(ulong(qMax(0, Ms)));
     });
     S.RegisterHandler(-6, [](TSession& S) {
+        const QString Fail = QStringLiteral("Опции записи инструкции заполнены неверно");
         bool Ok = false;
-        int Code = S.GetOption(QStringLiteral("Instr")).toInt(&Ok);
+        int Code = S.Current.Param1.trimmed().toInt(&Ok, 10);
         if (!Ok)
-            throw EInstallError(QStringLiteral("Код инструкции отката указан не верно"));
-        S.LogUndo(Code, S.Current.Param1, S.Current.Param2, S.GetOption(QStringLiteral("Options")).replace('|', ';'));
+            throw EInstallError(QStringLiteral("Ошибка при записи инструкции. Доп. информация: ") + Fail);
+        // a script writes the undo instruction's own options with ":" for ";"
+        QString Options = S.OptionStr(QStringLiteral("Options"), Fail, QString()).replace(':', ';');
+        S.LogUndo(Code, S.OptionStr(QStringLiteral("Param1"), Fail, QString()),
+            S.OptionStr(QStringLiteral("Param2"), Fail, QString()), Options);
     });
     S.RegisterHandler(-34, [](TSession& S) {
+        const QString Fail = QStringLiteral("Параметры замены указаны не верно.");
+        QString Old = S.OptionStr(QStringLiteral("OldValue"), Fail, QString());
+        QString New = S.OptionStr(QStringLiteral("NewValue"), Fail, QString());
+        bool ReplaceAll = S.OptionBool(QStringLiteral("ReplaceAll"), Fail, true);
+        bool UseIgnoreCase = S.OptionBool(QStringLiteral("UseIgnoreCase"), Fail, true);
         QString R = S.Current.Param1;
-        S.VarGlb = R.replace(S.GetOption(QStringLiteral("From")), S.GetOption(QStringLiteral("To")));
+        Qt::CaseSensitivity Cs = UseIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (!Old.isEmpty()) {
+            if (ReplaceAll) {
+                R.replace(Old, New, Cs);
+            } else {
+                qsizetype At = R.indexOf(Old, 0, Cs);
+                if (At >= 0)
+                    R.replace(At, Old.size(), New);
+            }
+        }
+        S.VarGlb = R;
     });
     S.RegisterHandler(400, [](TSession& S) {
-        S.Log(QStringLiteral("Открытие веб-страницы %1").arg(S.Current.Param1));
+        S.Log(QStringLiteral("Открытие вэб-страницы %1").arg(S.Current.Param1));
         if (qEnvironmentVariableIsSet("ORMEL_INSTALLER_NO_OPEN"))
             S.Log(Skipped(QStringLiteral("Открытие веб-страницы")));
         else
-            QDesktopServices::openUrl(QUrl(S.Current.Param1));
+            QDesktopServices::openUrl(QUrl::fromUserInput(S.Current.Param1));
     });
-    S.RegisterHandler(700, [](TSession&) {});
-    for (int Code : {701, 702})
-        S.RegisterHandler(Code, [](TSession& S) { S.Log(Skipped(QStringLiteral("Ожидание окна ") + S.Current.Param1)); });
+    // desktops here watch their menu and association folders themselves
+    S.RegisterHandler(700, [](TSession& S) { S.Log(QStringLiteral("Обновление рабочего стола...")); });
+    // X11 window lookup by class and title is not something this program can do portably
+    S.RegisterHandler(701, [](TSession& S) { S.Log(Skipped(QStringLiteral("Ожидание закрытия окна..."))); });
+    S.RegisterHandler(702, [](TSession& S) {
+        S.OptionInt(QStringLiteral("TimeOut"), QStringLiteral("Опции ожидания окна указаны не верно"), 0);
+        S.Log(Skipped(QStringLiteral("Ожидание окна...")));
+    });
     for (int Code : {703, 704})
         S.RegisterHandler(Code, [Code](TSession& S) {
             QString Verb = Code == 703 ? QStringLiteral("poweroff") : QStringLiteral("reboot");
+            // a test or a package built for a shared machine must not power it off by accident
             if (!S.OptionBool(QStringLiteral("Force"), QString(), false)) {
-                S.Log(Skipped(QStringLiteral("Выключение компьютера")));
+                S.Log(Skipped(Code == 703 ? QStringLiteral("Выключение компьютера") : QStringLiteral("Перезагрузка компьютера")));
                 return;
             }
             QProcess::startDetached(QStringLiteral("systemctl"), {Verb});
         });
+    // this system has no restore points: the path of a restore service that is switched off
     S.RegisterHandler(705, [](TSession& S) {
+        S.Log(QStringLiteral("Создание точки восстановления..."));
+        bool Ok = false;
+        S.Current.Param2.toInt(&Ok);
+        if (!Ok)
+            throw EInstallError(QStringLiteral("Неверный тип точки восстановления"));
         S.VarRp = QStringLiteral("0");
-        S.Log(QStringLiteral("Создание точки восстановления системы пропущено, поскольку сервис не активирован"));
+        S.Log(QStringLiteral("... пропущено, поскольку сервис не активирован"));
     });
-    for (int Code : {706, 707, 708})
-        S.RegisterHandler(Code, [](TSession& S) {
-            S.Log(QStringLiteral("Операция с точкой восстановления пропущена, поскольку сервис не активирован"));
+    for (int Code : {706, 707})
+        S.RegisterHandler(Code, [Code](TSession& S) {
+            S.Log(Code == 706 ? QStringLiteral("Завершение создания точки восстановления...")
+                              : QStringLiteral("Отмена создания точки восстановления..."));
+            bool Ok = true;
+            if (Code == 706)
+                S.Current.Param1.toInt(&Ok);
+            if (!Ok)
+                throw EInstallError(QStringLiteral("Неверный тип точки восстановления"));
+            if (S.VarRp.isEmpty() || S.VarRp == QLatin1String("-1"))
+                S.Log(QStringLiteral("... пропущено, поскольку не выполнено начало создания точки восстановления"));
+            else
+                S.Log(QStringLiteral("... отменено, поскольку сервис не активирован"));
         });
-    S.RegisterHandler(709, [](TSession& S) {
-        if (S.Current.Param1.isEmpty())
-            throw EInstallError(QStringLiteral("Не указано имя переменной окружения"));
-        qputenv(S.Current.Param1.toLocal8Bit().constData(), S.Current.Param2.toLocal8Bit());
+    S.RegisterHandler(708, [](TSession& S) {
+        S.Log(QStringLiteral("Удаление точки восстановления (код %1)...").arg(S.Current.Param1));
+        bool Ok = false;
+        S.Current.Param1.toLongLong(&Ok);
+        if (!Ok)
+            throw EInstallError(QStringLiteral("Неверный код точки восстановления"));
+        throw EInstallError(QStringLiteral("Указанная точка восстановления не существует или не может быть удалена"));
     });
-    S.RegisterHandler(710, [](TSession& S) { S.VarWin = qEnvironmentVariable(S.Current.Param1.toLocal8Bit().constData()); });
+    S.RegisterHandler(709, [](TSession& S) {
+        S.Log(QStringLiteral("Установка значения переменной окружения..."));
+        if (!S.Current.Param1.isEmpty())
+            qputenv(S.Current.Param1.toLocal8Bit().constData(), S.Current.Param2.toLocal8Bit());
+    });
+    S.RegisterHandler(710, [](TSession& S) {
+        S.Log(QStringLiteral("Получение значения переменной окружения..."));
+        S.VarWin = qEnvironmentVariable(S.Current.Param1.toLocal8Bit().constData());
+    });
 }
 
 void RegisterAllInstructions(TSession& S)

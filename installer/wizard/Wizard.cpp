@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -10,12 +11,18 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QInputDialog>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStorageInfo>
+#include <QStringDecoder>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -121,12 +128,52 @@ void TWindowUi::UpdateProgressStyle(const QString& AStyle)
     });
 }
 
+namespace {
+QMessageBox::Icon BoxIcon(int AKind)
+{
+    switch (AKind) {
+    case 1: return QMessageBox::Warning;
+    case 2: return QMessageBox::Critical;
+    case 3: return QMessageBox::Information;
+    case 4: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// the task dialog's icon numbers; the banded shields colour the title's band
+QIcon TaskIcon(int ACode, QColor* ABand = nullptr)
+{
+    QStyle* St = QApplication::style();
+    switch (ACode) {
+    case 1:
+    case -1: return St->standardIcon(QStyle::SP_MessageBoxWarning);
+    case 2:
+    case -2: return St->standardIcon(QStyle::SP_MessageBoxCritical);
+    case 3:
+    case -3: return St->standardIcon(QStyle::SP_MessageBoxInformation);
+    case 4:
+    case -4: return St->standardIcon(QStyle::SP_VistaShield);
+    case -5:
+    case -6:
+    case -7:
+    case -8:
+    case -9:
+        if (ABand) {
+            static const QColor kBands[] = {QColor(0x1f, 0x5f, 0xa8), QColor(0xf2, 0xc8, 0x1f), QColor(0xb0, 0x20, 0x20),
+                QColor(0x2f, 0x8f, 0x3f), QColor(0x80, 0x80, 0x80)};
+            *ABand = kBands[-ACode - 5];
+        }
+        return St->standardIcon(QStyle::SP_VistaShield);
+    default: return QIcon();
+    }
+}
+} // namespace
+
 int TWindowUi::MessageBox(const QString& AText, int AKind, TButtons AButtons)
 {
     int R = aOk;
     OnWindow([&] {
-        QMessageBox M(AKind == 2 ? QMessageBox::Critical : (AKind == 1 ? QMessageBox::Warning : QMessageBox::Information),
-            FW->windowTitle(), AText, QMessageBox::NoButton, FW);
+        QMessageBox M(BoxIcon(AKind), FW->windowTitle(), AText, QMessageBox::NoButton, FW);
         struct {
             QString Text;
             int Answer;
@@ -158,60 +205,206 @@ int TWindowUi::MessageBox(const QString& AText, int AKind, TButtons AButtons)
     return R;
 }
 
-int TWindowUi::TaskMessageDlg(const QString& ATitle, const QString& AText, const QStringList& AButtons)
+int ShowTaskDialog(QWidget* AOwner, const TTaskDlgParams& P)
+{
+    QDialog D(AOwner);
+    D.setObjectName(QStringLiteral("TaskDialog"));
+    D.setWindowTitle(P.Caption);
+    auto* L = new QVBoxLayout(&D);
+    auto* Head = new QWidget;
+    auto* HL = new QHBoxLayout(Head);
+    QColor Band;
+    QIcon Icon = TaskIcon(P.DlgIcon, &Band);
+    if (Band.isValid()) {
+        Head->setAutoFillBackground(true);
+        QPalette Pal = Head->palette();
+        Pal.setColor(QPalette::Window, Band);
+        Head->setPalette(Pal);
+    }
+    if (!Icon.isNull()) {
+        auto* I = new QLabel;
+        I->setObjectName(QStringLiteral("MainIcon"));
+        I->setPixmap(Icon.pixmap(32, 32));
+        HL->addWidget(I, 0, Qt::AlignTop);
+    }
+    auto* Texts = new QVBoxLayout;
+    if (!P.Title.isEmpty()) {
+        auto* T = new QLabel(P.Title);
+        T->setObjectName(QStringLiteral("Title"));
+        QFont F = T->font();
+        F.setPointSizeF(F.pointSizeF() * 1.3);
+        F.setBold(true);
+        T->setFont(F);
+        T->setWordWrap(true);
+        Texts->addWidget(T);
+    }
+    auto* M = new QLabel(P.Message);
+    M->setObjectName(QStringLiteral("Message"));
+    M->setWordWrap(true);
+    Texts->addWidget(M);
+    HL->addLayout(Texts, 1);
+    L->addWidget(Head);
+    if (!P.ExpandedText.isEmpty()) {
+        auto* Exp = new QToolButton;
+        Exp->setObjectName(QStringLiteral("ExpandButton"));
+        Exp->setCheckable(true);
+        Exp->setArrowType(Qt::RightArrow);
+        Exp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        Exp->setText(P.ExpandButtonCaption.isEmpty() ? QStringLiteral("Подробнее") : P.ExpandButtonCaption);
+        auto* Body = new QLabel(P.ExpandedText);
+        Body->setObjectName(QStringLiteral("ExpandedText"));
+        Body->setWordWrap(true);
+        Body->setVisible(false);
+        QObject::connect(Exp, &QToolButton::toggled, Body, [Exp, Body](bool On) {
+            Body->setVisible(On);
+            Exp->setArrowType(On ? Qt::DownArrow : Qt::RightArrow);
+        });
+        L->addWidget(Exp);
+        L->addWidget(Body);
+    }
+    auto* Box = new QDialogButtonBox;
+    QList<QPushButton*> Buttons;
+    for (int I = 0; I < P.ButtonCaptions.size(); ++I) {
+        auto* B = Box->addButton(P.ButtonCaptions[I], QDialogButtonBox::ActionRole);
+        B->setAutoDefault(false);
+        B->setDefault(I + 1 == P.DefaultButtonIndex);
+        QObject::connect(B, &QPushButton::clicked, &D, [&D, I] { D.done(I + 1); });
+        Buttons << B;
+    }
+    L->addWidget(Box);
+    if (!P.FooterText.isEmpty()) {
+        auto* Foot = new QHBoxLayout;
+        QIcon FI = TaskIcon(P.FooterIcon);
+        if (!FI.isNull()) {
+            auto* I = new QLabel;
+            I->setPixmap(FI.pixmap(16, 16));
+            Foot->addWidget(I);
+        }
+        auto* T = new QLabel(P.FooterText);
+        T->setObjectName(QStringLiteral("FooterText"));
+        T->setWordWrap(true);
+        Foot->addWidget(T, 1);
+        L->addLayout(Foot);
+    }
+    if (P.DefaultButtonIndex >= 1 && P.DefaultButtonIndex <= Buttons.size())
+        Buttons[P.DefaultButtonIndex - 1]->setFocus();
+    // Esc and the close box: no button
+    int R = D.exec();
+    return R < 1 ? 0 : R;
+}
+
+int TWindowUi::TaskMessageDlg(const TTaskDlgParams& AParams)
 {
     int R = 0;
-    OnWindow([&] {
-        QMessageBox M(QMessageBox::Question, ATitle, AText, QMessageBox::NoButton, FW);
-        M.setObjectName(QStringLiteral("TaskDialog"));
-        QList<QAbstractButton*> Buttons;
-        for (const QString& B : AButtons)
-            Buttons << M.addButton(B, QMessageBox::AcceptRole);
-        M.exec();
-        R = int(Buttons.indexOf(M.clickedButton())) + 1;
-    });
+    OnWindow([&] { R = ShowTaskDialog(FW, AParams); });
     return R;
 }
 
-bool TWindowUi::ShowInputBox(const QString& ATitle, const QStringList& APrompts, QStringList& AAnswers)
+bool ShowInputDialog(
+    QWidget* AOwner, const QString& ACaption, const QStringList& APrompt, const QStringList& AFormats, QStringList& AValues)
+{
+    QDialog D(AOwner);
+    D.setObjectName(QStringLiteral("InputBox"));
+    D.setWindowTitle(ACaption);
+    auto* L = new QFormLayout(&D);
+    QList<QLineEdit*> Edits;
+    for (int I = 0; I < APrompt.size(); ++I) {
+        auto* E = new QLineEdit(AValues.value(I), &D);
+        E->setObjectName(QStringLiteral("Input%1").arg(I + 1));
+        // a secret is never shown, nor copied out of the field
+        if (AFormats.value(I).toUpper().contains('P'))
+            E->setEchoMode(QLineEdit::Password);
+        L->addRow(APrompt[I], E);
+        Edits << E;
+    }
+    auto* Box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &D);
+    Box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    L->addRow(Box);
+    QObject::connect(Box, &QDialogButtonBox::accepted, &D, [&] {
+        QStringList V;
+        for (auto* E : Edits)
+            V << E->text();
+        if (auto Bad = CheckInputValues(APrompt, AFormats, V)) {
+            TTaskDlgParams P;
+            P.Caption = Bad->Title;
+            P.Message = Bad->Text;
+            P.DlgIcon = -6;
+            P.ButtonCaptions = {QStringLiteral("OK")};
+            ShowTaskDialog(&D, P);
+            Edits[Bad->Field]->setFocus();
+            return;
+        }
+        D.accept();
+    });
+    QObject::connect(Box, &QDialogButtonBox::rejected, &D, &QDialog::reject);
+    if (D.exec() != QDialog::Accepted)
+        return false;
+    AValues.clear();
+    for (auto* E : Edits)
+        AValues << E->text();
+    return true;
+}
+
+bool TWindowUi::ShowInputBox(
+    const QString& ACaption, const QStringList& APrompt, const QStringList& AFormats, QStringList& AValues)
 {
     bool Ok = false;
-    OnWindow([&] {
-        QDialog D(FW);
-        D.setObjectName(QStringLiteral("InputBox"));
-        D.setWindowTitle(ATitle);
-        auto* L = new QFormLayout(&D);
-        QList<QLineEdit*> Edits;
-        for (int I = 0; I < APrompts.size(); ++I) {
-            auto* E = new QLineEdit(AAnswers.value(I), &D);
-            E->setObjectName(QStringLiteral("Input%1").arg(I + 1));
-            L->addRow(APrompts[I], E);
-            Edits << E;
-        }
-        auto* Box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &D);
-        L->addRow(Box);
-        QObject::connect(Box, &QDialogButtonBox::accepted, &D, &QDialog::accept);
-        QObject::connect(Box, &QDialogButtonBox::rejected, &D, &QDialog::reject);
-        Ok = D.exec() == QDialog::Accepted;
-        if (Ok) {
-            AAnswers.clear();
-            for (auto* E : Edits)
-                AAnswers << E->text();
-        }
-    });
+    OnWindow([&] { Ok = ShowInputDialog(FW, ACaption, APrompt, AFormats, AValues); });
     return Ok;
 }
 
-QString TWindowUi::FileDialog(int AKind, const QString& ATitle, const QString& AStart, const QString& AFilter)
+// The flags this desktop's dialogs have a counterpart for; the others (network button, long names, help,
+// share awareness, notifications, the recent list) belong to the other platform's dialog.
+void ApplyFileDialogFlags(QFileDialog& D, const TFileDlgParams& P)
 {
-    QString R;
+    auto On = [&](const char* F) { return P.Flags.contains(QLatin1String(F)); };
+    if (P.Kind == 0) {
+        D.setFileMode(QFileDialog::Directory);
+        D.setOption(QFileDialog::ShowDirsOnly, !On("ShowFiles"));
+        D.setOption(QFileDialog::ReadOnly, !On("NewFolder"));
+        return;
+    }
+    D.setAcceptMode(P.Kind == 1 ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (P.Kind == 1)
+        D.setFileMode(On("AllowMultiSelect") ? QFileDialog::ExistingFiles
+                                             : (On("FileMustExist") ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+    D.setOption(QFileDialog::DontConfirmOverwrite, !On("OverwritePrompt"));
+    D.setOption(QFileDialog::DontResolveSymlinks, On("NoDereferenceLinks"));
+    D.setOption(QFileDialog::DontUseNativeDialog, On("OldStyleDialog"));
+    D.setSizeGripEnabled(On("EnableSizing"));
+    if (On("ForceShowHidden"))
+        D.setFilter(D.filter() | QDir::Hidden);
+    if (On("ExNoPlacesBar"))
+        D.setSidebarUrls({});
+    if (!P.DefaultExt.isEmpty())
+        D.setDefaultSuffix(P.DefaultExt);
+}
+
+// the other platform's filter "Text|*.txt|All|*.*" as Qt's "Text (*.txt);;All (*.*)"
+QStringList FileDialogFilters(const QString& AFilter)
+{
+    QStringList Parts = AFilter.split('|'), R;
+    for (int I = 0; I + 1 < Parts.size(); I += 2)
+        R << QStringLiteral("%1 (%2)").arg(Parts[I], QString(Parts[I + 1]).replace(';', ' '));
+    return R;
+}
+
+QStringList TWindowUi::FileDialog(const TFileDlgParams& AParams)
+{
+    QStringList R;
     OnWindow([&] {
-        if (AKind == 0)
-            R = QFileDialog::getExistingDirectory(FW, ATitle, AStart);
-        else if (AKind == 1)
-            R = QFileDialog::getOpenFileName(FW, ATitle, AStart, AFilter);
-        else
-            R = QFileDialog::getSaveFileName(FW, ATitle, AStart, AFilter);
+        QFileDialog D(AParams.Kind == 0 ? static_cast<QWidget*>(FW) : nullptr, AParams.Title, AParams.InitialDir);
+        D.setObjectName(QStringLiteral("FileDialog"));
+        ApplyFileDialogFlags(D, AParams);
+        QStringList Filters = FileDialogFilters(AParams.Filter);
+        if (!Filters.isEmpty()) {
+            D.setNameFilters(Filters);
+            D.selectNameFilter(Filters.value(AParams.FilterIndex - 1, Filters.first()));
+        }
+        if (!AParams.FileName.isEmpty())
+            D.selectFile(AParams.FileName);
+        if (D.exec() == QDialog::Accepted)
+            R = D.selectedFiles();
     });
     return R;
 }
@@ -243,6 +436,7 @@ TfKvrInstMain::TfKvrInstMain(TSession& S)
     : FS(S)
 {
     FUi = new TWindowUi(this);
+    ListenForStatus();
     setObjectName(QStringLiteral("TfKvrInstMain"));
     setFixedSize(544, 432);
     setWindowTitle(QStringLiteral("Установка"));
@@ -517,6 +711,240 @@ TfKvrInstMain::TfKvrInstMain(TSession& S)
     PreparePages();
 }
 
+void TfKvrInstMain::ListenForStatus()
+{
+    // one wizard a process: its number is the process's, unique on the machine where window ids of the
+    // offscreen and Wayland platforms are not
+    FS.MainHandle = QString::number(QCoreApplication::applicationPid());
+    FStatusServer = new QLocalServer(this);
+    FStatusServer->setSocketOptions(QLocalServer::UserAccessOption);
+    QString Name = StatusServerName(FS.MainHandle);
+    QLocalServer::removeServer(Name);
+    if (!FStatusServer->listen(Name))
+        return;
+    connect(FStatusServer, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* C = FStatusServer->nextPendingConnection()) {
+            connect(C, &QLocalSocket::disconnected, C, &QObject::deleteLater);
+            connect(C, &QLocalSocket::readyRead, this, [this, C] {
+                QDataStream D(C);
+                for (;;) {
+                    D.startTransaction();
+                    qint32 Code = 0;
+                    QByteArray Data;
+                    D >> Code >> Data;
+                    if (!D.commitTransaction())
+                        return;
+                    char Answer = HandleStatusMessage(Code, Data) ? '1' : '0';
+                    C->write(&Answer, 1);
+                    C->flush();
+                }
+            });
+        }
+    });
+}
+
+int TfKvrInstMain::HandleStatusMessage(int ACode, const QByteArray& AData)
+{
+    auto Text = [&] {
+        QByteArray B = AData;
+        if (B.endsWith('\0'))
+            B.chop(1);
+        return QString::fromUtf8(B);
+    };
+    auto Number = [&] {
+        qint32 V = 0;
+        QDataStream(AData) >> V;
+        return V;
+    };
+    auto Combine = [&] {
+        lCurrentStatus->setText(FExtMainStatus + (FExtMainStatus.isEmpty() ? QString() : QStringLiteral(" ")) + FExtDetailStatus);
+    };
+    switch (ACode) {
+    case 1:
+        FExtDetailStatus = Text();
+        if (FS.CombinedStatus)
+            Combine();
+        else
+            lCurrentStatus->setText(FExtDetailStatus);
+        return 1;
+    case 2:
+        FExtMainStatus = Text();
+        if (FS.CombinedStatus) {
+            Combine();
+        } else {
+            lCurrentStatusMain->setText(FExtMainStatus);
+            lCurrentStatusMain->setVisible(!FExtMainStatus.isEmpty());
+            lCurrentStatus->setStyleSheet(FExtMainStatus.isEmpty() ? QString() : QStringLiteral("color: grey"));
+        }
+        return 1;
+    case 3: ProgressBar1->setMaximum(qMax(1, int(Number()))); return 1;
+    case 4: ProgressBar1->setValue(qBound(ProgressBar1->minimum(), int(Number()), ProgressBar1->maximum())); return 1;
+    case 5:
+        mLog->append("<span style='color:#7d7d7d'>" + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+            + ": </span>" + Text().left(255).toHtmlEscaped());
+        return 1;
+    default: return 0;
+    }
+}
+
+// The rich-text licence: paragraphs, bold, italic and underline, characters by code page or \u; the
+// font and colour tables, pictures and the other destinations are passed over.
+QString RtfToHtml(const QByteArray& ARtf)
+{
+    if (!ARtf.startsWith("{\\rtf"))
+        return QString::fromUtf8(ARtf).toHtmlEscaped().replace('\n', QLatin1String("<br>"));
+    struct TState {
+        bool Skip = false, Bold = false, Italic = false, Underline = false;
+        int Uc = 1;
+    };
+    QList<TState> Stack {TState()};
+    QString Out, Run;
+    QByteArray Codepage = "windows-1251";
+    QByteArray Bytes; // \'hh bytes waiting to be decoded together
+    int SkipChars = 0;
+    auto FlushBytes = [&] {
+        if (Bytes.isEmpty())
+            return;
+        QStringDecoder Dec(Codepage.constData());
+        Run += Dec.isValid() ? Dec(Bytes) : QString::fromLatin1(Bytes);
+        Bytes.clear();
+    };
+    auto FlushRun = [&] {
+        FlushBytes();
+        if (Run.isEmpty())
+            return;
+        const TState& St = Stack.last();
+        QString T = Run.toHtmlEscaped();
+        if (St.Underline)
+            T = "<u>" + T + "</u>";
+        if (St.Italic)
+            T = "<i>" + T + "</i>";
+        if (St.Bold)
+            T = "<b>" + T + "</b>";
+        Out += T;
+        Run.clear();
+    };
+    static const QSet<QByteArray> kSkipped = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "header", "footer", "headerl",
+        "headerr", "footerl", "footerr", "listtable", "listoverridetable", "rsidtbl", "generator", "themedata",
+        "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "filetbl", "object", "fldinst"};
+    const int N = int(ARtf.size());
+    for (int I = 0; I < N; ++I) {
+        char C = ARtf[I];
+        if (C == '{') {
+            FlushRun();
+            Stack << Stack.last();
+            continue;
+        }
+        if (C == '}') {
+            FlushRun();
+            if (Stack.size() > 1)
+                Stack.removeLast();
+            continue;
+        }
+        if (C == '\r' || C == '\n')
+            continue;
+        TState& St = Stack.last();
+        if (C != '\\') {
+            if (St.Skip)
+                continue;
+            if (SkipChars > 0) {
+                --SkipChars;
+                continue;
+            }
+            FlushBytes();
+            Run += QLatin1Char(C);
+            continue;
+        }
+        if (I + 1 >= N)
+            break;
+        char D = ARtf[I + 1];
+        if (D == '\\' || D == '{' || D == '}') {
+            ++I;
+            if (!St.Skip)
+                FlushBytes(), Run += QLatin1Char(D);
+            continue;
+        }
+        if (D == '\'') {
+            bool Ok = false;
+            int V = ARtf.mid(I + 2, 2).toInt(&Ok, 16);
+            I += 3;
+            if (St.Skip || !Ok)
+                continue;
+            if (SkipChars > 0) {
+                --SkipChars;
+                continue;
+            }
+            Bytes += char(V);
+            continue;
+        }
+        if (D == '*') {
+            ++I;
+            St.Skip = true;
+            continue;
+        }
+        if (D == '~' || D == '-' || D == '_') {
+            ++I;
+            if (!St.Skip && D != '-')
+                FlushBytes(), Run += D == '~' ? QChar(0xA0) : QChar('-');
+            continue;
+        }
+        // a control word: letters, an optional signed number, an optional blank
+        int J = I + 1;
+        while (J < N && std::isalpha(static_cast<unsigned char>(ARtf[J])))
+            ++J;
+        QByteArray Word = ARtf.mid(I + 1, J - I - 1);
+        int K = J;
+        if (K < N && (ARtf[K] == '-' || std::isdigit(static_cast<unsigned char>(ARtf[K])))) {
+            ++K;
+            while (K < N && std::isdigit(static_cast<unsigned char>(ARtf[K])))
+                ++K;
+        }
+        bool HasArg = K > J;
+        int Arg = HasArg ? ARtf.mid(J, K - J).toInt() : 1;
+        I = (K < N && ARtf[K] == ' ') ? K : K - 1;
+        if (Word.isEmpty())
+            continue;
+        if (kSkipped.contains(Word)) {
+            St.Skip = true;
+            continue;
+        }
+        if (St.Skip)
+            continue;
+        if (Word == "ansicpg") {
+            Codepage = "windows-" + QByteArray::number(Arg);
+        } else if (Word == "par" || Word == "line") {
+            FlushRun();
+            Out += QStringLiteral("<br>");
+        } else if (Word == "tab") {
+            FlushBytes();
+            Run += QLatin1String("    ");
+        } else if (Word == "b" || Word == "i" || Word == "ul" || Word == "ulnone" || Word == "plain") {
+            FlushRun();
+            if (Word == "b")
+                St.Bold = Arg != 0;
+            else if (Word == "i")
+                St.Italic = Arg != 0;
+            else if (Word == "ul")
+                St.Underline = Arg != 0;
+            else if (Word == "ulnone")
+                St.Underline = false;
+            else
+                St.Bold = St.Italic = St.Underline = false;
+        } else if (Word == "uc") {
+            St.Uc = qMax(0, Arg);
+        } else if (Word == "u") {
+            FlushBytes();
+            Run += QChar(char16_t(Arg < 0 ? Arg + 65536 : Arg));
+            SkipChars = St.Uc;
+        }
+    }
+    FlushRun();
+    // a closing break adds an empty line that the text box would count
+    while (Out.endsWith(QLatin1String("<br>")))
+        Out.chop(4);
+    return Out;
+}
+
 TfKvrInstMain::~TfKvrInstMain()
 {
     if (FThread) {
@@ -544,7 +972,7 @@ void TfKvrInstMain::PreparePages()
                             "программе установки обновить системные файлы без перезагрузки компьютера.");
         MainLabel1->setText(T);
     }
-    RichLicense->setPlainText(QString::fromUtf8(FS.Header.Licence));
+    RichLicense->setHtml(RtfToHtml(FS.Header.Licence));
     (FS.InstSettings.UserID != 0 ? rForAllUsers : rOnlyForMe)->setChecked(true);
     eSelectedDir->setText(NativePath(FS.InstSettings.InstDir));
     lAvailableSpace_dir->setText(SizeToText(FS.OSInfo.FreeSpace));
@@ -808,7 +1236,7 @@ void TfKvrInstMain::StartInstallation()
     BtnNext->setEnabled(false);
     BtnCancel->setEnabled(false);
     WizardState = 1;
-    FS.Ui = FUi;
+    FS.Ui = RunUi ? RunUi : FUi;
     FThread = new TInstallingTh(FS, this);
     FThread->start();
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocalServer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +19,14 @@
 namespace ormel::inst {
 
 class TfKvrInstMain;
+
+// The task dialog and the multi-value input box on the window's thread (the install thread reaches them
+// through TWindowUi). The input box keeps itself open until its values pass their formats' checks.
+int ShowTaskDialog(QWidget* AOwner, const TTaskDlgParams& AParams);
+// A licence in rich text as the text box's HTML; any other text stays plain (escaped).
+QString RtfToHtml(const QByteArray& ARtf);
+bool ShowInputDialog(
+    QWidget* AOwner, const QString& ACaption, const QStringList& APrompt, const QStringList& AFormats, QStringList& AValues);
 
 // The install thread: runs the installation or the removal and reports the end to the window.
 class TInstallingTh : public QThread {
@@ -51,9 +60,10 @@ public:
     void UpdateProgressState(const QString& AState) override;
     void UpdateProgressStyle(const QString& AStyle) override;
     int MessageBox(const QString& AText, int AKind, TButtons AButtons) override;
-    int TaskMessageDlg(const QString& ATitle, const QString& AText, const QStringList& AButtons) override;
-    bool ShowInputBox(const QString& ATitle, const QStringList& APrompts, QStringList& AAnswers) override;
-    QString FileDialog(int AKind, const QString& ATitle, const QString& AStart, const QString& AFilter) override;
+    int TaskMessageDlg(const TTaskDlgParams& AParams) override;
+    bool ShowInputBox(
+        const QString& ACaption, const QStringList& APrompt, const QStringList& AFormats, QStringList& AValues) override;
+    QStringList FileDialog(const TFileDlgParams& AParams) override;
 
 private:
     template <class F> void OnWindow(F&& AFn);
@@ -97,6 +107,15 @@ public:
         *PageReady, *PageProgress;
     QStackedWidget* Steps;
 
+    // the last main and detail status another installer sent this window
+    QString FExtMainStatus, FExtDetailStatus;
+    // the run's side of the window when a watching program is told the status too
+    IInstallUi* RunUi = nullptr;
+    // Another installer started with /HandleForStatus and this window's number (MAINHANDLE) sends
+    // its status here: 1 detail, 2 main status, 3 bar maximum, 4 position, 5 a log line. 1 when handled.
+    int HandleStatusMessage(int ACode, const QByteArray& AData);
+    static QString StatusServerName(const QString& AHandle) { return QStringLiteral("ormel-installer-") + AHandle; }
+
     TSession& Session() { return FS; }
     TWindowUi* Ui() { return FUi; }
     // runs the first step (or the installation at once in a silent mode)
@@ -118,6 +137,8 @@ private:
     TSession& FS;
     TWindowUi* FUi;
     TInstallingTh* FThread = nullptr;
+    QLocalServer* FStatusServer = nullptr;
+    void ListenForStatus();
     bool FFirstGo = true;
     bool FTreeBusy = false;
     bool FStepShown = false;

@@ -177,13 +177,15 @@ TEST(InstallerSystem, SkippedStepsAndEnvironment)
     TTestSession T;
     QDir().mkpath(T.S->OSInfo.Path.Inst.TempI);
     T.S->OpenUndoLog();
-    T.Run({"705 \"точка\" \"0\"", "1000 \"Ormel\" \"\" \"Port=8261;\"", "709 \"ORMEL_T\" \"v\"", "710 \"ORMEL_T\"",
-        "-34 \"a-b-c\" \"\" \"From=-;To=+;\"", "1100", "1102", "1119", "1102"});
+    // no firewall service answers here
+    qputenv("ORMEL_INSTALLER_FIREWALLCMD", QFile::encodeName(T.Path("no-such-firewall-cmd")));
+    T.Run({"705 \"точка\" \"0\"", "1000 \"Ormel\" \"\" \"LocalPorts=8261;\"", "709 \"ORMEL_T\" \"v\"", "710 \"ORMEL_T\"",
+        "-34 \"a-b-c\" \"\" \"OldValue=-;NewValue=+;\""});
+    qunsetenv("ORMEL_INSTALLER_FIREWALLCMD");
     EXPECT_FALSE(T.Ui.Log.filter("пропущено, поскольку сервис не активирован").isEmpty());
-    EXPECT_FALSE(T.Ui.Log.filter(QRegularExpression("брандмауэра.*\\(пропущено\\)")).isEmpty());
+    EXPECT_TRUE(T.Ui.Log.contains("Не запущена служба \"firewalld\" (пропущено)"));
     EXPECT_EQ(T.S->VarWin, "v");
     EXPECT_EQ(T.S->VarGlb, "a+b+c");
-    EXPECT_THROW(T.Run({"1102"}), EInstallError) << "a second new task before saving the first";
     T.S->FinishUndoLog(T.Path("undo.dat"));
     EXPECT_EQ(QFileInfo(T.Path("undo.dat")).size(), kUndoRecordSize) << "the skipped rule wrote no undo record";
 }

@@ -22,20 +22,36 @@ public:
     void UpdateLog(const QString& T, bool E) override { (E ? Errors : Log) << T; }
     void UpdateStatus(const QString& T, bool) override { Status << T; }
     void UpdateProgress(int64_t V, bool M) override { (M ? Max : Pos) = V; }
-    int MessageBox(const QString& T, int, TButtons) override
+    int MessageBox(const QString& T, int K, TButtons) override
     {
         Messages << T;
+        Kinds << K;
         return Answer;
     }
-    int TaskMessageDlg(const QString&, const QString&, const QStringList&) override { return TaskAnswer; }
-    bool ShowInputBox(const QString&, const QStringList&, QStringList& A) override
+    QList<int> Kinds; // of the message boxes
+    TTaskDlgParams Task; // the last task dialog
+    QStringList InputShown, InputFormats; // the last input box's initial values and formats
+    TFileDlgParams File; // the last file dialog
+    QStringList FileAnswer; // empty: cancelled
+    int TaskMessageDlg(const TTaskDlgParams& P) override
     {
+        Task = P;
+        return TaskAnswer;
+    }
+    bool ShowInputBox(const QString&, const QStringList&, const QStringList& F, QStringList& A) override
+    {
+        InputShown = A;
+        InputFormats = F;
         if (InputAnswers.isEmpty())
             return false;
         A = InputAnswers;
         return true;
     }
-    QString FileDialog(int, const QString&, const QString&, const QString&) override { return QString(); }
+    QStringList FileDialog(const TFileDlgParams& P) override
+    {
+        File = P;
+        return FileAnswer;
+    }
 };
 
 // A session whose folders all lie in one temporary folder.

@@ -8,8 +8,11 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace ormel::inst;
 using namespace ormel::inst::test;
@@ -131,7 +134,9 @@ TEST(InstallerWizard, DialogsFromTheInstallThread)
         for (QWidget* D : QApplication::topLevelWidgets())
             if (D->objectName() == "InputBox" && D->isVisible()) {
                 D->findChild<QLineEdit*>("Input3")->setText("третий");
-                static_cast<QDialog*>(D)->accept();
+                for (auto* B : D->findChildren<QPushButton*>())
+                    if (B->text() == "OK")
+                        B->click();
             }
     });
     Worker->start();
@@ -141,4 +146,158 @@ TEST(InstallerWizard, DialogsFromTheInstallThread)
     EXPECT_EQ(T.S->VarLastTskBtn, "2");
     EXPECT_EQ(T.S->Prepare("[VAR_INPUTTEXT3]"), "третий") << "pressing Нет still went to IfTrue, the input box ran";
     EXPECT_EQ(W.ProgressBar1->value(), 0);
+}
+
+namespace {
+// runs AAct on the first visible top-level widget named AName, once it shows
+void OnShown(const QString& AName, std::function<void(QWidget*)> AAct)
+{
+    QTimer::singleShot(30, [AName, AAct] {
+        for (QWidget* W : QApplication::topLevelWidgets())
+            if (W->isVisible() && W->objectName() == AName) {
+                AAct(W);
+                return;
+            }
+        OnShown(AName, AAct);
+    });
+}
+
+QPushButton* Button(QWidget* W, const QString& AText)
+{
+    for (auto* B : W->findChildren<QPushButton*>())
+        if (B->text() == AText)
+            return B;
+    return nullptr;
+}
+} // namespace
+
+TEST(InstallerWizard, TaskDialogShowsItsPartsAndClosingIsNoAnswer)
+{
+    TTaskDlgParams P;
+    P.Title = "Заголовок";
+    P.Message = "Текст";
+    P.Caption = "Окно";
+    P.ButtonCaptions = {"Да", "Нет"};
+    P.DefaultButtonIndex = 2;
+    P.FooterText = "Подвал";
+    P.FooterIcon = 3;
+    P.ExpandedText = "Подробности";
+    P.ExpandButtonCaption = "Ещё";
+    P.DlgIcon = -7;
+    bool Checked = false;
+    OnShown("TaskDialog", [&](QWidget* D) {
+        EXPECT_EQ(D->windowTitle(), "Окно");
+        EXPECT_TRUE(Button(D, "Нет")->isDefault());
+        EXPECT_FALSE(Button(D, "Да")->isDefault());
+        EXPECT_EQ(D->findChild<QLabel*>("FooterText")->text(), "Подвал");
+        auto* Exp = D->findChild<QToolButton*>("ExpandButton");
+        EXPECT_EQ(Exp->text(), "Ещё");
+        EXPECT_FALSE(D->findChild<QLabel*>("ExpandedText")->isVisibleTo(D));
+        Exp->click();
+        EXPECT_TRUE(D->findChild<QLabel*>("ExpandedText")->isVisibleTo(D));
+        Checked = true;
+        static_cast<QDialog*>(D)->reject(); // Esc or the close box
+    });
+    EXPECT_EQ(ShowTaskDialog(nullptr, P), 0);
+    EXPECT_TRUE(Checked);
+    P.DefaultButtonIndex = 5;
+    OnShown("TaskDialog", [](QWidget* D) {
+        EXPECT_FALSE(Button(D, "Да")->isDefault() || Button(D, "Нет")->isDefault()) << "a default outside marks none";
+        Button(D, "Нет")->click();
+    });
+    EXPECT_EQ(ShowTaskDialog(nullptr, P), 2);
+}
+
+TEST(InstallerWizard, InputBoxMasksThePasswordAndKeepsOpenUntilTheValuesPass)
+{
+    QStringList Values = {"", "секрет"};
+    QStringList Refusals;
+    OnShown("InputBox", [&](QWidget* D) {
+        auto* Login = D->findChild<QLineEdit*>("Input1");
+        auto* Password = D->findChild<QLineEdit*>("Input2");
+        EXPECT_EQ(Login->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(Password->echoMode(), QLineEdit::Password) << "a P field never shows its text";
+        OnShown("TaskDialog", [&, D, Login](QWidget* Box) {
+            Refusals << Box->windowTitle() + ": " + Box->findChild<QLabel*>("Message")->text();
+            Button(Box, "OK")->click();
+            QTimer::singleShot(0, [D, Login] {
+                EXPECT_TRUE(D->isVisible()) << "the refused box stays open";
+                Login->setText("admin");
+                Button(D, "OK")->click();
+            });
+        });
+        Button(D, "OK")->click();
+    });
+    ASSERT_TRUE(ShowInputDialog(nullptr, "Вход", {"Логин:", "Пароль:"}, {"R", "P"}, Values));
+    EXPECT_EQ(Values, QStringList({"admin", "секрет"}));
+    EXPECT_EQ(Refusals, QStringList({"Пропущено значение: Необходимо указать значение в поле \"Логин:\"!"}));
+}
+
+TEST(InstallerWizard, LicenceInRichText)
+{
+    const QByteArray Rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fnil Tahoma;}}{\\colortbl ;\\red0\\green0\\blue0;}"
+                           "{\\*\\generator Writer;}\\f0\\fs16 {\\b \\'cb\\'e8\\'f6\\'e5\\'ed\\'e7\\'e8\\'ff}\\par\r\n"
+                           "\\uc1\\u1055?\\u1088?\\'e8 \\i italic\\i0  end \\{x\\}\\par\r\n}";
+    QString Html = RtfToHtml(Rtf);
+    EXPECT_TRUE(Html.contains("<b>Лицензия</b>")) << Html.toStdString();
+    EXPECT_TRUE(Html.contains("При ")) << "\\u with its substitute character skipped";
+    EXPECT_TRUE(Html.contains("<i>italic</i>"));
+    EXPECT_TRUE(Html.contains("end {x}"));
+    EXPECT_FALSE(Html.contains("Tahoma") || Html.contains("Writer") || Html.contains("red0"));
+    EXPECT_EQ(RtfToHtml("a <b>\nc"), "a &lt;b&gt;<br>c") << "plain text stays text";
+    for (int Lines : {19, 25}) {
+        TTestSession T;
+        Fill(T);
+        T.S->InstInfo.Pages[1] = true;
+        QByteArray R = "{\\rtf1\\ansi ";
+        for (int I = 0; I < Lines; ++I)
+            R += "{\\b line} " + QByteArray::number(I) + "\\par ";
+        T.S->Header.Licence = R + "}";
+        TfKvrInstMain W(*T.S);
+        W.Start();
+        W.BtnNext->click();
+        ASSERT_EQ(W.CurrentStep, 1);
+        EXPECT_EQ(W.BtnNext->isEnabled(), Lines < 20) << Lines;
+        EXPECT_TRUE(W.RichLicense->toHtml().contains("font-weight")) << "shown as rich text";
+    }
+}
+
+TEST(InstallerWizard, ShowsTheStatusOfAnotherInstaller)
+{
+    QTemporaryDir Tmp;
+    WriteFile(Tmp.filePath("src/APPDIR/a.txt"), "A");
+    WriteFile(Tmp.filePath("m"),
+        "[Installer]\nAppName=Другой\nPages=ready\n"
+        "[Package main]\nGUID=P1\nFolder=src\n-33 \"Главный шаг\"\n-10 \"Подробность\"\n-9 \"300\"\n");
+    BuildInstaller({Tmp.filePath("m"), INSTALLER_PATH, Tmp.filePath("setup"), {}});
+    QFile::setPermissions(Tmp.filePath("setup"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    TTestSession T;
+    Fill(T);
+    TfKvrInstMain W(*T.S);
+    ASSERT_NE(T.S->MainHandle, "0");
+    EXPECT_EQ(T.S->Prepare("[MAINHANDLE]"), T.S->MainHandle);
+    QProcess P;
+    auto Env = QProcessEnvironment::systemEnvironment();
+    Env.insert("HOME", Tmp.filePath("home"));
+    Env.insert("XDG_CONFIG_HOME", Tmp.filePath("home/.config"));
+    Env.insert("ORMEL_INSTALLER_REGISTRY", Tmp.filePath("registry.ini"));
+    P.setProcessEnvironment(Env);
+    P.start(Tmp.filePath("setup"),
+        {"/VERYSILENT", "/InstDir:" + Tmp.filePath("app"), "/HandleForStatus:" + T.S->Prepare("[MAINHANDLE]")});
+    ASSERT_TRUE(P.waitForStarted());
+    while (!P.waitForFinished(10))
+        QApplication::processEvents();
+    EXPECT_EQ(P.exitCode(), 0) << P.readAllStandardError().toStdString();
+    QString Log = W.mLog->toPlainText();
+    EXPECT_TRUE(Log.contains("Главный шаг") && Log.contains("Подробность")) << Log.toStdString();
+    EXPECT_FALSE(W.FExtMainStatus.isEmpty());
+    EXPECT_EQ(W.lCurrentStatusMain->text(), W.FExtMainStatus);
+    EXPECT_EQ(W.HandleStatusMessage(9, "x"), 0) << "an unknown code is not handled";
+    T.S->CombinedStatus = true;
+    W.HandleStatusMessage(2, "Главный");
+    W.HandleStatusMessage(1, "деталь");
+    EXPECT_EQ(W.lCurrentStatus->text(), "Главный деталь");
+    EXPECT_EQ(W.HandleStatusMessage(5, QByteArray(300, 'z')), 1);
+    EXPECT_TRUE(W.mLog->toPlainText().contains(QString(255, 'z') + "\n") || W.mLog->toPlainText().endsWith(QString(255, 'z')))
+        << "a log line keeps its first 255 characters";
 }
