@@ -18,6 +18,22 @@ namespace ormel::inst {
 
 bool ProductInstalled(const TSession& S);
 
+namespace {
+// false when the product must be removed before it can be installed again
+bool CheckNotInstalled(const TSession& S)
+{
+    return !S.InstInfo.FailIfInstalled || !ProductInstalled(S);
+}
+
+// 2 very silent, 1 silent, 0 the wizard
+int ReadSilentSwitches(const QStringList& AArgs)
+{
+    if (HasSwitch(AArgs, QStringLiteral("VERYSILENT")))
+        return 2;
+    return HasSwitch(AArgs, QStringLiteral("SILENT")) ? 1 : 0;
+}
+} // namespace
+
 void TConsoleUi::UpdateLog(const QString& AText, bool AError)
 {
     Lines << AText;
@@ -62,15 +78,14 @@ public:
     void UpdateStatus(const QString& T, bool M) override
     {
         FInner->UpdateStatus(T, M);
-        Send(M ? 2 : 1, T.toUtf8());
+        RelayStatus(T, M);
     }
     void UpdateProgress(int64_t V, bool M) override
     {
         FInner->UpdateProgress(V, M);
-        QByteArray B;
-        QDataStream(&B, QIODevice::WriteOnly) << qint32(V);
-        Send(M ? 3 : 4, B);
+        RelayProgress(V, M);
     }
+    void ShowMessage(const QString& T, bool D) override { FInner->ShowMessage(T, D); }
     int MessageBox(const QString& T, int K, TButtons B) override { return FInner->MessageBox(T, K, B); }
     int TaskMessageDlg(const TTaskDlgParams& P) override { return FInner->TaskMessageDlg(P); }
     bool ShowInputBox(const QString& A, const QStringList& B, const QStringList& C, QStringList& D) override
@@ -80,6 +95,13 @@ public:
     QStringList FileDialog(const TFileDlgParams& P) override { return FInner->FileDialog(P); }
 
 private:
+    void RelayStatus(const QString& AText, bool AMain) { Send(AMain ? 2 : 1, AText.toUtf8()); }
+    void RelayProgress(int64_t AValue, bool AMax)
+    {
+        QByteArray B;
+        QDataStream(&B, QIODevice::WriteOnly) << qint32(qBound(int64_t(INT32_MIN), AValue, int64_t(INT32_MAX)));
+        Send(AMax ? 3 : 4, B);
+    }
     void Send(qint32 ACode, const QByteArray& AData)
     {
         QLocalSocket S;
@@ -192,7 +214,7 @@ int CheckCompatibility(TSession& S, QString& AReason)
     } else if (S.PackInfo.Packages.isEmpty()) {
         AReason = QStringLiteral("Установка недоступна для Вашей операционной системы ");
         Status = rsNoCompatible;
-    } else if (S.InstInfo.FailIfInstalled && ProductInstalled(S)) {
+    } else if (!CheckNotInstalled(S)) {
         AReason = QStringLiteral("Для установки программы необходимо удалить существующую версию!");
         Status = rsNeedUnInstall;
     }
@@ -201,7 +223,7 @@ int CheckCompatibility(TSession& S, QString& AReason)
 }
 
 namespace {
-void ApplyCommandLine(TSession& S)
+void ReadCommandLineSettings(TSession& S)
 {
     QString V;
     auto& D = S.InstSettings.DB;
@@ -327,8 +349,8 @@ int InstallerMain(int argc, char** argv)
             printf("%s\n", L.toLocal8Bit().constData());
         return 0;
     }
-    bool VerySilent = HasSwitch(Args, QStringLiteral("VERYSILENT"));
-    bool Silent = !VerySilent && HasSwitch(Args, QStringLiteral("SILENT"));
+    const int SilentLevel = ReadSilentSwitches(Args);
+    const bool VerySilent = SilentLevel == 2;
     std::unique_ptr<QCoreApplication> App;
     if (VerySilent)
         App = std::make_unique<QCoreApplication>(argc, argv);
@@ -338,7 +360,7 @@ int InstallerMain(int argc, char** argv)
     TSession S(&Console);
     S.Args = Args;
     S.SelfFile = SelfFilePath();
-    S.SilentLevel = VerySilent ? 2 : (Silent ? 1 : 0);
+    S.SilentLevel = SilentLevel;
     QString Err;
     if (!PrepareSession(S, Err)) {
         ShowPlain(Err, !VerySilent);
@@ -359,7 +381,7 @@ int InstallerMain(int argc, char** argv)
         return rsError;
     }
     std::unique_ptr<TStatusRelay> Relay;
-    ApplyCommandLine(S);
+    ReadCommandLineSettings(S);
     S.SelectUserFolders();
     QString Reason;
     int Status = CheckCompatibility(S, Reason);

@@ -277,13 +277,31 @@ void CreateUninstallShortcut(TSession& S)
     S.ExecuteInstruction(I, nullptr);
 }
 
-void CreateUninstaller(TSession& S)
+// the program without its packages
+void CopyOwnExecutable(TSession& S, const QString& ATo)
+{
+    CopyRange(S.SelfFile, 0, S.ContentOffset, ATo);
+}
+
+// the start record of the uninstaller goes last, after its header, as the trailer that switches it to removal
+void WriteUninstallerNewsec(TSession& S, QFile& F)
+{
+    TStartRecord R;
+    R.ContentOffset = S.ContentOffset;
+    R.Mode = 1;
+    R.Arch = S.InstInfo.Arch;
+    R.UserID = S.InstSettings.UserID;
+    R.InstDir = NativePath(S.InstSettings.InstDir);
+    F.write(StartTrailer(R));
+}
+
+void FinishInstallation(TSession& S)
 {
     S.Log(kSeparator);
     S.Status(QStringLiteral("Завершение установки..."));
     S.Log(kSeparator);
     QString Tmp = WithSlash(S.OSInfo.Path.Inst.TempI) + "uninst000";
-    CopyRange(S.SelfFile, 0, S.ContentOffset, Tmp);
+    CopyOwnExecutable(S, Tmp);
     {
         QFile F(Tmp);
         if (!F.open(QIODevice::Append))
@@ -304,49 +322,134 @@ void CreateUninstaller(TSession& S)
         H.FinishPicture = S.Header.FinishPicture;
         H.Icon = S.Header.Icon;
         AppendUninstallerHeader(&F, H);
-        TStartRecord R;
-        R.ContentOffset = S.ContentOffset;
-        R.Mode = 1;
-        R.Arch = S.InstInfo.Arch;
-        R.UserID = S.InstSettings.UserID;
-        R.InstDir = NativePath(S.InstSettings.InstDir);
-        F.write(StartTrailer(R));
+        WriteUninstallerNewsec(S, F);
         F.setPermissions(F.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
     }
     QString Dir = WithSlash(S.InstSettings.InstDir);
     S.CopyFileLogged(Tmp, Dir + "uninst000", true, true);
     QFile(Dir + "uninst000").setPermissions(QFile(Tmp).permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
+void CreateUninstaller(TSession& S)
+{
+    FinishInstallation(S);
     CreateUninstallShortcut(S);
+    QString Dir = WithSlash(S.InstSettings.InstDir);
     S.FinishUndoLog(Dir + "uninst000.dat");
 }
 } // namespace
 
-void PlacePackage(TSession& S, const TPackageRecord& P, bool AStatus)
+namespace {
+QString PackageArchive(const TSession& S, const TPackageRecord& P)
 {
-    QString Tmp = WithSlash(S.OSInfo.Path.Inst.TempI);
-    QString Archive = Tmp + QFileInfo(P.FileInfo.FileName).fileName();
+    return WithSlash(S.OSInfo.Path.Inst.TempI) + QFileInfo(P.FileInfo.FileName).fileName();
+}
+
+QString PackageWorkFolder(const TSession& S, const TPackageRecord& P)
+{
+    return WithSlash(S.OSInfo.Path.Inst.TempI) + P.GUID + "/";
+}
+
+void CopyPackageArchive(TSession& S, const TPackageRecord& P, bool AStatus)
+{
     if (AStatus)
         S.Status(QStringLiteral("Извлечение... %1").arg(P.Name));
-    CopyRange(S.SelfFile, P.FileInfo.StartPos, P.FileInfo.FileSize, Archive);
+    CopyRange(S.SelfFile, P.FileInfo.StartPos, P.FileInfo.FileSize, PackageArchive(S, P));
+}
+
+void ExtractPackage(TSession& S, const TPackageRecord& P, bool ADeleteArchive, bool AStatus)
+{
     if (AStatus)
         S.Status(QStringLiteral("Распаковка... %1").arg(P.Name));
-    QString Work = Tmp + P.GUID + "/";
+    QString Work = PackageWorkFolder(S, P);
     try {
-        ExtractArchiveTo(Archive, Work);
+        ExtractArchiveTo(PackageArchive(S, P), Work);
         ResolveSharedMarkers(S, Work);
-        QFile::remove(Archive);
+        if (ADeleteArchive)
+            QFile::remove(PackageArchive(S, P));
     } catch (const EInstallError& E) {
         throw EInstallError(
             QStringLiteral("Не удалось распаковать файлы компонента (%1)\n\nДоп. информация: \n%2").arg(P.Name, E.Text()));
     }
+}
+
+void PlaceSpecialFolders(TSession& S, const TPackageRecord& P, bool AStatus)
+{
     if (AStatus)
         S.Status(QStringLiteral("Установка... %1").arg(P.Name));
+    QString Work = PackageWorkFolder(S, P);
     const auto& Pa = S.OSInfo.Path;
     const QList<QPair<QString, QString>> Special = {
         {"APPTMP", Pa.Inst.TempI}, {"APPDIR", S.InstSettings.InstDir}, {"SYSTEM32", Pa.Sys.System}, {"CURUSR", Pa.Local.Profile}};
     for (const auto& Sp : Special)
         if (QDir(Work + Sp.first).exists())
             S.CopyFolder(Work + Sp.first, Sp.second, true);
+}
+
+void PrepareTempFolders(TSession& S)
+{
+    auto& In = S.OSInfo.Path.Inst;
+    S.Status(QStringLiteral("Подготовка к установке..."));
+    S.CreateFolder(In.TempI, QStringLiteral("Не удалось создать временную папку программы установки"), false);
+    S.CreateFolder(In.TempISupport, QStringLiteral("Не удалось создать папку для файлов поддержки устаноки"), false);
+}
+
+// the archive library is linked in and the database plug-in is a class of the program: no support
+// files to unpack
+void ExtractSupportFiles(TSession& S)
+{
+    S.Status(QStringLiteral("Подготовка файлов поддержки установки..."));
+}
+
+void PrepareSharedSources(TSession& S)
+{
+    auto& In = S.OSInfo.Path.Inst;
+    if (S.Header.SharedKind != 1 || S.Header.SharedSize <= 0)
+        return;
+    S.Status(QStringLiteral("Подготовка общих ресурсов..."));
+    QString A = WithSlash(In.TempISupport) + "SharedSources.7z";
+    CopyRange(S.SelfFile, S.Header.SharedStartPos, S.Header.SharedSize, A);
+    try {
+        ExtractArchiveTo(A, WithSlash(In.TempISupport) + "SharedSources");
+        QFile::remove(A);
+    } catch (const EInstallError& E) {
+        throw EInstallError(QStringLiteral("Ошибка извлечения библиотек.\n\nДоп. информация: \n") + E.Text());
+    }
+    RemoveDeleteMarkers(S, WithSlash(In.TempISupport) + "SharedSources/");
+}
+
+void CreateInstallFolders(TSession& S)
+{
+    auto& In = S.OSInfo.Path.Inst;
+    S.CreateFolderTree(
+        S.InstSettings.InstDir, QStringLiteral("Не удалось создать папку установки программы (%1)").arg(S.InstSettings.InstDir));
+    if (!S.InstSettings.MenuDir.isEmpty()) {
+        // the menu folder of the desktop may not exist yet in a fresh profile; it is not ours to remove
+        QDir().mkpath(QFileInfo(NativePath(In.AppStartMenu).chopped(1)).absolutePath());
+        S.CreateFolder(In.AppStartMenu, QStringLiteral("Не удалось создать группу программы в меню \"Пуск\""), true);
+    }
+}
+
+void RemoveTempFolder(TSession& S)
+{
+    S.Status(QStringLiteral("Удаление временных файлов и папок..."));
+    S.DeleteFolder(S.OSInfo.Path.Inst.TempI, true, true);
+}
+
+void UnregisterUninstallEntry(TSession& S)
+{
+    S.Status(QStringLiteral("Отмена регистрации программы..."));
+    QString Key = UninstallRoot(S) + kUninstallKey + S.InstSettings.Reg.GUID;
+    if (!S.InstSettings.Reg.GUID.isEmpty() && S.Registry->KeyExists(Key))
+        S.Registry->DeleteKey(Key);
+}
+} // namespace
+
+void PlacePackage(TSession& S, const TPackageRecord& P, bool AStatus)
+{
+    CopyPackageArchive(S, P, AStatus);
+    ExtractPackage(S, P, true, AStatus);
+    PlaceSpecialFolders(S, P, AStatus);
 }
 
 void TSession::InstallPackage(const TPackageRecord& P)
@@ -375,32 +478,12 @@ void TSession::RunInstallation()
     OSInfo.Path.Sys.LocalName = GetLocalComputerName();
     OSInfo.Path.Sys.LocalIP = GetLocalIPAddress();
     SelectUserFolders();
-    auto& In = OSInfo.Path.Inst;
-    Status(QStringLiteral("Подготовка к установке..."));
-    CreateFolder(In.TempI, QStringLiteral("Не удалось создать временную папку программы установки"), false);
-    CreateFolder(In.TempISupport, QStringLiteral("Не удалось создать папку для файлов поддержки устаноки"), false);
-    Status(QStringLiteral("Подготовка файлов поддержки установки..."));
-    if (Header.SharedKind == 1 && Header.SharedSize > 0) {
-        Status(QStringLiteral("Подготовка общих ресурсов..."));
-        QString A = WithSlash(In.TempISupport) + "SharedSources.7z";
-        CopyRange(SelfFile, Header.SharedStartPos, Header.SharedSize, A);
-        try {
-            ExtractArchiveTo(A, WithSlash(In.TempISupport) + "SharedSources");
-            QFile::remove(A);
-        } catch (const EInstallError& E) {
-            throw EInstallError(QStringLiteral("Ошибка извлечения библиотек.\n\nДоп. информация: \n") + E.Text());
-        }
-        RemoveDeleteMarkers(*this, WithSlash(In.TempISupport) + "SharedSources/");
-    }
+    PrepareTempFolders(*this);
+    ExtractSupportFiles(*this);
+    PrepareSharedSources(*this);
     if (!InstSettings.NoUninstall) {
         OpenUndoLog();
-        CreateFolderTree(
-            InstSettings.InstDir, QStringLiteral("Не удалось создать папку установки программы (%1)").arg(InstSettings.InstDir));
-        if (!InstSettings.MenuDir.isEmpty()) {
-            // the menu folder of the desktop may not exist yet in a fresh profile; it is not ours to remove
-            QDir().mkpath(QFileInfo(NativePath(In.AppStartMenu).chopped(1)).absolutePath());
-            CreateFolder(In.AppStartMenu, QStringLiteral("Не удалось создать группу программы в меню \"Пуск\""), true);
-        }
+        CreateInstallFolders(*this);
     }
     for (const auto& P : PackInfo.Packages)
         if (P.Selected)
@@ -409,8 +492,7 @@ void TSession::RunInstallation()
         RegisterUninstallEntry(*this);
         CreateUninstaller(*this);
     }
-    Status(QStringLiteral("Удаление временных файлов и папок..."));
-    DeleteFolder(In.TempI, true, true);
+    RemoveTempFolder(*this);
 }
 
 void TSession::RunRemoval()
@@ -420,12 +502,9 @@ void TSession::RunRemoval()
     QString RunDir = WithSlash(OSInfo.Path.Inst.RunDir);
     try {
         ReplayUndoLog(RunDir + "uninst000.dat");
-        Status(QStringLiteral("Отмена регистрации программы..."));
-        QString Key = UninstallRoot(*this) + kUninstallKey + InstSettings.Reg.GUID;
-        if (!InstSettings.Reg.GUID.isEmpty() && Registry->KeyExists(Key))
-            Registry->DeleteKey(Key);
+        UnregisterUninstallEntry(*this);
         if (QDir(InstSettings.InstDir).exists() && SilentLevel != 2)
-            Ui->MessageBox(QStringLiteral("Некоторые файлы не были удалены. Вы можете удалить их вручную."), 3, IInstallUi::bOk);
+            Ui->ShowMessage(QStringLiteral("Некоторые файлы не были удалены. Вы можете удалить их вручную."), false);
     } catch (...) {
         if (!AppDir.isEmpty()) {
             QString Back = WithSlash(AppDir);

@@ -245,7 +245,7 @@ void TSession::SetUserVar(const QString& AName, const QString& AValue)
 void TSession::SelectUserFolders()
 {
     const auto& L = OSInfo.Path.Local;
-    OSInfo.Path.SelUser = InstSettings.UserID != 0 ? OSInfo.Path.Common : static_cast<const TUserFolders&>(L);
+    OSInfo.Path.SelUser = InstSettings.UserID != 0 ? OSInfo.Path.Common : static_cast<const TOSCommonPathList&>(L);
     OSInfo.Path.Inst.AppStartMenu
         = InstSettings.MenuDir.isEmpty() ? QString() : WithSlash(OSInfo.Path.SelUser.Programs + InstSettings.MenuDir);
 }
@@ -443,15 +443,19 @@ void TSession::Branch(bool ATest)
 
 // ---- dispatcher and runner
 
+void TSession::PrepareParams()
+{
+    Current.Param1 = Prepare(Current.Param1);
+    Current.Param2 = Prepare(Current.Param2);
+    Current.Options = Prepare(Current.Options);
+}
+
 void TSession::ExecuteInstruction(const TInstructionRecord& I, int* APosition)
 {
     Current = I;
     Position = APosition;
-    if (!(I.Instr == -25 && I.Options.toUpper() == QLatin1String("NOPREPARE=YES;"))) {
-        Current.Param1 = Prepare(I.Param1);
-        Current.Param2 = Prepare(I.Param2);
-        Current.Options = Prepare(I.Options);
-    }
+    if (!(I.Instr == -25 && I.Options.toUpper() == QLatin1String("NOPREPARE=YES;")))
+        PrepareParams();
     auto H = FHandlers.find(I.Instr);
     if (H == FHandlers.end())
         return;

@@ -44,8 +44,10 @@ std::optional<TInputCheck> CheckInputValues(const QStringList& APrompts, const Q
 class IInstallUi {
 public:
     virtual ~IInstallUi() = default;
-    virtual void UpdateLog(const QString& AText, bool AError) = 0;
-    virtual void UpdateStatus(const QString& AText, bool AMain) = 0;
+    virtual void UpdateLog(const QString& Text, bool IsError) = 0;
+    virtual void UpdateStatus(const QString& StatusText, bool IsMain) = 0;
+    // a plain message (Dlg: with the window's title); the window shows it, a silent run logs it
+    virtual void ShowMessage(const QString& Text, bool /*Dlg*/) { UpdateLog(Text, false); }
     // AMax: the bar's maximum when true, else its position (-1 one step on)
     virtual void UpdateProgress(int64_t AValue, bool AMax) = 0;
     // "NORMAL", "PAUSED", "ERROR" and "NORMAL", "MARQUEE"; a window without a bar ignores them
@@ -65,32 +67,34 @@ public:
     virtual QStringList FileDialog(const TFileDlgParams& AParams) = 0;
 };
 
-struct TUserFolders {
+struct TOSCommonPathList {
     QString Profile, Desktop, MyDocuments, MyMusic, MyVideo, MyPictures, Favorites, AppData, Programs, AdminTools, Startup,
         StartMenu, Templates;
 };
-struct TLocalFolders : TUserFolders {
+struct TOSUsersPathList : TOSCommonPathList {
     QString Recent, SendTo, NetHood, PrintHood, Cookies, LocalAppData, History, InternetCache, BurnArea;
 };
-struct TSysFolders {
+struct TOSSysPathList {
     QString Windows, System, System_32, System_64, Temp, ProgramFiles, ProgramFiles_32, CommonFiles, CommonFiles_32, Fonts,
         LocalIP, LocalName;
 };
-struct TInstFolders {
+struct TOSInstPathList {
     QString TempI, TempISupport, RunDir, AppStartMenu;
 };
+struct TOS {
+    int Arch = 1, Major = 0, Minor = 0, Build = 0, SPMajor = 0, SPMinor = 0;
+    QString Name;
+};
+struct TOSPathList {
+    TOSUsersPathList Local;
+    TOSCommonPathList Common, SelUser;
+    TOSSysPathList Sys;
+    TOSInstPathList Inst;
+};
 struct TOSInfoStuct {
-    struct {
-        int Arch = 1, Major = 0, Minor = 0, Build = 0, SPMajor = 0, SPMinor = 0;
-        QString Name;
-    } OS;
+    TOS OS;
     int64_t FreeSpace = -1;
-    struct {
-        TLocalFolders Local;
-        TUserFolders Common, SelUser;
-        TSysFolders Sys;
-        TInstFolders Inst;
-    } Path;
+    TOSPathList Path;
 };
 
 // The XDG/FHS folders of this system in place of the shell folders; AHome/ARoot let tests move them.
@@ -151,6 +155,8 @@ public:
     QList<QPair<QString, QString>> UserVars;
     void SetUserVar(const QString& AName, const QString& AValue);
     QString Prepare(const QString& AText) const;
+    // the variables substituted in the current instruction's three fields
+    void PrepareParams();
     void SelectUserFolders();
 
     // interpreter state
@@ -204,7 +210,13 @@ public:
     // the window
     IInstallUi* Ui;
     void Log(const QString& S, bool AError = false) { Ui->UpdateLog(S, AError); }
-    void Status(const QString& S, bool AMain = false) { Ui->UpdateStatus(S, AMain); }
+    // UpdLog: the status text is also a log line
+    void Status(const QString& StatusText, bool IsMain = false, bool UpdLog = false)
+    {
+        Ui->UpdateStatus(StatusText, IsMain);
+        if (UpdLog)
+            Ui->UpdateLog(StatusText, false);
+    }
     int RetryDelayMs = 100; // tests shorten the pauses between attempts
 
     // the registry stand-in and the family states

@@ -333,18 +333,12 @@ std::optional<TInputCheck> CheckInputValues(const QStringList& APrompts, const Q
 void RegisterDialogInstructions(TSession& S)
 {
     S.RegisterHandler(-11, [](TSession& S) { S.Log(S.Current.Param1); });
-    S.RegisterHandler(-10, [](TSession& S) {
-        S.Status(S.Current.Param1, false);
-        S.Log(S.Current.Param1);
-    });
-    S.RegisterHandler(-33, [](TSession& S) {
-        S.Status(S.Current.Param1, true);
-        S.Log(S.Current.Param1);
-    });
+    S.RegisterHandler(-10, [](TSession& S) { S.Status(S.Current.Param1, false, true); });
+    S.RegisterHandler(-33, [](TSession& S) { S.Status(S.Current.Param1, true, true); });
     S.RegisterHandler(-8, [](TSession& S) {
         S.Log(QStringLiteral("Показ сообщения пользователю: \"%1\"").arg(S.Current.Param1));
         if (S.SilentLevel != 2)
-            S.Ui->MessageBox(S.Current.Param1, 0, IInstallUi::bOk);
+            S.Ui->ShowMessage(S.Current.Param1, false);
     });
     S.RegisterHandler(-7, [](TSession& S) {
         S.Log(QStringLiteral("Показ диалогового сообщения пользователю: \"%1\"").arg(S.Current.Param1));

@@ -420,7 +420,7 @@ void RegisterDatabaseInstructions(TSession& S)
             if (Run->AutoProgress)
                 Run->Ui->UpdateProgress(AValue, AIsMax);
         };
-        auto Status = [Run](const QString& AText, bool AIsMain) { Run->Ui->UpdateStatus(AText, AIsMain); };
+        auto Status = [Run](const QString& AText, bool AIsMain) { Run->Status(AText, AIsMain, false); };
         if (!U->UNIDM_Initialize(Progress, Status))
             throw EInstallError(QStringLiteral("Не удалось инициализировать UNI DB."));
         S.Family.Uni = U;

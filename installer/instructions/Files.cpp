@@ -61,9 +61,12 @@ void CreateShortcut(TSession& S, const QString& AFile, const QString& ATarget)
     QString Name = S.GetOption(QStringLiteral("Name"));
     if (Name.isEmpty())
         Name = QFileInfo(AFile).completeBaseName();
-    QString Args = S.GetOption(QStringLiteral("Args"));
+    const QString Fail = QStringLiteral("Параметры создания ярлыка указаны неверно");
+    QString Args = S.GetOption(QStringLiteral("Arguments"));
     QString Comment = S.GetOption(QStringLiteral("Comment"));
-    QString Icon = S.GetOption(QStringLiteral("Icon"));
+    QString Icon = S.GetOption(QStringLiteral("IconFile"));
+    // a desktop entry names an icon, not an icon inside a file: the index is read for its errors
+    S.OptionInt(QStringLiteral("IconID"), Fail, 0);
     QString Text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\n").arg(Name);
     QString Exec = Target.contains(' ') ? '"' + Target + '"' : Target;
     if (!Args.isEmpty()) {
@@ -185,7 +188,10 @@ void RegisterFileInstructions(TSession& S)
         if (File.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
             File = File.left(File.size() - 4) + ".desktop";
         QString Folder = QFileInfo(File).absolutePath();
-        int Mode = S.OptionInt(QStringLiteral("Exists"), QStringLiteral("Опции создания ярлыка указаны не верно"), 0);
+        // another shortcut to the same target in the folder: Ignore, Rename, Skip or Delete (exactly)
+        int Mode = int(QStringList({"Ignore", "Rename", "Skip", "Delete"}).indexOf(S.GetOption(QStringLiteral("Mode"))));
+        if (Mode < 0)
+            Mode = 0;
         if (Mode != 0) {
             QString Found = FindShortcutTo(S.Current.Param2, Folder);
             if (!Found.isEmpty() && Found != File) {

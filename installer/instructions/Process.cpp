@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -58,7 +59,7 @@ int RunSystemctl(const TSession& S, QStringList AArgs, QString* AOut = nullptr)
     return P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
 }
 
-bool UnitActive(const TSession& S, const QString& AUnit)
+bool IsServiceRunning(const TSession& S, const QString& AUnit)
 {
     QString Out;
     RunSystemctl(S, {QStringLiteral("is-active"), AUnit}, &Out);
@@ -101,6 +102,26 @@ QList<pid_t> ProcessesByImage(const QString& AName)
     return L;
 }
 
+// the children of a process, and theirs, from the parent numbers in /proc
+QList<pid_t> Descendants(pid_t AParent)
+{
+    QList<pid_t> R;
+    const auto Entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& E : Entries) {
+        bool Ok = false;
+        pid_t Pid = pid_t(E.toInt(&Ok));
+        QFile Stat(QStringLiteral("/proc/%1/stat").arg(Pid));
+        if (!Ok || !Stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ...": the name may hold blanks and brackets, the last ")" ends it
+        QByteArray B = Stat.readAll();
+        QList<QByteArray> F = B.mid(B.lastIndexOf(')') + 2).split(' ');
+        if (F.size() > 1 && pid_t(F[1].toInt()) == AParent)
+            R << Pid << Descendants(Pid);
+    }
+    return R;
+}
+
 // runs a program to its end; its exit code, or throws when it cannot start
 int RunProgram(TSession& S, const QString& AProgram, const QString& AArgs)
 {
@@ -119,9 +140,18 @@ int RunProgram(TSession& S, const QString& AProgram, const QString& AArgs)
 
 void RegisterProcessInstructions(TSession& S)
 {
+    // libraries here need no registration: the step is logged with its bitness and skipped
     for (int Code : {0, 1})
-        S.RegisterHandler(
-            Code, [](TSession& S) { S.Log(Skipped(QStringLiteral("Регистрация библиотеки ") + S.Current.Param1)); });
+        S.RegisterHandler(Code, [Code](TSession& S) {
+            QString Arh
+                = S.OptionStr(QStringLiteral("Arh"), QStringLiteral("Параметры регистрации библиотеки указаны не верно"), "32");
+            QString Bits = Arh == QLatin1String("64") ? QStringLiteral("64") : QStringLiteral("32");
+            S.Log(Skipped((Code == 0 ? QStringLiteral("Регистрация файла %1 (%2-разрядная)")
+                                     : QStringLiteral("Отмена регистрации файла %1 (%2-разрядная)"))
+                              .arg(S.Current.Param1, Bits)));
+            if (Code == 0 && !QFileInfo::exists(NativePath(S.Current.Param1)))
+                throw EInstallError(QStringLiteral("Регистрируемый файл не существует"));
+        });
     for (int Code : {10, 11})
         S.RegisterHandler(Code, [Code](TSession& S) {
             QString Arg = Code == 10 ? QStringLiteral("/regserver") : QStringLiteral("/unregserver");
@@ -134,22 +164,42 @@ void RegisterProcessInstructions(TSession& S)
         });
     S.RegisterHandler(201, [](TSession& S) {
         S.Log(QStringLiteral("Открытие файла %1").arg(S.Current.Param1));
-        if (qEnvironmentVariableIsSet("ORMEL_INSTALLER_NO_OPEN"))
+        bool Wait = S.GetOption(QStringLiteral("Wait")) == QLatin1String("Yes");
+        bool WaitInput = S.GetOption(QStringLiteral("WaitInput")) == QLatin1String("Yes");
+        QString File = NativePath(S.Current.Param1);
+        if (qEnvironmentVariableIsSet("ORMEL_INSTALLER_NO_OPEN")) {
             S.Log(Skipped(QStringLiteral("Открытие файла")));
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(NativePath(S.Current.Param1)));
+            return;
+        }
+        // a program that is to be waited for runs itself; a document goes to the desktop's opener
+        if (Wait && QFileInfo(File).isExecutable()) {
+            if (WaitInput)
+                S.Log(Skipped(QStringLiteral("Ожидание готовности к вводу...")));
+            S.Log(QStringLiteral("Ожидание..."));
+            RunProgram(S, File, S.Current.Param2);
+        } else {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(File));
+        }
     });
     S.RegisterHandler(210, [](TSession& S) {
         S.Log(QStringLiteral("Запуск программы %1 %2").arg(S.Current.Param1, S.Current.Param2));
+        // the show command belongs to windowed programs of the other platform; read for its errors
+        S.OptionSmallInt(
+            QStringLiteral("ShowMode"), QStringLiteral("Параметры установки сторонней программы указаны не верно"), 1);
         int R = RunProgram(S, S.Current.Param1, S.Current.Param2);
         S.VarFile = QString::number(R);
         S.Branch(R == 0);
     });
     S.RegisterHandler(300, [](TSession& S) {
-        bool Force
-            = S.OptionBool(QStringLiteral("ForceKill"), QStringLiteral("Опции завершения процесса указаны не верно"), true);
+        const QString Fail = QStringLiteral("Параметры завершения процесса указаны не верно");
+        bool SubsKill = S.OptionBool(QStringLiteral("SubsKill"), Fail, false);
+        bool Force = S.OptionBool(QStringLiteral("ForceKill"), Fail, true);
+        S.OptionStr(QStringLiteral("Arh"), Fail, QStringLiteral("32"));
         S.Log(QStringLiteral("Завершение процесса %1").arg(S.Current.Param1));
         auto L = ProcessesByImage(S.Current.Param1);
+        if (SubsKill)
+            for (pid_t P : QList<pid_t>(L))
+                L << Descendants(P);
         for (pid_t P : L)
             kill(P, SIGTERM);
         for (int I = 0; I < 30 && !ProcessesByImage(S.Current.Param1).isEmpty(); ++I)
@@ -192,22 +242,32 @@ void RegisterProcessInstructions(TSession& S)
     });
     S.RegisterHandler(502, [](TSession& S) {
         QString Unit = UnitName(S.Current.Param1);
-        if (UnitActive(S, Unit)) {
+        const QString Fail = QStringLiteral("Опции службы указаны не верно");
+        bool Wait = S.OptionBool(QStringLiteral("Wait"), Fail, false);
+        int TimeOut = S.OptionSmallInt(QStringLiteral("TimeOut"), Fail, 30);
+        if (IsServiceRunning(S, Unit)) {
             S.Log(QStringLiteral("Служба %1 уже запущена").arg(Unit));
         } else {
             ServiceCommand(S, QStringLiteral("start"), QStringLiteral("Запуск службы %1"));
+            QElapsedTimer Started;
+            Started.start();
+            while (Wait && !IsServiceRunning(S, Unit)) {
+                if (Started.elapsed() / 1000 >= TimeOut)
+                    throw EInstallError(QStringLiteral("Время ожидания смены состояния службы истекло."));
+                QThread::msleep(100);
+            }
         }
         S.LogUndo(503, S.Current.Param1);
     });
     S.RegisterHandler(503, [](TSession& S) {
-        if (UnitActive(S, UnitName(S.Current.Param1)))
+        if (IsServiceRunning(S, UnitName(S.Current.Param1)))
             ServiceCommand(S, QStringLiteral("stop"), QStringLiteral("Остановка службы %1"));
     });
     S.RegisterHandler(
         504, [](TSession& S) { ServiceCommand(S, QStringLiteral("freeze"), QStringLiteral("Приостановка службы %1")); });
     S.RegisterHandler(
         505, [](TSession& S) { ServiceCommand(S, QStringLiteral("thaw"), QStringLiteral("Возобновление службы %1")); });
-    S.RegisterHandler(506, [](TSession& S) { S.Branch(UnitActive(S, UnitName(S.Current.Param1))); });
+    S.RegisterHandler(506, [](TSession& S) { S.Branch(IsServiceRunning(S, UnitName(S.Current.Param1))); });
     S.RegisterHandler(507, [](TSession& S) { S.Branch(QFile::exists(UnitDir(S) + UnitName(S.Current.Param1))); });
     S.RegisterHandler(
         508, [](TSession& S) { ServiceCommand(S, QStringLiteral("disable"), QStringLiteral("Отключение службы %1")); });

@@ -362,23 +362,37 @@ void SaveOptions(TSession& S)
     S.OptionStr(QStringLiteral("UserID"), Fail, QString());
 }
 
-void Register(TSession& S, const QString& AName, const TTaskDefinition* ADefinition, const QString& AXml)
+void WriteTaskFile(const TSchedulerState& St, const QString& AName, const QString& AText)
 {
-    auto& St = State(S);
     QString File = St.TaskFile(AName);
     QDir().mkpath(QFileInfo(File).absolutePath());
     QFile F(File);
-    if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate) || F.write(AText.toUtf8()) < 0)
         throw EInstallError(QStringLiteral("Не удалось сохранить задание \"%1\"").arg(AName));
-    F.write((ADefinition ? DefinitionXml(*ADefinition) : AXml).toUtf8());
-    F.close();
-    if (ADefinition)
-        WriteTimer(S, St, AName, *ADefinition);
-    else
-        S.Log(Skipped(QStringLiteral("Задание из файла записано, но не передано планировщику systemd")));
+}
+
+// the task in the current folder, then the records that let the uninstaller delete it there
+void Registered(TSession& S, const QString& AName)
+{
+    auto& St = State(S);
     St.Pending.reset();
     S.LogUndo(1122, AName);
     S.LogUndo(1120, St.FolderPath());
+}
+
+void RegisterTaskDefinition(TSession& S, const QString& AName, const TTaskDefinition& ADefinition)
+{
+    WriteTaskFile(State(S), AName, DefinitionXml(ADefinition));
+    WriteTimer(S, State(S), AName, ADefinition);
+    Registered(S, AName);
+}
+
+// a task written by hand is kept as it is: only a definition of ours is turned into a timer
+void RegisterTask(TSession& S, const QString& AName, const QString& AXml)
+{
+    WriteTaskFile(State(S), AName, AXml);
+    S.Log(Skipped(QStringLiteral("Задание из файла записано, но не передано планировщику systemd")));
+    Registered(S, AName);
 }
 
 void AddTrigger(TSession& S, int AType)
@@ -607,7 +621,7 @@ void RegisterSchedulerInstructions(TSession& S)
             throw EInstallError(QStringLiteral("Не удалось сохранить задание, поскольку задание не создано"));
         SaveOptions(S);
         TTaskDefinition D = *St.Pending;
-        Register(S, S.Current.Param1, &D, QString());
+        RegisterTaskDefinition(S, S.Current.Param1, D);
     });
     S.RegisterHandler(1126, [](TSession& S) {
         S.Log(QStringLiteral("Импорт задания из файла \"%1\" и сохранение под именем \"%2\"")
@@ -617,7 +631,7 @@ void RegisterSchedulerInstructions(TSession& S)
         S.Log(QStringLiteral("... чтение файла \"%1\"").arg(S.Current.Param2));
         QString Xml = ReadTaskXml(NativePath(S.Current.Param2));
         S.Log(QStringLiteral("... регистрация задания \"%1\"").arg(S.Current.Param1));
-        Register(S, S.Current.Param1, nullptr, Xml);
+        RegisterTask(S, S.Current.Param1, Xml);
     });
     S.RegisterHandler(1120, [](TSession& S) {
         S.Log(QStringLiteral("Открытие папки/папок \"%1\"").arg(S.Current.Param1));

@@ -34,7 +34,11 @@ void TInstallingTh::run()
 {
     auto& S = FS;
     int Status = rsOK;
+    QString Failure;
+    FW->Ui()->DisableButtons();
     try {
+        S.SelectUserFolders();
+        InitThreadLinks();
         if (S.Mode == 1)
             S.RunRemoval();
         else
@@ -42,14 +46,25 @@ void TInstallingTh::run()
         if (!S.ResultOk)
             Status = rsError;
     } catch (const EInstallError& E) {
-        S.Log(QStringLiteral("Ошибка: ") + E.Text(), true);
+        Failure = E.Text();
         Status = rsError;
     } catch (const std::exception& E) {
-        S.Log(QStringLiteral("Ошибка: ") + QString::fromUtf8(E.what()), true);
+        Failure = QString::fromUtf8(E.what());
         Status = rsError;
     }
-    QMetaObject::invokeMethod(
-        FW, [W = FW, Status] { W->ShowPage_Finish(Status); }, Qt::QueuedConnection);
+    if (!Failure.isEmpty()) {
+        S.Log(QStringLiteral("Ошибка: ") + Failure, true);
+        if (S.SilentLevel != 2)
+            S.Ui->ShowMessage(Failure, false);
+    }
+    FW->Ui()->ShowFinish(Status);
+}
+
+// the interpreter reaches the window only through the session's window side; 32-bit file-system
+// redirection has no counterpart here
+void TInstallingTh::InitThreadLinks()
+{
+    FS.VarGlb.clear();
 }
 
 // ---- the window's side of the run
@@ -140,6 +155,13 @@ QMessageBox::Icon BoxIcon(int AKind)
     }
 }
 
+// styles here often draw no shield: the warning sign stands for it
+QIcon Shield(QStyle* St)
+{
+    QIcon I = St->standardIcon(QStyle::SP_VistaShield);
+    return I.isNull() ? St->standardIcon(QStyle::SP_MessageBoxWarning) : I;
+}
+
 // the task dialog's icon numbers; the banded shields colour the title's band
 QIcon TaskIcon(int ACode, QColor* ABand = nullptr)
 {
@@ -152,7 +174,7 @@ QIcon TaskIcon(int ACode, QColor* ABand = nullptr)
     case 3:
     case -3: return St->standardIcon(QStyle::SP_MessageBoxInformation);
     case 4:
-    case -4: return St->standardIcon(QStyle::SP_VistaShield);
+    case -4: return Shield(St);
     case -5:
     case -6:
     case -7:
@@ -163,7 +185,7 @@ QIcon TaskIcon(int ACode, QColor* ABand = nullptr)
                 QColor(0x2f, 0x8f, 0x3f), QColor(0x80, 0x80, 0x80)};
             *ABand = kBands[-ACode - 5];
         }
-        return St->standardIcon(QStyle::SP_VistaShield);
+        return Shield(St);
     default: return QIcon();
     }
 }
@@ -291,6 +313,27 @@ int ShowTaskDialog(QWidget* AOwner, const TTaskDlgParams& P)
     // Esc and the close box: no button
     int R = D.exec();
     return R < 1 ? 0 : R;
+}
+
+void TWindowUi::ShowMessage(const QString& Text, bool Dlg)
+{
+    OnWindow([&] { FW->MyshowMessage(Text, Dlg); });
+}
+
+void TWindowUi::ShowFinish(int RS)
+{
+    QMetaObject::invokeMethod(
+        FW, [W = FW, RS] { W->ShowPage_Finish(RS); }, Qt::QueuedConnection);
+}
+
+// the run cannot be cancelled from the window once it has started
+void TWindowUi::DisableButtons()
+{
+    OnWindow([&] {
+        FW->BtnBack->hide();
+        FW->BtnNext->hide();
+        FW->BtnCancel->hide();
+    });
 }
 
 int TWindowUi::TaskMessageDlg(const TTaskDlgParams& AParams)
@@ -507,52 +550,48 @@ TfKvrInstMain::TfKvrInstMain(TSession& S)
     AddTo(PageLicense,
         Text(QStringLiteral("Если вы принимаете условия соглашения, нажмите кнопку \"Принимаю\". Чтобы "
                             "установить программу необходимо принять условия соглашение.")));
-    connect(RichLicense->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int V) {
-        if (LicenceRead || CurrentStep != 1)
-            return;
-        auto* Bar = RichLicense->verticalScrollBar();
-        if (V >= Bar->maximum())
-            LicenceRead = true, BtnNext->setEnabled(true);
-    });
+    // the scroll bar moves for the keys, the wheel and the bar itself alike
+    connect(RichLicense->verticalScrollBar(), &QScrollBar::valueChanged, this, &TfKvrInstMain::RichLicenseVerticalScroll);
 
     PageUsers = StepPanel(Steps, QStringLiteral("PageUsers"));
-    AddTo(PageUsers,
-        Text(Fmt(QStringLiteral("Укажите, хотите ли Вы установить %s только для себя или для всех "
-                                "пользователей этого компьютера. Нажмите кнопку \"Далее\" для продолжения."))));
+    pPageUserText1 = Text(Fmt(QStringLiteral("Укажите, хотите ли Вы установить %s только для себя или для всех "
+                                             "пользователей этого компьютера. Нажмите кнопку \"Далее\" для продолжения.")));
+    pPageUserText1->setObjectName(QStringLiteral("pPageUserText1"));
+    AddTo(PageUsers, pPageUserText1);
     rOnlyForMe = new QRadioButton(QStringLiteral("Установить только для меня"));
     rForAllUsers = new QRadioButton(QStringLiteral("Установить для всех пользователей"));
     AddTo(PageUsers, rOnlyForMe);
     AddTo(PageUsers, rForAllUsers);
-    connect(rOnlyForMe, &QRadioButton::toggled, this, [this](bool On) { FS.InstSettings.UserID = On ? 0 : 1; });
+    connect(rOnlyForMe, &QRadioButton::toggled, this, &TfKvrInstMain::rOnlyForMeClick);
 
     PageDir = StepPanel(Steps, QStringLiteral("PageDir"));
-    AddTo(PageDir,
-        Text(Fmt(QStringLiteral("Программа установит %s в указанную папку. Чтобы установить приложение в "
-                                "другую папку, нажмите кнопку \"Обзор\" и выберите её. Нажмите кнопку "
-                                "\"Далее\" для продолжения. "))));
+    Label1 = Text(Fmt(QStringLiteral("Программа установит %s в указанную папку. Чтобы установить приложение в "
+                                     "другую папку, нажмите кнопку \"Обзор\" и выберите её. Нажмите кнопку "
+                                     "\"Далее\" для продолжения. ")));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    AddTo(PageDir, Label1);
     {
         auto* G = new QGroupBox(QStringLiteral("Папка установки"));
         auto* L = new QHBoxLayout(G);
         eSelectedDir = new QLineEdit;
-        auto* Browse = new QPushButton(QStringLiteral("Обзор..."));
+        btnOpenDir = new QPushButton(QStringLiteral("Обзор..."));
+        btnOpenDir->setObjectName(QStringLiteral("btnOpenDir"));
         L->addWidget(eSelectedDir, 1);
-        L->addWidget(Browse);
+        L->addWidget(btnOpenDir);
         AddTo(PageDir, G);
-        connect(Browse, &QPushButton::clicked, this, [this] {
-            QString D = QFileDialog::getExistingDirectory(
-                this, Fmt(QStringLiteral("Укажите папку для установки %s")), eSelectedDir->text());
-            if (!D.isEmpty())
-                eSelectedDir->setText(D);
-        });
-        connect(eSelectedDir, &QLineEdit::textChanged, this, [this](const QString& T) {
-            if (FStepShown)
-                BtnNext->setEnabled(ValidateFolder(T));
-        });
+        dlgSelDir = new QFileDialog(this, Fmt(QStringLiteral("Укажите папку для установки %s")));
+        dlgSelDir->setObjectName(QStringLiteral("dlgSelDir"));
+        dlgSelDir->setFileMode(QFileDialog::Directory);
+        dlgSelDir->setOption(QFileDialog::ShowDirsOnly);
+        connect(btnOpenDir, &QPushButton::clicked, this, &TfKvrInstMain::btnOpenDirClick);
+        connect(eSelectedDir, &QLineEdit::textChanged, this, &TfKvrInstMain::eSelectedDirChange);
         lNeedSpace_dir = new QLabel;
         lAvailableSpace_dir = new QLabel;
+        Label5 = new QLabel(QStringLiteral("Доступно на диске:"));
+        Label5->setObjectName(QStringLiteral("Label5"));
         auto* F = new QFormLayout;
         F->addRow(QStringLiteral("Требуется на диске:"), lNeedSpace_dir);
-        F->addRow(QStringLiteral("Доступно на диске:"), lAvailableSpace_dir);
+        F->addRow(Label5, lAvailableSpace_dir);
         static_cast<QVBoxLayout*>(PageDir->layout())->addLayout(F);
         static_cast<QVBoxLayout*>(PageDir->layout())->addStretch();
     }
@@ -577,47 +616,29 @@ TfKvrInstMain::TfKvrInstMain(TSession& S)
         F->addRow(QStringLiteral("Требуется на диске:"), lNeedSpace_cmp);
         F->addRow(QStringLiteral("Доступно на диске:"), lAvailableSpace_cmp);
         static_cast<QVBoxLayout*>(PageSelCmp->layout())->addLayout(F);
-        connect(TreePackages, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* I) { TreeChanged(I); });
-        connect(TreePackages, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* I) {
-            if (auto* P = RecordOf(I))
-                lCmpDesc->setText(P->Desctiption);
-        });
+        connect(TreePackages, &QTreeWidget::itemChanged, this, &TfKvrInstMain::TreePackagesNodeCheckedChange);
+        connect(TreePackages, &QTreeWidget::currentItemChanged, this, &TfKvrInstMain::TreePackagesClick);
     }
 
     PageMenuFolder = StepPanel(Steps, QStringLiteral("PageMenuFolder"));
-    AddTo(PageMenuFolder,
-        Text(Fmt(QStringLiteral("Выберите папку в меню \"Пуск\", куда будут помещены ярлыки программы "
-                                "%s. Вы также можете ввести другое имя папки. Нажмите кнопку \"Далее\" "
-                                "для продолжения."))));
+    Label6 = Text(Fmt(QStringLiteral("Выберите папку в меню \"Пуск\", куда будут помещены ярлыки программы "
+                                     "%s. Вы также можете ввести другое имя папки. Нажмите кнопку \"Далее\" "
+                                     "для продолжения.")));
+    Label6->setObjectName(QStringLiteral("Label6"));
+    AddTo(PageMenuFolder, Label6);
     eStartMenuFolder = new QLineEdit;
     lStartMenuFolderList = new QListWidget;
     lStartMenuFolderList->setSortingEnabled(true);
     AddTo(PageMenuFolder, eStartMenuFolder);
     AddTo(PageMenuFolder, lStartMenuFolderList);
-    connect(lStartMenuFolderList, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* I) { eStartMenuFolder->setText(I->text() + "/" + FS.InstInfo.DefMenuDir); });
-    connect(eStartMenuFolder, &QLineEdit::textChanged, this, [this](const QString& AText) {
-        QString T = (AText.isEmpty() ? FS.InstInfo.DefMenuDir : AText).trimmed();
-        T.replace('\\', '/');
-        while (T.contains(QStringLiteral("//")))
-            T.replace(QStringLiteral("//"), QStringLiteral("/"));
-        if (T.startsWith('/'))
-            T.remove(0, 1);
-        if (T.endsWith('/'))
-            T.chop(1);
-        bool Ok = true;
-        for (QChar C : QStringLiteral("*?\"<>|:%"))
-            if (T.contains(C))
-                Ok = false;
-        BtnNext->setEnabled(Ok);
-        if (Ok)
-            FS.InstSettings.MenuDir = T;
-    });
+    connect(lStartMenuFolderList, &QListWidget::itemClicked, this, &TfKvrInstMain::lStartMenuFolderListClick);
+    connect(eStartMenuFolder, &QLineEdit::textChanged, this, &TfKvrInstMain::eStartMenuFolderChange);
 
     PageDBConnect = StepPanel(Steps, QStringLiteral("PageDBConnect"));
-    AddTo(PageDBConnect,
-        Text(Fmt(QStringLiteral("Для работы %s требуется наличие базы данных. В полях ниже укажите "
-                                "настройки подключения к базе данных. "))));
+    Label11 = Text(Fmt(QStringLiteral("Для работы %s требуется наличие базы данных. В полях ниже укажите "
+                                      "настройки подключения к базе данных. ")));
+    Label11->setObjectName(QStringLiteral("Label11"));
+    AddTo(PageDBConnect, Label11);
     {
         auto* F = new QFormLayout;
         eDBServerName = new QLineEdit;
@@ -632,15 +653,7 @@ TfKvrInstMain::TfKvrInstMain(TSession& S)
         static_cast<QVBoxLayout*>(PageDBConnect->layout())->addLayout(F);
         AddTo(PageDBConnect, Text(QStringLiteral("Все поля обязательны для заполнения")));
         for (auto* E : {eDBServerName, eDBServerLogin, eDBServerPassword, eDBName})
-            connect(E, &QLineEdit::textChanged, this, [this] {
-                BtnNext->setEnabled(!eDBServerName->text().isEmpty() && !eDBServerLogin->text().isEmpty()
-                    && !eDBServerPassword->text().isEmpty() && !eDBName->text().isEmpty());
-                auto& D = FS.InstSettings.DB;
-                D.ServerName = eDBServerName->text();
-                D.ServerLogin = eDBServerLogin->text();
-                D.ServerPassword = eDBServerPassword->text();
-                D.DBName = eDBName->text();
-            });
+            connect(E, &QLineEdit::textChanged, this, &TfKvrInstMain::eDBServerNameChange);
     }
 
     PageReady = StepPanel(Steps, QStringLiteral("PageReady"));
@@ -666,11 +679,21 @@ TfKvrInstMain::TfKvrInstMain(TSession& S)
     AddTo(PageProgress, lCurrentStatus);
     AddTo(PageProgress, ProgressBar1);
     AddTo(PageProgress, btnLogDetail);
+    BannerImage = new QLabel;
+    BannerImage->setObjectName(QStringLiteral("BannerImage"));
+    BannerImage->setFixedSize(515, 235);
+    {
+        QPixmap P;
+        if (P.loadFromData(S.Header.Banner))
+            BannerImage->setPixmap(P.scaled(515, 235));
+        BannerImage->setVisible(!P.isNull());
+        if (!S.InstSettings.Reg.URLInfoAbout.isEmpty())
+            BannerImage->setCursor(Qt::PointingHandCursor);
+        BannerImage->installEventFilter(this);
+    }
+    AddTo(PageProgress, BannerImage);
     AddTo(PageProgress, mLog);
-    connect(btnLogDetail, &QPushButton::clicked, this, [this] {
-        btnLogDetail->hide();
-        mLog->show();
-    });
+    connect(btnLogDetail, &QPushButton::clicked, this, &TfKvrInstMain::btnLogDetailClick);
 
     auto* Bottom = new QWidget;
     Bottom->setFixedHeight(40);
@@ -687,16 +710,16 @@ TfKvrInstMain::TfKvrInstMain(TSession& S)
     BL->addWidget(BtnNext);
     BL->addWidget(BtnCancel);
     Root->addWidget(Bottom);
-    connect(BtnNext, &QPushButton::clicked, this, [this] {
-        if (WizardState == 2)
-            close();
-        else
-            GoToPage(true);
-    });
-    connect(BtnBack, &QPushButton::clicked, this, [this] { GoToPage(false); });
-    connect(BtnCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnNext, &QPushButton::clicked, this, &TfKvrInstMain::BtnNextClick);
+    connect(BtnBack, &QPushButton::clicked, this, &TfKvrInstMain::BtnBackClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &TfKvrInstMain::BtnCancelClick);
+    InitSteps();
+    PreparePages();
+}
 
-    // the steps
+void TfKvrInstMain::InitSteps()
+{
+    const auto& S = FS;
     for (int I = 0; I < 8; ++I)
         StepEnabled[I] = I == 6 ? false : S.InstInfo.Pages[I == 7 ? 6 : I];
     StepButton[1] = QStringLiteral("&Принимаю");
@@ -708,7 +731,132 @@ TfKvrInstMain::TfKvrInstMain(TSession& S)
             LastStep = I;
             break;
         }
-    PreparePages();
+}
+
+// ---- the window's handlers
+
+void TfKvrInstMain::BtnNextClick()
+{
+    if (WizardState == 2)
+        close();
+    else
+        GoToPage(true);
+}
+
+void TfKvrInstMain::BtnBackClick()
+{
+    GoToPage(false);
+}
+
+void TfKvrInstMain::BtnCancelClick()
+{
+    close();
+}
+
+void TfKvrInstMain::RichLicenseVerticalScroll(int)
+{
+    CheckLicenceScrolled();
+}
+
+// the bar's maximum already leaves out the shown page: at it the last line is in view
+void TfKvrInstMain::CheckLicenceScrolled()
+{
+    if (LicenceRead || CurrentStep != 1)
+        return;
+    auto* Bar = RichLicense->verticalScrollBar();
+    if (Bar->value() >= Bar->maximum())
+        LicenceRead = true, BtnNext->setEnabled(true);
+}
+
+void TfKvrInstMain::rOnlyForMeClick(bool AOn)
+{
+    FS.InstSettings.UserID = AOn ? 0 : 1;
+}
+
+void TfKvrInstMain::btnOpenDirClick()
+{
+    dlgSelDir->setDirectory(eSelectedDir->text());
+    if (dlgSelDir->exec() == QDialog::Accepted && !dlgSelDir->selectedFiles().isEmpty())
+        eSelectedDir->setText(dlgSelDir->selectedFiles().first());
+}
+
+void TfKvrInstMain::eSelectedDirChange(const QString& AText)
+{
+    if (FStepShown)
+        BtnNext->setEnabled(ValidateFolder(AText));
+}
+
+void TfKvrInstMain::TreePackagesClick(QTreeWidgetItem* AItem)
+{
+    if (auto* P = RecordOf(AItem))
+        lCmpDesc->setText(P->Desctiption);
+}
+
+void TfKvrInstMain::TreePackagesNodeCheckedChange(QTreeWidgetItem* AItem)
+{
+    TreeChanged(AItem);
+}
+
+void TfKvrInstMain::lStartMenuFolderListClick(QListWidgetItem* AItem)
+{
+    eStartMenuFolder->setText(AItem->text() + "/" + FS.InstInfo.DefMenuDir);
+}
+
+void TfKvrInstMain::eStartMenuFolderChange(const QString& AText)
+{
+    QString T = (AText.isEmpty() ? FS.InstInfo.DefMenuDir : AText).trimmed();
+    T.replace('\\', '/');
+    while (T.contains(QStringLiteral("//")))
+        T.replace(QStringLiteral("//"), QStringLiteral("/"));
+    if (T.startsWith('/'))
+        T.remove(0, 1);
+    if (T.endsWith('/'))
+        T.chop(1);
+    bool Ok = !HasForbiddenChars(T, QStringLiteral("*?\"<>|:%"));
+    BtnNext->setEnabled(Ok);
+    if (Ok)
+        FS.InstSettings.MenuDir = T;
+}
+
+void TfKvrInstMain::eDBServerNameChange()
+{
+    BtnNext->setEnabled(!eDBServerName->text().isEmpty() && !eDBServerLogin->text().isEmpty()
+        && !eDBServerPassword->text().isEmpty() && !eDBName->text().isEmpty());
+    auto& D = FS.InstSettings.DB;
+    D.ServerName = eDBServerName->text();
+    D.ServerLogin = eDBServerLogin->text();
+    D.ServerPassword = eDBServerPassword->text();
+    D.DBName = eDBName->text();
+}
+
+void TfKvrInstMain::btnLogDetailClick()
+{
+    btnLogDetail->hide();
+    // the shown log lies over the banner
+    BannerImage->hide();
+    mLog->show();
+}
+
+// the menu groups that exist already, to choose one as the parent of the program's group
+void TfKvrInstMain::FillStartMenuFolders()
+{
+    lStartMenuFolderList->clear();
+    for (const QString& D : QDir(FS.OSInfo.Path.SelUser.Programs).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        lStartMenuFolderList->addItem(D);
+}
+
+void TfKvrInstMain::BannerImageClick()
+{
+    const QString& Url = FS.InstSettings.Reg.URLInfoAbout;
+    if (!Url.isEmpty() && !qEnvironmentVariableIsSet("ORMEL_INSTALLER_NO_OPEN"))
+        QDesktopServices::openUrl(QUrl::fromUserInput(Url));
+}
+
+bool TfKvrInstMain::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AObject == BannerImage && AEvent->type() == QEvent::MouseButtonRelease)
+        BannerImageClick();
+    return QWidget::eventFilter(AObject, AEvent);
 }
 
 void TfKvrInstMain::ListenForStatus()
@@ -1004,10 +1152,11 @@ void TfKvrInstMain::PreparePages()
     TreePackages->expandAll();
     FTreeBusy = false;
     eStartMenuFolder->setText(I.DefMenuDir);
-    for (const QString& D : QDir(FS.OSInfo.Path.Local.Programs).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        lStartMenuFolderList->addItem(D);
+    FillStartMenuFolders();
     bool ShowLog = I.LogEnable && I.LogShowType == lsLog;
     mLog->setVisible(ShowLog);
+    if (ShowLog)
+        BannerImage->hide();
     btnLogDetail->setVisible(I.LogEnable && I.LogShowType == lsButton);
     eDBServerName->setText(FS.InstSettings.DB.ServerName);
     eDBServerLogin->setText(FS.InstSettings.DB.ServerLogin);
@@ -1101,9 +1250,8 @@ bool TfKvrInstMain::ValidateFolder(const QString& AText)
         T.replace(QStringLiteral("//"), QStringLiteral("/"));
     bool Ok = !AText.isEmpty() && T.startsWith('/');
     for (const QString& Part : T.split('/', Qt::SkipEmptyParts))
-        for (QChar C : QStringLiteral("*?\"<>|:%\\"))
-            if (Part.contains(C))
-                Ok = false;
+        if (HasForbiddenChars(Part, QStringLiteral("*?\"<>|:%\\")))
+            Ok = false;
     if (Ok && T == QLatin1String("/"))
         Ok = false;
     if (Ok) {
@@ -1115,15 +1263,36 @@ bool TfKvrInstMain::ValidateFolder(const QString& AText)
         static const QList<QByteArray> kVirtual = {
             "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs", "debugfs", "tracefs", "pstore", "autofs"};
         Ok = Si.isValid() && Si.isReady() && !Si.isReadOnly() && !kVirtual.contains(Si.fileSystemType());
-        FS.OSInfo.FreeSpace = Si.isValid() ? Si.bytesAvailable() : -1;
+        FS.OSInfo.FreeSpace = DriveFreeSpace(Probe.isEmpty() ? QStringLiteral("/") : Probe);
         lAvailableSpace_dir->setText(SizeToText(FS.OSInfo.FreeSpace));
     }
     if (Ok) {
         FS.InstSettings.InstDir = T;
-        if (SelectedSize() >= FS.OSInfo.FreeSpace && FS.OSInfo.FreeSpace >= 0)
+        if (NotEnoughSpace())
             Ok = false;
     }
     return Ok;
+}
+
+bool TfKvrInstMain::HasForbiddenChars(const QString& AText, const QString& AForbidden)
+{
+    for (QChar C : AForbidden)
+        if (AText.contains(C))
+            return true;
+    return false;
+}
+
+// the bytes free to this user on the file system that holds the folder; -1 when unknown
+int64_t TfKvrInstMain::DriveFreeSpace(const QString& AFolder)
+{
+    QStorageInfo Si(AFolder);
+    return Si.isValid() ? Si.bytesAvailable() : -1;
+}
+
+// an unknown free space does not stop the installation
+bool TfKvrInstMain::NotEnoughSpace() const
+{
+    return FS.OSInfo.FreeSpace >= 0 && SelectedSize() >= FS.OSInfo.FreeSpace;
 }
 
 void TfKvrInstMain::CheckLicenceRead()
@@ -1150,40 +1319,58 @@ void TfKvrInstMain::EnterStep(int AStep)
     FStepShown = true;
     switch (AStep) {
     case 1: CheckLicenceRead(); break;
-    case 3:
-        lNeedSpace_dir->setText(SizeToText(SelectedSize()));
-        BtnNext->setEnabled(ValidateFolder(eSelectedDir->text()));
-        break;
-    case 4: {
-        int64_t Size = SelectedSize();
-        lNeedSpace_cmp->setText(SizeToText(Size));
-        BtnNext->setEnabled(Size > 0);
-        break;
-    }
-    case 5: eStartMenuFolder->setText(FS.InstSettings.MenuDir); break;
-    case 6:
-        BtnNext->setEnabled(!eDBServerName->text().isEmpty() && !eDBServerLogin->text().isEmpty()
-            && !eDBServerPassword->text().isEmpty() && !eDBName->text().isEmpty());
-        break;
-    case 7: {
-        QStringList L = {QStringLiteral("Папка установки:"), "     " + NativePath(FS.InstSettings.InstDir), QString(),
-            QStringLiteral("Выбранные компоненты:")};
-        for (const auto& P : FS.PackInfo.Packages)
-            if (P.Selected && !P.IsServicePackage) {
-                L << "     " + P.Name;
-                for (const auto& C : P.SubPackages)
-                    if (C.Selected)
-                        L << "          " + C.Name;
-            }
-        L << QString() << QStringLiteral("Папка в меню \"Пуск\":") << "     " + FS.InstSettings.MenuDir << QString()
-          << QStringLiteral("Пользователи, для которых будет установлена программа:")
-          << (FS.InstSettings.UserID != 0 ? QStringLiteral("     Установить для всех пользователей")
-                                          : QStringLiteral("     Установить только для меня"));
-        eReadyMemo->setPlainText(L.join('\n'));
-        break;
-    }
+    case 3: EnterDirPage(); break;
+    case 4: EnterComponentsPage(); break;
+    case 5: EnterMenuFolderPage(); break;
+    case 6: EnterDBPage(); break;
+    case 7: FillReadySummary(); break;
     default: break;
     }
+}
+
+void TfKvrInstMain::EnterDirPage()
+{
+    lNeedSpace_dir->setText(SizeToText(SelectedSize()));
+    BtnNext->setEnabled(ValidateFolder(eSelectedDir->text()));
+}
+
+void TfKvrInstMain::EnterComponentsPage()
+{
+    int64_t Size = SelectedSize();
+    lNeedSpace_cmp->setText(SizeToText(Size));
+    BtnNext->setEnabled(Size > 0);
+}
+
+void TfKvrInstMain::EnterMenuFolderPage()
+{
+    // the users' choice of the step before decides whose menu groups are offered
+    FS.SelectUserFolders();
+    FillStartMenuFolders();
+    eStartMenuFolder->setText(FS.InstSettings.MenuDir);
+}
+
+void TfKvrInstMain::EnterDBPage()
+{
+    BtnNext->setEnabled(!eDBServerName->text().isEmpty() && !eDBServerLogin->text().isEmpty()
+        && !eDBServerPassword->text().isEmpty() && !eDBName->text().isEmpty());
+}
+
+void TfKvrInstMain::FillReadySummary()
+{
+    QStringList L = {QStringLiteral("Папка установки:"), "     " + NativePath(FS.InstSettings.InstDir), QString(),
+        QStringLiteral("Выбранные компоненты:")};
+    for (const auto& P : FS.PackInfo.Packages)
+        if (P.Selected && !P.IsServicePackage) {
+            L << "     " + P.Name;
+            for (const auto& C : P.SubPackages)
+                if (C.Selected)
+                    L << "          " + C.Name;
+        }
+    L << QString() << QStringLiteral("Папка в меню \"Пуск\":") << "     " + FS.InstSettings.MenuDir << QString()
+      << QStringLiteral("Пользователи, для которых будет установлена программа:")
+      << (FS.InstSettings.UserID != 0 ? QStringLiteral("     Установить для всех пользователей")
+                                      : QStringLiteral("     Установить только для меня"));
+    eReadyMemo->setPlainText(L.join('\n'));
 }
 
 void TfKvrInstMain::GoToPage(bool AForward)
@@ -1211,9 +1398,9 @@ void TfKvrInstMain::GoToPage(bool AForward)
     BtnNext->setText(Caption);
     if (FFirstGo && !Un) {
         FFirstGo = false;
-        if (Caption == QLatin1String("&Далее >>"))
+        if (Caption == QStringLiteral("&Далее >>"))
             MainLabel1->setText(MainLabel1->text() + QStringLiteral("\n\nНажмите кнопку \"Далее\" для продолжения."));
-        else if (Caption == QLatin1String("&Установить"))
+        else if (Caption == QStringLiteral("&Установить"))
             MainLabel1->setText(MainLabel1->text() + QStringLiteral("\n\nНажмите кнопку \"Установить\" для начала установки."));
     }
     if (CurrentStep > LastStep || FS.SilentLevel > 0) {
@@ -1232,6 +1419,7 @@ void TfKvrInstMain::StartInstallation()
     PageTitle->setText(Un ? QStringLiteral("Удаление") : QStringLiteral("Установка"));
     PageDesc->setText(Un ? Fmt(QStringLiteral("Пожалуйста дождитесь завершения процесса удаления %s с Вашего компьютера."))
                          : Fmt(QStringLiteral("Пожалуйста, дождитесь завершения установки %s на Ваш компьютер.")));
+    // until the thread hides them
     BtnBack->setEnabled(false);
     BtnNext->setEnabled(false);
     BtnCancel->setEnabled(false);
@@ -1310,12 +1498,17 @@ void TfKvrInstMain::ShowPage_Finish(int AStatus)
 
 void TfKvrInstMain::closeEvent(QCloseEvent* E)
 {
-    if (WizardState == 1) {
-        E->ignore();
-        return;
-    }
-    if (WizardState == 2) {
-        E->accept();
+    bool CanClose = true;
+    FormCloseQuery(CanClose);
+    E->setAccepted(CanClose);
+}
+
+// the window closes while the wizard is shown only after the user confirms the cancel (exit code 3),
+// never while the installation runs, always once it has finished
+void TfKvrInstMain::FormCloseQuery(bool& ACanClose)
+{
+    if (WizardState != 0) {
+        ACanClose = WizardState == 2;
         return;
     }
     QMessageBox Q(QMessageBox::Question, windowTitle(),
@@ -1325,12 +1518,10 @@ void TfKvrInstMain::closeEvent(QCloseEvent* E)
     Q.setObjectName(QStringLiteral("CancelQuestion"));
     Q.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     Q.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-    if (Q.exec() == QMessageBox::Yes) {
+    ACanClose = Q.exec() == QMessageBox::Yes;
+    if (ACanClose) {
         ExitCode = rsNeedUnInstall;
         WizardState = 2;
-        E->accept();
-    } else {
-        E->ignore();
     }
 }
 

@@ -2,6 +2,7 @@
 // The installer's window: the steps, the install thread beside it, the progress and the finish page.
 #include "installer/engine/Session.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,6 +43,7 @@ protected:
     void run() override;
 
 private:
+    void InitThreadLinks();
     TSession& FS;
     TfKvrInstMain* FW;
 };
@@ -64,6 +66,10 @@ public:
     bool ShowInputBox(
         const QString& ACaption, const QStringList& APrompt, const QStringList& AFormats, QStringList& AValues) override;
     QStringList FileDialog(const TFileDlgParams& AParams) override;
+    void ShowMessage(const QString& Text, bool Dlg) override;
+    // the finish page once the thread has ended (queued: the page waits for the thread)
+    void ShowFinish(int RS);
+    void DisableButtons();
 
 private:
     template <class F> void OnWindow(F&& AFn);
@@ -93,7 +99,9 @@ public:
     // the controls, named as the steps use them
     QLabel *FirmLabel, *WelcomeTitle, *MainLabel1, *PageTitle, *PageDesc, *lCurrentStatus, *lCurrentStatusMain;
     QLabel *lNeedSpace_dir, *lAvailableSpace_dir, *lNeedSpace_cmp, *lAvailableSpace_cmp, *lCmpDesc;
-    QPushButton *BtnBack, *BtnNext, *BtnCancel, *btnLogDetail;
+    QPushButton *BtnBack, *BtnNext, *BtnCancel, *btnLogDetail, *btnOpenDir;
+    QLabel *pPageUserText1, *Label1, *Label5, *Label6, *Label11, *BannerImage;
+    QFileDialog* dlgSelDir;
     QTextEdit* RichLicense;
     QRadioButton *rOnlyForMe, *rForAllUsers;
     QLineEdit *eSelectedDir, *eStartMenuFolder, *eDBServerName, *eDBServerLogin, *eDBServerPassword, *eDBName;
@@ -121,15 +129,45 @@ public:
     // runs the first step (or the installation at once in a silent mode)
     void Start();
     bool ValidateFolder(const QString& AText);
+    static bool HasForbiddenChars(const QString& AText, const QString& AForbidden);
+    static int64_t DriveFreeSpace(const QString& AFolder);
+    bool NotEnoughSpace() const;
+
+    // the handlers of the window's controls
+    void BtnNextClick();
+    void BtnBackClick();
+    void BtnCancelClick();
+    void FormCloseQuery(bool& ACanClose);
+    void RichLicenseVerticalScroll(int APosition);
+    void rOnlyForMeClick(bool AOn);
+    void btnOpenDirClick();
+    void eSelectedDirChange(const QString& AText);
+    void TreePackagesClick(QTreeWidgetItem* AItem);
+    void TreePackagesNodeCheckedChange(QTreeWidgetItem* AItem);
+    void lStartMenuFolderListClick(QListWidgetItem* AItem);
+    void eStartMenuFolderChange(const QString& AText);
+    void eDBServerNameChange();
+    void btnLogDetailClick();
+    void BannerImageClick();
 
 protected:
     void closeEvent(QCloseEvent* E) override;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
+    void InitSteps();
     void PreparePages();
+    // what entering a step does
+    void EnterDirPage();
+    void EnterComponentsPage();
+    void EnterMenuFolderPage();
+    void EnterDBPage();
+    void FillReadySummary();
+    void FillStartMenuFolders();
     void EnterStep(int AStep);
     void StartInstallation();
     void CheckLicenceRead();
+    void CheckLicenceScrolled();
     void TreeChanged(QTreeWidgetItem* AItem);
     TPackageRecord* RecordOf(QTreeWidgetItem* AItem);
     QString Fmt(const QString& S) const { return QString(S).replace(QLatin1String("%s"), FS.InstInfo.AppName); }

@@ -115,7 +115,7 @@ TEST(InstallerDialogs, MessagesStatusAndSilence)
     EXPECT_TRUE(T.Ui.Log.contains("деталь") && T.Ui.Log.contains("главное")) << "both status lines are logged";
     EXPECT_TRUE(T.Ui.Log.contains("Показ сообщения пользователю: \"привет\""));
     EXPECT_EQ(T.Ui.Messages, QStringList({"привет", "осторожно", "вопрос", "просто"}));
-    EXPECT_EQ(T.Ui.Kinds, QList<int>({0, 1, 4, 0}));
+    EXPECT_EQ(T.Ui.Kinds, QList<int>({-1, 1, 4, 0})) << "-8 is a plain message, -7 a box of its kind";
     TTestSession V;
     V.S->SilentLevel = 2;
     V.Run({"-8 \"привет\"", "-7 \"всё равно\""});

@@ -1,6 +1,9 @@
 // The instruction families against a temporary folder; a failed step rolls back through the undo log.
 #include "InstallerTestKit.h"
 
+#include <QCoreApplication>
+#include <QStandardPaths>
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -90,11 +93,16 @@ TEST(InstallerFiles, ShortcutIsADesktopEntry)
 {
     TTestSession T;
     QDir().mkpath(T.Path("menu"));
-    T.Run({QStringLiteral("202 \"%1/Клиент.lnk\" \"/opt/app/ormdesk\" \"Args=--demo;Comment=Клиент;\"").arg(T.Path("menu"))});
+    T.Run({QStringLiteral(
+        "202 \"%1/Клиент.lnk\" \"/opt/app/ormdesk\" \"Arguments=--demo;Comment=Клиент;IconFile=/opt/app/ormdesk.png;\"")
+               .arg(T.Path("menu"))});
     QString Text = QString::fromUtf8(ReadFile(T.Path("menu/Клиент.desktop")));
     EXPECT_TRUE(Text.startsWith("[Desktop Entry]\nType=Application\nName=Клиент\n"));
     EXPECT_TRUE(Text.contains("Exec=/opt/app/ormdesk --demo\n"));
-    T.Run({QStringLiteral("202 \"%1/Другой.lnk\" \"/opt/app/ormdesk\" \"Exists=2;\"").arg(T.Path("menu"))});
+    EXPECT_TRUE(Text.contains("Icon=/opt/app/ormdesk.png\n"));
+    EXPECT_THROW(T.Run({QStringLiteral("202 \"%1/Третий.lnk\" \"/opt/app/ormdesk\" \"IconID=первый;\"").arg(T.Path("menu"))}),
+        EInstallError);
+    T.Run({QStringLiteral("202 \"%1/Другой.lnk\" \"/opt/app/ormdesk\" \"Mode=Skip;\"").arg(T.Path("menu"))});
     EXPECT_FALSE(QFile::exists(T.Path("menu/Другой.desktop")));
     if (QFileInfo::exists("/usr/bin/desktop-file-validate")) {
         QProcess P;
@@ -165,11 +173,36 @@ TEST(InstallerProcesses, ProgramsServicesAndKills)
     }
     qunsetenv("ORMEL_INSTALLER_SYSTEMCTL");
     qunsetenv("ORMEL_INSTALLER_UNITDIR");
+    // a sleeper of its own name: ending every "sleep" would end other people's on a shared machine
+    QString Sleeper = QStringLiteral("ormel-sleeper-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable("sleep"), T.Path(Sleeper)));
+    QFile::setPermissions(T.Path(Sleeper), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QProcess Sleep;
-    Sleep.start("sleep", {"300"});
+    Sleep.start(T.Path(Sleeper), {"300"});
     ASSERT_TRUE(Sleep.waitForStarted());
-    T.Run({"300 \"sleep\""});
+    T.Run({QStringLiteral("300 \"%1\"").arg(Sleeper)});
     EXPECT_TRUE(Sleep.waitForFinished(5000));
+}
+
+TEST(InstallerProcesses, ServiceStartWaitsForItsStateWithinTheTimeOut)
+{
+    TTestSession T;
+    // a unit that never becomes active
+    QString Fake = T.Path("systemctl");
+    WriteFile(Fake, QStringLiteral("#!/bin/sh\n[ \"$2\" = is-active ] && echo inactive\nexit 0\n").toUtf8());
+    QFile::setPermissions(Fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+    qputenv("ORMEL_INSTALLER_SYSTEMCTL", QFile::encodeName(Fake));
+    try {
+        T.Run({"502 \"ormhost\" \"\" \"Wait=Yes;TimeOut=0;\""});
+        ADD_FAILURE() << "a stopped unit with Wait and TimeOut 0 fails at the first check";
+    } catch (const EInstallError& E) {
+        EXPECT_EQ(E.Text(), "Время ожидания смены состояния службы истекло.");
+    }
+    T.Run({"502 \"ormhost\""});
+    EXPECT_TRUE(T.Ui.Errors.isEmpty()) << "without Wait the start is only asked for";
+    qunsetenv("ORMEL_INSTALLER_SYSTEMCTL");
+    EXPECT_THROW(T.Run({"0 \"/no/such/library.so\" \"\" \"Arh=64;\""}), EInstallError);
+    EXPECT_TRUE(T.Ui.Log.contains("Регистрация файла /no/such/library.so (64-разрядная) (пропущено)"));
 }
 
 TEST(InstallerSystem, SkippedStepsAndEnvironment)

@@ -28,7 +28,12 @@ public:
         Kinds << K;
         return Answer;
     }
-    QList<int> Kinds; // of the message boxes
+    QList<int> Kinds; // of the message boxes, -1 a plain message
+    void ShowMessage(const QString& T, bool) override
+    {
+        Messages << T;
+        Kinds << -1;
+    }
     TTaskDlgParams Task; // the last task dialog
     QStringList InputShown, InputFormats; // the last input box's initial values and formats
     TFileDlgParams File; // the last file dialog

@@ -5,7 +5,9 @@
 #include "installer/wizard/Wizard.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -300,4 +302,32 @@ TEST(InstallerWizard, ShowsTheStatusOfAnotherInstaller)
     EXPECT_EQ(W.HandleStatusMessage(5, QByteArray(300, 'z')), 1);
     EXPECT_TRUE(W.mLog->toPlainText().contains(QString(255, 'z') + "\n") || W.mLog->toPlainText().endsWith(QString(255, 'z')))
         << "a log line keeps its first 255 characters";
+}
+
+TEST(InstallerWizard, BannerOnTheProgressPage)
+{
+    QImage Img(20, 10, QImage::Format_RGB32);
+    Img.fill(Qt::darkBlue);
+    QByteArray Png;
+    QBuffer B(&Png);
+    B.open(QIODevice::WriteOnly);
+    Img.save(&B, "PNG");
+    for (int Show : {lsButton, lsLog}) {
+        TTestSession T;
+        Fill(T);
+        T.S->Header.Banner = Png;
+        T.S->InstSettings.Reg.URLInfoAbout = "https://example.invalid/about";
+        T.S->InstInfo.LogShowType = Show;
+        TfKvrInstMain W(*T.S);
+        EXPECT_EQ(!W.BannerImage->isHidden(), Show == lsButton) << "a shown log lies over the banner";
+        EXPECT_EQ(W.BannerImage->cursor().shape(), Qt::PointingHandCursor);
+        if (Show == lsButton) {
+            W.btnLogDetail->click();
+            EXPECT_FALSE(!W.BannerImage->isHidden());
+        }
+    }
+    TTestSession T;
+    Fill(T);
+    TfKvrInstMain W(*T.S);
+    EXPECT_FALSE(!W.BannerImage->isHidden()) << "no banner in the header";
 }
