@@ -406,7 +406,7 @@ void LoadAllPlugins()
         if (!folder.isEmpty())
             m.LoadPlugins(folder, QStringLiteral("so"));
     if (services::HasServices())
-        services::Services().LoadedPlugins = LoadedPluginsForServices;
+        services::LoadedPlugins() = LoadedPluginsForServices;
 }
 
 std::vector<services::TLoadedPlugin> LoadedPluginsForServices()

@@ -4,6 +4,7 @@
 // fails is switched off until the program ends and is reported in one dialog. Main thread only.
 #include "client/plugins/PluginObject.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/DBFiles.h"
 
 #include <QString>
 #include <QStringList>

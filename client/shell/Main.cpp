@@ -4,6 +4,7 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "client/shell/AttentionForm.h"
 #include "client/shell/StyleHub.h"
 #include "client/startup/DM.h"
@@ -140,6 +141,8 @@ TMain::~TMain()
     integrations::UnloadZerevSyncLibrary();
     FDM.NotificationHandlers = {};
     FDM.OnSessionRestored = nullptr;
+    if (services::HasServices())
+        services::AppLock() = {};
     GMain = nullptr;
 }
 

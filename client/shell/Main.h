@@ -84,8 +84,7 @@ public:
     void ApplyTreeWidth();
     // Shown maximised when it was at the last close.
     void ShowAsStored();
-    // The idle lock: the unlock window over the dimmed work area; False when the user gave up.
-    bool LockApplication();
+    // The idle lock's unlock window (the services' lock shows it over the dimmed work area).
     std::function<bool()> UnlockWindow; // unset: the unlock window asks for the password
     std::function<void()> Terminate; // unset: the program ends
     // The administrator's maintenance notice (the notification centre's "StartTechnicalWork").

@@ -1498,30 +1498,17 @@ void TMain::CreateReestrPage()
     }
     if (minutes > 0) {
         AppLockTimer->setInterval(minutes * 60000);
-        new TAppIdleLock(
-            *AppLockTimer,
-            [this] {
-                if (!LockApplication())
-                    Terminate ? Terminate() : QCoreApplication::exit(0);
-            },
-            Reestrs);
+        services::TAppLock& lock = services::AppLock();
+        lock.StopTimer = [this] { AppLockTimer->stop(); };
+        lock.Unlock = [this] {
+            if (UnlockWindow)
+                return UnlockWindow();
+            TAppUnLockFrm unlock(FDM, this);
+            return unlock.exec() == QDialog::Accepted;
+        };
+        lock.Terminate = [this] { Terminate ? Terminate() : QCoreApplication::exit(0); };
+        new TAppIdleLock(*AppLockTimer, [] { services::LockApplication(); }, Reestrs);
     }
-}
-
-bool TMain::LockApplication()
-{
-    // the work area goes dim behind the unlock window
-    QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
-    cover.setObjectName(QStringLiteral("AppLockCover"));
-    cover.setWindowOpacity(160.0 / 255.0);
-    cover.setStyleSheet(QStringLiteral("background: black;"));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        cover.setGeometry(screen->availableGeometry().adjusted(1, 1, 0, 0));
-    cover.show();
-    if (UnlockWindow)
-        return UnlockWindow();
-    TAppUnLockFrm unlock(FDM, this);
-    return unlock.exec() == QDialog::Accepted;
 }
 
 void TMain::DoAttentionStart(const QString& AMessageText, int AEscapeTime)

@@ -48,12 +48,6 @@ struct TServicesUI {
     std::function<void(const QString& ATitle, const QString& AText)> Message;
 };
 
-// A loaded plug-in as the services see it: its GUID text and, when it shows stored files, the call.
-struct TLoadedPlugin {
-    QString GUID;
-    std::function<void(int AFileID)> ViewFile; // empty: the plug-in shows no files
-};
-
 // The provider calls of the datasets, sent over the data module's current connection (connected on
 // demand).
 class TBrokerAppServer : public rpc::TRemoteAppServer {
@@ -118,14 +112,6 @@ public:
     std::map<QString, std::unique_ptr<db::TClientDataSet>> OwnRefBooks;
     // The reference book by dataset name, not opened (the look-ups of the module's datasets use it).
     db::TDataSet& RefBook(const QString& AName);
-    // The folder of the print-form templates when one is set; empty: the per-user "Reports".
-    QString ReportsDir;
-    // A stand-in for the server's template sender (SendReportFileToClient); unset: the server's.
-    std::function<int32_t(
-        int32_t AReportID, const QString& AExt, const QString& ACrc, bool AOnlyChanged, Variant& AFile, QString& AError)>
-        SendReportFile;
-    // The plug-ins loaded, in the manager's order; the plug-in layer fills it (it sits above this one).
-    std::function<std::vector<TLoadedPlugin>()> LoadedPlugins;
     TMainReestrTree MainReestrTree;
 
     // The run state a service of a higher theme keeps with the context, by its type: made empty on
@@ -138,6 +124,8 @@ public:
             slot = std::make_unique<TState<T>>();
         return static_cast<TState<T>&>(*slot).Value;
     }
+    // One value of the run kept the same way, told apart by its service's tag type.
+    template <class Tag, class V> V& Value() { return State<TTagged<Tag, V>>().Value; }
 
 private:
     struct IState {
@@ -145,6 +133,9 @@ private:
     };
     template <class T> struct TState : IState {
         T Value {};
+    };
+    template <class Tag, class V> struct TTagged {
+        V Value {};
     };
     void HookRules();
     bool FOwnsMessageProc = false;

@@ -301,10 +301,6 @@ QString GetRecordCountStr(db::TDataSet* ADataSet)
     return QString::number(n);
 }
 
-namespace {
-
-} // namespace
-
 void InstallServiceHooks()
 {
     ui::TOrmelHooks& h = ui::Hooks();
@@ -314,17 +310,9 @@ void InstallServiceHooks()
     shared::GlobalGetRecordCountFunc = [](db::TDataSet& ADataSet) { return GetFullRecordCount(ADataSet); };
 }
 
-namespace {
-
-struct TDeleteSelected {
-    bool Value = false;
-};
-
-} // namespace
-
 bool& DeleteSelectedRecordsMode()
 {
-    return Services().State<TDeleteSelected>().Value;
+    return Services().Value<struct DeleteSelectedTag, bool>();
 }
 
 } // namespace ormel::client::services

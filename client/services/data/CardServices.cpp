@@ -22,13 +22,9 @@ namespace ormel::client::services {
 namespace {
 
 // Up while an inclusion runs whose questions were answered already, kept with the context.
-struct TInclusionQuiet {
-    bool On = false;
-};
-
 bool& InclusionQuietFlag()
 {
-    return Services().State<TInclusionQuiet>().On;
+    return Services().Value<struct InclusionQuietTag, bool>();
 }
 
 // The municipal formation's name of one level; none when the level does not apply.

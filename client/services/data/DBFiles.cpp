@@ -290,6 +290,11 @@ void ExportObjPhotosForInvestmentMap(const QString& AXMLFileName)
     }
 }
 
+std::function<std::vector<TLoadedPlugin>()>& LoadedPlugins()
+{
+    return Services().Value<struct LoadedPluginsTag, std::function<std::vector<TLoadedPlugin>()>>();
+}
+
 void ViewFileByPlugin(const QString& AViewerGUID, int AFileID)
 {
     const QString title = QStringLiteral("Просмотр файла");
@@ -300,7 +305,7 @@ void ViewFileByPlugin(const QString& AViewerGUID, int AFileID)
     const QString guid
         = AViewerGUID.startsWith(QLatin1Char('{')) ? AViewerGUID : QLatin1Char('{') + AViewerGUID + QLatin1Char('}');
     const std::vector<TLoadedPlugin> plugins
-        = Services().LoadedPlugins ? Services().LoadedPlugins() : std::vector<TLoadedPlugin> {};
+        = LoadedPlugins() ? LoadedPlugins()() : std::vector<TLoadedPlugin> {};
     for (const TLoadedPlugin& p : plugins) {
         if (p.GUID != guid)
             continue;

@@ -7,6 +7,10 @@ ORMEL_THEME_HEADER(1, "data");
 
 #include "db/ClientDataSet.h"
 
+#include <QString>
+#include <functional>
+#include <vector>
+
 namespace ormel::client::services {
 
 inline constexpr int kFileChunkSize = 131072;
@@ -22,6 +26,14 @@ void DeleteFileRecordFromDB(int AID, const QString& AName, bool AIsFiles);
 // The pictures listed in an exported XML file, written into "ObjPhotoToInvestmentMap" beside it
 // under their base names only.
 void ExportObjPhotosForInvestmentMap(const QString& AXMLFileName);
+// A loaded plug-in as the services see it: its GUID text and, when it shows stored files, the call.
+struct TLoadedPlugin {
+    QString GUID;
+    std::function<void(int AFileID)> ViewFile; // empty: the plug-in shows no files
+};
+// The plug-ins loaded, in the manager's order, kept with the context; the plug-in layer fills it (it
+// sits above this one).
+std::function<std::vector<TLoadedPlugin>()>& LoadedPlugins();
 // Hands the stored file to the loaded plug-in with that GUID (braces optional) when it shows files.
 void ViewFileByPlugin(const QString& AViewerGUID, int AFileID);
 

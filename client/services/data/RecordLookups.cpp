@@ -348,17 +348,9 @@ int GetDataSetReestrID(db::TDataSet* ADataSet, int ADefault)
     return ADefault;
 }
 
-namespace {
-
-struct TAutoFillRai {
-    QString Value;
-};
-
-} // namespace
-
 QString& AutoFillRaiOnChangeStreet()
 {
-    return Services().State<TAutoFillRai>().Value;
+    return Services().Value<struct AutoFillRaiTag, QString>();
 }
 
 } // namespace ormel::client::services

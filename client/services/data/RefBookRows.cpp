@@ -105,17 +105,9 @@ int SprIDOf(const Variant& AValue)
     return ok ? id : 0;
 }
 
-namespace {
-
-struct TSprChoice {
-    tSprCommonRecord Record;
-};
-
-} // namespace
-
 tSprCommonRecord& SprChoice()
 {
-    return Services().State<TSprChoice>().Record;
+    return Services().Value<struct SprChoiceTag, tSprCommonRecord>();
 }
 
 void ClearSprCommonRecord(tSprCommonRecord& ARecord)

@@ -272,17 +272,9 @@ QString SprTypeIDList(const QString& ATable, int AID)
         {{QStringLiteral("T"), Variant(ATable)}, {QStringLiteral("ID"), Variant(int32_t(AID))}});
 }
 
-namespace {
-
-struct TIoLogObjExists {
-    QString Value;
-};
-
-} // namespace
-
 QString& IoLogObjExists()
 {
-    return Services().State<TIoLogObjExists>().Value;
+    return Services().Value<struct IoLogObjExistsTag, QString>();
 }
 
 } // namespace ormel::client::services

@@ -307,17 +307,9 @@ bool FindClientDataSetByField(db::TDataSet* AComponent, db::TDataSet*& ADataSet,
     return false;
 }
 
-namespace {
-
-struct TCopyCounter {
-    int Value = 0;
-};
-
-} // namespace
-
 int& CopyCounter()
 {
-    return Services().State<TCopyCounter>().Value;
+    return Services().Value<struct CopyCounterTag, int>();
 }
 
 int NextCopyCounter()

@@ -39,9 +39,14 @@ QString GetWorkDir(const QString& ASubFolder)
     return dir + QLatin1Char('/');
 }
 
+TReportFilesRun& ReportFilesRun()
+{
+    return Services().State<TReportFilesRun>();
+}
+
 QString GetReportsDir()
 {
-    const QString set = Services().ReportsDir;
+    const QString set = ReportFilesRun().ReportsDir;
     if (set.isEmpty())
         return GetWorkDir(QStringLiteral("Reports"));
     return set.endsWith(QLatin1Char('/')) ? set : set + QLatin1Char('/');
@@ -67,8 +72,8 @@ void GetReportFile(int AReportID, const QString& AExt, QString& AFileName)
         QString error;
         TClientServices& svc = Services();
         int32_t result = 0;
-        if (svc.SendReportFile) {
-            result = svc.SendReportFile(AReportID, AExt, crc, have, file, error);
+        if (const auto& send = ReportFilesRun().SendReportFile) {
+            result = send(AReportID, AExt, crc, have, file, error);
         } else {
             Variant err;
             result = svc.AppServer()

@@ -9,6 +9,7 @@ ORMEL_THEME_HEADER(7, "exports");
 #include "db/DataSet.h"
 
 #include <QString>
+#include <functional>
 
 namespace ormel::client::services {
 
@@ -17,7 +18,17 @@ class ICard;
 // The per-user data folder of the program for ASubFolder, else the program folder's, made when
 // missing; empty when neither can be had.
 QString GetWorkDir(const QString& ASubFolder);
-// The context's ReportsDir when set, else GetWorkDir("Reports").
+// Where the print-form templates come from, kept with the context: their folder when one is set
+// (empty: the per-user "Reports"), and a stand-in for the server's sender (SendReportFileToClient;
+// unset: the server's).
+struct TReportFilesRun {
+    QString ReportsDir;
+    std::function<int32_t(
+        int32_t AReportID, const QString& AExt, const QString& ACrc, bool AOnlyChanged, Variant& AFile, QString& AError)>
+        SendReportFile;
+};
+TReportFilesRun& ReportFilesRun();
+// ReportFilesRun's folder when set, else GetWorkDir("Reports").
 QString GetReportsDir();
 
 // AFileName: a copy of the template of the report with the extension (".frx", with the dot) in the

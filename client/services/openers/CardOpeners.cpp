@@ -728,17 +728,9 @@ bool ShowSubObjTree(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int
     return SprChoice().Choose;
 }
 
-namespace {
-
-struct TPPJournalChoose {
-    bool Value = false;
-};
-
-} // namespace
-
 bool& PPJournalChoose()
 {
-    return Services().State<TPPJournalChoose>().Value;
+    return Services().Value<struct PPJournalChooseTag, bool>();
 }
 
 } // namespace ormel::client::services

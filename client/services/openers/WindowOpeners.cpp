@@ -150,15 +150,22 @@ void LockApplication()
     AppLock().Locked = true;
     if (AppLock().StopTimer)
         AppLock().StopTimer();
-    QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // the work area goes dim behind the unlock window
+    QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
+    cover.setObjectName(QStringLiteral("AppLockCover"));
     cover.setWindowOpacity(160.0 / 255.0);
+    cover.setStyleSheet(QStringLiteral("background: black;"));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         cover.setGeometry(screen->availableGeometry().adjusted(1, 1, 0, 0));
     cover.show();
-    int result = 0;
     bool unlocked = false;
     try {
-        unlocked = OpenServiceWindow(QStringLiteral("TAppUnLockFrm"), {}, &result) && result == 1;
+        if (AppLock().Unlock) {
+            unlocked = AppLock().Unlock();
+        } else {
+            int result = 0;
+            unlocked = OpenServiceWindow(QStringLiteral("TAppUnLockFrm"), {}, &result) && result == 1;
+        }
     } catch (const std::exception&) {
         unlocked = false;
     }

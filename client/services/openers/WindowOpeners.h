@@ -56,11 +56,13 @@ ui::TOrmelCustomForm* CreateFormInDockSite(
 bool RunIndexingQuickFilter();
 bool RebuildRightsTree();
 
-// The idle lock, kept with the context: up while the lock window is shown; the main window's timer
-// and the end of the run (unset: the application quits).
+// The idle lock, kept with the context: up while the lock window is shown; the main window's timer,
+// its unlock window (True: the password was given; unset: the "TAppUnLockFrm" service window) and
+// the end of the run (unset: the application quits).
 struct TAppLock {
     bool Locked = false;
     std::function<void()> StopTimer;
+    std::function<bool()> Unlock;
     std::function<void()> Terminate;
 };
 TAppLock& AppLock();

@@ -147,17 +147,9 @@ int GetCDSBaseID(db::TDataSet* ADataSet, int ADefault)
     return r;
 }
 
-namespace {
-
-struct TINOWording {
-    bool Value = false;
-};
-
-} // namespace
-
 bool& INOWording()
 {
-    return Services().State<TINOWording>().Value;
+    return Services().Value<struct INOWordingTag, bool>();
 }
 
 } // namespace ormel::client::services

@@ -136,17 +136,9 @@ void FillReestrMenuItem(TReestrMenuItem& AItem, db::TDataSet& ATree)
     AItem.IsFirstInit = true;
 }
 
-namespace {
-
-struct TReestrMenuItems {
-    std::vector<std::unique_ptr<TReestrMenuItem>> Items;
-};
-
-} // namespace
-
 std::vector<std::unique_ptr<TReestrMenuItem>>& ReestrMenuItems()
 {
-    return Services().State<TReestrMenuItems>().Items;
+    return Services().Value<struct ReestrMenuItemsTag, std::vector<std::unique_ptr<TReestrMenuItem>>>();
 }
 
 PReestrMenuItem GetReestrItemByWorkName(const QString& AWorkName)

@@ -230,7 +230,7 @@ TEST_F(PluginManagerTest, AStoredFileGoesToTheViewerPlugInByItsGUID)
     LoadAllPlugins(); // as at start-up: the services see what loaded
     dirs = saved;
     ASSERT_EQ(Manager().GetCount(), 2);
-    ASSERT_TRUE(bool(Svc().LoadedPlugins));
+    ASSERT_TRUE(bool(client::services::LoadedPlugins()));
 
     client::services::ViewFileByPlugin(QStringLiteral("758B1C48-0000-0000-0000-000000000001"), 42); // braces added
     client::services::ViewFileByPlugin(QStringLiteral("{758B1C48-0000-0000-0000-000000000001}"), 7);

@@ -36,8 +36,8 @@ protected:
     // The server's side: the template's body; a CRC equal to the body's sends nothing.
     void ServeTemplate(const QByteArray& ABody)
     {
-        Svc().SendReportFile = [this, ABody](int32_t, const QString& AExt, const QString& ACrc, bool AOnlyChanged, Variant& AFile,
-                                   QString& AError) -> int32_t {
+        ReportFilesRun().SendReportFile = [this, ABody](int32_t, const QString& AExt, const QString& ACrc, bool AOnlyChanged,
+                                              Variant& AFile, QString& AError) -> int32_t {
             Sent.push_back({ACrc, AOnlyChanged});
             if (AExt != QLatin1String(".frx")) {
                 AError = QStringLiteral("Шаблон не найден");
@@ -61,7 +61,7 @@ protected:
 TEST_F(ReportFilesTest, TemplateTravelsOnlyWhenChangedAndEachCallerGetsACopy)
 {
     QTemporaryDir dir;
-    Svc().ReportsDir = dir.path();
+    ReportFilesRun().ReportsDir = dir.path();
     ServeTemplate(QByteArray("<report>1</report>"));
     QString first;
     GetReportFile(17, QStringLiteral(".frx"), first);
@@ -101,7 +101,7 @@ TEST_F(ReportFilesTest, FailuresCarryTheirStep)
     ServeTemplate(QByteArray("x"));
     for (const Case& c : cases) {
         QTemporaryDir dir;
-        Svc().ReportsDir = c.Folder ? dir.path() : dir.path() + QStringLiteral("/нет");
+        ReportFilesRun().ReportsDir = c.Folder ? dir.path() : dir.path() + QStringLiteral("/нет");
         QString name;
         try {
             GetReportFile(3, QString::fromLatin1(c.Ext), name);

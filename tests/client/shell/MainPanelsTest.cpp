@@ -2,6 +2,7 @@
 // report template's text, the mass-operation window made once and kept, the print-form preview.
 #include "client/shell/MainPanels.h"
 #include "MainWindowFixture.h"
+#include "client/services/exports/ReportFiles.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "db/DataSet.h"
@@ -138,8 +139,9 @@ TEST_F(MainPanelsTest, ThePreviewShowsTheRegistersPrintFormForTheObject)
             " (990, 'Паспорт объекта', 2, 'Y', 2, 'N')");
     }
     QTemporaryDir dir;
-    Svc().ReportsDir = dir.path();
-    Svc().SendReportFile = [](int32_t, const QString&, const QString&, bool, Variant& AFile, QString&) -> int32_t {
+    services::ReportFilesRun().ReportsDir = dir.path();
+    services::ReportFilesRun().SendReportFile
+        = [](int32_t, const QString&, const QString&, bool, Variant& AFile, QString&) -> int32_t {
         AFile = Variant(QByteArray("<r Connected=\"True\" DatabaseName=\"demo\"/>"));
         return 1;
     };
