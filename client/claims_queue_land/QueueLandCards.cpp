@@ -117,6 +117,13 @@ const TCardDecl& TCMCCardFrm::Declaration()
                     Field(ORMEL_MEMBER(PrimDBMemo), "Prim", QStringLiteral("Примечание")),
                 }),
         };
+        // the applicant's family and the stages of provision, each filled when its page is first shown
+        c.Pages = {
+            Page(ORMEL_MEMBER(FamilyTab), QStringLiteral("Члены семьи"),
+                {DockPanel(QStringLiteral("Family"), QStringLiteral("Члены семьи"), QStringLiteral("T_FamilyFrm"))}),
+            Page(ORMEL_MEMBER(StageTab), QStringLiteral("Этапы"),
+                {DockPanel(QStringLiteral("CMCStage"), QStringLiteral("Этапы"), QStringLiteral("TCMCStageFrm"))}),
+        };
         c.NotCopied = {QStringLiteral("Number"), QStringLiteral("FirstNumber"), QStringLiteral("NReestr"),
             QStringLiteral("DatOut"), QStringLiteral("SpCMCReasonOut_ID"), QStringLiteral("DocsOut_ID")};
         return c;

@@ -41,6 +41,7 @@ public:
     ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ReasonInDBLEdit = nullptr, *ReasonOutDBLEdit = nullptr,
                                *KatLgotDBLEdit = nullptr;
     ui::TOrmelDBMemo* PrimDBMemo = nullptr;
+    QWidget *FamilyTab = nullptr, *StageTab = nullptr;
 
 protected:
     QString CardCaption() const override;

@@ -121,27 +121,6 @@ QString VladName(const Variant& AID)
     return v.IsEmptyOrNull() ? QString() : v.AsString();
 }
 
-// Double-clicking a note opens it in the memo window.
-class TMemoOnDoubleClick : public QObject {
-public:
-    TMemoOnDoubleClick(ui::TOrmelDataEditor& AEditor)
-        : QObject(&AEditor)
-        , FEditor(AEditor)
-    {
-    }
-    bool eventFilter(QObject*, QEvent* AEvent) override
-    {
-        if (AEvent->type() == QEvent::MouseButtonDblClick) {
-            ui::EditDBMemoInWindow(FEditor, QStringLiteral("Примечание"));
-            return true;
-        }
-        return false;
-    }
-
-private:
-    ui::TOrmelDataEditor& FEditor;
-};
-
 } // namespace
 
 bool CopyDirAndBuh(db::TDataSet& ATel, db::TDataSet& ASubject, double ADay)
@@ -229,8 +208,7 @@ T_TelFrm::T_TelFrm(QWidget* AParent)
     QObject::connect(FizVladBtn, &QPushButton::clicked, this, [this] { ChooseVladBtnClick(FizVladDBLEdit); });
     QObject::connect(VladBtn, &QPushButton::clicked, this, [this] { ChooseVladBtnClick(VladDBLEdit); });
     for (ui::TOrmelDataEditor* e : {FizPrimDBEdit, PrimDBEdit})
-        if (QWidget* inner = e->InnerWidget())
-            inner->installEventFilter(new TMemoOnDoubleClick(*e));
+        EditMemoOnDoubleClick(*e, QStringLiteral("Примечание"));
     // a contact out of its period today is struck out
     services::SetCustomDrawCell(*Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
         const int row = Grid->DataController().SourceRow(AIndex);

@@ -12,6 +12,7 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
+#include "ui/DBMemoForm.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelDocEdit.h"
 #include "ui/OrmelGrid.h"
@@ -267,7 +268,7 @@ void TTimeSlicedForm::InitDetail(const TTimeSlicedInit& AInit)
                 if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
                     if (db::TParam* p = c->Params().FindParam(QStringLiteral("sysSpGroupID")))
                         p->SetValue(Value(QStringLiteral("sysSpGroup_ID")));
-                services::OpenDataSetWithParam(CDS_, OwnerKey(), QStringLiteral("Key_ID"), true);
+                services::OpenDataSetWithParam(CDS_, OwnerKey(), FDecl.KeyParam, true);
             } else if (!CDS_->Active())
                 CDS_->Open();
             forms::ApplyListDecl(FDecl.Grid, *Grid, *CDS_);
@@ -303,7 +304,7 @@ void TTimeSlicedForm::CopyRowsOf(int AOldID)
         auto* source = dynamic_cast<db::TClientDataSet*>(
             &services::Services().DataSets().DataSet(QString::fromLatin1(SourceDataSetName(FReestr))));
         std::unique_ptr<TOrmelClientDataSet> old = services::CreateCDSFrom(source);
-        services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldID)), QStringLiteral("Key_ID"), true);
+        services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldID)), FDecl.KeyParam, true);
         const Variant key = OwnerKey();
         for (old->First(); !old->Eof(); old->Next()) {
             if (!CopyRow(*old) || (!FDecl.KindField.isEmpty() && !KindAllowed(IntOf(old.get(), FDecl.KindField), false)))
@@ -524,6 +525,39 @@ db::TDataSet* TTimeSlicedForm::DataSet(const QString& AName)
     if (AName == QLatin1String("MasterCDS"))
         return MasterCDS;
     return nullptr;
+}
+
+namespace {
+
+// Double-clicking the editor opens its text in the memo window.
+class TMemoOnDoubleClick : public QObject {
+public:
+    TMemoOnDoubleClick(ui::TOrmelDataEditor& AEditor, const QString& ACaption)
+        : QObject(&AEditor)
+        , FEditor(AEditor)
+        , FCaption(ACaption)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::MouseButtonDblClick) {
+            ui::EditDBMemoInWindow(FEditor, FCaption);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    ui::TOrmelDataEditor& FEditor;
+    QString FCaption;
+};
+
+} // namespace
+
+void EditMemoOnDoubleClick(ui::TOrmelDataEditor& AEditor, const QString& ACaption)
+{
+    if (QWidget* inner = AEditor.InnerWidget())
+        inner->installEventFilter(new TMemoOnDoubleClick(AEditor, ACaption));
 }
 
 } // namespace ormel::client::details

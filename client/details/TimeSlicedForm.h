@@ -27,6 +27,7 @@ class TDataSource;
 } // namespace ormel::db
 
 namespace ormel::ui {
+class TOrmelDataEditor;
 class TOrmelDocEdit;
 class TOrmelGrid;
 class TOrmelGridDBTableView;
@@ -52,6 +53,7 @@ struct TTimeSlicedDecl {
     // Members other than the coefficients copy a source's rows only into a record that has none.
     bool CopyOnlyIntoEmpty = true;
     forms::TListDecl Grid;
+    QString KeyParam = QStringLiteral("Key_ID"); // the rows' query parameter of the owner's key
 };
 
 // What the full initialisation is given.
@@ -174,5 +176,7 @@ private:
 // The field of the current row; 0 for a closed or empty dataset, a missing field or Null.
 int IntOf(const db::TDataSet* ADataSet, const QString& AField);
 bool InEdit(const db::TDataSet* ADataSet);
+// Double-clicking the editor opens its text in the memo window.
+void EditMemoOnDoubleClick(ui::TOrmelDataEditor& AEditor, const QString& ACaption);
 
 } // namespace ormel::client::details

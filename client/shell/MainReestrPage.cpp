@@ -1507,7 +1507,8 @@ void TMain::CreateReestrPage()
             return unlock.exec() == QDialog::Accepted;
         };
         lock.Terminate = [this] { Terminate ? Terminate() : QCoreApplication::exit(0); };
-        new TAppIdleLock(*AppLockTimer, [] { services::LockApplication(); }, Reestrs);
+        new TAppIdleLock(
+            *AppLockTimer, [] { services::LockApplication(); }, Reestrs);
     }
 }
 

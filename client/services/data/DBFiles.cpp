@@ -304,8 +304,7 @@ void ViewFileByPlugin(const QString& AViewerGUID, int AFileID)
     }
     const QString guid
         = AViewerGUID.startsWith(QLatin1Char('{')) ? AViewerGUID : QLatin1Char('{') + AViewerGUID + QLatin1Char('}');
-    const std::vector<TLoadedPlugin> plugins
-        = LoadedPlugins() ? LoadedPlugins()() : std::vector<TLoadedPlugin> {};
+    const std::vector<TLoadedPlugin> plugins = LoadedPlugins() ? LoadedPlugins()() : std::vector<TLoadedPlugin> {};
     for (const TLoadedPlugin& p : plugins) {
         if (p.GUID != guid)
             continue;

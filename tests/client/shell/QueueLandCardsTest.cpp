@@ -4,14 +4,18 @@
 // someone else's inspection is only read. Also the state rule and the year of a new inspection.
 #include "client/claims_queue_land/QueueLandCards.h"
 #include "MainWindowFixture.h"
+#include "client/details/CMCStageForm.h"
+#include "client/details/FamilyForm.h"
 #include "client/services/core/Constants.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
+#include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -47,6 +51,23 @@ TEST(InspectionRules, StateFromDatesAndResultAndTheNewYear)
     EXPECT_EQ(GetPlanYear(true, 0, 2026), 2027);
     EXPECT_EQ(GetPlanYear(true, 2026, 2026), 2026);
     EXPECT_EQ(GetPlanYear(false, 2030, 2026), 2026);
+}
+
+TEST(CMCStageProposal, TheStageAfterTheLatestOneWhileTheBookHasIt)
+{
+    using client::details::ProposedStage;
+    const std::vector<int> book {1, 2, 3, 4};
+    struct Case {
+        std::vector<int> Rows;
+        int Proposed;
+    } cases[] = {
+        {{}, 1}, // an empty list starts with stage 1
+        {{1}, 2}, {{1, 3, 2}, 4}, {{1, 1}, 2}, // stage 1 may repeat
+        {{4}, 0}, // after the book's last stage: none
+        {{0}, 1}, // a first row without a stage counts as stage 0
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProposedStage(c.Rows, book), c.Proposed) << c.Rows.size();
 }
 
 class QueueLandCardsTest : public MainWindowBaseTest {
@@ -124,6 +145,69 @@ TEST_F(QueueLandCardsTest, AQueueCardKeepsItsKindWhileNumberedAndIsArchivedWithI
     EXPECT_TRUE(Boxes->Texts.join(QString()).contains(QStringLiteral("Указана информация об исключении из очереди!")))
         << Said().join(QStringLiteral("\n")).toStdString();
     EXPECT_EQ(Sql("select SpState_ID || '|' || SpCMCReasonOut_ID from CitizensManyChildren where ID = 1"), "3|1");
+}
+
+TEST_F(QueueLandCardsTest, AQueueCardShowsTheApplicantsFamilyAndProposesTheNextStageOfProvision)
+{
+    TMainReestrPage* page = List(28, 1);
+    ASSERT_NE(page, nullptr);
+    client::claims::TCMCCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 28, 1, 1, false, nullptr));
+    card.show();
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+
+    // the family of the applicant (subject 309), not rows keyed by the queue card
+    card.PageControl->setCurrentWidget(card.FamilyTab);
+    QApplication::processEvents();
+    auto* family = ui::ChildOf<client::details::T_FamilyFrm>(*card.FamilyTab);
+    ASSERT_NE(family, nullptr) << "the page embeds the family form";
+    EXPECT_EQ(family->CDS_->RecordCount(), 4);
+
+    card.PageControl->setCurrentWidget(card.StageTab);
+    QApplication::processEvents();
+    auto* stages = ui::ChildOf<client::details::TCMCStageFrm>(*card.StageTab);
+    ASSERT_NE(stages, nullptr) << "the page embeds the stages form";
+    db::TDataSet& rows = *stages->CDS_;
+    ASSERT_EQ(rows.RecordCount(), 1) << "the demo's first stage";
+    EXPECT_TRUE(stages->AddBtn->isEnabled());
+
+    // the first stage ended on 31 March: the next is stage 2 from 1 April on the same plot
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(Day(2024, 3, 31)));
+    rows.Post();
+    stages->AddBtnClick();
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("SpCMCStage_ID")).AsInteger(), 2);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), Day(2024, 4, 1));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 204);
+    EXPECT_FALSE(rows.FieldByName(QStringLiteral("ObjAdr")).AsString().isEmpty());
+    rows.Post();
+
+    // a stage other than the first appears once per card
+    stages->AddBtnClick();
+    const Variant duplicate = rows.FieldByName(QStringLiteral("ID")).Value();
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("SpCMCStage_ID")).AsInteger(), 3);
+    rows.FieldByName(QStringLiteral("SpCMCStage_ID")).SetAsInteger(2);
+    rows.FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2024, 6, 1)));
+    try {
+        rows.Post();
+    } catch (const std::exception&) {
+    }
+    EXPECT_TRUE(Said().join(QString()).contains(QStringLiteral("Данный этап уже присутствует среди этапов предоставления!")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+    if (rows.State() != db::dsBrowse)
+        rows.Cancel();
+    if (rows.Locate(QStringLiteral("ID"), duplicate))
+        rows.Delete();
+    ClientFixture::Warnings.clear();
+    Warnings.clear();
+
+    card.SaveBtnClick();
+    EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(SpCMCStage_ID || ':' || coalesce(to_char(BegDat, 'YYYY-MM-DD'), '-') || ':' || "
+                  "coalesce(to_char(EndDat, 'YYYY-MM-DD'), '-') || ':' || Obj_ID, ',' order by BegDat) from CMCStage "
+                  "where Key_ID = 1"),
+        "1:2024-03-01:2024-03-31:204,2:2024-04-01:-:204");
 }
 
 TEST_F(QueueLandCardsTest, AnInspectionTakesItsStateFromItsEndAndIsOnlyReadByOthers)
