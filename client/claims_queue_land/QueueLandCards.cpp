@@ -1,7 +1,9 @@
 #include "client/claims_queue_land/QueueLandCards.h"
 
+#include "client/claims_queue_land/CMCCardRNProtocolForm.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/ReestrListForm.h"
+#include "client/forms/SubFormRows.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/TempDataSets.h"
@@ -12,6 +14,7 @@
 #include "ui/OrmelEditors.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 namespace ormel::client::claims {
 
@@ -86,6 +89,7 @@ const TCardDecl& TCMCCardFrm::Declaration()
                             Field(ORMEL_MEMBER(NumberDBEdit), "Number").ReadOnly(),
                             Label(QStringLiteral("Первоначальный №")),
                             Field(ORMEL_MEMBER(FirstNumberDBEdit), "FirstNumber").ReadOnly(),
+                            Button(ORMEL_MEMBER(NumHistBtn), QStringLiteral("История изменения номера")),
                         }),
                     // the kind's book is not opened here: its rows lack a column the queue's own lookups read
                     Row(QStringLiteral("Вид очереди"),
@@ -98,6 +102,7 @@ const TCardDecl& TCMCCardFrm::Declaration()
                         {
                             Field(ORMEL_MEMBER(UrFizIDDBEdit), "UrFiz_ID"),
                             Field(ORMEL_MEMBER(CitizenDBEdit), "Citizen").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(ApplicantBtn), QStringLiteral("Заявители")),
                         }),
                     Field(ORMEL_MEMBER(FamilyCompositionDBEdit), "FamilyComposition", QStringLiteral("Состав семьи")),
                     Field(ORMEL_MEMBER(KatLgotDBLEdit), "SpCMCKatLgot_ID", QStringLiteral("Категория льготы"))
@@ -124,6 +129,7 @@ const TCardDecl& TCMCCardFrm::Declaration()
             Page(ORMEL_MEMBER(StageTab), QStringLiteral("Этапы"),
                 {DockPanel(QStringLiteral("CMCStage"), QStringLiteral("Этапы"), QStringLiteral("TCMCStageFrm"))}),
         };
+        c.SubForms = {{QStringLiteral("CMCApplicant"), QStringLiteral("TCMCApplicantFrm"), QStringLiteral("CMCApplicant")}};
         c.NotCopied = {QStringLiteral("Number"), QStringLiteral("FirstNumber"), QStringLiteral("NReestr"),
             QStringLiteral("DatOut"), QStringLiteral("SpCMCReasonOut_ID"), QStringLiteral("DocsOut_ID")};
         return c;
@@ -138,6 +144,25 @@ TCMCCardFrm::TCMCCardFrm(QWidget* AParent)
     setObjectName(QStringLiteral("CMCCardFrm"));
     Generator = QStringLiteral("CitizensManyChildren");
     IsOwnerForm = true;
+    QObject::connect(ApplicantBtn, &QPushButton::clicked, this, [this] { EditApplicants(); });
+    QObject::connect(NumHistBtn, &QPushButton::clicked, this, [this] {
+        TCMCCardRNProtocolFrm history(this);
+        if (history.Init(IntOf(CDS, "ID")))
+            history.ShowModal();
+    });
+}
+
+void TCMCCardFrm::EditApplicants()
+{
+    forms::EditSubFormRows(*this, QStringLiteral("CMCApplicant"));
+}
+
+db::TDataSet* TCMCCardFrm::DataSet(const QString& AName)
+{
+    // the subject a new card was opened from is its first applicant
+    if (AName == QLatin1String("UrFizCDS"))
+        return Mode() == 3 ? UrFizCDS : nullptr;
+    return TCardForm::DataSet(AName);
 }
 
 bool TCMCCardFrm::Init(db::TDataSet* CDS, int RM, int AMode, int InitID, bool ReInit, db::TDataSet* UrFizCDS)
@@ -177,6 +202,12 @@ void TCMCCardFrm::InitNewRecord()
 void TCMCCardFrm::AfterInit()
 {
     FKindAtEdit = IntOf(CDS, "SpCMCKind_ID");
+    // a new card opened from a subject asks for its applicants at once
+    if (Mode() == 3 && UrFizCDS && UrFizCDS->Active() && !UrFizCDS->IsEmpty())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && Mode() == 3)
+                EditApplicants();
+        });
 }
 
 bool TCMCCardFrm::Save()

@@ -42,6 +42,10 @@ public:
                                *KatLgotDBLEdit = nullptr;
     ui::TOrmelDBMemo* PrimDBMemo = nullptr;
     QWidget *FamilyTab = nullptr, *StageTab = nullptr;
+    QPushButton *ApplicantBtn = nullptr, *NumHistBtn = nullptr;
+    // The applicants' dialog; OK leaves the main applicant in the card.
+    void EditApplicants();
+    db::TDataSet* DataSet(const QString& AName) override;
 
 protected:
     QString CardCaption() const override;

@@ -1,15 +1,14 @@
 #include "client/details/CMCStageForm.h"
+#include "client/details/DocLinkRows.h"
 
 #include "client/forms/DetailForms.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/EditValueRefusal.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
-#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/openers/CardOpeners.h"
-#include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
@@ -32,25 +31,13 @@ using namespace forms;
 
 constexpr int kPropertyTableKind = 1;
 
-TNode DocRow(const QString& ACaption, TMemberRef ANumber, const char* ANumberField, TMemberRef ADate, const char* ADateField,
-    TMemberRef AChoose, TMemberRef ADelete)
-{
-    return Row(ACaption,
-        {
-            Field(std::move(ANumber), ANumberField).ReadOnly().WithStretch(1),
-            Field(std::move(ADate), ADateField).OfKind(ui::TValueKind::vkDate).ReadOnly(),
-            Button(std::move(AChoose), QStringLiteral("...")).WithHint(QStringLiteral("Привязать документ")),
-            Button(std::move(ADelete), QStringLiteral("X")).WithHint(QStringLiteral("Удалить привязку к документу")),
-        });
-}
-
 const TNode& RowLayout()
 {
     static const TNode n = Panel(TLayout::Form,
         {
             Row(QStringLiteral("Этап"),
                 {
-                    Field(ORMEL_MEMBER(StageDBLEdit), "SpCMCStage_ID").List("SpCMCStageCDS").WithStretch(1),
+                    Field(ORMEL_MEMBER(StageEdit), "SpCMCStage_ID").List("SpCMCStageCDS").WithStretch(1),
                     Button(ORMEL_MEMBER(StageBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
                 }),
             Row(QStringLiteral("Объект"),
@@ -73,20 +60,12 @@ const TNode& RowLayout()
                     Field(ORMEL_MEMBER(ResultDBLEdit), "SpCMCStageResult_ID").List("SpCMCStageResultCDS").WithStretch(1),
                     Button(ORMEL_MEMBER(ResultBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
                 }),
-            DocRow(QStringLiteral("Документ вх."), ORMEL_MEMBER(NDocInDBEdit), "NDocIn", ORMEL_MEMBER(DDocInDBEdit), "DDocIn",
+            DocLinkRow(QStringLiteral("Документ вх."), ORMEL_MEMBER(NDocInDBEdit), ORMEL_MEMBER(DDocInDBEdit), true,
                 ORMEL_MEMBER(DocInBtn), ORMEL_MEMBER(DocInDelBtn)),
-            DocRow(QStringLiteral("Документ исх."), ORMEL_MEMBER(NDocOutDBEdit), "NDocOut", ORMEL_MEMBER(DDocOutDBEdit),
-                "DDocOut", ORMEL_MEMBER(DocOutBtn), ORMEL_MEMBER(DocOutDelBtn)),
+            DocLinkRow(QStringLiteral("Документ исх."), ORMEL_MEMBER(NDocOutDBEdit), ORMEL_MEMBER(DDocOutDBEdit), false,
+                ORMEL_MEMBER(DocOutBtn), ORMEL_MEMBER(DocOutDelBtn)),
         });
     return n;
-}
-
-struct TDocFields {
-    const char *ID, *Number, *Date;
-};
-TDocFields DocFieldsOf(bool AIncoming)
-{
-    return AIncoming ? TDocFields {"DocsIn_ID", "NDocIn", "DDocIn"} : TDocFields {"DocsOut_ID", "NDocOut", "DDocOut"};
 }
 
 void EditRow(db::TDataSet* ADataSet)
@@ -152,7 +131,7 @@ TCMCStageFrm::TCMCStageFrm(QWidget* AParent)
 
     QObject::connect(ChooseObjBtn, &QPushButton::clicked, this, [this] { ChooseObjBtnClick(); });
     QObject::connect(ObjCardBtn, &QPushButton::clicked, this, [this] { ObjCardBtnClick(); });
-    QObject::connect(StageBtn, &QPushButton::clicked, this, [this] { ChooseSprBtnClick(StageDBLEdit); });
+    QObject::connect(StageBtn, &QPushButton::clicked, this, [this] { ChooseSprBtnClick(StageEdit); });
     QObject::connect(ResultBtn, &QPushButton::clicked, this, [this] { ChooseSprBtnClick(ResultDBLEdit); });
     QObject::connect(DocInBtn, &QPushButton::clicked, this, [this] { ChooseDocBtnClick(true); });
     QObject::connect(DocOutBtn, &QPushButton::clicked, this, [this] { ChooseDocBtnClick(false); });
@@ -239,7 +218,7 @@ void TCMCStageFrm::FillNewRow(bool)
 void TCMCStageFrm::ApplyEditable(bool ARowEditable, bool)
 {
     for (ui::TOrmelDataEditor* e : std::initializer_list<ui::TOrmelDataEditor*> {
-             StageDBLEdit, ResultDBLEdit, ObjIDEdit, DescriptDBMemo, BegDatDBEdit, EndDatDBEdit})
+             StageEdit, ResultDBLEdit, ObjIDEdit, DescriptDBMemo, BegDatDBEdit, EndDatDBEdit})
         e->SetReadOnly(!ARowEditable);
     for (QPushButton* b : {StageBtn, ResultBtn, ChooseObjBtn})
         b->setEnabled(ARowEditable);
@@ -250,7 +229,7 @@ void TCMCStageFrm::RefreshButtons()
 {
     const bool empty = !CDS_ || !CDS_->Active() || CDS_->IsEmpty();
     for (bool incoming : {true, false}) {
-        const bool linked = IntOf(CDS_, QString::fromLatin1(DocFieldsOf(incoming).ID)) != 0;
+        const bool linked = IntOf(CDS_, QString::fromLatin1(DocLinkFields(incoming).ID)) != 0;
         (incoming ? DocInBtn : DocOutBtn)->setEnabled(!empty && (linked || !ViewMode()));
         (incoming ? DocInDelBtn : DocOutDelBtn)->setEnabled(!ViewMode() && linked);
     }
@@ -338,7 +317,7 @@ void TCMCStageFrm::ChooseSprBtnClick(ui::TOrmelDBLookupComboBox* AEditor)
 {
     if (!AEditor || ViewMode() || !CDS_ || CDS_->IsEmpty())
         return;
-    const bool stage = AEditor == StageDBLEdit;
+    const bool stage = AEditor == StageEdit;
     db::TDataSet& book
         = services::RefBookDataSet(stage ? QStringLiteral("SpCMCStageCDS") : QStringLiteral("SpCMCStageResultCDS"));
     services::SprChoice().Choose = false;
@@ -355,30 +334,15 @@ void TCMCStageFrm::ChooseSprBtnClick(ui::TOrmelDBLookupComboBox* AEditor)
 
 void TCMCStageFrm::ChooseDocBtnClick(bool AIncoming)
 {
-    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
-        return;
-    const TDocFields f = DocFieldsOf(AIncoming);
-    services::TChooseDocument a;
-    a.EditMode = FMode;
-    a.Owner = CDS;
-    a.Master = CDS_;
-    a.Docs = DocsCDS;
-    a.Reestr = FReestr;
-    a.Choose = !ViewMode();
-    a.IDField = QString::fromLatin1(f.ID);
-    a.NumberField = QString::fromLatin1(f.Number);
-    a.DateField = QString::fromLatin1(f.Date);
-    a.TypeField = QStringLiteral("DocType");
-    services::ChooseDocument(a);
+    ChooseDocLink(CDS, CDS_, DocsCDS, FMode, FReestr, AIncoming);
     RefreshButtons();
 }
 
 void TCMCStageFrm::DeleteDocBtnClick(bool AIncoming)
 {
-    if (ViewMode() || !CDS_ || CDS_->IsEmpty())
+    if (ViewMode())
         return;
-    const TDocFields f = DocFieldsOf(AIncoming);
-    services::ClearDocLink(CDS_, QString::fromLatin1(f.ID), QString::fromLatin1(f.Number), QString::fromLatin1(f.Date));
+    ClearDocLink(CDS_, AIncoming);
     RefreshButtons();
 }
 

@@ -31,7 +31,7 @@ public:
     // A code typed into the object editor: a property object, else a land plot; False when refused.
     bool AcceptObjectCode(const QString& ACode, QString& AError);
 
-    ui::TOrmelDBLookupComboBox *StageDBLEdit = nullptr, *ResultDBLEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *StageEdit = nullptr, *ResultDBLEdit = nullptr;
     ui::TOrmelDataEditor *ObjIDEdit = nullptr, *ObjAdrDBEdit = nullptr, *DescriptDBMemo = nullptr, *BegDatDBEdit = nullptr,
                          *EndDatDBEdit = nullptr, *NDocInDBEdit = nullptr, *DDocInDBEdit = nullptr, *NDocOutDBEdit = nullptr,
                          *DDocOutDBEdit = nullptr;
@@ -44,7 +44,7 @@ protected:
     void BeforeAdd() override;
     void FillNewRow(bool AWasEmpty) override;
     void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
-    QString FirstEditor() const override { return QStringLiteral("StageDBLEdit"); }
+    QString FirstEditor() const override { return QStringLiteral("StageEdit"); }
 
 private:
     // The object into the current row with its address text; False when the user refused a pledged one.

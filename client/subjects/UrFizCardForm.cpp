@@ -1,5 +1,7 @@
 #include "client/subjects/UrFizCardForm.h"
+
 #include "client/forms/FieldValues.h"
+#include "client/forms/SubFormRows.h"
 
 #include "client/subjects/UrFizHistForm.h"
 
@@ -1022,24 +1024,9 @@ void TUrFizCardFrm::ShowBank()
 
 void TUrFizCardFrm::EditPeriodRows(const QString& AAlias)
 {
-    ui::TOrmelCustomForm* f = CreateSubForm(AAlias, false);
-    if (!f)
+    if (!forms::EditSubFormRows(*this, AAlias))
         return;
     auto* rows = dynamic_cast<db::TClientDataSet*>(DetailDataSet(AAlias));
-    const bool wasOpen = rows && rows->Active();
-    const int savePoint = wasOpen ? rows->SavePoint() : 0;
-    const bool ok = f->ShowModal() == QDialog::Accepted;
-    rows = dynamic_cast<db::TClientDataSet*>(DetailDataSet(AAlias));
-    if (!IsEditMode() || !CDS || !rows)
-        return;
-    if (!ok) {
-        // anything but OK leaves the periods as they were
-        if (wasOpen)
-            rows->SetSavePoint(savePoint);
-        else
-            rows->CancelUpdates();
-        return;
-    }
     // the identity, contacts and family forms wrote what the subject keeps of them themselves
     if (AAlias == QLatin1String("Pasp") || AAlias == QLatin1String("Tel") || AAlias == QLatin1String("Family"))
         return;

@@ -4,6 +4,8 @@
 // someone else's inspection is only read. Also the state rule and the year of a new inspection.
 #include "client/claims_queue_land/QueueLandCards.h"
 #include "MainWindowFixture.h"
+#include "client/claims_queue_land/CMCCardRNProtocolForm.h"
+#include "client/details/CMCApplicantForm.h"
 #include "client/details/CMCStageForm.h"
 #include "client/details/FamilyForm.h"
 #include "client/services/core/Constants.h"
@@ -18,6 +20,7 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -208,6 +211,71 @@ TEST_F(QueueLandCardsTest, AQueueCardShowsTheApplicantsFamilyAndProposesTheNextS
                   "coalesce(to_char(EndDat, 'YYYY-MM-DD'), '-') || ':' || Obj_ID, ',' order by BegDat) from CMCStage "
                   "where Key_ID = 1"),
         "1:2024-03-01:2024-03-31:204,2:2024-04-01:-:204");
+}
+
+TEST_F(QueueLandCardsTest, TheMainApplicantIsOnePerCardAndBecomesTheCardsApplicant)
+{
+    TMainReestrPage* page = List(28, 1);
+    ASSERT_NE(page, nullptr);
+    client::claims::TCMCCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 28, 1, 1, false, nullptr));
+    card.show();
+
+    // the number's history: the demo's one renumbering
+    {
+        client::claims::TCMCCardRNProtocolFrm history;
+        ASSERT_TRUE(history.Init(1));
+        ASSERT_EQ(history.CDS->RecordCount(), 1);
+        EXPECT_EQ(history.CDS->FieldByName(QStringLiteral("NewNum")).AsInteger(), 1);
+        EXPECT_EQ(history.CDS->FieldByName(QStringLiteral("ReasonText")).AsString(),
+            QStringLiteral("Ежегодная перерегистрация очереди"));
+    }
+
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<client::details::TCMCApplicantFrm*>(w); f && f->isVisible()) {
+                ran = true;
+                db::TDataSet& rows = *f->CDS_;
+                EXPECT_EQ(rows.RecordCount(), 1);
+                // a second applicant is not main until ticked; ticking clears the first
+                f->AddBtnClick();
+                EXPECT_NE(rows.FieldByName(QStringLiteral("IsOsn")).AsString(), QStringLiteral("Y"));
+                EXPECT_TRUE(f->LinkSubject(310));
+                rows.FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2024, 7, 1)));
+                rows.Post();
+                f->SetMain(true);
+                int mains = 0;
+                for (rows.First(); !rows.Eof(); rows.Next())
+                    mains += rows.FieldByName(QStringLiteral("IsOsn")).AsString() == QLatin1String("Y");
+                EXPECT_EQ(mains, 1);
+                // none main: "Выполнить" warns and the dialog stays
+                rows.Locate(QStringLiteral("UrFiz_ID"), Variant(int32_t(310)));
+                f->SetMain(false);
+                f->SaveExitBtnClick();
+                EXPECT_TRUE(f->isVisible());
+                EXPECT_TRUE(Said().contains(QStringLiteral("Не указан основной заявитель!")))
+                    << Said().join(QStringLiteral("\n")).toStdString();
+                ClientFixture::Warnings.clear();
+                Warnings.clear();
+                f->SetMain(true);
+                f->SaveExitBtnClick();
+                EXPECT_FALSE(f->isVisible());
+                return;
+            }
+    });
+    card.ApplicantBtn->click();
+    ASSERT_TRUE(ran) << "the button shows the applicants";
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("UrFiz_ID")).AsInteger(), 310);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Citizen")).AsString(), QStringLiteral("Ракитина Елена Савельевна"));
+    card.SaveBtnClick();
+    EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(UrFiz_ID || ':' || coalesce(IsOsn, '-'), ',' order by UrFiz_ID) from CMCApplicant "
+                  "where Key_ID = 1"),
+        "309:N,310:Y");
+    EXPECT_EQ(Sql("select UrFiz_ID from CitizensManyChildren where ID = 1"), "310");
 }
 
 TEST_F(QueueLandCardsTest, AnInspectionTakesItsStateFromItsEndAndIsOnlyReadByOthers)
