@@ -70,12 +70,8 @@ namespace {
 using namespace forms;
 
 constexpr int kAllReestrs = 240;
-const QString kSumFormat = QStringLiteral(",0.00 р'.';-,0.00 р'.'");
-const QString kMultiRows = QStringLiteral("Операция не может быть проведена по нескольким платежам.\r\n\r\nСнимите множественное "
-                                          "выделение (выделите один платеж) и попробуйте снова");
 const QString kNotNormalHas = QStringLiteral("Сумма по данному платежному документу не подлежит распределению.\r\n\r\nПлатежный "
                                              "документ имеет статус, отличный от нормального.");
-const QString kUnsaved = QStringLiteral("Журнал содержит несохраненные изменения. \r\n\r\nСохранить изменения?");
 
 // The journal window that is current; a new one remembers the previous in Old_Frm.
 QWidget*& CurrentJournal()
@@ -83,11 +79,6 @@ QWidget*& CurrentJournal()
     static QWidget* w = nullptr;
     return w;
 }
-
-struct THourglass {
-    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 // The grid's columns in order; the KBK column's caption follows the register.
 const TListDecl& GridDecl()
@@ -126,9 +117,7 @@ const TListDecl& GridDecl()
     return d;
 }
 
-// Shown hidden at first, the user may show them; the last three are never offered.
-const char* const kHiddenColumns[]
-    = {"TotalSum", "DatePost", "DatePlatDoc", "BankAccount", "Adr", "Rai", "OsnPlat", "OVPrichPereplati", "UPlatOper_ID"};
+// The columns never offered to the user (the hidden ones of the grid may be shown).
 const char* const kNotOffered[] = {"SpPlatState_ID", "SpPlatDocType_ID", "ImportPlatTypeStr"};
 
 int FieldInt(db::TDataSet* ADataSet, const char* AName)
@@ -240,7 +229,7 @@ QString JournalFilterText(const TJournalFilter& AFilter, const QString& AReestrN
 }
 
 TUppJournalFrm::TUppJournalFrm(QWidget* AParent)
-    : TOrmelForm(AParent)
+    : TPayJournalBase(10, AParent)
 {
     using Self = TUppJournalFrm;
     setObjectName(QStringLiteral("UppJournalFrm"));
@@ -310,22 +299,8 @@ TUppJournalFrm::TUppJournalFrm(QWidget* AParent)
             Custom(ORMEL_MEMBER(StatusBar)),
         });
     Build(*this, layout, this);
-    View = cxGrid->ActiveView();
-    View->setObjectName(QStringLiteral("UppJournalView"));
-    cxGrid->OrmelProperties().StorageName = GridDecl().StorageName;
-    cxGrid->OrmelProperties().AutoRestore = false;
-    View->setSelectionBehavior(QAbstractItemView::SelectRows);
-    View->setSelectionMode(QAbstractItemView::SingleSelection);
-    View->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    View->GroupByBoxVisible = false;
-    services::SetupGridView(*View);
-    StatusCountPanel = new QLabel(QStringLiteral(" Записей: "), StatusBar);
-    StatusCountPanel->setMinimumWidth(200);
-    StatusFilterPanel = new QLabel(QStringLiteral("Фильтр: НЕТ"), StatusBar);
-    StatusBar->addWidget(StatusCountPanel);
-    StatusBar->addWidget(StatusFilterPanel, 1);
+    SetupJournalView(QStringLiteral("UppJournalView"), GridDecl().StorageName);
     KBKCaption->setText(QStringLiteral("КБК"));
-    FDS = std::make_unique<db::TDataSource>();
     BindEditors();
 
     // the drop-downs and the grid's menu
@@ -382,7 +357,6 @@ TUppJournalFrm::TUppJournalFrm(QWidget* AParent)
     connect(EditTransN, &QAction::triggered, this, [this] { TransClick(true); });
     item(GridPopupMenu, ShowSameNumN, "ShowSameNumN", QStringLiteral("Показать платежи с совпадающим номером и датой"),
         &TUppJournalFrm::ShowSameNumClick);
-    View->installEventFilter(this);
     View->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(View, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
         PreparePopup();
@@ -390,11 +364,9 @@ TUppJournalFrm::TUppJournalFrm(QWidget* AParent)
     });
 
     // the export button: the global export menu's formats for this grid
-    auto* exportMenu = new QMenu(ExportBtn);
-    services::CopyMenuItems(exportMenu, services::GlobalExportMenu(), [this](QAction* A) { ExportBtnClick(A->data().toInt()); });
-    if (QAction* def = services::GetDefaultMenuItem(exportMenu))
+    SetupExportMenu(ExportBtn);
+    if (QAction* def = services::GetDefaultMenuItem(ExportBtn->menu()))
         ExportBtn->setProperty("Tag", def->data());
-    ExportBtn->setMenu(exportMenu);
 
     auto guarded = [this](QPushButton* AButton, auto AHandler) {
         connect(AButton, &QPushButton::clicked, this, [this, AHandler] {
@@ -448,15 +420,7 @@ TUppJournalFrm::TUppJournalFrm(QWidget* AParent)
     // a second journal window a little lower and to the right of the current one
     Old_Frm = CurrentJournal();
     CurrentJournal() = this;
-    const QRect avail
-        = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1100, 680);
-    resize(std::min(1100, avail.width()), std::min(680, avail.height()));
-    if (Old_Frm) {
-        const QPoint p = Old_Frm->pos() + QPoint(20, 20);
-        const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect();
-        if (p.x() <= screen.width() - 100 && p.y() <= screen.height() - 100)
-            move(p);
-    }
+    PlaceAfter(Old_Frm, QSize(1100, 680));
 }
 
 TUppJournalFrm::~TUppJournalFrm()
@@ -634,50 +598,22 @@ QString TUppJournalFrm::ReestrCondition() const
 
 bool TUppJournalFrm::ApplyFilter(const QString& AWhereSQL, const QString& AFilterText)
 {
-    QString sql = services::GetSysQuery(10).EtalonSQL;
-    if (sql.isEmpty())
-        sql = services::GetDataSetSQLText(CDS, 10);
-    for (const QString& c : {ReestrCondition(), AWhereSQL})
-        if (!c.trimmed().isEmpty())
-            sql = services::AddWhereToSQL(c, sql);
-    services::SetDataSetSQL(CDS, sql);
-    if (!services::RefreshDataSet(CDS, false, 10, false, 0))
-        return false;
-    FilterSTR = AFilterText;
-    if (!FColumnsApplied) {
-        FColumnsApplied = true;
-        TListDecl grid = GridDecl();
-        std::erase_if(grid.Columns, [this](const TListColumn& c) { return !CDS->FindField(QString::fromLatin1(c.Field)); });
-        for (TListColumn& c : grid.Columns)
-            if (qstrcmp(c.Field, "KBK") == 0)
-                c.Caption = KBKLabel;
-        ApplyListDecl(grid, *View, *CDS);
-        for (const char* f : kHiddenColumns)
-            if (const int c = ui::FindColumnIndexByFieldName(*View, QString::fromLatin1(f)); c >= 0)
-                View->header()->setSectionHidden(c, true);
-        for (const char* f : kNotOffered)
-            if (const int c = ui::FindColumnIndexByFieldName(*View, QString::fromLatin1(f)); c >= 0)
-                ui::SetColumnAvailable(*View, c, false, false);
-        for (const char* f : {"Summa", "OSumma", "PSumma", "TotalSum"})
-            if (db::TField* field = CDS->FindField(QString::fromLatin1(f)))
-                field->SetDisplayFormat(kSumFormat);
-        const int sum = ui::FindColumnIndexByFieldName(*View, QStringLiteral("Summa"));
-        const int dist = ui::FindColumnIndexByFieldName(*View, QStringLiteral("PSumma"));
-        const int state = ui::FindColumnIndexByFieldName(*View, QStringLiteral("SpPlatState_ID"));
-        services::SetCustomDrawCell(*View, [this, sum, dist, state](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
-            services::PaintPaymentJournalCell(*View, AIndex, AOption, dist, sum, state, -1);
-        });
-        View->Loaded();
-        connect(View->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { RecordCount(); });
-        connect(View->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CanEdit(); });
-    }
-    services::SetGridModeByRecordCount(CDS, View, 0);
-    return true;
+    return ReadJournal({ReestrCondition(), AWhereSQL}, AFilterText);
 }
 
-int TUppJournalFrm::SelectedRowCount() const
+void TUppJournalFrm::SetupColumns()
 {
-    return View->selectionModel() ? int(View->selectionModel()->selectedRows(0).size()) : 0;
+    TListDecl grid = GridDecl();
+    for (TListColumn& c : grid.Columns)
+        if (qstrcmp(c.Field, "KBK") == 0)
+            c.Caption = KBKLabel;
+    ApplyJournalColumns(grid,
+        {"TotalSum", "DatePost", "DatePlatDoc", "BankAccount", "Adr", "Rai", "OsnPlat", "OVPrichPereplati", "UPlatOper_ID"},
+        {"Summa", "OSumma", "PSumma", "TotalSum"}, "SpPlatState_ID");
+    for (const char* f : kNotOffered)
+        if (const int c = ui::FindColumnIndexByFieldName(*View, QString::fromLatin1(f)); c >= 0)
+            ui::SetColumnAvailable(*View, c, false, false);
+    connect(View->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { RecordCount(); });
 }
 
 bool TUppJournalFrm::CheckSingleRow()
@@ -686,36 +622,6 @@ bool TUppJournalFrm::CheckSingleRow()
         return true;
     services::ShowWarning(kMultiRows);
     return false;
-}
-
-bool TUppJournalFrm::HasUnsavedChanges() const
-{
-    if (!CDS || !CDS->Active())
-        return false;
-    if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
-        return true;
-    auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
-    return cds && cds->ChangeCount() > 0;
-}
-
-bool TUppJournalFrm::AskSaveBeforeRun()
-{
-    if (!HasUnsavedChanges())
-        return true;
-    switch (services::AskButtons(
-        kUnsaved, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 1)) {
-    case 1: return Save() && !HasUnsavedChanges();
-    case 2: return true;
-    default: break;
-    }
-    return false;
-}
-
-void TUppJournalFrm::RecordCount()
-{
-    StatusCountPanel->setText(
-        QStringLiteral(" Записей: ") + (CDS && CDS->Active() ? services::GetRecordCountStr(CDS) : QString()));
-    CanEdit();
 }
 
 void TUppJournalFrm::CanEdit()
@@ -766,31 +672,13 @@ void TUppJournalFrm::PreparePopup()
     ShowSameNumN->setEnabled(one);
 }
 
-void TUppJournalFrm::Refresh()
-{
-    if (!CDS)
-        return;
-    services::RefreshDataSet(CDS, true, 10, false, 0);
-    RecordCount();
-    services::ClearPlatRec(services::PlatChoice());
-}
-
 bool TUppJournalFrm::Save()
 {
-    for (ui::TOrmelDataEditor* e :
-        {static_cast<ui::TOrmelDataEditor*>(StateEdit), PrimEdit, static_cast<ui::TOrmelDataEditor*>(ReestrEdit)})
-        e->FinishEditing();
     bool ok = false;
-    {
-        const THourglass hourglass;
-        try {
-            if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
-                CDS->Post();
-            auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
-            ok = !cds || services::ApplyCDS(cds);
-        } catch (const std::exception&) {
-            ok = false;
-        }
+    try {
+        ok = PostAndApply({StateEdit, PrimEdit, ReestrEdit});
+    } catch (const std::exception&) {
+        ok = false;
     }
     if (!ok)
         services::ShowError(QStringLiteral("Ошибка сохранения изменений"));
@@ -807,35 +695,9 @@ bool TUppJournalFrm::ApplyJournalFilter(const TJournalFilter& AFilter)
 
 void TUppJournalFrm::FilterBtnClick()
 {
-    if (!AskSaveBeforeRun())
-        return;
     // the journal's filter window: the criteria of the documents, built through the filters' framework
-    const QString cls = QStringLiteral("TUppJournalFilterFrm");
-    std::unique_ptr<services::IServiceWindow> w
-        = services::IsServiceWindowRegistered(cls) ? services::CreateServiceWindow(cls) : nullptr;
-    auto* window = w ? dynamic_cast<services::IFilterWindow*>(w->Widget()) : nullptr;
-    if (!window || !services::InitServiceWindow(*w, cls, QString(), {{"RM", 0}})) {
-        services::ShowError(QStringLiteral("Окно фильтра журнала платежных документов недоступно."));
-        return;
-    }
-    window->SetListText(services::GetDataSetSQL(CDS));
-    if (w->ShowModal() != QDialog::Accepted)
-        return;
-    const services::IFilterWindow::TResult r = window->FilterResult();
-    if (ApplyFilter(r.FinalWhereFilterSQL, r.FilterStr)) {
-        services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
-        RecordCount();
-    }
-}
-
-void TUppJournalFrm::ClearFilterBtnClick()
-{
-    if (!AskSaveBeforeRun())
-        return;
-    if (ApplyFilter(QString(), QString())) {
-        services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
-        RecordCount();
-    }
+    RunFilterWindow(
+        QStringLiteral("TUppJournalFilterFrm"), QStringLiteral("Окно фильтра журнала платежных документов недоступно."));
 }
 
 void TUppJournalFrm::ImportBtnClick()
@@ -1348,41 +1210,9 @@ bool TUppJournalFrm::SetRowState(int AState)
     return true;
 }
 
-bool TUppJournalFrm::CloseQuery()
+bool TUppJournalFrm::AskOnClose() const
 {
-    if (!TOrmelForm::CloseQuery())
-        return false;
-    if (!(SaveBtn->isEnabled() && HasUnsavedChanges()))
-        return true;
-    switch (services::AskButtons(
-        kUnsaved, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 1)) {
-    case 1: return Save() && !HasUnsavedChanges();
-    case 2:
-        if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
-            CDS->Cancel();
-        if (auto* cds = dynamic_cast<db::TClientDataSet*>(CDS))
-            cds->CancelUpdates();
-        return true;
-    default: break;
-    }
-    return false;
-}
-
-void TUppJournalFrm::showEvent(QShowEvent* AEvent)
-{
-    TOrmelForm::showEvent(AEvent);
-    CanEdit();
-}
-
-bool TUppJournalFrm::eventFilter(QObject* AObject, QEvent* AEvent)
-{
-    // a typed character starts the grid's incremental search
-    if (AObject == View && AEvent->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(AEvent);
-        if (!key->text().isEmpty())
-            ui::EnableGridIncSearch(*View, key->key());
-    }
-    return TOrmelForm::eventFilter(AObject, AEvent);
+    return SaveBtn->isEnabled() && HasUnsavedChanges();
 }
 
 void TUppJournalFrm::ShowSubjClick()

@@ -5,7 +5,7 @@
 // the linked documents and postings). Opened modally by the journal opener (a separate window: the
 // choose button, the lower panel and the save panel), embedded in the main window's work area for a
 // register-tree item of the journal, or on a page of the main window.
-#include "ui/OrmelForm.h"
+#include "client/payments/PayJournalBase.h"
 
 #include <QDate>
 #include <QString>
@@ -15,21 +15,12 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QStatusBar;
 class QToolButton;
 class QWidget;
 
-namespace ormel::db {
-class TDataSet;
-class TDataSource;
-} // namespace ormel::db
-
 namespace ormel::ui {
-class TOrmelGrid;
-class TOrmelGridDBTableView;
-class TOrmelDataEditor;
 class TOrmelDBLookupComboBox;
-} // namespace ormel::ui
+}
 
 namespace ormel::client::payments {
 
@@ -46,7 +37,7 @@ struct TJournalFilter {
 QString JournalFilterWhere(const TJournalFilter& AFilter);
 QString JournalFilterText(const TJournalFilter& AFilter, const QString& AReestrName);
 
-class TUppJournalFrm : public ui::TOrmelForm {
+class TUppJournalFrm : public TPayJournalBase {
 public:
     explicit TUppJournalFrm(QWidget* AParent = nullptr);
     ~TUppJournalFrm() override;
@@ -61,18 +52,15 @@ public:
     bool Init(int AUNPReestr, db::TDataSet* ACDS, int AInitID, bool AForChoose, const QString& AWhereSQL,
         const QString& ANewFilterStr, bool AAutoImportPlat, int AFormLocation, bool ClearIfFilterCancel);
     // The enabled and read-only state of the editors and buttons.
-    void CanEdit();
+    void CanEdit() override;
 
     // State.
     int UNPReestr = 0;
-    db::TDataSet* CDS = nullptr;
-    bool ForChoose = false;
     int FormLocation = flSingly;
     QString KBKLabel;
-    bool ReadOnlyFlag = false, CanEditMode = false, UNPAr = false, CanManualPlatSubj = false;
+    bool UNPAr = false, CanManualPlatSubj = false;
     int SubjID = 0;
     QWidget* Old_Frm = nullptr;
-    QString FilterSTR;
 
     // Components.
     QWidget *BtnPanel = nullptr, *LowerPanel = nullptr, *SavePanel = nullptr;
@@ -80,10 +68,7 @@ public:
                 *ExportBtn = nullptr, *RefreshBtn = nullptr, *CorrectBtn = nullptr, *CancelPPBtn = nullptr, *ReturnBtn = nullptr,
                 *AutoPlatBtn = nullptr, *ArReestrBtn = nullptr, *SubjReestrBtn = nullptr, *OkBtn = nullptr, *SaveBtn = nullptr,
                 *ExitBtn = nullptr, *StateSprBtn = nullptr;
-    ui::TOrmelGrid* cxGrid = nullptr;
-    ui::TOrmelGridDBTableView* View = nullptr;
-    QStatusBar* StatusBar = nullptr;
-    QLabel *StatusCountPanel = nullptr, *StatusFilterPanel = nullptr, *KBKCaption = nullptr;
+    QLabel* KBKCaption = nullptr;
     ui::TOrmelDataEditor *DocTypeEdit = nullptr, *PlatNumEdit = nullptr, *DatEdit = nullptr, *SummaEdit = nullptr,
                          *OSummaEdit = nullptr, *KBKEdit = nullptr, *INNEdit = nullptr, *NameEdit = nullptr, *OKATOEdit = nullptr,
                          *RaiEdit = nullptr, *PlatNaznEdit = nullptr, *DatePostEdit = nullptr, *DogNumEdit = nullptr,
@@ -96,21 +81,14 @@ public:
     QAction *ShowOperN = nullptr, *ShowSameNumN = nullptr, *ShowCorrectionsPopupN = nullptr, *CorrectPopupN = nullptr,
             *ViewDocsN = nullptr, *EditDocsN = nullptr, *ViewTransN = nullptr, *EditTransN = nullptr;
 
-    // The count of selected rows; more than one: the warning, and false.
-    int SelectedRowCount() const;
+    // More than one selected row: the warning, and false.
     bool CheckSingleRow();
-    // The unsaved-changes question before a run: false stops it.
-    bool AskSaveBeforeRun();
-    bool HasUnsavedChanges() const;
 
     // Commands.
-    void RecordCount();
-    void Refresh();
-    bool Save();
-    bool ApplyFilter(const QString& AWhereSQL, const QString& AFilterText);
+    bool Save() override;
+    bool ApplyFilter(const QString& AWhereSQL, const QString& AFilterText) override;
     bool ApplyJournalFilter(const TJournalFilter& AFilter);
     void FilterBtnClick();
-    void ClearFilterBtnClick();
     void ImportBtnClick();
     void CorrectClick();
     void CancelPPClick();
@@ -120,7 +98,7 @@ public:
     void DocsClick(bool AEdit);
     void TransClick(bool AEdit);
     void PrintBtnClick();
-    void ExportBtnClick(int AFormat);
+    void ExportBtnClick(int AFormat) override;
     void OkBtnClick();
     void StateSprBtnClick();
     // Distribution: to a contract (the target kinds of the row's register, a menu when several), to a
@@ -147,18 +125,15 @@ public:
     // A state for the current row under the rules of a state change; false when refused (shown).
     bool SetRowState(int AState);
 
-    bool CloseQuery() override;
-
 protected:
-    void showEvent(QShowEvent* AEvent) override;
-    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+    void SetupColumns() override;
+    // only a journal that may save asks on closing
+    bool AskOnClose() const override;
 
 private:
     void BindEditors();
     void PreparePopup();
     QString ReestrCondition() const;
-    std::unique_ptr<db::TDataSource> FDS;
-    bool FColumnsApplied = false;
     bool FValidating = false;
     bool FCanAutoPlat = false, FCanReturn = false;
 };

@@ -55,15 +55,6 @@ using namespace forms;
 
 constexpr int kQueryKind = 25;
 const QString kWindowRef = QStringLiteral("Tek_krppJournalFrm");
-const QString kSumFormat = QStringLiteral(",0.00 р'.';-,0.00 р'.'");
-const QString kUnsaved = QStringLiteral("Журнал содержит несохраненные изменения. \r\n\r\n Сохранить изменения?");
-const QString kMultiRows = QStringLiteral("Операция не может быть проведена по нескольким платежам.\r\n\r\nСнимите множественное "
-                                          "выделение (выделите один платеж) и попробуйте снова");
-
-struct THourglass {
-    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 const TListDecl& GridDecl()
 {
@@ -114,7 +105,7 @@ template <typename F> void Guarded(F AHandler)
 } // namespace
 
 TkrppJournalFrm::TkrppJournalFrm(QWidget* AParent)
-    : TOrmelForm(AParent)
+    : TPayJournalBase(kQueryKind, AParent)
 {
     using Self = TkrppJournalFrm;
     setObjectName(QStringLiteral("krppJournalFrm"));
@@ -158,28 +149,10 @@ TkrppJournalFrm::TkrppJournalFrm(QWidget* AParent)
     Build(*this, layout, this);
     AutoPlatBtn->setStyleSheet(QStringLiteral("color: maroon;"));
     OnDatDBEdit->setToolTip(QStringLiteral("Оплата задолженности на дату"));
-    View = cxGrid->ActiveView();
-    View->setObjectName(QStringLiteral("krppJournalView"));
-    cxGrid->OrmelProperties().StorageName = GridDecl().StorageName;
-    cxGrid->OrmelProperties().AutoRestore = false;
-    View->setSelectionBehavior(QAbstractItemView::SelectRows);
     // multi-selection is always off here
-    View->setSelectionMode(QAbstractItemView::SingleSelection);
-    View->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    View->GroupByBoxVisible = false;
-    services::SetupGridView(*View);
-    View->installEventFilter(this);
-    StatusCountPanel = new QLabel(QStringLiteral(" Записей: "), StatusBar);
-    StatusCountPanel->setMinimumWidth(200);
-    StatusFilterPanel = new QLabel(QStringLiteral("Фильтр: НЕТ"), StatusBar);
-    StatusBar->addWidget(StatusCountPanel);
-    StatusBar->addWidget(StatusFilterPanel, 1);
-    FDS = std::make_unique<db::TDataSource>();
+    SetupJournalView(QStringLiteral("krppJournalView"), GridDecl().StorageName);
     BindEditors();
-
-    auto* exportMenu = new QMenu(ExportBtn);
-    services::CopyMenuItems(exportMenu, services::GlobalExportMenu(), [this](QAction* A) { ExportBtnClick(A->data().toInt()); });
-    ExportBtn->setMenu(exportMenu);
+    SetupExportMenu(ExportBtn);
 
     auto on = [this](QPushButton* AButton, auto AHandler) {
         connect(AButton, &QPushButton::clicked, this, [AHandler] { Guarded(AHandler); });
@@ -211,14 +184,7 @@ TkrppJournalFrm::TkrppJournalFrm(QWidget* AParent)
     });
 
     Old_Frm = services::Services().Windows().Register(kWindowRef, this);
-    const QRect avail
-        = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1000, 640);
-    resize(std::min(1000, avail.width()), std::min(640, avail.height()));
-    if (auto* old = dynamic_cast<QWidget*>(Old_Frm)) {
-        const QPoint p = old->pos() + QPoint(20, 20);
-        if (p.x() <= avail.width() - 100 && p.y() <= avail.height() - 100)
-            move(p);
-    }
+    PlaceAfter(dynamic_cast<QWidget*>(Old_Frm), QSize(1000, 640));
 }
 
 TkrppJournalFrm::~TkrppJournalFrm()
@@ -310,74 +276,14 @@ bool TkrppJournalFrm::Init(
 
 bool TkrppJournalFrm::ApplyFilter(const QString& AWhereSQL, const QString& AFilterText)
 {
-    QString sql = services::GetSysQuery(kQueryKind).EtalonSQL;
-    if (sql.isEmpty())
-        sql = services::GetDataSetSQLText(CDS, kQueryKind);
     // 100 stands for the capital-repair registers together, as 0 does
     const QString own = krReestr != 0 && krReestr != 100 ? QStringLiteral("M.krSpReestr_ID = %1").arg(krReestr) : QString();
-    for (const QString& c : {own, AWhereSQL})
-        if (!c.trimmed().isEmpty())
-            sql = services::AddWhereToSQL(c, sql);
-    services::SetDataSetSQL(CDS, sql);
-    if (!services::RefreshDataSet(CDS, false, kQueryKind, false, 0))
-        return false;
-    FilterSTR = AFilterText;
-    if (!FColumnsApplied) {
-        FColumnsApplied = true;
-        TListDecl grid = GridDecl();
-        std::erase_if(grid.Columns, [this](const TListColumn& c) { return !CDS->FindField(QString::fromLatin1(c.Field)); });
-        ApplyListDecl(grid, *View, *CDS);
-        for (const char* f : {"Prim", "krSpReestr_ID"})
-            if (const int c = ui::FindColumnIndexByFieldName(*View, QString::fromLatin1(f)); c >= 0)
-                View->header()->setSectionHidden(c, true);
-        for (const char* f : {"Summa", "OSumma", "PSumma", "_OSumma"})
-            if (db::TField* field = CDS->FindField(QString::fromLatin1(f)))
-                field->SetDisplayFormat(kSumFormat);
-        const int sum = ui::FindColumnIndexByFieldName(*View, QStringLiteral("Summa"));
-        const int dist = ui::FindColumnIndexByFieldName(*View, QStringLiteral("PSumma"));
-        services::SetCustomDrawCell(*View, [this, sum, dist](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
-            services::PaintPaymentJournalCell(*View, AIndex, AOption, dist, sum, -1, -1);
-        });
-        View->Loaded();
-        connect(View->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CanEdit(); });
-    }
-    services::SetGridModeByRecordCount(CDS, View, 0);
-    return true;
+    return ReadJournal({own, AWhereSQL}, AFilterText);
 }
 
-int TkrppJournalFrm::SelectedRowCount() const
+void TkrppJournalFrm::SetupColumns()
 {
-    return View->selectionModel() ? int(View->selectionModel()->selectedRows(0).size()) : 0;
-}
-
-bool TkrppJournalFrm::HasUnsavedChanges() const
-{
-    if (!CDS || !CDS->Active())
-        return false;
-    if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
-        return true;
-    auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
-    return cds && cds->ChangeCount() > 0;
-}
-
-bool TkrppJournalFrm::AskSaveBeforeRun()
-{
-    if (!HasUnsavedChanges())
-        return true;
-    switch (services::AskButtons(
-        kUnsaved, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 1)) {
-    case 1: return Save() && !HasUnsavedChanges();
-    case 2: return true;
-    default: break;
-    }
-    return false;
-}
-
-void TkrppJournalFrm::RecordCount()
-{
-    StatusCountPanel->setText(
-        QStringLiteral(" Записей: ") + (CDS && CDS->Active() ? services::GetRecordCountStr(CDS) : QString()));
-    CanEdit();
+    ApplyJournalColumns(GridDecl(), {"Prim", "krSpReestr_ID"}, {"Summa", "OSumma", "PSumma", "_OSumma"}, nullptr);
 }
 
 void TkrppJournalFrm::CanEdit()
@@ -402,62 +308,18 @@ void TkrppJournalFrm::CanEdit()
     ReturnBtn->setEnabled(rows && !ReadOnlyFlag);
 }
 
-void TkrppJournalFrm::Refresh()
-{
-    if (!CDS)
-        return;
-    services::RefreshDataSet(CDS, true, kQueryKind, false, 0);
-    RecordCount();
-    services::ClearPlatRec(services::PlatChoice());
-}
-
 bool TkrppJournalFrm::Save()
 {
-    for (ui::TOrmelDataEditor* e : {PlatNumDBEdit, DatDBEdit, SummaDBEdit, PrimDBEdit, OnDatDBEdit,
-             static_cast<ui::TOrmelDataEditor*>(krSpSubjDBLEdit), static_cast<ui::TOrmelDataEditor*>(krSpNPTypeDBLEdit)})
-        e->FinishEditing();
-    bool ok = false;
-    {
-        const THourglass hourglass;
-        if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
-            CDS->Post(); // the post checks refuse with their message and keep the row in edit
-        auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
-        ok = !cds || services::ApplyCDS(cds);
-    }
+    const bool ok
+        = PostAndApply({PlatNumDBEdit, DatDBEdit, SummaDBEdit, PrimDBEdit, OnDatDBEdit, krSpSubjDBLEdit, krSpNPTypeDBLEdit});
     CanEdit();
     return ok;
 }
 
 void TkrppJournalFrm::FilterBtnClick()
 {
-    if (!AskSaveBeforeRun())
-        return;
-    const QString cls = services::FilterWindowClass(kQueryKind);
-    std::unique_ptr<services::IServiceWindow> w
-        = !cls.isEmpty() && services::IsServiceWindowRegistered(cls) ? services::CreateServiceWindow(cls) : nullptr;
-    auto* window = w ? dynamic_cast<services::IFilterWindow*>(w->Widget()) : nullptr;
-    if (!window || !services::InitServiceWindow(*w, cls, QString(), {{"RM", 0}})) {
-        services::ShowError(QStringLiteral("Окно фильтра журнала платежей за капитальный ремонт недоступно."));
-        return;
-    }
-    window->SetListText(services::GetDataSetSQL(CDS));
-    if (w->ShowModal() != QDialog::Accepted)
-        return;
-    const services::IFilterWindow::TResult r = window->FilterResult();
-    if (ApplyFilter(r.FinalWhereFilterSQL, r.FilterStr)) {
-        services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
-        RecordCount();
-    }
-}
-
-void TkrppJournalFrm::ClearFilterBtnClick()
-{
-    if (!AskSaveBeforeRun())
-        return;
-    if (ApplyFilter(QString(), QString())) {
-        services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
-        RecordCount();
-    }
+    RunFilterWindow(services::FilterWindowClass(kQueryKind),
+        QStringLiteral("Окно фильтра журнала платежей за капитальный ремонт недоступно."));
 }
 
 void TkrppJournalFrm::AddBtnClick()
@@ -565,29 +427,6 @@ void TkrppJournalFrm::ShowObjectsClick()
     CanEdit();
 }
 
-bool TkrppJournalFrm::CloseQuery()
-{
-    if (!TOrmelForm::CloseQuery())
-        return false;
-    if (!HasUnsavedChanges())
-        return true;
-    switch (services::AskButtons(
-        kUnsaved, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 1)) {
-    case 1: try { return Save() && !HasUnsavedChanges();
-        } catch (const std::exception&) {
-            return false;
-        }
-    case 2:
-        if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
-            CDS->Cancel();
-        if (auto* cds = dynamic_cast<db::TClientDataSet*>(CDS))
-            cds->CancelUpdates();
-        return true;
-    default: break;
-    }
-    return false;
-}
-
 void TkrppJournalFrm::FocusEditor(const QString& AName)
 {
     if (auto* w = findChild<QWidget*>(AName)) {
@@ -601,23 +440,6 @@ void TkrppJournalFrm::RefreshCommands(const QString& AName)
 {
     if (AName == QLatin1String("CanEdit"))
         CanEdit();
-}
-
-void TkrppJournalFrm::showEvent(QShowEvent* AEvent)
-{
-    TOrmelForm::showEvent(AEvent);
-    CanEdit();
-}
-
-bool TkrppJournalFrm::eventFilter(QObject* AObject, QEvent* AEvent)
-{
-    // a typed character starts the grid's incremental search
-    if (AObject == View && AEvent->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(AEvent);
-        if (!key->text().isEmpty())
-            ui::EnableGridIncSearch(*View, key->key());
-    }
-    return TOrmelForm::eventFilter(AObject, AEvent);
 }
 
 } // namespace ormel::client::payments

@@ -1,0 +1,103 @@
+#pragma once
+// What the two payment-document journals share: the grid and its status bar, the list read through a
+// system query with the journal's conditions, the record count, the unsaved-changes question before a
+// run and on closing, the save of the edited rows and the filter window. Each journal keeps its own
+// buttons, editors, rights and runs.
+#include "ui/OrmelForm.h"
+
+#include <QSize>
+#include <QString>
+#include <initializer_list>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QWidget;
+
+namespace ormel::db {
+class TDataSet;
+class TDataSource;
+} // namespace ormel::db
+
+namespace ormel::ui {
+class TOrmelGrid;
+class TOrmelGridDBTableView;
+class TOrmelDataEditor;
+} // namespace ormel::ui
+
+namespace ormel::client::forms {
+struct TListDecl;
+}
+
+namespace ormel::client::payments {
+
+class TPayJournalBase : public ui::TOrmelForm {
+public:
+    // AQueryKind: the system query the list is read with.
+    TPayJournalBase(int AQueryKind, QWidget* AParent);
+    ~TPayJournalBase() override;
+
+    db::TDataSet* CDS = nullptr;
+    bool ForChoose = false, CanEditMode = false, ReadOnlyFlag = false;
+    QString FilterSTR;
+
+    ui::TOrmelGrid* cxGrid = nullptr;
+    ui::TOrmelGridDBTableView* View = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QLabel *StatusCountPanel = nullptr, *StatusFilterPanel = nullptr;
+
+    int SelectedRowCount() const;
+    bool HasUnsavedChanges() const;
+    // The unsaved-changes question before a run: false stops it.
+    bool AskSaveBeforeRun();
+
+    virtual void CanEdit() = 0;
+    virtual bool Save() = 0;
+    virtual bool ApplyFilter(const QString& AWhereSQL, const QString& AFilterText) = 0;
+    virtual void ExportBtnClick(int AFormat) = 0;
+
+    void RecordCount();
+    void Refresh();
+    void ClearFilterBtnClick();
+
+    bool CloseQuery() override;
+
+protected:
+    struct THourglass {
+        THourglass();
+        ~THourglass();
+    };
+    static const QString kSumFormat;
+    static const QString kMultiRows;
+
+    // After the layout is built: the grid's view, its storage and the status bar's panels.
+    void SetupJournalView(const QString& AViewName, const QString& AStorageName);
+    void SetupExportMenu(QPushButton* AButton);
+    // A second journal window a little lower and to the right of the previous one.
+    void PlaceAfter(QWidget* APrevious, QSize ASize);
+    // The list with the journal's conditions (empty ones left out); the columns on the first read.
+    bool ReadJournal(std::initializer_list<QString> AConditions, const QString& AFilterText);
+    virtual void SetupColumns() = 0;
+    // The declared columns the list has, the hidden ones hidden, the sums formatted and painted.
+    void ApplyJournalColumns(forms::TListDecl AGrid, std::initializer_list<const char*> AHidden,
+        std::initializer_list<const char*> ASums, const char* AStateField);
+    bool ApplyFilterAndShow(const QString& AWhereSQL, const QString& AFilterText);
+    // The journal's filter window by its class; AUnavailable when it cannot be opened.
+    void RunFilterWindow(const QString& AClass, const QString& AUnavailable);
+    // Finishes the editors, posts and applies; a refused post throws.
+    bool PostAndApply(std::initializer_list<ui::TOrmelDataEditor*> AEditors);
+    // The closing question is asked only when this holds.
+    virtual bool AskOnClose() const { return HasUnsavedChanges(); }
+
+    void showEvent(QShowEvent* AEvent) override;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+    std::unique_ptr<db::TDataSource> FDS;
+
+private:
+    int FQueryKind;
+    bool FColumnsApplied = false;
+};
+
+} // namespace ormel::client::payments
