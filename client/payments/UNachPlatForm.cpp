@@ -1,5 +1,7 @@
 #include "client/payments/UNachPlatForm.h"
 
+#include "client/payments/CreditPlatForms.h"
+
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FieldValues.h"
@@ -7,6 +9,7 @@
 #include "client/forms/ListDecl.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
@@ -341,6 +344,8 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
     AutoNachPenjaN = OperMenu->addAction(QStringLiteral("Автоматическое начисление пени и процентов"));
     AutoCalcAPN = OperMenu->addAction(QStringLiteral("Автоматический расчет планируемой платы"));
     AutoNachSaldoN = OperMenu->addAction(QStringLiteral("Автоматическое начисление сальдо"));
+    AutoNachCreditPlatN = OperMenu->addAction(QStringLiteral("Автоматическое начисление. Выкуп с рассрочкой"));
+    AutoNachCreditPlatN->setObjectName(QStringLiteral("AutoNachCreditPlatN"));
     OperMenu->addSeparator();
     RePlatN = OperMenu->addAction(QStringLiteral("Перераспределить платеж"));
     RePlatN->setObjectName(QStringLiteral("RePlatN"));
@@ -709,8 +714,10 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
     PlatPanel->setVisible(kind == 0 || kind == 2);
     PeriodPanel->setVisible(GetPeriodPanelVisible(kind, type));
     // 4
-    for (QAction* act : {AutoNachAPN, AutoNachPenjaN, AutoCalcAPN, AutoNachSaldoN})
+    for (QAction* act : {AutoNachAPN, AutoNachPenjaN, AutoCalcAPN, AutoNachSaldoN, AutoNachCreditPlatN})
         act->setEnabled(e);
+    // the instalment run is offered for a contract of an instalment scheme only
+    AutoNachCreditPlatN->setVisible(IsCreditScheme());
     AddBtn->setEnabled(e);
     // 5, 6
     const bool journalPayment = kind == 2 && !empty && !CDS_->FieldByName(QStringLiteral("UPPJournal_ID")).IsNull();
@@ -1252,6 +1259,21 @@ void T_UNachPlatFrm::RefreshCard(int SaveID, bool CheckChanges)
     CanEdit();
 }
 
+bool T_UNachPlatFrm::IsCreditScheme() const
+{
+    const db::TField* f = CDS && CDS->Active() ? CDS->FindField(QStringLiteral("SpUNPThreme_ID")) : nullptr;
+    if (!f || f->IsNull())
+        return false;
+    try {
+        db::TDataSet* schemes = services::MoneyRefDataSet(QStringLiteral("SpUNPThremeCDS"));
+        schemes->SetFiltered(false);
+        return schemes->Locate(QStringLiteral("ID"), Variant(int32_t(f->AsInteger())), {})
+            && forms::TextOf(schemes, "IsCredit") == QLatin1String("Y");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void T_UNachPlatFrm::RunOperation(QAction* AAction)
 {
     const int subj = CDS ? Int(CDS, UNachPlatAliasReestr(DetailAlias) ? "ID" : "ArID") : 0;
@@ -1265,7 +1287,14 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
         ran = services::RunAutoCalcAP(UNPReestr, Reestr, true, name, subj);
     else if (AAction == AutoNachSaldoN)
         ran = services::RunAutoNachSaldo(UNPReestr, true, subj, name);
-    else if (AAction == RePlatN) {
+    else if (AAction == AutoNachCreditPlatN && CDS && IsCreditScheme()) {
+        auto* card = dynamic_cast<db::TClientDataSet*>(CDS);
+        const int savePoint = card ? card->SavePoint() : 0;
+        ran = RunAutoNachCreditPlat(UNPReestr, CDS, TDateTime());
+        // parameters edited in a dialog that did not start go back
+        if (!ran && card)
+            card->SetSavePoint(savePoint);
+    } else if (AAction == RePlatN) {
         if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
             return;
         if (Int(CDS_, "UPPJournal_ID") == 0) {

@@ -187,7 +187,7 @@ public:
                 *SettingsBtn = nullptr;
     QMenu* OperMenu = nullptr;
     QAction *ShowAllN = nullptr, *AutoNachAPN = nullptr, *AutoNachPenjaN = nullptr, *AutoNachSaldoN = nullptr,
-            *AutoCalcAPN = nullptr, *RePlatN = nullptr;
+            *AutoCalcAPN = nullptr, *RePlatN = nullptr, *AutoNachCreditPlatN = nullptr;
 
 private:
     bool FUNPAr = false, FWithKBK = false, FIsEvent = false;
@@ -200,6 +200,8 @@ private:
     int RowMainKind() const;
     void StopThreads();
     void RunOperation(QAction* AAction);
+    // The contract's accrual scheme is an instalment sale.
+    bool IsCreditScheme() const;
 };
 
 } // namespace ormel::client::payments

@@ -7,6 +7,7 @@
 #include "client/forms/ListDecl.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/core/StoredProcs.h"
@@ -262,6 +263,8 @@ T_krNachPlatFrm::T_krNachPlatFrm(QWidget* AParent)
     ll->addWidget(bar);
     OperMenu = new QMenu(OperBtn);
     OperMenu->setObjectName(QStringLiteral("OperMenu"));
+    krObjN = OperMenu->addAction(QStringLiteral("Операторы взносов"));
+    krObjN->setObjectName(QStringLiteral("krObjN"));
     FixOperN = OperMenu->addAction(QStringLiteral("Выгрузка данных"));
     AutoNachN = OperMenu->addAction(QStringLiteral("Автоматическое начисление взносов"));
     AutoNachPenjaN = OperMenu->addAction(QStringLiteral("Автоматическое начисление пени"));
@@ -965,7 +968,16 @@ bool T_krNachPlatFrm::ConfirmCardSaved()
 void T_krNachPlatFrm::RunOperation(QAction* AAction)
 {
     const int oper = GetCurrentKrSpSubjID();
-    if (AAction == FixOperN)
+    if (AAction == krObjN) {
+        const QString cls = QStringLiteral("T_krObjFrm");
+        std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(cls);
+        if (services::InitServiceWindow(
+                *w, cls, QString(), {{"Obj_ID", Obj_ID}, {"Mode", EditMode}, {"Reestr", Reestr}, {"OldDocID", 0}})
+            && w->ShowModal() == 1) {
+            LoadOperators();
+            RefreshItog();
+        }
+    } else if (AAction == FixOperN)
         services::ShowKrFixOperJournal(krReestr, oper, 0, false, QString(), QString());
     else if (AAction == AutoNachN || AAction == AutoNachPenjaN) {
         if (!ConfirmCardSaved())

@@ -139,8 +139,8 @@ public:
     QComboBox* SubjCB = nullptr;
     QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *RefreshBtn = nullptr, *OperBtn = nullptr, *AllSubjBtn = nullptr;
     QMenu* OperMenu = nullptr;
-    QAction *FixOperN = nullptr, *AutoNachN = nullptr, *AutoNachPenjaN = nullptr, *ShowPlatSep = nullptr, *ShowPlatN = nullptr,
-            *ExportN = nullptr;
+    QAction *krObjN = nullptr, *FixOperN = nullptr, *AutoNachN = nullptr, *AutoNachPenjaN = nullptr, *ShowPlatSep = nullptr,
+            *ShowPlatN = nullptr, *ExportN = nullptr;
 
 private:
     bool FIsEvent = false, FLookApplied = false, FFieldRules = false;

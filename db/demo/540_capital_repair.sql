@@ -80,3 +80,20 @@ insert into krNachPlat (ID, Obj_ID, Subj_ID, krSpReestr_ID, krSpSubj_ID, krSpNPT
   (212, 114, 306, 101, 1, 2, null, null, '2024-04-10', 185.25, null, 0.00, 2, 'N', 'N', 2, 'Частичная оплата', 1, '2024-04-11'),
   (213, 115, 306, 101, 1, 12, 3, 2024, '2024-03-31', 14.62, 'Пени 1/300 ставки рефинансирования за 31 день', 0.00, null, 'N', 'N', 2, null, 1, '2024-04-01'),
   (214, 116, 306, 101, 1, 11, 3, 2024, '2024-03-31', 418.00, 'Ошибочное начисление', 0.00, null, 'Y', 'N', 3, 'Удалено при проверке', 1, '2024-04-01');
+
+-- The department that owns the premises and the premises' type in the operator's export; the
+-- fixing of February 2024 after that of January, with what changed in it.
+update krSpReestr set Velko_ID = 301, PlaceName = 'Квартира' where ID = 101;
+update krSpReestr set Velko_ID = 301, PlaceName = 'Нежилое помещение' where ID = 102;
+insert into krFixOper (ID, krSpReestr_ID, krSpSubj_ID, User_ID, DatOper, BegDat, EndDat, Prim, IsDel, krFixOper_ID_Pred) values
+  (2, 101, 1, 1, '2024-03-05 11:30', '2024-02-01', '2024-02-29', 'Передача изменений за февраль', 'N', 1);
+insert into krFix (ID, krFixOper_ID, Obj_ID, S, LivingS, GorodPrefix, Gorod, StreetPrefix, Street, Dom, krSpSubj_ID, krSpReestr_ID,
+                   krBegDat, krEndDat, SpState_ID)
+select 10 + f.ID, 2, f.Obj_ID, f.S, f.LivingS, f.GorodPrefix, f.Gorod, f.StreetPrefix, f.Street, f.Dom, 1, 101, '2024-02-01', '2024-02-29', 2
+  from krFix f where f.krFixOper_ID = 1;
+insert into krChangeS (ID, krFixOper_ID, Obj_ID, S, LivingS, S_BegDat, Prim) values
+  (1, 2, 110, 3284.40, 2970.10, '2024-02-12', 'Площадь уточнена по выписке');
+insert into krChangeAdr (ID, krFixOper_ID, Obj_ID, GorodPrefix, Gorod, StreetPrefix, Street, Dom, Prim) values
+  (1, 2, 123, 'г.', 'Заречноводск', 'пр-т', 'Советский', '15', 'Улица переименована');
+-- the programme's keys come from its identity: it follows the rows written here with their keys
+select setval(pg_get_serial_sequence('krsourcedoc', 'id'), (select max(ID) from krSourceDoc));

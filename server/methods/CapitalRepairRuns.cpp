@@ -7,11 +7,12 @@ namespace ormel::server {
 
 namespace {
 
-QString PaymentDocNote(int32_t AppID, const QString& APrim)
+// A return names itself a return: a note saying "distribution" would send the reader the wrong way.
+QString PaymentDocNote(const QString& AWhat, int32_t AppID, const QString& APrim)
 {
     if (AppID == 0)
         return APrim;
-    const QString note = QStringLiteral("Распределение ПП с кодом %1").arg(AppID);
+    const QString note = AWhat + QStringLiteral(" ПП с кодом %1").arg(AppID);
     return APrim.isEmpty() ? note : note + kCRLF + APrim;
 }
 
@@ -32,13 +33,13 @@ int32_t WriteNachPenja(TDM& ADM, TRoutineArgs& A)
 int32_t WritePlatObj(TDM& ADM, TRoutineArgs& A)
 {
     return AddkrPlatOper(ADM, A.Int("krReestr"), 210, A.Int("krSpSubj_ID"), 0, 0, TDateTime::Now(),
-        PaymentDocNote(A.Int("ForppJournal_ID"), A.Text("Prim")));
+        PaymentDocNote(QStringLiteral("Распределение"), A.Int("ForppJournal_ID"), A.Text("Prim")));
 }
 
 int32_t WriteReturnPlat(TDM& ADM, TRoutineArgs& A)
 {
     return AddkrPlatOper(ADM, A.Int("krReestr"), 160, A.Int("krSpSubj_ID"), 0, 0, TDateTime::Now(),
-        PaymentDocNote(A.Int("ForppJournal_ID"), A.Text("Prim")));
+        PaymentDocNote(QStringLiteral("Возврат"), A.Int("ForppJournal_ID"), A.Text("Prim")));
 }
 
 // Taking objects in (90) or out (91) of the register, as DelMode says.

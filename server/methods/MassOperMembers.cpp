@@ -51,7 +51,9 @@ const char* const kProgramRoutines[] = {"MassOperGetReestrNumber", "MassOperSett
     "fias.GetSpAreaID", "fias.GetSpAreaSelsovetID", "fias.GetSpGorodID", "fias.GetSpRaiID", "fias.GetSpNpID",
     "fias.GetSpPlanStructID", "fias.GetSpStreetID", "fias.GetSpDomID",
     // the links of own records to the outside land register's records
-    "CreateZerevLink", "DeleteZerevLinkByZerevID", "DeleteZerevLinkByOwnID"};
+    "CreateZerevLink", "DeleteZerevLinkByZerevID", "DeleteZerevLinkByOwnID",
+    // the capital-repair revision list recognises its imported addresses
+    "krSourceDocRevisionAdrRecognition"};
 
 QString BareRoutineName(const QString& AName)
 {

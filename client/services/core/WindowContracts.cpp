@@ -140,6 +140,8 @@ const std::vector<TWindowContract>& Table()
         {"TMapFrm", "InMainForm",
             {{"MapKind", Int}, {"Flag", Bool}, {"MapAddress", Text}, {"ObjType", Int}, {"MapRM", Int}, {"ObjIDs", Text}}},
         {"TSavedFilterSettingsFrm", "", {{"Filters", DataSet}, {"SpMenu_ID", Int}}},
+        // the operators of a premises' contributions, from the contributions page of its card
+        {"T_krObjFrm", "", {{"Obj_ID", Int}, {"Mode", Int}, {"Reestr", Int}, {"OldDocID", Int}}},
         {"TkrppJournalFrm", "",
             {{"KrReestr", Int}, {"InitID", Int}, {"ForChoose", Bool}, {"WhereSQL", Text}, {"NewFilterStr", Text},
                 {"MainCDS", DataSet}}},

@@ -77,7 +77,7 @@ TEST_F(CapitalRepairRuns, ADistributionWritesItsOperationAndHandsBackTheCounters
         {Variant(101), Variant(5), Variant(55), Variant("вручную"), Variant(0), Variant(0), Variant(0.0), Variant(0), Variant(0),
             Variant("")});
     ASSERT_TRUE(back.Ok) << back.Error.toStdString();
-    EXPECT_EQ(Oper(back.OutArgs.at(0).AsInteger()), "160|101|5|1|-|Распределение ПП с кодом 55\r\nвручную");
+    EXPECT_EQ(Oper(back.OutArgs.at(0).AsInteger()), "160|101|5|1|-|Возврат ПП с кодом 55\r\nвручную");
 }
 
 TEST_F(CapitalRepairRuns, AnAccrualRunsWithItsPeriodAndAFailureLeavesNoOperation)

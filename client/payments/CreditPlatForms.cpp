@@ -1,0 +1,323 @@
+#include "client/payments/CreditPlatForms.h"
+
+#include "client/forms/FieldValues.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/checks/ObjectChecks.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/leases/LeaseServices.h"
+#include "client/services/rights/MoneyRights.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "ui/OrmelEditors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ormel::client::payments {
+
+ORMEL_REGISTER_WINDOW(T_CreditPayParamsFrm, &T_CreditPayParamsFrm::Init);
+ORMEL_REGISTER_WINDOW(TAutoNachCreditPlatFrm, &TAutoNachCreditPlatFrm::Init);
+
+Currency CreditFirstSumma(Currency APrice, double APercent)
+{
+    if (APercent <= 0)
+        return Currency();
+    return Currency::FromDouble(std::round(APrice.ToDouble() / 100.0 * APercent * 100.0) / 100.0);
+}
+
+double CreditFirstPercent(Currency APrice, Currency ASumma)
+{
+    if (APrice.ToDouble() <= 0)
+        return 0;
+    return std::round(ASumma.ToDouble() * 100.0 / APrice.ToDouble() * 100.0) / 100.0;
+}
+
+TDateTime CreditRateDate(TDateTime AGiven, TDateTime AContractDate)
+{
+    const double empty = TDateTime::EncodeDate(1900, 1, 1).Value();
+    if (AGiven.Value() > empty)
+        return AGiven;
+    if (AContractDate.Value() > empty)
+        return AContractDate;
+    return TDateTime::Today();
+}
+
+bool ExecAutoNachCP(int AReestr, int AUNPThreme, int AArendaID, int ARealNach, const QString& APrim, int ASpUNPState_ID)
+{
+    if (!services::CheckUNPReestrRight(AReestr, 15300))
+        return false;
+    Variant oper {int32_t(0)}, res {QString()};
+    int r = -1;
+    try {
+        r = services::Services()
+                .AppServer()
+                .Call(QStringLiteral("UAutoNachCP"), int32_t(AReestr), int32_t(AUNPThreme), int32_t(AArendaID),
+                    int32_t(ASpUNPState_ID), int32_t(ARealNach), APrim, oper, res)
+                .AsInteger();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        services::ShowError(QStringLiteral("Ошибка выполнения операции!\r\n") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    const QString text = res.IsEmptyOrNull() ? QString() : res.AsString();
+    if (r != 0) {
+        services::ShowError(QStringLiteral("Ошибка выполнения операции!\r\n") + text);
+        return false;
+    }
+    services::ShowInfo(text.isEmpty() ? QStringLiteral("Операция выполнена") : text);
+    return true;
+}
+
+bool RunAutoNachCreditPlat(int AReestr, db::TDataSet* AContract, TDateTime ARefinancingRateDate)
+{
+    if (!services::CheckBuhBlockOf(AReestr))
+        return false;
+    return services::ShowAutoNachCreditPlatFrm(AReestr, AContract, ARefinancingRateDate);
+}
+
+// -- the parameters -----------------------------------------------------------------------------------
+
+T_CreditPayParamsFrm::T_CreditPayParamsFrm(QWidget* AParent)
+    : TOrmelForm(AParent)
+    , FDS(std::make_unique<db::TDataSource>())
+{
+    setObjectName(QStringLiteral("CreditPayParamsFrm"));
+    setWindowTitle(QStringLiteral("Выкуп с рассрочкой"));
+    auto* v = new QVBoxLayout(this);
+    auto* f = new QFormLayout;
+    PriceLabel = new QLabel(this);
+    f->addRow(QStringLiteral("Цена выкупа"), PriceLabel);
+    RateLabel = new QLabel(this);
+    RateValueLabel = new QLabel(this);
+    f->addRow(RateLabel, RateValueLabel);
+    auto field = [&](ui::TOrmelDataEditor* AEditor, const char* AName, const char* AField, const QString& ACaption) {
+        AEditor->setObjectName(QString::fromLatin1(AName));
+        AEditor->SetDataSource(FDS.get());
+        AEditor->SetDataField(QString::fromLatin1(AField));
+        f->addRow(ACaption, AEditor);
+        return AEditor;
+    };
+    MonthCountEdit
+        = field(new ui::TOrmelDBSpinEdit(this), "MonthCountEdit", "R_MonthCount", QStringLiteral("Срок рассрочки, мес."));
+    FirstPercentEdit
+        = field(new ui::TOrmelDBCurrencyEdit(this), "FirstPercentEdit", "R_FirstPercent", QStringLiteral("Первый платеж, %"));
+    FirstSummaEdit
+        = field(new ui::TOrmelDBCurrencyEdit(this), "FirstSummaEdit", "R_FirstSumma", QStringLiteral("Сумма первого платежа"));
+    FirstPayDatEdit
+        = field(new ui::TOrmelDBDateEdit(this), "FirstPayDatEdit", "R_FirstPayDat", QStringLiteral("Дата первого платежа"));
+    ShiftCB = new QComboBox(this);
+    ShiftCB->setObjectName(QStringLiteral("ShiftCB"));
+    ShiftCB->addItem(QStringLiteral("Без смещения"), QString());
+    ShiftCB->addItem(QStringLiteral("Сместить график на один период вперед"), QStringLiteral("Y"));
+    ShiftCB->addItem(QStringLiteral("Сместить график на один период назад"), QStringLiteral("P"));
+    f->addRow(QStringLiteral("График"), ShiftCB);
+    FPDayEdit = field(new ui::TOrmelDBSpinEdit(this), "FPDayEdit", "R_FPDay", QStringLiteral("День начисления первого периода"));
+    FPMonthEdit
+        = field(new ui::TOrmelDBSpinEdit(this), "FPMonthEdit", "R_FPMonth", QStringLiteral("Месяц начисления первого периода"));
+    NPDayEdit
+        = field(new ui::TOrmelDBSpinEdit(this), "NPDayEdit", "R_NPDay", QStringLiteral("День начисления следующих периодов"));
+    NPMonthEdit
+        = field(new ui::TOrmelDBSpinEdit(this), "NPMonthEdit", "R_NPMonth", QStringLiteral("Месяц в периоде следующих периодов"));
+    SumInPerEdit = field(
+        new ui::TOrmelDBCurrencyEdit(this), "SumInPerEdit", "R_SumInPer", QStringLiteral("Сумма погашения долга в период"));
+    ManualStartDatEdit = field(new ui::TOrmelDBDateEdit(this), "ManualStartDatEdit", "R_ManualStartDat",
+        QStringLiteral("Дата начала начисления процентов"));
+    ManualStartDatEdit->setToolTip(QStringLiteral("Если не указана, то берется из договора"));
+    v->addLayout(f);
+    ButtonPanel = new QWidget(this);
+    auto* b = new QHBoxLayout(ButtonPanel);
+    b->addStretch(1);
+    OkBtn = new QPushButton(QStringLiteral("Выполнить"), ButtonPanel);
+    CancelBtn = new QPushButton(QStringLiteral("Отменить"), ButtonPanel);
+    b->addWidget(OkBtn);
+    b->addWidget(CancelBtn);
+    v->addWidget(ButtonPanel);
+    connect(OkBtn, &QPushButton::clicked, this, [this] {
+        for (ui::TOrmelDataEditor* e : {MonthCountEdit, FirstPercentEdit, FirstSummaEdit, FirstPayDatEdit, FPDayEdit, FPMonthEdit,
+                 NPDayEdit, NPMonthEdit, SumInPerEdit, ManualStartDatEdit})
+            e->FinishEditing();
+        accept();
+    });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
+    // the repayment per period is checked on its own: it changes neither first-payment field
+    FirstPercentEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) { FirstPercentEntered(AValue); };
+    FirstSummaEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) { FirstSummaEntered(AValue); };
+    connect(ShiftCB, &QComboBox::activated, this,
+        [this] { SetField("R_IsShiftSchedule", Variant(ShiftCB->currentData().toString())); });
+}
+
+T_CreditPayParamsFrm::~T_CreditPayParamsFrm()
+{
+    for (ui::TOrmelDataEditor* e : {MonthCountEdit, FirstPercentEdit, FirstSummaEdit, FirstPayDatEdit, FPDayEdit, FPMonthEdit,
+             NPDayEdit, NPMonthEdit, SumInPerEdit, ManualStartDatEdit})
+        delete e;
+}
+
+bool T_CreditPayParamsFrm::Init(int AMode, bool AViewOnly, TDateTime ARefinancingRateDate, db::TDataSet* AContract)
+{
+    if (!AContract)
+        throw EOrmelError(QStringLiteral("Не передан набор данных договора"));
+    CDS = AContract;
+    Mode = AMode;
+    FDS->SetDataSet(CDS);
+    const bool view = AViewOnly || Mode == 1 || Mode == 7;
+    for (ui::TOrmelDataEditor* e : {MonthCountEdit, FirstPercentEdit, FirstSummaEdit, FirstPayDatEdit, FPDayEdit, FPMonthEdit,
+             NPDayEdit, NPMonthEdit, SumInPerEdit, ManualStartDatEdit})
+        e->SetReadOnly(view);
+    ShiftCB->setEnabled(!view);
+    OkBtn->setEnabled(!view);
+    const QString shift = forms::TextOf(CDS, "R_IsShiftSchedule");
+    ShiftCB->setCurrentIndex(std::max(0, ShiftCB->findData(shift == QLatin1String("N") ? QString() : shift)));
+    PriceLabel->setText(QString::number(Price().ToDouble(), 'f', 2) + QStringLiteral(" р."));
+    const db::TField* dogDat = CDS->FindField(QStringLiteral("DogDat"));
+    const TDateTime rateDate
+        = CreditRateDate(ARefinancingRateDate, dogDat && !dogDat->IsNull() ? dogDat->AsDateTime() : TDateTime());
+    RateLabel->setText(QStringLiteral("Ставка рефинансирования на ") + rateDate.ToQDate().toString(QStringLiteral("dd.MM.yyyy")));
+    RateValue = 0;
+    try {
+        const QString d = rateDate.ToQDate().toString(QStringLiteral("yyyy-MM-dd"));
+        std::unique_ptr<TOrmelClientDataSet> rate = services::CreateTempDataSet(QStringLiteral(
+            "select k.Val from SpKoefK k join SpKoef s on s.ID = k.Sp_ID where s.WorkName = 'RefinancingRate' "
+            "and coalesce(k.BegDat, '1900-01-01')::date <= '%1' and coalesce(k.EndDat, '2079-01-01')::date >= '%1' "
+            "order by k.BegDat, k.ID limit 1")
+                                                                                    .arg(d));
+        if (rate && rate->Active() && !rate->IsEmpty())
+            RateValue = rate->FieldByName(QStringLiteral("Val")).AsFloat();
+    } catch (const std::exception&) {
+    }
+    RateValueLabel->setText(QString::number(RateValue, 'f', 2) + QLatin1Char('%'));
+    return true;
+}
+
+void T_CreditPayParamsFrm::SetSubForm(bool ASubForm)
+{
+    ButtonPanel->setVisible(!ASubForm);
+}
+
+Currency T_CreditPayParamsFrm::Price() const
+{
+    const db::TField* f = CDS ? CDS->FindField(QStringLiteral("TekArLgotSum")) : nullptr;
+    return f && !f->IsNull() ? Currency::FromDouble(f->AsFloat()) : Currency();
+}
+
+void T_CreditPayParamsFrm::SetField(const char* AField, const Variant& AValue)
+{
+    if (!CDS || FApplying)
+        return;
+    FApplying = true;
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    CDS->FieldByName(QString::fromLatin1(AField)).SetValue(AValue);
+    FApplying = false;
+}
+
+void T_CreditPayParamsFrm::FirstPercentEntered(const Variant& AValue)
+{
+    if (AValue.IsEmptyOrNull())
+        return;
+    SetField("R_FirstSumma", Variant(CreditFirstSumma(Price(), AValue.AsFloat()).ToDouble()));
+}
+
+void T_CreditPayParamsFrm::FirstSummaEntered(const Variant& AValue)
+{
+    const Currency sum = AValue.IsEmptyOrNull() ? Currency() : Currency::FromDouble(AValue.AsFloat());
+    SetField("R_FirstPercent", Variant(CreditFirstPercent(Price(), sum)));
+}
+
+// -- the run dialog -----------------------------------------------------------------------------------
+
+TAutoNachCreditPlatFrm::TAutoNachCreditPlatFrm(QWidget* AParent)
+    : TOrmelForm(AParent)
+{
+    setObjectName(QStringLiteral("AutoNachCreditPlatFrm"));
+    setWindowTitle(QStringLiteral("Начисление. Выкуп с рассрочкой"));
+    auto* v = new QVBoxLayout(this);
+    auto* f = new QFormLayout;
+    UserLabel = new QLabel(this);
+    f->addRow(QStringLiteral("Имя пользователя"), UserLabel);
+    StateCB = new QComboBox(this);
+    StateCB->setObjectName(QStringLiteral("StateCB"));
+    f->addRow(QStringLiteral("Состояние "), StateCB);
+    v->addLayout(f);
+    Params = new T_CreditPayParamsFrm(this);
+    Params->setWindowFlags(Qt::Widget);
+    Params->SetSubForm(true);
+    v->addWidget(Params);
+    auto* g = new QFormLayout;
+    PrimEdit = new QLineEdit(this);
+    g->addRow(QStringLiteral("Примечание"), PrimEdit);
+    RealNachCB = new QCheckBox(QStringLiteral("Выполнить начисление"), this);
+    RealNachCB->setChecked(true);
+    g->addRow(RealNachCB);
+    v->addLayout(g);
+    auto* b = new QHBoxLayout;
+    b->addStretch(1);
+    StartBtn = new QPushButton(QStringLiteral("ПУСК!"), this);
+    CloseBtn = new QPushButton(QStringLiteral(" Закрыть"), this);
+    b->addWidget(StartBtn);
+    b->addWidget(CloseBtn);
+    v->addLayout(b);
+    connect(StartBtn, &QPushButton::clicked, this, [this] {
+        try {
+            StartClick();
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+    });
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+bool TAutoNachCreditPlatFrm::Init(int AUNPReestr, TDateTime ARefinancingRateDate, db::TDataSet* ADataSet)
+{
+    UNPReestr = AUNPReestr;
+    CDS = ADataSet;
+    StartFlag = false;
+    UserLabel->setText(services::GetCurrentUserName());
+    db::TDataSet* states = &services::Services().RefBook(QStringLiteral("SpUNPStateCDS"));
+    services::OpenDataSetIfClosed(states);
+    for (states->First(); !states->Eof(); states->Next())
+        StateCB->addItem(forms::TextOf(states, "Name"), forms::IntOf(states, "ID"));
+    StateCB->setCurrentIndex(std::max(0, StateCB->findData(2)));
+    return Params->Init(2, false, ARefinancingRateDate, CDS);
+}
+
+void TAutoNachCreditPlatFrm::StartClick()
+{
+    for (ui::TOrmelDataEditor* e :
+        {Params->MonthCountEdit, Params->FirstPercentEdit, Params->FirstSummaEdit, Params->FirstPayDatEdit, Params->FPDayEdit,
+            Params->FPMonthEdit, Params->NPDayEdit, Params->NPMonthEdit, Params->SumInPerEdit, Params->ManualStartDatEdit})
+        e->FinishEditing();
+    // the contract's pending changes go to the server first
+    if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
+        CDS->Post();
+    if (auto* cds = dynamic_cast<db::TClientDataSet*>(CDS); cds && cds->ChangeCount() > 0 && !services::ApplyCDS(cds))
+        return;
+    StartFlag = true;
+    ExecAutoNachCP(UNPReestr, forms::IntOf(CDS, "SpUNPThreme_ID"), forms::IntOf(CDS, "ID"), RealNachCB->isChecked() ? 1 : 0,
+        PrimEdit->text(), StateCB->currentData().toInt());
+    accept();
+}
+
+Variant TAutoNachCreditPlatFrm::WindowValue(const QString& AName) const
+{
+    if (AName == QLatin1String("StartFlag"))
+        return Variant(StartFlag);
+    return {};
+}
+
+} // namespace ormel::client::payments
