@@ -26,6 +26,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -313,6 +314,10 @@ TkrSourceDocFrm::TkrSourceDocFrm(QWidget* AParent, bool ARevision)
     DomEqualRB = new QRadioButton(QStringLiteral("равно"), filter);
     DomContainsRB = new QRadioButton(QStringLiteral("содержит"), filter);
     DomEqualRB->setChecked(true);
+    // each pair of choices apart from the other
+    auto* domGroup = new QButtonGroup(filter);
+    domGroup->addButton(DomEqualRB);
+    domGroup->addButton(DomContainsRB);
     dom->addWidget(DomEdit);
     dom->addWidget(DomEqualRB);
     dom->addWidget(DomContainsRB);
@@ -330,6 +335,9 @@ TkrSourceDocFrm::TkrSourceDocFrm(QWidget* AParent, bool ARevision)
         DocInRB = new QRadioButton(QStringLiteral("включения"), filter);
         DocOutRB = new QRadioButton(QStringLiteral("исключения"), filter);
         DocInRB->setChecked(true);
+        auto* docGroup = new QButtonGroup(filter);
+        docGroup->addButton(DocInRB);
+        docGroup->addButton(DocOutRB);
         doc->addWidget(DocInRB);
         doc->addWidget(DocOutRB);
     }

@@ -57,7 +57,7 @@ $$;
 
 -- One contribution or payment row: 1 insert, 2 change, 3 delete. A row entered by hand starts in
 -- force (state 2); the operation, later states and document of a row belong to the automatic runs
--- and are not written here.
+-- and are not written here. With bookkeeping on the written row's postings follow it.
 create function public.updkrNachPlat(v_updatekind integer, v_id integer, v_obj_id integer, v_subj_id integer,
                                      v_krspreestr_id integer, v_krspsubj_id integer, v_krspnptype_id integer,
                                      v_spperiod_id integer, v_god integer, v_dat timestamp, v_summa numeric,
@@ -79,6 +79,7 @@ begin
     values (v_id, v_obj_id, v_subj_id, v_krspreestr_id, v_krspsubj_id, v_krspnptype_id, v_spperiod_id, v_god, v_dat,
             v_summa, v_summaprim, v_addsumma, v_addsummaprim, v_krppjournal_id, v_ismanual, v_isblocked, v_prim,
             v_adduser_id, now(), v_changeuser_id, now(), now(), 2);
+    perform public.krNachPlat_Ins_Buh(v_id, v_adduser_id);
   elsif v_updatekind = 2 then
     update krNachPlat
        set Obj_ID = v_obj_id, Subj_ID = v_subj_id, krSpReestr_ID = v_krspreestr_id, krSpSubj_ID = v_krspsubj_id,
@@ -87,6 +88,7 @@ begin
            krppJournal_ID = v_krppjournal_id, IsManual = v_ismanual, IsBlocked = v_isblocked, Prim = v_prim,
            ChangeUser_ID = v_changeuser_id, ChangeDat = now(), LastAccess = now()
      where ID = v_id;
+    perform public.krNachPlat_Upd_Buh(v_id, v_changeuser_id);
   elsif v_updatekind = 3 then
     perform core.krNachPlatDelete(v_id);
   else
