@@ -80,10 +80,10 @@ public:
         FInner->UpdateStatus(T, M);
         RelayStatus(T, M);
     }
-    void UpdateProgress(int64_t V, bool M) override
+    void UpdateProgress(bool IsPos, int64_t Value) override
     {
-        FInner->UpdateProgress(V, M);
-        RelayProgress(V, M);
+        FInner->UpdateProgress(IsPos, Value);
+        RelayProgress(Value, !IsPos);
     }
     void ShowMessage(const QString& T, bool D) override { FInner->ShowMessage(T, D); }
     int MessageBox(const QString& T, int K, TButtons B) override { return FInner->MessageBox(T, K, B); }

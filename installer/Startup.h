@@ -10,7 +10,7 @@ class TConsoleUi : public IInstallUi {
 public:
     void UpdateLog(const QString& AText, bool AError) override;
     void UpdateStatus(const QString& AText, bool AMain) override;
-    void UpdateProgress(int64_t, bool) override { }
+    void UpdateProgress(bool, int64_t) override { }
     int MessageBox(const QString& AText, int AKind, TButtons AButtons) override;
     int TaskMessageDlg(const TTaskDlgParams&) override { return 1; }
     bool ShowInputBox(const QString&, const QStringList&, const QStringList&, QStringList&) override { return true; }

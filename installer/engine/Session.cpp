@@ -480,8 +480,8 @@ void TSession::RunPackageScript(const QList<TInstructionRecord>& AScript, const 
     CurrentPackage = APackage;
     ErrorLabel.clear();
     FScript = &AScript;
-    Ui->UpdateProgress(AScript.size(), true);
-    Ui->UpdateProgress(0, false);
+    Ui->UpdateProgress(false, AScript.size());
+    Ui->UpdateProgress(true, 0);
     while (Pos >= 0 && Pos <= AScript.size() - 1) {
         int Cur = Pos;
         Pos = Cur + 1;
@@ -495,7 +495,7 @@ void TSession::RunPackageScript(const QList<TInstructionRecord>& AScript, const 
             ExecuteInstruction(AScript[Cur], &Pos);
         }
         if (AutoProgress)
-            Ui->UpdateProgress(Cur + 1, false);
+            Ui->UpdateProgress(true, Cur + 1);
         if (Pos == -10)
             break;
     }
@@ -576,11 +576,11 @@ void TSession::ReplayUndoLog(const QString& AFile)
     QByteArray All = F.readAll();
     F.close();
     int N = int(All.size() / kUndoRecordSize);
-    Ui->UpdateProgress(N, true);
+    Ui->UpdateProgress(false, N);
     int Done = 0;
     for (int I = N - 1; I >= 0; --I) {
         ExecuteInstruction(DecodeUndoRecord(All.mid(qsizetype(I) * kUndoRecordSize, kUndoRecordSize)), nullptr);
-        Ui->UpdateProgress(++Done, false);
+        Ui->UpdateProgress(true, ++Done);
     }
     if (QFile::exists(AFile))
         DeleteFileWithRetry(AFile, true);

@@ -48,8 +48,8 @@ public:
     virtual void UpdateStatus(const QString& StatusText, bool IsMain) = 0;
     // a plain message (Dlg: with the window's title); the window shows it, a silent run logs it
     virtual void ShowMessage(const QString& Text, bool /*Dlg*/) { UpdateLog(Text, false); }
-    // AMax: the bar's maximum when true, else its position (-1 one step on)
-    virtual void UpdateProgress(int64_t AValue, bool AMax) = 0;
+    // IsPos: the bar's position (-1 one step on), else its maximum
+    virtual void UpdateProgress(bool IsPos, int64_t Value) = 0;
     // "NORMAL", "PAUSED", "ERROR" and "NORMAL", "MARQUEE"; a window without a bar ignores them
     virtual void UpdateProgressState(const QString&) { }
     virtual void UpdateProgressStyle(const QString&) { }

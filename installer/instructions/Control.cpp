@@ -141,7 +141,7 @@ void RegisterControlInstructions(TSession& S)
                 if (!Ok)
                     throw EInstallError(QStringLiteral("Параметры обновления прогресс-бара указаны не верно!"));
             }
-            S.Ui->UpdateProgress(V, AMax);
+            S.Ui->UpdateProgress(!AMax, V);
         };
     };
     S.RegisterHandler(-20, Progress(false));

@@ -418,7 +418,7 @@ void RegisterDatabaseInstructions(TSession& S)
         TSession* Run = &S;
         auto Progress = [Run](bool AIsMax, int64_t AValue) {
             if (Run->AutoProgress)
-                Run->Ui->UpdateProgress(AValue, AIsMax);
+                Run->Ui->UpdateProgress(!AIsMax, AValue);
         };
         auto Status = [Run](const QString& AText, bool AIsMain) { Run->Status(AText, AIsMain, false); };
         if (!U->UNIDM_Initialize(Progress, Status))

@@ -102,21 +102,25 @@ void TWindowUi::UpdateStatus(const QString& AText, bool AMain)
     });
 }
 
-// the bar holds at most 10000 steps: a larger maximum is scaled down
-void TWindowUi::UpdateProgress(int64_t AValue, bool AMax)
+// The bar runs from 0 to 10000 whatever the maximum, so sizes above 2 GB still show. Without a
+// maximum the bar is empty and the position only counts on.
+void TWindowUi::UpdateProgress(bool IsPos, int64_t Value)
 {
     OnWindow([&] {
         auto* B = FW->ProgressBar1;
         int64_t Max = B->property("fullMax").toLongLong();
         int64_t Pos = B->property("fullPos").toLongLong();
-        if (AMax)
-            Max = qMax<int64_t>(AValue, 0), Pos = qMin(Pos, Max);
+        if (!IsPos)
+            Max = Value;
         else
-            Pos = AValue < 0 ? qMin(Pos + 1, Max) : qMin(AValue, Max);
+            Pos = Value == -1 ? Pos + 1 : Value;
         B->setProperty("fullMax", qlonglong(Max));
         B->setProperty("fullPos", qlonglong(Pos));
-        B->setMaximum(Max <= 0 ? 1 : 10000);
-        B->setValue(Max <= 0 ? 0 : int(Pos * 10000 / Max));
+        B->setMaximum(10000);
+        if (Max > 0)
+            B->setValue(int(qBound(int64_t(0), Pos * 10000 / Max, int64_t(10000))));
+        else if (!IsPos)
+            B->setValue(0); // no maximum: an empty bar
     });
 }
 
@@ -139,7 +143,7 @@ void TWindowUi::UpdateProgressStyle(const QString& AStyle)
         if (AStyle.toUpper() == QLatin1String("MARQUEE"))
             B->setRange(0, 0);
         else
-            B->setRange(0, B->property("fullMax").toLongLong() <= 0 ? 1 : 10000);
+            B->setRange(0, 10000);
     });
 }
 
@@ -671,7 +675,8 @@ TfKvrInstMain::TfKvrInstMain(TSession& S)
     lCurrentStatus = new QLabel;
     ProgressBar1 = new QProgressBar;
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->setMaximum(1);
+    ProgressBar1->setMaximum(10000);
+    ProgressBar1->setValue(0);
     mLog = new QTextEdit;
     mLog->setReadOnly(true);
     btnLogDetail = new QPushButton(QStringLiteral("Детали..."));

@@ -58,7 +58,7 @@ public:
     }
     void UpdateLog(const QString& AText, bool AError) override;
     void UpdateStatus(const QString& AText, bool AMain) override;
-    void UpdateProgress(int64_t AValue, bool AMax) override;
+    void UpdateProgress(bool IsPos, int64_t Value) override;
     void UpdateProgressState(const QString& AState) override;
     void UpdateProgressStyle(const QString& AStyle) override;
     int MessageBox(const QString& AText, int AKind, TButtons AButtons) override;

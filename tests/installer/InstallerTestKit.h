@@ -21,7 +21,7 @@ public:
     QStringList InputAnswers; // empty: cancelled
     void UpdateLog(const QString& T, bool E) override { (E ? Errors : Log) << T; }
     void UpdateStatus(const QString& T, bool) override { Status << T; }
-    void UpdateProgress(int64_t V, bool M) override { (M ? Max : Pos) = V; }
+    void UpdateProgress(bool IsPos, int64_t V) override { (IsPos ? Pos : Max) = V; }
     int MessageBox(const QString& T, int K, TButtons) override
     {
         Messages << T;

@@ -331,3 +331,24 @@ TEST(InstallerWizard, BannerOnTheProgressPage)
     TfKvrInstMain W(*T.S);
     EXPECT_FALSE(!W.BannerImage->isHidden()) << "no banner in the header";
 }
+
+TEST(InstallerWizard, ProgressCountsWithoutAMaximumAndScalesLargeSizes)
+{
+    TTestSession T;
+    Fill(T);
+    TfKvrInstMain W(*T.S);
+    IInstallUi* U = W.Ui();
+    U->UpdateProgress(false, 0);
+    for (int I = 0; I < 3; ++I)
+        U->UpdateProgress(true, -1);
+    EXPECT_EQ(W.ProgressBar1->value(), 0) << "no maximum: the bar stays";
+    EXPECT_EQ(W.ProgressBar1->property("fullPos").toLongLong(), 3) << "but the position counts on";
+    U->UpdateProgress(false, 6'000'000'000LL);
+    U->UpdateProgress(true, 3'000'000'000LL);
+    EXPECT_EQ(W.ProgressBar1->maximum(), 10000);
+    EXPECT_EQ(W.ProgressBar1->value(), 5000) << "sizes above 2 GB scale to the bar's 10000 steps";
+    U->UpdateProgress(true, -1);
+    EXPECT_EQ(W.ProgressBar1->value(), 5000);
+    U->UpdateProgressState("paused");
+    EXPECT_TRUE(W.ProgressBar1->styleSheet().contains("#c0a030")) << "the state is compared upper-cased";
+}
