@@ -347,14 +347,19 @@ bool TAssignmentRightsWizardFrm::DoAssignment(const TDateTime& ADate)
     return true;
 }
 
-bool TAssignmentRightsWizardFrm::TransferFinances()
+datasets::IOwningWindow* TAssignmentRightsWizardFrm::ContractCard() const
 {
-    // the card that shows the contract saves it first: the move of the finances is the server's and final
-    datasets::IOwningWindow* card = nullptr;
     for (const char* name : {"Tek_ArCardFrm", "Tek_LArCardFrm"})
         if (datasets::IOwningWindow* w = services::Services().Windows().Find(QString::fromLatin1(name));
             w && w->DataSet(QStringLiteral("CDS")) == ArendaCDS)
-            card = w;
+            return w;
+    return nullptr;
+}
+
+bool TAssignmentRightsWizardFrm::TransferFinances()
+{
+    // the card that shows the contract saves it first: the move of the finances is the server's and final
+    datasets::IOwningWindow* card = ContractCard();
     if (!card) {
         ui::ShowErrorMsg(QStringLiteral("Не найдена карточка договора: финансовая информация не перенесена!"), kTitle);
         return false;
@@ -387,6 +392,17 @@ bool TAssignmentRightsWizardFrm::OkBtnClick()
                ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2, QStringLiteral("Перенос информации"))
             != 1)
         return false;
+    if (IsTestatorCB->isChecked()) {
+        datasets::IOwningWindow* card = ContractCard();
+        db::TDataSet* accruals = card ? card->DataSet(QStringLiteral("UNachPlat")) : nullptr;
+        if (accruals && IsDataSetModified(accruals)
+            && ui::MessageDlgButtons(QStringLiteral("Для выполнения операции необходимо сохранить произведенные изменения в "
+                                                    "карточке договора!\rВыполнить сохранение?"),
+                   ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2,
+                   QStringLiteral("Сохранение изменений"))
+                != 1)
+            return false;
+    }
     return DoAssignment(Date());
 }
 

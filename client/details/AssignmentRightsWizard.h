@@ -12,6 +12,10 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
+namespace ormel::client::datasets {
+class IOwningWindow;
+}
+
 namespace ormel::client::details {
 
 class TAssignmentRightsWizardFrm : public forms::TDialogForm {
@@ -51,6 +55,8 @@ protected:
 
 private:
     bool TransferFinances();
+    // The lease card that shows the wizard's contract, when it is open.
+    datasets::IOwningWindow* ContractCard() const;
     int ContractKey() const;
 };
 

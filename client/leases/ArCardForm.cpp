@@ -392,7 +392,7 @@ void TArCardFrm::SetUpCard()
         if (IsEditMode())
             SetNeedDeleteNumber(!FIsNeedDeleteNumber);
     });
-    if (AssignmentRightsBtn) // the land-lease card's layout has none yet
+    if (AssignmentRightsBtn)
         QObject::connect(AssignmentRightsBtn, &QPushButton::clicked, this, [this] { AssignmentRightsBtnClick(); });
     QObject::connect(PredArendaBtn, &QPushButton::clicked, this, [this] {
         const int id = IntOf(CDS, "ID");

@@ -173,6 +173,7 @@ const TCardDecl& TLArCardFrm::Declaration()
                         {
                             Field(ORMEL_MEMBER(PredArendaDBEdit), "PredArenda_ID").ReadOnly().WithStretch(1),
                             Button(ORMEL_MEMBER(PredArendaBtn), QStringLiteral("История")),
+                            Button(ORMEL_MEMBER(AssignmentRightsBtn), QStringLiteral("Переуступка права")),
                         }),
                     Field(ORMEL_MEMBER(TekArLgotSumDBEdit), "TekArLgotSum", QStringLiteral("Текущая плата")).ReadOnly(),
                     Panel(ORMEL_MEMBER(DescriptPanel), TLayout::Form,

@@ -1,4 +1,5 @@
 #include "client/shell/Docking.h"
+#include "client/shell/DockingLinksForm.h"
 
 #include "client/forms/CardDetails.h"
 #include "client/forms/DetailForms.h"
@@ -171,13 +172,22 @@ void RegisterDockForm(const QString& AClass, const QString& AAlias, const std::v
 {
     if (AAlias.isEmpty())
         throw EOrmelError(QStringLiteral("Необходимо указать псевдоним формы!"));
-    TDockFormInfo info {AClass, ACaption, AAlias, ADesc.isEmpty() ? ACaption : ADesc, ACardTypes};
+    TDockFormInfo info {AClass, ACaption, AAlias, ADesc.isEmpty() ? ACaption : ADesc, ACardTypes, IsFragmentFormClass(AClass)};
     for (TDockFormInfo& e : Registry())
         if (e.Alias == AAlias) {
             e = std::move(info);
             return;
         }
     Registry().push_back(std::move(info));
+}
+
+bool IsFragmentFormClass(const QString& AClass)
+{
+    // the field editors of the universal card are plain forms, though named as fragments
+    static const QSet<QString> kFragments {QStringLiteral("T_AdrAsLineFragmentFrm"), QStringLiteral("T_ZonaFragmentFrm"),
+        QStringLiteral("T_PomTypeFragmentFrm"), QStringLiteral("T_PomKindFragmentFrm"), QStringLiteral("T_krSpSubjFragmentFrm"),
+        QStringLiteral("T_PlatRaiFragmentFrm")};
+    return kFragments.contains(AClass);
 }
 
 const TDockFormInfo* FindDockFormInfo(const QString& AAlias)
@@ -462,6 +472,7 @@ void SetDockDialogRunner(std::function<int(QDialog&)> ARunner)
 
 void InstallDockingHooks()
 {
+    RegisterManageDocksReestrWindow();
     ui::TOrmelHooks& h = ui::Hooks();
     h.GlobalInitDockPanelProc = &InitDockForm;
     h.GlobalLoadDocksLayoutProc = &LoadCardDockLayout;

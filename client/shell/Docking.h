@@ -32,7 +32,11 @@ struct TDockFormInfo {
     QString Alias;
     QString Desc;
     std::vector<int> CardTypeList;
+    // a form only ever shown inside a card: its panel goes without a title
+    bool IsFragment = false;
 };
+// The classes of the forms that exist only as a card's fragment.
+bool IsFragmentFormClass(const QString& AClass);
 
 // Adds an entry or replaces the one with the alias in its place; raises for an empty alias. An empty
 // description is the caption.

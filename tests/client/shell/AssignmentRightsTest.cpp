@@ -12,6 +12,7 @@
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -160,6 +161,37 @@ TEST_F(AssignmentRightsTest, AContractWithoutAMainSubjectGetsAPreviousTenantRowA
     }
     EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
     EXPECT_EQ(Sql("select count(*) || ':' || min(Key_ID) from ArSubj where Key_ID = 2 and Arenda_ID = 2"), "2:2");
+}
+
+TEST_F(AssignmentRightsTest, AnHeirsAssignmentSavesTheCardAndMovesTheAccrualsToTheNewTenant)
+{
+    ASSERT_EQ(Sql("select count(*) from UNachPlat where Arenda_ID = 1 and Subj_ID = 300"), "4");
+    client::TMain main(*FDM);
+    client::TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    QStringList asked;
+    WithWizard(card, [&](TAssignmentRightsWizardFrm& w) {
+        w.NewArIDEdit->setText(QStringLiteral("305"));
+        w.SetDate(Day(2025, 1, 10));
+        w.IsTestatorCB->setChecked(true);
+        MessageLog boxes; // "Да" to the question of the transfer
+        w.OkBtn->click();
+        asked = boxes.Texts;
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    });
+    EXPECT_TRUE(asked.join(QString()).contains(QStringLiteral("Вся финансовая информация по данному договору будет перенесена")))
+        << asked.join(QStringLiteral("\n")).toStdString();
+    // the card was saved by the wizard, then the server moved the accruals and payments
+    EXPECT_EQ(
+        Sql("select SpSubjType_ID || ':' || IsTestator || ':' || EndDat::date from ArSubj where Key_ID = 1 and Subj_ID = 300"),
+        "10:Y:2025-01-09")
+        << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select count(*) filter (where Subj_ID = 305) || ':' || count(*) filter (where Subj_ID = 300) from UNachPlat "
+                  "where Arenda_ID = 1"),
+        "4:0");
 }
 
 } // namespace
