@@ -1,5 +1,6 @@
 #include "client/shell/MainSavedFilters.h"
 
+#include "client/filters/framework/SavedFilters.h"
 #include "client/forms/OrmelClasses.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -26,6 +27,11 @@ db::TDataSet& SavedFilters()
 
 } // namespace
 
+QString GetSavedFilterFileName(const QString& AAppDir)
+{
+    return QDir(AAppDir).filePath(QStringLiteral("SavedFilter.bds"));
+}
+
 int ReadSavedFilters(int AUserID, const QString& AAppDir)
 {
     auto* filters = dynamic_cast<db::TClientDataSet*>(&SavedFilters());
@@ -37,7 +43,7 @@ int ReadSavedFilters(int AUserID, const QString& AAppDir)
         user = &filters->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("Key_ID"));
     user->SetValue(Variant(int32_t(AUserID)));
     filters->Open();
-    const QString file = QDir(AAppDir).filePath(QStringLiteral("SavedFilter.bds"));
+    const QString file = GetSavedFilterFileName(AAppDir);
     if (!filters->IsEmpty() || !QFile::exists(file))
         return 0;
     db::TClientDataSet old;
@@ -79,8 +85,7 @@ int ReadSavedFilters(int AUserID, const QString& AAppDir)
 
 bool IsPreviousRow(db::TDataSet& AFilters)
 {
-    const db::TField* f = AFilters.FindField(QStringLiteral("IsPrevious"));
-    return f && !f->IsNull() && f->AsBoolean();
+    return filters::IsPreviousRow(AFilters);
 }
 
 bool FindPreviousFilter(int AItemID, QString& AWhereSQL, QString& AFilterStr)
@@ -114,61 +119,12 @@ void ForEachSavedFilter(int AItemID,
 
 void FillSavedFilterMenu(QMenu* AMenu, int AItemID, const TSavedFilterClick& AOnClick)
 {
-    AMenu->clear();
-    ForEachSavedFilter(AItemID, [&](const QString& ADescription, const QString& AWhere, const QString& AText) {
-        auto* item = new forms::TSavedFilterMenuItem(ADescription.isEmpty() ? AText : ADescription, AMenu);
-        item->SpMenu_ID = AItemID;
-        item->WhereSQL = AWhere;
-        item->FilterStr = AText;
-        item->OnClickEvent = AOnClick;
-        QObject::connect(item, &QAction::triggered, item, [item] {
-            if (item->OnClickEvent)
-                item->OnClickEvent(item);
-        });
-        AMenu->addAction(item);
-    });
-    if (AMenu->actions().isEmpty())
-        return;
-    AMenu->addSeparator();
-    auto* settings = new forms::TSavedFilterMenuItem(QStringLiteral("Настройка"), AMenu);
-    settings->setObjectName(QStringLiteral("SavedFilterSettingsN"));
-    settings->SpMenu_ID = AItemID;
-    settings->OnClickEvent = AOnClick;
-    QObject::connect(settings, &QAction::triggered, AMenu, [AMenu, settings] { ShowSavedFilterSettings(AMenu, *settings); });
-    AMenu->addAction(settings);
+    filters::FillSavedFilterMenu(nullptr, AMenu, AItemID, AOnClick);
 }
 
 void ShowSavedFilterSettings(QMenu* AMenu, const forms::TSavedFilterMenuItem& AItem)
 {
-    auto* filters = dynamic_cast<db::TClientDataSet*>(&SavedFilters());
-    if (!filters)
-        return;
-    const int itemID = AItem.SpMenu_ID;
-    const TSavedFilterClick onClick = AItem.OnClickEvent;
-    int result = 0;
-    struct TUnfilter {
-        db::TDataSet* D;
-        ~TUnfilter()
-        {
-            D->SetFiltered(false);
-            D->SetFilter(QString());
-        }
-    } unfilter {filters};
-    try {
-        services::OpenServiceWindow(
-            QStringLiteral("TSavedFilterSettingsFrm"), {{"Filters", filters}, {"SpMenu_ID", itemID}}, &result);
-    } catch (...) {
-        filters->CancelUpdates();
-        throw;
-    }
-    // the changes of the window go to the server on OK, and are undone otherwise
-    if (result != 1) {
-        filters->CancelUpdates();
-        return;
-    }
-    filters->ApplyUpdates(0);
-    if (AMenu)
-        FillSavedFilterMenu(AMenu, itemID, onClick);
+    filters::ShowSavedFilterSettings(AMenu, AItem);
 }
 
 void FillSavedFilterMenu(QMenu* AMenu, TMainReestrPage& APage)

@@ -5,8 +5,6 @@
 #include <QString>
 #include <functional>
 
-#include <functional>
-
 class QMenu;
 
 namespace ormel::db {
@@ -27,6 +25,8 @@ using TSavedFilterClick = std::function<void(forms::TSavedFilterMenuItem* AItem)
 // go to the database under the register-tree item of their register and the file is deleted.
 // Answers the number of filters taken over.
 int ReadSavedFilters(int AUserID, const QString& AAppDir);
+// The older version's file of saved filters in the program's folder.
+QString GetSavedFilterFileName(const QString& AAppDir);
 
 // The saved filters of a register-tree item as read at start: description, condition and text; the
 // previous filter only with the developer setting SavePreviousFilterEnabled.

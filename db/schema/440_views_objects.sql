@@ -44,6 +44,8 @@ CREATE VIEW AllObjectsView AS
   WITH obj AS (
     SELECT a.ID, a.Main_ID, a.Parent_ID, a.MainObj_ID, a.Obj_ID, a.SpBase_ID, a.NKar, a.SpReestr_ID,
            a.SpState_ID, a.IsDel, a.FullName, a.Name, a.BegDat, a.EndDat, a.Kadastr, a.SpKvartal_ID, a.KNum,
+           a.KNumDat, CAST(a.Prim AS text) AS Prim, CAST(a.OtherInfo AS text) AS OtherInfo, a.IsSMBusiness, a.IsNoReg,
+           CAST(a.SpCreateReason_ID AS integer) AS SpCreateReason_ID, CAST(a.SpArhReason_ID AS integer) AS SpArhReason_ID,
            (SELECT sum(k.Val) FROM Koef k
              WHERE k.Key_ID = a.ID AND k.SpKoef_ID = 1 AND k.Arenda_ID IS NULL AND k.ArObj_ID IS NULL
                AND coalesce(k.IsDel, 'N') <> 'Y'
@@ -54,6 +56,8 @@ CREATE VIEW AllObjectsView AS
     SELECT l.ID, l.Main_ID, l.Parent_ID, CAST(NULL AS integer), l.Obj_ID, l.SpBase_ID, l.NKar, l.SpReestr_ID,
            l.SpState_ID, l.IsDel, CAST(l.Descript AS varchar(8000)), CAST(NULL AS varchar(1024)), l.BegDat,
            l.EndDat, l.Kadastr, l.SpKvartal_ID, CAST(l.KNum AS varchar(128)),
+           l.KNumDat, CAST(l.Prim AS text), CAST(l.OtherInfo AS text), l.IsSMBusiness, l.IsNoReg,
+           CAST(l.SpCreateReason_ID AS integer), CAST(l.SpArhReason_ID AS integer),
            (SELECT sum(k.Val) FROM LKoef k
              WHERE k.Key_ID = l.ID AND k.SpKoef_ID = 1 AND k.Arenda_ID IS NULL AND k.ArObj_ID IS NULL
                AND coalesce(k.IsDel, 'N') <> 'Y'
@@ -65,7 +69,9 @@ CREATE VIEW AllObjectsView AS
          CAST(o.S AS numeric(18,4)) AS S, pr.SpPodReestr_ID, o.IsDel, o.FullName, o.Name,
          ad.SpAdrType_ID, ad.SpGorod_ID, ad.PostIndex, ad.SpArea_ID, ad.SpNP_ID, ad.SpRai_ID, ad.SpStreet_ID,
          ad.Dom, ad.Litera, ad.Korpus, ad.Kv, ad.Room, ad.AdrOther, ad.DopField1, ad.DopField2,
-         o.SpState_ID, o.BegDat, o.EndDat, nr.NReestr, nr.DReestr, o.Kadastr, o.SpKvartal_ID, o.KNum
+         o.SpState_ID, o.BegDat, o.EndDat, nr.NReestr, nr.DReestr, o.Kadastr, o.SpKvartal_ID, o.KNum,
+         -- what the sub-object search of the objects-and-plots filter tests on any object of a chain
+         o.KNumDat, o.Prim, o.OtherInfo, o.IsSMBusiness, o.IsNoReg, o.SpCreateReason_ID, o.SpArhReason_ID
     FROM obj o
     LEFT JOIN LATERAL (
       SELECT * FROM Adr

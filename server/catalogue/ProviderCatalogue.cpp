@@ -122,7 +122,9 @@ constexpr std::array kProviders {
     TProviderRow {"cfgSpAttributeGroupsProv", "cfgSpAttributeGroupsQry"},
     TProviderRow {"cfgSpAttributesInGroupProv", "cfgSpAttributesInGroupQry"},
     TProviderRow {"AttributeProv", "AttributeQry"},
-    TProviderRow {"SavedFilterProv", "SavedFilterQry"},
+    // the session user's saved filters, whatever user the client names
+    TProviderRow {"SavedFilterProv", "SavedFilterQry", kDefaultProviderOptions, "OrmelDB", nullptr, nullptr, nullptr,
+        db::TUpdateMode::upWhereAll, "Key_ID"},
     // The layouts of the user's forms, grids and tree lists; written by its handler only.
     TProviderRow {"UserStorageProv", "UserStorageQry", db::poPropagateChanges, "OrmelDB", nullptr, nullptr,
         "UserStorageProvBeforeUpdateRecord", db::TUpdateMode::upWhereKeyOnly, "User_ID"},

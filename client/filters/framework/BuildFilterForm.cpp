@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
@@ -141,7 +144,84 @@ TBuildFilterFrm::TBuildFilterFrm(QWidget* AParent)
                     Custom(ORMEL_MEMBER(AllTopBtn)), Stretch(), Custom(ORMEL_MEMBER(ClearFilterBtn)),
                     Custom(ORMEL_MEMBER(OkFilterBtn)), Custom(ORMEL_MEMBER(CancelFilterBtn))})});
     Build(*this, root, this);
+    AddSpecialConditions();
     FormCreate();
+}
+
+namespace {
+
+// A picker made through the window registry: its own free SQL off, shown modally, freed at the end.
+bool RunRegisteredPicker(const QString& AClass, const QString& AWorkName, bool AFullClear, QString& AWhere, QString& AStr)
+{
+    const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(AWorkName);
+    std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(AClass);
+    auto* filter = dynamic_cast<services::IFilterWindow*>(w->Widget());
+    if (!filter || !services::InitServiceWindow(*w, AClass, QString(), {{"RM", int(item ? item->ID : 0)}}))
+        return false;
+    filter->PrepareAsPicker(AFullClear);
+    if (w->ShowModal() != QDialog::Accepted)
+        return false;
+    const services::IFilterWindow::TResult r = filter->FilterResult();
+    AWhere = r.WhereFilterSQL;
+    AStr = r.FilterStr;
+    return true;
+}
+
+} // namespace
+
+void TBuildFilterFrm::AddSpecialConditions()
+{
+    const auto group = [this](QWidget* APage, const QString& ATitle, const QString& AButton, const QString& AStem,
+                           ui::TOrmelMemo*& ASQL, ui::TOrmelMemo*& AStr, QPushButton*& ABuild, QPushButton*& AClear) {
+        auto* box = new QGroupBox(ATitle, APage);
+        auto* lay = new QGridLayout(box);
+        ASQL = new ui::TOrmelMemo(box);
+        ASQL->setObjectName(QStringLiteral("More") + AStem + QStringLiteral("SQLMemo"));
+        AStr = new ui::TOrmelMemo(box);
+        AStr->setObjectName(QStringLiteral("More") + AStem + QStringLiteral("StrMemo"));
+        for (ui::TOrmelMemo* m : {ASQL, AStr}) {
+            m->setReadOnly(true);
+            m->setFixedHeight(48);
+        }
+        ABuild = new QPushButton(AButton, box);
+        AClear = new QPushButton(U("Очистить особые условия"), box);
+        lay->addWidget(ASQL, 0, 0, 1, 2);
+        lay->addWidget(AStr, 1, 0, 1, 2);
+        lay->addWidget(ABuild, 2, 0);
+        lay->addWidget(AClear, 2, 1);
+        // after the page's criteria, inside its scroll area
+        QWidget* body = APage;
+        if (auto* scroll = APage->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly); scroll && scroll->widget())
+            body = scroll->widget();
+        if (auto* v = qobject_cast<QBoxLayout*>(body->layout()))
+            v->insertWidget(v->count() - 1, box);
+        QObject::connect(AClear, &QPushButton::clicked, this, [ASQL, AStr] {
+            ASQL->clear();
+            AStr->clear();
+        });
+    };
+    group(ObjTab, U("Особые условия фильтрации объектов"), U("Построить особые условия фильтрации объектов"),
+        QStringLiteral("Appart"), MoreAppartSQLMemo, MoreAppartStrMemo, AppartFilterBtn, ClearAppartFilter);
+    AppartFilterBtn->setObjectName(QStringLiteral("AppartFilterBtn"));
+    ClearAppartFilter->setObjectName(QStringLiteral("ClearAppartFilter"));
+    group(OwnerTab, U("Особые условия фильтрации субъектов"), U("Построить особые условия фильтрации субъектов"),
+        QStringLiteral("OwnerSubj"), MoreOwnerSubjSQLMemo, MoreOwnerSubjStrMemo, UrFizFilterBtn, ClearUrFizFilter);
+    UrFizFilterBtn->setObjectName(QStringLiteral("UrFizFilterBtn"));
+    ClearUrFizFilter->setObjectName(QStringLiteral("ClearUrFizFilter"));
+    connect(AppartFilterBtn, &QPushButton::clicked, this, [this] { ChooseSpecial(true); });
+    connect(UrFizFilterBtn, &QPushButton::clicked, this, [this] { ChooseSpecial(false); });
+    RunSubFilter = RunRegisteredPicker;
+}
+
+void TBuildFilterFrm::ChooseSpecial(bool APremises)
+{
+    QString where, text;
+    if (!RunSubFilter
+        || !RunSubFilter(APremises ? QStringLiteral("TAppartFilterFrm") : QStringLiteral("TUrFizFilterFrm"),
+            APremises ? QStringLiteral("sAppart") : QStringLiteral("sUrFiz"), APremises, where, text))
+        return; // "Отменить" keeps what was there
+    (APremises ? MoreAppartSQLMemo : MoreOwnerSubjSQLMemo)->setPlainText(where);
+    (APremises ? MoreAppartStrMemo : MoreOwnerSubjStrMemo)->setPlainText(text);
 }
 
 TBuildFilterFrm::~TBuildFilterFrm() = default;
@@ -210,6 +290,24 @@ void TBuildFilterFrm::FormCreate()
     ManualFilterRB->setText(U("Строить запрос на основе условного SQL-выражения"));
     connect(ManualFilterRB, &QRadioButton::toggled, this, [this] { UpdateModeItems(); });
 
+    actKodMemo = AttachKodMemoEditor(*this, *KodEdit, *KodZEdit, QStringLiteral("Kod"));
+
+    const TSavedFilterButtons saved = AttachSavedFilterButtons(
+        *this, [this](TFilterType AMode) { OkFilter(AMode, true); }, [this] { UpdateModeItems(); });
+    SaveBtn = saved.SaveBtn;
+    SaveFilterMenu = saved.SaveFilterMenu;
+    SaveItem = saved.SaveItem;
+    SaveAndItem = saved.SaveAndItem;
+    SaveOrItem = saved.SaveOrItem;
+    ActionSaveFilter = saved.ActionSaveFilter;
+    SavedFilterBtn = saved.SavedFilterBtn;
+    SavedPM = saved.SavedPM;
+    if (auto* bar = qobject_cast<QBoxLayout*>(Panel1->layout())) {
+        const int at = bar->indexOf(ClearFilterBtn);
+        bar->insertWidget(at, SavedFilterBtn);
+        bar->insertWidget(at, SaveBtn);
+    }
+
     CancelFilterBtn->setText(U("Отменить"));
     CancelFilterBtn->setToolTip(U("Отменить (F10)"));
     connect(CancelFilterBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -243,7 +341,22 @@ bool TBuildFilterFrm::Init(int RM)
     if (ReestrMenuItem.SpQueryName_ID == 0)
         ReestrMenuItem.SpQueryName_ID = kBuildQueryKind;
     LoadDefFilterList();
+    FillSavedFilters();
     return true;
+}
+
+void TBuildFilterFrm::FillSavedFilters()
+{
+    FillSavedFilterMenu(
+        SavedFilterBtn, SavedPM, ReestrMenuItem.ID, [this](forms::TSavedFilterMenuItem* AItem) { SavedFilterItemClick(AItem); });
+}
+
+void TBuildFilterFrm::SavedFilterItemClick(forms::TSavedFilterMenuItem* AItem)
+{
+    if (!AItem)
+        return;
+    ApplySavedFilter(*AItem, ReestrMenuItem.SpQueryName_ID, FilterSQL, FilterStr, FinalWhereFilterSQL);
+    accept();
 }
 
 void TBuildFilterFrm::LoadDefFilterList()
@@ -274,8 +387,9 @@ services::IFilterWindow::TResult TBuildFilterFrm::FilterResult() const
 
 void TBuildFilterFrm::UpdateModeItems()
 {
-    UpdateFilterModeItems(!PredFilterSQL.isEmpty(), ManualFilterRB && ManualFilterRB->isChecked(), FilterAndItem, FilterOrItem,
-        BuildAndItem, BuildOrItem);
+    const bool manual = ManualFilterRB && ManualFilterRB->isChecked();
+    UpdateFilterModeItems(!PredFilterSQL.isEmpty(), manual, FilterAndItem, FilterOrItem, BuildAndItem, BuildOrItem);
+    UpdateFilterModeItems(!PredFilterSQL.isEmpty(), manual, SaveAndItem, SaveOrItem, nullptr, nullptr);
 }
 
 void TBuildFilterFrm::ClearFilterEdits(bool AFullClear)
@@ -297,6 +411,11 @@ void TBuildFilterFrm::ClearFilterEdits(bool AFullClear)
     AllTopBtn->setVisible(!TopEdit->isHidden());
     NotCB->setChecked(false);
     ManualSQLMemo->clear();
+    for (ui::TOrmelMemo* m : {MoreAppartSQLMemo, MoreAppartStrMemo, MoreOwnerSubjSQLMemo, MoreOwnerSubjStrMemo})
+        m->clear();
+    // the special conditions' SQL only for those who may read SQL
+    MoreAppartSQLMemo->setVisible(CanUseFilterSQL());
+    MoreOwnerSubjSQLMemo->setVisible(CanUseFilterSQL());
     ParamFilterRB->setChecked(true);
     PageControl->setCurrentWidget(MainTab);
 }
@@ -393,12 +512,24 @@ bool TBuildFilterFrm::BuildFilterProc(TFilterType AFilterType)
     AddCheckComboCondition(QStringLiteral("SpCode_ID"), U("Имя тех.показателя"), U("="), CodeNameDbEdit, codePart, FilterStr);
     AddTextCondition(QStringLiteral("Val"), U("тех. показатель"), CodeZEdit->currentText(), CodeEdit, codePart, FilterStr);
     AddCurrencyCondition(QStringLiteral("ID"), U("Помещение"), AppartZEdit->currentText(), AppartEdit, appartPart, FilterStr);
+    QString specialAppartPart;
+    if (const QString more = MoreAppartSQLMemo->toPlainText().trimmed(); !more.isEmpty()) {
+        specialAppartPart = QStringLiteral("ID in (Select M.ID From Appart M Where ") + CRLF + QStringLiteral("      ") + more
+            + CRLF + QStringLiteral("             ) /*---Особые условия на помещение---*/ And");
+        FilterStr += U("Помещение(") + MoreAppartStrMemo->toPlainText() + QStringLiteral("),");
+    }
+    if (const QString more = MoreOwnerSubjSQLMemo->toPlainText().trimmed(); !more.isEmpty()) {
+        subjectPart += (subjectPart.isEmpty() ? QString() : CRLF) + more + QStringLiteral("/*---Особые условия на субъекта---*/");
+        FilterStr += U("Субъекты(") + MoreOwnerSubjStrMemo->toPlainText() + QStringLiteral("),");
+    }
     if (!subjectPart.trimmed().isEmpty())
         ownersPart += (ownersPart.isEmpty() ? QString() : CRLF)
             + QStringLiteral("Owners.SpOwner_ID in (Select M.ID From UrFiz M Where ") + CRLF
             + services::CutTrailingAnd(subjectPart) + CRLF + QStringLiteral(") And");
     if (!where.trimmed().isEmpty())
         where.chop(4);
+    AddExistsCondition(specialAppartPart, QStringLiteral("Appart"), where, FilterStr, QString(), QString(), TDateTime(),
+        QString(), QString(), QString(), QStringLiteral("Build_ID"));
     AddExistsCondition(appartPart, QStringLiteral("Appart"), where, FilterStr, U("Помещение"), AppartZEdit->currentText(),
         TDateTime(), QString(), QString(), QString(), QStringLiteral("Build_ID"));
     const QString ownerOp
@@ -446,7 +577,7 @@ void TBuildFilterFrm::BuildManualSQL(TFilterType AFilterType)
         ManualSQLMemo->setPlainText(FilterSQL);
 }
 
-void TBuildFilterFrm::OkFilter(TFilterType AFilterType)
+void TBuildFilterFrm::OkFilter(TFilterType AFilterType, bool IsSave)
 {
     if (OkFilterBtn->isEnabled())
         OkFilterBtn->setFocus(); // an editor being edited gives up its value
@@ -460,6 +591,10 @@ void TBuildFilterFrm::OkFilter(TFilterType AFilterType)
     } else if (!BuildFilterProc(AFilterType)) {
         return;
     }
+    if (!StoreAppliedFilter(ReestrMenuItem, FilterSQL, FilterStr, FinalWhereFilterSQL,
+            ManualFilterRB->isChecked() && CanUseFilterSQL(), ManualSQLMemo->toPlainText(), IsSave,
+            [this] { FillSavedFilters(); }))
+        return;
     accept();
 }
 

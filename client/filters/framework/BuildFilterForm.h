@@ -6,11 +6,13 @@
 // services::IFilterWindow's. Registered as TBuildFilterFrm with its Init(RM), the register-tree item.
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/PresetFilters.h"
+#include "client/filters/framework/SavedFilters.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelForm.h"
 
 #include <QString>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -51,8 +53,11 @@ public:
     QMenu *pm1 = nullptr, *OkFilterMenu = nullptr, *BuildManualSQLMenu = nullptr;
     QAction *N1 = nullptr, *N2 = nullptr, *FilterItem = nullptr, *FilterAndItem = nullptr, *FilterOrItem = nullptr,
             *BuildItem = nullptr, *BuildAndItem = nullptr, *BuildOrItem = nullptr;
-    QAction *ActionClearFilter = nullptr, *ActionCancel = nullptr;
+    QAction *ActionClearFilter = nullptr, *ActionCancel = nullptr, *actKodMemo = nullptr;
     QPushButton *CancelFilterBtn = nullptr, *AllTopBtn = nullptr;
+    QToolButton *SaveBtn = nullptr, *SavedFilterBtn = nullptr;
+    QMenu *SaveFilterMenu = nullptr, *SavedPM = nullptr;
+    QAction *SaveItem = nullptr, *SaveAndItem = nullptr, *SaveOrItem = nullptr, *ActionSaveFilter = nullptr;
     QCheckBox* NotCB = nullptr;
     QLabel* TopLabel = nullptr;
     QLineEdit* TopEdit = nullptr;
@@ -88,9 +93,20 @@ public:
     ui::TOrmelCurrencyEdit *KoefEdit = nullptr, *CostEdit = nullptr;
     QLineEdit* CodeEdit = nullptr;
     ui::TOrmelDateEdit *KoefOnDatEdit = nullptr, *CostOnDatEdit = nullptr, *CodeOnDatEdit = nullptr;
+    // The special conditions: the premises' and the subjects' windows as pickers, their condition and phrase kept.
+    ui::TOrmelMemo *MoreAppartSQLMemo = nullptr, *MoreAppartStrMemo = nullptr, *MoreOwnerSubjSQLMemo = nullptr,
+                   *MoreOwnerSubjStrMemo = nullptr;
+    QPushButton *AppartFilterBtn = nullptr, *ClearAppartFilter = nullptr, *UrFizFilterBtn = nullptr, *ClearUrFizFilter = nullptr;
+    // The picker a special-condition button opens (its class and register-tree item); true with its condition
+    // and phrase on OK. By default the window registry makes it; a test may stand in.
+    using TSubFilterRun
+        = std::function<bool(const QString& AClass, const QString& AWorkName, bool AFullClear, QString& AWhere, QString& AStr)>;
+    TSubFilterRun RunSubFilter;
 
     // Steps of the pattern.
-    void OkFilter(TFilterType AFilterType);
+    void OkFilter(TFilterType AFilterType, bool IsSave = false);
+    void SavedFilterItemClick(forms::TSavedFilterMenuItem* AItem);
+    void FillSavedFilters();
     bool BuildFilterProc(TFilterType AFilterType); // false: a code list refused
     void BuildManualSQL(TFilterType AFilterType);
     // The menus' AND and OR items by the previous filter and the mode.
@@ -109,6 +125,8 @@ protected:
 
 private:
     void FormCreate();
+    void AddSpecialConditions();
+    void ChooseSpecial(bool APremises);
     void FillReferenceLists();
     services::TReestrMenuItem ReestrMenuItem;
 };

@@ -31,6 +31,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -236,6 +237,8 @@ void TCriteriaFilterFrm::FormCreate()
             m->setFixedHeight(e.Op ? e.Op->sizeHint().height() + 4 : 28);
             m->setToolTip(U("Элементы группы (список кодов)"));
             m->installEventFilter(this);
+            if (e.Op)
+                AttachKodMemoEditor(*this, *m, *e.Op, name);
         } else if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(e.Value)) {
             cc->installEventFilter(this); // the list fills itself when it is entered
         }
@@ -286,6 +289,22 @@ void TCriteriaFilterFrm::FormCreate()
     ManualFilterRB->setText(U("Строить запрос на основе условного SQL-выражения"));
     connect(ManualFilterRB, &QRadioButton::toggled, this, [this] { UpdateModeItems(); });
 
+    const TSavedFilterButtons saved = AttachSavedFilterButtons(
+        *this, [this](TFilterType AMode) { OkFilter(AMode, true); }, [this] { UpdateModeItems(); });
+    SaveBtn = saved.SaveBtn;
+    SaveFilterMenu = saved.SaveFilterMenu;
+    SaveItem = saved.SaveItem;
+    SaveAndItem = saved.SaveAndItem;
+    SaveOrItem = saved.SaveOrItem;
+    ActionSaveFilter = saved.ActionSaveFilter;
+    SavedFilterBtn = saved.SavedFilterBtn;
+    SavedPM = saved.SavedPM;
+    if (auto* bar = qobject_cast<QBoxLayout*>(Panel1->layout())) {
+        const int at = bar->indexOf(ClearFilterBtn);
+        bar->insertWidget(at, SavedFilterBtn);
+        bar->insertWidget(at, SaveBtn);
+    }
+
     CancelFilterBtn->setText(U("Отменить"));
     CancelFilterBtn->setToolTip(U("Отменить (F10)"));
     connect(CancelFilterBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -318,12 +337,36 @@ bool TCriteriaFilterFrm::Init(int RM)
     if (ReestrMenuItem.SpQueryName_ID == 0)
         ReestrMenuItem.SpQueryName_ID = FDecl.QueryKind;
     LoadDefFilterList();
+    FillSavedFilters();
     PrepareForReestr();
     return true;
 }
 
-void TCriteriaFilterFrm::PrepareAsPicker()
+void TCriteriaFilterFrm::FillSavedFilters()
 {
+    FillSavedFilterMenu(
+        SavedFilterBtn, SavedPM, ReestrMenuItem.ID, [this](forms::TSavedFilterMenuItem* AItem) { SavedFilterItemClick(AItem); });
+}
+
+void TCriteriaFilterFrm::SavedFilterItemClick(forms::TSavedFilterMenuItem* AItem)
+{
+    if (!AItem)
+        return;
+    ApplySavedFilter(*AItem, ReestrMenuItem.SpQueryName_ID ? ReestrMenuItem.SpQueryName_ID : FDecl.QueryKind, FilterSQL,
+        FilterStr, FinalWhereFilterSQL);
+    accept();
+}
+
+void TCriteriaFilterFrm::PrepareAsPicker(bool AFullClear)
+{
+    if (AFullClear) {
+        ClearFilterEdits(true);
+        FirstInit = false; // the first showing keeps the full clear
+    }
+    // a picker hands its condition to its caller; saving belongs to the register's own window
+    SaveBtn->setVisible(false);
+    SavedFilterBtn->setVisible(false);
+    ActionSaveFilter->setEnabled(false);
     ManualFilterRB->setEnabled(false);
     ManualSQLMemo->setReadOnly(true);
 }
@@ -351,13 +394,16 @@ void TCriteriaFilterFrm::SetListText(const QString& AText)
 
 services::IFilterWindow::TResult TCriteriaFilterFrm::FilterResult() const
 {
-    return {FilterSQL, FilterStr, FinalWhereFilterSQL, TopEdit->text()};
+    TResult r {FilterSQL, FilterStr, FinalWhereFilterSQL, TopEdit->text()};
+    r.WhereFilterSQL = WhereFilterSQL;
+    return r;
 }
 
 void TCriteriaFilterFrm::UpdateModeItems()
 {
-    UpdateFilterModeItems(!PredFilterSQL.isEmpty(), ManualFilterRB && ManualFilterRB->isChecked(), FilterAndItem, FilterOrItem,
-        BuildAndItem, BuildOrItem);
+    const bool manual = ManualFilterRB && ManualFilterRB->isChecked();
+    UpdateFilterModeItems(!PredFilterSQL.isEmpty(), manual, FilterAndItem, FilterOrItem, BuildAndItem, BuildOrItem);
+    UpdateFilterModeItems(!PredFilterSQL.isEmpty(), manual, SaveAndItem, SaveOrItem, nullptr, nullptr);
 }
 
 void TCriteriaFilterFrm::ClearFilterEdits(bool AFullClear)
@@ -529,6 +575,16 @@ bool LayoutItemHolds(QLayoutItem* AItem, const QWidget* AWidget)
 }
 
 } // namespace
+
+QBoxLayout* TCriteriaFilterFrm::PageBody(QWidget* APage)
+{
+    if (!APage)
+        return nullptr;
+    if (auto* scroll = APage->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly); scroll && scroll->widget())
+        if (auto* body = qobject_cast<QBoxLayout*>(scroll->widget()->layout()))
+            return body;
+    return qobject_cast<QBoxLayout*>(APage->layout());
+}
 
 void TCriteriaFilterFrm::SetRowVisible(const QString& AName, bool AVisible)
 {
@@ -869,7 +925,7 @@ void TCriteriaFilterFrm::BuildManualSQL(TFilterType AFilterType)
         ManualSQLMemo->setPlainText(FilterSQL);
 }
 
-void TCriteriaFilterFrm::OkFilter(TFilterType AFilterType)
+void TCriteriaFilterFrm::OkFilter(TFilterType AFilterType, bool IsSave)
 {
     if (OkFilterBtn->isEnabled())
         OkFilterBtn->setFocus(); // an editor being edited gives up its value
@@ -883,6 +939,10 @@ void TCriteriaFilterFrm::OkFilter(TFilterType AFilterType)
     } else if (!BuildFilterProc(AFilterType)) {
         return;
     }
+    const bool manual = ManualFilterRB->isChecked() && ManualFilterRB->isEnabled() && CanUseFilterSQL();
+    if (!StoreAppliedFilter(ReestrMenuItem, FilterSQL, FilterStr, FinalWhereFilterSQL, manual, ManualSQLMemo->toPlainText(),
+            IsSave, [this] { FillSavedFilters(); }))
+        return;
     accept();
 }
 

@@ -11,6 +11,7 @@
 // what the SQL does.
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/PresetFilters.h"
+#include "client/filters/framework/SavedFilters.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelForm.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -163,12 +165,16 @@ public:
     QString FilterStr, FilterSQL, PredFilterSQL, FinalWhereFilterSQL, WhereFilterSQL;
     void SetListText(const QString& AText) override;
     TResult FilterResult() const override;
-    void OkFilter(TFilterType AFilterType);
+    void OkFilter(TFilterType AFilterType, bool IsSave = false);
+    // A saved filter replaces the list's filter; the editors keep what they hold.
+    void SavedFilterItemClick(forms::TSavedFilterMenuItem* AItem);
+    // The saved-filter menu of the window's register-tree item.
+    void FillSavedFilters();
     bool BuildFilterProc(TFilterType AFilterType); // false: refused (the message shown)
     void BuildManualSQL(TFilterType AFilterType);
     void UpdateModeItems();
-    // As a picker of another window's special conditions: no free SQL.
-    void PrepareAsPicker();
+    // As a picker of another window's special conditions: no free SQL, no saving.
+    void PrepareAsPicker(bool AFullClear = false) override;
 
     // The criteria by their stems.
     ui::TOrmelComboBox* Op(const QString& AName) const;
@@ -192,6 +198,9 @@ public:
             *BuildItem = nullptr, *BuildAndItem = nullptr, *BuildOrItem = nullptr;
     QAction *ActionClearFilter = nullptr, *ActionCancel = nullptr;
     QPushButton *CancelFilterBtn = nullptr, *AllTopBtn = nullptr;
+    QToolButton *SaveBtn = nullptr, *SavedFilterBtn = nullptr;
+    QMenu *SaveFilterMenu = nullptr, *SavedPM = nullptr;
+    QAction *SaveItem = nullptr, *SaveAndItem = nullptr, *SaveOrItem = nullptr, *ActionSaveFilter = nullptr;
     QCheckBox *NotCB = nullptr, *ExtraCB = nullptr;
     ui::TOrmelComboBox* SubObjEdit = nullptr;
     QLabel* TopLabel = nullptr;
@@ -214,6 +223,9 @@ public:
     void SaveQuickFilterSettings();
 
     QWidget* Tab(const QString& AName) const;
+    // The layout a page's rows are in (inside its scroll area): what a window adds there comes after the
+    // criteria, before the closing stretch, and scrolls with them.
+    static QBoxLayout* PageBody(QWidget* APage);
     // Shows or hides a criterion's whole row (its label, operator and editor).
     void SetRowVisible(const QString& AName, bool AVisible);
     // A button right of a criterion's editor (its action named AActionName) that fills it by a choice.

@@ -1,6 +1,12 @@
 #include "client/filters/framework/FilterPanel.h"
 
+#include "ui/DBMemoForm.h"
+#include "ui/OrmelEditors.h"
+
 #include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QToolButton>
@@ -50,6 +56,76 @@ TFilterShortcuts AddFilterShortcuts(QWidget& AWindow, std::function<void()> ACle
     QObject::connect(s.Cancel, &QAction::triggered, &AWindow, ACancel);
     AWindow.addActions({s.Clear, s.Cancel});
     return s;
+}
+
+namespace {
+
+// A double click on the memo runs its editor.
+class TDoubleClickRuns : public QObject {
+public:
+    TDoubleClickRuns(QObject* AParent, QAction* AAction)
+        : QObject(AParent)
+        , FAction(AAction)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::MouseButtonDblClick) {
+            FAction->trigger();
+            return true;
+        }
+        return QObject::eventFilter(AObject, AEvent);
+    }
+
+private:
+    QAction* FAction;
+};
+
+// The box layout of AParent's tree that holds AWidget.
+QBoxLayout* HoldingLayout(QWidget& AWidget)
+{
+    QWidget* parent = AWidget.parentWidget();
+    if (!parent)
+        return nullptr;
+    QList<QLayout*> layouts = parent->findChildren<QLayout*>();
+    if (parent->layout())
+        layouts.prepend(parent->layout());
+    for (QLayout* l : layouts)
+        if (auto* box = qobject_cast<QBoxLayout*>(l); box && box->indexOf(&AWidget) >= 0)
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
+QAction* AttachKodMemoEditor(QWidget& AOwner, ui::TOrmelMemo& AMemo, QComboBox& AOperator, const QString& AStem)
+{
+    auto* action = new QAction(&AOwner);
+    action->setObjectName(QStringLiteral("act") + AStem + QStringLiteral("Memo"));
+    action->setText(QStringLiteral("..."));
+    action->setToolTip(QStringLiteral("Элементы группы (список кодов)"));
+    ui::TOrmelMemo* memo = &AMemo;
+    QComboBox* op = &AOperator;
+    QObject::connect(action, &QAction::triggered, &AOwner, [memo, op] {
+        ui::EditMemoInWindow(*memo, QStringLiteral("(значения указываются либо в столбик, либо через запятую)"), true);
+        SyncKodMemo(memo, op);
+    });
+    memo->viewport()->installEventFilter(new TDoubleClickRuns(memo, action));
+    QObject::connect(op, qOverload<int>(&QComboBox::activated), &AOwner, [memo, op, action] {
+        const QString chosen = op->currentText();
+        if ((chosen == QStringLiteral("В группе") || chosen == QStringLiteral("Не в группе"))
+            && memo->toPlainText().trimmed().isEmpty())
+            action->trigger();
+    });
+    if (QBoxLayout* row = HoldingLayout(AMemo)) {
+        auto* glyph = new QToolButton(memo->parentWidget());
+        glyph->setObjectName(AStem + QStringLiteral("MemoBtn"));
+        glyph->setDefaultAction(action);
+        row->insertWidget(row->indexOf(memo) + 1, glyph);
+    }
+    return action;
 }
 
 } // namespace ormel::client::filters

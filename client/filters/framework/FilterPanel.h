@@ -7,9 +7,14 @@
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QMenu;
 class QToolButton;
 class QWidget;
+
+namespace ormel::ui {
+class TOrmelMemo;
+}
 
 namespace ormel::client::filters {
 
@@ -37,5 +42,10 @@ struct TFilterShortcuts {
     QAction *Clear = nullptr, *Cancel = nullptr;
 };
 TFilterShortcuts AddFilterShortcuts(QWidget& AWindow, std::function<void()> AClear, std::function<void()> ACancel);
+
+// The code list's editor ("act" + AStem + "Memo", e.g. actKodMemo): the memo's text in a larger window, run by
+// the glyph button right of the memo, by a double click on it, and when the user picks "В группе" or "Не в группе"
+// while the memo is blank; the list is normalised after it and the operator follows it.
+QAction* AttachKodMemoEditor(QWidget& AOwner, ui::TOrmelMemo& AMemo, QComboBox& AOperator, const QString& AStem);
 
 } // namespace ormel::client::filters

@@ -1,12 +1,22 @@
 #include "client/filters/framework/LookupFilters.h"
 
+#include "client/filters/framework/FilterCriteria.h"
+#include "client/services/core/MoneyWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
+#include "client/services/money/PaymentRegisters.h"
+#include "client/services/openers/GridHelpers.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
+#include "ui/Children.h"
+#include "ui/DataSetModel.h"
+#include "ui/DataSetTreeModel.h"
+#include "ui/LookupCombo.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelTreeListCombo.h"
 
 #include <QStringList>
 
@@ -182,11 +192,125 @@ QString BuildLookupFilter(db::TDataSet* AList, const TLookupFilterArgs& AArgs, b
     return result;
 }
 
+namespace {
+
+// "ID=<value>" of the value the editor holds, so that it stays in the list.
+QString KeepValue(const Variant& AValue)
+{
+    double d = 0;
+    if (AValue.IsEmptyOrNull() || !AValue.TryAsFloat(d) || d == 0)
+        return {};
+    return QStringLiteral("ID=") + QString::number(qint64(d));
+}
+
+Variant EditorValue(ui::TOrmelDBLookupComboBox* AEditor)
+{
+    try {
+        return AEditor->EditValue();
+    } catch (const std::exception&) {
+        return Variant::Null();
+    }
+}
+
+} // namespace
+
+db::TDataSet* ListOf(ui::TOrmelDBLookupComboBox* AEditor)
+{
+    if (!AEditor)
+        return nullptr;
+    const auto* inner = ui::ChildOf<ui::TLookupCombo>(*AEditor);
+    return inner ? inner->ListDataSet() : nullptr;
+}
+
+db::TDataSet* ListOf(ui::TOrmelDBTreeListCombo* AEditor)
+{
+    const ui::TDataSetTreeModel* tree = AEditor ? AEditor->OrmelProperties().Tree() : nullptr;
+    return tree && tree->Source() ? tree->Source()->DataSet() : nullptr;
+}
+
+void SetLookupFilter(ui::TOrmelDBLookupComboBox* AEditor, TLookupFilterArgs AArgs)
+{
+    db::TDataSet* list = ListOf(AEditor);
+    if (!list)
+        return;
+    if (auto* inner = ui::ChildOf<ui::TLookupCombo>(*AEditor))
+        services::FitLookupDropDownWidth(inner);
+    AArgs.KeepVisible = KeepValue(EditorValue(AEditor));
+    const QString text = BuildLookupFilter(list, AArgs, !AEditor->UseComponentFilter);
+    SetDBLookupOriginalFilter(AEditor, text, true);
+}
+
+void SetCxLookupFilter(ui::TOrmelDBLookupComboBox* AEditor, TLookupFilterArgs AArgs)
+{
+    db::TDataSet* list = ListOf(AEditor);
+    if (!list)
+        return;
+    if (auto* inner = ui::ChildOf<ui::TLookupCombo>(*AEditor))
+        services::FitLookupDropDownWidth(inner);
+    AArgs.KeepVisible = KeepValue(EditorValue(AEditor));
+    SetCxLookupCriteria(AEditor, BuildLookupFilter(list, AArgs, false), true);
+}
+
 void SetLookupComboFilter(ui::TOrmelLookupComboBox* AEditor, const TLookupFilterArgs& AArgs)
 {
     if (!AEditor || !AEditor->ListDataSet())
         return;
-    AEditor->OriginalFilterText = BuildLookupFilter(AEditor->ListDataSet(), AArgs, !AEditor->UseComponentFilter);
+    TLookupFilterArgs args = AArgs;
+    args.KeepVisible.clear();
+    SetLookupComboOriginalFilter(AEditor, BuildLookupFilter(AEditor->ListDataSet(), args, !AEditor->UseComponentFilter), true);
+}
+
+void SetCxLookupComboFilter(ui::TOrmelLookupComboBox* AEditor, const TLookupFilterArgs& AArgs)
+{
+    if (!AEditor || !AEditor->ListDataSet())
+        return;
+    TLookupFilterArgs args = AArgs;
+    args.KeepVisible.clear();
+    SetCxLookupComboCriteria(AEditor, BuildLookupFilter(AEditor->ListDataSet(), args, false), true);
+}
+
+void SetTreeListComboFilter(ui::TOrmelDBTreeListCombo* AEditor, const TLookupFilterArgs& AArgs)
+{
+    if (db::TDataSet* list = ListOf(AEditor)) {
+        TLookupFilterArgs args = AArgs;
+        args.KeepVisible.clear();
+        BuildLookupFilter(list, args, true);
+    }
+}
+
+void SetTreeListComboFilterKeepValue(ui::TOrmelDBTreeListCombo* AEditor, TLookupFilterArgs AArgs)
+{
+    if (db::TDataSet* list = ListOf(AEditor)) {
+        AArgs.KeepVisible = KeepValue(AEditor->OrmelProperties().KeyValue());
+        BuildLookupFilter(list, AArgs, true);
+    }
+}
+
+void ClearTreeListComboFilter(ui::TOrmelDBTreeListCombo* AEditor)
+{
+    if (db::TDataSet* list = ListOf(AEditor))
+        services::ClearDataSetFilter(list);
+}
+
+void ClearTreeListComboFilterSafe(ui::TOrmelDBTreeListCombo* AEditor) noexcept
+{
+    try {
+        ClearTreeListComboFilter(AEditor);
+    } catch (...) {
+        // an editor being closed keeps whatever its list had
+    }
+}
+
+void FilterLookupByArea(ui::TLookupCombo* AEditor, int AAreaID, bool AShowDeleted)
+{
+    if (AEditor && AEditor->ListDataSet())
+        FilterByArea(AEditor->ListDataSet(), AAreaID, AShowDeleted);
+}
+
+void FilterLookupUNPTypes(ui::TOrmelDBLookupComboBox* AEditor, int AUNPReestr)
+{
+    if (db::TDataSet* list = ListOf(AEditor))
+        services::FilterUNPTypesOf(list, AUNPReestr, QString());
 }
 
 void FilterByGorod(db::TDataSet* AList, int AGorodID, bool AShowDeleted)
@@ -220,6 +344,58 @@ void FilterByArea(db::TDataSet* AList, int AAreaID, bool AShowDeleted)
     if (Has(AList, "SpBase_ID"))
         add(UserBaseCondition());
     SetListFilter(AList, f);
+}
+
+namespace {
+
+const QString kNoPeriodType = QStringLiteral("Не удалось определить периодичность начисления.\r\nОбратитесь к администратору.");
+
+void FilterPeriodsByType(db::TDataSet* APeriods, int AType, bool AShowError)
+{
+    if (!APeriods)
+        return;
+    if (AType != 0) {
+        SetListFilter(APeriods, QStringLiteral("SpPeriodType_ID=") + QString::number(AType));
+        return;
+    }
+    if (AShowError)
+        services::ShowError(kNoPeriodType);
+    services::ClearDataSetFilter(APeriods);
+}
+
+} // namespace
+
+void FilterPeriodsByTheme(db::TDataSet* APeriods, int AThemeID, bool AShowError)
+{
+    if (!APeriods)
+        return;
+    services::OpenDataSetIfClosed(APeriods);
+    int type = 0;
+    if (AThemeID != 0) {
+        db::TDataSet& themes = services::RefBookDataSet(QStringLiteral("SpUNPThremeCDS"));
+        services::OpenDataSetIfClosed(&themes);
+        const Variant v = themes.Lookup(QStringLiteral("ID"), Variant(int32_t(AThemeID)), QStringLiteral("SpPeriodType_ID"));
+        type = v.IsEmptyOrNull() ? 0 : v.AsInteger();
+    }
+    FilterPeriodsByType(APeriods, type, AShowError);
+}
+
+void FilterPeriodsBySubject(db::TDataSet* AOwner, db::TDataSet* APeriods, bool AShowError)
+{
+    const int subject = AOwner ? OwnerInt(AOwner, "Subj_ID") : 0;
+    FilterPeriodsByType(APeriods, subject ? services::GetSubjPeriodTypeID(subject) : 0, AShowError);
+}
+
+void FilterPeriodsForPayment(
+    db::TDataSet* APayment, db::TDataSet* AContract, db::TDataSet* APeriods, bool AShowError, int AUNPReestr)
+{
+    // these payments registers have no period type of their own to miss
+    const bool quiet = AUNPReestr == 202 || AUNPReestr == 211 || AUNPReestr == 239 || AUNPReestr == 247;
+    int theme = APayment ? OwnerInt(APayment, "SpUNPThreme_ID") : 0;
+    if (theme == 0 && AContract)
+        theme
+            = services::GetUNPThremeForArDog(AUNPReestr, OwnerInt(AContract, "Arenda_ID"), OwnerInt(AContract, "SpArDogType_ID"));
+    FilterPeriodsByTheme(APeriods, theme, AShowError && !quiet);
 }
 
 } // namespace ormel::client::filters

@@ -11,8 +11,11 @@ namespace ormel::db {
 class TDataSet;
 }
 namespace ormel::ui {
+class TOrmelDBLookupComboBox;
+class TOrmelDBTreeListCombo;
 class TOrmelLookupComboBox;
-}
+class TLookupCombo;
+} // namespace ormel::ui
 
 namespace ormel::client::filters {
 
@@ -33,8 +36,30 @@ struct TLookupFilterArgs {
 // closed list opened; without, the list's filter is removed. Never raises: an error leaves the text
 // reached so far.
 QString BuildLookupFilter(db::TDataSet* AList, const TLookupFilterArgs& AArgs, bool AApply);
-// The editor's list narrowed as above.
+// The editors' lists narrowed as above. The data-aware lookups keep the value the record holds visible;
+// those that filter their own drop-down leave the shared list whole for every other window.
+void SetLookupFilter(ui::TOrmelDBLookupComboBox* AEditor, TLookupFilterArgs AArgs);
+void SetCxLookupFilter(ui::TOrmelDBLookupComboBox* AEditor, TLookupFilterArgs AArgs);
 void SetLookupComboFilter(ui::TOrmelLookupComboBox* AEditor, const TLookupFilterArgs& AArgs);
+void SetCxLookupComboFilter(ui::TOrmelLookupComboBox* AEditor, const TLookupFilterArgs& AArgs);
+void SetTreeListComboFilter(ui::TOrmelDBTreeListCombo* AEditor, const TLookupFilterArgs& AArgs);
+void SetTreeListComboFilterKeepValue(ui::TOrmelDBTreeListCombo* AEditor, TLookupFilterArgs AArgs);
+// The tree combo's list unfiltered again (the second never raises).
+void ClearTreeListComboFilter(ui::TOrmelDBTreeListCombo* AEditor);
+void ClearTreeListComboFilterSafe(ui::TOrmelDBTreeListCombo* AEditor) noexcept;
+// The list of a tree combo or a lookup editor.
+db::TDataSet* ListOf(ui::TOrmelDBTreeListCombo* AEditor);
+db::TDataSet* ListOf(ui::TOrmelDBLookupComboBox* AEditor);
+// FilterByArea on a lookup's list; the payment-operation types of a payments register on a lookup's list.
+void FilterLookupByArea(ui::TLookupCombo* AEditor, int AAreaID, bool AShowDeleted);
+void FilterLookupUNPTypes(ui::TOrmelDBLookupComboBox* AEditor, int AUNPReestr);
+
+// The accrual periods of the period type of an accrual scheme, of the owner's subject, of a payment (its scheme,
+// else its contract's); without a type the error box (AShowError) and the list unfiltered.
+void FilterPeriodsByTheme(db::TDataSet* APeriods, int AThemeID, bool AShowError);
+void FilterPeriodsBySubject(db::TDataSet* AOwner, db::TDataSet* APeriods, bool AShowError);
+void FilterPeriodsForPayment(
+    db::TDataSet* APayment, db::TDataSet* AContract, db::TDataSet* APeriods, bool AShowError, int AUNPReestr);
 
 // The list's filter set (an empty text removes it, keeping the current row).
 void SetListFilter(db::TDataSet* AList, const QString& AFilter);

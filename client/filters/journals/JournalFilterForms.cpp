@@ -2,7 +2,10 @@
 #include "client/filters/journals/JournalFilterForms.h"
 
 #include "client/forms/WindowRegistration.h"
+#include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/openers/SprOpeners.h"
 #include "ui/OrmelEditors.h"
 
 #include <QComboBox>
@@ -218,10 +221,35 @@ TFilterDecl JournalFilterDecl(const char* ATitle, int AQueryKind, std::vector<TC
         .WithNegation = false};
 }
 
+namespace {
+
+// The budget codes' classifier with their history, in choose mode: the chosen code's ID, 0 when none was chosen.
+int ChooseKBK(QWidget* AOwner)
+{
+    services::TClientServices& svc = services::Services();
+    services::SprChoice().Choose = false;
+    const services::TSprColumn3 kbk {QStringLiteral("KBK"), QStringLiteral("C"), U("КБК"), U("КБК")};
+    if (!services::ShowSprKC3(&svc.RefBook(QStringLiteral("SpKBKCDS")), &svc.RefBook(QStringLiteral("_SpKBKHistCDS")),
+            QStringLiteral("SpKBK"), U("Классификатор КБК/аналитических уровней учета платежей и начислений"), kbk, 0, true,
+            AOwner, nullptr)
+        || !services::SprChoice().Choose)
+        return 0;
+    return services::SprChoice().ID;
+}
+
+} // namespace
+
 TkrppJournalFilterFrm::TkrppJournalFilterFrm(QWidget* AParent)
     : TCriteriaFilterFrm(KrppDecl(), AParent)
 {
     setObjectName(QStringLiteral("krppJournalFilterFrm"));
+    AddChooseButton(QStringLiteral("krSpSubj"), "actkrSpSubj", U("Выбрать из справочника"), [this] {
+        ChooseFromBook(
+            QStringLiteral("krSpSubj"), QStringLiteral("krSpSubj"), U("Классификатор операторов взносов на капитальный ремонт"));
+    });
+    AddChooseButton(QStringLiteral("NPType"), "actNPType", U("Выбрать из справочника"), [this] {
+        ChooseFromBook(QStringLiteral("NPType"), QStringLiteral("krSpNPType"), U("Классификатор видов платежных операций"));
+    });
 }
 
 bool TkrppJournalFilterFrm::Init(int RM)
@@ -240,6 +268,10 @@ TUINJournalFilterFrm::TUINJournalFilterFrm(QWidget* AParent)
     : TCriteriaFilterFrm(UINDecl(), AParent)
 {
     setObjectName(QStringLiteral("UINJournalFilterFrm"));
+    AddChooseButton(QStringLiteral("KBK"), "actSpKBK", U("Выбрать из справочника"), [this] {
+        if (const int id = ChooseKBK(this))
+            CheckIDs(QStringLiteral("KBK"), {id});
+    });
 }
 
 bool TUINJournalFilterFrm::Init(int RM)
@@ -260,6 +292,13 @@ TUIPJournalFilterFrm::TUIPJournalFilterFrm(QWidget* AParent)
     : TCriteriaFilterFrm(UIPDecl(), AParent)
 {
     setObjectName(QStringLiteral("UIPJournalFilterFrm"));
+    AddChooseButton(QStringLiteral("KBK"), "actSpKBK", U("Выбрать из справочника"), [this] {
+        if (const int id = ChooseKBK(this))
+            SetText(QStringLiteral("KBK"),
+                services::GetSprFieldValue(
+                    &services::Services().RefBook(QStringLiteral("SpKBKCDS")), Variant(int32_t(id)), QStringLiteral("KBK"))
+                    .AsString());
+    });
 }
 
 bool TUIPJournalFilterFrm::Init(int RM)

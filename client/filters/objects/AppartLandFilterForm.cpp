@@ -224,7 +224,7 @@ QGroupBox* SpecialGroup(QWidget* APage, const QString& ACaption, const QString& 
     lay->addWidget(AStr, 1, 0, 1, 2);
     lay->addWidget(ABuild, 2, 0);
     lay->addWidget(clear, 2, 1);
-    if (auto* v = qobject_cast<QBoxLayout*>(APage->layout()))
+    if (QBoxLayout* v = TCriteriaFilterFrm::PageBody(APage))
         v->insertWidget(v->count() - 1, group);
     return group;
 }
@@ -254,7 +254,7 @@ TAppartLandFilterFrm::TAppartLandFilterFrm(QWidget* AParent)
     auto* adrLay = new QVBoxLayout(adrBox);
     _FilterAdrFrm = new T_FilterAdrFrm(adrBox);
     adrLay->addWidget(_FilterAdrFrm);
-    if (auto* v = qobject_cast<QBoxLayout*>(main->layout()))
+    if (QBoxLayout* v = PageBody(main))
         v->insertWidget(v->count() - 1, adrBox);
 
     SpecialGroup(Tab(QStringLiteral("SubjTab")), U("Особые условия фильтрации субъектов"),
@@ -404,7 +404,7 @@ void TAppartLandFilterFrm::PageChanged()
         auto* box = new QGroupBox(ACaption, APage);
         box->setObjectName(QString::fromLatin1(AName));
         new QVBoxLayout(box);
-        if (auto* v = qobject_cast<QBoxLayout*>(APage->layout()))
+        if (QBoxLayout* v = PageBody(APage))
             v->insertWidget(v->count() - 1, box);
         return box;
     };
@@ -452,6 +452,14 @@ void TAppartLandFilterFrm::BuildSpecial(bool AClaims)
         return;
     (AClaims ? MoreIskSQLMemo : MoreOwnerSubjSQLMemo)->setPlainText(w->WhereFilterSQL);
     (AClaims ? MoreIskStrMemo : MoreOwnerSubjStrMemo)->setPlainText(w->FilterStr);
+}
+
+services::IFilterWindow::TResult TAppartLandFilterFrm::FilterResult() const
+{
+    TResult r = TCriteriaFilterFrm::FilterResult();
+    r.WithSubObj = WithSubObj ? 1 : 0;
+    r.SubObjBoth = SubObjEdit->currentIndex() == 1;
+    return r;
 }
 
 void TAppartLandFilterFrm::BuildOwnConditions(TBuildState& AState)

@@ -29,6 +29,7 @@ public:
     explicit TAppartLandFilterFrm(QWidget* AParent = nullptr);
     ~TAppartLandFilterFrm() override;
     bool Init(int RM);
+    TResult FilterResult() const override;
 
     services::TReestrMenuItem InitReestrMenuItem;
     bool WithSubObj = false; // "Отображать подобъекты" as the condition was last built

@@ -136,7 +136,17 @@ TObjectFilterWindow::TObjectFilterWindow(
     for (QWidget* w : std::initializer_list<QWidget*> {NotCB, TopLabel, TopEdit, AllTopBtn})
         panel->addWidget(w);
     panel->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*> {ClearFilterBtn, OkFilterBtn, CancelFilterBtn})
+    const TSavedFilterButtons saved = AttachSavedFilterButtons(
+        *this, [this](TFilterType AMode) { ExecuteFilter(AMode, true); }, [this] { UpdateModeItems(); });
+    SaveBtn = saved.SaveBtn;
+    SaveFilterMenu = saved.SaveFilterMenu;
+    SaveItem = saved.SaveItem;
+    SaveAndItem = saved.SaveAndItem;
+    SaveOrItem = saved.SaveOrItem;
+    ActionSaveFilter = saved.ActionSaveFilter;
+    SavedFilterBtn = saved.SavedFilterBtn;
+    SavedPM = saved.SavedPM;
+    for (QWidget* w : std::initializer_list<QWidget*> {SaveBtn, SavedFilterBtn, ClearFilterBtn, OkFilterBtn, CancelFilterBtn})
         panel->addWidget(w);
     root->addLayout(panel);
     AddFilterShortcuts(
@@ -380,13 +390,45 @@ void TObjectFilterWindow::SetListText(const QString& AText)
 
 services::IFilterWindow::TResult TObjectFilterWindow::FilterResult() const
 {
-    return {FilterSQL, FilterStr, FinalWhereFilterSQL, TopEdit->text()};
+    return {FilterSQL, FilterStr, FinalWhereFilterSQL, TopEdit->text(), WithSubObj ? 1 : 0, SubObjEdit->currentIndex() == 1,
+        WhereFilterSQL};
+}
+
+void TObjectFilterWindow::PrepareAsPicker(bool AFullClear)
+{
+    if (AFullClear) {
+        ClearFilterEdits(true);
+        FirstInit = false; // the first showing keeps the full clear
+    }
+    // a picker hands its condition to its caller; saving belongs to the register's own window
+    SaveBtn->setVisible(false);
+    SavedFilterBtn->setVisible(false);
+    ActionSaveFilter->setEnabled(false);
+    ManualFilterRB->setEnabled(false);
+    ManualSQLMemo->setReadOnly(true);
 }
 
 void TObjectFilterWindow::UpdateModeItems()
 {
-    UpdateFilterModeItems(!PredFilterSQL.isEmpty(), ManualFilterRB && ManualFilterRB->isChecked(), FilterAndItem, FilterOrItem,
-        BuildAndItem, BuildOrItem);
+    const bool manual = ManualFilterRB && ManualFilterRB->isChecked();
+    UpdateFilterModeItems(!PredFilterSQL.isEmpty(), manual, FilterAndItem, FilterOrItem, BuildAndItem, BuildOrItem);
+    UpdateFilterModeItems(!PredFilterSQL.isEmpty(), manual, SaveAndItem, SaveOrItem, nullptr, nullptr);
+}
+
+void TObjectFilterWindow::FillSavedFilters()
+{
+    FillSavedFilterMenu(
+        SavedFilterBtn, SavedPM, ReestrMenuItem.ID, [this](forms::TSavedFilterMenuItem* AItem) { SavedFilterItemClick(AItem); });
+}
+
+void TObjectFilterWindow::SavedFilterItemClick(forms::TSavedFilterMenuItem* AItem)
+{
+    if (!AItem)
+        return;
+    ApplySavedFilter(*AItem, ReestrMenuItem.SpQueryName_ID ? ReestrMenuItem.SpQueryName_ID : QueryKind, FilterSQL, FilterStr,
+        FinalWhereFilterSQL);
+    WhereFilterSQL = FinalWhereFilterSQL;
+    accept();
 }
 
 void TObjectFilterWindow::LoadDefFilterList()
@@ -458,6 +500,13 @@ void TObjectFilterWindow::showEvent(QShowEvent* AEvent)
     if (FilterAdrFrm)
         FilterAdrFrm->SaveAdrFilters();
     LoadQuickFilterSettings();
+    // the code list's editor, once the window's criteria are made
+    if (!findChild<QAction*>(QStringLiteral("actKodMemo")))
+        if (auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit")))
+            if (auto* op = Ed<QComboBox>(QStringLiteral("KodZEdit")))
+                AttachKodMemoEditor(*this, *kod, *op, QStringLiteral("Kod"));
+    if (!SaveBtn->isHidden()) // a picker has no saved filters
+        FillSavedFilters();
     UpdateModeItems();
     ui::TOrmelForm::showEvent(AEvent);
 }
@@ -828,7 +877,7 @@ void TObjectFilterWindow::BuildManualSQL(TFilterType Mode)
         ManualSQLMemo->setPlainText(FilterSQL);
 }
 
-void TObjectFilterWindow::ExecuteFilter(TFilterType Mode, bool /*Save*/)
+void TObjectFilterWindow::ExecuteFilter(TFilterType Mode, bool Save)
 {
     if (OkFilterBtn->isEnabled())
         OkFilterBtn->setFocus(); // an editor being edited gives up its value
@@ -842,6 +891,10 @@ void TObjectFilterWindow::ExecuteFilter(TFilterType Mode, bool /*Save*/)
     } else if (!BuildFilterProc(Mode)) {
         return;
     }
+    if (!StoreAppliedFilter(ReestrMenuItem, FilterSQL, FilterStr, FinalWhereFilterSQL,
+            ManualFilterRB->isChecked() && ManualFilterRB->isEnabled() && ShowFilterSQL(), ManualSQLMemo->toPlainText(), Save,
+            [this] { FillSavedFilters(); }))
+        return;
     SaveQuickFilterSettings();
     accept();
 }
@@ -856,9 +909,7 @@ T_FilterPluginFrm* TObjectFilterWindow::CreateNewTab(const QString& Caption, boo
 
 int TObjectFilterWindow::ShowForSpecialFilteringConditions()
 {
-    ClearFilterEdits(true);
-    ManualFilterRB->setEnabled(false);
-    ManualSQLMemo->setReadOnly(true);
+    PrepareAsPicker(true);
     try {
         if (services::HasServices())
             if (const services::PReestrMenuItem item = services::GetReestrItemByWorkName(SpecialConditionsItem())) {

@@ -8,6 +8,7 @@
 // Exists groups.
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/PresetFilters.h"
+#include "client/filters/framework/SavedFilters.h"
 #include "client/filters/objects/Criteria.h"
 #include "client/filters/objects/Fragments.h"
 #include "client/filters/objects/PluginTab.h"
@@ -69,11 +70,15 @@ public:
 
     void SetListText(const QString& AText) override;
     TResult FilterResult() const override;
+    void PrepareAsPicker(bool AFullClear = false) override;
 
     virtual void ClearFilterEdits(bool FullClear);
     // False: the build was refused (a wrong code list, quick search without a group); the window stays open.
     virtual bool BuildFilterProc(TFilterType Mode) = 0;
     void ExecuteFilter(TFilterType Mode, bool Save);
+    // A saved filter replaces the list's filter; the editors keep what they hold.
+    void SavedFilterItemClick(forms::TSavedFilterMenuItem* AItem);
+    void FillSavedFilters();
 
     // The plug-in interface's steps.
     T_FilterPluginFrm* CreateNewTab(const QString& Caption, bool ShowExistsPanel);
@@ -95,6 +100,9 @@ public:
     QAction *FilterItem = nullptr, *FilterAndItem = nullptr, *FilterOrItem = nullptr, *BuildItem = nullptr,
             *BuildAndItem = nullptr, *BuildOrItem = nullptr;
     QPushButton *CancelFilterBtn = nullptr, *AllTopBtn = nullptr;
+    QToolButton *SaveBtn = nullptr, *SavedFilterBtn = nullptr;
+    QMenu *SaveFilterMenu = nullptr, *SavedPM = nullptr;
+    QAction *SaveItem = nullptr, *SaveAndItem = nullptr, *SaveOrItem = nullptr, *ActionSaveFilter = nullptr;
     QCheckBox *NotCB = nullptr, *WithSubObjEdit = nullptr;
     ui::TOrmelComboBox* SubObjEdit = nullptr;
     QLabel* TopLabel = nullptr;

@@ -76,7 +76,7 @@ TTransferGNGFilterFrm::TTransferGNGFilterFrm(QWidget* AParent)
     // the address part is there from the start, not on its tab's first showing
     _FilterAdrFrm = new T_FilterAdrFrm(adrBox);
     adrLay->addWidget(_FilterAdrFrm);
-    if (auto* v = qobject_cast<QBoxLayout*>(main->layout()))
+    if (QBoxLayout* v = PageBody(main))
         v->insertWidget(v->count() - 1, adrBox);
 
     QWidget* obj = Tab(QStringLiteral("ObjTab"));

@@ -6,6 +6,7 @@
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
+#include "client/services/core/StoredProcs.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/Registers.h"
@@ -243,6 +244,17 @@ bool ApplyReestrMenuFilter(
         }
         if (!ok)
             return false;
+        if (a.Ok && a.Result.WithSubObj >= 0) {
+            if (a.Result.WithSubObj == 1 && a.Result.SubObjBoth)
+                ShowInfo(QStringLiteral("В режиме отображения подобъектов возможно отображение одной и той же информации как в "
+                                        "строке объекта, так и в строке его подобъекта!\r\nЭто может привести к дублированию "
+                                        "информации при использовании агрегатных функций (например: Сумма) в строке итогов "
+                                        "таблицы."));
+            // the list's own rows and, with the choice, its sub-objects that pass the condition
+            if (auto* cds = dynamic_cast<db::TClientDataSet*>(ADataSet))
+                if (cds->Params().FindParam(QStringLiteral("Parent")))
+                    SetDataSetParam(ADataSet, QStringLiteral("Parent"), Variant(int32_t(a.Result.WithSubObj == 1 ? 2 : 0)));
+        }
         sql = ApplyTopRecordsLimit(sql, limit);
         if (!AOptions.KeepOrder)
             SetSQLOrderBy(QString(), sql);

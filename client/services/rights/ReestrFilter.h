@@ -43,8 +43,15 @@ public:
         QString FilterStr; // the readable phrase
         QString FinalWhereFilterSQL;
         QString TopText; // the record limit as typed; empty: none
+        // The object windows: "Отображать подобъекты" (1 ticked, 0 not; -1 a window without the choice) and
+        // whether the search ran "в объектах и подобъектах".
+        int WithSubObj = -1;
+        bool SubObjBoth = false;
+        QString WhereFilterSQL; // the window's own new condition over its row M, before the merge
     };
     virtual TResult FilterResult() const = 0;
+    // As a picker of another window's special conditions: no free SQL; AFullClear: cleared fully first.
+    virtual void PrepareAsPicker(bool AFullClear = false) { (void)AFullClear; }
 };
 
 // The class of the filter window of a query kind; empty for a kind that has none.

@@ -7,6 +7,7 @@
 #include "client/filters/framework/BuildFilterForm.h"
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/PresetFilters.h"
+#include "client/filters/objects/AppartFilterForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
@@ -18,6 +19,7 @@
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
+#include "ui/DBMemoForm.h"
 #include "ui/OrmelEditors.h"
 
 #include <QApplication>
@@ -399,4 +401,86 @@ TEST_F(FilterWindowTest, LinkedRowsArePresentOrMissing)
         ASSERT_TRUE(services::ApplyReestrMenuFilter(item, data.get(), text, withWindow)) << c.Count;
         EXPECT_EQ(Rows(*data), std::stoi(Sql(c.Count))) << c.Count << " " << text.toStdString();
     }
+}
+
+// The special conditions: the premises' window opened from the buildings window as a picker (no free SQL,
+// cleared fully) gives the buildings of the chosen premises; its cancel keeps the old condition.
+TEST_F(FilterWindowTest, TheSpecialPremisesConditionComesFromThePremisesWindow)
+{
+    TMain main(*FDM);
+    const services::TReestrMenuItem* item = Item();
+    services::TReestrFilterOptions withWindow;
+    withWindow.WithWindow = true;
+    std::unique_ptr<db::TDataSet> data = services::GetNewReestrDataSet(14);
+    ASSERT_TRUE(filters::SetDataSetWhereSQL(data.get(), QString()));
+    bool pickerWithoutSql = false;
+    QString phrase;
+    InWindow([&](TBuildFilterFrm& f) {
+        EXPECT_TRUE(f.MoreAppartSQLMemo->isReadOnly());
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = dynamic_cast<filters::objects::TAppartFilterFrm*>(w); p && p->isVisible()) {
+                    pickerWithoutSql = !p->ManualFilterRB->isEnabled() && p->SaveBtn->isHidden();
+                    p->Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit"))->setPlainText(QStringLiteral("118"));
+                    p->OkFilterBtn->click();
+                    return;
+                }
+            ADD_FAILURE() << "no premises window is shown";
+        });
+        f.AppartFilterBtn->click();
+        phrase = f.MoreAppartStrMemo->toPlainText();
+        EXPECT_TRUE(f.MoreAppartSQLMemo->toPlainText().contains(QStringLiteral("118")))
+            << f.MoreAppartSQLMemo->toPlainText().toStdString();
+        // cancelled, the picker keeps what the memos hold
+        const QString kept = f.MoreAppartSQLMemo->toPlainText();
+        f.RunSubFilter = [](const QString&, const QString&, bool, QString&, QString&) { return false; };
+        f.AppartFilterBtn->click();
+        EXPECT_EQ(f.MoreAppartSQLMemo->toPlainText(), kept);
+        f.OkFilterBtn->click();
+    });
+    QString text;
+    ASSERT_TRUE(services::ApplyReestrMenuFilter(item, data.get(), text, withWindow));
+    EXPECT_TRUE(pickerWithoutSql);
+    EXPECT_FALSE(phrase.isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("Помещение("))) << text.toStdString();
+    EXPECT_EQ(Rows(*data), std::stoi(Sql("select count(*) from Build where ID in (select Build_ID from Appart where ID = 118)")));
+    EXPECT_EQ(Rows(*data), 1);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The code list's editor: its button opens the larger window; the list written there in a column comes back
+// normalised, and "В группе" chosen on a blank list opens it by itself.
+TEST_F(FilterWindowTest, TheCodeListIsEditedInItsOwnWindow)
+{
+    TBuildFilterFrm f;
+    const services::TReestrMenuItem* item = Item();
+    ASSERT_NE(item, nullptr);
+    f.Init(item->ID);
+    f.show();
+    auto answer = [](const QString& AText) {
+        QTimer::singleShot(0, [AText] {
+            auto* memo = dynamic_cast<ui::TDBMemoFrm*>(QApplication::activeModalWidget());
+            if (!memo) {
+                ADD_FAILURE() << "no list window is shown";
+                return;
+            }
+            memo->Memo->setPlainText(AText);
+            memo->accept();
+        });
+    };
+    answer(QStringLiteral("5\n7"));
+    ASSERT_NE(f.actKodMemo, nullptr);
+    ASSERT_NE(f.findChild<QToolButton*>(QStringLiteral("KodMemoBtn")), nullptr);
+    f.findChild<QToolButton*>(QStringLiteral("KodMemoBtn"))->click();
+    EXPECT_EQ(f.KodEdit->toPlainText(), QStringLiteral("5,7"));
+    EXPECT_EQ(f.KodZEdit->currentText(), QStringLiteral("В группе"));
+
+    f.KodEdit->clear();
+    f.KodZEdit->setCurrentIndex(0);
+    answer(QStringLiteral("100"));
+    const int group = f.KodZEdit->findText(QStringLiteral("В группе"));
+    f.KodZEdit->setCurrentIndex(group);
+    emit f.KodZEdit->activated(group);
+    EXPECT_EQ(f.KodEdit->toPlainText(), QStringLiteral("100"));
+    f.close();
 }

@@ -11,6 +11,7 @@
 #include "client/filters/objects/Fragments.h"
 #include "client/filters/objects/PluginTab.h"
 #include "client/filters/objects/TransferGNGFilterForm.h"
+#include "client/forms/ReestrListForm.h"
 #include "client/plugins/PluginFilterForm.h"
 #include "client/plugins/PluginTypes.h"
 #include "client/services/core/Constants.h"
@@ -23,8 +24,10 @@
 #include "ui/OrmelEditors.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -329,6 +332,8 @@ TEST_F(RegisterFilterTest, ThePremisesAndLandWindowBuildsItsConditionsAndFindsTh
     const auto full = [](TCriteriaFilterFrm& f) { f.ClearFilterEdits(true); };
     const std::string notArchived = Listed("v.SpState_ID <> 3");
     const std::string chain = Listed("exists (select 1 from AllObjectsView a where a.Main_ID = v.Main_ID and a.SpState_ID <> 3)");
+    const std::string chainNote = Listed("exists (select 1 from AllObjectsView a where a.Main_ID = v.Main_ID and "
+                                         "coalesce(a.Prim, '') like '%а%' and a.KNumDat is null)");
     const std::string noArea = Listed("not exists (select 1 from LKoef k where k.Key_ID = v.ID and k.SpKoef_ID = 1)");
     const std::string noClaims = Listed("not exists (select 1 from Isk i where i.Obj_ID = v.ID)");
     const std::string twoNumbers = Listed("v.NormalKNum in ('61:44:0000001:12','61:44:0000002:13')");
@@ -346,6 +351,16 @@ TEST_F(RegisterFilterTest, ThePremisesAndLandWindowBuildsItsConditionsAndFindsTh
             {"Exists(Select AllM.ID From AllObjectsView AllM", "Where AllM.Main_ID=M.Main_ID /*все подобъекты*/ And",
                 "AllM.SpState_ID <> 3"},
             chain.c_str()},
+        // columns of the premises and plots that the chain's view carries too
+        {"objects: a note in objects and sub-objects", Make<TLand>(),
+            [](TCriteriaFilterFrm& f) {
+                f.ClearFilterEdits(true);
+                f.SubObjEdit->setCurrentIndex(1);
+                f.SetOp("Prim", U("Содержит"));
+                f.SetText("Prim", U("а"));
+                f.SetOp("KNumDat", U("Не заполнено"));
+            },
+            {"Exists(Select AllM.ID From AllObjectsView AllM", "AllM.KNumDat", "AllM.Prim"}, chainNote.c_str()},
         {"objects: only sub-objects shown", Make<TLand>(),
             [](TCriteriaFilterFrm& f) {
                 f.SubObjEdit->setCurrentIndex(2);
@@ -433,6 +448,13 @@ TEST_F(RegisterFilterTest, ThePremisesAndLandWindowsPhrasesAndSubObjectEditors)
     objects::TAppartLandFilterFrm f;
     f.Init(0);
     f.show();
+    // the address part follows the main page's criteria and scrolls with them
+    QBoxLayout* body = TCriteriaFilterFrm::PageBody(f.Tab(QStringLiteral("MainTab")));
+    auto* adr = f.findChild<QGroupBox*>(QStringLiteral("AdrGDFormDisplay"));
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(adr, nullptr);
+    EXPECT_GT(body->indexOf(adr), 0);
+    EXPECT_GT(adr->mapTo(&f, QPoint()).y(), f.Editor(QStringLiteral("Kod"))->mapTo(&f, QPoint()).y());
     EXPECT_EQ(f.N1->text(), U("Очистить (фильтр на не архивные объекты)"));
     EXPECT_EQ(f.N2->text(), U("Очистить полностью (показать все объекты)"));
     f.N2->trigger();
@@ -531,5 +553,47 @@ TEST_F(RegisterFilterTest, TheObjectsAndPlotsOfTheTreeAreFilteredFromTheButton)
         ++rows;
     EXPECT_EQ(rows, notArchived);
     EXPECT_TRUE(page->FilterStatus->text().contains(U("Состояние"))) << page->FilterStatus->text().toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+// "Отображать подобъекты" reaches the list: its sub-objects that pass the condition are listed too, with the
+// warning about repeated sums when the search ran in objects and sub-objects; unticked, they go again.
+TEST_F(RegisterFilterTest, TheSubObjectsChoiceOfTheWindowReachesTheList)
+{
+    const services::TReestrMenuItem* item = forms::ReestrItemOfArg(2); // "Нежилые помещения"
+    ASSERT_NE(item, nullptr);
+    std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(item->SpQueryName_ID);
+    ASSERT_TRUE(SetDataSetWhereSQL(list.get(), QString()));
+    services::TReestrFilterOptions withWindow;
+    withWindow.WithWindow = true;
+    auto run = [&](bool ASubObjects) {
+        // asked until it shows: the window reads its lists before it is shown
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&poll, ASubObjects] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<objects::TAppartFilterFrm*>(w); f && f->isVisible()) {
+                    poll.stop();
+                    f->ClearFilterEdits(true);
+                    if (ASubObjects)
+                        f->WithSubObjEdit->click();
+                    f->OkFilterBtn->click();
+                    return;
+                }
+        });
+        poll.start();
+        QString text;
+        EXPECT_TRUE(services::ApplyReestrMenuFilter(item, list.get(), text, withWindow));
+        EXPECT_FALSE(poll.isActive()) << "no premises filter window was shown";
+    };
+    run(true);
+    EXPECT_TRUE(list->Locate(QStringLiteral("ID"), Variant(int32_t(129)))) << "the part of premises 121";
+    ASSERT_FALSE(Infos.isEmpty());
+    EXPECT_TRUE(Infos.last().startsWith(U("В режиме отображения подобъектов"))) << Infos.last().toStdString();
+    const int infos = int(Infos.size());
+    run(false);
+    EXPECT_FALSE(list->Locate(QStringLiteral("ID"), Variant(int32_t(129))));
+    EXPECT_TRUE(list->Locate(QStringLiteral("ID"), Variant(int32_t(121))));
+    EXPECT_EQ(int(Infos.size()), infos);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }

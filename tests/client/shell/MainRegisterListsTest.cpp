@@ -213,7 +213,15 @@ TEST_F(MainRegisterListsTest, TemporaryFilesLiveInTheWorkFolderUntilTheWindowClo
 // The previous filter of a register item shows among the saved filters only with the developer setting.
 TEST_F(MainRegisterListsTest, ThePreviousFilterIsOfferedOnlyWithTheDeveloperSetting)
 {
-    ReadSavedFilters(3, QString());
+    // the server serves the session user's rows only: the demo rows of user 3 copied to the logged-in one
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into cfg.SavedFilter (ID, AdmUsers_ID, cfgSpMenu_ID, WhereSQL, FilterSTR, Description, IsPrevious)"
+            " select ID + 9800, 1, cfgSpMenu_ID, WhereSQL, FilterSTR, Description, IsPrevious from cfg.SavedFilter"
+            " where AdmUsers_ID = 3");
+    }
+    ReadSavedFilters(1, QString());
     auto descriptions = [] {
         QStringList r;
         ForEachSavedFilter(10, [&](const QString& ADescription, const QString& AWhere, const QString&) {

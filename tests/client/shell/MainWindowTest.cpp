@@ -632,13 +632,6 @@ TEST_F(MainWindowTest, OldSavedFiltersAreTakenOverOnceUnderTheirRegistersItem)
     EXPECT_TRUE(page->SavedFilterPM->actions()[1]->isSeparator());
     QAction* settings = page->SavedFilterPM->actions()[2];
     EXPECT_EQ(settings->text(), QStringLiteral("Настройка"));
-    // until the settings window is built the command names it, and the filters stay as they were
-    try {
-        settings->trigger();
-        ADD_FAILURE() << "no settings window, no error";
-    } catch (const std::exception& e) {
-        EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("TSavedFilterSettingsFrm")), -1) << e.what();
-    }
     // a settings window that deletes the filter: on OK the row goes on the server and the menu is empty again
     class DeletingSettings : public services::IServiceWindow {
     public:

@@ -373,14 +373,11 @@ TEST_F(SubjectQueueHandlersTest, ASavedFilterIsWrittenByItsOwnerOnly)
     EXPECT_NE(Save(*mine).toStdString(), "");
     Set(*mine, 9811, "AdmUsers_ID", Variant(int32_t(3)));
     EXPECT_NE(Save(*mine).toStdString(), "");
+    // another user named as the key still reads the session user's own rows
     auto theirs = Open("SavedFilterProv", {{"Key_ID", Variant(3)}});
     ASSERT_GT(theirs->RecordCount(), 0);
-    theirs->First();
-    const int32_t theirID = theirs->FieldByName("ID").AsInteger();
-    Set(*theirs, theirID, "Description", Variant(QStringLiteral("чужой")));
-    EXPECT_NE(Save(*theirs).toStdString(), "");
-    Delete(*theirs, theirID);
-    EXPECT_NE(Save(*theirs).toStdString(), "");
+    for (theirs->First(); !theirs->Eof(); theirs->Next())
+        EXPECT_EQ(theirs->FieldByName("AdmUsers_ID").AsInteger(), 1);
     EXPECT_EQ(Value(others), before);
     EXPECT_EQ(Value("select count(*) from cfg.SavedFilter where ID = 9812"), "0");
     EXPECT_EQ(Value("select AdmUsers_ID from cfg.SavedFilter where ID = 9811"), "1");
