@@ -3,11 +3,13 @@
 #include "client/details/ClassificationForm.h"
 #include "client/details/CodeForm.h"
 #include "client/details/CostForm.h"
+#include "client/details/KoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/QuickEntryHooks.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "core/Decimal.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
@@ -181,6 +183,8 @@ const bool kHooked = [] {
                   return ValidateCardCostEdit(AEdit, AValue, ACard, ASpID);
               if (AAlias == QLatin1String("Code"))
                   return ConfirmDeleteCardCode(AEdit, AValue, ACard, ASpID);
+              if (AAlias == QLatin1String("Koef"))
+                  return ApplyCardKoefValue(AEdit, AValue, ACard, ASpID);
               return true;
           };
     forms::QuickEntryHooks().ValidateMemo
@@ -264,6 +268,62 @@ bool DeleteCardCode(int ARowID, forms::TCardForm& ACard, int ASpID)
 {
     auto form = HiddenForm<T_CodeFrm>(ACard, "Code", "CodeCDS_", ASpID);
     return DeleteRow(*form, ARowID);
+}
+
+// ---- a coefficient ----
+
+namespace {
+
+// Land plots and land leases keep their coefficients in the land table.
+const char* KoefSource(forms::TCardForm& ACard)
+{
+    const int kind = services::GetReestrQueryNameID(ACard.OrmelProperties().Reestr());
+    return kind == 3 || kind == 8 ? "LKoefCDS_" : "KoefCDS_";
+}
+
+std::unique_ptr<T_KFrm> HiddenKoefForm(forms::TCardForm& ACard, int ASpID)
+{
+    return HiddenForm<T_KFrm>(ACard, "Koef", KoefSource(ACard), ASpID);
+}
+
+} // namespace
+
+bool ApplyCardKoefValue(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, forms::TCardForm& ACard, int AForSp_ID)
+{
+    const QString question = QStringLiteral("Вы хотите удалить текущее значение коэффициента \"") + FullName("SpKoef", AForSp_ID)
+        + QStringLiteral("\"?");
+    return ValidateQuick(
+        AEdit, AValue, ACard, question, [&] { return AddCardKoefValue(AEdit, AValue, ACard, AForSp_ID); },
+        [&] { return ChangeCardKoefValue(AEdit.OrmelFastAccessID, AValue, ACard, AForSp_ID); },
+        [&] { return DeleteCardKoefValue(AEdit.OrmelFastAccessID, ACard, AForSp_ID); });
+}
+
+bool AddCardKoefValue(ui::TOrmelDBTextEdit& AEdit, const Variant& AValue, forms::TCardForm& ACard, int AForSp_ID)
+{
+    auto form = HiddenKoefForm(ACard, AForSp_ID);
+    TDateTime beg, end;
+    form->CalcDatesForNewValue(AForSp_ID, beg, end);
+    return AddRow(*form, AEdit.OrmelFastAccessID, kAlways, [&] {
+        form->CDS_->FieldByName(QStringLiteral("SpKoef_ID")).SetAsInteger(AForSp_ID);
+        form->CDS_->FieldByName(QStringLiteral("Val")).SetAsFloat(Amount(AValue).ToDouble());
+        if (beg.Value() > 0)
+            form->CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(beg);
+        if (end.Value() > 0)
+            form->CDS_->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(end);
+    });
+}
+
+bool ChangeCardKoefValue(int AKoefID, const Variant& AValue, forms::TCardForm& ACard, int AForSp_ID)
+{
+    auto form = HiddenKoefForm(ACard, AForSp_ID);
+    return ChangeRow(
+        *form, AKoefID, kAlways, [&] { form->CDS_->FieldByName(QStringLiteral("Val")).SetAsFloat(Amount(AValue).ToDouble()); });
+}
+
+bool DeleteCardKoefValue(int AKoefID, forms::TCardForm& ACard, int AForSp_ID)
+{
+    auto form = HiddenKoefForm(ACard, AForSp_ID);
+    return DeleteRow(*form, AKoefID);
 }
 
 // ---- a description kept as a classification value ----

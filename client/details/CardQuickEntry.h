@@ -29,6 +29,13 @@ bool AddCardCode(ui::TOrmelDBTextEdit& AEdit, const Variant& AValue, forms::TCar
 bool ChangeCardCode(int ARowID, const Variant& AValue, forms::TCardForm& ACard, int ASpID);
 bool DeleteCardCode(int ARowID, forms::TCardForm& ACard, int ASpID);
 
+// The same for a coefficient of the kind (the card's areas): a new row takes the period the rows of the kind
+// leave free.
+bool ApplyCardKoefValue(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, forms::TCardForm& ACard, int AForSp_ID);
+bool AddCardKoefValue(ui::TOrmelDBTextEdit& AEdit, const Variant& AValue, forms::TCardForm& ACard, int AForSp_ID);
+bool ChangeCardKoefValue(int AKoefID, const Variant& AValue, forms::TCardForm& ACard, int AForSp_ID);
+bool DeleteCardKoefValue(int AKoefID, forms::TCardForm& ACard, int AForSp_ID);
+
 // A description memo of a card kept as the value of a classification category valid today (the land plot's
 // description): a typed text adds or changes the value, a cleared memo deletes it after a question.
 bool SetClassificationValueFromEdit(ui::TOrmelDBMemo& AEdit, Variant& AValue, forms::TCardForm& ACard, int ASpID);

@@ -6,6 +6,7 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/DocumentChooser.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
@@ -161,6 +162,45 @@ void TTimeSlicedForm::BuildRows(const forms::TNode& ALayout)
 {
     forms::Build(*this, ALayout, EditPanel, DS);
     Loaded();
+    if (DocEdit) {
+        DocEdit->NDocFieldName = QStringLiteral("NDoc");
+        DocEdit->DDocFieldName = QStringLiteral("DDoc");
+        DocEdit->ButtonOptions().OnChoiceClick = [this](QObject*) { DocEditChoiceClick(); };
+        DocEdit->ApplyButtonOptions();
+    }
+}
+
+void TTimeSlicedForm::DocEditChoiceClick()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    db::TDataSet* docs = DocsCDS;
+    if (!docs && CardForm) {
+        // the card's documents, its page's when it has one, else its own copy saved with it
+        docs = CardForm->DetailDataSet(QStringLiteral("Docs"));
+        if (!docs && CardForm->CanEmbedDetailForm(QStringLiteral("Docs"))) {
+            CardForm->InitDetailForm(QStringLiteral("Docs"));
+            docs = CardForm->DetailDataSet(QStringLiteral("Docs"));
+        }
+        if (!docs)
+            docs = CardForm->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("DocCDS_")),
+                QStringLiteral("Docs"), CardForm, true, true, true, FMode, false);
+        DocsCDS = docs;
+    }
+    services::TChooseDocument a;
+    a.EditMode = FMode;
+    a.Owner = CDS;
+    a.Master = CDS_;
+    a.Docs = docs;
+    a.Reestr = FReestr;
+    a.Choose = !ViewMode();
+    a.InitID = InitDocID;
+    a.IDField = QStringLiteral("Docs_ID");
+    a.NumberField = QStringLiteral("NDoc");
+    a.DateField = QStringLiteral("DDoc");
+    a.TypeField = QStringLiteral("DocType");
+    services::ChooseDocument(a);
+    CanEdit(false);
 }
 
 const char* TTimeSlicedForm::SourceDataSetName(int AReestr) const
@@ -268,7 +308,11 @@ void TTimeSlicedForm::InitDetail(const TTimeSlicedInit& AInit)
                 if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
                     if (db::TParam* p = c->Params().FindParam(QStringLiteral("sysSpGroupID")))
                         p->SetValue(Value(QStringLiteral("sysSpGroup_ID")));
-                services::OpenDataSetWithParam(CDS_, OwnerKey(), FDecl.KeyParam, true);
+                // rows changed and not yet saved with the card stay: a second form on them (a quick entry's) reads
+                // nothing again
+                auto* c = dynamic_cast<db::TClientDataSet*>(CDS_);
+                const bool pending = c && c->Active() && c->ChangeCount() > 0;
+                services::OpenDataSetWithParam(CDS_, OwnerKey(), FDecl.KeyParam, !pending);
             } else if (!CDS_->Active())
                 CDS_->Open();
             forms::ApplyListDecl(FDecl.Grid, *Grid, *CDS_);

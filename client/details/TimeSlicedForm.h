@@ -88,6 +88,8 @@ public:
     void CanEdit(bool AfterAdd);
     void AddBtnClick();
     void DelBtnClick();
+    // The basis document of the current row from the record's documents (the document editor's button).
+    void DocEditChoiceClick();
     virtual void SaveExitBtnClick();
     void ExitBtnClick();
 

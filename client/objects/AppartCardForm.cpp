@@ -323,6 +323,8 @@ const TCardDecl& TAppartCardFrm::Declaration()
             Page(ORMEL_MEMBER(CostTab), QStringLiteral("Стоимость"),
                 {DockPanel(QStringLiteral("Cost"), QStringLiteral("Экономические характеристики объекта учета"),
                     QStringLiteral("T_CostFrm"))}),
+            Page(ORMEL_MEMBER(DocsTab), QStringLiteral("Документы"),
+                {DockPanel(QStringLiteral("Docs"), QStringLiteral("Документы"), QStringLiteral("T_DocFrm"))}),
         };
         // a copy is a new object: not its register number, holder, treasury marks, exclusion or inclusion document
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("DocsIn_ID"),
@@ -1148,9 +1150,9 @@ bool TAppartCardFrm::FastEditReadOnly(int AMode, int AKind, bool AHasCurrentRow,
 
 void TAppartCardFrm::HookFastEditors()
 {
-    // a value typed into the costs' and the codes' editors becomes a dated row of the object through their
-    // hidden forms; the other attribute windows that write such rows are not part of the card yet, so their
-    // values are refused rather than written into the summary field
+    // a value typed into the areas', the costs' and the codes' editors becomes a dated row of the object through
+    // their hidden forms; the cadastral value and the holders are written in their own windows, so their values
+    // are refused rather than written into the summary field
     for (ui::TOrmelDBTextEdit* e : {BalCostDBEdit, OstCostDBEdit})
         e->OnValidate = [this, e](QObject*, Variant& AValue, QString& AError, bool& AValid) {
             const auto& validate = forms::QuickEntryHooks().Validate;
@@ -1167,7 +1169,15 @@ void TAppartCardFrm::HookFastEditors()
                 AError = QStringLiteral("Значение показателя не принято");
             }
         };
-    for (ui::TOrmelDBTextEdit* e : {SDbEdit, BuildSDBEdit, LivingSEdit, TotalUsableSEdit, CadCostDBEdit, BalIDDBEdit, MCIDEdit})
+    for (ui::TOrmelDBTextEdit* e : {SDbEdit, BuildSDBEdit, LivingSEdit, TotalUsableSEdit})
+        e->OnValidate = [this, e](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+            const auto& validate = forms::QuickEntryHooks().Validate;
+            if (validate && !validate(*e, AValue, *this, QStringLiteral("Koef"), e->OrmelFastAccessSpID)) {
+                AValid = false;
+                AError = QStringLiteral("Значение коэффициента не принято");
+            }
+        };
+    for (ui::TOrmelDBTextEdit* e : {CadCostDBEdit, BalIDDBEdit, MCIDEdit})
         e->OnValidate = [this, e](QObject*, Variant& AValue, QString& AError, bool& AValid) {
             const int mode = Mode();
             if (mode == 1 || mode == 7 || e->ReadOnly() || (e->OrmelFastAccessID == 0 && AValue.IsEmptyOrNull()))

@@ -10,6 +10,7 @@
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
@@ -21,18 +22,24 @@
 
 namespace ormel::test {
 
-// Answers every message shown while it lives with its first button and keeps the texts.
+// Answers every message shown while it lives with its first button and keeps the texts. A document
+// chooser a card opens on its own (the basis of a change) is closed without a choice unless the test
+// chooses in it.
 struct MessageLog {
     QStringList Texts;
     QTimer Timer;
+    bool CloseDocumentChoosers = true;
     MessageLog()
     {
         Timer.setInterval(20);
         QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(modal)) {
                 Texts << d->TextLabel->text();
                 d->Buttons[0]->click();
-            }
+            } else if (auto* chooser = qobject_cast<QDialog*>(modal);
+                       chooser && CloseDocumentChoosers && chooser->objectName() == QLatin1String("_DocFrm"))
+                chooser->reject();
         });
         Timer.start();
     }

@@ -1,0 +1,118 @@
+#pragma once
+// The documents of a record (T_DocFrm, alias "Docs"): every register keeps its documents in one table,
+// a document belongs to its owner through Key_ID. The same form is a card's page (tabs by direction), a
+// card's own documents tab, the chooser of a basis document (one, or several with one main document)
+// and the card of one basis document.
+#include "client/details/TimeSlicedForm.h"
+
+class QCheckBox;
+class QLabel;
+class QTabBar;
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
+} // namespace ormel::ui
+
+namespace ormel::client::details {
+
+// What the client filter of the documents is made of.
+struct TDocsFilterArgs {
+    int QueryKind = 0, Tab = 4, Reestr = 0;
+    QString OsnList, RegList; // the contract type's direction lists ("1, 5"), tax-potential registers
+    int BuildOnZU = 0, Correspondence = 0; // the directions of these work names; 0: none
+    bool AllVisible = false, AllChecked = false;
+    Variant OwnerID, MainID;
+    int ForKeyID = 0;
+};
+// The filter text, empty for none.
+QString DocsFilter(const TDocsFilterArgs& A);
+// The direction part alone, by register kind and tab; empty for none.
+QString DocsDirectionFilter(const TDocsFilterArgs& A);
+// The direction a new document gets on the tab; 0: none. The first number of the lists counts.
+int DocsDefaultDirection(const TDocsFilterArgs& A);
+
+// The full initialisation.
+struct TDocsInit {
+    db::TDataSet* CDS = nullptr; // the owner's record
+    db::TDataSet* Docs = nullptr;
+    int Reestr = 0, OldDocID = 0, EditMode = 1, DocTabNum = 4, InitID = 0;
+    bool ForChoose = false, AutoSave = false;
+    int SpDocNapr_ID = -1;
+    db::TDataSet* LinkCDS = nullptr; // the link rows of the row that receives the choice
+    db::TDataSet* MasterCDS = nullptr; // that row
+    QString DocIDField = QStringLiteral("Docs_ID");
+    int ForKeyID = 0;
+    bool AllowUseMultiDocs = true, AsCard = false;
+    forms::TCardForm* InitCardFrm = nullptr;
+};
+
+class T_DocFrm : public TTimeSlicedForm {
+public:
+    explicit T_DocFrm(QWidget* AParent = nullptr);
+    ~T_DocFrm() override;
+    static const TTimeSlicedDecl& Decl();
+
+    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    // The chooser's window (the service layer's document chooser opens it by name).
+    bool Init(int Reestr, int SpDocType_ID, int EditMode, int Mode, int InitID, bool ForChoose, bool AutoSave, int Direction,
+        QString IDField, int ForKeyID, bool AllowSeveral, bool AsCard, db::TDataSet* Owner, db::TDataSet* Docs,
+        db::TDataSet* Links, db::TDataSet* Master);
+    void InitDocs(const TDocsInit& A);
+
+    void ReOpenCDS_(bool AReOpen);
+    void RefreshCDS_();
+    void ApplyFilter();
+    void AllCBClick();
+    void DocDelBtnClick();
+    // Closes the choice; False when the marks or the save keep the window open.
+    bool ChooseBtnClick();
+    // The marks of the multi-document choice on the current row, by their rules.
+    void SetChosen(bool AOn);
+    void SetMain(bool AOn);
+    void DirectionChosen();
+    void ChooseFromBook(const QString& ATable);
+
+    int SysQueryID = 0, DocTabNum = 4, ForKeyID = 0, SpDocNapr_ID = -1;
+    bool SelfUseMultiDocs = false, CDS_IsNested = false, IsMultiDocsMode = false, AutoSave = false, AsCard = false;
+    QString DocIDField;
+    db::TDataSet* LinkCDS = nullptr;
+    db::TDataSet* ChoiceMasterCDS = nullptr;
+    forms::TCardForm* InitCardFrm = nullptr;
+
+    QTabBar* DocTabControl = nullptr;
+    QCheckBox* AllCB = nullptr;
+    QPushButton *ChooseBtn = nullptr, *DocNaprBtn = nullptr, *DocTypeBtn = nullptr, *DocIstBtn = nullptr, *DocStateBtn = nullptr;
+    QWidget* RegPanel = nullptr;
+    QLabel *NRegLabel = nullptr, *DRegLabel = nullptr;
+    ui::TOrmelDBLookupComboBox *DocNaprDBLEdit = nullptr, *DocTypeDbLEdit = nullptr, *DocIstDBLEdit = nullptr,
+                               *DocStateDBLEdit = nullptr;
+    ui::TOrmelDataEditor *NDocDBEdit = nullptr, *ItemNumEdit = nullptr, *DDocDBEdit = nullptr, *OutNDBEdit = nullptr,
+                         *NRegDbEdit = nullptr, *DRegDBEdit = nullptr, *NKarDBEdit = nullptr, *NameDBEdit = nullptr,
+                         *PrimDBEdit = nullptr, *EndDatDbEdit = nullptr;
+
+    Variant Value(const QString& AName) const override;
+    void RefreshCommands(const QString& AName) override;
+
+protected:
+    void FillNewRow(bool AWasEmpty) override;
+    void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
+    bool ValueLocked() const override;
+    bool RowAllowed() const override;
+    QString FirstEditor() const override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    TDocsFilterArgs FilterArgs() const;
+    bool AllSavedChecked() const;
+    void SaveAllChecked() const;
+    void CopyDocsOf(int AOldID);
+    void SetMarks();
+    void MarkRow(const char* AField, bool AOn);
+    void TabChanged(int AIndex);
+    Variant FOwnerKey;
+    int FChooseTag = 0;
+    bool FInTabChange = false;
+};
+
+} // namespace ormel::client::details

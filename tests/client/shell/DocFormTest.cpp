@@ -1,0 +1,288 @@
+// The documents of a record over a real ormhost on the demo database: the filter by tab and owner, the
+// premises card's documents page, a document added and saved with the card, the chooser a coefficient's
+// document button opens, the marks of a choice of several, and the copy of a copied object's documents.
+#include "client/details/DocForm.h"
+#include "MainWindowFixture.h"
+#include "client/details/KoefForm.h"
+#include "client/forms/CardForm.h"
+#include "client/foundation/DSUnit.h"
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/objects/AppartCardForm.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SprCommonRecord.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/Registers.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainWindows.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "db/MemDataSet.h"
+#include "ui/Children.h"
+#include "ui/OrmelDocEdit.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::details::T_DocFrm;
+using client::details::TDocsFilterArgs;
+using client::objects::TAppartCardFrm;
+
+TEST(DocsFilter, TheTabsDirectionsAndTheOwnersKey)
+{
+    struct Case {
+        const char* Name;
+        TDocsFilterArgs Args;
+        const char* Direction;
+        const char* Filter;
+        int Default;
+    };
+    auto args = [](int AKind, int ATab, Variant AOwner = Variant(int32_t(125))) {
+        TDocsFilterArgs a;
+        a.QueryKind = AKind;
+        a.Tab = ATab;
+        a.OwnerID = AOwner;
+        return a;
+    };
+    TDocsFilterArgs all = args(2, 4);
+    all.AllVisible = all.AllChecked = true;
+    all.MainID = Variant(int32_t(120));
+    TDocsFilterArgs newContract = args(5, 1, Variant());
+    newContract.AllVisible = newContract.AllChecked = true;
+    TDocsFilterArgs tax = args(9, 0);
+    tax.OsnList = QStringLiteral("12 ,14");
+    tax.RegList = QStringLiteral("15");
+    TDocsFilterArgs forKey = args(2, 4);
+    forKey.ForKeyID = 77;
+    const Case cases[] = {
+        {"inclusion and exclusion", args(2, 0), "(SpDocNapr_ID=1 Or SpDocNapr_ID=2)",
+            "((((Key_ID=125)) or ((Linked = 1) and (Key_ID = 125)))) and (SpDocNapr_ID=1 Or SpDocNapr_ID=2)", 1},
+        {"legal registration", args(2, 1), "SpDocNapr_ID=5",
+            "((((Key_ID=125)) or ((Linked = 1) and (Key_ID = 125)))) and SpDocNapr_ID=5", 5},
+        {"use", args(3, 2), "(SpDocNapr_ID=4 or SpDocNapr_ID=6)", nullptr, 4},
+        {"the others", args(2, 3),
+            "(SpDocNapr_ID<>1 And SpDocNapr_ID<>2 And SpDocNapr_ID<>5 And SpDocNapr_ID<>4 And SpDocNapr_ID<>6)", nullptr, 0},
+        {"all: the owner's own and linked", args(2, 4), "", "(((Key_ID=125)) or ((Linked = 1) and (Key_ID = 125)))", 0},
+        {"all documents of the record and its main one", all, "", "((Key_ID=125) or (Key_ID=120) or (Linked = 1))", 0},
+        {"a new contract with the box: every row on every tab", newContract, "SpDocNapr_ID=5", "", 5},
+        {"one owner's documents", forKey, "", "(((Key_ID=77)) or ((Linked = 1) and (Key_ID = 125)))", 0},
+        {"tax potential: the contract type's basis list", tax, "(SpDocNapr_ID in (12, 14))", nullptr, 12},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(client::details::DocsDirectionFilter(c.Args), QString::fromUtf8(c.Direction)) << c.Name;
+        if (c.Filter) {
+            EXPECT_EQ(client::details::DocsFilter(c.Args), QString::fromUtf8(c.Filter)) << c.Name;
+        }
+        EXPECT_EQ(client::details::DocsDefaultDirection(c.Args), c.Default) << c.Name;
+    }
+}
+
+class DocFormTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        FMain = std::make_unique<client::TMain>(*FDM);
+    }
+    void TearDown() override
+    {
+        FCard.reset();
+        FList.reset();
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    // The premises card on the object in the mode, the page shown.
+    void OpenCard(int AID, int AMode, QWidget* TAppartCardFrm::*APage)
+    {
+        FCard.reset();
+        FList = client::services::GetNewReestrDataSet(2);
+        QString text;
+        client::services::TReestrFilterOptions options;
+        options.WhereSQL = QStringLiteral("M.ID = %1").arg(AID);
+        const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+        ASSERT_TRUE(client::services::ApplyReestrMenuFilter(item, FList.get(), text, options));
+        FCard = std::make_unique<TAppartCardFrm>();
+        ASSERT_TRUE(FCard->Init(FList.get(), nullptr, AMode, 2, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr));
+        FCard->show();
+        FCard->PageControl->setCurrentWidget((*FCard).*APage);
+        QApplication::processEvents();
+    }
+    T_DocFrm* OpenDocs(int AID, int AMode)
+    {
+        OpenCard(AID, AMode, &TAppartCardFrm::DocsTab);
+        return FCard ? ui::ChildOf<T_DocFrm>(*FCard) : nullptr;
+    }
+    std::unique_ptr<client::TMain> FMain;
+    std::unique_ptr<db::TDataSet> FList;
+    std::unique_ptr<TAppartCardFrm> FCard;
+};
+
+TEST_F(DocFormTest, TheCardsPageShowsTheObjectsDocumentsByTab)
+{
+    MessageLog messages;
+    T_DocFrm* form = OpenDocs(125, 1);
+    ASSERT_NE(form, nullptr) << "the page embeds the documents form";
+    ASSERT_NE(form->CDS_, nullptr);
+    EXPECT_TRUE(form->DocTabControl->isVisible()) << "a card's form groups its documents by direction";
+    EXPECT_EQ(form->DocTabControl->currentIndex(), 4);
+    EXPECT_EQ(form->CDS_->RecordCount(), 2);
+    form->DocTabControl->setCurrentIndex(0);
+    ASSERT_EQ(form->CDS_->RecordCount(), 1);
+    EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("125-р"));
+    form->DocTabControl->setCurrentIndex(2);
+    ASSERT_EQ(form->CDS_->RecordCount(), 1);
+    EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("125-б"));
+    EXPECT_FALSE(form->AddBtn->isEnabled()) << "a viewing card adds nothing";
+    try {
+        form->Init(*FCard, QStringLiteral("docs"));
+        ADD_FAILURE() << "another case of the alias is another alias";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Недопустимый псевдоним формы"));
+    }
+}
+
+TEST_F(DocFormTest, ADocumentAddedOnTheLegalTabIsARegistrationSavedWithTheCard)
+{
+    MessageLog messages;
+    T_DocFrm* form = OpenDocs(125, 2);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->Mode(), 2);
+    form->DocTabControl->setCurrentIndex(1);
+    EXPECT_EQ(form->CDS_->RecordCount(), 0);
+    form->AddBtnClick();
+    db::TDataSet* docs = form->CDS_;
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("SpDocNapr_ID")).AsInteger(), 5);
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 125);
+    docs->FieldByName(QStringLiteral("NDoc")).SetAsString(QStringLiteral("61-61/001"));
+    docs->FieldByName(QStringLiteral("DDoc")).SetAsDateTime(TDateTime::EncodeDate(2024, 6, 3));
+    docs->Post();
+    const int id = docs->FieldByName(QStringLiteral("ID")).AsInteger();
+    // the basis of the card's own operation cannot be deleted; another document can
+    EXPECT_EQ(Sql("select count(*) from Docs where Key_ID = 125"), "2");
+    EXPECT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(
+        Sql(QStringLiteral("select SpDocNapr_ID || '|' || NDoc || '|' || to_char(DDoc, 'DD.MM.YYYY') from Docs where ID = %1")
+                .arg(id)
+                .toStdString()),
+        "5|61-61/001|03.06.2024");
+
+    T_DocFrm* again = OpenDocs(125, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->CDS_->RecordCount(), 3);
+    again->DocTabControl->setCurrentIndex(1);
+    EXPECT_EQ(again->CDS_->RecordCount(), 1);
+}
+
+TEST_F(DocFormTest, TheCoefficientsDocumentButtonChoosesADocumentOfTheObject)
+{
+    MessageLog messages;
+    OpenCard(125, 2, &TAppartCardFrm::KoefTab);
+    auto* koef = ui::ChildOf<client::details::T_KFrm>(*FCard);
+    ASSERT_NE(koef, nullptr);
+    ASSERT_EQ(koef->CDS_->RecordCount(), 1);
+    messages.CloseDocumentChoosers = false;
+    bool shown = false;
+    QString caption;
+    // the chooser comes up modal: the second document is chosen in it
+    QTimer::singleShot(50, [&] {
+        auto* chooser = dynamic_cast<T_DocFrm*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        shown = true;
+        caption = chooser->windowTitle();
+        EXPECT_FALSE(chooser->DocTabControl->isVisible()) << "no tabs outside a card";
+        EXPECT_TRUE(chooser->CDS_->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("125-б"))));
+        chooser->ChooseBtn->click();
+    });
+    koef->DocEdit->ChoiceClick();
+    ASSERT_TRUE(shown) << "the document button opens the documents window";
+    EXPECT_EQ(caption, QStringLiteral("Внесите/выберите документ на выполнение операции"));
+    EXPECT_EQ(koef->CDS_->FieldByName(QStringLiteral("Docs_ID")).AsInteger(), 32);
+    EXPECT_EQ(koef->CDS_->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("125-б"));
+    EXPECT_EQ(koef->CDS_->FieldByName(QStringLiteral("DDoc")).AsDateTime().Value(), TDateTime::EncodeDate(2010, 3, 10).Value());
+    koef->CDS_->Post();
+    EXPECT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select Docs_ID from Koef where Key_ID = 125"), "32");
+}
+
+TEST_F(DocFormTest, ASeveralDocumentsChoiceNeedsOneMainDocument)
+{
+    MessageLog messages;
+    T_DocFrm* page = OpenDocs(125, 2);
+    ASSERT_NE(page, nullptr);
+    db::TMemDataSet links;
+    links.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    links.AddField(QStringLiteral("Docs_ID"), TFieldType::ftInteger);
+    links.AddField(QStringLiteral("IsOsn"), TFieldType::ftString, 1);
+    links.Open();
+    T_DocFrm chooser;
+    ASSERT_TRUE(chooser.Init(
+        2, 0, 2, 4, 0, true, false, -1, QStringLiteral("Docs_ID"), 0, true, false, FCard->CDS, page->CDS_, &links, FCard->CDS));
+    chooser.SelfUseMultiDocs = true; // the department's constant UseMultiDocs
+    db::TDataSet* docs = chooser.CDS_;
+    ASSERT_EQ(docs->RecordCount(), 2);
+    for (docs->First(); !docs->Eof(); docs->Next())
+        chooser.SetChosen(true);
+    client::services::SprChoice() = client::services::tSprCommonRecord();
+    messages.Texts.clear();
+    EXPECT_FALSE(chooser.ChooseBtnClick());
+    EXPECT_EQ(messages.Texts.value(0), QStringLiteral("Не выбран основной документ!"));
+    EXPECT_FALSE(client::services::SprChoice().Choose);
+    // a main one: the other rows lose their main mark, clearing the choice of the main row clears it
+    docs->First();
+    chooser.SetMain(true);
+    docs->Last();
+    chooser.SetMain(true);
+    docs->First();
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("Multi_IsOsn")).AsString(), QStringLiteral("N"));
+    docs->Last();
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("Multi_IsOsn")).AsString(), QStringLiteral("Y"));
+    const int main = docs->FieldByName(QStringLiteral("ID")).AsInteger();
+    docs->First();
+    EXPECT_TRUE(chooser.ChooseBtnClick());
+    EXPECT_TRUE(client::services::SprChoice().Choose);
+    EXPECT_EQ(client::services::SprChoice().ID, main) << "the main row is the choice wherever the cursor is";
+    docs->Last();
+    chooser.SetChosen(false);
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("Multi_IsOsn")).AsString(), QStringLiteral("N"));
+}
+
+TEST_F(DocFormTest, ACopiedObjectGetsTheDocumentsOfItsSourceWithoutTheirFiles)
+{
+    MessageLog messages;
+    // the copy's record: a new object of the register
+    db::TMemDataSet owner;
+    owner.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    owner.Open();
+    owner.Append();
+    owner.FieldByName(QStringLiteral("ID")).SetAsInteger(990001);
+    owner.Post();
+    auto docs = std::make_unique<client::TOrmelClientDataSet>();
+    ASSERT_TRUE(client::services::CloneClientDataSet(
+        2, &client::services::Services().DataSets().ClientDataSet(QStringLiteral("DocCDS_")), docs.get(), true, false));
+    client::details::TDocsInit init;
+    init.CDS = &owner;
+    init.Docs = docs.get();
+    init.Reestr = 2;
+    init.OldDocID = 110;
+    init.EditMode = 4;
+    T_DocFrm form;
+    form.InitDocs(init);
+    EXPECT_EQ(form.Mode(), 3) << "a copy becomes a new record";
+    ASSERT_EQ(docs->RecordCount(), 2) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    ASSERT_TRUE(docs->Locate(QStringLiteral("Old_ID"), Variant(int32_t(1))));
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 990001);
+    EXPECT_NE(docs->FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("110-р"));
+    EXPECT_TRUE(docs->FieldByName(QStringLiteral("Files_ID")).IsNull()) << "the file stays with its document";
+}
