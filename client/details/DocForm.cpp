@@ -15,6 +15,7 @@
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/ListPainters.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -36,8 +37,10 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace ormel::client::details {
 
@@ -285,7 +288,8 @@ const TTimeSlicedDecl& T_DocFrm::Decl()
                 {"ChangeDat", QStringLiteral("Дата изменения"), 10}, {"LinkedName", QStringLiteral("Связь"), 16},
                 {"Key_ID", QStringLiteral("Код объекта"), 8}, {"SubjName", QStringLiteral("Субъект"), 16},
                 {"HozVed", QStringLiteral("Вид права"), 10}},
-            .HiddenFields = {QStringLiteral("OutNDoc"), QStringLiteral("DogNum"), QStringLiteral("DogDat")}}};
+            .HiddenFields = {QStringLiteral("OutNDoc"), QStringLiteral("DogNum"), QStringLiteral("DogDat"),
+                QStringLiteral("SpDocNapr_ID"), QStringLiteral("Linked")}}};
     return d;
 }
 
@@ -344,6 +348,13 @@ T_DocFrm::T_DocFrm(QWidget* AParent)
         }
         if (!ChooseBtn->isHidden() && ChooseBtn->isEnabled())
             ChooseBtnClick();
+    });
+    services::SetCustomDrawCell(*Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
+        try {
+            PaintRow(AIndex, AOption);
+        } catch (const std::exception&) {
+            // a row that cannot be read is drawn plain
+        }
     });
     // the requisites take their height, the rows the rest
     EditPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -970,6 +981,43 @@ void T_DocFrm::ChooseFromBook(const QString& ATable)
     if (ATable == QLatin1String("SpDocNapr"))
         DirectionChosen();
     CanEdit(false);
+}
+
+void T_DocFrm::PaintRow(const QModelIndex& AIndex, QStyleOptionViewItem& AOption) const
+{
+    const int row = Grid->DataController().SourceRow(AIndex);
+    if (row < 0)
+        return;
+    auto value = [&](const char* AField) {
+        const int c = Grid->Model().ColumnOfField(QString::fromLatin1(AField));
+        return c < 0 ? Variant() : Grid->Model().Value(row, c);
+    };
+    auto number = [&](const char* AField) {
+        const Variant v = value(AField);
+        return v.IsEmptyOrNull() ? 0 : v.AsInteger();
+    };
+    const bool selected = AOption.state & QStyle::State_Selected;
+    const int direction = number("SpDocNapr_ID");
+    // inclusion and exclusion stand out, a document out of force is struck out, another record's is grey
+    if (direction == kInclusion || direction == kExclusion) {
+        AOption.font.setBold(true);
+        if (!selected)
+            AOption.palette.setColor(QPalette::Text, direction == kInclusion ? QColor(Qt::blue) : QColor(128, 0, 0));
+    }
+    const Variant end = value("EndDat");
+    if (!end.IsEmptyOrNull() && std::floor(end.AsDateTime().Value()) < std::floor(TDateTime::Today().Value()))
+        AOption.font.setStrikeOut(true);
+    if (number("Linked") != 0)
+        AOption.palette.setColor(QPalette::Text, QColor(Qt::gray));
+    if (IsMultiDocsMode && value("Multi_IsChoise").AsString() == QLatin1String("Y"))
+        AOption.backgroundBrush = QColor(163, 222, 167);
+    if (!AllCB->isHidden() && HasRows(CDS)) {
+        const int owner = IntOf(CDS, QStringLiteral("ID"));
+        if ((SysQueryID == 5 || SysQueryID == 8) && number("Key_ID") == owner)
+            AOption.font.setBold(true);
+        if ((SysQueryID == 2 || SysQueryID == 3) && number("Key_ID") != owner)
+            AOption.palette.setColor(QPalette::Text, QColor(Qt::gray));
+    }
 }
 
 bool T_DocFrm::RowAllowed() const

@@ -7,6 +7,8 @@
 
 class QCheckBox;
 class QLabel;
+class QModelIndex;
+class QStyleOptionViewItem;
 class QTabBar;
 
 namespace ormel::ui {
@@ -104,6 +106,7 @@ protected:
 
 private:
     TDocsFilterArgs FilterArgs() const;
+    void PaintRow(const QModelIndex& AIndex, QStyleOptionViewItem& AOption) const;
     bool AllSavedChecked() const;
     void SaveAllChecked() const;
     void CopyDocsOf(int AOldID);

@@ -31,6 +31,7 @@ constexpr TMemberBinder kBinders[] {
     BindPaymentMembers,
     BindDebtMembers,
     BindReportMembers,
+    BindFileBodyMembers,
 };
 
 } // namespace

@@ -35,6 +35,7 @@ void BindPaymentRunMembers(rpc::TDispatcher& ADispatcher); // the roll-back and 
 void BindPaymentMembers(rpc::TDispatcher& ADispatcher); // the payment-document journal and its sum checks
 void BindDebtMembers(rpc::TDispatcher& ADispatcher); // debts, totals and the single figures of payments
 void BindReportMembers(rpc::TDispatcher& ADispatcher); // report templates and files, report procedures, Word reports
+void BindFileBodyMembers(rpc::TDispatcher& ADispatcher); // the contents of attached files and photos, in pieces
 
 // Every area's binder.
 std::span<const TMemberBinder> ServerMemberBinders();

@@ -165,6 +165,10 @@ constexpr TArgDesc aURePlat[]
         {"Sum1", Double, In}, {"UNPType2", Int32, In}, {"Sum2", Double, In}, {"NewID", Int32, Var}, {"ErrStr", Text, Var}};
 constexpr TArgDesc aCheckUserPassword[] = {{"UserName", Text, In}, {"Password", Text, In}, {"ErrStr", Text, Var}};
 constexpr TArgDesc aChangeOwnPassword[] = {{"CurrentPassword", Text, In}, {"NewPassword", Text, In}, {"ErrStr", Text, Var}};
+constexpr TArgDesc aFileBodySize[] = {{"Kind", Int32, In}, {"ID", Int32, In}};
+constexpr TArgDesc aReadFileBody[] = {{"Kind", Int32, In}, {"ID", Int32, In}, {"Offset", Int32, In}, {"Length", Int32, In}};
+constexpr TArgDesc aWriteFileBody[] = {{"Kind", Int32, In}, {"ID", Int32, In}, {"Offset", Int32, In}, {"Piece", Variant, In}};
+constexpr TArgDesc aDeleteFileBodyRow[] = {{"Kind", Int32, In}, {"ID", Int32, In}};
 constexpr TArgDesc aKlientExit[] = {{"ErrStr", Text, Var}};
 constexpr TArgDesc aISRightFromUserGroup[]
     = {{"User_ID", Int32, In}, {"SpUserRight_ID", Int32, In}, {"SpBase_ID", Int32, In}, {"Sp_ID", Int32, In}};
@@ -542,7 +546,7 @@ constexpr TArgDesc aBuhFutureSum[] = {{"RDat", Date, In}, {"SpKBK_ID", Int32, In
 constexpr TArgDesc aExecStoredProc[]
     = {{"StoredProcName", Text, In}, {"ParamNames", Text, In}, {"ParamValues", Variant, In}, {"ResultParamNames", Text, In}};
 
-constexpr std::array<TMemberDesc, 290> kIDMMembers = {{
+constexpr std::array<TMemberDesc, 294> kIDMMembers = {{
     {"AS_ApplyUpdates", 20000000, Method, aAS_ApplyUpdates, Variant, false},
     {"AS_GetRecords", 20000001, Method, aAS_GetRecords, Variant, false},
     {"AS_DataRequest", 20000002, Method, aAS_DataRequest, Variant, false},
@@ -833,6 +837,10 @@ constexpr std::array<TMemberDesc, 290> kIDMMembers = {{
     {"BuhFutureSum", 365, Method, aBuhFutureSum, Int32, false},
     {"ExecStoredProc", 366, Method, aExecStoredProc, Variant, false},
     {"ChangeOwnPassword", 367, Method, aChangeOwnPassword, Int32, false},
+    {"FileBodySize", 368, Method, aFileBodySize, Int32, false},
+    {"ReadFileBody", 369, Method, aReadFileBody, Variant, false},
+    {"WriteFileBody", 370, Method, aWriteFileBody, Int32, false},
+    {"DeleteFileBodyRow", 371, Method, aDeleteFileBodyRow, std::nullopt, false},
 }};
 
 } // namespace rows

@@ -94,6 +94,28 @@ QByteArray WholeFile(const QString& AFileName)
     return in.readAll();
 }
 
+int32_t BodyKind(bool AIsFiles)
+{
+    return AIsFiles ? 1 : 2;
+}
+
+// The contents go to the server in pieces; the server checks the user's right and the order of the pieces.
+void WriteBody(bool AIsFiles, int AID, const QByteArray& ABody)
+{
+    int32_t stored = 0;
+    for (qsizetype pos = 0; pos < ABody.size() || pos == 0; pos += kFileChunkSize) {
+        const QByteArray piece = ABody.mid(pos, kFileChunkSize);
+        stored = Services()
+                     .AppServer()
+                     .Call(QStringLiteral("WriteFileBody"), BodyKind(AIsFiles), int32_t(AID), int32_t(pos), Variant(piece))
+                     .AsInteger();
+        if (ABody.isEmpty())
+            break;
+    }
+    if (stored != ABody.size())
+        throw EOrmelError(QStringLiteral("Не удалось передать файл полностью"));
+}
+
 } // namespace
 
 void SaveFilesToDB(db::TClientDataSet* ADataSet, bool AIsFiles)
@@ -125,14 +147,7 @@ void SaveFilesToDB(db::TClientDataSet* ADataSet, bool AIsFiles)
             const bool isTemp = localIsTemp && !localIsTemp->IsNull() && localIsTemp->AsBoolean();
             try {
                 const QByteArray body = AIsFiles ? Compressed(path) : WholeFile(path);
-                auto q = shared::CreateTempQuery(QStringLiteral("UPDATE ") + store.Table + QStringLiteral(" SET ") + store.Column
-                        + QStringLiteral(" = :P1 WHERE ID = :P2"),
-                    &GetDirectConnection());
-                q->ParamByName(QStringLiteral("P1")).SetAsBlob(body);
-                q->ParamByName(QStringLiteral("P2")).SetAsInteger(id);
-                q->ExecSQL();
-                if (q->RowsAffected() != 1)
-                    throw EOrmelError(QStringLiteral("Запись с кодом %1 не найдена!").arg(id));
+                WriteBody(AIsFiles, id, body);
                 // the local columns are the client's own: clearing them is no change to save
                 const bool log = ADataSet->LogChanges();
                 ADataSet->SetLogChanges(false);
@@ -174,8 +189,6 @@ void SaveFilesToDB(db::TClientDataSet* ADataSet, bool AIsFiles)
 
 bool LoadFileFromDB(int AID, const QString& ATargetFileName, bool AIsFiles)
 {
-    const TStore store = StoreOf(AIsFiles);
-    shared::TOrmelConnection& conn = GetDirectConnection();
     const QString tmpName = ATargetFileName + QStringLiteral(".tmp");
     struct TCleanUp {
         bool Files;
@@ -187,32 +200,25 @@ bool LoadFileFromDB(int AID, const QString& ATargetFileName, bool AIsFiles)
         }
     } cleanUp {AIsFiles, tmpName};
 
-    auto sizeQuery = shared::CreateTempQuery(QStringLiteral("SELECT LENGTH(") + store.Column
-            + QStringLiteral(") as FileSize FROM ") + store.Table + QStringLiteral(" WHERE ID = :ID"),
-        &conn);
-    sizeQuery->ParamByName(QStringLiteral("ID")).SetAsInteger(AID);
-    sizeQuery->Open();
-    const int64_t size = sizeQuery->IsEmpty() || sizeQuery->Fields()[0]->IsNull() ? 0 : sizeQuery->Fields()[0]->AsLargeInt();
+    const int64_t size
+        = Services().AppServer().Call(QStringLiteral("FileBodySize"), BodyKind(AIsFiles), int32_t(AID)).AsInteger();
+    if (size < 0)
+        throw EOrmelError(QStringLiteral("Запись с кодом %1 не найдена!").arg(AID));
     TProgress progress(QStringLiteral("Загрузка файла..."));
     QFile target(AIsFiles ? tmpName : ATargetFileName);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EOrmelError(QStringLiteral("Не удалось создать файл \"%1\"").arg(target.fileName()));
-    auto slice = shared::CreateTempQuery(QStringLiteral("SELECT SUBSTRING(") + store.Column
-            + QStringLiteral(" FROM CAST(:Pos AS integer) FOR CAST(:Len AS integer)) as Content FROM ") + store.Table
-            + QStringLiteral(" WHERE ID = :ID"),
-        &conn);
-    for (int64_t pos = 1; pos <= size;) {
-        const int64_t len = std::min<int64_t>(kFileChunkSize, size - pos + 1);
-        slice->Close();
-        slice->ParamByName(QStringLiteral("Pos")).SetAsLargeInt(pos);
-        slice->ParamByName(QStringLiteral("Len")).SetAsLargeInt(len);
-        slice->ParamByName(QStringLiteral("ID")).SetAsInteger(AID);
-        slice->Open();
-        const QByteArray part = slice->FieldByName(QStringLiteral("Content")).AsBytes();
-        if (target.write(part) != part.size())
+    for (int64_t pos = 0; pos < size;) {
+        const int64_t len = std::min<int64_t>(kFileChunkSize, size - pos);
+        const QByteArray part
+            = Services()
+                  .AppServer()
+                  .Call(QStringLiteral("ReadFileBody"), BodyKind(AIsFiles), int32_t(AID), int32_t(pos), int32_t(len))
+                  .AsBytes();
+        if (part.isEmpty() || target.write(part) != part.size())
             throw EOrmelError(QStringLiteral("Ошибка записи файла \"%1\"").arg(target.fileName()));
-        pos += len;
-        progress.Update(pos - 1, size);
+        pos += part.size();
+        progress.Update(pos, size);
     }
     target.close();
     if (AIsFiles) {
@@ -228,10 +234,7 @@ bool LoadFileFromDB(int AID, const QString& ATargetFileName, bool AIsFiles)
 void DeleteFileRecordFromDB(int AID, const QString& AName, bool AIsFiles)
 {
     try {
-        auto q = shared::CreateTempQuery(
-            QStringLiteral("DELETE FROM ") + StoreOf(AIsFiles).Table + QStringLiteral(" WHERE ID = :ID"), &GetDirectConnection());
-        q->ParamByName(QStringLiteral("ID")).SetAsInteger(AID);
-        q->ExecSQL();
+        Services().AppServer().Call(QStringLiteral("DeleteFileBodyRow"), BodyKind(AIsFiles), int32_t(AID));
     } catch (const std::exception& e) {
         ShowError(
             QStringLiteral("Ошибка во время удаления файла \"%1\" из базы данных (%2)!").arg(AName, QString::fromUtf8(e.what())));

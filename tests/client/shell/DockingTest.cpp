@@ -154,6 +154,9 @@ TEST_F(DockingTest, ACardTakesTheRegistersLayoutWithOnlyItsLinkedAvailablePanels
 {
     RegisterDockForms();
     RegisterDockFormClass(QStringLiteral("T_AdrFrm"), [] { return new TStandInDockForm; });
+    // the documents alias names a window that is no detail form
+    RegisterDockForm(QStringLiteral("TPlainDocsFrm"), QStringLiteral("Docs"), {2, 3, 26, 4}, QStringLiteral("Документы"));
+    RegisterDockFormClass(QStringLiteral("TPlainDocsFrm"), [] { return new ui::TOrmelForm; });
     // the coefficients say they do not serve this card
     RegisterDockFormClass(
         QStringLiteral("T_KFrm"), [] { return new TStandInDockForm; },

@@ -34,7 +34,7 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 
 // The windows the openers reach that later issues build; a window built leaves this list.
 const char* const kNotYetBuilt[]
-    = {"T_ApArPartsFrm", "T_buhTransFrm", "T_DocFrm", "T_NPArhReasonFrm", "TAppUnLockFrm", "TArendaCardFrm.FirstInit",
+    = {"T_ApArPartsFrm", "T_buhTransFrm", "T_NPArhReasonFrm", "TAppUnLockFrm", "TArendaCardFrm.FirstInit",
         "TArendaCardFrm.ObjectCard", "TArSpisFrm", "TArSpisFrm.OnPage", "TBalObjExportFrm", "TBuhBlockSumFrm", "TBuhFutureSumFrm",
         "TBuhPlanFrm", "TBuildCardFrm.Init", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCardLockFrm",
         "TChangeReestrMasterFrm", "TCMCCardFrm.ObjectCard", "TCMCSpisFrm", "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm",
