@@ -147,6 +147,7 @@ public:
     TSpecialCondition MoreRespondent, MorePlaintiff, MoreThirdSide, MoreArenda;
     QPushButton *RespondentFilterBtn = nullptr, *PlaintiffFilterBtn = nullptr, *ThirdSideFilterBtn = nullptr,
                 *ArendaFilterBtn = nullptr;
+    int DogReestr = 115; // the register of the contracts the special condition was built for (115 lease, 170 land)
 
 protected:
     void BuildOwnConditions(TBuildState& AState) override;
@@ -159,6 +160,8 @@ class TCMCFilterFrm : public TCriteriaFilterFrm {
 public:
     explicit TCMCFilterFrm(QWidget* AParent = nullptr);
     bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
+    TSpecialCondition MoreCitizen;
+    QPushButton* UrFizFilterBtn = nullptr;
 
 protected:
     void SetClearDefaults() override;

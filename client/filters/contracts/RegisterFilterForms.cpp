@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <memory>
 
@@ -152,7 +153,9 @@ TFilterDecl IskDecl()
                 {{"ThirdSideZEdit/ThirdSideEdit", "Третьи лица", TOps::Text, K::Line, subject, "Третьи лица", "third"},
                     {"ThirdSideINNZEdit/ThirdSideINNEdit", "ИНН третьих лиц", TOps::Text, K::Line, "M.INN", "ИНН третьи лица",
                         "third"}}},
-            {"DogTab", "Договор", {}},
+            {"DogTab", "Договор",
+                {{"Arenda", "Договор", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"/ArendaOnDatEdit", "Договор на дату", TOps::Fixed, K::OnDate, "", ""}}},
             {"OtherTab", "Файлы",
                 {{"FileZedit/", "Файлы", TOps::Presence, K::OperatorOnly, "", ""},
                     {"FileNameZEdit/FileNameEdit", "Имя файла", TOps::Text, K::Line, "Name", "Имя файла", "files"},
@@ -234,8 +237,20 @@ TIskReestrFilterFrm::TIskReestrFilterFrm(QWidget* AParent)
              std::pair {PlaintiffFilterBtn, &MorePlaintiff}, std::pair {ThirdSideFilterBtn, &MoreThirdSide}})
         connect(button, &QPushButton::clicked, this,
             [this, pair] { RunPicker(this, *pair, QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz")); });
-    connect(ArendaFilterBtn, &QPushButton::clicked, this,
-        [this] { RunPicker(this, MoreArenda, QStringLiteral("TArendaFilterFrm"), QStringLiteral("sArenda")); });
+    // the contract's window is the lease's or the land lease's, as the user picks
+    auto* contracts = new QMenu(ArendaFilterBtn);
+    for (const auto& [name, caption, reestr, window, work] :
+        {std::tuple {"ChooseDogPM_Appart", "Имущество", 115, "TArendaFilterFrm", "sArenda"},
+            std::tuple {"ChooseDogPM_Land", "Земля", 170, "TLArendaFilterFrm", "sLArenda"}}) {
+        QAction* a = contracts->addAction(U(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, reestr = reestr, window = window, work = work] {
+            RunPicker(this, MoreArenda, QString::fromLatin1(window), QString::fromLatin1(work));
+            if (!MoreArenda.SQL().isEmpty())
+                DogReestr = reestr;
+        });
+    }
+    ArendaFilterBtn->setMenu(contracts);
     AddBookPickers(*this,
         {{"IskState", "actIskState", "Классификатор состояний искового процесса"},
             {"IskResult", "actIskResult", "Классификатор результатов исковых процессов"},
@@ -285,11 +300,25 @@ void TIskReestrFilterFrm::BuildAfterSubqueries(TBuildState& AState)
                 + QStringLiteral("      ") + conditions + CRLF + QStringLiteral("             ) ") + U(p.Comment));
         AState.FilterStr += U(p.Caption) + p.More->Str() + QStringLiteral("),");
     }
-    if (!MoreArenda.SQL().isEmpty()) {
-        AppendDirect(AState.Where,
-            QStringLiteral("m.ID in (select Isk.ID from Isk inner join Arenda m on m.ID = Isk.Arenda_ID where ") + CRLF
-                + QStringLiteral("      ") + MoreArenda.SQL() + CRLF + U("             ) /*---Особые условия на договор---*/ "));
-        AState.FilterStr += U("Договор(") + MoreArenda.Str() + QStringLiteral("),");
+    // the claim's contract: present, in force on a date, meeting the contract window's conditions
+    const QString op = OpText(QStringLiteral("Arenda"));
+    const TDateTime at = DateOf(QStringLiteral("ArendaOnDat"));
+    if (op == U("Присутствует") || op == U("Отсутствует") || !MoreArenda.SQL().isEmpty() || at.Value() > 0) {
+        const QString table = MoreArenda.SQL().isEmpty() ? QStringLiteral("AllArendaTableView")
+            : DogReestr == 115                           ? QStringLiteral("Arenda")
+                                                         : QStringLiteral("LArenda");
+        QString c = QStringLiteral("($M.Arenda_ID in (Select M.ID From ") + table + QStringLiteral(" M where 1=1 ");
+        if (at.Value() > 0)
+            c += QStringLiteral(" And") + CRLF + QStringLiteral("      ('") + at.ToQDate().toString(QStringLiteral("yyyyMMdd"))
+                + U("' BetWeen IsNull(M.BegDat,'19000101') And IsNull(M.EndDat,'20790101')) /* Договор на дату*/");
+        if (!MoreArenda.SQL().isEmpty())
+            c += QStringLiteral(" And ") + CRLF + QStringLiteral("      ") + MoreArenda.SQL()
+                + U("  /*---Особые условия на договор---*/");
+        c += CRLF + QStringLiteral("    ))");
+        if (op == U("Отсутствует"))
+            c = QStringLiteral("Not(") + c + QLatin1Char(')');
+        AppendDirect(AState.Where, c);
+        AState.FilterStr += U("Договоры(") + MoreArenda.Str() + QStringLiteral("),");
     }
 }
 
@@ -324,6 +353,8 @@ TFilterDecl CMCDecl()
                        "Причина снятия", "", "SpCMCReasonOutCDS"},
                    {"SubjZEdit/SubjEdit", "Заявитель", TOps::Text, K::Line, "IsNull(u.FullName,'')+'#'+IsNull(u.Name,'')",
                        "Заявитель"},
+                   {"CitizenZEdit/CitizenEdit", "Заявитель (любой)", TOps::Text, K::Line,
+                       "IsNull(uf.FullName,'')+'#'+IsNull(uf.Name,'')", "Заявитель", "applicant"},
                    {"CitizenAgeZEdit/CitizenAgeEdit", "Возраст заявителя/супруга(и)", TOps::Numbers6, K::Number, "", ""},
                    {"/CitizenAgeDatEdit", "Возраст на дату", TOps::Fixed, K::OnDate, "", ""},
                    {"PrimZEdit/PrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"},
@@ -368,6 +399,8 @@ TFilterDecl CMCDecl()
         .Subqueries = {{"family", "Family left outer join UrFiz uf on UrFiz_ID = uf.ID", "Key_ID", "$M.UrFiz_ID", "", nullptr,
                            nullptr, "Family"},
             {"barcode", "BarCode", "Owner_ID", "$M.ID", ""},
+            {"applicant", "CMCApplicant left outer join UrFiz uf on UrFiz_ID = uf.ID", "Key_ID", "$M.ID", "", nullptr, nullptr,
+                "CMCApplicant"},
             {"stage", "CMCStage", "Key_ID", "$M.ID", "Этапы", nullptr, "CMCStageOnDat"}},
         .FullClearCaption = "Очистить полностью (показать всех)"};
 }
@@ -402,6 +435,11 @@ TCMCFilterFrm::TCMCFilterFrm(QWidget* AParent)
     : TCriteriaFilterFrm(CMCDecl(), AParent)
 {
     setObjectName(QStringLiteral("CMCFilterFrm"));
+    AddSpecialConditionGroup(
+        Tab(QStringLiteral("MainTab")), U("Особые условия на заявителя"), MoreCitizen, UrFizFilterBtn, QStringLiteral("Citizen"));
+    UrFizFilterBtn->setObjectName(QStringLiteral("UrFizFilterBtn"));
+    connect(UrFizFilterBtn, &QPushButton::clicked, this,
+        [this] { RunPicker(this, MoreCitizen, QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz")); });
     AddBookPickers(*this,
         {{"CMCStage", "actCMCStage", "Классификатор этапов предоставления"},
             {"CMCStageResult", "actCMCStageResult", "Классификатор результатов этапов предоставления"}});
@@ -420,6 +458,18 @@ void TCMCFilterFrm::SetClearDefaults()
 
 void TCMCFilterFrm::BuildOwnConditions(TBuildState& AState)
 {
+    // the subject window's conditions: on any applicant of the card and on the card's own subject
+    if (!MoreCitizen.SQL().isEmpty()) {
+        // qualified: the register's query joins more tables with a subject column
+        auto piece = [this](const char* AColumn) {
+            return QString::fromLatin1(AColumn) + QStringLiteral(" in (Select M.ID From UrFiz M Where ") + CRLF
+                + MoreCitizen.SQL() + CRLF + U(") /*---Особые условия на заявителя---*/ And ");
+        };
+        QString& applicants = AState.Parts[QStringLiteral("applicant")];
+        applicants += (applicants.isEmpty() ? QString() : CRLF) + piece("CMCApplicant.UrFiz_ID");
+        AState.Main += (AState.Main.isEmpty() ? QString() : CRLF) + piece("$M.UrFiz_ID");
+        AState.FilterStr += U("Заявитель(") + MoreCitizen.Str() + QStringLiteral("),");
+    }
     if (!HasValue(QStringLiteral("CitizenAge")))
         return;
     const auto* n = static_cast<ui::TOrmelCurrencyEdit*>(Editor(QStringLiteral("CitizenAge")));

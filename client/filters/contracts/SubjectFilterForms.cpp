@@ -59,7 +59,29 @@ TFilterDecl UrFizDecl()
                        "SpReestrCDS"},
                    {"DatRZEdit/DatREdit", "Дата рождения", TOps::Numbers, K::Date, "$M.DatR", "Дата рождения"},
                    {"DeathDatZEdit/DeathDatEdit", "Дата смерти", TOps::Numbers, K::Date, "$M.DeathDat", "Дата смерти"},
-                   {"PolZEdit/PolDbEdit", "Пол", TOps::Refs, K::CheckList, "$M.SpPol_ID", "Пол", "", "SpPolCDS"}}},
+                   {"PolZEdit/PolDbEdit", "Пол", TOps::Refs, K::CheckList, "$M.SpPol_ID", "Пол", "", "SpPolCDS"},
+                   {"PodReestrZEdit/PodReestrDbEdit", "Подреестр", TOps::Refs, K::CheckList, "PodReestr.SpPodReestr_ID",
+                       "Подреестр", "podreestr", "SpPodReestrCDS"},
+                   {"/PodReestrOnDatEdit", "Подреестр на дату", TOps::Fixed, K::OnDate, "", "", "podreestr"},
+                   {"NReestrZEdit/NReestrEdit", "Номер в реестре", TOps::Text, K::Line, "NReestr.NReestr", "№ в реестре",
+                       "nreestr"},
+                   {"NReestrDateZEdit/NReestrDateEdit", "Дата", TOps::Numbers, K::Date, "NReestr.DReestr",
+                       "Дата реестрового номера", "nreestr"},
+                   {"/NReestrOnDatEdit", "Номер на дату", TOps::Fixed, K::OnDate, "", "", "nreestr"}}},
+            {"BalObjTab", "Объекты",
+                {{"BalObjZEdit/BalObjEdit", "Код объекта", TOps::NumbersA, K::Number, "Owners.Key_ID", "Объект", "balobj"},
+                    {"/BalObjOwnerTypeEdit", "Тип субъекта", TOps::Fixed, K::CheckList, "Owners.SpOwnerType_ID", "Тип субъекта",
+                        "balobj", "SpOwnerTypeCDS"},
+                    {"BalObjVidSobZEdit/BalObjVidSobEdit", "Вид собственности", TOps::Refs, K::CheckList, "Owners.SpVidSob_ID",
+                        "Вид собственности", "balobj", "SpVidSobCDS"},
+                    {"BalObjHozVedZEdit/BalObjHozVedEdit", "Вид права", TOps::Refs, K::CheckList, "Owners.SpHozVed_ID",
+                        "Вид права пользования", "balobj", "SpHozVedCDS"},
+                    {"/BalObjOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "balobj"},
+                    {"TENameZEdit/TENameEdit", "Передача: наименование", TOps::Text, K::Line, "Name", "Наименование", "te"},
+                    {"TEPrimZEdit/TEPrimEdit", "Передача: примечание", TOps::Text, K::Line, "Prim", "примечание", "te"},
+                    {"TEDateZEdit/TEDateEdit", "Передача: дата", TOps::Numbers, K::Date, "Dat", "Дата", "te"},
+                    {"TEObjIDZEdit/TEObjIDEdit", "Передача: код объекта", TOps::NumbersA, K::Number, "t.Key_ID", "Объект",
+                        "te"}}},
             {"OtherTab2", "Другое",
                 {{"OrgFZEdit/OrgFDBEdit", "Орг. форма", TOps::Refs, K::CheckList, "$M.SpOrgF_ID", "Орг. форма", "", "SpOrgFCDS"},
                     {"VidSobZEdit/VidSobDbEdit", "Вид собственности", TOps::Refs, K::CheckList, "$M.SpVidSob_ID",
@@ -96,6 +118,19 @@ TFilterDecl UrFizDecl()
                     {"/BalansPeriodEdit", "Период", TOps::Fixed, K::CheckList, "SpBalansPeriod_ID",
                         "Период финасового результата", "balans", "SpBalansPeriodCDS"},
                     {"/BalansGodEdit", "Год", TOps::Fixed, K::Number, "God", "Год финасового результата", "balans"},
+                    {"/CostNameDbEdit", "Эконом. пок-тель", TOps::Fixed, K::CheckList, "SpCost_ID", "Тип эконом. показателя",
+                        "cost", "SpCostCDS"},
+                    {"CostZEdit/CostEdit", "Величина показателя", TOps::NumbersA, K::Number, "Summa", "Эконом. показатель",
+                        "cost", nullptr, 2},
+                    {"/CostOnDatEdit", "Показатель на дату", TOps::Fixed, K::OnDate, "", "", "cost"},
+                    {"/CodeNameDbEdit", "Классифик. код", TOps::Fixed, K::CheckList, "SpCode_ID", "Имя клас.кода", "code",
+                        "SpCodeCDS"},
+                    {"CodeZEdit/CodeEdit", "Значение кода", TOps::Text, K::Line, "Val", "Клас.Код", "code"},
+                    {"/CodeOnDatEdit", "Код на дату", TOps::Fixed, K::OnDate, "", "", "code"},
+                    {"FotoZEdit/", "Фото", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"PictDatZEdit/PictDatEdit", "Дата снимка (фото)", TOps::Numbers, K::Date, "PictDat", "Дата снимка", "pict"},
+                    {"PictDescZEdit/PictDescEdit", "Аннотация фото", TOps::Text, K::Line, "PictDesc", "Описание снимка", "pict"},
+                    {"FileZedit/", "Файлы", TOps::Presence, K::OperatorOnly, "", ""},
                     {"FileNameZEdit/FileNameEdit", "Имя файла", TOps::Text, K::Line, "Name", "Имя файла", "files"},
                     {"FilePrimZEdit/FilePrimEdit", "Примечание к файлу", TOps::Text, K::Line, "Prim", "Примечание к файлу",
                         "files"}}},
@@ -221,7 +256,18 @@ TFilterDecl UrFizDecl()
             {"tel", "Tel", "Key_ID", "$M.ID", "Контакты", nullptr, "TelOnDat"},
             {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"},
             {"balans", "Balans", "Key_ID", "$M.ID", "Финансовые результаты", "Balans"},
-            {"files", "Files", "Key_ID", "$M.ID", "Файлы"}, {"bankrot", "BankrotMain", "Key_ID", "$M.ID"},
+            {"files", "Files", "Key_ID", "$M.ID", "Файлы", "FileZedit"}, {"bankrot", "BankrotMain", "Key_ID", "$M.ID"},
+            {"nreestr", "sysNReestrView NReestr", "Key_ID", "$M.ID", "№ в реестре", "NReestr", "NReestrOnDat", "NReestr"},
+            {"podreestr", "PodReestr", "Key_ID", "$M.ID", "PodReestr", "PodReestr", "PodReestrOnDat"},
+            {"balobj",
+                "sysOwnersView Owners Left Join Adr Left Join SpNP On SpNP.ID=Adr.SpNP_ID Left Join SpStreet On "
+                "SpStreet.ID=Adr.SpStreet_ID Left Join SpGorod Left Join SpArea On SpArea.ID=SpGorod.SpArea_ID On "
+                "SpGorod.ID=Adr.SpGorod_ID On Adr.Key_ID=Owners.Key_ID",
+                "SpOwner_ID", "$M.Main_ID", "Объекты", "BalObj", "BalObjOnDat", "Owners"},
+            {"te", "TransferenceEstate Left Outer Join TransferedEstate t On t.TransferenceEstate_ID=TransferenceEstate.ID",
+                "Key_ID", "$M.ID", "Передача имущества"},
+            {"code", "Code", "Key_ID", "$M.ID", "тех. показатель", "Code", "CodeOnDat"},
+            {"pict", "Pict", "Key_ID", "$M.ID", "Фото", "FotoZEdit"},
             {"bankrotstep",
                 "BankrotMain Inner Join BankrotStep On BankrotMain.ID=BankrotStep.BankrotMain_ID\r\nleft outer join UrFiz u1 on "
                 "BankrotStep.Org_ID=u1.id\r\nleft outer join UrFiz u2 on BankrotStep.manager_ID=u2.id\r\nleft outer join "
@@ -301,7 +347,15 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
             {"PlatRai", "actPlatRai", "Справочник районов плательщиков"}, {"TelVlad", "actTelVlad", "Справочник должностей"},
             {"TelType", "actTelType", "Справочник типов телефонов"},
             {"CheckName", "actCheckName", "Классификатор наименований признаков"},
-            {"BalansName", "actBalans", "Справочник финансовых результатов"}});
+            {"BalansName", "actBalans", "Справочник финансовых результатов"},
+            {"BalObjOwnerType", "actBalObjOwnerType", "Классификатор типов субъектов права"},
+            {"BalObjVidSob", "actBalObjVidSob", "Классификатор видов собственности"},
+            {"BalObjHozVed", "actBalObjHozVed", "Классификатор видов права пользования"},
+            {"CostName", "actCost", "Справочник типов экономических показателей"},
+            {"CodeName", "actCode", "Справочник наименований классификационных кодов"},
+            {"BankrotState", "actBankrotState", "Классификатор состояний банкротства"},
+            {"Bankrot", "actBankrot", "Классификатор стадий банкротства"},
+            {"BankrotSK", "actBankrotSK", "Классификатор стадий банкротства"}});
     WithHistEdit = new QCheckBox(U("с учетом истории"), Tab(QStringLiteral("MainTab")));
     WithHistEdit->setObjectName(QStringLiteral("WithHistEdit"));
     WithPaspHist = new QCheckBox(U("с учетом истории"), Tab(QStringLiteral("DocComTab")));
@@ -420,6 +474,14 @@ void TUrFizFilterFrm::BuildAfterSubqueries(TBuildState& AState)
         AState.Where += CRLF + q;
         AState.FilterStr += U("Очереди,");
     }
+    // the economic indicators: with a date, only each one's latest value up to it
+    const TDateTime costAt = DateOf(QStringLiteral("CostOnDat"));
+    AddExistsCondition(AState.Parts[QStringLiteral("cost")], QStringLiteral("Cost"), AState.Where, AState.FilterStr,
+        U("Экон. показатель"), OpText(QStringLiteral("Cost")), TDateTime(), QStringLiteral("$M.ID"), QString(),
+        costAt.Value() > 0 ? QStringLiteral("Dat_In = (Select Max(Dat_IN) From Cost C2 Where C2.Key_ID=Cost.Key_ID And "
+                                            "C2.SpCost_ID=Cost.SpCost_ID And Dat_In<='")
+                + costAt.ToQDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("')")
+                           : QString());
     // a party of a contract (in force on the date) that meets the contract window's conditions
     for (const auto& [row, table, more, caption] : {std::tuple {"Arenda", "Arenda", &MoreArenda, "Договоры("},
              std::tuple {"LArenda", "LArenda", &MoreLArenda, "Договоры ЗУ("}}) {

@@ -359,6 +359,25 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 "(IsNull(BankrotStep.NoPenja,'N') = 'Y') /*Запрет пени (да)*/",
                 "Exists (Select BankrotMain.id from BankrotMain Inner Join BankrotSK B On BankrotMain.ID=b.BankrotMain_ID Where "
                 "BankrotMain.Key_ID = M.ID And IsNull(B.Povestka,'') like '%отчет%'"}},
+        {"subject: owned objects on a date, an indicator's latest value, a photo, a registry number", Make<TUrFizFilterFrm>(),
+            kPersonsItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("BalObj", U("Присутствует"));
+                f.SetDate("BalObjOnDat", QDate(2024, 1, 1));
+                f.SetOp("Cost", ">");
+                f.SetNumber("Cost", 5);
+                f.SetDate("CostOnDat", QDate(2024, 1, 1));
+                f.SetOp("FotoZEdit", U("Отсутствует"));
+                f.SetText("NReestr", "12");
+            },
+            {"Exists (Select NReestr.id from sysNReestrView NReestr Where NReestr.Key_ID = M.ID And IsNull(NReestr.NReestr,'') "
+             "like '%12%'",
+                "Exists (Select Owners.id from sysOwnersView Owners Left Join Adr", "Where Owners.SpOwner_ID = M.Main_ID And",
+                "('20240101' BetWeen IsNull(Owners.BegDat,'19000101')",
+                "Not(Exists (Select Pict.id from Pict Where Pict.Key_ID = M.ID))",
+                "Exists (Select Cost.id from Cost Where Cost.Key_ID = M.ID And Summa > 5",
+                "Dat_In = (Select Max(Dat_IN) From Cost C2 Where C2.Key_ID=Cost.Key_ID And C2.SpCost_ID=Cost.SpCost_ID And "
+                "Dat_In<='20240101')"}},
         {"party of a claim", Make<TUrFizFilterFrm>(), kPersonsItem,
             [](TCriteriaFilterFrm& f) { f.SetOp("Isk", U("Присутствует")); }, {"AllUrFiz.Subj_ID = M.ID"}},
         {"very important stage", Make<TIskReestrFilterFrm>(), kClaimsItem,
@@ -396,6 +415,19 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 "m.ID = p.Subj_ID where \r\n      IsNull(M.INN,'') like '%77%'",
                 "left outer join IskThirdSide t on Isk.ID = t.Isk_ID left outer join UrFiz m on m.ID = t.Subj_ID where "
                 "\r\n      M.ID > 0"}},
+        {"claims: a land lease built in its window, in force on a date", Make<TIskReestrFilterFrm>(), kClaimsItem,
+            [](TCriteriaFilterFrm& f) {
+                auto& w = static_cast<TIskReestrFilterFrm&>(f);
+                w.MoreArenda.SQLMemo->setPlainText(QStringLiteral("M.ID > 0"));
+                w.DogReestr = 170;
+                f.SetDate("ArendaOnDat", QDate(2024, 1, 1));
+            },
+            {"(M.Arenda_ID in (Select M.ID From LArenda M where 1=1  And\r\n      ('20240101' BetWeen "
+             "IsNull(M.BegDat,'19000101')",
+                "M.ID > 0  /*---Особые условия на договор---*/\r\n    ))"}},
+        {"claims without a contract", Make<TIskReestrFilterFrm>(), kClaimsItem,
+            [](TCriteriaFilterFrm& f) { f.SetOp("Arenda", U("Отсутствует")); },
+            {"Not((M.Arenda_ID in (Select M.ID From AllArendaTableView M where 1=1 \r\n    )))"}},
         {"queue: age at most 35 today", Make<TCMCFilterFrm>(), kQueueItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetOp("CitizenAge", "<=");
@@ -417,6 +449,15 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 "M.UrFiz_ID And ",
                 "Exists (Select CMCStage.id from CMCStage Where CMCStage.Key_ID = M.ID And not (CMCStage.Descript is null)",
                 "('20240101' BetWeen IsNull(CMCStage.BegDat,'19000101')"}},
+        {"queue: applicants built in the subject window", Make<TCMCFilterFrm>(), kQueueItem,
+            [](TCriteriaFilterFrm& f) {
+                static_cast<TCMCFilterFrm&>(f).MoreCitizen.SQLMemo->setPlainText(QStringLiteral("M.ID > 0"));
+                f.SetText("Citizen", U("ов"));
+            },
+            {"M.UrFiz_ID in (Select M.ID From UrFiz M Where \r\nM.ID > 0\r\n) /*---Особые условия на заявителя---*/",
+                "Exists (Select CMCApplicant.id from CMCApplicant left outer join UrFiz uf on UrFiz_ID = uf.ID Where "
+                "CMCApplicant.Key_ID = M.ID And IsNull(IsNull(uf.FullName,'')+'#'+IsNull(uf.Name,''),'') like '%ов%'",
+                "CMCApplicant.UrFiz_ID in (Select M.ID From UrFiz M Where "}},
         {"queue: plain clear leaves the removed cards out", Make<TCMCFilterFrm>(), kQueueItem, [](TCriteriaFilterFrm&) {},
             {"M.SpState_ID <> 3"}},
         {"journal: the documents still to distribute", Make<TUppJournalFilterFrm>(), 0, [](TCriteriaFilterFrm&) {},
