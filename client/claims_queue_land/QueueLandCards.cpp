@@ -6,8 +6,14 @@
 #include "client/forms/SubFormRows.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/leases/Numbering.h"
+#include "client/services/openers/ReestrPages.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
@@ -91,7 +97,6 @@ const TCardDecl& TCMCCardFrm::Declaration()
                             Field(ORMEL_MEMBER(FirstNumberDBEdit), "FirstNumber").ReadOnly(),
                             Button(ORMEL_MEMBER(NumHistBtn), QStringLiteral("История изменения номера")),
                         }),
-                    // the kind's book is not opened here: its rows lack a column the queue's own lookups read
                     Row(QStringLiteral("Вид очереди"),
                         {
                             Field(ORMEL_MEMBER(KindIDDBEdit), "SpCMCKind_ID"),
@@ -144,6 +149,8 @@ TCMCCardFrm::TCMCCardFrm(QWidget* AParent)
     setObjectName(QStringLiteral("CMCCardFrm"));
     Generator = QStringLiteral("CitizensManyChildren");
     IsOwnerForm = true;
+    // the kinds' book, so that the kind shows its name
+    services::RefBookDataSet(QStringLiteral("SpCMCKindCDS"));
     QObject::connect(ApplicantBtn, &QPushButton::clicked, this, [this] { EditApplicants(); });
     QObject::connect(NumHistBtn, &QPushButton::clicked, this, [this] {
         TCMCCardRNProtocolFrm history(this);
@@ -225,21 +232,146 @@ bool TCMCCardFrm::Save()
         ui::ShowErrorMsg(QStringLiteral("Не указан заявитель!"));
         return false;
     }
-    const bool exclusion = IntOf(CDS, "SpCMCReasonOut_ID") != 0 || DayOf(CDS, "DatOut") != 0 || IntOf(CDS, "DocsOut_ID") != 0;
-    if (exclusion && IntOf(CDS, "SpState_ID") != 3
-        && ui::MessageDlgButtons(
-               QStringLiteral("Указана информация об исключении из очереди!\rИзменить состояние карточки на \"Архивный\"?"),
-               ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
-            == 1) {
+    auto setState = [this](int AState) {
         if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
             CDS->Edit();
-        CDS->FieldByName(QStringLiteral("SpState_ID")).SetAsInteger(3);
+        CDS->FieldByName(QStringLiteral("SpState_ID")).SetAsInteger(AState);
+        CDS->Post();
+    };
+    auto ask = [](const QString& AText) {
+        return ui::MessageDlgButtons(AText, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1) == 1;
+    };
+    const bool exclusion = IntOf(CDS, "SpCMCReasonOut_ID") != 0 || DayOf(CDS, "DatOut") != 0 || IntOf(CDS, "DocsOut_ID") != 0;
+    const bool inclusion = IntOf(CDS, "SpCMCReasonIn_ID") != 0 || DayOf(CDS, "DatIn") != 0 || IntOf(CDS, "DocsIn_ID") != 0;
+    if (exclusion && IntOf(CDS, "SpState_ID") != 3
+        && ask(QStringLiteral("Указана информация об исключении из очереди!\rИзменить состояние карточки на \"Архивный\"?")))
+        setState(3);
+    else if (inclusion && IntOf(CDS, "SpState_ID") == 0
+        && ask(QStringLiteral("Указана информация о включении в очередь!\rИзменить состояние карточки на \"Актуальный\"?")))
+        setState(2);
+
+    const int id = IntOf(CDS, "ID"), kind = IntOf(CDS, "SpCMCKind_ID"), state = IntOf(CDS, "SpState_ID");
+    // a card leaving the queue gives its number up unless its kind keeps archive numbers
+    const Variant keeps = services::GetSQLValue(
+        QStringLiteral("select StoredArhNumBeforeFullReNum from SpCMCKind where ID = :ID"), {{QStringLiteral("ID"), kind}});
+    if (!services::SQLHasRecords(QStringLiteral("select ID from SpCMCKind where ID = :ID"), {{QStringLiteral("ID"), kind}}))
+        throw EOrmelError(QStringLiteral("Ошибка определения настройки \"StoredArhNumBeforeFullReNum\"!\r\nНе найдена "
+                                         "соответствующая запись в справочнике \"SpCMCKind\" (код записи \"")
+            + QString::number(kind) + QStringLiteral("\")."));
+    bool numberRemoved = false;
+    QString reason;
+    if ((keeps.IsEmptyOrNull() || keeps.AsString() != QLatin1String("Y")) && (state == 0 || state == 3)
+        && IntOf(CDS, "Number") != 0) {
+        reason = QStringLiteral("Изменение состояния карточки (код %1, номер в очереди %2) на \"%3\"")
+                     .arg(id)
+                     .arg(IntOf(CDS, "Number"))
+                     .arg(state == 3 ? QStringLiteral("Архивный") : QStringLiteral("Заявка"));
+        if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+            CDS->Edit();
+        CDS->FieldByName(QStringLiteral("Number")).Clear();
+        CDS->Post();
+        numberRemoved = true;
+    }
+    if (!ApplicantsElsewhereAccepted())
+        return false;
+    if (services::CMCKindUsesNReestr(kind) && IntOf(CDS, "NReestr") == 0) {
+        if (ui::MessageDlgButtons(QStringLiteral("Реестровый номер должен быть указан!\rПрисвоить номер автоматически?"),
+                ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
+            != 1)
+            return false;
+        CDS->Edit();
+        CDS->FieldByName(QStringLiteral("NReestr"))
+            .SetAsInteger(services::GetSQLInt(
+                QStringLiteral("select coalesce((select max(NReestr) from CitizensManyChildren where SpCMCKind_ID = :K), 0) + 1"),
+                {{QStringLiteral("K"), kind}}));
         CDS->Post();
     }
     if (!CardSave(*this))
         return false;
-    FKindAtEdit = IntOf(CDS, "SpCMCKind_ID");
+    FKindAtEdit = kind;
+    if (numberRemoved || state == 2)
+        Renumber(numberRemoved, reason);
+    if (services::CMCKindUsesBarCode(kind)) {
+        const QString code = services::GetSQLStr(
+            QStringLiteral("select BarCode from BarCode where Owner_ID = :ID"), {{QStringLiteral("ID"), id}});
+        if (db::TField* f = CDS->FindField(QStringLiteral("BarCode")); f && f->AsString() != code)
+            WriteQuietly(QStringLiteral("BarCode"), code.isEmpty() ? Variant() : Variant(code));
+    }
     return true;
+}
+
+void TCMCCardFrm::Renumber(bool ANumberRemoved, QString AReason)
+{
+    const int id = IntOf(CDS, "ID"), number = IntOf(CDS, "Number");
+    bool changing = false;
+    if (!ANumberRemoved) {
+        if (number == 0) {
+            AReason = QStringLiteral("Присвоение номера в очереди карточки: код %1").arg(id);
+        } else {
+            AReason = QStringLiteral("Изменение реквизитов карточки: код %1, номер в очереди %2").arg(id).arg(number);
+            int trial = 0;
+            changing = services::ReNumCMCForRecord(CDS, 0, true, trial, {}, {}) && trial != number;
+        }
+    }
+    QString note;
+    if (changing)
+        services::AskCMCRenumReason(AReason, note);
+    int result = 0;
+    if (!services::ReNumCMCForRecord(CDS, 1, !ANumberRemoved, result, note, AReason) || ANumberRemoved || result == number)
+        return;
+    WriteQuietly(QStringLiteral("Number"), Variant(int32_t(result)));
+    WriteQuietly(QStringLiteral("FirstNumber"), Variant(int32_t(services::ReadCMCFirstNum(id))));
+}
+
+void TCMCCardFrm::WriteQuietly(const QString& AField, const Variant& AValue)
+{
+    // the server's own numbers: the card stays unchanged
+    auto* c = dynamic_cast<db::TClientDataSet*>(CDS);
+    const bool logging = c && c->LogChanges();
+    if (c)
+        c->SetLogChanges(false);
+    CDS->Edit();
+    CDS->FieldByName(AField).SetValue(AValue);
+    CDS->Post();
+    if (c)
+        c->SetLogChanges(logging);
+}
+
+bool TCMCCardFrm::ApplicantsElsewhereAccepted()
+{
+    db::TDataSet* applicants = DetailDataSet(QStringLiteral("CMCApplicant"));
+    if (!applicants || !applicants->Active() || applicants->IsEmpty())
+        return true;
+    QStringList blocks;
+    const int id = IntOf(CDS, "ID");
+    for (applicants->First(); !applicants->Eof(); applicants->Next()) {
+        const int subject = IntOf(applicants, "UrFiz_ID");
+        if (subject == 0)
+            continue;
+        auto others = services::CreateTempDataSet(
+            QStringLiteral("select m.ID, m.Number, k.Name as KindName, s.Name as StateName from CitizensManyChildren m"
+                           " join CMCApplicant a on a.Key_ID = m.ID left join SpCMCKind k on k.ID = m.SpCMCKind_ID"
+                           " left join SpState s on s.ID = m.SpState_ID where a.UrFiz_ID = :S and m.ID <> :ID order by m.Number"),
+            true);
+        others->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("S")).SetValue(Variant(int32_t(subject)));
+        others->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ID")).SetValue(Variant(int32_t(id)));
+        others->Open();
+        QString hits;
+        for (others->First(); !others->Eof(); others->Next())
+            hits += QStringLiteral("  - код карточки: ") + others->FieldByName(QStringLiteral("ID")).AsString()
+                + QStringLiteral("\r\n  - вид очереди: ") + others->FieldByName(QStringLiteral("KindName")).AsString()
+                + QStringLiteral("\r\n  - состояние: ") + others->FieldByName(QStringLiteral("StateName")).AsString()
+                + QStringLiteral("\r\n  - номер в очереди: ") + others->FieldByName(QStringLiteral("Number")).AsString();
+        if (!hits.isEmpty())
+            blocks << applicants->FieldByName(QStringLiteral("FullName")).AsString() + QStringLiteral(":\r\n") + hits;
+    }
+    applicants->First();
+    if (blocks.isEmpty())
+        return true;
+    return ui::MessageDlgButtons(QStringLiteral("Данный субъект присутствует в другой карточке!\r\r")
+                   + blocks.join(QStringLiteral("\r\n\r\n")) + QStringLiteral("\r\rПродолжить сохранение?"),
+               ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+        == 1;
 }
 
 void TCMCCardFrm::SaveBtnClick()

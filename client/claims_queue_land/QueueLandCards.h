@@ -53,6 +53,11 @@ protected:
     void AfterInit() override;
 
 private:
+    // The numbering after a save (the card's number removed, or the card actual).
+    void Renumber(bool ANumberRemoved, QString AReason);
+    void WriteQuietly(const QString& AField, const Variant& AValue);
+    // Applicants of the card who apply in other cards too: the user is asked whether to go on.
+    bool ApplicantsElsewhereAccepted();
     int FKindAtEdit = 0;
 };
 

@@ -259,6 +259,11 @@ bool ReNumCMCForRecord(db::TDataSet* ARecord, int ARealReNum, bool AForKeyOnly, 
         AResultNumber, AReasonPrim, AReasonText, AForKeyOnly);
 }
 
+int ReadCMCFirstNum(int ACMCID)
+{
+    return GetSQLInt(QStringLiteral("select GetCMCFirstNum(:ID)"), {{QStringLiteral("ID"), Variant(int32_t(ACMCID))}});
+}
+
 // ---- land owners from premises owners ----
 
 void LandShareFromPremises(double APremisesS, double ABuildingS, double AUp, double ADown, double& AResultUp, double& AResultDown)

@@ -148,6 +148,12 @@ TEST_F(QueueLandCardsTest, AQueueCardKeepsItsKindWhileNumberedAndIsArchivedWithI
     EXPECT_TRUE(Boxes->Texts.join(QString()).contains(QStringLiteral("Указана информация об исключении из очереди!")))
         << Said().join(QStringLiteral("\n")).toStdString();
     EXPECT_EQ(Sql("select SpState_ID || '|' || SpCMCReasonOut_ID from CitizensManyChildren where ID = 1"), "3|1");
+    // the archived card gave its number up and the queue closed the gap, with the reason in the protocol
+    EXPECT_EQ(Sql("select string_agg(ID || ':' || coalesce(Number::text, '-'), ',' order by ID) from CitizensManyChildren"),
+        "1:-,2:1,3:2");
+    EXPECT_EQ(Sql("select ReasonText from CMCReNumbering order by ID desc limit 1"),
+        "Изменение состояния карточки (код 1, номер в очереди 1) на \"Архивный\"");
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Number")).AsInteger(), 0);
 }
 
 TEST_F(QueueLandCardsTest, AQueueCardShowsTheApplicantsFamilyAndProposesTheNextStageOfProvision)
