@@ -251,20 +251,10 @@ bool TCMCApplicantFrm::LinkSubject(int AUrFizID)
 {
     if (ViewMode() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return false;
-    auto subject = services::CreateTempDataSet(
-        QStringLiteral("select u.FullName, u.DatR, u.PaspSer, u.PaspNum, u.PaspDat, u.PaspOrg, u.PaspOrgCode,"
-                       " t.Name as PaspType, RepGetAdrStrEx(u.ID, 0, 0) as Adr"
-                       " from UrFiz u left join SpPaspType t on t.ID = u.SpPaspType_ID where u.ID = :ID"),
-        true);
-    subject->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ID")).SetValue(Variant(int32_t(AUrFizID)));
-    subject->Open();
-    if (subject->IsEmpty())
+    if (!WriteSubjectPerson(*CDS_, AUrFizID,
+            {{"FullName", "FullName"}, {"DatR", "DatR"}, {"PaspSer", "PaspSer"}, {"PaspNum", "PaspNum"}, {"PaspDat", "PaspDat"},
+                {"PaspOrg", "PaspOrg"}, {"PaspOrgCode", "PaspOrgCode"}, {"PaspType", "PaspType"}, {"Adr", "Adr"}}))
         return false;
-    EditRow(CDS_);
-    CDS_->FieldByName(QStringLiteral("UrFiz_ID")).SetAsInteger(AUrFizID);
-    for (const char* name : {"FullName", "DatR", "PaspSer", "PaspNum", "PaspDat", "PaspOrg", "PaspOrgCode", "PaspType", "Adr"})
-        if (db::TField* f = CDS_->FindField(QString::fromLatin1(name)))
-            f->SetValue(subject->FieldByName(QString::fromLatin1(name)).Value());
     RefreshButtons();
     return true;
 }

@@ -288,24 +288,11 @@ bool T_FamilyFrm::LinkSubject(int AUrFizID)
 {
     if (ViewMode() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return false;
-    auto subject = services::CreateTempDataSet(
-        QStringLiteral("select u.FullName, u.DatR, u.PaspSer, u.PaspNum, u.PaspDat, u.PaspOrg, u.PaspOrgCode,"
-                       " t.Name as PaspType, RepGetAdrStrEx(u.ID, 0, 0) as Adr"
-                       " from UrFiz u left join SpPaspType t on t.ID = u.SpPaspType_ID where u.ID = :ID"),
-        true);
-    subject->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ID")).SetValue(Variant(int32_t(AUrFizID)));
-    subject->Open();
-    if (subject->IsEmpty())
+    if (!WriteSubjectPerson(*CDS_, AUrFizID,
+            {{"UrFizFullName", "FullName"}, {"UrFizDatR", "DatR"}, {"PaspSer", "PaspSer"}, {"PaspNum", "PaspNum"},
+                {"PaspDat", "PaspDat"}, {"PaspOrg", "PaspOrg"}, {"PaspOrgCode", "PaspOrgCode"}, {"PaspType", "PaspType"},
+                {"Adr", "Adr"}}))
         return false;
-    if (!InEdit(CDS_))
-        CDS_->Edit();
-    CDS_->FieldByName(QStringLiteral("UrFiz_ID")).SetAsInteger(AUrFizID);
-    const std::pair<const char*, const char*> fields[] = {{"UrFizFullName", "FullName"}, {"UrFizDatR", "DatR"},
-        {"PaspSer", "PaspSer"}, {"PaspNum", "PaspNum"}, {"PaspDat", "PaspDat"}, {"PaspOrg", "PaspOrg"},
-        {"PaspOrgCode", "PaspOrgCode"}, {"PaspType", "PaspType"}, {"Adr", "Adr"}};
-    for (const auto& [to, from] : fields)
-        if (db::TField* f = CDS_->FindField(QString::fromLatin1(to)))
-            f->SetValue(subject->FieldByName(QString::fromLatin1(from)).Value());
     CanEdit(false);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/DocumentChooser.h"
 #include "client/services/rights/Adm.h"
@@ -602,6 +603,26 @@ void EditMemoOnDoubleClick(ui::TOrmelDataEditor& AEditor, const QString& ACaptio
 {
     if (QWidget* inner = AEditor.InnerWidget())
         inner->installEventFilter(new TMemoOnDoubleClick(AEditor, ACaption));
+}
+
+bool WriteSubjectPerson(db::TDataSet& ARow, int AUrFizID, const std::vector<std::pair<const char*, const char*>>& AFields)
+{
+    auto subject = services::CreateTempDataSet(
+        QStringLiteral("select u.FullName, u.DatR, u.PaspSer, u.PaspNum, u.PaspDat, u.PaspOrg, u.PaspOrgCode,"
+                       " t.Name as PaspType, RepGetAdrStrEx(u.ID, 0, 0) as Adr"
+                       " from UrFiz u left join SpPaspType t on t.ID = u.SpPaspType_ID where u.ID = :ID"),
+        true);
+    subject->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ID")).SetValue(Variant(int32_t(AUrFizID)));
+    subject->Open();
+    if (subject->IsEmpty())
+        return false;
+    if (!InEdit(&ARow))
+        ARow.Edit();
+    ARow.FieldByName(QStringLiteral("UrFiz_ID")).SetAsInteger(AUrFizID);
+    for (const auto& [to, from] : AFields)
+        if (db::TField* f = ARow.FindField(QString::fromLatin1(to)))
+            f->SetValue(subject->FieldByName(QString::fromLatin1(from)).Value());
+    return true;
 }
 
 } // namespace ormel::client::details

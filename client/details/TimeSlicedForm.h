@@ -180,5 +180,9 @@ int IntOf(const db::TDataSet* ADataSet, const QString& AField);
 bool InEdit(const db::TDataSet* ADataSet);
 // Double-clicking the editor opens its text in the memo window.
 void EditMemoOnDoubleClick(ui::TOrmelDataEditor& AEditor, const QString& ACaption);
+// A person of the subjects register into the row being edited: its UrFiz_ID, and of the person's FullName,
+// DatR, PaspSer, PaspNum, PaspDat, PaspOrg, PaspOrgCode, PaspType and Adr each into the row's field the
+// pairs name (the row's field, the person's column); False when there is no such subject.
+bool WriteSubjectPerson(db::TDataSet& ARow, int AUrFizID, const std::vector<std::pair<const char*, const char*>>& AFields);
 
 } // namespace ormel::client::details
