@@ -109,6 +109,97 @@ QStringList SplitDelimited(const QString& ALine, const QString& ASeparator, int 
     return r;
 }
 
+// One data row of any kind: its amount, and the document unless the amount is 0.
+void AddRow(const std::array<QString, 50>& values, const TImportScheme& AScheme, TImportResult& r)
+{
+    // the amount rule
+    Currency sum, writeOff;
+    try {
+        if (!ParseImportAmount(values[3], sum))
+            throw EOrmelError(QStringLiteral("Некорректное значение суммы платежа!"));
+        if (!ParseImportAmount(values[38], writeOff))
+            throw EOrmelError(QStringLiteral("Некорректное значение суммы списания!"));
+        if (writeOff > Currency())
+            writeOff = -writeOff;
+        if (sum != Currency() && writeOff != Currency())
+            throw EOrmelError(QStringLiteral("Одновременно указаны сумма платежа и сумма списания!"));
+    } catch (const std::exception& e) {
+        throw EOrmelError(QStringLiteral("Ошибка структуризации файла импорта!\r\nВозможно неверный формат файла\r\n")
+            + QString::fromUtf8(e.what()));
+    }
+    const Currency amount = writeOff != Currency() ? writeOff : sum;
+    if (amount == Currency())
+        return;
+    TImportedDoc doc;
+    doc.Summa = amount;
+    QVariantMap& f = doc.Fields;
+    try {
+        const QDate ufk = DateOf(values[26]);
+        QDate dat, datePost;
+        if (AScheme.Kind != ifkFixed) {
+            dat = DateOf(values[2]);
+            if (!dat.isValid() && AScheme.DateMode == 1)
+                dat = AScheme.RunDate;
+            datePost = DateOf(values[15]);
+            if (!datePost.isValid() && AScheme.DateMode == 2)
+                datePost = AScheme.RunDate;
+            if (!datePost.isValid())
+                datePost = ufk;
+            if (!datePost.isValid())
+                datePost = dat;
+        } else {
+            if (AScheme.DateMode == 0) {
+                dat = DateByPattern(values[2], AScheme.DataFormat);
+            } else {
+                (AScheme.DateMode == 1 ? dat : datePost) = AScheme.RunDate;
+                if (!datePost.isValid())
+                    datePost = ufk;
+                if (!datePost.isValid())
+                    datePost = dat;
+            }
+            if (!values[15].trimmed().isEmpty())
+                datePost = DateOf(values[15]);
+        }
+        f.insert(QStringLiteral("ImportPlatTypeStr"), values[1]);
+        f.insert(QStringLiteral("Dat"), dat.isValid() ? QVariant(dat) : QVariant());
+        f.insert(QStringLiteral("DatePost"), datePost.isValid() ? QVariant(datePost) : QVariant());
+        for (int n = 4; n <= 49; ++n) {
+            const TElementColumn& c = kColumns[n];
+            if (!*c.Column || n == 15)
+                continue;
+            const QString v = values[n];
+            switch (c.Kind) {
+            case TElementColumn::Text: f.insert(QString::fromLatin1(c.Column), v); break;
+            case TElementColumn::IfPresent:
+                if (!v.trimmed().isEmpty())
+                    f.insert(QString::fromLatin1(c.Column), n == 31 ? QString(v).replace(QLatin1Char(','), QLatin1Char('.')) : v);
+                break;
+            case TElementColumn::Normalised:
+                if (const QString t = Normalised(v); !t.isEmpty())
+                    f.insert(QString::fromLatin1(c.Column), t);
+                break;
+            case TElementColumn::Date:
+                f.insert(
+                    QString::fromLatin1(c.Column), n == 26 ? (ufk.isValid() ? QVariant(ufk) : QVariant()) : QVariant(DateOf(v)));
+                break;
+            case TElementColumn::DateIfPresent:
+                if (!v.trimmed().isEmpty())
+                    f.insert(QString::fromLatin1(c.Column), QVariant(DateOf(v)));
+                break;
+            }
+        }
+        // an empty text of a file is no value
+        for (auto it = f.begin(); it != f.end(); ++it)
+            if (it->typeId() == QMetaType::QString && it->toString().isEmpty())
+                *it = QVariant();
+    } catch (const std::exception& e) {
+        throw EOrmelError(QStringLiteral("Ошибка структуризации файла импорта!\r\nВозможно неверный формат файла\r\n")
+            + QString::fromUtf8(e.what()));
+    }
+    r.ImportedSum = r.ImportedSum + amount;
+    r.Docs.push_back(std::move(doc));
+}
+
 } // namespace
 
 int TImportScheme::KindOf(const QString& AType)
@@ -214,93 +305,46 @@ TImportResult ParsePaymentText(const QString& AText, const TImportScheme& ASchem
                     values[e.Num] = lines[li].mid(e.PozLen - 1, e.Length).trimmed();
             }
         }
-        // the amount rule
-        Currency sum, writeOff;
+        AddRow(values, AScheme, r);
+    }
+    return r;
+}
+
+TImportResult ParsePaymentCells(const std::vector<QStringList>& ACells, const TImportScheme& AScheme)
+{
+    TImportResult r;
+    int columns = 0;
+    for (const TImportElement& e : AScheme.Elements)
+        columns = std::max(columns, e.Poz);
+    auto cell = [&](size_t ARow, int AColumn) { return ARow < ACells.size() ? ACells[ARow].value(AColumn - 1) : QString(); };
+    // blank rows at the end are no rows of the file
+    size_t rows = ACells.size();
+    while (rows > 0) {
+        bool blank = true;
+        for (int c = 1; c <= columns && blank; ++c)
+            blank = cell(rows - 1, c).trimmed().isEmpty();
+        if (!blank)
+            break;
+        --rows;
+    }
+    std::array<QString, 50> values;
+    for (qsizetype row = AScheme.Up; row < qsizetype(rows) - AScheme.Down; ++row) {
+        ++r.RowsInFile;
+        int column = 0;
         try {
-            if (!ParseImportAmount(values[3], sum))
-                throw EOrmelError(QStringLiteral("Некорректное значение суммы платежа!"));
-            if (!ParseImportAmount(values[38], writeOff))
-                throw EOrmelError(QStringLiteral("Некорректное значение суммы списания!"));
-            if (writeOff > Currency())
-                writeOff = -writeOff;
-            if (sum != Currency() && writeOff != Currency())
-                throw EOrmelError(QStringLiteral("Одновременно указаны сумма платежа и сумма списания!"));
+            for (column = 1; column <= columns; ++column)
+                for (const TImportElement& e : AScheme.Elements)
+                    if (e.Poz == column && e.Num >= 1 && e.Num <= 49)
+                        values[e.Num] = cell(size_t(row), column);
+            column = columns;
+            AddRow(values, AScheme, r);
         } catch (const std::exception& e) {
-            throw EOrmelError(QStringLiteral("Ошибка структуризации файла импорта!\r\nВозможно неверный формат файла\r\n")
-                + QString::fromUtf8(e.what()));
+            QString cause = QString::fromUtf8(e.what());
+            cause.remove(QStringLiteral("Ошибка структуризации файла импорта!\r\nВозможно неверный формат файла\r\n"));
+            throw EOrmelError(QStringLiteral("Ошибка структуризации файла импорта!\r\nВозможно неверный формат файла\r\nСтрока: ")
+                + QString::number(row + 1) + QStringLiteral(", Колонка: ") + QString::number(column) + QStringLiteral("\r\n")
+                + cause);
         }
-        const Currency amount = writeOff != Currency() ? writeOff : sum;
-        if (amount == Currency())
-            continue;
-        TImportedDoc doc;
-        doc.Summa = amount;
-        QVariantMap& f = doc.Fields;
-        try {
-            const QDate ufk = DateOf(values[26]);
-            QDate dat, datePost;
-            if (AScheme.Kind == ifkDelimited) {
-                dat = DateOf(values[2]);
-                if (!dat.isValid() && AScheme.DateMode == 1)
-                    dat = AScheme.RunDate;
-                datePost = DateOf(values[15]);
-                if (!datePost.isValid() && AScheme.DateMode == 2)
-                    datePost = AScheme.RunDate;
-                if (!datePost.isValid())
-                    datePost = ufk;
-                if (!datePost.isValid())
-                    datePost = dat;
-            } else {
-                if (AScheme.DateMode == 0) {
-                    dat = DateByPattern(values[2], AScheme.DataFormat);
-                } else {
-                    (AScheme.DateMode == 1 ? dat : datePost) = AScheme.RunDate;
-                    if (!datePost.isValid())
-                        datePost = ufk;
-                    if (!datePost.isValid())
-                        datePost = dat;
-                }
-                if (!values[15].trimmed().isEmpty())
-                    datePost = DateOf(values[15]);
-            }
-            f.insert(QStringLiteral("ImportPlatTypeStr"), values[1]);
-            f.insert(QStringLiteral("Dat"), dat.isValid() ? QVariant(dat) : QVariant());
-            f.insert(QStringLiteral("DatePost"), datePost.isValid() ? QVariant(datePost) : QVariant());
-            for (int n = 4; n <= 49; ++n) {
-                const TElementColumn& c = kColumns[n];
-                if (!*c.Column || n == 15)
-                    continue;
-                const QString v = values[n];
-                switch (c.Kind) {
-                case TElementColumn::Text: f.insert(QString::fromLatin1(c.Column), v); break;
-                case TElementColumn::IfPresent:
-                    if (!v.trimmed().isEmpty())
-                        f.insert(
-                            QString::fromLatin1(c.Column), n == 31 ? QString(v).replace(QLatin1Char(','), QLatin1Char('.')) : v);
-                    break;
-                case TElementColumn::Normalised:
-                    if (const QString t = Normalised(v); !t.isEmpty())
-                        f.insert(QString::fromLatin1(c.Column), t);
-                    break;
-                case TElementColumn::Date:
-                    f.insert(QString::fromLatin1(c.Column),
-                        n == 26 ? (ufk.isValid() ? QVariant(ufk) : QVariant()) : QVariant(DateOf(v)));
-                    break;
-                case TElementColumn::DateIfPresent:
-                    if (!v.trimmed().isEmpty())
-                        f.insert(QString::fromLatin1(c.Column), QVariant(DateOf(v)));
-                    break;
-                }
-            }
-            // an empty text of a file is no value
-            for (auto it = f.begin(); it != f.end(); ++it)
-                if (it->typeId() == QMetaType::QString && it->toString().isEmpty())
-                    *it = QVariant();
-        } catch (const std::exception& e) {
-            throw EOrmelError(QStringLiteral("Ошибка структуризации файла импорта!\r\nВозможно неверный формат файла\r\n")
-                + QString::fromUtf8(e.what()));
-        }
-        r.ImportedSum = r.ImportedSum + amount;
-        r.Docs.push_back(std::move(doc));
     }
     return r;
 }

@@ -52,6 +52,8 @@ QString DecodePaymentFile(const QByteArray& ABytes);
 QString ApplyRemovalList(const QString& AText, const QString& ADelSubStr);
 // The rows of a text file; raises with the Part's messages on a bad amount or both sums.
 TImportResult ParsePaymentText(const QString& AText, const TImportScheme& AScheme);
+// The rows of a spreadsheet's first sheet (cell texts, row by row); blank rows at its end are none.
+TImportResult ParsePaymentCells(const std::vector<QStringList>& ACells, const TImportScheme& AScheme);
 // A decimal amount with a comma or a point before its fraction; false when it is none.
 bool ParseImportAmount(const QString& AText, Currency& AValue);
 

@@ -31,6 +31,11 @@ INSERT INTO SpUNPReestr (ID, Name, MenuName, UNP_Ar, WithKBK, BuhEnabled, KBKLab
 UPDATE SpUNPReestr SET ArCalcSum = 'aArCalcSum' WHERE ID = 200;
 UPDATE SpUNPReestr SET ArCalcSum = 'LArCalcSum' WHERE ID = 210;
 UPDATE SpUNPReestr SET SpKoef_ID = 30, Down = 300 WHERE ID IN (200, 210);
+-- Imported payments land in the register of unrecognised ones; the system's post-import step files each
+-- into the register its budget code names.
+INSERT INTO SpUNPReestr (ID, Name, MenuName, UNP_Ar, WithKBK, BuhEnabled, KBKLabel, Enabled, ForLand) VALUES
+ (255, 'Нераспознанные платежи', 'Нераспознанные платежи', 'N', 'Y', 'N', 'КБК', 'N', 'N');
+UPDATE SpUNPReestr SET AutoImportPlat = 'LAutoImportPlat' WHERE ID IN (200, 210, 220, 245, 255);
 INSERT INTO SpMainNPType (ID, Name) VALUES (1, 'Начисление'), (2, 'Платеж'), (3, 'Пени'), (200, 'Зачет платежа'), (201, 'Возврат платежа');
 INSERT INTO buhSpAccount (ID, Name, Code) VALUES (1, 'Расчеты по доходам от аренды', '205.21'), (2, 'Доходы текущего периода', '401.10');
 INSERT INTO buhSpTrans (ID, Name, DT_ID, KT_ID, SumSign) VALUES (1, 'Начисление арендной платы', 1, 2, 1), (2, 'Поступление платежа', 2, 1, -1);
@@ -172,6 +177,7 @@ INSERT INTO SpUNPType (ID, Name, SpKBK_ID, SpMainNPType_ID, ForNach_ID, buhSpTra
 
 -- The books' rows carry their full names as the record dialog writes them (a row without one cannot be saved).
 UPDATE SpKBK SET FullName = Name WHERE FullName IS NULL;
+UPDATE SpKBK SET SpUNPReestr2_ID = CASE ID WHEN 1 THEN 200 WHEN 2 THEN 210 WHEN 3 THEN 245 END WHERE ID IN (1, 2, 3);
 UPDATE krSpSubj SET FullName = Name WHERE FullName IS NULL;
 UPDATE SpArDogType SET FullName = Name WHERE FullName IS NULL;
 UPDATE SpLArDogType SET FullName = Name WHERE FullName IS NULL;

@@ -68,20 +68,70 @@ select d from generate_series(timestamp '2024-01-01', timestamp '2026-12-31', in
  where extract(isodow from d) < 6
    and to_char(d, 'MM-DD') not in ('01-01', '01-02', '01-03', '01-04', '01-05', '01-08', '02-23', '03-08', '05-01', '05-09', '06-12', '11-04');
 
--- A text layout of bank statements: the element dictionary and one scheme with positions of its fields.
+-- The element dictionary of payment files: an element's number is what the import reads it as.
 insert into Params (ID, Name, Sokr, uppjournal_name) values
-  (1, 'Дата платежа', 'DAT', 'Dat'),
-  (2, 'Дата уведомления', 'DATUV', 'UVDat'),
+  (1, 'Вид документа', 'VID', 'ImportPlatTypeStr'),
+  (2, 'Дата платежа', 'DAT', 'Dat'),
   (3, 'Сумма платежа', 'SUM', 'Summa'),
-  (4, 'PlatNum', 'NUM', 'PlatNum'),
-  (5, 'DatePost', 'DPOST', 'DatePost'),
-  (6, 'ИНН плательщика', 'INN', 'INN'),
-  (7, 'Назначение платежа', 'NAZN', 'PlatNazn');
+  (4, 'ИНН плательщика', 'INN', 'INN'),
+  (5, 'КПП плательщика', 'KPP', 'KPP'),
+  (6, 'Плательщик', 'NAME', 'Name'),
+  (7, 'PlatNum', 'NUM', 'PlatNum'),
+  (8, 'Примечание', 'PRIM', 'Prim'),
+  (9, 'Назначение платежа', 'NAZN', 'PlatNazn'),
+  (10, 'ОКАТО', 'OKATO', 'OKATO'),
+  (11, 'ОФК', 'OFK', 'OFK'),
+  (12, 'КБК', 'KBK', 'KBK'),
+  (13, 'Адрес плательщика', 'ADR', 'Adr'),
+  (14, 'Номер договора', 'DOGNUM', 'DogNum'),
+  (15, 'DatePost', 'DPOST', 'DatePost'),
+  (16, 'БИК плательщика', 'PBIK', 'PlatBIK'),
+  (17, 'Счет плательщика', 'PACC', 'PlatAccount'),
+  (18, 'ИНН получателя', 'RINN', 'PoluchINN'),
+  (19, 'КПП получателя', 'RKPP', 'PoluchKPP'),
+  (20, 'Получатель', 'RNAME', 'PoluchName'),
+  (21, 'Счет получателя', 'RACC', 'PoluchAccount'),
+  (22, 'БИК получателя', 'RBIK', 'PoluchBIK'),
+  (23, 'Основание платежа', 'OSNNP', 'OsnNP'),
+  (24, 'Налоговый период', 'NALPER', 'NalPeriod'),
+  (25, 'Номер УФК', 'NOMUFK', 'NomUFK'),
+  (26, 'Дата УФК', 'DATEUFK', 'DateUFK'),
+  (27, 'Номер заявки', 'OVNUM', 'OVNomZayav'),
+  (28, 'Дата заявки', 'OVDAT', 'OVDateZayav'),
+  (29, 'Причина переплаты', 'OVPRICH', 'OVPrichPereplati'),
+  (30, 'Примечание заявки', 'OVPRIM', 'OVPrim'),
+  (31, 'Общая сумма', 'TOTAL', 'TotalSum'),
+  (32, 'Банк плательщика', 'PBANK', 'PlatBank'),
+  (33, 'Номер уведомления', 'UVNUM', 'UVNum'),
+  (34, 'Дата уведомления', 'DATUV', 'UVDat'),
+  (35, 'GUID платежа', 'GUID', 'UFKGUID'),
+  (36, 'Вид платежного поручения', 'VIDPP', 'VidPP'),
+  (37, 'Банковский счет', 'BACC', 'BankAccount'),
+  (38, 'Сумма списания', 'SUMSP', null),
+  (39, 'Дата платежного документа', 'DATPD', 'DatePlatDoc'),
+  (40, 'Основание', 'OSNPLAT', 'OsnPlat'),
+  (41, 'Номер документа', 'NUMDOK', 'Num_Dok'),
+  (42, 'Дата документа', 'DATDOK', 'Date_Dok'),
+  (43, 'Информация об услуге', 'INFO', 'InfoUsl'),
+  (44, 'УИН', 'UIN', 'UIN'),
+  (45, 'Номер возврата', 'NUMVOZ', 'NumVozvrat'),
+  (46, 'БИК банка получателя', 'RBIK2', 'PoluchBIK'),
+  (47, 'Банк получателя', 'RBANK', 'PoluchBank'),
+  (48, 'Лицевой счет получателя', 'RLSH', 'PoluchLSH'),
+  (49, 'УИП', 'UIP', 'UIP');
+-- Layouts of bank statements: delimited text (date, number, sum, payer's INN, purpose, receipt date,
+-- code, payer), the same as fixed positions, and a spreadsheet.
 insert into formulaImp (ID, Name, Type, pazd, Up, Down, Money, Data, Data_Format, WithoutStr, DelSubStr, SpPlatState_ID, FileMask) values
-  (1, 'Выписка банка (текст с разделителем)', 'TXT', ';', 1, 0, '.', '.', 'DD.MM.YYYY', null, null, 1, '*.txt');
+  (1, 'Выписка банка (текст с разделителем)', 'Текстовый с разделителями', ';', 1, 0, '.', 'Вручную', null, null, null, null, '*.txt'),
+  (2, 'Выписка банка (позиционный текст)', 'Текстовый с позиционированием', null, 0, 0, '.', 'Из файла', 'dd.mm.yyyy', null, null, null, '*.prn'),
+  (3, 'Выписка банка (электронная таблица)', 'Excel', null, 1, 0, '.', 'Из названия', null, null, null, null, '*.xlsx');
 insert into Svz (ID, ID_Form, ID_elem, Poz_el, Length_el, PozLen_el) values
-  (1, 1, 1, 1, 10, null), (2, 1, 4, 2, 16, null), (3, 1, 3, 3, 18, null), (4, 1, 6, 4, 12, null),
-  (5, 1, 7, 5, 512, null), (6, 1, 5, 6, 10, null);
+  (1, 1, 2, 1, null, null), (2, 1, 7, 2, null, null), (3, 1, 3, 3, null, null), (4, 1, 4, 4, null, null),
+  (5, 1, 9, 5, null, null), (6, 1, 15, 6, null, null), (7, 1, 12, 7, null, null), (8, 1, 6, 8, null, null),
+  (9, 2, 2, 1, 10, 1), (10, 2, 7, 2, 6, 11), (11, 2, 3, 3, 12, 17), (12, 2, 4, 4, 12, 29), (13, 2, 12, 5, 20, 41),
+  (14, 2, 6, 6, 40, 61),
+  (15, 3, 2, 1, null, null), (16, 3, 7, 2, null, null), (17, 3, 3, 3, null, null), (18, 3, 4, 4, null, null),
+  (19, 3, 12, 5, null, null), (20, 3, 6, 6, null, null), (21, 3, 9, 7, null, null);
 
 -- Closed accounting periods: rent twice (2022, then 2023), land rent once; the demo's own accruals and
 -- transactions are all of 2024, in the open period.

@@ -64,6 +64,35 @@ begin
     uniq as (select k.Doc, k.UIP from pick k where (select count(*) from pick x where x.UIP = k.UIP) = 1)
     update UppJournal j set UIP = u.UIP from uniq u where j.ID = u.Doc;
   end loop;
+  -- twins: payments alike in amount, code, date and purpose with no number, and documents alike in
+  -- the same; the earlier document of a pair takes the earlier of a pair of such payments
+  with f as (
+    select p.ID, p.UIP, p.Amount, p.KBK, p.AccDocDate::date as D, p.Narrative from UIP p
+     where p.UIP is not null and coalesce(btrim(p.AccDocNo), '') = ''
+       and not exists (select 1 from UppJournal h where h.UIP = p.UIP)),
+  c as (
+    select j.ID as Doc, min(f.UIP) as UIP,
+           count(*) filter (where exists (select 1 from f t where t.ID > f.ID and t.Amount = f.Amount
+                                            and t.KBK is not distinct from f.KBK and t.D = f.D
+                                            and t.Narrative is not distinct from f.Narrative)) as Twins
+      from UppJournal j join f on f.Amount = j.Summa and f.KBK is not distinct from j.KBK and f.D = j.Dat::date
+                              and f.Narrative is not distinct from j.PlatNazn
+     where j.ID = any (v_docs) and coalesce(j.UIP, '') = ''
+       and exists (select 1 from UppJournal t where t.ID > j.ID and t.Summa = j.Summa and t.KBK is not distinct from j.KBK
+                                                and t.Dat::date = j.Dat::date and t.PlatNazn is not distinct from j.PlatNazn)
+     group by j.ID),
+  uniq as (select k.Doc, k.UIP from c k where k.Twins = 1 and (select count(*) from c x where x.Twins = 1 and x.UIP = k.UIP) = 1)
+  update UppJournal j set UIP = u.UIP from uniq u where j.ID = u.Doc;
+  -- then a document alike a single free payment takes it
+  with c as (
+    select j.ID as Doc, min(p.UIP) as UIP, count(*) as N
+      from UppJournal j join UIP p on p.Amount = j.Summa and p.KBK is not distinct from j.KBK
+                                  and p.AccDocDate::date = j.Dat::date and p.Narrative is not distinct from j.PlatNazn
+     where j.ID = any (v_docs) and coalesce(j.UIP, '') = '' and p.UIP is not null
+       and not exists (select 1 from UppJournal h where h.UIP = p.UIP)
+     group by j.ID),
+  uniq as (select k.Doc, k.UIP from c k where k.N = 1 and (select count(*) from c x where x.N = 1 and x.UIP = k.UIP) = 1)
+  update UppJournal j set UIP = u.UIP from uniq u where j.ID = u.Doc;
 end
 $$;
 

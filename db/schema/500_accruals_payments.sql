@@ -122,6 +122,9 @@ create index uppjournal_predppjournal_id on UppJournal (PredPPJournal_ID);
 create index uppjournal_arenda_id on UppJournal (Arenda_ID);
 create index uppjournal_inn on UppJournal (INN);
 create index uppjournal_kbk on UppJournal (KBK);
+-- the import's duplicate checks: the same number and date, the same treasury GUID
+create index uppjournal_platnum_dat on UppJournal (PlatNum, Dat);
+create index uppjournal_ufkguid on UppJournal (UFKGUID);
 
 -- Clarification notices on a payment document.
 create table UppJournalUv (
@@ -255,6 +258,7 @@ create table UNachPlat (
 create index unachplat_arenda_id_spunpreestr_id on UNachPlat (Arenda_ID, SpUNPReestr_ID);
 create index unachplat_subj_id_spunpreestr_id on UNachPlat (Subj_ID, SpUNPReestr_ID);
 create index unachplat_uplatoper_id on UNachPlat (UPlatOper_ID);
+create index unachplat_platnum_dat on UNachPlat (PlatNum, Dat);
 create index unachplat_uppjournal_id on UNachPlat (UPPJournal_ID);
 create index unachplat_isk_id on UNachPlat (Isk_ID);
 create index unachplat_docs_id on UNachPlat (Docs_ID);

@@ -84,4 +84,22 @@ TEST_F(AutomaticMatching, AnAccrualNotAcceptedTakesNothingAndAHeldPaymentIsNotOf
     EXPECT_EQ(V("select coalesce(UIP, '-') from UppJournal where ID = 99003"), "-");
 }
 
+TEST_F(AutomaticMatching, TwinDocumentsTakeTwinPaymentsInTheirOrder)
+{
+    // two payments and two documents alike in amount, code, date and purpose; the payments carry no
+    // number and other payers' names, so no rule of one fitting payment applies
+    Exec("insert into UIP (ID, UIP, Amount, KBK, AccDocNo, AccDocDate, PayerName, Narrative) values "
+         "(99111, 'T2', 800, '90211105074040000120', null, '2024-03-11', 'Банк', 'аренда апрель'), "
+         "(99112, 'T1', 800, '90211105074040000120', '', '2024-03-11', 'Банк', 'аренда апрель')");
+    Exec("insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, Dat, DatePost, Summa, KBK, PlatNum, Name, PlatNazn) values "
+         "(99011, 200, 1, '2024-03-11', '2024-03-12', 800, '90211105074040000120', '31', 'ООО Альфа', 'аренда апрель'), "
+         "(99012, 200, 1, '2024-03-11', '2024-03-12', 800, '90211105074040000120', '32', 'ООО Альфа', 'аренда апрель')");
+    Exec("insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, UPPJournal_ID, Dat, "
+         "Summa, SpKBK_ID, User_ID) values (99311, 200, 1, 300, 2, 21, 99011, '2024-03-12', 800, 1, 1), "
+         "(99312, 200, 1, 300, 2, 21, 99012, '2024-03-12', 800, 1, 1)");
+    // the earlier document takes the smallest identifier, the later one the payment that is left
+    EXPECT_EQ(V("select string_agg(concat_ws(':', ID, UIP), ' ' order by ID) from UppJournal where ID in (99011, 99012)"),
+        "99011:T1 99012:T2");
+}
+
 } // namespace

@@ -272,6 +272,7 @@ const std::vector<TWindowContract>& Table()
         {"TUAutoPlatSubjFrm", "", runDialog},
         {"TUAutoPlatDogFrm", "", runDialog},
         {"TUAutoReturnPlatFrm", "", runDialog},
+        {"TImportPlatFrm", "", runDialog},
         {"TkrAutoPlatObjFrm", "", runDialog},
         {"TkrAutoReturnPlatFrm", "", runDialog},
         {"TkrAutoIncObjFrm", "", runDialog},

@@ -36,7 +36,8 @@ create function public.t_import_fail(v_reestr integer, v_platoper_id integer, in
 begin
   raise exception 'документ без суммы';
 end $$;
-create function public.UppJournal_Import_ED108(v_uplatoper_id integer, v_user_id integer) returns void language plpgsql as $$
+create or replace function public.UppJournal_Import_ED108(v_uplatoper_id integer, v_user_id integer) returns void
+  language plpgsql as $$
 begin
   if exists (select 1 from UPlatOper where ID = v_uplatoper_id and FileName like '%bad%') then
     raise exception 'файл ED108 повреждён';

@@ -1,0 +1,990 @@
+#include "client/payments/ImportPlatForm.h"
+
+#include "client/forms/WindowRegistration.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SqlText.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/money/OperationJournals.h"
+#include "client/services/money/PaymentRuns.h"
+#include "client/services/rights/Registers.h"
+#include "client/startup/GlobalInfo.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+#include <zlib.h>
+
+#include <map>
+
+namespace ormel::client::payments {
+
+ORMEL_REGISTER_WINDOW(TImportPlatFrm, &TImportPlatFrm::Init);
+
+namespace {
+
+const QDate kNoDate(1900, 1, 1);
+
+QString Text(db::TDataSet& AData, const char* AField)
+{
+    db::TField* f = AData.FindField(QString::fromLatin1(AField));
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+int Int(db::TDataSet& AData, const char* AField)
+{
+    db::TField* f = AData.FindField(QString::fromLatin1(AField));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+void SetIfPresent(db::TDataSet& AData, const char* AField, const Variant& AValue)
+{
+    if (db::TField* f = AData.FindField(QString::fromLatin1(AField)))
+        f->SetValue(AValue);
+}
+
+Variant ValueOf(const QVariant& AValue)
+{
+    if (!AValue.isValid() || AValue.isNull())
+        return Variant::Null();
+    if (AValue.typeId() == QMetaType::QDate)
+        return Variant(TDateTime::FromQDate(AValue.toDate()));
+    return Variant(AValue.toString());
+}
+
+// -- the spreadsheet's zip container -------------------------------------------------------------------
+
+quint32 U32(const QByteArray& A, qsizetype AAt)
+{
+    if (AAt + 4 > A.size())
+        throw EOrmelError(QStringLiteral("Файл поврежден (неожиданный конец файла)"));
+    const auto* p = reinterpret_cast<const unsigned char*>(A.constData() + AAt);
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+quint16 U16(const QByteArray& A, qsizetype AAt)
+{
+    if (AAt + 2 > A.size())
+        throw EOrmelError(QStringLiteral("Файл поврежден (неожиданный конец файла)"));
+    const auto* p = reinterpret_cast<const unsigned char*>(A.constData() + AAt);
+    return quint16(p[0] | p[1] << 8);
+}
+
+// The members of a zip archive by name, unpacked on demand.
+class TZip {
+public:
+    explicit TZip(const QByteArray& ABytes)
+        : FBytes(ABytes)
+    {
+        qsizetype end = -1;
+        for (qsizetype i = FBytes.size() - 22; i >= 0 && i >= FBytes.size() - 22 - 65535; --i)
+            if (U32(FBytes, i) == 0x06054b50) {
+                end = i;
+                break;
+            }
+        if (end < 0)
+            throw EOrmelError(QStringLiteral("Файл не является книгой электронной таблицы (xlsx)"));
+        const int count = U16(FBytes, end + 10);
+        qsizetype at = U32(FBytes, end + 16);
+        for (int i = 0; i < count; ++i) {
+            if (U32(FBytes, at) != 0x02014b50)
+                throw EOrmelError(QStringLiteral("Файл поврежден (каталог архива)"));
+            TEntry e;
+            e.Method = U16(FBytes, at + 10);
+            e.Packed = U32(FBytes, at + 20);
+            e.Size = U32(FBytes, at + 24);
+            const int nameLen = U16(FBytes, at + 28), extraLen = U16(FBytes, at + 30), commentLen = U16(FBytes, at + 32);
+            e.Local = U32(FBytes, at + 42);
+            FEntries[QString::fromUtf8(FBytes.mid(at + 46, nameLen))] = e;
+            at += 46 + nameLen + extraLen + commentLen;
+        }
+    }
+    bool Has(const QString& AName) const { return FEntries.count(AName) > 0; }
+    QByteArray Read(const QString& AName) const
+    {
+        const auto it = FEntries.find(AName);
+        if (it == FEntries.end())
+            throw EOrmelError(QStringLiteral("В книге нет части ") + AName);
+        const TEntry& e = it->second;
+        if (U32(FBytes, e.Local) != 0x04034b50)
+            throw EOrmelError(QStringLiteral("Файл поврежден (часть ") + AName + ')');
+        const qsizetype data = e.Local + 30 + U16(FBytes, e.Local + 26) + U16(FBytes, e.Local + 28);
+        if (data + qsizetype(e.Packed) > FBytes.size())
+            throw EOrmelError(QStringLiteral("Файл поврежден (неожиданный конец файла)"));
+        if (e.Method == 0)
+            return FBytes.mid(data, e.Packed);
+        if (e.Method != 8)
+            throw EOrmelError(QStringLiteral("Неизвестный способ сжатия части ") + AName);
+        QByteArray out(qsizetype(e.Size), Qt::Uninitialized);
+        z_stream zs {};
+        if (inflateInit2(&zs, -MAX_WBITS) != Z_OK)
+            throw EOrmelError(QStringLiteral("Ошибка распаковки"));
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(FBytes.constData() + data));
+        zs.avail_in = e.Packed;
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = e.Size;
+        const int rc = inflate(&zs, Z_FINISH);
+        inflateEnd(&zs);
+        if (rc != Z_STREAM_END || zs.total_out != e.Size)
+            throw EOrmelError(QStringLiteral("Файл поврежден (часть ") + AName + ')');
+        return out;
+    }
+
+private:
+    struct TEntry {
+        quint16 Method = 0;
+        quint32 Packed = 0, Size = 0, Local = 0;
+    };
+    const QByteArray& FBytes;
+    std::map<QString, TEntry> FEntries;
+};
+
+// The column of a cell reference ("AB12" -> 28).
+int ColumnOf(const QString& ARef)
+{
+    int c = 0;
+    for (const QChar ch : ARef) {
+        if (!ch.isLetter())
+            break;
+        c = c * 26 + (ch.toUpper().unicode() - 'A' + 1);
+    }
+    return c;
+}
+
+bool IsDateFormat(int AId, const QString& ACode)
+{
+    if ((AId >= 14 && AId <= 22) || (AId >= 45 && AId <= 47))
+        return AId <= 17 || AId == 22;
+    if (ACode.isEmpty())
+        return false;
+    QString c = ACode;
+    c.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\[[^\\]]*\\]")));
+    return c.contains(QLatin1Char('d'), Qt::CaseInsensitive) || c.contains(QLatin1Char('y'), Qt::CaseInsensitive);
+}
+
+// Which cell styles show dates.
+std::vector<bool> DateStyles(const TZip& AZip)
+{
+    std::vector<bool> r;
+    if (!AZip.Has(QStringLiteral("xl/styles.xml")))
+        return r;
+    QXmlStreamReader x(AZip.Read(QStringLiteral("xl/styles.xml")));
+    std::map<int, QString> codes;
+    bool inXfs = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            if (x.name() == QLatin1String("numFmt"))
+                codes[x.attributes().value(QLatin1String("numFmtId")).toInt()]
+                    = x.attributes().value(QLatin1String("formatCode")).toString();
+            else if (x.name() == QLatin1String("cellXfs"))
+                inXfs = true;
+            else if (inXfs && x.name() == QLatin1String("xf")) {
+                const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
+                r.push_back(IsDateFormat(id, codes.count(id) ? codes[id] : QString()));
+            }
+        } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
+            inXfs = false;
+        }
+    }
+    return r;
+}
+
+QString FirstSheetPath(const TZip& AZip)
+{
+    QString rid;
+    {
+        QXmlStreamReader x(AZip.Read(QStringLiteral("xl/workbook.xml")));
+        while (!x.atEnd() && rid.isEmpty()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("sheet"))
+                for (const QXmlStreamAttribute& a : x.attributes())
+                    if (a.name() == QLatin1String("id"))
+                        rid = a.value().toString();
+        }
+    }
+    if (!rid.isEmpty() && AZip.Has(QStringLiteral("xl/_rels/workbook.xml.rels"))) {
+        QXmlStreamReader x(AZip.Read(QStringLiteral("xl/_rels/workbook.xml.rels")));
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("Relationship")
+                && x.attributes().value(QLatin1String("Id")) == rid) {
+                QString t = x.attributes().value(QLatin1String("Target")).toString();
+                return t.startsWith(QLatin1Char('/')) ? t.mid(1) : QStringLiteral("xl/") + t;
+            }
+        }
+    }
+    return QStringLiteral("xl/worksheets/sheet1.xml");
+}
+
+QString NumberText(const QString& AValue, bool ADate)
+{
+    if (!ADate)
+        return AValue;
+    bool ok = false;
+    const double serial = AValue.toDouble(&ok);
+    if (!ok)
+        return AValue;
+    // day 1 of the spreadsheet's calendar is 1900-01-01, which counts a 29 February 1900 that never was
+    return QDate(1899, 12, 30).addDays(qint64(serial)).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+} // namespace
+
+std::vector<QStringList> ReadSpreadsheetCells(const QByteArray& ABytes)
+{
+    const TZip zip(ABytes);
+    QStringList shared;
+    if (zip.Has(QStringLiteral("xl/sharedStrings.xml"))) {
+        QXmlStreamReader x(zip.Read(QStringLiteral("xl/sharedStrings.xml")));
+        QString item;
+        bool inSi = false, inRun = false, inPhonetic = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement()) {
+                if (x.name() == QLatin1String("si")) {
+                    inSi = true;
+                    item.clear();
+                } else if (x.name() == QLatin1String("rPh")) {
+                    inPhonetic = true;
+                } else if (inSi && !inPhonetic && x.name() == QLatin1String("t")) {
+                    inRun = true;
+                }
+            } else if (x.isCharacters() && inRun) {
+                item += x.text();
+            } else if (x.isEndElement()) {
+                if (x.name() == QLatin1String("t"))
+                    inRun = false;
+                else if (x.name() == QLatin1String("rPh"))
+                    inPhonetic = false;
+                else if (x.name() == QLatin1String("si")) {
+                    shared << item;
+                    inSi = false;
+                }
+            }
+        }
+    }
+    const std::vector<bool> dates = DateStyles(zip);
+    std::vector<QStringList> rows;
+    QXmlStreamReader x(zip.Read(FirstSheetPath(zip)));
+    int row = 0, col = 0, style = 0;
+    QString type, value;
+    bool inValue = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            if (x.name() == QLatin1String("row")) {
+                const int r = x.attributes().value(QLatin1String("r")).toInt();
+                row = r > 0 ? r : row + 1;
+                col = 0;
+            } else if (x.name() == QLatin1String("c")) {
+                const QString ref = x.attributes().value(QLatin1String("r")).toString();
+                col = ref.isEmpty() ? col + 1 : ColumnOf(ref);
+                type = x.attributes().value(QLatin1String("t")).toString();
+                style = x.attributes().value(QLatin1String("s")).toInt();
+                value.clear();
+            } else if (x.name() == QLatin1String("v") || x.name() == QLatin1String("t")) {
+                inValue = true;
+            }
+        } else if (x.isCharacters() && inValue) {
+            value += x.text();
+        } else if (x.isEndElement()) {
+            if (x.name() == QLatin1String("v") || x.name() == QLatin1String("t")) {
+                inValue = false;
+            } else if (x.name() == QLatin1String("c") && row > 0 && col > 0) {
+                QString text;
+                if (type == QLatin1String("s"))
+                    text = shared.value(value.toInt());
+                else if (type == QLatin1String("inlineStr") || type == QLatin1String("str"))
+                    text = value;
+                else if (type == QLatin1String("b"))
+                    text = value == QLatin1String("1") ? QStringLiteral("ИСТИНА") : QStringLiteral("ЛОЖЬ");
+                else
+                    text = NumberText(value, style >= 0 && size_t(style) < dates.size() && dates[size_t(style)]);
+                if (rows.size() < size_t(row))
+                    rows.resize(size_t(row));
+                QStringList& r = rows[size_t(row - 1)];
+                while (r.size() < col)
+                    r << QString();
+                r[col - 1] = text;
+            }
+        }
+    }
+    if (x.hasError())
+        throw EOrmelError(QStringLiteral("Файл поврежден (лист книги): ") + x.errorString());
+    return rows;
+}
+
+// -- schemes ---------------------------------------------------------------------------------------
+
+bool TImportSchemeRow::HasElement(const QString& AName) const
+{
+    for (const TElement& e : Elements)
+        if (e.Name.trimmed() == AName)
+            return true;
+    return false;
+}
+
+QString TImportSchemeRow::Mask() const
+{
+    if (!FileMask.trimmed().isEmpty())
+        return FileMask.trimmed();
+    const QString t = Type.trimmed().toUpper();
+    if (t == QLatin1String("EXCEL"))
+        return QStringLiteral("*.xls*");
+    if (t == QLatin1String("DBF"))
+        return QStringLiteral("*.dbf");
+    return QStringLiteral("*");
+}
+
+std::vector<TImportSchemeRow> ReadImportSchemes()
+{
+    std::vector<TImportSchemeRow> r;
+    auto schemes = services::CreateTempDataSet(
+        QStringLiteral("Select f.Id, f.Name, f.Type, f.pazd, f.Up, f.Down, f.Data, f.Data_Format, f.WithoutStr, f.DelSubStr, "
+                       "f.SpPlatState_ID, f.FileMask From formulaImp f Order By f.Name, f.Id"));
+    std::map<int, size_t> at;
+    for (schemes->First(); !schemes->Eof(); schemes->Next()) {
+        TImportSchemeRow s;
+        s.ID = Int(*schemes, "Id");
+        s.Name = Text(*schemes, "Name");
+        s.Type = Text(*schemes, "Type");
+        s.Separator = Text(*schemes, "pazd");
+        s.Up = Int(*schemes, "Up");
+        s.Down = Int(*schemes, "Down");
+        s.Data = Text(*schemes, "Data");
+        s.DataFormat = Text(*schemes, "Data_Format");
+        s.WithoutStr = Text(*schemes, "WithoutStr");
+        s.DelSubStr = Text(*schemes, "DelSubStr");
+        if (db::TField* f = schemes->FindField(QStringLiteral("SpPlatState_ID")); f && !f->IsNull())
+            s.SpPlatState_ID = Variant(int32_t(f->AsInteger()));
+        s.FileMask = Text(*schemes, "FileMask");
+        at[s.ID] = r.size();
+        r.push_back(std::move(s));
+    }
+    auto elements = services::CreateTempDataSet(
+        QStringLiteral("Select s.ID_Form, s.ID_elem, s.Poz_el, s.Length_el, s.PozLen_el, p.Name From Svz s "
+                       "Left Join Params p On p.ID = s.ID_elem Order By s.ID_Form, s.Poz_el, s.ID"));
+    for (elements->First(); !elements->Eof(); elements->Next()) {
+        const auto it = at.find(Int(*elements, "ID_Form"));
+        if (it == at.end())
+            continue;
+        r[it->second].Elements.push_back({Int(*elements, "ID_elem"), Int(*elements, "Poz_el"), Int(*elements, "Length_el"),
+            Int(*elements, "PozLen_el"), Text(*elements, "Name")});
+    }
+    return r;
+}
+
+bool FileMatchesMask(const QString& AFileName, const QString& AMask)
+{
+    const QRegularExpression re(
+        QRegularExpression::wildcardToRegularExpression(AMask.trimmed()), QRegularExpression::CaseInsensitiveOption);
+    return re.match(QFileInfo(AFileName).fileName()).hasMatch();
+}
+
+QDate DateFromFileName(const QString& AFileName)
+{
+    const QString name = QFileInfo(AFileName).fileName();
+    const QDate d = QDate::fromString(name.left(8), QStringLiteral("yyyyMMdd"));
+    if (name.size() < 8 || !d.isValid())
+        throw EOrmelError(QStringLiteral("Имя файла \"") + name + QStringLiteral("\" не начинается с даты в формате ГГГГММДД"));
+    return d;
+}
+
+// -- the window ------------------------------------------------------------------------------------
+
+const forms::TDialogDecl& TImportPlatFrm::Declaration()
+{
+    static const forms::TDialogDecl d {.Caption = QStringLiteral("Импорт платежных документов из внешнего файла"),
+        .Body = {},
+        .OkCaption = QStringLiteral(" Пуск"),
+        .CancelCaption = QStringLiteral(" Закрыть"),
+        .MinWidth = 620};
+    return d;
+}
+
+TImportPlatFrm::TImportPlatFrm(QWidget* AParent)
+    : TDialogForm(Declaration(), AParent)
+{
+    setObjectName(QStringLiteral("ImportPlatFrm"));
+    BuildForm();
+    QWidget* body = layout()->itemAt(0)->widget();
+    delete body->layout();
+    auto* f = new QFormLayout(body);
+    auto named = [](QWidget* W, const char* AName) {
+        W->setObjectName(QString::fromLatin1(AName));
+        return W;
+    };
+    UserNameEdit = new QLineEdit(body);
+    named(UserNameEdit, "UserNameEdit");
+    UserNameEdit->setReadOnly(true);
+    f->addRow(QStringLiteral("Имя пользователя:"), UserNameEdit);
+    SchemeCombo = new QComboBox(body);
+    named(SchemeCombo, "SchemeCombo");
+    f->addRow(QStringLiteral("Схема импорта:"), SchemeCombo);
+    auto* fileRow = new QWidget(body);
+    auto* fh = new QHBoxLayout(fileRow);
+    fh->setContentsMargins(0, 0, 0, 0);
+    FileNameEdit = new QLineEdit(fileRow);
+    named(FileNameEdit, "FileNameEdit");
+    FileNameEdit->setReadOnly(true);
+    FileBtn = new QPushButton(QStringLiteral("..."), fileRow);
+    named(FileBtn, "FileBtn");
+    FileBtn->setMaximumWidth(30);
+    fh->addWidget(FileNameEdit, 1);
+    fh->addWidget(FileBtn);
+    f->addRow(QStringLiteral("Имя файла(ов):"), fileRow);
+    auto* dateRow = new QWidget(body);
+    auto* dh = new QHBoxLayout(dateRow);
+    dh->setContentsMargins(0, 0, 0, 0);
+    DateEdit = new QDateEdit(dateRow);
+    named(DateEdit, "DateEdit");
+    DateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateEdit->setCalendarPopup(true);
+    DateEdit->setMinimumDate(kNoDate);
+    DateEdit->setSpecialValueText(QStringLiteral(" "));
+    ClearDateBtn = new QPushButton(QStringLiteral("Очистить"), dateRow);
+    named(ClearDateBtn, "ClearDateBtn");
+    TodayBtn = new QPushButton(QStringLiteral("Сегодня"), dateRow);
+    named(TodayBtn, "TodayBtn");
+    dh->addWidget(DateEdit);
+    dh->addWidget(ClearDateBtn);
+    dh->addWidget(TodayBtn);
+    dh->addStretch(1);
+    f->addRow(QStringLiteral("Дата поступления:"), dateRow);
+    DateSourceLabel = new QLabel(body);
+    named(DateSourceLabel, "DateSourceLabel");
+    f->addRow(QStringLiteral("Получение даты:"), DateSourceLabel);
+    DateHintLabel = new QLabel(body);
+    named(DateHintLabel, "DateHintLabel");
+    DateHintLabel->setWordWrap(true);
+    f->addRow(QString(), DateHintLabel);
+    PrimEdit = new QPlainTextEdit(body);
+    named(PrimEdit, "PrimEdit");
+    PrimEdit->setMaximumHeight(70);
+    f->addRow(QStringLiteral("Примечание:"), PrimEdit);
+    ProtocolCB = new QCheckBox(QStringLiteral("Показать протокол операции"), body);
+    named(ProtocolCB, "ProtocolCB");
+    PlatDogCB = new QCheckBox(QStringLiteral("Выполнить автоматическое распределение"), body);
+    named(PlatDogCB, "PlatDogCB");
+    ProtocolCB->setChecked(true);
+    PlatDogCB->setChecked(true);
+    f->addRow(QString(), ProtocolCB);
+    f->addRow(QString(), PlatDogCB);
+    SetRunDate({});
+
+    QObject::connect(SchemeCombo, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FOffering)
+            SchemeChanged();
+    });
+    QObject::connect(FileBtn, &QPushButton::clicked, this, [this] { FileBtnClick(); });
+    QObject::connect(ClearDateBtn, &QPushButton::clicked, this, [this] { SetRunDate({}); });
+    QObject::connect(TodayBtn, &QPushButton::clicked, this, [this] { SetRunDate(QDate::currentDate()); });
+}
+
+TImportPlatFrm::~TImportPlatFrm() = default;
+
+bool TImportPlatFrm::Init(
+    QString ACaption, int AReestr, int, int, int AOperID, int, int, bool, QString, QString, QString, db::TDataSet* ADataSet)
+{
+    if (!ACaption.isEmpty())
+        setWindowTitle(ACaption);
+    UNPReestr = AReestr;
+    ppJournalCDS = ADataSet;
+    PlatOper_ID = 0;
+    UserNameEdit->setText(GlobalInfo().UserName);
+    Schemes = ReadImportSchemes();
+    FOffering = true;
+    SchemeCombo->clear();
+    SchemeCombo->addItem(QString(), 0);
+    for (const TImportSchemeRow& s : Schemes)
+        SchemeCombo->addItem(s.Name, s.ID);
+    SchemeCombo->setCurrentIndex(0);
+    FOffering = false;
+    int initial = AOperID;
+    if (!GlobalInfo().Files.OrmelIni.isEmpty()) {
+        QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("ImportPlat"));
+        if (initial == 0 || initial == -1)
+            initial = ini.value(QStringLiteral("Formula_ID"), 0).toInt();
+        ProtocolCB->setChecked(ini.value(QStringLiteral("ProtocolCB"), true).toBool());
+        PlatDogCB->setChecked(ini.value(QStringLiteral("PlatDogCB"), true).toBool());
+    }
+    if (initial != 0 && initial != -1)
+        ChooseScheme(initial);
+    else
+        SchemeChanged();
+    return true;
+}
+
+Variant TImportPlatFrm::WindowValue(const QString& AName) const
+{
+    if (AName == QLatin1String("OperID"))
+        return Variant(int32_t(PlatOper_ID));
+    if (AName == QLatin1String("StartFlag"))
+        return Variant(PlatOper_ID != 0);
+    return Variant();
+}
+
+const TImportSchemeRow* TImportPlatFrm::Current() const
+{
+    const int id = SchemeCombo->currentData().toInt();
+    for (const TImportSchemeRow& s : Schemes)
+        if (s.ID == id && id != 0)
+            return &s;
+    return nullptr;
+}
+
+void TImportPlatFrm::ChooseScheme(int AID)
+{
+    const int at = SchemeCombo->findData(AID);
+    SchemeCombo->setCurrentIndex(at < 0 ? 0 : at);
+    SchemeChanged();
+}
+
+QDate TImportPlatFrm::RunDate() const
+{
+    const QDate d = DateEdit->date();
+    return d <= kNoDate || d.year() <= 1900 ? QDate() : d;
+}
+
+void TImportPlatFrm::SetRunDate(const QDate& ADate)
+{
+    DateEdit->setDate(ADate.isValid() ? ADate : kNoDate);
+}
+
+void TImportPlatFrm::SchemeChanged()
+{
+    const TImportSchemeRow* s = Current();
+    const QString source = s ? s->Data.trimmed().toUpper() : QString();
+    DateSourceLabel->setText(source);
+    if (source == QStringLiteral("ИЗ ФАЙЛА")) {
+        DateImpType = 1;
+        DateEdit->setEnabled(false);
+        DateHintLabel->setText(QStringLiteral("Дата платежей устанавливается из файла платежного документа."));
+    } else if (source == QStringLiteral("ИЗ НАЗВАНИЯ")) {
+        DateImpType = 2;
+        DateEdit->setEnabled(false);
+        DateHintLabel->setText(QStringLiteral(
+            "Дата поступления платежей устанавливается автоматически на основе имени файла импорта. Имя файла импорта "
+            "должно начинаться с даты в формате \"ГГГГММДД\" (где \"ГГГГ\" - год (4 символа), \"ММ\" - месяц (2 символа), "
+            "\"ДД\" - день (2 символа))."));
+    } else if (source == QStringLiteral("ВРУЧНУЮ")) {
+        DateImpType = 3;
+        DateEdit->setEnabled(true);
+        DateHintLabel->setText(QStringLiteral("Дата платежей устанавливается вручную."));
+    } else {
+        DateImpType = 0;
+        DateEdit->setEnabled(true);
+        DateHintLabel->clear();
+    }
+    ClearDateBtn->setEnabled(DateEdit->isEnabled());
+    TodayBtn->setEnabled(DateEdit->isEnabled());
+    // a chosen file the scheme's mask refuses is dropped
+    if (s)
+        for (const QString& file : Files)
+            if (!FileMatchesMask(file, s->Mask())) {
+                Files.clear();
+                FileNameEdit->clear();
+                OfferSchemes();
+                break;
+            }
+    DateFromName();
+}
+
+void TImportPlatFrm::DateFromName()
+{
+    if (DateImpType != 2)
+        return;
+    if (Files.isEmpty()) {
+        SetRunDate({});
+        return;
+    }
+    try {
+        SetRunDate(DateFromFileName(Files.first()));
+    } catch (const std::exception& e) {
+        services::ShowWarning(QStringLiteral("Ошибка определения даты платежа\r\n\r\n") + QString::fromUtf8(e.what()));
+        SetRunDate({});
+    }
+}
+
+bool TImportPlatFrm::OfferSchemes()
+{
+    const int chosen = SchemeCombo->currentData().toInt();
+    std::vector<const TImportSchemeRow*> offered;
+    for (const TImportSchemeRow& s : Schemes) {
+        bool ok = true;
+        if (!Files.isEmpty()) {
+            if (s.Data.trimmed().toUpper() == QStringLiteral("ИЗ НАЗВАНИЯ") && Files.size() > 1)
+                ok = false;
+            else if (s.Mask() == QLatin1String("*"))
+                ok = false;
+            else
+                for (const QString& file : Files)
+                    ok = ok && FileMatchesMask(file, s.Mask());
+        }
+        if (ok)
+            offered.push_back(&s);
+    }
+    FOffering = true;
+    SchemeCombo->clear();
+    SchemeCombo->addItem(QString(), 0);
+    for (const TImportSchemeRow* s : offered)
+        SchemeCombo->addItem(s->Name, s->ID);
+    int keep = 0;
+    if (offered.size() == 1 && !Files.isEmpty())
+        keep = offered.front()->ID;
+    else
+        for (const TImportSchemeRow* s : offered)
+            if (s->ID == chosen)
+                keep = chosen;
+    const int at = SchemeCombo->findData(keep);
+    SchemeCombo->setCurrentIndex(at < 0 ? 0 : at);
+    FOffering = false;
+    if (keep != chosen || keep != 0) {
+        SchemeChanged();
+        return true;
+    }
+    return false;
+}
+
+void TImportPlatFrm::SetFiles(const QStringList& AFiles)
+{
+    Files = AFiles;
+    FileNameEdit->setText(Files.isEmpty() ? QString() : QDir::toNativeSeparators(Files.first()));
+    if (!OfferSchemes())
+        DateFromName();
+}
+
+void TImportPlatFrm::FileBtnClick()
+{
+    DateFromName();
+    QString dir;
+    if (!GlobalInfo().Files.OrmelIni.isEmpty()) {
+        QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+        dir = ini.value(QStringLiteral("ImportPlat/LastDirPath")).toString();
+    }
+    if (dir.isEmpty() || !QDir(dir).exists())
+        dir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QString filter = QStringLiteral("Все файлы (*.*)");
+    if (const TImportSchemeRow* s = Current())
+        filter = QStringLiteral("Файлы (") + s->Mask() + QStringLiteral(");;Все файлы (*.*)");
+    for (;;) {
+        const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Выберите файл импорта"), dir, filter);
+        if (files.isEmpty())
+            return;
+        const QString suffix = QFileInfo(files.first()).suffix().toLower();
+        bool same = true;
+        for (const QString& f : files)
+            same = same && QFileInfo(f).suffix().toLower() == suffix;
+        if (same) {
+            SetFiles(files);
+            return;
+        }
+        services::ShowTitledMessage(
+            QStringLiteral("Выбор файлов"), QStringLiteral("Все выбранные файлы должны быть одного типа!"));
+    }
+}
+
+bool TImportPlatFrm::OkBtnClick()
+{
+    PlatOper_ID = RunImport();
+    if (PlatOper_ID == 0)
+        return false;
+    SaveSettings();
+    return true;
+}
+
+void TImportPlatFrm::closeEvent(QCloseEvent* AEvent)
+{
+    SaveSettings();
+    TDialogForm::closeEvent(AEvent);
+}
+
+void TImportPlatFrm::SaveSettings()
+{
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    if (GlobalInfo().Files.OrmelIni.isEmpty())
+        return;
+    QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("ImportPlat"));
+    ini.setValue(QStringLiteral("Formula_ID"), SchemeCombo->currentData().toInt());
+    ini.setValue(QStringLiteral("ProtocolCB"), ProtocolCB->isChecked());
+    ini.setValue(QStringLiteral("PlatDogCB"), PlatDogCB->isChecked());
+    if (!Files.isEmpty())
+        ini.setValue(QStringLiteral("LastDirPath"), QFileInfo(Files.first()).absolutePath());
+}
+
+// -- the run ---------------------------------------------------------------------------------------
+
+namespace {
+
+// A stop of the run: its message was shown already, or it is the cause the run reports.
+struct EStop : EOrmelError {
+    using EOrmelError::EOrmelError;
+};
+
+QString SumText(const Currency& ASum)
+{
+    return QString::number(ASum.ToDouble(), 'f', 2);
+}
+
+// The documents a file gives, by its kind.
+TImportResult ParseFile(const QString& APath, const TImportSchemeRow& AScheme, const TImportScheme& AParse)
+{
+    QFile file(APath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EOrmelError(QStringLiteral("Файл \"") + APath + QStringLiteral("\" не открывается: ") + file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (AParse.Kind == ifkSpreadsheet) {
+        try {
+            return ParsePaymentCells(ReadSpreadsheetCells(bytes), AParse);
+        } catch (const std::exception& e) {
+            services::ShowError(QStringLiteral("Ошибка чтения файла импорта\r\n\r\n") + QString::fromUtf8(e.what()));
+            throw EStop(QStringLiteral("Operation aborted"));
+        }
+    }
+    (void)AScheme;
+    return ParsePaymentText(DecodePaymentFile(bytes), AParse);
+}
+
+} // namespace
+
+int TImportPlatFrm::RunImport()
+{
+    const TImportSchemeRow* s = Current();
+    if (!s) {
+        services::ShowError(QStringLiteral("Схема импорта не выбрана!"));
+        SchemeCombo->setFocus();
+        return 0;
+    }
+    const bool ed108 = s->IsED108();
+    if (!ed108) {
+        if (!s->HasElement(QStringLiteral("Дата платежа")) && !s->HasElement(QStringLiteral("Дата уведомления"))) {
+            services::ShowError(QStringLiteral(
+                "В схеме импорта не определен источник даты платежа. Должен быть определен либо источник даты платежа, либо "
+                "уведомления для автоматического поиска и заполнения даты платежа"));
+            return 0;
+        }
+        if (!s->HasElement(QStringLiteral("Сумма платежа"))) {
+            services::ShowError(QStringLiteral("В схеме импорта не определен источник СУММЫ платежа. Это обязательный параметр"));
+            return 0;
+        }
+        if (!RunDate().isValid() && DateImpType != 1) {
+            services::ShowError(QStringLiteral("Не определена дата поступления платежей!"));
+            DateEdit->setFocus();
+            DateEdit->selectAll();
+            return 0;
+        }
+    }
+    if (Files.isEmpty()) {
+        services::ShowError(QStringLiteral("Файлы для импорта не указаны!"));
+        FileNameEdit->setFocus();
+        return 0;
+    }
+    for (const QString& f : Files)
+        if (!QFileInfo::exists(f)) {
+            services::ShowError(QStringLiteral("Файл \"") + QDir::toNativeSeparators(f) + QStringLiteral("\" не найден!"));
+            FileNameEdit->setFocus();
+            FileNameEdit->selectAll();
+            return 0;
+        }
+    auto* journal = dynamic_cast<db::TClientDataSet*>(ppJournalCDS);
+    if (!journal) {
+        services::ShowError(QStringLiteral("Не определен журнал платежных документов для импорта!"));
+        return 0;
+    }
+
+    TImportScheme parse;
+    parse.Separator = s->Separator.trimmed();
+    parse.DataFormat = s->DataFormat;
+    parse.WithoutStr = s->WithoutStr;
+    parse.DelSubStr = s->DelSubStr.trimmed();
+    parse.Up = s->Up;
+    parse.Down = s->Down;
+    parse.RunDate = RunDate();
+    if (!ed108) {
+        parse.DateMode = DateImpType == 1                                                             ? 0
+            : (s->HasElement(QStringLiteral("PlatNum")) || s->HasElement(QStringLiteral("DatePost"))) ? 1
+                                                                                                      : 2;
+        // a scheme places each element once; the dictionary has 49 of them
+        for (const TImportSchemeRow::TElement& e : s->Elements)
+            if (parse.Elements.size() < 49)
+                parse.Elements.push_back({e.Num, e.Poz, e.Length, e.PozLen});
+        parse.Kind = TImportScheme::KindOf(s->Type);
+    }
+
+    services::THourGlass hourglass;
+    auto operations = std::make_unique<TOrmelClientDataSet>();
+    auto files = std::make_unique<TOrmelClientDataSet>();
+    int operID = 0;
+    auto* base = dynamic_cast<shared::IOrmelBaseDataSet*>(journal);
+    base ? base->DisableControlsAndEvents() : journal->DisableControls();
+    auto restore = [&] { base ? base->EnableControlsAndEvents() : journal->EnableControls(); };
+    auto cancel = [&] {
+        if (journal->Active())
+            journal->CancelUpdates();
+        if (operations->Active())
+            operations->CancelUpdates();
+        if (files->Active())
+            files->CancelUpdates();
+    };
+    try {
+        if (!services::CloneClientDataSet(0, &services::Services().DataSets().ClientDataSet(QStringLiteral("UPlatOperCDS")),
+                operations.get(), false, false))
+            throw EStop(QStringLiteral("Operation aborted"));
+        QString sql = services::GetDataSetSQLText(operations.get());
+        services::SetDataSetSQL(operations.get(), services::AddWhereToSQL(QStringLiteral("0=1"), sql));
+        operations->Open();
+        operID = services::GetGenValue(QStringLiteral("UPlatOper"), true);
+        if (operID == 0) {
+            restore();
+            cancel();
+            services::FreeCDS(operations);
+            return 0;
+        }
+        operations->Append();
+        operations->FieldByName(QStringLiteral("ID")).SetAsInteger(operID);
+        operations->FieldByName(QStringLiteral("SpPlatOperType_ID")).SetAsInteger(110);
+        SetIfPresent(*operations, "Prim", Variant(PrimEdit->toPlainText()));
+        SetIfPresent(*operations, "SpReestr_ID", Variant(int32_t(UNPReestr)));
+        SetIfPresent(*operations, "SpUNPReestr_ID", Variant(int32_t(UNPReestr)));
+        if (ed108) {
+            if (!services::CloneClientDataSet(0,
+                    &services::Services().DataSets().ClientDataSet(QStringLiteral("UPlatOperFilesTmpCDS")), files.get(), false,
+                    false))
+                throw EStop(QStringLiteral("Operation aborted"));
+            if (files->Params().FindParam(QStringLiteral("Key_ID")))
+                files->Params().ParamByName(QStringLiteral("Key_ID")).SetValue(Variant(int32_t(0)));
+            files->Open();
+        }
+        if (!journal->Active())
+            journal->Open();
+
+        QStringList names;
+        int total = 0, key = -1;
+        for (const QString& path : Files) {
+            const QString shortName = QFileInfo(path).fileName();
+            if (ed108) {
+                QFile raw(path);
+                if (!raw.open(QIODevice::ReadOnly))
+                    throw EOrmelError(
+                        QStringLiteral("Файл \"") + path + QStringLiteral("\" не открывается: ") + raw.errorString());
+                files->Append();
+                files->FieldByName(QStringLiteral("ID")).SetAsInteger(key--);
+                files->FieldByName(QStringLiteral("UPlatOper_ID")).SetAsInteger(operID);
+                files->FieldByName(QStringLiteral("Type")).SetAsString(s->Type.trimmed());
+                files->FieldByName(QStringLiteral("Name")).SetAsString(path);
+                files->FieldByName(QStringLiteral("Body")).SetAsBytes(raw.readAll());
+            } else {
+                const TImportResult r = ParseFile(path, *s, parse);
+                // a long file shows how far it is, and a cancel drops every document read so far
+                QProgressDialog progress(QStringLiteral("Импорт файла \"") + shortName + QStringLiteral("\"..."),
+                    QStringLiteral("Отмена"), 0, int(r.Docs.size()), this);
+                progress.setWindowModality(Qt::WindowModal);
+                progress.setMinimumDuration(700);
+                int done = 0;
+                for (const TImportedDoc& doc : r.Docs) {
+                    if (++done % 500 == 0) {
+                        progress.setValue(done);
+                        if (progress.wasCanceled())
+                            throw EStop(QStringLiteral("Operation aborted"));
+                    }
+                    journal->Append();
+                    journal->FieldByName(QStringLiteral("ID")).SetAsInteger(key--);
+                    SetIfPresent(*journal, "PlatOper_ID", Variant(int32_t(operID)));
+                    SetIfPresent(*journal, "SPReestr_ID", Variant(int32_t(UNPReestr)));
+                    SetIfPresent(*journal, "SPUNPReestr_ID", Variant(int32_t(UNPReestr)));
+                    SetIfPresent(*journal, "UPlatOper_ID", Variant(int32_t(operID)));
+                    if (!s->SpPlatState_ID.IsEmptyOrNull())
+                        SetIfPresent(*journal, "SpPlatState_ID", s->SpPlatState_ID);
+                    SetIfPresent(*journal, "Summa", Variant(doc.Summa));
+                    for (auto it = doc.Fields.begin(); it != doc.Fields.end(); ++it)
+                        if (db::TField* f = journal->FindField(it.key()); f && !f->ReadOnly())
+                            f->SetValue(ValueOf(it.value()));
+                }
+                progress.reset();
+                if (!r.Docs.empty())
+                    journal->Post();
+                const QString text = QStringLiteral("Чтение файла \"") + shortName
+                    + QStringLiteral("\" прошло успешно.\r\rВсего платежных документов в файле:    ")
+                    + QString::number(r.RowsInFile) + QStringLiteral("\rПлатежных документов импортировано: ")
+                    + QString::number(r.Docs.size())
+                    + QStringLiteral("\r                                         на сумму          : ") + SumText(r.ImportedSum)
+                    + QStringLiteral("\r\rПодтвердите внесение данных в базу!  ");
+                if (services::AskButtons(text, 3, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1) != 1)
+                    throw EStop(QStringLiteral("Operation aborted"));
+                total += int(r.Docs.size());
+            }
+            names << QLatin1Char('"') + shortName + QLatin1Char('"');
+        }
+        if (total == 0 && !ed108) {
+            services::ShowWarning(QStringLiteral("Ни один платежный документ из файлов не импортирован.\rВозможно файлы имеют "
+                                                 "некорректную структуру, пусты или все "
+                                                 "платежные документы имеют \rнулевую сумму по дебету!"));
+            throw EStop(QStringLiteral("Operation aborted"));
+        }
+        operations->FieldByName(QStringLiteral("FileName")).SetAsString(names.join(QLatin1Char(',')));
+        operations->Post();
+        std::vector<db::TClientDataSet*> save {operations.get(), journal};
+        if (ed108)
+            save.push_back(files.get());
+        if (!services::ApplyCDSArray(save, 0, 0, operID, 0))
+            throw EStop(QStringLiteral("Operation aborted"));
+    } catch (const std::exception& e) {
+        restore();
+        cancel();
+        services::FreeCDS(operations);
+        services::FreeCDS(files);
+        if (operID != 0)
+            services::ShowError(QStringLiteral("Ошибка импорта платежных документов. \r\nОперация отменена.\r\n\r\n")
+                + QString::fromUtf8(e.what()));
+        else
+            services::ShowError(QString::fromUtf8(e.what()));
+        return 0;
+    }
+    restore();
+    services::FreeCDS(operations);
+    services::FreeCDS(files);
+    try {
+        auto totals = services::CreateTempDataSet(
+            QStringLiteral("Select Count(*) As Cnt, Sum(Summa) As Sum From uppJournal Where UPlatOper_ID=")
+            + QString::number(operID));
+        db::TField* sum = totals->FindField(QStringLiteral("Sum"));
+        services::ShowInfo(QStringLiteral("Импортировано ") + QString::number(Int(*totals, "Cnt"))
+            + QStringLiteral(" документов на общую сумму ") + SumText(sum && !sum->IsNull() ? sum->AsCurrency() : Currency())
+            + QStringLiteral(" руб."));
+    } catch (const std::exception& e) {
+        services::ShowError(QString::fromUtf8(e.what()));
+    }
+    PlatOper_ID = operID;
+    if (ProtocolCB->isChecked())
+        services::ShowPlatOperJournal(UNPReestr, operID, QString(), false, QString());
+    if (PlatDogCB->isChecked())
+        services::RunAutoPlatDog(UNPReestr, ppJournalCDS, false);
+    return operID;
+}
+
+} // namespace ormel::client::payments

@@ -1,0 +1,299 @@
+// The import of payment files over a real ormhost on the demo database: the journal's import button
+// opens the window, a bank statement is read by the demo's scheme, its totals are confirmed, the
+// documents are saved and filed by the post-import step into the register their code names, and the
+// same file a second time is refused by the server with nothing saved. The window's scheme, file and
+// date rules, and a spreadsheet read up to its last used row.
+#include "client/payments/ImportPlatForm.h"
+#include "MainWindowFixture.h"
+#include "client/payments/UPlatOperForm.h"
+#include "client/payments/UppJournalForm.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/Registers.h"
+#include "client/shell/Main.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <xlsxwriter.h>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+
+namespace {
+
+// The Cyrillic code page of the bank's file: the header and the payers' names are in it.
+QByteArray Cp1251(const QString& AText)
+{
+    QByteArray r;
+    for (const QChar c : AText) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            r += char(u);
+        else if (u >= 0x0410 && u <= 0x044F)
+            r += char(0xC0 + (u - 0x0410));
+        else if (u == 0x2116)
+            r += char(0xB9);
+        else
+            r += '?';
+    }
+    return r;
+}
+
+void Write(const QString& APath, const QByteArray& ABytes)
+{
+    QFile f(APath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ABytes);
+}
+
+// The statement the demo's delimited scheme reads: date;number;sum;INN;purpose;receipt date;code;payer.
+const char* const kStatement
+    = "Дата;Номер;Сумма;ИНН;Назначение;Поступление;КБК;Плательщик\r\n"
+      "04.03.2024;7001;2500,75;6106103053;аренда за март;05.03.2024;90211105074040000120;ООО Северный двор\r\n"
+      "04.03.2024;7002;2500.75;6106103053;аренда за март;;90211105074040000120;ООО Северный двор\r\n"
+      "04.03.2024;7003;0;6106103053;пустая строка;;90211105074040000120;ООО Северный двор\r\n";
+
+class ImportPlatForm : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(Dir.isValid());
+        GlobalInfo().Files.OrmelIni = Dir.filePath(QStringLiteral("Ormel.ini"));
+    }
+    QTemporaryDir Dir;
+};
+
+} // namespace
+
+TEST_F(ImportPlatForm, TheJournalsImportSavesTheFileOnceAndTheServerRefusesItAgain)
+{
+    TMain main(*FDM);
+    const QString path = Dir.filePath(QStringLiteral("vypiska_0305.txt"));
+    Write(path, Cp1251(QString::fromUtf8(kStatement)));
+    auto data = services::GetNewReestrDataSet(10);
+    payments::TUppJournalFrm journal;
+    ASSERT_TRUE(journal.InitSingly(240, 0, false, QStringLiteral("1=0"), {}, false, data.get()));
+    const std::string before = Sql("select count(*) from UppJournal");
+
+    // the journal's import opens this window through the service layer
+    ASSERT_TRUE(services::IsServiceWindowRegistered(QStringLiteral("TImportPlatFrm")));
+    auto run = [&](QStringList* ASeen) {
+        payments::TImportPlatFrm w;
+        EXPECT_TRUE(w.Init(
+            QStringLiteral("Импорт платежных документов из внешнего файла"), 255, 0, 0, 0, 0, 0, false, {}, {}, {}, journal.CDS));
+        w.SetFiles({path});
+        if (ASeen)
+            *ASeen << QString::number(w.UNPReestr) << w.UserNameEdit->text() << w.SchemeCombo->currentText()
+                   << w.DateSourceLabel->text();
+        w.DateEdit->setDate(QDate(2024, 3, 5));
+        w.ProtocolCB->setChecked(false);
+        w.PlatDogCB->setChecked(false);
+        w.PrimEdit->setPlainText(QStringLiteral("выписка за 05.03"));
+        return w.RunImport();
+    };
+    QStringList seen;
+    const int operID = run(&seen);
+    EXPECT_NE(operID, 0);
+    EXPECT_EQ(seen,
+        (QStringList {QStringLiteral("255"), GlobalInfo().UserName, QStringLiteral("Выписка банка (текст с разделителем)"),
+            QStringLiteral("ВРУЧНУЮ")}));
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions[0].startsWith(QStringLiteral("Чтение файла \"vypiska_0305.txt\" прошло успешно.")));
+    EXPECT_TRUE(Questions[0].contains(QStringLiteral("Всего платежных документов в файле:    3\r")));
+    EXPECT_TRUE(Questions[0].contains(QStringLiteral("Платежных документов импортировано: 2\r")));
+    EXPECT_TRUE(Questions[0].contains(QStringLiteral(": 5001.50")));
+    EXPECT_EQ(Infos, QStringList {QStringLiteral("Импортировано 2 документов на общую сумму 5001.50 руб.")});
+
+    const std::string oper = Sql("select max(ID) from UPlatOper where SpPlatOperType_ID = 110");
+    EXPECT_EQ(Sql("select concat_ws('|', FileName, Prim, SpUNPReestr_ID, User_ID) from UPlatOper where ID = " + oper),
+        "\"vypiska_0305.txt\"|выписка за 05.03|255|1");
+    // both documents of the rent code were filed into the rent register by the post-import step
+    EXPECT_EQ(Sql("select string_agg(concat_ws(':', PlatNum, Summa, SpUNPReestr_ID, SpPlatState_ID, to_char(Dat, 'DD.MM.YYYY'), "
+                  "to_char(DatePost, 'DD.MM.YYYY'), Name), ' ' order by PlatNum) from UppJournal where UPlatOper_ID = "
+                  + oper),
+        "7001:2500.75:200:1:04.03.2024:05.03.2024:ООО Северный двор 7002:2500.75:200:1:04.03.2024:04.03.2024:ООО Северный двор");
+    EXPECT_EQ(Sql("select count(*) from UArProtocol where UPlatOper_ID = " + oper), "2");
+    EXPECT_EQ(oper, std::to_string(operID));
+
+    // the same file again: the server names the earlier import, and nothing is saved
+    Errors.clear();
+    Questions.clear();
+    Infos.clear();
+    EXPECT_EQ(run(nullptr), 0);
+    ASSERT_EQ(Errors.size(), 2) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Errors[0].contains(QStringLiteral("Файл с именем vypiska_0305.txt уже был импортирован!")))
+        << Errors[0].toStdString();
+    EXPECT_TRUE(Errors[1].startsWith(QStringLiteral("Ошибка импорта платежных документов. \r\nОперация отменена.")));
+    EXPECT_TRUE(Infos.isEmpty());
+    EXPECT_EQ(Sql("select count(*) from UppJournal"), std::to_string(std::stoi(before) + 2));
+    EXPECT_EQ(Sql("select max(ID) from UPlatOper where SpPlatOperType_ID = 110"), oper);
+    EXPECT_EQ(dynamic_cast<db::TClientDataSet*>(journal.CDS)->ChangeCount(), 0);
+
+    // the operations journal opened on the import shows it alone, and its rollback takes the documents away
+    auto copy = std::make_unique<TOrmelClientDataSet>();
+    ASSERT_TRUE(services::CloneClientDataSet(
+        0, &services::Services().DataSets().ClientDataSet(QStringLiteral("UPlatOperCDS")), copy.get(), true, false));
+    payments::TUPlatOperFrm operations;
+    ASSERT_TRUE(operations.InitJournal({}, 240, std::stoi(oper), 0, {}, {}, false, copy.get()));
+    EXPECT_EQ(copy->RecordCount(), 1);
+    EXPECT_EQ(operations.StatusFilterPanel->text(), QStringLiteral("Фильтр: Код операции=") + QString::fromStdString(oper));
+    EXPECT_EQ(operations.FileNameLabel->text(), QStringLiteral("\"vypiska_0305.txt\""));
+    EXPECT_EQ(operations.IsIndividualLabel->text(), QStringLiteral("Массовая"));
+    services::MoneyWindows().RollbackReasonDialog = [](QString& AReason) {
+        AReason = QStringLiteral("  не та выписка ");
+        return true;
+    };
+    Infos.clear();
+    operations.OtkatBtn->click();
+    ASSERT_TRUE(Errors.size() == 2) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Infos, QStringList {QStringLiteral("Откат выполнен успешно!")});
+    EXPECT_TRUE(operations.WindowValue(QStringLiteral("Changed")).AsBoolean());
+    EXPECT_EQ(Sql("select count(*) from UppJournal where UPlatOper_ID = " + oper), "0");
+    EXPECT_EQ(
+        Sql("select concat_ws('|', o.SpPlatOperType_ID, o.Prim) from UPlatOper o join UPlatOper r on r.PlatOperOtkat_ID = o.ID "
+            "where r.ID = "
+            + oper),
+        "20|не та выписка");
+    // an accrual run is not rolled back
+    ASSERT_TRUE(operations.ApplyFilter(QStringLiteral("M.ID=1"), QStringLiteral("Код операции=1")));
+    Warnings.clear();
+    operations.OtkatBtn->click();
+    EXPECT_EQ(Warnings,
+        QStringList {
+            QStringLiteral("Для данной операции откат не предусмотрен, поскольку данные до проведения операции были удалены!")});
+    services::FreeCDS(copy);
+}
+
+TEST_F(ImportPlatForm, SchemesFilesAndDatesFollowTheChoice)
+{
+    TMain main(*FDM);
+    auto data = services::GetNewReestrDataSet(10);
+    {
+        payments::TImportPlatFrm w;
+        ASSERT_TRUE(w.Init({}, 255, 0, 0, 0, 0, 0, false, {}, {}, {}, data.get()));
+        EXPECT_EQ(w.SchemeCombo->count(), 4); // none and the demo's three
+        // a spreadsheet whose name begins with the date: the one scheme for it is chosen and dates it
+        w.SetFiles({Dir.filePath(QStringLiteral("20190718_bank.xlsx"))});
+        EXPECT_EQ(w.SchemeCombo->currentText(), QStringLiteral("Выписка банка (электронная таблица)"));
+        EXPECT_EQ(w.DateImpType, 2);
+        EXPECT_FALSE(w.DateEdit->isEnabled());
+        EXPECT_EQ(w.DateEdit->date(), QDate(2019, 7, 18));
+        EXPECT_TRUE(Warnings.isEmpty());
+        // a name of letters: warned and no date, and the run refuses to start without one
+        w.SetFiles({Dir.filePath(QStringLiteral("bank.xlsx"))});
+        ASSERT_EQ(Warnings.size(), 1);
+        EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("Ошибка определения даты платежа\r\n\r\n")));
+        EXPECT_EQ(w.DateEdit->text().trimmed(), QString());
+        // two files: no scheme that dates by the name is offered
+        w.SetFiles({Dir.filePath(QStringLiteral("20190718a.xlsx")), Dir.filePath(QStringLiteral("20190719b.xlsx"))});
+        EXPECT_EQ(w.SchemeCombo->count(), 1);
+        EXPECT_EQ(w.SchemeCombo->currentData().toInt(), 0);
+    }
+    {
+        payments::TImportPlatFrm w;
+        ASSERT_TRUE(w.Init({}, 255, 0, 0, 0, 0, 0, false, {}, {}, {}, data.get()));
+        // a file chosen before a scheme whose mask refuses it is dropped
+        w.Files = {Dir.filePath(QStringLiteral("a.prn"))};
+        w.ChooseScheme(1);
+        EXPECT_TRUE(w.Files.isEmpty());
+        EXPECT_TRUE(w.FileNameEdit->text().isEmpty());
+        // the checks before a run, in their order: the receipt date, the files, each file
+        EXPECT_EQ(w.RunImport(), 0);
+        EXPECT_EQ(Errors.value(0), QStringLiteral("Не определена дата поступления платежей!"));
+        w.DateEdit->setDate(QDate(2024, 3, 5));
+        EXPECT_EQ(w.RunImport(), 0);
+        EXPECT_EQ(Errors.value(1), QStringLiteral("Файлы для импорта не указаны!"));
+        w.SetFiles({Dir.filePath(QStringLiteral("none.txt"))});
+        EXPECT_EQ(w.RunImport(), 0);
+        EXPECT_EQ(Errors.value(2),
+            QStringLiteral("Файл \"") + QDir::toNativeSeparators(Dir.filePath(QStringLiteral("none.txt")))
+                + QStringLiteral("\" не найден!"));
+        w.ProtocolCB->setChecked(false);
+        w.close();
+    }
+    // the last choices are kept in the settings file and come back
+    QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("ImportPlat/Formula_ID")).toInt(), 1);
+    EXPECT_FALSE(ini.value(QStringLiteral("ImportPlat/ProtocolCB")).toBool());
+    EXPECT_TRUE(ini.value(QStringLiteral("ImportPlat/PlatDogCB")).toBool());
+    EXPECT_EQ(ini.value(QStringLiteral("ImportPlat/LastDirPath")).toString(), Dir.path());
+    payments::TImportPlatFrm again;
+    ASSERT_TRUE(again.Init({}, 255, 0, 0, 0, 0, 0, false, {}, {}, {}, data.get()));
+    EXPECT_EQ(again.SchemeCombo->currentData().toInt(), 1);
+    EXPECT_FALSE(again.ProtocolCB->isChecked());
+}
+
+TEST(ImportSpreadsheet, TheFirstSheetIsReadUpToItsLastRowWithText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("20240305_bank.xlsx"));
+    lxw_workbook* book = workbook_new(path.toLocal8Bit().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Выписка");
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "dd.mm.yyyy");
+    worksheet_write_string(sheet, 0, 0, "Дата", nullptr);
+    worksheet_write_string(sheet, 0, 2, "Сумма", nullptr);
+    lxw_datetime d {2024, 3, 4, 0, 0, 0};
+    worksheet_write_datetime(sheet, 1, 0, &d, date);
+    worksheet_write_string(sheet, 1, 1, "8001", nullptr);
+    worksheet_write_number(sheet, 1, 2, 2500.75, nullptr);
+    worksheet_write_string(sheet, 1, 5, "ООО Северный двор", nullptr);
+    // a blank row in the middle is a row of the file with no amount
+    worksheet_write_string(sheet, 2, 0, " ", nullptr);
+    worksheet_write_datetime(sheet, 3, 0, &d, date);
+    worksheet_write_string(sheet, 3, 1, "8002", nullptr);
+    worksheet_write_string(sheet, 3, 2, "150,00", nullptr);
+    // blank rows at the end, one of them with blanks in its cells
+    worksheet_write_string(sheet, 4, 1, "  ", nullptr);
+    worksheet_write_blank(sheet, 6, 2, date);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::vector<QStringList> cells = payments::ReadSpreadsheetCells(f.readAll());
+    ASSERT_GE(cells.size(), 4u);
+    EXPECT_EQ(
+        cells[1].mid(0, 3), (QStringList {QStringLiteral("04.03.2024"), QStringLiteral("8001"), QStringLiteral("2500.75")}));
+    EXPECT_EQ(cells[1].value(5), QStringLiteral("ООО Северный двор"));
+
+    payments::TImportScheme s;
+    s.Kind = payments::ifkSpreadsheet;
+    s.Up = 1;
+    s.Elements = {{2, 1}, {7, 2}, {3, 3}, {6, 6}};
+    const payments::TImportResult r = payments::ParsePaymentCells(cells, s);
+    EXPECT_EQ(r.RowsInFile, 3);
+    ASSERT_EQ(r.Docs.size(), 2u);
+    EXPECT_EQ(r.Docs[0].Summa, Currency::FromUnits(25007500));
+    EXPECT_EQ(r.Docs[0].Fields.value(QStringLiteral("Dat")).toDate(), QDate(2024, 3, 4));
+    EXPECT_EQ(r.Docs[1].Fields.value(QStringLiteral("PlatNum")).toString(), QStringLiteral("8002"));
+    EXPECT_EQ(r.ImportedSum, Currency::FromUnits(26507500));
+
+    // a bad amount names its row and column; a file that is no workbook is refused
+    std::vector<QStringList> bad = cells;
+    bad[3][2] = QStringLiteral("сто");
+    try {
+        payments::ParsePaymentCells(bad, s);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+            QStringLiteral("Ошибка структуризации файла импорта!\r\nВозможно неверный формат файла\r\nСтрока: 4, Колонка: 6\r\n"
+                           "Некорректное значение суммы платежа!"));
+    }
+    EXPECT_THROW(payments::ReadSpreadsheetCells(QByteArray("Дата;Сумма\r\n")), std::exception);
+}

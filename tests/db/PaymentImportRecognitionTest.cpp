@@ -1,0 +1,216 @@
+// The post-import step over the documents of one import: a code the book does not know goes to the
+// unknown-code entry in the unrecognised register, a known code files the document into its register,
+// the second payment of one treasury GUID becomes erroneous, a document without a number is an error
+// of the protocol but keeps its state, and the distribution date follows the constant's columns.
+#include "FixtureSuite.h"
+
+#include <gtest/gtest.h>
+
+using namespace ormel::test;
+
+namespace {
+
+// Import 99500 of register 255 (file "a.txt"): 99501 on the rent code, 99502 on a code nobody knows,
+// 99503 and 99504 one GUID and sum (99490 of an earlier import has it too, in state 1), 99505 with no
+// number. Code 99 is the book's entry for unknown codes.
+constexpr const char* kFixture = R"(
+    insert into SpKBK (ID, Name, KBK, TekKBK, SpPlatState_ID) values (99, 'Невыясненные', '90011701040040000180', '', 1);
+    insert into SpKBKHist (ID, Sp_ID, KBK, BegDat) values (99, 99, '90011701040040000180', '2020-01-01');
+    insert into Const (ID, WorkName, Val) values (9941, 'SpKBKIDForUnknownKBK', '99'),
+      (9942, 'DatForUnachPlat', 'DatePlatDoc, DatePost');
+    insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, FileName) values
+      (99480, 200, 1, '2024-02-01', 110, '"old.txt"'), (99500, 255, 1, '2024-03-06 10:00', 110, '"a.txt"');
+    insert into UppJournal (ID, SpUNPReestr_ID, UPlatOper_ID, SpPlatState_ID, Dat, DatePost, Summa, KBK, PlatNum, Name,
+                            UFKGUID, ImportPlatTypeStr, DatePlatDoc) values
+      (99490, 200, 99480, 1, '2024-02-01', '2024-02-01', 700, '90211105074040000120', '9', 'ООО Дельта', 'G-1', null, null),
+      (99501, 255, 99500, null, '2024-03-04', '2024-03-05', 1000, '90211105074040000120', '11', 'ООО Альфа', null,
+       'Платежное поручение', '2024-03-01'),
+      (99502, 255, 99500, null, '2024-03-04', null, 200, '10000000000000000000', '12', 'ООО Бета', null,
+       'Инкассовое поручение', null),
+      (99503, 255, 99500, null, '2024-03-04', '2024-03-05', 700, '90211105074040000120', '13', 'ООО Гамма', 'G-1', null, null),
+      (99504, 255, 99500, null, '2024-03-04', '2024-03-05', 700, '90211105074040000120', '14', 'ООО Гамма', 'G-1', null, null),
+      (99505, 255, 99500, null, '2024-03-04', '2024-03-05', 300, '90211105074040000120', ' ', 'ООО Эпсилон', null, null, null);
+)";
+
+class PaymentImportRecognition : public FixtureSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        Open(kFixture);
+        PgExec(Conn->get(), "select * from LAutoImportPlat(255, 99500, 0, 0, '')");
+    }
+    static std::string Doc(int AID, const char* AColumns)
+    {
+        return V("select concat_ws('|', " + std::string(AColumns) + ") from UppJournal where ID = " + std::to_string(AID));
+    }
+};
+
+TEST_F(PaymentImportRecognition, CodesDecideTheStateAndTheRegister)
+{
+    EXPECT_EQ(Doc(99501, "SpPlatState_ID, SpUNPReestr_ID"), "1|200");
+    EXPECT_EQ(V("select Prim from UArProtocol where UppJournal_ID = 99501"),
+        "Перемещен из \"Нераспознанные платежи\" в реестр \"Аренда имущества\"");
+    // the unknown code takes the book's entry, and the document waits in the unrecognised register
+    EXPECT_EQ(Doc(99502, "SpPlatState_ID, SpUNPReestr_ID, KBK, Prim"),
+        "10|255|90011701040040000180|Смена КБК для нераспознанного 10000000000000000000");
+    // operation's user and time; a kind of bank document the book did not have is added once
+    EXPECT_EQ(Doc(99501, "AddUser_ID, AddDat"), "1|2024-03-06 10:00:00");
+    EXPECT_EQ(V("select count(*) from SpPlatDocType where Name in ('Платежное поручение', 'Инкассовое поручение')"), "2");
+    EXPECT_EQ(V("select count(*) from UppJournal j join SpPlatDocType t on t.ID = j.SpPlatDocType_ID "
+                "where j.ID in (99501, 99502) and t.Name = j.ImportPlatTypeStr"),
+        "2");
+}
+
+TEST_F(PaymentImportRecognition, TheSameTreasuryPaymentTwiceKeepsOnlyTheOldest)
+{
+    EXPECT_EQ(Doc(99490, "SpPlatState_ID"), "1");
+    for (int id : {99503, 99504}) {
+        EXPECT_EQ(Doc(id, "SpPlatState_ID, SpUNPReestr_ID"), "10|255") << id;
+        EXPECT_NE(Doc(id, "Prim").find("совпадения GUID платежа с платежом с кодом 99490"), std::string::npos) << id;
+    }
+}
+
+TEST_F(PaymentImportRecognition, TheProtocolHasOneRowADocumentAndAMissingNumberIsAnError)
+{
+    EXPECT_EQ(V("select count(*) from UArProtocol where UPlatOper_ID = 99500 and Table_ID = 151 and SpArProtocol_ID = 10"), "5");
+    const std::string note = V("select to_char(current_date, 'dd.mm.yyyy')") + ": Номер или дата платежного документа не указаны";
+    EXPECT_EQ(V("select concat_ws('|', SpOperStatus_ID, Prim, Summa) from UArProtocol where UppJournal_ID = 99505"),
+        "2|" + note + "|300.00");
+    EXPECT_EQ(Doc(99505, "SpPlatState_ID"), "1");
+    EXPECT_EQ(V("select Prim from UppJournal where ID = 99505"), note);
+}
+
+TEST_F(PaymentImportRecognition, TheDistributionDateFollowsTheConstantsColumns)
+{
+    // DatePlatDoc first, then DatePost, then the payment date
+    EXPECT_EQ(Doc(99501, "DatForUnachPlat"), "2024-03-01 00:00:00");
+    EXPECT_EQ(Doc(99503, "DatForUnachPlat"), "2024-03-05 00:00:00");
+    EXPECT_EQ(Doc(99502, "DatForUnachPlat"), "2024-03-04 00:00:00");
+}
+
+TEST_F(PaymentImportRecognition, ARefundByPurposeIsRecognised)
+{
+    PgExec(Conn->get(), "insert into Const (ID, WorkName, Val) values (9943, 'VozvratPlatNazn', 'излишне%;ошибочно')");
+    PgExec(Conn->get(), "update UppJournal set PlatNazn = 'Возврат излишне уплаченной аренды' where ID = 99501");
+    PgExec(Conn->get(), "update UppJournal set PlatNazn = 'Возврат по решению' where ID = 99502");
+    EXPECT_EQ(V("select buhPPRecIsVozvrat(99501)"), "1");
+    EXPECT_EQ(V("select buhPPRecIsVozvrat(99502)"), "0");
+    EXPECT_EQ(V("select buhPPRecIsVozvrat(424242)"), "0");
+}
+
+} // namespace
+
+namespace {
+
+// Combined payment 99601 (1500.00 on 05.03.2024) and the two lines of its register in import 99600;
+// import 99610 brings the same register again. Payment 99620 of 300.00 (number 55, 10.02.2024) and two
+// treasury clarifications of import 99630: 99631 by number and date naming an old code that ends in
+// "180" (so any code of the payment is taken), 99632 by a GUID a live payment carries already.
+constexpr const char* kSplitFixture = R"(
+    insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, FileName) values
+      (99480, 200, 1, '2024-02-01', 110, '"old.txt"'), (99600, 255, 1, '2024-03-06', 110, '"ed1.xml"'), (99610, 255, 1, '2024-03-07', 110, '"ed2.xml"'),
+      (99630, 255, 1, '2024-03-08', 110, '"uf.txt"');
+    insert into UppJournal (ID, SpUNPReestr_ID, UPlatOper_ID, SpPlatState_ID, Dat, DatePost, Summa, KBK, OKATO, PoluchINN,
+                            PlatBIK, PlatNum, INN, KPP, UFKGUID, VidPP, PlatNazn, AddUser_ID) values
+      (99601, 200, 99480, 1, '2024-03-04', '2024-03-05', 1500, '90211105074040000120', '60000000', '6100000001',
+       '046015001', '777', null, null, null, null, null, 1),
+      (99620, 200, 99480, 1, '2024-02-10', '2024-02-12', 300, '90211105074040000120', '60000000', '6100000001',
+       '046015001', '55', '6100000002', '610001001', 'G-20', null, null, 1),
+      (99631, 255, 99630, null, '2024-02-10', '2024-03-07', 300, '90211105012040000120', null, null,
+       null, '55', '6100000002', '610001001', 'G-31', 'UF', '90211105074040000180', null),
+      (99632, 255, 99630, null, '2024-02-10', '2024-03-07', 300, '90211105012040000120', null, null,
+       null, '56', null, null, 'G-20', 'SFDOC', 'G-20', null);
+)";
+
+std::string Lines(int AOper)
+{
+    return "insert into UppJournal_ED108 (ID, UPlatOper_ID, NOM_PP, DATE_PP, SUM_PP, KBK, OKATO, INN_RCV_PP, KPP_RCV_PP, ID_KO, "
+           "NOM_LINE, DATE_PAY_DOC, DATE_REESTR_PP, SUM_REESTR_PP, INN_PLAT, NAME_PLAT, PURPOSE, GUID_FK) values "
+           "("
+        + std::to_string(AOper) + "1, " + std::to_string(AOper)
+        + ", '777', '2024-03-05', 150000, '90211105074040000120', '60000000', '6100000001', '610001001', '046015001', '1', "
+          "'2024-03-01', '2024-03-05', 100000, '6106103053', 'ООО Северный двор', 'аренда', 'L1'), ("
+        + std::to_string(AOper) + "2, " + std::to_string(AOper)
+        + ", '777', '2024-03-05', 150000, '90211105074040000120', '60000000', '6100000001', '610001001', '046015001', '2', "
+          "'2024-03-02', '2024-03-05', 50000, '6106103054', 'ИП Петров', 'аренда', 'L2'), ("
+        + std::to_string(AOper) + "3, " + std::to_string(AOper)
+        + ", null, null, 1000, null, null, '6100000001', null, '046015001', '1', null, null, 1000, null, null, null, null)";
+}
+
+class PaymentImportSplits : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kSplitFixture); }
+    static std::string Run(int AOper)
+    {
+        return V("select v_resstr from LAutoImportPlat(255, " + std::to_string(AOper) + ", 0, 0, '')");
+    }
+};
+
+TEST_F(PaymentImportSplits, ARegisterSplitsItsPaymentAndTheSameRegisterAgainReplacesTheSplit)
+{
+    PgExec(Conn->get(), Lines(99600));
+    const std::string text = Run(99600);
+    EXPECT_NE(
+        text.find("Произошло разбиение платежа 777 с датой поступления 05.03.2024 на сумму 1500.00 (ED-108)"), std::string::npos)
+        << text;
+    // the line without its payment stays and is told with its blanks
+    EXPECT_NE(text.find("Разбиваемый платеж б/н с датой поступления б/д на сумму 10.00 не был найден (КБК=н/у, ОКАТО= н/у"),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(V("select count(*) from UppJournal_ED108 where UPlatOper_ID = 99600"), "1");
+    EXPECT_EQ(V("select concat_ws('|', SpPlatState_ID, Prim) from UppJournal where ID = 99601"),
+        "12|Смена состояния с \"Обычный\" на \"Справочный\" из-за разбиения платежа (ED-108)");
+    EXPECT_EQ(
+        V("select string_agg(concat_ws(':', PlatNum, Summa, INN, UFKGUID, SpPlatState_ID, SpUNPReestr_ID), ' ' order by PlatNum) "
+          "from UppJournal where PredPPJournal_ID = 99601"),
+        "777/1:1000.00:6106103053:L1:1:200 777/2:500.00:6106103054:L2:1:200");
+
+    // a distribution of a part goes with the split when the register comes again
+    PgExec(Conn->get(),
+        "insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, UPPJournal_ID, Dat, Summa, "
+        "SpKBK_ID, User_ID) select 99690, 200, 1, 300, 2, 21, ID, '2024-03-05', 1000, 1, 1 from UppJournal "
+        "where PredPPJournal_ID = 99601 and PlatNum = '777/1'");
+    PgExec(Conn->get(), Lines(99610));
+    Run(99610);
+    EXPECT_EQ(V("select count(*) from UNachPlat where ID = 99690"), "0");
+    EXPECT_EQ(V("select string_agg(distinct UPlatOper_ID::text, ',') || ':' || count(*) from UppJournal "
+                "where PredPPJournal_ID = 99601"),
+        "99610:2");
+}
+
+TEST_F(PaymentImportSplits, TreasuryClarificationsFindTheirPaymentOrAreToldOfAsImportedBefore)
+{
+    const std::string text = Run(99630);
+    EXPECT_NE(text.find("Как минимум одно из уточнений уже было раннее импортировано"), std::string::npos) << text;
+    // both clarification rows are gone; the payment of the live GUID is not touched by the second
+    EXPECT_EQ(V("select count(*) from UppJournal where ID in (99631, 99632)"), "0");
+    // the old code ends in 180: the payment is found whatever its code, and corrected onto the new one
+    EXPECT_EQ(V("select SpPlatState_ID from UppJournal where ID = 99620"), "62");
+    EXPECT_EQ(V("select string_agg(concat_ws(':', Summa, KBK, UPlatOper_ID), ' ' order by ID) from UppJournal "
+                "where PredPPJournal_ID = 99620 and Summa > 0"),
+        "300.00:90211105012040000120:99630");
+    EXPECT_EQ(V("select count(*) from Docs where Key_ID = 99620 and NDoc is null"), "1");
+}
+
+TEST_F(PaymentImportSplits, TheRegistersFileIsReadIntoItsLines)
+{
+    PgExec(Conn->get(), R"(
+        insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, FileName) values
+          (99640, 255, 1, '2024-03-09', 110, '"r.xml"'), (99641, 255, 1, '2024-03-09', 110, '"bad.xml"');
+        insert into UPlatOperFilesTmp (ID, UPlatOper_ID, Type, Name, Body) values
+          (99640, 99640, 'ED108', 'r.xml', convert_to('<Pack><ED108 NOM_PP="900" DATE_PP="2024-03-05" SUM_PP="30000" '
+            'KBK="90211105074040000120" OKATO="60000000" INN_RCV_PP="6100000001" ID_KO="046015001">'
+            '<Line NOM_LINE="1" SUM_REESTR_PP="10000" NAME_PLAT="ООО Альфа" DATE_PAY_DOC="01.03.2024"/>'
+            '<Line NOM_LINE="2" SUM_REESTR_PP="20000" KBK="90211105012040000120"/></ED108></Pack>', 'UTF8')),
+          (99641, 99641, 'ED108', 'bad.xml', convert_to('Дата;Сумма', 'UTF8'));
+    )");
+    PgExec(Conn->get(), "select UppJournal_Import_ED108(99640, 1)");
+    EXPECT_EQ(V("select string_agg(concat_ws(':', NOM_LINE, NOM_PP, to_char(DATE_PP, 'DD.MM.YYYY'), SUM_PP, SUM_REESTR_PP, KBK, "
+                "NAME_PLAT, to_char(DATE_PAY_DOC, 'DD.MM.YYYY'), User_ID), ' ' order by NOM_LINE) from UppJournal_ED108 "
+                "where UPlatOper_ID = 99640"),
+        "1:900:05.03.2024:30000:10000:90211105074040000120:ООО Альфа:01.03.2024:1 "
+        "2:900:05.03.2024:30000:20000:90211105012040000120:1");
+    Check({{"select UppJournal_Import_ED108(99641, 1)", "не является реестром ED108", true}});
+}
+
+} // namespace
