@@ -59,6 +59,8 @@ constexpr const char* kFixture = R"(
     insert into UppJournal (ID, KBK, SpUNPReestr_ID, SpPlatState_ID) values
       (9901, '90211105012040000120', null, 1), (9902, '90211105012040000120', null, 1), (9903, '1', null, 1);
     update SpKBK set SpUNPReestr2_ID = 210, SpPlatState_ID = 10 where ID = 2;
+    -- the rent code of this fixture names no register (the demo's does)
+    update SpKBK set SpUNPReestr2_ID = null where ID = 1;
 )";
 
 class ServiceFunctions : public FixtureSuite {
