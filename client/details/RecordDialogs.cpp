@@ -1,6 +1,8 @@
 #include "client/details/RecordDialogs.h"
 
 #include "client/details/KaznaKinds.h"
+#include "client/details/KaznaOwnersMasterForm.h"
+#include "client/forms/CardOperationHooks.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/DSUnit.h"
@@ -8,11 +10,14 @@
 #include "client/services/checks/SubjectChecks.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardServices.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
@@ -22,6 +27,7 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
+#include "shared/OrmelBaseDataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelEditors.h"
 
@@ -34,6 +40,7 @@ namespace ormel::client::details {
 ORMEL_REGISTER_WINDOW(TCreateFrm, &TCreateFrm::Init);
 ORMEL_REGISTER_WINDOW(TArhFrm, &TArhFrm::Init);
 ORMEL_REGISTER_WINDOW(TBaseFrm, &TBaseFrm::Init);
+ORMEL_REGISTER_WINDOW(T_NPArhReasonFrm, &T_NPArhReasonFrm::Init);
 
 namespace {
 
@@ -99,6 +106,85 @@ template <typename TSelf> TNode DocRow()
             Button(ORMEL_MEMBER(DocDeleteBtn), QStringLiteral("X")).WithHint(QStringLiteral("Удалить привязку к документу")),
         });
 }
+
+constexpr double kNoEnd = 65382; // 01.01.2079
+constexpr double kNoBeg = 2; // 01.01.1900
+
+double DayOf(const Variant& AValue, double AEmpty)
+{
+    return AValue.IsEmptyOrNull() || AValue.AsDateTime().ToQDate().year() <= 1900 ? AEmpty
+                                                                                  : std::floor(AValue.AsDateTime().Value());
+}
+
+// The subject type of the owners ("Owner"); 0 when the book has none.
+int OwnerTypeID()
+{
+    try {
+        return services::GetSQLInt(
+            QStringLiteral("select coalesce(min(ID), 0) from SpOwnerType where upper(WorkName) = 'OWNER'"));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool Linked(db::TDataSet* AOwners)
+{
+    const db::TField* f = AOwners->FindField(QStringLiteral("Linked"));
+    return f && !f->IsNull() && f->AsInteger() != 0;
+}
+
+// The row of the type valid on the day (not a linked one); 0 when none.
+int OwnerRowOn(db::TDataSet* AOwners, int AType, double ADay)
+{
+    int found = 0;
+    const db::TBookmark at = AOwners->GetBookmark();
+    AOwners->DisableControls();
+    for (AOwners->First(); !AOwners->Eof() && found == 0; AOwners->Next())
+        if (IntOf(AOwners, "SpOwnerType_ID") == AType && !Linked(AOwners) && DayOf(ValueOf(AOwners, "BegDat"), kNoBeg) <= ADay
+            && DayOf(ValueOf(AOwners, "EndDat"), kNoEnd) >= ADay)
+            found = IntOf(AOwners, "ID");
+    if (AOwners->BookmarkValid(at))
+        AOwners->GotoBookmark(at);
+    AOwners->EnableControls();
+    return found;
+}
+
+void ShowAutomationBox(const QString& AText)
+{
+    services::ShowError(AText);
+}
+
+// The object's document links not yet among the owner row's, copied to it.
+bool CopyLinksToOwner(db::TDataSet* AObjLinks, db::TDataSet* AOwnerLinks, const char* AGenerator, int AOwnerRow)
+{
+    if (!AObjLinks || !AObjLinks->Active() || !AOwnerLinks)
+        return true;
+    if (!AOwnerLinks->Active())
+        AOwnerLinks->Open();
+    for (AObjLinks->First(); !AObjLinks->Eof(); AObjLinks->Next()) {
+        const Variant doc = ValueOf(AObjLinks, "Docs_ID");
+        if (doc.IsEmptyOrNull() || AOwnerLinks->Locate(QStringLiteral("Docs_ID"), doc))
+            continue;
+        const int id = services::GetGenValue(QString::fromLatin1(AGenerator), true);
+        if (id == 0)
+            return false;
+        AOwnerLinks->Append();
+        services::CopyRecordFields(AObjLinks, AOwnerLinks, false, false, false, false, QStringLiteral("ID;Key_ID;LastAccess"));
+        AOwnerLinks->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+        AOwnerLinks->FieldByName(QStringLiteral("Owners_ID")).SetAsInteger(AOwnerRow);
+        AOwnerLinks->Post();
+    }
+    return true;
+}
+
+db::TDataSet* CardOwnerRows(services::ICard* ACard)
+{
+    const auto& rows = forms::CardOperationHooks().OwnerRows;
+    return ACard && rows ? rows(*ACard) : nullptr;
+}
+
+const QString kProgrammerBox = QStringLiteral("Сообщение для программиста!\r\nНе определен набор данных \"Субъекты\"");
+const QString kNoOwnerType = QStringLiteral("Не определен тип субъекта \"Собственник\" (рабочее наименование \"Owner\")");
 
 } // namespace
 
@@ -201,6 +287,16 @@ const TDialogDecl& TCreateFrm::Declaration()
             Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Дата включения")).OfKind(ui::TValueKind::vkDate),
             Field(ORMEL_MEMBER(CreateReasonDBLEdit), "SpCreateReason_ID", QStringLiteral("Причина включения"))
                 .List("SpCreateReasonCDS"),
+            Panel(ORMEL_MEMBER(OwnerPanel), TLayout::Vertical,
+                {
+                    Row(QStringLiteral("Собственник"),
+                        {
+                            Custom(ORMEL_MEMBER(OwnerIDEdit)),
+                            Custom(ORMEL_MEMBER(OwnerNameEdit)).WithStretch(1),
+                            Button(ORMEL_MEMBER(SprOwnerBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из списка")),
+                        }),
+                }),
             DocRow<Self>(),
         };
         return c;
@@ -214,6 +310,19 @@ TCreateFrm::TCreateFrm(QWidget* AParent)
     setObjectName(QStringLiteral("CreateFrm"));
     BuildForm();
     DocsEdit->setReadOnly(true);
+    OwnerNameEdit->setReadOnly(true);
+    OwnerIDEdit->setMaximumWidth(90);
+    OwnerPanel->setVisible(false);
+    QObject::connect(OwnerIDEdit, &QLineEdit::editingFinished, this, [this] { OwnerIDEditValidate(); });
+    QObject::connect(SprOwnerBtn, &QPushButton::clicked, this, [this] {
+        if (services::ShowUrFizSpis(
+                services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), FOwnerID, !ViewMode(), QString(), QString())
+            && !ViewMode() && services::SprChoice().Choose) {
+            const Variant name
+                = services::SprChoice().FullName.IsEmptyOrNull() ? services::SprChoice().Name : services::SprChoice().FullName;
+            SetOwner(services::SprChoice().ID, name.IsEmptyOrNull() ? QString() : name.AsString());
+        }
+    });
     QObject::connect(DocChooseBtn, &QPushButton::clicked, this, [this] { DocChooseBtnClick(); });
     QObject::connect(DocDeleteBtn, &QPushButton::clicked, this, [this] { DocDeleteBtnClick(); });
 }
@@ -226,6 +335,147 @@ void TCreateFrm::AfterInit()
     BegDatDBEdit->SetReadOnly(ViewMode());
     CreateReasonDBLEdit->SetReadOnly(ViewMode());
     OkBtn->setEnabled(!ViewMode());
+    OwnerIDEdit->setReadOnly(ViewMode());
+    SprOwnerBtn->setEnabled(!ViewMode());
+    // the owner panel: the automated inclusion of an object (a subject is formed, it has no owner)
+    const bool automated = services::SystemConsts().Flag(QStringLiteral("AutomationInclusion"))
+        && !services::IsReestrInItem(FReestr, QStringLiteral("sUrFiz"));
+    OwnerPanel->setVisible(automated);
+    if (!automated)
+        return;
+    FOwners = CardOwnerRows(FCard);
+    if (!FOwners) {
+        OwnerPanel->setEnabled(false);
+        ShowAutomationBox(kProgrammerBox);
+        return;
+    }
+    FSpOwnerTypeID = OwnerTypeID();
+    if (FSpOwnerTypeID == 0) {
+        OwnerPanel->setEnabled(false);
+        ShowAutomationBox(QStringLiteral("Сообщение для программиста!\r\n") + kNoOwnerType);
+        return;
+    }
+    const double day = DayOf(ValueOf(FCDS, "BegDat"), std::floor(TDateTime::Today().Value()));
+    if (const int row = OwnerRowOn(FOwners, FSpOwnerTypeID, day);
+        row != 0 && FOwners->Locate(QStringLiteral("ID"), Variant(int32_t(row))))
+        SetOwner(IntOf(FOwners, "SpOwner_ID"), TextOf(FOwners, "OwnerName"));
+    else if (const int constOwner = services::ReadConstValue(QStringLiteral("Owner_ID"), QStringLiteral("0")).toInt()) {
+        QString full, name, inn;
+        services::FindUrFizByID(constOwner, full, name, inn, true);
+        SetOwner(constOwner, full.isEmpty() ? name : full);
+    }
+}
+
+void TCreateFrm::SetOwner(int AID, const QString& AName)
+{
+    FOwnerID = AID;
+    FOwnerName = AName;
+    OwnerIDEdit->setText(AID != 0 ? QString::number(AID) : QString());
+    OwnerNameEdit->setText(AName);
+}
+
+void TCreateFrm::OwnerIDEditValidate()
+{
+    const QString code = OwnerIDEdit->text().trimmed();
+    if (code.isEmpty() || code == QLatin1String("0")) {
+        SetOwner(0, QString());
+        return;
+    }
+    QString full, name, inn;
+    if (!services::FindUrFizByID(code.toInt(), full, name, inn, true)) {
+        services::ShowError(QStringLiteral("Для отмены нажмите ESC!"));
+        OwnerIDEdit->setFocus();
+        return;
+    }
+    SetOwner(code.toInt(), full.isEmpty() ? name : full);
+}
+
+bool TCreateFrm::CloseOwnersBeforeInclusion(const Variant& AEnd, const Variant& ABeg)
+{
+    const double e = DayOf(AEnd, kNoEnd), i = DayOf(ABeg, kNoBeg);
+    int previous = 0;
+    {
+        const db::TBookmark at = FOwners->GetBookmark();
+        FOwners->DisableControls();
+        for (FOwners->First(); !FOwners->Eof(); FOwners->Next()) {
+            if (IntOf(FOwners, "SpOwnerType_ID") != FSpOwnerTypeID || IntOf(FOwners, "SpOwner_ID") == FOwnerID)
+                continue;
+            const double b = DayOf(ValueOf(FOwners, "BegDat"), kNoBeg);
+            if (b >= i && b <= e) {
+                FOwners->EnableControls();
+                // the right holders' own window is not on the card: the user mends the rows there first
+                services::ShowWarning(QStringLiteral("В периоде включения объекта в собственность объект находится в "
+                                                     "собственности другого субъекта!\r\nОперация прервана"));
+                return false;
+            }
+            if (b < i) {
+                previous = IntOf(FOwners, "ID");
+                break;
+            }
+        }
+        if (FOwners->BookmarkValid(at))
+            FOwners->GotoBookmark(at);
+        FOwners->EnableControls();
+    }
+    if (previous != 0 && FOwners->Locate(QStringLiteral("ID"), Variant(int32_t(previous)))
+        && DayOf(ValueOf(FOwners, "EndDat"), kNoEnd) >= i) {
+        Put(FOwners, "EndDat", Variant(TDateTime(i - 1)));
+        FOwners->Post();
+    }
+    return true;
+}
+
+bool TCreateFrm::AddInclusionOwner()
+{
+    if (!CloseOwnersBeforeInclusion(ValueOf(FCDS, "EndDat"), ValueOf(FCDS, "BegDat")))
+        return false;
+    const int id = services::GetGenValue(QStringLiteral("Owners"), true);
+    if (id == 0)
+        return false;
+    FOwners->Append();
+    Put(FOwners, "ID", Variant(int32_t(id)));
+    Put(FOwners, "Key_ID", Variant(int32_t(IntOf(FCDS, "ID"))));
+    Put(FOwners, "SpOwnerType_ID", Variant(int32_t(FSpOwnerTypeID)));
+    Put(FOwners, "SpOwner_ID", Variant(int32_t(FOwnerID)));
+    Put(FOwners, "OwnerName", Variant(FOwnerName));
+    Put(FOwners, "BegDat", ValueOf(FCDS, "BegDat"));
+    Put(FOwners, "EndDat", ValueOf(FCDS, "EndDat"));
+    const int own
+        = services::GetSQLInt(QStringLiteral("select coalesce(min(ID), 0) from SpHozVed where upper(WorkName) = 'OWN'"));
+    if (own != 0)
+        Put(FOwners, "SpHozVed_ID", Variant(int32_t(own)));
+    if (const int vidSob = services::SystemConsts().SpVidSob_ID_ForKazna_And_Bal)
+        Put(FOwners, "SpVidSob_ID", Variant(int32_t(vidSob)));
+    FOwners->Post();
+    return true;
+}
+
+bool TCreateFrm::SyncInclusionOwner()
+{
+    const double day = DayOf(ValueOf(FCDS, "BegDat"), std::floor(TDateTime::Today().Value()));
+    const int row = OwnerRowOn(FOwners, FSpOwnerTypeID, day);
+    if (row != 0 && FOwners->Locate(QStringLiteral("ID"), Variant(int32_t(row))) && IntOf(FOwners, "SpOwner_ID") == FOwnerID) {
+        // the owner already holds the object: only the documents follow
+    } else if (!AddInclusionOwner())
+        return false;
+    if (IntOf(FOwners, "SpOwner_ID") != FOwnerID) {
+        ShowAutomationBox(QStringLiteral("Субъект не определен!"));
+        return false;
+    }
+    if (FOwners->ControlsDisabled()) {
+        ShowAutomationBox(QStringLiteral("OwnersCDS.ControlsDisabled = True!"));
+        return false;
+    }
+    db::TDataSet *links = nullptr, *outLinks = nullptr;
+    OwnerDocLinks(FOwners, links, outLinks);
+    if (!CopyLinksToOwner(FLinks, links, "OwnersDocsLink", IntOf(FOwners, "ID")))
+        return false;
+    const int doc = IntOf(FCDS, "DocsIn_ID");
+    if (doc != 0 && IntOf(FOwners, "Docs_ID") != doc) {
+        Put(FOwners, "Docs_ID", Variant(int32_t(doc)));
+        FOwners->Post();
+    }
+    return true;
 }
 
 void TCreateFrm::AfterDocChosen(int, const Variant& ADate)
@@ -246,6 +496,11 @@ void TCreateFrm::AfterDocChosen(int, const Variant& ADate)
 bool TCreateFrm::OkBtnClick()
 {
     if (ViewMode())
+        return true;
+    if (FOwners && OwnerPanel->isVisible() && OwnerPanel->isEnabled() && FOwnerID != 0 && !SyncInclusionOwner())
+        return false;
+    // the inclusion asked for while an object is made current proposes no state
+    if (services::InclusionQuiet())
         return true;
     const int state = IntOf(FCDS, "SpState_ID");
     if (state != 2 && state != 3 && state != 21 && ValueOf(FCDS, "EndDat").IsEmptyOrNull()
@@ -378,6 +633,83 @@ bool TArhFrm::CheckArhKazna()
                                  "забалансового учета и попробуйте снова."),
             QStringLiteral("Объект находится на забалансовом учете. Требуется снятие объекта с забалансового учета.")))
         return false;
+    return CloseOwnersOnExclusion();
+}
+
+void TArhFrm::MirrorPhysicallyLiquidated()
+{
+    db::TField* f = FCDS->FindField(QStringLiteral("PhysicallyLiquidated"));
+    if (!f)
+        return;
+    const int reason = IntOf(FCDS, "SpArhReason_ID");
+    const Variant flag = reason == 0
+        ? Variant()
+        : services::RefBookDataSet(QStringLiteral("SpArhReasonCDS"))
+              .Lookup(QStringLiteral("ID"), Variant(int32_t(reason)), QStringLiteral("PhysicallyLiquidated"));
+    const bool liquidated = !flag.IsEmptyOrNull() && flag.AsString().trimmed().toUpper() == QLatin1String("Y");
+    if (!f->IsNull() && f->AsBoolean() == liquidated)
+        return;
+    // the field is not sent back: the mark is only shown
+    EditDataSet(FCDS);
+    f->SetAsBoolean(liquidated);
+}
+
+bool TArhFrm::CloseOwnersOnExclusion()
+{
+    if (!services::SystemConsts().Flag(QStringLiteral("AutomationExclusion")) || ViewMode()
+        || services::IsReestrInItem(FReestr, QStringLiteral("sUrFiz")))
+        return true;
+    if (!services::CheckObjArhActualDogs(FCDS))
+        return false;
+    const int ownerType = OwnerTypeID();
+    if (ownerType == 0) {
+        services::ShowError(QStringLiteral("Сообщение для администратора системы!\r\n") + kNoOwnerType);
+        return false;
+    }
+    db::TDataSet* owners = CardOwnerRows(FCard);
+    if (!owners) {
+        ShowAutomationBox(kProgrammerBox);
+        return false;
+    }
+    const bool withBalance = services::SystemConsts().Flag(QStringLiteral("CloseBalExclusionObj"));
+    const Variant end = ValueOf(FCDS, "EndDat");
+    const double e = DayOf(end, kNoEnd);
+    // the rows first, then each with its links (a detail follows its master only with the controls on)
+    std::vector<int> rows;
+    {
+        const db::TBookmark at = owners->GetBookmark();
+        owners->DisableControls();
+        for (owners->First(); !owners->Eof(); owners->Next()) {
+            const int type = IntOf(owners, "SpOwnerType_ID");
+            if ((type == ownerType || (withBalance && type == 1)) && !Linked(owners)
+                && DayOf(ValueOf(owners, "BegDat"), kNoBeg) <= e && DayOf(ValueOf(owners, "EndDat"), kNoEnd) >= e)
+                rows.push_back(IntOf(owners, "ID"));
+        }
+        if (owners->BookmarkValid(at))
+            owners->GotoBookmark(at);
+        owners->EnableControls();
+    }
+    db::TDataSet *links = nullptr, *outLinks = nullptr;
+    OwnerDocLinks(owners, links, outLinks);
+    const int doc = IntOf(FCDS, "DocsOUT_ID");
+    for (const int row : rows) {
+        if (!owners->Locate(QStringLiteral("ID"), Variant(int32_t(row))))
+            continue;
+        if (owners->ControlsDisabled()) {
+            ShowAutomationBox(QStringLiteral("OwnersCDS.ControlsDisabled = True!"));
+            return false;
+        }
+        if (DayOf(ValueOf(owners, "EndDat"), kNoEnd) != e) {
+            Put(owners, "EndDat", end);
+            owners->Post();
+        }
+        if (!CopyLinksToOwner(FLinks, outLinks, "OwnersDocsOutLink", row))
+            return false;
+        if (doc != 0 && IntOf(owners, "DocsOut_ID") != doc) {
+            Put(owners, "DocsOut_ID", Variant(int32_t(doc)));
+            owners->Post();
+        }
+    }
     return true;
 }
 
@@ -404,6 +736,7 @@ bool TArhFrm::OkBtnClick()
         return true;
     if (!CheckArhKazna())
         return false;
+    MirrorPhysicallyLiquidated();
     // a refused archive check keeps the state; the dates stay as entered
     OfferArchiveState(QString());
     return true;
@@ -505,6 +838,54 @@ bool TBaseFrm::OkBtnClick()
     services::ShowWarning(
         QStringLiteral("У Вас нет прав на работу с объектами, принадлежащим к указанной базе данных.\rОперация запрещена!"));
     return false;
+}
+
+// -- a contract sent to the archive -------------------------------------------------------------------
+
+const TDialogDecl& T_NPArhReasonFrm::Declaration()
+{
+    using Self = T_NPArhReasonFrm;
+    static const TDialogDecl d = [] {
+        TDialogDecl c;
+        c.Caption = QStringLiteral("Сведения в архиве");
+        c.OkCaption = QStringLiteral("Выполнить");
+        c.CancelCaption = QStringLiteral("Отменить");
+        c.MinWidth = 420;
+        c.Body = {
+            Field(ORMEL_MEMBER(npEndDatDBEdit), "EndDat", QStringLiteral("Дата окончания")).OfKind(ui::TValueKind::vkDate),
+            Row(QStringLiteral("Причина окончания"),
+                {
+                    Field(ORMEL_MEMBER(ArhReasonDBLEdit), "SpArhReason_ID").List("SpArhReasonCDS").WithStretch(1),
+                    Button(ORMEL_MEMBER(ArhReasonBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
+                }),
+        };
+        return c;
+    }();
+    return d;
+}
+
+T_NPArhReasonFrm::T_NPArhReasonFrm(QWidget* AParent)
+    : TDialogForm(Declaration(), AParent)
+{
+    setObjectName(QStringLiteral("_NPArhReasonFrm"));
+    BuildForm();
+    QObject::connect(ArhReasonBtn, &QPushButton::clicked, this, [this] {
+        services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpArhReasonCDS")), QStringLiteral("SpArhReason"),
+            QStringLiteral("Справочник причин сдачи в архив"), true, this, ArhReasonDBLEdit);
+    });
+}
+
+bool T_NPArhReasonFrm::Init(db::TDataSet* ACDS)
+{
+    DS->SetDataSet(ACDS);
+    return ACDS != nullptr;
+}
+
+void T_NPArhReasonFrm::reject()
+{
+    if (db::TDataSet* c = DS->DataSet(); c && (c->State() == db::dsEdit || c->State() == db::dsInsert))
+        c->Cancel();
+    TDialogForm::reject();
 }
 
 } // namespace ormel::client::details

@@ -68,6 +68,12 @@ public:
 
     ui::TOrmelDataEditor* BegDatDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox* CreateReasonDBLEdit = nullptr;
+    // the owner the inclusion gives the object to, kept among its right holders when automated
+    QWidget* OwnerPanel = nullptr;
+    QLineEdit *OwnerIDEdit = nullptr, *OwnerNameEdit = nullptr;
+    QPushButton* SprOwnerBtn = nullptr;
+    int OwnerID() const { return FOwnerID; }
+    void OwnerIDEditValidate();
 
 protected:
     TDocFields DocFields() const override { return {"DocsIn_ID", "NDocIn", "DDocIn", "CreateDocsInLink"}; }
@@ -76,6 +82,15 @@ protected:
 
 public:
     void AfterDocChosen(int ADocID, const Variant& ADate) override;
+
+private:
+    void SetOwner(int AID, const QString& AName);
+    bool SyncInclusionOwner();
+    bool AddInclusionOwner();
+    bool CloseOwnersBeforeInclusion(const Variant& AEnd, const Variant& ABeg);
+    int FOwnerID = 0, FSpOwnerTypeID = 0;
+    QString FOwnerName;
+    db::TDataSet* FOwners = nullptr;
 };
 
 class TArhFrm : public TRecordDocDialog {
@@ -111,6 +126,11 @@ protected:
 public:
     void AfterDocChosen(int ADocID, const Variant& ADate) override;
 
+    // With the automated exclusion the owners holding the object on its exclusion date end with it.
+    bool CloseOwnersOnExclusion();
+    // The reason's mark of a physically liquidated object, shown on the record and not sent.
+    void MirrorPhysicallyLiquidated();
+
 private:
     void CountIncluded();
     // "Изменить состояние ... на "Архивный"?" and, on "Да", the archive check; false: the check refused.
@@ -133,6 +153,20 @@ protected:
 private:
     db::TDataSet* FCDS = nullptr;
     int FMode = 1, FReestr = 0, FOldBase_ID = 0;
+};
+
+// The end date and the reason of a contract sent to the archive; the opener moves it to the archive state on OK.
+class T_NPArhReasonFrm : public forms::TDialogForm {
+public:
+    explicit T_NPArhReasonFrm(QWidget* AParent = nullptr);
+    static const forms::TDialogDecl& Declaration();
+    bool Init(db::TDataSet* ACDS);
+    // a cancel drops what was typed and not yet posted
+    void reject() override;
+
+    ui::TOrmelDataEditor* npEndDatDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox* ArhReasonDBLEdit = nullptr;
+    QPushButton* ArhReasonBtn = nullptr;
 };
 
 } // namespace ormel::client::details

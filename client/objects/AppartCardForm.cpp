@@ -2,7 +2,9 @@
 #include "client/forms/FieldValues.h"
 #include "client/objects/CardDetailDialog.h"
 #include "client/services/exports/OutsideLibraries.h"
+#include "client/services/exports/ReportFiles.h"
 
+#include "client/forms/CardOperationHooks.h"
 #include "client/forms/QuickEntryHooks.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/forms/WindowRegistration.h"
@@ -19,6 +21,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/CardServices.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
@@ -118,12 +121,43 @@ public:
     bool ReInitializing() const override { return FCard.InReInit; }
     bool CanEmbedDetailForm(const QString& AAlias) const override { return FCard.CanEmbedDetailForm(AAlias); }
     void InitDetailForm(const QString& AAlias) override { FCard.InitDetailForm(AAlias); }
+    TAppartCardFrm& Form() { return FCard; }
 
 private:
     TAppartCardFrm& FCard;
 };
 
 } // namespace
+
+TAppartCardFrm* TAppartCardFrm::FromCard(services::ICard* ACard)
+{
+    auto* a = dynamic_cast<TAppartCardAdapter*>(ACard);
+    return a ? &a->Form() : nullptr;
+}
+
+namespace {
+
+// the record dialogs reach the card's right holders through their hook
+const bool kOwnerRowsHooked = [] {
+    forms::CardOperationHooks().OwnerRows = [](services::ICard& ACard) -> db::TDataSet* {
+        TAppartCardFrm* card = TAppartCardFrm::FromCard(&ACard);
+        return card ? card->OwnerRows() : nullptr;
+    };
+    return true;
+}();
+
+} // namespace
+
+db::TDataSet* TAppartCardFrm::OwnerRows()
+{
+    db::TDataSet* rows = DetailDataSet(QStringLiteral("Owners"));
+    if (!rows)
+        rows = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("OwnerKaznaCDS_")),
+            QStringLiteral("Owners"), this, true, true, true, Mode(), false);
+    if (rows && !rows->Active())
+        services::OpenDataSetWithParam(rows, Variant(int32_t(IntOf(CDS, "ID"))), QStringLiteral("Key_ID"), true, true);
+    return rows;
+}
 
 const TCardDecl& TAppartCardFrm::Declaration()
 {
@@ -399,8 +433,44 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
         NChangeOwnerMaster->setObjectName(QStringLiteral("NChangeOwnerMaster"));
         QObject::connect(NChangeOwnerMaster, &QAction::triggered, this,
             [this] { services::ShowChangeOwnerMaster(61, IntOf(CDS, "ID"), 0, QString::number(IntOf(CDS, "ID"))); });
-        QObject::connect(operations, &QMenu::aboutToShow, this,
-            [this] { NChangeOwnerMaster->setVisible(services::GetDataSetReestrID(CDS, OrmelProperties().Reestr()) == 61); });
+        // the treasury right-holders window is not on the card yet: its movements are reached from here
+        struct TKaznaItem {
+            const char* Name;
+            const char* Caption;
+            int Kind, Mode;
+        };
+        static const TKaznaItem kKaznaItems[] = {
+            {"NKaznaIn", "Включить в казну", 0, 11},
+            {"NKaznaOut", "Исключить из казны", 0, 12},
+            {"NKaznaEdit", "Сведения о нахождении в казне", 0, 2},
+            {"NZabalansIn", "Поставить на забалансовый учет", 1, 11},
+            {"NZabalansOut", "Снять с забалансового учета", 1, 12},
+            {"NZabalansEdit", "Сведения о забалансовом учете", 1, 2},
+        };
+        QMenu* kazna = operations->addMenu(QStringLiteral("Движение в казне"));
+        kazna->setObjectName(QStringLiteral("KaznaPopupMenu"));
+        for (const TKaznaItem& k : kKaznaItems) {
+            QAction* a = kazna->addAction(QString::fromUtf8(k.Caption));
+            a->setObjectName(QString::fromLatin1(k.Name));
+            KaznaActions.push_back(a);
+            QObject::connect(a, &QAction::triggered, this, [this, k] {
+                const auto& run = forms::CardOperationHooks().KaznaMaster;
+                // outside the edit modes the period is only shown
+                const int mode = IsEditMode() ? k.Mode : 1;
+                if (run)
+                    run(*this, k.Kind, mode);
+            });
+        }
+        NChangeReestrMaster = operations->addAction(QStringLiteral("Смена реестра"));
+        NChangeReestrMaster->setObjectName(QStringLiteral("NChangeReestrMaster"));
+        QObject::connect(
+            NChangeReestrMaster, &QAction::triggered, this, [this] { services::ShowChangeReestrMaster(FCard.get()); });
+        QObject::connect(operations, &QMenu::aboutToShow, this, [this] {
+            NChangeOwnerMaster->setVisible(services::GetDataSetReestrID(CDS, OrmelProperties().Reestr()) == 61);
+            NChangeReestrMaster->setEnabled(IsEditMode());
+            for (QAction* a : KaznaActions)
+                a->setEnabled(IsEditMode() || a->objectName().endsWith(QLatin1String("Edit")));
+        });
         AutoBtn->setMenu(operations);
     }
     QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { CreateSubForm(QStringLiteral("Pict"), false); });

@@ -107,6 +107,8 @@ public:
                 *UserOperBtn = nullptr, *MemorialRegNumBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *AutoBtn = nullptr;
     QAction* G1 = nullptr; // "Принадлежность к базе данных"
     QAction* NChangeOwnerMaster = nullptr;
+    QAction* NChangeReestrMaster = nullptr; // "Смена реестра"
+    std::vector<QAction*> KaznaActions; // the treasury and off-balance movements
 
     // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
     void CreatePodReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("PodReestr"), ReInit); }
@@ -154,6 +156,10 @@ public:
 
     // What the service layer's checks and card services reach of the open object card.
     services::ICard& AsCard() { return *FCard; }
+    // The premises card behind the service layer's view of it; null for another card.
+    static TAppartCardFrm* FromCard(services::ICard* ACard);
+    // The right holders with their document links, made on first use.
+    db::TDataSet* OwnerRows();
     int RecordReestr() const;
 
     // Every change of mode opens the card again through Init (the basis document, the register of a new row).

@@ -108,7 +108,13 @@ INSERT INTO SpOwnerType (ID, Name, WorkName, UseDolja, MayCross, CanModify) VALU
  (12, 'Номинальный держатель', 'Nom_derjatel', 'N', 'Y', 'N');
 INSERT INTO SpOwnerEndReason (ID, Name) VALUES (1, 'Передача другому балансодержателю'), (2, 'Ликвидация балансодержателя');
 INSERT INTO SpHozVed (ID, Name, WorkName) VALUES (1, 'Хозяйственное ведение', 'HV'), (2, 'Оперативное управление', 'OWN'), (3, 'Постоянное бессрочное пользование', 'PBP');
-INSERT INTO SpVidSob (ID, Name, WorkName) VALUES (1, 'Муниципальная', 'Municipal'), (2, 'Частная', 'Private'), (3, 'Государственная', 'State');
+-- transfer levels of the treasury (subject -1) and of the off-balance account (-2)
+INSERT INTO buhSpKOSGU (ID, Name, Code, SpOwner_ID) VALUES
+ (1, 'Списание с учета', '000', -1), (2, 'Передача внутри муниципального образования', '241', -1),
+ (3, 'Безвозмездная передача в другие бюджеты', '242', -1), (4, 'Забалансовый счет 01', '01', -2),
+ (5, 'Забалансовый счет 02', '02', -2);
+INSERT INTO SpVidSob (ID, Name, WorkName, buhSpKOSGU_ID) VALUES (1, 'Муниципальная', 'Municipal', 2), (2, 'Частная', 'Private', 3),
+ (3, 'Государственная', 'State', 3);
 INSERT INTO SpServitudeReason (ID, Name) VALUES (1, 'Проход и проезд'), (2, 'Инженерные сети');
 INSERT INTO SpKatZem (ID, Name, Code) VALUES
  (1, 'Земли населенных пунктов', '003002000000'), (2, 'Земли сельскохозяйственного назначения', '003001000000'),

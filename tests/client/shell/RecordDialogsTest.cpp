@@ -6,6 +6,7 @@
 #include "client/details/SpReestrMenuForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
@@ -49,6 +50,11 @@ template <typename TDialog> void WhenShown(std::function<void(TDialog&)> AStep)
                 AStep(*d);
             } catch (const std::exception& e) {
                 ADD_FAILURE() << e.what();
+                d->reject();
+            }
+            // a step that left the window open has failed; the test goes on
+            if (d->isVisible()) {
+                ADD_FAILURE() << "the window stayed open";
                 d->reject();
             }
         }
@@ -272,4 +278,42 @@ TEST_F(RecordDialogsTest, TheRegisterMenuNamesAreSavedAndUnsavedOnesDiscardedOnN
         QStringLiteral("Нежилой фонд"));
     EXPECT_EQ(Sql("select MenuName from SpReestrMenu where ID = 2"), "Нежилой фонд");
     Sql("update SpReestrMenu set MenuName = 'Нежилые помещения' where ID = 2; select 1");
+}
+
+// Object 116 owned by subject 302 since 2015; with the automated inclusion the owner given at the inclusion
+// holds it from that day with the object's basis document, and 302 ends the day before.
+TEST_F(RecordDialogsTest, TheAutomatedInclusionKeepsTheOwnersInStep)
+{
+    Sql("insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat) values (9980, 116, 302, 3, '2015-01-01');"
+        " insert into Docs (ID, Key_ID, NDoc, DDoc, Name) values (9982, 116, 'Р-9982', '2026-03-01', 'Распоряжение');"
+        " insert into CreateDocsInLink (ID, Key_ID, Docs_ID, IsOsn) values (9983, 116, 9982, 'Y');"
+        " insert into ArhDocsOutLink (ID, Key_ID, Docs_ID, IsOsn) values (9984, 116, 9982, 'Y');"
+        " update Appart set BegDat = '2026-03-01', DocsIn_ID = 9982 where ID = 116; select 1");
+    auto& flags = client::services::SystemConsts().Flags;
+    flags.insert(QStringLiteral("AUTOMATIONINCLUSION"), true);
+    flags.insert(QStringLiteral("AUTOMATIONEXCLUSION"), true);
+    TAppartCardFrm& card = OpenCard(116, 2);
+    bool seen = false;
+    WhenShown<TCreateFrm>([&](TCreateFrm& d) {
+        seen = true;
+        EXPECT_FALSE(d.OwnerPanel->isHidden());
+        EXPECT_EQ(d.OwnerID(), 302) << "the owner holding the object on the inclusion date";
+        d.OwnerIDEdit->setText(QStringLiteral("304"));
+        d.OwnerIDEditValidate();
+        EXPECT_EQ(d.OwnerNameEdit->text().isEmpty(), false);
+        d.OkBtn->click();
+    });
+    card.CreateBtn->click();
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(card.Save()) << Errors.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(SpOwner_ID || ':' || BegDat::date || ':' || coalesce(EndDat::date::text, '-') || ':' ||"
+                  " coalesce(Docs_ID::text, '-'), ' | ' order by BegDat) from Owners where Key_ID = 116 and SpOwnerType_ID = 3"),
+        "302:2015-01-01:2026-02-28:- | 304:2026-03-01:-:9982");
+    flags.remove(QStringLiteral("AUTOMATIONINCLUSION"));
+    flags.remove(QStringLiteral("AUTOMATIONEXCLUSION"));
+    Sql("delete from OwnersDocsLink where Owners_ID in (select ID from Owners where Key_ID = 116 and SpOwnerType_ID = 3);"
+        " delete from OwnersDocsOutLink where Owners_ID in (select ID from Owners where Key_ID = 116 and SpOwnerType_ID = 3);"
+        " delete from Owners where Key_ID = 116 and SpOwnerType_ID = 3; delete from CreateDocsInLink where ID = 9983;"
+        " delete from ArhDocsOutLink where ID = 9984; update Appart set EndDat = null, DocsOut_ID = null, SpArhReason_ID = null,"
+        " DocsIn_ID = 13, BegDat = '2010-03-01' where ID = 116; delete from Docs where ID = 9982; select 1");
 }

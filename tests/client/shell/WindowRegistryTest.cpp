@@ -33,17 +33,17 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 }
 
 // The windows the openers reach that later issues build; a window built leaves this list.
-const char* const kNotYetBuilt[] = {"T_ApArPartsFrm", "T_buhTransFrm", "T_NPArhReasonFrm", "TAppUnLockFrm",
-    "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard", "TArSpisFrm", "TArSpisFrm.OnPage", "TBalObjExportFrm",
-    "TBuhBlockSumFrm", "TBuhFutureSumFrm", "TBuhPlanFrm", "TBuildCardFrm.Init", "TCardFrm.ByID", "TCardFrm.GISObject",
-    "TCardFrm.ObjectCard", "TCardLockFrm", "TChangeReestrMasterFrm", "TCMCCardFrm.ObjectCard", "TCMCSpisFrm",
-    "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm", "TDocsAccountingPropertySpisFrm", "TFormulaFrm", "TImportExFrm", "TImportFrm",
-    "TIskCardFrm.ObjectCard", "TIskMeetingSpisFrm", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TLArSpisFrm",
-    "TLArSpisFrm.OnPage", "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TSpAttributesFrm", "TSpDefFilterFrm",
-    "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init",
-    "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUINJournalFrm",
-    "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard",
-    "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
+const char* const kNotYetBuilt[] = {"T_ApArPartsFrm", "T_buhTransFrm", "TAppUnLockFrm", "TArendaCardFrm.FirstInit",
+    "TArendaCardFrm.ObjectCard", "TArSpisFrm", "TArSpisFrm.OnPage", "TBalObjExportFrm", "TBuhBlockSumFrm", "TBuhFutureSumFrm",
+    "TBuhPlanFrm", "TBuildCardFrm.Init", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCardLockFrm",
+    "TCMCCardFrm.ObjectCard", "TCMCSpisFrm", "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm", "TDocsAccountingPropertySpisFrm",
+    "TFormulaFrm", "TImportExFrm", "TImportFrm", "TIskCardFrm.ObjectCard", "TIskMeetingSpisFrm", "TLArendaCardFrm.FirstInit",
+    "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageRepObjFrm", "TManageReportsFrm",
+    "TMapFrm.InMainForm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm",
+    "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init",
+    "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUserRightsDynamicFrm",
+    "TUserRightsFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkSpEtapFrm",
+    "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {

@@ -1,0 +1,27 @@
+#pragma once
+// The operations of a card's menu that run masters of a library the cards do not link; the library fills the
+// hooks when the program starts.
+#include <functional>
+
+namespace ormel::db {
+class TDataSet;
+}
+
+namespace ormel::client::services {
+class ICard;
+}
+
+namespace ormel::client::forms {
+
+class TCardForm;
+
+struct TCardOperationHooks {
+    // The treasury (kind 0) or off-balance (1) movement of the card's object in the master's mode; true when it ran.
+    std::function<bool(TCardForm& ACard, int AKind, int AMode)> KaznaMaster;
+    // The card's right-holder rows with their document links as nested details (made when the card has none
+    // yet); null for a card that keeps none.
+    std::function<db::TDataSet*(services::ICard& ACard)> OwnerRows;
+};
+TCardOperationHooks& CardOperationHooks();
+
+} // namespace ormel::client::forms
