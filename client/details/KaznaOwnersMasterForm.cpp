@@ -141,6 +141,13 @@ TSubject SubjectOf(int AID)
     return s;
 }
 
+// A row the object shows from the building it is in: not the object's own.
+bool LinkedRow(db::TDataSet* AOwners)
+{
+    const db::TField* f = FieldOf(AOwners, "Linked");
+    return f && !f->IsNull() && f->AsInteger() != 0;
+}
+
 int NewOwnersID()
 {
     return services::GetGenValue(QStringLiteral("Owners"), true);
@@ -658,7 +665,7 @@ void TKaznaOwnersMasterFrm::FindBalanceHolders()
         TScan scan(FOwners);
         for (FOwners->First(); !FOwners->Eof(); FOwners->Next()) {
             if (IntOf(FOwners, "ID") == FTekOwnersID || IntOf(FOwners, "SpOwnerType_ID") != holderType
-                || IntOf(FOwners, "SpOwner_ID") == KaznaOwnerOfKind(FKind))
+                || IntOf(FOwners, "SpOwner_ID") == KaznaOwnerOfKind(FKind) || LinkedRow(FOwners))
                 continue;
             const double b = DayOr(FieldOf(FOwners, "BegDat"), kEmptyBeg);
             if (b <= in && b >= FLastBalBegDat) {
@@ -843,7 +850,7 @@ bool TKaznaOwnersMasterFrm::CheckBalanceHoldersAtInclusion(
     {
         TScan scan(FOwners);
         for (FOwners->First(); !FOwners->Eof(); FOwners->Next()) {
-            if (IntOf(FOwners, "ID") == FTekOwnersID || IntOf(FOwners, "SpOwnerType_ID") != holderType)
+            if (IntOf(FOwners, "ID") == FTekOwnersID || IntOf(FOwners, "SpOwnerType_ID") != holderType || LinkedRow(FOwners))
                 continue;
             const double b = DayOr(FieldOf(FOwners, "BegDat"), kEmptyBeg);
             if (b >= i && b <= e) {
