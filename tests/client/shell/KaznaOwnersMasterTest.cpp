@@ -135,6 +135,7 @@ TEST_F(KaznaOwnersMasterTest, ACancelLeavesTheRowsAsTheyWere)
 {
     TAppartCardFrm& card = OpenCard(115);
     Answers = {};
+    MessageLog boxes; // a document chooser opened on the way is closed without a choice
     int before = -1, changes = -1;
     WhenShown([&](TKaznaOwnersMasterFrm& d) {
         db::TDataSet* r = d.DS->DataSet();
