@@ -150,26 +150,6 @@ int FirstNumber(const QString& AList)
     return m.hasMatch() ? m.captured(0).toInt() : 0;
 }
 
-class TQuiet {
-public:
-    explicit TQuiet(db::TDataSet* ADataSet)
-        : FDataSet(ADataSet)
-    {
-        if (FDataSet)
-            FDataSet->DisableControls();
-    }
-    ~TQuiet()
-    {
-        if (FDataSet)
-            FDataSet->EnableControls();
-    }
-    TQuiet(const TQuiet&) = delete;
-    TQuiet& operator=(const TQuiet&) = delete;
-
-private:
-    db::TDataSet* FDataSet;
-};
-
 } // namespace
 
 QString DocsDirectionFilter(const TDocsFilterArgs& A)

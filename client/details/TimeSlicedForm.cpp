@@ -43,27 +43,6 @@ QPushButton* AddButton(QHBoxLayout* ALayout, QWidget* AParent, const char* AName
     return b;
 }
 
-// Controls and events of the dataset off while the form works on it, on again however it leaves.
-class TQuiet {
-public:
-    explicit TQuiet(db::TDataSet* ADataSet)
-        : FDataSet(ADataSet)
-    {
-        if (FDataSet)
-            FDataSet->DisableControls();
-    }
-    ~TQuiet()
-    {
-        if (FDataSet)
-            FDataSet->EnableControls();
-    }
-    TQuiet(const TQuiet&) = delete;
-    TQuiet& operator=(const TQuiet&) = delete;
-
-private:
-    db::TDataSet* FDataSet;
-};
-
 } // namespace
 
 int IntOf(const db::TDataSet* ADataSet, const QString& AField)
@@ -623,6 +602,19 @@ bool WriteSubjectPerson(db::TDataSet& ARow, int AUrFizID, const std::vector<std:
         if (db::TField* f = ARow.FindField(QString::fromLatin1(to)))
             f->SetValue(subject->FieldByName(QString::fromLatin1(from)).Value());
     return true;
+}
+
+TQuiet::TQuiet(db::TDataSet* ADataSet)
+    : FDataSet(ADataSet)
+{
+    if (FDataSet)
+        FDataSet->DisableControls();
+}
+
+TQuiet::~TQuiet()
+{
+    if (FDataSet)
+        FDataSet->EnableControls();
 }
 
 } // namespace ormel::client::details

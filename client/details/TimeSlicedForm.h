@@ -175,6 +175,18 @@ private:
     Variant FOwnerID;
 };
 
+// Controls and events of the dataset off while a form works on it, on again however it leaves.
+class TQuiet {
+public:
+    explicit TQuiet(db::TDataSet* ADataSet);
+    ~TQuiet();
+    TQuiet(const TQuiet&) = delete;
+    TQuiet& operator=(const TQuiet&) = delete;
+
+private:
+    db::TDataSet* FDataSet;
+};
+
 // The field of the current row; 0 for a closed or empty dataset, a missing field or Null.
 int IntOf(const db::TDataSet* ADataSet, const QString& AField);
 bool InEdit(const db::TDataSet* ADataSet);

@@ -1,6 +1,7 @@
 #include "client/payments/PayJournalBase.h"
 
 #include "client/forms/ListDecl.h"
+#include "client/foundation/DSUnit.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
@@ -162,6 +163,29 @@ bool TPayJournalBase::ApplyFilterAndShow(const QString& AWhereSQL, const QString
     services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
     RecordCount();
     return true;
+}
+
+bool TPayJournalBase::OpenByFilterOrID(int AInitID, const QString& AWhereSQL, const QString& AFilterText, bool AEmptyWhenRefused)
+{
+    bool applied = false;
+    {
+        const THourglass hourglass;
+        if (AInitID == 0 || !AWhereSQL.isEmpty()) {
+            applied = ApplyFilter(AWhereSQL, AFilterText);
+            if (!applied && AEmptyWhenRefused)
+                applied = ApplyFilter(QStringLiteral("1=0"), QString());
+            if (applied && AInitID != 0)
+                LocateByID(CDS, AInitID, QStringLiteral("ID"), QString(), false);
+        } else {
+            applied = ApplyFilter(
+                QStringLiteral("M.ID=") + QString::number(AInitID), QStringLiteral("Код=") + QString::number(AInitID));
+        }
+    }
+    if (applied) {
+        services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
+        RecordCount();
+    }
+    return applied;
 }
 
 void TPayJournalBase::RunFilterWindow(const QString& AClass, const QString& AUnavailable)

@@ -83,6 +83,10 @@ protected:
     void ApplyJournalColumns(forms::TListDecl AGrid, std::initializer_list<const char*> AHidden,
         std::initializer_list<const char*> ASums, const char* AStateField);
     bool ApplyFilterAndShow(const QString& AWhereSQL, const QString& AFilterText);
+    // The first read of a journal window: the filter given (then the row AInitID when there is one), else
+    // the one row AInitID; the status bar and the count after a read. AEmptyWhenRefused: a filter that
+    // could not be read opens the list empty.
+    bool OpenByFilterOrID(int AInitID, const QString& AWhereSQL, const QString& AFilterText, bool AEmptyWhenRefused);
     // The journal's filter window by its class; AUnavailable when it cannot be opened.
     void RunFilterWindow(const QString& AClass, const QString& AUnavailable);
     // Finishes the editors, posts and applies; a refused post throws.

@@ -555,26 +555,8 @@ bool TUppJournalFrm::Init(int AUNPReestr, db::TDataSet* ACDS, int AInitID, bool 
         FCanReturn = FCanReturn || RightOf(UNPReestr, oper);
     // 10
     SubjID = (ForChoose || services::PlatChoice().Choose) ? services::PlatChoice().SubjID : 0;
-    // 11: the first filter
-    bool applied = false;
-    {
-        const THourglass hourglass;
-        if (AInitID == 0 || !AWhereSQL.isEmpty()) {
-            applied = ApplyFilter(AWhereSQL, ANewFilterStr);
-            if (!applied && ClearIfFilterCancel) // a list that could not be read opens empty
-                applied = ApplyFilter(QStringLiteral("1=0"), QString());
-            if (applied && AInitID != 0)
-                LocateByID(CDS, AInitID, QStringLiteral("ID"), QString(), false);
-        } else {
-            applied = ApplyFilter(
-                QStringLiteral("M.ID=") + QString::number(AInitID), QStringLiteral("Код=") + QString::number(AInitID));
-        }
-    }
-    // 12
-    if (applied) {
-        services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
-        RecordCount();
-    }
+    // 11, 12: the first filter; with ClearIfFilterCancel a list that could not be read opens empty
+    const bool applied = OpenByFilterOrID(AInitID, AWhereSQL, ANewFilterStr, ClearIfFilterCancel);
     if (AAutoImportPlat && ImportBtn->isEnabled()) {
         ImportBtnClick();
         return true;

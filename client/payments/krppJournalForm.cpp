@@ -253,25 +253,8 @@ bool TkrppJournalFrm::Init(
     } catch (const std::exception&) {
         CanEditMode = false;
     }
-    // 4
-    bool applied = false;
-    {
-        const THourglass hourglass;
-        if (AInitID == 0 || !AWhereSQL.isEmpty()) {
-            applied = ApplyFilter(AWhereSQL, ANewFilterStr);
-            if (applied && AInitID != 0)
-                LocateByID(CDS, AInitID, QStringLiteral("ID"), QString(), false);
-        } else {
-            applied = ApplyFilter(
-                QStringLiteral("M.ID=") + QString::number(AInitID), QStringLiteral("Код=") + QString::number(AInitID));
-        }
-    }
-    // 5
-    if (applied) {
-        services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
-        RecordCount();
-    }
-    return applied;
+    // 4, 5
+    return OpenByFilterOrID(AInitID, AWhereSQL, ANewFilterStr, false);
 }
 
 bool TkrppJournalFrm::ApplyFilter(const QString& AWhereSQL, const QString& AFilterText)
