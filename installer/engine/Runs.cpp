@@ -481,17 +481,45 @@ void TSession::RunInstallation()
     PrepareTempFolders(*this);
     ExtractSupportFiles(*this);
     PrepareSharedSources(*this);
-    if (!InstSettings.NoUninstall) {
-        OpenUndoLog();
-        CreateInstallFolders(*this);
+    try {
+        if (!InstSettings.NoUninstall) {
+            OpenUndoLog();
+            CreateInstallFolders(*this);
+        }
+        for (const auto& P : PackInfo.Packages)
+            if (P.Selected)
+                InstallPackage(P);
+        if (!InstSettings.NoUninstall) {
+            RegisterUninstallEntry(*this);
+            CreateUninstaller(*this);
+        }
+    } catch (...) {
+        // a half-installed program is of no use to anyone and blocks the next attempt
+        RollBackInstallation();
+        throw;
     }
-    for (const auto& P : PackInfo.Packages)
-        if (P.Selected)
-            InstallPackage(P);
-    if (!InstSettings.NoUninstall) {
-        RegisterUninstallEntry(*this);
-        CreateUninstaller(*this);
+    RemoveTempFolder(*this);
+}
+
+void TSession::RollBackInstallation()
+{
+    if (InstSettings.NoUninstall)
+        return;
+    FUndo.close();
+    if (!QFile::exists(UndoLogFile()))
+        return;
+    Log(kSeparator);
+    Status(QStringLiteral("Отмена изменений, внесённых установкой..."), false, true);
+    Log(kSeparator);
+    // replayed as a removal replays: no new records, no jumps
+    const int Was = Mode;
+    Mode = 1;
+    try {
+        ReplayUndoLog(UndoLogFile());
+    } catch (const EInstallError& E) {
+        Log(QStringLiteral("Ошибка: ") + E.Text(), true);
     }
+    Mode = Was;
     RemoveTempFolder(*this);
 }
 

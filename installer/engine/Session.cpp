@@ -546,9 +546,14 @@ void TSession::OpenUndoLog()
         throw EInstallError(QStringLiteral("Ошибка ввода-вывода: ") + FUndo.errorString());
 }
 
+bool TSession::UndoLogActive() const
+{
+    return !InstSettings.NoUninstall && UndoLogging && Mode != 1 && FUndo.isOpen();
+}
+
 void TSession::LogUndo(int ACode, const QString& P1, const QString& P2, const QString& AOptions)
 {
-    if (InstSettings.NoUninstall || !UndoLogging || Mode == 1 || !FUndo.isOpen())
+    if (!UndoLogActive())
         return;
     TInstructionRecord R {int16_t(ACode), P1, P2, AOptions};
     if (FUndo.write(EncodeUndoRecord(R)) != kUndoRecordSize || !FUndo.flush())
@@ -647,15 +652,30 @@ void TSession::CopyFileLogged(const QString& ASrc, const QString& ADst, bool ALo
         throw EInstallError(QStringLiteral("Файл не существует (%1)").arg(S));
     if (QFileInfo::exists(D) && !AOverwrite)
         return;
+    // A file that was there before is kept aside and put back by the removal: deleting the copy alone
+    // would lose the file the machine had.
+    QString Saved;
+    if (ALog && QFileInfo(D).isFile() && UndoLogActive()) {
+        QFileInfo Fi(D);
+        Saved = Fi.absolutePath() + "/." + Fi.fileName() + ".ormel-saved";
+        QFile::remove(Saved);
+        if (!QFile::rename(D, Saved))
+            Saved.clear();
+    }
     for (;;) {
         QFile::remove(D);
         QFile Src(S);
         if (Src.copy(D))
             break;
         QString Text = QStringLiteral("Не удалось скопировать файл в указанное место (%1) [%2]").arg(D, Src.errorString());
-        if (Ui->MessageBox(Text, 2, IInstallUi::bRetryClose) != IInstallUi::aRetry)
+        if (Ui->MessageBox(Text, 2, IInstallUi::bRetryClose) != IInstallUi::aRetry) {
+            if (!Saved.isEmpty())
+                QFile::rename(Saved, D);
             throw EInstallError(Text);
+        }
     }
+    if (!Saved.isEmpty())
+        LogUndo(204, Saved, D);
     if (ALog)
         LogUndo(200, D);
 }

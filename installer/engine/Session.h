@@ -194,6 +194,7 @@ public:
     void FinishUndoLog(const QString& ATarget);
     void ReplayUndoLog(const QString& AFile);
     QString UndoLogFile() const;
+    bool UndoLogActive() const;
 
     // file and folder routines
     void CreateFolder(const QString& AFolder, const QString& AFail, bool ALog);
@@ -233,6 +234,8 @@ public:
 
     // runs
     void RunInstallation();
+    // a failed installation takes back, newest first, what its undo log holds so far
+    void RollBackInstallation();
     void RunRemoval();
     void InstallPackage(const TPackageRecord& P);
 

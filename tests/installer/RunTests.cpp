@@ -1,0 +1,139 @@
+// Whole runs of the installer program: a test package written by the builder installs into a temporary
+// prefix, its removal keeps only what the user added, and a failed installation leaves the machine as
+// it found it.
+#include "InstallerTestKit.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+using namespace ormel::inst;
+using namespace ormel::inst::test;
+
+namespace {
+// A machine in a temporary folder: a home with its menu folder, a temporary folder, the registry store
+// with a key of another program, a folder for service units, and the target folder.
+struct TMachine {
+    QTemporaryDir Root, Work;
+    TMachine()
+    {
+        QDir().mkpath(Path("home/.local/share/applications"));
+        QDir().mkpath(Path("tmp"));
+        QDir().mkpath(Path("units"));
+        QDir().mkpath(Path("target"));
+        TRegistryStore(Path("registry.ini")).SetValue("HKEY_CURRENT_USER\\Software\\Other", "A", "1");
+    }
+    QString Path(const QString& P) const { return Root.filePath(P); }
+    QString Prefix() const { return Path("target/proba"); }
+    // builds the package from a manifest whose [Package main] holds AScript, plus AMore sections
+    QString Build(const QString& AScript, const QString& AMore = QString())
+    {
+        WriteFile(Work.filePath("src/APPDIR/bin/tool"), "#!/bin/sh\n");
+        WriteFile(Work.filePath("src/APPDIR/app.ini"), "[Main]\n");
+        WriteFile(Work.filePath("src/APPDIR/lib/___$PGLIB$"), "");
+        WriteFile(Work.filePath("shared/PGLIB/libpq.so.5"), "library");
+        WriteFile(Work.filePath("shared/PGLIB/__DELETE"), "");
+        WriteFile(Work.filePath("m"),
+            ("[Installer]\nGUID={PROBA}\nAppName=Проба\nPages=welcome,folder,ready,finish\nInstDir=proba\nMenuDir=Проба\n"
+             "SharedSources=shared\nReg.GUID=proba-test\nReg.DisplayName=Проба\n"
+             "[Package main]\nGUID=P1\nFolder=src\n"
+                + AScript + AMore)
+                .toUtf8());
+        TBuildInput In {Work.filePath("m"), INSTALLER_PATH, Work.filePath("setup"), {}};
+        BuildInstaller(In);
+        return Work.filePath("setup");
+    }
+    // runs the setup very silently on this machine: the exit code, the output in AOut
+    int Install(const QString& ASetup, QString& AOut)
+    {
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert("HOME", Path("home"));
+        Env.insert("TMPDIR", Path("tmp"));
+        Env.insert("ORMEL_INSTALLER_REGISTRY", Path("registry.ini"));
+        Env.insert("ORMEL_INSTALLER_UNITDIR", Path("units"));
+        Env.insert("ORMEL_INSTALLER_NO_OPEN", "1");
+        QProcess P;
+        P.setProcessEnvironment(Env);
+        P.setProcessChannelMode(QProcess::MergedChannels);
+        P.start(ASetup, {"/VERYSILENT", "/InstDir:" + Prefix()});
+        if (!P.waitForFinished(60000))
+            return -1;
+        AOut = QString::fromUtf8(P.readAll());
+        return P.exitCode();
+    }
+};
+
+std::string Names(const QMap<QString, QByteArray>& ASnapshot)
+{
+    return ASnapshot.keys().join(' ').toStdString();
+}
+
+// what the package's script does besides placing its files: a value in its settings file, a menu entry,
+// a value in the registry store and a service unit
+const QString kScript = "800 \"[APPDIR]/app.ini\"\n802 \"Main\"\n803 \"Key\" \"value\"\n801\n"
+                        "202 \"[APPSTMENU]/Проба.lnk\" \"[APPDIR]/bin/tool\"\n"
+                        "600\n602 \"HKEY_CURRENT_USER\"\n603 \"Software\\\\Proba\"\n605 \"Software\\\\Proba\"\n"
+                        "607 \"Port\" \"8268\"\n601\n"
+                        "500 \"proba\" \"[APPDIR]/bin/tool\" \"DisplayName=Проба;\"\n";
+} // namespace
+
+TEST(InstallerRuns, ATestPackageInstallsIntoAPrefixAndItsRemovalKeepsOnlyUserFiles)
+{
+    TMachine M;
+    QString Out;
+    ASSERT_EQ(M.Install(M.Build(kScript), Out), rsOK) << Out.toStdString();
+    const QString P = M.Prefix();
+    EXPECT_EQ(ReadFile(P + "/lib/libpq.so.5"), "library") << "the marker received its shared folder";
+    EXPECT_FALSE(QFileInfo::exists(P + "/lib/___$PGLIB$"));
+    EXPECT_FALSE(QFileInfo::exists(P + "/lib/__DELETE"));
+    EXPECT_TRUE(QFileInfo(P + "/bin/tool").isFile());
+    EXPECT_EQ(ReadFile(P + "/app.ini"), "[Main]\nKey=value\n");
+    EXPECT_TRUE(QFileInfo::exists(M.Path("home/.local/share/applications/Проба/Проба.desktop")));
+    EXPECT_TRUE(QFileInfo::exists(M.Path("units/proba.service")));
+    EXPECT_TRUE(QFileInfo(P + "/uninst000").isExecutable());
+    TRegistryStore Reg(M.Path("registry.ini"));
+    EXPECT_EQ(Reg.Value("HKEY_CURRENT_USER\\Software\\Proba", "Port"), "8268");
+    const QString Entry = "HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\proba-test";
+    EXPECT_EQ(Reg.Value(Entry, "DisplayName"), "Проба");
+    EXPECT_TRUE(Snapshot(M.Path("tmp")).isEmpty()) << "the temporary folder is gone";
+
+    // the removal, as the uninstaller's copy runs it, with a file the user put there
+    WriteFile(P + "/bin/notes.txt", "mine");
+    qputenv("ORMEL_INSTALLER_REGISTRY", QFile::encodeName(M.Path("registry.ini")));
+    qputenv("ORMEL_INSTALLER_UNITDIR", QFile::encodeName(M.Path("units")));
+    TRecordingUi Ui;
+    TSession S(&Ui);
+    S.SelfFile = P + "/uninst000";
+    QString Err;
+    ASSERT_TRUE(PrepareSession(S, Err)) << Err.toStdString();
+    ASSERT_EQ(S.Mode, 1);
+    EXPECT_NO_THROW(S.RunRemoval()) << Ui.Errors.join('\n').toStdString();
+    qunsetenv("ORMEL_INSTALLER_UNITDIR");
+    EXPECT_EQ(Names(Snapshot(M.Path("target"))), "proba proba/bin proba/bin/notes.txt");
+    EXPECT_TRUE(Ui.Messages.contains("Некоторые файлы не были удалены. Вы можете удалить их вручную."));
+    EXPECT_FALSE(QFileInfo::exists(M.Path("home/.local/share/applications/Проба")));
+    EXPECT_FALSE(QFileInfo::exists(M.Path("units/proba.service")));
+    EXPECT_FALSE(Reg.KeyExists("HKEY_CURRENT_USER\\Software\\Proba"));
+    EXPECT_FALSE(Reg.KeyExists(Entry));
+    EXPECT_EQ(Reg.Value("HKEY_CURRENT_USER\\Software\\Other", "A"), "1");
+}
+
+TEST(InstallerRuns, AFailedInstallationLeavesTheMachineAsItWas)
+{
+    // the failure comes in the second package, after the first one has done all its work; then in the
+    // middle of a script, after a file copied over one that was there before
+    const QList<QPair<QString, QString>> Cases = {
+        {kScript, "[Package second]\nGUID=P2\n-11 \"второй\"\n-4 \"сломано\"\n"},
+        {kScript + "203 \"[APPDIR]/bin/tool\" \"[CURUSR]/keep.txt\"\n-4 \"сломано\"\n", QString()},
+    };
+    for (const auto& C : Cases) {
+        TMachine M;
+        WriteFile(M.Path("home/keep.txt"), "the user's own");
+        auto Before = Snapshot(M.Root.path());
+        QString Out;
+        EXPECT_EQ(M.Install(M.Build(C.first, C.second), Out), rsError) << Out.toStdString();
+        EXPECT_TRUE(Out.contains("Ошибка: сломано")) << Out.toStdString();
+        EXPECT_TRUE(Out.contains("Отмена изменений, внесённых установкой...")) << Out.toStdString();
+        EXPECT_EQ(Names(Snapshot(M.Root.path())), Names(Before));
+        EXPECT_TRUE(Snapshot(M.Root.path()) == Before) << "a file's content differs";
+    }
+}
