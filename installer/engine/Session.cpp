@@ -203,6 +203,36 @@ void TRegistryStore::DeleteValue(const QString& AKey, const QString& AName)
         I->remove(AName);
     Save(M);
 }
+void TRegistryStore::SaveKey(const QString& AKey, const QString& AFile) const
+{
+    QString K = KeyNorm(AKey);
+    QMap<QString, QMap<QString, QString>> Hive;
+    const auto M = Load();
+    for (auto I = M.begin(); I != M.end(); ++I)
+        if (I.key() == K || I.key().startsWith(K + '\\'))
+            Hive['@' + I.key().mid(K.size())] = I.value();
+    QFile::remove(AFile);
+    TRegistryStore(AFile).Save(Hive);
+}
+
+void TRegistryStore::RestoreKey(const QString& AKey, const QString& AFile)
+{
+    if (!QFileInfo(AFile).isFile())
+        throw EInstallError(QStringLiteral("Файл не существует (%1)").arg(AFile));
+    const auto Hive = TRegistryStore(AFile).Load();
+    QString K = KeyNorm(AKey);
+    auto M = Load();
+    for (auto I = M.begin(); I != M.end();)
+        I = (I.key() == K || I.key().startsWith(K + '\\')) ? M.erase(I) : std::next(I);
+    for (auto I = Hive.begin(); I != Hive.end(); ++I) {
+        if (!I.key().startsWith('@') || (I.key().size() > 1 && I.key()[1] != '\\'))
+            throw EInstallError(QStringLiteral("Файл не является файлом ключа реестра (%1)").arg(AFile));
+        QString Sub = KeyNorm(I.key().mid(1));
+        M[Sub.isEmpty() ? K : K + '\\' + Sub] = I.value();
+    }
+    Save(M);
+}
+
 QStringList TRegistryStore::SubKeys(const QString& AKey) const
 {
     QStringList L;

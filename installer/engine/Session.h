@@ -120,6 +120,10 @@ public:
     void SetValue(const QString& AKey, const QString& AName, const QString& AValue);
     void DeleteValue(const QString& AKey, const QString& AName);
     QStringList SubKeys(const QString& AKey) const;
+    // A key with its subkeys in a file of its own, in the store's format with the key itself named "@":
+    // what the system's hive files are to its registry. Restore replaces the key's subtree.
+    void SaveKey(const QString& AKey, const QString& AFile) const;
+    void RestoreKey(const QString& AKey, const QString& AFile);
     const QString& File() const { return FFile; }
 
 private:

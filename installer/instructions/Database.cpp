@@ -388,18 +388,36 @@ template <class F> void Wrapped(TSession& S, const QString& ALabel, const QStrin
 
 void RegisterAdo(TSession& S)
 {
-    // the ADO library belongs to the other platform: it is never found, so nothing of it loads
+    // The ADO library is a library of the other platform: a package of this system never carries it, and
+    // one found in the support folder cannot be loaded here. Without it every other instruction of the
+    // family refuses after its start line.
     S.RegisterHandler(1200, [](TSession& S) {
         S.Log(QStringLiteral("Инициализация взаимодействия с ADO DB"));
-        throw EInstallError(QStringLiteral("Библиотека \"adodm_pgn.dll\" не найдена."));
+        if (!QFileInfo::exists(WithSlash(S.OSInfo.Path.Inst.TempISupport) + QStringLiteral("adodm_pgn.dll")))
+            throw EInstallError(QStringLiteral("Библиотека \"adodm_pgn.dll\" не найдена."));
+        throw EInstallError(QStringLiteral("Не удалось загрузить \"adodm_pgn.dll\"."));
     });
     S.RegisterHandler(1201, [](TSession& S) {
         S.Log(QStringLiteral("Выгрузка ADO DB"));
         S.Log(QStringLiteral("Выгрузка ADO DB уже была проведена"));
     });
-    for (int Code = 1202; Code <= 1219; ++Code)
-        S.RegisterHandler(
-            Code, [](TSession&) { throw EInstallError(QStringLiteral("Необходимо выполнить инициализацию ADO DB.")); });
+    const QMap<int, QString> Lines = {{1202, QStringLiteral("DB: Инициализация строки подключения")},
+        {1203, QStringLiteral("DB: Подключение...")}, {1204, QStringLiteral("DB: Отключение...")},
+        {1205, QStringLiteral("DB: Сохранение запроса...")}, {1206, QStringLiteral("DB: Выполнение запроса...")},
+        {1207, QStringLiteral("DB: Выполнение запроса...")}, {1208, QStringLiteral("DB: Загрузка SQL запроса из файла \"%1\"...")},
+        {1209, QStringLiteral("DB: Создание резервной копии базы данных...")},
+        {1210, QStringLiteral("DB: Восстановление базы данных из резервной копии...")},
+        {1211, QStringLiteral("DB: Подключение базы данных...")}, {1212, QStringLiteral("DB: Отключение базы данных...")},
+        {1213, QStringLiteral("DB: Получение значения свойства \"%1\" MS SQL cервера...")},
+        {1214, QStringLiteral("DB: Сжатие базы данных...")}, {1215, QStringLiteral("DB: Проверка существования базы данных...")},
+        {1216, QStringLiteral("DB: Запуск транзакции")}, {1217, QStringLiteral("DB: Фиксация транзакции")},
+        {1218, QStringLiteral("DB: Откат транзакции")}, {1219, QStringLiteral("DB: Проверка наличия транзакции")}};
+    for (auto L = Lines.begin(); L != Lines.end(); ++L)
+        S.RegisterHandler(L.key(), [Code = L.key(), Line = L.value()](TSession& S) {
+            QString Arg = Code == 1208 ? QFileInfo(S.Current.Param1).fileName() : S.Current.Param1;
+            S.Log(Line.contains(QLatin1String("%1")) ? Line.arg(Arg) : Line);
+            throw EInstallError(QStringLiteral("Необходимо выполнить инициализацию ADO DB."));
+        });
 }
 } // namespace
 

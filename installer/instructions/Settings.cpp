@@ -8,11 +8,6 @@
 namespace ormel::inst {
 
 namespace {
-QString Skipped(const QString& S)
-{
-    return S + QStringLiteral(" (пропущено)");
-}
-
 // ---- ini file, line by line
 struct TIniLines {
     QStringList Lines;
@@ -283,8 +278,60 @@ void RegisterSettingsInstructions(TSession& S)
         S.LogUndo(609, S.Current.Param2, S.Current.Param1);
         S.LogUndo(605, "\\" + S.Family.RegKey);
     });
-    for (int Code : {610, 611, 612})
-        S.RegisterHandler(Code, [](TSession& S) { S.Log(Skipped(QStringLiteral("Операция с файлом куста реестра"))); });
+    // keys to and from files of the settings store; no privileges to enable for a file of our own
+    S.RegisterHandler(610, [](TSession& S) {
+        S.Log(QStringLiteral("Сохранение ключа реестра в файл..."));
+        NeedRegistry(S);
+        bool Skip = S.OptionBool(
+            QStringLiteral("SkipIfNotExists"), QStringLiteral("Опции сохранения ключа реестра указаны не верно"), false);
+        QString Full = FullKey(S, S.Current.Param1), File = NativePath(S.Current.Param2);
+        if (!S.Registry->KeyExists(Full)) {
+            if (!Skip)
+                throw EInstallError(
+                    QStringLiteral("Не удалось экспортировать ключ реестра в файл. Ключ для экспорта не существует."));
+            S.Log(QStringLiteral("Ключ для экспорта не найден (пропущено)"));
+            return;
+        }
+        try {
+            S.Registry->SaveKey(Full, File);
+        } catch (const EInstallError& E) {
+            throw EInstallError(QStringLiteral("Не удалось экспортировать ключ реестра в файл (%1) Доп. информация: %2")
+                                    .arg(S.Current.Param2, E.Text()));
+        }
+    });
+    S.RegisterHandler(611, [](TSession& S) {
+        S.Log(QStringLiteral("Восстановление ключа реестра из файла..."));
+        NeedRegistry(S);
+        bool Skip = S.OptionBool(
+            QStringLiteral("SkipIfNotExists"), QStringLiteral("Опции сохранения ключа реестра указаны не верно"), false);
+        QString File = NativePath(S.Current.Param2);
+        if (!QFileInfo(File).isFile()) {
+            if (!Skip)
+                throw EInstallError(QStringLiteral("Не удалось восстановить ключ реестра из файла. Файл не существует."));
+            S.Log(QStringLiteral("Файл для импорта не найден (пропущено)"));
+            return;
+        }
+        try {
+            S.Registry->RestoreKey(FullKey(S, S.Current.Param1), File);
+        } catch (const EInstallError&) {
+            throw EInstallError(QStringLiteral("Не удалось восстановить ключ реестра из файла (%1)").arg(S.Current.Param2));
+        }
+    });
+    S.RegisterHandler(612, [](TSession& S) {
+        S.Log(QStringLiteral("Создание ключа реестра из файла..."));
+        NeedRegistry(S);
+        QString Key = S.Current.Param1;
+        Key.replace('/', '\\');
+        while (Key.startsWith('\\'))
+            Key.remove(0, 1);
+        try {
+            S.Registry->RestoreKey(S.Family.RegRoot + "\\" + Key, NativePath(S.Current.Param2));
+        } catch (const EInstallError&) {
+            throw EInstallError(QStringLiteral("Не удалось создать ключ реестра из файла (%1)").arg(S.Current.Param2));
+        }
+        S.LogUndo(604, "\\" + Key);
+        S.LogUndo(605, "\\" + S.Family.RegKey);
+    });
     S.RegisterHandler(613, [](TSession& S) {
         S.OptionSmallInt(QStringLiteral("Mode"), QStringLiteral("Опции режима доступа к реестру указаны не верно"), 0);
         S.Log(QStringLiteral("Настройка режима доступа к реестру..."));

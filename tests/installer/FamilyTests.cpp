@@ -104,12 +104,7 @@ TEST(InstallerFiles, ShortcutIsADesktopEntry)
         EInstallError);
     T.Run({QStringLiteral("202 \"%1/Другой.lnk\" \"/opt/app/ormdesk\" \"Mode=Skip;\"").arg(T.Path("menu"))});
     EXPECT_FALSE(QFile::exists(T.Path("menu/Другой.desktop")));
-    if (QFileInfo::exists("/usr/bin/desktop-file-validate")) {
-        QProcess P;
-        P.start("/usr/bin/desktop-file-validate", {T.Path("menu/Клиент.desktop")});
-        P.waitForFinished();
-        EXPECT_EQ(P.exitCode(), 0) << P.readAllStandardOutput().toStdString();
-    }
+    ExpectValidDesktopEntry(T.Path("menu/Клиент.desktop"));
 }
 
 TEST(InstallerSettings, RegistryWritesAndReplays)
@@ -127,6 +122,51 @@ TEST(InstallerSettings, RegistryWritesAndReplays)
     T.S->Family.RegOpen = false;
     T.S->ReplayUndoLog(T.Path("undo.dat"));
     EXPECT_FALSE(T.S->Registry->KeyExists("HKEY_LOCAL_MACHINE\\Software\\Ormel"));
+}
+
+TEST(InstallerSettings, KeysGoToFilesAndBack)
+{
+    TTestSession T;
+    QDir().mkpath(T.S->OSInfo.Path.Inst.TempI);
+    T.S->OpenUndoLog();
+    const QString File = T.Path("ormel.key");
+    const QString Ormel = "HKEY_CURRENT_USER\\Software\\Ormel";
+    T.Run({"600", "603 \"Software\\\\Ormel\\\\Sub\"", "605 \"Software\\\\Ormel\"", "607 \"Port\" \"8268\"",
+        "605 \"\\\\Software\\\\Ormel\\\\Sub\"", "607 \"X\" \"1\"",
+        QStringLiteral("610 \"\\\\Software\\\\Ormel\" \"%1\"").arg(File), "607 \"X\" \"2\"", "607 \"Y\" \"new\"",
+        QStringLiteral("611 \"\\\\Software\\\\Ormel\" \"%1\"").arg(File),
+        QStringLiteral("612 \"Software\\\\Copy\" \"%1\"").arg(File)});
+    auto& R = *T.S->Registry;
+    EXPECT_EQ(R.Value(Ormel + "\\Sub", "X"), "1") << "the restore put the saved value back";
+    EXPECT_FALSE(R.ValueExists(Ormel + "\\Sub", "Y")) << "and took the later one away";
+    EXPECT_EQ(R.Value(Ormel, "Port"), "8268");
+    EXPECT_EQ(R.Value("HKEY_CURRENT_USER\\Software\\Copy\\Sub", "X"), "1");
+    EXPECT_EQ(R.Value("HKEY_CURRENT_USER\\Software\\Copy", "Port"), "8268");
+    // a missing key or file: skipped when asked, else the error
+    struct {
+        QString Line, Error;
+    } Missing[] = {{"610 \"\\\\Software\\\\None\" \"/x\" \"SkipIfNotExists=Yes;\"", QString()},
+        {"610 \"\\\\Software\\\\None\" \"/x\"",
+            "Не удалось экспортировать ключ реестра в файл. Ключ для экспорта не существует."},
+        {"611 \"\\\\Software\\\\Ormel\" \"/no/file\" \"SkipIfNotExists=Yes;\"", QString()},
+        {"611 \"\\\\Software\\\\Ormel\" \"/no/file\"", "Не удалось восстановить ключ реестра из файла. Файл не существует."},
+        {"612 \"Software\\\\Other\" \"/no/file\"", "Не удалось создать ключ реестра из файла (/no/file)"}};
+    for (const auto& C : Missing) {
+        try {
+            T.Run({C.Line});
+            EXPECT_TRUE(C.Error.isEmpty()) << C.Line.toStdString();
+            EXPECT_TRUE(T.Ui.Log.last().endsWith("не найден (пропущено)")) << T.Ui.Log.last().toStdString();
+        } catch (const EInstallError& E) {
+            EXPECT_EQ(E.Text(), C.Error) << C.Line.toStdString();
+        }
+    }
+    EXPECT_EQ(R.Value(Ormel + "\\Sub", "X"), "1") << "a skipped restore leaves the key";
+    T.Run({"601"});
+    T.S->FinishUndoLog(T.Path("undo.dat"));
+    T.S->Mode = 1;
+    T.S->ReplayUndoLog(T.Path("undo.dat"));
+    EXPECT_FALSE(R.KeyExists("HKEY_CURRENT_USER\\Software\\Copy")) << "the key made from the file goes with the removal";
+    EXPECT_FALSE(R.KeyExists(Ormel + "\\Sub"));
 }
 
 TEST(InstallerSettings, IniFileKeepsOtherLines)
@@ -165,12 +205,7 @@ TEST(InstallerProcesses, ProgramsServicesAndKills)
     EXPECT_EQ(ReadFile(T.Path("calls")), "--user is-active ormhost.service\n") << "a running unit gets no start";
     QString Unit = QString::fromUtf8(ReadFile(T.Path("units/ormhost.service")));
     EXPECT_TRUE(Unit.contains("ExecStart=/opt/app/ormhost --no-gui\n"));
-    if (QFileInfo::exists("/usr/bin/systemd-analyze")) {
-        QProcess P;
-        P.start("/usr/bin/systemd-analyze", {"verify", "--man=no", T.Path("units/ormhost.service")});
-        P.waitForFinished(30000);
-        EXPECT_FALSE(P.readAllStandardError().contains("Unknown")) << "the unit's keys are systemd's";
-    }
+    ExpectValidUnit(T.Path("units/ormhost.service"));
     qunsetenv("ORMEL_INSTALLER_SYSTEMCTL");
     qunsetenv("ORMEL_INSTALLER_UNITDIR");
     // a sleeper of its own name: ending every "sleep" would end other people's on a shared machine

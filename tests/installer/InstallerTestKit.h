@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -113,6 +115,29 @@ inline QByteArray ReadFile(const QString& AFile)
 {
     QFile F(AFile);
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+// the system's own checkers, where they are installed: a unit's keys are systemd's, a desktop entry
+// follows the desktop entry rules
+inline void ExpectValidUnit(const QString& AFile)
+{
+    if (!QFileInfo::exists("/usr/bin/systemd-analyze"))
+        return;
+    QProcess P;
+    P.start("/usr/bin/systemd-analyze", {"verify", "--man=no", AFile});
+    P.waitForFinished(30000);
+    EXPECT_FALSE(P.readAllStandardError().contains("Unknown")) << AFile.toStdString();
+}
+
+inline void ExpectValidDesktopEntry(const QString& AFile)
+{
+    EXPECT_TRUE(QFileInfo(AFile).isFile()) << AFile.toStdString();
+    if (!QFileInfo::exists("/usr/bin/desktop-file-validate"))
+        return;
+    QProcess P;
+    P.start("/usr/bin/desktop-file-validate", {AFile});
+    P.waitForFinished(30000);
+    EXPECT_EQ(P.exitCode(), 0) << AFile.toStdString() << P.readAllStandardOutput().toStdString();
 }
 
 } // namespace ormel::inst::test

@@ -24,19 +24,20 @@ struct TMachine {
     }
     QString Path(const QString& P) const { return Root.filePath(P); }
     QString Prefix() const { return Path("target/proba"); }
-    // builds the package from a manifest whose [Package main] holds AScript, plus AMore sections
-    QString Build(const QString& AScript, const QString& AMore = QString())
+    // builds the package from a manifest whose [Package main] holds AScript, plus AMore sections and
+    // AHeader lines of its own in [Installer]; AMarker asks for a shared source
+    QString Build(const QString& AScript, const QString& AMore = QString(), const QString& AHeader = QString(),
+        const QString& AMarker = "___$PGLIB$")
     {
         WriteFile(Work.filePath("src/APPDIR/bin/tool"), "#!/bin/sh\n");
         WriteFile(Work.filePath("src/APPDIR/app.ini"), "[Main]\n");
-        WriteFile(Work.filePath("src/APPDIR/lib/___$PGLIB$"), "");
+        WriteFile(Work.filePath("src/APPDIR/lib/" + AMarker), "");
         WriteFile(Work.filePath("shared/PGLIB/libpq.so.5"), "library");
         WriteFile(Work.filePath("shared/PGLIB/__DELETE"), "");
         WriteFile(Work.filePath("m"),
             ("[Installer]\nGUID={PROBA}\nAppName=Проба\nPages=welcome,folder,ready,finish\nInstDir=proba\nMenuDir=Проба\n"
              "SharedSources=shared\nReg.GUID=proba-test\nReg.DisplayName=Проба\n"
-             "[Package main]\nGUID=P1\nFolder=src\n"
-                + AScript + AMore)
+                + AHeader + "[Package main]\nGUID=P1\nFolder=src\n" + AScript + AMore)
                 .toUtf8());
         TBuildInput In {Work.filePath("m"), INSTALLER_PATH, Work.filePath("setup"), {}};
         BuildInstaller(In);
@@ -135,5 +136,42 @@ TEST(InstallerRuns, AFailedInstallationLeavesTheMachineAsItWas)
         EXPECT_TRUE(Out.contains("Отмена изменений, внесённых установкой...")) << Out.toStdString();
         EXPECT_EQ(Names(Snapshot(M.Root.path())), Names(Before));
         EXPECT_TRUE(Snapshot(M.Root.path()) == Before) << "a file's content differs";
+    }
+}
+
+TEST(InstallerRuns, PackagesRunInTheirOrderAndTheRunKeepsItsRules)
+{
+    struct {
+        const char* Why;
+        QString Script, More, Header, Marker;
+        int Exit;
+        QStringList Lines; // in this order in the output
+    } Cases[] = {
+        {"sub-packages marked before run ahead of their package, the others after it, each in list order", "-11 \"шаг main\"\n",
+            "[Package b1]\nParent=main\nInstallType=before\n-11 \"шаг b1\"\n[Package a1]\nParent=main\n-11 \"шаг a1\"\n"
+            "[Package b2]\nParent=main\nInstallType=before\n-11 \"шаг b2\"\n[Package last]\n-11 \"шаг last\"\n",
+            QString(), "___$PGLIB$", rsOK, {"шаг b1", "шаг b2", "шаг main", "шаг a1", "шаг last"}},
+        {"a package unpacked on its own is not unpacked again", "-35\n", QString(), QString(), "___$PGLIB$", rsError,
+            {"Ошибка: Пакет уже был распакован автоматически"}},
+        {"a marker without its closing sign names no shared source", QString(), QString(), QString(), "___$PGLIB", rsError,
+            {"Не удалось определенить имя общего ресурса."}},
+        {"without an uninstaller the scripts still run", "-11 \"ran\"\n", QString(), "NoUninstall=yes\n", "___$PGLIB$", rsOK,
+            {"ran"}},
+    };
+    for (const auto& C : Cases) {
+        TMachine M;
+        QString Out;
+        EXPECT_EQ(M.Install(M.Build(C.Script, C.More, C.Header, C.Marker), Out), C.Exit) << C.Why << "\n" << Out.toStdString();
+        qsizetype At = 0;
+        for (const QString& L : C.Lines) {
+            At = Out.indexOf(L, At);
+            EXPECT_GE(At, 0) << C.Why << ": " << L.toStdString() << "\n" << Out.toStdString();
+        }
+        if (C.Header.startsWith("NoUninstall")) {
+            EXPECT_FALSE(QFileInfo::exists(M.Prefix() + "/uninst000"));
+            EXPECT_FALSE(TRegistryStore(M.Path("registry.ini")).KeyExists(
+                "HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\proba-test"));
+            EXPECT_FALSE(QFileInfo::exists(M.Path("home/.local/share/applications/Проба"))) << "no menu group";
+        }
     }
 }

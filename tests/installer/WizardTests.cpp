@@ -37,18 +37,20 @@ void Fill(TTestSession& T)
     T.S->InstSettings.InstDir = T.Path("app");
 }
 
-// presses the button with the text on the next modal box that opens
-void PressLater(const QString& AText)
+// presses the button with the text on the next modal box that opens; AShown gets the box's text
+void PressLater(const QString& AText, QString* AShown = nullptr)
 {
-    QTimer::singleShot(50, [AText] {
+    QTimer::singleShot(50, [AText, AShown] {
         for (QWidget* W : QApplication::topLevelWidgets())
             if (W->isVisible() && qobject_cast<QDialog*>(W))
                 for (auto* B : W->findChildren<QPushButton*>())
                     if (B->text() == AText) {
+                        if (auto* Box = qobject_cast<QMessageBox*>(W); Box && AShown)
+                            *AShown = Box->text();
                         B->click();
                         return;
                     }
-        PressLater(AText);
+        PressLater(AText, AShown);
     });
 }
 } // namespace
@@ -114,6 +116,11 @@ TEST(InstallerWizard, LicenceAndCancel)
     TfKvrInstMain W(*T.S);
     W.Start();
     W.show();
+    QString Asked;
+    PressLater("Нет", &Asked);
+    W.close();
+    EXPECT_EQ(Asked, "Вы действительно хотите отменить установку Проба?");
+    EXPECT_TRUE(W.isVisible()) << "Нет keeps the wizard";
     PressLater("Да");
     W.close();
     EXPECT_EQ(W.ExitCode, rsNeedUnInstall);

@@ -128,9 +128,14 @@ TEST(InstallerDatabase, DriverSetupConnectionFailuresAndTheOtherServer)
     EXPECT_EQ(Fails({"1312 \"ormel\" \"\" \"FileMDF=a.mdf;\""}), "Необходимо указать пути к файлам базы данных")
         << "attach does not wrap its failure";
     EXPECT_TRUE(Fails({"1304"}).contains("MSSQL"));
-    // the ADO library does not exist on this system
+    // the ADO library does not exist on this system, and one put in the support folder cannot load
     EXPECT_EQ(Fails({"1200"}), "Библиотека \"adodm_pgn.dll\" не найдена.");
+    WriteFile(T.S->OSInfo.Path.Inst.TempISupport + "adodm_pgn.dll", "MZ");
+    EXPECT_EQ(Fails({"1200"}), "Не удалось загрузить \"adodm_pgn.dll\".");
     EXPECT_EQ(Fails({"1206"}), "Необходимо выполнить инициализацию ADO DB.");
+    EXPECT_EQ(T.Ui.Log.last(), "DB: Выполнение запроса...");
+    EXPECT_EQ(Fails({"1208 \"/srv/create_db.sql\""}), "Необходимо выполнить инициализацию ADO DB.");
+    EXPECT_EQ(T.Ui.Log.last(), "DB: Загрузка SQL запроса из файла \"create_db.sql\"...");
     T.Run({"1201"});
     EXPECT_EQ(T.Ui.Log.last(), "Выгрузка ADO DB уже была проведена");
 }
@@ -165,6 +170,7 @@ TEST(InstallerSystemPackage, InstallsIntoAPrefixAndLeavesNothing)
     Env.insert("ORMEL_INSTALLER_UNITDIR", T.filePath("units"));
     Env.insert("TMPDIR", T.filePath("tmp"));
     QDir().mkpath(T.filePath("tmp"));
+    QDir().mkpath(T.filePath("home/Desktop"));
     QProcess P;
     P.setProcessEnvironment(Env);
     P.setProcessChannelMode(QProcess::MergedChannels);
@@ -181,7 +187,12 @@ TEST(InstallerSystemPackage, InstallsIntoAPrefixAndLeavesNothing)
     QString Server = QString::fromUtf8(ReadFile(Prefix + "/Server/Ormel_Server.ini"));
     EXPECT_TRUE(Server.contains("DBType=1")) << Server.toStdString();
     EXPECT_TRUE(Server.contains("ormel_inst_pkg"));
-    EXPECT_TRUE(QFile::exists(T.filePath("units/ormhost.service")));
+    ExpectValidUnit(T.filePath("units/ormhost.service"));
+    // the client in the menu and on the desktop, the server in the menu
+    const QString Menu = T.filePath("home/.local/share/applications/Ормель (демо)/");
+    for (const QString& Entry : {Menu + "Ормель (демо).desktop", Menu + "Сервер приложений Ормель.desktop",
+             T.filePath("home/Desktop/Ормель (демо).desktop")})
+        ExpectValidDesktopEntry(Entry);
     EXPECT_TRUE(Exists(E, "ormel_inst_pkg"));
     {
         auto C = ormel::test::PgConnect(E.ConnInfo("ormel_inst_pkg"));
