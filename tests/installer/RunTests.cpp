@@ -169,8 +169,9 @@ TEST(InstallerRuns, PackagesRunInTheirOrderAndTheRunKeepsItsRules)
         }
         if (C.Header.startsWith("NoUninstall")) {
             EXPECT_FALSE(QFileInfo::exists(M.Prefix() + "/uninst000"));
-            EXPECT_FALSE(TRegistryStore(M.Path("registry.ini")).KeyExists(
-                "HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\proba-test"));
+            EXPECT_FALSE(
+                TRegistryStore(M.Path("registry.ini"))
+                    .KeyExists("HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\proba-test"));
             EXPECT_FALSE(QFileInfo::exists(M.Path("home/.local/share/applications/Проба"))) << "no menu group";
         }
     }
