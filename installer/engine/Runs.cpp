@@ -472,6 +472,8 @@ void TSession::InstallPackage(const TPackageRecord& P)
     UndoLogging = true;
 }
 
+bool ProductInstalled(const TSession& S);
+
 void TSession::RunInstallation()
 {
     VarGlb.clear();
@@ -481,6 +483,8 @@ void TSession::RunInstallation()
     PrepareTempFolders(*this);
     ExtractSupportFiles(*this);
     PrepareSharedSources(*this);
+    // the entry of an installation that was there before stays when this one fails
+    const bool EntryBefore = ProductInstalled(*this);
     try {
         if (!InstSettings.NoUninstall) {
             OpenUndoLog();
@@ -496,6 +500,13 @@ void TSession::RunInstallation()
     } catch (...) {
         // a half-installed program is of no use to anyone and blocks the next attempt
         RollBackInstallation();
+        if (!EntryBefore && !InstSettings.NoUninstall) {
+            try {
+                UnregisterUninstallEntry(*this);
+            } catch (const EInstallError& E) {
+                Log(QStringLiteral("Ошибка: ") + E.Text(), true);
+            }
+        }
         throw;
     }
     RemoveTempFolder(*this);

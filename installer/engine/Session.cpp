@@ -784,8 +784,14 @@ void TSession::RenameFile(const QString& AOld, const QString& ANew)
 {
     QString O = NativePath(AOld), N = NativePath(ANew);
     Log(QStringLiteral("Переименование файла ") + O);
-    if (!QFileInfo(O).isFile())
+    if (!QFileInfo(O).isFile()) {
+        // a removal goes on past a file someone took away, as its deletions do
+        if (Mode == 1) {
+            Log(QStringLiteral("... переименование пропущено, поскольку файл не существует"));
+            return;
+        }
         throw EInstallError(QStringLiteral("Файл не существует (%1)").arg(O));
+    }
     QFile F(O);
     if (!F.rename(N))
         throw EInstallError(QStringLiteral("Не удалось переименовать файл (%1) %2").arg(O, F.errorString()));

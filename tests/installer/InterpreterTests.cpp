@@ -206,4 +206,9 @@ TEST(InstallerFileRoutines, RetriesAndRecords)
     T.S->DeleteFolder(T.Path("d"), true, false);
     EXPECT_FALSE(QFileInfo::exists(T.Path("d")));
     EXPECT_THROW(T.S->CopyFolder(T.Path("none"), T.Path("x"), false), EInstallError);
+    // a file that is gone fails a rename, but not the removal that replays one
+    EXPECT_THROW(T.S->RenameFile(T.Path("gone"), T.Path("back")), EInstallError);
+    T.S->Mode = 1;
+    EXPECT_NO_THROW(T.S->RenameFile(T.Path("gone"), T.Path("back")));
+    EXPECT_EQ(T.Ui.Log.last(), "... переименование пропущено, поскольку файл не существует");
 }

@@ -120,19 +120,26 @@ TEST(InstallerRuns, ATestPackageInstallsIntoAPrefixAndItsRemovalKeepsOnlyUserFil
 
 TEST(InstallerRuns, AFailedInstallationLeavesTheMachineAsItWas)
 {
-    // the failure comes in the second package, after the first one has done all its work; then in the
-    // middle of a script, after a file copied over one that was there before
-    const QList<QPair<QString, QString>> Cases = {
-        {kScript, "[Package second]\nGUID=P2\n-11 \"второй\"\n-4 \"сломано\"\n"},
-        {kScript + "203 \"[APPDIR]/bin/tool\" \"[CURUSR]/keep.txt\"\n-4 \"сломано\"\n", QString()},
+    // the failure comes in the second package, after the first one has done all its work; in the middle
+    // of a script, after a file copied over one that was there before; and at the very end, when the
+    // uninstaller cannot be written after the program was registered
+    const struct {
+        QString Script, More, Error;
+        bool InTheWay;
+    } Cases[] = {
+        {kScript, "[Package second]\nGUID=P2\n-11 \"второй\"\n-4 \"сломано\"\n", "Ошибка: сломано", false},
+        {kScript + "203 \"[APPDIR]/bin/tool\" \"[CURUSR]/keep.txt\"\n-4 \"сломано\"\n", QString(), "Ошибка: сломано", false},
+        {kScript, QString(), "Ошибка: Не удалось скопировать файл", true},
     };
     for (const auto& C : Cases) {
         TMachine M;
         WriteFile(M.Path("home/keep.txt"), "the user's own");
+        if (C.InTheWay)
+            QDir().mkpath(M.Prefix() + "/uninst000/");
         auto Before = Snapshot(M.Root.path());
         QString Out;
-        EXPECT_EQ(M.Install(M.Build(C.first, C.second), Out), rsError) << Out.toStdString();
-        EXPECT_TRUE(Out.contains("Ошибка: сломано")) << Out.toStdString();
+        EXPECT_EQ(M.Install(M.Build(C.Script, C.More), Out), rsError) << Out.toStdString();
+        EXPECT_TRUE(Out.contains(C.Error)) << Out.toStdString();
         EXPECT_TRUE(Out.contains("Отмена изменений, внесённых установкой...")) << Out.toStdString();
         EXPECT_EQ(Names(Snapshot(M.Root.path())), Names(Before));
         EXPECT_TRUE(Snapshot(M.Root.path()) == Before) << "a file's content differs";

@@ -212,5 +212,24 @@ TEST(InstallerSystemPackage, InstallsIntoAPrefixAndLeavesNothing)
     EXPECT_TRUE(Snapshot(T.filePath("tmp")).isEmpty()) << Snapshot(T.filePath("tmp")).keys().join(' ').toStdString();
     EXPECT_FALSE(QString::fromUtf8(ReadFile(T.filePath("registry.ini"))).contains("ORMEL-DEMO"));
     EXPECT_TRUE(Exists(E, "ormel_inst_pkg")) << "the database is data: a removal keeps it";
+    // installed again onto the database that is there: it is not built a second time
+    {
+        auto C = ormel::test::PgConnect(E.ConnInfo("ormel_inst_pkg"));
+        ormel::test::PgExec(C.get(), "create table public.kept_by_reinstall (x int)");
+    }
+    P.start(ORMEL_SETUP_PATH,
+        {"/VERYSILENT", "/NOSTART", "/InstDir:" + Prefix, "/DBSN:" + E.Host, "/DBPORT:" + E.Port, "/DBSL:" + E.User,
+            "/DBName:ormel_inst_pkg"});
+    ASSERT_TRUE(P.waitForFinished(300000));
+    Out = QString::fromUtf8(P.readAll());
+    EXPECT_EQ(P.exitCode(), 0) << Out.toStdString();
+    EXPECT_TRUE(Out.contains("База данных существует")) << Out.toStdString();
+    {
+        auto C = ormel::test::PgConnect(E.ConnInfo("ormel_inst_pkg"));
+        EXPECT_EQ(ormel::test::PgValue(C.get(), "select count(*) from pg_tables where tablename = 'kept_by_reinstall'"), "1");
+    }
+    P.start(Prefix + "/uninst000", {"/VERYSILENT"});
+    ASSERT_TRUE(P.waitForFinished(120000));
+    EXPECT_FALSE(QFileInfo::exists(Prefix));
     Drop(E, "ormel_inst_pkg");
 }
