@@ -465,15 +465,20 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
         NChangeReestrMaster->setObjectName(QStringLiteral("NChangeReestrMaster"));
         QObject::connect(
             NChangeReestrMaster, &QAction::triggered, this, [this] { services::ShowChangeReestrMaster(FCard.get()); });
+        operations->addSeparator();
+        FilesItem = operations->addAction(QStringLiteral("Прикрепленные файлы"));
+        FilesItem->setObjectName(QStringLiteral("FilesItem"));
+        QObject::connect(FilesItem, &QAction::triggered, this, [this] { ShowCardDetailModal(*this, QStringLiteral("Files")); });
         QObject::connect(operations, &QMenu::aboutToShow, this, [this] {
             NChangeOwnerMaster->setVisible(services::GetDataSetReestrID(CDS, OrmelProperties().Reestr()) == 61);
             NChangeReestrMaster->setEnabled(IsEditMode());
+            FilesItem->setEnabled(DetailDialogAvailable(*this, "Files"));
             for (QAction* a : KaznaActions)
                 a->setEnabled(IsEditMode() || a->objectName().endsWith(QLatin1String("Edit")));
         });
         AutoBtn->setMenu(operations);
     }
-    QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { CreateSubForm(QStringLiteral("Pict"), false); });
+    QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { ShowCardDetailModal(*this, QStringLiteral("Pict")); });
     QObject::connect(MemorialRegNumBtn, &QPushButton::clicked, this, [this] {
         ShowCardDetailModal(*this, QStringLiteral("Memorial"));
         CanMemorialBtn(TextOf(CDS, "Memorial") == QLatin1String("Y"));
@@ -674,7 +679,8 @@ bool TAppartCardFrm::Init(db::TDataSet* CDS, db::TDataSet* OutCDS, int AMode, in
             args.IDField = QStringLiteral("Docs_ID");
             // without a documents form there is nothing to choose from: only the question
             const bool docs = DetailDataSet(QStringLiteral("Docs")) || CanEmbedDetailForm(QStringLiteral("Docs"));
-            const int doc = docs ? services::ChooseCardDocument(*FCard, args) : 0;
+            // the card is still as it was shown: the chooser opens for the editing it leads into
+            const int doc = docs ? services::ChooseCardDocument(*FCard, args, mode) : 0;
             if (doc != 0)
                 TekEditDocID = doc;
             else if (ui::MessageDlgButtons(QStringLiteral("Необходимо указать (выбрать) документ на изменение!"),

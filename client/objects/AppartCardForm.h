@@ -108,6 +108,7 @@ public:
     QAction* G1 = nullptr; // "Принадлежность к базе данных"
     QAction* NChangeOwnerMaster = nullptr;
     QAction* NChangeReestrMaster = nullptr; // "Смена реестра"
+    QAction* FilesItem = nullptr; // "Прикрепленные файлы"
     std::vector<QAction*> KaznaActions; // the treasury and off-balance movements
 
     // The sub-forms made on first use and initialised with the card (ReInit: only those made already).

@@ -336,7 +336,7 @@ void TLandCardFrm::AfterInit()
 
 void TLandCardFrm::PictBtnClick()
 {
-    CreatePictFrm(false);
+    ShowLandDetailModal(*this, QStringLiteral("Pict"));
 }
 
 void TLandCardFrm::NReestrBtnClick()

@@ -282,7 +282,8 @@ const TCardDecl& TUrFizCardFrm::Declaration()
             {QStringLiteral("PodReestr"), QStringLiteral("T_PodReestrFrm"), QStringLiteral("PodReestr")},
             {QStringLiteral("Pasp"), QStringLiteral("T_PaspFrm"), QStringLiteral("Pasp")},
             {QStringLiteral("Tel"), QStringLiteral("T_TelFrm"), QStringLiteral("Tel")},
-            {QStringLiteral("Family"), QStringLiteral("T_FamilyFrm"), QStringLiteral("Family")}};
+            {QStringLiteral("Family"), QStringLiteral("T_FamilyFrm"), QStringLiteral("Family")},
+            {QStringLiteral("Pict"), QStringLiteral("T_PictFrm"), QStringLiteral("Pict")}};
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("INN"),
             QStringLiteral("DocsIn_ID"), QStringLiteral("DocsOut_ID"), QStringLiteral("NReestr"), QStringLiteral("DReestr"),
             QStringLiteral("OldInKazna"), QStringLiteral("InKazna"), QStringLiteral("BalObjINCounter"), QStringLiteral("BalID"),
@@ -319,6 +320,7 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
     QObject::connect(TelBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("Tel")); });
     QObject::connect(FamilyBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("Family")); });
     QObject::connect(PaspBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("Pasp")); });
+    QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { forms::EditSubFormRows(*this, QStringLiteral("Pict")); });
 }
 
 TUrFizCardFrm::~TUrFizCardFrm()

@@ -151,9 +151,10 @@ int ChooseDocument(const TChooseDocument& A)
     return choice.ID;
 }
 
-int ChooseCardDocument(ICard& ACard, TChooseDocument AArgs)
+int ChooseCardDocument(ICard& ACard, TChooseDocument AArgs, int AEnteringMode)
 {
-    AArgs.EditMode = ACard.Mode() == 4 && ACard.ReInitializing() ? 2 : ACard.Mode();
+    const int mode = AEnteringMode != 0 ? AEnteringMode : ACard.Mode();
+    AArgs.EditMode = mode == 4 && ACard.ReInitializing() ? 2 : mode;
     AArgs.Docs = ACard.Detail(QStringLiteral("Docs"));
     if (!AArgs.Docs && ACard.CanEmbedDetailForm(QStringLiteral("Docs"))) {
         ACard.InitDetailForm(QStringLiteral("Docs"));

@@ -39,9 +39,9 @@ struct TChooseDocument {
 // (Other) and type (Other1).
 int ChooseDocument(const TChooseDocument& AArgs);
 class ICard;
-// ChooseDocument from a card: its mode (4 while it re-initialises counts as 2) and its "Docs" detail,
-// embedded first when the card can.
-int ChooseCardDocument(ICard& ACard, TChooseDocument AArgs);
+// ChooseDocument from a card: its mode (4 while it re-initialises counts as 2), or AEnteringMode when the
+// card asks on its way into that mode, and its "Docs" detail, embedded first when the card can.
+int ChooseCardDocument(ICard& ACard, TChooseDocument AArgs, int AEnteringMode = 0);
 // For a row that keeps its own document reference in Docs_ID, NDoc, DDoc and DocType.
 int ChooseRowDocument(db::TDataSet* ADataSet, int AReestr, bool AChoose);
 // TSpTypeFrm over the register types of the query kinds; True when closed with OK.

@@ -104,8 +104,8 @@ TEST_F(DocumentChooserTest, UnmarkingEveryDocumentRemovesTheLinksAndNullsTheMast
     EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("Работа с документами не предусмотрена системным технологом.")));
 }
 
-// From a card: its mode (4 while re-initialising opens for editing) and its documents detail,
-// embedded first when the card can.
+// From a card: its mode (4 while re-initialising opens for editing, the mode it is entering when it says
+// one) and its documents detail, embedded first when the card can.
 TEST_F(DocumentChooserTest, ACardGivesItsModeAndItsDocumentsDetail)
 {
     WindowMarks({{1, "Y", "Y"}});
@@ -124,6 +124,13 @@ TEST_F(DocumentChooserTest, ACardGivesItsModeAndItsDocumentsDetail)
     EXPECT_EQ(ChooseCardDocument(card, a), 1);
     EXPECT_EQ(FSeen[QStringLiteral("T_DocFrm")].Args.at(2).AsInteger(), 4);
     EXPECT_EQ(card.Embedded.size(), 1);
+
+    // a viewing card asking for the basis of the change it is switching to opens the chooser for editing
+    card.CardMode = 1;
+    EXPECT_EQ(ChooseCardDocument(card, a, 2), 1);
+    EXPECT_EQ(FSeen[QStringLiteral("T_DocFrm")].Args.at(2).AsInteger(), 2);
+    EXPECT_EQ(ChooseCardDocument(card, a), 1);
+    EXPECT_EQ(FSeen[QStringLiteral("T_DocFrm")].Args.at(2).AsInteger(), 1) << "without one, the card's own mode";
 
     StandInCard plain; // no documents detail at all
     EXPECT_EQ(ChooseCardDocument(plain, a), 0);
