@@ -1,5 +1,6 @@
 #include "client/details/DocForm.h"
 
+#include "client/details/FilesForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/WindowRegistration.h"
@@ -11,6 +12,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/CardServices.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/TempDataSets.h"
@@ -33,12 +35,14 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -305,6 +309,30 @@ T_DocFrm::T_DocFrm(QWidget* AParent)
     QObject::connect(DelBtn, &QPushButton::clicked, this, [this] { DocDelBtnClick(); });
     QObject::connect(ChooseBtn, &QPushButton::clicked, this, [this] { ChooseBtnClick(); });
     QObject::connect(AllCB, &QCheckBox::clicked, this, [this] { AllCBClick(); });
+    FileBtn = new QToolButton(AddDelPanel);
+    FileBtn->setObjectName(QStringLiteral("FileBtn"));
+    FileBtn->setText(QStringLiteral(" Файл"));
+    FileBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    FilesBtnPM = new QMenu(FileBtn);
+    FilesBtnPM->setObjectName(QStringLiteral("FilesBtnPM"));
+    FileLinkItem = FilesBtnPM->addAction(QStringLiteral("Связать с файлом (изменить связь)"));
+    FileOpenItem = FilesBtnPM->addAction(QStringLiteral("Открыть файл"));
+    FileUnlinkItem = FilesBtnPM->addAction(QStringLiteral("Удалить связь с файлом"));
+    FileBtn->setMenu(FilesBtnPM);
+    FileBtn->hide();
+    if (auto* al = static_cast<QHBoxLayout*>(AddDelPanel->layout()))
+        al->insertWidget(2, FileBtn);
+    QObject::connect(FileBtn, &QToolButton::clicked, this, [this] { FileBtnClick(); });
+    QObject::connect(FileLinkItem, &QAction::triggered, this, [this] { FileLinkClick(); });
+    QObject::connect(FileOpenItem, &QAction::triggered, this, [this] { FileOpenClick(); });
+    QObject::connect(FileUnlinkItem, &QAction::triggered, this, [this] { FileUnlinkClick(); });
+    QObject::connect(FilesBtnPM, &QMenu::aboutToShow, this, [this] {
+        const bool rows = HasRows(CDS_);
+        const bool file = IntOf(CDS_, QStringLiteral("Files_ID")) != 0;
+        FileLinkItem->setEnabled(!ViewMode() && rows);
+        FileOpenItem->setEnabled(file);
+        FileUnlinkItem->setEnabled(!ViewMode() && file);
+    });
     QObject::connect(DocTabControl, &QTabBar::currentChanged, this, [this](int AIndex) { TabChanged(AIndex); });
     QObject::connect(DocNaprBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocNapr")); });
     QObject::connect(DocTypeBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocType")); });
@@ -525,11 +553,85 @@ void T_DocFrm::InitDocs(const TDocsInit& A)
     AddDelPanel->setVisible(!AsCard);
     BottomPanel->setVisible(!InFormDisplay);
     EditPanel->setVisible(true);
+    FindFilesCDS();
     if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
         CDSPoint = c->SavePoint();
     if (Grid->DataSet() != CDS_)
         Grid->SetDataSet(CDS_);
     Grid->horizontalScrollBar()->setValue(0);
+}
+
+void T_DocFrm::FindFilesCDS()
+{
+    // the card's own files, made as the card's files detail when the card has none yet
+    FilesCDS = nullptr;
+    if (InitCardFrm && HasRows(CDS) && !AsCard) {
+        FilesCDS = InitCardFrm->DetailDataSet(QStringLiteral("Files"));
+        if (!FilesCDS && services::HasServices()) {
+            const int mode = InitCardFrm->Mode() == 4 && InitCardFrm->InReInit ? 2 : InitCardFrm->Mode();
+            FilesCDS = InitCardFrm->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("FilesCDS_")),
+                QStringLiteral("Files"), InitCardFrm, true, true, true, mode, false);
+        }
+        if (FilesCDS && !FilesCDS->Active())
+            services::OpenDataSetWithParam(
+                FilesCDS, CDS->FieldByName(QStringLiteral("ID")).Value(), QStringLiteral("Key_ID"), true);
+    }
+    FileBtn->setVisible(FilesCDS != nullptr);
+}
+
+T_FilesFrm& T_DocFrm::FilesForm()
+{
+    if (!FilesFrm)
+        FilesFrm = new T_FilesFrm(this);
+    FilesFrm->InitOwnWindow(FMode, FReestr, CDS, FilesCDS);
+    return *FilesFrm;
+}
+
+void T_DocFrm::FileBtnClick()
+{
+    if (!HasRows(CDS_))
+        return;
+    if (IntOf(CDS_, QStringLiteral("Files_ID")) == 0) {
+        if (!ViewMode())
+            FileLinkClick();
+    } else
+        FileOpenClick();
+}
+
+void T_DocFrm::FileLinkClick()
+{
+    if (ViewMode() || !HasRows(CDS_) || !FilesCDS)
+        return;
+    const int current = IntOf(CDS_, QStringLiteral("Files_ID"));
+    T_FilesFrm& files = FilesForm();
+    if (!files.ShowForChoice(current, true) || files.SelectedID == 0 || files.SelectedID == current)
+        return;
+    if (!InEdit(CDS_))
+        CDS_->Edit();
+    CDS_->FieldByName(QStringLiteral("Files_ID")).SetAsInteger(files.SelectedID);
+    CDS_->Post();
+}
+
+void T_DocFrm::FileOpenClick()
+{
+    const int id = IntOf(CDS_, QStringLiteral("Files_ID"));
+    if (id == 0)
+        return;
+    // the owner's own file may not be stored yet: the files window has it
+    if (FilesCDS && FilesCDS->Active() && FilesCDS->Locate(QStringLiteral("ID"), Variant(int32_t(id))))
+        FilesForm().OpenFileByID(id);
+    else
+        services::OpenFileRecord(id);
+}
+
+void T_DocFrm::FileUnlinkClick()
+{
+    if (ViewMode() || IntOf(CDS_, QStringLiteral("Files_ID")) == 0)
+        return;
+    if (!InEdit(CDS_))
+        CDS_->Edit();
+    CDS_->FieldByName(QStringLiteral("Files_ID")).Clear();
+    CDS_->Post();
 }
 
 void T_DocFrm::ReOpenCDS_(bool AReOpen)

@@ -5,8 +5,11 @@
 // and the card of one basis document.
 #include "client/details/TimeSlicedForm.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
+class QToolButton;
 class QModelIndex;
 class QStyleOptionViewItem;
 class QTabBar;
@@ -17,6 +20,8 @@ class TOrmelDBLookupComboBox;
 } // namespace ormel::ui
 
 namespace ormel::client::details {
+
+class T_FilesFrm;
 
 // What the client filter of the documents is made of.
 struct TDocsFilterArgs {
@@ -74,6 +79,11 @@ public:
     void SetMain(bool AOn);
     void DirectionChosen();
     void ChooseFromBook(const QString& ATable);
+    // The row's file: opened, or chosen when it has none; linked to another of the owner's files; unlinked.
+    void FileBtnClick();
+    void FileLinkClick();
+    void FileOpenClick();
+    void FileUnlinkClick();
 
     int SysQueryID = 0, DocTabNum = 4, ForKeyID = 0, SpDocNapr_ID = -1;
     bool SelfUseMultiDocs = false, CDS_IsNested = false, IsMultiDocsMode = false, AutoSave = false, AsCard = false;
@@ -86,6 +96,11 @@ public:
     QCheckBox* AllCB = nullptr;
     QPushButton *ChooseBtn = nullptr, *DocNaprBtn = nullptr, *DocTypeBtn = nullptr, *DocIstBtn = nullptr, *DocStateBtn = nullptr;
     QWidget* RegPanel = nullptr;
+    QToolButton* FileBtn = nullptr;
+    QMenu* FilesBtnPM = nullptr;
+    QAction *FileLinkItem = nullptr, *FileOpenItem = nullptr, *FileUnlinkItem = nullptr;
+    db::TDataSet* FilesCDS = nullptr; // the owner card's files, none outside a card
+    T_FilesFrm* FilesFrm = nullptr; // made on the first use, owned by this form
     QLabel *NRegLabel = nullptr, *DRegLabel = nullptr;
     ui::TOrmelDBLookupComboBox *DocNaprDBLEdit = nullptr, *DocTypeDbLEdit = nullptr, *DocIstDBLEdit = nullptr,
                                *DocStateDBLEdit = nullptr;
@@ -113,6 +128,8 @@ private:
     void SetMarks();
     void MarkRow(const char* AField, bool AOn);
     void TabChanged(int AIndex);
+    void FindFilesCDS();
+    T_FilesFrm& FilesForm();
     Variant FOwnerKey;
     int FChooseTag = 0;
     bool FInTabChange = false;

@@ -286,3 +286,30 @@ TEST_F(DocFormTest, ACopiedObjectGetsTheDocumentsOfItsSourceWithoutTheirFiles)
     EXPECT_EQ(docs->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("110-р"));
     EXPECT_TRUE(docs->FieldByName(QStringLiteral("Files_ID")).IsNull()) << "the file stays with its document";
 }
+
+TEST_F(DocFormTest, AViewingCardSwitchedToEditingAsksForTheBasisInAnEditableChooser)
+{
+    MessageLog messages;
+    messages.CloseDocumentChoosers = false;
+    OpenCard(125, 1, &TAppartCardFrm::DocsTab);
+    ASSERT_EQ(FCard->Mode(), 1);
+    int chooserMode = 0;
+    bool canAdd = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* chooser = dynamic_cast<T_DocFrm*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        poll.stop();
+        chooserMode = chooser->Mode();
+        canAdd = chooser->AddBtn->isEnabled();
+        chooser->reject();
+    });
+    poll.start();
+    FCard->EditBtnClick();
+    EXPECT_EQ(chooserMode, 2) << "the chooser opens for the editing the card goes into";
+    EXPECT_TRUE(canAdd) << "a new basis document can be added there";
+    EXPECT_EQ(FCard->Mode(), 2) << "skipping the question leaves the card editing";
+    EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Необходимо указать (выбрать) документ на изменение!")));
+}
