@@ -1,0 +1,73 @@
+#pragma once
+// The right holders of an object (T_OwnerFrm, aliases "Owners" and "UrFizOwners"): which subject holds
+// it, as what type of subject, by which kind of ownership and right, for which period, with which share
+// and on the basis of which documents. The rows' checks (shares, periods, the basis asked for) and the
+// balance holder written back into the object card are the owners dataset's rules.
+#include "client/details/TimeSlicedForm.h"
+
+class QLabel;
+class QMenu;
+class QAction;
+
+namespace ormel::ui {
+class TOrmelDBLookupComboBox;
+} // namespace ormel::ui
+
+namespace ormel::client::details {
+
+class T_OwnerFrm : public TTimeSlicedForm {
+public:
+    explicit T_OwnerFrm(QWidget* AParent = nullptr);
+    ~T_OwnerFrm() override;
+    static const TTimeSlicedDecl& Decl();
+
+    // The dialog use (the masters): the rows of one object, ForSpOwnerType_ID narrowing them to one type.
+    void InitOwners(db::TDataSet* ACDS, db::TDataSet* ACDS_, int AReestr, int AOldDocID, int AEditMode, bool AIsOwnerForm,
+        db::TDataSet* ADocsCDS, int AInitDocID, bool AInFormDisplay, int AForSpOwnerType_ID, forms::TCardForm* AInitCardFrm);
+
+    // The share editors show for a type whose holders have shares.
+    void UpdateDoljaPanel(int AOwnerType);
+    // A share type's row without a share holds the whole object.
+    void SetDefaultDolja();
+    // A new type typed or chosen: refused when the user may not keep holders of it.
+    bool OwnerTypeDBLEditPropertiesValidate(int AOwnerType);
+    void OwnerTypeDBLEditChange();
+    // A subject typed by its code; a code of no subject keeps the subject the row had.
+    void OwnerIDDBEditPropertiesValidate(const QString& ACode);
+    void actSprOwnerExecute();
+    void actSprOwnerTypeExecute();
+    void actSprVidSobExecute();
+    void actSprHozVedExecute();
+    void DocEditPropertiesButtonsOptionsChoiceClick();
+    void NGetOwnersFromAppartClick();
+    void SaveExitBtnClick() override;
+
+    bool IsOwnerForm = false;
+    int ForSpOwnerType_ID = 0;
+    db::TDataSet* OwnersDocsLinkCDS = nullptr;
+    db::TDataSource* OwnersDocsLinkDS = nullptr;
+
+    ui::TOrmelDataEditor *OwnerIDDBEdit = nullptr, *OwnerNameDBEdit = nullptr, *PrimDBEdit = nullptr, *InvNumDbEdit = nullptr,
+                         *DoljaUPDbEdit = nullptr, *DoljaDownDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *OwnerTypeDBLEdit = nullptr, *VidSobDBLEdit = nullptr, *HozVedDBLEdit = nullptr;
+    QPushButton *SprOwnerBtn = nullptr, *SprOwnerTypeBtn = nullptr, *SprVidSobBtn = nullptr, *SprHozVedBtn = nullptr,
+                *AutoBtn = nullptr;
+    QWidget *DoljaPanel = nullptr, *VidSobPanel = nullptr, *HozVedPanel = nullptr, *InvNumPanel = nullptr;
+    QMenu* AutoPopupMenu = nullptr;
+    QAction* NGetOwnersFromAppart = nullptr;
+
+    Variant Value(const QString& AName) const override;
+
+protected:
+    void BeforeOpen() override;
+    void AfterOpen() override;
+    void FillNewRow(bool AWasEmpty) override;
+    void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
+    QString FirstEditor() const override { return QStringLiteral("OwnerIDDBEdit"); }
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool FInOwnersInit = false;
+};
+
+} // namespace ormel::client::details

@@ -1,0 +1,162 @@
+// The right holders of a premises object over a real ormhost on the demo database, in the window the
+// masters show: the type of a new row by the kind of card, the shares of one type held to the whole, and
+// the card's balance holder following the holder of type 1 valid today; the rows saved and read back.
+#include "client/details/OwnerForm.h"
+#include "AppartCardFixture.h"
+#include "MainWindowFixture.h"
+#include "client/foundation/DSUnit.h"
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainWindows.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+#include "ui/OrmelDocEdit.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::details::T_OwnerFrm;
+using client::objects::TAppartCardFrm;
+
+class OwnerFormTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        FMain = std::make_unique<client::TMain>(*FDM);
+        FShown = client::DSMessageProc;
+        client::DSMessageProc = [this](client::TDSMessageKind, const QString& AText) { Rules << AText; };
+    }
+    void TearDown() override
+    {
+        client::DSMessageProc = FShown;
+        FForm.reset();
+        FRows.reset();
+        FCard.reset();
+        FList.reset();
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    // The owners of the object in the window the masters show over the card.
+    T_OwnerFrm& OpenOwners(int AID, int AMode, bool AOwnerCard)
+    {
+        FForm.reset();
+        FCard = OpenAppartCard(AID, AMode, FList);
+        FRows = std::make_unique<client::TOrmelClientDataSet>();
+        EXPECT_TRUE(client::services::CloneClientDataSet(AMode,
+            &client::services::Services().DataSets().ClientDataSet(QStringLiteral("OwnersCDS_")), FRows.get(), true, false));
+        FForm = std::make_unique<T_OwnerFrm>();
+        FForm->InitOwners(FCard->CDS, FRows.get(), 2, 0, AMode, AOwnerCard, nullptr, 0, false, 0, FCard.get());
+        FForm->show();
+        QApplication::processEvents();
+        return *FForm;
+    }
+    void Holder(T_OwnerFrm& AForm, int AType, int ASubject, const char* AName, const char* ABeg, double AUp, double ADown)
+    {
+        AForm.AddBtnClick();
+        db::TDataSet* r = AForm.CDS_;
+        r->FieldByName(QStringLiteral("SpOwnerType_ID")).SetAsInteger(AType);
+        r->FieldByName(QStringLiteral("SpOwner_ID")).SetAsInteger(ASubject);
+        r->FieldByName(QStringLiteral("OwnerName")).SetAsString(QString::fromUtf8(AName));
+        r->FieldByName(QStringLiteral("Docs_ID")).SetAsInteger(32);
+        r->FieldByName(QStringLiteral("BegDat"))
+            .SetAsDateTime(TDateTime::FromQDateTime(QDateTime::fromString(ABeg, "yyyy-MM-dd")));
+        if (ADown != 0) {
+            r->FieldByName(QStringLiteral("Dolja_Up")).SetAsFloat(AUp);
+            r->FieldByName(QStringLiteral("Dolja_Down")).SetAsFloat(ADown);
+        }
+    }
+    QStringList Rules;
+    client::TDSMessageProc FShown;
+    std::unique_ptr<client::TMain> FMain;
+    std::unique_ptr<db::TDataSet> FList;
+    std::unique_ptr<TAppartCardFrm> FCard;
+    std::unique_ptr<client::TOrmelClientDataSet> FRows;
+    std::unique_ptr<T_OwnerFrm> FForm;
+};
+
+TEST_F(OwnerFormTest, ANewRowsTypeFollowsTheCardAndForeignAliasesAreRefused)
+{
+    MessageLog messages;
+    T_OwnerFrm& owners = OpenOwners(125, 2, true);
+    ASSERT_EQ(owners.Mode(), 2);
+    EXPECT_EQ(owners.CDS_->RecordCount(), 2) << "the demo's holders of the object";
+    owners.AddBtnClick();
+    EXPECT_EQ(owners.CDS_->FieldByName(QStringLiteral("SpOwnerType_ID")).AsInteger(), 1) << "an owner card: the balance holder";
+    owners.CDS_->Cancel();
+    EXPECT_TRUE(owners.VidSobDBLEdit->isVisibleTo(&owners));
+
+    T_OwnerFrm& other = OpenOwners(125, 2, false);
+    other.AddBtnClick();
+    EXPECT_EQ(other.CDS_->FieldByName(QStringLiteral("SpOwnerType_ID")).AsInteger(), 2) << "elsewhere: a representative";
+    other.CDS_->Cancel();
+    EXPECT_FALSE(other.VidSobDBLEdit->isVisibleTo(&other)) << "ownership is an owner card's";
+    for (const char* alias : {"owners", "Koef"}) {
+        try {
+            other.Init(*FCard, QString::fromLatin1(alias));
+            ADD_FAILURE() << alias;
+        } catch (const EOrmelError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Недопустимый псевдоним формы"));
+        }
+    }
+}
+
+TEST_F(OwnerFormTest, SharesOfOneTypeMayNotExceedTheWholeAndAreSavedWithTheObject)
+{
+    MessageLog messages;
+    T_OwnerFrm& owners = OpenOwners(125, 2, true);
+    // a share type shows its share, the whole when none is given
+    owners.AddBtnClick();
+    owners.CDS_->FieldByName(QStringLiteral("SpOwnerType_ID")).SetAsInteger(3);
+    ASSERT_TRUE(owners.OwnerTypeDBLEditPropertiesValidate(3));
+    EXPECT_TRUE(owners.DoljaPanel->isVisible());
+    EXPECT_EQ(owners.CDS_->FieldByName(QStringLiteral("Dolja_Up")).AsFloat(), 1.0);
+    EXPECT_EQ(owners.CDS_->FieldByName(QStringLiteral("Dolja_Down")).AsFloat(), 1.0);
+    owners.CDS_->Cancel();
+
+    Holder(owners, 3, 301, "КУИ города", "2024-01-01", 1, 2);
+    owners.CDS_->Post();
+    Holder(owners, 3, 302, "МУП «Горводоканал»", "2024-01-01", 1, 2);
+    owners.CDS_->Post();
+    EXPECT_TRUE(Rules.isEmpty()) << Rules.join('/').toStdString();
+    // two thirds beside a half: more than the whole
+    owners.CDS_->Edit();
+    owners.CDS_->FieldByName(QStringLiteral("Dolja_Up")).SetAsFloat(2);
+    owners.CDS_->FieldByName(QStringLiteral("Dolja_Down")).SetAsFloat(3);
+    EXPECT_ANY_THROW(owners.CDS_->Post());
+    EXPECT_TRUE(Rules.contains(QStringLiteral("Суммарная доля собственников превышает 100%!"))) << Rules.join('/').toStdString();
+    EXPECT_EQ(owners.CDS_->State(), db::dsEdit) << "the row stays to be mended";
+    // the same share over another period is no excess
+    owners.CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2020, 1, 1));
+    owners.CDS_->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime::EncodeDate(2020, 12, 31));
+    owners.CDS_->Post();
+    ASSERT_TRUE(client::services::ApplyCDS(FRows.get(), 125)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(SpOwner_ID || ':' || Dolja_Up::int || '/' || Dolja_Down::int, ',' order by SpOwner_ID)"
+                  " from Owners where Key_ID = 125 and SpOwnerType_ID = 3"),
+        "301:1/2,302:2/3");
+    T_OwnerFrm& again = OpenOwners(125, 1, true);
+    EXPECT_EQ(again.CDS_->RecordCount(), 4);
+    EXPECT_FALSE(again.AddBtn->isEnabled());
+}
+
+TEST_F(OwnerFormTest, TheCardsBalanceHolderIsTheHolderOfTypeOneValidToday)
+{
+    MessageLog messages;
+    T_OwnerFrm& owners = OpenOwners(125, 2, true);
+    ASSERT_EQ(FCard->CDS->FieldByName(QStringLiteral("BalID")).AsInteger(), 304);
+    // a new balance holder from a day past: the open row before it ends the day before
+    Holder(owners, 1, 302, "МУП «Горводоканал»", "2024-06-01", 0, 0);
+    owners.CDS_->Post();
+    EXPECT_EQ(FCard->CDS->FieldByName(QStringLiteral("BalID")).AsInteger(), 302);
+    EXPECT_EQ(FCard->CDS->FieldByName(QStringLiteral("BalName")).AsString(), QStringLiteral("МУП «Горводоканал»"));
+    ASSERT_TRUE(client::services::ApplyCDS(FRows.get(), 125)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select to_char(EndDat, 'DD.MM.YYYY') from Owners where ID = 16"), "31.05.2024");
+}
