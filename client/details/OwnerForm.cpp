@@ -410,27 +410,8 @@ void T_OwnerFrm::DocEditPropertiesButtonsOptionsChoiceClick()
         ui::ShowErrorMsg(QStringLiteral("Не указан субъект!"));
         return;
     }
-    db::TDataSet* docs = DocsCDS;
-    if (!docs && CardForm) {
-        docs = CardForm->DetailDataSet(QStringLiteral("Docs"));
-        if (!docs && CardForm->CanEmbedDetailForm(QStringLiteral("Docs"))) {
-            CardForm->InitDetailForm(QStringLiteral("Docs"));
-            docs = CardForm->DetailDataSet(QStringLiteral("Docs"));
-        }
-        DocsCDS = docs;
-    }
     services::TChooseDocument a;
-    a.EditMode = FMode;
-    a.Owner = CDS;
-    a.Master = CDS_;
-    a.Docs = docs;
-    a.Reestr = FReestr;
-    a.Choose = !ViewMode();
-    a.InitID = InitDocID;
-    a.IDField = QStringLiteral("Docs_ID");
-    a.NumberField = QStringLiteral("NDoc");
-    a.DateField = QStringLiteral("DDoc");
-    a.TypeField = QStringLiteral("DocType");
+    BasisDocChoice(a);
     a.Links = OwnersDocsLinkCDS;
     a.LinkKeyField = QStringLiteral("Owners_ID");
     a.LinkGenerator = QStringLiteral("OwnersDocsLink");

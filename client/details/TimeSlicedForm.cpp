@@ -154,6 +154,14 @@ void TTimeSlicedForm::DocEditChoiceClick()
 {
     if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return;
+    services::TChooseDocument a;
+    BasisDocChoice(a);
+    services::ChooseDocument(a);
+    CanEdit(false);
+}
+
+void TTimeSlicedForm::BasisDocChoice(services::TChooseDocument& A)
+{
     db::TDataSet* docs = DocsCDS;
     if (!docs && CardForm) {
         // the card's documents, its page's when it has one, else its own copy saved with it
@@ -167,20 +175,17 @@ void TTimeSlicedForm::DocEditChoiceClick()
                 QStringLiteral("Docs"), CardForm, true, true, true, FMode, false);
         DocsCDS = docs;
     }
-    services::TChooseDocument a;
-    a.EditMode = FMode;
-    a.Owner = CDS;
-    a.Master = CDS_;
-    a.Docs = docs;
-    a.Reestr = FReestr;
-    a.Choose = !ViewMode();
-    a.InitID = InitDocID;
-    a.IDField = QStringLiteral("Docs_ID");
-    a.NumberField = QStringLiteral("NDoc");
-    a.DateField = QStringLiteral("DDoc");
-    a.TypeField = QStringLiteral("DocType");
-    services::ChooseDocument(a);
-    CanEdit(false);
+    A.EditMode = FMode;
+    A.Owner = CDS;
+    A.Master = CDS_;
+    A.Docs = docs;
+    A.Reestr = FReestr;
+    A.Choose = !ViewMode();
+    A.InitID = InitDocID;
+    A.IDField = QStringLiteral("Docs_ID");
+    A.NumberField = QStringLiteral("NDoc");
+    A.DateField = QStringLiteral("DDoc");
+    A.TypeField = QStringLiteral("DocType");
 }
 
 const char* TTimeSlicedForm::SourceDataSetName(int AReestr) const

@@ -37,6 +37,10 @@ namespace ormel::client::forms {
 class TCardForm;
 }
 
+namespace ormel::client::services {
+struct TChooseDocument;
+}
+
 namespace ormel::client::details {
 
 struct TTimeSlicedDecl {
@@ -90,6 +94,9 @@ public:
     void DelBtnClick();
     // The basis document of the current row from the record's documents (the document editor's button).
     void DocEditChoiceClick();
+    // The chooser's arguments for the current row's basis document: the card's documents (its page's, else
+    // a copy saved with it), the row's Docs_ID, NDoc, DDoc and DocType.
+    void BasisDocChoice(services::TChooseDocument& A);
     virtual void SaveExitBtnClick();
     void ExitBtnClick();
 
