@@ -137,13 +137,25 @@ exception when others then
 end
 $$;
 
--- The statement stage of an insert: the stored accrual date of the collected rows.
+-- The statement stage of an insert: the instalment step, then the stored accrual date of the collected
+-- rows.
 create function core.trig_unachplat_ins_func2() returns trigger
   language plpgsql
 as $$
+declare
+  v_ids integer[];
 begin
   if core.SkipBookkeeping() or to_regclass('pg_temp.inserted_unachplat') is null then
     return null;
+  end if;
+  if core.CreditPlatDistribOn() and exists (select 1 from INSERTED_UnachPlat) then
+    perform UNachPlat_Ins_Credit_PlatDistrib(true, '');
+    -- the instalment step may have archived or changed the statement's rows: the rest go on as they are now
+    v_ids := array(select i.ID from INSERTED_UnachPlat i);
+    delete from INSERTED_UnachPlat;
+    insert into INSERTED_UnachPlat
+    select n.* from UNachPlat n where n.ID = any (v_ids) and n.SpUNPState_ID = 2 and coalesce(n.Arenda_ID, 0) >= 0;
+    update INSERTED_UnachPlat i set DatNach = core.AccrualDatNach(i.SpUNPReestr_ID, i.SpUNPType_ID, i.God, i.SpPeriod_ID);
   end if;
   perform core.WithoutBookkeeping(
     'update UNachPlat n set DatNach = i.DatNach from INSERTED_UnachPlat i
@@ -153,7 +165,7 @@ begin
 end
 $$;
 
--- The statement stage of an update: the stored accrual date follows the row's new period, year, type
+-- The statement stage of an update: the instalment step; the stored accrual date follows the row's new period, year, type
 -- and register (left as it was, postings would be dated by a date the row no longer has).
 create function core.trig_unachplat_upd_func2() returns trigger
   language plpgsql
@@ -161,6 +173,9 @@ as $$
 begin
   if core.SkipBookkeeping() or to_regclass('pg_temp.inserted_unachplat_upd') is null then
     return null;
+  end if;
+  if core.CreditPlatDistribOn() and exists (select 1 from INSERTED_UnachPlat_Upd) then
+    perform UNachPlat_Upd_Credit_PlatDistrib(true, '');
   end if;
   perform core.WithoutBookkeeping(
     'update UNachPlat n set DatNach = i.DatNach from INSERTED_UnachPlat_Upd i
@@ -172,13 +187,21 @@ end
 $$;
 
 -- The statement stage of a delete: a deleted row with a posting in a closed period of its code comes back
--- with its ID in state 3 (archive), its postings kept.
+-- with its ID in state 3 (archive), its postings kept; then the instalment step.
 create function core.trig_unachplat_del_func2() returns trigger
   language plpgsql
 as $$
+declare
+  v_credit boolean;
+  v_contracts integer[];
+  v_dates timestamp[];
 begin
   if core.SkipBookkeeping() or to_regclass('pg_temp.deleted_unachplat') is null then
     return null;
+  end if;
+  v_credit := core.CreditPlatDistribOn();
+  if v_credit then
+    select r.v_contracts, r.v_dates into v_contracts, v_dates from core.CreditDeletedRuns() r;
   end if;
   update DELETED_UnachPlat d set SpUNPState_ID = 3
    where exists (select 1 from buhTrans b
@@ -189,6 +212,10 @@ begin
     'insert into UNachPlat select d.* from DELETED_UnachPlat d
       where d.SpUNPState_ID = 3 and not exists (select 1 from UNachPlat n where n.ID = d.ID)');
   delete from DELETED_UnachPlat;
+  -- a delete written by a redistribution ends here; otherwise the contracts of the deleted live rows
+  if v_credit and not core.CreditUnderWay() and v_contracts is not null then
+    perform core.CreditRuns(v_contracts, v_dates, true);
+  end if;
   return null;
 end
 $$;

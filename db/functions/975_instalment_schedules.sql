@@ -36,6 +36,36 @@ as $$
     from (select coalesce((select k.ID from SpKoef k where k.WorkName = 'RefinancingRate' order by k.ID limit 1), 50) as K) x
 $$;
 
+-- The instalment's rate on the rate date: the refinancing rate (for equal parts the contract's own
+-- rate where it has one), a third of it, rounded as the administrator set.
+create function core.CreditRate(v_id integer, v_ratedat date, v_vg boolean, out v_koef integer, out v_ref numeric,
+  out v_rate numeric)
+  language plpgsql stable
+as $$
+declare
+  v_own numeric;
+  v_round text := GetConst('Credit_RoundLenthProcent', '');
+begin
+  select r.v_koef, r.v_rate into v_koef, v_ref from core.CreditRefRate(v_ratedat) r;
+  if v_vg then
+    select k.Val into v_own
+      from (select Key_ID, SpKoef_ID, Val, ID from Koef union all select Key_ID, SpKoef_ID, Val, ID from LKoef) k
+      join SpKoef s on s.ID = k.SpKoef_ID
+     where k.Key_ID = v_id and s.WorkName = 'Credit_RateProcent'
+     order by k.ID limit 1;
+    v_ref := coalesce(v_own, v_ref);
+  end if;
+  if v_ref is null then
+    return;
+  end if;
+  v_rate := v_ref / 3;
+  v_rate := case when v_round in ('2', '3', '4') or (v_vg and v_round = '7') then round(v_rate, v_round::integer)
+                 when v_round = '5' then trunc(v_rate, 5)
+                 when v_vg and v_round = 'None' then v_rate
+                 else round(v_rate, 6) end;
+end
+$$;
+
 -- What both schedules need of a contract, with the checks' texts (empty when all passed). The rate
 -- is the third of the refinancing rate, rounded as the administrator set.
 create function core.CreditPrepare(v_forardogid integer, v_vg boolean, out v_id integer, out v_price numeric,
@@ -46,8 +76,6 @@ declare
   c AllArendaTableView;
   v_pub date;
   v_koef integer;
-  v_own numeric;
-  v_round text := GetConst('Credit_RoundLenthProcent', '');
 begin
   v_err := '';
   v_id := coalesce((select nullif(x.Main_ID, 0) from AllArendaTableView x where x.ID = v_forardogid limit 1), v_forardogid);
@@ -87,25 +115,11 @@ begin
   if v_vg and v_err <> '' then
     return;
   end if;
-  select r.v_koef, r.v_rate into v_koef, v_ref from core.CreditRefRate(v_ratedat) r;
-  if v_vg then
-    select k.Val into v_own
-      from (select Key_ID, SpKoef_ID, Val, ID from Koef union all select Key_ID, SpKoef_ID, Val, ID from LKoef) k
-      join SpKoef s on s.ID = k.SpKoef_ID
-     where k.Key_ID = v_id and s.WorkName = 'Credit_RateProcent'
-     order by k.ID limit 1;
-    v_ref := coalesce(v_own, v_ref);
-  end if;
+  select r.v_koef, r.v_ref, r.v_rate into v_koef, v_ref, v_rate from core.CreditRate(v_id, v_ratedat, v_vg) r;
   if v_ref is null then
     v_err := SetTextStr(v_err, 'НЕ НАЙДЕНО значение ставки рефинансирования (код=' || v_koef || ') на дату '
                                || core.DatText(coalesce(v_ratedat, '1900-01-01')));
-    return;
   end if;
-  v_rate := v_ref / 3;
-  v_rate := case when v_round in ('2', '3', '4') or (v_vg and v_round = '7') then round(v_rate, v_round::integer)
-                 when v_round = '5' then trunc(v_rate, 5)
-                 when v_vg and v_round = 'None' then v_rate
-                 else round(v_rate, 6) end;
 end
 $$;
 
@@ -773,6 +787,15 @@ begin
 end
 $$;
 
+-- The period of a period type whose months hold the date.
+create function public.GetPeriodForDat(v_spperiodtype_id integer, v_dat date) returns integer
+  language sql stable
+as $$
+  select p.ID from SpPeriod p
+   where p.SpPeriodType_ID = v_spperiodtype_id and extract(month from v_dat) between p.BegMes and p.EndMes
+   order by p.NumPeriod limit 1
+$$;
+
 -- Monthly interest after the schedule: from the last principal part, month by month until today, on
 -- what the buyer still owes, until the principal is paid off. Written whether or not the schedule was.
 create function public.aAutoNachCP_AstraNachProcent(v_reestr integer, v_arenda_id integer, v_subj_id integer,
@@ -801,9 +824,7 @@ begin
     if ip.v_procentsum > 0 then
       select * into v_r
         from DoNach(v_reestr, v_arenda_id, v_subj_id, 242, v_state,
-                    (select p.ID from SpPeriod p
-                      where p.SpPeriodType_ID = 113 and extract(month from v_next) between p.BegMes and p.EndMes
-                      order by p.NumPeriod limit 1),
+                    GetPeriodForDat(113, v_next),
                     extract(year from v_next)::integer, v_next, ip.v_procentsum, v_spkbk_id, ip.v_procentsumprim, 1,
                     v_platoper_id, v_user_id, 1, false, '') x;
       v_errstr := SetTextStr(v_errstr, v_r.v_warn);

@@ -21,7 +21,8 @@ namespace {
 // agreement 9809 from 10.05.2022; 9810 annuity of 40 000 over 4 months with 10 000 of agreement 9811
 // dated 01.03.2022; 9812 3 000 over 3 months from 15.01.2022, paid off by a principal payment on
 // 01.05.2022; 9813 as 9804, with principal paid on 10.12.2023 (2 000) and 10.02.2024 (3 000); 9814 of
-// 2024, when the demo's refinancing rate is 16 %.
+// 2024, when the demo's refinancing rate is 16 %; 9815 80 000 over 24 months by quarters; 9816 40 000
+// over 12 months by quarters, the first accrued on day 31 of April.
 constexpr const char* kFixture = R"(
     insert into SpUNPReestr (ID, Name, UNP_Ar) values (202, 'Выкуп с рассрочкой', 'N') on conflict (ID) do nothing;
     insert into SpUNPType (ID, Name, SpMainNPType_ID) values (240, 'Платеж по графику', 1), (241, 'Основной долг', 1),
@@ -92,6 +93,16 @@ constexpr const char* kFixture = R"(
     insert into SpCheckName (ID, Name, WorkName) values (9885, 'Округлять', 'RoundMath');
     insert into Const (ID, Name, WorkName, Val) values (9886, 'x', 'Credit_RoundLenthProcent', ''),
       (9887, 'x', 'Credit_RoundLenthDolg', 'N');
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpKBK_ID,
+                        DogDat, DeliveryDat, BegDat, R_MonthCount, R_FirstSumma, R_FPDay, R_FPMonth) values
+      (9815, 9815, 9815, 0, 2, 'В-15', 202, 9871, 1, '2022-01-10', '2022-02-15', '2022-02-15', 24, 0, null, null),
+      (9816, 9816, 9816, 0, 2, 'В-16', 202, 9871, 1, '2022-01-10', '2022-01-10', '2022-01-10', 12, 0, 31, 4);
+    insert into UNPThreme (ID, Key_ID, SpUNPThreme_ID, BegDat) values (9835, 9815, 9871, '2022-01-01'),
+      (9836, 9816, 9871, '2022-01-01');
+    insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9845, 9815, 9781, 1, '2022-01-01'),
+      (9846, 9816, 9781, 1, '2022-01-01');
+    insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) values
+      (9865, 9815, 9815, 80000, 80000, '2022-01-01'), (9866, 9816, 9816, 40000, 40000, '2022-01-01');
 )";
 
 class InstalmentSchedule : public FixtureSuite {
@@ -231,6 +242,8 @@ TEST_F(InstalmentSchedule, AccrualDaysOfThePeriodsAndTheFirstPeriod)
     V(Schedule("VG", 9804, 9901));
     V(Schedule("An", 9805, 9901));
     V(Schedule("VG", 9806, 9901));
+    V(Schedule("VG", 9815, 9901));
+    V(Schedule("VG", 9816, 9901));
     Check({
         // day 31 cut to November; the first period (January) keeps its own day; 29 February in a leap year
         {Dates(9804).c_str(), "2023-11-30,2023-12-31,2024-01-20,2024-02-29,2024-03-31"},
@@ -238,6 +251,10 @@ TEST_F(InstalmentSchedule, AccrualDaysOfThePeriodsAndTheFirstPeriod)
         {Dates(9805).c_str(), "2023-11-30,2023-12-31,2024-01-20,2024-02-28,2024-03-31"},
         // 10 months by quarters are 3 periods; the last quarter of 2022 shifted forward is the first of 2023
         {Dates(9806).c_str(), "2023-03-31,2023-06-30,2023-09-30"},
+        // 24 months by quarters are 8 periods
+        {Dates(9815).c_str(), "2022-03-31,2022-06-30,2022-09-30,2022-12-31,2023-03-31,2023-06-30,2023-09-30,2023-12-31"},
+        // the first period's day 31 in April is the 30th
+        {Dates(9816).c_str(), "2022-04-30,2022-06-30,2022-09-30,2022-12-31"},
         {"select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 242 and Arenda_ID = 9806 "
          "and Dat = '2023-03-31'",
             "C 01.11.2022 по 30.03.2023/30000.00*2.5%*150дн./365дн. = 308.22р."},
@@ -328,8 +345,8 @@ TEST_F(InstalmentSchedule, TheRegisterRunTakesEachInstalmentContractByItsScheme)
     const std::string res = V("select v_alldogovors || '|' || v_checkcode from UAutoNachAP(202, 0, 1, 0, 0, 0, 0, 2024, "
                               "'2024-01-01', 2, 9903, 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)");
     // every contract of an instalment scheme but the agreements
-    EXPECT_EQ(res, "12|1");
-    EXPECT_EQ(V("select count(distinct Arenda_ID) from UNachPlat where UPlatOper_ID = 9903"), "10");
+    EXPECT_EQ(res, "14|1");
+    EXPECT_EQ(V("select count(distinct Arenda_ID) from UNachPlat where UPlatOper_ID = 9903"), "12");
     EXPECT_EQ(V("select v_resstr from UAutoNachCP(202, 9871, 9807, 2, 9903, 1, 1, '', 0, 0, 0, 0, 0)"),
         "НЕ НАЙДЕНО значение ставки рефинансирования (код=30) на дату 10.01.2023");
 }
