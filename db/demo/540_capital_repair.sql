@@ -28,10 +28,10 @@ insert into krFixOper (ID, krSpReestr_ID, krSpSubj_ID, User_ID, DatOper, BegDat,
 insert into krFix (ID, krFixOper_ID, Obj_ID) values (1, 1, 123), (2, 1, 110);
 
 -- What the fixing of January held for the two houses, the rate in force and what came in since.
-update krFix f set Obj_BegDat = '2015-01-01', S = x.S, S_BegDat = '2015-01-01', LivingS = x.LivingS, LivingS_BegDat = '2015-01-01',
+update krFix f set Obj_BegDat = '2015-01-01', S = x.S, S_BegDat = '2015-01-01', LivingS = x.LivingS, livings_begdat = '2015-01-01',
        GorodPrefix = 'г.', Gorod = 'Заречноводск', StreetPrefix = 'ул.', Street = x.Street, Dom = x.Dom,
-       krObj_ID = x.krObj_ID, krObj_BegDat = '2015-01-01', krSpSubj_ID = 1, krSpReestr_ID = 101,
-       krBegDat = '2024-01-01', krEndDat = '2024-01-31', SpState_ID = 2, krStartDat = '2015-01-01', IsStavkaChanged = 'N'
+       krobj_id = x.krObj_ID, krobj_begdat = '2015-01-01', krSpSubj_ID = 1, krSpReestr_ID = 101,
+       krBegDat = '2024-01-01', krEndDat = '2024-01-31', SpState_ID = 2, krstartdat = '2015-01-01', isstavkachanged = 'N'
   from (values (1, 1245.60::numeric, 0::numeric, 'Советская', '15', 1), (2, 3294.40, 2980.10, 'Садовая', '4', 2))
        as x(ID, S, LivingS, Street, Dom, krObj_ID)
  where f.ID = x.ID;

@@ -148,10 +148,10 @@ as $$
     union all
     select p.e, 1, 0 from p
     union all
-    select greatest(coalesce(f.krStartDat, timestamp '2014-12-01'), p.b), 0, 1
+    select greatest(coalesce(f.krstartdat, timestamp '2014-12-01'), p.b), 0, 1
       from krFix f join firstfix o on o.ID = f.krFixOper_ID, p
      where f.Obj_ID = v_obj_id
-       and coalesce(f.krStartDat, timestamp '2014-12-01') <= p.e and coalesce(f.krFinishDat, timestamp '2079-01-01') >= p.b
+       and coalesce(f.krstartdat, timestamp '2014-12-01') <= p.e and coalesce(f.krfinishdat, timestamp '2079-01-01') >= p.b
     union all
     select greatest(coalesce(f.S_BegDat, timestamp '1900-01-01'), p.b), 0, 1
       from krFix f join firstfix o on o.ID = f.krFixOper_ID, p
