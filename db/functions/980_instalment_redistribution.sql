@@ -168,6 +168,7 @@ create function public.LAutoPlatDog_CreditPereRaspredelenie2(v_arenda_id integer
 as $$
 declare
   v_pe boolean := GetConst('Credit_UseRepaymentPE', 'N') = 'Y';
+  v_astra boolean := GetConst('Credit_UseRegimAstra', 'N') = 'Y';
   v_vgd integer := coalesce(nullif(btrim(GetConst('Credit_RegimVGD', '0')), '')::integer, 0);
   v_digits integer := coalesce(nullif(btrim(GetConst('Round_St_Pen', '10')), '')::integer, 10);
   v_today date := current_date;
@@ -189,6 +190,7 @@ declare
   v_ppy integer;
   v_rate numeric;
   v_out numeric;
+  v_accrued numeric := 0;
   v_iowed numeric := 0;
   v_icur numeric := 0;
   v_idays integer := 0;
@@ -271,8 +273,10 @@ begin
 
   for d in select r.Dat::date as D from cr_rows r group by r.Dat::date order by 1 loop
     v_haspay := exists (select 1 from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID in (250, 251, 252, 253, 314));
-    -- the interest of the stretch up to a date that pays, writes off or lies after the last payment
-    if v_haspay or d.D > v_last or exists (select 1 from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 248) then
+    v_accrued := v_accrued + coalesce((select sum(r.Summa) from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 241), 0);
+    -- the interest of the stretch up to a date that pays, writes off or lies after the last payment; in
+    -- the monthly mode up to every date
+    if v_astra or v_haspay or d.D > v_last or exists (select 1 from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 248) then
       select * into v_calc from aAutoNachCP_CalcProcent(v_arenda_id, v_vgd, v_istart, d.D, v_out, v_rate, v_ppy, 0, 0, '', 0,
                                                    v_stop, null) q;
       if coalesce(v_calc.v_procentdays, 0) > 0 then
@@ -284,7 +288,9 @@ begin
       v_istart := greatest(v_istart, d.D);
     end if;
     -- write-offs
-    v_out := greatest(v_out - coalesce((select sum(r.Summa) from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 248), 0), 0);
+    if not v_astra then
+      v_out := greatest(v_out - coalesce((select sum(r.Summa) from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 248), 0), 0);
+    end if;
     v_iowed := v_iowed - coalesce((select sum(r.Summa) from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 249), 0);
     v_powed := v_powed - coalesce((select sum(r.Summa) from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 257), 0);
     for v_kind in select distinct r.SpUNPType_ID from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID in (248, 249, 314) loop
@@ -298,7 +304,8 @@ begin
       end if;
       select r.* into v_row from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 242 order by r.ID limit 1;
       if v_row.ID is not null then
-        perform core.CreditChangeInterest(v_session_id, v_row, v_icur, v_idays, v_itext);
+        perform core.CreditChangeInterest(v_session_id, v_row, v_icur, core.CreditInterestSumma(v_astra, v_accrued, v_icur), v_idays,
+          v_itext);
         v_icur := 0; v_idays := 0; v_itext := '';
       end if;
       if v_pe and not v_nopenja and exists (select 1 from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID in (243, 257)) then
@@ -395,7 +402,8 @@ begin
     if v_haspay or exists (select 1 from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 248) then
       select r.* into v_row from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 242 order by r.ID limit 1;
       if v_row.ID is not null then
-        perform core.CreditChangeInterest(v_session_id, v_row, v_icur, v_idays, v_itext);
+        perform core.CreditChangeInterest(v_session_id, v_row, v_icur, core.CreditInterestSumma(v_astra, v_accrued, v_icur), v_idays,
+          v_itext);
         for v_row in select r.* from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 242 and r.ID <> v_row.ID loop
           perform core.CreditPropose(1, v_session_id, v_row);
         end loop;
@@ -404,15 +412,23 @@ begin
         v_row.ID := gen.GetGenValue('UNachPlat');
         v_row.Arenda_ID := v_arenda_id; v_row.Subj_ID := pr.v_buyer; v_row.SpUNPReestr_ID := v_reestr;
         v_row.SpUNPState_ID := 2; v_row.SpUNPType_ID := 242; v_row.Dat := d.D; v_row.God := extract(year from d.D);
-        v_row.Summa := v_icur; v_row.SpKBK_ID := v_ikbk; v_row.IsManual := 'Y'; v_row.User_ID := 1;
+        v_row.Summa := core.CreditInterestSumma(v_astra, v_accrued, v_icur); v_row.SpKBK_ID := v_ikbk; v_row.IsManual := 'Y'; v_row.User_ID := 1;
         v_row.ChangeDat := now(); v_row.LastAccess := now(); v_row.SummaDolg := 0; v_row.SummaProcent := v_icur;
         v_row.ProcentDay := v_idays; v_row.ProcentPrim := v_itext;
         perform core.CreditPropose(2, v_session_id, v_row);
       end if;
       v_icur := 0; v_idays := 0; v_itext := '';
     else
-      -- an interest row on a date without payment waits: its interest stays owed for the next date
-      for v_row in select r.* from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 242 loop
+      -- an interest row on a date without payment waits: its interest stays owed for the next date; in the
+      -- monthly mode it takes the interest up to its date
+      select r.* into v_row from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 242 order by r.ID limit 1;
+      if v_astra and v_row.ID is not null then
+        perform core.CreditChangeInterest(v_session_id, v_row, v_icur, core.CreditInterestSumma(v_astra, v_accrued, v_icur),
+                                          v_idays, v_itext);
+        v_icur := 0; v_idays := 0; v_itext := '';
+      end if;
+      for v_row in select r.* from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 242
+                                               and (not v_astra or r.ID <> v_row.ID) loop
         perform core.CreditPropose(1, v_session_id, v_row);
       end loop;
       if v_pe and not v_nopenja and exists (select 1 from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID in (243, 257)) then
@@ -426,14 +442,22 @@ begin
 end
 $$;
 
+-- The sum of an interest row: its interest; in the monthly mode nothing while no principal has fallen due.
+create function core.CreditInterestSumma(v_astra boolean, v_accrued numeric, v_interest numeric) returns numeric
+  language sql immutable
+as $$
+  select case when v_astra and coalesce(v_accrued, 0) = 0 then 0 else v_interest end
+$$;
+
 -- An interest row takes the current interest with its arithmetic (proposed only when it differs).
-create function core.CreditChangeInterest(v_sess uuid, r UNachPlat, v_sum numeric, v_days integer, v_text text) returns void
+create function core.CreditChangeInterest(v_sess uuid, r UNachPlat, v_sum numeric, v_summa numeric, v_days integer,
+  v_text text) returns void
   language plpgsql
 as $$
 begin
-  if r.Summa is distinct from v_sum or r.SummaProcent is distinct from v_sum
+  if r.Summa is distinct from v_summa or r.SummaProcent is distinct from v_sum
      or coalesce(r.ProcentPrim, '') <> coalesce(v_text, '') then
-    r.Summa := v_sum; r.SummaProcent := v_sum; r.SummaDolg := 0; r.ProcentDay := v_days; r.ProcentPrim := v_text;
+    r.Summa := v_summa; r.SummaProcent := v_sum; r.SummaDolg := 0; r.ProcentDay := v_days; r.ProcentPrim := v_text;
     r.ChangeDat := now(); r.LastAccess := now();
     perform core.CreditPropose(3, v_sess, r);
   end if;

@@ -147,6 +147,30 @@ TEST_F(InstalmentRedistribution, ADeletedPartIsSplitAgainFromWhatIsLeft)
     EXPECT_EQ(Parts(905108), "242:2:1200.00,250:3:10000.00,251:2:7600.00,252:2:1200.00");
 }
 
+TEST_F(InstalmentRedistribution, AnInterestRowBeforeThePaymentWaitsOrInTheMonthlyModeTakesItsStretch)
+{
+    PgExec(Conn->get(),
+        "insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) "
+        "values (905291, 202, 905101, 905011, 2, 242, '2021-01-31', 500, 1), "
+        "(905292, 202, 905102, 905011, 2, 242, '2021-01-31', 500, 1); "
+        "insert into Const (ID, Name, WorkName, Val) values (9502, 'x', 'Credit_UseRegimAstra', 'N')");
+    auto interest = [](int AContract) {
+        return V("select string_agg(SpUNPState_ID || ':' || Summa || ':' || coalesce(SummaProcent::text, '-'), ',' order by "
+                 "Dat, ID) from UNachPlat where SpUNPType_ID = 242 and Arenda_ID = "
+            + std::to_string(AContract));
+    };
+    // the interest owed up to the payment is the same 1 200 either way
+    Pay(905301, 905101, "10000");
+    EXPECT_EQ(interest(905101), "3:500.00:-,2:1200.00:1200.00");
+    PgExec(Conn->get(), "update Const set Val = 'Y' where ID = 9502");
+    Pay(905302, 905102, "10000");
+    // 30 days to the row, 18 more to the payment; before any principal fell due the row's sum is nothing
+    EXPECT_EQ(interest(905102), "2:0.00:750.00,2:450.00:450.00");
+    EXPECT_EQ(V("select string_agg(SpUNPType_ID || ':' || Summa, ',' order by SpUNPType_ID) from UNachPlat where "
+                "SpUNPState_ID = 2 and SpUNPType_ID in (251, 252) and Arenda_ID = 905102"),
+        "251:8800.00,252:1200.00");
+}
+
 TEST_F(InstalmentRedistribution, ContractsItCannotReplayAreLeftAsTheyAre)
 {
     Pay(905304, 905104, "1000");
