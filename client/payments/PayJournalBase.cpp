@@ -15,6 +15,7 @@
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
+#include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
@@ -22,11 +23,13 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -71,6 +74,61 @@ TPayJournalBase::TPayJournalBase(int AQueryKind, QWidget* AParent)
 
 TPayJournalBase::~TPayJournalBase() = default;
 
+void TPayJournalBase::Guarded(const std::function<void()>& AStep)
+{
+    try {
+        AStep();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        services::ShowError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TPayJournalBase::OnClick(QPushButton* AButton, std::function<void()> AStep)
+{
+    connect(AButton, &QPushButton::clicked, this, [AStep] { Guarded(AStep); });
+}
+
+void TPayJournalBase::AddShortcut(const char* AKeys, QPushButton* AButton)
+{
+    auto* a = new QAction(this);
+    a->setShortcut(QKeySequence(QString::fromLatin1(AKeys)));
+    connect(a, &QAction::triggered, AButton, [AButton] {
+        if (AButton->isVisible() && AButton->isEnabled())
+            AButton->click();
+    });
+    addAction(a);
+}
+
+std::vector<forms::TNode> TPayJournalBase::ListToolButtons()
+{
+    using namespace forms;
+    using Self = TPayJournalBase;
+    return {Button(ORMEL_MEMBER(FilterBtn), QStringLiteral(" Фильтр")).WithHint(QStringLiteral("Фильтр (Ctrl+F)")),
+        Button(ORMEL_MEMBER(ClearFilterBtn), QStringLiteral(" Снять")).WithHint(QStringLiteral("Снять фильтр (Ctrl+D)")),
+        Button(ORMEL_MEMBER(ExportBtn), QStringLiteral("Экспорт")).WithHint(QStringLiteral("Экспорт (Ctrl+E)")),
+        Button(ORMEL_MEMBER(RefreshBtn), QStringLiteral("Обновить")).WithHint(QStringLiteral("Обновить (F5)"))};
+}
+
+forms::TNode TPayJournalBase::ListToolPanel(std::vector<forms::TNode> AOwn)
+{
+    std::vector<forms::TNode> row = ListToolButtons();
+    row.push_back(forms::Stretch());
+    row.insert(row.end(), AOwn.begin(), AOwn.end());
+    return forms::Panel(forms::TLayout::Horizontal, std::move(row));
+}
+
+void TPayJournalBase::ConnectListTools()
+{
+    OnClick(FilterBtn, [this] { FilterBtnClick(); });
+    OnClick(ClearFilterBtn, [this] { ClearFilterBtnClick(); });
+    OnClick(RefreshBtn, [this] { Refresh(); });
+    SetupExportMenu(ExportBtn);
+    AddShortcut("Ctrl+F", FilterBtn);
+    AddShortcut("Ctrl+D", ClearFilterBtn);
+    AddShortcut("F5", RefreshBtn);
+}
+
 void TPayJournalBase::SetupJournalView(const QString& AViewName, const QString& AStorageName)
 {
     View = cxGrid->ActiveView();
@@ -93,13 +151,8 @@ void TPayJournalBase::SetupJournalView(const QString& AViewName, const QString& 
 void TPayJournalBase::SetupExportMenu(QPushButton* AButton)
 {
     auto* menu = new QMenu(AButton);
-    services::CopyMenuItems(menu, services::GlobalExportMenu(), [this](QAction* A) {
-        try {
-            ExportBtnClick(A->data().toInt());
-        } catch (const std::exception& e) {
-            services::ShowError(QString::fromUtf8(e.what()));
-        }
-    });
+    services::CopyMenuItems(
+        menu, services::GlobalExportMenu(), [this](QAction* A) { Guarded([&] { ExportBtnClick(A->data().toInt()); }); });
     AButton->setMenu(menu);
 }
 

@@ -1,14 +1,17 @@
 #pragma once
-// What the two payment-document journals share: the grid and its status bar, the list read through a
-// system query with the journal's conditions, the record count, the unsaved-changes question before a
-// run and on closing, the save of the edited rows and the filter window. Each journal keeps its own
-// buttons, editors, rights and runs.
+// What the payment and capital-repair journals share: the list's tool buttons, the grid and its status
+// bar, the list read through a system query with the journal's conditions, the record count, the
+// unsaved-changes question before a run and on closing, the save of the edited rows and the filter
+// window. Each journal keeps its own buttons, editors, rights and runs.
+#include "client/forms/FormDecl.h"
 #include "ui/OrmelForm.h"
 
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -42,10 +45,14 @@ public:
     bool ForChoose = false, CanEditMode = false, ReadOnlyFlag = false;
     QString FilterSTR;
 
+    QPushButton *FilterBtn = nullptr, *ClearFilterBtn = nullptr, *ExportBtn = nullptr, *RefreshBtn = nullptr;
     ui::TOrmelGrid* cxGrid = nullptr;
     ui::TOrmelGridDBTableView* View = nullptr;
     QStatusBar* StatusBar = nullptr;
     QLabel *StatusCountPanel = nullptr, *StatusFilterPanel = nullptr;
+
+    // A command's step: an error is shown, an abort says nothing.
+    static void Guarded(const std::function<void()>& AStep);
 
     int SelectedRowCount() const;
     bool HasUnsavedChanges() const;
@@ -56,6 +63,7 @@ public:
     virtual bool Save() = 0;
     virtual bool ApplyFilter(const QString& AWhereSQL, const QString& AFilterText) = 0;
     virtual void ExportBtnClick(int AFormat) = 0;
+    virtual void FilterBtnClick() = 0;
 
     void RecordCount();
     void Refresh();
@@ -71,6 +79,16 @@ protected:
     static const QString kSumFormat;
     static const QString kMultiRows;
 
+    void OnClick(QPushButton* AButton, std::function<void()> AStep);
+    // The key presses the button while it is shown and enabled.
+    void AddShortcut(const char* AKeys, QPushButton* AButton);
+    // The list's tool buttons in this order: filter, clear the filter, export, refresh.
+    std::vector<forms::TNode> ListToolButtons();
+    // A row of them, then the journal's own buttons on the right.
+    forms::TNode ListToolPanel(std::vector<forms::TNode> AOwn);
+    // Their steps once the layout is built: the filter window (Ctrl+F), the list without the filter
+    // (Ctrl+D), the export menu and a new read (F5).
+    void ConnectListTools();
     // After the layout is built: the grid's view, its storage and the status bar's panels.
     void SetupJournalView(const QString& AViewName, const QString& AStorageName);
     void SetupExportMenu(QPushButton* AButton);

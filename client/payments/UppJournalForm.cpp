@@ -363,56 +363,32 @@ TUppJournalFrm::TUppJournalFrm(QWidget* AParent)
         GridPopupMenu->popup(View->viewport()->mapToGlobal(APos));
     });
 
-    // the export button: the global export menu's formats for this grid
-    SetupExportMenu(ExportBtn);
+    // filter, clear, the export menu's formats for this grid, refresh
+    ConnectListTools();
     if (QAction* def = services::GetDefaultMenuItem(ExportBtn->menu()))
         ExportBtn->setProperty("Tag", def->data());
 
-    auto guarded = [this](QPushButton* AButton, auto AHandler) {
-        connect(AButton, &QPushButton::clicked, this, [this, AHandler] {
-            try {
-                AHandler();
-            } catch (const std::exception& e) {
-                services::ShowError(QString::fromUtf8(e.what()));
-            }
-        });
-    };
-    guarded(ImportBtn, [this] { ImportBtnClick(); });
-    guarded(FilterBtn, [this] { FilterBtnClick(); });
-    guarded(ClearFilterBtn, [this] { ClearFilterBtnClick(); });
-    guarded(PrintBtn, [this] { PrintBtnClick(); });
-    guarded(RefreshBtn, [this] { Refresh(); });
-    guarded(CancelPPBtn, [this] { CancelPPClick(); });
-    guarded(OkBtn, [this] { OkBtnClick(); });
-    guarded(SaveBtn, [this] { Save(); });
-    guarded(StateSprBtn, [this] { StateSprBtnClick(); });
+    OnClick(ImportBtn, [this] { ImportBtnClick(); });
+    OnClick(PrintBtn, [this] { PrintBtnClick(); });
+    OnClick(CancelPPBtn, [this] { CancelPPClick(); });
+    OnClick(OkBtn, [this] { OkBtnClick(); });
+    OnClick(SaveBtn, [this] { Save(); });
+    OnClick(StateSprBtn, [this] { StateSprBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] {
         services::SprChoice().Choose = false;
         close();
     });
-    auto shortcut = [this](const char* AKeys, QPushButton* AButton) {
-        auto* a = new QAction(this);
-        a->setShortcut(QKeySequence(QString::fromLatin1(AKeys)));
-        connect(a, &QAction::triggered, AButton, [AButton] {
-            if (AButton->isVisible() && AButton->isEnabled())
-                AButton->click();
-        });
-        addAction(a);
-    };
-    shortcut("Ctrl+F", FilterBtn);
-    shortcut("Ctrl+D", ClearFilterBtn);
-    shortcut("Ctrl+P", PrintBtn);
-    shortcut("F5", RefreshBtn);
-    shortcut("Ctrl+O", CardBtn);
+    AddShortcut("Ctrl+P", PrintBtn);
+    AddShortcut("Ctrl+O", CardBtn);
     connect(View, &QAbstractItemView::doubleClicked, this, [this] {
         if (OkBtn->isVisible() && OkBtn->isEnabled())
             OkBtnClick();
         else if (CardBtn->isEnabled())
             CardBtn->click();
     });
-    guarded(ArReestrBtn, [this] { ArReestrBtnClick(); });
-    guarded(ReturnBtn, [this] { ReturnClick(); });
-    guarded(CardBtn, [this] { CardClick(); });
+    OnClick(ArReestrBtn, [this] { ArReestrBtnClick(); });
+    OnClick(ReturnBtn, [this] { ReturnClick(); });
+    OnClick(CardBtn, [this] { CardClick(); });
     UvN->setVisible(services::ReadConstValue(QStringLiteral("UseUppJournalUv"), QStringLiteral("N"), true) == QLatin1String("Y"));
     CancelPPBtn->setVisible(
         services::ReadConstValue(QStringLiteral("ShowUPPCancel"), QStringLiteral("N"), true) == QLatin1String("Y"));

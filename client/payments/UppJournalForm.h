@@ -64,10 +64,9 @@ public:
 
     // Components.
     QWidget *BtnPanel = nullptr, *LowerPanel = nullptr, *SavePanel = nullptr;
-    QPushButton *ImportBtn = nullptr, *CardBtn = nullptr, *FilterBtn = nullptr, *ClearFilterBtn = nullptr, *PrintBtn = nullptr,
-                *ExportBtn = nullptr, *RefreshBtn = nullptr, *CorrectBtn = nullptr, *CancelPPBtn = nullptr, *ReturnBtn = nullptr,
-                *AutoPlatBtn = nullptr, *ArReestrBtn = nullptr, *SubjReestrBtn = nullptr, *OkBtn = nullptr, *SaveBtn = nullptr,
-                *ExitBtn = nullptr, *StateSprBtn = nullptr;
+    QPushButton *ImportBtn = nullptr, *CardBtn = nullptr, *PrintBtn = nullptr, *CorrectBtn = nullptr, *CancelPPBtn = nullptr,
+                *ReturnBtn = nullptr, *AutoPlatBtn = nullptr, *ArReestrBtn = nullptr, *SubjReestrBtn = nullptr, *OkBtn = nullptr,
+                *SaveBtn = nullptr, *ExitBtn = nullptr, *StateSprBtn = nullptr;
     QLabel* KBKCaption = nullptr;
     ui::TOrmelDataEditor *DocTypeEdit = nullptr, *PlatNumEdit = nullptr, *DatEdit = nullptr, *SummaEdit = nullptr,
                          *OSummaEdit = nullptr, *KBKEdit = nullptr, *INNEdit = nullptr, *NameEdit = nullptr, *OKATOEdit = nullptr,
@@ -88,7 +87,7 @@ public:
     bool Save() override;
     bool ApplyFilter(const QString& AWhereSQL, const QString& AFilterText) override;
     bool ApplyJournalFilter(const TJournalFilter& AFilter);
-    void FilterBtnClick();
+    void FilterBtnClick() override;
     void ImportBtnClick();
     void CorrectClick();
     void CancelPPClick();

@@ -41,21 +41,6 @@ using namespace forms;
 constexpr int kPlatOperKind = 23, kFixOperKind = 24;
 const QString kStorage = QStringLiteral("Журнал автоматических операций КАПИТАЛЬНЫЙ РЕМОНТ");
 
-template <typename F> void Guarded(F AHandler)
-{
-    try {
-        AHandler();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        services::ShowError(QString::fromUtf8(e.what()));
-    }
-}
-
-void OnClick(QObject* AContext, QPushButton* AButton, std::function<void()> AHandler)
-{
-    QObject::connect(AButton, &QPushButton::clicked, AContext, [AHandler] { Guarded(AHandler); });
-}
-
 // the journals' look-up columns read these books
 void OpenBooks()
 {
@@ -88,6 +73,30 @@ QString OperatorName(int AOperator)
 bool HasRows(db::TDataSet* ADataSet)
 {
     return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
+}
+
+// The current row chosen for the caller, the journal closed.
+void ChooseCurrent(TPayJournalBase& AJournal, QPushButton* AChooseBtn)
+{
+    if (!AChooseBtn->isEnabled())
+        return;
+    services::FillSprCommonRecord(AJournal.CDS, services::SprChoice());
+    services::SprChoice().Choose = true;
+    AJournal.close();
+}
+
+// "Выбрать", a double click on a row (not on its user) and "Закрыть".
+void ConnectChoose(TPayJournalBase& AJournal, QPushButton* AChooseBtn, QPushButton* ACloseBtn)
+{
+    QObject::connect(AChooseBtn, &QPushButton::clicked, &AJournal,
+        [&AJournal, AChooseBtn] { TPayJournalBase::Guarded([&] { ChooseCurrent(AJournal, AChooseBtn); }); });
+    QObject::connect(ACloseBtn, &QPushButton::clicked, &AJournal, [&AJournal] { AJournal.close(); });
+    QObject::connect(
+        AJournal.View, &QAbstractItemView::doubleClicked, &AJournal, [&AJournal, AChooseBtn](const QModelIndex& AIndex) {
+            const QString f = ui::GetColumnFieldName(*AJournal.View, AIndex.column());
+            if (f != QLatin1String("UserName") && AChooseBtn->isVisible())
+                TPayJournalBase::Guarded([&] { ChooseCurrent(AJournal, AChooseBtn); });
+        });
 }
 
 } // namespace
@@ -124,18 +133,11 @@ TkrFixOperFrm::TkrFixOperFrm(QWidget* AParent)
     OrmelProperties().FormStorageFileName = QStringLiteral("Журнал_выгрузок_капремонт");
     const TNode layout = Panel(TLayout::Vertical,
         {
-            Panel(TLayout::Horizontal,
-                {
-                    Button(ORMEL_MEMBER(FilterBtn), QStringLiteral(" Фильтр")).WithHint(QStringLiteral("Фильтр (Ctrl+F)")),
-                    Button(ORMEL_MEMBER(ClearFilterBtn), QStringLiteral(" Снять"))
-                        .WithHint(QStringLiteral("Снять фильтр (Ctrl+D)")),
-                    Button(ORMEL_MEMBER(ExportBtn), QStringLiteral("Экспорт")).WithHint(QStringLiteral("Экспорт (Ctrl+E)")),
-                    Button(ORMEL_MEMBER(RefreshBtn), QStringLiteral("Обновить")).WithHint(QStringLiteral("Обновить (F5)")),
-                    Stretch(),
-                    Button(ORMEL_MEMBER(StartBtn), QStringLiteral("ФОРМИРОВАНИЕ ДАННЫХ\r\nдля выгрузки за период")),
-                    Button(ORMEL_MEMBER(ViewBtn), QStringLiteral("Просмотр/Выгрузка\r\nизменений")),
-                    Button(ORMEL_MEMBER(OtkatBtn), QStringLiteral("Откатить операцию")),
-                }),
+            ListToolPanel({
+                Button(ORMEL_MEMBER(StartBtn), QStringLiteral("ФОРМИРОВАНИЕ ДАННЫХ\r\nдля выгрузки за период")),
+                Button(ORMEL_MEMBER(ViewBtn), QStringLiteral("Просмотр/Выгрузка\r\nизменений")),
+                Button(ORMEL_MEMBER(OtkatBtn), QStringLiteral("Откатить операцию")),
+            }),
             Custom(ORMEL_MEMBER(cxGrid)).WithStretch(1),
             Panel(TLayout::Horizontal,
                 {Stretch(), Button(ORMEL_MEMBER(ChooseBtn), QStringLiteral("Выбрать")),
@@ -144,7 +146,7 @@ TkrFixOperFrm::TkrFixOperFrm(QWidget* AParent)
         });
     Build(*this, layout, this);
     SetupJournalView(QStringLiteral("krFixOperView"), kStorage);
-    SetupExportMenu(ExportBtn);
+    ConnectListTools();
     TablesMenu = new QMenu(this);
     TablesMenu->setObjectName(QStringLiteral("TablesMenu"));
     for (const TkrFixTable& t : krFixTables()) {
@@ -159,18 +161,9 @@ TkrFixOperFrm::TkrFixOperFrm(QWidget* AParent)
     View->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(View, &QWidget::customContextMenuRequested, this,
         [this, popup](const QPoint& APos) { popup->popup(View->viewport()->mapToGlobal(APos)); });
-    OnClick(this, FilterBtn, [this] { FilterBtnClick(); });
-    OnClick(this, ClearFilterBtn, [this] { ClearFilterBtnClick(); });
-    OnClick(this, RefreshBtn, [this] { Refresh(); });
-    OnClick(this, ChooseBtn, [this] { ChooseBtnClick(); });
-    OnClick(this, StartBtn, [this] { StartClick(); });
-    OnClick(this, OtkatBtn, [this] { OtkatClick(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
-    connect(View, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& AIndex) {
-        const QString f = ui::GetColumnFieldName(*View, AIndex.column());
-        if (f != QLatin1String("UserName") && ChooseBtn->isVisible() && ChooseBtn->isEnabled())
-            ChooseBtnClick();
-    });
+    OnClick(StartBtn, [this] { StartClick(); });
+    OnClick(OtkatBtn, [this] { OtkatClick(); });
+    ConnectChoose(*this, ChooseBtn, CloseBtn);
     PlaceAfter(nullptr, QSize(980, 600));
 }
 
@@ -257,11 +250,7 @@ void TkrFixOperFrm::FilterBtnClick()
 
 void TkrFixOperFrm::ChooseBtnClick()
 {
-    if (!ChooseBtn->isEnabled())
-        return;
-    services::FillSprCommonRecord(CDS, services::SprChoice());
-    services::SprChoice().Choose = true;
-    close();
+    ChooseCurrent(*this, ChooseBtn);
 }
 
 void TkrFixOperFrm::StartClick()
@@ -347,16 +336,7 @@ TkrPlatOperFrm::TkrPlatOperFrm(QWidget* AParent)
     OrmelProperties().FormStorageFileName = QStringLiteral("Журнал_операций_капремонт");
     const TNode layout = Panel(TLayout::Vertical,
         {
-            Panel(TLayout::Horizontal,
-                {
-                    Button(ORMEL_MEMBER(FilterBtn), QStringLiteral(" Фильтр")).WithHint(QStringLiteral("Фильтр (Ctrl+F)")),
-                    Button(ORMEL_MEMBER(ClearFilterBtn), QStringLiteral(" Снять"))
-                        .WithHint(QStringLiteral("Снять фильтр (Ctrl+D)")),
-                    Button(ORMEL_MEMBER(ExportBtn), QStringLiteral("Экспорт")).WithHint(QStringLiteral("Экспорт (Ctrl+E)")),
-                    Button(ORMEL_MEMBER(RefreshBtn), QStringLiteral("Обновить")).WithHint(QStringLiteral("Обновить (F5)")),
-                    Stretch(),
-                    Button(ORMEL_MEMBER(ObjectsBtn), QStringLiteral("Показать объекты")),
-                }),
+            ListToolPanel({Button(ORMEL_MEMBER(ObjectsBtn), QStringLiteral("Показать объекты"))}),
             Custom(ORMEL_MEMBER(cxGrid)).WithStretch(1),
             Panel(TLayout::Form,
                 {
@@ -384,18 +364,9 @@ TkrPlatOperFrm::TkrPlatOperFrm(QWidget* AParent)
         {UserEdit, DatOperEdit, TypeEdit, DatEdit, PrimEdit, OperEdit, PeriodEdit, GodEdit, EndPeriodEdit, EndGodEdit})
         e->SetReadOnly(true);
     SetupJournalView(QStringLiteral("krPlatOperView"), kStorage);
-    SetupExportMenu(ExportBtn);
-    OnClick(this, FilterBtn, [this] { FilterBtnClick(); });
-    OnClick(this, ClearFilterBtn, [this] { ClearFilterBtnClick(); });
-    OnClick(this, RefreshBtn, [this] { Refresh(); });
-    OnClick(this, ChooseBtn, [this] { ChooseBtnClick(); });
-    OnClick(this, ObjectsBtn, [this] { ObjectsClick(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
-    connect(View, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& AIndex) {
-        const QString f = ui::GetColumnFieldName(*View, AIndex.column());
-        if (f != QLatin1String("UserName") && ChooseBtn->isVisible() && ChooseBtn->isEnabled())
-            ChooseBtnClick();
-    });
+    ConnectListTools();
+    OnClick(ObjectsBtn, [this] { ObjectsClick(); });
+    ConnectChoose(*this, ChooseBtn, CloseBtn);
     PlaceAfter(nullptr, QSize(1000, 640));
 }
 
@@ -453,11 +424,7 @@ void TkrPlatOperFrm::FilterBtnClick()
 
 void TkrPlatOperFrm::ChooseBtnClick()
 {
-    if (!ChooseBtn->isEnabled())
-        return;
-    services::FillSprCommonRecord(CDS, services::SprChoice());
-    services::SprChoice().Choose = true;
-    close();
+    ChooseCurrent(*this, ChooseBtn);
 }
 
 void TkrPlatOperFrm::ObjectsClick()

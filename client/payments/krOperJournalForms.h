@@ -35,15 +35,14 @@ public:
 
     int krReestr = 0, krSpSubj_ID = 0;
     bool Changed = false;
-    QPushButton *FilterBtn = nullptr, *ClearFilterBtn = nullptr, *ExportBtn = nullptr, *RefreshBtn = nullptr,
-                *ChooseBtn = nullptr, *StartBtn = nullptr, *ViewBtn = nullptr, *OtkatBtn = nullptr, *CloseBtn = nullptr;
+    QPushButton *ChooseBtn = nullptr, *StartBtn = nullptr, *ViewBtn = nullptr, *OtkatBtn = nullptr, *CloseBtn = nullptr;
     QMenu* TablesMenu = nullptr;
 
     void CanEdit() override;
     bool Save() override { return true; }
     bool ApplyFilter(const QString& AWhereSQL, const QString& AFilterText) override;
     void ExportBtnClick(int AFormat) override;
-    void FilterBtnClick();
+    void FilterBtnClick() override;
     void ChooseBtnClick();
     // A new fixing from the dialog; the journal shows it (or the operator's fixings) and its tables.
     void StartClick();
@@ -68,8 +67,7 @@ public:
     Variant WindowValue(const QString& AName) const;
 
     int krReestr = 0;
-    QPushButton *FilterBtn = nullptr, *ClearFilterBtn = nullptr, *ExportBtn = nullptr, *RefreshBtn = nullptr,
-                *ChooseBtn = nullptr, *ObjectsBtn = nullptr, *CloseBtn = nullptr;
+    QPushButton *ChooseBtn = nullptr, *ObjectsBtn = nullptr, *CloseBtn = nullptr;
     ui::TOrmelDataEditor *UserEdit = nullptr, *DatOperEdit = nullptr, *TypeEdit = nullptr, *DatEdit = nullptr,
                          *PrimEdit = nullptr, *OperEdit = nullptr, *PeriodEdit = nullptr, *GodEdit = nullptr,
                          *EndPeriodEdit = nullptr, *EndGodEdit = nullptr;
@@ -78,7 +76,7 @@ public:
     bool Save() override { return true; }
     bool ApplyFilter(const QString& AWhereSQL, const QString& AFilterText) override;
     void ExportBtnClick(int AFormat) override;
-    void FilterBtnClick();
+    void FilterBtnClick() override;
     void ChooseBtnClick();
     // The premises of the operation's protocol in the premises list.
     void ObjectsClick();

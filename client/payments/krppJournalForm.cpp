@@ -92,16 +92,6 @@ QString KrReestrName(int AKrReestr)
     return {};
 }
 
-template <typename F> void Guarded(F AHandler)
-{
-    try {
-        AHandler();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        services::ShowError(QString::fromUtf8(e.what()));
-    }
-}
-
 } // namespace
 
 TkrppJournalFrm::TkrppJournalFrm(QWidget* AParent)
@@ -113,17 +103,10 @@ TkrppJournalFrm::TkrppJournalFrm(QWidget* AParent)
     OrmelProperties().FormStorageFileName = QStringLiteral("Журнал_платежей_капремонт");
     const TNode layout = Panel(TLayout::Vertical,
         {
-            Panel(TLayout::Horizontal,
-                {
-                    Button(ORMEL_MEMBER(FilterBtn), QStringLiteral(" Фильтр")).WithHint(QStringLiteral("Фильтр (Ctrl+F)")),
-                    Button(ORMEL_MEMBER(ClearFilterBtn), QStringLiteral(" Снять"))
-                        .WithHint(QStringLiteral("Снять фильтр (Ctrl+D)")),
-                    Button(ORMEL_MEMBER(RefreshBtn), QStringLiteral("Обновить")).WithHint(QStringLiteral("Обновить (F5)")),
-                    Button(ORMEL_MEMBER(ExportBtn), QStringLiteral("Экспорт")).WithHint(QStringLiteral("Экспорт (Ctrl+E)")),
-                    Stretch(),
-                    Button(ORMEL_MEMBER(ReturnBtn), QStringLiteral("Вернуть в журнал")),
-                    Button(ORMEL_MEMBER(AutoPlatBtn), QStringLiteral("Распределить платеж по объектам")),
-                }),
+            ListToolPanel({
+                Button(ORMEL_MEMBER(ReturnBtn), QStringLiteral("Вернуть в журнал")),
+                Button(ORMEL_MEMBER(AutoPlatBtn), QStringLiteral("Распределить платеж по объектам")),
+            }),
             Custom(ORMEL_MEMBER(cxGrid)).WithStretch(1),
             Panel(TLayout::Form,
                 {
@@ -152,20 +135,13 @@ TkrppJournalFrm::TkrppJournalFrm(QWidget* AParent)
     // multi-selection is always off here
     SetupJournalView(QStringLiteral("krppJournalView"), GridDecl().StorageName);
     BindEditors();
-    SetupExportMenu(ExportBtn);
-
-    auto on = [this](QPushButton* AButton, auto AHandler) {
-        connect(AButton, &QPushButton::clicked, this, [AHandler] { Guarded(AHandler); });
-    };
-    on(FilterBtn, [this] { FilterBtnClick(); });
-    on(ClearFilterBtn, [this] { ClearFilterBtnClick(); });
-    on(RefreshBtn, [this] { Refresh(); });
-    on(ReturnBtn, [this] { ReturnClick(); });
-    on(AutoPlatBtn, [this] { AutoPlatClick(); });
-    on(AddBtn, [this] { AddBtnClick(); });
-    on(DelBtn, [this] { DelBtnClick(); });
-    on(SaveBtn, [this] { Save(); });
-    on(krSpSubjSprBtn, [this] { ChooseOperatorClick(); });
+    ConnectListTools();
+    OnClick(ReturnBtn, [this] { ReturnClick(); });
+    OnClick(AutoPlatBtn, [this] { AutoPlatClick(); });
+    OnClick(AddBtn, [this] { AddBtnClick(); });
+    OnClick(DelBtn, [this] { DelBtnClick(); });
+    OnClick(SaveBtn, [this] { Save(); });
+    OnClick(krSpSubjSprBtn, [this] { ChooseOperatorClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] {
         services::SprChoice().Choose = false;
         close();

@@ -37,8 +37,7 @@ public:
     datasets::IOwningWindow* Old_Frm = nullptr;
 
     // Components.
-    QPushButton *FilterBtn = nullptr, *ClearFilterBtn = nullptr, *RefreshBtn = nullptr, *ExportBtn = nullptr,
-                *ReturnBtn = nullptr, *AutoPlatBtn = nullptr, *AddBtn = nullptr, *DelBtn = nullptr, *SaveBtn = nullptr,
+    QPushButton *ReturnBtn = nullptr, *AutoPlatBtn = nullptr, *AddBtn = nullptr, *DelBtn = nullptr, *SaveBtn = nullptr,
                 *ExitBtn = nullptr, *krSpSubjSprBtn = nullptr;
     ui::TOrmelDataEditor *PlatNumDBEdit = nullptr, *DatDBEdit = nullptr, *SummaDBEdit = nullptr, *OSummaDBEdit = nullptr,
                          *PrimDBEdit = nullptr, *OnDatDBEdit = nullptr;
@@ -47,7 +46,7 @@ public:
     // Commands.
     bool Save() override;
     bool ApplyFilter(const QString& AWhereSQL, const QString& AFilterText) override;
-    void FilterBtnClick();
+    void FilterBtnClick() override;
     void AddBtnClick();
     void DelBtnClick();
     void AutoPlatClick();

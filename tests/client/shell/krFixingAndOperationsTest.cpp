@@ -301,6 +301,8 @@ TEST_F(krFixingTest, TheHouseListsOpenEmptyAndAnEditionIsImportedAndFixed)
 
     payments::TkrSourceDocRevisionFrm revision;
     ASSERT_TRUE(revision.Init(QString(), 0, 0, 0, QString(), QString(), false, nullptr));
+    ASSERT_NE(revision.CDS, nullptr);
+    EXPECT_EQ(revision.CDS->RecordCount(), 0) << "nor in the editions' window";
     std::vector<int> out, in;
     QString error;
     EXPECT_FALSE(revision.PrepareFixing(4, out, in, error));

@@ -1,13 +1,15 @@
 // The capital-repair contributions on the object card's "Кап. ремонт" page, over a real ormhost on the
 // demo database: a flat's operations and balances, a building's card showing its flats' operations
 // read-only, a blocked row, an accrual added with the operator's period and saved with the card and
-// found again, a save the posting checks refuse, and a deletion saved with the card.
+// found again, a save the posting checks refuse, a deletion saved with the card, a quarterly operator's
+// accrual, two quick refreshes of the totals and a run of two operators.
 #include "client/payments/krNachPlatForm.h"
 #include "MainWindowFixture.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/CardForm.h"
 #include "client/payments/krAutoNachForm.h"
+#include "client/services/core/MoneyWindows.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
@@ -325,4 +327,77 @@ TEST_F(krNachPlatFormTest, ThePenaltyDialogOfAPremisesIsLockedOnIt)
     dialog.OkBtn->click();
     EXPECT_TRUE(dialog.StartFlag) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select count(*) from krPlatOper"), std::to_string(std::stoi(before) + 1));
+}
+
+TEST_F(krNachPlatFormTest, AQuarterlyOperatorsAccrualTakesTheQuarterDueNext)
+{
+    MessageLog messages;
+    Sql("update krSpSubj set SpPeriodType_ID = 2 where ID = 1 returning ID");
+    const QDate today = QDate::currentDate();
+    const int quarter = (today.month() - 1) / 3 + 1;
+    const QDate due(today.year(), 3 * quarter, 1);
+    {
+        TAppartCardFrm card;
+        T_krNachPlatFrm* form = Open(card, 113, 1, 2);
+        ASSERT_NE(form, nullptr) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        ASSERT_TRUE(form->AddOperation());
+        db::TDataSet* rows = form->CDS_;
+        // the quarter's accrual falls on the last day of its last month: today's quarter is the next one due
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("SpPeriod_ID")).AsInteger(), 12 + quarter);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("God")).AsInteger(), today.year());
+        EXPECT_EQ(
+            rows->FieldByName(QStringLiteral("Dat")).AsDateTime().ToQDate(), QDate(due.year(), due.month(), due.daysInMonth()));
+        rows->Cancel();
+    }
+    Sql("update krSpSubj set SpPeriodType_ID = 1 where ID = 1 returning ID");
+}
+
+TEST_F(krNachPlatFormTest, OfTwoQuickRefreshesOnlyTheSecondIsShown)
+{
+    MessageLog messages;
+    TAppartCardFrm card;
+    T_krNachPlatFrm* form = Open(card, 112, 1, 1);
+    ASSERT_NE(form, nullptr) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    ASSERT_TRUE(WaitItog(*form));
+    QStringList shown;
+    QObject::connect(form->ItogSum1Edit, &QLineEdit::textChanged, [&](const QString& AText) { shown << AText; });
+    // the first refresh has read the old balance and waits to be shown when the second starts
+    form->RefreshItog();
+    form->ThreadList.back()->wait();
+    const std::string row = Sql("insert into krNachPlat (ID, Obj_ID, Subj_ID, krSpReestr_ID, krSpSubj_ID, krSpNPType_ID, Dat, "
+                                "Summa, AddSumma, SpUnpState_id) values (9901, 112, 306, 101, 1, 11, current_date - 1, 1000, "
+                                "0, 2) returning ID");
+    form->RefreshItog();
+    ASSERT_TRUE(WaitItog(*form));
+    QApplication::processEvents();
+    EXPECT_EQ(form->Itog1, Currency::FromDouble(-3099.70));
+    EXPECT_EQ(shown, QStringList {QLocale(QLocale::Russian).toString(-3099.70, 'f', 2)});
+    Sql("delete from krNachPlat where ID = " + row + " returning ID");
+}
+
+TEST_F(krNachPlatFormTest, TwoOperatorsTickedGiveOneProtocolAndTheJournalOfBothRuns)
+{
+    MessageLog messages;
+    Sql("insert into krSpSubj (ID, Name, Subj_ID, krSpReestr_ID, SpPeriodType_ID) values (2, 'Фонд капремонта', 306, 101, 1) "
+        "returning ID");
+    client::services::TJournalRequest journal;
+    client::services::MoneyWindows().JournalWindow = [&](const client::services::TJournalRequest& ARequest) {
+        journal = ARequest;
+        return false;
+    };
+    client::payments::TkrAutoNachFrm dialog;
+    ASSERT_TRUE(dialog.Init(QString(), 101, 0, 0, 0, 0, 0, false, QString(), QString(), QString(), nullptr));
+    dialog.SetTicked(1, true);
+    dialog.SetTicked(2, true);
+    ASSERT_EQ(dialog.TickedOperators().size(), 2u);
+    dialog.ShowProtocolCB->setChecked(true);
+    messages.Texts.clear();
+    dialog.OkBtn->click();
+    ASSERT_EQ(dialog.OperIDs.size(), 2u) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    // one protocol of both runs, and the journal of both operations
+    EXPECT_EQ(messages.Texts.value(messages.Texts.size() - 1), client::payments::krAutoNachProtocol(dialog.Sum));
+    EXPECT_EQ(journal.WhereSQL, client::payments::krOperFilter(dialog.OperIDs));
+    EXPECT_EQ(Sql("select string_agg(krSpSubj_ID::text, ',' order by ID) from krPlatOper where ID in ("
+                  + std::to_string(dialog.OperIDs[0]) + ", " + std::to_string(dialog.OperIDs[1]) + ")"),
+        "1,2");
 }
