@@ -4,6 +4,7 @@
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/FieldValues.h"
 #include "client/foundation/DSUnit.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/DetailRows.h"
 #include "client/services/core/ServerCalls.h"
@@ -26,9 +27,11 @@
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "shared/OrmelBaseDataSet.h"
+#include "ui/DBMemoForm.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelEditors.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,7 +226,7 @@ bool ShowKaznaOwnersMaster(db::TDataSet* AObjCDS, int AReestr, TKaznaZabalansKin
         auto chooseDoc = [&](db::TDataSet* ALinks, const char* AField, const char* ALinkTable) {
             services::TChooseDocument a;
             a.EditMode = 2;
-            a.Owner = AOwnersCDS;
+            a.Owner = AObjCDS; // the documents are the object's, the links the period row's
             a.Master = AOwnersCDS;
             a.Docs = ADocCDS;
             a.Reestr = AReestr;
@@ -234,7 +237,7 @@ bool ShowKaznaOwnersMaster(db::TDataSet* AObjCDS, int AReestr, TKaznaZabalansKin
             a.Links = ALinks;
             a.LinkKeyField = QStringLiteral("Owners_ID");
             a.LinkGenerator = QString::fromLatin1(ALinkTable);
-            a.ForKeyID = IntOf(AOwnersCDS, "ID");
+            a.ForKeyID = IntOf(AObjCDS, "ID");
             // a chooser that cannot open leaves the document to the window's button
             try {
                 if (const int id = services::ChooseDocument(a))
@@ -450,33 +453,89 @@ TKaznaOwnersMasterFrm::TKaznaOwnersMasterFrm(QWidget* AParent)
     QObject::connect(DocsOutChooseBtn, &QPushButton::clicked, this, [this] { DocChooseClick(true); });
     QObject::connect(DocsInDeleteBtn, &QPushButton::clicked, this, [this] { DocDeleteClick(false); });
     QObject::connect(DocsOutDeleteBtn, &QPushButton::clicked, this, [this] { DocDeleteClick(true); });
-    QObject::connect(BalInBtn, &QPushButton::clicked, this, [this] { ChooseCost(1, 11); });
-    QObject::connect(OstInBtn, &QPushButton::clicked, this, [this] { ChooseCost(2, 11); });
-    QObject::connect(BalOutBtn, &QPushButton::clicked, this, [this] { ChooseCost(1, 12); });
-    QObject::connect(OstOutBtn, &QPushButton::clicked, this, [this] { ChooseCost(2, 12); });
+    QObject::connect(BalInBtn, &QPushButton::clicked, this, [this] { BalInBtnClick(); });
+    QObject::connect(OstInBtn, &QPushButton::clicked, this, [this] { OstInBtnClick(); });
+    QObject::connect(BalOutBtn, &QPushButton::clicked, this, [this] { BalOutBtnClick(); });
+    QObject::connect(OstOutBtn, &QPushButton::clicked, this, [this] { OstOutBtnClick(); });
     QObject::connect(BalOutCB, &QRadioButton::clicked, this, [this] { BalOutCBClick(); });
     QObject::connect(SpisOutCB, &QRadioButton::clicked, this, [this] { SpisOutCBClick(); });
     QObject::connect(BalOutIDEdit, &QLineEdit::editingFinished, this, [this] { BalOutIDEditValidate(); });
-    QObject::connect(OwnersInBtn, &QPushButton::clicked, this, [this] {
-        services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), BalInIDEdit->text().toInt(), false,
-            QString(), QString());
-    });
-    QObject::connect(OwnersOutBtn, &QPushButton::clicked, this, [this] {
-        if (!services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), BalOutIDEdit->text().toInt(),
-                FOutFlag, QString(), QString())
-            || !FOutFlag || !services::SprChoice().Choose)
-            return;
-        BalOutIDEdit->setText(QString::number(services::SprChoice().ID));
-        BalOutIDEditValidate();
-    });
-    QObject::connect(ArhReasonBtn, &QPushButton::clicked, this, [this] {
-        services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpArhReasonCDS")), QStringLiteral("SpArhReason"),
-            QStringLiteral("Классификатор причин сдачи в архив"), ArhReasonDBLEdit->isEnabled() && !ArhReasonDBLEdit->ReadOnly(),
-            this, ArhReasonDBLEdit);
-    });
+    QObject::connect(OwnersInBtn, &QPushButton::clicked, this, [this] { OwnersInBtnClick(); });
+    QObject::connect(OwnersOutBtn, &QPushButton::clicked, this, [this] { OwnersOutBtnClick(); });
+    QObject::connect(ArhReasonBtn, &QPushButton::clicked, this, [this] { ArhReasonBtnClick(); });
+    BalINNameEdit->installEventFilter(this);
+    BalOutNameEdit->installEventFilter(this);
 }
 
 TKaznaOwnersMasterFrm::~TKaznaOwnersMasterFrm() = default;
+
+void TKaznaOwnersMasterFrm::OwnersInBtnClick()
+{
+    services::ShowUrFizSpis(
+        services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), BalInIDEdit->text().toInt(), false, QString(), QString());
+}
+
+void TKaznaOwnersMasterFrm::OwnersOutBtnClick()
+{
+    if (!services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), BalOutIDEdit->text().toInt(),
+            FOutFlag, QString(), QString())
+        || !FOutFlag || !services::SprChoice().Choose)
+        return;
+    BalOutIDEdit->setText(QString::number(services::SprChoice().ID));
+    BalOutIDEditValidate();
+}
+
+void TKaznaOwnersMasterFrm::ArhReasonBtnClick()
+{
+    services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpArhReasonCDS")), QStringLiteral("SpArhReason"),
+        QStringLiteral("Классификатор причин сдачи в архив"), ArhReasonDBLEdit->isEnabled() && !ArhReasonDBLEdit->ReadOnly(),
+        this, ArhReasonDBLEdit);
+}
+
+void TKaznaOwnersMasterFrm::BalINNameEditDblClick()
+{
+    ui::EditMemoInWindow(*BalINNameEdit, QStringLiteral("Балансодержатель"), false);
+}
+
+void TKaznaOwnersMasterFrm::BalOutNameEditDblClick()
+{
+    ui::EditMemoInWindow(*BalOutNameEdit, QStringLiteral("Балансодержатель"), false);
+}
+
+bool TKaznaOwnersMasterFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::MouseButtonDblClick) {
+        if (AObject == BalINNameEdit) {
+            BalINNameEditDblClick();
+            return true;
+        }
+        if (AObject == BalOutNameEdit) {
+            BalOutNameEditDblClick();
+            return true;
+        }
+    }
+    return TDialogForm::eventFilter(AObject, AEvent);
+}
+
+void TKaznaOwnersMasterFrm::showEvent(QShowEvent* AEvent)
+{
+    TDialogForm::showEvent(AEvent);
+    FormActivate();
+}
+
+void TKaznaOwnersMasterFrm::FormActivate()
+{
+    if (FMode == 11)
+        DatInDbEdit->setFocus();
+    else if (FMode == 12)
+        DatOutDBEdit->setFocus();
+}
+
+void TKaznaOwnersMasterFrm::DatOutDBEditPropertiesValidate(const Variant& AValue)
+{
+    if (!AValue.IsEmptyOrNull())
+        FillExclusionCosts(AValue);
+}
 
 bool TKaznaOwnersMasterFrm::IsLandTable() const
 {
@@ -575,14 +634,9 @@ bool TKaznaOwnersMasterFrm::Init(db::TDataSet* ACDS, int AReestr, TKaznaZabalans
     } else if (!view) {
         Put(FOwners, "buhSpKOSGUOUT_ID", FOwners->FieldByName(QStringLiteral("buhSpKOSGUIN_ID")).Value());
     }
-    // a typed exclusion date brings the values valid on it
-    DatOutDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
-        if (!AValue.IsEmptyOrNull())
-            FillExclusionCosts(AValue);
-    };
+    DatOutDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) { DatOutDBEditPropertiesValidate(AValue); };
     RefreshDocText();
     OkBtn->setEnabled(FInFlag || FOutFlag);
-    (FInFlag ? static_cast<QWidget*>(DatInDbEdit) : static_cast<QWidget*>(DatOutDBEdit))->setFocus();
     return true;
 }
 
@@ -762,7 +816,7 @@ void TKaznaOwnersMasterFrm::DocChooseClick(bool AOut)
 {
     services::TChooseDocument a;
     a.EditMode = FMode;
-    a.Owner = FOwners;
+    a.Owner = FCDS;
     a.Master = FOwners;
     a.Docs = FDocs;
     a.Reestr = FReestr;
@@ -774,7 +828,7 @@ void TKaznaOwnersMasterFrm::DocChooseClick(bool AOut)
     a.Links = AOut ? FDocsOutLink : FDocsLink;
     a.LinkKeyField = QStringLiteral("Owners_ID");
     a.LinkGenerator = AOut ? QStringLiteral("OwnersDocsOutLink") : QStringLiteral("OwnersDocsLink");
-    a.ForKeyID = IntOf(FOwners, "ID");
+    a.ForKeyID = IntOf(FCDS, "ID");
     services::ChooseDocument(a);
     RefreshDocText();
 }
@@ -997,6 +1051,14 @@ bool TKaznaOwnersMasterFrm::OkBtnClick()
             if (!CheckBalanceHoldersAtInclusion(FOwners->FieldByName(QStringLiteral("EndDat")).Value(),
                     FOwners->FieldByName(QStringLiteral("BegDat")).Value()))
                 return false;
+            // property in the treasury is no more especially valuable movable property of an institution
+            services::ICard* card = services::OpenCards().AppartCard;
+            const auto& close = forms::CardOperationHooks().ClosePodReestrOsoboCennoeDI;
+            if (card && close && card->CDS() == FCDS
+                && services::ReadConstValue(QStringLiteral("CloseOCDIWhenInKazna"), QStringLiteral("N")) == QLatin1String("Y")) {
+                LocateKaznaRow();
+                close(*card, FOwners->FieldByName(QStringLiteral("BegDat")).Value());
+            }
         }
     }
     LocateKaznaRow();

@@ -71,6 +71,16 @@ public:
     int NextBalID() const { return FNextBalID; }
 
     // The buttons' steps, for the window and its tests.
+    void BalInBtnClick() { ChooseCost(1, 11); }
+    void OstInBtnClick() { ChooseCost(2, 11); }
+    void BalOutBtnClick() { ChooseCost(1, 12); }
+    void OstOutBtnClick() { ChooseCost(2, 12); }
+    void OwnersInBtnClick();
+    void OwnersOutBtnClick();
+    void ArhReasonBtnClick();
+    // The holders' names are long: a double click shows them whole.
+    void BalINNameEditDblClick();
+    void BalOutNameEditDblClick();
     void BalOutCBClick();
     void SpisOutCBClick();
     void BalOutIDEditValidate();
@@ -81,8 +91,14 @@ public:
 
 protected:
     bool OkBtnClick() override;
+    void showEvent(QShowEvent* AEvent) override;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
+    // The date of an inclusion is typed first, of an exclusion the exclusion date.
+    void FormActivate();
+    // A typed exclusion date brings the values valid on it.
+    void DatOutDBEditPropertiesValidate(const Variant& AValue);
     bool Warn(const QString& AText, QWidget* AFocus);
     bool Ask(const QString& AText, QWidget* AFocus);
     void ShowExclusionKind();

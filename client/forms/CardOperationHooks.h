@@ -3,6 +3,10 @@
 // hooks when the program starts.
 #include <functional>
 
+namespace ormel {
+class Variant;
+}
+
 namespace ormel::db {
 class TDataSet;
 }
@@ -21,6 +25,9 @@ struct TCardOperationHooks {
     // The card's right-holder rows with their document links as nested details (made when the card has none
     // yet); null for a card that keeps none.
     std::function<db::TDataSet*(services::ICard& ACard)> OwnerRows;
+    // The card's especially valuable movable property sub-register ended on the date (an object included into the
+    // treasury leaves it); nothing for a card without one.
+    std::function<void(services::ICard& ACard, const Variant& ADat)> ClosePodReestrOsoboCennoeDI;
 };
 TCardOperationHooks& CardOperationHooks();
 

@@ -14,11 +14,13 @@
 #include "client/objects/PodReestrForm.h"
 #include "client/services/checks/IskColor.h"
 #include "client/services/checks/ObjectChecks.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/EditValueRefusal.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/CardServices.h"
 #include "client/services/data/DataSetOpen.h"
@@ -143,10 +145,51 @@ const bool kOwnerRowsHooked = [] {
         TAppartCardFrm* card = TAppartCardFrm::FromCard(&ACard);
         return card ? card->OwnerRows() : nullptr;
     };
+    forms::CardOperationHooks().ClosePodReestrOsoboCennoeDI = [](services::ICard& ACard, const Variant& ADat) {
+        // only the card the user sees takes part
+        if (TAppartCardFrm* card = TAppartCardFrm::FromCard(&ACard); card && card->isVisible())
+            card->ClosePodReestrOsoboCennoeDI(ADat);
+    };
     return true;
 }();
 
 } // namespace
+
+void TAppartCardFrm::ClosePodReestrOsoboCennoeDI(const Variant& ADat)
+{
+    const int ocdi = services::SystemConsts().OsoboCennoeReestrID;
+    auto* f = dynamic_cast<T_PodReestrFrm*>(CreateSubForm(QStringLiteral("PodReestr"), false));
+    if (!f || f->Mode() == 1 || f->Mode() == 7 || ocdi == 0 || ADat.IsEmptyOrNull() || !f->CDS_ || !f->CDS_->Active())
+        return;
+    db::TDataSet* rows = f->CDS_;
+    const double dat = std::floor(ADat.AsDateTime().Value());
+    const double today = std::floor(TDateTime::Today().Value());
+    auto day = [rows](const char* AName, double AEmpty) {
+        const db::TField& v = rows->FieldByName(QString::fromLatin1(AName));
+        return v.IsNull() ? AEmpty : std::floor(v.AsDateTime().Value());
+    };
+    Variant current;
+    {
+        services::TDataSetWalk walk(rows);
+        bool closed = false;
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            if (!closed && IntOf(rows, "SpPodReestr_ID") == ocdi && rows->FieldByName(QStringLiteral("EndDat")).IsNull()
+                && day("BegDat", 0) <= dat) {
+                rows->Edit();
+                rows->FieldByName(QStringLiteral("EndDat")).SetValue(ADat);
+                rows->Post();
+                closed = true;
+            }
+            if (current.IsEmptyOrNull() && day("BegDat", 0) <= today && today <= day("EndDat", 1e9))
+                current = rows->FieldByName(QStringLiteral("SpPodReestr_ID")).Value();
+        }
+        if (!closed)
+            return;
+    }
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    CDS->FieldByName(QStringLiteral("SpPodReestr_ID")).SetValue(current.IsEmptyOrNull() ? Variant::Null() : current);
+}
 
 db::TDataSet* TAppartCardFrm::OwnerRows()
 {

@@ -117,6 +117,9 @@ public:
     // The inclusion and exclusion dialogs over the record, their document links made on first use.
     void CreateCreateFrm(bool AShow);
     void CreateArhFrm(bool AShow);
+    // The open row of the especially valuable movable property sub-register ends on ADat; the record then keeps
+    // the sub-register valid today, if any.
+    void ClosePodReestrOsoboCennoeDI(const Variant& ADat);
     void G1Click();
 
     // Layout by register, state and rights; the claims colour of the code editor; the sub-objects' word.

@@ -3,6 +3,8 @@
 // the object with the residual value checked to the fifth decimal, the refusals before any window, and a
 // cancel that leaves the card's rows as they were.
 #include "MainWindowFixture.h"
+#include "client/details/CostForm.h"
+#include "client/details/DocForm.h"
 #include "client/details/KaznaOwnersMasterForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/core/SystemConsts.h"
@@ -28,13 +30,13 @@ using client::objects::TAppartCardFrm;
 
 namespace {
 
-// Runs AStep on the master once it is the modal window.
-void WhenShown(std::function<void(TKaznaOwnersMasterFrm&)> AStep)
+// Runs AStep on a window of the kind once it is the modal one.
+template <typename TDialog> void WhenShown(std::function<void(TDialog&)> AStep)
 {
     auto* timer = new QTimer;
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, AStep] {
-        if (auto* d = dynamic_cast<TKaznaOwnersMasterFrm*>(QApplication::activeModalWidget())) {
+        if (auto* d = dynamic_cast<TDialog*>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
             try {
@@ -51,6 +53,20 @@ void WhenShown(std::function<void(TKaznaOwnersMasterFrm&)> AStep)
         }
     });
     timer->start();
+}
+
+// The documents window the master opens on its way: the object's document of the number is chosen in it.
+void ChooseDocumentWhenShown(const QString& ANumber)
+{
+    WhenShown<client::details::T_DocFrm>([ANumber](client::details::T_DocFrm& d) {
+        QStringList shown;
+        for (d.CDS_->First(); !d.CDS_->Eof(); d.CDS_->Next())
+            shown << d.CDS_->FieldByName(QStringLiteral("NDoc")).AsString();
+        ASSERT_TRUE(d.CDS_->Locate(QStringLiteral("NDoc"), Variant(ANumber)))
+            << ANumber.toStdString() << " among " << shown.join(QLatin1Char(',')).toStdString() << " filter "
+            << d.CDS_->Filter().toStdString();
+        d.ChooseBtn->click();
+    });
 }
 
 Variant Date(int y, int m, int d)
@@ -103,6 +119,10 @@ protected:
         return nullptr;
     }
     db::TDataSet* Owners() { return FCard->DetailDataSet(QStringLiteral("Owners")); }
+    int OwnerRowID(TKaznaOwnersMasterFrm& AMaster)
+    {
+        return AMaster.DS->DataSet()->FieldByName(QStringLiteral("ID")).AsInteger();
+    }
     std::unique_ptr<client::TMain> FMain;
     std::unique_ptr<db::TDataSet> FList;
     std::unique_ptr<TAppartCardFrm> FCard;
@@ -116,7 +136,7 @@ TEST_F(KaznaOwnersMasterTest, AMovementFromTheWrongSideIsRefusedBeforeAnyWindow)
         " '2025-01-01', 2); select 1");
     OpenCard(114);
     bool shown = false;
-    WhenShown([&](TKaznaOwnersMasterFrm& d) {
+    WhenShown<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
         shown = true;
         d.reject();
     });
@@ -137,7 +157,7 @@ TEST_F(KaznaOwnersMasterTest, ACancelLeavesTheRowsAsTheyWere)
     Answers = {};
     MessageLog boxes; // a document chooser opened on the way is closed without a choice
     int before = -1, changes = -1;
-    WhenShown([&](TKaznaOwnersMasterFrm& d) {
+    WhenShown<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
         db::TDataSet* r = d.DS->DataSet();
         r->Edit();
         r->FieldByName(QStringLiteral("BegDat")).SetValue(Date(2026, 3, 1));
@@ -153,4 +173,123 @@ TEST_F(KaznaOwnersMasterTest, ACancelLeavesTheRowsAsTheyWere)
     EXPECT_EQ(before, std::stoi(Sql("select count(*) from sysOwnersView where Key_ID = 115")));
     EXPECT_FALSE(owners->Locate(QStringLiteral("SpOwner_ID"), Variant(int32_t(-1))));
     EXPECT_NE(card.CDS->FieldByName(QStringLiteral("OldInKazna")).AsString(), QStringLiteral("Y"));
+}
+
+// An inclusion from the card: the document chosen in the documents window, the balance value chosen in the costs
+// window, the holder before it ended the day before with the remark, the especially valuable property sub-register
+// ended on the date; all of it saved with the card.
+TEST_F(KaznaOwnersMasterTest, AnInclusionEndsTheHolderBeforeItAndIsSavedWithItsDocumentAndValue)
+{
+    // the object is especially valuable movable property of an institution, which the department closes on inclusion
+    Sql("insert into SpReestr (ID, Reestr_ID, Parent_ID, Name, WorkName, IsDel) values (9971, 1, 1, 'Особо ценное движимое"
+        " имущество', 'OsoboCennoeDI', 'N');"
+        " insert into PodReestr (ID, Key_ID, SpPodReestr_ID, BegDat) values (9971, 115, 9971, '2020-01-01');"
+        " update Appart set SpPodReestr_ID = 9971 where ID = 115;"
+        " insert into Const (ID, SpConstType_ID, Name, WorkName, Val) select max(ID) + 1, 1, 'CloseOCDIWhenInKazna',"
+        " 'CloseOCDIWhenInKazna', 'Y' from Const; select 1");
+    client::services::SystemConsts().OsoboCennoeReestrID = 9971;
+    TAppartCardFrm& card = OpenCard(115);
+    MessageLog boxes;
+    boxes.CloseDocumentChoosers = false;
+    ChooseDocumentWhenShown(QStringLiteral("115-р"));
+    int row = 0;
+    QString title, doc;
+    WhenShown<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
+        row = OwnerRowID(d);
+        title = d.windowTitle();
+        doc = d.DocsInEdit->text();
+        db::TDataSet* r = d.DS->DataSet();
+        r->Edit();
+        r->FieldByName(QStringLiteral("BegDat")).SetValue(Date(2026, 3, 1));
+        r->FieldByName(QStringLiteral("buhSpKOSGUIN_ID")).SetAsInteger(2);
+        WhenShown<client::details::T_CostFrm>([](client::details::T_CostFrm& c) {
+            EXPECT_EQ(c.windowTitle(), QStringLiteral("Укажите балансовую стоимость на момент включения"));
+            ASSERT_TRUE(c.CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(11))));
+            c.ChooseBtn->click();
+        });
+        d.BalInBtn->click();
+        EXPECT_EQ(r->FieldByName(QStringLiteral("BalInSum")).AsFloat(), 950000.0);
+        d.OkBtn->click();
+    });
+    Item("NKaznaIn")->trigger();
+    ASSERT_NE(row, 0);
+    EXPECT_EQ(title, QStringLiteral("Движение объекта в казне"));
+    EXPECT_EQ(doc, QStringLiteral("№ 115-р от 01.03.2010"));
+    ASSERT_TRUE(card.Save()) << boxes.Texts.join(QStringLiteral(" / ")).toStdString();
+
+    EXPECT_EQ(
+        Sql("select EndDat::date || '|' || Prim from Owners where ID = 6"), "2026-02-28|Закрыт на момент включения в казну.");
+    const std::string id = std::to_string(row);
+    EXPECT_EQ(
+        Sql("select SpOwner_ID || '|' || SpOwnerType_ID || '|' || BegDat::date || '|' || coalesce(EndDat::text, '-') || '|' ||"
+            " Docs_ID || '|' || BalIn_ID || '|' || buhSpKOSGUIN_ID from Owners where ID = "
+            + id),
+        "-1|1|2026-03-01|-|11|11|2");
+    EXPECT_EQ(Sql("select Kazna_ID from Cost where ID = 11"), id) << "the value chosen belongs to the period";
+    EXPECT_EQ(Sql("select EndDat::date from PodReestr where ID = 9971"), "2026-03-01");
+    // a holder whose period ended before is left alone; the card opened again is in the treasury
+    OpenCard(115);
+    EXPECT_EQ(FCard->CDS->FieldByName(QStringLiteral("OldInKazna")).AsString(), QStringLiteral("Y"));
+}
+
+// A write-off: the residual value is checked against the balance value to the fifth decimal; the object goes to
+// the archive on the date of the exclusion, which the card saves with the period's end and its document.
+TEST_F(KaznaOwnersMasterTest, AWriteOffArchivesTheObjectOnTheExclusionDate)
+{
+    Sql("update Owners set EndDat = '2024-12-31' where ID = 7;"
+        " insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, Docs_ID, buhSpKOSGUIN_ID) values (9961, 116, -1, 1,"
+        " '2025-01-01', 13, 2);"
+        " insert into OwnersDocsLink (ID, Owners_ID, Docs_ID, IsOsn) values (9961, 9961, 13, 'Y'); select 1");
+    TAppartCardFrm& card = OpenCard(116);
+    MessageLog boxes;
+    boxes.CloseDocumentChoosers = false;
+    ChooseDocumentWhenShown(QStringLiteral("116-б"));
+    QStringList refusals;
+    bool stayedOpen = false;
+    WhenShown<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
+        EXPECT_EQ(OwnerRowID(d), 9961);
+        EXPECT_TRUE(d.OutFlag());
+        db::TDataSet* r = d.DS->DataSet();
+        r->Edit();
+        r->FieldByName(QStringLiteral("EndDat")).SetValue(Date(2026, 6, 30));
+        d.FillExclusionCosts(Date(2026, 6, 30));
+        EXPECT_EQ(r->FieldByName(QStringLiteral("BalOut_ID")).AsInteger(), 13) << "the values valid on the date";
+        EXPECT_EQ(r->FieldByName(QStringLiteral("OstOut_ID")).AsInteger(), 14);
+        d.SpisOutCB->setFocus();
+        d.SpisOutCB->click();
+        EXPECT_EQ(r->FieldByName(QStringLiteral("IsSpisOut")).AsString(), QStringLiteral("Y"));
+        EXPECT_TRUE(d.SpisOutPanel->isVisibleTo(&d));
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("SpArhReason_ID")).SetAsInteger(1);
+        // a residual value above the balance value by a hundred-thousandth is refused, an equal one passes (the values
+        // keep five decimals: 100.000009 is held as 100.00001)
+        if (r->State() != db::dsEdit)
+            r->Edit();
+        r->FieldByName(QStringLiteral("BalOutSum")).SetValue(Variant(100.0));
+        r->FieldByName(QStringLiteral("OstOutSum")).SetValue(Variant(100.00001));
+        const qsizetype before = Errors.size();
+        d.OkBtn->click();
+        stayedOpen = d.isVisible();
+        refusals = Errors.mid(before);
+        if (r->State() != db::dsEdit)
+            r->Edit();
+        r->FieldByName(QStringLiteral("OstOutSum")).SetValue(Variant(100.0));
+        d.OkBtn->click();
+        EXPECT_FALSE(d.isVisible()) << (Warnings + Errors + Questions).join(QStringLiteral(" / ")).toStdString();
+    });
+    Item("NKaznaOut")->trigger();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(refusals, QStringList {QStringLiteral("Остаточная стоимость превышает балансовую стоимость (исключение)")});
+    EXPECT_TRUE(Questions.contains(QStringLiteral(
+        "Остаточная стоимость на момент списания не равна нулю.\r\nПродолжить выполнение операции списании объекта?")))
+        << Questions.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 3);
+    ASSERT_TRUE(card.Save()) << boxes.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(
+        Sql("select SpState_ID || '|' || EndDat::date || '|' || SpArhReason_ID from Appart where ID = 116"), "3|2026-06-30|1");
+    EXPECT_EQ(Sql("select EndDat::date || '|' || IsSpisOut || '|' || DocsOut_ID || '|' || BalOut_ID || '|' || OstOut_ID ||"
+                  " '|' || buhSpKOSGUOUT_ID from Owners where ID = 9961"),
+        "2026-06-30|Y|14|13|14|1");
+    EXPECT_EQ(Sql("select count(*) from Owners where Key_ID = 116 and BegDat > '2026-06-30'"), "0")
+        << "no holder after a write-off";
 }
