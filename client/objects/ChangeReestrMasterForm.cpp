@@ -63,9 +63,17 @@ const TDialogDecl& TChangeReestrMasterFrm::Declaration()
             Field(ORMEL_MEMBER(ReestrDBLEdit), "ReestrID", QStringLiteral("Новый Реестр/Тип")),
             Field(ORMEL_MEMBER(PodReestrDBLEditTree), "PodReestrID", QStringLiteral("Новый ПодРеестр")),
             Field(ORMEL_MEMBER(DatEdit), "Dat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
-            Field(ORMEL_MEMBER(ArhReasonEdit), "ArhReasonID", QStringLiteral("Причина исключения")).List("SpArhReasonCDS"),
-            Field(ORMEL_MEMBER(CreateReasonEdit), "CreateReasonID", QStringLiteral("Причина включения"))
-                .List("SpCreateReasonCDS"),
+            Row(QStringLiteral("Причина исключения"),
+                {
+                    Field(ORMEL_MEMBER(ArhReasonEdit), "ArhReasonID").List("SpArhReasonCDS").WithStretch(1),
+                    Button(ORMEL_MEMBER(ArhReasonBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
+                }),
+            Row(QStringLiteral("Причина включения"),
+                {
+                    Field(ORMEL_MEMBER(CreateReasonEdit), "CreateReasonID").List("SpCreateReasonCDS").WithStretch(1),
+                    Button(ORMEL_MEMBER(CreateReasonBtn), QStringLiteral("..."))
+                        .WithHint(QStringLiteral("Выбрать из справочника")),
+                }),
             Row(QStringLiteral("Документ-основание"),
                 {
                     Custom(ORMEL_MEMBER(DocOsnEdit)).WithStretch(1),
@@ -99,6 +107,14 @@ TChangeReestrMasterFrm::TChangeReestrMasterFrm(QWidget* AParent)
     }
     PodReestrDBLEditTree->SetListSource(FSpPodReestrCDS.get(), QStringLiteral("ID"), QStringLiteral("Name"));
     QObject::connect(DocBtn, &QPushButton::clicked, this, [this] { ChooseBasisDocument(); });
+    QObject::connect(ArhReasonBtn, &QPushButton::clicked, this, [this] { actArhReasonExecute(); });
+    QObject::connect(CreateReasonBtn, &QPushButton::clicked, this, [this] { actCreateReasonExecute(); });
+    PodReestrDBLEditTree->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (CheckChoiceDenied(AValue)) {
+            AValid = false;
+            AError.clear();
+        }
+    };
     ReestrDBLEdit->OnValidate = [this](QObject*, Variant&, QString&, bool&) {
         QMetaObject::invokeMethod(
             this, [this] { ReestrChanged(); }, Qt::QueuedConnection);
@@ -227,6 +243,33 @@ void TChangeReestrMasterFrm::ReasonChanged(bool AArh)
         Put(FCDS.get(), to, other);
         FCDS->Post();
     }
+}
+
+void TChangeReestrMasterFrm::actArhReasonExecute()
+{
+    if (services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpArhReasonCDS")), QStringLiteral("SpArhReason"),
+            QStringLiteral("Справочник причин сдачи в архив"), true, this, ArhReasonEdit))
+        ReasonChanged(true);
+}
+
+void TChangeReestrMasterFrm::actCreateReasonExecute()
+{
+    if (services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpCreateReasonCDS")), QStringLiteral("SpCreateReason"),
+            QStringLiteral("Классификатор источников/причин создания объекта"), true, this, CreateReasonEdit))
+        ReasonChanged(false);
+}
+
+bool TChangeReestrMasterFrm::CheckChoiceDenied(const Variant& AValue)
+{
+    if (AValue.IsEmptyOrNull() || !FSpPodReestrCDS->FindField(QStringLiteral("ChoiceDenied")))
+        return false;
+    const Variant denied = FSpPodReestrCDS->Lookup(QStringLiteral("ID"), AValue, QStringLiteral("ChoiceDenied"));
+    if (denied.IsEmptyOrNull() || denied.AsString().trimmed().toUpper() != QLatin1String("Y"))
+        return false;
+    const Variant name = FSpPodReestrCDS->Lookup(QStringLiteral("ID"), AValue, QStringLiteral("Name"));
+    services::ShowInfo(QStringLiteral("Выбор значения \"") + (name.IsEmptyOrNull() ? QString() : name.AsString())
+        + QStringLiteral("\" запрещен!"));
+    return true;
 }
 
 bool TChangeReestrMasterFrm::OkBtnClick()

@@ -34,6 +34,7 @@ public:
     ui::TOrmelDBLookupComboBox *ReestrDBLEdit = nullptr, *PodReestrDBLEditTree = nullptr;
     ui::TOrmelDataEditor* DatEdit = nullptr;
     ui::TOrmelDBLookupComboBox *ArhReasonEdit = nullptr, *CreateReasonEdit = nullptr;
+    QPushButton *ArhReasonBtn = nullptr, *CreateReasonBtn = nullptr;
     QLineEdit* DocOsnEdit = nullptr;
     QPushButton* DocBtn = nullptr;
 
@@ -45,6 +46,11 @@ public:
     void ReestrChanged();
     // An empty reason of the other kind takes the one of the same work name.
     void ReasonChanged(bool AArh);
+    // The reasons chosen from their reference books.
+    void actArhReasonExecute();
+    void actCreateReasonExecute();
+    // A sub-register closed to choice is refused with the user told; true when the choice was undone.
+    bool CheckChoiceDenied(const Variant& AValue);
 
 protected:
     bool OkBtnClick() override;

@@ -3,6 +3,7 @@
 // from that date with the old state; the refusals of the master's input. The documents window is another
 // part's: a stand-in chooses the basis document as it would.
 #include "MainWindowFixture.h"
+#include "client/details/DocForm.h"
 #include "client/details/RecordDialogs.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/ChangeReestrMasterForm.h"
@@ -137,4 +138,97 @@ TEST_F(ChangeReestrMasterTest, TheContractArchiveDialogKeepsItsValuesOnlyOnExecu
     EXPECT_TRUE(run(true));
     EXPECT_EQ(contract.FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 3);
     EXPECT_EQ(contract.FieldByName(QStringLiteral("SpArhReason_ID")).AsInteger(), 5);
+}
+
+// A sub-register the department has closed to choice is refused with the user told; another one stands.
+TEST_F(ChangeReestrMasterTest, ASubRegisterClosedToChoiceIsRefused)
+{
+    Sql("update SpReestr set ChoiceDenied = 'Y' where ID = 21; select 1");
+    db::TDataSet& book = client::services::RefBookDataSet(QStringLiteral("SpReestrCDS"));
+    book.Close();
+    book.Open();
+    TChangeReestrMasterFrm master;
+    EXPECT_TRUE(master.CheckChoiceDenied(Variant(int32_t(21))));
+    EXPECT_FALSE(master.CheckChoiceDenied(Variant(int32_t(61))));
+    EXPECT_FALSE(master.CheckChoiceDenied(Variant::Null()));
+    EXPECT_EQ(Infos, QStringList {QStringLiteral("Выбор значения \"Комнаты\" запрещен!")});
+}
+
+// The whole change from the card's "Смена реестра" over the program's own windows: the basis document chosen in the
+// documents window, the proposed register taken; the flat archived on the date with its link to the basis document,
+// and the card holding its copy in the register of non-residential premises from that date with the old state.
+class ChangeReestrMasterRunTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        FMain = std::make_unique<client::TMain>(*FDM);
+    }
+    void TearDown() override
+    {
+        FCard.reset();
+        FList.reset();
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    std::unique_ptr<client::TMain> FMain;
+    std::unique_ptr<db::TDataSet> FList;
+    std::unique_ptr<TAppartCardFrm> FCard;
+};
+
+TEST_F(ChangeReestrMasterRunTest, TheOldRecordIsArchivedAndItsCopyStartsInTheNewRegisterOnTheSameDate)
+{
+    FList = client::services::GetNewReestrDataSet(2);
+    QString text;
+    client::services::TReestrFilterOptions options;
+    options.WhereSQL = QStringLiteral("M.ID = 117");
+    const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+    ASSERT_TRUE(client::services::ApplyReestrMenuFilter(item, FList.get(), text, options));
+    MessageLog boxes;
+    boxes.CloseDocumentChoosers = false;
+    {
+        MessageLog skipDocument; // the change document is asked for at opening
+        FCard = std::make_unique<TAppartCardFrm>();
+        ASSERT_TRUE(FCard->Init(FList.get(), nullptr, 2, 1, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr));
+    }
+    FCard->show();
+    QApplication::processEvents();
+    WhenShown<client::details::T_DocFrm>([](client::details::T_DocFrm& d) {
+        ASSERT_TRUE(d.CDS_->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("117-р"))));
+        d.ChooseBtn->click();
+    });
+    int proposed = 0;
+    QString basis;
+    WhenShown<TChangeReestrMasterFrm>([&](TChangeReestrMasterFrm& m) {
+        db::TDataSet* in = m.Input();
+        proposed = in->FieldByName(QStringLiteral("ReestrID")).AsInteger();
+        basis = m.DocOsnEdit->text();
+        in->Edit();
+        in->FieldByName(QStringLiteral("Dat")).SetValue(Date(2026, 5, 1));
+        in->FieldByName(QStringLiteral("ArhReasonID")).SetAsInteger(3);
+        in->FieldByName(QStringLiteral("CreateReasonID")).SetAsInteger(1);
+        in->Post();
+        m.OkBtn->click();
+    });
+    ASSERT_NE(FCard->NChangeReestrMaster, nullptr);
+    FCard->NChangeReestrMaster->trigger();
+    EXPECT_EQ(proposed, 2);
+    EXPECT_TRUE(basis.endsWith(QStringLiteral("№ 117-р от 01.03.2010"))) << basis.toStdString();
+
+    EXPECT_EQ(Sql("select SpState_ID || '|' || EndDat::date || '|' || DocsOut_ID || '|' || SpArhReason_ID || '|' || SpReestr_ID"
+                  " from Appart where ID = 117"),
+        "3|2026-05-01|15|3|1");
+    EXPECT_EQ(Sql("select string_agg(Docs_ID || ':' || IsOsn, ',') from ArhDocsOutLink where Key_ID = 117"), "15:Y");
+    EXPECT_EQ(Sql("select count(*) from UserOper where Key_ID = 117 and Oper_ID = 150 and Docs_ID = 15"), "1");
+    // the card now holds the copy in the new register, from the date and in the old state
+    db::TDataSet* copy = FCard->CDS;
+    EXPECT_NE(copy->FieldByName(QStringLiteral("ID")).AsInteger(), 117);
+    EXPECT_EQ(copy->FieldByName(QStringLiteral("SpReestr_ID")).AsInteger(), 2);
+    EXPECT_EQ(copy->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 2);
+    EXPECT_EQ(copy->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), TDateTime::EncodeDate(2026, 5, 1).Value());
+    EXPECT_EQ(copy->FieldByName(QStringLiteral("SpCreateReason_ID")).AsInteger(), 1);
+    EXPECT_TRUE(copy->FieldByName(QStringLiteral("SpPodReestr_ID")).IsNull());
 }
