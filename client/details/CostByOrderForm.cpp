@@ -96,6 +96,24 @@ Decimal LastSumma(db::TDataSet& ACosts, int AKind, bool& AFound)
     return AFound ? SummaOf(ACosts) : Decimal();
 }
 
+// The order's document and note into its current row, when they differ.
+void WriteOrderRequisites(db::TDataSet& ACosts, const TCostOrder& AOrder)
+{
+    const std::pair<const char*, const Variant*> values[]
+        = {{"Docs_ID", &AOrder.DocsID}, {"NDoc", &AOrder.NDoc}, {"DDoc", &AOrder.DDoc}, {"Prim", &AOrder.Prim}};
+    bool same = true;
+    for (const auto& [name, value] : values) {
+        const Variant now = ACosts.FieldByName(QString::fromLatin1(name)).Value();
+        same = same && (now.IsEmptyOrNull() ? value->IsEmptyOrNull() : !value->IsEmptyOrNull() && now == *value);
+    }
+    if (same)
+        return;
+    ACosts.Edit();
+    for (const auto& [name, value] : values)
+        ACosts.FieldByName(QString::fromLatin1(name)).SetValue(*value);
+    ACosts.Post();
+}
+
 } // namespace
 
 TCostOrderKinds CostOrderKinds()
@@ -239,11 +257,8 @@ void ApplyCostByOrder(db::TDataSet& ACosts, const Variant& AKey, int AType, int 
             // the date stays the order's: its later values were shifted from it
             ACosts.Edit();
             ACosts.FieldByName(kSumma).SetAsBCD(ASum);
-            ACosts.FieldByName(QStringLiteral("Docs_ID")).SetValue(AOrder.DocsID);
-            ACosts.FieldByName(QStringLiteral("NDoc")).SetValue(AOrder.NDoc);
-            ACosts.FieldByName(QStringLiteral("DDoc")).SetValue(AOrder.DDoc);
-            ACosts.FieldByName(QStringLiteral("Prim")).SetValue(AOrder.Prim);
             ACosts.Post();
+            WriteOrderRequisites(ACosts, AOrder);
         }
     }
     const double day = std::floor(AOrder.Dat.Value());
@@ -277,8 +292,12 @@ void SaveCostByOrder(db::TDataSet& ACosts, const Variant& AKey, int AMode, const
     const TPart parts[] = {{1, AKinds.Bal, AInit.BalID, AOrder.BalSum, AInit.BalSum, totalBal},
         {2, AKinds.Ost, AInit.OstID, AOrder.OstSum, AInit.OstSum, totalOst}};
     for (const TPart& p : parts) {
-        if (deleting ? p.InitID == 0 : DecimalSame(p.Sum, p.InitSum))
+        if (deleting ? p.InitID == 0 : DecimalSame(p.Sum, p.InitSum)) {
+            // an unchanged amount shifts nothing; an edited document or note of the order is still kept
+            if (AMode == 2 && p.InitID != 0 && ACosts.Locate(QStringLiteral("ID"), Variant(int32_t(p.InitID))))
+                WriteOrderRequisites(ACosts, AOrder);
             continue;
+        }
         int initID = p.InitID;
         if (AMode == 1 || initID == 0) {
             // the order's own row of the kind; an edited order gets one for an amount it had not

@@ -2,14 +2,21 @@
 
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/ListPainters.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "db/FieldFormat.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelDocEdit.h"
 #include "ui/OrmelEditors.h"
@@ -37,6 +44,7 @@ const TNode& RowLayout()
             Row(QStringLiteral("Тип показателя"),
                 {
                     Field(ORMEL_MEMBER(CostDBLEdit), "SpCost_ID").List("SpCostCDS").WithStretch(1),
+                    Button(ORMEL_MEMBER(SpCostBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
                     Field(ORMEL_MEMBER(ForCostDBLEdit), "ForCost_ID", QStringLiteral("как"))
                         .List("SpCostCDS")
                         .CaptionAs(ORMEL_MEMBER(ForCostLabel)),
@@ -117,7 +125,24 @@ T_CostFrm::T_CostFrm(QWidget* AParent)
     row->insertWidget(2, AddAsBtn);
     row->insertWidget(3, ChooseBtn);
     row->insertWidget(4, ByOrderBtn);
+    OperBtn = new QToolButton(BottomPanel);
+    OperBtn->setObjectName(QStringLiteral("OperBtn"));
+    OperBtn->setText(QStringLiteral("Операции"));
+    OperBtn->setPopupMode(QToolButton::InstantPopup);
+    auto* operPM = new QMenu(OperBtn);
+    BuhTransItem = operPM->addAction(QStringLiteral("Показать проводки"));
+    AllBuhTransItem = operPM->addAction(QStringLiteral("Показать ВСЕ проводки"));
+    OperBtn->setMenu(operPM);
+    OperBtn->setVisible(false);
+    qobject_cast<QHBoxLayout*>(BottomPanel->layout())->insertWidget(0, OperBtn);
+    QObject::connect(BuhTransItem, &QAction::triggered, this, [this] { BuhTransItemClick(); });
+    QObject::connect(AllBuhTransItem, &QAction::triggered, this, [this] { AllBuhTransItemClick(); });
+    services::SetCustomDrawCell(
+        *Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { cxDBGridCustomDrawCell(AIndex, AOption); });
+    QObject::connect(
+        Grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& AIndex) { cxDBGridCellDblClick(AIndex); });
     QObject::connect(AddAsBtn, &QPushButton::clicked, this, [this] { AddAsBtnClick(); });
+    QObject::connect(SpCostBtn, &QPushButton::clicked, this, [this] { actSpCostExecute(); });
     QObject::connect(ChooseBtn, &QPushButton::clicked, this, [this] { ChooseBtnClick(); });
     QObject::connect(OrderByPM_Add, &QAction::triggered, this, [this] { OpenCostByOrder(1); });
     QObject::connect(OrderByPM_Edit, &QAction::triggered, this, [this] { OpenCostByOrder(2); });
@@ -187,6 +212,7 @@ void T_CostFrm::BeforeOpen()
     if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
         if (db::TParam* p = c->Params().FindParam(QStringLiteral("IsEmergencySystem")))
             p->SetValue(Variant(int32_t(IsEmergencySystem ? 1 : 0)));
+    SysQueryID = services::HasServices() ? services::GetReestrQueryNameID(FReestr) : 0;
     ChooseBtn->setVisible(ForKazna && (KaznaMode == 11 || KaznaMode == 12));
     ForCostDBLEdit->setVisible(ForKazna);
     if (ForCostLabel)
@@ -218,6 +244,85 @@ void T_CostFrm::AfterOpen()
     // the choice of a treasury period keeps its buttons while viewing
     if (ChooseBtn->isVisibleTo(this))
         AddDelPanel->setVisible(true);
+    OperBtn->setVisible(ForKazna);
+    if (ForKazna) {
+        bool perRecord = false;
+        const bool may = services::CheckUserRights(
+            CDS, FReestr, ViewMode() ? 1 : FMode, QStringLiteral("BuhTrans"), -1, false, perRecord, false);
+        BuhTransItem->setEnabled(may);
+        AllBuhTransItem->setEnabled(may);
+    }
+}
+
+QString T_CostFrm::cxDBGridSummaGetDisplayText(const Variant& ASumma, const Variant& AFormat) const
+{
+    const Decimal value = ASumma.IsEmptyOrNull() ? Decimal() : ASumma.AsDecimal();
+    const QString format = AFormat.IsEmptyOrNull() ? QString() : AFormat.AsString().trimmed();
+    return db::FormatFloat(format.isEmpty() ? QStringLiteral(",0.00;-,0.00;") : format, value);
+}
+
+void T_CostFrm::cxDBGridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption) const
+{
+    const int row = Grid->DataController().SourceRow(AIndex);
+    if (row < 0 || !CDS_ || !CDS_->Active())
+        return;
+    const db::TRecordId record = Grid->Model().RecordId(row);
+    auto value = [&](const char* AName) {
+        const db::TField* f = CDS_->FindField(QString::fromLatin1(AName));
+        return f ? CDS_->RecordValue(record, *f) : Variant();
+    };
+    if (!value("Kazna_ID").IsEmptyOrNull())
+        AOption.font.setBold(true);
+    if (ui::GetColumnFieldName(*Grid, AIndex.column()).compare(QLatin1String("Summa"), Qt::CaseInsensitive) == 0)
+        AOption.text = cxDBGridSummaGetDisplayText(value("Summa"), value("Format"));
+}
+
+void T_CostFrm::cxDBGridCellDblClick(const QModelIndex& AIndex)
+{
+    if (services::OpenUserCardFromColumn(*Grid, AIndex.column()))
+        return;
+    if (!ChooseBtn->isHidden() && ChooseBtn->isEnabled())
+        ChooseBtnClick();
+}
+
+bool T_CostFrm::SaveCardBeforePostings()
+{
+    auto* rows = dynamic_cast<db::TClientDataSet*>(CDS_);
+    if (InEdit(CDS_))
+        CDS_->Post();
+    if (!rows || rows->ChangeCount() == 0)
+        return true;
+    const int answer = services::AskButtons(
+        QStringLiteral("В журнале обнаружены несохраненные изменения. \r\nНесохраненные изменения, которые связаны с журналом "
+                       "платежных документов, будут не отражены в журнале.\r\nДля корректного отображения журнала рекомендуем "
+                       "сохранить изменения в карточке.\r\n\r\nСохранить изменения?"),
+        3, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 1);
+    if (answer != 1)
+        return false;
+    const services::TOpenCards& open = services::OpenCards();
+    services::ICard* card = SysQueryID == 2 ? open.AppartCard
+        : SysQueryID == 3                   ? open.LandCard
+        : SysQueryID == 4                   ? open.UrFizCard
+                                            : nullptr;
+    return card && card->Save();
+}
+
+void T_CostFrm::ShowPostings(int AKeyID)
+{
+    if (!ForKazna || !SaveCardBeforePostings())
+        return;
+    services::ShowBuhTransFrm(CDS, IntOf(KaznaCDS_, QStringLiteral("ID")), IntOf(CDS, QStringLiteral("ID")), 0, 0, AKeyID,
+        !ViewMode(), FReestr, FReestr);
+}
+
+void T_CostFrm::BuhTransItemClick()
+{
+    ShowPostings(IntOf(CDS_, QStringLiteral("ID")));
+}
+
+void T_CostFrm::AllBuhTransItemClick()
+{
+    ShowPostings(0);
 }
 
 bool T_CostFrm::CopyRow(const db::TDataSet&) const
@@ -257,6 +362,7 @@ void T_CostFrm::ApplyEditable(bool ARowEditable, bool)
     for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(CostDBLEdit), DatDbEdit, SummaDBEdit, PrimDBEdit})
         e->SetReadOnly(!ARowEditable);
     CostDBLEdit->SetReadOnly(!ARowEditable || ForSp_ID != 0);
+    SpCostBtn->setEnabled(!CostDBLEdit->ReadOnly());
     // the period's own inclusion and exclusion costs keep what they are
     bool periodCost = false;
     if (ForKazna) {
@@ -275,6 +381,23 @@ void T_CostFrm::ApplyEditable(bool ARowEditable, bool)
     ByOrderBtn->setEnabled(AddBtn->isEnabled());
     if (DocEdit)
         DocEdit->SetReadOnly(!ARowEditable);
+}
+
+void T_CostFrm::actSpCostExecute()
+{
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpCostCDS")), QStringLiteral("SpCost"),
+            QStringLiteral("Справочник Экономических показателей"), true, this, nullptr)
+        || !services::SprChoice().Choose || CostDBLEdit->ReadOnly() || !CDS_ || CDS_->IsEmpty())
+        return;
+    const int kind = services::SprChoice().ID;
+    if (!KindAllowed(kind, true) || OrderKinds.IsOrder(kind))
+        return;
+    if (!InEdit(CDS_))
+        CDS_->Edit();
+    CDS_->FieldByName(QStringLiteral("SpCost_ID")).SetAsInteger(kind);
+    if (ForKazna && (kind == 1 || kind == 2))
+        CDS_->FieldByName(QStringLiteral("ForCost_ID")).SetAsInteger(kind);
 }
 
 void T_CostFrm::AddAsBtnClick()

@@ -8,6 +8,8 @@
 
 class QLabel;
 class QMenu;
+class QModelIndex;
+class QStyleOptionViewItem;
 class QToolButton;
 
 namespace ormel::ui {
@@ -29,6 +31,8 @@ public:
 
     // A row keeping the current one's value, date and document, its kind to be chosen.
     void AddAsBtnClick();
+    // The kind of the current row chosen from its reference book, with the rights of the kind.
+    void actSpCostExecute();
     // The treasury's choice of the current row as the period's cost.
     bool ChooseBtnClick();
     // The order dialog (1 add, 2 edit, 3 delete) shown modally; false when it cannot serve the current row.
@@ -36,6 +40,15 @@ public:
     // The date a quick entry of the kind gets: today when the kind has a value, else 1 January of this year.
     bool GetDefaultCostDate(int ASpCost_ID, TDateTime& ADate) const;
     bool IsOrderRow() const;
+    // The value of a row in the format of its kind (an empty value as 0 in it).
+    QString cxDBGridSummaGetDisplayText(const Variant& ASumma, const Variant& AFormat) const;
+    // A treasury period's rows are bold; the value column takes its kind's format.
+    void cxDBGridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption) const;
+    // The user columns open the user's card; elsewhere the treasury's choice when it is offered.
+    void cxDBGridCellDblClick(const QModelIndex& AIndex);
+    // The budget postings of the treasury period: of the current value, or all of the object.
+    void BuhTransItemClick();
+    void AllBuhTransItemClick();
 
     bool IsEmergencySystem = false, ForKazna = false;
     int KaznaMode = 0, ForSpCost_ID = 0;
@@ -45,10 +58,13 @@ public:
     ui::TOrmelDBLookupComboBox *CostDBLEdit = nullptr, *ForCostDBLEdit = nullptr;
     QLabel* ForCostLabel = nullptr;
     ui::TOrmelDataEditor *DatDbEdit = nullptr, *SummaDBEdit = nullptr, *PrimDBEdit = nullptr;
-    QPushButton *AddAsBtn = nullptr, *ChooseBtn = nullptr;
+    QPushButton *AddAsBtn = nullptr, *ChooseBtn = nullptr, *SpCostBtn = nullptr;
     QToolButton* ByOrderBtn = nullptr;
     QMenu* ByOrderPM = nullptr;
     QAction *OrderByPM_Add = nullptr, *OrderByPM_Edit = nullptr, *OrderByPM_Del = nullptr;
+    QToolButton* OperBtn = nullptr; // "Операции", in the treasury only
+    QAction *BuhTransItem = nullptr, *AllBuhTransItem = nullptr;
+    int SysQueryID = 0; // the query kind of the register: 2 premises, 3 land plots, 4 subjects
 
     bool Flag(const QString& AName) const override;
 
@@ -63,6 +79,9 @@ protected:
     QString FirstEditor() const override { return QStringLiteral("CostDBLEdit"); }
 
 private:
+    // Unsaved rows are not among the postings: the card may be saved first. False when the user stops.
+    bool SaveCardBeforePostings();
+    void ShowPostings(int AKeyID);
     bool FKaznaInit = false;
 };
 

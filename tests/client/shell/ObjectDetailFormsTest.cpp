@@ -377,6 +377,21 @@ TEST_F(ObjectDetailPagesTest, AnOrderShiftsTheLaterBalanceCostsAndItsDeletionShi
     ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql(kCostRows), "1@01.01=1000;4@01.03=150.25;1@01.07=1350.25");
     EXPECT_EQ(Sql("select Prim from Cost where Key_ID = 125 and SpCost_ID = 4"), "уточнено") << "the note is written too";
+    // the amount unchanged: nothing shifts, and the order's new note is not lost
+    form = OpenPage<T_CostFrm>(125, 2, &TAppartCardFrm::CostTab);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("SpCost_ID"), Variant(int32_t(4))));
+    {
+        TCostByOrderFrm order(form);
+        ASSERT_TRUE(order.Init(*form, 2));
+        order.CDS->Edit();
+        order.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("по письму"));
+        order.CDS->Post();
+        ASSERT_TRUE(order.SaveExitBtnClick());
+    }
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql(kCostRows), "1@01.01=1000;4@01.03=150.25;1@01.07=1350.25");
+    EXPECT_EQ(Sql("select Prim from Cost where Key_ID = 125 and SpCost_ID = 4"), "по письму");
 
     // deleting the order: its row goes and 1 July is 1200 again
     form = OpenPage<T_CostFrm>(125, 2, &TAppartCardFrm::CostTab);
