@@ -4,7 +4,10 @@
 #include "client/forms/DetailForms.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SprCommonRecord.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -41,7 +44,11 @@ const TNode& RowLayout()
                 .CaptionAs(ORMEL_MEMBER(ClassificationLabel)),
             Custom(ORMEL_MEMBER(DocEdit)),
             Custom(ORMEL_MEMBER(DocOutEdit)),
-            Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Описание")),
+            Row(QStringLiteral("Описание"),
+                {
+                    Field(ORMEL_MEMBER(PrimDBEdit), "Prim").WithStretch(1),
+                    Button(ORMEL_MEMBER(SpDescriptBtn), QStringLiteral("...")).WithHint(QStringLiteral("Шаблоны значения")),
+                }),
             Row(QStringLiteral("Период:    с"),
                 {
                     Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
@@ -147,6 +154,9 @@ T_ClassificationFrm::T_ClassificationFrm(QWidget* AParent)
     DocOutEdit->SetCaption(QStringLiteral("Документ искл."));
     DocOutEdit->SetDataSource(DS);
     DocOutEdit->SetDataField(QStringLiteral("DocsOut_ID"));
+    EditMemoOnDoubleClick(*PrimDBEdit, QStringLiteral("Описание"));
+    SpDescriptBtn->setVisible(false);
+    QObject::connect(SpDescriptBtn, &QPushButton::clicked, this, [this] { actOpenSpDescriptExecute(); });
     // a category of the other group, or one the user may not edit, is refused; an accepted one brings its
     // element and its free period
     ClassificationCategoryDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
@@ -239,7 +249,26 @@ void T_ClassificationFrm::AfterOpen()
     if (Grid->DataSet() == CDS_)
         emit Grid->Model().headerDataChanged(Qt::Horizontal, 0, std::max(0, Grid->Model().columnCount() - 1));
     ClassificationCategoryDBLEdit->setEnabled(ForSp_ID == 0);
+    SpDescriptBtn->setVisible(ForSp_ID != 0 && FMode == 2);
     CheckUseDocsOut();
+}
+
+void T_ClassificationFrm::actOpenSpDescriptExecute()
+{
+    const bool editable = !PrimDBEdit->ReadOnly() && CDS_ && CDS_->Active() && !CDS_->IsEmpty();
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpDescriptCDS")), QStringLiteral("SpDescript"),
+            QStringLiteral("Классификатор шаблонов целевого/разрешенного использования ЗУ"), editable, this, nullptr)
+        || !editable || !services::SprChoice().Choose)
+        return;
+    const Variant name = services::SprValue(QStringLiteral("SpDescript"), services::SprChoice().ID, QStringLiteral("Name"));
+    if (name.IsEmptyOrNull())
+        return;
+    db::TField& prim = CDS_->FieldByName(QStringLiteral("Prim"));
+    const QString text = prim.AsString();
+    if (!InEdit(CDS_))
+        CDS_->Edit();
+    prim.SetAsString(text.isEmpty() ? name.AsString() : text + QStringLiteral("\r\n") + name.AsString());
 }
 
 bool T_ClassificationFrm::CopyRow(const db::TDataSet& ASource) const

@@ -34,6 +34,8 @@ public:
     void ApplyCategoryPeriod(int ACategoryID);
     void CheckUseDocsOut();
     void UpdateClassificationVisible();
+    // A description template chosen from its reference book is added to the description as a new line.
+    void actOpenSpDescriptExecute();
 
     bool IsEmergencySystem = false;
     std::map<int, std::pair<TDateTime, TDateTime>> NewCategoryPeriodList;
@@ -42,6 +44,7 @@ public:
     ui::TOrmelDocEdit* DocOutEdit = nullptr;
     QLabel* ClassificationLabel = nullptr;
     ui::TOrmelDataEditor *PrimDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    QPushButton* SpDescriptBtn = nullptr; // "Шаблоны значения", for one category's description being edited
 
     bool Flag(const QString& AName) const override;
     void RefreshCommands(const QString& AName) override;

@@ -1,9 +1,11 @@
 #include "client/services/leases/NumberKindChooser.h"
 
+#include "client/services/core/Services.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/leases/Numbering.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -16,13 +18,13 @@ TChooseKindNReestrFrm::TChooseKindNReestrFrm(QWidget* AParent)
     setObjectName(QStringLiteral("ChooseKindNReestrFrm"));
     setWindowTitle(QStringLiteral("Формирование реестрового номера"));
     auto* layout = new QVBoxLayout(this);
-    TempRB = new QRadioButton(QStringLiteral("Временный"), this);
-    ConstRB = new QRadioButton(QStringLiteral("Постоянный"), this);
-    TempRB->setObjectName(QStringLiteral("TempRB"));
-    ConstRB->setObjectName(QStringLiteral("ConstRB"));
-    TempRB->setChecked(true);
-    layout->addWidget(TempRB);
-    layout->addWidget(ConstRB);
+    layout->addWidget(new QLabel(QStringLiteral("Выберите вид реестрового номера:"), this));
+    TempCB = new QRadioButton(QStringLiteral("Временный"), this);
+    ConstantCB = new QRadioButton(QStringLiteral("Постоянный"), this);
+    TempCB->setObjectName(QStringLiteral("TempCB"));
+    ConstantCB->setObjectName(QStringLiteral("ConstantCB"));
+    layout->addWidget(TempCB);
+    layout->addWidget(ConstantCB);
     auto* buttons = new QHBoxLayout();
     OkBtn = new QPushButton(QStringLiteral("Выполнить"), this);
     CancelBtn = new QPushButton(QStringLiteral(" Отменить"), this);
@@ -33,14 +35,24 @@ TChooseKindNReestrFrm::TChooseKindNReestrFrm(QWidget* AParent)
     buttons->addWidget(OkBtn);
     buttons->addWidget(CancelBtn);
     layout->addLayout(buttons);
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint());
     Loaded();
+}
+
+void TChooseKindNReestrFrm::OkBtnClick()
+{
+    if (!TempCB->isChecked() && !ConstantCB->isChecked()) {
+        ShowInfo(QStringLiteral("Необходимо указать вид реестрового номера!"));
+        return;
+    }
+    accept();
 }
 
 int TChooseKindNReestrFrm::ChosenKind() const
 {
-    return TempRB->isChecked() ? 2 : 3;
+    return TempCB->isChecked() ? 2 : 3;
 }
 
 TNumberKindChooser& NumberKindChooser()

@@ -14,12 +14,15 @@ class QPushButton;
 
 namespace ormel::client::services {
 
-// "Формирование реестрового номера": "Временный" or "Постоянный", "Выполнить" or " Отменить".
+// "Формирование реестрового номера": "Временный" or "Постоянный", "Выполнить" or " Отменить". Neither kind is
+// chosen at start: the user has to say which.
 class TChooseKindNReestrFrm : public ui::TOrmelCustomForm {
 public:
     explicit TChooseKindNReestrFrm(QWidget* AParent = nullptr);
-    QRadioButton *TempRB = nullptr, *ConstRB = nullptr;
+    QRadioButton *TempCB = nullptr, *ConstantCB = nullptr;
     QPushButton *OkBtn = nullptr, *CancelBtn = nullptr;
+    // Without a choice the user is told and the window stays.
+    void OkBtnClick();
     // 2 temporary, 3 permanent, for the choice made.
     int ChosenKind() const;
 };

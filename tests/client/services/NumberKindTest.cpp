@@ -69,10 +69,24 @@ TEST_F(NumberKindTest, TheWindowIsAskedOnlyWhereATemporaryNumberMayBeFormed)
     const struct {
         const char *Radio, *Button;
         int Kind;
-    } answers[] = {{"TempRB", "OkBtn", 2}, {"ConstRB", "OkBtn", 3}, {"ConstRB", "CancelBtn", 0}};
+    } answers[] = {{"TempCB", "OkBtn", 2}, {"ConstantCB", "OkBtn", 3}, {"ConstantCB", "CancelBtn", 0}};
     for (const auto& a : answers) {
         SCOPED_TRACE(a.Kind);
         AnswerWindow(a.Radio, a.Button);
         EXPECT_EQ(ChooseNReestrNumberKind(90, 1), a.Kind);
     }
+
+    // nothing chosen: "Выполнить" tells the user and the window stays until a kind is chosen
+    bool stayed = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->findChild<QPushButton*>(QStringLiteral("OkBtn"))->click();
+        stayed = form->isVisible();
+        form->findChild<QRadioButton*>(QStringLiteral("TempCB"))->setChecked(true);
+        form->findChild<QPushButton*>(QStringLiteral("OkBtn"))->click();
+    });
+    EXPECT_EQ(ChooseNReestrNumberKind(90, 1), 2);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(Infos, QStringList {QStringLiteral("Необходимо указать вид реестрового номера!")});
 }
