@@ -259,6 +259,22 @@ void TPayJournalBase::RunFilterWindow(const QString& AClass, const QString& AUna
     ApplyFilterAndShow(r.FinalWhereFilterSQL, r.FilterStr);
 }
 
+void TPayJournalBase::RunRegisterFilter(int AReestrID, int ASubReestrID)
+{
+    if (!AskSaveBeforeRun())
+        return;
+    services::TReestrFilterOptions options;
+    options.WithWindow = true;
+    options.View = View;
+    options.SubReestrID = ASubReestrID;
+    QString text;
+    if (!services::ApplyRegisterFilter(AReestrID, CDS, text, options))
+        return;
+    FilterSTR = text;
+    services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
+    RecordCount();
+}
+
 void TPayJournalBase::ClearFilterBtnClick()
 {
     if (AskSaveBeforeRun())

@@ -107,6 +107,9 @@ protected:
     bool OpenByFilterOrID(int AInitID, const QString& AWhereSQL, const QString& AFilterText, bool AEmptyWhenRefused);
     // The journal's filter window by its class; AUnavailable when it cannot be opened.
     void RunFilterWindow(const QString& AClass, const QString& AUnavailable);
+    // The journal's register filter: the window of the register's query kind, the register's and the
+    // sub-register's conditions added by the dispatcher.
+    void RunRegisterFilter(int AReestrID, int ASubReestrID);
     // Finishes the editors, posts and applies; a refused post throws.
     bool PostAndApply(std::initializer_list<ui::TOrmelDataEditor*> AEditors);
     // The closing question is asked only when this holds.

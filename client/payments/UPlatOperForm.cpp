@@ -174,12 +174,12 @@ TUPlatOperFrm::TUPlatOperFrm(QWidget* AParent)
         connect(AButton, &QPushButton::clicked, this, [AHandler] { Guarded(AHandler); });
     };
     on(FilterBtn, [this] {
-        const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("UPlatOper"));
         QString text;
         services::TReestrFilterOptions o;
         o.WithWindow = true;
         o.View = View;
-        if (item && services::ApplyReestrMenuFilter(item, CDS, text, o)) {
+        o.SubReestrID = UnpReestr;
+        if (services::ApplyRegisterFilter(kReestr, CDS, text, o)) {
             FilterStr = text;
             RecordCount();
         }

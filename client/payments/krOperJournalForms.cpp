@@ -245,7 +245,7 @@ void TkrFixOperFrm::ExportBtnClick(int AFormat)
 
 void TkrFixOperFrm::FilterBtnClick()
 {
-    RunFilterWindow(services::FilterWindowClass(kFixOperKind), QStringLiteral("Окно фильтра журнала выгрузок недоступно."));
+    RunRegisterFilter(92, krReestr);
 }
 
 void TkrFixOperFrm::ChooseBtnClick()
@@ -418,8 +418,7 @@ void TkrPlatOperFrm::ExportBtnClick(int AFormat)
 
 void TkrPlatOperFrm::FilterBtnClick()
 {
-    RunFilterWindow(
-        services::FilterWindowClass(kPlatOperKind), QStringLiteral("Окно фильтра журнала автоматических операций недоступно."));
+    RunRegisterFilter(91, krReestr);
 }
 
 void TkrPlatOperFrm::ChooseBtnClick()

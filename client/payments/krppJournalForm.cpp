@@ -277,8 +277,7 @@ bool TkrppJournalFrm::Save()
 
 void TkrppJournalFrm::FilterBtnClick()
 {
-    RunFilterWindow(services::FilterWindowClass(kQueryKind),
-        QStringLiteral("Окно фильтра журнала платежей за капитальный ремонт недоступно."));
+    RunRegisterFilter(krReestr == 0 ? 100 : krReestr, 0);
 }
 
 void TkrppJournalFrm::AddBtnClick()

@@ -190,8 +190,8 @@ void AskSaveFilterName(const QString& AFilterStr, QString& AName, bool& ARun)
 int SaveUserFilter(const services::TReestrMenuItem& AItem, const QString& AFilterSQL, const QString& AFilterStr,
     const QString& AFinalWhereFilterSQL, bool AIsManual, const QString& AManualSQL, bool AIsPrevious)
 {
-    // a window without its register-tree item (a picker, a journal on its own) has nowhere to keep it
-    if (AItem.ID == 0 || (AIsPrevious && !GlobalInfo().ClientConfig.SavePreviousFilterEnabled))
+    // a window without a register-tree item (a picker, a journal known by its register ID) has nowhere to keep it
+    if (AItem.ID <= 0 || (AIsPrevious && !GlobalInfo().ClientConfig.SavePreviousFilterEnabled))
         return 0;
     if (!services::CheckUserSqlSafety(AFilterSQL, AItem.SpQueryName_ID))
         return 0;

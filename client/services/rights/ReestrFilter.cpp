@@ -3,10 +3,12 @@
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/core/StoredProcs.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/Registers.h"
@@ -259,19 +261,16 @@ bool ApplyReestrMenuFilter(
         if (!AOptions.KeepOrder)
             SetSQLOrderBy(QString(), sql);
         // the system conditions: the item's own, the user's restriction unless one parent's children show
-        QStringList system;
-        for (const QString& c :
-            {OnMainTable(AItem->FilterSQL, field), ShowsChildren(*ADataSet) ? QString() : OnMainTable(viewFilter, field)})
-            if (!c.trimmed().isEmpty())
-                system << QLatin1Char('(') + c.trimmed() + QLatin1Char(')');
-        JoinCaption(caption, mark);
+        QString system;
+        AddWhereAndCaption(OnMainTable(AItem->FilterSQL, field), QString(), system, caption);
+        AddWhereAndCaption(ShowsChildren(*ADataSet) ? QString() : OnMainTable(viewFilter, field), mark, system, caption);
         if (limit > 0)
             JoinCaption(caption, QStringLiteral("Первые %1").arg(limit));
         const QString before = GetDataSetSQL(ADataSet);
         try {
             THourGlass wait;
             if (!system.isEmpty())
-                AddWhereToSQL(system.join(QStringLiteral(" and ")), sql, 0, QString::fromUtf8(kSystemFilterHeaderText));
+                AddWhereToSQL(system, sql, 0, QString::fromUtf8(kSystemFilterHeaderText));
             SetDataSetSQL(ADataSet, sql);
             if (!RefreshDataSet(ADataSet, false, kind, AOptions.View, false, 0))
                 throw EOrmelError(QStringLiteral("Список не открыт"));
@@ -313,13 +312,180 @@ bool ApplyReestrMenuFilter(
 
 bool ApplyRegisterFilter(int AReestrID, db::TDataSet* ADataSet, const QString& ACondition, QString& AFilterText)
 {
-    TReestrMenuItem item;
-    GetReestrItemByReestrID(AReestrID, QString(), item);
-    if (item.SpQueryName_ID == 4)
-        item.SpQueryName_ID = 85;
     TReestrFilterOptions options;
     options.WhereSQL = ACondition;
-    return ApplyReestrMenuFilter(&item, ADataSet, AFilterText, options);
+    return ApplyRegisterFilter(AReestrID, ADataSet, AFilterText, options);
+}
+
+bool ApplyRegisterFilter(int AReestrID, db::TDataSet* ADataSet, QString& AFilterText, const TReestrFilterOptions& AOptions)
+{
+    AFilterText.clear();
+    if (!ADataSet)
+        return false;
+    TReestrMenuItem item;
+    GetReestrItemByReestrID(AReestrID, QString(), item);
+    static const QRegularExpression leadingAnd(QStringLiteral("^\\s*and\\s+"), QRegularExpression::CaseInsensitiveOption);
+    item.FilterSQL = RegisterSystemConditions(AReestrID, AOptions.SubReestrID, item.SpQueryName_ID, *ADataSet).remove(leadingAnd);
+    // the subjects' list reads its own system query; its register condition is that of the subjects
+    if (item.SpQueryName_ID == 4 && !AOptions.WithWindow)
+        item.SpQueryName_ID = 85;
+    return ApplyReestrMenuFilter(&item, ADataSet, AFilterText, AOptions);
+}
+
+void ClearRegisterFilter(
+    db::TDataSet* ADataSet, int AReestrID, int ASubReestrID, ui::TOrmelGridDBTableView* AView, QString& AFilterText)
+{
+    if (AReestrID == 0 || !ADataSet)
+        return;
+    try {
+        TReestrFilterOptions options;
+        options.View = AView;
+        options.SubReestrID = ASubReestrID;
+        options.NewFilterStr = QStringLiteral("Нет");
+        if (!ApplyRegisterFilter(AReestrID, ADataSet, AFilterText, options))
+            AFilterText = QStringLiteral("ОШИБКА!");
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("Ошибка снятия фильтра!\r\n") + QString::fromUtf8(e.what()));
+        AFilterText = QStringLiteral("ОШИБКА!");
+    }
+}
+
+namespace {
+
+// The composite registers and the registers they stand for.
+const std::map<int, std::vector<int>>& CompositeReestrs()
+{
+    static const std::map<int, std::vector<int>> lists = {{29, {16, 17, 18}}, {35, {1, 21, 2}}, {36, {6, 61, 10, 7, 9, 4, 3}},
+        {71, {1, 21, 61}}, {80, {1, 2, 6, 3, 10, 4, 21, 61, 28, 23, 7}}, {88, {8, 78, 38, 48}},
+        {103, {20, 6, 10, 7, 9, 4, 3, 61, 1, 21, 2, 28, 23}}, {104, {12, 24, 8, 39, 40, 37, 42, 33, 34, 48, 38}},
+        {107, {37, 42, 33, 34, 48}}};
+    return lists;
+}
+
+bool IsTypeOf(const char* ABook, int AReestrID)
+{
+    try {
+        db::TDataSet& types = Services().RefBook(QString::fromLatin1(ABook));
+        if (!types.Active())
+            types.Open();
+        const QString filter = types.Filter();
+        const bool filtered = types.Filtered();
+        types.SetFiltered(false);
+        const bool found
+            = types.Lookup(QStringLiteral("ID"), Variant(int32_t(AReestrID)), QStringLiteral("ID")).IsNull() == false;
+        types.SetFilter(filter);
+        types.SetFiltered(filtered);
+        return found;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The contract-type condition of a contract register: its own type, or the types that belong to it.
+QString ContractTypeCondition(int AReestrID, bool ALand, db::TDataSet& ADataSet)
+{
+    const QString column = ALand ? QStringLiteral("Coalesce(M.SpLArDogType_ID,MainM.SpLArDogType_ID)")
+                                 : QStringLiteral("Coalesce(M.SpArDogType_ID,MainM.SpArDogType_ID)");
+    if (IsTypeOf(ALand ? "SpLArDogTypeCDS" : "SpArDogTypeCDS", AReestrID))
+        return QStringLiteral(" And ") + column + QLatin1Char('=') + QString::number(AReestrID);
+    const QString types = GetDogTypeFilter(&ADataSet, AReestrID, true);
+    return types.isEmpty() ? QString() : QStringLiteral(" And ") + types;
+}
+
+} // namespace
+
+QString RegisterSystemConditions(int AReestrID, int ASubReestrID, int AQueryKind, db::TDataSet& ADataSet)
+{
+    static const QSet<int> kNotSingle = {29, 35, 36, 71, 80, 81, 82, 85, 88, 103, 104, 106, 107, 240};
+    const QString id = QString::number(AReestrID), sub = QString::number(ASubReestrID);
+    const bool payments = ADataSet.FindField(QStringLiteral("SpUNPReestr_ID")) != nullptr;
+    QString w;
+    if (((AQueryKind >= 1 && AQueryKind <= 4) || AQueryKind == 10) && !kNotSingle.contains(AReestrID))
+        w += (payments ? QStringLiteral(" and M.SpUNPReestr_ID=") : QStringLiteral(" and M.SpReestr_ID=")) + id;
+    if (SystemConsts().Flag(QStringLiteral("Use_UppJournal_SpBase_ID")) && payments
+        && ADataSet.FindField(QStringLiteral("SpBase_ID")))
+        w += QStringLiteral(" And (M.SpBase_ID is null or M.SpBase_ID = %1)").arg(GetCurrentUserBaseID());
+    if (AQueryKind == 13 && AReestrID != 90)
+        w += QStringLiteral(" And M.zkSpReestr_ID = ") + id;
+    if (auto it = CompositeReestrs().find(AReestrID); it != CompositeReestrs().end()) {
+        QStringList ids;
+        for (int r : it->second)
+            ids << QString::number(r);
+        w += QStringLiteral(" And M.SpReestr_ID in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    if (AQueryKind == 12 && ASubReestrID != 0)
+        w += QStringLiteral(" And M.SpCMCKind_ID = ") + sub;
+    if (AQueryKind == 25 && AReestrID != 100)
+        w += QStringLiteral(" And M.krSpReestr_ID = ") + id;
+    if (AReestrID == 241 && ASubReestrID != 0 && ASubReestrID != 240)
+        w += QStringLiteral(" And M.SpUNPReestr_ID = ") + sub;
+    if ((AReestrID == 91 || AReestrID == 92) && ASubReestrID != 0)
+        w += QStringLiteral(" And M.krSpReestr_ID = ") + sub;
+    if ((AQueryKind == 5 || AQueryKind == 6) && AReestrID != 176 && AReestrID != 177)
+        w += ContractTypeCondition(AReestrID, false, ADataSet);
+    if ((AQueryKind == 8 || AQueryKind == 9) && AReestrID != 176 && AReestrID != 177)
+        w += ContractTypeCondition(AReestrID, true, ADataSet);
+    if (AReestrID == 176)
+        w += QStringLiteral(" And Coalesce(M.SpArDogType_ID,MainM.SpArDogType_ID) <> 127");
+    return w;
+}
+
+QString GetDogTypeFilter(db::TDataSet* ADataSet, int AReestrID, bool AAsList)
+{
+    try {
+        int reestr = AReestrID;
+        const int kind = GetReestrQueryNameID(AReestrID);
+        const int table = GetQueryTableNameID(kind);
+        if (table != 4 && table != 5 && ADataSet && ADataSet->Active() && !ADataSet->IsEmpty())
+            if (const db::TField* f = ADataSet->FindField(QStringLiteral("SpReestr_ID")))
+                reestr = f->AsInteger();
+        const bool land = ADataSet && ADataSet->FindField(QStringLiteral("SpLArDogType_ID"));
+        db::TDataSet& types = Services().RefBook(land ? QStringLiteral("SpLArDogTypeCDS") : QStringLiteral("SpArDogTypeCDS"));
+        if (!types.Active())
+            types.Open();
+        const QString filter = types.Filter();
+        const bool filtered = types.Filtered();
+        types.SetFiltered(false);
+        // a department without one of the two items has no types in it
+        const auto inItem = [](int AReestr, const char* AWorkName) {
+            try {
+                return IsReestrInItem(AReestr, QString::fromLatin1(AWorkName));
+            } catch (const std::exception&) {
+                return false;
+            }
+        };
+        std::vector<int> ids;
+        const bool arenda = inItem(reestr, "sArenda"), oform = inItem(reestr, "sOForm");
+        for (types.First(); !types.Eof(); types.Next()) {
+            const int type = types.FieldByName(QStringLiteral("ID")).AsInteger();
+            const bool sameKind
+                = (kind == 6 || kind == 7 || kind == 8 || kind == 9 || kind == 30) && GetReestrQueryNameID(type) == kind;
+            if (sameKind || (arenda && inItem(type, "sArenda")) || (oform && inItem(type, "sOForm")))
+                ids.push_back(type);
+        }
+        types.SetFilter(filter);
+        types.SetFiltered(filtered);
+        if (ids.empty())
+            return {};
+        QStringList parts;
+        for (int t : ids)
+            parts << (AAsList ? QString::number(t) : QStringLiteral("(ID=%1)").arg(t));
+        if (!AAsList)
+            return parts.join(QStringLiteral(" or "));
+        return (land ? QStringLiteral("(Coalesce(M.SpLArDogType_ID,MainM.SpLArDogType_ID) in (")
+                     : QStringLiteral("(Coalesce(M.SpArDogType_ID,MainM.SpArDogType_ID) in ("))
+            + parts.join(QLatin1Char(',')) + QStringLiteral("))");
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void AddWhereAndCaption(const QString& ACondition, const QString& ACaptionPart, QString& AWhere, QString& ACaption)
+{
+    if (!ACondition.trimmed().isEmpty())
+        AWhere += (AWhere.isEmpty() ? QString() : QStringLiteral(" and ")) + QLatin1Char('(') + ACondition.trimmed()
+            + QLatin1Char(')');
+    JoinCaption(ACaption, ACaptionPart);
 }
 
 void ClearReestrMenuFilter(

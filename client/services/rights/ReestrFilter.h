@@ -30,6 +30,7 @@ struct TReestrFilterOptions {
     bool WithWindow = false;
     int SubjFilterKind = 1; // 2: the subjects' short search window instead of their full filter window
     bool KeepOrder = true; // of a window's text: false empties its Order By
+    int SubReestrID = 0; // of a register known by its ID: the queue kind, payment or capital-repair register
 };
 
 // What the dispatcher asks of a filter window besides its Init (the register-tree item's ID, "RM").
@@ -76,6 +77,23 @@ bool ApplyReestrMenuFilter(
 // A register's dataset opened through the filter of its item (the subjects on system query 85) with
 // the condition; "1=0" opens it without rows.
 bool ApplyRegisterFilter(int AReestrID, db::TDataSet* ADataSet, const QString& ACondition, QString& AFilterText);
+// A list or journal known by its register ID, filtered as ApplyReestrMenuFilter filters an item, with the
+// register's own conditions (RegisterSystemConditions) in place of the item's.
+bool ApplyRegisterFilter(int AReestrID, db::TDataSet* ADataSet, QString& AFilterText, const TReestrFilterOptions& AOptions);
+// The list of the register again on its system query without the user's conditions; AFilterText
+// "ОШИБКА!" when that failed.
+void ClearRegisterFilter(
+    db::TDataSet* ADataSet, int AReestrID, int ASubReestrID, ui::TOrmelGridDBTableView* AView, QString& AFilterText);
+// The conditions a register known by its ID adds to its list, each led by " and ": the register itself
+// (object, subject and payment lists), a composite register's members, the sub-register of the queue,
+// payment-operation and capital-repair journals, the contract types of a contract register.
+QString RegisterSystemConditions(int AReestrID, int ASubReestrID, int AQueryKind, db::TDataSet& ADataSet);
+// The contract types that belong to a contract register: AAsList one condition over the list's row
+// ("(Coalesce(M.SpArDogType_ID,MainM.SpArDogType_ID) in (...))"), else "(ID=n) or ..." over the types'
+// book. Empty when none or on an error.
+QString GetDogTypeFilter(db::TDataSet* ADataSet, int AReestrID, bool AAsList);
+// A non-blank condition joined to AWhere as "(condition)" with " and ", a caption part to ACaption with ";  ".
+void AddWhereAndCaption(const QString& ACondition, const QString& ACaptionPart, QString& AWhere, QString& ACaption);
 // The list again without the caller's conditions; AFilterText "ОШИБКА!" when that failed (shown as
 // "Ошибка снятия фильтра!" and the cause).
 void ClearReestrMenuFilter(

@@ -1,12 +1,14 @@
 // The payment block's journal filter windows and those of the commissions' meetings and the
 // registration requests, over a real ormhost on the demo database: what each window builds for given
 // choices, that the condition runs on the list's own query and finds exactly the rows the database has,
-// the record-code refusal, the clear defaults, and lists of the register tree filtered from their button
-// as a user does it.
+// the record-code refusal, the clear defaults, lists of the register tree filtered from their button
+// as a user does it, and the operation journals filtered by their registers' windows and sub-registers.
 #include "../shell/MainWindowFixture.h"
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/journals/JournalFilterForms.h"
 #include "client/filters/journals/MeetingRequestFilterForms.h"
+#include "client/payments/krOperJournalForms.h"
+#include "client/services/core/SqlText.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
@@ -415,5 +417,95 @@ TEST_F(JournalFilterTest, TheMeetingsOfTheTreeAreFilteredByAMemberFromTheButton)
     EXPECT_EQ(caption, U("Параметры фильтрации заседаний межведомственных комиссий"));
     EXPECT_EQ(ids(), (std::vector<int> {2}));
     EXPECT_TRUE(page->FilterStatus->text().contains(U("Содержание заявления"))) << page->FilterStatus->text().toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+namespace {
+
+// Answers the next filter window shown: fully cleared, applied; its name and caption kept (the
+// dispatcher frees the window afterwards).
+struct WindowAnswer {
+    QString Caption, Shown;
+    void Next()
+    {
+        Shown.clear();
+        QTimer::singleShot(0, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<TCriteriaFilterFrm*>(w); f && f->isVisible()) {
+                    Shown = f->objectName();
+                    Caption = f->windowTitle();
+                    f->N2->trigger();
+                    f->OkFilterBtn->click();
+                    return;
+                }
+            ADD_FAILURE() << "no filter window is shown";
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(JournalFilterTest, TheOperationJournalsAreFilteredByTheirRegistersWindowsAndSubRegisters)
+{
+    struct Case {
+        int Reestr, Sub, Kind;
+        const char* Window; // the object name of the window the register's kind opens
+        const char* Condition; // the dispatcher's condition of the register
+        bool Rows; // the demo's rows belong to the register
+    } cases[] = {
+        {241, 200, 22, "UPlatOperFilterFrm", "M.SpUNPReestr_ID = 200", true},
+        {241, 210, 22, "UPlatOperFilterFrm", "M.SpUNPReestr_ID = 210", false},
+        {241, 240, 22, "UPlatOperFilterFrm", nullptr, true}, // all payment registers: no condition
+        {91, 101, 23, "krPlatOperFilterFrm", "M.krSpReestr_ID = 101", true},
+        {91, 102, 23, "krPlatOperFilterFrm", "M.krSpReestr_ID = 102", false},
+        {92, 101, 24, "krFixOperFilterFrm", "M.krSpReestr_ID = 101", true},
+        {92, 102, 24, "krFixOperFilterFrm", "M.krSpReestr_ID = 102", false},
+        {101, 0, 25, "krppJournalFilterFrm", "M.krSpReestr_ID = 101", true},
+        {102, 0, 25, "krppJournalFilterFrm", "M.krSpReestr_ID = 102", false},
+        {100, 0, 25, "krppJournalFilterFrm", nullptr, true}, // all capital-repair registers
+    };
+    WindowAnswer answer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Reestr) + "/" + std::to_string(c.Sub));
+        std::unique_ptr<db::TDataSet> all = services::GetNewReestrDataSet(c.Kind);
+        ASSERT_TRUE(SetDataSetWhereSQL(all.get(), QStringLiteral("1=1")));
+        const int every = all->RecordCount();
+        ASSERT_GT(every, 0);
+
+        std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(c.Kind);
+        services::TReestrFilterOptions o;
+        o.WithWindow = true;
+        o.SubReestrID = c.Sub;
+        QString text;
+        answer.Next();
+        ASSERT_TRUE(services::ApplyRegisterFilter(c.Reestr, list.get(), text, o)) << Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(answer.Shown, QString::fromLatin1(c.Window));
+        EXPECT_EQ(answer.Caption, U("Параметры фильтрации"));
+        EXPECT_EQ(text, U("Нет"));
+        EXPECT_EQ(list->RecordCount(), c.Rows ? every : 0);
+        const QString sql = services::GetDataSetSQL(list.get());
+        if (c.Condition)
+            EXPECT_TRUE(sql.contains(QString::fromLatin1(c.Condition))) << sql.toStdString();
+        else
+            EXPECT_FALSE(sql.contains(QStringLiteral("krSpReestr_ID =")) || sql.contains(QStringLiteral("SpUNPReestr_ID =")))
+                << sql.toStdString();
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(JournalFilterTest, TheCapitalRepairOperationsJournalFiltersFromItsButtonAndClears)
+{
+    payments::TkrPlatOperFrm journal;
+    ASSERT_TRUE(journal.Init(QString(), 102, 0, 0, QString(), QString(), false, nullptr));
+    const int all = SqlCount("select count(*) from krPlatOper");
+    ASSERT_EQ(journal.CDS->RecordCount(), all); // the journal opened on its own shows every operation
+    WindowAnswer answer;
+    answer.Next();
+    journal.FilterBtnClick();
+    EXPECT_EQ(answer.Shown, QStringLiteral("krPlatOperFilterFrm"));
+    EXPECT_EQ(journal.CDS->RecordCount(), 0); // the demo's operations are of the other register
+    EXPECT_EQ(journal.StatusFilterPanel->text(), U("Фильтр: Нет"));
+    journal.ClearFilterBtnClick();
+    EXPECT_EQ(journal.CDS->RecordCount(), all);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
