@@ -98,9 +98,9 @@ QString TAllReestrSpisFrm::ViewableRegistersCondition(services::TReestrIDList* A
 }
 
 bool TAllReestrSpisFrm::Init(
-    db::TDataSet* ACDS, bool AWithButtonPanel, const QString& AFrmCaption, const QString& AWhereSQL, bool AWithAdr)
+    db::TDataSet* MainCDS, bool WithButtonPanel, const QString& FrmCaption, const QString& WhereSQL, bool WithAdr)
 {
-    db::TDataSet* cds = ACDS;
+    db::TDataSet* cds = MainCDS;
     if (!cds) {
         auto copy = std::make_unique<TOrmelClientDataSet>();
         if (!services::CloneClientDataSet(
@@ -112,7 +112,7 @@ bool TAllReestrSpisFrm::Init(
     FItem = services::TReestrMenuItem();
     FItem.SpQueryName_ID = kAllReestrKind;
     FItem.MenuName = QStringLiteral("Список объектов");
-    FItem.CaptionSpisFrm = AFrmCaption.isEmpty() ? QStringLiteral("Список объектов") : AFrmCaption;
+    FItem.CaptionSpisFrm = FrmCaption.isEmpty() ? QStringLiteral("Список объектов") : FrmCaption;
     // the item stands for the registers the user may view, not for the one all-registers register
     FItem.FilterSQL = ViewableRegistersCondition(&FItem.ReestrIDList);
     if (FItem.ReestrIDList.empty())
@@ -121,15 +121,15 @@ bool TAllReestrSpisFrm::Init(
     init.CDS = cds;
     init.Item = &FItem;
     init.SubForm = true; // the caller's condition is the list
-    init.WhereSQL = AWhereSQL.trimmed().isEmpty() ? QStringLiteral("1=1") : AWhereSQL;
+    init.WhereSQL = WhereSQL.trimmed().isEmpty() ? QStringLiteral("1=1") : WhereSQL;
     init.NewFilterStr = QStringLiteral("Список объектов");
     if (!InitList(init))
         return false;
     setWindowTitle(FItem.CaptionSpisFrm);
     const int adr = ui::FindColumnIndexByFieldName(*View, QStringLiteral("AdrStr"));
     if (adr >= 0)
-        ui::SetColumnAvailable(*View, adr, AWithAdr, AWithAdr);
-    BtnPanel->setVisible(AWithButtonPanel);
+        ui::SetColumnAvailable(*View, adr, WithAdr, WithAdr);
+    BtnPanel->setVisible(WithButtonPanel);
     const bool rows = CDS && CDS->Active() && !CDS->IsEmpty();
     CardBtn->setEnabled(rows);
     MassOperBtn->setEnabled(rows);

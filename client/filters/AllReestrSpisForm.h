@@ -18,9 +18,9 @@ public:
     ~TAllReestrSpisFrm() override;
     static const forms::TReestrListDecl& Declaration();
 
-    // The list over ACDS (none: a working copy of the all-registers list, freed with the window), the
-    // buttons shown by AWithButtonPanel, the address column offered only by AWithAdr.
-    bool Init(db::TDataSet* ACDS, bool AWithButtonPanel, const QString& AFrmCaption, const QString& AWhereSQL, bool AWithAdr);
+    // The list over MainCDS (none: a working copy of the all-registers list, freed with the window), the
+    // buttons shown by WithButtonPanel, the address column offered only by WithAdr.
+    bool Init(db::TDataSet* MainCDS, bool WithButtonPanel, const QString& FrmCaption, const QString& WhereSQL, bool WithAdr);
     // The openers' entries: a list chosen by a condition; a list with named parameters (a message's list).
     bool InitByWhere(QString ACaption, QString AWhereSQL, bool AWithAddress);
     bool InitWithParams(QString ACaption, QString AWhereSQL, Variant AParams);

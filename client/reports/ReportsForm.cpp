@@ -216,10 +216,7 @@ bool TReportsFrm::Init(bool CheckChanges, bool AZEREVFileForGroup, bool AForSend
         services::ShowWarning(QStringLiteral("Тип объекта учета для связи с печатными формами не определен!"));
         return false;
     }
-    DefFilterCDS = services::Services()
-                       .AppServer()
-                       .Call(QStringLiteral("GetDefReportsFilterCDS"), int32_t(FromCard ? 1 : 0), int32_t(Reestr))
-                       .AsString();
+    DefFilterCDS = services::GetReportsFilter(FromCard, Reestr);
     if (auto* cds = dynamic_cast<db::TClientDataSet*>(CDS); cds && !CDS->Active())
         if (db::TParam* p = cds->Params().FindParam(QStringLiteral("User_ID")))
             p->SetValue(Variant(int32_t(services::Services().UserID)));

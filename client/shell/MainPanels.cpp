@@ -7,6 +7,7 @@
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/ReportFiles.h"
+#include "client/services/exports/ReportsWindow.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/rights/RecordReestr.h"
 #include "core/OrmelError.h"
@@ -183,8 +184,7 @@ void TMainPanels::RefreshPreviewReport(int AReportID)
             FPreviewReports.get(), false, false);
     }
     // the user's reports of the register (an empty answer: all of them) of the preview theme
-    const QString own
-        = services::Services().AppServer().Call(QStringLiteral("GetDefReportsFilterCDS"), int32_t(1), int32_t(reestr)).AsString();
+    const QString own = services::GetReportsFilter(true, reestr);
     const QString filter = (own.trimmed().isEmpty() ? QString() : QLatin1Char('(') + own + QStringLiteral(") and "))
         + QStringLiteral("(SpReportTheme_ID = %1) and (SpFormatReport_ID = 2)").arg(services::SystemConsts().PreviewThemeID);
     if (FPreviewReports->Filter() != filter)

@@ -441,16 +441,7 @@ void TBuildFilterFrm::FillReferenceLists()
         if (combo->count() > 0)
             continue;
         try {
-            db::TDataSet& list = services::Services().RefBook(QString::fromLatin1(book));
-            if (!list.Active())
-                list.Open();
-            for (list.First(); !list.Eof(); list.Next()) {
-                const db::TField* del = list.FindField(QStringLiteral("IsDel"));
-                if (del && del->AsString() == QLatin1String("Y"))
-                    continue; // a deleted entry is chosen by no new filter
-                combo->AddItem(list.FieldByName(QStringLiteral("Name")).AsString());
-                combo->setItemData(combo->count() - 1, list.FieldByName(QStringLiteral("ID")).AsInteger(), Qt::UserRole);
-            }
+            FillCheckComboBox(combo, services::Services().RefBook(QString::fromLatin1(book)));
         } catch (const std::exception&) {
             // a book that cannot be read leaves its criterion without items
         }
@@ -464,7 +455,7 @@ bool TBuildFilterFrm::eventFilter(QObject* AObject, QEvent* AEvent)
     return ui::TOrmelForm::eventFilter(AObject, AEvent);
 }
 
-bool TBuildFilterFrm::BuildFilterProc(TFilterType AFilterType)
+bool TBuildFilterFrm::BuildFilterProc(TFilterType FilterType)
 {
     SyncKodMemo(KodEdit, KodZEdit);
     if (!CheckKodText(KodEdit->toPlainText(), KodZEdit->currentText())) {
@@ -567,17 +558,17 @@ bool TBuildFilterFrm::BuildFilterProc(TFilterType AFilterType)
             FilterStr = U("(отрицание) ") + FilterStr;
         }
     }
-    MergeFilterSQL(AFilterType, PredFilterSQL, where, FilterSQL, FilterStr, FinalWhereFilterSQL);
+    MergeFilterSQL(FilterType, PredFilterSQL, where, FilterSQL, FilterStr, FinalWhereFilterSQL);
     return true;
 }
 
-void TBuildFilterFrm::BuildManualSQL(TFilterType AFilterType)
+void TBuildFilterFrm::BuildManualSQL(TFilterType FilterType)
 {
-    if (BuildFilterProc(AFilterType))
+    if (BuildFilterProc(FilterType))
         ManualSQLMemo->setPlainText(FilterSQL);
 }
 
-void TBuildFilterFrm::OkFilter(TFilterType AFilterType, bool IsSave)
+void TBuildFilterFrm::OkFilter(TFilterType FilterType, bool IsSave)
 {
     if (OkFilterBtn->isEnabled())
         OkFilterBtn->setFocus(); // an editor being edited gives up its value
@@ -588,7 +579,7 @@ void TBuildFilterFrm::OkFilter(TFilterType AFilterType, bool IsSave)
         FilterSQL = ManualSQLMemo->toPlainText();
         FilterStr = U("Ручной фильтр");
         FinalWhereFilterSQL = services::ExtractFilterParams(FilterSQL);
-    } else if (!BuildFilterProc(AFilterType)) {
+    } else if (!BuildFilterProc(FilterType)) {
         return;
     }
     if (!StoreAppliedFilter(ReestrMenuItem, FilterSQL, FilterStr, FinalWhereFilterSQL,

@@ -104,11 +104,11 @@ public:
     TSubFilterRun RunSubFilter;
 
     // Steps of the pattern.
-    void OkFilter(TFilterType AFilterType, bool IsSave = false);
+    void OkFilter(TFilterType FilterType, bool IsSave = false);
     void SavedFilterItemClick(forms::TSavedFilterMenuItem* AItem);
     void FillSavedFilters();
-    bool BuildFilterProc(TFilterType AFilterType); // false: a code list refused
-    void BuildManualSQL(TFilterType AFilterType);
+    bool BuildFilterProc(TFilterType FilterType); // false: a code list refused
+    void BuildManualSQL(TFilterType FilterType);
     // The menus' AND and OR items by the previous filter and the mode.
     void UpdateModeItems();
 

@@ -733,23 +733,15 @@ void TCriteriaFilterFrm::FillList(const QString& AName)
         const QString book = QString::fromLatin1(it->second.Row->Book);
         db::TDataSet& list
             = book.endsWith(QLatin1String("MemDS")) ? services::SpStateMemDS(book) : services::Services().RefBook(book);
-        if (!list.Active())
-            list.Open();
         const QString only = it->second.Row->BookFilter ? QString::fromLatin1(it->second.Row->BookFilter) : QString();
         const QString onlyField = only.section(QLatin1Char('='), 0, 0);
         const QStringList onlyValues = only.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (list.First(); !list.Eof(); list.Next()) {
-            const db::TField* del = list.FindField(QStringLiteral("IsDel"));
-            if (del && del->AsString() == QLatin1String("Y"))
-                continue; // a deleted entry is chosen by no new filter
-            if (!onlyField.isEmpty()) {
-                const db::TField* f = list.FindField(onlyField);
-                if (!f || !onlyValues.contains(f->AsString().trimmed()))
-                    continue;
-            }
-            combo->AddItem(list.FieldByName(QStringLiteral("Name")).AsString());
-            combo->setItemData(combo->count() - 1, list.FieldByName(QStringLiteral("ID")).AsInteger(), Qt::UserRole);
-        }
+        FillCheckComboBox(combo, list, [&](db::TDataSet& ARow) {
+            if (onlyField.isEmpty())
+                return true;
+            const db::TField* f = ARow.FindField(onlyField);
+            return f && onlyValues.contains(f->AsString().trimmed());
+        });
     } catch (const std::exception&) {
         // a book that cannot be read leaves its criterion without items
     }
@@ -761,8 +753,7 @@ void TCriteriaFilterFrm::CheckIDs(const QString& AName, const std::vector<int>& 
     auto* combo = dynamic_cast<ui::TOrmelCheckComboBox*>(Editor(AName));
     if (!combo)
         return;
-    for (int i = 0; i < combo->count(); ++i)
-        combo->SetChecked(i, std::find(AIDs.begin(), AIDs.end(), CheckComboTag(combo, i)) != AIDs.end());
+    SetCheckComboStates(combo, AIDs);
 }
 
 bool TCriteriaFilterFrm::eventFilter(QObject* AObject, QEvent* AEvent)
@@ -828,7 +819,7 @@ void TCriteriaFilterFrm::BuildRow(const TCriterionDecl& ARow, TBuildState& AStat
     }
 }
 
-bool TCriteriaFilterFrm::BuildFilterProc(TFilterType AFilterType)
+bool TCriteriaFilterFrm::BuildFilterProc(TFilterType FilterType)
 {
     for (auto& [name, e] : FEditors)
         if (e.Row->Kind == TEditKind::Codes) {
@@ -848,7 +839,7 @@ bool TCriteriaFilterFrm::BuildFilterProc(TFilterType AFilterType)
     FinalWhereFilterSQL.clear();
     WhereFilterSQL.clear();
     TBuildState s;
-    s.Mode = AFilterType;
+    s.Mode = FilterType;
     s.Main = GetPresetFilterSQL(SpDefFilterDataSet, ChosenPresetID());
     for (const TTabDecl& tab : FDecl.Tabs)
         for (const TCriterionDecl& r : tab.Rows)
@@ -914,18 +905,18 @@ bool TCriteriaFilterFrm::BuildFilterProc(TFilterType AFilterType)
     FinishComposedWhere(where);
     WhereFilterSQL = where;
     QString sql = FilterSQL;
-    MergeFilterSQL(AFilterType, PredFilterSQL, WhereFilterSQL, sql, FilterStr, FinalWhereFilterSQL);
+    MergeFilterSQL(FilterType, PredFilterSQL, WhereFilterSQL, sql, FilterStr, FinalWhereFilterSQL);
     FilterSQL = sql;
     return true;
 }
 
-void TCriteriaFilterFrm::BuildManualSQL(TFilterType AFilterType)
+void TCriteriaFilterFrm::BuildManualSQL(TFilterType FilterType)
 {
-    if (BuildFilterProc(AFilterType))
+    if (BuildFilterProc(FilterType))
         ManualSQLMemo->setPlainText(FilterSQL);
 }
 
-void TCriteriaFilterFrm::OkFilter(TFilterType AFilterType, bool IsSave)
+void TCriteriaFilterFrm::OkFilter(TFilterType FilterType, bool IsSave)
 {
     if (OkFilterBtn->isEnabled())
         OkFilterBtn->setFocus(); // an editor being edited gives up its value
@@ -936,7 +927,7 @@ void TCriteriaFilterFrm::OkFilter(TFilterType AFilterType, bool IsSave)
         FilterSQL = ManualSQLMemo->toPlainText();
         FilterStr = U("Ручной фильтр");
         FinalWhereFilterSQL = services::ExtractFilterParams(FilterSQL);
-    } else if (!BuildFilterProc(AFilterType)) {
+    } else if (!BuildFilterProc(FilterType)) {
         return;
     }
     const bool manual = ManualFilterRB->isChecked() && ManualFilterRB->isEnabled() && CanUseFilterSQL();

@@ -165,13 +165,13 @@ public:
     QString FilterStr, FilterSQL, PredFilterSQL, FinalWhereFilterSQL, WhereFilterSQL;
     void SetListText(const QString& AText) override;
     TResult FilterResult() const override;
-    void OkFilter(TFilterType AFilterType, bool IsSave = false);
+    void OkFilter(TFilterType FilterType, bool IsSave = false);
     // A saved filter replaces the list's filter; the editors keep what they hold.
     void SavedFilterItemClick(forms::TSavedFilterMenuItem* AItem);
     // The saved-filter menu of the window's register-tree item.
     void FillSavedFilters();
-    bool BuildFilterProc(TFilterType AFilterType); // false: refused (the message shown)
-    void BuildManualSQL(TFilterType AFilterType);
+    bool BuildFilterProc(TFilterType FilterType); // false: refused (the message shown)
+    void BuildManualSQL(TFilterType FilterType);
     void UpdateModeItems();
     // As a picker of another window's special conditions: no free SQL, no saving.
     void PrepareAsPicker(bool AFullClear = false) override;

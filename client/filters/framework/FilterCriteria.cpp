@@ -307,18 +307,36 @@ const db::TField* ListField(const db::TDataSet* AList, const QString& AName)
     return nullptr;
 }
 
+} // namespace
+
+QString GetFilterColumn(QObject* AComponent, const QString& AField, bool AAddMissing)
+{
+    if (auto* view = dynamic_cast<ui::TOrmelGridDBTableView*>(AComponent)) {
+        ui::TDataSetModel& model = view->Model();
+        for (int c = 0; c < model.columnCount(); ++c)
+            if (const db::TField* f = model.Field(c); f && f->FieldName().compare(AField, Qt::CaseInsensitive) == 0)
+                return f->FieldName();
+        Refuse(MissingColumn(AField));
+    }
+    if (auto* combo = dynamic_cast<ui::TLookupCombo*>(AComponent)) {
+        // a field the drop-down does not show is tested all the same when adding is allowed
+        const db::TField* f = ListField(combo->ListDataSet(), AField);
+        if (!f || (!AAddMissing && !f->Visible()))
+            Refuse(MissingColumn(AField));
+        return f->FieldName();
+    }
+    Refuse(U("Неподдерживаемый компонент"));
+}
+
+namespace {
+
 // A lookup's drop-down: its list read, the rows the criteria refuse hidden; the dataset stays whole.
 void ApplyToLookup(ui::TLookupCombo& ACombo, const QString& AText, bool AAddMissing, QObject* AOwner)
 {
     const std::shared_ptr<TFilterCriteriaList> criteria = Hold(AOwner);
     db::TDataSet* list = ACombo.ListDataSet();
-    const TFilterColumnResolver grid = [list](const QString& AField, bool AAdd) -> QString {
-        // a field the drop-down does not show is tested all the same when adding is allowed
-        const db::TField* f = ListField(list, AField);
-        if (!f || (!AAdd && !f->Visible()))
-            Refuse(MissingColumn(AField));
-        return f->FieldName();
-    };
+    const TFilterColumnResolver grid
+        = [&ACombo](const QString& AField, bool AAdd) { return GetFilterColumn(&ACombo, AField, AAdd); };
     ParseFilterText(grid, AText, *criteria, AAddMissing);
     ACombo.LoadList();
     auto* view = qobject_cast<QListView*>(ACombo.view());
@@ -343,12 +361,8 @@ void ApplyToView(ui::TOrmelGridDBTableView& AView, const QString& AText, bool AA
 {
     const std::shared_ptr<TFilterCriteriaList> criteria = Hold(&AView);
     ui::TDataSetModel& model = AView.Model();
-    const TFilterColumnResolver grid = [&model](const QString& AField, bool) -> QString {
-        for (int c = 0; c < model.columnCount(); ++c)
-            if (const db::TField* f = model.Field(c); f && f->FieldName().compare(AField, Qt::CaseInsensitive) == 0)
-                return f->FieldName();
-        Refuse(MissingColumn(AField));
-    };
+    const TFilterColumnResolver grid
+        = [&AView](const QString& AField, bool AAdd) { return GetFilterColumn(&AView, AField, AAdd); };
     ParseFilterText(grid, AText, *criteria, AAddMissing);
     if (criteria->Items.empty()) {
         AView.DataController().SetRowFilter({});

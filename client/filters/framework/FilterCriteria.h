@@ -58,6 +58,9 @@ struct TFilterCriteriaList {
 // The column a criterion names: the component's name of the field; raises when the component has none
 // (AAddMissing: a list field the component does not show may still be tested).
 using TFilterColumnResolver = std::function<QString(const QString& AFieldName, bool AAddMissing)>;
+// The column of a field in a grid view (the column bound to it) or a lookup's list (its field; one it does
+// not show only with AAddMissing); none, or another component, refuses the text.
+QString GetFilterColumn(QObject* AComponent, const QString& AFieldName, bool AAddMissing);
 
 // One group of a text into AList; raises on a syntax error, an unknown operator or column, mixed
 // boolean operators, a number that cannot be read.

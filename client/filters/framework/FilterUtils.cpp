@@ -9,6 +9,7 @@
 #include "db/DataSet.h"
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/LookupCombo.h"
+#include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelTreeListCombo.h"
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTextEdit>
 
 namespace ormel::client::filters {
@@ -262,6 +264,35 @@ int CheckComboTag(const ui::TOrmelCheckComboBox* ACombo, int AIndex)
 {
     const QVariant tag = ACombo->itemData(AIndex, Qt::UserRole);
     return tag.isValid() ? tag.toInt() : AIndex;
+}
+
+void FillCheckComboBox(ui::TOrmelCheckComboBox* ACombo, db::TDataSet& ADataSet, const std::function<bool(db::TDataSet&)>& AAccept)
+{
+    if (!ACombo)
+        return;
+    if (!ADataSet.Active())
+        ADataSet.Open();
+    const QSignalBlocker block(ACombo);
+    for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next()) {
+        const db::TField* del = ADataSet.FindField(QStringLiteral("IsDel"));
+        if ((del && del->AsString() == QLatin1String("Y")) || (AAccept && !AAccept(ADataSet)))
+            continue;
+        ACombo->AddItem(ADataSet.FieldByName(QStringLiteral("Name")).AsString());
+        ACombo->setItemData(ACombo->count() - 1, ADataSet.FieldByName(QStringLiteral("ID")).AsInteger(), Qt::UserRole);
+    }
+}
+
+bool SetCheckComboStates(ui::TOrmelCheckComboBox* ACombo, const std::vector<int>& AIDs)
+{
+    if (!ACombo)
+        return false;
+    bool found = false;
+    for (int i = 0; i < ACombo->count(); ++i) {
+        const bool on = std::find(AIDs.begin(), AIDs.end(), CheckComboTag(ACombo, i)) != AIDs.end();
+        ACombo->SetChecked(i, on);
+        found = found || on;
+    }
+    return found;
 }
 
 std::vector<int> GetCheckComboIDArray(const ui::TOrmelCheckComboBox* ACombo, bool ASingleOnly)
@@ -696,6 +727,62 @@ bool SetDataSetWhereSQL(
         }
         return false;
     }
+}
+
+namespace {
+
+// The filter builders among the windowed children of AComponent, depth first: a panel's embedded form
+// or a form placed directly; a builder's own children are its business.
+template <class TVisit> void WalkFilterBuilders(QObject* AComponent, const TVisit& AVisit)
+{
+    if (!AComponent)
+        return;
+    for (QObject* child : AComponent->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w)
+            continue;
+        QWidget* form = w;
+        if (auto* panel = dynamic_cast<ui::TOrmelEmbeddedFormPanel*>(w); panel && panel->Form())
+            form = panel->Form();
+        if (auto* builder = dynamic_cast<IOrmelFilterBuilder*>(form)) {
+            AVisit(*builder);
+            continue;
+        }
+        WalkFilterBuilders(w, AVisit);
+    }
+}
+
+} // namespace
+
+void CollectPluginFilterSQL(QObject* AComponent, QString& AWhere)
+{
+    WalkFilterBuilders(AComponent, [&AWhere](IOrmelFilterBuilder& ABuilder) {
+        const QString text = ABuilder.GetWhereText();
+        if (text.trimmed().isEmpty())
+            return;
+        AWhere = AWhere.trimmed().isEmpty() ? text : AWhere + QStringLiteral("\r AND ") + text;
+    });
+}
+
+void GetPluginFilterSQL(QTabWidget* APages, QString& AWhere)
+{
+    if (!APages)
+        return;
+    for (int i = 0; i < APages->count(); ++i)
+        CollectPluginFilterSQL(APages->widget(i), AWhere);
+}
+
+void ClearPluginFilterForms(QObject* AComponent)
+{
+    WalkFilterBuilders(AComponent, [](IOrmelFilterBuilder& ABuilder) { ABuilder.ClearFilters(); });
+}
+
+void ClearPluginFilters(QTabWidget* APages)
+{
+    if (!APages)
+        return;
+    for (int i = 0; i < APages->count(); ++i)
+        ClearPluginFilterForms(APages->widget(i));
 }
 
 } // namespace ormel::client::filters

@@ -18,10 +18,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QWidget;
 class QObject;
+class QTabWidget;
 
 namespace ormel::db {
 class TDataSet;
@@ -91,6 +93,13 @@ int CheckComboTag(const ui::TOrmelCheckComboBox* ACombo, int AIndex);
 QString GetCheckComboIDs(const ui::TOrmelCheckComboBox* ACombo, bool ASingleOnly = false);
 std::vector<int> GetCheckComboIDArray(const ui::TOrmelCheckComboBox* ACombo, bool ASingleOnly = false);
 
+// The items of a check list made from the rows of a reference book: text Name, tag ID; rows marked
+// deleted are chosen by no new filter and left out, as are those AAccept refuses.
+void FillCheckComboBox(
+    ui::TOrmelCheckComboBox* ACombo, db::TDataSet& ADataSet, const std::function<bool(db::TDataSet&)>& AAccept = {});
+// Ticks exactly the items whose tags are among AIDs; false when none is.
+bool SetCheckComboStates(ui::TOrmelCheckComboBox* ACombo, const std::vector<int>& AIDs);
+
 // Conditions on rows of a linked table (ASubWhere, its columns unprefixed) as an Exists correlated on the
 // listed row, with an optional on-date test; "Отсутствует" negates it. Returns the new AWhereSQL.
 QString AddExistsCondition(QString ASubWhere, QString ATable, QString& AWhereSQL, QString& AFilterStr, const QString& C,
@@ -116,6 +125,23 @@ QString FilterStatusText(const QString& APhrase);
 QString DefDateMin(); // "19000101"
 QString DefDateMax(); // "20790101"
 QString DefDateNone(); // ""
+
+// The form a plug-in tab embeds in a filter window answers with its WHERE text and clears it
+// ({5CA7C720-1049-49C0-94F2-2F9FAA6F044C} of the plug-in interfaces).
+class IOrmelFilterBuilder {
+public:
+    virtual ~IOrmelFilterBuilder() = default;
+    virtual QString GetWhereText() const = 0;
+    virtual void ClearFilters() = 0;
+};
+
+// The plug-in tabs of a page control, page by page: each embedded-form panel whose form is an
+// IOrmelFilterBuilder, found among the children depth first. A non-empty WHERE text is appended after
+// CR + " AND ".
+void GetPluginFilterSQL(QTabWidget* APages, QString& AWhere);
+void CollectPluginFilterSQL(QObject* AComponent, QString& AWhere);
+void ClearPluginFilters(QTabWidget* APages);
+void ClearPluginFilterForms(QObject* AComponent);
 
 // The new condition with the previous one by the mode, put under the user marker of AFilterSQL's Where
 // section; AFilterStr loses its trailing comma.

@@ -424,14 +424,14 @@ void TAppartFilterFrm::ClearFilterEdits(bool FullClear)
             SelectWord(Ed<QComboBox>(QStringLiteral("StateZEdit")), QStringLiteral("<>"));
             auto* states = Ed<ui::TOrmelCheckComboBox>(QStringLiteral("StateEdit"));
             Criteria.FillReferenceLists();
-            TickOnly(states, 3);
+            SetCheckComboStates(states, {3});
         }
         if (services::HasServices()
             && services::ReadConstValue(QStringLiteral("AppartFilterByUserBase"), QStringLiteral("N"), true) == QLatin1String("Y")
             && services::GetCurrentUserBaseID() > 0) {
             SelectWord(Ed<QComboBox>(QStringLiteral("BaseZEdit")), QStringLiteral("="));
             Criteria.FillReferenceLists();
-            TickOnly(Ed<ui::TOrmelCheckComboBox>(QStringLiteral("BaseDBEdit")), services::GetCurrentUserBaseID());
+            SetCheckComboStates(Ed<ui::TOrmelCheckComboBox>(QStringLiteral("BaseDBEdit")), {services::GetCurrentUserBaseID()});
         }
     } catch (const std::exception&) {
         // the defaults are skipped

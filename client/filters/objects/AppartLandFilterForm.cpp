@@ -13,6 +13,9 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/money/OperationJournals.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -292,6 +295,18 @@ TAppartLandFilterFrm::TAppartLandFilterFrm(QWidget* AParent)
         [this] { ChooseSubjectName(QStringLiteral("OwnerSubj")); });
     AddChooseButton(QStringLiteral("BalansOwner"), "actBalansOwnerSpr", U("Выбрать из списка"),
         [this] { ChooseSubjectName(QStringLiteral("BalansOwner")); });
+    AddChooseButton(QStringLiteral("OwnerKod"), "actOwnerSubjKod", U("Выбрать из списка"), [this] {
+        services::SprChoice().Choose = false;
+        if (services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), 0, true, QString(), QString())
+            && services::SprChoice().Choose)
+            SetNumber(QStringLiteral("OwnerKod"), services::SprChoice().ID);
+    });
+    AddChooseButton(QStringLiteral("MassOperProtocol"), "actMassOperProtocol", U("Выбрать из списка"), [this] {
+        const auto* edit = dynamic_cast<const ui::TOrmelCurrencyEdit*>(Editor(QStringLiteral("MassOperProtocol")));
+        services::SprChoice().Choose = false;
+        if (services::ShowMassOperProtocol(edit ? int(edit->value()) : 0, true) && services::SprChoice().Choose)
+            SetNumber(QStringLiteral("MassOperProtocol"), services::SprChoice().ID);
+    });
 
     // the tax potential and the mark of no registration only where the constants offer them
     SetRowVisible(QStringLiteral("IsNPObj"), ConstIsY("EnableNPForm", "N"));

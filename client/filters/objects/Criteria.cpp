@@ -236,16 +236,7 @@ void TCriteriaSet::FillReferenceLists()
                     services::CreateSpStateMemDS();
                 db::TDataSet& list
                     = book.endsWith(QLatin1String("MemDS")) ? services::SpStateMemDS(book) : services::Services().RefBook(book);
-                if (!list.Active())
-                    list.Open();
-                const QSignalBlocker block(cc);
-                for (list.First(); !list.Eof(); list.Next()) {
-                    const db::TField* del = list.FindField(QStringLiteral("IsDel"));
-                    if (del && del->AsString() == QLatin1String("Y"))
-                        continue; // a deleted entry is chosen by no new filter
-                    cc->AddItem(list.FieldByName(QStringLiteral("Name")).AsString());
-                    cc->setItemData(cc->count() - 1, list.FieldByName(QStringLiteral("ID")).AsInteger(), Qt::UserRole);
-                }
+                FillCheckComboBox(cc, list);
             } else if (auto* lc = dynamic_cast<ui::TOrmelLookupComboBox*>(w)) {
                 if (lc->ListDataSet())
                     continue;
@@ -293,19 +284,6 @@ bool SelectWord(QComboBox* ACombo, const QString& AWord)
             return true;
         }
     return false;
-}
-
-bool TickOnly(ui::TOrmelCheckComboBox* ACombo, int AID)
-{
-    if (!ACombo)
-        return false;
-    bool found = false;
-    for (int i = 0; i < ACombo->count(); ++i) {
-        const bool on = CheckComboTag(ACombo, i) == AID;
-        ACombo->SetChecked(i, on);
-        found = found || on;
-    }
-    return found;
 }
 
 } // namespace ormel::client::filters::objects

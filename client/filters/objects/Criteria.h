@@ -115,7 +115,5 @@ private:
 
 // The combo's item chosen by its word (letter case ignored); false when it has none.
 bool SelectWord(QComboBox* ACombo, const QString& AWord);
-// A check list ticks exactly the item with the data AID.
-bool TickOnly(ui::TOrmelCheckComboBox* ACombo, int AID);
 
 } // namespace ormel::client::filters::objects

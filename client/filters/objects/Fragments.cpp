@@ -641,7 +641,7 @@ void T_FilterUNPFrm::CheckDefaultState()
     if (!states || !GetCheckComboIDArray(states).empty())
         return;
     Criteria.FillReferenceLists();
-    TickOnly(states, 2);
+    SetCheckComboStates(states, {2});
 }
 
 void T_FilterUNPFrm::SetUNPReestr(int AReestr, int AUNPReestr, int AUNPThreme)

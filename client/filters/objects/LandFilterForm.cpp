@@ -269,7 +269,7 @@ void TLandFilterFrm::ClearFilterEdits(bool FullClear)
             && services::GetCurrentUserBaseID() > 0) {
             SelectWord(Ed<QComboBox>(QStringLiteral("BaseZEdit")), QStringLiteral("="));
             Criteria.FillReferenceLists();
-            TickOnly(Ed<ui::TOrmelCheckComboBox>(QStringLiteral("BaseDBEdit")), services::GetCurrentUserBaseID());
+            SetCheckComboStates(Ed<ui::TOrmelCheckComboBox>(QStringLiteral("BaseDBEdit")), {services::GetCurrentUserBaseID()});
         }
     } catch (const std::exception&) {
     }

@@ -130,33 +130,4 @@ T_FilterPluginFrm* plgCreateFilterTab(QTabWidget* APages, const QString& ACaptio
     return frm;
 }
 
-QString GetPluginFilterSQL(QTabWidget* APages, QString& AWhere)
-{
-    if (!APages)
-        return AWhere;
-    for (int i = 0; i < APages->count(); ++i) {
-        T_FilterPluginFrm* frm = nullptr;
-        for (QWidget* w : APages->widget(i)->findChildren<QWidget*>())
-            if ((frm = dynamic_cast<T_FilterPluginFrm*>(w)))
-                break;
-        if (!frm)
-            continue;
-        const QString w = frm->GetWhereText();
-        if (w.trimmed().isEmpty())
-            continue;
-        AWhere = AWhere.trimmed().isEmpty() ? w : AWhere + QStringLiteral("\r AND ") + w;
-    }
-    return AWhere;
-}
-
-void ClearPluginFilters(QTabWidget* APages)
-{
-    if (!APages)
-        return;
-    // the page class has no meta-object of its own: found by its type, not by findChildren<T>
-    for (QWidget* w : APages->findChildren<QWidget*>())
-        if (auto* frm = dynamic_cast<T_FilterPluginFrm*>(w))
-            frm->ClearFilters();
-}
-
 } // namespace ormel::client::filters::objects

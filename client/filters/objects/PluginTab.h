@@ -3,6 +3,8 @@
 // puts the query of its special conditions (the IDs of the register's records), their readable text and
 // an Exists text into it; the owner reads the page's condition each time it builds its filter.
 // The condition memo is read-only: its text comes from the plug-in, never from typing in the window.
+#include "client/filters/framework/FilterUtils.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -17,7 +19,7 @@ class TOrmelMemo;
 
 namespace ormel::client::filters::objects {
 
-class T_FilterPluginFrm : public QWidget {
+class T_FilterPluginFrm : public QWidget, public IOrmelFilterBuilder {
 public:
     explicit T_FilterPluginFrm(QWidget* AParent = nullptr);
 
@@ -27,9 +29,9 @@ public:
     void SetExistsSQLText(const QString& AText);
     void SetFilterButtonAction(QAction* AAction);
 
-    // The owner's side (IOrmelFilterBuilder).
-    QString GetWhereText() const;
-    void ClearFilters();
+    // The owner's side.
+    QString GetWhereText() const override;
+    void ClearFilters() override;
 
     QWidget* ExFilterPanel = nullptr;
     QComboBox* cbExistsRecords = nullptr;
@@ -42,8 +44,5 @@ public:
 // A page with the caption before the last page of APages, holding a new plug-in part; its presence
 // panel shown when AShowExistsPanel.
 T_FilterPluginFrm* plgCreateFilterTab(QTabWidget* APages, const QString& ACaption, bool AShowExistsPanel);
-// The conditions of every plug-in page of APages joined to AWhere with " AND "; returns AWhere.
-QString GetPluginFilterSQL(QTabWidget* APages, QString& AWhere);
-void ClearPluginFilters(QTabWidget* APages);
 
 } // namespace ormel::client::filters::objects

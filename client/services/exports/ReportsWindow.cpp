@@ -156,4 +156,13 @@ bool ShowManageReports(int AInitID, bool AForChoose)
     return SprChoice().Choose;
 }
 
+QString GetReportsFilter(bool AFromCard, int AReestrID)
+{
+    THourGlass wait;
+    return Services()
+        .AppServer()
+        .Call(QStringLiteral("GetDefReportsFilterCDS"), int32_t(AFromCard ? 1 : 0), int32_t(AReestrID))
+        .AsString();
+}
+
 } // namespace ormel::client::services

@@ -18,6 +18,10 @@ bool OpenReportsWindow(bool ACheckChanges, int AReestr, db::TDataSet* AObjCDS, c
 // The report set-up window; the answer is whether a report was chosen. The catalogue gets its
 // filter and current report back.
 bool ShowManageReports(int AInitID, bool AForChoose);
+// The client filter of the report catalogue: from a card the reports of the register (none for register
+// 0), else those shown in the catalogue; only the reports the user may use, none deleted. The server
+// reads the links and the user's rights.
+QString GetReportsFilter(bool AFromCard, int AReestrID);
 // False after an error, which is shown.
 bool PrintReportByCode(int AReportID, int AObjID, int AMode, const QString& AFileName, int AFormatCode);
 

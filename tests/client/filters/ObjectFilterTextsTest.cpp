@@ -9,6 +9,7 @@
 #include "client/filters/objects/LandFilterForm.h"
 #include "client/filters/objects/PluginTab.h"
 #include "core/DateTime.h"
+#include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -269,7 +271,8 @@ TEST_F(ObjectFilterTextsTest, PluginPageCondition)
     EXPECT_EQ(pages.tabText(1), QStringLiteral("P1"));
     EXPECT_TRUE(one->MoreSQLMemo->isReadOnly());
     QString where;
-    EXPECT_TRUE(GetPluginFilterSQL(&pages, where).isEmpty());
+    GetPluginFilterSQL(&pages, where);
+    EXPECT_TRUE(where.isEmpty());
 
     struct Case {
         const char* Memo;
@@ -300,10 +303,67 @@ TEST_F(ObjectFilterTextsTest, PluginPageCondition)
     two->SetExistsSQLText(QStringLiteral("Exists(F)"));
     two->cbExistsRecords->setCurrentIndex(1);
     where.clear();
-    EXPECT_EQ(GetPluginFilterSQL(&pages, where), QStringLiteral("Exists(E)\r AND Exists(F)"));
+    GetPluginFilterSQL(&pages, where);
+    EXPECT_EQ(where, QStringLiteral("Exists(E)\r AND Exists(F)"));
     ClearPluginFilters(&pages);
     where.clear();
-    EXPECT_TRUE(GetPluginFilterSQL(&pages, where).isEmpty());
+    GetPluginFilterSQL(&pages, where);
+    EXPECT_TRUE(where.isEmpty());
+}
+
+namespace {
+
+// A plug-in's own form: its text until it is cleared.
+class TStandInBuilder : public ui::TOrmelCustomForm, public IOrmelFilterBuilder {
+public:
+    TStandInBuilder(const QString& AText, QWidget* AParent)
+        : ui::TOrmelCustomForm(AParent)
+        , Text(AText)
+    {
+    }
+    QString GetWhereText() const override { return Text; }
+    void ClearFilters() override { Text.clear(); }
+    QString Text;
+};
+
+} // namespace
+
+TEST_F(ObjectFilterTextsTest, PluginFormsAreFoundInPageOrderDepthFirstAndInTheirPanels)
+{
+    QTabWidget pages;
+    // a form deep among the first page's controls, after a group with a form of its own
+    auto* first = new QWidget;
+    auto* group = new QGroupBox(first);
+    new TStandInBuilder(QStringLiteral("A=1"), new QWidget(group));
+    new TStandInBuilder(QStringLiteral("B=2"), first);
+    pages.addTab(first, QStringLiteral("1"));
+    // one embedded in a panel of the second page; a builder's own children are not asked
+    auto* second = new QWidget;
+    auto* panel = new ui::TOrmelEmbeddedFormPanel(second);
+    auto* embedded = new TStandInBuilder(QStringLiteral("C=3"), nullptr);
+    new TStandInBuilder(QStringLiteral("inner"), embedded);
+    panel->SetForm(embedded);
+    pages.addTab(second, QStringLiteral("2"));
+    pages.addTab(new QWidget, QStringLiteral("SQL")); // a plug-in's page goes before it
+    T_FilterPluginFrm* tab = plgCreateFilterTab(&pages, QStringLiteral("P"), true);
+    tab->SetExistsSQLText(QStringLiteral("Exists(E)"));
+    tab->cbExistsRecords->setCurrentIndex(1);
+
+    QString where = QStringLiteral("M.ID > 0");
+    GetPluginFilterSQL(&pages, where);
+    EXPECT_EQ(where, QStringLiteral("M.ID > 0\r AND A=1\r AND B=2\r AND C=3\r AND Exists(E)"));
+    QString onePage;
+    CollectPluginFilterSQL(second, onePage);
+    EXPECT_EQ(onePage, QStringLiteral("C=3"));
+
+    ClearPluginFilterForms(first);
+    where.clear();
+    GetPluginFilterSQL(&pages, where);
+    EXPECT_EQ(where, QStringLiteral("C=3\r AND Exists(E)"));
+    ClearPluginFilters(&pages);
+    where.clear();
+    GetPluginFilterSQL(&pages, where);
+    EXPECT_TRUE(where.isEmpty());
 }
 
 TEST_F(ObjectFilterTextsTest, ObjectWindowWhereTexts)
