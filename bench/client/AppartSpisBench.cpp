@@ -3,13 +3,23 @@
 // program opens it (the first packet of the grid's rows) and whole, beside the bare AS_GetRecords of the
 // same provider, command text and packet size decoded into a dataset; then the whole list's grid sorted and
 // filtered by a column beside std::stable_sort over the same column's keys taken out before the timing.
-// Process CPU time is reported beside wall time: the server and the decoding use threads.
+// Then the list read through a filter composed as a filter window and the dispatcher compose it (the criteria
+// through the condition builders, merged, the register's condition under its header) of 100 and of 5 000
+// premises by a range of codes, beside the same query written by hand: the list's system query with the same
+// range typed into its Where section, read through the same provider of ormhost, and its PostgreSQL text run
+// over bare libpq with every value read (the floor). Process CPU time is reported beside wall time: the
+// server and the decoding use threads.
 //
 // Run:  build/bench/client/bench_appart_spis   (the large department is generated for the run)
+#include "BenchBareConnection.h"
 #include "BenchRunningServer.h"
+#include "client/filters/framework/FilterUtils.h"
 #include "client/objects/AppartSpisForm.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SqlText.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
@@ -18,6 +28,7 @@
 #include "client/startup/LoginForm.h"
 #include "db/ClientDataSet.h"
 #include "db/RecordStore.h"
+#include "shared/ShareKlientServerFunc.h"
 #include "ui/DataSetModel.h"
 #include "ui/DataSetProxy.h"
 #include "ui/OrmelGrid.h"
@@ -25,8 +36,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstring>
 
 using namespace ormel;
 using namespace ormel::bench;
@@ -34,6 +47,7 @@ using namespace ormel::bench;
 namespace {
 
 constexpr int kReestr = 2; // the generated premises are non-residential
+constexpr int kPremisesKind = 2; // the system query of the premises' lists
 
 struct ClientSide {
     QTemporaryDir Home;
@@ -227,6 +241,133 @@ void BM_StableSortOverTheColumnsKeys(benchmark::State& state)
     state.counters["rows"] = double(keys.size());
 }
 
+// The first generated premises' code: the ranges start there.
+int FirstGeneratedPremises(benchmark::State& AState)
+{
+    TBareConnection c {AState};
+    static const int first = std::stoi(c.Exec("select min(ID) from Appart where SpReestr_ID = 2 and ID > 1000"));
+    return first;
+}
+
+// The range of range(0) codes as a filter window writes it, merged into the list's system query, with the
+// dispatcher's register condition.
+QString ComposedRangeText(int AFirst, int ACount)
+{
+    QString where, str;
+    client::filters::AddFilterCondition(
+        QStringLiteral("$M.ID"), QStringLiteral("Код"), QStringLiteral(">="), QString::number(AFirst), where, str);
+    client::filters::AddFilterCondition(
+        QStringLiteral("$M.ID"), QStringLiteral("Код"), QStringLiteral("<"), QString::number(AFirst + ACount), where, str);
+    QString sql = client::services::GetSysQuery(kPremisesKind).EtalonSQL, final;
+    client::filters::MergeFilterSQL(
+        client::filters::TFilterType::FilterNone, QString(), client::filters::ResolveFilterPlaceholders(where), sql, str, final);
+    client::filters::AddWhereToSQL(QStringLiteral("(M.SpReestr_ID = %1)").arg(kReestr), sql, client::filters::TWhereMode::And,
+        QString::fromUtf8(client::filters::kSystemFilterHeader));
+    return sql;
+}
+
+// The same question written by hand into the system query: its fetch guard taken out, the range typed in.
+QString HandWrittenRangeText(int AFirst, int ACount)
+{
+    QString sql = client::services::GetSysQuery(kPremisesKind).EtalonSQL;
+    sql.remove(QRegularExpression(QStringLiteral("/\\*Begin_FetchOptimize\\*/.*?/\\*End_FetchOptimize\\*/"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption));
+    sql.replace(QStringLiteral("/*End_Where*/"),
+        QStringLiteral(" And M.ID >= %1 And M.ID < %2 And M.SpReestr_ID = %3 /*End_Where*/")
+            .arg(AFirst)
+            .arg(AFirst + ACount)
+            .arg(kReestr));
+    return sql;
+}
+
+void BM_ListReadThroughAComposedFilter(benchmark::State& state)
+{
+    if (!Client().Ready) {
+        state.SkipWithError("no session");
+        return;
+    }
+    const QString text = ComposedRangeText(FirstGeneratedPremises(state), int(state.range(0)));
+    int rows = 0;
+    try {
+        for (auto _ : state) {
+            std::unique_ptr<db::TDataSet> list = client::services::GetNewReestrDataSet(kPremisesKind);
+            if (auto* c = dynamic_cast<db::TClientDataSet*>(list.get()))
+                c->SetPacketRecords(-1);
+            client::services::SetDataSetSQL(list.get(), text);
+            if (!client::services::RefreshDataSet(list.get(), false, kPremisesKind, false, 0)) {
+                state.SkipWithError("the list was not read");
+                return;
+            }
+            rows = list->RecordCount();
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.counters["rows"] = rows;
+}
+
+// Baseline: the hand-written text through the same provider, decoded into a dataset.
+void BM_HandWrittenQueryThroughTheSameProvider(benchmark::State& state)
+{
+    ClientSide& c = Client();
+    if (!c.Ready) {
+        state.SkipWithError("no session");
+        return;
+    }
+    const QString text = HandWrittenRangeText(FirstGeneratedPremises(state), int(state.range(0)));
+    std::unique_ptr<db::TDataSet> list = client::services::GetNewReestrDataSet(kPremisesKind);
+    auto* cds = dynamic_cast<db::TClientDataSet*>(list.get());
+    const QString provider = cds->ProviderName();
+    db::IAppServer& server = c.Services->Providers();
+    int rows = 0;
+    try {
+        for (auto _ : state) {
+            int32_t recs = 0;
+            Variant params, owner;
+            db::TClientDataSet decoded;
+            decoded.SetData(server.AS_GetRecords(provider, -1, recs, db::grMetaData | db::grReset, text, params, owner));
+            rows = decoded.RecordCount();
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.counters["rows"] = rows;
+}
+
+// The floor: the hand-written text in PostgreSQL over bare libpq, every value read.
+void BM_HandWrittenQueryOverBareLibpq(benchmark::State& state)
+{
+    if (!Client().Ready) {
+        state.SkipWithError("no session");
+        return;
+    }
+    QString text
+        = shared::ConvertDefaultSQLToPostgreSQL(HandWrittenRangeText(FirstGeneratedPremises(state), int(state.range(0))));
+    text.replace(
+        QRegularExpression(QStringLiteral(":PARENT\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("0"));
+    const std::string sql = text.toStdString();
+    TBareConnection c {state};
+    int rows = 0;
+    for (auto _ : state) {
+        PGresult* r = PQexec(c.C, sql.c_str());
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            state.SkipWithError(PQresultErrorMessage(r));
+            PQclear(r);
+            return;
+        }
+        size_t bytes = 0;
+        rows = PQntuples(r);
+        for (int i = 0; i < rows; ++i)
+            for (int f = 0; f < PQnfields(r); ++f)
+                bytes += std::strlen(PQgetvalue(r, i, f));
+        benchmark::DoNotOptimize(bytes);
+        PQclear(r);
+    }
+    state.counters["rows"] = rows;
+}
+
 } // namespace
 
 BENCHMARK(BM_ObjectListOpensIntoItsGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
@@ -234,3 +375,21 @@ BENCHMARK(BM_BareGetRecordsOfTheSameRows)->Arg(0)->Arg(1)->Unit(benchmark::kMill
 BENCHMARK(BM_GridSortsByAColumn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_GridFiltersByAColumn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_StableSortOverTheColumnsKeys)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ListReadThroughAComposedFilter)
+    ->Arg(100)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_HandWrittenQueryThroughTheSameProvider)
+    ->Arg(100)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_HandWrittenQueryOverBareLibpq)
+    ->Arg(100)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();

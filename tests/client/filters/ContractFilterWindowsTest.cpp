@@ -765,3 +765,41 @@ TEST_F(ContractFilterTest, AListAskedForTheShortSearchFiltersByItAndTheFullOneSt
         EXPECT_TRUE(list.StatusFilterPanel->text().contains(U("Фамилия"))) << list.StatusFilterPanel->text().toStdString();
     }
 }
+
+TEST_F(ContractFilterTest, TheShortSearchsFullFilterOpensTheSubjectsListAndItsFullWindowHoldsTheSurname)
+{
+    TUrFizFilter2Frm shortWindow;
+    shortWindow.SetText("SurName", U("Иванов"));
+    QString list, prefilled;
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (auto* full = dynamic_cast<TUrFizFilterFrm*>(w)) {
+                if (auto* l = dynamic_cast<QLineEdit*>(full->Editor(QStringLiteral("SurName"))))
+                    prefilled = l->text();
+                full->reject();
+                return;
+            }
+            if (auto* spis = dynamic_cast<subjects::TUrFizSpisFrm*>(w)) {
+                list = spis->objectName();
+                if (!asked && prefilled.isEmpty()) {
+                    asked = true; // a list that opened without its filter window asks it now
+                    QTimer::singleShot(0, spis->FilterBtn, &QPushButton::click);
+                } else if (!prefilled.isEmpty()) {
+                    spis->reject();
+                }
+                return;
+            }
+        }
+    });
+    poll.start();
+    shortWindow.FullFilterBtn->click();
+    poll.stop();
+    EXPECT_FALSE(list.isEmpty()) << "the subjects' list was not shown";
+    EXPECT_EQ(prefilled, U("Иванов"));
+    EXPECT_EQ(shortWindow.result(), int(QDialog::Rejected)); // the short window gives way to the full one
+}
