@@ -46,15 +46,15 @@ int ReadSavedFilters(int AUserID, const QString& AAppDir)
     const QString file = GetSavedFilterFileName(AAppDir);
     if (!filters->IsEmpty() || !QFile::exists(file))
         return 0;
-    db::TClientDataSet old;
+    db::TClientDataSet SavedFilterCDS_Old; // the legacy file's rows
     // a file that cannot be read stays where it is and the start goes on
     try {
-        old.LoadFromFile(file);
+        SavedFilterCDS_Old.LoadFromFile(file);
     } catch (const std::exception&) {
         return 0;
     }
     int taken = 0;
-    for (old.First(); !old.Eof(); old.Next()) {
+    for (SavedFilterCDS_Old.First(); !SavedFilterCDS_Old.Eof(); SavedFilterCDS_Old.Next()) {
         const int id = services::GetGenValue(QStringLiteral("SavedFilter"));
         if (id == 0)
             return taken;
@@ -64,17 +64,20 @@ int ReadSavedFilters(int AUserID, const QString& AAppDir)
                            " and IsNull(m.IsDel,'N') <> 'Y' and r.cfgSpType_ID = :SpReestrID"
                            " and (select count(*) from cfg.SpMenuReestr where cfgSpMenu_ID = m.ID) = 1 order by m.ID"),
             {{QStringLiteral("UserID"), Variant(int32_t(AUserID))},
-                {QStringLiteral("SpReestrID"), Variant(int32_t(old.FieldByName(QStringLiteral("SpReestr_ID")).AsInteger()))}});
+                {QStringLiteral("SpReestrID"),
+                    Variant(int32_t(SavedFilterCDS_Old.FieldByName(QStringLiteral("SpReestr_ID")).AsInteger()))}});
         if (item == 0)
             continue;
         filters->Append();
         filters->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
         filters->FieldByName(QStringLiteral("AdmUsers_ID")).SetAsInteger(AUserID);
         filters->FieldByName(QStringLiteral("cfgSpMenu_ID")).SetAsInteger(item);
-        filters->FieldByName(QStringLiteral("WhereSQL")).SetAsString(old.FieldByName(QStringLiteral("WhereSQL")).AsString());
-        filters->FieldByName(QStringLiteral("FilterStr")).SetAsString(old.FieldByName(QStringLiteral("FilterSTR")).AsString());
+        filters->FieldByName(QStringLiteral("WhereSQL"))
+            .SetAsString(SavedFilterCDS_Old.FieldByName(QStringLiteral("WhereSQL")).AsString());
+        filters->FieldByName(QStringLiteral("FilterStr"))
+            .SetAsString(SavedFilterCDS_Old.FieldByName(QStringLiteral("FilterSTR")).AsString());
         filters->FieldByName(QStringLiteral("Description"))
-            .SetAsString(old.FieldByName(QStringLiteral("Description")).AsString());
+            .SetAsString(SavedFilterCDS_Old.FieldByName(QStringLiteral("Description")).AsString());
         filters->Post();
         filters->ApplyUpdates(0);
         ++taken;

@@ -1,6 +1,6 @@
 #include "client/filters/framework/LookupFilters.h"
 
-#include "client/filters/framework/FilterCriteria.h"
+#include "client/filters/framework/FilterCriteriaBuilder.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"

@@ -182,6 +182,16 @@ void JoinCaption(QString& ACaption, const QString& APart)
     ACaption = ACaption.isEmpty() ? APart : ACaption + QStringLiteral(";  ") + APart;
 }
 
+// The list's current text: its own, else the system query of the item's kind (a list of kind 26 holds its
+// item's own text from its first opening).
+QString GetReestrItemSQLText(db::TDataSet* ADataSet, const TReestrMenuItem& AItem)
+{
+    const QString own = GetDataSetSQL(ADataSet);
+    if (!own.trimmed().isEmpty() || AItem.SpQueryName_ID == 26)
+        return own;
+    return GetSysQuery(AItem.SpQueryName_ID).EtalonSQL;
+}
+
 // The list's query parameter Parent: 1 while it shows the children of one parent.
 bool ShowsChildren(db::TDataSet& ADataSet)
 {
@@ -218,9 +228,7 @@ bool ApplyReestrMenuFilter(
         const bool wasOpen = ADataSet->Active();
         QString current;
         try {
-            current = GetDataSetSQL(ADataSet);
-            if (current.trimmed().isEmpty())
-                current = GetSysQuery(kind).EtalonSQL;
+            current = GetReestrItemSQLText(ADataSet, *AItem);
         } catch (const std::exception& e) {
             ShowWarning(QString::fromUtf8(e.what()));
             return false;

@@ -1,7 +1,7 @@
 // A filter text read into the criteria of an editor's drop-down or a grid's rows: the tree a text gives,
 // the texts that cannot be read (the editor then lists every row), and the rows a lookup and a grid
 // view show while the shared list stays whole.
-#include "client/filters/framework/FilterCriteria.h"
+#include "client/filters/framework/FilterCriteriaBuilder.h"
 #include "client/filters/framework/LookupFilters.h"
 #include "db/MemDataSet.h"
 #include "ui/Children.h"

@@ -1,4 +1,4 @@
-#include "client/filters/framework/FilterCriteria.h"
+#include "client/filters/framework/FilterCriteriaBuilder.h"
 
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
