@@ -6,8 +6,9 @@
 // Then the list read through a filter composed as a filter window and the dispatcher compose it (the criteria
 // through the condition builders, merged, the register's condition under its header) of 100 and of 5 000
 // premises by a range of codes, beside the same query written by hand: the list's system query with the same
-// range typed into its Where section, read through the same provider of ormhost, and its PostgreSQL text run
-// over bare libpq with every value read (the floor). Process CPU time is reported beside wall time: the
+// range typed into its Where section, read through the same provider of ormhost (the baseline); and that text
+// as the client-side converter writes it for PostgreSQL, read through a cursor over bare libpq with every value
+// read (for comparison only: it is not the text the server runs for the provider, and it plans far worse). Process CPU time is reported beside wall time: the
 // server and the decoding use threads.
 //
 // Run:  build/bench/client/bench_appart_spis   (the large department is generated for the run)
@@ -336,7 +337,7 @@ void BM_HandWrittenQueryThroughTheSameProvider(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
-// The floor: the hand-written text in PostgreSQL over bare libpq, every value read.
+// For comparison: the hand-written text converted on the client side, over bare libpq, every value read.
 void BM_HandWrittenQueryOverBareLibpq(benchmark::State& state)
 {
     if (!Client().Ready) {
@@ -349,9 +350,14 @@ void BM_HandWrittenQueryOverBareLibpq(benchmark::State& state)
         QRegularExpression(QStringLiteral(":PARENT\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("0"));
     const std::string sql = text.toStdString();
     TBareConnection c {state};
+    // through a cursor, as the server reads: a plain statement would be planned (and compiled by the JIT) for
+    // the whole result, another plan
+    const std::string declare = "declare bare no scroll cursor for " + sql;
     int rows = 0;
     for (auto _ : state) {
-        PGresult* r = PQexec(c.C, sql.c_str());
+        c.Exec("begin");
+        c.Exec(declare.c_str());
+        PGresult* r = PQexec(c.C, "fetch all from bare");
         if (PQresultStatus(r) != PGRES_TUPLES_OK) {
             state.SkipWithError(PQresultErrorMessage(r));
             PQclear(r);
@@ -364,6 +370,7 @@ void BM_HandWrittenQueryOverBareLibpq(benchmark::State& state)
                 bytes += std::strlen(PQgetvalue(r, i, f));
         benchmark::DoNotOptimize(bytes);
         PQclear(r);
+        c.Exec("commit");
     }
     state.counters["rows"] = rows;
 }

@@ -768,33 +768,35 @@ TEST_F(ContractFilterTest, AListAskedForTheShortSearchFiltersByItAndTheFullOneSt
 
 TEST_F(ContractFilterTest, TheShortSearchsFullFilterOpensTheSubjectsListAndItsFullWindowHoldsTheSurname)
 {
+    MessageLog messages;
     TUrFizFilter2Frm shortWindow;
     shortWindow.SetText("SurName", U("Иванов"));
     QString list, prefilled;
-    bool asked = false;
+    bool fullSeen = false, asked = false;
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible())
-                continue;
-            if (auto* full = dynamic_cast<TUrFizFilterFrm*>(w)) {
-                if (auto* l = dynamic_cast<QLineEdit*>(full->Editor(QStringLiteral("SurName"))))
-                    prefilled = l->text();
+        // the full window first: it is modal over the list
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* full = dynamic_cast<TUrFizFilterFrm*>(w); full && full->isVisible()) {
+                if (!fullSeen)
+                    if (auto* l = dynamic_cast<QLineEdit*>(full->Editor(QStringLiteral("SurName"))))
+                        prefilled = l->text();
+                fullSeen = true;
                 full->reject();
                 return;
             }
-            if (auto* spis = dynamic_cast<subjects::TUrFizSpisFrm*>(w)) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* spis = dynamic_cast<subjects::TUrFizSpisFrm*>(w); spis && spis->isVisible()) {
                 list = spis->objectName();
-                if (!asked && prefilled.isEmpty()) {
-                    asked = true; // a list that opened without its filter window asks it now
+                if (!fullSeen && !asked) {
+                    asked = true; // a list that opened without its filter window asks for it now
                     QTimer::singleShot(0, spis->FilterBtn, &QPushButton::click);
-                } else if (!prefilled.isEmpty()) {
+                } else if (fullSeen) {
                     spis->reject();
                 }
                 return;
             }
-        }
     });
     poll.start();
     shortWindow.FullFilterBtn->click();
