@@ -8,8 +8,8 @@
 // premises by a range of codes, beside the same query written by hand: the list's system query with the same
 // range typed into its Where section, read through the same provider of ormhost (the baseline); and that text
 // as the client-side converter writes it for PostgreSQL, read through a cursor over bare libpq with every value
-// read (for comparison only: it is not the text the server runs for the provider, and it plans far worse). Process CPU time is reported beside wall time: the
-// server and the decoding use threads.
+// read (for comparison only: it is not the text the server runs for the provider, and it plans far worse).
+// Process CPU time is reported beside wall time: the server and the decoding use threads.
 //
 // Run:  build/bench/client/bench_appart_spis   (the large department is generated for the run)
 #include "BenchBareConnection.h"
@@ -129,6 +129,16 @@ void BM_ObjectListOpensIntoItsGrid(benchmark::State& state)
     state.SetLabel(state.range(0) == 1 ? "whole list" : "as opened (packets)");
 }
 
+// The provider's rows of the command text decoded into a dataset; their count.
+int ReadThroughProvider(db::IAppServer& AServer, const QString& AProvider, int APacket, const QString& AText)
+{
+    int32_t recs = 0;
+    Variant params, owner;
+    db::TClientDataSet decoded;
+    decoded.SetData(AServer.AS_GetRecords(AProvider, APacket, recs, db::grMetaData | db::grReset, AText, params, owner));
+    return decoded.RecordCount();
+}
+
 // Baseline: the provider read of the list's own command text and packet size, decoded into a dataset.
 void BM_BareGetRecordsOfTheSameRows(benchmark::State& state)
 {
@@ -144,13 +154,8 @@ void BM_BareGetRecordsOfTheSameRows(benchmark::State& state)
     db::IAppServer& server = c.Services->Providers();
     int rows = 0;
     try {
-        for (auto _ : state) {
-            int32_t recs = 0;
-            Variant params, owner;
-            db::TClientDataSet decoded;
-            decoded.SetData(server.AS_GetRecords(provider, packet, recs, db::grMetaData | db::grReset, text, params, owner));
-            rows = decoded.RecordCount();
-        }
+        for (auto _ : state)
+            rows = ReadThroughProvider(server, provider, packet, text);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -323,13 +328,8 @@ void BM_HandWrittenQueryThroughTheSameProvider(benchmark::State& state)
     db::IAppServer& server = c.Services->Providers();
     int rows = 0;
     try {
-        for (auto _ : state) {
-            int32_t recs = 0;
-            Variant params, owner;
-            db::TClientDataSet decoded;
-            decoded.SetData(server.AS_GetRecords(provider, -1, recs, db::grMetaData | db::grReset, text, params, owner));
-            rows = decoded.RecordCount();
-        }
+        for (auto _ : state)
+            rows = ReadThroughProvider(server, provider, -1, text);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
