@@ -5,11 +5,16 @@
 #include "client/forms/ReestrListForm.h"
 #include "client/forms/SubFormRows.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/services/core/CheckSupport.h"
+#include "client/services/core/EditValueRefusal.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/Numbering.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/QueueObjects.h"
 #include "client/services/openers/ReestrPages.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
@@ -19,6 +24,7 @@
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -41,10 +47,26 @@ double DayOf(const db::TDataSet* ADataSet, const char* AField)
     return f && !f->IsNull() ? f->AsDateTime().DateOf().Value() : 0;
 }
 
+void EditRecord(db::TDataSet* ADataSet)
+{
+    if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
+        ADataSet->Edit();
+}
+
 void SetInt(db::TDataSet* ADataSet, const char* AField, int AValue)
 {
     if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
         f->SetAsInteger(AValue);
+}
+
+// Whether the register lies under the item; a tree without the item has none there.
+bool WithinItem(int AReestr, const char* AWorkName)
+{
+    try {
+        return services::IsReestrInItem(AReestr, QString::fromLatin1(AWorkName));
+    } catch (const EOrmelError&) {
+        return false;
+    }
 }
 
 // A register-tree item's first register: the kind of the queue or the control register the card belongs to.
@@ -108,8 +130,15 @@ const TCardDecl& TCMCCardFrm::Declaration()
                             Field(ORMEL_MEMBER(UrFizIDDBEdit), "UrFiz_ID"),
                             Field(ORMEL_MEMBER(CitizenDBEdit), "Citizen").ReadOnly().WithStretch(1),
                             Button(ORMEL_MEMBER(ApplicantBtn), QStringLiteral("Заявители")),
+                            Button(ORMEL_MEMBER(OtherCMCBtn), QStringLiteral("Наличие в других очередях (0)")),
                         }),
+                    Field(ORMEL_MEMBER(ZayavkaDatDBEdit), "ZayavkaDat", QStringLiteral("Дата заявления")).ReadOnly(),
                     Field(ORMEL_MEMBER(FamilyCompositionDBEdit), "FamilyComposition", QStringLiteral("Состав семьи")),
+                    Field(ORMEL_MEMBER(IncomingWayEdit), "SpCMCIncomingWay_ID", QStringLiteral("Способ поступления"))
+                        .List("SpCMCIncomingWayCDS"),
+                    Field(
+                        ORMEL_MEMBER(DocCompletenessEdit), "SpCMCDocCompleteness_ID", QStringLiteral("Комплектность документов"))
+                        .List("SpCMCDocCompletenessCDS"),
                     Field(ORMEL_MEMBER(KatLgotDBLEdit), "SpCMCKatLgot_ID", QStringLiteral("Категория льготы"))
                         .List("SpCMCKatLgotCDS"),
                     Row(QStringLiteral("Включен"),
@@ -124,11 +153,45 @@ const TCardDecl& TCMCCardFrm::Declaration()
                             Field(ORMEL_MEMBER(DatOutDBEdit), "DatOut").OfKind(ui::TValueKind::vkDate),
                             Field(ORMEL_MEMBER(ReasonOutDBLEdit), "SpCMCReasonOut_ID").List("SpCMCReasonOutCDS").WithStretch(1),
                         }),
+                    Row(QStringLiteral("Объект"),
+                        {
+                            Field(ORMEL_MEMBER(ObjIDDBEdit), "Obj_ID"),
+                            Field(ORMEL_MEMBER(ObjAdrDBEdit), "ObjAdr").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(ChooseObjBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из списка")),
+                            Button(ORMEL_MEMBER(ObjCardBtn), QStringLiteral("Открыть карточку")),
+                            Label(QStringLiteral("Площадь")),
+                            Field(ORMEL_MEMBER(ObjSDBEdit), "ObjS"),
+                        }),
+                    Group(ORMEL_MEMBER(ZUGroup), QStringLiteral("Справка о находящихся в собственности ЗУ до 31.01.1998г."),
+                        TLayout::Horizontal,
+                        {
+                            Field(ORMEL_MEMBER(ZUSpCMCRequestFormEdit), "ZUSpCMCRequestForm_ID", QStringLiteral("Форма запроса"))
+                                .List("SpCMCRequestFormCDS")
+                                .WithStretch(1),
+                            Field(ORMEL_MEMBER(ZUDatOutDBEdit), "ZUDatOut", QStringLiteral("Дата отправки"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(ZUDatInDBEdit), "ZUDatIn", QStringLiteral("Дата получения"))
+                                .OfKind(ui::TValueKind::vkDate),
+                        }),
+                    Group(ORMEL_MEMBER(EGRPGroup), QStringLiteral("Выписка из ЕГРП"), TLayout::Horizontal,
+                        {
+                            Field(ORMEL_MEMBER(EGRPSpCMCRequestFormEdit), "EGRPSpCMCRequestForm_ID",
+                                QStringLiteral("Форма запроса"))
+                                .List("SpCMCRequestFormCDS")
+                                .WithStretch(1),
+                            Field(ORMEL_MEMBER(EGRPDatOutDBEdit), "EGRPDatOut", QStringLiteral("Дата отправки"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(EGRPDatInDBEdit), "EGRPDatIn", QStringLiteral("Дата получения"))
+                                .OfKind(ui::TValueKind::vkDate),
+                        }),
                     Field(ORMEL_MEMBER(PrimDBMemo), "Prim", QStringLiteral("Примечание")),
                 }),
         };
-        // the applicant's family and the stages of provision, each filled when its page is first shown
+        // the documents, the applicant's family and the stages of provision, each filled when its page is first shown
         c.Pages = {
+            Page(ORMEL_MEMBER(DocsTab), QStringLiteral("Документы"),
+                {DockPanel(QStringLiteral("Docs"), QStringLiteral("Документы"), QStringLiteral("T_DocFrm"))}),
             Page(ORMEL_MEMBER(FamilyTab), QStringLiteral("Члены семьи"),
                 {DockPanel(QStringLiteral("Family"), QStringLiteral("Члены семьи"), QStringLiteral("T_FamilyFrm"))}),
             Page(ORMEL_MEMBER(StageTab), QStringLiteral("Этапы"),
@@ -157,6 +220,179 @@ TCMCCardFrm::TCMCCardFrm(QWidget* AParent)
         if (history.Init(IntOf(CDS, "ID")))
             history.ShowModal();
     });
+    QObject::connect(OtherCMCBtn, &QPushButton::clicked, this, [this] { OtherCMCBtnClick(); });
+    QObject::connect(ChooseObjBtn, &QPushButton::clicked, this, [this] { ChooseObjBtnClick(); });
+    QObject::connect(ObjCardBtn, &QPushButton::clicked, this, [this] {
+        if (const int id = IntOf(CDS, "Obj_ID"); id != 0)
+            services::ShowObjectCard(id, 0, 1);
+    });
+    auto* objKinds = new QMenu(this);
+    QObject::connect(
+        objKinds->addAction(QStringLiteral("Земельные участки")), &QAction::triggered, this, [this] { ChooseObjBtnClick(2); });
+    QObject::connect(
+        objKinds->addAction(QStringLiteral("Имущество")), &QAction::triggered, this, [this] { ChooseObjBtnClick(1); });
+    ObjIDDBEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(ObjIDDBEdit, &QWidget::customContextMenuRequested, this,
+        [this, objKinds](const QPoint& APos) { objKinds->exec(ObjIDDBEdit->mapToGlobal(APos)); });
+    ObjIDDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        const QString code = AValue.IsEmptyOrNull() ? QString() : AValue.AsString().trimmed();
+        if (code.isEmpty()) {
+            EditRecord(CDS);
+            CDS->FieldByName(QStringLiteral("Obj_ID")).Clear();
+            CDS->FieldByName(QStringLiteral("ObjAdr")).Clear();
+            AValue = Variant();
+            return;
+        }
+        QString error;
+        // a typed property object offers its pledge "Да" first, as the card always did
+        const int id = services::AcceptQueueObjectCode(code, error, true);
+        if (id == 0) {
+            if (error.isEmpty())
+                services::RejectEditValue(ObjIDDBEdit, {}, AValid, AError);
+            else {
+                AValid = false;
+                AError = error;
+            }
+            return;
+        }
+        AValue = Variant(int32_t(id));
+        SetObject(id);
+    };
+}
+
+Variant TCMCCardFrm::Value(const QString& AName) const
+{
+    if (AName == QLatin1String("DefaultSpDocNaprID"))
+        return Variant(int32_t(DefaultSpDocNaprID));
+    return TCardForm::Value(AName);
+}
+
+void TCMCCardFrm::RefreshCommands(const QString& AName)
+{
+    if (AName == QLatin1String("RefreshDocsFields"))
+        RefreshDocsFields();
+    else
+        TCardForm::RefreshCommands(AName);
+}
+
+void TCMCCardFrm::ApplyKindSettings()
+{
+    const bool property = services::QueueKindHandsOutProperty(IntOf(CDS, "SpCMCKind_ID"));
+    EGRPGroup->setVisible(!property);
+    ZUGroup->setVisible(!property);
+}
+
+void TCMCCardFrm::RefreshOtherCMC()
+{
+    SQLExistsInOtherCMC.clear();
+    const int id = IntOf(CDS, "ID");
+    QStringList subjects;
+    // the applicants are the card's from its first showing, before their dialog ever opens
+    db::TDataSet* applicants = DetailDataSet(QStringLiteral("CMCApplicant"));
+    if (!applicants && id != 0)
+        applicants = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("CMCApplicantCDS")),
+            QStringLiteral("CMCApplicant"), this, true, true, true, Mode(), false);
+    if (applicants && !applicants->Active() && id != 0)
+        services::OpenDataSetWithParam(applicants, Variant(int32_t(id)), QStringLiteral("ID"), false);
+    if (applicants && applicants->Active() && id != 0) {
+        const double today = services::GetServerDate().DateOf().Value();
+        services::TDataSetWalk walk(applicants);
+        for (applicants->First(); !applicants->Eof(); applicants->Next()) {
+            const double beg = DayOf(applicants, "BegDat"), end = DayOf(applicants, "EndDat");
+            const int subject = IntOf(applicants, "UrFiz_ID");
+            if (subject != 0 && (beg == 0 || beg <= today) && (end == 0 || end >= today))
+                subjects << QString::number(subject);
+        }
+    }
+    // only numbers go into the text: the card's key and its applicants' keys
+    if (!subjects.isEmpty())
+        SQLExistsInOtherCMC = QStringLiteral("m.ID <> ") + QString::number(id)
+            + QStringLiteral(" and m.SpState_ID in (2,21,3) and exists(select ID from CMCApplicant where Key_ID = m.ID and "
+                             "dbo.GetTekDate() between IsNull(BegDat,'19000101') and IsNull(EndDat,'20790101') and UrFiz_ID in (")
+            + subjects.join(QLatin1Char(',')) + QStringLiteral("))");
+    const int n = SQLExistsInOtherCMC.isEmpty()
+        ? 0
+        : services::GetSQLInt(QStringLiteral("select count(*) from CitizensManyChildren m where ") + SQLExistsInOtherCMC);
+    OtherCMCBtn->setText(QStringLiteral("Наличие в других очередях (%1)").arg(n));
+    OtherCMCBtn->setEnabled(n > 0);
+}
+
+void TCMCCardFrm::OtherCMCBtnClick()
+{
+    if (SQLExistsInOtherCMC.isEmpty())
+        return;
+    services::ShowCMCSpis(services::GetReestrItemByWorkName(QStringLiteral("sCMC")), SQLExistsInOtherCMC,
+        QStringLiteral("Заявитель в других очередях"));
+    RefreshOtherCMC();
+}
+
+void TCMCCardFrm::ChooseObjBtnClick(int ATableKind)
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    const int id = services::ChooseQueueObject(IntOf(CDS, "SpCMCKind_ID"), ATableKind, IntOf(CDS, "Obj_ID"), IsEditMode());
+    if (id != 0)
+        SetObject(id);
+}
+
+void TCMCCardFrm::SetObject(int AObjID)
+{
+    EditRecord(CDS);
+    if (db::TField* f = CDS->FindField(QStringLiteral("Obj_ID")); f && f->AsInteger() != AObjID)
+        f->SetAsInteger(AObjID);
+    // the address and the current area of the object, written only where they differ
+    const QString adr
+        = services::Services().AppServer().Call(QStringLiteral("GetAdrStr"), int32_t(AObjID), int32_t(0), int32_t(0)).AsString();
+    const Variant area = services::GetSQLValue(
+        QStringLiteral("select k.Val from AllKoefView k where k.Key_ID = :ID and k.Arenda_ID is null and k.SpKoef_ID = 1 and "
+                       "(k.BegDat Is Null Or k.BegDat<=dbo.GetTekDate()) And (k.EndDat Is Null Or k.EndDat>=dbo.GetTekDate())"),
+        {{QStringLiteral("ID"), Variant(int32_t(AObjID))}});
+    if (db::TField* f = CDS->FindField(QStringLiteral("ObjAdr")); f && f->AsString() != adr)
+        f->SetAsString(adr);
+    if (db::TField* f = CDS->FindField(QStringLiteral("ObjS")); f && !area.IsEmptyOrNull() && f->AsFloat() != area.AsFloat())
+        f->SetValue(area);
+    ReInitCanCard(false);
+}
+
+void TCMCCardFrm::RefreshDocsFields()
+{
+    if (!CDS || !IsEditMode())
+        return;
+    db::TDataSet* docs = DetailDataSet(QStringLiteral("Docs"));
+    if (!docs || !docs->Active())
+        return;
+    Variant zNum, zDat, zTime, inNum, inDat, outNum, outDat;
+    const int in = IntOf(CDS, "DocsIn_ID"), out = IntOf(CDS, "DocsOut_ID");
+    db::TDataSet& directions = services::RefBookDataSet(QStringLiteral("SpDocNaprCDS"));
+    {
+        services::TDataSetWalk walk(docs);
+        for (docs->First(); !docs->Eof(); docs->Next()) {
+            const int id = IntOf(docs, "ID"), direction = IntOf(docs, "SpDocNapr_ID");
+            if (direction != 0 && directions.Active() && directions.Locate(QStringLiteral("ID"), Variant(int32_t(direction)))
+                && TextOf(&directions, "WorkName").toUpper() == QLatin1String("ZAYAVKAOCHERED")) {
+                zNum = docs->FieldByName(QStringLiteral("NDoc")).Value();
+                zDat = docs->FieldByName(QStringLiteral("DDoc")).Value();
+                zTime = directions.FieldByName(QStringLiteral("WithTime")).Value();
+            }
+            if (id != 0 && id == in) {
+                inNum = docs->FieldByName(QStringLiteral("NDoc")).Value();
+                inDat = docs->FieldByName(QStringLiteral("DDoc")).Value();
+            }
+            if (id != 0 && id == out) {
+                outNum = docs->FieldByName(QStringLiteral("NDoc")).Value();
+                outDat = docs->FieldByName(QStringLiteral("DDoc")).Value();
+            }
+        }
+    }
+    const std::pair<const char*, Variant*> fields[] = {{"ZayavkaNum", &zNum}, {"ZayavkaDat", &zDat}, {"DZWithTime", &zTime},
+        {"NDocIn", &inNum}, {"DDocIn", &inDat}, {"NDocOut", &outNum}, {"DDocOut", &outDat}};
+    for (const auto& [name, value] : fields) {
+        db::TField* f = CDS->FindField(QString::fromLatin1(name));
+        if (!f || f->Value() == *value || (f->IsNull() && value->IsEmptyOrNull()))
+            continue;
+        EditRecord(CDS);
+        f->SetValue(value->IsEmptyOrNull() ? Variant::Null() : *value);
+    }
 }
 
 void TCMCCardFrm::EditApplicants()
@@ -209,12 +445,24 @@ void TCMCCardFrm::InitNewRecord()
 void TCMCCardFrm::AfterInit()
 {
     FKindAtEdit = IntOf(CDS, "SpCMCKind_ID");
+    ApplyKindSettings();
+    RefreshOtherCMC();
     // a new card opened from a subject asks for its applicants at once
     if (Mode() == 3 && UrFizCDS && UrFizCDS->Active() && !UrFizCDS->IsEmpty())
         QTimer::singleShot(0, this, [this] {
             if (isVisible() && Mode() == 3)
                 EditApplicants();
         });
+}
+
+void TCMCCardFrm::AfterReInitCanCard(bool)
+{
+    const bool linked = IntOf(CDS, "Obj_ID") != 0;
+    ObjCardBtn->setEnabled(linked);
+    ChooseObjBtn->setEnabled(IsEditMode());
+    // the area of a linked object is the object's own
+    if (linked)
+        ObjSDBEdit->SetReadOnly(true);
 }
 
 bool TCMCCardFrm::Save()
@@ -437,6 +685,13 @@ const TCardDecl& TzkMainCardFrm::Declaration()
                     Field(ORMEL_MEMBER(PrimDBMemo), "Prim", QStringLiteral("Примечание")),
                 }),
         };
+        // the stages and the documents, each filled when its page is first shown
+        c.Pages = {
+            Page(ORMEL_MEMBER(EtapTab), QStringLiteral("Этапы"),
+                {DockPanel(QStringLiteral("Etap"), QStringLiteral("Этапы"), QStringLiteral("TzkEtapFrm"))}),
+            Page(ORMEL_MEMBER(DocsTab), QStringLiteral("Документы"),
+                {DockPanel(QStringLiteral("Docs"), QStringLiteral("Документы"), QStringLiteral("T_DocFrm"))}),
+        };
         c.NotCopied = {QStringLiteral("BegDat"), QStringLiteral("EndDat"), QStringLiteral("zkSpResult_ID"),
             QStringLiteral("ResultText"), QStringLiteral("ResultDocs_ID"), QStringLiteral("FReestrNum")};
         return c;
@@ -491,9 +746,7 @@ void TzkMainCardFrm::InitNewRecord()
     const int reestr = OrmelProperties().Reestr();
     if (reestr != 0)
         SetInt(CDS, "zkSpReestr_ID", reestr);
-    const bool plan = reestr != 0
-        && (services::IsReestrInItem(reestr, QStringLiteral("rMZKPlanAll"))
-            || services::IsReestrInItem(reestr, QStringLiteral("rMIKPlanAll")));
+    const bool plan = reestr != 0 && (WithinItem(reestr, "rMZKPlanAll") || WithinItem(reestr, "rMIKPlanAll"));
     const int planYear = plan
         ? services::GetSQLInt(QStringLiteral("select max(Year) from zkPlan where zkSpReestr_ID = :R and zkSpPlanState_ID = 1"),
             {{QStringLiteral("R"), Variant(int32_t(reestr))}})
@@ -511,6 +764,33 @@ void TzkMainCardFrm::InitNewRecord()
 
 void TzkMainCardFrm::AfterInit()
 {
+    if (Mode() == 3)
+        AddAutomaticStages();
+}
+
+void TzkMainCardFrm::AddAutomaticStages()
+{
+    // the stages the register's book creates for every inspection, in the book's order
+    InitDetailForm(QStringLiteral("Etap"));
+    datasets::IOwningWindow* stages = nullptr;
+    for (QWidget* w : EtapTab->findChildren<QWidget*>())
+        if (auto* o = dynamic_cast<datasets::IOwningWindow*>(w); o && !stages)
+            stages = o;
+    db::TDataSet* rows = stages ? stages->DataSet(QStringLiteral("CDS_")) : nullptr;
+    if (!rows)
+        return;
+    auto book = services::CreateTempDataSet(
+        QStringLiteral("select ID from zkSpEtap where zkSpReestr_ID = :R and CreationMode = 1 order by SortOrder, ID"), true);
+    book->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("R")).SetValue(Variant(int32_t(OrmelProperties().Reestr())));
+    book->Open();
+    for (book->First(); !book->Eof(); book->Next()) {
+        stages->PressButton(QStringLiteral("AddBtn"));
+        if (rows->State() != db::dsInsert && rows->State() != db::dsEdit)
+            break;
+        rows->FieldByName(QStringLiteral("zkSpEtap_ID")).SetValue(book->FieldByName(QStringLiteral("ID")).Value());
+        rows->Post();
+    }
+    rows->First();
 }
 
 void TzkMainCardFrm::AfterReInitCanCard(bool)

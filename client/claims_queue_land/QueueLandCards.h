@@ -41,18 +41,40 @@ public:
     ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ReasonInDBLEdit = nullptr, *ReasonOutDBLEdit = nullptr,
                                *KatLgotDBLEdit = nullptr;
     ui::TOrmelDBMemo* PrimDBMemo = nullptr;
-    QWidget *FamilyTab = nullptr, *StageTab = nullptr;
-    QPushButton *ApplicantBtn = nullptr, *NumHistBtn = nullptr;
+    QWidget *FamilyTab = nullptr, *StageTab = nullptr, *DocsTab = nullptr, *EGRPGroup = nullptr, *ZUGroup = nullptr;
+    QPushButton *ApplicantBtn = nullptr, *NumHistBtn = nullptr, *OtherCMCBtn = nullptr, *ChooseObjBtn = nullptr,
+                *ObjCardBtn = nullptr;
+    ui::TOrmelDataEditor *ObjIDDBEdit = nullptr, *ObjAdrDBEdit = nullptr, *ObjSDBEdit = nullptr, *EGRPDatOutDBEdit = nullptr,
+                         *EGRPDatInDBEdit = nullptr, *ZUDatOutDBEdit = nullptr, *ZUDatInDBEdit = nullptr,
+                         *ZayavkaDatDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *EGRPSpCMCRequestFormEdit = nullptr, *ZUSpCMCRequestFormEdit = nullptr, *IncomingWayEdit = nullptr,
+                               *DocCompletenessEdit = nullptr;
+    // The cards of the other queues where today's applicants of this card apply today (WHERE over "m").
+    QString SQLExistsInOtherCMC;
+    int DefaultSpDocNaprID = -1;
     // The applicants' dialog; OK leaves the main applicant in the card.
     void EditApplicants();
+    // The count on the other-queues button; its click shows those cards.
+    void RefreshOtherCMC();
+    void OtherCMCBtnClick();
+    // The object the card's family is given: from the kind's list (ATableKind 1 property, 2 land, 0 the kind's).
+    void ChooseObjBtnClick(int ATableKind = 0);
+    // The application, inclusion and exclusion document data of the card's documents into its fields.
+    void RefreshDocsFields();
     db::TDataSet* DataSet(const QString& AName) override;
+    Variant Value(const QString& AName) const override;
+    void RefreshCommands(const QString& AName) override;
 
 protected:
     QString CardCaption() const override;
     void InitNewRecord() override;
     void AfterInit() override;
+    void AfterReInitCanCard(bool AFullReInit) override;
 
 private:
+    // The request groups follow the kind: a queue that hands out property asks no land certificates.
+    void ApplyKindSettings();
+    void SetObject(int AObjID);
     // The numbering after a save (the card's number removed, or the card actual).
     void Renumber(bool ANumberRemoved, QString AReason);
     void WriteQuietly(const QString& AField, const Variant& AValue);
@@ -78,6 +100,7 @@ public:
     ui::TOrmelDBLookupComboBox *ReestrDBLEdit = nullptr, *StateDBLEdit = nullptr, *FormDBLEdit = nullptr, *KatDBLEdit = nullptr,
                                *ResultDBLEdit = nullptr, *KuratorDBLEdit = nullptr, *InspectorDBLEdit = nullptr;
     ui::TOrmelDBMemo *DescriptDBMemo = nullptr, *ResultTextDBMemo = nullptr, *PrimDBMemo = nullptr;
+    QWidget *EtapTab = nullptr, *DocsTab = nullptr;
 
 protected:
     QString CardCaption() const override;
@@ -87,6 +110,7 @@ protected:
 
 private:
     void UpdateCardState();
+    void AddAutomaticStages();
     bool FHooked = false;
 };
 

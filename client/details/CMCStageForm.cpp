@@ -9,6 +9,7 @@
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/QueueObjects.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
@@ -236,13 +237,8 @@ void TCMCStageFrm::RefreshButtons()
     ObjCardBtn->setEnabled(IntOf(CDS_, QStringLiteral("Obj_ID")) != 0);
 }
 
-bool TCMCStageFrm::SetObject(int AObjID, bool AAskPledge)
+void TCMCStageFrm::SetObject(int AObjID)
 {
-    if (AAskPledge && services::IsObjInZalog(AObjID)
-        && ui::MessageDlgButtons(QStringLiteral("Объект передан в залог!\r\rПродолжить?"), ui::miConfirmation,
-               {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
-            != 1)
-        return false;
     EditRow(CDS_);
     CDS_->FieldByName(QStringLiteral("Obj_ID")).SetAsInteger(AObjID);
     CDS_->FieldByName(QStringLiteral("ObjAdr"))
@@ -251,29 +247,14 @@ bool TCMCStageFrm::SetObject(int AObjID, bool AAskPledge)
                          .Call(QStringLiteral("GetAdrStr"), int32_t(AObjID), int32_t(0), int32_t(0))
                          .AsString()
                          .left(2048));
-    return true;
 }
 
 bool TCMCStageFrm::AcceptObjectCode(const QString& ACode, QString& AError)
 {
-    const int id = ACode.toInt();
-    auto ask = [](const QString& AText) {
-        return ui::MessageDlgButtons(AText, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2) == 1;
-    };
-    if (services::FindAppartByCode(ACode, false)) {
-        if (services::IsObjInZalog(id) && !ask(QStringLiteral("Объект передан в залог!\r\rПродолжить?")))
-            return false;
-        if (services::IsObjEmergency(id, TDateTime::Today()) && !ask(QStringLiteral("Объект является аварийным!\r\rПродолжить?")))
-            return false;
-        return SetObject(id, false);
-    }
-    if (services::FindLandByCode(ACode, false)) {
-        if (services::IsObjInZalog(id) && !ask(QStringLiteral("Объект передан в залог!\r\rПродолжить?")))
-            return false;
-        return SetObject(id, false);
-    }
-    AError = QStringLiteral("Объект с кодом ") + ACode + QStringLiteral(" в Базе не найден!\r\n\r\nДля отмены нажмите ESC!");
-    return false;
+    const int id = services::AcceptQueueObjectCode(ACode, AError);
+    if (id != 0)
+        SetObject(id);
+    return id != 0;
 }
 
 void TCMCStageFrm::ChooseObjBtnClick(int AAsTableKind)
@@ -281,28 +262,11 @@ void TCMCStageFrm::ChooseObjBtnClick(int AAsTableKind)
     if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return;
     // the queue kind says which register its objects come from
-    int objReestr = 0;
-    db::TDataSet& kinds = services::RefBookDataSet(QStringLiteral("SpCMCKindCDS"));
-    if (kinds.Locate(QStringLiteral("ID"), Variant(int32_t(IntOf(CDS, QStringLiteral("SpCMCKind_ID"))))))
-        objReestr = IntOf(&kinds, QStringLiteral("ObjSpReestr_ID"));
-    const int tableKind = AAsTableKind != 0 ? AAsTableKind : services::GetReestrTableNameID(objReestr);
-    services::TReestrMenuItem ofKind;
-    const services::TReestrMenuItem* item = nullptr;
-    if (AAsTableKind == 0 && objReestr != 0) {
-        services::GetReestrItemByReestrID(objReestr, {}, ofKind);
-        item = &ofKind;
-    } else {
-        item = services::GetReestrItemByWorkName(
-            tableKind == kPropertyTableKind ? QStringLiteral("sAppart") : QStringLiteral("sLand"));
-    }
-    const int current = IntOf(CDS_, QStringLiteral("Obj_ID"));
-    const bool choose = !ViewMode();
-    services::SprChoice().Choose = false;
-    const bool shown = tableKind == kPropertyTableKind ? services::ShowAppartSpis(item, current, choose, {}, {})
-                                                       : services::ShowLandSpis(item, current, choose, {}, {});
-    if (!shown || !choose || !services::SprChoice().Choose || services::SprChoice().ID == 0)
+    const int id = services::ChooseQueueObject(
+        IntOf(CDS, QStringLiteral("SpCMCKind_ID")), AAsTableKind, IntOf(CDS_, QStringLiteral("Obj_ID")), !ViewMode());
+    if (id == 0)
         return;
-    SetObject(services::SprChoice().ID, true);
+    SetObject(id);
     RefreshButtons();
 }
 

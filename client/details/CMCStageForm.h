@@ -47,8 +47,8 @@ protected:
     QString FirstEditor() const override { return QStringLiteral("StageEdit"); }
 
 private:
-    // The object into the current row with its address text; False when the user refused a pledged one.
-    bool SetObject(int AObjID, bool AAskPledge);
+    // The object into the current row with its address text.
+    void SetObject(int AObjID);
     void RefreshButtons();
     struct TProposal {
         int Stage = 0, ObjID = 0;

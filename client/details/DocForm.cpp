@@ -44,6 +44,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace ormel::client::details {
@@ -286,9 +287,7 @@ T_DocFrm::T_DocFrm(QWidget* AParent)
     // the tabs by direction above the grid, on a card only
     DocTabControl = new QTabBar(this);
     DocTabControl->setObjectName(QStringLiteral("DocTabControl"));
-    for (const char* t : {"Вкл./Искл.", "Прав. док", "Пользование", "Другие", "ВСЕ"})
-        DocTabControl->addTab(QString::fromUtf8(t));
-    DocTabControl->setCurrentIndex(4);
+    SetDocTabs();
     AllCB = new QCheckBox(QStringLiteral("Отображать  все документы\r\n(по договору, всем ДС)"), this);
     AllCB->setObjectName(QStringLiteral("AllCB"));
     auto* root = static_cast<QVBoxLayout*>(layout());
@@ -404,6 +403,8 @@ void T_DocFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
     init.EditMode = mode;
     init.DocTabNum = DocTabNum;
     init.InitCardFrm = card;
+    if (const Variant d = card->Value(QStringLiteral("DefaultSpDocNaprID")); !d.IsEmptyOrNull())
+        init.SpDocNapr_ID = d.AsInteger();
     InFormDisplay = IsEmbedded();
     InitDocs(init);
 }
@@ -460,6 +461,7 @@ void T_DocFrm::InitDocs(const TDocsInit& A)
     FReestr = A.Reestr;
     OrmelProperties().SetReestr(FReestr);
     SysQueryID = services::HasServices() ? services::GetReestrQueryNameID(FReestr) : 0;
+    SetDocTabs();
     if (AdmTable.isEmpty())
         AdmTable = FDecl.Table;
     int mode = A.EditMode == 7 ? 1 : A.EditMode;
@@ -734,6 +736,24 @@ void T_DocFrm::AllCBClick()
     ApplyFilter();
     SaveAllChecked();
     CanEdit(false);
+}
+
+void T_DocFrm::SetDocTabs()
+{
+    // a queue card keeps its main documents apart from the correspondence
+    const std::vector<const char*> tabs = SysQueryID == 12
+        ? std::vector<const char*> {"Основные", "Переписка", "ВСЕ"}
+        : std::vector<const char*> {"Вкл./Искл.", "Прав. док", "Пользование", "Другие", "ВСЕ"};
+    FInTabChange = true;
+    if (DocTabControl->count() != int(tabs.size())) {
+        while (DocTabControl->count() > 0)
+            DocTabControl->removeTab(0);
+        for (const char* t : tabs)
+            DocTabControl->addTab(QString::fromUtf8(t));
+    }
+    DocTabNum = std::clamp(DocTabNum, 0, int(tabs.size()) - 1);
+    DocTabControl->setCurrentIndex(DocTabNum);
+    FInTabChange = false;
 }
 
 void T_DocFrm::TabChanged(int AIndex)

@@ -130,6 +130,7 @@ private:
     void TabChanged(int AIndex);
     void FindFilesCDS();
     T_FilesFrm& FilesForm();
+    void SetDocTabs();
     Variant FOwnerKey;
     int FChooseTag = 0;
     bool FInTabChange = false;

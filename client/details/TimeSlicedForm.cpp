@@ -346,7 +346,7 @@ void TTimeSlicedForm::CopyRowsOf(int AOldID)
             }
             CDS_->Append();
             CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
-            CDS_->FieldByName(QStringLiteral("Key_ID")).SetValue(key);
+            CDS_->FieldByName(FDecl.KeyField).SetValue(key);
             if (DocsCDS && CDS_->FindField(QStringLiteral("Docs_ID")))
                 services::RemapFieldToCopiedID(CDS_, old.get(), DocsCDS, QStringLiteral("Docs_ID"));
             services::CopyRecordFields(old.get(), CDS_, false, true, false, false, QString());
@@ -428,7 +428,7 @@ void TTimeSlicedForm::AddBtnClick()
     try {
         CDS_->Append();
         CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
-        CDS_->FieldByName(QStringLiteral("Key_ID")).SetValue(OwnerKey());
+        CDS_->FieldByName(FDecl.KeyField).SetValue(OwnerKey());
         FillNewRow(wasEmpty);
     } catch (...) {
         CanEdit(true);

@@ -58,6 +58,7 @@ struct TTimeSlicedDecl {
     bool CopyOnlyIntoEmpty = true;
     forms::TListDecl Grid;
     QString KeyParam = QStringLiteral("Key_ID"); // the rows' query parameter of the owner's key
+    QString KeyField = QStringLiteral("Key_ID"); // the rows' field of the owner's key
 };
 
 // What the full initialisation is given.

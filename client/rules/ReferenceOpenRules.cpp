@@ -73,7 +73,7 @@ const TOpening kOpenings[] = {
             {"rUsersCDS", false, true}}},
     {"CitizensManyChildrenCDSBeforeOpen", {"CitizensManyChildrenCDS", "CMCCardRNProtocolCDS"}, true,
         {{"SpCMCReasonInCDS"}, {"SpCMCReasonOutCDS"}, {"SpCMCKatLgotCDS"}, {"SpCMCIncomingWayCDS"}, {"SpCMCDocCompletenessCDS"},
-            {"SpCMCRequestFormCDS"}}},
+            {"SpCMCRequestFormCDS"}, {"SpCMCKindCDS"}}},
     {"CMCApplicantCDSBeforeOpen", {"CMCApplicantCDS"}, true, {{"SpCMCReasonOutCDS", true}}},
     {"FamilyCDS_BeforeOpen", {"FamilyCDS_"}, false, {{"SpFamilyCDS"}}},
     {"zkPlanCDSBeforeOpen", {"zkPlanCDS"}, true, {{"zkSpReestrCDS", true}, {"zkSpPlanStateCDS", true}}},
@@ -123,8 +123,8 @@ db::TDataSet* ModuleDataSet(TRuleEnvironment& AEnv, const char* AName)
 }
 
 // Left out of the lists above while their lookups read a column the book does not give yet (an open
-// book would make the dataset fail to open): SpPolCDS (UrFizCDS, FamilyCDS_), SpCMCKindCDS
-// (CitizensManyChildrenCDS), SpBalansCategoryCDS and SpBalansRazdelCDS (BalansCDS_).
+// book would make the dataset fail to open): SpPolCDS (UrFizCDS, FamilyCDS_), SpBalansCategoryCDS and
+// SpBalansRazdelCDS (BalansCDS_).
 
 template <size_t I> void OpenLookupBooks(TRuleEnvironment& AEnv, db::TDataSet&)
 {

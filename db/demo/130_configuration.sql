@@ -206,3 +206,11 @@ INSERT INTO SpReestrMenu (ID, IsGroup, Name, MenuName, WorkName, IsDel) VALUES
  (1002, 'Y', 'Земля', 'Земля', 'gLand', 'N'),
  (1003, 'Y', 'Субъекты', 'Субъекты права', 'gSubjects', 'N'),
  (1004, 'Y', 'Прочее имущество', 'Прочее имущество', 'gOther', 'Y');
+-- The register sets of the queue and of land control: all queue kinds, all land-control registers and
+-- those drawn from yearly plans (the cards and lists of these registers test a register against them).
+INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
+ (965001, 1, 12, 12, 14, false, 'Все очереди', 'Реестр граждан, участников очереди', 'sCMC'),
+ (965002, 1, 12, 12, 15, false, 'Весь земельный контроль', 'Реестр муниципального земельного контроля', 'sMZK'),
+ (965003, 1, 12, 12, 16, false, 'Плановые проверки земельного контроля', 'Реестр плановых проверок земельного контроля', 'rMZKPlanAll');
+INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
+ (965001, 965001, 190, 1), (965002, 965002, 195, 1), (965003, 965003, 195, 1);

@@ -22,3 +22,11 @@ insert into BarCode (ID, Owner_ID, BarCode) values (1, 1, '0190000000011'), (2, 
 insert into CMCReNumbering (ID, Dat, User_ID, Key_ID, ReasonText, ReasonPrim) values
   (1, '2024-02-01 12:00', 1, 0, 'Ежегодная перерегистрация очереди', null);
 insert into CMCReNumProtocol (ID, CMCReNumbering_ID, Key_ID, OldNum, NewNum) values (1, 1, 1, 1, 1), (2, 1, 2, 2, 2), (3, 1, 3, 3, 3);
+
+-- The applications of the three families and one letter of the correspondence; the queue hands out land plots.
+insert into Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, IsDel, User_ID, ChangeDat, AddUser_ID, AddDat) values
+  (965001, 1, 'З-0118', '2019-02-26', 7, 6, 1, 1, 'Заявление о бесплатном предоставлении земельного участка многодетной семье', 'N', 1, '2019-02-26', 1, '2019-02-26'),
+  (965002, 2, 'З-0431', '2020-06-22', 7, 6, 1, 1, 'Заявление о бесплатном предоставлении земельного участка многодетной семье', 'N', 1, '2020-06-22', 1, '2020-06-22'),
+  (965003, 3, 'З-1207', '2022-11-08', 7, 6, 1, 1, 'Заявление о бесплатном предоставлении земельного участка многодетной семье', 'N', 1, '2022-11-08', 1, '2022-11-08'),
+  (965004, 1, '02-14/356', '2024-03-04', 10, NULL, 2, 1, 'Уведомление о предложенном земельном участке', 'N', 1, '2024-03-04', 1, '2024-03-04');
+update SpCMCKind set ObjSpReestr_ID = 20 where ID = 190;

@@ -5,13 +5,19 @@
 #include "client/claims_queue_land/QueueLandCards.h"
 #include "MainWindowFixture.h"
 #include "client/claims_queue_land/CMCCardRNProtocolForm.h"
+#include "client/claims_queue_land/CitizensManyChildrenSpisForm.h"
 #include "client/details/CMCApplicantForm.h"
 #include "client/details/CMCStageForm.h"
+#include "client/details/DocForm.h"
 #include "client/details/FamilyForm.h"
+#include "client/details/ZkEtapForm.h"
 #include "client/services/core/Constants.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
+#include "client/shell/MainTreePopup.h"
 #include "client/shell/MainWindows.h"
+#include "client/subjects/UrFizCardForm.h"
+#include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
@@ -22,7 +28,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -315,4 +323,197 @@ TEST_F(QueueLandCardsTest, AnInspectionTakesItsStateFromItsEndAndIsOnlyReadByOth
     EXPECT_FALSE(card.SaveBtn->isEnabled());
     EXPECT_TRUE(card.PrimDBMemo->ReadOnly()) << "nothing typed can be lost";
     EXPECT_FALSE(card.EditBtn->isEnabled());
+}
+
+TEST_F(QueueLandCardsTest, AQueueCardShowsItsDocumentsItsApplicantsOtherQueuesAndTakesItsPlot)
+{
+    // subject 309 applies in an archived card too
+    Sql("insert into CitizensManyChildren (ID, UrFiz_ID, SpCMCKind_ID, SpState_ID) values (9651, 309, 190, 3);"
+        "insert into CMCApplicant (ID, Key_ID, UrFiz_ID, IsOsn, BegDat) values (9651, 9651, 309, 'Y', '2023-01-01'); select 1");
+    TMainReestrPage* page = List(28, 1);
+    ASSERT_NE(page, nullptr);
+    client::claims::TCMCCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 28, 1, 1, false, nullptr));
+    card.show();
+    EXPECT_FALSE(card.EGRPGroup->isHidden()) << "the queue hands out land plots: the land certificates are asked";
+    EXPECT_FALSE(card.ZUGroup->isHidden());
+    EXPECT_EQ(card.OtherCMCBtn->text(), QStringLiteral("Наличие в других очередях (1)"));
+    ASSERT_TRUE(card.OtherCMCBtn->isEnabled());
+    int shown = -1;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* list = dynamic_cast<client::claims::TCMCSpisFrm*>(w); list && list->isVisible()) {
+                shown = list->CDS->RecordCount();
+                EXPECT_EQ(list->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 9651);
+                EXPECT_EQ(list->FilterSTR, QStringLiteral("Заявитель в других очередях"));
+                list->reject();
+            }
+    });
+    card.OtherCMCBtn->click();
+    EXPECT_EQ(shown, 1) << "the other card, not this one";
+
+    // the documents: the application and a letter; the correspondence on its own tab
+    card.PageControl->setCurrentWidget(card.DocsTab);
+    QApplication::processEvents();
+    auto* docs = ui::ChildOf<client::details::T_DocFrm>(*card.DocsTab);
+    ASSERT_NE(docs, nullptr) << "the page embeds the documents form";
+    ASSERT_EQ(docs->DocTabControl->count(), 3);
+    EXPECT_EQ(docs->DocTabControl->tabText(1), QStringLiteral("Переписка"));
+    EXPECT_EQ(docs->CDS_->RecordCount(), 2);
+    docs->DocTabControl->setCurrentIndex(1);
+    ASSERT_EQ(docs->CDS_->RecordCount(), 1);
+    EXPECT_EQ(docs->CDS_->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("02-14/356"));
+    docs->DocTabControl->setCurrentIndex(2);
+
+    // a typed code: an unknown one is refused with the card's text, a plot is taken with its address
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    Variant code(QStringLiteral("987654"));
+    QString error;
+    bool valid = true;
+    card.ObjIDDBEdit->OnValidate(card.ObjIDDBEdit, code, error, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(error, QStringLiteral("Объект с кодом 987654 в Базе не найден!\r\n\r\nДля отмены нажмите ESC!"));
+    code = Variant(QStringLiteral(" 204 "));
+    valid = true;
+    card.ObjIDDBEdit->OnValidate(card.ObjIDDBEdit, code, error, valid);
+    EXPECT_TRUE(valid) << error.toStdString();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 204);
+    EXPECT_FALSE(card.CDS->FieldByName(QStringLiteral("ObjAdr")).AsString().isEmpty());
+    EXPECT_TRUE(card.ObjCardBtn->isEnabled());
+    card.CDS->FieldByName(QStringLiteral("EGRPSpCMCRequestForm_ID")).SetAsInteger(1);
+    card.SaveBtnClick();
+    EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select Obj_ID || '|' || EGRPSpCMCRequestForm_ID from CitizensManyChildren where ID = 1"), "204|1");
+
+    // a queue that hands out property asks no land certificates
+    Sql("update SpCMCKind set ObjSpReestr_ID = 2 where ID = 190 returning ID");
+    client::services::RefBookDataSet(QStringLiteral("SpCMCKindCDS")).Refresh();
+    client::claims::TCMCCardFrm other;
+    ASSERT_TRUE(other.Init(page->CDS, 28, 1, 2, false, nullptr));
+    EXPECT_TRUE(other.EGRPGroup->isHidden());
+    EXPECT_TRUE(other.ZUGroup->isHidden());
+}
+
+TEST_F(QueueLandCardsTest, TheQueueRegisterNamesEachCardsKindAndASubjectCardListsTheCardsItBelongsTo)
+{
+    // the register tree's "open in a new tab" of the queue
+    TMainReestrPage* page = FMain->Reestrs;
+    QTreeWidgetItem* node = page->FindNode(28);
+    ASSERT_NE(node, nullptr);
+    QMenu menu;
+    ASSERT_TRUE(client::BuildReestrMenuPM(&menu, *page, node));
+    for (QAction* a : menu.actions())
+        if (a->objectName() == QLatin1String("OpenInTabN"))
+            a->trigger();
+    auto* list = FMain->findChild<client::claims::TCMCSpisFrm*>();
+    ASSERT_NE(list, nullptr) << Said().join(QStringLiteral("\n")).toStdString();
+    ASSERT_EQ(list->CDS->RecordCount(), 3);
+    for (list->CDS->First(); !list->CDS->Eof(); list->CDS->Next())
+        EXPECT_EQ(list->CDS->FieldByName(QStringLiteral("Kind")).AsString(),
+            QStringLiteral("Очередь многодетных семей на участки для ИЖС"));
+
+    // embedded in a subject's card: the cards where the subject applies, or belongs to an applicant's family
+    Sql("update Family set UrFiz_ID = 315 where ID = 2 returning ID");
+    TMainReestrPage* persons = List(8, 309);
+    ASSERT_NE(persons, nullptr);
+    client::subjects::TUrFizCardFrm subject;
+    ASSERT_TRUE(subject.Init(persons->CDS, nullptr, false, 0, 0, 0, true, true, 8, 17, 1));
+    client::claims::TCMCSpisFrm embedded;
+    ASSERT_TRUE(embedded.CheckFormAvailable(subject, QStringLiteral("CMC")));
+    embedded.Init(subject, QStringLiteral("CMC"));
+    ASSERT_NE(embedded.CDS, nullptr);
+    ASSERT_EQ(embedded.CDS->RecordCount(), 1);
+    EXPECT_EQ(embedded.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+    EXPECT_EQ(embedded.UrFizCDS, subject.CDS) << "a card added here has the subject as its applicant";
+    EXPECT_EQ(embedded.FilterSTR, QStringLiteral("Заявитель или член семьи заявителя"));
+    ASSERT_TRUE(persons->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(315))));
+    embedded.Init(subject, QStringLiteral("CMC"));
+    EXPECT_EQ(embedded.ParentCDSID, 315);
+    ASSERT_EQ(embedded.CDS->RecordCount(), 1) << "a family member of card 1's applicant";
+    EXPECT_EQ(embedded.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+    try {
+        embedded.Init(subject, QStringLiteral("Docs"));
+        ADD_FAILURE() << "a foreign alias";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Форма не поддерживает инициализацию с псевдонимом \"Docs\""));
+    }
+}
+
+TEST_F(QueueLandCardsTest, AnInspectionStageFinishedWithItsResultAddsTheNextStageOnce)
+{
+    Sql("update Const set Val = 'Y' where WorkName = 'zkEnabled' returning ID");
+    client::services::ClearConstCache();
+    FMain->Reestrs->RebuildReestrMenu();
+    TMainReestrPage* page = List(29, 1);
+    ASSERT_NE(page, nullptr);
+    client::claims::TzkMainCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 29, 1, false, Variant::Null(), Variant::Null()));
+    card.show();
+    card.PageControl->setCurrentWidget(card.EtapTab);
+    QApplication::processEvents();
+    auto* etaps = ui::ChildOf<client::details::TzkEtapFrm>(*card.EtapTab);
+    ASSERT_NE(etaps, nullptr) << "the page embeds the stages";
+    db::TDataSet& rows = *etaps->CDS_;
+    ASSERT_EQ(rows.RecordCount(), 1) << "the demo's field survey, ended 13.05.2024";
+    etaps->CreateNextEtap(QStringLiteral("zkSpEtapResult_ID"), Variant(int32_t(1)));
+    EXPECT_EQ(rows.RecordCount(), 1) << "a card only viewed adds nothing";
+
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    // the book: the survey done ("Выполнено") is followed by the second stage
+    etaps->CreateNextEtap(QStringLiteral("zkSpEtapResult_ID"), Variant(int32_t(1)));
+    ASSERT_EQ(rows.RecordCount(), 2);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("ID")).AsInteger(), 1) << "the changed row stays current";
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("zkSpEtapResult_ID")).SetAsInteger(1);
+    rows.Post();
+    ASSERT_TRUE(rows.Locate(QStringLiteral("zkSpEtap_ID"), Variant(int32_t(2))));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), Day(2024, 5, 14));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("Executor_ID")).AsInteger(), 1);
+    // finished again: the inspection has that stage already
+    rows.Locate(QStringLiteral("ID"), Variant(int32_t(1)));
+    etaps->CreateNextEtap(QStringLiteral("EndDat"), Variant(TDateTime(Day(2024, 5, 15))));
+    EXPECT_EQ(rows.RecordCount(), 2);
+    // a result without an end adds nothing
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("EndDat")).Clear();
+    rows.Post();
+    rows.Locate(QStringLiteral("zkSpEtap_ID"), Variant(int32_t(2)));
+    rows.Delete();
+    rows.Locate(QStringLiteral("ID"), Variant(int32_t(1)));
+    etaps->CreateNextEtap(QStringLiteral("zkSpEtapResult_ID"), Variant(int32_t(1)));
+    EXPECT_EQ(rows.RecordCount(), 1);
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(Day(2024, 5, 13)));
+    etaps->CreateNextEtap(QStringLiteral("EndDat"), Variant(TDateTime(Day(2024, 5, 13))));
+    ASSERT_EQ(rows.RecordCount(), 2);
+
+    card.SaveBtnClick();
+    EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(
+        Sql("select string_agg(zkSpEtap_ID || ':' || to_char(BegDat, 'YYYY-MM-DD') || ':' || coalesce(zkSpEtapResult_ID::text, "
+            "'-'), ',' order by zkSpEtap_ID) from zkEtap where zkMain_ID = 1"),
+        "1:2024-05-13:1,2:2024-05-14:-");
+
+    // another stage for a row whose result belongs to its own: the result goes, after the question
+    card.EditBtnClick();
+    ASSERT_TRUE(rows.Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    Boxes->Texts.clear();
+    EXPECT_TRUE(etaps->StageChangeAccepted(Variant(int32_t(1))));
+    EXPECT_TRUE(Boxes->Texts.isEmpty());
+    EXPECT_TRUE(etaps->StageChangeAccepted(Variant(int32_t(3))));
+    EXPECT_TRUE(Boxes->Texts.join(QString()).contains(QStringLiteral("При изменении этапа необходимо очистить")));
+    EXPECT_TRUE(rows.FieldByName(QStringLiteral("zkSpEtapResult_ID")).IsNull());
+    rows.Cancel();
+
+    // a new inspection starts with the stages its register creates always
+    client::claims::TzkMainCardFrm fresh;
+    ASSERT_TRUE(fresh.Init(page->CDS, 29, 3, false, Variant::Null(), Variant::Null()));
+    auto* created = ui::ChildOf<client::details::TzkEtapFrm>(*fresh.EtapTab);
+    ASSERT_NE(created, nullptr);
+    ASSERT_EQ(created->CDS_->RecordCount(), 1);
+    EXPECT_EQ(created->CDS_->FieldByName(QStringLiteral("zkSpEtap_ID")).AsInteger(), 1) << "the preparation, not the other two";
+    EXPECT_EQ(created->CDS_->FieldByName(QStringLiteral("zkMain_ID")).AsInteger(),
+        fresh.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
 }

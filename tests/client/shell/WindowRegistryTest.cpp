@@ -36,14 +36,13 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 const char* const kNotYetBuilt[] = {"T_ApArPartsFrm", "T_buhTransFrm", "TAppUnLockFrm", "TArendaCardFrm.FirstInit",
     "TArendaCardFrm.ObjectCard", "TArSpisFrm", "TArSpisFrm.OnPage", "TBalObjExportFrm", "TBuhBlockSumFrm", "TBuhFutureSumFrm",
     "TBuhPlanFrm", "TBuildCardFrm.Init", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCardLockFrm",
-    "TCMCCardFrm.ObjectCard", "TCMCSpisFrm", "TCMCSpisFrm.OnPage", "TConfigReestrMenuFrm", "TDocsAccountingPropertySpisFrm",
-    "TFormulaFrm", "TImportExFrm", "TImportFrm", "TIskCardFrm.ObjectCard", "TIskMeetingSpisFrm", "TLArendaCardFrm.FirstInit",
-    "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageRepObjFrm", "TManageReportsFrm",
-    "TMapFrm.InMainForm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm",
-    "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init",
-    "TUCardFrm.ObjectCard", "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUserRightsDynamicFrm",
-    "TUserRightsFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkSpEtapFrm",
-    "TzkUserEtapReminderFrm"};
+    "TCMCCardFrm.ObjectCard", "TConfigReestrMenuFrm", "TDocsAccountingPropertySpisFrm", "TFormulaFrm", "TImportExFrm",
+    "TImportFrm", "TIskCardFrm.ObjectCard", "TIskMeetingSpisFrm", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard",
+    "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TSpAttributesFrm",
+    "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSprMoreFieldsFrm",
+    "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard",
+    "TUINJournalFrm", "TUINSettingsFrm", "TUINUIPFrm", "TUIPJournalFrm", "TUserRightsDynamicFrm", "TUserRightsFrm",
+    "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
