@@ -56,6 +56,10 @@ TCMCSpisFrm::TCMCSpisFrm(QWidget* AParent)
 {
     // a list made after the kinds' book was last read still names each card's kind
     services::RefBookDataSet(QStringLiteral("SpCMCKindCDS"));
+    // a queue card is never copied, has no sub-cards and no mass operations
+    for (QPushButton* b : {AddAsBtn, TreeBtn, MassOperBtn})
+        if (b)
+            b->hide();
 }
 
 bool TCMCSpisFrm::InitByContract(int RM, QString WhereSQL, QString NewFilterStr, db::TDataSet* MainCDS)

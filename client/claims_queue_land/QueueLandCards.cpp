@@ -132,7 +132,9 @@ const TCardDecl& TCMCCardFrm::Declaration()
                             Button(ORMEL_MEMBER(ApplicantBtn), QStringLiteral("Заявители")),
                             Button(ORMEL_MEMBER(OtherCMCBtn), QStringLiteral("Наличие в других очередях (0)")),
                         }),
-                    Field(ORMEL_MEMBER(ZayavkaDatDBEdit), "ZayavkaDat", QStringLiteral("Дата заявления")).ReadOnly(),
+                    Field(ORMEL_MEMBER(ZayavkaDatDBEdit), "ZayavkaDat", QStringLiteral("Дата заявления"))
+                        .ReadOnly()
+                        .OfKind(ui::TValueKind::vkDate),
                     Field(ORMEL_MEMBER(FamilyCompositionDBEdit), "FamilyComposition", QStringLiteral("Состав семьи")),
                     Field(ORMEL_MEMBER(IncomingWayEdit), "SpCMCIncomingWay_ID", QStringLiteral("Способ поступления"))
                         .List("SpCMCIncomingWayCDS"),

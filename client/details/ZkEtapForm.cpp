@@ -10,6 +10,7 @@
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 
+#include <QTimer>
 #include <cmath>
 
 namespace ormel::client::details {
@@ -35,9 +36,10 @@ const TNode& RowLayout()
                     Stretch(),
                 }),
             Field(ORMEL_MEMBER(ResultEdit), "zkSpEtapResult_ID", QStringLiteral("Результат")).List("zkSpEtapResultCDS"),
-            Field(ORMEL_MEMBER(DescriptEdit), "Descript", QStringLiteral("Комментарий")),
-            Field(ORMEL_MEMBER(ResultTextEdit), "ResultText", QStringLiteral("Описание результата")),
-            Field(ORMEL_MEMBER(PrimEdit), "Prim", QStringLiteral("Примечание")),
+            Field(ORMEL_MEMBER(DescriptEdit), "Descript", QStringLiteral("Комментарий")).OfKind(ui::TValueKind::vkMemo),
+            Field(ORMEL_MEMBER(ResultTextEdit), "ResultText", QStringLiteral("Описание результата"))
+                .OfKind(ui::TValueKind::vkMemo),
+            Field(ORMEL_MEMBER(PrimEdit), "Prim", QStringLiteral("Примечание")).OfKind(ui::TValueKind::vkMemo),
             Row(QStringLiteral("Документ"),
                 {
                     Field(ORMEL_MEMBER(NDocEdit), "NDoc").ReadOnly().WithStretch(1),
@@ -89,8 +91,9 @@ TzkEtapFrm::TzkEtapFrm(QWidget* AParent)
         editor->OnValidate = [this, name = QString::fromLatin1(field)](QObject*, Variant& AValue, QString& AError, bool& AValid) {
             if (name == QLatin1String("zkSpEtap_ID") && !StageChangeAccepted(AValue))
                 services::RejectEditValue(EtapEdit, {}, AValid, AError);
+            // after the editor wrote its value: the rule posts the rows, which an editor's own write may not
             if (AValid)
-                CreateNextEtap(name, AValue);
+                QTimer::singleShot(0, this, [this, name, value = AValue] { CreateNextEtap(name, value); });
         };
     for (auto [memo, caption] : {std::pair {DescriptEdit, "Комментарий"}, std::pair {ResultTextEdit, "Описание результата"},
              std::pair {PrimEdit, "Примечание"}})
