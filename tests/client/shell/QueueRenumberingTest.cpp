@@ -35,16 +35,7 @@ class QueueRenumberingTest : public MainWindowBaseTest {
 protected:
     QStringList Said() const { return ClientFixture::Errors + ClientFixture::Warnings + Errors + Warnings + Infos; }
     std::string Exec(const std::string& AText) { return Sql("with x as (" + AText + " returning 1) select count(*) from x"); }
-    void SetUp() override
-    {
-        MainWindowBaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // the applications of the three demo families, in the order of their document collection
-        Exec("insert into Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, Name, IsDel) values "
-             "(9101, 1, 'З-1', '2019-03-11', 7, 'Заявление', 'N'), (9102, 2, 'З-2', '2020-07-02', 7, 'Заявление', 'N'), "
-             "(9103, 3, 'З-3', '2022-11-15', 7, 'Заявление', 'N')");
-    }
+    // the demo's three families have their applications, in the order of their document collection
     void SetParam(TReNumCMCFrm& ADialog, const char* AField, const Variant& AValue)
     {
         ADialog.ParamsDS->Edit();
