@@ -297,7 +297,7 @@ void TTimeSlicedForm::InitDetail(const TTimeSlicedInit& AInit)
                 // nothing again
                 auto* c = dynamic_cast<db::TClientDataSet*>(CDS_);
                 const bool pending = c && c->Active() && c->ChangeCount() > 0;
-                services::OpenDataSetWithParam(CDS_, OwnerKey(), FDecl.KeyParam, !pending);
+                services::OpenDataSetWithParam(CDS_, OpenKey(), FDecl.KeyParam, !pending);
             } else if (!CDS_->Active())
                 CDS_->Open();
             forms::ApplyListDecl(FDecl.Grid, *Grid, *CDS_);

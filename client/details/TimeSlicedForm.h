@@ -162,6 +162,8 @@ protected:
     virtual void BeforeAdd() { }
     // The key of the rows: the owner's ID, a lease card's main contract.
     virtual Variant OwnerKey() const;
+    // The key the rows are read by, where it is not the one new rows carry (0: a wider read).
+    virtual Variant OpenKey() const { return OwnerKey(); }
     // The editor the focus goes to after a row was added.
     virtual QString FirstEditor() const { return {}; }
     void closeEvent(QCloseEvent* e) override;

@@ -379,7 +379,7 @@ bool TCardForm::ComponentEditable(const QString& AName) const
     return w->isEnabled();
 }
 
-ui::TOrmelCustomForm* TCardForm::CreateSubForm(const QString& AAlias, bool AReInit)
+ui::TOrmelCustomForm* TCardForm::CreateSubForm(const QString& AAlias, bool AReInit, QWidget* APanel)
 {
     const TSubFormDecl* decl = nullptr;
     for (const TSubFormDecl& s : FDecl.SubForms)
@@ -393,6 +393,12 @@ ui::TOrmelCustomForm* TCardForm::CreateSubForm(const QString& AAlias, bool AReIn
             return nullptr;
         form = CreateDetailFormOf(decl->FormClass, AAlias, this);
         FSubForms.insert(AAlias, form);
+        if (APanel) {
+            form->Embed();
+            if (!APanel->layout())
+                new QVBoxLayout(APanel);
+            APanel->layout()->addWidget(form);
+        }
     }
     const bool was = InReInit;
     InReInit = AReInit;

@@ -159,8 +159,9 @@ public:
     // and their re-initialisation.
     void ReInitCanCard(bool AFullReInit);
     // A sub-form by alias: made when it is not yet (unless only a re-initialisation is asked) and
-    // initialised with the card; none for an alias the card does not declare.
-    ui::TOrmelCustomForm* CreateSubForm(const QString& AAlias, bool AReInit);
+    // initialised with the card; none for an alias the card does not declare. A form made for APanel is
+    // embedded in it before its initialisation, so it knows it has no window of its own.
+    ui::TOrmelCustomForm* CreateSubForm(const QString& AAlias, bool AReInit, QWidget* APanel = nullptr);
     ui::TOrmelCustomForm* SubForm(const QString& AAlias) const { return FSubForms.value(AAlias).data(); }
     // Whether the declared component may be changed now (the editable set).
     bool ComponentEditable(const QString& AName) const;

@@ -11,6 +11,7 @@
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/ContractRules.h"
@@ -39,6 +40,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -248,6 +251,12 @@ const TCardDecl& TArCardFrm::Declaration()
         c.Pages = {
             PledgeMainPage(),
             TaxPotentialMainPage("SpArType_ID", "SpArTypeCDS"),
+            Page(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"),
+                {Panel(ORMEL_MEMBER(DocGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            Page(ORMEL_MEMBER(ComTab), QStringLiteral("Комиссии"),
+                {Panel(ORMEL_MEMBER(ComGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Коэффициенты"),
+                {Panel(ORMEL_MEMBER(KGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
                 {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
@@ -255,11 +264,21 @@ const TCardDecl& TArCardFrm::Declaration()
             Page(ORMEL_MEMBER(MainArSumTab), QStringLiteral("Планируемая плата"),
                 {Panel(ORMEL_MEMBER(ArSumGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             PaymentsPage(),
+            Page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"),
+                {Panel(ORMEL_MEMBER(ClassificationGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            Page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"),
+                {Panel(ORMEL_MEMBER(AuctionGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
         };
-        c.SubForms = {{QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
+        c.SubForms = {{QStringLiteral("Docs"), QStringLiteral("T_DocFrm"), QStringLiteral("Docs")},
+            {QStringLiteral("Com"), QStringLiteral("T_ComFrm"), QStringLiteral("Com")},
+            {QStringLiteral("Koef"), QStringLiteral("T_KFrm"), QStringLiteral("ArKoef")},
+            {QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
             {QStringLiteral("ArSubj"), QStringLiteral("T_ArSubjFrm"), QStringLiteral("ArSubj")},
             {QStringLiteral("ArSum"), QStringLiteral("T_ArSumFrm"), QStringLiteral("ArSum")},
-            {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")}};
+            {QStringLiteral("Poluch"), QStringLiteral("T_PoluchFrm"), QStringLiteral("Poluch")},
+            {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")},
+            {QStringLiteral("Classification"), QStringLiteral("T_ClassificationFrm"), QStringLiteral("Classification")},
+            {QStringLiteral("Auction"), QStringLiteral("T_AuctionFrm"), QStringLiteral("Auction")}};
         c.Buttons.Exit = QStringLiteral("Отменить");
         return c;
     }();
@@ -335,7 +354,14 @@ forms::TNode TArCardFrm::PaymentsPage()
                         .OfKind(ui::TValueKind::vkDate)
                         .ReadOnly(),
                 }),
-            Panel(ORMEL_MEMBER(UNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1),
+            forms::PageControl(ORMEL_MEMBER(PlatPageControl),
+                {
+                    Page(ORMEL_MEMBER(PoluchTab), QStringLiteral("Получатели"),
+                        {Panel(ORMEL_MEMBER(PoluchGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+                    Page(ORMEL_MEMBER(UNachPlatTab), QStringLiteral("Начисления/Платежи"),
+                        {Panel(ORMEL_MEMBER(UNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+                })
+                .WithStretch(1),
         });
 }
 
@@ -402,6 +428,12 @@ void TArCardFrm::SetUpCard()
     // a page's forms are made the first time it is shown
     QObject::connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
         if (isVisible())
+            CreateCurrentPage();
+    });
+    // the accruals are what the payments page is mostly opened for
+    PlatPageControl->setCurrentWidget(UNachPlatTab);
+    QObject::connect(PlatPageControl, &QTabWidget::currentChanged, this, [this](int) {
+        if (isVisible() && PageControl->currentWidget() == MainPlatTab)
             CreateCurrentPage();
     });
     OrmelProperties().OnReestrChange
@@ -761,40 +793,92 @@ void TArCardFrm::AfterInit()
         ShowPage(QString());
     // a copy builds every page now, to copy their rows; otherwise only the page in sight
     if (mode == 4) {
+        // the documents go along only into a block or where the department wants them copied
+        if (AddInGroup || Const("AddAsDocsInArenda", "N"))
+            CreateDocTab(false);
+        CreateComTab(false);
+        CreateKoefTab(false);
         CreateArObjTab(false);
         if (AddNext || !AddInGroup)
             CreateArSubjTab(false);
         CreateArSumTab(false);
+        CreatePoluchTab(false);
+        CreateOtherTab(false);
+        CreateAuctionTab(false);
     } else
         CreateCurrentPage();
 }
 
+namespace {
+
+// The pages' detail forms: the page (or payments sub-page), the panel its form lives in, the form's alias.
+struct TPageForm {
+    QWidget* TArCardFrm::*Page;
+    QWidget* TArCardFrm::*Panel;
+    const char* Alias;
+};
+constexpr TPageForm kPageForms[] = {
+    {&TArCardFrm::DocTab, &TArCardFrm::DocGDFormDisplay, "Docs"},
+    {&TArCardFrm::ComTab, &TArCardFrm::ComGDFormDisplay, "Com"},
+    {&TArCardFrm::KoefTab, &TArCardFrm::KGDFormDisplay, "Koef"},
+    {&TArCardFrm::ArObjTab, &TArCardFrm::ArObjGDFormDisplay, "ArObj"},
+    {&TArCardFrm::ArSubjTab, &TArCardFrm::ArSubjGDFormDisplay, "ArSubj"},
+    {&TArCardFrm::MainArSumTab, &TArCardFrm::ArSumGDFormDisplay, "ArSum"},
+    {&TArCardFrm::PoluchTab, &TArCardFrm::PoluchGDFormDisplay, "Poluch"},
+    {&TArCardFrm::UNachPlatTab, &TArCardFrm::UNachPlatGDFormDisplay, "UNachPlat"},
+    {&TArCardFrm::OtherTab, &TArCardFrm::ClassificationGDFormDisplay, "Classification"},
+    {&TArCardFrm::AuctionTab, &TArCardFrm::AuctionGDFormDisplay, "Auction"},
+};
+
+// The page is shown in its own set of tabs (the card's, or the payments page's).
+bool PageShown(QWidget* APage)
+{
+    QWidget* stack = APage ? APage->parentWidget() : nullptr;
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    const int index = tabs ? tabs->indexOf(APage) : -1;
+    return index >= 0 && tabs->isTabVisible(index);
+}
+
+void SetPageShown(QWidget* APage, bool AShown)
+{
+    QWidget* stack = APage ? APage->parentWidget() : nullptr;
+    if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr)
+        tabs->setTabVisible(tabs->indexOf(APage), AShown);
+}
+
+} // namespace
+
 void TArCardFrm::CreateCurrentPage()
 {
     QWidget* page = PageControl->currentWidget();
-    if (page == ArObjTab)
-        CreateArObjTab(false);
-    else if (page == ArSubjTab)
-        CreateArSubjTab(false);
-    else if (page == MainArSumTab)
-        CreateArSumTab(false);
-    else if (page == MainPlatTab)
-        CreateUNachPlatTab(false);
+    if (page == MainPlatTab && PlatPageControl)
+        page = PlatPageControl->currentWidget();
+    CreatePageOf(page, false);
+}
+
+bool TArCardFrm::CreatePageOf(QWidget* APage, bool AReInit)
+{
+    if (!APage)
+        return false;
+    for (const TPageForm& f : kPageForms)
+        if (this->*f.Page == APage && this->*f.Panel) {
+            CreatePage(APage, this->*f.Panel, QString::fromLatin1(f.Alias), AReInit);
+            if (APage == ArObjTab)
+                SetObjTabCaption();
+            return true;
+        }
+    return false;
 }
 
 void TArCardFrm::CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit)
 {
-    const int index = PageControl->indexOf(APage);
-    if (index < 0 || !PageControl->isTabVisible(index))
+    if (!PageShown(APage))
         return;
     const bool built = APanel->property("Tag").toInt() == 1;
     if (built || !AReInit) {
         services::THourGlass hg;
-        ui::TOrmelCustomForm* form = CreateSubForm(AAlias, AReInit);
+        ui::TOrmelCustomForm* form = CreateSubForm(AAlias, AReInit, APanel);
         if (form && !built) {
-            if (!APanel->layout())
-                new QVBoxLayout(APanel);
-            APanel->layout()->addWidget(form);
             form->show();
             APanel->setProperty("Tag", 1);
         }
@@ -803,23 +887,72 @@ void TArCardFrm::CreatePage(QWidget* APage, QWidget* APanel, const QString& AAli
 
 void TArCardFrm::CreateArObjTab(bool ReInit)
 {
-    CreatePage(ArObjTab, ArObjGDFormDisplay, QStringLiteral("ArObj"), ReInit);
-    SetObjTabCaption();
+    CreatePageOf(ArObjTab, ReInit);
 }
 
 void TArCardFrm::CreateArSubjTab(bool ReInit)
 {
-    CreatePage(ArSubjTab, ArSubjGDFormDisplay, QStringLiteral("ArSubj"), ReInit);
+    CreatePageOf(ArSubjTab, ReInit);
 }
 
 void TArCardFrm::CreateArSumTab(bool ReInit)
 {
-    CreatePage(MainArSumTab, ArSumGDFormDisplay, QStringLiteral("ArSum"), ReInit);
+    CreatePageOf(MainArSumTab, ReInit);
 }
 
 void TArCardFrm::CreateUNachPlatTab(bool ReInit)
 {
-    CreatePage(MainPlatTab, UNachPlatGDFormDisplay, QStringLiteral("UNachPlat"), ReInit);
+    CreatePageOf(UNachPlatTab, ReInit);
+}
+
+void TArCardFrm::CreateDocTab(bool ReInit)
+{
+    CreatePageOf(DocTab, ReInit);
+}
+
+void TArCardFrm::CreateComTab(bool ReInit)
+{
+    CreatePageOf(ComTab, ReInit);
+}
+
+void TArCardFrm::CreateKoefTab(bool ReInit)
+{
+    CreatePageOf(KoefTab, ReInit);
+}
+
+void TArCardFrm::CreatePoluchTab(bool ReInit)
+{
+    CreatePageOf(PoluchTab, ReInit);
+}
+
+void TArCardFrm::CreateOtherTab(bool ReInit)
+{
+    CreatePageOf(OtherTab, ReInit);
+}
+
+void TArCardFrm::CreateAuctionTab(bool ReInit)
+{
+    CreatePageOf(AuctionTab, ReInit);
+}
+
+void TArCardFrm::RefreshDetailPages(int AReestr)
+{
+    forms::ICardRights& rights = forms::CardRights();
+    auto view = [&](const char* ATable) { return rights.TableRight(*this, QString::fromLatin1(ATable), 1); };
+    // neither auctions nor coefficients on tax-potential, exchange and register 133/186 contracts
+    const bool ordinary = FSysQueryID != Table().TaxQuery && AReestr != 133 && AReestr != 186 && !FIsMena;
+    SetPageShown(DocTab, view("Docs"));
+    SetPageShown(ComTab, view("Com"));
+    SetPageShown(KoefTab, ordinary && view("ArKoef") && services::SystemConsts().Flag(QStringLiteral("EnableArKoef")));
+    SetPageShown(OtherTab, view("Classification"));
+    SetPageShown(AuctionTab, ordinary && view("Auction"));
+    const bool recipients = !services::SystemConsts().Flag(QStringLiteral("HidePoluch")) && view("Poluch");
+    const bool accruals = UNPReestr != 0 && view("UNachPlat");
+    SetPageShown(PoluchTab, recipients);
+    SetPageShown(UNachPlatTab, accruals);
+    if (PlatPageControl)
+        PlatPageControl->tabBar()->setVisible(recipients);
+    SetPageShown(MainPlatTab, (recipients || accruals) && !IsWithoutMoneyDog());
 }
 
 void TArCardFrm::SetObjTabCaption()
@@ -933,7 +1066,7 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
         PeriodBox->setVisible(!FIsMena && reestr != 133 && reestr != 186);
         DescriptPanel->setVisible(!PeriodBox->isHidden());
         EndReasonPanel->setVisible(!PeriodBox->isHidden());
-        PageControl->setTabVisible(PageControl->indexOf(MainPlatTab), !IsWithoutMoneyDog());
+        RefreshDetailPages(reestr);
         // the parties' and objects' pages: their view right, the kind's own hiding, not on tax-potential cards
         const int kind = KindOf() != 0 ? KindOf() : reestr;
         auto hidden = [&](const char* AField) {

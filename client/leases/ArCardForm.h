@@ -14,6 +14,7 @@
 
 class QPushButton;
 class QLabel;
+class QTabWidget;
 
 namespace ormel::ui {
 class TOrmelDataEditor;
@@ -98,6 +99,12 @@ public:
     void CreateArSubjTab(bool ReInit);
     void CreateArSumTab(bool ReInit);
     void CreateUNachPlatTab(bool ReInit); // the accruals and payments of the contract
+    void CreateDocTab(bool ReInit);
+    void CreateComTab(bool ReInit);
+    void CreateKoefTab(bool ReInit);
+    void CreatePoluchTab(bool ReInit);
+    void CreateOtherTab(bool ReInit);
+    void CreateAuctionTab(bool ReInit);
     void SetObjTabCaption();
 
     // ILeaseCardWindow
@@ -161,8 +168,13 @@ public:
     // ZalogMainTab, NPMainTab
     QWidget *ZalogMainTab = nullptr, *NPMainTab = nullptr, *MainPlatTab = nullptr, *ArObjTab = nullptr, *ArSubjTab = nullptr;
     QWidget* MainArSumTab = nullptr;
+    QWidget *DocTab = nullptr, *ComTab = nullptr, *KoefTab = nullptr, *OtherTab = nullptr, *AuctionTab = nullptr;
+    QTabWidget* PlatPageControl = nullptr; // of MainPlatTab
+    QWidget *PoluchTab = nullptr, *UNachPlatTab = nullptr;
     QWidget *ArObjGDFormDisplay = nullptr, *ArSubjGDFormDisplay = nullptr, *ArSumGDFormDisplay = nullptr,
-            *UNachPlatGDFormDisplay = nullptr; // Tag 1 once made
+            *UNachPlatGDFormDisplay = nullptr, *DocGDFormDisplay = nullptr, *ComGDFormDisplay = nullptr,
+            *KGDFormDisplay = nullptr, *ClassificationGDFormDisplay = nullptr, *AuctionGDFormDisplay = nullptr,
+            *PoluchGDFormDisplay = nullptr; // Tag 1 once made
     ui::TOrmelDataEditor *zDogNumDbEdit = nullptr, *zDogDatDBEdit = nullptr, *zDeliveryDatDBEdit = nullptr,
                          *zCreateDatDBEdit = nullptr, *zIPNameDBEdit = nullptr, *zUstRegNumDBEdit = nullptr,
                          *zUstRegDatDBEdit = nullptr, *zBegDatDBEdit = nullptr, *zEndDatDBEdit = nullptr,
@@ -217,8 +229,12 @@ protected:
 
 protected:
     void SetDocWords();
-    virtual void CreateCurrentPage();
+    void CreateCurrentPage();
     void CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit);
+    // The form of a page (or of a payments sub-page) by the pages' table; false for a page without one.
+    bool CreatePageOf(QWidget* APage, bool AReInit);
+    // The further pages' visibility: their tables' view rights and the kind of the contract.
+    void RefreshDetailPages(int AReestr);
     void ApplyContractKindLayout();
     void SetPeriodFieldsByReestr();
 

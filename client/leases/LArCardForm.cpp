@@ -211,6 +211,7 @@ const TCardDecl& TLArCardFrm::Declaration()
         c.SubForms = {{QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
             {QStringLiteral("ArSubj"), QStringLiteral("T_LArSubjFrm"), QStringLiteral("ArSubj")},
             {QStringLiteral("Auction"), QStringLiteral("T_AuctionFrm"), QStringLiteral("Auction")},
+            {QStringLiteral("Poluch"), QStringLiteral("T_PoluchFrm"), QStringLiteral("Poluch")},
             {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")}};
         c.Buttons.Exit = QStringLiteral("Отменить");
         return c;
@@ -646,19 +647,6 @@ void TLArCardFrm::DelBtnClick()
             == 1)
         services::AddDogTypeCategoryNumHole(category, number);
     close();
-}
-
-void TLArCardFrm::CreateCurrentPage()
-{
-    if (PageControl->currentWidget() == AuctionTab)
-        CreateAuctionTab(false);
-    else
-        TArCardFrm::CreateCurrentPage();
-}
-
-void TLArCardFrm::CreateAuctionTab(bool ReInit)
-{
-    CreatePage(AuctionTab, AuctionGDFormDisplay, QStringLiteral("Auction"), ReInit);
 }
 
 void TLArCardFrm::RefreshOperationMenu()

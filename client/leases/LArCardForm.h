@@ -49,7 +49,6 @@ public:
     void ExportToGis();
     void ShowOnCadastralMap();
     void RefreshOperationMenu();
-    void CreateAuctionTab(bool ReInit); // the auctions of the contract, made when first shown
 
     bool AddNextM = false, AddPred = false, IsManualSum = false;
     bool FSwitchedTo168 = false;
@@ -63,7 +62,6 @@ public:
     QWidget *DogRegPanel = nullptr, *NachPerPanel = nullptr;
     QLabel *BegDatLabel = nullptr, *EndDatLabel = nullptr;
     QPushButton* AutoBtn = nullptr;
-    QWidget *AuctionTab = nullptr, *AuctionGDFormDisplay = nullptr;
     QMenu *OperationPopupMenu = nullptr, *ZEREVMenu = nullptr;
     QAction *OpenDocItem = nullptr, *SyncItem = nullptr, *DelZEREVItem = nullptr, *ArcView1 = nullptr,
             *RosReestrMapItem = nullptr;
@@ -81,7 +79,6 @@ protected:
     void RegDatValidate(Variant& AValue, QString& AError, bool& AValid) override;
     void StateValidate(Variant& AValue, QString& AError, bool& AValid) override;
     void DelBtnClick() override;
-    void CreateCurrentPage() override;
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:

@@ -150,5 +150,7 @@ SELECT (SELECT max(ID) FROM Const) + row_number() OVER (ORDER BY v.n), v.t, v.w,
     (43, 1, 'krCanManualPlat', 'N'),
     (44, 3, 'CadastralMapUrl', 'https://pkk.rosreestr.ru/#/search/?text=[KNum]'),
     -- the payment journal offers the treasury's clarification notices
-    (45, 1, 'UseUppJournalUv', 'Y')
+    (45, 1, 'UseUppJournalUv', 'Y'),
+    -- the department keeps coefficients and the recipients of the rent on its lease contracts
+    (46, 1, 'EnableArKoef', 'Y'), (47, 1, 'HidePoluch', 'N')
   ) AS v(n, t, w, val);

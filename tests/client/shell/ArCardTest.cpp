@@ -2,6 +2,9 @@
 // a new and of a next contract; the years rule; and the card over the real server and demo database,
 // opened from the main window's lease register, edited, saved and opened again.
 #include "LeaseCardFixture.h"
+#include "client/details/ComForm.h"
+#include "client/details/TimeSlicedForm.h"
+#include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArCardStates.h"
 #include "client/leases/ArDetailForms.h"
@@ -18,6 +21,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -500,4 +504,85 @@ TEST_F(ArCardTest, TheBaseMonthOfADateIsItsWholeMonth)
             << day.toString().toStdString();
     }
     card.CancelUpdatesCDS();
+}
+
+// What the rules said while refusing the step; empty when it went through.
+QString Refusal(const std::function<void()>& AStep)
+{
+    QStringList said;
+    const client::TDSMessageProc shown = client::DSMessageProc;
+    client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { said << AText; };
+    bool refused = false;
+    try {
+        AStep();
+    } catch (const std::exception&) {
+        refused = true;
+    }
+    client::DSMessageProc = shown;
+    return refused ? said.join(QLatin1Char('|')) : QString();
+}
+
+// The recipients of the rent and the commissions on their pages: read from the demo database, a new
+// row saved with the card, a row the rules refuse leaves the database as it was.
+TEST_F(ArCardTest, RecipientsAndCommissionsAreEditedOnTheirPagesAndSavedWithTheCard)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        card.ShowPage(QStringLiteral("MainPlatTab"));
+        ASSERT_TRUE(card.PageVisible(QStringLiteral("MainPlatTab")));
+        card.PlatPageControl->setCurrentWidget(card.PoluchTab);
+        auto* recipients = dynamic_cast<client::details::TTimeSlicedForm*>(card.SubForm(QStringLiteral("Poluch")));
+        ASSERT_NE(recipients, nullptr);
+        ASSERT_EQ(recipients->CDS_->RecordCount(), 1);
+        EXPECT_EQ(recipients->CDS_->FieldByName(QStringLiteral("PoluchName")).AsString().toStdString(),
+            Sql("select FullName from UrFiz where ID = 300"));
+        EXPECT_EQ(
+            recipients->CDS_->FieldByName(QStringLiteral("PoluchType")).AsString(), QStringLiteral("Получатель арендной платы"));
+
+        // a recipient without a subject is refused with the rule's message
+        recipients->AddBtnClick();
+        ASSERT_TRUE(recipients->CDS_->State() == db::dsInsert);
+        EXPECT_EQ(recipients->CDS_->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 1);
+        EXPECT_EQ(recipients->CDS_->FieldByName(QStringLiteral("SpPoluchType_ID")).AsInteger(), 1);
+        EXPECT_EQ(Refusal([&] { recipients->CDS_->Post(); }), QStringLiteral("Получатель обязательно должен быть указан!"));
+        recipients->CDS_->FieldByName(QStringLiteral("Poluch_ID")).SetAsInteger(301);
+        recipients->CDS_->FieldByName(QStringLiteral("SpPoluchType_ID")).SetAsInteger(2);
+        recipients->CDS_->FieldByName(QStringLiteral("Dolja")).SetAsFloat(100);
+        recipients->CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2025, 1, 1));
+        recipients->CDS_->Post();
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(Sql("select string_agg(Poluch_ID || ':' || SpPoluchType_ID, ',' order by ID) from ArPoluch where Key_ID = 1"),
+        "300:1,301:2");
+
+    // the commissions of contract 6; unticking "all" keeps this document's; a commission without a number stays out
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(6))));
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    card.ShowPage(QStringLiteral("ComTab"));
+    auto* com = dynamic_cast<client::details::T_ComFrm*>(card.SubForm(QStringLiteral("Com")));
+    ASSERT_NE(com, nullptr);
+    EXPECT_TRUE(com->AllComShown());
+    ASSERT_EQ(com->CDS_->RecordCount(), 1);
+    EXPECT_EQ(com->CDS_->FieldByName(QStringLiteral("DogNum")).AsString(), QStringLiteral("130/2024-009"));
+    EXPECT_TRUE(com->AddBtn->isEnabled());
+    com->AddBtnClick();
+    EXPECT_EQ(Refusal([&] { com->CDS_->Post(); }), QStringLiteral("Номер комиссии обязательно должен быть указан!"));
+    com->CDS_->FieldByName(QStringLiteral("Num")).SetAsString(QStringLiteral("15"));
+    com->CDS_->FieldByName(QStringLiteral("Dat")).SetAsDateTime(TDateTime::EncodeDate(2025, 3, 12));
+    com->CDS_->FieldByName(QStringLiteral("Content")).SetAsString(QStringLiteral("О продлении договора"));
+    com->CDS_->Post();
+    com->AllComCB->setChecked(false);
+    com->ApplyAllComFilter();
+    EXPECT_EQ(com->CDS_->RecordCount(), 2);
+    EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Sql("select string_agg(Num || ':' || to_char(Dat, 'YYYY-MM-DD'), ',' order by Dat) from Com where Key_ID = 6"),
+        "12:2023-12-20,15:2025-03-12");
 }
