@@ -294,6 +294,7 @@ T_DocFrm::T_DocFrm(QWidget* AParent)
     root->insertWidget(0, DocTabControl);
     if (auto* al = static_cast<QHBoxLayout*>(AddDelPanel->layout()))
         al->addWidget(AllCB);
+    CreateEDOPanel();
     ChooseBtn = new QPushButton(QStringLiteral("Выбрать"), BottomPanel);
     ChooseBtn->setObjectName(QStringLiteral("ChooseBtn"));
     QFont bold = ChooseBtn->font();
@@ -1155,6 +1156,7 @@ void T_DocFrm::ApplyEditable(bool, bool AValueEditable)
     RegPanel->setVisible(
         TextOf(CDS_, "UseRegInfo") == QLatin1String("Y") || !TextOf(CDS_, "NReg").isEmpty() || !TextOf(CDS_, "DReg").isEmpty());
     ChooseBtn->setEnabled(FChooseTag == 1);
+    UpdateEDOButtons();
 }
 
 QString T_DocFrm::FirstEditor() const

@@ -3,10 +3,12 @@
 // a document belongs to its owner through Key_ID. The same form is a card's page (tabs by direction), a
 // card's own documents tab, the chooser of a basis document (one, or several with one main document)
 // and the card of one basis document.
+#include "client/details/DocumentSystemLink.h"
 #include "client/details/TimeSlicedForm.h"
 
 class QAction;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -85,6 +87,19 @@ public:
     void FileOpenClick();
     void FileUnlinkClick();
 
+    // The tie of the current row to the outside document system of DocsLinkWith.
+    void OpenQADEBtnClick();
+    void LinkQADEDocBtnClick();
+    void ClearQADEBtnClick();
+    void AddEDOBtnClick();
+    void SetClearQADEBtn();
+    bool LinkDELODoc();
+    bool LinkVelkomaDoc();
+    // The request of the exchange program; true when it answered with a document.
+    bool RequestQADEDocument(bool AChoose, const QString& ANDoc, const QDate& ADDoc);
+    // The last reply into the row, where the editors let it.
+    void ApplyQADEDocument();
+
     int SysQueryID = 0, DocTabNum = 4, ForKeyID = 0, SpDocNapr_ID = -1;
     bool SelfUseMultiDocs = false, CDS_IsNested = false, IsMultiDocsMode = false, AutoSave = false, AsCard = false;
     QString DocIDField;
@@ -95,7 +110,16 @@ public:
     QTabBar* DocTabControl = nullptr;
     QCheckBox* AllCB = nullptr;
     QPushButton *ChooseBtn = nullptr, *DocNaprBtn = nullptr, *DocTypeBtn = nullptr, *DocIstBtn = nullptr, *DocStateBtn = nullptr;
-    QWidget* RegPanel = nullptr;
+    QWidget *RegPanel = nullptr, *PanelEDO = nullptr;
+    QGroupBox* LMDGroupBox1 = nullptr;
+    QPushButton *OpenQADEBtn = nullptr, *LinkQADEDocBtn = nullptr, *ClearQADEBtn = nullptr, *AddEDOBtn = nullptr;
+    // The system of DocsLinkWith (1 the exchange program, 2-4 not reachable here, 100 none) and its link; a
+    // test puts a counterpart of its own in DocumentLink.
+    int DocsLinkWith = 100;
+    bool CanAddDocFromEDO = false;
+    std::unique_ptr<IDocumentSystemLink> DocumentLink;
+    TkprDocInfo kprDocInfo;
+    int Src = -1; // who asked for the pending reply: 0 "Открыть", 1 "Связать", -1 nobody
     QToolButton* FileBtn = nullptr;
     QMenu* FilesBtnPM = nullptr;
     QAction *FileLinkItem = nullptr, *FileOpenItem = nullptr, *FileUnlinkItem = nullptr;
@@ -127,6 +151,10 @@ private:
     void CopyDocsOf(int AOldID);
     void SetMarks();
     void MarkRow(const char* AField, bool AOn);
+    void CreateEDOPanel();
+    void UpdateEDOButtons();
+    // A request with the row's number and date for the button ASource (0 "Открыть", 1 "Связать").
+    bool AskExchange(int ASource);
     void TabChanged(int AIndex);
     void FindFilesCDS();
     T_FilesFrm& FilesForm();

@@ -76,19 +76,19 @@ TMessageDlgWithObjListFrm::~TMessageDlgWithObjListFrm()
         ObjectListFrm->Widget()->setParent(nullptr);
 }
 
-bool TMessageDlgWithObjListFrm::Init(
-    QString Text, QString WhereSQL, bool WithAddress, QString Caption1, QString Caption2, QString Caption3, bool AsQuestion)
+bool TMessageDlgWithObjListFrm::Init(QString MsgText, QString WhereSQL, bool IsDialog, QString Col1Caption, QString Col2Caption,
+    QString Col3Caption, bool WithAdr)
 {
-    MessageText->setText(Text);
-    QuestionPanel->setVisible(AsQuestion);
-    NoticePanel->setVisible(!AsQuestion);
+    MessageText->setText(MsgText);
+    QuestionPanel->setVisible(IsDialog);
+    NoticePanel->setVisible(!IsDialog);
     // "Нет" answers a question that is only confirmed
-    (AsQuestion ? NoBtn : OkBtn)->setDefault(true);
-    (AsQuestion ? NoBtn : OkBtn)->setFocus();
+    (IsDialog ? NoBtn : OkBtn)->setDefault(true);
+    (IsDialog ? NoBtn : OkBtn)->setFocus();
     const QString cls = QStringLiteral("TAllReestrSpisFrm");
     ObjectListFrm = services::CreateServiceWindow(cls);
     if (!services::InitServiceWindow(
-            *ObjectListFrm, cls, QString(), {{"Caption", QString()}, {"WhereSQL", WhereSQL}, {"WithAddress", WithAddress}}))
+            *ObjectListFrm, cls, QString(), {{"Caption", QString()}, {"WhereSQL", WhereSQL}, {"WithAddress", WithAdr}}))
         return false;
     if (QWidget* list = ObjectListFrm->Widget()) {
         list->setParent(GDFormDisplay);
@@ -97,7 +97,7 @@ bool TMessageDlgWithObjListFrm::Init(
         list->show();
     }
     if (db::TDataSet* rows = ObjectList()) {
-        const std::pair<const char*, QString> captions[] = {{"ID", Caption1}, {"Reestr", Caption2}, {"Name", Caption3}};
+        const std::pair<const char*, QString> captions[] = {{"ID", Col1Caption}, {"Reestr", Col2Caption}, {"Name", Col3Caption}};
         for (const auto& [field, caption] : captions)
             if (db::TField* f = rows->FindField(QString::fromLatin1(field)); f && !caption.isEmpty())
                 f->SetDisplayLabel(caption);

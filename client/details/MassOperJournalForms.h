@@ -35,8 +35,8 @@ public:
     ~TMessageDlgWithObjListFrm() override;
     // The text, the objects of the condition with the captions of the code, register and name columns
     // (empty: the list's own), the question's buttons or the notice's.
-    bool Init(
-        QString Text, QString WhereSQL, bool WithAddress, QString Caption1, QString Caption2, QString Caption3, bool AsQuestion);
+    bool Init(QString MsgText, QString WhereSQL, bool IsDialog, QString Col1Caption, QString Col2Caption, QString Col3Caption,
+        bool WithAdr);
 
     QLabel* MessageText = nullptr;
     QWidget *GDFormDisplay = nullptr, *QuestionPanel = nullptr, *NoticePanel = nullptr;

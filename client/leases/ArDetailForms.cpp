@@ -10,7 +10,9 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/leases/LeaseServices.h"
 #include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -353,7 +355,39 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent)
     l->setContentsMargins(0, 0, 0, 0);
     Build(*this, layout, EditPanel, DS);
     AddBtn->setText(QStringLiteral("Добавить субъект"));
+    SubArObjBtn = new QPushButton(QStringLiteral("Объект субаренды"), BtnPanel);
+    SubArObjBtn->setObjectName(QStringLiteral("SubArObjBtn"));
+    if (auto* bl = qobject_cast<QBoxLayout*>(BtnPanel->layout()))
+        bl->insertWidget(bl->indexOf(DelBtn) + 1, SubArObjBtn);
+    QObject::connect(SubArObjBtn, &QPushButton::clicked, this, [this] { SubArObjBtnClick(); });
     Loaded();
+}
+
+void T_ArSubjFrm::SubArObjBtnClick()
+{
+    if (!CardFrm)
+        return;
+    CardFrm->CreateArObjTab(false);
+    db::TDataSet* objects = CardFrm->DetailDataSet(QStringLiteral("ArObj"));
+    if (!objects)
+        return;
+    db::TDataSet* subLease = nullptr;
+    services::FindClientDataSetByField(CDS_, subLease, QStringLiteral("Parts_ID"));
+    const bool row = subLease && subLease->Active() && !subLease->IsEmpty();
+    const bool choose = row && FMode != 1 && FMode != 7;
+    const db::TField* part = row ? subLease->FindField(QStringLiteral("Parts_ID")) : nullptr;
+    const int initID = part && !part->IsNull() ? part->AsInteger() : 0;
+    if (!services::ShowApArParts(objects, initID, choose) || !choose)
+        return;
+    const services::tSprCommonRecord& choice = services::SprChoice();
+    if (subLease->State() != db::dsEdit && subLease->State() != db::dsInsert)
+        subLease->Edit();
+    const std::pair<const char*, Variant> values[] = {{"SpReestr_ID", choice.SpReestr_ID},
+        {"SpPodReestr_ID", choice.SpPodreestr_ID}, {"SpPartsName_ID", choice.Other}, {"SpNazn_ID", choice.Other1},
+        {"NaznVal", choice.Other2}, {"Parts_ID", Variant(choice.ID)}};
+    for (const auto& [field, value] : values)
+        if (db::TField* f = subLease->FindField(QString::fromLatin1(field)))
+            f->SetValue(value);
 }
 
 void T_ArSubjFrm::ApplyColumns()

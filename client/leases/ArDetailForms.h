@@ -97,6 +97,10 @@ public:
     explicit T_ArSubjFrm(QWidget* AParent = nullptr);
     ui::TOrmelDataEditor *SubjIDDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox* SubjTypeDBEdit = nullptr;
+    QPushButton* SubArObjBtn = nullptr;
+    // The parts of premises of the contract's objects; a part chosen for the current subject's sub-lease
+    // row goes into that row.
+    void SubArObjBtnClick();
     // Adds the subject as a party of the contract with the type a new party is given.
     bool AddSubject(int ASubjID, const QString& AName);
     // The type of a new party: 2 on an agreement, 1 while the contract has no main subject, else none.

@@ -31,9 +31,9 @@ struct TDockFormInfo {
     QString Caption;
     QString Alias;
     QString Desc;
-    std::vector<int> CardTypeList;
+    std::vector<int> FCardTypeList;
     // a form only ever shown inside a card: its panel goes without a title
-    bool IsFragment = false;
+    bool FIsFragment = false;
 };
 // The classes of the forms that exist only as a card's fragment.
 bool IsFragmentFormClass(const QString& AClass);

@@ -192,7 +192,7 @@ void TManageDocksReestrFrm::NodeChosen(QTreeWidgetItem* ANode)
     DocksCheckList->setUpdatesEnabled(false);
     DocksCheckList->clear();
     for (const TDockFormInfo& form : DockForms()) {
-        if (std::find(form.CardTypeList.begin(), form.CardTypeList.end(), info->FCardType) == form.CardTypeList.end())
+        if (std::find(form.FCardTypeList.begin(), form.FCardTypeList.end(), info->FCardType) == form.FCardTypeList.end())
             continue;
         auto* item = new QListWidgetItem(form.Desc, DocksCheckList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -232,7 +232,7 @@ void TManageDocksReestrFrm::ItemChecked(QListWidgetItem* AItem)
             links.FieldByName(QStringLiteral("ID")).SetAsInteger(services::GetGenValue(QStringLiteral("ReestrDockLinks"), true));
             links.FieldByName(QStringLiteral("Reestr_ID")).SetAsInteger(CurrentReestrID);
             links.FieldByName(QStringLiteral("SpDocks_ID")).SetAsInteger(dock);
-            links.FieldByName(QStringLiteral("ShowTitle")).SetValue(Variant(!(form && form->IsFragment)));
+            links.FieldByName(QStringLiteral("ShowTitle")).SetValue(Variant(!(form && form->FIsFragment)));
             links.FieldByName(QStringLiteral("LastAccess")).SetValue(Variant(services::GetServerDate()));
             links.Post();
         } else {

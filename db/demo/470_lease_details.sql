@@ -74,3 +74,18 @@ update Arenda a set ArCreditSum = c.Summa, ArCreditSumDat = '2024-01-01', ArCred
 update Arenda set FullBegSum = 96000.00, FullSumBegDat = '2023-07-01', FullSumEndDat = '2026-06-30',
        FullBegTextSum = 'Начальная годовая плата по итогам аукциона А-2023/05'
  where ID = 2;
+
+-- The parts of premises the first property lease lets: its objects' rooms as the contract took them, with
+-- their areas and purposes, so that a sub-lease row can be given the part its subject rents.
+INSERT INTO Parts (ID, Key_ID, Arenda_ID, ArObj_ID, SpPartsName_ID) VALUES
+  (952001, 121, 1, 1, 1),
+  (952002, 121, 1, 1, 2),
+  (952003, 122, 1, 2, 1);
+INSERT INTO Koef (ID, Key_ID, Arenda_ID, ArObj_ID, SpKoef_ID, Val, BegDat, EndDat) VALUES
+  (952001, 952001, 1, 1, 3, 52.4, timestamp '2022-03-01', NULL),
+  (952002, 952002, 1, 1, 3, 11.8, timestamp '2022-03-01', NULL),
+  (952003, 952003, 1, 2, 3, 24.0, timestamp '2023-03-01', NULL);
+INSERT INTO PartsNazn (ID, Parts_ID, SpNazn_ID, Val, BegDat, Arenda_ID, ArObj_ID) VALUES
+  (952001, 952001, 1, 1.2, timestamp '2022-03-01', 1, 1),
+  (952002, 952002, 1, 1.2, timestamp '2022-03-01', 1, 1),
+  (952003, 952003, 2, 1.5, timestamp '2023-03-01', 1, 2);

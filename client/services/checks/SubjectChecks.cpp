@@ -322,8 +322,8 @@ int ShowMessageDlgWithObjList(const QString& AText, const QString& AWhere, bool 
 {
     int result = 0;
     OpenServiceWindow(QStringLiteral("TMessageDlgWithObjListFrm"),
-        {{"Text", AText}, {"WhereSQL", AWhere}, {"WithAddress", false}, {"Caption1", ACaption1}, {"Caption2", ACaption2},
-            {"Caption3", ACaption3}, {"AsQuestion", AAsQuestion}},
+        {{"MsgText", AText}, {"WhereSQL", AWhere}, {"IsDialog", AAsQuestion}, {"Col1Caption", ACaption1},
+            {"Col2Caption", ACaption2}, {"Col3Caption", ACaption3}, {"WithAdr", false}},
         &result);
     return result;
 }

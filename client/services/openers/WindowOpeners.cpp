@@ -72,7 +72,7 @@ bool ShowAdrFIASEditor(db::TDataSet* AAddress, db::TDataSet* ADataSet, int ARees
             {"DataSet", ADataSet}});
 }
 
-bool ShowManageDocksReestrFrm()
+bool ShowManageDocksReestr()
 {
     return OpenServiceWindow(QStringLiteral("TManageDocksReestrFrm"));
 }

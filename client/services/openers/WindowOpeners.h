@@ -29,7 +29,7 @@ bool ShowUsersJournal(bool AIsUser, bool AForUserGroups, int AInitID, db::TDataS
 // The rights window; with the constant UserRightsDynamic "Y" its dynamic form.
 bool ShowUserRightsByMode(int AUserID, int ABaseID, bool AIsUser, bool AViewOnly);
 bool ShowAdrFIASEditor(db::TDataSet* AAddress, db::TDataSet* ADataSet, int AReestr, bool AMainAddress, bool AAddMode);
-bool ShowManageDocksReestrFrm();
+bool ShowManageDocksReestr();
 bool ShowIncomeForecastingSpis(int AYear);
 bool ShowBuhFutureSumFrm();
 

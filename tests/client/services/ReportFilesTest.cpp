@@ -156,8 +156,8 @@ TEST_F(ReportOpenersTest, WindowsGetTheirArgumentsAndAnswers)
                   QStringLiteral("Адрес"), QStringLiteral("Наименование"), QStringLiteral("Код")),
         6);
     EXPECT_EQ(message.Args.at(1).AsString(), QStringLiteral("M.ID in (1,2)"));
-    EXPECT_FALSE(message.Args.at(2).AsBoolean()); // without addresses
-    EXPECT_TRUE(message.Args.at(6).AsBoolean());
+    EXPECT_TRUE(message.Args.at(2).AsBoolean()); // a question
+    EXPECT_FALSE(message.Args.at(6).AsBoolean()); // without addresses
 
     // the query result: by the server unless DirectQuery is "Y"
     TStandIn::TSeen& result = StandIn(QStringLiteral("TQueryResultFrm"));

@@ -31,7 +31,7 @@ TEST(DockFormRegistry, OnlyTheCardFragmentsAreMarkedAsFragments)
             {"krSpSubjFragment", true}, {"NameEdit", false}, {"BegDatEdit", false}, {"Koef", false}, {"Zona", false}}) {
         const client::TDockFormInfo* info = client::FindDockFormInfo(QString::fromLatin1(alias));
         ASSERT_NE(info, nullptr) << alias;
-        EXPECT_EQ(info->IsFragment, fragment) << alias;
+        EXPECT_EQ(info->FIsFragment, fragment) << alias;
     }
     client::ClearDockForms();
 }

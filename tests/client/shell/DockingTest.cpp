@@ -42,7 +42,7 @@ TEST(DockRegistry, AliasesCaptionsAndReplacement)
     const TDockFormInfo* owners = FindDockFormInfo(QStringLiteral("Owners"));
     ASSERT_NE(owners, nullptr);
     EXPECT_EQ(owners->FormClass, QStringLiteral("T_OwnerKaznaFrm"));
-    EXPECT_EQ(owners->CardTypeList, (std::vector<int> {2, 3, 26}));
+    EXPECT_EQ(owners->FCardTypeList, (std::vector<int> {2, 3, 26}));
     EXPECT_EQ(FindDockFormInfo(QStringLiteral("Adr"))->FormClass, QStringLiteral("T_AdrFrm"));
     EXPECT_EQ(FindDockFormInfo(QStringLiteral("Zona"))->Desc, QStringLiteral("Зона градостроительной ценности (форма)"));
     EXPECT_EQ(FindDockFormInfo(QStringLiteral("Parts"))->Desc, QStringLiteral("Части помещений"));

@@ -33,7 +33,7 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 }
 
 // The windows the openers reach that later issues build; a window built leaves this list.
-const char* const kNotYetBuilt[] = {"T_ApArPartsFrm", "T_buhTransFrm", "TAppUnLockFrm", "TArendaCardFrm.FirstInit",
+const char* const kNotYetBuilt[] = {"T_buhTransFrm", "TAppUnLockFrm", "TArendaCardFrm.FirstInit",
     "TArendaCardFrm.ObjectCard", "TArSpisFrm", "TArSpisFrm.OnPage", "TBalObjExportFrm", "TBuhBlockSumFrm", "TBuhFutureSumFrm",
     "TBuhPlanFrm", "TBuildCardFrm.Init", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCardLockFrm",
     "TCMCCardFrm.ObjectCard", "TConfigReestrMenuFrm", "TDocsAccountingPropertySpisFrm", "TFormulaFrm", "TImportExFrm",
