@@ -2,7 +2,9 @@
 // premises card's documents page, a document added and saved with the card, the chooser a coefficient's
 // document button opens, the marks of a choice of several, and the copy of a copied object's documents.
 #include "client/details/DocForm.h"
+#include "DocumentExchangePeer.h"
 #include "MainWindowFixture.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/details/KoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
@@ -24,6 +26,8 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -34,6 +38,7 @@ using namespace ormel::test;
 using client::details::T_DocFrm;
 using client::details::TDocsFilterArgs;
 using client::objects::TAppartCardFrm;
+using ormel::test::Counterpart;
 
 TEST(DocsFilter, TheTabsDirectionsAndTheOwnersKey)
 {
@@ -312,4 +317,125 @@ TEST_F(DocFormTest, AViewingCardSwitchedToEditingAsksForTheBasisInAnEditableChoo
     EXPECT_TRUE(canAdd) << "a new basis document can be added there";
     EXPECT_EQ(FCard->Mode(), 2) << "skipping the question leaves the card editing";
     EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Необходимо указать (выбрать) документ на изменение!")));
+
+namespace {
+
+// The document system the documents window is made with, back to none afterwards.
+struct TDocsLinkWith {
+    explicit TDocsLinkWith(int ACode) { client::services::CheckSettings().DocsLinkWith = ACode; }
+    ~TDocsLinkWith() { client::services::CheckSettings().DocsLinkWith = 100; }
+};
+
+bool Said(const MessageLog& ALog, const QString& AStart)
+{
+    return std::any_of(ALog.Texts.begin(), ALog.Texts.end(), [&](const QString& t) { return t.startsWith(AStart); });
+}
+
+} // namespace
+
+TEST_F(DocFormTest, TheExchangeProgramLinksADocumentTheCardSavesTheLinkAndItIsRemovedAgain)
+{
+    using namespace client::details;
+    MessageLog messages;
+    TDocsLinkWith exchange(1);
+    const QString name = QStringLiteral("ormel-test-docs-exchange-%1").arg(QCoreApplication::applicationPid());
+    T_DocFrm* form = OpenDocs(125, 2);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->PanelEDO->isHidden());
+    EXPECT_EQ(form->LMDGroupBox1->title(), QStringLiteral("Связь с КВАДЕ"));
+    EXPECT_TRUE(form->AddEDOBtn->isHidden()) << "adding from the system is a constant's choice";
+    db::TDataSet* docs = form->CDS_;
+    ASSERT_TRUE(docs->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("125-р"))));
+    form->CanEdit(false);
+    EXPECT_TRUE(form->LinkQADEDocBtn->isEnabled());
+    EXPECT_FALSE(form->ClearQADEBtn->isEnabled()) << "nothing to remove yet";
+
+    // the program is not running: the clerk is told to start it and the row stays as it was
+    form->DocumentLink = std::make_unique<TLocalDocumentExchange>(name, 300);
+    form->LinkQADEDocBtnClick();
+    EXPECT_TRUE(Said(messages, QStringLiteral("Система документооборота не запущена!\r\nЗапустите систему и попробуйте снова")))
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(docs->FieldByName(QStringLiteral("QADE_ID")).IsNull());
+
+    TkprDocInfo reply;
+    reply.ID = QStringLiteral("{9b0c3f7e-52d0-4c1a-8e11-000000952001}");
+    reply.Choose = true;
+    reply.DocNum = QStringLiteral("77/1");
+    reply.DocDat = DateToOle(QDate(2024, 1, 10));
+    reply.Content = QStringLiteral("Письмо о включении в реестр");
+    Counterpart peer(name, kDocInfoCode, PackDocInfo(reply));
+    peer.Begin();
+    form->DocumentLink = std::make_unique<TLocalDocumentExchange>(name, 3000);
+    form->LinkQADEDocBtnClick();
+    peer.wait();
+    TkprDocInfo sent;
+    QString error;
+    ASSERT_TRUE(UnpackDocInfo(peer.Received.mid(8), sent, error)) << error.toStdString();
+    EXPECT_EQ(sent.DocNum, QStringLiteral("125-р")) << "the row's number goes with the request";
+    EXPECT_EQ(OleToDate(sent.DocDat), QDate(2010, 3, 1));
+    EXPECT_TRUE(sent.Choose) << "the number may be chosen in an edited card";
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("QADE_ID")).AsString().toLower(), reply.ID);
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("125-р")) << "its own number stays";
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Распоряжение о включении в реестр объекта 125"));
+    EXPECT_TRUE(form->ClearQADEBtn->isEnabled());
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select QADE_ID::text from Docs where Key_ID = 125 and NDoc = '125-р'"), "9b0c3f7e-52d0-4c1a-8e11-000000952001");
+
+    form = OpenDocs(125, 2);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("125-р"))));
+    form->CanEdit(false);
+    ASSERT_TRUE(form->ClearQADEBtn->isEnabled());
+    messages.Texts.clear();
+    form->ClearQADEBtnClick();
+    EXPECT_EQ(messages.Texts.value(0), QStringLiteral("Вы действительно хотите для данного документа удалить связь с \r\nКВАДЕ?"));
+    EXPECT_EQ(messages.Texts.value(1), QStringLiteral("Связь документа с документом в КВАДЕ успешно удалена"));
+    EXPECT_FALSE(form->ClearQADEBtn->isEnabled());
+    ASSERT_TRUE(FCard->Save());
+    EXPECT_EQ(Sql("select coalesce(QADE_ID::text, '-') from Docs where Key_ID = 125 and NDoc = '125-р'"), "-");
+}
+
+TEST_F(DocFormTest, TheSystemsThisWorkstationCannotReachSayWhyAndADeloLinkIsStillRemoved)
+{
+    MessageLog messages;
+    struct Case {
+        int Code;
+        bool Panel, Link;
+        const char* Caption;
+        const char* OpenSays;
+    };
+    const Case cases[] = {
+        {2, true, true, "Связь с ДЕЛО", "Документ не связан с системой ЭДО \"ДЕЛО\"!\r\nСвязать?"},
+        {3, true, true, "Связь с ЭДО", "Документ не связан с системой ЭДО!"},
+        {4, true, false, "Связь с ЭДО", "Библиотека для взаимодействия с VADAZ не найдена!"},
+        {100, false, true, "Связь с ЭДО", "Не указана программа для связи с документом!"},
+    };
+    for (const Case& c : cases) {
+        TDocsLinkWith system(c.Code);
+        T_DocFrm* form = OpenDocs(125, 2);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(!form->PanelEDO->isHidden(), c.Panel) << c.Code;
+        EXPECT_EQ(!form->LinkQADEDocBtn->isHidden(), c.Link) << c.Code;
+        EXPECT_EQ(form->LMDGroupBox1->title(), QString::fromUtf8(c.Caption)) << c.Code;
+        ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("125-р"))));
+        messages.Texts.clear();
+        form->OpenQADEBtnClick();
+        EXPECT_TRUE(Said(messages, QString::fromUtf8(c.OpenSays))) << c.Code << messages.Texts.join(" / ").toStdString();
+        EXPECT_FALSE(form->ClearQADEBtn->isEnabled()) << c.Code;
+    }
+    // a link kept from that system is removed here as well
+    TDocsLinkWith delo(2);
+    T_DocFrm* form = OpenDocs(125, 2);
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* docs = form->CDS_;
+    ASSERT_TRUE(docs->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("125-р"))));
+    docs->Edit();
+    docs->FieldByName(QStringLiteral("DELO_ID")).SetAsInteger(4711);
+    docs->Post();
+    form->CanEdit(false);
+    ASSERT_TRUE(form->ClearQADEBtn->isEnabled());
+    messages.Texts.clear();
+    form->ClearQADEBtnClick();
+    EXPECT_TRUE(docs->FieldByName(QStringLiteral("DELO_ID")).IsNull());
+    EXPECT_EQ(messages.Texts.value(1), QStringLiteral("Связь документа с документом в системе ЭДО \"ДЕЛО\" успешно удалена"));
 }

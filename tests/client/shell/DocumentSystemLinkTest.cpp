@@ -2,6 +2,7 @@
 // the request of a row, a counterpart on the local socket that answers (or answers with a wrong block),
 // no counterpart at all, and the reply written into a documents row only where the rules allow.
 #include "client/details/DocumentSystemLink.h"
+#include "DocumentExchangePeer.h"
 #include "db/ClientDataSet.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 
 using namespace ormel;
 using namespace ormel::client::details;
+using ormel::test::Counterpart;
 
 namespace {
 
@@ -95,43 +97,6 @@ TEST(DocumentSystemLinks, WithoutTheProgramTheUserIsToldToStartIt)
     EXPECT_EQ(TUnavailableDocumentSystem::Text(4), QStringLiteral("Библиотека для взаимодействия с VADAZ не найдена!"));
 }
 
-// The program's counterpart on a thread: one request answered with the given block and code.
-class Counterpart : public QThread {
-public:
-    Counterpart(QString AName, quint32 ACode, QByteArray AReply)
-        : FName(std::move(AName))
-        , FCode(ACode)
-        , FReply(std::move(AReply))
-    {
-    }
-    QByteArray Received;
-    bool Listening = false;
-
-protected:
-    void run() override
-    {
-        QLocalServer server;
-        QLocalServer::removeServer(FName);
-        Listening = server.listen(FName);
-        if (!Listening || !server.waitForNewConnection(5000))
-            return;
-        QLocalSocket* s = server.nextPendingConnection();
-        while (Received.size() < 8 + 2587 && s->waitForReadyRead(5000))
-            Received += s->readAll();
-        QByteArray head(8, '\0');
-        qToLittleEndian(FCode, head.data());
-        qToLittleEndian(quint32(FReply.size()), head.data() + 4);
-        s->write(head + FReply);
-        s->waitForBytesWritten(5000);
-        s->waitForDisconnected(2000);
-    }
-
-private:
-    QString FName;
-    quint32 FCode;
-    QByteArray FReply;
-};
-
 TEST(DocumentSystemLinks, TheCounterpartsReplyComesBackAndAWrongBlockIsRefused)
 {
     TkprDocInfo reply;
@@ -142,9 +107,7 @@ TEST(DocumentSystemLinks, TheCounterpartsReplyComesBackAndAWrongBlockIsRefused)
     const QString name = QStringLiteral("ormel-test-exchange-%1").arg(QCoreApplication::applicationPid());
     {
         Counterpart peer(name, 100, PackDocInfo(reply));
-        peer.start();
-        while (!peer.Listening && peer.isRunning())
-            QThread::msleep(10);
+        peer.Begin();
         TLocalDocumentExchange link(name, 3000);
         TkprDocInfo info = DocInfoRequest(9, true, QStringLiteral("77/1"), QDate(2024, 5, 6));
         QString error;
@@ -159,9 +122,7 @@ TEST(DocumentSystemLinks, TheCounterpartsReplyComesBackAndAWrongBlockIsRefused)
     for (const auto& [code, block] :
         {std::pair {quint32(101), PackDocInfo(reply)}, std::pair {quint32(100), QByteArray(100, 'x')}}) {
         Counterpart peer(name, code, block);
-        peer.start();
-        while (!peer.Listening && peer.isRunning())
-            QThread::msleep(10);
+        peer.Begin();
         TLocalDocumentExchange link(name, 3000);
         TkprDocInfo info = DocInfoRequest(9, true, QString(), QDate());
         QString error;
