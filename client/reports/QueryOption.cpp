@@ -38,7 +38,6 @@
 namespace ormel::client::reports {
 
 ORMEL_REGISTER_WINDOW(TQueryOptionFrm, &TQueryOptionFrm::Init);
-ORMEL_REGISTER_WINDOW(TShowQueryParamFrm, &TShowQueryParamFrm::Init);
 ORMEL_REGISTER_WINDOW(TQueryResultFrm, &TQueryResultFrm::Init);
 ORMEL_REGISTER_WINDOW_ENTRY(TQueryResultFrm, "ByQueryID", &TQueryResultFrm::InitByQueryID);
 
@@ -370,118 +369,6 @@ bool TQueryOptionFrm::CloseQuery()
 {
     SaveLastPosition();
     return ui::TOrmelForm::CloseQuery();
-}
-
-// ---- the parameter dialog ----
-
-TShowQueryParamFrm::TShowQueryParamFrm(QWidget* AParent)
-    : QDialog(AParent)
-{
-    setObjectName(QStringLiteral("TShowQueryParamFrm"));
-}
-
-bool TShowQueryParamFrm::Init(QString Caption, db::TDataSet*, db::TDataSet* Params, db::TDataSet* ParamValues)
-{
-    FParams = Params;
-    FValues = ParamValues;
-    if (!FParams || !FValues)
-        return false;
-    setWindowTitle(Caption);
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    for (FParams->First(); !FParams->Eof(); FParams->Next()) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("Param_") + TextField(FParams, "Name"));
-        e->setText(TextField(FParams, "DefaultValue"));
-        const int kind = IntField(FParams, "qlSpParamType_ID");
-        if (kind == 4)
-            e->setPlaceholderText(QStringLiteral("дд.мм.гггг"));
-        QString label = TextField(FParams, "Prim");
-        if (label.isEmpty())
-            label = TextField(FParams, "Name");
-        if (TextField(FParams, "IsRequired") == QLatin1String("Y"))
-            label += QStringLiteral(" *");
-        form->addRow(label, e);
-        Editors.push_back(e);
-        FKinds.push_back(kind);
-    }
-    root->addLayout(form);
-    auto* bl = new QHBoxLayout;
-    bl->addStretch(1);
-    OkBtn = new QPushButton(QStringLiteral("Выполнить"), this);
-    CancelBtn = new QPushButton(QStringLiteral("Отмена"), this);
-    bl->addWidget(OkBtn);
-    bl->addWidget(CancelBtn);
-    root->addLayout(bl);
-    connect(OkBtn, &QPushButton::clicked, this, [this] {
-        if (FillParams())
-            done(1);
-    });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(2); });
-    return true;
-}
-
-int TShowQueryParamFrm::ShowModal()
-{
-    return exec();
-}
-
-bool TShowQueryParamFrm::FillParams()
-{
-    std::vector<std::tuple<Variant, Variant, QString>> rows;
-    int i = 0;
-    for (FParams->First(); !FParams->Eof(); FParams->Next(), ++i) {
-        const QString text = Editors[i]->text().trimmed();
-        const QString name = TextField(FParams, "Prim").isEmpty() ? TextField(FParams, "Name") : TextField(FParams, "Prim");
-        if (text.isEmpty() && TextField(FParams, "IsRequired") == QLatin1String("Y")) {
-            services::ShowWarning(QStringLiteral("Необходимо указать значение параметра \"%1\"!").arg(name));
-            return false;
-        }
-        const bool quote = IntField(FParams, "UseDelimiter") == 1;
-        QString value;
-        switch (FKinds[i]) {
-        case 3:
-        case 5: {
-            // numbers go in as numbers only
-            bool ok = false;
-            QString n = text;
-            n.replace(QLatin1Char(','), QLatin1Char('.'));
-            if (FKinds[i] == 3)
-                n.toLongLong(&ok);
-            else
-                n.toDouble(&ok);
-            if (text.isEmpty())
-                value = QStringLiteral("null");
-            else if (!ok) {
-                services::ShowWarning(QStringLiteral("Значение параметра \"%1\" не является числом!").arg(name));
-                return false;
-            } else
-                value = n;
-            break;
-        }
-        case 4: {
-            const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-            if (!text.isEmpty() && !d.isValid()) {
-                services::ShowWarning(QStringLiteral("Значение параметра \"%1\" не является датой!").arg(name));
-                return false;
-            }
-            value = QueryParamLiteral(d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"), quote);
-            break;
-        }
-        default: value = QueryParamLiteral(text, quote);
-        }
-        rows.emplace_back(
-            FParams->FieldByName(QStringLiteral("id")).Value(), FParams->FieldByName(QStringLiteral("StrPos")).Value(), value);
-    }
-    if (!FValues->Active())
-        FValues->Open();
-    while (!FValues->IsEmpty()) {
-        FValues->First();
-        FValues->Delete();
-    }
-    for (const auto& [id, pos, value] : rows)
-        FValues->AppendRecord({id, pos, Variant(value)});
-    return true;
 }
 
 // ---- the result window ----

@@ -2,6 +2,7 @@
 // The query library: the list of stored queries by theme (run or manage mode, or a plug-in's query
 // type), the bulk update of queries from their files, the parameter dialog, and the result window
 // that runs a query's text as a read on the server and shows, exports or hands on its rows.
+#include "client/reports/ShowQueryParamForm.h"
 #include "ui/OrmelForm.h"
 
 #include <QDialog>
@@ -60,23 +61,6 @@ public:
 
 private:
     void ShowPrim();
-};
-
-// The parameter dialog of a library query: one editor per parameter by its kind; OK fills the
-// entered values (Id, StrPos, Value) as SQL texts.
-class TShowQueryParamFrm : public QDialog {
-public:
-    explicit TShowQueryParamFrm(QWidget* AParent = nullptr);
-    bool Init(QString Caption, db::TDataSet* Query, db::TDataSet* Params, db::TDataSet* ParamValues);
-    int ShowModal();
-    // False with the message shown for a required value left empty or a number that is none.
-    bool FillParams();
-    std::vector<QLineEdit*> Editors;
-    QPushButton *OkBtn = nullptr, *CancelBtn = nullptr;
-
-private:
-    db::TDataSet *FParams = nullptr, *FValues = nullptr;
-    std::vector<int> FKinds;
 };
 
 class TQueryResultFrm : public ui::TOrmelForm {

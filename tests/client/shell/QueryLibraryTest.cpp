@@ -12,8 +12,13 @@
 #include "client/shell/MainMenuCommands.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
+#include "db/MemDataSet.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -179,9 +184,11 @@ TEST_F(QueryLibraryTest, AParameterValueReachesTheTextAsALiteralAndTheRowsShow)
                 });
         },
         [&](TShowQueryParamFrm& p) {
-            ASSERT_EQ(p.Editors.size(), 1u);
-            EXPECT_EQ(p.Editors[0]->text(), QStringLiteral("130/%")); // its default
-            p.Editors[0]->setText(QStringLiteral("O'Hara%"));
+            ASSERT_EQ(p.ParamsInfoList.size(), 1u);
+            auto* pattern = qobject_cast<QLineEdit*>(p.ParamsInfoList[0].EditComponent);
+            ASSERT_NE(pattern, nullptr);
+            EXPECT_EQ(pattern->text(), QStringLiteral("130/%")); // its default
+            pattern->setText(QStringLiteral("O'Hara%"));
             p.OkBtn->click();
         });
     EXPECT_TRUE(text.contains(QStringLiteral("like 'O''Hara%' order by"))) << text.toStdString();
@@ -299,4 +306,115 @@ TEST_F(QueryLibraryTest, AQueryGoesIntoADbfFileAndAnUnsupportedColumnKeepsTheOld
     EXPECT_EQ(r.Fields()[2].Type, 'M'); // a long text goes into the memo file
     EXPECT_EQ(r.Record(0)[1].AsString(), QStringLiteral("130/2022-001"));
     EXPECT_EQ(r.Record(0)[2].AsString(), QStringLiteral("130/2022-001"));
+}
+
+namespace {
+
+// Parameter rows of a query as the library keeps them, and the dialog's result rows.
+struct TParamRows {
+    db::TMemDataSet Params, Values;
+    TParamRows()
+    {
+        Params.AddField(QStringLiteral("id"), TFieldType::ftInteger);
+        Params.AddField(QStringLiteral("Name"), TFieldType::ftString, 128);
+        Params.AddField(QStringLiteral("qlSpParamType_ID"), TFieldType::ftInteger);
+        Params.AddField(QStringLiteral("SpravSql"), TFieldType::ftString, 4000);
+        Params.AddField(QStringLiteral("StrPos"), TFieldType::ftInteger);
+        Params.AddField(QStringLiteral("UseDelimiter"), TFieldType::ftInteger);
+        Params.AddField(QStringLiteral("IsRequired"), TFieldType::ftString, 1);
+        Params.AddField(QStringLiteral("DefaultValue"), TFieldType::ftString, 512);
+        Params.AddField(QStringLiteral("Prim"), TFieldType::ftString, 128);
+        Params.Open();
+        Values.AddField(QStringLiteral("Id"), TFieldType::ftInteger);
+        Values.AddField(QStringLiteral("StrPos"), TFieldType::ftInteger);
+        Values.AddField(QStringLiteral("Value"), TFieldType::ftString, 1024);
+        Values.Open();
+    }
+    void Add(int AKind, const QString& AName, const QString& ADefault = {}, int ADelimiter = 1, bool ARequired = false,
+        const QString& AList = {})
+    {
+        const int n = Params.RecordCount() + 1;
+        Params.AppendRecord({Variant(int32_t(n)), Variant(AName), Variant(int32_t(AKind)), Variant(AList),
+            Variant(int32_t(10 * n)), Variant(int32_t(ADelimiter)), Variant(ARequired ? QStringLiteral("Y") : QStringLiteral("N")),
+            Variant(ADefault), Variant(QString())});
+    }
+    QStringList Filled()
+    {
+        QStringList r;
+        for (Values.First(); !Values.Eof(); Values.Next())
+            r << Values.FieldByName(QStringLiteral("Value")).AsString();
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(QueryLibraryTest, TheParameterDialogMakesEachKindsTextAndRunsOnlyALowerCaseSelectDefault)
+{
+    MessageLog messages;
+    TParamRows rows;
+    rows.Add(1, QStringLiteral("Арендатор"), QStringLiteral("select Name from SpState where ID = 2"));
+    rows.Add(2, QStringLiteral("Шаблон"), QStringLiteral("SELECT 1"), 0);
+    rows.Add(4, QStringLiteral("На дату"));
+    rows.Add(4, QStringLiteral("С даты"), QStringLiteral("01.02.2024"), 0);
+    rows.Add(5, QStringLiteral("Ставка"), QStringLiteral("2,5"));
+    rows.Add(6, QStringLiteral("Состояние"), QStringLiteral("2"), 1, false,
+        QStringLiteral("select -1 as ID, '<Все>' as Name union all select ID, Name from SpState where ID in (2, 3) order by 1"));
+    rows.Add(3, QStringLiteral("Год"), QString(), 1, true);
+    TShowQueryParamFrm dialog;
+    ASSERT_TRUE(dialog.Init(QString(), nullptr, &rows.Params, &rows.Values));
+    ASSERT_EQ(dialog.ParamsInfoList.size(), 7u);
+    auto* name = qobject_cast<QLineEdit*>(dialog.ParamsInfoList[0].EditComponent);
+    auto* pattern = qobject_cast<QLineEdit*>(dialog.ParamsInfoList[1].EditComponent);
+    ASSERT_TRUE(name && pattern);
+    EXPECT_FALSE(name->text().isEmpty()) << "a default that is a lower-case select is run";
+    EXPECT_FALSE(name->text().startsWith(QStringLiteral("select")));
+    EXPECT_EQ(pattern->text(), QStringLiteral("SELECT 1")) << "in capitals it is a text";
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Lbl7"))->text(), QStringLiteral("Год*"));
+    EXPECT_FALSE(dialog.RequiredNote->isHidden());
+
+    // a required value left empty keeps the dialog open
+    EXPECT_FALSE(dialog.CheckRequired());
+    EXPECT_EQ(messages.Texts.value(0), QStringLiteral("Необходимо указать значение для параметра \"Год\"!"));
+    qobject_cast<QSpinBox*>(dialog.ParamsInfoList[6].EditComponent)->setValue(2025);
+    EXPECT_TRUE(dialog.CheckRequired());
+
+    name->setText(QStringLiteral("ООО \"O'Brien\""));
+    dialog.FillParams();
+    EXPECT_EQ(rows.Filled(), (QStringList {QStringLiteral("'ООО \"O''Brien\"'"), QStringLiteral("SELECT 1"),
+                                  QStringLiteral("'00000000'"), QStringLiteral("20240201"), QStringLiteral("2.5"),
+                                  QStringLiteral("2"), QStringLiteral("2025")}));
+
+    // clearing: a list with its own "none" entry takes it; the defaults come back
+    auto* state = qobject_cast<QComboBox*>(dialog.ParamsInfoList[5].EditComponent);
+    state->setCurrentIndex(state->findData(3));
+    dialog.ClearBtnClick();
+    EXPECT_EQ(state->currentData().toInt(), 2) << "the default again";
+    rows.Params.Last();
+    rows.Params.Edit();
+    rows.Params.FieldByName(QStringLiteral("DefaultValue")).SetAsString(QString());
+    rows.Params.Post();
+    dialog.ParamsInfoList[5].DafaultValue.clear();
+    dialog.ClearBtnClick();
+    EXPECT_EQ(state->currentData().toInt(), -1);
+    EXPECT_EQ(qobject_cast<QSpinBox*>(dialog.ParamsInfoList[6].EditComponent)->value(), 0);
+}
+
+TEST_F(QueryLibraryTest, SixteenParametersScrollInADialogOfOneHeightFifteenAreAllShown)
+{
+    for (const int n : {15, 16}) {
+        TParamRows rows;
+        for (int i = 0; i < n; ++i)
+            rows.Add(1, QStringLiteral("Параметр %1").arg(i + 1));
+        TShowQueryParamFrm dialog;
+        ASSERT_TRUE(dialog.Init(QString(), nullptr, &rows.Params, &rows.Values));
+        const int bottom = dialog.BottomPanel->sizeHint().height();
+        if (n == 16) {
+            EXPECT_EQ(dialog.minimumHeight(), bottom + 475) << "16 x 25 + 12 = 412 rows' height scrolls";
+            EXPECT_EQ(dialog.maximumHeight(), bottom + 475);
+        } else {
+            EXPECT_EQ(dialog.height(), 15 + 15 * 25 + bottom + 72) << "387 fits";
+            EXPECT_NE(dialog.maximumHeight(), dialog.minimumHeight());
+        }
+    }
 }
