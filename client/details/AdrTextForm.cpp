@@ -5,6 +5,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
@@ -199,7 +200,14 @@ void T_AdrTextFrm::MapBtnClick()
 {
     if (!CDS)
         return;
-    QString area = TextOf(*CDS, "AreaFullName");
+    QString area;
+    if (const db::TField* id = CDS->FindField(QStringLiteral("SpArea_ID")); id && !id->IsNull() && services::HasServices()) {
+        try {
+            area = services::SprValue(QStringLiteral("SpArea"), id->AsInteger(), QStringLiteral("FullName")).AsString().trimmed();
+        } catch (const std::exception&) {
+            // the area's own text serves
+        }
+    }
     if (area.isEmpty())
         area = TextOf(*CDS, "CalcArea");
     const QString text = AdrMapText(*CDS, area);

@@ -137,12 +137,12 @@ TAssignmentRightsWizardFrm::TAssignmentRightsWizardFrm(QWidget* AParent)
     DateEdit->setSpecialValueText(QStringLiteral(" ")); // the minimum shows as an empty date
     SetDate(TDateTime());
     QObject::connect(
-        TekArIDEdit, &QLineEdit::editingFinished, this, [this] { ValidateCode(TekArIDEdit, TekArNameEdit, TekArendatorINN); });
+        TekArIDEdit, &QLineEdit::editingFinished, this, [this] { TekArIDEditPropertiesValidate(); });
     QObject::connect(
-        NewArIDEdit, &QLineEdit::editingFinished, this, [this] { ValidateCode(NewArIDEdit, NewArNameEdit, NewArendatorINN); });
-    QObject::connect(TekArBtn, &QPushButton::clicked, this, [this] { ChooseTekBtnClick(); });
-    QObject::connect(NewArBtn, &QPushButton::clicked, this, [this] { ChooseNewBtnClick(); });
-    QObject::connect(ButtonExchangeArendatorsBtn, &QPushButton::clicked, this, [this] { ExchangeBtnClick(); });
+        NewArIDEdit, &QLineEdit::editingFinished, this, [this] { SubjIDEditPropertiesValidate(); });
+    QObject::connect(TekArBtn, &QPushButton::clicked, this, [this] { actTekArExecute(); });
+    QObject::connect(NewArBtn, &QPushButton::clicked, this, [this] { actNewArExecute(); });
+    QObject::connect(ButtonExchangeArendatorsBtn, &QPushButton::clicked, this, [this] { ButtonExchangeArendatorsBtnClick(); });
     QObject::connect(ClearDateBtn, &QPushButton::clicked, this, [this] { SetDate(TDateTime()); });
     QObject::connect(TodayBtn, &QPushButton::clicked, this, [this] { SetDate(TDateTime::Today()); });
 }
@@ -185,6 +185,16 @@ void TAssignmentRightsWizardFrm::FindOldArendator()
     TekArNameEdit->setText(OldArendatorName);
 }
 
+bool TAssignmentRightsWizardFrm::TekArIDEditPropertiesValidate()
+{
+    return ValidateCode(TekArIDEdit, TekArNameEdit, TekArendatorINN);
+}
+
+bool TAssignmentRightsWizardFrm::SubjIDEditPropertiesValidate()
+{
+    return ValidateCode(NewArIDEdit, NewArNameEdit, NewArendatorINN);
+}
+
 bool TAssignmentRightsWizardFrm::ValidateCode(QLineEdit* ACode, QLineEdit* AName, QString& AINN)
 {
     const QString code = ACode->text().trimmed();
@@ -202,7 +212,7 @@ bool TAssignmentRightsWizardFrm::ValidateCode(QLineEdit* ACode, QLineEdit* AName
     return true;
 }
 
-void TAssignmentRightsWizardFrm::ChooseTekBtnClick()
+void TAssignmentRightsWizardFrm::actTekArExecute()
 {
     services::SprChoice().Choose = false;
     int id = 0;
@@ -219,7 +229,7 @@ void TAssignmentRightsWizardFrm::ChooseTekBtnClick()
     TekArendatorINN = services::SprChoice().INN.IsEmptyOrNull() ? QString() : services::SprChoice().INN.AsString();
 }
 
-void TAssignmentRightsWizardFrm::ChooseNewBtnClick()
+void TAssignmentRightsWizardFrm::actNewArExecute()
 {
     services::SprChoice().Choose = false;
     int id = 0;
@@ -236,7 +246,7 @@ void TAssignmentRightsWizardFrm::ChooseNewBtnClick()
     NewArendatorINN = services::SprChoice().INN.IsEmptyOrNull() ? QString() : services::SprChoice().INN.AsString();
 }
 
-void TAssignmentRightsWizardFrm::ExchangeBtnClick()
+void TAssignmentRightsWizardFrm::ButtonExchangeArendatorsBtnClick()
 {
     NewArIDEdit->setText(TekArIDEdit->text());
     NewArNameEdit->setText(TekArNameEdit->text());

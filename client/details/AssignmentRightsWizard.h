@@ -32,9 +32,12 @@ public:
     // The rows changed for the date; false (nothing changed) when the current tenant's row begins after
     // the day before it.
     bool DoAssignment(const TDateTime& ADate);
-    void ExchangeBtnClick();
-    void ChooseTekBtnClick();
-    void ChooseNewBtnClick();
+    void ButtonExchangeArendatorsBtnClick();
+    void actTekArExecute();
+    void actNewArExecute();
+    // The current and the new tenant's code editors, on leaving them.
+    bool TekArIDEditPropertiesValidate();
+    bool SubjIDEditPropertiesValidate();
     // A subject code typed into an editor: its name and INN, or the lookup's message.
     bool ValidateCode(QLineEdit* ACode, QLineEdit* AName, QString& AINN);
     void SetDate(const TDateTime& ADate);

@@ -530,10 +530,7 @@ void TIncomeForecastingCardFrm::KoefBtnClick()
     const double kept = FloatOf(KCDS.get(), "Val");
     db::TDataSet& sp = services::RefBookDataSet(QStringLiteral("SpKoefCDS"));
     db::TDataSet& spk = services::RefBookDataSet(QStringLiteral("SpKoefKCDS"));
-    if (sp.Active())
-        sp.Locate(QStringLiteral("ID"), Variant(int32_t(koef)));
-    services::ShowSprK(
-        &sp, &spk, QStringLiteral("SpKoef"), QStringLiteral("Коэффициенты уровня системы (1 уровень)"), false, this, nullptr);
+    services::ShowSprKByID(&sp, &spk, QStringLiteral("SpKoef"), QStringLiteral("Коэффициенты уровня системы (1 уровень)"), koef, this);
     GetKoefList(true);
     KCDS->Locate(QStringLiteral("ID"), Variant(int32_t(koef)));
     const double now = FloatOf(KCDS.get(), "Val");

@@ -43,6 +43,9 @@ bool ShowSprKC3Lookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QStrin
     const TSprColumn3& AC3, int ALevel, bool AChoose, ui::TOrmelDBLookupComboBox* AEditor, int AGorod = -1, int ANp = -1);
 bool ShowSprK(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
     QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AGorod = -1, int ANp = -1);
+// The coefficient book standing on the entry AID, for its dated values.
+bool ShowSprKByID(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, int AID,
+    QWidget* AOwner);
 bool ShowSprKLookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
     ui::TOrmelDBLookupComboBox* AEditor, int AGorod = -1, int ANp = -1);
 bool ShowSpReestr(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose,
