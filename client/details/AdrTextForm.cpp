@@ -65,8 +65,9 @@ const TNode& Layout()
                     Field(ORMEL_MEMBER(LiteraEdit), "litera", QStringLiteral("Лит.")).CaptionAs(ORMEL_MEMBER(LiteraLabel)),
                     Field(ORMEL_MEMBER(KorpusEdit), "Korpus", QStringLiteral("Корп.")),
                     Panel(ORMEL_MEMBER(FlatPanel), TLayout::Horizontal,
-                        {Field(ORMEL_MEMBER(KvEdit), "kv", QStringLiteral("Кв.")).CaptionAs(ORMEL_MEMBER(KvLabel)).WithHint(
-                             QStringLiteral("Квартира")),
+                        {Field(ORMEL_MEMBER(KvEdit), "kv", QStringLiteral("Кв."))
+                                .CaptionAs(ORMEL_MEMBER(KvLabel))
+                                .WithHint(QStringLiteral("Квартира")),
                             Field(ORMEL_MEMBER(RoomEdit), "Room", QStringLiteral("К."))
                                 .CaptionAs(ORMEL_MEMBER(RoomLabel))
                                 .WithHint(QStringLiteral("Комната"))})}),
@@ -164,8 +165,8 @@ T_AdrTextFrm::T_AdrTextFrm(QWidget* AParent)
             inner->installEventFilter(new TShowTextOnDoubleClick(editor, caption));
     // the area and the settlement of a town only where the addresses keep them
     const bool withAdrEx = ConstOn("WithAdrEx");
-    for (QWidget* w : {static_cast<QWidget*>(CalcAreaLabel), static_cast<QWidget*>(CalcAreaEdit),
-             static_cast<QWidget*>(NPLabel), static_cast<QWidget*>(NPEdit)})
+    for (QWidget* w : {static_cast<QWidget*>(CalcAreaLabel), static_cast<QWidget*>(CalcAreaEdit), static_cast<QWidget*>(NPLabel),
+             static_cast<QWidget*>(NPEdit)})
         w->setVisible(withAdrEx);
     QObject::connect(MapBtn, &QPushButton::clicked, this, [this] { MapBtnClick(); });
 }

@@ -47,9 +47,9 @@ public:
     QWidget *DopFieldsPanel = nullptr, *FlatPanel = nullptr;
     QLabel *CalcAreaLabel = nullptr, *NPLabel = nullptr, *LiteraLabel = nullptr, *KvLabel = nullptr, *RoomLabel = nullptr,
            *DopField1Label = nullptr, *DopField2Label = nullptr;
-    ui::TOrmelDataEditor *CalcAreaEdit = nullptr, *GorodEdit = nullptr, *NPEdit = nullptr, *RaiEdit = nullptr,
-                         *DomEdit = nullptr, *LiteraEdit = nullptr, *KorpusEdit = nullptr, *KvEdit = nullptr,
-                         *RoomEdit = nullptr, *AdrOtherEdit = nullptr, *DopField1Edit = nullptr, *DopField2Edit = nullptr;
+    ui::TOrmelDataEditor *CalcAreaEdit = nullptr, *GorodEdit = nullptr, *NPEdit = nullptr, *RaiEdit = nullptr, *DomEdit = nullptr,
+                         *LiteraEdit = nullptr, *KorpusEdit = nullptr, *KvEdit = nullptr, *RoomEdit = nullptr,
+                         *AdrOtherEdit = nullptr, *DopField1Edit = nullptr, *DopField2Edit = nullptr;
     TStreetTextEditor* StreetEdit = nullptr;
     QPushButton* MapBtn = nullptr;
 

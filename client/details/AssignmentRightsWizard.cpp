@@ -136,10 +136,8 @@ TAssignmentRightsWizardFrm::TAssignmentRightsWizardFrm(QWidget* AParent)
     DateEdit->setMinimumDate(QDate(1899, 12, 30));
     DateEdit->setSpecialValueText(QStringLiteral(" ")); // the minimum shows as an empty date
     SetDate(TDateTime());
-    QObject::connect(
-        TekArIDEdit, &QLineEdit::editingFinished, this, [this] { TekArIDEditPropertiesValidate(); });
-    QObject::connect(
-        NewArIDEdit, &QLineEdit::editingFinished, this, [this] { SubjIDEditPropertiesValidate(); });
+    QObject::connect(TekArIDEdit, &QLineEdit::editingFinished, this, [this] { TekArIDEditPropertiesValidate(); });
+    QObject::connect(NewArIDEdit, &QLineEdit::editingFinished, this, [this] { SubjIDEditPropertiesValidate(); });
     QObject::connect(TekArBtn, &QPushButton::clicked, this, [this] { actTekArExecute(); });
     QObject::connect(NewArBtn, &QPushButton::clicked, this, [this] { actNewArExecute(); });
     QObject::connect(ButtonExchangeArendatorsBtn, &QPushButton::clicked, this, [this] { ButtonExchangeArendatorsBtnClick(); });

@@ -23,8 +23,7 @@ namespace {
 
 constexpr int kExchange = 1, kDelo = 2, kVelkoma = 3, kZEREV = 4;
 
-const QString kNoProgram
-    = QStringLiteral("Не указана программа для связи с документом!\r\nОбратитесь к администратору системы.");
+const QString kNoProgram = QStringLiteral("Не указана программа для связи с документом!\r\nОбратитесь к администратору системы.");
 
 bool Rows(const db::TDataSet* ADataSet)
 {
@@ -67,8 +66,8 @@ void T_DocFrm::CreateEDOPanel()
 {
     if (services::HasServices()) {
         DocsLinkWith = services::CheckSettings().DocsLinkWith;
-        CanAddDocFromEDO = services::ReadConstValue(QStringLiteral("CanAddDocFromEDO"), QStringLiteral("N"), true)
-            == QLatin1String("Y");
+        CanAddDocFromEDO
+            = services::ReadConstValue(QStringLiteral("CanAddDocFromEDO"), QStringLiteral("N"), true) == QLatin1String("Y");
     }
     DocumentLink = CreateDocumentSystemLink(DocsLinkWith);
     PanelEDO = new QWidget(AddDelPanel);

@@ -530,7 +530,8 @@ void TIncomeForecastingCardFrm::KoefBtnClick()
     const double kept = FloatOf(KCDS.get(), "Val");
     db::TDataSet& sp = services::RefBookDataSet(QStringLiteral("SpKoefCDS"));
     db::TDataSet& spk = services::RefBookDataSet(QStringLiteral("SpKoefKCDS"));
-    services::ShowSprKByID(&sp, &spk, QStringLiteral("SpKoef"), QStringLiteral("Коэффициенты уровня системы (1 уровень)"), koef, this);
+    services::ShowSprKByID(
+        &sp, &spk, QStringLiteral("SpKoef"), QStringLiteral("Коэффициенты уровня системы (1 уровень)"), koef, this);
     GetKoefList(true);
     KCDS->Locate(QStringLiteral("ID"), Variant(int32_t(koef)));
     const double now = FloatOf(KCDS.get(), "Val");

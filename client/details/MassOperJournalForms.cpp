@@ -76,8 +76,8 @@ TMessageDlgWithObjListFrm::~TMessageDlgWithObjListFrm()
         ObjectListFrm->Widget()->setParent(nullptr);
 }
 
-bool TMessageDlgWithObjListFrm::Init(QString MsgText, QString WhereSQL, bool IsDialog, QString Col1Caption, QString Col2Caption,
-    QString Col3Caption, bool WithAdr)
+bool TMessageDlgWithObjListFrm::Init(
+    QString MsgText, QString WhereSQL, bool IsDialog, QString Col1Caption, QString Col2Caption, QString Col3Caption, bool WithAdr)
 {
     MessageText->setText(MsgText);
     QuestionPanel->setVisible(IsDialog);

@@ -382,9 +382,9 @@ void T_ArSubjFrm::SubArObjBtnClick()
     const services::tSprCommonRecord& choice = services::SprChoice();
     if (subLease->State() != db::dsEdit && subLease->State() != db::dsInsert)
         subLease->Edit();
-    const std::pair<const char*, Variant> values[] = {{"SpReestr_ID", choice.SpReestr_ID},
-        {"SpPodReestr_ID", choice.SpPodreestr_ID}, {"SpPartsName_ID", choice.Other}, {"SpNazn_ID", choice.Other1},
-        {"NaznVal", choice.Other2}, {"Parts_ID", Variant(choice.ID)}};
+    const std::pair<const char*, Variant> values[]
+        = {{"SpReestr_ID", choice.SpReestr_ID}, {"SpPodReestr_ID", choice.SpPodreestr_ID}, {"SpPartsName_ID", choice.Other},
+            {"SpNazn_ID", choice.Other1}, {"NaznVal", choice.Other2}, {"Parts_ID", Variant(choice.ID)}};
     for (const auto& [field, value] : values)
         if (db::TField* f = subLease->FindField(QString::fromLatin1(field)))
             f->SetValue(value);

@@ -77,8 +77,8 @@ QDate DefaultDate(const QString& AText)
     const int days = t.toInt(&whole);
     if (whole)
         return kDayZero.addDays(days);
-    static const QRegularExpression today(QStringLiteral("^(getdate\\(\\)|gettekdate\\(\\)|current_date|now\\(\\))$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression today(
+        QStringLiteral("^(getdate\\(\\)|gettekdate\\(\\)|current_date|now\\(\\))$"), QRegularExpression::CaseInsensitiveOption);
     if (today.match(t).hasMatch())
         return QDate::currentDate();
     if (IsQuery(t))
@@ -124,7 +124,8 @@ QString ParamTextValue(const QString& AText, bool AUseDelimiter)
 
 QString ParamDateValue(const QDate& ADate, bool AUseDelimiter)
 {
-    const QString text = ADate.isValid() && ADate > kDayZero ? ADate.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000");
+    const QString text
+        = ADate.isValid() && ADate > kDayZero ? ADate.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000");
     return AUseDelimiter ? QLatin1Char('\'') + text + QLatin1Char('\'') : text;
 }
 
@@ -435,7 +436,8 @@ bool TShowQueryParamFrm::CheckRequired()
         else if (auto* combo = qobject_cast<QComboBox*>(e))
             empty = combo->currentIndex() < 0;
         if (empty) {
-            ui::ShowWarningMsg(QStringLiteral("Необходимо указать значение для параметра \"") + info.Title + QStringLiteral("\"!"));
+            ui::ShowWarningMsg(
+                QStringLiteral("Необходимо указать значение для параметра \"") + info.Title + QStringLiteral("\"!"));
             e->setFocus();
             return false;
         }
@@ -494,7 +496,7 @@ void TShowQueryParamFrm::FillParams()
         else if (auto* combo = qobject_cast<QComboBox*>(e))
             // the list's own key, a whole number, never typed text
             value = combo->currentIndex() < 0 || !combo->currentData().isValid() ? QStringLiteral("null")
-                                                                                  : QString::number(combo->currentData().toInt());
+                                                                                 : QString::number(combo->currentData().toInt());
         FValues->AppendRecord({FParams->FieldByName(QStringLiteral("id")).Value(),
             FParams->FieldByName(QStringLiteral("StrPos")).Value(), Variant(value)});
     }

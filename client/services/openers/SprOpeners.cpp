@@ -287,11 +287,11 @@ bool ShowSprK(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTa
         Into(AOwner, AEditor));
 }
 
-bool ShowSprKByID(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, int AID,
-    QWidget* AOwner)
+bool ShowSprKByID(
+    db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, int AID, QWidget* AOwner)
 {
-    return OpenSpr(QStringLiteral("TSprKFrm"), QString(), KArgs(ASpTable, ACaption, AID, false, -1, -1, ASpCDS, AKoefCDS), ACaption,
-        false, Into(AOwner, static_cast<ui::TOrmelDBLookupComboBox*>(nullptr)));
+    return OpenSpr(QStringLiteral("TSprKFrm"), QString(), KArgs(ASpTable, ACaption, AID, false, -1, -1, ASpCDS, AKoefCDS),
+        ACaption, false, Into(AOwner, static_cast<ui::TOrmelDBLookupComboBox*>(nullptr)));
 }
 
 bool ShowSprKLookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,

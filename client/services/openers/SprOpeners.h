@@ -44,8 +44,8 @@ bool ShowSprKC3Lookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QStrin
 bool ShowSprK(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
     QWidget* AOwner, ui::TOrmelDBLookupComboBox* AEditor, int AGorod = -1, int ANp = -1);
 // The coefficient book standing on the entry AID, for its dated values.
-bool ShowSprKByID(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, int AID,
-    QWidget* AOwner);
+bool ShowSprKByID(
+    db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, int AID, QWidget* AOwner);
 bool ShowSprKLookup(db::TDataSet* ASpCDS, db::TDataSet* AKoefCDS, const QString& ASpTable, const QString& ACaption, bool AChoose,
     ui::TOrmelDBLookupComboBox* AEditor, int AGorod = -1, int ANp = -1);
 bool ShowSpReestr(db::TDataSet* AReestrCDS, const QString& ACaption, bool AChoose, bool ACanReestrChoose,

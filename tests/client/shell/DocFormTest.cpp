@@ -4,12 +4,12 @@
 #include "client/details/DocForm.h"
 #include "DocumentExchangePeer.h"
 #include "MainWindowFixture.h"
-#include "client/services/core/CardInterfaces.h"
 #include "client/details/KoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/objects/AppartCardForm.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/data/RefBookRows.h"
@@ -376,10 +376,12 @@ TEST_F(DocFormTest, TheExchangeProgramLinksADocumentTheCardSavesTheLinkAndItIsRe
     EXPECT_TRUE(sent.Choose) << "the number may be chosen in an edited card";
     EXPECT_EQ(docs->FieldByName(QStringLiteral("QADE_ID")).AsString().toLower(), reply.ID);
     EXPECT_EQ(docs->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("125-р")) << "its own number stays";
-    EXPECT_EQ(docs->FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Распоряжение о включении в реестр объекта 125"));
+    EXPECT_EQ(
+        docs->FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Распоряжение о включении в реестр объекта 125"));
     EXPECT_TRUE(form->ClearQADEBtn->isEnabled());
     ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
-    EXPECT_EQ(Sql("select QADE_ID::text from Docs where Key_ID = 125 and NDoc = '125-р'"), "9b0c3f7e-52d0-4c1a-8e11-000000952001");
+    EXPECT_EQ(
+        Sql("select QADE_ID::text from Docs where Key_ID = 125 and NDoc = '125-р'"), "9b0c3f7e-52d0-4c1a-8e11-000000952001");
 
     form = OpenDocs(125, 2);
     ASSERT_NE(form, nullptr);
@@ -388,7 +390,8 @@ TEST_F(DocFormTest, TheExchangeProgramLinksADocumentTheCardSavesTheLinkAndItIsRe
     ASSERT_TRUE(form->ClearQADEBtn->isEnabled());
     messages.Texts.clear();
     form->ClearQADEBtnClick();
-    EXPECT_EQ(messages.Texts.value(0), QStringLiteral("Вы действительно хотите для данного документа удалить связь с \r\nКВАДЕ?"));
+    EXPECT_EQ(
+        messages.Texts.value(0), QStringLiteral("Вы действительно хотите для данного документа удалить связь с \r\nКВАДЕ?"));
     EXPECT_EQ(messages.Texts.value(1), QStringLiteral("Связь документа с документом в КВАДЕ успешно удалена"));
     EXPECT_FALSE(form->ClearQADEBtn->isEnabled());
     ASSERT_TRUE(FCard->Save());

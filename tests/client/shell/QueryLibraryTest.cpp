@@ -17,13 +17,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QScrollArea>
-#include <QSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -335,8 +335,8 @@ struct TParamRows {
     {
         const int n = Params.RecordCount() + 1;
         Params.AppendRecord({Variant(int32_t(n)), Variant(AName), Variant(int32_t(AKind)), Variant(AList),
-            Variant(int32_t(10 * n)), Variant(int32_t(ADelimiter)), Variant(ARequired ? QStringLiteral("Y") : QStringLiteral("N")),
-            Variant(ADefault), Variant(QString())});
+            Variant(int32_t(10 * n)), Variant(int32_t(ADelimiter)),
+            Variant(ARequired ? QStringLiteral("Y") : QStringLiteral("N")), Variant(ADefault), Variant(QString())});
     }
     QStringList Filled()
     {
@@ -381,9 +381,9 @@ TEST_F(QueryLibraryTest, TheParameterDialogMakesEachKindsTextAndRunsOnlyALowerCa
 
     name->setText(QStringLiteral("ООО \"O'Brien\""));
     dialog.FillParams();
-    EXPECT_EQ(rows.Filled(), (QStringList {QStringLiteral("'ООО \"O''Brien\"'"), QStringLiteral("SELECT 1"),
-                                  QStringLiteral("'00000000'"), QStringLiteral("20240201"), QStringLiteral("2.5"),
-                                  QStringLiteral("2"), QStringLiteral("2025")}));
+    EXPECT_EQ(rows.Filled(),
+        (QStringList {QStringLiteral("'ООО \"O''Brien\"'"), QStringLiteral("SELECT 1"), QStringLiteral("'00000000'"),
+            QStringLiteral("20240201"), QStringLiteral("2.5"), QStringLiteral("2"), QStringLiteral("2025")}));
 
     // clearing: a list with its own "none" entry takes it; the defaults come back
     auto* state = qobject_cast<QComboBox*>(dialog.ParamsInfoList[5].EditComponent);

@@ -12,9 +12,11 @@
 #include "client/services/data/RefBookRows.h"
 #include "client/shell/Main.h"
 #include "db/DataSet.h"
+#include "db/MemDataSet.h"
 #include "ui/Children.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -80,8 +82,8 @@ TEST_F(SubLeasePartsTest, TheSubjectsButtonListsThePartsOfTheContractsObjects)
     });
     subjects->SubArObjBtn->click();
     ASSERT_TRUE(shown) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
-    EXPECT_EQ(parts, (QStringList {QStringLiteral("Кабинет:52.4:121"), QStringLiteral("Коридор:11.8:121"),
-                         QStringLiteral("Кабинет:24:122")}));
+    EXPECT_EQ(parts,
+        (QStringList {QStringLiteral("Кабинет:52.4:121"), QStringLiteral("Коридор:11.8:121"), QStringLiteral("Кабинет:24:122")}));
     EXPECT_FALSE(canChoose) << "no sub-lease row of the subject takes a part";
     EXPECT_EQ(addressOf, Objects(card)) << "the address panel shows the contract's objects";
     EXPECT_FALSE(street.isEmpty());
@@ -124,6 +126,49 @@ TEST_F(SubLeasePartsTest, APartChosenComesBackAndAContractWithoutPartsOffersNone
     client::services::SprChoice().Choose = false;
     empty.OkBtnClick();
     EXPECT_FALSE(client::services::SprChoice().Choose);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SubLeasePartsTest, TheAddressPanelShowsTheStreetWithItsPrefixAndLeavesOutWhatALandRecordLacks)
+{
+    db::TMemDataSet adr;
+    for (const char* f : {"gorod", "np", "Street", "StreetPrefix", "dom", "adrother"})
+        adr.AddField(QString::fromLatin1(f), TFieldType::ftString, 64);
+    adr.Open();
+    adr.AppendRecord({Variant(QStringLiteral("Ростов-на-Дону")), Variant(), Variant(QStringLiteral("Садовая")),
+        Variant(QStringLiteral(" ул. ")), Variant(QStringLiteral("12")), Variant(QStringLiteral("у рынка"))});
+    client::details::T_AdrTextFrm panel;
+    panel.Init(&adr);
+    ASSERT_NE(panel.StreetEdit->Field(), nullptr);
+    auto* inner = qobject_cast<QLineEdit*>(panel.StreetEdit->InnerWidget());
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->text(), QStringLiteral("ул. Садовая"));
+    EXPECT_TRUE(panel.StreetEdit->ReadOnly());
+
+    // the map: town and street give the whole address, else the landmark alone
+    struct Case {
+        const char *Town, *Street, *Expected;
+    };
+    for (const Case c : {Case {"Ростов-на-Дону", "Садовая", "Ростовский р-н, Ростов-на-Дону, Садовая, 12"},
+             Case {"", "Садовая", "у рынка"}, Case {"Ростов-на-Дону", "", "у рынка"}}) {
+        adr.Edit();
+        adr.FieldByName(QStringLiteral("gorod")).SetAsString(QString::fromUtf8(c.Town));
+        adr.FieldByName(QStringLiteral("Street")).SetAsString(QString::fromUtf8(c.Street));
+        adr.Post();
+        EXPECT_EQ(client::details::AdrMapText(adr, QStringLiteral("Ростовский р-н")), QString::fromUtf8(c.Expected)) << c.Town;
+    }
+
+    // a land record and the registers 61 and 110 have no flat or room
+    const int land = std::stoi(Sql("select min(ID) from cfg.SpType where cfgSpTableName_ID = 2"));
+    const int premises = std::stoi(Sql("select min(ID) from cfg.SpType where cfgSpTableName_ID = 1"));
+    EXPECT_TRUE(client::details::AdrTextLayoutOf(land).Land);
+    EXPECT_FALSE(client::details::AdrTextLayoutOf(land).Flat);
+    EXPECT_FALSE(client::details::AdrTextLayoutOf(61).Flat);
+    EXPECT_FALSE(client::details::AdrTextLayoutOf(premises).Land);
+    EXPECT_TRUE(client::details::AdrTextLayoutOf(premises).Flat);
 }
 
 } // namespace
