@@ -176,10 +176,15 @@ T_AdrTextFrm::~T_AdrTextFrm() = default;
 void T_AdrTextFrm::Init(db::TDataSet* ADataSet)
 {
     CDS = ADataSet;
-    FDS->SetDataSet(CDS);
+    FDS->SetDataSet(nullptr);
     if (!CDS)
         return;
     services::OpenDataSetIfClosed(CDS);
+    // a dataset shows the address fields it has; an editor of a field it lacks stays empty
+    for (ui::TOrmelDataEditor* e : {CalcAreaEdit, GorodEdit, NPEdit, RaiEdit, static_cast<ui::TOrmelDataEditor*>(StreetEdit),
+             DomEdit, LiteraEdit, KorpusEdit, KvEdit, RoomEdit, AdrOtherEdit, DopField1Edit, DopField2Edit})
+        e->SetDataSource(CDS->FindField(e->DataField()) ? FDS.get() : nullptr);
+    FDS->SetDataSet(CDS);
     const int reestr = services::HasServices() ? services::GetDataSetReestrID(CDS) : 0;
     const TAdrTextLayout l = AdrTextLayoutOf(reestr);
     LiteraLabel->setVisible(l.Litera);

@@ -195,7 +195,7 @@ TEST_F(QueryLibraryTest, AParameterValueReachesTheTextAsALiteralAndTheRowsShow)
     EXPECT_EQ(rows, 0);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
 
-    // the default pattern finds the demo's property leases
+    // the dialog comes back with the last value; cleared, the default pattern finds the demo's property leases
     WithModal<TShowQueryParamFrm>(
         [&] {
             WithModal<TQueryResultFrm>([&] { services::ShowQueryResultByID(2); },
@@ -204,7 +204,13 @@ TEST_F(QueryLibraryTest, AParameterValueReachesTheTextAsALiteralAndTheRowsShow)
                         nums << r.CDS->FieldByName(QStringLiteral("DogNum")).AsString();
                 });
         },
-        [&](TShowQueryParamFrm& p) { p.OkBtn->click(); });
+        [&](TShowQueryParamFrm& p) {
+            auto* pattern = qobject_cast<QLineEdit*>(p.ParamsInfoList.at(0).EditComponent);
+            ASSERT_NE(pattern, nullptr);
+            EXPECT_EQ(pattern->text(), QStringLiteral("O'Hara%")) << "the query's last value";
+            p.ClearBtn->click(); // back to the default
+            p.OkBtn->click();
+        });
     EXPECT_TRUE(nums.contains(QStringLiteral("130/2022-001"))) << nums.join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(nums.contains(QStringLiteral("127/2023-001")));
 }
