@@ -317,6 +317,7 @@ TEST_F(DocFormTest, AViewingCardSwitchedToEditingAsksForTheBasisInAnEditableChoo
     EXPECT_TRUE(canAdd) << "a new basis document can be added there";
     EXPECT_EQ(FCard->Mode(), 2) << "skipping the question leaves the card editing";
     EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Необходимо указать (выбрать) документ на изменение!")));
+}
 
 namespace {
 
