@@ -56,8 +56,14 @@ INSERT INTO SpPoluchType (ID, Name) VALUES (1, 'Получатель аренд�
 INSERT INTO SpAuctionPravo (ID, Name) VALUES (1, 'Право аренды'), (2, 'Право собственности');
 INSERT INTO SpAuctionWayToSell (ID, Name) VALUES (1, 'Аукцион'), (2, 'Конкурс');
 INSERT INTO SpQType (ID, Name) VALUES (1, 'Письмо'), (2, 'Заявление');
-INSERT INTO UINSpMainState (ID, Name) VALUES (1, 'Не выгружен'), (2, 'Выгружен');
-INSERT INTO UINSpState (ID, Name, UINSpMainState_ID) VALUES (1, 'Создан', 1), (2, 'Отправлен', 2), (3, 'Аннулирован', 2);
+-- The export journal's state groups: 0 not queued, 1 queued, 2 in exchange, 3 exported, 4 finished,
+-- 9 held back (queued only together with a row of group 0 or 2).
+INSERT INTO UINSpMainState (ID, Name) VALUES (0, 'Не поставлено в очередь'), (1, 'В очереди на выгрузку'),
+  (2, 'Обмен с ГИС ГМП'), (3, 'Выгружено'), (4, 'Завершено'), (9, 'Выгрузка приостановлена');
+INSERT INTO UINSpState (ID, Name, UINSpMainState_ID) VALUES (0, 'Не поставлен в очередь', 0),
+  (1, 'Поставлен в очередь на выгрузку', 1), (2, 'Передан в ГИС ГМП', 2), (3, 'Аннулирование передано', 2),
+  (4, 'Сквитирован полностью', 4), (5, 'Нет ЕИП у субъекта', 0), (7, 'Принят ГИС ГМП', 3), (9, 'Выгрузка приостановлена', 9),
+  (19, 'Квитирование к отправке', 3), (100, 'Отсутствует ЕИП у субъекта начисления', 2), (106, 'Отклонен ГИС ГМП', 2);
 INSERT INTO UINSpStatus (ID, Name) VALUES (1, 'Новый'), (2, 'Изменен');
 INSERT INTO UINSpKvitir (ID, Name) VALUES (1, 'Сквитирован'), (2, 'Не сквитирован');
 INSERT INTO krSpReestr (ID, Name, CanModify) VALUES (101, 'Жилой фонд', 'N'), (102, 'Нежилой фонд', 'N');

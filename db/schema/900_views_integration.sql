@@ -205,8 +205,8 @@ CREATE VIEW sysAttributesView AS
            g.Docs_ID, g.DocsOut_ID, g.BegDat, g.EndDat, CAST(g.Prim AS varchar(8000))
       FROM Classification g) u;
 
--- Payee organisations for the state payment system: the subject with its current codes (by work
--- name of the code kind) and current telephone.
+-- Payee organisations for the state payment system, the subjects a budget code names as its payee:
+-- the subject with its current codes (by work name of the code kind) and current telephone.
 CREATE VIEW GISGMPSubjView AS
   SELECT u.ID, u.FullName, u.INN,
          (max(c.Val) FILTER (WHERE c.W = 'KPP'))::varchar(4096) AS KPP,
@@ -229,6 +229,7 @@ CREATE VIEW GISGMPSubjView AS
          AND coalesce(cd.BegDat, timestamp '1900-01-01') <= current_date
          AND coalesce(cd.EndDat, timestamp '2079-01-01') >= current_date
        ORDER BY upper(k.WorkName), cd.BegDat DESC NULLS LAST, cd.ID DESC) c ON true
+   WHERE EXISTS (SELECT 1 FROM SpKBK b WHERE b.GISGMP_Subj_ID = u.ID)
    GROUP BY u.ID, u.FullName, u.INN;
 
 -- General settings of the uploads to the state payment system: the treasury document source and

@@ -647,6 +647,8 @@ constexpr std::array kFieldFlags {
     // joined and computed columns of the payment lists: shown, never written
     TFieldFlagRow {"_UNachPlatDLQry", "Name", TProviderFlags {}},
     TFieldFlagRow {"_UNachPlatDLQry", "Prim", TProviderFlags {}},
+    // the export journal saves its processing state, read through a cast from the newest log row
+    TFieldFlagRow {"UINQry", "UINSpState_ID", kDefaultProviderFlags, "UIN_log.UINSpState_ID"},
     TFieldFlagRow {"UPlatOperQry", "UserName", TProviderFlags {}},
     TFieldFlagRow {"UPlatOperQry", "PlatOperType", TProviderFlags {}},
     TFieldFlagRow {"UPlatOperQry", "RepObj", TProviderFlags {}},

@@ -12,7 +12,8 @@ namespace {
 // Identifiers on; accruals from 2024 on; kind 11 is the demo's rent accrual, 21 a payment.
 constexpr const char* kFixture = R"(
     update Triggers set UNachPlat_UIN = 1;
-    insert into Const (ID, WorkName, Val) values (9901, 'CodeUchasGISGMP', '00A1B2'), (9902, 'GISGMP_StartDat', '20240101');
+    insert into Const (ID, WorkName, Val) values (9901, 'CodeUchasGISGMP', '00A1B2');
+    update Const set Val = '20240101' where WorkName = 'GISGMP_StartDat';
     insert into SpUNPReestr (ID, Name, UINEnabled) values (9201, 'Без УИН', 'N');
 )";
 

@@ -15,9 +15,12 @@ namespace {
 // them alike but for the number, one with another payer.
 constexpr const char* kFixture = R"(
     update Triggers set UNachPlat_UIN = 1, UnachPlat_UINAutoKvitir = true;
-    insert into Const (ID, WorkName, Val) values (9902, 'GISGMP_StartDat', '20240101');
+    update Const set Val = '20240101' where WorkName = 'GISGMP_StartDat';
+    -- the demo's own identifiers of contracts 1 and 3 stay out of the matching: none of them is accepted
+    update UIN_log set UINSpState_ID = 0 where UIN_GUID in (select GUID from UIN where Arenda_ID in (1, 3));
     insert into UINSpMainState (ID, Name) values (3, 'Принят') on conflict do nothing;
-    insert into UINSpState (ID, Name, UINSpMainState_ID) values (93, 'Принят', 3), (19, 'Квитирование к отправке', 3);
+    insert into UINSpState (ID, Name, UINSpMainState_ID) values (93, 'Принят', 3), (19, 'Квитирование к отправке', 3)
+      on conflict do nothing;
     insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID, User_ID) values
       (99301, 200, 1, 300, 2, 11, '2024-01-31', 600, 1, 1), (99302, 200, 1, 300, 2, 11, '2024-02-29', 700, 1, 1),
       (99304, 200, 3, 302, 2, 11, '2024-01-31', 500, 1, 1);

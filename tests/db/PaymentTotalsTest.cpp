@@ -109,6 +109,10 @@ TEST_F(PaymentTotals, RentCalculationRunsTheRegistersProcedure)
 
 TEST_F(PaymentTotals, ExchangeSettingsCreateMissingConstantsAndKeysAreFresh)
 {
+    // the demo's exchange has them: five of them go to be made again
+    Check({{"with d as (delete from Const where WorkName in ('GISGMP_StartDat', 'CodeGlavBuhAdmDohod', 'GISGMP_TOFK', "
+            "'GISGMP_FOName', 'GISGMP_LSvFO') returning 1) select count(*) from d",
+        "5"}});
     Check({
         {"select updUINSettings(1, 'УФК по области', '0100', '2024-03-01', 'Y', '123', '0101', 'Финорган', '02', '1')::text", ""},
         {"select KaznachName || '|' || KaznachCode || '|' || StartDat::date || '|' || IsActive || '|' || GISGMP_TOFK || '|' "

@@ -310,6 +310,19 @@ void ShowUINJournal(int AKeyID, int AArendaID)
         QStringLiteral("TUINJournalFrm"), {{"Key_ID", AKeyID}, {"Arenda_ID", AArendaID}, {"MainCDS", data.DataSet.get()}});
 }
 
+bool ShowUINSettingsFrm()
+{
+    int result = 0;
+    return OpenServiceWindow(QStringLiteral("TUINSettingsFrm"), {}, &result) && result == 1;
+}
+
+bool RunUINUIP(db::TDataSet* ADataSet, bool AWithPlat)
+{
+    int result = 0;
+    return OpenServiceWindow(QStringLiteral("TUINUIPFrm"), {{"WithPayments", AWithPlat}, {"MainCDS", ADataSet}}, &result)
+        && result == 1;
+}
+
 bool ShowUIPJournal(const QString& AWhereSQL, const QString& AFilterStr, bool AChoose, tSprCommonRecord& ARecord)
 {
     ClearSprCommonRecord(ARecord);

@@ -45,6 +45,11 @@ bool ShowppJournal(
     int AUNPReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr, bool AAutoImport);
 bool ShowkrppJournal(int AKrReestrID, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 void ShowUINJournal(int AKeyID, int AArendaID);
+// The settings of the exchange with the state payment system; true when they were saved.
+bool ShowUINSettingsFrm();
+// The manual matching of the export journal's current row, with a received payment or without one;
+// true when a matching was saved (false too when the row may not be matched).
+bool RunUINUIP(db::TDataSet* ADataSet, bool AWithPlat);
 // Closed with OK: the chosen row's ID, UIP (Other) and amounts (Other1, Other2).
 bool ShowUIPJournal(const QString& AWhereSQL, const QString& AFilterStr, bool AChoose, tSprCommonRecord& ARecord);
 // The main window's list of the register with the objects chosen on a map: the first tree node of

@@ -110,13 +110,6 @@ void ShowReestrOnPage(const TReestrMenuItem* AItem, const QString& AWhereSQL, co
     APages->setCurrentWidget(page);
 }
 
-bool ShowUINUIPFrm(db::TDataSet* ADataSet, bool AWithPayments)
-{
-    int result = 0;
-    return OpenServiceWindow(QStringLiteral("TUINUIPFrm"), {{"WithPayments", AWithPayments}, {"MainCDS", ADataSet}}, &result)
-        && result == 1;
-}
-
 void ShowRepresentatives(db::TDataSet* ASubjects, db::TDataSet* ARepresentatives, db::TDataSet* ADocs, int AMode)
 {
     OpenServiceWindow(QStringLiteral("TRepresentativeFrm"),

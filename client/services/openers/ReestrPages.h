@@ -19,7 +19,6 @@ namespace ormel::client::services {
 // dataset filling it, then shown and made current; kinds other than 2-5, 8, 10, 12 and 13 do nothing.
 void ShowReestrOnPage(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr, QTabWidget* APages);
 
-bool ShowUINUIPFrm(db::TDataSet* ADataSet, bool AWithPayments);
 void ShowRepresentatives(db::TDataSet* ASubjects, db::TDataSet* ARepresentatives, db::TDataSet* ADocs, int AMode);
 void ShowChangeOwnerMaster(int AReestrID, int AObjID, int AOwnerTypeID, const QString& AText);
 // The choice flag the plans' window sets.

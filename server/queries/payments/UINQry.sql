@@ -13,7 +13,7 @@ Select Cast(UIN_log.UINSpState_ID as smallint) as UINSpState_ID, M.ID, M.Key_ID,
                  Then '2' || Left(RPad(s.INN, 10, '0'), 10) || Left(RPad(kpp.Val, 9, '0'), 9)
                  When s.SpReestr_ID = 18 And Coalesce(s.INN, '') <> '' Then '4' || Left(RPad(s.INN, 12, '0'), 12)
             End as varchar(128)) as EIP,
-       Cast(null as varchar(128)) as EIP_Alt, 0 as BudgetIndexType_Status,
+       Cast(GetEIPAlt(M.Subj_ID) as varchar(128)) as EIP_Alt, 0 as BudgetIndexType_Status,
        Cast(Case When M.ForNach_ID in (12, 62, 13, 63) Then 'ПЕ' Else 'ПЛ' End as varchar(2)) as BudgetIndexType_PaymentType,
        0 as BudgetIndexType_Purpose, Cast(Coalesce(p.Name, '0') as varchar(64)) as BudgetIndexType_TaxPeriod,
        Cast(Coalesce(a.DogNum, '0') as varchar(256)) as BudgetIndexType_TaxDocNumber,

@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kRows = R"(
 insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, INN) values (9701, 9701, 'ООО Плательщик', 'ООО Плательщик', 2, '7700');
+insert into SpKBK (ID, Name, GISGMP_Subj_ID) values (9741, 'Доходы получателя', 9701);
 insert into UppJournal (ID, Summa, Dat, PlatNum) values (9901, 1000.00, '2025-03-10', '17');
 insert into UNachPlat (ID, UPPJournal_ID, SpUNPState_ID, Summa, Subj_ID, SpUNPType_ID, SpKBK_ID, Prim, Dat) values
   (9951, 9901, 2, 600.00, 9701, 2, 1, 'было', '2025-03-10'), (9953, 9901, 2, 400.00, 9701, 2, 1, null, '2025-03-10');
@@ -220,7 +221,7 @@ TEST_F(PaymentHandlersTest, TheExchangeSettingsGoToTheTreasuryAndTheConstants)
     EXPECT_EQ(V("select Name from SpDocIst where WorkName = 'Kaznach'"), "УФК по области");
     EXPECT_EQ(V("select Val from Const where WorkName = 'GISGMP_StartDat'"), "20240301");
     EXPECT_EQ(V("select Val || '/' || SpConstType_ID from Const where WorkName = 'GISGMP_TOFK'"), "0101/13");
-    EXPECT_EQ(V("select Val from Const where lower(WorkName) = 'gisgmp_activ'"), "N"); // sent as it was
+    EXPECT_EQ(V("select Val from Const where lower(WorkName) = 'gisgmp_activ'"), "Y"); // sent as it was
 }
 
 TEST_F(PaymentHandlersTest, AnImportsFileTakesItsIdFromTheServer)
