@@ -154,6 +154,9 @@ begin
    where j.UPlatOper_ID = v_platoper_id and coalesce(j.UIN, '') <> '' and u.UIN = j.UIN
      and u.ID = (select max(x.ID) from UIN x where x.UIN = j.UIN);
 
+  -- documents of banks' registers completed from their service information
+  perform core.ImportBankRegisterInfo(v_platoper_id);
+
   -- clarification spreadsheets: a row without a notice number clarifies nothing
   if GetConst('LAutoImportPlat_R_SQR', 'N') = 'Y' and v_files ~* 'sqr.*\.xls' then
     delete from UppJournal j where j.UPlatOper_ID = v_platoper_id and coalesce(trim(j.UVNum), '') = '';
