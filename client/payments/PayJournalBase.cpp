@@ -14,6 +14,7 @@
 #include "client/services/openers/ListPainters.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 
 namespace ormel::client::payments {
@@ -154,6 +156,40 @@ void TPayJournalBase::SetupExportMenu(QPushButton* AButton)
     services::CopyMenuItems(
         menu, services::GlobalExportMenu(), [this](QAction* A) { Guarded([&] { ExportBtnClick(A->data().toInt()); }); });
     AButton->setMenu(menu);
+}
+
+void TPayJournalBase::SetupJournalKeys(QPushButton* AFilter, QPushButton* AClear, QPushButton* ARefresh, QPushButton* AExport)
+{
+    for (auto [keys, button] :
+        {std::pair {"Ctrl+F", AFilter}, std::pair {"Ctrl+D", AClear}, std::pair {"F5", ARefresh}, std::pair {"Ctrl+E", AExport}})
+        connect(new QShortcut(QKeySequence(QString::fromLatin1(keys)), this), &QShortcut::activated, button, &QPushButton::click);
+}
+
+void TPayJournalBase::ReestrFilterClick(int AReestr, const QString& AWhereSQL)
+{
+    View->clearSelection();
+    services::TReestrMenuItem item;
+    services::GetReestrItemByReestrID(AReestr, QString(), item);
+    services::TReestrFilterOptions o;
+    o.WithWindow = true;
+    o.View = View;
+    o.WhereSQL = AWhereSQL;
+    QString text;
+    if (services::ApplyReestrMenuFilter(&item, CDS, text, o)) {
+        FilterSTR = text;
+        services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
+        RecordCount();
+    }
+}
+
+void TPayJournalBase::ShowCountWithSelection()
+{
+    if (!StatusCountPanel)
+        return;
+    QString text = QStringLiteral(" Записей: ") + (CDS && CDS->Active() ? services::GetRecordCountStr(CDS) : QString());
+    if (const int selected = SelectedRowCount(); selected > 0)
+        text += QStringLiteral(" (выделено: ") + QString::number(selected) + QLatin1Char(')');
+    StatusCountPanel->setText(text);
 }
 
 void TPayJournalBase::PlaceAfter(QWidget* APrevious, QSize ASize)

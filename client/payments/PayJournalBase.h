@@ -68,6 +68,11 @@ public:
     void RecordCount();
     void Refresh();
     void ClearFilterBtnClick();
+    // The register's filter window over the list, the caller's condition kept under its own; the
+    // selection is cleared first.
+    void ReestrFilterClick(int AReestr, const QString& AWhereSQL = QString());
+    // " Записей: N", followed by " (выделено: K)" while rows are selected.
+    void ShowCountWithSelection();
 
     bool CloseQuery() override;
 
@@ -92,6 +97,8 @@ protected:
     // After the layout is built: the grid's view, its storage and the status bar's panels.
     void SetupJournalView(const QString& AViewName, const QString& AStorageName);
     void SetupExportMenu(QPushButton* AButton);
+    // Ctrl+F, Ctrl+D, F5 and Ctrl+E press these buttons.
+    void SetupJournalKeys(QPushButton* AFilter, QPushButton* AClear, QPushButton* ARefresh, QPushButton* AExport);
     // A second journal window a little lower and to the right of the previous one.
     void PlaceAfter(QWidget* APrevious, QSize ASize);
     // The list with the journal's conditions (empty ones left out); the columns on the first read.

@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStatusBar>
 
 namespace ormel::client::payments {
@@ -144,20 +143,7 @@ TUINJournalFrm::TUINJournalFrm(QWidget* AParent)
     auto on = [this](QPushButton* AButton, auto AHandler) {
         connect(AButton, &QPushButton::clicked, this, [AHandler] { Guarded(AHandler); });
     };
-    on(FilterBtn, [this] {
-        View->clearSelection();
-        QString text;
-        services::TReestrFilterOptions o;
-        o.WithWindow = true;
-        o.View = View;
-        services::TReestrMenuItem item;
-        services::GetReestrItemByReestrID(kReestr, QString(), item);
-        if (services::ApplyReestrMenuFilter(&item, CDS, text, o)) {
-            FilterSTR = text;
-            services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
-            RecordCount();
-        }
-    });
+    on(FilterBtn, [this] { ReestrFilterClick(kReestr); });
     on(ClearFilterBtn, [this] { ClearFilterBtnClick(); });
     on(RefreshBtn, [this] { RefreshClick(); });
     on(SelectAllBtn, [this] { SelectAllClick(); });
@@ -168,9 +154,7 @@ TUINJournalFrm::TUINJournalFrm(QWidget* AParent)
     on(SubjCardBtn, [this] { services::ShowObjectCard(forms::IntOf(CDS, "Subj_ID"), 0, 1, 0); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { close(); });
     KvitirBtn->setMenu(kvitirMenu);
-    for (auto [keys, button] : {std::pair {"Ctrl+F", FilterBtn}, std::pair {"Ctrl+D", ClearFilterBtn},
-             std::pair {"F5", RefreshBtn}, std::pair {"Ctrl+E", ExportBtn}})
-        connect(new QShortcut(QKeySequence(QString::fromLatin1(keys)), this), &QShortcut::activated, button, &QPushButton::click);
+    SetupJournalKeys(FilterBtn, ClearFilterBtn, RefreshBtn, ExportBtn);
     connect(View, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& AIndex) {
         Guarded([&] {
             if (services::OpenUserCardFromColumn(*View, AIndex.column()))
@@ -232,7 +216,7 @@ int TUINJournalFrm::GroupOfRow() const
 
 void TUINJournalFrm::CanEdit()
 {
-    ShowCount();
+    ShowCountWithSelection();
     if (!CDS || !CDS->Active())
         return;
     const std::vector<int> keys = services::SelectedKeys(*View);
@@ -249,16 +233,6 @@ void TUINJournalFrm::CanEdit()
         !CDS->IsEmpty() && GroupOfRow() == 3 && services::RowMoney(CDS, "OSumma").ToDouble() > 0.00001 && keys.size() == 1);
     DogCardBtn->setEnabled(forms::IntOf(CDS, "Arenda_ID") != 0);
     SubjCardBtn->setEnabled(forms::IntOf(CDS, "Subj_ID") != 0);
-}
-
-void TUINJournalFrm::ShowCount()
-{
-    if (!StatusCountPanel)
-        return;
-    QString text = QStringLiteral(" Записей: ") + (CDS && CDS->Active() ? services::GetRecordCountStr(CDS) : QString());
-    if (const int selected = SelectedRowCount(); selected > 0)
-        text += QStringLiteral(" (выделено: ") + QString::number(selected) + QLatin1Char(')');
-    StatusCountPanel->setText(text);
 }
 
 void TUINJournalFrm::SetQueued(bool AQueue)

@@ -52,7 +52,6 @@ protected:
 
 private:
     int GroupOfRow() const;
-    void ShowCount();
 };
 
 } // namespace ormel::client::payments

@@ -17,7 +17,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStatusBar>
 
 namespace ormel::client::payments {
@@ -88,21 +87,7 @@ TUIPJournalFrm::TUIPJournalFrm(QWidget* AParent)
     auto on = [this](QPushButton* AButton, auto AHandler) {
         connect(AButton, &QPushButton::clicked, this, [AHandler] { Guarded(AHandler); });
     };
-    on(FilterBtn, [this] {
-        View->clearSelection();
-        QString text;
-        services::TReestrFilterOptions o;
-        o.WithWindow = true;
-        o.View = View;
-        o.WhereSQL = FWhereSQL;
-        services::TReestrMenuItem item;
-        services::GetReestrItemByReestrID(kReestr, QString(), item);
-        if (services::ApplyReestrMenuFilter(&item, CDS, text, o)) {
-            FilterSTR = text;
-            services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
-            RecordCount();
-        }
-    });
+    on(FilterBtn, [this] { ReestrFilterClick(kReestr, FWhereSQL); });
     on(ClearFilterBtn, [this] { ClearFilterBtnClick(); });
     on(RefreshBtn, [this] {
         View->clearSelection();
@@ -117,9 +102,7 @@ TUIPJournalFrm::TUIPJournalFrm(QWidget* AParent)
             accept();
     });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { reject(); });
-    for (auto [keys, button] : {std::pair {"Ctrl+F", FilterBtn}, std::pair {"Ctrl+D", ClearFilterBtn},
-             std::pair {"F5", RefreshBtn}, std::pair {"Ctrl+E", ExportBtn}})
-        connect(new QShortcut(QKeySequence(QString::fromLatin1(keys)), this), &QShortcut::activated, button, &QPushButton::click);
+    SetupJournalKeys(FilterBtn, ClearFilterBtn, RefreshBtn, ExportBtn);
     connect(View, &QAbstractItemView::doubleClicked, this, [this] {
         if (ForChoose)
             ChooseBtn->click();
@@ -157,12 +140,7 @@ void TUIPJournalFrm::SetupColumns()
 
 void TUIPJournalFrm::CanEdit()
 {
-    if (!StatusCountPanel)
-        return;
-    QString text = QStringLiteral(" Записей: ") + (CDS && CDS->Active() ? services::GetRecordCountStr(CDS) : QString());
-    if (const int selected = SelectedRowCount(); selected > 0)
-        text += QStringLiteral(" (выделено: ") + QString::number(selected) + QLatin1Char(')');
-    StatusCountPanel->setText(text);
+    ShowCountWithSelection();
     ChooseBtn->setEnabled(ForChoose && CDS && CDS->Active() && !CDS->IsEmpty());
 }
 

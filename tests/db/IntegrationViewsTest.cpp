@@ -58,10 +58,14 @@ TEST(IntegrationViews, PayeeTakesTheCurrentCodesAndTelephone)
           (90003, 305, 9002, '71701000', '2020-01-01', null);
         delete from Tel where Key_ID = 305;
         insert into Tel (ID, Key_ID, TelNum, BegDat, EndDat) values
-          (90001, 305, '+7 000 000-00-01', '2010-01-01', '2015-01-01'), (90002, 305, '+7 000 000-00-02', '2016-01-01', null);)");
+          (90001, 305, '+7 000 000-00-01', '2010-01-01', '2015-01-01'), (90002, 305, '+7 000 000-00-02', '2016-01-01', null);
+        insert into SpKBK (ID, Name, GISGMP_Subj_ID) values (9001, 'Доходы получателя 305', 305);)");
     EXPECT_EQ(PgValue(c.get(), "select LSvUFK || '|' || OKTMO || '|' || TelNum from GISGMPSubjView where ID = 305"),
         "04583000001|71701000|+7 000 000-00-02");
-    EXPECT_EQ(PgValue(c.get(), "select count(*) from GISGMPSubjView"), PgValue(c.get(), "select count(*) from UrFiz"));
+    // only the subjects a budget code names as its payee
+    EXPECT_EQ(PgValue(c.get(), "select count(*) from GISGMPSubjView"),
+        PgValue(c.get(), "select count(*) from UrFiz u where exists (select 1 from SpKBK b where b.GISGMP_Subj_ID = u.ID)"));
+    EXPECT_EQ(PgValue(c.get(), "select count(*) from GISGMPSubjView where ID = 300"), "0");
 }
 
 TEST(IntegrationViews, AttributesCarryKindAndValueOfTheirRow)
