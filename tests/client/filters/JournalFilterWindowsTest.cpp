@@ -328,6 +328,7 @@ TEST_F(JournalFilterTest, ALetterInTheCodeListIsRefusedAndTheWindowStaysOpen)
 
 TEST_F(JournalFilterTest, TypedValuesStayValues)
 {
+    const int payments = SqlCount("select count(*) from UIP");
     for (const char* v : {"x'); delete from UIP; --", "a$b", "/* */ or 1=1"}) {
         SCOPED_TRACE(v);
         TUIPJournalFilterFrm f;
@@ -337,7 +338,7 @@ TEST_F(JournalFilterTest, TypedValuesStayValues)
         ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
         EXPECT_EQ(RunsOnServer(21, f.FinalWhereFilterSQL), 0);
     }
-    EXPECT_EQ(SqlCount("select count(*) from UIP"), 1);
+    EXPECT_EQ(SqlCount("select count(*) from UIP"), payments);
 }
 
 TEST_F(JournalFilterTest, TheIdentifiersJournalOfTheTreeIsFilteredFromItsButton)
