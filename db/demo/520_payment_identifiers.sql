@@ -13,8 +13,8 @@ select (select max(ID) from Const) + v.n, 13, v.w, v.t, v.val, 'Y'
     (4, 'GISGMP_FOName', 'Наименование финансового органа', 'Финансовое управление администрации г. Заречноводска'),
     (5, 'GISGMP_LSvFO', 'Номер лицевого счета Получателя в Финансовом органе', '02583000010')) v(n, w, t, val);
 
--- The committee receives the land rent and the penalties (the property rent code names no payee yet).
-update SpKBK set GISGMP_Subj_ID = 301, GISGMP_Subj_Name = 'КУИ города' where ID in (2, 3);
+-- The committee receives the penalties (the rent codes name no payee yet).
+update SpKBK set GISGMP_Subj_ID = 301, GISGMP_Subj_Name = 'КУИ города' where ID = 3;
 insert into Code (ID, Key_ID, SpCode_ID, Val, BegDat) values
   (900001, 301, 3, '610201001', timestamp '2005-01-01'),
   (900002, 301, 4, '60701000', timestamp '2005-01-01'),
