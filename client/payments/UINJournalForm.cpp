@@ -143,7 +143,7 @@ TUINJournalFrm::TUINJournalFrm(QWidget* AParent)
     auto on = [this](QPushButton* AButton, auto AHandler) {
         connect(AButton, &QPushButton::clicked, this, [AHandler] { Guarded(AHandler); });
     };
-    on(FilterBtn, [this] { ReestrFilterClick(kReestr); });
+    on(FilterBtn, [this] { FilterBtnClick(); });
     on(ClearFilterBtn, [this] { ClearFilterBtnClick(); });
     on(RefreshBtn, [this] { RefreshClick(); });
     on(SelectAllBtn, [this] { SelectAllClick(); });
@@ -313,6 +313,11 @@ void TUINJournalFrm::SelectAllClick()
 void TUINJournalFrm::ExportBtnClick(int AFormat)
 {
     services::ExportGridOfForm(cxGrid, kReestr, AFormat);
+}
+
+void TUINJournalFrm::FilterBtnClick()
+{
+    ReestrFilterClick(kReestr);
 }
 
 } // namespace ormel::client::payments

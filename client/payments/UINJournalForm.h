@@ -28,6 +28,7 @@ public:
     bool Save() override;
     bool ApplyFilter(const QString& AWhereSQL, const QString& AFilterText) override;
     void ExportBtnClick(int AFormat) override;
+    void FilterBtnClick() override; // the register's filter window
 
     // The selected rows queued for export (true) or withdrawn from the queue, saved at once.
     void SetQueued(bool AQueue);

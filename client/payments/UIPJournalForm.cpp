@@ -87,7 +87,7 @@ TUIPJournalFrm::TUIPJournalFrm(QWidget* AParent)
     auto on = [this](QPushButton* AButton, auto AHandler) {
         connect(AButton, &QPushButton::clicked, this, [AHandler] { Guarded(AHandler); });
     };
-    on(FilterBtn, [this] { ReestrFilterClick(kReestr, FWhereSQL); });
+    on(FilterBtn, [this] { FilterBtnClick(); });
     on(ClearFilterBtn, [this] { ClearFilterBtnClick(); });
     on(RefreshBtn, [this] {
         View->clearSelection();
@@ -147,6 +147,11 @@ void TUIPJournalFrm::CanEdit()
 void TUIPJournalFrm::ExportBtnClick(int AFormat)
 {
     services::ExportGridOfForm(cxGrid, kReestr, AFormat);
+}
+
+void TUIPJournalFrm::FilterBtnClick()
+{
+    ReestrFilterClick(kReestr, FWhereSQL);
 }
 
 } // namespace ormel::client::payments

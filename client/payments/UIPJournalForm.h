@@ -18,6 +18,7 @@ public:
     bool Save() override { return true; }
     bool ApplyFilter(const QString& AWhereSQL, const QString& AFilterText) override;
     void ExportBtnClick(int AFormat) override;
+    void FilterBtnClick() override; // the register's filter window
 
     QPushButton *FilterBtn = nullptr, *ClearFilterBtn = nullptr, *RefreshBtn = nullptr, *ExportBtn = nullptr,
                 *SelectAllBtn = nullptr, *ChooseBtn = nullptr, *ExitBtn = nullptr;
