@@ -191,21 +191,7 @@ void T_ComFrm::ApplyEditable(bool ARowEditable, bool)
 
 void T_ComFrm::QTypeBtnClick()
 {
-    if (ViewMode() || !CDS_ || CDS_->IsEmpty())
-        return;
-    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpQTypeCDS"));
-    services::SprChoice().Choose = false;
-    if (!services::ShowSpr(
-            &book, QStringLiteral("SpQType"), QStringLiteral("Справочник типов вопросов на комиссии"), true, this, nullptr)
-        || !services::SprChoice().Choose)
-        return;
-    const int type = services::SprChoice().ID;
-    if (!KindAllowed(type, false))
-        return;
-    if (!InEdit(CDS_))
-        CDS_->Edit();
-    CDS_->FieldByName(QStringLiteral("SpQType_ID")).SetAsInteger(type);
-    CanEdit(false);
+    ChooseKindFromBook("SpQTypeCDS", QStringLiteral("SpQType"), QStringLiteral("Справочник типов вопросов на комиссии"));
 }
 
 } // namespace ormel::client::details

@@ -163,21 +163,8 @@ void T_PoluchFrm::ChoosePoluchClick()
 
 void T_PoluchFrm::PoluchTypeBtnClick()
 {
-    if (ViewMode() || !CDS_ || CDS_->IsEmpty())
-        return;
-    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpPoluchTypeCDS"));
-    services::SprChoice().Choose = false;
-    if (!services::ShowSpr(&book, QStringLiteral("SpPoluchType"),
-            QStringLiteral("Справочник типов получателей платы по договору"), true, this, nullptr)
-        || !services::SprChoice().Choose)
-        return;
-    const int type = services::SprChoice().ID;
-    if (!KindAllowed(type, false))
-        return;
-    if (!InEdit(CDS_))
-        CDS_->Edit();
-    CDS_->FieldByName(QStringLiteral("SpPoluchType_ID")).SetAsInteger(type);
-    CanEdit(false);
+    ChooseKindFromBook(
+        "SpPoluchTypeCDS", QStringLiteral("SpPoluchType"), QStringLiteral("Справочник типов получателей платы по договору"));
 }
 
 } // namespace ormel::client::details

@@ -321,20 +321,8 @@ void T_TelFrm::TelVladChanged(const Variant& AOld, const Variant& ANew)
 
 void T_TelFrm::ChooseTypeBtnClick(QWidget* AEditor)
 {
-    if (!AEditor || !AEditor->isEnabled() || ViewMode() || !CDS_ || CDS_->IsEmpty())
-        return;
-    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpTelTypeCDS"));
-    services::SprChoice().Choose = false;
-    if (!services::ShowSpr(&book, QStringLiteral("SpTelType"), QStringLiteral("Справочник типов телефонов"), true, this, nullptr)
-        || !services::SprChoice().Choose)
-        return;
-    const int type = services::SprChoice().ID;
-    if (!KindAllowed(type, false))
-        return; // the row keeps its type
-    if (!InEdit(CDS_))
-        CDS_->Edit();
-    CDS_->FieldByName(QStringLiteral("SpTelType_ID")).SetAsInteger(type);
-    RefreshTelControls(false);
+    if (AEditor && AEditor->isEnabled())
+        ChooseKindFromBook("SpTelTypeCDS", QStringLiteral("SpTelType"), QStringLiteral("Справочник типов телефонов"));
 }
 
 void T_TelFrm::ChooseVladBtnClick(ui::TOrmelDBLookupComboBox* AEditor)

@@ -5,9 +5,11 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/DocumentChooser.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
@@ -391,6 +393,23 @@ bool TTimeSlicedForm::KindAllowed(int AKindID, bool AShowMessage) const
     bool perRecord = false;
     return services::CheckUserRights(
         AdmMainCDS ? AdmMainCDS : CDS, FReestr, ViewMode() ? 1 : 2, AdmTable, AKindID, false, perRecord, AShowMessage);
+}
+
+void TTimeSlicedForm::ChooseKindFromBook(const char* ABookDataSet, const QString& ABookTable, const QString& ACaption)
+{
+    if (ViewMode() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty() || FDecl.KindField.isEmpty())
+        return;
+    db::TDataSet& book = services::RefBookDataSet(QString::fromLatin1(ABookDataSet));
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpr(&book, ABookTable, ACaption, true, this, nullptr) || !services::SprChoice().Choose)
+        return;
+    const int kind = services::SprChoice().ID;
+    if (!KindAllowed(kind, false))
+        return;
+    if (!InEdit(CDS_))
+        CDS_->Edit();
+    CDS_->FieldByName(FDecl.KindField).SetAsInteger(kind);
+    CanEdit(false);
 }
 
 void TTimeSlicedForm::CanEdit(bool AfterAdd)

@@ -110,6 +110,9 @@ public:
     static void ProposePeriod(const std::vector<TPeriod>& ARows, double AToday, double& OutBD, double& OutED);
     // The user may edit rows of the kind (per entry of the table's rights).
     bool KindAllowed(int AKindID, bool AShowMessage) const;
+    // The current row's kind chosen from its reference book (the kind editor's button); a kind the user may not
+    // use leaves the row as it was.
+    void ChooseKindFromBook(const char* ABookDataSet, const QString& ABookTable, const QString& ACaption);
 
     db::TDataSet* CDS = nullptr; // the owner's record
     db::TDataSet* CDS_ = nullptr; // the rows
