@@ -3,6 +3,10 @@
 // hooks when the program starts.
 #include <functional>
 
+#include <QString>
+
+class QWidget;
+
 namespace ormel {
 class Variant;
 }
@@ -28,6 +32,10 @@ struct TCardOperationHooks {
     // The card's especially valuable movable property sub-register ended on the date (an object included into the
     // treasury leaves it); nothing for a card without one.
     std::function<void(services::ICard& ACard, const Variant& ADat)> ClosePodReestrOsoboCennoeDI;
+    // The information-exchange log of the card's record of table ATableName, modally.
+    std::function<void(db::TDataSet* ACDS, int AMode, const QString& ATableName, QWidget* AOwner)> ExchangeLog;
+    // The protocol of the operations on the card's record, modally, over a copy of the operation rows in the mode.
+    std::function<void(db::TDataSet* ACDS, int AMode)> ChangeProtocol;
 };
 TCardOperationHooks& CardOperationHooks();
 

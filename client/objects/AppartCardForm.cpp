@@ -7,6 +7,7 @@
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/QuickEntryHooks.h"
 #include "client/forms/ReestrListForm.h"
+#include "client/forms/ReestrNumbers.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/objects/CardAddress.h"
 #include "client/objects/CardForm.h"
@@ -91,16 +92,6 @@ void EnsureEdit(db::TDataSet* ADataSet)
 {
     if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
         ADataSet->Edit();
-}
-
-// The register-number wording of the card's register in form ANumber.
-QString NReestrWording(int AReestr, int ANumber, const QString& ADefault)
-{
-    QString w = ADefault;
-    services::TReestrMenuItem item;
-    services::GetReestrItemByReestrID(AReestr, QString(), item);
-    services::GetNReestrCaption(&item, ANumber, w);
-    return w;
 }
 
 // The card as the service layer's checks and card services see it.
@@ -1045,7 +1036,7 @@ void TAppartCardFrm::ArrangeForReestr(int R)
     KadastrPanel->setVisible(kadastr);
     CadCostDBEdit->setVisible(kadastr);
     CadCostLabel->setVisible(kadastr);
-    NReestrBtn->setText(NReestrWording(R, 1, QStringLiteral("№ в реестре")));
+    NReestrBtn->setText(forms::NReestrWording(R, 1, QStringLiteral("№ в реестре")));
     SLabel->setVisible(IsAppart);
     SDbEdit->setVisible(IsAppart);
     BuildSLabel->setVisible(IsAppart);
@@ -1471,7 +1462,7 @@ void TAppartCardFrm::SaveBtnClick()
         if (TextOf(CDS, "NReestr").trimmed().isEmpty()) {
             if ((state == 2 || state == 21) && IntOf(CDS, "Parent_ID") == 0 && mayNumber
                 && ui::MessageDlgButtons(QStringLiteral("Произвести автоматическое формирование ")
-                           + NReestrWording(OrmelProperties().Reestr(), 4, QStringLiteral("реестрового номера"))
+                           + forms::NReestrWording(OrmelProperties().Reestr(), 4, QStringLiteral("реестрового номера"))
                            + QStringLiteral("?"),
                        ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1, QStringLiteral("Подтверждение"))
                     == 1) {
@@ -1565,22 +1556,21 @@ void TAppartCardFrm::CaptureNumberContext()
 
 void TAppartCardFrm::EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySave)
 {
-    EditCardNReestr(dynamic_cast<T_NReestrFrm*>(CreateSubForm(QStringLiteral("NReestr"), false)), CDS, IsEditMode(), Auto,
+    forms::EditCardNReestr(dynamic_cast<T_NReestrFrm*>(CreateSubForm(QStringLiteral("NReestr"), false)), CDS, IsEditMode(), Auto,
         IsCheckChanges, WithQuerySave,
-        [this] { return NReestrWording(OrmelProperties().Reestr(), 6, QStringLiteral("номер в реестре")); });
+        [this] { return forms::NReestrWording(OrmelProperties().Reestr(), 6, QStringLiteral("номер в реестре")); });
 }
 
 void TAppartCardFrm::MessageNeedChangeNReestr(const QString& Msg1, const QString& Msg2)
 {
-    QString msg2 = Msg2;
-    if (msg2 == QLatin1String("#default"))
-        msg2 = QStringLiteral("Необходимо закрыть текущий и присвоить новый ")
-            + NReestrWording(OrmelProperties().Reestr(), 3, QStringLiteral("реестровый номер")) + QStringLiteral("!");
-    auto* f = dynamic_cast<T_NReestrFrm*>(CreateSubForm(QStringLiteral("NReestr"), false));
-    if (!f || !f->CDS_ || !f->CDS_->Active() || f->CDS_->IsEmpty())
-        return; // an object without numbers gets its first one as usual
-    ui::ShowInfoMsg(Msg1 + QStringLiteral("\r\n\r\n") + msg2);
-    EditNReestr(false, true, true);
+    const int reestr = OrmelProperties().Reestr();
+    const QString msg2 = Msg2 != QLatin1String("#default") ? Msg2
+                                                           : QStringLiteral("Необходимо закрыть текущий и присвоить новый ")
+            + forms::NReestrWording(reestr, 3, QStringLiteral("реестровый номер")) + QStringLiteral("!");
+    // an object without numbers gets its first one as usual
+    forms::AskNewCardNReestr(dynamic_cast<T_NReestrFrm*>(CreateSubForm(QStringLiteral("NReestr"), false)), CDS, IsEditMode(),
+        Msg1 + QStringLiteral("\r\n\r\n") + msg2,
+        [reestr] { return forms::NReestrWording(reestr, 6, QStringLiteral("номер в реестре")); });
 }
 
 bool TAppartCardFrm::CheckReestrCategoryChanged(int ReestrID, int PodReestrID)

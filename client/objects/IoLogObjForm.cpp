@@ -1,5 +1,6 @@
 #include "client/objects/IoLogObjForm.h"
 
+#include "client/forms/CardOperationHooks.h"
 #include "client/forms/ListDecl.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
@@ -144,5 +145,15 @@ void ShowIoLogObj(db::TDataSet* ACDS, int AMode, const QString& ATableName, QWid
     }
     services::FreeCDS(rows);
 }
+
+namespace {
+
+// the cards of other libraries reach the log through their hook
+const bool kHooked = [] {
+    forms::CardOperationHooks().ExchangeLog = &ShowIoLogObj;
+    return true;
+}();
+
+} // namespace
 
 } // namespace ormel::client::objects

@@ -147,14 +147,7 @@ void FillLandOperationsMenu(TLandCardFrm& ACard, QMenu& AMenu)
 
 void ShowLandChangeLog(TLandCardFrm& ACard)
 {
-    if (!ACard.CDS || !ACard.CDS->Active() || ACard.CDS->IsEmpty())
-        return;
-    auto UserOperCDS = std::make_unique<TOrmelClientDataSet>();
-    if (!services::CloneClientDataSet(ACard.Mode(),
-            &services::Services().DataSets().ClientDataSet(QStringLiteral("UserOperCDS_")), UserOperCDS.get(), true, false))
-        return;
-    ShowCardChangeProtocol(UserOperCDS.get(), ACard.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), true, QString());
-    services::FreeCDS(UserOperCDS);
+    ShowRecordChangeProtocol(ACard.CDS, ACard.Mode());
 }
 
 void CreateCopiedSubForms(TLandCardFrm& ACard)

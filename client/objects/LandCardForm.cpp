@@ -1,6 +1,7 @@
 #include "client/objects/LandCardForm.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/QuickEntryHooks.h"
+#include "client/forms/ReestrNumbers.h"
 #include "client/services/core/CheckSupport.h"
 
 #include "client/forms/WindowRegistration.h"
@@ -390,31 +391,19 @@ bool TLandCardFrm::HasMainAddress()
 void TLandCardFrm::EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySave)
 {
     CreateNReestrFrm(false);
-    EditCardNReestr(NReestrFrm(), CDS, IsEditMode(), Auto, IsCheckChanges, WithQuerySave, [this] {
-        QString w = QStringLiteral("номер в реестре");
-        services::TReestrMenuItem item;
-        services::GetReestrItemByReestrID(OrmelProperties().Reestr(), QString(), item);
-        services::GetNReestrCaption(&item, 6, w);
-        return w;
-    });
+    forms::EditCardNReestr(NReestrFrm(), CDS, IsEditMode(), Auto, IsCheckChanges, WithQuerySave,
+        [this] { return forms::NReestrWording(OrmelProperties().Reestr(), 6, QStringLiteral("номер в реестре")); });
 }
 
 void TLandCardFrm::MessageNeedChangeNReestr(const QString& Msg1, const QString& Msg2)
 {
-    QString msg2 = Msg2;
-    if (msg2 == QLatin1String("#default")) {
-        QString w = QStringLiteral("реестровый номер");
-        services::TReestrMenuItem item;
-        services::GetReestrItemByReestrID(OrmelProperties().Reestr(), QString(), item);
-        services::GetNReestrCaption(&item, 3, w);
-        msg2 = QStringLiteral("Необходимо закрыть текущий и присвоить новый ") + w + QStringLiteral("!");
-    }
+    const int reestr = OrmelProperties().Reestr();
+    const QString msg2 = Msg2 != QLatin1String("#default") ? Msg2
+                                                           : QStringLiteral("Необходимо закрыть текущий и присвоить новый ")
+            + forms::NReestrWording(reestr, 3, QStringLiteral("реестровый номер")) + QStringLiteral("!");
     CreateNReestrFrm(false);
-    T_NReestrFrm* f = NReestrFrm();
-    if (!f || !f->CDS_ || !f->CDS_->Active() || f->CDS_->IsEmpty())
-        return; // a plot without numbers gets its first one as usual
-    ui::ShowInfoMsg(Msg1 + QStringLiteral("\r\n\r\n") + msg2);
-    EditNReestr(false, true, true);
+    forms::AskNewCardNReestr(NReestrFrm(), CDS, IsEditMode(), Msg1 + QStringLiteral("\r\n\r\n") + msg2,
+        [reestr] { return forms::NReestrWording(reestr, 6, QStringLiteral("номер в реестре")); });
 }
 
 void TLandCardFrm::Hook(const char* AField, ui::TOrmelDataEditor* AEditor, void (TLandCardFrm::*AValidate)(db::TField&))

@@ -6,6 +6,7 @@
 #include "client/forms/DetailForms.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
+#include "client/forms/ReestrNumbers.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
@@ -425,6 +426,11 @@ int ReleaseReestrCategoryNumLock(bool ARelease, T_NReestrFrm* AForm, bool AWithD
     return 0;
 }
 
+void T_NReestrFrm::ReleaseNumberLock(bool AWithDeleteHole)
+{
+    ReleaseReestrCategoryNumLock(true, this, AWithDeleteHole);
+}
+
 void T_NReestrFrm::AddBtnClick()
 {
     if (!AddBtn->isEnabled())
@@ -578,73 +584,6 @@ Variant T_NReestrFrm::Value(const QString& AName) const
     if (AName == QLatin1String("Mode"))
         return Variant(int32_t(FMode));
     return TDetailRuleWindow::Value(AName);
-}
-
-void EditCardNReestr(T_NReestrFrm* AForm, db::TDataSet* ACardCDS, bool AEditMode, bool Auto, bool IsCheckChanges,
-    bool WithQuerySave, const std::function<QString()>& ANumberWord)
-{
-    if (!AForm || !AForm->CDS_)
-        return;
-    db::TDataSet* numbers = AForm->CDS_;
-    auto* rows = dynamic_cast<db::TClientDataSet*>(numbers);
-    const bool wasOpen = numbers->Active();
-    const int savePoint = rows && wasOpen ? rows->SavePoint() : 0;
-    AForm->WithQuerySave = WithQuerySave;
-    const double today = TDateTime::Today().Value();
-    bool ok = false;
-    if (Auto) {
-        if (!wasOpen)
-            return;
-        bool actual = false, numbered = false;
-        for (numbers->First(); !numbers->Eof(); numbers->Next()) {
-            const db::TField& end = numbers->FieldByName(QStringLiteral("EndDat"));
-            actual = actual || end.IsNull() || end.AsDateTime().Value() >= today;
-            const db::TField* simple = numbers->FindField(QStringLiteral("SimpleNumber"));
-            numbered = numbered || (simple && !simple->IsNull() && simple->AsInteger() > 0);
-        }
-        if (!actual) {
-            try {
-                ok = AForm->AddNumber(IsCheckChanges) == 1;
-            } catch (const std::exception& e) {
-                ui::ShowWarningMsg(QString::fromUtf8(e.what()));
-            }
-        } else if (numbered)
-            return;
-        else {
-            ui::ShowErrorMsg(QStringLiteral("Не удалось автоматически присвоить ") + ANumberWord() + QStringLiteral("!"));
-            ok = AForm->ShowModal() == QDialog::Accepted;
-        }
-    } else
-        ok = AForm->ShowModal() == QDialog::Accepted;
-    if (AEditMode && ACardCDS) {
-        // the number in force is the record's copy
-        Variant number, date, holder;
-        for (numbers->First(); !numbers->Eof(); numbers->Next()) {
-            const db::TField& beg = numbers->FieldByName(QStringLiteral("BegDat"));
-            const db::TField& end = numbers->FieldByName(QStringLiteral("EndDat"));
-            if ((beg.IsNull() || beg.AsDateTime().Value() <= today + 1) && (end.IsNull() || end.AsDateTime().Value() >= today)) {
-                number = numbers->FieldByName(QStringLiteral("NReestr")).Value();
-                date = numbers->FieldByName(QStringLiteral("DReestr")).Value();
-                holder = numbers->FieldByName(QStringLiteral("UrFiz_ID")).Value();
-                break;
-            }
-        }
-        if (ACardCDS->State() != db::dsEdit && ACardCDS->State() != db::dsInsert)
-            ACardCDS->Edit();
-        const auto put = [ACardCDS](const char* AField, const Variant& AValue) {
-            if (db::TField* f = ACardCDS->FindField(QString::fromLatin1(AField)))
-                f->SetValue(AValue.IsEmpty() ? Variant::Null() : AValue);
-        };
-        put("NReestr", number);
-        put("DReestr", date);
-        put("NReestr_UrFizID", holder);
-    }
-    if (!ok && AEditMode && rows) {
-        if (wasOpen)
-            rows->SetSavePoint(savePoint);
-        else
-            rows->CancelUpdates();
-    }
 }
 
 } // namespace ormel::client::objects

@@ -2,6 +2,7 @@
 // The register numbers of an object or subject as time slices: typed in, or formed by the server from the
 // number template of the register category (reserved for this session until the card saves it), turned
 // from temporary to permanent, handed back for reuse when deleted, copied into the card number.
+#include "client/forms/ReestrNumbers.h"
 #include "client/objects/DetailRuleWindow.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
@@ -38,7 +39,10 @@ namespace ormel::client::objects {
 
 class TCurrentDialog;
 
-class T_NReestrFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public TDetailRuleWindow {
+class T_NReestrFrm : public ui::TOrmelForm,
+                     public ui::IOrmelDetailForm,
+                     public TDetailRuleWindow,
+                     public forms::IReestrNumberForm {
 public:
     explicit T_NReestrFrm(QWidget* AParent = nullptr);
     ~T_NReestrFrm() override;
@@ -52,7 +56,11 @@ public:
 
     // 1: a row was added and filled; 2: cancelled or no key. A number the server refuses raises
     // "Ошибка формирования ...".
-    int AddNumber(bool IsCheckChanges);
+    int AddNumber(bool IsCheckChanges) override;
+    db::TDataSet* NumberRows() const override { return CDS_; }
+    void SetWithQuerySave(bool AValue) override { WithQuerySave = AValue; }
+    int ShowNumbers() override { return ShowModal(); }
+    void ReleaseNumberLock(bool AWithDeleteHole) override;
     // The card-number form of a register number: without its temporary/permanent letter, points after
     // the first, second and (not for subjects) third digit.
     static QString PrepareNumberForNKar(const QString& Num, bool ASubject);
@@ -109,13 +117,6 @@ private:
     int FMode = 0;
     bool FNoBtnPanel = false;
 };
-
-// A card's register numbers edited in their window AForm: with Auto the number is given when none is in force (the
-// window opens, after ANumberWord's failure message, when it cannot be given), else the window opens; in an edit
-// mode the number in force is copied onto the card's record ACardCDS, and what a cancelled window changed is taken
-// back.
-void EditCardNReestr(T_NReestrFrm* AForm, db::TDataSet* ACardCDS, bool AEditMode, bool Auto, bool IsCheckChanges,
-    bool WithQuerySave, const std::function<QString()>& ANumberWord);
 
 // With ARelease set and a number reserved on the form for a register that numbers by category: gives
 // the reservation back to the server (with its hole: the number is used now) and forgets it. Always 0.

@@ -1,8 +1,10 @@
 #include "client/objects/UserOperForm.h"
 
+#include "client/forms/CardOperationHooks.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/WorkingCopies.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/DataSetProxy.h"
@@ -183,5 +185,27 @@ void ShowCardChangeProtocol(db::TDataSet* ADataSet, int ACardID, bool AReopen, c
         f.setWindowTitle(ACaption);
     f.ShowModal();
 }
+
+void ShowRecordChangeProtocol(db::TDataSet* ACDS, int AMode)
+{
+    if (!ACDS || !ACDS->Active() || ACDS->IsEmpty())
+        return;
+    auto UserOperCDS = std::make_unique<TOrmelClientDataSet>();
+    if (!services::CloneClientDataSet(AMode, &services::Services().DataSets().ClientDataSet(QStringLiteral("UserOperCDS_")),
+            UserOperCDS.get(), true, false))
+        return;
+    ShowCardChangeProtocol(UserOperCDS.get(), ACDS->FieldByName(QStringLiteral("ID")).AsInteger(), true, QString());
+    services::FreeCDS(UserOperCDS);
+}
+
+namespace {
+
+// the cards of other libraries reach the protocol through their hook
+const bool kHooked = [] {
+    forms::CardOperationHooks().ChangeProtocol = &ShowRecordChangeProtocol;
+    return true;
+}();
+
+} // namespace
 
 } // namespace ormel::client::objects

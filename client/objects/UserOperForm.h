@@ -59,5 +59,7 @@ private:
 
 // Opens the change log of the record ACardID over ADataSet modally (ACaption: the window's, when given).
 void ShowCardChangeProtocol(db::TDataSet* ADataSet, int ACardID, bool AReopen, const QString& ACaption);
+// The same for a card's record, over a copy of the data module's operation rows in the card's mode.
+void ShowRecordChangeProtocol(db::TDataSet* ACDS, int AMode);
 
 } // namespace ormel::client::objects

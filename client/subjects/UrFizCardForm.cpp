@@ -1,7 +1,15 @@
 #include "client/subjects/UrFizCardForm.h"
 
+#include "client/forms/CardOperationHooks.h"
 #include "client/forms/FieldValues.h"
+#include "client/forms/ReestrNumbers.h"
 #include "client/forms/SubFormRows.h"
+#include "client/services/core/ServiceUtils.h"
+#include "client/services/data/ObjectRecords.h"
+#include "client/services/exports/ReportFiles.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/subjects/BalObjINCounterForm.h"
 
 #include "client/subjects/UrFizHistForm.h"
 
@@ -29,12 +37,19 @@
 #include "ui/OrmelEditors.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <cmath>
 
 namespace ormel::client::subjects {
+
+namespace {
+const QString kNewNumberText = QStringLiteral("Необходимо закрыть текущий и присвоить новый реестровый номер!");
+}
 
 ORMEL_REGISTER_WINDOW(TUrFizCardFrm, &TUrFizCardFrm::Init);
 ORMEL_REGISTER_WINDOW_ENTRY(TUrFizCardFrm, "ObjectCard", &TUrFizCardFrm::ObjectCard);
@@ -274,6 +289,7 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                             Button(ORMEL_MEMBER(TelBtn), QStringLiteral("Контакты")).ViewRight("Tel"),
                             Button(ORMEL_MEMBER(BankBtn), QStringLiteral("Банк")).ViewRight("Bank"),
                             Button(ORMEL_MEMBER(PictBtn), QStringLiteral("Фото")).ViewRight("Pict"),
+                            Button(ORMEL_MEMBER(OperBtn), QStringLiteral("Операции")),
                             Stretch(),
                         }),
                 }),
@@ -283,7 +299,10 @@ const TCardDecl& TUrFizCardFrm::Declaration()
             {QStringLiteral("Pasp"), QStringLiteral("T_PaspFrm"), QStringLiteral("Pasp")},
             {QStringLiteral("Tel"), QStringLiteral("T_TelFrm"), QStringLiteral("Tel")},
             {QStringLiteral("Family"), QStringLiteral("T_FamilyFrm"), QStringLiteral("Family")},
-            {QStringLiteral("Pict"), QStringLiteral("T_PictFrm"), QStringLiteral("Pict")}};
+            {QStringLiteral("Pict"), QStringLiteral("T_PictFrm"), QStringLiteral("Pict")},
+            {QStringLiteral("NameHist"), QStringLiteral("TUrFizNameHistFrm"), QString()},
+            {QStringLiteral("Changes"), QStringLiteral("T_ChangesFrm"), QString()},
+            {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QString()}};
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("INN"),
             QStringLiteral("DocsIn_ID"), QStringLiteral("DocsOut_ID"), QStringLiteral("NReestr"), QStringLiteral("DReestr"),
             QStringLiteral("OldInKazna"), QStringLiteral("InKazna"), QStringLiteral("BalObjINCounter"), QStringLiteral("BalID"),
@@ -313,8 +332,67 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
     LDolgLabel = new QLabel(BottomPanel);
     LDolgLabel->setObjectName(QStringLiteral("LDolgLabel"));
     QObject::connect(OrgFToNameBtn, &QPushButton::clicked, this, [this] { OrgFToNameBtnClick(); });
-    QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { ShowHist(); });
-    QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("NReestr")); });
+    // the button opens the name history, its menu the predecessor and the subjects made from this one
+    QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { ShowNameHist(); });
+    HistMenuBtn = new QToolButton(HistBtn->parentWidget());
+    HistMenuBtn->setObjectName(QStringLiteral("HistMenuBtn"));
+    HistMenuBtn->setPopupMode(QToolButton::InstantPopup);
+    HistMenuBtn->setArrowType(Qt::DownArrow);
+    if (auto* row = qobject_cast<QBoxLayout*>(HistBtn->parentWidget()->layout()))
+        row->insertWidget(row->indexOf(HistBtn) + 1, HistMenuBtn);
+    HistMenu = new QMenu(HistMenuBtn);
+    HistMenu->setObjectName(QStringLiteral("HistMenu"));
+    HistN = HistMenu->addAction(QStringLiteral("Открыть историю"));
+    HistN->setObjectName(QStringLiteral("HistN"));
+    NameHistN = HistMenu->addAction(QStringLiteral("История наименований"));
+    NameHistN->setObjectName(QStringLiteral("NameHistN"));
+    HistMenu->setDefaultAction(NameHistN);
+    DerivedN = HistMenu->addAction(QStringLiteral("Показать объекты, ссылающиеся на данный"));
+    DerivedN->setObjectName(QStringLiteral("DerivedN"));
+    QObject::connect(HistN, &QAction::triggered, this, [this] { ShowHist(); });
+    QObject::connect(NameHistN, &QAction::triggered, this, [this] { ShowNameHist(); });
+    QObject::connect(DerivedN, &QAction::triggered, this, [this] { ShowDerivedSubjects(); });
+    QObject::connect(HistMenu, &QMenu::aboutToShow, this, [this] { HistN->setEnabled(HistBtn->isEnabled()); });
+    HistMenuBtn->setMenu(HistMenu);
+    OperationPopupMenu = new QMenu(OperBtn);
+    OperationPopupMenu->setObjectName(QStringLiteral("OperationPopupMenu"));
+    const auto item = [this](const char* AName, const QString& ACaption, std::function<void()> ARun) {
+        QAction* a = OperationPopupMenu->addAction(ACaption);
+        a->setObjectName(QString::fromLatin1(AName));
+        QObject::connect(a, &QAction::triggered, this, std::move(ARun));
+        return a;
+    };
+    FilesItem = item(
+        "FilesItem", QStringLiteral("Прикрепленные файлы"), [this] { forms::EditSubFormRows(*this, QStringLiteral("Files")); });
+    BaseItem = item("G1", QStringLiteral("Принадлежность к базе данных"), [this] {
+        const int base = IntOf(CDS, "SpBase_ID");
+        services::ShowBaseFrm(CDS, OrmelProperties().Reestr(), Mode());
+        if (IntOf(CDS, "SpBase_ID") != base)
+            CheckBaseChange(base);
+    });
+    IoLogSeparator = OperationPopupMenu->addSeparator();
+    IoLogItem = item("ioLogObjItem", QStringLiteral("Информационный обмен"), [this] {
+        if (const auto& log = forms::CardOperationHooks().ExchangeLog; log && CDS && CDS->Active() && !CDS->IsEmpty())
+            log(CDS, Mode(), QStringLiteral("UrFiz"), this);
+    });
+    BalObjINCounterItem = item("BalObjINCounterItem", QStringLiteral("Счетчик идентификационных номеров объектов на балансе"),
+        [this] { ShowBalObjINCounter(); });
+    OperationPopupMenu->addSeparator();
+    ChangesItem = item("ChangesItem", QStringLiteral("Записи об изменениях"),
+        [this] { forms::EditSubFormRows(*this, QStringLiteral("Changes")); });
+    UserOperItem = item("UserOperItem", QStringLiteral("Показать протокол операций"), [this] {
+        if (const auto& protocol = forms::CardOperationHooks().ChangeProtocol)
+            protocol(CDS, Mode());
+    });
+    AuditItem = item("AuditItem", QStringLiteral("Показать протокол аудита изменений карточки"), [this] {
+        if (CDS && CDS->Active() && !CDS->IsEmpty())
+            services::ShowAuditProtocol(IntOf(CDS, "ID"));
+    });
+    QObject::connect(OperationPopupMenu, &QMenu::aboutToShow, this, [this] { RefreshOperationsMenu(); });
+    OperBtn->setMenu(OperationPopupMenu);
+    QObject::connect(CreateBtn, &QPushButton::clicked, this, [this] { EditCreateInfo(); });
+    QObject::connect(ArhBtn, &QPushButton::clicked, this, [this] { EditArhInfo(); });
+    QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { AssignReestrNumber(false, true, false); });
     QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("PodReestr")); });
     QObject::connect(BankBtn, &QPushButton::clicked, this, [this] { ShowBank(); });
     QObject::connect(TelBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("Tel")); });
@@ -879,6 +957,20 @@ void TUrFizCardFrm::SaveBtnClick()
         if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w->parentWidget()))
             e->FinishEditing();
     services::THourGlass hg;
+    if (services::RecordHasReestrCategory(CDS) && TextOf(CDS, "NReestr").trimmed().isEmpty()) {
+        const int state = IntOf(CDS, "SpState_ID");
+        bool perRecord = false;
+        if ((state == 2 || state == 21) && IntOf(CDS, "Parent_ID") == 0
+            && services::CheckUserRights(
+                CDS, OrmelProperties().Reestr(), Mode(), QStringLiteral("NReestr"), -1, true, perRecord, false)
+            && ui::MessageDlgButtons(QStringLiteral("Произвести автоматическое формирование реестрового номера?"),
+                   ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1, QStringLiteral("Подтверждение"))
+                == 1) {
+            if (!Save())
+                return;
+            AssignReestrNumber(true, false, false);
+        }
+    }
     if (!Save())
         return;
     if (CardFrm)
@@ -901,7 +993,7 @@ bool TUrFizCardFrm::Save()
             || !services::CheckUrFizFullNameUnique(id, base, CDS->FieldByName(QStringLiteral("FullName")).Value())))
         return false;
     db::TDataSet* codes = CodeCDS();
-    if (!services::CheckSubjOGRNCodes(id, base, codes, !Yes("DisableDuplicationOGRN")))
+    if (!services::CheckOGRNCodesUnique(id, base, codes, !Yes("DisableDuplicationOGRN")))
         return false;
     if (reestr == 11 && IntOf(CDS, "Parent_ID") == 0 && !HasOsnAdr()) {
         services::ShowError(QStringLiteral("Обязательно должен быть указан ОСНОВНОЙ АДРЕС объекта!"));
@@ -925,6 +1017,9 @@ bool TUrFizCardFrm::Save()
         throw;
     }
     FSaving = false;
+    // a number reserved for the record and not saved with it goes back; a saved one's hole goes
+    if (auto* numbers = dynamic_cast<forms::IReestrNumberForm*>(SubForm(QStringLiteral("NReestr"))); numbers && ok)
+        numbers->ReleaseNumberLock(true);
     if (!ok)
         return false;
     if (withChildren)
@@ -964,12 +1059,132 @@ bool TUrFizCardFrm::CheckReestrCategoryChange(int AReestr, int APodReestr)
     if (ANSpReestrCategoryID == 0 || cat == ANSpReestrCategoryID)
         return false;
     ANSpReestrCategoryID = cat;
-    // a subject without numbers gets its first one as usual
-    if (const db::TDataSet* numbers = DetailDataSet(QStringLiteral("NReestr"));
-        numbers && numbers->Active() && !numbers->IsEmpty())
-        services::ShowInfo(QStringLiteral("Изменена категория реестра!\r\n\r\nНеобходимо закрыть текущий и присвоить новый "
-                                          "реестровый номер!"));
+    AskNewReestrNumber(QStringLiteral("Изменена категория реестра!"), kNewNumberText);
     return true;
+}
+
+void TUrFizCardFrm::CheckBaseChange(int AOldBaseID)
+{
+    const int base = IntOf(CDS, "SpBase_ID");
+    if (base == AOldBaseID || ANSpReestrCategoryID == 0)
+        return;
+    QString templ;
+    services::GetReestrCategoryNTemplate(ANSpReestrCategoryID, base, templ);
+    if (templ != ANTemplate) {
+        ANTemplate = templ;
+        ANSpReestrCategoryNumID = services::GetReestrCategoryNumID(ANSpReestrCategoryID, base);
+        AskNewReestrNumber(
+            QStringLiteral("Изменена принадлежность к базе данных (изменен шаблон реестрового номера)!"), kNewNumberText);
+        return;
+    }
+    const int counter = services::GetReestrCategoryNumID(ANSpReestrCategoryID, base);
+    if (counter != ANSpReestrCategoryNumID) {
+        ANSpReestrCategoryNumID = counter;
+        AskNewReestrNumber(
+            QStringLiteral("Изменена принадлежность к базе данных (изменен счетчик реестрового номера)!"), kNewNumberText);
+    }
+}
+
+forms::IReestrNumberForm* TUrFizCardFrm::NReestrForm()
+{
+    return dynamic_cast<forms::IReestrNumberForm*>(CreateSubForm(QStringLiteral("NReestr"), false));
+}
+
+void TUrFizCardFrm::AssignReestrNumber(bool Automatic, bool IsCheckChanges, bool WithQuerySave)
+{
+    forms::EditCardNReestr(NReestrForm(), CDS, IsEditMode(), Automatic, IsCheckChanges, WithQuerySave,
+        [] { return QStringLiteral("номер в реестре"); });
+}
+
+void TUrFizCardFrm::AskNewReestrNumber(const QString& AText1, const QString& AText2)
+{
+    forms::AskNewCardNReestr(NReestrForm(), CDS, IsEditMode(), AText1 + QStringLiteral("\r\n") + AText2,
+        [] { return QStringLiteral("номер в реестре"); });
+}
+
+namespace {
+
+// The card's working copy of the data module's document links of the record (made on first use).
+db::TDataSet* RecordDocLinks(forms::TCardForm& ACard, const char* ADataSet, const QString& AAlias)
+{
+    if (db::TDataSet* links = ACard.DetailDataSet(AAlias))
+        return links;
+    return ACard.CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ADataSet)), AAlias, &ACard,
+        true, true, true, ACard.Mode(), false);
+}
+
+} // namespace
+
+void TUrFizCardFrm::EditCreateInfo()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    services::ShowCreateFrm(CDS, OrmelProperties().Reestr(), Mode(), true,
+        RecordDocLinks(*this, "CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
+        DetailDataSet(QStringLiteral("Docs")));
+}
+
+void TUrFizCardFrm::EditArhInfo()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), true,
+        RecordDocLinks(*this, "ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
+        DetailDataSet(QStringLiteral("Docs")));
+}
+
+void TUrFizCardFrm::ShowNameHist()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty() || !HistBtn->isEnabled())
+        return;
+    forms::EditSubFormRows(*this, QStringLiteral("NameHist"));
+}
+
+void TUrFizCardFrm::ShowDerivedSubjects()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    const QString id = QString::number(IntOf(CDS, "ID"));
+    const bool multi = Yes("UseUrFizMultiHist");
+    const QString where = multi
+        ? QStringLiteral("Exists(select ID From Hist Where Key_ID=M.ID And Hist_ID=") + id + QStringLiteral(")")
+        : QStringLiteral("M.Hist_ID=") + id;
+    const QString caption = multi ? QStringLiteral("Все объекты, преобразованные из данного")
+                                  : QStringLiteral("Объект, преобразованный из данного");
+    services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), 0, false, where, caption);
+}
+
+void TUrFizCardFrm::ShowBalObjINCounter()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    auto* rows = dynamic_cast<db::TClientDataSet*>(CDS);
+    const int savePoint = rows ? rows->SavePoint() : -1;
+    TBalObjINCounterFrm dialog(this);
+    dialog.Init(CDS, Mode());
+    if (dialog.ShowModal() == QDialog::Accepted || !IsEditMode())
+        return;
+    if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
+        CDS->Cancel();
+    if (rows && savePoint >= 0)
+        rows->SetSavePoint(savePoint);
+}
+
+void TUrFizCardFrm::RefreshOperationsMenu()
+{
+    forms::ICardRights& rights = forms::CardRights();
+    const bool record = CDS && CDS->Active() && !CDS->IsEmpty();
+    FilesItem->setEnabled(record && rights.TableRight(*this, QStringLiteral("Files"), 1));
+    const bool exchange = services::IoLogObjTableExists() && forms::CardOperationHooks().ExchangeLog;
+    const bool protocol = record && rights.TableRight(*this, QStringLiteral("UserOper"), 1);
+    IoLogSeparator->setVisible(exchange);
+    IoLogItem->setVisible(exchange);
+    IoLogItem->setEnabled(protocol);
+    BalObjINCounterItem->setVisible(
+        record && IntOf(CDS, "SpReestr_ID") == 11 && services::RecordHasReestrCategory(CDS) && services::IsINOBalansTagUsed(0));
+    ChangesItem->setEnabled(record && rights.TableRight(*this, QStringLiteral("Changes"), 1));
+    UserOperItem->setEnabled(protocol && forms::CardOperationHooks().ChangeProtocol);
+    AuditItem->setVisible(services::IsUserGrandAdmin(services::Services().UserID, true, services::Services().UserGrandAdmin));
 }
 
 bool TUrFizCardFrm::CanClose()

@@ -11,8 +11,11 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
+class QToolButton;
 
 namespace ormel::ui {
 class TOrmelDataEditor;
@@ -23,6 +26,10 @@ class TOrmelDBCheckBox;
 
 namespace ormel::client::services {
 class IServiceWindow;
+}
+
+namespace ormel::client::forms {
+class IReestrNumberForm;
 }
 
 namespace ormel::client::subjects {
@@ -67,12 +74,34 @@ public:
     bool CanClose();
     // The subject has its main address (the address form's rows when it is open, else the stored ones).
     bool HasOsnAdr();
+    // The register-number window of the card (made on first use); none without one.
+    forms::IReestrNumberForm* NReestrForm();
     // The number category of the record's register or sub-register, its counter and template for the
     // record's database.
     void InitReestrNumberInfo();
     // A register or sub-register of another number category: remembered, and the user told that the
     // number in force must give way to a new one (True when the category changed).
     bool CheckReestrCategoryChange(int AReestr, int APodReestr);
+    // The database of the record changed (the database dialog): a record with a number category whose
+    // template or counter differs for the new database is asked for a new number.
+    void CheckBaseChange(int AOldBaseID);
+    // The register number in the number window: Automatic gives the next number when none is in force (the
+    // window opens when it cannot); the number in force becomes the record's copy, a cancelled window's
+    // changes go back.
+    void AssignReestrNumber(bool Automatic, bool IsCheckChanges, bool WithQuerySave);
+    // A record that has numbers is told why (AText1, AText2) and the window opens asking before it saves.
+    void AskNewReestrNumber(const QString& AText1, const QString& AText2);
+    // The inclusion ("Образовано") and exclusion ("В архив") details of the record in their dialogs.
+    void EditCreateInfo();
+    void EditArhInfo();
+    // The name history in its window; anything but "Выполнить" gives the rows back.
+    void ShowNameHist();
+    // The subjects converted from this one in the subjects list.
+    void ShowDerivedSubjects();
+    // The counters of the identification numbers of the objects on the subject's balance.
+    void ShowBalObjINCounter();
+    // The items of the operations menu by the record, the rights and what the database has.
+    void RefreshOperationsMenu();
     // The layout of the subject's kind: the card's register, or AReestr while the register is being chosen.
     void ApplyReestrLayout(int AReestr = 0);
     // The code editors show the subject's code rows in force; read-only where they may not be changed.
@@ -109,7 +138,12 @@ public:
     QLabel *NameLabel = nullptr, *FullNameLabel = nullptr, *OGRNLabel = nullptr, *PlaceRLabel = nullptr, *LDolgLabel = nullptr;
     QPushButton *NReestrBtn = nullptr, *HistBtn = nullptr, *TelBtn = nullptr, *BankBtn = nullptr, *PictBtn = nullptr,
                 *FamilyBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *OrgFToNameBtn = nullptr, *PodReestrBtn = nullptr,
-                *PaspBtn = nullptr;
+                *PaspBtn = nullptr, *OperBtn = nullptr;
+    QToolButton* HistMenuBtn = nullptr; // the history menu beside "История"
+    QMenu *HistMenu = nullptr, *OperationPopupMenu = nullptr;
+    QAction *FilesItem = nullptr, *BaseItem = nullptr, *IoLogItem = nullptr, *IoLogSeparator = nullptr,
+            *BalObjINCounterItem = nullptr, *ChangesItem = nullptr, *UserOperItem = nullptr, *AuditItem = nullptr,
+            *HistN = nullptr, *NameHistN = nullptr, *DerivedN = nullptr;
 
     // The rules of what the user gives the editors; a refusal raises (the old value stays).
     void INNDBEditPropertiesValidate(db::TField& AField);

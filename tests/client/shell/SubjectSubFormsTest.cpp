@@ -6,8 +6,10 @@
 #include "MainWindowFixture.h"
 #include "client/details/FamilyForm.h"
 #include "client/details/TelForm.h"
+#include "client/details/UrFizNameHistForm.h"
 #include "client/forms/CardForm.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -17,8 +19,10 @@
 #include "ui/Dialogs.h"
 
 #include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -29,6 +33,7 @@ using client::TMain;
 using client::TMainReestrPage;
 using client::details::T_FamilyFrm;
 using client::details::T_TelFrm;
+using client::details::TUrFizNameHistFrm;
 using client::subjects::TUrFizCardFrm;
 
 namespace {
@@ -327,6 +332,122 @@ TEST_F(SubjectSubFormsTest, APersonsFamilyIsTypedOrLinkedAndSavedWithTheCard)
         EXPECT_FALSE(f.AddBtn->isEnabled());
         EXPECT_TRUE(f.SubjIDEdit->ReadOnly());
     });
+}
+
+TEST_F(SubjectSubFormsTest, ANameTypedInTheNameHistoryBecomesTheSubjectsNameFromItsDayAndIsSavedWithTheCard)
+{
+    const double today = std::floor(TDateTime::Today().Value());
+    TMainReestrPage* page = List(8, 309); // "Физические лица"
+    ASSERT_NE(page, nullptr);
+    {
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 8, 17, 2));
+        card.show();
+        ASSERT_TRUE(card.HistBtn->isEnabled());
+        WithForm<TUrFizNameHistFrm>(card.HistBtn, [&](TUrFizNameHistFrm& f) {
+            EXPECT_TRUE(f.FIOPanel->isVisible()) << "a person's name is kept in its parts";
+            EXPECT_EQ(f.NameLabel->text(), QStringLiteral("ФИО кратко"));
+            EXPECT_EQ(f.CDS_->RecordCount(), 0);
+            // the old name until yesterday, then the new one typed part by part
+            f.AddBtn->click();
+            EXPECT_EQ(f.CDS_->FieldByName(QStringLiteral("SurName")).AsString(), QStringLiteral("Брагин"))
+                << "a new row starts from the subject's name";
+            f.CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(today - 3000));
+            f.CDS_->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(today - 1));
+            f.CDS_->Post();
+            f.AddBtn->click();
+            Variant surname(QStringLiteral("Брагинский"));
+            QString error;
+            bool valid = true;
+            f.SurNameDBEdit->OnValidate(nullptr, surname, error, valid);
+            f.CDS_->FieldByName(QStringLiteral("SurName")).SetValue(surname);
+            EXPECT_EQ(f.CDS_->FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Брагинский К.Л."));
+            EXPECT_EQ(f.CDS_->FieldByName(QStringLiteral("FullName")).AsString(), QStringLiteral("Брагинский Кирилл Львович"));
+            f.CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(today));
+            f.CDS_->Post();
+            EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+            f.SaveExitBtn->click();
+            EXPECT_EQ(f.result(), QDialog::Accepted);
+        });
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Брагинский К.Л."))
+            << "the name valid today is the subject's";
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SurName")).AsString(), QStringLiteral("Брагинский"));
+        // a name added and then cancelled leaves the rows as they were
+        WithForm<TUrFizNameHistFrm>(card.HistBtn, [&](TUrFizNameHistFrm& f) {
+            EXPECT_EQ(f.CDS_->RecordCount(), 2);
+            f.AddBtn->click();
+            f.CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(today + 10));
+            f.CDS_->Post();
+            f.ExitBtn->click();
+        });
+        EXPECT_EQ(card.DetailDataSet(QStringLiteral("NameHist"))->RecordCount(), 2);
+        card.Press(card.SaveBtn);
+        EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(Sql("select Name || '|' || SurName from UrFiz where ID = 309"), "Брагинский К.Л.|Брагинский");
+    EXPECT_EQ(
+        Sql("select string_agg(SurName, ',' order by BegDat) from UrFizNameHist where UrFiz_ID = 309"), "Брагин,Брагинский");
+
+    // an organisation's history shows its demo name without the parts; viewing changes nothing
+    page = List(7, 305);
+    ASSERT_NE(page, nullptr);
+    TUrFizCardFrm view;
+    ASSERT_TRUE(view.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 1));
+    view.show();
+    WithForm<TUrFizNameHistFrm>(view.HistBtn, [&](TUrFizNameHistFrm& f) {
+        EXPECT_FALSE(f.FIOPanel->isVisible());
+        EXPECT_EQ(f.NameLabel->text(), QStringLiteral("Наименование"));
+        ASSERT_EQ(f.CDS_->RecordCount(), 1);
+        EXPECT_EQ(f.CDS_->FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("ООО «Двор»"));
+        EXPECT_FALSE(f.AddBtn->isEnabled());
+        EXPECT_TRUE(f.NameDBEdit->ReadOnly());
+    });
+}
+
+TEST_F(SubjectSubFormsTest, ASubjectOfARegisterWithANumberCategoryIsOfferedItsNumberWhenSaved)
+{
+    SetConst("AutoCreateNReestr", "Y");
+    Sql("update SpReestr set SpReestrCategory_ID = 1 where ID = 16; select 1");
+    db::TDataSet& registers = client::services::RefBookDataSet(QStringLiteral("SpReestrCDS"));
+    registers.Close();
+    registers.Open();
+    TMainReestrPage* page = List(7, 312); // "Юридические лица"
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(Sql("select count(*) from NReestr where Key_ID = 312"), "0");
+    std::string number;
+    {
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+        card.show();
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("номер при сохранении"));
+        MessageLog answers; // "Да" to the offer
+        card.Press(card.SaveBtn);
+        EXPECT_TRUE(
+            answers.Texts.join(QStringLiteral("\n")).contains(QStringLiteral("автоматическое формирование реестрового номера")))
+            << answers.Texts.join(QStringLiteral("\n")).toStdString();
+        number = card.CDS->FieldByName(QStringLiteral("NReestr")).AsString().toStdString();
+        EXPECT_FALSE(number.empty()) << "the number in force is the subject's";
+    }
+    EXPECT_EQ(Sql("select count(*) from NReestr where Key_ID = 312 and SimpleNumber > 0"), "1");
+    EXPECT_EQ(Sql("select NReestr from NReestr where Key_ID = 312"), number);
+
+    // the operations of the card: the database, the changes and the protocol, the exchange log only where its table is
+    page->CDS->Close();
+    page->CDS->Open();
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(312))));
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    card.show();
+    card.RefreshOperationsMenu();
+    EXPECT_TRUE(card.BaseItem->isVisible() && card.BaseItem->isEnabled());
+    EXPECT_TRUE(card.ChangesItem->isEnabled());
+    EXPECT_TRUE(card.UserOperItem->isEnabled()) << "the program fills the protocol's hook";
+    EXPECT_TRUE(card.AuditItem->isVisible()) << "the administrator";
+    EXPECT_FALSE(card.BalObjINCounterItem->isVisible()) << "not a balance holder's register";
+    EXPECT_EQ(card.HistMenuBtn->menu()->defaultAction(), card.NameHistN);
+    MessageLog boxes;
+    card.CancelUpdatesCDS();
 }
 
 } // namespace
