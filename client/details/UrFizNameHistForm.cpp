@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 namespace ormel::client::details {
@@ -31,17 +32,21 @@ const TNode& RowLayout()
 {
     static const TNode n = Panel(TLayout::Vertical,
         {
-            Panel(ORMEL_MEMBER(FIOPanel), TLayout::Form,
+            Panel(TLayout::Horizontal,
                 {
-                    Field(ORMEL_MEMBER(SurNameDBEdit), "SurName", QStringLiteral("Фамилия")),
-                    Field(ORMEL_MEMBER(FirstNameDBEdit), "FirstName", QStringLiteral("Имя")),
-                    Field(ORMEL_MEMBER(PatronymicDBEdit), "Patronymic", QStringLiteral("Отчество")),
-                }),
-            Panel(ORMEL_MEMBER(NamePanel), TLayout::Form,
-                {
-                    Field(ORMEL_MEMBER(NameDBEdit), "Name", QStringLiteral("Наименование")).CaptionAs(ORMEL_MEMBER(NameLabel)),
-                    Field(ORMEL_MEMBER(FullNameDBEdit), "FullName", QStringLiteral("Полное \r\nнаименование"))
-                        .CaptionAs(ORMEL_MEMBER(FullNameLabel)),
+                    Panel(ORMEL_MEMBER(FIOPanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(SurNameDBEdit), "SurName", QStringLiteral("Фамилия")),
+                            Field(ORMEL_MEMBER(FirstNameDBEdit), "FirstName", QStringLiteral("Имя")),
+                            Field(ORMEL_MEMBER(PatronymicDBEdit), "Patronymic", QStringLiteral("Отчество")),
+                        }),
+                    Panel(ORMEL_MEMBER(NamePanel), TLayout::Form,
+                        {
+                            Field(ORMEL_MEMBER(NameDBEdit), "Name", QStringLiteral("Наименование"))
+                                .CaptionAs(ORMEL_MEMBER(NameLabel)),
+                            Field(ORMEL_MEMBER(FullNameDBEdit), "FullName", QStringLiteral("Полное \r\nнаименование"))
+                                .CaptionAs(ORMEL_MEMBER(FullNameLabel)),
+                        }),
                 }),
             Panel(TLayout::Form,
                 {
@@ -99,6 +104,7 @@ TUrFizNameHistFrm::TUrFizNameHistFrm(QWidget* AParent)
     DocEdit->SetDataField(QStringLiteral("Docs_ID"));
     for (ui::TOrmelDataEditor* e : {SurNameDBEdit, FirstNameDBEdit, PatronymicDBEdit})
         e->OnValidate = [this, e](QObject*, Variant& AValue, QString&, bool&) { NamePartValidate(e, AValue); };
+    DefNamePanelWidth = std::max(NamePanel->sizeHint().width(), 360);
     EditMemoOnDoubleClick(*FullNameDBEdit, QStringLiteral("Полное наименование"));
     EditMemoOnDoubleClick(*PrimDBEdit, QStringLiteral("Примечание"));
 }
@@ -123,6 +129,13 @@ void TUrFizNameHistFrm::ApplyLayout()
     const bool names = !(person && HideSpFizNameFields);
     FIOPanel->setVisible(parts);
     NamePanel->setVisible(names);
+    // side by side the name keeps its width at the right and the parts take the rest; alone a panel fills the row
+    if (parts && names)
+        NamePanel->setFixedWidth(DefNamePanelWidth);
+    else {
+        NamePanel->setMinimumWidth(0);
+        NamePanel->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     NameLabel->setText(person ? QStringLiteral("ФИО кратко") : QStringLiteral("Наименование"));
     FullNameLabel->setText(person ? QStringLiteral("ФИО\r\nполностью") : QStringLiteral("Полное\r\nнаименование"));
     if (!CDS_ || !CDS_->Active())

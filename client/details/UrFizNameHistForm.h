@@ -17,6 +17,7 @@ public:
     static bool ApplyNameOfDay(db::TDataSet& ARows, db::TDataSet& ASubject, double ADay, bool AWithParts);
 
     bool IsUsesFIOFields = false, HideSpFizNameFields = false;
+    int DefNamePanelWidth = 0; // the name panel's width as made, kept beside the parts
     QWidget *FIOPanel = nullptr, *NamePanel = nullptr;
     ui::TOrmelDataEditor *SurNameDBEdit = nullptr, *FirstNameDBEdit = nullptr, *PatronymicDBEdit = nullptr, *NameDBEdit = nullptr,
                          *FullNameDBEdit = nullptr, *PrimDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
