@@ -152,5 +152,7 @@ SELECT (SELECT max(ID) FROM Const) + row_number() OVER (ORDER BY v.n), v.t, v.w,
     -- the payment journal offers the treasury's clarification notices
     (45, 1, 'UseUppJournalUv', 'Y'),
     -- the department keeps coefficients and the recipients of the rent on its lease contracts
-    (46, 1, 'EnableArKoef', 'Y'), (47, 1, 'HidePoluch', 'N')
+    (46, 1, 'EnableArKoef', 'Y'), (47, 1, 'HidePoluch', 'N'),
+    -- the department keeps the journal of the documents received for the accounting of property
+    (48, 1, 'DocsAcPropertyEnabled', 'Y')
   ) AS v(n, t, w, val);
