@@ -87,7 +87,7 @@ const TCardDecl& TDocsAcPropertyCardFrm::Declaration()
                     Row(QStringLiteral("Правообладатель"),
                         {
                             Field(ORMEL_MEMBER(SubjIDDBEdit), "Subj_ID"),
-                            Field(ORMEL_MEMBER(SubjNameDBEdit), "SubjName").ReadOnly().WithStretch(1),
+                            Field(ORMEL_MEMBER(SubjNameDBEdit), "SubjName").ReadOnly().WithStretch(4),
                             Button(ORMEL_MEMBER(ChooseSubjBtn), QStringLiteral("..."))
                                 .WithHint(QStringLiteral("Выбрать из списка")),
                             Button(ORMEL_MEMBER(SubjCardBtn), QStringLiteral("Карточка"))
