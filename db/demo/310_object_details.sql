@@ -144,7 +144,8 @@ INSERT INTO Checks (ID, Key_ID, SpCheckName_ID, ChangeUser_ID, ChangeDat) VALUES
   (2, 111, 1, 1, timestamp '2022-03-01');
 
 INSERT INTO Dates (ID, Key_ID, SpDateName_ID, Dat, Prim) VALUES
-  (1, 123, 1, timestamp '2019-08-15', 'Последний капитальный ремонт кровли');
+  (1, 123, 1, timestamp '2019-08-15', 'Последний капитальный ремонт кровли'),
+  (900590, 101, 1, timestamp '1974-12-27', 'Ввод здания в эксплуатацию');
 
 INSERT INTO Pict (ID, Key_ID, Pict, PictDesc, PictDat, FileName, FileExt, IsPublic) VALUES
   (1, 123, '\x89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d49444154789c6360000002000100e221bc330000000049454e44ae426082'::bytea, 'Фасад здания школы', timestamp '2021-05-12', 'Фасад', '.png', 'Y');

@@ -313,6 +313,55 @@ void FilterLookupUNPTypes(ui::TOrmelDBLookupComboBox* AEditor, int AUNPReestr)
         services::FilterUNPTypesOf(list, AUNPReestr, QString());
 }
 
+void FilterKBKByDogType(db::TDataSet* DataSet, int ReestrID, int DogTypeID)
+{
+    if (!DataSet || !DataSet->Active() || DataSet->IsEmpty())
+        return;
+    QString landCondition;
+    try {
+        DataSet->SetFiltered(false);
+        QString ids;
+        if (db::TDataSet* types = services::MoneyRefDataSet(QStringLiteral("SpAllArDogTypeCDS"))) {
+            if (!types->Active())
+                types->Open();
+            const Variant list
+                = types->Lookup(QStringLiteral("ID"), Variant(int32_t(DogTypeID)), QStringLiteral("SpKBKIDList"));
+            ids = list.IsEmptyOrNull() ? QString() : list.AsString().trimmed();
+        }
+        QString condition;
+        if (!ids.isEmpty()) {
+            condition = QStringLiteral("ID in (") + ids.replace(QLatin1Char(';'), QLatin1Char(','))
+                                                          .replace(QLatin1String(","), QLatin1String(", "))
+                + QLatin1Char(')');
+        } else {
+            const int table = services::GetReestrTableNameID(ReestrID);
+            landCondition = table == 2 || table == 5 || services::IsReestrInItem(ReestrID, QStringLiteral("sLppJournal"))
+                ? QStringLiteral("ForLand='Y'")
+                : QStringLiteral("ForLand is Null Or ForLand='' Or ForLand='N'");
+            condition = landCondition;
+        }
+        DataSet->SetFilter(condition);
+        try {
+            DataSet->SetFilter(QLatin1Char('(') + condition + QStringLiteral(") And ") + kNotDeleted + QStringLiteral(" And ")
+                + UserBaseCondition());
+        } catch (const std::exception&) {
+            // the codes of the kind without the deleted and base conditions
+        }
+        DataSet->SetFiltered(true);
+    } catch (const std::exception&) {
+        try {
+            DataSet->SetFilter(landCondition);
+            DataSet->SetFiltered(true);
+        } catch (const std::exception&) {
+            try {
+                DataSet->SetFiltered(false);
+                DataSet->SetFilter(QString());
+            } catch (const std::exception&) {
+            }
+        }
+    }
+}
+
 void FilterByGorod(db::TDataSet* AList, int AGorodID, bool AShowDeleted)
 {
     QString f = AGorodID != -1 ? QStringLiteral("SpGorod_ID=%1 And SpGorod_ID Is Not Null").arg(AGorodID) : QString();

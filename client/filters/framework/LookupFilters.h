@@ -53,6 +53,9 @@ db::TDataSet* ListOf(ui::TOrmelDBLookupComboBox* AEditor);
 // FilterByArea on a lookup's list; the payment-operation types of a payments register on a lookup's list.
 void FilterLookupByArea(ui::TLookupCombo* AEditor, int AAreaID, bool AShowDeleted);
 void FilterLookupUNPTypes(ui::TOrmelDBLookupComboBox* AEditor, int AUNPReestr);
+// The budget codes of a contract kind (its own list of codes, else those for land or not by the register);
+// deleted rows and other bases' rows left out. An empty book is left as it is.
+void FilterKBKByDogType(db::TDataSet* DataSet, int ReestrID, int DogTypeID);
 
 // The accrual periods of the period type of an accrual scheme, of the owner's subject, of a payment (its scheme,
 // else its contract's); without a type the error box (AShowError) and the list unfiltered.

@@ -4,10 +4,11 @@
 // dispatcher's other answers (a cancelled first opening, the record limit, a refused text), the server's
 // own check of a list text a user made by hand, and hostile values that reach the database as values.
 #include "../shell/MainWindowFixture.h"
-#include "client/filters/framework/BuildFilterForm.h"
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/PresetFilters.h"
 #include "client/filters/objects/AppartFilterForm.h"
+#include "client/filters/objects/BuildFilterForm.h"
+#include "client/filters/objects/Fragments.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
@@ -19,11 +20,13 @@
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
+#include "ui/Children.h"
 #include "ui/DBMemoForm.h"
 #include "ui/OrmelEditors.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,7 +46,7 @@ QT_END_NAMESPACE
 using namespace ormel;
 using namespace ormel::client;
 using namespace ormel::test;
-using client::filters::TBuildFilterFrm;
+using client::filters::objects::TBuildFilterFrm;
 
 namespace {
 
@@ -142,6 +145,77 @@ TEST_F(FilterWindowTest, TheBuildingsListIsFilteredFromItsButtonAndClearedAgain)
 
     page->ClearFilterBtnClick();
     EXPECT_EQ(Rows(*page->CDS), all);
+}
+
+// The address, documents and events parts of the buildings window, reached from the main window's list: each
+// part is made when its tab is first shown, narrows the list to the buildings of the demo's linked rows, and the
+// town lists the address part narrowed while the window was shown are as the user left them once it is gone.
+TEST_F(FilterWindowTest, TheAddressDocumentsAndEventsPartsNarrowTheBuildingsList)
+{
+    TMain main(*FDM);
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kBuildingsItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    db::TDataSet& rai = Svc().RefBook(QStringLiteral("SpRaiCDS"));
+    if (!rai.Active())
+        rai.Open();
+    rai.SetFilter(QStringLiteral("ID=1"));
+    rai.SetFiltered(true);
+
+    struct {
+        const char* Tab;
+        const char* Part;
+        const char* Op;
+        const char* Edit;
+        const char* Value;
+        const char* Count;
+    } cases[] = {
+        {"Документы", "_FilterDocFrm", "DocNumZEdit", "DocNumEdit", "1036",
+            "select count(*) from Build b where exists (select 1 from sysDocsView d where d.Key_ID = b.ID and d.NDoc like "
+            "'%1036%')"},
+        {"Другое", "_FilterDatesFrm", "DatPrimZEdit", "DatPrimEdit", "эксплуатацию",
+            "select count(*) from Build b where exists (select 1 from Dates d where d.Key_ID = b.ID and d.Prim like "
+            "'%эксплуатацию%')"},
+        {"Основные данные", "_FilterAdrFrm", "DomZEdit", "DomEdit", "45",
+            "select count(*) from Build b where exists (select 1 from Adr a where a.Key_ID = b.ID and a.Dom like '%45%')"},
+    };
+    for (const auto& c : cases) {
+        bool madeOnShow = false, partOnItsTab = false;
+        InWindow([&](TBuildFilterFrm& f) {
+            f.ClearFilterEdits(true);
+            QWidget* tab = nullptr;
+            for (int i = 0; i < f.PageControl->count(); ++i)
+                if (f.PageControl->tabText(i) == QString::fromUtf8(c.Tab))
+                    tab = f.PageControl->widget(i);
+            ASSERT_NE(tab, nullptr) << c.Tab;
+            const bool onMain = tab == f.MainTab;
+            madeOnShow = onMain == (ui::ChildOf<filters::objects::TFilterFragment>(*tab, QString::fromLatin1(c.Part)) != nullptr);
+            f.PageControl->setCurrentWidget(tab);
+            auto* part = ui::ChildOf<filters::objects::TFilterFragment>(*tab, QString::fromLatin1(c.Part));
+            partOnItsTab = part != nullptr;
+            if (!part) {
+                f.CancelFilterBtn->click();
+                return;
+            }
+            part->Ed<QComboBox>(QString::fromLatin1(c.Op))->setCurrentText(QStringLiteral("Содержит"));
+            part->Ed<QLineEdit>(QString::fromLatin1(c.Edit))->setText(QString::fromUtf8(c.Value));
+            f.OkFilterBtn->click();
+        });
+        page->FilterBtnClick();
+        EXPECT_TRUE(partOnItsTab) << c.Part;
+        EXPECT_TRUE(madeOnShow) << c.Part << ": the address part is made with the window, the others with their tab";
+        const int expected = std::stoi(Sql(c.Count));
+        EXPECT_GE(expected, 1) << c.Count;
+        EXPECT_EQ(Rows(*page->CDS), expected) << c.Part;
+        EXPECT_EQ(rai.Filter(), QStringLiteral("ID=1")) << "the town lists are put back when the window hides";
+        EXPECT_TRUE(rai.Filtered());
+    }
+    rai.SetFiltered(false);
+    rai.SetFilter(QString());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(FilterWindowTest, CancelLimitAndRefusalOfTheDispatcher)

@@ -2,7 +2,7 @@
 // filter from "Сохранить" (kept open, or run), choosing it again from "Сохраненные", the item's previous
 // filter, the settings window's rename and delete, the manual filter's stored text and the guard.
 #include "../shell/MainWindowFixture.h"
-#include "client/filters/framework/BuildFilterForm.h"
+#include "client/filters/objects/BuildFilterForm.h"
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/SavedFilters.h"
 #include "client/filters/objects/AppartFilterForm.h"
@@ -34,6 +34,7 @@
 using namespace ormel;
 using namespace ormel::client;
 using namespace ormel::client::filters;
+using ormel::client::filters::objects::TBuildFilterFrm;
 using namespace ormel::test;
 
 namespace {

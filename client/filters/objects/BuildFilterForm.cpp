@@ -1,4 +1,4 @@
-#include "client/filters/framework/BuildFilterForm.h"
+#include "client/filters/objects/BuildFilterForm.h"
 
 #include "client/filters/framework/FilterPanel.h"
 #include "client/forms/FormDecl.h"
@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace ormel::client::filters {
+namespace ormel::client::filters::objects {
 
 namespace {
 
@@ -119,6 +120,7 @@ TBuildFilterFrm::TBuildFilterFrm(QWidget* AParent)
                               Criterion("Вид права", ORMEL_MEMBER(HozVedZEdit), ORMEL_MEMBER(HozVedDBEdit)),
                               Row(U("На дату"), {Custom(ORMEL_MEMBER(SubjOnDatEdit)), Stretch()})}),
                          Stretch()}),
+                 Page(ORMEL_MEMBER(DocTab), U("Документы"), {}),
                  Page(ORMEL_MEMBER(OtherTab), U("Другое"),
                      {Panel(TLayout::Form,
                           {Criterion("Признак", ORMEL_MEMBER(CheckNameZEdit), ORMEL_MEMBER(CheckNameDBEdit)),
@@ -145,7 +147,76 @@ TBuildFilterFrm::TBuildFilterFrm(QWidget* AParent)
                     Custom(ORMEL_MEMBER(OkFilterBtn)), Custom(ORMEL_MEMBER(CancelFilterBtn))})});
     Build(*this, root, this);
     AddSpecialConditions();
+    AddFragmentPanels();
     FormCreate();
+}
+
+namespace {
+
+// The body a page's rows sit in: its scroll area's widget when it scrolls.
+QWidget* PageBodyOf(QWidget* APage)
+{
+    if (auto* scroll = APage->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly); scroll && scroll->widget())
+        return scroll->widget();
+    return APage;
+}
+
+} // namespace
+
+void TBuildFilterFrm::AddFragmentPanels()
+{
+    // a part's panel after the page's own rows, before the closing stretch
+    const auto panel = [](QWidget* APage, const QString& ATitle, const char* AName, bool AStretch) {
+        QWidget* body = PageBodyOf(APage);
+        QWidget* host = ATitle.isEmpty() ? new QWidget(body) : new QGroupBox(ATitle, body);
+        host->setObjectName(QString::fromLatin1(AName));
+        new QVBoxLayout(host);
+        host->layout()->setContentsMargins(0, 0, 0, 0);
+        if (!body->layout())
+            new QVBoxLayout(body);
+        if (auto* v = qobject_cast<QBoxLayout*>(body->layout())) {
+            const bool endsInStretch = v->count() > 0 && v->itemAt(v->count() - 1)->spacerItem();
+            v->insertWidget(endsInStretch ? v->count() - 1 : v->count(), host, AStretch ? 1 : 0);
+        }
+        return host;
+    };
+    AdrGDFormDisplay = panel(MainTab, U("Адрес"), "AdrGDFormDisplay", false);
+    DocGDFormDisplay = panel(DocTab, QString(), "DocGDFormDisplay", true);
+    DatesGDFormDisplay = panel(OtherTab, U("События"), "DatesGDFormDisplay", false);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+}
+
+void TBuildFilterFrm::PageControlChange()
+{
+    if (!isVisible())
+        return;
+    QWidget* page = PageControl->currentWidget();
+    const auto make = [](auto*& AField, QWidget* AHost) {
+        using T = std::remove_pointer_t<std::remove_reference_t<decltype(AField)>>;
+        if (!AField) {
+            AField = new T(AHost);
+            AHost->layout()->addWidget(AField);
+            AField->show();
+        }
+    };
+    if (page == MainTab) {
+        const bool fresh = !_FilterAdrFrm;
+        make(_FilterAdrFrm, AdrGDFormDisplay);
+        if (fresh) {
+            _FilterAdrFrm->SetReestr(services::HasServices() ? services::GetFirstReestrID(&ReestrMenuItem) : 0);
+            try {
+                _FilterAdrFrm->SetDefGorod();
+            } catch (const std::exception&) {
+            }
+        }
+        // a preset filter says where to look: the address starts empty beside it, without the default town
+        if (ChosenPresetID() != 0)
+            _FilterAdrFrm->ClearEdits(true);
+    } else if (page == DocTab) {
+        make(_FilterDocFrm, DocGDFormDisplay);
+    } else if (page == OtherTab) {
+        make(_FilterDatesFrm, DatesGDFormDisplay);
+    }
 }
 
 namespace {
@@ -410,6 +481,18 @@ void TBuildFilterFrm::ClearFilterEdits(bool AFullClear)
     TopLabel->setVisible(!TopEdit->isHidden());
     AllTopBtn->setVisible(!TopEdit->isHidden());
     NotCB->setChecked(false);
+    for (TFilterFragment* f : std::initializer_list<TFilterFragment*> {_FilterAdrFrm, _FilterDocFrm, _FilterDatesFrm})
+        try {
+            if (f)
+                f->ClearEdits(AFullClear);
+        } catch (const std::exception&) {
+            // a part that cannot be reset keeps what it holds
+        }
+    if (_FilterAdrFrm)
+        try {
+            _FilterAdrFrm->SetDefGorod();
+        } catch (const std::exception&) {
+        }
     ManualSQLMemo->clear();
     for (ui::TOrmelMemo* m : {MoreAppartSQLMemo, MoreAppartStrMemo, MoreOwnerSubjSQLMemo, MoreOwnerSubjStrMemo})
         m->clear();
@@ -418,6 +501,7 @@ void TBuildFilterFrm::ClearFilterEdits(bool AFullClear)
     MoreOwnerSubjSQLMemo->setVisible(CanUseFilterSQL());
     ParamFilterRB->setChecked(true);
     PageControl->setCurrentWidget(MainTab);
+    PageControlChange();
 }
 
 void TBuildFilterFrm::showEvent(QShowEvent* AEvent)
@@ -427,6 +511,21 @@ void TBuildFilterFrm::showEvent(QShowEvent* AEvent)
     FillReferenceLists();
     UpdateModeItems();
     ui::TOrmelForm::showEvent(AEvent);
+    PageControlChange();
+    if (_FilterAdrFrm)
+        _FilterAdrFrm->SaveAdrFilters();
+}
+
+void TBuildFilterFrm::FormHide()
+{
+    if (_FilterAdrFrm)
+        _FilterAdrFrm->RestoreAdrFilters();
+}
+
+void TBuildFilterFrm::hideEvent(QHideEvent* AEvent)
+{
+    FormHide();
+    ui::TOrmelForm::hideEvent(AEvent);
 }
 
 void TBuildFilterFrm::FillReferenceLists()
@@ -489,6 +588,20 @@ bool TBuildFilterFrm::BuildFilterProc(TFilterType FilterType)
     QString attributesPart, koefPart, costPart, codePart;
     AddCheckComboCondition(
         QStringLiteral("SpCheckName_ID"), U("Наименование признака"), U("="), CheckNameDBEdit, attributesPart, FilterStr);
+    // a part that cannot build adds nothing (it has told the user why)
+    QString adrPart, docsPart, datesPart;
+    const auto guarded = [](const std::function<void()>& AWork) {
+        try {
+            AWork();
+        } catch (const std::exception&) {
+        }
+    };
+    if (_FilterAdrFrm)
+        guarded([&] { _FilterAdrFrm->BuildFilterSQL(adrPart, FilterStr); });
+    if (_FilterDocFrm)
+        guarded([&] { docsPart = _FilterDocFrm->BuildFilterSQL(FilterStr); });
+    if (_FilterDatesFrm)
+        guarded([&] { datesPart = _FilterDatesFrm->BuildFilterSQL(FilterStr); });
     AddCheckComboCondition(
         QStringLiteral("Owners.SpOwnerType_ID"), U("Тип субъекта"), U("="), SubjTypeDbEdit, ownersPart, FilterStr);
     AddCheckComboCondition(QStringLiteral("Owners.SpVidSob_ID"), U("Вид собственности"), VidSobZEdit->currentText(), VidSobDBEdit,
@@ -523,6 +636,9 @@ bool TBuildFilterFrm::BuildFilterProc(TFilterType FilterType)
         QString(), QString(), QString(), QStringLiteral("Build_ID"));
     AddExistsCondition(appartPart, QStringLiteral("Appart"), where, FilterStr, U("Помещение"), AppartZEdit->currentText(),
         TDateTime(), QString(), QString(), QString(), QStringLiteral("Build_ID"));
+    AddExistsCondition(adrPart, QStringLiteral("Adr"), where, FilterStr, QString(), QString(), TDateTime());
+    AddExistsCondition(docsPart, QStringLiteral("sysDocsView Docs"), where, FilterStr, QString(), QString(), TDateTime(),
+        QString(), QString(), QString(), QStringLiteral("Key_ID"), QString(), QStringLiteral("Docs"));
     const QString ownerOp
         = OwnerSubjZEdit->currentText().compare(U("Отсутствует"), Qt::CaseInsensitive) == 0 ? U("Отсутствует") : QString();
     AddExistsCondition(ownersPart, QStringLiteral("sysOwnersView Owners"), where, FilterStr, U("Субъект права"), ownerOp,
@@ -533,6 +649,7 @@ bool TBuildFilterFrm::BuildFilterProc(TFilterType FilterType)
         DateOf(CodeOnDatEdit));
     AddExistsCondition(
         attributesPart, QStringLiteral("Checks"), where, FilterStr, U("Признаки"), CheckNameZEdit->currentText(), TDateTime());
+    AddExistsCondition(datesPart, QStringLiteral("Dates"), where, FilterStr, U("События"), QString(), TDateTime());
     // the economic value that counts is the latest up to the date
     const TDateTime costDate = DateOf(CostOnDatEdit);
     const QString costExtra = costDate.Value() > 0
@@ -591,4 +708,4 @@ void TBuildFilterFrm::OkFilter(TFilterType FilterType, bool IsSave)
 
 ORMEL_REGISTER_WINDOW(TBuildFilterFrm, &TBuildFilterFrm::Init);
 
-} // namespace ormel::client::filters
+} // namespace ormel::client::filters::objects

@@ -7,6 +7,7 @@
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/PresetFilters.h"
 #include "client/filters/framework/SavedFilters.h"
+#include "client/filters/objects/Fragments.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelForm.h"
@@ -33,7 +34,7 @@ class TOrmelMemo;
 class TOrmelDateEdit;
 } // namespace ormel::ui
 
-namespace ormel::client::filters {
+namespace ormel::client::filters::objects {
 
 class TBuildFilterFrm : public ui::TOrmelForm, public services::IFilterWindow {
 public:
@@ -66,7 +67,12 @@ public:
     QLabel* LMDLabel1 = nullptr;
     ui::TOrmelComboBox* DefFilterEdit = nullptr; // the presets by name, their IDs as item data
     std::vector<TPresetFilter> SpDefFilterDataSet;
-    QWidget *MainTab = nullptr, *ObjTab = nullptr, *OwnerTab = nullptr, *OtherTab = nullptr, *SQLTab = nullptr;
+    QWidget *MainTab = nullptr, *ObjTab = nullptr, *OwnerTab = nullptr, *DocTab = nullptr, *OtherTab = nullptr, *SQLTab = nullptr;
+    // The address, documents and events parts, each made in its panel the first time its tab is shown.
+    QWidget *AdrGDFormDisplay = nullptr, *DocGDFormDisplay = nullptr, *DatesGDFormDisplay = nullptr;
+    T_FilterAdrFrm* _FilterAdrFrm = nullptr;
+    T_FilterDocFrm* _FilterDocFrm = nullptr;
+    T_FilterDatesFrm* _FilterDatesFrm = nullptr;
     QRadioButton *ParamFilterRB = nullptr, *ManualFilterRB = nullptr;
     ui::TOrmelMemo* ManualSQLMemo = nullptr;
     // Основные данные
@@ -119,16 +125,23 @@ public:
     // Whether the free-SQL tab is offered (CanUseFilterSQL of the session).
     static bool CanUseFilterSQL();
 
+    // The tab change: the parts of the shown tab are made; only while the window is shown.
+    void PageControlChange();
+    // The address part puts back the town lists' filters it narrowed while the window was shown.
+    void FormHide();
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
     void FormCreate();
     void AddSpecialConditions();
+    void AddFragmentPanels();
     void ChooseSpecial(bool APremises);
     void FillReferenceLists();
     services::TReestrMenuItem ReestrMenuItem;
 };
 
-} // namespace ormel::client::filters
+} // namespace ormel::client::filters::objects
