@@ -8,6 +8,7 @@
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/ConstEditors.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/KBKLists.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -440,8 +441,11 @@ void TArCardFrm::SetUpCard()
         = [this](ui::TOrmelFormProperties& AProps) { FSysQueryID = services::GetReestrQueryNameID(AProps.Reestr()); };
     if (services::HasServices())
         for (ui::TOrmelDBLookupComboBox* kbk : {KBKDBLEdit, zKBKDBLEdit})
-            if (kbk)
+            if (kbk) {
                 services::SetKBKLookupListFields(kbk);
+                // the codes of the contract kind while the list is open
+                services::AttachKBKDogTypeFilter(kbk, [this] { return std::pair<int, int>(UNPReestr, Reestr()); });
+            }
 }
 
 TArCardFrm::~TArCardFrm()

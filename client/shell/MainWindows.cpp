@@ -1,5 +1,6 @@
 #include "client/shell/MainWindows.h"
 
+#include "client/filters/framework/LookupFilters.h"
 #include "client/forms/CardDesign.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/FormDecl.h"
@@ -8,6 +9,7 @@
 #include "client/plugins/PluginForms.h"
 #include "client/plugins/PluginManager.h"
 #include "client/plugins/PluginSpisForm.h"
+#include "client/services/core/KBKLists.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/exports/UniModule.h"
@@ -65,6 +67,7 @@ void InstallWindowHooks()
             return nullptr; // a book that cannot be read: the editor shows the key
         }
     });
+    services::KBKListHooks().FilterKBKByDogType = filters::FilterKBKByDogType;
     forms::TCardHooks& h = forms::CardHooks();
     h.DockFormClassOf = [](const QString& AAlias) {
         const TDockFormInfo* info = FindDockFormInfo(AAlias);

@@ -115,11 +115,11 @@ $$);
 -- Both contract-kind books as one list.
 CREATE VIEW SpAllArDogType AS
 SELECT ID, Name, FullName, NameRPadeg, SpUNPReestr_ID, requiredSpArType_ID,
-       coalesce(IsWithoutMoney, 'N') = 'Y' AS IsWithoutMoney, 'N'::char(1) AS ForLand, IsDel, IsPretension
+       coalesce(IsWithoutMoney, 'N') = 'Y' AS IsWithoutMoney, 'N'::char(1) AS ForLand, IsDel, IsPretension, SpKBKIDList
   FROM SpArDogType
 UNION ALL
 SELECT ID, Name, FullName, NameRPadeg, SpUNPReestr_ID, requiredSpArType_ID,
-       coalesce(IsWithoutMoney, 'N') = 'Y', 'Y'::char(1), IsDel, IsPretension
+       coalesce(IsWithoutMoney, 'N') = 'Y', 'Y'::char(1), IsDel, IsPretension, SpKBKIDList
   FROM SpLArDogType;
 
 CALL core.CreateRefBook('SpArType', $$

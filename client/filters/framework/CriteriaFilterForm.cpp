@@ -147,7 +147,8 @@ TCriteriaFilterFrm::TCriteriaFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
             const QString value = names.EditName;
             switch (r.Kind) {
             case TEditKind::Line: cells.push_back(Custom(Named<QLineEdit>(value, store)).WithStretch(1)); break;
-            case TEditKind::Codes: cells.push_back(Custom(Named<ui::TOrmelMemo>(value, store)).WithStretch(1)); break;
+            case TEditKind::Codes:
+            case TEditKind::TextList: cells.push_back(Custom(Named<ui::TOrmelMemo>(value, store)).WithStretch(1)); break;
             case TEditKind::Number: cells.push_back(Custom(Named<ui::TOrmelCurrencyEdit>(value, store)).WithStretch(1)); break;
             case TEditKind::Date:
             case TEditKind::OnDate:
@@ -235,10 +236,14 @@ void TCriteriaFilterFrm::FormCreate()
             c->addItems(e.Row->Items);
         } else if (auto* m = dynamic_cast<ui::TOrmelMemo*>(e.Value)) {
             m->setFixedHeight(e.Op ? e.Op->sizeHint().height() + 4 : 28);
-            m->setToolTip(U("Элементы группы (список кодов)"));
+            // the cadastral numbers' list has an editor of its own name and hint
+            const bool numbers = e.Row->Kind == TEditKind::TextList && e.Row->Cadastral;
+            const QString hint
+                = numbers ? U("Элементы группы (список кадастровых номеров)") : U("Элементы группы (список кодов)");
+            m->setToolTip(hint);
             m->installEventFilter(this);
             if (e.Op)
-                AttachKodMemoEditor(*this, *m, *e.Op, name);
+                AttachKodMemoEditor(*this, *m, *e.Op, numbers ? QStringLiteral("KNum") : name)->setToolTip(hint);
         } else if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(e.Value)) {
             cc->installEventFilter(this); // the list fills itself when it is entered
         }
@@ -798,6 +803,11 @@ void TCriteriaFilterFrm::BuildRow(const TCriterionDecl& ARow, TBuildState& AStat
         SyncKodMemo(static_cast<ui::TOrmelMemo*>(e.Value), e.Op);
         AddTextCondition(
             column, caption, e.Op ? e.Op->currentText() : op, static_cast<ui::TOrmelMemo*>(e.Value), into, AState.FilterStr);
+        break;
+    case TEditKind::TextList:
+        SyncKodMemo(static_cast<ui::TOrmelMemo*>(e.Value), e.Op);
+        AddTextCondition(
+            column, caption, op, static_cast<ui::TOrmelMemo*>(e.Value), into, AState.FilterStr, ARow.Cadastral, ARow.Cadastral);
         break;
     case TEditKind::Number:
         AddCurrencyCondition(column, caption, op, static_cast<ui::TOrmelCurrencyEdit*>(e.Value), into, AState.FilterStr);

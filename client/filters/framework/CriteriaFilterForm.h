@@ -75,6 +75,7 @@ TCriterionNames CriterionNames(const char* AName);
 enum class TEditKind : uint8_t {
     Line, // a one-line text
     Codes, // a memo of codes
+    TextList, // a memo of texts, in a column or separated by commas
     Number, // a number with Decimals
     Date,
     CheckList, // ticked items of a reference book

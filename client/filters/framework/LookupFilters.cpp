@@ -324,14 +324,13 @@ void FilterKBKByDogType(db::TDataSet* DataSet, int ReestrID, int DogTypeID)
         if (db::TDataSet* types = services::MoneyRefDataSet(QStringLiteral("SpAllArDogTypeCDS"))) {
             if (!types->Active())
                 types->Open();
-            const Variant list
-                = types->Lookup(QStringLiteral("ID"), Variant(int32_t(DogTypeID)), QStringLiteral("SpKBKIDList"));
+            const Variant list = types->Lookup(QStringLiteral("ID"), Variant(int32_t(DogTypeID)), QStringLiteral("SpKBKIDList"));
             ids = list.IsEmptyOrNull() ? QString() : list.AsString().trimmed();
         }
         QString condition;
         if (!ids.isEmpty()) {
-            condition = QStringLiteral("ID in (") + ids.replace(QLatin1Char(';'), QLatin1Char(','))
-                                                          .replace(QLatin1String(","), QLatin1String(", "))
+            condition = QStringLiteral("ID in (")
+                + ids.replace(QLatin1Char(';'), QLatin1Char(',')).replace(QLatin1String(","), QLatin1String(", "))
                 + QLatin1Char(')');
         } else {
             const int table = services::GetReestrTableNameID(ReestrID);

@@ -16,6 +16,7 @@
 #include "client/services/data/RefBookRows.h"
 #include "client/services/money/OperationJournals.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -71,8 +72,8 @@ TFilterDecl AppartLandDecl()
                    {"KvartalZEdit/KvartalDBEdit", "Кад.квартал", FOps::Refs, K::CheckList, "$M.SpKvartal_ID", "Кад.квартал", "",
                        "SpKvartalCDS"},
                    {"KNumZEdit/KNumEdit", "Кад.номер", FOps::Text, K::Line, "$M.KNum", "Кад.номер"},
-                   {"FullKNumZEdit/FullKNumEdit", "Полный кад.номер", FOps::TextG, K::Line, "m.NormalKNum", "Полный кад.номер",
-                       "", nullptr, 0, "", {}, true},
+                   {"FullKNumZEdit/FullKNumEdit", "Полный кад.номер", FOps::TextG, K::TextList, "m.NormalKNum",
+                       "Полный кад.номер", "", nullptr, 0, "", {}, true},
                    {"KNumDatZEdit/KNumDatEdit", "Кад.номер присвоен", FOps::Numbers, K::Date, "$M.KNumDat", "Кад.номер присвоен"},
                    {"KadastrZEdit/KadastrEdit", "Условный кад.номер", FOps::Text, K::Line, "$M.Kadastr", "Условный кад.номер"},
                    {"FullNameZEdit/FullNameEdit", "Полное наименование", FOps::Text, K::Line, "$M.FullNAME",
@@ -291,6 +292,14 @@ TAppartLandFilterFrm::TAppartLandFilterFrm(QWidget* AParent)
     book("ArhReason", "actArhReason", "SpArhReason", "Справочник причин сдачи в архив");
     book("CheckName", "actCheckName", "SpCheckName", "Классификатор наименований Признаков");
     book("Kvartal", "actKvartal", "SpKvartal", "Классификатор кадастровых кварталов");
+    // a template of the additional information becomes the text searched for
+    AddChooseButton(QStringLiteral("OtherInfo"), "actOtherInfo", U("Выбрать из справочника"), [this] {
+        services::SprChoice().Choose = false;
+        if (services::ShowSpr(&services::Services().RefBook(QStringLiteral("SpOtherInfoCDS")), QStringLiteral("SpOtherInfo"),
+                U("Классификатор шаблонов доп. информации по объектам"), true, this, nullptr)
+            && services::SprChoice().Choose)
+            SetText(QStringLiteral("OtherInfo"), services::SprChoice().Name.AsString());
+    });
     AddChooseButton(QStringLiteral("OwnerSubj"), "actOwnerSubj", U("Выбрать из списка"),
         [this] { ChooseSubjectName(QStringLiteral("OwnerSubj")); });
     AddChooseButton(QStringLiteral("BalansOwner"), "actBalansOwnerSpr", U("Выбрать из списка"),

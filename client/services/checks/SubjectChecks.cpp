@@ -271,10 +271,16 @@ bool CheckUrFizCanArchive(db::TDataSet* ASubj)
 
 void ShowActiveSubjObjects(db::TDataSet* ASubj)
 {
-    THourGlass hg;
+    // the day the subject leaves, or today while it has none
     const Variant end = FieldVal(ASubj, QStringLiteral("EndDat"));
-    const TDateTime d = end.IsEmptyOrNull() ? TDateTime::Today() : end.AsDateTime().DateOf();
-    const QString subj = QString::number(FieldInt(ASubj, QStringLiteral("ID")));
+    ShowUrFizActiveObjects(FieldInt(ASubj, QStringLiteral("ID")), end.IsEmptyOrNull() ? TDateTime::Today() : end.AsDateTime());
+}
+
+void ShowUrFizActiveObjects(int ASubjID, const TDateTime& ADate)
+{
+    THourGlass hg;
+    const TDateTime d = ADate.DateOf();
+    const QString subj = QString::number(ASubjID);
     const QString D = SQLDate(d);
     const QString period
         = QStringLiteral(" between IsNull(o.BegDat,'19000101') and IsNull(DateAdd('day',-1,o.EndDat),'20790101')");

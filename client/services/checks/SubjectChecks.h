@@ -23,6 +23,8 @@ bool HasSNILSIfRequired(int ASubjID);
 bool HasEMail(int ASubjID);
 bool CheckUrFizCanArchive(db::TDataSet* ASubj);
 void ShowActiveSubjObjects(db::TDataSet* ASubj);
+// The subject's objects on balance, land in use and contracts in force on the day, in the all-registers list.
+void ShowUrFizActiveObjects(int ASubjID, const TDateTime& ADate);
 bool CheckPostIndex(const QString& AText);
 bool IsDigitsOnly(const QString& AText);
 

@@ -14,6 +14,7 @@
 #include "client/forms/ReestrListForm.h"
 #include "client/plugins/PluginFilterForm.h"
 #include "client/plugins/PluginTypes.h"
+#include "client/refbooks/SprForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
@@ -21,6 +22,7 @@
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
+#include "ui/DBMemoForm.h"
 #include "ui/OrmelEditors.h"
 
 #include <QApplication>
@@ -485,6 +487,51 @@ TEST_F(RegisterFilterTest, ThePremisesAndLandWindowsPhrasesAndSubObjectEditors)
     f.SubObjEdit->setCurrentIndex(0);
     emit f.SubObjEdit->activated(0);
     EXPECT_FALSE(f.ExtraCB->isChecked());
+    f.close();
+}
+
+// The additional information takes a template chosen in its book; the full cadastral numbers are a list edited
+// in its own window, normalised, and several numbers switch the operator to the group.
+TEST_F(RegisterFilterTest, ThePremisesAndLandWindowsTemplatesAndCadastralList)
+{
+    objects::TAppartLandFilterFrm f;
+    f.Init(0);
+    f.show();
+    auto* other = f.findChild<QAction*>(QStringLiteral("actOtherInfo"));
+    ASSERT_NE(other, nullptr);
+    QString chosen;
+    QTimer::singleShot(0, [&chosen] {
+        auto* book = dynamic_cast<refbooks::TSprFrm*>(QApplication::activeModalWidget());
+        if (!book) {
+            ADD_FAILURE() << "no book window is shown";
+            return;
+        }
+        chosen = book->windowTitle();
+        EXPECT_TRUE(book->SelectRecord());
+    });
+    other->trigger();
+    EXPECT_TRUE(chosen.contains(U("Классификатор шаблонов доп. информации по объектам"))) << chosen.toStdString();
+    PgConn c = Db();
+    EXPECT_EQ(dynamic_cast<QLineEdit*>(f.Editor(QStringLiteral("OtherInfo")))->text(),
+        QString::fromStdString(PgValue(c.get(), "select Name from SpOtherInfo order by ID limit 1")));
+
+    auto* list = f.findChild<QAction*>(QStringLiteral("actKNumMemo"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->toolTip(), U("Элементы группы (список кадастровых номеров)"));
+    auto* memo = dynamic_cast<ui::TOrmelMemo*>(f.Editor(QStringLiteral("FullKNum")));
+    ASSERT_NE(memo, nullptr);
+    QTimer::singleShot(0, [] {
+        auto* w = dynamic_cast<ui::TDBMemoFrm*>(QApplication::activeModalWidget());
+        if (!w) {
+            ADD_FAILURE() << "no list window is shown";
+            return;
+        }
+        w->Memo->setPlainText(QStringLiteral("61:44:0000001:12\n61:44:0000002:13"));
+        w->accept();
+    });
+    list->trigger();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("61:44:0000001:12,61:44:0000002:13"));
+    EXPECT_EQ(f.OpText(QStringLiteral("FullKNum")), U("В группе"));
     f.close();
 }
 

@@ -2,11 +2,11 @@
 // filter from "Сохранить" (kept open, or run), choosing it again from "Сохраненные", the item's previous
 // filter, the settings window's rename and delete, the manual filter's stored text and the guard.
 #include "../shell/MainWindowFixture.h"
-#include "client/filters/objects/BuildFilterForm.h"
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/SavedFilters.h"
 #include "client/filters/objects/AppartFilterForm.h"
 #include "client/filters/objects/AppartLandFilterForm.h"
+#include "client/filters/objects/BuildFilterForm.h"
 #include "client/forms/OrmelClasses.h"
 #include "client/services/core/Services.h"
 #include "client/services/rights/ReestrMenu.h"
