@@ -165,10 +165,10 @@ QWidget* PageBodyOf(QWidget* APage)
 
 void TBuildFilterFrm::AddFragmentPanels()
 {
-    // a part's panel after the page's own rows, before the closing stretch
-    const auto panel = [](QWidget* APage, const QString& ATitle, const char* AName, bool AStretch) {
+    // a part's panel after the page's own rows, before the closing stretch; the part brings its own group title
+    const auto panel = [](QWidget* APage, const char* AName, bool AStretch) {
         QWidget* body = PageBodyOf(APage);
-        QWidget* host = ATitle.isEmpty() ? new QWidget(body) : new QGroupBox(ATitle, body);
+        auto* host = new QWidget(body);
         host->setObjectName(QString::fromLatin1(AName));
         new QVBoxLayout(host);
         host->layout()->setContentsMargins(0, 0, 0, 0);
@@ -180,9 +180,9 @@ void TBuildFilterFrm::AddFragmentPanels()
         }
         return host;
     };
-    AdrGDFormDisplay = panel(MainTab, U("Адрес"), "AdrGDFormDisplay", false);
-    DocGDFormDisplay = panel(DocTab, QString(), "DocGDFormDisplay", true);
-    DatesGDFormDisplay = panel(OtherTab, U("События"), "DatesGDFormDisplay", false);
+    AdrGDFormDisplay = panel(MainTab, "AdrGDFormDisplay", false);
+    DocGDFormDisplay = panel(DocTab, "DocGDFormDisplay", true);
+    DatesGDFormDisplay = panel(OtherTab, "DatesGDFormDisplay", false);
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
 }
 
@@ -391,7 +391,7 @@ void TBuildFilterFrm::FormCreate()
     PageControl->setTabVisible(PageControl->indexOf(SQLTab), CanUseFilterSQL());
     ClearFilterEdits(false);
     UpdateModeItems();
-    resize(640, 360);
+    resize(680, 480); // the address part makes the first tab long
 }
 
 bool TBuildFilterFrm::CanUseFilterSQL()

@@ -3,6 +3,7 @@
 // registers the user may view.
 #include "../shell/MainWindowFixture.h"
 #include "client/filters/AllReestrSpisForm.h"
+#include "client/services/checks/SubjectChecks.h"
 #include "client/services/exports/ReportFiles.h"
 #include "client/services/openers/MassOperWindow.h"
 #include "client/shell/Main.h"
@@ -13,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -95,6 +97,45 @@ TEST_F(AllReestrListTest, AListByAConditionShowsItsObjectsAndFillsTheMassOperati
     EXPECT_TRUE(cardEnabled);
     EXPECT_TRUE(adrAvailable);
     EXPECT_EQ(panelRows, 2);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The check before a subject goes to the archive lists what it still holds on the day: objects on its balance,
+// plots in use or on balance, and the lease and land-lease contracts it is the tenant of and that run then.
+TEST_F(AllReestrListTest, ASubjectsActiveObjectsAndContractsOfTheDayAreListed)
+{
+    const std::string held = "select m.ID from Appart m join Owners o on o.Key_ID = m.ID where o.SpOwner_ID = 302 and "
+                             "o.SpOwnerType_ID = 1 and m.SpState_ID not in (3,4) and current_date between "
+                             "coalesce(o.BegDat,'1900-01-01') and coalesce(o.EndDat - interval '1 day','2079-01-01') "
+                             "union all select m.ID from Land m join Owners o on o.Key_ID = m.ID where o.SpOwner_ID = 302 and "
+                             "o.SpOwnerType_ID in (1,4) and m.SpState_ID not in (3,4) and current_date between "
+                             "coalesce(o.BegDat,'1900-01-01') and coalesce(o.EndDat - interval '1 day','2079-01-01') "
+                             "union all select m.ID from Arenda m join ArSubj o on o.Key_ID = m.ID where o.Subj_ID = 302 and "
+                             "o.SpSubjType_ID = 1 and m.SpState_ID <> 3 and m.SpArDogType_ID not in "
+                             "(149,156,120,141,140,144,146,147,142,121,151) and current_date between "
+                             "coalesce(m.BegDat,'1900-01-01') and coalesce(m.FactEndDat - interval '1 day','2079-01-01') "
+                             "union all select m.ID from LArenda m join ArSubj o on o.Key_ID = m.ID where o.Subj_ID = 302 and "
+                             "o.SpSubjType_ID = 1 and m.SpState_ID <> 3 and current_date between "
+                             "coalesce(m.BegDat,'1900-01-01') and coalesce(m.FactEndDat - interval '1 day','2079-01-01')";
+    const int expected = SqlCount("select count(*) from AllReestrTableView where ID in (" + held + ")");
+    ASSERT_GT(expected, 1);
+    int rows = -1;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TAllReestrSpisFrm*>(w); f && f->isVisible()) {
+                title = f->windowTitle();
+                rows = Rows(f->CDS);
+                f->close();
+                return;
+            }
+        ADD_FAILURE() << "no list of objects is shown";
+    });
+    services::ShowUrFizActiveObjects(302, TDateTime::Today());
+    EXPECT_EQ(rows, expected);
+    EXPECT_TRUE(
+        title.startsWith(QStringLiteral("Список активных (на ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
+        << title.toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
 

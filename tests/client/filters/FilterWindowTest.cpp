@@ -80,6 +80,17 @@ protected:
         });
     }
     static const services::TReestrMenuItem* Item() { return services::GetReestrItemByWorkName(QStringLiteral("sBuild")); }
+    // The main window's buildings list, shown (its page's buttons act while they are shown); null without one.
+    static TMainReestrPage* BuildingsList(TMain& AMain)
+    {
+        AMain.show();
+        TMainReestrPage* page = AMain.Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(kBuildingsItem) : nullptr;
+        if (!node)
+            return nullptr;
+        page->InitReestrMenuNode(node);
+        return page->CDS ? page : nullptr;
+    }
 };
 
 int Rows(db::TDataSet& ADataSet)
@@ -95,12 +106,8 @@ int Rows(db::TDataSet& ADataSet)
 TEST_F(FilterWindowTest, TheBuildingsListIsFilteredFromItsButtonAndClearedAgain)
 {
     TMain main(*FDM);
-    main.show(); // the page's buttons act while they are shown
-    TMainReestrPage* page = main.Reestrs;
-    QTreeWidgetItem* node = page ? page->FindNode(kBuildingsItem) : nullptr;
-    ASSERT_NE(node, nullptr);
-    page->InitReestrMenuNode(node);
-    ASSERT_NE(page->CDS, nullptr);
+    TMainReestrPage* page = BuildingsList(main);
+    ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->CDS->Active());
     const int all = std::stoi(Sql("select count(*) from Build"));
     ASSERT_EQ(Rows(*page->CDS), all);
@@ -153,12 +160,8 @@ TEST_F(FilterWindowTest, TheBuildingsListIsFilteredFromItsButtonAndClearedAgain)
 TEST_F(FilterWindowTest, TheAddressDocumentsAndEventsPartsNarrowTheBuildingsList)
 {
     TMain main(*FDM);
-    main.show();
-    TMainReestrPage* page = main.Reestrs;
-    QTreeWidgetItem* node = page ? page->FindNode(kBuildingsItem) : nullptr;
-    ASSERT_NE(node, nullptr);
-    page->InitReestrMenuNode(node);
-    ASSERT_NE(page->CDS, nullptr);
+    TMainReestrPage* page = BuildingsList(main);
+    ASSERT_NE(page, nullptr);
     db::TDataSet& rai = Svc().RefBook(QStringLiteral("SpRaiCDS"));
     if (!rai.Active())
         rai.Open();
