@@ -335,6 +335,9 @@ void TTimeSlicedForm::CopyRowsOf(int AOldID)
         auto* source = dynamic_cast<db::TClientDataSet*>(
             &services::Services().DataSets().DataSet(QString::fromLatin1(SourceDataSetName(FReestr))));
         std::unique_ptr<TOrmelClientDataSet> old = services::CreateCDSFrom(source);
+        // the source's parameters, the key among them, read the copied object's rows
+        if (source)
+            old->Params() = source->Params();
         services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldID)), FDecl.KeyParam, true);
         const Variant key = OwnerKey();
         for (old->First(); !old->Eof(); old->Next()) {

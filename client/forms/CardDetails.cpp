@@ -282,6 +282,10 @@ bool CardCanEmbedDetailForm(ui::TOrmelCustomCardForm& ACard, const QString& AAli
 
 void CardCreateAndInitAllDetailForms(ui::TOrmelCustomCardForm& ACard)
 {
+    // a copy takes the rows of every page, shown or not: a page never shown is filled now
+    for (ui::TOrmelDockPanel* p : ui::ChildrenOf<ui::TOrmelDockPanel>(ACard))
+        if (!p->Inited() && !p->Alias().isEmpty())
+            ACard.DoInitDockPanel(p);
     CardInitDetailForms(ACard, false);
     ACard.InitControls(&ACard, 1);
 }

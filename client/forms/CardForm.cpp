@@ -264,6 +264,8 @@ bool TCardForm::InitCard(const TCardInit& AInit)
     setWindowTitle(CardCaption());
     DoLoadCardLayouts();
     ReInitCanCard(FFirstInit);
+    if (mode == 4)
+        CreateAndInitAllDetailForms();
     AfterInit();
     if (mode == 4)
         OrmelProperties().Mode = 3; // the copy is a new row from now on

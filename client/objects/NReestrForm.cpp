@@ -216,8 +216,9 @@ void T_NReestrFrm::InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, forms::TC
         if (FMode == 4 && AOldCDSID != 0) {
             // the source card's numbers under new keys, linked to the copies of their documents
             try {
-                std::unique_ptr<TOrmelClientDataSet> OldCDS_
-                    = services::CreateCDSFrom(&services::Services().DataSets().ClientDataSet(QStringLiteral("NReestrCDS_")));
+                db::TClientDataSet& source = services::Services().DataSets().ClientDataSet(QStringLiteral("NReestrCDS_"));
+                std::unique_ptr<TOrmelClientDataSet> OldCDS_ = services::CreateCDSFrom(&source);
+                OldCDS_->Params() = source.Params(); // the key parameter among them
                 services::OpenDataSetWithParam(OldCDS_.get(), Variant(int32_t(AOldCDSID)), QStringLiteral("Key_ID"), true);
                 for (OldCDS_->First(); !OldCDS_->Eof(); OldCDS_->Next()) {
                     const int id = services::GetGenValue(QStringLiteral("NReestr"), true);

@@ -173,8 +173,9 @@ void T_PodReestrFrm::InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, forms::
             FMode = 3;
         if (FMode == 4 && AOldCDSID != 0) {
             try {
-                std::unique_ptr<TOrmelClientDataSet> OldCDS_
-                    = services::CreateCDSFrom(&services::Services().DataSets().ClientDataSet(QStringLiteral("PodReestrCDS_")));
+                db::TClientDataSet& source = services::Services().DataSets().ClientDataSet(QStringLiteral("PodReestrCDS_"));
+                std::unique_ptr<TOrmelClientDataSet> OldCDS_ = services::CreateCDSFrom(&source);
+                OldCDS_->Params() = source.Params(); // the key parameter among them
                 services::OpenDataSetWithParam(OldCDS_.get(), Variant(int32_t(AOldCDSID)), QStringLiteral("Key_ID"), true);
                 for (OldCDS_->First(); !OldCDS_->Eof(); OldCDS_->Next()) {
                     if (!RowAllowed(FieldInt(OldCDS_.get(), "SpPodReestr_ID"), false))

@@ -31,30 +31,6 @@ using client::objects::TChangeReestrMasterFrm;
 
 namespace {
 
-template <typename TDialog> void WhenShown(std::function<void(TDialog&)> AStep)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, AStep] {
-        if (auto* d = dynamic_cast<TDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            try {
-                AStep(*d);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << e.what();
-                d->reject();
-            }
-            // a step that left the window open has failed; the test goes on
-            if (d->isVisible()) {
-                ADD_FAILURE() << "the window stayed open";
-                d->reject();
-            }
-        }
-    });
-    timer->start();
-}
-
 Variant Date(int y, int m, int d)
 {
     return Variant(TDateTime::EncodeDate(y, m, d));
@@ -122,7 +98,7 @@ TEST_F(ChangeReestrMasterTest, TheContractArchiveDialogKeepsItsValuesOnlyOnExecu
     contract.FieldByName(QStringLiteral("SpState_ID")).SetAsInteger(2);
     contract.Post();
     auto run = [&](bool AOk) {
-        WhenShown<client::details::T_NPArhReasonFrm>([AOk](client::details::T_NPArhReasonFrm& d) {
+        StepInModal<client::details::T_NPArhReasonFrm>([AOk](client::details::T_NPArhReasonFrm& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Сведения в архиве"));
             db::TDataSet* r = d.DS->DataSet();
             r->Edit();
@@ -196,13 +172,13 @@ TEST_F(ChangeReestrMasterRunTest, TheOldRecordIsArchivedAndItsCopyStartsInTheNew
     }
     FCard->show();
     QApplication::processEvents();
-    WhenShown<client::details::T_DocFrm>([](client::details::T_DocFrm& d) {
+    StepInModal<client::details::T_DocFrm>([](client::details::T_DocFrm& d) {
         ASSERT_TRUE(d.CDS_->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("117-р"))));
         d.ChooseBtn->click();
     });
     int proposed = 0;
     QString basis;
-    WhenShown<TChangeReestrMasterFrm>([&](TChangeReestrMasterFrm& m) {
+    StepInModal<TChangeReestrMasterFrm>([&](TChangeReestrMasterFrm& m) {
         db::TDataSet* in = m.Input();
         proposed = in->FieldByName(QStringLiteral("ReestrID")).AsInteger();
         basis = m.DocOsnEdit->text();
@@ -231,4 +207,17 @@ TEST_F(ChangeReestrMasterRunTest, TheOldRecordIsArchivedAndItsCopyStartsInTheNew
     EXPECT_EQ(copy->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), TDateTime::EncodeDate(2026, 5, 1).Value());
     EXPECT_EQ(copy->FieldByName(QStringLiteral("SpCreateReason_ID")).AsInteger(), 1);
     EXPECT_TRUE(copy->FieldByName(QStringLiteral("SpPodReestr_ID")).IsNull());
+    // and the card saved it with the pages that were never shown: the addresses, the copied basis document
+    const std::string copyID = std::to_string(copy->FieldByName(QStringLiteral("ID")).AsInteger());
+    boxes.Texts.removeAll(QStringLiteral("Необходимо указать (выбрать) документ на изменение!")); // at the opening
+    EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Sql("select SpReestr_ID || '|' || SpState_ID || '|' || BegDat::date || '|' || (EndDat is null)"
+                  " from Appart where ID = "
+                  + copyID),
+        "2|2|2026-05-01|true");
+    EXPECT_EQ(Sql("select count(*) from Adr where Key_ID = " + copyID), Sql("select count(*) from Adr where Key_ID = 117"));
+    EXPECT_EQ(Sql("select d.NDoc || '|' || l.IsOsn || '|' || (a.DocsIn_ID = d.ID) from CreateDocsInLink l"
+                  " join Docs d on d.ID = l.Docs_ID join Appart a on a.ID = l.Key_ID where l.Key_ID = "
+                  + copyID),
+        "117-р|Y|true");
 }

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -136,5 +137,30 @@ protected:
     }
     CardCalls Cards;
 };
+
+// Runs AStep on a window of the kind once it is the modal one; a step that leaves it open fails.
+template <typename TDialog> void StepInModal(std::function<void(TDialog&)> AStep)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, AStep] {
+        if (auto* d = dynamic_cast<TDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            try {
+                AStep(*d);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+                d->reject();
+            }
+            // a step that left the window open has failed; the test goes on
+            if (d->isVisible()) {
+                ADD_FAILURE() << "the window stayed open";
+                d->reject();
+            }
+        }
+    });
+    timer->start();
+}
 
 } // namespace ormel::test

@@ -37,31 +37,6 @@ using client::objects::TAppartCardFrm;
 
 namespace {
 
-// Runs AStep on the dialog once it is the modal window.
-template <typename TDialog> void WhenShown(std::function<void(TDialog&)> AStep)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, AStep] {
-        if (auto* d = dynamic_cast<TDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            try {
-                AStep(*d);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << e.what();
-                d->reject();
-            }
-            // a step that left the window open has failed; the test goes on
-            if (d->isVisible()) {
-                ADD_FAILURE() << "the window stayed open";
-                d->reject();
-            }
-        }
-    });
-    timer->start();
-}
-
 Variant Date(int y, int m, int d)
 {
     return Variant(TDateTime::EncodeDate(y, m, d));
@@ -143,7 +118,7 @@ TEST_F(RecordDialogsTest, ExcludingTheBuildingsFlatsLeavesTheOneWithAContractInF
 
     // cancelled: the end date typed goes again
     bool seen = false;
-    WhenShown<TArhFrm>([&](TArhFrm& d) {
+    StepInModal<TArhFrm>([&](TArhFrm& d) {
         seen = true;
         EXPECT_EQ(d.IncludedCount(), 3);
         EXPECT_EQ(d.ArhIncludedObjBtn->text(), QStringLiteral("Исключить объекты (3)"));
@@ -162,7 +137,7 @@ TEST_F(RecordDialogsTest, ExcludingTheBuildingsFlatsLeavesTheOneWithAContractInF
     Infos.clear();
     Answers = {1, 1}; // the proposed date taken; the card saved first
     seen = false;
-    WhenShown<TArhFrm>([&](TArhFrm& d) {
+    StepInModal<TArhFrm>([&](TArhFrm& d) {
         seen = true;
         db::TDataSet* r = d.DS->DataSet();
         r->Edit();
@@ -203,7 +178,7 @@ TEST_F(RecordDialogsTest, TheInclusionDateFollowsTheBasisDocumentWhenTheUserAgre
     ASSERT_FALSE(before.IsEmptyOrNull());
     Answers = {2, 1}; // "Нет" keeps the date, then "Да" takes the document's
     bool seen = false;
-    WhenShown<TCreateFrm>([&](TCreateFrm& d) {
+    StepInModal<TCreateFrm>([&](TCreateFrm& d) {
         seen = true;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Сведения о включении"));
         d.AfterDocChosen(1, Date(2012, 4, 2));
@@ -226,7 +201,7 @@ TEST_F(RecordDialogsTest, TheDatabaseSectionIsGivenBackOnCancelAndSavedOnExecute
         " 0); select 1");
     TAppartCardFrm& card = OpenCard(126, 2);
     auto choose = [](bool AOk) {
-        WhenShown<TBaseFrm>([AOk](TBaseFrm& d) {
+        StepInModal<TBaseFrm>([AOk](TBaseFrm& d) {
             EXPECT_FALSE(d.BaseDBLEdit->ReadOnly());
             d.DS->DataSet()->Edit();
             d.DS->DataSet()->FieldByName(QStringLiteral("SpBase_ID")).SetAsInteger(2);
@@ -294,7 +269,7 @@ TEST_F(RecordDialogsTest, TheAutomatedInclusionKeepsTheOwnersInStep)
     flags.insert(QStringLiteral("AUTOMATIONEXCLUSION"), true);
     TAppartCardFrm& card = OpenCard(116, 2);
     bool seen = false;
-    WhenShown<TCreateFrm>([&](TCreateFrm& d) {
+    StepInModal<TCreateFrm>([&](TCreateFrm& d) {
         seen = true;
         EXPECT_FALSE(d.OwnerPanel->isHidden());
         EXPECT_EQ(d.OwnerID(), 302) << "the owner holding the object on the inclusion date";
