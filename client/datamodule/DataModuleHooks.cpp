@@ -15,8 +15,24 @@ struct TDerived {
 constexpr TDerived kDerived[]
     = {{"NalogCDS", "ArendaCDS"}, {"ZalogCDS", "ArendaCDS"}, {"LNalogCDS", "LArendaCDS"}, {"LZalogCDS", "LArendaCDS"}};
 
+// The document links of right-holder rows: built with their rows, so that a working copy of the rows carries
+// copies of them and the card saves the links with the rows.
+struct TLinks {
+    const char* DataSet;
+    const char* Links[2];
+};
+constexpr TLinks kLinks[] = {{"OwnerKaznaCDS_", {"_OwnerKaznaDLCDS", "_OwnerKaznaDOLCDS"}}, {"OwnersCDS_", {"_OwnersDLCDS"}}};
+
 void Hook(TCatalogueDataSets& ASets, const TDataModuleHooks& AHooks, db::TDataSet& ADataSet)
 {
+    try {
+        for (const TLinks& l : kLinks)
+            if (ADataSet.Name().compare(QLatin1String(l.DataSet), Qt::CaseInsensitive) == 0)
+                for (const char* links : l.Links)
+                    if (links)
+                        ASets.DataSet(QString::fromLatin1(links));
+    } catch (const std::exception&) {
+    }
     // the rules first: a master's own delete handler is one of them
     try {
         if (AHooks.Rules && AHooks.Registry)

@@ -1,12 +1,14 @@
 #include "client/details/KaznaKinds.h"
 
 #include "client/details/CostForm.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/ChoiceCopies.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "db/DataSet.h"
+#include "shared/CommonUnit.h"
 
 #include <cmath>
 
@@ -141,11 +143,21 @@ bool IsKaznaKindOwner(db::TDataSet* AOwners, TKaznaZabalansKind AKind)
     try {
         if (!AOwners || !AOwners->Active() || AOwners->IsEmpty())
             return false;
-        services::SprChoice() = {};
-        if (!services::FillChoiceFromActualRow(
-                AOwners, QStringLiteral("SpOwnerType_ID"), Variant(int32_t(KaznaOwnerTypeOfKind(AKind)))))
-            return false;
-        return services::SprChoice().ID == KaznaOwnerOfKind(AKind);
+        // the first row of the type valid today; a linked row (the main object's, shown with the premises) is another
+        // object's holder
+        const int type = KaznaOwnerTypeOfKind(AKind);
+        services::TDataSetWalk walk(AOwners);
+        for (AOwners->First(); !AOwners->Eof(); AOwners->Next()) {
+            if (IntField(AOwners, "SpOwnerType_ID") != type || IntField(AOwners, "Linked") != 0)
+                continue;
+            auto value = [&](const char* AName) {
+                const db::TField* f = FieldOf(AOwners, AName);
+                return f ? f->Value() : Variant::Null();
+            };
+            if (DateInPeriod(Variant(TDateTime::Today()), value("BegDat"), value("EndDat")))
+                return IntField(AOwners, "SpOwner_ID") == KaznaOwnerOfKind(AKind);
+        }
+        return false;
     } catch (const std::exception&) {
         return false;
     }

@@ -161,15 +161,39 @@ int NewOwnersID()
 void OwnerDocLinks(db::TDataSet* AOwners, db::TDataSet*& ALinks, db::TDataSet*& AOutLinks)
 {
     ALinks = AOutLinks = nullptr;
-    // the rows' document links are their nested details
-    if (auto* cds = dynamic_cast<db::TClientDataSet*>(AOwners))
-        for (db::TClientDataSet* n : cds->NestedDataSets()) {
-            const QString field = n->DataSetField() ? n->DataSetField()->FieldName() : n->Name();
-            if (field.contains(QLatin1String("DOL"), Qt::CaseInsensitive))
-                AOutLinks = n;
-            else if (field.contains(QLatin1String("DL"), Qt::CaseInsensitive))
-                ALinks = n;
-        }
+    auto* cds = dynamic_cast<db::TClientDataSet*>(AOwners);
+    if (!cds)
+        return;
+    // the rows' document links are their nested details, or in a working copy its details that follow the row
+    for (db::TClientDataSet* n : cds->NestedDataSets()) {
+        const QString field = n->DataSetField() ? n->DataSetField()->FieldName() : n->Name();
+        if (field.contains(QLatin1String("DOL"), Qt::CaseInsensitive))
+            AOutLinks = n;
+        else if (field.contains(QLatin1String("DL"), Qt::CaseInsensitive))
+            ALinks = n;
+    }
+    for (db::TDataSet* d : cds->GetDetailDataSets()) {
+        // a copy's name begins with the name of the data module's dataset it copies
+        const QString name = d->Name();
+        if (!AOutLinks && name.contains(QLatin1String("DOLCDS"), Qt::CaseInsensitive))
+            AOutLinks = d;
+        else if (!ALinks && name.contains(QLatin1String("DLCDS"), Qt::CaseInsensitive))
+            ALinks = d;
+    }
+}
+
+void OpenOwnerLinks(db::TDataSet* ALinks, int AOwnerRow)
+{
+    auto* c = dynamic_cast<db::TClientDataSet*>(ALinks);
+    if (!c || c->DataSetField())
+        return; // nested rows come with their row
+    db::TParam* p = c->Params().FindParam(QStringLiteral("Owners_ID"));
+    if (!p)
+        return;
+    const bool other = p->Value().IsEmptyOrNull() || p->Value().AsInteger() != AOwnerRow;
+    // the links changed for another row stay until the card saves them
+    if (!c->Active() || (other && c->ChangeCount() == 0))
+        services::OpenDataSetWithParam(c, Variant(int32_t(AOwnerRow)), QStringLiteral("Owners_ID"), true);
 }
 
 // -- the entry ------------------------------------------------------------------------------------------
@@ -179,6 +203,7 @@ bool ShowKaznaOwnersMaster(db::TDataSet* AObjCDS, int AReestr, TKaznaZabalansKin
     int AMode)
 {
     std::vector<std::pair<db::TClientDataSet*, int>> saved;
+    std::vector<db::TClientDataSet*> linksOpenedLater;
     bool pointsTaken = false, ok = false;
     // every row appended, chosen or edited goes with a cancel
     auto GiveBack = [&] {
@@ -187,6 +212,10 @@ bool ShowKaznaOwnersMaster(db::TDataSet* AObjCDS, int AReestr, TKaznaZabalansKin
                 cds->Cancel();
             cds->SetSavePoint(point);
         }
+        // the links of a working copy are read for the row chosen: all they hold is of this run
+        for (db::TClientDataSet* cds : linksOpenedLater)
+            if (cds->Active())
+                cds->CancelUpdates();
     };
     try {
         PostDataSetWithDetails(AOwnersCDS);
@@ -219,6 +248,9 @@ bool ShowKaznaOwnersMaster(db::TDataSet* AObjCDS, int AReestr, TKaznaZabalansKin
         for (db::TDataSet* ds : {AObjCDS, AOwnersCDS, ACostCDS, ADocsLinkCDS, ADocsOutLinkCDS})
             if (auto* cds = dynamic_cast<db::TClientDataSet*>(ds); cds && cds->Active())
                 saved.push_back({cds, cds->SavePoint()});
+        for (db::TDataSet* ds : {ADocsLinkCDS, ADocsOutLinkCDS})
+            if (auto* cds = dynamic_cast<db::TClientDataSet*>(ds); cds && !cds->Active())
+                linksOpenedLater.push_back(cds);
         pointsTaken = true;
 
         const int type = KaznaOwnerTypeOfKind(AKind), subject = KaznaOwnerOfKind(AKind);
@@ -235,6 +267,7 @@ bool ShowKaznaOwnersMaster(db::TDataSet* AObjCDS, int AReestr, TKaznaZabalansKin
             a.NumberField = QStringLiteral("NDoc");
             a.DateField = QStringLiteral("DDoc");
             a.Links = ALinks;
+            OpenOwnerLinks(ALinks, IntOf(AOwnersCDS, "ID"));
             a.LinkKeyField = QStringLiteral("Owners_ID");
             a.LinkGenerator = QString::fromLatin1(ALinkTable);
             a.ForKeyID = IntOf(AObjCDS, "ID");
@@ -326,7 +359,12 @@ bool RunCardKaznaMaster(forms::TCardForm& ACard, TKaznaZabalansKind AKind, int A
     if (done && AMode != 1 && AMode != 7) {
         const QString flag = IsKaznaKindOwner(owners, AKind) ? QStringLiteral("Y") : QStringLiteral("N");
         // the treasury flag shown is worked out from the stored one
-        Put(ACard.CDS, AKind == kzKazna ? "OldInKazna" : "InZabalans", Variant(flag));
+        const char* field = AKind == kzKazna ? "OldInKazna" : "InZabalans";
+        const bool changed = TextOf(ACard.CDS, field) != flag;
+        Put(ACard.CDS, field, Variant(flag));
+        // the card's commands follow the object's new place
+        if (changed && ACard.isVisible())
+            ACard.ReInitCanCard(true);
     }
     return done;
 }
@@ -826,6 +864,7 @@ void TKaznaOwnersMasterFrm::DocChooseClick(bool AOut)
     a.NumberField = AOut ? QStringLiteral("NDocOut") : QStringLiteral("NDoc");
     a.DateField = AOut ? QStringLiteral("DDocOut") : QStringLiteral("DDoc");
     a.Links = AOut ? FDocsOutLink : FDocsLink;
+    OpenOwnerLinks(a.Links, IntOf(FOwners, "ID"));
     a.LinkKeyField = QStringLiteral("Owners_ID");
     a.LinkGenerator = AOut ? QStringLiteral("OwnersDocsOutLink") : QStringLiteral("OwnersDocsLink");
     a.ForKeyID = IntOf(FCDS, "ID");

@@ -31,6 +31,8 @@ namespace ormel::client::details {
 
 // The inclusion and the exclusion document links of the right-holder rows (their nested details).
 void OwnerDocLinks(db::TDataSet* AOwners, db::TDataSet*& ALinks, db::TDataSet*& AOutLinks);
+// The stored links of one right-holder row read into a working copy's link rows before they are edited.
+void OpenOwnerLinks(db::TDataSet* ALinks, int AOwnerRow);
 
 // Modes: 1 and 7 view, 2 edit the current period, 11 include, 12 exclude. True when the run went to its end
 // (a cancel of the window included); false when it was refused or failed.

@@ -159,6 +159,7 @@ bool CopyLinksToOwner(db::TDataSet* AObjLinks, db::TDataSet* AOwnerLinks, const 
 {
     if (!AObjLinks || !AObjLinks->Active() || !AOwnerLinks)
         return true;
+    OpenOwnerLinks(AOwnerLinks, AOwnerRow);
     if (!AOwnerLinks->Active())
         AOwnerLinks->Open();
     for (AObjLinks->First(); !AObjLinks->Eof(); AObjLinks->Next()) {

@@ -30,35 +30,10 @@ using client::objects::TAppartCardFrm;
 
 namespace {
 
-// Runs AStep on a window of the kind once it is the modal one.
-template <typename TDialog> void WhenShown(std::function<void(TDialog&)> AStep)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, AStep] {
-        if (auto* d = dynamic_cast<TDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            try {
-                AStep(*d);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << e.what();
-                d->reject();
-            }
-            // a step that left the window open has failed; the test goes on
-            if (d->isVisible()) {
-                ADD_FAILURE() << "the window stayed open";
-                d->reject();
-            }
-        }
-    });
-    timer->start();
-}
-
 // The documents window the master opens on its way: the object's document of the number is chosen in it.
 void ChooseDocumentWhenShown(const QString& ANumber)
 {
-    WhenShown<client::details::T_DocFrm>([ANumber](client::details::T_DocFrm& d) {
+    StepInModal<client::details::T_DocFrm>([ANumber](client::details::T_DocFrm& d) {
         QStringList shown;
         for (d.CDS_->First(); !d.CDS_->Eof(); d.CDS_->Next())
             shown << d.CDS_->FieldByName(QStringLiteral("NDoc")).AsString();
@@ -136,7 +111,7 @@ TEST_F(KaznaOwnersMasterTest, AMovementFromTheWrongSideIsRefusedBeforeAnyWindow)
         " '2025-01-01', 2); select 1");
     OpenCard(114);
     bool shown = false;
-    WhenShown<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
+    StepInModal<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
         shown = true;
         d.reject();
     });
@@ -157,7 +132,7 @@ TEST_F(KaznaOwnersMasterTest, ACancelLeavesTheRowsAsTheyWere)
     Answers = {};
     MessageLog boxes; // a document chooser opened on the way is closed without a choice
     int before = -1, changes = -1;
-    WhenShown<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
+    StepInModal<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
         db::TDataSet* r = d.DS->DataSet();
         r->Edit();
         r->FieldByName(QStringLiteral("BegDat")).SetValue(Date(2026, 3, 1));
@@ -194,7 +169,7 @@ TEST_F(KaznaOwnersMasterTest, AnInclusionEndsTheHolderBeforeItAndIsSavedWithItsD
     ChooseDocumentWhenShown(QStringLiteral("115-р"));
     int row = 0;
     QString title, doc;
-    WhenShown<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
+    StepInModal<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
         row = OwnerRowID(d);
         title = d.windowTitle();
         doc = d.DocsInEdit->text();
@@ -202,7 +177,7 @@ TEST_F(KaznaOwnersMasterTest, AnInclusionEndsTheHolderBeforeItAndIsSavedWithItsD
         r->Edit();
         r->FieldByName(QStringLiteral("BegDat")).SetValue(Date(2026, 3, 1));
         r->FieldByName(QStringLiteral("buhSpKOSGUIN_ID")).SetAsInteger(2);
-        WhenShown<client::details::T_CostFrm>([](client::details::T_CostFrm& c) {
+        StepInModal<client::details::T_CostFrm>([](client::details::T_CostFrm& c) {
             EXPECT_EQ(c.windowTitle(), QStringLiteral("Укажите балансовую стоимость на момент включения"));
             ASSERT_TRUE(c.CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(11))));
             c.ChooseBtn->click();
@@ -215,11 +190,14 @@ TEST_F(KaznaOwnersMasterTest, AnInclusionEndsTheHolderBeforeItAndIsSavedWithItsD
     ASSERT_NE(row, 0);
     EXPECT_EQ(title, QStringLiteral("Движение объекта в казне"));
     EXPECT_EQ(doc, QStringLiteral("№ 115-р от 01.03.2010"));
+    // the building's holder shown among the flat's rows does not count
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("OldInKazna")).AsString(), QStringLiteral("Y")) << "before the save";
     ASSERT_TRUE(card.Save()) << boxes.Texts.join(QStringLiteral(" / ")).toStdString();
 
     EXPECT_EQ(
         Sql("select EndDat::date || '|' || Prim from Owners where ID = 6"), "2026-02-28|Закрыт на момент включения в казну.");
     const std::string id = std::to_string(row);
+    EXPECT_EQ(Sql("select string_agg(Docs_ID || ':' || IsOsn, ',') from OwnersDocsLink where Owners_ID = " + id), "11:Y");
     EXPECT_EQ(
         Sql("select SpOwner_ID || '|' || SpOwnerType_ID || '|' || BegDat::date || '|' || coalesce(EndDat::text, '-') || '|' ||"
             " Docs_ID || '|' || BalIn_ID || '|' || buhSpKOSGUIN_ID from Owners where ID = "
@@ -246,7 +224,7 @@ TEST_F(KaznaOwnersMasterTest, AWriteOffArchivesTheObjectOnTheExclusionDate)
     ChooseDocumentWhenShown(QStringLiteral("116-б"));
     QStringList refusals;
     bool stayedOpen = false;
-    WhenShown<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
+    StepInModal<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
         EXPECT_EQ(OwnerRowID(d), 9961);
         EXPECT_TRUE(d.OutFlag());
         db::TDataSet* r = d.DS->DataSet();
@@ -284,12 +262,15 @@ TEST_F(KaznaOwnersMasterTest, AWriteOffArchivesTheObjectOnTheExclusionDate)
         "Остаточная стоимость на момент списания не равна нулю.\r\nПродолжить выполнение операции списании объекта?")))
         << Questions.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 3);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("OldInKazna")).AsString(), QStringLiteral("N"));
     ASSERT_TRUE(card.Save()) << boxes.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(
         Sql("select SpState_ID || '|' || EndDat::date || '|' || SpArhReason_ID from Appart where ID = 116"), "3|2026-06-30|1");
     EXPECT_EQ(Sql("select EndDat::date || '|' || IsSpisOut || '|' || DocsOut_ID || '|' || BalOut_ID || '|' || OstOut_ID ||"
                   " '|' || buhSpKOSGUOUT_ID from Owners where ID = 9961"),
         "2026-06-30|Y|14|13|14|1");
+    EXPECT_EQ(Sql("select string_agg(Docs_ID || ':' || IsOsn, ',') from OwnersDocsOutLink where Owners_ID = 9961"), "14:Y");
+    EXPECT_EQ(Sql("select count(*) from OwnersDocsLink where Owners_ID = 9961"), "1") << "the inclusion's link stays";
     EXPECT_EQ(Sql("select count(*) from Owners where Key_ID = 116 and BegDat > '2026-06-30'"), "0")
         << "no holder after a write-off";
 }
