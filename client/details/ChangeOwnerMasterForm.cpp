@@ -2,10 +2,15 @@
 
 #include "client/forms/FieldValues.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/foundation/OrmelMemDataSet.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/ListPainters.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
@@ -102,6 +107,13 @@ const TDialogDecl& TChangeOwnerMasterFrm::Declaration()
                     Field(ORMEL_MEMBER(DoljaDownDBEdit), "Dolja_Down"),
                     Stretch(),
                 }),
+            Row(QStringLiteral("Документ-основание"),
+                {
+                    Field(ORMEL_MEMBER(DocEdit1), "DocStr").ReadOnly().WithStretch(1),
+                    Button(ORMEL_MEMBER(DocChooseBtn), QStringLiteral("...")).WithHint(QStringLiteral("Привязать документ")),
+                    Button(ORMEL_MEMBER(DocDeleteBtn), QStringLiteral("X"))
+                        .WithHint(QStringLiteral("Удалить привязку к документу")),
+                }),
             Custom(ORMEL_MEMBER(ObjGrid)).WithStretch(1),
         };
         return c;
@@ -122,6 +134,7 @@ TChangeOwnerMasterFrm::TChangeOwnerMasterFrm(QWidget* AParent)
     FCDS->AddField(QStringLiteral("Docs_ID"), TFieldType::ftInteger);
     FCDS->AddField(QStringLiteral("NDoc"), TFieldType::ftString, 256);
     FCDS->AddField(QStringLiteral("DDoc"), TFieldType::ftTimeStamp);
+    FCDS->AddField(QStringLiteral("DocStr"), TFieldType::ftString, 256);
     FCDS->AddField(QStringLiteral("BegDat"), TFieldType::ftTimeStamp);
     FCDS->AddField(QStringLiteral("EndDat"), TFieldType::ftTimeStamp);
     FCDS->AddField(QStringLiteral("Dolja_Up"), TFieldType::ftFloat);
@@ -145,8 +158,15 @@ TChangeOwnerMasterFrm::TChangeOwnerMasterFrm(QWidget* AParent)
     FObjCDS->FieldByName(QStringLiteral("Name")).SetDisplayLabel(QStringLiteral("Наименование"));
     FObjCDS->FieldByName(QStringLiteral("ResStr")).SetDisplayLabel(QStringLiteral("Результат операции"));
     FObjCDS->CreateDataSet();
+    // the documents' owner: the building the master was opened for
+    FObjRow = std::make_unique<TOrmelMemDataSet>();
+    FObjRow->AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    FObjRow->AddField(QStringLiteral("SpReestr_ID"), TFieldType::ftInteger);
+    FObjRow->CreateDataSet();
     DS->SetDataSet(FCDS.get());
     BuildForm();
+    connect(DocChooseBtn, &QPushButton::clicked, this, [this] { DocChooseClick(); });
+    connect(DocDeleteBtn, &QPushButton::clicked, this, [this] { DocDeleteClick(); });
     ChangeCB->setText(QStringLiteral("Сменить"));
     ChangeCB->setChecked(true);
     AddCB->setText(QStringLiteral("Добавить"));
@@ -201,6 +221,7 @@ TChangeOwnerMasterFrm::TChangeOwnerMasterFrm(QWidget* AParent)
 TChangeOwnerMasterFrm::~TChangeOwnerMasterFrm()
 {
     ObjGrid->SetDataSet(nullptr, QStringLiteral("ID"), QStringLiteral("Parent_ID"));
+    services::FreeCDS(FDocsCDS);
 }
 
 db::TDataSet* TChangeOwnerMasterFrm::Input() const
@@ -217,6 +238,11 @@ bool TChangeOwnerMasterFrm::Init(int AReestr, int AObjID, QString AObjIDList, in
 {
     FReestr = AReestr;
     FObjID = AObjID;
+    FObjRow->EmptyDataSet();
+    FObjRow->Append();
+    FObjRow->FieldByName(QStringLiteral("ID")).SetAsInteger(AObjID);
+    FObjRow->FieldByName(QStringLiteral("SpReestr_ID")).SetAsInteger(AReestr);
+    FObjRow->Post();
     FObjCDS->EmptyDataSet();
     const QString id = QString::number(AObjID);
     // the building first, then what is inside it, each named by its address
@@ -392,6 +418,11 @@ void TChangeOwnerMasterFrm::SaveExitBtnClick()
     }
     const int mode = ChangeCB->isChecked() ? 1 : 2;
     const Variant none = Variant::Null();
+    // the chosen document's values go with every call; the server makes each object its own copy
+    const int docID = Int(in, "Docs_ID");
+    const bool docFound
+        = docID != 0 && FDocsCDS && FDocsCDS->Active() && FDocsCDS->Locate(QStringLiteral("ID"), Variant(int32_t(docID)));
+    auto doc = [&](const char* AField) { return docFound ? ValueOf(FDocsCDS, AField) : none; };
     for (int id : chosen) {
         Variant status {int32_t(0)}, text {QString()};
         int res = 2;
@@ -400,8 +431,9 @@ void TChangeOwnerMasterFrm::SaveExitBtnClick()
             // the server acts for the session's user whatever the first argument says
             const Variant r = services::Services().AppServer().Call(QStringLiteral("ChangeOwner"),
                 int32_t(services::Services().UserID), int32_t(0), int32_t(mode), int32_t(id), int32_t(Int(in, "SpOwner_ID")),
-                int32_t(Int(in, "SpOwnerType_ID")), u, d, ValueOf(in, "BegDat"), ValueOf(in, "EndDat"), ValueOf(in, "NDoc"),
-                ValueOf(in, "DDoc"), none, none, none, none, none, none, none, none, none, none, none, none, status, text);
+                int32_t(Int(in, "SpOwnerType_ID")), u, d, ValueOf(in, "BegDat"), ValueOf(in, "EndDat"), doc("NDoc"), doc("DDoc"),
+                doc("EndDat"), doc("OutNDoc"), doc("Name"), doc("SpDocNapr_ID"), doc("SpDocType_ID"), doc("SpDocIst_ID"),
+                doc("SpDocState_ID"), doc("Prim"), doc("DELO_ID"), doc("QADE_ID"), none, doc("SpDocsTemplate_ID"), status, text);
             if (!r.IsEmptyOrNull() && r.AsInteger() != 0)
                 throw EOrmelError(QString());
             res = status.IsEmptyOrNull() ? 0 : status.AsInteger();
@@ -419,6 +451,45 @@ void TChangeOwnerMasterFrm::SaveExitBtnClick()
     }
     ObjGrid->viewport()->update();
     services::ShowInfo(QStringLiteral("Операция выполнена!"));
+}
+
+void TChangeOwnerMasterFrm::DocChooseClick()
+{
+    if (!FDocsCDS)
+        FDocsCDS = new TOrmelClientDataSet(); // the chooser makes it the documents' working copy
+    services::TChooseDocument a;
+    a.EditMode = 2;
+    a.Owner = FObjRow.get();
+    a.Master = FCDS.get();
+    a.Docs = FDocsCDS;
+    a.Reestr = FReestr;
+    a.InitID = Int(FCDS.get(), "Docs_ID");
+    a.IDField = QStringLiteral("Docs_ID");
+    a.NumberField = QStringLiteral("NDoc");
+    a.DateField = QStringLiteral("DDoc");
+    services::ChooseDocument(a);
+    RefreshDocStr();
+}
+
+void TChangeOwnerMasterFrm::DocDeleteClick()
+{
+    services::ClearDocLink(FCDS.get(), QStringLiteral("Docs_ID"), QStringLiteral("NDoc"), QStringLiteral("DDoc"));
+    RefreshDocStr();
+}
+
+void TChangeOwnerMasterFrm::RefreshDocStr()
+{
+    QString t;
+    if (Int(FCDS.get(), "Docs_ID") != 0) {
+        const QString number = ValueOf(FCDS.get(), "NDoc").IsEmptyOrNull() ? QString() : ValueOf(FCDS.get(), "NDoc").AsString();
+        if (!number.trimmed().isEmpty())
+            t = QStringLiteral("№ ") + number;
+        const Variant date = ValueOf(FCDS.get(), "DDoc");
+        if (!date.IsEmptyOrNull())
+            t += QStringLiteral(" от ") + services::DateText(date.AsDateTime());
+    }
+    Set(FCDS.get(), "DocStr", Variant(t.trimmed()));
+    FCDS->Post();
 }
 
 } // namespace ormel::client::details

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <memory>
 
+class QPushButton;
 class QRadioButton;
 
 namespace ormel::client {
@@ -32,9 +33,10 @@ public:
     bool Init(int AReestr, int AObjID, QString AObjIDList, int AOwnerTypeID);
 
     ui::TOrmelDataEditor *BegDatEdit = nullptr, *EndDatEdit = nullptr, *OwnerIDEdit = nullptr, *OwnerNameEdit = nullptr,
-                         *DoljaUPDbEdit = nullptr, *DoljaDownDBEdit = nullptr;
+                         *DoljaUPDbEdit = nullptr, *DoljaDownDBEdit = nullptr, *DocEdit1 = nullptr;
     ui::TOrmelDBLookupComboBox* OwnerTypeEdit = nullptr;
     QRadioButton *ChangeCB = nullptr, *AddCB = nullptr;
+    QPushButton *DocChooseBtn = nullptr, *DocDeleteBtn = nullptr;
     ui::TOrmelDBTreeList* ObjGrid = nullptr;
 
     db::TDataSet* Input() const;
@@ -43,6 +45,10 @@ public:
     bool ApplyOwnerTypeRules(int ATypeID);
     // "Выполнить": the checks, then the server's change for every chosen object allowed.
     void SaveExitBtnClick();
+    // The basis document among the building's documents; the server copies it to every object it changes.
+    void DocChooseClick();
+    void DocDeleteClick();
+    db::TDataSet* DocsCDS() const { return FDocsCDS; }
     static const QColor ErrorColor, GrinColor;
 
 protected:
@@ -50,7 +56,9 @@ protected:
 
 private:
     void Select(int AID, bool ASelected);
-    std::unique_ptr<TOrmelMemDataSet> FCDS, FObjCDS;
+    void RefreshDocStr();
+    std::unique_ptr<TOrmelMemDataSet> FCDS, FObjCDS, FObjRow;
+    db::TDataSet* FDocsCDS = nullptr; // a working copy of the documents, made at the first choice
     int FReestr = 0, FObjID = 0;
 };
 

@@ -2,10 +2,12 @@
 // type's rules, the input checks and the server's change run twice.
 #include "MainWindowFixture.h"
 #include "client/details/ChangeOwnerMasterForm.h"
+#include "client/details/DocForm.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
 
+#include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -109,4 +111,40 @@ TEST_F(ChangeOwnerMasterTest, TheTypesRulesTheChecksAndARunDoneTwice)
     EXPECT_EQ(Row(objects, 119, "Res"), QStringLiteral("2"));
     EXPECT_EQ(Row(objects, 119, "ResStr"), QStringLiteral("Операция по данному объекту уже выполнялась!"));
     Sql("delete from Owners where Key_ID in (118, 119) and SpOwner_ID = 300; select 1");
+}
+
+// The basis document chosen among the building's documents: every object changed gets its own copy of it, the
+// new holder's document and its main link.
+TEST_F(ChangeOwnerMasterTest, TheChosenDocumentIsCopiedToEachObjectAndLinkedToItsNewHolder)
+{
+    Sql("delete from Owners where Key_ID in (118, 119) and SpOwner_ID = 300; select 1");
+    TChangeOwnerMasterFrm m;
+    ASSERT_TRUE(m.Init(61, 111, QStringLiteral("118;119"), 5));
+    db::TDataSet* in = m.Input();
+    in->Edit();
+    in->FieldByName(QStringLiteral("SpOwner_ID")).SetAsInteger(300);
+    in->FieldByName(QStringLiteral("BegDat")).SetValue(Variant(TDateTime::EncodeDate(2026, 12, 1)));
+    in->Post();
+    StepInModal<client::details::T_DocFrm>([](client::details::T_DocFrm& d) {
+        ASSERT_TRUE(d.CDS_->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("111-р"))));
+        d.ChooseBtn->click();
+    });
+    m.DocChooseBtn->click();
+    EXPECT_EQ(in->FieldByName(QStringLiteral("Docs_ID")).AsInteger(), 3);
+    EXPECT_EQ(in->FieldByName(QStringLiteral("DocStr")).AsString(), QStringLiteral("№ 111-р от 01.03.2010"));
+    Infos.clear();
+    m.SaveExitBtnClick();
+    EXPECT_EQ(Infos, QStringList {QStringLiteral("Операция выполнена!")});
+    EXPECT_EQ(Sql("select string_agg(w.Key_ID || ':' || d.Key_ID || ':' || d.NDoc || ':' || d.DDoc::date || ':' || d.SpDocType_ID"
+                  " || ':' || l.IsOsn, ' ' order by w.Key_ID) from Owners w join Docs d on d.ID = w.Docs_ID"
+                  " join OwnersDocsLink l on l.Owners_ID = w.ID and l.Docs_ID = d.ID"
+                  " where w.Key_ID in (118, 119) and w.SpOwner_ID = 300"),
+        "118:118:111-р:2010-03-01:1:Y 119:119:111-р:2010-03-01:1:Y");
+    // a cleared document sends none
+    m.DocDeleteBtn->click();
+    EXPECT_EQ(in->FieldByName(QStringLiteral("Docs_ID")).AsInteger(), 0);
+    EXPECT_TRUE(in->FieldByName(QStringLiteral("DocStr")).AsString().isEmpty());
+    Sql("delete from OwnersDocsLink where Owners_ID in (select ID from Owners where Key_ID in (118, 119) and SpOwner_ID = 300);"
+        " delete from Docs where ID in (select Docs_ID from Owners where Key_ID in (118, 119) and SpOwner_ID = 300);"
+        " delete from Owners where Key_ID in (118, 119) and SpOwner_ID = 300; select 1");
 }
