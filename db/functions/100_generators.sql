@@ -141,8 +141,30 @@ begin
 end
 $$;
 
--- Gives the last number handed out under a name back: Val of Generators goes down by one, and only
--- while it still equals the number given.
+-- Gives the last number handed out by a generator back (a new record abandoned before it was saved): the
+-- generator steps back by one, and only while the number given is still the last it handed out. An unknown
+-- name changes nothing. Decrements are serialised; a number another session draws at the same instant can
+-- still come twice, which only a record's own key would catch, so keys never come back this way.
 create function public.DecrementGenValue(v_name text, v_value integer) returns void
-  language sql volatile
-  as 'update public.Generators set Val = Val - 1 where lower(Name) = lower(v_name) and Val = v_value';
+  language plpgsql volatile
+as $$
+declare
+  seq regclass := to_regclass(format('gen.%I', gen.GenName(v_name)));
+  cur bigint;
+  called boolean;
+begin
+  if seq is null or (select relkind from pg_class where oid = seq) <> 'S' then
+    return;
+  end if;
+  perform pg_advisory_xact_lock(seq::oid::bigint);
+  execute format('select last_value, is_called from %s', seq) into cur, called;
+  if not called or cur <> v_value then
+    return;
+  end if;
+  if v_value > 1 then
+    perform setval(seq, v_value - 1, true);
+  else
+    perform setval(seq, 1, false);
+  end if;
+end
+$$;

@@ -10,8 +10,3 @@ create table gen.generators (
   check (Name = lower(Name))
 );
 
--- Last numbers handed out, by name; DecrementGenValue gives the last one back.
-create table public.Generators (
-  Name text primary key,
-  Val  integer not null default 0
-);

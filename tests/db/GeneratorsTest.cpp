@@ -209,11 +209,16 @@ TEST(Generators, DecrementGivesBackOnlyTheLastNumber)
 {
     PgTestDatabase db;
     PgConn c = db.Connect();
-    PgExec(c.get(), "insert into Generators (Name, Val) values ('Appart', 10)");
-    PgExec(c.get(), "select DecrementGenValue('Appart', 9)");
-    EXPECT_EQ(PgValue(c.get(), "select Val from Generators where Name = 'Appart'"), "10");
-    PgExec(c.get(), "select DecrementGenValue('appart', 10)");
-    EXPECT_EQ(PgValue(c.get(), "select Val from Generators where Name = 'Appart'"), "9");
+    PgExec(c.get(), "select setval('gen.iskmeeting_mnum', 10)");
+    // a number that is not the last one stays given
+    PgExec(c.get(), "select DecrementGenValue('IskMeeting_MNum', 9)");
+    EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('IskMeeting_MNum')"), "11");
+    // the last one comes back and is handed out again
+    PgExec(c.get(), "select DecrementGenValue('iskmeeting_mnum', 11)");
+    EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('IskMeeting_MNum')"), "11");
+    PgExec(c.get(), "select setval('gen.iskmeeting_mnum', 1)");
+    PgExec(c.get(), "select DecrementGenValue('IskMeeting_MNum', 1)");
+    EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('IskMeeting_MNum')"), "1") << "the first number comes back too";
     PgExec(c.get(), "select DecrementGenValue('Unknown', 1)");
 }
 

@@ -36,12 +36,12 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 const char* const kNotYetBuilt[] = {"T_buhTransFrm", "TAppUnLockFrm", "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard",
     "TArSpisFrm", "TArSpisFrm.OnPage", "TBalObjExportFrm", "TBuhBlockSumFrm", "TBuhFutureSumFrm", "TBuhPlanFrm",
     "TBuildCardFrm.Init", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCardLockFrm", "TCMCCardFrm.ObjectCard",
-    "TConfigReestrMenuFrm", "TFormulaFrm", "TImportExFrm", "TImportFrm", "TIskCardFrm.ObjectCard", "TIskMeetingSpisFrm",
-    "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageRepObjFrm",
-    "TManageReportsFrm", "TMapFrm.InMainForm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm",
-    "TSpReestrCategoryFrm", "TSpReestrFrm", "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm",
-    "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUserRightsDynamicFrm", "TUserRightsFrm",
-    "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm", "TzkMainSpisFrm.OnPage", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
+    "TConfigReestrMenuFrm", "TFormulaFrm", "TImportExFrm", "TImportFrm", "TIskCardFrm.ObjectCard", "TLArendaCardFrm.FirstInit",
+    "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageRepObjFrm", "TManageReportsFrm",
+    "TMapFrm.InMainForm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm",
+    "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init",
+    "TUCardFrm.ObjectCard", "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard", "TzkMainSpisFrm",
+    "TzkMainSpisFrm.OnPage", "TzkSpEtapFrm", "TzkUserEtapReminderFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
