@@ -217,7 +217,7 @@ $$;
 create function public.aAutoNachCP_CalcProcent(v_arenda_id integer, v_regimvgd integer, v_begdatnach date,
   v_teknachdat date, inout v_ostdolgsum numeric, inout v_stavkaval numeric, inout v_countperinyear integer,
   inout v_procentdays integer, inout v_procentsum numeric, inout v_procentsumprim text, v_regim integer default 0,
-  v_stopprocentdat date default null, v_session159_id integer default null)
+  v_stopprocentdat date default null, v_session159_id uuid default null)
   language plpgsql
 as $$
 declare
@@ -234,6 +234,8 @@ declare
   v_pr text;
   v_s numeric;
   v_prep record;
+  v_pbeg date;
+  v_cut record;
 begin
   if v_regim = 3 then
     select * into v_prep from core.CreditPrepare(v_arenda_id, true) x;
@@ -288,8 +290,34 @@ begin
   elsif v_regimvgd = 4 then
     v_s := round(v_p * v_r / 100 / greatest(coalesce(v_countperinyear, 1), 1), 2);
     v_procentsumprim := v_head || v_pr || ' / ' || coalesce(v_countperinyear, 1) || ' = ' || core.RunSumText(v_s) || 'р.';
+  elsif v_regimvgd = 22 and v_session159_id is not null and to_regclass('pg_temp.v_unachplat_temp') is not null then
+    -- the principal paid or written off inside the stretch, as a redistribution batch has replayed it so
+    -- far, ends a piece of the stretch and lowers the principal the rest bears
+    v_s := 0;
+    v_procentsumprim := v_head;
+    v_pbeg := v_begdatnach;
+    for v_cut in select least(greatest(m.Dat::date, v_begdatnach), v_end) as D, sum(m.Summa) as Paid
+                   from V_UNachPlat_Temp m
+                  where m.Session_ID = v_session159_id and m.Flag = 0 and m.Arenda_ID = v_arenda_id
+                    and m.SpUNPType_ID in (251, 248) and m.Dat::date between v_begdatnach and v_teknachdat
+                  group by 1
+                 union all
+                 select v_end, 0
+                  order by 1 loop
+      if v_cut.D > v_pbeg then
+        v_d1 := v_cut.D - v_pbeg;
+        v_y1 := core.YearDays(v_cut.D);
+        v_s := v_s + round(v_p * v_r / 100 * v_d1 / v_y1, 2);
+        v_procentsumprim := v_procentsumprim || case when v_pbeg > v_begdatnach then ' + ' else '' end
+                            || core.RunSumText(v_p) || '*' || NumToStr(v_r) || '%*' || v_d1 || 'дн./' || v_y1 || 'дн.';
+      end if;
+      v_p := greatest(v_p - v_cut.Paid, 0);
+      v_pbeg := greatest(v_pbeg, v_cut.D);
+    end loop;
+    v_procentsumprim := v_procentsumprim || ' = ' || core.RunSumText(v_s) || 'р.';
+    v_ostdolgsum := v_p;
   else
-    -- 1, 21 and 3 within one year; 22 has no working set of repayments here and counts as 1
+    -- 1, 21 and 3 within one year; 22 without a batch to read counts as 1
     v_s := round(v_p * v_r / 100 * v_d / v_y2, 2);
     if v_regimvgd = 21 then
       v_head := 'С ' || core.DatText(v_begdatnach + 1) || ' по ' || core.DatText(v_end) || E'\r\n';

@@ -100,10 +100,11 @@ end
 $$;
 
 -- The chronological penalty on the principal accruals (cr_rows) up to a day: each accrual is overdue
--- from the day after it falls due; the principal paid or written off in the replay so far (the batch's
--- markers) pays the oldest accruals first and ends their penalty the day before it.
+-- from its first penalty day as the penalty run counts it; the principal paid or written off in the
+-- replay so far (the batch's markers) pays the oldest accruals first and ends their penalty the day
+-- before it, or on its day where the scheme counts the payment day.
 create function core.CreditPenjaUpTo(v_arenda_id integer, v_buyer integer, v_upto date, v_sess uuid, v_koef integer,
-  v_down integer, v_fixed boolean, v_digits integer, v_workday boolean) returns numeric
+  v_down integer, v_fixed boolean, v_digits integer, v_eq30 boolean) returns numeric
   language plpgsql
 as $$
 declare
@@ -117,18 +118,19 @@ declare
   p record;
 
 begin
-  select array_agg(r.Dat::date order by r.Dat, r.ID), array_agg(r.Summa order by r.Dat, r.ID) into v_due, v_rest
+  select array_agg(core.CreditPenjaFirst(v_arenda_id, r.SpPeriod_ID, r.God, r.Dat::date) order by r.Dat, r.ID), array_agg(r.Summa order by r.Dat, r.ID)
+    into v_due, v_rest
     from cr_rows r where r.SpUNPType_ID = 241 and r.Dat::date <= v_upto and r.Summa > 0;
   v_n := coalesce(array_length(v_due, 1), 0);
-  for p in select m.Dat::date as D, m.Summa from V_UNachPlat_Temp m
+  for p in select core.CreditPaidUpTo(v_arenda_id, m.Dat::date) as E, m.Summa from V_UNachPlat_Temp m
             where m.Session_ID = v_sess and m.Flag = 0 and m.SpUNPType_ID in (251, 248, 314) and m.Summa > 0
               and m.Dat::date <= v_upto
             order by m.Dat loop
     v_amt := p.Summa;
     while v_amt > 0 and v_i <= v_n loop
       v_take := least(v_amt, v_rest[v_i]);
-      v_total := v_total + core.CreditPenjaPart(v_take, v_due[v_i], p.D - 1, v_arenda_id, v_buyer, v_koef, v_down, v_fixed,
-                                                v_digits, v_workday);
+      v_total := v_total + core.CreditPenjaPart(v_take, v_due[v_i], least(p.E, v_upto), v_arenda_id, v_buyer, v_koef,
+                                                v_down, v_fixed, v_digits, v_eq30);
       v_rest[v_i] := v_rest[v_i] - v_take;
       v_amt := v_amt - v_take;
       if v_rest[v_i] <= 0 then
@@ -138,26 +140,69 @@ begin
   end loop;
   while v_i <= v_n loop
     v_total := v_total + core.CreditPenjaPart(v_rest[v_i], v_due[v_i], v_upto, v_arenda_id, v_buyer, v_koef, v_down,
-                                              v_fixed, v_digits, v_workday);
+                                              v_fixed, v_digits, v_eq30);
     v_i := v_i + 1;
   end loop;
   return round(v_total, 2);
 end
 $$;
 
-create function core.CreditPenjaPart(v_debt numeric, v_due date, v_end date, v_arenda_id integer, v_buyer integer,
-  v_koef integer, v_down integer, v_fixed boolean, v_digits integer, v_workday boolean) returns numeric
+-- The first penalty day of a principal accrual by the contract's scheme on its date: a work day with
+-- StartPenjaWorkDay, the day after with NachPenjaFromNextNachApDay.
+create function core.CreditPenjaFirst(v_arenda_id integer, v_period integer, v_god integer, v_dat date) returns date
+  language sql stable
+as $$
+  select UGetFirstDayPenja(v_period, v_god, v_dat, coalesce(t.StartPenjaWorkDay, 'N') = 'Y',
+                           coalesce(t.NachPenjaFromNextNachApDay, 'N') = 'Y')
+    from (select 1) x left join SpUNPThreme t on t.ID = core.PenjaThreme(v_arenda_id, v_dat)
+$$;
+
+-- The last day a payment on a date leaves penalty on what it pays: the day before, or the day itself
+-- where the scheme's IncPlatDatForNachPenja counts it.
+create function core.CreditPaidUpTo(v_arenda_id integer, v_d date) returns date
+  language sql stable
+as $$
+  select v_d - case when coalesce((select t.IncPlatDatForNachPenja from SpUNPThreme t
+                                    where t.ID = core.PenjaThreme(v_arenda_id, v_d)), 'N') = 'Y' then 0 else 1 end
+$$;
+
+create function core.CreditPenjaPart(v_debt numeric, v_beg date, v_end date, v_arenda_id integer, v_buyer integer,
+  v_koef integer, v_down integer, v_fixed boolean, v_digits integer, v_eq30 boolean) returns numeric
   language plpgsql stable
 as $$
-declare
-  v_beg date := case when v_workday then core.PenjaWorkDay(v_due + 1) else v_due + 1 end;
 begin
   if coalesce(v_debt, 0) <= 0 or v_beg > v_end then
     return 0;
   end if;
   return coalesce((select c.v_penja from CalcPenja(v_debt, v_beg, v_end, v_arenda_id, v_buyer, false, v_koef, v_down,
-                                                   v_fixed, v_digits, false) c), 0);
+                                                   v_fixed, v_digits, v_eq30) c), 0);
 end
+$$;
+
+-- By months an interest row of a payment stands on the next principal accrual and names the payment's
+-- date in its text; it belongs to that date, not to the one it stands on.
+create function core.CreditForPayment(v_d date) returns text
+  language sql immutable
+as $$
+  select ' (к платежу от ' || to_char(v_d, 'DD.MM.YYYY') || ')'
+$$;
+
+create function core.CreditMarkDate(v_text text) returns date
+  language sql immutable
+as $$
+  select to_date(substring(v_text from ' \(к платежу от (\d\d\.\d\d\.\d{4})\)$'), 'DD.MM.YYYY')
+$$;
+
+create function core.CreditMarkOf(v_rp boolean, v_text text, v_d date) returns text
+  language sql immutable
+as $$
+  select case when v_rp and core.CreditMarkDate(v_text) = v_d then core.CreditForPayment(v_d) else '' end
+$$;
+
+create function core.CreditInterestOf(v_rp boolean, v_dat timestamp, v_text text, v_d date) returns boolean
+  language sql immutable
+as $$
+  select case when v_rp then coalesce(core.CreditMarkDate(v_text) = v_d, v_dat::date = v_d) else v_dat::date = v_d end
 $$;
 
 -- The redistribution of one contract: its history replayed from the oldest date, and the rows that
@@ -169,6 +214,8 @@ as $$
 declare
   v_pe boolean := GetConst('Credit_UseRepaymentPE', 'N') = 'Y';
   v_astra boolean := GetConst('Credit_UseRegimAstra', 'N') = 'Y';
+  v_rp boolean := GetConst('Credit_RegimProcent', 'N') = 'Y';
+  v_eq30 boolean := GetConst('Equal_Parts', '0') = '1';
   v_vgd integer := coalesce(nullif(btrim(GetConst('Credit_RegimVGD', '0')), '')::integer, 0);
   v_digits integer := coalesce(nullif(btrim(GetConst('Round_St_Pen', '10')), '')::integer, 10);
   v_today date := current_date;
@@ -180,7 +227,12 @@ declare
   v_koef integer;
   v_down integer;
   v_fixed boolean;
-  v_workday boolean;
+  v_send date;
+  v_first241 date;
+  v_first242 date;
+  v_shown numeric;
+  v_ndat date;
+  v_count boolean;
   v_nopenja boolean;
   v_start date;
   v_istart date;
@@ -229,8 +281,6 @@ begin
   v_koef := coalesce(v_koef, 50);
   v_down := coalesce(v_down, 300);
   v_fixed := coalesce(v_fixed, false);
-  v_workday := upper(coalesce((select t.StartPenjaWorkDay from SpUNPThreme t where t.ID = core.PenjaThreme(v_arenda_id,
-                                v_dat::date)), 'N')) = 'Y';
   v_start := pr.v_start + coalesce(nullif(btrim(GetConst('Credit_AddDaysToStart', '0')), '')::integer, 0);
   if GetConst('Credit_Use_R_ManualStartDat', 'N') = 'Y' and c.R_ManualStartDat is not null then
     v_start := c.R_ManualStartDat::date;
@@ -254,6 +304,10 @@ begin
      and not (n.SpUNPType_ID in (250, 251, 252) and n.Summa < 0);
 
   v_out := (select sum(r.Summa) from cr_rows r where r.SpUNPType_ID = 241);
+  if v_rp then
+    v_out := v_out - coalesce((select sum(r.Summa) from cr_rows r
+                                where r.SpUNPType_ID in (248, 250, 251) and r.Dat::date < v_start), 0);
+  end if;
   if v_out is null then
     v_errstr := SetTextStr(v_errstr, 'Ошибка. В договоре ' || coalesce(c.DogNum, v_arenda_id::text)
                                      || ' нет начислений для погашения долга (рассрочка)');
@@ -270,25 +324,43 @@ begin
   if v_errstr <> '' then
     return;
   end if;
+  v_first241 := (select min(r.Dat)::date from cr_rows r where r.SpUNPType_ID = 241);
+  v_first242 := (select min(r.Dat)::date from cr_rows r where r.SpUNPType_ID = 242 and r.Summa > 0);
 
   for d in select r.Dat::date as D from cr_rows r group by r.Dat::date order by 1 loop
     v_haspay := exists (select 1 from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID in (250, 251, 252, 253, 314));
     v_accrued := v_accrued + coalesce((select sum(r.Summa) from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 241), 0);
     -- the interest of the stretch up to a date that pays, writes off or lies after the last payment; in
-    -- the monthly mode up to every date
-    if v_astra or v_haspay or d.D > v_last or exists (select 1 from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 248) then
-      select * into v_calc from aAutoNachCP_CalcProcent(v_arenda_id, v_vgd, v_istart, d.D, v_out, v_rate, v_ppy, 0, 0, '', 0,
-                                                   v_stop, null) q;
+    -- the monthly mode up to every date. By months (Credit_RegimProcent) every stretch ends the day before
+    -- its date's month, but none is counted up to a first payment made before any principal fell due,
+    -- nor one ending two months or more before the month of the first interest accrual; the calculator
+    -- reads the batch's principal payments (day-count mode 22) and gives the principal left.
+    v_send := case when v_rp then date_trunc('month', d.D)::date - 1 else d.D end;
+    v_count := case when v_rp then not (coalesce(v_fpdat < v_first241 and d.D <= v_fpdat, false)
+                                        or coalesce(date_trunc('month', v_send)
+                                                      <= date_trunc('month', v_first242) - interval '2 months', false))
+                    else v_astra or v_haspay or d.D > v_last
+                         or exists (select 1 from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 248) end;
+    if v_count then
+      select * into v_calc from aAutoNachCP_CalcProcent(v_arenda_id, v_vgd, v_istart, v_send, v_out, v_rate, v_ppy, 0, 0, '',
+                                                        0, v_stop, case when v_rp then v_session_id end) q;
       if coalesce(v_calc.v_procentdays, 0) > 0 then
         v_icur := v_icur + v_calc.v_procentsum;
         v_iowed := v_iowed + v_calc.v_procentsum;
         v_idays := v_idays + v_calc.v_procentdays;
         v_itext := concat_ws(E'\r\n', nullif(v_itext, ''), nullif(v_calc.v_procentsumprim, ''));
       end if;
-      v_istart := greatest(v_istart, d.D);
+      if v_rp then
+        if v_send >= v_istart then
+          v_out := v_calc.v_ostdolgsum;
+        end if;
+        v_istart := greatest(v_istart, v_send + 1);
+      else
+        v_istart := greatest(v_istart, d.D);
+      end if;
     end if;
     -- write-offs
-    if not v_astra then
+    if not v_astra and not v_rp then
       v_out := greatest(v_out - coalesce((select sum(r.Summa) from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 248), 0), 0);
     end if;
     v_iowed := v_iowed - coalesce((select sum(r.Summa) from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 249), 0);
@@ -302,14 +374,20 @@ begin
       if d.D >= v_today then
         v_out := greatest(v_out - coalesce((select sum(r.Summa) from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 241), 0), 0);
       end if;
-      select r.* into v_row from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 242 order by r.ID limit 1;
+      select r.* into v_row from cr_rows r
+       where r.SpUNPType_ID = 242 and core.CreditInterestOf(v_rp, r.Dat, r.ProcentPrim, d.D) order by r.ID limit 1;
       if v_row.ID is not null then
         perform core.CreditChangeInterest(v_session_id, v_row, v_icur, core.CreditInterestSumma(v_astra, v_accrued, v_icur), v_idays,
           v_itext);
         v_icur := 0; v_idays := 0; v_itext := '';
+        for v_row in select r.* from cr_rows r
+                      where v_rp and r.SpUNPType_ID = 242 and core.CreditInterestOf(v_rp, r.Dat, r.ProcentPrim, d.D)
+                        and r.ID <> v_row.ID loop
+          perform core.CreditPropose(1, v_session_id, v_row);
+        end loop;
       end if;
       if v_pe and not v_nopenja and exists (select 1 from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID in (243, 257)) then
-        v_pen := core.CreditPenjaUpTo(v_arenda_id, pr.v_buyer, d.D, v_session_id, v_koef, v_down, v_fixed, v_digits, v_workday) - v_paccr;
+        v_pen := core.CreditPenjaUpTo(v_arenda_id, pr.v_buyer, d.D, v_session_id, v_koef, v_down, v_fixed, v_digits, v_eq30) - v_paccr;
         perform core.CreditSetPenja(v_session_id, d.D, v_pen, c, pr.v_buyer, v_kbk);
         v_paccr := v_paccr + greatest(v_pen, 0);
         v_powed := v_powed + greatest(v_pen, 0);
@@ -319,7 +397,8 @@ begin
 
     if v_haspay then
       if v_pe and not v_nopenja then
-        v_pen := core.CreditPenjaUpTo(v_arenda_id, pr.v_buyer, d.D - 1, v_session_id, v_koef, v_down, v_fixed, v_digits, v_workday) - v_paccr;
+        v_pen := core.CreditPenjaUpTo(v_arenda_id, pr.v_buyer, core.CreditPaidUpTo(v_arenda_id, d.D), v_session_id, v_koef,
+                                      v_down, v_fixed, v_digits, v_eq30) - v_paccr;
         perform core.CreditSetPenja(v_session_id, d.D, v_pen, c, pr.v_buyer, v_kbk);
         v_paccr := v_paccr + greatest(v_pen, 0);
         v_powed := v_powed + greatest(v_pen, 0);
@@ -348,8 +427,18 @@ begin
             v_iowed := v_iowed - v_part;
           else
             v_part := case when v_ikbk is not distinct from v_kbk or v_kbk is not distinct from v_dockbk then v_rest else 0 end;
-            v_over := greatest(v_part - v_out, 0);
-            v_out := greatest(v_out - v_part, 0);
+            -- by months the principal falls only as the calculator counts it; the text shows what is left
+            -- after the payments it has not counted yet
+            v_shown := case when v_rp then greatest(v_out - coalesce((select sum(m.Summa) from V_UNachPlat_Temp m
+                                                                     where m.Session_ID = v_session_id and m.Flag = 0
+                                                                       and m.SpUNPType_ID in (251, 248)
+                                                                       and m.Dat::date >= v_istart), 0), 0)
+                            else v_out end;
+            v_over := greatest(v_part - v_shown, 0);
+            v_shown := greatest(v_shown - v_part, 0);
+            if not v_rp then
+              v_out := v_shown;
+            end if;
           end if;
           v_part := greatest(v_part, 0);
           v_rest := v_rest - v_part;
@@ -358,7 +447,7 @@ begin
           end if;
           select count(*) into v_cnt from cr_rows r
            where r.Dat::date = d.D and r.SpUNPType_ID = v_kind and r.UPPJournal_ID is not distinct from g.Doc;
-          v_text := case when v_kind = 251 then 'Остаток основного платежа: ' || core.CreditSumText(v_out) || 'р.' end;
+          v_text := case when v_kind = 251 then 'Остаток основного платежа: ' || core.CreditSumText(v_shown) || 'р.' end;
           if v_part > 0 and v_cnt = 1 then
             select r.* into v_row from cr_rows r
              where r.Dat::date = d.D and r.SpUNPType_ID = v_kind and r.UPPJournal_ID is not distinct from g.Doc;
@@ -398,47 +487,80 @@ begin
       v_out := greatest(v_out - coalesce((select sum(r.Summa) from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 314), 0), 0);
     end if;
 
-    -- the interest accrual of the date
+    -- the interest accrual of the date; by months a payment's interest row stands on the next principal
+    -- accrual after the first payment and names the payment
     if v_haspay or exists (select 1 from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 248) then
-      select r.* into v_row from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 242 order by r.ID limit 1;
+      select r.* into v_row from cr_rows r
+       where r.SpUNPType_ID = 242 and core.CreditInterestOf(v_rp, r.Dat, r.ProcentPrim, d.D) order by r.ID limit 1;
       if v_row.ID is not null then
         perform core.CreditChangeInterest(v_session_id, v_row, v_icur, core.CreditInterestSumma(v_astra, v_accrued, v_icur), v_idays,
-          v_itext);
-        for v_row in select r.* from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 242 and r.ID <> v_row.ID loop
+          v_itext || core.CreditMarkOf(v_rp, v_row.ProcentPrim, d.D));
+        for v_row in select r.* from cr_rows r
+                      where r.SpUNPType_ID = 242 and core.CreditInterestOf(v_rp, r.Dat, r.ProcentPrim, d.D)
+                        and r.ID <> v_row.ID loop
           perform core.CreditPropose(1, v_session_id, v_row);
         end loop;
       elsif v_icur > 0 then
+        v_ndat := case when v_rp then coalesce((select min(r.Dat)::date from cr_rows r
+                                                 where r.SpUNPType_ID = 241 and r.Dat::date > d.D and r.Dat::date > v_fpdat),
+                                               d.D)
+                       else d.D end;
         v_row := null;
         v_row.ID := gen.GetGenValue('UNachPlat');
         v_row.Arenda_ID := v_arenda_id; v_row.Subj_ID := pr.v_buyer; v_row.SpUNPReestr_ID := v_reestr;
-        v_row.SpUNPState_ID := 2; v_row.SpUNPType_ID := 242; v_row.Dat := d.D; v_row.God := extract(year from d.D);
+        v_row.SpUNPState_ID := 2; v_row.SpUNPType_ID := 242; v_row.Dat := v_ndat; v_row.God := extract(year from v_ndat);
         v_row.Summa := core.CreditInterestSumma(v_astra, v_accrued, v_icur); v_row.SpKBK_ID := v_ikbk; v_row.IsManual := 'Y'; v_row.User_ID := 1;
         v_row.ChangeDat := now(); v_row.LastAccess := now(); v_row.SummaDolg := 0; v_row.SummaProcent := v_icur;
-        v_row.ProcentDay := v_idays; v_row.ProcentPrim := v_itext;
+        v_row.ProcentDay := v_idays;
+        v_row.ProcentPrim := v_itext || case when v_rp then core.CreditForPayment(d.D) else '' end;
         perform core.CreditPropose(2, v_session_id, v_row);
       end if;
       v_icur := 0; v_idays := 0; v_itext := '';
     else
       -- an interest row on a date without payment waits: its interest stays owed for the next date; in the
-      -- monthly mode it takes the interest up to its date
-      select r.* into v_row from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 242 order by r.ID limit 1;
-      if v_astra and v_row.ID is not null then
+      -- monthly mode and by months it takes the interest up to its date
+      select r.* into v_row from cr_rows r
+       where r.SpUNPType_ID = 242 and core.CreditInterestOf(v_rp, r.Dat, r.ProcentPrim, d.D) order by r.ID limit 1;
+      if (v_astra or v_rp) and v_row.ID is not null then
         perform core.CreditChangeInterest(v_session_id, v_row, v_icur, core.CreditInterestSumma(v_astra, v_accrued, v_icur),
-                                          v_idays, v_itext);
+                                          v_idays, v_itext || core.CreditMarkOf(v_rp, v_row.ProcentPrim, d.D));
         v_icur := 0; v_idays := 0; v_itext := '';
       end if;
-      for v_row in select r.* from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID = 242
-                                               and (not v_astra or r.ID <> v_row.ID) loop
+      for v_row in select r.* from cr_rows r
+                    where r.SpUNPType_ID = 242 and core.CreditInterestOf(v_rp, r.Dat, r.ProcentPrim, d.D)
+                      and (not (v_astra or v_rp) or r.ID <> v_row.ID) loop
         perform core.CreditPropose(1, v_session_id, v_row);
       end loop;
       if v_pe and not v_nopenja and exists (select 1 from cr_rows r where r.Dat::date = d.D and r.SpUNPType_ID in (243, 257)) then
-        v_pen := core.CreditPenjaUpTo(v_arenda_id, pr.v_buyer, d.D, v_session_id, v_koef, v_down, v_fixed, v_digits, v_workday) - v_paccr;
+        v_pen := core.CreditPenjaUpTo(v_arenda_id, pr.v_buyer, d.D, v_session_id, v_koef, v_down, v_fixed, v_digits, v_eq30) - v_paccr;
         perform core.CreditSetPenja(v_session_id, d.D, v_pen, c, pr.v_buyer, v_kbk);
         v_paccr := v_paccr + greatest(v_pen, 0);
         v_powed := v_powed + greatest(v_pen, 0);
       end if;
     end if;
   end loop;
+
+  if v_rp then
+    -- an interest row of a payment that is gone goes with it
+    for v_row in select r.* from cr_rows r
+                  where r.SpUNPType_ID = 242 and core.CreditMarkDate(r.ProcentPrim) is not null
+                    and not exists (select 1 from cr_rows x
+                                     where x.Dat::date = core.CreditMarkDate(r.ProcentPrim)
+                                       and x.SpUNPType_ID in (248, 250, 251, 252, 253, 314)) loop
+      perform core.CreditPropose(1, v_session_id, v_row);
+    end loop;
+    -- an interest row left at nothing beside one of the same date with a sum is not kept
+    delete from V_UNachPlat_Temp p
+     where p.Session_ID = v_session_id and p.Flag = 2 and p.SpUNPType_ID = 242 and coalesce(p.Summa, 0) = 0
+       and exists (select 1 from V_UNachPlat_Temp q
+                    where q.Session_ID = v_session_id and q.Flag in (2, 3) and q.SpUNPType_ID = 242
+                      and q.Dat::date = p.Dat::date and coalesce(q.Summa, 0) <> 0);
+    update V_UNachPlat_Temp p set Flag = 1
+     where p.Session_ID = v_session_id and p.Flag = 3 and p.SpUNPType_ID = 242 and coalesce(p.Summa, 0) = 0
+       and exists (select 1 from V_UNachPlat_Temp q
+                    where q.Session_ID = v_session_id and q.Flag in (2, 3) and q.SpUNPType_ID = 242
+                      and q.Dat::date = p.Dat::date and coalesce(q.Summa, 0) <> 0);
+  end if;
 end
 $$;
 
