@@ -1,5 +1,6 @@
 #include "client/payments/UNachPlatForm.h"
 
+#include "client/payments/ArParamsForm.h"
 #include "client/payments/CreditPlatForms.h"
 
 #include "client/forms/CardForm.h"
@@ -15,6 +16,7 @@
 #include "client/services/core/SqlText.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/money/PaymentJournalOps.h"
 #include "client/services/money/PaymentRegisters.h"
@@ -352,6 +354,8 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
     OperMenu->addSeparator();
     ShowAllN = OperMenu->addAction(QStringLiteral("Отображать справочные записи"));
     ShowAllN->setCheckable(true);
+    DolgN = OperMenu->addAction(QStringLiteral("\"Закрытие\" должника"));
+    DolgN->setObjectName(QStringLiteral("DolgN"));
     OperBtn->setMenu(OperMenu);
 
     ItogGroup = new QGroupBox(QStringLiteral("Общие итоги"), this);
@@ -395,6 +399,10 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
         Init(CDS, CDS_, DocCDS_, Reestr, UNPReestr, EditMode, Subj_ID, Arenda_ID, nullptr, CardFrm);
     });
     connect(OperMenu, &QMenu::triggered, this, [this](QAction* AAction) { RunOperation(AAction); });
+    connect(SettingsBtn, &QPushButton::clicked, this, [this] {
+        if (CDS)
+            ShowArParamsFrm(CDS, EditMode, this);
+    });
     connect(MultiUNPStateDbLEdit, &QComboBox::activated, this, [this](int AIndex) {
         if (!FApplyingMulti)
             SetMultiState(MultiUNPStateDbLEdit->itemData(AIndex).toInt());
@@ -764,6 +772,9 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
     // 9, 10
     DelBtn->setEnabled(e && !empty);
     SettingsBtn->setVisible(CardFrm && UNachPlatAliasReestr(DetailAlias) == 0);
+    DolgN->setEnabled(CDS
+        && (CDS->FindField(QStringLiteral("Dolg_User_ID")) || CDS->FindField(QStringLiteral("NDolg_User_ID"))
+            || CDS->FindField(QStringLiteral("LDolg_User_ID"))));
 }
 
 bool T_UNachPlatFrm::GetPeriodPanelVisible(int AMainNPType, int ASpUNPType_ID) const
@@ -1279,6 +1290,16 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
     const int subj = CDS ? Int(CDS, UNachPlatAliasReestr(DetailAlias) ? "ID" : "ArID") : 0;
     const QString name = CDS ? forms::TextOf(CDS, UNachPlatAliasReestr(DetailAlias) ? "FullName" : "ArName") : QString();
     bool ran = false;
+    if (AAction == DolgN && CDS) {
+        if (UNachPlatAliasReestr(DetailAlias) == 0 && Int(CDS, "Parent_ID") != 0) {
+            ui::ShowWarningMsg(
+                QStringLiteral("Информация о задолженности по договору обременения \r\nможет быть доступна только из "
+                               "карточки договора!\r\n\r\nВернитесь на карточку договора и попробуйте снова"));
+            return;
+        }
+        ShowDolgFrm(CDS, EditMode, services::GetDataSetReestrID(CDS, Reestr), this);
+        return;
+    }
     if (AAction == AutoNachAPN)
         ran = services::RunAutoNachAP(UNPReestr, true, subj, name);
     else if (AAction == AutoNachPenjaN)

@@ -187,7 +187,7 @@ public:
                 *SettingsBtn = nullptr;
     QMenu* OperMenu = nullptr;
     QAction *ShowAllN = nullptr, *AutoNachAPN = nullptr, *AutoNachPenjaN = nullptr, *AutoNachSaldoN = nullptr,
-            *AutoCalcAPN = nullptr, *RePlatN = nullptr, *AutoNachCreditPlatN = nullptr;
+            *AutoCalcAPN = nullptr, *RePlatN = nullptr, *AutoNachCreditPlatN = nullptr, *DolgN = nullptr;
 
 private:
     bool FUNPAr = false, FWithKBK = false, FIsEvent = false;

@@ -99,6 +99,8 @@ const std::vector<TWindowContract>& Table()
         {"T_NPArhReasonFrm", "", {{"Contract", DataSet}}},
         {"T_CreditPayParamsFrm", "", {{"Mode", Int}, {"ViewOnly", Bool}, {"RefinancingRateDate", Date}, {"Contract", DataSet}}},
         {"TAutoNachCreditPlatFrm", "", {{"UNPReestr", Int}, {"RefinancingRateDate", Date}, {"DataSet", DataSet}}},
+        {"T_ArParamsFrm", "", {{"CDS", DataSet}, {"Mode", Int}}},
+        {"T_DolgFrm", "", {{"CDS", DataSet}, {"Mode", Int}, {"Reestr", Int}}},
         {"TAssignmentRightsWizardFrm", "", {{"Contract", DataSet}, {"Subjects", DataSet}}},
         {"TRepresentativeFrm", "", {{"Mode", Int}, {"Subjects", DataSet}, {"Representatives", DataSet}, {"Docs", DataSet}}},
         {"T_AdrFIASFrmEditor", "",

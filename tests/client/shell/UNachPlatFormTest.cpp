@@ -1,11 +1,14 @@
 // The accruals and payments of a contract on the lease card's "Платежи" page, over a real ormhost on
 // the demo database: the rows of the contract, the read-only view of a card in view or layout mode,
 // the totals computed aside, an operation added, saved with the card and found again, a save the
-// posting checks refuse, several rows changing state together, and the aliases the form serves.
+// posting checks refuse, several rows changing state together, the aliases the form serves, the
+// instalment parameters, and the contract's settings and debtor-closing dialogs.
 #include "client/payments/UNachPlatForm.h"
 #include "LeaseCardFixture.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
+#include "client/payments/ArParamsForm.h"
+#include "client/payments/CreditPlatForms.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -17,6 +20,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -242,4 +246,135 @@ TEST_F(UNachPlatFormTest, AnAliasTheFormDoesNotServeIsRefused)
         EXPECT_EQ(QString::fromUtf8(e.what()),
             QStringLiteral("Форма не поддерживает инициализацию под псевдонимом \"UrFizNachPlat\"!"));
     }
+}
+
+TEST_F(UNachPlatFormTest, TheRepaymentPerPeriodIsEnteredWithoutRewritingTheFirstPayment)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    db::TDataSet* contract = card.CDS;
+    ASSERT_NE(contract->FindField(QStringLiteral("R_SumInPer")), nullptr);
+    client::payments::TAutoNachCreditPlatFrm run;
+    ASSERT_TRUE(run.Init(200, TDateTime(), contract));
+    client::payments::T_CreditPayParamsFrm& params = *run.Params;
+    contract->Edit();
+    contract->FieldByName(QStringLiteral("R_FirstPercent")).SetValue(Variant(20.0));
+    auto type = [](ui::TOrmelDataEditor* AEditor, const char* AText) {
+        auto* line = qobject_cast<QLineEdit*>(AEditor->InnerWidget());
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        line->insert(QString::fromLatin1(AText));
+        AEditor->FinishEditing();
+    };
+    type(params.SumInPerEdit, "50000");
+    EXPECT_EQ(contract->FieldByName(QStringLiteral("R_SumInPer")).AsFloat(), 50000.0);
+    EXPECT_EQ(contract->FieldByName(QStringLiteral("R_FirstPercent")).AsFloat(), 20.0) << "the first payment's percent stays";
+    // the first payment's sum does set its percent
+    const db::TField* price = contract->FindField(QStringLiteral("TekArLgotSum"));
+    type(params.FirstSummaEdit, "1000");
+    EXPECT_EQ(contract->FieldByName(QStringLiteral("R_FirstPercent")).AsFloat(),
+        client::payments::CreditFirstPercent(
+            price && !price->IsNull() ? Currency::FromDouble(price->AsFloat()) : Currency(), Currency::FromDouble(1000)));
+    contract->Cancel();
+}
+
+TEST_F(UNachPlatFormTest, TheSettingsAndDebtorClosingEditTheContractAndWhatIsNotConfirmedGoesBack)
+{
+    using client::payments::T_ArParamsFrm;
+    using client::payments::T_DolgFrm;
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    // the step runs in the dialog the next click opens
+    auto inDialog = [](std::function<void(QWidget*)> AStep) {
+        QTimer::singleShot(100, [AStep] { AStep(QApplication::activeModalWidget()); });
+    };
+    auto type = [](ui::TOrmelDataEditor* AEditor, const QString& AText) {
+        AEditor->setFocus();
+        auto* line = qobject_cast<QLineEdit*>(AEditor->InnerWidget());
+        if (!line)
+            line = AEditor->InnerWidget()->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        line->insert(AText);
+        AEditor->FinishEditing();
+    };
+    const QDate start(2024, 2, 1);
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        T_UNachPlatFrm* form = Accruals(card);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->SettingsBtn->isVisibleTo(form));
+        db::TDataSet* contract = form->CDS;
+        const Variant before = contract->FieldByName(QStringLiteral("NachBegDat")).Value();
+        bool seen = false;
+        // left with "Отменить": the date typed goes back
+        inDialog([&](QWidget* w) {
+            auto* d = dynamic_cast<T_ArParamsFrm*>(w);
+            ASSERT_NE(d, nullptr);
+            seen = true;
+            EXPECT_TRUE(d->OkBtn->isEnabled());
+            EXPECT_TRUE(d->NoPenjaCB->isVisibleTo(d));
+            type(d->NachBegDatEdit, QStringLiteral("01.02.2024"));
+            d->CancelBtn->click();
+        });
+        form->SettingsBtn->click();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(contract->FieldByName(QStringLiteral("NachBegDat")).Value().IsNull(), before.IsNull());
+        // confirmed with no first penalty day: the user is told and the dialog still closes
+        contract->Edit();
+        contract->FieldByName(QStringLiteral("FirstDayPenja")).SetAsInteger(0);
+        messages.Texts.clear();
+        inDialog([&](QWidget* w) {
+            auto* d = dynamic_cast<T_ArParamsFrm*>(w);
+            ASSERT_NE(d, nullptr);
+            type(d->NachBegDatEdit, QStringLiteral("01.02.2024"));
+            d->OkBtn->click();
+        });
+        form->SettingsBtn->click();
+        EXPECT_EQ(messages.Texts,
+            QStringList {
+                QStringLiteral("ВНИМАНИЕ!\r\n\r\nОтключен режим автоматического начисления пени для данного договора!")});
+        EXPECT_EQ(contract->FieldByName(QStringLiteral("NachBegDat")).AsDateTime().ToQDate(), start);
+
+        // the debtor closing of a contract: its own group only; ticking dates it today for this user, a
+        // date taken away is refused
+        ASSERT_TRUE(form->DolgN->isEnabled());
+        messages.Texts.clear();
+        seen = false;
+        inDialog([&](QWidget* w) {
+            auto* d = dynamic_cast<T_DolgFrm*>(w);
+            ASSERT_NE(d, nullptr);
+            seen = true;
+            EXPECT_TRUE(d->DolgPanel.Panel->isVisibleTo(d));
+            EXPECT_FALSE(d->NDolgPanel.Panel->isVisibleTo(d));
+            EXPECT_FALSE(d->LDolgPanel.Panel->isVisibleTo(d));
+            EXPECT_FALSE(d->ODolgPanel->isVisibleTo(d));
+            d->DolgPanel.Check->setChecked(true);
+            EXPECT_EQ(contract->FieldByName(QStringLiteral("Dolg_Dat")).AsDateTime().ToQDate(), QDate::currentDate());
+            EXPECT_EQ(contract->FieldByName(QStringLiteral("Dolg_User_ID")).AsInteger(), 1);
+            contract->FieldByName(QStringLiteral("Dolg_Dat")).Clear();
+            d->OkBtn->click();
+            EXPECT_TRUE(d->isVisible()) << "refused without a date";
+            d->DolgPanel.Check->setChecked(false);
+            EXPECT_TRUE(contract->FieldByName(QStringLiteral("Dolg_User_ID")).IsNull());
+            d->DolgPanel.Check->setChecked(true);
+            contract->FieldByName(QStringLiteral("Dolg_Prim")).SetAsString(QStringLiteral("Долг погашен по решению суда"));
+            d->OkBtn->click();
+        });
+        form->DolgN->trigger();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Дата \"закрытия\" обязательно должна быть указана!")});
+        messages.Texts.clear();
+        ASSERT_TRUE(card.Save(true, true)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select NachBegDat::date || '|' || FirstDayPenja || '|' || IsDolg || '|' || (Dolg_Dat::date = current_date) || "
+                  "'|' || Dolg_User_ID || '|' || Dolg_Prim from Arenda where ID = 1"),
+        "2024-02-01|0|Y|true|1|Долг погашен по решению суда");
 }
