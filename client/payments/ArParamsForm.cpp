@@ -65,6 +65,20 @@ template <class E> E* Bound(QWidget* AParent, db::TDataSource* ADS, const QStrin
     return e;
 }
 
+// "Выполнить" and "  Отменить" at the right of a row
+QHBoxLayout* OkCancelRow(QWidget* AOwner, QPushButton*& AOk, QPushButton*& ACancel)
+{
+    auto* b = new QHBoxLayout;
+    b->addStretch(1);
+    AOk = new QPushButton(QStringLiteral("Выполнить"), AOwner);
+    AOk->setObjectName(QStringLiteral("OkBtn"));
+    ACancel = new QPushButton(QStringLiteral("  Отменить"), AOwner);
+    ACancel->setObjectName(QStringLiteral("CancelBtn"));
+    b->addWidget(AOk);
+    b->addWidget(ACancel);
+    return b;
+}
+
 // a dialog over a card's dataset: confirmed, its edits stay; left otherwise, they go back
 template <class F, class... A> bool ShowOnSavePoint(db::TDataSet* ACDS, int AMode, QWidget* AOwner, A... AArgs)
 {
@@ -119,15 +133,7 @@ T_ArParamsFrm::T_ArParamsFrm(QWidget* AParent)
     npLabel->setObjectName(QStringLiteral("NoPenjaLabel"));
     np->addWidget(npLabel, 1);
     v->addLayout(np);
-    auto* b = new QHBoxLayout;
-    b->addStretch(1);
-    OkBtn = new QPushButton(QStringLiteral("Выполнить"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("  Отменить"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    b->addWidget(OkBtn);
-    b->addWidget(CancelBtn);
-    v->addLayout(b);
+    v->addLayout(OkCancelRow(this, OkBtn, CancelBtn));
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -219,15 +225,7 @@ T_DolgFrm::T_DolgFrm(QWidget* AParent)
     ODolgEdit->SetReadOnly(true);
     ol->addWidget(ODolgEdit);
     v->addWidget(ODolgPanel);
-    auto* b = new QHBoxLayout;
-    b->addStretch(1);
-    OkBtn = new QPushButton(QStringLiteral("Выполнить"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("  Отменить"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    b->addWidget(OkBtn);
-    b->addWidget(CancelBtn);
-    v->addLayout(b);
+    v->addLayout(OkCancelRow(this, OkBtn, CancelBtn));
     connect(OkBtn, &QPushButton::clicked, this, [this] {
         if (OkClick())
             accept();
