@@ -107,7 +107,8 @@ const TTimeSlicedDecl& T_KFrm::Decl()
             .Columns = {{"Koef", QStringLiteral("Коэффициент"), 30}, {"RealVal", QStringLiteral("Вел-на"), 12},
                 {"S", QStringLiteral("На S"), 10}, {"BegDat", QStringLiteral("Начало"), 10},
                 {"EndDat", QStringLiteral("Окончание"), 10}, {"ID", QStringLiteral("Код"), 6},
-                {"Prim", QStringLiteral("Примечание"), 30}}}};
+                {"Prim", QStringLiteral("Примечание"), 30}}},
+        .FurtherAliases = {QStringLiteral("PenjaK"), QStringLiteral("UVK")}};
     return d;
 }
 
@@ -129,6 +130,18 @@ T_KFrm::T_KFrm(QWidget* AParent)
         QMetaObject::invokeMethod(
             this, [this] { KoefChosen(); }, Qt::QueuedConnection);
     };
+}
+
+void T_KFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    const bool penalty = AAlias == QLatin1String("PenjaK"), uv = AAlias == QLatin1String("UVK");
+    if (penalty || uv) {
+        IsArenda = false;
+        sysSpGroup_ID = penalty ? 1 : 2;
+        Uroven = 10;
+        FKoefInit = true;
+    }
+    TTimeSlicedForm::Init(ACard, AAlias);
 }
 
 void T_KFrm::InitKoef(const TTimeSlicedInit& AInit, bool AIsArenda, int AsysSpGroup_ID, int AUroven)
@@ -195,7 +208,8 @@ void T_KFrm::AfterOpen()
 
 Variant T_KFrm::OwnerKey() const
 {
-    if (IsArenda && CDS && CDS->FindField(QStringLiteral("Main_ID")))
+    // a contract's rates, like its coefficients, are its main contract's
+    if ((IsArenda || Uroven == 10) && CDS && CDS->FindField(QStringLiteral("Main_ID")))
         return CDS->FieldByName(QStringLiteral("Main_ID")).Value();
     return TTimeSlicedForm::OwnerKey();
 }

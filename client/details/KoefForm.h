@@ -35,6 +35,8 @@ public:
                          *OnDatDBEdit = nullptr, *PrimDBEdit = nullptr;
 
     Variant Value(const QString& AName) const override;
+    // "PenjaK" and "UVK": a contract's individual penalty and %УВ rates (rate groups 1 and 2).
+    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
 
 protected:
     void BeforeOpen() override;

@@ -209,7 +209,8 @@ bool TTimeSlicedForm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const 
 
 void TTimeSlicedForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
-    if (AAlias != FDecl.Alias && (FDecl.OtherAlias.isEmpty() || AAlias != FDecl.OtherAlias))
+    if (AAlias != FDecl.Alias && (FDecl.OtherAlias.isEmpty() || AAlias != FDecl.OtherAlias)
+        && !FDecl.FurtherAliases.contains(AAlias))
         throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
     FAlias = AAlias;
     // a card without the card skeleton (a layout being designed) has no detail datasets to show

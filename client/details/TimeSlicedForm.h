@@ -16,6 +16,7 @@
 #include "ui/OrmelForm.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,7 @@ struct TTimeSlicedDecl {
     forms::TListDecl Grid;
     QString KeyParam = QStringLiteral("Key_ID"); // the rows' query parameter of the owner's key
     QString KeyField = QStringLiteral("Key_ID"); // the rows' field of the owner's key
+    QStringList FurtherAliases; // more aliases the member takes (its own groups of rows)
 };
 
 // What the full initialisation is given.

@@ -2,7 +2,9 @@
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/FieldValues.h"
 #include "client/leases/ArDetailForms.h"
+#include "client/leases/ArSumForms.h"
 
+#include "client/forms/DetailForms.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/CheckSupport.h"
@@ -19,6 +21,7 @@
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/money/PaymentRegisters.h"
+#include "client/services/money/RentCalls.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
@@ -254,16 +257,20 @@ const TCardDecl& TArCardFrm::Declaration()
             TaxPotentialMainPage("SpArType_ID", "SpArTypeCDS"),
             Page(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"),
                 {Panel(ORMEL_MEMBER(DocGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            Page(ORMEL_MEMBER(ServitudeTab), QStringLiteral("Обременения"),
+                {Panel(ORMEL_MEMBER(ServitudeGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(ComTab), QStringLiteral("Комиссии"),
                 {Panel(ORMEL_MEMBER(ComGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Коэффициенты"),
-                {Panel(ORMEL_MEMBER(KGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+                {Panel(ORMEL_MEMBER(KGDFormDisplay), TLayout::Vertical, {}).WithStretch(2),
+                    Group(QStringLiteral("Формулы"), TLayout::Vertical,
+                        {Panel(ORMEL_MEMBER(FGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                        .WithStretch(1)}),
             Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
                 {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
                 {Panel(ORMEL_MEMBER(ArSubjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
-            Page(ORMEL_MEMBER(MainArSumTab), QStringLiteral("Планируемая плата"),
-                {Panel(ORMEL_MEMBER(ArSumGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            PlannedSumsPage(),
             PaymentsPage(),
             Page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"),
                 {Panel(ORMEL_MEMBER(ClassificationGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
@@ -276,6 +283,12 @@ const TCardDecl& TArCardFrm::Declaration()
             {QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
             {QStringLiteral("ArSubj"), QStringLiteral("T_ArSubjFrm"), QStringLiteral("ArSubj")},
             {QStringLiteral("ArSum"), QStringLiteral("T_ArSumFrm"), QStringLiteral("ArSum")},
+            {QStringLiteral("ArFormula"), QStringLiteral("T_ArFormulaFrm"), QStringLiteral("ArKoef")},
+            {QStringLiteral("ArBaseMS"), QStringLiteral("T_ArBaseMonthSumFrm"), QStringLiteral("ArSum")},
+            {QStringLiteral("PenjaK"), QStringLiteral("T_KFrm"), QStringLiteral("PenjaK")},
+            {QStringLiteral("UVK"), QStringLiteral("T_KFrm"), QStringLiteral("UVK")},
+            {QStringLiteral("ArCreditSum"), QStringLiteral("T_ArCreditSumFrm"), QStringLiteral("ArCreditSum")},
+            {QStringLiteral("ArServitude"), QStringLiteral("T_ServitudeFrm"), QStringLiteral("ArServitude")},
             {QStringLiteral("Poluch"), QStringLiteral("T_PoluchFrm"), QStringLiteral("Poluch")},
             {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")},
             {QStringLiteral("Classification"), QStringLiteral("T_ClassificationFrm"), QStringLiteral("Classification")},
@@ -338,6 +351,60 @@ forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char
                     Field(ORMEL_MEMBER(npEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к архиву")),
                     Field(ORMEL_MEMBER(npPrimDBEdit), "Prim", QStringLiteral("Примечание")),
                 }),
+        });
+}
+
+forms::TNode TArCardFrm::PlannedSumsPage()
+{
+    auto panel = [](TMemberRef APanel) { return Panel(std::move(APanel), TLayout::Vertical, {}).WithStretch(1); };
+    return Page(ORMEL_MEMBER(MainArSumTab), QStringLiteral("Планируемая плата"),
+        {
+            forms::PageControl(ORMEL_MEMBER(ArSumPageControl),
+                {
+                    Page(ORMEL_MEMBER(ArSumTab), QStringLiteral("Планируемая плата"), {panel(ORMEL_MEMBER(ArSumGDFormDisplay))}),
+                    Page(ORMEL_MEMBER(BaseMonthSumTab), QStringLiteral("Сумма за Базовый месяц"),
+                        {
+                            Panel(TLayout::Horizontal,
+                                {
+                                    Field(ORMEL_MEMBER(BMSumDatEdit), "BMSumDat", QStringLiteral("Дата расчета"))
+                                        .OfKind(ui::TValueKind::vkDate),
+                                    Button(ORMEL_MEMBER(BMSumCalcBtn), QStringLiteral("Расчет!")),
+                                    Field(ORMEL_MEMBER(BMSumEdit), "BMSum", QStringLiteral("Сумма")),
+                                    Field(ORMEL_MEMBER(BMSumBegDatEdit), "BMSumBegDat", QStringLiteral("Период: с"))
+                                        .OfKind(ui::TValueKind::vkDate)
+                                        .ReadOnly(),
+                                    Field(ORMEL_MEMBER(BMSumEndDatEdit), "BMSumEndDat", QStringLiteral("по"))
+                                        .OfKind(ui::TValueKind::vkDate)
+                                        .ReadOnly(),
+                                    Button(ORMEL_MEMBER(BMSumInDocBtn), QStringLiteral("В документ")),
+                                }),
+                            panel(ORMEL_MEMBER(BaseMSGDFormDisplay)),
+                        }),
+                    Page(ORMEL_MEMBER(ArFullBegSumTab), QStringLiteral("Плата за начальный период"),
+                        {
+                            Panel(TLayout::Form,
+                                {
+                                    Field(ORMEL_MEMBER(BegMomentDBLEdit), "SpBegMoment_ID", QStringLiteral("Начальный момент"))
+                                        .List("SpBegMomentCDS"),
+                                    Row(QStringLiteral("Период: с"),
+                                        {
+                                            Field(ORMEL_MEMBER(FullSumBegDatDBEdit), "FullSumBegDat")
+                                                .OfKind(ui::TValueKind::vkDate),
+                                            Field(ORMEL_MEMBER(FullSumEndDatDBEdit), "FullSumEndDat", QStringLiteral("по"))
+                                                .OfKind(ui::TValueKind::vkDate),
+                                        }),
+                                    Field(ORMEL_MEMBER(FullBegSumDBEdit), "FullBegSum", QStringLiteral("Сумма")),
+                                    Field(ORMEL_MEMBER(FullBegTextSumDBEdit), "FullBegTextSum", QStringLiteral("Расчет")),
+                                }),
+                            Stretch(),
+                        }),
+                    Page(ORMEL_MEMBER(PenjaKTab), QStringLiteral("Индивидуальные ставки пени"),
+                        {panel(ORMEL_MEMBER(PenjaKGDFormDisplay))}),
+                    Page(ORMEL_MEMBER(UVKTab), QStringLiteral("Индивидуальные ставки %УВ"),
+                        {panel(ORMEL_MEMBER(UVKGDFormDisplay))}),
+                    Page(ORMEL_MEMBER(ArCreditSumTab), QStringLiteral("Зачеты"), {panel(ORMEL_MEMBER(ArCreditSumGDFormDisplay))}),
+                })
+                .WithStretch(1),
         });
 }
 
@@ -437,6 +504,15 @@ void TArCardFrm::SetUpCard()
         if (isVisible() && PageControl->currentWidget() == MainPlatTab)
             CreateCurrentPage();
     });
+    if (ArSumPageControl)
+        QObject::connect(ArSumPageControl, &QTabWidget::currentChanged, this, [this](int) {
+            if (isVisible() && PageControl->currentWidget() == MainArSumTab)
+                CreateCurrentPage();
+        });
+    if (BMSumCalcBtn) {
+        QObject::connect(BMSumCalcBtn, &QPushButton::clicked, this, [this] { BMSumCalcBtnClick(); });
+        QObject::connect(BMSumInDocBtn, &QPushButton::clicked, this, [this] { BMSumInDocBtnClick(); });
+    }
     OrmelProperties().OnReestrChange
         = [this](ui::TOrmelFormProperties& AProps) { FSysQueryID = services::GetReestrQueryNameID(AProps.Reestr()); };
     if (services::HasServices())
@@ -806,6 +882,11 @@ void TArCardFrm::AfterInit()
         if (AddNext || !AddInGroup)
             CreateArSubjTab(false);
         CreateArSumTab(false);
+        CreateArBaseMSTab(false);
+        CreatePenjaKTab(false);
+        CreateUVKTab(false);
+        CreateArCreditSumTab(false);
+        CreateServitudeTab(false);
         CreatePoluchTab(false);
         CreateOtherTab(false);
         CreateAuctionTab(false);
@@ -823,11 +904,17 @@ struct TPageForm {
 };
 constexpr TPageForm kPageForms[] = {
     {&TArCardFrm::DocTab, &TArCardFrm::DocGDFormDisplay, "Docs"},
+    {&TArCardFrm::ServitudeTab, &TArCardFrm::ServitudeGDFormDisplay, "ArServitude"},
     {&TArCardFrm::ComTab, &TArCardFrm::ComGDFormDisplay, "Com"},
     {&TArCardFrm::KoefTab, &TArCardFrm::KGDFormDisplay, "Koef"},
+    {&TArCardFrm::KoefTab, &TArCardFrm::FGDFormDisplay, "ArFormula"},
     {&TArCardFrm::ArObjTab, &TArCardFrm::ArObjGDFormDisplay, "ArObj"},
     {&TArCardFrm::ArSubjTab, &TArCardFrm::ArSubjGDFormDisplay, "ArSubj"},
-    {&TArCardFrm::MainArSumTab, &TArCardFrm::ArSumGDFormDisplay, "ArSum"},
+    {&TArCardFrm::ArSumTab, &TArCardFrm::ArSumGDFormDisplay, "ArSum"},
+    {&TArCardFrm::BaseMonthSumTab, &TArCardFrm::BaseMSGDFormDisplay, "ArBaseMS"},
+    {&TArCardFrm::PenjaKTab, &TArCardFrm::PenjaKGDFormDisplay, "PenjaK"},
+    {&TArCardFrm::UVKTab, &TArCardFrm::UVKGDFormDisplay, "UVK"},
+    {&TArCardFrm::ArCreditSumTab, &TArCardFrm::ArCreditSumGDFormDisplay, "ArCreditSum"},
     {&TArCardFrm::PoluchTab, &TArCardFrm::PoluchGDFormDisplay, "Poluch"},
     {&TArCardFrm::UNachPlatTab, &TArCardFrm::UNachPlatGDFormDisplay, "UNachPlat"},
     {&TArCardFrm::OtherTab, &TArCardFrm::ClassificationGDFormDisplay, "Classification"},
@@ -857,6 +944,8 @@ void TArCardFrm::CreateCurrentPage()
     QWidget* page = PageControl->currentWidget();
     if (page == MainPlatTab && PlatPageControl)
         page = PlatPageControl->currentWidget();
+    if (page == MainArSumTab && ArSumPageControl)
+        page = ArSumPageControl->currentWidget();
     CreatePageOf(page, false);
 }
 
@@ -864,14 +953,15 @@ bool TArCardFrm::CreatePageOf(QWidget* APage, bool AReInit)
 {
     if (!APage)
         return false;
+    bool found = false;
     for (const TPageForm& f : kPageForms)
         if (this->*f.Page == APage && this->*f.Panel) {
             CreatePage(APage, this->*f.Panel, QString::fromLatin1(f.Alias), AReInit);
-            if (APage == ArObjTab)
-                SetObjTabCaption();
-            return true;
+            found = true;
         }
-    return false;
+    if (APage == ArObjTab)
+        SetObjTabCaption();
+    return found;
 }
 
 void TArCardFrm::CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit)
@@ -901,7 +991,32 @@ void TArCardFrm::CreateArSubjTab(bool ReInit)
 
 void TArCardFrm::CreateArSumTab(bool ReInit)
 {
-    CreatePageOf(MainArSumTab, ReInit);
+    CreatePageOf(ArSumTab, ReInit);
+}
+
+void TArCardFrm::CreateServitudeTab(bool ReInit)
+{
+    CreatePageOf(ServitudeTab, ReInit);
+}
+
+void TArCardFrm::CreateArBaseMSTab(bool ReInit)
+{
+    CreatePageOf(BaseMonthSumTab, ReInit);
+}
+
+void TArCardFrm::CreatePenjaKTab(bool ReInit)
+{
+    CreatePageOf(PenjaKTab, ReInit);
+}
+
+void TArCardFrm::CreateUVKTab(bool ReInit)
+{
+    CreatePageOf(UVKTab, ReInit);
+}
+
+void TArCardFrm::CreateArCreditSumTab(bool ReInit)
+{
+    CreatePageOf(ArCreditSumTab, ReInit);
 }
 
 void TArCardFrm::CreateUNachPlatTab(bool ReInit)
@@ -957,6 +1072,21 @@ void TArCardFrm::RefreshDetailPages(int AReestr)
     if (PlatPageControl)
         PlatPageControl->tabBar()->setVisible(recipients);
     SetPageShown(MainPlatTab, (recipients || accruals) && !IsWithoutMoneyDog());
+    // the encumbrances page only where its form is in the program
+    SetPageShown(ServitudeTab, forms::DetailFormClassRegistered(QStringLiteral("T_ServitudeFrm")) && view("ArServitude"));
+    const bool pledge = FSysQueryID == Table().PledgeQuery;
+    const bool sums = view("ArSum");
+    const bool rates
+        = services::ReadConstValue(QStringLiteral("CanIndividualPenjaStavka"), QStringLiteral("N"), true) == QLatin1String("Y");
+    SetPageShown(ArSumTab, sums);
+    SetPageShown(BaseMonthSumTab, !pledge && sums && services::SystemConsts().BaseMonthSumFormula != 0);
+    SetPageShown(ArFullBegSumTab, !pledge && view("ArNPSum") && IntOf(CDS, "IsDopSogl") != 1);
+    const bool penalty = !pledge && !IsWithoutMoneyDog() && rates && view("PenjaK");
+    SetPageShown(PenjaKTab, penalty);
+    SetPageShown(UVKTab, penalty);
+    // the credits of registers 113 and 164, to whom may see them
+    SetPageShown(ArCreditSumTab, (AReestr == 113 || AReestr == 164) && view("ArCreditSum"));
+    SetPageShown(MainArSumTab, PageShown(ArSumTab) || PageShown(PenjaKTab) || PageShown(ArFullBegSumTab));
 }
 
 void TArCardFrm::SetObjTabCaption()
@@ -1081,7 +1211,6 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
             rights.TableRight(*this, QStringLiteral("ArSubj"), 1) && !hidden("HideArSubjTab") && FSysQueryID != Table().TaxQuery);
         PageControl->setTabVisible(PageControl->indexOf(ArObjTab),
             rights.TableRight(*this, QStringLiteral("ArObj"), 1) && !hidden("HideArObjTab") && FSysQueryID != Table().TaxQuery);
-        PageControl->setTabVisible(PageControl->indexOf(MainArSumTab), rights.TableRight(*this, QStringLiteral("ArSum"), 1));
     }
     SetObjTabCaption();
     SetPeriodFieldsByReestr();
@@ -1189,6 +1318,13 @@ void TArCardFrm::HookEditors()
     hook(UstRegDatDBEdit, &TArCardFrm::RegDatValidate);
     hook(DeliveryDatDBEdit, &TArCardFrm::DeliveryDatValidate);
     hook(zDeliveryDatDBEdit, &TArCardFrm::DeliveryDatValidate);
+    if (BMSumDatEdit)
+        BMSumDatEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+            // the base month is the month of its calculation date
+            if (IsEditMode() && !AValue.IsEmptyOrNull())
+                QMetaObject::invokeMethod(
+                    this, [this, d = AValue.AsDateTime()] { SetBMSumPeriod(d); }, Qt::QueuedConnection);
+        };
     for (QWidget* e : {static_cast<QWidget*>(StateDBLEdit), static_cast<QWidget*>(zStateDBLEdit),
              static_cast<QWidget*>(ArDogTypeDBLEdit), static_cast<QWidget*>(ArTypeDBLEdit)})
         if (e)
@@ -1610,7 +1746,84 @@ void TArCardFrm::SetBMSumPeriod(TDateTime ADate)
         return;
     EditRow(CDS);
     Put(CDS, "BMSumBegDat", Variant(TDateTime::FromQDate(QDate(d.year(), d.month(), 1))));
-    Put(CDS, "BMSumEndDat", Variant(TDateTime::FromQDate(QDate(d.year(), d.month(), d.daysInMonth()))));
+    Put(CDS, "BMSumEndDat", Variant(TDateTime::FromQDate(BaseMonthLastDay(d))));
+}
+
+void TArCardFrm::BMSumCalcBtnClick()
+{
+    if (!IsEditMode())
+        return;
+    if (IsChangeCard()) {
+        const int answer = ui::MessageDlgButtons(
+            QStringLiteral("Карточка содержит несохраненные изменения, которые не будут \r\nучтены в ходе расчета. Для более "
+                           "корректного расчета \r\nрекомендуем сохранить выполненные изменения. \r\n\r\nСохранить изменения?"),
+            2, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1);
+        if (answer != 1 || !Save(true, true))
+            return;
+        // a saved card is open again for viewing: the calculation goes on in editing
+        if (!IsEditMode())
+            SwitchMode(2);
+    }
+    const db::TField& dat = CDS->FieldByName(QStringLiteral("BMSumDat"));
+    const TDateTime date = dat.IsNull() ? TDateTime::Today() : dat.AsDateTime();
+    Currency sum, lgot;
+    QString text, stext, error;
+    bool ok = false;
+    {
+        services::THourGlass hg;
+        ok = services::CalcArSumByFormula(CDS, services::SystemConsts().BaseMonthSumFormula, sum, date, lgot, text, stext, error);
+    }
+    if (!ok) {
+        ui::ShowWarningMsg(QStringLiteral("Ошибка расчета!\r\n") + error);
+        return;
+    }
+    if (!error.isEmpty()
+        && ui::MessageDlgButtons(QStringLiteral("В процессе расчета сгенерированы следующие предупреждения:\r\n\r\n") + error
+                   + QStringLiteral("\r\n\r\nПродолжить?"),
+               2, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
+            != 1)
+        return;
+    EditRow(CDS);
+    if (dat.IsNull())
+        Put(CDS, "BMSumDat", Variant(date));
+    SetBMSumPeriod(date);
+    Put(CDS, "BMSum", Variant(sum));
+}
+
+void TArCardFrm::BMSumInDocBtnClick()
+{
+    if (!IsEditMode())
+        return;
+    CreateArBaseMSTab(false);
+    db::TDataSet* rows = DetailDataSet(QStringLiteral("ArBaseMS"));
+    auto* form = dynamic_cast<TArDetailForm*>(SubForm(QStringLiteral("ArBaseMS")));
+    if (!rows || !form || !rows->Active())
+        return;
+    if (rows->State() == db::dsEdit || rows->State() == db::dsInsert)
+        rows->Post();
+    auto* c = dynamic_cast<db::TClientDataSet*>(rows);
+    const int point = c ? c->SavePoint() : -1;
+    try {
+        if (!form->AddRow() || rows->State() != db::dsInsert)
+            throw EAbort();
+        for (const char* f : {"BMSum:ArSum", "BMSumDat:ArDatSum", "BMSumBegDat:BegDat", "BMSumEndDat:EndDat", "ID:Arenda_ID",
+                 "DogNum:DogNum", "DogDat:DogDat"}) {
+            const QStringList pair = QString::fromLatin1(f).split(QLatin1Char(':'));
+            Put(rows, pair[1].toLatin1().constData(), CDS->FieldByName(pair[0]).Value());
+        }
+        rows->Post();
+        form->FocusEditor(QStringLiteral("ArSumDBEdit"));
+    } catch (const EAbort&) {
+        if (c && point >= 0)
+            c->SetSavePoint(point);
+    } catch (const std::exception& e) {
+        if (rows->State() == db::dsInsert)
+            rows->Cancel();
+        if (c && point >= 0)
+            c->SetSavePoint(point);
+        ui::ShowWarningMsg(QStringLiteral("Ошибка внесения суммы за Базовый месяц в договор!\r\n") + QString::fromUtf8(e.what()));
+    }
+    form->RefreshControls();
 }
 
 void TArCardFrm::SetUNPThremeToDog(int SchemeID)

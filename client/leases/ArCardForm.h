@@ -57,6 +57,7 @@ public:
     static forms::TNode PledgeMainPage();
     static forms::TNode TaxPotentialMainPage(const char* ATypeField, const char* ATypeList);
     static forms::TNode PaymentsPage();
+    static forms::TNode PlannedSumsPage(); // its sub-pages: sums, base month, initial period, rates, credits
 
     // Opens the current row of MainCDS (or a new row) in mode AMode for register AReestr; false when the
     // card refuses (no right to add, a re-issued contract the user leaves alone, no new key).
@@ -105,7 +106,16 @@ public:
     void CreatePoluchTab(bool ReInit);
     void CreateOtherTab(bool ReInit);
     void CreateAuctionTab(bool ReInit);
+    void CreateServitudeTab(bool ReInit); // only where the encumbrances form is in the program
+    void CreateArBaseMSTab(bool ReInit);
+    void CreatePenjaKTab(bool ReInit);
+    void CreateUVKTab(bool ReInit);
+    void CreateArCreditSumTab(bool ReInit);
     void SetObjTabCaption();
+    // The base month's sum of the card's date from the server ("Расчет!"), and that sum into the base-month rows
+    // ("В документ").
+    void BMSumCalcBtnClick();
+    void BMSumInDocBtnClick();
 
     // ILeaseCardWindow
     db::TDataSet* CardDataSet() override { return CDS; }
@@ -170,6 +180,16 @@ public:
     QWidget* MainArSumTab = nullptr;
     QWidget *DocTab = nullptr, *ComTab = nullptr, *KoefTab = nullptr, *OtherTab = nullptr, *AuctionTab = nullptr;
     QTabWidget* PlatPageControl = nullptr; // of MainPlatTab
+    QTabWidget* ArSumPageControl = nullptr; // of MainArSumTab
+    QWidget *ArSumTab = nullptr, *BaseMonthSumTab = nullptr, *ArFullBegSumTab = nullptr, *PenjaKTab = nullptr, *UVKTab = nullptr,
+            *ArCreditSumTab = nullptr, *ServitudeTab = nullptr;
+    QWidget *FGDFormDisplay = nullptr, *BaseMSGDFormDisplay = nullptr, *PenjaKGDFormDisplay = nullptr,
+            *UVKGDFormDisplay = nullptr, *ArCreditSumGDFormDisplay = nullptr, *ServitudeGDFormDisplay = nullptr;
+    ui::TOrmelDataEditor *BMSumEdit = nullptr, *BMSumDatEdit = nullptr, *BMSumBegDatEdit = nullptr, *BMSumEndDatEdit = nullptr,
+                         *FullBegSumDBEdit = nullptr, *FullSumBegDatDBEdit = nullptr, *FullSumEndDatDBEdit = nullptr,
+                         *FullBegTextSumDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox* BegMomentDBLEdit = nullptr;
+    QPushButton *BMSumCalcBtn = nullptr, *BMSumInDocBtn = nullptr;
     QWidget *PoluchTab = nullptr, *UNachPlatTab = nullptr;
     QWidget *ArObjGDFormDisplay = nullptr, *ArSubjGDFormDisplay = nullptr, *ArSumGDFormDisplay = nullptr,
             *UNachPlatGDFormDisplay = nullptr, *DocGDFormDisplay = nullptr, *ComGDFormDisplay = nullptr,

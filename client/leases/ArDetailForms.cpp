@@ -62,9 +62,12 @@ QPushButton* AddButton(QHBoxLayout* ALayout, QWidget* AParent, const char* AName
 
 } // namespace
 
-TArDetailForm::TArDetailForm(QWidget* AParent, const char* AName, const QString& ACaption, const char* ATable)
+TArDetailForm::TArDetailForm(QWidget* AParent, const char* AName, const QString& ACaption, const char* ATable,
+    const char* ACurrentName, const char* AGenerator)
     : TOrmelForm(AParent)
     , FTable(QString::fromLatin1(ATable))
+    , FGenerator(QString::fromLatin1(AGenerator ? AGenerator : ATable))
+    , FCurrentName(ACurrentName)
 {
     setObjectName(QString::fromLatin1(AName));
     setWindowTitle(ACaption);
@@ -89,11 +92,36 @@ TArDetailForm::TArDetailForm(QWidget* AParent, const char* AName, const QString&
     root->addWidget(BtnPanel);
     QObject::connect(AddBtn, &QPushButton::clicked, this, [this] { AddRow(); });
     QObject::connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
+    // the form is the current one of its kind while it lives; the one before comes back at its end
+    if (FCurrentName && services::HasServices())
+        FPrevious = services::Services().Windows().Register(QString::fromLatin1(FCurrentName), this);
 }
 
 TArDetailForm::~TArDetailForm()
 {
+    if (FCurrentName && services::HasServices()) {
+        const QString name = QString::fromLatin1(FCurrentName);
+        if (services::Services().Windows().Find(name) == this)
+            services::Services().Windows().Register(name, FPrevious);
+    }
     delete DS;
+}
+
+void TArDetailForm::FocusEditor(const QString& AName)
+{
+    if (auto* w = findChild<QWidget*>(AName); w && w->isEnabled())
+        w->setFocus();
+}
+
+void TArDetailForm::RefreshCommands(const QString&)
+{
+    RefreshControls();
+}
+
+bool TArDetailForm::EditorReadOnly(const QString& AName) const
+{
+    auto* e = dynamic_cast<ui::TOrmelDataEditor*>(findChild<QWidget*>(AName));
+    return !e || e->ReadOnly();
 }
 
 void TArDetailForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -152,7 +180,7 @@ void TArDetailForm::CopyRowsOf(int AOldKeyID)
     const Variant key = CDS->FieldByName(QStringLiteral("Main_ID")).Value();
     const Variant doc = CDS->FieldByName(QStringLiteral("ID")).Value();
     for (old->First(); !old->Eof(); old->Next()) {
-        const int id = services::GetGenValue(FTable, true);
+        const int id = services::GetGenValue(FGenerator, true);
         if (id == 0)
             break;
         CDS_->Append();
@@ -189,7 +217,7 @@ bool TArDetailForm::AddRow()
 {
     if (!CDS_ || !CDS_->Active())
         return false;
-    const int id = services::GetGenValue(FTable, true);
+    const int id = services::GetGenValue(FGenerator, true);
     if (id == 0)
         return false;
     if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)

@@ -3,6 +3,7 @@
 // (T_ArSubjFrm) and its planned sums by period (T_ArSumFrm). Each works on a working copy of the data module's dataset registered
 // with the card under its alias (saved with the card in its one call), shows the rows of the main contract, and edits only the
 // rows of the card's own document; the card mirrors the main object and the main subject.
+#include "client/datamodule/OwningWindows.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
 
@@ -27,10 +28,21 @@ namespace ormel::client::leases {
 
 class TArCardFrm;
 
-class TArDetailForm : public ui::TOrmelForm, public ui::IOrmelDetailForm {
+class TArDetailForm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
 public:
-    TArDetailForm(QWidget* AParent, const char* AName, const QString& ACaption, const char* ATable);
+    // ACurrentName: the data module's name the rows' rules find the form under while it lives (none: the
+    // form has no rules of its own); AGenerator: of new row keys, when not the table's.
+    TArDetailForm(QWidget* AParent, const char* AName, const QString& ACaption, const char* ATable,
+        const char* ACurrentName = nullptr, const char* AGenerator = nullptr);
     ~TArDetailForm() override;
+
+    // What the rows' rules ask of the form.
+    bool Visible() const override { return isVisible(); }
+    bool IsEvent() const override { return FIsEvent; }
+    bool Flag(const QString&) const override { return false; }
+    void FocusEditor(const QString& AName) override;
+    void RefreshCommands(const QString& AName) override;
+    bool EditorReadOnly(const QString& AName) const override;
 
     void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
     // The rows of the card's main contract in the mode (1 view; the table right decides whether more).
@@ -49,7 +61,7 @@ public:
     // A new row of the card's document keyed from the table's generator; false when no key came.
     bool AddRow();
     void DelBtnClick();
-    void RefreshControls();
+    virtual void RefreshControls();
 
 protected:
     virtual const char* DataSetName() const = 0;
@@ -65,8 +77,13 @@ protected:
     virtual void MirrorToCard() = 0;
     virtual bool OwnRow() const; // the current row belongs to the card's document
 
-    QString FTable;
+    QString FTable, FGenerator;
     int FMode = 0;
+    bool FIsEvent = true;
+
+private:
+    const char* FCurrentName = nullptr;
+    datasets::IOwningWindow* FPrevious = nullptr;
 };
 
 class T_ArObjFrm : public TArDetailForm {

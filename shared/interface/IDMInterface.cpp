@@ -378,7 +378,7 @@ constexpr TArgDesc aMassOperDocChangeDetailsPlat[] = {{"UserID", Int32, In}, {"S
     {"SpDocIst_ID", Variant, In}, {"DocName", Variant, In}, {"Prim", Variant, In}, {"KeyStr", Variant, In},
     {"MassOper_ID", Int32, In}, {"SpOperStatus_ID", Int32, Var}, {"ResStr", Text, Var}};
 constexpr TArgDesc aGetPossibleCreditSum[] = {{"ArDogID", Int32, In}, {"RDat", Date, In}, {"Regim", Int32, In},
-    {"ResSum", Double, In}, {"ResStr", Text, Var}, {"WarningText", Text, Var}, {"ErrorText", Text, Var}};
+    {"ResSum", Double, Var}, {"ResStr", Text, Var}, {"WarningText", Text, Var}, {"ErrorText", Text, Var}};
 constexpr TArgDesc aUppJournalIDExists[] = {{"UppJournal_ID", Int32, In}};
 constexpr TArgDesc aMassOperAddServitude[] = {{"UserID", Int32, In}, {"SpMassOper_ID", Int32, In}, {"ProcName", Text, In},
     {"OperType", Int32, In}, {"Key_ID", Int32, In}, {"Subj_ID", Variant, In}, {"SubjName", Variant, In},

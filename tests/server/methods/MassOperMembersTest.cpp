@@ -228,7 +228,7 @@ TEST_F(MassOperMembers, ServiceRunsHandBackTheirValuesOrTheirErrors)
             Variant("")});
     ASSERT_TRUE(credit.Ok) << credit.Error.toStdString();
     EXPECT_EQ(credit.Result.AsInteger(), 1);
-    EXPECT_EQ(credit.OutArgs.at(2).AsString().toStdString().rfind("Ошибка создания хранимой процедуры", 0), 0u);
+    EXPECT_EQ(credit.OutArgs.at(3).AsString().toStdString().rfind("Ошибка создания хранимой процедуры", 0), 0u);
 }
 
 TEST_F(MassOperMembers, AnyProcedureByNameWithItsParametersAndOutputs)

@@ -1,0 +1,238 @@
+// The lease card's pages around the planned payment, over the real server and the demo database: the
+// base-month sums, the credits with their periods, the individual penalty and %УВ rates and the contract's
+// own formulas; each shows the demo rows, refuses a row its rules forbid with their message and saves a
+// new one with the card.
+#include "LeaseCardFixture.h"
+#include "client/details/KoefForm.h"
+#include "client/foundation/DSUnit.h"
+#include "client/leases/ArCardForm.h"
+#include "client/leases/ArSumForms.h"
+#include "db/DataSet.h"
+
+#include <QDate>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::leases::T_ArBaseMonthSumFrm;
+using client::leases::T_ArCreditSumFrm;
+using client::leases::T_ArFormulaFrm;
+using client::leases::TArCardFrm;
+
+namespace {
+
+class ArCardSumPagesTest : public LeaseCardTest {
+protected:
+    // The card of contract AID in mode AMode, shown.
+    bool OpenShown(TArCardFrm& ACard, client::TMain& AMain, int AID, int AMode)
+    {
+        client::TMainReestrPage* page = LeaseList(AMain, AID);
+        if (!page || !Open(ACard, page, AMode))
+            return false;
+        ACard.show();
+        return true;
+    }
+    // The sub-page of the planned-payment page made current (its form built).
+    void ShowSumPage(TArCardFrm& ACard, QWidget* APage)
+    {
+        ACard.ShowPage(QStringLiteral("MainArSumTab"));
+        ACard.ArSumPageControl->setCurrentWidget(APage);
+    }
+};
+
+// What the rules said while refusing the step; empty when it went through.
+QString Refusal(const std::function<void()>& AStep)
+{
+    QStringList said;
+    const client::TDSMessageProc shown = client::DSMessageProc;
+    client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { said << AText; };
+    bool refused = false;
+    try {
+        AStep();
+    } catch (const std::exception&) {
+        refused = true;
+    }
+    client::DSMessageProc = shown;
+    return refused ? said.join(QLatin1Char('|')) : QString();
+}
+
+void SetDate(db::TDataSet* ARows, const char* AField, int AYear, int AMonth, int ADay)
+{
+    ARows->FieldByName(QString::fromLatin1(AField)).SetAsDateTime(TDateTime::EncodeDate(AYear, AMonth, ADay));
+}
+
+} // namespace
+
+// The calendar's month, also in a year divisible by 4 that has no 29th of February.
+TEST(ArCardSumPages, TheBaseMonthEndsOnTheLastDayOfItsMonth)
+{
+    for (const auto& [day, last] : {std::pair {QDate(2100, 2, 10), QDate(2100, 2, 28)},
+             std::pair {QDate(2024, 2, 1), QDate(2024, 2, 29)}, std::pair {QDate(2023, 2, 15), QDate(2023, 2, 28)},
+             std::pair {QDate(2024, 4, 30), QDate(2024, 4, 30)}, std::pair {QDate(2024, 12, 1), QDate(2024, 12, 31)}})
+        EXPECT_EQ(client::leases::BaseMonthLastDay(day), last) << day.toString().toStdString();
+}
+
+TEST_F(ArCardSumPagesTest, ABaseMonthSumTakesTheMonthOfItsDateAndIsSavedWithTheCard)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(OpenShown(card, main, 2, 2));
+        ASSERT_TRUE(card.PageVisible(QStringLiteral("MainArSumTab")));
+        ShowSumPage(card, card.BaseMonthSumTab);
+        auto* form = dynamic_cast<T_ArBaseMonthSumFrm*>(card.SubForm(QStringLiteral("ArBaseMS")));
+        ASSERT_NE(form, nullptr) << "the base-month page is built when it is shown";
+        ASSERT_EQ(form->CDS_->RecordCount(), 1);
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("ArSum")).AsFloat(), 8750);
+        EXPECT_EQ(card.SubForm(QStringLiteral("PenjaK")), nullptr) << "the other sub-pages wait until shown";
+
+        ASSERT_TRUE(form->AddRow());
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), 2);
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("DogNum")).AsString(), QStringLiteral("130/2023-014"));
+        SetDate(form->CDS_, "ArDatSum", 2100, 2, 10);
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("BegDat")).AsDateTime().ToQDate(), QDate(2100, 2, 1));
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("EndDat")).AsDateTime().ToQDate(), QDate(2100, 2, 28));
+        EXPECT_EQ(
+            Refusal([&] { form->CDS_->Post(); }), QStringLiteral("Сумма за Базовый месяц обязательно должна быть указана!"));
+        form->CDS_->FieldByName(QStringLiteral("ArSum")).SetAsFloat(9100);
+        form->CDS_->Post();
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(Sql("select string_agg(ArSum || ':' || coalesce(to_char(EndDat, 'YYYY-MM-DD'), '-'), ',' order by ID)"
+                  " from BaseMonthSum where Key_ID = 2"),
+        "8750.00:" + Sql("select coalesce(to_char(EndDat, 'YYYY-MM-DD'), '-') from BaseMonthSum where ID = 1")
+            + ",9100.00:2100-02-28");
+}
+
+TEST_F(ArCardSumPagesTest, ACreditNeedsItsSumAndItsPeriodsMayNotOverlap)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(OpenShown(card, main, 3, 2));
+        ShowSumPage(card, card.ArCreditSumTab);
+        auto* form = dynamic_cast<T_ArCreditSumFrm*>(card.SubForm(QStringLiteral("ArCreditSum")));
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->CDS_->RecordCount(), 1);
+        ASSERT_NE(form->_CDS, nullptr);
+        EXPECT_EQ(form->_CDS->RecordCount(), 1) << "the demo credit's period";
+        EXPECT_TRUE(form->AddPeriodBtn->isEnabled());
+
+        // a second period of the same credit that overlaps the first is refused after posting
+        ASSERT_TRUE(form->AddPeriod());
+        form->_CDS->FieldByName(QStringLiteral("PercentVal")).SetAsFloat(5);
+        SetDate(form->_CDS, "BegDat", 2024, 12, 1);
+        EXPECT_EQ(Refusal([&] { form->_CDS->Post(); }), QStringLiteral("Обнаружено пересечение периодов!"));
+        SetDate(form->_CDS, "BegDat", 2025, 1, 1);
+        form->_CDS->Post();
+
+        // a new credit without its sum is refused; with it and a basis document it goes
+        form->AddBtn->click();
+        ASSERT_EQ(form->CDS_->State(), db::dsInsert);
+        EXPECT_FALSE(form->AddPeriodBtn->isEnabled() && form->_CDS->RecordCount() > 0);
+        EXPECT_EQ(Refusal([&] { form->CDS_->Post(); }), QStringLiteral("Сумма зачета должна быть указана!"));
+        form->CDS_->FieldByName(QStringLiteral("Summa")).SetAsFloat(1200);
+        EXPECT_EQ(Refusal([&] { form->CDS_->Post(); }), QStringLiteral("Документ-основание обязательно должен быть указан!"));
+        form->CDS_->FieldByName(QStringLiteral("Docs_ID")).SetAsInteger(std::stoi(Sql("select min(ID) from Docs")));
+        form->CDS_->Post();
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(Sql("select string_agg(Summa::text, ',' order by ID) from ArCreditSum where Key_ID = 3"), "63001.50,1200.00");
+    EXPECT_EQ(Sql("select string_agg(to_char(BegDat, 'YYYY-MM-DD'), ',' order by BegDat) from ArCreditPeriod"
+                  " where ArCreditSum_ID = 1"),
+        "2024-01-01,2025-01-01");
+}
+
+TEST_F(ArCardSumPagesTest, TheCreditCalculationAsksTheServerForTheDocumentsSum)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(OpenShown(card, main, 3, 2));
+    ShowSumPage(card, card.ArCreditSumTab);
+    auto* form = dynamic_cast<T_ArCreditSumFrm*>(card.SubForm(QStringLiteral("ArCreditSum")));
+    ASSERT_NE(form, nullptr);
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("ArCreditSumDat")).Clear();
+    form->CalcBtnClick();
+    EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Необходимо указать дату расчета!")));
+    SetDate(card.CDS, "ArCreditSumDat", 2024, 6, 1);
+    card.CDS->FieldByName(QStringLiteral("ArCreditSum")).SetAsFloat(-1);
+    form->CalcBtnClick();
+    // what the database's own calculation gives for the document on that date
+    const std::string expected = Sql("select v_ResSum from GetPossibleCreditSum(3, '2024-06-01', 0, 0, '', '', '')");
+    EXPECT_DOUBLE_EQ(card.CDS->FieldByName(QStringLiteral("ArCreditSum")).AsFloat(), std::stod(expected))
+        << messages.Texts.join(QLatin1Char('|')).toStdString();
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(ArCardSumPagesTest, TheIndividualRatesShowTheirGroupAndANewRateIsSavedInIt)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(OpenShown(card, main, 9, 2));
+        ShowSumPage(card, card.PenjaKTab);
+        auto* penalty = dynamic_cast<client::details::T_KFrm*>(card.SubForm(QStringLiteral("PenjaK")));
+        ASSERT_NE(penalty, nullptr);
+        EXPECT_EQ(penalty->Uroven, 10);
+        EXPECT_EQ(penalty->sysSpGroup_ID, 1);
+        ASSERT_EQ(penalty->CDS_->RecordCount(), 1) << "only the penalty rate, not the %УВ one";
+        EXPECT_EQ(penalty->CDS_->FieldByName(QStringLiteral("SpKoef_ID")).AsInteger(), 95);
+        ShowSumPage(card, card.UVKTab);
+        auto* uv = dynamic_cast<client::details::T_KFrm*>(card.SubForm(QStringLiteral("UVK")));
+        ASSERT_NE(uv, nullptr);
+        ASSERT_EQ(uv->CDS_->RecordCount(), 1);
+        EXPECT_EQ(uv->CDS_->FieldByName(QStringLiteral("SpKoef_ID")).AsInteger(), 96);
+
+        uv->AddBtnClick();
+        ASSERT_EQ(uv->CDS_->State(), db::dsInsert);
+        uv->CDS_->FieldByName(QStringLiteral("SpKoef_ID")).SetAsInteger(96);
+        uv->CDS_->FieldByName(QStringLiteral("Val")).SetAsFloat(9);
+        SetDate(uv->CDS_, "BegDat", 2026, 1, 1);
+        EXPECT_EQ(uv->CDS_->FieldByName(QStringLiteral("sysSpGroup_ID")).AsInteger(), 2);
+        EXPECT_EQ(uv->CDS_->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 9);
+        uv->CDS_->Post();
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(Sql("select string_agg(sysSpGroup_ID || ':' || Val::float8, ',' order by ID) from Koef where Key_ID = 9 and "
+                  "sysSpGroup_ID > 0"),
+        "1:0.05,2:7.5,2:9");
+}
+
+TEST_F(ArCardSumPagesTest, TheContractsFormulasMayFollowEachOtherButNotOverlap)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(OpenShown(card, main, 6, 2));
+        card.ShowPage(QStringLiteral("KoefTab"));
+        auto* form = dynamic_cast<T_ArFormulaFrm*>(card.SubForm(QStringLiteral("ArFormula")));
+        ASSERT_NE(form, nullptr) << "the formulas sit under the coefficients";
+        EXPECT_TRUE(form->CDS_->IsEmpty());
+        EXPECT_FALSE(form->ChooseBtn->isEnabled());
+
+        ASSERT_TRUE(form->AddRow());
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 6);
+        form->CDS_->FieldByName(QStringLiteral("Formula_ID")).SetAsInteger(1);
+        SetDate(form->CDS_, "BegDat", 2024, 1, 1);
+        SetDate(form->CDS_, "EndDat", 2024, 12, 31);
+        form->CDS_->Post();
+        // the day after the first one ends is free; a day inside it is not
+        ASSERT_TRUE(form->AddRow());
+        form->CDS_->FieldByName(QStringLiteral("Formula_ID")).SetAsInteger(2);
+        SetDate(form->CDS_, "BegDat", 2024, 12, 31);
+        EXPECT_EQ(Refusal([&] { form->CDS_->Post(); }), QStringLiteral("Обнаружено пересечение периодов действия Формул!"));
+        SetDate(form->CDS_, "BegDat", 2025, 1, 1);
+        form->CDS_->Post();
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(Sql("select string_agg(Formula_ID || ':' || to_char(BegDat, 'YYYY-MM-DD'), ',' order by BegDat)"
+                  " from ArObj_Formula where Key_ID = 6"),
+        "1:2024-01-01,2:2025-01-01");
+}
