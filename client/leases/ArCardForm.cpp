@@ -3,6 +3,7 @@
 #include "client/forms/FieldValues.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArSumForms.h"
+#include "client/leases/DogAuctionInfoForm.h"
 
 #include "client/forms/DetailForms.h"
 #include "client/forms/WindowRegistration.h"
@@ -37,6 +38,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QEvent>
 #include <QFont>
@@ -1627,6 +1629,125 @@ void TArCardFrm::KindValidate(Variant& AValue, QString& AError, bool& AValid)
             DrawCounterNumber();
             if (CDS->FieldByName(QStringLiteral("DogDat")).IsNull())
                 Put(CDS, "DogDat", Variant(TDateTime::Today()));
+        }
+    }
+    // the new kind may have an auction of the main object to take over (once the kind is in the row)
+    QMetaObject::invokeMethod(
+        this, [this] { CheckAuctionImport(); }, Qt::QueuedConnection);
+}
+
+void TArCardFrm::OsnObjChanged()
+{
+    TekNPID = 0;
+    CheckAuctionImport();
+}
+
+void TArCardFrm::OsnSubjChanged()
+{
+    TekNPID = 0;
+}
+
+T_DogAuctionInfoFrm& TArCardFrm::AuctionInfoFrm()
+{
+    if (!FAuctionInfoFrm)
+        FAuctionInfoFrm = new T_DogAuctionInfoFrm(this);
+    return *FAuctionInfoFrm;
+}
+
+void TArCardFrm::InitAuctionInfo()
+{
+    auto modeOf = [this](const char* AAlias) {
+        auto* f = dynamic_cast<TArDetailForm*>(SubForm(QString::fromLatin1(AAlias)));
+        return f ? f->Mode() : Mode();
+    };
+    auto* accruals = dynamic_cast<datasets::IOwningWindow*>(SubForm(QStringLiteral("UNachPlat")));
+    const int accrualsMode = accruals ? accruals->Value(QStringLiteral("Mode")).AsInteger() : Mode();
+    AuctionInfoFrm().Init(CDS, DetailDataSet(QStringLiteral("ArSubj")), modeOf("ArSubj"), modeOf("ArSum"),
+        accruals && accrualsMode != 0 ? accrualsMode : Mode(), Mode(), DetailDataSet(QStringLiteral("UNachPlat")),
+        DetailDataSet(QStringLiteral("ArSum")));
+}
+
+void TArCardFrm::CheckAuctionImport()
+{
+    if (!CDS || !CDS->Active() || !IsEditMode() || !services::HasServices())
+        return;
+    InitAuctionInfo();
+    if (!AuctionInfoFrm().AuctionExists())
+        return;
+    CreateArSubjTab(false);
+    CreateArSumTab(false);
+    CreateUNachPlatTab(false);
+    for (const char* alias : {"ArSubj", "ArSum", "UNachPlat"}) {
+        db::TDataSet* ds = DetailDataSet(QString::fromLatin1(alias));
+        if (!ds || !ds->Active() || ds->IsEmpty()) {
+            ApplyAuctionInfo();
+            return;
+        }
+    }
+}
+
+void TArCardFrm::ApplyAuctionInfo()
+{
+    CreateArSubjTab(false);
+    CreateArSumTab(false);
+    CreateUNachPlatTab(false);
+    InitAuctionInfo();
+    T_DogAuctionInfoFrm& dlg = AuctionInfoFrm();
+    dlg.exec();
+    if (!IsEditMode() || !dlg.IsNeedImport)
+        return;
+    db::TDataSet* auction = dlg.CDS;
+    const Variant dat = auction->FieldByName(QStringLiteral("Dat")).Value();
+    auto subject = [&](int AType, const char* AID, const char* AName) {
+        auto* subjects = dynamic_cast<T_ArSubjFrm*>(SubForm(QStringLiteral("ArSubj")));
+        db::TDataSet* rows = DetailDataSet(QStringLiteral("ArSubj"));
+        if (!subjects || !rows || !subjects->AddRow())
+            return;
+        Put(rows, "SpSubjType_ID", Variant(int32_t(AType)));
+        Put(rows, "Subj_ID", auction->FieldByName(QString::fromLatin1(AID)).Value());
+        Put(rows, "ArName", auction->FieldByName(QString::fromLatin1(AName)).Value());
+        rows->Post();
+        subjects->RefreshCommands(QStringLiteral("CanEdit"));
+    };
+    if (dlg.WinnerCB->isChecked())
+        subject(1, "WinnerID", "WinnerName");
+    if (dlg.EnvoyCB->isChecked())
+        subject(3, "EnvoyID", "EnvoyName");
+    if (dlg.FinalSumCB->isChecked()) {
+        auto* sums = dynamic_cast<T_ArSumFrm*>(SubForm(QStringLiteral("ArSum")));
+        db::TDataSet* rows = DetailDataSet(QStringLiteral("ArSum"));
+        if (sums && rows && sums->AddRow()) {
+            const Variant sum = auction->FieldByName(QStringLiteral("FinalSum")).Value();
+            const QString text = QStringLiteral("По результатам аукциона/торгов № ") + TextOf(auction, "AuctionNum")
+                + QStringLiteral(" от ") + dat.AsDateTime().ToQDate().toString(QStringLiteral("dd.MM.yyyy"))
+                + QStringLiteral("г.");
+            for (db::TDataSet* ds : {rows, CDS}) {
+                EditRow(ds);
+                Put(ds, "ArSum", sum);
+                Put(ds, "ArLgotSum", sum);
+                Put(ds, "ArDatSum", dat);
+                Put(ds, "ArTextSum", Variant(text));
+            }
+            Put(rows, "IsManual", Variant(QStringLiteral("Y")));
+            rows->Post();
+            sums->RefreshCommands(QStringLiteral("CanEdit"));
+        }
+    }
+    if (dlg.AdvanceSumCB->isChecked()) {
+        // the accruals form adds its row itself; the deposit is charged by the end of the applications
+        db::TDataSet* rows = DetailDataSet(QStringLiteral("UNachPlat"));
+        QWidget* form = SubForm(QStringLiteral("UNachPlat"));
+        auto* add = form ? form->findChild<QPushButton*>(QStringLiteral("AddBtn")) : nullptr;
+        if (rows && add && add->isEnabled()) {
+            add->click();
+            if (rows->State() == db::dsInsert) {
+                const db::TField& end = auction->FieldByName(QStringLiteral("RequestEndDat"));
+                Put(rows, "SpUNPType_ID", Variant(int32_t(9)));
+                Put(rows, "Summa", auction->FieldByName(QStringLiteral("AdvanceSum")).Value());
+                Put(rows, "Dat", end.IsNull() ? dat : end.Value());
+                if (auto* w = dynamic_cast<datasets::IOwningWindow*>(form))
+                    w->RefreshCommands(QStringLiteral("CanEdit"));
+            }
         }
     }
 }

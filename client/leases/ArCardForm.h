@@ -24,6 +24,8 @@ class TOrmelDBMemo;
 
 namespace ormel::client::leases {
 
+class T_DogAuctionInfoFrm;
+
 // What the property and the land contract tables differ in, for the rules both cards share.
 struct TContractTable {
     const char* KindField; // the contract kind (its register)
@@ -116,6 +118,16 @@ public:
     // ("В документ").
     void BMSumCalcBtnClick();
     void BMSumInDocBtnClick();
+    // The main object or subject changed: the tax-potential list is read again; the main object's auction
+    // may be taken over.
+    void OsnObjChanged();
+    void OsnSubjChanged();
+    // The latest held auction of the main object for the kind: when some of the contract's subjects, sums or
+    // accruals are missing, the choice of what to take over is offered (ApplyAuctionInfo).
+    void CheckAuctionImport();
+    void ApplyAuctionInfo();
+    T_DogAuctionInfoFrm& AuctionInfoFrm(); // made once for the card
+    int TekNPID = 0; // the contract the tax-potential list was filled for
 
     // ILeaseCardWindow
     db::TDataSet* CardDataSet() override { return CDS; }
@@ -277,6 +289,8 @@ protected:
     bool FIsMena = false, FIsEventOn = true, FHooked = false, FStateMarked = false, FKindMarked = false;
     bool FSwitchedTo164 = false;
     QString FKBKLabel;
+    T_DogAuctionInfoFrm* FAuctionInfoFrm = nullptr;
+    void InitAuctionInfo();
 
 protected:
     QHash<ui::TOrmelDataEditor*, QString> FDeclaredFields;

@@ -361,9 +361,12 @@ void T_ArObjFrm::MirrorToCard()
     }
     if (!here.IsEmptyOrNull())
         CDS_->Locate(QStringLiteral("ID"), here);
+    const bool changed = !(CDS->FieldByName(QStringLiteral("Obj_ID")).Value() == (main.IsEmpty() ? Variant::Null() : main));
     EditRow(CDS);
     Put(CDS, "ObjCount", Variant(int32_t(count)));
     Put(CDS, "Obj_ID", main.IsEmpty() ? Variant::Null() : main);
+    if (changed && CardFrm)
+        CardFrm->OsnObjChanged();
 }
 
 // -- subjects -----------------------------------------------------------------------------------------
@@ -480,9 +483,12 @@ void T_ArSubjFrm::MirrorToCard()
         CDS_->Locate(QStringLiteral("ID"), here);
     if (subject.IsEmpty())
         return;
+    const bool changed = !(CDS->FieldByName(QStringLiteral("ArID")).Value() == subject);
     EditRow(CDS);
     Put(CDS, "ArID", subject);
     Put(CDS, "ArName", name);
+    if (changed && CardFrm)
+        CardFrm->OsnSubjChanged();
 }
 
 // -- planned sums -------------------------------------------------------------------------------------

@@ -6,11 +6,18 @@
 #include "client/details/KoefForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
+#include "client/leases/ArDetailForms.h"
 #include "client/leases/ArSumForms.h"
+#include "client/leases/DogAuctionInfoForm.h"
 #include "db/DataSet.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -235,4 +242,51 @@ TEST_F(ArCardSumPagesTest, TheContractsFormulasMayFollowEachOtherButNotOverlap)
     EXPECT_EQ(Sql("select string_agg(Formula_ID || ':' || to_char(BegDat, 'YYYY-MM-DD'), ',' order by BegDat)"
                   " from ArObj_Formula where Key_ID = 6"),
         "1:2024-01-01,2:2025-01-01");
+}
+
+// The main object changed to one with a held auction: what the contract has already (its tenant, a
+// planned sum) is not offered again; the deposit becomes an accrual on the end of the applications.
+TEST_F(ArCardSumPagesTest, ANewMainObjectOffersWhatItsAuctionBringsThatTheContractLacks)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(OpenShown(card, main, 6, 2));
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+    ASSERT_NE(objects, nullptr);
+    ASSERT_TRUE(objects->AddObject(2));
+
+    bool shown = false, winner = true, sum = true, advance = false;
+    QString number;
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* dlg = dynamic_cast<client::leases::T_DogAuctionInfoFrm*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        timer->stop();
+        shown = true;
+        winner = dlg->WinnerCB->isEnabled();
+        sum = dlg->FinalSumCB->isEnabled();
+        advance = dlg->AdvanceSumCB->isEnabled() && dlg->AdvanceSumCB->isChecked();
+        number = dlg->AuctionNumEdit->text();
+        dlg->OKBtn->click();
+    });
+    timer->start();
+    objects->SetMainObject();
+    timer->stop();
+    delete timer;
+    ASSERT_TRUE(shown) << "the auction of the object is offered";
+    EXPECT_EQ(number.toStdString(), Sql("select AuctionNum from Auction where ID = 1"));
+    EXPECT_FALSE(winner) << "the contract has its tenant";
+    EXPECT_FALSE(sum) << "the contract has a planned sum";
+    ASSERT_TRUE(advance);
+    db::TDataSet* accruals = card.DetailDataSet(QStringLiteral("UNachPlat"));
+    ASSERT_NE(accruals, nullptr);
+    ASSERT_EQ(accruals->State(), db::dsInsert);
+    EXPECT_EQ(accruals->FieldByName(QStringLiteral("SpUNPType_ID")).AsInteger(), 9);
+    EXPECT_DOUBLE_EQ(accruals->FieldByName(QStringLiteral("Summa")).AsFloat(), 19200);
+    EXPECT_EQ(accruals->FieldByName(QStringLiteral("Dat")).AsDateTime().ToQDate(), QDate(2023, 5, 25));
+    card.CancelUpdatesCDS();
 }
