@@ -269,7 +269,10 @@ const TCardDecl& TArCardFrm::Declaration()
                         {Panel(ORMEL_MEMBER(FGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
                         .WithStretch(1)}),
             Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
-                {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+                {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1),
+                    Group(ORMEL_MEMBER(ArObjFromGroup), QStringLiteral("Передаваемые объекты"), TLayout::Vertical,
+                        {Panel(ORMEL_MEMBER(ArObjFromGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                        .WithStretch(1)}),
             Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
                 {Panel(ORMEL_MEMBER(ArSubjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             PlannedSumsPage(),
@@ -283,6 +286,7 @@ const TCardDecl& TArCardFrm::Declaration()
             {QStringLiteral("Com"), QStringLiteral("T_ComFrm"), QStringLiteral("Com")},
             {QStringLiteral("Koef"), QStringLiteral("T_KFrm"), QStringLiteral("ArKoef")},
             {QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
+            {QStringLiteral("ArObjFrom"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
             {QStringLiteral("ArSubj"), QStringLiteral("T_ArSubjFrm"), QStringLiteral("ArSubj")},
             {QStringLiteral("ArSum"), QStringLiteral("T_ArSumFrm"), QStringLiteral("ArSum")},
             {QStringLiteral("ArFormula"), QStringLiteral("T_ArFormulaFrm"), QStringLiteral("ArKoef")},
@@ -911,6 +915,7 @@ constexpr TPageForm kPageForms[] = {
     {&TArCardFrm::KoefTab, &TArCardFrm::KGDFormDisplay, "Koef"},
     {&TArCardFrm::KoefTab, &TArCardFrm::FGDFormDisplay, "ArFormula"},
     {&TArCardFrm::ArObjTab, &TArCardFrm::ArObjGDFormDisplay, "ArObj"},
+    {&TArCardFrm::ArObjTab, &TArCardFrm::ArObjFromGDFormDisplay, "ArObjFrom"},
     {&TArCardFrm::ArSubjTab, &TArCardFrm::ArSubjGDFormDisplay, "ArSubj"},
     {&TArCardFrm::ArSumTab, &TArCardFrm::ArSumGDFormDisplay, "ArSum"},
     {&TArCardFrm::BaseMonthSumTab, &TArCardFrm::BaseMSGDFormDisplay, "ArBaseMS"},
@@ -968,7 +973,7 @@ bool TArCardFrm::CreatePageOf(QWidget* APage, bool AReInit)
 
 void TArCardFrm::CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit)
 {
-    if (!PageShown(APage))
+    if (!PageShown(APage) || !APanel->isVisibleTo(APage))
         return;
     const bool built = APanel->property("Tag").toInt() == 1;
     if (built || !AReInit) {
@@ -1075,6 +1080,9 @@ void TArCardFrm::RefreshDetailPages(int AReestr)
         PlatPageControl->tabBar()->setVisible(recipients);
     SetPageShown(MainPlatTab, (recipients || accruals) && !IsWithoutMoneyDog());
     // the encumbrances page only where its form is in the program
+    // an exchange contract lists what it gives beside what it takes
+    if (ArObjFromGroup)
+        ArObjFromGroup->setVisible(IsWithFrom);
     SetPageShown(ServitudeTab, forms::DetailFormClassRegistered(QStringLiteral("T_ServitudeFrm")) && view("ArServitude"));
     const bool pledge = FSysQueryID == Table().PledgeQuery;
     const bool sums = view("ArSum");

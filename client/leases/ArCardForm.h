@@ -195,6 +195,7 @@ public:
     QTabWidget* ArSumPageControl = nullptr; // of MainArSumTab
     QWidget *ArSumTab = nullptr, *BaseMonthSumTab = nullptr, *ArFullBegSumTab = nullptr, *PenjaKTab = nullptr, *UVKTab = nullptr,
             *ArCreditSumTab = nullptr, *ServitudeTab = nullptr;
+    QWidget *ArObjFromGroup = nullptr, *ArObjFromGDFormDisplay = nullptr;
     QWidget *FGDFormDisplay = nullptr, *BaseMSGDFormDisplay = nullptr, *PenjaKGDFormDisplay = nullptr,
             *UVKGDFormDisplay = nullptr, *ArCreditSumGDFormDisplay = nullptr, *ServitudeGDFormDisplay = nullptr;
     ui::TOrmelDataEditor *BMSumEdit = nullptr, *BMSumDatEdit = nullptr, *BMSumBegDatEdit = nullptr, *BMSumEndDatEdit = nullptr,

@@ -155,6 +155,7 @@ void TArDetailForm::InitDetail(TArCardFrm& ACard, int AMode)
     DS->SetDataSet(CDS_);
     Grid->SetDataSet(CDS_);
     const Variant key = CDS->FieldByName(QStringLiteral("Main_ID")).Value();
+    BeforeOpenRows();
     // a new contract has no rows yet: its own key reads none
     services::OpenDataSetWithParam(CDS_, key.IsEmptyOrNull() ? Variant(int32_t(0)) : key, QStringLiteral("Key_ID"), true);
     ApplyColumns(); // a reopened dataset has its fields anew
@@ -283,6 +284,21 @@ void T_ArObjFrm::HookIsOsn()
     };
 }
 
+void T_ArObjFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    IsFrom = AAlias == QLatin1String("ArObjFrom");
+    TArDetailForm::Init(ACard, AAlias);
+}
+
+void T_ArObjFrm::BeforeOpenRows()
+{
+    // an exchange contract keeps what it gives and what it takes apart; any other shows all its objects
+    auto* c = dynamic_cast<db::TClientDataSet*>(CDS_);
+    db::TParam* p = c ? c->Params().FindParam(QStringLiteral("FromTo")) : nullptr;
+    if (p)
+        p->SetValue(CardFrm && CardFrm->IsWithFrom ? Variant(IsFrom) : Variant::Null());
+}
+
 void T_ArObjFrm::BeforeAppend()
 {
     FHasMain = false;
@@ -304,9 +320,9 @@ void T_ArObjFrm::AfterOpen()
 void T_ArObjFrm::FillNewRow()
 {
     FSettingMain = true;
-    Put(CDS_, "IsOsn", Variant(FHasMain ? QStringLiteral("N") : QStringLiteral("Y")));
+    Put(CDS_, "IsOsn", Variant(FHasMain || IsFrom ? QStringLiteral("N") : QStringLiteral("Y")));
     FSettingMain = false;
-    Put(CDS_, "FromTo", Variant(false));
+    Put(CDS_, "FromTo", Variant(IsFrom));
     Put(CDS_, "BegDat", CDS->FieldByName(QStringLiteral("BegDat")).Value());
 }
 
@@ -346,7 +362,8 @@ void T_ArObjFrm::SetMainObject()
 
 void T_ArObjFrm::MirrorToCard()
 {
-    if (!CDS || !CDS_ || !CDS_->Active())
+    // the card counts and names the objects it takes, not those it gives
+    if (!CDS || !CDS_ || !CDS_->Active() || IsFrom)
         return;
     int count = 0;
     Variant main;

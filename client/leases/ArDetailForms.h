@@ -68,6 +68,7 @@ protected:
     virtual void ApplyColumns() = 0;
     virtual void BeforeAppend() { } // the rows before the new one, read while none is being edited
     virtual void AfterOpen() { }
+    virtual void BeforeOpenRows() { } // the rows' further parameters
     // A copy of a contract takes these rows of the copied one along (the objects and sums; the subjects
     // unless the constant AddAsSubjInLArenda says not to).
     virtual bool CopiedWithContract() const { return true; }
@@ -94,12 +95,17 @@ public:
     bool AddObject(int AObjID);
     // Makes the current row the main object; the main object stays main when its mark is taken away.
     void SetMainObject();
+    // The "from" objects of an exchange contract (alias "ArObjFrom"): what the other party gives; none of them
+    // is the contract's main object.
+    bool IsFrom = false;
+    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
 
 protected:
     const char* DataSetName() const override { return "ArObjCDS_"; }
     void ApplyColumns() override;
     void BeforeAppend() override;
     void AfterOpen() override;
+    void BeforeOpenRows() override;
     void FillNewRow() override;
     void MirrorToCard() override;
 

@@ -110,6 +110,9 @@ void T_ArFormulaFrm::ApplyColumns()
     static const TListDecl d {.StorageName = QStringLiteral("Формулы договора"),
         .Columns = {{"Formula", QStringLiteral("Формула"), 40}, {"BegDat", QStringLiteral("Начало"), 10},
             {"EndDat", QStringLiteral("Окончание"), 10}}};
+    // the grid shows the formulas by name
+    if (db::TDataSet& names = services::RefBookDataSet(QStringLiteral("FormulaCDS")); !names.Active())
+        names.Open();
     ApplyListDecl(d, *Grid, *CDS_);
     ChooseBtn->setEnabled(HasRows(CDS_));
 }

@@ -10,6 +10,7 @@
 #include "client/leases/ArSumForms.h"
 #include "client/leases/DogAuctionInfoForm.h"
 #include "db/DataSet.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -289,4 +290,37 @@ TEST_F(ArCardSumPagesTest, ANewMainObjectOffersWhatItsAuctionBringsThatTheContra
     EXPECT_DOUBLE_EQ(accruals->FieldByName(QStringLiteral("Summa")).AsFloat(), 19200);
     EXPECT_EQ(accruals->FieldByName(QStringLiteral("Dat")).AsDateTime().ToQDate(), QDate(2023, 5, 25));
     card.CancelUpdatesCDS();
+}
+
+// An exchange contract lists what it gives apart from what it takes; only the latter names its main object.
+TEST_F(ArCardSumPagesTest, AnExchangeContractKeepsTheObjectsItGivesInTheirOwnList)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(OpenShown(card, main, 4, 2));
+        ASSERT_TRUE(card.IsWithFrom);
+        card.ShowPage(QStringLiteral("ArObjTab"));
+        EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.ArObjTab)), QStringLiteral("Объекты"));
+        auto* taken = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+        auto* given = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObjFrom")));
+        ASSERT_NE(taken, nullptr);
+        ASSERT_NE(given, nullptr) << "the list of what the contract gives is built with the page";
+        EXPECT_EQ(taken->CDS_->RecordCount(), 1);
+        EXPECT_TRUE(given->CDS_->IsEmpty());
+        ASSERT_TRUE(given->AddObject(2));
+        EXPECT_EQ(given->CDS_->FieldByName(QStringLiteral("IsOsn")).AsString(), QStringLiteral("N"));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 129) << "the main object stays the one taken";
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(Sql("select string_agg(Obj_ID || ':' || coalesce(FromTo, false) || ':' || IsOsn, ',' order by ID)"
+                  " from ArObj where Key_ID = 4"),
+        "129:false:Y,2:true:N");
+    // a contract of another kind has the one list
+    TArCardFrm card;
+    ASSERT_TRUE(OpenShown(card, main, 6, 1));
+    EXPECT_FALSE(card.IsWithFrom);
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    EXPECT_EQ(card.SubForm(QStringLiteral("ArObjFrom")), nullptr);
 }
