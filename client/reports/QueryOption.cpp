@@ -2,6 +2,7 @@
 
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/reports/EditQueryOption.h"
 #include "client/reports/QueryText.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/MoneyWindows.h"
@@ -75,21 +76,6 @@ QPushButton* Button(
     return b;
 }
 
-// The library row of the query and its parameters, both read anew.
-void OpenQueryRows(int AQueryID)
-{
-    db::TDataSet& edit = services::Services().DataSets().DataSet(QStringLiteral("SpQueryEditCDS"));
-    db::TDataSet& params = services::Services().DataSets().DataSet(QStringLiteral("SpQueryParamsCDS"));
-    services::OpenDataSetWithParam(&edit, Variant(int32_t(AQueryID)), QStringLiteral("ID"), true, true);
-    // the detail keeps its index (its rows follow the query by it) and reads all its rows
-    if (auto* c = dynamic_cast<db::TClientDataSet*>(&params)) {
-        c->Params().ParamByName(QStringLiteral("id")).SetValue(Variant(int32_t(AQueryID)));
-        c->SetPacketRecords(-1);
-    }
-    params.Close();
-    params.Open();
-}
-
 } // namespace
 
 QString& QueryLibraryIniFile()
@@ -107,9 +93,17 @@ TQueryOptionFrm::TQueryOptionFrm(QWidget* AParent)
     setWindowTitle(QStringLiteral("Библиотека запросов"));
     auto* root = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
+    InsertBtn = Button(this, bar, "actInsert", QStringLiteral("Добавить запись"), [this] { EditQuery(3); });
+    InsertBtn->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    DeleteBtn = Button(this, bar, "actDelete", QStringLiteral("Удалить запись"), [this] { actDeleteExecute(); });
+    EditBtn = Button(this, bar, "actEdit", QStringLiteral("Редактировать запись"), [this] { EditQuery(2); });
+    Button(this, bar, "actShowHidePrimPanel", QStringLiteral("Показать/скрыть панель примечания"), [this] {
+        const bool show = PrimDbEdit->isHidden();
+        PrimLabel->setVisible(show);
+        PrimDbEdit->setVisible(show);
+    });
     ExecuteBtn = Button(this, bar, "actExecute", QStringLiteral("Выполнить запрос"), [this] { actExecuteExecute(); });
     ExecuteBtn->setShortcut(QKeySequence(Qt::Key_F5));
-    DeleteBtn = Button(this, bar, "actDelete", QStringLiteral("Удалить запись"), [this] { actDeleteExecute(); });
     BulkImportBtn = Button(this, bar, "actBulkImport", QStringLiteral("Импортировать запросы из папки"), [this] {
         services::ShowInfo(
             QStringLiteral("Для массового обновления существующих запросов необходимо выбрать папку с "
@@ -128,7 +122,8 @@ TQueryOptionFrm::TQueryOptionFrm(QWidget* AParent)
     QueryGrid->setObjectName(QStringLiteral("QueryGrid"));
     QueryTableView = QueryGrid->ActiveView();
     root->addWidget(QueryGrid, 1);
-    root->addWidget(new QLabel(QStringLiteral("Примечание"), this));
+    PrimLabel = new QLabel(QStringLiteral("Примечание"), this);
+    root->addWidget(PrimLabel);
     PrimDbEdit = new QPlainTextEdit(this);
     PrimDbEdit->setObjectName(QStringLiteral("PrimDbEdit"));
     PrimDbEdit->setReadOnly(true);
@@ -219,7 +214,8 @@ bool TQueryOptionFrm::Init(int Mode, QString Caption, QString ATypeGUID, int, in
     actEditCanEnable = actDeleteCanEnable = actInsertCanEnable && !CDS->IsEmpty();
     BulkImportBtn->setVisible(actEditCanVisible && actEditCanEnable);
     DeleteBtn->setVisible(actDeleteCanVisible);
-    DeleteBtn->setEnabled(actDeleteCanVisible && actDeleteCanEnable);
+    InsertBtn->setVisible(actInsertCanVisible);
+    EditBtn->setVisible(actEditCanVisible);
     if (!Caption.isEmpty())
         setWindowTitle(Caption);
     ShowPrim();
@@ -236,7 +232,34 @@ void TQueryOptionFrm::CanQuery()
 {
     actExecuteCanEnable
         = CDS && CDS->Active() && !CDS->IsEmpty() && services::CheckQueryLibRight(IntField(CDS, "qlSpTheme_ID"), 61, true, false);
-    ExecuteBtn->setEnabled(actExecuteCanEnable);
+    UpdateActions();
+}
+
+void TQueryOptionFrm::UpdateActions()
+{
+    const bool rows = CDS && CDS->Active() && !CDS->IsEmpty();
+    ExecuteBtn->setEnabled(actExecuteCanEnable && rows);
+    InsertBtn->setEnabled(actInsertCanVisible && actInsertCanEnable);
+    EditBtn->setEnabled(actEditCanVisible && actEditCanEnable && rows);
+    DeleteBtn->setEnabled(actDeleteCanVisible && actDeleteCanEnable && rows);
+}
+
+bool TQueryOptionFrm::EditQuery(int AMode)
+{
+    if (!CDS || !CDS->Active() || (AMode == 2 && CDS->IsEmpty()))
+        return false;
+    TEditQueryOptionFrm editor(this);
+    editor.Init(CDS, AMode, -1, TypeGUID);
+    const bool ok = editor.exec() == QDialog::Accepted;
+    if (ok) {
+        const int id = editor.ID;
+        services::RefreshDataSet(CDS, true, 0, false, AMode == 3 ? id : IntField(CDS, "id"));
+        if (AMode == 3)
+            CDS->Locate(QStringLiteral("id"), Variant(int32_t(id)));
+        actEditCanEnable = actDeleteCanEnable = actInsertCanEnable && !CDS->IsEmpty();
+    }
+    CanQuery();
+    return ok;
 }
 
 void TQueryOptionFrm::actExecuteExecute()
@@ -266,8 +289,6 @@ void TQueryOptionFrm::BulkImport(const QString& AFolder)
     const int keepID = IntField(CDS, "id");
     QDir dir(AFolder);
     const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
-    db::TDataSet& edit = services::Services().DataSets().DataSet(QStringLiteral("SpQueryEditCDS"));
-    db::TDataSet& params = services::Services().DataSets().DataSet(QStringLiteral("SpQueryParamsCDS"));
     for (const QFileInfo& fi : files) {
         const int id = QueryIDOfFileName(fi.fileName());
         if (id == 0) {
@@ -281,70 +302,16 @@ void TQueryOptionFrm::BulkImport(const QString& AFolder)
             services::ShowWarning(QStringLiteral("Запрос с кодом %1 не найден в библиотеке запросов!").arg(id));
             continue;
         }
+        // the editor unseen: each of its checks comes back as the error of this file
+        TEditQueryOptionFrm editor(this);
+        editor.SilentMode = true;
         try {
-            QFile f(fi.filePath());
-            if (!f.open(QIODevice::ReadOnly))
-                throw EOrmelError(QStringLiteral("Не удалось открыть файл"));
-            const TQueryFile q = QueryFileFromXML(f.readAll());
-            OpenQueryRows(id);
-            if (edit.IsEmpty())
-                throw EOrmelError(QStringLiteral("Запрос с кодом %1 не найден в библиотеке запросов!").arg(id));
-            const QChar delimiter = q.Delimiter.isEmpty() ? QLatin1Char('~') : q.Delimiter.at(0);
-            const TParsedQuery parsed = ParseQueryBody(q.Body, delimiter);
-            edit.Edit();
-            // an existing query keeps its name
-            if (edit.FieldByName(QStringLiteral("name")).AsString().trimmed().isEmpty())
-                edit.FieldByName(QStringLiteral("name")).SetValue(Variant(q.Name));
-            edit.FieldByName(QStringLiteral("Delimiter")).SetValue(Variant(QString(delimiter)));
-            edit.FieldByName(QStringLiteral("IDName")).SetValue(q.IDName.isEmpty() ? Variant::Null() : Variant(q.IDName));
-            edit.FieldByName(QStringLiteral("Body")).SetValue(Variant(q.Body));
-            edit.FieldByName(QStringLiteral("ParsedBody")).SetValue(Variant(parsed.Parsed));
-            if (db::TField* f2 = edit.FindField(QStringLiteral("Prim")))
-                f2->SetValue(q.Prim.isEmpty() ? Variant::Null() : Variant(q.Prim));
-            if (db::TField* f2 = edit.FindField(QStringLiteral("ChangeUser_ID")))
-                f2->SetValue(Variant(int32_t(services::Services().UserID)));
-            edit.Post();
-            // the parameters of the file, placed where the parsed text has them
-            params.Tag = 1;
-            while (!params.IsEmpty()) {
-                params.First();
-                params.Delete();
-            }
-            for (const TParsedParam& p : parsed.Params) {
-                const TQueryFileParam* fp = nullptr;
-                for (const TQueryFileParam& x : q.Params)
-                    if (x.Name.compare(p.Name, Qt::CaseInsensitive) == 0)
-                        fp = &x;
-                const int pid = services::GetGenValue(QStringLiteral("qlParams"), false);
-                if (pid <= 0)
-                    throw EOrmelError(QStringLiteral("Ошибка получения идентификатора параметра"));
-                params.Append();
-                params.FieldByName(QStringLiteral("id")).SetValue(Variant(int32_t(pid)));
-                params.FieldByName(QStringLiteral("qlMain_ID")).SetValue(Variant(int32_t(id)));
-                params.FieldByName(QStringLiteral("Name")).SetValue(Variant(p.Name));
-                params.FieldByName(QStringLiteral("StrPos")).SetValue(Variant(int32_t(p.StrPos)));
-                params.FieldByName(QStringLiteral("OrderNum")).SetValue(Variant(int32_t(p.OrderNum)));
-                params.FieldByName(QStringLiteral("UseFlag")).SetValue(Variant(int32_t(1)));
-                params.FieldByName(QStringLiteral("qlSpParamType_ID"))
-                    .SetValue(fp && !fp->TypeID.isEmpty() ? Variant(int32_t(fp->TypeID.toInt())) : Variant(int32_t(1)));
-                params.FieldByName(QStringLiteral("UseDelimiter"))
-                    .SetValue(Variant(int32_t(fp && !fp->UseDelimiter.isEmpty() ? fp->UseDelimiter.toInt() : 1)));
-                params.FieldByName(QStringLiteral("IsRequired"))
-                    .SetValue(Variant(fp && !fp->IsRequired.isEmpty() ? fp->IsRequired : QStringLiteral("N")));
-                if (fp && !fp->DefaultValue.isEmpty())
-                    params.FieldByName(QStringLiteral("DefaultValue")).SetValue(Variant(fp->DefaultValue));
-                if (fp && !fp->Prim.isEmpty())
-                    params.FieldByName(QStringLiteral("Prim")).SetValue(Variant(fp->Prim));
-                params.Post();
-            }
-            params.Tag = 0;
-            auto* editCDS = dynamic_cast<db::TClientDataSet*>(&edit);
-            if (!editCDS || !services::ApplyCDS(editCDS))
+            editor.Init(CDS, 2, -1, TypeGUID);
+            editor.LoadQuery(fi.filePath());
+            if (!editor.actSaveExecute())
                 throw EOrmelError(QStringLiteral("Запрос не сохранен"));
         } catch (const std::exception& e) {
-            params.Tag = 0;
-            if (auto* editCDS = dynamic_cast<db::TClientDataSet*>(&edit))
-                editCDS->CancelUpdates();
+            editor.reject(); // what the file changed goes
             if (services::AskButtons(QStringLiteral("Возникла ошибка при импорте файла \"") + fi.fileName()
                         + QStringLiteral("\". \rТекст ошибки:\r") + QString::fromUtf8(e.what()),
                     2, {QStringLiteral("Продолжить"), QStringLiteral("Прервать")}, 1)
@@ -424,7 +391,9 @@ bool TQueryResultFrm::Init(QString SQL, QString AIDFieldName, bool, QString Capt
 bool TQueryResultFrm::Prepare()
 {
     db::TDataSet& edit = services::Services().DataSets().DataSet(QStringLiteral("SpQueryEditCDS"));
-    OpenQueryRows(QueryID);
+    // -1: the editor's unsaved query as it stands
+    if (QueryID != -1)
+        OpenQueryRows(QueryID);
     if (!services::ShowQueryParams(-1, false))
         return false;
     QString parsed = TextField(&edit, "ParsedBody");
@@ -438,7 +407,8 @@ bool TQueryResultFrm::InitByQueryID(int AQueryID, bool)
 {
     QueryID = AQueryID;
     db::TDataSet& edit = services::Services().DataSets().DataSet(QStringLiteral("SpQueryEditCDS"));
-    OpenQueryRows(AQueryID);
+    if (AQueryID != -1)
+        OpenQueryRows(AQueryID);
     if (edit.IsEmpty()) {
         services::ShowWarning(QStringLiteral("Запрос с кодом %1 не найден в библиотеке запросов!").arg(AQueryID));
         return false;

@@ -41,6 +41,8 @@ public:
     void CanQuery();
     void actExecuteExecute();
     void actDeleteExecute();
+    // The query editor for a new query (AMode 3) or the current one (2); true when it closed with OK.
+    bool EditQuery(int AMode);
     // Updates the library's queries from the query files of the folder (names "<id>_<text>.xml").
     void BulkImport(const QString& AFolder);
     void SaveLastPosition();
@@ -54,13 +56,16 @@ public:
 
     ui::TOrmelGrid* QueryGrid = nullptr;
     ui::TOrmelGridDBTableView* QueryTableView = nullptr;
+    QLabel* PrimLabel = nullptr;
     QPlainTextEdit* PrimDbEdit = nullptr;
-    QPushButton *ExecuteBtn = nullptr, *DeleteBtn = nullptr, *BulkImportBtn = nullptr, *ExitBtn = nullptr;
+    QPushButton *ExecuteBtn = nullptr, *InsertBtn = nullptr, *EditBtn = nullptr, *DeleteBtn = nullptr, *BulkImportBtn = nullptr,
+                *ExitBtn = nullptr;
 
     bool CloseQuery() override;
 
 private:
     void ShowPrim();
+    void UpdateActions();
 };
 
 class TQueryResultFrm : public ui::TOrmelForm {

@@ -7,15 +7,13 @@
 
 namespace ormel::client::reports {
 
-TParsedQuery ParseQueryBody(const QString& ABody, QChar ADelimiter)
+QString ParseQueryMarkers(
+    const QString& ABody, QChar ADelimiter, const std::function<void(const QString& AName, int AStrPos, int ANum)>& AOnMarker)
 {
-    if (ADelimiter.isNull() || ADelimiter.isSpace())
-        throw EOrmelError(QStringLiteral("Вы должны указать разделитель для параметров в запросе!!!"));
-    if (ABody.trimmed().isEmpty())
-        throw EOrmelError(QStringLiteral("Вы должны ввести текст запроса!!!"));
-    TParsedQuery r;
     QString t = ABody;
-    // positions are 0-based here; the stored ones are 1-based
+    if (ADelimiter.isNull())
+        return t;
+    // positions are 0-based here; the reported ones are 1-based
     qsizetype p = t.indexOf(ADelimiter);
     if (p >= 0)
         t.remove(p, 1);
@@ -28,16 +26,12 @@ TParsedQuery ParseQueryBody(const QString& ABody, QChar ADelimiter)
         ++n;
         const QString name = t.mid(p, q - p).trimmed();
         t.remove(p, q - p + 1);
-        for (const TParsedParam& x : r.Params)
-            if (x.Name.compare(name, Qt::CaseInsensitive) == 0)
-                throw EOrmelError(QStringLiteral("Ошибка!!!Использование двух параметров с одинаковыми именами не разрешается."));
-        r.Params.push_back({name, static_cast<int>(p + 1), n});
+        AOnMarker(name, static_cast<int>(p + 1), n);
         p = t.indexOf(ADelimiter, p);
         if (p >= 0)
             t.remove(p, 1);
     }
-    r.Parsed = t;
-    return r;
+    return t;
 }
 
 QString QueryParamLiteral(const QString& AValue, bool AQuote)

@@ -4,21 +4,16 @@
 // literal, the query file (XML) written and read, and the query id a bulk-import file name carries.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace ormel::client::reports {
 
-struct TParsedParam {
-    QString Name;
-    int StrPos = 0; // 1-based, in the parsed text
-    int OrderNum = 0; // from 1
-};
-struct TParsedQuery {
-    QString Parsed;
-    std::vector<TParsedParam> Params;
-};
-// Raises the editor's messages: an unclosed delimiter, a name used twice (names compared ignoring case).
-TParsedQuery ParseQueryBody(const QString& ABody, QChar ADelimiter);
+// The markers of a text one by one (trimmed name, 1-based position in the parsed text, number from 1);
+// returns the parsed text, or raises at an unclosed delimiter after the markers before it. A null
+// delimiter finds none.
+QString ParseQueryMarkers(
+    const QString& ABody, QChar ADelimiter, const std::function<void(const QString& AName, int AStrPos, int ANum)>& AOnMarker);
 
 // A text value as SQL: every ' doubled, in single quotes when AQuote.
 QString QueryParamLiteral(const QString& AValue, bool AQuote);

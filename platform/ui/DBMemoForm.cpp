@@ -43,6 +43,15 @@ protected:
     }
 };
 
+} // namespace
+
+QSyntaxHighlighter* HighlightSQL(QTextDocument* ADocument)
+{
+    return new TSQLHighlighter(ADocument);
+}
+
+namespace {
+
 QString WindowCaption(const QString& ACaption)
 {
     return QStringLiteral("Просмотр\\Редактирование текстового поля ") + ACaption;
@@ -140,7 +149,7 @@ void TDBMemoFrm::showEvent(QShowEvent* e)
 void TDBMemoFrm::FormShow()
 {
     if (SQLMode && !FHighlighter)
-        FHighlighter = new TSQLHighlighter(SQLMemo->document());
+        FHighlighter = HighlightSQL(SQLMemo->document());
 }
 
 void EditDBMemoInWindow(TOrmelDataEditor& AMemo, const QString& ACaption)

@@ -6,6 +6,7 @@
 class QPlainTextEdit;
 class QLineEdit;
 class QSyntaxHighlighter;
+class QTextDocument;
 
 namespace ormel::ui {
 
@@ -38,6 +39,9 @@ void EditMemoInWindow(QLineEdit& AEdit, const QString& ACaption, bool ACaretAtEn
 void EditMemoInWindow(QPlainTextEdit& AEdit, const QString& ACaption, bool ACaretAtEnd);
 // A code editor's text in the code area (SQL highlighting in SQL mode); a change goes back to its lines.
 void EditCodeEditorInWindow(QPlainTextEdit& ACode, const QString& ACaption, bool ASQLMode);
+
+// SQL highlighting of a code document (the highlighter is the document's child).
+QSyntaxHighlighter* HighlightSQL(QTextDocument* ADocument);
 
 // Focuses the editor and selects its text without the trailing blanks; nothing when its form is hidden.
 void FocusEditSelectAll(QWidget* AEditor);

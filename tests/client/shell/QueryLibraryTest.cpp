@@ -1,8 +1,9 @@
-// The query library: the markers of a query's text, its file, the ids of bulk-import files; the
-// library window from the main menu over a real ormhost on the demo database (rights, the last query
-// remembered, the bulk update), the parameter dialog's values reaching the text as literals, and the
-// result window running a text only as a read.
-#include "MainWindowFixture.h"
+// The query library: the editor of a query (parse, checks, save, run unsaved, its file); the markers of a query's text, its file,
+// the ids of bulk-import files; the library window from the main menu over a real ormhost on the demo database (rights, the last
+// query remembered, the bulk update), the parameter dialog's values reaching the text as literals, and the result window running
+// a text only as a read.
+#include "ReportsFixture.h"
+#include "client/reports/EditQueryOption.h"
 #include "client/reports/ExportForm.h"
 #include "client/reports/QueryOption.h"
 #include "client/reports/QueryText.h"
@@ -13,11 +14,14 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/MemDataSet.h"
+#include "ui/OrmelEditors.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,34 +38,7 @@ using namespace ormel::test;
 
 namespace {
 
-class QueryLibraryTest : public MainWindowBaseTest {
-protected:
-    // Runs AOpen while AOnModal sees each modal window of the class once; the window is closed after.
-    template <typename TForm> void WithModal(const std::function<void()>& AOpen, const std::function<void(TForm&)>& AOnModal)
-    {
-        std::vector<QWidget*> seen;
-        QTimer t;
-        t.setInterval(30);
-        QObject::connect(&t, &QTimer::timeout, [&] {
-            auto* w = dynamic_cast<TForm*>(QApplication::activeModalWidget());
-            if (!w || std::find(seen.begin(), seen.end(), w) != seen.end())
-                return;
-            seen.push_back(w);
-            AOnModal(*w);
-            if (w->isVisible())
-                w->close();
-        });
-        t.start();
-        AOpen();
-    }
-    const TMenuCommandRow& MenuRow(const char* AName)
-    {
-        for (const TMenuCommandRow& r : MainMenuCommandRows())
-            if (QLatin1String(r.Name) == QLatin1String(AName))
-                return r;
-        throw std::runtime_error(AName);
-    }
-};
+class QueryLibraryTest : public ReportsWindowTest { };
 
 class QueryLibraryOrdinaryUserTest : public AsOrdinaryUser<QueryLibraryTest> { };
 
@@ -69,33 +46,17 @@ class QueryLibraryOrdinaryUserTest : public AsOrdinaryUser<QueryLibraryTest> { }
 
 TEST(QueryText, MarkersComeOutOfTheTextWithTheirPositions)
 {
-    const TParsedQuery q = ParseQueryBody(QStringLiteral("select * from T where A = ~p1~ and B = ~ p2 ~"), QLatin1Char('~'));
-    EXPECT_EQ(q.Parsed, QStringLiteral("select * from T where A =  and B = "));
-    ASSERT_EQ(q.Params.size(), 2u);
-    EXPECT_EQ(q.Params[0].Name, QStringLiteral("p1"));
-    EXPECT_EQ(q.Params[0].StrPos, 27);
-    EXPECT_EQ(q.Params[1].Name, QStringLiteral("p2"));
-    EXPECT_EQ(q.Params[1].StrPos, 36);
-    EXPECT_EQ(q.Params[1].OrderNum, 2);
-    EXPECT_TRUE(ParseQueryBody(QStringLiteral("select 1"), QLatin1Char('~')).Params.empty());
-
-    struct TCase {
-        const char* Body;
-        const char* Message;
+    QStringList seen;
+    const auto marker = [&](const QString& AName, int AStrPos, int ANum) {
+        seen << QStringLiteral("%1:%2:%3").arg(AName).arg(AStrPos).arg(ANum);
     };
-    const TCase refused[] = {
-        {"select ~a~, ~A~", "Ошибка!!!Использование двух параметров с одинаковыми именами не разрешается."},
-        {"select ~a", "Для открывающего разделителя нет соответствующего ему закрывающего разделителя!!!"},
-        {"  ", "Вы должны ввести текст запроса!!!"},
-    };
-    for (const TCase& c : refused) {
-        try {
-            ParseQueryBody(QString::fromUtf8(c.Body), QLatin1Char('~'));
-            ADD_FAILURE() << c.Body;
-        } catch (const EOrmelError& e) {
-            EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(QString::fromUtf8(c.Message))) << e.what();
-        }
-    }
+    EXPECT_EQ(ParseQueryMarkers(QStringLiteral("select * from T where A = ~p1~ and B = ~ p2 ~"), QLatin1Char('~'), marker),
+        QStringLiteral("select * from T where A =  and B = "));
+    EXPECT_EQ(seen, (QStringList {QStringLiteral("p1:27:1"), QStringLiteral("p2:36:2")}));
+    seen.clear();
+    EXPECT_EQ(ParseQueryMarkers(QStringLiteral("select ~a~ from ~b"), QChar(), marker), QStringLiteral("select ~a~ from ~b"));
+    EXPECT_THROW(ParseQueryMarkers(QStringLiteral("select ~a~ from ~b"), QLatin1Char('~'), marker), EOrmelError);
+    EXPECT_EQ(seen, QStringList {QStringLiteral("a:8:1")}) << "the markers before an unclosed one";
     EXPECT_EQ(QueryParamLiteral(QStringLiteral("O'Hara"), true), QStringLiteral("'O''Hara'"));
     EXPECT_EQ(QueryParamLiteral(QStringLiteral("O'Hara"), false), QStringLiteral("O''Hara"));
 }
@@ -423,4 +384,219 @@ TEST_F(QueryLibraryTest, SixteenParametersScrollInADialogOfOneHeightFifteenAreAl
             EXPECT_NE(dialog.maximumHeight(), dialog.minimumHeight());
         }
     }
+}
+
+namespace {
+
+// What the user types into a bound line of the editor.
+void Type(ui::TOrmelDBTextEdit* AEdit, const QString& AText)
+{
+    AEdit->Line()->setText(AText);
+    emit AEdit->Line()->textEdited(AText);
+    AEdit->FinishEditing();
+}
+// The kind chosen for the current parameter of the editor.
+void SetKind(TEditQueryOptionFrm& AEditor, const QString& AName, int AKind, const QString& ASpravSql = {})
+{
+    db::TDataSet* p = AEditor.SpQueryParamsCDS;
+    if (AName.isEmpty())
+        p->First();
+    else
+        ASSERT_TRUE(p->Locate(QStringLiteral("Name"), Variant(AName))) << AName.toStdString();
+    p->Edit();
+    p->FieldByName(QStringLiteral("qlSpParamType_ID")).SetValue(Variant(int32_t(AKind)));
+    if (!ASpravSql.isNull())
+        p->FieldByName(QStringLiteral("SpravSql")).SetValue(Variant(ASpravSql));
+    p->Post();
+}
+const char* const kParamsOf2
+    = "select string_agg(Name || ':' || StrPos || ':' || coalesce(qlSpParamType_ID::text, '-') || ':' || UseDelimiter, ',' "
+      "order by OrderNum) from qlParams where qlMain_ID = 2";
+
+} // namespace
+
+TEST_F(QueryLibraryTest, TheEditorFromTheLibraryChangesAQueryAndANewParameterStopsTheFirstSave)
+{
+    TMain main(*FDM);
+    QStringList combo;
+    bool firstSave = true, secondSave = false;
+    QString reopenedName;
+    WithModal<TQueryOptionFrm>([&] { RunMenuCommand(MenuRow("ManageQueryN"), *main.Reestrs); },
+        [&](TQueryOptionFrm& w) {
+            ASSERT_TRUE(w.CDS->Locate(QStringLiteral("id"), Variant(int32_t(2))));
+            EXPECT_TRUE(w.EditBtn->isEnabled());
+            WithModal<TEditQueryOptionFrm>([&] { w.EditQuery(2); },
+                [&](TEditQueryOptionFrm& e) {
+                    EXPECT_TRUE(e.ScriptMemo->toPlainText().endsWith(QStringLiteral("like ~Num~ order by a.ID")));
+                    Type(e.NameEd, QStringLiteral("Договоры по номеру и году"));
+                    e.ScriptMemo->setPlainText(QStringLiteral(
+                        "select a.ID, a.DogNum from AllArendaTableView a where a.DogNum like ~num~ and a.ID > ~MinID~"));
+                    firstSave = e.actSaveExecute();
+                    for (int i = 0; i < e.ParamNameCombo->count(); ++i)
+                        combo << e.ParamNameCombo->itemText(i);
+                    SetKind(e, QStringLiteral("MinID"), 3);
+                    secondSave = e.actSaveExecute();
+                    if (secondSave)
+                        e.accept();
+                });
+            WithModal<TEditQueryOptionFrm>(
+                [&] { w.EditQuery(2); }, [&](TEditQueryOptionFrm& e) { reopenedName = e.NameEd->Line()->text(); });
+        });
+    EXPECT_FALSE(firstSave);
+    EXPECT_TRUE(Warnings.contains(
+        QStringLiteral("Добавились новые параметры.\r\nПожалуйста, установите соответствующие им типы данных.")))
+        << Warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(combo, (QStringList {QStringLiteral("Num"), QStringLiteral("MinID")})) << "the kept one matched ignoring case";
+    EXPECT_TRUE(secondSave) << (Warnings + Errors).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(reopenedName, QStringLiteral("Договоры по номеру и году"));
+    EXPECT_EQ(Sql("select name || '|' || ParsedBody || '|' || coalesce(TypeGUID, '-') from qlMain where id = 2"),
+        "Договоры по номеру и году|select a.ID, a.DogNum from AllArendaTableView a where a.DogNum like  and a.ID > |-");
+    // a parameter the parser adds is quoted until the user says otherwise
+    EXPECT_EQ(Sql(kParamsOf2), "Num:69:2:1,MinID:81:3:1");
+    EXPECT_EQ(Sql("select count(*) from qlParams where qlMain_ID = 2 and id <= 0"), "0");
+}
+
+TEST_F(QueryLibraryTest, ASaveTheEditorRefusesLeavesTheQueryAsItWas)
+{
+    const std::string before = Sql("select name || '|' || Body || '|' || ParsedBody from qlMain where id = 2");
+    const std::string params = Sql(kParamsOf2);
+    struct TCase {
+        const char* Name;
+        const char* Body;
+        int Kind; // given to the parameter "b" when it is there
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"", nullptr, 0, "Ошибка! Вы должны заполнить поле с названием запроса."},
+        {"x", "select ~a~, ~b~, ~A~", 3, "Ошибка!!!Использование двух параметров с одинаковыми именами не разрешается."},
+        {"x", "select ~Num~ where ~b", 0,
+            "Ошибка при разборе текста запроса.\r\nДля открывающего разделителя нет соответствующего ему закрывающего "
+            "разделителя!!!"},
+        {"x", "select ~Num~, ~b~", 6, "Ошибка! Вы должны ввести текст SQL запроса на показ справочника!!!"},
+        {"x", "  ", 0, "Вы должны ввести текст запроса!!!"},
+    };
+    TQueryOptionFrm w;
+    ASSERT_TRUE(w.Init(1, QString(), QString(), 0, 0));
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("id"), Variant(int32_t(2))));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Message);
+        Warnings.clear();
+        TEditQueryOptionFrm e;
+        e.Init(w.CDS, 2, -1, QString());
+        Type(e.NameEd, QString::fromUtf8(c.Name));
+        if (c.Body) {
+            e.ScriptMemo->setPlainText(QString::fromUtf8(c.Body));
+            if (c.Kind) {
+                e.actParseQueryExecute();
+                if (e.SpQueryParamsCDS->Locate(QStringLiteral("Name"), Variant(QStringLiteral("b"))))
+                    SetKind(e, QStringLiteral("b"), c.Kind, QStringLiteral(" "));
+                Warnings.clear();
+            }
+        }
+        EXPECT_FALSE(e.actSaveExecute());
+        EXPECT_EQ(Warnings.value(0), QString::fromUtf8(c.Message)) << Warnings.join(QLatin1Char('|')).toStdString();
+        e.actCancelExecute();
+        EXPECT_EQ(Sql("select name || '|' || Body || '|' || ParsedBody from qlMain where id = 2"), before);
+        EXPECT_EQ(Sql(kParamsOf2), params);
+    }
+    // the odd delimiter leaves no parsed text and keeps only the parameters before it
+    TEditQueryOptionFrm e;
+    e.Init(w.CDS, 2, -1, QString());
+    e.ScriptMemo->setPlainText(QStringLiteral("select ~Num~, ~x~, ~y"));
+    e.actParseQueryExecute();
+    EXPECT_EQ(e.SpQueryEditCDS->FieldByName(QStringLiteral("ParsedBody")).AsString(), QString());
+    EXPECT_EQ(e.ParamNameCombo->count(), 2);
+    EXPECT_TRUE(e.NewParametr);
+    // a list parameter whose lookup text is still the placeholder passes; a disabled delimiter takes the text whole
+    e.ScriptMemo->setPlainText(QStringLiteral("select ~~ as a"));
+    e.actParseQueryExecute();
+    ASSERT_EQ(e.ParamNameCombo->count(), 1);
+    EXPECT_EQ(e.ParamNameCombo->itemText(0), QString()) << "two delimiters side by side";
+    SetKind(e, QString(), 6);
+    EXPECT_TRUE(e.Validate());
+    e.DelimiterEd->setEnabled(false);
+    e.SpQueryEditCDS->Edit();
+    e.SpQueryEditCDS->FieldByName(QStringLiteral("Delimiter")).SetValue(Variant::Null());
+    e.SpQueryEditCDS->Post();
+    e.actParseQueryExecute();
+    EXPECT_EQ(e.SpQueryEditCDS->FieldByName(QStringLiteral("ParsedBody")).AsString(), QStringLiteral("select ~~ as a"));
+    EXPECT_EQ(e.ParamNameCombo->count(), 0);
+    e.actCancelExecute();
+}
+
+TEST_F(QueryLibraryTest, ANewQueryIsSavedWithItsParametersAndRunsUnsavedFromTheEditor)
+{
+    TQueryOptionFrm w;
+    ASSERT_TRUE(w.Init(1, QString(), QString(), 0, 0));
+    int newID = 0, rows = -1;
+    QString ranText;
+    WithModal<TEditQueryOptionFrm>([&] { EXPECT_TRUE(w.EditQuery(3)); },
+        [&](TEditQueryOptionFrm& e) {
+            newID = e.ID;
+            EXPECT_EQ(e.DelimiterEd->Line()->text(), QStringLiteral("~"));
+            // run before saving: the result window takes the editor's text
+            e.ScriptMemo->setPlainText(QStringLiteral("select a.ID, a.DogNum from AllArendaTableView a where a.IsDopSogl = 0"));
+            WithModal<TQueryResultFrm>([&] { e.actExecQueryExecute(); },
+                [&](TQueryResultFrm& r) {
+                    ranText = r.SQLText;
+                    rows = r.CDS ? r.CDS->RecordCount() : -1;
+                });
+            Type(e.NameEd, QStringLiteral("Новый запрос"));
+            e.ScriptMemo->setPlainText(QStringLiteral("select * from T where A = ~p1~ and B = ~p2~"));
+            e.actParseQueryExecute();
+            SetKind(e, QStringLiteral("p1"), 2);
+            SetKind(e, QStringLiteral("p2"), 5);
+            e.actSave->trigger();
+        });
+    EXPECT_TRUE(ranText.startsWith(QStringLiteral("select a.ID, a.DogNum"))) << ranText.toStdString();
+    EXPECT_EQ(std::to_string(rows), Sql("select count(*) from AllArendaTableView where IsDopSogl = 0"));
+    ASSERT_GT(newID, 0);
+    const std::string id = std::to_string(newID);
+    EXPECT_EQ(Sql("select name || '|' || qlSpTheme_ID || '|' || IDName from qlMain where id = " + id), "Новый запрос|1|ID");
+    EXPECT_EQ(Sql("select string_agg(Name || ':' || StrPos || ':' || UseDelimiter, ',' order by OrderNum) from qlParams "
+                  "where id > 0 and qlMain_ID = "
+                  + id),
+        "p1:27:1,p2:36:1");
+    EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("id")).AsInteger(), newID) << "the new query is the current row";
+}
+
+TEST_F(QueryLibraryTest, AQueryFileCarriesAQueryIntoAnotherThatKeepsItsNameAndId)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("num.xml"));
+    TQueryOptionFrm w;
+    ASSERT_TRUE(w.Init(1, QString(), QString(), 0, 0));
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("id"), Variant(int32_t(2))));
+    {
+        TEditQueryOptionFrm e;
+        e.Init(w.CDS, 2, -1, QString());
+        WithModal<QFileDialog>([&] { e.actSaveToFileExecute(); },
+            [&](QFileDialog& d) {
+                EXPECT_EQ(QFileInfo(d.selectedFiles().value(0)).fileName(), QStringLiteral("Договоры аренды по номеру.xml"));
+                auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); // what the user types
+                ASSERT_NE(name, nullptr);
+                name->setText(file);
+                static_cast<QDialog&>(d).accept();
+            });
+        e.actCancelExecute();
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const TQueryFile q = QueryFileFromXML(f.readAll());
+    EXPECT_EQ(q.ThemeName, QStringLiteral("Общие запросы"));
+    ASSERT_EQ(q.Params.size(), 1u);
+    EXPECT_EQ(q.Params[0].DefaultValue, QStringLiteral("130/%"));
+
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("id"), Variant(int32_t(3))));
+    TEditQueryOptionFrm e;
+    e.Init(w.CDS, 2, -1, QString());
+    e.LoadQuery(file);
+    EXPECT_TRUE(e.actSaveExecute()) << (Warnings + Errors).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Sql("select name || '|' || ParsedBody from qlMain where id = 3"),
+        "Договоры аренды с задолженностью|select a.ID, a.DogNum, a.DogDat, a.BegDat from AllArendaTableView a where "
+        "a.IsDopSogl = 0 and a.DogNum like  order by a.ID");
+    EXPECT_EQ(Sql("select string_agg(Name || ':' || StrPos || ':' || qlSpParamType_ID || ':' || DefaultValue, ',') from "
+                  "qlParams where qlMain_ID = 3"),
+        "Num:109:2:130/%");
+    EXPECT_EQ(Sql("select count(*) from qlParams where qlMain_ID = 2"), "1") << "the source query keeps its parameter";
 }

@@ -1,0 +1,810 @@
+#include "client/reports/EditQueryOption.h"
+
+#include "client/foundation/DSUnit.h"
+#include "client/reports/QueryText.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/exports/ReportFiles.h"
+#include "core/DateTime.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "shared/FileUtils.h"
+#include "ui/DBMemoForm.h"
+#include "ui/OrmelEditors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace ormel::client::reports {
+
+namespace {
+
+QString Text(db::TDataSet* AData, const char* AName)
+{
+    db::TField* f = AData && AData->Active() && !AData->IsEmpty() ? AData->FindField(QString::fromLatin1(AName)) : nullptr;
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+int Int(db::TDataSet* AData, const char* AName)
+{
+    db::TField* f = AData && AData->Active() && !AData->IsEmpty() ? AData->FindField(QString::fromLatin1(AName)) : nullptr;
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+bool IsNullField(db::TDataSet* AData, const char* AName)
+{
+    db::TField* f = AData ? AData->FindField(QString::fromLatin1(AName)) : nullptr;
+    return !f || f->IsNull();
+}
+void Set(db::TDataSet* AData, const char* AName, const Variant& AValue)
+{
+    if (db::TField* f = AData->FindField(QString::fromLatin1(AName)))
+        f->SetValue(AValue);
+}
+Variant TextOrNull(const QString& AText)
+{
+    return AText.isEmpty() ? Variant::Null() : Variant(AText);
+}
+// A whole number of the file, Null when blank (a text that is no number gives 0).
+Variant IntOrNull(const QString& AText)
+{
+    return AText.trimmed().isEmpty() ? Variant::Null() : Variant(int32_t(AText.trimmed().toInt()));
+}
+void EditRow(db::TDataSet* AData)
+{
+    if (AData->State() != db::dsEdit && AData->State() != db::dsInsert)
+        AData->Edit();
+}
+void PostRow(db::TDataSet* AData)
+{
+    if (AData->Active() && (AData->State() == db::dsEdit || AData->State() == db::dsInsert))
+        AData->Post();
+}
+
+// The parameters' Tag at 1 while the editor changes their rows itself.
+struct TParamsTag {
+    db::TDataSet* Params;
+    explicit TParamsTag(db::TDataSet* AParams)
+        : Params(AParams)
+    {
+        Params->Tag = 1;
+    }
+    ~TParamsTag() { Params->Tag = 0; }
+};
+
+QAction* AddAction(QWidget* AOwner, QToolBar* ABar, const char* AName, const QString& ACaption, std::function<void()> ARun)
+{
+    auto* a = new QAction(ACaption, AOwner);
+    a->setObjectName(QString::fromLatin1(AName));
+    QObject::connect(a, &QAction::triggered, AOwner, [ARun = std::move(ARun)] {
+        try {
+            ARun();
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+    });
+    ABar->addAction(a);
+    AOwner->addAction(a);
+    return a;
+}
+
+} // namespace
+
+void OpenQueryRows(int AQueryID)
+{
+    db::TDataSet& edit = services::Services().DataSets().DataSet(QStringLiteral("SpQueryEditCDS"));
+    db::TDataSet& params = services::Services().DataSets().DataSet(QStringLiteral("SpQueryParamsCDS"));
+    services::OpenDataSetWithParam(&edit, Variant(int32_t(AQueryID)), QStringLiteral("ID"), true, true);
+    // the detail keeps its index (its rows follow the query by it) and reads all its rows
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(&params)) {
+        c->Params().ParamByName(QStringLiteral("id")).SetValue(Variant(int32_t(AQueryID)));
+        c->SetPacketRecords(-1);
+    }
+    params.Close();
+    params.Open();
+}
+
+QString XMLQueryTemplate()
+{
+    // the server is PostgreSQL: the document is built with its XML functions
+    static const char* const kLines[]
+        = {"select", "  '<?xml version=\"1.0\" encoding=\"windows-1251\"?>' || chr(13) || chr(10) ||",
+            "  xmlelement(name root, (", "", "   --Пример запроса (замените Вашим запросом)--",
+            "   select xmlagg(xmlelement(name row, xmlattributes(ID as \"ID\", Name as \"Name\")) order by ID desc)", "   from",
+            "     (select", "        1 as ID,", "        'Наименование' as Name", "     ) as r",
+            "   --****************************************--", "", "  ))::text as XMLText"};
+    QStringList lines;
+    for (const char* l : kLines)
+        lines << QString::fromUtf8(l);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+TEditQueryOptionFrm::TEditQueryOptionFrm(QWidget* AParent)
+    : ui::TOrmelForm(AParent)
+    , SpQueryEditDS(std::make_unique<db::TDataSource>())
+    , SpQueryParamsDS(std::make_unique<db::TDataSource>())
+{
+    setObjectName(QStringLiteral("TEditQueryOptionFrm"));
+    setWindowTitle(QStringLiteral("Редактирование запроса "));
+    auto* root = new QVBoxLayout(this);
+
+    ActionToolBar1 = new QToolBar(this);
+    ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
+    actLoadFromFile = AddAction(
+        this, ActionToolBar1, "actLoadFromFile", QStringLiteral("Загрузить из файла"), [this] { actLoadFromFileExecute(); });
+    actSaveToFile = AddAction(
+        this, ActionToolBar1, "actSaveToFile", QStringLiteral("Выгрузить в файл"), [this] { actSaveToFileExecute(); });
+    ActionToolBar1->addSeparator();
+    actExecQuery
+        = AddAction(this, ActionToolBar1, "actExecQuery", QStringLiteral("Выполнить запрос"), [this] { actExecQueryExecute(); });
+    actExecQuery->setShortcut(QKeySequence(Qt::Key_F5));
+    ActionToolBar1->addSeparator();
+    actSave = AddAction(this, ActionToolBar1, "actSave", QStringLiteral("Сохранить"), [this] {
+        if (actSaveExecute())
+            accept();
+    });
+    actSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    actCancel = AddAction(this, ActionToolBar1, "actCancel", QStringLiteral("Отменить"), [this] { actCancelExecute(); });
+    root->addWidget(ActionToolBar1);
+
+    PanelWarning = new QFrame(this);
+    PanelWarning->setObjectName(QStringLiteral("PanelWarning"));
+    auto* warn = new QHBoxLayout(PanelWarning);
+    auto* icon = new QLabel(PanelWarning);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
+    warn->addWidget(icon);
+    cxLabel2 = new QLabel(QStringLiteral("Текст сообщения..."), PanelWarning);
+    cxLabel2->setObjectName(QStringLiteral("cxLabel2"));
+    warn->addWidget(cxLabel2, 1);
+    PanelWarning->hide();
+    root->addWidget(PanelWarning);
+
+    auto* described = new QGroupBox(QStringLiteral("Описание запроса:"), this);
+    auto* form = new QFormLayout(described);
+    auto text = [&](ui::TOrmelDBTextEdit*& AEdit, const char* AName, const char* AField, const QString& ACaption) {
+        AEdit = new ui::TOrmelDBTextEdit(described);
+        AEdit->setObjectName(QString::fromLatin1(AName));
+        AEdit->SetDataSource(SpQueryEditDS.get());
+        AEdit->SetDataField(QString::fromLatin1(AField));
+        form->addRow(ACaption, AEdit);
+    };
+    auto lookup = [&](ui::TOrmelDBLookupComboBox*& ABox, QWidget* AParent, db::TDataSource* ASource, const char* AName,
+                      const char* AField) {
+        ABox = new ui::TOrmelDBLookupComboBox(AParent);
+        ABox->setObjectName(QString::fromLatin1(AName));
+        ABox->SetDataSource(ASource);
+        ABox->SetDataField(QString::fromLatin1(AField));
+    };
+    text(NameEd, "NameEd", "name", QStringLiteral("Название запроса:"));
+    lookup(ThemeLookup, described, SpQueryEditDS.get(), "ThemeLookup", "qlSpTheme_ID");
+    form->addRow(QStringLiteral("Тема запроса:"), ThemeLookup);
+    lookup(RepObjLookup, described, SpQueryEditDS.get(), "RepObjLookup", "SpRepObj_ID");
+    form->addRow(QStringLiteral("Тип печатной формы:"), RepObjLookup);
+    text(DelimiterEd, "DelimiterEd", "Delimiter", QStringLiteral("Символ разделитель:"));
+    text(IdNameEd, "IdNameEd", "IDName", QStringLiteral("Поле идентификатор:"));
+    text(ResultFileNameEdit, "ResultFileNameEdit", "ResultFileName", QStringLiteral("Имя файла (для xml)"));
+    ResultFileNameEdit->setToolTip(
+        QStringLiteral("Имя выгружаемого XML-файла (для запросов, возвращающих данные в формате XML)"));
+    PrimDBMemo = new ui::TOrmelDBMemo(described);
+    PrimDBMemo->setObjectName(QStringLiteral("PrimDBMemo"));
+    PrimDBMemo->SetDataSource(SpQueryEditDS.get());
+    PrimDBMemo->SetDataField(QStringLiteral("Prim"));
+    PrimDBMemo->setMaximumHeight(60);
+    form->addRow(QStringLiteral("Примечание:"), PrimDBMemo);
+    root->addWidget(described);
+
+    ScriptMemo = new QPlainTextEdit(this);
+    ScriptMemo->setObjectName(QStringLiteral("ScriptMemo"));
+    ScriptMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ScriptMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ui::HighlightSQL(ScriptMemo->document());
+    connect(ScriptMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!FSyncing)
+            MemoChanged = true;
+    });
+    ScriptMemo->installEventFilter(this);
+    PopupMenu = new QMenu(ScriptMemo);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    XML1 = PopupMenu->addAction(QStringLiteral("Шаблон запроса для выгрузки в XML-файл"));
+    XML1->setObjectName(QStringLiteral("XML1"));
+    connect(XML1, &QAction::triggered, this, [this] { XML1Click(); });
+    ScriptMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ScriptMemo, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& APos) { PopupMenu->exec(ScriptMemo->mapToGlobal(APos)); });
+    root->addWidget(ScriptMemo, 2);
+    SqlMemo = new ui::TOrmelDBMemo(this);
+    SqlMemo->setObjectName(QStringLiteral("SqlMemo"));
+    SqlMemo->SetDataSource(SpQueryEditDS.get());
+    SqlMemo->SetDataField(QStringLiteral("Body"));
+    SqlMemo->hide();
+
+    ActionToolBar2 = new QToolBar(this);
+    ActionToolBar2->setObjectName(QStringLiteral("ActionToolBar2"));
+    actParseQuery
+        = AddAction(this, ActionToolBar2, "actParseQuery", QStringLiteral("Разбор запроса"), [this] { actParseQueryExecute(); });
+    root->addWidget(ActionToolBar2);
+
+    auto* paramsBox = new QGroupBox(QStringLiteral("Редактирование параметров запроса:"), this);
+    auto* pform = new QFormLayout(paramsBox);
+    ParamNameCombo = new QComboBox(paramsBox);
+    ParamNameCombo->setObjectName(QStringLiteral("ParamNameCombo"));
+    ParamNameCombo->setEditable(false);
+    connect(ParamNameCombo, &QComboBox::activated, this, [this](int AIndex) {
+        if (SpQueryParamsCDS && SpQueryParamsCDS->Active())
+            SpQueryParamsCDS->Locate(QStringLiteral("id"), Variant(int32_t(ParamNameCombo->itemData(AIndex).toInt())));
+    });
+    pform->addRow(QStringLiteral("Название параметра:"), ParamNameCombo);
+    lookup(TypeParamLookup, paramsBox, SpQueryParamsDS.get(), "TypeParamLookup", "qlSpParamType_ID");
+    pform->addRow(QStringLiteral("Тип параметра:"), TypeParamLookup);
+    cxDBTextEdit1 = new ui::TOrmelDBTextEdit(paramsBox);
+    cxDBTextEdit1->setObjectName(QStringLiteral("cxDBTextEdit1"));
+    cxDBTextEdit1->SetDataSource(SpQueryParamsDS.get());
+    cxDBTextEdit1->SetDataField(QStringLiteral("DefaultValue"));
+    pform->addRow(QStringLiteral("Значение по умолч.:"), cxDBTextEdit1);
+    auto memo = [&](ui::TOrmelDBMemo*& AMemo, const char* AName, const char* AField, const QString& ACaption) {
+        AMemo = new ui::TOrmelDBMemo(paramsBox);
+        AMemo->setObjectName(QString::fromLatin1(AName));
+        AMemo->SetDataSource(SpQueryParamsDS.get());
+        AMemo->SetDataField(QString::fromLatin1(AField));
+        AMemo->setMaximumHeight(70);
+        pform->addRow(new QLabel(ACaption, paramsBox));
+        pform->addRow(AMemo);
+    };
+    memo(cxDBMemo1, "cxDBMemo1", "Prim", QStringLiteral("Описание параметра:"));
+    memo(SpravMemo, "SpravMemo", "SpravSql",
+        QStringLiteral("Текст запроса на показ справочника (обязательные поля в запросе id,name!!!):"));
+    auto check = [&](ui::TOrmelDBCheckBox*& ABox, const char* AName, const char* AField, const QString& ACaption) {
+        ABox = new ui::TOrmelDBCheckBox(paramsBox);
+        ABox->setObjectName(QString::fromLatin1(AName));
+        ABox->SetDataSource(SpQueryParamsDS.get());
+        ABox->SetDataField(QString::fromLatin1(AField));
+        pform->addRow(ACaption, ABox);
+    };
+    check(DelimiterCheck, "DelimiterCheck", "UseDelimiter", QStringLiteral("Заключать параметр в кавычки (для строк и дат)"));
+    check(ParamIsReq, "ParamIsReq", "IsRequired", QStringLiteral("Параметр обязательный"));
+    PluginInfoLabel = new QLabel(paramsBox);
+    PluginInfoLabel->setObjectName(QStringLiteral("PluginInfoLabel"));
+    PluginInfoLabel->setAlignment(Qt::AlignCenter);
+    PluginInfoLabel->hide();
+    pform->addRow(PluginInfoLabel);
+    root->addWidget(paramsBox, 1);
+
+    SpQueryParamsDS->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
+        if (AField && AField->FieldName().compare(QLatin1String("qlSpParamType_ID"), Qt::CaseInsensitive) == 0)
+            TypeParamChanged();
+        else if (!AField)
+            SwitchSpravReadOnly();
+    };
+
+    OpenDlg = new QFileDialog(this);
+    OpenDlg->setObjectName(QStringLiteral("OpenDlg"));
+    OpenDlg->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDlg->setFileMode(QFileDialog::ExistingFile);
+    OpenDlg->setDefaultSuffix(QStringLiteral("xml"));
+    OpenDlg->setNameFilters({QStringLiteral("Файлы XML (*.xml)"), QStringLiteral("Все файлы (*.*)")});
+    SaveDlg = new QFileDialog(this);
+    SaveDlg->setObjectName(QStringLiteral("SaveDlg"));
+    SaveDlg->setOption(QFileDialog::DontUseNativeDialog);
+    SaveDlg->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDlg->setDefaultSuffix(QStringLiteral("xml"));
+    SaveDlg->setNameFilters({QStringLiteral("Файлы XML (*.xml)")});
+    resize(760, 820);
+}
+
+TEditQueryOptionFrm::~TEditQueryOptionFrm()
+{
+    // the editors let go of the shared datasets before the sources go; none may hold the focus
+    // then, or its editor rebuilt on leaving would go twice
+    if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w))
+        w->clearFocus();
+    SpQueryParamsDS->OnDataChange = nullptr;
+    SpQueryEditDS->SetDataSet(nullptr);
+    SpQueryParamsDS->SetDataSet(nullptr);
+}
+
+bool TEditQueryOptionFrm::Check(bool AOK, const QString& AText, QWidget* AFocus)
+{
+    if (AOK)
+        return true;
+    if (SilentMode)
+        throw EOrmelError(AText);
+    services::ShowWarning(AText);
+    if (AFocus)
+        AFocus->setFocus();
+    return false;
+}
+
+void TEditQueryOptionFrm::Init(db::TDataSet* CDS, int AMode, int ThemeID, const QString& ATypeGUID)
+{
+    TypeGUID = ATypeGUID;
+    Mode = AMode;
+    GenPid = -1;
+    MemoChanged = NewParametr = false;
+    for (const char* book : {"qlSpThemeCDS", "SpQueryObjTypeCDS", "SpQueryParamTypeCDS", "SpRepObjCDS"})
+        services::OpenDataSetIfClosed(&services::RefBookDataSet(QString::fromLatin1(book)));
+    SpQueryEditCDS = &services::Services().DataSets().DataSet(QStringLiteral("SpQueryEditCDS"));
+    SpQueryParamsCDS = &services::Services().DataSets().DataSet(QStringLiteral("SpQueryParamsCDS"));
+    ThemeLookup->SetListSource(
+        &services::RefBookDataSet(QStringLiteral("qlSpThemeCDS")), QStringLiteral("id"), QStringLiteral("Name"));
+    RepObjLookup->SetListSource(
+        &services::RefBookDataSet(QStringLiteral("SpRepObjCDS")), QStringLiteral("ID"), QStringLiteral("Name"));
+    TypeParamLookup->SetListSource(
+        &services::RefBookDataSet(QStringLiteral("SpQueryParamTypeCDS")), QStringLiteral("ID"), QStringLiteral("Name"));
+    {
+        TParamsTag tag(SpQueryParamsCDS);
+        // a new query opens on its own id, so that no other query's parameters show
+        ID = Mode == 3 ? services::GetGenValue(QStringLiteral("qlMain"), true) : Int(CDS, "id");
+        if (Mode == 3 && ID <= 0)
+            throw EOrmelError(QStringLiteral("Ошибка получения идентификатора запроса"));
+        OpenQueryRows(ID);
+    }
+    SpQueryEditDS->SetDataSet(SpQueryEditCDS);
+    SpQueryParamsDS->SetDataSet(SpQueryParamsCDS);
+    if (Mode == 3) {
+        SpQueryEditCDS->Append();
+        Set(SpQueryEditCDS, "id", Variant(int32_t(ID)));
+        Set(SpQueryEditCDS, "name", Variant(QString()));
+        Set(SpQueryEditCDS, "qlSpTheme_ID", Variant(int32_t(ThemeID == -1 ? 1 : ThemeID)));
+        Set(SpQueryEditCDS, "IDName", Variant(QStringLiteral("ID")));
+        Set(SpQueryEditCDS, "Delimiter", Variant(QStringLiteral("~")));
+        SpQueryEditCDS->Post();
+    }
+    FillParamList();
+    SwitchSpravReadOnly();
+    FSyncing = true;
+    ScriptMemo->setPlainText(Text(SpQueryEditCDS, "Body"));
+    FSyncing = false;
+}
+
+void TEditQueryOptionFrm::FillParamList()
+{
+    ParamNameCombo->clear();
+    if (!SpQueryParamsCDS || !SpQueryParamsCDS->Active())
+        return;
+    TParamsTag tag(SpQueryParamsCDS);
+    SpQueryParamsCDS->DisableControls();
+    for (SpQueryParamsCDS->First(); !SpQueryParamsCDS->Eof(); SpQueryParamsCDS->Next())
+        ParamNameCombo->addItem(Text(SpQueryParamsCDS, "Name"), Int(SpQueryParamsCDS, "id"));
+    SpQueryParamsCDS->First();
+    SpQueryParamsCDS->EnableControls();
+    if (ParamNameCombo->count() > 0)
+        ParamNameCombo->setCurrentIndex(0);
+}
+
+void TEditQueryOptionFrm::SwitchSpravReadOnly()
+{
+    if (!SpQueryParamsCDS || !SpQueryParamsCDS->Active() || SpQueryParamsCDS->Tag == 1)
+        return;
+    const bool list = Int(SpQueryParamsCDS, "qlSpParamType_ID") == 6;
+    SpravMemo->SetReadOnly(!list);
+    SpravMemo->setBackgroundRole(list ? QPalette::Base : QPalette::Button);
+}
+
+void TEditQueryOptionFrm::TypeParamChanged()
+{
+    if (IsSaveClick || IsExitClick || !SpQueryParamsCDS || !SpQueryParamsCDS->Active() || SpQueryParamsCDS->Tag == 1)
+        return;
+    if (IsNullField(SpQueryParamsCDS, "UseDelimiter") && !SpQueryParamsCDS->IsEmpty()) {
+        const int kind = Int(SpQueryParamsCDS, "qlSpParamType_ID");
+        EditRow(SpQueryParamsCDS);
+        Set(SpQueryParamsCDS, "UseDelimiter", Variant(int32_t(kind == 2 || kind == 4 ? 1 : 0)));
+        SpQueryParamsCDS->Post();
+    }
+    SwitchSpravReadOnly();
+}
+
+void TEditQueryOptionFrm::SyncText()
+{
+    if (!MemoChanged || !SpQueryEditCDS || SpQueryEditCDS->IsEmpty())
+        return;
+    const QString text = ScriptMemo->toPlainText();
+    if (text == Text(SpQueryEditCDS, "Body"))
+        return;
+    EditRow(SpQueryEditCDS);
+    Set(SpQueryEditCDS, "Body", TextOrNull(text));
+    SpQueryEditCDS->Post();
+}
+
+bool TEditQueryOptionFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AObject == ScriptMemo && AEvent->type() == QEvent::FocusOut)
+        SyncText();
+    return ui::TOrmelForm::eventFilter(AObject, AEvent);
+}
+
+void TEditQueryOptionFrm::actParseQueryExecute()
+{
+    SyncText();
+    NewParametr = false;
+    PostRow(SpQueryEditCDS);
+    PostRow(SpQueryParamsCDS);
+    const QString delimiter = Text(SpQueryEditCDS, "Delimiter").trimmed();
+    if (DelimiterEd->isEnabled() && delimiter.isEmpty()) {
+        NewParametr = true;
+        Check(false, QStringLiteral("Вы должны указать разделитель для параметров в запросе!!!"), DelimiterEd);
+        return;
+    }
+    const QString body = Text(SpQueryEditCDS, "Body");
+    if (body.trimmed().isEmpty()) {
+        NewParametr = true;
+        Check(false, QStringLiteral("Вы должны ввести текст запроса!!!"), ScriptMemo);
+        return;
+    }
+    QString failure;
+    {
+        TParamsTag tag(SpQueryParamsCDS);
+        EditRow(SpQueryEditCDS);
+        Set(SpQueryEditCDS, "ParsedBody", Variant::Null());
+        SpQueryEditCDS->Post();
+        for (SpQueryParamsCDS->First(); !SpQueryParamsCDS->Eof(); SpQueryParamsCDS->Next()) {
+            SpQueryParamsCDS->Edit();
+            Set(SpQueryParamsCDS, "UseFlag", Variant(int32_t(0)));
+            SpQueryParamsCDS->Post();
+        }
+        try {
+            // a delimiter taken away by a plug-in leaves the text without parameters
+            const QString parsed = ParseQueryMarkers(
+                body, delimiter.isEmpty() ? QChar() : delimiter.at(0), [this](const QString& AName, int AStrPos, int ANum) {
+                    if (SpQueryParamsCDS->Locate(QStringLiteral("Name"), Variant(AName), db::loCaseInsensitive)) {
+                        if (Int(SpQueryParamsCDS, "UseFlag") == 1)
+                            throw EOrmelError(
+                                QStringLiteral("Ошибка!!!Использование двух параметров с одинаковыми именами не разрешается."));
+                        SpQueryParamsCDS->Edit();
+                    } else {
+                        SpQueryParamsCDS->Append();
+                        Set(SpQueryParamsCDS, "id", Variant(int32_t(GenPid--)));
+                        Set(SpQueryParamsCDS, "qlMain_ID", Variant(int32_t(ID)));
+                        Set(SpQueryParamsCDS, "Name", Variant(AName));
+                        Set(SpQueryParamsCDS, "SpravSql", Variant(QStringLiteral("0")));
+                        Set(SpQueryParamsCDS, "UseDelimiter", Variant(int32_t(1)));
+                        Set(SpQueryParamsCDS, "IsRequired", Variant(QStringLiteral("N")));
+                        NewParametr = true;
+                    }
+                    Set(SpQueryParamsCDS, "UseFlag", Variant(int32_t(1)));
+                    Set(SpQueryParamsCDS, "StrPos", Variant(int32_t(AStrPos)));
+                    Set(SpQueryParamsCDS, "OrderNum", Variant(int32_t(ANum)));
+                    SpQueryParamsCDS->Post();
+                });
+            EditRow(SpQueryEditCDS);
+            Set(SpQueryEditCDS, "ParsedBody", Variant(parsed));
+            SpQueryEditCDS->Post();
+            MemoChanged = false;
+        } catch (const EOrmelError& e) {
+            if (SpQueryParamsCDS->State() != db::dsBrowse)
+                SpQueryParamsCDS->Cancel();
+            NewParametr = true;
+            failure = QString::fromUtf8(e.what());
+        }
+        // the parameters the text no longer names go, whatever the parse came to
+        for (SpQueryParamsCDS->First(); !SpQueryParamsCDS->Eof();)
+            if (Int(SpQueryParamsCDS, "UseFlag") == 0)
+                SpQueryParamsCDS->Delete();
+            else
+                SpQueryParamsCDS->Next();
+    }
+    FillParamList();
+    if (!failure.isEmpty())
+        Check(false, failure, ScriptMemo);
+    else if (NewParametr && ParamTag == 111)
+        Check(false, QStringLiteral("Добавились новые параметры.\r\nПожалуйста, установите соответствующие им типы данных."),
+            TypeParamLookup);
+}
+
+bool TEditQueryOptionFrm::Validate()
+{
+    if (!Check(!Text(SpQueryEditCDS, "name").trimmed().isEmpty(),
+            QStringLiteral("Ошибка! Вы должны заполнить поле с названием запроса."), NameEd))
+        return false;
+    if (DelimiterEd->isEnabled()
+        && !Check(!Text(SpQueryEditCDS, "Delimiter").trimmed().isEmpty(),
+            QStringLiteral("Ошибка! Вы должны заполнить поле с символом разделителем."), DelimiterEd))
+        return false;
+    if (!Check(!Text(SpQueryEditCDS, "ParsedBody").trimmed().isEmpty(),
+            QStringLiteral("Ошибка! Вы должны ввести текст SQL запроса!!!"), ScriptMemo))
+        return false;
+    int i = 0;
+    for (SpQueryParamsCDS->First(); !SpQueryParamsCDS->Eof(); SpQueryParamsCDS->Next(), ++i) {
+        QString failure;
+        if (IsNullField(SpQueryParamsCDS, "qlSpParamType_ID"))
+            failure = QStringLiteral("Ошибка! Вы должны указать для каждого параметра тип!");
+        else if (Int(SpQueryParamsCDS, "qlSpParamType_ID") == 6 && Text(SpQueryParamsCDS, "SpravSql").trimmed().isEmpty())
+            failure = QStringLiteral("Ошибка! Вы должны ввести текст SQL запроса на показ справочника!!!");
+        if (!failure.isEmpty()) {
+            ParamNameCombo->setCurrentIndex(i);
+            return Check(false, failure, SpravMemo);
+        }
+    }
+    return true;
+}
+
+bool TEditQueryOptionFrm::actSaveExecute()
+{
+    IsSaveClick = true;
+    struct TReset {
+        bool& Flag;
+        ~TReset() { Flag = false; }
+    } reset {IsSaveClick};
+    if (MemoChanged) {
+        ParamTag = 111;
+        struct TTag {
+            int& Tag;
+            ~TTag() { Tag = 0; }
+        } tag {ParamTag};
+        actParseQueryExecute();
+        if (NewParametr) {
+            NewParametr = false;
+            return false;
+        }
+    }
+    if (Validate()) {
+        try {
+            SpQueryEditCDS->DisableControls();
+            struct TControls {
+                db::TDataSet* Data;
+                ~TControls() { Data->EnableControls(); }
+            } controls {SpQueryEditCDS};
+            EditRow(SpQueryEditCDS);
+            Set(SpQueryEditCDS, "ChangeDat", Variant(TDateTime::Now()));
+            Set(SpQueryEditCDS, "ChangeUser_ID", Variant(int32_t(services::Services().UserID)));
+            for (SpQueryParamsCDS->First(); !SpQueryParamsCDS->Eof(); SpQueryParamsCDS->Next()) {
+                if (Int(SpQueryParamsCDS, "qlMain_ID") != -1 && Int(SpQueryParamsCDS, "id") >= 0)
+                    continue;
+                SpQueryParamsCDS->Edit();
+                if (Int(SpQueryParamsCDS, "qlMain_ID") == -1)
+                    Set(SpQueryParamsCDS, "qlMain_ID", Variant(int32_t(ID)));
+                if (Int(SpQueryParamsCDS, "id") < 0) {
+                    // no id from the generator: the save stops rather than send a row with id 0
+                    const int pid = services::GetGenValue(QStringLiteral("qlParams"), false);
+                    if (pid <= 0) {
+                        SpQueryParamsCDS->Cancel();
+                        throw EOrmelError(QStringLiteral("Не удалось получить идентификатор параметра запроса"));
+                    }
+                    Set(SpQueryParamsCDS, "id", Variant(int32_t(pid)));
+                }
+                SpQueryParamsCDS->Post();
+            }
+            Set(SpQueryEditCDS, "TypeGUID", TextOrNull(TypeGUID));
+            SpQueryEditCDS->Post();
+            if (IsDataSetModified(SpQueryEditCDS) || IsDataSetModified(SpQueryParamsCDS)) {
+                auto* cds = dynamic_cast<db::TClientDataSet*>(SpQueryEditCDS);
+                if (!cds || !services::ApplyCDS(cds))
+                    throw EOrmelError(QStringLiteral("Запрос не сохранен"));
+            }
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            if (SilentMode)
+                throw;
+            services::ShowWarning(
+                QStringLiteral("Ошибка удаления записи из таблицы запросов.\r\nОшибка: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    return !IsDataSetModified(SpQueryEditCDS) && !IsDataSetModified(SpQueryParamsCDS);
+}
+
+void TEditQueryOptionFrm::CancelChanges()
+{
+    for (db::TDataSet* d : {SpQueryParamsCDS, SpQueryEditCDS}) {
+        if (!d || !d->Active())
+            continue;
+        if (d->State() != db::dsBrowse)
+            d->Cancel();
+        if (auto* c = dynamic_cast<db::TClientDataSet*>(d))
+            c->CancelUpdates();
+    }
+}
+
+void TEditQueryOptionFrm::actCancelExecute()
+{
+    IsExitClick = true;
+    reject();
+}
+
+void TEditQueryOptionFrm::done(int AResult)
+{
+    // any way out but OK leaves the datasets as they were, without a question
+    if (AResult != QDialog::Accepted) {
+        IsExitClick = true;
+        CancelChanges();
+    }
+    ui::TOrmelForm::done(AResult);
+}
+
+void TEditQueryOptionFrm::actExecQueryExecute()
+{
+    SyncText();
+    PostRow(SpQueryEditCDS);
+    PostRow(SpQueryParamsCDS);
+    if (MemoChanged) {
+        actParseQueryExecute();
+        if (NewParametr) {
+            NewParametr = false;
+            return;
+        }
+    }
+    const int current = Int(SpQueryParamsCDS, "id");
+    {
+        TParamsTag tag(SpQueryParamsCDS);
+        SpQueryParamsCDS->DisableControls();
+        struct TControls {
+            db::TDataSet* Data;
+            int Current;
+            ~TControls()
+            {
+                Data->Locate(QStringLiteral("id"), Variant(int32_t(Current)));
+                Data->EnableControls();
+            }
+        } controls {SpQueryParamsCDS, current};
+        // the result window takes the unsaved row of the editor
+        services::ShowQueryResultByID(-1);
+    }
+}
+
+void TEditQueryOptionFrm::XML1Click()
+{
+    if (!ScriptMemo->toPlainText().trimmed().isEmpty()
+        && services::AskButtons(
+               QStringLiteral("Заменить текущий текст запроса?"), 3, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
+            != 1)
+        return;
+    EditRow(SpQueryEditCDS);
+    Set(SpQueryEditCDS, "Body", Variant(XMLQueryTemplate()));
+    SpQueryEditCDS->Post();
+    FSyncing = true;
+    ScriptMemo->setPlainText(XMLQueryTemplate());
+    FSyncing = false;
+    MemoChanged = true;
+}
+
+void TEditQueryOptionFrm::actSaveToFileExecute()
+{
+    SyncText();
+    if (MemoChanged) {
+        ParamTag = 111;
+        actParseQueryExecute();
+        ParamTag = 0;
+        if (NewParametr) {
+            NewParametr = false;
+            return;
+        }
+    }
+    if (!Validate())
+        return;
+    const QString name = Text(SpQueryEditCDS, "name");
+    if (!name.trimmed().isEmpty())
+        SaveDlg->selectFile(MakeValidFileName(name));
+    if (SaveDlg->exec() != QDialog::Accepted || SaveDlg->selectedFiles().isEmpty())
+        return;
+    TQueryFile q;
+    q.Name = name;
+    db::TDataSet& themes = services::RefBookDataSet(QStringLiteral("qlSpThemeCDS"));
+    if (themes.Active() && themes.Locate(QStringLiteral("id"), Variant(int32_t(Int(SpQueryEditCDS, "qlSpTheme_ID")))))
+        q.ThemeName = Text(&themes, "Name");
+    q.ObjTypeID = Text(SpQueryEditCDS, "qlSpObjType_ID");
+    q.RepObjID = Text(SpQueryEditCDS, "SpRepObj_ID");
+    q.Delimiter = Text(SpQueryEditCDS, "Delimiter");
+    q.IDName = Text(SpQueryEditCDS, "IDName");
+    q.ResultFileName = Text(SpQueryEditCDS, "ResultFileName");
+    q.Body = Text(SpQueryEditCDS, "Body");
+    q.ParsedBody = Text(SpQueryEditCDS, "ParsedBody");
+    q.Prim = Text(SpQueryEditCDS, "Prim");
+    // the parameters in their order: the dataset keeps them by query and order number
+    for (SpQueryParamsCDS->First(); !SpQueryParamsCDS->Eof(); SpQueryParamsCDS->Next())
+        q.Params.push_back(
+            {Text(SpQueryParamsCDS, "Name"), Text(SpQueryParamsCDS, "SpravSql"), Text(SpQueryParamsCDS, "UseDelimiter"),
+                Text(SpQueryParamsCDS, "StrPos"), Text(SpQueryParamsCDS, "qlSpParamType_ID"), Text(SpQueryParamsCDS, "UseFlag"),
+                Text(SpQueryParamsCDS, "IsRequired"), Text(SpQueryParamsCDS, "DefaultValue"), Text(SpQueryParamsCDS, "Prim")});
+    QFile f(SaveDlg->selectedFiles().first());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EOrmelError(QStringLiteral("Не удалось записать файл \"%1\"").arg(f.fileName()));
+    f.write(QueryFileToXML(q));
+}
+
+void TEditQueryOptionFrm::actLoadFromFileExecute()
+{
+    LoadQuery(QString());
+}
+
+void TEditQueryOptionFrm::LoadQuery(const QString& AFileName)
+{
+    QString fileName = AFileName;
+    if (fileName.isEmpty()) {
+        if (OpenDlg->exec() != QDialog::Accepted || OpenDlg->selectedFiles().isEmpty())
+            return;
+        fileName = OpenDlg->selectedFiles().first();
+    }
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EOrmelError(QStringLiteral("Не удалось открыть файл \"%1\"").arg(fileName));
+    QByteArray bytes = f.readAll();
+    f.close();
+    // character 31 breaks the XML reader: the file keeps blanks instead
+    if (bytes.contains(char(31))) {
+        bytes.replace(char(31), ' ');
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(bytes);
+        f.close();
+    }
+    const TQueryFile q = QueryFileFromXML(bytes);
+    EditRow(SpQueryEditCDS);
+    // an existing query keeps its name
+    if (Text(SpQueryEditCDS, "name").trimmed().isEmpty())
+        Set(SpQueryEditCDS, "name", Variant(q.Name));
+    db::TDataSet& themes = services::RefBookDataSet(QStringLiteral("qlSpThemeCDS"));
+    int theme = 1;
+    if (themes.Active())
+        for (themes.First(); !themes.Eof(); themes.Next())
+            if (Text(&themes, "Name") == q.ThemeName) {
+                theme = Int(&themes, "id");
+                break;
+            }
+    Set(SpQueryEditCDS, "qlSpTheme_ID", Variant(int32_t(theme)));
+    Set(SpQueryEditCDS, "qlSpObjType_ID", IntOrNull(q.ObjTypeID));
+    Set(SpQueryEditCDS, "SpRepObj_ID", IntOrNull(q.RepObjID));
+    Set(SpQueryEditCDS, "Delimiter", TextOrNull(q.Delimiter));
+    Set(SpQueryEditCDS, "IDName", TextOrNull(q.IDName));
+    Set(SpQueryEditCDS, "ResultFileName", TextOrNull(q.ResultFileName));
+    Set(SpQueryEditCDS, "Body", TextOrNull(q.Body));
+    Set(SpQueryEditCDS, "ParsedBody", TextOrNull(q.ParsedBody));
+    Set(SpQueryEditCDS, "Prim", TextOrNull(q.Prim));
+    Set(SpQueryEditCDS, "ChangeDat", Variant(TDateTime::Now()));
+    Set(SpQueryEditCDS, "ChangeUser_ID", Variant(int32_t(services::Services().UserID)));
+    Set(SpQueryEditCDS, "LastAccess", Variant(TDateTime::Now()));
+    SpQueryEditCDS->Post();
+    {
+        TParamsTag tag(SpQueryParamsCDS);
+        while (!SpQueryParamsCDS->IsEmpty()) {
+            SpQueryParamsCDS->First();
+            SpQueryParamsCDS->Delete();
+        }
+        for (const TQueryFileParam& p : q.Params) {
+            const int pid = services::GetGenValue(QStringLiteral("qlParams"), false);
+            if (pid <= 0)
+                throw EOrmelError(QStringLiteral("Не удалось получить идентификатор параметра запроса"));
+            SpQueryParamsCDS->Append();
+            Set(SpQueryParamsCDS, "id", Variant(int32_t(pid)));
+            Set(SpQueryParamsCDS, "qlMain_ID", Variant(int32_t(ID)));
+            Set(SpQueryParamsCDS, "Name", Variant(p.Name.trimmed()));
+            Set(SpQueryParamsCDS, "SpravSql", TextOrNull(p.SpravSql));
+            Set(SpQueryParamsCDS, "UseDelimiter", IntOrNull(p.UseDelimiter));
+            Set(SpQueryParamsCDS, "StrPos", IntOrNull(p.StrPos));
+            Set(SpQueryParamsCDS, "qlSpParamType_ID", IntOrNull(p.TypeID));
+            Set(SpQueryParamsCDS, "UseFlag", p.UseFlag.trimmed().isEmpty() ? Variant(int32_t(1)) : IntOrNull(p.UseFlag));
+            Set(SpQueryParamsCDS, "IsRequired",
+                Variant(p.IsRequired.trimmed().isEmpty() ? QStringLiteral("N") : p.IsRequired.trimmed()));
+            Set(SpQueryParamsCDS, "DefaultValue", TextOrNull(p.DefaultValue.trimmed()));
+            Set(SpQueryParamsCDS, "Prim", TextOrNull(p.Prim.trimmed()));
+            SpQueryParamsCDS->Post();
+        }
+    }
+    FSyncing = true;
+    ScriptMemo->setPlainText(Text(SpQueryEditCDS, "Body"));
+    FSyncing = false;
+    MemoChanged = false;
+    actParseQueryExecute();
+}
+
+void TEditQueryOptionFrm::ShowWarningPanel(const QString& AText)
+{
+    cxLabel2->setText(AText);
+    PanelWarning->show();
+}
+
+} // namespace ormel::client::reports
