@@ -408,7 +408,7 @@ constexpr TMenuCommandRow kRows[] = {
     {"", "ImportN", "", K::Window, "TImportFrm", "Импорт данных", 0, ""},
     {"", "ImportExN", "", K::Window, "TImportExFrm", "", 0, ""},
     {"", "ImportPDXN", "", K::Window, "TImportPDXFrm", "", 0, ""},
-    {"", "Export_BalObj", "", K::Window, "TBalObjExportFrm", "", 0, ""},
+    {"", "Export_BalObj", "", K::WindowOnList, "TBalObjExportFrm", "", 0, ""},
     {"", "DeloN", "", K::Window, "TRecodeDeloDocSFrm", "", 0, ""},
     {"", "NzkPlan", "", K::ZkPlan, "TzkPlanSpisFrm", "", 0, ""},
     {"", "AdmUsersN", "", K::UsersJournal, "", "", 1, ""},
@@ -950,6 +950,10 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
         break;
     }
     case K::WindowOnCopy: OpenOnCopy(table, Text(ARow.Extra)); break;
+    case K::WindowOnList:
+        if (APage.CDS && APage.CDS->Active() && !APage.CDS->IsEmpty())
+            services::OpenServiceWindow(table, {{"OwnerCDS", APage.CDS}});
+        break;
     case K::ObjectList: services::ShowAppartSpis(&ItemOfWorkName(ARow.Table), 0, false, {}, {}); break;
     case K::LandList: services::ShowLandSpis(&ItemOfWorkName(ARow.Table), 0, false, {}, {}); break;
     case K::SubjectList: services::ShowUrFizSpis(&ItemOfWorkName(ARow.Table), 0, false, {}, {}); break;

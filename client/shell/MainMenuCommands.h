@@ -26,6 +26,7 @@ enum class TMenuCommandKind {
     QueryThemes, // the query themes without the themes of types
     Window, // the window class Table, with its Level and its Caption (Title) when the row gives them
     WindowOnCopy, // the window class Table on a working copy (CDS) of the data module's dataset Extra
+    WindowOnList, // the window class Table on the shown list (its current row) as "OwnerCDS"
     ObjectList, // the object list of the register item of work name Table
     LandList,
     SubjectList,

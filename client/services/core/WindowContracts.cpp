@@ -231,7 +231,7 @@ const std::vector<TWindowContract>& Table()
         {"TProfileFrm", "", {}},
         {"TImportExFrm", "", {}},
         {"TImportPDXFrm", "", {}},
-        {"TBalObjExportFrm", "", {}},
+        {"TBalObjExportFrm", "", {{"OwnerCDS", DataSet}}},
         {"TRecodeDeloDocSFrm", "", {}},
         {"TSprMoreFieldsFrm", "", {}},
         {"TSpAttributesFrm", "", {}},

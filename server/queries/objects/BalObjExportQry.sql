@@ -15,34 +15,34 @@ Select M.ID
      , A.Dom
      , A.Litera as DomDop
      , A.AdrOther
-     , DBTIT.Name as BTI_DocType
-     , DBTII.Name as BTI_DocIst
-     , DBTI.NDoc as BTI_NDoc
-     , DBTI.DDoc as BTI_DDoc
-     , DMunSobT.Name as MunSob_DocType
-     , DMunSobI.Name as MunSob_DocIst
-     , DMunSob.NDoc as MunSob_NDoc
-     , DMunSob.DDoc as MunSob_DDoc
-     , DRemovalT.Name as Removal_DocType
-     , DRemovalI.Name as Removal_DocIst
-     , DRemoval.NDoc as Removal_NDoc
-     , DRemoval.DDoc as Removal_DDoc
-     , DPravReg.NDoc as PravReg_NDoc
-     , DPravReg.DDoc as PravReg_DDoc
-     , OT.Name as Osn_DocType
-     , OI.Name as Osn_DocIst
-     , OD.NDoc as Osn_NDoc
-     , OD.DDoc as Osn_DDoc
+     , DBTIT.Name as BTI_KindDoc
+     , DBTII.Name as BTI_Organ
+     , DBTI.NDoc as BTI_Number
+     , DBTI.DDoc as BTI_Date
+     , DMunSobT.Name as MunSob_KindDoc
+     , DMunSobI.Name as MunSob_Organ
+     , DMunSob.NDoc as MunSob_Number
+     , DMunSob.DDoc as MunSob_Date
+     , DRemovalT.Name as Removal_KindDoc
+     , DRemovalI.Name as Removal_Organ
+     , DRemoval.NDoc as Removal_Number
+     , DRemoval.DDoc as Removal_Date
+     , DPravReg.NDoc as PravReg_Number
+     , DPravReg.DDoc as PravReg_Date
+     , OT.Name as Osn_KindDoc
+     , OI.Name as Osn_Organ
+     , OD.NDoc as Osn_Number
+     , OD.DDoc as Osn_Date
      , OD.NReg as Osn_RegNumber
      , OD.DReg as Osn_RegDate
      , NZ.Name as Nazn
      , HV.Name as HozVed
      , (Select Top 1 c.Summa From Cost c Where c.Key_ID = M.ID And c.SpCost_ID = 1 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,'19000101') <= dbo.GetTekDate() Order By c.Dat_In Desc, c.ID Desc) as BalSt
      , (Select Top 1 c.Summa From Cost c Where c.Key_ID = M.ID And c.SpCost_ID = 2 And IsNull(c.IsDel,'N') <> 'Y' And IsNull(c.Dat_In,'19000101') <= dbo.GetTekDate() Order By c.Dat_In Desc, c.ID Desc) as OstSt
-     , XT.Name as Arh_DocType
-     , XI.Name as Arh_DocIst
-     , XD.NDoc as Arh_NDoc
-     , XD.DDoc as Arh_DDoc
+     , XT.Name as Arh_KindDoc
+     , XI.Name as Arh_Organ
+     , XD.NDoc as Arh_Number
+     , XD.DDoc as Arh_Date
      , AR.Name as ArhReason
      , (Select Top 1 k.Val From Koef k Where k.Key_ID = M.ID And k.SpKoef_ID = 1 And k.Arenda_ID Is Null And IsNull(k.IsDel,'N') <> 'Y' And IsNull(k.BegDat,'19000101') <= dbo.GetTekDate() And IsNull(k.EndDat,'20790101') >= dbo.GetTekDate() Order By k.ID Desc) as S
      , M.Prim

@@ -34,8 +34,8 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 
 // The windows the openers reach that later issues build; a window built leaves this list.
 const char* const kNotYetBuilt[] = {"T_buhTransFrm", "TAppUnLockFrm", "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard",
-    "TArSpisFrm", "TArSpisFrm.OnPage", "TBalObjExportFrm", "TBuhBlockSumFrm", "TBuhFutureSumFrm", "TBuhPlanFrm",
-    "TBuildCardFrm.Init", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCardLockFrm", "TCMCCardFrm.ObjectCard",
+    "TArSpisFrm", "TArSpisFrm.OnPage", "TBuhBlockSumFrm", "TBuhFutureSumFrm", "TBuhPlanFrm", "TBuildCardFrm.Init",
+    "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCardLockFrm", "TCMCCardFrm.ObjectCard",
     "TConfigReestrMenuFrm", "TFormulaFrm", "TImportExFrm", "TImportFrm", "TIskCardFrm.ObjectCard", "TLArendaCardFrm.FirstInit",
     "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageRepObjFrm", "TManageReportsFrm",
     "TMapFrm.InMainForm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm",
