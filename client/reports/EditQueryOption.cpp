@@ -801,10 +801,4 @@ void TEditQueryOptionFrm::LoadQuery(const QString& AFileName)
     actParseQueryExecute();
 }
 
-void TEditQueryOptionFrm::ShowWarningPanel(const QString& AText)
-{
-    cxLabel2->setText(AText);
-    PanelWarning->show();
-}
-
 } // namespace ormel::client::reports

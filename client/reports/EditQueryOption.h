@@ -53,9 +53,6 @@ public:
     void actLoadFromFileExecute();
     void XML1Click();
     bool Validate();
-    void ShowWarningPanel(const QString& AText);
-    QString GetTypeGUID() const { return TypeGUID; }
-    int GetRecordID() const { return ID; }
 
     int ID = 0, Mode = 0;
     QString TypeGUID;
