@@ -1,19 +1,37 @@
 #include "client/details/AttributeForms.h"
 
 #include "client/forms/DetailForms.h"
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/ChoiceCopies.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+#include "ui/HourGlass.h"
 #include "ui/OrmelDocEdit.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace ormel::client::details {
 
 ORMEL_REGISTER_DETAIL_FORM(T_KatZemFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_DatesFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_ZonaFrm);
+ORMEL_REGISTER_DETAIL_FORM(T_NaznFrm);
+ORMEL_REGISTER_DETAIL_FORM(T_SFrm);
+ORMEL_REGISTER_DETAIL_FORM(T_ServitudeFrm);
 
 namespace {
 
@@ -174,10 +192,7 @@ T_ZonaFrm::~T_ZonaFrm() = default;
 
 Variant T_ZonaFrm::OwnerKey() const
 {
-    // a lease object's zones belong to its object
-    if (MasterCDS && MasterCDS->FindField(QStringLiteral("Obj_ID")))
-        return MasterCDS->FieldByName(QStringLiteral("Obj_ID")).Value();
-    return TTimeSlicedForm::OwnerKey();
+    return LeaseObjectKey(MasterCDS, TTimeSlicedForm::OwnerKey());
 }
 
 void T_ZonaFrm::AfterOpen()
@@ -209,17 +224,373 @@ void T_ZonaFrm::LimitZonaList()
 
 void T_ZonaFrm::FillNewRow(bool)
 {
-    if (MasterCDS) {
-        if (MasterCDS->FindField(QStringLiteral("Key_ID")))
-            CDS_->FieldByName(QStringLiteral("Arenda_ID")).SetValue(MasterCDS->FieldByName(QStringLiteral("Key_ID")).Value());
-        CDS_->FieldByName(QStringLiteral("ArObj_ID")).SetValue(MasterCDS->FieldByName(QStringLiteral("ID")).Value());
-    }
+    FillLeaseObjectKeys(MasterCDS, *CDS_);
 }
 
 void T_ZonaFrm::ApplyEditable(bool ARowEditable, bool)
 {
     for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(ZonaDBLEdit), BegDatDBEdit, EndDatDBEdit})
         e->SetReadOnly(!ARowEditable);
+}
+
+// ---- purposes of use ----
+
+bool IsObjectOrPartDataSet(const db::TDataSet* ADataSet)
+{
+    return ADataSet
+        && (ADataSet->FindField(QStringLiteral("SpPartsName_ID")) || ADataSet->FindField(QStringLiteral("SpPomType_ID")));
+}
+
+const TTimeSlicedDecl& T_NaznFrm::Decl()
+{
+    static const TTimeSlicedDecl d {.Alias = QStringLiteral("Nazn"),
+        .CurrentName = "Tek_NaznFrm",
+        .DataSetName = "NaznCDS",
+        .Generator = QStringLiteral("PartsNazn"),
+        .Table = QStringLiteral("PartsNazn"),
+        .KindField = QStringLiteral("SpNazn_ID"),
+        .Caption = QStringLiteral("Назначение"),
+        .AddCaption = QStringLiteral("Добавить назн-е"),
+        .DelCaption = QStringLiteral("Удалить назн-е"),
+        .CopyError = QStringLiteral("Ошибка импорта таблицы назначений частей помещений для данного объекта!\r\n"),
+        .Grid = {.StorageName = QStringLiteral("Назначение"),
+            .Columns = {{"Nazn", QStringLiteral("Назначение"), 30}, {"Val", QStringLiteral("Величина"), 10},
+                {"BegDat", QStringLiteral("Начало"), 10}, {"EndDat", QStringLiteral("Окончание"), 10}}},
+        .KeyField = QStringLiteral("Parts_ID")};
+    return d;
+}
+
+T_NaznFrm::T_NaznFrm(QWidget* AParent)
+    : TTimeSlicedForm(Decl(), AParent)
+{
+    using Self = T_NaznFrm;
+    setObjectName(QStringLiteral("_NaznFrm"));
+    static const TNode layout = Panel(TLayout::Form,
+        {
+            Row(QStringLiteral("Назначение"),
+                {
+                    Field(ORMEL_MEMBER(NaznDBLEdit), "SpNazn_ID").List("SpNaznCDS").WithStretch(1),
+                    Button(ORMEL_MEMBER(SprNaznBtn), QStringLiteral("Выбрать из справочника")),
+                }),
+            Field(ORMEL_MEMBER(ValDBEdit), "Val", QStringLiteral("Величина")),
+            PeriodRow(ORMEL_MEMBER(BegDatDBEdit), ORMEL_MEMBER(EndDatDBEdit)),
+        });
+    BuildRows(layout);
+    QObject::connect(SprNaznBtn, &QPushButton::clicked, this, [this] { actSprNaznExecute(); });
+    // a typed purpose the user may not use is refused; a chosen one brings its value of today
+    NaznDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (!AValue.IsEmptyOrNull() && !KindAllowed(AValue.AsInteger(), true)) {
+            AValid = false;
+            AError.clear();
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { NaznChosen(); }, Qt::QueuedConnection);
+    };
+}
+
+Variant T_NaznFrm::OwnerKey() const
+{
+    // a lease object's purposes belong to its object
+    if (CDS && !IsObjectOrPartDataSet(CDS) && CDS->FindField(QStringLiteral("Obj_ID")))
+        return CDS->FieldByName(QStringLiteral("Obj_ID")).Value();
+    return TTimeSlicedForm::OwnerKey();
+}
+
+bool T_NaznFrm::AddAllowed()
+{
+    return CDS && CDS->Active() && !CDS->IsEmpty();
+}
+
+void T_NaznFrm::FillNewRow(bool)
+{
+    if (IsObjectOrPartDataSet(CDS) || !CDS->FindField(QStringLiteral("Obj_ID")))
+        return;
+    CDS_->FieldByName(QStringLiteral("ArObj_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
+    if (CDS->FindField(QStringLiteral("Key_ID")))
+        CDS_->FieldByName(QStringLiteral("Arenda_ID")).SetValue(CDS->FieldByName(QStringLiteral("Key_ID")).Value());
+}
+
+void T_NaznFrm::NaznChosen()
+{
+    if (!FIsEvent || !InEdit(CDS_) || !CDS_->FindField(QStringLiteral("Val")) || !services::HasServices())
+        return;
+    const int id = IntOf(CDS_, QStringLiteral("SpNazn_ID"));
+    if (id == 0)
+        return;
+    Variant val;
+    TDateTime beg, end;
+    if (!services::GetCurrentKoefVal(&services::RefBookDataSet(QStringLiteral("SpNaznCDS")),
+            &services::RefBookDataSet(QStringLiteral("_SpNaznKCDS")), id, val, beg, end)) {
+        // the book's history holds the rows of the entry it was opened on: today's value from the server
+        auto history = services::CreateTempDataSet(
+            QStringLiteral(
+                "select Val, BegDat, EndDat from SpNaznK where Sp_ID = :ID and coalesce(BegDat, '19000101') <= GetTekDate()"
+                " and coalesce(EndDat, '20790101') >= GetTekDate() order by BegDat desc"),
+            true);
+        history->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ID")).SetValue(Variant(int32_t(id)));
+        history->Open();
+        if (history->IsEmpty())
+            return;
+        val = history->FieldByName(QStringLiteral("Val")).Value();
+        const db::TField& b = history->FieldByName(QStringLiteral("BegDat"));
+        const db::TField& e = history->FieldByName(QStringLiteral("EndDat"));
+        beg = b.IsNull() ? TDateTime() : b.AsDateTime();
+        end = e.IsNull() ? TDateTime() : e.AsDateTime();
+    }
+    CDS_->FieldByName(QStringLiteral("Val")).SetValue(val);
+    // an empty or zero date is no date
+    auto setDate = [this](const char* AField, const TDateTime& ADate) {
+        db::TField& f = CDS_->FieldByName(QString::fromLatin1(AField));
+        if (ADate.Value() == 0)
+            f.Clear();
+        else
+            f.SetAsDateTime(ADate);
+    };
+    setDate("BegDat", beg);
+    setDate("EndDat", end);
+}
+
+void T_NaznFrm::actSprNaznExecute()
+{
+    if (ViewMode() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    services::SprChoice().Choose = false;
+    if (!services::ShowSprK(&services::RefBookDataSet(QStringLiteral("SpNaznCDS")),
+            &services::RefBookDataSet(QStringLiteral("_SpNaznKCDS")), QStringLiteral("SpNazn"),
+            QStringLiteral("Справочник назначений"), true, this, nullptr)
+        || !services::SprChoice().Choose)
+        return;
+    const int id = services::SprChoice().ID;
+    if (!KindAllowed(id, true))
+        return;
+    if (!InEdit(CDS_))
+        CDS_->Edit();
+    CDS_->FieldByName(QStringLiteral("SpNazn_ID")).SetAsInteger(id);
+    NaznChosen();
+    CanEdit(false);
+}
+
+void T_NaznFrm::ApplyEditable(bool ARowEditable, bool)
+{
+    for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(NaznDBLEdit), ValDBEdit, BegDatDBEdit, EndDatDBEdit})
+        e->SetReadOnly(!ARowEditable);
+    SprNaznBtn->setEnabled(ARowEditable);
+}
+
+// ---- area history of a lease object ----
+
+T_SFrm::T_SFrm(QWidget* AParent)
+    : TOrmelForm(AParent)
+{
+    setObjectName(QStringLiteral("_SFrm"));
+    setWindowTitle(QStringLiteral("Площади объекта"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    cxGrid = new ui::TOrmelGrid(this);
+    cxGrid->setObjectName(QStringLiteral("cxGrid"));
+    Grid = cxGrid->ActiveView();
+    Grid->setObjectName(QStringLiteral("Grid"));
+    root->addWidget(cxGrid);
+}
+
+T_SFrm::~T_SFrm()
+{
+    Grid->SetDataSet(nullptr);
+}
+
+void T_SFrm::Init(db::TDataSet* ACDS_, int AObjID, bool AReOpen)
+{
+    static const forms::TListDecl grid {.StorageName = QStringLiteral("Площадь объекта"),
+        .Columns = {{"Val", QStringLiteral("Общая площадь"), 14}, {"BegDat", QStringLiteral("Начало"), 10},
+            {"EndDat", QStringLiteral("Окончание"), 10}}};
+    CDS_ = ACDS_;
+    if (!CDS_)
+        return;
+    services::OpenDataSetWithParam(CDS_, Variant(int32_t(AObjID)), QStringLiteral("Key_ID"), AReOpen);
+    forms::ApplyListDecl(grid, *Grid, *CDS_);
+    Grid->SetDataSet(CDS_);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+// ---- encumbrances ----
+
+const TTimeSlicedDecl& T_ServitudeFrm::Decl()
+{
+    static const TTimeSlicedDecl d {.CurrentName = "Tek_ServitudeFrm",
+        .DataSetName = "ArServitudeCDS",
+        .Generator = QStringLiteral("Servitude"),
+        .Table = QStringLiteral("Servitude"),
+        .Caption = QStringLiteral("Обременения"),
+        .AddCaption = QStringLiteral("Добавить обременение"),
+        .DelCaption = QStringLiteral("Удалить обременение"),
+        .Grid = {.StorageName = QStringLiteral("Обременения"),
+            .Columns = {{"ServitudeReason", QStringLiteral("Причина"), 20}, {"Descript", QStringLiteral("Описание"), 24},
+                {"SubjName", QStringLiteral("Субъект"), 24}, {"S", QStringLiteral("Площадь"), 10},
+                {"Prim", QStringLiteral("Примечание"), 20}, {"BegDat", QStringLiteral("Начало"), 10},
+                {"EndDat", QStringLiteral("Окончание"), 10}}}};
+    return d;
+}
+
+T_ServitudeFrm::T_ServitudeFrm(QWidget* AParent)
+    : TTimeSlicedForm(Decl(), AParent)
+{
+    using Self = T_ServitudeFrm;
+    setObjectName(QStringLiteral("_ServitudeFrm"));
+    static const TNode layout = Panel(TLayout::Form,
+        {
+            Row(QStringLiteral("Субъект"),
+                {
+                    Field(ORMEL_MEMBER(SubjIDEdit), "Subj_ID").OfKind(ui::TValueKind::vkText),
+                    Field(ORMEL_MEMBER(SubjNameEdit), "SubjName").ReadOnly().WithStretch(1),
+                    Button(ORMEL_MEMBER(SprSubjBtn), QStringLiteral("Выбрать из списка")),
+                }),
+            Row(QStringLiteral("Причина"),
+                {
+                    Field(ORMEL_MEMBER(ReasonDBLEdit), "SpServitudeReason_ID").List("SpServitudeReasonCDS").WithStretch(1),
+                    Button(ORMEL_MEMBER(SprReasonBtn), QStringLiteral("Выбрать из справочника")),
+                }),
+            Field(ORMEL_MEMBER(SEdit), "S", QStringLiteral("Площадь")),
+            Field(ORMEL_MEMBER(DescriptDBEdit), "Descript", QStringLiteral("Описание")).OfKind(ui::TValueKind::vkMemo),
+            Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")).OfKind(ui::TValueKind::vkMemo),
+            Custom(ORMEL_MEMBER(DocEdit)),
+            PeriodRow(ORMEL_MEMBER(BegDatDBEdit), ORMEL_MEMBER(EndDatDBEdit)),
+        });
+    BuildRows(layout);
+    BindDocEdit(DocEdit, DS);
+    for (ui::TOrmelDataEditor* e : {DescriptDBEdit, PrimDBEdit})
+        e->setMaximumHeight(2 * ui::kEditorHeight + 6);
+    EditMemoOnDoubleClick(*DescriptDBEdit, QStringLiteral("Описание"));
+    EditMemoOnDoubleClick(*PrimDBEdit, QStringLiteral("Примечание"));
+    QObject::connect(SprSubjBtn, &QPushButton::clicked, this, [this] { actSprSubjExecute(); });
+    QObject::connect(SprReasonBtn, &QPushButton::clicked, this, [this] { actSprReasonExecute(); });
+    if (auto* line = qobject_cast<QLineEdit*>(SubjIDEdit->InnerWidget()))
+        QObject::connect(line, &QLineEdit::editingFinished, this, [this, line] {
+            if (InEdit(CDS_) || (!ViewMode() && CDS_ && !CDS_->IsEmpty()))
+                SubjIDEditPropertiesValidate(line->text());
+        });
+}
+
+bool T_ServitudeFrm::TaxPotential() const
+{
+    try {
+        return services::IsReestrInItem(FReestr, QStringLiteral("sNPForm"));
+    } catch (const std::exception&) {
+        return false; // a database without the item has no such contracts
+    }
+}
+
+void T_ServitudeFrm::Init(
+    db::TDataSet* ACDS, db::TDataSet* ACDS_, bool AInFormDisplay, int AMode, int AReestr, db::TDataSet* ADocsCDS)
+{
+    TTimeSlicedInit init;
+    init.CDS = ACDS;
+    init.Rows = ACDS_;
+    init.InFormDisplay = AInFormDisplay;
+    init.Mode = AMode;
+    init.Reestr = AReestr;
+    init.Docs = ADocsCDS;
+    InitDetail(init);
+    if (!InFormDisplay) {
+        resize(width(), 400);
+        setSizeGripEnabled(true);
+    }
+}
+
+Variant T_ServitudeFrm::OpenKey() const
+{
+    return TTimeSlicedForm::OwnerKey();
+}
+
+Variant T_ServitudeFrm::OwnerKey() const
+{
+    // a tax-potential contract's encumbrances belong to its object
+    if (TaxPotential() && CDS && CDS->FindField(QStringLiteral("Obj_ID")))
+        return CDS->FieldByName(QStringLiteral("Obj_ID")).Value();
+    return TTimeSlicedForm::OwnerKey();
+}
+
+bool T_ServitudeFrm::AddAllowed()
+{
+    if (!TaxPotential())
+        return true;
+    if (IntOf(CDS, QStringLiteral("Obj_ID")) == 0) {
+        ui::ShowWarningMsg(QStringLiteral("Необходимо указать объект налогового потенциала!"));
+        return false;
+    }
+    if (IntOf(CDS, QStringLiteral("ArSubj_ID")) == 0) {
+        ui::ShowWarningMsg(QStringLiteral("Необходимо указать субъекта налогового потенциала!"));
+        return false;
+    }
+    return true;
+}
+
+void T_ServitudeFrm::FillNewRow(bool)
+{
+    if (TaxPotential()) {
+        CDS_->FieldByName(QStringLiteral("Arenda_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
+        CDS_->FieldByName(QStringLiteral("ArSubj_ID")).SetValue(CDS->FieldByName(QStringLiteral("ArSubj_ID")).Value());
+    } else if (MasterCDS)
+        CDS_->FieldByName(QStringLiteral("Owners_ID")).SetValue(MasterCDS->FieldByName(QStringLiteral("ID")).Value());
+}
+
+bool T_ServitudeFrm::SubjIDEditPropertiesValidate(const QString& ACode)
+{
+    const QString code = ACode.trimmed();
+    if (code.isEmpty() || code == QString::number(IntOf(CDS_, QStringLiteral("Subj_ID"))))
+        return true;
+    QString fullName, name, inn;
+    bool found = false;
+    ui::HourGlassOn();
+    try {
+        found = services::FindUrFizByCode(code, fullName, name, inn, false);
+    } catch (...) {
+        ui::HourGlassOff();
+        throw;
+    }
+    ui::HourGlassOff();
+    if (!found) {
+        ui::ShowErrorMsg(QStringLiteral("Для отмены нажмите ESC!"));
+        return false;
+    }
+    if (!InEdit(CDS_))
+        CDS_->Edit();
+    CDS_->FieldByName(QStringLiteral("Subj_ID")).SetAsInteger(code.toInt());
+    CDS_->FieldByName(QStringLiteral("SubjName")).SetAsString(fullName);
+    return true;
+}
+
+void T_ServitudeFrm::actSprSubjExecute()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    services::SprChoice().Choose = false;
+    services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), IntOf(CDS_, QStringLiteral("Subj_ID")),
+        !ViewMode(), QString(), QString());
+    const services::tSprCommonRecord& c = services::SprChoice();
+    if (ViewMode() || !c.Choose || c.ID == IntOf(CDS_, QStringLiteral("Subj_ID")))
+        return;
+    if (!InEdit(CDS_))
+        CDS_->Edit();
+    CDS_->FieldByName(QStringLiteral("Subj_ID")).SetAsInteger(c.ID);
+    CDS_->FieldByName(QStringLiteral("SubjName")).SetValue(c.FullName);
+}
+
+void T_ServitudeFrm::actSprReasonExecute()
+{
+    if (ViewMode() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpServitudeReasonCDS")), QStringLiteral("SpServitudeReason"),
+        QStringLiteral("Классификатор причин обременений"), true, this, ReasonDBLEdit);
+}
+
+void T_ServitudeFrm::ApplyEditable(bool ARowEditable, bool)
+{
+    for (ui::TOrmelDataEditor* e : {SubjIDEdit, static_cast<ui::TOrmelDataEditor*>(ReasonDBLEdit), SEdit, DescriptDBEdit,
+             PrimDBEdit, BegDatDBEdit, EndDatDBEdit})
+        e->SetReadOnly(!ARowEditable);
+    SprSubjBtn->setEnabled(ARowEditable);
+    SprReasonBtn->setEnabled(ARowEditable);
 }
 
 } // namespace ormel::client::details

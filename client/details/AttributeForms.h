@@ -1,8 +1,12 @@
 #pragma once
 // The simple dated attributes of an object: its land categories (T_KatZemFrm, "KatZem"), its events
-// (T_DatesFrm, "Dates") and its zones of urban-planning value (T_ZonaFrm, "Zona"). Each keeps one table
-// of rows with a reference-book value; the rows' checks are the datasets' rules.
+// (T_DatesFrm, "Dates"), its purposes of use (T_NaznFrm, "Nazn"), its zones of urban-planning value
+// (T_ZonaFrm, "Zona"), a lease object's area history (T_SFrm) and the encumbrances of a contract or a
+// right holder (T_ServitudeFrm). Each keeps one table of rows with a reference-book value; the rows'
+// checks are the datasets' rules.
 #include "client/details/TimeSlicedForm.h"
+
+#include <memory>
 
 namespace ormel::ui {
 class TOrmelDBLookupComboBox;
@@ -44,6 +48,30 @@ protected:
     QString FirstEditor() const override { return QStringLiteral("DateNameDBLEdit"); }
 };
 
+// The owner is an object or a part of premises (not a lease object row).
+bool IsObjectOrPartDataSet(const db::TDataSet* ADataSet);
+
+class T_NaznFrm : public TTimeSlicedForm {
+public:
+    explicit T_NaznFrm(QWidget* AParent = nullptr);
+    static const TTimeSlicedDecl& Decl();
+
+    // The purpose just chosen takes its value and period valid today from the book's history.
+    void NaznChosen();
+    void actSprNaznExecute();
+
+    ui::TOrmelDBLookupComboBox* NaznDBLEdit = nullptr;
+    ui::TOrmelDataEditor *ValDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    QPushButton* SprNaznBtn = nullptr;
+
+protected:
+    void FillNewRow(bool) override;
+    void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
+    bool AddAllowed() override;
+    Variant OwnerKey() const override;
+    QString FirstEditor() const override { return QStringLiteral("NaznDBLEdit"); }
+};
+
 class T_ZonaFrm : public TTimeSlicedForm {
 public:
     explicit T_ZonaFrm(QWidget* AParent = nullptr);
@@ -62,6 +90,50 @@ protected:
 
 private:
     void LimitZonaList();
+};
+
+// The area of a lease object by period, read only.
+class T_SFrm : public ui::TOrmelForm {
+public:
+    explicit T_SFrm(QWidget* AParent = nullptr);
+    ~T_SFrm() override;
+    // The grid over the area rows of the object; they are read again when AReOpen is set.
+    void Init(db::TDataSet* ACDS_, int AObjID, bool AReOpen);
+
+    db::TDataSet* CDS_ = nullptr;
+    ui::TOrmelGrid* cxGrid = nullptr;
+    ui::TOrmelGridDBTableView* Grid = nullptr;
+};
+
+class T_ServitudeFrm : public TTimeSlicedForm {
+public:
+    explicit T_ServitudeFrm(QWidget* AParent = nullptr);
+    static const TTimeSlicedDecl& Decl();
+
+    // By the lease card, the right holders' form or the treasury owners' form that embeds it.
+    void Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, bool AInFormDisplay, int AMode, int AReestr, db::TDataSet* ADocsCDS);
+    using TTimeSlicedForm::Init;
+    void CanEdit() { TTimeSlicedForm::CanEdit(false); }
+    void actSprSubjExecute();
+    void actSprReasonExecute();
+    // The holder typed by code: its name, or the refusal.
+    bool SubjIDEditPropertiesValidate(const QString& ACode);
+
+    ui::TOrmelDataEditor *SubjIDEdit = nullptr, *SubjNameEdit = nullptr, *SEdit = nullptr, *DescriptDBEdit = nullptr,
+                         *PrimDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox* ReasonDBLEdit = nullptr;
+    QPushButton *SprSubjBtn = nullptr, *SprReasonBtn = nullptr;
+
+protected:
+    void FillNewRow(bool) override;
+    void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
+    bool AddAllowed() override;
+    Variant OwnerKey() const override;
+    Variant OpenKey() const override;
+    QString FirstEditor() const override { return QStringLiteral("SubjIDEdit"); }
+
+private:
+    bool TaxPotential() const;
 };
 
 } // namespace ormel::client::details

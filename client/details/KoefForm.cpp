@@ -176,6 +176,8 @@ void T_KFrm::BeforeOpen()
     else
         AdmTable = QStringLiteral("Koef");
     DocEdit->setVisible(Uroven != 10);
+    // a part's coefficients keep no note: an editor bound to a field the rows lack would raise
+    PrimDBEdit->SetDataField(CDS_ && CDS_->FindField(QStringLiteral("Prim")) ? QStringLiteral("Prim") : QString());
 }
 
 void T_KFrm::AfterOpen()

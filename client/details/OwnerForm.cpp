@@ -133,7 +133,12 @@ const TTimeSlicedDecl& T_OwnerFrm::Decl()
 }
 
 T_OwnerFrm::T_OwnerFrm(QWidget* AParent)
-    : TTimeSlicedForm(Decl(), AParent)
+    : T_OwnerFrm(Decl(), AParent)
+{
+}
+
+T_OwnerFrm::T_OwnerFrm(const TTimeSlicedDecl& ADecl, QWidget* AParent)
+    : TTimeSlicedForm(ADecl, AParent)
 {
     setObjectName(QStringLiteral("_OwnerFrm"));
     OwnersDocsLinkDS = new db::TDataSource;

@@ -59,6 +59,8 @@ public:
     Variant Value(const QString& AName) const override;
 
 protected:
+    // The treasury variant: the same rows read with their treasury periods.
+    T_OwnerFrm(const TTimeSlicedDecl& ADecl, QWidget* AParent);
     void BeforeOpen() override;
     void AfterOpen() override;
     void FillNewRow(bool AWasEmpty) override;

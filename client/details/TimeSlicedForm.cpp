@@ -55,6 +55,22 @@ int IntOf(const db::TDataSet* ADataSet, const QString& AField)
     return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
+Variant LeaseObjectKey(const db::TDataSet* AMaster, const Variant& AOwnKey)
+{
+    if (AMaster && AMaster->FindField(QStringLiteral("Obj_ID")))
+        return AMaster->FieldByName(QStringLiteral("Obj_ID")).Value();
+    return AOwnKey;
+}
+
+void FillLeaseObjectKeys(const db::TDataSet* AMaster, db::TDataSet& ARow)
+{
+    if (!AMaster)
+        return;
+    if (AMaster->FindField(QStringLiteral("Key_ID")))
+        ARow.FieldByName(QStringLiteral("Arenda_ID")).SetValue(AMaster->FieldByName(QStringLiteral("Key_ID")).Value());
+    ARow.FieldByName(QStringLiteral("ArObj_ID")).SetValue(AMaster->FieldByName(QStringLiteral("ID")).Value());
+}
+
 bool InEdit(const db::TDataSet* ADataSet)
 {
     return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
@@ -138,6 +154,12 @@ void TTimeSlicedForm::RegisterAs(datasets::IOwningWindow* AWindow)
         return;
     services::Services().Windows().Register(QString::fromLatin1(FDecl.CurrentName), AWindow);
     FRegisteredAs = AWindow;
+}
+
+void TTimeSlicedForm::BecomeCurrent()
+{
+    if (FRegistered)
+        services::Services().Windows().Register(QString::fromLatin1(FDecl.CurrentName), FRegisteredAs);
 }
 
 void TTimeSlicedForm::BuildRows(const forms::TNode& ALayout)
@@ -274,6 +296,7 @@ void TTimeSlicedForm::InitDetail(const TTimeSlicedInit& AInit)
     CardForm = AInit.Card;
     InFormDisplay = AInit.InFormDisplay;
     InitDocID = AInit.InitDocID;
+    OldID = AInit.OldID;
     DocsCDS = AInit.Docs;
     FReestr = AInit.Reestr;
     OrmelProperties().SetReestr(FReestr);
@@ -303,7 +326,11 @@ void TTimeSlicedForm::InitDetail(const TTimeSlicedInit& AInit)
                 services::OpenDataSetWithParam(CDS_, OpenKey(), FDecl.KeyParam, !pending);
             } else if (!CDS_->Active())
                 CDS_->Open();
-            forms::ApplyListDecl(FDecl.Grid, *Grid, *CDS_);
+            // the rows of a part or a lease object may lack a column the record's rows have
+            forms::TListDecl grid = FDecl.Grid;
+            std::erase_if(
+                grid.Columns, [this](const forms::TListColumn& c) { return !CDS_->FindField(QString::fromLatin1(c.Field)); });
+            forms::ApplyListDecl(grid, *Grid, *CDS_);
             if (FMode == 4 && FDecl.CopyOnlyIntoEmpty && !CDS_->IsEmpty())
                 FMode = 3;
             if (FMode == 4 && AInit.OldID != 0 && !MasterCDS)
@@ -441,6 +468,8 @@ void TTimeSlicedForm::AddBtnClick()
     if (InEdit(CDS_))
         CDS_->Post();
     BeforeAdd();
+    if (!AddAllowed())
+        return;
     const bool wasEmpty = CDS_->IsEmpty();
     const int id = services::GetGenValue(FDecl.Generator, true);
     if (id == 0) {

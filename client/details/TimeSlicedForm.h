@@ -87,6 +87,8 @@ public:
     // A window of its own over working copies of an owner and its rows (a service's "show the rows of").
     bool InitOwnWindow(int AMode, int AReestr, db::TDataSet* AOwner, db::TDataSet* ARows);
     bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    // The data module's current form of its kind again (an embedded form its user enters).
+    void BecomeCurrent();
     const TTimeSlicedDecl& Declaration() const { return FDecl; }
     int Mode() const { return FMode; }
     bool ViewMode() const { return FMode == 1 || FMode == 7; }
@@ -122,7 +124,7 @@ public:
     db::TDataSet* AdmMainCDS = nullptr; // the record the rights check looks at
     db::TDataSet* DocsCDS = nullptr;
     forms::TCardForm* CardForm = nullptr;
-    int ForSp_ID = 0, InitDocID = 0, NewID = 0, CDSPoint = -1;
+    int ForSp_ID = 0, InitDocID = 0, NewID = 0, CDSPoint = -1, OldID = 0;
     bool AdmWithSp = false, UseFullValidate = false, InFormDisplay = true;
     QString AdmTable, OldCDS_Filter;
     bool OldCDS_Filtered = false;
@@ -165,6 +167,8 @@ protected:
     virtual void CopiedRow() { }
     // Before a row is added, the current one posted.
     virtual void BeforeAdd() { }
+    // A row may be added to this owner at all (a refusal tells the user why).
+    virtual bool AddAllowed() { return true; }
     // The key of the rows: the owner's ID, a lease card's main contract.
     virtual Variant OwnerKey() const;
     // The key the rows are read by, where it is not the one new rows carry (0: a wider read).
@@ -205,6 +209,10 @@ private:
 // The field of the current row; 0 for a closed or empty dataset, a missing field or Null.
 int IntOf(const db::TDataSet* ADataSet, const QString& AField);
 bool InEdit(const db::TDataSet* ADataSet);
+// A row under a lease object's row (its master has Obj_ID) belongs to the object: its key, else AOwnKey;
+// and the contract and lease object it is kept for.
+Variant LeaseObjectKey(const db::TDataSet* AMaster, const Variant& AOwnKey);
+void FillLeaseObjectKeys(const db::TDataSet* AMaster, db::TDataSet& ARow);
 // Double-clicking the editor opens its text in the memo window.
 void EditMemoOnDoubleClick(ui::TOrmelDataEditor& AEditor, const QString& ACaption);
 // A person of the subjects register into the row being edited: its UrFiz_ID, and of the person's FullName,

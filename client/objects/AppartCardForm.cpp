@@ -393,6 +393,17 @@ const TCardDecl& TAppartCardFrm::Declaration()
                     QStringLiteral("T_CostFrm"))}),
             Page(ORMEL_MEMBER(DocsTab), QStringLiteral("Документы"),
                 {DockPanel(QStringLiteral("Docs"), QStringLiteral("Документы"), QStringLiteral("T_DocFrm"))}),
+            // the right holders' form of the department's settings (with the treasury movement, or the older one)
+            Page(ORMEL_MEMBER(OwnersTab), QStringLiteral("Субъекты права"),
+                {DockPanel(QStringLiteral("Owners"), QStringLiteral("Субъекты права"))}),
+            Page(ORMEL_MEMBER(PartsTab), QStringLiteral("Части помещений"),
+                {DockPanel(QStringLiteral("Parts"), QStringLiteral("Части помещений"), QStringLiteral("T_PartsFrm"))}),
+            Page(ORMEL_MEMBER(NaznTab), QStringLiteral("Назначение"),
+                {DockPanel(QStringLiteral("Nazn"), QStringLiteral("Назначение"), QStringLiteral("T_NaznFrm"))}),
+            Page(ORMEL_MEMBER(ChecksTab), QStringLiteral("Признаки"),
+                {DockPanel(QStringLiteral("Checks"), QStringLiteral("Признаки"), QStringLiteral("T_ChecksFrm"))}),
+            Page(ORMEL_MEMBER(BlagoTab), QStringLiteral("Благоустройство"),
+                {DockPanel(QStringLiteral("Blago"), QStringLiteral("Благоустройство"), QStringLiteral("T_BlagoFrm"))}),
         };
         // a copy is a new object: not its register number, holder, treasury marks, exclusion or inclusion document
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("DocsIn_ID"),

@@ -150,3 +150,19 @@ INSERT INTO Dates (ID, Key_ID, SpDateName_ID, Dat, Prim) VALUES
 INSERT INTO Pict (ID, Key_ID, Pict, PictDesc, PictDat, FileName, FileExt, IsPublic) VALUES
   (1, 123, '\x89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d49444154789c6360000002000100e221bc330000000049454e44ae426082'::bytea, 'Фасад здания школы', timestamp '2021-05-12', 'Фасад', '.png', 'Y');
 
+
+-- Flags and characteristics of the premises 121 and its part 140, and an encumbrance of lease contract 1.
+INSERT INTO SpCheckName (ID, Name, FullName) VALUES
+  (900001, 'Объект в аварийном состоянии', 'Объект находится в аварийном состоянии'),
+  (900002, 'Требуется капитальный ремонт', 'Требуется капитальный ремонт объекта'),
+  (900003, 'Отдельный вход', 'Помещение имеет отдельный вход');
+INSERT INTO Checks (ID, Key_ID, SpCheckName_ID, Prim, ChangeUser_ID, ChangeDat) VALUES
+  (900001, 121, 900003, 'Вход со двора', 1, timestamp '2023-04-10');
+INSERT INTO PartsDesc (ID, Parts_ID, SpPartsHar_ID, PartsType) VALUES
+  (900001, 121, 4, 21),
+  (900002, 121, 6, 22),
+  (900003, 140, 1, 20);
+INSERT INTO Servitude (ID, Key_ID, Arenda_ID, SpServitudeReason_ID, SubjName, S, Descript, BegDat) VALUES
+  (900001, 1, 1, 2, 'МУП "Теплосеть"', 12.5, 'Охранная зона теплотрассы вдоль фасада', timestamp '2022-03-01');
+INSERT INTO PartsNazn (ID, Parts_ID, SpNazn_ID, Val, BegDat) VALUES
+  (900001, 121, 1, 1.2, timestamp '2021-01-01');

@@ -1,1 +1,7 @@
-Select * From PartsNazn Where Parts_ID = cast(:Parts_ID as int) Order By BegDat Desc
+-- The purposes of every part of the object (and lease object) the given part belongs to: the client
+-- shows those of the part it stands on.
+Select n.* From PartsNazn n
+ Where n.Parts_ID In (Select p.ID From Parts p, Parts p0
+                       Where p0.ID = cast(:Parts_ID as int) And p.Key_ID = p0.Key_ID
+                         And IsNull(p.ArObj_ID, 0) = IsNull(p0.ArObj_ID, 0))
+ Order By n.BegDat Desc

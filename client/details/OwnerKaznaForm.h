@@ -1,0 +1,42 @@
+#pragma once
+// The right holders of an object with its movement in and out of the municipal treasury and off-balance
+// accounting (T_OwnerKaznaFrm, alias "Owners" unless the department keeps the older form): the rows of
+// the right holders' form, the treasury master run from its operations menu, and each row's
+// encumbrances in their window.
+#include "client/details/KaznaKinds.h"
+#include "client/details/OwnerForm.h"
+
+#include <memory>
+
+namespace ormel::client::details {
+
+class T_ServitudeFrm;
+
+class T_OwnerKaznaFrm : public T_OwnerFrm {
+public:
+    explicit T_OwnerKaznaFrm(QWidget* AParent = nullptr);
+    ~T_OwnerKaznaFrm() override;
+    static const TTimeSlicedDecl& Decl();
+
+    // Modes of the master: 11 include, 12 exclude. The rows and the card follow what it did.
+    void DoKaznaOperation(TKaznaZabalansKind AKind, int AMode);
+    // The encumbrances of the current right holder in their window.
+    void ServitudeExecute();
+
+    // The row being posted is new (the owners' rules set and read it).
+    bool InsertedFlag = false;
+    Variant Value(const QString& AName) const override;
+    void SetValue(const QString& AName, const Variant& AValue) override;
+    db::TDataSet *OwnersDocsOutLinkCDS = nullptr, *_ServitudeCDS = nullptr;
+    std::unique_ptr<T_ServitudeFrm> _ServitudeFrm;
+    QPushButton* KaznaBtn = nullptr;
+    QMenu* OperationPopupMenu = nullptr;
+    QAction* actServitude = nullptr;
+
+protected:
+    void BeforeOpen() override;
+    void AfterOpen() override;
+    void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
+};
+
+} // namespace ormel::client::details

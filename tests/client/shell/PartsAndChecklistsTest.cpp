@@ -1,0 +1,253 @@
+// The premises card's pages of flags, parts of premises (with their purposes and characteristics) and
+// purposes over a real ormhost on the demo database, the encumbrances of a lease contract and the card's
+// fragments: what a clerk ticks or adds is saved with the card, and what the rules refuse leaves the
+// database as it was.
+#include "AppartCardFixture.h"
+#include "MainWindowFixture.h"
+#include "client/details/AttributeForms.h"
+#include "client/details/ChecklistForms.h"
+#include "client/details/FragmentForms.h"
+#include "client/details/KoefForm.h"
+#include "client/details/PartsForm.h"
+#include "client/foundation/DSUnit.h"
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainWindows.h"
+#include "db/DataSet.h"
+#include "db/MemDataSet.h"
+#include "ui/Children.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::objects::TAppartCardFrm;
+
+namespace {
+
+bool Ticked(db::TDataSet& AList, int AID)
+{
+    return AList.Locate(QStringLiteral("ID"), Variant(int32_t(AID))) && AList.FieldByName(QStringLiteral("Nal")).AsBoolean();
+}
+
+} // namespace
+
+class PartsAndChecklistsTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        FMain = std::make_unique<client::TMain>(*FDM);
+        FShown = client::DSMessageProc;
+        client::DSMessageProc = [this](client::TDSMessageKind, const QString& AText) { Rules << AText; };
+    }
+    void TearDown() override
+    {
+        client::DSMessageProc = FShown;
+        FCard.reset();
+        FList.reset();
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    template <typename TForm> TForm* OpenPage(int AID, QWidget* TAppartCardFrm::*APage)
+    {
+        FCard = OpenAppartCard(AID, 2, FList);
+        FCard->PageControl->setCurrentWidget((*FCard).*APage);
+        QApplication::processEvents();
+        return ui::ChildOf<TForm>(*FCard);
+    }
+    std::string RulesSaid() const { return Rules.join(QStringLiteral(" / ")).toStdString(); }
+    QStringList Rules;
+    client::TDSMessageProc FShown;
+    std::unique_ptr<client::TMain> FMain;
+    std::unique_ptr<db::TDataSet> FList;
+    std::unique_ptr<TAppartCardFrm> FCard;
+};
+
+TEST_F(PartsAndChecklistsTest, FlagsTickedOnTheCardsPageAreSavedAndTheAccrualFlagsExcludeEachOther)
+{
+    MessageLog messages;
+    auto* f = OpenPage<client::details::T_ChecksFrm>(121, &TAppartCardFrm::ChecksTab);
+    ASSERT_NE(f, nullptr) << "the card's page embeds the flags";
+    db::TDataSet& list = *f->SpCheckNameCDS();
+    EXPECT_EQ(list.RecordCount(), 5) << "every flag of the book, emergency systems apart";
+    EXPECT_TRUE(Ticked(list, 900003)) << "the demo's row ticks its flag";
+    f->CanEdit(false);
+    EXPECT_EQ(f->InfoBox->title(), QStringLiteral("Признак: Отдельный вход"));
+    EXPECT_EQ(f->CDS_->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("Вход со двора"));
+
+    ASSERT_TRUE(list.Locate(QStringLiteral("ID"), Variant(int32_t(900001))));
+    f->GridNalPropertiesChange();
+    // an accrual asked for, then done: the first is cleared with its row
+    ASSERT_TRUE(list.Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    f->GridNalPropertiesChange();
+    ASSERT_TRUE(list.Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    f->GridNalPropertiesChange();
+    EXPECT_FALSE(Ticked(list, 1));
+    EXPECT_TRUE(Ticked(list, 2));
+    EXPECT_FALSE(f->CDS_->Locate(QStringLiteral("SpCheckName_ID"), Variant(int32_t(1))));
+    // a flag cleared and ticked again is a new row without the old note
+    ASSERT_TRUE(list.Locate(QStringLiteral("ID"), Variant(int32_t(900003))));
+    f->GridNalPropertiesChange();
+    f->GridNalPropertiesChange();
+    EXPECT_TRUE(Ticked(list, 900003));
+
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(SpCheckName_ID::text, ',' order by SpCheckName_ID) from Checks where Key_ID = 121"),
+        "2,900001,900003");
+    EXPECT_EQ(
+        Sql("select coalesce(Prim, '-') || (ID <> 900001)::text from Checks where Key_ID = 121 and SpCheckName_ID = 900003"),
+        "-true");
+}
+
+TEST_F(PartsAndChecklistsTest, APartWithItsPurposeAndCharacteristicIsSavedAndAPartWithoutANameIsRefused)
+{
+    MessageLog messages;
+    auto* f = OpenPage<client::details::T_PartsFrm>(121, &TAppartCardFrm::PartsTab);
+    ASSERT_NE(f, nullptr) << "the card's page embeds the parts";
+    EXPECT_EQ(f->CDS_->RecordCount(), 2) << "the object's own parts, not the lease objects'";
+    for (int tab = 0; tab < 3; ++tab)
+        EXPECT_TRUE(f->PartsPageControl->isTabVisible(tab)) << tab;
+    ASSERT_TRUE(f->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(140))));
+    EXPECT_EQ(f->_NaznCDS->RecordCount(), 1) << "the part's purposes follow it";
+    f->_BlagoFrm->SetCheckHar();
+    EXPECT_TRUE(Ticked(*f->_BlagoFrm->Har.List, 1)) << "part 140 is in good condition";
+    // a type of one choice: another characteristic replaces the first
+    ASSERT_TRUE(f->_BlagoFrm->Har.List->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    f->_BlagoFrm->PartsHarGridNalPropertiesChange();
+    EXPECT_EQ(f->_DescCDS->RecordCount(), 1);
+    EXPECT_EQ(f->_DescCDS->FieldByName(QStringLiteral("SpPartsHar_ID")).AsInteger(), 2);
+
+    f->AddBtnClick();
+    EXPECT_ANY_THROW(f->CDS_->Post());
+    EXPECT_TRUE(Rules.contains(QStringLiteral("Наименование части помещения обязательно должно быть указано!"))) << RulesSaid();
+    f->CDS_->FieldByName(QStringLiteral("SpPartsName_ID")).SetAsInteger(3);
+    f->CDS_->Post();
+    const int part = f->CDS_->FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_EQ(f->_NaznCDS->RecordCount(), 0) << "a new part has no purposes yet";
+    // the clerk goes to the purposes tab and into its form
+    f->PartsPageControl->setCurrentWidget(f->PartsNaznTab);
+    f->_NaznFrm->BecomeCurrent();
+    f->_NaznFrm->AddBtnClick();
+    f->_NaznCDS->FieldByName(QStringLiteral("SpNazn_ID")).SetAsInteger(3);
+    f->_NaznCDS->FieldByName(QStringLiteral("Val")).SetAsFloat(0);
+    EXPECT_ANY_THROW(f->_NaznCDS->Post());
+    EXPECT_TRUE(
+        Rules.contains(QStringLiteral("Величина коэффициента назначения (типа использования) должна быть положительным числом!")))
+        << RulesSaid();
+    f->_NaznFrm->NaznChosen();
+    EXPECT_DOUBLE_EQ(f->_NaznCDS->FieldByName(QStringLiteral("Val")).AsFloat(), 0.8) << "the book's value of today";
+    f->_NaznCDS->Post();
+
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select count(*) from Parts where Key_ID = 121 and ArObj_ID is null"), "3");
+    EXPECT_EQ(Sql("select SpPartsName_ID from Parts where ID = " + std::to_string(part)), "3");
+    EXPECT_EQ(Sql("select SpNazn_ID || '/' || Val from PartsNazn where Parts_ID = " + std::to_string(part)), "3/0.80");
+    EXPECT_EQ(Sql("select string_agg(SpPartsHar_ID::text, ',') from PartsDesc where Parts_ID = 140"), "2");
+}
+
+TEST_F(PartsAndChecklistsTest, TheObjectsPurposesAndCharacteristicsAreEditedOnTheirPages)
+{
+    MessageLog messages;
+    auto* nazn = OpenPage<client::details::T_NaznFrm>(121, &TAppartCardFrm::NaznTab);
+    ASSERT_NE(nazn, nullptr);
+    ASSERT_EQ(nazn->CDS_->RecordCount(), 1);
+    EXPECT_EQ(nazn->CDS_->FieldByName(QStringLiteral("Nazn")).AsString(), QStringLiteral("Офис"));
+    // a second purpose from the day the first would go on: refused while the first is open
+    nazn->AddBtnClick();
+    nazn->CDS_->FieldByName(QStringLiteral("SpNazn_ID")).SetAsInteger(2);
+    nazn->CDS_->FieldByName(QStringLiteral("Val")).SetAsFloat(1.5);
+    nazn->CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2024, 1, 1));
+    nazn->CDS_->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime::EncodeDate(2023, 1, 1));
+    EXPECT_ANY_THROW(nazn->CDS_->Post());
+    EXPECT_TRUE(Rules.contains(QStringLiteral("Дата начала действия не может быть позже даты окончания действия!")))
+        << RulesSaid();
+    nazn->CDS_->Cancel();
+
+    FCard->PageControl->setCurrentWidget(FCard->BlagoTab);
+    QApplication::processEvents();
+    auto* blago = ui::ChildOf<client::details::T_BlagoFrm>(*FCard->BlagoTab);
+    ASSERT_NE(blago, nullptr);
+    EXPECT_EQ(blago->SpPartsTypeHarCDS->RecordCount(), 2) << "the object's types of characteristics";
+    ASSERT_TRUE(blago->SpPartsTypeHarCDS->Locate(QStringLiteral("ID"), Variant(int32_t(21))));
+    EXPECT_TRUE(Ticked(*blago->Har.List, 4));
+    // a type of several choices keeps the first one ticked
+    ASSERT_TRUE(blago->Har.List->Locate(QStringLiteral("ID"), Variant(int32_t(5))));
+    blago->PartsHarGridNalPropertiesChange();
+    EXPECT_TRUE(Ticked(*blago->Har.List, 4));
+    EXPECT_TRUE(Ticked(*blago->Har.List, 5));
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(
+        Sql("select string_agg(SpPartsHar_ID::text, ',' order by SpPartsHar_ID) from PartsDesc where Parts_ID = 121"), "4,5,6");
+    EXPECT_EQ(Sql("select count(*) from PartsNazn where Parts_ID = 121"), "1");
+}
+
+TEST_F(PartsAndChecklistsTest, AContractsEncumbranceNeedsItsHolderAndAnAreaNotBelowNought)
+{
+    MessageLog messages;
+    db::TMemDataSet contract;
+    contract.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    contract.CreateDataSet();
+    contract.Append();
+    contract.FieldByName(QStringLiteral("ID")).SetAsInteger(1);
+    contract.Post();
+    auto rows = std::make_unique<client::TOrmelClientDataSet>();
+    ASSERT_TRUE(client::services::CloneClientDataSet(
+        2, &client::services::Services().DataSets().ClientDataSet(QStringLiteral("ArServitudeCDS")), rows.get(), true, false));
+    client::details::T_ServitudeFrm form;
+    form.Init(&contract, rows.get(), false, 2, 1, nullptr);
+    form.show();
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("ServitudeReason")).AsString(), QStringLiteral("Инженерные сети"));
+    EXPECT_TRUE(form.BottomPanel->isVisible()) << "a window of its own closes with its buttons";
+
+    form.AddBtnClick();
+    rows->FieldByName(QStringLiteral("SpServitudeReason_ID")).SetAsInteger(1);
+    EXPECT_ANY_THROW(rows->Post());
+    EXPECT_TRUE(Rules.contains(QStringLiteral("Субъект обременения обязательно должен быть указан!"))) << RulesSaid();
+    EXPECT_FALSE(form.SubjIDEditPropertiesValidate(QStringLiteral("999999"))) << "an unknown subject code";
+    ASSERT_TRUE(form.SubjIDEditPropertiesValidate(QStringLiteral("301")));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SubjName")).AsString().left(8), QStringLiteral("Комитет "));
+    rows->FieldByName(QStringLiteral("S")).SetAsFloat(-3);
+    EXPECT_ANY_THROW(rows->Post());
+    EXPECT_TRUE(Rules.contains(QStringLiteral("Площадь не может быть отрицительна!"))) << RulesSaid();
+    rows->FieldByName(QStringLiteral("S")).SetAsFloat(40);
+    rows->FieldByName(QStringLiteral("Descript")).SetAsString(QStringLiteral("Проход к соседнему участку"));
+    form.SaveExitBtnClick();
+    ASSERT_TRUE(client::services::ApplyCDS(rows.get(), 1)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select Subj_ID || '/' || S::int || '/' || coalesce(Owners_ID::text, '-') from Servitude where Key_ID = 1 and "
+                  "ID <> 900001"),
+        "301/40/-");
+}
+
+TEST(DateFragment, ADateIsRefusedOnlyAgainstTheOtherDateWhenThatIsSet)
+{
+    struct Case {
+        bool Begin;
+        double Date, Other;
+        const char* Refusal;
+    };
+    const Case cases[] = {
+        {true, 45000, 0, ""},
+        {true, 45000, 45000, ""},
+        {true, 45001, 45000, "Дата начала не может быть больше даты окончания"},
+        {false, 44999, 45000, "Дата окончания не может быть меньше даты начала"},
+        {false, 45001, 45000, ""},
+        {false, 44999, 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(client::details::T_DBDateEditFragmentFrm::DateRefusal(c.Begin, c.Date, c.Other), QString::fromUtf8(c.Refusal))
+            << c.Begin << ' ' << c.Date << ' ' << c.Other;
+}
