@@ -101,6 +101,25 @@ void DeleteRowsOf(db::TDataSet* ARows, const char* AField, int AValue)
         ARows->Delete();
 }
 
+// Each entry of the list ticked where the rows hold it, the list back on its entry and the rows on theirs.
+void TickFromRows(TCheckList& AList, db::TDataSet* ARows, const char* AField)
+{
+    TQuiet quiet(AList.List.get());
+    const int current = IntOf(AList.List.get(), QStringLiteral("ID"));
+    TQuiet rows(ARows);
+    const db::TBookmark mark = ARows->GetBookmark();
+    for (AList.List->First(); !AList.List->Eof(); AList.List->Next()) {
+        const bool has = LocateIn(ARows, AField, AList.List->FieldByName(QStringLiteral("ID")).AsInteger());
+        if (Ticked(*AList.List) != has)
+            SetTick(*AList.List, has);
+    }
+    if (mark.Assigned() && ARows->BookmarkValid(mark))
+        ARows->GotoBookmark(mark);
+    if (current == 0 || !AList.List->Locate(QStringLiteral("ID"), Variant(int32_t(current))))
+        AList.List->First();
+    AList.Grid->viewport()->update();
+}
+
 } // namespace
 
 // ---- flags ----
@@ -303,23 +322,8 @@ void T_ChecksFrm::SetChecks()
     const bool was = FIsEvent;
     FIsEvent = false;
     FFilling = true;
-    {
-        TQuiet quiet(Nal.List.get());
-        const int current = IntOf(Nal.List.get(), QStringLiteral("ID"));
-        TQuiet rows(CDS_);
-        const db::TBookmark mark = CDS_->GetBookmark();
-        for (Nal.List->First(); !Nal.List->Eof(); Nal.List->Next()) {
-            const bool has = LocateIn(CDS_, "SpCheckName_ID", Nal.List->FieldByName(QStringLiteral("ID")).AsInteger());
-            if (Ticked(*Nal.List) != has)
-                SetTick(*Nal.List, has);
-        }
-        if (mark.Assigned() && CDS_->BookmarkValid(mark))
-            CDS_->GotoBookmark(mark);
-        if (current == 0 || !Nal.List->Locate(QStringLiteral("ID"), Variant(int32_t(current))))
-            Nal.List->First();
-    }
+    TickFromRows(Nal, CDS_, "SpCheckName_ID");
     FFilling = false;
-    Nal.Grid->viewport()->update();
     FIsEvent = was;
     CanEdit(false);
 }
@@ -626,20 +630,8 @@ void T_BlagoFrm::SetCheckHar()
     FIsEvent = false;
     const bool wasFilling = FFilling;
     FFilling = true;
-    {
-        TQuiet quiet(Har.List.get());
-        const int current = IntOf(Har.List.get(), QStringLiteral("ID"));
-        TQuiet rows(CDS_);
-        for (Har.List->First(); !Har.List->Eof(); Har.List->Next()) {
-            const bool has = LocateIn(CDS_, "SpPartsHar_ID", Har.List->FieldByName(QStringLiteral("ID")).AsInteger());
-            if (Ticked(*Har.List) != has)
-                SetTick(*Har.List, has);
-        }
-        if (current == 0 || !Har.List->Locate(QStringLiteral("ID"), Variant(int32_t(current))))
-            Har.List->First();
-    }
+    TickFromRows(Har, CDS_, "SpPartsHar_ID");
     FFilling = wasFilling;
-    Har.Grid->viewport()->update();
     FIsEvent = was;
     CanEdit(false);
 }
