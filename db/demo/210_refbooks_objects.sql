@@ -84,6 +84,11 @@ INSERT INTO SpClassification (ID, SpClassificationCategory_ID, Name) VALUES
  (1, 1, 'Аварийный, подлежит сносу'), (2, 1, 'Аварийный, подлежит реконструкции'),
  (3, 2, 'Непригоден для проживания'), (4, 3, 'Для индивидуального жилищного строительства');
 INSERT INTO SpCheckName (ID, Name, WorkName) VALUES (1, 'Требуется начисление', 'NeedUNachPlat'), (2, 'Начисление выполнено', 'DoneUNachPlat');
+-- Flags of the objects themselves.
+INSERT INTO SpCheckName (ID, Name, FullName) VALUES
+  (900001, 'Объект в аварийном состоянии', 'Объект находится в аварийном состоянии'),
+  (900002, 'Требуется капитальный ремонт', 'Требуется капитальный ремонт объекта'),
+  (900003, 'Отдельный вход', 'Помещение имеет отдельный вход');
 INSERT INTO SpDateName (ID, Name) VALUES (1, 'Дата ввода в эксплуатацию'), (2, 'Дата последнего капитального ремонта');
 INSERT INTO SpLocation (ID, Name) VALUES (1, 'Первый этаж жилого дома'), (2, 'Подвал жилого дома');
 INSERT INTO SpOtherInfo (ID, Name) VALUES (1, 'Требуется ремонт кровли');

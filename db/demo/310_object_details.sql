@@ -152,10 +152,6 @@ INSERT INTO Pict (ID, Key_ID, Pict, PictDesc, PictDat, FileName, FileExt, IsPubl
 
 
 -- Flags and characteristics of the premises 121 and its part 140, and an encumbrance of lease contract 1.
-INSERT INTO SpCheckName (ID, Name, FullName) VALUES
-  (900001, 'Объект в аварийном состоянии', 'Объект находится в аварийном состоянии'),
-  (900002, 'Требуется капитальный ремонт', 'Требуется капитальный ремонт объекта'),
-  (900003, 'Отдельный вход', 'Помещение имеет отдельный вход');
 INSERT INTO Checks (ID, Key_ID, SpCheckName_ID, Prim, ChangeUser_ID, ChangeDat) VALUES
   (900001, 121, 900003, 'Вход со двора', 1, timestamp '2023-04-10');
 INSERT INTO PartsDesc (ID, Parts_ID, SpPartsHar_ID, PartsType) VALUES

@@ -10,7 +10,8 @@ namespace {
 
 // The columns whose book is found by name, and the values each may hold besides the book's ids:
 // SpBase_ID 0 means every base; Arenda_ID is a contract of either table (property or land); a history
-// link's Hist_ID is any register object.
+// link's Hist_ID is any register object; the Parts_ID of a purpose or a characteristic is a part or, for
+// the object's own, the object.
 const char* const kMissesSql = R"(
     create temp table RefPairs as
     select c.table_schema as s, c.table_name as t, c.column_name as col, b.table_schema as bs, b.table_name as bt
@@ -31,6 +32,8 @@ const char* const kMissesSql = R"(
                     where k.table_schema = b.table_schema and k.table_name = b.table_name and k.column_name = 'id');
     update RefPairs set bs = 'public', bt = 'allarendatableview' where col = 'arenda_id';
     update RefPairs set bs = 'public', bt = 'allobjectsview' where t = 'hist' and col = 'hist_id';
+    create temp view PartsOwners as select id from public.parts union select id from public.allobjectsview;
+    update RefPairs set bs = 'pg_temp', bt = 'partsowners' where t in ('partsdesc', 'partsnazn') and col = 'parts_id';
     create temp table RefMisses (what text);
     do $$
     declare r record; n bigint; vals text;
