@@ -2,11 +2,13 @@
 
 #include "client/claims_queue_land/CMCCardRNProtocolForm.h"
 #include "client/forms/FieldValues.h"
+#include "client/forms/ListDecl.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/forms/SubFormRows.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/EditValueRefusal.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
@@ -23,6 +25,7 @@
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -685,10 +688,22 @@ const TCardDecl& TzkMainCardFrm::Declaration()
                     Field(ORMEL_MEMBER(InspectorDBLEdit), "Inspector_ID", QStringLiteral("Инспектор"))
                         .List("rUsersCDS", "FullName"),
                     Field(ORMEL_MEMBER(PrimDBMemo), "Prim", QStringLiteral("Примечание")),
+                    Group(QStringLiteral("Соисполнители (органы государственного контроля)"), TLayout::Horizontal,
+                        {
+                            Custom(ORMEL_MEMBER(CrossOrgGrid)).WithStretch(1),
+                            Panel(TLayout::Vertical,
+                                {
+                                    Button(ORMEL_MEMBER(AddCrossOrgBtn), QStringLiteral("Добавить")),
+                                    Button(ORMEL_MEMBER(DelCrossOrgBtn), QStringLiteral("Удалить")),
+                                    Stretch(),
+                                }),
+                        }),
                 }),
         };
-        // the stages and the documents, each filled when its page is first shown
+        // the objects, the stages and the documents, each filled when its page is first shown
         c.Pages = {
+            Page(ORMEL_MEMBER(ObjTab), QStringLiteral("Объекты"),
+                {DockPanel(QStringLiteral("Obj"), QStringLiteral("Объекты"), QStringLiteral("TzkObjFrm"))}),
             Page(ORMEL_MEMBER(EtapTab), QStringLiteral("Этапы"),
                 {DockPanel(QStringLiteral("Etap"), QStringLiteral("Этапы"), QStringLiteral("TzkEtapFrm"))}),
             Page(ORMEL_MEMBER(DocsTab), QStringLiteral("Документы"),
@@ -708,6 +723,34 @@ TzkMainCardFrm::TzkMainCardFrm(QWidget* AParent)
     setObjectName(QStringLiteral("zkMainCardFrm"));
     Generator = QStringLiteral("zkMain");
     IsOwnerForm = true;
+    CrossOrgGrid->setObjectName(QStringLiteral("CrossOrgGrid"));
+    CrossOrgGrid->ActiveView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CrossOrgGrid->setMaximumHeight(110);
+    QObject::connect(AddCrossOrgBtn, &QPushButton::clicked, this, [this] { AddCrossOrgBtnClick(); });
+    QObject::connect(DelCrossOrgBtn, &QPushButton::clicked, this, [this] { DelCrossOrgBtnClick(); });
+}
+
+TzkMainCardFrm::~TzkMainCardFrm()
+{
+    CrossOrgGrid->ActiveView()->SetDataSet(nullptr);
+}
+
+void TzkMainCardFrm::AddCrossOrgBtnClick()
+{
+    if (!CrossOrgCDS || !AddCrossOrgBtn->isEnabled())
+        return;
+    if (CrossOrgCDS->State() == db::dsEdit || CrossOrgCDS->State() == db::dsInsert)
+        CrossOrgCDS->Post();
+    services::OpenServiceWindow(
+        QStringLiteral("TzkChooseCrossOrgFrm"), {{"MainID", IntOf(CDS, "ID")}, {"CrossOrg", CrossOrgCDS}});
+    AfterReInitCanCard(false);
+}
+
+void TzkMainCardFrm::DelCrossOrgBtnClick()
+{
+    if (CrossOrgCDS && CrossOrgCDS->Active() && !CrossOrgCDS->IsEmpty() && DelCrossOrgBtn->isEnabled())
+        CrossOrgCDS->Delete();
+    AfterReInitCanCard(false);
 }
 
 bool TzkMainCardFrm::Init(db::TDataSet* InitCDS, int RM, int Mode, bool ReInit, Variant, Variant)
@@ -766,6 +809,16 @@ void TzkMainCardFrm::InitNewRecord()
 
 void TzkMainCardFrm::AfterInit()
 {
+    // the co-executors are rows of their own, saved with the card
+    if (!CrossOrgCDS)
+        CrossOrgCDS = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("zkCrossOrgCDS")),
+            QStringLiteral("CrossOrg"), this, true, true, true, Mode(), false);
+    if (CrossOrgCDS) {
+        services::OpenDataSetWithParam(CrossOrgCDS, Variant(int32_t(IntOf(CDS, "ID"))), QStringLiteral("ID"), true);
+        forms::ApplyListDecl(
+            {.Columns = {{"Name", QStringLiteral("Наименование"), 60}}}, *CrossOrgGrid->ActiveView(), *CrossOrgCDS);
+        CrossOrgGrid->ActiveView()->SetDataSet(CrossOrgCDS);
+    }
     if (Mode() == 3)
         AddAutomaticStages();
 }
@@ -797,6 +850,9 @@ void TzkMainCardFrm::AddAutomaticStages()
 
 void TzkMainCardFrm::AfterReInitCanCard(bool)
 {
+    const bool editable = IsEditMode() && IsCuratorOrAdmin();
+    AddCrossOrgBtn->setEnabled(editable && CrossOrgCDS);
+    DelCrossOrgBtn->setEnabled(editable && CrossOrgCDS && CrossOrgCDS->Active() && !CrossOrgCDS->IsEmpty());
     // the rights of someone else's inspection leave it to be read: the editors say so, nothing typed is lost
     if (IsEditMode() && !IsCuratorOrAdmin()) {
         for (const TBuiltComponent& c : Built().Components)

@@ -13,6 +13,7 @@ namespace ormel::ui {
 class TOrmelDataEditor;
 class TOrmelDBLookupComboBox;
 class TOrmelDBMemo;
+class TOrmelGrid;
 } // namespace ormel::ui
 
 namespace ormel::client::claims {
@@ -86,6 +87,7 @@ private:
 class TzkMainCardFrm : public forms::TCardForm {
 public:
     explicit TzkMainCardFrm(QWidget* AParent = nullptr);
+    ~TzkMainCardFrm() override;
     static const forms::TCardDecl& Declaration();
     bool Init(db::TDataSet* InitCDS, int RM, int Mode, bool ReInit, Variant Params, Variant ParentCard);
     bool Save();
@@ -100,7 +102,13 @@ public:
     ui::TOrmelDBLookupComboBox *ReestrDBLEdit = nullptr, *StateDBLEdit = nullptr, *FormDBLEdit = nullptr, *KatDBLEdit = nullptr,
                                *ResultDBLEdit = nullptr, *KuratorDBLEdit = nullptr, *InspectorDBLEdit = nullptr;
     ui::TOrmelDBMemo *DescriptDBMemo = nullptr, *ResultTextDBMemo = nullptr, *PrimDBMemo = nullptr;
-    QWidget *EtapTab = nullptr, *DocsTab = nullptr;
+    QWidget *ObjTab = nullptr, *EtapTab = nullptr, *DocsTab = nullptr;
+    // the co-executors, saved with the card
+    ui::TOrmelGrid* CrossOrgGrid = nullptr;
+    QPushButton *AddCrossOrgBtn = nullptr, *DelCrossOrgBtn = nullptr;
+    db::TDataSet* CrossOrgCDS = nullptr;
+    void AddCrossOrgBtnClick();
+    void DelCrossOrgBtnClick();
 
 protected:
     QString CardCaption() const override;

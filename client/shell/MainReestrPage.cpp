@@ -1,4 +1,5 @@
 #include "client/shell/MainReestrPage.h"
+#include "client/services/openers/DocumentChooser.h"
 
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
@@ -911,7 +912,7 @@ void TMainReestrPage::Init(const TReestrMenuItem* ARM, const QString& ASavedFilt
     bool AIsReturn, const TMapOpening& AMap)
 {
     if (ARM && ARM->SpQueryName_ID == kRemindersKind) {
-        services::OpenServiceWindow(QStringLiteral("TzkUserEtapReminderFrm"), {{"UserID", services::Services().UserID}});
+        services::ShowZkEtapReminders(false);
         return;
     }
     struct TEnd {

@@ -613,6 +613,8 @@ constexpr TFieldRow kzkPhotoCDSFields[] = {
     {"zkPhotoNum", ftInteger, 0, 0, 0, fkData, 0},
     {"zkObj_ID", ftInteger, 0, 0, 0, fkData, 0},
     {"LastAccess", ftTimeStamp, 0, 0, 0, fkData, 0},
+    {"FileName", ftString, 128, 0, 0, fkData, 0},
+    {"FileExt", ftString, 10, 0, 0, fkData, 0},
 };
 constexpr TFieldRow kzkViolationCDSFields[] = {
     {"ID", ftInteger, 0, 0, 0, fkData, K},
@@ -716,9 +718,9 @@ constexpr TDataSetRow kDataSets[] = {
     {"zkObjCDS", "zkObjProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkObjCDSFields, kzkObjCDSChecks},
     {"zkEtapCDS", "zkEtapProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkEtapCDSFields, kzkEtapCDSChecks},
     {"_zkEtapDLCDS", "_zkEtapDLProv", "ID", 0, true, "zkEtapDS", "zkEtapCDS", "ID", "zkEtap_ID", nullptr, false, false, k_zkEtapDLCDSFields},
-    {"zkPhotoCDS", "zkPhotoProv", "zkObj_ID", 0, true, "zkObjDS", "zkObjCDS", "ID", "zkObj_ID", nullptr, false, false, kzkPhotoCDSFields},
-    {"zkViolationCDS", "zkViolationProv", "zkObj_ID", 0, true, "zkObjDS", "zkObjCDS", "ID", "zkObj_ID", nullptr, false, false, kzkViolationCDSFields},
-    {"zkPrescriptCDS", "zkPrescriptProv", "zkObj_ID", 0, true, "zkObjDS", "zkObjCDS", "ID", "zkObj_ID", nullptr, false, false, kzkPrescriptCDSFields, kzkPrescriptCDSChecks},
+    {"zkPhotoCDS", "zkPhotoProv", "zkObj_ID;zkMain_ID", 0, true, "zkObjDS", "zkObjCDS", "ID", "zkObj_ID", nullptr, false, false, kzkPhotoCDSFields},
+    {"zkViolationCDS", "zkViolationProv", "zkObj_ID;zkMain_ID", 0, true, "zkObjDS", "zkObjCDS", "ID", "zkObj_ID", nullptr, false, false, kzkViolationCDSFields},
+    {"zkPrescriptCDS", "zkPrescriptProv", "zkObj_ID;zkMain_ID", 0, true, "zkObjDS", "zkObjCDS", "ID", "zkObj_ID", nullptr, false, false, kzkPrescriptCDSFields, kzkPrescriptCDSChecks},
     {"zkCrossOrgCDS", "zkCrossOrgProv", "ID", 64, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkCrossOrgCDSFields},
     {"zkUserEtapReminderCDS", "zkUserEtapReminderProv", "USERID;ZKETAPRCTYPE_AFTERBEGDAT;ZKETAPRCTYPE_BEFOREENDDAT", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkUserEtapReminderCDSFields},
     {"zkUserEtapRemReadCDS", "zkUserEtapRemReadProv", "USERID;ZKETAPRCTYPE_AFTERBEGDAT;ZKETAPRCTYPE_BEFOREENDDAT", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kzkUserEtapRemReadCDSFields},

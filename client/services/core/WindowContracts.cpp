@@ -155,6 +155,7 @@ const std::vector<TWindowContract>& Table()
         {"TTreeFrm", "", {{"ForChoose", Bool}, {"InitID", Int}, {"MainID", Int}, {"OutCDS", DataSet}, {"TreeCDS", DataSet}}},
         {"T_ApArPartsFrm", "", {{"InitID", Int}, {"ForChoose", Bool}, {"ArObj", DataSet}}},
         {"TzkPlanSpisFrm", "", {{"ForChoose", Bool}}},
+        {"TzkChooseCrossOrgFrm", "", {{"MainID", Int}, {"CrossOrg", DataSet}}},
         {"TIncomeForecastingSpisFrm", "", {{"Year", Int}}},
         {"T_buhTransFrm", "",
             {{"ForKazna_ID", Int}, {"Obj_ID", Int}, {"Arenda_ID", Int}, {"Subj_ID", Int}, {"Key_ID", Int}, {"EditMode", Bool},

@@ -1,0 +1,150 @@
+#include "client/claims_queue_land/ZkMainSpisForm.h"
+
+#include "client/claims_queue_land/QueueLandCards.h"
+#include "client/forms/CardForm.h"
+#include "client/forms/DetailForms.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+
+#include <QPushButton>
+
+namespace ormel::client::claims {
+
+ORMEL_REGISTER_WINDOW(TzkMainSpisFrm, &TzkMainSpisFrm::InitByContract);
+ORMEL_REGISTER_WINDOW_ENTRY(TzkMainSpisFrm, "OnPage", &TzkMainSpisFrm::InitOnPage);
+ORMEL_REGISTER_DETAIL_FORM(TzkMainSpisFrm);
+
+const forms::TReestrListDecl& TzkMainSpisFrm::Declaration()
+{
+    static const forms::TReestrListDecl d {
+        .FormName = QStringLiteral("zkMainSpisFrm"),
+        .Caption = QStringLiteral("Реестр проверок (МЗК)"),
+        .FormStorageName = QStringLiteral("Реестр_проверок_(МЗК)"),
+        .QueryKind = 13,
+        .Grid = {.StorageName = QStringLiteral("Реестр земельного контроля"),
+            .Columns
+            = {{"ID", QStringLiteral("Код")}, {"zkState", QStringLiteral("Состояние")}, {"zkForm", QStringLiteral("Форма")},
+                {"SubjName", QStringLiteral("Субъект")}, {"NoticePostDat", QStringLiteral("Дата отправки уведомления")},
+                {"NoticeType", QStringLiteral("Вид отправки уведомления")},
+                {"NoticeHandingDat", QStringLiteral("Дата вручения уведомления")},
+                {"PlanBegDat", QStringLiteral("Планируемое начало")}, {"PlanEndDat", QStringLiteral("Планируемое окончание")},
+                {"BegDat", QStringLiteral("Фактическое начало")}, {"EndDat", QStringLiteral("Фактическое окончание")},
+                {"FReestrNum", QStringLiteral("Номер в федеральном реестре")}, {"zkResult", QStringLiteral("Результат")},
+                {"ResultText", QStringLiteral("Описание результата")}, {"zkKat", QStringLiteral("Категория")},
+                {"zkPlanDuration", QStringLiteral("Срок проведения")}, {"Descript", QStringLiteral("Цель проверки")},
+                {"PlanMonth", QStringLiteral("Месяц начала")}, {"CrossOrgName", QStringLiteral("Соисполнитель")},
+                {"Prim", QStringLiteral("Примечание")}, {"Kurator", QStringLiteral("Куратор")},
+                {"Inspector", QStringLiteral("Инспектор")}, {"ResultDocStr", QStringLiteral("Документ-основание результата")}},
+            .HiddenFields = {QStringLiteral("zkSpResult_ID"), QStringLiteral("zkSpState_ID")}},
+        .PaintFields = {QStringLiteral("zkSpState_ID"), QStringLiteral("EndDat"), QStringLiteral("BegDat")},
+        .CardClass = QStringLiteral("TzkMainCardFrm"),
+    };
+    return d;
+}
+
+TzkMainSpisFrm::TzkMainSpisFrm(QWidget* AParent)
+    : TReestrListForm(Declaration(), AParent)
+{
+    // an inspection is never copied, has no sub-cards and no mass operations
+    for (QPushButton* b : {AddAsBtn, TreeBtn, MassOperBtn})
+        if (b)
+            b->hide();
+}
+
+bool TzkMainSpisFrm::InitByContract(int RM, QString WhereSQL, QString NewFilterStr, db::TDataSet* MainCDS)
+{
+    return Init(MainCDS, forms::ReestrItemOfArg(RM), nullptr, NewFilterStr, WhereSQL);
+}
+
+bool TzkMainSpisFrm::InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, int, db::TDataSet* MainCDS)
+{
+    setWindowFlags(Qt::Widget);
+    return Init(MainCDS, forms::ReestrItemOfArg(RM), nullptr, NewFilterStr, WhereSQL, true);
+}
+
+bool TzkMainSpisFrm::Init(db::TDataSet* ACDS, const services::TReestrMenuItem* RM, ui::TOrmelCustomCardForm* AParentCard,
+    const QString& NewFilterStr, const QString& WhereSQL, bool ASubForm)
+{
+    ParentCard = AParentCard;
+    forms::TReestrListInit init;
+    init.CDS = ACDS;
+    init.Item = RM;
+    init.SubForm = ASubForm;
+    init.WhereSQL = WhereSQL;
+    init.NewFilterStr = NewFilterStr;
+    return InitList(init);
+}
+
+bool TzkMainSpisFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    if (!TReestrListForm::CheckFormAvailable(ACard, AAlias))
+        return false;
+    if (AAlias != QLatin1String("MZK"))
+        return true;
+    QString filter, mark;
+    try {
+        return services::GetReestrItemViewRights(services::GetReestrItemByWorkName(QStringLiteral("sMZK")), false, filter, mark);
+    } catch (const EOrmelError&) {
+        return false; // a tree without land control
+    }
+}
+
+void TzkMainSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    if (AAlias != QLatin1String("MZK") && AAlias != QLatin1String("MIK"))
+        throw EOrmelError(QStringLiteral("Форма не поддерживает инициализацию с псевдонимом \"") + AAlias + QStringLiteral("\""));
+    auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
+    if (!CDS) {
+        db::TDataSet* source = &services::Services().DataSets().DataSet(QStringLiteral("zkMainCDS"));
+        CDS = card
+            ? static_cast<db::TDataSet*>(card->CreateDetailDataSet(source, AAlias, card, false, true, true, card->Mode(), false))
+            : nullptr;
+        if (!CDS)
+            return;
+    }
+    const db::TField* idField = ACard.CDS && ACard.CDS->Active() ? ACard.CDS->FindField(QStringLiteral("ID")) : nullptr;
+    const int id = idField && !idField->IsNull() ? idField->AsInteger() : 0;
+    if (id == ParentCDSID && CDS->Active())
+        return;
+    // the owner's key travels bound, never in the text
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS)) {
+        if (!c->Params().FindParam(QStringLiteral("ParentCDSID")))
+            c->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ParentCDSID"));
+        c->Params().ParamByName(QStringLiteral("ParentCDSID")).SetValue(Variant(int32_t(id)));
+    }
+    const bool subject = ACard.objectName() == QLatin1String("UrFizCardFrm");
+    const QString where = subject
+        ? QStringLiteral("m.Subj_ID = :ParentCDSID")
+        : QStringLiteral("exists(select 1 from zkObj where zkObj.zkMain_ID = m.ID and zkObj.Obj_ID = :ParentCDSID)");
+    Init(CDS, services::GetReestrItemByWorkName(AAlias == QLatin1String("MZK") ? QStringLiteral("sMZK") : QStringLiteral("sMIK")),
+        &ACard, subject ? QStringLiteral("Субъект проверки") : QStringLiteral("Объект проверки"), where, true);
+    ParentCDSID = id;
+    for (QPushButton* b : {CardBtn, AddBtn, FilterBtn, ClearFilterBtn, PrintBtn, ExportBtn, RefreshBtn})
+        if (b)
+            b->setToolTip(b->text());
+}
+
+void TzkMainSpisFrm::OpenCard(int AMode)
+{
+    if (!CDS || ((AMode == 1 || AMode == 7) && (!CDS->Active() || CDS->IsEmpty())))
+        return;
+    const db::TField* id = CDS->Active() ? CDS->FindField(QStringLiteral("ID")) : nullptr;
+    const int before = id && !CDS->IsEmpty() ? id->AsInteger() : 0;
+    {
+        TzkMainCardFrm card(this);
+        if (card.Init(CDS, ReestrMenuItem.ID, AMode, false, {}, {}))
+            card.ShowModal();
+    }
+    const int after = id && CDS->Active() && !CDS->IsEmpty() ? id->AsInteger() : 0;
+    if (after != before)
+        RecordCount();
+    services::SprChoice().Choose = false;
+}
+
+} // namespace ormel::client::claims

@@ -1,0 +1,362 @@
+// The inspection's objects tab, the decision templates' chooser and the inspection register over a real
+// ormhost on the demo database (inspection 1 of plot 201 with one violation and one decision): ticks
+// change the violations without marking the object changed, templates make one decision, a typed or
+// added object reads its data, and what the card saves is in the database.
+#include "MainWindowFixture.h"
+#include "client/claims_queue_land/QueueLandCards.h"
+#include "client/claims_queue_land/ZkMainSpisForm.h"
+#include "client/claims_queue_land/ZkUserEtapReminderForm.h"
+#include "client/details/ZkChooseForms.h"
+#include "client/details/ZkObjForm.h"
+#include "client/details/ZkPhotoForm.h"
+#include "client/services/core/Constants.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/openers/DocumentChooser.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainTreePopup.h"
+#include "client/shell/MainWindows.h"
+#include "client/subjects/UrFizCardForm.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "ui/Children.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelPageControl.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::TMainReestrPage;
+
+namespace {
+
+class InspectionObjectsTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        Sql("update Const set Val = 'Y' where WorkName = 'zkEnabled' returning ID");
+        client::services::ClearConstCache();
+        FMain = std::make_unique<TMain>(*FDM);
+        FMain->Reestrs->RebuildReestrMenu();
+        Boxes = std::make_unique<MessageLog>();
+    }
+    void TearDown() override
+    {
+        Boxes.reset();
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    TMainReestrPage* List(int ANode, int AID)
+    {
+        TMainReestrPage* page = FMain->Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(ANode) : nullptr;
+        if (!node)
+            return nullptr;
+        page->InitReestrMenuNode(node);
+        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return nullptr;
+        return page;
+    }
+    QStringList Said() const
+    {
+        return ClientFixture::Errors + ClientFixture::Warnings + Errors + Warnings + TitledBoxes + Boxes->Texts;
+    }
+    static QString Ticks(db::TDataSet& AList, const char* AField)
+    {
+        QStringList t;
+        for (AList.First(); !AList.Eof(); AList.Next())
+            t << AList.FieldByName(QStringLiteral("ID")).AsString() + QLatin1Char(':')
+                    + AList.FieldByName(QString::fromLatin1(AField)).AsString();
+        return t.join(QLatin1Char(','));
+    }
+    std::unique_ptr<MessageLog> Boxes;
+    std::unique_ptr<TMain> FMain;
+};
+
+} // namespace
+
+TEST(ZkPhotoNumbering, OnlyTheNumbersOneToNInAnyOrderAreConfirmed)
+{
+    using client::details::TzkPhotoFrm;
+    const struct {
+        std::vector<int> Numbers;
+        const char* Error;
+    } cases[] = {
+        {{}, ""},
+        {{2, 1, 3}, ""},
+        {{1, 2, 4}, "Пропущен номер \"3\"!"},
+        {{2}, "Пропущен номер \"3\"!"}, // photo 1 of 1, 2 deleted: renumbered by hand first
+        {{1, 2, 2}, "Обнаружено дублирование номера \"2\"!"},
+        {{1, 0}, "Обнаружены фотоснимки без номера!\r\nНомер обязательно должен быть указан."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TzkPhotoFrm::NumberingError(c.Numbers), QString::fromUtf8(c.Error)) << c.Numbers.size();
+    EXPECT_EQ(TzkPhotoFrm::PhotoFilter(QStringLiteral(" *.jpg ")), QStringLiteral("*.jpg|*.jpg"));
+    EXPECT_TRUE(TzkPhotoFrm::PhotoFilter(QStringLiteral("*.*")).startsWith(QStringLiteral("All (*.gif;")));
+}
+
+TEST_F(InspectionObjectsTest, TheObjectsTabTicksViolationsIssuesDecisionsAndTheCardSavesThem)
+{
+    TMainReestrPage* page = List(29, 1);
+    ASSERT_NE(page, nullptr);
+    client::claims::TzkMainCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 29, 1, false, Variant::Null(), Variant::Null()));
+    card.show();
+    card.PageControl->setCurrentWidget(card.ObjTab);
+    QApplication::processEvents();
+    auto* objs = ui::ChildOf<client::details::TzkObjFrm>(*card.ObjTab);
+    ASSERT_NE(objs, nullptr) << Said().join(QStringLiteral("\n")).toStdString();
+    db::TDataSet& rows = *objs->CDS_;
+    ASSERT_EQ(rows.RecordCount(), 1);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 201);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("IsViolation")).AsString(), QStringLiteral("Y"));
+    EXPECT_EQ(Ticks(*objs->ViolationListCDS, "Val"), QStringLiteral("2:N,1:Y")) << "the book's order of names";
+    ASSERT_NE(objs->PrescriptCDS, nullptr);
+    EXPECT_EQ(objs->PrescriptCDS->RecordCount(), 1);
+    EXPECT_FALSE(objs->AddPrescriptBtn->isEnabled()) << "view mode";
+    EXPECT_TRUE(objs->ObjIDEdit->ReadOnly());
+    objs->TickViolation(2, true);
+    EXPECT_EQ(Ticks(*objs->ViolationListCDS, "Val"), QStringLiteral("2:N,1:Y")) << "nothing ticks in view mode";
+
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    EXPECT_TRUE(objs->AddPrescriptBtn->isEnabled());
+    EXPECT_FALSE(objs->ObjIDEdit->ReadOnly());
+    // the last violation unticked: the mark follows, the object row itself is not changed
+    auto* objCopy = dynamic_cast<db::TClientDataSet*>(&rows);
+    ASSERT_NE(objCopy, nullptr);
+    const int changes = objCopy->ChangeCount();
+    objs->TickViolation(1, false);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("IsViolation")).AsString(), QStringLiteral("N"));
+    EXPECT_EQ(objCopy->ChangeCount(), changes);
+    EXPECT_EQ(objs->ViolationCDS->RecordCount(), 0);
+    objs->TickViolation(2, true);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("IsViolation")).AsString(), QStringLiteral("Y"));
+    EXPECT_EQ(Ticks(*objs->ViolationListCDS, "Val"), QStringLiteral("2:Y,1:N"));
+
+    // two templates of a decision kind each: refused with both named, nothing added
+    client::details::TChoosePrescriptTextFrm chooser;
+    chooser.Init();
+    db::TDataSet& templates = chooser.TemplateCDS();
+    ASSERT_EQ(templates.RecordCount(), 2);
+    for (templates.First(); !templates.Eof(); templates.Next())
+        chooser.ToggleCurrent();
+    Boxes->Texts.clear();
+    EXPECT_FALSE(objs->AddPrescriptFromTemplates(templates));
+    EXPECT_EQ(objs->PrescriptCDS->RecordCount(), 1);
+    const QString said = Said().join(QStringLiteral("\n"));
+    EXPECT_TRUE(said.contains(QStringLiteral("Одновременное использование следующих решений запрещено:\r\n - Оплатить "
+                                             "пользование участком\r\n - Освободить участок от самовольно размещенных строений")))
+        << said.toStdString();
+    // the one with sums (the second in the book's order) alone: its kind and sums are taken, the sum editors shown
+    templates.Last();
+    chooser.ToggleCurrent();
+    ASSERT_TRUE(objs->AddPrescriptFromTemplates(templates));
+    db::TDataSet& decisions = *objs->PrescriptCDS;
+    EXPECT_EQ(decisions.FieldByName(QStringLiteral("PrescriptText")).AsString(), QStringLiteral("Оплатить пользование участком"));
+    EXPECT_EQ(decisions.FieldByName(QStringLiteral("zkSpPrescript_ID")).AsInteger(), 1);
+    EXPECT_FALSE(objs->SumPanel->isHidden());
+    EXPECT_THROW(decisions.Post(), std::exception) << "a decision needs its type";
+    decisions.FieldByName(QStringLiteral("zkSpPrescriptType_ID")).SetAsInteger(1);
+    decisions.Post();
+
+    // a second object by its code, its data read; one without an object is refused
+    objs->AddObj(204);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 204);
+    EXPECT_FALSE(rows.FieldByName(QStringLiteral("ObjAdr")).AsString().isEmpty());
+    rows.Post();
+    ASSERT_EQ(rows.RecordCount(), 2);
+    objs->AddBtnClick();
+    EXPECT_THROW(rows.Post(), std::exception);
+    EXPECT_TRUE(Said().join(QString()).contains(QStringLiteral("Не указан объект проверки!")));
+    rows.Cancel();
+
+    // photos: a file over the limit (its absolute value) is skipped; a window not confirmed undoes what it added
+    Sql("update Const set Val = '-500' where WorkName = 'MaxPhotoSize' returning ID");
+    client::services::ClearConstCache();
+    QTemporaryDir dir;
+    auto file = [&](const char* AName, int ABytes) {
+        QFile f(dir.filePath(QString::fromLatin1(AName)));
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(ABytes, 'x'));
+        return f.fileName();
+    };
+    const QStringList files = {file("a.jpg", 500 * 1024 + 1023), file("big.jpg", 501 * 1024), file("c.jpg", 10)};
+    ASSERT_TRUE(rows.Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    int added = -1;
+    bool confirm = false;
+    auto inPhotos = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* w = dynamic_cast<client::details::TzkPhotoFrm*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            w->AddFiles(files);
+            added = w->PhotoCDS->RecordCount();
+            if (confirm)
+                w->OkBtn->click();
+            else
+                w->CancelBtn->click();
+        });
+    };
+    Boxes->Texts.clear();
+    inPhotos();
+    objs->PhotoBtn->click();
+    EXPECT_EQ(added, 2);
+    EXPECT_TRUE(Said().join(QString()).contains(QStringLiteral("Размер файла \"big.jpg\" превышает максимально допустимый!\r\n"
+                                                               "Превышение на 1 КБ.\r\nМаксимально допустимый размер: 500 КБ.")));
+    EXPECT_EQ(objs->PhotoCDS->RecordCount(), 0) << "cancelled: the photos as before";
+    confirm = true;
+    inPhotos();
+    objs->PhotoBtn->click();
+    EXPECT_EQ(objs->PhotoCDS->RecordCount(), 2);
+
+    card.SaveBtnClick();
+    EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(zkPhotoNum || ':' || Key_ID || ':' || length(Pict), ',' order by zkPhotoNum) from Pict "
+                  "where zkObj_ID = 1"),
+        "1:201:513023,2:201:10");
+    EXPECT_EQ(Sql("select string_agg(Obj_ID::text, ',' order by ID) from zkObj where zkMain_ID = 1"), "201,204");
+    EXPECT_EQ(Sql("select string_agg(zkSpViolation_ID::text, ',') from zkViolation where zkObj_ID = 1"), "2");
+    EXPECT_EQ(Sql("select string_agg(PrescriptText || ':' || zkSpPrescriptType_ID, ',' order by ID) from zkPrescript "
+                  "where zkObj_ID = 1"),
+        "Освободить самовольно занятую часть территории:1,Оплатить пользование участком:1");
+}
+
+TEST_F(InspectionObjectsTest, TheChoosersTickWhatTheInspectionHasAndTakeTheCurrentRowWhenNoneIsTicked)
+{
+    // the card's co-executors: the demo's registry office comes ticked; the prosecutor's office is added
+    TMainReestrPage* page = List(29, 1);
+    ASSERT_NE(page, nullptr);
+    client::claims::TzkMainCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 29, 1, false, Variant::Null(), Variant::Null()));
+    card.show();
+    ASSERT_NE(card.CrossOrgCDS, nullptr);
+    EXPECT_EQ(card.CrossOrgCDS->RecordCount(), 1);
+    EXPECT_FALSE(card.AddCrossOrgBtn->isEnabled()) << "view mode";
+    card.EditBtnClick();
+    ASSERT_TRUE(card.AddCrossOrgBtn->isEnabled());
+    QString ticks;
+    QTimer::singleShot(0, [&] {
+        auto* w = dynamic_cast<client::details::TzkChooseCrossOrgFrm*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        ticks = Ticks(w->SpCDS(), "Selected");
+        w->SpCDS().Locate(QStringLiteral("ID"), Variant(int32_t(2)));
+        w->ToggleCurrent();
+        w->SelectBtn->click();
+    });
+    card.AddCrossOrgBtn->click();
+    EXPECT_EQ(ticks, QStringLiteral("2:N,1:Y")) << "in the book's order of names";
+    EXPECT_EQ(card.CrossOrgCDS->RecordCount(), 2);
+    card.SaveBtnClick();
+    EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(
+        Sql("select string_agg(zkSpCrossOrg_ID::text, ',' order by zkSpCrossOrg_ID) from zkCrossOrg where zkMain_ID = 1"), "1,2");
+
+    client::details::TChoosePrescriptTextFrm templates;
+    templates.Init();
+    templates.TemplateCDS().Locate(QStringLiteral("ID"), Variant(int32_t(2)));
+    templates.SelectBtnClick();
+    EXPECT_EQ(templates.result(), QDialog::Accepted);
+    EXPECT_EQ(Ticks(templates.TemplateCDS(), "IsChoose"), QStringLiteral("2:Y,1:"));
+    // a refill after the book was edited keeps the ticks and adds the new row unticked
+    Sql("insert into zkSpPrescriptText (ID, Name, zkSpPrescript_ID, WithSum) values (900001, 'Устранить нарушение', null, 'N') "
+        "returning ID");
+    client::services::RefBookDataSet(QStringLiteral("zkSpPrescriptTextCDS")).Close();
+    templates.FillList();
+    EXPECT_EQ(Ticks(templates.TemplateCDS(), "IsChoose"), QStringLiteral("2:Y,1:,900001:"));
+}
+
+TEST_F(InspectionObjectsTest, TheInspectionRegisterOpensFromTheTreeAndListsASubjectsInspectionsInItsCard)
+{
+    TMainReestrPage* page = FMain->Reestrs;
+    QTreeWidgetItem* node = page->FindNode(29);
+    ASSERT_NE(node, nullptr);
+    QMenu menu;
+    ASSERT_TRUE(client::BuildReestrMenuPM(&menu, *page, node));
+    for (QAction* a : menu.actions())
+        if (a->objectName() == QLatin1String("OpenInTabN"))
+            a->trigger();
+    auto* list = FMain->findChild<client::claims::TzkMainSpisFrm*>();
+    ASSERT_NE(list, nullptr) << Said().join(QStringLiteral("\n")).toStdString();
+    ASSERT_EQ(list->CDS->RecordCount(), 1);
+    EXPECT_EQ(list->CDS->FieldByName(QStringLiteral("SubjName")).AsString(),
+        QString::fromStdString(Sql("select FullName from UrFiz where ID = 309")));
+
+    TMainReestrPage* persons = List(8, 309);
+    ASSERT_NE(persons, nullptr);
+    client::subjects::TUrFizCardFrm subject;
+    ASSERT_TRUE(subject.Init(persons->CDS, nullptr, false, 0, 0, 0, true, true, 8, 17, 1));
+    client::claims::TzkMainSpisFrm embedded;
+    ASSERT_TRUE(embedded.CheckFormAvailable(subject, QStringLiteral("MZK")));
+    embedded.Init(subject, QStringLiteral("MZK"));
+    ASSERT_NE(embedded.CDS, nullptr);
+    ASSERT_EQ(embedded.CDS->RecordCount(), 1);
+    EXPECT_EQ(embedded.FilterSTR, QStringLiteral("Субъект проверки"));
+    // the same record again reads nothing: a row the list holds unsaved stays
+    embedded.CDS->Edit();
+    embedded.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("не перечитано"));
+    embedded.CDS->Post();
+    embedded.Init(subject, QStringLiteral("MZK"));
+    EXPECT_EQ(embedded.CDS->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("не перечитано"));
+    ASSERT_TRUE(persons->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(315))));
+    embedded.Init(subject, QStringLiteral("MZK"));
+    EXPECT_EQ(embedded.CDS->RecordCount(), 0);
+    try {
+        embedded.Init(subject, QStringLiteral("CMC"));
+        ADD_FAILURE() << "a foreign alias";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Форма не поддерживает инициализацию с псевдонимом \"CMC\""));
+    }
+}
+
+TEST_F(InspectionObjectsTest, AReminderMarkedReadInItsWindowIsWrittenOnClosingAndDoesNotComeAgain)
+{
+    // a prescription stage of the demo's inspection, begun long ago and unfinished: the book's rule of 5 days
+    // after the start reaches its executor
+    Sql("insert into zkEtap (ID, zkMain_ID, zkSpEtap_ID, BegDat, Executor_ID) values (900001, 1, 3, '2024-06-01', 1) "
+        "returning ID");
+    int shown = -1;
+    QString message;
+    auto look = [&](bool AMark) {
+        QTimer::singleShot(0, [&, AMark] {
+            auto* w = dynamic_cast<client::claims::TzkUserEtapReminderFrm*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            shown = w->CDS->RecordCount();
+            message = w->CDS->FieldByName(QStringLiteral("Message")).AsString();
+            EXPECT_EQ(w->CardBtn->isEnabled(), shown > 0);
+            if (AMark)
+                w->DelBtn->click();
+            w->reject();
+        });
+    };
+    // the register item always opens the window; at start-up only with reminders
+    look(true);
+    client::services::ShowZkEtapReminders(false);
+    EXPECT_EQ(shown, 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(message, QStringLiteral("Проверьте исполнение предписания"));
+    EXPECT_EQ(Sql("select count(*) || ':' || min(zkEtap_ID) || ':' || min(zkSpEtapReminder_ID) from zkUserEtapReminderRead "
+                  "where AdmUsers_ID = 1"),
+        "1:900001:2");
+    shown = -1;
+    look(false);
+    client::services::ShowZkEtapReminders(true);
+    EXPECT_EQ(shown, -1) << "nothing due at start-up: no window";
+    look(false);
+    client::services::ShowZkEtapReminders(false);
+    EXPECT_EQ(shown, 0) << "the item shows the window even empty";
+}
