@@ -291,6 +291,9 @@ void TzkObjFrm::BeforeOpen()
 
 void TzkObjFrm::AfterOpen()
 {
+    for (const char* area : {"S", "MeasureS"})
+        if (db::TField* f = CDS_->FindField(QString::fromLatin1(area)))
+            f->SetDisplayFormat(QStringLiteral(",0.##;-,0.##;"));
     if (db::TField* f = CDS_->FindField(QStringLiteral("Descript")))
         f->SetDisplayLabel(ObjQN == 2 ? QStringLiteral("Наименование") : QStringLiteral("Разрешенное использование"));
     if (!ViolationCDS) {

@@ -365,11 +365,14 @@ bool OwnRules(TSPDM& AModule, db::TDataSet& ADataSet)
                     "CConditEtapResultEdit");
         }
     } else if (Same(name, "zkSpEtapReminderCDS")) {
-        GenericRules(AModule, ADataSet);
+        // a reminder is named by its term and message: no name of its own is asked for
+        ConfirmSystemRow(ADataSet);
+        if (db::TField* id = F(ADataSet, "ID"); id && Inserting(ADataSet) && Zero(id))
+            Refuse(AModule, QStringLiteral("Поле КОД должно содержать целое положительное число!"));
         if (AModule.Window(QStringLiteral("TzkSpEtapFrm"))) {
             if (Zero(F(ADataSet, "Day")))
                 Refuse(AModule, QStringLiteral("Срок напоминания должен быть указан!"), "TzkSpEtapFrm", "ReminderDayEdit");
-            if (Empty(F(ADataSet, "ConditionType")))
+            if (Empty(F(ADataSet, "ReminderConditionType")))
                 Refuse(AModule, QStringLiteral("Условие напоминания должно быть указано!"), "TzkSpEtapFrm", "ReminderCTEdit");
         }
     } else if (Same(name, "SpPartsTypeHarCDS")) {

@@ -29,6 +29,9 @@ INSERT INTO zkSpViolation (ID, Name) VALUES (1, 'Самовольное заня
 INSERT INTO zkSpEtap (ID, Name, zkSpReestr_ID, CreationMode, Sequence) VALUES
  (1, 'Подготовка к проверке', 195, 1, 1), (2, 'Проведение проверки', 195, 3, 2), (3, 'Выдача предписания', 195, 2, 3);
 INSERT INTO zkSpEtapResult (ID, Name, zkSpEtap_ID) VALUES (1, 'Выполнено', 1), (2, 'Нарушение выявлено', 2), (3, 'Нарушений нет', 2);
+-- the stage book asks for a full name and keeps the stages in their order
+UPDATE zkSpEtap SET FullName = Name, SortOrder = Sequence;
+UPDATE zkSpEtapResult SET FullName = Name;
 INSERT INTO zkSpEtapCreateConditions (ID, zkSpEtap_ID, EtapCreateConditionsType, Initiator_zkSpEtap_ID, Initiator_zkSpEtapResult_ID) VALUES (1, 2, 1, 1, 1);
 INSERT INTO zkSpKat (ID, Name) VALUES (1, 'Юридические лица'), (2, 'Граждане');
 INSERT INTO zkSpPrescriptType (ID, Name) VALUES (1, 'Предписание об устранении нарушения');

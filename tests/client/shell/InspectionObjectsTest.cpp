@@ -9,6 +9,7 @@
 #include "client/details/ZkChooseForms.h"
 #include "client/details/ZkObjForm.h"
 #include "client/details/ZkPhotoForm.h"
+#include "client/refbooks/ZkSpEtapForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/openers/DocumentChooser.h"
@@ -359,4 +360,61 @@ TEST_F(InspectionObjectsTest, AReminderMarkedReadInItsWindowIsWrittenOnClosingAn
     look(false);
     client::services::ShowZkEtapReminders(false);
     EXPECT_EQ(shown, 0) << "the item shows the window even empty";
+}
+
+TEST(ZkSpEtapReminderMessage, ADefaultTextFollowsTheConditionAndAWrittenOneStays)
+{
+    using client::refbooks::TzkSpEtapFrm;
+    const QString after = TzkSpEtapFrm::EtapRCTypeAfterBegDatMsg, before = TzkSpEtapFrm::EtapRCTypeBeforeEndDatMsg;
+    const struct {
+        QString Message;
+        int Condition;
+        QString Result;
+    } cases[] = {
+        {QString(), 1, after},
+        {QStringLiteral("  "), 2, before},
+        {before, 1, after},
+        {after + QStringLiteral(" "), 2, before},
+        {after, 1, after},
+        {QStringLiteral("Проверьте акт"), 2, QStringLiteral("Проверьте акт")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TzkSpEtapFrm::ReminderMessage(c.Message, c.Condition), c.Result) << c.Message.toStdString();
+}
+
+TEST_F(InspectionObjectsTest, TheStageBookAddsAStageAtTheEndMovesItAndNumbersTheRegistersStages)
+{
+    // the reference module the program makes at start
+    client::refbooks::TSPDM module(Svc());
+    client::refbooks::TzkSpEtapFrm book;
+    ASSERT_TRUE(book.Init());
+    book.show();
+    ASSERT_TRUE(book.SpReestrCDS->Locate(QStringLiteral("ID"), Variant(int32_t(195))));
+    QApplication::processEvents();
+    ASSERT_EQ(book.SpEtapCDS->RecordCount(), 3) << "the demo's three stages of land control";
+    EXPECT_TRUE(book.AddEtapBtn->isEnabled());
+    book.AddEtapBtnClick();
+    EXPECT_EQ(book.SpEtapCDS->FieldByName(QStringLiteral("SortOrder")).AsInteger(), 4);
+    EXPECT_EQ(book.SpEtapCDS->FieldByName(QStringLiteral("CreationMode")).AsInteger(), 2);
+    book.SpEtapCDS->FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Контроль исполнения"));
+    book.SpEtapCDS->FieldByName(QStringLiteral("FullName")).SetAsString(QStringLiteral("Контроль исполнения предписания"));
+    book.SpEtapCDS->Post();
+    const int added = book.SpEtapCDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    book.AddReminderBtnClick();
+    EXPECT_TRUE(book.SpReminderCDS->FieldByName(QStringLiteral("RecipientIsExecutor")).AsBoolean());
+    book.SpReminderCDS->FieldByName(QStringLiteral("Day")).SetAsInteger(7);
+    book.SpReminderCDS->FieldByName(QStringLiteral("ReminderConditionType")).SetAsInteger(1);
+    book.SpReminderCDS->Post();
+    book.MoveEtap(-1);
+    EXPECT_EQ(book.SpEtapCDS->FieldByName(QStringLiteral("ID")).AsInteger(), added) << "the moved stage stays current";
+    book.MoveEtap(-10);
+    ASSERT_TRUE(book.Save()) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(
+        Sql("select string_agg(SortOrder::text, ',' order by SortOrder) from zkSpEtap where zkSpReestr_ID = 195"), "1,2,3,4");
+    EXPECT_EQ(Sql("select SortOrder || ':' || CreationMode from zkSpEtap where Name = 'Контроль исполнения'"), "3:2");
+    EXPECT_EQ(
+        Sql("select Day || ':' || ReminderConditionType || ':' || RecipientIsExecutor from zkSpEtapReminder r join zkSpEtap e "
+            "on e.ID = r.zkSpEtap_ID where e.Name = 'Контроль исполнения'"),
+        "7:1:true");
+    EXPECT_FALSE(book.IsChanged());
 }

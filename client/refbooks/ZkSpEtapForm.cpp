@@ -1,0 +1,637 @@
+#include "client/refbooks/ZkSpEtapForm.h"
+
+#include "client/forms/FormDecl.h"
+#include "client/forms/ListDecl.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/CardSave.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/openers/GridHelpers.h"
+#include "client/services/rights/Adm.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSource.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace ormel::client::refbooks {
+
+ORMEL_REGISTER_WINDOW(TzkSpEtapFrm, &TzkSpEtapFrm::Init);
+
+const QString TzkSpEtapFrm::EtapRCTypeAfterBegDatMsg = QStringLiteral("Этап [Наименование этапа] не завершен!");
+const QString TzkSpEtapFrm::EtapRCTypeBeforeEndDatMsg
+    = QStringLiteral("Внимание!\r\nДо завершения этапа [Наименование этапа] осталось [Срок до завершения] д.!");
+
+namespace {
+
+using Self = TzkSpEtapFrm;
+using namespace forms;
+
+bool HasRows(const db::TDataSet* ADataSet)
+{
+    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
+}
+
+bool Editing(const db::TDataSet* ADataSet)
+{
+    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
+}
+
+int IntOf(const db::TDataSet* ADataSet, const char* AField)
+{
+    if (!HasRows(ADataSet) && !Editing(ADataSet))
+        return 0;
+    const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+QString TextOf(const db::TDataSet* ADataSet, const char* AField)
+{
+    const db::TField* f = HasRows(ADataSet) ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
+    return f ? f->AsString() : QString();
+}
+
+bool Ask(const QString& AText)
+{
+    return services::AskButtons(AText, 3, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1) == 1;
+}
+
+const TNode& EtapLayout()
+{
+    static const TNode n = Panel(TLayout::Form,
+        {
+            Field(ORMEL_MEMBER(EtapNameEdit), "Name", QStringLiteral("Наименование")),
+            Field(ORMEL_MEMBER(EtapFullNameEdit), "FullName", QStringLiteral("Полное наименование"))
+                .OfKind(ui::TValueKind::vkMemo),
+            Field(ORMEL_MEMBER(EtapWorkNameEdit), "WorkName", QStringLiteral("Рабочее наименование")),
+            Field(ORMEL_MEMBER(CreationModeEdit), "CreationMode", QStringLiteral("Создается")).List("zkSpEtapCreationModeCDS"),
+            Field(ORMEL_MEMBER(TermExecutionEdit), "TermExecution", QStringLiteral("Срок исполнения (календарные дни)")),
+        });
+    return n;
+}
+
+const TNode& ResultLayout()
+{
+    static const TNode n = Panel(TLayout::Form,
+        {
+            Field(ORMEL_MEMBER(ResultNameEdit), "Name", QStringLiteral("Наименование")),
+            Field(ORMEL_MEMBER(ResultFullNameEdit), "FullName", QStringLiteral("Полное наименование"))
+                .OfKind(ui::TValueKind::vkMemo),
+        });
+    return n;
+}
+
+const TNode& ReminderLayout()
+{
+    static const TNode n = Panel(TLayout::Form,
+        {
+            Field(ORMEL_MEMBER(ReminderCTEdit), "ReminderConditionType", QStringLiteral("Условие")).List("zkSpEtapReminderCTCDS"),
+            Field(ORMEL_MEMBER(ReminderDayEdit), "Day", QStringLiteral("Срок")),
+            Field(ORMEL_MEMBER(ReminderMessageEdit), "Message", QStringLiteral("Сообщение")).OfKind(ui::TValueKind::vkMemo),
+            Field(ORMEL_MEMBER(RecipientIsExecutorEdit), "RecipientIsExecutor", QStringLiteral("Исполнитель"))
+                .OfKind(ui::TValueKind::vkFlag),
+            Field(ORMEL_MEMBER(RecipientIsCuratorEdit), "RecipientIsCurator", QStringLiteral("Куратор"))
+                .OfKind(ui::TValueKind::vkFlag),
+            Field(ORMEL_MEMBER(RecipientIsInspectorEdit), "RecipientIsInspector", QStringLiteral("Инспектор"))
+                .OfKind(ui::TValueKind::vkFlag),
+        });
+    return n;
+}
+
+QPushButton* AddButton(QWidget* AParent, QBoxLayout* ALayout, const char* AName, const QString& ACaption)
+{
+    auto* b = new QPushButton(ACaption, AParent);
+    b->setObjectName(QString::fromLatin1(AName));
+    ALayout->addWidget(b);
+    return b;
+}
+
+ui::TOrmelGrid* AddGrid(QWidget* AParent, QBoxLayout* ALayout, const char* AName)
+{
+    auto* g = new ui::TOrmelGrid(AParent);
+    g->setObjectName(QString::fromLatin1(AName));
+    g->ActiveView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ALayout->addWidget(g, 1);
+    return g;
+}
+
+} // namespace
+
+TzkSpEtapFrm::TzkSpEtapFrm(QWidget* AParent)
+    : TOrmelForm(AParent)
+    , FReestrs(std::make_unique<db::TDataSource>())
+    , FEtaps(std::make_unique<db::TDataSource>())
+    , FResults(std::make_unique<db::TDataSource>())
+    , FReminders(std::make_unique<db::TDataSource>())
+    , FConditions(std::make_unique<db::TDataSource>())
+{
+    setObjectName(QStringLiteral("zkSpEtapFrm"));
+    setWindowTitle(QStringLiteral("Этапы проверок"));
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    root->addLayout(top, 1);
+    auto* left = new QVBoxLayout;
+    top->addLayout(left, 1);
+    ReestrGrid = AddGrid(this, left, "ReestrGrid");
+    auto* right = new QVBoxLayout;
+    top->addLayout(right, 3);
+    auto* tools = new QHBoxLayout;
+    right->addLayout(tools);
+    AddEtapBtn = AddButton(this, tools, "AddEtapBtn", QStringLiteral("Добавить этап"));
+    DelEtapBtn = AddButton(this, tools, "DelEtapBtn", QStringLiteral("Удалить этап"));
+    UpEtapBtn = AddButton(this, tools, "UpEtapBtn", QStringLiteral("Переместить этап вверх"));
+    DownEtapBtn = AddButton(this, tools, "DownEtapBtn", QStringLiteral("Переместить этап вниз"));
+    tools->addStretch(1);
+    EtapGrid = AddGrid(this, right, "EtapGrid");
+    auto* etap = new QWidget(this);
+    right->addWidget(etap);
+    Build(*this, EtapLayout(), etap, FEtaps.get());
+    Pages = new QTabWidget(this);
+    Pages->setObjectName(QStringLiteral("Pages"));
+    right->addWidget(Pages, 1);
+    auto page = [this](QWidget*& APage, const QString& ACaption) {
+        APage = new QWidget(Pages);
+        Pages->addTab(APage, ACaption);
+        return new QVBoxLayout(APage);
+    };
+    QVBoxLayout* results = page(ResultTab, QStringLiteral("Результаты"));
+    QVBoxLayout* conditions = page(CConditTab, QStringLiteral("Условия создания"));
+    QVBoxLayout* reminders = page(ReminderTab, QStringLiteral("Напоминания"));
+    auto bar = [this](QVBoxLayout* APage, QPushButton*& AAdd, const char* AAddName, const QString& AAddCaption,
+                   QPushButton*& ADel, const char* ADelName, const QString& ADelCaption) {
+        auto* h = new QHBoxLayout;
+        APage->addLayout(h);
+        AAdd = AddButton(this, h, AAddName, AAddCaption);
+        ADel = AddButton(this, h, ADelName, ADelCaption);
+        h->addStretch(1);
+    };
+    bar(results, AddResultBtn, "AddResultBtn", QStringLiteral("Добавить результат"), DelResultBtn, "DelResultBtn",
+        QStringLiteral("Удалить результат"));
+    ResultGrid = AddGrid(ResultTab, results, "ResultGrid");
+    auto* result = new QWidget(ResultTab);
+    results->addWidget(result);
+    Build(*this, ResultLayout(), result, FResults.get());
+    bar(conditions, AddConditBtn, "AddConditBtn", QStringLiteral("Добавить условие"), DelConditBtn, "DelConditBtn",
+        QStringLiteral("Удалить условие"));
+    CConditGrid = AddGrid(CConditTab, conditions, "CConditGrid");
+    bar(reminders, AddReminderBtn, "AddReminderBtn", QStringLiteral("Добавить напоминание"), DelReminderBtn, "DelReminderBtn",
+        QStringLiteral("Удалить напоминание"));
+    ReminderGrid = AddGrid(ReminderTab, reminders, "ReminderGrid");
+    auto* reminder = new QWidget(ReminderTab);
+    reminders->addWidget(reminder);
+    Build(*this, ReminderLayout(), reminder, FReminders.get());
+    auto* bottom = new QHBoxLayout;
+    root->addLayout(bottom);
+    bottom->addStretch(1);
+    SaveBtn = AddButton(this, bottom, "SaveBtn", QStringLiteral("Запомнить"));
+    SaveBtn->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    CancelBtn = AddButton(this, bottom, "CancelBtn", QStringLiteral("Отменить"));
+    CloseBtn = AddButton(this, bottom, "CloseBtn", QStringLiteral("Закрыть"));
+    Pages->setCurrentWidget(ResultTab);
+
+    connect(AddEtapBtn, &QPushButton::clicked, this, [this] { AddEtapBtnClick(); });
+    connect(DelEtapBtn, &QPushButton::clicked, this, [this] { DelEtapBtnClick(); });
+    connect(UpEtapBtn, &QPushButton::clicked, this, [this] { MoveEtap(-1); });
+    connect(DownEtapBtn, &QPushButton::clicked, this, [this] { MoveEtap(1); });
+    connect(AddResultBtn, &QPushButton::clicked, this, [this] { AddResultBtnClick(); });
+    connect(DelResultBtn, &QPushButton::clicked, this, [this] { DelResultBtnClick(); });
+    connect(AddReminderBtn, &QPushButton::clicked, this, [this] { AddReminderBtnClick(); });
+    connect(DelReminderBtn, &QPushButton::clicked, this, [this] { DelReminderBtnClick(); });
+    connect(AddConditBtn, &QPushButton::clicked, this, [this] { AddConditBtnClick(); });
+    connect(DelConditBtn, &QPushButton::clicked, this, [this] { DelConditBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { Save(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelChanges(); });
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
+    FReestrs->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
+        if (!AField)
+            AfterReestrScroll();
+    };
+    FEtaps->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
+        if (!AField)
+            AfterEtapScroll();
+    };
+    for (db::TDataSource* s : {FResults.get(), FReminders.get(), FConditions.get()})
+        s->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
+            if (!AField)
+                CanEdit();
+        };
+    // what the user changes: the full name takes the name, a default message follows the condition
+    for (auto [editor, full] : {std::pair {EtapNameEdit, "FullName"}, std::pair {ResultNameEdit, "FullName"}})
+        editor->OnValidate = [editor, name = QString::fromLatin1(full)](QObject*, Variant& AValue, QString&, bool& AValid) {
+            db::TDataSet* ds = editor->DataSource() ? editor->DataSource()->DataSet() : nullptr;
+            if (AValid && ds && Editing(ds) && ds->FieldByName(name).AsString().trimmed().isEmpty() && !AValue.IsEmptyOrNull())
+                ds->FieldByName(name).SetAsString(AValue.AsString());
+        };
+    CreationModeEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
+        if (!AValid)
+            return;
+        const bool conditions = !AValue.IsEmptyOrNull() && AValue.AsInteger() == 3;
+        Pages->setTabVisible(Pages->indexOf(CConditTab), conditions);
+        if (conditions)
+            Pages->setCurrentWidget(CConditTab);
+    };
+    ReminderCTEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
+        if (!AValid || !Editing(SpReminderCDS) || AValue.IsEmptyOrNull())
+            return;
+        db::TField& message = SpReminderCDS->FieldByName(QStringLiteral("Message"));
+        const QString now = ReminderMessage(message.AsString(), AValue.AsInteger());
+        if (now != message.AsString())
+            message.SetAsString(now);
+    };
+    resize(1100, 720);
+}
+
+TzkSpEtapFrm::~TzkSpEtapFrm()
+{
+    FRegistration.reset();
+    for (ui::TOrmelGrid* g : {ReestrGrid, EtapGrid, ResultGrid, ReminderGrid, CConditGrid})
+        g->ActiveView()->SetDataSet(nullptr);
+    for (db::TDataSource* s : {FReestrs.get(), FEtaps.get(), FResults.get(), FReminders.get(), FConditions.get()}) {
+        s->OnDataChange = nullptr;
+        s->SetDataSet(nullptr);
+    }
+    // the shared books are left as the other windows read them
+    for (db::TDataSet* d : {SpEtapCDS, SpResultCDS, SpReminderCDS, SpCConditCDS})
+        if (d) {
+            if (Editing(d))
+                d->Cancel();
+            d->SetFiltered(false);
+            d->SetFilter(QString());
+        }
+    if (SpEtapCDS)
+        SpEtapCDS->SetIndexFieldNames(FEtapIndex);
+}
+
+QString TzkSpEtapFrm::ReminderMessage(const QString& AMessage, int ACondition)
+{
+    const QString text = AMessage.trimmed();
+    if (ACondition == 1 && (text.isEmpty() || text == EtapRCTypeBeforeEndDatMsg.trimmed()))
+        return EtapRCTypeAfterBegDatMsg;
+    if (ACondition == 2 && (text.isEmpty() || text == EtapRCTypeAfterBegDatMsg.trimmed()))
+        return EtapRCTypeBeforeEndDatMsg;
+    return AMessage;
+}
+
+bool TzkSpEtapFrm::Init()
+{
+    TSPDM* module = SPDM();
+    if (!module)
+        throw EOrmelError(QStringLiteral("Модуль справочников не создан"));
+    SpReestrCDS = &module->DataSet(QStringLiteral("zkSpReestrCDS"));
+    SpEtapCDS = &module->DataSet(QStringLiteral("zkSpEtapCDS"));
+    SpResultCDS = &module->DataSet(QStringLiteral("zkSpEtapResultCDS"));
+    SpReminderCDS = &module->DataSet(QStringLiteral("zkSpEtapReminderCDS"));
+    SpCConditCDS = &module->DataSet(QStringLiteral("zkSpEtapCreateConditCDS"));
+    for (const char* list : {"zkSpEtapCreationModeCDS", "zkSpEtapReminderCTCDS"})
+        services::OpenDataSetIfClosed(&module->DataSet(QString::fromLatin1(list)));
+    for (db::TDataSet* d : {SpReestrCDS, SpEtapCDS, SpResultCDS, SpReminderCDS, SpCConditCDS})
+        services::OpenDataSetIfClosed(d);
+    try {
+        CanEditMode = services::CheckSprEditRight(QStringLiteral("zkSpEtap"), false);
+    } catch (const std::exception&) {
+        CanEditMode = false;
+    }
+    // the stages in their order while the book is open
+    FEtapIndex = SpEtapCDS->IndexFieldNames();
+    SpEtapCDS->SetIndexFieldNames(QStringLiteral("SortOrder"));
+    FReestrs->SetDataSet(SpReestrCDS);
+    FEtaps->SetDataSet(SpEtapCDS);
+    FResults->SetDataSet(SpResultCDS);
+    FReminders->SetDataSet(SpReminderCDS);
+    FConditions->SetDataSet(SpCConditCDS);
+    ApplyListDecl(
+        {.StorageName = QStringLiteral("Этапы проверок (реестры)"), .Columns = {{"Name", QStringLiteral("Реестры"), 30}}},
+        *ReestrGrid->ActiveView(), *SpReestrCDS);
+    ApplyListDecl(
+        {.StorageName = QStringLiteral("Этапы проверок (этапы)"),
+            .Columns = {{"Name", QStringLiteral("Наименование"), 24}, {"CreationMode", QStringLiteral("Создается"), 10},
+                {"TermExecution", QStringLiteral("Срок исполнения"), 8}, {"SortOrder", QStringLiteral("Порядок следования"), 8},
+                {"FullName", QStringLiteral("Полное наименование"), 30}, {"WorkName", QStringLiteral("Рабочее наименование"), 16},
+                {"ID", QStringLiteral("Код"), 6}}},
+        *EtapGrid->ActiveView(), *SpEtapCDS);
+    ApplyListDecl(
+        {.Columns = {{"Name", QStringLiteral("Наименование"), 30}, {"FullName", QStringLiteral("Полное наименование"), 40}}},
+        *ResultGrid->ActiveView(), *SpResultCDS);
+    ApplyListDecl({.Columns = {{"Day", QStringLiteral("Срок"), 6}, {"ReminderConditionType", QStringLiteral("Условие"), 8},
+                       {"Message", QStringLiteral("Сообщение"), 50}}},
+        *ReminderGrid->ActiveView(), *SpReminderCDS);
+    ApplyListDecl({.Columns = {{"EtapCreateConditionsType", QStringLiteral("Тип"), 6},
+                       {"Initiator_zkSpEtap_ID", QStringLiteral("Этап"), 10},
+                       {"Initiator_zkSpEtapResult_ID", QStringLiteral("Результат"), 10}}},
+        *CConditGrid->ActiveView(), *SpCConditCDS);
+    ReestrGrid->ActiveView()->SetDataSet(SpReestrCDS);
+    EtapGrid->ActiveView()->SetDataSet(SpEtapCDS);
+    ResultGrid->ActiveView()->SetDataSet(SpResultCDS);
+    ReminderGrid->ActiveView()->SetDataSet(SpReminderCDS);
+    CConditGrid->ActiveView()->SetDataSet(SpCConditCDS);
+    if (!FRegistration)
+        FRegistration = std::make_unique<TSpWindowRegistration>(QStringLiteral("TzkSpEtapFrm"), this);
+    SetFilter(SpEtapCDS, QString()); // reset so the register's filter is applied anew
+    AfterReestrScroll();
+    return true;
+}
+
+void TzkSpEtapFrm::SetFilter(db::TDataSet* ADataSet, const QString& AFilter)
+{
+    if (ADataSet->Filtered() && ADataSet->Filter() == AFilter)
+        return;
+    ADataSet->SetFilter(AFilter);
+    ADataSet->SetFiltered(!AFilter.isEmpty());
+}
+
+void TzkSpEtapFrm::AfterReestrScroll()
+{
+    if (!SpEtapCDS)
+        return;
+    if (Editing(SpEtapCDS))
+        SpEtapCDS->Post();
+    SetFilter(SpEtapCDS, QStringLiteral("zkSpReestr_ID = ") + QString::number(IntOf(SpReestrCDS, "ID")));
+    AfterEtapScroll();
+}
+
+void TzkSpEtapFrm::AfterEtapScroll()
+{
+    if (!SpResultCDS)
+        return;
+    const QString filter = QStringLiteral("zkSpEtap_ID = ") + QString::number(IntOf(SpEtapCDS, "ID"));
+    for (db::TDataSet* d : {SpResultCDS, SpReminderCDS, SpCConditCDS}) {
+        if (Editing(d))
+            d->Post();
+        SetFilter(d, filter);
+    }
+    CanEdit();
+}
+
+void TzkSpEtapFrm::CanEdit()
+{
+    if (!SpEtapCDS)
+        return;
+    const bool etaps = CanEditMode && HasRows(SpEtapCDS);
+    AddEtapBtn->setEnabled(CanEditMode && HasRows(SpReestrCDS));
+    for (QPushButton* b : {DelEtapBtn, UpEtapBtn, DownEtapBtn, AddResultBtn, AddReminderBtn})
+        b->setEnabled(etaps);
+    for (ui::TOrmelDataEditor* e : std::initializer_list<ui::TOrmelDataEditor*> {
+             EtapNameEdit, EtapFullNameEdit, EtapWorkNameEdit, CreationModeEdit, TermExecutionEdit})
+        e->SetReadOnly(!etaps);
+    const bool results = etaps && HasRows(SpResultCDS);
+    DelResultBtn->setEnabled(results);
+    ResultNameEdit->SetReadOnly(!results);
+    ResultFullNameEdit->SetReadOnly(!results);
+    const bool reminders = etaps && HasRows(SpReminderCDS);
+    DelReminderBtn->setEnabled(reminders);
+    for (ui::TOrmelDataEditor* e : std::initializer_list<ui::TOrmelDataEditor*> {ReminderCTEdit, ReminderDayEdit,
+             ReminderMessageEdit, RecipientIsExecutorEdit, RecipientIsCuratorEdit, RecipientIsInspectorEdit})
+        e->SetReadOnly(!reminders);
+    const bool byCondition = IntOf(SpEtapCDS, "CreationMode") == 3;
+    Pages->setTabVisible(Pages->indexOf(CConditTab), byCondition);
+    AddConditBtn->setEnabled(etaps && byCondition);
+    DelConditBtn->setEnabled(etaps && byCondition && HasRows(SpCConditCDS));
+    const bool changed = IsChanged();
+    SaveBtn->setEnabled(changed);
+    CancelBtn->setEnabled(changed);
+}
+
+void TzkSpEtapFrm::AddEtapBtnClick()
+{
+    if (!AddEtapBtn->isEnabled())
+        return;
+    PostAll();
+    const int id = services::GetGenValue(QStringLiteral("zkSpEtap"), true);
+    if (id == 0)
+        return;
+    const int count = SpEtapCDS->RecordCount();
+    SpEtapCDS->Append();
+    SpEtapCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+    SpEtapCDS->FieldByName(QStringLiteral("zkSpReestr_ID")).SetAsInteger(IntOf(SpReestrCDS, "ID"));
+    SpEtapCDS->FieldByName(QStringLiteral("CreationMode")).SetAsInteger(2);
+    SpEtapCDS->FieldByName(QStringLiteral("SortOrder")).SetAsInteger(count + 1);
+    CanEdit();
+    if (isVisible())
+        EtapNameEdit->setFocus();
+}
+
+void TzkSpEtapFrm::DelEtapBtnClick()
+{
+    if (!DelEtapBtn->isEnabled()
+        || !Ask(QStringLiteral("Вы действительно хотите удалить этап \"") + TextOf(SpEtapCDS, "Name") + QStringLiteral("\"?")))
+        return;
+    SpEtapCDS->Delete();
+    AfterEtapScroll();
+}
+
+void TzkSpEtapFrm::MoveEtap(int ADelta)
+{
+    if (!HasRows(SpEtapCDS) || !CanEditMode)
+        return;
+    if (Editing(SpEtapCDS))
+        SpEtapCDS->Post();
+    const int current = IntOf(SpEtapCDS, "ID");
+    std::vector<int> ids;
+    SpEtapCDS->DisableControls();
+    for (SpEtapCDS->First(); !SpEtapCDS->Eof(); SpEtapCDS->Next())
+        ids.push_back(IntOf(SpEtapCDS, "ID"));
+    const auto it = std::find(ids.begin(), ids.end(), current);
+    const auto pos = it - ids.begin();
+    if (it == ids.end() || pos + ADelta < 0 || pos + ADelta >= std::ssize(ids)) {
+        SpEtapCDS->Locate(QStringLiteral("ID"), Variant(int32_t(current)));
+        SpEtapCDS->EnableControls();
+        return;
+    }
+    std::swap(ids[pos], ids[pos + ADelta]);
+    try {
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (SpEtapCDS->Locate(QStringLiteral("ID"), Variant(int32_t(ids[i])))) {
+                SpEtapCDS->Edit();
+                SpEtapCDS->FieldByName(QStringLiteral("SortOrder")).SetAsInteger(int(i) + 1);
+                SpEtapCDS->Post();
+            }
+    } catch (...) {
+        if (Editing(SpEtapCDS))
+            SpEtapCDS->Cancel();
+        SpEtapCDS->EnableControls();
+        throw;
+    }
+    SpEtapCDS->Locate(QStringLiteral("ID"), Variant(int32_t(current)));
+    SpEtapCDS->EnableControls();
+    CanEdit();
+}
+
+void TzkSpEtapFrm::AddResultBtnClick()
+{
+    if (!AddResultBtn->isEnabled())
+        return;
+    if (Editing(SpEtapCDS))
+        SpEtapCDS->Post();
+    const int id = services::GetGenValue(QStringLiteral("zkSpEtapResult"), true);
+    if (id == 0)
+        return;
+    SpResultCDS->Append();
+    SpResultCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+    SpResultCDS->FieldByName(QStringLiteral("zkSpEtap_ID")).SetAsInteger(IntOf(SpEtapCDS, "ID"));
+    CanEdit();
+    if (isVisible())
+        ResultNameEdit->setFocus();
+}
+
+void TzkSpEtapFrm::DelResultBtnClick()
+{
+    if (!DelResultBtn->isEnabled()
+        || !Ask(QStringLiteral("Вы действительно хотите удалить результат этапа \"") + TextOf(SpResultCDS, "Name")
+            + QStringLiteral("\"?")))
+        return;
+    SpResultCDS->Delete();
+    CanEdit();
+}
+
+void TzkSpEtapFrm::AddReminderBtnClick()
+{
+    if (!AddReminderBtn->isEnabled())
+        return;
+    if (Editing(SpEtapCDS))
+        SpEtapCDS->Post();
+    const int id = services::GetGenValue(QStringLiteral("zkSpEtapReminder"), true);
+    if (id == 0)
+        return;
+    SpReminderCDS->Append();
+    SpReminderCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+    SpReminderCDS->FieldByName(QStringLiteral("zkSpEtap_ID")).SetAsInteger(IntOf(SpEtapCDS, "ID"));
+    SpReminderCDS->FieldByName(QStringLiteral("RecipientIsExecutor")).SetAsBoolean(true);
+    CanEdit();
+    if (isVisible())
+        ReminderDayEdit->setFocus();
+}
+
+void TzkSpEtapFrm::DelReminderBtnClick()
+{
+    if (!DelReminderBtn->isEnabled()
+        || !Ask(QStringLiteral("Вы действительно хотите удалить напоминание \"") + TextOf(SpReminderCDS, "Day")
+            + QStringLiteral("\"?")))
+        return;
+    SpReminderCDS->Delete();
+    CanEdit();
+}
+
+void TzkSpEtapFrm::AddConditBtnClick()
+{
+    if (!AddConditBtn->isEnabled())
+        return;
+    if (Editing(SpEtapCDS))
+        SpEtapCDS->Post();
+    const int id = services::GetGenValue(QStringLiteral("zkSpEtapCreateConditions"), true);
+    if (id == 0)
+        return;
+    SpCConditCDS->Append();
+    SpCConditCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+    SpCConditCDS->FieldByName(QStringLiteral("zkSpEtap_ID")).SetAsInteger(IntOf(SpEtapCDS, "ID"));
+    SpCConditCDS->FieldByName(QStringLiteral("EtapCreateConditionsType")).SetAsInteger(1);
+    CanEdit();
+}
+
+void TzkSpEtapFrm::DelConditBtnClick()
+{
+    if (!DelConditBtn->isEnabled() || !Ask(QStringLiteral("Вы действительно хотите удалить условие создания этапа?")))
+        return;
+    SpCConditCDS->Delete();
+    CanEdit();
+}
+
+std::vector<db::TDataSet*> TzkSpEtapFrm::Levels() const
+{
+    return {SpEtapCDS, SpResultCDS, SpCConditCDS, SpReminderCDS};
+}
+
+void TzkSpEtapFrm::PostAll()
+{
+    for (db::TDataSet* d : Levels())
+        if (Editing(d))
+            d->Post();
+}
+
+bool TzkSpEtapFrm::IsChanged() const
+{
+    for (db::TDataSet* d : Levels()) {
+        if (Editing(d))
+            return true;
+        if (auto* c = dynamic_cast<db::TClientDataSet*>(d); c && c->Active() && c->ChangeCount() > 0)
+            return true;
+    }
+    return false;
+}
+
+bool TzkSpEtapFrm::Save()
+{
+    PostAll();
+    // a new stage is written before the rows that name it
+    bool ok = true;
+    for (db::TDataSet* d : Levels())
+        if (auto* c = dynamic_cast<db::TClientDataSet*>(d); c && c->ChangeCount() > 0 && ok)
+            ok = services::ApplyCDS(c);
+    CanEdit();
+    return ok && !IsChanged();
+}
+
+void TzkSpEtapFrm::CancelChanges()
+{
+    if (!IsChanged() || !Ask(QStringLiteral("Справочник имеет несохраненные изменения.\r\nВсе изменения будут потеряны.")))
+        return;
+    for (db::TDataSet* d : Levels()) {
+        if (Editing(d))
+            d->Cancel();
+        if (auto* c = dynamic_cast<db::TClientDataSet*>(d); c && c->Active())
+            c->CancelUpdates();
+    }
+    CanEdit();
+}
+
+bool TzkSpEtapFrm::CloseQuery()
+{
+    if (!TOrmelForm::CloseQuery())
+        return false;
+    if (!IsChanged())
+        return true;
+    switch (services::AskButtons(QStringLiteral("Изменения не сохранены!\r\nСохранить сделанные изменения?"), 3,
+        {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 1)) {
+    case 1: return Save();
+    case 2:
+        for (db::TDataSet* d : Levels()) {
+            if (Editing(d))
+                d->Cancel();
+            if (auto* c = dynamic_cast<db::TClientDataSet*>(d); c && c->Active())
+                c->CancelUpdates();
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void TzkSpEtapFrm::SpFocus(const QString& AEditor)
+{
+    if (auto* w = findChild<QWidget*>(AEditor)) {
+        if (w == ReminderDayEdit || w == ReminderCTEdit)
+            Pages->setCurrentWidget(ReminderTab);
+        w->setFocus();
+    }
+}
+
+db::TDataSet* TzkSpEtapFrm::SpDataSet(const QString& AName)
+{
+    if (AName == QLatin1String("SpEtapCDS"))
+        return SpEtapCDS;
+    if (AName == QLatin1String("SpResultCDS"))
+        return SpResultCDS;
+    if (AName == QLatin1String("SpReminderCDS"))
+        return SpReminderCDS;
+    if (AName == QLatin1String("SpCConditCDS"))
+        return SpCConditCDS;
+    return nullptr;
+}
+
+} // namespace ormel::client::refbooks
