@@ -1,6 +1,7 @@
 #include "client/claims_queue_land/QueueLandCards.h"
 
 #include "client/claims_queue_land/CMCCardRNProtocolForm.h"
+#include "client/claims_queue_land/CitizensManyChildrenSpisForm.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/ReestrListForm.h"
@@ -27,6 +28,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QCloseEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -566,6 +568,8 @@ void TCMCCardFrm::Renumber(bool ANumberRemoved, QString AReason)
             changing = services::ReNumCMCForRecord(CDS, 0, true, trial, {}, {}) && trial != number;
         }
     }
+    if (ANumberRemoved || changing)
+        NeedRefresh = true;
     QString note;
     if (changing)
         services::AskCMCRenumReason(AReason, note);
@@ -574,6 +578,21 @@ void TCMCCardFrm::Renumber(bool ANumberRemoved, QString AReason)
         return;
     WriteQuietly(QStringLiteral("Number"), Variant(int32_t(result)));
     WriteQuietly(QStringLiteral("FirstNumber"), Variant(int32_t(services::ReadCMCFirstNum(id))));
+}
+
+void TCMCCardFrm::closeEvent(QCloseEvent* e)
+{
+    TCardForm::closeEvent(e);
+    if (!e->isAccepted() || !NeedRefresh || !CDS)
+        return;
+    // the list shows the kind's new numbers, on this card again
+    const int id = IntOf(CDS, "ID");
+    if (auto* list = dynamic_cast<TCMCSpisFrm*>(parentWidget()))
+        list->RefreshBtnClick();
+    else
+        services::RefreshDataSet(CDS, false, 12, false, id);
+    if (id != 0 && CDS->Active())
+        CDS->Locate(QStringLiteral("ID"), Variant(int32_t(id)));
 }
 
 void TCMCCardFrm::WriteQuietly(const QString& AField, const Variant& AValue)

@@ -66,11 +66,15 @@ public:
     Variant Value(const QString& AName) const override;
     void RefreshCommands(const QString& AName) override;
 
+    // Numbers of the kind changed while the card was open: its list is read again when it closes.
+    bool NeedRefresh = false;
+
 protected:
     QString CardCaption() const override;
     void InitNewRecord() override;
     void AfterInit() override;
     void AfterReInitCanCard(bool AFullReInit) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     // The request groups follow the kind: a queue that hands out property asks no land certificates.

@@ -162,6 +162,12 @@ TEST_F(QueueLandCardsTest, AQueueCardKeepsItsKindWhileNumberedAndIsArchivedWithI
     EXPECT_EQ(Sql("select ReasonText from CMCReNumbering order by ID desc limit 1"),
         "Изменение состояния карточки (код 1, номер в очереди 1) на \"Архивный\"");
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Number")).AsInteger(), 0);
+    // closed, the card leaves its list with the kind's new numbers, on the card
+    ASSERT_TRUE(card.NeedRefresh);
+    card.close();
+    EXPECT_EQ(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    EXPECT_EQ(page->CDS->FieldByName(QStringLiteral("Number")).AsInteger(), 1);
 }
 
 TEST_F(QueueLandCardsTest, AQueueCardShowsTheApplicantsFamilyAndProposesTheNextStageOfProvision)
