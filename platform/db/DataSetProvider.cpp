@@ -337,11 +337,65 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             throw EOrmelError(QStringLiteral("Field '%1' not found in provider %2").arg(f.Name, FName));
     }
     const bool guardEach = maxErrors != 0 && c;
+    // a refused change: false when the apply ends
+    auto goOn = [&](const EOrmelError& e, int64_t recordId, TUpdateKind kind) {
+        TResolverResponse response = TResolverResponse::rrSkip;
+        if (Events.OnUpdateError)
+            Events.OnUpdateError(*this, dd, e, kind, response); // may raise: that ends the apply
+        if (response == TResolverResponse::rrIgnore)
+            return true;
+        results.push_back({recordId, kind, e.Message(), 1, {}, {}});
+        ++errorCount;
+        return !(response == TResolverResponse::rrAbort || (maxErrors >= 0 && errorCount > maxErrors));
+    };
+    // New rows of a provider that writes them together wait, in their order, for a change of another
+    // kind or the end of the delta; a refusal of their statement is the first one's.
+    const bool batch = BatchInserts && !guardEach && c && !Events.AfterUpdateRecord;
+    std::vector<int> kept;
+    auto flush = [&]() {
+        if (kept.empty())
+            return true;
+        std::vector<TPacketRow> rows;
+        std::vector<bool> differs;
+        if (propagate) {
+            rows.assign(kept.size(), TPacketRow(delta.FieldDefs.size()));
+            differs.assign(kept.size(), false);
+        }
+        try {
+            resolverOf().FlushInserts(propagate ? &rows : nullptr, propagate ? &differs : nullptr);
+        } catch (const EOrmelError& e) {
+            const int first = kept.front();
+            kept.clear();
+            dd.SetRecNo(first + 1);
+            return goOn(e, delta.Records[size_t(first)].RecordId, ukInsert);
+        }
+        for (size_t k = 0; k < kept.size(); ++k) {
+            if (!propagate || !differs[k])
+                continue;
+            dd.SetRecNo(kept[k] + 1);
+            const TDeltaRecord rec = dd.CurrentChange();
+            TPacketRow& values = rows[k];
+            for (size_t f = 0; f < values.size(); ++f)
+                if (values[f].IsEmpty())
+                    values[f] = f < rec.NewValues.size() && !rec.NewValues[f].IsEmpty() ? rec.NewValues[f] : Variant::Null();
+            results.push_back({rec.RecordId, ukInsert, {}, 0, std::move(values), {}});
+        }
+        kept.clear();
+        return true;
+    };
+    auto nestedIn = [&](const TDeltaRecord& rec) {
+        for (size_t f = 0; f < delta.FieldDefs.size() && f < rec.NewValues.size(); ++f)
+            if (delta.FieldDefs[f].DataType == TFieldType::ftDataSet && !rec.NewValues[f].IsEmptyOrNull())
+                return true;
+        return false;
+    };
     const int count = static_cast<int>(delta.Records.size());
     for (int i = 0; i < count; ++i) {
-        dd.SetRecNo(i + 1);
         const TUpdateKind kind = delta.Records[static_cast<size_t>(i)].UpdateKind;
         const int64_t recordId = delta.Records[static_cast<size_t>(i)].RecordId;
+        if (kind != ukInsert && !flush())
+            return results;
+        dd.SetRecNo(i + 1);
         TSavepoint sp(c, "ormel_record", guardEach);
         try {
             if ((kind == ukInsert && (Options & poDisableInserts)) || (kind == ukModify && (Options & poDisableEdits))
@@ -354,6 +408,14 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             std::vector<std::pair<int32_t, std::vector<TUpdateError>>> refused;
             if (kind == ukDelete)
                 applyNested(rec, refused); // details go before their master
+            if (batch && kind == ukInsert && !applied && !nestedIn(rec)) {
+                resolverOf().KeepInsert(rec);
+                kept.push_back(i);
+                continue;
+            }
+            if (!flush())
+                return results;
+            dd.SetRecNo(i + 1);
             TPacketRow values;
             bool changed = false;
             if (!applied) {
@@ -383,17 +445,11 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             }
         } catch (const EOrmelError& e) {
             sp.Undo();
-            TResolverResponse response = TResolverResponse::rrSkip;
-            if (Events.OnUpdateError)
-                Events.OnUpdateError(*this, dd, e, kind, response); // may raise: that ends the apply
-            if (response == TResolverResponse::rrIgnore)
-                continue;
-            results.push_back({recordId, kind, e.Message(), 1, {}, {}});
-            ++errorCount;
-            if (response == TResolverResponse::rrAbort || (maxErrors >= 0 && errorCount > maxErrors))
-                break;
+            if (!goOn(e, recordId, kind))
+                return results;
         }
     }
+    flush();
     return results;
 }
 

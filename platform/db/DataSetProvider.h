@@ -86,6 +86,9 @@ public:
     TUpdateMode UpdateMode = TUpdateMode::upWhereAll;
     bool Exported = true;
     bool Constraints = true;
+    // New rows are written together, one statement a batch, after their handlers have all run: for a
+    // provider whose handlers read nothing the delta's earlier rows wrote, and with no AfterUpdateRecord.
+    bool BatchInserts = false;
     int Tag = 0;
     TProviderEvents Events;
     // Whether a client's command text may run now (the server allows it for a logged-in session only);

@@ -3,6 +3,7 @@
 #include "sql/SqlDriver.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace ormel::db {
 
@@ -253,11 +254,16 @@ bool TSQLResolver::Apply(const TDeltaRecord& change, TPacketRow* values)
         throw EOrmelError(QStringLiteral("Update of provider %1 changed %2 records instead of one").arg(FProvider).arg(affected));
     if (!readBack || r->RowCount() == 0)
         return false;
+    return TakeBack(*r, 0, change, values);
+}
+
+bool TSQLResolver::TakeBack(const sql::ISqlResult& r, int row, const TDeltaRecord& change, TPacketRow* values) const
+{
     bool differs = false;
     for (size_t k = 0; k < FColumns.size(); ++k) {
         const size_t i = FColumns[k].Index;
-        const Variant now = r->Value(0, static_cast<int>(k));
-        Variant sent = newValue(i);
+        const Variant now = r.Value(row, static_cast<int>(k));
+        Variant sent = i < change.NewValues.size() ? change.NewValues[i] : Variant();
         if (sent.IsEmpty() && change.UpdateKind == ukModify && i < change.OldValues.size())
             sent = change.OldValues[i];
         if (!SameValue(now, sent))
@@ -266,6 +272,94 @@ bool TSQLResolver::Apply(const TDeltaRecord& change, TPacketRow* values)
             (*values)[i] = now;
     }
     return differs;
+}
+
+void TSQLResolver::KeepInsert(const TDeltaRecord& change)
+{
+    FKept.push_back(change);
+}
+
+void TSQLResolver::FlushInserts(std::vector<TPacketRow>* values, std::vector<bool>* differs)
+{
+    // PostgreSQL takes at most 65 535 bind parameters a statement
+    const size_t perRow = std::max<size_t>(1, FColumns.size());
+    const size_t rows = std::clamp<size_t>(60000 / perRow, 1, 1000);
+    try {
+        for (size_t from = 0; from < FKept.size(); from += rows)
+            FlushBatch(from, std::min(FKept.size(), from + rows), values, differs);
+    } catch (...) {
+        FKept.clear();
+        throw;
+    }
+    FKept.clear();
+}
+
+void TSQLResolver::FlushBatch(size_t from, size_t to, std::vector<TPacketRow>* values, std::vector<bool>* differs)
+{
+    auto valueOf = [&](size_t r, size_t i) {
+        const TDeltaRecord& c = FKept[r];
+        return i < c.NewValues.size() ? c.NewValues[i] : Variant();
+    };
+    // the columns any row of the batch writes
+    std::vector<const TColumn*> used;
+    for (const TColumn& c : FColumns) {
+        if (!c.Update)
+            continue;
+        for (size_t r = from; r < to; ++r)
+            if (!valueOf(r, c.Index).IsEmptyOrNull()) {
+                used.push_back(&c);
+                break;
+            }
+    }
+    sql::TSqlParams params;
+    int n = 0;
+    QString text;
+    if (used.empty()) {
+        text = QStringLiteral("insert into %1 select from generate_series(1, %2)").arg(FTableText).arg(to - from);
+    } else {
+        QStringList cols, rowsText;
+        for (const TColumn* c : used)
+            cols << c->Column;
+        for (size_t r = from; r < to; ++r) {
+            QStringList vals;
+            for (const TColumn* c : used) {
+                const Variant v = valueOf(r, c->Index);
+                if (v.IsEmptyOrNull()) {
+                    vals << QStringLiteral("default");
+                    continue;
+                }
+                params.push_back({QStringLiteral("p") + QString::number(++n), v, HintOf(c->DataType)});
+                vals << Param(n);
+            }
+            rowsText << QLatin1Char('(') + vals.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        text = QStringLiteral("insert into %1 (%2) values %3")
+                   .arg(FTableText, cols.join(QStringLiteral(", ")), rowsText.join(QStringLiteral(", ")));
+    }
+    if (values)
+        text += Returning();
+    sql::TSqlExecOptions options;
+    options.Caller = FProvider;
+    const std::unique_ptr<sql::ISqlResult> r = FConnection.Execute(text, params, options);
+    if (!values)
+        return;
+    if (r->RowCount() != int(to - from))
+        throw EOrmelError(QStringLiteral("Insert of provider %1 gave back %2 records instead of %3")
+                              .arg(FProvider)
+                              .arg(r->RowCount())
+                              .arg(to - from));
+    // a row of VALUES comes back in its place; a key sent shows it did
+    for (size_t k = 0; k < FColumns.size(); ++k) {
+        if (!FColumns[k].Key)
+            continue;
+        for (size_t row = from; row < to; ++row) {
+            const Variant sent = valueOf(row, FColumns[k].Index);
+            if (!sent.IsEmptyOrNull() && !SameValue(r->Value(int(row - from), int(k)), sent))
+                throw EOrmelError(QStringLiteral("Insert of provider %1 gave back its records out of order").arg(FProvider));
+        }
+    }
+    for (size_t row = from; row < to; ++row)
+        (*differs)[row] = TakeBack(*r, int(row - from), FKept[row], &(*values)[row]);
 }
 
 } // namespace ormel::db

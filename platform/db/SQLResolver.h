@@ -21,6 +21,14 @@ public:
     // true when it differs from what the change gave (defaults, triggers, generated ids).
     bool Apply(const TDeltaRecord& change, TPacketRow* values);
 
+    // An insert kept to be written with the others kept: FlushInserts writes them in their order in as
+    // few statements as the bind parameters allow (a column a row leaves empty takes its default).
+    void KeepInsert(const TDeltaRecord& change);
+    size_t KeptInserts() const { return FKept.size(); }
+    // Writes the kept inserts. With `values`, one read-back row per kept insert as Apply gives it, and
+    // in `differs` whether it differs from what the change gave.
+    void FlushInserts(std::vector<TPacketRow>* values, std::vector<bool>* differs);
+
     const QString& TableName() const { return FTableText; }
 
 private:
@@ -32,6 +40,9 @@ private:
     };
     QString BuildWhere(const TDeltaRecord& change, sql::TSqlParams& params, int& n) const;
     QString Returning() const;
+    void FlushBatch(size_t from, size_t to, std::vector<TPacketRow>* values, std::vector<bool>* differs);
+    // whether the read-back row `row` of `r` differs from what the change gave; copies it into values
+    bool TakeBack(const sql::ISqlResult& r, int row, const TDeltaRecord& change, TPacketRow* values) const;
 
     sql::ISqlConnection& FConnection;
     QString FProvider, FTableText;
@@ -39,6 +50,7 @@ private:
     TUpdateMode FMode;
     bool FAllowMulti;
     bool FHasKey = false;
+    std::vector<TDeltaRecord> FKept;
 };
 
 } // namespace ormel::db

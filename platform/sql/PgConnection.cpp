@@ -1,6 +1,9 @@
 #include "sql/PgConnection.h"
+
 #include "sql/PgSqlText.h"
 
+#include <QHash>
+#include <QSet>
 #include <libpq-fe.h>
 
 #include <chrono>
@@ -333,10 +336,14 @@ namespace {
 // A list that holds a name more than once binds each occurrence in the text to its own parameter.
 bool RepeatsAName(const TSqlParams& AParams)
 {
-    for (size_t i = 0; i < AParams.size(); ++i)
-        for (size_t j = i + 1; j < AParams.size(); ++j)
-            if (AParams[i].Name.compare(AParams[j].Name, Qt::CaseInsensitive) == 0)
-                return true;
+    QSet<QString> names;
+    names.reserve(qsizetype(AParams.size()));
+    for (const TSqlParam& p : AParams) {
+        const QString name = p.Name.toCaseFolded();
+        if (names.contains(name))
+            return true;
+        names.insert(name);
+    }
     return false;
 }
 
@@ -346,20 +353,21 @@ std::vector<TPgWireParam> TPgConnection::WireParams(const TPgStatementText& st, 
 {
     std::vector<TPgWireParam> wire;
     wire.reserve(static_cast<size_t>(st.Names.size()));
-    QStringList seen; // a name given once per occurrence takes its parameters of that name in order
+    // the parameters of each name in their order; a statement of many rows names thousands of them
+    QHash<QString, std::vector<size_t>> byName;
+    byName.reserve(qsizetype(params.size()));
+    for (size_t i = 0; i < params.size(); ++i)
+        byName[params[i].Name.toCaseFolded()].push_back(i);
+    QHash<QString, size_t> seen; // a name given once per occurrence takes its parameters of that name in order
     for (const QString& name : st.Names) {
-        const auto same = [&](const TSqlParam& p) { return p.Name.compare(name, Qt::CaseInsensitive) == 0; };
-        auto it = std::find_if(params.begin(), params.end(), same);
-        if (it == params.end())
+        const QString key = name.toCaseFolded();
+        const auto found = byName.constFind(key);
+        if (found == byName.constEnd())
             throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Parameter '%1' not found").arg(name));
-        for (qsizetype n = seen.count(name.toCaseFolded()); n > 0; --n) {
-            auto next = std::find_if(std::next(it), params.end(), same);
-            if (next == params.end())
-                break;
-            it = next;
-        }
-        seen.append(name.toCaseFolded());
-        wire.push_back(PgEncodeParam(it->Value, it->DataType));
+        size_t& n = seen[key];
+        const TSqlParam& p = params[found->at(std::min(n, found->size() - 1))];
+        ++n;
+        wire.push_back(PgEncodeParam(p.Value, p.DataType));
     }
     return wire;
 }

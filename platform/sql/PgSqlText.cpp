@@ -1,5 +1,6 @@
 #include "sql/PgSqlText.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace ormel::sql {
@@ -35,7 +36,7 @@ TPgStatementText PgRewriteNamedParams(const QString& sql, bool AByOccurrence)
     TPgStatementText r;
     QString out;
     out.reserve(sql.size() + 8);
-    QStringList folded;
+    QHash<QString, qsizetype> folded; // a statement of many rows names thousands of parameters
     const qsizetype n = sql.size();
     qsizetype i = 0;
     auto copyUntil = [&](qsizetype j) {
@@ -100,11 +101,11 @@ TPgStatementText PgRewriteNamedParams(const QString& sql, bool AByOccurrence)
                 ++j;
             const QString name = sql.mid(i + 1, j - i - 1);
             const QString key = name.toCaseFolded();
-            qsizetype k = AByOccurrence ? -1 : folded.indexOf(key);
+            qsizetype k = AByOccurrence ? -1 : folded.value(key, -1);
             if (k < 0) {
-                folded.append(key);
+                k = r.Names.size();
+                folded.insert(key, k);
                 r.Names.append(name);
-                k = folded.size() - 1;
             }
             out += QLatin1Char('$') + QString::number(k + 1);
             i = j;

@@ -210,7 +210,8 @@ constexpr THandlerRow kRows[] = {
         .Table = "UNachPlatDocsLink",
         .Caption = "Начисления/Платежи (Документы)"},
     {.Provider = "UPlatOperProv", .Kind = hkCode, .Before = UPlatOperBefore},
-    {.Provider = "UppJournalProv", .Kind = hkCode, .Before = UppJournalBefore},
+    // an imported file's documents are one statement a batch: the documents' triggers work on sets
+    {.Provider = "UppJournalProv", .Kind = hkCode, .Before = UppJournalBefore, .BatchInserts = true},
     {.Provider = "UppJournalUvProv",
         .Kind = hkDataRecord,
         .Table = "UppJournalUv",

@@ -56,6 +56,7 @@ void TServerProviderBehaviour::AttachSaves(
             AApplied = c.Applied;
         };
     }
+    AProvider.BatchInserts = kind && kind->BatchInserts;
     if (kind && kind->AfterRecord)
         AProvider.Events.AfterUpdateRecord = [&AComponents, &ARow, kind](db::TDataSetProvider&, db::IProviderDataSet&,
                                                  db::TDeltaDataSet& ADelta, db::TUpdateKind AKind) {

@@ -93,6 +93,7 @@ struct THandlerRow {
     THandlerHook AfterRecord = nullptr;
     TApplyHook BeforeApply = nullptr;
     TApplyHook AfterApply = nullptr;
+    bool BatchInserts = false; // new rows written together (db::TDataSetProvider::BatchInserts)
 };
 
 struct TCodeHandlerRow {

@@ -482,3 +482,72 @@ TEST_F(DataSetProviderTest, NestedDetailRowsAreReadAndWrittenWithTheirMaster)
 }
 
 } // namespace
+
+namespace {
+
+// A provider that writes its new rows together: one statement for as many rows as a statement takes,
+// each client record given back its own row (generated id, default, trigger's value), the order of
+// the changes kept around a modify, and a refused row ending the whole apply with nothing written.
+TEST_F(DataSetProviderTest, ABatchingProviderWritesItsNewRowsTogetherInTheirOrder)
+{
+    Prov.BatchInserts = true;
+    Cds.Open();
+    auto add = [&](int AFrom, int ATo) {
+        for (int i = AFrom; i <= ATo; ++i) {
+            Cds.Append();
+            Cds.FieldByName("name").SetValue(Variant(QStringLiteral("Ряд %1").arg(i)));
+            Cds.FieldByName("note").SetValue(Variant(QStringLiteral("заметка %1").arg(i)));
+            if (i % 3 == 0) // the others take the column's default
+                Cds.FieldByName("code").SetValue(Variant(QStringLiteral("K%1").arg(i)));
+            if (i % 5 == 0)
+                Cds.FieldByName("amount").SetValue(Variant(double(i)));
+            Cds.Post();
+        }
+    };
+    add(1, 1500);
+    Set(2, "name", Variant(QStringLiteral("Гараж 2"))); // between the new rows of the change log
+    add(1501, 2100);
+    Statements.clear();
+    ASSERT_EQ(Apply(), 0) << LastError.toStdString();
+    QStringList kinds;
+    for (const QString& s : Statements)
+        kinds << s.section(QLatin1Char(' '), 0, 0);
+    // 1 000 rows a statement at most: 1 000 + 500 before the modify, 600 after it
+    EXPECT_EQ(kinds, (QStringList {"insert", "insert", "update", "insert"}));
+    EXPECT_EQ(Value("select count(*) from p_rows"), "2103");
+    EXPECT_EQ(Value("select count(*) from p_rows where id > 3 and name <> 'Ряд ' || (id - 3)"), "0");
+    EXPECT_EQ(Row(2), "Гараж 2||||2|B|X");
+    EXPECT_EQ(Row(3 + 7), "Ряд 7|||||НОВ|ЗАМЕТКА 7");
+    EXPECT_EQ(Row(3 + 1950), "Ряд 1950|1950.0000||||K1950|ЗАМЕТКА 1950");
+    EXPECT_EQ(Cds.ChangeCount(), 0);
+    // every client record holds its own row
+    int wrong = 0;
+    for (Cds.First(); !Cds.Eof(); Cds.Next()) {
+        const int id = Cds.FieldByName("id").AsInteger();
+        if (id <= 3)
+            continue;
+        const int i = id - 3;
+        if (Cds.FieldByName("name").AsString() != QStringLiteral("Ряд %1").arg(i)
+            || Cds.FieldByName("note").AsString() != QStringLiteral("ЗАМЕТКА %1").arg(i)
+            || Cds.FieldByName("code").AsString() != (i % 3 == 0 ? QStringLiteral("K%1").arg(i) : QStringLiteral("НОВ")))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // one refused row of a batch: the database's message, and nothing of the apply stays
+    Cds.Close();
+    Cds.Open();
+    add(3001, 3010);
+    Cds.Append();
+    Cds.FieldByName("name").SetValue(Variant(QStringLiteral("плохо")));
+    Cds.Post();
+    add(3011, 3020);
+    Set(1, "name", Variant(QStringLiteral("Склад №7")));
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_TRUE(LastError.contains("p_rows_name_check")) << LastError.toStdString();
+    EXPECT_EQ(Value("select count(*) from p_rows"), "2103");
+    EXPECT_EQ(Row(1), "Склад №1|10.5000|2024-03-01|2024-03-01 10:20:30.123|1|A|-");
+    EXPECT_FALSE(Conn.SqlConnection().InTransaction());
+}
+
+} // namespace
