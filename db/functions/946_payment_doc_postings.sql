@@ -72,6 +72,7 @@ create function core.PpMakePostings(v_docs UppJournal[]) returns void
 as $$
 declare
   v_lastfirst boolean := core.ConstNotOff('BuhLastFirstDay');
+  v_startcheck boolean := core.ConstNotOff('BuhStartDat');
   v_bad text;
 begin
   if to_regclass('pg_temp.pp_postings') is null then
@@ -85,6 +86,12 @@ begin
       from unnest(v_docs) x
       join SpUNPReestr r on r.ID = x.SpUNPReestr_ID and r.BuhEnabled = 'Y'
      where core.PpPostingState(x.SpPlatState_ID)
+  ), starts as (
+    -- core.PpStarted once a code, not once a document
+    select h.KBK, max(coalesce(k.BuhStartDat, timestamp '1900-01-01'))::date as S
+      from SpKBKHist h join SpKBK k on k.ID = h.Sp_ID
+     where h.KBK in (select distinct d.KBK from d)
+     group by h.KBK
   ), e as (
     select d.ID, d.SpUNPReestr_ID, d.Docs_ID, d.Summa, d.SpPlatState_ID, d.KBK, d.D,
            r.buhSpTrans_ID_ppPlat as KMain, r.buhSpTrans_ID_ppPlatLast as KLast,
@@ -95,7 +102,8 @@ begin
              where h.KBK = d.KBK and d.D between coalesce(h.BegDat, timestamp '1900-01-01')::date
                                               and coalesce(h.EndDat, timestamp '2079-01-01')::date) as PKbk
       from d join SpUNPReestr r on r.ID = d.SpUNPReestr_ID
-     where d.D is not null and core.PpStarted(d.KBK, d.D)
+      left join starts st on st.KBK = d.KBK
+     where d.D is not null and (not v_startcheck or coalesce(d.D >= st.S, false))
   )
   insert into pp_postings
   select e.ID, e.SpUNPReestr_ID, e.Docs_ID, e.PKbk, v.Kind, e.Summa, v.Dat,

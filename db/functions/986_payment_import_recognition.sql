@@ -397,11 +397,12 @@ begin
   end if;
 
   -- the register of each document, set-based: a large file is one statement, not one per document
-  create temp table if not exists lai_docs (ID integer primary key, Reestr integer, Move text, Msgs text[])
-    on commit drop;
+  create temp table if not exists lai_docs (ID integer primary key, Reestr integer, Move text, Msgs text[],
+    PlatNum varchar, Dat timestamp, DatePost timestamp, Summa numeric, KBK varchar, UVNum varchar, UVDat timestamp,
+    PlatNazn varchar, Name varchar) on commit drop;
   truncate lai_docs;
-  insert into lai_docs (ID, Reestr)
-  select j.ID,
+  insert into lai_docs (ID, PlatNum, Dat, DatePost, Summa, KBK, UVNum, UVDat, PlatNazn, Name, Reestr)
+  select j.ID, j.PlatNum, j.Dat, j.DatePost, j.Summa, j.KBK, j.UVNum, j.UVDat, j.PlatNazn, j.Name,
          coalesce(case when coalesce(j.SpPlatState_ID, 0) <> 1 then 255
                        when coalesce(trim(j.KBK), '') <> '' then
                          coalesce((select max(k.SpUNPReestr2_ID) from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
@@ -411,6 +412,8 @@ begin
                                   (select max(k.SpUNPReestr2_ID) from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
                                     where h.KBK = trim(j.KBK))) end, v_reestr)
     from UppJournal j where j.UPlatOper_ID = v_platoper_id;
+  -- the file's documents are not in the journal's statistics yet: the checks below start from these
+  analyze lai_docs;
   update lai_docs t
      set Move = 'Перемещен из "' || coalesce(v_reestrname, '') || '" в реестр "'
                 || case when t.Reestr = 255 then 'НЕРАСПОЗНАННЫЕ ПЛАТЕЖИ'
@@ -420,13 +423,13 @@ begin
 
   -- the three checks, each finding one message
   update lai_docs t set Msgs = array['Номер или дата платежного документа не указаны']
-    from UppJournal j where j.ID = t.ID and (coalesce(ltrim(j.PlatNum), '') = '' or j.Dat is null);
+   where coalesce(ltrim(t.PlatNum), '') = '' or t.Dat is null;
   update lai_docs t
      set Msgs = coalesce(t.Msgs, '{}') || ('В журнале платежных документов найдены платежные документы с совпадающими номером, '
                                          'датой поступления, КБК и суммой!!! Идентификаторы: ' || f.Ids)
     from (select d.ID, string_agg(o.ID::text, ', ' order by o.ID) as Ids
-            from UppJournal d join UppJournal o on o.PlatNum = d.PlatNum and o.Dat = d.Dat and o.ID <> d.ID
-           where d.UPlatOper_ID = v_platoper_id and o.Summa = d.Summa and o.KBK = d.KBK
+            from lai_docs d join UppJournal o on o.PlatNum = d.PlatNum and o.Dat = d.Dat and o.ID <> d.ID
+           where o.Summa = d.Summa and o.KBK = d.KBK
              and o.UVNum is not distinct from d.UVNum and o.UVDat is not distinct from d.UVDat
              and (coalesce(o.PlatNazn, '') = '' or coalesce(d.PlatNazn, '') = '' or o.PlatNazn = d.PlatNazn)
              and (coalesce(o.Name, '') = '' or coalesce(d.Name, '') = '' or o.Name = d.Name)
@@ -436,10 +439,10 @@ begin
      set Msgs = coalesce(t.Msgs, '{}') || ('В таблицах оплат найдены платежные документы с совпадающими номером, датой и '
                                          'суммой!!! Идентификаторы договоров и субъектов: ' || f.Ids)
     from (select d.ID, string_agg(distinct concat_ws(' ', n.Arenda_ID, n.Subj_ID), ', ') as Ids
-            from UppJournal d join UNachPlat n on n.PlatNum = d.PlatNum and n.Dat = d.Dat
+            from lai_docs d join UNachPlat n on n.PlatNum = d.PlatNum and n.Dat = d.Dat
             join SpUNPType ty on ty.ID = n.SpUNPType_ID
             left join UppJournal nj on nj.ID = n.UPPJournal_ID
-           where d.UPlatOper_ID = v_platoper_id and ty.SpMainNPType_ID = 2 and n.SpUNPState_ID = 2 and n.Summa = d.Summa
+           where ty.SpMainNPType_ID = 2 and n.SpUNPState_ID = 2 and n.Summa = d.Summa
              and n.SpKBK_ID in (select h.Sp_ID from SpKBKHist h
                                  where h.KBK = d.KBK and coalesce(h.BegDat, timestamp '1900-01-01') <= coalesce(d.DatePost, d.Dat)
                                    and (h.EndDat is null or h.EndDat >= coalesce(d.DatePost, d.Dat)))

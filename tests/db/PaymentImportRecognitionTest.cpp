@@ -98,6 +98,64 @@ TEST_F(PaymentImportRecognition, ARefundByPurposeIsRecognised)
     EXPECT_EQ(V("select buhPPRecIsVozvrat(424242)"), "0");
 }
 
+// Import 99710 against payment 99701 of an earlier one (number 21 of 04.03.2024, 500.00 on the rent
+// code) and a payment row of contract 1's tenant 300 entered by hand (number 31, 450.00): 99711 is 99701
+// again, 99712 differs from it in the sum only, 99713 and 99714 are one document twice in the file (the
+// second without its payer's name), 99715 is the hand-entered payment.
+constexpr const char* kDuplicateFixture = R"(
+    insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, FileName) values
+      (99700, 200, 1, '2024-03-04', 110, '"first.txt"'), (99710, 255, 1, '2024-03-06', 110, '"again.txt"');
+    insert into UppJournal (ID, SpUNPReestr_ID, UPlatOper_ID, SpPlatState_ID, Dat, DatePost, Summa, KBK, PlatNum, Name) values
+      (99701, 200, 99700, 1, '2024-03-04', '2024-03-05', 500, '90211105074040000120', '21', 'ООО Альфа'),
+      (99711, 255, 99710, null, '2024-03-04', '2024-03-05', 500, '90211105074040000120', '21', 'ООО Альфа'),
+      (99712, 255, 99710, null, '2024-03-04', '2024-03-05', 600, '90211105074040000120', '21', 'ООО Альфа'),
+      (99713, 255, 99710, null, '2024-03-04', '2024-03-05', 700, '90211105074040000120', '22', 'ООО Бета'),
+      (99714, 255, 99710, null, '2024-03-04', '2024-03-05', 700, '90211105074040000120', '22', null),
+      (99715, 255, 99710, null, '2024-03-04', '2024-03-05', 450, '90211105074040000120', '31', 'ООО Гамма');
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, PlatNum, Summa, SpKBK_ID,
+                           User_ID) values (99790, 200, 1, 300, 2, 2, '2024-03-04', '31', 450, 1, 1);
+)";
+
+class PaymentImportDuplicates : public FixtureSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        Open(kDuplicateFixture);
+        PgExec(Conn->get(), "select * from LAutoImportPlat(255, 99710, 0, 0, '')");
+    }
+};
+
+// The two duplicate checks of the file's documents: against the whole journal (the file's own other
+// documents too) and against the payment rows; each finding is the document's note and its protocol
+// row's error.
+TEST_F(PaymentImportDuplicates, EachDocumentNamesTheJournalsAndThePaymentRowsTwins)
+{
+    const std::string today = V("select to_char(current_date, 'dd.mm.yyyy')") + ": ";
+    const std::string journal = today
+        + "В журнале платежных документов найдены платежные документы с совпадающими номером, датой поступления, КБК и "
+          "суммой!!! Идентификаторы: ";
+    const std::string payments = today
+        + "В таблицах оплат найдены платежные документы с совпадающими номером, датой и суммой!!! Идентификаторы договоров и "
+          "субъектов: ";
+    const struct {
+        int ID;
+        std::string Note;
+        const char* Status;
+    } cases[] = {
+        {99711, journal + "99701", "2"},
+        {99712, "", "0"},
+        {99713, journal + "99714", "2"},
+        {99714, journal + "99713", "2"},
+        {99715, payments + "1 300", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ID);
+        EXPECT_EQ(V("select coalesce(Prim, '') from UppJournal where ID = " + std::to_string(c.ID)), c.Note);
+        EXPECT_EQ(V("select SpOperStatus_ID from UArProtocol where UppJournal_ID = " + std::to_string(c.ID)), c.Status);
+    }
+    EXPECT_EQ(V("select coalesce(Prim, '') from UppJournal where ID = 99701"), ""); // the earlier one is left as it was
+}
+
 } // namespace
 
 namespace {
