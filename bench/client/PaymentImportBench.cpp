@@ -2,7 +2,10 @@
 //  - importing a bank statement of 5 000 and 50 000 documents through the import window's run (the
 //    file read and parsed, the documents appended to the journal's working copy, the one-call save
 //    through ormhost with the server's duplicate check and post-import step) against reading and
-//    parsing the same file alone (goal: within 3x);
+//    parsing the same file alone (the goal: within 3x), and against the same import done by
+//    hand over a direct connection (the file parsed, the operation row, the documents in one
+//    statement, the post-import step called, one transaction): the database's share of the work;
+//    ormhost's CPU and the database backends' CPU are counters beside the process CPU;
 //  - the automatic distribution of 1 000 and 10 000 documents over contracts through the run's
 //    driver and ormhost against the same stored run called over a direct connection (goal: within
 //    1.2x).
@@ -28,9 +31,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 using namespace ormel;
 using namespace ormel::bench;
@@ -111,6 +118,46 @@ QString StatementFile(int ADocs)
     return path;
 }
 
+// The CPU time in ms a process of this machine has used so far; 0 where it cannot be read.
+double ProcessCpuMs(qint64 APid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(APid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = f.readAll();
+    // the fields after the command's closing parenthesis; utime and stime are the 12th and 13th
+    const QList<QByteArray> parts = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (parts.size() < 13)
+        return 0;
+    return double(parts[11].toULongLong() + parts[12].toULongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// The CPU of the demo database's backends so far (this machine's cluster), of those that still run.
+std::map<qint64, double> BackendsCpu(ClientSide& AClient)
+{
+    shared::TOrmelConnection db;
+    TheServer().Demo.Open(db);
+    const auto r = db.SqlConnection().Execute(
+        QStringLiteral("select pid from pg_stat_activity where datname = current_database() and pid <> pg_backend_pid()"));
+    (void)AClient;
+    std::map<qint64, double> cpu;
+    for (int i = 0; i < r->RowCount(); ++i) {
+        const qint64 pid = r->Value(i, 0).AsInt64();
+        cpu[pid] = ProcessCpuMs(pid);
+    }
+    return cpu;
+}
+
+double BackendsCpuSince(ClientSide& AClient, const std::map<qint64, double>& ABefore)
+{
+    double used = 0;
+    for (const auto& [pid, ms] : BackendsCpu(AClient)) {
+        const auto was = ABefore.find(pid);
+        used += ms - (was == ABefore.end() ? 0 : was->second);
+    }
+    return used;
+}
+
 void DeleteOperationRows(ClientSide& AClient, int AOper)
 {
     const QString id = QString::number(AOper);
@@ -130,7 +177,12 @@ void BM_ImportRunOfAStatement(benchmark::State& state)
     }
     const QString path = StatementFile(int(state.range(0)));
     int imported = 0;
+    double serverCpu = 0, dbCpu = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const auto backends = BackendsCpu(c);
+        const double server = ProcessCpuMs(TheServer().Server.processId());
+        state.ResumeTiming();
         auto journal = std::make_unique<client::TOrmelClientDataSet>();
         if (!client::services::CloneClientDataSet(
                 0, &c.Services->DataSets().ClientDataSet(QStringLiteral("UPPJournalCDS")), journal.get(), false, false)) {
@@ -148,6 +200,8 @@ void BM_ImportRunOfAStatement(benchmark::State& state)
         w.PlatDogCB->setChecked(false);
         const int oper = w.RunImport();
         state.PauseTiming();
+        serverCpu += ProcessCpuMs(TheServer().Server.processId()) - server;
+        dbCpu += BackendsCpuSince(c, backends);
         if (oper == 0) {
             state.SkipWithError("the import was refused");
             return;
@@ -158,18 +212,90 @@ void BM_ImportRunOfAStatement(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["documents"] = imported;
+    state.counters["ormhost_cpu_ms"] = serverCpu / double(state.iterations());
+    state.counters["db_cpu_ms"] = dbCpu / double(state.iterations());
 }
 
-// Baseline: the file read and parsed by the same scheme, the work the run cannot avoid.
-void BM_ReadAndParseTheStatementAlone(benchmark::State& state)
+client::payments::TImportScheme DelimitedScheme()
 {
-    const QString path = StatementFile(int(state.range(0)));
     client::payments::TImportScheme s;
     s.Kind = client::payments::ifkDelimited;
     s.Separator = QStringLiteral(";");
     s.Up = 1;
     s.RunDate = QDate(2024, 3, 5);
     s.Elements = {{2, 1}, {7, 2}, {3, 3}, {4, 4}, {9, 5}, {15, 6}, {12, 7}, {6, 8}};
+    return s;
+}
+
+// Baseline: the same import by hand over a direct connection, in one transaction: the file parsed by
+// the same scheme, the operation row, the documents in one statement with the ids the server's
+// generator gives and the columns the window fills, then the register's post-import step as the
+// save's hook calls it. No window, no working copy, no ormhost.
+void BM_ImportByHandOverADirectConnection(benchmark::State& state)
+{
+    ClientSide& c = Client();
+    if (!c.Ready) {
+        state.SkipWithError("no session");
+        return;
+    }
+    const QString path = StatementFile(int(state.range(0)));
+    shared::TOrmelConnection db;
+    TheServer().Demo.Open(db);
+    sql::ISqlConnection& sql = db.SqlConnection();
+    int oper = 990500, imported = 0;
+    double dbCpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto backends = BackendsCpu(c);
+        state.ResumeTiming();
+        ++oper;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            std::abort();
+        const auto r = client::payments::ParsePaymentText(client::payments::DecodePaymentFile(f.readAll()), DelimitedScheme());
+        QJsonArray docs;
+        for (const client::payments::TImportedDoc& d : r.Docs) {
+            QJsonObject o;
+            for (auto it = d.Fields.begin(); it != d.Fields.end(); ++it)
+                if (!it.value().toString().isEmpty()) // the window leaves an empty value unset too
+                    o.insert(it.key().toLower(),
+                        it.value().typeId() == QMetaType::QDate ? it.value().toDate().toString(Qt::ISODate)
+                                                                : it.value().toString());
+            o.insert(QStringLiteral("summa"), QString::number(d.Summa.ToDouble(), 'f', 2));
+            docs.append(o);
+        }
+        sql.StartTransaction();
+        sql.Execute(QStringLiteral("insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, FileName) "
+                                   "values (%1, 255, 1, now(), 110, '\"bench_hand_%1.txt\"')")
+                        .arg(oper));
+        sql.Execute(
+            QStringLiteral("insert into UppJournal select r.* from jsonb_array_elements(:Docs::jsonb) d cross join lateral "
+                           "jsonb_populate_record(null::UppJournal, d || jsonb_build_object('id', gen.GetGenValue('UppJournal'), "
+                           "'uplatoper_id', %1, 'spunpreestr_id', 255, 'adduser_id', 1, 'adddat', localtimestamp)) r")
+                .arg(oper),
+            {{QStringLiteral("Docs"), Variant(QString::fromUtf8(QJsonDocument(docs).toJson(QJsonDocument::Compact))),
+                TFieldType::ftMemo}});
+        const auto done = sql.Execute(QStringLiteral("select v_checkcode from UAutoImportPlat(255, %1, 0, 0, 0, '')").arg(oper));
+        sql.Commit();
+        state.PauseTiming();
+        dbCpu += BackendsCpuSince(c, backends);
+        if (done->Value(0, 0).AsInteger() != 1) {
+            state.SkipWithError("the post-import step failed");
+            return;
+        }
+        imported = int(r.Docs.size());
+        DeleteOperationRows(c, oper);
+        state.ResumeTiming();
+    }
+    state.counters["documents"] = imported;
+    state.counters["db_cpu_ms"] = dbCpu / double(state.iterations());
+}
+
+// Baseline: the file read and parsed by the same scheme, the work the run cannot avoid.
+void BM_ReadAndParseTheStatementAlone(benchmark::State& state)
+{
+    const QString path = StatementFile(int(state.range(0)));
+    const client::payments::TImportScheme s = DelimitedScheme();
     int docs = 0;
     for (auto _ : state) {
         QFile f(path);
@@ -265,6 +391,13 @@ void BM_AutoDistributionStoredRunAlone(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ImportRunOfAStatement)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_ImportByHandOverADirectConnection)
     ->Arg(5000)
     ->Arg(50000)
     ->Iterations(1)
