@@ -1328,7 +1328,7 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
             return;
         }
         try {
-            ran = services::RePlat(CDS, CDS_, QString());
+            ran = services::RunRePlat(CDS, CDS_, QString());
         } catch (const EAbort&) {
             throw;
         } catch (const std::exception& e) {

@@ -304,7 +304,7 @@ void TppGetSumFrm::FillPeriods()
     TDateTime dat = RowDate(ppJournalCDS, "Dat");
     if ((dat.Value() == 0))
         dat = TDateTime::Today();
-    services::GetPeriodForPlatNalPeriod(ArDogID, nal, SpPeriod_ID, God, dat);
+    services::GetPlatNalPeriod(ArDogID, nal, SpPeriod_ID, God, dat);
     if (SpPeriod_ID != 0 && God != 0) {
         for (auto [p, g] : {std::pair {PeriodDBLEdit1, GodDBEdit1}, std::pair {PeriodDBLEdit2, GodDBEdit2}}) {
             p->setCurrentIndex(std::max(0, p->findData(SpPeriod_ID)));

@@ -127,7 +127,7 @@ bool CanUNPAr(int AUrFizID)
     return false;
 }
 
-bool UrFizUNPAr(int AUrFizID)
+bool IsSubjUNPAr(int AUrFizID)
 {
     if (ReadConstValue(QStringLiteral("AllowIndUNPAr"), QStringLiteral("N"), true) != QLatin1String("Y"))
         return false;

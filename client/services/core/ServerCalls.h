@@ -25,7 +25,7 @@ QString GetReestrLitera(int AReestr);
 int32_t GetMainID(int AID);
 bool CanUNPAr(int AUrFizID);
 // Without the constant AllowIndUNPAr "Y", False without a call; else the server's answer.
-bool UrFizUNPAr(int AUrFizID);
+bool IsSubjUNPAr(int AUrFizID);
 // True also when the server cannot tell, so that nothing is deleted.
 bool ObjHasChild(int AID);
 void GetFileFromAppServer(const QString& AServerFileName, const QString& ALocalFileName);

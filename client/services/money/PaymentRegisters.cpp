@@ -59,6 +59,11 @@ int GetDataSetUNPReestr(db::TDataSet* ADataSet)
     return kind == 0 ? 0 : GetUNPReestrForArDogType(kind);
 }
 
+int GetRowUNPReestr(db::TDataSet* ADataSet)
+{
+    return GetUNPReestrForArDogType(GetDataSetReestrID(ADataSet));
+}
+
 int GetArDogTypeOfArenda(int AArendaID)
 {
     try {
@@ -484,7 +489,7 @@ int LookupKBKID(db::TDataSet* ADataSet, int AID)
     return BookRowInt(ADataSet, AID, "SpKBK_ID");
 }
 
-void GetPeriodForPlatNalPeriod(int AArendaID, const QString& ANalPeriod, int& ASpPeriodID, int& AGod, TDateTime APlatDat)
+void GetPlatNalPeriod(int AArendaID, const QString& ANalPeriod, int& ASpPeriodID, int& AGod, TDateTime APlatDat)
 {
     ASpPeriodID = AGod = 0;
     if (ANalPeriod.trimmed().isEmpty())
@@ -522,7 +527,7 @@ void ChoosePlatState(db::TDataSet* APaymentRow, int AUNPReestr)
     APaymentRow->FieldByName(QStringLiteral("SpPlatState_ID")).SetAsInteger(choice.ID);
 }
 
-void ValidatePlatStateEdit(db::TDataSet* APaymentRow, int AUNPReestr, const Variant& AEditValue,
+void ValidatePlatState(db::TDataSet* APaymentRow, int AUNPReestr, const Variant& AEditValue,
     const std::function<void()>& ARejectEdit, bool& AError, QString& AErrorText)
 {
     const int state = AEditValue.IsEmptyOrNull() ? 0 : AEditValue.AsInteger();

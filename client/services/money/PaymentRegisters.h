@@ -14,6 +14,8 @@ ORMEL_THEME_HEADER(4, "money");
 namespace ormel::client::services {
 
 int GetDataSetUNPReestr(db::TDataSet* ADataSet);
+// The payment register of the contract kind of the dataset's register; 0 when none.
+int GetRowUNPReestr(db::TDataSet* ADataSet);
 // The contract kind of a contract from the server; 0 after a warning on error.
 int GetArDogTypeOfArenda(int AArendaID);
 bool IsUNPReestrByDog(int AUNPReestr, db::TDataSet* ASubjDataSet = nullptr);
@@ -65,14 +67,14 @@ bool UNPReestrItogForDog(int AUNPReestr);
 // The SpKBK_ID of the dataset's row with the ID, 0 when there is none.
 int LookupKBKID(db::TDataSet* ADataSet, int AID);
 // The accrual period and year of a payment's tax-period text (both 0 first; today for an empty date).
-void GetPeriodForPlatNalPeriod(int AArendaID, const QString& ANalPeriod, int& ASpPeriodID, int& AGod, TDateTime APlatDat);
+void GetPlatNalPeriod(int AArendaID, const QString& ANalPeriod, int& ASpPeriodID, int& AGod, TDateTime APlatDat);
 // The payment register of the journal's payments of a budget code, with the count changed shown.
 void SetUPPJournalUNPReestrForKBK(int ASpKBKID);
 // The user picks a payment state from the states book; a change the rules allow is written.
 void ChoosePlatState(db::TDataSet* APaymentRow, int AUNPReestr);
 // The state editors' check of a new payment state: a refused change rejects the edit value; state
 // 1 must be allowed by the payment's budget code on its date.
-void ValidatePlatStateEdit(db::TDataSet* APaymentRow, int AUNPReestr, const Variant& AEditValue,
+void ValidatePlatState(db::TDataSet* APaymentRow, int AUNPReestr, const Variant& AEditValue,
     const std::function<void()>& ARejectEdit, bool& AError, QString& AErrorText);
 
 // "5, 7" and "ID" give "(ID = 5) or (ID = 7)".

@@ -87,7 +87,7 @@ bool CalcArSum(db::TDataSet* ADataSet, Currency& AArSum, Currency& AArLgotSum, T
     return RunRentCall(
         AErrorText,
         [&] {
-            const int reestr = GetUNPReestrForArDogType(GetDataSetReestrID(ADataSet));
+            const int reestr = GetRowUNPReestr(ADataSet);
             const int arDogID = GetArDogID(ADataSet);
             const int arendaID = IDOf(ADataSet);
             TRentVars v(AArSum, AArLgotSum, AArTextSum, AArSTextSum, AErrorText);

@@ -244,7 +244,7 @@ TEST_F(PaymentRegistersTest, KindsOfRegistersAndTheirFlags)
     EXPECT_EQ(LookupKBKID(&row, 3), 0);
     EXPECT_EQ(LookupKBKID(&RefSet(QStringLiteral("nokbk"), {"ID:i"}, {{I(1)}}), 1), 0);
     int period = -1, god = -1;
-    GetPeriodForPlatNalPeriod(5, QStringLiteral("  "), period, god, TDateTime()); // no text: nothing asked
+    GetPlatNalPeriod(5, QStringLiteral("  "), period, god, TDateTime()); // no text: nothing asked
     EXPECT_EQ(period, 0);
     EXPECT_EQ(god, 0);
 }
@@ -259,7 +259,7 @@ TEST_F(PaymentRegistersTest, StateEditorsCheckTheNewState)
     int rejected = 0;
     bool error = false;
     QString text;
-    ValidatePlatStateEdit(
+    ValidatePlatState(
         &row, 200, I(1), [&] { ++rejected; }, error, text); // distributed: no change
     EXPECT_EQ(rejected, 1);
     EXPECT_FALSE(error);
@@ -267,13 +267,13 @@ TEST_F(PaymentRegistersTest, StateEditorsCheckTheNewState)
     row.Edit();
     row.FieldByName(QStringLiteral("PSumma")).SetAsCurrency(Currency());
     row.Post();
-    ValidatePlatStateEdit(
+    ValidatePlatState(
         &row, 200, I(3), [&] { ++rejected; }, error, text); // not state 1: nothing more
     EXPECT_EQ(rejected, 1);
     EXPECT_FALSE(error);
     // state 1 for a payment whose budget code cannot be told: refused with the warning
     RefSet(QStringLiteral("SpKBKCDS"), {"ID:i", "SpPlatState_ID:i"}, {{I(11), I(1)}});
-    ValidatePlatStateEdit(
+    ValidatePlatState(
         &row, 200, I(1), [&] { ++rejected; }, error, text);
     EXPECT_TRUE(error);
     EXPECT_EQ(text, QStringLiteral("Для платежа с указанным КБК операция недопустима!\r\nДля отмены нажмите Esc"));

@@ -25,9 +25,9 @@ TEST_F(ServerCallsTest, WrappersTurnAnswersIntoValuesAndMessages)
     EXPECT_FALSE(error.isEmpty());
 
     // the constant unset: no question about the payer at all (the server has no such member)
-    EXPECT_FALSE(UrFizUNPAr(1));
+    EXPECT_FALSE(IsSubjUNPAr(1));
     CutServer();
-    EXPECT_FALSE(UrFizUNPAr(1)); // the constant from the cache
+    EXPECT_FALSE(IsSubjUNPAr(1)); // the constant from the cache
     EXPECT_EQ(GetServerNameText(), QStringLiteral("Сервер: неизвестно"));
     EXPECT_EQ(NormalizeKNum(QStringLiteral("47:14:0101001:5")), QStringLiteral("47:14:0101001:5")); // the input when it fails
 }
