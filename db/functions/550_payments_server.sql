@@ -18,7 +18,7 @@ $$;
 
 -- The live code whose history holds the text on the date, for the base (any base when none is given):
 -- the first by payment state (none first), then by id; 0 for an empty text or no match.
-create function public.GetKBKID_ForSpBase_ID(v_kbk varchar, v_dat timestamp, v_spbase_id integer) returns integer
+create function public.GetKBKID_ForSpBase_id(v_kbk varchar, v_dat timestamp, v_spbase_id integer) returns integer
   language sql stable
 as $$
   select case when coalesce(trim(v_kbk), '') = '' then 0 else coalesce((

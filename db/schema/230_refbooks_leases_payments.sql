@@ -340,7 +340,7 @@ CALL core.CreateRefBook('SpKBK', $$
     TekKBK varchar(32),
     Code varchar(64),
     SpPlatState_ID integer DEFAULT 1 REFERENCES SpPlatState (ID),
-    GISGMP_Subj_ID integer,
+    GISGMP_Subj_id integer,
     GISGMP_Subj_Name varchar(1024),
     SpUNPReestr2_ID integer,
     SpKBK_ID_ForPenja varchar(256),

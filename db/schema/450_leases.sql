@@ -287,7 +287,7 @@ create index arobj_dolja_key_id on ArObj_Dolja (Key_ID);
 create index arobj_dolja_arenda_id on ArObj_Dolja (Arenda_ID);
 
 -- Parties of a contract of either table: 1 main tenant, 2 sub-tenant, 10 previous tenant or heir, 11 co-owner.
-create table ArSubj (
+create table arSubj (
   ID                         integer primary key,
   Key_ID                     integer,
   Subj_ID                    integer,

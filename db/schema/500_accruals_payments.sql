@@ -276,7 +276,7 @@ create index unachplatdocslink_docs_id on UNachPlatDocsLink (Docs_ID);
 
 -- Lines of the protocols of the accrual, penalty, distribution and import runs: which contract,
 -- subject and row (Table_ID 150 accruals, 151 payment documents; Ar_ID the row) came out how.
-create table UArProtocol (
+create table uArProtocol (
   ID                         integer primary key,
   UPlatOper_ID               integer,
   Arenda_ID                  integer,

@@ -25,7 +25,7 @@ create index uin_arenda_id on UIN (Arenda_ID);
 create unique index uin_guid on UIN (GUID);
 
 -- Export state of an identifier; AmountToPay is kept in hundredths.
-create table UIN_log (
+create table UIN_Log (
   ID                         integer primary key,
   UIN_GUID                   uuid,
   ExportSum                  numeric(19,2),
@@ -37,7 +37,7 @@ create table UIN_log (
   UINSpKvitir_ID             integer,
   User_ID                    integer,
   Type_message               varchar(256),
-  Text_Response              text,
+  Text_response              text,
   Text_error                 text,
   IsRevoked                  char(1),
   DateRevoked                timestamp,
@@ -90,7 +90,7 @@ create index uin_uip_uin_id on UIN_UIP (UIN_ID);
 create index uin_uip_uip_id on UIN_UIP (UIP_ID);
 
 -- Accrual rows deleted after an identifier had been given to them, kept for the exchange.
-create table UIN_UNachPlat_Del (
+create table UIN_UnachPlat_Del (
   like UNachPlat including defaults,
   DelDat                     timestamp default now(),
   DelUser_ID                 integer
