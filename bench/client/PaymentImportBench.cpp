@@ -88,6 +88,15 @@ ClientSide& Client()
     return c;
 }
 
+// The logged-in session, or the benchmark skipped without one.
+ClientSide* Session(benchmark::State& state)
+{
+    ClientSide& c = Client();
+    if (!c.Ready)
+        state.SkipWithError("no session");
+    return c.Ready ? &c : nullptr;
+}
+
 // A statement of ADocs payments of the demo's tenant, one line a document, with its header line.
 QByteArray GenerateStatement(int ADocs)
 {
@@ -170,11 +179,10 @@ void DeleteOperationRows(ClientSide& AClient, int AOper)
 
 void BM_ImportRunOfAStatement(benchmark::State& state)
 {
-    ClientSide& c = Client();
-    if (!c.Ready) {
-        state.SkipWithError("no session");
+    ClientSide* session = Session(state);
+    if (!session)
         return;
-    }
+    ClientSide& c = *session;
     const QString path = StatementFile(int(state.range(0)));
     int imported = 0;
     double serverCpu = 0, dbCpu = 0;
@@ -233,11 +241,10 @@ client::payments::TImportScheme DelimitedScheme()
 // save's hook calls it. No window, no working copy, no ormhost.
 void BM_ImportByHandOverADirectConnection(benchmark::State& state)
 {
-    ClientSide& c = Client();
-    if (!c.Ready) {
-        state.SkipWithError("no session");
+    ClientSide* session = Session(state);
+    if (!session)
         return;
-    }
+    ClientSide& c = *session;
     const QString path = StatementFile(int(state.range(0)));
     shared::TOrmelConnection db;
     TheServer().Demo.Open(db);
@@ -341,11 +348,10 @@ void UndoDistribution(ClientSide& AClient, int AImport)
 
 void BM_AutoDistributionThroughTheServer(benchmark::State& state)
 {
-    ClientSide& c = Client();
-    if (!c.Ready) {
-        state.SkipWithError("no session");
+    ClientSide* session = Session(state);
+    if (!session)
         return;
-    }
+    ClientSide& c = *session;
     const int import = DistributionDocuments(c, int(state.range(0)));
     int distributed = 0;
     for (auto _ : state) {
@@ -365,11 +371,10 @@ void BM_AutoDistributionThroughTheServer(benchmark::State& state)
 // Baseline: the stored run itself over a direct connection, with an operation row of its own.
 void BM_AutoDistributionStoredRunAlone(benchmark::State& state)
 {
-    ClientSide& c = Client();
-    if (!c.Ready) {
-        state.SkipWithError("no session");
+    ClientSide* session = Session(state);
+    if (!session)
         return;
-    }
+    ClientSide& c = *session;
     const int import = DistributionDocuments(c, int(state.range(0)));
     shared::TOrmelConnection db;
     TheServer().Demo.Open(db);
