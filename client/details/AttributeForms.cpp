@@ -417,7 +417,9 @@ void T_SFrm::Init(db::TDataSet* ACDS_, int AObjID, bool AReOpen)
 
 const TTimeSlicedDecl& T_ServitudeFrm::Decl()
 {
-    static const TTimeSlicedDecl d {.CurrentName = "Tek_ServitudeFrm",
+    // the lease card embeds it under its own alias; the right holders' forms call the full initialisation
+    static const TTimeSlicedDecl d {.Alias = QStringLiteral("ArServitude"),
+        .CurrentName = "Tek_ServitudeFrm",
         .DataSetName = "ArServitudeCDS",
         .Generator = QStringLiteral("Servitude"),
         .Table = QStringLiteral("Servitude"),
