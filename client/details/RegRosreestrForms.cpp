@@ -2,6 +2,7 @@
 
 #include "client/forms/FieldValues.h"
 #include "client/forms/ListDecl.h"
+#include "client/forms/ReestrListCards.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/ServerCalls.h"
@@ -333,25 +334,10 @@ TRegRosreestrSpisFrm::TRegRosreestrSpisFrm(QWidget* AParent)
 
 bool TRegRosreestrSpisFrm::Init(db::TDataSet* CDS)
 {
-    // the register-tree item of the applications, else the item of a register of their query kind
-    const services::TReestrMenuItem* item = nullptr;
-    try {
-        item = services::GetReestrItemByWorkName(QStringLiteral("sRegRosreestr"));
-    } catch (const std::exception&) {
-        // a tree without the item: the register's own
-    }
-    for (int reestr : {kReestr, 197}) {
-        try {
-            if (!item && services::GetReestrQueryNameID(reestr) == 18)
-                item = ReestrItemOfArg(-reestr);
-        } catch (const std::exception&) {
-            // a register the configuration does not know
-        }
-    }
-    if (!item) {
-        services::ShowError(QStringLiteral("В дереве реестров нет журнала заявок на регистрацию договоров (sRegRosreestr)!"));
+    const services::TReestrMenuItem* item = JournalItem(QStringLiteral("sRegRosreestr"), {kReestr, 197}, 18,
+        QStringLiteral("В дереве реестров нет журнала заявок на регистрацию договоров (sRegRosreestr)!"));
+    if (!item)
         return false;
-    }
     TReestrListInit init;
     init.CDS = CDS;
     init.Item = item;
@@ -366,16 +352,11 @@ bool TRegRosreestrSpisFrm::Init(db::TDataSet* CDS)
 
 void TRegRosreestrSpisFrm::OpenCard(int AMode)
 {
-    if (!CDS || ((AMode == 1 || AMode == 7) && (!CDS->Active() || CDS->IsEmpty())))
-        return;
-    const int before = CDS->Active() && !CDS->IsEmpty() ? IntOf(CDS, "ID") : 0;
-    {
+    ShowJournalCard(*this, AMode, [this, AMode](int ACurrentID) {
         TRegRosreestrCardFrm card(this);
-        if (card.Init(CDS, AMode, before, true))
+        if (card.Init(CDS, AMode, ACurrentID, true))
             card.ShowModal();
-    }
-    if ((CDS->Active() && !CDS->IsEmpty() ? IntOf(CDS, "ID") : 0) != before)
-        RecordCount();
+    });
 }
 
 } // namespace ormel::client::details

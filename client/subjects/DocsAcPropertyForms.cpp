@@ -1,6 +1,7 @@
 #include "client/subjects/DocsAcPropertyForms.h"
 
 #include "client/forms/FieldValues.h"
+#include "client/forms/ReestrListCards.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -284,23 +285,10 @@ TDocsAccountingPropertySpisFrm::TDocsAccountingPropertySpisFrm(QWidget* AParent)
 
 bool TDocsAccountingPropertySpisFrm::Init(db::TDataSet* CDS)
 {
-    // the register-tree item of the documents, else the item of their register
-    const services::TReestrMenuItem* item = nullptr;
-    try {
-        item = services::GetReestrItemByWorkName(QStringLiteral("sDocsAcProperty"));
-    } catch (const std::exception&) {
-        // a tree without the item: the register's own
-    }
+    const services::TReestrMenuItem* item = JournalItem(QStringLiteral("sDocsAcProperty"), {kReestr}, 17,
+        QStringLiteral("В дереве реестров нет журнала документов, поступивших для учета имущества (sDocsAcProperty)!"));
     if (!item)
-        try {
-            item = ReestrItemOfArg(-kReestr);
-        } catch (const std::exception&) {
-        }
-    if (!item) {
-        services::ShowError(
-            QStringLiteral("В дереве реестров нет журнала документов, поступивших для учета имущества (sDocsAcProperty)!"));
         return false;
-    }
     TReestrListInit init;
     init.CDS = CDS;
     init.Item = item;
@@ -319,16 +307,11 @@ bool TDocsAccountingPropertySpisFrm::Init(db::TDataSet* CDS)
 
 void TDocsAccountingPropertySpisFrm::OpenCard(int AMode)
 {
-    if (!CDS || ((AMode == 1 || AMode == 7) && (!CDS->Active() || CDS->IsEmpty())))
-        return;
-    const int before = CDS->Active() && !CDS->IsEmpty() ? IntOf(CDS, "ID") : 0;
-    {
+    ShowJournalCard(*this, AMode, [this, AMode](int) {
         TDocsAcPropertyCardFrm card(this);
         if (card.Init(CDS, AMode, true))
             card.ShowModal();
-    }
-    if ((CDS->Active() && !CDS->IsEmpty() ? IntOf(CDS, "ID") : 0) != before)
-        RecordCount();
+    });
 }
 
 } // namespace ormel::client::subjects

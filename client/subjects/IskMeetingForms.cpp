@@ -2,6 +2,7 @@
 
 #include "client/forms/FieldValues.h"
 #include "client/forms/ListDecl.h"
+#include "client/forms/ReestrListCards.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/ServerCalls.h"
@@ -591,21 +592,10 @@ TIskMeetingSpisFrm::TIskMeetingSpisFrm(QWidget* AParent)
 
 bool TIskMeetingSpisFrm::Init(db::TDataSet* CDS)
 {
-    const services::TReestrMenuItem* item = nullptr;
-    try {
-        item = services::GetReestrItemByWorkName(QStringLiteral("sIskMeeting"));
-    } catch (const std::exception&) {
-        // a tree without the item: the register's own
-    }
+    const services::TReestrMenuItem* item = JournalItem(QStringLiteral("sIskMeeting"), {kReestr, 196}, 16,
+        QStringLiteral("В дереве реестров нет реестра заседаний межведомственных комиссий (sIskMeeting)!"));
     if (!item)
-        try {
-            item = ReestrItemOfArg(-MeetingReestr());
-        } catch (const std::exception&) {
-        }
-    if (!item) {
-        services::ShowError(QStringLiteral("В дереве реестров нет реестра заседаний межведомственных комиссий (sIskMeeting)!"));
         return false;
-    }
     TReestrListInit init;
     init.CDS = CDS;
     init.Item = item;
@@ -622,21 +612,16 @@ bool TIskMeetingSpisFrm::Init(db::TDataSet* CDS)
 
 void TIskMeetingSpisFrm::OpenCard(int AMode)
 {
-    if (!CDS || ((AMode == 1 || AMode == 7) && (!CDS->Active() || CDS->IsEmpty())))
-        return;
-    const int before = CDS->Active() && !CDS->IsEmpty() ? IntOf(CDS, "ID") : 0;
-    {
+    ShowJournalCard(*this, AMode, [this, AMode](int ACurrentID) {
         TIskMeetingCardFrm card(this);
         bool ok = false;
         {
             services::THourGlass hg;
-            ok = card.Init(CDS, AMode, false, AMode == 3 ? 0 : before);
+            ok = card.Init(CDS, AMode, false, AMode == 3 ? 0 : ACurrentID);
         }
         if (ok)
             card.ShowModal();
-    }
-    if ((CDS->Active() && !CDS->IsEmpty() ? IntOf(CDS, "ID") : 0) != before)
-        RecordCount();
+    });
 }
 
 } // namespace ormel::client::subjects

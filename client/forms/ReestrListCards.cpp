@@ -1,0 +1,45 @@
+#include "client/forms/ReestrListCards.h"
+
+#include "client/forms/FieldValues.h"
+#include "client/forms/ReestrListForm.h"
+#include "client/services/core/Services.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "db/DataSet.h"
+
+namespace ormel::client::forms {
+
+const services::TReestrMenuItem* JournalItem(
+    const QString& AWorkName, std::initializer_list<int> AReestrs, int AQueryKind, const QString& AMissing)
+{
+    const services::TReestrMenuItem* item = nullptr;
+    try {
+        item = services::GetReestrItemByWorkName(AWorkName);
+    } catch (const std::exception&) {
+        // a tree without the item: the register's own
+    }
+    for (int reestr : AReestrs)
+        if (!item)
+            try {
+                if (services::GetReestrQueryNameID(reestr) == AQueryKind)
+                    item = ReestrItemOfArg(-reestr);
+            } catch (const std::exception&) {
+                // a register the configuration does not know
+            }
+    if (!item)
+        services::ShowError(AMissing);
+    return item;
+}
+
+void ShowJournalCard(TReestrListForm& AList, int AMode, const std::function<void(int ACurrentID)>& AShow)
+{
+    db::TDataSet* rows = AList.CDS;
+    if (!rows || ((AMode == 1 || AMode == 7) && (!rows->Active() || rows->IsEmpty())))
+        return;
+    const auto current = [rows] { return rows->Active() && !rows->IsEmpty() ? IntOf(rows, "ID") : 0; };
+    const int before = current();
+    AShow(before);
+    if (current() != before)
+        AList.RecordCount();
+}
+
+} // namespace ormel::client::forms
