@@ -3,6 +3,7 @@
 #include "client/claims_queue_land/QueueLandCards.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
+#include "client/forms/ReestrListCards.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RefBookRows.h"
@@ -104,25 +105,9 @@ void TCMCSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
     if (AAlias != kAlias)
         throw EOrmelError(QStringLiteral("Форма не поддерживает инициализацию с псевдонимом \"") + AAlias + QStringLiteral("\""));
-    auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
-    if (!CDS) {
-        db::TDataSet* source = &services::Services().DataSets().DataSet(QStringLiteral("CitizensManyChildrenCDS"));
-        CDS = card
-            ? static_cast<db::TDataSet*>(card->CreateDetailDataSet(source, AAlias, card, false, true, true, card->Mode(), false))
-            : nullptr;
-        if (!CDS)
-            return;
-    }
-    const db::TField* idField = ACard.CDS && ACard.CDS->Active() ? ACard.CDS->FindField(QStringLiteral("ID")) : nullptr;
-    const int id = idField && !idField->IsNull() ? idField->AsInteger() : 0;
-    if (id == ParentCDSID && CDS->Active())
+    int id = 0;
+    if (!forms::BindListToCardRecord(*this, ACard, AAlias, QStringLiteral("CitizensManyChildrenCDS"), false, ParentCDSID, id))
         return;
-    // the subject's key travels bound, never in the text
-    if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS)) {
-        if (!c->Params().FindParam(QStringLiteral("ParentCDSID")))
-            c->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ParentCDSID"));
-        c->Params().ParamByName(QStringLiteral("ParentCDSID")).SetValue(Variant(int32_t(id)));
-    }
     const QString where = QStringLiteral(
         "(exists(select 1 from CMCApplicant where Key_ID = m.ID and UrFiz_ID = :ParentCDSID) or exists(select 1 from Family "
         "where Key_ID in (select UrFiz_ID from CMCApplicant where Key_ID = m.ID) and UrFiz_ID = :ParentCDSID))");

@@ -3,6 +3,7 @@
 #include "client/claims_queue_land/QueueLandCards.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
+#include "client/forms/ReestrListCards.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RefBookRows.h"
@@ -99,25 +100,9 @@ void TzkMainSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias
 {
     if (AAlias != QLatin1String("MZK") && AAlias != QLatin1String("MIK"))
         throw EOrmelError(QStringLiteral("Форма не поддерживает инициализацию с псевдонимом \"") + AAlias + QStringLiteral("\""));
-    auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
-    if (!CDS) {
-        db::TDataSet* source = &services::Services().DataSets().DataSet(QStringLiteral("zkMainCDS"));
-        CDS = card
-            ? static_cast<db::TDataSet*>(card->CreateDetailDataSet(source, AAlias, card, false, true, true, card->Mode(), false))
-            : nullptr;
-        if (!CDS)
-            return;
-    }
-    const db::TField* idField = ACard.CDS && ACard.CDS->Active() ? ACard.CDS->FindField(QStringLiteral("ID")) : nullptr;
-    const int id = idField && !idField->IsNull() ? idField->AsInteger() : 0;
-    if (id == ParentCDSID && CDS->Active())
+    int id = 0;
+    if (!forms::BindListToCardRecord(*this, ACard, AAlias, QStringLiteral("zkMainCDS"), false, ParentCDSID, id))
         return;
-    // the owner's key travels bound, never in the text
-    if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS)) {
-        if (!c->Params().FindParam(QStringLiteral("ParentCDSID")))
-            c->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ParentCDSID"));
-        c->Params().ParamByName(QStringLiteral("ParentCDSID")).SetValue(Variant(int32_t(id)));
-    }
     const bool subject = ACard.objectName() == QLatin1String("UrFizCardFrm");
     const QString where = subject
         ? QStringLiteral("m.Subj_ID = :ParentCDSID")

@@ -1,9 +1,11 @@
 #include "client/forms/ReestrListCards.h"
 
+#include "client/forms/CardForm.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 
 namespace ormel::client::forms {
@@ -40,6 +42,30 @@ void ShowJournalCard(TReestrListForm& AList, int AMode, const std::function<void
     AShow(before);
     if (current() != before)
         AList.RecordCount();
+}
+
+bool BindListToCardRecord(TReestrListForm& AList, ui::TOrmelCustomCardForm& ACard, const QString& AAlias, const QString& ASource,
+    bool ASaveWithCard, int AReadID, int& OutID)
+{
+    if (!AList.CDS) {
+        auto* card = dynamic_cast<TCardForm*>(&ACard);
+        db::TDataSet* source = &services::Services().DataSets().DataSet(ASource);
+        AList.CDS = card ? static_cast<db::TDataSet*>(
+                        card->CreateDetailDataSet(source, AAlias, card, ASaveWithCard, true, true, card->Mode(), false))
+                         : nullptr;
+        if (!AList.CDS)
+            return false;
+    }
+    const db::TField* idField = ACard.CDS && ACard.CDS->Active() ? ACard.CDS->FindField(QStringLiteral("ID")) : nullptr;
+    OutID = idField && !idField->IsNull() ? idField->AsInteger() : 0;
+    if (OutID == AReadID && AList.CDS->Active())
+        return false;
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(AList.CDS)) {
+        if (!c->Params().FindParam(QStringLiteral("ParentCDSID")))
+            c->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ParentCDSID"));
+        c->Params().ParamByName(QStringLiteral("ParentCDSID")).SetValue(Variant(int32_t(OutID)));
+    }
+    return true;
 }
 
 } // namespace ormel::client::forms

@@ -2,6 +2,7 @@
 
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
+#include "client/forms/ReestrListCards.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
@@ -214,25 +215,13 @@ void TLandSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
     if (!EmbeddingOf(AAlias, showArh, QString(), e))
         throw EOrmelError(QStringLiteral("Неподдерживаемый псевдоним формы \"") + AAlias + QStringLiteral("\"!"));
     DetailAlias = AAlias;
-    auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
-    if (!CDS) {
-        db::TDataSet* source = &services::Services().DataSets().DataSet(QStringLiteral("LandCDS"));
-        CDS = card
-            ? static_cast<db::TDataSet*>(card->CreateDetailDataSet(source, AAlias, card, true, true, true, card->Mode(), false))
-            : nullptr;
-        if (!CDS)
-            return;
-    }
-    const db::TField* idField = ACard.CDS ? ACard.CDS->FindField(QStringLiteral("ID")) : nullptr;
-    const int id = idField && !idField->IsNull() ? idField->AsInteger() : 0;
-    if (id == ParentCDSID && CDS->Active())
+    int id = 0;
+    if (!forms::BindListToCardRecord(*this, ACard, AAlias, QStringLiteral("LandCDS"), true, ParentCDSID, id))
         return;
     if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS)) {
-        // the record's ID and the owner type travel bound, never in the text
-        for (const char* name : {"ParentCDSID", "OwnerTypeID"})
-            if (!c->Params().FindParam(QString::fromLatin1(name)))
-                c->Params().CreateParam(TFieldType::ftInteger, QString::fromLatin1(name));
-        c->Params().ParamByName(QStringLiteral("ParentCDSID")).SetValue(Variant(int32_t(id)));
+        // the owner type travels bound too, never in the text
+        if (!c->Params().FindParam(QStringLiteral("OwnerTypeID")))
+            c->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("OwnerTypeID"));
         const Variant owner = services::GetSprIDByField(
             &services::RefBookDataSet(QStringLiteral("SpOwnerTypeCDS")), QStringLiteral("Owner"), QStringLiteral("WorkName"));
         c->Params().ParamByName(QStringLiteral("OwnerTypeID")).SetValue(owner.IsEmptyOrNull() ? Variant::Null() : owner);
