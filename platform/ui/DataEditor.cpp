@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 
+#include <utility>
+
 namespace ormel::ui {
 
 TOrmelDataEditor::TOrmelDataEditor(QWidget* AParent, std::optional<TValueKind> AKind)
@@ -39,9 +41,14 @@ void TOrmelDataEditor::EnsureInner()
     // the widget is made for the field it edits (its size, decimals, list); a new field makes it again
     if (FInner && FInnerField == Field())
         return;
-    if (FInner) {
-        delete FInner;
-        FInner = nullptr;
+    bool hadFocus = false;
+    if (QWidget* old = std::exchange(FInner, nullptr)) {
+        // out of reach first: deleting a focused widget sends its focus-out, which must not come back here
+        old->removeEventFilter(this);
+        setFocusProxy(nullptr);
+        hadFocus = old->hasFocus();
+        layout()->removeWidget(old);
+        delete old;
     }
     if (!FKindFixed)
         FKind = Field() ? ValueKindOf(*Field()) : TValueKind::vkText;
@@ -55,6 +62,8 @@ void TOrmelDataEditor::EnsureInner()
     Factory().ConnectEdited(FInner, [this] { UserEdited(); });
     InnerCreated();
     UpdateReadOnly();
+    if (hadFocus)
+        FInner->setFocus();
 }
 
 db::TField* TOrmelDataEditor::TargetField() const

@@ -5,7 +5,9 @@
 #include "db/DataSource.h"
 #include "ui/LookupCombo.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -207,3 +209,38 @@ TEST_F(DataEditorTest, FlagsAndMemosAndSearchWidgets)
 }
 
 } // namespace
+
+TEST_F(DataEditorTest, AFocusedEditorSurvivesItsSourceLosingTheDataSet)
+{
+    // The widget made for the field goes when the field goes; while it had the focus, its own focus-out
+    // came back into the editor in the middle of that.
+    QWidget window;
+    auto* lay = new QHBoxLayout(&window);
+    auto editor = Editor("Name");
+    TOrmelDataEditor* e = editor.release();
+    lay->addWidget(e);
+    // a second editor of the source next in the focus chain: the focus lands on a widget that goes too
+    TOrmelDataEditor* next = Editor("Area").release();
+    lay->addWidget(next);
+    auto* other = new QLineEdit(&window);
+    lay->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    e->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(e->InnerWidget()->hasFocus());
+    P.DS.Edit();
+    Type(e->InnerWidget(), QStringLiteral("Гараж"));
+    DS.SetDataSet(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(e->Field(), nullptr);
+    ASSERT_NE(e->InnerWidget(), nullptr);
+    EXPECT_TRUE(static_cast<QLineEdit*>(e->InnerWidget())->text().isEmpty());
+    EXPECT_TRUE(e->InnerWidget()->hasFocus());
+    // bound again, it shows the record as it stands
+    DS.SetDataSet(&P.DS);
+    QApplication::processEvents();
+    EXPECT_EQ(e->Field(), &P.DS.FieldByName(QStringLiteral("Name")));
+    other->setFocus();
+    QApplication::processEvents();
+}
