@@ -15,10 +15,12 @@
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/exports/ReportFiles.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/QueueObjects.h"
 #include "client/services/openers/ReestrPages.h"
+#include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -27,10 +29,12 @@
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 namespace ormel::client::claims {
@@ -135,6 +139,7 @@ const TCardDecl& TCMCCardFrm::Declaration()
                             Field(ORMEL_MEMBER(UrFizIDDBEdit), "UrFiz_ID"),
                             Field(ORMEL_MEMBER(CitizenDBEdit), "Citizen").ReadOnly().WithStretch(1),
                             Button(ORMEL_MEMBER(ApplicantBtn), QStringLiteral("Заявители")),
+                            Button(ORMEL_MEMBER(CitizenTelBtn), QString()).WithHint(QStringLiteral("Контакты заявителя")),
                             Button(ORMEL_MEMBER(OtherCMCBtn), QStringLiteral("Наличие в других очередях (0)")),
                         }),
                     Field(ORMEL_MEMBER(ZayavkaDatDBEdit), "ZayavkaDat", QStringLiteral("Дата заявления"))
@@ -222,6 +227,11 @@ TCMCCardFrm::TCMCCardFrm(QWidget* AParent)
     // the kinds' book, so that the kind shows its name
     services::RefBookDataSet(QStringLiteral("SpCMCKindCDS"));
     QObject::connect(ApplicantBtn, &QPushButton::clicked, this, [this] { EditApplicants(); });
+    CitizenTelBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    QObject::connect(CitizenTelBtn, &QPushButton::clicked, this, [this] {
+        if (const int id = IntOf(CDS, "UrFiz_ID"); id != 0)
+            services::ShowUrFizTel(id, 1);
+    });
     QObject::connect(NumHistBtn, &QPushButton::clicked, this, [this] {
         TCMCCardRNProtocolFrm history(this);
         if (history.Init(IntOf(CDS, "ID")))
@@ -727,6 +737,8 @@ const TCardDecl& TzkMainCardFrm::Declaration()
                 {DockPanel(QStringLiteral("Etap"), QStringLiteral("Этапы"), QStringLiteral("TzkEtapFrm"))}),
             Page(ORMEL_MEMBER(DocsTab), QStringLiteral("Документы"),
                 {DockPanel(QStringLiteral("Docs"), QStringLiteral("Документы"), QStringLiteral("T_DocFrm"))}),
+            Page(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"),
+                {DockPanel(QStringLiteral("Isk"), QStringLiteral("Иски"), QStringLiteral("TIskSpisFrm"))}),
         };
         c.NotCopied = {QStringLiteral("BegDat"), QStringLiteral("EndDat"), QStringLiteral("zkSpResult_ID"),
             QStringLiteral("ResultText"), QStringLiteral("ResultDocs_ID"), QStringLiteral("FReestrNum")};
@@ -840,6 +852,10 @@ void TzkMainCardFrm::AfterInit()
     }
     if (Mode() == 3)
         AddAutomaticStages();
+    // the claims of inspections are shown to those who may view the claims of land control
+    bool perRecord = false;
+    PageControl->setTabVisible(PageControl->indexOf(IskTab),
+        !services::HasServices() || services::CheckUserRights(nullptr, 20, 1, QStringLiteral("Isk"), 0, false, perRecord, false));
 }
 
 void TzkMainCardFrm::AddAutomaticStages()

@@ -43,8 +43,8 @@ public:
                                *KatLgotDBLEdit = nullptr;
     ui::TOrmelDBMemo* PrimDBMemo = nullptr;
     QWidget *FamilyTab = nullptr, *StageTab = nullptr, *DocsTab = nullptr, *EGRPGroup = nullptr, *ZUGroup = nullptr;
-    QPushButton *ApplicantBtn = nullptr, *NumHistBtn = nullptr, *OtherCMCBtn = nullptr, *ChooseObjBtn = nullptr,
-                *ObjCardBtn = nullptr;
+    QPushButton *ApplicantBtn = nullptr, *CitizenTelBtn = nullptr, *NumHistBtn = nullptr, *OtherCMCBtn = nullptr,
+                *ChooseObjBtn = nullptr, *ObjCardBtn = nullptr;
     ui::TOrmelDataEditor *ObjIDDBEdit = nullptr, *ObjAdrDBEdit = nullptr, *ObjSDBEdit = nullptr, *EGRPDatOutDBEdit = nullptr,
                          *EGRPDatInDBEdit = nullptr, *ZUDatOutDBEdit = nullptr, *ZUDatInDBEdit = nullptr,
                          *ZayavkaDatDBEdit = nullptr;
@@ -106,7 +106,7 @@ public:
     ui::TOrmelDBLookupComboBox *ReestrDBLEdit = nullptr, *StateDBLEdit = nullptr, *FormDBLEdit = nullptr, *KatDBLEdit = nullptr,
                                *ResultDBLEdit = nullptr, *KuratorDBLEdit = nullptr, *InspectorDBLEdit = nullptr;
     ui::TOrmelDBMemo *DescriptDBMemo = nullptr, *ResultTextDBMemo = nullptr, *PrimDBMemo = nullptr;
-    QWidget *ObjTab = nullptr, *EtapTab = nullptr, *DocsTab = nullptr;
+    QWidget *ObjTab = nullptr, *EtapTab = nullptr, *DocsTab = nullptr, *IskTab = nullptr;
     // the co-executors, saved with the card
     ui::TOrmelGrid* CrossOrgGrid = nullptr;
     QPushButton *AddCrossOrgBtn = nullptr, *DelCrossOrgBtn = nullptr;

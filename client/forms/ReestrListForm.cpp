@@ -55,9 +55,11 @@ struct THourglass {
     }
 };
 
+// "Y"/"N" flags and the 1/0 of the small-integer ones
 bool IsFlagOn(const Variant& AValue)
 {
-    return !AValue.IsEmptyOrNull() && AValue.AsString().trimmed().toUpper() == QStringLiteral("Y");
+    const QString t = AValue.IsEmptyOrNull() ? QString() : AValue.AsString().trimmed().toUpper();
+    return t == QLatin1String("Y") || t == QLatin1String("1");
 }
 
 } // namespace

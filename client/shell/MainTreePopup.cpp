@@ -21,7 +21,7 @@ bool BuildReestrMenuPM(QMenu* AMenu, TMainReestrPage& APage, QTreeWidgetItem* AN
 {
     AMenu->clear();
     const TReestrMenuItem* item = ANode ? APage.NodeItem(ANode) : nullptr;
-    if (!item || !std::set<int> {2, 3, 4, 5, 8, 10, 12, 13}.count(item->SpQueryName_ID))
+    if (!item || !std::set<int> {2, 3, 4, 5, 8, 10, 11, 12, 13}.count(item->SpQueryName_ID))
         return false;
     services::THourGlass wait;
     const TReestrMenuItem copy = *item;

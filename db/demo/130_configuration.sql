@@ -10,7 +10,8 @@ INSERT INTO cfg.SpTableName (ID, Name, Description, TableName, WorkName) VALUES
  (3, 'UrFiz', 'Субъекты', 'UrFiz', 'UrFiz'),
  (4, 'Arenda', 'Договоры по имуществу', 'Arenda', 'Arenda'),
  (5, 'LArenda', 'Договоры по земельным участкам', 'LArenda', 'LArenda'),
- (6, 'Cards', 'Карточки учета', 'Cards', 'Cards');
+ (6, 'Cards', 'Карточки учета', 'Cards', 'Cards'),
+ (9, 'zkMain', 'Проверки земельного и имущественного контроля', 'zkMain', 'zkMain');
 
 -- Query kinds the client knows by number.
 INSERT INTO cfg.SpQueryName (ID, Name, cfgSpTableName_ID, WorkName, SpReestrFieldName) VALUES
@@ -26,7 +27,7 @@ INSERT INTO cfg.SpQueryName (ID, Name, cfgSpTableName_ID, WorkName, SpReestrFiel
  (10, 'Журнал платежных документов', NULL, 'UPPJournal', 'SpUNPReestr_ID'),
  (11, 'Иски', NULL, 'Isk', NULL),
  (12, 'Очередь многодетных граждан', NULL, 'CMC', 'SpCMCKind_ID'),
- (13, 'Муниципальный земельный контроль', NULL, 'zkMain', 'zkSpReestr_ID'),
+ (13, 'Муниципальный земельный контроль', 9, 'zkMain', 'zkSpReestr_ID'),
  (14, 'Адресные объекты - здания', NULL, 'Build', NULL),
  (15, 'Перевод помещений из жилого в нежилой фонд и наоборот', NULL, 'TransferGNG', NULL),
  (16, 'Заседания межведомственных комиссий', NULL, 'IskMeeting', NULL),
@@ -85,7 +86,7 @@ INSERT INTO cfg.SpType (ID, Name, cfgSpQueryName_ID, cfgSpTableName_ID, CanModif
  (159, 'Договоры специализированного найма', 5, 4, 'N'), (161, 'Договоры социального найма', 5, 4, 'N'),
  (143, 'Договоры безвозмездного пользования земельными участками', 8, 5, 'N'),
  (169, 'Договоры купли-продажи земельных участков', 8, 5, 'N'), (183, 'Договоры мены', 5, 4, 'N'), (186, 'Договоры дарения', 5, 4, 'N'),
- (190, 'Очередь многодетных семей', 12, NULL, 'N'), (195, 'Муниципальный земельный контроль', 13, NULL, 'N'),
+ (190, 'Очередь многодетных семей', 12, NULL, 'N'), (195, 'Муниципальный земельный контроль', 13, 9, 'N'),
  (30, 'Иски', 11, NULL, 'N'),
  (200, 'Платежи по аренде имущества', 10, NULL, 'N'), (210, 'Платежи по аренде земли', 10, NULL, 'N'),
  (220, 'Платежи по договорам купли-продажи', 10, NULL, 'N'), (240, 'Все платежные реестры', 10, NULL, 'N'),
@@ -211,6 +212,7 @@ INSERT INTO SpReestrMenu (ID, IsGroup, Name, MenuName, WorkName, IsDel) VALUES
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (965001, 1, 12, 12, 14, false, 'Все очереди', 'Реестр граждан, участников очереди', 'sCMC'),
  (965002, 1, 12, 12, 15, false, 'Весь земельный контроль', 'Реестр муниципального земельного контроля', 'sMZK'),
- (965003, 1, 12, 12, 16, false, 'Плановые проверки земельного контроля', 'Реестр плановых проверок земельного контроля', 'rMZKPlanAll');
+ (965003, 1, 12, 12, 16, false, 'Плановые проверки земельного контроля', 'Реестр плановых проверок земельного контроля', 'rMZKPlanAll'),
+ (965004, 1, 12, 12, 17, false, 'Все иски', 'Реестр претензионно-исковых процессов', 'sIsk');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
- (965001, 965001, 190, 1), (965002, 965002, 195, 1), (965003, 965003, 195, 1);
+ (965001, 965001, 190, 1), (965002, 965002, 195, 1), (965003, 965003, 195, 1), (965004, 965004, 30, 1);

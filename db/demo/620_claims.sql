@@ -19,3 +19,14 @@ insert into IskMeetingAgenda (ID, IskMeeting_ID, FIO, UrFiz_ID, Adr, Obj_ID, Sub
   (2, 2, 'ИП Тихонов Р. Е.', 308, null, 200, 'Задолженность по арендной плате за землю', 2, 'Плательщик обещал погасить долг до 01.07.2024', null, null);
 select setval('gen.iskmeeting_mnum', (select max(MNum) from IskMeeting));
 insert into IskThirdSide (ID, Isk_ID, Subj_ID, User_ID, ChangeDat, IsMain) values (1, 1, 304, 1, '2024-04-10', 'Y');
+
+-- A claim for a land plot occupied without a contract: its respondent is a third party of the rent claim,
+-- so a subject's list shows only the claims it is a party to.
+insert into Isk (ID, Name, Obj_ID, SpIskState_ID, SpIskKat_ID, User_ID, AdmUsers_ID, DeloNum, BegDat, VeryImp, Prim) values
+  (900001, 'Освобождение самовольно занятого земельного участка', 200, 1, 1, 1, 1, 'А60-5678/2024', '2024-06-03', 1,
+   'Участок используется под стоянку без договора');
+insert into IskPlaintiff (ID, Isk_ID, Subj_ID, User_ID, ChangeDat, IsMain) values (900001, 900001, 301, 1, '2024-06-03', 'Y');
+insert into IskRespondent (ID, Isk_ID, Subj_ID, User_ID, ChangeDat, IsMain) values (900001, 900001, 308, 1, '2024-06-03', 'Y');
+insert into IskThirdSide (ID, Isk_ID, Subj_ID, User_ID, ChangeDat, IsMain) values (900001, 900001, 302, 1, '2024-06-03', 'Y');
+insert into IskEtap (ID, Isk_ID, SpIskEtap_ID, BegDat, User_ID, ChangeDat, AddDat, Prim) values
+  (900001, 900001, 1, '2024-06-03', 1, '2024-06-03', '2024-06-03', 'Требование об освобождении участка');

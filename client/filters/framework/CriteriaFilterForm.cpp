@@ -742,6 +742,8 @@ void TCriteriaFilterFrm::FillList(const QString& AName)
         const QString onlyField = only.section(QLatin1Char('='), 0, 0);
         const QStringList onlyValues = only.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
         FillCheckComboBox(combo, list, [&](db::TDataSet& ARow) {
+            if (!BookRowOffered(AName, ARow))
+                return false;
             if (onlyField.isEmpty())
                 return true;
             const db::TField* f = ARow.FindField(onlyField);

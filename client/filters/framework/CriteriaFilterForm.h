@@ -250,6 +250,8 @@ protected:
     {
         return QString::fromUtf8(ARow.Column);
     }
+    // Whether a row of a check list's book is offered (the rows of the window's register only).
+    virtual bool BookRowOffered(const QString& /*ACriterion*/, db::TDataSet& /*ARow*/) const { return true; }
     // Skips a declared row (hidden for the register, handled by the window's own rules).
     virtual bool RowTakesPart(const TCriterionDecl& /*ARow*/) const { return true; }
     // The quick-search condition of the text over the ticked groups.

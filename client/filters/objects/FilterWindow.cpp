@@ -172,35 +172,38 @@ TObjectFilterWindow::TObjectFilterWindow(
     MainTab->layout()->addWidget(QuickFilterGroup);
     QuickFilterGroup->setVisible(QuickFilterEnabled && QuickFilterEnabled());
 
-    RunSubFilter = [](const QString& AClass, const QString& AItem, QString& AWhere, QString& AStr) {
-        if (!services::IsServiceWindowRegistered(AClass))
-            return false;
-        std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(AClass);
-        const services::PReestrMenuItem item = services::GetReestrItemByWorkName(AItem);
-        if (auto* sub = dynamic_cast<TObjectFilterWindow*>(w->Widget())) {
-            // a window of this family in sub-filter mode: cleared fully, without a hand-written query
-            sub->ForArenda = true;
-            sub->ClearFilterEdits(true);
-            sub->ManualFilterRB->setEnabled(false);
-            sub->ManualSQLMemo->setReadOnly(true);
-        }
-        if (!services::InitServiceWindow(*w, AClass, QString(), {{"RM", int(item->ID)}}))
-            return false;
-        if (w->ShowModal() != QDialog::Accepted)
-            return false;
-        if (auto* sub = dynamic_cast<TObjectFilterWindow*>(w->Widget())) {
-            AWhere = sub->WhereFilterSQL;
-            AStr = sub->FilterStr;
-            return true;
-        }
-        if (auto* f = dynamic_cast<services::IFilterWindow*>(w->Widget())) {
-            const services::IFilterWindow::TResult r = f->FilterResult();
-            AWhere = r.FinalWhereFilterSQL;
-            AStr = r.FilterStr;
-            return true;
-        }
+    RunSubFilter = &TObjectFilterWindow::RunRegisteredSubFilter;
+}
+
+bool TObjectFilterWindow::RunRegisteredSubFilter(const QString& AClass, const QString& AItem, QString& AWhere, QString& AStr)
+{
+    if (!services::IsServiceWindowRegistered(AClass))
         return false;
-    };
+    std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(AClass);
+    const services::PReestrMenuItem item = services::GetReestrItemByWorkName(AItem);
+    if (auto* sub = dynamic_cast<TObjectFilterWindow*>(w->Widget())) {
+        // a window of this family in sub-filter mode: cleared fully, without a hand-written query
+        sub->ForArenda = true;
+        sub->ClearFilterEdits(true);
+        sub->ManualFilterRB->setEnabled(false);
+        sub->ManualSQLMemo->setReadOnly(true);
+    }
+    if (!services::InitServiceWindow(*w, AClass, QString(), {{"RM", int(item->ID)}}))
+        return false;
+    if (w->ShowModal() != QDialog::Accepted)
+        return false;
+    if (auto* sub = dynamic_cast<TObjectFilterWindow*>(w->Widget())) {
+        AWhere = sub->WhereFilterSQL;
+        AStr = sub->FilterStr;
+        return true;
+    }
+    if (auto* f = dynamic_cast<services::IFilterWindow*>(w->Widget())) {
+        const services::IFilterWindow::TResult r = f->FilterResult();
+        AWhere = r.FinalWhereFilterSQL;
+        AStr = r.FilterStr;
+        return true;
+    }
+    return false;
 }
 
 TObjectFilterWindow::~TObjectFilterWindow() = default;

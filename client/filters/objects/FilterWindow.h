@@ -145,6 +145,9 @@ public:
     // A test or another window may stand in for it; by default the window registry is asked.
     using TSubFilterRun = std::function<bool(const QString& AClass, const QString& AItem, QString& AWhere, QString& AStr)>;
     TSubFilterRun RunSubFilter;
+    // The registry's window of the class on the item, as a sub-filter (cleared fully, no hand-written
+    // query): its condition and phrase when it closed with OK.
+    static bool RunRegisteredSubFilter(const QString& AClass, const QString& AItem, QString& AWhere, QString& AStr);
 
     // The quick search's history (first 25) and groups in the settings file; AFile empty: the client's.
     void LoadQuickFilterSettings(const QString& AFile = QString());

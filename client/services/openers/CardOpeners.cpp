@@ -199,6 +199,16 @@ bool ShowZkMainSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, cons
         {{"RM", ItemArg(AItem)}, {"WhereSQL", AWhereSQL}, {"NewFilterStr", AFilterStr}});
 }
 
+namespace {
+
+bool ShowIskSpis(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr)
+{
+    return OpenList(QStringLiteral("TIskSpisFrm"), WorkingCopyOf(QStringLiteral("IskCDS")),
+        {{"RM", ItemArg(AItem)}, {"WhereSQL", AWhereSQL}, {"NewFilterStr", AFilterStr}});
+}
+
+} // namespace
+
 void ShowReestr(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr)
 {
     const int kind = AItem ? AItem->SpQueryName_ID : 0;
@@ -215,6 +225,7 @@ void ShowReestr(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QS
             ShowError(QStringLiteral("Реестр журнала поступлений не может быть составным!"));
         break;
     case 12: ShowCMCSpis(AItem, AWhereSQL, AFilterStr); break;
+    case 11: ShowIskSpis(AItem, AWhereSQL, AFilterStr); break;
     case 13: ShowZkMainSpis(AItem, AWhereSQL, AFilterStr); break;
     default:
         ShowError(

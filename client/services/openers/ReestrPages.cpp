@@ -56,6 +56,7 @@ constexpr TPageKind kPageKinds[] = {
     {5, "ArendaCDS", "TArSpisFrm"},
     {8, "LArendaCDS", "TLArSpisFrm"},
     {10, "UPPJournalCDS", "TUppJournalFrm"},
+    {11, "IskCDS", "TIskSpisFrm"},
     {12, "CitizensManyChildrenCDS", "TCMCSpisFrm"},
     {13, "zkMainCDS", "TzkMainSpisFrm"},
 };

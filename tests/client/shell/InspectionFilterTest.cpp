@@ -1,12 +1,12 @@
 // The condition of the inspection registers' filter: the default that leaves out finished inspections, the
 // presence of claims, one Exists per tab however many of its criteria are set, the negation, and values that
 // stay literals.
-#include "client/claims_queue_land/InspectionFilter.h"
+#include "client/filters/objects/InspectionFilter.h"
 
 #include <gtest/gtest.h>
 
 using namespace ormel;
-using namespace ormel::client::claims;
+using namespace ormel::client::filters::objects;
 
 namespace {
 

@@ -6,15 +6,29 @@
 #include "MainWindowFixture.h"
 #include "client/claims_queue_land/ClaimStages.h"
 #include "client/claims_queue_land/IskCardForm.h"
+#include "client/claims_queue_land/IskSpisForm.h"
+#include "client/claims_queue_land/QueueLandCards.h"
+#include "client/forms/DetailForms.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/ServiceWindows.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/shell/Docking.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
+#include "client/shell/MainTreePopup.h"
 #include "client/shell/MainWindows.h"
+#include "client/subjects/UrFizCardForm.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/Children.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 #include <QApplication>
@@ -26,6 +40,7 @@ using namespace ormel::test;
 using client::TMain;
 using client::TMainReestrPage;
 using client::claims::TIskCardFrm;
+using client::claims::TIskSpisFrm;
 
 namespace {
 
@@ -102,16 +117,24 @@ protected:
         FMain.reset();
         MainWindowBaseTest::TearDown();
     }
-    TMainReestrPage* Claims(int AID)
+    TMainReestrPage* Claims(int AID) { return List(27, AID); } // "Иски"
+    TMainReestrPage* List(int ANode, int AID)
     {
         TMainReestrPage* page = FMain->Reestrs;
-        QTreeWidgetItem* node = page ? page->FindNode(27) : nullptr; // "Иски"
+        QTreeWidgetItem* node = page ? page->FindNode(ANode) : nullptr;
         if (!node)
             return nullptr;
         page->InitReestrMenuNode(node);
         if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
             return nullptr;
         return page;
+    }
+    static QString Ids(db::TDataSet& AList)
+    {
+        QStringList ids;
+        for (AList.First(); !AList.Eof(); AList.Next())
+            ids << AList.FieldByName(QStringLiteral("ID")).AsString();
+        return ids.join(QLatin1Char(','));
     }
     QStringList Said() const
     {
@@ -291,4 +314,155 @@ TEST_F(IskCardTest, ACopyTakesTheFieldsAndPartiesButNotTheStages)
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("subj_id")).AsString(),
         QString::fromStdString(Sql("select Subj_ID from IskRespondent where Isk_ID = 1 and IsMain = 'Y'")));
     EXPECT_EQ(card.Stages()->RecordCount(), 0);
+}
+
+TEST_F(IskCardTest, TheClaimsRegisterOpensInATabFromTheTreeAndItsCardsOpenFromIt)
+{
+    TMainReestrPage* page = FMain->Reestrs;
+    QTreeWidgetItem* node = page->FindNode(27);
+    ASSERT_NE(node, nullptr);
+    QMenu menu;
+    ASSERT_TRUE(client::BuildReestrMenuPM(&menu, *page, node));
+    for (QAction* a : menu.actions())
+        if (a->objectName() == QLatin1String("OpenInTabN"))
+            a->trigger();
+    auto* list = FMain->findChild<TIskSpisFrm*>();
+    ASSERT_NE(list, nullptr) << Said().join(QStringLiteral("\n")).toStdString();
+    ASSERT_TRUE(list->CDS && list->CDS->Active());
+    EXPECT_EQ(Ids(*list->CDS), QStringLiteral("1,900001")) << "all claims, by their start";
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Реестр исков"));
+    EXPECT_TRUE(list->FilterBtn->isVisibleTo(list));
+    list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(900001)));
+    EXPECT_EQ(list->CDS->FieldByName(QStringLiteral("VeryImp")).DisplayText(), QStringLiteral("Да"));
+    EXPECT_EQ(list->CDS->FieldByName(QStringLiteral("Name_otv")).AsString(),
+        QString::fromStdString(Sql("select FullName from UrFiz where ID = 308")));
+    EXPECT_EQ(list->CDS->FieldByName(QStringLiteral("EtapName")).AsString(),
+        QString::fromStdString(Sql("select Name from SpIskEtap where ID = 1")));
+
+    // "Карточка" opens the current claim on the list's own rows
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* card = dynamic_cast<TIskCardFrm*>(QApplication::activeModalWidget())) {
+            shown = card->CDS->FieldByName(QStringLiteral("Name")).AsString();
+            card->close();
+        }
+    });
+    list->CardBtnClick();
+    EXPECT_EQ(shown, QStringLiteral("Освобождение самовольно занятого земельного участка"));
+    EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+}
+
+TEST_F(IskCardTest, EmbeddedInACardTheListShowsTheClaimsOfItsRecordOnly)
+{
+    // a subject's card docks the list through the docking registry
+    const client::TDockFormInfo* dock = client::FindDockFormInfo(QStringLiteral("Isk"));
+    ASSERT_NE(dock, nullptr);
+    TMainReestrPage* subjects = List(7, 302);
+    ASSERT_NE(subjects, nullptr);
+    client::subjects::TUrFizCardFrm subject;
+    ASSERT_TRUE(subject.Init(subjects->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 1));
+    std::unique_ptr<ui::TOrmelCustomForm> form(client::forms::CreateDetailFormOf(dock->FormClass, dock->Alias, &subject));
+    auto* docked = dynamic_cast<TIskSpisFrm*>(form.get());
+    ASSERT_NE(docked, nullptr);
+    ASSERT_TRUE(docked->CheckFormAvailable(subject, QStringLiteral("Isk")));
+    docked->Init(subject, QStringLiteral("Isk"));
+    ASSERT_NE(docked->CDS, nullptr);
+    EXPECT_EQ(Ids(*docked->CDS), QStringLiteral("1")) << "the respondent of claim 1, only a third party of the other";
+    EXPECT_FALSE(docked->FilterBtn->isVisibleTo(docked));
+    ASSERT_TRUE(subjects->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(301))));
+    docked->Init(subject, QStringLiteral("Isk"));
+    EXPECT_EQ(Ids(*docked->CDS), QStringLiteral("1,900001")) << "the plaintiff of both";
+    try {
+        docked->Init(subject, QStringLiteral("MZK"));
+        ADD_FAILURE() << "a foreign alias";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Недопустимый псевдоним формы"));
+    }
+
+    // an object's, a plot's and a lease's claims, as their lists give the record
+    struct Case {
+        int Node, Record;
+        const char* Claims;
+    } cases[] = {
+        {20, 200, "900001"}, // the plot itself, not the leases of it
+        {20, 201, ""},
+        {14, 126, "1"},
+        {22, 3, "1"},
+    };
+    for (const Case& c : cases) {
+        TMainReestrPage* owner = List(c.Node, c.Record);
+        ASSERT_NE(owner, nullptr) << c.Node << "/" << c.Record;
+        auto rows = std::make_unique<client::TOrmelClientDataSet>();
+        ASSERT_TRUE(client::services::CloneClientDataSet(
+            0, &client::services::Services().DataSets().ClientDataSet(QStringLiteral("IskCDS")), rows.get(), true, false));
+        TIskSpisFrm list;
+        ASSERT_TRUE(list.Init(rows.get(), 0, nullptr, false, 0, nullptr, owner->CDS)) << c.Record;
+        EXPECT_EQ(Ids(*rows), QString::fromLatin1(c.Claims)) << c.Node << "/" << c.Record;
+        // "Карточка" on an empty list opens nothing
+        if (rows->IsEmpty()) {
+            bool opened = false;
+            QTimer::singleShot(0, [&] {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    opened = true;
+                    w->close();
+                }
+            });
+            list.CardBtnClick();
+            QApplication::processEvents();
+            EXPECT_FALSE(opened);
+        }
+        list.CDS = nullptr;
+        client::services::FreeCDS(rows);
+    }
+    // the inspection card's page lists the claims made of the inspection
+    Sql("update Isk set zkMain_ID = 1 where ID = 900001 returning ID");
+    Sql("update Const set Val = 'Y' where WorkName = 'zkEnabled' returning ID");
+    client::services::ClearConstCache();
+    FMain->Reestrs->RebuildReestrMenu();
+    TMainReestrPage* inspections = List(29, 1);
+    ASSERT_NE(inspections, nullptr);
+    client::claims::TzkMainCardFrm inspection;
+    ASSERT_TRUE(inspection.Init(inspections->CDS, 29, 1, false, Variant::Null(), Variant::Null()));
+    inspection.show();
+    ASSERT_TRUE(inspection.PageControl->isTabVisible(inspection.PageControl->indexOf(inspection.IskTab)));
+    inspection.PageControl->setCurrentWidget(inspection.IskTab);
+    QApplication::processEvents();
+    auto* ofInspection = ui::ChildOf<TIskSpisFrm>(*inspection.IskTab);
+    ASSERT_NE(ofInspection, nullptr) << Said().join(QStringLiteral("\n")).toStdString();
+    ASSERT_NE(ofInspection->CDS, nullptr);
+    EXPECT_EQ(Ids(*ofInspection->CDS), QStringLiteral("900001"));
+
+    try {
+        TIskSpisFrm::LinkParamOfTable(6);
+        ADD_FAILURE() << "a register claims do not belong to";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Не удалось определить принадлежность реестра исков"));
+    }
+}
+
+TEST_F(IskCardTest, TheChooserGivesTheClaimWithItsCaseNumberAndStart)
+{
+    TMainReestrPage* leases = List(22, 3);
+    ASSERT_NE(leases, nullptr);
+    bool okShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* list = dynamic_cast<TIskSpisFrm*>(QApplication::activeModalWidget())) {
+            okShown = list->OkBtn->isVisibleTo(list);
+            list->OkBtnClick();
+        }
+    });
+    // as a payment's detail form opens it
+    auto rows = std::make_unique<client::TOrmelClientDataSet>();
+    ASSERT_TRUE(client::services::CloneClientDataSet(
+        0, &client::services::Services().DataSets().ClientDataSet(QStringLiteral("IskCDS")), rows.get(), true, false));
+    client::services::SprChoice().Choose = false;
+    client::services::OpenServiceWindowEntry(
+        QStringLiteral("TIskSpisFrm"), QStringLiteral("Choose"), {{"Owner", leases->CDS}, {"MainCDS", rows.get()}});
+    client::services::FreeCDS(rows);
+    ASSERT_TRUE(client::services::SprChoice().Choose) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(okShown);
+    const client::services::tSprCommonRecord& chosen = client::services::SprChoice();
+    EXPECT_EQ(chosen.ID, 1);
+    EXPECT_EQ(chosen.Other.AsString(), QStringLiteral("А60-1234/2024"));
+    EXPECT_EQ(chosen.Other1.AsDateTime().Value(), Day(2024, 4, 10));
 }

@@ -9,7 +9,7 @@
 #include <QString>
 #include <vector>
 
-namespace ormel::client::claims {
+namespace ormel::client::filters::objects {
 
 // One criterion: the column (the window's own, "$M.Year"), its caption, the operator word and the value
 // (a list "1,3" for a multiple choice). A date criterion has Date set and its null default
@@ -47,4 +47,15 @@ struct TInspectionFilterText {
 TInspectionFilter ResetInspectionFilter(bool AHasDefaultPreset, bool AFull);
 TInspectionFilterText BuildInspectionFilter(const TInspectionFilter& AFilter);
 
-} // namespace ormel::client::claims
+// The inspected objects' block over built condition lists: the address, violation and prescription lists
+// wrapped in their Exists, the object criteria and the special conditions, inside one
+// "$M.ID in (select Obj.zkMain_ID ...)"; empty when all are empty. The phrase gets "Объекты(...),".
+struct TInspectionObjectParts {
+    QString AddressSQL, Violations, Objects, Prescriptions, SpecialSQL, SpecialStr;
+    int ObjQN = 3, MoreObjQN = 0;
+};
+QString InspectionObjectsCondition(const TInspectionObjectParts& AParts, QString& AFilterStr);
+// The inspections that have a claim the claims filter's condition selects.
+QString InspectionClaimsCondition(const QString& AClaimSQL);
+
+} // namespace ormel::client::filters::objects
