@@ -18,6 +18,7 @@
 #include "db/DataSet.h"
 #include "db/FieldFormat.h"
 #include "ui/DataEditor.h"
+#include "ui/InputPattern.h"
 #include "ui/OrmelDocEdit.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
@@ -170,7 +171,27 @@ T_CostFrm::T_CostFrm(QWidget* AParent)
         }
         if (ForKazna && (kind == 1 || kind == 2))
             CDS_->FieldByName(QStringLiteral("ForCost_ID")).SetAsInteger(kind);
+        SetFormat(kind);
     };
+}
+
+void T_CostFrm::SetFormat()
+{
+    SetFormat(CDS_ && CDS_->Active() && !CDS_->IsEmpty() ? IntOf(CDS_, QStringLiteral("SpCost_ID")) : 0);
+}
+
+void T_CostFrm::SetFormat(int ASpCost_ID)
+{
+    auto value = [ASpCost_ID](const char* AField) {
+        const Variant v = ASpCost_ID != 0 && services::HasServices()
+            ? services::SprValue(QStringLiteral("SpCost"), ASpCost_ID, QString::fromLatin1(AField))
+            : Variant();
+        return v.IsEmptyOrNull() ? QString() : v.AsString().trimmed();
+    };
+    ui::SetInputPattern(*SummaDBEdit, value("EditFormatRegExp"));
+    const QString format = value("Format");
+    if (db::TField* f = CDS_ ? CDS_->FindField(QStringLiteral("Summa")) : nullptr)
+        f->SetDisplayFormat(format.isEmpty() ? QStringLiteral(",0.00;-,0.00;") : format);
 }
 
 bool T_CostFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -381,6 +402,7 @@ void T_CostFrm::ApplyEditable(bool ARowEditable, bool)
     ByOrderBtn->setEnabled(AddBtn->isEnabled());
     if (DocEdit)
         DocEdit->SetReadOnly(!ARowEditable);
+    SetFormat();
 }
 
 void T_CostFrm::actSpCostExecute()
@@ -398,6 +420,7 @@ void T_CostFrm::actSpCostExecute()
     CDS_->FieldByName(QStringLiteral("SpCost_ID")).SetAsInteger(kind);
     if (ForKazna && (kind == 1 || kind == 2))
         CDS_->FieldByName(QStringLiteral("ForCost_ID")).SetAsInteger(kind);
+    SetFormat(kind);
 }
 
 void T_CostFrm::AddAsBtnClick()

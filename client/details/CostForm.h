@@ -40,6 +40,10 @@ public:
     // The date a quick entry of the kind gets: today when the kind has a value, else 1 January of this year.
     bool GetDefaultCostDate(int ASpCost_ID, TDateTime& ADate) const;
     bool IsOrderRow() const;
+    // The value editor takes the input pattern ("EditFormatRegExp") and display format of the kind; a kind not
+    // found takes them away. None: the current row's kind.
+    void SetFormat();
+    void SetFormat(int ASpCost_ID);
     // The value of a row in the format of its kind (an empty value as 0 in it).
     QString cxDBGridSummaGetDisplayText(const Variant& ASumma, const Variant& AFormat) const;
     // A treasury period's rows are bold; the value column takes its kind's format.

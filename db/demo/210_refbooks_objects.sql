@@ -41,12 +41,13 @@ INSERT INTO SpPartsHar (ID, SpPartsTypeHar_ID, Name, K) VALUES (4, 21, 'Асфа
 INSERT INTO SpPartsHarK (ID, Sp_ID, Val, BegDat, EndDat) VALUES (1, 1, 1, '2020-01-01', NULL), (2, 2, 0.9, '2020-01-01', NULL),
  (3, 3, 0.7, '2020-01-01', NULL), (4, 4, 1, '2020-01-01', '2022-12-31'), (5, 4, 1.05, '2023-01-01', NULL), (6, 6, 1.1, '2021-01-01', NULL);
 
-INSERT INTO SpCost (ID, Name, FullName, WorkName, Format, CanModify) VALUES
- (1, 'Балансовая', 'Балансовая стоимость', 'Balans', '#,##0.00', 'N'),
- (2, 'Остаточная', 'Остаточная стоимость', 'Ostatok', '#,##0.00', 'N'),
- (3, 'Кадастровая', 'Кадастровая стоимость', 'CadastrCost', '#,##0.00', 'N'),
- (4, 'Балансовая по распоряжению', 'Изменение балансовой стоимости по распоряжению', 'BalansByOrder', '#,##0.00', 'N'),
- (5, 'Остаточная по распоряжению', 'Изменение остаточной стоимости по распоряжению', 'OstatokByOrder', '#,##0.00', 'N');
+-- the cadastral value is typed in whole roubles and kopecks, at most fifteen digits before the comma
+INSERT INTO SpCost (ID, Name, FullName, WorkName, Format, EditFormatRegExp, CanModify) VALUES
+ (1, 'Балансовая', 'Балансовая стоимость', 'Balans', '#,##0.00', NULL, 'N'),
+ (2, 'Остаточная', 'Остаточная стоимость', 'Ostatok', '#,##0.00', NULL, 'N'),
+ (3, 'Кадастровая', 'Кадастровая стоимость', 'CadastrCost', '#,##0.00', '\d{0,15}([.,]\d{0,2})?', 'N'),
+ (4, 'Балансовая по распоряжению', 'Изменение балансовой стоимости по распоряжению', 'BalansByOrder', '#,##0.00', NULL, 'N'),
+ (5, 'Остаточная по распоряжению', 'Изменение остаточной стоимости по распоряжению', 'OstatokByOrder', '#,##0.00', NULL, 'N');
 INSERT INTO SpCode (ID, Name, FullName, WorkName, CanModify) VALUES
  (1, 'ОГРН', 'Основной государственный регистрационный номер', 'OGRN', 'N'),
  (2, 'ОГРНИП', 'ОГРН индивидуального предпринимателя', 'OGRNIP', 'N'),
