@@ -5,6 +5,7 @@
 #include "client/forms/FieldValues.h"
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/CardInterfaces.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/DetailRows.h"
 #include "client/services/core/ServerCalls.h"
@@ -194,6 +195,53 @@ void OpenOwnerLinks(db::TDataSet* ALinks, int AOwnerRow)
     // the links changed for another row stay until the card saves them
     if (!c->Active() || (other && c->ChangeCount() == 0))
         services::OpenDataSetWithParam(c, Variant(int32_t(AOwnerRow)), QStringLiteral("Owners_ID"), true);
+}
+
+namespace {
+
+// The owner row has the document among its links. The links read may be another row's, kept for their changes
+// until the card saves them: then the row's own stored links are asked for.
+bool OwnerHasLink(db::TDataSet* AOwnerLinks, const char* ATable, int AOwnerRow, const Variant& ADoc)
+{
+    {
+        services::TDataSetWalk walk(AOwnerLinks);
+        for (AOwnerLinks->First(); !AOwnerLinks->Eof(); AOwnerLinks->Next())
+            if (IntOf(AOwnerLinks, "Owners_ID") == AOwnerRow && IntOf(AOwnerLinks, "Docs_ID") == ADoc.AsInteger())
+                return true;
+    }
+    auto* c = dynamic_cast<db::TClientDataSet*>(AOwnerLinks);
+    const db::TParam* p = c && !c->DataSetField() ? c->Params().FindParam(QStringLiteral("Owners_ID")) : nullptr;
+    if (!p || (!p->Value().IsEmptyOrNull() && p->Value().AsInteger() == AOwnerRow))
+        return false; // the row's own links are the ones read
+    return services::GetSQLInt(
+               QStringLiteral("select count(*) from %1 where Owners_ID = :O and Docs_ID = :D").arg(QLatin1String(ATable)),
+               {{QStringLiteral("O"), Variant(int32_t(AOwnerRow))}, {QStringLiteral("D"), Variant(int32_t(ADoc.AsInteger()))}})
+        > 0;
+}
+
+} // namespace
+
+bool CopyLinksToOwner(db::TDataSet* AObjLinks, db::TDataSet* AOwnerLinks, const char* AGenerator, int AOwnerRow)
+{
+    if (!AObjLinks || !AObjLinks->Active() || !AOwnerLinks)
+        return true;
+    OpenOwnerLinks(AOwnerLinks, AOwnerRow);
+    if (!AOwnerLinks->Active())
+        AOwnerLinks->Open();
+    for (AObjLinks->First(); !AObjLinks->Eof(); AObjLinks->Next()) {
+        const Variant doc = AObjLinks->FieldByName(QStringLiteral("Docs_ID")).Value();
+        if (doc.IsEmptyOrNull() || OwnerHasLink(AOwnerLinks, AGenerator, AOwnerRow, doc))
+            continue;
+        const int id = services::GetGenValue(QString::fromLatin1(AGenerator), true);
+        if (id == 0)
+            return false;
+        AOwnerLinks->Append();
+        services::CopyRecordFields(AObjLinks, AOwnerLinks, false, false, false, false, QStringLiteral("ID;Key_ID;LastAccess"));
+        AOwnerLinks->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+        AOwnerLinks->FieldByName(QStringLiteral("Owners_ID")).SetAsInteger(AOwnerRow);
+        AOwnerLinks->Post();
+    }
+    return true;
 }
 
 // -- the entry ------------------------------------------------------------------------------------------

@@ -33,6 +33,9 @@ namespace ormel::client::details {
 void OwnerDocLinks(db::TDataSet* AOwners, db::TDataSet*& ALinks, db::TDataSet*& AOutLinks);
 // The stored links of one right-holder row read into a working copy's link rows before they are edited.
 void OpenOwnerLinks(db::TDataSet* ALinks, int AOwnerRow);
+// The object's document links the owner row lacks, copied to it with keys of the generator (named as the links'
+// table); false when no key could be had.
+bool CopyLinksToOwner(db::TDataSet* AObjLinks, db::TDataSet* AOwnerLinks, const char* AGenerator, int AOwnerRow);
 
 // Modes: 1 and 7 view, 2 edit the current period, 11 include, 12 exclude. True when the run went to its end
 // (a cancel of the window included); false when it was refused or failed.

@@ -9,6 +9,7 @@
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/checks/SubjectChecks.h"
 #include "client/services/core/CardInterfaces.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -152,30 +153,6 @@ int OwnerRowOn(db::TDataSet* AOwners, int AType, double ADay)
 void ShowAutomationBox(const QString& AText)
 {
     services::ShowError(AText);
-}
-
-// The object's document links not yet among the owner row's, copied to it.
-bool CopyLinksToOwner(db::TDataSet* AObjLinks, db::TDataSet* AOwnerLinks, const char* AGenerator, int AOwnerRow)
-{
-    if (!AObjLinks || !AObjLinks->Active() || !AOwnerLinks)
-        return true;
-    OpenOwnerLinks(AOwnerLinks, AOwnerRow);
-    if (!AOwnerLinks->Active())
-        AOwnerLinks->Open();
-    for (AObjLinks->First(); !AObjLinks->Eof(); AObjLinks->Next()) {
-        const Variant doc = ValueOf(AObjLinks, "Docs_ID");
-        if (doc.IsEmptyOrNull() || AOwnerLinks->Locate(QStringLiteral("Docs_ID"), doc))
-            continue;
-        const int id = services::GetGenValue(QString::fromLatin1(AGenerator), true);
-        if (id == 0)
-            return false;
-        AOwnerLinks->Append();
-        services::CopyRecordFields(AObjLinks, AOwnerLinks, false, false, false, false, QStringLiteral("ID;Key_ID;LastAccess"));
-        AOwnerLinks->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
-        AOwnerLinks->FieldByName(QStringLiteral("Owners_ID")).SetAsInteger(AOwnerRow);
-        AOwnerLinks->Post();
-    }
-    return true;
 }
 
 db::TDataSet* CardOwnerRows(services::ICard* ACard)

@@ -3,6 +3,7 @@
 // the inclusion, the database section, and the register menu book of the main window.
 #include "client/details/RecordDialogs.h"
 #include "MainWindowFixture.h"
+#include "client/details/KaznaOwnersMasterForm.h"
 #include "client/details/SpReestrMenuForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
@@ -13,6 +14,7 @@
 #include "client/shell/MainWindows.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "db/MemDataSet.h"
 #include "ui/DataSetModel.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
@@ -291,4 +293,31 @@ TEST_F(RecordDialogsTest, TheAutomatedInclusionKeepsTheOwnersInStep)
         " delete from Owners where Key_ID = 116 and SpOwnerType_ID = 3; delete from CreateDocsInLink where ID = 9983;"
         " delete from ArhDocsOutLink where ID = 9984; update Appart set EndDat = null, DocsOut_ID = null, SpArhReason_ID = null,"
         " DocsIn_ID = 13, BegDat = '2010-03-01' where ID = 116; delete from Docs where ID = 9982; select 1");
+}
+
+// The object's documents copied to a second holder row in one card session: a document the first row took is
+// linked to the second as well, and one the second row has stored is not linked again.
+TEST_F(RecordDialogsTest, DocumentsCopiedToASecondHolderRowAreNeitherLostNorDoubled)
+{
+    Sql("insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat) values"
+        " (9980, 116, 302, 3, '2015-01-01'), (9981, 116, 304, 3, '2016-01-01');"
+        " insert into Docs (ID, Key_ID, NDoc, DDoc, Name) values (9982, 116, 'Р-9982', '2026-03-01', 'Распоряжение'),"
+        " (9985, 116, 'Р-9985', '2026-03-02', 'Распоряжение');"
+        " insert into OwnersDocsLink (ID, Owners_ID, Docs_ID, IsOsn) values (9986, 9981, 9985, 'N'); select 1");
+    TAppartCardFrm& card = OpenCard(116, 2);
+    db::TDataSet *links = nullptr, *outLinks = nullptr;
+    client::details::OwnerDocLinks(card.OwnerRows(), links, outLinks);
+    ASSERT_NE(links, nullptr);
+    db::TMemDataSet objLinks;
+    objLinks.AddField(QStringLiteral("Docs_ID"), TFieldType::ftInteger);
+    objLinks.AddField(QStringLiteral("IsOsn"), TFieldType::ftString, 1);
+    objLinks.Open();
+    objLinks.AppendRecord({9982, "Y"});
+    ASSERT_TRUE(client::details::CopyLinksToOwner(&objLinks, links, "OwnersDocsLink", 9980));
+    objLinks.AppendRecord({9985, "N"});
+    ASSERT_TRUE(client::details::CopyLinksToOwner(&objLinks, links, "OwnersDocsLink", 9981));
+    ASSERT_TRUE(card.Save()) << Errors.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(Owners_ID || ':' || Docs_ID, ' ' order by Owners_ID, Docs_ID) from OwnersDocsLink"
+                  " where Owners_ID in (9980, 9981)"),
+        "9980:9982 9981:9982 9981:9985");
 }
