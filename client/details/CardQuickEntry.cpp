@@ -4,6 +4,7 @@
 #include "client/details/CodeForm.h"
 #include "client/details/CostForm.h"
 #include "client/details/KoefForm.h"
+#include "client/details/OwnerKaznaForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/QuickEntryHooks.h"
 #include "client/services/core/CheckSupport.h"
@@ -13,25 +14,37 @@
 #include "core/Decimal.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace ormel::client::details {
 
 namespace {
 
-// The rows' form of the alias, hidden, on the card's rows (made when the card has none yet) and limited to the kind.
-template <typename TForm>
-std::unique_ptr<TForm> HiddenForm(forms::TCardForm& ACard, const char* AAlias, const char* ASource, int ASpID)
+// The card's rows of the alias, made when the card has none yet.
+db::TDataSet* CardRows(forms::TCardForm& ACard, const char* AAlias, const char* ASource)
 {
-    auto form = std::make_unique<TForm>();
-    form->UseFullValidate = true;
     const QString alias = QString::fromLatin1(AAlias);
     db::TDataSet* rows = ACard.DetailDataSet(alias);
     if (!rows)
         rows = ACard.CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ASource)), alias, &ACard,
             true, true, true, ACard.Mode(), false);
+    return rows;
+}
+
+// The rows' form of the alias on the card's rows, limited to the kind: hidden (its checks in full, as though
+// shown) or to be shown by the caller.
+template <typename TForm>
+std::unique_ptr<TForm> HiddenForm(
+    forms::TCardForm& ACard, const char* AAlias, const char* ASource, int ASpID, bool AHidden = true)
+{
+    auto form = std::make_unique<TForm>();
+    form->UseFullValidate = AHidden;
+    db::TDataSet* rows = CardRows(ACard, AAlias, ASource);
     TTimeSlicedInit init;
     init.CDS = ACard.CDS;
     init.Rows = rows;
@@ -145,23 +158,30 @@ bool ValidateQuick(
 {
     if (ViewMode(ACard) || AEdit.ReadOnly() || (AEdit.OrmelFastAccessID == 0 && Blank(AValue)))
         return true;
+    // an accepted value keeps the flag for the editor's change, which tells the value from one the program writes
     AEdit.OrmelFastAccessIsValidating = true;
     struct TBack {
         TEdit& E;
-        ~TBack() { E.OrmelFastAccessIsValidating = false; }
+        bool Accepted = false;
+        ~TBack()
+        {
+            if (!Accepted)
+                E.OrmelFastAccessIsValidating = false;
+        }
     } back {AEdit};
+    auto answer = [&back](bool AAccepted) { return back.Accepted = AAccepted; };
     if (AEdit.OrmelFastAccessID == 0)
-        return AAdd();
+        return answer(AAdd());
     if (!Blank(AValue))
-        return AChange();
+        return answer(AChange());
     if (services::AskButtons(AQuestion, -2, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2) == 1) {
         const bool done = ADelete();
         if (done)
             AEdit.OrmelFastAccessID = 0;
-        return done;
+        return answer(done);
     }
     AValue = AEdit.Field() ? AEdit.Field()->Value() : Variant();
-    return true;
+    return answer(true);
 }
 
 // The kind's full name; its short name when the book has no full one.
@@ -185,8 +205,24 @@ const bool kHooked = [] {
                   return ConfirmDeleteCardCode(AEdit, AValue, ACard, ASpID);
               if (AAlias == QLatin1String("Koef"))
                   return ApplyCardKoefValue(AEdit, AValue, ACard, ASpID);
+              if (AAlias == QLatin1String("Owners"))
+                  return ValidateCardOwnerEdit(AEdit, AValue, ACard, ASpID);
               return true;
           };
+    forms::QuickEntryHooks().Show = [](ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, const QString& AAlias, int ASpID) {
+        if (AAlias == QLatin1String("Cost"))
+            ShowCardCostFrm(AEdit, ACard, ASpID);
+        else if (AAlias == QLatin1String("Code"))
+            ShowCardCodeFrm(AEdit, ACard, ASpID);
+        else if (AAlias == QLatin1String("Koef"))
+            ShowCardKoefFrm(AEdit, ACard, ASpID);
+        else if (AAlias == QLatin1String("Owners"))
+            ShowCardOwnerFrm(AEdit, ACard, ASpID);
+    };
+    forms::QuickEntryHooks().ShowMemo = [](ui::TOrmelDBMemo& AEdit, forms::TCardForm& ACard, const QString& AAlias, int ASpID) {
+        if (AAlias == QLatin1String("Classification"))
+            ShowClassificationHistory(AEdit, ACard, ASpID);
+    };
     forms::QuickEntryHooks().ValidateMemo
         = [](ui::TOrmelDBMemo& AEdit, Variant& AValue, forms::TCardForm& ACard, const QString& AAlias, int ASpID) {
               return AAlias != QLatin1String("Classification") || SetClassificationValueFromEdit(AEdit, AValue, ACard, ASpID);
@@ -392,6 +428,156 @@ bool DeleteClassificationValue(int ARowID, forms::TCardForm& ACard, int ASpID)
 {
     auto form = HiddenForm<T_ClassificationFrm>(ACard, "Classification", "ClassificationCDS_", ASpID);
     return DeleteRow(*form, ARowID);
+}
+
+// ---- the rows of a kind in their own window ----
+
+namespace {
+
+// A value typed and not yet written goes in first; a refused one leaves the window unopened.
+bool PendingValueWritten(ui::TOrmelDataEditor& AEdit)
+{
+    if (AEdit.ReadOnly() || !AEdit.Modified())
+        return true;
+    try {
+        AEdit.FinishEditing();
+        return true;
+    } catch (const EOrmelError& e) {
+        ui::ShowErrorMsg(e.Message());
+    } catch (const EAbort&) {
+    }
+    return false;
+}
+
+// The grid sorted by the columns of those captions, in that order (a caption the grid lacks is skipped).
+void SortByCaptions(TTimeSlicedForm& AForm, std::initializer_list<std::pair<const char*, Qt::SortOrder>> AColumns)
+{
+    QAbstractItemModel* model = AForm.Grid->model();
+    std::vector<ui::TDataSetProxy::TSortColumn> sort;
+    for (const auto& [caption, order] : AColumns)
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(caption)) {
+                sort.push_back({c, order});
+                break;
+            }
+    AForm.Grid->DataController().SetSortColumns(std::move(sort));
+}
+
+// The form of the card's rows of the kind shown modally; the editor shows what the window left.
+template <typename TForm, typename TEdit>
+void ShowRowsOfKind(
+    TEdit& AEdit, std::unique_ptr<TForm> AForm, std::initializer_list<std::pair<const char*, Qt::SortOrder>> ASort)
+{
+    SortByCaptions(*AForm, ASort);
+    AForm->ShowModal();
+    AForm.reset();
+    AEdit.OrmelFastAccessIsValidating = false;
+}
+
+} // namespace
+
+void ShowCardKoefFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AForSp_ID)
+{
+    if (AForSp_ID == 0 || !PendingValueWritten(AEdit))
+        return;
+    ShowRowsOfKind(AEdit, HiddenForm<T_KFrm>(ACard, "Koef", KoefSource(ACard), AForSp_ID, false),
+        {{"Начало", Qt::DescendingOrder}, {"Коэффициент", Qt::AscendingOrder}});
+}
+
+void ShowCardCodeFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int ASpID)
+{
+    if (ASpID == 0 || !PendingValueWritten(AEdit))
+        return;
+    ShowRowsOfKind(AEdit, HiddenForm<T_CodeFrm>(ACard, "Code", "CodeCDS_", ASpID, false),
+        {{"Дата начала", Qt::DescendingOrder}, {"Наименование показателя (кода)", Qt::AscendingOrder}});
+}
+
+void ShowCardCostFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AShowForSp_ID)
+{
+    if (AShowForSp_ID == 0 || !PendingValueWritten(AEdit))
+        return;
+    ShowRowsOfKind(AEdit, HiddenForm<T_CostFrm>(ACard, "Cost", "CostCDS_", AShowForSp_ID, false),
+        {{"На дату", Qt::DescendingOrder}, {"Показатель", Qt::AscendingOrder}});
+}
+
+void ShowClassificationHistory(ui::TOrmelDBMemo& AEdit, forms::TCardForm& ACard, int ASpID)
+{
+    if (ASpID == 0 || !PendingValueWritten(AEdit))
+        return;
+    ShowRowsOfKind(AEdit, HiddenForm<T_ClassificationFrm>(ACard, "Classification", "ClassificationCDS_", ASpID, false),
+        {{"Начало", Qt::DescendingOrder}, {"Элемент классификации", Qt::AscendingOrder}});
+}
+
+// ---- a right holder of a type ----
+
+namespace {
+
+// The card's right holders of the type in the treasury holders' form.
+std::unique_ptr<T_OwnerKaznaFrm> OwnersForm(forms::TCardForm& ACard, int AOwnerType, bool AHidden = true)
+{
+    auto form = std::make_unique<T_OwnerKaznaFrm>();
+    form->UseFullValidate = AHidden;
+    form->InitOwners(ACard.CDS, CardRows(ACard, "Owners", "OwnerKaznaCDS_"), ACard.OrmelProperties().Reestr(), ACard.OldCDSID,
+        ACard.Mode(), ACard.IsOwnerForm, ACard.DetailDataSet(QStringLiteral("Docs")), ACard.TekEditDocID, false, AOwnerType,
+        &ACard);
+    return form;
+}
+
+// The subject of the code in the current row, as the form's subject editor takes it; false when it did not.
+bool SubjectTaken(T_OwnerKaznaFrm& AForm, const Variant& ACode)
+{
+    const QString code = ACode.AsString().trimmed();
+    AForm.OwnerIDDBEditPropertiesValidate(code);
+    return IntOf(AForm.CDS_, QStringLiteral("SpOwner_ID")) == code.toInt();
+}
+
+} // namespace
+
+bool ValidateCardOwnerEdit(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, forms::TCardForm& ACard, int AOwnerType)
+{
+    return ValidateQuick(
+        AEdit, AValue, ACard, QStringLiteral("Вы хотите удалить субъекта?"),
+        [&] { return AddCardOwner(AEdit, AValue, ACard, AOwnerType); },
+        [&] { return ChangeCardOwner(AEdit.OrmelFastAccessID, AValue, ACard, AOwnerType); },
+        [&] { return DeleteCardOwner(AEdit.OrmelFastAccessID, ACard, AOwnerType); });
+}
+
+bool AddCardOwner(ui::TOrmelDBTextEdit& AEdit, const Variant& ACode, forms::TCardForm& ACard, int AOwnerType)
+{
+    auto form = OwnersForm(ACard, AOwnerType);
+    TDateTime beg, end;
+    form->CalcDatesForNewValue(AOwnerType, beg, end);
+    return AddRow(*form, AEdit.OrmelFastAccessID, kAlways, [&] {
+        if (!SubjectTaken(*form, ACode))
+            throw EAbort();
+        if (beg.Value() > 0)
+            form->CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(beg);
+        if (end.Value() > 0)
+            form->CDS_->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(end);
+    });
+}
+
+bool ChangeCardOwner(int ARowID, const Variant& ACode, forms::TCardForm& ACard, int AOwnerType)
+{
+    auto form = OwnersForm(ACard, AOwnerType);
+    return ChangeRow(*form, ARowID, kAlways, [&] {
+        if (!SubjectTaken(*form, ACode))
+            throw EAbort();
+    });
+}
+
+bool DeleteCardOwner(int ARowID, forms::TCardForm& ACard, int AOwnerType)
+{
+    auto form = OwnersForm(ACard, AOwnerType);
+    return DeleteRow(*form, ARowID);
+}
+
+void ShowCardOwnerFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AOwnerType)
+{
+    if (AOwnerType == 0 || !PendingValueWritten(AEdit))
+        return;
+    ShowRowsOfKind(
+        AEdit, OwnersForm(ACard, AOwnerType, false), {{"Начало", Qt::DescendingOrder}, {"Тип субъекта", Qt::AscendingOrder}});
 }
 
 } // namespace ormel::client::details

@@ -43,4 +43,19 @@ bool AddClassificationValue(ui::TOrmelDBMemo& AEdit, const Variant& AValue, form
 bool ChangeClassificationValue(int ARowID, const Variant& AValue, forms::TCardForm& ACard, int ASpID);
 bool DeleteClassificationValue(int ARowID, forms::TCardForm& ACard, int ASpID);
 
+// The same for a right holder of the type (the balance holder, the management company): the code typed is the
+// subject's.
+bool ValidateCardOwnerEdit(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, forms::TCardForm& ACard, int AOwnerType);
+bool AddCardOwner(ui::TOrmelDBTextEdit& AEdit, const Variant& ACode, forms::TCardForm& ACard, int AOwnerType);
+bool ChangeCardOwner(int ARowID, const Variant& ACode, forms::TCardForm& ACard, int AOwnerType);
+bool DeleteCardOwner(int ARowID, forms::TCardForm& ACard, int AOwnerType);
+
+// The card's rows of the kind in their form, shown modally (the button beside the editor); a pending value of
+// the editor is written first, and a refused one or kind 0 opens nothing.
+void ShowCardKoefFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AForSp_ID);
+void ShowCardCodeFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int ASpID);
+void ShowCardCostFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AShowForSp_ID);
+void ShowCardOwnerFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AOwnerType);
+void ShowClassificationHistory(ui::TOrmelDBMemo& AEdit, forms::TCardForm& ACard, int ASpID);
+
 } // namespace ormel::client::details

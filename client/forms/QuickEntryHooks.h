@@ -16,12 +16,16 @@ namespace ormel::client::forms {
 class TCardForm;
 
 struct TQuickEntryHooks {
-    // The validation of an editor of the rows of the alias ("Cost", "Code") for the kind; true accepts the value.
+    // The validation of an editor of the rows of the alias ("Cost", "Code", "Koef", "Owners") for the kind; true accepts the
+    // value.
     std::function<bool(ui::TOrmelDBTextEdit& AEdit, Variant& AValue, TCardForm& ACard, const QString& AAlias, int ASpID)>
         Validate;
     // The same for a memo (a land plot's description kept as a classification value of its category).
     std::function<bool(ui::TOrmelDBMemo& AEdit, Variant& AValue, TCardForm& ACard, const QString& AAlias, int ASpID)>
         ValidateMemo;
+    // The rows of the kind in their own modal window (the button beside the editor); nothing for kind 0.
+    std::function<void(ui::TOrmelDBTextEdit& AEdit, TCardForm& ACard, const QString& AAlias, int ASpID)> Show;
+    std::function<void(ui::TOrmelDBMemo& AEdit, TCardForm& ACard, const QString& AAlias, int ASpID)> ShowMemo;
 };
 TQuickEntryHooks& QuickEntryHooks();
 

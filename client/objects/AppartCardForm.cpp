@@ -27,6 +27,7 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/Numbering.h"
@@ -63,6 +64,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <tuple>
 
 namespace ormel::client::objects {
 
@@ -266,27 +268,55 @@ const TCardDecl& TAppartCardFrm::Declaration()
                     Panel(ORMEL_MEMBER(SInfoPanel), TLayout::Horizontal,
                         {
                             Field(ORMEL_MEMBER(SDbEdit), "S", QStringLiteral("Площадь")).CaptionAs(ORMEL_MEMBER(SLabel)),
+                            Button(ORMEL_MEMBER(SBtn), QStringLiteral("...")),
                             Field(ORMEL_MEMBER(BuildSDBEdit), "RegS", QStringLiteral("Пл. рег."))
                                 .CaptionAs(ORMEL_MEMBER(BuildSLabel)),
+                            Button(ORMEL_MEMBER(BuildSBtn), QStringLiteral("...")),
                             Field(ORMEL_MEMBER(LivingSEdit), "LivingS", QStringLiteral("Жилая площадь"))
                                 .CaptionAs(ORMEL_MEMBER(LivingSLabel)),
+                            Button(ORMEL_MEMBER(LivingSBtn), QStringLiteral("...")),
                             Field(ORMEL_MEMBER(TotalUsableSEdit), "TotalUsableS", QStringLiteral("Общая полезная площадь"))
                                 .CaptionAs(ORMEL_MEMBER(TotalUsableSLabel)),
+                            Button(ORMEL_MEMBER(TotalUsableSBtn), QStringLiteral("...")),
                         }),
                     Panel(ORMEL_MEMBER(GilInfoPanel), TLayout::Form,
                         {
-                            Field(ORMEL_MEMBER(QuantityDBEdit), "QuantityFlats", QStringLiteral("Кол-во кв."))
+                            Row(QStringLiteral("Кол-во кв."),
+                                {
+                                    Field(ORMEL_MEMBER(QuantityDBEdit), "QuantityFlats").WithStretch(1),
+                                    Button(ORMEL_MEMBER(QuantityBtn), QStringLiteral("...")),
+                                })
                                 .CaptionAs(ORMEL_MEMBER(QuantityLabel)),
-                            Field(ORMEL_MEMBER(FloorsDBEdit), "Floors", QStringLiteral("Этажность")),
-                            Field(ORMEL_MEMBER(FloorDBEdit), "Floor", QStringLiteral("Этаж")),
+                            Row(QStringLiteral("Этажность"),
+                                {
+                                    Field(ORMEL_MEMBER(FloorsDBEdit), "Floors").WithStretch(1),
+                                    Button(ORMEL_MEMBER(FloorsBtn), QStringLiteral("...")),
+                                }),
+                            Row(QStringLiteral("Этаж"),
+                                {
+                                    Field(ORMEL_MEMBER(FloorDBEdit), "Floor").WithStretch(1),
+                                    Button(ORMEL_MEMBER(FloorBtn), QStringLiteral("...")),
+                                }),
                         }),
                     Field(ORMEL_MEMBER(CountActualObjDBEdit), "CountActualObj", QStringLiteral("Актуальных подобъектов"))
                         .ReadOnly()
                         .CaptionAs(ORMEL_MEMBER(GRoomLabel)),
-                    Field(ORMEL_MEMBER(CadCostDBEdit), "CadastrCost", QStringLiteral("Кадастровая стоимость"))
+                    Row(QStringLiteral("Кадастровая стоимость"),
+                        {
+                            Field(ORMEL_MEMBER(CadCostDBEdit), "CadastrCost").WithStretch(1),
+                            Button(ORMEL_MEMBER(CadCostBtn), QStringLiteral("...")),
+                        })
                         .CaptionAs(ORMEL_MEMBER(CadCostLabel)),
-                    Field(ORMEL_MEMBER(BalCostDBEdit), "BalCost", QStringLiteral("Балансовая стоимость")),
-                    Field(ORMEL_MEMBER(OstCostDBEdit), "OstCost", QStringLiteral("Остаточная стоимость")),
+                    Row(QStringLiteral("Балансовая стоимость"),
+                        {
+                            Field(ORMEL_MEMBER(BalCostDBEdit), "BalCost").WithStretch(1),
+                            Button(ORMEL_MEMBER(BalCostBtn), QStringLiteral("...")),
+                        }),
+                    Row(QStringLiteral("Остаточная стоимость"),
+                        {
+                            Field(ORMEL_MEMBER(OstCostDBEdit), "OstCost").WithStretch(1),
+                            Button(ORMEL_MEMBER(OstCostBtn), QStringLiteral("...")),
+                        }),
                     Panel(ORMEL_MEMBER(ApNaznPanel), TLayout::Form,
                         {
                             Field(ORMEL_MEMBER(NaznDBLEdit), "SpNazn_ID", QStringLiteral("Назначение"))
@@ -327,7 +357,10 @@ const TCardDecl& TAppartCardFrm::Declaration()
                     Row(QStringLiteral("Балансодержатель"),
                         {
                             Field(ORMEL_MEMBER(BalIDDBEdit), "BalID"),
+                            Button(ORMEL_MEMBER(BalIDSelectBtn), QStringLiteral("...")),
+                            Button(ORMEL_MEMBER(BalIDShowBtn), QStringLiteral("≡")),
                             Field(ORMEL_MEMBER(BalNameDBEdit), "BalName").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(BalIDCardBtn), QStringLiteral("Карточка")),
                         }),
                 }),
             Panel(TLayout::Horizontal,
@@ -358,7 +391,10 @@ const TCardDecl& TAppartCardFrm::Declaration()
                             Panel(ORMEL_MEMBER(MCompanyPanel), TLayout::Horizontal,
                                 {
                                     Field(ORMEL_MEMBER(MCIDEdit), "MCID", QStringLiteral("Управляющая компания")),
+                                    Button(ORMEL_MEMBER(MCSelectBtn), QStringLiteral("...")),
+                                    Button(ORMEL_MEMBER(MCShowBtn), QStringLiteral("≡")),
                                     Field(ORMEL_MEMBER(MCNameDBEdit), "MCName").ReadOnly().WithStretch(1),
+                                    Button(ORMEL_MEMBER(MCCardBtn), QStringLiteral("Карточка")),
                                 }),
                             Field(ORMEL_MEMBER(ArIDDBEdit), "ArID", QStringLiteral("Арендатор/Пользователь")).ReadOnly(),
                             Field(ORMEL_MEMBER(DogStrEdit), "DogStr", QStringLiteral("Договор")).ReadOnly(),
@@ -448,6 +484,7 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
         FPreviousOpenCard = services::OpenCards().AppartCard;
         services::OpenCards().AppartCard = FCard.get();
     }
+    HookFastButtons();
     QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { EditNReestr(false, true, false); });
     QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] {
         auto* f = dynamic_cast<T_PodReestrFrm*>(CreateSubForm(QStringLiteral("PodReestr"), false));
@@ -846,6 +883,10 @@ void TAppartCardFrm::AfterInit()
     const db::TField* liquidated = CDS && CDS->Active() ? CDS->FindField(QStringLiteral("PhysicallyLiquidated")) : nullptr;
     PhysicallyLiquidatedPanel->setVisible(liquidated && !liquidated->IsNull() && liquidated->AsBoolean());
     RefreshKNumPrimBtn();
+    // the values Init shows come with no row of their own
+    for (ui::TOrmelDBTextEdit* e : {QuantityDBEdit, FloorsDBEdit, FloorDBEdit, SDbEdit, BuildSDBEdit, LivingSEdit,
+             TotalUsableSEdit, CadCostDBEdit, BalCostDBEdit, OstCostDBEdit, BalIDDBEdit, MCIDEdit})
+        e->OrmelFastAccessID = 0;
     RefreshFastEdit();
     OldCDSState = 0;
     if (CardFrm) {
@@ -1239,8 +1280,7 @@ void TAppartCardFrm::RefreshFastEdit(ui::TOrmelDBTextEdit* AEditor)
         const db::TField* field = e->Field();
         const bool hasValue = field && !field->IsNull() && !field->AsString().isEmpty();
         if (f.Kind == -2) {
-            // the cadastral value: an economic indicator unless it comes from a coefficient
-            const bool cost = hasValue && TextOf(CDS, "CadCostFromKoef") != QLatin1String("Y");
+            const bool cost = CadCostIsCost();
             table = cost ? QStringLiteral("Cost") : QStringLiteral("Koef");
             kind = services::HasServices()
                 ? GlobalInfo().WorkNames.ByName(cost ? QStringLiteral("CadastrCostByCost") : QStringLiteral("CadastrCostByKoef"))
@@ -1256,7 +1296,32 @@ void TAppartCardFrm::RefreshFastEdit(ui::TOrmelDBTextEdit* AEditor)
         const bool readOnly = FastEditReadOnly(mode, kind, current, hasValue, right);
         e->SetReadOnly(readOnly);
         e->setProperty("ParentColor", readOnly);
+        if (e == BalIDDBEdit || e == MCIDEdit) {
+            const bool bal = e == BalIDDBEdit;
+            (bal ? BalIDSelectBtn : MCSelectBtn)->setVisible(!readOnly);
+            (bal ? BalIDShowBtn : MCShowBtn)->setVisible(kind != 0);
+            (bal ? BalIDCardBtn : MCCardBtn)->setEnabled(hasValue);
+        } else if (QPushButton* b = FastButtonOf(e))
+            b->setVisible(kind != 0 && !e->isHidden());
     }
+}
+
+QPushButton* TAppartCardFrm::FastButtonOf(const ui::TOrmelDBTextEdit* AEdit) const
+{
+    const std::pair<const ui::TOrmelDBTextEdit*, QPushButton*> buttons[] = {{SDbEdit, SBtn}, {BuildSDBEdit, BuildSBtn},
+        {LivingSEdit, LivingSBtn}, {TotalUsableSEdit, TotalUsableSBtn}, {QuantityDBEdit, QuantityBtn}, {FloorsDBEdit, FloorsBtn},
+        {FloorDBEdit, FloorBtn}, {CadCostDBEdit, CadCostBtn}, {BalCostDBEdit, BalCostBtn}, {OstCostDBEdit, OstCostBtn}};
+    for (const auto& [e, b] : buttons)
+        if (e == AEdit)
+            return b;
+    return nullptr;
+}
+
+bool TAppartCardFrm::CadCostIsCost() const
+{
+    const db::TField* f = CadCostDBEdit->Field();
+    const bool hasValue = f && !f->IsNull() && !f->AsString().isEmpty();
+    return hasValue && TextOf(CDS, "CadCostFromKoef") != QLatin1String("Y");
 }
 
 bool TAppartCardFrm::FastEditReadOnly(int AMode, int AKind, bool AHasCurrentRow, bool AHasValue, bool ATableRight)
@@ -1269,43 +1334,206 @@ bool TAppartCardFrm::FastEditReadOnly(int AMode, int AKind, bool AHasCurrentRow,
     return !ATableRight;
 }
 
+namespace {
+
+bool FastValueEmpty(const db::TField* AField)
+{
+    return !AField || AField->IsNull() || AField->AsString().isEmpty();
+}
+
+} // namespace
+
+bool TAppartCardFrm::SDbEditPropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue)
+{
+    const auto& validate = forms::QuickEntryHooks().Validate;
+    return !validate || validate(*AEdit, AValue, *this, QStringLiteral("Koef"), AEdit->OrmelFastAccessSpID);
+}
+
+bool TAppartCardFrm::QuantityDBEditPropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue)
+{
+    const auto& validate = forms::QuickEntryHooks().Validate;
+    return !validate || validate(*AEdit, AValue, *this, QStringLiteral("Code"), AEdit->OrmelFastAccessSpID);
+}
+
+bool TAppartCardFrm::BalCostDBEditPropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue)
+{
+    const auto& validate = forms::QuickEntryHooks().Validate;
+    return !validate || validate(*AEdit, AValue, *this, QStringLiteral("Cost"), AEdit->OrmelFastAccessSpID);
+}
+
+bool TAppartCardFrm::OrmelDBIDEdit1PropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue)
+{
+    const auto& validate = forms::QuickEntryHooks().Validate;
+    return !validate || validate(*AEdit, AValue, *this, QStringLiteral("Owners"), AEdit->OrmelFastAccessSpID);
+}
+
+void TAppartCardFrm::QuantityDBEditPropertiesEditValueChanged(ui::TOrmelDBTextEdit* AEdit)
+{
+    if (FastValueEmpty(AEdit->Field()) || !AEdit->OrmelFastAccessIsValidating) {
+        AEdit->OrmelFastAccessID = 0;
+        RefreshFastEdit(AEdit);
+    } else if (AEdit->OrmelFastAccessID == 0)
+        RefreshFastEdit(AEdit);
+    AEdit->OrmelFastAccessIsValidating = false;
+}
+
+void TAppartCardFrm::MCIDEditPropertiesEditValueChanged(ui::TOrmelDBTextEdit* AEdit)
+{
+    // a subject chosen from the list is written by its own step, which keeps the row
+    if (!NoCheckModify)
+        QuantityDBEditPropertiesEditValueChanged(AEdit);
+    (AEdit == BalIDDBEdit ? BalIDCardBtn : MCCardBtn)->setEnabled(!(AEdit->Field() && AEdit->Field()->IsNull()));
+}
+
+void TAppartCardFrm::actShowKFormExecute(ui::TOrmelDBTextEdit* ASender)
+{
+    if (const auto& show = forms::QuickEntryHooks().Show)
+        show(*ASender, *this, QStringLiteral("Koef"), ASender->OrmelFastAccessSpID);
+    RefreshFastEdit(ASender);
+}
+
+void TAppartCardFrm::actShowCodeFormExecute(ui::TOrmelDBTextEdit* ASender)
+{
+    if (const auto& show = forms::QuickEntryHooks().Show)
+        show(*ASender, *this, QStringLiteral("Code"), ASender->OrmelFastAccessSpID);
+    RefreshFastEdit(ASender);
+}
+
+void TAppartCardFrm::actShowCostFormExecute(ui::TOrmelDBTextEdit* ASender)
+{
+    if (const auto& show = forms::QuickEntryHooks().Show)
+        show(*ASender, *this, QStringLiteral("Cost"), ASender->OrmelFastAccessSpID);
+    RefreshFastEdit(ASender);
+}
+
+void TAppartCardFrm::actShowOwnerFormExecute(ui::TOrmelDBTextEdit* ASender)
+{
+    if (const auto& show = forms::QuickEntryHooks().Show)
+        show(*ASender, *this, QStringLiteral("Owners"), ASender->OrmelFastAccessSpID);
+    RefreshFastEdit(ASender);
+}
+
+void TAppartCardFrm::actSelectOwnerFormExecute(ui::TOrmelDBTextEdit* ASender)
+{
+    const int mode = Mode();
+    const bool choose = mode != 1 && mode != 7;
+    services::SprChoice().Choose = false;
+    const db::TField* f = ASender->Field();
+    services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), f && !f->IsNull() ? f->AsInteger() : 0,
+        choose, QString(), QString());
+    const services::tSprCommonRecord& c = services::SprChoice();
+    if (!choose || !c.Choose || c.ID == 0)
+        return;
+    NoCheckModify = true;
+    struct TBack {
+        bool& Flag;
+        ~TBack() { Flag = false; }
+    } back {NoCheckModify};
+    // the chosen code goes in as though typed, so that the holder's row follows
+    ASender->Line()->setText(QString::number(c.ID));
+    try {
+        ASender->FinishEditing();
+    } catch (const EOrmelError& e) {
+        ui::ShowErrorMsg(e.Message());
+    } catch (const EAbort&) {
+    }
+}
+
+void TAppartCardFrm::actShowCardFormExecute(ui::TOrmelDBTextEdit* ASender)
+{
+    const db::TField* f = ASender->Field();
+    if (f && !f->IsNull())
+        services::ShowObjectCard(f->AsInteger(), 0, 1);
+}
+
 void TAppartCardFrm::HookFastEditors()
 {
-    // a value typed into the areas', the costs' and the codes' editors becomes a dated row of the object through
-    // their hidden forms; the cadastral value and the holders are written in their own windows, so their values
-    // are refused rather than written into the summary field
+    // a refused value stays out of the field, with the editor's word on it
+    auto hook = [this](ui::TOrmelDBTextEdit* e, std::function<bool(Variant&)> AValidate, const QString& ARefusal) {
+        e->OnValidate = [this, e, AValidate, ARefusal](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+            FValidatingEdit = e;
+            bool ok = false;
+            try {
+                ok = AValidate(AValue);
+            } catch (...) {
+                FValidatingEdit = nullptr;
+                e->OrmelFastAccessIsValidating = false;
+                throw;
+            }
+            FValidatingEdit = nullptr;
+            if (!ok) {
+                e->OrmelFastAccessIsValidating = false;
+                AValid = false;
+                AError = ARefusal;
+            }
+        };
+    };
     for (ui::TOrmelDBTextEdit* e : {BalCostDBEdit, OstCostDBEdit})
-        e->OnValidate = [this, e](QObject*, Variant& AValue, QString& AError, bool& AValid) {
-            const auto& validate = forms::QuickEntryHooks().Validate;
-            if (validate && !validate(*e, AValue, *this, QStringLiteral("Cost"), e->OrmelFastAccessSpID)) {
-                AValid = false;
-                AError = QStringLiteral("Значение экономического показателя не принято");
-            }
-        };
+        hook(
+            e, [this, e](Variant& v) { return BalCostDBEditPropertiesValidate(e, v); },
+            QStringLiteral("Значение экономического показателя не принято"));
     for (ui::TOrmelDBTextEdit* e : {QuantityDBEdit, FloorsDBEdit, FloorDBEdit})
-        e->OnValidate = [this, e](QObject*, Variant& AValue, QString& AError, bool& AValid) {
-            const auto& validate = forms::QuickEntryHooks().Validate;
-            if (validate && !validate(*e, AValue, *this, QStringLiteral("Code"), e->OrmelFastAccessSpID)) {
-                AValid = false;
-                AError = QStringLiteral("Значение показателя не принято");
-            }
-        };
+        hook(
+            e, [this, e](Variant& v) { return QuantityDBEditPropertiesValidate(e, v); },
+            QStringLiteral("Значение показателя не принято"));
     for (ui::TOrmelDBTextEdit* e : {SDbEdit, BuildSDBEdit, LivingSEdit, TotalUsableSEdit})
-        e->OnValidate = [this, e](QObject*, Variant& AValue, QString& AError, bool& AValid) {
-            const auto& validate = forms::QuickEntryHooks().Validate;
-            if (validate && !validate(*e, AValue, *this, QStringLiteral("Koef"), e->OrmelFastAccessSpID)) {
-                AValid = false;
-                AError = QStringLiteral("Значение коэффициента не принято");
-            }
-        };
-    for (ui::TOrmelDBTextEdit* e : {CadCostDBEdit, BalIDDBEdit, MCIDEdit})
-        e->OnValidate = [this, e](QObject*, Variant& AValue, QString& AError, bool& AValid) {
-            const int mode = Mode();
-            if (mode == 1 || mode == 7 || e->ReadOnly() || (e->OrmelFastAccessID == 0 && AValue.IsEmptyOrNull()))
-                return;
-            AValid = false;
-            AError = QStringLiteral("Значение атрибута вводится в окне атрибутов объекта");
-        };
+        hook(
+            e, [this, e](Variant& v) { return SDbEditPropertiesValidate(e, v); },
+            QStringLiteral("Значение коэффициента не принято"));
+    // the cadastral value by its source at the moment
+    hook(
+        CadCostDBEdit,
+        [this](Variant& v) {
+            return CadCostIsCost() ? BalCostDBEditPropertiesValidate(CadCostDBEdit, v)
+                                   : SDbEditPropertiesValidate(CadCostDBEdit, v);
+        },
+        QStringLiteral("Значение кадастровой стоимости не принято"));
+    for (ui::TOrmelDBTextEdit* e : {BalIDDBEdit, MCIDEdit})
+        hook(
+            e, [this, e](Variant& v) { return OrmelDBIDEdit1PropertiesValidate(e, v); }, QStringLiteral("Субъект не принят"));
+}
+
+void TAppartCardFrm::HookFastButtons()
+{
+    for (ui::TOrmelDBTextEdit* e : {SDbEdit, BuildSDBEdit, LivingSEdit, TotalUsableSEdit, QuantityDBEdit, FloorsDBEdit,
+             FloorDBEdit, CadCostDBEdit, BalCostDBEdit, OstCostDBEdit}) {
+        QPushButton* b = FastButtonOf(e);
+        b->setToolTip(QStringLiteral("Открыть в отдельном окне"));
+        QObject::connect(b, &QPushButton::clicked, this, [this, e] {
+            if (e == QuantityDBEdit || e == FloorsDBEdit || e == FloorDBEdit)
+                actShowCodeFormExecute(e);
+            else if (e == BalCostDBEdit || e == OstCostDBEdit || (e == CadCostDBEdit && CadCostIsCost()))
+                actShowCostFormExecute(e);
+            else
+                actShowKFormExecute(e);
+        });
+    }
+    for (const auto& [e, select, show, card] : {std::tuple {BalIDDBEdit, BalIDSelectBtn, BalIDShowBtn, BalIDCardBtn},
+             std::tuple {MCIDEdit, MCSelectBtn, MCShowBtn, MCCardBtn}}) {
+        select->setToolTip(QStringLiteral("Выбрать из списка"));
+        show->setToolTip(QStringLiteral("Открыть в отдельном окне"));
+        card->setToolTip(QStringLiteral("Карточка субъекта"));
+        ui::TOrmelDBTextEdit* edit = e;
+        QObject::connect(select, &QPushButton::clicked, this, [this, edit] { actSelectOwnerFormExecute(edit); });
+        QObject::connect(show, &QPushButton::clicked, this, [this, edit] { actShowOwnerFormExecute(edit); });
+        QObject::connect(card, &QPushButton::clicked, this, [this, edit] { actShowCardFormExecute(edit); });
+    }
+    // a value written into an editor's field: the program's forgets the editor's row, the editor's own keeps it
+    FFastLink = std::make_unique<ui::TOrmelDataLink>();
+    FFastLink->OnDataEvent = [this](db::TDataEvent AEvent, db::TField* AField) {
+        if (AEvent != db::deFieldChange || !AField)
+            return;
+        for (ui::TOrmelDBTextEdit* e : {QuantityDBEdit, FloorsDBEdit, FloorDBEdit, SDbEdit, BuildSDBEdit, LivingSEdit,
+                 TotalUsableSEdit, CadCostDBEdit, BalCostDBEdit, OstCostDBEdit, BalIDDBEdit, MCIDEdit}) {
+            if (e->Field() != AField || e == FValidatingEdit)
+                continue;
+            if (e == BalIDDBEdit || e == MCIDEdit)
+                MCIDEditPropertiesEditValueChanged(e);
+            else
+                QuantityDBEditPropertiesEditValueChanged(e);
+        }
+    };
+    FFastLink->SetDataSource(DS);
 }
 
 // ---- saving ----

@@ -25,6 +25,7 @@ class TOrmelDBLookupComboBox;
 class TOrmelDBMemo;
 class TOrmelDBCheckBox;
 class TOrmelDockSite;
+class TOrmelDataLink;
 } // namespace ormel::ui
 
 namespace ormel::client::objects {
@@ -106,6 +107,12 @@ public:
     QPushButton *NReestrBtn = nullptr, *PodReestrBtn = nullptr, *PictBtn = nullptr, *PlanBtn = nullptr, *GISBtn = nullptr,
                 *ClearKNumBtn = nullptr, *KNumPrimBtn = nullptr, *KatBuildBtn = nullptr, *HistBtn = nullptr,
                 *UserOperBtn = nullptr, *MemorialRegNumBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *AutoBtn = nullptr;
+    // the buttons of the quick-entry editors: the rows of the editor's kind in their window; for the holders also
+    // the subjects to choose from ("Выбрать из списка") and the holder's card
+    QPushButton *SBtn = nullptr, *BuildSBtn = nullptr, *LivingSBtn = nullptr, *TotalUsableSBtn = nullptr, *QuantityBtn = nullptr,
+                *FloorsBtn = nullptr, *FloorBtn = nullptr, *CadCostBtn = nullptr, *BalCostBtn = nullptr, *OstCostBtn = nullptr,
+                *BalIDSelectBtn = nullptr, *BalIDShowBtn = nullptr, *BalIDCardBtn = nullptr, *MCSelectBtn = nullptr,
+                *MCShowBtn = nullptr, *MCCardBtn = nullptr;
     QAction* G1 = nullptr; // "Принадлежность к базе данных"
     QAction* NChangeOwnerMaster = nullptr;
     QAction* NChangeReestrMaster = nullptr; // "Смена реестра"
@@ -137,6 +144,25 @@ public:
     // The rule of one editor: read-only in view and design, without a kind, with a value but no current row,
     // else as the right on the attribute's table says.
     static bool FastEditReadOnly(int AMode, int AKind, bool AHasCurrentRow, bool AHasValue, bool ATableRight);
+    // The cadastral value is an economic indicator, unless it comes from a coefficient or there is none yet.
+    bool CadCostIsCost() const;
+    // The editors' validations by the table of their rows (coefficients, codes, indicators, holders): the value
+    // typed adds, changes or deletes the row valid today; true accepts it.
+    bool SDbEditPropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue);
+    bool QuantityDBEditPropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue);
+    bool BalCostDBEditPropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue);
+    bool OrmelDBIDEdit1PropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue);
+    // After an editor's value changed: one the program wrote (not the editor's own validation) or an empty one
+    // forgets the editor's current row.
+    void QuantityDBEditPropertiesEditValueChanged(ui::TOrmelDBTextEdit* AEdit);
+    void MCIDEditPropertiesEditValueChanged(ui::TOrmelDBTextEdit* AEdit);
+    // The editors' buttons; the sender is the editor.
+    void actShowKFormExecute(ui::TOrmelDBTextEdit* ASender);
+    void actShowCodeFormExecute(ui::TOrmelDBTextEdit* ASender);
+    void actShowCostFormExecute(ui::TOrmelDBTextEdit* ASender);
+    void actShowOwnerFormExecute(ui::TOrmelDBTextEdit* ASender);
+    void actSelectOwnerFormExecute(ui::TOrmelDBTextEdit* ASender);
+    void actShowCardFormExecute(ui::TOrmelDBTextEdit* ASender);
 
     // Saving: the checks and the one call of the card's datasets; True also when nothing was to be saved.
     bool Save();
@@ -189,6 +215,8 @@ private:
     void RefreshKNumPrimBtn();
     void HookEditors();
     void HookFastEditors();
+    void HookFastButtons();
+    QPushButton* FastButtonOf(const ui::TOrmelDBTextEdit* AEdit) const; // the one button of an attribute's editor
     bool InReestrItem(int AReestr, const char* AWorkName) const;
     void PageControlChange();
     // The capital-repair page: its form made when first shown, initialised again for the card's new mode.
@@ -203,6 +231,9 @@ private:
     std::unique_ptr<db::TMemDataSet> FSpReestrDataSet;
     std::unique_ptr<db::TDataSet> FOwnRow; // the openers' working copy
     std::unique_ptr<services::ICard> FCard;
+    // the field changes of the quick-entry editors' record
+    std::unique_ptr<ui::TOrmelDataLink> FFastLink;
+    ui::TOrmelDBTextEdit* FValidatingEdit = nullptr; // its own field changes wait for the value it accepts
     services::ICard* FPreviousOpenCard = nullptr;
     bool FStateMarked = false, FReestrMarked = false, FBuildYearTouched = false;
     int FStateAtEdit = 0, FReestrAtEdit = 0;

@@ -136,7 +136,11 @@ const TCardDecl& TLandCardFrm::Declaration()
                     Field(ORMEL_MEMBER(ArIDDBEdit), "ArID", QStringLiteral("Арендатор/Пользователь")).ReadOnly(),
                     Field(ORMEL_MEMBER(ArSubjNameDbEdit), "ArName").ReadOnly(),
                     Field(ORMEL_MEMBER(DogStrEdit), "DogNum").ReadOnly(),
-                    Field(ORMEL_MEMBER(DescriptDBEdit), "Descript", QStringLiteral("Разрешенное использование")),
+                    Row(QStringLiteral("Разрешенное использование"),
+                        {
+                            Field(ORMEL_MEMBER(DescriptDBEdit), "Descript").WithStretch(1),
+                            Button(ORMEL_MEMBER(DescriptBtn), QStringLiteral("...")),
+                        }),
                     Field(ORMEL_MEMBER(OtherInfoDBEdit), "OtherInfo", QStringLiteral("Дополнительная информация")),
                     Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
                     Panel(TLayout::Horizontal,
@@ -707,6 +711,16 @@ void TLandCardFrm::HookNumberEditors()
             AError = QStringLiteral("Описание участка не принято");
         }
     };
+    DescriptBtn->setToolTip(QStringLiteral("Открыть в отдельном окне"));
+    DescriptBtn->setVisible(
+        services::SprIDByWorkName(QStringLiteral("SpClassificationCategory"), QStringLiteral("LandDescript")) != 0);
+    QObject::connect(DescriptBtn, &QPushButton::clicked, this, [this] {
+        const auto& show = forms::QuickEntryHooks().ShowMemo;
+        const int category
+            = services::SprIDByWorkName(QStringLiteral("SpClassificationCategory"), QStringLiteral("LandDescript"));
+        if (show && category != 0)
+            show(*DescriptDBEdit, *this, QStringLiteral("Classification"), category);
+    });
 }
 
 void TLandCardFrm::KNumDBEditDblClick()

@@ -57,6 +57,7 @@ public:
     QPushButton *NReestrBtn = nullptr, *PictBtn = nullptr, *GISBtn = nullptr, *KvartalBtn = nullptr, *ClearKNumBtn = nullptr,
                 *KNumPrimBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *HistBtn = nullptr, *AutoBtn = nullptr,
                 *PodReestrBtn = nullptr, *UserOperBtn = nullptr;
+    QPushButton* DescriptBtn = nullptr; // the description's values by period, in their own window
 
     // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
     void CreateNReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("NReestr"), ReInit); }
