@@ -1343,28 +1343,30 @@ bool FastValueEmpty(const db::TField* AField)
 
 } // namespace
 
-bool TAppartCardFrm::SDbEditPropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue)
+bool TAppartCardFrm::FastValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue, const QString& ATable)
 {
     const auto& validate = forms::QuickEntryHooks().Validate;
-    return !validate || validate(*AEdit, AValue, *this, QStringLiteral("Koef"), AEdit->OrmelFastAccessSpID);
+    return !validate || validate(*AEdit, AValue, *this, ATable, AEdit->OrmelFastAccessSpID);
+}
+
+bool TAppartCardFrm::SDbEditPropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue)
+{
+    return FastValidate(AEdit, AValue, QStringLiteral("Koef"));
 }
 
 bool TAppartCardFrm::QuantityDBEditPropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue)
 {
-    const auto& validate = forms::QuickEntryHooks().Validate;
-    return !validate || validate(*AEdit, AValue, *this, QStringLiteral("Code"), AEdit->OrmelFastAccessSpID);
+    return FastValidate(AEdit, AValue, QStringLiteral("Code"));
 }
 
 bool TAppartCardFrm::BalCostDBEditPropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue)
 {
-    const auto& validate = forms::QuickEntryHooks().Validate;
-    return !validate || validate(*AEdit, AValue, *this, QStringLiteral("Cost"), AEdit->OrmelFastAccessSpID);
+    return FastValidate(AEdit, AValue, QStringLiteral("Cost"));
 }
 
 bool TAppartCardFrm::OrmelDBIDEdit1PropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue)
 {
-    const auto& validate = forms::QuickEntryHooks().Validate;
-    return !validate || validate(*AEdit, AValue, *this, QStringLiteral("Owners"), AEdit->OrmelFastAccessSpID);
+    return FastValidate(AEdit, AValue, QStringLiteral("Owners"));
 }
 
 void TAppartCardFrm::QuantityDBEditPropertiesEditValueChanged(ui::TOrmelDBTextEdit* AEdit)
@@ -1385,32 +1387,31 @@ void TAppartCardFrm::MCIDEditPropertiesEditValueChanged(ui::TOrmelDBTextEdit* AE
     (AEdit == BalIDDBEdit ? BalIDCardBtn : MCCardBtn)->setEnabled(!(AEdit->Field() && AEdit->Field()->IsNull()));
 }
 
-void TAppartCardFrm::actShowKFormExecute(ui::TOrmelDBTextEdit* ASender)
+void TAppartCardFrm::ShowFastRows(ui::TOrmelDBTextEdit* AEdit, const QString& ATable)
 {
     if (const auto& show = forms::QuickEntryHooks().Show)
-        show(*ASender, *this, QStringLiteral("Koef"), ASender->OrmelFastAccessSpID);
-    RefreshFastEdit(ASender);
+        show(*AEdit, *this, ATable, AEdit->OrmelFastAccessSpID);
+    RefreshFastEdit(AEdit);
+}
+
+void TAppartCardFrm::actShowKFormExecute(ui::TOrmelDBTextEdit* ASender)
+{
+    ShowFastRows(ASender, QStringLiteral("Koef"));
 }
 
 void TAppartCardFrm::actShowCodeFormExecute(ui::TOrmelDBTextEdit* ASender)
 {
-    if (const auto& show = forms::QuickEntryHooks().Show)
-        show(*ASender, *this, QStringLiteral("Code"), ASender->OrmelFastAccessSpID);
-    RefreshFastEdit(ASender);
+    ShowFastRows(ASender, QStringLiteral("Code"));
 }
 
 void TAppartCardFrm::actShowCostFormExecute(ui::TOrmelDBTextEdit* ASender)
 {
-    if (const auto& show = forms::QuickEntryHooks().Show)
-        show(*ASender, *this, QStringLiteral("Cost"), ASender->OrmelFastAccessSpID);
-    RefreshFastEdit(ASender);
+    ShowFastRows(ASender, QStringLiteral("Cost"));
 }
 
 void TAppartCardFrm::actShowOwnerFormExecute(ui::TOrmelDBTextEdit* ASender)
 {
-    if (const auto& show = forms::QuickEntryHooks().Show)
-        show(*ASender, *this, QStringLiteral("Owners"), ASender->OrmelFastAccessSpID);
-    RefreshFastEdit(ASender);
+    ShowFastRows(ASender, QStringLiteral("Owners"));
 }
 
 void TAppartCardFrm::actSelectOwnerFormExecute(ui::TOrmelDBTextEdit* ASender)

@@ -217,6 +217,9 @@ private:
     void HookFastEditors();
     void HookFastButtons();
     QPushButton* FastButtonOf(const ui::TOrmelDBTextEdit* AEdit) const; // the one button of an attribute's editor
+    // The editor's value through the quick entry of the rows of the table; the rows of its kind in their window.
+    bool FastValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue, const QString& ATable);
+    void ShowFastRows(ui::TOrmelDBTextEdit* AEdit, const QString& ATable);
     bool InReestrItem(int AReestr, const char* AWorkName) const;
     void PageControlChange();
     // The capital-repair page: its form made when first shown, initialised again for the card's new mode.
