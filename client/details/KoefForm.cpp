@@ -3,6 +3,7 @@
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/ChoiceCopies.h"
 #include "client/services/rights/Adm.h"
@@ -13,6 +14,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QApplication>
 #include <QMetaObject>
 #include <QPushButton>
 #include <cmath>
@@ -130,6 +132,30 @@ T_KFrm::T_KFrm(QWidget* AParent)
         QMetaObject::invokeMethod(
             this, [this] { KoefChosen(); }, Qt::QueuedConnection);
     };
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
+        auto within = [this](const QWidget* w) { return w && (w == KoefDBLEdit || KoefDBLEdit->isAncestorOf(w)); };
+        if (within(ANew) && !within(AOld))
+            KoefDBLEditEnter();
+        else if (within(AOld) && !within(ANew))
+            KoefDBLEditExit();
+    });
+}
+
+T_KFrm::~T_KFrm()
+{
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
+void T_KFrm::KoefDBLEditEnter()
+{
+    if (const auto& filter = services::LookupListHooks().SetLookupFilter)
+        filter(KoefDBLEdit, AdmMainCDS ? AdmMainCDS : CDS, FReestr, Uroven);
+}
+
+void T_KFrm::KoefDBLEditExit()
+{
+    if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
+        clear(KoefDBLEdit);
 }
 
 void T_KFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)

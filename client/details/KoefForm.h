@@ -15,6 +15,7 @@ namespace ormel::client::details {
 class T_KFrm : public TTimeSlicedForm {
 public:
     explicit T_KFrm(QWidget* AParent = nullptr);
+    ~T_KFrm() override;
     static const TTimeSlicedDecl& Decl();
 
     // The full initialisation with the coefficient arguments; Uroven 0 is worked out from the owner.
@@ -26,6 +27,9 @@ public:
     // AKind 1: Val := cadastral cost / area; 2: Val := cost per square metre × area, over the rows valid
     // on the row's begin date; the row takes the source row's period.
     void CalcKoefValFromArea(int AKind);
+    // The kinds offered are those of the level, the record and the register while the editor has the focus.
+    void KoefDBLEditEnter();
+    void KoefDBLEditExit();
 
     int Uroven = 0, sysSpGroup_ID = 0;
     bool IsArenda = false;

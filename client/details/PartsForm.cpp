@@ -5,9 +5,12 @@
 #include "client/details/KoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/ListPainters.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -21,8 +24,10 @@
 #include "ui/OrmelGrid.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -59,6 +64,34 @@ template <typename TForm> TForm* EmbedIn(QWidget* ATab)
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(form);
     return form;
+}
+
+bool MayEditKind(db::TDataSet* ARecord, int AReestr, const char* ATable, int AKind)
+{
+    bool perRecord = false;
+    return services::CheckUserRights(ARecord, AReestr, 2, QString::fromLatin1(ATable), AKind, false, perRecord, false);
+}
+
+// The data module makes a dataset when first asked: the parts' details before a copy of the parts is made.
+void RequestPartDetails()
+{
+    if (services::HasServices())
+        for (const char* detail : {"_PartsKoefCDS", "_PartsNaznCDS", "_PartsDescCDS"})
+            services::Services().DataSets().DataSet(QString::fromLatin1(detail));
+}
+
+// A part's own rows are its dataset's details, found by a field of each.
+void FindDetailsOf(db::TDataSet& AParts, db::TDataSet*& ADesc, db::TDataSet*& AKoef, db::TDataSet*& ANazn)
+{
+    ADesc = AKoef = ANazn = nullptr;
+    for (db::TDataSet* d : AParts.GetDetailDataSets()) {
+        if (d->FindField(QStringLiteral("SpPartsHar_ID")))
+            ADesc = d;
+        else if (d->FindField(QStringLiteral("SpKoef_ID")))
+            AKoef = d;
+        else if (d->FindField(QStringLiteral("SpNazn_ID")))
+            ANazn = d;
+    }
 }
 
 bool Within(const QWidget* AWidget, const QWidget* AForm)
@@ -150,6 +183,8 @@ T_PartsFrm::T_PartsFrm(QWidget* AParent)
     QObject::connect(PartsPageControl, &QTabWidget::currentChanged, this, [this](int) { PartsPageControlChange(); });
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* o, QWidget* n) { FocusMoved(o, n); });
     QObject::connect(actPartName, &QPushButton::clicked, this, [this] { actPartNameExecute(); });
+    services::SetCustomDrawCell(
+        *Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { GridCustomDrawCell(AIndex, AOption); });
     PartNameDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         if (!PartNameDBLEditPropertiesValidate(AValue)) {
             AValid = false;
@@ -165,10 +200,13 @@ T_PartsFrm::~T_PartsFrm()
 
 void T_PartsFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
-    // the data module makes a dataset when first asked: the parts' details before the card copies the parts
-    if (services::HasServices() && !CDS_)
-        for (const char* detail : {"_PartsKoefCDS", "_PartsNaznCDS", "_PartsDescCDS"})
-            services::Services().DataSets().DataSet(QString::fromLatin1(detail));
+    if (!CDS_) {
+        RequestPartDetails();
+        // a copy's coefficients point to the copies of the card's documents: those are made, and saved, first
+        if (auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
+            card && card->Mode() == 4 && card->CanEmbedDetailForm(QStringLiteral("Docs")))
+            card->InitDetailForm(QStringLiteral("Docs"));
+    }
     TTimeSlicedForm::Init(ACard, AAlias);
 }
 
@@ -207,6 +245,83 @@ void T_PartsFrm::FillNewRow(bool)
     FillLeaseObjectKeys(MasterCDS, *CDS_);
 }
 
+void T_PartsFrm::CopyRowsOf(int AOldID)
+{
+    RequestPartDetails();
+    FindPartRows();
+    if (!_DescCDS || !_PartsKCDS || !_NaznCDS)
+        return; // the initialisation says so after the rows are opened
+    ReInitCanCard(true);
+    // the coefficients' documents are re-pointed to the copies of the card's documents
+    if (!DocsCDS && CardForm && CardForm->CanEmbedDetailForm(QStringLiteral("Docs"))) {
+        CardForm->InitDetailForm(QStringLiteral("Docs"));
+        DocsCDS = CardForm->DetailDataSet(QStringLiteral("Docs"));
+    }
+    // the coefficient rules stay silent while rows are copied
+    _PartsKFrm->BecomeCurrent();
+    const bool wasEvent = _PartsKFrm->IsEvent();
+    _PartsKFrm->SetIsEvent(false);
+    auto* source = dynamic_cast<db::TClientDataSet*>(
+        &services::Services().DataSets().DataSet(QString::fromLatin1(SourceDataSetName(FReestr))));
+    auto old = std::make_unique<TOrmelClientDataSet>();
+    try {
+        if (source && services::CloneClientDataSet(1, source, old.get(), false, false)) {
+            services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldID)), QStringLiteral("Key_ID"), true);
+            db::TDataSet *oldDesc = nullptr, *oldK = nullptr, *oldNazn = nullptr;
+            FindDetailsOf(*old, oldDesc, oldK, oldNazn);
+            old->First();
+            OpenPartRows(*old, true);
+            OpenPartRows(*CDS_, true);
+            const Variant owner = OwnerKey();
+            for (; !old->Eof(); old->Next()) {
+                if (!KindAllowed(IntOf(old.get(), QStringLiteral("SpPartsName_ID")), false))
+                    continue;
+                if (!AppendCopyOf(*old, *CDS_, FDecl.Generator, FDecl.KeyField, owner)) {
+                    if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
+                        c->CancelUpdates();
+                    break;
+                }
+                CDS_->Post();
+                const Variant part = CDS_->FieldByName(QStringLiteral("ID")).Value();
+                // a tab the user does not see is not copied
+                const auto tab = [this](int i) { return PartsPageControl->isTabVisible(i); };
+                const bool copied
+                    = (!tab(2) || CopyPartRows(oldDesc, _DescCDS, "PartsType", "Blago", "PartsDesc", "Parts_ID", part))
+                    && (!tab(1) || CopyPartRows(oldNazn, _NaznCDS, "SpNazn_ID", "PartsNazn", "PartsNazn", "Parts_ID", part))
+                    && (!tab(0) || CopyPartRows(oldK, _PartsKCDS, "SpKoef_ID", "PartsKoef", "Koef", "Key_ID", part));
+                if (!copied)
+                    break;
+            }
+            CDS_->First();
+        }
+    } catch (const std::exception& e) {
+        for (db::TDataSet* d : {CDS_, _DescCDS, _NaznCDS, _PartsKCDS})
+            if (InEdit(d))
+                d->Cancel();
+        ui::ShowErrorMsg(FDecl.CopyError + QString::fromUtf8(e.what()));
+    }
+    services::FreeCDS(old);
+    _PartsKFrm->SetIsEvent(wasEvent);
+}
+
+bool T_PartsFrm::CopyPartRows(db::TDataSet* AFrom, db::TDataSet* ATo, const char* AKindField, const char* ATable,
+    const char* AGenerator, const char* AKeyField, const Variant& APart)
+{
+    if (!AFrom || !ATo)
+        return true;
+    for (AFrom->First(); !AFrom->Eof(); AFrom->Next()) {
+        if (!MayEditKind(AdmMainCDS, FReestr, ATable, IntOf(AFrom, QString::fromLatin1(AKindField))))
+            continue;
+        if (!AppendCopyOf(*AFrom, *ATo, QString::fromLatin1(AGenerator), QString::fromLatin1(AKeyField), APart)) {
+            if (auto* c = dynamic_cast<db::TClientDataSet*>(ATo))
+                c->CancelUpdates();
+            return false;
+        }
+        ATo->Post();
+    }
+    return true;
+}
+
 void T_PartsFrm::ReInitCanCard(bool AFullReInit)
 {
     if (!AFullReInit)
@@ -238,18 +353,14 @@ void T_PartsFrm::ReInitCanCard(bool AFullReInit)
     FTabsKnown = true;
 }
 
+void T_PartsFrm::FindPartRows()
+{
+    FindDetailsOf(*CDS_, _DescCDS, _PartsKCDS, _NaznCDS);
+}
+
 void T_PartsFrm::AfterOpen()
 {
-    // the part's own rows are its dataset's details, found by a field of each
-    _DescCDS = _PartsKCDS = _NaznCDS = nullptr;
-    for (db::TDataSet* d : CDS_->GetDetailDataSets()) {
-        if (d->FindField(QStringLiteral("SpPartsHar_ID")))
-            _DescCDS = d;
-        else if (d->FindField(QStringLiteral("SpKoef_ID")))
-            _PartsKCDS = d;
-        else if (d->FindField(QStringLiteral("SpNazn_ID")))
-            _NaznCDS = d;
-    }
+    FindPartRows();
     if (!_DescCDS || !_PartsKCDS || !_NaznCDS)
         throw EOrmelError(QStringLiteral("Не найден вложенный набор данных!\r\nОбратитесь к разработчикам!"));
     ReInitCanCard(!isVisible() || !FTabsKnown);
@@ -262,15 +373,23 @@ void T_PartsFrm::AfterOpen()
     InitTabForms();
 }
 
-void T_PartsFrm::InitTabForms()
+void T_PartsFrm::OpenPartRows(db::TDataSet& AParts, bool AOpen)
 {
     // the tabs' rows are read once for every part of the object (any part names them) and follow the part shown
-    const Variant anyPart(int32_t(IntOf(CDS_, QStringLiteral("ID"))));
-    for (db::TDataSet* d : {_PartsKCDS, _NaznCDS, _DescCDS})
-        if (auto* c = dynamic_cast<db::TClientDataSet*>(d); c && !c->Active())
+    const Variant anyPart(int32_t(IntOf(&AParts, QStringLiteral("ID"))));
+    for (db::TDataSet* d : AParts.GetDetailDataSets())
+        if (auto* c = dynamic_cast<db::TClientDataSet*>(d); c && !c->Active()) {
             for (const char* key : {"Key_ID", "Parts_ID"})
                 if (db::TParam* p = c->Params().FindParam(QString::fromLatin1(key)))
                     p->SetValue(anyPart);
+            if (AOpen)
+                c->Open();
+        }
+}
+
+void T_PartsFrm::InitTabForms()
+{
+    OpenPartRows(*CDS_, false);
     TTimeSlicedInit init;
     init.CDS = CDS_;
     init.Card = nullptr;
@@ -366,6 +485,46 @@ void T_PartsFrm::FocusMoved(QWidget* AOld, QWidget* ANew)
     }
     if (Within(ANew, PartsPanel) && !Within(AOld, PartsPanel))
         BecomeCurrent();
+    if (Within(ANew, PartNameDBLEdit) && !Within(AOld, PartNameDBLEdit))
+        PartNameDBLEditEnter();
+    else if (Within(AOld, PartNameDBLEdit) && !Within(ANew, PartNameDBLEdit))
+        PartNameDBLEditExit();
+}
+
+void T_PartsFrm::PartNameDBLEditEnter()
+{
+    if (const auto& filter = services::LookupListHooks().SetLookupFilter)
+        filter(PartNameDBLEdit, CDS, FReestr, 0);
+}
+
+void T_PartsFrm::PartNameDBLEditExit()
+{
+    if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
+        clear(PartNameDBLEdit);
+}
+
+void T_PartsFrm::GridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption) const
+{
+    const int row = Grid->DataController().SourceRow(AIndex);
+    if (row < 0 || !CDS_ || !CDS_->Active())
+        return;
+    const db::TRecordId record = Grid->Model().RecordId(row);
+    auto value = [&](const char* AName) {
+        const db::TField* f = CDS_->FindField(QString::fromLatin1(AName));
+        return f ? CDS_->RecordValue(record, *f) : Variant();
+    };
+    // a part without an area today is not let or used
+    const Variant s = value("S");
+    if (s.IsEmptyOrNull() || s.AsFloat() <= 0)
+        AOption.font.setStrikeOut(true);
+    if (AOption.state & QStyle::State_Selected)
+        return;
+    const Variant type = value("SpPartsType_ID");
+    const int kind = type.IsEmptyOrNull() ? 0 : type.AsInteger();
+    if (kind == 1)
+        AOption.backgroundBrush = QColor(255, 255, 157);
+    else if (kind == 3)
+        AOption.backgroundBrush = QColor(187, 255, 255);
 }
 
 void T_PartsFrm::showEvent(QShowEvent* e)

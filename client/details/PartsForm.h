@@ -4,7 +4,9 @@
 // work on the current part's rows, which follow the part shown.
 #include "client/details/TimeSlicedForm.h"
 
+class QModelIndex;
 class QSplitter;
+class QStyleOptionViewItem;
 class QTabWidget;
 
 namespace ormel::ui {
@@ -30,8 +32,13 @@ public:
     void ReInitCanCard(bool AFullReInit);
     void actPartNameExecute();
     bool PartNameDBLEditPropertiesValidate(const Variant& AValue);
+    // The names offered are those of the record's register while the editor has the focus.
+    void PartNameDBLEditEnter();
+    void PartNameDBLEditExit();
     void PartsPageControlChange();
     void RefreshCommands(const QString& AName) override;
+    // Parts without an area today struck out; the part types 1 and 3 on their own backgrounds.
+    void GridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption) const;
 
     db::TDataSet *_DescCDS = nullptr, *_PartsKCDS = nullptr, *_NaznCDS = nullptr;
     T_KFrm* _PartsKFrm = nullptr;
@@ -53,11 +60,19 @@ protected:
     void FillNewRow(bool) override;
     void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
     Variant OwnerKey() const override;
+    // A copied object's parts come with their coefficients, purposes and characteristics.
+    void CopyRowsOf(int AOldID) override;
     QString FirstEditor() const override { return QStringLiteral("PartNameDBLEdit"); }
     void showEvent(QShowEvent* e) override;
 
 private:
     void InitTabForms();
+    void FindPartRows();
+    // The rows of the current part of APart's object on each tab, read once for all of its parts.
+    static void OpenPartRows(db::TDataSet& AParts, bool AOpen);
+    // The copies of the rows of the source's current part on a tab, keyed by the new part.
+    bool CopyPartRows(db::TDataSet* AFrom, db::TDataSet* ATo, const char* AKindField, const char* ATable, const char* AGenerator,
+        const char* AKeyField, const Variant& APart);
     void FocusMoved(QWidget* AOld, QWidget* ANew);
     bool FTabsKnown = false;
 };

@@ -371,18 +371,11 @@ void TTimeSlicedForm::CopyRowsOf(int AOldID)
         for (old->First(); !old->Eof(); old->Next()) {
             if (!CopyRow(*old) || (!FDecl.KindField.isEmpty() && !KindAllowed(IntOf(old.get(), FDecl.KindField), false)))
                 continue;
-            const int id = services::GetGenValue(FDecl.Generator, true);
-            if (id == 0) {
+            if (!AppendCopyOf(*old, *CDS_, FDecl.Generator, FDecl.KeyField, key)) {
                 if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))
                     c->CancelUpdates();
                 return;
             }
-            CDS_->Append();
-            CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
-            CDS_->FieldByName(FDecl.KeyField).SetValue(key);
-            if (DocsCDS && CDS_->FindField(QStringLiteral("Docs_ID")))
-                services::RemapFieldToCopiedID(CDS_, old.get(), DocsCDS, QStringLiteral("Docs_ID"));
-            services::CopyRecordFields(old.get(), CDS_, false, true, false, false, QString());
             CopiedRow();
             CDS_->Post();
         }
@@ -392,6 +385,21 @@ void TTimeSlicedForm::CopyRowsOf(int AOldID)
             CDS_->Cancel();
         ui::ShowErrorMsg(FDecl.CopyError + QString::fromUtf8(e.what()));
     }
+}
+
+bool TTimeSlicedForm::AppendCopyOf(
+    db::TDataSet& ASource, db::TDataSet& ATarget, const QString& AGenerator, const QString& AKeyField, const Variant& AKey)
+{
+    const int id = services::GetGenValue(AGenerator, true);
+    if (id == 0)
+        return false;
+    ATarget.Append();
+    ATarget.FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+    ATarget.FieldByName(AKeyField).SetValue(AKey);
+    if (DocsCDS && ATarget.FindField(QStringLiteral("Docs_ID")))
+        services::RemapFieldToCopiedID(&ATarget, &ASource, DocsCDS, QStringLiteral("Docs_ID"));
+    services::CopyRecordFields(&ASource, &ATarget, false, true, false, false, QString());
+    return true;
 }
 
 void TTimeSlicedForm::LimitToKind()

@@ -139,6 +139,8 @@ public:
     // What the dataset rules ask of the form.
     bool Visible() const override { return isVisible(); }
     bool IsEvent() const override { return FIsEvent; }
+    // Off: the dataset rules that ask for this form stay silent (rows copied by another form).
+    void SetIsEvent(bool AOn) { FIsEvent = AOn; }
     bool Flag(const QString& AName) const override;
     void FocusEditor(const QString& AName) override;
     void RefreshCommands(const QString& AName) override;
@@ -176,6 +178,12 @@ protected:
     // The editor the focus goes to after a row was added.
     virtual QString FirstEditor() const { return {}; }
     void closeEvent(QCloseEvent* e) override;
+    // The rows of the record AOldID copied into the new record's (mode 4).
+    virtual void CopyRowsOf(int AOldID);
+    // The source's current row appended to ATarget as a copy: a new key from AGenerator, AKeyField := AKey, the
+    // document the copied one; False (nothing appended, nothing posted) when no key was given.
+    bool AppendCopyOf(
+        db::TDataSet& ASource, db::TDataSet& ATarget, const QString& AGenerator, const QString& AKeyField, const Variant& AKey);
 
     const TTimeSlicedDecl& FDecl;
     QString FAlias; // the one the card embeds the form under
@@ -183,7 +191,6 @@ protected:
     bool FIsEvent = false;
 
 private:
-    void CopyRowsOf(int AOldID);
     void LimitToKind();
     void RestoreFilter();
     int RowKind() const;

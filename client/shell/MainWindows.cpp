@@ -1,5 +1,6 @@
 #include "client/shell/MainWindows.h"
 
+#include "client/filters/framework/FilterCriteriaBuilder.h"
 #include "client/filters/framework/LookupFilters.h"
 #include "client/forms/CardDesign.h"
 #include "client/forms/CardForm.h"
@@ -10,6 +11,7 @@
 #include "client/plugins/PluginManager.h"
 #include "client/plugins/PluginSpisForm.h"
 #include "client/services/core/KBKLists.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/exports/UniModule.h"
@@ -68,6 +70,16 @@ void InstallWindowHooks()
         }
     });
     services::KBKListHooks().FilterKBKByDogType = filters::FilterKBKByDogType;
+    services::LookupListHooks().SetLookupFilter
+        = [](ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestrID, int AUr) {
+              filters::TLookupFilterArgs args;
+              args.Owner = ARecord;
+              args.ReestrID = AReestrID;
+              args.Ur = AUr;
+              filters::SetLookupFilter(AEditor, args);
+          };
+    services::LookupListHooks().ClearLookupFilter
+        = [](ui::TOrmelDBLookupComboBox* AEditor) { filters::SetDBLookupOriginalFilter(AEditor, QString(), false); };
     forms::TCardHooks& h = forms::CardHooks();
     h.DockFormClassOf = [](const QString& AAlias) {
         const TDockFormInfo* info = FindDockFormInfo(AAlias);

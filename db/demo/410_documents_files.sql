@@ -84,3 +84,6 @@ INSERT INTO Files (ID, Key_ID, Name, Body, AddDat) VALUES
 
 -- Organisation types of the outside document system (its Org_Type_CL codes) recoded into document sources.
 INSERT INTO RecodeDeloDocSource (ID, DELODocS_ID, OLVDocS_ID) VALUES (1, 3601, 1), (2, 3602, 3);
+
+-- The area of part 140 of the premises 121 was measured under the object's inclusion order.
+UPDATE Koef SET Docs_ID = 23 WHERE ID = 22;

@@ -61,9 +61,9 @@ protected:
         FMain.reset();
         MainWindowBaseTest::TearDown();
     }
-    template <typename TForm> TForm* OpenPage(int AID, QWidget* TAppartCardFrm::*APage)
+    template <typename TForm> TForm* OpenPage(int AID, QWidget* TAppartCardFrm::*APage, int AMode = 2)
     {
-        FCard = OpenAppartCard(AID, 2, FList);
+        FCard = OpenAppartCard(AID, AMode, FList);
         FCard->PageControl->setCurrentWidget((*FCard).*APage);
         QApplication::processEvents();
         return ui::ChildOf<TForm>(*FCard);
@@ -156,6 +156,47 @@ TEST_F(PartsAndChecklistsTest, APartWithItsPurposeAndCharacteristicIsSavedAndAPa
     EXPECT_EQ(Sql("select SpPartsName_ID from Parts where ID = " + std::to_string(part)), "3");
     EXPECT_EQ(Sql("select SpNazn_ID || '/' || Val from PartsNazn where Parts_ID = " + std::to_string(part)), "3/0.80");
     EXPECT_EQ(Sql("select string_agg(SpPartsHar_ID::text, ',') from PartsDesc where Parts_ID = 140"), "2");
+}
+
+TEST_F(PartsAndChecklistsTest, ACopiedObjectsPartsComeWithTheirPurposesCharacteristicsAndCoefficients)
+{
+    MessageLog messages;
+    auto* f = OpenPage<client::details::T_PartsFrm>(121, &TAppartCardFrm::PartsTab, 4);
+    ASSERT_NE(f, nullptr);
+    const int copy = FCard->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_NE(copy, 121);
+    ASSERT_EQ(f->CDS_->RecordCount(), 2) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    for (f->CDS_->First(); !f->CDS_->Eof(); f->CDS_->Next()) {
+        const int part = f->CDS_->FieldByName(QStringLiteral("ID")).AsInteger();
+        SCOPED_TRACE(part);
+        EXPECT_GT(part, 141) << "a new part";
+        EXPECT_EQ(f->CDS_->FieldByName(QStringLiteral("Key_ID")).AsInteger(), copy);
+        ASSERT_EQ(f->_NaznCDS->RecordCount(), 1);
+        EXPECT_EQ(f->_NaznCDS->FieldByName(QStringLiteral("Parts_ID")).AsInteger(), part);
+        ASSERT_EQ(f->_PartsKCDS->RecordCount(), 1);
+        EXPECT_EQ(f->_PartsKCDS->FieldByName(QStringLiteral("Key_ID")).AsInteger(), part);
+        EXPECT_EQ(f->_DescCDS->RecordCount(), f->CDS_->FieldByName(QStringLiteral("SpPartsName_ID")).AsInteger() == 1 ? 1 : 0);
+    }
+    ASSERT_TRUE(f->CDS_->Locate(QStringLiteral("SpPartsName_ID"), Variant(int32_t(1))));
+    const int doc = f->_PartsKCDS->FieldByName(QStringLiteral("Docs_ID")).AsInteger();
+    EXPECT_NE(doc, 23) << "the area's document is the copy of the source's";
+    db::TDataSet* docs = FCard->DetailDataSet(QStringLiteral("Docs"));
+    ASSERT_NE(docs, nullptr);
+    ASSERT_TRUE(docs->Locate(QStringLiteral("ID"), Variant(int32_t(doc))));
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("Old_ID")).AsInteger(), 23);
+
+    // a copy is another object: a number of its own
+    FCard->CDS->FieldByName(QStringLiteral("KNum")).SetAsString(QStringLiteral("61:44:0050101:9901"));
+    ASSERT_TRUE(FCard->Save()) << (messages.Texts + Errors + Warnings + TitledBoxes).join(QStringLiteral(" / ")).toStdString()
+                               << RulesSaid();
+    const auto count = [&](const char* ATable, const char* AKey) {
+        return Sql(std::string("select count(*) from ") + ATable + " d join Parts p on p.ID = d." + AKey
+            + " where p.Key_ID = " + std::to_string(copy));
+    };
+    EXPECT_EQ(count("PartsNazn", "Parts_ID"), "2");
+    EXPECT_EQ(count("Koef", "Key_ID"), "2");
+    EXPECT_EQ(count("PartsDesc", "Parts_ID"), "1");
+    EXPECT_EQ(Sql("select count(*) from PartsNazn where Parts_ID in (140, 141)"), "2") << "the source keeps its rows";
 }
 
 TEST_F(PartsAndChecklistsTest, TheObjectsPurposesAndCharacteristicsAreEditedOnTheirPages)
