@@ -344,6 +344,12 @@ void T_OwnerFrm::OwnerIDDBEditPropertiesValidate(const QString& ACode)
     }
     if (!before.IsEmptyOrNull() && before.AsString() == code)
         return;
+    bool number = false;
+    const int typed = code.toInt(&number);
+    if (number && SubjectRefused(typed, true)) {
+        keepBefore();
+        return;
+    }
     QString fullName, name, inn;
     if (!services::FindUrFizByCode(code, fullName, name, inn, true)) {
         keepBefore();
@@ -354,6 +360,7 @@ void T_OwnerFrm::OwnerIDDBEditPropertiesValidate(const QString& ACode)
     CDS_->FieldByName(QStringLiteral("SpOwner_ID")).SetAsInteger(code.toInt());
     CDS_->FieldByName(QStringLiteral("OwnerName")).SetAsString(fullName);
     CDS_->FieldByName(QStringLiteral("OwnerINN")).SetAsString(inn);
+    CanEdit(InEdit(CDS_) && CDS_->State() == db::dsInsert);
 }
 
 void T_OwnerFrm::actSprOwnerExecute()
@@ -364,7 +371,7 @@ void T_OwnerFrm::actSprOwnerExecute()
     services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")),
         IntOf(CDS_, QStringLiteral("SpOwner_ID")), !ViewMode(), QString(), QString());
     const services::tSprCommonRecord& c = services::SprChoice();
-    if (ViewMode() || !c.Choose)
+    if (ViewMode() || !c.Choose || SubjectRefused(c.ID, false))
         return;
     if (!InEdit(CDS_))
         CDS_->Edit();

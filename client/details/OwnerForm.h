@@ -67,6 +67,8 @@ protected:
     void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
     QString FirstEditor() const override { return QStringLiteral("OwnerIDDBEdit"); }
     void showEvent(QShowEvent* e) override;
+    // A subject the form does not take (typed, or chosen from the list); the refusal told the user.
+    virtual bool SubjectRefused(int /*ACode*/, bool /*ATyped*/) const { return false; }
 
 private:
     bool FInOwnersInit = false;

@@ -22,6 +22,11 @@ public:
     void DoKaznaOperation(TKaznaZabalansKind AKind, int AMode);
     // The encumbrances of the current right holder in their window.
     void ServitudeExecute();
+    // The card of the row's subject; of the contract a linked row comes from.
+    void actSubjCardExecute();
+    void NPBtnClick();
+    // A tenant's or temporary resident's relation, residence and reason of leaving take the place of the right of use.
+    void ArrangeOwnerTypeEditors();
 
     // The row being posted is new (the owners' rules set and read it).
     bool InsertedFlag = false;
@@ -29,14 +34,23 @@ public:
     void SetValue(const QString& AName, const Variant& AValue) override;
     db::TDataSet *OwnersDocsOutLinkCDS = nullptr, *_ServitudeCDS = nullptr;
     std::unique_ptr<T_ServitudeFrm> _ServitudeFrm;
-    QPushButton* KaznaBtn = nullptr;
+    QPushButton *KaznaBtn = nullptr, *actSubjCard = nullptr, *NPBtn = nullptr;
     QMenu* OperationPopupMenu = nullptr;
     QAction* actServitude = nullptr;
+    ui::TOrmelDBLookupComboBox *FamilyEdit = nullptr, *EndReasonEdit = nullptr;
+    ui::TOrmelDataEditor* IsTemporaryEdit = nullptr;
+    QWidget* FamilyPanel = nullptr;
 
 protected:
     void BeforeOpen() override;
     void AfterOpen() override;
     void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
+    // Rows taken from elsewhere (contracts, the building, the main object) are changed there.
+    bool RowAllowed() const override;
+    // A copy leaves out the treasury row, linked rows and, under a parent object, its holders' rows.
+    bool CopyRow(const db::TDataSet& AOld) const override;
+    // The treasury and the off-balance account come and go through the treasury master only.
+    bool SubjectRefused(int ACode, bool ATyped) const override;
 };
 
 } // namespace ormel::client::details

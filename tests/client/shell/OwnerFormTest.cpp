@@ -4,18 +4,24 @@
 #include "client/details/OwnerForm.h"
 #include "AppartCardFixture.h"
 #include "MainWindowFixture.h"
+#include "client/details/OwnerKaznaForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
+#include "ui/Children.h"
 #include "ui/OrmelDocEdit.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -159,4 +165,63 @@ TEST_F(OwnerFormTest, TheCardsBalanceHolderIsTheHolderOfTypeOneValidToday)
     EXPECT_EQ(FCard->CDS->FieldByName(QStringLiteral("BalName")).AsString(), QStringLiteral("МУП «Горводоканал»"));
     ASSERT_TRUE(client::services::ApplyCDS(FRows.get(), 125)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select to_char(EndDat, 'DD.MM.YYYY') from Owners where ID = 16"), "31.05.2024");
+}
+
+TEST_F(OwnerFormTest, TheTreasuryFormRefusesTheTreasurysCodesAndKeepsTheTreasuryRowToItsNote)
+{
+    MessageLog messages;
+    const int treasury = client::services::SystemConsts().Kazna_ID;
+    client::services::SystemConsts().Kazna_ID = 304; // the demo's municipal holder stands for the treasury
+    Sql("insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat) values (9970, 121, 304, 1, '2024-01-01'); select 1");
+    FCard = OpenAppartCard(121, 2, FList);
+    FCard->PageControl->setCurrentWidget(FCard->OwnersTab);
+    QApplication::processEvents();
+    auto* f = ui::ChildOf<client::details::T_OwnerKaznaFrm>(*FCard);
+    ASSERT_NE(f, nullptr) << "the card's page embeds the treasury form";
+    db::TDataSet& rows = *f->CDS_;
+
+    f->AddBtnClick();
+    rows.FieldByName(QStringLiteral("SpOwnerType_ID")).SetAsInteger(2);
+    const struct {
+        const char* Code;
+        const char* Refusal;
+    } refused[] = {
+        {"-2",
+            "Движение объектов на забалансовом учете производится с помощью соответствующего мастера (см. кнопку "
+            "\"КАЗНА\") в нижней части экранной формы."},
+        {"304",
+            "Движение объектов в казне производится с помощью соответствующего мастера (см. кнопку \"КАЗНА\") в "
+            "нижней части экранной формы."},
+    };
+    for (const auto& c : refused) {
+        messages.Texts.clear();
+        f->OwnerIDDBEditPropertiesValidate(QString::fromLatin1(c.Code));
+        EXPECT_TRUE(rows.FieldByName(QStringLiteral("SpOwner_ID")).IsNull()) << c.Code;
+        EXPECT_TRUE(messages.Texts.contains(QString::fromUtf8(c.Refusal))) << messages.Texts.join(" / ").toStdString();
+    }
+    f->OwnerIDDBEditPropertiesValidate(QStringLiteral("301"));
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("SpOwner_ID")).AsInteger(), 301) << "any other subject is taken";
+    EXPECT_TRUE(f->actSubjCard->isEnabled());
+    // a tenant's relation and reason of leaving take the place of the right of use
+    EXPECT_FALSE(f->FamilyPanel->isVisibleTo(f));
+    rows.FieldByName(QStringLiteral("SpOwnerType_ID")).SetAsInteger(5);
+    f->CanEdit(true);
+    EXPECT_TRUE(f->FamilyPanel->isVisibleTo(f));
+    EXPECT_FALSE(f->HozVedPanel->isVisibleTo(f));
+    EXPECT_FALSE(f->FamilyEdit->ReadOnly());
+    rows.Cancel();
+
+    // the treasury row: its note and inventory number only, and it may be removed
+    ASSERT_TRUE(rows.Locate(QStringLiteral("ID"), Variant(int32_t(9970))));
+    f->CanEdit(false);
+    EXPECT_TRUE(f->OwnerIDDBEdit->ReadOnly());
+    EXPECT_TRUE(f->BegDatDBEdit->ReadOnly());
+    EXPECT_FALSE(f->SprOwnerBtn->isEnabled());
+    EXPECT_FALSE(f->PrimDBEdit->ReadOnly());
+    EXPECT_FALSE(f->InvNumDbEdit->ReadOnly());
+    EXPECT_TRUE(f->DelBtn->isEnabled());
+    ASSERT_TRUE(rows.Locate(QStringLiteral("ID"), Variant(int32_t(12))));
+    f->CanEdit(false);
+    EXPECT_FALSE(f->OwnerIDDBEdit->ReadOnly()) << "another balance holder's row stays editable";
+    client::services::SystemConsts().Kazna_ID = treasury;
 }
