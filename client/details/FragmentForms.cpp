@@ -4,6 +4,8 @@
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FormDecl.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/ObjectRecords.h"
@@ -15,6 +17,7 @@
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 
 #include <QLabel>
@@ -28,6 +31,7 @@ ORMEL_REGISTER_DETAIL_FORM(T_AdrAsLineFragmentFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_ZonaFragmentFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_PomTypeFragmentFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_PomKindFragmentFrm);
+ORMEL_REGISTER_DETAIL_FORM(T_PlatRaiFragmentFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_DBTextEditFragmentFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_DBMemoFragmentFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_DBDateEditFragmentFrm);
@@ -294,6 +298,127 @@ bool T_PomKindFragmentFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const 
     } catch (const std::exception&) {
     }
     return !premises || !services::SystemConsts().Flag(QStringLiteral("HideAppartPomKind"));
+}
+
+// ---- the payer's district of a subject ----
+
+T_PlatRaiFragmentFrm::T_PlatRaiFragmentFrm(QWidget* AParent)
+    : TCardFragment(QStringLiteral("UrFizPlatRai"), AParent)
+{
+    using Self = T_PlatRaiFragmentFrm;
+    setObjectName(QStringLiteral("_PlatRaiFragmentFrm"));
+    static const TNode layout = Panel(TLayout::Form,
+        {
+            Row(QStringLiteral("Район плательщика"),
+                {
+                    Field(ORMEL_MEMBER(SpPlatRaiDBLEdit), "SpPlatRai_ID").List("SpPlatRaiCDS").WithStretch(1),
+                    Field(ORMEL_MEMBER(PlatRaiCodeEdit), "PlatRaiCode").ReadOnly(),
+                    Button(ORMEL_MEMBER(SprBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
+                }),
+            Panel(TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(UNPArEdit), "UNP_Ar", QStringLiteral("Подоговорной учет")).OfKind(ui::TValueKind::vkFlag),
+                    Field(ORMEL_MEMBER(IsRequiredAccountEdit), "IsRequiredAccount", QStringLiteral("Счет"))
+                        .OfKind(ui::TValueKind::vkFlag),
+                    Stretch(),
+                }),
+        });
+    Build(*this, layout, this, DS);
+    QObject::connect(SprBtn, &QPushButton::clicked, this, [this] { actSprExecute(); });
+    for (ui::TOrmelDataEditor* e : {UNPArEdit, IsRequiredAccountEdit})
+        e->OnValidate = [this](QObject*, Variant&, QString& AError, bool& AValid) {
+            if (!UNPArChangeAllowed()) {
+                AValid = false;
+                AError.clear(); // the question or the server's answer told the user
+            }
+        };
+}
+
+void T_PlatRaiFragmentFrm::CheckCard(forms::TCardForm& ACard)
+{
+    bool subject = false;
+    try {
+        subject = services::IsReestrInItem(ACard.OrmelProperties().Reestr(), QStringLiteral("sUrFiz"));
+    } catch (const std::exception&) {
+    }
+    if (!subject)
+        throw EOrmelError(QStringLiteral("Встраивание в карточку запрещено!"));
+}
+
+void T_PlatRaiFragmentFrm::AfterInit(bool)
+{
+    auto yes = [](const char* AName) {
+        return services::ReadConstValue(QString::fromLatin1(AName), QStringLiteral("N"), true) == QLatin1String("Y");
+    };
+    // per-contract accruals matter only while some payments register keeps accruals without contracts
+    bool withoutContracts = false;
+    if (yes("AllowIndUNPAr")) {
+        try {
+            db::TDataSet& registers = services::RefBookDataSet(QStringLiteral("SpUNPReestrCDS"));
+            if (!registers.Active())
+                registers.Open();
+            for (registers.First(); !registers.Eof() && !withoutContracts; registers.Next())
+                withoutContracts = registers.FieldByName(QStringLiteral("UNP_Ar")).AsString() != QLatin1String("Y");
+        } catch (const std::exception&) {
+        }
+    }
+    UNPArEdit->setVisible(withoutContracts);
+    IsRequiredAccountEdit->setVisible(yes("AllowIsRequiredAccount"));
+}
+
+void T_PlatRaiFragmentFrm::ApplyEditable(bool AEditable)
+{
+    SpPlatRaiDBLEdit->SetReadOnly(!AEditable);
+    SprBtn->setEnabled(AEditable);
+    IsRequiredAccountEdit->SetReadOnly(!AEditable);
+    // the per-contract mark needs the right on the record or, failing that, on its second part
+    bool perRecord = false;
+    const bool second = !AEditable && CardForm && EditMode(Mode) && !Empty(CardForm->CDS)
+        && services::CheckUserRights(
+            CardForm->CDS, CardForm->OrmelProperties().Reestr(), Mode, QStringLiteral("Main2"), -1, true, perRecord, false);
+    UNPArEdit->SetReadOnly(!(AEditable || second));
+}
+
+void T_PlatRaiFragmentFrm::actSprExecute()
+{
+    if (!Editable() || !CardForm)
+        return;
+    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpPlatRaiCDS"));
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpr(&book, QStringLiteral("SpPlatRai"),
+            QStringLiteral("Справочник районов плательщиков (налоговых инспекций)"), true, this, SpPlatRaiDBLEdit)
+        || !services::SprChoice().Choose)
+        return;
+    db::TDataSet* cds = CardForm->CDS;
+    if (cds->State() != db::dsEdit && cds->State() != db::dsInsert)
+        cds->Edit();
+    cds->FieldByName(QStringLiteral("SpPlatRai_ID")).SetAsInteger(services::SprChoice().ID);
+}
+
+bool T_PlatRaiFragmentFrm::UNPArChangeAllowed()
+{
+    db::TDataSet* cds = CardForm ? CardForm->CDS : nullptr;
+    if (!cds || Empty(cds) || cds->FieldByName(QStringLiteral("UNP_Ar")).AsString() == QLatin1String("Y"))
+        return true;
+    auto cancel = [cds] {
+        if (cds->State() != db::dsEdit && cds->State() != db::dsInsert)
+            cds->Edit();
+        cds->FieldByName(QStringLiteral("UNP_Ar")).SetAsString(QStringLiteral("N"));
+        return false;
+    };
+    // the server judges the subject as it is saved
+    if (CardForm->IsChangeCard()) {
+        if (ui::MessageDlgButtons(QStringLiteral("Карточка содержит несохраненные изменения, которые не будут учтены в ходе "
+                                                 "операции. Для корректного расчета \rрекомендуем сохранить выполненные "
+                                                 "изменения. \r\rСохранить изменения?"),
+                ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+                != 1
+            || !CardForm->SaveInHost())
+            return cancel();
+    }
+    if (!services::CanUNPAr(cds->FieldByName(QStringLiteral("ID")).AsInteger()))
+        return cancel();
+    return true;
 }
 
 // ---- name, note and dates of a universal card ----

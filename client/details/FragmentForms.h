@@ -118,6 +118,27 @@ public:
     static bool FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias);
 };
 
+// The payer's district of a subject (its tax office), with the marks of accruals kept per contract and of the
+// account asked for; the subject card only.
+class T_PlatRaiFragmentFrm : public TCardFragment {
+public:
+    explicit T_PlatRaiFragmentFrm(QWidget* AParent = nullptr);
+    void actSprExecute();
+    // Either mark changed while the subject is not yet kept per contract: the card saved first when asked, then
+    // the server's leave; False cancels the change and the per-contract mark.
+    bool UNPArChangeAllowed();
+
+    ui::TOrmelDBLookupComboBox* SpPlatRaiDBLEdit = nullptr;
+    ui::TOrmelDataEditor *PlatRaiCodeEdit = nullptr, *UNPArEdit = nullptr, *IsRequiredAccountEdit = nullptr;
+    QPushButton* SprBtn = nullptr;
+
+protected:
+    void CheckCard(forms::TCardForm& ACard) override;
+    QString RightTable() const override { return QStringLiteral("Main"); }
+    void AfterInit(bool AFirst) override;
+    void ApplyEditable(bool AEditable) override;
+};
+
 // The name or the full name of a universal card's record ("NameEdit", "FullNameEdit").
 class T_DBTextEditFragmentFrm : public TCardFragment {
 public:

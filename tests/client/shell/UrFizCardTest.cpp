@@ -3,6 +3,7 @@
 // save with two ОГРН in force today is refused with the database as it was; a copy of an archived
 // subject starts the day after it left; a save with nothing changed asks the server nothing.
 #include "MainWindowFixture.h"
+#include "client/details/FragmentForms.h"
 #include "client/objects/CardForm.h"
 #include "client/refbooks/_BankForm.h"
 #include "client/services/data/DataSetOpen.h"
@@ -569,4 +570,32 @@ TEST_F(UrFizCardTest, TheBankButtonEditsTheSubjectsBankRowsThatTheCardSaves)
     });
     view.BankBtn->click();
     EXPECT_TRUE(seen);
+}
+
+TEST_F(UrFizCardTest, ThePayersDistrictFragmentKeepsAccrualsPerContractOnlyWithTheServersLeave)
+{
+    TMainReestrPage* page = List(7, 305);
+    ASSERT_NE(page, nullptr);
+    // an accrual of the subject without a contract keeps it out of per-contract accounting
+    Sql("insert into UNachPlat (ID, Subj_ID, SpUNPState_ID, Summa) values (900901, 305, 2, 10); select 1");
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    card.show();
+    client::details::T_PlatRaiFragmentFrm f;
+    f.Init(card, QStringLiteral("UrFizPlatRai"));
+    EXPECT_TRUE(f.Editable());
+    EXPECT_FALSE(f.UNPArChangeAllowed());
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("UNP_Ar")).AsString(), QStringLiteral("N"));
+    EXPECT_TRUE(Said()
+                    .join(QStringLiteral("\n"))
+                    .contains(QStringLiteral("Для данного субъекта переход на подоговорную основу невозможен\r\n\r\nУ субъекта с "
+                                             "кодом 305 уже есть начисления")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+
+    // without it the server lets the change go, once the card's pending change is saved
+    Sql("delete from UNachPlat where ID = 900901; select 1");
+    MessageLog boxes;
+    EXPECT_TRUE(f.UNPArChangeAllowed());
+    EXPECT_TRUE(boxes.Texts.join(QStringLiteral("\n")).contains(QStringLiteral("Сохранить изменения?")));
+    EXPECT_EQ(Sql("select coalesce(UNP_Ar, '-') from UrFiz where ID = 305"), "N") << "the card was saved first";
 }
