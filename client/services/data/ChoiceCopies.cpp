@@ -224,7 +224,11 @@ bool GetCurrentKoefVal(
             AHistory->Open();
         AMaster->Locate(QStringLiteral("ID"), Variant(int32_t(AID)));
         const int64_t today = TDateTime::Today().DayNumber();
+        // a history read for another entry holds none of this one's rows: its values are not this entry's
+        const db::TField* entry = AHistory->FindField(QStringLiteral("Sp_ID"));
         for (AHistory->First(); !AHistory->Eof(); AHistory->Next()) {
+            if (entry && !entry->IsNull() && entry->AsInteger() != AID)
+                continue;
             db::TField& beg = AHistory->FieldByName(QStringLiteral("BegDat"));
             db::TField& end = AHistory->FieldByName(QStringLiteral("EndDat"));
             const int64_t b = beg.IsNull() ? 0 : beg.AsDateTime().DayNumber();

@@ -85,6 +85,12 @@ TEST_F(ChoiceCopiesTest, RowsValidToday)
     EXPECT_EQ(beg.DayNumber(), TDateTime::Today().DayNumber());
     EXPECT_EQ(end, TDateTime());
     EXPECT_EQ(master.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    // a book's history read for entry 1 holds no value of entry 2
+    TOrmelMemDataSet& history = RefSet(QStringLiteral("history"), {"ID:i", "Sp_ID:i", "Val:c", "BegDat:d", "EndDat:d"},
+        {{I(1), I(1), M(7), Today(-5), Variant::Null()}});
+    EXPECT_FALSE(GetCurrentKoefVal(&master, &history, 2, val, beg, end));
+    ASSERT_TRUE(GetCurrentKoefVal(&master, &history, 1, val, beg, end));
+    EXPECT_EQ(val.AsCurrency(), Currency::FromUnits(7));
     TOrmelMemDataSet& area = RefSet(QStringLiteral("area"), {"ID:i", "S:c"}, {{I(1), M(0)}});
     koef.First(); // kind 2
     EXPECT_FALSE(SetSFromKoef(&area, &koef));
