@@ -120,6 +120,12 @@ TEST_F(PartsAndChecklistsTest, APartWithItsPurposeAndCharacteristicIsSavedAndAPa
     EXPECT_EQ(f->CDS_->RecordCount(), 2) << "the object's own parts, not the lease objects'";
     for (int tab = 0; tab < 3; ++tab)
         EXPECT_TRUE(f->PartsPageControl->isTabVisible(tab)) << tab;
+    // the part's coefficients offer the kinds of a part's level while their editor has the focus
+    f->_PartsKFrm->KoefDBLEditEnter();
+    EXPECT_TRUE(f->_PartsKFrm->KoefDBLEdit->OriginalFilterText.contains(QStringLiteral("Ur=3")))
+        << f->_PartsKFrm->KoefDBLEdit->OriginalFilterText.toStdString();
+    f->_PartsKFrm->KoefDBLEditExit();
+    EXPECT_TRUE(f->_PartsKFrm->KoefDBLEdit->OriginalFilterText.isEmpty());
     ASSERT_TRUE(f->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(140))));
     EXPECT_EQ(f->_NaznCDS->RecordCount(), 1) << "the part's purposes follow it";
     f->_BlagoFrm->SetCheckHar();
