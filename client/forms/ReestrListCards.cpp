@@ -27,7 +27,7 @@ const services::TReestrMenuItem* JournalItem(
             } catch (const std::exception&) {
                 // a register the configuration does not know
             }
-    if (!item)
+    if (!item && !AMissing.isEmpty())
         services::ShowError(AMissing);
     return item;
 }

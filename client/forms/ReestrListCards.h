@@ -19,7 +19,7 @@ namespace ormel::client::forms {
 class TReestrListForm;
 
 // The item of the work name, else the item of the first of AReestrs whose query kind is AQueryKind; none shows
-// AMissing.
+// AMissing (when given).
 const services::TReestrMenuItem* JournalItem(
     const QString& AWorkName, std::initializer_list<int> AReestrs, int AQueryKind, const QString& AMissing);
 // The card of the list's current row in mode AMode (nothing to view on an empty list): AShow makes, initialises

@@ -1,6 +1,7 @@
 #include "client/objects/AppartCardForm.h"
 #include "client/forms/FieldValues.h"
 #include "client/objects/CardDetailDialog.h"
+#include "client/objects/TransferGNGForms.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/exports/ReportFiles.h"
 
@@ -440,6 +441,9 @@ const TCardDecl& TAppartCardFrm::Declaration()
                 {DockPanel(QStringLiteral("Checks"), QStringLiteral("Признаки"), QStringLiteral("T_ChecksFrm"))}),
             Page(ORMEL_MEMBER(BlagoTab), QStringLiteral("Благоустройство"),
                 {DockPanel(QStringLiteral("Blago"), QStringLiteral("Благоустройство"), QStringLiteral("T_BlagoFrm"))}),
+            // the moves of the premises between the residential and the non-residential fund
+            Page(ORMEL_MEMBER(TransferGNGTab), QStringLiteral("Переводы"),
+                {DockPanel(QStringLiteral("TransferGNG"), QStringLiteral("Переводы"), QStringLiteral("TTransferGNGCardFrm"))}),
         };
         // a copy is a new object: not its register number, holder, treasury marks, exclusion or inclusion document
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("DocsIn_ID"),
@@ -1144,6 +1148,14 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
         PageControl->setTabVisible(PageControl->indexOf(krTab), kr);
         if (kr && krNachPlatGDFormDisplay->property("Tag").toInt() == 1)
             CreatekrNachPlatTab(true);
+        if (AFullReInit) {
+            bool transfers = false;
+            try {
+                transfers = TTransferGNGCardFrm::FormAvailable(*this, QStringLiteral("TransferGNG"));
+            } catch (const std::exception&) {
+            }
+            PageControl->setTabVisible(PageControl->indexOf(TransferGNGTab), transfers);
+        }
     }
     // beyond the skeleton's editable set: the buttons of the edit modes
     const bool edit = IsEditMode() && ComponentEditable(QStringLiteral("NameDbEdit"));

@@ -39,8 +39,8 @@ const char* const kNotYetBuilt[] = {"T_buhTransFrm", "TAppUnLockFrm", "TArendaCa
     "TConfigReestrMenuFrm", "TFormulaFrm", "TImportExFrm", "TImportFrm", "TIskCardFrm.ObjectCard", "TLArendaCardFrm.FirstInit",
     "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageRepObjFrm", "TManageReportsFrm",
     "TMapFrm.InMainForm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm",
-    "TSprMoreFieldsFrm", "TTransferGNGCardFrm.Init", "TTransferGNGSpisFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init",
-    "TUCardFrm.ObjectCard", "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard"};
+    "TSprMoreFieldsFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUserRightsDynamicFrm",
+    "TUserRightsFrm", "TzkMainCardFrm.ObjectCard"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
