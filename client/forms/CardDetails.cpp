@@ -54,9 +54,23 @@ void CancelSavedDetails(ui::TOrmelCustomCardForm& ACard)
             CancelDataSetUpdates(d->CDS);
 }
 
+// The card's own dock panels: not those of a card embedded in one of them, which are that card's.
+std::vector<ui::TOrmelDockPanel*> OwnDockPanels(ui::TOrmelCustomCardForm& ACard)
+{
+    std::vector<ui::TOrmelDockPanel*> r;
+    for (auto* p : ui::ChildrenOf<ui::TOrmelDockPanel>(ACard)) {
+        QWidget* w = p->parentWidget();
+        while (w && w != &ACard && !dynamic_cast<ui::TOrmelCustomCardForm*>(w))
+            w = w->parentWidget();
+        if (w == &ACard)
+            r.push_back(p);
+    }
+    return r;
+}
+
 ui::TOrmelDockPanel* PanelNamed(ui::TOrmelCustomCardForm& ACard, const QString& AName)
 {
-    for (auto* p : ui::ChildrenOf<ui::TOrmelDockPanel>(ACard))
+    for (auto* p : OwnDockPanels(ACard))
         if (p->objectName() == AName)
             return p;
     return nullptr;
@@ -283,7 +297,7 @@ bool CardCanEmbedDetailForm(ui::TOrmelCustomCardForm& ACard, const QString& AAli
 void CardCreateAndInitAllDetailForms(ui::TOrmelCustomCardForm& ACard)
 {
     // a copy takes the rows of every page, shown or not: a page never shown is filled now
-    for (ui::TOrmelDockPanel* p : ui::ChildrenOf<ui::TOrmelDockPanel>(ACard))
+    for (ui::TOrmelDockPanel* p : OwnDockPanels(ACard))
         if (!p->Inited() && !p->Alias().isEmpty())
             ACard.DoInitDockPanel(p);
     CardInitDetailForms(ACard, false);
@@ -326,7 +340,7 @@ bool CardActivateDock(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 
 ui::TOrmelDockPanel* CardDockByAlias(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
-    for (auto* p : ui::ChildrenOf<ui::TOrmelDockPanel>(ACard))
+    for (auto* p : OwnDockPanels(ACard))
         if (p->Alias() == AAlias)
             return p;
     return nullptr;

@@ -484,7 +484,16 @@ void TCardForm::ShowFirstPage()
 
 void TCardForm::PressButton(const QString& AName)
 {
-    Press(findChild<QPushButton*>(AName));
+    // the card's own button: a card embedded in one of its pages has buttons of the same names
+    for (QPushButton* b : findChildren<QPushButton*>(AName)) {
+        QWidget* w = b->parentWidget();
+        while (w && w != this && !dynamic_cast<ui::TOrmelCustomForm*>(w))
+            w = w->parentWidget();
+        if (w == this) {
+            Press(b);
+            return;
+        }
+    }
 }
 
 void TCardForm::Press(QPushButton* AButton)

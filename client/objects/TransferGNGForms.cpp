@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <cmath>
+#include <functional>
 
 namespace ormel::client::objects {
 
@@ -43,25 +44,15 @@ ORMEL_REGISTER_WINDOW(TTransferGNGSpisFrm, &TTransferGNGSpisFrm::Init);
 
 namespace {
 
+using forms::HasRow;
 using forms::IntOf;
+using forms::PutValue;
 using forms::TextOf;
 using namespace forms;
 using Self = TTransferGNGCardFrm;
 
 constexpr int kReestr = 181;
 const char kAlias[] = "TransferGNG";
-
-bool Filled(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && (!ADataSet->IsEmpty() || ADataSet->State() == db::dsInsert);
-}
-
-void PutValue(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
-{
-    if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
-        ADataSet->Edit();
-    ADataSet->FieldByName(QString::fromLatin1(AField)).SetValue(AValue.IsEmptyOrNull() ? Variant::Null() : AValue);
-}
 
 bool ChangedDataSet(db::TDataSet* ADataSet)
 {
@@ -168,6 +159,27 @@ const services::TReestrMenuItem* TransferItem(bool AShowMissing)
     return JournalItem(QStringLiteral("sTransferGNG"), {kReestr}, 15,
         AShowMissing ? QStringLiteral("В дереве реестров нет реестра переводов жилых (нежилых) помещений (sTransferGNG)!")
                      : QString());
+}
+
+// Values written into a row that is not being edited, without the change log: what the lists show of a
+// move is no change of it. A row being edited takes them as they come.
+void Unlogged(db::TDataSet* ADataSet, const std::function<void()>& AWrite)
+{
+    auto* cds = dynamic_cast<db::TClientDataSet*>(ADataSet);
+    const bool quiet = cds && ADataSet->State() == db::dsBrowse && cds->LogChanges();
+    if (quiet)
+        cds->SetLogChanges(false);
+    try {
+        AWrite();
+        if (quiet && ADataSet->State() != db::dsBrowse)
+            ADataSet->Post();
+    } catch (...) {
+        if (quiet)
+            cds->SetLogChanges(true);
+        throw;
+    }
+    if (quiet)
+        cds->SetLogChanges(true);
 }
 
 double Num(const Variant& AValue)
@@ -413,7 +425,7 @@ QString TTransferGNGCardFrm::CardCaption() const
 
 bool TTransferGNGCardFrm::Editable() const
 {
-    return IsEditMode() && Filled(CDS);
+    return IsEditMode() && HasRow(CDS);
 }
 
 void TTransferGNGCardFrm::InitNewRecord()
@@ -432,7 +444,7 @@ void TTransferGNGCardFrm::InitNewRecord()
     CDS->FieldByName(QStringLiteral("TransferType")).SetAsInteger(kind);
     if (const int state = services::SystemConsts().DefSpTransferGNGStateID; state != 0)
         CDS->FieldByName(QStringLiteral("SpTransferGNGState_ID")).SetAsInteger(state);
-    if (ObjCardCDS && Filled(ObjCardCDS)) {
+    if (ObjCardCDS && HasRow(ObjCardCDS)) {
         if (services::GetDataSetReestrID(ObjCardCDS, 0) == 2)
             CDS->FieldByName(QStringLiteral("TransferType")).SetAsInteger(2);
         OpenDetails();
@@ -472,7 +484,7 @@ void TTransferGNGCardFrm::OpenDetails()
         FObjDS->SetDataSet(ObjCDS);
         ObjGrid->ActiveView()->SetDataSet(ObjCDS);
     }
-    const int id = Filled(CDS) ? IntOf(CDS, "ID") : 0;
+    const int id = HasRow(CDS) ? IntOf(CDS, "ID") : 0;
     if (!ObjCDS->Active() || id != FDetailKeyID) {
         FDetailKeyID = id;
         for (db::TDataSet* d : {ObjCDS, DocCDS, FilesCDS})
@@ -492,12 +504,12 @@ void TTransferGNGCardFrm::AfterReInitCanCard(bool)
 {
     const bool view = !IsEditMode();
     const bool edit = Editable();
-    const bool objRow = Filled(ObjCDS);
-    EditBtn->setEnabled(view && CanUserEdit && Filled(CDS));
+    const bool objRow = HasRow(ObjCDS);
+    EditBtn->setEnabled(view && CanUserEdit && HasRow(CDS));
     AddBtn->setEnabled(view && CanUserAdd);
     AddAsBtn->hide();
-    DelBtn->setEnabled(view && CanUserEdit && Filled(CDS));
-    PrintBtn->setEnabled(view && CanUserPrint && Filled(CDS));
+    DelBtn->setEnabled(view && CanUserEdit && HasRow(CDS));
+    PrintBtn->setEnabled(view && CanUserPrint && HasRow(CDS));
     AddObjBtn->setEnabled(edit);
     DelObjBtn->setEnabled(edit && objRow);
     ChooseObjBtn->setEnabled(edit && objRow);
@@ -541,7 +553,7 @@ void TTransferGNGCardFrm::AddTransferBtnClick()
 
 void TTransferGNGCardFrm::DelTransferBtnClick()
 {
-    if (!DelTransferBtn->isEnabled() || !Filled(CDS))
+    if (!DelTransferBtn->isEnabled() || !HasRow(CDS))
         return;
     for (db::TDataSet* d : {ObjCDS, DocCDS, FilesCDS})
         if (d && d->Active())
@@ -558,7 +570,7 @@ void TTransferGNGCardFrm::AddObjBtnClick()
     const int key = services::GetGenValue(QStringLiteral("ObjTransferGNG"), true);
     if (key == 0)
         return;
-    const bool first = !Filled(ObjCDS);
+    const bool first = !HasRow(ObjCDS);
     if (ObjCDS->State() == db::dsEdit || ObjCDS->State() == db::dsInsert)
         ObjCDS->Post();
     ObjCDS->Append();
@@ -572,7 +584,7 @@ void TTransferGNGCardFrm::AddObjBtnClick()
 
 void TTransferGNGCardFrm::DelObjBtnClick()
 {
-    if (!DelObjBtn->isEnabled() || !Filled(ObjCDS))
+    if (!DelObjBtn->isEnabled() || !HasRow(ObjCDS))
         return;
     ObjCDS->Delete();
     if (ObjCDS->RecordCount() == 1 && TextOf(ObjCDS, "IsOsn") != QLatin1String("Y")) {
@@ -607,7 +619,7 @@ void TTransferGNGCardFrm::FillObjRow(int AObjID)
 
 bool TTransferGNGCardFrm::SetObject(const QString& ACode, QString& AError)
 {
-    if (!Filled(ObjCDS))
+    if (!HasRow(ObjCDS))
         return false;
     if (ACode.isEmpty()) {
         PutValue(ObjCDS, "Obj_ID", Variant());
@@ -625,7 +637,7 @@ bool TTransferGNGCardFrm::SetObject(const QString& ACode, QString& AError)
 
 void TTransferGNGCardFrm::ChooseObjBtnClick()
 {
-    if (!Filled(ObjCDS))
+    if (!HasRow(ObjCDS))
         return;
     const services::TReestrMenuItem* item = nullptr;
     try {
@@ -649,7 +661,7 @@ void TTransferGNGCardFrm::ObjCardBtnClick()
 
 void TTransferGNGCardFrm::OsnChanged()
 {
-    if (!Filled(ObjCDS))
+    if (!HasRow(ObjCDS))
         return;
     if (ObjCDS->State() == db::dsEdit || ObjCDS->State() == db::dsInsert)
         ObjCDS->Post();
@@ -676,7 +688,7 @@ void TTransferGNGCardFrm::OsnChanged()
 
 bool TTransferGNGCardFrm::SetApplicant(const QString& ACode)
 {
-    if (!Filled(CDS))
+    if (!HasRow(CDS))
         return false;
     if (ACode.isEmpty()) {
         PutValue(CDS, "UrFizName", Variant());
@@ -715,7 +727,7 @@ void TTransferGNGCardFrm::SubjCardBtnClick()
 
 void TTransferGNGCardFrm::RecalcSummary()
 {
-    if (!Filled(CDS) || !Filled(ObjCDS))
+    if (!HasRow(CDS) || !HasRow(ObjCDS))
         return;
     if (ObjCDS->State() == db::dsEdit || ObjCDS->State() == db::dsInsert)
         ObjCDS->Post();
@@ -743,25 +755,13 @@ void TTransferGNGCardFrm::RecalcSummary()
     if (same)
         return;
     // shown in the lists, never a change of the move
-    auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
-    const bool quiet = cds && CDS->State() == db::dsBrowse && cds->LogChanges();
-    if (quiet)
-        cds->SetLogChanges(false);
-    try {
+    Unlogged(CDS, [&] {
         PutValue(CDS, "S", Variant(s));
         PutValue(CDS, "SquareRosreestr", Variant(rosreestr));
         PutValue(CDS, "ObjAdr", adrText.isEmpty() ? Variant() : Variant(adrText));
         PutValue(CDS, "ObjCount", Variant(int32_t(count)));
         PutValue(CDS, "UKName", uk.isEmpty() ? Variant() : Variant(uk));
-        if (quiet)
-            CDS->Post();
-    } catch (...) {
-        if (quiet)
-            cds->SetLogChanges(true);
-        throw;
-    }
-    if (quiet)
-        cds->SetLogChanges(true);
+    });
 }
 
 bool TTransferGNGCardFrm::SaveInHost()
@@ -771,7 +771,7 @@ bool TTransferGNGCardFrm::SaveInHost()
         if (d && (d->State() == db::dsEdit || d->State() == db::dsInsert))
             d->Post();
     // a move is saved only with its premises and one main object among them
-    if (Filled(CDS) && ObjCDS && ObjCDS->Active()) {
+    if (HasRow(CDS) && ObjCDS && ObjCDS->Active()) {
         if (ObjCDS->IsEmpty()) {
             services::ShowWarning(QStringLiteral("Объект перевода обязательно должен быть указан!"));
             AddObjBtn->setFocus();
@@ -798,21 +798,14 @@ bool TTransferGNGCardFrm::Save()
         return false;
     RecalcSummary();
     // the move's district is its main object's
-    if (Filled(CDS) && Filled(ObjCDS)) {
+    if (HasRow(CDS) && HasRow(ObjCDS)) {
         Variant rai;
         for (ObjCDS->First(); !ObjCDS->Eof(); ObjCDS->Next())
             if (TextOf(ObjCDS, "IsOsn") == QLatin1String("Y"))
                 rai = ObjCDS->FieldByName(QStringLiteral("SpRai_ID")).Value();
         ObjCDS->First();
-        if (CDS->FieldByName(QStringLiteral("SpRai_ID")).Value() != rai) {
-            auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
-            if (cds)
-                cds->SetLogChanges(false);
-            PutValue(CDS, "SpRai_ID", rai);
-            CDS->Post();
-            if (cds)
-                cds->SetLogChanges(true);
-        }
+        if (CDS->FieldByName(QStringLiteral("SpRai_ID")).Value() != rai)
+            Unlogged(CDS, [&] { PutValue(CDS, "SpRai_ID", rai); });
     }
     return true;
 }

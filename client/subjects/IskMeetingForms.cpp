@@ -31,7 +31,9 @@ ORMEL_REGISTER_WINDOW(TIskMeetingSpisFrm, &TIskMeetingSpisFrm::Init);
 
 namespace {
 
+using forms::HasRow;
 using forms::IntOf;
+using forms::PutValue;
 using forms::TextOf;
 using namespace forms;
 using Self = TIskMeetingCardFrm;
@@ -113,19 +115,6 @@ const TNode& MemberEditors()
                 }),
         });
     return n;
-}
-
-void PutValue(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
-{
-    if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
-        ADataSet->Edit();
-    ADataSet->FieldByName(QString::fromLatin1(AField)).SetValue(AValue.IsEmptyOrNull() ? Variant::Null() : AValue);
-}
-
-// A row is there, the one being added included.
-bool Filled(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && (!ADataSet->IsEmpty() || ADataSet->State() == db::dsInsert);
 }
 
 QString ObjectAddress(int AObjID)
@@ -264,7 +253,7 @@ TIskMeetingCardFrm::~TIskMeetingCardFrm() = default;
 
 bool TIskMeetingCardFrm::ViewMode() const
 {
-    return !IsEditMode() || !Filled(CDS);
+    return !IsEditMode() || !HasRow(CDS);
 }
 
 bool TIskMeetingCardFrm::Init(db::TDataSet* CDS, int Mode, bool ReInit, int InitID)
@@ -297,7 +286,7 @@ bool TIskMeetingCardFrm::Init(db::TDataSet* CDS, int Mode, bool ReInit, int Init
 
 QString TIskMeetingCardFrm::CardCaption() const
 {
-    if (!Filled(CDS))
+    if (!HasRow(CDS))
         return FrmCaption;
     return FrmCaption + QStringLiteral(" № ") + TextOf(CDS, "MNum") + QStringLiteral("  [") + TextOf(CDS, "ID")
         + QLatin1Char(']');
@@ -348,9 +337,9 @@ void TIskMeetingCardFrm::AfterReInitCanCard(bool)
     EditBtn->setEnabled(modeView && CanUserEdit);
     AddBtn->setEnabled(modeView && CanUserEdit);
     AddAsBtn->hide(); // a meeting is not copied
-    DelBtn->setEnabled(modeView && CanUserEdit && Filled(CDS));
+    DelBtn->setEnabled(modeView && CanUserEdit && HasRow(CDS));
     PrintBtn->setEnabled(modeView && CanUserPrint);
-    const bool agenda = Filled(AgendaCDS);
+    const bool agenda = HasRow(AgendaCDS);
     AddAgendaBtn->setEnabled(!view);
     DelAgendaBtn->setEnabled(!view && agenda);
     for (ui::TOrmelDataEditor* e : {UrFizIDEdit, ObjIDEdit, SubjectEdit, CourtEdit,
@@ -358,7 +347,7 @@ void TIskMeetingCardFrm::AfterReInitCanCard(bool)
         e->SetReadOnly(view || !agenda);
     for (QPushButton* b : {ChooseSubjBtn, ChooseObjBtn, CourtBtn, ResultBtn})
         b->setEnabled(!view && agenda);
-    const bool members = Filled(MembersCDS);
+    const bool members = HasRow(MembersCDS);
     AddMemberBtn->setEnabled(!view);
     DelMemberBtn->setEnabled(!view && members);
     MemberNameEdit->SetReadOnly(view || !members);
@@ -367,7 +356,7 @@ void TIskMeetingCardFrm::AfterReInitCanCard(bool)
 
 void TIskMeetingCardFrm::CanEditFIOAdrEdit()
 {
-    const bool closed = ViewMode() || !Filled(AgendaCDS);
+    const bool closed = ViewMode() || !HasRow(AgendaCDS);
     FIOEdit->SetReadOnly(closed || IntOf(AgendaCDS, "UrFiz_ID") != 0);
     AdrEdit->SetReadOnly(closed || IntOf(AgendaCDS, "Obj_ID") != 0);
 }
@@ -387,7 +376,7 @@ void TIskMeetingCardFrm::AddAgendaBtnClick()
 
 void TIskMeetingCardFrm::DelAgendaBtnClick()
 {
-    if (DelAgendaBtn->isEnabled() && Filled(AgendaCDS))
+    if (DelAgendaBtn->isEnabled() && HasRow(AgendaCDS))
         AgendaCDS->Delete();
     AfterReInitCanCard(false);
 }
@@ -407,14 +396,14 @@ void TIskMeetingCardFrm::AddMemberBtnClick()
 
 void TIskMeetingCardFrm::DelMemberBtnClick()
 {
-    if (DelMemberBtn->isEnabled() && Filled(MembersCDS))
+    if (DelMemberBtn->isEnabled() && HasRow(MembersCDS))
         MembersCDS->Delete();
     AfterReInitCanCard(false);
 }
 
 bool TIskMeetingCardFrm::SetAgendaSubject(const QString& ACode)
 {
-    if (!Filled(AgendaCDS))
+    if (!HasRow(AgendaCDS))
         return false;
     if (ACode.isEmpty()) {
         PutValue(AgendaCDS, "FIO", Variant());
@@ -432,7 +421,7 @@ bool TIskMeetingCardFrm::SetAgendaSubject(const QString& ACode)
 
 bool TIskMeetingCardFrm::SetAgendaObject(const QString& ACode)
 {
-    if (!Filled(AgendaCDS))
+    if (!HasRow(AgendaCDS))
         return false;
     if (ACode.isEmpty()) {
         PutValue(AgendaCDS, "Adr", Variant());
@@ -456,7 +445,7 @@ bool TIskMeetingCardFrm::SetAgendaObject(const QString& ACode)
 
 void TIskMeetingCardFrm::ChooseSubjBtnClick()
 {
-    if (!ChooseSubjBtn->isEnabled() || !Filled(AgendaCDS))
+    if (!ChooseSubjBtn->isEnabled() || !HasRow(AgendaCDS))
         return;
     const int current = IntOf(AgendaCDS, "UrFiz_ID");
     services::SprChoice().Choose = false;
@@ -473,7 +462,7 @@ void TIskMeetingCardFrm::ChooseSubjBtnClick()
 
 void TIskMeetingCardFrm::ChooseObject(int AReestr)
 {
-    if (!ChooseObjBtn->isEnabled() || !Filled(AgendaCDS))
+    if (!ChooseObjBtn->isEnabled() || !HasRow(AgendaCDS))
         return;
     const int current = IntOf(AgendaCDS, "Obj_ID");
     int reestr = AReestr;
@@ -502,7 +491,7 @@ void TIskMeetingCardFrm::ChooseObject(int AReestr)
 
 void TIskMeetingCardFrm::CourtBtnClick()
 {
-    if (!CourtBtn->isEnabled() || !Filled(AgendaCDS))
+    if (!CourtBtn->isEnabled() || !HasRow(AgendaCDS))
         return;
     db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpSudCDS"));
     services::SprChoice().Choose = false;
@@ -517,7 +506,7 @@ void TIskMeetingCardFrm::CourtBtnClick()
 
 void TIskMeetingCardFrm::ResultBtnClick()
 {
-    if (!ResultBtn->isEnabled() || !Filled(AgendaCDS))
+    if (!ResultBtn->isEnabled() || !HasRow(AgendaCDS))
         return;
     db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpIskAgendaResultCDS"));
     services::SprChoice().Choose = false;
