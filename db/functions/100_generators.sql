@@ -42,6 +42,11 @@ create function gen.GetGenValue(v_name text) returns integer
   language sql volatile
   as 'select nextval(gen.GenSequence(v_name))::integer';
 
+-- The next v_count values at once, in the order they were taken (a file's new rows in one call).
+create function gen.GetGenValues(v_name text, v_count integer) returns setof integer
+  language sql volatile
+  as 'select nextval(s.seq)::integer from (select gen.GenSequence(v_name) as seq) s, generate_series(1, v_count) g order by 1';
+
 create function public.GetGenValue(v_name text) returns integer
   language sql volatile
   as 'select gen.GetGenValue(v_name)';

@@ -38,6 +38,8 @@ begin
   exception when others then
     raise exception 'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору';
   end;
+  -- the documents the import deferred are posted as the step left them
+  perform core.PpPostDeferred();
   v_checkcode := 1;
 end $$;
 

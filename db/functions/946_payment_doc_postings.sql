@@ -164,6 +164,42 @@ begin
 end
 $$;
 
+-- An import defers the postings of the documents it writes to its end (core.PpPostDeferred): its
+-- passes over them would otherwise post and reverse each document once a pass. The switch lives for
+-- the transaction only.
+create function core.PpDeferPostings() returns void
+  language plpgsql
+as $$
+begin
+  if to_regclass('pg_temp.pp_deferred') is null then
+    create temp table pp_deferred (ID integer primary key) on commit drop;
+  end if;
+  perform set_config('ormel.pp_defer', 'on', true);
+end
+$$;
+
+create function core.PpDeferring() returns boolean
+  language sql stable
+as $$
+  select coalesce(current_setting('ormel.pp_defer', true), '') = 'on'
+$$;
+
+-- The postings of the deferred documents as they stand now (a deleted one has none); the switch off.
+create function core.PpPostDeferred() returns void
+  language plpgsql
+as $$
+begin
+  if not core.PpDeferring() then
+    return;
+  end if;
+  perform set_config('ormel.pp_defer', '', true);
+  if core.BuhPostingOn() then
+    perform core.PpMakePostings(array(select j::UppJournal from UppJournal j join pp_deferred d on d.ID = j.ID order by j.ID));
+  end if;
+  delete from pp_deferred;
+end
+$$;
+
 create function core.trig_uppjournal_ins() returns trigger
   language plpgsql
 as $$
@@ -179,6 +215,10 @@ begin
                                and b.Dat::date >= current_date)) then
     raise exception 'Ошибка!Нельзя добавить нераспознанную платежку так как текущая дата приходится на закрытый период журнала';
   end if;
+  if core.PpDeferring() then
+    insert into pp_deferred select n.ID from pp_new n on conflict do nothing;
+    return null;
+  end if;
   perform core.PpMakePostings(array(select n::UppJournal from pp_new n));
   return null;
 end
@@ -190,19 +230,30 @@ as $$
 declare
   v_ids integer[];
   v_docs UppJournal[];
+  v_deferring boolean;
 begin
   if not core.BuhPostingOn() then
     return null;
   end if;
-  -- a change of the note alone, or between two posting states other than the normal one, posts nothing
-  select array_agg(n.ID), array_agg(n::UppJournal) into v_ids, v_docs
-    from pp_new n join pp_old o on o.ID = n.ID
-   where coalesce(o.SpUNPReestr_ID, 0) <> coalesce(n.SpUNPReestr_ID, 0)
-      or coalesce(o.Dat, timestamp '1900-01-01') <> coalesce(n.Dat, timestamp '1900-01-01')
-      or coalesce(o.Summa, 0) <> coalesce(n.Summa, 0)
-      or coalesce(o.KBK, '') <> coalesce(n.KBK, '')
-      or coalesce(o.DatePost, timestamp '1900-01-01') <> coalesce(n.DatePost, timestamp '1900-01-01')
-      or core.PpStateClass(o.SpPlatState_ID) <> core.PpStateClass(n.SpPlatState_ID);
+  -- the documents of an import are posted once it is done, from what they became
+  v_deferring := core.PpDeferring();
+  if v_deferring then
+    if not exists (select 1 from pp_new n where not exists (select 1 from pp_deferred d where d.ID = n.ID)) then
+      return null;
+    end if;
+  end if;
+  -- a change of the note alone, or between two posting states other than the normal one, posts nothing;
+  -- planned for each statement's own number of rows (a plan kept from a one-row update would join a
+  -- file's thousands of rows in a loop)
+  execute 'select array_agg(n.ID), array_agg(n::UppJournal) from pp_new n join pp_old o on o.ID = n.ID
+            where (coalesce(o.SpUNPReestr_ID, 0) <> coalesce(n.SpUNPReestr_ID, 0)
+                   or coalesce(o.Dat, timestamp ''1900-01-01'') <> coalesce(n.Dat, timestamp ''1900-01-01'')
+                   or coalesce(o.Summa, 0) <> coalesce(n.Summa, 0)
+                   or coalesce(o.KBK, '''') <> coalesce(n.KBK, '''')
+                   or coalesce(o.DatePost, timestamp ''1900-01-01'') <> coalesce(n.DatePost, timestamp ''1900-01-01'')
+                   or core.PpStateClass(o.SpPlatState_ID) <> core.PpStateClass(n.SpPlatState_ID))'
+          || case when v_deferring then ' and not exists (select 1 from pp_deferred d where d.ID = n.ID)' else '' end
+    into v_ids, v_docs;
   if v_ids is null then
     return null;
   end if;

@@ -71,6 +71,20 @@ as $$
   select case when coalesce(v_text, '') = '' then v_line else v_text || E'\r\n' || v_line end
 $$;
 
+-- The register an imported document goes to: the unrecognised payments' unless it is in the normal
+-- state, else its code's register on the day (any day when none is valid then), else the import's.
+create function core.ImportedDocReestr(v_state integer, v_kbk text, v_dat timestamp, v_reestr integer) returns integer
+  language sql stable
+as $$
+  select coalesce(case when coalesce(v_state, 0) <> 1 then 255
+                       when coalesce(trim(v_kbk), '') <> '' then
+                         coalesce((select max(k.SpUNPReestr2_ID) from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
+                                    where h.KBK = trim(v_kbk) and coalesce(h.BegDat, timestamp '1900-01-01') <= v_dat
+                                      and (h.EndDat is null or h.EndDat >= v_dat)),
+                                  (select max(k.SpUNPReestr2_ID) from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
+                                    where h.KBK = trim(v_kbk))) end, v_reestr)
+$$;
+
 create function public.LAutoImportPlat(v_reestr integer, v_platoper_id integer, inout v_uarprotocol_id integer,
   inout v_uarprotocol_poolcount integer, inout v_resstr text)
   language plpgsql
@@ -101,14 +115,15 @@ declare
   v_oldkbk text;
   v_sum numeric;
   v_kbk text;
+  v_protocolseq regclass := gen.GenSequence('UArProtocol');
+  v_fail boolean;
+  v_guids boolean;
 begin
   select o.* into op from UPlatOper o where o.ID = v_platoper_id;
   v_files := coalesce(op.FileName, '');
   select u.SpBase_ID into v_spbase_id from AdmUsers u where u.ID = op.User_ID;
   select r.Name into v_reestrname from SpUNPReestr r where r.ID = v_reestr;
   v_resstr := coalesce(v_resstr, '');
-
-  update UppJournal j set AddUser_ID = op.User_ID, AddDat = op.DatOper where j.UPlatOper_ID = v_platoper_id;
 
   -- kinds of bank documents the files name for the first time
   insert into SpPlatDocType (ID, Name, FullName, LastAccess)
@@ -119,6 +134,17 @@ begin
              and not exists (select 1 from SpPlatDocType t where t.Name = j.ImportPlatTypeStr
                                                               or t.FullName = j.ImportPlatTypeStr)) k;
 
+  -- one pass over the documents for what each takes from the operation and the kinds
+  update UppJournal j
+     set AddUser_ID = op.User_ID, AddDat = op.DatOper,
+         SpPlatDocType_ID = case when j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null
+                                 then (select min(t.ID) from SpPlatDocType t
+                                        where t.FullName = j.ImportPlatTypeStr or t.Name = j.ImportPlatTypeStr)
+                                 else j.SpPlatDocType_ID end
+   where j.UPlatOper_ID = v_platoper_id
+     and (j.AddUser_ID is distinct from op.User_ID or j.AddDat is distinct from op.DatOper
+          or (j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null));
+
   -- treasury refunds carry the application date in the basis
   if position('.ZV' in upper(v_files)) > 0 or position('.BH' in upper(v_files)) > 0 then
     update UppJournal j
@@ -128,11 +154,6 @@ begin
            PlatNazn = regexp_replace(j.PlatNazn, 'OSN$', '')
      where j.UPlatOper_ID = v_platoper_id and j.VidPP = 'ZV';
   end if;
-
-  update UppJournal j
-     set SpPlatDocType_ID = (select min(t.ID) from SpPlatDocType t
-                              where t.FullName = j.ImportPlatTypeStr or t.Name = j.ImportPlatTypeStr)
-   where j.UPlatOper_ID = v_platoper_id and j.SpPlatDocType_ID is null;
 
   -- a code the book does not know on the payment's day goes to the book's code for unknown ones
   if v_unknownkbk <> 0 then
@@ -339,15 +360,6 @@ begin
     delete from UppJournal where ID = c.ID;
   end loop;
 
-  -- the date a distribution of the payment takes: the first column the constant names that has one
-  update UppJournal j set DatForUnachPlat = coalesce(
-      (select x.v from unnest(v_datcols) with ordinality cn(colname, n)
-               cross join lateral (select case lower(cn.colname) when 'dat' then j.Dat when 'datepost' then j.DatePost
-                                                             when 'date_dok' then j.Date_Dok
-                                                             when 'dateplatdoc' then j.DatePlatDoc end as v) x
-        where x.v is not null order by cn.n limit 1), j.Dat)
-   where j.UPlatOper_ID = v_platoper_id and j.DatForUnachPlat is null;
-
   if GetConst('Vozvrat-', 'N') = 'Y' and position('.BH' in upper(v_files)) = 0 and position('.xls' in v_files) = 0
      and position('.UF' in upper(v_files)) = 0 then
     update UppJournal j set Summa = -j.Summa, Prim = SetTextStr('Изменение знака суммы для возврата', j.Prim)
@@ -359,19 +371,56 @@ begin
      where j.UPlatOper_ID = v_platoper_id and coalesce(j.SpPlatState_ID, 0) <> 10;
   end if;
 
-  -- states from the budget codes
-  update UppJournal j
-     set SpPlatState_ID = case
+  -- states from the budget codes, and the date a distribution of the payment takes (the first column
+  -- the constant names that has one), for the file's documents: written with their registers and
+  -- findings in one pass below, unless a step between reads them from the journal
+  create temp table if not exists lai_docs (ID integer primary key, State integer, Base integer, DatFor timestamp,
+    Reestr integer, Move text, Msgs text[], PlatNum varchar, Dat timestamp, DatePost timestamp, Summa numeric,
+    KBK varchar, UVNum varchar, UVDat timestamp, PlatNazn varchar, Name varchar) on commit drop;
+  truncate lai_docs;
+  -- a code's state and register on a day are looked up once for the file, not once a document (a
+  -- missing code or day finds what an empty code or the earliest day finds: nothing by the day)
+  insert into lai_docs (ID, PlatNum, Dat, DatePost, Summa, KBK, UVNum, UVDat, PlatNazn, Name, State, Base, DatFor, Reestr)
+  with codes as materialized (
+    select kc.KBK, kc.D,
+           (select k.SpPlatState_ID from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
+             where coalesce(h.KBK, '') <> '' and h.KBK = kc.KBK
+               and coalesce(h.BegDat, timestamp '1900-01-01') <= kc.D and (h.EndDat is null or h.EndDat >= kc.D)
+             order by k.SpPlatState_ID nulls first, k.ID limit 1) as KState,
+           core.ImportedDocReestr(1, kc.KBK, kc.D, v_reestr) as KReestr
+      from (select distinct coalesce(j.KBK, '') as KBK, coalesce(j.DatePost, j.Dat, timestamp '-infinity') as D
+              from UppJournal j where j.UPlatOper_ID = v_platoper_id) kc
+  )
+  select d.ID, d.PlatNum, d.Dat, d.DatePost, d.Summa, d.KBK, d.UVNum, d.UVDat, d.PlatNazn, d.Name, d.State, d.Base,
+         d.DatFor, case when coalesce(d.State, 0) <> 1 then 255 else d.KReestr end
+    from (
+  select j.ID, j.PlatNum, j.Dat, j.DatePost, j.Summa, j.KBK, j.UVNum, j.UVDat, j.PlatNazn, j.Name, kc.KReestr,
+         case
+           when coalesce(j.SpPlatState_ID, 0) not in (0, 1) then j.SpPlatState_ID
            when position('ZF' in coalesce(j.VidPP, '')) > 0 then case when v_zf50 then 50 else 10 end
-           else coalesce((select k.SpPlatState_ID from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
-                           where coalesce(h.KBK, '') <> '' and h.KBK = j.KBK
-                             and coalesce(h.BegDat, timestamp '1900-01-01') <= coalesce(j.DatePost, j.Dat)
-                             and (h.EndDat is null or h.EndDat >= coalesce(j.DatePost, j.Dat))
-                           order by k.SpPlatState_ID nulls first, k.ID limit 1), 10) end,
-         SpBase_ID = v_spbase_id
-   where j.UPlatOper_ID = v_platoper_id and coalesce(j.SpPlatState_ID, 0) in (0, 1);
+           else coalesce(kc.KState, 10) end as State,
+         case when coalesce(j.SpPlatState_ID, 0) in (0, 1) then v_spbase_id else j.SpBase_ID end as Base,
+         case when j.DatForUnachPlat is not null then j.DatForUnachPlat else coalesce(
+           (select x.v from unnest(v_datcols) with ordinality cn(colname, n)
+                    cross join lateral (select case lower(cn.colname) when 'dat' then j.Dat when 'datepost' then j.DatePost
+                                                                  when 'date_dok' then j.Date_Dok
+                                                                  when 'dateplatdoc' then j.DatePlatDoc end as v) x
+             where x.v is not null order by cn.n limit 1), j.Dat) end as DatFor
+    from UppJournal j
+    join codes kc on kc.KBK = coalesce(j.KBK, '') and kc.D = coalesce(j.DatePost, j.Dat, timestamp '-infinity')
+   where j.UPlatOper_ID = v_platoper_id) d;
 
-  if GetConst('LAutoImportPlatFail', 'N') = 'Y' then
+  v_fail := GetConst('LAutoImportPlatFail', 'N') = 'Y';
+  -- the same payment of the treasury twice is looked for among documents with a GUID only
+  v_guids := not exists (select 1 from UppJournal_ED108 e where e.UPlatOper_ID = v_platoper_id)
+             and exists (select 1 from UppJournal j where j.UPlatOper_ID = v_platoper_id and coalesce(j.UFKGUID, '') <> '');
+  if v_fail or v_guids then
+    update UppJournal j set SpPlatState_ID = t.State, SpBase_ID = t.Base, DatForUnachPlat = t.DatFor
+      from lai_docs t
+     where t.ID = j.ID and (j.SpPlatState_ID, j.SpBase_ID, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor);
+  end if;
+
+  if v_fail then
     update UppJournal j
        set SpPlatState_ID = 60,
            Prim = coalesce(j.Prim, '') || ' смена состояния на "Требует уточнения" из-за некорректного ИНН или КПП получателя'
@@ -382,7 +431,7 @@ begin
   end if;
 
   -- the same payment of the treasury twice: all but the oldest become erroneous
-  if not exists (select 1 from UppJournal_ED108 e where e.UPlatOper_ID = v_platoper_id) then
+  if v_guids then
     update UppJournal j
        set SpPlatState_ID = 10,
            Prim = coalesce(j.Prim, '') || '(смена состояния на ошибоч. из-за совпадения GUID платежа с платежом с кодом '
@@ -396,22 +445,12 @@ begin
      where j.UPlatOper_ID = v_platoper_id and j.UFKGUID = dup.UFKGUID and j.Summa = dup.Summa and j.ID <> dup.keep_id;
   end if;
 
-  -- the register of each document, set-based: a large file is one statement, not one per document
-  create temp table if not exists lai_docs (ID integer primary key, Reestr integer, Move text, Msgs text[],
-    PlatNum varchar, Dat timestamp, DatePost timestamp, Summa numeric, KBK varchar, UVNum varchar, UVDat timestamp,
-    PlatNazn varchar, Name varchar) on commit drop;
-  truncate lai_docs;
-  insert into lai_docs (ID, PlatNum, Dat, DatePost, Summa, KBK, UVNum, UVDat, PlatNazn, Name, Reestr)
-  select j.ID, j.PlatNum, j.Dat, j.DatePost, j.Summa, j.KBK, j.UVNum, j.UVDat, j.PlatNazn, j.Name,
-         coalesce(case when coalesce(j.SpPlatState_ID, 0) <> 1 then 255
-                       when coalesce(trim(j.KBK), '') <> '' then
-                         coalesce((select max(k.SpUNPReestr2_ID) from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
-                                    where h.KBK = trim(j.KBK)
-                                      and coalesce(h.BegDat, timestamp '1900-01-01') <= coalesce(j.DatePost, j.Dat)
-                                      and (h.EndDat is null or h.EndDat >= coalesce(j.DatePost, j.Dat))),
-                                  (select max(k.SpUNPReestr2_ID) from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
-                                    where h.KBK = trim(j.KBK))) end, v_reestr)
-    from UppJournal j where j.UPlatOper_ID = v_platoper_id;
+  if v_fail or v_guids then
+    update lai_docs t set State = j.SpPlatState_ID,
+                          Reestr = core.ImportedDocReestr(j.SpPlatState_ID, t.KBK, coalesce(t.DatePost, t.Dat), v_reestr)
+      from UppJournal j where j.ID = t.ID and j.SpPlatState_ID is distinct from t.State;
+  end if;
+
   -- the file's documents are not in the journal's statistics yet: the checks below start from these
   analyze lai_docs;
   update lai_docs t
@@ -419,8 +458,6 @@ begin
                 || case when t.Reestr = 255 then 'НЕРАСПОЗНАННЫЕ ПЛАТЕЖИ'
                         else coalesce((select r.Name from SpUNPReestr r where r.ID = t.Reestr), '') end || '"'
    where t.Reestr <> v_reestr;
-  update UppJournal j set SpUNPReestr_ID = t.Reestr from lai_docs t where t.ID = j.ID and t.Reestr <> v_reestr;
-
   -- the three checks, each finding one message
   update lai_docs t set Msgs = array['Номер или дата платежного документа не указаны']
    where coalesce(ltrim(t.PlatNum), '') = '' or t.Dat is null;
@@ -449,16 +486,24 @@ begin
              and not (coalesce(nj.KBK, '') = coalesce(d.KBK, '') and nj.Summa = d.Summa)
            group by d.ID) f
    where f.ID = t.ID;
-  -- each finding dated in front of the note, the earlier text below
+  -- states, registers and findings in one pass: each finding dated in front of the note, the earlier
+  -- text below
   update UppJournal j
-     set Prim = (select string_agg(v_today || ': ' || m, E'\r\n' order by n desc) from unnest(t.Msgs) with ordinality x(m, n))
-                || case when coalesce(j.Prim, '') <> '' then E'\r\n' || j.Prim else '' end
-    from lai_docs t where t.ID = j.ID and t.Msgs is not null;
+     set SpPlatState_ID = t.State, SpBase_ID = t.Base, DatForUnachPlat = t.DatFor,
+         SpUNPReestr_ID = case when t.Reestr <> v_reestr then t.Reestr else j.SpUNPReestr_ID end,
+         Prim = case when t.Msgs is null then j.Prim
+                     else (select string_agg(v_today || ': ' || m, E'\r\n' order by n desc)
+                             from unnest(t.Msgs) with ordinality x(m, n))
+                          || case when coalesce(j.Prim, '') <> '' then E'\r\n' || j.Prim else '' end end
+    from lai_docs t
+   where t.ID = j.ID
+     and (t.Reestr <> v_reestr or t.Msgs is not null
+          or (j.SpPlatState_ID, j.SpBase_ID, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor));
 
   -- one protocol row a document: a finding is an error with the note as the document carries it
   insert into UArProtocol (ID, UPlatOper_ID, Arenda_ID, Subj_ID, Table_ID, Ar_ID, UppJournal_ID, Summa, SpArProtocol_ID,
                            SpOperStatus_ID, Prim, LastAccess)
-  select gen.GetGenValue('UArProtocol'), v_platoper_id, null, null, 151, j.ID, j.ID, j.Summa, 10,
+  select nextval(v_protocolseq)::integer, v_platoper_id, null, null, 151, j.ID, j.ID, j.Summa, 10,
          case when t.Msgs is not null then 2 else 0 end, left(case when t.Msgs is not null then j.Prim else t.Move end, 4096),
          localtimestamp
     from lai_docs t join UppJournal j on j.ID = t.ID

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -106,7 +107,10 @@ TEST(Generators, UnknownOrMalformedNamesFailWithoutTouchingAnything)
     EXPECT_EQ(PgValue(c.get(), "select gen.GetGenValue('appart')"), "1");
 }
 
-TEST(Generators, ConcurrentConnectionsGetDistinctIncreasingValues)
+// Threads x PerThread values of gen.useroper taken at once from as many connections, each connection
+// by ATake (which appends what one call gave); checks that each connection's values increase, that
+// all are distinct and that no number is lost.
+void TakeConcurrently(const std::function<void(PGconn*, std::vector<int>&)>& ATake, int ACallsPerThread, int APerCall)
 {
     PgTestDatabase db;
     {
@@ -115,7 +119,7 @@ TEST(Generators, ConcurrentConnectionsGetDistinctIncreasingValues)
         PgExec(c.get(), "create sequence gen.useroper");
     }
     constexpr int Threads = 50;
-    constexpr int PerThread = 20;
+    const int PerThread = ACallsPerThread * APerCall;
     std::vector<std::vector<int>> got(Threads);
     std::vector<std::string> errors(Threads);
     std::atomic<int> ready {0};
@@ -127,8 +131,8 @@ TEST(Generators, ConcurrentConnectionsGetDistinctIncreasingValues)
                 ++ready;
                 while (ready.load() < Threads)
                     std::this_thread::yield();
-                for (int i = 0; i < PerThread; ++i)
-                    got[t].push_back(IntValue(c.get(), "select Gen.GetGenValue('UserOper')"));
+                for (int i = 0; i < ACallsPerThread; ++i)
+                    ATake(c.get(), got[t]);
             } catch (const std::exception& e) {
                 errors[t] = e.what();
                 ++ready;
@@ -147,13 +151,32 @@ TEST(Generators, ConcurrentConnectionsGetDistinctIncreasingValues)
             << "values of one connection must increase";
         all.insert(got[t].begin(), got[t].end());
     }
-    // distinct, and no number lost: exactly 1 .. 1000
+    // distinct, and no number lost: exactly 1 .. Threads x PerThread
     EXPECT_EQ(all.size(), size_t(Threads * PerThread));
     EXPECT_EQ(*all.begin(), 1);
     EXPECT_EQ(*all.rbegin(), Threads * PerThread);
     // a value taken after all others is above all of them
     PgConn c = db.Connect();
     EXPECT_EQ(IntValue(c.get(), "select Gen.GetGenValue('UserOper')"), Threads * PerThread + 1);
+}
+
+TEST(Generators, ConcurrentConnectionsGetDistinctIncreasingValues)
+{
+    TakeConcurrently(
+        [](PGconn* c, std::vector<int>& got) { got.push_back(IntValue(c, "select Gen.GetGenValue('UserOper')")); }, 20, 1);
+}
+
+// A range taken in one call (a file's new rows) interleaves with other connections' ranges but keeps
+// its own order and loses nothing.
+TEST(Generators, RangesTakenInOneCallAreDistinctIncreasingAndLoseNothing)
+{
+    TakeConcurrently(
+        [](PGconn* c, std::vector<int>& got) {
+            PgResult r = PgExec(c, "select v from gen.GetGenValues('UserOper', 25) v");
+            for (int i = 0; i < PQntuples(r.get()); ++i)
+                got.push_back(std::stoi(PQgetvalue(r.get(), i, 0)));
+        },
+        4, 25);
 }
 
 TEST(Generators, SetGeneratorsBringsSequencesUpToTheirTables)

@@ -167,4 +167,37 @@ TEST_F(PaymentDocPostings, TheSwitchOffPostsNothingButTheGuardOnDistributionsHol
     EXPECT_EQ(V("select string_agg(ID::text, ',' order by ID) from UNachPlat where UPPJournal_ID in (9051, 9052)"), "9953");
 }
 
+// An import defers the postings of the documents it writes to its end and posts them as they stand
+// then; a document written before it still posts at once, and the refusal of a closed today holds.
+TEST_F(PaymentDocPostings, AnImportPostsItsDocumentsOnceAtItsEndAsTheyStandThen)
+{
+    Doc(9060, 9201, 1, "2024-05-15", "30");
+    Exec("begin");
+    Exec("select core.PpDeferPostings()");
+    Doc(9061, 9201, 1, "2024-05-15", "100");
+    Doc(9062, 9201, 1, "2024-05-31", "1000");
+    Doc(9063, 9201, 1, "2024-05-15", "10");
+    Doc(9064, 9201, 1, "2024-05-15", "10");
+    Exec("update UppJournal set Summa = 250 where ID in (9060, 9061)");
+    Exec("update UppJournal set SpPlatState_ID = 10 where ID = 9063");
+    Exec("delete from UppJournal where ID = 9064");
+    Exec("savepoint probe");
+    Exec("insert into BuhBlock (ID, SpKBK_ID, Dat) values (9209, 9207, current_date)");
+    Check({{"insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, Dat, Summa, KBK) values (9065, 9201, 1, "
+            "'2024-05-15', 10, '99900000000000000001') returning ID",
+        "Ошибка!Нельзя добавить нераспознанную платежку так как текущая дата приходится на закрытый период журнала", true}});
+    Exec("rollback to savepoint probe");
+    EXPECT_EQ(Postings(9060), "9801:2024-05-15:250.00");
+    EXPECT_EQ(Postings(9061) + Postings(9062), "--");
+    Exec("select core.PpPostDeferred()");
+    EXPECT_EQ(Postings(9061), "9801:2024-05-15:250.00");
+    EXPECT_EQ(Postings(9062), "9801:2024-06-03:1000.00 9802:2024-05-31:1000.00 9803:2024-06-03:1000.00");
+    EXPECT_EQ(Postings(9063) + Postings(9064), "--");
+    // the switch is off again: a later change posts at once
+    Exec("update UppJournal set Summa = 120 where ID = 9061");
+    EXPECT_EQ(Postings(9061), "9801:2024-05-15:120.00");
+    Exec("commit");
+    EXPECT_EQ(V("select count(*) from UppJournal where ID between 9060 and 9065"), "4");
+}
+
 } // namespace
