@@ -236,9 +236,9 @@ client::payments::TImportScheme DelimitedScheme()
 }
 
 // Baseline: the same import by hand over a direct connection, in one transaction: the file parsed by
-// the same scheme, the operation row, the documents in one statement with the ids the server's
-// generator gives and the columns the window fills, then the register's post-import step as the
-// save's hook calls it. No window, no working copy, no ormhost.
+// the same scheme, the operation row, the postings deferred, the documents in one statement with the
+// ids the server's generator gives and the columns the window fills, then the register's post-import
+// step as the save's hook calls it. No window, no working copy, no ormhost.
 void BM_ImportByHandOverADirectConnection(benchmark::State& state)
 {
     ClientSide* session = Session(state);
@@ -275,6 +275,7 @@ void BM_ImportByHandOverADirectConnection(benchmark::State& state)
         sql.Execute(QStringLiteral("insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, FileName) "
                                    "values (%1, 255, 1, now(), 110, '\"bench_hand_%1.txt\"')")
                         .arg(oper));
+        sql.Execute(QStringLiteral("select core.PpDeferPostings()")); // as the server's save of an import
         sql.Execute(
             QStringLiteral("insert into UppJournal select r.* from jsonb_array_elements(:Docs::jsonb) d cross join lateral "
                            "jsonb_populate_record(null::UppJournal, d || jsonb_build_object('id', gen.GetGenValue('UppJournal'), "

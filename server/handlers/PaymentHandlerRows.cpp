@@ -1,6 +1,7 @@
 // The handlers of the accrual and payment providers and of the state payment system's identifiers, as
 // rows (kinds and their values in UpdateHandlers.h), with the few steps that are their own.
 #include "core/OrmelError.h"
+#include "db/DeltaDataSet.h"
 #include "server/catalogue/QueryTexts.h"
 #include "server/handlers/AdmUsersHandlers.h"
 #include "server/handlers/DeltaHelpers.h"
@@ -11,6 +12,7 @@
 #include "server/services/PaymentJournal.h"
 #include "server/utils/ServerMoney.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace ormel::server {
@@ -82,30 +84,66 @@ void UPlatOperBefore(TUpdateRecordContext& c, const THandlerRow&)
         }
         const Variant id = NewOf(d, "ID");
         dm.RequireSession().TekUPlatOperID = IntOf(id.IsEmpty() ? OldOf(d, "ID") : id);
+        // the import's documents are posted once its post-import step has done with them
+        PaymentExec(dm, QStringLiteral("select core.PpDeferPostings()"), {}, QStringLiteral("UPlatOperProvBeforeUpdateRecord"));
     }
+    const TDateTime now = TDateTime::Now();
+    dm.RequireSession().TekUPlatOperDat = now;
     SetDeltaField(d, "User_ID", Variant(dm.RequireSession().UserID));
-    SetDeltaField(d, "DatOper", Variant(TDateTime::Now()));
+    SetDeltaField(d, "DatOper", Variant(now));
 }
 
-// A new document takes its id from the generator; a document added or moved to another register is
-// stamped as added by the user who did it.
+// The new documents from this one to the end of the delta.
+int NewRecordsFromHere(db::TDataSet& ADelta)
+{
+    auto* delta = dynamic_cast<db::TDeltaDataSet*>(&ADelta);
+    if (!delta)
+        return 1;
+    const int here = delta->RecNo();
+    int count = 0;
+    for (int i = here; i <= delta->RecordCount(); ++i) {
+        delta->SetRecNo(i);
+        count += delta->UpdateKind() == db::ukInsert ? 1 : 0;
+    }
+    delta->SetRecNo(here);
+    return std::max(count, 1);
+}
+
+// A new document takes its id from the generator: the ids of the delta's new documents are taken in
+// one call at the first of them (a file's thousands of documents are not a round trip each). A document
+// added or moved to another register is stamped as added by the user who did it.
 void UppJournalBefore(TUpdateRecordContext& c, const THandlerRow&)
 {
     TDM& dm = *c.Module;
     db::TDataSet& d = c.DeltaDS;
+    std::vector<int32_t>& ids = dm.RequireSession().NewUppJournalIDs;
+    if (c.UpdateKind == db::ukInsert && ids.empty()) {
+        ids = PaymentGenValues(dm, QStringLiteral("UppJournal"), NewRecordsFromHere(d));
+        std::reverse(ids.begin(), ids.end());
+    }
     c.Applied = c.Applied || SetAuditFields(c);
     if (c.UpdateKind == db::ukInsert) {
-        const int32_t id = PaymentGenValue(dm, QStringLiteral("UppJournal"));
+        const int32_t id = ids.empty() ? 0 : ids.back();
         if (id == 0)
             throw EOrmelError(QStringLiteral("Ошибка получения идентификатора журнала платежных документов"));
+        ids.pop_back();
         SetDeltaField(d, "ID", Variant(id));
     }
     const Variant oldReestr = OldOf(d, "SpUNPReestr_ID"), newReestr = NewOf(d, "SpUNPReestr_ID");
     const bool moved = c.UpdateKind == db::ukModify && !oldReestr.IsEmpty() && !newReestr.IsEmpty() && !(oldReestr == newReestr);
     if (c.UpdateKind == db::ukInsert || moved) {
-        SetDeltaField(d, "AddUser_ID", Variant(dm.RequireSession().UserID));
-        SetDeltaField(d, "AddDat", Variant(TDateTime::Now()));
+        // an import's documents are dated as their operation, which the post-import step would do again
+        const TQDMItem& session = dm.RequireSession();
+        const bool imported = c.UpdateKind == db::ukInsert && session.TekUPlatOperID != 0;
+        SetDeltaField(d, "AddUser_ID", Variant(session.UserID));
+        SetDeltaField(d, "AddDat", Variant(imported ? session.TekUPlatOperDat : TDateTime::Now()));
     }
+}
+
+// The ids taken for one delta's new documents serve that delta only.
+void UppJournalBeforeApply(TDM& ADM, const THandlerRow&)
+{
+    ADM.RequireSession().NewUppJournalIDs.clear();
 }
 
 // An import's file is a new row of its own: the client leaves the id to the server.
@@ -211,7 +249,11 @@ constexpr THandlerRow kRows[] = {
         .Caption = "Начисления/Платежи (Документы)"},
     {.Provider = "UPlatOperProv", .Kind = hkCode, .Before = UPlatOperBefore},
     // an imported file's documents are one statement a batch: the documents' triggers work on sets
-    {.Provider = "UppJournalProv", .Kind = hkCode, .Before = UppJournalBefore, .BatchInserts = true},
+    {.Provider = "UppJournalProv",
+        .Kind = hkCode,
+        .Before = UppJournalBefore,
+        .BeforeApply = UppJournalBeforeApply,
+        .BatchInserts = true},
     {.Provider = "UppJournalUvProv",
         .Kind = hkDataRecord,
         .Table = "UppJournalUv",

@@ -94,6 +94,8 @@ public:
     int16_t TekCDSState = 0;
     int32_t TekPlatOperID = 0;
     int32_t TekUPlatOperID = 0;
+    TDateTime TekUPlatOperDat; // when the import TekUPlatOperID was made
+    std::vector<int32_t> NewUppJournalIDs; // taken for a delta's new documents, used from the back
     std::bitset<128> AuditSet;
     int32_t TekArDogID = 0;
     int32_t TekLArDogID = 0;

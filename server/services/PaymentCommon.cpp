@@ -60,6 +60,17 @@ int32_t PaymentGenValue(TDM& ADM, const QString& AName)
     return r->RowCount() ? IntOf(r->Value(0, 0)) : 0;
 }
 
+std::vector<int32_t> PaymentGenValues(TDM& ADM, const QString& AName, int ACount)
+{
+    const auto r = PaymentExec(ADM, QStringLiteral("select v from gen.GetGenValues(:Name, :Count) v"),
+        {TextParam("Name", AName), IntParam("Count", ACount)}, QStringLiteral("GetGenValues"));
+    std::vector<int32_t> ids;
+    ids.reserve(size_t(r->RowCount()));
+    for (int i = 0; i < r->RowCount(); ++i)
+        ids.push_back(IntOf(r->Value(i, 0)));
+    return ids;
+}
+
 TPaymentTransaction::TPaymentTransaction(TDM& ADM)
     : FDB(PaymentDB(ADM))
 {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace ormel::server {
 
@@ -29,6 +30,8 @@ sql::TSqlParam ValueParam(const char* AName, const Variant& AValue, TFieldType A
 
 // The next value of the generator; 0 when it gave none.
 int32_t PaymentGenValue(TDM& ADM, const QString& AName);
+// The next ACount values of the generator in one call, in the order they were taken.
+std::vector<int32_t> PaymentGenValues(TDM& ADM, const QString& AName, int ACount);
 
 // A writing member's own transaction. Whatever the session left open is committed first (what cannot be
 // is dropped); the new one is rolled back unless Commit is called.
