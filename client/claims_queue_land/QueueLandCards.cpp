@@ -8,6 +8,7 @@
 #include "client/forms/SubFormRows.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/CheckSupport.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/EditValueRefusal.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
@@ -21,6 +22,7 @@
 #include "client/services/openers/QueueObjects.h"
 #include "client/services/openers/ReestrPages.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/PlanPeriods.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -828,6 +830,8 @@ void TzkMainCardFrm::InitNewRecord()
             {{QStringLiteral("R"), Variant(int32_t(reestr))}})
         : 0;
     SetInt(CDS, "Year", GetPlanYear(plan, planYear, TDateTime::Today().ToQDate().year()));
+    if (const int period = GetPlanPeriod(reestr); period != 0)
+        SetInt(CDS, "SpPeriod_ID", period);
     SetInt(CDS, "zkSpState_ID", 1);
     if (services::HasServices()) {
         SetInt(CDS, "Kurator_ID", services::Services().UserID);
@@ -836,6 +840,30 @@ void TzkMainCardFrm::InitNewRecord()
     }
     if (db::TField* f = CDS->FindField(QStringLiteral("AddDat")))
         f->SetAsDateTime(TDateTime::Now());
+}
+
+int TzkMainCardFrm::GetPlanPeriod(int AReestr)
+{
+    if (AReestr == 0 || !WithinItem(AReestr, "rMZKPlanAll") || !services::ShowZkPlanPeriodControls(nullptr, nullptr, AReestr))
+        return 0;
+    const int type = services::ReadConstValue(QStringLiteral("zkPlanSpPeriodTypeID"), QStringLiteral("0"), true).toInt();
+    const Variant r = Variant(int32_t(AReestr)), t = Variant(int32_t(type));
+    int number = services::GetSQLInt(
+        QStringLiteral("select max(NumPeriod) from zkPlan where zkSpReestr_ID = :R and zkSpPlanState_ID = 1 "
+                       "and Year = (select max(Year) from zkPlan where zkSpReestr_ID = :R2 and "
+                       "zkSpPlanState_ID = 1)"),
+        {{QStringLiteral("R"), r}, {QStringLiteral("R2"), r}});
+    if (number == 0) {
+        const Variant month = Variant(int32_t(TDateTime::Today().ToQDate().month()));
+        number = services::GetSQLInt(
+            QStringLiteral("select min(NumPeriod) from SpPeriod where SpPeriodType_ID = :T and BegMes <= :M and EndMes >= :M2"),
+            {{QStringLiteral("T"), t}, {QStringLiteral("M"), month}, {QStringLiteral("M2"), month}});
+    }
+    if (number == 0)
+        return 0;
+    // the period is looked up by its ID: its number within the type names it
+    return services::GetSQLInt(QStringLiteral("select min(ID) from SpPeriod where SpPeriodType_ID = :T and NumPeriod = :N"),
+        {{QStringLiteral("T"), t}, {QStringLiteral("N"), Variant(int32_t(number))}});
 }
 
 void TzkMainCardFrm::AfterInit()

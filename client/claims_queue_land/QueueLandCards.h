@@ -98,6 +98,9 @@ public:
     void SaveBtnClick() override;
     // The user may change the inspection: the curator, or a grand administrator.
     bool IsCuratorOrAdmin() const;
+    // The plan period (its ID) a new inspection of a plan register takes: that of the register's latest open
+    // plan, else the period holding the current month; 0 where the plans are not kept by period.
+    static int GetPlanPeriod(int AReestr);
 
     QWidget* MainPanel = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *YearDBEdit = nullptr, *SubjIDDBEdit = nullptr, *SubjNameDBEdit = nullptr,

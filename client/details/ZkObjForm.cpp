@@ -8,17 +8,21 @@
 #include "client/services/core/EditValueRefusal.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/ChoiceCopies.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/ListPainters.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
+#include "ui/DataSetModel.h"
+#include "ui/DataSetProxy.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
@@ -204,6 +208,27 @@ TzkObjFrm::TzkObjFrm(QWidget* AParent)
     ViolationGrid->ActiveView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PrescriptGrid->setObjectName(QStringLiteral("PrescriptGrid"));
     PrescriptGrid->ActiveView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // an object with a violation shows on light red, a revoked decision struck out
+    const auto flagged = [](ui::TOrmelGridDBTableView& AView, const QModelIndex& AIndex, const char* AField) {
+        if (AView.selectionModel() && AView.selectionModel()->isRowSelected(AIndex.row(), AIndex.parent()))
+            return false;
+        // the flag is read from the row itself: it is no column of the grid
+        const ui::TDataSetProxy& rows = AView.DataController();
+        const int row = rows.SourceRow(AIndex);
+        db::TDataSet* ds = rows.Source() ? rows.Source()->DataSet() : nullptr;
+        const db::TField* flag = ds ? ds->FindField(QString::fromLatin1(AField)) : nullptr;
+        const db::TRecordId id = row >= 0 && flag ? rows.Source()->RecordId(row) : db::kNoRecord;
+        return id != db::kNoRecord && ds->RecordValue(id, *flag).AsString() == QLatin1String("Y");
+    };
+    services::SetCustomDrawCell(*Grid, [this, flagged](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
+        if (flagged(*Grid, AIndex, "IsViolation"))
+            AOption.backgroundBrush = QColor(255, 164, 164);
+    });
+    services::SetCustomDrawCell(
+        *PrescriptGrid->ActiveView(), [this, flagged](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
+            if (flagged(*PrescriptGrid->ActiveView(), AIndex, "IsRevoked"))
+                AOption.font.setStrikeOut(true);
+        });
     for (const char* book : {"zkSpViolationCDS", "zkSpPrescriptTypeCDS", "zkSpToolsMeasureCDS"})
         services::RefBookDataSet(QString::fromLatin1(book));
     // the card's copy of the objects carries the violations, decisions and photos the data module has made
@@ -379,9 +404,21 @@ void TzkObjFrm::ChooseObjBtnClick()
     services::SprChoice().Choose = false;
     const bool shown = ObjQN == 2 ? services::ShowAppartSpis(item, current, choose, {}, {})
                                   : services::ShowLandSpis(item, current, choose, {}, {});
-    if (shown && choose && services::SprChoice().Choose && services::SprChoice().ID != 0)
-        SetObject(services::SprChoice().ID);
+    if (shown && choose && services::SprChoice().Choose && services::SprChoice().ID != 0) {
+        // an empty row takes every object chosen, the first in place and each further one in a row of its own
+        std::vector<int> ids;
+        if (current == 0)
+            for (const services::tSprCommonRecord& r : services::SprChoiceRecords())
+                if (r.ID != 0 && std::find(ids.begin(), ids.end(), r.ID) == ids.end())
+                    ids.push_back(r.ID);
+        if (ids.empty())
+            ids.push_back(services::SprChoice().ID);
+        SetObject(ids.front());
+        for (size_t i = 1; i < ids.size(); ++i)
+            AddObj(ids[i]);
+    }
     services::ClearSprCommonRecord(services::SprChoice());
+    services::SprChoiceRecords().clear();
 }
 
 void TzkObjFrm::SetObject(int AObjID)

@@ -12,6 +12,7 @@
 #include "ui/OrmelEditors.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
@@ -192,8 +193,18 @@ TzkMainFilterFrm::TzkMainFilterFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("zkMainFilterFrm"));
     RunSubFilter = &TObjectFilterWindow::RunRegisteredSubFilter;
-    QWidget* objects = Tab(QStringLiteral("ObjTab"));
-    AddSpecialConditionGroup(objects, U("Особые условия фильтрации по объекту"), MoreObj, ObjFilterBtn, QStringLiteral("Obj"));
+    // the special conditions after the criteria of their page, their text shown to those who may see SQL
+    const auto special = [this](const char* ATab, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton,
+                             const QString& AStem) {
+        QWidget* page = Tab(QString::fromLatin1(ATab));
+        QGroupBox* group = AddSpecialConditionGroup(page, ACaption, APair, AButton, AStem);
+        if (auto* grid = qobject_cast<QGridLayout*>(group->layout()))
+            grid->addWidget(APair.SQLMemo, 2, 0, 1, 2);
+        APair.SQLMemo->setVisible(CanUseFilterSQL());
+        if (QBoxLayout* v = PageBody(page))
+            v->insertWidget(v->count() - 1, group);
+    };
+    special("ObjTab", U("Особые условия фильтрации по объекту"), MoreObj, ObjFilterBtn, QStringLiteral("Obj"));
     ObjFilterMenu = new QMenu(ObjFilterBtn);
     ObjFilterMenu->addAction(U("Земельные участки"), this, [this] { BuildObjSpecial(3); });
     ObjFilterMenu->addAction(U("Объекты имущества"), this, [this] { BuildObjSpecial(2); });
@@ -201,12 +212,9 @@ TzkMainFilterFrm::TzkMainFilterFrm(QWidget* AParent)
         if (ObjQN != 0)
             BuildObjSpecial(ObjQN);
     });
-    AddSpecialConditionGroup(
-        Tab(QStringLiteral("IskTab")), U("Особые условия фильтрации по искам"), MoreIsk, IskFilterBtn, QStringLiteral("Isk"));
+    special("IskTab", U("Особые условия фильтрации по искам"), MoreIsk, IskFilterBtn, QStringLiteral("Isk"));
     IskFilterBtn->setText(U("Построить особые условия фильтрации по искам"));
     connect(IskFilterBtn, &QPushButton::clicked, this, [this] { BuildIskSpecial(); });
-    for (const TSpecialCondition* s : {&MoreObj, &MoreIsk})
-        s->SQLMemo->setVisible(CanUseFilterSQL());
     AddChooseButton(QStringLiteral("Subj"), "actSubj", U("Выбрать из реестра субъектов"),
         [this] { ChooseSubjectName(QStringLiteral("Subj")); });
     // the address of the objects is asked only by those who open their page

@@ -9,10 +9,13 @@
 #include "client/details/ZkChooseForms.h"
 #include "client/details/ZkObjForm.h"
 #include "client/details/ZkPhotoForm.h"
+#include "client/objects/LandSpisForm.h"
 #include "client/refbooks/ZkSpEtapForm.h"
 #include "client/services/core/Constants.h"
+#include "client/services/data/ChoiceCopies.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/openers/DocumentChooser.h"
+#include "client/services/openers/ListPainters.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainTreePopup.h"
@@ -23,6 +26,7 @@
 #include "db/DataSet.h"
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
+#include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
@@ -32,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -417,4 +422,44 @@ TEST_F(InspectionObjectsTest, TheStageBookAddsAStageAtTheEndMovesItAndNumbersThe
             "on e.ID = r.zkSpEtap_ID where e.Name = 'Контроль исполнения'"),
         "7:1:true");
     EXPECT_FALSE(book.IsChanged());
+}
+
+TEST_F(InspectionObjectsTest, PlotsChosenTogetherOnAnEmptyRowGiveARowEachAndAViolationShowsOnRed)
+{
+    TMainReestrPage* page = List(29, 1);
+    ASSERT_NE(page, nullptr);
+    client::claims::TzkMainCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 29, 1, false, Variant::Null(), Variant::Null()));
+    card.show();
+    card.PageControl->setCurrentWidget(card.ObjTab);
+    QApplication::processEvents();
+    auto* objs = ui::ChildOf<client::details::TzkObjFrm>(*card.ObjTab);
+    ASSERT_NE(objs, nullptr) << Said().join(QStringLiteral("\n")).toStdString();
+
+    // the demo's object has a violation
+    objs->Grid->clearSelection();
+    auto* paint = dynamic_cast<client::services::TCustomDrawDelegate*>(objs->Grid->itemDelegate());
+    ASSERT_NE(paint, nullptr);
+    QStyleOptionViewItem option;
+    paint->OnCustomDrawCell(objs->Grid->model()->index(0, 0), option);
+    EXPECT_EQ(option.backgroundBrush.color(), QColor(255, 164, 164));
+
+    card.EditBtnClick();
+    const std::set<int> wanted = {200, 202, 203};
+    StepInModal<client::objects::TLandSpisFrm>([&](client::objects::TLandSpisFrm& w) {
+        QAbstractItemModel* m = w.View->model();
+        const int id = ui::FindColumnIndexByFieldName(*w.View, QStringLiteral("ID"));
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (wanted.count(m->index(r, id).data().toInt()))
+                w.View->selectionModel()->select(m->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        w.OkBtnClick();
+    });
+    objs->AddObj(0);
+    db::TDataSet& rows = *objs->CDS_;
+    rows.CheckBrowseMode();
+    std::set<int> got;
+    for (rows.First(); !rows.Eof(); rows.Next())
+        got.insert(rows.FieldByName(QStringLiteral("Obj_ID")).AsInteger());
+    EXPECT_EQ(got, (std::set<int> {200, 201, 202, 203})) << "the demo's object and one row per plot chosen";
+    EXPECT_TRUE(client::services::SprChoiceRecords().empty());
 }

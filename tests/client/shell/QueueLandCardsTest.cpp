@@ -523,3 +523,28 @@ TEST_F(QueueLandCardsTest, AnInspectionStageFinishedWithItsResultAddsTheNextStag
     EXPECT_EQ(created->CDS_->FieldByName(QStringLiteral("zkMain_ID")).AsInteger(),
         fresh.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
 }
+
+TEST_F(QueueLandCardsTest, ANewPlannedInspectionTakesTheIDOfThePeriodOfTheOpenPlanOrOfTheCurrentMonth)
+{
+    using client::claims::TzkMainCardFrm;
+    Sql("update Const set Val = 'Y' where WorkName = 'zkEnabled' returning ID");
+    client::services::ClearConstCache();
+    FMain->Reestrs->RebuildReestrMenu();
+    EXPECT_EQ(TzkMainCardFrm::GetPlanPeriod(195), 0) << "plans not kept by period";
+
+    Sql("update Const set Val = '2' where WorkName = 'zkPlanSpPeriodTypeID' returning ID"); // quarters
+    client::services::ClearConstCache();
+    const int quarter = 13 + (TDateTime::Today().ToQDate().month() - 1) / 3; // the demo's quarters are 13..16
+    EXPECT_EQ(TzkMainCardFrm::GetPlanPeriod(195), quarter) << "no open plan with a period: the current quarter";
+    // the latest open plan's period number 3 names the third quarter, whose ID is 15; an older plan does not count
+    Sql("insert into zkPlan (ID, zkSpReestr_ID, Year, zkSpPlanState_ID, NumPeriod) values (900001, 195, 2031, 1, 3), "
+        "(900002, 195, 2030, 1, 4) returning ID");
+    EXPECT_EQ(TzkMainCardFrm::GetPlanPeriod(195), 15);
+
+    TMainReestrPage* page = List(29, 1);
+    ASSERT_NE(page, nullptr);
+    TzkMainCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, 29, 3, false, Variant::Null(), Variant::Null()));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpPeriod_ID")).AsInteger(), 15);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Year")).AsInteger(), 2031);
+}
