@@ -44,6 +44,30 @@ void Gather(db::TClientDataSet* ADataSet, std::vector<db::TClientDataSet*>& ALis
         }
 }
 
+void CollectMessages(const std::vector<db::TUpdateError>& AErrors, QStringList& AList)
+{
+    for (const db::TUpdateError& e : AErrors) {
+        if (!e.Message.isEmpty() && !AList.contains(e.Message))
+            AList.push_back(e.Message);
+        for (const auto& n : e.Nested)
+            CollectMessages(n.second, AList);
+    }
+}
+
+// The refusals the providers put into the returned packets, each once.
+QString RefusalText(const Variant& ADeltas)
+{
+    QStringList list;
+    if (ADeltas.IsArray())
+        for (const Variant& d : ADeltas.AsArray()) {
+            try {
+                CollectMessages(db::UnpackUpdateErrors(d), list);
+            } catch (const std::exception&) { // a packet, not an answer: nothing was refused in it
+            }
+        }
+    return list.join(QStringLiteral("\r\n"));
+}
+
 bool IsFilesDataSet(const QString& AName)
 {
     return AName.startsWith(QLatin1String("_FilesCDS_")) || AName.startsWith(QLatin1String("__TransferGNGFilesCDS_"))
@@ -70,6 +94,19 @@ int SaveKindOfMode(int AMode)
     case 5: return 3;
     default: return 0;
     }
+}
+
+QString SaveFailureText(int AResult, const QString& AErStr, const Variant& ADeltas)
+{
+    QString why = AErStr;
+    if (AResult == 2) {
+        const QString refused = RefusalText(ADeltas);
+        if (!refused.isEmpty())
+            why = why.isEmpty() ? refused : why + QStringLiteral("\r\n") + refused;
+        else if (why.isEmpty())
+            why = QStringLiteral("Сервер отклонил изменения.");
+    }
+    return QStringLiteral("Ошибка сохранения данных!\r\n") + why + QStringLiteral("\r\n\r\nСохранение не выполнено! ");
 }
 
 bool ApplyCDSArray(const std::vector<db::TClientDataSet*>& ACDSArray, int AMode, int ADocs_ID, int AID, int AState)
@@ -116,12 +153,10 @@ bool ApplyCDSArray(const std::vector<db::TClientDataSet*>& ACDSArray, int AMode,
     Variant vDeltas(deltas), vProviders(providers), erStr {QString()};
     const int32_t result = server.Call(QStringLiteral("ApplyUpdates"), vDeltas, vProviders, erStr).AsInteger();
     const QString text = erStr.AsString();
-    // 2: an update handler stopped the save silently and the server rolled it back; nothing of it
-    // was saved, so the changes stay as they are
+    // 2: a provider refused a change and the server rolled the whole save back. The changes stay as
+    // they are, and the user is told why: the refusals travel in the returned packets.
     if (result == 1 || result == 2) {
-        if (result == 1)
-            ShowError(
-                QStringLiteral("Ошибка сохранения данных!\r\n") + text + QStringLiteral("\r\n\r\nСохранение не выполнено! "));
+        ShowError(SaveFailureText(result, text, vDeltas));
         return false;
     }
     if (!text.isEmpty())

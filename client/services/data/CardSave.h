@@ -21,6 +21,10 @@ int SaveKindOfMode(int AMode);
 // there is no server call. A refusal shows the server's text and keeps every change.
 bool ApplyCDSArray(const std::vector<db::TClientDataSet*>& ACDSArray, int AMode, int ADocs_ID, int AID, int AState);
 bool ApplyCDS(db::TClientDataSet* ADataSet, int AID = 0);
+// The error a failed save shows (result 1 failed, 2 rolled back on a refused record): the server's
+// text, and for 2 the refusals the returned packets carry; a rollback without any reason still
+// says the save did not happen.
+QString SaveFailureText(int AResult, const QString& AErStr, const Variant& ADeltas);
 
 bool CardApplyCDS(ui::TOrmelCustomCardForm& ACard);
 bool CardDelete(ui::TOrmelCustomCardForm& ACard);

@@ -76,6 +76,36 @@ TEST_F(CardSaveTest, MainAndTwoDetailsSaveInOneCallOrNotAtAll)
     EXPECT_EQ(d2->ChangeCount(), 1);
 }
 
+// A save the server rolled back because a record was refused (result 2) must say so, with the
+// refusals the packets carry, nested ones included, each once.
+TEST(CardSaveFailure, ARolledBackSaveTellsWhy)
+{
+    using db::TUpdateError;
+    const TUpdateError nested {7, db::ukInsert, QStringLiteral("Период пересекается"), 1, {}, {}};
+    const TUpdateError withNested {3, db::ukModify, QStringLiteral("Период пересекается"), 1, {}, {{2, {nested}}}};
+    const TUpdateError own {4, db::ukDelete, QStringLiteral("Есть ссылки в начислениях"), 1, {}, {}};
+    const struct {
+        const char* What;
+        int Result;
+        const char* ErStr;
+        Variant Deltas;
+        const char* Why;
+    } cases[] = {
+        {"a failure", 1, "Нет прав", Variant::Null(), "Нет прав"},
+        {"refusals of two packets", 2, "",
+            Variant(VariantArray {db::PackUpdateErrors({withNested}), Variant::Null(), db::PackUpdateErrors({own})}),
+            "Период пересекается\r\nЕсть ссылки в начислениях"},
+        {"the server's text first", 2, "Договор закрыт", Variant(VariantArray {db::PackUpdateErrors({own})}),
+            "Договор закрыт\r\nЕсть ссылки в начислениях"},
+        {"no reason anywhere", 2, "", Variant(VariantArray {Variant::Null()}), "Сервер отклонил изменения."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(SaveFailureText(c.Result, QString::fromUtf8(c.ErStr), c.Deltas),
+            QString::fromUtf8(kSaveError) + QString::fromUtf8(c.Why) + QString::fromUtf8(kSaveErrorEnd));
+    }
+}
+
 TEST_F(CardSaveTest, NothingChangedMeansNoCall)
 {
     auto main = CopyOf(QStringLiteral("SpWallMaterialCDS"), QStringLiteral("SpWallMaterialProv"));
