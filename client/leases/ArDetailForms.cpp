@@ -6,24 +6,37 @@
 #include "client/forms/ListDecl.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/leases/ArCardForm.h"
+#include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/LeaseServices.h"
+#include "client/services/money/OperationJournals.h"
+#include "client/services/money/PaymentRuns.h"
+#include "client/services/money/RentCalls.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
+#include "shared/CommonUnit.h"
 #include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -259,7 +272,43 @@ T_ArObjFrm::T_ArObjFrm(QWidget* AParent)
     l->setContentsMargins(0, 0, 0, 0);
     Build(*this, layout, EditPanel, DS);
     AddBtn->setText(QStringLiteral("Добавить объект"));
+    DoljaBtn = AddButton(static_cast<QHBoxLayout*>(BtnPanel->layout()), BtnPanel, "DoljaBtn", QStringLiteral("Доля"));
+    static_cast<QHBoxLayout*>(BtnPanel->layout())->insertWidget(2, DoljaBtn);
+    QObject::connect(DoljaBtn, &QPushButton::clicked, this, [this] { DoljaBtnClick(); });
+    RunDoljaDialog = [](T_ArObjDoljaFrm& ADialog) { return ADialog.exec(); };
     Loaded();
+}
+
+void T_ArObjFrm::DoljaBtnClick()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || !CardFrm)
+        return;
+    if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
+        CDS_->Post();
+    // the shares: the card's own working copy, saved with it in its one call, read per object
+    if (!FShares)
+        FShares = CardFrm->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("_ArObjDoljaCDS")),
+            QStringLiteral("ArObjDolja"), CardFrm, true, true, true, FMode, false);
+    auto* c = dynamic_cast<db::TClientDataSet*>(FShares);
+    if (!c)
+        return;
+    const int object = IntOf(CDS_, "ID");
+    // unsaved shares stay until the card saves them: the other objects' are only hidden meanwhile
+    if (c->Active() && c->ChangeCount() > 0) {
+        c->SetFilter(QStringLiteral("Key_ID = ") + QString::number(object));
+        c->SetFiltered(true);
+    } else {
+        c->SetFiltered(false);
+        services::OpenDataSetWithParam(c, Variant(int32_t(object)), QStringLiteral("Key_ID"), true);
+    }
+    const int savePoint = c->SavePoint();
+    T_ArObjDoljaFrm dialog(this);
+    dialog.Init(CDS, CDS_, c, FMode);
+    if (RunDoljaDialog(dialog) != QDialog::Accepted) {
+        if (c->State() == db::dsEdit || c->State() == db::dsInsert)
+            c->Cancel();
+        c->SetSavePoint(savePoint);
+    }
 }
 
 void T_ArObjFrm::ApplyColumns()
@@ -508,7 +557,163 @@ void T_ArSubjFrm::MirrorToCard()
         CardFrm->OsnSubjChanged();
 }
 
+// -- shares of an object ------------------------------------------------------------------------------
+
+T_ArObjDoljaFrm::T_ArObjDoljaFrm(QWidget* AParent)
+    : TArDetailForm(
+        AParent, "_ArObjDoljaFrm", QStringLiteral("Доли объекта по договору"), "ArObj_Dolja", "Tek_ArObjDoljaFrm", "ArObj_Dolja")
+{
+    using Self = T_ArObjDoljaFrm;
+    static const TNode layout = Panel(TLayout::Form,
+        {
+            Row(QStringLiteral("Доля"),
+                {
+                    Field(ORMEL_MEMBER(DoljaUpDBEdit), "Dolja_Up", QStringLiteral("числитель")),
+                    Field(ORMEL_MEMBER(DoljaDownDBEdit), "Dolja_Down", QStringLiteral("знаменатель")),
+                }),
+            Row(QStringLiteral("Период действия"),
+                {
+                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("начало")).OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("окончание")).OfKind(ui::TValueKind::vkDate),
+                }),
+            Field(ORMEL_MEMBER(DoljaPrimDBEdit), "Dolja_Prim", QStringLiteral("Примечание")),
+        });
+    static const TNode doc = Panel(TLayout::Horizontal,
+        {
+            Field(ORMEL_MEMBER(DogNumDBEdit), "DogNum", QStringLiteral("Номер")),
+            Field(ORMEL_MEMBER(DogDatDBEdit), "DogDat", QStringLiteral("от")).OfKind(ui::TValueKind::vkDate),
+        });
+    auto* l = new QVBoxLayout(EditPanel);
+    l->setContentsMargins(0, 0, 0, 0);
+    Build(*this, layout, EditPanel, DS);
+    DocPanel = new QGroupBox(QStringLiteral("Согласно договору/доп. соглашению:"), EditPanel);
+    DocPanel->setObjectName(QStringLiteral("DocPanel"));
+    new QVBoxLayout(DocPanel);
+    Build(*this, doc, DocPanel, DS);
+    l->addWidget(DocPanel);
+    AddBtn->setText(QStringLiteral("Добавить долю"));
+    DelBtn->setText(QStringLiteral("Удалить долю"));
+    auto* bl = static_cast<QHBoxLayout*>(BtnPanel->layout());
+    OkBtn = AddButton(bl, BtnPanel, "OkBtn", QStringLiteral("Выполнить"));
+    CancelBtn = AddButton(bl, BtnPanel, "CancelBtn", QStringLiteral("Отменить"));
+    QObject::connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
+    QObject::connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
+    Loaded();
+}
+
+void T_ArObjDoljaFrm::Init(db::TDataSet* AArCDS, db::TDataSet* AObjCDS, db::TDataSet* ASharesCDS, int AEditMode)
+{
+    FIsEvent = false;
+    CDS = AArCDS;
+    ObjCDS = AObjCDS;
+    CDS_ = ASharesCDS;
+    FMode = AEditMode == 7 ? 1 : AEditMode == 4 ? 3 : AEditMode;
+    DS->SetDataSet(CDS_);
+    Grid->SetDataSet(CDS_);
+    ApplyColumns();
+    // the tax-potential contracts keep no document of a share
+    bool tax = false;
+    try {
+        tax = services::IsReestrInItemOf(IntOf(CDS, "SpArDogType_ID"), QStringLiteral("sNPForm"));
+    } catch (const EOrmelError&) { // a register outside the tree has its documents
+    }
+    DocPanel->setVisible(!tax);
+    for (ui::TOrmelDataEditor* e : {DogNumDBEdit, DogDatDBEdit})
+        e->SetReadOnly(true);
+    RefreshControls();
+    FIsEvent = true;
+}
+
+void T_ArObjDoljaFrm::ApplyColumns()
+{
+    static const TListDecl d {.StorageName = QStringLiteral("Доли объекта по договору"),
+        .Columns = {{"Dolja", QStringLiteral("Доля"), 8}, {"Dolja_Up", QStringLiteral("Доля числитель"), 8},
+            {"Dolja_Down", QStringLiteral("Доля знаменатель"), 8}, {"DoljaProc", QStringLiteral("Процент"), 8},
+            {"BegDat", QStringLiteral("Начало"), 10}, {"EndDat", QStringLiteral("Окончание"), 10},
+            {"DogS", QStringLiteral("Площадь по договору"), 10}, {"S", QStringLiteral("Общая площадь"), 10},
+            {"Arenda_ID", QStringLiteral("Код договора/доп.соглашения"), 8},
+            {"DogNum", QStringLiteral("№ договора/доп.соглашения"), 14},
+            {"DogDat", QStringLiteral("Дата договора/доп.соглашения"), 10}, {"Dolja_Prim", QStringLiteral("Примечание"), 30}}};
+    ApplyListDecl(d, *Grid, *CDS_);
+}
+
+bool T_ArObjDoljaFrm::OwnRow() const
+{
+    return CDS_ && CDS_->Active() && !CDS_->IsEmpty();
+}
+
+void T_ArObjDoljaFrm::RefreshControls()
+{
+    TArDetailForm::RefreshControls();
+    const bool edit = FMode != 1;
+    OkBtn->setEnabled(edit);
+    for (ui::TOrmelDataEditor* e : {DoljaUpDBEdit, DoljaDownDBEdit, BegDatDBEdit, EndDatDBEdit, DoljaPrimDBEdit})
+        e->SetReadOnly(!edit || !OwnRow());
+    for (ui::TOrmelDataEditor* e : {DogNumDBEdit, DogDatDBEdit})
+        e->SetReadOnly(true);
+}
+
+void T_ArObjDoljaFrm::FillNewRow()
+{
+    Put(CDS_, "Key_ID", ObjCDS->FieldByName(QStringLiteral("ID")).Value());
+    if (const db::TField* s = ObjCDS->FindField(QStringLiteral("S")))
+        Put(CDS_, "S", s->Value());
+    for (const char* f : {"DogNum", "DogDat"})
+        if (CDS->FindField(QString::fromLatin1(f)))
+            Put(CDS_, f, CDS->FieldByName(QString::fromLatin1(f)).Value());
+    Put(CDS_, "Dolja_Up", Variant(1.0));
+    Put(CDS_, "Dolja_Down", Variant(1.0));
+    // a share an agreement sets lasts for the agreement's term; a contract's is open
+    if (IntOf(CDS, "IsDopSogl") == 1) {
+        Put(CDS_, "BegDat", CDS->FieldByName(QStringLiteral("BegDat")).Value());
+        Put(CDS_, "EndDat", CDS->FieldByName(QStringLiteral("EndDat")).Value());
+    }
+    DoljaUpDBEdit->setFocus();
+}
+
+void T_ArObjDoljaFrm::OkBtnClick()
+{
+    if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
+        CDS_->Post(); // a refused share keeps the dialog open
+    accept();
+}
+
 // -- planned sums -------------------------------------------------------------------------------------
+
+namespace {
+
+const TDateTime kNoDate = TDateTime::EncodeDate(1900, 1, 1);
+const TDateTime kOpenEnd = TDateTime::EncodeDate(2079, 1, 1);
+
+bool IsSet(TDateTime ADate)
+{
+    return !IsEmptyDate(ADate);
+}
+
+TDateTime DateField(const db::TDataSet* ADataSet, const char* AName)
+{
+    const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AName)) : nullptr;
+    return f && !f->IsNull() ? f->AsDateTime() : TDateTime();
+}
+
+QString DateText(TDateTime ADate)
+{
+    return IsSet(ADate) ? ADate.ToQDate().toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+Variant DateOrNull(TDateTime ADate, bool AOpenEndIsNull = false)
+{
+    if (!IsSet(ADate) || (AOpenEndIsNull && ADate >= kOpenEnd))
+        return Variant::Null();
+    return Variant(ADate);
+}
+
+bool YesAnswer(const QString& AText, int AIcon)
+{
+    return ui::MessageDlgButtons(AText, AIcon, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2) == 1;
+}
+
+} // namespace
 
 T_ArSumFrm::T_ArSumFrm(QWidget* AParent)
     : TArDetailForm(AParent, "_ArSumFrm", QStringLiteral("Суммы планируемой платы по ДОГОВОРУ"), "ArSum")
@@ -528,32 +733,357 @@ T_ArSumFrm::T_ArSumFrm(QWidget* AParent)
                     Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
                     Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание")).OfKind(ui::TValueKind::vkDate),
                     Field(ORMEL_MEMBER(IsManualDBEdit), "IsManual", QStringLiteral("Ручной ввод")),
+                    Field(ORMEL_MEMBER(WithNDSDBEdit), "WithNDS", QStringLiteral("Учет НДС")),
                 }),
             Field(ORMEL_MEMBER(ArTextSumDBEdit), "ArTextSum", QStringLiteral("Расчет")),
+            Field(ORMEL_MEMBER(ArSTextSumDBEdit), "ArSTextSum", QStringLiteral("Расчет 2")),
+        });
+    static const TNode doc = Panel(TLayout::Horizontal,
+        {
+            Field(ORMEL_MEMBER(DogNumDBEdit), "DogNum", QStringLiteral("Номер")),
+            Field(ORMEL_MEMBER(DogDatDBEdit), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
+            Field(ORMEL_MEMBER(DeliveryDatDBEdit), "DeliveryDat", QStringLiteral("Дата выдачи")).OfKind(ui::TValueKind::vkDate),
         });
     auto* l = new QVBoxLayout(EditPanel);
     l->setContentsMargins(0, 0, 0, 0);
     Build(*this, layout, EditPanel, DS);
-    AddBtn->setText(QStringLiteral("Добавить сумму"));
+    DocPanel = new QGroupBox(QStringLiteral("Согласно договору/доп. соглашению"), EditPanel);
+    DocPanel->setObjectName(QStringLiteral("DocPanel"));
+    new QVBoxLayout(DocPanel);
+    Build(*this, doc, DocPanel, DS);
+    l->addWidget(DocPanel);
+    for (ui::TOrmelDataEditor* e : {DogNumDBEdit, DogDatDBEdit, DeliveryDatDBEdit})
+        e->SetReadOnly(true);
+    AddBtn->setText(QStringLiteral("Добавить сумму вручную"));
+    DelBtn->setText(QStringLiteral("Удалить сумму"));
+    auto* bl = static_cast<QHBoxLayout*>(BtnPanel->layout());
+    OperBtn = new QPushButton(QStringLiteral("Операции"), BtnPanel);
+    OperBtn->setObjectName(QStringLiteral("OperBtn"));
+    auto* menu = new QMenu(OperBtn);
+    menu->setObjectName(QStringLiteral("OperMenu"));
+    AutoCalcItem = menu->addAction(QStringLiteral("Автоматический расчет суммы"));
+    AutoCalcItem->setObjectName(QStringLiteral("AutoCalcItem"));
+    ShowOperItem = menu->addAction(QStringLiteral("Показать в журнале операций"));
+    ShowOperItem->setObjectName(QStringLiteral("ShowOperItem"));
+    menu->addSeparator();
+    // the card's own drop-down of sum operations is not there yet: its run over all periods sits here
+    AutoSumItem = menu->addAction(QStringLiteral("Авторасчет сумм за периоды в документ"));
+    AutoSumItem->setObjectName(QStringLiteral("AutoSumItem"));
+    OperBtn->setMenu(menu);
+    bl->insertWidget(2, OperBtn);
+    NeedUNachPlatCB = new QCheckBox(QStringLiteral("Требует администрирование поступлений"), BtnPanel);
+    NeedUNachPlatCB->setObjectName(QStringLiteral("NeedUNachPlatCB"));
+    NeedUNachPlatCB->setVisible(false);
+    bl->addWidget(NeedUNachPlatCB);
+    QObject::connect(AutoCalcItem, &QAction::triggered, this, [this] { RunAutoCalc(); });
+    QObject::connect(ShowOperItem, &QAction::triggered, this, [this] { ShowOperation(); });
+    QObject::connect(AutoSumItem, &QAction::triggered, this, [this] { AutoSum(); });
+    QObject::connect(NeedUNachPlatCB, &QCheckBox::clicked, this, [this](bool AOn) {
+        db::TDataSet* checks = CardFrm ? CardFrm->DetailDataSet(QStringLiteral("DogChecks")) : nullptr;
+        if (checks)
+            services::MarkNeedUNachPlat(AOn, checks, CDS, false);
+    });
+    Calc = [this](TDateTime ADat, TCalcResult& R) {
+        return services::CalcArSum(CDS, R.ArSum, R.ArLgotSum, ADat, R.ArTextSum, R.ArSTextSum, R.BegDat, R.EndDat, R.ErrorText);
+    };
     Loaded();
 }
 
 void T_ArSumFrm::ApplyColumns()
 {
-    static const TListDecl d {.StorageName = QStringLiteral("Планируемая плата"),
-        .Columns = {{"BegDat", QStringLiteral("Начало"), 10}, {"EndDat", QStringLiteral("Окончание"), 10},
-            {"ArSum", QStringLiteral("Плата нормативная"), 14}, {"ArLgotSum", QStringLiteral("Плата фактическая"), 14},
-            {"ArDatSum", QStringLiteral("Дата расчета"), 10}, {"IsManual", QStringLiteral("Ручной ввод"), 4},
-            {"ArTextSum", QStringLiteral("Расчет"), 40}}};
+    static const TListDecl d {.StorageName = QStringLiteral("Суммы планируемой платы"),
+        .Columns = {{"ArSum", QStringLiteral("Плата нормативная"), 14}, {"ArLgotSum", QStringLiteral("Плата фактическая"), 14},
+            {"ArDatSum", QStringLiteral("Дата расчета"), 10}, {"BegDat", QStringLiteral("Начало"), 10},
+            {"EndDat", QStringLiteral("Окончание"), 10}, {"DogNum", QStringLiteral("Номер"), 12},
+            {"DogDat", QStringLiteral("Дата"), 10}, {"DeliveryDat", QStringLiteral("Дата подписания"), 10},
+            {"IsManual", QStringLiteral("Ручной ввод"), 4}, {"WithNDS", QStringLiteral("Учет НДС"), 4},
+            {"UPlatOper_ID", QStringLiteral("Код автоматической операции"), 8}}};
     ApplyListDecl(d, *Grid, *CDS_);
+    HookManualSums();
 }
 
-void T_ArSumFrm::FillNewRow()
+void T_ArSumFrm::AfterOpen()
 {
-    // a sum typed by the user, from the contract's start
-    Put(CDS_, "IsManual", Variant(QStringLiteral("Y")));
-    Put(CDS_, "ArDatSum", Variant(TDateTime::Today()));
-    Put(CDS_, "BegDat", CDS->FieldByName(QStringLiteral("BegDat")).Value());
+    UNPReestr = services::GetUNPReestrForArDogType(IntOf(CDS, "SpArDogType_ID"));
+    const bool nds = services::ReadConstValue(QStringLiteral("ShowArSumWithNDS"), QStringLiteral("N")) == QLatin1String("Y");
+    WithNDSDBEdit->setVisible(nds && CDS_->FindField(QStringLiteral("WithNDS")));
+    ArSTextSumDBEdit->setVisible(CDS_->FindField(QStringLiteral("ArSTextSum")) != nullptr);
+    IsManualDBEdit->setVisible(CDS_->FindField(QStringLiteral("IsManual")) != nullptr);
+    DeliveryDatDBEdit->setVisible(CDS_->FindField(QStringLiteral("DeliveryDat")) != nullptr);
+    ShowOperItem->setVisible(CDS_->FindField(QStringLiteral("UPlatOper_ID")) != nullptr);
+    InitNeedUNachPlatCB();
+}
+
+void T_ArSumFrm::HookManualSums()
+{
+    // a sum typed by the user: marked as such, the other sum filled when still empty, dated today
+    for (const char* name : {"ArSum", "ArLgotSum"}) {
+        db::TField* f = CDS_->FindField(QString::fromLatin1(name));
+        if (!f)
+            continue;
+        const QString other = QString::fromLatin1(name == std::string_view("ArSum") ? "ArLgotSum" : "ArSum");
+        f->OnChange = [this, other](db::TField& AField) {
+            if (!FIsEvent)
+                return;
+            FIsEvent = false;
+            if (db::TField* m = CDS_->FindField(QStringLiteral("IsManual")); m && m->AsString() != QLatin1String("Y"))
+                m->SetAsString(QStringLiteral("Y"));
+            if (!AField.IsNull())
+                if (db::TField* o = CDS_->FindField(other); o && o->IsNull())
+                    o->SetValue(AField.Value());
+            if (db::TField* d = CDS_->FindField(QStringLiteral("ArDatSum")); d && (d->IsNull() || IsEmptyDate(d->AsDateTime())))
+                d->SetAsDateTime(TDateTime::Today());
+            FIsEvent = true;
+        };
+    }
+}
+
+void T_ArSumFrm::RefreshControls()
+{
+    const bool edit = FMode == 2 || FMode == 3 || FMode == 4;
+    const bool rowEditable = edit && OwnRow();
+    AddBtn->setEnabled(edit);
+    AutoCalcItem->setEnabled(edit);
+    AutoSumItem->setEnabled(edit);
+    DelBtn->setEnabled(rowEditable);
+    const bool manualFixed
+        = services::ReadConstValue(QStringLiteral("DisableIsManualCorrect"), QStringLiteral("N")) == QLatin1String("Y");
+    for (ui::TOrmelDataEditor* e : {ArSumDBEdit, ArLgotSumDBEdit, ArDatSumDBEdit, BegDatDBEdit, EndDatDBEdit, ArTextSumDBEdit,
+             ArSTextSumDBEdit, WithNDSDBEdit})
+        e->SetReadOnly(!rowEditable);
+    IsManualDBEdit->SetReadOnly(!rowEditable || manualFixed);
+    NeedUNachPlatCB->setEnabled(edit);
+}
+
+void T_ArSumFrm::InitNeedUNachPlatCB()
+{
+    const int reestr = OrmelProperties().Reestr();
+    const bool applies = services::NeedUNachPlatApplies(reestr);
+    NeedUNachPlatCB->setVisible(applies);
+    if (!applies)
+        return;
+    db::TDataSet* checks = CardFrm ? CardFrm->DetailDataSet(QStringLiteral("DogChecks")) : nullptr;
+    const int kind = services::GetSQLInt(QStringLiteral("select ID from SpCheckName where WorkName = 'NeedUNachPlat'"));
+    bool ticked = false;
+    if (checks && checks->Active() && kind != 0)
+        for (checks->First(); !checks->Eof(); checks->Next())
+            if (IntOf(checks, "SpCheckName_ID") == kind)
+                ticked = true;
+    const QSignalBlocker quiet(NeedUNachPlatCB);
+    NeedUNachPlatCB->setChecked(ticked);
+}
+
+bool T_ArSumFrm::ContinuesEarliestSum() const
+{
+    return services::SQLHasRecords(
+        QStringLiteral("select 1 from ArObj o join ArObj_Formula f on f.Key_ID = o.ID"
+                       " join Formula_Koef fk on fk.Key_ID = f.Formula_ID"
+                       " join SpKoef spk on spk.ID = fk.SpKoef_ID"
+                       " where o.Key_ID = :Doc and o.IsOsn = 'Y' and spk.WorkName = 'UsePredArSum_Zelt'"),
+        {{QStringLiteral("Doc"), Variant(int32_t(IntOf(CDS, "ID")))}});
+}
+
+bool T_ArSumFrm::AutoSum()
+{
+    if (!CDS_ || !CDS_->Active() || !CDS)
+        return false;
+    bool perRecord = false;
+    if (!services::CheckUserRights(
+            CDS, OrmelProperties().Reestr(), FMode == 4 ? 3 : FMode, QStringLiteral("ArSum"), -1, true, perRecord, false))
+        return false;
+    const int doc = IntOf(CDS, "ID");
+    TDateTime start = kNoDate, end = kNoDate;
+    if (TDateTime d = DateField(CDS, "NachPerBegDat"); IsSet(d))
+        start = d;
+    else if (d = DateField(CDS, "BegDat"); IsSet(d))
+        start = d;
+    else if (d = DateField(CDS, "DogBegDat"); IsSet(d))
+        start = d;
+    if (TDateTime d = DateField(CDS, "FactEndDat"); IsSet(d) && d > end)
+        end = d;
+    if (IntOf(CDS, "Parent_ID") != 0)
+        if (TDateTime d = DateField(CDS, "EndDat"); IsSet(d) && d > end)
+            end = d;
+    if (end == kNoDate)
+        end = kOpenEnd;
+    const bool continuing = ContinuesEarliestSum();
+
+    auto* rows = dynamic_cast<db::TClientDataSet*>(CDS_);
+    if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
+        CDS_->Post();
+    const int savePoint = rows ? rows->SavePoint() : -1;
+    const Variant here = CDS_->IsEmpty() ? Variant::Null() : CDS_->FieldByName(QStringLiteral("ID")).Value();
+    auto back = [&] {
+        if (!here.IsNull())
+            CDS_->Locate(QStringLiteral("ID"), here);
+    };
+    bool written = false;
+    {
+        services::THourGlass hourGlass;
+        FIsEvent = false;
+        TDateTime keptEnd = kOpenEnd;
+        bool kept = false;
+        try {
+            if (!CDS_->IsEmpty()) {
+                bool any = false, manual = false;
+                for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
+                    if (IntOf(CDS_, "Arenda_ID") == doc) {
+                        any = true;
+                        manual = manual || TextOf(CDS_, "IsManual") == QLatin1String("Y");
+                    }
+                if (any) {
+                    const QString tail = QStringLiteral(
+                        "Все суммы по текущему документу будут перерасчитаны\r\nПродолжить выполнение операции?");
+                    const bool yes = manual
+                        ? YesAnswer(QStringLiteral("Среди сумм планируемой платы по документу присутствуют суммы с признаком "
+                                                   "ручного ввода\r\n")
+                                + tail,
+                            ui::miWarning)
+                        : YesAnswer(tail, ui::miConfirmation);
+                    if (!yes) {
+                        FIsEvent = true;
+                        back();
+                        RefreshControls();
+                        return false;
+                    }
+                }
+                int keptID = 0;
+                if (continuing) {
+                    // the earliest row of the whole list stays; an empty date reads as the earliest
+                    TDateTime earliest;
+                    bool first = true;
+                    for (CDS_->First(); !CDS_->Eof(); CDS_->Next()) {
+                        const TDateTime beg = DateField(CDS_, "BegDat");
+                        if (first || beg < earliest) {
+                            first = false;
+                            earliest = beg;
+                            keptID = IntOf(CDS_, "ID");
+                            keptEnd = DateField(CDS_, "EndDat");
+                        }
+                    }
+                    kept = keptID != 0;
+                }
+                for (CDS_->First(); !CDS_->Eof();)
+                    if (IntOf(CDS_, "Arenda_ID") == doc && IntOf(CDS_, "ID") != keptID)
+                        CDS_->Delete();
+                    else
+                        CDS_->Next();
+            }
+            TDateTime dat = kept ? TDateTime(keptEnd.DateOf().Value() + 1) : start;
+            TDateTime begin = dat, periodEnd = kNoDate;
+            TCalcResult r;
+            QString warnings;
+            bool firstStep = true;
+            while (periodEnd < end) {
+                const TDateTime previous = periodEnd;
+                r = TCalcResult {};
+                if (!Calc(dat, r))
+                    throw EOrmelError(QStringLiteral("Ошибка расчета на дату: ") + DateText(dat) + QStringLiteral("!\r\n")
+                        + r.ErrorText + QStringLiteral("\r\n") + warnings);
+                if (!r.ErrorText.isEmpty()) {
+                    if (!warnings.isEmpty())
+                        warnings += QStringLiteral("\r\n");
+                    warnings += QStringLiteral("Предупреждения при расчете на дату: ") + DateText(dat) + QStringLiteral("\r\n")
+                        + r.ErrorText;
+                }
+                begin = r.BegDat;
+                periodEnd = !IsSet(r.EndDat) || r.EndDat.ToQDate().year() >= 2079 ? kOpenEnd : r.EndDat;
+                if (!(previous < periodEnd))
+                    throw EOrmelError(QStringLiteral("Ошибка определения периодов действия сумм планируемой платы. Обнаружено "
+                                                     "зацикливание расчета\r\nДата расчета: ")
+                        + DateText(dat) + QStringLiteral("\r\nПериод: с ") + DateText(begin) + QStringLiteral(" по ")
+                        + DateText(r.EndDat));
+                if (!AddRow() || CDS_->State() != db::dsInsert)
+                    throw EAbort();
+                Put(CDS_, "ArDatSum", Variant(dat));
+                if (continuing && firstStep && !IsSet(begin) && kept && IsSet(keptEnd))
+                    begin = TDateTime(keptEnd.DateOf().Value() + 1);
+                firstStep = false;
+                Put(CDS_, "BegDat", DateOrNull(begin));
+                Put(CDS_, "EndDat", DateOrNull(periodEnd, true));
+                Put(CDS_, "ArSum", Variant(r.ArSum));
+                Put(CDS_, "ArLgotSum", Variant(r.ArLgotSum));
+                Put(CDS_, "ArTextSum", Variant(r.ArTextSum));
+                Put(CDS_, "ArSTextSum", Variant(r.ArSTextSum));
+                Put(CDS_, "IsManual", Variant(QStringLiteral("N")));
+                for (const char* f : {"DogNum", "DogDat", "DeliveryDat"})
+                    if (CDS->FindField(QString::fromLatin1(f)))
+                        Put(CDS_, f, CDS->FieldByName(QString::fromLatin1(f)).Value());
+                CDS_->Post();
+                if (periodEnd < end) {
+                    dat = TDateTime(periodEnd.DateOf().Value() + 1);
+                    begin = dat;
+                }
+            }
+            if (!warnings.isEmpty()
+                && !YesAnswer(QStringLiteral("В ходе операции сформированы следующие предупреждения:\r\n") + warnings
+                        + QStringLiteral("\r\n\r\nПродолжить выполнение операции?"),
+                    ui::miWarning))
+                throw EOrmelError(QStringLiteral("Операция прервана пользователем"));
+            EditRow(CDS);
+            Put(CDS, "ArDatSum", Variant(dat));
+            Put(CDS, "ArBegDatSum", DateOrNull(begin));
+            Put(CDS, "ArEndDatSum", DateOrNull(periodEnd, true));
+            Put(CDS, "ArSum", Variant(r.ArSum));
+            Put(CDS, "ArLgotSum", Variant(r.ArLgotSum));
+            Put(CDS, "ArTextSum", Variant(r.ArTextSum));
+            Put(CDS, "ArSTextSum", Variant(r.ArSTextSum));
+            written = true;
+        } catch (const std::exception& e) {
+            QString message;
+            if (const auto* error = dynamic_cast<const EOrmelError*>(&e))
+                message = error->Message();
+            else if (!dynamic_cast<const EAbort*>(&e))
+                message = QString::fromUtf8(e.what());
+            if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
+                CDS_->Cancel();
+            // the deleted rows come back with the rest of the run
+            if (rows)
+                rows->SetSavePoint(savePoint);
+            back();
+            ui::ShowErrorMsg(
+                QStringLiteral("Ошибка выполнения операции\r\n") + message + QStringLiteral("\r\n\r\nОперация не выполнена"));
+        }
+        FIsEvent = true;
+    }
+    RefreshControls();
+    return written;
+}
+
+void T_ArSumFrm::RunAutoCalc()
+{
+    if (!CDS_ || !CDS_->Active())
+        return;
+    if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
+        CDS_->Post();
+    const Variant here = CDS_->IsEmpty() ? Variant::Null() : CDS_->FieldByName(QStringLiteral("ID")).Value();
+    if (CardFrm && CardFrm->IsChangeCard()) {
+        if (!YesAnswer(
+                QStringLiteral("Карточка содержит несохраненные изменения, которые не будут учтены в ходе операции.\r\nДля "
+                               "корректного расчета рекомендуем сохранить выполненные изменения. \r\rСохранить изменения?"),
+                ui::miWarning)
+            || !CardFrm->Save(true, true))
+            return;
+    }
+    if (!services::RunAutoCalcAP(UNPReestr, OrmelProperties().Reestr(), true, TextOf(CDS, "ArName"), IntOf(CDS, "ArID")))
+        return;
+    services::OpenDataSetWithParam(CDS_, CDS->FieldByName(QStringLiteral("Main_ID")).Value(), QStringLiteral("Key_ID"), true);
+    ApplyColumns();
+    if (!here.IsNull())
+        CDS_->Locate(QStringLiteral("ID"), here);
+    RefreshControls();
+}
+
+void T_ArSumFrm::ShowOperation()
+{
+    if (!CDS_ || !CDS_->FindField(QStringLiteral("UPlatOper_ID")))
+        return;
+    const int oper = IntOf(CDS_, "UPlatOper_ID");
+    if (oper == 0) {
+        ui::ShowInfoMsg(QStringLiteral("Сумма не была расчитана автоматически"));
+        return;
+    }
+    services::ShowPlatOperJournal(UNPReestr, oper, QString(), false, QString());
 }
 
 } // namespace ormel::client::leases

@@ -7,10 +7,17 @@
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
 
+#include "core/Currency.h"
+#include "core/DateTime.h"
+
 #include <QString>
+#include <functional>
 #include <vector>
 
+class QAction;
+class QCheckBox;
 class QPushButton;
+class QToolButton;
 
 namespace ormel::db {
 class TDataSet;
@@ -27,6 +34,7 @@ class TOrmelGridDBTableView;
 namespace ormel::client::leases {
 
 class TArCardFrm;
+class T_ArObjDoljaFrm;
 
 class TArDetailForm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {
 public:
@@ -91,6 +99,11 @@ class T_ArObjFrm : public TArDetailForm {
 public:
     explicit T_ArObjFrm(QWidget* AParent = nullptr);
     ui::TOrmelDataEditor *ObjIDDBEdit = nullptr, *IsOsnDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    QPushButton* DoljaBtn = nullptr;
+    // The current object's shares over time in their dialog; "Отменить" takes back what was changed there.
+    void DoljaBtnClick();
+    // The hook of the dialog's run (a test answers it); the program runs the dialog modally.
+    std::function<int(T_ArObjDoljaFrm&)> RunDoljaDialog;
     // Adds the object to the contract: the first one is its main object.
     bool AddObject(int AObjID);
     // Makes the current row the main object; the main object stays main when its mark is taken away.
@@ -110,9 +123,33 @@ protected:
     void MirrorToCard() override;
 
 private:
+    db::TDataSet* FShares = nullptr; // the card's copy of the objects' shares, made on the first visit
     bool FSettingMain = false, FHasMain = false;
     int FMainRowID = 0; // the row of the main object, as the rows were last counted
     void HookIsOsn(); // on every open: the fields are made anew
+};
+
+// "Доли объекта по договору": the leased shares of one contract object, each with its period and the
+// document that set it.
+class T_ArObjDoljaFrm : public TArDetailForm {
+public:
+    explicit T_ArObjDoljaFrm(QWidget* AParent = nullptr);
+    // AArCDS the contract, AObjCDS the objects (its current row is the object), ASharesCDS that object's shares.
+    void Init(db::TDataSet* AArCDS, db::TDataSet* AObjCDS, db::TDataSet* ASharesCDS, int AEditMode);
+    void RefreshControls() override;
+    db::TDataSet* ObjCDS = nullptr;
+    ui::TOrmelDataEditor *DoljaUpDBEdit = nullptr, *DoljaDownDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr,
+                         *DoljaPrimDBEdit = nullptr, *DogNumDBEdit = nullptr, *DogDatDBEdit = nullptr;
+    QWidget* DocPanel = nullptr;
+    QPushButton *OkBtn = nullptr, *CancelBtn = nullptr;
+    void OkBtnClick();
+
+protected:
+    const char* DataSetName() const override { return "_ArObjDoljaCDS"; }
+    void ApplyColumns() override;
+    void FillNewRow() override;
+    void MirrorToCard() override { }
+    bool OwnRow() const override; // any share of the object, while there is one
 };
 
 class T_ArSubjFrm : public TArDetailForm {
@@ -145,13 +182,45 @@ class T_ArSumFrm : public TArDetailForm {
 public:
     explicit T_ArSumFrm(QWidget* AParent = nullptr);
     ui::TOrmelDataEditor *ArSumDBEdit = nullptr, *ArLgotSumDBEdit = nullptr, *ArDatSumDBEdit = nullptr, *BegDatDBEdit = nullptr,
-                         *EndDatDBEdit = nullptr, *ArTextSumDBEdit = nullptr, *IsManualDBEdit = nullptr;
+                         *EndDatDBEdit = nullptr, *ArTextSumDBEdit = nullptr, *ArSTextSumDBEdit = nullptr,
+                         *IsManualDBEdit = nullptr, *WithNDSDBEdit = nullptr, *DogNumDBEdit = nullptr, *DogDatDBEdit = nullptr,
+                         *DeliveryDatDBEdit = nullptr;
+    QWidget* DocPanel = nullptr;
+    QPushButton* OperBtn = nullptr;
+    QAction *AutoCalcItem = nullptr, *AutoSumItem = nullptr, *ShowOperItem = nullptr;
+    QCheckBox* NeedUNachPlatCB = nullptr;
+    int UNPReestr = 0;
+
+    // What one calculation of the server gives for a date: the sums, texts, period and the error or
+    // warning text.
+    struct TCalcResult {
+        Currency ArSum, ArLgotSum;
+        QString ArTextSum, ArSTextSum, ErrorText;
+        TDateTime BegDat, EndDat;
+    };
+    // The server's rent calculation over the card's row (UArCalcSum, then the period); a test gives
+    // its own periods.
+    std::function<bool(TDateTime ADat, TCalcResult& AResult)> Calc;
+
+    // The sums of the card's document recomputed over all its periods; every change of the run goes
+    // back when a step fails or the user declines. False when nothing was written.
+    bool AutoSum();
+    void InitNeedUNachPlatCB();
+    void RefreshControls() override;
+    // The day after the kept row's end, when the main object continues the earliest sum.
+    bool ContinuesEarliestSum() const;
 
 protected:
     const char* DataSetName() const override { return "ArSumCDS_"; }
     void ApplyColumns() override;
-    void FillNewRow() override;
+    void AfterOpen() override;
+    void FillNewRow() override { }
     void MirrorToCard() override { }
+
+private:
+    void HookManualSums(); // on every open: the fields are made anew
+    void RunAutoCalc();
+    void ShowOperation();
 };
 
 } // namespace ormel::client::leases

@@ -1,0 +1,271 @@
+// The lease card's planned sums over the real server and the demo database: the run over all periods
+// (written, refused on a period that does not advance, with every deleted row back), the rows of
+// another document read-only, and a sum typed by hand.
+#include "LeaseCardFixture.h"
+#include "client/foundation/DSUnit.h"
+#include "client/leases/ArCardForm.h"
+#include "client/leases/ArDetailForms.h"
+#include "db/DataSet.h"
+#include "ui/DataEditor.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDialog>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::leases::T_ArSumFrm;
+using client::leases::TArCardFrm;
+
+namespace {
+
+TDateTime Day(int AYear, int AMonth, int ADay)
+{
+    return TDateTime::EncodeDate(AYear, AMonth, ADay);
+}
+
+// A server that answers each calculation date with the period that begins on it.
+struct TPeriods {
+    struct TPeriod {
+        TDateTime Beg, End; // End 0: open
+        double Sum;
+    };
+    std::vector<TPeriod> List;
+    std::vector<QDate> Asked;
+    bool operator()(TDateTime ADat, T_ArSumFrm::TCalcResult& R)
+    {
+        Asked.push_back(ADat.ToQDate());
+        for (const TPeriod& p : List)
+            if (p.Beg == ADat) {
+                R.BegDat = p.Beg;
+                R.EndDat = p.End;
+                R.ArSum = R.ArLgotSum = Currency::FromDouble(p.Sum);
+                R.ArTextSum = QStringLiteral("А= %1").arg(p.Sum);
+                return true;
+            }
+        R.ErrorText = QStringLiteral("нет периода");
+        return false;
+    }
+};
+
+class ArSumFormTest : public LeaseCardTest {
+protected:
+    // The card of contract AID in mode AMode with its planned-sums page shown.
+    T_ArSumFrm* OpenSums(TArCardFrm& ACard, client::TMain& AMain, int AID, int AMode)
+    {
+        client::TMainReestrPage* page = LeaseList(AMain, AID);
+        if (!page || !Open(ACard, page, AMode))
+            return nullptr;
+        ACard.show();
+        ACard.ShowPage(QStringLiteral("MainArSumTab"));
+        return dynamic_cast<T_ArSumFrm*>(ACard.SubForm(QStringLiteral("ArSum")));
+    }
+    std::string Rows(int ADoc)
+    {
+        return Sql("select string_agg(ArSum || ':' || to_char(BegDat, 'YYYY-MM-DD') || '-' || coalesce(to_char(EndDat, "
+                   "'YYYY-MM-DD'), '') || ':' || IsManual, ',' order by BegDat) from ArSum where Arenda_ID = "
+            + std::to_string(ADoc));
+    }
+};
+
+} // namespace
+
+TEST_F(ArSumFormTest, TheRunOverAllPeriodsReplacesTheDocumentsSumsAndIsSavedWithTheCard)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        T_ArSumFrm* sums = OpenSums(card, main, 2, 2);
+        ASSERT_NE(sums, nullptr);
+        ASSERT_EQ(sums->CDS_->RecordCount(), 1);
+        // contract 2 begins on 2023-07-01 and has no end: the run stops at the first open period
+        TPeriods periods {{{Day(2023, 7, 1), Day(2023, 12, 31), 8800}, {Day(2024, 1, 1), TDateTime(), 9200}}};
+        sums->Calc = std::ref(periods);
+        ASSERT_TRUE(sums->AutoSum()) << messages.Texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(periods.Asked, (std::vector {QDate(2023, 7, 1), QDate(2024, 1, 1)}));
+        EXPECT_EQ(messages.Texts,
+            QStringList {
+                QStringLiteral("Все суммы по текущему документу будут перерасчитаны\r\nПродолжить выполнение операции?")});
+        EXPECT_EQ(sums->CDS_->RecordCount(), 2);
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArSum")).AsFloat(), 9200);
+        EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("ArEndDatSum")).IsNull());
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(Rows(2), "8800.00:2023-07-01-2023-12-31:N,9200.00:2024-01-01-:N");
+    EXPECT_EQ(Sql("select count(*) from ArSum where ID = 3"), "0") << "the document's old row is replaced";
+}
+
+TEST_F(ArSumFormTest, AFailedRunBringsEveryDeletedRowBackAndSaysWhy)
+{
+    client::TMain main(*FDM);
+    const struct {
+        const char* What;
+        TPeriods Periods;
+        const char* Said;
+    } cases[] = {
+        {"a period that does not advance",
+            {{{Day(2023, 7, 1), Day(2023, 12, 31), 8800}, {Day(2024, 1, 1), Day(2023, 12, 31), 9200}}},
+            "Ошибка выполнения операции\r\nОшибка определения периодов действия сумм планируемой платы. Обнаружено "
+            "зацикливание расчета\r\nДата расчета: 01.01.2024\r\nПериод: с 01.01.2024 по 31.12.2023\r\n\r\nОперация не "
+            "выполнена"},
+        {"a date the server cannot compute", {{{Day(2023, 7, 1), Day(2023, 12, 31), 8800}}},
+            "Ошибка выполнения операции\r\nОшибка расчета на дату: 01.01.2024!\r\nнет периода\r\n\r\n\r\nОперация не "
+            "выполнена"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        MessageLog messages;
+        TArCardFrm card;
+        T_ArSumFrm* sums = OpenSums(card, main, 2, 2);
+        ASSERT_NE(sums, nullptr);
+        TPeriods periods = c.Periods;
+        sums->Calc = std::ref(periods);
+        EXPECT_FALSE(sums->AutoSum());
+        ASSERT_FALSE(messages.Texts.isEmpty());
+        EXPECT_EQ(messages.Texts.back(), QString::fromUtf8(c.Said));
+        ASSERT_EQ(sums->CDS_->RecordCount(), 1);
+        EXPECT_EQ(sums->CDS_->FieldByName(QStringLiteral("ID")).AsInteger(), 3);
+        EXPECT_EQ(sums->CDS_->FieldByName(QStringLiteral("ArSum")).AsFloat(), 8750);
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArSum")).AsFloat(), 8750);
+        card.CancelUpdatesCDS();
+    }
+    EXPECT_EQ(Rows(2), "8750.00:2023-07-01-:N");
+}
+
+TEST_F(ArSumFormTest, TheRunAsksTheServerThroughTheProgramsCalculation)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    TArCardFrm card;
+    T_ArSumFrm* sums = OpenSums(card, main, 2, 2);
+    ASSERT_NE(sums, nullptr);
+    T_ArSumFrm::TCalcResult one;
+    ASSERT_TRUE(sums->Calc(Day(2023, 7, 1), one)) << one.ErrorText.toStdString();
+    const bool ran = sums->AutoSum();
+    ASSERT_TRUE(ran) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    sums->CDS_->First();
+    EXPECT_EQ(sums->CDS_->FieldByName(QStringLiteral("ArSum")).AsFloat(), one.ArSum.ToDouble());
+    EXPECT_EQ(sums->CDS_->FieldByName(QStringLiteral("ArTextSum")).AsString(), one.ArTextSum);
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(ArSumFormTest, TheContractEditsOnlyItsOwnSumsAndATypedSumIsMarkedManual)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    TArCardFrm card;
+    T_ArSumFrm* sums = OpenSums(card, main, 1, 2);
+    ASSERT_NE(sums, nullptr);
+    ASSERT_EQ(sums->Mode(), 2);
+    ASSERT_EQ(sums->CDS_->RecordCount(), 2) << "the contract's sums and its agreement's";
+    // the agreement's row is shown, not edited from the contract
+    ASSERT_TRUE(sums->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    sums->RefreshControls();
+    EXPECT_FALSE(sums->DelBtn->isEnabled());
+    EXPECT_TRUE(sums->ArSumDBEdit->ReadOnly());
+    ASSERT_TRUE(sums->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    sums->RefreshControls();
+    EXPECT_TRUE(sums->DelBtn->isEnabled());
+    EXPECT_FALSE(sums->ArSumDBEdit->ReadOnly());
+
+    ASSERT_TRUE(sums->AddRow());
+    EXPECT_EQ(sums->CDS_->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), 1);
+    EXPECT_EQ(sums->CDS_->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 1);
+    EXPECT_TRUE(sums->CDS_->FieldByName(QStringLiteral("ArDatSum")).IsNull());
+    sums->CDS_->FieldByName(QStringLiteral("ArSum")).SetAsFloat(15000);
+    EXPECT_EQ(sums->CDS_->FieldByName(QStringLiteral("IsManual")).AsString(), QStringLiteral("Y"));
+    EXPECT_EQ(sums->CDS_->FieldByName(QStringLiteral("ArLgotSum")).AsFloat(), 15000);
+    EXPECT_EQ(sums->CDS_->FieldByName(QStringLiteral("ArDatSum")).AsDateTime(), TDateTime::Today());
+    sums->CDS_->FieldByName(QStringLiteral("ArLgotSum")).SetAsFloat(14000);
+    EXPECT_EQ(sums->CDS_->FieldByName(QStringLiteral("ArSum")).AsFloat(), 15000) << "a sum already there stays";
+    card.CancelUpdatesCDS();
+}
+
+namespace {
+
+// What the rules said while refusing the post; empty when it went through.
+QString PostRefusal(db::TDataSet* ARows)
+{
+    QStringList said;
+    const client::TDSMessageProc shown = client::DSMessageProc;
+    client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { said << AText; };
+    bool refused = false;
+    try {
+        ARows->Post();
+    } catch (const std::exception&) {
+        refused = true;
+    }
+    client::DSMessageProc = shown;
+    return refused ? said.join(QLatin1Char('|')) : QString();
+}
+
+void SetShare(db::TDataSet* ARows, double AUp, double ADown)
+{
+    ARows->FieldByName(QStringLiteral("Dolja_Up")).SetAsFloat(AUp);
+    ARows->FieldByName(QStringLiteral("Dolja_Down")).SetAsFloat(ADown);
+}
+
+} // namespace
+
+// The share dialog of a contract's object: a new share has an open period, a share above the whole
+// object and an overlapping period are refused, "Выполнить" keeps the shares for the card's save and
+// "Отменить" takes them back.
+TEST_F(ArSumFormTest, AnObjectsSharesAreCheckedInTheirDialogAndSavedWithTheCard)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        client::TMainReestrPage* page = LeaseList(main, 1);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        card.ShowPage(QStringLiteral("ArObjTab"));
+        auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+        ASSERT_NE(objects, nullptr);
+        ASSERT_TRUE(objects->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+        QStringList refusals;
+        objects->RunDoljaDialog = [&](client::leases::T_ArObjDoljaFrm& ADialog) {
+            ADialog.show(); // its rules check the shares while it is in sight
+            EXPECT_EQ(ADialog.windowTitle(), QStringLiteral("Доли объекта по договору"));
+            EXPECT_TRUE(ADialog.CDS_->IsEmpty());
+            EXPECT_TRUE(ADialog.AddRow());
+            db::TDataSet* rows = ADialog.CDS_;
+            EXPECT_EQ(rows->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 1);
+            EXPECT_EQ(rows->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), 1);
+            EXPECT_TRUE(rows->FieldByName(QStringLiteral("BegDat")).IsNull());
+            EXPECT_TRUE(rows->FieldByName(QStringLiteral("EndDat")).IsNull());
+            SetShare(rows, 3, 2);
+            refusals << PostRefusal(rows);
+            SetShare(rows, 0, 5);
+            refusals << PostRefusal(rows);
+            EXPECT_TRUE(ADialog.AddRow());
+            refusals << PostRefusal(rows); // the same open period again: refused once posted, so taken away
+            rows->Cancel();
+            ADialog.DelBtnClick();
+            ADialog.OkBtnClick();
+            return ADialog.result();
+        };
+        objects->DoljaBtnClick();
+        EXPECT_EQ(refusals,
+            (QStringList {
+                QStringLiteral("Для данного объекта доля составляет 150%.\r\nДоля должна быть в промежутке от 0% до 100%!!!"),
+                QString(), QStringLiteral("Обнаружено пересечение периодов действия долей объекта договора!")}));
+
+        // a second visit that is cancelled leaves the first one's share alone
+        objects->RunDoljaDialog = [&](client::leases::T_ArObjDoljaFrm& ADialog) {
+            EXPECT_EQ(ADialog.CDS_->RecordCount(), 1);
+            ADialog.DelBtnClick();
+            return int(QDialog::Rejected);
+        };
+        objects->DoljaBtnClick();
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(
+        Sql("select string_agg(Dolja_Up::numeric(6,1) || '/' || Dolja_Down::numeric(6,1) || ':' || coalesce(to_char(BegDat, "
+            "'YYYY-MM-DD'), '-') || ':' || Arenda_ID, ',') from ArObj_Dolja where Key_ID = 1"),
+        "0.0/5.0:-:1");
+}
