@@ -33,6 +33,7 @@
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
@@ -279,6 +280,9 @@ const TCardDecl& TArCardFrm::Declaration()
             PaymentsPage(),
             Page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"),
                 {Panel(ORMEL_MEMBER(ClassificationGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            // the claims register's list of the contract's claims, through its docking alias
+            Page(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"),
+                {Panel(ORMEL_MEMBER(IskGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"),
                 {Panel(ORMEL_MEMBER(AuctionGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
         };
@@ -953,7 +957,29 @@ void TArCardFrm::CreateCurrentPage()
         page = PlatPageControl->currentWidget();
     if (page == MainArSumTab && ArSumPageControl)
         page = ArSumPageControl->currentWidget();
+    if (page == IskTab)
+        CreateIskTab(false);
     CreatePageOf(page, false);
+}
+
+void TArCardFrm::CreateIskTab(bool ReInit)
+{
+    if (!PageShown(IskTab) || (ReInit && !FIskPanel))
+        return;
+    if (!FIskPanel) {
+        // the panel asks the docking registry for the form of its alias when it is first filled
+        FIskPanel = new ui::TOrmelDockPanel(IskGDFormDisplay);
+        FIskPanel->SetName(QStringLiteral("Isk_DockPanel"));
+        FIskPanel->SetShowCaption(false);
+        if (!IskGDFormDisplay->layout())
+            new QVBoxLayout(IskGDFormDisplay);
+        IskGDFormDisplay->layout()->addWidget(FIskPanel);
+    }
+    services::THourGlass hg;
+    if (!FIskPanel->Inited())
+        DoInitDockPanel(FIskPanel);
+    else if (auto* d = dynamic_cast<ui::IOrmelDetailForm*>(FIskPanel->EmbeddedForm()))
+        d->Init(*this, FIskPanel->Alias());
 }
 
 bool TArCardFrm::CreatePageOf(QWidget* APage, bool AReInit)
@@ -1072,6 +1098,8 @@ void TArCardFrm::RefreshDetailPages(int AReestr)
     SetPageShown(KoefTab, ordinary && view("ArKoef") && services::SystemConsts().Flag(QStringLiteral("EnableArKoef")));
     SetPageShown(OtherTab, view("Classification"));
     SetPageShown(AuctionTab, ordinary && view("Auction"));
+    // the claims page only where the claims register is in the program
+    SetPageShown(IskTab, forms::DetailFormClassRegistered(QStringLiteral("TIskSpisFrm")) && view("Isk"));
     const bool recipients = !services::SystemConsts().Flag(QStringLiteral("HidePoluch")) && view("Poluch");
     const bool accruals = UNPReestr != 0 && view("UNachPlat");
     SetPageShown(PoluchTab, recipients);
@@ -1160,6 +1188,8 @@ void TArCardFrm::AssignmentRightsBtnClick()
 
 void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
 {
+    // a claims list already built follows the card's record and mode
+    CreateIskTab(true);
     db::TDataSet* ds = CDS;
     const bool hasRow = ds && ds->Active() && (!ds->IsEmpty() || ds->State() == db::dsInsert);
     if (AssignmentRightsBtn)

@@ -20,6 +20,7 @@ namespace ormel::ui {
 class TOrmelDataEditor;
 class TOrmelDBLookupComboBox;
 class TOrmelDBMemo;
+class TOrmelDockPanel;
 } // namespace ormel::ui
 
 namespace ormel::client::leases {
@@ -109,6 +110,8 @@ public:
     void CreateOtherTab(bool ReInit);
     void CreateAuctionTab(bool ReInit);
     void CreateServitudeTab(bool ReInit); // only where the encumbrances form is in the program
+    // The contract's claims: the claims register's list under its docking alias "Isk", where the program has it.
+    void CreateIskTab(bool ReInit);
     void CreateArBaseMSTab(bool ReInit);
     void CreatePenjaKTab(bool ReInit);
     void CreateUVKTab(bool ReInit);
@@ -190,11 +193,12 @@ public:
     // ZalogMainTab, NPMainTab
     QWidget *ZalogMainTab = nullptr, *NPMainTab = nullptr, *MainPlatTab = nullptr, *ArObjTab = nullptr, *ArSubjTab = nullptr;
     QWidget* MainArSumTab = nullptr;
-    QWidget *DocTab = nullptr, *ComTab = nullptr, *KoefTab = nullptr, *OtherTab = nullptr, *AuctionTab = nullptr;
+    QWidget *DocTab = nullptr, *ComTab = nullptr, *KoefTab = nullptr, *OtherTab = nullptr, *AuctionTab = nullptr,
+            *IskTab = nullptr;
     QTabWidget* PlatPageControl = nullptr; // of MainPlatTab
     QTabWidget* ArSumPageControl = nullptr; // of MainArSumTab
     QWidget *ArSumTab = nullptr, *BaseMonthSumTab = nullptr, *ArFullBegSumTab = nullptr, *PenjaKTab = nullptr, *UVKTab = nullptr,
-            *ArCreditSumTab = nullptr, *ServitudeTab = nullptr;
+            *ArCreditSumTab = nullptr, *ServitudeTab = nullptr, *IskGDFormDisplay = nullptr;
     QWidget *ArObjFromGroup = nullptr, *ArObjFromGDFormDisplay = nullptr;
     QWidget *FGDFormDisplay = nullptr, *BaseMSGDFormDisplay = nullptr, *PenjaKGDFormDisplay = nullptr,
             *UVKGDFormDisplay = nullptr, *ArCreditSumGDFormDisplay = nullptr, *ServitudeGDFormDisplay = nullptr;
@@ -292,6 +296,7 @@ protected:
     QString FKBKLabel;
     T_DogAuctionInfoFrm* FAuctionInfoFrm = nullptr;
     void InitAuctionInfo();
+    ui::TOrmelDockPanel* FIskPanel = nullptr; // made when the claims page is first shown
 
 protected:
     QHash<ui::TOrmelDataEditor*, QString> FDeclaredFields;
