@@ -2,11 +2,14 @@
 // (written, refused on a period that does not advance, with every deleted row back), the rows of
 // another document read-only, and a sum typed by hand.
 #include "LeaseCardFixture.h"
+#include "client/forms/ReestrListForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"
 #include "db/DataSet.h"
+#include "ui/Children.h"
 #include "ui/DataEditor.h"
+#include "ui/OrmelCardForm.h"
 
 #include <QAction>
 #include <QDate>
@@ -268,4 +271,31 @@ TEST_F(ArSumFormTest, AnObjectsSharesAreCheckedInTheirDialogAndSavedWithTheCard)
         Sql("select string_agg(Dolja_Up::numeric(6,1) || '/' || Dolja_Down::numeric(6,1) || ':' || coalesce(to_char(BegDat, "
             "'YYYY-MM-DD'), '-') || ':' || Arenda_ID, ',') from ArObj_Dolja where Key_ID = 1"),
         "0.0/5.0:-:1");
+}
+
+// The claims page holds the claims register's list, reached through the docking alias "Isk", with the
+// contract's own claims only; another contract shows none of them.
+TEST_F(ArSumFormTest, TheClaimsPageListsTheContractsClaims)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    for (const auto& [contract, claims] : {std::pair {3, 1}, std::pair {2, 0}}) {
+        SCOPED_TRACE(contract);
+        TArCardFrm card;
+        client::TMainReestrPage* page = LeaseList(main, contract);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(Open(card, page, 1));
+        card.show();
+        ASSERT_TRUE(card.PageVisible(QStringLiteral("IskTab")));
+        card.ShowPage(QStringLiteral("IskTab"));
+        auto* panel = ui::ChildOf<ui::TOrmelDockPanel>(card, QStringLiteral("Isk_DockPanel"));
+        ASSERT_NE(panel, nullptr) << messages.Texts.join(QLatin1Char('|')).toStdString();
+        auto* list = dynamic_cast<client::forms::TReestrListForm*>(panel->EmbeddedForm());
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->CDS, nullptr);
+        EXPECT_EQ(list->CDS->RecordCount(), claims);
+        if (claims) {
+            EXPECT_EQ(list->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+        }
+    }
 }
