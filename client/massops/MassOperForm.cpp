@@ -1127,6 +1127,10 @@ public:
     QAbstractItemView* MassOperGridDBTableView() override { return FForm->MassOperGridDBTableView; }
     void DeleteObj(bool AWithMessage) override { FForm->DeleteObj(AWithMessage); }
     void AddSelectedObj(QAbstractItemView* AView) override { FForm->AddSelectedObj(AView); }
+    bool AddShowingObj(QAbstractItemView* AView, const QString& AKeyField) override
+    {
+        return FForm->AddShowingObj(AView, false, AKeyField);
+    }
     int ObjCount() override { return FForm->FDataSet && FForm->FDataSet->Active() ? FForm->FDataSet->RecordCount() : 0; }
     void ClearObjects() override { FForm->ClearDataSet(false); }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The query library: the list of stored queries by theme (run or manage mode, or a plug-in's query
-// type), the bulk update of queries from their files, the parameter dialog, and the result window
-// that runs a query's text as a read on the server and shows, exports or hands on its rows.
+// type), the bulk update of queries from their files; the result window is in QueryResult.h.
 #include "client/reports/ShowQueryParamForm.h"
 #include "ui/OrmelForm.h"
 
@@ -66,33 +65,6 @@ public:
 private:
     void ShowPrim();
     void UpdateActions();
-};
-
-class TQueryResultFrm : public ui::TOrmelForm {
-public:
-    explicit TQueryResultFrm(QWidget* AParent = nullptr);
-    ~TQueryResultFrm() override;
-
-    // A given text (no library row): the controls that need a library query are hidden.
-    bool Init(QString SQL, QString IDFieldName, bool DirectQuery, QString Caption);
-    bool InitByQueryID(int QueryID, bool DirectQuery);
-    // Runs the text as a read on the server (rows shown, or the error).
-    bool Execute();
-    void ExportBtnClick();
-    void OtherParamsBtnClick();
-
-    int QueryID = 0, ThemeID = 0, RepObjID = 0;
-    QString SQLText, IDFieldName;
-    bool GivenText = false;
-    std::unique_ptr<TOrmelClientDataSet> CDS;
-
-    ui::TOrmelGrid* cxGrid = nullptr;
-    ui::TOrmelGridDBTableView* View = nullptr;
-    QLabel* StatusLabel = nullptr;
-    QPushButton *OtherParamsBtn = nullptr, *ExportBtn = nullptr, *PrintBtn = nullptr, *CloseBtn = nullptr;
-
-private:
-    bool Prepare(); // the parameters asked and the text made
 };
 
 } // namespace ormel::client::reports

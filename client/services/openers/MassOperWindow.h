@@ -28,6 +28,13 @@ public:
     virtual void DeleteObj(bool AWithMessage) { (void)AWithMessage; }
     // Adds the rows selected in a register list's view (its dataset, by the field "ID").
     virtual void AddSelectedObj(QAbstractItemView* AView) { (void)AView; }
+    // Adds the rows a view shows after its filter, by AKeyField, without a question; true when any was added.
+    virtual bool AddShowingObj(QAbstractItemView* AView, const QString& AKeyField)
+    {
+        (void)AView;
+        (void)AKeyField;
+        return false;
+    }
     // The objects in the list, and the list emptied without a question.
     virtual int ObjCount() { return 0; }
     virtual void ClearObjects() { }

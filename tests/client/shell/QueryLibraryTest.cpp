@@ -6,6 +6,7 @@
 #include "client/reports/EditQueryOption.h"
 #include "client/reports/ExportForm.h"
 #include "client/reports/QueryOption.h"
+#include "client/reports/QueryResult.h"
 #include "client/reports/QueryText.h"
 #include "client/services/exports/Dbf.h"
 #include "client/services/exports/ReportFiles.h"
@@ -140,8 +141,9 @@ TEST_F(QueryLibraryTest, AParameterValueReachesTheTextAsALiteralAndTheRowsShow)
         [&] {
             WithModal<TQueryResultFrm>([&] { services::ShowQueryResultByID(2); },
                 [&](TQueryResultFrm& r) {
-                    text = r.SQLText;
-                    rows = r.CDS ? r.CDS->RecordCount() : -1;
+                    r.TimerTimer();
+                    text = r.FinalSQL();
+                    rows = r.QueryCDS ? r.QueryCDS->RecordCount() : -1;
                 });
         },
         [&](TShowQueryParamFrm& p) {
@@ -161,8 +163,9 @@ TEST_F(QueryLibraryTest, AParameterValueReachesTheTextAsALiteralAndTheRowsShow)
         [&] {
             WithModal<TQueryResultFrm>([&] { services::ShowQueryResultByID(2); },
                 [&](TQueryResultFrm& r) {
-                    for (r.CDS->First(); !r.CDS->Eof(); r.CDS->Next())
-                        nums << r.CDS->FieldByName(QStringLiteral("DogNum")).AsString();
+                    r.TimerTimer();
+                    for (r.QueryCDS->First(); !r.QueryCDS->Eof(); r.QueryCDS->Next())
+                        nums << r.QueryCDS->FieldByName(QStringLiteral("DogNum")).AsString();
                 });
         },
         [&](TShowQueryParamFrm& p) {
@@ -190,7 +193,10 @@ TEST_F(QueryLibraryTest, AWritingTextIsRefusedAndChangesNothing)
         bool visible = false;
         WithModal<TQueryResultFrm>(
             [&] { services::ShowQueryResultBySQL(QString::fromLatin1(c.Text), QStringLiteral("ID"), QString()); },
-            [&](TQueryResultFrm& r) { visible = !r.OtherParamsBtn->isVisible() && !r.PrintBtn->isVisible(); });
+            [&](TQueryResultFrm& r) {
+                r.TimerTimer();
+                visible = !r.LMDButton1->isVisible() && !r.PrintBtn->isVisible();
+            });
         EXPECT_EQ(Errors.size(), 1);
         EXPECT_EQ(Sql("select count(*) from qlMain"), before);
         (void)visible;
@@ -538,8 +544,9 @@ TEST_F(QueryLibraryTest, ANewQueryIsSavedWithItsParametersAndRunsUnsavedFromTheE
             e.ScriptMemo->setPlainText(QStringLiteral("select a.ID, a.DogNum from AllArendaTableView a where a.IsDopSogl = 0"));
             WithModal<TQueryResultFrm>([&] { e.actExecQueryExecute(); },
                 [&](TQueryResultFrm& r) {
-                    ranText = r.SQLText;
-                    rows = r.CDS ? r.CDS->RecordCount() : -1;
+                    r.TimerTimer();
+                    ranText = r.FinalSQL();
+                    rows = r.QueryCDS ? r.QueryCDS->RecordCount() : -1;
                 });
             Type(e.NameEd, QStringLiteral("Новый запрос"));
             e.ScriptMemo->setPlainText(QStringLiteral("select * from T where A = ~p1~ and B = ~p2~"));
