@@ -1,4 +1,5 @@
 #include "client/reports/ExportForm.h"
+#include "client/reports/ImportViews.h"
 
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
@@ -8,16 +9,23 @@
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/Dbf.h"
 #include "core/OrmelError.h"
+#include "ui/OrmelGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ormel::client::reports {
@@ -31,8 +39,14 @@ TExportFrm::TExportFrm(QWidget* AParent)
     setWindowTitle(QStringLiteral("Экспорт данных"));
     auto* root = new QVBoxLayout(this);
     auto* form = new QFormLayout;
+    auto* fileRow = new QHBoxLayout;
     FilenameEdit = new QLineEdit(this);
-    form->addRow(QStringLiteral("Полный путь к файлу для экспорта (*.dbf)"), FilenameEdit);
+    FilenameEdit->setObjectName(QStringLiteral("FilenameEdit"));
+    FilenameBtn = new QToolButton(this);
+    FilenameBtn->setText(QStringLiteral("..."));
+    fileRow->addWidget(FilenameEdit, 1);
+    fileRow->addWidget(FilenameBtn);
+    form->addRow(QStringLiteral("Полный путь к файлу для экспорта (*.dbf)"), fileRow);
     DBFVersionCB = new QComboBox(this);
     DBFVersionCB->addItems(
         {QStringLiteral("Base III"), QStringLiteral("Base IV"), QStringLiteral("Base V"), QStringLiteral("Base VII"),
@@ -41,13 +55,25 @@ TExportFrm::TExportFrm(QWidget* AParent)
     form->addRow(QStringLiteral("Версия DBF"), DBFVersionCB);
     BufferEdit = new QLineEdit(QStringLiteral("256"), this);
     form->addRow(QStringLiteral("Размер буфера ввода (записей)"), BufferEdit);
+    DBFVersionCB->setObjectName(QStringLiteral("DBFVersionCB"));
     WinDosCB = new QCheckBox(QStringLiteral("Перекодировать Win -> DOS"), this);
+    WinDosCB->setObjectName(QStringLiteral("WinDosCB"));
     WinDosCB->setChecked(true);
     form->addRow(QString(), WinDosCB);
     root->addLayout(form);
     root->addWidget(new QLabel(QStringLiteral("SQL-запрос для выборки (экспорта)"), this));
     SQLMemo = new QPlainTextEdit(this);
+    SQLMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     root->addWidget(SQLMemo, 1);
+    auto* memoBar = new QHBoxLayout;
+    OpenBtn = new QPushButton(QStringLiteral("Предварительный просмотр и стандартный экспорт"), this);
+    LoadBtn = new QPushButton(QStringLiteral("Загрузить скрипт из файла"), this);
+    UnLoadBtn = new QPushButton(QStringLiteral("   Выгрузить скрипт в файл"), this);
+    memoBar->addWidget(OpenBtn);
+    memoBar->addStretch(1);
+    memoBar->addWidget(LoadBtn);
+    memoBar->addWidget(UnLoadBtn);
+    root->addLayout(memoBar);
     auto* bl = new QHBoxLayout;
     StatusPanel0 = new QLabel(QStringLiteral("Отдыхаем"), this);
     StatusPanel1 = new QLabel(this);
@@ -58,19 +84,35 @@ TExportFrm::TExportFrm(QWidget* AParent)
     bl->addWidget(StartBtn);
     bl->addWidget(CloseBtn);
     root->addLayout(bl);
-    connect(StartBtn, &QPushButton::clicked, this, [this] {
-        try {
-            StartBtnClick();
-        } catch (const std::exception& e) {
-            services::ShowError(QString::fromUtf8(e.what()));
-        }
-    });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
+    const std::pair<QAbstractButton*, std::function<void()>> handlers[] = {{StartBtn, [this] { StartBtnClick(); }},
+        {CloseBtn, [this] { CloseBtnClick(); }}, {OpenBtn, [this] { OpenBtnClick(); }}, {LoadBtn, [this] { LoadBtnClick(); }},
+        {UnLoadBtn, [this] { UnLoadBtnClick(); }}, {FilenameBtn, [this] { FilenameEditPropertiesButtonClick(); }}};
+    for (const auto& [button, handler] : handlers)
+        connect(button, &QAbstractButton::clicked, this, [handler] {
+            try {
+                handler();
+            } catch (const EAbort&) {
+            } catch (const std::exception& e) {
+                services::ShowError(QString::fromUtf8(e.what()));
+            }
+        });
+    const TImportView view = CreateImportView(this, "OpenExportFrm",
+        QStringLiteral("Окно предварительного просмотра экспортируемых данных"), QStringLiteral("Экспорт в Excel"));
+    OpenExportFrm = view.Window;
+    cxGrid = view.cxGrid;
+    ExportMenu = view.ExportMenu;
+    // the dialect and the recoding are the user's settings
+    OrmelProperties().FormStorageFileName = QStringLiteral("Экспорт_данных");
+    OrmelProperties().FormStorage().Add(*DBFVersionCB, "currentIndex");
+    OrmelProperties().FormStorage().Add(*WinDosCB, "checked");
+    OrmelProperties().AutoRestoreForm = true;
+    OrmelProperties().AutoStoreForm = true;
     resize(700, 500);
 }
 
 TExportFrm::~TExportFrm()
 {
+    cxGrid->ActiveView()->SetDataSet(nullptr);
     if (ExportCDS)
         services::FreeCDS(ExportCDS);
 }
@@ -82,6 +124,53 @@ bool TExportFrm::Init(QString Caption)
     return true;
 }
 
+void TExportFrm::FilenameEditPropertiesButtonClick()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Список"), folder,
+        QStringLiteral("DBF файлы (*.dbf);;Все файлы (*.*)"), nullptr,
+        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    if (!file.isEmpty())
+        FilenameEdit->setText(file);
+}
+
+void TExportFrm::OpenBtnClick()
+{
+    cxGrid->ActiveView()->SetDataSet(nullptr);
+    if (!OpenQuery())
+        return;
+    cxGrid->ActiveView()->SetDataSet(ExportCDS.get());
+    OpenExportFrm->exec();
+}
+
+void TExportFrm::LoadBtnClick()
+{
+    LoadScriptFile(this, SQLMemo);
+}
+
+void TExportFrm::UnLoadBtnClick()
+{
+    SaveScriptFile(this, SQLMemo);
+}
+
+void TExportFrm::ExportBtnClick()
+{
+    if (QAction* a = ExportMenu->defaultAction())
+        a->trigger();
+}
+
+void TExportFrm::LMDButton2Click()
+{
+    OpenExportFrm->reject();
+}
+
+void TExportFrm::CloseBtnClick()
+{
+    close();
+}
+
 bool TExportFrm::OpenQuery()
 {
     const QString sql = SQLMemo->toPlainText().trimmed();
@@ -91,6 +180,7 @@ bool TExportFrm::OpenQuery()
         return false;
     }
     StatusPanel0->setText(QStringLiteral("Открываем..."));
+    cxGrid->ActiveView()->SetDataSet(nullptr);
     if (ExportCDS)
         services::FreeCDS(ExportCDS);
     try {
@@ -148,6 +238,7 @@ bool TExportFrm::StartBtnClick()
     writer.Save(file);
     StatusPanel0->setText(QStringLiteral("Экспорт завершен"));
     StatusPanel1->setText(QStringLiteral("Выполнено %1 из %2 (100%)").arg(writer.RecordCount()).arg(total));
+    cxGrid->ActiveView()->SetDataSet(nullptr);
     services::FreeCDS(ExportCDS);
     services::ShowInfo(QStringLiteral("Процесс завершен!"));
     return true;

@@ -6,6 +6,9 @@
 #include <memory>
 
 class QCheckBox;
+class QDialog;
+class QMenu;
+class QToolButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,6 +17,9 @@ class QPushButton;
 
 namespace ormel::client {
 class TOrmelClientDataSet;
+}
+namespace ormel::ui {
+class TOrmelGrid;
 }
 
 namespace ormel::client::reports {
@@ -27,13 +33,25 @@ public:
     bool OpenQuery();
     // The run: the query, the file, the rows; false when it stopped (shown why).
     bool StartBtnClick();
+    void FilenameEditPropertiesButtonClick();
+    void OpenBtnClick(); // the rows in the preview
+    void LoadBtnClick();
+    void UnLoadBtnClick();
+    void ExportBtnClick();
+    void LMDButton2Click();
+    void CloseBtnClick();
 
     QLineEdit* FilenameEdit = nullptr;
     QComboBox* DBFVersionCB = nullptr;
     QLineEdit* BufferEdit = nullptr;
     QCheckBox* WinDosCB = nullptr;
     QPlainTextEdit* SQLMemo = nullptr;
-    QPushButton *StartBtn = nullptr, *CloseBtn = nullptr;
+    QPushButton *OpenBtn = nullptr, *LoadBtn = nullptr, *UnLoadBtn = nullptr, *StartBtn = nullptr, *CloseBtn = nullptr;
+    QToolButton* FilenameBtn = nullptr;
+    // the preview
+    QDialog* OpenExportFrm = nullptr;
+    ui::TOrmelGrid* cxGrid = nullptr;
+    QMenu* ExportMenu = nullptr;
     QLabel *StatusPanel0 = nullptr, *StatusPanel1 = nullptr;
     std::unique_ptr<TOrmelClientDataSet> ExportCDS;
 };

@@ -32,6 +32,7 @@ constexpr TMemberBinder kBinders[] {
     BindDebtMembers,
     BindReportMembers,
     BindFileBodyMembers,
+    BindImportMembers,
 };
 
 } // namespace

@@ -36,6 +36,7 @@ void BindPaymentMembers(rpc::TDispatcher& ADispatcher); // the payment-document 
 void BindDebtMembers(rpc::TDispatcher& ADispatcher); // debts, totals and the single figures of payments
 void BindReportMembers(rpc::TDispatcher& ADispatcher); // report templates and files, report procedures, Word reports
 void BindFileBodyMembers(rpc::TDispatcher& ADispatcher); // the contents of attached files and photos, in pieces
+void BindImportMembers(rpc::TDispatcher& ADispatcher); // the import tables: made, emptied, filled with bound values
 
 // Every area's binder.
 std::span<const TMemberBinder> ServerMemberBinders();

@@ -169,6 +169,10 @@ constexpr TArgDesc aFileBodySize[] = {{"Kind", Int32, In}, {"ID", Int32, In}};
 constexpr TArgDesc aReadFileBody[] = {{"Kind", Int32, In}, {"ID", Int32, In}, {"Offset", Int32, In}, {"Length", Int32, In}};
 constexpr TArgDesc aWriteFileBody[] = {{"Kind", Int32, In}, {"ID", Int32, In}, {"Offset", Int32, In}, {"Piece", Variant, In}};
 constexpr TArgDesc aDeleteFileBodyRow[] = {{"Kind", Int32, In}, {"ID", Int32, In}};
+constexpr TArgDesc aImportTableExists[] = {{"TableName", Text, In}};
+constexpr TArgDesc aImportCreateTable[] = {{"TableName", Text, In}, {"Columns", Variant, In}, {"Replace", Int32, In}};
+constexpr TArgDesc aImportClearTable[] = {{"TableName", Text, In}};
+constexpr TArgDesc aImportAppendRows[] = {{"TableName", Text, In}, {"Columns", Variant, In}, {"Rows", Variant, In}};
 constexpr TArgDesc aKlientExit[] = {{"ErrStr", Text, Var}};
 constexpr TArgDesc aISRightFromUserGroup[]
     = {{"User_ID", Int32, In}, {"SpUserRight_ID", Int32, In}, {"SpBase_ID", Int32, In}, {"Sp_ID", Int32, In}};
@@ -546,7 +550,7 @@ constexpr TArgDesc aBuhFutureSum[] = {{"RDat", Date, In}, {"SpKBK_ID", Int32, In
 constexpr TArgDesc aExecStoredProc[]
     = {{"StoredProcName", Text, In}, {"ParamNames", Text, In}, {"ParamValues", Variant, In}, {"ResultParamNames", Text, In}};
 
-constexpr std::array<TMemberDesc, 294> kIDMMembers = {{
+constexpr std::array<TMemberDesc, 298> kIDMMembers = {{
     {"AS_ApplyUpdates", 20000000, Method, aAS_ApplyUpdates, Variant, false},
     {"AS_GetRecords", 20000001, Method, aAS_GetRecords, Variant, false},
     {"AS_DataRequest", 20000002, Method, aAS_DataRequest, Variant, false},
@@ -841,6 +845,10 @@ constexpr std::array<TMemberDesc, 294> kIDMMembers = {{
     {"ReadFileBody", 369, Method, aReadFileBody, Variant, false},
     {"WriteFileBody", 370, Method, aWriteFileBody, Int32, false},
     {"DeleteFileBodyRow", 371, Method, aDeleteFileBodyRow, std::nullopt, false},
+    {"ImportTableExists", 372, Method, aImportTableExists, Int32, false},
+    {"ImportCreateTable", 373, Method, aImportCreateTable, Int32, false},
+    {"ImportClearTable", 374, Method, aImportClearTable, Int32, false},
+    {"ImportAppendRows", 375, Method, aImportAppendRows, Int32, false},
 }};
 
 } // namespace rows

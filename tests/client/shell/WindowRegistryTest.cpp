@@ -36,7 +36,7 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 const char* const kNotYetBuilt[] = {"T_buhTransFrm", "TAppUnLockFrm", "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard",
     "TArSpisFrm", "TArSpisFrm.OnPage", "TBuhBlockSumFrm", "TBuhFutureSumFrm", "TBuhPlanFrm", "TBuildCardFrm.Init",
     "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCardLockFrm", "TCMCCardFrm.ObjectCard",
-    "TConfigReestrMenuFrm", "TFormulaFrm", "TImportExFrm", "TImportFrm", "TIskCardFrm.ObjectCard", "TLArendaCardFrm.FirstInit",
+    "TConfigReestrMenuFrm", "TFormulaFrm", "TImportExFrm", "TIskCardFrm.ObjectCard", "TLArendaCardFrm.FirstInit",
     "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TManageRepObjFrm", "TManageReportsFrm",
     "TMapFrm.InMainForm", "TSpAttributesFrm", "TSpDefFilterFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm",
     "TSprMoreFieldsFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUserRightsDynamicFrm",
