@@ -261,17 +261,24 @@ void TReportRun::RunProcAfterReport(const QString& ASessionID)
         services::ShowInfo(resStr.isEmpty() ? QStringLiteral("Процедура выполнена успешно!") : resStr);
 }
 
-bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter)
+bool TReportRun::CheckReportObject() const
 {
-    const QString name = TextOf(FReports, "Name");
-    const int format = IntOf(FReports, "SpFormatReport_ID");
-    const int reportID = IntOf(FReports, "ID");
     // a general report may go without an object; a card report needs one
     if (ObjID == 0 && TextOf(FReports, "IsShow") != QLatin1String("Y") && (!ObjCDS || ObjCDS->IsEmpty())) {
         services::ShowWarning(
             QStringLiteral("Необходимо указать карточку учета, для которой требуется сформировать данный отчет!"));
         return false;
     }
+    return true;
+}
+
+bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter)
+{
+    const QString name = TextOf(FReports, "Name");
+    const int format = IntOf(FReports, "SpFormatReport_ID");
+    const int reportID = IntOf(FReports, "ID");
+    if (!CheckReportObject())
+        return false;
     try {
         switch (format) {
         case 1: throw EOrmelError(QStringLiteral("Формат FastReport 2 больше не поддерживается."));

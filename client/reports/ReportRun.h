@@ -78,6 +78,8 @@ public:
 
 private:
     bool Chain(const std::function<bool()>& ABuildCurrent);
+    // False with the warning for a card report without an object.
+    bool CheckReportObject() const;
     bool BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter);
     void RunProcBeforeReport();
     void RunProcAfterReport(const QString& ASessionID);

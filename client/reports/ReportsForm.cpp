@@ -13,6 +13,8 @@
 #include "db/DataSource.h"
 #include "ui/OrmelGrid.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
@@ -139,6 +141,20 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
             ReportViewer()(AReport, AModal);
     };
     auto* root = new QVBoxLayout(this);
+    auto* themeBar = new QHBoxLayout;
+    themeBar->addWidget(new QLabel(QStringLiteral("Тема"), this));
+    SpReportThemeDBLEdit = new QComboBox(this);
+    SpReportThemeDBLEdit->setObjectName(QStringLiteral("SpReportThemeDBLEdit"));
+    themeBar->addWidget(SpReportThemeDBLEdit, 1);
+    connect(SpReportThemeDBLEdit, &QComboBox::currentIndexChanged, this, [this] {
+        try {
+            SpReportThemeDBLEditPropertiesChange();
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+    });
+    root->addLayout(themeBar);
     cxGrid = new ui::TOrmelGrid(this);
     cxGrid->setObjectName(QStringLiteral("cxGrid"));
     cxGridDBTableView1 = cxGrid->ActiveView();
@@ -166,7 +182,14 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
         bl->addWidget(AButton);
     };
     button(ViewBtn, "ViewBtn", QStringLiteral("Просмотр"), &TReportsFrm::ViewBtnClick);
-    ViewBtn->setShortcut(QKeySequence(Qt::Key_F5));
+    actView = new QAction(QStringLiteral("Просмотр"), this);
+    actView->setObjectName(QStringLiteral("actView"));
+    actView->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(actView);
+    connect(actView, &QAction::triggered, ViewBtn, [this] {
+        if (ViewBtn->isVisible() && ViewBtn->isEnabled())
+            ViewBtn->click();
+    });
     button(ViewAllBtn, "ViewAllBtn", QStringLiteral("массово"), &TReportsFrm::ViewAllBtnClick);
     button(PrintBtn, "PrintBtn", QStringLiteral("Печать"), &TReportsFrm::PrintBtnClick);
     button(ExportBtn, "ExportBtn", QStringLiteral("Экспорт"), &TReportsFrm::ExportBtnClick);
@@ -222,12 +245,27 @@ bool TReportsFrm::Init(bool CheckChanges, bool AZEREVFileForGroup, bool AForSend
             p->SetValue(Variant(int32_t(services::Services().UserID)));
     if (!CDS->Active())
         CDS->Open();
-    const QString filter = DefFilterCDS
-        + (ForSendToZEREV ? QStringLiteral(" and ((ForQADE = '1') or (ForQADE = '2'))")
-                          : QStringLiteral(" and ((ForQADE is null) or (ForQADE <> '2'))"));
-    CDS->SetFilter(filter);
-    CDS->SetFiltered(true);
+    // the themes of the catalogue; "ВСЕ" first
+    SpReportThemeDBLEdit->blockSignals(true);
+    SpReportThemeDBLEdit->clear();
+    SpReportThemeDBLEdit->addItem(QStringLiteral("ВСЕ"), -1);
+    try {
+        db::TDataSet& themes = services::RefBookDataSet(QStringLiteral("SpReportThemeCDS"));
+        for (themes.First(); !themes.Eof(); themes.Next())
+            SpReportThemeDBLEdit->addItem(
+                themes.FieldByName(QStringLiteral("Name")).AsString(), themes.FieldByName(QStringLiteral("ID")).AsInteger());
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // without the reference book the list keeps every theme
+    }
+    SpReportThemeDBLEdit->setCurrentIndex(0);
+    SpReportThemeDBLEdit->blockSignals(false);
+    SpReportThemeDBLEdit->setVisible(!ForSendToZEREV);
+    SpReportThemeDBLEditPropertiesChange();
     CDS->First();
+    if (!CDS->IsEmpty())
+        LoadReportID();
     // the columns the list shows
     const QStringList shown
         = {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Prim"), QStringLiteral("SpFormatReport_ID")};
@@ -409,7 +447,104 @@ bool TReportsFrm::CloseQuery()
         services::ShowWarning(QStringLiteral("Дождитесь формирования отчета!"));
         return false;
     }
+    SaveReportID();
     return ui::TOrmelForm::CloseQuery();
+}
+
+void TReportsFrm::SpReportThemeDBLEditPropertiesChange()
+{
+    if (!CDS)
+        return;
+    const int theme = SpReportThemeDBLEdit->currentData().isValid() ? SpReportThemeDBLEdit->currentData().toInt() : -1;
+    QString filter = DefFilterCDS;
+    if (ForSendToZEREV)
+        filter += QStringLiteral(" and ((ForQADE = '1') or (ForQADE = '2'))");
+    else {
+        filter += QStringLiteral(" and ((ForQADE is null) or (ForQADE <> '2'))");
+        if (theme != -1)
+            filter += QStringLiteral(" and (SpReportTheme_ID = %1)").arg(theme);
+    }
+    try {
+        if (CDS->Filter() != filter)
+            CDS->SetFilter(filter);
+        CDS->SetFiltered(true);
+        if (!CDS->Active())
+            CDS->Open();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (theme != -1)
+            SpReportThemeDBLEdit->setCurrentIndex(0);
+        services::ShowError(QString::fromUtf8(e.what()));
+    }
+    SpReportThemeDBLEdit->setProperty("Tag", theme == -1 ? 0 : theme);
+    ShowRowInfo();
+    CanReports();
+}
+
+namespace {
+
+// The window's remembered report and theme per register, as "key=value" lines under the form's data.
+const QString kReportIDStorage = QStringLiteral("Отчеты_и_печатные_формы_доп. инфо");
+
+QMap<QString, QString> ReadVars(ui::TOrmelFormProperties& AProperties)
+{
+    QByteArray stream;
+    AProperties.RestoreCustomFormData(kReportIDStorage, stream);
+    QMap<QString, QString> vars;
+    for (const QString& line : QString::fromUtf8(stream).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (const int eq = line.indexOf(QLatin1Char('=')); eq > 0)
+            vars.insert(line.left(eq), line.mid(eq + 1).trimmed());
+    return vars;
+}
+
+} // namespace
+
+void TReportsFrm::LoadReportID()
+{
+    try {
+        const QMap<QString, QString> vars = ReadVars(OrmelProperties());
+        StoredReportID = vars.value(QStringLiteral("ID%1").arg(Reestr)).toInt();
+        StoredThemeID = vars.value(QStringLiteral("ThemeID%1").arg(Reestr)).toInt();
+        ApplyReportID();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // a remembered choice that cannot be read is no reason to refuse the window
+    }
+}
+
+void TReportsFrm::ApplyReportID()
+{
+    const int themeAt = StoredThemeID > 0 ? SpReportThemeDBLEdit->findData(StoredThemeID) : -1;
+    if (themeAt > 0 && themeAt != SpReportThemeDBLEdit->currentIndex())
+        SpReportThemeDBLEdit->setCurrentIndex(themeAt);
+    else
+        SpReportThemeDBLEditPropertiesChange();
+    if (StoredReportID > 0 && CDS && CDS->Active())
+        CDS->Locate(QStringLiteral("ID"), Variant(int32_t(StoredReportID)));
+    ShowRowInfo();
+    CanReports();
+}
+
+void TReportsFrm::SaveReportID()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    try {
+        QMap<QString, QString> vars = ReadVars(OrmelProperties());
+        vars.insert(QStringLiteral("ID%1").arg(Reestr), QString::number(RowInt("ID")));
+        vars.insert(QStringLiteral("ThemeID%1").arg(Reestr), QString::number(SpReportThemeDBLEdit->property("Tag").toInt()));
+        QString text;
+        for (auto it = vars.cbegin(); it != vars.cend(); ++it)
+            text += it.key() + QLatin1Char('=') + it.value() + QLatin1Char('\n');
+        QByteArray stream = text.toUtf8();
+        OrmelProperties().StoreCustomFormData(kReportIDStorage, stream);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // nothing lost but the convenience
+    }
 }
 
 } // namespace ormel::client::reports

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <memory>
 
+class QAction;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QPlainTextEdit;
@@ -62,11 +64,18 @@ public:
     void ManegeBtnClick();
 
     bool CloseQuery() override;
+    // The list narrowed to the chosen theme ("ВСЕ": every theme).
+    void SpReportThemeDBLEditPropertiesChange();
+    // The last report and theme of the register, per user.
+    void LoadReportID();
+    void SaveReportID();
+    void ApplyReportID();
 
     db::TDataSet* CDS = nullptr;
     db::TDataSet* ObjCDS = nullptr;
     QString ObjIDField, ObjSQL, DefFilterCDS;
     int ObjID = 0, Reestr = 0;
+    int StoredReportID = 0, StoredThemeID = 0;
     bool FromCard = false, FromQry = false, ForSendToZEREV = false, ZEREVFileForGroup = false;
     bool StartFlag = false, IsReportPrepare = false;
     TReportRunHooks Hooks;
@@ -76,6 +85,8 @@ public:
     QPushButton *ViewBtn = nullptr, *ViewAllBtn = nullptr, *PrintBtn = nullptr, *ExportBtn = nullptr, *ManegeBtn = nullptr,
                 *CloseBtn = nullptr;
     QLabel* LinkedReportLabel = nullptr;
+    QComboBox* SpReportThemeDBLEdit = nullptr;
+    QAction* actView = nullptr;
     QPlainTextEdit* PrimMemo = nullptr;
 
 private:

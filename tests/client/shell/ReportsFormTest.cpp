@@ -11,6 +11,7 @@
 #include "db/ClientDataSet.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -318,4 +319,58 @@ TEST_F(ReportsFormTest, TheMainMenuOpensTheReportsOfTheDemoAndARunWritesTheDemoC
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+}
+
+TEST_F(ReportsFormTest, TheThemeNarrowsTheListAndTheLastReportAndThemeComeBackForTheRegister)
+{
+    TMain main(*FDM);
+    const TMenuCommandRow* row = nullptr;
+    for (const TMenuCommandRow& r : MainMenuCommandRows())
+        if (QLatin1String(r.Name) == QLatin1String("PrintN"))
+            row = &r;
+    ASSERT_TRUE(row);
+    // runs AOnWindow on the reports window the menu opens, then closes it as the user does
+    auto withWindow = [&](const std::function<void(TReportsFrm&)>& AOnWindow) {
+        bool seen = false;
+        QTimer t;
+        t.setInterval(50);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* w = dynamic_cast<TReportsFrm*>(QApplication::activeModalWidget());
+            if (!w || seen)
+                return;
+            seen = true;
+            AOnWindow(*w);
+            w->close();
+        });
+        t.start();
+        RunMenuCommand(*row, *main.Reestrs);
+        EXPECT_TRUE(seen);
+    };
+    QStringList all, themed;
+    auto names = [](TReportsFrm& w) {
+        QStringList n;
+        for (w.CDS->First(); !w.CDS->Eof(); w.CDS->Next())
+            n << w.CDS->FieldByName(QStringLiteral("Name")).AsString();
+        return n;
+    };
+    withWindow([&](TReportsFrm& w) {
+        EXPECT_EQ(w.SpReportThemeDBLEdit->currentText(), QStringLiteral("ВСЕ"));
+        all = names(w);
+        w.SpReportThemeDBLEdit->setCurrentIndex(w.SpReportThemeDBLEdit->findText(QStringLiteral("Предварительный просмотр")));
+        themed = names(w);
+        ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(3))));
+    });
+    EXPECT_TRUE(all.contains(QStringLiteral("Реестр договоров аренды"))) << all.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(themed, QStringList {QStringLiteral("Уведомление об изменении арендной платы")});
+    QString theme;
+    int current = 0;
+    withWindow([&](TReportsFrm& w) {
+        theme = w.SpReportThemeDBLEdit->currentText();
+        current = w.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+        // back to every theme for the windows that follow
+        w.SpReportThemeDBLEdit->setCurrentIndex(0);
+    });
+    EXPECT_EQ(theme, QStringLiteral("Предварительный просмотр"));
+    EXPECT_EQ(current, 3);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
 }
