@@ -1,5 +1,6 @@
 #include "client/reports/ExportForm.h"
 #include "client/reports/ImportViews.h"
+#include "client/reports/ReportsButtons.h"
 
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
@@ -88,14 +89,7 @@ TExportFrm::TExportFrm(QWidget* AParent)
         {CloseBtn, [this] { CloseBtnClick(); }}, {OpenBtn, [this] { OpenBtnClick(); }}, {LoadBtn, [this] { LoadBtnClick(); }},
         {UnLoadBtn, [this] { UnLoadBtnClick(); }}, {FilenameBtn, [this] { FilenameEditPropertiesButtonClick(); }}};
     for (const auto& [button, handler] : handlers)
-        connect(button, &QAbstractButton::clicked, this, [handler] {
-            try {
-                handler();
-            } catch (const EAbort&) {
-            } catch (const std::exception& e) {
-                services::ShowError(QString::fromUtf8(e.what()));
-            }
-        });
+        connect(button, &QAbstractButton::clicked, this, [handler] { Guarded(handler); });
     const TImportView view = CreateImportView(this, "OpenExportFrm",
         QStringLiteral("Окно предварительного просмотра экспортируемых данных"), QStringLiteral("Экспорт в Excel"));
     OpenExportFrm = view.Window;

@@ -1,5 +1,6 @@
 #include "client/reports/ImportForm.h"
 #include "client/reports/ImportViews.h"
+#include "client/reports/ReportsButtons.h"
 
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
@@ -50,24 +51,6 @@ QCheckBox* Check(QWidget* AParent, const char* AName, const QString& ACaption, b
     c->setObjectName(QString::fromLatin1(AName));
     c->setChecked(AChecked);
     return c;
-}
-
-template <typename F> void Guarded(F AClick)
-{
-    try {
-        AClick();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        services::ShowError(QString::fromUtf8(e.what()));
-    }
-}
-
-QPushButton* Button(QWidget* AParent, const char* AName, const QString& ACaption, std::function<void()> AClick)
-{
-    auto* b = new QPushButton(ACaption, AParent);
-    b->setObjectName(QString::fromLatin1(AName));
-    QObject::connect(b, &QPushButton::clicked, AParent, [AClick] { Guarded(AClick); });
-    return b;
 }
 
 QLabel* OkMark(QWidget* AParent, const char* AImage, const char* ALabel, QLabel*& ALabelOut, QHBoxLayout* ALayout)
@@ -161,7 +144,7 @@ TImportFrm::TImportFrm(QWidget* AParent)
     for (QCheckBox* c : {WinDosCB, _CB, OpenCDSCB, WithDeletedCB})
         loadBox->addWidget(c);
     auto* loadBar = new QHBoxLayout;
-    OpenCDSBtn = Button(load, "OpenCDSBtn", QStringLiteral("Открыть сейчас"), [this] { OpenCDSBtnClick(); });
+    OpenCDSBtn = GuardedButton(load, "OpenCDSBtn", QStringLiteral("Открыть сейчас"), [this] { OpenCDSBtnClick(); });
     loadBar->addWidget(OpenCDSBtn);
     LoadOkImage = OkMark(load, "LoadOkImage", "LoadOkLabel", LoadOkLabel, loadBar);
     loadBar->addStretch(1);
@@ -174,8 +157,8 @@ TImportFrm::TImportFrm(QWidget* AParent)
     CanExecCB = Check(script, "CanExecCB", QStringLiteral("ВЫПОЛНЯТЬ СКРИПТ импорта"), true);
     scriptBar->addWidget(CanExecCB);
     scriptBar->addStretch(1);
-    LoadBtn = Button(script, "LoadBtn", QStringLiteral("Загрузить скрипт из файла"), [this] { LoadBtnClick(); });
-    UnLoadBtn = Button(script, "UnLoadBtn", QStringLiteral("   Выгрузить скрипт в файл"), [this] { UnLoadBtnClick(); });
+    LoadBtn = GuardedButton(script, "LoadBtn", QStringLiteral("Загрузить скрипт из файла"), [this] { LoadBtnClick(); });
+    UnLoadBtn = GuardedButton(script, "UnLoadBtn", QStringLiteral("   Выгрузить скрипт в файл"), [this] { UnLoadBtnClick(); });
     scriptBar->addWidget(LoadBtn);
     scriptBar->addWidget(UnLoadBtn);
     scriptBox->addLayout(scriptBar);
@@ -197,8 +180,8 @@ TImportFrm::TImportFrm(QWidget* AParent)
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     bottom->addWidget(StatusPanel0);
     bottom->addWidget(StatusPanel1, 1);
-    StartBtn = Button(this, "StartBtn", QStringLiteral("ПУСК!"), [this] { StartBtnClick(); });
-    CloseBtn = Button(this, "CloseBtn", QStringLiteral(" Закрыть"), [this] { CloseBtnClick(); });
+    StartBtn = GuardedButton(this, "StartBtn", QStringLiteral("ПУСК!"), [this] { StartBtnClick(); });
+    CloseBtn = GuardedButton(this, "CloseBtn", QStringLiteral(" Закрыть"), [this] { CloseBtnClick(); });
     bottom->addWidget(StartBtn);
     bottom->addWidget(CloseBtn);
     root->addLayout(bottom);

@@ -1,4 +1,5 @@
 #include "client/reports/ImportViews.h"
+#include "client/reports/ReportsButtons.h"
 
 #include "client/services/core/Services.h"
 #include "client/services/exports/ExportMenus.h"
@@ -21,16 +22,6 @@ namespace ormel::client::reports {
 namespace {
 
 const QString kScriptFilter = QStringLiteral("Файлы SQL-скрипт (*.sql)");
-
-void Guarded(const std::function<void()>& AClick)
-{
-    try {
-        AClick();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        services::ShowError(QString::fromUtf8(e.what()));
-    }
-}
 
 } // namespace
 

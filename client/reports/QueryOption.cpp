@@ -4,6 +4,7 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/reports/EditQueryOption.h"
 #include "client/reports/QueryText.h"
+#include "client/reports/ReportsButtons.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
@@ -57,23 +58,6 @@ QString TextField(db::TDataSet* AData, const char* AName)
     return f && !f->IsNull() ? f->AsString() : QString();
 }
 
-QPushButton* Button(
-    QWidget* AParent, QBoxLayout* ALayout, const char* AName, const QString& ACaption, std::function<void()> AClick)
-{
-    auto* b = new QPushButton(ACaption, AParent);
-    b->setObjectName(QString::fromLatin1(AName));
-    QObject::connect(b, &QPushButton::clicked, AParent, [AClick] {
-        try {
-            AClick();
-        } catch (const EAbort&) {
-        } catch (const std::exception& e) {
-            services::ShowError(QString::fromUtf8(e.what()));
-        }
-    });
-    ALayout->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 QString& QueryLibraryIniFile()
@@ -91,29 +75,39 @@ TQueryOptionFrm::TQueryOptionFrm(QWidget* AParent)
     setWindowTitle(QStringLiteral("Библиотека запросов"));
     auto* root = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    InsertBtn = Button(this, bar, "actInsert", QStringLiteral("Добавить запись"), [this] { EditQuery(3); });
+    InsertBtn = GuardedButton(
+        this, "actInsert", QStringLiteral("Добавить запись"), [this] { EditQuery(3); }, bar);
     InsertBtn->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    DeleteBtn = Button(this, bar, "actDelete", QStringLiteral("Удалить запись"), [this] { actDeleteExecute(); });
-    EditBtn = Button(this, bar, "actEdit", QStringLiteral("Редактировать запись"), [this] { EditQuery(2); });
-    Button(this, bar, "actShowHidePrimPanel", QStringLiteral("Показать/скрыть панель примечания"), [this] {
-        const bool show = PrimDbEdit->isHidden();
-        PrimLabel->setVisible(show);
-        PrimDbEdit->setVisible(show);
-    });
-    ExecuteBtn = Button(this, bar, "actExecute", QStringLiteral("Выполнить запрос"), [this] { actExecuteExecute(); });
+    DeleteBtn = GuardedButton(
+        this, "actDelete", QStringLiteral("Удалить запись"), [this] { actDeleteExecute(); }, bar);
+    EditBtn = GuardedButton(
+        this, "actEdit", QStringLiteral("Редактировать запись"), [this] { EditQuery(2); }, bar);
+    GuardedButton(
+        this, "actShowHidePrimPanel", QStringLiteral("Показать/скрыть панель примечания"),
+        [this] {
+            const bool show = PrimDbEdit->isHidden();
+            PrimLabel->setVisible(show);
+            PrimDbEdit->setVisible(show);
+        },
+        bar);
+    ExecuteBtn = GuardedButton(
+        this, "actExecute", QStringLiteral("Выполнить запрос"), [this] { actExecuteExecute(); }, bar);
     ExecuteBtn->setShortcut(QKeySequence(Qt::Key_F5));
-    BulkImportBtn = Button(this, bar, "actBulkImport", QStringLiteral("Импортировать запросы из папки"), [this] {
-        services::ShowInfo(
-            QStringLiteral("Для массового обновления существующих запросов необходимо выбрать папку с "
-                           "экспортированными файлами запросов в формате \"XML\". Имена файлов должны быть "
-                           "сформированы по следующему шаблону \"<код запроса>_<имя запроса или иной текст>.xml\"."));
-        auto& w = services::MoneyWindows();
-        const QString folder = w.SaveFileName
-            ? w.SaveFileName(QStringLiteral("Выберите папку с файлами запросов"), QStringLiteral("folder"), QString(), QString())
-            : QString();
-        if (!folder.isEmpty())
-            BulkImport(folder);
-    });
+    BulkImportBtn = GuardedButton(
+        this, "actBulkImport", QStringLiteral("Импортировать запросы из папки"),
+        [this] {
+            services::ShowInfo(
+                QStringLiteral("Для массового обновления существующих запросов необходимо выбрать папку с "
+                               "экспортированными файлами запросов в формате \"XML\". Имена файлов должны быть "
+                               "сформированы по следующему шаблону \"<код запроса>_<имя запроса или иной текст>.xml\"."));
+            auto& w = services::MoneyWindows();
+            const QString folder = w.SaveFileName ? w.SaveFileName(QStringLiteral("Выберите папку с файлами запросов"),
+                                       QStringLiteral("folder"), QString(), QString())
+                                                  : QString();
+            if (!folder.isEmpty())
+                BulkImport(folder);
+        },
+        bar);
     bar->addStretch(1);
     root->addLayout(bar);
     QueryGrid = new ui::TOrmelGrid(this);
@@ -129,11 +123,14 @@ TQueryOptionFrm::TQueryOptionFrm(QWidget* AParent)
     root->addWidget(PrimDbEdit);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    ExitBtn = Button(this, bottom, "ExitBtn", QStringLiteral("Закрыть"), [this] {
-        if (auto* cds = dynamic_cast<db::TClientDataSet*>(CDS); cds && cds->ChangeCount() > 0)
-            services::ApplyCDS(cds);
-        close();
-    });
+    ExitBtn = GuardedButton(
+        this, "ExitBtn", QStringLiteral("Закрыть"),
+        [this] {
+            if (auto* cds = dynamic_cast<db::TClientDataSet*>(CDS); cds && cds->ChangeCount() > 0)
+                services::ApplyCDS(cds);
+            close();
+        },
+        bottom);
     root->addLayout(bottom);
     connect(QueryTableView, &QAbstractItemView::doubleClicked, this, [this] {
         if (ExecuteBtn->isEnabled())

@@ -1,4 +1,5 @@
 #include "client/reports/QueryResult.h"
+#include "client/reports/ReportsButtons.h"
 
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
@@ -62,27 +63,6 @@ QString RowText(db::TDataSet& AData, const char* AName)
     return f && !f->IsNull() ? f->AsString() : QString();
 }
 
-// A handler's error in the box, as every button of the window reports it.
-template <typename F> void Guarded(F AClick)
-{
-    try {
-        AClick();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        services::ShowError(QString::fromUtf8(e.what()));
-    }
-}
-
-QPushButton* Button(
-    QWidget* AParent, QBoxLayout* ALayout, const char* AName, const QString& ACaption, std::function<void()> AClick)
-{
-    auto* b = new QPushButton(ACaption, AParent);
-    b->setObjectName(QString::fromLatin1(AName));
-    QObject::connect(b, &QPushButton::clicked, AParent, [AClick] { Guarded(AClick); });
-    ALayout->addWidget(b);
-    return b;
-}
-
 bool IsDateField(const db::TField& AField)
 {
     const TFieldType t = AField.DataType();
@@ -123,9 +103,12 @@ TQueryResultFrm::TQueryResultFrm(QWidget* AParent)
     // xls where the desktop has nothing that opens xlsx
     SaveResultCombo->setCurrentIndex(services::DefaultExportMenuIndex() == 0 ? 0 : 1);
     saveBar->addWidget(SaveResultCombo);
-    SaveBtn = Button(ResGroup, saveBar, "SaveBtn", QStringLiteral("Выгрузить"), [this] { SaveBtnClick(); });
-    ShowCardBtn = Button(ResGroup, saveBar, "ShowCardBtn", QStringLiteral("Показать"), [this] { ShowCardBtnClick(); });
-    PrintBtn = Button(ResGroup, saveBar, "PrintBtn", QStringLiteral("Печать"), [this] { PrintBtnClick(); });
+    SaveBtn = GuardedButton(
+        ResGroup, "SaveBtn", QStringLiteral("Выгрузить"), [this] { SaveBtnClick(); }, saveBar);
+    ShowCardBtn = GuardedButton(
+        ResGroup, "ShowCardBtn", QStringLiteral("Показать"), [this] { ShowCardBtnClick(); }, saveBar);
+    PrintBtn = GuardedButton(
+        ResGroup, "PrintBtn", QStringLiteral("Печать"), [this] { PrintBtnClick(); }, saveBar);
     ForMassOperBtn = new QToolButton(ResGroup);
     ForMassOperBtn->setObjectName(QStringLiteral("ForMassOperBtn"));
     ForMassOperBtn->setText(QStringLiteral("МО"));
@@ -148,10 +131,11 @@ TQueryResultFrm::TQueryResultFrm(QWidget* AParent)
     root->addWidget(ResGroup, 1);
 
     auto* bottom = new QHBoxLayout;
-    LMDButton1
-        = Button(this, bottom, "LMDButton1", QStringLiteral("Выполнить с другими параметрами"), [this] { LMDButton1Click(); });
+    LMDButton1 = GuardedButton(
+        this, "LMDButton1", QStringLiteral("Выполнить с другими параметрами"), [this] { LMDButton1Click(); }, bottom);
     bottom->addStretch(1);
-    ExitBtn = Button(this, bottom, "ExitBtn", QStringLiteral("Закрыть"), [this] { reject(); });
+    ExitBtn = GuardedButton(
+        this, "ExitBtn", QStringLiteral("Закрыть"), [this] { reject(); }, bottom);
     root->addLayout(bottom);
 
     Timer = new QTimer(this);
