@@ -1,6 +1,7 @@
 #include "client/leases/ArCardForm.h"
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/FieldValues.h"
+#include "client/foundation/DSUnit.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArSumForms.h"
 #include "client/leases/DogAuctionInfoForm.h"
@@ -14,8 +15,10 @@
 #include "client/services/core/KBKLists.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/ContractRules.h"
@@ -24,6 +27,7 @@
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/money/RentCalls.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/RecordReestr.h"
@@ -426,6 +430,7 @@ forms::TNode TArCardFrm::PaymentsPage()
                 {
                     Field(ORMEL_MEMBER(UNPThremeDBLEdit), "SpUNPThreme_ID", QStringLiteral("Схема начисления"))
                         .List("SpUNPThremeCDS"),
+                    Button(ORMEL_MEMBER(UNPThremeBtn), QStringLiteral("Схема начисления")),
                     Field(ORMEL_MEMBER(ArSumDBEdit), "ArSum", QStringLiteral("Нормативная плата")).ReadOnly(),
                     Field(ORMEL_MEMBER(ArLgotSumDBEdit), "ArLgotSum", QStringLiteral("Фактическая плата")).ReadOnly(),
                     Field(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum", QStringLiteral("Дата расчета"))
@@ -518,6 +523,15 @@ void TArCardFrm::SetUpCard()
         QObject::connect(ArSumPageControl, &QTabWidget::currentChanged, this, [this](int) {
             if (isVisible() && PageControl->currentWidget() == MainArSumTab)
                 CreateCurrentPage();
+        });
+    if (UNPThremeBtn)
+        QObject::connect(UNPThremeBtn, &QPushButton::clicked, this, [this] {
+            try {
+                actUNPThreme();
+            } catch (const EAbort&) {
+            } catch (const std::exception& e) {
+                ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+            }
         });
     if (BMSumCalcBtn) {
         QObject::connect(BMSumCalcBtn, &QPushButton::clicked, this, [this] { BMSumCalcBtnClick(); });
@@ -860,6 +874,8 @@ void TArCardFrm::AfterInit()
     }
     UNPReestr = services::GetUNPReestrForArDogType(Reestr());
     FKBKLabel = services::GetKBKLabel(UNPReestr);
+    if (services::HasServices() && !IsDataSetEmpty(CDS))
+        UNPThremeCDS();
     // the words of the kind on its captions
     ArTypeDBLEdit->setToolTip(QStringLiteral("Тип ") + DocNameRod);
     if (DogGroupBox)
@@ -1998,6 +2014,44 @@ void TArCardFrm::SetUNPThremeToDog(int SchemeID)
         EditRow(CDS);
         Put(CDS, "SpUNPThreme_ID", scheme != 0 ? Variant(int32_t(scheme)) : Variant::Null());
     }
+}
+
+db::TDataSet* TArCardFrm::UNPThremeCDS()
+{
+    db::TDataSet* ds = DetailDataSet(QStringLiteral("UNPThreme"));
+    if (!ds)
+        ds = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("UNPThremeCDS")),
+            QStringLiteral("UNPThreme"), this, true, false, true, 0, false);
+    const int mainID = IntOf(CDS, "Main_ID");
+    auto* cds = dynamic_cast<db::TClientDataSet*>(ds);
+    const db::TParam* p = cds ? cds->Params().FindParam(QStringLiteral("Key_ID")) : nullptr;
+    const bool stale = !ds->Active() || !p || p->Value().IsEmptyOrNull() || p->Value().AsInteger() != mainID;
+    if (stale && mainID != 0) {
+        services::OpenDataSetWithParam(ds, Variant(int32_t(mainID)), QStringLiteral("Key_ID"), true);
+        services::SetArCurUNPThreme(CDS, ds, UNPThremeDBLEdit, Mode());
+    }
+    return ds;
+}
+
+void TArCardFrm::actUNPThreme()
+{
+    if (!CDS || IsDataSetEmpty(CDS))
+        return;
+    const bool writable = IsEditMode() && UNPThremeDBLEdit && !UNPThremeDBLEdit->ReadOnly();
+    if (services::ReadConstValue(QStringLiteral("UsePeriodsInThreme"), QStringLiteral("N"), true) != QLatin1String("Y")) {
+        services::ShowSpr(services::MoneyRefDataSet(QStringLiteral("SpUNPThremeCDS")), QStringLiteral("SpUNPThreme"),
+            QStringLiteral("Справочник схем начисления"), writable, this, writable ? UNPThremeDBLEdit : nullptr);
+        SetUNPThremeToDog(0);
+        return;
+    }
+    db::TDataSet* schemes = UNPThremeCDS();
+    if (schemes->State() == db::dsEdit || schemes->State() == db::dsInsert)
+        schemes->Post();
+    services::OpenServiceWindow(QStringLiteral("TArUNPThremeFrm"),
+        {{"CDS", schemes}, {"ArDog_ID", IntOf(CDS, "ID")}, {"ArDogMain_ID", IntOf(CDS, "Main_ID")}, {"CanEditMode", writable},
+            {"MainCDS", CDS}, {"Mode", Mode()}, {"Reestr", Reestr()}, {"UNPReestr", UNPReestr}});
+    // whatever was confirmed, the contract carries the scheme that starts last
+    services::SetArCurUNPThreme(CDS, schemes, UNPThremeDBLEdit, Mode());
 }
 
 namespace {

@@ -94,6 +94,10 @@ public:
     void SetNeedDeleteNumber(bool AValue); // the number shown struck out while it is to be released
     void SetBMSumPeriod(TDateTime ADate);
     void SetUNPThremeToDog(int SchemeID); // 0: the scheme the editor shows
+    // The scheme rows of the contract (all its versions), opened for the record's Main_ID when they are not.
+    db::TDataSet* UNPThremeCDS();
+    // The scheme button: the schemes by period where the department keeps them, else the schemes book.
+    void actUNPThreme();
     // A new record: 0 the add button, 1 a new contract, 2 an agreement of the current one, 3 a subordinate one.
     void AddContract(int AddKind);
 
@@ -188,7 +192,7 @@ public:
                                *ArhReasonDBLEdit = nullptr, *KuratorDBLEdit = nullptr, *UNPThremeDBLEdit = nullptr;
     ui::TOrmelDBMemo *DescriptDBEdit = nullptr, *TekDescriptDBEdit = nullptr, *OsobDBEdit = nullptr, *PrimDBEdit = nullptr,
                      *EndReasonDBEdit = nullptr;
-    QPushButton *PredArendaBtn = nullptr, *DelDogNumBtn = nullptr, *AssignmentRightsBtn = nullptr;
+    QPushButton *PredArendaBtn = nullptr, *DelDogNumBtn = nullptr, *AssignmentRightsBtn = nullptr, *UNPThremeBtn = nullptr;
     void AssignmentRightsBtnClick(); // the assignment of the contract to another tenant
     // ZalogMainTab, NPMainTab
     QWidget *ZalogMainTab = nullptr, *NPMainTab = nullptr, *MainPlatTab = nullptr, *ArObjTab = nullptr, *ArSubjTab = nullptr;

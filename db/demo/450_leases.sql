@@ -96,6 +96,10 @@ insert into UNPThreme (ID, Key_ID, Arenda_ID, SpUNPThreme_ID, BegDat, EndDat, Us
   (7, 700000002, 700000002, 2, '2023-08-01', null, 1),
   (8, 700000003, 700000003, 2, '2022-03-01', null, 1);
 
+-- The department keeps its contracts' accrual schemes by period.
+INSERT INTO Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify)
+SELECT COALESCE(max(ID), 0) + 1, 1, 'UsePeriodsInThreme', 'UsePeriodsInThreme', 'Y', 'Y' FROM Const;
+
 -- More contracts: the bath house leased out, flats under social and specialised hire, two more plots.
 insert into Arenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, SpState_ID, SpArDogType_ID, SpArType_ID, SpArForm_ID,
                     DogNum, DogDat, DeliveryDat, BegDat, PlanEndDat, NachBegDat, Years, SpKBK_ID, SpUNPThreme_ID,

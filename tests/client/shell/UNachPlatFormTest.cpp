@@ -8,6 +8,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/payments/ArParamsForm.h"
+#include "client/payments/ArUNPThremeForm.h"
 #include "client/payments/CreditPlatForms.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -278,6 +279,22 @@ TEST_F(UNachPlatFormTest, TheRepaymentPerPeriodIsEnteredWithoutRewritingTheFirst
     EXPECT_EQ(contract->FieldByName(QStringLiteral("R_FirstPercent")).AsFloat(),
         client::payments::CreditFirstPercent(
             price && !price->IsNull() ? Currency::FromDouble(price->AsFloat()) : Currency(), Currency::FromDouble(1000)));
+    // a first payment above the price is refused: its percent would be more than the whole
+    contract->FieldByName(QStringLiteral("TekArLgotSum")).SetAsFloat(50000);
+    type(params.FirstSummaEdit, "10000");
+    EXPECT_EQ(contract->FieldByName(QStringLiteral("R_FirstPercent")).AsFloat(), 20.0);
+    auto* line = qobject_cast<QLineEdit*>(params.FirstSummaEdit->InnerWidget());
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    line->insert(QStringLiteral("60000"));
+    try {
+        params.FirstSummaEdit->FinishEditing();
+        ADD_FAILURE() << "a first payment above the price was taken";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Сумма первого платежа не может превышать цену выкупа!"));
+    }
+    EXPECT_EQ(contract->FieldByName(QStringLiteral("R_FirstPercent")).AsFloat(), 20.0);
+    EXPECT_EQ(contract->FieldByName(QStringLiteral("R_FirstSumma")).AsFloat(), 10000.0);
     contract->Cancel();
 }
 
@@ -377,4 +394,112 @@ TEST_F(UNachPlatFormTest, TheSettingsAndDebtorClosingEditTheContractAndWhatIsNot
     EXPECT_EQ(Sql("select NachBegDat::date || '|' || FirstDayPenja || '|' || IsDolg || '|' || (Dolg_Dat::date = current_date) || "
                   "'|' || Dolg_User_ID || '|' || Dolg_Prim from Arenda where ID = 1"),
         "2024-02-01|0|Y|true|1|Долг погашен по решению суда");
+}
+
+TEST_F(UNachPlatFormTest, TheSchemesByPeriodTakeBackWhatIsNotConfirmedAndTheContractCarriesTheLatest)
+{
+    using client::payments::TArUNPThremeFrm;
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    auto inDialog = [](std::function<void(TArUNPThremeFrm*)> AStep) {
+        QTimer::singleShot(100, [AStep] { AStep(dynamic_cast<TArUNPThremeFrm*>(QApplication::activeModalWidget())); });
+    };
+    auto add = [](TArUNPThremeFrm* d, int AScheme, const QDate& ABeg) {
+        d->AddClick();
+        d->CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).SetAsInteger(AScheme);
+        d->CDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::FromQDate(ABeg));
+    };
+    bool seen = false;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        card.ShowPage(QStringLiteral("MainPlatTab"));
+        ASSERT_TRUE(card.UNPThremeBtn->isVisibleTo(&card));
+        db::TDataSet* schemes = card.DetailDataSet(QStringLiteral("UNPThreme"));
+        ASSERT_NE(schemes, nullptr);
+        ASSERT_EQ(schemes->RecordCount(), 1) << "the demo's scheme of contract 1 since 01.03.2022";
+
+        // rows added, one refused for its overlap, and "Отменить": nothing is left of them, nor of the end
+        // the new row gave the open period before it
+        auto endOfFirst = [&] {
+            schemes->First();
+            return schemes->FieldByName(QStringLiteral("EndDat")).IsNull()
+                ? QDate()
+                : schemes->FieldByName(QStringLiteral("EndDat")).AsDateTime().ToQDate();
+        };
+        inDialog([&](TArUNPThremeFrm* d) {
+            ASSERT_NE(d, nullptr);
+            seen = true;
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Схемы начислений"));
+            EXPECT_TRUE(d->AddBtn->isEnabled());
+            add(d, 2, QDate(2025, 1, 1));
+            d->CDS->Post();
+            EXPECT_EQ(endOfFirst(), QDate(2024, 12, 31)) << "the period before ends the day before";
+            add(d, 2, QDate(2024, 6, 1));
+            d->CDS->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime::FromQDate(QDate(2024, 8, 31)));
+            QStringList said;
+            const client::TDSMessageProc shown = client::DSMessageProc;
+            client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { said << AText; };
+            d->OkBtn->click();
+            client::DSMessageProc = shown;
+            EXPECT_TRUE(d->isVisible()) << "an overlapping period stays in edit";
+            EXPECT_EQ(said, QStringList {QStringLiteral("Обнаружено пересечение периодов действия схем начислений!")});
+            EXPECT_EQ(d->CDS->State(), db::dsEdit);
+            d->CancelBtn->click();
+        });
+        card.UNPThremeBtn->click();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(schemes->RecordCount(), 1);
+        EXPECT_EQ(endOfFirst(), QDate());
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 1);
+
+        // confirmed: the contract takes the scheme that starts last
+        seen = false;
+        inDialog([&](TArUNPThremeFrm* d) {
+            ASSERT_NE(d, nullptr);
+            seen = true;
+            add(d, 2, QDate(2025, 1, 1));
+            EXPECT_EQ(d->CDS->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 1);
+            EXPECT_EQ(d->CDS->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), 1);
+            d->OkBtn->click();
+        });
+        card.UNPThremeBtn->click();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(schemes->RecordCount(), 2);
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 2);
+        messages.Texts.clear();
+        ASSERT_TRUE(card.Save(true, true)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select string_agg(SpUNPThreme_ID || ':' || BegDat::date || ':' || coalesce(EndDat::date::text, '-') || ':' "
+                  "|| Arenda_ID, ',' order by BegDat) from UNPThreme where Key_ID = 1"),
+        "1:2022-03-01:2024-12-31:1,2:2025-01-01:-:1");
+    EXPECT_EQ(Sql("select SpUNPThreme_ID from Arenda where ID = 1"), "2");
+
+    // looked at only: no adding, deleting, editing or confirming, and "Удалить" asks nothing
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        card.show();
+        card.ShowPage(QStringLiteral("MainPlatTab"));
+        seen = false;
+        messages.Texts.clear();
+        inDialog([&](TArUNPThremeFrm* d) {
+            ASSERT_NE(d, nullptr);
+            seen = true;
+            EXPECT_EQ(d->CDS->RecordCount(), 2);
+            EXPECT_FALSE(d->AddBtn->isEnabled());
+            EXPECT_FALSE(d->DelBtn->isEnabled());
+            EXPECT_FALSE(d->OkBtn->isEnabled());
+            EXPECT_TRUE(d->UNPThremeDBLEdit->ReadOnly());
+            d->DelClick();
+            EXPECT_TRUE(messages.Texts.isEmpty());
+            EXPECT_EQ(d->CDS->RecordCount(), 2);
+            d->CancelBtn->click();
+        });
+        card.UNPThremeBtn->click();
+        ASSERT_TRUE(seen);
+    }
 }

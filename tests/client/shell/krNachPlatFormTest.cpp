@@ -9,6 +9,7 @@
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/CardForm.h"
 #include "client/payments/krAutoNachForm.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -266,6 +268,17 @@ TEST_F(krNachPlatFormTest, TheAccrualDialogProposesTheOperatorsPeriodChecksItsVa
 {
     MessageLog messages;
     const QDate today = QDate::currentDate();
+    // the run's date is asked only where the schemes are not kept by period
+    Sql("update Const set Val = 'N' where WorkName = 'UsePeriodsInThreme' returning ID");
+    client::services::ClearConstCache();
+    struct TBack {
+        std::function<void()> Undo;
+        ~TBack()
+        {
+            Undo();
+            client::services::ClearConstCache();
+        }
+    } back {[this] { Sql("update Const set Val = 'Y' where WorkName = 'UsePeriodsInThreme' returning ID"); }};
     client::payments::TkrAutoNachFrm dialog;
     ASSERT_TRUE(dialog.Init(QString(), 101, 1, 0, 0, 0, 0, false, QString(), QString(), QString(), nullptr));
     EXPECT_EQ(dialog.TickedOperators(), std::vector<int> {1});
