@@ -138,7 +138,7 @@ end
 $$;
 
 -- The statement stage of an insert: the instalment step, then the stored accrual date of the collected
--- rows and their balance windows.
+-- rows, their postings and their balance windows.
 create function core.trig_unachplat_ins_func2() returns trigger
   language plpgsql
 as $$
@@ -160,6 +160,7 @@ begin
   perform core.WithoutBookkeeping(
     'update UNachPlat n set DatNach = i.DatNach from INSERTED_UnachPlat i
       where n.ID = i.ID and i.DatNach is not null and n.DatNach is distinct from i.DatNach');
+  perform UNachPlat_Ins_Buh(true, '');
   perform UNachPlat_Ins_CurrentDolg(true, '');
   delete from INSERTED_UnachPlat;
   return null;
@@ -181,6 +182,7 @@ begin
   perform core.WithoutBookkeeping(
     'update UNachPlat n set DatNach = i.DatNach from INSERTED_UnachPlat_Upd i
       where n.ID = i.ID and n.DatNach is distinct from i.DatNach');
+  perform UNachPlat_Upd_Buh(true, '');
   perform UNachPlat_Upd_CurrentDolg(true, '');
   delete from INSERTED_UnachPlat_Upd;
   delete from DELETED_UnachPlat_Upd;
@@ -189,7 +191,7 @@ end
 $$;
 
 -- The statement stage of a delete: a deleted row with a posting in a closed period of its code comes back
--- with its ID in state 3 (archive), its postings kept; the balance windows; then the instalment step.
+-- with its ID in state 3 (archive), its postings kept; its postings; the balance windows; then the instalment step.
 create function core.trig_unachplat_del_func2() returns trigger
   language plpgsql
 as $$
@@ -213,6 +215,7 @@ begin
   perform core.WithoutBookkeeping(
     'insert into UNachPlat select d.* from DELETED_UnachPlat d
       where d.SpUNPState_ID = 3 and not exists (select 1 from UNachPlat n where n.ID = d.ID)');
+  perform core.BuhDeleted();
   perform core.DolgDeleted();
   delete from DELETED_UnachPlat;
   -- a delete written by a redistribution ends here; otherwise the contracts of the deleted live rows
