@@ -59,8 +59,8 @@ declare
   v_day date := coalesce(v_dat, current_date)::date;
   v_unpar char(1);
 begin
-  -- current debts kept by the database's triggers: the rows whose balance window holds the date
-  if not v_fi and coalesce((select t.UNachPlat_CurrentDolg from Triggers t order by t.ID limit 1), false) then
+  -- current debts kept by the triggers (their switch): the rows whose balance window holds the date
+  if not v_fi and core.DolgOn() then
     return (select coalesce(sum(case when t.SpMainNPType_ID in (1, 5) then n.Summa
                                      when t.SpMainNPType_ID in (2, 20) then -n.Summa else 0 end), 0)::numeric(18,2)
               from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID

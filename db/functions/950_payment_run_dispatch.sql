@@ -114,6 +114,20 @@ begin
 end
 $$;
 
+-- A mass run keeps no balance windows while it writes (row by row they would be recomputed for every
+-- block); the mode is switched on again after it, which fills them all once. True when it was switched off.
+create function core.MassRunDolgOff(v_mass boolean) returns boolean
+  language plpgsql
+as $$
+begin
+  if v_mass and core.DolgOn() then
+    perform UGetDolgOnDatCurrentEnable(false);
+    return true;
+  end if;
+  return false;
+end
+$$;
+
 -- Rent accrual: the scheme's algorithm, or the default one without a scheme.
 create function public.UAutoNachAP(v_reestr integer, v_spunpthreme_id integer, v_regim integer, v_forardogid integer,
   v_forarsubjid integer, v_spperiod_id integer, v_endperiod_id integer, v_god integer, v_dat timestamp,
@@ -128,6 +142,7 @@ as $$
 declare
   v_threme integer := coalesce(v_spunpthreme_id, 0);
   v_proc varchar;
+  v_dolg boolean;
 begin
   v_checkcode := 0;
   -- a contract of one scheme runs by that scheme whatever was asked
@@ -142,6 +157,7 @@ begin
   if v_proc ilike 'aAutoNachCP%' then
     v_proc := 'aAutoNachCP';
   end if;
+  v_dolg := core.MassRunDolgOff(coalesce(v_forardogid, 0) = 0 and coalesce(v_forarsubjid, 0) = 0);
   select x.* into v_alldogovors, v_allok, v_allwarn, v_allerr, v_allsum, v_alldogovorssum, v_resstr
     from jsonb_to_record(core.DispatchRun(v_proc, jsonb_build_object(
     'v_reestr', v_reestr, 'v_spunpthreme_id', v_threme, 'v_regim', v_regim, 'v_forardogid', v_forardogid,
@@ -159,6 +175,9 @@ begin
     core.RunAlgorithmMissing('автоматического начисления арендной платы')))
       as x(v_alldogovors integer, v_allok integer, v_allwarn integer, v_allerr integer, v_allsum numeric,
            v_alldogovorssum numeric, v_resstr text);
+  if v_dolg then
+    perform UGetDolgOnDatCurrentEnable(true);
+  end if;
   v_checkcode := 1;
 end
 $$;
@@ -174,6 +193,8 @@ create function public.UAutoNachPenja(v_reestr integer, v_regim integer, v_forsu
   v_unachplatlog_session_id integer, inout v_checkcode integer, v_spbase_id integer, v_forspardogtype_id integer)
   language plpgsql
 as $$
+declare
+  v_dolg boolean := core.MassRunDolgOff(coalesce(v_forsubjid, 0) = 0 and coalesce(v_forarendaid, 0) = 0);
 begin
   v_checkcode := 0;
   select x.v_allwork, x.v_allok, x.v_allwarn, x.v_allerr, round(x.v_allsubjsum), x.v_allsum, x.v_rdatsum, x.v_resstr,
@@ -200,6 +221,9 @@ begin
       as x(v_allwork integer, v_allok integer, v_allwarn integer, v_allerr integer, v_allsubjsum numeric,
            v_allsum numeric, v_rdatsum numeric, v_resstr text, v_allsumpenja numeric, v_allsumuv numeric,
            v_rdatsumpenja numeric, v_rdatsumuv numeric);
+  if v_dolg then
+    perform UGetDolgOnDatCurrentEnable(true);
+  end if;
   v_checkcode := 1;
 end
 $$;

@@ -97,4 +97,41 @@ TEST_F(CurrentDebtWindows, SwitchedOnTheWindowsWrittenWhileOffComeRight)
     });
 }
 
+// A probe in place of the run's algorithm: it tells whether the mode was on while it ran and, in a mass
+// run, writes an accrual of the line as a run would.
+TEST_F(CurrentDebtWindows, AMassRunWritesWithTheModeOffAndFillsTheWindowsOnceAfter)
+{
+    PgExec(Conn->get(), R"(
+        create function public.T_DolgProbe(v_forarendaid integer default null, v_forardogid integer default null,
+          inout v_resstr text default '') returns text language plpgsql as $$
+        begin
+          v_resstr := case when core.DolgOn() then 'on' else 'off' end;
+          if coalesce(v_forarendaid, v_forardogid, 0) = 0 then
+            insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID)
+            values (953111, 200, 953001, 953011, 2, 11, '2024-09-01', 100, 1) on conflict (ID) do nothing;
+          end if;
+        end $$;
+        insert into SpUNPReestr (ID, Name, AutoNachPenja) values (953200, 'Проба', 'T_DolgProbe');
+        insert into SpUNPThreme (ID, Name, AutoNachAP) values (953221, 'Проба', 'T_DolgProbe');)");
+    const auto run = [](bool APenalty, int AContract) {
+        return APenalty ? "select v_resstr || '|' || v_checkcode from UAutoNachPenja(953200, 0, 0, " + std::to_string(AContract)
+                + ", '2024-04-01', 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, '', 0, 'N', null, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"
+                        : "select v_resstr || '|' || v_checkcode from UAutoNachAP(953200, 953221, 1, " + std::to_string(AContract)
+                + ", 0, 1, 1, 2024, '2024-03-31', 2, 0, 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)";
+    };
+    const std::string mode = "select UNachPlat_CurrentDolg from Triggers";
+    const std::string written = "select SaldoBegDat::date || '..' || SaldoEndDat::date from UNachPlat where ID = 953111";
+    for (const bool penalty : {true, false}) {
+        const std::string one = run(penalty, 953001), mass = run(penalty, 0);
+        SCOPED_TRACE(mass);
+        PgExec(Conn->get(), "delete from UNachPlat where ID = 953111; select UGetDolgOnDatCurrentEnable(true)");
+        Check({{one.c_str(), "on|1"}, {mode.c_str(), "t"}}); // one contract: its windows are kept as it writes
+        Check({{mass.c_str(), "off|1"}, {mode.c_str(), "t"}, {written.c_str(), "2024-07-01..3000-01-01"}});
+        // with the mode off a mass run leaves it off
+        PgExec(Conn->get(), "select UGetDolgOnDatCurrentEnable(false)");
+        Check({{mass.c_str(), "off|1"}, {mode.c_str(), "f"}});
+    }
+    PgExec(Conn->get(), "select UGetDolgOnDatCurrentEnable(true)");
+}
+
 } // namespace
