@@ -155,7 +155,16 @@ T_CreditPayParamsFrm::T_CreditPayParamsFrm(QWidget* AParent)
     connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
     // the repayment per period is checked on its own: it changes neither first-payment field
     FirstPercentEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) { FirstPercentEntered(AValue); };
-    FirstSummaEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) { FirstSummaEntered(AValue); };
+    FirstSummaEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        // a first payment above the price is more than the whole percent the contract can hold
+        const double price = Price().ToDouble();
+        if (!AValue.IsEmptyOrNull() && price > 0 && AValue.AsFloat() > price) {
+            AError = QStringLiteral("Сумма первого платежа не может превышать цену выкупа!");
+            AValid = false;
+            return;
+        }
+        FirstSummaEntered(AValue);
+    };
     connect(ShiftCB, &QComboBox::activated, this,
         [this] { SetField("R_IsShiftSchedule", Variant(ShiftCB->currentData().toString())); });
 }

@@ -18,6 +18,7 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/leases/LeaseServices.h"
 #include "client/services/money/PaymentJournalOps.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/money/PaymentRuns.h"
@@ -1164,10 +1165,12 @@ void T_UNachPlatFrm::RefreshSubjFilter(db::TDataSet* AArSubjCDS_)
     MainSubjID = 0;
     if (subjects && subjects->Active()) {
         const Variant here = subjects->IsEmpty() ? Variant() : subjects->FieldByName(QStringLiteral("ID")).Value();
+        // a liquidated tenant's rows stay his, as a previous tenant's do
+        const int liquidated = services::LiquidatedSubjTypeID();
         for (subjects->First(); !subjects->Eof(); subjects->Next()) {
             const int type = Int(subjects, "SpSubjType_ID");
             const int id = Int(subjects, "Subj_ID");
-            if ((type != 1 && type != 10) || id == 0
+            if ((type != 1 && type != 10 && (liquidated <= 0 || type != liquidated)) || id == 0
                 || std::any_of(SubjMDS.begin(), SubjMDS.end(), [id](const TSubj& s) { return s.ID == id; }))
                 continue;
             SubjMDS.push_back({id, forms::TextOf(subjects, "ArName"), type});
