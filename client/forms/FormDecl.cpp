@@ -264,6 +264,23 @@ TNode Stretch()
     return n;
 }
 
+TNode DetailRowsGroup(const QString& ACaption, TMemberRef AGrid, TMemberRef AEditors, TMemberRef AAddBtn,
+    const QString& AAddCaption, TMemberRef ADelBtn, const QString& ADelCaption)
+{
+    return Group(ACaption, TLayout::Vertical,
+        {
+            Custom(std::move(AGrid)).WithStretch(1),
+            Custom(std::move(AEditors)),
+            Panel(TLayout::Horizontal,
+                {
+                    Button(std::move(AAddBtn), AAddCaption),
+                    Button(std::move(ADelBtn), ADelCaption),
+                    Stretch(),
+                }),
+        })
+        .WithStretch(1);
+}
+
 TNode Page(TMemberRef AMember, const QString& ACaption, std::vector<TNode> AChildren)
 {
     TNode n = Container(TNodeKind::Page, std::move(AMember), TLayout::Vertical, std::move(AChildren));

@@ -172,6 +172,10 @@ TNode Button(TMemberRef AMember, const QString& ACaption);
 TNode Label(const QString& ACaption);
 TNode Custom(TMemberRef AMember); // a member made by its class and placed, nothing more
 TNode Stretch(); // the free space of a vertical or horizontal layout
+// A group of a card's detail rows: their grid, the editors of the current row below it (a panel the card fills),
+// and the buttons that add and delete a row.
+TNode DetailRowsGroup(const QString& ACaption, TMemberRef AGrid, TMemberRef AEditors, TMemberRef AAddBtn,
+    const QString& AAddCaption, TMemberRef ADelBtn, const QString& ADelCaption);
 
 // What the builder made, for the card skeleton and the checks: every named node with its widget.
 struct TBuiltComponent {

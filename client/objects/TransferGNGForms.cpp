@@ -208,18 +208,9 @@ const TCardDecl& TTransferGNGCardFrm::Declaration()
                     Field(ORMEL_MEMBER(StateDBLEdit), "SpTransferGNGState_ID", QStringLiteral("Состояние"))
                         .List("SpTransferGNGStateCDS"),
                 }),
-            Group(QStringLiteral(" Объект перевода "), TLayout::Vertical,
-                {
-                    Custom(ORMEL_MEMBER(ObjGrid)).WithStretch(1),
-                    Custom(ORMEL_MEMBER(ObjEditPanel)),
-                    Panel(TLayout::Horizontal,
-                        {
-                            Button(ORMEL_MEMBER(AddObjBtn), QStringLiteral("Добавить объект")),
-                            Button(ORMEL_MEMBER(DelObjBtn), QStringLiteral("Удалить объект")),
-                            Stretch(),
-                        }),
-                })
-                .WithStretch(1),
+            DetailRowsGroup(QStringLiteral(" Объект перевода "), ORMEL_MEMBER(ObjGrid), ORMEL_MEMBER(ObjEditPanel),
+                ORMEL_MEMBER(AddObjBtn), QStringLiteral("Добавить объект"), ORMEL_MEMBER(DelObjBtn),
+                QStringLiteral("Удалить объект")),
             Panel(TLayout::Form,
                 {
                     Row(QStringLiteral("Заявитель"),

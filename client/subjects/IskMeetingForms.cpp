@@ -143,18 +143,9 @@ const TCardDecl& TIskMeetingCardFrm::Declaration()
                     Field(ORMEL_MEMBER(MDatDBEdit), "MDat").OfKind(ui::TValueKind::vkDate),
                     Stretch(),
                 }),
-            Group(QStringLiteral("Заявления"), TLayout::Vertical,
-                {
-                    Custom(ORMEL_MEMBER(AgendaGrid)).WithStretch(1),
-                    Custom(ORMEL_MEMBER(AgendaEditPanel)),
-                    Panel(TLayout::Horizontal,
-                        {
-                            Button(ORMEL_MEMBER(AddAgendaBtn), QStringLiteral("Добавить заявление")),
-                            Button(ORMEL_MEMBER(DelAgendaBtn), QStringLiteral("Удалить заявление")),
-                            Stretch(),
-                        }),
-                })
-                .WithStretch(1),
+            DetailRowsGroup(QStringLiteral("Заявления"), ORMEL_MEMBER(AgendaGrid), ORMEL_MEMBER(AgendaEditPanel),
+                ORMEL_MEMBER(AddAgendaBtn), QStringLiteral("Добавить заявление"), ORMEL_MEMBER(DelAgendaBtn),
+                QStringLiteral("Удалить заявление")),
         };
         c.Pages = {
             Page(ORMEL_MEMBER(ProtocolTab), QStringLiteral("Протокол"),
@@ -185,18 +176,9 @@ const TCardDecl& TIskMeetingCardFrm::Declaration()
                                         .WithStretch(1),
                                 }),
                         }),
-                    Group(QStringLiteral("Участники комиссии"), TLayout::Vertical,
-                        {
-                            Custom(ORMEL_MEMBER(MembersGrid)).WithStretch(1),
-                            Custom(ORMEL_MEMBER(MemberEditPanel)),
-                            Panel(TLayout::Horizontal,
-                                {
-                                    Button(ORMEL_MEMBER(AddMemberBtn), QStringLiteral("Добавить участника")),
-                                    Button(ORMEL_MEMBER(DelMemberBtn), QStringLiteral("Удалить участника")),
-                                    Stretch(),
-                                }),
-                        })
-                        .WithStretch(1),
+                    DetailRowsGroup(QStringLiteral("Участники комиссии"), ORMEL_MEMBER(MembersGrid),
+                        ORMEL_MEMBER(MemberEditPanel), ORMEL_MEMBER(AddMemberBtn), QStringLiteral("Добавить участника"),
+                        ORMEL_MEMBER(DelMemberBtn), QStringLiteral("Удалить участника")),
                 }),
         };
         return c;
