@@ -92,13 +92,18 @@ public:
     virtual void SetMultiChangingStateAsked(bool AValue) = 0;
 };
 
-// The auction form ("Tek_AuctionFrm"): its datasets are "CDS_", "_BidderCDS" and "_DocsLinkCDS".
-class IAuctionWindow : public IOwningWindow {
+// A window whose document links show a document's number, type and date: they follow a document
+// saved elsewhere.
+class IDocLinksWindow {
 public:
+    virtual ~IDocLinksWindow() = default;
     // The display texts of the basis-document links that name the document.
     virtual void RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
         = 0;
 };
+
+// The auction form ("Tek_AuctionFrm"): its datasets are "CDS_", "_BidderCDS" and "_DocsLinkCDS".
+class IAuctionWindow : public IOwningWindow, public IDocLinksWindow { };
 
 // An attribute form of a card, the Frm of its attribute dataset.
 class IAttributeWindow : public IOwningWindow {

@@ -12,11 +12,12 @@ bool EditSubFormRows(TCardForm& ACard, const QString& AAlias, const std::functio
     ui::TOrmelCustomForm* f = ACard.CreateSubForm(AAlias, false);
     if (!f)
         return false;
-    if (AMade)
-        AMade(*f);
+    // what AMade writes (a preset row) goes back with the rest on anything but OK
     auto* rows = dynamic_cast<db::TClientDataSet*>(ACard.DetailDataSet(AAlias));
     const bool wasOpen = rows && rows->Active();
     const int savePoint = wasOpen ? rows->SavePoint() : 0;
+    if (AMade)
+        AMade(*f);
     const bool ok = f->ShowModal() == QDialog::Accepted;
     rows = dynamic_cast<db::TClientDataSet*>(ACard.DetailDataSet(AAlias));
     if (!ACard.IsEditMode() || !ACard.CDS || !rows)

@@ -340,6 +340,13 @@ Variant T_PodReestrFrm::Value(const QString& AName) const
 {
     if (AName == QLatin1String("InitPodReestr_ID"))
         return Variant(int32_t(InitPodReestr_ID));
+    // the period a new row would fill, for a card that adds one without showing the window
+    if (AName == QLatin1String("NewBegDat") || AName == QLatin1String("NewEndDat")) {
+        TDateTime bd(0), ed(0);
+        const_cast<T_PodReestrFrm*>(this)->CalcDatesForNewValue(bd, ed);
+        const TDateTime d = AName == QLatin1String("NewBegDat") ? bd : ed;
+        return d.Value() > 0 ? Variant(d) : Variant::Null();
+    }
     return TDetailRuleWindow::Value(AName);
 }
 

@@ -221,7 +221,7 @@ void DocCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         // the cards' document links show the document's new number, type and date
         for (const char* card : {"Tek_AppartCardFrm", "Tek_LandCardFrm", "Tek_UrFizCardFrm", "Tek_ArCardFrm", "Tek_LArCardFrm"})
             if (IOwningWindow* w = GateWindow(AEnv.Windows, L(card), ADataSet))
-                if (auto* links = dynamic_cast<IAuctionWindow*>(w))
+                if (auto* links = dynamic_cast<IDocLinksWindow*>(w))
                     links->RefreshDocsLinkDisplayStr(FieldInt(ADataSet, "ID"), FieldText(ADataSet, "NDoc"),
                         ADataSet.FieldByName(L("SpDocType_ID")).Value(), ADataSet.FieldByName(L("DDoc")).Value());
     });

@@ -32,6 +32,7 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "shared/CommonUnit.h"
+#include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
@@ -42,6 +43,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -183,10 +186,7 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                     Field(ORMEL_MEMBER(ReestrDBLEdit), "SpReestr_ID", QStringLiteral("Реестр/Тип")).List("SpReestrCDS"),
                     Row(QStringLiteral("Подреестр"),
                         {
-                            Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID")
-                                .List("SpReestrCDS")
-                                .ReadOnly()
-                                .WithStretch(1),
+                            Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID").List("SpReestrCDS").WithStretch(1),
                             // the periods of the sub-registers, the current one of which the editor shows
                             Button(ORMEL_MEMBER(PodReestrBtn), QStringLiteral("...")).ViewRight("PodReestr"),
                         }),
@@ -399,6 +399,166 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
     QObject::connect(FamilyBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("Family")); });
     QObject::connect(PaspBtn, &QPushButton::clicked, this, [this] { EditPeriodRows(QStringLiteral("Pasp")); });
     QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { forms::EditSubFormRows(*this, QStringLiteral("Pict")); });
+    PodReestrDBLEditTree->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
+        if (AValid)
+            PodReestrEditValidate(AValue);
+    };
+    TimerShowed = new QTimer(this);
+    TimerShowed->setInterval(50);
+    QObject::connect(TimerShowed, &QTimer::timeout, this, [this] { TimerShowedTimer(); });
+}
+
+void TUrFizCardFrm::showEvent(QShowEvent* e)
+{
+    TCardForm::showEvent(e);
+    if (!IsFirstShow)
+        return;
+    IsFirstShow = false;
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    // the preset document is asked for once the card is on the screen
+    TimerShowed->start();
+}
+
+void TUrFizCardFrm::RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
+{
+    for (const char* alias : {"CreateDocsInLink", "ArhDocsOutLink"})
+        services::UpdateDocLinkRows(DetailDataSet(QString::fromLatin1(alias)), ADocID, ANDoc, ADocType, ADDoc);
+}
+
+namespace {
+
+// Today's row of the sub-register periods; 0 when none is in force.
+int TodayPodReestrRow(db::TDataSet* ARows)
+{
+    if (!ARows || !ARows->Active())
+        return 0;
+    services::TDataSetWalk walk(ARows);
+    const Variant today {TDateTime::Today()};
+    for (ARows->First(); !ARows->Eof(); ARows->Next())
+        if (DateInPeriod(today, ARows->FieldByName(QStringLiteral("BegDat")).Value(),
+                ARows->FieldByName(QStringLiteral("EndDat")).Value()))
+            return ARows->FieldByName(QStringLiteral("ID")).AsInteger();
+    return 0;
+}
+
+} // namespace
+
+void TUrFizCardFrm::PodReestrEditValidate(Variant& AValue)
+{
+    if (!IsEditMode() || PodReestrDBLEditTree->ReadOnly())
+        return;
+    if (!DetailDataSet(QStringLiteral("PodReestr")))
+        CreateSubForm(QStringLiteral("PodReestr"), false);
+    db::TDataSet* rows = DetailDataSet(QStringLiteral("PodReestr"));
+    const int shown = TodayPodReestrRow(rows);
+    const bool cleared = AValue.IsEmptyOrNull() || AValue.AsInteger() == 0;
+    if (cleared) {
+        if (shown == 0)
+            return;
+        if (services::AskButtons(
+                QStringLiteral("Вы хотите удалить \"подреестр\"?"), -6, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+            == 1) {
+            if (rows->Locate(QStringLiteral("ID"), Variant(int32_t(shown))))
+                rows->Delete();
+            AValue = Variant::Null();
+        } else
+            AValue = CDS->FieldByName(QStringLiteral("SpPodReestr_ID")).Value();
+        return;
+    }
+    if (!EnsurePodReestrRow(AValue.AsInteger(), shown)) {
+        AValue = Variant::Null();
+        return;
+    }
+    rows = DetailDataSet(QStringLiteral("PodReestr"));
+    const int today = TodayPodReestrRow(rows);
+    AValue = today != 0 && rows->Locate(QStringLiteral("ID"), Variant(int32_t(today)))
+        ? rows->FieldByName(QStringLiteral("SpPodReestr_ID")).Value()
+        : Variant::Null();
+}
+
+bool TUrFizCardFrm::EnsurePodReestrRow(int APodReestr, int ARowID)
+{
+    const int reestr = IntOf(CDS, "SpReestr_ID");
+    if (reestr == 0) {
+        services::ShowWarning(QStringLiteral("Реестр/Тип объекта учета не указан!"));
+        ReestrDBLEdit->setFocus();
+        return false;
+    }
+    ui::TOrmelCustomForm* form = CreateSubForm(QStringLiteral("PodReestr"), false);
+    auto* window = dynamic_cast<datasets::IOwningWindow*>(form);
+    auto* rows = dynamic_cast<db::TClientDataSet*>(DetailDataSet(QStringLiteral("PodReestr")));
+    auto* add = form ? ui::ChildOf<QPushButton>(*form, QStringLiteral("AddBtn")) : nullptr;
+    auto* save = form ? ui::ChildOf<QPushButton>(*form, QStringLiteral("SaveExitBtn")) : nullptr;
+    if (!window || !rows || !add || !save)
+        return false;
+    const bool wasOpen = rows->Active();
+    const int savePoint = wasOpen ? rows->SavePoint() : 0;
+    form->setResult(QDialog::Rejected);
+    try {
+        if (ARowID == 0) {
+            const Variant beg = window->Value(QStringLiteral("NewBegDat")), end = window->Value(QStringLiteral("NewEndDat"));
+            window->SetValue(QStringLiteral("InitPodReestr_ID"), Variant(int32_t(APodReestr)));
+            add->click();
+            if (rows->State() == db::dsInsert) {
+                rows->FieldByName(QStringLiteral("SpPodReestr_ID")).SetAsInteger(APodReestr);
+                if (!beg.IsEmptyOrNull())
+                    rows->FieldByName(QStringLiteral("BegDat")).SetValue(beg);
+                if (!end.IsEmptyOrNull())
+                    rows->FieldByName(QStringLiteral("EndDat")).SetValue(end);
+            }
+        } else if (rows->Locate(QStringLiteral("ID"), Variant(int32_t(ARowID)))) {
+            rows->Edit();
+            rows->FieldByName(QStringLiteral("SpPodReestr_ID")).SetAsInteger(APodReestr);
+        }
+        save->click();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        services::ShowError(QString::fromUtf8(e.what()));
+    }
+    if (form->result() == QDialog::Accepted) {
+        EnsureEdit(CDS);
+        const int today = TodayPodReestrRow(rows);
+        const int pod = today != 0 && rows->Locate(QStringLiteral("ID"), Variant(int32_t(today)))
+            ? rows->FieldByName(QStringLiteral("SpPodReestr_ID")).AsInteger()
+            : 0;
+        CheckReestrCategoryChange(reestr, pod);
+        return true;
+    }
+    if (rows->State() == db::dsInsert || rows->State() == db::dsEdit)
+        rows->Cancel();
+    if (wasOpen)
+        rows->SetSavePoint(savePoint);
+    else
+        rows->CancelUpdates();
+    return false;
+}
+
+void TUrFizCardFrm::TimerShowedTimer()
+{
+    if (!isVisible())
+        return;
+    TimerShowed->stop();
+    const services::TUrFizFieldsRec& pre = services::NewUrFizFields();
+    if (Mode() != 3
+        || (pre.PaspSer.IsEmptyOrNull() && pre.PaspNum.IsEmptyOrNull() && pre.PaspDat.IsEmptyOrNull()
+            && pre.PaspOrg.IsEmptyOrNull()))
+        return;
+    const services::TUrFizFieldsRec given = pre;
+    forms::EditSubFormRows(*this, QStringLiteral("Pasp"), [this, given](ui::TOrmelCustomForm& AForm) {
+        auto* add = ui::ChildOf<QPushButton>(AForm, QStringLiteral("AddBtn"));
+        db::TDataSet* rows = DetailDataSet(QStringLiteral("Pasp"));
+        if (!add || !rows)
+            return;
+        add->click();
+        if (rows->State() != db::dsInsert && rows->State() != db::dsEdit)
+            return;
+        const std::pair<const char*, const Variant*> fields[] = {{"SpPaspType_ID", &given.SpPaspType_ID},
+            {"PaspSer", &given.PaspSer}, {"PaspNum", &given.PaspNum}, {"PaspDat", &given.PaspDat}, {"PaspOrg", &given.PaspOrg}};
+        for (const auto& [name, value] : fields)
+            if (db::TField* f = rows->FindField(QString::fromLatin1(name)); f && !value->IsEmptyOrNull())
+                f->SetValue(*value);
+    });
 }
 
 TUrFizCardFrm::~TUrFizCardFrm()
@@ -633,6 +793,7 @@ void TUrFizCardFrm::AfterReInitCanCard(bool AFullReInit)
     for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(DatRDBEdit), DeathDatDBEdit, PlaceRDBEdit,
              static_cast<ui::TOrmelDataEditor*>(PolDBLEdit)})
         e->SetReadOnly(!pasp);
+    PodReestrDBLEditTree->SetReadOnly(!(edit && rights.TableRight(*this, QStringLiteral("PodReestr"), mode)));
     if (AFullReInit)
         ApplyReestrLayout();
     RefreshCodeEdits();

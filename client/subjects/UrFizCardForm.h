@@ -5,6 +5,7 @@
 // components are declared (UrFizCardForm.cpp); the code here is the card's own steps: the kind of the
 // subject and the layout it gets, the new subject's keys and state, the copy, the checks of a save and
 // the rules of the fields the user changes.
+#include "client/datamodule/OwningWindows.h"
 #include "client/forms/CardForm.h"
 
 #include <functional>
@@ -15,6 +16,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace ormel::ui {
@@ -52,7 +54,7 @@ TUrFizKindLayout UrFizKindLayout(int AReestr, bool AHasOGRNIP, bool AHideFizName
 // The kind's words in the card's caption ("Физического лица").
 QString UrFizKindText(int AReestr);
 
-class TUrFizCardFrm : public forms::TCardForm {
+class TUrFizCardFrm : public forms::TCardForm, public datasets::IDocLinksWindow {
 public:
     explicit TUrFizCardFrm(QWidget* AParent = nullptr);
     ~TUrFizCardFrm() override;
@@ -163,8 +165,23 @@ public:
     // The subject's bank details in their window over the card's own copy, saved with the card; anything
     // but "Выполнить" puts the rows back as they were.
     void ShowBank();
+    // The first showing: in mode 3 an identity document the subject search left goes into a new row of
+    // the identity documents, shown for the user to confirm (anything but OK takes the row back).
+    void TimerShowedTimer();
+    // A sub-register typed into its editor (AValue, changed to what the record gets): a cleared one
+    // deletes today's period after the question, another one goes into today's period or a new one.
+    void PodReestrEditValidate(Variant& AValue);
+    // The sub-register into today's period (ARowID) or a new period, through the sub-register window
+    // without showing it; false when it refused or the record has no register.
+    bool EnsurePodReestrRow(int APodReestr, int ARowID);
+    // A document saved elsewhere: the card's inclusion and exclusion links show its number, type and date.
+    void RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc) override;
+
+    bool IsFirstShow = true;
+    QTimer* TimerShowed = nullptr;
 
 protected:
+    void showEvent(QShowEvent* e) override;
     QString CardCaption() const override;
     void InitNewRecord() override;
     void AfterCopy(const QHash<QString, Variant>& AOld) override;

@@ -2,9 +2,11 @@
 
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/CardInterfaces.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RefBookRows.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -175,6 +177,34 @@ void ClearDocLink(db::TDataSet* ADataSet, const QString& ADocField, const QStrin
     } catch (const std::exception& e) {
         ShowWarning(QStringLiteral("Не удалось очистить ссылку на документ!\r\n") + QString::fromUtf8(e.what()));
     }
+}
+
+void UpdateDocLinkRows(db::TDataSet* ALinks, int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
+{
+    if (!ALinks)
+        return;
+    if (ALinks->MasterSource())
+        OpenDataSetIfClosed(ALinks);
+    if (!ALinks->Active() || !ALinks->FindField(QStringLiteral("Docs_ID")))
+        return;
+    TDataSetWalk walk(ALinks);
+    if (!ALinks->Locate(QStringLiteral("Docs_ID"), Variant(ADocID)))
+        return;
+    auto set = [&](const char* AField, const Variant& AValue) {
+        db::TField* f = ALinks->FindField(QString::fromLatin1(AField));
+        if (!f)
+            return;
+        const Variant v = AValue.IsEmptyOrNull() ? Variant::Null() : AValue;
+        if ((f->IsNull() && v.IsEmptyOrNull()) || (!f->IsNull() && !v.IsEmptyOrNull() && f->Value() == v))
+            return;
+        EditDataSet(ALinks);
+        f->SetValue(v);
+    };
+    set("NDoc", ANDoc.isEmpty() ? Variant::Null() : Variant(ANDoc));
+    set("DDoc", ADDoc);
+    set("SpDocType_ID", ADocType);
+    if (ALinks->State() == db::dsEdit)
+        ALinks->Post();
 }
 
 void RemapFieldToCopiedID(db::TDataSet* ATarget, db::TDataSet* ASource, db::TDataSet* ACopies, const QString& AField)

@@ -55,6 +55,30 @@ TEST_F(ObjectRecordsTest, ValuesOfTodaysHistoryRows)
     EXPECT_EQ(GetLatestPeriodRowID(&periods), I(2)); // the first of the latest
 }
 
+// A document saved elsewhere: its link row shows the new number, date and type; another document's row
+// and the current row stay as they were, and an unchanged document writes nothing.
+TEST_F(ObjectRecordsTest, LinkRowsFollowADocumentSavedElsewhere)
+{
+    TOrmelMemDataSet& links = RefSet(QStringLiteral("links"), {"ID:i", "Docs_ID:i", "NDoc:s", "DDoc:d", "SpDocType_ID:i"},
+        {{I(1), I(7), S("12"), Variant(D(2024, 1, 5)), I(1)}, {I(2), I(8), S("40"), Variant(D(2024, 2, 1)), I(2)}});
+    links.Locate(QStringLiteral("ID"), I(2));
+    UpdateDocLinkRows(&links, 7, QStringLiteral("12-а"), I(3), Variant(D(2024, 1, 6)));
+    EXPECT_EQ(links.FieldByName(QStringLiteral("ID")).AsInteger(), 2) << "the current row stays current";
+    EXPECT_EQ(links.State(), db::dsBrowse);
+    ASSERT_TRUE(links.Locate(QStringLiteral("ID"), I(1)));
+    EXPECT_EQ(links.FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("12-а"));
+    EXPECT_EQ(links.FieldByName(QStringLiteral("SpDocType_ID")).AsInteger(), 3);
+    EXPECT_EQ(links.FieldByName(QStringLiteral("DDoc")).AsDateTime().Value(), D(2024, 1, 6).Value());
+    ASSERT_TRUE(links.Locate(QStringLiteral("ID"), I(2)));
+    EXPECT_EQ(links.FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("40"));
+    int posts = 0;
+    links.AfterPost = [&](db::TDataSet&) { ++posts; };
+    UpdateDocLinkRows(&links, 7, QStringLiteral("12-а"), I(3), Variant(D(2024, 1, 6)));
+    UpdateDocLinkRows(&links, 99, QStringLiteral("1"), I(1), Variant::Null()); // no row of that document
+    EXPECT_EQ(posts, 0);
+    links.AfterPost = nullptr;
+}
+
 TEST_F(ObjectRecordsTest, DocumentLinksCopiesAndCosts)
 {
     TOrmelMemDataSet& obj = RefSet(QStringLiteral("obj"), {"ID:i", "Docs_ID:i", "NDoc:s", "DDoc:d", "DocType:s", "Land_ID:i"},

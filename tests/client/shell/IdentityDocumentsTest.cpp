@@ -6,6 +6,7 @@
 #include "client/forms/CardForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
+#include "client/services/data/CardServices.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -14,6 +15,7 @@
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -189,6 +191,59 @@ TEST_F(IdentityDocumentsTest, CancellingTheFormPutsTheDocumentsBackAndViewingOff
         EXPECT_FALSE(f.AddBtn->isEnabled());
         EXPECT_TRUE(f.PaspNumDBEdit->ReadOnly());
     });
+}
+
+// The identity document the subject search left for a new person is put into a new row as soon as the
+// card shows; the user's "Выполнить" keeps it, anything else takes it back.
+TEST_F(IdentityDocumentsTest, ANewPersonsCardOffersTheDocumentTheSearchLeftInANewRow)
+{
+    TMainReestrPage* page = List(8, 309); // "Физические лица"
+    ASSERT_NE(page, nullptr);
+    for (const bool keep : {false, true}) {
+        client::services::TUrFizFieldsRec& pre = client::services::NewUrFizFields();
+        client::services::ClearNewUrFizFields(pre);
+        pre.SpPaspType_ID = Variant(int32_t(3));
+        pre.PaspSer = Variant(QStringLiteral("45 10"));
+        pre.PaspNum = Variant(QStringLiteral("123456"));
+        pre.PaspOrg = Variant(QStringLiteral("ОВД района"));
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 8, 17, 3));
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<T_PaspFrm*>(w); f && f->isVisible() && !shown) {
+                    shown = true;
+                    db::TDataSet& r = *f->CDS_;
+                    EXPECT_EQ(r.State(), db::dsInsert) << "a new row, not yet posted";
+                    EXPECT_EQ(r.FieldByName(QStringLiteral("PaspSer")).AsString(), QStringLiteral("45 10"));
+                    EXPECT_EQ(r.FieldByName(QStringLiteral("PaspNum")).AsString(), QStringLiteral("123456"));
+                    EXPECT_EQ(r.FieldByName(QStringLiteral("PaspOrg")).AsString(), QStringLiteral("ОВД района"));
+                    EXPECT_EQ(r.FieldByName(QStringLiteral("SpPaspType_ID")).AsInteger(), 3);
+                    if (keep)
+                        f->SaveExitBtn->click();
+                    else
+                        f->reject();
+                }
+        });
+        poll.start();
+        card.show();
+        QElapsedTimer wait;
+        wait.start();
+        while (!shown && wait.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        poll.stop();
+        EXPECT_TRUE(shown) << "the identity form shows with the card";
+        db::TDataSet* rows = card.DetailDataSet(QStringLiteral("Pasp"));
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->RecordCount(), keep ? 1 : 0) << keep;
+        // the card shows once: a second showing asks nothing
+        EXPECT_FALSE(card.IsFirstShow);
+        MessageLog boxes;
+        card.CancelUpdatesCDS();
+        client::services::ClearNewUrFizFields(pre);
+    }
 }
 
 } // namespace

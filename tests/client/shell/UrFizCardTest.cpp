@@ -6,6 +6,7 @@
 #include "client/details/FragmentForms.h"
 #include "client/objects/CardForm.h"
 #include "client/refbooks/_BankForm.h"
+#include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/shell/Main.h"
@@ -259,6 +260,62 @@ TEST_F(UrFizCardTest, ATypedCodeBecomesTheSubjectsCodeRowAndAWrongTaxNumberIsMar
         << card.INNDBEdit->toolTip().toStdString();
     MessageLog boxes;
     card.CancelUpdatesCDS();
+}
+
+// A sub-register typed into the card goes into a new period of the sub-registers and is saved with the
+// card; clearing it deletes today's period after the question.
+TEST_F(UrFizCardTest, ASubRegisterTypedInBecomesTodaysPeriodAndClearingItDeletesThePeriod)
+{
+    Sql("insert into SpReestr (ID, Reestr_ID, Name, FullName) values (900531, 16, 'Учреждения', 'Учреждения'); select 1");
+    db::TDataSet& book = client::services::RefBookDataSet(QStringLiteral("SpReestrCDS"));
+    book.Close();
+    book.Open();
+    TMainReestrPage* page = List(7, 305);
+    ASSERT_NE(page, nullptr);
+    auto typeIn = [](TUrFizCardFrm& ACard, const Variant& AValue) {
+        Variant v = AValue;
+        QString error;
+        bool valid = true;
+        ACard.PodReestrDBLEditTree->OnValidate(ACard.PodReestrDBLEditTree, v, error, valid);
+        EXPECT_TRUE(valid);
+        ACard.CDS->Edit();
+        ACard.CDS->FieldByName(QStringLiteral("SpPodReestr_ID")).SetValue(v);
+        return v;
+    };
+    {
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+        card.show();
+        EXPECT_FALSE(card.PodReestrDBLEditTree->ReadOnly()) << "the administrator may change the sub-registers";
+        const Variant v = typeIn(card, Variant(int32_t(900531)));
+        ASSERT_FALSE(v.IsEmptyOrNull()) << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(v.AsInteger(), 900531);
+        db::TDataSet* rows = card.DetailDataSet(QStringLiteral("PodReestr"));
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->RecordCount(), 1);
+        EXPECT_EQ(rows->State(), db::dsBrowse);
+        card.Press(card.SaveBtn);
+        EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(Sql("select count(*) || ':' || max(SpPodReestr_ID) from PodReestr where Key_ID = 305"), "1:900531");
+    EXPECT_EQ(Sql("select SpPodReestr_ID from UrFiz where ID = 305"), "900531");
+
+    page->CDS->Close();
+    page->CDS->Open();
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(305))));
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    card.show();
+    Questions.clear();
+    Answers = {2}; // "Отмена": the sub-register stays
+    EXPECT_EQ(typeIn(card, Variant::Null()).AsInteger(), 900531);
+    Answers = {1};
+    EXPECT_TRUE(typeIn(card, Variant::Null()).IsEmptyOrNull());
+    EXPECT_EQ(Questions,
+        (QStringList {QStringLiteral("Вы хотите удалить \"подреестр\"?"), QStringLiteral("Вы хотите удалить \"подреестр\"?")}));
+    card.Press(card.SaveBtn);
+    EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select count(*) from PodReestr where Key_ID = 305"), "0");
 }
 
 TEST_F(UrFizCardTest, TheRegisterStaysWhileASubRegisterIsSetAndLeavingTheArchiveForState4KeepsTheExclusion)
