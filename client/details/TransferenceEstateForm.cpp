@@ -112,9 +112,9 @@ TTransferenceEstateFrm::TTransferenceEstateFrm(QWidget* AParent)
             return;
         const QString code = AValue.AsString().trimmed();
         if (!services::FindAppartByCode(code, false)) {
-            services::RejectEditValue(ObjIDEdit,
-                QStringLiteral("Объект с кодом ") + code + QStringLiteral(" в Базе не найден!\r\n\r\nДля отмены нажмите ESC!"),
-                AValid, AError);
+            // the editor shows the refusal itself and keeps the old value
+            AValid = false;
+            AError = QStringLiteral("Объект с кодом ") + code + QStringLiteral(" в Базе не найден!\r\n\r\nДля отмены нажмите ESC!");
             return;
         }
         if (!AcceptObject(code.toInt()))

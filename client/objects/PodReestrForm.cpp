@@ -281,6 +281,10 @@ void T_PodReestrFrm::CalcDatesForNewValue(TDateTime& OutBD, TDateTime& OutED)
     if (!CDS_ || !CDS_->Active() || Editing(CDS_))
         return;
     std::vector<TPeriod> rows;
+    if (CDS_->IsEmpty()) {
+        // no periods yet: the new one has no bounds, and an empty set has no place to come back to
+        return;
+    }
     const db::TBookmark mark = CDS_->GetBookmark();
     CDS_->DisableControls();
     for (CDS_->First(); !CDS_->Eof(); CDS_->Next())

@@ -38,13 +38,12 @@ protected:
         FContract.AddField(QStringLiteral("SpCardLockReason_ID"), TFieldType::ftInteger);
         FContract.CreateDataSet();
         FContract.AppendRecord({Variant(int32_t(5)), Variant(int32_t(5)), Variant::Null(), Variant::Null(), Variant::Null()});
-        auto& source = client::services::Services().DataSets().ClientDataSet(QStringLiteral("CardLockCDS"));
-        FLocks = client::services::CreateCDSFrom(&source);
-        FLocks->Params() = source.Params();
+        // the card's rows of its locks, with their fields as the card declares them
+        FLocks = &client::services::Services().DataSets().ClientDataSet(QStringLiteral("CardLockCDS"));
     }
     void TearDown() override
     {
-        FLocks.reset();
+        FLocks = nullptr;
         MainWindowBaseTest::TearDown();
     }
     // The lock window as the lease card opens it; the test works in it while it is shown.
@@ -65,7 +64,7 @@ protected:
                     return;
                 }
         });
-        client::services::ShowCardLockFrm(nullptr, &FContract, FLocks.get(), nullptr, Reestr(), 2);
+        client::services::ShowCardLockFrm(nullptr, &FContract, FLocks, nullptr, Reestr(), 2);
         EXPECT_TRUE(ran) << "the lock window shows";
     }
     // the leases register
@@ -102,7 +101,7 @@ protected:
         Warnings.clear();
     }
     client::TOrmelClientDataSet FContract;
-    std::unique_ptr<client::TOrmelClientDataSet> FLocks;
+    client::TOrmelClientDataSet* FLocks = nullptr;
 };
 
 TEST_F(CardLockTest, CancelGivesTheRowsBackAndOkMakesTheContractsLockThatOfToday)

@@ -9,6 +9,7 @@
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/refbooks/SpDataModule.h"
 #include "client/shell/Docking.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -173,6 +174,8 @@ TEST_F(SubjectPagesTest, PersonsAndEntrepreneursHaveNoFinancialResults)
 
 TEST_F(SubjectPagesTest, TheWizardWritesAPeriodsValuesIntoTheCardAfterTheTotalsQuestionAndTheCardSavesThem)
 {
+    // the reference module the program makes at start: its books give the numbered names the rows look up
+    client::refbooks::TSPDM module(Svc());
     TMainReestrPage* page = List(7, 305); // "Юридические лица"
     ASSERT_NE(page, nullptr);
     TUrFizCardFrm card;
@@ -288,9 +291,10 @@ TEST_F(SubjectPagesTest, AnActTakesTheObjectsItHandedOverAndIsSavedWithTheCard)
         ASSERT_NE(form->_CDS, nullptr);
         EXPECT_EQ(form->_CDS->RecordCount(), 2) << "the two objects it handed over";
 
+        QString error;
         auto typeCode = [&](const QString& ACode) {
             Variant v(ACode);
-            QString error;
+            error.clear();
             bool valid = true;
             form->ObjIDEdit->OnValidate(form->ObjIDEdit, v, error, valid);
             return valid;
@@ -307,7 +311,7 @@ TEST_F(SubjectPagesTest, AnActTakesTheObjectsItHandedOverAndIsSavedWithTheCard)
         ASSERT_EQ(form->_CDS->State(), db::dsInsert);
         Hush();
         EXPECT_FALSE(typeCode(QStringLiteral("999999")));
-        EXPECT_TRUE(Said().join(QStringLiteral("\n")).contains(QStringLiteral("Объект с кодом 999999 в Базе не найден!")));
+        EXPECT_EQ(error, QStringLiteral("Объект с кодом 999999 в Базе не найден!\r\n\r\nДля отмены нажмите ESC!"));
         // a current object asks; "Отмена" refuses it
         Questions.clear();
         Answers = {2};
