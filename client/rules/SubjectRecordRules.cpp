@@ -4,7 +4,6 @@
 #include "client/rules/AllRules.h"
 #include "client/rules/CommonRoutines.h"
 #include "client/rules/RuleTools.h"
-#include "db/ClientDataSet.h"
 #include "db/DataSource.h"
 #include "shared/CommonUnit.h"
 
@@ -145,13 +144,9 @@ void BalansCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
                     && ADataSet.FieldByName(L("SpBalansPeriod_ID")).Value() == period
                     && ADataSet.FieldByName(L("SpBalans_ID")).Value() == kind;
         }
-        if (twice) {
-            // the refused row is not kept: it is as it was before the edit
-            if (auto* c = dynamic_cast<db::TClientDataSet*>(&ADataSet))
-                c->UndoLastChange(true);
+        if (twice)
             Refuse(
                 w, dmkError, QStringLiteral("Для данного периода указанный показатель уже присутствует в списке!"), "PeriodEdit");
-        }
     });
 }
 

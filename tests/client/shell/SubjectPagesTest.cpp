@@ -259,7 +259,12 @@ TEST_F(SubjectPagesTest, TheWizardWritesAPeriodsValuesIntoTheCardAfterTheTotalsQ
                     .join(QStringLiteral("\n"))
                     .contains(QStringLiteral("Для данного периода указанный показатель уже присутствует в списке!")))
         << Said().join(QStringLiteral("\n")).toStdString();
+    // the refused row stays as typed, in the form's hands: the user puts the indicator back
     form->CDS_->Cancel();
+    ASSERT_EQ(form->CDS_->FieldByName(QStringLiteral("SpBalans_ID")).AsInteger(), 4);
+    form->CDS_->Edit();
+    form->CDS_->FieldByName(QStringLiteral("SpBalans_ID")).SetAsInteger(3);
+    form->CDS_->Post();
     Errors.clear();
 
     card.Press(card.SaveBtn);
