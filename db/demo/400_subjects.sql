@@ -58,8 +58,6 @@ INSERT INTO Balans (ID, Key_ID, SpBalans_ID, Summa, PredSumma1, PredSumma2, SpBa
   (2, 305, 4, 412000.00, 305000.00, 280500.00, 4, 2024, NULL),
   (3, 305, 8, 5630000.00, 5120000.00, 4800000.00, 4, 2024, NULL),
   (4, 305, 9, 318000.00, 275000.00, 190000.00, 4, 2024, 'По данным годовой отчетности');
--- The organisations' cards offer their financial results as a page.
-INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES (900531, 16, 47, true);
 
 -- Property handed over to the water company.
 INSERT INTO TransferenceEstate (ID, Key_ID, Name, Dat, Docs_ID, Prim) VALUES
