@@ -78,13 +78,7 @@ bool TCMCSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem* R
     const QString& NewFilterStr, const QString& WhereSQL, bool ASubForm)
 {
     UrFizCDS = AUrFizCDS;
-    forms::TReestrListInit init;
-    init.CDS = MainCDS;
-    init.Item = RM;
-    init.SubForm = ASubForm;
-    init.WhereSQL = WhereSQL;
-    init.NewFilterStr = NewFilterStr;
-    return InitList(init);
+    return InitList(MainCDS, RM, NewFilterStr, WhereSQL, ASubForm);
 }
 
 bool TCMCSpisFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -93,12 +87,7 @@ bool TCMCSpisFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QStr
         return false;
     if (AAlias != kAlias)
         return true;
-    QString filter, mark;
-    try {
-        return services::GetReestrItemViewRights(services::GetReestrItemByWorkName(QStringLiteral("sCMC")), false, filter, mark);
-    } catch (const EOrmelError&) {
-        return false; // a tree without the queues
-    }
+    return ReestrItemViewable(QStringLiteral("sCMC"));
 }
 
 void TCMCSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -116,26 +105,16 @@ void TCMCSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
     Init(CDS, services::GetReestrItemByWorkName(QStringLiteral("sCMC")), subject,
         QStringLiteral("Заявитель или член семьи заявителя"), where, true);
     ParentCDSID = id;
-    for (QPushButton* b : {CardBtn, AddBtn, FilterBtn, ClearFilterBtn, PrintBtn, ExportBtn, RefreshBtn})
-        if (b)
-            b->setToolTip(b->text());
+    OrmelCustomFormEmbed(); // embedded, every button says what it does
 }
 
 void TCMCSpisFrm::OpenCard(int AMode)
 {
-    if (!CDS || ((AMode == 1 || AMode == 7) && (!CDS->Active() || CDS->IsEmpty())))
-        return;
-    const db::TField* id = CDS->Active() ? CDS->FindField(QStringLiteral("ID")) : nullptr;
-    const int before = id && !CDS->IsEmpty() ? id->AsInteger() : 0;
-    {
+    OpenCardOfList(AMode, [&](int before) {
         TCMCCardFrm card(this);
         if (card.Init(CDS, ReestrMenuItem.ID, AMode, AMode == 3 || AMode == 4 ? 0 : before, false, UrFizCDS))
             card.ShowModal();
-    }
-    const int after = id && CDS->Active() && !CDS->IsEmpty() ? id->AsInteger() : 0;
-    if (after != before)
-        RecordCount();
-    services::SprChoice().Choose = false;
+    });
 }
 
 } // namespace ormel::client::claims

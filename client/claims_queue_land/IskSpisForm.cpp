@@ -193,26 +193,16 @@ void TIskSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
             return;
     }
     Init(CDS, 0, &ACard, false, ACard.TekEditDocID, card ? card->DetailDataSet(QStringLiteral("Docs")) : nullptr, ACard.CDS);
-    for (QPushButton* b : {CardBtn, AddBtn, AddAsBtn, PrintBtn, ExportBtn, RefreshBtn})
-        if (b)
-            b->setToolTip(b->text());
+    OrmelCustomFormEmbed(); // embedded, every button says what it does
 }
 
 void TIskSpisFrm::OpenCard(int AMode)
 {
-    if (!CDS || ((AMode == 1 || AMode == 7) && (!CDS->Active() || CDS->IsEmpty())))
-        return;
-    const db::TField* id = CDS->Active() ? CDS->FindField(QStringLiteral("ID")) : nullptr;
-    const int before = id && !CDS->IsEmpty() ? id->AsInteger() : 0;
-    {
+    OpenCardOfList(AMode, [&](int before) {
         TIskCardFrm card(this);
         if (card.Init(MainCDS, CDS, IsFromCard, AMode, AMode == 3 || AMode == 4 ? 0 : before, DocsCDS, InitDocID, false))
             card.ShowModal();
-    }
-    const int after = id && CDS->Active() && !CDS->IsEmpty() ? id->AsInteger() : 0;
-    if (after != before)
-        RecordCount();
-    services::SprChoice().Choose = false;
+    });
 }
 
 void TIskSpisFrm::accept()

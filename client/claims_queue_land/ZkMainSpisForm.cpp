@@ -73,13 +73,7 @@ bool TzkMainSpisFrm::Init(db::TDataSet* ACDS, const services::TReestrMenuItem* R
     const QString& NewFilterStr, const QString& WhereSQL, bool ASubForm)
 {
     ParentCard = AParentCard;
-    forms::TReestrListInit init;
-    init.CDS = ACDS;
-    init.Item = RM;
-    init.SubForm = ASubForm;
-    init.WhereSQL = WhereSQL;
-    init.NewFilterStr = NewFilterStr;
-    return InitList(init);
+    return InitList(ACDS, RM, NewFilterStr, WhereSQL, ASubForm);
 }
 
 bool TzkMainSpisFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -88,12 +82,7 @@ bool TzkMainSpisFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const Q
         return false;
     if (AAlias != QLatin1String("MZK"))
         return true;
-    QString filter, mark;
-    try {
-        return services::GetReestrItemViewRights(services::GetReestrItemByWorkName(QStringLiteral("sMZK")), false, filter, mark);
-    } catch (const EOrmelError&) {
-        return false; // a tree without land control
-    }
+    return ReestrItemViewable(QStringLiteral("sMZK"));
 }
 
 void TzkMainSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -110,26 +99,16 @@ void TzkMainSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias
     Init(CDS, services::GetReestrItemByWorkName(AAlias == QLatin1String("MZK") ? QStringLiteral("sMZK") : QStringLiteral("sMIK")),
         &ACard, subject ? QStringLiteral("Субъект проверки") : QStringLiteral("Объект проверки"), where, true);
     ParentCDSID = id;
-    for (QPushButton* b : {CardBtn, AddBtn, FilterBtn, ClearFilterBtn, PrintBtn, ExportBtn, RefreshBtn})
-        if (b)
-            b->setToolTip(b->text());
+    OrmelCustomFormEmbed(); // embedded, every button says what it does
 }
 
 void TzkMainSpisFrm::OpenCard(int AMode)
 {
-    if (!CDS || ((AMode == 1 || AMode == 7) && (!CDS->Active() || CDS->IsEmpty())))
-        return;
-    const db::TField* id = CDS->Active() ? CDS->FindField(QStringLiteral("ID")) : nullptr;
-    const int before = id && !CDS->IsEmpty() ? id->AsInteger() : 0;
-    {
+    OpenCardOfList(AMode, [&](int) {
         TzkMainCardFrm card(this);
         if (card.Init(CDS, ReestrMenuItem.ID, AMode, false, {}, {}))
             card.ShowModal();
-    }
-    const int after = id && CDS->Active() && !CDS->IsEmpty() ? id->AsInteger() : 0;
-    if (after != before)
-        RecordCount();
-    services::SprChoice().Choose = false;
+    });
 }
 
 } // namespace ormel::client::claims

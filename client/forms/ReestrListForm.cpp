@@ -282,6 +282,18 @@ void TReestrListForm::BuildPopup()
         GPM_cxDBGridContainer, 0, {}, [this] { RestoreGridDefault(); }, this);
 }
 
+bool TReestrListForm::InitList(db::TDataSet* ACDS, const services::TReestrMenuItem* AItem, const QString& ANewFilterStr,
+    const QString& AWhereSQL, bool ASubForm)
+{
+    TReestrListInit init;
+    init.CDS = ACDS;
+    init.Item = AItem;
+    init.SubForm = ASubForm;
+    init.WhereSQL = AWhereSQL;
+    init.NewFilterStr = ANewFilterStr;
+    return InitList(init);
+}
+
 bool TReestrListForm::InitList(const TReestrListInit& AInit)
 {
     if (!AInit.Item)
@@ -403,24 +415,39 @@ void TReestrListForm::UpdateButtonsBySelection()
 
 void TReestrListForm::OpenCard(int AMode)
 {
-    if (!CDS)
-        return;
-    if ((AMode == 1 || AMode == 7) && (!CDS->Active() || CDS->IsEmpty()))
-        return;
-    const db::TField* id = CDS->Active() ? CDS->FindField(QStringLiteral("ID")) : nullptr;
-    const int before = id && !CDS->IsEmpty() ? id->AsInteger() : 0;
-    {
+    OpenCardOfList(AMode, [this, AMode](int) {
         const QString cls = FDecl.CardClass, entry = QStringLiteral("FirstInit");
         std::unique_ptr<services::IServiceWindow> card = services::CreateServiceWindow(cls, entry);
         if (services::InitServiceWindow(*card, cls, entry,
                 {{"OutCDS", CDS}, {"RM", ReestrMenuItem.ID}, {"FormMode", AMode}, {"CanEditCard", true}, {"NewID", 0},
                     {"BuildCDS", CardBuildCDS()}, {"AppartCDS", nullptr}, {"DATUMAddObjID", 0}}))
             card->ShowModal();
-    }
+    });
+}
+
+void TReestrListForm::OpenCardOfList(int AMode, const std::function<void(int ACurrentID)>& AShow)
+{
+    if (!CDS)
+        return;
+    if ((AMode == 1 || AMode == 7) && (!CDS->Active() || CDS->IsEmpty()))
+        return;
+    const db::TField* id = CDS->Active() ? CDS->FindField(QStringLiteral("ID")) : nullptr;
+    const int before = id && !CDS->IsEmpty() ? id->AsInteger() : 0;
+    AShow(before);
     const int after = id && CDS->Active() && !CDS->IsEmpty() ? id->AsInteger() : 0;
     if (after != before)
         RecordCount();
     services::SprChoice().Choose = false;
+}
+
+bool TReestrListForm::ReestrItemViewable(const QString& AWorkName)
+{
+    QString filter, mark;
+    try {
+        return services::GetReestrItemViewRights(services::GetReestrItemByWorkName(AWorkName), false, filter, mark);
+    } catch (const EOrmelError&) {
+        return false;
+    }
 }
 
 void TReestrListForm::CardBtnClick()

@@ -117,6 +117,9 @@ public:
     // The shared steps of opening: the filter applied through the register's dispatcher, the status
     // and the buttons, the plug-ins. False when the list could not be opened (the opener shows nothing).
     bool InitList(const TReestrListInit& AInit);
+    // The same for a list given only its dataset, item, filter and WHERE texts (an opener's or a page's).
+    bool InitList(db::TDataSet* ACDS, const services::TReestrMenuItem* AItem, const QString& ANewFilterStr,
+        const QString& AWhereSQL, bool ASubForm);
 
     void RecordCount(); // the count panel, the choose button, the buttons by selection
     virtual void UpdateButtonsBySelection();
@@ -162,6 +165,11 @@ protected:
     // After the stored view came back, and when a card embeds the list.
     virtual void OrmelFormAfterInitView() { }
     void OrmelCustomFormEmbed();
+    // Opens the card of the list in AMode through AShow (given the current row's ID); the count is redone
+    // when the card moved the list to another row.
+    void OpenCardOfList(int AMode, const std::function<void(int ACurrentID)>& AShow);
+    // Whether the user may see the register item of that work name; false in a tree without it.
+    static bool ReestrItemViewable(const QString& AWorkName);
     bool FInitDone = false;
 
 private:

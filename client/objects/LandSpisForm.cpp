@@ -228,11 +228,7 @@ void TLandSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
     }
     Init(CDS, services::GetReestrItemByWorkName(e.ItemWorkName), false, e.FilterStr, e.WhereSQL, true, false, 0);
     ParentCDSID = id;
-    // embedded, every button says what it does
-    for (QPushButton* b : {CardBtn, AddBtn, AddAsBtn, FilterBtn, ClearFilterBtn, TreeBtn, PrintBtn, ExportBtn, RefreshBtn,
-             MassOperBtn, NewAndAddBtn, OkBtn})
-        if (b)
-            b->setToolTip(b->text());
+    OrmelCustomFormEmbed(); // embedded, every button says what it does
 }
 
 } // namespace ormel::client::objects

@@ -57,13 +57,7 @@ bool TUrFizSpisFrm::InitByContract(
 bool TUrFizSpisFrm::InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, int, db::TDataSet* MainCDS)
 {
     setWindowFlags(Qt::Widget);
-    forms::TReestrListInit init;
-    init.CDS = MainCDS;
-    init.Item = forms::ReestrItemOfArg(RM);
-    init.SubForm = true;
-    init.WhereSQL = WhereSQL;
-    init.NewFilterStr = NewFilterStr;
-    return InitList(init);
+    return InitList(MainCDS, forms::ReestrItemOfArg(RM), NewFilterStr, WhereSQL, true);
 }
 
 bool TUrFizSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem* RM, QWidget*, bool, int AFilterKind,
