@@ -185,16 +185,7 @@ void OwnerDocLinks(db::TDataSet* AOwners, db::TDataSet*& ALinks, db::TDataSet*& 
 
 void OpenOwnerLinks(db::TDataSet* ALinks, int AOwnerRow)
 {
-    auto* c = dynamic_cast<db::TClientDataSet*>(ALinks);
-    if (!c || c->DataSetField())
-        return; // nested rows come with their row
-    db::TParam* p = c->Params().FindParam(QStringLiteral("Owners_ID"));
-    if (!p)
-        return;
-    const bool other = p->Value().IsEmptyOrNull() || p->Value().AsInteger() != AOwnerRow;
-    // the links changed for another row stay until the card saves them
-    if (!c->Active() || (other && c->ChangeCount() == 0))
-        services::OpenDataSetWithParam(c, Variant(int32_t(AOwnerRow)), QStringLiteral("Owners_ID"), true);
+    services::FollowMasterRow(ALinks, QStringLiteral("Owners_ID"), AOwnerRow);
 }
 
 namespace {

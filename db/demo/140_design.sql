@@ -94,5 +94,5 @@ INSERT INTO design.SpDocks (ID, Name, FullName, Alias) VALUES
 INSERT INTO design.SpDocks (ID, Name, FullName, Alias) VALUES
  (1000001, 'Технические характеристики', 'Технические характеристики (атрибуты)', 'Attributes_1');
 INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES (1, 2, 1000001, true);
--- The organisations' cards offer their financial results as a page.
-INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES (900531, 16, 47, true);
+-- The organisations' cards offer their financial results and estate transference acts as pages.
+INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES (900531, 16, 47, true), (900532, 16, 45, true);

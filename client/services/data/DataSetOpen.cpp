@@ -39,6 +39,23 @@ bool OpenDataSetIfClosed(db::TDataSet* ADataSet, bool ALocate, bool AOpenDetails
     return r;
 }
 
+void FollowMasterRow(db::TDataSet* ADetail, const QString& AParamName, int AMasterID)
+{
+    auto* c = dynamic_cast<db::TClientDataSet*>(ADetail);
+    if (!c || c->DataSetField())
+        return;
+    const db::TParam* p = c->Params().FindParam(AParamName);
+    if (!p)
+        return;
+    const bool other = p->Value().IsEmptyOrNull() || p->Value().AsInteger() != AMasterID;
+    if (c->Active() && (!other || c->ChangeCount() != 0))
+        return;
+    // closed first, so that the detail keeps the order its master link is on
+    c->Close();
+    c->Params().ParamByName(AParamName).SetValue(Variant(int32_t(AMasterID)));
+    RefreshDataSet(c, false, 0, true, 0);
+}
+
 bool OpenDataSetWithParam(
     db::TDataSet* ADataSet, const Variant& AValue, const QString& AParamName, bool AForce, bool AOpenDetails)
 {

@@ -16,6 +16,10 @@ namespace ormel::client::services {
 bool OpenDataSetIfClosed(db::TDataSet* ADataSet, bool ALocate = false, bool AOpenDetails = false);
 bool OpenDataSetWithParam(
     db::TDataSet* ADataSet, const Variant& AValue, const QString& AParamName, bool AForce = false, bool AOpenDetails = false);
+// A detail read by its master row's key as the parameter AParamName follows that row: it is read
+// again for another row, unless it holds changes (those stay until the card saves them). Nested
+// rows come with their master row and are left alone.
+void FollowMasterRow(db::TDataSet* ADetail, const QString& AParamName, int AMasterID);
 // Reopens the dataset, back on the record it was on (else on AID). AQueryKind and the grid's part
 // (sorting, visible columns) are left to the register lists.
 bool RefreshDataSet(db::TDataSet* ADataSet, bool ALocate, int AQueryKind = 0, bool AAskIfModified = true, int AID = 0);

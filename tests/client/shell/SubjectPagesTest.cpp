@@ -1,9 +1,11 @@
 // The pages an organisation's card adds through its dock choice, over a real ormhost on the demo database.
 // The financial results list the demo values; their wizard lists every indicator of a period, sums the
 // ordinary ones into their totals, asks before saving totals that do not match, refuses a new period while
-// values are typed, and writes its values into the card, which saves them.
+// values are typed, and writes its values into the card, which saves them. The estate transference acts
+// list the objects each handed over; an object is taken by code, an archived one without a question.
 #include "MainWindowFixture.h"
 #include "client/details/BalansForms.h"
+#include "client/details/TransferenceEstateForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/foundation/OrmelClientDataSet.h"
@@ -273,6 +275,68 @@ TEST_F(SubjectPagesTest, TheWizardWritesAPeriodsValuesIntoTheCardAfterTheTotalsQ
                   " where Key_ID = 305 and God = 2025 and SpBalansPeriod_ID = 1"),
         "3=60.00,4=39.99,5=100.00");
     EXPECT_EQ(Sql("select count(*) from Balans where Key_ID = 305 and God = 2024"), "4");
+}
+
+TEST_F(SubjectPagesTest, AnActTakesTheObjectsItHandedOverAndIsSavedWithTheCard)
+{
+    const std::string archived
+        = Sql("select min(ID) from AllReestrTableView where SpState_ID = 3 and ID in (select ID from Appart)");
+    const std::string current
+        = Sql("select min(ID) from AllReestrTableView where SpState_ID = 2 and ID in (select ID from Appart)");
+    ASSERT_FALSE(archived.empty() || current.empty());
+    TMainReestrPage* page = List(7, 302); // "Юридические лица"
+    ASSERT_NE(page, nullptr);
+    {
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+        card.show();
+        auto* form = AddPage<client::details::TTransferenceEstateFrm>(card, "TransferenceEstate");
+        ASSERT_NE(form, nullptr) << "the dock choice offers the estate transference on an organisation's card";
+        ASSERT_EQ(form->CDS_->RecordCount(), 1) << "the demo act of the water company";
+        ASSERT_NE(form->_CDS, nullptr);
+        EXPECT_EQ(form->_CDS->RecordCount(), 2) << "the two objects it handed over";
+
+        QString error;
+        auto typeCode = [&](const QString& ACode) {
+            Variant v(ACode);
+            error.clear();
+            bool valid = true;
+            form->ObjIDEdit->OnValidate(form->ObjIDEdit, v, error, valid);
+            return valid;
+        };
+        // an act without a name is refused
+        Hush();
+        form->AddBtn->click();
+        EXPECT_ANY_THROW(form->CDS_->Post());
+        EXPECT_TRUE(Said().join(QStringLiteral("\n")).contains(QStringLiteral("Наименование обязательно должно быть указано!")))
+            << Said().join(QStringLiteral("\n")).toStdString();
+        form->CDS_->FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Передача на баланс школы"));
+        form->CDS_->Post();
+        form->AddObjBtn->click();
+        ASSERT_EQ(form->_CDS->State(), db::dsInsert);
+        Hush();
+        EXPECT_FALSE(typeCode(QStringLiteral("999999")));
+        EXPECT_EQ(error, QStringLiteral("Объект с кодом 999999 в Базе не найден!\r\n\r\nДля отмены нажмите ESC!"));
+        // a current object asks; "Отмена" refuses it
+        Questions.clear();
+        Answers = {2};
+        EXPECT_FALSE(typeCode(QString::fromStdString(current)));
+        EXPECT_EQ(Questions, QStringList {QStringLiteral("Объект не в состоянии \"Архивный\"!\r\nПродолжить?")});
+        // an archived one is taken without a question, with its name
+        Questions.clear();
+        EXPECT_TRUE(typeCode(QString::fromStdString(archived)));
+        EXPECT_TRUE(Questions.isEmpty());
+        EXPECT_EQ(form->_CDS->FieldByName(QStringLiteral("Key_ID")).AsString().toStdString(), archived);
+        EXPECT_FALSE(form->_CDS->FieldByName(QStringLiteral("Name")).AsString().isEmpty());
+        form->_CDS->Post();
+        Hush();
+        card.Press(card.SaveBtn);
+        EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(Sql("select count(*) from TransferenceEstate where Key_ID = 302"), "2");
+    EXPECT_EQ(Sql("select string_agg(o.Key_ID::text, ',') from TransferedEstate o join TransferenceEstate a"
+                  " on a.ID = o.TransferenceEstate_ID where a.Name = 'Передача на баланс школы'"),
+        archived);
 }
 
 } // namespace
