@@ -1,7 +1,12 @@
 #include "client/massops/MassOperParamsForm.h"
 
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "core/DateTime.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -31,7 +36,7 @@ const char* const kDocNames[] = {"NDoc", "DDoc", "EndDat", "OutNDoc", "Name", "S
     "SpDocState_ID", "Prim", "EDOInt_ID", "EDOGUID_ID", "EDOStr_ID", "SpDocsTemplate_ID"};
 const QDate kNoDate(1900, 1, 1);
 
-const TParamFieldDecl fUrFiz {"UrFiz_ID", "Субъект права", K::Integer};
+const TParamFieldDecl fUrFiz {"UrFiz_ID", "Субъект права", K::Subject};
 const TParamFieldDecl fDat {"Dat", "Дата", K::Date};
 const TParamFieldDecl fHozVed {"SpHozVed_ID", "Вид права", K::Lookup, "SpHozVedCDS"};
 const TParamFieldDecl fVidSob {"SpVidSob_ID", "Вид собственности", K::Lookup, "SpVidSobCDS"};
@@ -60,22 +65,23 @@ const std::vector<TParamsCardDecl>& ParamsCardDecls()
         {"SETTLEDESTATEINTENTION", "TMOSettledEstateIntentionParamsFrm", "Закрепление имущества - намерение",
             {fUrFiz, fDat, fHozVed, fVidSob}, 1, "Dop", "Dat"},
         {"SETTLEDESTATEFACT", "TMOSettledEstateFactParamsFrm", "Закрепление имущества - факт",
-            {fUrFiz, fDat, fHozVed, fVidSob, {"BuhSpKOSGU_ID", "КОСГУ", K::Integer},
-                {"IsSpisOut", "Списать у прежнего правообладателя", K::FlagYN},
-                {"CopyInvNum", "Копировать инвентарный номер", K::FlagYN}},
+            {fUrFiz, fDat, fHozVed, fVidSob, {"BuhSpKOSGU_ID", "Уровень передачи/КОСГУ", K::Lookup, "buhSpKOSGUCDS"},
+                {"IsSpisOut", "Списание", K::Hidden}, {"CopyInvNum", "Копировать инвентарный номер", K::FlagYN}},
             2, "Dop", "Dat"},
         {"WRITEDOWNESTATE", "TMOWriteDownEstateParamsFrm", "Списание имущества",
-            {{"SpArhReason_ID", "Причина списания", K::Lookup, "SpArhReasonCDS"}, fDat}, 2, "Dop", "Dat"},
+            {{"SpArhReason_ID", "Причина списания", K::Lookup, "SpArhReasonCDS"}, {"Dat", "Дата списания", K::Date}}, 2, "Dop",
+            "Dat"},
         {"ADRPARAMS", "TMassOperAdrParamsFrm", "Параметры адреса",
             {{"SpAdrType_ID", "Тип адреса", K::Lookup, "SpAdrTypeCDS"}, {"SpArea_ID", "Район", K::Lookup, "SpAreaCDS"},
-                {"PostIndex", "Индекс", K::Integer}, {"SpGorod_ID", "Нас. пункт", K::Lookup, "SpGorodCDS"},
-                {"SpRai_ID", "Р-н города", K::Lookup, "SpRaiCDS"}, {"SpNp_ID", "Н.п.города", K::Lookup, "SpNpCDS"},
-                {"SpStreet_ID", "Улица", K::Lookup, "SpStreetCDS"}, {"Dom", "Дом", K::Text}, {"Litera", "Лит.", K::Text},
+                {"PostIndex", "Индекс", K::Integer}, {"SpGorod_ID", "Город", K::Lookup, "SpGorodCDS"},
+                {"SpRai_ID", "Район города", K::Lookup, "SpRaiCDS"}, {"SpNp_ID", "Населенный пункт", K::Lookup, "SpNpCDS"},
+                {"SpStreet_ID", "Улица", K::Lookup, "SpStreetCDS"}, {"Dom", "Дом", K::Text}, {"Litera", "Литера", K::Text},
                 {"Kv", "Квартира", K::Text}, {"AdrOther", "Адр.ориентир", K::Memo}}},
         {"DOCRECEIPTNOTIFICATION", "TMODocReceiptNotificationParamsFrm",
             "Добавление документа  \"Квитанция/Уведомление о размере оплаты за период\"",
-            {{"God", "Год", K::Integer}, {"SpPeriod_ID", "Период", K::Lookup, "SpPeriodCDS"}, fPrim,
-                {"WithOverpayment", "Печатать, включая квитанции с переплатой", K::Check01}}},
+            {{"SpDocNapr_ID", "Направление документа", K::Hidden}, {"SpDocType_ID", "Тип документа", K::Hidden},
+                {"God", "Год", K::Integer}, {"SpPeriod_ID", "Период", K::Lookup, "SpPeriodCDS"}, fPrim,
+                {"WithOverpayment", "Печатать, включая квитанции с переплатой", K::Bool}}},
         {"GETREESTRNUMBER", "TMOGetReestrNumberFrm", "Присвоение реестрового номера",
             {{"AllowCloseCurNum", "Закрыть текущий номер", K::FlagYN}, {"IsTemporary", "Временный номер", K::FlagYN},
                 {"DReestr", "Дата присвоения", K::Date}, fBegDat},
@@ -89,16 +95,18 @@ const std::vector<TParamsCardDecl>& ParamsCardDecls()
         {"PODREESTRPARAMS", "TMassOperPodReestrParamsFrm", "Параметры подреестра",
             {{"SpPodReestr_ID", "Подреестр", K::Lookup, "SpPodReestrCDS"}, fBegDat, fEndDat}, 1, "Dop", "BegDat"},
         {"CHECKSPARAMS", "TMassOperChecksFrm", "Установка/удаление признака",
-            {{"SpCheckName_ID", "Признак", K::Lookup, "SpCheckNameCDS"}, {"IsDel", "Удаление", K::FlagYN}, fPrim}},
+            {{"SpCheckName_ID", "Признак", K::Lookup, "SpCheckNameCDS"}, fPrim, {"IsDel", "Удаление", K::FlagYN}}},
         {"OBJLANDPARAMS", "TMassOperObjLandFrm", "Привязка объектов к земельному участку",
-            {{"Land_ID", "Земельный участок", K::Integer}, {"BegDat", "Дата начала действия", K::Date}, fPrim}},
+            {{"Land_ID", "Земельный участок", K::Land}, {"BegDat", "Дата", K::Date}, fPrim}},
         {"CHANGESTATE", "TMassOperChangeStateFrm", "Изменение состояния карточки",
-            {{"SpState_ID", "Новое состояние", K::Lookup, "SpStateCDS"}, fDat,
-                {"SpReason_ID", "Причина", K::Lookup, "SpReasonCDS"}},
+            {{"SpState_ID", "Новый статус", K::Lookup, "SpStateCDS"}, fDat,
+                {"SpReason_ID", "Причина", K::Lookup, "SpArhReasonCDS"}},
             1, "Dop", "Dat"},
         {"POMTYPEKIND", "TMOPomTypeKindFrm", "Изменение типа и вида объекта",
-            {{"SpPomType_ID", "Тип объекта", K::Lookup, "SpPomTypeCDS"}, {"IsUseType", "Изменять тип", K::Check01},
-                {"SpPomKind_ID", "Вид объекта", K::Lookup, "SpPomKindCDS"}, {"IsUseKind", "Изменять вид", K::Check01}}},
+            {{"SpPomType_ID", "Тип объекта", K::Lookup, "SpPomTypeCDS"},
+                {"SpPomKind_ID", "Вид объекта", K::Lookup, "SpPomKindCDS"},
+                {"IsUseType", "Признак использования атрибута \"Тип объекта\"", K::Check01},
+                {"IsUseKind", "Признак использования атрибута \"Вид объекта\"", K::Check01}}},
         {"EXCLUDECMC", "TMOExcludeCMCFrm", "Исключение из очереди",
             {{"SpCMCReasonOut_ID", "Причина исключения", K::Lookup, "SpCMCReasonOutCDS"}, fDat}},
         {"OWNERSHOZVED", "TMassOperOwnersHozVedFrm", "Изменение вида права (субъекта права)", {fOwnerType, fHozVed, fDat}},
@@ -114,16 +122,17 @@ const std::vector<TParamsCardDecl>& ParamsCardDecls()
             {{"Val", "Не требует регистрации", K::FlagYN}}},
         {"CLASSIFICATIONPARAMS", "TMassOperClassificationFrm", "Добавление классификации",
             {{"SpClassificationCategory_ID", "Категория", K::Lookup, "SpClassificationCategoryCDS"},
-                {"SpClassification_ID", "Классификация", K::Lookup, "SpClassificationCDS"}, fPrim, fBegDat, fEndDat},
+                {"SpClassification_ID", "Элемент", K::Lookup, "SpClassificationCDS"}, {"Prim", "Описание", K::Memo},
+                {"BegDat", "Дата начала действия", K::Date}, {"EndDat", "Дата окончания действия", K::Hidden}},
             2, "DocOut", "BegDat"},
         {"COSTPARAMS", "TMassOperCostFrm", "Добавление экономического показателя",
-            {{"SpCost_ID", "Показатель", K::Lookup, "SpCostCDS"}, {"ForCost_ID", "Для показателя", K::Integer},
-                {"Dat_In", "Дата", K::Date}, {"Summa", "Сумма", K::Money}, fPrim},
+            {{"SpCost_ID", "Тип показателя", K::Lookup, "SpCostCDS"}, {"ForCost_ID", "Как", K::Hidden},
+                {"Dat_In", "На дату", K::Date}, {"Summa", "Величина", K::Money}, fPrim},
             1, "Dop", "Dat_In"},
         {"MERGTWINAPPARTPARAMS", "TMOMergTwinAppartParamsFrm", "Слияние объектов имущества",
             {{"Elit_ID", "Элитный объект", K::Integer}}},
         {"OWNERSPARAMS", "TMassOperOwnersParamsFrm", "Добавление субъекта права (кроме балансодержателя)",
-            {fUrFiz, fDat, fOwnerType, fHozVed, fVidSob}, 2, "Dop", "Dat"},
+            {fUrFiz, fDat, fOwnerType, {"SpHozVed_ID", "Право пользования", K::Lookup, "SpHozVedCDS"}, fVidSob}, 2, "Dop", "Dat"},
     };
     return decls;
 }
@@ -162,7 +171,11 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
         switch (f.Kind) {
         case K::Integer:
         case K::Lookup:
+        case K::Subject:
+        case K::Land:
         case K::Check01: ParamsDS->FieldDefs().Add(n, TFieldType::ftInteger); break;
+        case K::Bool: ParamsDS->FieldDefs().Add(n, TFieldType::ftBoolean); break;
+        case K::Hidden: break; // kept beside the buffer, any kind of value
         case K::Money: ParamsDS->FieldDefs().Add(n, TFieldType::ftFloat); break;
         case K::Date: ParamsDS->FieldDefs().Add(n, TFieldType::ftDateTime); break;
         case K::FlagYN: ParamsDS->FieldDefs().Add(n, TFieldType::ftString, 1); break;
@@ -182,6 +195,38 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
         const QString n = QString::fromLatin1(f.Name), caption = QString::fromUtf8(f.Caption);
         QWidget* e = nullptr;
         switch (f.Kind) {
+        case K::Hidden: FHidden[n] = Variant::Null(); continue;
+        case K::Subject:
+        case K::Land: {
+            // the ID with the subject's name or the plot's address, and the list to choose from
+            auto* row = new QWidget(DocFieldsPanel);
+            auto* lay = new QHBoxLayout(row);
+            lay->setContentsMargins(0, 0, 0, 0);
+            auto* id = new QLineEdit(row);
+            id->setObjectName(n);
+            id->setMaximumWidth(90);
+            auto* name = new QLabel(row);
+            name->setObjectName(n + QStringLiteral("Name"));
+            name->setWordWrap(true);
+            auto* choose = new QPushButton(QStringLiteral("..."), row);
+            choose->setObjectName(n + QStringLiteral("ChooseBtn"));
+            choose->setToolTip(QStringLiteral("Выбрать из списка"));
+            choose->setFixedWidth(24);
+            lay->addWidget(id);
+            lay->addWidget(name, 1);
+            lay->addWidget(choose);
+            FEditors[n] = id;
+            FNames[n] = name;
+            form->addRow(caption, row);
+            const bool subject = f.Kind == K::Subject;
+            connect(choose, &QPushButton::clicked, this, [this, n, subject] { ChooseIDValue(n, subject); });
+            connect(id, &QLineEdit::editingFinished, this, [this, n, subject] {
+                if (qobject_cast<QLineEdit*>(Editor(n))->isModified())
+                    ValidateIDValue(n, subject);
+            });
+            continue;
+        }
+        case K::Bool: e = new QCheckBox(caption, DocFieldsPanel); break;
         case K::Text:
         case K::Integer:
         case K::Money: e = new QLineEdit(DocFieldsPanel); break;
@@ -219,17 +264,23 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
         }
         e->setObjectName(n);
         FEditors[n] = e;
-        if (address) {
-            // the address card says which parts it changes: a tick beside each part
+        if (f.Kind == K::Lookup)
+            connect(qobject_cast<QComboBox*>(e), &QComboBox::activated, this, [this, n] { LookupChanged(n); });
+        if (address && n != QLatin1String("SpAdrType_ID")) {
+            // the address card says which parts it changes: a tick beside each part, its editor
+            // open only while ticked
             auto* use = new QCheckBox(DocFieldsPanel);
-            use->setObjectName(QStringLiteral("Use") + n);
+            use->setObjectName(QStringLiteral("Use") + (n == QLatin1String("SpNp_ID") ? QStringLiteral("SpNP_ID") : n));
+            use->setToolTip(QStringLiteral("Используемые поля"));
             auto* row = new QWidget(DocFieldsPanel);
             auto* lay = new QHBoxLayout(row);
             lay->setContentsMargins(0, 0, 0, 0);
             lay->addWidget(use);
             lay->addWidget(e, 1);
             form->addRow(caption, row);
-        } else if (f.Kind == K::FlagYN || f.Kind == K::Check01)
+            UseNames << use->objectName().mid(3);
+            connect(use, &QCheckBox::toggled, e, &QWidget::setEnabled);
+        } else if (f.Kind == K::FlagYN || f.Kind == K::Check01 || f.Kind == K::Bool)
             form->addRow(QString(), e);
         else
             form->addRow(caption, e);
@@ -332,10 +383,18 @@ QWidget* TMassOperParamsFrm::Editor(const QString& AName) const
 
 void TMassOperParamsFrm::SetValue(const QString& AName, const Variant& AValue)
 {
+    if (auto h = FHidden.find(AName); h != FHidden.end()) {
+        h->second = AValue;
+        return;
+    }
     QWidget* e = Editor(AName);
     if (!e)
         return;
     const bool none = AValue.IsEmptyOrNull();
+    if (auto* b = qobject_cast<QCheckBox*>(e); b && !none && AValue.Type() == VarType::Boolean) {
+        b->setChecked(AValue.AsBoolean());
+        return;
+    }
     if (auto* l = qobject_cast<QLineEdit*>(e))
         l->setText(none ? QString() : AValue.AsString());
     else if (auto* m = qobject_cast<QPlainTextEdit*>(e))
@@ -356,16 +415,26 @@ Variant TMassOperParamsFrm::Value(const QString& AName) const
     for (const TParamFieldDecl& f : Decl.Fields)
         if (AName == QLatin1String(f.Name))
             decl = &f;
-    if (!e || !decl)
+    if (!decl)
+        return Variant::Null();
+    if (decl->Kind == K::Hidden) {
+        const auto h = FHidden.find(AName);
+        return h == FHidden.end() ? Variant::Null() : h->second;
+    }
+    if (!e)
         return Variant::Null();
     switch (decl->Kind) {
+    case K::Hidden: break;
+    case K::Bool: return Variant(qobject_cast<QCheckBox*>(e)->isChecked());
     case K::Text:
     case K::Memo: {
         const QString t
             = qobject_cast<QLineEdit*>(e) ? qobject_cast<QLineEdit*>(e)->text() : qobject_cast<QPlainTextEdit*>(e)->toPlainText();
         return t.isEmpty() ? Variant::Null() : Variant(t);
     }
-    case K::Integer: {
+    case K::Integer:
+    case K::Subject:
+    case K::Land: {
         bool ok = false;
         const int v = qobject_cast<QLineEdit*>(e)->text().trimmed().toInt(&ok);
         return ok ? Variant(v) : Variant::Null();
@@ -392,6 +461,10 @@ Variant TMassOperParamsFrm::Value(const QString& AName) const
 
 QString TMassOperParamsFrm::ShownText(const TParamFieldDecl& AField) const
 {
+    if (AField.Kind == K::Subject || AField.Kind == K::Land)
+        return ShownName(QString::fromLatin1(AField.Name));
+    if (AField.Kind == K::Check01)
+        return Value(QString::fromLatin1(AField.Name)).AsInteger() == 1 ? QStringLiteral("Да") : QStringLiteral("Нет");
     QWidget* e = Editor(QString::fromLatin1(AField.Name));
     if (auto* c = qobject_cast<QComboBox*>(e))
         return c->currentText();
@@ -401,10 +474,11 @@ QString TMassOperParamsFrm::ShownText(const TParamFieldDecl& AField) const
     return v.IsEmptyOrNull() ? QString() : v.AsString();
 }
 
-bool TMassOperParamsFrm::Init(const TMassOper& AOper, int AReestr, bool IsSubForm)
+bool TMassOperParamsFrm::Init(const TMassOper& AOper, int AReestr, bool AIsSubForm, int AObjID)
 {
     ReestrID = AReestr;
-    FIsSubForm = IsSubForm;
+    ObjID = AObjID;
+    IsSubForm = AIsSubForm;
     const QString code = CardName(Decl.Code);
     for (const TParamFieldDecl& f : Decl.Fields) {
         const Variant v = GetMassOperParamValue(AOper.Params, QString::fromLatin1(f.Name));
@@ -421,31 +495,18 @@ bool TMassOperParamsFrm::Init(const TMassOper& AOper, int AReestr, bool IsSubFor
     // the book keeps the new state under the procedure's own name
     if (code == QLatin1String("CHANGESTATE") && Value(QStringLiteral("SpState_ID")).IsEmptyOrNull())
         SetValue(QStringLiteral("SpState_ID"), GetMassOperParamValue(AOper.Params, QStringLiteral("NewSpState_ID")));
-    if (code.startsWith(QLatin1String("SETTLEDESTATE"))) {
-        const Variant subj = Value(QStringLiteral("UrFiz_ID"));
-        ApplyTreasuryRules(subj.IsEmptyOrNull() ? 0 : subj.AsInteger());
-        auto* e = qobject_cast<QLineEdit*>(Editor(QStringLiteral("UrFiz_ID")));
-        connect(e, &QLineEdit::editingFinished, this, [this] {
-            const Variant v = Value(QStringLiteral("UrFiz_ID"));
-            ApplyTreasuryRules(v.IsEmptyOrNull() ? 0 : v.AsInteger());
-        });
-    }
+    // a subject or plot given by preset shows its name
+    for (const auto& [n, label] : FNames)
+        if (const Variant v = Value(n); !v.IsEmptyOrNull() && v.AsInteger() != 0)
+            FillIDName(n, v.AsInteger(), n == QLatin1String("UrFiz_ID"));
+    if (IsSubForm)
+        RunBtn->setText(code == QLatin1String("DOCPARAMS") ? QStringLiteral("OK") : QStringLiteral("Ok"));
     if (code == QLatin1String("DOCPARAMS")) {
-        if (IsSubForm)
-            RunBtn->setText(QStringLiteral("OK"));
         DocOsnPanel->setVisible(!IsSubForm && AOper.Code.compare(MassOperCodeEDODoc, Qt::CaseInsensitive) == 0);
-        QString locked = AOper.CannotEditParamList.trimmed();
-        if (!locked.isEmpty()) {
-            locked.remove(QLatin1Char(' '));
-            if (!locked.startsWith(QLatin1Char(',')))
-                locked.prepend(QLatin1Char(','));
-            if (!locked.endsWith(QLatin1Char(',')))
-                locked.append(QLatin1Char(','));
-            for (const char* n : kDocNames)
-                if (QWidget* e = Editor(QString::fromLatin1(n));
-                    e && locked.contains(QLatin1Char(',') + QLatin1String(n) + QLatin1Char(',')))
-                    e->setEnabled(false);
-        }
+        QStringList names;
+        for (const char* n : kDocNames)
+            names << QString::fromLatin1(n);
+        LockFields(AOper.CannotEditParamList, names);
         for (const char* n : {"EDOStr_ID", "SpDocsTemplate_ID"})
             SetMassOperParam(
                 DocOper.Params, QString::fromLatin1(n), GetMassOperParamValue(AOper.Params, QString::fromLatin1(n)), {}, {});
@@ -466,7 +527,164 @@ bool TMassOperParamsFrm::Init(const TMassOper& AOper, int AReestr, bool IsSubFor
         }
         ShowDocDescription(i);
     }
+    if (const TParamsCardRules* rules = FindParamsCardRules(code); rules && rules->Init)
+        rules->Init(*this, AOper);
     return true;
+}
+
+void TMassOperParamsFrm::LockFields(const QString& ACannotEdit, const QStringList& ANames)
+{
+    QString locked = ACannotEdit.trimmed();
+    if (locked.isEmpty())
+        return;
+    locked.remove(QLatin1Char(' '));
+    if (!locked.startsWith(QLatin1Char(',')))
+        locked.prepend(QLatin1Char(','));
+    if (!locked.endsWith(QLatin1Char(',')))
+        locked.append(QLatin1Char(','));
+    for (const QString& n : ANames)
+        if (QWidget* e = Editor(n); e && locked.contains(QLatin1Char(',') + n + QLatin1Char(',')))
+            e->setEnabled(false);
+}
+
+QString TMassOperParamsFrm::ShownName(const QString& AName) const
+{
+    const auto it = FNames.find(AName);
+    return it == FNames.end() ? QString() : it->second->text();
+}
+
+void TMassOperParamsFrm::SetShownName(const QString& AName, const QString& AText)
+{
+    if (const auto it = FNames.find(AName); it != FNames.end())
+        it->second->setText(AText);
+}
+
+QCheckBox* TMassOperParamsFrm::UseBox(const QString& AName) const
+{
+    return findChild<QCheckBox*>(QStringLiteral("Use") + AName);
+}
+
+bool TMassOperParamsFrm::FillIDName(const QString& AName, int AID, bool ASubject)
+{
+    QString text;
+    bool found = false;
+    try {
+        if (ASubject) {
+            QString name, inn;
+            found = services::FindUrFizByID(AID, text, name, inn, false);
+        } else {
+            found = services::FindLandByID(AID);
+            if (found)
+                services::GetCardAdrStr(AID, 0, 2, text);
+        }
+    } catch (const std::exception&) {
+        found = false;
+    }
+    SetShownName(AName, found ? text : QString());
+    return found;
+}
+
+void TMassOperParamsFrm::ChooseIDValue(const QString& AName, bool ASubject)
+{
+    const Variant cur = Value(AName);
+    const int id = cur.IsEmptyOrNull() ? 0 : cur.AsInteger();
+    services::SprChoice() = {};
+    const auto* item = services::GetReestrItemByWorkName(ASubject ? QStringLiteral("sUrFiz") : QStringLiteral("sLandTable"));
+    const bool chosen = ASubject ? services::ShowUrFizSpis(item, id, true, QString(), QString())
+                                 : services::ShowLandSpis(item, id, true, QString(), QString());
+    if (!chosen || !services::SprChoice().Choose)
+        return;
+    SetValue(AName, Variant(services::SprChoice().ID));
+    if (ASubject)
+        SetShownName(AName, services::SprChoice().FullName.AsString());
+    else {
+        QString text;
+        services::GetCardAdrStr(services::SprChoice().ID, 0, 2, text);
+        SetShownName(AName, text);
+    }
+    IDValueChanged(AName);
+}
+
+bool TMassOperParamsFrm::ValidateIDValue(const QString& AName, bool ASubject)
+{
+    auto* e = qobject_cast<QLineEdit*>(Editor(AName));
+    e->setModified(false);
+    const QString code = e->text().trimmed();
+    bool ok = false;
+    if (ASubject) {
+        if (code.isEmpty())
+            services::ShowError(QStringLiteral("Субъект права обязательно должен быть указан!"));
+        else {
+            QString full, name, inn;
+            ok = services::FindUrFizByCode(code, full, name, inn, true);
+            if (ok)
+                SetShownName(AName, full);
+        }
+    } else {
+        const int id = code.toInt(&ok);
+        if (!ok || id == 0) {
+            ok = false;
+            services::ShowError(QStringLiteral("Земельный участок обязательно должен быть указан!!!"));
+        } else
+            ok = FillIDName(AName, id, false);
+    }
+    if (!ok) {
+        // the typed code is refused: the last accepted value comes back
+        e->setText(FAcceptedIDs.count(AName) ? FAcceptedIDs[AName] : QString());
+        return false;
+    }
+    IDValueChanged(AName);
+    return true;
+}
+
+void TMassOperParamsFrm::IDValueChanged(const QString& AName)
+{
+    FAcceptedIDs[AName] = qobject_cast<QLineEdit*>(Editor(AName))->text();
+    LookupChanged(AName);
+}
+
+void TMassOperParamsFrm::LookupChanged(const QString& AName)
+{
+    if (const TParamsCardRules* rules = FindParamsCardRules(CardName(Decl.Code)); rules && rules->Changed)
+        rules->Changed(*this, AName);
+}
+
+bool TMassOperParamsFrm::Fail(const QString& AText, const QString& AField)
+{
+    services::ShowError(AText);
+    if (QWidget* e = AField.isEmpty() ? nullptr : Editor(AField); e && e->isEnabled())
+        e->setFocus();
+    else if (AField == QLatin1String("DocDescription") && !DocDescription.empty())
+        DocDescription.front()->setFocus();
+    return false;
+}
+
+bool TMassOperParamsFrm::CancelAsked(const QString& AQuestion, const QString& AField, bool ADefaultYes)
+{
+    if (!services::AskYesNo(AQuestion, -1, ADefaultYes))
+        return false;
+    if (QWidget* e = Editor(AField); e && e->isEnabled())
+        e->setFocus();
+    return true;
+}
+
+bool TMassOperParamsFrm::DocumentEmpty(int AIndex) const
+{
+    return MassOperParamsAllNull(AIndex == 0 ? DocOper.Params : DopDocOper.Params);
+}
+
+void TMassOperParamsFrm::SetLookupList(const QString& AName, db::TDataSet& AList)
+{
+    auto* c = qobject_cast<QComboBox*>(Editor(AName));
+    if (!c)
+        return;
+    const Variant keep = Value(AName);
+    c->clear();
+    c->addItem(QString(), QVariant());
+    const QString key = AList.FindField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("Id");
+    for (AList.First(); !AList.Eof(); AList.Next())
+        c->addItem(AList.FieldByName(QStringLiteral("Name")).AsString(), AList.FieldByName(key).AsInteger());
+    SetValue(AName, keep);
 }
 
 void TMassOperParamsFrm::ShowDocDescription(int AIndex)
@@ -517,15 +735,9 @@ bool TMassOperParamsFrm::EditDocument(int AIndex)
 bool TMassOperParamsFrm::CheckParams()
 {
     const QString code = CardName(Decl.Code);
-    const auto fail = [this](const QString& AText, const char* AField) {
-        services::ShowError(AText);
-        if (QWidget* e = Editor(QString::fromLatin1(AField)))
-            e->setFocus();
-        return false;
-    };
     if (code == QLatin1String("DOCPARAMS")) {
         if (Value(QStringLiteral("SpDocNapr_ID")).IsEmptyOrNull())
-            return fail(QStringLiteral("Направление документа обязательно должно быть указано!"), "SpDocNapr_ID");
+            return Fail(QStringLiteral("Направление документа обязательно должно быть указано!"), QStringLiteral("SpDocNapr_ID"));
         auto* guid = qobject_cast<QLineEdit*>(Editor(QStringLiteral("EDOGUID_ID")));
         QString g = guid->text().trimmed();
         if (!g.isEmpty()) {
@@ -535,16 +747,12 @@ bool TMassOperParamsFrm::CheckParams()
                 g.append(QLatin1Char('}'));
             guid->setText(g);
             if (QUuid::fromString(g).isNull())
-                return fail(QStringLiteral("Некорректное значение параметра \"Код ЭДО (GUID)\"!"), "EDOGUID_ID");
+                return Fail(QStringLiteral("Некорректное значение параметра \"Код ЭДО (GUID)\"!"), QStringLiteral("EDOGUID_ID"));
         } else
             guid->setText(g);
     }
-    if (code == QLatin1String("OWNERSPARAMS") && Value(QStringLiteral("SpOwnerType_ID")).AsString() == QLatin1String("1"))
-        return fail(QStringLiteral("Тип субъекта \"Балансодержатель\" в данной массовой операции запрещен!"), "SpOwnerType_ID");
-    if (code == QLatin1String("CHECKSPARAMS") && Value(QStringLiteral("SpCheckName_ID")).IsEmptyOrNull())
-        return fail(QStringLiteral("Не указан признак!"), "SpCheckName_ID");
-    if (code == QLatin1String("CHANGESTATE") && Value(QStringLiteral("SpState_ID")).IsEmptyOrNull())
-        return fail(QStringLiteral("Не указано новое состояние!"), "SpState_ID");
+    if (const TParamsCardRules* rules = FindParamsCardRules(code); rules && rules->Check)
+        return rules->Check(*this);
     return true;
 }
 
@@ -552,7 +760,16 @@ void TMassOperParamsFrm::FillResultParamList()
 {
     ResultParamList.clear();
     const QString code = CardName(Decl.Code);
-    QString used;
+    if (!UseNames.isEmpty()) {
+        // the parts to apply, in the list's order
+        QString used;
+        for (const QString& n : UseNames)
+            if (UseBox(n)->isChecked())
+                used += n + QLatin1Char(';');
+        if (!used.isEmpty())
+            used.prepend(QLatin1Char(';'));
+        SetMassOperParam(ResultParamList, QStringLiteral("UsedFields"), Variant(used), used, QStringLiteral("Используемые поля"));
+    }
     for (const TParamFieldDecl& f : Decl.Fields) {
         const QString n = QString::fromLatin1(f.Name);
         const Variant v = Value(n);
@@ -562,12 +779,6 @@ void TMassOperParamsFrm::FillResultParamList()
             ParamsDS->FieldByName(n).SetValue(v);
             ParamsDS->Post();
         }
-        if (QWidget* use = findChild<QWidget*>(QStringLiteral("Use") + n); use && qobject_cast<QCheckBox*>(use)->isChecked())
-            used += n + QLatin1Char(';');
-    }
-    if (code == QLatin1String("ADRPARAMS")) {
-        used.prepend(QLatin1Char(';'));
-        SetMassOperParam(ResultParamList, QStringLiteral("UsedFields"), Variant(used), used, {});
     }
     if (code == QLatin1String("DOCPARAMS")) {
         for (const char* n : {"EDOStr_ID", "SpDocsTemplate_ID"}) {
@@ -593,6 +804,8 @@ void TMassOperParamsFrm::FillResultParamList()
             SetMassOperParamRec(ResultParamList, BaseDocumentName(QString::fromLatin1(n), prefix),
                 GetMassOperParam(doc.Params, QString::fromLatin1(n)));
     }
+    if (const TParamsCardRules* rules = FindParamsCardRules(code); rules && rules->Fill)
+        rules->Fill(*this);
 }
 
 void TMassOperParamsFrm::RunBtnClick()
@@ -611,7 +824,6 @@ void TMassOperParamsFrm::RunBtnClick()
 
 bool OpenParamsCard(TMassOper& AOper, int AObjID, int AReestr)
 {
-    (void)AObjID;
     const TParamsCardDecl* decl = FindParamsCardDecl(AOper.ParamsCardName);
     if (!decl) {
         services::ShowError(
@@ -620,7 +832,7 @@ bool OpenParamsCard(TMassOper& AOper, int AObjID, int AReestr)
         return false;
     }
     TMassOperParamsFrm card(*decl);
-    card.Init(AOper, AReestr, false);
+    card.Init(AOper, AReestr, false, AObjID);
     if (card.ShowModal() != QDialog::Accepted)
         return false;
     AOper.Params = card.ResultParamList;

@@ -22,7 +22,9 @@ class TClientDataSet;
 
 namespace ormel::client::massops {
 
-enum class TParamKind { Text, Memo, Integer, Money, Date, Lookup, FlagYN, Check01 };
+// Hidden: a value without an editor (presets and fixed values); Subject and Land: an ID editor showing
+// the subject's name or the plot's address, with a chooser; Bool: a check box giving True or False.
+enum class TParamKind { Text, Memo, Integer, Money, Date, Lookup, FlagYN, Check01, Bool, Hidden, Subject, Land };
 
 struct TParamFieldDecl {
     const char* Name;
@@ -43,12 +45,26 @@ struct TParamsCardDecl {
 const std::vector<TParamsCardDecl>& ParamsCardDecls();
 const TParamsCardDecl* FindParamsCardDecl(const QString& ACode);
 
+class TMassOperParamsFrm;
+// What a card does beyond the frame: its own starting values, its checks in order, and the result
+// entries it changes or adds. Rows of MassOperCardRules.cpp, by card code.
+struct TParamsCardRules {
+    const char* Code;
+    void (*Init)(TMassOperParamsFrm& ACard, const TMassOper& AOper) = nullptr;
+    bool (*Check)(TMassOperParamsFrm& ACard) = nullptr;
+    void (*Fill)(TMassOperParamsFrm& ACard) = nullptr;
+    // a value changed by the user: a lookup chosen, a subject or plot accepted
+    void (*Changed)(TMassOperParamsFrm& ACard, const QString& AName) = nullptr;
+};
+const TParamsCardRules* FindParamsCardRules(const QString& ACode);
+
 class TMassOperParamsFrm : public ui::TOrmelForm {
 public:
     explicit TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AParent = nullptr);
     ~TMassOperParamsFrm() override;
 
-    bool Init(const TMassOper& AOper, int AReestr, bool IsSubForm = false);
+    // AObjID: the object under the list's cursor (the address card starts from its address).
+    bool Init(const TMassOper& AOper, int AReestr, bool IsSubForm = false, int AObjID = 0);
     bool CheckParams();
     void FillResultParamList();
     void RunBtnClick();
@@ -62,10 +78,29 @@ public:
     QWidget* Editor(const QString& AName) const;
     void SetValue(const QString& AName, const Variant& AValue);
     Variant Value(const QString& AName) const;
+    bool IsBlankValue(const QString& AName) const { return Value(AName).IsEmptyOrNull(); }
+    // The steps of the card's checks: an error that moves the focus to the field's editor and fails;
+    // a question whose "Да" cancels the run (focus to the field) and gives true.
+    bool Fail(const QString& AText, const QString& AField = {});
+    bool CancelAsked(const QString& AQuestion, const QString& AField, bool ADefaultYes);
+    bool DocumentEmpty(int AIndex) const;
+    // A lookup's list from another dataset, keeping the value when the new list has it.
+    void SetLookupList(const QString& AName, db::TDataSet& AList);
+    // The editors of the named fields locked by the operation's list (commas, blanks ignored, exact case).
+    void LockFields(const QString& ACannotEdit, const QStringList& ANames);
+    // The subject's full name or the plot's address shown beside its ID editor.
+    QString ShownName(const QString& AName) const;
+    void SetShownName(const QString& AName, const QString& AText);
+    // The address card's parts to apply, in the list's order, and their ticks.
+    QCheckBox* UseBox(const QString& AName) const;
+    QStringList UseNames;
 
     const TParamsCardDecl& Decl;
     TMassOperParamList ResultParamList;
     int ReestrID = 0;
+    int ObjID = 0;
+    bool IsSubForm = false;
+    QString StateList; // the state list a state card offers
     TMassOper DocOper, DopDocOper;
     std::unique_ptr<db::TClientDataSet> ParamsDS;
     QWidget* Panel1 = nullptr;
@@ -74,11 +109,21 @@ public:
     QTableWidget* DocOsnGrid = nullptr; // the entities the document can be the base of
     std::vector<QLabel*> DocDescription; // the summary of each base document
 
+    // The subject's or plot's name by its ID, silently; false when not found.
+    bool FillIDName(const QString& AName, int AID, bool ASubject);
+    // "Выбрать из списка" and a typed code of a subject or plot.
+    void ChooseIDValue(const QString& AName, bool ASubject);
+    bool ValidateIDValue(const QString& AName, bool ASubject);
+    void LookupChanged(const QString& AName);
+
 private:
+    void IDValueChanged(const QString& AName);
     QString ShownText(const TParamFieldDecl& AField) const;
     void ShowDocDescription(int AIndex);
     std::map<QString, QWidget*> FEditors;
-    bool FIsSubForm = false;
+    std::map<QString, Variant> FHidden;
+    std::map<QString, QLabel*> FNames;
+    std::map<QString, QString> FAcceptedIDs;
 };
 
 // The card of the code, modal; true with OK, and the operation's parameters replaced by the card's.

@@ -123,7 +123,14 @@ INSERT INTO SpMassOper (ID, Name, Code, ProcName, ParamsCardName, IsSystem, Orde
  (3, 'Добавление документа', '{5E2B7C41-0D3A-4F6E-8B19-7A4C2D9E1F03}', 'MassOperAddDocToObject', 'DOCPARAMS', 'Y', 3, 260, '1, 2, 20, 110', 'N'),
  (4, 'Установка признака', '{9B4E1A72-3C5D-4E8F-A061-2D7B9C3E5F14}', 'MassOperChecks', 'CHECKSPARAMS', 'Y', 4, 260, '1, 2, 20', 'N'),
  (5, 'Изменение стоимости', '{C71F3D29-8E4A-4B6C-9D02-5A1E7B3C9F25}', 'MassOperCost', 'COSTPARAMS', 'Y', 5, 260, '1, 2, 20, 110', 'N'),
- (6, 'Изменение адреса', '{2A9D6E13-7B4C-4F0E-8A35-1C6B9D2E7F36}', 'MassOperAddChangeAddress', 'ADRPARAMS', 'Y', 6, 260, '1, 2, 20, 110', 'N');
+ (6, 'Изменение адреса', '{2A9D6E13-7B4C-4F0E-8A35-1C6B9D2E7F36}', 'MassOperAddChangeAddress', 'ADRPARAMS', 'Y', 6, 260, '1, 2, 20, 110', 'N'),
+ (101, 'Движение объектов: намерение', '{4D8A1C55-2E6B-4A7F-9B13-6C0E8D2A4F47}', 'MassOperSettledEstateIntention', 'SETTLEDESTATEINTENTION', 'Y', 101, 260, '1, 2, 20', 'N'),
+ (102, 'Движение объектов: факт', '{7E1B3D66-4F8C-4B90-8C24-9D1F0E3B5A58}', 'MassOperSettledEstateFact', 'SETTLEDESTATEFACT', 'Y', 102, 260, '1, 2, 20', 'N'),
+ (103, 'Списание имущества', '{1F2C4E77-5A9D-4CA1-9D35-0E2A1F4C6B69}', 'MassOperWriteDownEstate', 'WRITEDOWNESTATE', 'Y', 103, 260, '1, 2, 20', 'N'),
+ (104, 'Привязка к земельному участку', '{3A4D5F88-6B0E-4DB2-8E46-1F3B2A5D7C7A}', 'MassOperObjLand', 'OBJLANDPARAMS', 'Y', 104, 260, '1, 2', 'N'),
+ (105, 'Изменение типа и вида объекта', '{5B6E7A99-7C1F-4EC3-9F57-2A4C3B6E8D8B}', 'MassOperPomTypeKind', 'POMTYPEKIND', 'Y', 105, 260, '1, 2', 'N'),
+ (106, 'Добавление классификации', '{6C7F8BAA-8D2A-4FD4-8A68-3B5D4C7F9E9C}', 'MassOperClassification', 'CLASSIFICATIONPARAMS', 'Y', 106, 260, '1, 2, 20', 'N'),
+ (107, 'Добавление субъекта права', '{8D9A9CBB-9E3B-40E5-9B79-4C6E5D8A0FAD}', 'MassOperOwners', 'OWNERSPARAMS', 'Y', 107, 260, '1, 2, 20', 'N');
 UPDATE SpMassOper SET OrderField = ID, ParamsCardName = 'CHANGESTATE', SpRepObj_ID = 260 WHERE ID = 2;
 UPDATE SpMassOper SET OrderField = ID WHERE ID = 1;
 INSERT INTO SpMassOperParams (ID, SpMassOper_ID, Name, WorkName, VarType, Val, ValStr, ReadOnly) VALUES

@@ -245,6 +245,10 @@ begin
   v_resstr := case
     when v_key_id is null then 'Объект не указан!'
     when not o.Found then 'Объект с кодом "' || v_key_id || '" не найден!'
+    when not core.MassOperMayEdit(v_userid, o.SpBase_ID, o.SpReestr_ID, o.SpState_ID, '')
+      then 'Отсутствует право на редактирование карточки заявителя, участника очереди!'
+    when core.MassOperDocGiven(v_doc) and not core.MassOperMayEdit(v_userid, o.SpBase_ID, o.SpReestr_ID, o.SpState_ID, 'Docs')
+      then 'Отсутствует право на добавление документов!'
     when v_spcmcreasonout_id is null or v_dat is null then 'Не указаны ключевые параметры операции!'
     when v_agelimit and v_birth is null then 'Возраст заявителей не определен!'
     when v_agelimit and v_age < 36 then 'Заявители не достигли предельного возраста!'

@@ -7,7 +7,7 @@ using namespace ormel::test;
 namespace {
 
 // Flat 9101 owned (type 3) by 500 since 2020 and in sub-register 21 since 2021; queue cards 9201
-// (applicant born 1986, so 40 in 2026) and 9202 (applicant born 1996, husband 1994).
+// (applicant born 1986, so 40 in 2026) and 9202 (applicant born 1996, husband 1994). User 950 has no rights.
 constexpr const char* kFixture = R"(
     insert into MassOper (ID, SpMassOper_ID, User_ID) values (9000, 2, 1);
     insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name) values (9101, 9101, 2, 1, 1, 'a', 'a');
@@ -20,6 +20,7 @@ constexpr const char* kFixture = R"(
       (9201, 190, 9501, 1, 2, '2015-01-01'), (9202, 190, 9502, 2, 2, '2016-01-01');
     insert into CMCApplicant (ID, Key_ID, UrFiz_ID) values (9211, 9201, 9501), (9212, 9202, 9502);
     insert into Family (ID, Key_ID, UrFiz_ID, SpFamily_ID) values (9221, 9202, 9503, 1);
+    insert into AdmUsers (ID, Name, IsUser, IsGrandAdmin) values (950, 'u950', 'Y', 'N');
 )";
 
 const std::string kNoDoc = "null, null, null, null, null, null, null, null, null, null, null, null, null, null";
@@ -93,6 +94,9 @@ TEST_F(MassOperOwnersQueue, AgeLimitExclusionNeedsTheEldestToBeThirtySix)
         return s;
     };
     RunCalls({
+        {"massoperexcludecmc(950, 2, 9000, 12, 9201, 2, '2026-06-01', " + kNoDoc + ", 5, '')",
+            "2|Отсутствует право на редактирование карточки заявителя, участника очереди!",
+            "select SpState_ID || ':' || Number from CitizensManyChildren where ID = 9201", "2:1"},
         {forCard("9202"), "2|Заявители не достигли предельного возраста!", "", ""},
         {forCard("9201"), "0|Операция выполнена!",
             "select SpState_ID || ':' || coalesce(Number::text, '-') || ':' || DatOut::date || ':' || SpCMCReasonOut_ID from"

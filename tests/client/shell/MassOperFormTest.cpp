@@ -9,6 +9,7 @@
 #include "client/massops/MassOperParamsForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/openers/MassOperWindow.h"
+#include "client/services/rights/StateLists.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainPanels.h"
 #include "client/shell/MainReestrPage.h"
@@ -31,6 +32,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <deque>
+#include <functional>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -396,10 +399,18 @@ TEST_F(MassOperTest, TheCardsOfTheOtherOperationsByTheirRules)
     {
         TMassOper o;
         ClearMassOper(o);
+        SetMassOperParam(o.Params, QStringLiteral("ForCost_ID"), Variant(5), {}, {}); // never handed on
         TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("COSTPARAMS")));
         card.Init(o, 2);
         qobject_cast<QLineEdit*>(card.Editor(QStringLiteral("Summa")))->setText(QStringLiteral("1234,5"));
+        EXPECT_FALSE(card.CheckParams());
+        EXPECT_EQ(Errors.back(), QStringLiteral("Тип показателя обязательно должен быть указан!"));
+        qobject_cast<QComboBox*>(card.Editor(QStringLiteral("SpCost_ID")))->setCurrentIndex(1);
+        EXPECT_FALSE(card.CheckParams());
+        EXPECT_EQ(Errors.back(), QStringLiteral("Дата обязательно должна быть указан!"));
+        card.SetValue(QStringLiteral("Dat_In"), Variant(TDateTime::EncodeDate(2026, 1, 1)));
         card.RunBtnClick();
+        ASSERT_EQ(card.result(), QDialog::Accepted);
         EXPECT_DOUBLE_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("Summa")).AsFloat(), 1234.5);
         EXPECT_TRUE(GetMassOperParamValue(card.ResultParamList, QStringLiteral("ForCost_ID")).IsNull());
         EXPECT_GE(FindMassOperParam(card.ResultParamList, QStringLiteral("DocEndDat")), 0);
@@ -409,6 +420,7 @@ TEST_F(MassOperTest, TheCardsOfTheOtherOperationsByTheirRules)
     {
         TMassOper o;
         ClearMassOper(o);
+        SetMassOperParam(o.Params, QStringLiteral("UrFiz_ID"), Variant(301), {}, {});
         SetMassOperParam(o.Params, QStringLiteral("SpOwnerType_ID"), Variant(1), {}, {});
         SetMassOperParam(o.Params, QStringLiteral("DopDocEndDat"), Variant(TDateTime::EncodeDate(2030, 5, 1)), {}, {});
         SetMassOperParam(o.Params, QStringLiteral("DopDocName"), Variant(QStringLiteral("Доп")), QStringLiteral("Доп"), {});
@@ -417,7 +429,7 @@ TEST_F(MassOperTest, TheCardsOfTheOtherOperationsByTheirRules)
         EXPECT_FALSE(card.CheckParams());
         EXPECT_EQ(Errors.back(), QStringLiteral("Тип субъекта \"Балансодержатель\" в данной массовой операции запрещен!"));
         qobject_cast<QComboBox*>(card.Editor(QStringLiteral("SpOwnerType_ID")))->setCurrentIndex(0);
-        card.RunBtnClick();
+        card.FillResultParamList();
         EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("DopDocEndDat")).AsDateTime(),
             TDateTime::EncodeDate(2030, 5, 1));
         EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("DopDocName")).AsString(), QStringLiteral("Доп"));
@@ -428,9 +440,11 @@ TEST_F(MassOperTest, TheCardsOfTheOtherOperationsByTheirRules)
         ClearMassOper(o);
         TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("ADRPARAMS")));
         card.Init(o, 2);
-        for (const char* n : {"UsePostIndex", "UseSpGorod_ID", "UseSpStreet_ID"})
-            card.findChild<QCheckBox*>(QString::fromLatin1(n))->setChecked(true);
-        card.RunBtnClick();
+        for (const QString& n : card.UseNames)
+            card.UseBox(n)->setChecked(
+                n == QLatin1String("PostIndex") || n == QLatin1String("SpGorod_ID") || n == QLatin1String("SpStreet_ID"));
+        card.SetValue(QStringLiteral("SpAdrType_ID"), Variant(0));
+        card.FillResultParamList();
         EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("UsedFields")).AsString(),
             QStringLiteral(";PostIndex;SpGorod_ID;SpStreet_ID;"));
     }
@@ -457,21 +471,26 @@ TEST_F(MassOperTest, TheTreasuryLocksItsRightOfUseAndAnotherSubjectUnlocksIt)
         PgConn c = Db();
         PgExec(c.get(), "delete from Const where WorkName in ('Kazna_ID', 'SpHozVed_ID_ForKazna')");
         PgExec(c.get(),
-            "insert into Const (ID, WorkName, Val) values ((select max(ID) + 1 from Const), 'Kazna_ID', '600'),"
+            "insert into Const (ID, WorkName, Val) values ((select max(ID) + 1 from Const), 'Kazna_ID', '300'),"
             " ((select max(ID) + 2 from Const), 'SpHozVed_ID_ForKazna', '3')");
     }
     services::ClearConstCache();
     TMassOper o;
     ClearMassOper(o);
-    SetMassOperParam(o.Params, QStringLiteral("UrFiz_ID"), Variant(600), {}, {});
+    SetMassOperParam(o.Params, QStringLiteral("UrFiz_ID"), Variant(300), {}, {});
     TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("SETTLEDESTATEFACT")));
     card.Init(o, 2);
     EXPECT_EQ(card.Value(QStringLiteral("SpHozVed_ID")).AsInteger(), 3);
     EXPECT_FALSE(card.Editor(QStringLiteral("SpHozVed_ID"))->isEnabled());
     EXPECT_TRUE(card.Editor(QStringLiteral("SpVidSob_ID"))->isEnabled()); // no kind of ownership set
     auto* subj = qobject_cast<QLineEdit*>(card.Editor(QStringLiteral("UrFiz_ID")));
-    subj->setText(QStringLiteral("601"));
+    // typed: the subject is looked up and shown by its name
+    subj->setText(QStringLiteral("301"));
+    subj->setModified(true);
     emit subj->editingFinished();
+    EXPECT_TRUE(Errors.isEmpty() && Warnings.isEmpty()) << (Errors + Warnings).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(
+        card.ShownName(QStringLiteral("UrFiz_ID")), QString::fromStdString(Sql("select FullName from UrFiz where ID = 301")));
     EXPECT_TRUE(card.Editor(QStringLiteral("SpHozVed_ID"))->isEnabled());
     EXPECT_EQ(card.Value(QStringLiteral("SpHozVed_ID")).AsInteger(), 3); // the value stays
 }
@@ -494,6 +513,217 @@ TEST_F(MassOperTest, TheShownRowsOfAViewGoInTheirOrder)
     EXPECT_EQ(ids, (std::vector<int> {30, 10, 20}));
     EXPECT_FALSE(form.AddShowingObj(grid.ActiveView(), false, QStringLiteral("Code")));
     EXPECT_EQ(Errors.back(), QStringLiteral("В наборе данных отсутствует поле идентификатор обьекта!"));
+}
+
+// The checks of the cards in their order: errors keep the card open, a question's "Да" cancels.
+TEST_F(MassOperTest, EachCardRefusesWhatItsRulesRefuse)
+{
+    struct TCase {
+        const char* Code;
+        std::function<void(TMassOper&)> Presets;
+        std::function<void(TMassOperParamsFrm&)> Edit;
+        std::deque<int> Answers; // 1 "Да", 2 "Нет"
+        const char* Error; // the last error, or nullptr
+        const char* Question; // the last question, or nullptr
+        bool Passes;
+    };
+    const auto subject
+        = [](TMassOper& AOper) { SetMassOperParam(AOper.Params, QStringLiteral("UrFiz_ID"), Variant(301), {}, {}); };
+    const auto none = [](TMassOper&) {};
+    const auto same = [](TMassOperParamsFrm&) {};
+    const auto withDoc = [](TMassOperParamsFrm& ACard) {
+        SetMassOperParam(ACard.DocOper.Params, QStringLiteral("NDoc"), Variant(QStringLiteral("7")), {}, {});
+    };
+    const auto withDopDoc = [](TMassOperParamsFrm& ACard) {
+        SetMassOperParam(ACard.DopDocOper.Params, QStringLiteral("NDoc"), Variant(QStringLiteral("7")), {}, {});
+    };
+    const std::vector<TCase> cases = {
+        {"SETTLEDESTATEINTENTION", none, same, {}, "Субъект права обязательно должен быть указан!", nullptr, false},
+        {"SETTLEDESTATEINTENTION", subject, same, {1}, nullptr,
+            "Ни один из параметров документа-основания не указан!\r\rОтменить выполнение операции?", false},
+        {"SETTLEDESTATEINTENTION", subject, same, {2, 2}, nullptr,
+            "Дата начала действия не указана!\r\rОтменить выполнение операции?", true},
+        {"SETTLEDESTATEFACT", subject, same, {}, "Дата начала действия обязательно должна быть указана!", nullptr, false},
+        {"SETTLEDESTATEFACT", subject,
+            [](TMassOperParamsFrm& ACard) { ACard.SetValue(QStringLiteral("Dat"), Variant(TDateTime::EncodeDate(2026, 1, 1))); },
+            {2}, nullptr,
+            "Ни один из параметров документа-основания исключения текущего субъекта не указан!\r\rОтменить выполнение операции?",
+            true},
+        {"WRITEDOWNESTATE", none, withDopDoc, {}, "Ни один из параметров документа-основания не указан!", nullptr, false},
+        {"WRITEDOWNESTATE", none, withDoc, {}, "Причина списания не указана!", nullptr, false},
+        {"CHECKSPARAMS", none, same, {}, "Признак обязательно должен быть указан!", nullptr, false},
+        {"OBJLANDPARAMS", none, same, {}, "Земельный участок обязательно должен быть указан!", nullptr, false},
+        {"CHANGESTATE", none, same, {}, "Новое состояние обязательно должно быть указано!", nullptr, false},
+        {"CHANGESTATE",
+            [](TMassOper& AOper) { SetMassOperParam(AOper.Params, QStringLiteral("SpState_ID"), Variant(3), {}, {}); }, same,
+            {2, 1}, nullptr, "Дата не указана!\r\n\r\nОтменить выполнение операции?", false},
+        {"CHANGESTATE",
+            [](TMassOper& AOper) { SetMassOperParam(AOper.Params, QStringLiteral("SpState_ID"), Variant(1), {}, {}); }, same, {},
+            nullptr, nullptr, true},
+        {"POMTYPEKIND", none, same, {}, "Необходимо указать используемые в операции атрибуты (галочка справа)!", nullptr, false},
+        {"DOCRECEIPTNOTIFICATION", none, same, {}, "Не указан период!", nullptr, false},
+        {"ADRPARAMS", none, same, {}, "Тип адреса не указан!", nullptr, false},
+        {"ADRPARAMS", none,
+            [](TMassOperParamsFrm& ACard) {
+                ACard.SetValue(QStringLiteral("SpAdrType_ID"), Variant(0));
+                for (const QString& n : ACard.UseNames)
+                    ACard.UseBox(n)->setChecked(false);
+            },
+            {}, "Укажите используемые поля!", nullptr, false},
+        {"CLASSIFICATIONPARAMS", none, same, {}, "Категория обязательно должна быть указана!", nullptr, false},
+        {"CLASSIFICATIONPARAMS", none,
+            [](TMassOperParamsFrm& ACard) {
+                ACard.SetValue(QStringLiteral("SpClassificationCategory_ID"), Variant(1));
+                ACard.LookupChanged(QStringLiteral("SpClassificationCategory_ID"));
+            },
+            {}, "Элемент обязательно должен быть указан!", nullptr, false},
+        {"OWNERSPARAMS", none, same, {}, "Субъект права обязательно должен быть указан!", nullptr, false},
+        {"OWNERSPARAMS", subject,
+            [](TMassOperParamsFrm& ACard) {
+                ACard.SetValue(QStringLiteral("SpOwnerType_ID"), Variant(3));
+                for (const char* n : {"SpHozVed_ID", "SpVidSob_ID"})
+                    qobject_cast<QComboBox*>(ACard.Editor(QString::fromLatin1(n)))->setCurrentIndex(1);
+                ACard.SetValue(QStringLiteral("Dat"), Variant(TDateTime::EncodeDate(2026, 1, 1)));
+                SetMassOperParam(ACard.DopDocOper.Params, QStringLiteral("NDoc"), Variant(QStringLiteral("7")), {}, {});
+            },
+            {}, "Если указан дополнительный документ, то должен быть указан и основной!", nullptr, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Code) + " " + (c.Error ? c.Error : c.Question ? c.Question : "passes"));
+        Errors.clear();
+        Questions.clear();
+        TMassOper o;
+        ClearMassOper(o);
+        c.Presets(o);
+        TMassOperParamsFrm card(*FindParamsCardDecl(QString::fromLatin1(c.Code)));
+        card.Init(o, 2);
+        c.Edit(card);
+        Answers = c.Answers;
+        EXPECT_EQ(card.CheckParams(), c.Passes);
+        EXPECT_EQ(Errors.isEmpty() ? QString() : Errors.back(), c.Error ? QString::fromUtf8(c.Error) : QString());
+        EXPECT_EQ(Questions.isEmpty() ? QString() : Questions.back(), c.Question ? QString::fromUtf8(c.Question) : QString());
+    }
+    Answers.clear();
+}
+
+// What the cards start from and hand on beyond the typed values.
+TEST_F(MassOperTest, TheCardsStartValuesAndTheirDependentFields)
+{
+    const auto preset = [](TMassOper& AOper, const char* AName, const Variant& AValue) {
+        SetMassOperParam(AOper.Params, QString::fromLatin1(AName), AValue, {}, {});
+    };
+    // the fact card: its fixed values whatever the presets, the subject shown by its name
+    {
+        TMassOper o;
+        ClearMassOper(o);
+        preset(o, "UrFiz_ID", Variant(301));
+        preset(o, "IsSpisOut", Variant(QStringLiteral("Y")));
+        preset(o, "CopyInvNum", Variant(QStringLiteral("Y")));
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("SETTLEDESTATEFACT")));
+        card.Init(o, 2);
+        card.FillResultParamList();
+        EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("IsSpisOut")).AsString(), QStringLiteral("N"));
+        EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("CopyInvNum")).AsString(), QStringLiteral("N"));
+        EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("BuhSpKOSGU_ID")).AsInteger(), 1);
+        const QString name = QString::fromStdString(Sql("select FullName from UrFiz where ID = 301"));
+        EXPECT_EQ(card.ShownName(QStringLiteral("UrFiz_ID")), name);
+        EXPECT_EQ(GetMassOperParam(card.ResultParamList, QStringLiteral("UrFiz_ID")).ValueStr, name);
+    }
+    // the check mark starts as setting it
+    {
+        TMassOper o;
+        ClearMassOper(o);
+        preset(o, "IsDel", Variant(QStringLiteral("Y")));
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("CHECKSPARAMS")));
+        card.Init(o, 2);
+        EXPECT_EQ(card.Value(QStringLiteral("IsDel")).AsString(), QStringLiteral("N"));
+    }
+    // the state: the subjects' states for a register of subjects; a state without reasons drops date and reason
+    {
+        const int subjects = std::stoi(Sql("select min(ID) from cfg.SpType where cfgSpQueryName_ID = 4"));
+        TMassOper o;
+        ClearMassOper(o);
+        preset(o, "SpState_ID", Variant(1));
+        preset(o, "Dat", Variant(TDateTime::EncodeDate(2026, 1, 1)));
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("CHANGESTATE")));
+        card.Init(o, subjects);
+        EXPECT_EQ(card.StateList, QStringLiteral("SpStateSubjMDS"));
+        auto* states = qobject_cast<QComboBox*>(card.Editor(QStringLiteral("SpState_ID")));
+        EXPECT_EQ(states->count() - 1, services::SpStateMemDS(QStringLiteral("SpStateSubjMemDS")).RecordCount());
+        EXPECT_TRUE(card.Value(QStringLiteral("Dat")).IsNull());
+        EXPECT_FALSE(card.Editor(QStringLiteral("SpReason_ID"))->isEnabled());
+        TMassOperParamsFrm objects(*FindParamsCardDecl(QStringLiteral("CHANGESTATE")));
+        objects.Init(o, 2);
+        EXPECT_EQ(objects.StateList, QStringLiteral("SpStateObjMDS"));
+        // state 3: archive reasons
+        objects.SetValue(QStringLiteral("SpState_ID"), Variant(3));
+        objects.LookupChanged(QStringLiteral("SpState_ID"));
+        EXPECT_TRUE(objects.Editor(QStringLiteral("SpReason_ID"))->isEnabled());
+        EXPECT_EQ(qobject_cast<QComboBox*>(objects.Editor(QStringLiteral("SpReason_ID")))->count() - 1,
+            std::stoi(Sql("select count(*) from SpArhReason")));
+    }
+    // type and kind: a chosen type ticks its box
+    {
+        TMassOper o;
+        ClearMassOper(o);
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("POMTYPEKIND")));
+        card.Init(o, 2);
+        qobject_cast<QComboBox*>(card.Editor(QStringLiteral("SpPomType_ID")))->setCurrentIndex(1);
+        card.LookupChanged(QStringLiteral("SpPomType_ID"));
+        EXPECT_TRUE(card.CheckParams());
+        card.FillResultParamList();
+        EXPECT_EQ(GetMassOperParam(card.ResultParamList, QStringLiteral("IsUseType")).ValueStr, QStringLiteral("Да"));
+        EXPECT_EQ(GetMassOperParam(card.ResultParamList, QStringLiteral("IsUseKind")).ValueStr, QStringLiteral("Нет"));
+    }
+    // the receipt: this year, the period locked by the operation
+    {
+        TMassOper o;
+        ClearMassOper(o);
+        preset(o, "God", Variant(2001));
+        o.CannotEditParamList = QStringLiteral("SpPeriod_ID");
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("DOCRECEIPTNOTIFICATION")));
+        card.Init(o, 2);
+        EXPECT_EQ(card.Value(QStringLiteral("God")).AsInteger(), QDate::currentDate().year());
+        EXPECT_FALSE(card.Editor(QStringLiteral("SpPeriod_ID"))->isEnabled());
+        EXPECT_TRUE(card.Editor(QStringLiteral("Prim"))->isEnabled());
+    }
+    // the classification: a category of one element fills it, an element switches the category, a
+    // category that needs none hides the element
+    {
+        TMassOper o;
+        ClearMassOper(o);
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("CLASSIFICATIONPARAMS")));
+        card.Init(o, 2);
+        card.SetValue(QStringLiteral("SpClassificationCategory_ID"), Variant(3));
+        card.LookupChanged(QStringLiteral("SpClassificationCategory_ID"));
+        EXPECT_EQ(card.Value(QStringLiteral("SpClassification_ID")).AsInteger(), 4);
+        card.SetValue(QStringLiteral("SpClassification_ID"), Variant(3));
+        card.LookupChanged(QStringLiteral("SpClassification_ID"));
+        EXPECT_EQ(card.Value(QStringLiteral("SpClassificationCategory_ID")).AsInteger(), 2);
+        card.SetValue(QStringLiteral("SpClassification_ID"), Variant::Null());
+        card.SetValue(QStringLiteral("SpClassificationCategory_ID"), Variant(4));
+        card.LookupChanged(QStringLiteral("SpClassificationCategory_ID"));
+        EXPECT_TRUE(card.Editor(QStringLiteral("SpClassification_ID"))->isHidden());
+        EXPECT_TRUE(card.CheckParams());
+    }
+    // the address: the object's own address, every part but the flat ticked, area and town settlement
+    // not offered without the extended address
+    {
+        const int obj = std::stoi(Sql("select min(Key_ID) from Adr where SpAdrType_ID = 0 and PostIndex is not null"));
+        TMassOper o;
+        ClearMassOper(o);
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("ADRPARAMS")));
+        card.Init(o, 2, false, obj);
+        EXPECT_EQ(card.Value(QStringLiteral("PostIndex")).AsString(),
+            QString::fromStdString(Sql("select PostIndex from Adr where SpAdrType_ID = 0 and Key_ID = " + std::to_string(obj))));
+        EXPECT_FALSE(card.UseBox(QStringLiteral("Kv"))->isChecked());
+        EXPECT_FALSE(card.Editor(QStringLiteral("Kv"))->isEnabled());
+        EXPECT_TRUE(card.UseBox(QStringLiteral("Dom"))->isChecked());
+        card.FillResultParamList();
+        EXPECT_EQ(card.ResultParamList.front().Name, QStringLiteral("UsedFields"));
+        EXPECT_EQ(card.ResultParamList.front().Value.AsString(),
+            QStringLiteral(";PostIndex;SpGorod_ID;SpRai_ID;SpStreet_ID;Dom;Litera;AdrOther;"));
+    }
 }
 
 // The program's path: the main window's register list, its rows into the mass-operation panel, the
