@@ -461,12 +461,8 @@ bool T_LArKoefFrm::ImportSection(const TKoefImportSection& S, int APlotID, bool 
                 saved->SetSavePoint(point);
                 throw EAbort();
             }
-            target->Append();
+            AppendObjectRow(*target, id, APlotID);
             CopyDataFields(*own, *target);
-            target->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
-            target->FieldByName(QStringLiteral("Key_ID")).SetAsInteger(APlotID);
-            target->FieldByName(QStringLiteral("Arenda_ID")).SetValue(CDS->FieldByName(QStringLiteral("Key_ID")).Value());
-            target->FieldByName(QStringLiteral("ArObj_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
             if (db::TField* d = target->FindField(QStringLiteral("Docs_ID")))
                 d->SetValue(ContractDocFor(*docs, own->FieldByName(QStringLiteral("Docs_ID")).Value()));
             target->Post();
@@ -504,11 +500,7 @@ void T_LArKoefFrm::ImportCadastralCost(int APlotID, int ACadastralKind)
         const int id = services::GetGenValue(QStringLiteral("LKoef"), true);
         if (id == 0)
             return;
-        _KCDS->Append();
-        _KCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
-        _KCDS->FieldByName(QStringLiteral("Key_ID")).SetAsInteger(APlotID);
-        _KCDS->FieldByName(QStringLiteral("Arenda_ID")).SetValue(CDS->FieldByName(QStringLiteral("Key_ID")).Value());
-        _KCDS->FieldByName(QStringLiteral("ArObj_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
+        AppendObjectRow(*_KCDS, id, APlotID);
         _KCDS->FieldByName(QStringLiteral("SpKoef_ID")).SetAsInteger(ACadastralKind);
         _KCDS->FieldByName(QStringLiteral("Val")).SetValue(summa);
         _KCDS->FieldByName(QStringLiteral("BegDat")).SetValue(since);
@@ -518,6 +510,16 @@ void T_LArKoefFrm::ImportCadastralCost(int APlotID, int ACadastralKind)
         CancelIfEditing(_KCDS);
         ui::ShowErrorMsg(QStringLiteral("Ошибка импорта кадастровой стоимости!\r\n") + QString::fromUtf8(e.what()));
     }
+}
+
+void T_LArKoefFrm::AppendObjectRow(db::TDataSet& ARows, int AID, int APlotID)
+{
+    // a row of the plot kept for this contract object
+    ARows.Append();
+    ARows.FieldByName(QStringLiteral("ID")).SetAsInteger(AID);
+    ARows.FieldByName(QStringLiteral("Key_ID")).SetAsInteger(APlotID);
+    ARows.FieldByName(QStringLiteral("Arenda_ID")).SetValue(CDS->FieldByName(QStringLiteral("Key_ID")).Value());
+    ARows.FieldByName(QStringLiteral("ArObj_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
 }
 
 Variant T_LArKoefFrm::ContractDocFor(db::TDataSet& APlotDocs, const Variant& ADocID)

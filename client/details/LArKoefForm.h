@@ -80,6 +80,7 @@ private:
     bool EditMode() const { return Mode == 2 || Mode == 3 || Mode == 4; }
     bool ImportSection(const TKoefImportSection& ASection, int APlotID, bool ACoefficients);
     void ImportCadastralCost(int APlotID, int ACadastralKind);
+    void AppendObjectRow(db::TDataSet& ARows, int AID, int APlotID);
     // The basis document of a copied row: the contract's document of the same number and direction, added
     // once when the contract has none.
     Variant ContractDocFor(db::TDataSet& APlotDocs, const Variant& ADocID);

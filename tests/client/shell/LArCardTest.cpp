@@ -316,6 +316,33 @@ TEST_F(LArCardTest, AMainContractChangedIntoAnotherKindTakesThatKindsAccrualSche
     card.CancelUpdatesCDS();
 }
 
+TEST_F(LArCardTest, AStateRegistrationNumberOffersTheRegisteredState)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000006);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    ASSERT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 2);
+    ASSERT_TRUE(card.UstRegNumDBEdit->OnValidate);
+    Variant number {QStringLiteral("66-01/2024-5120")};
+    QString error;
+    bool valid = true;
+    card.UstRegNumDBEdit->OnValidate(card.UstRegNumDBEdit, number, error, valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ ЗАРЕГИСТРИРОВАННЫЙ'?")});
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 21);
+    // an archived contract is not offered it
+    card.CDS->FieldByName(QStringLiteral("SpState_ID")).SetAsInteger(3);
+    messages.Texts.clear();
+    card.UstRegNumDBEdit->OnValidate(card.UstRegNumDBEdit, number, error, valid);
+    EXPECT_TRUE(messages.Texts.isEmpty());
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 3);
+    card.CancelUpdatesCDS();
+}
+
 namespace {
 
 struct ZEREVCalls : client::services::IZEREVClient {
