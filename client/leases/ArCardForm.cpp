@@ -2016,6 +2016,23 @@ void TArCardFrm::SetUNPThremeToDog(int SchemeID)
     }
 }
 
+void TArCardFrm::AddUNPThremeRow(int SchemeID)
+{
+    db::TDataSet* ds = UNPThremeCDS();
+    if (!ds || !ds->Active())
+        return;
+    const int id = services::GetGenValue(QStringLiteral("UNPThreme"), true);
+    if (id == 0)
+        return;
+    ds->Append();
+    Put(ds, "ID", Variant(int32_t(id)));
+    Put(ds, "Key_ID", CDS->FieldByName(QStringLiteral("Main_ID")).Value());
+    Put(ds, "Arenda_ID", CDS->FieldByName(QStringLiteral("ID")).Value());
+    Put(ds, "SpUNPThreme_ID", SchemeID != 0 ? Variant(int32_t(SchemeID)) : Variant::Null());
+    ds->Post();
+    services::SetArCurUNPThreme(CDS, ds, UNPThremeDBLEdit, Mode());
+}
+
 db::TDataSet* TArCardFrm::UNPThremeCDS()
 {
     db::TDataSet* ds = DetailDataSet(QStringLiteral("UNPThreme"));

@@ -94,6 +94,8 @@ public:
     void SetNeedDeleteNumber(bool AValue); // the number shown struck out while it is to be released
     void SetBMSumPeriod(TDateTime ADate);
     void SetUNPThremeToDog(int SchemeID); // 0: the scheme the editor shows
+    // A scheme row of the card's document from today on, shown as the current scheme.
+    void AddUNPThremeRow(int SchemeID);
     // The scheme rows of the contract (all its versions), opened for the record's Main_ID when they are not.
     db::TDataSet* UNPThremeCDS();
     // The scheme button: the schemes by period where the department keeps them, else the schemes book.
@@ -156,7 +158,11 @@ public:
     bool Flag(const QString& AName) const override { return TCardForm::Flag(AName); }
     void FocusEditor(const QString& AName) override;
     void RefreshCommands(const QString& AName) override { TCardForm::RefreshCommands(AName); }
-    Variant Value(const QString& AName) const override { return TCardForm::Value(AName); }
+    // the contract's name in the genitive ("DocNameRod") for the windows that name it
+    Variant Value(const QString& AName) const override
+    {
+        return AName == QLatin1String("DocNameRod") ? Variant(DocNameRod) : TCardForm::Value(AName);
+    }
     db::TDataSet* DataSet(const QString& AName) override { return TCardForm::DataSet(AName); }
     bool EditorReadOnly(const QString& AName) const override;
     void ShowFirstPage() override { TCardForm::ShowFirstPage(); }

@@ -4,11 +4,13 @@
 #include "client/forms/DetailForms.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
+#include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/leases/ArCardForm.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RefBookRows.h"
@@ -20,6 +22,7 @@
 #include "client/services/money/RentCalls.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -45,6 +48,7 @@ namespace ormel::client::leases {
 ORMEL_REGISTER_DETAIL_FORM(T_ArObjFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_ArSubjFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_ArSumFrm);
+ORMEL_REGISTER_WINDOW(T_ArObjDoljaFrm, &T_ArObjDoljaFrm::Init);
 
 namespace {
 
@@ -275,8 +279,32 @@ T_ArObjFrm::T_ArObjFrm(QWidget* AParent)
     DoljaBtn = AddButton(static_cast<QHBoxLayout*>(BtnPanel->layout()), BtnPanel, "DoljaBtn", QStringLiteral("Доля"));
     static_cast<QHBoxLayout*>(BtnPanel->layout())->insertWidget(2, DoljaBtn);
     QObject::connect(DoljaBtn, &QPushButton::clicked, this, [this] { DoljaBtnClick(); });
+    KoefBtn = AddButton(static_cast<QHBoxLayout*>(BtnPanel->layout()), BtnPanel, "KoefBtn", QStringLiteral("Коэффициенты"));
+    static_cast<QHBoxLayout*>(BtnPanel->layout())->insertWidget(3, KoefBtn);
+    QObject::connect(KoefBtn, &QPushButton::clicked, this, [this] { KoefBtnClick(); });
     RunDoljaDialog = [](T_ArObjDoljaFrm& ADialog) { return ADialog.exec(); };
     Loaded();
+}
+
+db::TClientDataSet* T_ArObjFrm::ObjectRows(db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam)
+{
+    // the card's own working copy, saved with it in its one call, read per object
+    if (!ASet)
+        ASet = CardFrm->CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ASource)),
+            QString::fromLatin1(AAlias), CardFrm, true, true, true, FMode, false);
+    auto* c = dynamic_cast<db::TClientDataSet*>(ASet);
+    if (!c)
+        return nullptr;
+    const int object = IntOf(CDS_, "ID");
+    // unsaved rows stay until the card saves them: the other objects' are only hidden meanwhile
+    if (c->Active() && c->ChangeCount() > 0) {
+        c->SetFilter(QString::fromLatin1(AParam) + QStringLiteral(" = ") + QString::number(object));
+        c->SetFiltered(true);
+    } else {
+        c->SetFiltered(false);
+        services::OpenDataSetWithParam(c, Variant(int32_t(object)), QString::fromLatin1(AParam), true);
+    }
+    return c;
 }
 
 void T_ArObjFrm::DoljaBtnClick()
@@ -285,22 +313,9 @@ void T_ArObjFrm::DoljaBtnClick()
         return;
     if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
         CDS_->Post();
-    // the shares: the card's own working copy, saved with it in its one call, read per object
-    if (!FShares)
-        FShares = CardFrm->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("_ArObjDoljaCDS")),
-            QStringLiteral("ArObjDolja"), CardFrm, true, true, true, FMode, false);
-    auto* c = dynamic_cast<db::TClientDataSet*>(FShares);
+    auto* c = ObjectRows(FShares, "_ArObjDoljaCDS", "ArObjDolja", "Key_ID");
     if (!c)
         return;
-    const int object = IntOf(CDS_, "ID");
-    // unsaved shares stay until the card saves them: the other objects' are only hidden meanwhile
-    if (c->Active() && c->ChangeCount() > 0) {
-        c->SetFilter(QStringLiteral("Key_ID = ") + QString::number(object));
-        c->SetFiltered(true);
-    } else {
-        c->SetFiltered(false);
-        services::OpenDataSetWithParam(c, Variant(int32_t(object)), QStringLiteral("Key_ID"), true);
-    }
     const int savePoint = c->SavePoint();
     T_ArObjDoljaFrm dialog(this);
     dialog.Init(CDS, CDS_, c, FMode);
@@ -308,6 +323,58 @@ void T_ArObjFrm::DoljaBtnClick()
         if (c->State() == db::dsEdit || c->State() == db::dsInsert)
             c->Cancel();
         c->SetSavePoint(savePoint);
+    }
+}
+
+bool T_ArObjFrm::IsLandObject() const
+{
+    if (!CardFrm || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return false;
+    if (QLatin1String(CardFrm->Table().KindField) == QLatin1String("SpLArDogType_ID"))
+        return true;
+    try {
+        return services::GetReestrQueryNameID(IntOf(CDS_, "SpReestr_ID")) == 3;
+    } catch (const EOrmelError&) {
+        return false;
+    }
+}
+
+void T_ArObjFrm::KoefBtnClick()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || !CardFrm || !IsLandObject())
+        return;
+    if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
+        CDS_->Post();
+    auto* koef = ObjectRows(FKoef, "_LKoefCDS", "ArObjLKoef", "ArObj_ID");
+    auto* zones = ObjectRows(FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID");
+    auto* shares = ObjectRows(FShares, "_ArObjDoljaCDS", "ArObjDolja", "Key_ID");
+    if (!koef || !zones || !shares)
+        return;
+    // the plot's own areas, only shown
+    if (!FAreas)
+        FAreas = CardFrm->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("LKoefCDS_")),
+            QStringLiteral("ArObjS"), CardFrm, false, true, true, 1, false);
+    if (FAreas) {
+        FAreas->SetFilter(QStringLiteral("SpKoef_ID = 1"));
+        FAreas->SetFiltered(true);
+    }
+    // what the window changes goes back unless it is confirmed
+    std::vector<std::pair<db::TClientDataSet*, int>> points;
+    for (db::TClientDataSet* c : {koef, zones, shares, static_cast<db::TClientDataSet*>(dynamic_cast<db::TClientDataSet*>(CDS_))})
+        if (c)
+            points.emplace_back(c, c->SavePoint());
+    int result = QDialog::Rejected;
+    const bool opened = services::OpenServiceWindow(QStringLiteral("T_LArKoefFrm"),
+        {{"AdmMainCDS", CDS}, {"CDS_", CDS_}, {"_LNaznCDS", nullptr}, {"_KCDS", static_cast<db::TDataSet*>(koef)},
+            {"_ZonaCDS", static_cast<db::TDataSet*>(zones)}, {"SCDS_", FAreas}, {"_DoljaCDS", static_cast<db::TDataSet*>(shares)},
+            {"Mode", FMode}, {"DocsCDS", CardFrm->DetailDataSet(QStringLiteral("Docs"))}, {"InitDocID", 0}},
+        &result);
+    if (opened && result == QDialog::Accepted)
+        return;
+    for (auto& [c, point] : points) {
+        if (c->State() == db::dsEdit || c->State() == db::dsInsert)
+            c->Cancel();
+        c->SetSavePoint(point);
     }
 }
 
@@ -364,6 +431,8 @@ void T_ArObjFrm::AfterOpen()
             FMainRowID = IntOf(CDS_, "ID");
     if (!here.IsEmptyOrNull())
         CDS_->Locate(QStringLiteral("ID"), here);
+    // the coefficients window is the land plots' (the land-lease card's objects are plots)
+    KoefBtn->setVisible(CardFrm && QLatin1String(CardFrm->Table().KindField) == QLatin1String("SpLArDogType_ID"));
 }
 
 void T_ArObjFrm::FillNewRow()
@@ -601,8 +670,10 @@ T_ArObjDoljaFrm::T_ArObjDoljaFrm(QWidget* AParent)
     Loaded();
 }
 
-void T_ArObjDoljaFrm::Init(db::TDataSet* AArCDS, db::TDataSet* AObjCDS, db::TDataSet* ASharesCDS, int AEditMode)
+bool T_ArObjDoljaFrm::Init(db::TDataSet* AArCDS, db::TDataSet* AObjCDS, db::TDataSet* ASharesCDS, int AEditMode)
 {
+    if (!AArCDS || !AObjCDS || !ASharesCDS)
+        return false;
     FIsEvent = false;
     CDS = AArCDS;
     ObjCDS = AObjCDS;
@@ -622,6 +693,7 @@ void T_ArObjDoljaFrm::Init(db::TDataSet* AArCDS, db::TDataSet* AObjCDS, db::TDat
         e->SetReadOnly(true);
     RefreshControls();
     FIsEvent = true;
+    return true;
 }
 
 void T_ArObjDoljaFrm::ApplyColumns()

@@ -20,6 +20,10 @@ class QPushButton;
 class QToolButton;
 
 namespace ormel::db {
+class TClientDataSet;
+}
+
+namespace ormel::db {
 class TDataSet;
 class TDataSource;
 } // namespace ormel::db
@@ -99,7 +103,11 @@ class T_ArObjFrm : public TArDetailForm {
 public:
     explicit T_ArObjFrm(QWidget* AParent = nullptr);
     ui::TOrmelDataEditor *ObjIDDBEdit = nullptr, *IsOsnDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
-    QPushButton* DoljaBtn = nullptr;
+    QPushButton *DoljaBtn = nullptr, *KoefBtn = nullptr;
+    // The coefficients, zone and share of the current land-plot object in their window ("Коэффициенты"); what
+    // was changed there goes back unless the window is confirmed.
+    void KoefBtnClick();
+    bool IsLandObject() const;
     // The current object's shares over time in their dialog; "Отменить" takes back what was changed there.
     void DoljaBtnClick();
     // The hook of the dialog's run (a test answers it); the program runs the dialog modally.
@@ -123,7 +131,10 @@ protected:
     void MirrorToCard() override;
 
 private:
-    db::TDataSet* FShares = nullptr; // the card's copy of the objects' shares, made on the first visit
+    // the card's copies of the objects' shares, coefficients and zones, made on the first visit, and the plots' areas
+    db::TDataSet *FShares = nullptr, *FKoef = nullptr, *FZones = nullptr, *FAreas = nullptr;
+    // The card's copy ASet of the data module's ASource under AAlias, on the current object's rows (by AParam).
+    db::TClientDataSet* ObjectRows(db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam);
     bool FSettingMain = false, FHasMain = false;
     int FMainRowID = 0; // the row of the main object, as the rows were last counted
     void HookIsOsn(); // on every open: the fields are made anew
@@ -135,7 +146,7 @@ class T_ArObjDoljaFrm : public TArDetailForm {
 public:
     explicit T_ArObjDoljaFrm(QWidget* AParent = nullptr);
     // AArCDS the contract, AObjCDS the objects (its current row is the object), ASharesCDS that object's shares.
-    void Init(db::TDataSet* AArCDS, db::TDataSet* AObjCDS, db::TDataSet* ASharesCDS, int AEditMode);
+    bool Init(db::TDataSet* AArCDS, db::TDataSet* AObjCDS, db::TDataSet* ASharesCDS, int AEditMode);
     void RefreshControls() override;
     db::TDataSet* ObjCDS = nullptr;
     ui::TOrmelDataEditor *DoljaUpDBEdit = nullptr, *DoljaDownDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr,

@@ -254,6 +254,20 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
     QObject::connect(OperationPopupMenu, &QMenu::aboutToShow, this, [this] { RefreshOperationMenu(); });
     QObject::connect(AutoBtn, &QPushButton::clicked, this,
         [this] { OperationPopupMenu->popup(AutoBtn->mapToGlobal(QPoint(0, AutoBtn->height()))); });
+    if (UstRegNumDBEdit)
+        UstRegNumDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+            if (Mode() != 1 && Mode() != 7)
+                UstRegNumDBEditPropertiesValidate(AValue, AError, AValid);
+        };
+}
+
+void TLArCardFrm::UstRegNumDBEditPropertiesValidate(Variant& AValue, QString&, bool&)
+{
+    // a registration number typed for a contract not yet archived offers the registered state
+    const QString number = AValue.IsEmptyOrNull() ? QString() : AValue.AsString().trimmed();
+    if (number.isEmpty() || number == TextOf(CDS, "UstRegNum").trimmed())
+        return;
+    OfferState(21, 3, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ ЗАРЕГИСТРИРОВАННЫЙ'?"));
 }
 
 TLArCardFrm::~TLArCardFrm() = default;
@@ -598,6 +612,18 @@ void TLArCardFrm::ChangeArendaForm(int NewReestr)
     SetKBKFromDogType(NewReestr, true);
     if (old != NewReestr)
         services::MoveFinOperOnDogTypeChange(NewReestr, old, nullptr);
+    // the accruals follow the new kind's default scheme
+    if (const int scheme = services::GetUNPThremeForArDog(UNPReestr, 0, NewReestr); scheme != 0) {
+        db::TDataSet* schemes = UNPThremeCDS();
+        if (schemes && schemes->Active() && !schemes->IsEmpty()) {
+            services::SetArCurUNPThreme(CDS, schemes, UNPThremeDBLEdit, Mode());
+            EditRow(schemes);
+            Put(schemes, "SpUNPThreme_ID", Variant(int32_t(scheme)));
+            schemes->Post();
+        } else
+            AddUNPThremeRow(scheme);
+        SetUNPThremeToDog(scheme);
+    }
     ReInitCanCard(true, 0);
 }
 

@@ -41,6 +41,8 @@ public:
     // The kind of a main contract changed: the register, KBK and accrual scheme of the new kind.
     void ChangeArendaForm(int NewReestr);
     bool IsGroupContinuation();
+    // A new state registration number of a record below the archive offers the state 21.
+    void UstRegNumDBEditPropertiesValidate(Variant& AValue, QString& AError, bool& AValid);
 
     // The operations menu: the contract's document in the outside document system, the plots to the
     // GIS, the plot on the public cadastral map.

@@ -89,3 +89,11 @@ INSERT INTO PartsNazn (ID, Parts_ID, SpNazn_ID, Val, BegDat, Arenda_ID, ArObj_ID
   (952001, 952001, 1, 1.2, timestamp '2022-03-01', 1, 1),
   (952002, 952002, 1, 1.2, timestamp '2022-03-01', 1, 1),
   (952003, 952003, 2, 1.5, timestamp '2023-03-01', 1, 2);
+
+-- The plot of the pavilion lease (157/2024-051) keeps its registered area and a cadastral cost of its own,
+-- which the contract object takes over by "Импорт из карточки объекта".
+INSERT INTO LKoef (ID, Key_ID, SpKoef_ID, Val, BegDat, EndDat, ArObj_ID) VALUES
+  (113, 205, 14, 1275, timestamp '2011-05-20', NULL, NULL);
+INSERT INTO Cost (ID, Key_ID, SpCost_ID, ForCost_ID, Summa, Dat_In, Docs_ID) VALUES
+  (43, 205, 3, 3, 1912500.0, timestamp '2022-01-01', NULL),
+  (44, 205, 3, 3, 2104000.0, timestamp '2024-01-01', NULL);

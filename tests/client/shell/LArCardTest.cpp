@@ -3,6 +3,7 @@
 // new agreement, the next contract on delimitation, the kind change and the delete order; and the
 // registers of a next contract.
 #include "LeaseCardFixture.h"
+#include "client/details/LArKoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/AuctionForm.h"
@@ -11,6 +12,7 @@
 #include "client/services/exports/Dbf.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelEditors.h"
@@ -293,6 +295,54 @@ TEST_F(LArCardTest, AKindChangeIntoASaleRefusesAPledgedObject)
     card.CancelUpdatesCDS();
 }
 
+TEST_F(LArCardTest, AMainContractChangedIntoAnotherKindTakesThatKindsAccrualScheme)
+{
+    Sql("update SpLArDogType set SpUNPThreme_ID = 1 where ID = 169; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    ASSERT_EQ(card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 2);
+    card.ChangeArendaForm(169);
+    EXPECT_EQ(card.Reestr(), 169);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 1);
+    db::TDataSet* schemes = card.DetailDataSet(QStringLiteral("UNPThreme"));
+    ASSERT_NE(schemes, nullptr);
+    ASSERT_FALSE(schemes->IsEmpty());
+    EXPECT_EQ(schemes->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 1) << "the current scheme row";
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, AStateRegistrationNumberOffersTheRegisteredState)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000006);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    ASSERT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 2);
+    ASSERT_TRUE(card.UstRegNumDBEdit->OnValidate);
+    Variant number {QStringLiteral("66-01/2024-5120")};
+    QString error;
+    bool valid = true;
+    card.UstRegNumDBEdit->OnValidate(card.UstRegNumDBEdit, number, error, valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ ЗАРЕГИСТРИРОВАННЫЙ'?")});
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 21);
+    // an archived contract is not offered it
+    card.CDS->FieldByName(QStringLiteral("SpState_ID")).SetAsInteger(3);
+    messages.Texts.clear();
+    card.UstRegNumDBEdit->OnValidate(card.UstRegNumDBEdit, number, error, valid);
+    EXPECT_TRUE(messages.Texts.isEmpty());
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 3);
+    card.CancelUpdatesCDS();
+}
+
 namespace {
 
 struct ZEREVCalls : client::services::IZEREVClient {
@@ -557,4 +607,80 @@ TEST_F(LArCardTest, TheAuctionsPageInViewModeShowsTheSumsPercentagesAndBidders)
     EXPECT_EQ(Text(auctions->CDS_, "Linked"), QStringLiteral("0"));
     ASSERT_NE(auctions->BidderCDS, nullptr);
     EXPECT_EQ(Text(auctions->BidderCDS, "BidderName"), QStringLiteral("Брагин Кирилл Львович"));
+}
+
+TEST_F(LArCardTest, ThePlotsCoefficientsAreImportedIntoTheContractObjectOnceAndSavedWithTheCard)
+{
+    using client::details::T_LArKoefFrm;
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000006);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    // the contract object's coefficients, kind=value, in kind order
+    auto rows = [](db::TDataSet* ADataSet) {
+        QStringList l;
+        for (ADataSet->First(); !ADataSet->Eof(); ADataSet->Next())
+            l << QStringLiteral("%1=%2")
+                     .arg(ADataSet->FieldByName(QStringLiteral("SpKoef_ID")).AsInteger())
+                     .arg(qRound64(ADataSet->FieldByName(QStringLiteral("Val")).AsFloat()));
+        l.sort();
+        return l;
+    };
+    const QStringList imported = {QStringLiteral("14=1275"), QStringLiteral("15=2104000")};
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        card.ShowPage(QStringLiteral("ArObjTab"));
+        auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+        ASSERT_NE(objects, nullptr);
+        ASSERT_FALSE(objects->KoefBtn->isHidden());
+        QString caption;
+        QStringList seen;
+        StepInModal<T_LArKoefFrm>([&](T_LArKoefFrm& AWindow) {
+            caption = AWindow.windowTitle();
+            // an empty contract object takes the plot's coefficients without a question: never the area, and the
+            // latest cadastral cost as a coefficient of its own
+            AWindow.ImportBtn->click();
+            seen = rows(AWindow._KCDS);
+            AWindow.OkBtn->click();
+        });
+        objects->KoefBtn->click();
+        EXPECT_EQ(caption, QStringLiteral("Коэффициенты и назначение объекта договора"));
+        EXPECT_EQ(seen, imported);
+        EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select string_agg(SpKoef_ID || '=' || round(Val)::bigint || '/' || Key_ID || '/' || Arenda_ID, ',' "
+                  "order by SpKoef_ID) from LKoef where ArObj_ID = 19"),
+        "14=1275/205/700000006,15=2104000/205/700000006");
+
+    // the administrator refuses a second import; a cancelled window leaves the rows as they were
+    Sql("insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) select max(ID) + 1, 1, 'LDenyRepeatImportKoef', "
+        "'LDenyRepeatImportKoef', 'Y', 'Y' from Const; select 1");
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+    ASSERT_NE(objects, nullptr);
+    QStringList before, after;
+    StepInModal<T_LArKoefFrm>([&](T_LArKoefFrm& AWindow) {
+        before = rows(AWindow._KCDS);
+        AWindow.ImportBtn->click();
+        after = rows(AWindow._KCDS);
+        AWindow.CancelBtn->click();
+    });
+    messages.Texts.clear();
+    objects->KoefBtn->click();
+    EXPECT_EQ(before, imported);
+    EXPECT_EQ(after, imported);
+    EXPECT_EQ(
+        messages.Texts, QStringList {QStringLiteral("Операция ПОВТОРНОГО импорта коэффициентов запрещена администратором")});
+    auto* koef = dynamic_cast<db::TClientDataSet*>(card.DetailDataSet(QStringLiteral("ArObjLKoef")));
+    ASSERT_NE(koef, nullptr);
+    EXPECT_EQ(koef->ChangeCount(), 0);
+    EXPECT_EQ(rows(koef), imported);
+    card.CancelUpdatesCDS();
 }

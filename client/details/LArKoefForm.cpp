@@ -1,0 +1,578 @@
+#include "client/details/LArKoefForm.h"
+#include "client/details/AttributeForms.h"
+#include "client/details/KoefForm.h"
+
+#include "client/forms/FieldValues.h"
+#include "client/forms/FormDecl.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/foundation/DSUnit.h"
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceWindows.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/StoredProcs.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/ObjectRecords.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
+#include "client/services/leases/ContractRules.h"
+#include "client/services/rights/Adm.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <set>
+
+namespace ormel::client::details {
+
+ORMEL_REGISTER_WINDOW(T_LArKoefFrm, &T_LArKoefFrm::Init);
+
+namespace {
+
+using Self = T_LArKoefFrm;
+using namespace forms;
+
+constexpr int kAreaKind = 1; // the area: the plot's own, never imported nor replaced
+
+const QString& RepeatRefused()
+{
+    static const QString s = QStringLiteral("Операция ПОВТОРНОГО импорта коэффициентов запрещена администратором");
+    return s;
+}
+
+bool HasRows(const db::TDataSet* ADataSet)
+{
+    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
+}
+
+void PostIfEditing(db::TDataSet* ADataSet)
+{
+    if (ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert))
+        ADataSet->Post();
+}
+
+void CancelIfEditing(db::TDataSet* ADataSet)
+{
+    if (ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert))
+        ADataSet->Cancel();
+}
+
+// A read-only working copy of a data module's dataset over the rows of one owner, freed with its provider.
+class TOwnRows {
+public:
+    TOwnRows(const char* ASource, const char* AParam, const Variant& AKey)
+    {
+        auto& source = services::Services().DataSets().ClientDataSet(QString::fromLatin1(ASource));
+        FCopy = std::make_unique<TOrmelClientDataSet>();
+        if (!services::CloneClientDataSet(1, &source, FCopy.get(), false, false)
+            || !services::OpenDataSetWithParam(FCopy.get(), AKey, QString::fromLatin1(AParam), true) || !FCopy->Active())
+            throw EOrmelError(QStringLiteral("Не удалось прочитать данные карточки объекта"));
+    }
+    ~TOwnRows() { services::FreeCDS(FCopy); }
+    TOwnRows(const TOwnRows&) = delete;
+    TOwnRows& operator=(const TOwnRows&) = delete;
+    db::TDataSet& operator*() { return *FCopy; }
+    db::TDataSet* operator->() { return FCopy.get(); }
+
+private:
+    std::unique_ptr<TOrmelClientDataSet> FCopy;
+};
+
+void CopyDataFields(const db::TDataSet& ASource, db::TDataSet& ATarget)
+{
+    static const QStringList own = {QStringLiteral("ID"), QStringLiteral("Key_ID"), QStringLiteral("Arenda_ID"),
+        QStringLiteral("ArObj_ID"), QStringLiteral("Docs_ID"), QStringLiteral("LastAccess")};
+    for (db::TField* f : ATarget.Fields()) {
+        if (f->FieldKind() != db::TFieldKind::fkData || f->ReadOnly() || own.contains(f->FieldName(), Qt::CaseInsensitive))
+            continue;
+        if (const db::TField* from = ASource.FindField(f->FieldName()); from && !from->IsNull())
+            f->SetValue(from->Value());
+    }
+}
+
+bool IsReestrOnlyKind(int AKind)
+{
+    return services::BookRowText(&services::RefBookDataSet(QStringLiteral("SpKoefCDS")), AKind, "IsReestrOnly").toUpper()
+        == QLatin1String("Y");
+}
+
+} // namespace
+
+T_LArKoefFrm::T_LArKoefFrm(QWidget* AParent)
+    : TOrmelForm(AParent)
+    , FDS(std::make_unique<db::TDataSource>())
+    , FObjDS(std::make_unique<db::TDataSource>())
+{
+    setObjectName(QStringLiteral("_LArKoefFrm"));
+    setWindowTitle(QStringLiteral("Коэффициенты и назначение объекта договора"));
+    static const TNode left = Panel(TLayout::Vertical,
+        {
+            Panel(ORMEL_MEMBER(DoljaPanel), TLayout::Horizontal,
+                {
+                    Button(ORMEL_MEMBER(DoljaBtn), QStringLiteral("Доля")),
+                    Field(ORMEL_MEMBER(DoljaUpEdit), "Dolja_Up").ReadOnly(),
+                    Field(ORMEL_MEMBER(DoljaDownEdit), "Dolja_Down", QStringLiteral("/")).ReadOnly(),
+                    Field(ORMEL_MEMBER(DogSEdit), "DogS", QStringLiteral("Площадь")).ReadOnly(),
+                    Field(ORMEL_MEMBER(SEdit), "S", QStringLiteral("из")).ReadOnly(),
+                }),
+            Panel(ORMEL_MEMBER(ZonaPanel), TLayout::Horizontal,
+                {
+                    Button(ORMEL_MEMBER(ZonaBtn), QStringLiteral("Зона градостроительной ценности")),
+                    Field(ORMEL_MEMBER(ZonaKEdit), "ZonaK").ReadOnly(),
+                    Field(ORMEL_MEMBER(ZonaEdit), "Zona").ReadOnly().WithStretch(1),
+                }),
+            Group(ORMEL_MEMBER(SGroupBox), QStringLiteral("Площади объекта"), TLayout::Vertical, {}),
+            Group(ORMEL_MEMBER(KoefGroupBox), QStringLiteral("Коэффициенты объекта"), TLayout::Vertical, {}).WithStretch(1),
+            Panel(TLayout::Horizontal,
+                {
+                    Button(ORMEL_MEMBER(ImportBtn), QStringLiteral("Импорт из карточки объекта")),
+                    Stretch(),
+                    Button(ORMEL_MEMBER(OkBtn), QStringLiteral("Выполнить")),
+                    Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("Отменить")),
+                }),
+        });
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    Build(*this, left, this, FDS.get());
+    // the sub-forms live in their groups
+    _SFrm = new T_SFrm(SGroupBox);
+    _SFrm->setWindowFlags(Qt::Widget);
+    _SFrm->Embed();
+    SGroupBox->layout()->addWidget(_SFrm);
+    _KFrm = new T_KFrm(KoefGroupBox);
+    _KFrm->setWindowFlags(Qt::Widget);
+    _KFrm->Embed();
+    KoefGroupBox->layout()->addWidget(_KFrm);
+    QObject::connect(DoljaBtn, &QPushButton::clicked, this, [this] { DoljaBtnClick(); });
+    QObject::connect(ZonaBtn, &QPushButton::clicked, this, [this] { ZonaBtnClick(); });
+    QObject::connect(ImportBtn, &QPushButton::clicked, this, [this] { ImportBtnClick(); });
+    QObject::connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
+    QObject::connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
+    resize(900, 600);
+    Loaded();
+}
+
+T_LArKoefFrm::~T_LArKoefFrm()
+{
+    // the sub-forms go while their window is whole: their editors answer their sources' last notices
+    delete _KFrm;
+    delete _SFrm;
+    // the rows go back to the objects form without this window's link
+    for (db::TDataSet* ds : {_KCDS, _ZonaCDS})
+        if (ds && ds->MasterSource() == FObjDS.get())
+            ds->SetMasterSource(nullptr);
+}
+
+bool T_LArKoefFrm::Init(db::TDataSet* AdmMainCDS_, db::TDataSet* CDS_, db::TDataSet* _LNaznCDS_, db::TDataSet* _KCDS_,
+    db::TDataSet* _ZonaCDS_, db::TDataSet* SCDS__, db::TDataSet* _DoljaCDS_, int Mode_, db::TDataSet* DocsCDS_, int InitDocID)
+{
+    if (!CDS_ || !HasRows(CDS_) || !_KCDS_)
+        return false;
+    AdmMainCDS = AdmMainCDS_;
+    CDS = CDS_;
+    _LNaznCDS = _LNaznCDS_;
+    _KCDS = _KCDS_;
+    _ZonaCDS = _ZonaCDS_;
+    SCDS_ = SCDS__;
+    _DoljaCDS = _DoljaCDS_;
+    DocsCDS = DocsCDS_;
+    Mode = Mode_;
+    TekEditDocID = InitDocID;
+    FDS->SetDataSet(CDS);
+    FObjDS->SetDataSet(CDS);
+    const int objectRow = IntOf(CDS, "ID");
+    // the rows follow the contract object they belong to, which the sub-forms fill their keys from
+    for (db::TDataSet* ds : {_KCDS, _ZonaCDS}) {
+        if (!ds)
+            continue;
+        if (!ds->Active())
+            services::OpenDataSetWithParam(ds, Variant(int32_t(objectRow)), QStringLiteral("ArObj_ID"), true);
+        if (!ds->MasterSource()) {
+            ds->SetIndexFieldNames(QStringLiteral("ArObj_ID"));
+            ds->SetMasterFields(QStringLiteral("ID"));
+            ds->SetMasterSource(FObjDS.get());
+        }
+    }
+    const QString kind = AdmMainCDS && AdmMainCDS->FindField(QStringLiteral("SpLArDogType_ID"))
+        ? QStringLiteral("SpLArDogType_ID")
+        : QStringLiteral("SpArDogType_ID");
+    Reestr = AdmMainCDS ? IntOf(AdmMainCDS, kind) : 0;
+    if (Reestr == 0)
+        Reestr = IntOf(CDS, "SpReestr_ID");
+    // the land-lease card names its own kind of contract when these are its rows
+    QString rod;
+    if (AdmMainCDS && services::HasServices())
+        if (datasets::IOwningWindow* card = services::Services().Windows().Find(QStringLiteral("Tek_LArCardFrm"));
+            card && card->DataSet(QStringLiteral("CDS")) == AdmMainCDS) {
+            const Variant v = card->Value(QStringLiteral("DocNameRod"));
+            rod = v.IsEmptyOrNull() ? QString() : v.AsString();
+        }
+    setWindowTitle(rod.isEmpty() ? QStringLiteral("Коэффициенты и назначение объекта договора")
+                                 : QStringLiteral("Коэффициенты и назначение объекта ") + rod);
+    OkBtn->setEnabled(EditMode());
+    ImportBtn->setEnabled(EditMode());
+    CancelBtn->setText(EditMode() ? QStringLiteral("Отменить") : QStringLiteral("Закрыть"));
+    {
+        services::THourGlass hg;
+        ReInitCanCard(true);
+        TTimeSlicedInit init;
+        init.CDS = CDS;
+        init.Rows = _KCDS;
+        init.Mode = Mode;
+        init.Reestr = Reestr;
+        init.Docs = DocsCDS;
+        init.InitDocID = InitDocID;
+        init.InFormDisplay = true;
+        if (!KoefGroupBox->isHidden())
+            _KFrm->InitKoef(init, false, 0, 0);
+        if (SCDS_)
+            _SFrm->Init(SCDS_, IntOf(CDS, "Obj_ID"), true);
+        SGroupBox->setVisible(SCDS_ != nullptr);
+    }
+    RefreshImportBtn();
+    TekArKoefObjID = IntOf(CDS, "Obj_ID");
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS))
+        CDSSavePoint = c->SavePoint();
+    CanEdit();
+    if (Mode == 4)
+        Mode = 3;
+    return true;
+}
+
+void T_LArKoefFrm::ReInitCanCard(bool)
+{
+    // each part needs the view right on its table in the contract's register
+    auto may = [this](const char* ATable) {
+        bool perRecord = false;
+        try {
+            return services::CheckUserRights(AdmMainCDS, Reestr, 1, QString::fromLatin1(ATable), -1, true, perRecord, false);
+        } catch (const EOrmelError&) {
+            return false;
+        }
+    };
+    DoljaPanel->setVisible(_DoljaCDS && may("ArObj_Dolja"));
+    ZonaPanel->setVisible(_ZonaCDS && may("Zona"));
+    KoefGroupBox->setVisible(may("Koef"));
+}
+
+void T_LArKoefFrm::CanEdit()
+{
+    try {
+        _KFrm->CanEdit(false);
+    } catch (const std::exception&) { // the sub-form's own enabling may fail on a closed book
+    }
+}
+
+bool T_LArKoefFrm::MayUse(const QString& ATable, const Variant& AValue, int AMode) const
+{
+    bool perRecord = false;
+    const int sp = AValue.IsEmptyOrNull() ? -1 : AValue.AsInteger();
+    try {
+        return services::CheckUserRights(AdmMainCDS, Reestr, AMode, ATable, sp, false, perRecord, false);
+    } catch (const EOrmelError&) {
+        return false;
+    }
+}
+
+void T_LArKoefFrm::RefreshImportBtn()
+{
+    const bool empty = !HasRows(_KCDS);
+    QPalette p = ImportBtn->palette();
+    p.setColor(QPalette::ButtonText, EditMode() && empty ? QColor(0x80, 0, 0) : palette().color(QPalette::ButtonText));
+    ImportBtn->setPalette(p);
+}
+
+void T_LArKoefFrm::ZonaBtnClick()
+{
+    if (!_ZonaCDS)
+        return;
+    if (!_ZonaFrm) {
+        _ZonaFrm = std::make_unique<T_ZonaFrm>(this);
+        _ZonaFrm->setWindowFlags(Qt::Dialog);
+    }
+    TTimeSlicedInit init;
+    init.CDS = CDS;
+    init.Rows = _ZonaCDS;
+    init.Mode = Mode;
+    init.Reestr = Reestr;
+    init.InFormDisplay = false;
+    _ZonaFrm->InitDetail(init);
+    auto* zones = dynamic_cast<db::TClientDataSet*>(_ZonaCDS);
+    const int point = zones ? zones->SavePoint() : -1;
+    const bool ok = _ZonaFrm->ShowModal() == QDialog::Accepted;
+    if (!EditMode() || !zones)
+        return;
+    if (!ok) {
+        CancelIfEditing(zones);
+        zones->SetSavePoint(point);
+        return;
+    }
+    services::SetFieldFromActualHistory(
+        CDS, zones, QStringLiteral("SpZona_ID"), false, Variant(), QString(), QStringLiteral("SpZona_ID"));
+}
+
+void T_LArKoefFrm::DoljaBtnClick()
+{
+    auto* shares = dynamic_cast<db::TClientDataSet*>(_DoljaCDS);
+    if (!shares)
+        return;
+    const int object = IntOf(CDS, "ID");
+    if (!shares->Active())
+        services::OpenDataSetWithParam(shares, Variant(int32_t(object)), QStringLiteral("Key_ID"), true);
+    const int point = shares->SavePoint();
+    if (EditMode() && HasRows(shares)) {
+        shares->Edit();
+        shares->FieldByName(QStringLiteral("S")).SetValue(CDS->FieldByName(QStringLiteral("S")).Value());
+        const Variant num = AdmMainCDS ? AdmMainCDS->FieldByName(QStringLiteral("DogNum")).Value() : Variant();
+        const Variant dat = AdmMainCDS ? AdmMainCDS->FieldByName(QStringLiteral("DogDat")).Value() : Variant();
+        if (!num.IsEmptyOrNull() && !dat.IsEmptyOrNull())
+            services::PropagateArDogNumDat(AdmMainCDS, shares, num, dat);
+    }
+    int result = QDialog::Rejected;
+    services::OpenServiceWindow(QStringLiteral("T_ArObjDoljaFrm"),
+        {{"ArCDS", AdmMainCDS}, {"ObjCDS", CDS}, {"SharesCDS", static_cast<db::TDataSet*>(shares)}, {"EditMode", Mode}}, &result);
+    if (!EditMode())
+        return;
+    if (result != QDialog::Accepted) {
+        CancelIfEditing(shares);
+        shares->SetSavePoint(point);
+        return;
+    }
+    // the object shows the share valid today: an empty numerator is 0, an empty or zero denominator 1
+    services::SetFieldFromActualHistory(
+        CDS, shares, QStringLiteral("Dolja_Up"), false, Variant(), QString(), QStringLiteral("Dolja_Up"));
+    services::SetFieldFromActualHistory(
+        CDS, shares, QStringLiteral("Dolja_Down"), false, Variant(), QString(), QStringLiteral("Dolja_Down"));
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    db::TField& up = CDS->FieldByName(QStringLiteral("Dolja_Up"));
+    db::TField& down = CDS->FieldByName(QStringLiteral("Dolja_Down"));
+    if (up.IsNull())
+        up.SetValue(Variant(0.0));
+    if (down.IsNull() || down.AsFloat() == 0)
+        down.SetValue(Variant(1.0));
+}
+
+void T_LArKoefFrm::ImportBtnClick()
+{
+    if (!EditMode())
+        return;
+    if (HasRows(_KCDS) || HasRows(_ZonaCDS) || HasRows(_LNaznCDS)) {
+        if (services::ReadConstValue(QStringLiteral("LDenyRepeatImportKoef"), QStringLiteral("N"), true).toUpper()
+            == QLatin1String("Y")) {
+            ui::ShowWarningMsg(RepeatRefused());
+            return;
+        }
+        if (ui::MessageDlgButtons(QStringLiteral("Имеющаяся информация будет заменена!"), ui::miWarning,
+                {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2, QStringLiteral("Предупреждение"))
+            != 1)
+            return;
+    }
+    ImportFromObjectCard();
+}
+
+bool T_LArKoefFrm::ImportFromObjectCard()
+{
+    const int plot = IntOf(CDS, "Obj_ID");
+    if (plot == 0)
+        return false;
+    services::THourGlass hg;
+    bool any = false;
+    if (!KoefGroupBox->isHidden()) {
+        const TKoefImportSection koef {"LKoefCDS_", _KCDS, "LKoef", "SpKoef_ID", _KFrm->AdmTable,
+            QStringLiteral("Ошибка импорта таблицы коэффициентов для данного объекта!\r\n")};
+        any = ImportSection(koef, plot, true) || any;
+    }
+    if (_ZonaCDS && !ZonaPanel->isHidden() && MayUse(QStringLiteral("Zona"), Variant(), Mode == 4 ? 3 : Mode)) {
+        const TKoefImportSection zona {"ZonaCDS_", _ZonaCDS, "Zona", "SpZona_ID", QStringLiteral("Zona"),
+            QStringLiteral("Ошибка импорта таблицы зон градостроительной ценности для данного объекта!\r\n")};
+        if (ImportSection(zona, plot, false)) {
+            any = true;
+            services::SetFieldFromActualHistory(
+                CDS, _ZonaCDS, QStringLiteral("SpZona_ID"), false, Variant(), QString(), QStringLiteral("SpZona_ID"));
+        }
+    }
+    RefreshImportBtn();
+    CanEdit();
+    return any;
+}
+
+bool T_LArKoefFrm::ImportSection(const TKoefImportSection& S, int APlotID, bool ACoefficients)
+{
+    db::TDataSet* target = S.Target;
+    auto* saved = dynamic_cast<db::TClientDataSet*>(target);
+    if (!target || !saved)
+        return false;
+    const QString kindField = QString::fromLatin1(S.KindField);
+    const int mode = Mode == 4 ? 3 : Mode;
+    const int point = saved->SavePoint();
+    _KFrm->SetIsEvent(false);
+    struct TOn {
+        T_KFrm* Form;
+        ~TOn() { Form->SetIsEvent(true); }
+    } on {_KFrm};
+    bool copied = false;
+    try {
+        TOwnRows own(S.Source, "Key_ID", Variant(int32_t(APlotID)));
+        TOwnRows docs("DocCDS_", "Main_ID", Variant(int32_t(APlotID)));
+        TQuiet quiet(target);
+        PostIfEditing(target);
+        // the contract object's rows of the kinds the plot has, as far as the user may change them
+        std::set<int> kinds;
+        for (own->First(); !own->Eof(); own->Next())
+            kinds.insert(IntOf(&*own, kindField));
+        if (!kinds.empty()) {
+            target->First();
+            while (!target->Eof()) {
+                const int kind = IntOf(target, kindField);
+                const bool replaced = (!ACoefficients || kinds.contains(kind)) && !(ACoefficients && kind == kAreaKind)
+                    && MayUse(S.Table, Variant(int32_t(kind)), mode);
+                if (replaced)
+                    try {
+                        target->Delete();
+                        continue;
+                    } catch (const EOrmelError&) { // a row that may not go stays
+                    }
+                target->Next();
+            }
+        }
+        const int cadastral = ACoefficients
+            ? services::GetSQLInt(QStringLiteral("select top 1 ID from SpKoef where WorkName = 'CadastrCost'"))
+            : 0;
+        bool hadCadastral = false;
+        for (own->First(); !own->Eof(); own->Next()) {
+            const int kind = IntOf(&*own, kindField);
+            if (ACoefficients && (kind == kAreaKind || IsReestrOnlyKind(kind)))
+                continue;
+            if (!MayUse(S.Table, Variant(int32_t(kind)), mode))
+                continue;
+            const int id = services::GetGenValue(QString::fromLatin1(S.Generator), true);
+            if (id == 0) {
+                // no key: what this table was given goes back and the import ends
+                saved->SetSavePoint(point);
+                throw EAbort();
+            }
+            AppendObjectRow(*target, id, APlotID);
+            CopyDataFields(*own, *target);
+            if (db::TField* d = target->FindField(QStringLiteral("Docs_ID")))
+                d->SetValue(ContractDocFor(*docs, own->FieldByName(QStringLiteral("Docs_ID")).Value()));
+            target->Post();
+            copied = true;
+            hadCadastral = hadCadastral || (cadastral != 0 && kind == cadastral);
+        }
+        target->First();
+        if (ACoefficients && cadastral != 0 && !hadCadastral)
+            ImportCadastralCost(APlotID, cadastral);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(S.Error + QString::fromUtf8(e.what()));
+    }
+    return copied;
+}
+
+void T_LArKoefFrm::ImportCadastralCost(int APlotID, int ACadastralKind)
+{
+    try {
+        const QString where = QStringLiteral(" from Cost where Key_ID = :K and SpCost_ID = (select top 1 ID from SpCost where "
+                                             "WorkName = 'CadastrCost') order by Dat_In desc");
+        const services::TSQLParams key {{QStringLiteral("K"), Variant(int32_t(APlotID))}};
+        const Variant summa = services::GetSQLValue(QStringLiteral("select top 1 Summa") + where, key);
+        if (summa.IsEmptyOrNull() || !MayUse(_KFrm->AdmTable, Variant(), Mode == 4 ? 3 : Mode))
+            return;
+        const Variant since = services::GetSQLValue(QStringLiteral("select top 1 Dat_In") + where, key);
+        // one coefficient of the latest cadastral cost in place of those the contract object had
+        _KCDS->First();
+        while (!_KCDS->Eof())
+            if (IntOf(_KCDS, "SpKoef_ID") == ACadastralKind)
+                _KCDS->Delete();
+            else
+                _KCDS->Next();
+        const int id = services::GetGenValue(QStringLiteral("LKoef"), true);
+        if (id == 0)
+            return;
+        AppendObjectRow(*_KCDS, id, APlotID);
+        _KCDS->FieldByName(QStringLiteral("SpKoef_ID")).SetAsInteger(ACadastralKind);
+        _KCDS->FieldByName(QStringLiteral("Val")).SetValue(summa);
+        _KCDS->FieldByName(QStringLiteral("BegDat")).SetValue(since);
+        _KCDS->Post();
+        _KCDS->First();
+    } catch (const std::exception& e) {
+        CancelIfEditing(_KCDS);
+        ui::ShowErrorMsg(QStringLiteral("Ошибка импорта кадастровой стоимости!\r\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+void T_LArKoefFrm::AppendObjectRow(db::TDataSet& ARows, int AID, int APlotID)
+{
+    // a row of the plot kept for this contract object
+    ARows.Append();
+    ARows.FieldByName(QStringLiteral("ID")).SetAsInteger(AID);
+    ARows.FieldByName(QStringLiteral("Key_ID")).SetAsInteger(APlotID);
+    ARows.FieldByName(QStringLiteral("Arenda_ID")).SetValue(CDS->FieldByName(QStringLiteral("Key_ID")).Value());
+    ARows.FieldByName(QStringLiteral("ArObj_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
+}
+
+Variant T_LArKoefFrm::ContractDocFor(db::TDataSet& APlotDocs, const Variant& ADocID)
+{
+    if (ADocID.IsEmptyOrNull() || !DocsCDS || !DocsCDS->Active())
+        return Variant::Null();
+    if (!APlotDocs.Locate(QStringLiteral("ID"), ADocID))
+        return Variant::Null();
+    const QString num = APlotDocs.FieldByName(QStringLiteral("NDoc")).AsString();
+    const Variant dir = APlotDocs.FieldByName(QStringLiteral("SpDocNapr_ID")).Value();
+    for (DocsCDS->First(); !DocsCDS->Eof(); DocsCDS->Next())
+        if (DocsCDS->FieldByName(QStringLiteral("NDoc")).AsString() == num
+            && IntOf(DocsCDS, "SpDocNapr_ID") == (dir.IsEmptyOrNull() ? 0 : dir.AsInteger()))
+            return DocsCDS->FieldByName(QStringLiteral("ID")).Value();
+    const int id = services::GetGenValue(QStringLiteral("Docs"), true);
+    if (id == 0)
+        return Variant::Null();
+    DocsCDS->Append();
+    CopyDataFields(APlotDocs, *DocsCDS);
+    for (const char* f : {"Main_ID", "Parent_ID"})
+        if (db::TField* field = DocsCDS->FindField(QString::fromLatin1(f)))
+            field->SetValue(Variant::Null());
+    DocsCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+    DocsCDS->FieldByName(QStringLiteral("Key_ID")).SetValue(CDS->FieldByName(QStringLiteral("Key_ID")).Value());
+    DocsCDS->Post();
+    return Variant(int32_t(id));
+}
+
+void T_LArKoefFrm::OkBtnClick()
+{
+    for (db::TDataSet* ds : {_KCDS, _ZonaCDS, _LNaznCDS})
+        PostIfEditing(ds); // a refused row keeps the window open
+    OkFlag = true;
+    accept();
+}
+
+void T_LArKoefFrm::done(int r)
+{
+    if (r != QDialog::Accepted && EditMode()
+        && (IsDataSetModified(CDS) || IsDataSetModified(_KCDS) || IsDataSetModified(_ZonaCDS) || IsDataSetModified(_LNaznCDS))) {
+        auto* objects = dynamic_cast<db::TClientDataSet*>(CDS);
+        const bool changed = InEdit(_KCDS) || InEdit(_ZonaCDS) || InEdit(CDS) || (objects && objects->SavePoint() != CDSSavePoint)
+            || (dynamic_cast<db::TClientDataSet*>(_KCDS) && dynamic_cast<db::TClientDataSet*>(_KCDS)->ChangeCount() > 0);
+        if (changed) {
+            if (ui::MessageDlgButtons(QStringLiteral("Отменить сделанные изменения?"), ui::miWarning,
+                    {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2, QStringLiteral("Предупреждение"))
+                != 1)
+                return;
+            for (db::TDataSet* ds : {_KCDS, _ZonaCDS, _LNaznCDS})
+                CancelIfEditing(ds);
+        }
+    }
+    TOrmelForm::done(r);
+}
+
+} // namespace ormel::client::details
