@@ -42,7 +42,7 @@ const QString CRLF = QStringLiteral("\r\n");
 
 TFilterDecl UrFizDecl()
 {
-    return {.Title = "Параметры фильтрации субъектов",
+    return {.Title = "Параметры фильтрации",
         .QueryKind = 4,
         .Tabs
         = {{"MainTab", "Основные данные",
@@ -557,12 +557,15 @@ void TUrFizFilterFrm::CMCSwitched(QObject* ASender)
 
 void TUrFizFilterFrm::PrepareForReestr()
 {
-    auto same = [this](const char* AItem, bool AExact) {
+    // a tree without the item of a kind of subject shows what that kind would
+    auto same = [this](const char* AItem, bool AExact, bool AUnknown) {
+        if (ReestrMenuItem.ID == 0)
+            return AUnknown;
         try {
             return AExact ? services::IsReestrItemSameAs(&ReestrMenuItem, QString::fromLatin1(AItem))
                           : services::IsReestrItemOverlapping(&ReestrMenuItem, QString::fromLatin1(AItem));
         } catch (const std::exception&) {
-            return false; // a tree without that item
+            return AUnknown;
         }
     };
     auto mayView = [](const char* AWorkName) {
@@ -574,14 +577,16 @@ void TUrFizFilterFrm::PrepareForReestr()
             return false;
         }
     };
-    const bool persons = same("rSpFiz", false) || same("rSpIP", false);
+    const bool persons = same("rSpFiz", false, true) || same("rSpIP", false, true);
     for (const char* row : {"SurName", "FirstName", "Patronymic", "Pol"})
-        SetRowVisible(QString::fromLatin1(row), persons || ReestrMenuItem.ID == 0);
+        SetRowVisible(QString::fromLatin1(row), persons);
     if (QCheckBox* pasp = QuickGroupCBs.count(QStringLiteral("InPasp")) ? QuickGroupCBs.at(QStringLiteral("InPasp")) : nullptr)
-        pasp->setVisible(persons || ReestrMenuItem.ID == 0);
+        pasp->setVisible(persons);
+    // the financial results are the organisations': hidden where the register is known to hold persons
+    const bool knownPersons = same("rSpFiz", false, false) || same("rSpIP", false, false);
     for (const char* row : {"BalansName", "Balans", "BalansPeriod", "BalansGod"})
-        SetRowVisible(QString::fromLatin1(row), !persons);
-    const bool exactPersons = same("rSpFiz", true);
+        SetRowVisible(QString::fromLatin1(row), !knownPersons);
+    const bool exactPersons = same("rSpFiz", true, false);
     for (auto [row, persons, other] :
         {std::tuple {"FullName", "ФИО полностью", "Полное наим-ние"}, std::tuple {"ShortName", "ФИО кратко", "Краткое наим-ние"}})
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(row) + QStringLiteral("Label")))
@@ -589,8 +594,8 @@ void TUrFizFilterFrm::PrepareForReestr()
     auto showTab = [this](const char* ATab, bool AShow) {
         PageControl->setTabVisible(PageControl->indexOf(Tab(QString::fromLatin1(ATab))), AShow);
     };
-    showTab("TransferEstateTab", same("rSpUr", true));
-    showTab("CMCTab", same("rSpFiz", false) && mayView("sCMC"));
+    showTab("TransferEstateTab", same("rSpUr", true, false));
+    showTab("CMCTab", same("rSpFiz", false, true) && mayView("sCMC"));
     bool zk = false;
     try {
         zk = services::ReadConstValue(QStringLiteral("zkEnabled"), QStringLiteral("N"), true) == QLatin1String("Y");
