@@ -169,6 +169,9 @@ TEST_F(SubjectQueueFilterTest, TheSubjectWindowsBlocksBuildTheirConditionsAndThe
         {"no representative at all", [](TUrFizFilterFrm& f, TPicked&) { f.SetOp("Owner", U("Отсутствует")); },
             {"Not(Exists (Select Owners.id from sysOwnersView Owners Left Outer Join UrFiz On UrFiz.ID=Owners.SpOwner_ID Where "
              "Owners.Key_ID = M.ID And SpOwnerType_ID=2 /*тип представителя*/"}},
+        {"a mass operation's note", [](TUrFizFilterFrm& f, TPicked&) { f.SetText("MassOperPrim", U("смена")); },
+            {"Exists (Select mop.id from MassOperProtocol mop inner join MassOper mo on mop.MassOper_ID = mo.ID Where mop.Key_ID "
+             "= M.ID And IsNull(mop.Prim,'') like '%смена%'"}},
         {"series and number typed with blanks and a dash",
             [](TUrFizFilterFrm& f, TPicked&) {
                 f.WithPaspHist->setChecked(false);
