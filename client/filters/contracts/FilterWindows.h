@@ -44,6 +44,8 @@ bool RunSpecialPicker(QWidget* AOwner, TSpecialCondition& APair, const QString& 
     const TPickerOptions& AOptions = {});
 // What a window's special-condition buttons run (the picker above); a test may stand in for it.
 using TSubFilterRun = std::function<bool(const QString& AClass, const QString& AWorkName, QString& AWhere, QString& AStr)>;
+// Runs ARun for the window of AClass on AWorkName; its condition and phrase fill APair when it answered.
+void BuildSpecialCondition(const TSubFilterRun& ARun, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName);
 
 // A button beside a criterion that fills it by a choice: from the criterion's own reference book (its
 // entry ticked), or with Subject from the subjects' list (the chosen subject's name).

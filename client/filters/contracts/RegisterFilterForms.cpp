@@ -239,6 +239,15 @@ bool RunSpecialPicker(QWidget* AOwner, const QString& AClass, const QString& AWo
     return true;
 }
 
+void BuildSpecialCondition(const TSubFilterRun& ARun, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName)
+{
+    QString where, str;
+    if (!ARun || !ARun(AClass, AWorkName, where, str))
+        return;
+    APair.SQLMemo->setPlainText(where);
+    APair.StrMemo->setPlainText(str);
+}
+
 bool RunSpecialPicker(
     QWidget* AOwner, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName, const TPickerOptions& AOptions)
 {
@@ -571,11 +580,7 @@ void TCMCFilterFrm::ClearOwn(bool /*AFullClear*/)
 
 void TCMCFilterFrm::BuildSpecial(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName)
 {
-    QString where, str;
-    if (!RunSubFilter || !RunSubFilter(AClass, AWorkName, where, str))
-        return;
-    APair.SQLMemo->setPlainText(where);
-    APair.StrMemo->setPlainText(str);
+    BuildSpecialCondition(RunSubFilter, APair, AClass, AWorkName);
 }
 
 void TCMCFilterFrm::BuildObjSpecial(bool AStage, int AReestr)

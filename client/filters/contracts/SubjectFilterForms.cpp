@@ -514,11 +514,7 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
 
 void TUrFizFilterFrm::BuildSpecial(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName)
 {
-    QString where, str;
-    if (!RunSubFilter || !RunSubFilter(AClass, AWorkName, where, str))
-        return;
-    APair.SQLMemo->setPlainText(where);
-    APair.StrMemo->setPlainText(str);
+    BuildSpecialCondition(RunSubFilter, APair, AClass, AWorkName);
 }
 
 void TUrFizFilterFrm::BuildBalObjSpecial(int AReestr)
