@@ -13,6 +13,7 @@
 #include "db/DataSet.h"
 #include "ui/OrmelEditors.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -514,6 +515,15 @@ TCMCFilterFrm::TCMCFilterFrm(QWidget* AParent)
         if (services::ShowUrFizSpis(item, 0, true, QString(), QString()) && services::SprChoice().Choose)
             SetNumber(QStringLiteral("SubjKod"), services::SprChoice().ID);
     });
+    // a kind the user ticks alone becomes the window's kind (its criteria stay shown)
+    if (auto* kinds = dynamic_cast<ui::TOrmelCheckComboBox*>(Editor(QStringLiteral("Kind"))))
+        connect(kinds->model(), &QAbstractItemModel::dataChanged, this, [this, kinds] {
+            if (!isVisible() || !FKindShown)
+                return;
+            const std::vector<int> ids = GetCheckComboIDArray(kinds, false);
+            SpCMCKindID = ids.size() == 1 ? ids.front() : 0;
+            FCanHideReestr = false;
+        });
     // the young families' queue proposes its age limit with a date
     if (auto* at = dynamic_cast<ui::TOrmelDateEdit*>(Editor(QStringLiteral("CitizenAgeDat"))))
         connect(at, &QDateEdit::dateChanged, this, [this, at] {

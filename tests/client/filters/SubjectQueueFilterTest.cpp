@@ -277,6 +277,13 @@ TEST_F(SubjectQueueFilterTest, TheQueueWindowsKindsAndObjectsBuildConditionsThat
         EXPECT_TRUE(
             f.WhereFilterSQL.contains(QStringLiteral("(select SpCMCKindGroup_ID from SpCMCKind where ID = M.SpCMCKind_ID)")));
         EXPECT_GE(RunsOnServer(12, f.FinalWhereFilterSQL), 0);
+        // on an item of any kind, the kind the user ticks alone becomes the window's
+        f.InitKind(kQueueItem, 0, true);
+        f.show();
+        f.CheckIDs(QStringLiteral("Kind"), {kind});
+        EXPECT_EQ(f.SpCMCKindID, kind);
+        f.CheckIDs(QStringLiteral("Kind"), {});
+        EXPECT_EQ(f.SpCMCKindID, 0);
     }
     {
         // the object of land, the stage's object of premises, the age and the family size together
