@@ -7,13 +7,20 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 class QAction;
 class QGroupBox;
 class QMenu;
 class QPushButton;
 
+namespace ormel::client::plugins {
+class TPluginFilterFormHost;
+}
+
 namespace ormel::client::filters {
+
+class T_FilterPluginFrm;
 
 // A pair of memos that a nested window fills: the condition and its phrase.
 struct TSpecialCondition {
@@ -129,7 +136,13 @@ protected:
 class TUrFizFilterFrm : public TCriteriaFilterFrm {
 public:
     explicit TUrFizFilterFrm(QWidget* AParent = nullptr);
-    bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
+    ~TUrFizFilterFrm() override;
+    bool Init(int RM);
+    // The filter plug-ins' side: a page of their own before "SQL", the window shown for their special
+    // conditions, its own condition and phrase (IOPFilterForm).
+    T_FilterPluginFrm* CreateNewTab(const QString& ACaption, bool AShowExistsPanel);
+    int ShowForSpecialFilteringConditions();
+    plugins::TPluginFilterFormHost* PluginHost() const { return FPluginHost.get(); }
     QCheckBox *WithHistEdit = nullptr, *WithPaspHist = nullptr;
     TSpecialCondition MoreArenda, MoreLArenda, MorePPJournal, MoreCMC, MoreIsk, MoreOwnerSubj, MoreBalObj, MoreMZK, MoreMIK,
         MoreTEObj;
@@ -164,10 +177,13 @@ protected:
     void SetClearDefaults() override;
     void ClearOwn(bool AFullClear) override;
 
+    void FinishComposedWhere(QString& AWhere) override;
+
 private:
     // The queue's presence and its four check boxes kept in step as the user changes one of them.
     void CMCSwitched(QObject* ASender);
     bool MultiHist() const;
+    std::unique_ptr<plugins::TPluginFilterFormHost> FPluginHost;
 };
 
 // The short subject search (its own small window; "Полный фильтр" leads to the full one).

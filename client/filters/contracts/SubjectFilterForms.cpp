@@ -2,7 +2,10 @@
 // history, sub-objects, claims, queues, contracts, receipts) and the short search of a person.
 #include "client/filters/contracts/FilterWindows.h"
 
+#include "client/filters/framework/PluginTab.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/plugins/PluginFilterForm.h"
+#include "client/plugins/PluginManager.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -12,6 +15,7 @@
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "core/OrmelError.h"
 #include "ui/OrmelEditors.h"
 
 #include <QBoxLayout>
@@ -510,6 +514,70 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
         connect(QAboutBtn, &QPushButton::clicked, QuickFilterAboutFrm, &QWidget::show);
         connect(CloseQuickFilterAboutBtn, &QPushButton::clicked, QuickFilterAboutFrm, &QWidget::hide);
     }
+
+    plugins::TPluginFilterSite site;
+    site.CreateTab = [this](const QString& ACaption, bool AShowExistsPanel) {
+        T_FilterPluginFrm* frm = CreateNewTab(ACaption, AShowExistsPanel);
+        if (!frm)
+            throw EOrmelError(U("Страница модуля расширения не создана"));
+        plugins::TPluginFilterTabSite t;
+        t.SetWhereSQLText = [frm](const QString& AText) { frm->SetWhereSQLText(AText); };
+        t.SetDescText = [frm](const QString& AText) { frm->SetDescText(AText); };
+        t.SetExistsSQLText = [frm](const QString& AText) { frm->SetExistsSQLText(AText); };
+        t.SetFilterButtonAction = [frm](QAction* AAction) { frm->SetFilterButtonAction(AAction); };
+        return t;
+    };
+    site.ShowForSpecialFilteringConditions = [this] { return ShowForSpecialFilteringConditions(); };
+    site.WhereFilterSQL = [this] { return WhereFilterSQL; };
+    site.FilterStr = [this] { return FilterStr; };
+    FPluginHost = std::make_unique<plugins::TPluginFilterFormHost>(std::move(site));
+}
+
+TUrFizFilterFrm::~TUrFizFilterFrm()
+{
+    try {
+        plugins::GetPluginManager().UnInitFormPlugins(this);
+    } catch (...) {
+        // the manager is gone with the program
+    }
+}
+
+bool TUrFizFilterFrm::Init(int RM)
+{
+    TCriteriaFilterFrm::Init(RM);
+    try {
+        plugins::GetPluginManager().UnInitFormPlugins(this);
+        plugins::GetPluginManager().InitFormPlugins(this, FPluginHost->Intf<IOPFilterForm>(), plugins::pbFilter);
+    } catch (const std::exception&) {
+        // a plug-in that fails is reported by the manager; the window works without it
+    }
+    return true;
+}
+
+T_FilterPluginFrm* TUrFizFilterFrm::CreateNewTab(const QString& ACaption, bool AShowExistsPanel)
+{
+    T_FilterPluginFrm* frm = plgCreateFilterTab(PageControl, ACaption, AShowExistsPanel);
+    if (frm)
+        frm->MoreSQLMemo->setVisible(CanUseFilterSQL());
+    return frm;
+}
+
+int TUrFizFilterFrm::ShowForSpecialFilteringConditions()
+{
+    PrepareAsPicker(false);
+    try {
+        if (const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")))
+            Init(int(item->ID));
+    } catch (const std::exception&) {
+        // the window keeps its item
+    }
+    return exec() == QDialog::Accepted ? 1 : 2;
+}
+
+void TUrFizFilterFrm::FinishComposedWhere(QString& AWhere)
+{
+    // the plug-in pages' conditions, outside the negation and the sub-objects
+    GetPluginFilterSQL(PageControl, AWhere);
 }
 
 void TUrFizFilterFrm::BuildSpecial(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName)
@@ -684,6 +752,7 @@ void TUrFizFilterFrm::ClearOwn(bool /*AFullClear*/)
         WithHistEdit->setChecked(false);
     if (QuickFilterAboutFrm)
         QuickFilterAboutFrm->hide();
+    ClearPluginFilters(PageControl);
 }
 
 void TUrFizFilterFrm::ExtInit(const QString& AName, const QString& AINN)

@@ -7,6 +7,8 @@
 #include "client/filters/contracts/FilterWindows.h"
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/objects/FilterWindow.h"
+#include "client/plugins/PluginFilterForm.h"
+#include "client/plugins/PluginTypes.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -375,4 +378,56 @@ TEST_F(SubjectQueueFilterTest, TheSubjectsListIsFilteredByOwnedLandBuiltInTheLan
             << id;
     EXPECT_TRUE(page->FilterStatus->text().contains(U("Объекты("))) << page->FilterStatus->text().toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(SubjectQueueFilterTest, APluginsPagesStandBeforeSQLAndTheirConditionStaysOutsideTheNegation)
+{
+    TUrFizFilterFrm f;
+    f.Init(kPersonsItem);
+    f.ClearFilterEdits(true);
+    IOPFilterForm* form = f.PluginHost()->Intf<IOPFilterForm>();
+    IOPFilterTab *one = nullptr, *two = nullptr;
+    for (auto [caption, tab] : {std::pair {"Модуль 1", &one}, std::pair {"Модуль 2", &two}}) {
+        OPString c = plugins::ToOP(U(caption));
+        ASSERT_EQ(form->CreateNewTab(nullptr, c, OP_FALSE, tab), OP_S_OK);
+        OPStrFree(c);
+        ASSERT_NE(*tab, nullptr);
+    }
+    const int n = f.PageControl->count();
+    EXPECT_EQ(f.PageControl->tabText(n - 3), U("Модуль 1"));
+    EXPECT_EQ(f.PageControl->tabText(n - 2), U("Модуль 2"));
+    EXPECT_EQ(f.PageControl->widget(n - 1), f.SQLTab);
+    const std::string subject = Sql("select min(ID) from UrFiz where SpReestr_ID = 17");
+    OPString where = plugins::ToOP(QString::fromStdString("select ID from UrFiz where ID = " + subject));
+    EXPECT_EQ(two->SetWhereSQLText(where), OP_S_OK);
+    OPStrFree(where);
+    f.SetOp("Kod", ">");
+    f.SetText("Kod", "0");
+    f.NotCB->setChecked(true);
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    const QString w = f.WhereFilterSQL;
+    EXPECT_TRUE(w.startsWith(QStringLiteral("NOT ("))) << w.toStdString();
+    EXPECT_GT(w.indexOf(QString::fromStdString(subject)), w.indexOf(QStringLiteral("\r\n)"))) << "after the negation's end";
+    EXPECT_EQ(RunsOnServer(4, f.FinalWhereFilterSQL), 0) << "no subject has a code not above 0";
+    // shown for a plug-in's special conditions: OK answers 1 and hands out the window's own condition
+    f.NotCB->setChecked(false);
+    QTimer::singleShot(0, [&] {
+        // the first showing starts the window cleared; the page takes its text again while it is shown
+        OPString again = plugins::ToOP(QString::fromStdString("select ID from UrFiz where ID = " + subject));
+        two->SetWhereSQLText(again);
+        OPStrFree(again);
+        f.OkFilterBtn->click();
+    });
+    int32_t shown = 0;
+    ASSERT_EQ(form->ShowForSpecialFilteringConditions(&shown), OP_S_OK);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(f.ManualFilterRB->isEnabled());
+    OPString text = nullptr;
+    ASSERT_EQ(form->GetWhereFilterSQL(&text), OP_S_OK);
+    EXPECT_EQ(plugins::FromOP(text), f.WhereFilterSQL);
+    OPStrFree(text);
+    EXPECT_TRUE(f.WhereFilterSQL.contains(QString::fromStdString(subject))) << f.WhereFilterSQL.toStdString();
+    f.ClearFilterEdits(true);
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_TRUE(f.WhereFilterSQL.isEmpty()) << "a clear empties the plug-in pages too: " << f.WhereFilterSQL.toStdString();
 }
