@@ -545,7 +545,8 @@ QGroupBox* AddSpecialConditionGroup(
     lay->addWidget(APair.StrMemo, 0, 0, 1, 2);
     lay->addWidget(AButton, 1, 0);
     lay->addWidget(clear, 1, 1);
-    if (auto* v = qobject_cast<QBoxLayout*>(APage->layout()))
+    // after the page's criteria, scrolling with them
+    if (QBoxLayout* v = TCriteriaFilterFrm::PageBody(APage))
         v->insertWidget(v->count() - 1, group);
     return group;
 }

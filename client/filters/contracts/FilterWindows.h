@@ -5,12 +5,22 @@
 // register's query kind.
 #include "client/filters/framework/CriteriaFilterForm.h"
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
 
+class QAction;
 class QGroupBox;
+class QMenu;
 class QPushButton;
 
+namespace ormel::client::plugins {
+class TPluginFilterFormHost;
+}
+
 namespace ormel::client::filters {
+
+class T_FilterPluginFrm;
 
 // A pair of memos that a nested window fills: the condition and its phrase.
 struct TSpecialCondition {
@@ -25,6 +35,24 @@ struct TSpecialCondition {
 // "SQLMemo"/"StrMemo"), the button that opens the window building it and the one that clears it.
 QGroupBox* AddSpecialConditionGroup(
     QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const QString& AStem);
+
+// How a picker of special conditions is prepared: cleared fully first; the payments register a
+// payment-journal builder is told.
+struct TPickerOptions {
+    bool FullClear = false;
+    int UNPReestr = 0;
+};
+// Opens the filter window of AClass on the tree item AWorkName as a picker of another window's special
+// conditions (no free SQL, no saving): a window of this library made here, any other through the window
+// registry. Its own condition and phrase when it closed with OK; false when cancelled or unknown.
+bool RunSpecialPicker(QWidget* AOwner, const QString& AClass, const QString& AWorkName, QString& AWhere, QString& AStr,
+    const TPickerOptions& AOptions = {});
+bool RunSpecialPicker(QWidget* AOwner, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName,
+    const TPickerOptions& AOptions = {});
+// What a window's special-condition buttons run (the picker above); a test may stand in for it.
+using TSubFilterRun = std::function<bool(const QString& AClass, const QString& AWorkName, QString& AWhere, QString& AStr)>;
+// Runs ARun for the window of AClass on AWorkName; its condition and phrase fill APair when it answered.
+void BuildSpecialCondition(const TSubFilterRun& ARun, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName);
 
 // A button beside a criterion that fills it by a choice: from the criterion's own reference book (its
 // entry ticked), or with Subject from the subjects' list (the chosen subject's name).
@@ -108,21 +136,54 @@ protected:
 class TUrFizFilterFrm : public TCriteriaFilterFrm {
 public:
     explicit TUrFizFilterFrm(QWidget* AParent = nullptr);
-    bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
+    ~TUrFizFilterFrm() override;
+    bool Init(int RM);
+    // The filter plug-ins' side: a page of their own before "SQL", the window shown for their special
+    // conditions, its own condition and phrase (IOPFilterForm).
+    T_FilterPluginFrm* CreateNewTab(const QString& ACaption, bool AShowExistsPanel);
+    int ShowForSpecialFilteringConditions();
+    plugins::TPluginFilterFormHost* PluginHost() const { return FPluginHost.get(); }
     QCheckBox *WithHistEdit = nullptr, *WithPaspHist = nullptr;
-    TSpecialCondition MoreArenda, MoreLArenda, MorePPJournal, MoreCMC;
-    QPushButton *ArendaFilterBtn = nullptr, *LArendaFilterBtn = nullptr, *PPJournalFilterBtn = nullptr, *CMCFilterBtn = nullptr;
+    TSpecialCondition MoreArenda, MoreLArenda, MorePPJournal, MoreCMC, MoreIsk, MoreOwnerSubj, MoreBalObj, MoreMZK, MoreMIK,
+        MoreTEObj;
+    QPushButton *ArendaFilterBtn = nullptr, *LMDButton1 = nullptr, *PPJournalFilterBtn = nullptr, *CMCFilterBtn = nullptr,
+                *IskFilterBtn = nullptr, *UrFizFilterBtn = nullptr, *BalObjFilterBtn = nullptr, *MZKFilterBtn = nullptr,
+                *MIKFilterBtn = nullptr, *LMDButton5 = nullptr;
+    QMenu* ChooseBalObjPM = nullptr;
+    QAction *ChooseObjPM_Appart = nullptr, *ChooseObjPM_Land = nullptr;
+    // The register the objects' special conditions were built in: 80 premises, 20 land.
+    int BalObjReestr = 80;
     QCheckBox *CMCIsApplicantEdit = nullptr, *CMCApplicantIsOsnEdit = nullptr, *CMCIsFamilyEdit = nullptr,
               *CMCFamilyIsOsnEdit = nullptr;
+    // The quick search's help panel and its button.
+    QWidget* QuickFilterAboutFrm = nullptr;
+    QPushButton *QAboutBtn = nullptr, *CloseQuickFilterAboutBtn = nullptr;
+    // What the special-condition buttons run: the picker windows; a test may stand in for them.
+    TSubFilterRun RunSubFilter;
     // The short window's values copied over ("Полный фильтр").
     void ExtInit(const QString& AName, const QString& AINN);
+    // Builds one block of special conditions in the window of AClass on the tree item AWorkName.
+    void BuildSpecial(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName);
+    // The objects' special conditions in the premises (80) or the land (20) window.
+    void BuildBalObjSpecial(int AReestr);
 
 protected:
+    void PrepareForReestr() override;
+    bool RowTakesPart(const TCriterionDecl& ARow) const override;
     void BuildOwnConditions(TBuildState& AState) override;
     void BuildAfterSubqueries(TBuildState& AState) override;
     QString ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const override;
     QString QuickFilterSQL(const QString& AText) const override;
     void SetClearDefaults() override;
+    void ClearOwn(bool AFullClear) override;
+
+    void FinishComposedWhere(QString& AWhere) override;
+
+private:
+    // The queue's presence and its four check boxes kept in step as the user changes one of them.
+    void CMCSwitched(QObject* ASender);
+    bool MultiHist() const;
+    std::unique_ptr<plugins::TPluginFilterFormHost> FPluginHost;
 };
 
 // The short subject search (its own small window; "Полный фильтр" leads to the full one).
@@ -159,13 +220,29 @@ protected:
 class TCMCFilterFrm : public TCriteriaFilterFrm {
 public:
     explicit TCMCFilterFrm(QWidget* AParent = nullptr);
-    bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
-    TSpecialCondition MoreCitizen;
-    QPushButton* UrFizFilterBtn = nullptr;
+    bool Init(int RM) { return InitKind(RM, 0, true); }
+    // On a tree item for one queue kind (0 any): with ACanHideReestr the kind and group criteria are hidden.
+    bool InitKind(int RM, int KindID, bool CanHideReestr);
+    int SpCMCKindID = 0;
+    TSpecialCondition MoreCitizen, MoreObj, CMCStageMoreObj;
+    QPushButton *UrFizFilterBtn = nullptr, *ObjFilterBtn = nullptr, *CMCStageObjFilterBtn = nullptr;
+    QAction *ChooseObjPM_Appart = nullptr, *ChooseObjPM_Land = nullptr, *MenuItem1 = nullptr, *MenuItem2 = nullptr;
+    // The registers the object and the stage-object special conditions were built in: 80 premises, 82 land.
+    int ObjReestr = 80, CMCStageObjReestr = 80;
+    TSubFilterRun RunSubFilter;
+    void BuildSpecial(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName);
+    void BuildObjSpecial(bool AStage, int AReestr);
 
 protected:
+    void PrepareForReestr() override;
+    bool RowTakesPart(const TCriterionDecl& ARow) const override;
     void SetClearDefaults() override;
+    void ClearOwn(bool AFullClear) override;
     void BuildOwnConditions(TBuildState& AState) override;
+
+private:
+    bool FKindShown = true;
+    bool FCanHideReestr = true;
 };
 
 // The condition of the age criterion of the queue: the applicant's and the spouse's age against A years

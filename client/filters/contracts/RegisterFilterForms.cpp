@@ -3,13 +3,21 @@
 #include "client/filters/contracts/FilterWindows.h"
 
 #include "client/forms/WindowRegistration.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "db/DataSet.h"
 #include "ui/OrmelEditors.h"
 
+#include <QAbstractItemModel>
+#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QMenu>
@@ -139,7 +147,7 @@ TFilterDecl IskDecl()
                          {"IskKatZEdit/IskKatEdit", "Категория", TOps::Refs, K::CheckList, "$M.SpIskKat_ID", "Категория иска", "",
                              "SpIskKatCDS"},
                          {"IskPrimZEdit/IskPrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание процесса"},
-                         {"DopInfoZEdit/DopInfoEdit", "Доп. информация", TOps::Text, K::Line, "$M.DopInfo", "Доп. информация"},
+                         {"DopInfoZEdit/DopInfoEdit", "Доп. информация", TOps::TextA, K::Line, "$M.DopInfo", "Доп. информация"},
                          {"IskAdmUserZEdit/IskAdmUserEdit", "Исполнитель", TOps::Refs, K::CheckList, "$M.AdmUsers_ID",
                              "Исполнитель", "", "AdmUsersCDS"}}},
             {"EtapTab", "Исковые этапы", stages},
@@ -172,8 +180,6 @@ TFilterDecl IskDecl()
         .QuickGroups = {U("QFilterMainCB|Основные данные|InMain"), U("QFilterAdrCB|Адрес объекта|InAdr")}};
 }
 
-void RunPicker(QWidget* AOwner, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName);
-
 } // namespace
 
 std::unique_ptr<TCriteriaFilterFrm> MakeNestedFilterWindow(const QString& AClass, QWidget* AParent)
@@ -193,29 +199,66 @@ std::unique_ptr<TCriteriaFilterFrm> MakeNestedFilterWindow(const QString& AClass
     return nullptr;
 }
 
-namespace {
-
-void RunPicker(QWidget* AOwner, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName)
+bool RunSpecialPicker(QWidget* AOwner, const QString& AClass, const QString& AWorkName, QString& AWhere, QString& AStr,
+    const TPickerOptions& AOptions)
 {
-    std::unique_ptr<TCriteriaFilterFrm> w = MakeNestedFilterWindow(AClass, AOwner);
-    if (!w)
-        return;
+    int item = 0;
     if (!AWorkName.isEmpty()) {
         try {
-            if (const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(AWorkName))
-                w->Init(item->ID);
+            if (const services::TReestrMenuItem* i = services::GetReestrItemByWorkName(AWorkName))
+                item = int(i->ID);
         } catch (const std::exception&) {
-            // without the tree item the window filters with an empty one
+            item = 0; // without the tree item the window filters with an empty one
         }
     }
-    w->PrepareAsPicker();
-    if (w->exec() == QDialog::Accepted) {
-        APair.SQLMemo->setPlainText(w->WhereFilterSQL);
-        APair.StrMemo->setPlainText(w->FilterStr);
+    if (std::unique_ptr<TCriteriaFilterFrm> w = MakeNestedFilterWindow(AClass, AOwner)) {
+        if (item)
+            w->Init(item);
+        if (auto* upp = dynamic_cast<TUppJournalFilterFrm*>(w.get()))
+            upp->PrepareAsBuilder(AOptions.UNPReestr);
+        else
+            w->PrepareAsPicker(AOptions.FullClear);
+        if (w->exec() != QDialog::Accepted)
+            return false;
+        AWhere = w->WhereFilterSQL;
+        AStr = w->FilterStr;
+        return true;
     }
+    // a window of another library, through the registry
+    if (!services::IsServiceWindowRegistered(AClass))
+        return false;
+    std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(AClass);
+    auto* f = dynamic_cast<services::IFilterWindow*>(w->Widget());
+    if (!f)
+        return false;
+    f->PrepareAsPicker(AOptions.FullClear);
+    if (!services::InitServiceWindow(*w, AClass, QString(), {{"RM", item}}) || w->ShowModal() != QDialog::Accepted)
+        return false;
+    const services::IFilterWindow::TResult r = f->FilterResult();
+    AWhere = r.WhereFilterSQL;
+    AStr = r.FilterStr;
+    return true;
 }
 
-} // namespace
+void BuildSpecialCondition(const TSubFilterRun& ARun, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName)
+{
+    QString where, str;
+    if (!ARun || !ARun(AClass, AWorkName, where, str))
+        return;
+    APair.SQLMemo->setPlainText(where);
+    APair.StrMemo->setPlainText(str);
+}
+
+bool RunSpecialPicker(
+    QWidget* AOwner, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName, const TPickerOptions& AOptions)
+{
+    QString where, str;
+    if (!RunSpecialPicker(AOwner, AClass, AWorkName, where, str, AOptions))
+        return false;
+    APair.SQLMemo->setPlainText(where);
+    APair.StrMemo->setPlainText(str);
+    return true;
+}
 
 TIskReestrFilterFrm::TIskReestrFilterFrm(QWidget* AParent)
     : TCriteriaFilterFrm(IskDecl(), AParent)
@@ -236,7 +279,7 @@ TIskReestrFilterFrm::TIskReestrFilterFrm(QWidget* AParent)
     for (const auto& [button, pair] : {std::pair {RespondentFilterBtn, &MoreRespondent},
              std::pair {PlaintiffFilterBtn, &MorePlaintiff}, std::pair {ThirdSideFilterBtn, &MoreThirdSide}})
         connect(button, &QPushButton::clicked, this,
-            [this, pair] { RunPicker(this, *pair, QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz")); });
+            [this, pair] { RunSpecialPicker(this, *pair, QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz")); });
     // the contract's window is the lease's or the land lease's, as the user picks
     auto* contracts = new QMenu(ArendaFilterBtn);
     for (const auto& [name, caption, reestr, window, work] :
@@ -245,7 +288,7 @@ TIskReestrFilterFrm::TIskReestrFilterFrm(QWidget* AParent)
         QAction* a = contracts->addAction(U(caption));
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, [this, reestr = reestr, window = window, work = work] {
-            RunPicker(this, MoreArenda, QString::fromLatin1(window), QString::fromLatin1(work));
+            RunSpecialPicker(this, MoreArenda, QString::fromLatin1(window), QString::fromLatin1(work));
             if (!MoreArenda.SQL().isEmpty())
                 DogReestr = reestr;
         });
@@ -344,16 +387,15 @@ TFilterDecl CMCDecl()
                    {"NumberZEdit/NumberEdit", "Номер в очереди", TOps::Numbers, K::Number, "$M.Number", "Номер в очереди"},
                    {"StateZEdit/StateEdit", "Состояние", TOps::Refs, K::CheckList, "$M.SpState_ID", "Состояние", "",
                        "SpStateCMCMemDS"},
-                   {"KindZEdit/KindEdit", "Вид очереди", TOps::Refs, K::CheckList, "$M.SpCMCKind_ID", "Вид очереди", "",
-                       "SpCMCKindCDS"},
+                   {"KindZEdit/KindDBEdit", "Вид", TOps::Refs, K::CheckList, "$M.SpCMCKind_ID", "Вид", "", "SpCMCKindCDS"},
+                   {"GroupZEdit/GroupEdit", "Группа", TOps::Refs, K::CheckList,
+                       "(select SpCMCKindGroup_ID from SpCMCKind where ID = $M.SpCMCKind_ID)", "Группа", "", "SpCMCKindGroupCDS"},
                    {"DatInZEdit/DatInEdit", "Дата постановки", TOps::Numbers, K::Date, "$M.DatIn", "Дата постановки"},
                    {"DatInZEdit2/DatInEdit2", "Дата постановки", TOps::Numbers, K::Date, "$M.DatIn", "Дата постановки"},
                    {"DatOutZEdit/DatOutEdit", "Дата снятия", TOps::Numbers, K::Date, "$M.DatOut", "Дата снятия"},
                    {"ReasonOutZEdit/ReasonOutEdit", "Причина снятия", TOps::Refs, K::CheckList, "$M.SpCMCReasonOut_ID",
                        "Причина снятия", "", "SpCMCReasonOutCDS"},
-                   {"SubjZEdit/SubjEdit", "Заявитель", TOps::Text, K::Line, "IsNull(u.FullName,'')+'#'+IsNull(u.Name,'')",
-                       "Заявитель"},
-                   {"CitizenZEdit/CitizenEdit", "Заявитель (любой)", TOps::Text, K::Line,
+                   {"CitizenZEdit/CitizenEdit", "Заявитель", TOps::TextA, K::Line,
                        "IsNull(uf.FullName,'')+'#'+IsNull(uf.Name,'')", "Заявитель", "applicant"},
                    {"CitizenAgeZEdit/CitizenAgeEdit", "Возраст заявителя/супруга(и)", TOps::Numbers6, K::Number, "", ""},
                    {"/CitizenAgeDatEdit", "Возраст на дату", TOps::Fixed, K::OnDate, "", ""},
@@ -378,16 +420,17 @@ TFilterDecl CMCDecl()
                        "Причина включения в очередь", "", "SpCMCReasonInCDS"},
                    {"FamilyCompositionZEdit/FamilyCompositionEdit", "Состав семьи", TOps::Numbers, K::Number,
                        "$M.FamilyComposition", "Состав семьи"},
-                   {"BarCodeZEdit/BarCodeEdit", "Штрих-код", TOps::Text, K::Line, "BarCode.BarCode", "Штрих-код", "barcode"}}},
+                   {"BarCodeZEdit/BarCodeEdit", "Личный код заявителя", TOps::Text, K::Line, "BarCode.BarCode",
+                       "Личный код заявителя", "barcode"}}},
             {"FamilyTab", "Семья",
                 {{"FamilyZEdit/FamilyEdit", "Родственное отношение", TOps::Refs, K::CheckList, "Family.SpFamily_ID",
                      "Родственное отношение", "family", "SpFamilyCDS"},
-                    {"FamilySubjZEdit/FamilySubjEdit", "Член семьи (ФИО)", TOps::Text, K::Line,
+                    {"SubjZEdit/SubjEdit", "Член семьи (ФИО)", TOps::TextA, K::Line,
                         "IsNull(uf.FullName,'')+'#'+IsNull(uf.Name,'')+'#'+IsNull(uf.SurName,'')+'#'+IsNull(uf.FirstName,'')+'#'+"
                         "IsNull(uf.Patronymic,'')",
                         "Член семьи (ФИО)", "family"},
-                    {"FamilySubjKodZEdit/FamilySubjKodEdit", "Член семьи (Код)", TOps::Numbers, K::Number, "uf.ID",
-                        "Член семьи (Код)", "family"}}},
+                    {"SubjKodZEdit/SubjKodEdit", "Член семьи (Код)", TOps::Numbers, K::Number, "uf.ID", "Член семьи (Код)",
+                        "family"}}},
             {"StageTab", "Этапы",
                 {{"CMCStageZEdit/CMCStageEdit", "Этап", TOps::Refs, K::CheckList, "CMCStage.SpCMCStage_ID", "Этап", "stage",
                      "SpCMCStageCDS"},
@@ -439,10 +482,123 @@ TCMCFilterFrm::TCMCFilterFrm(QWidget* AParent)
         Tab(QStringLiteral("MainTab")), U("Особые условия на заявителя"), MoreCitizen, UrFizFilterBtn, QStringLiteral("Citizen"));
     UrFizFilterBtn->setObjectName(QStringLiteral("UrFizFilterBtn"));
     connect(UrFizFilterBtn, &QPushButton::clicked, this,
-        [this] { RunPicker(this, MoreCitizen, QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz")); });
+        [this] { BuildSpecial(MoreCitizen, QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz")); });
     AddBookPickers(*this,
         {{"CMCStage", "actCMCStage", "Классификатор этапов предоставления"},
             {"CMCStageResult", "actCMCStageResult", "Классификатор результатов этапов предоставления"}});
+    RunSubFilter = [this](const QString& AClass, const QString& AWorkName, QString& AWhere, QString& AStr) {
+        return RunSpecialPicker(this, AClass, AWorkName, AWhere, AStr, {.FullClear = AClass != QLatin1String("TUrFizFilterFrm")});
+    };
+    // the object and the stage's object: built in the premises or the land window, as the user picks
+    AddSpecialConditionGroup(
+        Tab(QStringLiteral("MainTab")), U("Особые условия на объект"), MoreObj, ObjFilterBtn, QStringLiteral("Obj"));
+    AddSpecialConditionGroup(Tab(QStringLiteral("StageTab")), U("Особые условия на объект этапа"), CMCStageMoreObj,
+        CMCStageObjFilterBtn, QStringLiteral("CMCStageObj"));
+    CMCStageMoreObj.SQLMemo->setObjectName(QStringLiteral("CMCStageMoreObjSQLMemo"));
+    CMCStageMoreObj.StrMemo->setObjectName(QStringLiteral("CMCStageMoreObjStrMemo"));
+    for (auto [button, appart, land, stage, names] : {std::tuple {ObjFilterBtn, &ChooseObjPM_Appart, &ChooseObjPM_Land, false,
+                                                          std::pair {"ChooseObjPM_Appart", "ChooseObjPM_Land"}},
+             std::tuple {CMCStageObjFilterBtn, &MenuItem1, &MenuItem2, true, std::pair {"MenuItem1", "MenuItem2"}}}) {
+        auto* menu = new QMenu(button);
+        *appart = menu->addAction(U("Имущество"));
+        (*appart)->setObjectName(QString::fromLatin1(names.first));
+        *land = menu->addAction(U("Земля"));
+        (*land)->setObjectName(QString::fromLatin1(names.second));
+        connect(*appart, &QAction::triggered, this, [this, stage] { BuildObjSpecial(stage, 80); });
+        connect(*land, &QAction::triggered, this, [this, stage] { BuildObjSpecial(stage, 82); });
+        button->setMenu(menu);
+    }
+    // a family member's code from the subjects' list
+    AddChooseButton(QStringLiteral("SubjKod"), "actSubjKod", U("Выбрать из списка"), [this] {
+        services::SprChoice().Choose = false;
+        const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
+        if (services::ShowUrFizSpis(item, 0, true, QString(), QString()) && services::SprChoice().Choose)
+            SetNumber(QStringLiteral("SubjKod"), services::SprChoice().ID);
+    });
+    // a kind the user ticks alone becomes the window's kind (its criteria stay shown)
+    if (auto* kinds = dynamic_cast<ui::TOrmelCheckComboBox*>(Editor(QStringLiteral("Kind"))))
+        connect(kinds->model(), &QAbstractItemModel::dataChanged, this, [this, kinds] {
+            if (!isVisible() || !FKindShown)
+                return;
+            const std::vector<int> ids = GetCheckComboIDArray(kinds, false);
+            SpCMCKindID = ids.size() == 1 ? ids.front() : 0;
+            FCanHideReestr = false;
+        });
+    // the young families' queue proposes its age limit with a date
+    if (auto* at = dynamic_cast<ui::TOrmelDateEdit*>(Editor(QStringLiteral("CitizenAgeDat"))))
+        connect(at, &QDateEdit::dateChanged, this, [this, at] {
+            if (!at->hasFocus() || HasValue(QStringLiteral("CitizenAge")) || SpCMCKindID == 0)
+                return;
+            try {
+                db::TDataSet& kinds = services::Services().RefBook(QStringLiteral("SpCMCKindCDS"));
+                services::OpenDataSetIfClosed(&kinds);
+                if (kinds.Locate(QStringLiteral("ID"), Variant(SpCMCKindID)) && kinds.FindField(QStringLiteral("WorkName"))
+                    && kinds.FieldByName(QStringLiteral("WorkName"))
+                            .AsString()
+                            .compare(QLatin1String("YOUNGFAMILY"), Qt::CaseInsensitive)
+                        == 0) {
+                    SetOp(QStringLiteral("CitizenAge"), QStringLiteral(">="));
+                    SetNumber(QStringLiteral("CitizenAge"), 36);
+                }
+            } catch (const std::exception&) {
+                // a proposal only
+            }
+        });
+}
+
+bool TCMCFilterFrm::InitKind(int RM, int KindID, bool CanHideReestr)
+{
+    SpCMCKindID = KindID;
+    FCanHideReestr = CanHideReestr;
+    return TCriteriaFilterFrm::Init(RM);
+}
+
+void TCMCFilterFrm::PrepareForReestr()
+{
+    FKindShown = SpCMCKindID == 0 || !FCanHideReestr;
+    SetRowVisible(QStringLiteral("Kind"), FKindShown);
+    SetRowVisible(QStringLiteral("Group"), FKindShown);
+    bool nreestr = false, barcode = false;
+    if (ReestrMenuItem.ID != 0) {
+        try {
+            nreestr = services::ReestrItemUsesNReestr(&ReestrMenuItem);
+            barcode = services::ReestrItemUsesBarCode(&ReestrMenuItem);
+        } catch (const std::exception&) {
+            nreestr = barcode = false;
+        }
+    }
+    SetRowVisible(QStringLiteral("NReestr"), nreestr);
+    SetRowVisible(QStringLiteral("BarCode"), barcode);
+}
+
+bool TCMCFilterFrm::RowTakesPart(const TCriterionDecl& ARow) const
+{
+    const QString key = CriterionNames(ARow.Name).Key;
+    // hidden criteria never enter the text
+    if (key == QLatin1String("Kind") || key == QLatin1String("Group"))
+        return FKindShown;
+    // the family size comes last, after the special conditions and the age
+    return key != QLatin1String("FamilyComposition");
+}
+
+void TCMCFilterFrm::ClearOwn(bool /*AFullClear*/)
+{
+    for (TSpecialCondition* p : {&MoreCitizen, &MoreObj, &CMCStageMoreObj})
+        if (p->SQLMemo)
+            p->Clear();
+}
+
+void TCMCFilterFrm::BuildSpecial(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName)
+{
+    BuildSpecialCondition(RunSubFilter, APair, AClass, AWorkName);
+}
+
+void TCMCFilterFrm::BuildObjSpecial(bool AStage, int AReestr)
+{
+    (AStage ? CMCStageObjReestr : ObjReestr) = AReestr;
+    BuildSpecial(AStage ? CMCStageMoreObj : MoreObj,
+        AReestr == 80 ? QStringLiteral("TAppartFilterFrm") : QStringLiteral("TLandFilterFrm"),
+        AReestr == 80 ? QStringLiteral("sAppartTable") : QStringLiteral("sLandTable"));
 }
 
 void TCMCFilterFrm::SetClearDefaults()
@@ -470,13 +626,33 @@ void TCMCFilterFrm::BuildOwnConditions(TBuildState& AState)
         AState.Main += (AState.Main.isEmpty() ? QString() : CRLF) + piece("$M.UrFiz_ID");
         AState.FilterStr += U("Заявитель(") + MoreCitizen.Str() + QStringLiteral("),");
     }
-    if (!HasValue(QStringLiteral("CitizenAge")))
-        return;
-    const auto* n = static_cast<ui::TOrmelCurrencyEdit*>(Editor(QStringLiteral("CitizenAge")));
-    const TDateTime at = DateOf(QStringLiteral("CitizenAgeDat"));
-    AState.Main
-        += CitizenAgeCondition(OpText(QStringLiteral("CitizenAge")), int(n->value()), at.Value() > 0 ? at.ToQDate() : QDate());
-    AState.FilterStr += U("Возраст заявителя/супруга(и),");
+    // the card's object that meets the premises' or the land window's conditions
+    if (!MoreObj.SQL().isEmpty()) {
+        AState.Main += (AState.Main.isEmpty() ? QString() : CRLF) + QStringLiteral("($M.Obj_ID in (Select M.ID From ")
+            + (ObjReestr == 80 ? QStringLiteral("Appart") : QStringLiteral("Land")) + QStringLiteral(" M Where") + CRLF
+            + QStringLiteral("      ") + MoreObj.SQL() + U("  /*---Особые условия на объект---*/") + CRLF
+            + QStringLiteral("    ))") + QStringLiteral(" And ");
+        AState.FilterStr += U("Объект(") + MoreObj.Str() + QStringLiteral("),");
+    }
+    if (!CMCStageMoreObj.SQL().isEmpty()) {
+        QString& stage = AState.Parts[QStringLiteral("stage")];
+        stage += (stage.isEmpty() ? QString() : CRLF) + QStringLiteral("(CMCStage.Obj_ID in (Select M.ID From ")
+            + (CMCStageObjReestr == 80 ? QStringLiteral("Appart") : QStringLiteral("Land")) + QStringLiteral(" M Where") + CRLF
+            + QStringLiteral("      ") + CMCStageMoreObj.SQL() + U("  /*---Объект (этапы)---*/") + CRLF
+            + QStringLiteral("    )) and ");
+        AState.FilterStr += U("Объект(") + CMCStageMoreObj.Str() + QStringLiteral("),");
+    }
+    if (HasValue(QStringLiteral("CitizenAge"))) {
+        const auto* n = static_cast<ui::TOrmelCurrencyEdit*>(Editor(QStringLiteral("CitizenAge")));
+        const TDateTime at = DateOf(QStringLiteral("CitizenAgeDat"));
+        AState.Main += (AState.Main.isEmpty() ? QString() : CRLF)
+            + CitizenAgeCondition(OpText(QStringLiteral("CitizenAge")), int(n->value()), at.Value() > 0 ? at.ToQDate() : QDate());
+        AState.FilterStr += U("Возраст заявителя/супруга(и),");
+    }
+    if (const TCriterionDecl* family = Criterion(QStringLiteral("FamilyComposition")))
+        if (auto* n = dynamic_cast<const ui::TOrmelCurrencyEdit*>(Editor(QStringLiteral("FamilyComposition"))))
+            AddCurrencyCondition(QString::fromUtf8(family->Column), U(family->Caption),
+                OpText(QStringLiteral("FamilyComposition")), n, AState.Main, AState.FilterStr);
 }
 
 ORMEL_REGISTER_WINDOW(TIskReestrFilterFrm, &TIskReestrFilterFrm::Init);

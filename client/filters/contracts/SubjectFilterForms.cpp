@@ -2,19 +2,29 @@
 // history, sub-objects, claims, queues, contracts, receipts) and the short search of a person.
 #include "client/filters/contracts/FilterWindows.h"
 
+#include "client/filters/framework/PluginTab.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/plugins/PluginFilterForm.h"
+#include "client/plugins/PluginManager.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/data/CardServices.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "core/OrmelError.h"
 #include "ui/OrmelEditors.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <memory>
@@ -36,7 +46,7 @@ const QString CRLF = QStringLiteral("\r\n");
 
 TFilterDecl UrFizDecl()
 {
-    return {.Title = "Параметры фильтрации субъектов",
+    return {.Title = "Параметры фильтрации",
         .QueryKind = 4,
         .Tabs
         = {{"MainTab", "Основные данные",
@@ -68,73 +78,23 @@ TFilterDecl UrFizDecl()
                    {"NReestrDateZEdit/NReestrDateEdit", "Дата", TOps::Numbers, K::Date, "NReestr.DReestr",
                        "Дата реестрового номера", "nreestr"},
                    {"/NReestrOnDatEdit", "Номер на дату", TOps::Fixed, K::OnDate, "", "", "nreestr"}}},
-            {"BalObjTab", "Объекты",
-                {{"BalObjZEdit/BalObjEdit", "Код объекта", TOps::NumbersA, K::Number, "Owners.Key_ID", "Объект", "balobj"},
-                    {"/BalObjOwnerTypeEdit", "Тип субъекта", TOps::Fixed, K::CheckList, "Owners.SpOwnerType_ID", "Тип субъекта",
-                        "balobj", "SpOwnerTypeCDS"},
-                    {"BalObjVidSobZEdit/BalObjVidSobEdit", "Вид собственности", TOps::Refs, K::CheckList, "Owners.SpVidSob_ID",
-                        "Вид собственности", "balobj", "SpVidSobCDS"},
-                    {"BalObjHozVedZEdit/BalObjHozVedEdit", "Вид права", TOps::Refs, K::CheckList, "Owners.SpHozVed_ID",
-                        "Вид права пользования", "balobj", "SpHozVedCDS"},
-                    {"/BalObjOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "balobj"},
-                    {"TENameZEdit/TENameEdit", "Передача: наименование", TOps::Text, K::Line, "Name", "Наименование", "te"},
-                    {"TEPrimZEdit/TEPrimEdit", "Передача: примечание", TOps::Text, K::Line, "Prim", "примечание", "te"},
-                    {"TEDateZEdit/TEDateEdit", "Передача: дата", TOps::Numbers, K::Date, "Dat", "Дата", "te"},
-                    {"TEObjIDZEdit/TEObjIDEdit", "Передача: код объекта", TOps::NumbersA, K::Number, "t.Key_ID", "Объект",
-                        "te"}}},
-            {"OtherTab2", "Другое",
-                {{"OrgFZEdit/OrgFDBEdit", "Орг. форма", TOps::Refs, K::CheckList, "$M.SpOrgF_ID", "Орг. форма", "", "SpOrgFCDS"},
-                    {"VidSobZEdit/VidSobDbEdit", "Вид собственности", TOps::Refs, K::CheckList, "$M.SpVidSob_ID",
-                        "Вид cобственности", "", "SpVidSobCDS"},
-                    {"VidDZEdit/VidDDbEdit", "Вид деятельности", TOps::Refs, K::CheckList, "$M.SpVidD_ID", "Вид деят-ти", "",
-                        "SpVidDCDS"},
-                    {"PlatRaiZEdit/PlatRaiDBEdit", "Район плательщика", TOps::Refs, K::CheckList, "$M.SpPlatRai_ID",
-                        "Район плательщика", "", "SpPlatRaiCDS"},
-                    {"DirZEdit/DirEdit", "Директор", TOps::Text, K::Line, "$M.Dir", "Директор"},
-                    {"DirPostZEdit/DirPostEdit", "Должность", TOps::Text, K::Line, "$M.DirPost", "Должность директора"},
-                    {"BuhZEdit/BuhEdit", "Главный бухгалтер", TOps::Text, K::Line, "$M.Buh", "Гл.бух."},
-                    {"EMailZEdit/EMailEdit", "E-Mail", TOps::Text, K::Line, "$M.EMail", "EMail"},
-                    {"ObjNameZEdit/ObjNameEdit", "Доп. инфо", TOps::Text, K::Line, "$M.ObjName",
-                        "Наим.об-та перед. в пользование"},
-                    {"PrimZEdit/PrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"},
-                    {"HistNameZEdit/HistNameEdit", "Преобразовано из", TOps::Text, K::Line, "$M.Hist_Name", "Преобразовано из"},
-                    {"BegDatZEdit/BegDatEdit", "Дата образования", TOps::Numbers, K::Date, "$M.BegDat", "Дата образования", "",
-                        nullptr, 0, "19000101"},
-                    {"EndDatZEdit/EndDatEdit", "Дата сдачи в архив", TOps::Numbers, K::Date, "$M.EndDat", "Дата сдачи в архив",
-                        "", nullptr, 0, "20790101"},
-                    {"ArhReasonZEdit/ArhReasonDBEdit", "Причина сдачи", TOps::Refs, K::CheckList, "$M.SpArhReason_ID",
-                        "Причина сдачи в архив", "", "SpArhReasonCDS"},
-                    {"IsSMBusinessZedit/", "СМП", TOps::Filled, K::OperatorOnly,
-                        "Case $M.IsSMBusiness When 'Y' Then 'Y' Else Null End", "СМП"},
-                    {"CheckNameZEdit/", "Признаки", TOps::Presence, K::OperatorOnly, "", ""},
-                    {"/CheckNameDBEdit", "Признак", TOps::Fixed, K::CheckList, "SpCheckName_ID", "Наименование признака",
-                        "checks", "SpCheckNameCDS"},
-                    {"CheckPrimZEdit/CheckPrimDBEdit", "Примечание признака", TOps::Text, K::Line, "Prim", "Примечание признака",
-                        "checks"},
-                    {"/BalansNameDbEdit", "Фин. результаты", TOps::Fixed, K::CheckList, "SpBalans_ID",
-                        "Показатель финансового результата", "balans", "SpBalansCDS"},
-                    {"BalansZEdit/BalansEdit", "Величина", TOps::NumbersA, K::Number, "Summa", "Величина финасового результата",
-                        "balans", nullptr, 2},
-                    {"/BalansPeriodEdit", "Период", TOps::Fixed, K::CheckList, "SpBalansPeriod_ID",
-                        "Период финасового результата", "balans", "SpBalansPeriodCDS"},
-                    {"/BalansGodEdit", "Год", TOps::Fixed, K::Number, "God", "Год финасового результата", "balans"},
-                    {"/CostNameDbEdit", "Эконом. пок-тель", TOps::Fixed, K::CheckList, "SpCost_ID", "Тип эконом. показателя",
-                        "cost", "SpCostCDS"},
-                    {"CostZEdit/CostEdit", "Величина показателя", TOps::NumbersA, K::Number, "Summa", "Эконом. показатель",
-                        "cost", nullptr, 2},
-                    {"/CostOnDatEdit", "Показатель на дату", TOps::Fixed, K::OnDate, "", "", "cost"},
-                    {"/CodeNameDbEdit", "Классифик. код", TOps::Fixed, K::CheckList, "SpCode_ID", "Имя клас.кода", "code",
-                        "SpCodeCDS"},
-                    {"CodeZEdit/CodeEdit", "Значение кода", TOps::Text, K::Line, "Val", "Клас.Код", "code"},
-                    {"/CodeOnDatEdit", "Код на дату", TOps::Fixed, K::OnDate, "", "", "code"},
-                    {"FotoZEdit/", "Фото", TOps::Presence, K::OperatorOnly, "", ""},
-                    {"PictDatZEdit/PictDatEdit", "Дата снимка (фото)", TOps::Numbers, K::Date, "PictDat", "Дата снимка", "pict"},
-                    {"PictDescZEdit/PictDescEdit", "Аннотация фото", TOps::Text, K::Line, "PictDesc", "Описание снимка", "pict"},
-                    {"FileZedit/", "Файлы", TOps::Presence, K::OperatorOnly, "", ""},
-                    {"FileNameZEdit/FileNameEdit", "Имя файла", TOps::Text, K::Line, "Name", "Имя файла", "files"},
-                    {"FilePrimZEdit/FilePrimEdit", "Примечание к файлу", TOps::Text, K::Line, "Prim", "Примечание к файлу",
-                        "files"}}},
-            {"BankrotTab", "Банкротство",
+            {"DocComTab", "Документы и комиссии",
+                {{"PaspSerZEdit/PaspSerEdit", "Серия", TOps::Text, K::Line, "$M.PaspSer", "Серия уд.личности", "pasp"},
+                    {"PaspNumZEdit/PaspNumEdit", "Номер", TOps::Text, K::Line, "$M.PaspNum", "№ уд.личности", "pasp"},
+                    {"PaspSerNumZEdit/PaspSerNumEdit", "Серия и Номер", TOps::Text, K::Line,
+                        "Replace(Replace(IsNull($M.PaspSer,'')+IsNull($M.PaspNum,''),' ',''),'-','')",
+                        "Серия и Номер уд.личности", "pasp"},
+                    {"PaspDatZEdit/PaspDatEdit", "Дата выдачи", TOps::Numbers, K::Date, "$M.PaspDat", "Дата уд.личности", "pasp"},
+                    {"PaspOrgZEdit/PaspOrgEdit", "Кем выдан", TOps::Text, K::Line, "$M.PaspOrg", "Кем выдано уд.личности",
+                        "pasp"},
+                    {"PaspTypeZEdit/PaspTypeDBEdit", "Тип документа", TOps::Refs, K::CheckList, "$M.SpPaspType_ID",
+                        "Тип уд.личности", "pasp", "SpPaspTypeCDS"}}},
+            {"ArTab", "Договоры",
+                {{"Arenda", "Договоры имущества", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"/ArendaOnDatEdit", "Договор имущества на дату", TOps::Fixed, K::OnDate, "", ""},
+                    {"LArenda", "Договоры аренды земли", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"/LArendaOnDatEdit", "Договор аренды земли на дату", TOps::Fixed, K::OnDate, "", ""}}},
+            {"BankrTab", "Банкротство",
                 {{"BankrotStateZEdit/BankrotStateEdit", "Состояние банкр-ва", TOps::Refs, K::CheckList,
                      "BankrotMain.SpBankrotState_ID", "Состояние банкротства", "bankrot", "SpBankrotStateCDS"},
                     {"BegBankrZEdit/BegBankrEdit", "Дата начала", TOps::Numbers, K::Date, "BankrotMain.BegDat",
@@ -216,6 +176,34 @@ TFilterDecl UrFizDecl()
                     {"PrimSKZEdit/PrimSKEdit", "Примечание СК", TOps::Text, K::Line, "B.Prim", "Примечание СК", "bankrotsk"},
                     {"BankrotSKZEdit/BankrotSKEdit", "Стадия банкр-ва СК", TOps::Refs, K::CheckList, "B.SpBankrot_ID",
                         "Стадия банкротства СК", "bankrotsk", "SpBankrotCDS"}}},
+            {"IskTab", "Иски", {{"Isk", "Претензионная работа", TOps::PresenceLast, K::OperatorOnly, "", ""}}},
+            {"ObjectSheet", "Субъекты права",
+                {{"/SubjTypeDbEdit", "Тип субъекта", TOps::Fixed, K::CheckList, "Owners.SpOwnerType_ID", "Тип субъекта", "owners",
+                     "SpOwnerTypeCDS"},
+                    {"OwnerSubjZEdit/OwnerSubjEdit", "Субъект", TOps::TextA, K::Line, "Name", "Субъект", "ownersubj"},
+                    {"OwnerINNZEdit/OwnerINNEdit", "ИНН субъекта", TOps::Text, K::Line, "INN", "ИНН субъекта", "ownersubj"},
+                    {"/SubjOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "owners"}}},
+            {"BalObjTab", "Объекты",
+                {{"BalObjZEdit/BalObjEdit", "Код объекта", TOps::NumbersA, K::Number, "Owners.Key_ID", "Объект", "balobj"},
+                    {"/BalObjOwnerTypeEdit", "Тип субъекта", TOps::Fixed, K::CheckList, "Owners.SpOwnerType_ID", "Тип субъекта",
+                        "balobj", "SpOwnerTypeCDS"},
+                    {"BalObjVidSobZEdit/BalObjVidSobEdit", "Вид собственности", TOps::Refs, K::CheckList, "Owners.SpVidSob_ID",
+                        "Вид собственности", "balobj", "SpVidSobCDS"},
+                    {"BalObjHozVedZEdit/BalObjHozVedEdit", "Вид права", TOps::Refs, K::CheckList, "Owners.SpHozVed_ID",
+                        "Вид права пользования", "balobj", "SpHozVedCDS"},
+                    {"/BalObjOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "balobj"}}},
+            {"CMCTab", "Очереди", {{"CMC", "Включен в очередь", TOps::YesNo, K::OperatorOnly, "", ""}}},
+            {"MZKTab", "Земельный контроль",
+                {{"MZK", "Земельный контроль", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"/MZKOnDatEdit", "Проверка на дату", TOps::Fixed, K::OnDate, "", ""}}},
+            {"MIKTab", "Имущественный контроль",
+                {{"MIK", "Имущественный контроль", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"/MIKOnDatEdit", "Проверка на дату", TOps::Fixed, K::OnDate, "", ""}}},
+            {"TransferEstateTab", "Передача имущества",
+                {{"TEObjIDZEdit/TEObjIDEdit", "Код объекта", TOps::NumbersA, K::Number, "t.Key_ID", "Объект", "te"},
+                    {"TEDateZEdit/TEDateEdit", "Дата", TOps::Numbers, K::Date, "Dat", "Дата", "te"},
+                    {"TENameZEdit/TENameEdit", "Наименование", TOps::TextA, K::Line, "Name", "Наименование", "te"},
+                    {"TEPrimZEdit/TEPrimEdit", "Примечание", TOps::TextA, K::Line, "Prim", "примечание", "te"}}},
             {"TelTab", "Контакты",
                 {{"TelVladZEdit/TelVladEdit", "Должность", TOps::Refs, K::CheckList, "SpTelVlad_ID", "Должность", "tel",
                      "SpTelVladCDS"},
@@ -233,26 +221,77 @@ TFilterDecl UrFizDecl()
                     {"TelEMailZEdit/TelEMailEdit", "Эл. почта", TOps::Text, K::Line, "EMail", "Эл. почта", "tel"},
                     {"TelPrimZEdit/TelPrimEdit", "Примечание", TOps::Text, K::Line, "Prim", "Примечание", "tel"},
                     {"/TelOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "tel"}}},
-            {"DocComTab", "Документы и комиссии",
-                {{"PaspSerZEdit/PaspSerEdit", "Серия", TOps::Text, K::Line, "$M.PaspSer", "Серия уд.личности", "pasp"},
-                    {"PaspNumZEdit/PaspNumEdit", "Номер", TOps::Text, K::Line, "$M.PaspNum", "№ уд.личности", "pasp"},
-                    {"PaspDatZEdit/PaspDatEdit", "Дата выдачи", TOps::Numbers, K::Date, "$M.PaspDat", "Дата уд.личности", "pasp"},
-                    {"PaspOrgZEdit/PaspOrgEdit", "Кем выдан", TOps::Text, K::Line, "$M.PaspOrg", "Кем выдано уд.личности",
-                        "pasp"},
-                    {"PaspTypeZEdit/PaspTypeDBEdit", "Тип документа", TOps::Refs, K::CheckList, "$M.SpPaspType_ID",
-                        "Тип уд.личности", "pasp", "SpPaspTypeCDS"}}},
-            {"OtherTab", "Договоры",
-                {{"Isk", "Претензионная работа", TOps::Presence, K::OperatorOnly, "", ""},
-                    {"Arenda", "Договоры имущества", TOps::Presence, K::OperatorOnly, "", ""},
-                    {"/ArendaOnDatEdit", "Договор имущества на дату", TOps::Fixed, K::OnDate, "", ""},
-                    {"LArenda", "Договоры аренды земли", TOps::Presence, K::OperatorOnly, "", ""},
-                    {"/LArendaOnDatEdit", "Договор аренды земли на дату", TOps::Fixed, K::OnDate, "", ""}}},
-            {"CMCTab", "Очереди", {{"CMC", "Включен в очередь", TOps::YesNo, K::OperatorOnly, "", ""}}}},
-        .Subqueries = {{"isk",
-                           "Isk left outer join (select Isk_ID, Subj_ID from IskPlaintiff union all select Isk_ID, Subj_ID from "
-                           "IskRespondent "
-                           "union all select Isk_ID, Subj_ID from IskThirdSide) AllurFiz on Isk.ID = AllurFiz.Isk_ID",
-                           "AllUrFiz.Subj_ID", "$M.ID", "Претензионная работа", "Isk", nullptr, "Isk"},
+            {"OtherTab", "Другое",
+                {{"OrgFZEdit/OrgFDBEdit", "Орг. форма", TOps::Refs, K::CheckList, "$M.SpOrgF_ID", "Орг. форма", "", "SpOrgFCDS"},
+                    {"VidSobZEdit/VidSobDbEdit", "Вид собственности", TOps::Refs, K::CheckList, "$M.SpVidSob_ID",
+                        "Вид cобственности", "", "SpVidSobCDS"},
+                    {"VidDZEdit/VidDDbEdit", "Вид деятельности", TOps::Refs, K::CheckList, "$M.SpVidD_ID", "Вид деят-ти", "",
+                        "SpVidDCDS"},
+                    {"PlatRaiZEdit/PlatRaiDBEdit", "Район плательщика", TOps::Refs, K::CheckList, "$M.SpPlatRai_ID",
+                        "Район плательщика", "", "SpPlatRaiCDS"},
+                    {"DirZEdit/DirEdit", "Директор", TOps::Text, K::Line, "$M.Dir", "Директор"},
+                    {"DirPostZEdit/DirPostEdit", "Должность", TOps::Text, K::Line, "$M.DirPost", "Должность директора"},
+                    {"BuhZEdit/BuhEdit", "Главный бухгалтер", TOps::Text, K::Line, "$M.Buh", "Гл.бух."},
+                    {"EMailZEdit/EMailEdit", "E-Mail", TOps::Text, K::Line, "$M.EMail", "EMail"},
+                    {"ObjNameZEdit/ObjNameEdit", "Доп. инфо", TOps::Text, K::Line, "$M.ObjName",
+                        "Наим.об-та перед. в пользование"},
+                    {"PrimZEdit/PrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание"},
+                    {"HistNameZEdit/HistNameEdit", "Преобразовано из", TOps::Text, K::Line, "$M.Hist_Name", "Преобразовано из"},
+                    {"BegDatZEdit/BegDatEdit", "Дата образования", TOps::Numbers, K::Date, "$M.BegDat", "Дата образования", "",
+                        nullptr, 0, "19000101"},
+                    {"EndDatZEdit/EndDatEdit", "Дата сдачи в архив", TOps::Numbers, K::Date, "$M.EndDat", "Дата сдачи в архив",
+                        "", nullptr, 0, "20790101"},
+                    {"ArhReasonZEdit/ArhReasonDBEdit", "Причина сдачи", TOps::Refs, K::CheckList, "$M.SpArhReason_ID",
+                        "Причина сдачи в архив", "", "SpArhReasonCDS"},
+                    {"IsSMBusinessZedit/", "СМП", TOps::Filled, K::OperatorOnly,
+                        "Case $M.IsSMBusiness When 'Y' Then 'Y' Else Null End", "СМП"},
+                    {"CheckNameZEdit/", "Признаки", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"/CheckNameDBEdit", "Признак", TOps::Fixed, K::CheckList, "SpCheckName_ID", "Наименование признака",
+                        "checks", "SpCheckNameCDS"},
+                    {"CheckPrimZEdit/CheckPrimDBEdit", "Примечание признака", TOps::Text, K::Line, "Prim", "Примечание признака",
+                        "checks"},
+                    {"/BalansNameDbEdit", "Фин. результаты", TOps::Fixed, K::CheckList, "SpBalans_ID",
+                        "Показатель финансового результата", "balans", "SpBalansCDS"},
+                    {"BalansZEdit/BalansEdit", "Величина", TOps::NumbersA, K::Number, "Summa", "Величина финасового результата",
+                        "balans", nullptr, 2},
+                    {"/BalansPeriodEdit", "Период", TOps::Fixed, K::CheckList, "SpBalansPeriod_ID",
+                        "Период финасового результата", "balans", "SpBalansPeriodCDS"},
+                    {"/BalansGodEdit", "Год", TOps::Fixed, K::Number, "God", "Год финасового результата", "balans"},
+                    {"/CostNameDbEdit", "Эконом. пок-тель", TOps::Fixed, K::CheckList, "SpCost_ID", "Тип эконом. показателя",
+                        "cost", "SpCostCDS"},
+                    {"CostZEdit/CostEdit", "Величина показателя", TOps::NumbersA, K::Number, "Summa", "Эконом. показатель",
+                        "cost", nullptr, 2},
+                    {"/CostOnDatEdit", "Показатель на дату", TOps::Fixed, K::OnDate, "", "", "cost"},
+                    {"/CodeNameDbEdit", "Классифик. код", TOps::Fixed, K::CheckList, "SpCode_ID", "Имя клас.кода", "code",
+                        "SpCodeCDS"},
+                    {"CodeZEdit/CodeEdit", "Значение кода", TOps::Text, K::Line, "Val", "Клас.Код", "code"},
+                    {"/CodeOnDatEdit", "Код на дату", TOps::Fixed, K::OnDate, "", "", "code"},
+                    {"OwnerZEdit/OwnerEdit", "Представитель", TOps::TextA, K::Line, "UrFiz.Name", "Представитель", "repr"},
+                    {"FotoZEdit/", "Фото", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"PictDatZEdit/PictDatEdit", "Дата снимка (фото)", TOps::Numbers, K::Date, "PictDat", "Дата снимка", "pict"},
+                    {"PictDescZEdit/PictDescEdit", "Аннотация фото", TOps::Text, K::Line, "PictDesc", "Описание снимка", "pict"},
+                    {"FileZedit/", "Файлы", TOps::Presence, K::OperatorOnly, "", ""},
+                    {"FileNameZEdit/FileNameEdit", "Имя файла", TOps::Text, K::Line, "Name", "Имя файла", "files"},
+                    {"FilePrimZEdit/FilePrimEdit", "Примечание к файлу", TOps::Text, K::Line, "Prim", "Примечание к файлу",
+                        "files"}}},
+            {"Other2Tab", "Другое 2",
+                {{"MassOperNameZEdit/MassOperNameEdit", "Операция", TOps::Refs, K::CheckList, "mo.SpMassOper_ID",
+                     "Массовая операция", "massoper", "SpMassOperCDS"},
+                    {"MassOperDatZEdit/MassOperDatEdit", "Дата", TOps::Numbers, K::Date, "mo.Dat", "Дата массовой операции",
+                        "massoper"},
+                    {"MassOperDat2ZEdit/MassOperDat2Edit", "Дата", TOps::Numbers, K::Date, "mo.Dat", "Дата массовой операции",
+                        "massoper"},
+                    {"MassOperResultZEdit/MassOperResultEdit", "Результат", TOps::Refs, K::CheckList, "mop.SpOperStatus_ID",
+                        "Результат массовой операции", "massoper", "SpOperStatusCDS"},
+                    {"MassOperPrimZEdit/MassOperPrimEdit", "Примечание", TOps::Text, K::Line, "mop.Prim",
+                        "Примечание массовой операции", "massoper"}}}},
+        .Subqueries = {{"massoper", "MassOperProtocol mop inner join MassOper mo on mop.MassOper_ID = mo.ID", "mop.Key_ID",
+                           "$M.ID", "Массовые операции", nullptr, nullptr, "mop"},
+            {"isk",
+                "Isk left outer join (select Isk_ID, Subj_ID from IskPlaintiff union all select Isk_ID, Subj_ID from "
+                "IskRespondent "
+                "union all select Isk_ID, Subj_ID from IskThirdSide) AllurFiz on Isk.ID = AllurFiz.Isk_ID",
+                "AllUrFiz.Subj_ID", "$M.ID", "Претензионная работа", "Isk", nullptr, "Isk"},
             {"tel", "Tel", "Key_ID", "$M.ID", "Контакты", nullptr, "TelOnDat"},
             {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"},
             {"balans", "Balans", "Key_ID", "$M.ID", "Финансовые результаты", "Balans"},
@@ -266,6 +305,13 @@ TFilterDecl UrFizDecl()
                 "SpOwner_ID", "$M.Main_ID", "Объекты", "BalObj", "BalObjOnDat", "Owners"},
             {"te", "TransferenceEstate Left Outer Join TransferedEstate t On t.TransferenceEstate_ID=TransferenceEstate.ID",
                 "Key_ID", "$M.ID", "Передача имущества"},
+            {"tespecial",
+                "TransferenceEstate Left Outer Join TransferedEstate t On t.TransferenceEstate_ID=TransferenceEstate.ID",
+                "Key_ID", "$M.ID", "Передача имущества"},
+            {"hist", "Hist Left Outer Join UrFiz On Hist.Hist_ID=UrFiz.ID", "Key_ID", "$M.ID", "История", "HistName"},
+            {"repr", "sysOwnersView Owners Left Outer Join UrFiz On UrFiz.ID=Owners.SpOwner_ID", "Key_ID", "$M.ID",
+                "Представитель", "Owner", nullptr, "Owners"},
+            {"owners", "Owners", "Key_ID", "$M.ID", "Субъект права", "OwnerSubj", "SubjOnDat"},
             {"code", "Code", "Key_ID", "$M.ID", "тех. показатель", "Code", "CodeOnDat"},
             {"pict", "Pict", "Key_ID", "$M.ID", "Фото", "FotoZEdit"},
             {"bankrotstep",
@@ -306,29 +352,6 @@ void JoinWithHistory(
     AMain += QStringLiteral("((") + APart + QStringLiteral(") or ") + CRLF + QLatin1Char('(') + h + QStringLiteral(")) and ");
 }
 
-void RunPicker(QWidget* AOwner, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName)
-{
-    std::unique_ptr<TCriteriaFilterFrm> w = MakeNestedFilterWindow(AClass, AOwner);
-    if (!w)
-        return;
-    if (!AWorkName.isEmpty()) {
-        try {
-            if (const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(AWorkName))
-                w->Init(item->ID);
-        } catch (const std::exception&) {
-            // without the tree item the window filters with an empty one
-        }
-    }
-    if (auto* upp = dynamic_cast<TUppJournalFilterFrm*>(w.get()))
-        upp->PrepareAsBuilder(0);
-    else
-        w->PrepareAsPicker();
-    if (w->exec() == QDialog::Accepted) {
-        APair.SQLMemo->setPlainText(w->WhereFilterSQL);
-        APair.StrMemo->setPlainText(w->FilterStr);
-    }
-}
-
 // The short window's values handed to the next full window ("Полный фильтр").
 bool& ShortValuesPending()
 {
@@ -342,12 +365,26 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
     : TCriteriaFilterFrm(UrFizDecl(), AParent)
 {
     setObjectName(QStringLiteral("UrFizFilterFrm"));
+    RunSubFilter = [this](const QString& AClass, const QString& AWorkName, QString& AWhere, QString& AStr) {
+        int unp = 0;
+        if (AClass == QLatin1String("TUppJournalFilterFrm")) {
+            try {
+                unp = services::GetUNPReestrForArDogType(services::GetFirstReestrID(&ReestrMenuItem));
+            } catch (const std::exception&) {
+                unp = 0;
+            }
+        }
+        // the object windows start empty, without their register's defaults
+        const bool full = AClass == QLatin1String("TAppartFilterFrm") || AClass == QLatin1String("TLandFilterFrm");
+        return RunSpecialPicker(this, AClass, AWorkName, AWhere, AStr, {.FullClear = full, .UNPReestr = unp});
+    };
     AddBookPickers(*this,
         {{"PaspType", "actPaspType", "Справочник организаций, выдавших документ"},
             {"PlatRai", "actPlatRai", "Справочник районов плательщиков"}, {"TelVlad", "actTelVlad", "Справочник должностей"},
             {"TelType", "actTelType", "Справочник типов телефонов"},
             {"CheckName", "actCheckName", "Классификатор наименований признаков"},
             {"BalansName", "actBalans", "Справочник финансовых результатов"},
+            {"SubjType", "actSubjType", "Классификатор типов субъектов права"},
             {"BalObjOwnerType", "actBalObjOwnerType", "Классификатор типов субъектов права"},
             {"BalObjVidSob", "actBalObjVidSob", "Классификатор видов собственности"},
             {"BalObjHozVed", "actBalObjHozVed", "Классификатор видов права пользования"},
@@ -355,50 +392,337 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
             {"CodeName", "actCode", "Справочник наименований классификационных кодов"},
             {"BankrotState", "actBankrotState", "Классификатор состояний банкротства"},
             {"Bankrot", "actBankrot", "Классификатор стадий банкротства"},
-            {"BankrotSK", "actBankrotSK", "Классификатор стадий банкротства"}});
+            {"BankrotSK", "actBankrotSK", "Классификатор стадий банкротства"},
+            {"ArhReason", "ArhReasonBtn", "Справочник причин сдачи в архив"}});
     WithHistEdit = new QCheckBox(U("с учетом истории"), Tab(QStringLiteral("MainTab")));
     WithHistEdit->setObjectName(QStringLiteral("WithHistEdit"));
     WithPaspHist = new QCheckBox(U("с учетом истории"), Tab(QStringLiteral("DocComTab")));
     WithPaspHist->setObjectName(QStringLiteral("WithPaspHist"));
     for (auto [cb, tab] : {std::pair {WithHistEdit, "MainTab"}, std::pair {WithPaspHist, "DocComTab"}})
-        if (auto* v = qobject_cast<QBoxLayout*>(Tab(QString::fromLatin1(tab))->layout()))
+        if (QBoxLayout* v = PageBody(Tab(QString::fromLatin1(tab))))
             v->insertWidget(v->count() - 1, cb);
+
+    // the queue's roles
     QWidget* queues = Tab(QStringLiteral("CMCTab"));
     auto* box = new QGroupBox(U("Участие в очереди"), queues);
     auto* lay = new QGridLayout(box);
-    const std::pair<QCheckBox**, const char*> checks[] = {{&CMCIsApplicantEdit, "Заявитель"},
-        {&CMCApplicantIsOsnEdit, "основной"}, {&CMCIsFamilyEdit, "Член семьи заявителя"}, {&CMCFamilyIsOsnEdit, "основного"}};
-    const char* names[] = {"CMCIsApplicantEdit", "CMCApplicantIsOsnEdit", "CMCIsFamilyEdit", "CMCFamilyIsOsnEdit"};
+    const std::tuple<QCheckBox**, const char*, const char*> checks[] = {{&CMCIsApplicantEdit, "Заявитель", "CMCIsApplicantEdit"},
+        {&CMCApplicantIsOsnEdit, "основной", "CMCApplicantIsOsnEdit"},
+        {&CMCIsFamilyEdit, "Член семьи заявителя", "CMCIsFamilyEdit"}, {&CMCFamilyIsOsnEdit, "основного", "CMCFamilyIsOsnEdit"}};
     int i = 0;
-    for (auto [member, caption] : checks) {
+    for (auto [member, caption, name] : checks) {
         *member = new QCheckBox(U(caption), box);
-        (*member)->setObjectName(QString::fromLatin1(names[i]));
+        (*member)->setObjectName(QString::fromLatin1(name));
         lay->addWidget(*member, i / 2, i % 2);
+        connect(*member, &QCheckBox::toggled, this, [this, m = *member] { CMCSwitched(m); });
         ++i;
     }
-    if (auto* v = qobject_cast<QBoxLayout*>(queues->layout()))
+    if (ui::TOrmelComboBox* cmc = Op(QStringLiteral("CMC")))
+        connect(cmc, &QComboBox::currentIndexChanged, this, [this, cmc] { CMCSwitched(cmc); });
+    if (QBoxLayout* v = PageBody(queues))
         v->insertWidget(v->count() - 1, box);
-    AddSpecialConditionGroup(queues, U("Особые условия на карточки очереди"), MoreCMC, CMCFilterBtn, QStringLiteral("CMC"));
-    AddSpecialConditionGroup(
-        Tab(QStringLiteral("OtherTab")), U("Особые условия на договоры"), MoreArenda, ArendaFilterBtn, QStringLiteral("Arenda"));
-    AddSpecialConditionGroup(Tab(QStringLiteral("OtherTab")), U("Особые условия на договоры аренды земли"), MoreLArenda,
-        LArendaFilterBtn, QStringLiteral("LArenda"));
-    connect(LArendaFilterBtn, &QPushButton::clicked, this,
-        [this] { RunPicker(this, MoreLArenda, QStringLiteral("TLArendaFilterFrm"), QStringLiteral("sLArenda")); });
-    AddSpecialConditionGroup(Tab(QStringLiteral("OtherTab")), U("Особые условия на поступления"), MorePPJournal,
-        PPJournalFilterBtn, QStringLiteral("PPJournal"));
-    connect(CMCFilterBtn, &QPushButton::clicked, this,
-        [this] { RunPicker(this, MoreCMC, QStringLiteral("TCMCFilterFrm"), QStringLiteral("sCMC")); });
-    connect(ArendaFilterBtn, &QPushButton::clicked, this,
-        [this] { RunPicker(this, MoreArenda, QStringLiteral("TArendaFilterFrm"), QStringLiteral("sArenda")); });
-    connect(PPJournalFilterBtn, &QPushButton::clicked, this,
-        [this] { RunPicker(this, MorePPJournal, QStringLiteral("TUppJournalFilterFrm"), QString()); });
+
+    // the blocks of special conditions, each built in the window the table names
+    const struct {
+        TSpecialCondition* Pair;
+        QPushButton** Button;
+        const char* Tab;
+        const char* Group;
+        const char* Stem;
+        const char* Caption;
+        const char* Class; // empty: a button of its own below
+        const char* WorkName;
+    } blocks[] = {{&MoreArenda, &ArendaFilterBtn, "ArTab", "Особые условия фильтрации по договорам НЕЖИЛОГО ФОНДА", "Arenda",
+                      "Построить особые условия фильтрации объектов", "TArendaFilterFrm", "sArenda"},
+        {&MoreLArenda, &LMDButton1, "ArTab", "Особые условия фильтрации по договорам ЗЕМЕЛЬНЫХ УЧАСТКОВ", "LArenda",
+            "Построить особые условия фильтрации объектов", "TLArendaFilterFrm", "sLArenda"},
+        {&MorePPJournal, &PPJournalFilterBtn, "ArTab", "Особые условия фильтрации по поступлениям", "PPJournal",
+            "Построить особые условия фильтрации поступлений", "TUppJournalFilterFrm", ""},
+        {&MoreIsk, &IskFilterBtn, "IskTab", "Особые условия фильтрации по искам", "Isk",
+            "Построить особые условия фильтрации по искам", "TIskReestrFilterFrm", ""},
+        {&MoreOwnerSubj, &UrFizFilterBtn, "ObjectSheet", "Особые условия фильтрации по субъектам", "OwnerSubj",
+            "Построить особые условия фильтрации субъектов", "TUrFizFilterFrm", "sUrFiz"},
+        {&MoreBalObj, &BalObjFilterBtn, "BalObjTab", "Особые условия фильтрации по объектам ", "BalObj",
+            "Построить особые условия фильтрации объектов", "", ""},
+        {&MoreCMC, &CMCFilterBtn, "CMCTab", "Особые условия фильтрации по очередям", "CMC",
+            "Построить особые условия фильтрации по очередям", "TCMCFilterFrm", "sCMC"},
+        {&MoreMZK, &MZKFilterBtn, "MZKTab", "Особые условия фильтрации по земельному контролю", "MZK",
+            "Построить особые условия фильтрации", "TzkMainFilterFrm", "sMZK"},
+        {&MoreMIK, &MIKFilterBtn, "MIKTab", "Особые условия фильтрации по имущественному контролю", "MIK",
+            "Построить особые условия фильтрации", "TzkMainFilterFrm", "sMIK"},
+        {&MoreTEObj, &LMDButton5, "TransferEstateTab", "Особые условия фильтрации по переданным объектам", "TEObj",
+            "Построить особые условия фильтрации по переданным объектам", "TAppartFilterFrm", "sAppartTable"}};
+    for (const auto& b : blocks) {
+        AddSpecialConditionGroup(Tab(QString::fromLatin1(b.Tab)), U(b.Group), *b.Pair, *b.Button, QString::fromLatin1(b.Stem));
+        (*b.Button)->setText(U(b.Caption));
+        if (*b.Class)
+            connect(*b.Button, &QPushButton::clicked, this,
+                [this, pair = b.Pair, cls = QString::fromLatin1(b.Class), work = QString::fromLatin1(b.WorkName)] {
+                    BuildSpecial(*pair, cls, work);
+                });
+    }
+    LMDButton1->setObjectName(QStringLiteral("LMDButton1"));
+    LMDButton5->setObjectName(QStringLiteral("LMDButton5"));
+    UrFizFilterBtn->setObjectName(QStringLiteral("UrFizFilterBtn"));
+    // the objects' conditions in the premises or the land window, as the user picks
+    ChooseBalObjPM = new QMenu(BalObjFilterBtn);
+    ChooseBalObjPM->setObjectName(QStringLiteral("ChooseBalObjPM"));
+    ChooseObjPM_Appart = ChooseBalObjPM->addAction(U("Имущество"));
+    ChooseObjPM_Appart->setObjectName(QStringLiteral("ChooseObjPM_Appart"));
+    ChooseObjPM_Land = ChooseBalObjPM->addAction(U("Земля"));
+    ChooseObjPM_Land->setObjectName(QStringLiteral("ChooseObjPM_Land"));
+    connect(ChooseObjPM_Appart, &QAction::triggered, this, [this] { BuildBalObjSpecial(80); });
+    connect(ChooseObjPM_Land, &QAction::triggered, this, [this] { BuildBalObjSpecial(20); });
+    BalObjFilterBtn->setMenu(ChooseBalObjPM);
+
+    // the quick search's help
+    if (QuickFilterGroup) {
+        QAboutBtn = new QPushButton(QStringLiteral("?"), QuickFilterGroup);
+        QAboutBtn->setObjectName(QStringLiteral("QAboutBtn"));
+        QAboutBtn->setFixedWidth(28);
+        if (QLayout* l = QuickFilterGroup->layout())
+            l->addWidget(QAboutBtn);
+        QuickFilterAboutFrm = new QGroupBox(U("Быстрый поиск"), Tab(QStringLiteral("MainTab")));
+        QuickFilterAboutFrm->setObjectName(QStringLiteral("QuickFilterAboutFrm"));
+        auto* about = new QGridLayout(QuickFilterAboutFrm);
+        const std::pair<const char*, const char*> groups[] = {
+            {"Основные данные",
+                "   - Код;\n   - ИНН;\n   - ОГРН/ОГРНИП;\n   - Организационная форма (литера);\n   - Наименование;\n   - Полное "
+                "наименование;\n   - Фамилия;\n   - Имя;\n   - Отчество;\n   - Дата рождения."},
+            {"Удостоверение личности", "   - Серия;\n   - Номер;\n   - Кем выдано."},
+            {"Основной адрес",
+                "   - Регион;\n   - Населенный пункт/город;\n   - Населенный пункт города;\n   - Улица;\n   - Дом;\n   - "
+                "Литера;\n   - Корпус;\n   - Адресный ориентир."}};
+        int col = 0;
+        for (auto [caption, text] : groups) {
+            auto* g = new QGroupBox(U(caption), QuickFilterAboutFrm);
+            auto* gl = new QVBoxLayout(g);
+            gl->addWidget(new QLabel(U(text), g));
+            about->addWidget(g, 0, col++);
+        }
+        about->addWidget(new QLabel(U("\n  Поиск осуществляется с учетом истории наименований и удостоверений личности.\n  "
+                                      "Разделителем критериев являются символы: пробел, запятая.\n  Порядок критериев в "
+                                      "строке поиска значения не имеет."),
+                             QuickFilterAboutFrm),
+            1, 0, 1, 3);
+        CloseQuickFilterAboutBtn = new QPushButton(U("Закрыть"), QuickFilterAboutFrm);
+        CloseQuickFilterAboutBtn->setObjectName(QStringLiteral("CloseQuickFilterAboutBtn"));
+        about->addWidget(CloseQuickFilterAboutBtn, 2, 2);
+        QuickFilterAboutFrm->hide();
+        if (QBoxLayout* v = PageBody(Tab(QStringLiteral("MainTab"))))
+            v->insertWidget(0, QuickFilterAboutFrm);
+        connect(QAboutBtn, &QPushButton::clicked, QuickFilterAboutFrm, &QWidget::show);
+        connect(CloseQuickFilterAboutBtn, &QPushButton::clicked, QuickFilterAboutFrm, &QWidget::hide);
+    }
+
+    plugins::TPluginFilterSite site;
+    site.CreateTab = [this](const QString& ACaption, bool AShowExistsPanel) {
+        T_FilterPluginFrm* frm = CreateNewTab(ACaption, AShowExistsPanel);
+        if (!frm)
+            throw EOrmelError(U("Страница модуля расширения не создана"));
+        plugins::TPluginFilterTabSite t;
+        t.SetWhereSQLText = [frm](const QString& AText) { frm->SetWhereSQLText(AText); };
+        t.SetDescText = [frm](const QString& AText) { frm->SetDescText(AText); };
+        t.SetExistsSQLText = [frm](const QString& AText) { frm->SetExistsSQLText(AText); };
+        t.SetFilterButtonAction = [frm](QAction* AAction) { frm->SetFilterButtonAction(AAction); };
+        return t;
+    };
+    site.ShowForSpecialFilteringConditions = [this] { return ShowForSpecialFilteringConditions(); };
+    site.WhereFilterSQL = [this] { return WhereFilterSQL; };
+    site.FilterStr = [this] { return FilterStr; };
+    FPluginHost = std::make_unique<plugins::TPluginFilterFormHost>(std::move(site));
+}
+
+TUrFizFilterFrm::~TUrFizFilterFrm()
+{
+    try {
+        plugins::GetPluginManager().UnInitFormPlugins(this);
+    } catch (...) {
+        // the manager is gone with the program
+    }
+}
+
+bool TUrFizFilterFrm::Init(int RM)
+{
+    TCriteriaFilterFrm::Init(RM);
+    try {
+        plugins::GetPluginManager().UnInitFormPlugins(this);
+        plugins::GetPluginManager().InitFormPlugins(this, FPluginHost->Intf<IOPFilterForm>(), plugins::pbFilter);
+    } catch (const std::exception&) {
+        // a plug-in that fails is reported by the manager; the window works without it
+    }
+    return true;
+}
+
+T_FilterPluginFrm* TUrFizFilterFrm::CreateNewTab(const QString& ACaption, bool AShowExistsPanel)
+{
+    T_FilterPluginFrm* frm = plgCreateFilterTab(PageControl, ACaption, AShowExistsPanel);
+    if (frm)
+        frm->MoreSQLMemo->setVisible(CanUseFilterSQL());
+    return frm;
+}
+
+int TUrFizFilterFrm::ShowForSpecialFilteringConditions()
+{
+    PrepareAsPicker(false);
+    try {
+        if (const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")))
+            Init(int(item->ID));
+    } catch (const std::exception&) {
+        // the window keeps its item
+    }
+    return exec() == QDialog::Accepted ? 1 : 2;
+}
+
+void TUrFizFilterFrm::FinishComposedWhere(QString& AWhere)
+{
+    // the plug-in pages' conditions, outside the negation and the sub-objects
+    GetPluginFilterSQL(PageControl, AWhere);
+}
+
+void TUrFizFilterFrm::BuildSpecial(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName)
+{
+    BuildSpecialCondition(RunSubFilter, APair, AClass, AWorkName);
+}
+
+void TUrFizFilterFrm::BuildBalObjSpecial(int AReestr)
+{
+    // the register counts for the next build also when the window is cancelled
+    BalObjReestr = AReestr;
+    BuildSpecial(MoreBalObj, AReestr == 80 ? QStringLiteral("TAppartFilterFrm") : QStringLiteral("TLandFilterFrm"),
+        AReestr == 80 ? QStringLiteral("sAppartTable") : QStringLiteral("sLandTable"));
+}
+
+void TUrFizFilterFrm::CMCSwitched(QObject* ASender)
+{
+    // only what the user changes moves the others
+    auto* w = qobject_cast<QWidget*>(ASender);
+    if (!w || !w->hasFocus())
+        return;
+    ui::TOrmelComboBox* cmc = Op(QStringLiteral("CMC"));
+    if (!cmc)
+        return;
+    auto setYes = [cmc] {
+        if (cmc->currentText().isEmpty())
+            cmc->setCurrentIndex(cmc->findText(QString::fromUtf8("Да")));
+    };
+    if (ASender == cmc) {
+        if (cmc->currentText().isEmpty()) {
+            for (QCheckBox* c : {CMCIsApplicantEdit, CMCApplicantIsOsnEdit, CMCIsFamilyEdit, CMCFamilyIsOsnEdit})
+                c->setChecked(false);
+        } else if (!CMCIsApplicantEdit->isChecked() && !CMCIsFamilyEdit->isChecked()) {
+            CMCIsApplicantEdit->setChecked(true);
+            CMCApplicantIsOsnEdit->setChecked(true);
+        }
+        return;
+    }
+    for (auto [role, main] :
+        {std::pair {CMCIsApplicantEdit, CMCApplicantIsOsnEdit}, std::pair {CMCIsFamilyEdit, CMCFamilyIsOsnEdit}}) {
+        if (ASender == role) {
+            if (role->isChecked())
+                setYes();
+            main->setChecked(role->isChecked());
+        } else if (ASender == main && main->isChecked()) {
+            setYes();
+            role->setChecked(true);
+        }
+    }
+    if (!CMCIsApplicantEdit->isChecked() && !CMCApplicantIsOsnEdit->isChecked() && !CMCIsFamilyEdit->isChecked()
+        && !CMCFamilyIsOsnEdit->isChecked())
+        cmc->setCurrentIndex(cmc->findText(QString()));
+}
+
+void TUrFizFilterFrm::PrepareForReestr()
+{
+    // a tree without the item of a kind of subject shows what that kind would
+    auto same = [this](const char* AItem, bool AExact, bool AUnknown) {
+        if (ReestrMenuItem.ID == 0)
+            return AUnknown;
+        try {
+            return AExact ? services::IsReestrItemSameAs(&ReestrMenuItem, QString::fromLatin1(AItem))
+                          : services::IsReestrItemOverlapping(&ReestrMenuItem, QString::fromLatin1(AItem));
+        } catch (const std::exception&) {
+            return AUnknown;
+        }
+    };
+    auto mayView = [](const char* AWorkName) {
+        try {
+            const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QString::fromLatin1(AWorkName));
+            QString filter, mark;
+            return item && services::GetReestrItemViewRights(item, false, filter, mark);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    const bool persons = same("rSpFiz", false, true) || same("rSpIP", false, true);
+    for (const char* row : {"SurName", "FirstName", "Patronymic", "Pol"})
+        SetRowVisible(QString::fromLatin1(row), persons);
+    if (QCheckBox* pasp = QuickGroupCBs.count(QStringLiteral("InPasp")) ? QuickGroupCBs.at(QStringLiteral("InPasp")) : nullptr)
+        pasp->setVisible(persons);
+    // the financial results are the organisations': hidden where the register is known to hold persons
+    const bool knownPersons = same("rSpFiz", false, false) || same("rSpIP", false, false);
+    for (const char* row : {"BalansName", "Balans", "BalansPeriod", "BalansGod"})
+        SetRowVisible(QString::fromLatin1(row), !knownPersons);
+    const bool exactPersons = same("rSpFiz", true, false);
+    for (auto [row, persons, other] :
+        {std::tuple {"FullName", "ФИО полностью", "Полное наим-ние"}, std::tuple {"ShortName", "ФИО кратко", "Краткое наим-ние"}})
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(row) + QStringLiteral("Label")))
+            label->setText(U(exactPersons ? persons : other));
+    auto showTab = [this](const char* ATab, bool AShow) {
+        PageControl->setTabVisible(PageControl->indexOf(Tab(QString::fromLatin1(ATab))), AShow);
+    };
+    showTab("TransferEstateTab", same("rSpUr", true, false));
+    showTab("CMCTab", same("rSpFiz", false, true) && mayView("sCMC"));
+    bool zk = false;
+    try {
+        zk = services::ReadConstValue(QStringLiteral("zkEnabled"), QStringLiteral("N"), true) == QLatin1String("Y");
+    } catch (const std::exception&) {
+        zk = false;
+    }
+    showTab("MZKTab", zk && mayView("sMZK"));
+    showTab("MIKTab", zk && mayView("sMIK"));
+}
+
+bool TUrFizFilterFrm::MultiHist() const
+{
+    try {
+        return services::ReadConstValue(QStringLiteral("UseUrFizMultiHist"), QStringLiteral("Y"), true) == QLatin1String("Y");
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+bool TUrFizFilterFrm::RowTakesPart(const TCriterionDecl& ARow) const
+{
+    const QString key = CriterionNames(ARow.Name).Key;
+    // written by the window itself: the series and number without separators, the former names
+    if (key == QLatin1String("PaspSerNum") || key == QLatin1String("HistName"))
+        return false;
+    // a tab the register does not show takes no part
+    for (const char* tab : {"TransferEstateTab", "CMCTab", "MZKTab", "MIKTab"}) {
+        QWidget* page = Tab(QString::fromLatin1(tab));
+        if (page && !PageControl->isTabVisible(PageControl->indexOf(page)))
+            for (const TTabDecl& t : Decl().Tabs)
+                if (QLatin1String(t.Name) == QLatin1String(tab))
+                    for (const TCriterionDecl& r : t.Rows)
+                        if (&r == &ARow || QLatin1String(r.Name) == QLatin1String(ARow.Name))
+                            return false;
+    }
+    return true;
 }
 
 void TUrFizFilterFrm::SetClearDefaults()
 {
-    WithPaspHist->setChecked(true);
-    WithHistEdit->setChecked(false);
+    // the user's own base, where the department filters subjects by it
+    try {
+        if (services::ReadConstValue(QStringLiteral("UrFizFilterByUserBase"), QStringLiteral("N"), true) == QLatin1String("Y"))
+            if (const int base = services::GetCurrentUserBaseID(); base > 0) {
+                SetOp(QStringLiteral("Base"), QStringLiteral("="));
+                CheckIDs(QStringLiteral("Base"), {base});
+            }
+    } catch (const std::exception&) {
+        // the base is a help, the window works without it
+    }
     if (ShortValuesPending()) {
         // the short window's values, once
         ShortValuesPending() = false;
@@ -409,6 +733,26 @@ void TUrFizFilterFrm::SetClearDefaults()
             if (!v->IsEmptyOrNull())
                 SetText(QString::fromLatin1(name), v->AsString());
     }
+}
+
+void TUrFizFilterFrm::ClearOwn(bool /*AFullClear*/)
+{
+    for (TSpecialCondition* p : {&MoreArenda, &MoreLArenda, &MorePPJournal, &MoreCMC, &MoreIsk, &MoreOwnerSubj, &MoreBalObj,
+             &MoreMZK, &MoreMIK, &MoreTEObj})
+        if (p->SQLMemo)
+            p->Clear();
+    for (QCheckBox* c : {CMCIsApplicantEdit, CMCApplicantIsOsnEdit, CMCIsFamilyEdit, CMCFamilyIsOsnEdit})
+        if (c)
+            c->setChecked(false);
+    if (ui::TOrmelComboBox* cmc = Op(QStringLiteral("CMC")))
+        cmc->setCurrentIndex(cmc->findText(QString()));
+    if (WithPaspHist)
+        WithPaspHist->setChecked(true);
+    if (WithHistEdit)
+        WithHistEdit->setChecked(false);
+    if (QuickFilterAboutFrm)
+        QuickFilterAboutFrm->hide();
+    ClearPluginFilters(PageControl);
 }
 
 void TUrFizFilterFrm::ExtInit(const QString& AName, const QString& AINN)
@@ -437,14 +781,108 @@ void TUrFizFilterFrm::BuildOwnConditions(TBuildState& AState)
         AState.Aborted = true;
         return;
     }
+    // the series and number as one text, the blanks and dashes the user typed not counted
+    if (auto* serNum = dynamic_cast<QLineEdit*>(Editor(QStringLiteral("PaspSerNum"))))
+        if (const TCriterionDecl* row = Criterion(QStringLiteral("PaspSerNum"))) {
+            QString typed = serNum->text();
+            typed.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+            const QString op = OpText(QStringLiteral("PaspSerNum"));
+            if (!typed.isEmpty() || op.contains(U("аполнено")))
+                AddFilterCondition(QString::fromUtf8(row->Column), U(row->Caption), op, typed,
+                    AState.Parts[QStringLiteral("pasp")], AState.FilterStr);
+        }
     JoinWithHistory(AState.Main, AState.Parts[QStringLiteral("names")], WithHistEdit->isChecked(),
         QStringLiteral("UrFizNameHist"), QStringLiteral("UrFiz_ID"), U("Наименование"));
     JoinWithHistory(AState.Main, AState.Parts[QStringLiteral("pasp")], WithPaspHist->isChecked(), QStringLiteral("Pasp"),
         QStringLiteral("Key_ID"), U("Удостоверение личности"));
+
+    // the former names: of the subject's history rows, in their own text or in the subject they point to
+    if (auto* hist = dynamic_cast<QLineEdit*>(Editor(QStringLiteral("HistName")))) {
+        const QString op = OpText(QStringLiteral("HistName"));
+        if (MultiHist()) {
+            QString part;
+            AddTextCondition(QStringLiteral("Hist.Hist_Name"), U("Преобразовано из"), op, hist, part, AState.FilterStr);
+            QString none;
+            const qsizetype first = part.size();
+            AddTextCondition(QStringLiteral("UrFiz.Name"), QString(), op, hist, part, none);
+            if (!part.trimmed().isEmpty()) {
+                // only the joining words change: the first condition's closing "and " becomes "Or "
+                QString a = part.left(first), b = part.mid(first);
+                a = services::CutTrailingAnd(a.trimmed());
+                b = services::CutTrailingAnd(b.trimmed());
+                part = QLatin1Char('(') + a + (b.isEmpty() ? QString() : QStringLiteral(" Or ") + b) + QStringLiteral(")    ");
+                AState.Parts[QStringLiteral("hist")] = part;
+            }
+        } else {
+            AddTextCondition(QStringLiteral("$M.Hist_Name"), U("Преобразовано из"), op, hist, AState.Main, AState.FilterStr);
+        }
+    }
+    // the representatives: the type of the owner rows first, also for "Отсутствует" with no name
+    {
+        const QString op = OpText(QStringLiteral("Owner")).toUpper();
+        QString& repr = AState.Parts[QStringLiteral("repr")];
+        if (op == U("ОТСУТСТВУЕТ") || op == U("ЗАПОЛНЕНО") || op == U("НЕ ЗАПОЛНЕНО") || HasValue(QStringLiteral("Owner")))
+            repr = U("SpOwnerType_ID=2 /*тип представителя*/ And ") + repr;
+    }
+    // the claims' special conditions take the place of their presence (shown on the combo)
+    if (!MoreIsk.SQL().isEmpty())
+        if (ui::TOrmelComboBox* isk = Op(QStringLiteral("Isk")))
+            isk->setCurrentIndex(isk->count() - 1);
+    // the owning subjects' own criteria and special conditions become the owner rows' condition
+    {
+        QString subj = AState.Parts[QStringLiteral("ownersubj")];
+        if (!MoreOwnerSubj.SQL().isEmpty()) {
+            subj += (subj.isEmpty() ? QString() : CRLF) + MoreOwnerSubj.SQL() + U("/*---Особые условия на субъекта---*/");
+            AState.FilterStr += U("Субъекты(") + MoreOwnerSubj.Str() + QStringLiteral("),");
+        }
+        if (!subj.trimmed().isEmpty()) {
+            QString& owners = AState.Parts[QStringLiteral("owners")];
+            owners += (owners.isEmpty() ? QString() : CRLF)
+                + QStringLiteral("Owners.SpOwner_ID in (Select M.ID From UrFiz M Where ") + CRLF
+                + services::CutTrailingAnd(subj.trimmed()) + CRLF + QStringLiteral(") And");
+        }
+    }
+    // the owned objects that meet the premises' or the land window's conditions
+    if (!MoreBalObj.SQL().isEmpty()) {
+        QString& obj = AState.Parts[QStringLiteral("balobj")];
+        obj += (obj.isEmpty() ? QString() : CRLF) + QStringLiteral("Owners.Key_ID in (Select M.ID From ")
+            + (BalObjReestr == 80 ? QStringLiteral("Appart") : QStringLiteral("Land")) + QStringLiteral(" M Where ") + CRLF
+            + services::CutTrailingAnd(MoreBalObj.SQL() + U("/*---Особые условия на объекты---*/")) + CRLF
+            + QStringLiteral(") And");
+        AState.FilterStr += U("Объекты(") + MoreBalObj.Str() + QStringLiteral("),");
+    }
+    // the transferred premises that meet the premises window's conditions
+    if (!MoreTEObj.SQL().isEmpty()) {
+        AState.Parts[QStringLiteral("tespecial")] = QStringLiteral("t.Key_ID in (Select M.ID From Appart M Where ") + CRLF
+            + QStringLiteral("      ") + MoreTEObj.SQL() + CRLF + QStringLiteral("             ")
+            + U(") /*---Особые условия на переданное имущество---*/ And");
+        AState.FilterStr += U("Передача имущества(") + MoreTEObj.Str() + QStringLiteral("),");
+    }
 }
 
 void TUrFizFilterFrm::BuildAfterSubqueries(TBuildState& AState)
 {
+    // a party of a claim that meets the claims window's conditions; the presence of claims gives way to it
+    if (!MoreIsk.SQL().isEmpty()) {
+        const QString pad(11, QLatin1Char(' '));
+        AppendDirect(AState.Where,
+            QStringLiteral("m.ID in (select AllUrFiz.Subj_ID") + CRLF
+                + QStringLiteral("from Isk m left outer join IskPlaintiff p  on m.ID = p.Isk_ID and IsNull(p.IsMain,'N') = 'Y' "
+                                 "left outer join UrFiz ur  on p.Subj_ID = ur.ID")
+                + CRLF + pad
+                + QStringLiteral("left outer join IskRespondent r on m.ID = r.Isk_ID and IsNull(r.IsMain,'N') = 'Y' left outer "
+                                 "join UrFiz ur2 on r.Subj_ID = ur2.ID")
+                + CRLF + pad
+                + QStringLiteral("left outer join IskThirdSide t  on m.ID = t.Isk_ID and IsNull(t.IsMain,'N') = 'Y' left outer "
+                                 "join UrFiz Ur3 on t.Subj_ID = ur3.ID")
+                + CRLF + pad + QStringLiteral("left outer join (select Isk_ID, Subj_ID from IskPlaintiff union all") + CRLF
+                + QString(28, QLatin1Char(' ')) + QStringLiteral("select Isk_ID, Subj_ID from IskRespondent union all") + CRLF
+                + QString(28, QLatin1Char(' ')) + QStringLiteral("select Isk_ID, Subj_ID from IskThirdSide") + CRLF
+                + QString(27, QLatin1Char(' ')) + QStringLiteral(") AllurFiz on m.ID = AllurFiz.Isk_ID") + CRLF
+                + QStringLiteral("where ") + CRLF + QStringLiteral("      ") + MoreIsk.SQL() + CRLF
+                + QString(13, QLatin1Char(' ')) + U(") /*---Особые условия по искам---*/ "));
+        AState.FilterStr += U("Иски(") + MoreIsk.Str() + QStringLiteral("),");
+    }
     const QString cmc = OpText(QStringLiteral("CMC"));
     if ((cmc == U("Да") || cmc == U("Нет")) && (CMCIsApplicantEdit->isChecked() || CMCIsFamilyEdit->isChecked())) {
         QString q;
@@ -510,6 +948,23 @@ void TUrFizFilterFrm::BuildAfterSubqueries(TBuildState& AState)
                            "(Select M.ID From UPPJournal M Where ")
                 + CRLF + MorePPJournal.SQL() + U(")) /*---Особые условия на поступления---*/"));
         AState.FilterStr += U("Поступления(") + MorePPJournal.Str() + QStringLiteral("),");
+    }
+    // the subject checked in the land or the property control
+    for (const auto& [key, work, more, caption, comment] :
+        {std::tuple {"MZK", "sMZK", &MoreMZK, "Земельный контроль", "Особые условия на земельный контроль"},
+            std::tuple {"MIK", "sMIK", &MoreMIK, "Имущественный контроль", "Особые условия на имущественный контроль"}}) {
+        const QString k = QString::fromLatin1(key);
+        QWidget* page = Tab(k + QStringLiteral("Tab"));
+        if (page && !PageControl->isTabVisible(PageControl->indexOf(page)))
+            continue;
+        const QString c = ControlCondition(
+            QString::fromLatin1(work), OpText(k), DateOf(k + QStringLiteral("OnDat")), more->SQL(), U(comment));
+        if (c.isEmpty())
+            continue;
+        AppendDirect(AState.Where, c);
+        AState.FilterStr += U(caption)
+            + (more->Str().trimmed().isEmpty() ? QString() : QLatin1Char('(') + more->Str() + QLatin1Char(')'))
+            + QLatin1Char(',');
     }
 }
 

@@ -594,6 +594,29 @@ QString DefDateMin()
     return QStringLiteral("19000101");
 }
 
+QString ControlCondition(
+    const QString& AWorkName, const QString& AOperator, TDateTime AOnDate, const QString& ASpecial, const QString& AComment)
+{
+    const QString special = ASpecial.trimmed();
+    if (AOperator.isEmpty() && special.isEmpty() && AOnDate.Value() <= 0)
+        return {};
+    // the work name is one of the program's own, never the user's
+    QString t = QStringLiteral("$M.ID in (select Subj_ID from zkMain M where zkSpReestr_ID in (select cfgSpType_ID from "
+                               "cfg.SpMenuReestrTableFunc((select ID from cfg.SpMenu where cfgSpMenuGroup_ID = 1 and "
+                               "WorkName = ")
+        + FilterLiteral(AWorkName) + QStringLiteral(")))");
+    if (AOnDate.Value() > 0)
+        t += QStringLiteral(" and") + CRLF + QStringLiteral("      ('") + AOnDate.ToQDate().toString(QStringLiteral("yyyyMMdd"))
+            + QString::fromUtf8("' BetWeen IsNull(M.BegDat,'19000101') and IsNull(M.EndDat,'20790101')) /* Проверка на дату*/");
+    if (!special.isEmpty())
+        t += QStringLiteral(" and ") + CRLF + QStringLiteral("      ") + special + QStringLiteral("  /*---") + AComment
+            + QStringLiteral("---*/");
+    t += CRLF + QStringLiteral("    )");
+    if (AOperator == QString::fromUtf8("Отсутствует"))
+        t = QStringLiteral("not (") + t + QLatin1Char(')');
+    return t;
+}
+
 QString DefDateMax()
 {
     return QStringLiteral("20790101");

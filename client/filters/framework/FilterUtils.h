@@ -107,6 +107,13 @@ QString AddExistsCondition(QString ASubWhere, QString ATable, QString& AWhereSQL
     const QString& AExtraSQL = QString(), QString ALinkField = QStringLiteral("Key_ID"), QString ALinkField2 = QString(),
     QString AAlias = QString());
 
+// The inspections of the control register of tree item AWorkName ("sMZK", "sMIK") that a subject of the
+// listed row is checked in: present ("Присутствует", a date or a special condition given) or absent
+// ("Отсутствует"), in force on AOnDate when it is set, meeting ASpecial (commented AComment). Empty when
+// nothing is given.
+QString ControlCondition(
+    const QString& AWorkName, const QString& AOperator, TDateTime AOnDate, const QString& ASpecial, const QString& AComment);
+
 // Every editor the form owns back to its empty state; a failure on one is skipped.
 void ResetFilterEditors(QObject* AForm);
 

@@ -5,8 +5,8 @@
 // tax potential's "m.ID") keep referring to the listed row.
 #include "client/filters/objects/AppartLandFilterForm.h"
 
+#include "client/filters/framework/PluginTab.h"
 #include "client/filters/objects/Fragments.h"
-#include "client/filters/objects/PluginTab.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/plugins/PluginFilterForm.h"
 #include "client/plugins/PluginManager.h"

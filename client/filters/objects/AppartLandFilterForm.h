@@ -14,6 +14,10 @@ namespace ormel::client::plugins {
 class TPluginFilterFormHost;
 }
 
+namespace ormel::client::filters {
+class T_FilterPluginFrm;
+}
+
 namespace ormel::client::filters::objects {
 
 class T_FilterAdrFrm;
@@ -22,7 +26,6 @@ class T_FilterDocFrm;
 class T_FilterComFrm;
 class T_FilterClassificationFrm;
 class T_FilterDatesFrm;
-class T_FilterPluginFrm;
 
 class TAppartLandFilterFrm : public TCriteriaFilterFrm {
 public:

@@ -684,24 +684,10 @@ bool TObjectFilterWindow::StartBuild()
 QString TObjectFilterWindow::ControlBlock(
     const QString& AKey, const char* AWorkName, const QString& ACaption, const QString& AComment)
 {
-    const QString op = Criteria.Op(AKey + QStringLiteral("ZEdit"));
-    const TDateTime on = Criteria.DateOf(AKey + QStringLiteral("OnDatEdit"));
-    const QString special = SpecialSQL(AKey);
-    if (op.isEmpty() && special.isEmpty() && on.Value() <= 0)
+    const QString t = ControlCondition(QLatin1String(AWorkName), Criteria.Op(AKey + QStringLiteral("ZEdit")),
+        Criteria.DateOf(AKey + QStringLiteral("OnDatEdit")), SpecialSQL(AKey), AComment);
+    if (t.isEmpty())
         return {};
-    QString t = QStringLiteral("$M.ID in (select Subj_ID from zkMain M where zkSpReestr_ID in (select cfgSpType_ID from "
-                               "cfg.SpMenuReestrTableFunc((select ID from cfg.SpMenu where cfgSpMenuGroup_ID = 1 and "
-                               "WorkName = '")
-        + QLatin1String(AWorkName) + QStringLiteral("')))");
-    if (on.Value() > 0)
-        t += QStringLiteral(" and") + CRLF + QStringLiteral("      ('") + Ymd(on)
-            + U("' BetWeen IsNull(M.BegDat,'19000101') and IsNull(M.EndDat,'20790101')) /* Проверка на дату*/");
-    if (!special.isEmpty())
-        t += QStringLiteral(" and ") + CRLF + QStringLiteral("      ") + special + QStringLiteral("  /*---") + AComment
-            + QStringLiteral("---*/");
-    t += CRLF + QStringLiteral("    )");
-    if (op == U("Отсутствует"))
-        t = QStringLiteral("not (") + t + QLatin1Char(')');
     FilterStr += ACaption;
     if (!SpecialStr(AKey).isEmpty())
         FilterStr += QLatin1Char('(') + SpecialStr(AKey) + QLatin1Char(')');

@@ -7,11 +7,11 @@
 // and the merge with the list's previous filter. Each window adds its criteria and the order of its
 // Exists groups.
 #include "client/filters/framework/FilterUtils.h"
+#include "client/filters/framework/PluginTab.h"
 #include "client/filters/framework/PresetFilters.h"
 #include "client/filters/framework/SavedFilters.h"
 #include "client/filters/objects/Criteria.h"
 #include "client/filters/objects/Fragments.h"
-#include "client/filters/objects/PluginTab.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelForm.h"

@@ -438,7 +438,7 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
                 " is null or dbo.GetAge("}},
         {"queue: a relative, a stage on a date, the latest application", Make<TCMCFilterFrm>(), kQueueItem,
             [](TCriteriaFilterFrm& f) {
-                f.SetText("FamilySubj", U("Иван"));
+                f.SetText("Subj", U("Иван"));
                 f.SetOp("CMCStageDescript", U("Заполнено"));
                 f.SetDate("CMCStageOnDat", QDate(2024, 1, 1));
                 f.SetOp("ZayavkaDat", ">");

@@ -4,10 +4,10 @@
 // windows' Where texts (their Exists groups, negation, sub-objects, presets, the code list), the pages
 // an item shows, the defaults of a first clearing and the quick-search history.
 #include "client/filters/framework/FilterUtils.h"
+#include "client/filters/framework/PluginTab.h"
 #include "client/filters/objects/AppartFilterForm.h"
 #include "client/filters/objects/Fragments.h"
 #include "client/filters/objects/LandFilterForm.h"
-#include "client/filters/objects/PluginTab.h"
 #include "core/DateTime.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"

@@ -5,11 +5,11 @@
 // from its button as a user does it.
 #include "../shell/MainWindowFixture.h"
 #include "client/filters/framework/FilterUtils.h"
+#include "client/filters/framework/PluginTab.h"
 #include "client/filters/journals/DocsAcPropertyFilterForm.h"
 #include "client/filters/objects/AppartFilterForm.h"
 #include "client/filters/objects/AppartLandFilterForm.h"
 #include "client/filters/objects/Fragments.h"
-#include "client/filters/objects/PluginTab.h"
 #include "client/filters/objects/TransferGNGFilterForm.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/plugins/PluginFilterForm.h"

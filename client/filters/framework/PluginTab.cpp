@@ -1,4 +1,4 @@
-#include "client/filters/objects/PluginTab.h"
+#include "client/filters/framework/PluginTab.h"
 
 #include "ui/OrmelEditors.h"
 
@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace ormel::client::filters::objects {
+namespace ormel::client::filters {
 
 namespace {
 QString U(const char* AText)
@@ -130,4 +130,4 @@ T_FilterPluginFrm* plgCreateFilterTab(QTabWidget* APages, const QString& ACaptio
     return frm;
 }
 
-} // namespace ormel::client::filters::objects
+} // namespace ormel::client::filters

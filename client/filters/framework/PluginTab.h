@@ -17,7 +17,7 @@ namespace ormel::ui {
 class TOrmelMemo;
 }
 
-namespace ormel::client::filters::objects {
+namespace ormel::client::filters {
 
 class T_FilterPluginFrm : public QWidget, public IOrmelFilterBuilder {
 public:
@@ -45,4 +45,4 @@ public:
 // panel shown when AShowExistsPanel.
 T_FilterPluginFrm* plgCreateFilterTab(QTabWidget* APages, const QString& ACaption, bool AShowExistsPanel);
 
-} // namespace ormel::client::filters::objects
+} // namespace ormel::client::filters

@@ -1,0 +1,433 @@
+// The subject and the large-family queue filter windows over a real ormhost on the demo database: the
+// blocks of special conditions built in other windows (owners, owned and transferred objects, claims,
+// controls, queues), the former names, representatives and the document's series and number, the
+// queue's kinds and objects; each built condition runs on the register's query. One list of subjects
+// is filtered from its button through the real land window.
+#include "../shell/MainWindowFixture.h"
+#include "client/filters/contracts/FilterWindows.h"
+#include "client/filters/framework/FilterUtils.h"
+#include "client/filters/objects/FilterWindow.h"
+#include "client/plugins/PluginFilterForm.h"
+#include "client/plugins/PluginTypes.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/rights/Registers.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "db/DataSet.h"
+#include "ui/OrmelEditors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <ostream>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::client::filters;
+using namespace ormel::test;
+
+namespace {
+
+QString U(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+constexpr int kPersonsItem = 8;
+constexpr int kQueueItem = 28;
+
+class SubjectQueueFilterTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InstallWindowHooks();
+        Svc().UserGrandAdmin = true;
+        FMain = std::make_unique<TMain>(*FDM);
+    }
+    void TearDown() override
+    {
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    std::unique_ptr<TMain> FMain;
+    std::string Sql(const std::string& AText)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), AText);
+    }
+    int RunsOnServer(int AQueryKind, const QString& AWhere)
+    {
+        std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(AQueryKind);
+        if (!SetDataSetWhereSQL(list.get(), AWhere)) {
+            ADD_FAILURE() << "kind " << AQueryKind << " refused: " << AWhere.toStdString() << " "
+                          << Errors.join(QLatin1Char('|')).toStdString();
+            return -1;
+        }
+        int n = 0;
+        for (list->First(); !list->Eof(); list->Next())
+            ++n;
+        return n;
+    }
+};
+
+// A stand-in for the windows the special-condition buttons open: it answers with a fixed condition and
+// remembers what was asked.
+struct TPicked {
+    QString Class, WorkName;
+    TSubFilterRun Run(const QString& AWhere)
+    {
+        return [this, AWhere](const QString& AClass, const QString& AWorkName, QString& W, QString& S) {
+            Class = AClass;
+            WorkName = AWorkName;
+            W = AWhere;
+            S = QStringLiteral("особые");
+            return true;
+        };
+    }
+};
+
+void ShowTab(TCriteriaFilterFrm& f, const char* ATab)
+{
+    f.PageControl->setTabVisible(f.PageControl->indexOf(f.Tab(QString::fromLatin1(ATab))), true);
+}
+
+struct TSubjectCase {
+    const char* Name;
+    std::function<void(TUrFizFilterFrm&, TPicked&)> Choose;
+    std::vector<const char*> Holds; // pieces of WhereFilterSQL, in this order
+    std::vector<const char*> Lacks = {};
+    const char* PickedClass = nullptr;
+};
+
+} // namespace
+
+TEST_F(SubjectQueueFilterTest, TheSubjectWindowsBlocksBuildTheirConditionsAndTheyRun)
+{
+    const std::vector<TSubjectCase> cases = {
+        {"owning subjects of the subject window with an INN",
+            [](TUrFizFilterFrm& f, TPicked& p) {
+                f.RunSubFilter = p.Run(QStringLiteral("M.ID > 0"));
+                f.UrFizFilterBtn->click();
+                f.SetText("OwnerINN", "66");
+            },
+            {"Exists (Select Owners.id from Owners Where Owners.Key_ID = M.ID And Owners.SpOwner_ID in (Select M.ID From UrFiz M "
+             "Where \r\n",
+                "IsNull(INN,'') like '%66%'", "M.ID > 0/*---Особые условия на субъекта---*/\r\n))"},
+            {}, "TUrFizFilterFrm"},
+        {"owned land plots built in the land window",
+            [](TUrFizFilterFrm& f, TPicked& p) {
+                f.RunSubFilter = p.Run(QStringLiteral("M.ID > 0"));
+                f.ChooseObjPM_Land->trigger();
+                EXPECT_EQ(f.BalObjReestr, 20);
+            },
+            {"Exists (Select Owners.id from sysOwnersView Owners", "Owners.SpOwner_ID = M.Main_ID",
+                "Owners.Key_ID in (Select M.ID From Land M Where \r\nM.ID > 0/*---Особые условия на объекты---*/\r\n)"},
+            {}, "TLandFilterFrm"},
+        {"transferred premises",
+            [](TUrFizFilterFrm& f, TPicked& p) {
+                ShowTab(f, "TransferEstateTab");
+                f.RunSubFilter = p.Run(QStringLiteral("M.ID > 0"));
+                f.LMDButton5->click();
+            },
+            {"TransferedEstate t On t.TransferenceEstate_ID=TransferenceEstate.ID Where TransferenceEstate.Key_ID = M.ID And "
+             "t.Key_ID in (Select M.ID From Appart M Where \r\n      M.ID > 0"},
+            {}, "TAppartFilterFrm"},
+        {"a party of a claim of the claims window: the presence gives way",
+            [](TUrFizFilterFrm& f, TPicked& p) {
+                f.SetOp("Isk", U("Присутствует"));
+                f.RunSubFilter = p.Run(QStringLiteral("m.ID > 0"));
+                f.IskFilterBtn->click();
+            },
+            {"m.ID in (select AllUrFiz.Subj_ID\r\nfrom Isk m left outer join IskPlaintiff p",
+                ") AllurFiz on m.ID = AllurFiz.Isk_ID",
+                "where \r\n      m.ID > 0\r\n             ) /*---Особые условия по искам---*/ "},
+            {"AllUrFiz.Subj_ID = M.ID"}, "TIskReestrFilterFrm"},
+        {"land control on a date, property control absent",
+            [](TUrFizFilterFrm& f, TPicked&) {
+                ShowTab(f, "MZKTab");
+                ShowTab(f, "MIKTab");
+                f.SetDate("MZKOnDat", QDate(2024, 1, 1));
+                f.SetOp("MIK", U("Отсутствует"));
+            },
+            {"M.ID in (select Subj_ID from zkMain M", "WorkName = 'sMZK'", "('20240101' BetWeen IsNull(M.BegDat,'19000101')",
+                "not (M.ID in (select Subj_ID from zkMain M", "WorkName = 'sMIK'"}},
+        {"a former name in the history rows' own text or their subject's",
+            [](TUrFizFilterFrm& f, TPicked&) { f.SetText("HistName", U("Рога")); },
+            {"Exists (Select Hist.id from Hist Left Outer Join UrFiz On Hist.Hist_ID=UrFiz.ID Where Hist.Key_ID = M.ID And "
+             "(IsNull(Hist.Hist_Name,'') like '%Рога%'",
+                " Or IsNull(UrFiz.Name,'') like '%Рога%'"},
+            {" and IsNull(UrFiz.Name"}},
+        {"no representative at all", [](TUrFizFilterFrm& f, TPicked&) { f.SetOp("Owner", U("Отсутствует")); },
+            {"Not(Exists (Select Owners.id from sysOwnersView Owners Left Outer Join UrFiz On UrFiz.ID=Owners.SpOwner_ID Where "
+             "Owners.Key_ID = M.ID And SpOwnerType_ID=2 /*тип представителя*/"}},
+        {"a mass operation's note", [](TUrFizFilterFrm& f, TPicked&) { f.SetText("MassOperPrim", U("смена")); },
+            {"Exists (Select mop.id from MassOperProtocol mop inner join MassOper mo on mop.MassOper_ID = mo.ID Where mop.Key_ID "
+             "= M.ID And IsNull(mop.Prim,'') like '%смена%'"}},
+        {"series and number typed with blanks and a dash",
+            [](TUrFizFilterFrm& f, TPicked&) {
+                f.WithPaspHist->setChecked(false);
+                f.SetText("PaspSerNum", "65 01-123");
+            },
+            {"Replace(Replace(IsNull(M.PaspSer,'')+IsNull(M.PaspNum,''),' ',''),'-','')", "like '%6501123%'"}},
+    };
+    for (const TSubjectCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUrFizFilterFrm f;
+        f.Init(kPersonsItem);
+        f.ClearFilterEdits(false);
+        TPicked picked;
+        c.Choose(f, picked);
+        if (c.PickedClass) {
+            EXPECT_EQ(picked.Class, QString::fromLatin1(c.PickedClass));
+        }
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << Errors.join(QLatin1Char('|')).toStdString();
+        qsizetype at = 0;
+        for (const char* piece : c.Holds) {
+            const qsizetype next = f.WhereFilterSQL.indexOf(U(piece), at);
+            EXPECT_GE(next, 0) << piece << "\n in: " << f.WhereFilterSQL.toStdString();
+            at = next < 0 ? at : next;
+        }
+        for (const char* piece : c.Lacks)
+            EXPECT_FALSE(f.WhereFilterSQL.contains(U(piece))) << piece << "\n in: " << f.WhereFilterSQL.toStdString();
+        EXPECT_GE(RunsOnServer(4, f.FinalWhereFilterSQL), 0);
+    }
+}
+
+TEST_F(SubjectQueueFilterTest, TheSubjectWindowClearsItsBlocksAndKeepsTheQueueSwitchesInStep)
+{
+    TUrFizFilterFrm f;
+    f.Init(kPersonsItem);
+    f.ClearFilterEdits(false);
+    // the roles follow the presence as the user changes it
+    f.show();
+    TPicked picked;
+    f.RunSubFilter = picked.Run(QStringLiteral("m.ID > 0"));
+    f.CMCFilterBtn->click();
+    EXPECT_EQ(picked.Class, QStringLiteral("TCMCFilterFrm"));
+    EXPECT_EQ(picked.WorkName, QStringLiteral("sCMC"));
+    QApplication::setActiveWindow(&f);
+    ShowTab(f, "CMCTab");
+    f.PageControl->setCurrentWidget(f.Tab(QStringLiteral("CMCTab")));
+    ui::TOrmelComboBox* cmc = f.Op(QStringLiteral("CMC"));
+    ASSERT_NE(cmc, nullptr);
+    cmc->setFocus();
+    QApplication::processEvents();
+    if (cmc->hasFocus()) {
+        cmc->setCurrentIndex(cmc->findText(U("Да")));
+        EXPECT_TRUE(f.CMCIsApplicantEdit->isChecked());
+        EXPECT_TRUE(f.CMCApplicantIsOsnEdit->isChecked());
+        f.CMCIsApplicantEdit->setFocus();
+        QApplication::processEvents();
+        f.CMCIsApplicantEdit->setChecked(false);
+        EXPECT_FALSE(f.CMCApplicantIsOsnEdit->isChecked());
+        EXPECT_TRUE(cmc->currentText().isEmpty()) << "all four unticked put the presence back on its blank item";
+    }
+    cmc->setCurrentIndex(cmc->findText(U("Да")));
+    f.CMCIsApplicantEdit->setChecked(true);
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_TRUE(f.WhereFilterSQL.contains(QStringLiteral(" ) uf on uf.Key_ID = m.ID\r\nwhere\r\nm.ID > 0\r\n) --Очереди")))
+        << f.WhereFilterSQL.toStdString();
+    EXPECT_GE(RunsOnServer(4, f.FinalWhereFilterSQL), 0);
+    // a clear empties every block and puts the claims and the queue on their blank items
+    f.ClearFilterEdits(true);
+    EXPECT_TRUE(f.MoreCMC.SQL().isEmpty());
+    EXPECT_TRUE(f.OpText(QStringLiteral("CMC")).isEmpty());
+    EXPECT_TRUE(f.OpText(QStringLiteral("Isk")).isEmpty());
+    EXPECT_TRUE(f.WithPaspHist->isChecked());
+    EXPECT_FALSE(f.WithHistEdit->isChecked());
+    // the land choice counts for the next build even when its window is cancelled
+    f.RunSubFilter = [](const QString&, const QString&, QString&, QString&) { return false; };
+    f.ChooseObjPM_Land->trigger();
+    EXPECT_EQ(f.BalObjReestr, 20);
+    // the quick search's help opens and closes in the window
+    ASSERT_NE(f.QAboutBtn, nullptr);
+    f.QAboutBtn->click();
+    EXPECT_TRUE(f.QuickFilterAboutFrm->isVisible());
+    f.CloseQuickFilterAboutBtn->click();
+    EXPECT_FALSE(f.QuickFilterAboutFrm->isVisible());
+}
+
+TEST_F(SubjectQueueFilterTest, TheQueueWindowsKindsAndObjectsBuildConditionsThatRun)
+{
+    const int kind = std::stoi(Sql("select min(ID) from SpCMCKind"));
+    {
+        // opened for one kind: the kind and group criteria are hidden and never enter the text
+        TCMCFilterFrm f;
+        f.InitKind(kQueueItem, kind, true);
+        f.ClearFilterEdits(true);
+        f.SetOp("Kind", U("Заполнено"));
+        f.SetOp("Group", U("Заполнено"));
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+        EXPECT_FALSE(f.WhereFilterSQL.contains(QStringLiteral("SpCMCKind"))) << f.WhereFilterSQL.toStdString();
+        // the same kind without hiding: both take part
+        f.InitKind(kQueueItem, kind, false);
+        f.SetOp("Kind", U("Заполнено"));
+        f.SetOp("Group", U("Заполнено"));
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+        EXPECT_TRUE(f.WhereFilterSQL.contains(QStringLiteral("not (M.SpCMCKind_ID is null)"))) << f.WhereFilterSQL.toStdString();
+        EXPECT_TRUE(
+            f.WhereFilterSQL.contains(QStringLiteral("(select SpCMCKindGroup_ID from SpCMCKind where ID = M.SpCMCKind_ID)")));
+        EXPECT_GE(RunsOnServer(12, f.FinalWhereFilterSQL), 0);
+        // on an item of any kind, the kind the user ticks alone becomes the window's
+        f.InitKind(kQueueItem, 0, true);
+        f.show();
+        f.CheckIDs(QStringLiteral("Kind"), {kind});
+        EXPECT_EQ(f.SpCMCKindID, kind);
+        f.CheckIDs(QStringLiteral("Kind"), {});
+        EXPECT_EQ(f.SpCMCKindID, 0);
+    }
+    {
+        // the object of land, the stage's object of premises, the age and the family size together
+        TCMCFilterFrm f;
+        f.Init(kQueueItem);
+        f.ClearFilterEdits(false);
+        TPicked picked;
+        f.RunSubFilter = picked.Run(QStringLiteral("M.ID > 0"));
+        f.ChooseObjPM_Land->trigger();
+        EXPECT_EQ(picked.Class, QStringLiteral("TLandFilterFrm"));
+        EXPECT_EQ(f.ObjReestr, 82);
+        f.MenuItem1->trigger();
+        EXPECT_EQ(picked.Class, QStringLiteral("TAppartFilterFrm"));
+        EXPECT_EQ(f.CMCStageObjReestr, 80);
+        f.SetOp("CitizenAge", ">=");
+        f.SetNumber("CitizenAge", 18);
+        f.SetOp("FamilyComposition", ">");
+        f.SetNumber("FamilyComposition", 2);
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+        const QString w = f.WhereFilterSQL;
+        for (const char* piece :
+            {"(M.Obj_ID in (Select M.ID From Land M Where\r\n      M.ID > 0  /*---Особые условия на объект---*/",
+                "/*Возраст заявителя/супруга(и)*/", "M.FamilyComposition > 2",
+                "(CMCStage.Obj_ID in (Select M.ID From Appart M Where\r\n      M.ID > 0  /*---Объект (этапы)---*/"})
+            EXPECT_TRUE(w.contains(U(piece))) << piece << "\n in: " << w.toStdString();
+        EXPECT_LT(w.indexOf(U("/*Возраст заявителя/супруга(и)*/")), w.indexOf(QStringLiteral("M.FamilyComposition > 2")))
+            << "the family size comes last";
+        EXPECT_TRUE(f.FilterStr.contains(U("Объект(особые)"))) << f.FilterStr.toStdString();
+        EXPECT_GE(RunsOnServer(12, f.FinalWhereFilterSQL), 0);
+        // a plain clear empties the blocks and keeps the removed cards out
+        f.ClearFilterEdits(false);
+        EXPECT_TRUE(f.MoreObj.SQL().isEmpty());
+        EXPECT_TRUE(f.CMCStageMoreObj.SQL().isEmpty());
+        EXPECT_EQ(f.OpText(QStringLiteral("State")), QStringLiteral("<>"));
+    }
+}
+
+TEST_F(SubjectQueueFilterTest, TheSubjectsListIsFilteredByOwnedLandBuiltInTheLandWindow)
+{
+    TMain& main = *FMain;
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
+    ASSERT_NE(item, nullptr);
+    QTreeWidgetItem* node = page ? page->FindNode(int(item->ID)) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    auto ids = [&] {
+        std::vector<int> out;
+        for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+            out.push_back(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        return out;
+    };
+    const size_t all = ids().size();
+    const std::string land = Sql("select min(o.Key_ID) from Owners o join Land l on l.ID = o.Key_ID where o.EndDat is null");
+    bool landShown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TUrFizFilterFrm*>(w); f && f->isVisible()) {
+                f->PageControl->setCurrentWidget(f->Tab(QStringLiteral("BalObjTab")));
+                QTimer::singleShot(0, [&] {
+                    for (QWidget* l : QApplication::topLevelWidgets())
+                        if (auto* lf = dynamic_cast<objects::TObjectFilterWindow*>(l); lf && lf->isVisible()) {
+                            landShown = true;
+                            lf->Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit"))->setPlainText(QString::fromStdString(land));
+                            lf->OkFilterBtn->click();
+                            return;
+                        }
+                    ADD_FAILURE() << "no land window is shown";
+                });
+                f->ChooseObjPM_Land->trigger();
+                EXPECT_TRUE(f->MoreBalObj.StrMemo->toPlainText().contains(U("Код")))
+                    << f->MoreBalObj.StrMemo->toPlainText().toStdString();
+                f->OkFilterBtn->click();
+                return;
+            }
+        ADD_FAILURE() << "no subject filter window is shown";
+    });
+    page->FilterBtnClick();
+    EXPECT_TRUE(landShown);
+    const std::vector<int> shown = ids();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.size(), all);
+    for (int id : shown)
+        EXPECT_NE(Sql("select count(*) from sysOwnersView o where o.Key_ID = " + land
+                      + " and o.SpOwner_ID = (select Main_ID from UrFiz where ID = " + std::to_string(id) + ")"),
+            "0")
+            << id;
+    EXPECT_TRUE(page->FilterStatus->text().contains(U("Объекты("))) << page->FilterStatus->text().toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(SubjectQueueFilterTest, APluginsPagesStandBeforeSQLAndTheirConditionStaysOutsideTheNegation)
+{
+    TUrFizFilterFrm f;
+    f.Init(kPersonsItem);
+    f.ClearFilterEdits(true);
+    IOPFilterForm* form = f.PluginHost()->Intf<IOPFilterForm>();
+    IOPFilterTab *one = nullptr, *two = nullptr;
+    for (auto [caption, tab] : {std::pair {"Модуль 1", &one}, std::pair {"Модуль 2", &two}}) {
+        OPString c = plugins::ToOP(U(caption));
+        ASSERT_EQ(form->CreateNewTab(nullptr, c, OP_FALSE, tab), OP_S_OK);
+        OPStrFree(c);
+        ASSERT_NE(*tab, nullptr);
+    }
+    const int n = f.PageControl->count();
+    EXPECT_EQ(f.PageControl->tabText(n - 3), U("Модуль 1"));
+    EXPECT_EQ(f.PageControl->tabText(n - 2), U("Модуль 2"));
+    EXPECT_EQ(f.PageControl->widget(n - 1), f.SQLTab);
+    const std::string subject = Sql("select min(ID) from UrFiz where SpReestr_ID = 17");
+    OPString where = plugins::ToOP(QString::fromStdString("select ID from UrFiz where ID = " + subject));
+    EXPECT_EQ(two->SetWhereSQLText(where), OP_S_OK);
+    OPStrFree(where);
+    f.SetOp("Kod", ">");
+    f.SetText("Kod", "0");
+    f.NotCB->setChecked(true);
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    const QString w = f.WhereFilterSQL;
+    EXPECT_TRUE(w.startsWith(QStringLiteral("NOT ("))) << w.toStdString();
+    EXPECT_GT(w.indexOf(QString::fromStdString(subject)), w.indexOf(QStringLiteral("\r\n)"))) << "after the negation's end";
+    EXPECT_EQ(RunsOnServer(4, f.FinalWhereFilterSQL), 0) << "no subject has a code not above 0";
+    // shown for a plug-in's special conditions: OK answers 1 and hands out the window's own condition
+    f.NotCB->setChecked(false);
+    QTimer::singleShot(0, [&] {
+        // the first showing starts the window cleared; the page takes its text again while it is shown
+        OPString again = plugins::ToOP(QString::fromStdString("select ID from UrFiz where ID = " + subject));
+        two->SetWhereSQLText(again);
+        OPStrFree(again);
+        f.OkFilterBtn->click();
+    });
+    int32_t shown = 0;
+    ASSERT_EQ(form->ShowForSpecialFilteringConditions(&shown), OP_S_OK);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(f.ManualFilterRB->isEnabled());
+    OPString text = nullptr;
+    ASSERT_EQ(form->GetWhereFilterSQL(&text), OP_S_OK);
+    EXPECT_EQ(plugins::FromOP(text), f.WhereFilterSQL);
+    OPStrFree(text);
+    EXPECT_TRUE(f.WhereFilterSQL.contains(QString::fromStdString(subject))) << f.WhereFilterSQL.toStdString();
+    f.ClearFilterEdits(true);
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_TRUE(f.WhereFilterSQL.isEmpty()) << "a clear empties the plug-in pages too: " << f.WhereFilterSQL.toStdString();
+}
