@@ -5,10 +5,12 @@
 // register's query kind.
 #include "client/filters/framework/CriteriaFilterForm.h"
 
+#include <functional>
 #include <initializer_list>
 
 class QGroupBox;
 class QPushButton;
+class QToolButton;
 
 namespace ormel::client::filters {
 
@@ -25,14 +27,34 @@ struct TSpecialCondition {
 // "SQLMemo"/"StrMemo"), the button that opens the window building it and the one that clears it.
 QGroupBox* AddSpecialConditionGroup(
     QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const QString& AStem);
+// The same group with its components named as the window names them and the build button's own caption.
+struct TSpecialConditionNames {
+    const char* SQLMemo;
+    const char* StrMemo;
+    const char* BuildBtn;
+    const char* ClearBtn;
+    const char* BuildCaption = "Построить особые условия фильтрации";
+};
+QGroupBox* AddSpecialConditionGroup(QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton,
+    const TSpecialConditionNames& ANames);
+
+// The object filter windows (their library stands on this one) as builders of a contract window's conditions
+// on its objects: the window of AClass on the tree item AItem in its mode for contracts; its condition and
+// phrase when it closed with OK. The program sets it; unset, the objects' button does nothing.
+using TObjectConditionRun = std::function<bool(const QString& AClass, const QString& AItem, QString& AWhere, QString& AStr)>;
+void SetObjectConditionRun(TObjectConditionRun ARun);
 
 // A button beside a criterion that fills it by a choice: from the criterion's own reference book (its
-// entry ticked), or with Subject from the subjects' list (the chosen subject's name).
+// entry ticked), or with Subject from the subjects' list (the chosen subject's name); with NameBook the
+// chosen entry's name of that book becomes the criterion's text, with IDItem the ID of the record chosen
+// in the register of that tree item ("sUrFiz", "sLandTable", "sAppart") becomes its value.
 struct TBookPicker {
     const char* Criterion;
     const char* Action;
     const char* Caption = ""; // the book window's caption
     bool Subject = false;
+    const char* NameBook = nullptr;
+    const char* IDItem = nullptr;
 };
 void AddBookPickers(TCriteriaFilterFrm& AForm, std::initializer_list<TBookPicker> APickers);
 
@@ -59,10 +81,14 @@ protected:
 class TContractFilterFrm : public TCriteriaFilterFrm {
 public:
     TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParent);
-    TSpecialCondition MorePredArenda, MoreNextArenda, MoreArSubj, MorePPJournal, MoreIsk;
+    TSpecialCondition MorePredArenda, MoreNextArenda, MoreArSubj, MorePPJournal, MoreIsk, MoreArObj;
     QPushButton *PredArendaFilterBtn = nullptr, *NextArendaFilterBtn = nullptr, *UrFizFilterBtn = nullptr,
-                *PPJournalFilterBtn = nullptr, *IskFilterBtn = nullptr;
+                *PPJournalFilterBtn = nullptr, *IskFilterBtn = nullptr, *ObjFilterBtn = nullptr;
     QCheckBox* ShowFirstDogForGroupCB = nullptr;
+    // What the two quick-search groups cover, over the window ("Быстрый поиск").
+    QWidget* QuickFilterAboutFrm = nullptr;
+    QToolButton* QAboutBtn = nullptr;
+    void QAboutBtnClick();
     bool TaxPotential() const { return FTaxPotential; }
 
 protected:
@@ -71,6 +97,7 @@ protected:
     void BuildOwnConditions(TBuildState& AState) override;
     void BuildAfterSubqueries(TBuildState& AState) override;
     QString ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const override;
+    void ClearOwn(bool AFullClear) override;
     // The previous or follow-up contract's Exists (rules of the previous and next contract).
     QString ChainContractText(bool ANext, const QString& APart, TBuildState& AState) const;
     virtual const char* ContractTable() const = 0;
@@ -78,6 +105,10 @@ protected:
     void BuildFormulaCondition(TBuildState& AState);
     void BuildFlags(TBuildState& AState);
     virtual void RunNestedWindow(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName);
+    // The object window's conditions on the objects of the contract: the premises' (Appart) or the plots' (Land).
+    void RunObjectFilter();
+    void AddObjectConditions(TBuildState& AState, const char* AObjectTable);
+    void AddQuickFilterAbout();
     bool FTaxPotential = false;
 };
 

@@ -1,5 +1,6 @@
 #include "client/filters/objects/FilterWindow.h"
 
+#include "client/filters/contracts/FilterWindows.h"
 #include "client/filters/framework/FilterPanel.h"
 #include "client/services/core/ConstEditors.h"
 #include "client/services/core/Constants.h"
@@ -47,6 +48,12 @@ QString Ymd(TDateTime ADate)
 {
     return ADate.ToQDate().toString(QStringLiteral("yyyyMMdd"));
 }
+
+// The contract windows build their conditions on objects through these windows, in their mode for contracts.
+const bool kObjectConditionRunSet = [] {
+    SetObjectConditionRun(&TObjectFilterWindow::RunRegisteredSubFilter);
+    return true;
+}();
 
 } // namespace
 
