@@ -680,15 +680,36 @@ void AddBookPickers(TCriteriaFilterFrm& AForm, std::initializer_list<TBookPicker
     }
 }
 
+namespace {
+QGroupBox* MakeSpecialConditionGroup(QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton,
+    const TSpecialConditionNames& ANames);
+} // namespace
+
 QGroupBox* AddSpecialConditionGroup(
     QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const QString& AStem)
 {
     const QByteArray sql = ("More" + AStem + "SQLMemo").toLatin1(), str = ("More" + AStem + "StrMemo").toLatin1(),
                      button = (AStem + "FilterBtn").toLatin1();
-    return AddSpecialConditionGroup(APage, ACaption, APair, AButton, {sql.constData(), str.constData(), button.constData(), ""});
+    QGroupBox* group
+        = MakeSpecialConditionGroup(APage, ACaption, APair, AButton, {sql.constData(), str.constData(), button.constData(), ""});
+    if (auto* v = qobject_cast<QBoxLayout*>(APage->layout()))
+        v->insertWidget(v->count() - 1, group);
+    return group;
 }
 
 QGroupBox* AddSpecialConditionGroup(QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton,
+    const TSpecialConditionNames& ANames)
+{
+    QGroupBox* group = MakeSpecialConditionGroup(APage, ACaption, APair, AButton, ANames);
+    // after the page's criteria, scrolling with them
+    if (QBoxLayout* v = TCriteriaFilterFrm::PageBody(APage))
+        v->insertWidget(v->count() - 1, group);
+    return group;
+}
+
+namespace {
+
+QGroupBox* MakeSpecialConditionGroup(QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton,
     const TSpecialConditionNames& ANames)
 {
     auto* group = new QGroupBox(ACaption, APage);
@@ -707,13 +728,15 @@ QGroupBox* AddSpecialConditionGroup(QWidget* APage, const QString& ACaption, TSp
     auto* clear = new QPushButton(U("Очистить особые условия"), group);
     clear->setObjectName(QString::fromLatin1(ANames.ClearBtn));
     QObject::connect(clear, &QPushButton::clicked, group, [&APair] { APair.Clear(); });
-    lay->addWidget(APair.StrMemo, 0, 0, 1, 2);
-    lay->addWidget(AButton, 1, 0);
-    lay->addWidget(clear, 1, 1);
-    if (auto* v = qobject_cast<QBoxLayout*>(APage->layout()))
-        v->insertWidget(v->count() - 1, group);
+    APair.SQLMemo->setFixedHeight(44);
+    lay->addWidget(APair.SQLMemo, 0, 0, 1, 2);
+    lay->addWidget(APair.StrMemo, 1, 0, 1, 2);
+    lay->addWidget(AButton, 2, 0);
+    lay->addWidget(clear, 2, 1);
     return group;
 }
+
+} // namespace
 
 void TContractFilterFrm::RunNestedWindow(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName)
 {
