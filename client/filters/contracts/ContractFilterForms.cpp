@@ -4,6 +4,8 @@
 #include "client/filters/contracts/FilterWindows.h"
 
 #include "client/forms/WindowRegistration.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/core/SqlText.h"
@@ -818,8 +820,30 @@ void TContractFilterFrm::AddObjectConditions(TBuildState& AState, const char* AO
         + U(") /*---Особые условия на объект договора---*/ And ");
 }
 
+void TContractFilterFrm::SetClearDefaults()
+{
+    // the user's own base preselected where the department asks for it
+    const bool land = QString::fromLatin1(ContractTable()) == QLatin1String("LArenda");
+    if (services::ReadConstValue(land ? QStringLiteral("LArendaFilterByUserBase") : QStringLiteral("ArendaFilterByUserBase"),
+            QStringLiteral("N"), true)
+        != QLatin1String("Y"))
+        return;
+    if (const int base = services::GetCurrentUserBaseID(); base > 0) {
+        SetOp(QStringLiteral("Base"), QStringLiteral("="));
+        CheckIDs(QStringLiteral("Base"), {base});
+    }
+}
+
 void TContractFilterFrm::ClearOwn(bool /*AFullClear*/)
 {
+    if (ExtraCB && services::HasServices()) {
+        try {
+            ExtraCB->setChecked(services::ReadConstValue(QStringLiteral("DefShowClosedDogsInFilter"), QStringLiteral("N"), true)
+                == QLatin1String("Y"));
+        } catch (const std::exception&) {
+            ExtraCB->setChecked(false);
+        }
+    }
     for (TSpecialCondition* pair : {&MoreArObj, &MoreArSubj, &MoreIsk, &MorePredArenda, &MoreNextArenda, &MorePPJournal}) {
         pair->Clear();
         // the condition is shown to those who may write one
@@ -827,6 +851,7 @@ void TContractFilterFrm::ClearOwn(bool /*AFullClear*/)
     }
     if (ShowFirstDogForGroupCB)
         ShowFirstDogForGroupCB->setChecked(false);
+    PageControl->setCurrentWidget(Tab(FTaxPotential ? QStringLiteral("NPMainTab") : QStringLiteral("MainTab")));
 }
 
 void TContractFilterFrm::PrepareForReestr()

@@ -98,6 +98,7 @@ protected:
     void BuildAfterSubqueries(TBuildState& AState) override;
     QString ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const override;
     void ClearOwn(bool AFullClear) override;
+    void SetClearDefaults() override;
     // The previous or follow-up contract's Exists (rules of the previous and next contract).
     QString ChainContractText(bool ANext, const QString& APart, TBuildState& AState) const;
     virtual const char* ContractTable() const = 0;

@@ -931,3 +931,28 @@ TEST_F(ContractFilterTest, TheLandLeaseListIsFilteredFromItsButtonByThePlotsCada
     EXPECT_TRUE(page->FilterStatus->text().contains(U("Кад.номер"))) << page->FilterStatus->text().toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
+
+TEST_F(ContractFilterTest, ALandTaxPotentialItemShowsOnlyTheSecondGeneralTabAndBuildsFromIt)
+{
+    constexpr int kLandTaxPotentialItem = 965005; // "Налоговый потенциал ЗУ" of the demo tree
+    TLArendaFilterFrm f;
+    f.Init(kLandTaxPotentialItem);
+    f.ClearFilterEdits(false);
+    EXPECT_TRUE(f.TaxPotential());
+    EXPECT_TRUE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab("NPMainTab"))));
+    EXPECT_FALSE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab("MainTab"))));
+    EXPECT_EQ(f.PageControl->currentWidget(), f.Tab("NPMainTab"));
+    // the hidden first tab adds nothing; the shown one does, and its condition runs on the tax-potential list
+    f.SetText("DogNum", "77");
+    f.SetText("npDogNum", "12");
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+    EXPECT_TRUE(f.WhereFilterSQL.contains(U("IsNull(M.DogNum,'') like '12'  /* Условный номер*/")))
+        << f.WhereFilterSQL.toStdString();
+    EXPECT_FALSE(f.WhereFilterSQL.contains(QLatin1String("77"))) << f.WhereFilterSQL.toStdString();
+    EXPECT_GE(RunsOnServer(9, f.FinalWhereFilterSQL), 0);
+    // the ordinary land-lease item shows the first one again on a kept window
+    f.Init(kLandLeaseItem);
+    EXPECT_FALSE(f.TaxPotential());
+    EXPECT_TRUE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab("MainTab"))));
+    EXPECT_FALSE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab("NPMainTab"))));
+}
