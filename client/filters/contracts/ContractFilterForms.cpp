@@ -26,8 +26,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <memory>
 
 namespace ormel::client::filters {
@@ -383,14 +385,14 @@ std::vector<TTabDecl> ContractTabs(bool ALand)
         sums.insert(sums.end(), rates.begin(), rates.end());
     }
     std::vector<TTabDecl> tabs = {{"MainTab", "Общие", MainRows(ALand)}, {"NPMainTab", "Общие", TaxPotentialRows(ALand)},
-        {"ObjTab", "Объекты", ObjectRows(ALand)}, {"TabSheet2", "Субъекты", SubjectRows()},
-        {"ArSumTab", "Планируемая плата", sums}, {"UNachPlatTab", "Платежи", PaymentRows()},
-        {"PPJournalTab", "Поступления", ReceiptRows()},
+        {"DocComTab", "Документы и комиссии", {}}, {"ObjTab", "Объекты", ObjectRows(ALand)},
+        {"TabSheet2", "Субъекты", SubjectRows()}, {"ServitudeTab", "Обременения", {}}, {"ArSumTab", "Планируемая плата", sums},
+        {"UNachPlatTab", "Платежи", PaymentRows()}, {"PPJournalTab", "Поступления", ReceiptRows()},
         {"IskTab", "Иски", {{"Isk", "Претензионная работа по договору ", TOps::PresenceLast, K::OperatorOnly, "", ""}}},
         {"OtherTab", "Другое", OtherRows(ALand)}, {"Other2Tab", "Другое 2", ChainRows(ALand)},
         {"Other3Tab", "Другое 3", Other3Rows()}};
     if (!ALand)
-        tabs.insert(tabs.begin() + 7, TTabDecl {"KoefTab", "Коэффициенты", KoefRows(false)});
+        tabs.insert(tabs.begin() + 9, TTabDecl {"KoefTab", "Коэффициенты", KoefRows(false)});
     return tabs;
 }
 
@@ -421,7 +423,11 @@ std::vector<TExistsDecl> ContractSubqueries(bool ALand)
         {"files", "Files", "Key_ID", "$M.ID", "Файлы", "FileZedit"},
         {"arkoef", "Koef With (NoLock) Left Join SpKoef On Koef.SpKoef_ID=SpKoef.ID", "Key_ID", "$M.ID", "Коэффициент", "ArKoef",
             "ArKoefOnDat", "Koef", nullptr, " IsNull(sysSpGroup_ID,0) = 0 and "},
-        {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"}};
+        {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"},
+        // the embedded parts' conditions
+        {"@dates", "Dates", "Key_ID", "$M.ID"}, {"@docs", "sysDocsView Docs", "Key_ID", "$M.ID", "", nullptr, nullptr, "Docs"},
+        {"@com", "Com", "Key_ID", "$M.ID"}, {"@useroper", "UserOper", "Key_ID", "$M.ID"},
+        {"@servitude", "Servitude", "Arenda_ID", "$M.ID"}};
     return q;
 }
 
@@ -591,6 +597,7 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
     if (QBoxLayout* v = PageBody(Tab(QStringLiteral("MainTab"))))
         v->insertWidget(v->count() - 1, ShowFirstDogForGroupCB);
     AddQuickFilterAbout();
+    AddEmbeddedPartHosts();
     SetOp(QStringLiteral("Isk"), QString()); // the claims' blank item: no condition until one is chosen
 }
 
@@ -773,12 +780,79 @@ void TContractFilterFrm::RunNestedWindow(TSpecialCondition& APair, const QString
 namespace {
 
 TObjectConditionRun GObjectConditionRun;
+TEmbeddedPartMaker GEmbeddedPartMaker;
+
+// The embedded parts: kind, tab, host panel and its caption, the part of the build their conditions go to.
+struct TEmbeddedPartDecl {
+    const char* Kind;
+    const char* Tab;
+    const char* Host;
+    const char* Caption;
+    const char* Part;
+};
+constexpr TEmbeddedPartDecl kEmbeddedParts[] = {{"Adr", "ObjTab", "AdrGDFormDisplay", "Адрес объекта", "arobj"},
+    {"Doc", "DocComTab", "DocGDFormDisplay", "Документы", "@docs"}, {"Com", "DocComTab", "ComGDFormDisplay", "Комиссии", "@com"},
+    {"Dates", "OtherTab", "DatesGDFormDisplay", "События", "@dates"},
+    {"UserOper", "Other2Tab", "UserOperGDFormDisplay", "Журнал операций", "@useroper"},
+    {"Servitude", "ServitudeTab", "ServitudeGDFormDisplay", "Обременения", "@servitude"}};
 
 } // namespace
 
 void SetObjectConditionRun(TObjectConditionRun ARun)
 {
     GObjectConditionRun = std::move(ARun);
+}
+
+void SetEmbeddedPartMaker(TEmbeddedPartMaker AMaker)
+{
+    GEmbeddedPartMaker = std::move(AMaker);
+}
+
+void TContractFilterFrm::AddEmbeddedPartHosts()
+{
+    for (const TEmbeddedPartDecl& p : kEmbeddedParts) {
+        QBoxLayout* body = PageBody(Tab(QString::fromLatin1(p.Tab)));
+        if (!body)
+            continue;
+        auto* host = new QGroupBox(U(p.Caption), Tab(QString::fromLatin1(p.Tab)));
+        host->setObjectName(QString::fromLatin1(p.Host));
+        new QVBoxLayout(host);
+        body->insertWidget(body->count() - 1, host);
+        FPartHosts[QString::fromLatin1(p.Kind)] = host;
+    }
+    if (QWidget* com = FPartHosts[QStringLiteral("Com")])
+        com->setObjectName(QStringLiteral("ComGroupBox")); // the commissions' group, hidden for pledges
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+}
+
+void TContractFilterFrm::showEvent(QShowEvent* AEvent)
+{
+    TCriteriaFilterFrm::showEvent(AEvent);
+    PageControlChange();
+}
+
+void TContractFilterFrm::PageControlChange()
+{
+    // a part is made the first time its tab is shown; one never shown adds nothing
+    if (!isVisible() || !GEmbeddedPartMaker)
+        return;
+    for (const TEmbeddedPartDecl& p : kEmbeddedParts) {
+        const QString kind = QString::fromLatin1(p.Kind);
+        if (PageControl->currentWidget() != Tab(QString::fromLatin1(p.Tab)) || FParts.count(kind) || !FPartHosts[kind])
+            continue;
+        try {
+            std::unique_ptr<IEmbeddedFilterPart> part = GEmbeddedPartMaker(kind, FPartHosts[kind]);
+            if (!part)
+                continue;
+            FPartHosts[kind]->layout()->addWidget(part->Widget());
+            part->Widget()->show();
+            if (kind == QLatin1String("Adr") && DefFilterEdit && DefFilterEdit->currentIndex() > 0)
+                part->Clear(true); // a preset chosen: the address starts empty
+            FParts[kind] = std::move(part);
+        } catch (const std::exception&) {
+            // the window works without the part
+        }
+    }
 }
 
 void TContractFilterFrm::RunObjectFilter()
@@ -834,8 +908,15 @@ void TContractFilterFrm::SetClearDefaults()
     }
 }
 
-void TContractFilterFrm::ClearOwn(bool /*AFullClear*/)
+void TContractFilterFrm::ClearOwn(bool AFullClear)
 {
+    for (auto& [kind, part] : FParts) {
+        try {
+            part->Clear(AFullClear);
+        } catch (const std::exception&) {
+            // the other parts are cleared all the same
+        }
+    }
     if (ExtraCB && services::HasServices()) {
         try {
             ExtraCB->setChecked(services::ReadConstValue(QStringLiteral("DefShowClosedDogsInFilter"), QStringLiteral("N"), true)
@@ -883,9 +964,14 @@ void TContractFilterFrm::PrepareForReestr()
     showTab("NPMainTab", FTaxPotential);
     showTab("MainTab", !FTaxPotential);
     showTab("KoefTab", !FTaxPotential);
+    showTab("ServitudeTab", FTaxPotential);
     for (const char* money : {"UNachPlatTab", "ArSumTab", "PPJournalTab"})
         showTab(money, !noMoney);
     SetRowVisible(QStringLiteral("InvProjName"), pledge);
+    if (QWidget* com = FPartHosts[QStringLiteral("Com")])
+        com->setVisible(!pledge);
+    if (QWidget* docs = Tab(QStringLiteral("DocComTab")))
+        PageControl->setTabText(PageControl->indexOf(docs), pledge ? U("Документы") : U("Документы и комиссии"));
     for (const char* row : {"Kurator", "PredArDogType", "NextArDogType"})
         SetRowVisible(QString::fromLatin1(row), !pledge);
     for (const char* row : {"NPSpVidSob", "NPSpHozVed"})
@@ -1032,6 +1118,21 @@ void TContractFilterFrm::BuildFlags(TBuildState& AState)
 
 void TContractFilterFrm::BuildOwnConditions(TBuildState& AState)
 {
+    for (const TEmbeddedPartDecl& p : kEmbeddedParts) {
+        const auto made = FParts.find(QString::fromLatin1(p.Kind));
+        if (made == FParts.end())
+            continue;
+        try {
+            const QString text = made->second->BuildFilterSQL(AState.FilterStr).trimmed();
+            if (text.isEmpty())
+                continue;
+            QString& into = AState.Parts[QString::fromLatin1(p.Part)];
+            into += (into.isEmpty() ? QString() : CRLF) + text
+                + (text.endsWith(QLatin1String("and"), Qt::CaseInsensitive) ? QString() : QStringLiteral(" and "));
+        } catch (const std::exception&) {
+            // the filter is built without the part's conditions
+        }
+    }
     BuildFormulaCondition(AState);
     // the claims window's conditions make the claims presence row irrelevant
     if (!MoreIsk.SQL().isEmpty()) {

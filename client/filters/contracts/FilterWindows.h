@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <memory>
 
 class QGroupBox;
 class QPushButton;
@@ -43,6 +45,19 @@ QGroupBox* AddSpecialConditionGroup(QWidget* APage, const QString& ACaption, TSp
 // phrase when it closed with OK. The program sets it; unset, the objects' button does nothing.
 using TObjectConditionRun = std::function<bool(const QString& AClass, const QString& AItem, QString& AWhere, QString& AStr)>;
 void SetObjectConditionRun(TObjectConditionRun ARun);
+
+// An embedded part of a contract window that the object filters' library makes (address, documents, commissions,
+// events, the operations journal, encumbrances): made by kind the first time its tab is shown, it gives its
+// conditions and their phrase. The program sets the maker; unset, the window has no such parts.
+class IEmbeddedFilterPart {
+public:
+    virtual ~IEmbeddedFilterPart() = default;
+    virtual QWidget* Widget() = 0;
+    virtual void Clear(bool AFullClear) = 0;
+    virtual QString BuildFilterSQL(QString& AFilterStr) = 0;
+};
+using TEmbeddedPartMaker = std::function<std::unique_ptr<IEmbeddedFilterPart>(const QString& AKind, QWidget* AParent)>;
+void SetEmbeddedPartMaker(TEmbeddedPartMaker AMaker);
 
 // A button beside a criterion that fills it by a choice: from the criterion's own reference book (its
 // entry ticked), or with Subject from the subjects' list (the chosen subject's name); with NameBook the
@@ -99,6 +114,7 @@ protected:
     QString ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const override;
     void ClearOwn(bool AFullClear) override;
     void SetClearDefaults() override;
+    void showEvent(QShowEvent* AEvent) override;
     // The previous or follow-up contract's Exists (rules of the previous and next contract).
     QString ChainContractText(bool ANext, const QString& APart, TBuildState& AState) const;
     virtual const char* ContractTable() const = 0;
@@ -110,6 +126,11 @@ protected:
     void RunObjectFilter();
     void AddObjectConditions(TBuildState& AState, const char* AObjectTable);
     void AddQuickFilterAbout();
+    // The embedded parts: their host panels, the parts made so far by kind.
+    void AddEmbeddedPartHosts();
+    void PageControlChange();
+    std::map<QString, QWidget*> FPartHosts;
+    std::map<QString, std::unique_ptr<IEmbeddedFilterPart>> FParts;
     bool FTaxPotential = false;
 };
 

@@ -956,3 +956,31 @@ TEST_F(ContractFilterTest, ALandTaxPotentialItemShowsOnlyTheSecondGeneralTabAndB
     EXPECT_TRUE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab("MainTab"))));
     EXPECT_FALSE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab("NPMainTab"))));
 }
+
+TEST_F(ContractFilterTest, AnEmbeddedPartIsMadeWhenItsTabIsFirstShownAndTestsTheContractsRows)
+{
+    TLArendaFilterFrm f;
+    f.Init(kLandLeaseItem);
+    f.show();
+    QApplication::processEvents();
+    auto* events = f.findChild<QWidget*>(QStringLiteral("DatesGDFormDisplay"));
+    auto* docs = f.findChild<QWidget*>(QStringLiteral("DocGDFormDisplay"));
+    ASSERT_NE(events, nullptr);
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(events->findChild<QLineEdit*>(QStringLiteral("DatPrimEdit")), nullptr) << "made only when its tab is shown";
+    f.PageControl->setCurrentWidget(f.Tab("OtherTab"));
+    QApplication::processEvents();
+    auto* note = events->findChild<QLineEdit*>(QStringLiteral("DatPrimEdit"));
+    ASSERT_NE(note, nullptr);
+    note->setText(U("сдан"));
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+    EXPECT_TRUE(f.WhereFilterSQL.contains(QLatin1String("Exists (Select Dates.id from Dates Where Dates.Key_ID = M.ID And")))
+        << f.WhereFilterSQL.toStdString();
+    EXPECT_TRUE(f.WhereFilterSQL.contains(U("%сдан%"))) << f.WhereFilterSQL.toStdString();
+    EXPECT_FALSE(f.WhereFilterSQL.contains(QLatin1String("sysDocsView"))) << "a part never shown adds nothing";
+    EXPECT_GE(RunsOnServer(8, f.FinalWhereFilterSQL), 0);
+    // clearing clears the part too
+    f.ClearFilterEdits(true);
+    EXPECT_TRUE(note->text().isEmpty());
+    f.hide();
+}
