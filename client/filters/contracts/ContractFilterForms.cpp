@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 #include <memory>
 
 namespace ormel::client::filters {
@@ -594,6 +595,7 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
         U("Выставлять галочку необходимо в случае, если необходимо посчитать, например, количество заключенных договоров, "
           "либо площади по договорам.\r\nЕсли же необходимо просто найти договор по субъекту, по коду договора, или найти "
           "количество разных субъектов, с которыми заключены договоры, то галочку выставлять не надо."));
+    ShowFirstDogForGroupCB->setToolTipDuration(std::numeric_limits<int>::max()); // long to read: it stays while pointed at
     if (QBoxLayout* v = PageBody(Tab(QStringLiteral("MainTab"))))
         v->insertWidget(v->count() - 1, ShowFirstDogForGroupCB);
     AddQuickFilterAbout();
