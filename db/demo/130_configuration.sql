@@ -216,3 +216,8 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
  (965004, 1, 12, 12, 17, false, 'Все иски', 'Реестр претензионно-исковых процессов', 'sIsk');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
  (965001, 965001, 190, 1), (965002, 965002, 195, 1), (965003, 965003, 195, 1), (965004, 965004, 30, 1);
+-- The tax potential of land plots: the register set the contract cards and filters test a register against.
+INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
+ (965005, 1, 12, 12, 18, false, 'Налоговый потенциал ЗУ', 'Реестр налогового потенциала земельных участков', 'sNPForm');
+INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
+ (965005, 965005, 155, 1);

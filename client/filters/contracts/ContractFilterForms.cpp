@@ -4,20 +4,33 @@
 #include "client/filters/contracts/FilterWindows.h"
 
 #include "client/forms/WindowRegistration.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
+#include "client/services/core/SqlText.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/leases/ContractRules.h"
 #include "client/services/money/PaymentRegisters.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/LibQueryReestrs.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelEditors.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <limits>
 #include <memory>
 
 namespace ormel::client::filters {
@@ -32,6 +45,10 @@ QString U(const char* AText)
 }
 
 const QString CRLF = QStringLiteral("\r\n");
+
+// The number of a contract's objects as the contract lists count them, when the list query names none.
+constexpr const char* kObjCountColumn
+    = "(Select Count(*) From ArObj x Where x.Key_ID = M.Main_ID And IsNull(x.IsDel, 'N') <> 'Y')";
 
 // The rows of the contract row every contract window has, over its own table's columns.
 std::vector<TCriterionDecl> MainRows(bool ALand)
@@ -155,7 +172,9 @@ std::vector<TCriterionDecl> ObjectRows(bool ALand)
         // the formula is the window's rule: "Отсутствует" tests the contract's objects as a whole
         {"ArObjFormulaZEdit/ArObjFormulaEdit", "Формула", TOps::RefsA, K::CheckList, "",
             ALand ? "Текст формулы(по расчету АП)" : "Формула", "arobj", "FormulaCDS"},
-        {"/ArObjFormulaOnDatEdit", "Формула на дату", TOps::Fixed, K::OnDate, "", "", "arobj"}};
+        {"/ArObjFormulaOnDatEdit", "Формула на дату", TOps::Fixed, K::OnDate, "", "", "arobj"},
+        // the column is the list's own: ColumnFor reads it from the register query
+        {"ObjCountZEdit/ObjCountEdit", "Кол-во объектов", TOps::Numbers6, K::Number, kObjCountColumn, "Количество объектов"}};
     if (ALand) {
         const std::vector<TCriterionDecl> land = {
             {"KNumZEdit/KNumEdit", "Кад.номер", TOps::Text, K::Line, "Land.KNum", "Кад.номер", "arobj"},
@@ -194,10 +213,7 @@ std::vector<TCriterionDecl> KoefRows(bool ALand)
         {"/PenjaKoefOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "penja"},
         {"/UVKoefNameDbEdit", "Ставка %УВ", TOps::Fixed, K::CheckList, koef, "Наим.ставки", "uv", "SpKoefCDS"},
         {"UVKoefZEdit/UVKoefEdit", "Значение ставки %УВ", TOps::NumbersA, K::Number, val, "Величина ставки", "uv", nullptr, 8},
-        {"/UVKoefOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "uv"},
-        {"UNPThremeZEdit/UNPThremeDBEdit", "Схема начисления", TOps::Refs, K::CheckList, "SpUNPThreme_ID", "Схема начисления",
-            "unpthreme", "SpUNPThremeCDS"},
-        {"/UNPThremeOnDatEdit", "Схема на дату", TOps::Fixed, K::OnDate, "", "", "unpthreme"}};
+        {"/UVKoefOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "uv"}};
     if (!ALand) {
         const std::vector<TCriterionDecl> own = {{"/ArKoefNameDbEdit", "Коэффициент", TOps::Fixed, K::CheckList, "Koef.SpKoef_ID",
                                                      "Наим.коэф-та", "arkoef", "SpKoefCDS"},
@@ -268,16 +284,21 @@ std::vector<TCriterionDecl> SumRows(bool ALand)
     return r;
 }
 
-// The receipts' own criteria (over the receipts journal's row) and the recipients of the rent.
+// The receipts' own criteria (over the receipts journal's row).
 std::vector<TCriterionDecl> ReceiptRows()
 {
     return {{"PPJournalINNZEdit/PPJournalINNEdit", "ИНН плательщика", TOps::Text, K::Line, "M.INN", "ИНН плательщика", "receipt"},
         {"PPJournalNameZEdit/PPJournalNameEdit", "Наименование плательщика", TOps::Text, K::Line, "M.Name",
             "Наименование плательщика", "receipt"},
         {"PPJournalNaznZEdit/PPJournalNaznEdit", "Назначение платежа", TOps::Text, K::Line, "M.PlatNazn", "Назначение платежа",
-            "receipt"},
-        {"/PoluchTypeDBEdit", "Тип получателя", TOps::Fixed, K::CheckList, "SpPoluchType_ID", "Тип получателя", "poluch",
-            "SpPoluchTypeCDS"},
+            "receipt"}};
+}
+
+// The recipients of the rent and the payment scheme.
+std::vector<TCriterionDecl> PaymentRows()
+{
+    return {{"/PoluchTypeDBEdit", "Тип получателя", TOps::Fixed, K::CheckList, "SpPoluchType_ID", "Тип получателя", "poluch",
+                "SpPoluchTypeCDS"},
         {"PoluchZEdit/PoluchEdit", "Получатель", TOps::TextA, K::Line, "UrFiz.Name", "Получатель", "poluch"},
         {"PoluchDoljaZEdit/PoluchDoljaEdit", "Доля", TOps::Numbers, K::Number, "ArPoluch.Dolja", "Доля получателя", "poluch",
             nullptr, 8},
@@ -288,18 +309,26 @@ std::vector<TCriterionDecl> ReceiptRows()
         {"ArPoluchEndDatZEdit/ArPoluchEndDatEdit", "Дата окончания", TOps::Numbers, K::Date, "ArPoluch.EndDat", "Дата окончания",
             "poluch", nullptr, 0, "20790101"},
         {"ArPoluchEndDat2ZEdit/ArPoluchEndDat2Edit", "Дата окончания", TOps::Numbers, K::Date, "ArPoluch.EndDat",
-            "Дата окончания", "poluch", nullptr, 0, "20790101"}};
+            "Дата окончания", "poluch", nullptr, 0, "20790101"},
+        {"UNPThremeZEdit/UNPThremeDBEdit", "Схема начисления", TOps::Refs, K::CheckList, "SpUNPThreme_ID", "Схема начисления",
+            "unpthreme", "SpUNPThremeCDS"},
+        {"/UNPThremeOnDatEdit", "Схема на дату", TOps::Fixed, K::OnDate, "", "", "unpthreme"}};
 }
 
-std::vector<TCriterionDecl> OtherRows(bool ALand)
+// The previous and the follow-up (renewed) contract of a chain.
+std::vector<TCriterionDecl> ChainRows(bool ALand)
 {
-    std::vector<TCriterionDecl> r = {{"PredArenda", "Предыдущий договор", TOps::Presence, K::OperatorOnly, "", ""},
+    return {{"PredArenda", "Предыдущий договор", TOps::Presence, K::OperatorOnly, "", ""},
         {"PredArDogTypeZEdit/PredArDogTYpeDBEdit", "Вид пред. договора", TOps::Refs, K::CheckList,
             ALand ? "SpLArDogType_ID" : "SpArDogType_ID", "ВИД договора", "pred", ALand ? "SpLArDogTypeCDS" : "SpArDogTypeCDS"},
         {"NextArenda", "Следующий договор", TOps::Presence, K::OperatorOnly, "", ""},
         {"NextArDogTypeZEdit/NextArDogTypeDBEdit", "Вид след. договора", TOps::Refs, K::CheckList,
-            ALand ? "SpLArDogType_ID" : "SpArDogType_ID", "ВИД договора", "next", ALand ? "SpLArDogTypeCDS" : "SpArDogTypeCDS"},
-        {"CheckNameZEdit/", "Признаки", TOps::Presence, K::OperatorOnly, "", ""},
+            ALand ? "SpLArDogType_ID" : "SpArDogType_ID", "ВИД договора", "next", ALand ? "SpLArDogTypeCDS" : "SpArDogTypeCDS"}};
+}
+
+std::vector<TCriterionDecl> OtherRows(bool ALand)
+{
+    std::vector<TCriterionDecl> r = {{"CheckNameZEdit/", "Признаки", TOps::Presence, K::OperatorOnly, "", ""},
         {"/CheckNameDBEdit", "Признак", TOps::Fixed, K::CheckList, "SpCheckName_ID", "Наименование признака", "checks",
             "SpCheckNameCDS"},
         {"CheckPrimZEdit/CheckPrimDBEdit", "Примечание признака", TOps::Text, K::Line, "Prim", "Примечание признака", "checks"},
@@ -348,14 +377,24 @@ std::vector<TCriterionDecl> Other3Rows()
             "Примечание массовой операции", "massoper"}};
 }
 
+// The land window keeps its rates on the planned rent's tab; the property window has a tab of coefficients.
 std::vector<TTabDecl> ContractTabs(bool ALand)
 {
-    return {{"MainTab", "Общие", MainRows(ALand)}, {"NPMainTab", "Общие", TaxPotentialRows(ALand)},
-        {"ObjTab", "Объекты", ObjectRows(ALand)}, {"TabSheet2", "Субъекты", SubjectRows()},
-        {"KoefTab", "Коэффициенты", KoefRows(ALand)}, {"ArSumTab", "Плата", SumRows(ALand)},
-        {"PPJournalTab", "Поступления", ReceiptRows()},
-        {"IskTab", "Иски", {{"Isk", "Претензионная работа по договору", TOps::Presence, K::OperatorOnly, "", ""}}},
-        {"OtherTab", "Другое", OtherRows(ALand)}, {"Other3Tab", "Блокировки", Other3Rows()}};
+    std::vector<TCriterionDecl> sums = SumRows(ALand);
+    if (ALand) {
+        const std::vector<TCriterionDecl> rates = KoefRows(true);
+        sums.insert(sums.end(), rates.begin(), rates.end());
+    }
+    std::vector<TTabDecl> tabs = {{"MainTab", "Общие", MainRows(ALand)}, {"NPMainTab", "Общие", TaxPotentialRows(ALand)},
+        {"DocComTab", "Документы и комиссии", {}}, {"ObjTab", "Объекты", ObjectRows(ALand)},
+        {"TabSheet2", "Субъекты", SubjectRows()}, {"ServitudeTab", "Обременения", {}}, {"ArSumTab", "Планируемая плата", sums},
+        {"UNachPlatTab", "Платежи", PaymentRows()}, {"PPJournalTab", "Поступления", ReceiptRows()},
+        {"IskTab", "Иски", {{"Isk", "Претензионная работа по договору ", TOps::PresenceLast, K::OperatorOnly, "", ""}}},
+        {"OtherTab", "Другое", OtherRows(ALand)}, {"Other2Tab", "Другое 2", ChainRows(ALand)},
+        {"Other3Tab", "Другое 3", Other3Rows()}};
+    if (!ALand)
+        tabs.insert(tabs.begin() + 9, TTabDecl {"KoefTab", "Коэффициенты", KoefRows(false)});
+    return tabs;
 }
 
 // The linked tables both windows test the same way (the objects' Exists is each window's own).
@@ -385,7 +424,11 @@ std::vector<TExistsDecl> ContractSubqueries(bool ALand)
         {"files", "Files", "Key_ID", "$M.ID", "Файлы", "FileZedit"},
         {"arkoef", "Koef With (NoLock) Left Join SpKoef On Koef.SpKoef_ID=SpKoef.ID", "Key_ID", "$M.ID", "Коэффициент", "ArKoef",
             "ArKoefOnDat", "Koef", nullptr, " IsNull(sysSpGroup_ID,0) = 0 and "},
-        {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"}};
+        {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"},
+        // the embedded parts' conditions
+        {"@dates", "Dates", "Key_ID", "$M.ID"}, {"@docs", "sysDocsView Docs", "Key_ID", "$M.ID", "", nullptr, nullptr, "Docs"},
+        {"@com", "Com", "Key_ID", "$M.ID"}, {"@useroper", "UserOper", "Key_ID", "$M.ID"},
+        {"@servitude", "Servitude", "Arenda_ID", "$M.ID"}};
     return q;
 }
 
@@ -413,7 +456,7 @@ TFilterDecl ArendaDecl()
 TFilterDecl LArendaDecl()
 {
     TFilterDecl d = ArendaDecl();
-    d.Title = "Параметры фильтрации договоров аренды земли";
+    d.Title = "Параметры поиска/фильтрации договоров на Земельные участки";
     d.QueryKind = 8;
     d.Tabs = ContractTabs(true);
     // the objects' Exists is composed by the window: its joins follow the criteria used
@@ -449,18 +492,32 @@ std::unique_ptr<TCriteriaFilterFrm> MakeNestedFilterWindow(const QString& AClass
 TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParent)
     : TCriteriaFilterFrm(ADecl, AParent)
 {
-    AddSpecialConditionGroup(Tab(QStringLiteral("OtherTab")), U("Особые условия на предыдущий договор"), MorePredArenda,
-        PredArendaFilterBtn, QStringLiteral("PredArenda"));
-    AddSpecialConditionGroup(Tab(QStringLiteral("OtherTab")), U("Особые условия на следующий (переоформленный) договор"),
-        MoreNextArenda, NextArendaFilterBtn, QStringLiteral("NextArenda"));
-    AddSpecialConditionGroup(
-        Tab(QStringLiteral("TabSheet2")), U("Особые условия на субъекта"), MoreArSubj, UrFizFilterBtn, QStringLiteral("UrFiz"));
-    AddSpecialConditionGroup(Tab(QStringLiteral("PPJournalTab")), U("Особые условия на поступления"), MorePPJournal,
-        PPJournalFilterBtn, QStringLiteral("PPJournal"));
-    AddSpecialConditionGroup(
-        Tab(QStringLiteral("IskTab")), U("Особые условия по искам"), MoreIsk, IskFilterBtn, QStringLiteral("Isk"));
-    const QString self = QString::fromLatin1(ADecl.ChainTable) == QLatin1String("LArenda") ? QStringLiteral("TLArendaFilterFrm")
-                                                                                           : QStringLiteral("TArendaFilterFrm");
+    const bool land = QString::fromLatin1(ADecl.ChainTable) == QLatin1String("LArenda");
+    AddSpecialConditionGroup(Tab(QStringLiteral("ObjTab")), U("Особые условия фильтрации по объектам"), MoreArObj, ObjFilterBtn,
+        land ? TSpecialConditionNames {"MoreArObjSQLMemo", "MoreArObjStrMemo", "LandFilterBtn", "ClearLandFilter",
+            "Построить особые условия фильтрации объектов"}
+             : TSpecialConditionNames {"MoreArObjSQLMemo", "MoreArObjStrMemo", "AppartFilterBtn", "ClearAppartFilter",
+                 "Построить особые условия фильтрации объектов"});
+    AddSpecialConditionGroup(Tab(QStringLiteral("TabSheet2")), U("Особые условия фильтрации по субъектам"), MoreArSubj,
+        UrFizFilterBtn,
+        {"MoreArSubjSQLMemo", "MoreArSubjStrMemo", "UrFizFilterBtn", "ClearUrFizFilter",
+            "Построить особые условия фильтрации субъекта"});
+    AddSpecialConditionGroup(Tab(QStringLiteral("PPJournalTab")), U("Особые условия фильтрации по поступлениям"), MorePPJournal,
+        PPJournalFilterBtn,
+        {"MorePPJournalSQLMemo", "MoreppJournalStrMemo", "PPJournalFilterBtn", "ClearPPJournalFilter",
+            "Построить особые условия фильтрации поступлений"});
+    AddSpecialConditionGroup(Tab(QStringLiteral("IskTab")), U("Особые условия фильтрации по искам"), MoreIsk, IskFilterBtn,
+        {"MoreIskSQLMemo", "MoreIskStrMemo", "IskFilterBtn", "ClearIskFilter", "Построить особые условия фильтрации по искам"});
+    AddSpecialConditionGroup(Tab(QStringLiteral("Other2Tab")), U("Особые условия фильтрации по предыдущим договорам"),
+        MorePredArenda, PredArendaFilterBtn,
+        {"MorePredArendaSQLMemo", "MorePredArendaStrMemo", "PredArendaFilterBtn", "ClearPredArendaFilter",
+            "Построить особые условия фильтрации по предыдущим договорам"});
+    AddSpecialConditionGroup(Tab(QStringLiteral("Other2Tab")),
+        U("Особые условия фильтрации по следующим (переоформленным) договорам"), MoreNextArenda, NextArendaFilterBtn,
+        {"MoreNextArendaSQLMemo", "MoreNextArendaStrMemo", "NextArendaFilterBtn", "ClearNextArendaFilterBtn",
+            "Построить особые условия фильтрации по следующим (переоформленным) договорам"});
+    const QString self = land ? QStringLiteral("TLArendaFilterFrm") : QStringLiteral("TArendaFilterFrm");
+    connect(ObjFilterBtn, &QPushButton::clicked, this, [this] { RunObjectFilter(); });
     connect(PredArendaFilterBtn, &QPushButton::clicked, this, [this, self] { RunNestedWindow(MorePredArenda, self, QString()); });
     connect(NextArendaFilterBtn, &QPushButton::clicked, this, [this, self] { RunNestedWindow(MoreNextArenda, self, QString()); });
     connect(UrFizFilterBtn, &QPushButton::clicked, this,
@@ -469,37 +526,124 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
         [this] { RunNestedWindow(MoreIsk, QStringLiteral("TIskReestrFilterFrm"), QStringLiteral("sIsk")); });
     connect(PPJournalFilterBtn, &QPushButton::clicked, this,
         [this] { RunNestedWindow(MorePPJournal, QStringLiteral("TUppJournalFilterFrm"), QString()); });
-    AddBookPickers(*this,
-        {{"ArDogType", "actArDogType", "Классификатор ВИДОВ договоров"},
-            {"NPArDogType", "actNPArDogType", "Классификатор ВИДОВ договоров"},
-            {"PredArDogType", "actPredArDogType", "Классификатор видов договоров на имущество"},
-            {"NextArDogType", "actNextArDogType", "Классификатор видов договоров на имущество"},
-            {"ArForm", "actArForm", "Справочник Форм аренды/пользования"},
-            {"ArhReason", "actArhReason", "Справочник причин расторжения"},
-            {"NPArhReason", "actNPArhReason", "Справочник причин сдачи в архив"},
-            {"ArType", "actArType", "Справочник типов договора"}, {"NPArType", "actNPArDogType2", "Справочник типов договора"},
-            {"Napr", "actNapr", "Справочник направлений аренды/пользования"},
-            {"BegMoment", "actBegMoment", "Справочник моментов начального использования имущества"},
-            {"LBegMoment", "actLBegMoment", "Справочник моментов начального использования имущества"},
-            {"CheckName", "actCheckName", "Классификатор наименований признаков"},
-            {"NPSpHozVed", "actNPSpHozVed", "Классификатор видов права пользования"},
-            {"NPSpVidSob", "actNPSpVidSob", "Справочник видов собственности"},
-            {"PoluchType", "actPoluchType", "Справочник типов получателей платы по договору"},
-            {"SpCardLockReason", "actSpCardLockReason", "Классификатор причин блокировок карточек"},
-            {"SubjType", "actSubjType", "Классификатор типов субъектов"},
-            {"UNPThreme", "actUNPThreme", "Классификатор схем начисления"},
-            {"Nazn", "actNazn", "Классификатор типов использования (назначений)"},
-            {"ArKBK", "actKBK", "Классификатор КБК/аналитических уровней учета платежей и начислений"},
-            {"ArKoefName", "actArKoef", "Справочник коэффициентов уровня объекта"},
-            {"DogKoefName", "actDogKoef", "Справочник коэффициентов уровня объекта"},
-            {"PenjaKoefName", "actPenjaKoef", "Ставки рефинансирования"}, {"UVKoefName", "actUVKoef", "Ставки рефинансирования"},
-            {"ArSubj", "actArSubj", "", true}, {"Poluch", "actPoluch", "", true}});
+    if (land)
+        AddBookPickers(*this,
+            {{"ArDogType", "actArDogType", "Классификатор видов договоров  ЗУ"},
+                {"NPArDogType", "actNPArDogType", "Классификатор видов договоров  ЗУ"},
+                {"PredArDogType", "actPredArDogType", "Классификатор видов договоров  ЗУ"},
+                {"NextArDogType", "actNextArDogType", "Классификатор видов договоров  ЗУ"},
+                {"ArType", "actArType", "Классификатор типов договоров на земельные участки"},
+                {"NPArType", "actNPArType", "Справочник типов договора"},
+                {"ArhReason", "actArhReason", "Справочник причин расторжения"},
+                {"NPArhReason", "actNPArhReason", "Справочник причин сдачи в архив"},
+                {"NPSpVidSob", "actNPSpVidSob", "Справочник видов собственности"},
+                {"NPSpHozVed", "actNPSpHozVed", "Классификатор видов права пользования"},
+                {"SubjType", "actSubjType", "Справочник типов субъектов договоров"},
+                {"LBegMoment", "actLBegMoment", "Справочник моментов начального использования ЗУ"},
+                {"PenjaKoefName", "actPenjaKoef", "Ставки рефинансирования"},
+                {"UVKoefName", "actUVKoef", "Ставки рефинансирования"},
+                {"DogKoefName", "actDogKoef", "Справочник коэффициентов уровня объекта"},
+                {"CheckName", "actCheckName", "Классификатор наименований признаков"},
+                {"PoluchType", "actPoluchType", "Справочник типов получателей платы по договору"},
+                {"UNPThreme", "actUNPThreme", "Классификатор схем начисления"},
+                {"SpCardLockReason", "SpCardLockReasonBtn", "Классификатор причин блокировок карточек"},
+                {"ArKBK", "actKBK", "Классификатор КБК/аналитических уровней учета платежей и начислений"},
+                {"Kvartal", "actKvartal", "Классификатор кадастровых кварталов"},
+                {"Descript", "actDescript", "Классификатор шаблонов целевого/разрешенного использования ЗУ", false, "SpDescript"},
+                {"NPDescript", "actNPDescript", "Классификатор шаблонов целевого/разрешенного использования ЗУ", false,
+                    "SpDescript"},
+                {"Osob", "actOsob", "Справочник особых условий", false, "SpLOsob"},
+                {"Limitation", "actSpLimitation", "Справочник ограничений использования ЗУ", false, "SpLLimitation"},
+                {"EndReason", "actSpEndReason", "Справочник причин расторжения", false, "SpLEndReason"},
+                {"Prim", "actSpPrim", "Справочник шаблонов текстов примечания", false, "SpLArendaPrim"},
+                {"ArObj", "actArObj", "", false, nullptr, "sLandTable"}, {"ArSubj", "actArSubj", "", true},
+                {"ArSubjKod", "actArSubjKod", "", false, nullptr, "sUrFiz"}, {"Poluch", "actPoluch", "", true}});
+    else
+        AddBookPickers(*this,
+            {{"ArDogType", "actArDogType", "Классификатор ВИДОВ договоров"},
+                {"NPArDogType", "actNPArDogType", "Классификатор ВИДОВ договоров"},
+                {"PredArDogType", "actPredArDogType", "Классификатор видов договоров на имущество"},
+                {"NextArDogType", "actNextArDogType", "Классификатор видов договоров на имущество"},
+                {"ArForm", "actArForm", "Справочник Форм аренды/пользования"},
+                {"ArhReason", "actArhReason", "Справочник причин расторжения"},
+                {"NPArhReason", "actNPArhReason", "Справочник причин сдачи в архив"},
+                {"ArType", "actArType", "Справочник типов договора"},
+                {"NPArType", "actNPArDogType2", "Справочник типов договора"},
+                {"Napr", "actNapr", "Справочник направлений аренды/пользования"},
+                {"BegMoment", "actBegMoment", "Справочник моментов начального использования имущества"},
+                {"CheckName", "actCheckName", "Классификатор наименований признаков"},
+                {"NPSpHozVed", "actNPSpHozVed", "Классификатор видов права пользования"},
+                {"NPSpVidSob", "actNPSpVidSob", "Справочник видов собственности"},
+                {"PoluchType", "actPoluchType", "Справочник типов получателей платы по договору"},
+                {"SpCardLockReason", "actSpCardLockReason", "Классификатор причин блокировок карточек"},
+                {"SubjType", "actSubjType", "Классификатор типов субъектов"},
+                {"UNPThreme", "actUNPThreme", "Классификатор схем начисления"},
+                {"Nazn", "actNazn", "Классификатор типов использования (назначений)"},
+                {"ArKBK", "actKBK", "Классификатор КБК/аналитических уровней учета платежей и начислений"},
+                {"ArKoefName", "actArKoef", "Справочник коэффициентов уровня объекта"},
+                {"DogKoefName", "actDogKoef", "Справочник коэффициентов уровня объекта"},
+                {"PenjaKoefName", "actPenjaKoef", "Ставки рефинансирования"},
+                {"UVKoefName", "actUVKoef", "Ставки рефинансирования"},
+                {"Descript", "actDescript", "Справочник шаблонов назначений объектов имущества", false, "SpNaznPrim"},
+                {"NPDescript", "actNPDescript", "Справочник шаблонов назначений объектов имущества", false, "SpNaznPrim"},
+                {"ArObj", "actArObj", "", false, nullptr, "sAppart"}, {"ArSubj", "actArSubj", "", true},
+                {"ArSubjKod", "actArSubjKod", "", false, nullptr, "sUrFiz"}, {"Poluch", "actPoluch", "", true}});
     PageControl->setTabVisible(PageControl->indexOf(Tab(QStringLiteral("NPMainTab"))), false);
-    ShowFirstDogForGroupCB = new QCheckBox(U("Показывать один \"договор\" для группы"), Tab(QStringLiteral("OtherTab")));
+    ShowFirstDogForGroupCB = new QCheckBox(U("Показывать один \"договор\" для группы"), Tab(QStringLiteral("MainTab")));
     ShowFirstDogForGroupCB->setObjectName(QStringLiteral("ShowFirstDogForGroupCB"));
-    ShowFirstDogForGroupCB->setToolTip(U("Из договоров одной группы показывается первый"));
-    if (auto* v = qobject_cast<QBoxLayout*>(Tab(QStringLiteral("OtherTab"))->layout()))
+    ShowFirstDogForGroupCB->setToolTip(
+        U("Выставлять галочку необходимо в случае, если необходимо посчитать, например, количество заключенных договоров, "
+          "либо площади по договорам.\r\nЕсли же необходимо просто найти договор по субъекту, по коду договора, или найти "
+          "количество разных субъектов, с которыми заключены договоры, то галочку выставлять не надо."));
+    ShowFirstDogForGroupCB->setToolTipDuration(std::numeric_limits<int>::max()); // long to read: it stays while pointed at
+    if (QBoxLayout* v = PageBody(Tab(QStringLiteral("MainTab"))))
         v->insertWidget(v->count() - 1, ShowFirstDogForGroupCB);
+    AddQuickFilterAbout();
+    AddEmbeddedPartHosts();
+    SetOp(QStringLiteral("Isk"), QString()); // the claims' blank item: no condition until one is chosen
+}
+
+void TContractFilterFrm::AddQuickFilterAbout()
+{
+    if (!QuickFilterGroup || !QuickFilterGroup->layout())
+        return;
+    QAboutBtn = new QToolButton(QuickFilterGroup);
+    QAboutBtn->setObjectName(QStringLiteral("QAboutBtn"));
+    QAboutBtn->setText(QStringLiteral("?"));
+    QAboutBtn->setToolTip(U("Быстрый поиск"));
+    QuickFilterGroup->layout()->addWidget(QAboutBtn);
+    connect(QAboutBtn, &QToolButton::clicked, this, [this] { QAboutBtnClick(); });
+}
+
+void TContractFilterFrm::QAboutBtnClick()
+{
+    // a small window over this one: what each group of the quick search looks in
+    QDialog about(this);
+    about.setObjectName(QStringLiteral("QuickFilterAboutFrm"));
+    about.setWindowTitle(U("Быстрый поиск"));
+    auto* lay = new QVBoxLayout(&about);
+    auto* text = new QLabel(&about);
+    text->setTextFormat(Qt::PlainText);
+    QString body = U("Основные данные:\r\n");
+    body += QString::fromLatin1(ContractTable()) == QLatin1String("LArenda")
+        ? U("   - Код;\r\n   - Номер;\r\n   - Дата;\r\n   - Целевое использование;\r\n   - Наименование, Полное "
+            "наименование объекта; \r\n   - Кадастровый номер объекта;\r\n   - Площадь объекта;\r\n   - Наименование, "
+            "Полное наименование, ИНН арендатора.")
+        : U("   - Код;\r\n   - Номер;\r\n   - Дата;\r\n   - Наименование, Полное наименование объекта;\r\n   - Площадь "
+            "объекта;\r\n   - Наименование, Полное наименование, ИНН арендатора.");
+    body += U("\r\nОсновной адрес объекта:\r\n   - Регион;\r\n   - Населенный пункт/город;\r\n   - Населенный пункт "
+              "города;\r\n   - Улица;\r\n   - Дом;\r\n   - Литера;\r\n   - Корпус;\r\n   - Адресный ориентир.");
+    body += U("\r\n\r\n  Разделителем критериев являются символы: пробел, запятая.\r\n  Порядок критериев в строке поиска "
+              "значения не имеет.");
+    text->setText(body);
+    lay->addWidget(text);
+    auto* close = new QPushButton(U("Закрыть"), &about);
+    close->setObjectName(QStringLiteral("CloseQuickFilterAboutBtn"));
+    connect(close, &QPushButton::clicked, &about, &QDialog::accept);
+    lay->addWidget(close, 0, Qt::AlignRight);
+    QuickFilterAboutFrm = &about;
+    about.exec();
+    QuickFilterAboutFrm = nullptr;
 }
 
 void AddBookPickers(TCriteriaFilterFrm& AForm, std::initializer_list<TBookPicker> APickers)
@@ -514,6 +658,29 @@ void AddBookPickers(TCriteriaFilterFrm& AForm, std::initializer_list<TBookPicker
                 name, p.Action, U("Выбрать из списка субъектов"), [&AForm, name] { AForm.ChooseSubjectName(name); });
             continue;
         }
+        if (p.NameBook) {
+            AForm.AddChooseButton(name, p.Action, U("Выбрать из справочника"),
+                [&AForm, name, book = QString::fromLatin1(p.NameBook), caption = U(p.Caption)] {
+                    services::SprChoice().Choose = false;
+                    if (services::ShowSpr(
+                            &services::Services().RefBook(book + QStringLiteral("CDS")), book, caption, true, &AForm, nullptr)
+                        && services::SprChoice().Choose)
+                        AForm.SetText(name, services::SprChoice().Name.AsString());
+                });
+            continue;
+        }
+        if (p.IDItem) {
+            AForm.AddChooseButton(name, p.Action, U("Выбрать из списка"), [&AForm, name, item = QString::fromLatin1(p.IDItem)] {
+                services::SprChoice().Choose = false;
+                const services::TReestrMenuItem* rm = services::GetReestrItemByWorkName(item);
+                const bool shown = item == QLatin1String("sUrFiz") ? services::ShowUrFizSpis(rm, 0, true, QString(), QString())
+                    : item == QLatin1String("sAppart")             ? services::ShowAppartSpis(rm, 0, true, QString(), QString())
+                                                                   : services::ShowLandSpis(rm, 0, true, QString(), QString());
+                if (shown && services::SprChoice().Choose)
+                    AForm.SetNumber(name, services::SprChoice().ID);
+            });
+            continue;
+        }
         if (!row->Book)
             continue;
         QString book = QString::fromLatin1(row->Book);
@@ -524,32 +691,64 @@ void AddBookPickers(TCriteriaFilterFrm& AForm, std::initializer_list<TBookPicker
     }
 }
 
+namespace {
+QGroupBox* MakeSpecialConditionGroup(QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton,
+    const TSpecialConditionNames& ANames);
+} // namespace
+
 QGroupBox* AddSpecialConditionGroup(
     QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const QString& AStem)
 {
-    auto* group = new QGroupBox(ACaption, APage);
-    auto* lay = new QGridLayout(group);
-    // the condition itself stays out of sight: the user reads its phrase
-    APair.SQLMemo = new ui::TOrmelMemo(group);
-    APair.SQLMemo->setObjectName(QStringLiteral("More") + AStem + QStringLiteral("SQLMemo"));
-    APair.SQLMemo->setReadOnly(true);
-    APair.SQLMemo->setVisible(false);
-    APair.StrMemo = new ui::TOrmelMemo(group);
-    APair.StrMemo->setObjectName(QStringLiteral("More") + AStem + QStringLiteral("StrMemo"));
-    APair.StrMemo->setReadOnly(true);
-    APair.StrMemo->setFixedHeight(44);
-    AButton = new QPushButton(U("Построить особые условия фильтрации"), group);
-    AButton->setObjectName(AStem + QStringLiteral("FilterBtn"));
-    auto* clear = new QPushButton(U("Очистить особые условия"), group);
-    QObject::connect(clear, &QPushButton::clicked, group, [&APair] { APair.Clear(); });
-    lay->addWidget(APair.StrMemo, 0, 0, 1, 2);
-    lay->addWidget(AButton, 1, 0);
-    lay->addWidget(clear, 1, 1);
+    const QByteArray sql = ("More" + AStem + "SQLMemo").toLatin1(), str = ("More" + AStem + "StrMemo").toLatin1(),
+                     button = (AStem + "FilterBtn").toLatin1();
+    QGroupBox* group
+        = MakeSpecialConditionGroup(APage, ACaption, APair, AButton, {sql.constData(), str.constData(), button.constData(), ""});
     // after the page's criteria, scrolling with them
     if (QBoxLayout* v = TCriteriaFilterFrm::PageBody(APage))
         v->insertWidget(v->count() - 1, group);
     return group;
 }
+
+QGroupBox* AddSpecialConditionGroup(QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton,
+    const TSpecialConditionNames& ANames)
+{
+    QGroupBox* group = MakeSpecialConditionGroup(APage, ACaption, APair, AButton, ANames);
+    // after the page's criteria, scrolling with them
+    if (QBoxLayout* v = TCriteriaFilterFrm::PageBody(APage))
+        v->insertWidget(v->count() - 1, group);
+    return group;
+}
+
+namespace {
+
+QGroupBox* MakeSpecialConditionGroup(QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton,
+    const TSpecialConditionNames& ANames)
+{
+    auto* group = new QGroupBox(ACaption, APage);
+    auto* lay = new QGridLayout(group);
+    // the condition itself stays out of sight: the user reads its phrase
+    APair.SQLMemo = new ui::TOrmelMemo(group);
+    APair.SQLMemo->setObjectName(QString::fromLatin1(ANames.SQLMemo));
+    APair.SQLMemo->setReadOnly(true);
+    APair.SQLMemo->setVisible(false);
+    APair.StrMemo = new ui::TOrmelMemo(group);
+    APair.StrMemo->setObjectName(QString::fromLatin1(ANames.StrMemo));
+    APair.StrMemo->setReadOnly(true);
+    APair.StrMemo->setFixedHeight(44);
+    AButton = new QPushButton(U(ANames.BuildCaption), group);
+    AButton->setObjectName(QString::fromLatin1(ANames.BuildBtn));
+    auto* clear = new QPushButton(U("Очистить особые условия"), group);
+    clear->setObjectName(QString::fromLatin1(ANames.ClearBtn));
+    QObject::connect(clear, &QPushButton::clicked, group, [&APair] { APair.Clear(); });
+    APair.SQLMemo->setFixedHeight(44);
+    lay->addWidget(APair.SQLMemo, 0, 0, 1, 2);
+    lay->addWidget(APair.StrMemo, 1, 0, 1, 2);
+    lay->addWidget(AButton, 2, 0);
+    lay->addWidget(clear, 2, 1);
+    return group;
+}
+
+} // namespace
 
 void TContractFilterFrm::RunNestedWindow(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName)
 {
@@ -581,6 +780,164 @@ void TContractFilterFrm::RunNestedWindow(TSpecialCondition& APair, const QString
     }
 }
 
+namespace {
+
+TObjectConditionRun GObjectConditionRun;
+TEmbeddedPartMaker GEmbeddedPartMaker;
+
+// The embedded parts: kind, tab, host panel and its caption, the part of the build their conditions go to.
+struct TEmbeddedPartDecl {
+    const char* Kind;
+    const char* Tab;
+    const char* Host;
+    const char* Caption;
+    const char* Part;
+};
+constexpr TEmbeddedPartDecl kEmbeddedParts[] = {{"Adr", "ObjTab", "AdrGDFormDisplay", "Адрес объекта", "arobj"},
+    {"Doc", "DocComTab", "DocGDFormDisplay", "Документы", "@docs"}, {"Com", "DocComTab", "ComGDFormDisplay", "Комиссии", "@com"},
+    {"Dates", "OtherTab", "DatesGDFormDisplay", "События", "@dates"},
+    {"UserOper", "Other2Tab", "UserOperGDFormDisplay", "Журнал операций", "@useroper"},
+    {"Servitude", "ServitudeTab", "ServitudeGDFormDisplay", "Обременения", "@servitude"}};
+
+} // namespace
+
+void SetObjectConditionRun(TObjectConditionRun ARun)
+{
+    GObjectConditionRun = std::move(ARun);
+}
+
+void SetEmbeddedPartMaker(TEmbeddedPartMaker AMaker)
+{
+    GEmbeddedPartMaker = std::move(AMaker);
+}
+
+void TContractFilterFrm::AddEmbeddedPartHosts()
+{
+    for (const TEmbeddedPartDecl& p : kEmbeddedParts) {
+        QBoxLayout* body = PageBody(Tab(QString::fromLatin1(p.Tab)));
+        if (!body)
+            continue;
+        auto* host = new QGroupBox(U(p.Caption), Tab(QString::fromLatin1(p.Tab)));
+        host->setObjectName(QString::fromLatin1(p.Host));
+        new QVBoxLayout(host);
+        body->insertWidget(body->count() - 1, host);
+        FPartHosts[QString::fromLatin1(p.Kind)] = host;
+    }
+    if (QWidget* com = FPartHosts[QStringLiteral("Com")])
+        com->setObjectName(QStringLiteral("ComGroupBox")); // the commissions' group, hidden for pledges
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+}
+
+void TContractFilterFrm::showEvent(QShowEvent* AEvent)
+{
+    TCriteriaFilterFrm::showEvent(AEvent);
+    PageControlChange();
+}
+
+void TContractFilterFrm::PageControlChange()
+{
+    // a part is made the first time its tab is shown; one never shown adds nothing
+    if (!isVisible() || !GEmbeddedPartMaker)
+        return;
+    for (const TEmbeddedPartDecl& p : kEmbeddedParts) {
+        const QString kind = QString::fromLatin1(p.Kind);
+        if (PageControl->currentWidget() != Tab(QString::fromLatin1(p.Tab)) || FParts.count(kind) || !FPartHosts[kind])
+            continue;
+        try {
+            std::unique_ptr<IEmbeddedFilterPart> part = GEmbeddedPartMaker(kind, FPartHosts[kind]);
+            if (!part)
+                continue;
+            FPartHosts[kind]->layout()->addWidget(part->Widget());
+            part->Widget()->show();
+            if (kind == QLatin1String("Adr") && DefFilterEdit && DefFilterEdit->currentIndex() > 0)
+                part->Clear(true); // a preset chosen: the address starts empty
+            FParts[kind] = std::move(part);
+        } catch (const std::exception&) {
+            // the window works without the part
+        }
+    }
+}
+
+void TContractFilterFrm::RunObjectFilter()
+{
+    if (!GObjectConditionRun)
+        return;
+    const bool land = QString::fromLatin1(ContractTable()) == QLatin1String("LArenda");
+    // the contracts of movable property pick among the movables
+    bool movable = false;
+    try {
+        movable = !land && ReestrMenuItem.ID != 0
+            && services::IsReestrItemOverlapping(&ReestrMenuItem, QStringLiteral("rDArendaForm"));
+    } catch (const std::exception&) {
+        movable = false; // no such item in this tree
+    }
+    const QString cls = land ? QStringLiteral("TLandFilterFrm") : QStringLiteral("TAppartFilterFrm");
+    const QString item = land ? QStringLiteral("sLandTable") : movable ? QStringLiteral("sDvig") : QStringLiteral("sAppartTable");
+    QString where, str;
+    if (GObjectConditionRun(cls, item, where, str)) {
+        MoreArObj.SQLMemo->setPlainText(where);
+        MoreArObj.StrMemo->setPlainText(str);
+    }
+}
+
+void TContractFilterFrm::AddObjectConditions(TBuildState& AState, const char* AObjectTable)
+{
+    // the objects' own criteria and the object window's conditions test the contract's objects
+    QString own = AState.Parts[QStringLiteral("premises")];
+    if (!MoreArObj.SQL().isEmpty()) {
+        own += (own.trimmed().isEmpty() ? QString() : CRLF) + services::CutTrailingAnd(MoreArObj.SQL())
+            + U("/*---Особые условия на объекты---*/");
+        AState.FilterStr += U("Объекты(") + MoreArObj.Str() + QStringLiteral("),");
+    }
+    if (own.trimmed().isEmpty())
+        return;
+    QString& obj = AState.Parts[QStringLiteral("arobj")];
+    obj += (obj.isEmpty() ? QString() : CRLF) + QStringLiteral("ArObj.Obj_ID in (Select M.ID From ")
+        + QString::fromLatin1(AObjectTable) + QStringLiteral(" M Where ") + CRLF + services::CutTrailingAnd(own.trimmed()) + CRLF
+        + U(") /*---Особые условия на объект договора---*/ And ");
+}
+
+void TContractFilterFrm::SetClearDefaults()
+{
+    // the user's own base preselected where the department asks for it
+    const bool land = QString::fromLatin1(ContractTable()) == QLatin1String("LArenda");
+    if (services::ReadConstValue(land ? QStringLiteral("LArendaFilterByUserBase") : QStringLiteral("ArendaFilterByUserBase"),
+            QStringLiteral("N"), true)
+        != QLatin1String("Y"))
+        return;
+    if (const int base = services::GetCurrentUserBaseID(); base > 0) {
+        SetOp(QStringLiteral("Base"), QStringLiteral("="));
+        CheckIDs(QStringLiteral("Base"), {base});
+    }
+}
+
+void TContractFilterFrm::ClearOwn(bool AFullClear)
+{
+    for (auto& [kind, part] : FParts) {
+        try {
+            part->Clear(AFullClear);
+        } catch (const std::exception&) {
+            // the other parts are cleared all the same
+        }
+    }
+    if (ExtraCB && services::HasServices()) {
+        try {
+            ExtraCB->setChecked(services::ReadConstValue(QStringLiteral("DefShowClosedDogsInFilter"), QStringLiteral("N"), true)
+                == QLatin1String("Y"));
+        } catch (const std::exception&) {
+            ExtraCB->setChecked(false);
+        }
+    }
+    for (TSpecialCondition* pair : {&MoreArObj, &MoreArSubj, &MoreIsk, &MorePredArenda, &MoreNextArenda, &MorePPJournal}) {
+        pair->Clear();
+        // the condition is shown to those who may write one
+        pair->SQLMemo->setVisible(CanUseFilterSQL());
+    }
+    if (ShowFirstDogForGroupCB)
+        ShowFirstDogForGroupCB->setChecked(false);
+    PageControl->setCurrentWidget(Tab(FTaxPotential ? QStringLiteral("NPMainTab") : QStringLiteral("MainTab")));
+}
+
 void TContractFilterFrm::PrepareForReestr()
 {
     FTaxPotential = false;
@@ -591,9 +948,41 @@ void TContractFilterFrm::PrepareForReestr()
             FTaxPotential = false; // no tax-potential item in this tree
         }
     }
-    PageControl->setTabVisible(PageControl->indexOf(Tab(QStringLiteral("NPMainTab"))), FTaxPotential);
-    PageControl->setTabVisible(PageControl->indexOf(Tab(QStringLiteral("MainTab"))), !FTaxPotential);
-    PageControl->setTabVisible(PageControl->indexOf(Tab(QStringLiteral("KoefTab"))), !FTaxPotential);
+    const bool land = QString::fromLatin1(ContractTable()) == QLatin1String("LArenda");
+    // a pledge item: every register of it among the pledges
+    bool pledge = false, noMoney = false;
+    if (ReestrMenuItem.ID != 0) {
+        try {
+            pledge = services::IsReestrItemWithin(
+                &ReestrMenuItem, land ? QStringLiteral("sLZalogForm") : QStringLiteral("sZalogForm"));
+        } catch (const std::exception&) {
+            pledge = false; // no pledge item in this tree
+        }
+        noMoney = services::ReestrMenuItemAllWithoutMoney(ReestrMenuItem.ReestrIDList);
+    }
+    auto showTab = [this](const char* AName, bool AVisible) {
+        if (QWidget* t = Tab(QString::fromLatin1(AName)))
+            PageControl->setTabVisible(PageControl->indexOf(t), AVisible);
+    };
+    showTab("NPMainTab", FTaxPotential);
+    showTab("MainTab", !FTaxPotential);
+    showTab("KoefTab", !FTaxPotential);
+    showTab("ServitudeTab", FTaxPotential);
+    for (const char* money : {"UNachPlatTab", "ArSumTab", "PPJournalTab"})
+        showTab(money, !noMoney);
+    SetRowVisible(QStringLiteral("InvProjName"), pledge);
+    if (QWidget* com = FPartHosts[QStringLiteral("Com")])
+        com->setVisible(!pledge);
+    if (QWidget* docs = Tab(QStringLiteral("DocComTab")))
+        PageControl->setTabText(PageControl->indexOf(docs), pledge ? U("Документы") : U("Документы и комиссии"));
+    for (const char* row : {"Kurator", "PredArDogType", "NextArDogType"})
+        SetRowVisible(QString::fromLatin1(row), !pledge);
+    for (const char* row : {"NPSpVidSob", "NPSpHozVed"})
+        SetRowVisible(QString::fromLatin1(row), FTaxPotential);
+    SetRowVisible(QStringLiteral("SubjType"), !FTaxPotential);
+    // the land pledges' list has no payment for the initial period
+    if (land)
+        SetRowVisible(QStringLiteral("FullBegSum"), ReestrMenuItem.SpQueryName_ID != 30);
     PageControl->setCurrentWidget(Tab(FTaxPotential ? QStringLiteral("NPMainTab") : QStringLiteral("MainTab")));
 }
 
@@ -615,6 +1004,16 @@ bool TContractFilterFrm::RowTakesPart(const TCriterionDecl& ARow) const
 QString TContractFilterFrm::ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const
 {
     const QString name = CriterionNames(ARow.Name).Key;
+    if (name == QLatin1String("ObjCount")) {
+        // the count the list shows, as its query computes it
+        QString expr;
+        try {
+            expr = services::GetFieldExprFromSQL(QStringLiteral("ObjCount"), services::GetSysQuerySQL(Decl().QueryKind));
+        } catch (const std::exception&) {
+            expr.clear();
+        }
+        return expr.trimmed().isEmpty() ? QString::fromLatin1(kObjCountColumn) : expr.trimmed();
+    }
     // a comparison with the planned end takes the latest among the main contract and its agreements
     if ((name == QLatin1String("PlanEndDat") || name == QLatin1String("PlanEndDat1")) && AOperator.size() < 5)
         return QStringLiteral("(Select Max(PlanEndDat) From ") + QString::fromLatin1(ContractTable())
@@ -673,9 +1072,10 @@ void TContractFilterFrm::BuildFormulaCondition(TBuildState& AState)
     // no object of the contract has such a formula (on the date): without either, no object at all
     QString text = QStringLiteral("Not Exists(Select ArObj.id from ArObj left outer join ArObj_Formula Arf on Arf.Key_Id in "
                                   "(ArObj.Id, M.Main_ID) Where ArObj.Key_ID=M.Main_ID");
+    // with no formula ticked: no object has any formula (an object without one is no match)
     const QString ids = GetCheckComboIDs(formulas, false);
-    if (!ids.isEmpty())
-        text += QStringLiteral(" And Arf.Formula_Id IN (") + ids + QLatin1Char(')');
+    text += ids.isEmpty() ? QStringLiteral(" And Arf.Formula_Id is not null")
+                          : QStringLiteral(" And Arf.Formula_Id IN (") + ids + QLatin1Char(')');
     if (at.Value() > 0)
         text += QStringLiteral(" And '") + Yyyymmdd(at)
             + QStringLiteral("' Between IsNull(ArF.BegDat,'19000101') And IsNull(ArF.EndDat,'20790101')");
@@ -721,6 +1121,21 @@ void TContractFilterFrm::BuildFlags(TBuildState& AState)
 
 void TContractFilterFrm::BuildOwnConditions(TBuildState& AState)
 {
+    for (const TEmbeddedPartDecl& p : kEmbeddedParts) {
+        const auto made = FParts.find(QString::fromLatin1(p.Kind));
+        if (made == FParts.end())
+            continue;
+        try {
+            const QString text = made->second->BuildFilterSQL(AState.FilterStr).trimmed();
+            if (text.isEmpty())
+                continue;
+            QString& into = AState.Parts[QString::fromLatin1(p.Part)];
+            into += (into.isEmpty() ? QString() : CRLF) + text
+                + (text.endsWith(QLatin1String("and"), Qt::CaseInsensitive) ? QString() : QStringLiteral(" and "));
+        } catch (const std::exception&) {
+            // the filter is built without the part's conditions
+        }
+    }
     BuildFormulaCondition(AState);
     // the claims window's conditions make the claims presence row irrelevant
     if (!MoreIsk.SQL().isEmpty()) {
@@ -736,8 +1151,7 @@ void TContractFilterFrm::BuildOwnConditions(TBuildState& AState)
             + CRLF + QStringLiteral("where ") + CRLF + QStringLiteral("      ") + MoreIsk.SQL() + CRLF
             + U("             ) /*---Особые условия по искам---*/ ") + QStringLiteral(" and ");
         AState.FilterStr += U("Иски(") + MoreIsk.Str() + QStringLiteral("),");
-        if (ui::TOrmelComboBox* isk = Op(QStringLiteral("Isk")))
-            isk->setCurrentIndex(0);
+        SetOp(QStringLiteral("Isk"), QString());
     }
     // the subject's own criteria become the subject links' condition
     QString card = AState.Parts[QStringLiteral("subjcard")];
@@ -750,13 +1164,7 @@ void TContractFilterFrm::BuildOwnConditions(TBuildState& AState)
         link += (link.isEmpty() ? QString() : CRLF) + QStringLiteral("ArSubj.Subj_ID in (Select M.ID From UrFiz M Where ") + CRLF
             + services::CutTrailingAnd(card.trimmed()) + CRLF + QStringLiteral(") And ");
     }
-    // the premises' own criteria become the object links' condition
-    const QString premises = AState.Parts[QStringLiteral("premises")];
-    if (!premises.trimmed().isEmpty()) {
-        QString& obj = AState.Parts[QStringLiteral("arobj")];
-        obj += (obj.isEmpty() ? QString() : CRLF) + QStringLiteral("ArObj.Obj_ID in (Select M.ID From Appart M Where ") + CRLF
-            + services::CutTrailingAnd(premises.trimmed()) + CRLF + U(") /*---Особые условия на объект договора---*/ And ");
-    }
+    AddObjectConditions(AState, QString::fromLatin1(ContractTable()) == QLatin1String("LArenda") ? "Land" : "Appart");
 }
 
 void TContractFilterFrm::BuildAfterSubqueries(TBuildState& AState)

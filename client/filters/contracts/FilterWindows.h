@@ -7,12 +7,14 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 
 class QAction;
 class QGroupBox;
 class QMenu;
 class QPushButton;
+class QToolButton;
 
 namespace ormel::client::plugins {
 class TPluginFilterFormHost;
@@ -35,6 +37,35 @@ struct TSpecialCondition {
 // "SQLMemo"/"StrMemo"), the button that opens the window building it and the one that clears it.
 QGroupBox* AddSpecialConditionGroup(
     QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const QString& AStem);
+// The same group with its components named as the window names them and the build button's own caption.
+struct TSpecialConditionNames {
+    const char* SQLMemo;
+    const char* StrMemo;
+    const char* BuildBtn;
+    const char* ClearBtn;
+    const char* BuildCaption = "Построить особые условия фильтрации";
+};
+QGroupBox* AddSpecialConditionGroup(QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton,
+    const TSpecialConditionNames& ANames);
+
+// The object filter windows (their library stands on this one) as builders of a contract window's conditions
+// on its objects: the window of AClass on the tree item AItem in its mode for contracts; its condition and
+// phrase when it closed with OK. The program sets it; unset, the objects' button does nothing.
+using TObjectConditionRun = std::function<bool(const QString& AClass, const QString& AItem, QString& AWhere, QString& AStr)>;
+void SetObjectConditionRun(TObjectConditionRun ARun);
+
+// An embedded part of a contract window that the object filters' library makes (address, documents, commissions,
+// events, the operations journal, encumbrances): made by kind the first time its tab is shown, it gives its
+// conditions and their phrase. The program sets the maker; unset, the window has no such parts.
+class IEmbeddedFilterPart {
+public:
+    virtual ~IEmbeddedFilterPart() = default;
+    virtual QWidget* Widget() = 0;
+    virtual void Clear(bool AFullClear) = 0;
+    virtual QString BuildFilterSQL(QString& AFilterStr) = 0;
+};
+using TEmbeddedPartMaker = std::function<std::unique_ptr<IEmbeddedFilterPart>(const QString& AKind, QWidget* AParent)>;
+void SetEmbeddedPartMaker(TEmbeddedPartMaker AMaker);
 
 // How a picker of special conditions is prepared: cleared fully first; the payments register a
 // payment-journal builder is told.
@@ -55,12 +86,16 @@ using TSubFilterRun = std::function<bool(const QString& AClass, const QString& A
 void BuildSpecialCondition(const TSubFilterRun& ARun, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName);
 
 // A button beside a criterion that fills it by a choice: from the criterion's own reference book (its
-// entry ticked), or with Subject from the subjects' list (the chosen subject's name).
+// entry ticked), or with Subject from the subjects' list (the chosen subject's name); with NameBook the
+// chosen entry's name of that book becomes the criterion's text, with IDItem the ID of the record chosen
+// in the register of that tree item ("sUrFiz", "sLandTable", "sAppart") becomes its value.
 struct TBookPicker {
     const char* Criterion;
     const char* Action;
     const char* Caption = ""; // the book window's caption
     bool Subject = false;
+    const char* NameBook = nullptr;
+    const char* IDItem = nullptr;
 };
 void AddBookPickers(TCriteriaFilterFrm& AForm, std::initializer_list<TBookPicker> APickers);
 
@@ -87,10 +122,14 @@ protected:
 class TContractFilterFrm : public TCriteriaFilterFrm {
 public:
     TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParent);
-    TSpecialCondition MorePredArenda, MoreNextArenda, MoreArSubj, MorePPJournal, MoreIsk;
+    TSpecialCondition MorePredArenda, MoreNextArenda, MoreArSubj, MorePPJournal, MoreIsk, MoreArObj;
     QPushButton *PredArendaFilterBtn = nullptr, *NextArendaFilterBtn = nullptr, *UrFizFilterBtn = nullptr,
-                *PPJournalFilterBtn = nullptr, *IskFilterBtn = nullptr;
+                *PPJournalFilterBtn = nullptr, *IskFilterBtn = nullptr, *ObjFilterBtn = nullptr;
     QCheckBox* ShowFirstDogForGroupCB = nullptr;
+    // What the two quick-search groups cover, over the window ("Быстрый поиск").
+    QWidget* QuickFilterAboutFrm = nullptr;
+    QToolButton* QAboutBtn = nullptr;
+    void QAboutBtnClick();
     bool TaxPotential() const { return FTaxPotential; }
 
 protected:
@@ -99,6 +138,9 @@ protected:
     void BuildOwnConditions(TBuildState& AState) override;
     void BuildAfterSubqueries(TBuildState& AState) override;
     QString ColumnFor(const TCriterionDecl& ARow, const QString& AOperator) const override;
+    void ClearOwn(bool AFullClear) override;
+    void SetClearDefaults() override;
+    void showEvent(QShowEvent* AEvent) override;
     // The previous or follow-up contract's Exists (rules of the previous and next contract).
     QString ChainContractText(bool ANext, const QString& APart, TBuildState& AState) const;
     virtual const char* ContractTable() const = 0;
@@ -106,6 +148,15 @@ protected:
     void BuildFormulaCondition(TBuildState& AState);
     void BuildFlags(TBuildState& AState);
     virtual void RunNestedWindow(TSpecialCondition& APair, const QString& AClass, const QString& AWorkName);
+    // The object window's conditions on the objects of the contract: the premises' (Appart) or the plots' (Land).
+    void RunObjectFilter();
+    void AddObjectConditions(TBuildState& AState, const char* AObjectTable);
+    void AddQuickFilterAbout();
+    // The embedded parts: their host panels, the parts made so far by kind.
+    void AddEmbeddedPartHosts();
+    void PageControlChange();
+    std::map<QString, QWidget*> FPartHosts;
+    std::map<QString, std::unique_ptr<IEmbeddedFilterPart>> FParts;
     bool FTaxPotential = false;
 };
 

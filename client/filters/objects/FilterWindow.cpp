@@ -1,5 +1,6 @@
 #include "client/filters/objects/FilterWindow.h"
 
+#include "client/filters/contracts/FilterWindows.h"
 #include "client/filters/framework/FilterPanel.h"
 #include "client/services/core/ConstEditors.h"
 #include "client/services/core/Constants.h"
@@ -47,6 +48,62 @@ QString Ymd(TDateTime ADate)
 {
     return ADate.ToQDate().toString(QStringLiteral("yyyyMMdd"));
 }
+
+// A part of this library embedded in a contract window.
+template <class T> class TEmbeddedPart : public IEmbeddedFilterPart {
+public:
+    explicit TEmbeddedPart(QWidget* AParent)
+        : FPart(new T(AParent))
+    {
+    }
+    QWidget* Widget() override { return FPart; }
+    void Clear(bool AFullClear) override
+    {
+        FPart->ClearEdits(AFullClear);
+        if constexpr (std::is_same_v<T, T_FilterAdrFrm>)
+            if (!AFullClear)
+                FPart->SetDefGorod();
+    }
+    QString BuildFilterSQL(QString& AFilterStr) override
+    {
+        if constexpr (requires(T & t, QString & a) {
+                          {
+                              t.BuildFilterSQL(a)
+                              } -> std::same_as<QString>;
+                      })
+            return FPart->BuildFilterSQL(AFilterStr);
+        else {
+            QString sql;
+            FPart->BuildFilterSQL(sql, AFilterStr);
+            return sql;
+        }
+    }
+
+private:
+    T* FPart; // owned by its host panel
+};
+
+// The contract windows build their conditions on objects through these windows, in their mode for contracts,
+// and embed this library's parts.
+const bool kContractWindowHooksSet = [] {
+    SetObjectConditionRun(&TObjectFilterWindow::RunRegisteredSubFilter);
+    SetEmbeddedPartMaker([](const QString& AKind, QWidget* AParent) -> std::unique_ptr<IEmbeddedFilterPart> {
+        if (AKind == QLatin1String("Adr"))
+            return std::make_unique<TEmbeddedPart<T_FilterAdrFrm>>(AParent);
+        if (AKind == QLatin1String("Doc"))
+            return std::make_unique<TEmbeddedPart<T_FilterDocFrm>>(AParent);
+        if (AKind == QLatin1String("Com"))
+            return std::make_unique<TEmbeddedPart<T_FilterComFrm>>(AParent);
+        if (AKind == QLatin1String("Dates"))
+            return std::make_unique<TEmbeddedPart<T_FilterDatesFrm>>(AParent);
+        if (AKind == QLatin1String("UserOper"))
+            return std::make_unique<TEmbeddedPart<T_FilterUserOperFrm>>(AParent);
+        if (AKind == QLatin1String("Servitude"))
+            return std::make_unique<TEmbeddedPart<TServitudeFilterFrm>>(AParent);
+        return nullptr;
+    });
+    return true;
+}();
 
 } // namespace
 

@@ -6,8 +6,10 @@
 #include "../shell/MainWindowFixture.h"
 #include "client/filters/contracts/FilterWindows.h"
 #include "client/filters/framework/FilterUtils.h"
+#include "client/filters/objects/LandFilterForm.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/payments/UppJournalForm.h"
+#include "client/refbooks/SprForm.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
@@ -19,10 +21,12 @@
 #include "db/DataSet.h"
 #include "ui/OrmelEditors.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -219,10 +223,26 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
             {"(Exists (Select AllKoefView.id from AllKoefView Where AllKoefView.Key_ID = M.Main_ID And Val < 2",
                 " or Exists (Select AllKoefView.id from AllKoefView Where AllKoefView.Arenda_ID = M.Main_ID",
                 "Where Koef.Key_ID = M.ID And IsNull(sysSpGroup_ID,0) = 0 and Koef.Val > 1"}},
-        {"formula missing: contracts with no object at all", Make<TArendaFilterFrm>(), kLeaseItem,
+        {"formula missing: no object of the contract has one", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) { f.SetOp("ArObjFormula", U("Отсутствует")); }, {},
             "Not Exists(Select ArObj.id from ArObj left outer join ArObj_Formula Arf on Arf.Key_Id in (ArObj.Id, M.Main_ID) "
-            "Where ArObj.Key_ID=M.Main_ID /* Текст формулы(по расчету АП)*/)"},
+            "Where ArObj.Key_ID=M.Main_ID And Arf.Formula_Id is not null /* Текст формулы(по расчету АП)*/)"},
+        {"premises built in the object window", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                auto& w = static_cast<TArendaFilterFrm&>(f);
+                w.MoreArObj.SQLMemo->setPlainText(QStringLiteral("M.ID > 0 and"));
+                w.MoreArObj.StrMemo->setPlainText(U("Код > 0"));
+            },
+            {"Exists (Select ArObj.id from ArObj",
+                "ArObj.Obj_ID in (Select M.ID From Appart M Where \r\nM.ID > 0 "
+                "/*---Особые условия на объекты---*/\r\n) /*---Особые условия на объект "
+                "договора---*/"}},
+        {"number of objects as the list counts them", Make<TArendaFilterFrm>(), kLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("ObjCount", ">");
+                f.SetNumber("ObjCount", 1);
+            },
+            {"Count(*) From ArObj x Where x.Key_ID = M.Main_ID", "> 1"}},
         {"receipts of a payer's INN", Make<TArendaFilterFrm>(), kLeaseItem,
             [](TCriteriaFilterFrm& f) { f.SetText("PPJournalINN", "77"); },
             {"Exists (Select UNachPlat.id from UNachPlat Where UNachPlat.Arenda_ID = M.Main_ID And UPPJournal_ID in (Select "
@@ -289,6 +309,23 @@ TEST_F(ContractFilterTest, EachChoiceBuildsItsConditionAndTheConditionRuns)
             [](TCriteriaFilterFrm& f) { f.SetText("KNum", "66:41"); },
             {"Exists (Select ArObj.id from ArObj Left Join Land On Land.Id=ArObj.Obj_ID Where ArObj.Key_ID = M.Main_ID And "
              "IsNull(Land.KNum,'') like '%66:41%'"}},
+        {"land: plots built in the land plot window, an area on a date", Make<TLArendaFilterFrm>(), kLandLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                auto& w = static_cast<TLArendaFilterFrm&>(f);
+                w.MoreArObj.SQLMemo->setPlainText(QStringLiteral("M.ID > 0"));
+                w.MoreArObj.StrMemo->setPlainText(U("Код > 0"));
+                f.SetDate("ObjSOnDat", QDate(2024, 1, 1));
+            },
+            {"Exists (Select ArObj.id from ArObj Left Join LKoef With (NoLock) On LKoef.Key_ID=ArObj.Obj_ID",
+                "ArObj.Obj_ID in (Select M.ID From Land M Where \r\nM.ID > 0/*---Особые условия на объекты---*/",
+                "('20240101' BetWeen IsNull(LKoef.BegDat,'19000101')"}},
+        {"land: number of objects, no claims", Make<TLArendaFilterFrm>(), kLandLeaseItem,
+            [](TCriteriaFilterFrm& f) {
+                f.SetOp("ObjCount", "=");
+                f.SetNumber("ObjCount", 1);
+                f.SetOp("Isk", U("Отсутствует"));
+            },
+            {"Count(*) From ArObj x Where x.Key_ID = M.Main_ID", "Not(Exists (Select Isk.id from Isk"}},
         {"land lease in agreements", Make<TLArendaFilterFrm>(), kLandLeaseItem,
             [](TCriteriaFilterFrm& f) {
                 f.SetText("DogNum", "1");
@@ -804,4 +841,146 @@ TEST_F(ContractFilterTest, TheShortSearchsFullFilterOpensTheSubjectsListAndItsFu
     EXPECT_FALSE(list.isEmpty()) << "the subjects' list was not shown";
     EXPECT_EQ(prefilled, U("Иванов"));
     EXPECT_EQ(shortWindow.result(), int(QDialog::Rejected)); // the short window gives way to the full one
+}
+
+TEST_F(ContractFilterTest, TheLandLeaseWindowTicksTheKindPickedInItsBookAndItsPlotWindowBuildsTheObjectsCondition)
+{
+    TLArendaFilterFrm f;
+    f.Init(kLandLeaseItem);
+    f.ClearFilterEdits(false);
+    EXPECT_EQ(f.windowTitle(), U("Параметры поиска/фильтрации договоров на Земельные участки"));
+    EXPECT_FALSE(f.TaxPotential());
+    // two kinds ticked, one picked from the book: that one alone stays ticked
+    auto* kinds = dynamic_cast<ui::TOrmelCheckComboBox*>(f.Editor("ArDogType"));
+    ASSERT_NE(kinds, nullptr);
+    f.CheckIDs("ArDogType", {});
+    ASSERT_GE(kinds->count(), 2) << "the demo has land-lease kinds";
+    kinds->SetChecked(0, true);
+    kinds->SetChecked(1, true);
+    const int picked = std::stoi(Sql("select max(ID) from SpLArDogType"));
+    QString bookCaption;
+    StepInModal<refbooks::TSprFrm>([&](refbooks::TSprFrm& s) {
+        bookCaption = s.windowTitle();
+        ASSERT_TRUE(s.CDS->Locate(QStringLiteral("ID"), Variant(picked)));
+        s.actSelect->trigger();
+    });
+    QAction* pick = f.findChild<QAction*>(QStringLiteral("actArDogType"));
+    ASSERT_NE(pick, nullptr);
+    pick->trigger();
+    EXPECT_TRUE(bookCaption.contains(U("Классификатор видов договоров  ЗУ"))) << bookCaption.toStdString();
+    EXPECT_EQ(GetCheckComboIDs(kinds), QString::number(picked));
+
+    // the plots' window opens on its button and its condition tests the contracts' plots
+    f.CheckIDs("ArDogType", {});
+    QPushButton* land = f.findChild<QPushButton*>(QStringLiteral("LandFilterBtn"));
+    ASSERT_NE(land, nullptr);
+    bool shown = false;
+    StepInModal<filters::objects::TLandFilterFrm>([&](filters::objects::TLandFilterFrm& l) {
+        shown = true;
+        auto* prim = l.Ed<QLineEdit>(QStringLiteral("PrimEdit"));
+        ASSERT_NE(prim, nullptr);
+        prim->setText(QStringLiteral("x"));
+        l.OkFilterBtn->click();
+    });
+    land->click();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(f.MoreArObj.SQL().contains(QLatin1String("M.Prim"))) << f.MoreArObj.SQL().toStdString();
+    EXPECT_FALSE(f.MoreArObj.Str().isEmpty());
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+    EXPECT_TRUE(f.WhereFilterSQL.contains(QLatin1String("ArObj.Obj_ID in (Select M.ID From Land M Where")))
+        << f.WhereFilterSQL.toStdString();
+    EXPECT_TRUE(f.FilterStr.contains(U("Объекты("))) << f.FilterStr.toStdString();
+    EXPECT_GE(RunsOnServer(8, f.FinalWhereFilterSQL), 0);
+    // its clear button empties the pair
+    f.findChild<QPushButton*>(QStringLiteral("ClearLandFilter"))->click();
+    EXPECT_TRUE(f.MoreArObj.SQL().isEmpty());
+    EXPECT_TRUE(f.MoreArObj.Str().isEmpty());
+}
+
+TEST_F(ContractFilterTest, TheLandLeaseListIsFilteredFromItsButtonByThePlotsCadastralNumber)
+{
+    TMain& main = *FMain;
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kLandLeaseItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Active());
+    auto rows = [&] {
+        int n = 0;
+        for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+            ++n;
+        return n;
+    };
+    const int all = rows();
+    const std::string knum = Sql("select l.KNum from ArObj o join Land l on l.ID = o.Obj_ID join LArenda a on a.ID = o.Key_ID "
+                                 "where a.Parent_ID is null and l.KNum is not null order by a.ID limit 1");
+    ASSERT_FALSE(knum.empty()) << "the demo leases a plot with a cadastral number";
+    QString caption;
+    StepInModal<TLArendaFilterFrm>([&](TLArendaFilterFrm& f) {
+        caption = f.windowTitle();
+        f.SetOp("KNum", U("Равно"));
+        f.SetText("KNum", QString::fromStdString(knum));
+        f.OkFilterBtn->click();
+    });
+    page->FilterBtnClick();
+    EXPECT_EQ(caption, U("Параметры поиска/фильтрации договоров на Земельные участки"));
+    EXPECT_GT(rows(), 0);
+    EXPECT_LE(rows(), all);
+    EXPECT_TRUE(page->FilterStatus->text().contains(U("Кад.номер"))) << page->FilterStatus->text().toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ContractFilterTest, ALandTaxPotentialItemShowsOnlyTheSecondGeneralTabAndBuildsFromIt)
+{
+    constexpr int kLandTaxPotentialItem = 965005; // "Налоговый потенциал ЗУ" of the demo tree
+    TLArendaFilterFrm f;
+    f.Init(kLandTaxPotentialItem);
+    f.ClearFilterEdits(false);
+    EXPECT_TRUE(f.TaxPotential());
+    EXPECT_TRUE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab("NPMainTab"))));
+    EXPECT_FALSE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab("MainTab"))));
+    EXPECT_EQ(f.PageControl->currentWidget(), f.Tab("NPMainTab"));
+    // the hidden first tab adds nothing; the shown one does, and its condition runs on the tax-potential list
+    f.SetText("DogNum", "77");
+    f.SetText("npDogNum", "12");
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+    EXPECT_TRUE(f.WhereFilterSQL.contains(U("IsNull(M.DogNum,'') like '12'  /* Условный номер*/")))
+        << f.WhereFilterSQL.toStdString();
+    EXPECT_FALSE(f.WhereFilterSQL.contains(QLatin1String("77"))) << f.WhereFilterSQL.toStdString();
+    EXPECT_GE(RunsOnServer(9, f.FinalWhereFilterSQL), 0);
+    // the ordinary land-lease item shows the first one again on a kept window
+    f.Init(kLandLeaseItem);
+    EXPECT_FALSE(f.TaxPotential());
+    EXPECT_TRUE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab("MainTab"))));
+    EXPECT_FALSE(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab("NPMainTab"))));
+}
+
+TEST_F(ContractFilterTest, AnEmbeddedPartIsMadeWhenItsTabIsFirstShownAndTestsTheContractsRows)
+{
+    TLArendaFilterFrm f;
+    f.Init(kLandLeaseItem);
+    f.show();
+    QApplication::processEvents();
+    auto* events = f.findChild<QWidget*>(QStringLiteral("DatesGDFormDisplay"));
+    auto* docs = f.findChild<QWidget*>(QStringLiteral("DocGDFormDisplay"));
+    ASSERT_NE(events, nullptr);
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(events->findChild<QLineEdit*>(QStringLiteral("DatPrimEdit")), nullptr) << "made only when its tab is shown";
+    f.PageControl->setCurrentWidget(f.Tab("OtherTab"));
+    QApplication::processEvents();
+    auto* note = events->findChild<QLineEdit*>(QStringLiteral("DatPrimEdit"));
+    ASSERT_NE(note, nullptr);
+    note->setText(U("сдан"));
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+    EXPECT_TRUE(f.WhereFilterSQL.contains(QLatin1String("Exists (Select Dates.id from Dates Where Dates.Key_ID = M.ID And")))
+        << f.WhereFilterSQL.toStdString();
+    EXPECT_TRUE(f.WhereFilterSQL.contains(U("%сдан%"))) << f.WhereFilterSQL.toStdString();
+    EXPECT_FALSE(f.WhereFilterSQL.contains(QLatin1String("sysDocsView"))) << "a part never shown adds nothing";
+    EXPECT_GE(RunsOnServer(8, f.FinalWhereFilterSQL), 0);
+    // clearing clears the part too
+    f.ClearFilterEdits(true);
+    EXPECT_TRUE(note->text().isEmpty());
+    f.hide();
 }
