@@ -408,6 +408,23 @@ TEST_F(ObjectFilterWindowTest, TheAddressListsFollowTheTownAndComeBackWhenTheWin
         adr.RestoreAdrFilters();
         EXPECT_EQ(Shown(streets), allStreets);
     }
+    // an extra field named by its constant for the registers it lists; a value without "|" hides it
+    for (const char* value : {"Участок|2", "Участок"}) {
+        SCOPED_TRACE(value);
+        Sql(std::string("update Const set Val = '") + value + "' where WorkName = 'AdrDopField1Show'; select 1");
+        client::services::ClearConstCache();
+        T_FilterAdrFrm adr;
+        adr.show();
+        adr.SetReestr(2);
+        adr.Ed<QLineEdit>(QStringLiteral("DopField1Edit"))->setText(QStringLiteral("17"));
+        QString sql, str;
+        adr.BuildFilterSQL(sql, str);
+        const bool shown = QString::fromUtf8(value).contains(QLatin1Char('|'));
+        EXPECT_EQ(adr.Criteria.RowVisible(QStringLiteral("DopField1Edit")), shown);
+        EXPECT_EQ(adr.DopField1Label->isVisible(), shown);
+        EXPECT_EQ(sql, shown ? QString::fromUtf8("IsNull(Adr.DopField1,'') like '%17%'  /* Участок*/ and ") : QString());
+        EXPECT_EQ(str, shown ? QString::fromUtf8("Участок,") : QString());
+    }
 }
 
 // The choose buttons put the book's row into their criteria: the sign list is filled and ticks exactly the
