@@ -389,7 +389,8 @@ bool TChooser::Run(const TChooseAction& A, TCriteriaSet& ASet, QWidget* AOwner) 
     const TCriterion* row = ASet.Row(edit);
     const QString bookName = row && *row->Book ? QString::fromLatin1(row->Book) : table + QStringLiteral("CDS");
     const auto book = [&] { return &svc.RefBook(bookName); };
-    const auto koef = [&] { return &svc.RefBook(QLatin1Char('_') + table + QStringLiteral("KCDS")); };
+    const auto koef
+        = [&] { return &svc.RefBook(*A.Koef ? QString::fromLatin1(A.Koef) : QLatin1Char('_') + table + QStringLiteral("KCDS")); };
     services::SprChoice().Choose = false;
     std::optional<int> id;
     QString name;

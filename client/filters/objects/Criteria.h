@@ -150,6 +150,7 @@ struct TChooseAction {
     const char* Caption = ""; // the book window's caption
     const char* Column3 = ""; // "Field|Type|Caption" of a third column
     int Level = -1;
+    const char* Koef = ""; // the dated values' dataset; empty: "_" + Table + "KCDS"
 };
 
 // Narrowing a choice: the book's master row (a town's area, a street's or district's town) and

@@ -777,6 +777,17 @@ T_FilterUNPFrm::T_FilterUNPFrm(QWidget* AParent)
         op->clear();
         op->addItems(OperatorWords(TOps::N).mid(0, 6));
     }
+    static const TChooseAction kChoose[] = {
+        {"actSpUNPType", "UNPTypeDBEdit", TChoose::Book, "SpUNPType", "Классификатор видов платежных операций"},
+        {"actSpPlatDocType", "PlatDocTypeDBEdit", TChoose::Book, "SpPlatDocType", "Классификатор типов платежных документов"},
+        {"actSpKBK", "KBKDBEdit", TChoose::BookKC3, "SpKBK",
+            "Классификатор КБК/аналитических уровней учета платежей и начислений", "KBK|C|КБК", -1, "_SpKBKHistCDS"},
+        {"actDolgKBK", "DolgKBKDBEdit", TChoose::BookKC3, "SpKBK",
+            "Классификатор КБК/аналитических уровней учета платежей и начислений", "KBK|C|КБК", -1, "_SpKBKHistCDS"},
+        {"actUNPState", "UNPStateDBEdit", TChoose::BookC3, "SpUNPState", "Классификатор состояний платежных операций ЗУ",
+            "Litera|S|Литера"},
+    };
+    Chooser.AddButtons(kChoose, Criteria, this);
     CheckDefaultState();
 }
 

@@ -174,6 +174,7 @@ public:
     QString ExistsOperator() const;
     int Reestr = 0, UNPReestr = 0, UNPThreme = 0;
     QString KBKLabel = QStringLiteral("КБК");
+    TChooser Chooser;
     // Whether the register is one of the subjects' (its debt is a subject's); the program asks the tree.
     std::function<bool(int AReestr)> IsSubjectReestr;
     void CheckDefaultState();
