@@ -189,15 +189,7 @@ TObjectFilterWindow::TObjectFilterWindow(
 
     plugins::TPluginFilterSite site;
     site.CreateTab = [this](const QString& ACaption, bool AShowExistsPanel) {
-        T_FilterPluginFrm* frm = CreateNewTab(ACaption, AShowExistsPanel);
-        if (!frm)
-            throw EOrmelError(U("Страница модуля расширения не создана"));
-        plugins::TPluginFilterTabSite t;
-        t.SetWhereSQLText = [frm](const QString& AText) { frm->SetWhereSQLText(AText); };
-        t.SetDescText = [frm](const QString& AText) { frm->SetDescText(AText); };
-        t.SetExistsSQLText = [frm](const QString& AText) { frm->SetExistsSQLText(AText); };
-        t.SetFilterButtonAction = [frm](QAction* AAction) { frm->SetFilterButtonAction(AAction); };
-        return t;
+        return PluginTabSite(CreateNewTab(ACaption, AShowExistsPanel));
     };
     site.ShowForSpecialFilteringConditions = [this] { return ShowForSpecialFilteringConditions(); };
     site.WhereFilterSQL = [this] { return GetWhereFilterSQL(); };
