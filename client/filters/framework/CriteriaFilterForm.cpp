@@ -611,6 +611,7 @@ QToolButton* TCriteriaFilterFrm::AddChooseButton(
     if (!w || !w->parentWidget())
         return nullptr;
     auto* action = new QAction(U("..."), this);
+    action->setIconText(action->text()); // the button shows the dots, which an icon text would drop
     action->setObjectName(QString::fromLatin1(AActionName));
     action->setToolTip(AHint);
     connect(action, &QAction::triggered, this, [AChoose = std::move(AChoose)] {

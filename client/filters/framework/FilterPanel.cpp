@@ -105,6 +105,7 @@ QAction* AttachKodMemoEditor(QWidget& AOwner, ui::TOrmelMemo& AMemo, QComboBox& 
     auto* action = new QAction(&AOwner);
     action->setObjectName(QStringLiteral("act") + AStem + QStringLiteral("Memo"));
     action->setText(QStringLiteral("..."));
+    action->setIconText(action->text()); // the button shows the dots, which an icon text would drop
     action->setToolTip(QStringLiteral("Элементы группы (список кодов)"));
     ui::TOrmelMemo* memo = &AMemo;
     QComboBox* op = &AOperator;

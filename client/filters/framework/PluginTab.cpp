@@ -1,5 +1,6 @@
 #include "client/filters/framework/PluginTab.h"
 
+#include "core/OrmelError.h"
 #include "ui/OrmelEditors.h"
 
 #include <QAction>
@@ -128,6 +129,18 @@ T_FilterPluginFrm* plgCreateFilterTab(QTabWidget* APages, const QString& ACaptio
     const int at = std::max(0, APages->count() - 1);
     APages->insertTab(at, page, ACaption);
     return frm;
+}
+
+plugins::TPluginFilterTabSite PluginTabSite(T_FilterPluginFrm* AFrm)
+{
+    if (!AFrm)
+        throw EOrmelError(QString::fromUtf8("Страница модуля расширения не создана"));
+    plugins::TPluginFilterTabSite t;
+    t.SetWhereSQLText = [AFrm](const QString& AText) { AFrm->SetWhereSQLText(AText); };
+    t.SetDescText = [AFrm](const QString& AText) { AFrm->SetDescText(AText); };
+    t.SetExistsSQLText = [AFrm](const QString& AText) { AFrm->SetExistsSQLText(AText); };
+    t.SetFilterButtonAction = [AFrm](QAction* AAction) { AFrm->SetFilterButtonAction(AAction); };
+    return t;
 }
 
 } // namespace ormel::client::filters

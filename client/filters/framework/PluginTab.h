@@ -5,6 +5,8 @@
 // The condition memo is read-only: its text comes from the plug-in, never from typing in the window.
 #include "client/filters/framework/FilterUtils.h"
 
+#include "client/plugins/PluginFilterForm.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -44,5 +46,7 @@ public:
 // A page with the caption before the last page of APages, holding a new plug-in part; its presence
 // panel shown when AShowExistsPanel.
 T_FilterPluginFrm* plgCreateFilterTab(QTabWidget* APages, const QString& ACaption, bool AShowExistsPanel);
+// Where a plug-in's texts for the page go (its IOPFilterTab); AFrm raises when it was not made.
+plugins::TPluginFilterTabSite PluginTabSite(T_FilterPluginFrm* AFrm);
 
 } // namespace ormel::client::filters

@@ -9,11 +9,15 @@
 #include "client/services/core/SqlFragments.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/Registers.h"
+#include "db/DataSet.h"
 #include "ui/OrmelEditors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 
@@ -227,6 +231,42 @@ const TExistsGroup kGroups[] = {
     {"partkoef", "Parts left outer join Koef k On k.Key_ID=Parts.ID", "", "Key_ID", "k", "Parts.ArObj_ID=arObj.ID", "", "PartKoefOnDatEdit", "PartKoefZEdit", "Коэф-т части пом-я", true},
     {"parts_s", "Parts left outer join Koef k On k.Key_ID=Parts.ID", "", "Key_ID", "k", "Parts.ArObj_ID=arObj.ID", "", "PartSOnDatEdit", "PartSZEdit", "Площадь части пом-я", true},
 };
+const TChooseAction kChoose[] = {
+    {"actShowBalansOwnerSpr", "BalansOwnerEdit", TChoose::Subject},
+    {"actShowKvartalSpr", "KvartalDBEdit", TChoose::BookC3, "SpKvartal", "Классификатор кадастровых кварталов", "Area|S|Область"},
+    {"actBuild", "BuildEdit", TChoose::Build},
+    {"actShowSubjTypeSpr", "SubjTypeDBEdit", TChoose::Book, "SpOwnerType", "Классификатор типов субъектов права"},
+    {"actOwnerSubj", "OwnerSubjEdit", TChoose::Subject},
+    {"actOwnerKod", "OwnerKodEdit", TChoose::SubjectID},
+    {"actShowVidSobSpr", "VidSobDBEdit", TChoose::Book, "SpVidSob", "Классификатор видов собственности"},
+    {"actShowHozVedSpr", "HozVedDBEdit", TChoose::Book, "SpHozVed", "Классификатор видов права пользования"},
+    {"actEmitent", "EmitentEdit", TChoose::Subject},
+    {"actGRoom", "GRoomEdit", TChoose::Objects},
+    {"actGBuild", "GBuildEdit", TChoose::Objects},
+    {"actParts", "PartsNameDBEdit", TChoose::Book, "SpPartsName", "Справочник наименований частей помещений"},
+    {"actParts", "PartsNameDbEdit1", TChoose::Book, "SpPartsName", "Справочник наименований частей помещений"},
+    {"actParts", "PartsNameDBEdit2", TChoose::Book, "SpPartsName", "Справочник наименований частей помещений"},
+    {"actParts", "PartsNameDBEdit3", TChoose::Book, "SpPartsName", "Справочник наименований частей помещений"},
+    {"actPartsNazn", "PartNaznNameDBEdit", TChoose::BookK, "SpNazn", "Классификатор типов использования (назначений)"},
+    {"actPartsKoef", "PartKoefNameDBEdit", TChoose::BookKC3, "SpKoef", "Справочник коэффициентов уровня части помещения", "Litera|S|Литера", 3},
+    {"actTransferGNGUrFiz", "TransferGNGUrFizEdit", TChoose::Subject},
+    {"actPomType", "PomTypeDBEdit", TChoose::Book, "SpPomType", "Справочник типов помещений"},
+    {"actGlobNazn", "GlobNaznDBEdit", TChoose::BookK, "SpNazn", "Классификатор типов использования (назначений)"},
+    {"actKoef", "KoefNameDbEdit1", TChoose::BookKC3, "SpKoef", "Справочник коэффициентов уровня объекта", "Litera|S|Литера", 2},
+    {"actLocation", "LocationEdit", TChoose::Book, "SpLocation", "Классификатор шаблонов наименований расположения/литер/номеров на плане объектов"},
+    {"actNaznPrim", "NaznPrimEdit", TChoose::Book, "SpNaznPrim", "Справочник шаблонов наименований назначений объектов (текст)"},
+    {"actPomKind", "PomKindDbEdit", TChoose::Book, "SpPomKind", "Справочник видов объектов"},
+    {"actOtherInfo", "OtherInfoEdit", TChoose::Book, "SpOtherInfo", "Классификатор шаблонов доп. информации по объектам"},
+    {"actCost", "CostNameDbEdit", TChoose::Book, "SpCost", "Справочник типов экономических показателей"},
+    {"actCode", "CodeNameDbEdit", TChoose::Book, "SpCode", "Справочник технических показателей"},
+    {"actCheckName", "CheckNameDBEdit", TChoose::Book, "SpCheckName", "Классификатор наименований признаков"},
+    {"actInPrich", "CreateReasonDBEdit", TChoose::Book, "SpCreateReason", "Справочник причин/источников  создания объектов"},
+    {"actOutPrich", "ArhReasonDBEdit", TChoose::Book, "SpArhReason", "Справочник причин сдачи в архив"},
+    {"actExistsLandID", "ExistsLandIDEdit", TChoose::Land},
+    {"actKatBuild", "KatBuildEdit", TChoose::BookK, "SpKatBuild", "Классификатор Категорий зданий"},
+    {"actKrSpSubjButton", "krSpSubjDBLEdit", TChoose::BookC3, "krSpSubj", "Классификатор операторов взносов на капитальный ремонт"},
+    {"actMassOperProtocol", "MassOperProtocolEdit", TChoose::MassOper},
+};
 // clang-format on
 
 QString Ymd(TDateTime ADate)
@@ -269,8 +309,42 @@ TAppartFilterFrm::TAppartFilterFrm(QWidget* AParent)
         QStringLiteral("MoreGBuildSQLMemo"), QStringLiteral("MoreGBuildStrMemo"));
     AddSqlPage();
     // the code list is normalised when left, not at each key (a typed "1," keeps its comma)
-    if (auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit")))
-        kod->installEventFilter(this);
+    AttachListMemos();
+    Chooser.Before = [this](const TChooseAction& A, TChooseArgs& AArgs) {
+        const QString edit = QString::fromLatin1(A.Edit);
+        if (edit == QLatin1String("CodeNameDbEdit"))
+            AArgs.Level = InitUroven;
+        else if (edit == QLatin1String("GRoomEdit"))
+            AArgs.WorkName = Specials[QStringLiteral("GRoom")].Item;
+        else if (edit == QLatin1String("GBuildEdit"))
+            AArgs.WorkName = Specials[QStringLiteral("GBuild")].Item;
+    };
+    Chooser.AddButtons(kChoose, Criteria, this);
+    // the lists of coefficients, indicators and signs offer the rows of their level or system
+    const auto field = [](db::TDataSet& ADs, const char* AName) {
+        const db::TField* f = ADs.FindField(QString::fromLatin1(AName));
+        return f && !f->IsNull() ? f->AsString() : QString();
+    };
+    Criteria.ListAccept[QStringLiteral("KoefNameDbEdit1")] = [](db::TDataSet& ADs) { return OfLevel(ADs, 2); };
+    Criteria.ListAccept[QStringLiteral("PartKoefNameDBEdit")] = [](db::TDataSet& ADs) { return OfLevel(ADs, 3); };
+    Criteria.ListAccept[QStringLiteral("CodeNameDbEdit")] = [this](db::TDataSet& ADs) { return OfLevel(ADs, InitUroven); };
+    for (const char* edit : {"CostNameDbEdit", "CheckNameDBEdit"})
+        Criteria.ListAccept[QString::fromLatin1(edit)]
+            = [field](db::TDataSet& ADs) { return field(ADs, "IsEmergencySystem") != QLatin1String("Y"); };
+    for (const char* edit : {"ECostNameDBEdit", "ECheckNameDBEdit"})
+        Criteria.ListAccept[QString::fromLatin1(edit)]
+            = [field](db::TDataSet& ADs) { return field(ADs, "IsEmergencySystem") == QLatin1String("Y"); };
+    // a part name ticked while its presence is not chosen asks for objects with such a part
+    if (auto* parts = Ed<ui::TOrmelCheckComboBox>(QStringLiteral("PartsNameDBEdit")))
+        connect(parts->model(), &QAbstractItemModel::dataChanged, this, [this, parts] {
+            auto* presence = Ed<QComboBox>(QStringLiteral("PartsNameZEdit"));
+            if (presence && presence->currentText().isEmpty() && !GetCheckComboIDArray(parts).empty())
+                SelectWord(presence, U("Присутствует"));
+        });
+    for (const auto& [edit, label] : {std::pair {"NReestrEdit", "NReestrLabel"}, std::pair {"BalansOwnerEdit", "lbBalansOwner"},
+             std::pair {"GRoomEdit", "lbGRoom"}, std::pair {"GBuildEdit", "lbGBuild"}})
+        if (QLabel* l = Criteria.RowLabel(QString::fromLatin1(edit)))
+            l->setObjectName(QString::fromLatin1(label));
     ItemIs = [this](const QString& AHow, const QString& AWorkName) {
         try {
             if (!services::HasServices() || ReestrMenuItem.ID == 0)
@@ -313,6 +387,7 @@ bool TAppartFilterFrm::Init(int RM)
     if (ReestrMenuItem.SpQueryName_ID == 0)
         ReestrMenuItem.SpQueryName_ID = kAppartQueryKind;
     PrepareForm();
+    AttachPlugins();
     return true;
 }
 
@@ -357,15 +432,70 @@ void TAppartFilterFrm::PrepareForm()
     PageControl->setTabText(rooms, Is("same", "rGBuild") ? U("Помещения") : Is("same", "rGAppart") ? U("Комнаты") : U("Объекты"));
     const int build = PageControl->indexOf(Page(U("Здание"))->parentWidget()->parentWidget());
     PageControl->setTabText(build, Is("same", "rGAppart") ? U("Здание") : Is("same", "rGRoom") ? U("Помещение") : U("Объект"));
+    // the contained and the containing objects: their code's label, special group and the register they are chosen in
+    const bool building = Is("same", "rGBuild"), premises = Is("same", "rGAppart"), room = Is("same", "rGRoom");
+    const auto setCaptions = [this](const char* AKey, const char* ALabel, const QString& ACode, const QString& AWhat,
+                                 const QString& AWhom, const QString& AItem) {
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(ALabel)))
+            l->setText(ACode);
+        TSpecial& sp = Specials[QString::fromLatin1(AKey)];
+        sp.Box->setTitle(U("Особые условия фильтрации по ") + AWhat);
+        sp.BuildBtn->setText(U("Построить особые условия фильтрации ") + AWhom);
+        sp.Item = AItem;
+    };
+    if (building)
+        setCaptions("GRoom", "lbGRoom", U("Код помещения"), U("помещениям"), U("помещений"), QStringLiteral("rGAppart"));
+    else if (premises)
+        setCaptions("GRoom", "lbGRoom", U("Код комнаты"), U("комнатам"), U("комнат"), QStringLiteral("rGRoom"));
+    else
+        setCaptions("GRoom", "lbGRoom", U("Код объекта"), U("объектам"), U("объектов"), QStringLiteral("sAppart"));
+    if (premises)
+        setCaptions("GBuild", "lbGBuild", U("Код здания"), U("зданиям"), U("зданий"), QStringLiteral("rGBuild"));
+    else if (room)
+        setCaptions("GBuild", "lbGBuild", U("Код помещения"), U("помещениям"), U("помещений"), QStringLiteral("rGAppart"));
+    else
+        setCaptions("GBuild", "lbGBuild", U("Код объекта"), U("объекту"), U("объекта"),
+            QString::fromLatin1(Is("same", "rNGAppart") ? "rGBuild" : "rIK"));
     if (services::HasServices()) {
         try {
             QString caption;
             services::GetNReestrCaption(&ReestrMenuItem, 7, caption);
             if (!caption.trimmed().isEmpty())
                 NReestrCaption = caption.trimmed();
+            // the technical indicators of the item's object kind
+            const int kind = services::GetReestrObjKind(&ReestrMenuItem);
+            if (kind != InitUroven) {
+                InitUroven = kind;
+                if (auto* codes = Ed<ui::TOrmelCheckComboBox>(QStringLiteral("CodeNameDbEdit")))
+                    codes->clear();
+            }
+            // the balance holder is called as the right-holder type 1 is
+            db::TDataSet& types = services::Services().RefBook(QStringLiteral("SpOwnerTypeCDS"));
+            if (!types.Active())
+                types.Open();
+            if (types.Locate(QStringLiteral("ID"), Variant(1)))
+                BalansOwnerCaption = types.FieldByName(QStringLiteral("Name")).AsString().trimmed();
+            if (BalansOwnerCaption.isEmpty())
+                BalansOwnerCaption = U("Балансодержатель");
         } catch (const std::exception&) {
         }
     }
+    if (auto* l = findChild<QLabel*>(QStringLiteral("NReestrLabel")))
+        l->setText(NReestrCaption);
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lbBalansOwner")))
+        l->setText(BalansOwnerCaption);
+}
+
+QString TAppartFilterFrm::QuickFilterInfo() const
+{
+    return U("Поиск ведется по полям:\n\n"
+             "Группа \"Основной адрес\": регион, населенный пункт/город, населенный пункт города, улица, дом, литера, "
+             "корпус, адресный ориентир.\n\n"
+             "Группа \"Основные данные\": код, наименование, полное наименование, кадастровый номер, реестровый номер, "
+             "инвентарный номер, год постройки, площадь, наименование, полное наименование и ИНН балансодержателя и "
+             "арендатора.\n\n"
+             "Поиск учитывает историю реестровых и инвентарных номеров. Критерии поиска разделяются пробелами и запятыми, "
+             "порядок их указания значения не имеет.");
 }
 
 void TAppartFilterFrm::PageChanged(QWidget* APage)

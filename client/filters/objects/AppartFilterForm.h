@@ -12,7 +12,7 @@ class TAppartFilterFrm : public TObjectFilterWindow {
 public:
     explicit TAppartFilterFrm(QWidget* AParent = nullptr);
 
-    bool Init(int RM);
+    bool Init(int RM) override;
     // The window for the item (pages, captions, presets); also what the rooms/building buttons run on
     // the second window they open.
     void PrepareForm();
@@ -22,6 +22,8 @@ public:
 
     QString NReestrCaption = QStringLiteral("Реестровый номер");
     QString BalansOwnerCaption = QStringLiteral("Балансодержатель");
+    // The object kind the technical indicators were listed for.
+    int InitUroven = 0;
     // Whether the item overlaps, lies within or is the tree item of the work name; the program asks the
     // register tree, a test may answer for it.
     std::function<bool(const QString& AHow, const QString& AWorkName)> ItemIs;
@@ -30,6 +32,7 @@ public:
 
 protected:
     void PageChanged(QWidget* APage) override;
+    QString QuickFilterInfo() const override;
 
 private:
     bool Is(const char* AHow, const char* AWorkName) const;

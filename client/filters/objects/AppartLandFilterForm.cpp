@@ -324,15 +324,7 @@ TAppartLandFilterFrm::TAppartLandFilterFrm(QWidget* AParent)
 
     plugins::TPluginFilterSite site;
     site.CreateTab = [this](const QString& ACaption, bool AShowExistsPanel) {
-        T_FilterPluginFrm* frm = CreateNewTab(ACaption, AShowExistsPanel);
-        if (!frm)
-            throw EOrmelError(U("Страница модуля расширения не создана"));
-        plugins::TPluginFilterTabSite t;
-        t.SetWhereSQLText = [frm](const QString& AText) { frm->SetWhereSQLText(AText); };
-        t.SetDescText = [frm](const QString& AText) { frm->SetDescText(AText); };
-        t.SetExistsSQLText = [frm](const QString& AText) { frm->SetExistsSQLText(AText); };
-        t.SetFilterButtonAction = [frm](QAction* AAction) { frm->SetFilterButtonAction(AAction); };
-        return t;
+        return PluginTabSite(CreateNewTab(ACaption, AShowExistsPanel));
     };
     // showing itself for a plug-in's special conditions and handing its texts out: not this window's
     FPluginHost = std::make_unique<plugins::TPluginFilterFormHost>(std::move(site));

@@ -1,17 +1,25 @@
 #include "client/filters/objects/Criteria.h"
 
 #include "client/filters/framework/FilterUtils.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SprCommonRecord.h"
+#include "client/services/money/OperationJournals.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/StateLists.h"
 #include "db/DataSet.h"
 #include "ui/LookupCombo.h"
 #include "ui/OrmelEditors.h"
 
+#include <QAction>
 #include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 namespace ormel::client::filters::objects {
 
@@ -153,6 +161,40 @@ const TCriterion* TCriteriaSet::Row(const QString& AEditName) const
     return nullptr;
 }
 
+namespace {
+
+// The form layout and the row widget (operator and value) an editor stands in.
+std::pair<QFormLayout*, QWidget*> RowOf(QWidget* AEditor)
+{
+    QWidget* line = AEditor ? AEditor->parentWidget() : nullptr;
+    QWidget* holder = line ? line->parentWidget() : nullptr;
+    auto* form = holder ? qobject_cast<QFormLayout*>(holder->layout()) : nullptr;
+    if (!form || form->indexOf(line) < 0)
+        return {nullptr, nullptr};
+    return {form, line};
+}
+
+} // namespace
+
+void TCriteriaSet::SetRowVisible(const QString& AEditName, bool AVisible)
+{
+    const auto [form, line] = RowOf(Editor(AEditName));
+    if (form)
+        form->setRowVisible(line, AVisible);
+}
+
+bool TCriteriaSet::RowVisible(const QString& AEditName) const
+{
+    const auto [form, line] = RowOf(Editor(AEditName));
+    return form && !line->isHidden();
+}
+
+QLabel* TCriteriaSet::RowLabel(const QString& AEditName) const
+{
+    const auto [form, line] = RowOf(Editor(AEditName));
+    return form ? qobject_cast<QLabel*>(form->labelForField(line)) : nullptr;
+}
+
 QString TCriteriaSet::Op(const QString& AComboName) const
 {
     if (auto* c = Ed<QComboBox>(AComboName))
@@ -236,7 +278,8 @@ void TCriteriaSet::FillReferenceLists()
                     services::CreateSpStateMemDS();
                 db::TDataSet& list
                     = book.endsWith(QLatin1String("MemDS")) ? services::SpStateMemDS(book) : services::Services().RefBook(book);
-                FillCheckComboBox(cc, list);
+                auto accept = ListAccept.find(QString::fromLatin1(r.Edit));
+                FillCheckComboBox(cc, list, accept == ListAccept.end() ? std::function<bool(db::TDataSet&)>() : accept->second);
             } else if (auto* lc = dynamic_cast<ui::TOrmelLookupComboBox*>(w)) {
                 if (lc->ListDataSet())
                     continue;
@@ -284,6 +327,160 @@ bool SelectWord(QComboBox* ACombo, const QString& AWord)
             return true;
         }
     return false;
+}
+
+bool UserBaseAccepts(db::TDataSet& ARow)
+{
+    const int base = services::HasServices() ? services::GetCurrentUserBaseID() : 0;
+    const db::TField* f = ARow.FindField(QStringLiteral("SpBase_ID"));
+    return base <= 0 || !f || f->IsNull() || f->AsInteger() == base;
+}
+
+bool OfLevel(db::TDataSet& ARow, int AUr)
+{
+    const db::TField* ur = ARow.FindField(QStringLiteral("Ur"));
+    return (!ur || ur->IsNull() || ur->AsInteger() == AUr) && UserBaseAccepts(ARow);
+}
+
+void PutChoice(TCriteriaSet& ASet, const QString& AEditName, int AID, const QString& AName)
+{
+    QWidget* w = ASet.Editor(AEditName);
+    if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(w)) {
+        ASet.FillReferenceLists();
+        SetCheckComboStates(cc, {AID});
+    } else if (auto* lc = dynamic_cast<ui::TLookupCombo*>(w)) {
+        ASet.FillReferenceLists();
+        lc->SetKey(Variant(int32_t(AID)));
+    } else if (auto* n = dynamic_cast<ui::TOrmelCurrencyEdit*>(w)) {
+        n->setValue(AID);
+    } else if (auto* l = dynamic_cast<QLineEdit*>(w)) {
+        l->setText(AName);
+    }
+}
+
+namespace {
+
+services::TSprColumn3 Column3Of(const char* AText)
+{
+    const QStringList p = U(AText).split(QLatin1Char('|'));
+    return {p.value(0), p.value(1), p.value(2), p.value(2)};
+}
+
+// The choice a list window left: its code, or nothing when it closed without one.
+std::optional<int> Chosen(bool AShown)
+{
+    if (!AShown || !services::SprChoice().Choose)
+        return std::nullopt;
+    return int(services::SprChoice().ID);
+}
+
+} // namespace
+
+bool TChooser::Run(const TChooseAction& A, TCriteriaSet& ASet, QWidget* AOwner) const
+{
+    TChooseArgs args;
+    if (Before)
+        Before(A, args);
+    const QString edit = QString::fromLatin1(A.Edit);
+    const QString table = QString::fromLatin1(A.Table);
+    const QString caption = U(A.Caption);
+    services::TClientServices& svc = services::Services();
+    // the book's own dataset: the one the editor lists, else the table's
+    const TCriterion* row = ASet.Row(edit);
+    const QString bookName = row && *row->Book ? QString::fromLatin1(row->Book) : table + QStringLiteral("CDS");
+    const auto book = [&] { return &svc.RefBook(bookName); };
+    const auto koef
+        = [&] { return &svc.RefBook(*A.Koef ? QString::fromLatin1(A.Koef) : QLatin1Char('_') + table + QStringLiteral("KCDS")); };
+    services::SprChoice().Choose = false;
+    std::optional<int> id;
+    QString name;
+    switch (A.Kind) {
+    case TChoose::Book:
+        id = Chosen(services::ShowSpr(
+            book(), table, caption, true, AOwner, nullptr, args.Level >= 0 ? args.Level : A.Level, args.MasterID, args.Np));
+        break;
+    case TChoose::BookK:
+        id = Chosen(services::ShowSprK(book(), koef(), table, caption, true, AOwner, nullptr, args.MasterID, args.Np));
+        break;
+    case TChoose::BookC3:
+        id = Chosen(services::ShowSprC3(book(), table, caption, Column3Of(A.Column3), true, AOwner, nullptr, args.MasterID));
+        break;
+    case TChoose::BookKC3:
+        id = Chosen(services::ShowSprKC3(
+            book(), koef(), table, caption, Column3Of(A.Column3), A.Level, true, AOwner, nullptr, args.MasterID, args.Np));
+        break;
+    case TChoose::Subject:
+    case TChoose::SubjectID:
+        id = Chosen(
+            services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), 0, true, QString(), QString()));
+        if (id && A.Kind == TChoose::Subject)
+            name = services::SprChoice().Name.AsString();
+        break;
+    case TChoose::Objects:
+        id = Chosen(services::ShowAppartSpis(services::GetReestrItemByWorkName(args.WorkName), 0, true, QString(), QString()));
+        break;
+    case TChoose::Land:
+        id = Chosen(services::ShowLandSpis(
+            services::GetReestrItemByWorkName(QStringLiteral("sLandTable")), 0, true, QString(), QString()));
+        break;
+    case TChoose::Build:
+        id = Chosen(services::ShowBuildSpis(110, 0, true));
+        if (id && *id == 0)
+            id.reset();
+        break;
+    case TChoose::MassOper: {
+        const auto* current = ASet.Ed<ui::TLookupCombo>(edit);
+        const Variant key = current ? current->Key() : Variant::Null();
+        id = Chosen(services::ShowMassOperProtocol(key.IsEmptyOrNull() ? 0 : key.AsInteger(), true));
+        break;
+    }
+    }
+    if (!id)
+        return false;
+    // a line takes the name when it is a name's criterion, else the code
+    if (name.isEmpty()
+        && (A.Kind == TChoose::Book || A.Kind == TChoose::BookK || A.Kind == TChoose::BookC3 || A.Kind == TChoose::BookKC3))
+        name = services::SprChoice().Name.AsString();
+    if (name.isEmpty())
+        name = QString::number(*id);
+    PutChoice(ASet, edit, *id, name);
+    if (After)
+        After(A);
+    return true;
+}
+
+void TChooser::AddButtons(std::span<const TChooseAction> AActions, TCriteriaSet& ASet, QWidget* AOwner)
+{
+    for (const TChooseAction& a : AActions) {
+        QWidget* w = ASet.Editor(QString::fromLatin1(a.Edit));
+        auto* line = w ? w->parentWidget() : nullptr;
+        auto* h = line ? qobject_cast<QHBoxLayout*>(line->layout()) : nullptr;
+        if (!h || h->indexOf(w) < 0)
+            continue;
+        const bool book
+            = a.Kind == TChoose::Book || a.Kind == TChoose::BookK || a.Kind == TChoose::BookC3 || a.Kind == TChoose::BookKC3;
+        auto* action = new QAction(QStringLiteral("..."), AOwner);
+        action->setIconText(action->text()); // the button shows the dots, which an icon text would drop
+        action->setObjectName(QString::fromLatin1(a.Action));
+        action->setToolTip(book                                                ? U("Выбрать из справочника")
+                : (a.Kind == TChoose::Subject || a.Kind == TChoose::SubjectID) ? U("Выбрать субъекта")
+                                                                               : U("Выбрать из списка"));
+        const TChooseAction* row = &a;
+        QObject::connect(action, &QAction::triggered, AOwner, [this, row, &ASet, AOwner] {
+            try {
+                Run(*row, ASet, AOwner);
+            } catch (const std::exception& e) {
+                if (*row->Caption)
+                    services::ShowSprCallError(U(row->Caption), QString::fromUtf8(e.what()));
+                else
+                    services::ShowError(QString::fromUtf8(e.what()));
+            }
+        });
+        auto* button = new QToolButton(line);
+        button->setObjectName(QString::fromLatin1(a.Action) + QStringLiteral("Btn"));
+        button->setDefaultAction(action);
+        h->insertWidget(h->indexOf(w) + 1, button);
+    }
 }
 
 } // namespace ormel::client::filters::objects

@@ -21,6 +21,10 @@
 
 class QComboBox;
 class QFormLayout;
+class QLabel;
+namespace ormel::db {
+class TDataSet;
+}
 class QWidget;
 
 namespace ormel::ui {
@@ -102,9 +106,15 @@ public:
     // Every row whose accumulator is AAcc, in order, into AWhere.
     void AddAll(const char* AAcc, QString& AWhere, QString& AFilterStr) const;
     const TCriterion* Row(const QString& AEditName) const;
+    // The row of an editor (its label, operator and value) shown or hidden; hidden rows add no condition.
+    void SetRowVisible(const QString& AEditName, bool AVisible);
+    bool RowVisible(const QString& AEditName) const;
+    QLabel* RowLabel(const QString& AEditName) const;
 
-    // The check lists and look-ups read their reference rows (once; deleted rows left out).
+    // The check lists and look-ups read their reference rows (once; deleted rows left out, and the rows
+    // the list's own test refuses). A list emptied again is read anew the next time.
     void FillReferenceLists();
+    std::map<QString, std::function<bool(db::TDataSet&)>> ListAccept;
     // Every editor to its empty state and every combo to its first word.
     void Reset();
 
@@ -115,5 +125,60 @@ private:
 
 // The combo's item chosen by its word (letter case ignored); false when it has none.
 bool SelectWord(QComboBox* ACombo, const QString& AWord);
+
+// What the choose button beside an editor opens; the chosen row goes into the editor as it can take it:
+// a check list ticks exactly the chosen row (filled first, even when never opened), a look-up takes its
+// key, a line its name (or its code, for the registers' lists), a number editor its code.
+enum class TChoose : uint8_t {
+    Book, // the reference book (Level when given)
+    BookK, // the book with its dated coefficients
+    BookC3, // the book with a third column
+    BookKC3, // both
+    Subject, // the subjects' register: the chosen subject's name
+    SubjectID, // the subjects' register: its code
+    Objects, // an object register (the work name the window gives): the object's code
+    Land, // the land plot register: the plot's code
+    Build, // the address objects and buildings (register 110): the building's code, none for 0
+    MassOper, // the journal of mass operations, standing on the current choice
+};
+
+struct TChooseAction {
+    const char* Action; // the action's name, also its button's with "Btn"
+    const char* Edit; // the editor the choice goes into
+    TChoose Kind;
+    const char* Table = ""; // the book's table ("SpKvartal")
+    const char* Caption = ""; // the book window's caption
+    const char* Column3 = ""; // "Field|Type|Caption" of a third column
+    int Level = -1;
+    const char* Koef = ""; // the dated values' dataset; empty: "_" + Table + "KCDS"
+};
+
+// Narrowing a choice: the book's master row (a town's area, a street's or district's town) and
+// settlement; the register of an objects' list.
+struct TChooseArgs {
+    int MasterID = -1, Np = -1, Level = -1; // Level: the book's level when the window decides it
+    QString WorkName;
+};
+
+class TChooser {
+public:
+    // Before a book opens: its narrowing (the address part restricts towns to the chosen area ...).
+    std::function<void(const TChooseAction&, TChooseArgs&)> Before;
+    // After a row was chosen and put into its editor.
+    std::function<void(const TChooseAction&)> After;
+    // A button beside each action's editor; an editor that is not there gets none.
+    void AddButtons(std::span<const TChooseAction> AActions, TCriteriaSet& ASet, QWidget* AOwner);
+    // Opens the action's book or list and puts the chosen row into the editor; false when nothing was chosen.
+    bool Run(const TChooseAction& AAction, TCriteriaSet& ASet, QWidget* AOwner) const;
+};
+
+// Whether a reference row is the user's database's (or of none); every row when the user has none.
+bool UserBaseAccepts(db::TDataSet& ARow);
+// Whether a coefficient's or indicator's row is of the level (a row without a level is of every one) and the
+// user's database's.
+bool OfLevel(db::TDataSet& ARow, int AUr);
+
+// The chosen row's key into an editor of the set (check list, look-up, number or line).
+void PutChoice(TCriteriaSet& ASet, const QString& AEditName, int AID, const QString& AName);
 
 } // namespace ormel::client::filters::objects

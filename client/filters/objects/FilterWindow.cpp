@@ -2,6 +2,8 @@
 
 #include "client/filters/contracts/FilterWindows.h"
 #include "client/filters/framework/FilterPanel.h"
+#include "client/plugins/PluginFilterForm.h"
+#include "client/plugins/PluginManager.h"
 #include "client/services/core/ConstEditors.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
@@ -17,6 +19,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -223,13 +226,84 @@ TObjectFilterWindow::TObjectFilterWindow(
     QFilterAdrCB->setObjectName(QStringLiteral("QFilterAdrCB"));
     QFilterMainCB->setChecked(true);
     QFilterAdrCB->setChecked(true);
+    QuickFilterInfoBtn = new QToolButton(QuickFilterGroup);
+    QuickFilterInfoBtn->setObjectName(QStringLiteral("QuickFilterInfoBtn"));
+    QuickFilterInfoBtn->setText(QStringLiteral("?"));
+    QuickFilterInfoBtn->setToolTip(U("Быстрый поиск"));
+    connect(QuickFilterInfoBtn, &QToolButton::clicked, this, [this] { ShowQuickFilterInfo(); });
     q->addWidget(QuickFilterEdit, 1);
     q->addWidget(QFilterMainCB);
     q->addWidget(QFilterAdrCB);
+    q->addWidget(QuickFilterInfoBtn);
     MainTab->layout()->addWidget(QuickFilterGroup);
     QuickFilterGroup->setVisible(QuickFilterEnabled && QuickFilterEnabled());
+    NeedSetFocus = !QuickFilterGroup->isHidden();
+    connect(QuickFilterEdit, &QComboBox::editTextChanged, this, [this] { UpdateQuickFilterGroupColors(); });
+    connect(QFilterMainCB, &QCheckBox::toggled, this, [this] { UpdateQuickFilterGroupColors(); });
+    connect(QFilterAdrCB, &QCheckBox::toggled, this, [this] { UpdateQuickFilterGroupColors(); });
 
     RunSubFilter = &TObjectFilterWindow::RunRegisteredSubFilter;
+
+    plugins::TPluginFilterSite site;
+    site.CreateTab = [this](const QString& ACaption, bool AShowExistsPanel) {
+        return PluginTabSite(CreateNewTab(ACaption, AShowExistsPanel));
+    };
+    site.ShowForSpecialFilteringConditions = [this] { return ShowForSpecialFilteringConditions(); };
+    site.WhereFilterSQL = [this] { return GetWhereFilterSQL(); };
+    site.FilterStr = [this] { return GetFilterStr(); };
+    FPluginHost = std::make_unique<plugins::TPluginFilterFormHost>(std::move(site));
+}
+
+void TObjectFilterWindow::AttachPlugins()
+{
+    if (FPluginsAttached || !services::HasServices())
+        return;
+    FPluginsAttached = true;
+    try {
+        plugins::GetPluginManager().InitFormPlugins(this, FPluginHost->Intf<IOPFilterForm>(), plugins::pbFilter);
+    } catch (const std::exception&) {
+        // a plug-in that fails is reported by the manager; the window works without it
+    }
+}
+
+void TObjectFilterWindow::UpdateQuickFilterGroupColors()
+{
+    const bool typed = !QuickFilterEdit->currentText().trimmed().isEmpty();
+    for (QCheckBox* cb : {QFilterMainCB, QFilterAdrCB})
+        cb->setStyleSheet(typed && !cb->isChecked() ? QStringLiteral("color: red;") : QString());
+}
+
+void TObjectFilterWindow::ShowQuickFilterInfo()
+{
+    QDialog info(this);
+    info.setObjectName(QStringLiteral("QuickFilterInfoFrm"));
+    info.setWindowTitle(U("Быстрый поиск"));
+    auto* v = new QVBoxLayout(&info);
+    auto* text = new QLabel(QuickFilterInfo(), &info);
+    text->setWordWrap(true);
+    v->addWidget(text);
+    auto* close = new QPushButton(U("Закрыть"), &info);
+    connect(close, &QPushButton::clicked, &info, &QDialog::accept);
+    v->addWidget(close, 0, Qt::AlignRight);
+    info.exec();
+}
+
+void TObjectFilterWindow::AttachListMemos()
+{
+    // the code and the cadastral-number lists, once the window's criteria are made
+    if (findChild<QAction*>(QStringLiteral("actKodMemo")))
+        return;
+    if (auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit")))
+        if (auto* op = Ed<QComboBox>(QStringLiteral("KodZEdit"))) {
+            kod->installEventFilter(this);
+            AttachKodMemoEditor(*this, *kod, *op, QStringLiteral("Kod"));
+        }
+    if (auto* knum = Ed<ui::TOrmelMemo>(QStringLiteral("FullKNumEdit")))
+        if (auto* op = Ed<QComboBox>(QStringLiteral("FullKNumZEdit"))) {
+            knum->installEventFilter(this);
+            AttachKodMemoEditor(*this, *knum, *op, QStringLiteral("KNum"))
+                ->setToolTip(U("Элементы группы (список кадастровых номеров)"));
+        }
 }
 
 bool TObjectFilterWindow::RunRegisteredSubFilter(const QString& AClass, const QString& AItem, QString& AWhere, QString& AStr)
@@ -263,7 +337,16 @@ bool TObjectFilterWindow::RunRegisteredSubFilter(const QString& AClass, const QS
     return false;
 }
 
-TObjectFilterWindow::~TObjectFilterWindow() = default;
+TObjectFilterWindow::~TObjectFilterWindow()
+{
+    if (!FPluginsAttached)
+        return;
+    try {
+        plugins::GetPluginManager().UnInitFormPlugins(this);
+    } catch (...) {
+        // the manager is gone with the program
+    }
+}
 
 void TObjectFilterWindow::AddSqlPage()
 {
@@ -396,6 +479,7 @@ void TObjectFilterWindow::AddSpecial(const QString& AKey, const char* APage, con
     buttons->addStretch(1);
     g->addLayout(buttons);
     // the memos are fed by the window the button opens; typing into them would put free text into the query
+    s.Item = AItem;
     s.SQLMemo = new ui::TOrmelMemo(s.Box);
     s.SQLMemo->setObjectName(ASQLMemo);
     s.SQLMemo->setReadOnly(true);
@@ -411,10 +495,10 @@ void TObjectFilterWindow::AddSpecial(const QString& AKey, const char* APage, con
         Specials[AKey].SQLMemo->clear();
         Specials[AKey].StrMemo->clear();
     });
-    connect(s.BuildBtn, &QPushButton::clicked, this, [this, AKey, AClass, AItem] {
+    connect(s.BuildBtn, &QPushButton::clicked, this, [this, AKey, AClass] {
         QString where, str;
         try {
-            if (!RunSubFilter || !RunSubFilter(AClass, AItem, where, str))
+            if (!RunSubFilter || !RunSubFilter(AClass, Specials[AKey].Item, where, str))
                 return;
         } catch (const std::exception& e) {
             services::ShowError(QString::fromUtf8(e.what()));
@@ -559,12 +643,12 @@ void TObjectFilterWindow::showEvent(QShowEvent* AEvent)
     PageChanged(PageControl->currentWidget());
     if (FilterAdrFrm)
         FilterAdrFrm->SaveAdrFilters();
+    if (NeedSetFocus && !QuickFilterGroup->isHidden()) {
+        QuickFilterEdit->setFocus();
+        NeedSetFocus = false;
+    }
     LoadQuickFilterSettings();
-    // the code list's editor, once the window's criteria are made
-    if (!findChild<QAction*>(QStringLiteral("actKodMemo")))
-        if (auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit")))
-            if (auto* op = Ed<QComboBox>(QStringLiteral("KodZEdit")))
-                AttachKodMemoEditor(*this, *kod, *op, QStringLiteral("Kod"));
+    AttachListMemos();
     if (!SaveBtn->isHidden()) // a picker has no saved filters
         FillSavedFilters();
     UpdateModeItems();
@@ -573,9 +657,13 @@ void TObjectFilterWindow::showEvent(QShowEvent* AEvent)
 
 bool TObjectFilterWindow::eventFilter(QObject* AObject, QEvent* AEvent)
 {
-    // a code list is normalised when it is left (a typed "1," keeps its comma meanwhile)
-    if (AEvent->type() == QEvent::FocusOut && AObject->objectName() == QLatin1String("KodEdit"))
-        SyncKodMemo(Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit")), Ed<QComboBox>(QStringLiteral("KodZEdit")));
+    // a list is normalised when it is left (a typed "1," keeps its comma meanwhile)
+    if (AEvent->type() == QEvent::FocusOut)
+        for (const char* list : {"KodEdit", "FullKNumEdit"})
+            if (AObject->objectName() == QLatin1String(list)) {
+                const QString name = QString::fromLatin1(list);
+                SyncKodMemo(Ed<ui::TOrmelMemo>(name), Ed<QComboBox>(name.chopped(4) + QStringLiteral("ZEdit")));
+            }
     return ui::TOrmelForm::eventFilter(AObject, AEvent);
 }
 
@@ -583,6 +671,7 @@ void TObjectFilterWindow::hideEvent(QHideEvent* AEvent)
 {
     if (FilterAdrFrm)
         FilterAdrFrm->RestoreAdrFilters();
+    NeedSetFocus = !QuickFilterGroup->isHidden();
     ui::TOrmelForm::hideEvent(AEvent);
 }
 
@@ -958,10 +1047,8 @@ int TObjectFilterWindow::ShowForSpecialFilteringConditions()
     PrepareAsPicker(true);
     try {
         if (services::HasServices())
-            if (const services::PReestrMenuItem item = services::GetReestrItemByWorkName(SpecialConditionsItem())) {
-                ReestrMenuItem = InitReestrMenuItem = *item;
-                LoadDefFilterList();
-            }
+            if (const services::PReestrMenuItem item = services::GetReestrItemByWorkName(SpecialConditionsItem()))
+                Init(item->ID);
     } catch (const std::exception&) {
         // the window keeps its item
     }

@@ -19,6 +19,7 @@
 #include <QLayout>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -37,6 +38,10 @@ namespace ormel::ui {
 class TOrmelComboBox;
 class TOrmelMemo;
 } // namespace ormel::ui
+
+namespace ormel::client::plugins {
+class TPluginFilterFormHost;
+}
 
 namespace ormel::client::filters::objects {
 
@@ -72,6 +77,8 @@ public:
     TResult FilterResult() const override;
     void PrepareAsPicker(bool AFullClear = false) override;
 
+    // The window for a register-tree item (by its ID), its filter plug-ins attached once.
+    virtual bool Init(int RM) = 0;
     virtual void ClearFilterEdits(bool FullClear);
     // False: the build was refused (a wrong code list, quick search without a group); the window stays open.
     virtual bool BuildFilterProc(TFilterType Mode) = 0;
@@ -87,6 +94,16 @@ public:
     QString GetFilterStr() const { return FilterStr; }
     // What ShowForSpecialFilteringConditions opens the window with; the program names the tree item.
     virtual QString SpecialConditionsItem() const = 0;
+    // The filter plug-ins' side of the window (their IOPFilterForm).
+    plugins::TPluginFilterFormHost* PluginHost() const { return FPluginHost.get(); }
+
+    // The choose buttons beside the editors.
+    TChooser Chooser;
+    // The quick-search box takes the focus when the window is next shown.
+    bool NeedSetFocus = false;
+    QToolButton* QuickFilterInfoBtn = nullptr;
+    // A group box not ticked while a search text is typed shows its caption in red.
+    void UpdateQuickFilterGroupColors();
 
     TCriteriaSet Criteria;
     template <class T> T* Ed(const QString& AName) const { return Criteria.Ed<T>(AName); }
@@ -139,6 +156,7 @@ public:
         ui::TOrmelMemo *SQLMemo = nullptr, *StrMemo = nullptr;
         QPushButton *BuildBtn = nullptr, *ClearBtn = nullptr;
         QGroupBox* Box = nullptr;
+        QString Item; // the tree item the window opens on (the rooms' and building's follow this window's item)
     };
     std::map<QString, TSpecial> Specials;
     // The filter window a special-condition button opens: its class and the tree item it starts on.
@@ -225,8 +243,17 @@ protected:
 
     int QueryKind = 0;
     QString QuickSection; // "Appart", "Land": the settings sections' prefix
+    // The fields the quick search looks in, as its info window lists them.
+    virtual QString QuickFilterInfo() const = 0;
+    void ShowQuickFilterInfo();
+    // The plug-ins are handed the window's filter form once, by the first Init.
+    void AttachPlugins();
+    // The list and cadastral-number memos with their larger editing windows.
+    void AttachListMemos();
 
 private:
+    std::unique_ptr<plugins::TPluginFilterFormHost> FPluginHost;
+    bool FPluginsAttached = false;
     std::map<QString, QWidget*> FPages;
     std::map<QString, QFormLayout*> FGroups;
     std::map<QString, QWidget*> FHosts;

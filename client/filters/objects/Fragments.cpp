@@ -3,7 +3,9 @@
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/LookupFilters.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
 #include "ui/LookupCombo.h"
 #include "ui/OrmelEditors.h"
@@ -11,6 +13,7 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -296,16 +299,104 @@ void TFilterFragment::showEvent(QShowEvent* AEvent)
 T_FilterAdrFrm::T_FilterAdrFrm(QWidget* AParent)
     : TFilterFragment("_FilterAdrFrm", U("Условия фильтрации по адресу"), kAdr, AParent)
 {
-    for (const char* extra : {"DopField1", "DopField2"}) {
-        const QString n = QString::fromLatin1(extra);
-        for (QWidget* w : {Criteria.Editor(n + QStringLiteral("Edit")), Criteria.Editor(n + QStringLiteral("ZEdit"))})
-            if (w && w->parentWidget())
-                w->parentWidget()->setVisible(false); // shown only for the registers the constant names
+    DopField1Label = Criteria.RowLabel(QStringLiteral("DopField1Edit"));
+    DopField2Label = Criteria.RowLabel(QStringLiteral("DopField2Edit"));
+    if (QLabel* full = Criteria.RowLabel(QStringLiteral("FullAdrEdit")))
+        full->setStyleSheet(QStringLiteral("font-weight: bold; color: maroon;"));
+    if (services::HasServices()) {
+        const auto flag = [](const char* AName, const char* ADefault) {
+            try {
+                return services::ReadConstValue(QString::fromLatin1(AName), QString::fromLatin1(ADefault), true)
+                    == QLatin1String("Y");
+            } catch (const std::exception&) {
+                return QLatin1String(ADefault) == QLatin1String("Y");
+            }
+        };
+        ShowDefaultTown = flag("ShowDefaultTown", "N");
+        AlwaysSpStreetForSpGorod = flag("AlwaysSpStreetForSpGorod", "N");
+        ShowAdrLitera = flag("ShowAdrLitera", "Y");
     }
-    if (services::HasServices()
-        && services::ReadConstValue(QStringLiteral("ShowDefaultTown"), QStringLiteral("N"), true) == QLatin1String("Y"))
+    Criteria.SetRowVisible(QStringLiteral("LiteraEdit"), ShowAdrLitera);
+    // shown only for the registers the constants name
+    Criteria.SetRowVisible(QStringLiteral("DopField1Edit"), false);
+    Criteria.SetRowVisible(QStringLiteral("DopField2Edit"), false);
+    for (const char* edit : {"AdrTypeDBEdit", "AreaDBEdit", "GorodDBEdit", "NPDBEdit", "RaiDBEdit", "StreetDBEdit"}) {
+        auto* lookup = Ed<QComboBox>(QString::fromLatin1(edit));
+        if (!lookup)
+            continue;
+        lookup->installEventFilter(this);
+        const QString name = QString::fromLatin1(edit);
+        connect(lookup, qOverload<int>(&QComboBox::activated), this, [this, name] { Changed(name); });
+    }
+    static const TChooseAction kChoose[] = {
+        {"actOpenSpAdrType", "AdrTypeDBEdit", TChoose::Book, "SpAdrType", "Справочник типов адресов"},
+        {"actOpenSpArea", "AreaDBEdit", TChoose::Book, "SpArea", "Справочник районов области/сельских поселений"},
+        {"actOpenSpGorod", "GorodDBEdit", TChoose::BookK, "SpGorod", "Справочник городов"},
+        {"actOpenSpNP", "NPDBEdit", TChoose::BookK, "SpNP", "Справочник населенных пунктов"},
+        {"actOpenSpRai", "RaiDBEdit", TChoose::BookKC3, "SpRai", "Классификатор районов города", "OKTMO|C|OKTMO"},
+        {"actOpenSpStreet", "StreetDBEdit", TChoose::Book, "SpStreet", "Справочник улиц"},
+    };
+    Chooser.Before = [this](const TChooseAction& A, TChooseArgs& AArgs) {
+        const QString edit = QString::fromLatin1(A.Edit);
+        if (edit == QLatin1String("GorodDBEdit"))
+            AArgs.MasterID = KeyOf("AreaDBEdit");
+        else if (edit == QLatin1String("NPDBEdit") || edit == QLatin1String("RaiDBEdit"))
+            AArgs.MasterID = KeyOf("GorodDBEdit");
+        else if (edit == QLatin1String("StreetDBEdit")) {
+            AArgs.MasterID = KeyOf("GorodDBEdit");
+            AArgs.Np = KeyOf("NPDBEdit");
+        }
+    };
+    Chooser.After = [this](const TChooseAction& A) { Changed(QString::fromLatin1(A.Edit)); };
+    Chooser.AddButtons(kChoose, Criteria, this);
+    // the lists are narrowed only while the owner is shown: what they held before is kept first
+    if (ShowDefaultTown)
         SetDefGorod();
-    FilterEvent = true;
+}
+
+int T_FilterAdrFrm::KeyOf(const char* AEdit) const
+{
+    const auto* lookup = Ed<ui::TLookupCombo>(QString::fromLatin1(AEdit));
+    if (!lookup)
+        return -1;
+    const Variant key = lookup->Key();
+    bool ok = false;
+    const int id = key.IsEmptyOrNull() ? -1 : key.AsString().toInt(&ok);
+    return ok ? id : -1;
+}
+
+void T_FilterAdrFrm::Reload(const char* AEdit)
+{
+    if (auto* lookup = Ed<ui::TLookupCombo>(QString::fromLatin1(AEdit)); lookup && lookup->ListLoaded()) {
+        lookup->SetKey(lookup->Key());
+        lookup->LoadList();
+    }
+}
+
+void T_FilterAdrFrm::Changed(const QString& AEdit)
+{
+    try {
+        if (AEdit == QLatin1String("AreaDBEdit"))
+            ApplyAreaFilter();
+        else if (AEdit == QLatin1String("GorodDBEdit"))
+            ApplyGorodFilter();
+        else if (AEdit == QLatin1String("NPDBEdit"))
+            ApplyNpFilter();
+    } catch (const std::exception&) {
+        // the lists keep the narrowing they had
+    }
+}
+
+bool T_FilterAdrFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    // Delete clears a look-up and narrows the lists that follow it at once
+    if (AEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Delete)
+        if (auto* lookup = dynamic_cast<ui::TLookupCombo*>(AObject)) {
+            lookup->SetKey(Variant::Null());
+            Changed(lookup->objectName());
+            return true;
+        }
+    return TFilterFragment::eventFilter(AObject, AEvent);
 }
 
 QString T_FilterAdrFrm::FullAdrValue(const QString& AText)
@@ -328,9 +419,15 @@ void T_FilterAdrFrm::BuildFilterSQL(QString& AdrFilterSQL, QString& FilterStr) c
             continue;
         }
         if (QLatin1String(r.Edit).startsWith(QLatin1String("DopField"))) {
-            QWidget* e = Criteria.Editor(QString::fromLatin1(r.Edit));
-            if (!e || !e->parentWidget() || e->parentWidget()->isHidden())
+            if (!Criteria.RowVisible(QString::fromLatin1(r.Edit)))
                 continue;
+            // the caption is the one the constant gave the field
+            TCriterion named = r;
+            const QLabel* label = QLatin1String(r.Edit) == QLatin1String("DopField1Edit") ? DopField1Label : DopField2Label;
+            const QByteArray caption = (label ? label->text() : U(r.Caption)).toUtf8();
+            named.Caption = caption.constData();
+            Criteria.Add(named, AdrFilterSQL, FilterStr);
+            continue;
         }
         Criteria.Add(r, AdrFilterSQL, FilterStr);
     }
@@ -359,20 +456,61 @@ void T_FilterAdrFrm::SetDefGorod()
     }
 }
 
+void T_FilterAdrFrm::ApplyAreaFilter()
+{
+    if (!FilterEvent || !services::HasServices())
+        return;
+    FilterByArea(&services::Services().RefBook(QStringLiteral("SpGorodCDS")), KeyOf("AreaDBEdit"), true);
+    Reload("GorodDBEdit");
+}
+
 void T_FilterAdrFrm::ApplyGorodFilter()
 {
     if (!FilterEvent || !services::HasServices())
         return;
-    auto* town = Ed<ui::TOrmelLookupComboBox>(QStringLiteral("GorodDBEdit"));
-    int id = town && !town->Key().IsEmptyOrNull() ? town->Key().AsInteger() : -1;
-    if (id < 0)
-        id = DefGorod_ID > 0 ? DefGorod_ID : -1;
+    int town = KeyOf("GorodDBEdit");
+    if (town < 0 && KeyOf("NPDBEdit") >= 0) {
+        ApplyNpFilter();
+        return;
+    }
+    // no town chosen: the default town narrows the lists when the constant asks for it
+    if (town < 0 && ShowDefaultTown && DefGorod_ID > 0)
+        town = DefGorod_ID;
     for (const char* book : {"SpRaiCDS", "SpStreetCDS", "SpNpCDS"}) {
         try {
-            FilterByGorod(&services::Services().RefBook(QString::fromLatin1(book)), id, true);
+            FilterByGorod(&services::Services().RefBook(QString::fromLatin1(book)), town, true);
         } catch (const std::exception&) {
         }
     }
+    for (const char* edit : {"RaiDBEdit", "StreetDBEdit", "NPDBEdit"})
+        Reload(edit);
+}
+
+void T_FilterAdrFrm::ApplyNpFilter()
+{
+    if (!FilterEvent || !services::HasServices())
+        return;
+    const int town = KeyOf("GorodDBEdit");
+    const int np = KeyOf("NPDBEdit");
+    db::TDataSet& streets = services::Services().RefBook(QStringLiteral("SpStreetCDS"));
+    if (AlwaysSpStreetForSpGorod) {
+        if (town >= 0) {
+            ApplyGorodFilter();
+            return;
+        }
+        if (np < 0) {
+            FilterByGorod(&streets, -1, true);
+        } else {
+            // the streets of the settlement's town
+            db::TDataSet& settlements = services::Services().RefBook(QStringLiteral("SpNpCDS"));
+            if (settlements.Locate(QStringLiteral("ID"), Variant(np)))
+                if (const db::TField* g = settlements.FindField(QStringLiteral("SpGorod_ID")); g && !g->IsNull())
+                    FilterByGorod(&streets, g->AsInteger(), true);
+        }
+    } else {
+        FilterByNpOrGorod(&streets, np, town, true);
+    }
+    Reload("StreetDBEdit");
 }
 
 void T_FilterAdrFrm::SaveAdrFilters()
@@ -385,6 +523,7 @@ void T_FilterAdrFrm::SaveAdrFilters()
         FSaved[QString::fromLatin1(book)] = {ds.Filter(), ds.Filtered()};
     }
     FilterEvent = true;
+    ApplyAreaFilter();
     ApplyGorodFilter();
 }
 
@@ -412,22 +551,28 @@ void T_FilterAdrFrm::SetReestr(int AReestr)
     Reestr = AReestr;
     if (!services::HasServices())
         return;
-    int shown = 0;
     for (int n = 1; n <= 2; ++n) {
-        const QString key = QStringLiteral("AdrDopField%1Show").arg(n);
-        QStringList parts = services::ReadConstValue(key, QString()).split(QLatin1Char('|'));
+        QString text;
+        try {
+            text = services::ReadConstValue(QStringLiteral("AdrDopField%1Show").arg(n), QString());
+        } catch (const std::exception&) {
+        }
+        // "<caption>|<registers>": shown for a register of the list or of a listed register's kind
+        QStringList parts = text.split(QLatin1Char('|'));
         if (!parts.isEmpty() && parts.last().isEmpty())
             parts.removeLast();
         bool show = false;
         if (parts.size() == 2) {
-            const QStringList ids = parts[1].split(QLatin1Char(','), Qt::SkipEmptyParts);
-            for (const QString& id : ids)
-                show = show || id.trimmed().toInt() == AReestr;
+            try {
+                show = services::IDInCommaList(AReestr, parts[1]) || services::ReestrKindInReestrList(AReestr, parts[1]);
+            } catch (const std::exception&) {
+                show = services::IDInCommaList(AReestr, parts[1]);
+            }
         }
-        QWidget* e = Criteria.Editor(QStringLiteral("DopField%1Edit").arg(n));
-        if (e && e->parentWidget())
-            e->parentWidget()->setVisible(show);
-        shown += show ? 1 : 0;
+        const QString edit = QStringLiteral("DopField%1Edit").arg(n);
+        Criteria.SetRowVisible(edit, show);
+        if (QLabel* label = n == 1 ? DopField1Label : DopField2Label; label && show)
+            label->setText(parts[0]);
     }
 }
 
@@ -632,6 +777,17 @@ T_FilterUNPFrm::T_FilterUNPFrm(QWidget* AParent)
         op->clear();
         op->addItems(OperatorWords(TOps::N).mid(0, 6));
     }
+    static const TChooseAction kChoose[] = {
+        {"actSpUNPType", "UNPTypeDBEdit", TChoose::Book, "SpUNPType", "Классификатор видов платежных операций"},
+        {"actSpPlatDocType", "PlatDocTypeDBEdit", TChoose::Book, "SpPlatDocType", "Классификатор типов платежных документов"},
+        {"actSpKBK", "KBKDBEdit", TChoose::BookKC3, "SpKBK",
+            "Классификатор КБК/аналитических уровней учета платежей и начислений", "KBK|C|КБК", -1, "_SpKBKHistCDS"},
+        {"actDolgKBK", "DolgKBKDBEdit", TChoose::BookKC3, "SpKBK",
+            "Классификатор КБК/аналитических уровней учета платежей и начислений", "KBK|C|КБК", -1, "_SpKBKHistCDS"},
+        {"actUNPState", "UNPStateDBEdit", TChoose::BookC3, "SpUNPState", "Классификатор состояний платежных операций ЗУ",
+            "Litera|S|Литера"},
+    };
+    Chooser.AddButtons(kChoose, Criteria, this);
     CheckDefaultState();
 }
 

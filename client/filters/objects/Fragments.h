@@ -38,7 +38,9 @@ private:
     std::map<QString, QFormLayout*> FGroups;
 };
 
-// Addresses (table Adr of the record).
+// Addresses (table Adr of the record). It keeps the shared town, district, settlement and street lists
+// narrowed to what the chosen area, town or settlement holds while its owner is shown, and gives them
+// back as they were when the owner hides.
 class T_FilterAdrFrm : public TFilterFragment {
 public:
     explicit T_FilterAdrFrm(QWidget* AParent = nullptr);
@@ -48,13 +50,27 @@ public:
     // The default town from the constant DefGorod_ID; 0, a missing row or a text that is no number: none.
     void SetDefGorod();
     int DefGorod_ID = 0;
+    // On from SaveAdrFilters to RestoreAdrFilters: the lists are narrowed only in between.
     bool FilterEvent = false;
     // The town lists' filters kept when the owner is shown and put back when it is hidden.
     void SaveAdrFilters();
     void RestoreAdrFilters();
+    // The register the extra address fields are shown for (AdrDopField1Show, AdrDopField2Show).
     void SetReestr(int AReestr);
     int Reestr = 0;
     QLabel *DopField1Label = nullptr, *DopField2Label = nullptr;
+    // The switches read once when the part is made (ShowDefaultTown, AlwaysSpStreetForSpGorod, ShowAdrLitera).
+    bool ShowDefaultTown = false, AlwaysSpStreetForSpGorod = false, ShowAdrLitera = true;
+    TChooser Chooser;
+
+    // The list narrowing: towns by the area, districts, streets and settlements by the town (or the
+    // default town), streets by the settlement. Nothing while FilterEvent is off.
+    void ApplyAreaFilter();
+    void ApplyGorodFilter();
+    void ApplyNpFilter();
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
     struct TSaved {
@@ -62,7 +78,10 @@ private:
         bool Filtered = false;
     };
     std::map<QString, TSaved> FSaved;
-    void ApplyGorodFilter();
+    int KeyOf(const char* AEdit) const;
+    // A list whose rows changed is read again by its look-up, which keeps its value when still offered.
+    void Reload(const char* AEdit);
+    void Changed(const QString& AEdit);
 };
 
 // Documents (sysDocsView Docs, or an owner link joined to it).
@@ -155,6 +174,7 @@ public:
     QString ExistsOperator() const;
     int Reestr = 0, UNPReestr = 0, UNPThreme = 0;
     QString KBKLabel = QStringLiteral("КБК");
+    TChooser Chooser;
     // Whether the register is one of the subjects' (its debt is a subject's); the program asks the tree.
     std::function<bool(int AReestr)> IsSubjectReestr;
     void CheckDefaultState();

@@ -7,10 +7,12 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/rights/RecordReestr.h"
+#include "db/DataSet.h"
 #include "ui/OrmelEditors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -164,6 +166,31 @@ const TExistsGroup kGroupsAfterOwners[] = {
     {"lznnlg", ZONE_JOIN, "", "Key_ID", "LNazn", "LNazn.ArObj_ID=arObj.ID", "", "LZNaznNlgOnDatEdit", "LZNaznNlgZEdit", "Ставка земельного налога", true},
     {"lzn1", ZONE_JOIN, "", "Key_ID", "LNazn", "LNazn.ArObj_ID=arObj.ID", "", "LZNazn1OnDatEdit", "LZNazn1ZEdit", "Показатель среднего уровня КС", true},
 };
+const TChooseAction kChoose[] = {
+    {"actKvartal", "KvartalDBEdit", TChoose::BookC3, "SpKvartal", "Классификатор кадастровых кварталов", "Area|S|Область"},
+    {"actZona", "ZonaNameDBEdit", TChoose::BookK, "SpZona", "Классификатор зон градостроительной ценности"},
+    {"actKoef", "KoefNameDbEdit", TChoose::BookKC3, "SpKoef", "Справочник коэффициентов уровня объекта", "Litera|S|Литера", 2},
+    {"actSubjType", "SubjTypeDBEdit", TChoose::Book, "SpOwnerType", "Классификатор типов субъектов права"},
+    {"actOwnerSubj", "OwnerSubjEdit", TChoose::Subject},
+    {"actOwnerSubjKod", "OwnerKodEdit", TChoose::SubjectID},
+    {"actVidSob", "VidSobDBEdit", TChoose::Book, "SpVidSob", "Классификатор видов собственности"},
+    {"actHozVed", "HozVedDBEdit", TChoose::Book, "SpHozVed", "Классификатор видов права пользования"},
+    {"actDescript", "DescriptEdit", TChoose::Book, "SpDescript", "Классификатор шаблонов целевого/разрешенного использования ЗУ"},
+    {"actLNazn", "LNaznNameDBEdit", TChoose::BookK, "SpLNazn", "Классификатор типов использования (коэффициентов кратности) ЗУ"},
+    {"actLComNazn", "LComNaznDBEdit", TChoose::Book, "SpLComNazn", "Классификатор типов использований (общих назначений) ЗУ"},
+    {"actLOblNazn", "LOblNaznDBEdit", TChoose::Book, "SpLOblNazn", "Классификатор типов использований ЗУ (по региональной/областной классификации)"},
+    {"actLKNazn", "LKNaznNameDBEdit", TChoose::Book, "SpLKNazn", "Классификатор типов использований ЗУ для кадастровой оценки"},
+    {"actLZNazn", "LZNaznNameDBEdit", TChoose::Book, "SpLZNazn", "Классификатор типов использований ЗУ для зональных базовых САП"},
+    {"actLZNaznNlg", "LZNaznNlgNameDBEdit", TChoose::Book, "SpLZNaznNlg", "Классификатор типов использований ЗУ для зональных ставок земельного налога"},
+    {"actLZNazn1", "LZNazn1NameDBEdit", TChoose::Book, "SpLZNazn1", "Классификатор показателей среднего уровня КС"},
+    {"actOtherInfo", "OtherInfoEdit", TChoose::Book, "SpOtherInfo", "Классификатор шаблонов доп. информации по объектам"},
+    {"actCost", "CostNameDbEdit", TChoose::Book, "SpCost", "Справочник типов экономических показателей"},
+    {"actCode", "CodeNameDbEdit", TChoose::Book, "SpCode", "Справочник технических показателей"},
+    {"actCreateReason", "CreateReasonDBEdit", TChoose::Book, "SpCreateReason", "Справочник причин/источников  создания объектов"},
+    {"actArhReason", "ArhReasonDBEdit", TChoose::Book, "SpArhReason", "Справочник причин сдачи в архив"},
+    {"actCheckName", "CheckNameDBEdit", TChoose::Book, "SpCheckName", "Классификатор наименований Признаков"},
+    {"actMassOperProtocol", "MassOperProtocolEdit", TChoose::MassOper},
+};
 // clang-format on
 
 } // namespace
@@ -193,8 +220,15 @@ TLandFilterFrm::TLandFilterFrm(QWidget* AParent)
         U("Построить особые условия фильтрации"), QStringLiteral("TzkMainFilterFrm"), QStringLiteral("sMZK"),
         QStringLiteral("MoreMZKSQLMemo"), QStringLiteral("MoreMZKStrMemo"));
     AddSqlPage();
-    if (auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit")))
-        kod->installEventFilter(this);
+    AttachListMemos();
+    Chooser.Before = [this](const TChooseAction& A, TChooseArgs& AArgs) {
+        if (QLatin1String(A.Edit) == QLatin1String("CodeNameDbEdit"))
+            AArgs.Level = FCodeKind;
+    };
+    Chooser.AddButtons(kChoose, Criteria, this);
+    Criteria.ListAccept[QStringLiteral("CodeNameDbEdit")] = [this](db::TDataSet& ADs) { return OfLevel(ADs, FCodeKind); };
+    if (QLabel* l = Criteria.RowLabel(QStringLiteral("NReestrEdit")))
+        l->setObjectName(QStringLiteral("NReestrLabel"));
     PrepareForm();
     resize(900, 640);
 }
@@ -206,6 +240,7 @@ bool TLandFilterFrm::Init(int RM)
     if (ReestrMenuItem.SpQueryName_ID == 0)
         ReestrMenuItem.SpQueryName_ID = kLandQueryKind;
     PrepareForm();
+    AttachPlugins();
     return true;
 }
 
@@ -222,9 +257,17 @@ void TLandFilterFrm::PrepareForm()
             if (!caption.trimmed().isEmpty())
                 NReestrCaption = caption.trimmed();
             mzk = services::ReadConstValue(QStringLiteral("zkEnabled"), QStringLiteral("N"), true) == QLatin1String("Y");
+            const int kind = services::GetReestrObjKind(&ReestrMenuItem);
+            if (kind != FCodeKind) {
+                FCodeKind = kind;
+                if (auto* codes = Ed<ui::TOrmelCheckComboBox>(QStringLiteral("CodeNameDbEdit")))
+                    codes->clear();
+            }
         } catch (const std::exception&) {
         }
     }
+    if (auto* l = findChild<QLabel*>(QStringLiteral("NReestrLabel")))
+        l->setText(NReestrCaption);
     if (QWidget* page = Page(U("Земельный контроль")))
         PageControl->setTabVisible(PageControl->indexOf(page->parentWidget()->parentWidget()), mzk);
 }
@@ -262,7 +305,13 @@ void TLandFilterFrm::PageChanged(QWidget* APage)
 void TLandFilterFrm::ClearFilterEdits(bool FullClear)
 {
     TObjectFilterWindow::ClearFilterEdits(FullClear);
-    if (FullClear || ForArenda || ChosenPresetID() != 0 || !services::HasServices())
+    if (FullClear || ForArenda || ChosenPresetID() != 0)
+        return;
+    // a partial clearing asks for the plots not in the archive
+    SelectWord(Ed<QComboBox>(QStringLiteral("StateZEdit")), QStringLiteral("<>"));
+    Criteria.FillReferenceLists();
+    SetCheckComboStates(Ed<ui::TOrmelCheckComboBox>(QStringLiteral("StateEdit")), {3});
+    if (!services::HasServices())
         return;
     try {
         if (services::ReadConstValue(QStringLiteral("LandFilterByUserBase"), QStringLiteral("N"), true) == QLatin1String("Y")
@@ -369,6 +418,17 @@ bool TLandFilterFrm::BuildFilterProc(TFilterType Mode)
     if (!AddQuickSearch(WhereFilterSQL, GetLandQuickFilterSQL))
         return false;
     return FinishFilter(Mode, WhereFilterSQL, QStringLiteral("Land"));
+}
+
+QString TLandFilterFrm::QuickFilterInfo() const
+{
+    return U("Поиск ведется по полям:\n\n"
+             "Группа \"Основной адрес\": регион, населенный пункт/город, населенный пункт города, улица, дом, литера, "
+             "корпус, адресный ориентир.\n\n"
+             "Группа \"Основные данные\": код, кадастровый номер, реестровый номер, разрешенное использование, площадь, "
+             "наименование, полное наименование и ИНН балансодержателя и арендатора.\n\n"
+             "Поиск учитывает историю реестровых номеров. Критерии поиска разделяются пробелами и запятыми, порядок их "
+             "указания значения не имеет.");
 }
 
 ORMEL_REGISTER_WINDOW(TLandFilterFrm, &TLandFilterFrm::Init);

@@ -11,7 +11,7 @@ class TLandFilterFrm : public TObjectFilterWindow {
 public:
     explicit TLandFilterFrm(QWidget* AParent = nullptr);
 
-    bool Init(int RM);
+    bool Init(int RM) override;
     void PrepareForm();
     bool BuildFilterProc(TFilterType Mode) override;
     void ClearFilterEdits(bool FullClear) override;
@@ -20,6 +20,10 @@ public:
 
 protected:
     void PageChanged(QWidget* APage) override;
+    QString QuickFilterInfo() const override;
+
+private:
+    int FCodeKind = 0; // the object kind the technical indicators were listed for
 };
 
 } // namespace ormel::client::filters::objects

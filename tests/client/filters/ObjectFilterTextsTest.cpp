@@ -8,6 +8,8 @@
 #include "client/filters/objects/AppartFilterForm.h"
 #include "client/filters/objects/Fragments.h"
 #include "client/filters/objects/LandFilterForm.h"
+#include "client/plugins/PluginFilterForm.h"
+#include "client/plugins/PluginTypes.h"
 #include "core/DateTime.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
@@ -18,6 +20,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +29,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -650,4 +654,93 @@ TEST_F(ObjectFilterTextsTest, LandWindowWhereTexts)
     QTimer::singleShot(0, [&f] { f.CancelFilterBtn->click(); });
     EXPECT_EQ(f.ShowForSpecialFilteringConditions(), 2);
     EXPECT_FALSE(f.ManualFilterRB->isEnabled());
+
+    // the same through the plug-ins' interface: applied, it answers 1 and hands the own condition out
+    IOPFilterForm* form = f.PluginHost()->Intf<IOPFilterForm>();
+    ASSERT_NE(form, nullptr);
+    QTimer::singleShot(0, [&f] {
+        f.Ed<QLineEdit>(QStringLiteral("PrimEdit"))->setText(QStringLiteral("c"));
+        f.OkFilterBtn->click();
+    });
+    int32_t shown = 0;
+    ASSERT_EQ(form->ShowForSpecialFilteringConditions(&shown), OP_S_OK);
+    EXPECT_EQ(shown, 1);
+    OPString where = nullptr, str = nullptr;
+    ASSERT_EQ(form->GetWhereFilterSQL(&where), OP_S_OK);
+    ASSERT_EQ(form->GetFilterStr(&str), OP_S_OK);
+    EXPECT_EQ(client::plugins::FromOP(where), S("IsNull(M.Prim,'') like '%c%'  /* Примечание*/ "));
+    EXPECT_EQ(client::plugins::FromOP(str), S("Примечание"));
+    OPStrFree(where);
+    OPStrFree(str);
+}
+
+// A partial clearing of the land window starts on the plots out of the archive; a full one and the
+// sub-filter mode start on every plot.
+TEST_F(ObjectFilterTextsTest, LandWindowStartsOnThePlotsOutOfTheArchive)
+{
+    TLandFilterFrm f;
+    Fill(f.Ed<ui::TOrmelCheckComboBox>(QStringLiteral("StateEdit")), {{"Действующий", 1}, {"Архив", 3}});
+    const auto states = [&f] { return GetCheckComboIDs(f.Ed<ui::TOrmelCheckComboBox>(QStringLiteral("StateEdit"))); };
+    f.ClearFilterEdits(false);
+    EXPECT_EQ(f.Ed<QComboBox>(QStringLiteral("StateZEdit"))->currentText(), QStringLiteral("<>"));
+    EXPECT_EQ(states(), QStringLiteral("3"));
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_EQ(f.WhereFilterSQL, S("M.SpState_ID <> 3  /* Состояние*/ "));
+    f.ClearFilterEdits(true);
+    EXPECT_TRUE(states().isEmpty());
+    f.ForArenda = true;
+    f.ClearFilterEdits(false);
+    EXPECT_TRUE(states().isEmpty());
+}
+
+// The rooms' and the building's pages are named by the item, and their special conditions are built in the
+// object window of the contained or containing register.
+TEST_F(ObjectFilterTextsTest, ObjectWindowRoomsAndBuildingFollowTheItem)
+{
+    struct TCase {
+        const char* Item;
+        const char* RoomsPage;
+        const char* RoomCode;
+        const char* RoomsItem;
+        const char* BuildPage;
+        const char* BuildCode;
+        const char* BuildItem;
+        const char* BuildBtn;
+    };
+    const TCase cases[] = {
+        {"rGBuild", "Помещения", "Код помещения", "rGAppart", "Объект", "Код объекта", "rIK",
+            "Построить особые условия фильтрации объекта"},
+        {"rGAppart", "Комнаты", "Код комнаты", "rGRoom", "Здание", "Код здания", "rGBuild",
+            "Построить особые условия фильтрации зданий"},
+        {"rGRoom", "Объекты", "Код объекта", "sAppart", "Помещение", "Код помещения", "rGAppart",
+            "Построить особые условия фильтрации помещений"},
+        {"rNGAppart", "Объекты", "Код объекта", "sAppart", "Объект", "Код объекта", "rGBuild",
+            "Построить особые условия фильтрации объекта"},
+    };
+    TAppartFilterFrm f;
+    const auto tab = [&f](int AIndexOf) { return f.PageControl->tabText(AIndexOf); };
+    const auto indexOf
+        = [&f](const char* APage) { return f.PageControl->indexOf(f.Page(S(APage))->parentWidget()->parentWidget()); };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Item);
+        const QString item = QString::fromLatin1(c.Item);
+        f.ItemIs = [item](const QString& AHow, const QString& AWorkName) {
+            return AWorkName == item && (AHow == QLatin1String("same") || AHow == QLatin1String("overlaps"));
+        };
+        f.PrepareForm();
+        EXPECT_EQ(tab(indexOf("Комнаты")), S(c.RoomsPage));
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lbGRoom"))->text(), S(c.RoomCode));
+        EXPECT_EQ(f.Specials[QStringLiteral("GRoom")].Item, QString::fromLatin1(c.RoomsItem));
+        EXPECT_EQ(tab(indexOf("Здание")), S(c.BuildPage));
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lbGBuild"))->text(), S(c.BuildCode));
+        EXPECT_EQ(f.Specials[QStringLiteral("GBuild")].Item, QString::fromLatin1(c.BuildItem));
+        EXPECT_EQ(f.Specials[QStringLiteral("GBuild")].BuildBtn->text(), S(c.BuildBtn));
+    }
+    // a typed search without a group box ticked shows that box's caption in red
+    f.QFilterAdrCB->setChecked(false);
+    f.QuickFilterEdit->setEditText(S("Ленина"));
+    EXPECT_TRUE(f.QFilterAdrCB->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_FALSE(f.QFilterMainCB->styleSheet().contains(QStringLiteral("red")));
+    f.QuickFilterEdit->setEditText(QString());
+    EXPECT_FALSE(f.QFilterAdrCB->styleSheet().contains(QStringLiteral("red")));
 }

@@ -5,7 +5,10 @@
 #include "../shell/MainWindowFixture.h"
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/objects/AppartFilterForm.h"
+#include "client/filters/objects/Fragments.h"
 #include "client/filters/objects/LandFilterForm.h"
+#include "client/refbooks/SprForm.h"
+#include "client/services/core/Constants.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -13,8 +16,10 @@
 #include "db/DataSet.h"
 #include "ui/OrmelEditors.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -33,6 +38,7 @@ using namespace ormel;
 using namespace ormel::client;
 using namespace ormel::test;
 using client::filters::objects::SelectWord;
+using client::filters::objects::T_FilterAdrFrm;
 using client::filters::objects::TAppartFilterFrm;
 using client::filters::objects::TLandFilterFrm;
 
@@ -110,6 +116,34 @@ TMainReestrPage* ObjectFilterWindowTest::OpenLandList(TMain& AMain, std::vector<
         return nullptr;
     }
     return page;
+}
+
+// The rows a shared reference list shows through its filter.
+int Shown(db::TDataSet& AList)
+{
+    int n = 0;
+    for (AList.First(); !AList.Eof(); AList.Next())
+        ++n;
+    return n;
+}
+
+// What a user does in a look-up: picks the row of the key from its drop-down.
+void Pick(QComboBox* ALookup, int AKey)
+{
+    ASSERT_NE(ALookup, nullptr);
+    auto* lookup = dynamic_cast<ui::TLookupCombo*>(ALookup);
+    ASSERT_NE(lookup, nullptr);
+    lookup->LoadList();
+    const int i = lookup->findData(AKey);
+    ASSERT_GE(i, 0) << "the list offers " << AKey;
+    lookup->setCurrentIndex(i);
+    emit lookup->activated(i);
+}
+
+void PressDelete(QWidget* AEditor)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(AEditor, &press);
 }
 
 std::string InList(const std::vector<int>& AIds)
@@ -280,4 +314,164 @@ TEST_F(ObjectFilterWindowTest, TheLandWindowsPresenceCriteriaFindWhatTheDatabase
         EXPECT_EQ(int(Ids(*page->CDS).size()), expected);
     }
     EXPECT_GE(someFound, 2) << "the demo plots split on the contracts at least";
+}
+
+// The address part keeps the shared street, district and settlement lists on the chosen town while its
+// window is shown, on the default town while none is chosen (a default of 0 is none), follows a town
+// chosen from its book, and hands the lists back as it found them when the window hides.
+TEST_F(ObjectFilterWindowTest, TheAddressListsFollowTheTownAndComeBackWhenTheWindowHides)
+{
+    Sql("insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) select max(ID) + 1, 1, 'ShowDefaultTown', "
+        "'ShowDefaultTown', 'Y', 'Y' from Const; update Const set Val = '2' where WorkName = 'DefGorod_ID'; select 1");
+    client::services::ClearConstCache();
+    const int allStreets = std::stoi(Sql("select count(*) from SpStreet"));
+    const int town1 = std::stoi(Sql("select count(*) from SpStreet where SpGorod_ID = 1"));
+    const int town2 = std::stoi(Sql("select count(*) from SpStreet where SpGorod_ID = 2"));
+    ASSERT_GT(town1, town2);
+    ASSERT_GT(town2, 0);
+    TMain main(*FDM);
+    main.show();
+    db::TDataSet& streets = Svc().RefBook(QStringLiteral("SpStreetCDS"));
+    db::TDataSet& settlements = Svc().RefBook(QStringLiteral("SpNpCDS"));
+    const QString before = streets.Filter();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kNonResidentialItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    InWindow<TAppartFilterFrm>([](TAppartFilterFrm& f) { f.OkFilterBtn->click(); });
+    page->InitReestrMenuNode(node);
+
+    struct TSeen {
+        int Default = -1, Chosen = -1, ChosenNp = -1, Cleared = -1, FromBook = -1;
+    } seen;
+    InWindow<TAppartFilterFrm>([&](TAppartFilterFrm& f) {
+        T_FilterAdrFrm* adr = f.FilterAdrFrm;
+        ASSERT_NE(adr, nullptr);
+        auto* town = adr->Ed<QComboBox>(QStringLiteral("GorodDBEdit"));
+        seen.Default = Shown(streets);
+        Pick(town, 1);
+        seen.Chosen = Shown(streets);
+        seen.ChosenNp = Shown(settlements);
+        PressDelete(town);
+        seen.Cleared = Shown(streets);
+        // the town's book: the chosen row becomes the town, and its streets the list
+        QAction* book = adr->findChild<QAction*>(QStringLiteral("actOpenSpGorod"));
+        ASSERT_NE(book, nullptr);
+        QTimer::singleShot(0, [] {
+            auto* w = dynamic_cast<client::refbooks::TSprFrm*>(QApplication::activeModalWidget());
+            if (!w || !w->CDS || !w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1)))) {
+                ADD_FAILURE() << "no town book stands on town 1";
+                if (QApplication::activeModalWidget())
+                    QApplication::activeModalWidget()->close();
+                return;
+            }
+            EXPECT_TRUE(w->SelectRecord());
+        });
+        book->trigger();
+        EXPECT_EQ(dynamic_cast<ui::TLookupCombo*>(town)->Key().AsString(), QStringLiteral("1"));
+        seen.FromBook = Shown(streets);
+        f.reject();
+    });
+    page->FilterBtnClick();
+    EXPECT_EQ(seen.Default, town2) << "the default town narrows the streets";
+    EXPECT_EQ(seen.Chosen, town1);
+    EXPECT_EQ(seen.ChosenNp, std::stoi(Sql("select count(*) from SpNp where SpGorod_ID = 1")));
+    EXPECT_EQ(seen.Cleared, town2) << "Delete brings the default town back";
+    EXPECT_EQ(seen.FromBook, town1);
+    EXPECT_EQ(streets.Filter(), before) << "the list is every window's again";
+    EXPECT_EQ(Shown(streets), allStreets);
+
+    // a default town of 0 names none: the lists stay whole
+    Sql("update Const set Val = '0' where WorkName = 'DefGorod_ID'; select 1");
+    client::services::ClearConstCache();
+    {
+        T_FilterAdrFrm adr;
+        adr.SetDefGorod();
+        adr.SaveAdrFilters();
+        EXPECT_EQ(Shown(streets), allStreets);
+        adr.RestoreAdrFilters();
+    }
+    // a settlement chosen without a town: its own streets, or with the switch its town's
+    Sql("update Const set Val = 'N' where WorkName = 'ShowDefaultTown'; select 1");
+    client::services::ClearConstCache();
+    for (const bool always : {false, true}) {
+        SCOPED_TRACE(always);
+        Sql(std::string("update Const set Val = '") + (always ? "Y" : "N")
+            + "' where WorkName = 'AlwaysSpStreetForSpGorod'; select 1");
+        client::services::ClearConstCache();
+        T_FilterAdrFrm adr;
+        adr.show();
+        adr.SaveAdrFilters();
+        Pick(adr.Ed<QComboBox>(QStringLiteral("NPDBEdit")), 1);
+        EXPECT_EQ(Shown(streets),
+            std::stoi(Sql(always ? "select count(*) from SpStreet where SpGorod_ID = (select SpGorod_ID from SpNp where ID = 1)"
+                                 : "select count(*) from SpStreet where SpNp_ID = 1")));
+        adr.RestoreAdrFilters();
+        EXPECT_EQ(Shown(streets), allStreets);
+    }
+    // an extra field named by its constant for the registers it lists; a value without "|" hides it
+    for (const char* value : {"Участок|2", "Участок"}) {
+        SCOPED_TRACE(value);
+        Sql(std::string("update Const set Val = '") + value + "' where WorkName = 'AdrDopField1Show'; select 1");
+        client::services::ClearConstCache();
+        T_FilterAdrFrm adr;
+        adr.show();
+        adr.SetReestr(2);
+        adr.Ed<QLineEdit>(QStringLiteral("DopField1Edit"))->setText(QStringLiteral("17"));
+        QString sql, str;
+        adr.BuildFilterSQL(sql, str);
+        const bool shown = QString::fromUtf8(value).contains(QLatin1Char('|'));
+        EXPECT_EQ(adr.Criteria.RowVisible(QStringLiteral("DopField1Edit")), shown);
+        EXPECT_EQ(adr.DopField1Label->isVisible(), shown);
+        EXPECT_EQ(sql, shown ? QString::fromUtf8("IsNull(Adr.DopField1,'') like '%17%'  /* Участок*/ and ") : QString());
+        EXPECT_EQ(str, shown ? QString::fromUtf8("Участок,") : QString());
+    }
+}
+
+// The choose buttons put the book's row into their criteria: the sign list is filled and ticks exactly the
+// chosen sign, and the list is narrowed to the objects that carry it.
+TEST_F(ObjectFilterWindowTest, TheSignsBookTicksTheChosenSignAndTheListFollows)
+{
+    const std::string sign = Sql("select SpCheckName_ID from Checks group by 1 order by count(distinct Key_ID) desc limit 1");
+    TMain main(*FDM);
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kNonResidentialItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    InWindow<TAppartFilterFrm>([](TAppartFilterFrm& f) {
+        f.ClearFilterEdits(true);
+        f.OkFilterBtn->click();
+    });
+    page->InitReestrMenuNode(node);
+    const std::vector<int> all = Ids(*page->CDS);
+    ASSERT_FALSE(all.empty());
+    QString ticked, title;
+    InWindow<TAppartFilterFrm>([&](TAppartFilterFrm& f) {
+        f.ClearFilterEdits(true);
+        auto* signs = f.Ed<ui::TOrmelCheckComboBox>(QStringLiteral("CheckNameDBEdit"));
+        signs->clear(); // as a list never opened
+        QAction* book = f.findChild<QAction*>(QStringLiteral("actCheckName"));
+        ASSERT_NE(book, nullptr);
+        QTimer::singleShot(0, [&title, &sign] {
+            auto* w = dynamic_cast<client::refbooks::TSprFrm*>(QApplication::activeModalWidget());
+            if (!w || !w->CDS || !w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(std::stoi(sign))))) {
+                ADD_FAILURE() << "no signs book stands on the sign";
+                if (QApplication::activeModalWidget())
+                    QApplication::activeModalWidget()->close();
+                return;
+            }
+            title = w->windowTitle();
+            EXPECT_TRUE(w->SelectRecord());
+        });
+        book->trigger();
+        ticked = filters::GetCheckComboIDs(signs);
+        SelectWord(f.Ed<QComboBox>(QStringLiteral("CheckNameZEdit")), QString::fromUtf8("Присутствует"));
+        f.OkFilterBtn->click();
+    });
+    page->FilterBtnClick();
+    EXPECT_TRUE(title.contains(QString::fromUtf8("Классификатор наименований признаков"))) << title.toStdString();
+    EXPECT_EQ(ticked, QString::fromStdString(sign));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Ids(*page->CDS).size(),
+        std::stoul(Sql("select count(*) from Appart M where M.ID in (" + InList(all)
+            + ") and exists(select 1 from Checks where Checks.Key_ID = M.ID and SpCheckName_ID = " + sign + ")")));
 }
