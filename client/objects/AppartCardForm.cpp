@@ -46,6 +46,7 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
+#include "shared/ShareKlientServerFunc.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelDockSite.h"
@@ -576,12 +577,7 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
         services::ShowFloorPlan(static_cast<quintptr>(window()->winId()), services::Services().DirectConnectionText,
             QStringLiteral("Appart.Main_ID=") + QString::number(IntOf(CDS, "Main_ID")), IntOf(CDS, "ID"), false, readOnly);
     });
-    // the number group's menu: the whole cadastral number to the clipboard
-    auto* copy = new QAction(QStringLiteral("Копировать кадастровый номер"), KadastrPanel);
-    copy->setObjectName(QStringLiteral("KNumPM_Copy"));
-    QObject::connect(copy, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(FullKNum()); });
-    KadastrPanel->addAction(copy);
-    KadastrPanel->setContextMenuPolicy(Qt::ActionsContextMenu);
+    InstallCommands();
     QObject::connect(PageControl, &QTabWidget::currentChanged, this, [this](int) { PageControlChange(); });
     // another tab only once the pending detail rows are posted
     PageControl->tabBar()->installEventFilter(this);
@@ -866,6 +862,8 @@ void TAppartCardFrm::AfterCopy(const QHash<QString, Variant>& AOld)
 void TAppartCardFrm::AfterInit()
 {
     if (FirstInit()) {
+        AddAttributePages();
+        InstallMemoWindows();
         IsNoRegCB->setVisible(Yes("ShowIsNoReg"));
         // the editors exist once bound: the number group keeps all its rows
         KadastrPanel->setMinimumHeight(KadastrPanel->sizeHint().height());
@@ -896,6 +894,37 @@ void TAppartCardFrm::AfterInit()
     if (CardFrm) {
         // the tree card's own buttons follow the embedded card
         CardFrm->setWindowTitle(windowTitle());
+    }
+}
+
+void TAppartCardFrm::AddAttributePages()
+{
+    if (!services::HasServices() || !PageControl)
+        return;
+    // the attribute groups bound to the register, each a page of its own filled when first shown
+    auto groups = services::CreateTempDataSet(
+        QStringLiteral(
+            "select d.Alias, coalesce(nullif(l.DockTitle, ''), d.Name) as Name from design.ReestrDockLinks l"
+            " join design.SpDocks d on d.ID = l.SpDocks_ID where l.Reestr_ID = :Reestr and Left(d.Alias, 11) = 'Attributes_'"
+            " order by l.ID"),
+        true);
+    groups->Params()
+        .CreateParam(TFieldType::ftInteger, QStringLiteral("Reestr"))
+        .SetValue(Variant(int32_t(OrmelProperties().Reestr())));
+    groups->Open();
+    for (groups->First(); !groups->Eof(); groups->Next()) {
+        const QString alias = groups->FieldByName(QStringLiteral("Alias")).AsString();
+        if (shared::GetAttributeGroupByAlias(alias) <= 0 || findChild<QWidget*>(alias + QStringLiteral("_DockPanel")))
+            continue;
+        auto* page = new QWidget(PageControl);
+        page->setObjectName(alias + QStringLiteral("Tab"));
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* panel = new ui::TOrmelDockPanel(page);
+        panel->SetName(alias + QStringLiteral("_DockPanel"));
+        panel->SetShowCaption(false);
+        layout->addWidget(panel);
+        PageControl->addTab(page, groups->FieldByName(QStringLiteral("Name")).AsString());
     }
 }
 
@@ -938,6 +967,8 @@ bool TAppartCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
         if (at != PageControl->currentIndex() && !PageControlChanging())
             return true;
     }
+    if (DBMemoDblClick(AObject, AEvent))
+        return true;
     if (AObject->isWidgetType()) {
         auto* w = static_cast<QWidget*>(AObject);
         if (AEvent->type() == QEvent::KeyPress) {

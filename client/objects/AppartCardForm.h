@@ -12,6 +12,7 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace ormel::db {
@@ -118,6 +119,26 @@ public:
     QAction* NChangeReestrMaster = nullptr; // "Смена реестра"
     QAction* FilesItem = nullptr; // "Прикрепленные файлы"
     std::vector<QAction*> KaznaActions; // the treasury and off-balance movements
+    QAction *NSyncAdrSubObj = nullptr, *NAddAsLand = nullptr, *ChangesItem = nullptr, *ProtocolItem = nullptr,
+            *AuditItem = nullptr;
+    QMenu* HistMenu = nullptr; // the drop-down of "История"
+    QAction *HistN = nullptr, *N2 = nullptr, *NHistName = nullptr;
+
+    // The commands of the operations and history menus, the number editors' menu and the memo windows.
+    void OperationPopupMenuPopup();
+    void NSyncAdrSubObjClick();
+    void NAddAsLandClick();
+    void ChangesItemClick();
+    void ProtocolItemClick();
+    void UserOperBtnClick();
+    void AuditItemClick();
+    void HistMenuPopup();
+    void HistNClick();
+    void N2Click();
+    void NHistNameClick();
+    bool KNumPMPopup() const; // "Вставить" may be chosen
+    void KNumPM_CopyClick();
+    void KNumPM_PasteClick(ui::TOrmelDataEditor* AEditor);
 
     // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
     void CreatePodReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("PodReestr"), ReInit); }
@@ -210,6 +231,10 @@ protected:
 
 private:
     void CaptureNumberContext();
+    void AddAttributePages();
+    void InstallCommands();
+    void InstallMemoWindows();
+    bool DBMemoDblClick(QObject* AObject, QEvent* AEvent);
     bool HasMainAddress();
     void ArrangeForReestr(int R);
     void RefreshKNumPrimBtn();

@@ -354,10 +354,19 @@ void AttributeCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
     IAttributeWindow* form = AttributeForm(AEnv, ADataSet);
     if (!form)
         return;
-    Swallowed([&] {
-        const int32_t kind = FieldInt(ADataSet, "sysSpAttributesKind_ID");
-        if (FieldNull(ADataSet, "Rec_ID"))
+    const int32_t kind = FieldInt(ADataSet, "sysSpAttributesKind_ID");
+    // a row without its key would only fail later, on the server: the post stops here with the reason
+    if (FieldNull(ADataSet, "Rec_ID")) {
+        try {
             ADataSet.FieldByName(L("Rec_ID")).SetAsInteger(form->GetNewRecID(kind));
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            ShowRuleMessage(dmkError, QString::fromUtf8(e.what()));
+            Abort();
+        }
+    }
+    Swallowed([&] {
         try {
             AttributeValueChecks(AEnv, ADataSet, *form, kind);
         } catch (const EAbort&) {

@@ -194,10 +194,10 @@ begin
   when 'Cost' then
     if v_kind = 1 then
       insert into Cost (ID, Key_ID, SpCost_ID, Summa, Dat_In, Docs_ID, Prim, User_ID, ChangeDat, IsDel, LastAccess)
-      values (core.NewRowID(v_id, 'Cost'), v_key_id, v_sp_id, v_summa, v_dat, v_docs_id, v_prim, v_user_id, now(), 'N',
+      values (core.NewRowID(v_id, 'Cost'), v_key_id, v_sp_id, v_summa, coalesce(v_begdat, v_dat), v_docs_id, v_prim, v_user_id, now(), 'N',
               now());
     else
-      update Cost set SpCost_ID = v_sp_id, Summa = v_summa, Dat_In = v_dat, Docs_ID = v_docs_id, Prim = v_prim,
+      update Cost set SpCost_ID = v_sp_id, Summa = v_summa, Dat_In = coalesce(v_begdat, v_dat), Docs_ID = v_docs_id, Prim = v_prim,
                       User_ID = v_user_id, ChangeDat = now(), LastAccess = now()
        where ID = v_id;
     end if;

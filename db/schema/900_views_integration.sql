@@ -189,8 +189,9 @@ CREATE VIEW sysAttributesView AS
            c.Docs_ID, NULL, c.BegDat, c.EndDat, CAST(c.Prim AS varchar(8000))
       FROM Code c WHERE coalesce(c.IsDel, 'N') <> 'Y'
     UNION ALL
+    -- an indicator's date is its value's begin as well: the later value ends the earlier one
     SELECT s.Key_ID, s.ID, 3, CAST(s.SpCost_ID AS integer), NULL, NULL, CAST(s.Summa AS numeric(20,5)), s.Dat_In, NULL,
-           NULL, s.Docs_ID, NULL, NULL, NULL, CAST(s.Prim AS varchar(8000))
+           NULL, s.Docs_ID, NULL, s.Dat_In, NULL, CAST(s.Prim AS varchar(8000))
       FROM Cost s WHERE coalesce(s.IsDel, 'N') <> 'Y'
     UNION ALL
     SELECT d.Key_ID, d.ID, 4, d.SpDateName_ID, NULL, NULL, NULL, d.Dat, NULL, NULL, NULL, NULL, NULL, NULL,

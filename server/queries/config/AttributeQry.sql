@@ -9,4 +9,5 @@ Select cast(Row_Number() Over (Order By g.OrderBy, g.ID, v.BegDat, v.Rec_ID) as 
   Left Join Docs d On d.ID = v.Docs_ID
   Left Join Docs o On o.ID = v.DocsOut_ID
  Where g.cfgSpAttributeGroups_ID = cast(:AttrGroupID as int)
+   And (v.Rec_ID Is Not Null Or Coalesce(g.HideIfEmpty, 'N') <> 'Y')
  Order By g.OrderBy, g.ID, v.BegDat, v.Rec_ID

@@ -276,7 +276,13 @@ public:
     TDataSet* CDS_() override { return Data; }
     TDataSet* SpCDS() override { return Definitions; }
     bool PeriodPanelVisible() const override { return Period; }
-    int32_t GetNewRecID(int32_t) override { return NextRec++; }
+    bool NoKeys = false; // the generator fails
+    int32_t GetNewRecID(int32_t AKind) override
+    {
+        if (NoKeys)
+            throw EOrmelError(QStringLiteral("Ошибка получения идентификатора атрибута (код вида атрибута \"%1\")!").arg(AKind));
+        return NextRec++;
+    }
     void AddNewRecord(int32_t kind, int32_t sp) override
     {
         Data->Append();
@@ -357,6 +363,20 @@ TEST_F(AttributeRules, AttributeChecksByKind)
 
     Row(++id, 9);
     ExpectRefused(ds, QStringLiteral("Ошибка верификации атрибута (код вида атрибута \"9\")!\r\nВид атрибута не определен."));
+}
+
+// Without a key from the generator the row is not posted: the user reads why, and the row stays as typed.
+TEST_F(AttributeRules, ARowWithoutAKeyIsNotPosted)
+{
+    TDataSet& ds = *Form.Data;
+    Form.NoKeys = true;
+    Row(1, 1);
+    Set(ds, "KoefVal", 2.0);
+    ExpectRefused(ds, QStringLiteral("Ошибка получения идентификатора атрибута (код вида атрибута \"1\")!"));
+    EXPECT_TRUE(ds.FieldByName("Rec_ID").IsNull());
+    Form.NoKeys = false;
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("Rec_ID").AsInteger(), 10);
 }
 
 // A value typed in one attribute form shows in the card's other forms (its row, or a row not yet
