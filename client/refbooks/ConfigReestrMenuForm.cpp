@@ -364,9 +364,10 @@ bool TConfigReestrMenuFrm::Init()
     SpMenuReestrCDSCopy->CreateDataSet();
     ApplyListDecl(TListDecl {.StorageName = QStringLiteral("Справочник реестров (настройка дерева)"),
                       .Columns = {{"ID", QStringLiteral("Код"), 6}, {"Name", QStringLiteral("Наименование"), 40},
-                          {"QueryName", QStringLiteral("Запрос"), 20}, {"TableName", QStringLiteral("Таблица"), 12}},
-                      .HiddenFields = {QStringLiteral("IsDel"), QStringLiteral("DisableMenu")}},
+                          {"QueryName", QStringLiteral("Запрос"), 20}, {"TableName", QStringLiteral("Таблица"), 12},
+                          {"IsDel", QString()}, {"DisableMenu", QString()}}},
         *SpTypeView, *cfgSpTypeCDS);
+    HideFieldColumns(*SpTypeView, {QStringLiteral("IsDel"), QStringLiteral("DisableMenu")});
     // the types of a query kind kept out of the menus never show
     const int disable = SpTypeView->Model().ColumnOfField(QStringLiteral("DisableMenu"));
     SpTypeView->DataController().SetRowFilter([this, disable](int ARow) {
@@ -415,13 +416,13 @@ bool TConfigReestrMenuFrm::LoadMenuGroup(int AGroupID)
                 && ReestrMenuTL->TreeModel()->Source()->Field(c)->FieldName().compare(
                        QLatin1String("MenuName"), Qt::CaseInsensitive)
                     != 0);
-    ApplyListDecl(
-        TListDecl {.StorageName = QStringLiteral("Реестры пункта меню"),
-            .Columns = {{"cfgSpType_ID", QStringLiteral("Код"), 6}, {"Name", QStringLiteral("Наименование"), 40},
-                {"OrderByForAdd", QStringLiteral("Приоритет при добавлении"), 8},
-                {"cfgSpQueryName_ID", QStringLiteral("Запрос"), 6}, {"cfgSpTableName_ID", QStringLiteral("Таблица"), 6}},
-            .HiddenFields = {QStringLiteral("ID"), QStringLiteral("cfgSpMenu_ID"), QStringLiteral("MenuIDList")}},
+    ApplyListDecl(TListDecl {.StorageName = QStringLiteral("Реестры пункта меню"),
+                      .Columns = {{"cfgSpType_ID", QStringLiteral("Код"), 6}, {"Name", QStringLiteral("Наименование"), 40},
+                          {"OrderByForAdd", QStringLiteral("Приоритет при добавлении"), 8},
+                          {"cfgSpQueryName_ID", QStringLiteral("Запрос"), 6}, {"cfgSpTableName_ID", QStringLiteral("Таблица"), 6},
+                          {"cfgSpMenu_ID", QString()}}},
         *SpMenuReestrView, *SpMenuReestrCDS);
+    HideFieldColumns(*SpMenuReestrView, {QStringLiteral("cfgSpMenu_ID")});
     FMenuDS->SetDataSet(SpMenuCDS);
     FMenuDS->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
         if (!AField)

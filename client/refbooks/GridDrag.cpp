@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace ormel::client::refbooks {
 
@@ -111,16 +112,26 @@ void AcceptRowDrop(QAbstractItemView* ATarget, std::function<bool(QAbstractItemV
     ATarget->viewport()->installEventFilter(new TDropTaker(ATarget, std::move(AAccepts), std::move(ADrop)));
 }
 
+void HideFieldColumns(ui::TOrmelGridDBTableView& AView, const QStringList& AFields)
+{
+    for (const QString& f : AFields)
+        if (const int c = AView.Model().ColumnOfField(f); c >= 0)
+            AView.setColumnHidden(c, true);
+}
+
 std::vector<int> SelectedKeysInOrder(ui::TOrmelGridDBTableView& AView, const QString& AKeyField)
 {
     std::vector<int> keys;
     const int c = AView.Model().ColumnOfField(AKeyField);
     if (!AView.selectionModel() || c < 0)
         return keys;
-    for (const QModelIndex& i : AView.selectionModel()->selectedRows(0)) {
+    // a row counts once, however many of its cells are selected
+    std::vector<int> rows;
+    for (const QModelIndex& i : AView.selectionModel()->selectedIndexes()) {
         const int row = AView.DataController().SourceRow(i);
-        if (row < 0)
+        if (row < 0 || std::find(rows.begin(), rows.end(), row) != rows.end())
             continue;
+        rows.push_back(row);
         const Variant v = AView.Model().Value(row, c);
         if (!v.IsEmptyOrNull())
             keys.push_back(v.AsInteger());

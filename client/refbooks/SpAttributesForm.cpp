@@ -214,18 +214,19 @@ bool TSpAttributesFrm::Init()
         services::OpenDataSetIfClosed(ds);
     ApplyListDecl(TListDecl {.StorageName = QStringLiteral("Справочник атрибутов"),
                       .Columns = {{"KindName", QStringLiteral("Вид атрибута"), 20}, {"Name", QStringLiteral("Наименование"), 40},
-                          {"WorkName", QStringLiteral("Рабочее наименование"), 20}, {"Sp_ID", QStringLiteral("Код"), 8}},
-                      .HiddenFields = {QStringLiteral("ID")}},
+                          {"WorkName", QStringLiteral("Рабочее наименование"), 20}, {"Sp_ID", QStringLiteral("Код"), 8},
+                          {"ID", QString()}}},
         *SpGridView, *SpCDS);
+    HideFieldColumns(*SpGridView, {QStringLiteral("ID")});
     SpGridView->DataController().SetGroupColumns({SpGridView->Model().ColumnOfField(QStringLiteral("KindName"))});
     ApplyListDecl(TListDecl {.StorageName = QStringLiteral("Группы атрибутов"),
                       .Columns = {{"ID", QStringLiteral("Код"), 6}, {"Name", QStringLiteral("Наименование"), 40}}},
         *GroupGridView, *GroupCDS);
     ApplyListDecl(TListDecl {.StorageName = QStringLiteral("Атрибуты в группе"),
                       .Columns = {{"AttributeName", QStringLiteral("Наименование"), 40},
-                          {"HideIfEmpty", QStringLiteral("Скрыт"), 6}, {"Sp_ID", QStringLiteral("Код"), 8}},
-                      .HiddenFields = {QStringLiteral("ID"), QStringLiteral("KindName")}},
+                          {"HideIfEmpty", QStringLiteral("Скрыт"), 6}, {"Sp_ID", QStringLiteral("Код"), 8}, {"ID", QString()}}},
         *AttributeGridView, *AttributeCDS);
+    HideFieldColumns(*AttributeGridView, {QStringLiteral("ID")});
     SpGridView->ExpandGroups();
     FGroupDS->SetDataSet(GroupCDS);
     module->RegisterWindow(kWindow, this);

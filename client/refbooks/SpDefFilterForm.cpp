@@ -154,7 +154,6 @@ TSpDefFilterFrm::TSpDefFilterFrm(QWidget* AParent)
         v->setSelectionBehavior(QAbstractItemView::SelectRows);
     }
     QueryNameTableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QueryNameTableView->header()->hide();
     TreeView->setHeaderHidden(true);
     FilterSQLEdit->setMaximumHeight(110);
     ui::EditDBMemoOnDoubleClick(*FilterSQLEdit, QStringLiteral("Фильтр (условие SQL-запроса)"), true);
@@ -185,6 +184,8 @@ TSpDefFilterFrm::TSpDefFilterFrm(QWidget* AParent)
 
 TSpDefFilterFrm::~TSpDefFilterFrm()
 {
+    // the views' selections change as they go: nothing is to follow them any more
+    FBuilding = true;
     if (TSPDM* module = SPDM())
         module->UnregisterWindow(kWindow, this);
     FDS->SetDataSet(nullptr);
@@ -206,6 +207,12 @@ bool TSpDefFilterFrm::Init()
         return false;
     services::OpenDataSetIfClosed(CDS);
     services::OpenDataSetIfClosed(QueryNameCDS);
+    FKindNames.clear();
+    QueryNameCDS->DisableControls();
+    for (QueryNameCDS->First(); !QueryNameCDS->Eof(); QueryNameCDS->Next())
+        FKindNames[IntOf(*QueryNameCDS, "ID")] = TextOf(*QueryNameCDS, "Name");
+    QueryNameCDS->First();
+    QueryNameCDS->EnableControls();
     FDS->SetDataSet(CDS);
     ApplyListDecl(TListDecl {.StorageName = QStringLiteral("Виды объектов (фильтры по умолчанию)"),
                       .Columns = {{"Name", QStringLiteral("Наименование"), 40}}},
@@ -296,11 +303,37 @@ bool TSpDefFilterFrm::SelectNode(int ANodeID)
     return false;
 }
 
+// The kinds' grid shows their names alone; a kind is known by its name, which the book keeps unique.
+// The names are read once: moving the kinds' cursor would reset the grid under its selection.
 int TSpDefFilterFrm::SelectedKind() const
 {
+    const ui::TDataSetModel& m = QueryNameTableView->Model();
+    const int c = m.ColumnOfField(QStringLiteral("Name"));
+    if (!QueryNameTableView->selectionModel() || c < 0)
+        return 0;
     // the first the user selected
-    const std::vector<int> kinds = SelectedKeysInOrder(*QueryNameTableView);
-    return kinds.empty() ? 0 : kinds.front();
+    for (const QModelIndex& i : QueryNameTableView->selectionModel()->selectedIndexes())
+        if (const int row = QueryNameTableView->DataController().SourceRow(i); row >= 0) {
+            const QString name = m.Value(row, c).AsString();
+            for (const auto& [id, kindName] : FKindNames)
+                if (kindName == name)
+                    return id;
+        }
+    return 0;
+}
+
+bool TSpDefFilterFrm::SelectKind(int AKindID)
+{
+    const auto kind = FKindNames.find(AKindID);
+    const ui::TDataSetModel& m = QueryNameTableView->Model();
+    const int c = m.ColumnOfField(QStringLiteral("Name"));
+    for (int r = 0; kind != FKindNames.end() && r < m.rowCount() && c >= 0; ++r)
+        if (m.Value(r, c).AsString() == kind->second) {
+            QueryNameTableView->selectionModel()->select(QueryNameTableView->DataController().mapFromSource(m.index(r, 0)),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            return true;
+        }
+    return false;
 }
 
 void TSpDefFilterFrm::SelectionChanged()
@@ -334,8 +367,8 @@ void TSpDefFilterFrm::UpdateControls()
     } else {
         if (node)
             ReestrNameLabel->setText(node->MenuName);
-        else if (QueryNameCDS->Locate(QStringLiteral("ID"), Variant(int32_t(kind))))
-            ReestrNameLabel->setText(TextOf(*QueryNameCDS, "Name"));
+        else
+            ReestrNameLabel->setText(FKindNames.count(kind) ? FKindNames.at(kind) : QString());
         // a preset belongs to a register: a folder, or a node that opens no query, cannot have one
         AddBtn->setEnabled(!onTree || (node && node->SpQueryName_ID != 0 && !node->IsFolder));
         EtalonSQLBtn->setEnabled(AddBtn->isEnabled());
@@ -413,7 +446,8 @@ void TSpDefFilterFrm::TestBtnClick()
     const services::TReestrMenuItem* node = SelectedNode();
     if (!node || !HasRows(CDS))
         return;
-    CDS->Post();
+    if (Editing(*CDS))
+        CDS->Post();
     const services::TSysQuery& q = services::GetSysQuery(node->SpQueryName_ID);
     auto* etalon = q.EtalonCDS;
     if (!etalon)

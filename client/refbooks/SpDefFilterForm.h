@@ -6,6 +6,7 @@
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelForm.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,7 @@ public:
     const services::TReestrMenuItem* SelectedNode() const;
     bool SelectNode(int ANodeID);
     int SelectedKind() const;
+    bool SelectKind(int AKindID);
 
     void AddBtnClick();
     bool DelBtnClick();
@@ -86,6 +88,7 @@ private:
     void FillUsersToChoose();
     void CancelChanges();
     std::vector<std::unique_ptr<services::TReestrMenuItem>> FItems;
+    std::map<int, QString> FKindNames;
     std::unique_ptr<db::TDataSource> FDS;
     bool FBuilding = false, FSaved = false;
 };

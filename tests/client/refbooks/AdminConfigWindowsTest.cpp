@@ -4,6 +4,7 @@
 #include "RefBooksFixture.h"
 #include "client/refbooks/ConfigReestrMenuForm.h"
 #include "client/refbooks/SpAttributesForm.h"
+#include "client/refbooks/SpDefFilterForm.h"
 #include "client/refbooks/SprMoreFieldsForm.h"
 #include "client/services/data/CardSave.h"
 #include "db/ClientDataSet.h"
@@ -13,6 +14,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -371,6 +373,76 @@ TEST_F(AdminConfigWindowsTest, SwitchingConfigurationsAsksAboutChangesAndADelete
     EXPECT_EQ(again.SpMenuCDS->FieldByName(QStringLiteral("FilterSQL")).AsString(), QStringLiteral("M.Total_S > 100"));
     Select(again, 105);
     EXPECT_TRUE(ShownTypes(again).empty());
+}
+
+TEST_F(AdminConfigWindowsTest, PresetsBelongToARegisterNodeOrAQueryKindAndGoToTheChosenUsers)
+{
+    client::refbooks::TSpDefFilterFrm w;
+    ASSERT_TRUE(w.Init());
+    w.show();
+    // the leases' register with its two presets and the user who has the first by default
+    ASSERT_TRUE(w.SelectNode(10));
+    EXPECT_EQ(w.ReestrNameLabel->text(), QStringLiteral("Аренда имущества"));
+    EXPECT_EQ(std::to_string(w.CDS->RecordCount()), Sql("select count(*) from cfg.SpDefFilter where cfgSpMenu_ID = 10"));
+    EXPECT_TRUE(w.AddBtn->isEnabled());
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    ASSERT_EQ(w.UsersCDS->RecordCount(), 1);
+    EXPECT_EQ(w.UsersCDS->FieldByName(QStringLiteral("FullName")).AsString(), QStringLiteral("Иванова Мария Сергеевна"));
+    EXPECT_TRUE(w.DelUserBtn->isEnabled());
+    // a folder has no register to filter
+    ASSERT_TRUE(w.SelectNode(9));
+    EXPECT_FALSE(w.AddBtn->isEnabled());
+    EXPECT_EQ(w.CDS->RecordCount(), 0);
+
+    // a preset of a query kind: no node, and the users' rows copy the kind
+    w.PageControl->setCurrentWidget(w.QueryNameTab);
+    ASSERT_TRUE(w.SelectKind(8));
+    EXPECT_TRUE(w.AddBtn->isEnabled());
+    w.AddBtnClick();
+    const int id = w.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    SetText(*w.CDS, "Name", QStringLiteral(" "));
+    EXPECT_THROW(w.CDS->Post(), EAbort);
+    EXPECT_EQ(Errors.value(0), QStringLiteral("Поле НАИМЕНОВАНИЕ должно быть заполнено!"));
+    SetText(*w.CDS, "Name", QStringLiteral("Договоры с долгом"));
+    SetText(*w.CDS, "FilterSQL", QStringLiteral("M.SpState_ID = 2"));
+    w.CDS->Post();
+    EXPECT_FALSE(w.AddUsers({})) << "nobody ticked";
+    EXPECT_EQ(Errors.value(1), QStringLiteral("Ни один из пользователей не помечен для выбора!"));
+    ASSERT_TRUE(w.AddUsers({3, 4}));
+    EXPECT_EQ(w.UsersCDS->RecordCount(), 2);
+    ASSERT_TRUE(w.SaveExitBtnClick()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Sql("select concat_ws('|', cfgSpMenu_ID, cfgSpQueryName_ID, Name, FilterSQL) from cfg.SpDefFilter where ID = "
+                  + std::to_string(id)),
+        "8|Договоры с долгом|M.SpState_ID = 2");
+    EXPECT_EQ(Sql("select string_agg(concat_ws(':', AdmUsers_ID, cfgSpMenu_ID, cfgSpQueryName_ID), ',' order by AdmUsers_ID) "
+                  "from cfg.DefFilter where cfgSpDefFilter_ID = "
+                  + std::to_string(id)),
+        "3:8,4:8");
+}
+
+TEST_F(AdminConfigWindowsTest, TheUserChooserLeavesOutThoseWhoHaveThePresetAndClosingDropsTheEdits)
+{
+    client::refbooks::TSpDefFilterFrm w;
+    ASSERT_TRUE(w.Init());
+    w.show();
+    ASSERT_TRUE(w.SelectNode(10));
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    QStringList offered;
+    ASSERT_TRUE(OnModal<QDialog>([&] { w.AddUserBtnClick(); },
+        [&](QDialog& APanel) {
+            for (w.SpUsersCDS->First(); !w.SpUsersCDS->Eof(); w.SpUsersCDS->Next())
+                offered << w.SpUsersCDS->FieldByName(QStringLiteral("FullName")).AsString();
+            APanel.reject();
+        }));
+    EXPECT_EQ(offered, (QStringList {QStringLiteral("Администратор системы"), QStringLiteral("Петров Алексей Николаевич")}))
+        << "ivanova has it already, the group is no user";
+    Answers = {1};
+    EXPECT_TRUE(w.DelUserBtnClick());
+    EXPECT_EQ(
+        Questions.value(0), QStringLiteral("Вы действительно хотите удалить из списка пользователя Иванова Мария Сергеевна?"));
+    w.close();
+    EXPECT_EQ(w.UsersCDS->ChangeCount(), 0) << "the title bar's close drops the edits";
+    EXPECT_EQ(Sql("select count(*) from cfg.DefFilter where cfgSpDefFilter_ID = 1"), "1");
 }
 
 class AdminConfigAsClerkTest : public AsOrdinaryUser<RefBooksFixture> { };
