@@ -1,5 +1,6 @@
 #include "client/refbooks/ConfigReestrMenuForm.h"
 
+#include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
@@ -57,17 +58,6 @@ void PostIfEditing(db::TDataSet& ADataSet)
         ADataSet.Post();
 }
 
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
-}
-
-int IntOf(const db::TDataSet& ADataSet, const char* AField)
-{
-    const db::TField* f = ADataSet.FindField(QLatin1String(AField));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
 void SetInt(db::TDataSet& ADataSet, const char* AField, int AValue)
 {
     ADataSet.FieldByName(QLatin1String(AField)).SetAsInteger(AValue);
@@ -81,7 +71,7 @@ public:
         : FDataSet(ADataSet)
         , FFilter(ADataSet.Filter())
         , FFiltered(ADataSet.Filtered())
-        , FID(HasRows(&ADataSet) ? IntOf(ADataSet, "ID") : 0)
+        , FID(HasRow(&ADataSet) ? IntOf(&ADataSet, "ID") : 0)
     {
         FDataSet.DisableControls();
         FDataSet.SetFiltered(false);
@@ -241,8 +231,8 @@ TConfigReestrMenuFrm::TConfigReestrMenuFrm(QWidget* AParent)
     AcceptRowDrop(
         SpTypeView,
         [this](QAbstractItemView* ASource) {
-            return ASource == SpMenuReestrView && HasRows(SpMenuReestrCDS)
-                && IntOf(*SpMenuReestrCDS, "cfgSpMenu_ID") == GetSelectedMenuID();
+            return ASource == SpMenuReestrView && HasRow(SpMenuReestrCDS)
+                && IntOf(SpMenuReestrCDS, "cfgSpMenu_ID") == GetSelectedMenuID();
         },
         [this](QAbstractItemView*, const QPoint&) { Guarded([this] { DeleteMenuReestr(); }); });
 
@@ -265,7 +255,7 @@ TConfigReestrMenuFrm::TConfigReestrMenuFrm(QWidget* AParent)
     click(CancelBtn, [this] { CancelBtnClick(); });
     connect(IsDelMenuItemEdit, &QCheckBox::clicked, this, [this](bool AChecked) {
         Guarded([&] {
-            if (!HasRows(SpMenuCDS))
+            if (!HasRow(SpMenuCDS))
                 return;
             if (!Editing(*SpMenuCDS))
                 SpMenuCDS->Edit();
@@ -453,7 +443,7 @@ void TConfigReestrMenuFrm::SelectionChanged()
 
 void TConfigReestrMenuFrm::ShowIsDel()
 {
-    const bool rows = HasRows(SpMenuCDS);
+    const bool rows = HasRow(SpMenuCDS);
     IsDelMenuItemEdit->setEnabled(rows);
     IsDelMenuItemEdit->setChecked(rows && SpMenuCDS->FieldByName(QStringLiteral("IsDel")).AsString() == QLatin1String("Y"));
     DelMenuBtn->setEnabled(rows);
@@ -461,7 +451,7 @@ void TConfigReestrMenuFrm::ShowIsDel()
 
 int TConfigReestrMenuFrm::GetSelectedMenuID() const
 {
-    return HasRows(SpMenuCDS) ? IntOf(*SpMenuCDS, "ID") : 0;
+    return HasRow(SpMenuCDS) ? IntOf(SpMenuCDS, "ID") : 0;
 }
 
 int TConfigReestrMenuFrm::ParentOf(int ANode) const
@@ -507,7 +497,7 @@ void TConfigReestrMenuFrm::CopyMenuReestr()
     for (SpMenuReestrCDS->First(); !SpMenuReestrCDS->Eof(); SpMenuReestrCDS->Next()) {
         SpMenuReestrCDSCopy->Append();
         for (const char* name : {"ID", "cfgSpMenu_ID", "cfgSpType_ID"})
-            SetInt(*SpMenuReestrCDSCopy, name, IntOf(*SpMenuReestrCDS, name));
+            SetInt(*SpMenuReestrCDSCopy, name, IntOf(SpMenuReestrCDS, name));
         SpMenuReestrCDSCopy->Post();
     }
 }
@@ -518,7 +508,7 @@ QString TConfigReestrMenuFrm::GetMenuIDList(int ANode) const
         return {};
     std::set<int> withLinks;
     for (SpMenuReestrCDSCopy->First(); !SpMenuReestrCDSCopy->Eof(); SpMenuReestrCDSCopy->Next())
-        withLinks.insert(IntOf(*SpMenuReestrCDSCopy, "cfgSpMenu_ID"));
+        withLinks.insert(IntOf(SpMenuReestrCDSCopy.get(), "cfgSpMenu_ID"));
     QString list = QLatin1Char(',') + QString::number(ANode) + QLatin1Char(',');
     std::set<int> seen {ANode};
     for (int a = ParentOf(ANode); a != 0 && !withLinks.count(a) && seen.insert(a).second; a = ParentOf(a))
@@ -531,7 +521,7 @@ void TConfigReestrMenuFrm::CalcMenuIDList()
     const bool log = SpMenuReestrCDS->LogChanges();
     SpMenuReestrCDS->SetLogChanges(false);
     try {
-        const QString list = GetMenuIDList(IntOf(*SpMenuReestrCDS, "cfgSpMenu_ID"));
+        const QString list = GetMenuIDList(IntOf(SpMenuReestrCDS, "cfgSpMenu_ID"));
         if (SpMenuReestrCDS->FieldByName(QStringLiteral("MenuIDList")).AsString() != list) {
             SpMenuReestrCDS->Edit();
             SpMenuReestrCDS->FieldByName(QStringLiteral("MenuIDList")).SetAsString(list);
@@ -567,12 +557,12 @@ void TConfigReestrMenuFrm::MarkUsedReestrs()
     FUsed.clear();
     FSelectedUsed.clear();
     for (SpMenuReestrCDSCopy->First(); !SpMenuReestrCDSCopy->Eof(); SpMenuReestrCDSCopy->Next())
-        FUsed.push_back(IntOf(*SpMenuReestrCDSCopy, "cfgSpType_ID"));
+        FUsed.push_back(IntOf(SpMenuReestrCDSCopy.get(), "cfgSpType_ID"));
     if (SpMenuReestrCDS->Active()) {
-        const int current = HasRows(SpMenuReestrCDS) ? IntOf(*SpMenuReestrCDS, "ID") : 0;
+        const int current = HasRow(SpMenuReestrCDS) ? IntOf(SpMenuReestrCDS, "ID") : 0;
         SpMenuReestrCDS->DisableControls();
         for (SpMenuReestrCDS->First(); !SpMenuReestrCDS->Eof(); SpMenuReestrCDS->Next())
-            FSelectedUsed.push_back(IntOf(*SpMenuReestrCDS, "cfgSpType_ID"));
+            FSelectedUsed.push_back(IntOf(SpMenuReestrCDS, "cfgSpType_ID"));
         if (current)
             SpMenuReestrCDS->Locate(QStringLiteral("ID"), Variant(int32_t(current)));
         else
@@ -608,7 +598,7 @@ int TConfigReestrMenuFrm::AppendMenuItem(int ANode, bool AAsChild, int ATypeID)
         {
             TFilterLifted keep(*SpMenuCDS);
             if (SpMenuCDS->Locate(QStringLiteral("ID"), Variant(int32_t(ANode))))
-                targetMain = IntOf(*SpMenuCDS, "Main_ID");
+                targetMain = IntOf(SpMenuCDS, "Main_ID");
         }
         const int targetParent = ParentOf(ANode);
         if (AAsChild) {
@@ -657,7 +647,7 @@ void TConfigReestrMenuFrm::AddMenuReestr(int ATypeID)
     PostIfEditing(*SpMenuCDS);
     int shown = 0;
     for (SpMenuReestrCDS->First(); !SpMenuReestrCDS->Eof(); SpMenuReestrCDS->Next()) {
-        if (IntOf(*SpMenuReestrCDS, "cfgSpType_ID") == ATypeID && IntOf(*SpMenuReestrCDS, "cfgSpMenu_ID") == node)
+        if (IntOf(SpMenuReestrCDS, "cfgSpType_ID") == ATypeID && IntOf(SpMenuReestrCDS, "cfgSpMenu_ID") == node)
             return; // linked to the node itself already
         ++shown;
     }
@@ -692,9 +682,9 @@ void TConfigReestrMenuFrm::AddMenuReestr(int ATypeID)
 
 void TConfigReestrMenuFrm::DeleteMenuReestr()
 {
-    if (!HasRows(SpMenuReestrCDS))
+    if (!HasRow(SpMenuReestrCDS))
         return;
-    const int id = IntOf(*SpMenuReestrCDS, "ID");
+    const int id = IntOf(SpMenuReestrCDS, "ID");
     SpMenuReestrCDS->Delete();
     if (SpMenuReestrCDSCopy->Locate(QStringLiteral("ID"), Variant(int32_t(id))))
         SpMenuReestrCDSCopy->Delete();
@@ -713,7 +703,7 @@ void TConfigReestrMenuFrm::DeleteMenuItem()
                                           "производиться снизу вверх."));
         return;
     }
-    if (HasRows(SpMenuReestrCDS)
+    if (HasRow(SpMenuReestrCDS)
         && services::AskButtons(QStringLiteral("Вы действительно хотите удалить элемент меню?"), kConfirm,
                {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
             != 1)
@@ -722,11 +712,11 @@ void TConfigReestrMenuFrm::DeleteMenuItem()
         TFilterLifted lifted(*SpMenuReestrCDS);
         SpMenuReestrCDS->First();
         while (!SpMenuReestrCDS->Eof()) {
-            if (IntOf(*SpMenuReestrCDS, "cfgSpMenu_ID") != node) {
+            if (IntOf(SpMenuReestrCDS, "cfgSpMenu_ID") != node) {
                 SpMenuReestrCDS->Next();
                 continue;
             }
-            const int id = IntOf(*SpMenuReestrCDS, "ID");
+            const int id = IntOf(SpMenuReestrCDS, "ID");
             SpMenuReestrCDS->Delete();
             if (SpMenuReestrCDSCopy->Locate(QStringLiteral("ID"), Variant(int32_t(id))))
                 SpMenuReestrCDSCopy->Delete();
@@ -757,7 +747,7 @@ void TConfigReestrMenuFrm::MoveMenuItem(int ADirection)
     SpMenuCDS->DisableControls();
     try {
         for (qsizetype n = 0; n < qsizetype(siblings.size()); ++n)
-            if (SpMenuCDS->Locate(QStringLiteral("ID"), Variant(int32_t(siblings[n]))) && IntOf(*SpMenuCDS, "OrderBy") != n + 1) {
+            if (SpMenuCDS->Locate(QStringLiteral("ID"), Variant(int32_t(siblings[n]))) && IntOf(SpMenuCDS, "OrderBy") != n + 1) {
                 SpMenuCDS->Edit();
                 SetInt(*SpMenuCDS, "OrderBy", int(n + 1));
                 SpMenuCDS->Post();
@@ -778,13 +768,13 @@ void TConfigReestrMenuFrm::MoveMenuItem(int ADirection)
 
 void TConfigReestrMenuFrm::MoveMenuReestr(int ADirection)
 {
-    if (!HasRows(SpMenuReestrCDS))
+    if (!HasRow(SpMenuReestrCDS))
         return;
-    const int current = IntOf(*SpMenuReestrCDS, "ID");
+    const int current = IntOf(SpMenuReestrCDS, "ID");
     std::vector<std::pair<int, int>> rows; // (OrderByForAdd, ID), as shown
     SpMenuReestrCDS->DisableControls();
     for (SpMenuReestrCDS->First(); !SpMenuReestrCDS->Eof(); SpMenuReestrCDS->Next())
-        rows.emplace_back(IntOf(*SpMenuReestrCDS, "OrderByForAdd"), IntOf(*SpMenuReestrCDS, "ID"));
+        rows.emplace_back(IntOf(SpMenuReestrCDS, "OrderByForAdd"), IntOf(SpMenuReestrCDS, "ID"));
     std::stable_sort(rows.begin(), rows.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
     const auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.second == current; });
     const qsizetype i = at - rows.begin(), j = i + ADirection;
@@ -792,7 +782,7 @@ void TConfigReestrMenuFrm::MoveMenuReestr(int ADirection)
         std::swap(rows[i], rows[j]);
         for (qsizetype n = 0; n < qsizetype(rows.size()); ++n)
             if (SpMenuReestrCDS->Locate(QStringLiteral("ID"), Variant(int32_t(rows[n].second)))
-                && IntOf(*SpMenuReestrCDS, "OrderByForAdd") != n + 1) {
+                && IntOf(SpMenuReestrCDS, "OrderByForAdd") != n + 1) {
                 SpMenuReestrCDS->Edit();
                 SetInt(*SpMenuReestrCDS, "OrderByForAdd", int(n + 1));
                 SpMenuReestrCDS->Post();
@@ -829,7 +819,7 @@ bool TConfigReestrMenuFrm::MoveNodeUnder(int ANode, int ATarget)
     if (ATarget != 0) {
         TFilterLifted keep(*SpMenuCDS);
         if (SpMenuCDS->Locate(QStringLiteral("ID"), Variant(int32_t(ATarget))))
-            mainID = IntOf(*SpMenuCDS, "Main_ID");
+            mainID = IntOf(SpMenuCDS, "Main_ID");
     }
     const int order = int(Children(ATarget).size()) + 1;
     // the branch under the node takes its new top-level ancestor too
@@ -872,10 +862,10 @@ int TConfigReestrMenuFrm::GetMenuQueryNameID() const
     std::set<int> kinds;
     if (!SpMenuReestrCDS->Active())
         return 0;
-    const int current = HasRows(SpMenuReestrCDS) ? IntOf(*SpMenuReestrCDS, "ID") : 0;
+    const int current = HasRow(SpMenuReestrCDS) ? IntOf(SpMenuReestrCDS, "ID") : 0;
     SpMenuReestrCDS->DisableControls();
     for (SpMenuReestrCDS->First(); !SpMenuReestrCDS->Eof(); SpMenuReestrCDS->Next())
-        kinds.insert(IntOf(*SpMenuReestrCDS, "cfgSpQueryName_ID"));
+        kinds.insert(IntOf(SpMenuReestrCDS, "cfgSpQueryName_ID"));
     if (current)
         SpMenuReestrCDS->Locate(QStringLiteral("ID"), Variant(int32_t(current)));
     SpMenuReestrCDS->EnableControls();
@@ -893,9 +883,9 @@ void TConfigReestrMenuFrm::EtalonSQLBtnClick()
 
 void TConfigReestrMenuFrm::ManageMaketBtnClick()
 {
-    if (!HasRows(SpMenuReestrCDS))
+    if (!HasRow(SpMenuReestrCDS))
         return;
-    const int type = IntOf(*SpMenuReestrCDS, "cfgSpType_ID");
+    const int type = IntOf(SpMenuReestrCDS, "cfgSpType_ID");
     if (type == 0)
         throw EOrmelError(QStringLiteral("Не указан идентификатор реестра! Обратитесь к разработчикам."));
     services::ShowObjectCard(0, type, 7, GetSelectedMenuID());

@@ -1,6 +1,7 @@
 #include "client/refbooks/SpAttributesForm.h"
 
 #include "client/forms/CardDesign.h"
+#include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
@@ -42,17 +43,6 @@ constexpr int kKindFactor = 100000000;
 bool Editing(const db::TDataSet& ADataSet)
 {
     return ADataSet.State() == db::dsEdit || ADataSet.State() == db::dsInsert;
-}
-
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
-}
-
-int IntOf(const db::TDataSet& ADataSet, const char* AField)
-{
-    const db::TField* f = ADataSet.FindField(QLatin1String(AField));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 // The catalogue's books, each with the caption of its window and the level of its rows.
@@ -158,7 +148,7 @@ TSpAttributesFrm::TSpAttributesFrm(QWidget* AParent)
             if (ui::GetColumnFieldName(*AttributeGridView, AIndex.column())
                         .compare(QLatin1String("HideIfEmpty"), Qt::CaseInsensitive)
                     != 0
-                || !HasRows(AttributeCDS))
+                || !HasRow(AttributeCDS))
                 return;
             const bool hidden = AttributeCDS->FieldByName(QStringLiteral("HideIfEmpty")).AsString() == QLatin1String("Y");
             AttributeCDS->Edit();
@@ -249,7 +239,7 @@ void TSpAttributesFrm::SpFocus(const QString& AEditor)
 
 void TSpAttributesFrm::CanEditGroup()
 {
-    const bool rows = HasRows(GroupCDS);
+    const bool rows = HasRow(GroupCDS);
     services::SetComponentEditMode(GroupNameEdit, rows);
     services::SetComponentEditMode(GroupPrimEdit, rows);
     DelBtn->setEnabled(rows);
@@ -258,7 +248,7 @@ void TSpAttributesFrm::CanEditGroup()
 
 void TSpAttributesFrm::CanEditAttribute()
 {
-    const bool rows = HasRows(AttributeCDS);
+    const bool rows = HasRow(AttributeCDS);
     MoveUpBtn->setEnabled(rows);
     MoveDovnBtn->setEnabled(rows);
 }
@@ -274,12 +264,12 @@ void TSpAttributesFrm::MarkUsed(int AViewID, bool AUsed)
 
 void TSpAttributesFrm::FillSpUsed()
 {
-    if (!HasRows(AttributeCDS))
+    if (!HasRow(AttributeCDS))
         return;
     const db::TBookmark mark = AttributeCDS->GetBookmark();
     AttributeCDS->DisableControls();
     for (AttributeCDS->First(); !AttributeCDS->Eof(); AttributeCDS->Next())
-        FUsed.insert(IntOf(*AttributeCDS, "sysSpAttributesKind_ID") * kKindFactor + IntOf(*AttributeCDS, "Sp_ID"));
+        FUsed.insert(IntOf(AttributeCDS, "sysSpAttributesKind_ID") * kKindFactor + IntOf(AttributeCDS, "Sp_ID"));
     AttributeCDS->GotoBookmark(mark);
     AttributeCDS->EnableControls();
     SpGridView->viewport()->update();
@@ -287,11 +277,11 @@ void TSpAttributesFrm::FillSpUsed()
 
 void TSpAttributesFrm::AddAttributes(const std::vector<int>& AViewIDs)
 {
-    if (!HasRows(GroupCDS) || AViewIDs.empty())
+    if (!HasRow(GroupCDS) || AViewIDs.empty())
         return;
     if (Editing(*GroupCDS))
         GroupCDS->Post();
-    const int group = IntOf(*GroupCDS, "ID");
+    const int group = IntOf(GroupCDS, "ID");
     for (const int viewID : AViewIDs) {
         const int kind = viewID / kKindFactor, sp = viewID % kKindFactor;
         bool present = false;
@@ -299,7 +289,7 @@ void TSpAttributesFrm::AddAttributes(const std::vector<int>& AViewIDs)
             const db::TBookmark mark = AttributeCDS->GetBookmark();
             AttributeCDS->DisableControls();
             for (AttributeCDS->First(); !AttributeCDS->Eof() && !present; AttributeCDS->Next())
-                present = IntOf(*AttributeCDS, "sysSpAttributesKind_ID") == kind && IntOf(*AttributeCDS, "Sp_ID") == sp;
+                present = IntOf(AttributeCDS, "sysSpAttributesKind_ID") == kind && IntOf(AttributeCDS, "Sp_ID") == sp;
             if (mark.Assigned())
                 AttributeCDS->GotoBookmark(mark);
             AttributeCDS->EnableControls();
@@ -332,12 +322,12 @@ void TSpAttributesFrm::AddAttributes(const std::vector<int>& AViewIDs)
 
 void TSpAttributesFrm::RemoveAttribute()
 {
-    if (!HasRows(AttributeCDS))
+    if (!HasRow(AttributeCDS))
         return;
     const std::vector<int> selected = SelectedKeysInOrder(*AttributeGridView);
     if (!selected.empty())
         AttributeCDS->Locate(QStringLiteral("ID"), Variant(int32_t(selected.front())));
-    const int viewID = IntOf(*AttributeCDS, "sysSpAttributesKind_ID") * kKindFactor + IntOf(*AttributeCDS, "Sp_ID");
+    const int viewID = IntOf(AttributeCDS, "sysSpAttributesKind_ID") * kKindFactor + IntOf(AttributeCDS, "Sp_ID");
     AttributeCDS->Delete();
     MarkUsed(viewID, false);
     CanEditAttribute();
@@ -345,16 +335,16 @@ void TSpAttributesFrm::RemoveAttribute()
 
 void TSpAttributesFrm::MoveAttribute(int ADirection)
 {
-    if (!HasRows(AttributeCDS))
+    if (!HasRow(AttributeCDS))
         return;
     if (Editing(*AttributeCDS))
         AttributeCDS->Post();
-    const int current = IntOf(*AttributeCDS, "ID");
+    const int current = IntOf(AttributeCDS, "ID");
     // the rows as shown: by OrderBy
     std::vector<std::pair<int, int>> rows; // (OrderBy, ID)
     AttributeCDS->DisableControls();
     for (AttributeCDS->First(); !AttributeCDS->Eof(); AttributeCDS->Next())
-        rows.emplace_back(IntOf(*AttributeCDS, "OrderBy"), IntOf(*AttributeCDS, "ID"));
+        rows.emplace_back(IntOf(AttributeCDS, "OrderBy"), IntOf(AttributeCDS, "ID"));
     std::stable_sort(rows.begin(), rows.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
     const auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.second == current; });
     const qsizetype i = at - rows.begin(), j = i + ADirection;
@@ -362,7 +352,7 @@ void TSpAttributesFrm::MoveAttribute(int ADirection)
         std::swap(rows[i], rows[j]);
         for (qsizetype n = 0; n < qsizetype(rows.size()); ++n)
             if (AttributeCDS->Locate(QStringLiteral("ID"), Variant(int32_t(rows[n].second)))
-                && IntOf(*AttributeCDS, "OrderBy") != n + 1) {
+                && IntOf(AttributeCDS, "OrderBy") != n + 1) {
                 AttributeCDS->Edit();
                 AttributeCDS->FieldByName(QStringLiteral("OrderBy")).SetAsInteger(int32_t(n + 1));
                 AttributeCDS->Post();
@@ -388,7 +378,7 @@ void TSpAttributesFrm::AddBtnClick()
 
 bool TSpAttributesFrm::DelBtnClick()
 {
-    if (!HasRows(GroupCDS))
+    if (!HasRow(GroupCDS))
         return false;
     if (services::AskButtons(
             QStringLiteral("Вы действительно хотите удалить группу?"), kWarning, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
@@ -396,11 +386,11 @@ bool TSpAttributesFrm::DelBtnClick()
         return false;
     if (Editing(*GroupCDS))
         GroupCDS->Cancel();
-    while (HasRows(AttributeCDS)) {
-        MarkUsed(IntOf(*AttributeCDS, "sysSpAttributesKind_ID") * kKindFactor + IntOf(*AttributeCDS, "Sp_ID"), false);
+    while (HasRow(AttributeCDS)) {
+        MarkUsed(IntOf(AttributeCDS, "sysSpAttributesKind_ID") * kKindFactor + IntOf(AttributeCDS, "Sp_ID"), false);
         AttributeCDS->Delete();
     }
-    if (HasRows(GroupCDS))
+    if (HasRow(GroupCDS))
         GroupCDS->Delete();
     CanEditGroup();
     return true;
@@ -440,8 +430,8 @@ void TSpAttributesFrm::OpenBook(int AKind, int ALevel, const QString& ACaption)
         return;
     int level = ALevel;
     QString caption = ACaption;
-    if (level == 0 && (AKind == 1 || AKind == 2) && HasRows(SpCDS)) {
-        level = IntOf(*SpCDS, "Ur");
+    if (level == 0 && (AKind == 1 || AKind == 2) && HasRow(SpCDS)) {
+        level = IntOf(SpCDS, "Ur");
         caption = AKind == 1 ? QStringLiteral("Коэффициенты уровня объекта (2 уровень)")
                              : QStringLiteral("Справочник технических показателей недвижимого имущества");
     }

@@ -1,5 +1,6 @@
 #include "client/refbooks/SpDefFilterForm.h"
 
+#include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
@@ -54,23 +55,6 @@ constexpr int kItemRole = Qt::UserRole + 1;
 bool Editing(const db::TDataSet& ADataSet)
 {
     return ADataSet.State() == db::dsEdit || ADataSet.State() == db::dsInsert;
-}
-
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
-}
-
-int IntOf(const db::TDataSet& ADataSet, const char* AField)
-{
-    const db::TField* f = ADataSet.FindField(QLatin1String(AField));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-QString TextOf(const db::TDataSet& ADataSet, const char* AField)
-{
-    const db::TField* f = ADataSet.FindField(QLatin1String(AField));
-    return f && !f->IsNull() ? f->AsString() : QString();
 }
 
 // A modal panel of the window: a caption, a grid and its buttons.
@@ -210,7 +194,7 @@ bool TSpDefFilterFrm::Init()
     FKindNames.clear();
     QueryNameCDS->DisableControls();
     for (QueryNameCDS->First(); !QueryNameCDS->Eof(); QueryNameCDS->Next())
-        FKindNames[IntOf(*QueryNameCDS, "ID")] = TextOf(*QueryNameCDS, "Name");
+        FKindNames[IntOf(QueryNameCDS, "ID")] = TextOf(QueryNameCDS, "Name");
     QueryNameCDS->First();
     QueryNameCDS->EnableControls();
     FDS->SetDataSet(CDS);
@@ -372,10 +356,10 @@ void TSpDefFilterFrm::UpdateControls()
         // a preset belongs to a register: a folder, or a node that opens no query, cannot have one
         AddBtn->setEnabled(!onTree || (node && node->SpQueryName_ID != 0 && !node->IsFolder));
         EtalonSQLBtn->setEnabled(AddBtn->isEnabled());
-        DelBtn->setEnabled(HasRows(CDS));
+        DelBtn->setEnabled(HasRow(CDS));
         TestBtn->setEnabled(DelBtn->isEnabled());
     }
-    const bool rows = HasRows(CDS);
+    const bool rows = HasRow(CDS);
     services::SetComponentEditMode(NameEdit, rows);
     services::SetComponentEditMode(FilterSQLEdit, rows);
     CanEdit();
@@ -383,8 +367,8 @@ void TSpDefFilterFrm::UpdateControls()
 
 void TSpDefFilterFrm::CanEdit()
 {
-    AddUserBtn->setEnabled(HasRows(CDS));
-    DelUserBtn->setEnabled(HasRows(CDS) && HasRows(UsersCDS));
+    AddUserBtn->setEnabled(HasRow(CDS));
+    DelUserBtn->setEnabled(HasRow(CDS) && HasRow(UsersCDS));
 }
 
 void TSpDefFilterFrm::AddBtnClick()
@@ -411,10 +395,10 @@ void TSpDefFilterFrm::AddBtnClick()
 
 bool TSpDefFilterFrm::DelBtnClick()
 {
-    if (!HasRows(CDS))
+    if (!HasRow(CDS))
         return false;
     if (services::AskButtons(
-            QStringLiteral("Вы действительно хотите удалить фильтр \"") + TextOf(*CDS, "Name") + QStringLiteral("\"?"), kWarning,
+            QStringLiteral("Вы действительно хотите удалить фильтр \"") + TextOf(CDS, "Name") + QStringLiteral("\"?"), kWarning,
             {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
         != 1)
         return false;
@@ -424,7 +408,7 @@ bool TSpDefFilterFrm::DelBtnClick()
         if (Editing(*CDS))
             CDS->Cancel();
         // the users' assignments go with the preset, in the same save
-        while (HasRows(UsersCDS))
+        while (HasRow(UsersCDS))
             UsersCDS->Delete();
         CDS->Delete();
     }
@@ -444,7 +428,7 @@ void TSpDefFilterFrm::EtalonSQLBtnClick()
 void TSpDefFilterFrm::TestBtnClick()
 {
     const services::TReestrMenuItem* node = SelectedNode();
-    if (!node || !HasRows(CDS))
+    if (!node || !HasRow(CDS))
         return;
     if (Editing(*CDS))
         CDS->Post();
@@ -460,12 +444,12 @@ void TSpDefFilterFrm::TestBtnClick()
     {
         services::THourGlass wait;
         services::TReestrFilterOptions options;
-        options.WhereSQL = TextOf(*CDS, "FilterSQL");
-        options.NewFilterStr = TextOf(*CDS, "Name");
+        options.WhereSQL = TextOf(CDS, "FilterSQL");
+        options.NewFilterStr = TextOf(CDS, "Name");
         if (!services::ApplyReestrMenuFilter(node, rows.get(), text, options))
             return;
     }
-    TGridPanel panel(this, QStringLiteral("Тест фильтра") + QStringLiteral(" [") + TextOf(*CDS, "Name") + QLatin1Char(']'));
+    TGridPanel panel(this, QStringLiteral("Тест фильтра") + QStringLiteral(" [") + TextOf(CDS, "Name") + QLatin1Char(']'));
     panel.setObjectName(QStringLiteral("TestFrm"));
     panel.Grid->ActiveView()->SetDataSet(rows.get());
     panel.exec();
@@ -480,19 +464,19 @@ void TSpDefFilterFrm::FillUsersToChoose()
     db::TDataSet& users = services::Services().DataSets().DataSet(QStringLiteral("rUsersCDS"));
     services::OpenDataSetIfClosed(&users);
     std::vector<int> assigned;
-    if (HasRows(UsersCDS))
+    if (HasRow(UsersCDS))
         for (UsersCDS->First(); !UsersCDS->Eof(); UsersCDS->Next())
-            assigned.push_back(IntOf(*UsersCDS, "AdmUsers_ID"));
+            assigned.push_back(IntOf(UsersCDS, "AdmUsers_ID"));
     users.DisableControls();
     for (users.First(); !users.Eof(); users.Next()) {
-        const int id = IntOf(users, "ID");
-        if (TextOf(users, "IsUser") == QLatin1String("N") || std::find(assigned.begin(), assigned.end(), id) != assigned.end())
+        const int id = IntOf(&users, "ID");
+        if (TextOf(&users, "IsUser") == QLatin1String("N") || std::find(assigned.begin(), assigned.end(), id) != assigned.end())
             continue;
         SpUsersCDS->Append();
         SpUsersCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
-        SpUsersCDS->FieldByName(QStringLiteral("FullName")).SetAsString(TextOf(users, "FullName").left(256));
-        SpUsersCDS->FieldByName(QStringLiteral("Dolg")).SetAsString(TextOf(users, "Dolg"));
-        SpUsersCDS->FieldByName(QStringLiteral("Otdel")).SetAsString(TextOf(users, "UserOtdel"));
+        SpUsersCDS->FieldByName(QStringLiteral("FullName")).SetAsString(TextOf(&users, "FullName").left(256));
+        SpUsersCDS->FieldByName(QStringLiteral("Dolg")).SetAsString(TextOf(&users, "Dolg"));
+        SpUsersCDS->FieldByName(QStringLiteral("Otdel")).SetAsString(TextOf(&users, "UserOtdel"));
         SpUsersCDS->FieldByName(QStringLiteral("IsSelected")).SetAsInteger(0);
         SpUsersCDS->Post();
     }
@@ -502,7 +486,7 @@ void TSpDefFilterFrm::FillUsersToChoose()
 
 void TSpDefFilterFrm::AddUserBtnClick()
 {
-    if (!HasRows(CDS))
+    if (!HasRow(CDS))
         return;
     if (Editing(*CDS))
         CDS->Post();
@@ -524,10 +508,10 @@ void TSpDefFilterFrm::AddUserBtnClick()
     view.ExpandGroups();
     connect(&view, &QAbstractItemView::doubleClicked, &panel, [this] {
         Guarded([this] {
-            if (!HasRows(SpUsersCDS.get()))
+            if (!HasRow(SpUsersCDS.get()))
                 return;
             SpUsersCDS->Edit();
-            SpUsersCDS->FieldByName(QStringLiteral("IsSelected")).SetAsInteger(IntOf(*SpUsersCDS, "IsSelected") ? 0 : 1);
+            SpUsersCDS->FieldByName(QStringLiteral("IsSelected")).SetAsInteger(IntOf(SpUsersCDS.get(), "IsSelected") ? 0 : 1);
             SpUsersCDS->Post();
         });
     });
@@ -551,8 +535,8 @@ void TSpDefFilterFrm::AddUserBtnClick()
         Guarded([&] {
             std::vector<int> ticked;
             for (SpUsersCDS->First(); !SpUsersCDS->Eof(); SpUsersCDS->Next())
-                if (IntOf(*SpUsersCDS, "IsSelected") == 1)
-                    ticked.push_back(IntOf(*SpUsersCDS, "ID"));
+                if (IntOf(SpUsersCDS.get(), "IsSelected") == 1)
+                    ticked.push_back(IntOf(SpUsersCDS.get(), "ID"));
             if (AddUsers(ticked))
                 panel.accept();
         });
@@ -566,7 +550,7 @@ bool TSpDefFilterFrm::AddUsers(const std::vector<int>& AUserIDs)
         services::ShowError(QStringLiteral("Ни один из пользователей не помечен для выбора!"));
         return false;
     }
-    const int preset = IntOf(*CDS, "ID");
+    const int preset = IntOf(CDS, "ID");
     const Variant menu = CDS->FieldByName(QStringLiteral("cfgSpMenu_ID")).Value(),
                   kind = CDS->FieldByName(QStringLiteral("cfgSpQueryName_ID")).Value();
     for (const int user : AUserIDs) {
@@ -590,10 +574,10 @@ bool TSpDefFilterFrm::AddUsers(const std::vector<int>& AUserIDs)
 
 bool TSpDefFilterFrm::DelUserBtnClick()
 {
-    if (!HasRows(UsersCDS))
+    if (!HasRow(UsersCDS))
         return false;
     if (services::AskButtons(QStringLiteral("Вы действительно хотите удалить из списка пользователя ")
-                + TextOf(*UsersCDS, "FullName") + QLatin1Char('?'),
+                + TextOf(UsersCDS, "FullName") + QLatin1Char('?'),
             kWarning, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
         != 1)
         return false;

@@ -1,5 +1,6 @@
 #include "client/refbooks/SprMoreFieldsForm.h"
 
+#include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
@@ -44,11 +45,6 @@ void EditRow(db::TDataSet& ADataSet)
 {
     if (!Editing(ADataSet))
         ADataSet.Edit();
-}
-
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
 }
 
 // A lookup editor's choice goes into the field at once, so what follows from it (the sizes of a
@@ -197,12 +193,12 @@ bool TSprMoreFieldsFrm::Init()
 
 int TSprMoreFieldsFrm::CurrentQueryID() const
 {
-    return HasRows(QueryNameCDS.get()) ? QueryNameCDS->FieldByName(QStringLiteral("ID")).AsInteger() : 0;
+    return HasRow(QueryNameCDS.get()) ? QueryNameCDS->FieldByName(QStringLiteral("ID")).AsInteger() : 0;
 }
 
 int TSprMoreFieldsFrm::DataType() const
 {
-    const db::TField* f = HasRows(FieldsCDS) ? FieldsCDS->FindField(QStringLiteral("coreSpDataType_ID")) : nullptr;
+    const db::TField* f = HasRow(FieldsCDS) ? FieldsCDS->FindField(QStringLiteral("coreSpDataType_ID")) : nullptr;
     return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
@@ -243,7 +239,7 @@ void TSprMoreFieldsFrm::AddBtnClick()
 
 void TSprMoreFieldsFrm::DelBtnClick()
 {
-    if (!HasRows(FieldsCDS))
+    if (!HasRow(FieldsCDS))
         return;
     if (FieldsCDS->State() == db::dsInsert)
         FieldsCDS->Cancel();
@@ -251,7 +247,7 @@ void TSprMoreFieldsFrm::DelBtnClick()
         if (FieldsCDS->State() == db::dsEdit)
             FieldsCDS->Cancel();
         // the column's colour pairs go with it, in the same save
-        while (HasRows(ItemsCDS))
+        while (HasRow(ItemsCDS))
             ItemsCDS->Delete();
         FieldsCDS->Delete();
     }
@@ -260,7 +256,7 @@ void TSprMoreFieldsFrm::DelBtnClick()
 
 void TSprMoreFieldsFrm::DataTypeEditChange()
 {
-    if (!HasRows(FieldsCDS))
+    if (!HasRow(FieldsCDS))
         return;
     FChangingType = true;
     try {
@@ -283,7 +279,7 @@ void TSprMoreFieldsFrm::DataTypeEditChange()
 
 void TSprMoreFieldsFrm::ItemsBtnClick()
 {
-    if (!HasRows(FieldsCDS) || !ItemsBtn->isEnabled())
+    if (!HasRow(FieldsCDS) || !ItemsBtn->isEnabled())
         return;
     // the items need their column saved as a row first: they are its detail
     if (Editing(*FieldsCDS))
@@ -346,7 +342,7 @@ void TSprMoreFieldsFrm::CancelBtnClick()
 
 void TSprMoreFieldsFrm::CanEdit()
 {
-    const bool rows = HasRows(FieldsCDS);
+    const bool rows = HasRow(FieldsCDS);
     const int type = DataType();
     for (QWidget* w : std::initializer_list<QWidget*> {
              CaptionEdit, DataTypeEdit, ColumnKindEdit, VisibleEdit, FieldTextEdit, JoinTextEdit, PrimEdit})
@@ -478,7 +474,7 @@ void TSprMoreFieldsItemsFrm::AddItemBtnClick()
 
 void TSprMoreFieldsItemsFrm::DelItemBtnClick()
 {
-    if (!HasRows(&FItems))
+    if (!HasRow(&FItems))
         return;
     if (FItems.State() == db::dsInsert)
         FItems.Cancel();
@@ -490,7 +486,7 @@ void TSprMoreFieldsItemsFrm::DelItemBtnClick()
 // The colour is kept as the system's colour value: red in the low byte, blue in the high one.
 void TSprMoreFieldsItemsFrm::ColorBtnClick()
 {
-    if (!HasRows(&FItems))
+    if (!HasRow(&FItems))
         return;
     const db::TField& f = FItems.FieldByName(QStringLiteral("ItemValueInt"));
     const int now = f.IsNull() ? 0xFFFFFF : f.AsInteger();
@@ -503,7 +499,7 @@ void TSprMoreFieldsItemsFrm::ColorBtnClick()
 
 void TSprMoreFieldsItemsFrm::CanItemsEdit()
 {
-    const bool rows = HasRows(&FItems);
+    const bool rows = HasRow(&FItems);
     for (QWidget* w : std::initializer_list<QWidget*> {DataValueIntEdit, ItemValueIntEdit})
         services::SetComponentEditMode(w, rows);
     ColorBtn->setEnabled(rows);

@@ -37,9 +37,9 @@ const char* const kNotYetBuilt[] = {"T_buhTransFrm", "TAppUnLockFrm", "TArendaCa
     "TArSpisFrm", "TArSpisFrm.OnPage", "TBuhBlockSumFrm", "TBuhFutureSumFrm", "TBuhPlanFrm", "TBuildCardFrm.Init",
     "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCMCCardFrm.ObjectCard", "TFormulaFrm", "TImportExFrm",
     "TIskCardFrm.ObjectCard", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage",
-    "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TSpDefFilterFrm", "TSpDocsTemplateFrm",
-    "TSpReestrCategoryFrm", "TSpReestrFrm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard",
-    "TUserRightsDynamicFrm", "TUserRightsFrm", "TzkMainCardFrm.ObjectCard"};
+    "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm",
+    "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUserRightsDynamicFrm", "TUserRightsFrm",
+    "TzkMainCardFrm.ObjectCard"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
