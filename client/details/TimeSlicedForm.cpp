@@ -616,37 +616,9 @@ db::TDataSet* TTimeSlicedForm::DataSet(const QString& AName)
     return nullptr;
 }
 
-namespace {
-
-// Double-clicking the editor opens its text in the memo window.
-class TMemoOnDoubleClick : public QObject {
-public:
-    TMemoOnDoubleClick(ui::TOrmelDataEditor& AEditor, const QString& ACaption)
-        : QObject(&AEditor)
-        , FEditor(AEditor)
-        , FCaption(ACaption)
-    {
-    }
-    bool eventFilter(QObject*, QEvent* AEvent) override
-    {
-        if (AEvent->type() == QEvent::MouseButtonDblClick) {
-            ui::EditDBMemoInWindow(FEditor, FCaption);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    ui::TOrmelDataEditor& FEditor;
-    QString FCaption;
-};
-
-} // namespace
-
 void EditMemoOnDoubleClick(ui::TOrmelDataEditor& AEditor, const QString& ACaption)
 {
-    if (QWidget* inner = AEditor.InnerWidget())
-        inner->installEventFilter(new TMemoOnDoubleClick(AEditor, ACaption));
+    ui::EditDBMemoOnDoubleClick(AEditor, ACaption);
 }
 
 bool WriteSubjectPerson(db::TDataSet& ARow, int AUrFizID, const std::vector<std::pair<const char*, const char*>>& AFields)

@@ -15,6 +15,8 @@ struct TCardDesignHooks {
     std::function<bool(ui::TOrmelCustomCardForm&)> SaveDefaultLayouts;
     std::function<void(ui::TOrmelCustomCardForm&)> ShowDockChoicer;
     std::function<void(ui::TOrmelDockPanel&)> ShowDockManager;
+    // The attribute groups' panels registered again after the groups were saved.
+    std::function<void()> RegisterAttributeDocks;
 };
 TCardDesignHooks& CardDesignHooks();
 

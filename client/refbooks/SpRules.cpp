@@ -600,6 +600,18 @@ void SpAfterScroll(TSPDM& AModule, db::TDataSet& ADataSet)
             quiet(w, "CanEditHar");
             quiet(w, "CanEditK");
         }
+    if (Same(name, "cfgSpAttributeGroupsCDS"))
+        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpAttributesFrm")))
+            quiet(w, "CanEditGroup");
+    if (Same(name, "cfgSpDefFilterCDS"))
+        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpDefFilterFrm")))
+            quiet(w, "CanEdit");
+    if (Same(name, "cfgSpAttributeGroupsCDS"))
+        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpAttributesFrm")))
+            quiet(w, "CanEditGroup");
+    if (Same(name, "cfgSpDefFilterCDS"))
+        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpDefFilterFrm")))
+            quiet(w, "CanEdit");
     if (Same(name, "_SpPartsHarCDS"))
         if (ISpWindow* w = AModule.Window(QStringLiteral("TSpPartsHarFrm")); w && w->SpFlag(QStringLiteral("IsEvent")))
             quiet(w, "CanEditK");

@@ -221,8 +221,17 @@ void RegisterDockForms()
         RegisterDockForm(
             cls, Latin(r.Alias), Kinds(r.Kinds), QString::fromUtf8(r.Caption), r.Desc ? QString::fromUtf8(r.Desc) : QString());
     }
+    RegisterAttributeDocks();
+}
+
+void RegisterAttributeDocks()
+{
     if (!services::HasServices())
         return;
+    // a deleted group's panel goes with it
+    std::erase_if(Registry(), [](const TDockFormInfo& e) {
+        return e.FormClass == QLatin1String("TAttributeFrm") && e.Alias.startsWith(QLatin1String("Attributes_"));
+    });
     db::TDataSet& groups = services::RefBookDataSet(QStringLiteral("cfgSpAttributeGroupsCDS"));
     groups.DisableControls();
     struct TEnable {

@@ -47,6 +47,8 @@ const std::vector<TDockFormInfo>& DockForms();
 // The forms of the cards (the constants OldKazna, UseFIASAdr and WithAdrEx choose two classes), then
 // one entry per attribute group.
 void RegisterDockForms();
+// The panels of the attribute groups again, one per group of cfgSpAttributeGroupsCDS.
+void RegisterAttributeDocks();
 void ClearDockForms();
 
 // A register's stored dock layout as a card takes it: the item's own rows first, else the

@@ -107,6 +107,7 @@ void InstallWindowHooks()
     d.SaveDefaultLayouts = [](ui::TOrmelCustomCardForm& ACard) { return SaveDefaultLayouts(ACard); };
     d.ShowDockChoicer = [](ui::TOrmelCustomCardForm& ACard) { ShowDockChoicer(ACard); };
     d.ShowDockManager = [](ui::TOrmelDockPanel& APanel) { ShowDockManager(APanel); };
+    d.RegisterAttributeDocks = [] { RegisterAttributeDocks(); };
     forms::TListHooks& l = forms::ListHooks();
     l.InitListPlugins = [](forms::TReestrListForm& AList) {
         auto host = std::make_shared<plugins::TPluginSpisFormHost>(ListPluginSite(AList));

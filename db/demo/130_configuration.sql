@@ -221,3 +221,13 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
  (965005, 1, 12, 12, 18, false, 'Налоговый потенциал ЗУ', 'Реестр налогового потенциала земельных участков', 'sNPForm');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
  (965005, 965005, 155, 1);
+
+-- Extra columns of the buildings' register: the premises a building holds, and its category as a colour.
+UPDATE cfg.SpQueryName SET QryCompName = 'BuildQry' WHERE ID = 14;
+INSERT INTO cfg.SpMoreFields (ID, cfgSpQueryName_ID, coreSpDataType_ID, coreSpColumnKind_ID, Caption, FieldText, JoinText, Prim,
+  Precision, Size, WorkName, Visible) VALUES
+ (1, 14, 1, 1, 'Количество помещений', '(Select Count(*) From Appart AP Where AP.Build_ID = M.ID And IsNull(AP.IsDel, ''N'') <> ''Y'')',
+  NULL, 'Помещения здания, включенные в реестр', 0, 0, 'AppartCount', true),
+ (2, 14, 1, 2, 'Категория (цвет)', 'M.SpKatBuild_ID', NULL, 'Цвет ячейки по категории здания', 0, 0, 'KatBuildColor', false);
+INSERT INTO cfg.SpMoreFieldsItems (ID, SpMoreFields_ID, DataValueInt, ItemValueInt) VALUES
+ (1, 2, 1, 9109386), (2, 2, 2, 8421631), (3, 2, 3, 16777088);

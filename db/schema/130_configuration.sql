@@ -76,7 +76,9 @@ CREATE TABLE cfg.SpMenu (
     ID integer PRIMARY KEY,
     cfgSpMenuGroup_ID integer NOT NULL REFERENCES cfg.SpMenuGroup (ID),
     Main_ID integer NOT NULL,
-    Parent_ID integer REFERENCES cfg.SpMenu (ID),
+    -- checked at commit: a save of the register tree carries its nodes and their links in one transaction,
+    -- nodes first, so a node deleted with its links would otherwise refuse
+    Parent_ID integer REFERENCES cfg.SpMenu (ID) DEFERRABLE INITIALLY DEFERRED,
     OrderBy integer NOT NULL DEFAULT 0,
     Description varchar(1024),
     IsFolder boolean NOT NULL DEFAULT false,
@@ -101,7 +103,7 @@ CREATE INDEX SpMenu_Group_Parent_idx ON cfg.SpMenu (cfgSpMenuGroup_ID, Parent_ID
 -- Register types behind a menu node.
 CREATE TABLE cfg.SpMenuReestr (
     ID integer PRIMARY KEY,
-    cfgSpMenu_ID integer NOT NULL REFERENCES cfg.SpMenu (ID),
+    cfgSpMenu_ID integer NOT NULL REFERENCES cfg.SpMenu (ID) DEFERRABLE INITIALLY DEFERRED,
     cfgSpType_ID integer NOT NULL REFERENCES cfg.SpType (ID),
     OrderByForAdd integer,
     LastAccess timestamp DEFAULT now()

@@ -167,6 +167,42 @@ void EditDBMemoAsCodeInWindow(TOrmelDataEditor& AMemo, const QString& ACaption, 
     EditBound(AMemo, ACaption, true, ASQLMode);
 }
 
+namespace {
+
+class TMemoOnDoubleClick : public QObject {
+public:
+    TMemoOnDoubleClick(TOrmelDataEditor& AEditor, const QString& ACaption, bool ASQLMode)
+        : QObject(&AEditor)
+        , FEditor(AEditor)
+        , FCaption(ACaption)
+        , FSQLMode(ASQLMode)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() != QEvent::MouseButtonDblClick)
+            return false;
+        if (FSQLMode)
+            EditDBMemoAsCodeInWindow(FEditor, FCaption, true);
+        else
+            EditDBMemoInWindow(FEditor, FCaption);
+        return true;
+    }
+
+private:
+    TOrmelDataEditor& FEditor;
+    QString FCaption;
+    bool FSQLMode;
+};
+
+} // namespace
+
+void EditDBMemoOnDoubleClick(TOrmelDataEditor& AEditor, const QString& ACaption, bool ASQLMode)
+{
+    if (QWidget* inner = AEditor.InnerWidget())
+        inner->installEventFilter(new TMemoOnDoubleClick(AEditor, ACaption, ASQLMode));
+}
+
 void EditMemoInWindow(QLineEdit& AEdit, const QString& ACaption, bool ACaretAtEnd)
 {
     EditPlain<QLineEdit>(

@@ -37,6 +37,8 @@ void EditDBTextInWindow(TOrmelDataEditor& AEdit, const QString& ACaption);
 void EditDBMemoAsCodeInWindow(TOrmelDataEditor& AMemo, const QString& ACaption, bool ASQLMode);
 void EditMemoInWindow(QLineEdit& AEdit, const QString& ACaption, bool ACaretAtEnd);
 void EditMemoInWindow(QPlainTextEdit& AEdit, const QString& ACaption, bool ACaretAtEnd);
+// From now on a double click in the editor opens its text in the window (as code in ASQLMode).
+void EditDBMemoOnDoubleClick(TOrmelDataEditor& AEditor, const QString& ACaption, bool ASQLMode = false);
 // A code editor's text in the code area (SQL highlighting in SQL mode); a change goes back to its lines.
 void EditCodeEditorInWindow(QPlainTextEdit& ACode, const QString& ACaption, bool ASQLMode);
 

@@ -789,6 +789,12 @@ constexpr std::array kFieldFlags {
     TFieldFlagRow {"SpReportsQry", "LinkedReportName", TProviderFlags {}},
     // an attribute of a group as the attribute view keys it: computed, never written
     TFieldFlagRow {"cfgSpAttributesInGroupQry", "sysSpAttributesView_ID", TProviderFlags {}},
+    TFieldFlagRow {"cfgSpAttributesInGroupQry", "AttributeName", TProviderFlags {}},
+    TFieldFlagRow {"cfgSpAttributesInGroupQry", "KindName", TProviderFlags {}},
+    // a user's default filter shows the user's name, post and department: never written
+    TFieldFlagRow {"_cfgDefFilterQry", "FullName", TProviderFlags {}},
+    TFieldFlagRow {"_cfgDefFilterQry", "Dolg", TProviderFlags {}},
+    TFieldFlagRow {"_cfgDefFilterQry", "Otdel", TProviderFlags {}},
     TFieldFlagRow {"RepObjQry", "Name", TProviderFlags {}},
     TFieldFlagRow {"SpQueryQry", "themename", TProviderFlags {}},
     // The contract lists show the main contract's dates and kind beside the row's own: never written.

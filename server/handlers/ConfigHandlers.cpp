@@ -25,6 +25,12 @@ void RequireAdministrator(TUpdateRecordContext& c, const THandlerRow&)
         throw EOrmelError(QStringLiteral("Изменять эти настройки системы может только администратор системы!"));
 }
 
+void RequireAdministratorToApply(TDM& ADM, const THandlerRow&)
+{
+    if (!ADM.RequireSession().UserGrandAdmin)
+        throw EOrmelError(QStringLiteral("Изменять эти настройки системы может только администратор системы!"));
+}
+
 void AttributeGroupPanelAfterRecord(TUpdateRecordContext& c, const THandlerRow&)
 {
     const db::TField* id = c.DeltaDS.FindField(QStringLiteral("ID"));

@@ -8,6 +8,9 @@ namespace ormel::server {
 // Settings, constants and extra query fields become server SQL, lock-out rules and connection texts:
 // only the system's administrator saves them.
 void RequireAdministrator(TUpdateRecordContext& c, const THandlerRow& ARow);
+// The same for a whole save, before any row: the register tree's conditions and the preset filters
+// are SQL conditions that other users' register lists run.
+void RequireAdministratorToApply(TDM& ADM, const THandlerRow& ARow);
 // An attribute group's panel in design.SpDocks follows the group: made, renamed, removed with its links.
 void AttributeGroupPanelAfterRecord(TUpdateRecordContext& c, const THandlerRow& ARow);
 // An object's attribute value goes to the table of its kind through UpdateAttributes.

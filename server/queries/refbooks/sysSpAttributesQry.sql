@@ -1,1 +1,4 @@
-Select * From sysSpAttributesView Order By sysSpAttributesKind_ID, Name
+Select v.*, k.Name as KindName
+  From sysSpAttributesView v
+  Left Join sysSpAttributesKind k On k.ID = v.sysSpAttributesKind_ID
+ Order By v.sysSpAttributesKind_ID, v.Name
