@@ -283,7 +283,7 @@ bool TUserRightsFrm::BuildTree()
 
 int TUserRightsFrm::NextElementID()
 {
-    return --FNextID;
+    return --NewIDForSp;
 }
 
 bool TUserRightsFrm::BuildBaseRightsTree()
@@ -311,7 +311,7 @@ bool TUserRightsFrm::BuildBaseRightsTree()
     }
     catalogue.SetIndexFieldNames(QStringLiteral("Icon_ID"));
     Progress(0, catalogue.RecordCount());
-    FNextID = 0;
+    NewIDForSp = 0;
     Tree->clear();
     QTreeWidgetItem* last = nullptr;
     for (catalogue.First(); !catalogue.Eof(); catalogue.Next()) {
@@ -472,7 +472,7 @@ bool TUserRightsFrm::InitUserRights()
         for (int i = 0; i < Tree->topLevelItemCount() && ok; ++i) {
             Progress(i + 1);
             QTreeWidgetItem* root = Tree->topLevelItem(i);
-            OpenRights(Int(root, MainIDColumn), SpBase_ID);
+            OpenRights(BranchMainID(root), SpBase_ID);
             int all = 0, set = 0;
             ok = InitNodeRights(root, all, set);
         }
@@ -504,6 +504,11 @@ bool TUserRightsFrm::LocateRightRow(const QTreeWidgetItem* ANode)
         db::loPartialKey);
 }
 
+int TUserRightsFrm::BranchMainID(const QTreeWidgetItem* ANode) const
+{
+    return Int(ANode, MainIDColumn);
+}
+
 int TUserRightsFrm::RightKey(const QTreeWidgetItem* ANode) const
 {
     return Int(ANode, LookColumn8) == 1 ? Int(ANode, ParentIDColumn) : Int(ANode, IDColumn);
@@ -524,6 +529,15 @@ bool TUserRightsFrm::InitNodeRights(QTreeWidgetItem* ANode, int& AAll, int& ASet
         return true;
     }
     QString state = kNo, group = kNo, individual = kNo, deny = kNo;
+    if (RightKey(ANode) == 0) {
+        // a generated node that stands for no right of the catalogue: shown, never granted
+        for (int c : {FromGroupColumn, IndividualColumn, IsDenyColumn, NalColumn})
+            SetValue(ANode, c, kNo);
+        SetValue(ANode, AllChecksColumn, 0);
+        SetValue(ANode, SetChecksColumn, 0);
+        ANode->setDisabled(true);
+        return true;
+    }
     if (LocateRightRow(ANode)) {
         for (; !UserRightsCDS->Eof() && RowMatches(ANode); UserRightsCDS->Next()) {
             state = kYes;
@@ -560,7 +574,9 @@ void TUserRightsFrm::ExecRightCheck(QTreeWidgetItem* ANode, bool AAuto)
     const bool grant = Text(ANode, NalColumn) != kYes;
     services::THourGlass hg;
     Tree->setUpdatesEnabled(false);
-    UserRightsCDS->SetFilter(QStringLiteral("Main_ID=%1 And SpBase_ID=%2").arg(Int(ANode, MainIDColumn)).arg(SpBase_ID));
+    const int branch = BranchMainID(ANode);
+    UserRightsCDS->SetFilter(branch != 0 ? QStringLiteral("Main_ID=%1 And SpBase_ID=%2").arg(branch).arg(SpBase_ID)
+                                         : QStringLiteral("SpBase_ID=%1").arg(SpBase_ID));
     UserRightsCDS->SetFiltered(true);
     int change = 0;
     bool ok = false;

@@ -131,14 +131,17 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     // The tree without states; the dynamic form generates it.
     virtual bool BuildTree();
-    // The key the node's rights are stored under, 0 when the node has none of its own.
+    // The key the node's rights are stored under, 0 when the node stands for no right.
     virtual int RightKey(const QTreeWidgetItem* ANode) const;
+    // The catalogue branch whose rights rows the node's switches touch; 0: rows of every branch.
+    virtual int BranchMainID(const QTreeWidgetItem* ANode) const;
     // Element nodes of the right ANode from the reference-book dataset of ASpTableName (or ACDSName),
     // each given AFill to set its keys; the special lists are the classic form's.
     void AddElementNodes(QTreeWidgetItem* ANode, const QString& ATableName, const QString& ASpTableName, const QString& ACDSName,
         int ARegister, bool ASpecialLists, const std::function<void(QTreeWidgetItem*)>& AFill);
     int NextElementID(); // -1, -2, ... in the order of creation
     TUsersFrm* Journal() const;
+    int NewIDForSp = 0;
     void Progress(int AValue, int AMax = -1, const QString& AStatus = QString());
 
 private:
@@ -156,7 +159,6 @@ private:
     void LoadTree(const QByteArray& AStream);
     static QString Roll(int ASet, int AAll);
 
-    int FNextID = 0;
     std::vector<QTreeWidgetItem*> FNodes; // depth first: a table row's RightTableIdx indexes it
     QHash<const QTreeWidgetItem*, int> FIndex;
     // the flat table's walk

@@ -5,6 +5,7 @@
 #include "client/refbooks/UserRightsForm.h"
 #include "RefBooksFixture.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/refbooks/UserRightsDynamicForm.h"
 #include "client/refbooks/UsersForm.h"
 #include "client/services/data/WorkingCopies.h"
 #include "db/ClientDataSet.h"
@@ -13,8 +14,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QSet>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -259,4 +262,128 @@ TEST_F(UserRightsFormTest, ViewOnlyChangesNothingAndTheBaseTreeIsKeptPerKind)
     ASSERT_TRUE(w);
     EXPECT_TRUE(NodeByID(w->Tree, 15305));
     EXPECT_FALSE(NodeByID(w->Tree, 15306)) << "the kept tree is used";
+}
+
+// The dynamic form: the generator texts as they are run, then the demo's generated catalogue.
+TEST(UserRightsDynamicTest, AGeneratorTextBindsItsKeysAndTakesOnlyIdentifiersAsNames)
+{
+    using D = client::refbooks::TUserRightsDynamicFrm;
+    D::TContext c;
+    c.SpType_ID = 2;
+    c.SpMainOper_ID = 3;
+    c.TableName = QStringLiteral("Appart");
+    struct TCase {
+        const char* Text;
+        bool Runs;
+        const char* SQL;
+        int Params;
+    } const cases[] = {
+        {"SpReestr", true, "Select * From SpReestr", 0},
+        {"select ID, Name from X where A = @SpType_ID@ and B = @spmainoper_id@", true,
+            "select ID, Name from X where A = :SpType_ID and B = :SpMainOper_ID", 2},
+        {"Select ID From @TableName@", true, "Select ID From Appart", 0}, {"SpReestr; delete from AdmUsers", false, "", 0},
+        {"Select ID From @SpTableName@", false, "", 0}, // an empty name is no identifier
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Text);
+        QString sql;
+        std::vector<std::pair<QString, Variant>> params;
+        EXPECT_EQ(D::GeneratorSQL(QString::fromUtf8(t.Text), c, sql, params), t.Runs);
+        if (!t.Runs)
+            continue;
+        EXPECT_EQ(sql, QString::fromUtf8(t.SQL));
+        EXPECT_EQ(int(params.size()), t.Params);
+    }
+    c.TableName = QStringLiteral("Appart; drop table AdmUsers");
+    QString sql;
+    std::vector<std::pair<QString, Variant>> params;
+    EXPECT_FALSE(D::GeneratorSQL(QStringLiteral("Select ID From @TableName@"), c, sql, params));
+}
+
+class UserRightsDynamicFormTest : public UserRightsFormTest {
+protected:
+    std::unique_ptr<client::refbooks::TUserRightsDynamicFrm> OpenDynamic(int AUser, int ABase)
+    {
+        if (FRights)
+            services::FreeCDS(FRights);
+        FRights = Copy("Adm_UserRightsCDS");
+        FJournal->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AUser)));
+        auto w = std::make_unique<client::refbooks::TUserRightsDynamicFrm>();
+        if (!w->Init(AUser, false, true, ABase, FRights.get()))
+            return nullptr;
+        return w;
+    }
+    static QTreeWidgetItem* Child(QTreeWidgetItem* AParent, const QString& AName)
+    {
+        for (int i = 0; AParent && i < AParent->childCount(); ++i)
+            if (AParent->child(i)->text(R::NameColumn) == AName)
+                return AParent->child(i);
+        return nullptr;
+    }
+};
+
+TEST_F(UserRightsDynamicFormTest, GeneratedNodesCarryTheRightsOfTheirContextAndSaveAsTheClassicOnes)
+{
+    auto w = OpenDynamic(4, 1);
+    ASSERT_TRUE(w) << (Errors + Warnings).join('|').toStdString();
+    ASSERT_EQ(w->Tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* premises = Child(w->Tree->topLevelItem(0), QStringLiteral("Нежилые помещения"));
+    ASSERT_TRUE(premises);
+    EXPECT_EQ(R::Int(premises, R::SpTypeIDColumn), 2);
+    EXPECT_LT(R::Int(premises, R::IDColumn), 0);
+    EXPECT_EQ(States(Child(premises, QStringLiteral("Просмотр"))), "YYNN");
+    // editing is given per state: the generated state under the mode carries it
+    QTreeWidgetItem* edit = Child(premises, QStringLiteral("Изменение"));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(R::Int(edit, R::RightIDColumn), 0);
+    QTreeWidgetItem* actual = Child(edit, QStringLiteral("Актуальный"));
+    ASSERT_TRUE(actual);
+    EXPECT_EQ(R::Int(actual, R::SpMainOperIDColumn), 3) << "the mode of the enclosing generated node";
+    EXPECT_EQ(R::Int(actual, R::RightIDColumn), 15303);
+    EXPECT_EQ(States(actual), "NNYY");
+    // every generated key is its own
+    QSet<int> keys;
+    int negatives = 0;
+    for (QTreeWidgetItemIterator i(w->Tree); *i; ++i)
+        if (const int id = R::Int(*i, R::IDColumn); id < 0) {
+            ++negatives;
+            keys.insert(id);
+        }
+    EXPECT_EQ(keys.size(), negatives);
+
+    QTreeWidgetItem* del = Child(premises, QStringLiteral("Удаление"));
+    ASSERT_TRUE(del);
+    w->Tree->setCurrentItem(del);
+    w->NalColumnPropertiesChange();
+    EXPECT_EQ(States(del), "YNYN");
+    w->SaveBtnClick();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Rights(4, 15304), "NN") << "stored under the classic right of the context";
+}
+
+TEST_F(UserRightsDynamicFormTest, ATableGeneratorGivesANodePerRowWithTheRowsBelowItRepeated)
+{
+    Exec("delete from adm.SpUserRights;"
+         "insert into adm.SpUserRights (ID, Main_ID, Parent_ID, Name, SpTypeTableName, SpOperTableName, SpElementTableName, "
+         "Left_ID, WithBase) values (10, 10, 0, null, 'SpReestr', null, null, 1, true),"
+         "(11, 10, 10, 'Печать', null, null, null, 2, true),"
+         "(12, 10, 11, null, null, null, 'Select ID From AdmSpOper', 3, true),"
+         "(13, 10, 10, null, null, null, 'Select ID, Name From NoSuchTable', 4, true)");
+    auto w = OpenDynamic(4, 1);
+    ASSERT_TRUE(w) << (Errors + Warnings).join('|').toStdString();
+    EXPECT_EQ(std::to_string(w->Tree->topLevelItemCount()), Sql("select count(*) from SpReestr"));
+    QStringList names;
+    for (int i = 0; i < w->Tree->topLevelItemCount(); ++i)
+        names << w->Tree->topLevelItem(i)->text(R::NameColumn);
+    names.sort();
+    EXPECT_EQ(names.join('|').toStdString(), Sql("select string_agg(Name, '|' order by Name collate \"C\") from SpReestr"));
+    for (int i = 0; i < w->Tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* reg = w->Tree->topLevelItem(i);
+        ASSERT_EQ(reg->childCount(), 1) << "the failing generator is skipped";
+        QTreeWidgetItem* print = reg->child(0);
+        EXPECT_EQ(print->text(R::NameColumn), QStringLiteral("Печать"));
+        ASSERT_EQ(std::to_string(print->childCount()), Sql("select count(*) from AdmSpOper"));
+        EXPECT_EQ(print->child(0)->text(R::NameColumn), QStringLiteral("Select ID From AdmSpOper"))
+            << "a row without a name shows the generator";
+    }
 }

@@ -1,6 +1,7 @@
 // The administration's windows reached as the program reaches them: the main window over a real
 // ormhost on the demo database, its menu items, the journal on the demo's accounts.
 #include "MainWindowFixture.h"
+#include "client/refbooks/UserRightsForm.h"
 #include "client/refbooks/UsersForm.h"
 #include "client/shell/Main.h"
 #include "db/ClientDataSet.h"
@@ -8,7 +9,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -64,5 +69,62 @@ TEST_F(AdminWindowsTest, TheAdministrationMenuOpensTheJournalsOnTheDemoAccounts)
         EXPECT_EQ(names, c.Names);
         EXPECT_EQ(rows, c.Names.size());
     }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The rights of a user in a database, from the journal's "Права и разрешения" as the program reaches it.
+TEST_F(AdminWindowsTest, TheJournalsRightsItemOpensTheUsersRightsOfTheDatabase)
+{
+    TMain main(*FDM);
+    QString title;
+    std::string petrovEdits;
+    int leaves = -1;
+    bool rightsSeen = false, triggered = false;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* r = dynamic_cast<refbooks::TUserRightsFrm*>(modal)) {
+            if (rightsSeen)
+                return;
+            rightsSeen = true;
+            title = r->windowTitle();
+            leaves = r->GridRights->rowCount();
+            for (QTreeWidgetItemIterator i(r->Tree); *i; ++i)
+                if (refbooks::TUserRightsFrm::Int(*i, refbooks::TUserRightsFrm::IDColumn) == 15303)
+                    petrovEdits = (refbooks::TUserRightsFrm::Text(*i, refbooks::TUserRightsFrm::NalColumn)
+                        + refbooks::TUserRightsFrm::Text(*i, refbooks::TUserRightsFrm::IsDenyColumn))
+                                      .toStdString();
+            if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+                r->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/UserRightsFrm.png"));
+            r->close();
+            return;
+        }
+        auto* j = dynamic_cast<refbooks::TUsersFrm*>(modal);
+        if (!j)
+            return;
+        if (rightsSeen) {
+            j->reject();
+            return;
+        }
+        if (triggered)
+            return; // the rights window is being built
+        triggered = true;
+        j->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(4)));
+        for (QAction* a : j->RightsItem->actions())
+            if (!a->isSeparator() && a->data().toInt() == 1) {
+                QTimer::singleShot(0, a, &QAction::trigger);
+                return;
+            }
+    });
+    closer.start();
+    QAction* item = main.findChild<QAction*>(QStringLiteral("AdmUsersN"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    closer.stop();
+    ASSERT_TRUE(rightsSeen) << (Errors + Warnings).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(title, QStringLiteral("Права и разрешения пользователя PETROV"));
+    EXPECT_GT(leaves, 4);
+    EXPECT_EQ(petrovEdits, "NY") << "his denial of editing actual premises";
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }

@@ -39,7 +39,7 @@ const char* const kNotYetBuilt[] = {"T_buhTransFrm", "TAppUnLockFrm", "TArendaCa
     "TImportExFrm", "TIskCardFrm.ObjectCard", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TLArSpisFrm",
     "TLArSpisFrm.OnPage", "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TSpAttributesFrm", "TSpDefFilterFrm",
     "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TSprMoreFieldsFrm", "TTreeFrm", "TUArendaSpisFrm",
-    "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUserRightsDynamicFrm", "TzkMainCardFrm.ObjectCard"};
+    "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TzkMainCardFrm.ObjectCard"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
