@@ -108,7 +108,9 @@ TUserRightsFrm::TUserRightsFrm(QWidget* AParent)
     for (int c = IDColumn; c < TreeColumnCount; ++c)
         Tree->setColumnHidden(c, true);
     Tree->header()->moveSection(NameColumn, 0);
+    Tree->setTreePosition(NameColumn); // the branches open beside the names
     Tree->setColumnWidth(NameColumn, 520);
+    Tree->setColumnWidth(IndividualColumn, 120);
     Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     box->addWidget(Tree, 1);
 

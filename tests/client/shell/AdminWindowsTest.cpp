@@ -1,6 +1,7 @@
 // The administration's windows reached as the program reaches them: the main window over a real
 // ormhost on the demo database, its menu items, the journal on the demo's accounts.
 #include "MainWindowFixture.h"
+#include "client/refbooks/SpDataModule.h"
 #include "client/refbooks/UserRightsForm.h"
 #include "client/refbooks/UsersForm.h"
 #include "client/shell/Main.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTimer>
@@ -75,11 +77,14 @@ TEST_F(AdminWindowsTest, TheAdministrationMenuOpensTheJournalsOnTheDemoAccounts)
 // The rights of a user in a database, from the journal's "Права и разрешения" as the program reaches it.
 TEST_F(AdminWindowsTest, TheJournalsRightsItemOpensTheUsersRightsOfTheDatabase)
 {
+    client::refbooks::TSPDM module(Svc()); // as the program makes it after the log-in
     TMain main(*FDM);
     QString title;
     std::string petrovEdits;
     int leaves = -1;
     bool rightsSeen = false, triggered = false;
+    int waited = 0;
+    QStringList boxes;
     QTimer closer;
     closer.setInterval(50);
     QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -101,9 +106,17 @@ TEST_F(AdminWindowsTest, TheJournalsRightsItemOpensTheUsersRightsOfTheDatabase)
             return;
         }
         auto* j = dynamic_cast<refbooks::TUsersFrm*>(modal);
-        if (!j)
+        if (!j) {
+            if (modal && triggered) { // a box in the way: noted and closed
+                QStringList texts;
+                for (QLabel* l : modal->findChildren<QLabel*>())
+                    texts << l->text();
+                boxes << modal->metaObject()->className() + QStringLiteral(": ") + texts.join(QLatin1Char(' '));
+                modal->close();
+            }
             return;
-        if (rightsSeen) {
+        }
+        if (rightsSeen || (triggered && ++waited > 100)) {
             j->reject();
             return;
         }
@@ -122,7 +135,7 @@ TEST_F(AdminWindowsTest, TheJournalsRightsItemOpensTheUsersRightsOfTheDatabase)
     ASSERT_TRUE(item);
     item->trigger();
     closer.stop();
-    ASSERT_TRUE(rightsSeen) << (Errors + Warnings).join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(rightsSeen) << (Errors + Warnings + boxes).join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(title, QStringLiteral("Права и разрешения пользователя PETROV"));
     EXPECT_GT(leaves, 4);
     EXPECT_EQ(petrovEdits, "NY") << "his denial of editing actual premises";
