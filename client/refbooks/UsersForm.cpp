@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -61,6 +62,9 @@ TUsersFrm::TUsersFrm(QWidget* AParent)
     const TNode layout = Panel(TLayout::Vertical,
         {
             Custom(ORMEL_MEMBER(cxdbGridConteiner)).WithStretch(1),
+            Panel(ORMEL_MEMBER(BuildTreeStatusPanel), TLayout::Vertical,
+                {Custom(ORMEL_MEMBER(BuildTreeStatus1)), Custom(ORMEL_MEMBER(BuildTreeStatus2)),
+                    Custom(ORMEL_MEMBER(BuildTreeProgress))}),
             Panel(TLayout::Horizontal,
                 {Label(QStringLiteral("Код")), Custom(ORMEL_MEMBER(IDEdit)), Label(QStringLiteral("Имя пользователя")),
                     Custom(ORMEL_MEMBER(NameEdit)).WithStretch(1), Label(QStringLiteral("ФИО")),
@@ -82,7 +86,11 @@ TUsersFrm::TUsersFrm(QWidget* AParent)
                     Button(ORMEL_MEMBER(ExitBtn), QStringLiteral("Закрыть"))}),
         });
     Build(*this, layout, this);
-    NameLabel = findChildren<QLabel*>().value(1);
+    BuildTreeStatus1->setText(QStringLiteral("Формирование дерева прав..."));
+    BuildTreeStatusPanel->setVisible(false);
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->text() == QLatin1String("Имя пользователя"))
+            NameLabel = l;
     cxDBGrid = cxdbGridConteiner->ActiveView();
     services::SetupGridView(*cxDBGrid);
     cxDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -5,10 +5,12 @@
 #include "client/datamodule/OwningWindows.h"
 #include "ui/OrmelForm.h"
 
+#include <QByteArray>
 #include <memory>
 
 class QAction;
 class QLabel;
+class QProgressBar;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -51,6 +53,12 @@ public:
                 *SaveBtn = nullptr, *ExitBtn = nullptr, *UserOtdelBtn = nullptr;
     QMenu* RightsItem = nullptr;
     QAction *N1 = nullptr, *N3 = nullptr, *G1 = nullptr, *NExport = nullptr, *actUserOtdel = nullptr;
+    // the rights window reports its build here and keeps its base tree between openings
+    QWidget* BuildTreeStatusPanel = nullptr;
+    QLabel *BuildTreeStatus1 = nullptr, *BuildTreeStatus2 = nullptr;
+    QProgressBar* BuildTreeProgress = nullptr;
+    QByteArray CacheBaseRightsTree;
+    bool CacheSpBase = false; // the cached tree is that of the common rights
 
     // Buttons and editors for the current row.
     void CanEdit();

@@ -87,3 +87,12 @@ INSERT INTO AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpB
  (4, 4, 15303, 0, 'Y', 1, 1, now()),
  (5, 3, 112, 1, 'N', 0, 1, now()),
  (6, 2, 15305, 1, 'N', 1, 1, now());
+
+-- The generated catalogue of the dynamic rights window (constant UserRightsDynamic): the registers
+-- with rights per base, under each its modes, under a mode its record states. Each text is read as
+-- the catalogue's reading role; the keys of the enclosing nodes are bound parameters.
+INSERT INTO adm.SpUserRights (ID, Main_ID, Parent_ID, Name, SpTypeTableName, SpMainOperTableName, SpStateTableName, Left_ID, WithBase) VALUES
+ (1, 1, 0, 'Реестры объектов учета', NULL, NULL, NULL, 1, true),
+ (2, 1, 1, NULL, 'Select ID, Name From SpReestr Where ID In (Select SpReestr_ID From AdmSpUserRights Where WithBase In (1, 3)) Order By ID', NULL, NULL, 2, true),
+ (3, 1, 2, NULL, NULL, 'Select ID, Name From AdmSpMainOper Where ID In (Select AdmSpMainOper_ID From AdmSpUserRights Where SpReestr_ID = @SpType_ID@ And SpTableName Is Null) Order By ID', NULL, 3, true),
+ (4, 1, 3, NULL, NULL, NULL, 'Select ID, Name From SpState Where ID In (Select SpState_ID From AdmSpUserRights Where SpReestr_ID = @SpType_ID@ And AdmSpMainOper_ID = @SpMainOper_ID@) Order By ID', 4, true);

@@ -2,7 +2,9 @@
 // ormhost on the demo database, its menu items, the journal on the demo's accounts.
 #include "MainWindowFixture.h"
 #include "client/refbooks/ConfigReestrMenuForm.h"
+#include "client/refbooks/SpDataModule.h"
 #include "client/refbooks/SprMoreFieldsForm.h"
+#include "client/refbooks/UserRightsForm.h"
 #include "client/refbooks/UsersForm.h"
 #include "client/shell/Main.h"
 #include "db/ClientDataSet.h"
@@ -10,7 +12,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <functional>
 
 using namespace ormel;
@@ -119,5 +126,72 @@ TEST_F(AdminWindowsTest, TheSettingsMenuOpensTheConfigurationWindowsOnTheDemoRow
         EXPECT_EQ(title, c.Title);
         EXPECT_GT(rows, 0);
     }
+}
+
+// The rights of a user in a database, from the journal's "Права и разрешения" as the program reaches it.
+TEST_F(AdminWindowsTest, TheJournalsRightsItemOpensTheUsersRightsOfTheDatabase)
+{
+    client::refbooks::TSPDM module(Svc()); // as the program makes it after the log-in
+    TMain main(*FDM);
+    QString title;
+    std::string petrovEdits;
+    int leaves = -1;
+    bool rightsSeen = false, triggered = false;
+    int waited = 0;
+    QStringList boxes;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* r = dynamic_cast<refbooks::TUserRightsFrm*>(modal)) {
+            if (rightsSeen)
+                return;
+            rightsSeen = true;
+            title = r->windowTitle();
+            leaves = r->GridRights->rowCount();
+            for (QTreeWidgetItemIterator i(r->Tree); *i; ++i)
+                if (refbooks::TUserRightsFrm::Int(*i, refbooks::TUserRightsFrm::IDColumn) == 15303)
+                    petrovEdits = (refbooks::TUserRightsFrm::Text(*i, refbooks::TUserRightsFrm::NalColumn)
+                        + refbooks::TUserRightsFrm::Text(*i, refbooks::TUserRightsFrm::IsDenyColumn))
+                                      .toStdString();
+            if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+                r->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/UserRightsFrm.png"));
+            r->close();
+            return;
+        }
+        auto* j = dynamic_cast<refbooks::TUsersFrm*>(modal);
+        if (!j) {
+            if (modal && triggered) { // a box in the way: noted and closed
+                QStringList texts;
+                for (QLabel* l : modal->findChildren<QLabel*>())
+                    texts << l->text();
+                boxes << modal->metaObject()->className() + QStringLiteral(": ") + texts.join(QLatin1Char(' '));
+                modal->close();
+            }
+            return;
+        }
+        if (rightsSeen || (triggered && ++waited > 100)) {
+            j->reject();
+            return;
+        }
+        if (triggered)
+            return; // the rights window is being built
+        triggered = true;
+        j->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(4)));
+        for (QAction* a : j->RightsItem->actions())
+            if (!a->isSeparator() && a->data().toInt() == 1) {
+                QTimer::singleShot(0, a, &QAction::trigger);
+                return;
+            }
+    });
+    closer.start();
+    QAction* item = main.findChild<QAction*>(QStringLiteral("AdmUsersN"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    closer.stop();
+    ASSERT_TRUE(rightsSeen) << (Errors + Warnings + boxes).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(title, QStringLiteral("Права и разрешения пользователя PETROV"));
+    EXPECT_GT(leaves, 4);
+    EXPECT_EQ(petrovEdits, "NY") << "his denial of editing actual premises";
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }

@@ -35,11 +35,10 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 // The windows the openers reach that later issues build; a window built leaves this list.
 const char* const kNotYetBuilt[] = {"T_buhTransFrm", "TAppUnLockFrm", "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard",
     "TArSpisFrm", "TArSpisFrm.OnPage", "TBuhBlockSumFrm", "TBuhFutureSumFrm", "TBuhPlanFrm", "TBuildCardFrm.Init",
-    "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TCMCCardFrm.ObjectCard", "TFormulaFrm", "TImportExFrm",
-    "TIskCardFrm.ObjectCard", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage",
+    "TCMCCardFrm.ObjectCard", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TFormulaFrm", "TImportExFrm",
+    "TIskCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard",
     "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm",
-    "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TUserRightsDynamicFrm", "TUserRightsFrm",
-    "TzkMainCardFrm.ObjectCard"};
+    "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TzkMainCardFrm.ObjectCard"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
