@@ -7,6 +7,7 @@
 #include "client/forms/ReestrListForm.h"
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginTypes.h"
+#include "client/refbooks/SpDataModule.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/shell/Main.h"
@@ -64,6 +65,7 @@ protected:
 
 TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
 {
+    client::refbooks::TSPDM module(Svc()); // as the program makes it after the log-in
     TMain main(*FDM);
     ASSERT_TRUE(main.Reestrs);
     QStringList titles;

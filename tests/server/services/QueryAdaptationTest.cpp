@@ -70,7 +70,7 @@ TEST_F(QueryAdaptationDbTest, ConfiguredExtraFieldsAreListedAndAMainListKeepsIts
         insert into cfg.SpQueryName (ID, Name, QryCompName) values (900, 'Типы телефонов', 'SpTelTypeQry');
         insert into cfg.SpMoreFields (ID, cfgSpQueryName_ID, coreSpDataType_ID, coreSpColumnKind_ID, FieldText, Precision, Size)
         values (901, 900, 3, 1, 'M.Name || ''!''', 20, 0), (902, 900, 1, 2, 'M.ID', 0, 0);
-        insert into cfg.SpMoreFieldsItems (ID, SpMoreFields_ID, DataValueInt, ItemValueInt) values (1, 902, 2, 255);)");
+        insert into cfg.SpMoreFieldsItems (ID, SpMoreFields_ID, DataValueInt, ItemValueInt) values (901, 902, 2, 255);)");
     TDM dm(Env(), {});
     LogIn(dm);
     SetText(dm, "SpTelTypeQry",
