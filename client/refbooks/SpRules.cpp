@@ -606,12 +606,6 @@ void SpAfterScroll(TSPDM& AModule, db::TDataSet& ADataSet)
     if (Same(name, "cfgSpDefFilterCDS"))
         if (ISpWindow* w = AModule.Window(QStringLiteral("TSpDefFilterFrm")))
             quiet(w, "CanEdit");
-    if (Same(name, "cfgSpAttributeGroupsCDS"))
-        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpAttributesFrm")))
-            quiet(w, "CanEditGroup");
-    if (Same(name, "cfgSpDefFilterCDS"))
-        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpDefFilterFrm")))
-            quiet(w, "CanEdit");
     if (Same(name, "_SpPartsHarCDS"))
         if (ISpWindow* w = AModule.Window(QStringLiteral("TSpPartsHarFrm")); w && w->SpFlag(QStringLiteral("IsEvent")))
             quiet(w, "CanEditK");
