@@ -138,3 +138,8 @@ insert into Svz (ID, ID_Form, ID_elem, Poz_el, Length_el, PozLen_el) values
 insert into BuhBlock (ID, SpKBK_ID, Dat, AddUser_ID, AddDat) values
   (1, 1, '2022-12-31', 1, '2023-01-20 10:00'), (2, 1, '2023-12-31', 1, '2024-01-19 16:30'),
   (3, 2, '2023-12-31', 1, '2024-01-19 16:35');
+-- The debts recorded at the closing of 2023, per payment register and budget code.
+insert into BuhBlockSum (ID, SpKBK_ID, Dat, SpUNPReestr_ID, SummaAll, SummaPE, SummaSpisAll, SummaSpisPE, SummaDT, SummaKT,
+  AddUser_ID, AddDat) values
+  (1, 1, '2023-12-31', 200, 184250.40, 12730.15, 0, 0, 196980.55, 8412.00, 1, '2024-01-19 16:40'),
+  (2, 2, '2023-12-31', 210, 96400.00, 4215.80, 1200.00, 96.30, 100615.80, 0, 1, '2024-01-19 16:42');

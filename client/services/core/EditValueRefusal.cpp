@@ -1,5 +1,6 @@
 #include "client/services/core/EditValueRefusal.h"
 
+#include "client/services/core/Services.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 
@@ -9,8 +10,13 @@ namespace ormel::client::services {
 
 void RejectEditValue(QWidget* AControl, const QString& AText, bool& AValid, QString& AError)
 {
-    if (!AText.isEmpty())
-        ui::ShowErrorMsg(AText);
+    // through the program's boxes, as every other error of a window
+    if (!AText.isEmpty()) {
+        if (HasServices())
+            ShowError(AText);
+        else
+            ui::ShowErrorMsg(AText);
+    }
     if (AControl && AControl->isEnabled() && AControl->isVisible()) {
         auto* editor = dynamic_cast<ui::TOrmelDataEditor*>(AControl);
         QWidget* target = editor && editor->InnerWidget() ? editor->InnerWidget() : AControl;

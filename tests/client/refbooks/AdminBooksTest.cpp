@@ -3,17 +3,21 @@
 #include "RefBooksFixture.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/refbooks/BuhBlockForm.h"
+#include "client/refbooks/BuhBlockSumForm.h"
 #include "client/refbooks/ConstForm.h"
 #include "client/refbooks/SettingsForm.h"
+#include "client/services/core/Constants.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/WorkingCopies.h"
 #include "db/ClientDataSet.h"
 #include "ui/DataSetModel.h"
 #include "ui/LookupCombo.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 using namespace ormel;
@@ -190,4 +194,96 @@ TEST_F(AdminBooksTest, TheLogInSettingsNeedAPeriodForALimit)
     w.AppLockTimeOutEdit->setValue(30);
     w.close();
     EXPECT_EQ(Sql("select AppLockTimeOut from cfg.Settings"), "0");
+}
+
+namespace {
+
+// Chooses AKey in a look-up editor as a user would and hands it to the field.
+void Choose(ui::TOrmelDBLookupComboBox& AEditor, int AKey)
+{
+    auto* combo = dynamic_cast<ui::TLookupCombo*>(AEditor.InnerWidget());
+    ASSERT_NE(combo, nullptr);
+    combo->SetKey(Variant(int32_t(AKey)));
+    emit combo->activated(combo->currentIndex());
+}
+
+void Type(ui::TOrmelDataEditor& AEditor, const QString& AText)
+{
+    auto* line = AEditor.InnerWidget()->findChild<QLineEdit*>();
+    if (!line)
+        line = qobject_cast<QLineEdit*>(AEditor.InnerWidget());
+    ASSERT_NE(line, nullptr);
+    line->setText(AText);
+    emit line->textEdited(AText);
+}
+
+} // namespace
+
+TEST_F(AdminBooksTest, TheClosingSumsAreEditedRowByRowInThePresentationTheConstantChose)
+{
+    Exec("insert into SpKBK (ID, Name, KBK) values (100, 'Служебный', '00000000000000000000')");
+    client::refbooks::TBuhBlockSumFrm w;
+    ASSERT_TRUE(w.Init());
+    w.show();
+    if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+        w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/BuhBlockSumFrm.png"));
+    EXPECT_FALSE(w.DebitCredit()) << "without the constant the debts are shown";
+    EXPECT_EQ(IDs(*w.CDS), (std::vector<int> {1, 2}));
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    const int row = w.GridView->Model().CurrentRow();
+    EXPECT_EQ(w.CellText(row, QStringLiteral("SpUNPReestr_ID")), QStringLiteral("Аренда земли"));
+    EXPECT_EQ(w.CellText(row, QStringLiteral("SpKBK_ID")), QStringLiteral("90211105012040000120"));
+    const auto available = [&](const char* AField) {
+        return w.GridView->ColumnAvailable(w.GridView->Model().ColumnOfField(QString::fromLatin1(AField)));
+    };
+    EXPECT_TRUE(available("SummaPE"));
+    EXPECT_FALSE(available("SummaKT"));
+    EXPECT_FALSE(w.PanelN->isHidden());
+    EXPECT_TRUE(w.PanelY->isHidden());
+    // browse mode: nothing typed goes in, the row's commands are offered
+    EXPECT_TRUE(w.SummaAllEdit->ReadOnly());
+    EXPECT_TRUE(w.OkBtn->isHidden());
+    EXPECT_TRUE(w.EditBtn->isEnabled());
+
+    w.AddBtnClick();
+    ASSERT_TRUE(w.EditMode());
+    EXPECT_FALSE(w.SummaAllEdit->ReadOnly());
+    EXPECT_FALSE(w.SaveBtn->isEnabled());
+    EXPECT_TRUE(w.DelBtn->isHidden());
+    Choose(*w.KBKEdit, 100);
+    EXPECT_FALSE(w.OkBtnClick());
+    EXPECT_TRUE(Errors.contains(QStringLiteral("Выбор данного КБК запрещен!"))) << Errors.join('|').toStdString();
+    EXPECT_TRUE(w.CDS->FieldByName(QStringLiteral("SpKBK_ID")).IsNull());
+    Errors.clear();
+    Choose(*w.KBKEdit, 3);
+    Type(*w.DatEdit, QStringLiteral("31.12.2024"));
+    Type(*w.SummaAllEdit, QStringLiteral("5120,35"));
+    EXPECT_FALSE(w.OkBtnClick()) << "a sum needs its register";
+    EXPECT_TRUE(Errors.contains(QStringLiteral("Реестр обязательно должен быть указан!"))) << Errors.join('|').toStdString();
+    EXPECT_TRUE(w.EditMode());
+    Choose(*w.ReestrEdit, 245);
+    ASSERT_TRUE(w.OkBtnClick()) << Errors.join('|').toStdString();
+    EXPECT_FALSE(w.EditMode());
+    const int id = w.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_TRUE(w.SaveBtnClick()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Sql("select SpUNPReestr_ID || ':' || SpKBK_ID || ':' || to_char(Dat, 'YYYY-MM-DD') || ':' || SummaAll || ':' || "
+                  "AddUser_ID from BuhBlockSum where ID = "
+                  + std::to_string(id)),
+        "245:3:2024-12-31:5120.35:1");
+
+    // the debit and credit presentation
+    Exec("insert into Const (ID, WorkName, Name, Val) values ((select max(ID) + 1 from Const), 'BuhBlockSumDTKT', "
+         "'Суммы закрытия: дебет и кредит', 'Y')");
+    services::ClearConstCache();
+    client::refbooks::TBuhBlockSumFrm dk;
+    ASSERT_TRUE(dk.Init());
+    dk.show();
+    EXPECT_TRUE(dk.DebitCredit());
+    EXPECT_TRUE(dk.PanelN->isHidden());
+    EXPECT_FALSE(dk.PanelY->isHidden());
+    const auto offered = [&](const char* AField) {
+        return dk.GridView->ColumnAvailable(dk.GridView->Model().ColumnOfField(QString::fromLatin1(AField)));
+    };
+    EXPECT_TRUE(offered("SummaKT"));
+    EXPECT_FALSE(offered("SummaAll"));
 }
