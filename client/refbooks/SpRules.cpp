@@ -429,9 +429,15 @@ void ReestrCategoryBaseAfterPost(TSPDM& AModule, db::TDataSet& ADataSet)
     const Variant id = ADataSet.FieldByName(QStringLiteral("ID")).Value();
     const Variant base = ADataSet.FieldByName(QStringLiteral("SpBase_ID")).Value();
     const db::TField* nameField = F(ADataSet, "BaseName");
-    const QString baseName = nameField ? nameField->AsString() : QString();
     if (base.IsEmptyOrNull())
         return;
+    // the name the row shows, or the database book's own
+    QString baseName = nameField ? nameField->AsString() : QString();
+    if (baseName.isEmpty())
+        if (db::TDataSet* bases = AModule.Find(QStringLiteral("SpBaseCDS")); bases && bases->Active()) {
+            const Variant n = bases->Lookup(QStringLiteral("ID"), base, QStringLiteral("Name"));
+            baseName = n.IsEmptyOrNull() ? QString() : n.AsString();
+        }
     bool twice = false;
     ADataSet.DisableControls();
     try {
@@ -603,6 +609,12 @@ void SpAfterScroll(TSPDM& AModule, db::TDataSet& ADataSet)
     if (Same(name, "cfgSpAttributeGroupsCDS"))
         if (ISpWindow* w = AModule.Window(QStringLiteral("TSpAttributesFrm")))
             quiet(w, "CanEditGroup");
+    if (Same(name, "SpDocsTemplateCDS"))
+        if (ISpWindow* w = AModule.Window(QStringLiteral("TSpDocsTemplateFrm"))) {
+            quiet(w, "SetRegInfoVisible");
+            quiet(w, "SetItemNumVisible");
+            quiet(w, "FillSpRCDS");
+        }
     if (Same(name, "cfgSpDefFilterCDS"))
         if (ISpWindow* w = AModule.Window(QStringLiteral("TSpDefFilterFrm")))
             quiet(w, "CanEdit");

@@ -92,7 +92,9 @@ namespace {
 
 bool IsOn(const QVariant& AValue)
 {
-    return AValue.toString().trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    // 'Y' of a flag column, 1 of a window's own tick column
+    const QString t = AValue.toString().trimmed();
+    return t.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1");
 }
 
 } // namespace
@@ -119,6 +121,8 @@ QString TSprCellDelegate::CellText(const QModelIndex& AIndex) const
 void TSprCellDelegate::initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const
 {
     QStyledItemDelegate::initStyleOption(AOption, AIndex);
+    if (Paint)
+        Paint(AIndex, *AOption);
     const TSprCellRule* rule = RuleOf(AIndex);
     if (!rule)
         return;

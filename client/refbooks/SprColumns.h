@@ -42,6 +42,8 @@ public:
     explicit TSprCellDelegate(QObject* AParent = nullptr);
     QHash<QString, TSprCellRule> Rules; // by upper-case field name
     std::function<void(const QString& AField)> Toggle;
+    // the window's own look of a cell, after the rules (a deleted row struck out)
+    std::function<void(const QModelIndex& AIndex, QStyleOptionViewItem& AOption)> Paint;
     // The text a cell shows (empty for a check box).
     QString CellText(const QModelIndex& AIndex) const;
 

@@ -111,3 +111,30 @@ as $$
                     where a.Key_ID = v_obj_id and a.SpAdrType_ID = 0 and coalesce(a.IsDel, 'N') <> 'Y'
                     order by a.ID limit 1), '')), '')
 $$;
+
+-- The register types a document template serves, joined by ",": the cards offer a template whose list
+-- holds their register.
+create function public.GetDocsTemplateReestrList(v_id integer) returns varchar
+language sql stable as $$
+    select string_agg(r.SpReestr_ID::varchar, ',' order by r.SpReestr_ID)
+      from SpDocsTemplateR r where r.Sp_ID = v_id
+$$;
+
+-- Documents made from a template follow a change of its requisites, unless the template lets its
+-- documents keep their own.
+create function public.SpDocsTemplate_ToDocs() returns trigger
+language plpgsql as $$
+begin
+    if coalesce(new.CanDocsEdit, 'N') <> 'Y' then
+        update Docs d
+           set NDoc = new.NDoc, DDoc = new.DDoc, EndDat = new.EndDat, OutNDoc = new.OutNDoc,
+               SpDocNapr_ID = new.SpDocNapr_ID, SpDocType_ID = new.SpDocType_ID, SpDocIst_ID = new.SpDocIst_ID,
+               SpDocState_ID = new.SpDocState_ID, Name = new.Name, Prim = new.Prim, NReg = new.NReg, DReg = new.DReg,
+               ItemNum = new.ItemNum, Files_ID = new.Files_ID, QADE_ID = new.QADE_ID, DELO_ID = new.DELO_ID
+         where d.SpDocsTemplate_ID = new.ID;
+    end if;
+    return null;
+end
+$$;
+create trigger SpDocsTemplate_ToDocs after update on SpDocsTemplate
+    for each row execute function public.SpDocsTemplate_ToDocs();

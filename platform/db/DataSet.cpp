@@ -272,6 +272,10 @@ void TDataSet::Close()
     if (!Active())
         return;
     Fire(BeforeClose, *this);
+    // closed while the controls are off: its fields may be new ones when they are on again (no state
+    // stays "opening", so the mark cannot be mistaken)
+    if (FDisableCount > 0)
+        FDisableState = dsOpening;
     SetState(dsInactive);
     InternalClose();
     FNatural.clear();
@@ -456,8 +460,12 @@ void TDataSet::EnableControls()
 {
     if (FDisableCount == 0 || --FDisableCount > 0)
         return;
+    const bool reopened = FDisableState == dsOpening;
     if (FDisableState != FState)
         DataEvent(deUpdateState);
+    // closed and opened again: the links find their fields anew before they show the records
+    if (reopened && Active())
+        DataEvent(deLayoutChange);
     if (FDisabledChange && Active()) {
         FDisabledChange = false;
         DataEvent(deDataSetChange);

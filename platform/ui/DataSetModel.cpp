@@ -2,6 +2,8 @@
 
 #include "db/DataSet.h"
 
+#include <algorithm>
+
 namespace ormel::ui {
 
 class TDataSetModel::TLink : public db::TDataLink {
@@ -50,11 +52,13 @@ void TDataSetModel::Rebuild()
     beginResetModel();
     FColumns.clear();
     FFactories.clear();
+    FColumnNames.clear();
     if (db::TDataSet* ds = DataSet(); ds && ds->Active())
         for (db::TField* f : ds->Fields())
             if (f->Visible()) {
                 FColumns.push_back(f);
                 FFactories.push_back(&FactoryOf(*f));
+                FColumnNames.push_back(f->FieldName());
             }
     endResetModel();
 }
@@ -174,10 +178,12 @@ QVariant TDataSetModel::headerData(int ASection, Qt::Orientation AOrientation, i
     db::TField* f = Field(ASection);
     if (!f)
         return {};
+    const db::TDataSet* ds = DataSet();
+    const bool live = ds && std::find(ds->Fields().begin(), ds->Fields().end(), f) != ds->Fields().end();
     if (ARole == Qt::DisplayRole)
-        return f->DisplayLabel();
+        return live ? f->DisplayLabel() : FColumnNames[size_t(ASection)];
     if (ARole == FieldNameRole)
-        return f->FieldName();
+        return FColumnNames[size_t(ASection)];
     return {};
 }
 

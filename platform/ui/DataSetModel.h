@@ -47,6 +47,9 @@ private:
     std::unique_ptr<TLink> FLink;
     db::TDataSource FSource;
     std::vector<db::TField*> FColumns;
+    // the columns' field names as they were built: a dataset reopened while its controls were off has
+    // new fields already when the views ask for the old columns' headers before the reset
+    std::vector<QString> FColumnNames;
     std::vector<const TValueKindFactory*> FFactories;
 };
 

@@ -6,15 +6,19 @@
 #include "client/refbooks/BuhBlockSumForm.h"
 #include "client/refbooks/ConstForm.h"
 #include "client/refbooks/SettingsForm.h"
+#include "client/refbooks/SpDocsTemplateForm.h"
+#include "client/refbooks/SpReestrCategoryForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/WorkingCopies.h"
 #include "db/ClientDataSet.h"
+#include "db/MemDataSet.h"
 #include "ui/DataSetModel.h"
 #include "ui/LookupCombo.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -286,4 +290,122 @@ TEST_F(AdminBooksTest, TheClosingSumsAreEditedRowByRowInThePresentationTheConsta
     };
     EXPECT_TRUE(offered("SummaKT"));
     EXPECT_FALSE(offered("SummaAll"));
+}
+
+TEST_F(AdminBooksTest, DocumentTemplatesServeTheirRegistersAndTheirDocumentsFollowThem)
+{
+    client::refbooks::TSpDocsTemplateFrm w;
+    ASSERT_TRUE(w.Init());
+    w.show();
+    if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+        w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/SpDocsTemplateFrm.png"));
+    EXPECT_EQ(IDs(*w.CDS), (std::vector<int> {1, 2, 3}));
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("SpReestrIDList")).AsString(), QStringLiteral("1,2"));
+    EXPECT_EQ(
+        w.CellText(w.GridTTableView->Model().CurrentRow(), QStringLiteral("SpDocNapr_ID")), QStringLiteral("Включение в реестр"));
+    const auto used = [&] {
+        std::vector<int> r;
+        for (w.SpRCDS->First(); !w.SpRCDS->Eof(); w.SpRCDS->Next())
+            if (w.SpRCDS->FieldByName(QStringLiteral("IsUsed")).AsInteger() == 1)
+                r.push_back(w.SpRCDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    EXPECT_EQ(used(), (std::vector<int> {1, 2}));
+    // a type without item numbers and a template without one: the item number is not offered
+    EXPECT_TRUE(w.ItemNumLabel->isHidden());
+    EXPECT_TRUE(w.NRegLabel->isHidden());
+
+    // every register of one query kind, each linked once
+    ASSERT_TRUE(w.SpRCDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    const int kind = w.SpRCDS->FieldByName(QStringLiteral("CategoryID")).AsInteger();
+    w.SetUsedForAll(true, false);
+    const std::string kindTypes = Sql("select string_agg(ID::text, ',' order by ID) from cfg.SpType where cfgSpQueryName_ID = "
+        + std::to_string(kind) + " and coalesce(IsDel, 'N') <> 'Y'");
+    std::vector<int> expected;
+    for (const QString& s : QString::fromStdString(kindTypes).split(QLatin1Char(',')))
+        expected.push_back(s.toInt());
+    EXPECT_EQ(used(), expected);
+    int links = 0;
+    for (w._CDS->First(); !w._CDS->Eof(); w._CDS->Next())
+        links += w._CDS->FieldByName(QStringLiteral("Sp_ID")).AsInteger() == 1;
+    EXPECT_EQ(links, int(expected.size())) << "no register twice";
+    ASSERT_TRUE(w.SpRCDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    w.SetUsed(false);
+    const std::vector<int> after = used();
+    EXPECT_EQ(std::count(after.begin(), after.end(), 1), 0);
+
+    // the template of a document is only marked; an unused one goes with its links
+    EXPECT_TRUE(w.DelBtnClick());
+    EXPECT_TRUE(Warnings.contains(QStringLiteral("Данный шаблон используется!\r\nУдален логически!")));
+    EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("IsDel")).AsString(), QStringLiteral("Y"));
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    EXPECT_TRUE(w.DelBtnClick());
+    ASSERT_TRUE(w.SaveExitBtnClick()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Sql("select string_agg(ID || ':' || IsDel, ' ' order by ID) from SpDocsTemplate"), "1:Y 3:Y");
+    EXPECT_EQ(Sql("select count(*) from SpDocsTemplateR where Sp_ID = 2"), "0");
+    EXPECT_EQ(Sql("select string_agg(SpReestr_ID::text, ',' order by SpReestr_ID) from SpDocsTemplateR where Sp_ID = 1"),
+        kindTypes.substr(kindTypes.find(',') + 1))
+        << "register 1 was unticked";
+}
+
+// The database carries a template's requisites over to its documents unless the template lets them differ.
+TEST_F(AdminBooksTest, ATemplatesChangeReachesOnlyItsOwnDocuments)
+{
+    Exec("insert into Docs (ID, Key_ID, NDoc, SpDocNapr_ID, SpDocsTemplate_ID, IsDel) values "
+         "(97001, 111, 'своя', 3, 2, 'N'), (97002, 111, 'без шаблона', 1, null, 'N')");
+    Exec("update SpDocsTemplate set NDoc = '125-п/2', Prim = 'В редакции 2026 года' where ID = 1");
+    Exec("update SpDocsTemplate set NDoc = '48-р/2' where ID = 2");
+    EXPECT_EQ(Sql("select string_agg(NDoc || '|' || coalesce(Prim, '-'), ' ' order by coalesce(SpDocsTemplate_ID, 99)) "
+                  "from Docs where SpDocsTemplate_ID is not null or ID = 97002"),
+        "125-п/2|В редакции 2026 года своя|- без шаблона|-");
+}
+
+TEST_F(AdminBooksTest, RegisterCategoriesKeepOneSettingPerDatabaseAndAreSavedTogether)
+{
+    client::refbooks::TSpReestrCategoryFrm w;
+    ASSERT_TRUE(w.Init(QString()));
+    w.show();
+    if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+        w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/SpReestrCategoryFrm.png"));
+    EXPECT_EQ(IDs(*w.CategoryCDS), (std::vector<int> {1, 2}));
+    ASSERT_TRUE(w.CategoryCDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    EXPECT_EQ(IDs(*w.BaseCDS), (std::vector<int> {1}));
+    EXPECT_FALSE(w.SaveBtn->isEnabled()) << "nothing to save yet";
+    // a second setting for the same database is refused by the book's rule
+    w.AddBaseBtnClick();
+    EXPECT_EQ(w.BaseCDS->FieldByName(QStringLiteral("NTemplate")).AsString(), QStringLiteral("[КЛит]-[Н(7)]"))
+        << "a new setting starts with its category's template";
+    Choose(*w.BaseEdit, 1);
+    Choose(*w.BaseCounterEdit, 1);
+    EXPECT_FALSE(w.SaveBtnClick());
+    EXPECT_TRUE(Errors.contains(QStringLiteral("База \"Основная\" уже имеется!"))) << Errors.join('|').toStdString();
+    Errors.clear();
+    // its place taken by the land category's own setting
+    w.CancelBtnClick();
+    EXPECT_EQ(Questions.size(), 1) << "dropping the changes is asked";
+    Questions.clear();
+    ASSERT_TRUE(w.CategoryCDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    EXPECT_TRUE(w.BaseCDS->IsEmpty());
+    EXPECT_TRUE(w.BaseEdit->ReadOnly()) << "no setting, nothing to edit";
+    w.AddBaseBtnClick();
+    Choose(*w.BaseEdit, 1);
+    Type(*w.BaseNTemplateEdit, QStringLiteral("ЗУ-[Н(6)]"));
+    Choose(*w.BaseCounterEdit, 2);
+    w.AddBtnClick();
+    Type(*w.NameEdit, QStringLiteral("Движимое имущество"));
+    Type(*w.FullNameEdit, QStringLiteral("Движимое имущество казны"));
+    Type(*w.LiteraEdit, QStringLiteral("Д"));
+    Type(*w.NTemplateEdit, QStringLiteral("Д-[Н(5)]"));
+    Choose(*w.CounterEdit, 1);
+    EXPECT_TRUE(w.SaveBtn->isEnabled());
+    ASSERT_TRUE(w.SaveBtnClick()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Sql("select string_agg(SpReestrCategory_ID || ':' || SpBase_ID || ':' || NTemplate, ' ' order by ID) "
+                  "from SpReestrCategoryBase"),
+        "1:1:[КЛит]-[Н(7)] 2:1:ЗУ-[Н(6)]");
+    EXPECT_EQ(Sql("select Name || ':' || Litera || ':' || NTemplate from SpReestrCategory where ID > 2"),
+        "Движимое имущество:Д:Д-[Н(5)]");
+    w.close();
+    EXPECT_TRUE(Questions.isEmpty()) << "nothing left to ask about";
 }
