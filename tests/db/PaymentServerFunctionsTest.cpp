@@ -13,8 +13,8 @@ using namespace ormel::test;
 namespace {
 
 // Contract 9601 of register 200 with code 9801, whose text was '9990001' in 2020 and is '9990002' since;
-// contract 9602 paid quarterly since 2019, which was paid monthly before; payer 9701 with a row without contract; an identifier 9021 logged twice; registers 9201 without an
-// import procedure, 9202 with one, 9203 naming one that does not exist.
+// contract 9602 paid quarterly since 2019, which was paid monthly before; payer 9701 with a row without contract; an identifier
+// 9021 logged twice; registers 9201 without an import procedure, 9202 with one, 9203 naming one that does not exist.
 constexpr const char* kFixture = R"(
     insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, INN) values
       (9701, 9701, 'ООО Плательщик', 'Плательщик', 2, '7700'), (9702, 9702, 'ООО Другой', 'Другой', 2, '7711');
@@ -66,14 +66,20 @@ TEST_F(PaymentServerFunctions, ContractsCodesNotesAndPeriods)
             "14|2019"},
         {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2019-05-10', ' кв 02 2019', 0, 0)",
             "14|2019"},
-        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9601, '2019-05-10', 'КВ.02.2019', 0, 0)", ""},
-        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2018-05-10', 'КВ.02.2019', 0, 0)", ""},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9601, '2019-05-10', 'КВ.02.2019', 0, 0)",
+            ""},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2018-05-10', 'КВ.02.2019', 0, 0)",
+            ""},
         {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9601, '2019-05-10', 'МС.03.2019', 0, 0)",
             "3|2019"},
-        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2019-05-10', 'КВ.05.2019', 0, 0)", ""},
-        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2019-05-10', 'КВ.02.20x9', 0, 0)", ""},
-        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2019-05-10', 'ZZ.02.2019', 0, 0)", ""},
-        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(424242, '2019-05-10', 'КВ.02.2019', 0, 0)", ""},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2019-05-10', 'КВ.05.2019', 0, 0)",
+            ""},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2019-05-10', 'КВ.02.20x9', 0, 0)",
+            ""},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2019-05-10', 'ZZ.02.2019', 0, 0)",
+            ""},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(424242, '2019-05-10', 'КВ.02.2019', 0, 0)",
+            ""},
         {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, now()::timestamp, null, 0, 0)", ""},
         {"select CanUNPAr(9701, '')", "У субъекта с кодом 9701 уже есть начисления/платежи без договора"},
         {"select CanUNPAr(9702, 'x')", ""},
