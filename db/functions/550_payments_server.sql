@@ -69,25 +69,45 @@ begin
 end
 $$;
 
--- The period and year a payment settles, from its tax-period text ("МС.03.2024"): the year is its last
--- four characters, the period the book's period whose working name is its first two.
+-- The period and year a payment settles, from its tax-period text ("КВ.02.2019": periodicity, period
+-- number, year), in the period type of the scheme the main contract has on the payment date. A
+-- periodicity other than that type's number of periods a year gives nothing.
 create function public.GetPeriodForPlatNalPeriod(v_arenda_id integer, v_platdat timestamp, v_nalperiod varchar,
                                                  inout v_spperiod_id integer, inout v_god integer)
   language plpgsql
 as $$
 declare
-  v_text varchar := trim(coalesce(v_nalperiod, ''));
+  v_text varchar := upper(trim(coalesce(v_nalperiod, '')));
+  v_count integer;
+  v_num varchar;
+  v_type integer;
 begin
-  v_spperiod_id := 0;
-  v_god := 0;
-  if right(v_text, 4) ~ '^[0-9]{4}$' then
-    v_god := right(v_text, 4)::integer;
+  v_spperiod_id := null;
+  v_god := null;
+  v_count := case left(v_text, 2) when 'МС' then 12 when 'КВ' then 4 when 'ПЛ' then 2 when 'ГД' then 1 end;
+  v_num := substr(v_text, 4, 2);
+  if v_count is null or v_num !~ '^[0-9]{2}$' or right(v_text, 4) !~ '^[0-9]{4}$' then
+    return;
   end if;
-  if length(v_text) >= 2 then
-    v_spperiod_id := coalesce((select p.ID from SpPeriod p
-                                where upper(trim(p.WorkName)) = upper(left(v_text, 2))
-                                  and coalesce(p.IsDel, 'N') <> 'Y'
-                                order by p.ID limit 1), 0);
+  select t.SpPeriodType_ID into v_type
+    from AllArendaTableView a
+    join UNPThreme u on u.Key_ID = coalesce(nullif(a.Main_ID, 0), a.ID)
+    join SpUNPThreme t on t.ID = u.SpUNPThreme_ID
+   where a.ID = v_arenda_id
+     and coalesce(u.BegDat, '1900-01-01') <= coalesce(v_platdat, localtimestamp)
+     and coalesce(u.EndDat, '2079-01-01') >= coalesce(v_platdat, localtimestamp)
+   order by u.BegDat desc nulls last, u.ID desc
+   limit 1;
+  if v_type is null or (select max(p.NumPeriod) from SpPeriod p where p.SpPeriodType_ID = v_type) is distinct from v_count then
+    return;
+  end if;
+  select p.ID into v_spperiod_id
+    from SpPeriod p
+   where p.SpPeriodType_ID = v_type and p.NumPeriod = v_num::integer
+   order by p.ID
+   limit 1;
+  if v_spperiod_id is not null then
+    v_god := right(v_text, 4)::integer;
   end if;
 end
 $$;

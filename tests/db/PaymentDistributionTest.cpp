@@ -317,8 +317,8 @@ TEST_F(PaymentSearch, TheSwitchesOfContractStatesPurposeNumbersAndTaxPeriods)
           (9569, 9391, 2, '2024-03-15', '2024-03-15', 31, '7701000012', 'ООО Десять', 'аренда', null),
           (9570, 9391, 2, '2024-03-15', '2024-03-15', 32, '7701000007', 'ООО Семь', 'аренда', null),
           (9571, 9391, 2, '2024-03-15', '2024-03-15', 33, '7701000007', 'ООО Семь', 'аренда по договору Е-7', null),
-          (9572, 9391, 2, '2024-04-15', '2024-04-15', 34, '7701000008', 'ООО Восемь', 'аренда', 'Т3.03.2024');
-        update SpPeriod set WorkName = 'Т3' where ID = 3;
+          (9572, 9391, 2, '2024-04-15', '2024-04-15', 34, '7701000008', 'ООО Восемь', 'аренда', 'МС.03.2024');
+        insert into UNPThreme (ID, Key_ID, Arenda_ID, SpUNPThreme_ID) values (9699, 9686, 9686, 9397);
         delete from Const where lower(WorkName) in ('nfautoplatdogonlyactualdog', 'lookdognuminplatnazn', 'showperiodforplat');
         insert into Const (ID, WorkName, Val) values (9926, 'NFAutoPlatDogOnlyActualDog', 'Y'),
           (9927, 'LookDogNumInPlatNazn', 'Y'), (9928, 'ShowPeriodForPlat', 'Y');

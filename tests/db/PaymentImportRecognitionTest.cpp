@@ -250,6 +250,28 @@ TEST_F(PaymentImportSplits, TreasuryClarificationsFindTheirPaymentOrAreToldOfAsI
     EXPECT_EQ(V("select count(*) from Docs where Key_ID = 99620 and NDoc is null"), "1");
 }
 
+TEST_F(PaymentImportSplits, ARefusedCorrectionIsReportedAndItsClarificationKept)
+{
+    // payment 99640 and a treasury clarification of it whose receipt date lies in the future
+    PgExec(Conn->get(), R"(
+        insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, FileName) values
+          (99650, 255, 1, '2024-03-09', 110, '"uf2.txt"');
+        insert into UppJournal (ID, SpUNPReestr_ID, UPlatOper_ID, SpPlatState_ID, Dat, DatePost, Summa, KBK, PlatNum, INN,
+                                KPP, UFKGUID, VidPP, PlatNazn, AddUser_ID) values
+          (99640, 200, 99480, 1, '2024-02-11', '2024-02-12', 400, '90211105074040000120', '57', '6100000003', '610001001',
+           'G-40', null, null, 1),
+          (99641, 255, 99650, null, '2024-02-11', '2099-01-01', 400, '90211105012040000120', '57', '6100000003', '610001001',
+           'G-41', 'UF', '90211105074040000120', null);
+    )");
+    const std::string text = Run(99650);
+    EXPECT_NE(
+        text.find("Уточнение платежа с кодом 99640 не выполнено: Дата уточнения не может быть в будущем"), std::string::npos)
+        << text;
+    EXPECT_EQ(V("select count(*) from UppJournal where ID = 99641"), "1");
+    EXPECT_EQ(V("select concat_ws('|', SpPlatState_ID, Summa) from UppJournal where ID = 99640"), "1|400.00");
+    EXPECT_EQ(V("select count(*) from UppJournal where PredPPJournal_ID = 99640"), "0");
+}
+
 TEST_F(PaymentImportSplits, TheRegistersFileIsReadIntoItsLines)
 {
     PgExec(Conn->get(), R"(

@@ -13,8 +13,8 @@ using namespace ormel::test;
 namespace {
 
 // Contract 9601 of register 200 with code 9801, whose text was '9990001' in 2020 and is '9990002' since;
-// payer 9701 with a row without contract; an identifier 9021 logged twice; registers 9201 without an
-// import procedure, 9202 with one, 9203 naming one that does not exist.
+// contract 9602 paid quarterly since 2019, which was paid monthly before; payer 9701 with a row without contract; an identifier
+// 9021 logged twice; registers 9201 without an import procedure, 9202 with one, 9203 naming one that does not exist.
 constexpr const char* kFixture = R"(
     insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID, INN) values
       (9701, 9701, 'ООО Плательщик', 'Плательщик', 2, '7700'), (9702, 9702, 'ООО Другой', 'Другой', 2, '7711');
@@ -22,8 +22,9 @@ constexpr const char* kFixture = R"(
     insert into SpKBKHist (ID, Sp_ID, KBK, BegDat, EndDat) values
       (9801, 9801, '9990001', '2020-01-01', '2020-12-31'), (9802, 9801, '9990002', '2021-01-01', null);
     insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpKBK_ID) values
-      (9601, 9601, 9601, 0, 2, 'А-1', 200, 9801);
-    insert into SpPeriod (ID, Name, WorkName) values (9811, 'Тестовый', 'ZZ');
+      (9601, 9601, 9601, 0, 2, 'А-1', 200, 9801), (9602, 9602, 9602, 0, 2, 'А-2', 200, 9801);
+    insert into UNPThreme (ID, Key_ID, Arenda_ID, SpUNPThreme_ID, BegDat, EndDat) values
+      (9611, 9601, 9601, 1, null, null), (9612, 9602, 9602, 1, null, '2018-12-31'), (9613, 9602, 9602, 2, '2019-01-01', null);
     insert into UNachPlat (ID, Subj_ID, SpUNPState_ID, Summa) values (9951, 9701, 2, 10);
     insert into UINSpState (ID, Name) values (9011, 'Новый'), (9012, 'Принят');
     insert into UIN (ID, Key_ID, GUID, UIN) values (9021, 9951, 'aaaaaaaa-0000-0000-0000-000000000001', 'U1');
@@ -60,11 +61,26 @@ TEST_F(PaymentServerFunctions, ContractsCodesNotesAndPeriods)
         {"select SetTextStr('', 'стало')", "стало"},
         {"select SetTextStr('Было', '  ')", "Было"},
         {"select SetTextStr(null, null)", ""},
-        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(0, now()::timestamp, 'zz.03.2024', 0, 0)",
-            "9811|2024"},
-        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(0, now()::timestamp, 'ZZ.03.20x4', 0, 0)",
-            "9811|0"},
-        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(0, now()::timestamp, null, 0, 0)", "0|0"},
+        // the tax period in the period type of the scheme on the payment date: the second quarter is period 14
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2019-05-10', 'КВ.02.2019', 0, 0)",
+            "14|2019"},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2019-05-10', ' кв 02 2019', 0, 0)",
+            "14|2019"},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9601, '2019-05-10', 'КВ.02.2019', 0, 0)",
+            ""},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2018-05-10', 'КВ.02.2019', 0, 0)",
+            ""},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9601, '2019-05-10', 'МС.03.2019', 0, 0)",
+            "3|2019"},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2019-05-10', 'КВ.05.2019', 0, 0)",
+            ""},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2019-05-10', 'КВ.02.20x9', 0, 0)",
+            ""},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, '2019-05-10', 'ZZ.02.2019', 0, 0)",
+            ""},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(424242, '2019-05-10', 'КВ.02.2019', 0, 0)",
+            ""},
+        {"select concat_ws('|', v_spperiod_id, v_god) from GetPeriodForPlatNalPeriod(9602, now()::timestamp, null, 0, 0)", ""},
         {"select CanUNPAr(9701, '')", "У субъекта с кодом 9701 уже есть начисления/платежи без договора"},
         {"select CanUNPAr(9702, 'x')", ""},
     });

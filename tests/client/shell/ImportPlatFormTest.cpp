@@ -180,6 +180,57 @@ TEST_F(ImportPlatForm, TheJournalsImportSavesTheFileOnceAndTheServerRefusesItAga
     services::FreeCDS(copy);
 }
 
+TEST_F(ImportPlatForm, ACutWorkbookOrAFileInAnotherEncodingStopsTheRunAndSavesNothing)
+{
+    TMain main(*FDM);
+    // a workbook of one document, cut off halfway through its archive
+    const QString whole = Dir.filePath(QStringLiteral("whole.xlsx"));
+    lxw_workbook* book = workbook_new(whole.toLocal8Bit().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Выписка");
+    worksheet_write_string(sheet, 0, 0, "Дата", nullptr);
+    worksheet_write_string(sheet, 1, 0, "04.03.2024", nullptr);
+    worksheet_write_string(sheet, 1, 1, "8101", nullptr);
+    worksheet_write_number(sheet, 1, 2, 2500.75, nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    QFile f(whole);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xlsx = f.readAll();
+    // the bank's statement written as UTF-16 without a byte-order mark
+    const QString text = QString::fromUtf8(kStatement);
+    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    struct TCase {
+        const char* File;
+        QByteArray Bytes;
+        const char* Shown;
+    } cases[] = {
+        {"20240305_cut.xlsx", xlsx.left(xlsx.size() / 2), "Ошибка чтения файла импорта\r\n\r\n"},
+        {"vypiska_utf16.txt", utf16, "Ошибка импорта платежных документов. \r\nОперация отменена.\r\n\r\nОшибка структуризации"},
+    };
+    auto data = services::GetNewReestrDataSet(10);
+    payments::TUppJournalFrm journal;
+    ASSERT_TRUE(journal.InitSingly(240, 0, false, QStringLiteral("1=0"), {}, false, data.get()));
+    const std::string counts = "select concat_ws('|', (select count(*) from UppJournal), (select count(*) from UPlatOper))";
+    const std::string before = Sql(counts);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        const QString path = Dir.filePath(QString::fromUtf8(c.File));
+        Write(path, c.Bytes);
+        Errors.clear();
+        payments::TImportPlatFrm w;
+        ASSERT_TRUE(w.Init({}, 255, 0, 0, 0, 0, 0, false, {}, {}, {}, journal.CDS));
+        w.SetFiles({path});
+        w.DateEdit->setDate(QDate(2024, 3, 5));
+        w.ProtocolCB->setChecked(false);
+        w.PlatDogCB->setChecked(false);
+        EXPECT_EQ(w.RunImport(), 0);
+        ASSERT_FALSE(Errors.isEmpty());
+        EXPECT_TRUE(Errors[0].startsWith(QString::fromUtf8(c.Shown))) << Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Sql(counts), before);
+        EXPECT_EQ(journal.CDS->RecordCount(), 0);
+        w.close();
+    }
+}
+
 TEST_F(ImportPlatForm, SchemesFilesAndDatesFollowTheChoice)
 {
     TMain main(*FDM);
