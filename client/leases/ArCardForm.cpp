@@ -22,6 +22,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/exports/ReportFiles.h"
@@ -470,11 +471,15 @@ TArCardFrm::TArCardFrm(QWidget* AParent)
         l->addWidget(AutoBtn);
     OperationPopupMenu = new QMenu(AutoBtn);
     OperationPopupMenu->setObjectName(QStringLiteral("OperationPopupMenu"));
-    AddOperationItems({QStringLiteral("FilesItem"), QStringLiteral("NCardLock"), QStringLiteral("-"),
-        QStringLiteral("AssignmentRightsWizardItem"), QStringLiteral("NCreateNP"), QStringLiteral("-"),
-        QStringLiteral("Operation_AuctionInfo"), QStringLiteral("-"), QStringLiteral("ProtocolItem"),
-        QStringLiteral("AuditItem")});
+    AddOperationItems(OperationPopupMenu,
+        {QStringLiteral("FilesItem"), QStringLiteral("N2"), QStringLiteral("NCardLock"), QStringLiteral("-"),
+            QStringLiteral("AssignmentRightsWizardItem"), QStringLiteral("NCreateNP"), QStringLiteral("-"),
+            QStringLiteral("Operation_AuctionInfo"), QStringLiteral("-"), QStringLiteral("ProtocolItem"),
+            QStringLiteral("AuditItem")});
     AutoBtn->setMenu(OperationPopupMenu);
+    AddOperationItems(NPandZOperationPopupMenu,
+        {QStringLiteral("npFilesItem"), QStringLiteral("-"), QStringLiteral("npNDB"), QStringLiteral("-"),
+            QStringLiteral("npProtocolItem")});
 }
 
 const TContractTable& TArCardFrm::Table() const
@@ -505,6 +510,16 @@ void TArCardFrm::SetUpCard()
     setWindowTitle(QStringLiteral("Карточка договора"));
     Generator = QStringLiteral("Arenda");
     IsOwnerForm = true;
+    // the operations of the tax-potential and pledge main pages, from a button on each
+    NPandZOperationPopupMenu = new QMenu(this);
+    NPandZOperationPopupMenu->setObjectName(QStringLiteral("NPandZOperationPopupMenu"));
+    for (auto [page, name] : {std::pair {NPMainTab, "npOperationsBtn"}, std::pair {ZalogMainTab, "zOperationsBtn"}})
+        if (page && page->layout()) {
+            auto* b = new QPushButton(QStringLiteral("Операции"), page);
+            b->setObjectName(QString::fromLatin1(name));
+            b->setMenu(NPandZOperationPopupMenu);
+            page->layout()->addWidget(b);
+        }
     RegisteredActions = new QObject(this);
     RegisteredActions->setObjectName(QStringLiteral("RegisteredActions"));
     // the lock in force, above the pages
@@ -2346,72 +2361,123 @@ QWidget* TArCardFrm::PluginOperationMenu() const
     return OperationPopupMenu;
 }
 
-void TArCardFrm::AddOperationItems(const QStringList& ANames)
+namespace {
+
+// The operations both contract cards offer, in the card's menu and in the menu of its tax-potential and
+// pledge pages (the "np" items).
+struct TOperationItem {
+    const char* Name;
+    const char* Caption;
+    void (TArCardFrm::*Run)();
+};
+void BaseItemClick(TArCardFrm& ACard);
+void CreateNPItemClick(TArCardFrm& ACard);
+
+} // namespace
+
+void TArCardFrm::AddOperationItems(QMenu* AMenu, const QStringList& ANames)
 {
-    struct TItem {
-        const char* Name;
-        const char* Caption;
-        void (TArCardFrm::*Run)();
-    };
-    static const TItem items[] = {
+    static const TOperationItem items[] = {
         {"FilesItem", "Прикрепленные файлы", &TArCardFrm::FilesItemClick},
+        {"N2", "Принадлежность к базе данных", nullptr},
         {"NCardLock", "Блокировки карточки", &TArCardFrm::NCardLockClick},
         {"AssignmentRightsWizardItem", "Переуступка права", &TArCardFrm::AssignmentRightsWizardItemClick},
         {"NCreateNP", "Создать/показать карточку налогового потенциала", nullptr},
         {"Operation_AuctionInfo", "Импорт информации из аукциона/торгов", &TArCardFrm::ApplyAuctionInfo},
         {"ProtocolItem", "Показать протокол операций", &TArCardFrm::ProtocolItemClick},
         {"AuditItem", "Показать протокол аудита изменений карточки", &TArCardFrm::AuditItemClick},
+        {"npFilesItem", "Прикрепленные файлы", &TArCardFrm::FilesItemClick},
+        {"npNDB", "Принадлежность к базе данных", nullptr},
+        {"npProtocolItem", "Показать протокол операций", &TArCardFrm::ProtocolItemClick},
+        {"npAuditItem", "Показать протокол аудита изменений карточки", &TArCardFrm::AuditItemClick},
     };
     for (const QString& n : ANames) {
         if (n == QLatin1String("-")) {
-            OperationPopupMenu->addSeparator();
+            AMenu->addSeparator();
             continue;
         }
-        const auto it
-            = std::find_if(std::begin(items), std::end(items), [&](const TItem& i) { return n == QLatin1String(i.Name); });
+        const auto it = std::find_if(
+            std::begin(items), std::end(items), [&](const TOperationItem& i) { return n == QLatin1String(i.Name); });
         if (it == std::end(items))
             continue;
-        QAction* a = OperationPopupMenu->addAction(QString::fromUtf8(it->Caption));
+        QAction* a = AMenu->addAction(QString::fromUtf8(it->Caption));
         a->setObjectName(n);
         QObject::connect(a, &QAction::triggered, this, [this, run = it->Run, n] {
             try {
                 if (run)
                     (this->*run)();
                 else if (n == QLatin1String("NCreateNP"))
-                    services::CreateNPCard(CDS);
+                    CreateNPItemClick(*this);
+                else
+                    BaseItemClick(*this);
             } catch (const EAbort&) {
             } catch (const std::exception& e) {
                 ui::ShowErrorMsg(QString::fromUtf8(e.what()));
             }
         });
     }
-    if (!OperationPopupMenu->property("SharedItemsHooked").toBool()) {
-        OperationPopupMenu->setProperty("SharedItemsHooked", true);
-        QObject::connect(OperationPopupMenu, &QMenu::aboutToShow, this, [this] { OperationPopupMenuPopup(); });
+    if (!AMenu->property("SharedItemsHooked").toBool()) {
+        AMenu->setProperty("SharedItemsHooked", true);
+        QObject::connect(AMenu, &QMenu::aboutToShow, this, [this, AMenu] {
+            if (AMenu == OperationPopupMenu)
+                OperationPopupMenuPopup();
+            else
+                NPandZOperationPopupMenuPopup();
+        });
+    }
+}
+
+void TArCardFrm::RefreshOperationItems(QMenu* AMenu)
+{
+    const bool record = CDS && CDS->Active() && !IsDataSetEmpty(CDS);
+    forms::ICardRights& rights = forms::CardRights();
+    const bool files = record && rights.TableRight(*this, QStringLiteral("Files"), 1);
+    const bool protocol = record && rights.TableRight(*this, QStringLiteral("UserOper"), 1);
+    const bool grand = services::HasServices()
+        && services::IsUserGrandAdmin(services::Services().UserID, true, services::Services().UserGrandAdmin);
+    for (QAction* a : AMenu->actions()) {
+        const QString n = a->objectName();
+        if (n == QLatin1String("FilesItem") || n == QLatin1String("npFilesItem"))
+            a->setEnabled(files);
+        else if (n == QLatin1String("N2") || n == QLatin1String("npNDB") || n == QLatin1String("NCardLock"))
+            a->setEnabled(record);
+        else if (n == QLatin1String("AssignmentRightsWizardItem"))
+            a->setEnabled(record && IsEditMode() && (!AssignmentRightsBtn || AssignmentRightsBtn->isEnabled()));
+        else if (n == QLatin1String("NCreateNP"))
+            a->setEnabled(record && Mode() == 1 && IntOf(CDS, "ID") > 0);
+        else if (n == QLatin1String("Operation_AuctionInfo"))
+            a->setEnabled(record && IsEditMode());
+        else if (n == QLatin1String("ProtocolItem") || n == QLatin1String("npProtocolItem"))
+            a->setEnabled(protocol);
+        else if (n == QLatin1String("AuditItem") || n == QLatin1String("npAuditItem"))
+            a->setVisible(grand);
     }
 }
 
 void TArCardFrm::OperationPopupMenuPopup()
 {
-    const bool record = CDS && CDS->Active() && !IsDataSetEmpty(CDS);
-    forms::ICardRights& rights = forms::CardRights();
-    auto item = [this](const char* AName) { return OperationPopupMenu->findChild<QAction*>(QString::fromLatin1(AName)); };
-    if (QAction* a = item("FilesItem"))
-        a->setEnabled(record && rights.TableRight(*this, QStringLiteral("Files"), 1));
-    if (QAction* a = item("NCardLock"))
-        a->setEnabled(record);
-    if (QAction* a = item("AssignmentRightsWizardItem"))
-        a->setEnabled(record && IsEditMode() && (!AssignmentRightsBtn || AssignmentRightsBtn->isEnabled()));
-    if (QAction* a = item("NCreateNP"))
-        a->setEnabled(record && Mode() == 1 && IntOf(CDS, "ID") > 0);
-    if (QAction* a = item("Operation_AuctionInfo"))
-        a->setEnabled(record && IsEditMode());
-    if (QAction* a = item("ProtocolItem"))
-        a->setEnabled(record && rights.TableRight(*this, QStringLiteral("UserOper"), 1));
-    if (QAction* a = item("AuditItem"))
-        a->setVisible(services::HasServices()
-            && services::IsUserGrandAdmin(services::Services().UserID, true, services::Services().UserGrandAdmin));
+    RefreshOperationItems(OperationPopupMenu);
 }
+
+void TArCardFrm::NPandZOperationPopupMenuPopup()
+{
+    RefreshOperationItems(NPandZOperationPopupMenu);
+}
+
+namespace {
+
+void BaseItemClick(TArCardFrm& ACard)
+{
+    if (ACard.CDS && !IsDataSetEmpty(ACard.CDS))
+        services::ShowBaseFrm(ACard.CDS, ACard.Reestr(), ACard.Mode());
+}
+
+void CreateNPItemClick(TArCardFrm& ACard)
+{
+    services::CreateNPCard(ACard.CDS);
+}
+
+} // namespace
 
 void TArCardFrm::FilesItemClick()
 {

@@ -163,9 +163,15 @@ public:
     QObject* RegisteredActions = nullptr;
     QWidget* PluginOperationMenu() const override;
     QObject* PluginActionList() const override { return RegisteredActions; }
-    // Appends the operations both cards offer, by name in the card's order ("-" a separator).
-    void AddOperationItems(const QStringList& ANames);
-    void OperationPopupMenuPopup(); // the shared items' states as the menu drops down
+    // The menu of the tax-potential and pledge main pages (npOperationPopupMenu on the land-lease card).
+    QMenu* NPandZOperationPopupMenu = nullptr;
+    // Appends the operations both cards offer to a menu, by name in the card's order ("-" a separator).
+    void AddOperationItems(QMenu* AMenu, const QStringList& ANames);
+    // The shared items' states as a menu drops down: files and protocol by their view rights, the audit for
+    // the grand administrator only.
+    void OperationPopupMenuPopup();
+    void NPandZOperationPopupMenuPopup();
+    void RefreshOperationItems(QMenu* AMenu);
     void FilesItemClick();
     void ProtocolItemClick();
     void AuditItemClick();

@@ -244,13 +244,21 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
             RefreshOperationMenu();
     });
     OperationPopupMenu->addSeparator();
-    AddOperationItems({QStringLiteral("FilesItem"), QStringLiteral("NCardLock"), QStringLiteral("-"),
-        QStringLiteral("AssignmentRightsWizardItem"), QStringLiteral("NCreateNP"), QStringLiteral("-"),
-        QStringLiteral("Operation_AuctionInfo"), QStringLiteral("-")});
+    AddOperationItems(OperationPopupMenu,
+        {QStringLiteral("FilesItem"), QStringLiteral("N2"), QStringLiteral("NCardLock"), QStringLiteral("-"),
+            QStringLiteral("AssignmentRightsWizardItem"), QStringLiteral("NCreateNP"), QStringLiteral("-"),
+            QStringLiteral("Operation_AuctionInfo"), QStringLiteral("-")});
     ArcView1 = OperationPopupMenu->addAction(QStringLiteral("Экспорт сведений о ЗУ в ArcView"), this, [this] { ExportToGis(); });
     RosReestrMapItem = OperationPopupMenu->addAction(
         QStringLiteral("Показать на карте (публичная кадастровая карта Росреестра)"), this, [this] { ShowOnCadastralMap(); });
-    AddOperationItems({QStringLiteral("-"), QStringLiteral("ProtocolItem"), QStringLiteral("AuditItem")});
+    AddOperationItems(OperationPopupMenu, {QStringLiteral("-"), QStringLiteral("ProtocolItem"), QStringLiteral("AuditItem")});
+    NPandZOperationPopupMenu->setObjectName(QStringLiteral("npOperationPopupMenu"));
+    AddOperationItems(NPandZOperationPopupMenu,
+        {QStringLiteral("npFilesItem"), QStringLiteral("-"), QStringLiteral("npNDB"), QStringLiteral("-"),
+            QStringLiteral("npProtocolItem"), QStringLiteral("npAuditItem"), QStringLiteral("-")});
+    QAction* ArcView2
+        = NPandZOperationPopupMenu->addAction(QStringLiteral("Экспорт сведений о ЗУ в ArcView"), this, [this] { ExportToGis(); });
+    ArcView2->setObjectName(QStringLiteral("ArcView2"));
     OpenDocItem->setObjectName(QStringLiteral("OpenDocItem"));
     SyncItem->setObjectName(QStringLiteral("SyncItem"));
     DelZEREVItem->setObjectName(QStringLiteral("DelZEREVItem"));

@@ -49,8 +49,10 @@ TEST_F(ArCardOperationsTest, ALockSetFromTheMenuFreezesTheStateAndIsSavedWithThe
         ASSERT_NE(card.OperationPopupMenu, nullptr);
         EXPECT_EQ(card.PluginOperationMenu(), card.OperationPopupMenu) << "the menu plug-ins extend";
         EXPECT_EQ(ItemNames(card.OperationPopupMenu),
-            (QStringList {"FilesItem", "NCardLock", "-", "AssignmentRightsWizardItem", "NCreateNP", "-", "Operation_AuctionInfo",
-                "-", "ProtocolItem", "AuditItem"}));
+            (QStringList {"FilesItem", "N2", "NCardLock", "-", "AssignmentRightsWizardItem", "NCreateNP", "-",
+                "Operation_AuctionInfo", "-", "ProtocolItem", "AuditItem"}));
+        EXPECT_EQ(ItemNames(card.NPandZOperationPopupMenu), (QStringList {"npFilesItem", "-", "npNDB", "-", "npProtocolItem"}))
+            << "the tax-potential and pledge pages' menu";
         EXPECT_FALSE(card.CardIsLocked());
         EXPECT_TRUE(card.CardLockedPanel->isHidden());
         EXPECT_FALSE(card.StateDBLEdit->ReadOnly());
