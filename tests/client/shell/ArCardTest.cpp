@@ -72,6 +72,22 @@ TArCardStateInput AllRights(int AMode)
     return in;
 }
 
+QStringList Sorted(QStringList AList)
+{
+    AList.sort();
+    return AList;
+}
+
+// The names of AProbe the states leave editable, sorted.
+QStringList EditableAmong(const client::leases::TArCardStates& AStates, const QStringList& AProbe)
+{
+    QStringList r;
+    for (const QString& n : AProbe)
+        if (AStates.EditableOf(n))
+            r << n;
+    return Sorted(r);
+}
+
 } // namespace
 
 // The editors that tell the rows of the routine apart; each case names those left editable.
@@ -149,15 +165,7 @@ TEST(ArCardStates, EditorsFollowModeRightsStateLockAndNumber)
     for (const Case& c : cases) {
         TArCardStateInput in = AllRights(2);
         c.Set(in);
-        const auto states = ComputeArCardStates(in);
-        QStringList editable;
-        for (const QString& n : probe)
-            if (states.EditableOf(n))
-                editable << n;
-        QStringList want = c.Editable;
-        want.sort();
-        editable.sort();
-        EXPECT_EQ(editable, want) << c.Name;
+        EXPECT_EQ(EditableAmong(ComputeArCardStates(in), probe), Sorted(c.Editable)) << c.Name;
     }
 }
 
@@ -211,14 +219,7 @@ TEST(ArCardStates, TheLandCardsEditorsFollowItsOwnRows)
         in.LandCard = true;
         c.Set(in);
         const auto states = ComputeArCardStates(in);
-        QStringList editable;
-        for (const QString& n : probe)
-            if (states.EditableOf(n))
-                editable << n;
-        QStringList want = c.Editable;
-        want.sort();
-        editable.sort();
-        EXPECT_EQ(editable, want) << c.Name;
+        EXPECT_EQ(EditableAmong(states, probe), Sorted(c.Editable)) << c.Name;
         EXPECT_EQ(states.EnabledOf(QStringLiteral("actLimitation")), in.Mode == 2) << c.Name;
     }
 }
