@@ -165,6 +165,9 @@ public:
     ui::TOrmelCustomForm* SubForm(const QString& AAlias) const { return FSubForms.value(AAlias).data(); }
     // Whether the declared component may be changed now (the editable set).
     bool ComponentEditable(const QString& AName) const;
+    // The operations menu plug-ins may extend and the list their actions go into; none on most cards.
+    virtual QWidget* PluginOperationMenu() const { return nullptr; }
+    virtual QObject* PluginActionList() const { return nullptr; }
 
     // The standard buttons' clicks: each acts only when its button is visible and enabled.
     void Press(QPushButton* AButton);

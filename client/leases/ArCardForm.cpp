@@ -6,7 +6,9 @@
 #include "client/leases/ArSumForms.h"
 #include "client/leases/DogAuctionInfoForm.h"
 
+#include "client/forms/CardOperationHooks.h"
 #include "client/forms/DetailForms.h"
+#include "client/forms/SubFormRows.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/CheckSupport.h"
@@ -15,12 +17,15 @@
 #include "client/services/core/KBKLists.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/exports/ReportFiles.h"
 #include "client/services/leases/ContractRules.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/leases/Numbering.h"
@@ -48,8 +53,10 @@
 #include <QEvent>
 #include <QFont>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -159,13 +166,6 @@ bool InItem(int AReestr, const QString& AWorkName)
     } catch (const EOrmelError&) {
         return false;
     }
-}
-
-// The registers without a planned end and a termination date.
-bool WithoutPeriodEnd(int AReestr)
-{
-    static const int l[] = {125, 129, 130, 131, 132, 134, 135, 162, 169, 178, 179, 184, 188, 189};
-    return std::find(std::begin(l), std::end(l), AReestr) != std::end(l);
 }
 
 } // namespace
@@ -283,7 +283,15 @@ const TCardDecl& TArCardFrm::Declaration()
             PlannedSumsPage(),
             PaymentsPage(),
             Page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"),
-                {Panel(ORMEL_MEMBER(ClassificationGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+                {Group(ORMEL_MEMBER(ClassificationPanel), QStringLiteral("Классификация"), TLayout::Vertical,
+                     {Panel(ORMEL_MEMBER(ClassificationGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                        .WithStretch(2),
+                    Group(ORMEL_MEMBER(ChecksPanel), QStringLiteral("Признаки"), TLayout::Vertical,
+                        {Panel(ORMEL_MEMBER(ChecksGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                        .WithStretch(1),
+                    Group(ORMEL_MEMBER(DatesPanel), QStringLiteral("События"), TLayout::Vertical,
+                        {Panel(ORMEL_MEMBER(DatesGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                        .WithStretch(1)}),
             // the claims register's list of the contract's claims, through its docking alias
             Page(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"),
                 {Panel(ORMEL_MEMBER(IskGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
@@ -306,7 +314,10 @@ const TCardDecl& TArCardFrm::Declaration()
             {QStringLiteral("Poluch"), QStringLiteral("T_PoluchFrm"), QStringLiteral("Poluch")},
             {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")},
             {QStringLiteral("Classification"), QStringLiteral("T_ClassificationFrm"), QStringLiteral("Classification")},
-            {QStringLiteral("Auction"), QStringLiteral("T_AuctionFrm"), QStringLiteral("Auction")}};
+            {QStringLiteral("Checks"), QStringLiteral("T_ChecksFrm"), QStringLiteral("Checks")},
+            {QStringLiteral("Dates"), QStringLiteral("T_DatesFrm"), QStringLiteral("Dates")},
+            {QStringLiteral("Auction"), QStringLiteral("T_AuctionFrm"), QStringLiteral("Auction")},
+            {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QStringLiteral("Files")}};
         c.Buttons.Exit = QStringLiteral("Отменить");
         return c;
     }();
@@ -431,6 +442,7 @@ forms::TNode TArCardFrm::PaymentsPage()
                     Field(ORMEL_MEMBER(UNPThremeDBLEdit), "SpUNPThreme_ID", QStringLiteral("Схема начисления"))
                         .List("SpUNPThremeCDS"),
                     Button(ORMEL_MEMBER(UNPThremeBtn), QStringLiteral("Схема начисления")),
+                    Button(ORMEL_MEMBER(CreditPayParamsBtn), QStringLiteral("Рассрочка")),
                     Field(ORMEL_MEMBER(ArSumDBEdit), "ArSum", QStringLiteral("Нормативная плата")).ReadOnly(),
                     Field(ORMEL_MEMBER(ArLgotSumDBEdit), "ArLgotSum", QStringLiteral("Фактическая плата")).ReadOnly(),
                     Field(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum", QStringLiteral("Дата расчета"))
@@ -453,6 +465,21 @@ TArCardFrm::TArCardFrm(QWidget* AParent)
 {
     BuildForm();
     SetUpCard();
+    AutoBtn = new QPushButton(QStringLiteral("Операции"), BtnPanel);
+    AutoBtn->setObjectName(QStringLiteral("AutoBtn"));
+    if (auto* l = BtnPanel->layout())
+        l->addWidget(AutoBtn);
+    OperationPopupMenu = new QMenu(AutoBtn);
+    OperationPopupMenu->setObjectName(QStringLiteral("OperationPopupMenu"));
+    AddOperationItems(OperationPopupMenu,
+        {QStringLiteral("FilesItem"), QStringLiteral("N2"), QStringLiteral("NCardLock"), QStringLiteral("-"),
+            QStringLiteral("AssignmentRightsWizardItem"), QStringLiteral("NCreateNP"), QStringLiteral("-"),
+            QStringLiteral("Operation_AuctionInfo"), QStringLiteral("-"), QStringLiteral("ProtocolItem"),
+            QStringLiteral("AuditItem")});
+    AutoBtn->setMenu(OperationPopupMenu);
+    AddOperationItems(NPandZOperationPopupMenu,
+        {QStringLiteral("npFilesItem"), QStringLiteral("-"), QStringLiteral("npNDB"), QStringLiteral("-"),
+            QStringLiteral("npProtocolItem")});
 }
 
 const TContractTable& TArCardFrm::Table() const
@@ -462,7 +489,8 @@ const TContractTable& TArCardFrm::Table() const
         "ShowArUstInfo", "SpArTypeCDS", {131, 132, 162, 169, 178, 179, 184, 188, 189},
         {QStringLiteral("SpKBK_ID"), QStringLiteral("SpNapr_ID"), QStringLiteral("SpArForm_ID"), QStringLiteral("SpNazn_ID"),
             QStringLiteral("Osob")},
-        &services::GetDefArDogState, &services::FillArendaCommonRecord, &services::SetArendaSummaryFields};
+        &services::GetDefArDogState, &services::FillArendaCommonRecord, &services::SetArendaSummaryFields,
+        {125, 129, 130, 131, 132, 134, 135, 162, 169, 178, 179, 184, 188, 189}, 182, false};
     return t;
 }
 
@@ -482,6 +510,42 @@ void TArCardFrm::SetUpCard()
     setWindowTitle(QStringLiteral("Карточка договора"));
     Generator = QStringLiteral("Arenda");
     IsOwnerForm = true;
+    // the operations of the tax-potential and pledge main pages, from a button on each
+    NPandZOperationPopupMenu = new QMenu(this);
+    NPandZOperationPopupMenu->setObjectName(QStringLiteral("NPandZOperationPopupMenu"));
+    for (auto [page, name] : {std::pair {NPMainTab, "npOperationsBtn"}, std::pair {ZalogMainTab, "zOperationsBtn"}})
+        if (page && page->layout()) {
+            auto* b = new QPushButton(QStringLiteral("Операции"), page);
+            b->setObjectName(QString::fromLatin1(name));
+            b->setMenu(NPandZOperationPopupMenu);
+            page->layout()->addWidget(b);
+        }
+    RegisteredActions = new QObject(this);
+    RegisteredActions->setObjectName(QStringLiteral("RegisteredActions"));
+    // the lock in force, above the pages
+    CardLockedPanel = new QWidget(this);
+    CardLockedPanel->setObjectName(QStringLiteral("CardLockedPanel"));
+    {
+        auto* l = new QHBoxLayout(CardLockedPanel);
+        l->setContentsMargins(4, 2, 4, 2);
+        auto* caption = new QLabel(QStringLiteral("Карточка заблокирована:"), CardLockedPanel);
+        QFont bold = caption->font();
+        bold.setBold(true);
+        caption->setFont(bold);
+        caption->setStyleSheet(QStringLiteral("color: #c00000"));
+        CardLockReasonLabel = new QLabel(CardLockedPanel);
+        CardLockReasonLabel->setObjectName(QStringLiteral("CardLockReasonLabel"));
+        CardLockReasonLabel->setFont(bold);
+        cxButton1 = new QPushButton(QStringLiteral("Блокировки"), CardLockedPanel);
+        cxButton1->setObjectName(QStringLiteral("cxButton1"));
+        l->addWidget(caption);
+        l->addWidget(CardLockReasonLabel, 1);
+        l->addWidget(cxButton1);
+        QObject::connect(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
+    }
+    if (auto* box = PageControl->parentWidget() ? dynamic_cast<QBoxLayout*>(PageControl->parentWidget()->layout()) : nullptr)
+        box->insertWidget(std::max(0, box->indexOf(PageControl)), CardLockedPanel);
+    CardLockedPanel->setVisible(false);
     IsClosedLabel = new QLabel(QStringLiteral("ДОГОВОР \"ЗАКРЫТ\""), BtnPanel);
     IsClosedLabel->setObjectName(QStringLiteral("IsClosedLabel"));
     IsClosedLabel->setVisible(false);
@@ -533,6 +597,8 @@ void TArCardFrm::SetUpCard()
                 ui::ShowErrorMsg(QString::fromUtf8(e.what()));
             }
         });
+    if (CreditPayParamsBtn)
+        QObject::connect(CreditPayParamsBtn, &QPushButton::clicked, this, [this] { CreditPayParamsBtnClick(); });
     if (BMSumCalcBtn) {
         QObject::connect(BMSumCalcBtn, &QPushButton::clicked, this, [this] { BMSumCalcBtnClick(); });
         QObject::connect(BMSumInDocBtn, &QPushButton::clicked, this, [this] { BMSumInDocBtnClick(); });
@@ -945,6 +1011,8 @@ constexpr TPageForm kPageForms[] = {
     {&TArCardFrm::PoluchTab, &TArCardFrm::PoluchGDFormDisplay, "Poluch"},
     {&TArCardFrm::UNachPlatTab, &TArCardFrm::UNachPlatGDFormDisplay, "UNachPlat"},
     {&TArCardFrm::OtherTab, &TArCardFrm::ClassificationGDFormDisplay, "Classification"},
+    {&TArCardFrm::OtherTab, &TArCardFrm::ChecksGDFormDisplay, "Checks"},
+    {&TArCardFrm::OtherTab, &TArCardFrm::DatesGDFormDisplay, "Dates"},
     {&TArCardFrm::AuctionTab, &TArCardFrm::AuctionGDFormDisplay, "Auction"},
 };
 
@@ -1112,7 +1180,13 @@ void TArCardFrm::RefreshDetailPages(int AReestr)
     SetPageShown(DocTab, view("Docs"));
     SetPageShown(ComTab, view("Com"));
     SetPageShown(KoefTab, ordinary && view("ArKoef") && services::SystemConsts().Flag(QStringLiteral("EnableArKoef")));
-    SetPageShown(OtherTab, view("Classification"));
+    // the other page: classification, signs and events, each by its table's view right
+    const bool classification = view("Classification"), checks = view("Checks"), dates = view("Dates");
+    SetPageShown(OtherTab, classification || checks || dates);
+    for (const auto& [panel, shown] :
+        {std::pair {ClassificationPanel, classification}, std::pair {ChecksPanel, checks}, std::pair {DatesPanel, dates}})
+        if (panel && panel->isHidden() == shown)
+            panel->setVisible(shown);
     SetPageShown(AuctionTab, ordinary && view("Auction"));
     // the claims page only where the claims register is in the program
     SetPageShown(IskTab, forms::DetailFormClassRegistered(QStringLiteral("TIskSpisFrm")) && view("Isk"));
@@ -1168,10 +1242,11 @@ void TArCardFrm::ApplyContractKindLayout()
 
 void TArCardFrm::SetPeriodFieldsByReestr()
 {
-    const bool hide = WithoutPeriodEnd(Reestr());
+    const std::vector<int>& none = Table().NoPeriodEnd;
+    const bool hide = std::find(none.begin(), none.end(), Reestr()) != none.end();
     for (QWidget* w : {YearsDBEdit, PlanEndDatDBEdit, DogPlanEndDatDbEdit, EndDatDBEdit, DogEndDatDBEdit})
         ShowWithLabel(w, !hide);
-    const bool blockBegin = services::GetDataSetReestrID(CDS, Reestr()) != 182;
+    const bool blockBegin = services::GetDataSetReestrID(CDS, Reestr()) != Table().NoBlockBegin;
     DogBegDatDbEdit->setVisible(blockBegin);
     if (!blockBegin) {
         DogPlanEndDatDbEdit->setVisible(false);
@@ -1187,7 +1262,13 @@ void TArCardFrm::ReInitCanCard(bool FullReInit, int NewParentID)
 
 void TArCardFrm::AssignmentRightsBtnClick()
 {
-    if (!AssignmentRightsBtn || !AssignmentRightsBtn->isEnabled() || !IsEditMode())
+    if (AssignmentRightsBtn && AssignmentRightsBtn->isEnabled())
+        AssignmentRightsWizardItemClick();
+}
+
+void TArCardFrm::AssignmentRightsWizardItemClick()
+{
+    if (!IsEditMode() || IsDataSetEmpty(CDS))
         return;
     // the wizard works on the subjects tab's rows
     CreateArSubjTab(false);
@@ -1204,6 +1285,7 @@ void TArCardFrm::AssignmentRightsBtnClick()
 
 void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
 {
+    CheckCardLock();
     // a claims list already built follows the card's record and mode
     CreateIskTab(true);
     db::TDataSet* ds = CDS;
@@ -1233,6 +1315,7 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
     in.SumsInForm = InItem(reestr, QStringLiteral("sOForm"));
     in.CanEditCard = CanEditCard();
     in.Right = [&](int AMode) { return rights.OperRight(*this, AMode); };
+    in.LandCard = Table().Land;
     FStates = ComputeArCardStates(in);
 
     for (auto it = FStates.Editable.constBegin(); it != FStates.Editable.constEnd(); ++it)
@@ -1243,6 +1326,8 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
             b->setEnabled(it.value());
         else if (auto* a = findChild<QAction*>(it.key()))
             a->setEnabled(it.value());
+        else if (auto* w = findChild<QWidget*>(it.key()))
+            w->setEnabled(it.value()); // a check box that follows the edit flag
     }
     const std::pair<QAction*, QPushButton*> follow[]
         = {{ActionEdit, EditBtn}, {ActionAdd, AddBtn}, {ActionAddAs, AddAsBtn}, {ActionPrint, PrintBtn}, {ActionSave, SaveBtn}};
@@ -2227,6 +2312,236 @@ void TArCardFrm::AddAsBtnClick()
 {
     if (IntOf(CDS, "Parent_ID") == 0)
         ReOpen(4, 0, 0, 0);
+}
+
+} // namespace ormel::client::leases
+
+namespace ormel::client::leases {
+
+// -- the lock mark and the operations menu -------------------------------------------------------------
+
+bool TArCardFrm::CardIsLocked() const
+{
+    return CDS && CDS->Active() && TextOf(CDS, "CardIsLocked") == QLatin1String("Y");
+}
+
+bool TArCardFrm::CheckCardLock()
+{
+    const bool locked = CardIsLocked();
+    if (CardLockReasonLabel) {
+        QString reason = locked ? TextOf(CDS, "CardLockReason") : QString();
+        if (locked && reason.isEmpty() && IntOf(CDS, "SpCardLockReason_ID") != 0 && services::HasServices())
+            reason = services::SprValue(
+                QStringLiteral("SpCardLockReason"), IntOf(CDS, "SpCardLockReason_ID"), QStringLiteral("Name"))
+                         .AsString();
+        CardLockReasonLabel->setText(reason);
+    }
+    if (CardLockedPanel)
+        CardLockedPanel->setVisible(locked);
+    return locked;
+}
+
+void TArCardFrm::NCardLockClick()
+{
+    if (!CDS || IsDataSetEmpty(CDS))
+        return;
+    db::TDataSet* locks = DetailDataSet(QStringLiteral("CardLock"));
+    if (!locks)
+        locks = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("CardLockCDS")),
+            QStringLiteral("CardLock"), this, true, false, true, 0, false);
+    const bool was = CardIsLocked();
+    services::ShowCardLockFrm(nullptr, CDS, locks, DetailDataSet(QStringLiteral("Docs")), Reestr(), Mode());
+    // the state and end dates, the parties and the objects follow the lock at once
+    if (CheckCardLock() != was)
+        ReInitCanCard(true, FNewParentID);
+}
+
+QWidget* TArCardFrm::PluginOperationMenu() const
+{
+    return OperationPopupMenu;
+}
+
+namespace {
+
+// The operations both contract cards offer, in the card's menu and in the menu of its tax-potential and
+// pledge pages (the "np" items).
+struct TOperationItem {
+    const char* Name;
+    const char* Caption;
+    void (TArCardFrm::*Run)();
+};
+void BaseItemClick(TArCardFrm& ACard);
+void CreateNPItemClick(TArCardFrm& ACard);
+
+} // namespace
+
+void TArCardFrm::AddOperationItems(QMenu* AMenu, const QStringList& ANames)
+{
+    static const TOperationItem items[] = {
+        {"FilesItem", "Прикрепленные файлы", &TArCardFrm::FilesItemClick},
+        {"N2", "Принадлежность к базе данных", nullptr},
+        {"NCardLock", "Блокировки карточки", &TArCardFrm::NCardLockClick},
+        {"AssignmentRightsWizardItem", "Переуступка права", &TArCardFrm::AssignmentRightsWizardItemClick},
+        {"NCreateNP", "Создать/показать карточку налогового потенциала", nullptr},
+        {"Operation_AuctionInfo", "Импорт информации из аукциона/торгов", &TArCardFrm::ApplyAuctionInfo},
+        {"ProtocolItem", "Показать протокол операций", &TArCardFrm::ProtocolItemClick},
+        {"AuditItem", "Показать протокол аудита изменений карточки", &TArCardFrm::AuditItemClick},
+        {"npFilesItem", "Прикрепленные файлы", &TArCardFrm::FilesItemClick},
+        {"npNDB", "Принадлежность к базе данных", nullptr},
+        {"npProtocolItem", "Показать протокол операций", &TArCardFrm::ProtocolItemClick},
+        {"npAuditItem", "Показать протокол аудита изменений карточки", &TArCardFrm::AuditItemClick},
+    };
+    for (const QString& n : ANames) {
+        if (n == QLatin1String("-")) {
+            AMenu->addSeparator();
+            continue;
+        }
+        const auto it = std::find_if(
+            std::begin(items), std::end(items), [&](const TOperationItem& i) { return n == QLatin1String(i.Name); });
+        if (it == std::end(items))
+            continue;
+        QAction* a = AMenu->addAction(QString::fromUtf8(it->Caption));
+        a->setObjectName(n);
+        QObject::connect(a, &QAction::triggered, this, [this, run = it->Run, n] {
+            try {
+                if (run)
+                    (this->*run)();
+                else if (n == QLatin1String("NCreateNP"))
+                    CreateNPItemClick(*this);
+                else
+                    BaseItemClick(*this);
+            } catch (const EAbort&) {
+            } catch (const std::exception& e) {
+                ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+            }
+        });
+    }
+    if (!AMenu->property("SharedItemsHooked").toBool()) {
+        AMenu->setProperty("SharedItemsHooked", true);
+        QObject::connect(AMenu, &QMenu::aboutToShow, this, [this, AMenu] {
+            if (AMenu == OperationPopupMenu)
+                OperationPopupMenuPopup();
+            else
+                NPandZOperationPopupMenuPopup();
+        });
+    }
+}
+
+void TArCardFrm::RefreshOperationItems(QMenu* AMenu)
+{
+    const bool record = CDS && CDS->Active() && !IsDataSetEmpty(CDS);
+    forms::ICardRights& rights = forms::CardRights();
+    const bool files = record && rights.TableRight(*this, QStringLiteral("Files"), 1);
+    const bool protocol = record && rights.TableRight(*this, QStringLiteral("UserOper"), 1);
+    const bool grand = services::HasServices()
+        && services::IsUserGrandAdmin(services::Services().UserID, true, services::Services().UserGrandAdmin);
+    for (QAction* a : AMenu->actions()) {
+        const QString n = a->objectName();
+        if (n == QLatin1String("FilesItem") || n == QLatin1String("npFilesItem"))
+            a->setEnabled(files);
+        else if (n == QLatin1String("N2") || n == QLatin1String("npNDB") || n == QLatin1String("NCardLock"))
+            a->setEnabled(record);
+        else if (n == QLatin1String("AssignmentRightsWizardItem"))
+            a->setEnabled(record && IsEditMode() && (!AssignmentRightsBtn || AssignmentRightsBtn->isEnabled()));
+        else if (n == QLatin1String("NCreateNP"))
+            a->setEnabled(record && Mode() == 1 && IntOf(CDS, "ID") > 0);
+        else if (n == QLatin1String("Operation_AuctionInfo"))
+            a->setEnabled(record && IsEditMode());
+        else if (n == QLatin1String("ProtocolItem") || n == QLatin1String("npProtocolItem"))
+            a->setEnabled(protocol);
+        else if (n == QLatin1String("AuditItem") || n == QLatin1String("npAuditItem"))
+            a->setVisible(grand);
+    }
+}
+
+void TArCardFrm::OperationPopupMenuPopup()
+{
+    RefreshOperationItems(OperationPopupMenu);
+}
+
+void TArCardFrm::NPandZOperationPopupMenuPopup()
+{
+    RefreshOperationItems(NPandZOperationPopupMenu);
+}
+
+namespace {
+
+void BaseItemClick(TArCardFrm& ACard)
+{
+    if (ACard.CDS && !IsDataSetEmpty(ACard.CDS))
+        services::ShowBaseFrm(ACard.CDS, ACard.Reestr(), ACard.Mode());
+}
+
+void CreateNPItemClick(TArCardFrm& ACard)
+{
+    services::CreateNPCard(ACard.CDS);
+}
+
+} // namespace
+
+void TArCardFrm::FilesItemClick()
+{
+    forms::EditSubFormRows(*this, QStringLiteral("Files"));
+}
+
+void TArCardFrm::ProtocolItemClick()
+{
+    if (const auto& protocol = forms::CardOperationHooks().ChangeProtocol; protocol && CDS && !IsDataSetEmpty(CDS))
+        protocol(CDS, Mode());
+}
+
+void TArCardFrm::AuditItemClick()
+{
+    if (CDS && !IsDataSetEmpty(CDS))
+        services::ShowAuditProtocol(IntOf(CDS, "ID"));
+}
+
+} // namespace ormel::client::leases
+
+namespace ormel::client::leases {
+
+void TArCardFrm::CreditPayParamsBtnClick()
+{
+    if (!CDS || IsDataSetEmpty(CDS))
+        return;
+    try {
+        services::ShowCreditPayParamsFrm(CDS, Mode(), nullptr, GetPublicationDocDate());
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+    }
+}
+
+TDateTime TArCardFrm::GetPublicationDocDate()
+{
+    CreateDocTab(false);
+    db::TDataSet* docs = DetailDataSet(QStringLiteral("Docs"));
+    if (!docs || !docs->Active())
+        return TDateTime::EncodeDate(1900, 1, 1);
+    return services::GetMaxDocDateByNapr(docs, QStringLiteral("Publication"));
+}
+
+db::TDataSet* TArCardFrm::GetChecksCDSForUNachPlatAdmin()
+{
+    // a contract's own marks are those of its other page; an agreement is administered by its main
+    // contract's
+    if (IntOf(CDS, "IsDopSogl") == 0) {
+        CreateOtherTab(false);
+        if (db::TDataSet* own = DetailDataSet(QStringLiteral("Checks")))
+            return own;
+    }
+    db::TDataSet* ds = DetailDataSet(QStringLiteral("DogChecks"));
+    if (!ds && services::HasServices())
+        ds = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("ChecksCDS_")),
+            QStringLiteral("DogChecks"), this, true, false, true, Mode(), false);
+    const int mainID = IntOf(CDS, "Main_ID");
+    if (!ds || mainID == 0)
+        return ds;
+    auto* cds = dynamic_cast<db::TClientDataSet*>(ds);
+    const db::TParam* p = cds ? cds->Params().FindParam(QStringLiteral("Key_ID")) : nullptr;
+    if (!ds->Active() || !p || p->Value().IsEmptyOrNull() || p->Value().AsInteger() != mainID)
+        services::OpenDataSetWithParam(ds, Variant(int32_t(mainID)), QStringLiteral("Key_ID"), true);
+    return ds;
 }
 
 } // namespace ormel::client::leases

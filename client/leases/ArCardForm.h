@@ -8,10 +8,13 @@
 #include "client/forms/CardForm.h"
 #include "client/leases/ArCardStates.h"
 #include "client/services/core/SprCommonRecord.h"
+#include "core/DateTime.h"
 
 #include <QStringList>
 #include <vector>
 
+class QAction;
+class QMenu;
 class QPushButton;
 class QLabel;
 class QTabWidget;
@@ -47,6 +50,9 @@ struct TContractTable {
     int (*DefState)(int AReestr, bool AForDS);
     bool (*FillCommon)(db::TDataSet* ADataSet, services::tSprCommonRecord& ARecord, bool AShowMessage);
     void (*SetSummary)(db::TDataSet* ADataSet, const services::tSprCommonRecord& ARecord);
+    std::vector<int> NoPeriodEnd; // registers without a planned end and a termination date
+    int NoBlockBegin = 0; // the register whose block start is not shown
+    bool Land = false; // the land-lease card's control states
 };
 
 class TArCardFrm : public forms::TCardForm, public datasets::ILeaseCardWindow {
@@ -138,6 +144,47 @@ public:
     T_DogAuctionInfoFrm& AuctionInfoFrm(); // made once for the card
     int TekNPID = 0; // the contract the tax-potential list was filled for
 
+    // The lock in force today (the row's CardIsLocked "Y"): the state and end dates, the parties and the
+    // objects stay as they are while it holds.
+    bool CardIsLocked() const;
+    // Shows CardLockedPanel with the reason exactly while the card is locked; whether it is.
+    bool CheckCardLock();
+    // The lock periods of the contract ("Блокировки карточки"); saved with the card.
+    void NCardLockClick();
+    void cxButton1Click() { NCardLockClick(); }
+    QWidget* CardLockedPanel = nullptr;
+    QLabel* CardLockReasonLabel = nullptr;
+    QPushButton* cxButton1 = nullptr; // "Блокировки"
+
+    // The operations menu "Операции" (AutoBtn), the only menu a plug-in can extend, and the list plug-in
+    // actions are made in; both live and die with the card.
+    QPushButton* AutoBtn = nullptr;
+    QMenu* OperationPopupMenu = nullptr;
+    QObject* RegisteredActions = nullptr;
+    QWidget* PluginOperationMenu() const override;
+    QObject* PluginActionList() const override { return RegisteredActions; }
+    // The menu of the tax-potential and pledge main pages (npOperationPopupMenu on the land-lease card).
+    QMenu* NPandZOperationPopupMenu = nullptr;
+    // Appends the operations both cards offer to a menu, by name in the card's order ("-" a separator).
+    void AddOperationItems(QMenu* AMenu, const QStringList& ANames);
+    // The shared items' states as a menu drops down: files and protocol by their view rights, the audit for
+    // the grand administrator only.
+    void OperationPopupMenuPopup();
+    void NPandZOperationPopupMenuPopup();
+    void RefreshOperationItems(QMenu* AMenu);
+    void FilesItemClick();
+    void ProtocolItemClick();
+    void AuditItemClick();
+    void AssignmentRightsWizardItemClick(); // the wizard over the subjects page's rows
+    // The instalment parameters ("Рассрочка") from the latest publication date of the contract's documents
+    // (GetPublicationDocDate; 1 January 1900 without one).
+    void CreditPayParamsBtnClick();
+    TDateTime GetPublicationDocDate();
+    // The check marks the accruals administration reads and marks: the main contract's (an agreement's
+    // Main_ID), opened on first use and saved with the card.
+    db::TDataSet* GetChecksCDSForUNachPlatAdmin();
+    QPushButton* CreditPayParamsBtn = nullptr;
+
     // ILeaseCardWindow
     db::TDataSet* CardDataSet() override { return CDS; }
     db::TDataSet* OutDataSet() override { return OutCDS; }
@@ -221,7 +268,8 @@ public:
     QWidget *ArObjGDFormDisplay = nullptr, *ArSubjGDFormDisplay = nullptr, *ArSumGDFormDisplay = nullptr,
             *UNachPlatGDFormDisplay = nullptr, *DocGDFormDisplay = nullptr, *ComGDFormDisplay = nullptr,
             *KGDFormDisplay = nullptr, *ClassificationGDFormDisplay = nullptr, *AuctionGDFormDisplay = nullptr,
-            *PoluchGDFormDisplay = nullptr; // Tag 1 once made
+            *PoluchGDFormDisplay = nullptr, *ChecksGDFormDisplay = nullptr, *DatesGDFormDisplay = nullptr; // Tag 1 once made
+    QWidget *ClassificationPanel = nullptr, *ChecksPanel = nullptr, *DatesPanel = nullptr; // of OtherTab
     ui::TOrmelDataEditor *zDogNumDbEdit = nullptr, *zDogDatDBEdit = nullptr, *zDeliveryDatDBEdit = nullptr,
                          *zCreateDatDBEdit = nullptr, *zIPNameDBEdit = nullptr, *zUstRegNumDBEdit = nullptr,
                          *zUstRegDatDBEdit = nullptr, *zBegDatDBEdit = nullptr, *zEndDatDBEdit = nullptr,
@@ -258,6 +306,7 @@ protected:
     virtual void ReOpen(int AMode, int ANewMainID, int ANewParentID, int AIsDopSogl);
     // A kind change may refuse the contract's objects; the finding, empty when they may stay.
     virtual QString KindObjectsRefusal(int AKind);
+    bool CardLocked() const override { return CardIsLocked(); }
     virtual bool KBKAlwaysFromKind(int /*AKind*/) const { return false; }
     QList<int> ContractObjects(int AMainID); // the objects of the contract, the page's rows when it is made
     QString CardCaption() const override;

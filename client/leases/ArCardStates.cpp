@@ -45,6 +45,69 @@ const QStringList& ArCardEditActions()
     return l;
 }
 
+const QStringList& LArCardContractEditors()
+{
+    // the kind and type editors are the shared card's ArDogTypeDBLEdit and ArTypeDBLEdit, the tax-potential
+    // type npArtypeDBLEdit
+    static const QStringList l
+        = {QStringLiteral("DogDatDBEdit"), QStringLiteral("DogRegNumDBEdit"), QStringLiteral("DogRegDatDBEdit"),
+            QStringLiteral("NachPerBegDatDBEdit"), QStringLiteral("BegDatDBEdit"), QStringLiteral("PlanEndDatDBEdit"),
+            QStringLiteral("YearsDBEdit"), QStringLiteral("CreateDatDBEdit"), QStringLiteral("DescriptDBEdit"),
+            QStringLiteral("OsobDBEdit"), QStringLiteral("LimitationDBEdit"), QStringLiteral("EndReasonDBEdit"),
+            QStringLiteral("PrimDBEdit"), QStringLiteral("ArDatSumDBEdit"), QStringLiteral("ArBegDatSumDbEdit"),
+            QStringLiteral("ArEndDatSumDBEdit"), QStringLiteral("FullBegSumDBEdit"), QStringLiteral("FullSumBegDatDBEdit"),
+            QStringLiteral("FullSumEndDatDBEdit"), QStringLiteral("FullBegTextSumDBEdit"), QStringLiteral("BegMomentDBLEdit"),
+            QStringLiteral("ArDogTypeDBLEdit"), QStringLiteral("ArTypeDBLEdit"), QStringLiteral("KBKDBLEdit"),
+            QStringLiteral("UstRegDatDBEdit"), QStringLiteral("KuratorDBLEdit"), QStringLiteral("ArhReasonDBLEdit"),
+            // the tax-potential and pledge pages
+            QStringLiteral("npStateDBLEdit"), QStringLiteral("npUstRegNumDBEdit"), QStringLiteral("npUstRegDatDBEdit"),
+            QStringLiteral("npDogNum"), QStringLiteral("npDogDat"), QStringLiteral("npBegDatDBEdit"),
+            QStringLiteral("npEndDatDBEdit"), QStringLiteral("npDescriptDBEdit"), QStringLiteral("npPrimDBEdit"),
+            QStringLiteral("npArtypeDBLEdit"), QStringLiteral("npArhReasonDBLEdit"), QStringLiteral("npEndReasonDBEdit"),
+            QStringLiteral("npCreateDatDBEdit"), QStringLiteral("npVidSobDBLEdit"), QStringLiteral("npHozVedDBLEdit"),
+            QStringLiteral("zStateDBLEdit"), QStringLiteral("zKBKDBLEdit"), QStringLiteral("zYearsDBEdit"),
+            QStringLiteral("zBegDatDBEdit"), QStringLiteral("zPlanEndDatDBEdit"), QStringLiteral("zIPNameDBEdit"),
+            QStringLiteral("zOsobDBEdit"), QStringLiteral("zEndReasonDBEdit"), QStringLiteral("zPrimDbEdit")};
+    return l;
+}
+
+const QStringList& LArCardEditActions()
+{
+    static const QStringList l = {QStringLiteral("DelDogNumBtn"), QStringLiteral("AutoProlongCB"), QStringLiteral("actEndReason"),
+        QStringLiteral("actOsob"), QStringLiteral("actDescript"), QStringLiteral("actLimitation"), QStringLiteral("actPrim"),
+        QStringLiteral("actnpSprVidSob"), QStringLiteral("actnpSprHozVed"), QStringLiteral("actArhReason"),
+        QStringLiteral("ArCalcSumBtn"), QStringLiteral("ArInDogSumBtn"), QStringLiteral("FullBegSumCalcBtn"),
+        QStringLiteral("FullBegSumClearBtn"), QStringLiteral("actLBegMoment")};
+    return l;
+}
+
+namespace {
+
+// The land-lease card's editors: each of its own rule, the pledge page's dates taking the main page's.
+void LandEditors(const TArCardStateInput& AIn, bool ACan, const std::function<bool(int)>& AMayState, TArCardStates& AOut)
+{
+    auto& e = AOut.Editable;
+    e[QStringLiteral("StateDBLEdit")] = AIn.Mode != 1 && AIn.Mode != 7 && (ACan || AIn.MayChangeState) && !AIn.Locked;
+    e[QStringLiteral("EndDatDBEdit")] = ACan && !AIn.Locked && (AIn.ArchiveOnFactEnd || AMayState(3));
+    e[QStringLiteral("FactEndDatDBEdit")] = ACan && !AIn.Locked && (!AIn.ArchiveOnFactEnd || AMayState(3));
+    for (const QString& n : LArCardContractEditors())
+        e[n] = ACan;
+    e[QStringLiteral("UNPThremeDBLEdit")] = ACan && !AIn.HasParent;
+    e[QStringLiteral("DogNumDbEdit")] = ACan && !AIn.HasCategoryNumber;
+    e[QStringLiteral("zDogNumDbEdit")] = e[QStringLiteral("DogNumDbEdit")];
+    e[QStringLiteral("UstRegNumDBEdit")] = ACan && AMayState(21);
+    e[QStringLiteral("DeliveryDatDBEdit")] = ACan && AMayState(2);
+    const std::pair<const char*, const char*> twins[]
+        = {{"zEndDatDBEdit", "EndDatDBEdit"}, {"zDogDatDBEdit", "DogDatDBEdit"}, {"zUstRegDatDBEdit", "UstRegDatDBEdit"},
+            {"zUstRegNumDBEdit", "UstRegNumDBEdit"}, {"zDeliveryDatDBEdit", "DeliveryDatDBEdit"}};
+    for (const auto& [twin, main] : twins)
+        e[QString::fromLatin1(twin)] = e[QString::fromLatin1(main)];
+    for (const QString& n : LArCardEditActions())
+        AOut.Enabled[n] = ACan;
+}
+
+} // namespace
+
 TArCardStates ComputeArCardStates(const TArCardStateInput& AIn)
 {
     TArCardStates r;
@@ -54,49 +117,52 @@ TArCardStates ComputeArCardStates(const TArCardStateInput& AIn)
     r.CanEditMode = !view && AIn.MainEditRight;
     const bool can = r.CanEditMode;
     auto& e = r.Editable;
+    if (AIn.LandCard)
+        LandEditors(AIn, can, mayState, r);
+    else {
+        // the rows in the order they are applied: a later row reads what an earlier one left
+        e[QStringLiteral("StateDBLEdit")] = !view && (can || AIn.MayChangeState) && !AIn.Locked;
+        e[QStringLiteral("EndDatDBEdit")] = can && !AIn.Locked;
+        e[QStringLiteral("FactEndDatDBEdit")] = can && !AIn.Locked;
+        for (const QString& n : ArCardContractEditors())
+            e[n] = can;
+        if (AIn.SumsInForm)
+            for (const char* n : {"ArSumDBEdit", "ArLgotSumDBEdit", "ArTextSumDbEdit", "ArSTextSumDbEdit"})
+                e[QString::fromLatin1(n)] = can;
+        e[QStringLiteral("UNPThremeDBLEdit")] = can && !AIn.HasParent;
+        e[QStringLiteral("DogNumDbEdit")] = can && !AIn.HasCategoryNumber;
+        e[QStringLiteral("zDogNumDbEdit")] = e[QStringLiteral("DogNumDbEdit")];
+        for (const QString& n : ArCardPageEditors())
+            e[n] = can;
+        // registration and signing follow the right to the state they lead to
+        const bool reg = e[QStringLiteral("UstRegNumDBEdit")] && mayState(21);
+        for (const char* n : {"UstRegNumDBEdit", "zUstRegNumDBEdit", "UstRegDatDBEdit", "zUstRegDatDBEdit"})
+            e[QString::fromLatin1(n)] = reg;
+        const bool signing = e[QStringLiteral("DeliveryDatDBEdit")] && mayState(2);
+        e[QStringLiteral("DeliveryDatDBEdit")] = signing;
+        e[QStringLiteral("zDeliveryDatDBEdit")] = signing;
 
-    // the rows in the order they are applied: a later row reads what an earlier one left
-    e[QStringLiteral("StateDBLEdit")] = !view && (can || AIn.MayChangeState) && !AIn.Locked;
-    e[QStringLiteral("EndDatDBEdit")] = can && !AIn.Locked;
-    e[QStringLiteral("FactEndDatDBEdit")] = can && !AIn.Locked;
-    for (const QString& n : ArCardContractEditors())
-        e[n] = can;
-    if (AIn.SumsInForm)
-        for (const char* n : {"ArSumDBEdit", "ArLgotSumDBEdit", "ArTextSumDbEdit", "ArSTextSumDbEdit"})
-            e[QString::fromLatin1(n)] = can;
-    e[QStringLiteral("UNPThremeDBLEdit")] = can && !AIn.HasParent;
-    e[QStringLiteral("DogNumDbEdit")] = can && !AIn.HasCategoryNumber;
-    e[QStringLiteral("zDogNumDbEdit")] = e[QStringLiteral("DogNumDbEdit")];
-    for (const QString& n : ArCardPageEditors())
-        e[n] = can;
-    // registration and signing follow the right to the state they lead to
-    const bool reg = e[QStringLiteral("UstRegNumDBEdit")] && mayState(21);
-    for (const char* n : {"UstRegNumDBEdit", "zUstRegNumDBEdit", "UstRegDatDBEdit", "zUstRegDatDBEdit"})
-        e[QString::fromLatin1(n)] = reg;
-    const bool signing = e[QStringLiteral("DeliveryDatDBEdit")] && mayState(2);
-    e[QStringLiteral("DeliveryDatDBEdit")] = signing;
-    e[QStringLiteral("zDeliveryDatDBEdit")] = signing;
+        // the number and date of a main contract are changed only by who may make it actual (or while it is
+        // a reference one)
+        if (!AIn.IsDopSogl && AIn.ActualArDogOnEditDogInfo) {
+            const bool number = e[QStringLiteral("DogNumDbEdit")] && (AIn.State == 4 || mayState(2));
+            for (const char* n : {"DogNumDbEdit", "zDogNumDbEdit", "DogDatDBEdit", "zDogDatDBEdit"})
+                e[QString::fromLatin1(n)] = number;
+        }
+        // the date that sends the contract to the archive needs the right to archive
+        if (AIn.ArchiveOnFactEnd) {
+            const bool fact = e[QStringLiteral("FactEndDatDBEdit")] && mayState(3);
+            e[QStringLiteral("FactEndDatDBEdit")] = fact;
+            e[QStringLiteral("zEndDatDBEdit")] = fact;
+        } else {
+            const bool end = e[QStringLiteral("EndDatDBEdit")] && mayState(3);
+            e[QStringLiteral("EndDatDBEdit")] = end;
+            e[QStringLiteral("zEndDatDBEdit")] = end;
+        }
 
-    // the number and date of a main contract are changed only by who may make it actual (or while it is
-    // a reference one)
-    if (!AIn.IsDopSogl && AIn.ActualArDogOnEditDogInfo) {
-        const bool number = e[QStringLiteral("DogNumDbEdit")] && (AIn.State == 4 || mayState(2));
-        for (const char* n : {"DogNumDbEdit", "zDogNumDbEdit", "DogDatDBEdit", "zDogDatDBEdit"})
-            e[QString::fromLatin1(n)] = number;
+        for (const QString& n : ArCardEditActions())
+            r.Enabled[n] = can;
     }
-    // the date that sends the contract to the archive needs the right to archive
-    if (AIn.ArchiveOnFactEnd) {
-        const bool fact = e[QStringLiteral("FactEndDatDBEdit")] && mayState(3);
-        e[QStringLiteral("FactEndDatDBEdit")] = fact;
-        e[QStringLiteral("zEndDatDBEdit")] = fact;
-    } else {
-        const bool end = e[QStringLiteral("EndDatDBEdit")] && mayState(3);
-        e[QStringLiteral("EndDatDBEdit")] = end;
-        e[QStringLiteral("zEndDatDBEdit")] = end;
-    }
-
-    for (const QString& n : ArCardEditActions())
-        r.Enabled[n] = can;
 
     auto& b = r.Enabled;
     b[QStringLiteral("DelBtn")] = AIn.CanEditCard;

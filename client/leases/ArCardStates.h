@@ -23,6 +23,9 @@ struct TArCardStateInput {
     bool ActualArDogOnEditDogInfo = true; // constant, default "Y"
     bool SumsInForm = false; // the register belongs to the "sOForm" item: the sums are typed by hand
     bool CanEditCard = true;
+    // The land-lease card: its own editors and actions, the end dates by the archive right, no rule of the
+    // number under ActualArDogOnEditDogInfo, the pledge page's dates following the main page's.
+    bool LandCard = false;
     // The operation rights of the register without messages: 2 edit, 3 add, 5 delete, 6 print.
     std::function<bool(int AMode)> Right;
 };
@@ -41,6 +44,10 @@ const QStringList& ArCardContractEditors();
 const QStringList& ArCardPageEditors();
 // The reference-book actions and the buttons that follow the edit flag.
 const QStringList& ArCardEditActions();
+// The land-lease card's editors switched with the edit flag (its main, tax-potential and pledge pages),
+// and its actions and buttons that follow it.
+const QStringList& LArCardContractEditors();
+const QStringList& LArCardEditActions();
 
 TArCardStates ComputeArCardStates(const TArCardStateInput& AIn);
 

@@ -150,6 +150,9 @@ void TArDetailForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
     // a re-initialised copy works on the rows it copied; a locked card only shows them
     if (card->InReInit && mode == 4)
         mode = 2;
+    if (mode == 2 && card->CardIsLocked()
+        && (AAlias == QLatin1String("ArSubj") || AAlias == QLatin1String("ArObj") || AAlias == QLatin1String("ArObjFrom")))
+        mode = 1;
     if (!CDS_)
         CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(DataSetName())), AAlias,
             card, true, true, true, mode, false);
@@ -851,7 +854,7 @@ T_ArSumFrm::T_ArSumFrm(QWidget* AParent)
     QObject::connect(ShowOperItem, &QAction::triggered, this, [this] { ShowOperation(); });
     QObject::connect(AutoSumItem, &QAction::triggered, this, [this] { AutoSum(); });
     QObject::connect(NeedUNachPlatCB, &QCheckBox::clicked, this, [this](bool AOn) {
-        db::TDataSet* checks = CardFrm ? CardFrm->DetailDataSet(QStringLiteral("DogChecks")) : nullptr;
+        db::TDataSet* checks = CardFrm ? CardFrm->GetChecksCDSForUNachPlatAdmin() : nullptr;
         if (checks)
             services::MarkNeedUNachPlat(AOn, checks, CDS, false);
     });
@@ -934,7 +937,7 @@ void T_ArSumFrm::InitNeedUNachPlatCB()
     NeedUNachPlatCB->setVisible(applies);
     if (!applies)
         return;
-    db::TDataSet* checks = CardFrm ? CardFrm->DetailDataSet(QStringLiteral("DogChecks")) : nullptr;
+    db::TDataSet* checks = CardFrm ? CardFrm->GetChecksCDSForUNachPlatAdmin() : nullptr;
     const int kind = services::GetSQLInt(QStringLiteral("select ID from SpCheckName where WorkName = 'NeedUNachPlat'"));
     bool ticked = false;
     if (checks && checks->Active() && kind != 0)

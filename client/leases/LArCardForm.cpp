@@ -212,7 +212,8 @@ const TCardDecl& TLArCardFrm::Declaration()
             {QStringLiteral("ArSubj"), QStringLiteral("T_LArSubjFrm"), QStringLiteral("ArSubj")},
             {QStringLiteral("Auction"), QStringLiteral("T_AuctionFrm"), QStringLiteral("Auction")},
             {QStringLiteral("Poluch"), QStringLiteral("T_PoluchFrm"), QStringLiteral("Poluch")},
-            {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")}};
+            {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")},
+            {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QStringLiteral("Files")}};
         c.Buttons.Exit = QStringLiteral("Отменить");
         return c;
     }();
@@ -243,9 +244,21 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
             RefreshOperationMenu();
     });
     OperationPopupMenu->addSeparator();
+    AddOperationItems(OperationPopupMenu,
+        {QStringLiteral("FilesItem"), QStringLiteral("N2"), QStringLiteral("NCardLock"), QStringLiteral("-"),
+            QStringLiteral("AssignmentRightsWizardItem"), QStringLiteral("NCreateNP"), QStringLiteral("-"),
+            QStringLiteral("Operation_AuctionInfo"), QStringLiteral("-")});
     ArcView1 = OperationPopupMenu->addAction(QStringLiteral("Экспорт сведений о ЗУ в ArcView"), this, [this] { ExportToGis(); });
     RosReestrMapItem = OperationPopupMenu->addAction(
         QStringLiteral("Показать на карте (публичная кадастровая карта Росреестра)"), this, [this] { ShowOnCadastralMap(); });
+    AddOperationItems(OperationPopupMenu, {QStringLiteral("-"), QStringLiteral("ProtocolItem"), QStringLiteral("AuditItem")});
+    NPandZOperationPopupMenu->setObjectName(QStringLiteral("npOperationPopupMenu"));
+    AddOperationItems(NPandZOperationPopupMenu,
+        {QStringLiteral("npFilesItem"), QStringLiteral("-"), QStringLiteral("npNDB"), QStringLiteral("-"),
+            QStringLiteral("npProtocolItem"), QStringLiteral("npAuditItem"), QStringLiteral("-")});
+    QAction* ArcView2
+        = NPandZOperationPopupMenu->addAction(QStringLiteral("Экспорт сведений о ЗУ в ArcView"), this, [this] { ExportToGis(); });
+    ArcView2->setObjectName(QStringLiteral("ArcView2"));
     OpenDocItem->setObjectName(QStringLiteral("OpenDocItem"));
     SyncItem->setObjectName(QStringLiteral("SyncItem"));
     DelZEREVItem->setObjectName(QStringLiteral("DelZEREVItem"));
@@ -279,7 +292,8 @@ const TContractTable& TLArCardFrm::Table() const
         "ShowLArUstInfo", nullptr, {131, 132, 162, 169, 178, 179, 184, 188},
         {QStringLiteral("Osob"), QStringLiteral("Limitation"), QStringLiteral("SpKBK_ID"), QStringLiteral("SpLArType_ID"),
             QStringLiteral("Descript")},
-        &services::GetDefLArDogState, &services::FillLArendaCommonRecord, &services::SetLArendaSummaryFields};
+        &services::GetDefLArDogState, &services::FillLArendaCommonRecord, &services::SetLArendaSummaryFields,
+        {130, 131, 132, 135, 162, 169, 178, 179, 182, 184, 188, 189}, 189, true};
     return t;
 }
 

@@ -63,8 +63,7 @@ public:
     ui::TOrmelDBMemo* LimitationDBEdit = nullptr;
     QWidget *DogRegPanel = nullptr, *NachPerPanel = nullptr;
     QLabel *BegDatLabel = nullptr, *EndDatLabel = nullptr;
-    QPushButton* AutoBtn = nullptr;
-    QMenu *OperationPopupMenu = nullptr, *ZEREVMenu = nullptr;
+    QMenu* ZEREVMenu = nullptr;
     QAction *OpenDocItem = nullptr, *SyncItem = nullptr, *DelZEREVItem = nullptr, *ArcView1 = nullptr,
             *RosReestrMapItem = nullptr;
 

@@ -199,6 +199,80 @@ IOPCardTab* plgCreateTab(const QString& ACaption, IOPUnknown* AForm, QTabWidget*
 
 #define CF_CALL(PLACE, ...) return HostCall(PLACE, [&] __VA_ARGS__)
 
+OPHRESULT TPluginCardFormHost::QueryInterface(const OPGUID& AIID, void** AObject)
+{
+    if (!FSite.OperationMenu && (AIID == IOPMenu::IID || AIID == IOPActions::IID)) {
+        if (AObject)
+            *AObject = nullptr;
+        return OP_E_NOINTERFACE;
+    }
+    return TOPObject::QueryInterface(AIID, AObject);
+}
+
+QWidget* TPluginCardFormHost::Menu(int32_t AMenu) const
+{
+    if (AMenu == OP_MENU_MAIN && FSite.OperationMenu)
+        return FSite.OperationMenu;
+    if (AMenu == OP_MENU_GRID_POPUP)
+        return nullptr;
+    throw EOrmelError(QStringLiteral("Неверный идентификатор меню"));
+}
+
+OPHRESULT TPluginCardFormHost::CreateAction(const TOPActionSettings* ASettings, TOPNotifyProc AExecuteCode, void* AExecuteData,
+    TOPNotifyProc AUpdateCode, void* AUpdateData, IOPAction** AResult)
+{
+    if (AResult)
+        *AResult = nullptr;
+    CF_CALL("IOPActions.CreateAction", {
+        if (!FSite.Actions)
+            throw EOrmelError(QStringLiteral("Нет списка действий"));
+        *AResult = PluginCreateAction(FSite.Actions, ASettings, {AExecuteCode, AExecuteData}, {AUpdateCode, AUpdateData});
+    });
+}
+
+OPHRESULT TPluginCardFormHost::CreateItem(int32_t AMenu, const TOPMenuItemSettings* ASettings, TOPNotifyProc AClickCode,
+    void* AClickData, IOPMenuItem* AParent, int32_t AIndex, IOPMenuItem** AResult)
+{
+    if (AResult)
+        *AResult = nullptr;
+    CF_CALL("IOPMenu.CreateItem", {
+        if (QWidget* menu = Menu(AMenu)) {
+            if (!ASettings)
+                throw EOrmelError(QStringLiteral("Не заданы параметры пункта меню"));
+            *AResult = plgCreateItem(menu, *ASettings, AParent, {AClickCode, AClickData}, AIndex);
+        }
+    });
+}
+
+OPHRESULT TPluginCardFormHost::CreateItemAction(int32_t AMenu, const TOPMenuItemSettings* ASettings, IOPAction* AAction,
+    int32_t AIndex, IOPMenuItem* AParent, IOPMenuItem** AResult)
+{
+    if (AResult)
+        *AResult = nullptr;
+    CF_CALL("IOPMenu.CreateItemAction", {
+        if (QWidget* menu = Menu(AMenu)) {
+            if (!ASettings)
+                throw EOrmelError(QStringLiteral("Не заданы параметры пункта меню"));
+            *AResult = plgCreateItemAction(menu, *ASettings, AAction, AIndex, AParent);
+        }
+    });
+}
+
+OPHRESULT TPluginCardFormHost::CreateSplitter(int32_t AMenu, IOPMenuItem* AParent, int32_t AIndex, IOPMenuItem** AResult)
+{
+    if (AResult)
+        *AResult = nullptr;
+    CF_CALL("IOPMenu.CreateSplitter", {
+        if (QWidget* menu = Menu(AMenu))
+            *AResult = plgCreateSplitter(menu, AParent, AIndex);
+    });
+}
+
+OPHRESULT TPluginCardFormHost::DeleteItem(IOPMenuItem* AItem)
+{
+    CF_CALL("IOPMenu.DeleteItem", { plgDeleteItem(AItem); });
+}
+
 OPHRESULT TPluginCardFormHost::GetCardID(int32_t* AResult)
 {
     CF_CALL("IOPCardForm.GetCardID", { *AResult = FSite.CardID ? FSite.CardID() : 0; });

@@ -51,15 +51,31 @@ struct TPluginCardSite {
     QWidget* Form = nullptr;
     QTabWidget* Pages = nullptr; // the card's main page control
     std::function<int()> CardID, ReestrID, Mode;
+    // A card with an operations menu (the contract cards) lets plug-ins extend it (menu 1) and make
+    // actions in its action list; a card without one answers neither IOPMenu nor IOPActions.
+    QWidget* OperationMenu = nullptr;
+    QObject* Actions = nullptr;
 };
 
 // What a record card shows the plug-ins; it belongs to the card.
-class TPluginCardFormHost final : public TOPObject<false, IOPCardForm, IOPControlsInteraction> {
+class TPluginCardFormHost final : public TOPObject<false, IOPActions, IOPControlsInteraction, IOPMenu, IOPCardForm> {
 public:
     explicit TPluginCardFormHost(TPluginCardSite ASite)
         : FSite(std::move(ASite))
     {
     }
+    OPHRESULT QueryInterface(const OPGUID& AIID, void** AObject) override;
+    // IOPActions
+    OPHRESULT CreateAction(const TOPActionSettings* ASettings, TOPNotifyProc AExecuteCode, void* AExecuteData,
+        TOPNotifyProc AUpdateCode, void* AUpdateData, IOPAction** AResult) override;
+    // IOPMenu: menu 1 is the operations menu; menu 2 is accepted and makes nothing
+    OPHRESULT CreateItem(int32_t AMenu, const TOPMenuItemSettings* ASettings, TOPNotifyProc AClickCode, void* AClickData,
+        IOPMenuItem* AParent, int32_t AIndex, IOPMenuItem** AResult) override;
+    OPHRESULT CreateItemAction(int32_t AMenu, const TOPMenuItemSettings* ASettings, IOPAction* AAction, int32_t AIndex,
+        IOPMenuItem* AParent, IOPMenuItem** AResult) override;
+    OPHRESULT CreateSplitter(int32_t AMenu, IOPMenuItem* AParent, int32_t AIndex, IOPMenuItem** AResult) override;
+    OPHRESULT DeleteItem(IOPMenuItem* AItem) override;
+    // IOPCardForm
     OPHRESULT GetCardID(int32_t* AResult) override;
     OPHRESULT GetReestrID(int32_t* AResult) override;
     OPHRESULT GetReserved1(int32_t* AResult) override;
@@ -75,6 +91,7 @@ public:
     OPHRESULT ControlExists(OPString AName, OPBool* AResult) override;
 
 private:
+    QWidget* Menu(int32_t AMenu) const; // nullptr for menu 2; raises for a menu the card has not
     TPluginCardSite FSite;
 };
 

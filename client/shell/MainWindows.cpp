@@ -95,6 +95,8 @@ void InstallWindowHooks()
         };
         site.ReestrID = [&ACard] { return ACard.OrmelProperties().Reestr(); };
         site.Mode = [&ACard] { return ACard.Mode(); };
+        site.OperationMenu = ACard.PluginOperationMenu();
+        site.Actions = ACard.PluginActionList();
         auto host = std::make_shared<plugins::TPluginCardFormHost>(std::move(site));
         CardHosts().insert(&ACard, host);
         plugins::GetPluginManager().InitFormPlugins(&ACard, host->Intf<IOPCardForm>(), plugins::pbCard);

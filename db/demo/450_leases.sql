@@ -26,6 +26,10 @@ insert into Arenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, PredArenda_ID, 
 
 update Arenda set QADE_ID = '6f1b7c52-3d0e-4a8e-9a51-2c1d0f3e4a01' where ID = 1;
 
+-- The warehouse contract with the debt is frozen while the dispute over it lasts.
+insert into CardLock (ID, Key_ID, SpCardLockReason_ID, Prim, BegDat, EndDat, AddUser_ID, AddDat) values
+  (3, 3, 2, 'Иск о взыскании задолженности по арендной плате', timestamp '2025-06-02', null, 3, timestamp '2025-06-02');
+
 insert into LArenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, PredArenda_ID, SpState_ID, SpLArDogType_ID, SpLArType_ID,
                      DogNum, DogDat, DeliveryDat, DogRegNum, DogRegDat, BegDat, PlanEndDat, EndDat, FactEndDat, NachBegDat, NachPerBegDat,
                      Years, SpKBK_ID, SpUNPThreme_ID, SpBase_ID, IsDolg, IsClosed, NoPenja, AutoProlong, EndReason, Prim) values

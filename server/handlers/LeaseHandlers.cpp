@@ -131,8 +131,36 @@ void Exec(TDM& ADM, const QString& ASQL, std::initializer_list<std::pair<const c
 
 } // namespace
 
+namespace {
+
+// A closed contract ("Закрыт") takes no change and no delete from a card: it is opened and closed by its operations,
+// which run on the server, so neither the closing mark nor any other field comes in a delta. The stored
+// mark decides, not the one the client sent.
+void RefuseChangeOfClosedContract(TUpdateRecordContext& c, const THandlerRow& ARow)
+{
+    const db::TField* mark = c.DeltaDS.FindField(QStringLiteral("IsClosed"));
+    const auto flag = [](const Variant& v) { return IsBlankValue(v) ? QStringLiteral("N") : BlankToText(v); };
+    if (c.UpdateKind == db::ukModify && mark && !mark->NewValue().IsEmpty() && flag(mark->NewValue()) != flag(mark->OldValue()))
+        throw EOrmelError(
+            QStringLiteral("Признак \"Закрыт\" договора изменяется только операциями закрытия и открытия договора!"));
+    if (c.UpdateKind == db::ukInsert)
+        return;
+    Variant id;
+    GetDeltaFieldValue(c.DeltaDS, QStringLiteral("ID"), id);
+    auto q = CreateServerTempQuery(*c.Module, ServerStatement("ContractChecks_IsClosed"));
+    q->ParamByName(QStringLiteral("ID")).SetValue(Variant(BlankToInt(id)));
+    q->ParamByName(QStringLiteral("T")).SetValue(Variant(Text(ARow.Table)));
+    q->Open();
+    if (!q->IsEmpty() && flag(q->Fields()[0]->Value()) == QLatin1String("Y"))
+        throw EOrmelError(QStringLiteral("Договор \"Закрыт\" для внесения изменений!") + kCRLF
+            + QStringLiteral("Изменения можно внести после операции \"Открыть\" договор."));
+}
+
+} // namespace
+
 void ContractChecks(TUpdateRecordContext& c, const THandlerRow& ARow)
 {
+    RefuseChangeOfClosedContract(c, ARow);
     if (c.UpdateKind != db::ukDelete)
         return;
     const TContractChecks* checks = nullptr;

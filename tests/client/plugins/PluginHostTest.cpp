@@ -532,3 +532,54 @@ TEST_F(PluginHostTest, CardControlsAndTabs)
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages.front().startsWith(QStringLiteral("Не удалось создать вкладку \"Плагин\" (")));
 }
+
+// A card with an operations menu (the contract cards): menu 1 is that menu, menu 2 is accepted and makes
+// nothing, any other is refused; actions go into the card's list. A card without one offers neither.
+TEST_F(PluginHostTest, ACardsOperationsMenuAndActions)
+{
+    QWidget form;
+    auto* operations = new QMenu(&form);
+    operations->addAction(QStringLiteral("Прикрепленные файлы"));
+    auto* actions = new QObject(&form);
+    TPluginCardSite site;
+    site.Form = &form;
+    site.OperationMenu = operations;
+    site.Actions = actions;
+    TPluginCardFormHost card(site);
+    void* intf = nullptr;
+    ASSERT_EQ(card.Intf<IOPCardForm>()->QueryInterface(IOPMenu::IID, &intf), OP_S_OK);
+    auto* menu = static_cast<IOPMenu*>(intf);
+    ASSERT_EQ(card.Intf<IOPCardForm>()->QueryInterface(IOPActions::IID, &intf), OP_S_OK);
+    auto* acts = static_cast<IOPActions*>(intf);
+
+    OPText caption(QStringLiteral("Плагин"));
+    TOPMenuItemSettings s = Settings(caption);
+    IOPMenuItem* item = nullptr;
+    EXPECT_EQ(menu->CreateItem(OP_MENU_MAIN, &s, &CountClick, nullptr, nullptr, 0, &item), OP_S_OK);
+    EXPECT_NE(item, nullptr);
+    EXPECT_EQ(Captions(operations->actions()), (QStringList {"Прикрепленные файлы", "Плагин"}));
+    item = reinterpret_cast<IOPMenuItem*>(1);
+    EXPECT_EQ(menu->CreateItem(OP_MENU_GRID_POPUP, &s, &CountClick, nullptr, nullptr, 0, &item), OP_S_OK);
+    EXPECT_EQ(item, nullptr) << "menu 2: no item and no error";
+    EXPECT_EQ(menu->CreateSplitter(OP_MENU_GRID_POPUP, nullptr, 0, &item), OP_S_OK);
+    EXPECT_EQ(menu->CreateItem(7, &s, &CountClick, nullptr, nullptr, 0, &item), OP_E_UNEXPECTED);
+    EXPECT_EQ(LastErrorText(), QStringLiteral("IOPMenu.CreateItem: Неверный идентификатор меню"));
+    EXPECT_EQ(operations->actions().size(), 2);
+
+    TOPActionSettings a {};
+    a.Caption = caption;
+    a.Enabled = OP_TRUE;
+    a.Visible = OP_TRUE;
+    IOPAction* action = nullptr;
+    EXPECT_EQ(acts->CreateAction(&a, &CountClick, nullptr, nullptr, nullptr, &action), OP_S_OK);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(actions->findChildren<QAction*>().size(), 1) << "the action lives in the card's list";
+
+    TPluginCardSite plain;
+    plain.Form = &form;
+    TPluginCardFormHost other(plain);
+    intf = reinterpret_cast<void*>(1);
+    EXPECT_EQ(other.Intf<IOPCardForm>()->QueryInterface(IOPMenu::IID, &intf), OP_E_NOINTERFACE);
+    EXPECT_EQ(intf, nullptr);
+    EXPECT_EQ(other.Intf<IOPCardForm>()->QueryInterface(IOPControlsInteraction::IID, &intf), OP_S_OK);
+}

@@ -72,6 +72,22 @@ TArCardStateInput AllRights(int AMode)
     return in;
 }
 
+QStringList Sorted(QStringList AList)
+{
+    AList.sort();
+    return AList;
+}
+
+// The names of AProbe the states leave editable, sorted.
+QStringList EditableAmong(const client::leases::TArCardStates& AStates, const QStringList& AProbe)
+{
+    QStringList r;
+    for (const QString& n : AProbe)
+        if (AStates.EditableOf(n))
+            r << n;
+    return Sorted(r);
+}
+
 } // namespace
 
 // The editors that tell the rows of the routine apart; each case names those left editable.
@@ -149,15 +165,62 @@ TEST(ArCardStates, EditorsFollowModeRightsStateLockAndNumber)
     for (const Case& c : cases) {
         TArCardStateInput in = AllRights(2);
         c.Set(in);
+        EXPECT_EQ(EditableAmong(ComputeArCardStates(in), probe), Sorted(c.Editable)) << c.Name;
+    }
+}
+
+// The land-lease card's own rows: the end dates by the archive right whichever the kind archives on, no rule
+// of the number by the right to make the contract actual, its own editors and the pledge page's twins.
+TEST(ArCardStates, TheLandCardsEditorsFollowItsOwnRows)
+{
+    const QStringList probe = {QStringLiteral("StateDBLEdit"), QStringLiteral("EndDatDBEdit"), QStringLiteral("FactEndDatDBEdit"),
+        QStringLiteral("DogNumDbEdit"), QStringLiteral("DogDatDBEdit"), QStringLiteral("DogRegNumDBEdit"),
+        QStringLiteral("LimitationDBEdit"), QStringLiteral("UstRegNumDBEdit"), QStringLiteral("UstRegDatDBEdit"),
+        QStringLiteral("DeliveryDatDBEdit"), QStringLiteral("zEndDatDBEdit"), QStringLiteral("zUstRegNumDBEdit")};
+    struct Case {
+        const char* Name;
+        std::function<void(TArCardStateInput&)> Set;
+        QStringList Editable;
+    };
+    const std::vector<Case> cases = {
+        {"edit with every right", [](TArCardStateInput&) {}, probe},
+        {"view: nothing", [](TArCardStateInput& i) { i.Mode = 1; }, {}},
+        {"archive without the right to make it actual: the number and date stay editable",
+            [](TArCardStateInput& i) {
+                i.State = 3;
+                i.MayState = [](int s) { return s == 3; };
+            },
+            {QStringLiteral("StateDBLEdit"), QStringLiteral("EndDatDBEdit"), QStringLiteral("FactEndDatDBEdit"),
+                QStringLiteral("DogNumDbEdit"), QStringLiteral("DogDatDBEdit"), QStringLiteral("DogRegNumDBEdit"),
+                QStringLiteral("LimitationDBEdit"), QStringLiteral("UstRegDatDBEdit"), QStringLiteral("zEndDatDBEdit")}},
+        {"no right to archive, kind archives on vacating: the vacating date waits, the pledge end date follows the "
+         "termination",
+            [](TArCardStateInput& i) {
+                i.ArchiveOnFactEnd = true;
+                i.MayState = [](int s) { return s != 3; };
+            },
+            {QStringLiteral("StateDBLEdit"), QStringLiteral("EndDatDBEdit"), QStringLiteral("DogNumDbEdit"),
+                QStringLiteral("DogDatDBEdit"), QStringLiteral("DogRegNumDBEdit"), QStringLiteral("LimitationDBEdit"),
+                QStringLiteral("UstRegNumDBEdit"), QStringLiteral("UstRegDatDBEdit"), QStringLiteral("DeliveryDatDBEdit"),
+                QStringLiteral("zEndDatDBEdit"), QStringLiteral("zUstRegNumDBEdit")}},
+        {"no right to archive, ordinary kind: the termination date waits",
+            [](TArCardStateInput& i) { i.MayState = [](int s) { return s != 3; }; },
+            {QStringLiteral("StateDBLEdit"), QStringLiteral("FactEndDatDBEdit"), QStringLiteral("DogNumDbEdit"),
+                QStringLiteral("DogDatDBEdit"), QStringLiteral("DogRegNumDBEdit"), QStringLiteral("LimitationDBEdit"),
+                QStringLiteral("UstRegNumDBEdit"), QStringLiteral("UstRegDatDBEdit"), QStringLiteral("DeliveryDatDBEdit"),
+                QStringLiteral("zUstRegNumDBEdit")}},
+        {"locked: state and end dates stay", [](TArCardStateInput& i) { i.Locked = true; },
+            {QStringLiteral("DogNumDbEdit"), QStringLiteral("DogDatDBEdit"), QStringLiteral("DogRegNumDBEdit"),
+                QStringLiteral("LimitationDBEdit"), QStringLiteral("UstRegNumDBEdit"), QStringLiteral("UstRegDatDBEdit"),
+                QStringLiteral("DeliveryDatDBEdit"), QStringLiteral("zUstRegNumDBEdit")}},
+    };
+    for (const Case& c : cases) {
+        TArCardStateInput in = AllRights(2);
+        in.LandCard = true;
+        c.Set(in);
         const auto states = ComputeArCardStates(in);
-        QStringList editable;
-        for (const QString& n : probe)
-            if (states.EditableOf(n))
-                editable << n;
-        QStringList want = c.Editable;
-        want.sort();
-        editable.sort();
-        EXPECT_EQ(editable, want) << c.Name;
+        EXPECT_EQ(EditableAmong(states, probe), Sorted(c.Editable)) << c.Name;
+        EXPECT_EQ(states.EnabledOf(QStringLiteral("actLimitation")), in.Mode == 2) << c.Name;
     }
 }
 

@@ -139,6 +139,51 @@ TEST_F(LeaseHandlers, RefusedDeletesLeaveEverythingAsItWas)
     EXPECT_EQ(V("select count(*) from Arenda where ID = 9621"), "0");
 }
 
+// A closed contract is changed only by its opening and closing operations: a card's change or delete of it is
+// refused on the server (the stored mark decides: the lists were read before the contracts were closed), and the
+// mark itself never comes in a delta.
+TEST_F(LeaseHandlers, AClosedContractTakesNoChangeFromACard)
+{
+    auto leases = Open("ArendaProv");
+    auto lands = Open("LArendaProv");
+    test::PgExec(
+        Raw.get(), "update Arenda set IsClosed = 'Y' where ID = 9621; update LArenda set IsClosed = 'Y' where ID = 700009650");
+    const std::string state = "select (select coalesce(Prim, '-') || IsClosed from Arenda where ID = 9621) || '/'"
+                              " || (select coalesce(Prim, '-') || IsClosed from LArenda where ID = 700009650) || '/'"
+                              " || (select coalesce(IsClosed, 'N') from Arenda where ID = 9610)";
+    const std::string before = V(state);
+    auto edit = [](db::TClientDataSet& ACds, int32_t AID, const char* AField, const Variant& AValue) {
+        ASSERT_TRUE(ACds.Locate("ID", Variant(AID)));
+        ACds.Edit();
+        ACds.FieldByName(QLatin1String(AField)).SetValue(AValue);
+        ACds.Post();
+    };
+    const QString closed = QStringLiteral("Договор \"Закрыт\" для внесения изменений!");
+    struct TCase {
+        const char* Name;
+        std::function<void()> Change;
+        db::TClientDataSet* Cds;
+        QString Message; // the beginning
+    } cases[] = {
+        {"a note on a closed lease", [&] { edit(*leases, 9621, "Prim", Variant("примечание")); }, leases.get(), closed},
+        {"a closed land lease", [&] { edit(*lands, 700009650, "Prim", Variant("примечание")); }, lands.get(), closed},
+        {"a closed lease deleted", [&] { Delete(*leases, 9621); }, leases.get(), closed},
+        {"closing by a delta", [&] { edit(*leases, 9610, "IsClosed", Variant("Y")); }, leases.get(),
+            QStringLiteral("Признак \"Закрыт\" договора изменяется только операциями закрытия и открытия договора!")},
+    };
+    for (const TCase& c : cases) {
+        c.Change();
+        const auto [result, message] = Save(*c.Cds);
+        EXPECT_EQ(result, 1) << c.Name;
+        EXPECT_TRUE(message.startsWith(c.Message)) << c.Name << ": " << message.toStdString();
+        EXPECT_EQ(V(state), before) << c.Name;
+    }
+    // an open contract takes its change
+    edit(*leases, 9610, "Prim", Variant("открыт"));
+    EXPECT_EQ(Save(*leases).first, 0);
+    EXPECT_EQ(V("select Prim from Arenda where ID = 9610"), "открыт");
+}
+
 TEST_F(LeaseHandlers, ADeletedContractTakesItsDetailsWithIt)
 {
     auto leases = Open("ArendaProv", {{"Parent", 1}}); // the agreements too

@@ -1,0 +1,3 @@
+select IsClosed from Arenda where ID = :ID and :T = 'Arenda'
+union all
+select IsClosed from LArenda where ID = :ID and :T = 'LArenda'
