@@ -323,6 +323,8 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
     setObjectName(QStringLiteral("UrFizCardFrm"));
     Generator = QStringLiteral("UrFiz");
     BuildForm();
+    // the pages of the register's layout get room of their own below the fields
+    MainTabDockSite->setMinimumHeight(360);
     OGRNLabel = nullptr;
     for (QLabel* l : UpPanel->findChildren<QLabel*>())
         if (l->text() == QLatin1String("ОГРН"))

@@ -94,9 +94,10 @@ INSERT INTO design.SpDocks (ID, Name, FullName, Alias) VALUES
 INSERT INTO design.SpDocks (ID, Name, FullName, Alias) VALUES
  (1000001, 'Технические характеристики', 'Технические характеристики (атрибуты)', 'Attributes_1');
 INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES (1, 2, 1000001, true);
--- The organisations' cards offer their financial results, estate transference acts and bankruptcy as pages.
-INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES (900531, 16, 47, true), (900532, 16, 45, true),
- (900534, 16, 46, true);
+-- The organisations' cards offer their financial results, estate transference acts and bankruptcy as pages
+-- (their tabs name them: no title bar of their own).
+INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES (900531, 16, 47, false), (900532, 16, 45, false),
+ (900534, 16, 46, false);
 -- The organisations' card places those pages as tabs under its own fields; the default is the same layout.
 INSERT INTO design.DockLayouts (ID, Reestr_ID, Layout, LayoutDef)
 SELECT 900533, 16, l, l FROM (SELECT convert_to(
