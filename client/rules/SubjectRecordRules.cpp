@@ -194,12 +194,13 @@ constexpr const char* kRepresentatives[]
     = {"Tek_RepresentativeFrm", "Обнаружено пересечение периодов действия представителей!", "SpRepresentativeType_ID"};
 
 // The stage shows its latest court hearing (the earliest of equal latest dates; with none dated, the
-// first row; with none left, nothing).
+// first row; with none left, nothing). The hearing's note stays its own: the stage's note is typed for the
+// stage, and mirroring would overwrite it (an empty hearing note emptying it).
 void SyncStepConvention(TRuleEnvironment&, db::TDataSet& ADataSet)
 {
     db::TDataSource* src = ADataSet.MasterSource();
     db::TDataSet* stage = src ? src->DataSet() : nullptr;
-    Variant dat, questions, note;
+    Variant dat, questions;
     {
         TWalkGuard walk(ADataSet);
         ADataSet.First();
@@ -216,13 +217,11 @@ void SyncStepConvention(TRuleEnvironment&, db::TDataSet& ADataSet)
             ADataSet.GotoBookmark(candidate);
             dat = ADataSet.FieldByName(L("ConventionDat")).Value();
             questions = ADataSet.FieldByName(L("ConventionQ")).Value();
-            note = ADataSet.FieldByName(L("Prim")).Value();
         }
     }
     if (!stage || !stage->Active() || stage->IsEmpty())
         return;
-    const std::pair<const char*, const Variant*> values[]
-        = {{"ConventionDat", &dat}, {"ConventionQ", &questions}, {"Prim", &note}};
+    const std::pair<const char*, const Variant*> values[] = {{"ConventionDat", &dat}, {"ConventionQ", &questions}};
     for (const auto& [name, value] : values) {
         db::TField* f = stage->FindField(L(name));
         if (!f || f->Value() == *value)

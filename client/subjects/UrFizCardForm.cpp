@@ -35,6 +35,7 @@
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelDockSite.h"
 #include "ui/OrmelEditors.h"
 
 #include <QApplication>
@@ -293,6 +294,7 @@ const TCardDecl& TUrFizCardFrm::Declaration()
                             Stretch(),
                         }),
                 }),
+            DockSite(ORMEL_MEMBER(MainTabDockSite)),
         };
         c.SubForms = {{QStringLiteral("NReestr"), QStringLiteral("T_NReestrFrm"), QStringLiteral("NReestr")},
             {QStringLiteral("PodReestr"), QStringLiteral("T_PodReestrFrm"), QStringLiteral("PodReestr")},
@@ -321,6 +323,8 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
     setObjectName(QStringLiteral("UrFizCardFrm"));
     Generator = QStringLiteral("UrFiz");
     BuildForm();
+    // the pages of the register's layout get room of their own below the fields
+    MainTabDockSite->setMinimumHeight(360);
     OGRNLabel = nullptr;
     for (QLabel* l : UpPanel->findChildren<QLabel*>())
         if (l->text() == QLatin1String("ОГРН"))

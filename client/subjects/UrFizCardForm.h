@@ -24,6 +24,7 @@ class TOrmelDataEditor;
 class TOrmelDBLookupComboBox;
 class TOrmelDBMemo;
 class TOrmelDBCheckBox;
+class TOrmelDockSite;
 } // namespace ormel::ui
 
 namespace ormel::client::services {
@@ -125,6 +126,8 @@ public:
     // Components.
     QWidget *UpPanel = nullptr, *NamePanel = nullptr, *FIOPanel = nullptr, *AttrPanel = nullptr, *OrgPanel = nullptr,
             *PersonPanel = nullptr, *BottomPanel = nullptr;
+    // the pages the register's dock layout places (financial results, estate transference, bankruptcy ...)
+    ui::TOrmelDockSite* MainTabDockSite = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *NReestrDbEdit = nullptr, *DReestrDbEdit = nullptr,
                          *INNDBEdit = nullptr, *OGRNDBEdit = nullptr, *NameDBEdit = nullptr, *FullNameDBEdit = nullptr,
                          *SurNameDBEdit = nullptr, *FirstNameDBEdit = nullptr, *PatronymicDBEdit = nullptr, *KPPDBEdit = nullptr,

@@ -94,5 +94,25 @@ INSERT INTO design.SpDocks (ID, Name, FullName, Alias) VALUES
 INSERT INTO design.SpDocks (ID, Name, FullName, Alias) VALUES
  (1000001, 'Технические характеристики', 'Технические характеристики (атрибуты)', 'Attributes_1');
 INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES (1, 2, 1000001, true);
--- The organisations' cards offer their financial results and estate transference acts as pages.
-INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES (900531, 16, 47, true), (900532, 16, 45, true);
+-- The organisations' cards offer their financial results, estate transference acts and bankruptcy as pages
+-- (their tabs name them: no title bar of their own).
+INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES (900531, 16, 47, false), (900532, 16, 45, false),
+ (900534, 16, 46, false);
+-- The organisations' card places those pages as tabs under its own fields; the default is the same layout.
+INSERT INTO design.DockLayouts (ID, Reestr_ID, Layout, LayoutDef)
+SELECT 900533, 16, l, l FROM (SELECT convert_to(
+    E'object DockManager: TOrmelDockManager\r\n'
+    || E'  ParentForm=UrFizCardFrm\r\n'
+    || E'  object MainTabDockSite: TOrmelDockSite\r\n'
+    || E'    ParentForm=UrFizCardFrm\r\n'
+    || E'    object UrFizPagesTabs: TOrmelDockTabContainer\r\n'
+    || E'      ActiveChildIndex=0\r\n'
+    || E'      object Balans_DockPanel: TOrmelDockPanel\r\n'
+    || E'      end\r\n'
+    || E'      object TransferenceEstate_DockPanel: TOrmelDockPanel\r\n'
+    || E'      end\r\n'
+    || E'      object Bankrot_DockPanel: TOrmelDockPanel\r\n'
+    || E'      end\r\n'
+    || E'    end\r\n'
+    || E'  end\r\n'
+    || E'end\r\n', 'UTF8') AS l) s;

@@ -33,6 +33,11 @@ void TOrmelDockPanel::SetCaption(const QString& ACaption)
 {
     FTitle->setText(ACaption);
     setWindowTitle(ACaption);
+    // docked among tabs, the panel's tab carries its caption too
+    if (QWidget* stack = parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            if (const int i = tabs->indexOf(this); i >= 0)
+                tabs->setTabText(i, ACaption);
 }
 
 bool TOrmelDockPanel::ShowCaption() const

@@ -218,12 +218,16 @@ TEST_F(SubjectDocumentRules, IndicatorsOnceAPeriod)
     }
 }
 
-// The stage shows its latest hearing; with the last hearing deleted its three values are empty.
+// The stage shows its latest hearing; with the last hearing deleted its two values are empty. The stage's
+// own note is never the hearings'.
 TEST_F(SubjectDocumentRules, StageKeepsItsLatestHearing)
 {
     TOrmelClientDataSet& stage = Open("_BankrotStepCDS");
     EventsOff(stage);
     stage.AppendRecord({int32_t(1)});
+    stage.Edit();
+    stage.FieldByName("Prim").SetAsString(QStringLiteral("заметка стадии"));
+    stage.Post();
     EventsOn(stage);
     TOrmelClientDataSet& hearings = Open("__BankrotStepConvCDS");
     const struct {
@@ -234,9 +238,11 @@ TEST_F(SubjectDocumentRules, StageKeepsItsLatestHearing)
     for (const auto& r : rows) {
         hearings.Append();
         SetAll(hearings,
-            {{"ID", r.ID}, {"BankrotStep_ID", 1}, {"ConventionDat", r.Dat}, {"ConventionQ", QString::fromUtf8(r.Questions)}});
+            {{"ID", r.ID}, {"BankrotStep_ID", 1}, {"ConventionDat", r.Dat}, {"ConventionQ", QString::fromUtf8(r.Questions)},
+                {"Prim", r.ID == 2 ? Variant() : Variant(QStringLiteral("заметка заседания"))}});
         hearings.Post();
     }
+    EXPECT_EQ(stage.FieldByName("Prim").AsString(), QStringLiteral("заметка стадии"));
     EXPECT_EQ(stage.FieldByName("ConventionQ").AsString(), QStringLiteral("второе"));
     EXPECT_EQ(stage.FieldByName("ConventionDat").AsDateTime(), Day(9));
     EXPECT_EQ(hearings.FieldByName("ID").AsInteger(), 4);
@@ -244,6 +250,7 @@ TEST_F(SubjectDocumentRules, StageKeepsItsLatestHearing)
         hearings.Delete();
     EXPECT_TRUE(stage.FieldByName("ConventionDat").IsNull());
     EXPECT_TRUE(stage.FieldByName("ConventionQ").IsNull());
+    EXPECT_EQ(stage.FieldByName("Prim").AsString(), QStringLiteral("заметка стадии"));
 }
 
 // The basis of a budget transaction: the first of the four that applies.

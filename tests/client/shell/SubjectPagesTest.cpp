@@ -5,11 +5,14 @@
 // list the objects each handed over; an object is taken by code, an archived one without a question.
 #include "MainWindowFixture.h"
 #include "client/details/BalansForms.h"
+#include "client/details/BankrotForm.h"
 #include "client/details/TransferenceEstateForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/objects/CardForm.h"
 #include "client/refbooks/SpDataModule.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/shell/Docking.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -19,6 +22,7 @@
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelCardForm.h"
+#include "ui/OrmelDockSite.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -306,7 +310,7 @@ TEST_F(SubjectPagesTest, AnActTakesTheObjectsItHandedOverAndIsSavedWithTheCard)
         };
         // an act without a name is refused
         Hush();
-        form->AddBtn->click();
+        form->AddBtnClick();
         EXPECT_ANY_THROW(form->CDS_->Post());
         EXPECT_TRUE(Said().join(QStringLiteral("\n")).contains(QStringLiteral("Наименование обязательно должно быть указано!")))
             << Said().join(QStringLiteral("\n")).toStdString();
@@ -337,6 +341,256 @@ TEST_F(SubjectPagesTest, AnActTakesTheObjectsItHandedOverAndIsSavedWithTheCard)
     EXPECT_EQ(Sql("select string_agg(o.Key_ID::text, ',') from TransferedEstate o join TransferenceEstate a"
                   " on a.ID = o.TransferenceEstate_ID where a.Name = 'Передача на баланс школы'"),
         archived);
+}
+
+// An organisation's card opened from its register list in the object-tree card, as the program opens it:
+// the register's stored layout places its pages under the card's fields, each filled when first shown.
+TEST_F(SubjectPagesTest, AnOrganisationsCardFromItsListShowsTheStoredLayoutsPagesWithTheDemoRows)
+{
+    client::refbooks::TSPDM module(Svc());
+    for (const int id : {305, 302}) {
+        TMainReestrPage* page = List(7, id); // "Юридические лица"
+        ASSERT_NE(page, nullptr);
+        client::objects::TCardFrm tree;
+        ASSERT_TRUE(tree.FirstInit(page->CDS, 7, 1, true, 0, nullptr, nullptr, 0));
+        auto* card = dynamic_cast<TUrFizCardFrm*>(tree.EmbeddedForm);
+        ASSERT_NE(card, nullptr);
+        tree.show();
+        auto* tabs = ui::ChildOf<ui::TOrmelDockTabContainer>(*card->MainTabDockSite);
+        ASSERT_NE(tabs, nullptr) << "the layout's tabs are on the main page";
+        QStringList captions;
+        for (int i = 0; i < tabs->count(); ++i)
+            captions << tabs->tabText(i);
+        EXPECT_EQ(captions,
+            (QStringList {
+                QStringLiteral("Фин. результаты"), QStringLiteral("Передача имущества"), QStringLiteral("Банкротство")}));
+        tabs->setCurrentIndex(0);
+        auto* balans = ui::ChildOf<T_BalansFrm>(*card);
+        ASSERT_NE(balans, nullptr) << "the first page is filled at once";
+        ASSERT_NE(balans->CDS_, nullptr);
+        EXPECT_EQ(balans->CDS_->RecordCount(), id == 305 ? 4 : 0);
+        tabs->setCurrentIndex(1);
+        auto* acts = ui::ChildOf<client::details::TTransferenceEstateFrm>(*card);
+        ASSERT_NE(acts, nullptr) << "the second page is filled when shown";
+        ASSERT_NE(acts->CDS_, nullptr);
+        EXPECT_EQ(acts->CDS_->RecordCount(), id == 302 ? 1 : 0);
+        if (id == 302) {
+            ASSERT_NE(acts->_CDS, nullptr);
+            EXPECT_EQ(acts->_CDS->RecordCount(), 2) << "the objects of the demo act";
+        }
+        tabs->setCurrentIndex(2);
+        auto* bankrot = ui::ChildOf<client::details::T_BankrotFrm>(*card);
+        ASSERT_NE(bankrot, nullptr) << "the third page is filled when shown";
+        ASSERT_NE(bankrot->CDS_, nullptr);
+        EXPECT_EQ(bankrot->CDS_->RecordCount(), 0) << "neither organisation is in bankruptcy";
+        if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+            tree.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/UrFizCard-pages-%1.png").arg(id));
+        EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    }
+}
+
+// The bankruptcy page of an organisation's card in edit mode over the demo: its procedure with stages,
+// hearings and the creditors' meeting; the period dialogs answered as a user answers them.
+class BankrotPageTest : public SubjectPagesTest {
+protected:
+    client::details::T_BankrotFrm* Open(TUrFizCardFrm& ACard, int AID)
+    {
+        TMainReestrPage* page = List(7, AID);
+        if (!page || !ACard.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2))
+            return nullptr;
+        ACard.show();
+        auto* tabs = ui::ChildOf<ui::TOrmelDockTabContainer>(*ACard.MainTabDockSite);
+        if (!tabs)
+            return nullptr;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("Банкротство"))
+                tabs->setCurrentIndex(i);
+        return ui::ChildOf<client::details::T_BankrotFrm>(ACard);
+    }
+    // Runs AWork on the period dialog the next step shows; a dialog left open is cancelled.
+    bool Answer(std::function<void(client::details::TBankrotPeriodDlg&)> AWork)
+    {
+        auto seen = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [seen, AWork] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<client::details::TBankrotPeriodDlg*>(w); d && d->isVisible()) {
+                    *seen = true;
+                    AWork(*d);
+                    if (d->isVisible())
+                        d->reject();
+                    return;
+                }
+        });
+        FSeen = seen;
+        return true;
+    }
+    bool Seen() const { return FSeen && *FSeen; }
+    static std::string Day(int64_t ADays) { return TDateTime(double(ADays)).ToQDate().toString(Qt::ISODate).toStdString(); }
+    std::shared_ptr<bool> FSeen;
+};
+
+TEST_F(BankrotPageTest, ANewProcedureClosesTheOpenOneTheDayBeforeAndTheSubjectTakesTheStateInForce)
+{
+    client::refbooks::TSPDM module(Svc());
+    const int64_t today = TDateTime::Today().DayNumber();
+    {
+        TUrFizCardFrm card;
+        client::details::T_BankrotFrm* form = Open(card, 306);
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->CDS_->RecordCount(), 1) << "the demo case of the management company";
+        ASSERT_NE(form->_BankrotStepCDS, nullptr);
+        EXPECT_EQ(form->_BankrotStepCDS->RecordCount(), 2);
+        EXPECT_EQ(form->_BankrotSKCDS->RecordCount(), 1);
+        ASSERT_TRUE(form->_BankrotStepCDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+        EXPECT_EQ(form->_BankrotStepConvCDS->RecordCount(), 1) << "the hearing of the first stage";
+        EXPECT_TRUE(form->AddStepBtn->isEnabled());
+        EXPECT_TRUE(form->AddConvBtn->isEnabled());
+
+        // the next state is proposed; OK without a begin asks, "Отмена" keeps the dialog
+        int proposed = 0;
+        Questions.clear();
+        Answer([&](client::details::TBankrotPeriodDlg& d) {
+            proposed = d.Values().FieldByName(QStringLiteral("Kind")).AsInteger();
+            EXPECT_TRUE(d.Values().FieldByName(QStringLiteral("BegDat")).IsNull()) << "the last procedure is open";
+            Answers = {2};
+            d.OkBtn->click();
+            EXPECT_TRUE(d.isVisible());
+            d.Values().Edit();
+            d.Values().FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(double(today)));
+            d.OkBtn->click();
+        });
+        form->AddBtnClick();
+        ASSERT_TRUE(Seen());
+        EXPECT_EQ(proposed, 3);
+        EXPECT_EQ(Questions, QStringList {QStringLiteral("Дата начала банкротства не указана")})
+            << "no question about the previous procedure: it was closed the day before";
+        ASSERT_EQ(form->CDS_->State(), db::dsInsert);
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("SpBankrotState_ID")).AsInteger(), 3);
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 306);
+        EXPECT_EQ(
+            form->CDS_->FieldByName(QStringLiteral("AdmUser_ID_Responsible")).AsInteger(), client::services::GetCurrentUserID());
+        form->CDS_->FieldByName(QStringLiteral("DeloNum")).SetAsString(QStringLiteral("А53-777/2026"));
+        form->CDS_->Post();
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpBankrotState_ID")).AsInteger(), 3) << "the state in force today";
+        Hush();
+        card.Press(card.SaveBtn);
+        EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(Sql("select string_agg(SpBankrotState_ID || ':' || coalesce(EndDat::date::text, '-'), ',' order by ID)"
+                  " from BankrotMain where Key_ID = 306"),
+        "2:" + Day(today - 1) + ",3:-");
+    // the register's list reads the state of the procedure in force
+    EXPECT_EQ(Sql("select SpBankrotState_ID from BankrotMain where Key_ID = 306 and EndDat is null"), "3");
+}
+
+TEST_F(BankrotPageTest, AProcedureThatEndedYesterdayLeavesTheSubjectWithoutAStateAndAGapIsAskedAbout)
+{
+    client::refbooks::TSPDM module(Svc());
+    const int64_t today = TDateTime::Today().DayNumber();
+    {
+        // a subject without procedures is offered the first state and no begin; a cancelled dialog adds nothing
+        TUrFizCardFrm card;
+        client::details::T_BankrotFrm* form = Open(card, 305);
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->CDS_->RecordCount(), 0);
+        EXPECT_FALSE(form->AddStepBtn->isEnabled()) << "no procedure, no stage";
+        int proposed = 0;
+        bool begin = true;
+        Answer([&](client::details::TBankrotPeriodDlg& d) {
+            proposed = d.Values().FieldByName(QStringLiteral("Kind")).AsInteger();
+            begin = !d.Values().FieldByName(QStringLiteral("BegDat")).IsNull();
+            d.reject();
+        });
+        form->AddBtnClick();
+        EXPECT_TRUE(Seen());
+        EXPECT_EQ(proposed, 1);
+        EXPECT_FALSE(begin);
+        EXPECT_EQ(form->CDS_->RecordCount(), 0);
+        MessageLog closing;
+        card.CancelUpdatesCDS();
+    }
+    {
+        TUrFizCardFrm card;
+        client::details::T_BankrotFrm* form = Open(card, 306);
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(card.CDS->FieldByName(QStringLiteral("SpBankrotState_ID")).AsInteger(), 2) << "the demo case is in force";
+        // its only procedure ends yesterday: nothing is in force today
+        form->CDS_->Edit();
+        form->CDS_->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(double(today - 1)));
+        form->CDS_->Post();
+        EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("SpBankrotState_ID")).IsNull());
+
+        // a new begin that leaves a gap after the last end asks; "Отмена" adds nothing
+        Questions.clear();
+        Answers = {2};
+        Answer([&](client::details::TBankrotPeriodDlg& d) {
+            EXPECT_EQ(d.Values().FieldByName(QStringLiteral("BegDat")).AsDateTime().DayNumber(), today)
+                << "the day after the last end is proposed";
+            EXPECT_EQ(d.Values().FieldByName(QStringLiteral("Kind")).AsInteger(), 3);
+            d.Values().FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(double(today + 5)));
+            d.OkBtn->click();
+        });
+        form->AddBtnClick();
+        ASSERT_TRUE(Seen());
+        EXPECT_EQ(Questions,
+            QStringList {QStringLiteral("Дата окончания предыдущей стадии не закрыта или закрыта не "
+                                        "предыдущей датой начала новой стадии.")});
+        EXPECT_EQ(form->CDS_->RecordCount(), 1);
+        Hush();
+        card.Press(card.SaveBtn);
+        EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(Sql("select count(*) || ':' || max(EndDat)::date from BankrotMain where Key_ID = 306"), "1:" + Day(today - 1));
+}
+
+TEST_F(BankrotPageTest, ANewStageFollowsTheGreatestKindKeepsTheSROAndOverlappingStagesAreRefused)
+{
+    client::refbooks::TSPDM module(Svc());
+    const int64_t today = TDateTime::Today().DayNumber();
+    TUrFizCardFrm card;
+    client::details::T_BankrotFrm* form = Open(card, 306);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->FindLastStageID(), 2) << "the open stage of the greatest kind";
+    int proposed = 0;
+    MessageLog boxes; // the document choice the new stage opens is closed without a choice
+    Answer([&](client::details::TBankrotPeriodDlg& d) {
+        proposed = d.Values().FieldByName(QStringLiteral("Kind")).AsInteger();
+        d.Values().FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(double(today)));
+        d.OkBtn->click();
+    });
+    Questions.clear();
+    form->AddStepBtn->click();
+    ASSERT_TRUE(Seen());
+    EXPECT_EQ(proposed, 5) << "the kind after the last one";
+    db::TDataSet& s = *form->_BankrotStepCDS;
+    ASSERT_EQ(s.State(), db::dsInsert);
+    EXPECT_EQ(s.FieldByName(QStringLiteral("SpBankrot_ID")).AsInteger(), 5);
+    EXPECT_EQ(s.FieldByName(QStringLiteral("Org_ID")).AsInteger(), 301) << "the SRO goes on";
+    EXPECT_TRUE(s.FieldByName(QStringLiteral("Kreditor_Id")).IsNull()) << "the main creditor does not";
+    EXPECT_EQ(s.FieldByName(QStringLiteral("NoPenja")).AsString(), QStringLiteral("N"));
+    const int added = s.FieldByName(QStringLiteral("ID")).AsInteger();
+
+    // without a document the post asks; going on posts it
+    Answers = {1};
+    s.Post();
+    EXPECT_TRUE(Questions.contains(QStringLiteral("При изменении данных должен быть указан документ-основание!!!")));
+    ASSERT_TRUE(s.Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    EXPECT_EQ(Day(s.FieldByName(QStringLiteral("EndDat")).AsDateTime().DayNumber()), Day(today - 1))
+        << "the open stage ends the day before";
+
+    // a stage that reaches into the previous one is refused
+    ASSERT_TRUE(s.Locate(QStringLiteral("ID"), Variant(int32_t(added))));
+    Hush();
+    Answers = {1};
+    s.Edit();
+    s.FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2024, 10, 1));
+    EXPECT_ANY_THROW(s.Post());
+    EXPECT_TRUE(Said()
+                    .join(QStringLiteral("\n"))
+                    .contains(QStringLiteral("Обнаружено пересечение периодов действия стадий банкротства!")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+    MessageLog closing;
+    card.CancelUpdatesCDS();
 }
 
 } // namespace

@@ -568,6 +568,36 @@ TEST_F(UrFizCardTest, AMunicipalEnterpriseNeedsItsMainAddressUnlessItIsSubordina
     EXPECT_EQ(knowingly.Mode(), 2);
 }
 
+// "Показать объекты, ссылающиеся на данный" with one predecessor kept per subject: the subjects list over those
+// whose predecessor field names this one.
+TEST_F(UrFizCardTest, TheDerivedSubjectsItemOpensTheListFilteredByTheKindOfPredecessorsKept)
+{
+    CardCalls lists;
+    struct TUnregister {
+        ~TUnregister() { client::services::UnregisterServiceWindows(); }
+    } unregister;
+    client::services::RegisterServiceWindow(
+        QStringLiteral("TUrFizSpisFrm"), [&] { return std::make_unique<StandInCard>(lists, QStringLiteral("TUrFizSpisFrm")); });
+    const struct {
+        const char* Multi;
+        const char* Where;
+    } cases[] = {{"N", "M.Hist_ID=305"}};
+    for (const auto& c : cases) {
+        Sql(std::string("update Const set Val = '") + c.Multi + "' where WorkName = 'UseUrFizMultiHist'; select 1");
+        TMainReestrPage* page = List(7, 305);
+        ASSERT_NE(page, nullptr);
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 1));
+        lists.Calls.clear();
+        card.DerivedN->trigger();
+        ASSERT_EQ(lists.Calls.size(), 1u) << c.Multi;
+        const VariantArray& a = lists.Calls[0].Args;
+        ASSERT_GE(a.size(), 4u);
+        EXPECT_EQ(a[3].AsString(), QString::fromLatin1(c.Where)) << c.Multi;
+        EXPECT_FALSE(a[2].AsBoolean()) << "the list is for viewing";
+    }
+}
+
 } // namespace
 
 // The bank details open from the card's button over the card's own rows: "Выполнить" keeps a change for

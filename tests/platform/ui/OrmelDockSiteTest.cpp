@@ -56,6 +56,9 @@ TEST_F(OrmelDockSiteTest, TabsAndSplitsNestAndGiveWayWhenEmptied)
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(DockChildren(tabs), (std::vector<QWidget*> {adr, docs}));
     EXPECT_EQ(DockParent(docs), tabs);
+    // a caption given once docked (a register's title of a stored layout's panel) is its tab's title
+    docs->SetCaption(QStringLiteral("Документы"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Документы"));
     EXPECT_EQ(EnclosingDockSite(docs), site);
     DockPanel(*koef, *site, TDockKind::Vertical);
     auto* split = dynamic_cast<TOrmelDockSplitContainer*>(site->Root());
