@@ -27,6 +27,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -99,28 +100,50 @@ double DayOf(const db::TDataSet& ADataSet, const char* AField)
     return f && !f->IsNull() ? f->AsDateTime().DateOf().Value() : 0;
 }
 
+// Each row of a list in turn (AEach returns false to stop); the list stays on the row it was on.
+template <typename TEach> void WalkKeeping(db::TDataSet* AList, TEach AEach)
+{
+    if (!AList || !AList->Active())
+        return;
+    const db::TBookmark b = AList->GetBookmark();
+    for (AList->First(); !AList->Eof(); AList->Next())
+        if (!AEach(*AList))
+            break;
+    if (AList->BookmarkValid(b))
+        AList->GotoBookmark(b);
+}
+
 // The main participant's subject of a list, 0 without one.
 int MainSubj(db::TDataSet* AList, QString* AName = nullptr)
 {
-    if (!AList || !AList->Active())
-        return 0;
-    const db::TBookmark b = AList->GetBookmark();
     int id = 0;
-    for (AList->First(); !AList->Eof(); AList->Next())
-        if (TextOf(AList, "IsMain") == QLatin1String("Y")) {
-            id = IntOf(AList, "Subj_ID");
-            if (AName)
-                *AName = TextOf(AList, "SubjName");
-            break;
-        }
-    if (AList->BookmarkValid(b))
-        AList->GotoBookmark(b);
+    WalkKeeping(AList, [&](db::TDataSet& r) {
+        if (TextOf(&r, "IsMain") != QLatin1String("Y"))
+            return true;
+        id = IntOf(&r, "Subj_ID");
+        if (AName)
+            *AName = TextOf(&r, "SubjName");
+        return false;
+    });
     return id;
 }
 
 bool NoValue(const Variant& AValue)
 {
     return AValue.IsNull() || AValue.IsEmpty() || (AValue.Type() == VarType::String && AValue.AsString().trimmed().isEmpty());
+}
+
+// A row of a reference book the card reads (the book opened with the claim), or nothing.
+db::TDataSet* BookRow(const char* ABook, int AID)
+{
+    db::TDataSet* book = forms::ResolveList(QString::fromLatin1(ABook));
+    return book && book->Active() && AID != 0 && book->Locate(QStringLiteral("ID"), Variant(int32_t(AID))) ? book : nullptr;
+}
+
+bool StageTypeClosesOnFinal(int AType)
+{
+    db::TDataSet* book = BookRow("SpIskEtapCDS", AType);
+    return book && TextOf(book, "NeedCloseOnFinalState").toUpper() == QLatin1String("Y");
 }
 
 QString CaseFileBase()
@@ -242,11 +265,62 @@ const TCardDecl& TIskCardFrm::Declaration()
                                     Label(QStringLiteral("Дата рассмотрения")),
                                     Field(ORMEL_MEMBER(RassmDateDBEdit), "RassmDate").OfKind(ui::TValueKind::vkDate),
                                 }),
-                            Field(ORMEL_MEMBER(SudDBLEdit), "SpSud_ID", QStringLiteral("Суд")).List("SpSudCDS"),
+                            Field(ORMEL_MEMBER(SudDBLEdit), "SpSud_ID", QStringLiteral("Суд/ССП")).List("SpSudCDS"),
+                            Field(ORMEL_MEMBER(SudFIODBLEdit), "SpSudFIO_ID", QStringLiteral("ФИО (суд/ССП)"))
+                                .List("SpSudFIOCDS"),
+                            Field(ORMEL_MEMBER(ResolutionDBLEdit), "SpIskEtapResolution_ID", QStringLiteral("Резолюция"))
+                                .List("SpIskEtapResolutionCDS"),
+                            Field(ORMEL_MEMBER(SudDataVstDBEdit), "SudDataVst",
+                                QStringLiteral("Дата вступления решения в законную силу"))
+                                .OfKind(ui::TValueKind::vkDate),
                             Field(ORMEL_MEMBER(SudResultDBEdit), "SudResult", QStringLiteral("Решение")),
                             Field(ORMEL_MEMBER(EtapPrimDBEdit), "Prim", QStringLiteral("Примечание")),
                             Field(ORMEL_MEMBER(CadCostDBEdit), "CadCost", QStringLiteral("Кадастровая ст-сть"))
                                 .CaptionAs(ORMEL_MEMBER(CadCostLabel)),
+                            Row(QStringLiteral("Сумма ФИ/НО"),
+                                {
+                                    Field(ORMEL_MEMBER(SumFIDBEdit), "SumFI"),
+                                    Label(QStringLiteral("Сумма АП")),
+                                    Field(ORMEL_MEMBER(SumAPDBEdit), "SumAP"),
+                                    Label(QStringLiteral("Сумма ПЕ")),
+                                    Field(ORMEL_MEMBER(SumPeniDBEdit), "SumPeni"),
+                                    Label(QStringLiteral("Сумма %УВ/НО")),
+                                    Field(ORMEL_MEMBER(SumUVDBEdit), "SumUV"),
+                                    Label(QStringLiteral("Неустойка")),
+                                    Field(ORMEL_MEMBER(SumNUDBEdit), "SumNU"),
+                                }),
+                            Row(QStringLiteral("Оплата ФИ/НО"),
+                                {
+                                    Field(ORMEL_MEMBER(SumOplFIDBEdit), "SumOplFI"),
+                                    Label(QStringLiteral("Оплата АП")),
+                                    Field(ORMEL_MEMBER(SumOplAPDBEdit), "SumOplAP"),
+                                    Label(QStringLiteral("Оплата ПЕ")),
+                                    Field(ORMEL_MEMBER(SumOplPEDBEdit), "SumOplPE"),
+                                    Label(QStringLiteral("Оплата %УВ/НО")),
+                                    Field(ORMEL_MEMBER(SumOplUVDBEdit), "SumOplUV"),
+                                    Label(QStringLiteral("Оплата неуст.")),
+                                    Field(ORMEL_MEMBER(SumOplNUDBEdit), "SumOplNU"),
+                                }),
+                            Field(ORMEL_MEMBER(LegalCostsDBEdit), "LegalCosts", QStringLiteral("Судебные расходы")),
+                            Row(QString(),
+                                {
+                                    Field(ORMEL_MEMBER(CancelReqCB), "CancelReq", QStringLiteral("Требование расторжения"))
+                                        .OfKind(ui::TValueKind::vkFlag),
+                                    Field(
+                                        ORMEL_MEMBER(CancelFulfillCB), "CancelFulfill", QStringLiteral("Исполнение расторжения"))
+                                        .OfKind(ui::TValueKind::vkFlag),
+                                    Field(ORMEL_MEMBER(EvictionReqCB), "EvictionReq",
+                                        QStringLiteral("Требование изъятия/выселения"))
+                                        .OfKind(ui::TValueKind::vkFlag),
+                                    Field(ORMEL_MEMBER(EvictionFulfillCB), "EvictionFulfill",
+                                        QStringLiteral("Исполнение изъятия/выселения"))
+                                        .OfKind(ui::TValueKind::vkFlag),
+                                    Field(ORMEL_MEMBER(IsSpisDoneCB), "IsSpisDone", QStringLiteral("Списание проведено"))
+                                        .OfKind(ui::TValueKind::vkFlag),
+                                    Field(
+                                        ORMEL_MEMBER(PlannedAppealCB), "PlannedAppeal", QStringLiteral("Планируется обжалование"))
+                                        .OfKind(ui::TValueKind::vkFlag),
+                                }),
                         }),
                 }),
         };
@@ -264,11 +338,8 @@ TIskCardFrm::TIskCardFrm(QWidget* AParent)
     Generator = QStringLiteral("Isk");
     IsOwnerForm = true;
     FStageDS = std::make_unique<db::TDataSource>();
-    for (ui::TOrmelDataEditor* e :
-        {static_cast<ui::TOrmelDataEditor*>(EtapDBLEdit), static_cast<ui::TOrmelDataEditor*>(SudDBLEdit), EtapBegDatDBEdit,
-            EtapEndDatDBEdit, RassmDateDBEdit, SudResultDBEdit, EtapPrimDBEdit})
+    for (ui::TOrmelDataEditor* e : StageEditors())
         e->SetDataSource(FStageDS.get());
-    CadCostDBEdit->SetDataSource(FStageDS.get());
     CaseFileBtn->setText(QUrl(CaseFileBase()).host());
     QObject::connect(CaseFileBtn, &QPushButton::clicked, this, [this] { CaseFileBtnClick(); });
     ui::TOrmelDataEditor* const codes[] = {PlaintiffEdit, RespondentEdit, ThirdSideEdit};
@@ -308,6 +379,24 @@ TIskCardFrm::TIskCardFrm(QWidget* AParent)
             if (db::TDataSet* st = Stages(); st && !NoValue(AValue))
                 SuggestEtapEndDat(AValue.AsInteger(), DayOf(*st, "BegDat"));
         } catch (const EOrmelError&) {
+        }
+        SetPlannedAppealVisible(NoValue(AValue) ? 0 : AValue.AsInteger());
+    };
+    // a judge belongs to a court: the judge's court is taken, a court the judge is not of clears the judge
+    SudFIODBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+        db::TDataSet* st = Stages();
+        db::TDataSet* judge = BookRow("SpSudFIOCDS", NoValue(AValue) ? 0 : AValue.AsInteger());
+        if (st && judge && IntOf(judge, "SpSud_ID") != 0 && IntOf(judge, "SpSud_ID") != IntOf(st, "SpSud_ID")) {
+            EnsureEdit(st);
+            st->FieldByName(QStringLiteral("SpSud_ID")).SetAsInteger(IntOf(judge, "SpSud_ID"));
+        }
+    };
+    SudDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+        db::TDataSet* st = Stages();
+        db::TDataSet* judge = st ? BookRow("SpSudFIOCDS", IntOf(st, "SpSudFIO_ID")) : nullptr;
+        if (judge && !NoValue(AValue) && IntOf(judge, "SpSud_ID") != AValue.AsInteger()) {
+            EnsureEdit(st);
+            st->FieldByName(QStringLiteral("SpSudFIO_ID")).Clear();
         }
     };
     EtapBegDatDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
@@ -454,12 +543,11 @@ void TIskCardFrm::SetControlsEditable()
     for (QPushButton* b : {AddStageBtn, MoveStageBtn})
         b->setEnabled(edit);
     DelStageBtn->setEnabled(stageRows);
-    for (ui::TOrmelDataEditor* e :
-        {static_cast<ui::TOrmelDataEditor*>(EtapDBLEdit), static_cast<ui::TOrmelDataEditor*>(SudDBLEdit), EtapBegDatDBEdit,
-            EtapEndDatDBEdit, RassmDateDBEdit, SudResultDBEdit, EtapPrimDBEdit, CadCostDBEdit})
+    for (ui::TOrmelDataEditor* e : StageEditors())
         e->SetReadOnly(!stageRows);
     ZkNameDBEdit->SetReadOnly(true);
     CaseFileBtn->setEnabled(true);
+    SetPlannedAppealVisible(stages && stages->Active() && !stages->IsEmpty() ? IntOf(stages, "SpIskEtap_ID") : 0);
     ui::TOrmelDataEditor* const codes[] = {PlaintiffEdit, RespondentEdit, ThirdSideEdit};
     QPushButton* const lists[] = {PlaintiffBtn, RespondentBtn, ThirdSideBtn};
     QPushButton* const cards[] = {PlaintiffCardBtn, RespondentCardBtn, ThirdSideCardBtn};
@@ -500,14 +588,11 @@ QString TIskCardFrm::GetMainSubjName(db::TDataSet* SubjCDS)
 bool TIskCardFrm::ChooseSubj(db::TDataSet* SubjCDS, int& SubjID, QString& SubjName)
 {
     std::vector<int> have;
-    if (SubjCDS && SubjCDS->Active()) {
-        const db::TBookmark b = SubjCDS->GetBookmark();
-        for (SubjCDS->First(); !SubjCDS->Eof(); SubjCDS->Next())
-            if (const int id = IntOf(SubjCDS, "Subj_ID"); id != 0)
-                have.push_back(id);
-        if (SubjCDS->BookmarkValid(b))
-            SubjCDS->GotoBookmark(b);
-    }
+    WalkKeeping(SubjCDS, [&](db::TDataSet& r) {
+        if (const int id = IntOf(&r, "Subj_ID"); id != 0)
+            have.push_back(id);
+        return true;
+    });
     std::vector<int> offered;
     QString caption;
     const int contract = IntOf(CDS, "arenda_id"), obj = IntOf(CDS, "Obj_ID");
@@ -913,18 +998,14 @@ bool TIskCardFrm::CheckParticipantsCross()
 {
     std::vector<int> pl;
     std::vector<std::pair<int, QString>> resp;
-    auto walk = [](db::TDataSet* AList, auto AEach) {
-        if (!AList || !AList->Active())
-            return;
-        const db::TBookmark b = AList->GetBookmark();
-        for (AList->First(); !AList->Eof(); AList->Next())
-            AEach(*AList);
-        if (AList->BookmarkValid(b))
-            AList->GotoBookmark(b);
-    };
-    walk(Participants(QStringLiteral("IskPlaintiff")), [&](db::TDataSet& r) { pl.push_back(IntOf(&r, "Subj_ID")); });
-    walk(Participants(QStringLiteral("IskRespondent")),
-        [&](db::TDataSet& r) { resp.emplace_back(IntOf(&r, "Subj_ID"), TextOf(&r, "SubjName")); });
+    WalkKeeping(Participants(QStringLiteral("IskPlaintiff")), [&](db::TDataSet& r) {
+        pl.push_back(IntOf(&r, "Subj_ID"));
+        return true;
+    });
+    WalkKeeping(Participants(QStringLiteral("IskRespondent")), [&](db::TDataSet& r) {
+        resp.emplace_back(IntOf(&r, "Subj_ID"), TextOf(&r, "SubjName"));
+        return true;
+    });
     if (const QString cross = ParticipantsCrossMessage(pl, resp); !cross.isEmpty()) {
         ui::ShowErrorMsg(cross);
         return false;
@@ -965,23 +1046,6 @@ void TIskCardFrm::SaveBtnClick()
     SwitchMode(1);
 }
 
-namespace {
-
-// A row of a reference book the card reads (the book opened with the claim), or nothing.
-db::TDataSet* BookRow(const char* ABook, int AID)
-{
-    db::TDataSet* book = forms::ResolveList(QString::fromLatin1(ABook));
-    return book && book->Active() && AID != 0 && book->Locate(QStringLiteral("ID"), Variant(int32_t(AID))) ? book : nullptr;
-}
-
-bool StageTypeClosesOnFinal(int AType)
-{
-    db::TDataSet* book = BookRow("SpIskEtapCDS", AType);
-    return book && TextOf(book, "NeedCloseOnFinalState").toUpper() == QLatin1String("Y");
-}
-
-} // namespace
-
 bool TIskCardFrm::IsStageToClose(double ADate)
 {
     db::TDataSet* stages = Stages();
@@ -997,27 +1061,23 @@ void TIskCardFrm::CheckFinalState(int AStateID, double AEndDat)
     if (!state || TextOf(state, "WorkName").toUpper() != QLatin1String("FINAL"))
         return;
     bool anyType = false;
-    if (db::TDataSet* types = forms::ResolveList(QStringLiteral("SpIskEtapCDS")); types && types->Active()) {
-        const db::TBookmark b = types->GetBookmark();
-        for (types->First(); !types->Eof() && !anyType; types->Next())
-            anyType = TextOf(types, "NeedCloseOnFinalState").toUpper() == QLatin1String("Y");
-        if (types->BookmarkValid(b))
-            types->GotoBookmark(b);
-    }
+    WalkKeeping(forms::ResolveList(QStringLiteral("SpIskEtapCDS")), [&](db::TDataSet& r) {
+        anyType = TextOf(&r, "NeedCloseOnFinalState").toUpper() == QLatin1String("Y");
+        return !anyType;
+    });
     db::TDataSet* stages = Stages();
     if (!anyType || !stages || !stages->Active())
         return;
+    stages->CheckBrowseMode();
     auto closeStages = [&](double ADate) {
-        stages->CheckBrowseMode();
-        const db::TBookmark current = stages->GetBookmark();
-        for (stages->First(); !stages->Eof(); stages->Next())
+        WalkKeeping(stages, [&](db::TDataSet& r) {
             if (IsStageToClose(ADate)) {
-                stages->Edit();
-                stages->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(ADate));
-                stages->Post();
+                r.Edit();
+                r.FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(ADate));
+                r.Post();
             }
-        if (stages->BookmarkValid(current))
-            stages->GotoBookmark(current);
+            return true;
+        });
     };
     const QStringList yesNo {QStringLiteral("Да"), QStringLiteral("Нет")};
     if (AEndDat == 0) {
@@ -1032,14 +1092,10 @@ void TIskCardFrm::CheckFinalState(int AStateID, double AEndDat)
         return;
     }
     bool some = false;
-    {
-        stages->CheckBrowseMode();
-        const db::TBookmark current = stages->GetBookmark();
-        for (stages->First(); !stages->Eof() && !some; stages->Next())
-            some = IsStageToClose(AEndDat);
-        if (stages->BookmarkValid(current))
-            stages->GotoBookmark(current);
-    }
+    WalkKeeping(stages, [&](db::TDataSet&) {
+        some = IsStageToClose(AEndDat);
+        return !some;
+    });
     if (some
         && ui::MessageDlgButtons(
                QStringLiteral("Закрыть (датой окончания процесса) все незакрытые исковые этапы?"), ui::miConfirmation, yesNo, 1)
@@ -1054,12 +1110,11 @@ double TIskCardFrm::GetFirstStageBegDat()
         return 0;
     const double far = TDateTime::EncodeDate(2079, 1, 1).Value();
     double first = 0; // start dates from 01.01.2079 on stand for none
-    const db::TBookmark current = stages->GetBookmark();
-    for (stages->First(); !stages->Eof(); stages->Next())
-        if (const double d = DayOf(*stages, "BegDat"); d != 0 && d < far && (first == 0 || d < first))
+    WalkKeeping(stages, [&](db::TDataSet& r) {
+        if (const double d = DayOf(r, "BegDat"); d != 0 && d < far && (first == 0 || d < first))
             first = d;
-    if (stages->BookmarkValid(current))
-        stages->GotoBookmark(current);
+        return true;
+    });
     return first;
 }
 
@@ -1245,6 +1300,25 @@ void TIskCardFrm::SuggestEtapEndDat(int AEtapTypeID, double ABegDat)
         return;
     EnsureEdit(stages);
     stages->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(end));
+}
+
+std::vector<ui::TOrmelDataEditor*> TIskCardFrm::StageEditors() const
+{
+    return {EtapDBLEdit, SudDBLEdit, SudFIODBLEdit, ResolutionDBLEdit, EtapBegDatDBEdit, EtapEndDatDBEdit, RassmDateDBEdit,
+        SudDataVstDBEdit, SudResultDBEdit, EtapPrimDBEdit, CadCostDBEdit, SumFIDBEdit, SumAPDBEdit, SumPeniDBEdit, SumUVDBEdit,
+        SumNUDBEdit, SumOplFIDBEdit, SumOplAPDBEdit, SumOplPEDBEdit, SumOplUVDBEdit, SumOplNUDBEdit, LegalCostsDBEdit,
+        CancelReqCB, CancelFulfillCB, EvictionReqCB, EvictionFulfillCB, IsSpisDoneCB, PlannedAppealCB};
+}
+
+void TIskCardFrm::SetPlannedAppealVisible(int AEtapTypeID)
+{
+    // an appeal is planned after a court stage, a claim after a warning notice
+    db::TDataSet* type = BookRow("SpIskEtapCDS", AEtapTypeID);
+    const QString work = type ? TextOf(type, "WorkName") : QString();
+    PlannedAppealCB->setVisible(work == QLatin1String("20_sud") || work == QLatin1String("NoticeWarning"));
+    if (auto* box = qobject_cast<QCheckBox*>(PlannedAppealCB->InnerWidget()))
+        box->setText(work == QLatin1String("NoticeWarning") ? QStringLiteral("Планируется иск")
+                                                            : QStringLiteral("Планируется обжалование"));
 }
 
 void TIskCardFrm::SetCadCostVisible(int ASpIskKatID)

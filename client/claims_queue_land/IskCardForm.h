@@ -120,9 +120,16 @@ public:
                 *AddStageBtn = nullptr, *DelStageBtn = nullptr, *MoveStageBtn = nullptr;
     ui::TOrmelGrid* StageGrid = nullptr;
     // The stage's own editors, over the stage list.
-    ui::TOrmelDBLookupComboBox *EtapDBLEdit = nullptr, *SudDBLEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *EtapDBLEdit = nullptr, *SudDBLEdit = nullptr, *SudFIODBLEdit = nullptr,
+                               *ResolutionDBLEdit = nullptr;
     ui::TOrmelDataEditor *EtapBegDatDBEdit = nullptr, *EtapEndDatDBEdit = nullptr, *RassmDateDBEdit = nullptr,
-                         *SudResultDBEdit = nullptr, *EtapPrimDBEdit = nullptr, *CadCostDBEdit = nullptr;
+                         *SudResultDBEdit = nullptr, *EtapPrimDBEdit = nullptr, *CadCostDBEdit = nullptr,
+                         *SudDataVstDBEdit = nullptr, *SumFIDBEdit = nullptr, *SumAPDBEdit = nullptr, *SumPeniDBEdit = nullptr,
+                         *SumUVDBEdit = nullptr, *SumNUDBEdit = nullptr, *SumOplFIDBEdit = nullptr, *SumOplAPDBEdit = nullptr,
+                         *SumOplPEDBEdit = nullptr, *SumOplUVDBEdit = nullptr, *SumOplNUDBEdit = nullptr,
+                         *LegalCostsDBEdit = nullptr, *CancelReqCB = nullptr, *CancelFulfillCB = nullptr,
+                         *EvictionReqCB = nullptr, *EvictionFulfillCB = nullptr, *IsSpisDoneCB = nullptr,
+                         *PlannedAppealCB = nullptr;
 
 protected:
     QString CardCaption() const override;
@@ -132,6 +139,9 @@ protected:
 
 private:
     void OpenDetails(bool AReInit);
+    std::vector<ui::TOrmelDataEditor*> StageEditors() const;
+    // "Планируется обжалование" after a court stage, "Планируется иск" after a warning notice, hidden otherwise.
+    void SetPlannedAppealVisible(int AEtapTypeID);
     // Codes typed into the contract and object editors: looked up, refused with the editor's message.
     void ContractCodeValidate(Variant& AValue, QString& AError, bool& AValid);
     void ObjCodeValidate(Variant& AValue, QString& AError, bool& AValid);

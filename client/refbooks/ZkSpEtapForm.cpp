@@ -784,13 +784,19 @@ bool TzkSpEtapFrm::AddTickedRecipients()
         ui::ShowWarningMsg(QStringLiteral("Ни один из пользователей не помечен для выбора!"));
         return false;
     }
-    if (!SpReminderRULCDS->IsEmpty()) {
-        SpReminderCDS->Edit();
-        SpReminderCDS->FieldByName(QStringLiteral("RecipientIsUsersList")).SetAsBoolean(true);
-        SpReminderCDS->Post();
-    }
+    if (!SpReminderRULCDS->IsEmpty())
+        SetUsersListFlag(true);
     CanEdit();
     return true;
+}
+
+void TzkSpEtapFrm::SetUsersListFlag(bool AValue)
+{
+    if (!HasRows(SpReminderCDS))
+        return;
+    SpReminderCDS->Edit();
+    SpReminderCDS->FieldByName(QStringLiteral("RecipientIsUsersList")).SetAsBoolean(AValue);
+    SpReminderCDS->Post();
 }
 
 void TzkSpEtapFrm::DelRecipientBtnClick()
@@ -801,11 +807,8 @@ void TzkSpEtapFrm::DelRecipientBtnClick()
         return;
     SpReminderRULCDS->Delete();
     // without users the reminder no longer goes to a list
-    if (SpReminderRULCDS->IsEmpty() && HasRows(SpReminderCDS)) {
-        SpReminderCDS->Edit();
-        SpReminderCDS->FieldByName(QStringLiteral("RecipientIsUsersList")).SetAsBoolean(false);
-        SpReminderCDS->Post();
-    }
+    if (SpReminderRULCDS->IsEmpty())
+        SetUsersListFlag(false);
     CanEdit();
 }
 

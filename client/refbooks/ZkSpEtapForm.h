@@ -98,6 +98,7 @@ private:
     std::vector<db::TDataSet*> Levels() const; // the stages first, the rows of a stage after them
     void PostAll();
     void SetFilter(db::TDataSet* ADataSet, const QString& AFilter);
+    void SetUsersListFlag(bool AValue); // "Из списка" of the current reminder
     // -1: the current condition's initiator stage
     void SetInitiatorLists(int AInitiatorEtapID = -1);
     std::unique_ptr<db::TDataSource> FReestrs, FEtaps, FResults, FReminders, FConditions, FRecipients;

@@ -580,3 +580,30 @@ TEST_F(IskCardTest, TheParticipantsDialogUndoesWhatItDidNotTakeAndWantsAMainRow)
     EXPECT_EQ(respondents->RecordCount(), 0);
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("subj_id")).AsInteger(), 0);
 }
+
+TEST_F(IskCardTest, AJudgeTakesItsCourtAndACourtOfAnotherJudgeClearsIt)
+{
+    TMainReestrPage* page = Claims(1);
+    ASSERT_NE(page, nullptr);
+    TIskCardFrm card;
+    ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+    card.show();
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    db::TDataSet* stages = card.Stages();
+    ASSERT_EQ(stages->RecordCount(), 1);
+    EXPECT_FALSE(card.SudFIODBLEdit->ReadOnly());
+    // judge 3 sits in court 2: the stage takes that court
+    QString error;
+    bool valid = true;
+    Variant judge(int32_t(3));
+    card.SudFIODBLEdit->OnValidate(card.SudFIODBLEdit, judge, error, valid);
+    stages->FieldByName(QStringLiteral("SpSudFIO_ID")).SetValue(judge);
+    EXPECT_EQ(stages->FieldByName(QStringLiteral("SpSud_ID")).AsInteger(), 2);
+    // court 1 is not the judge's: the judge goes
+    Variant court(int32_t(1));
+    card.SudDBLEdit->OnValidate(card.SudDBLEdit, court, error, valid);
+    EXPECT_TRUE(stages->FieldByName(QStringLiteral("SpSudFIO_ID")).IsNull());
+    // the demo stage is a warning notice: its box reads "Планируется иск"
+    EXPECT_FALSE(card.PlannedAppealCB->isHidden());
+}
