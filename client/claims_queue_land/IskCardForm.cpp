@@ -527,6 +527,7 @@ void TIskCardFrm::AfterInit()
         FPartyDS[i]->SetDataSet(Participants(QString::fromLatin1(kParties[i].Alias)));
     SetCadCostVisible(IntOf(CDS, "SpIskKat_id"));
     RefreshSubjCount();
+    SetControlsEditable(); // the lists are open only now
 }
 
 void TIskCardFrm::AfterReInitCanCard(bool)

@@ -489,6 +489,10 @@ TEST_F(IskCardTest, TheSaveClosesTheContractsEarlierOpenStagesAndAFinalStateClos
     card.show();
     EXPECT_EQ(card.PlaintiffLabel->text(), QStringLiteral("Истец [1]"));
     EXPECT_EQ(card.RespondentLabel->text(), QStringLiteral("Ответчик [1]"));
+    // read-only, a list with rows still opens and its subject's card too
+    EXPECT_TRUE(card.PlaintiffBtn->isEnabled());
+    EXPECT_TRUE(card.RespondentCardBtn->isEnabled());
+    EXPECT_TRUE(card.PlaintiffEdit->ReadOnly());
     card.EditBtnClick();
     ASSERT_EQ(card.Mode(), 2);
     card.CDS->Edit();
