@@ -7,6 +7,19 @@
 
 namespace ormel::client::claims {
 
+int GetLastEtapID(const std::vector<std::pair<int, int>>& AIDSequence)
+{
+    if (AIDSequence.empty())
+        return 0;
+    int best = AIDSequence.front().second, id = AIDSequence.front().first;
+    for (const auto& [rowID, seq] : AIDSequence)
+        if (seq >= best) {
+            best = seq;
+            id = std::max(id, rowID);
+        }
+    return id;
+}
+
 int GetNextEtapType(const std::vector<TStageType>& ATypes, int ALastType)
 {
     int seq = 0;

@@ -16,6 +16,10 @@ struct TStageType {
     int Period = 0; // days; 0 or less: no default end
 };
 
+// The last stage of (ID, type's sequence) rows in the list's order: a row whose sequence is not below the
+// highest so far raises it and makes the chosen ID the larger of the chosen one and its own; 0 for none.
+int GetLastEtapID(const std::vector<std::pair<int, int>>& AIDSequence);
+
 // The type after ALastType: the first with the next sequence (S+1, S+2, ... as far as the book has rows);
 // none found: the row after ALastType in the book; 0 when there is neither.
 int GetNextEtapType(const std::vector<TStageType>& ATypes, int ALastType);

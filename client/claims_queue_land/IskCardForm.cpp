@@ -1,19 +1,25 @@
 #include "client/claims_queue_land/IskCardForm.h"
 
 #include "client/claims_queue_land/ClaimStages.h"
+#include "client/claims_queue_land/IskSubjListForm.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SprCommonRecord.h"
+#include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
@@ -21,6 +27,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -53,12 +60,33 @@ struct TParty {
     const char* DataSet;
     const char* MirrorID;
     const char* MirrorName;
+    const char* Count; // the label before the count
+    const char* Caption; // the list dialog's
 };
 const TParty kParties[] = {
-    {"IskPlaintiff", "IskPlaintiffCDS", "ist_id", "ArName"},
-    {"IskRespondent", "IskRespondentCDS", "subj_id", "Name_otv"},
-    {"IskThirdSide", "IskThirdSideCDS", "ThirdPerson_id", "Name_ThirdPerson"},
+    {"IskPlaintiff", "IskPlaintiffCDS", "ist_id", "ArName", "Истец [", "Истцы"},
+    {"IskRespondent", "IskRespondentCDS", "subj_id", "Name_otv", "Ответчик [", "Ответчики"},
+    {"IskThirdSide", "IskThirdSideCDS", "ThirdPerson_id", "Name_ThirdPerson", "Третьи лица [", "Третьи лица"},
 };
+
+// Rows of a one-column query as integers (IDs of the subjects a claim is about).
+std::vector<int> IntRows(const QString& ASQL, const services::TSQLParams& AParams)
+{
+    std::vector<int> ids;
+    const QString text = services::GetSQLStr(ASQL, AParams);
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (const int id = part.trimmed().toInt(); id != 0)
+            ids.push_back(id);
+    return ids;
+}
+
+QString JoinIDs(const std::vector<int>& AIDs)
+{
+    QStringList parts;
+    for (int id : AIDs)
+        parts << QString::number(id);
+    return parts.join(QLatin1Char(','));
+}
 
 void EnsureEdit(db::TDataSet* ADataSet)
 {
@@ -72,23 +100,50 @@ double DayOf(const db::TDataSet& ADataSet, const char* AField)
     return f && !f->IsNull() ? f->AsDateTime().DateOf().Value() : 0;
 }
 
+// Each row of a list in turn (AEach returns false to stop); the list stays on the row it was on.
+template <typename TEach> void WalkKeeping(db::TDataSet* AList, TEach AEach)
+{
+    if (!AList || !AList->Active())
+        return;
+    const db::TBookmark b = AList->GetBookmark();
+    for (AList->First(); !AList->Eof(); AList->Next())
+        if (!AEach(*AList))
+            break;
+    if (AList->BookmarkValid(b))
+        AList->GotoBookmark(b);
+}
+
 // The main participant's subject of a list, 0 without one.
 int MainSubj(db::TDataSet* AList, QString* AName = nullptr)
 {
-    if (!AList || !AList->Active())
-        return 0;
-    const db::TBookmark b = AList->GetBookmark();
     int id = 0;
-    for (AList->First(); !AList->Eof(); AList->Next())
-        if (TextOf(AList, "IsMain") == QLatin1String("Y")) {
-            id = IntOf(AList, "Subj_ID");
-            if (AName)
-                *AName = TextOf(AList, "SubjName");
-            break;
-        }
-    if (AList->BookmarkValid(b))
-        AList->GotoBookmark(b);
+    WalkKeeping(AList, [&](db::TDataSet& r) {
+        if (TextOf(&r, "IsMain") != QLatin1String("Y"))
+            return true;
+        id = IntOf(&r, "Subj_ID");
+        if (AName)
+            *AName = TextOf(&r, "SubjName");
+        return false;
+    });
     return id;
+}
+
+bool NoValue(const Variant& AValue)
+{
+    return AValue.IsNull() || AValue.IsEmpty() || (AValue.Type() == VarType::String && AValue.AsString().trimmed().isEmpty());
+}
+
+// A row of a reference book the card reads (the book opened with the claim), or nothing.
+db::TDataSet* BookRow(const char* ABook, int AID)
+{
+    db::TDataSet* book = forms::ResolveList(QString::fromLatin1(ABook));
+    return book && book->Active() && AID != 0 && book->Locate(QStringLiteral("ID"), Variant(int32_t(AID))) ? book : nullptr;
+}
+
+bool StageTypeClosesOnFinal(int AType)
+{
+    db::TDataSet* book = BookRow("SpIskEtapCDS", AType);
+    return book && TextOf(book, "NeedCloseOnFinalState").toUpper() == QLatin1String("Y");
 }
 
 QString CaseFileBase()
@@ -131,21 +186,35 @@ const TCardDecl& TIskCardFrm::Declaration()
                     Field(ORMEL_MEMBER(StateDBLEdit), "SpIskState_ID", QStringLiteral("Состояние")).List("SpIskStateCDS"),
                     Field(ORMEL_MEMBER(ResultDBLEdit), "SpIskResult_ID", QStringLiteral("Результат")).List("SpIskResultCDS"),
                     Field(ORMEL_MEMBER(KatDBLEdit), "SpIskKat_id", QStringLiteral("Категория")).List("SpIskKatCDS"),
-                    Row(QStringLiteral("Истец"),
+                    Row(QStringLiteral("Истец []"),
                         {
-                            Field(ORMEL_MEMBER(PlaintiffDBEdit), "ArName").ReadOnly().WithStretch(1),
-                            Button(ORMEL_MEMBER(PlaintiffBtn), QStringLiteral("Истцы...")),
-                        }),
-                    Row(QStringLiteral("Ответчик"),
+                            Field(ORMEL_MEMBER(PlaintiffEdit), "Subj_ID"),
+                            Field(ORMEL_MEMBER(PlaintiffDBEdit), "SubjName").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(PlaintiffBtn), QStringLiteral("...")).WithHint(QStringLiteral("Список истцов")),
+                            Button(ORMEL_MEMBER(PlaintiffCardBtn), QStringLiteral("Карточка"))
+                                .WithHint(QStringLiteral("Открыть карточку истца")),
+                        })
+                        .CaptionAs(ORMEL_MEMBER(PlaintiffLabel)),
+                    Row(QStringLiteral("Ответчик []"),
                         {
-                            Field(ORMEL_MEMBER(RespondentDBEdit), "Name_otv").ReadOnly().WithStretch(1),
-                            Button(ORMEL_MEMBER(RespondentBtn), QStringLiteral("Ответчики...")),
-                        }),
-                    Row(QStringLiteral("Третье лицо"),
+                            Field(ORMEL_MEMBER(RespondentEdit), "Subj_ID"),
+                            Field(ORMEL_MEMBER(RespondentDBEdit), "SubjName").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(RespondentBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Список ответчиков")),
+                            Button(ORMEL_MEMBER(RespondentCardBtn), QStringLiteral("Карточка"))
+                                .WithHint(QStringLiteral("Открыть карточку ответчика")),
+                        })
+                        .CaptionAs(ORMEL_MEMBER(RespondentLabel)),
+                    Row(QStringLiteral("Третьи лица []"),
                         {
-                            Field(ORMEL_MEMBER(ThirdSideDBEdit), "Name_ThirdPerson").ReadOnly().WithStretch(1),
-                            Button(ORMEL_MEMBER(ThirdSideBtn), QStringLiteral("Третьи лица...")),
-                        }),
+                            Field(ORMEL_MEMBER(ThirdSideEdit), "Subj_ID"),
+                            Field(ORMEL_MEMBER(ThirdSideDBEdit), "SubjName").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(ThirdSideBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Список третьих лиц")),
+                            Button(ORMEL_MEMBER(ThirdSideCardBtn), QStringLiteral("Карточка"))
+                                .WithHint(QStringLiteral("Открыть карточку третьего лица")),
+                        })
+                        .CaptionAs(ORMEL_MEMBER(ThirdSideLabel)),
                     Row(QStringLiteral("Договор"),
                         {
                             Field(ORMEL_MEMBER(ArendaIDDBEdit), "arenda_id"),
@@ -196,9 +265,62 @@ const TCardDecl& TIskCardFrm::Declaration()
                                     Label(QStringLiteral("Дата рассмотрения")),
                                     Field(ORMEL_MEMBER(RassmDateDBEdit), "RassmDate").OfKind(ui::TValueKind::vkDate),
                                 }),
-                            Field(ORMEL_MEMBER(SudDBLEdit), "SpSud_ID", QStringLiteral("Суд")).List("SpSudCDS"),
+                            Field(ORMEL_MEMBER(SudDBLEdit), "SpSud_ID", QStringLiteral("Суд/ССП")).List("SpSudCDS"),
+                            Field(ORMEL_MEMBER(SudFIODBLEdit), "SpSudFIO_ID", QStringLiteral("ФИО (суд/ССП)"))
+                                .List("SpSudFIOCDS"),
+                            Field(ORMEL_MEMBER(ResolutionDBLEdit), "SpIskEtapResolution_ID", QStringLiteral("Резолюция"))
+                                .List("SpIskEtapResolutionCDS"),
+                            Field(ORMEL_MEMBER(SudDataVstDBEdit), "SudDataVst",
+                                QStringLiteral("Дата вступления решения в законную силу"))
+                                .OfKind(ui::TValueKind::vkDate),
                             Field(ORMEL_MEMBER(SudResultDBEdit), "SudResult", QStringLiteral("Решение")),
                             Field(ORMEL_MEMBER(EtapPrimDBEdit), "Prim", QStringLiteral("Примечание")),
+                            Field(ORMEL_MEMBER(CadCostDBEdit), "CadCost", QStringLiteral("Кадастровая ст-сть"))
+                                .CaptionAs(ORMEL_MEMBER(CadCostLabel)),
+                            Row(QStringLiteral("Сумма ФИ/НО"),
+                                {
+                                    Field(ORMEL_MEMBER(SumFIDBEdit), "SumFI"),
+                                    Label(QStringLiteral("Сумма АП")),
+                                    Field(ORMEL_MEMBER(SumAPDBEdit), "SumAP"),
+                                    Label(QStringLiteral("Сумма ПЕ")),
+                                    Field(ORMEL_MEMBER(SumPeniDBEdit), "SumPeni"),
+                                    Label(QStringLiteral("Сумма %УВ/НО")),
+                                    Field(ORMEL_MEMBER(SumUVDBEdit), "SumUV"),
+                                    Label(QStringLiteral("Неустойка")),
+                                    Field(ORMEL_MEMBER(SumNUDBEdit), "SumNU"),
+                                }),
+                            Row(QStringLiteral("Оплата ФИ/НО"),
+                                {
+                                    Field(ORMEL_MEMBER(SumOplFIDBEdit), "SumOplFI"),
+                                    Label(QStringLiteral("Оплата АП")),
+                                    Field(ORMEL_MEMBER(SumOplAPDBEdit), "SumOplAP"),
+                                    Label(QStringLiteral("Оплата ПЕ")),
+                                    Field(ORMEL_MEMBER(SumOplPEDBEdit), "SumOplPE"),
+                                    Label(QStringLiteral("Оплата %УВ/НО")),
+                                    Field(ORMEL_MEMBER(SumOplUVDBEdit), "SumOplUV"),
+                                    Label(QStringLiteral("Оплата неуст.")),
+                                    Field(ORMEL_MEMBER(SumOplNUDBEdit), "SumOplNU"),
+                                }),
+                            Field(ORMEL_MEMBER(LegalCostsDBEdit), "LegalCosts", QStringLiteral("Судебные расходы")),
+                            Row(QString(),
+                                {
+                                    Field(ORMEL_MEMBER(CancelReqCB), "CancelReq", QStringLiteral("Требование расторжения"))
+                                        .OfKind(ui::TValueKind::vkFlag),
+                                    Field(
+                                        ORMEL_MEMBER(CancelFulfillCB), "CancelFulfill", QStringLiteral("Исполнение расторжения"))
+                                        .OfKind(ui::TValueKind::vkFlag),
+                                    Field(ORMEL_MEMBER(EvictionReqCB), "EvictionReq",
+                                        QStringLiteral("Требование изъятия/выселения"))
+                                        .OfKind(ui::TValueKind::vkFlag),
+                                    Field(ORMEL_MEMBER(EvictionFulfillCB), "EvictionFulfill",
+                                        QStringLiteral("Исполнение изъятия/выселения"))
+                                        .OfKind(ui::TValueKind::vkFlag),
+                                    Field(ORMEL_MEMBER(IsSpisDoneCB), "IsSpisDone", QStringLiteral("Списание проведено"))
+                                        .OfKind(ui::TValueKind::vkFlag),
+                                    Field(
+                                        ORMEL_MEMBER(PlannedAppealCB), "PlannedAppeal", QStringLiteral("Планируется обжалование"))
+                                        .OfKind(ui::TValueKind::vkFlag),
+                                }),
                         }),
                 }),
         };
@@ -216,18 +338,74 @@ TIskCardFrm::TIskCardFrm(QWidget* AParent)
     Generator = QStringLiteral("Isk");
     IsOwnerForm = true;
     FStageDS = std::make_unique<db::TDataSource>();
-    for (ui::TOrmelDataEditor* e :
-        {static_cast<ui::TOrmelDataEditor*>(EtapDBLEdit), static_cast<ui::TOrmelDataEditor*>(SudDBLEdit), EtapBegDatDBEdit,
-            EtapEndDatDBEdit, RassmDateDBEdit, SudResultDBEdit, EtapPrimDBEdit})
+    for (ui::TOrmelDataEditor* e : StageEditors())
         e->SetDataSource(FStageDS.get());
     CaseFileBtn->setText(QUrl(CaseFileBase()).host());
     QObject::connect(CaseFileBtn, &QPushButton::clicked, this, [this] { CaseFileBtnClick(); });
-    QObject::connect(PlaintiffBtn, &QPushButton::clicked, this,
-        [this] { ShowSubjList(QStringLiteral("IskPlaintiff"), QStringLiteral("Истцы")); });
-    QObject::connect(RespondentBtn, &QPushButton::clicked, this,
-        [this] { ShowSubjList(QStringLiteral("IskRespondent"), QStringLiteral("Ответчики")); });
-    QObject::connect(ThirdSideBtn, &QPushButton::clicked, this,
-        [this] { ShowSubjList(QStringLiteral("IskThirdSide"), QStringLiteral("Третьи лица")); });
+    ui::TOrmelDataEditor* const codes[] = {PlaintiffEdit, RespondentEdit, ThirdSideEdit};
+    ui::TOrmelDataEditor* const names[] = {PlaintiffDBEdit, RespondentDBEdit, ThirdSideDBEdit};
+    QPushButton* const lists[] = {PlaintiffBtn, RespondentBtn, ThirdSideBtn};
+    QPushButton* const cards[] = {PlaintiffCardBtn, RespondentCardBtn, ThirdSideCardBtn};
+    for (size_t i = 0; i < std::size(kParties); ++i) {
+        FPartyDS[i] = std::make_unique<db::TDataSource>();
+        codes[i]->SetDataSource(FPartyDS[i].get());
+        names[i]->SetDataSource(FPartyDS[i].get());
+        const QString alias = QString::fromLatin1(kParties[i].Alias);
+        codes[i]->OnValidate = [this, alias](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+            SubjPropertiesValidate(Participants(alias), AValue, AError, AValid);
+        };
+        const QString caption = QString::fromLatin1(kParties[i].Caption);
+        QObject::connect(lists[i], &QPushButton::clicked, this, [this, alias, caption] { ShowSubjList(alias, caption); });
+        QObject::connect(cards[i], &QPushButton::clicked, this, [this, alias] { SubjCard(Participants(alias)); });
+    }
+    StateDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+        CheckFinalState(NoValue(AValue) ? 0 : AValue.AsInteger(), DayOf(*CDS, "EndDat"));
+    };
+    ResultDBLEdit->OnValidate
+        = [this](QObject*, Variant&, QString&, bool&) { CheckFinalState(IntOf(CDS, "SpIskState_ID"), DayOf(*CDS, "EndDat")); };
+    EndDatDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+        if (!NoValue(AValue))
+            CheckFinalState(IntOf(CDS, "SpIskState_ID"), AValue.AsDateTime().DateOf().Value());
+    };
+    KatDBLEdit->OnValidate
+        = [this](QObject*, Variant& AValue, QString&, bool&) { SetCadCostVisible(NoValue(AValue) ? 0 : AValue.AsInteger()); };
+    ArendaIDDBEdit->OnValidate
+        = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) { ContractCodeValidate(AValue, AError, AValid); };
+    ObjIDDBEdit->OnValidate
+        = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) { ObjCodeValidate(AValue, AError, AValid); };
+    // the stage's type and start propose its end (errors of these steps are not the user's)
+    EtapDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+        try {
+            if (db::TDataSet* st = Stages(); st && !NoValue(AValue))
+                SuggestEtapEndDat(AValue.AsInteger(), DayOf(*st, "BegDat"));
+        } catch (const EOrmelError&) {
+        }
+        SetPlannedAppealVisible(NoValue(AValue) ? 0 : AValue.AsInteger());
+    };
+    // a judge belongs to a court: the judge's court is taken, a court the judge is not of clears the judge
+    SudFIODBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+        db::TDataSet* st = Stages();
+        db::TDataSet* judge = BookRow("SpSudFIOCDS", NoValue(AValue) ? 0 : AValue.AsInteger());
+        if (st && judge && IntOf(judge, "SpSud_ID") != 0 && IntOf(judge, "SpSud_ID") != IntOf(st, "SpSud_ID")) {
+            EnsureEdit(st);
+            st->FieldByName(QStringLiteral("SpSud_ID")).SetAsInteger(IntOf(judge, "SpSud_ID"));
+        }
+    };
+    SudDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+        db::TDataSet* st = Stages();
+        db::TDataSet* judge = st ? BookRow("SpSudFIOCDS", IntOf(st, "SpSudFIO_ID")) : nullptr;
+        if (judge && !NoValue(AValue) && IntOf(judge, "SpSud_ID") != AValue.AsInteger()) {
+            EnsureEdit(st);
+            st->FieldByName(QStringLiteral("SpSudFIO_ID")).Clear();
+        }
+    };
+    EtapBegDatDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+        try {
+            if (db::TDataSet* st = Stages(); st && !NoValue(AValue))
+                SuggestEtapEndDat(IntOf(st, "SpIskEtap_ID"), AValue.AsDateTime().DateOf().Value());
+        } catch (const EOrmelError&) {
+        }
+    };
     QObject::connect(AddStageBtn, &QPushButton::clicked, this, [this] { AddStage(); });
     QObject::connect(DelStageBtn, &QPushButton::clicked, this, [this] {
         if (db::TDataSet* s = Stages(); s && s->Active() && !s->IsEmpty())
@@ -304,10 +482,22 @@ void TIskCardFrm::OpenDetails(bool AReInit)
     FStageDS->SetDataSet(stages);
     if (StageGrid->ActiveView()->DataSet() != stages) {
         StageGrid->ActiveView()->SetDataSet(stages);
-        static const forms::TListDecl kStages {.StorageName = QStringLiteral("Этапы иска"),
-            .Columns = {{"etap", QStringLiteral("Стадия"), 30}, {"BegDat", QStringLiteral("Начало"), 10},
-                {"EndDat", QStringLiteral("Окончание"), 10}, {"sud", QStringLiteral("Суд"), 24},
-                {"SudResult", QStringLiteral("Решение"), 24}, {"Prim", QStringLiteral("Примечание"), 30}}};
+        static const forms::TListDecl kStages {.StorageName = QStringLiteral("Этапы претензионно-исковой деятельности"),
+            .Columns = {{"etap", QStringLiteral("Исковый этап"), 30}, {"BegDat", QStringLiteral("Начало"), 10},
+                {"EndDat", QStringLiteral("Окончание"), 10}, {"doctype", QStringLiteral("Тип документа"), 16},
+                {"NDoc", QStringLiteral("№ документа"), 10}, {"DDoc", QStringLiteral("Дата документа"), 10},
+                {"SumFI", QStringLiteral("Сумма ФИ"), 12}, {"SumAP", QStringLiteral("Сумма АП"), 12},
+                {"SumPeni", QStringLiteral("Сумма ПЕНИ"), 12}, {"SumUV", QStringLiteral("Сумма %УВ/НО"), 12},
+                {"SumNU", QStringLiteral("Неустойка"), 12}, {"SumOplFI", QStringLiteral("Оплата ФИ"), 12},
+                {"SumOplAP", QStringLiteral("Оплата АП"), 12}, {"SumOplPE", QStringLiteral("Оплата ПЕНИ"), 12},
+                {"SumOplUV", QStringLiteral("Оплата %УВ/НО"), 12}, {"LegalCosts", QStringLiteral("Судебные расходы"), 12},
+                {"RassmDate", QStringLiteral("Дата и время рассмотрения"), 16}, {"sud", QStringLiteral("Суд/ССП"), 24},
+                {"judgeFIO", QStringLiteral("ФИО (Суд/ССП)"), 20}, {"SudResult", QStringLiteral("Решение"), 24},
+                {"SudDataVst", QStringLiteral("Дата вступления решения в силу"), 12},
+                {"DopInfo", QStringLiteral("Доп. информация"), 24}, {"Prim", QStringLiteral("Примечание"), 30},
+                {"AdmUsers", QStringLiteral("Исполнитель"), 20}, {"ChangedUser", QStringLiteral("Изм. пользователем"), 20},
+                {"ChangeDat", QStringLiteral("Дата изменения"), 12}, {"AddDat", QStringLiteral("Дата добавления"), 12},
+                {"Initiator", QStringLiteral("Инициатор"), 24}}};
         forms::ApplyListDecl(kStages, *StageGrid->ActiveView(), *stages);
     }
 }
@@ -333,41 +523,213 @@ void TIskCardFrm::AfterInit()
         } else
             CopyParticipants();
     }
+    for (size_t i = 0; i < std::size(kParties); ++i)
+        FPartyDS[i]->SetDataSet(Participants(QString::fromLatin1(kParties[i].Alias)));
+    SetCadCostVisible(IntOf(CDS, "SpIskKat_id"));
+    RefreshSubjCount();
+    SetControlsEditable(); // the lists are open only now
 }
 
 void TIskCardFrm::AfterReInitCanCard(bool)
 {
+    SetControlsEditable();
+}
+
+void TIskCardFrm::SetControlsEditable()
+{
     const int mode = Mode();
     const bool edit = mode != 1 && mode != 7 && CDS && CDS->Active() && !CDS->IsEmpty() && CanEditCard();
-    for (QPushButton* b : {AddStageBtn, DelStageBtn, MoveStageBtn})
+    db::TDataSet* stages = Stages();
+    const bool stageRows = edit && stages && stages->Active() && !stages->IsEmpty();
+    for (QPushButton* b : {AddStageBtn, MoveStageBtn})
         b->setEnabled(edit);
-    for (ui::TOrmelDataEditor* e :
-        {static_cast<ui::TOrmelDataEditor*>(EtapDBLEdit), static_cast<ui::TOrmelDataEditor*>(SudDBLEdit), EtapBegDatDBEdit,
-            EtapEndDatDBEdit, RassmDateDBEdit, SudResultDBEdit, EtapPrimDBEdit})
-        e->SetReadOnly(!edit);
+    DelStageBtn->setEnabled(stageRows);
+    for (ui::TOrmelDataEditor* e : StageEditors())
+        e->SetReadOnly(!stageRows);
     ZkNameDBEdit->SetReadOnly(true);
     CaseFileBtn->setEnabled(true);
+    SetPlannedAppealVisible(stages && stages->Active() && !stages->IsEmpty() ? IntOf(stages, "SpIskEtap_ID") : 0);
+    ui::TOrmelDataEditor* const codes[] = {PlaintiffEdit, RespondentEdit, ThirdSideEdit};
+    QPushButton* const lists[] = {PlaintiffBtn, RespondentBtn, ThirdSideBtn};
+    QPushButton* const cards[] = {PlaintiffCardBtn, RespondentCardBtn, ThirdSideCardBtn};
+    for (size_t i = 0; i < std::size(kParties); ++i) {
+        db::TDataSet* list = Participants(QString::fromLatin1(kParties[i].Alias));
+        const bool rows = list && list->Active() && !list->IsEmpty();
+        codes[i]->SetReadOnly(!edit);
+        lists[i]->setEnabled(edit || rows);
+        cards[i]->setEnabled(edit || (rows && IntOf(list, "Subj_ID") != 0));
+    }
+    // a typed code is looked up in an edit mode only
+    ArendaIDDBEdit->SetReadOnly(!edit);
+    ObjIDDBEdit->SetReadOnly(!edit);
+}
+
+void TIskCardFrm::RefreshSubjCount()
+{
+    QLabel* const labels[] = {PlaintiffLabel, RespondentLabel, ThirdSideLabel};
+    for (size_t i = 0; i < std::size(kParties); ++i) {
+        db::TDataSet* list = Participants(QString::fromLatin1(kParties[i].Alias));
+        const int count = list && list->Active() ? list->RecordCount() : 0;
+        labels[i]->setText(QString::fromUtf8(kParties[i].Count) + QString::number(count) + QStringLiteral("]"));
+    }
+}
+
+int TIskCardFrm::GetMainSubjID(db::TDataSet* SubjCDS)
+{
+    return MainSubj(SubjCDS);
+}
+
+QString TIskCardFrm::GetMainSubjName(db::TDataSet* SubjCDS)
+{
+    QString name;
+    MainSubj(SubjCDS, &name);
+    return name;
+}
+
+bool TIskCardFrm::ChooseSubj(db::TDataSet* SubjCDS, int& SubjID, QString& SubjName)
+{
+    std::vector<int> have;
+    WalkKeeping(SubjCDS, [&](db::TDataSet& r) {
+        if (const int id = IntOf(&r, "Subj_ID"); id != 0)
+            have.push_back(id);
+        return true;
+    });
+    std::vector<int> offered;
+    QString caption;
+    const int contract = IntOf(CDS, "arenda_id"), obj = IntOf(CDS, "Obj_ID");
+    if (contract != 0) {
+        offered = IntRows(QStringLiteral("select string_agg(Subj_ID::text, ',' order by ID) from ArSubj where Key_ID = :ID"),
+            {{QStringLiteral("ID"), Variant(int32_t(contract))}});
+        caption = QStringLiteral("Субъекты договора");
+    } else if (obj != 0) {
+        offered = IntRows(QStringLiteral("select string_agg(SpOwner_ID::text, ',' order by ID) from Owners where Key_ID = :ID"),
+            {{QStringLiteral("ID"), Variant(int32_t(obj))}});
+        caption = QStringLiteral("Субъекты объекта");
+    }
+    std::erase_if(offered, [&have](int AID) { return std::find(have.begin(), have.end(), AID) != have.end(); });
+    if (!offered.empty()) {
+        const int velko = services::ReadConstValue(QStringLiteral("Velko_ID")).toInt();
+        if (velko != 0 && std::find(have.begin(), have.end(), velko) == have.end()
+            && std::find(offered.begin(), offered.end(), velko) == offered.end())
+            offered.push_back(velko);
+    }
+    const QString where = offered.empty() ? QString() : QStringLiteral("M.ID in (") + JoinIDs(offered) + QStringLiteral(")");
+    services::SprChoice().Choose = false;
+    if (!services::ShowUrFizSpis(
+            services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), 0, true, where, offered.empty() ? QString() : caption)
+        || !services::SprChoice().Choose || services::SprChoice().ID == 0)
+        return false;
+    SubjID = services::SprChoice().ID;
+    SubjName = services::SprChoice().FullName.AsString();
+    if (SubjName.isEmpty())
+        SubjName = services::SprChoice().Name.AsString();
+    return true;
+}
+
+bool TIskCardFrm::AddSubj(db::TDataSet* SubjCDS, int SubjID, const QString& SubjName)
+{
+    if (!SubjCDS || !SubjCDS->Active() || !CDS)
+        return false;
+    QString name = SubjName;
+    if (SubjID == 0 && !ChooseSubj(SubjCDS, SubjID, name))
+        return false;
+    if (name.isEmpty()) {
+        QString full, shortName, inn;
+        if (!services::FindUrFizByID(SubjID, full, shortName, inn, true))
+            return false;
+        name = full.isEmpty() ? shortName : full;
+    }
+    SubjCDS->CheckBrowseMode();
+    const bool first = SubjCDS->IsEmpty();
+    SubjCDS->Append();
+    if (SubjCDS->FieldByName(QStringLiteral("ID")).IsNull()) {
+        QString table = SubjCDS->Name();
+        if (table.endsWith(QLatin1String("CDS")))
+            table.chop(3);
+        SubjCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(services::GetGenValue(table, true));
+    }
+    SubjCDS->FieldByName(QStringLiteral("Isk_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
+    SubjCDS->FieldByName(QStringLiteral("Subj_ID")).SetAsInteger(SubjID);
+    SubjCDS->FieldByName(QStringLiteral("SubjName")).SetAsString(name);
+    SubjCDS->FieldByName(QStringLiteral("IsMain")).SetAsString(first ? QStringLiteral("Y") : QStringLiteral("N"));
+    SubjCDS->Post();
+    SyncMainParticipants();
+    RefreshSubjCount();
+    SetControlsEditable();
+    return true;
+}
+
+bool TIskCardFrm::EditSubj(db::TDataSet* SubjCDS, int SubjID, const QString& SubjName)
+{
+    if (!SubjCDS || !SubjCDS->Active())
+        return false;
+    if (SubjCDS->IsEmpty())
+        return AddSubj(SubjCDS, SubjID, SubjName);
+    QString name = SubjName;
+    if (SubjID == 0 && !ChooseSubj(SubjCDS, SubjID, name))
+        return false;
+    EnsureEdit(SubjCDS);
+    SubjCDS->FieldByName(QStringLiteral("Subj_ID")).SetAsInteger(SubjID);
+    SubjCDS->FieldByName(QStringLiteral("SubjName")).SetAsString(name);
+    SubjCDS->Post();
+    SyncMainParticipants();
+    RefreshSubjCount();
+    SetControlsEditable();
+    return true;
+}
+
+void TIskCardFrm::DelSubj(db::TDataSet* SubjCDS)
+{
+    if (!SubjCDS || !SubjCDS->Active() || SubjCDS->IsEmpty())
+        return;
+    SubjCDS->Delete();
+    SyncMainParticipants();
+    RefreshSubjCount();
+    SetControlsEditable();
+}
+
+void TIskCardFrm::SubjCard(db::TDataSet* SubjCDS)
+{
+    if (!SubjCDS || !SubjCDS->Active())
+        return;
+    if (SubjCDS->IsEmpty()) {
+        if (SaveBtn->isEnabled())
+            AddSubj(SubjCDS, 0, QString());
+        return;
+    }
+    if (const int id = IntOf(SubjCDS, "Subj_ID"); id != 0)
+        services::ShowObjectCard(id, 0, 1);
+}
+
+void TIskCardFrm::SubjPropertiesValidate(db::TDataSet* SubjCDS, Variant& AValue, QString& AError, bool& AValid)
+{
+    const QString code = NoValue(AValue) ? QString() : AValue.AsString().trimmed();
+    if (code.isEmpty()) {
+        DelSubj(SubjCDS);
+        AValid = false; // the editor shows the row that is current now
+        return;
+    }
+    bool ok = false;
+    const int id = code.toInt(&ok);
+    if (!ok) {
+        AError = QStringLiteral("\"") + code + QStringLiteral("\" не является допустимым целым числом");
+        AValid = false;
+        return;
+    }
+    QString full, name, inn;
+    if (!services::FindUrFizByID(id, full, name, inn, false)) {
+        AError = QStringLiteral("Субъект с кодом ") + code + QStringLiteral(" в Базе не найден!\r\n\r\nДля отмены нажмите ESC!");
+        AValid = false;
+        return;
+    }
+    // the list's row takes the subject; the value written after it is the same
+    EditSubj(SubjCDS, id, full.isEmpty() ? name : full);
+    AValid = false;
 }
 
 bool TIskCardFrm::AddSubj(const QString& AAlias, int ASubjID)
 {
-    db::TDataSet* list = Participants(AAlias);
-    if (!list || !list->Active() || ASubjID == 0)
-        return false;
-    QString full, name, inn;
-    if (!services::FindUrFizByID(ASubjID, full, name, inn, true))
-        return false;
-    const bool first = list->IsEmpty();
-    list->Append();
-    if (list->FieldByName(QStringLiteral("ID")).IsNull())
-        list->FieldByName(QStringLiteral("ID")).SetAsInteger(services::GetGenValue(AAlias, true));
-    list->FieldByName(QStringLiteral("Isk_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
-    list->FieldByName(QStringLiteral("Subj_ID")).SetAsInteger(ASubjID);
-    list->FieldByName(QStringLiteral("SubjName")).SetAsString(full.isEmpty() ? name : full);
-    list->FieldByName(QStringLiteral("IsMain")).SetAsString(first ? QStringLiteral("Y") : QStringLiteral("N"));
-    list->Post();
-    SyncMainParticipants();
-    return true;
+    return ASubjID != 0 && AddSubj(Participants(AAlias), ASubjID, QString());
 }
 
 int TIskCardFrm::GetAutoPlaintiff()
@@ -436,17 +798,24 @@ void TIskCardFrm::FillFromSource()
     case 30:
         if (FromCDS->FindField(QStringLiteral("ArId"))) {
             CDS->FieldByName(QStringLiteral("arenda_id")).SetAsInteger(src("Main_ID"));
-            if (src("Obj_ID") != 0)
+            RefreshContractInfo();
+            if (src("Obj_ID") != 0) {
                 CDS->FieldByName(QStringLiteral("Obj_ID")).SetAsInteger(src("Obj_ID"));
+                RefreshObjInfo();
+            }
             if (src("ArID") != 0)
                 AddMainRespondent(src("ArID"));
         }
         break;
     case 4: AddMainRespondent(src("ID")); break;
     case 2:
-    case 3: CDS->FieldByName(QStringLiteral("Obj_ID")).SetAsInteger(src("ID")); break;
+    case 3:
+        CDS->FieldByName(QStringLiteral("Obj_ID")).SetAsInteger(src("ID"));
+        RefreshObjInfo();
+        break;
     case 13:
         CDS->FieldByName(QStringLiteral("zkMain_ID")).SetAsInteger(src("ID"));
+        RefreshZkInfo();
         if (src("Subj_ID") != 0)
             AddMainRespondent(src("Subj_ID"));
         break;
@@ -478,70 +847,16 @@ void TIskCardFrm::ShowSubjList(const QString& AAlias, const QString& ACaption)
     db::TDataSet* list = Participants(AAlias);
     if (!list)
         return;
-    QDialog dlg(this);
-    dlg.setWindowTitle(ACaption);
-    auto* lay = new QVBoxLayout(&dlg);
-    auto* grid = new ui::TOrmelGrid(&dlg);
-    grid->ActiveView()->SetDataSet(list);
-    static const forms::TListDecl kParty {.StorageName = QStringLiteral("Список субъектов"),
-        .Columns = {{"Subj_ID", QStringLiteral("Код субъекта"), 10}, {"SubjName", QStringLiteral("Наименование субъекта"), 40},
-            {"IsMain", QStringLiteral("Основной"), 6}}};
-    forms::ApplyListDecl(kParty, *grid->ActiveView(), *list);
-    lay->addWidget(grid);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Субъект"), &dlg));
-    auto* code = new QLineEdit(&dlg);
-    row->addWidget(code);
-    auto* add = new QPushButton(QStringLiteral("Добавить"), &dlg);
-    auto* del = new QPushButton(QStringLiteral("Удалить"), &dlg);
-    auto* main = new QPushButton(QStringLiteral("Основной"), &dlg);
-    for (QPushButton* b : {add, del, main}) {
-        b->setEnabled(IsEditMode());
-        row->addWidget(b);
+    {
+        TIskSubjListFrm dlg(this);
+        dlg.Init(this, list, QStringLiteral("SubjName"), QStringLiteral("Subj_ID"), ACaption);
+        dlg.ShowModal();
     }
-    code->setEnabled(IsEditMode());
-    lay->addLayout(row);
-    auto* box = new QDialogButtonBox(&dlg);
-    box->addButton(QStringLiteral("Выполнить"), QDialogButtonBox::AcceptRole);
-    box->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole);
-    lay->addWidget(box);
-    QObject::connect(add, &QPushButton::clicked, &dlg, [&] {
-        if (!AddSubj(AAlias, code->text().trimmed().toInt()))
-            ui::ShowErrorMsg(QStringLiteral("Субъект с кодом ") + code->text().trimmed() + QStringLiteral(" в Базе не найден!"));
-    });
-    QObject::connect(del, &QPushButton::clicked, &dlg, [&] {
-        if (!list->Active() || list->IsEmpty())
-            return;
-        const bool wasMain = TextOf(list, "IsMain") == QLatin1String("Y");
-        list->Delete();
-        // the first of the others becomes the main one
-        if (wasMain && !list->IsEmpty()) {
-            list->First();
-            list->Edit();
-            list->FieldByName(QStringLiteral("IsMain")).SetAsString(QStringLiteral("Y"));
-            list->Post();
-        }
-        SyncMainParticipants();
-    });
-    QObject::connect(main, &QPushButton::clicked, &dlg, [&] {
-        if (!list->Active() || list->IsEmpty())
-            return;
-        const int current = IntOf(list, "ID");
-        for (list->First(); !list->Eof(); list->Next()) {
-            const QString want = IntOf(list, "ID") == current ? QStringLiteral("Y") : QStringLiteral("N");
-            if (TextOf(list, "IsMain") != want) {
-                list->Edit();
-                list->FieldByName(QStringLiteral("IsMain")).SetAsString(want);
-                list->Post();
-            }
-        }
-        list->Locate(QStringLiteral("ID"), Variant(int32_t(current)));
-        SyncMainParticipants();
-    });
-    QObject::connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    dlg.resize(640, 360);
-    dlg.exec();
+    if (list->Active())
+        list->Locate(QStringLiteral("IsMain"), Variant(QStringLiteral("Y")));
+    SyncMainParticipants();
+    RefreshSubjCount();
+    SetControlsEditable();
 }
 
 bool TIskCardFrm::AddStage()
@@ -572,18 +887,15 @@ bool TIskCardFrm::AddStage()
                 return t.Sequence;
         return 0;
     };
-    int lastID = 0, lastType = 0, best = -1;
+    std::vector<std::pair<int, int>> rows;
+    for (stages->First(); !stages->Eof(); stages->Next())
+        rows.emplace_back(IntOf(stages, "ID"), seqOf(IntOf(stages, "SpIskEtap_ID")));
+    const int lastID = GetLastEtapID(rows);
+    int lastType = 0;
     double lastEnd = 0;
-    for (stages->First(); !stages->Eof(); stages->Next()) {
-        const int seq = seqOf(IntOf(stages, "SpIskEtap_ID"));
-        if (seq >= best) {
-            best = seq;
-            if (IntOf(stages, "ID") > lastID) {
-                lastID = IntOf(stages, "ID");
-                lastType = IntOf(stages, "SpIskEtap_ID");
-                lastEnd = DayOf(*stages, "EndDat");
-            }
-        }
+    if (lastID != 0 && stages->Locate(QStringLiteral("ID"), Variant(int32_t(lastID)))) {
+        lastType = IntOf(stages, "SpIskEtap_ID");
+        lastEnd = DayOf(*stages, "EndDat");
     }
     const bool has = !stages->IsEmpty();
     const int type = has ? GetNextEtapType(types, lastType) : GetNextEtapType(types, 0);
@@ -687,18 +999,14 @@ bool TIskCardFrm::CheckParticipantsCross()
 {
     std::vector<int> pl;
     std::vector<std::pair<int, QString>> resp;
-    auto walk = [](db::TDataSet* AList, auto AEach) {
-        if (!AList || !AList->Active())
-            return;
-        const db::TBookmark b = AList->GetBookmark();
-        for (AList->First(); !AList->Eof(); AList->Next())
-            AEach(*AList);
-        if (AList->BookmarkValid(b))
-            AList->GotoBookmark(b);
-    };
-    walk(Participants(QStringLiteral("IskPlaintiff")), [&](db::TDataSet& r) { pl.push_back(IntOf(&r, "Subj_ID")); });
-    walk(Participants(QStringLiteral("IskRespondent")),
-        [&](db::TDataSet& r) { resp.emplace_back(IntOf(&r, "Subj_ID"), TextOf(&r, "SubjName")); });
+    WalkKeeping(Participants(QStringLiteral("IskPlaintiff")), [&](db::TDataSet& r) {
+        pl.push_back(IntOf(&r, "Subj_ID"));
+        return true;
+    });
+    WalkKeeping(Participants(QStringLiteral("IskRespondent")), [&](db::TDataSet& r) {
+        resp.emplace_back(IntOf(&r, "Subj_ID"), TextOf(&r, "SubjName"));
+        return true;
+    });
     if (const QString cross = ParticipantsCrossMessage(pl, resp); !cross.isEmpty()) {
         ui::ShowErrorMsg(cross);
         return false;
@@ -724,6 +1032,7 @@ bool TIskCardFrm::Save()
     }
     if (!CheckParticipantsCross())
         return false;
+    ClosePrevClaimStages();
     return forms::CardSave(*this);
 }
 
@@ -736,6 +1045,289 @@ void TIskCardFrm::SaveBtnClick()
     if (!Save())
         return;
     SwitchMode(1);
+}
+
+bool TIskCardFrm::IsStageToClose(double ADate)
+{
+    db::TDataSet* stages = Stages();
+    if (!stages || !stages->Active() || stages->IsEmpty())
+        return false;
+    const double end = DayOf(*stages, "EndDat");
+    return (end == 0 || end > ADate) && StageTypeClosesOnFinal(IntOf(stages, "SpIskEtap_ID"));
+}
+
+void TIskCardFrm::CheckFinalState(int AStateID, double AEndDat)
+{
+    db::TDataSet* state = BookRow("SpIskStateCDS", AStateID);
+    if (!state || TextOf(state, "WorkName").toUpper() != QLatin1String("FINAL"))
+        return;
+    bool anyType = false;
+    WalkKeeping(forms::ResolveList(QStringLiteral("SpIskEtapCDS")), [&](db::TDataSet& r) {
+        anyType = TextOf(&r, "NeedCloseOnFinalState").toUpper() == QLatin1String("Y");
+        return !anyType;
+    });
+    db::TDataSet* stages = Stages();
+    if (!anyType || !stages || !stages->Active())
+        return;
+    stages->CheckBrowseMode();
+    auto closeStages = [&](double ADate) {
+        WalkKeeping(stages, [&](db::TDataSet& r) {
+            if (IsStageToClose(ADate)) {
+                r.Edit();
+                r.FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(ADate));
+                r.Post();
+            }
+            return true;
+        });
+    };
+    const QStringList yesNo {QStringLiteral("Да"), QStringLiteral("Нет")};
+    if (AEndDat == 0) {
+        if (ui::MessageDlgButtons(
+                QStringLiteral("Закрыть (текущей датой) иск и все незакрытые исковые этапы?"), ui::miConfirmation, yesNo, 1)
+            != 1)
+            return;
+        const double today = TDateTime::Today().Value();
+        EnsureEdit(CDS);
+        CDS->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(today));
+        closeStages(today);
+        return;
+    }
+    bool some = false;
+    WalkKeeping(stages, [&](db::TDataSet&) {
+        some = IsStageToClose(AEndDat);
+        return !some;
+    });
+    if (some
+        && ui::MessageDlgButtons(
+               QStringLiteral("Закрыть (датой окончания процесса) все незакрытые исковые этапы?"), ui::miConfirmation, yesNo, 1)
+            == 1)
+        closeStages(AEndDat);
+}
+
+double TIskCardFrm::GetFirstStageBegDat()
+{
+    db::TDataSet* stages = Stages();
+    if (!stages || !stages->Active())
+        return 0;
+    const double far = TDateTime::EncodeDate(2079, 1, 1).Value();
+    double first = 0; // start dates from 01.01.2079 on stand for none
+    WalkKeeping(stages, [&](db::TDataSet& r) {
+        if (const double d = DayOf(r, "BegDat"); d != 0 && d < far && (first == 0 || d < first))
+            first = d;
+        return true;
+    });
+    return first;
+}
+
+void TIskCardFrm::ClosePrevClaimStages()
+{
+    const int contract = IntOf(CDS, "arenda_id");
+    if (contract == 0)
+        return;
+    try {
+        const double first = GetFirstStageBegDat();
+        if (first == 0)
+            return;
+        db::TDataSet* open = DetailDataSet(QStringLiteral("PredIskNotClosed"));
+        if (!open)
+            open = CreateDetailDataSet(&services::Services().DataSets().ClientDataSet(QStringLiteral("PredIskNotClosedCDS")),
+                QStringLiteral("PredIskNotClosed"), this, false, false, true, 0, false);
+        auto* cds = dynamic_cast<db::TClientDataSet*>(open);
+        if (!cds)
+            return;
+        cds->Close();
+        cds->Params().ParamByName(QStringLiteral("BegDat")).SetValue(Variant(TDateTime(first)));
+        cds->Params().ParamByName(QStringLiteral("Arenda_ID")).SetValue(Variant(int32_t(contract)));
+        cds->Open();
+        const TDateTime before(first - 1);
+        const QString date = before.ToQDate().toString(QStringLiteral("dd.MM.yyyy"));
+        for (open->First(); !open->Eof(); open->Next())
+            if (ui::MessageDlgButtons(QStringLiteral("Предыдущий иск (") + TextOf(open, "Isk")
+                        + QStringLiteral(") имеет незакрытую стадию: ") + TextOf(open, "Etap")
+                        + QStringLiteral("!\r\n\r\nЗакрыть датой ") + date + QStringLiteral("?"),
+                    ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1)
+                == 1) {
+                open->Edit();
+                open->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(before);
+                open->Post();
+            }
+        cds->CheckBrowseMode();
+        if (cds->ChangeCount() > 0 && !services::ApplyCDSArray({cds}, Mode(), InitDocID, 0, 0))
+            throw EOrmelError(QStringLiteral("Ошибка при сохранении изменений!"));
+    } catch (const EOrmelError& e) {
+        ui::ShowErrorMsg(QStringLiteral("Ошибка проверки наличия незакрытых этапов предыдущих исков!\r\n") + e.Message());
+    }
+}
+
+void TIskCardFrm::RefreshContractInfo()
+{
+    const int id = IntOf(CDS, "arenda_id");
+    Variant num = Variant::Null(), dat = Variant::Null();
+    if (id != 0) {
+        num = services::GetSQLValue(
+            QStringLiteral("select DogNum from AllArendaView where ID = :ID"), {{QStringLiteral("ID"), Variant(int32_t(id))}});
+        dat = services::GetSQLValue(
+            QStringLiteral("select DogDat from AllArendaView where ID = :ID"), {{QStringLiteral("ID"), Variant(int32_t(id))}});
+    }
+    EnsureEdit(CDS);
+    CDS->FieldByName(QStringLiteral("DogNum")).SetValue(num);
+    CDS->FieldByName(QStringLiteral("DogDat")).SetValue(dat);
+}
+
+void TIskCardFrm::RefreshObjInfo()
+{
+    const int id = IntOf(CDS, "Obj_ID");
+    EnsureEdit(CDS);
+    if (id == 0) {
+        CDS->FieldByName(QStringLiteral("ObjName")).Clear();
+        CDS->FieldByName(QStringLiteral("ObjAdr")).Clear();
+        return;
+    }
+    CDS->FieldByName(QStringLiteral("ObjName"))
+        .SetAsString(services::GetSQLStr(QStringLiteral("select Name from AllReestrTableView where ID = :ID"),
+            {{QStringLiteral("ID"), Variant(int32_t(id))}}));
+    CDS->FieldByName(QStringLiteral("ObjAdr"))
+        .SetAsString(
+            services::Services().AppServer().Call(QStringLiteral("GetAdrStr"), int32_t(id), int32_t(0), int32_t(0)).AsString());
+}
+
+void TIskCardFrm::RefreshZkInfo()
+{
+    const int id = IntOf(CDS, "zkMain_ID");
+    EnsureEdit(CDS);
+    if (id == 0) {
+        CDS->FieldByName(QStringLiteral("zkName")).Clear();
+        return;
+    }
+    CDS->FieldByName(QStringLiteral("zkName"))
+        .SetAsString(
+            services::GetSQLStr(QStringLiteral("select IsNull(r.Name + ' ', '') + cast(m.Year as varchar(4)) from zkMain m"
+                                               " left join zkSpReestr r on r.ID = m.zkSpReestr_ID where m.ID = :ID"),
+                {{QStringLiteral("ID"), Variant(int32_t(id))}}));
+}
+
+void TIskCardFrm::TakeContract(const services::tSprCommonRecord& ARecord)
+{
+    EnsureEdit(CDS);
+    CDS->FieldByName(QStringLiteral("arenda_id")).SetAsInteger(ARecord.ID);
+    CDS->FieldByName(QStringLiteral("DogNum")).SetValue(ARecord.DogNum.IsEmpty() ? Variant::Null() : ARecord.DogNum);
+    CDS->FieldByName(QStringLiteral("DogDat")).SetValue(ARecord.DogDat.IsEmpty() ? Variant::Null() : ARecord.DogDat);
+    // the address of the contract's object, the object itself stays empty
+    if (IntOf(CDS, "Obj_ID") == 0 && !ARecord.Obj_ID.IsEmptyOrNull() && ARecord.Obj_ID.AsInteger() != 0)
+        CDS->FieldByName(QStringLiteral("ObjAdr"))
+            .SetAsString(services::Services()
+                             .AppServer()
+                             .Call(QStringLiteral("GetAdrStr"), int32_t(ARecord.Obj_ID.AsInteger()), int32_t(0), int32_t(0))
+                             .AsString());
+    if (IntOf(CDS, "subj_id") == 0 && !ARecord.ArID.IsEmptyOrNull() && ARecord.ArID.AsInteger() != 0)
+        if (db::TDataSet* resp = Participants(QStringLiteral("IskRespondent")); resp && resp->Active() && resp->IsEmpty())
+            AddSubj(resp, ARecord.ArID.AsInteger(), ARecord.ArName.IsEmptyOrNull() ? QString() : ARecord.ArName.AsString());
+}
+
+void TIskCardFrm::ContractCodeValidate(Variant& AValue, QString& AError, bool& AValid)
+{
+    const QString code = NoValue(AValue) ? QString() : AValue.AsString().trimmed();
+    if (code.isEmpty()) {
+        EnsureEdit(CDS);
+        for (const char* f : {"DogNum", "DogDat", "ObjAdr"})
+            CDS->FieldByName(QString::fromLatin1(f)).Clear();
+        AValue = Variant::Null();
+        return;
+    }
+    bool ok = false;
+    const int id = code.toInt(&ok);
+    if (!ok) {
+        AError = QStringLiteral("КОД не является допустимым кодом договора!\r\n\r\n");
+        AValid = false;
+        return;
+    }
+    services::tSprCommonRecord rec;
+    if ((!services::FindArendaByID(id, rec, false) && !services::FindLArendaByID(id, rec, false)) || rec.ID == 0) {
+        AError = QStringLiteral("Договор с кодом ") + code + QStringLiteral(" в Базе не найден!\r\n\r\nДля отмены нажмите ESC!");
+        AValid = false;
+        return;
+    }
+    TakeContract(rec);
+    AValue = Variant(int32_t(rec.ID));
+}
+
+void TIskCardFrm::ObjCodeValidate(Variant& AValue, QString& AError, bool& AValid)
+{
+    const QString code = NoValue(AValue) ? QString() : AValue.AsString().trimmed();
+    EnsureEdit(CDS);
+    if (code.isEmpty()) {
+        CDS->FieldByName(QStringLiteral("ObjName")).Clear();
+        CDS->FieldByName(QStringLiteral("ObjAdr")).Clear();
+        AValue = Variant::Null();
+        return;
+    }
+    bool ok = false;
+    const int id = code.toInt(&ok);
+    if (!ok) {
+        AError = QStringLiteral("КОД не является допустимым кодом объекта!");
+        AValid = false;
+        return;
+    }
+    const bool found = services::GetSQLInt(QStringLiteral("select count(*) from AllReestrTableView where ID = :ID"
+                                                          " and JointSpReestr_ID in (select ID from SpReestr)"),
+                           {{QStringLiteral("ID"), Variant(int32_t(id))}})
+        > 0;
+    if (!found || (!services::FindAppartByCode(code, false) && !services::FindLandByCode(code, false))) {
+        AError = QStringLiteral("Объект с кодом ") + code + QStringLiteral(" в Базе не найден!\r\n\r\nДля отмены нажмите ESC!");
+        AValid = false;
+        return;
+    }
+    CDS->FieldByName(QStringLiteral("Obj_ID")).SetAsInteger(id);
+    RefreshObjInfo();
+    AValue = Variant(int32_t(id));
+}
+
+void TIskCardFrm::SuggestEtapEndDat(int AEtapTypeID, double ABegDat)
+{
+    db::TDataSet* stages = Stages();
+    if (!stages || !stages->Active() || stages->IsEmpty() || ABegDat == 0 || GlobalInfo().ClientConfig.DisableDefEndDatIskEtap)
+        return;
+    db::TDataSet* type = BookRow("SpIskEtapCDS", AEtapTypeID);
+    const int period = type && type->FindField(QStringLiteral("Period")) ? IntOf(type, "Period") : 0;
+    const double end = DefaultStageEnd(ABegDat, period);
+    if (end == 0)
+        return;
+    if (DayOf(*stages, "EndDat") != 0
+        && ui::MessageDlgButtons(QStringLiteral("Изменить дату окончания на ")
+                   + TDateTime(end).ToQDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" (период по умолчанию ")
+                   + QString::number(period) + QStringLiteral(" дн.)?"),
+               ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
+            != 1)
+        return;
+    EnsureEdit(stages);
+    stages->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(end));
+}
+
+std::vector<ui::TOrmelDataEditor*> TIskCardFrm::StageEditors() const
+{
+    return {EtapDBLEdit, SudDBLEdit, SudFIODBLEdit, ResolutionDBLEdit, EtapBegDatDBEdit, EtapEndDatDBEdit, RassmDateDBEdit,
+        SudDataVstDBEdit, SudResultDBEdit, EtapPrimDBEdit, CadCostDBEdit, SumFIDBEdit, SumAPDBEdit, SumPeniDBEdit, SumUVDBEdit,
+        SumNUDBEdit, SumOplFIDBEdit, SumOplAPDBEdit, SumOplPEDBEdit, SumOplUVDBEdit, SumOplNUDBEdit, LegalCostsDBEdit,
+        CancelReqCB, CancelFulfillCB, EvictionReqCB, EvictionFulfillCB, IsSpisDoneCB, PlannedAppealCB};
+}
+
+void TIskCardFrm::SetPlannedAppealVisible(int AEtapTypeID)
+{
+    // an appeal is planned after a court stage, a claim after a warning notice
+    db::TDataSet* type = BookRow("SpIskEtapCDS", AEtapTypeID);
+    const QString work = type ? TextOf(type, "WorkName") : QString();
+    PlannedAppealCB->setVisible(work == QLatin1String("20_sud") || work == QLatin1String("NoticeWarning"));
+    if (auto* box = qobject_cast<QCheckBox*>(PlannedAppealCB->InnerWidget()))
+        box->setText(work == QLatin1String("NoticeWarning") ? QStringLiteral("Планируется иск")
+                                                            : QStringLiteral("Планируется обжалование"));
+}
+
+void TIskCardFrm::SetCadCostVisible(int ASpIskKatID)
+{
+    db::TDataSet* kat = BookRow("SpIskKatCDS", ASpIskKatID);
+    const bool visible = kat && TextOf(kat, "WorkName").toUpper() == QLatin1String("CONTESTATIONCADCOST");
+    CadCostDBEdit->setVisible(visible);
+    CadCostLabel->setVisible(visible);
 }
 
 } // namespace ormel::client::claims

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 
 namespace ormel::db {
@@ -22,6 +23,10 @@ class TOrmelDBMemo;
 class TOrmelDBCheckBox;
 class TOrmelGrid;
 } // namespace ormel::ui
+
+namespace ormel::client::services {
+struct tSprCommonRecord;
+}
 
 namespace ormel::client::claims {
 
@@ -46,6 +51,22 @@ public:
     db::TDataSet* Stages() { return DetailDataSet(QStringLiteral("IskEtap")); }
     // Adds a subject to a participants' list (main when the list was empty); false for an unknown subject.
     bool AddSubj(const QString& AAlias, int ASubjID);
+    // The participant operations on a list: with SubjID 0 the subject is chosen first (nothing happens when
+    // none is); the name is looked up when not given. Each ends with the counts and the editability.
+    bool AddSubj(db::TDataSet* SubjCDS, int SubjID, const QString& SubjName);
+    bool EditSubj(db::TDataSet* SubjCDS, int SubjID, const QString& SubjName);
+    void DelSubj(db::TDataSet* SubjCDS);
+    // The current participant's card; on an empty list a subject is added while the card saves.
+    void SubjCard(db::TDataSet* SubjCDS);
+    // "Истец [n]", "Ответчик [n]", "Третьи лица [n]".
+    void RefreshSubjCount();
+    // A subject from the subjects list, offered among the contract's subjects (or the object's owners) and the
+    // department itself when the claim has them; false when none was chosen.
+    bool ChooseSubj(db::TDataSet* SubjCDS, int& SubjID, QString& SubjName);
+    // A code typed into a participant editor: blank removes the participant, a found subject replaces it.
+    void SubjPropertiesValidate(db::TDataSet* SubjCDS, Variant& AValue, QString& AError, bool& AValid);
+    static int GetMainSubjID(db::TDataSet* SubjCDS);
+    static QString GetMainSubjName(db::TDataSet* SubjCDS);
     // The respondent of a new claim: the contract's lessee, the subject or the inspected subject it is added for.
     bool AddMainRespondent(int ASubjID) { return AddSubj(QStringLiteral("IskRespondent"), ASubjID); }
     // The plaintiff a new claim gets by the constant AutoAddIskPlaintiff; 0 for none.
@@ -58,6 +79,24 @@ public:
     // ANewDate (it ends the day before and a copy starts on the date); false when refused.
     bool AddStage();
     bool MoveStage(double ANewDate, const QString& ANote);
+    // A final state closes the claim and its stages whose types close with it: with no end date (after the
+    // question) today, with the end date AEndDat the stages open on that date.
+    void CheckFinalState(int AStateID, double AEndDat);
+    bool IsStageToClose(double ADate);
+    // The stages of the contract's earlier claims still open when this claim's first stage began are closed
+    // the day before, one question each, in a save of their own.
+    void ClosePrevClaimStages();
+    double GetFirstStageBegDat();
+    // The contract's number and date, the object's name and address, the inspection's name, by their keys.
+    void RefreshContractInfo();
+    void RefreshObjInfo();
+    void RefreshZkInfo();
+    // The editors, buttons and participant controls by mode and content.
+    void SetControlsEditable();
+    // The default end of the current stage (its type's period from its start), asked before an end is replaced.
+    void SuggestEtapEndDat(int AEtapTypeID, double ABegDat);
+    // The cadastral value of the stages only for a claim contesting one.
+    void SetCadCostVisible(int ASpIskKatID);
     // The case page of the case number in the case-file service.
     void CaseFileBtnClick();
     bool Save();
@@ -73,13 +112,24 @@ public:
     ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ResultDBLEdit = nullptr, *KatDBLEdit = nullptr, *UserDBLEdit = nullptr;
     ui::TOrmelDBMemo *NameDBMemo = nullptr, *PrimDBMemo = nullptr, *DopInfoDBMemo = nullptr, *ObjAdrDBMemo = nullptr;
     ui::TOrmelDBCheckBox* VeryImpCB = nullptr;
+    // The current participant of each list: its code and name.
+    ui::TOrmelDataEditor *PlaintiffEdit = nullptr, *RespondentEdit = nullptr, *ThirdSideEdit = nullptr;
+    QLabel *PlaintiffLabel = nullptr, *RespondentLabel = nullptr, *ThirdSideLabel = nullptr, *CadCostLabel = nullptr;
+    QPushButton *PlaintiffCardBtn = nullptr, *RespondentCardBtn = nullptr, *ThirdSideCardBtn = nullptr;
     QPushButton *CaseFileBtn = nullptr, *PlaintiffBtn = nullptr, *RespondentBtn = nullptr, *ThirdSideBtn = nullptr,
                 *AddStageBtn = nullptr, *DelStageBtn = nullptr, *MoveStageBtn = nullptr;
     ui::TOrmelGrid* StageGrid = nullptr;
     // The stage's own editors, over the stage list.
-    ui::TOrmelDBLookupComboBox *EtapDBLEdit = nullptr, *SudDBLEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *EtapDBLEdit = nullptr, *SudDBLEdit = nullptr, *SudFIODBLEdit = nullptr,
+                               *ResolutionDBLEdit = nullptr;
     ui::TOrmelDataEditor *EtapBegDatDBEdit = nullptr, *EtapEndDatDBEdit = nullptr, *RassmDateDBEdit = nullptr,
-                         *SudResultDBEdit = nullptr, *EtapPrimDBEdit = nullptr;
+                         *SudResultDBEdit = nullptr, *EtapPrimDBEdit = nullptr, *CadCostDBEdit = nullptr,
+                         *SudDataVstDBEdit = nullptr, *SumFIDBEdit = nullptr, *SumAPDBEdit = nullptr, *SumPeniDBEdit = nullptr,
+                         *SumUVDBEdit = nullptr, *SumNUDBEdit = nullptr, *SumOplFIDBEdit = nullptr, *SumOplAPDBEdit = nullptr,
+                         *SumOplPEDBEdit = nullptr, *SumOplUVDBEdit = nullptr, *SumOplNUDBEdit = nullptr,
+                         *LegalCostsDBEdit = nullptr, *CancelReqCB = nullptr, *CancelFulfillCB = nullptr,
+                         *EvictionReqCB = nullptr, *EvictionFulfillCB = nullptr, *IsSpisDoneCB = nullptr,
+                         *PlannedAppealCB = nullptr;
 
 protected:
     QString CardCaption() const override;
@@ -89,6 +139,13 @@ protected:
 
 private:
     void OpenDetails(bool AReInit);
+    std::vector<ui::TOrmelDataEditor*> StageEditors() const;
+    // "Планируется обжалование" after a court stage, "Планируется иск" after a warning notice, hidden otherwise.
+    void SetPlannedAppealVisible(int AEtapTypeID);
+    // Codes typed into the contract and object editors: looked up, refused with the editor's message.
+    void ContractCodeValidate(Variant& AValue, QString& AError, bool& AValid);
+    void ObjCodeValidate(Variant& AValue, QString& AError, bool& AValid);
+    void TakeContract(const services::tSprCommonRecord& ARecord);
     void AddAutoPlaintiff();
     // A copy (mode 4) takes the copied claim's participants, in their order and with their main rows.
     struct TIskSubjRec {
@@ -100,6 +157,7 @@ private:
     void FillFromSource();
     void ShowSubjList(const QString& AAlias, const QString& ACaption);
     std::unique_ptr<db::TDataSource> FStageDS;
+    std::unique_ptr<db::TDataSource> FPartyDS[3];
 };
 
 } // namespace ormel::client::claims

@@ -12,11 +12,15 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
+#include "db/MemDataSet.h"
 #include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -102,8 +106,26 @@ const TNode& ReminderLayout()
                 .OfKind(ui::TValueKind::vkFlag),
             Field(ORMEL_MEMBER(RecipientIsInspectorEdit), "RecipientIsInspector", QStringLiteral("Инспектор"))
                 .OfKind(ui::TValueKind::vkFlag),
+            Field(ORMEL_MEMBER(RecipientIsUsersListEdit), "RecipientIsUsersList", QStringLiteral("Из списка"))
+                .OfKind(ui::TValueKind::vkFlag),
         });
     return n;
+}
+
+const TNode& ConditionLayout()
+{
+    static const TNode n = Panel(TLayout::Form,
+        {
+            Field(ORMEL_MEMBER(InitiatorEtapEdit), "Initiator_zkSpEtap_ID", QStringLiteral("Завершен этап")),
+            Field(ORMEL_MEMBER(InitiatorResultEdit), "Initiator_zkSpEtapResult_ID", QStringLiteral("С результатом")),
+        });
+    return n;
+}
+
+void PutText(db::TDataSet* ADataSet, const char* AField, const QString& AText)
+{
+    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)); f && !f->ReadOnly())
+        f->SetAsString(AText);
 }
 
 QPushButton* AddButton(QWidget* AParent, QBoxLayout* ALayout, const char* AName, const QString& ACaption)
@@ -132,6 +154,9 @@ TzkSpEtapFrm::TzkSpEtapFrm(QWidget* AParent)
     , FResults(std::make_unique<db::TDataSource>())
     , FReminders(std::make_unique<db::TDataSource>())
     , FConditions(std::make_unique<db::TDataSource>())
+    , FRecipients(std::make_unique<db::TDataSource>())
+    , FInitiatorEtaps(std::make_unique<db::TClientDataSet>())
+    , FInitiatorResults(std::make_unique<db::TClientDataSet>())
 {
     setObjectName(QStringLiteral("zkSpEtapFrm"));
     setWindowTitle(QStringLiteral("Этапы проверок"));
@@ -182,12 +207,18 @@ TzkSpEtapFrm::TzkSpEtapFrm(QWidget* AParent)
     bar(conditions, AddConditBtn, "AddConditBtn", QStringLiteral("Добавить условие"), DelConditBtn, "DelConditBtn",
         QStringLiteral("Удалить условие"));
     CConditGrid = AddGrid(CConditTab, conditions, "CConditGrid");
+    auto* condition = new QWidget(CConditTab);
+    conditions->addWidget(condition);
+    Build(*this, ConditionLayout(), condition, FConditions.get());
     bar(reminders, AddReminderBtn, "AddReminderBtn", QStringLiteral("Добавить напоминание"), DelReminderBtn, "DelReminderBtn",
         QStringLiteral("Удалить напоминание"));
     ReminderGrid = AddGrid(ReminderTab, reminders, "ReminderGrid");
     auto* reminder = new QWidget(ReminderTab);
     reminders->addWidget(reminder);
     Build(*this, ReminderLayout(), reminder, FReminders.get());
+    bar(reminders, AddRecipientBtn, "AddRecipientBtn", QStringLiteral("Добавить пользователя в список"), DelRecipientBtn,
+        "DelRecipientBtn", QStringLiteral("Удалить пользователя из списка"));
+    RecipientGrid = AddGrid(ReminderTab, reminders, "RecipientGrid");
     auto* bottom = new QHBoxLayout;
     root->addLayout(bottom);
     bottom->addStretch(1);
@@ -207,6 +238,8 @@ TzkSpEtapFrm::TzkSpEtapFrm(QWidget* AParent)
     connect(DelReminderBtn, &QPushButton::clicked, this, [this] { DelReminderBtnClick(); });
     connect(AddConditBtn, &QPushButton::clicked, this, [this] { AddConditBtnClick(); });
     connect(DelConditBtn, &QPushButton::clicked, this, [this] { DelConditBtnClick(); });
+    connect(AddRecipientBtn, &QPushButton::clicked, this, [this] { AddRecipientBtnClick(); });
+    connect(DelRecipientBtn, &QPushButton::clicked, this, [this] { DelRecipientBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { Save(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelChanges(); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
@@ -218,11 +251,43 @@ TzkSpEtapFrm::TzkSpEtapFrm(QWidget* AParent)
         if (!AField)
             AfterEtapScroll();
     };
-    for (db::TDataSource* s : {FResults.get(), FReminders.get(), FConditions.get()})
+    FReminders->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
+        if (!AField)
+            AfterReminderScroll();
+    };
+    for (db::TDataSource* s : {FResults.get(), FRecipients.get()})
         s->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
             if (!AField)
                 CanEdit();
         };
+    FConditions->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
+        if (!AField) {
+            SetInitiatorLists();
+            CanEdit();
+        }
+    };
+    // the initiator stage's name goes with it, and its result is chosen anew
+    InitiatorEtapEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
+        if (!AValid || !Editing(SpCConditCDS))
+            return;
+        const int id = AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger();
+        QString name;
+        if (id != 0 && FInitiatorEtaps->Active() && FInitiatorEtaps->Locate(QStringLiteral("ID"), Variant(int32_t(id))))
+            name = TextOf(FInitiatorEtaps.get(), "Name");
+        PutText(SpCConditCDS, "InitiatorEtap", name);
+        SpCConditCDS->FieldByName(QStringLiteral("Initiator_zkSpEtapResult_ID")).Clear();
+        PutText(SpCConditCDS, "InitiatorEtapResult", QString());
+        SetInitiatorLists(id);
+    };
+    InitiatorResultEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
+        if (!AValid || !Editing(SpCConditCDS))
+            return;
+        QString name;
+        if (!AValue.IsEmptyOrNull() && FInitiatorResults->Active()
+            && FInitiatorResults->Locate(QStringLiteral("ID"), Variant(int32_t(AValue.AsInteger()))))
+            name = TextOf(FInitiatorResults.get(), "Name");
+        PutText(SpCConditCDS, "InitiatorEtapResult", name);
+    };
     // what the user changes: the full name takes the name, a default message follows the condition
     for (auto [editor, full] : {std::pair {EtapNameEdit, "FullName"}, std::pair {ResultNameEdit, "FullName"}})
         editor->OnValidate = [editor, name = QString::fromLatin1(full)](QObject*, Variant& AValue, QString&, bool& AValid) {
@@ -252,14 +317,19 @@ TzkSpEtapFrm::TzkSpEtapFrm(QWidget* AParent)
 TzkSpEtapFrm::~TzkSpEtapFrm()
 {
     FRegistration.reset();
-    for (ui::TOrmelGrid* g : {ReestrGrid, EtapGrid, ResultGrid, ReminderGrid, CConditGrid})
+    for (ui::TOrmelGrid* g : {ReestrGrid, EtapGrid, ResultGrid, ReminderGrid, CConditGrid, RecipientGrid})
         g->ActiveView()->SetDataSet(nullptr);
-    for (db::TDataSource* s : {FReestrs.get(), FEtaps.get(), FResults.get(), FReminders.get(), FConditions.get()}) {
+    InitiatorEtapEdit->SetListSource(nullptr, QString(), QString());
+    InitiatorResultEdit->SetListSource(nullptr, QString(), QString());
+    for (db::TDataSource* s :
+        {FReestrs.get(), FEtaps.get(), FResults.get(), FReminders.get(), FConditions.get(), FRecipients.get()}) {
         s->OnDataChange = nullptr;
         s->SetDataSet(nullptr);
     }
     // the shared books are left as the other windows read them
-    for (db::TDataSet* d : {SpEtapCDS, SpResultCDS, SpReminderCDS, SpCConditCDS})
+    FInitiatorEtaps.reset();
+    FInitiatorResults.reset();
+    for (db::TDataSet* d : {SpEtapCDS, SpResultCDS, SpReminderCDS, SpCConditCDS, SpReminderRULCDS})
         if (d) {
             if (Editing(d))
                 d->Cancel();
@@ -290,9 +360,10 @@ bool TzkSpEtapFrm::Init()
     SpResultCDS = &module->DataSet(QStringLiteral("zkSpEtapResultCDS"));
     SpReminderCDS = &module->DataSet(QStringLiteral("zkSpEtapReminderCDS"));
     SpCConditCDS = &module->DataSet(QStringLiteral("zkSpEtapCreateConditCDS"));
+    SpReminderRULCDS = &module->DataSet(QStringLiteral("zkSpEtapReminderRULCDS"));
     for (const char* list : {"zkSpEtapCreationModeCDS", "zkSpEtapReminderCTCDS"})
         services::OpenDataSetIfClosed(&module->DataSet(QString::fromLatin1(list)));
-    for (db::TDataSet* d : {SpReestrCDS, SpEtapCDS, SpResultCDS, SpReminderCDS, SpCConditCDS})
+    for (db::TDataSet* d : {SpReestrCDS, SpEtapCDS, SpResultCDS, SpReminderCDS, SpCConditCDS, SpReminderRULCDS})
         services::OpenDataSetIfClosed(d);
     try {
         CanEditMode = services::CheckSprEditRight(QStringLiteral("zkSpEtap"), false);
@@ -307,6 +378,13 @@ bool TzkSpEtapFrm::Init()
     FResults->SetDataSet(SpResultCDS);
     FReminders->SetDataSet(SpReminderCDS);
     FConditions->SetDataSet(SpCConditCDS);
+    FRecipients->SetDataSet(SpReminderRULCDS);
+    if (auto* etaps = dynamic_cast<db::TClientDataSet*>(SpEtapCDS))
+        FInitiatorEtaps->CloneCursor(*etaps, true);
+    if (auto* results = dynamic_cast<db::TClientDataSet*>(SpResultCDS))
+        FInitiatorResults->CloneCursor(*results, true);
+    InitiatorEtapEdit->SetListSource(FInitiatorEtaps.get(), QStringLiteral("ID"), QStringLiteral("Name"));
+    InitiatorResultEdit->SetListSource(FInitiatorResults.get(), QStringLiteral("ID"), QStringLiteral("Name"));
     ApplyListDecl(
         {.StorageName = QStringLiteral("Этапы проверок (реестры)"), .Columns = {{"Name", QStringLiteral("Реестры"), 30}}},
         *ReestrGrid->ActiveView(), *SpReestrCDS);
@@ -324,9 +402,12 @@ bool TzkSpEtapFrm::Init()
                        {"Message", QStringLiteral("Сообщение"), 50}}},
         *ReminderGrid->ActiveView(), *SpReminderCDS);
     ApplyListDecl({.Columns = {{"EtapCreateConditionsType", QStringLiteral("Тип"), 6},
-                       {"Initiator_zkSpEtap_ID", QStringLiteral("Этап"), 10},
-                       {"Initiator_zkSpEtapResult_ID", QStringLiteral("Результат"), 10}}},
+                       {"InitiatorEtap", QStringLiteral("Этап"), 30}, {"InitiatorEtapResult", QStringLiteral("Результат"), 30}}},
         *CConditGrid->ActiveView(), *SpCConditCDS);
+    ApplyListDecl({.StorageName = QStringLiteral("Этапы проверок (получатели)"),
+                      .Columns = {{"UserName", QStringLiteral("Пользователь"), 40}}},
+        *RecipientGrid->ActiveView(), *SpReminderRULCDS);
+    RecipientGrid->ActiveView()->SetDataSet(SpReminderRULCDS);
     ReestrGrid->ActiveView()->SetDataSet(SpReestrCDS);
     EtapGrid->ActiveView()->SetDataSet(SpEtapCDS);
     ResultGrid->ActiveView()->SetDataSet(SpResultCDS);
@@ -347,12 +428,32 @@ void TzkSpEtapFrm::SetFilter(db::TDataSet* ADataSet, const QString& AFilter)
     ADataSet->SetFiltered(!AFilter.isEmpty());
 }
 
+void TzkSpEtapFrm::BeforeReestrScroll()
+{
+    if (Editing(SpEtapCDS))
+        SpEtapCDS->Post();
+    BeforeEtapScroll();
+}
+
+void TzkSpEtapFrm::BeforeEtapScroll()
+{
+    for (db::TDataSet* d : {SpCConditCDS, SpResultCDS, SpReminderCDS})
+        if (Editing(d))
+            d->Post();
+    BeforeReminderScroll();
+}
+
+void TzkSpEtapFrm::BeforeReminderScroll()
+{
+    if (Editing(SpReminderRULCDS))
+        SpReminderRULCDS->Post();
+}
+
 void TzkSpEtapFrm::AfterReestrScroll()
 {
     if (!SpEtapCDS)
         return;
-    if (Editing(SpEtapCDS))
-        SpEtapCDS->Post();
+    BeforeReestrScroll();
     SetFilter(SpEtapCDS, QStringLiteral("zkSpReestr_ID = ") + QString::number(IntOf(SpReestrCDS, "ID")));
     AfterEtapScroll();
 }
@@ -361,13 +462,34 @@ void TzkSpEtapFrm::AfterEtapScroll()
 {
     if (!SpResultCDS)
         return;
+    BeforeEtapScroll();
     const QString filter = QStringLiteral("zkSpEtap_ID = ") + QString::number(IntOf(SpEtapCDS, "ID"));
-    for (db::TDataSet* d : {SpResultCDS, SpReminderCDS, SpCConditCDS}) {
-        if (Editing(d))
-            d->Post();
+    for (db::TDataSet* d : {SpResultCDS, SpReminderCDS, SpCConditCDS})
         SetFilter(d, filter);
-    }
+    SetInitiatorLists();
+    AfterReminderScroll();
+}
+
+void TzkSpEtapFrm::AfterReminderScroll()
+{
+    if (!SpReminderRULCDS)
+        return;
+    BeforeReminderScroll();
+    SetFilter(SpReminderRULCDS, QStringLiteral("zkSpEtapReminder_ID = ") + QString::number(IntOf(SpReminderCDS, "ID")));
     CanEdit();
+}
+
+void TzkSpEtapFrm::SetInitiatorLists(int AInitiatorEtapID)
+{
+    if (AInitiatorEtapID < 0)
+        AInitiatorEtapID = IntOf(SpCConditCDS, "Initiator_zkSpEtap_ID");
+    // the other stages of the register, and the results of the initiator stage chosen
+    if (FInitiatorEtaps->Active())
+        SetFilter(FInitiatorEtaps.get(),
+            QStringLiteral("(zkSpReestr_ID = ") + QString::number(IntOf(SpReestrCDS, "ID")) + QStringLiteral(") and (ID <> ")
+                + QString::number(IntOf(SpEtapCDS, "ID")) + QStringLiteral(")"));
+    if (FInitiatorResults->Active())
+        SetFilter(FInitiatorResults.get(), QStringLiteral("zkSpEtap_ID = ") + QString::number(AInitiatorEtapID));
 }
 
 void TzkSpEtapFrm::CanEdit()
@@ -390,10 +512,16 @@ void TzkSpEtapFrm::CanEdit()
     for (ui::TOrmelDataEditor* e : std::initializer_list<ui::TOrmelDataEditor*> {ReminderCTEdit, ReminderDayEdit,
              ReminderMessageEdit, RecipientIsExecutorEdit, RecipientIsCuratorEdit, RecipientIsInspectorEdit})
         e->SetReadOnly(!reminders);
+    RecipientIsUsersListEdit->SetReadOnly(!reminders);
+    AddRecipientBtn->setEnabled(reminders);
+    DelRecipientBtn->setEnabled(reminders && HasRows(SpReminderRULCDS));
     const bool byCondition = IntOf(SpEtapCDS, "CreationMode") == 3;
     Pages->setTabVisible(Pages->indexOf(CConditTab), byCondition);
     AddConditBtn->setEnabled(etaps && byCondition);
-    DelConditBtn->setEnabled(etaps && byCondition && HasRows(SpCConditCDS));
+    const bool conditions = etaps && byCondition && HasRows(SpCConditCDS);
+    DelConditBtn->setEnabled(conditions);
+    InitiatorEtapEdit->SetReadOnly(!conditions);
+    InitiatorResultEdit->SetReadOnly(!conditions);
     const bool changed = IsChanged();
     SaveBtn->setEnabled(changed);
     CancelBtn->setEnabled(changed);
@@ -545,7 +673,143 @@ void TzkSpEtapFrm::DelConditBtnClick()
 
 std::vector<db::TDataSet*> TzkSpEtapFrm::Levels() const
 {
-    return {SpEtapCDS, SpResultCDS, SpCConditCDS, SpReminderCDS};
+    return {SpEtapCDS, SpResultCDS, SpCConditCDS, SpReminderCDS, SpReminderRULCDS};
+}
+
+void TzkSpEtapFrm::AddRecipientBtnClick()
+{
+    if (!AddRecipientBtn->isEnabled())
+        return;
+    if (Editing(SpReminderCDS))
+        SpReminderCDS->Post();
+    if (!HasRows(SpReminderCDS))
+        return;
+    // the users not yet in the reminder's list, none ticked
+    auto users = std::make_unique<db::TMemDataSet>();
+    users->FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    users->FieldDefs().Add(QStringLiteral("FullName"), TFieldType::ftString, 256);
+    users->FieldDefs().Add(QStringLiteral("Dolg"), TFieldType::ftString, 256);
+    users->FieldDefs().Add(QStringLiteral("Otdel"), TFieldType::ftString, 256);
+    users->FieldDefs().Add(QStringLiteral("IsSelected"), TFieldType::ftInteger);
+    users->CreateDataSet();
+    std::vector<int> listed;
+    for (SpReminderRULCDS->First(); !SpReminderRULCDS->Eof(); SpReminderRULCDS->Next())
+        listed.push_back(IntOf(SpReminderRULCDS, "AdmUsers_ID"));
+    if (db::TDataSet* all = services::Services().DataSets().Find(QStringLiteral("rUsersCDS"))) {
+        services::OpenDataSetIfClosed(all);
+        const db::TBookmark b = all->GetBookmark();
+        for (all->First(); !all->Eof(); all->Next()) {
+            const int id = IntOf(all, "ID");
+            if (id == 0 || std::find(listed.begin(), listed.end(), id) != listed.end())
+                continue;
+            users->Append();
+            users->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+            users->FieldByName(QStringLiteral("FullName")).SetAsString(TextOf(all, "FullName"));
+            users->FieldByName(QStringLiteral("Dolg")).SetAsString(TextOf(all, "Dolg"));
+            users->FieldByName(QStringLiteral("Otdel")).SetAsString(TextOf(all, "UserOtdel"));
+            users->FieldByName(QStringLiteral("IsSelected")).SetAsInteger(0);
+            users->Post();
+        }
+        if (all->BookmarkValid(b))
+            all->GotoBookmark(b);
+    }
+    users->First();
+    users->SetFilterOptions(db::foCaseInsensitive | db::foNoPartialCompare);
+    SpUsersCDS = std::move(users);
+    QDialog panel(this);
+    panel.setWindowTitle(QStringLiteral("Пользователи"));
+    auto* lay = new QVBoxLayout(&panel);
+    auto* filter = new QLineEdit(&panel);
+    filter->setPlaceholderText(QStringLiteral("Фильтр"));
+    lay->addWidget(filter);
+    auto* grid = new ui::TOrmelGrid(&panel);
+    grid->ActiveView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->ActiveView()->SetDataSet(SpUsersCDS.get());
+    ApplyListDecl({.Columns = {{"IsSelected", QStringLiteral("Выбран"), 6}, {"FullName", QStringLiteral("Пользователь"), 30},
+                       {"Dolg", QStringLiteral("Должность"), 24}, {"Otdel", QStringLiteral("Отдел"), 24}}},
+        *grid->ActiveView(), *SpUsersCDS);
+    lay->addWidget(grid, 1);
+    auto* buttons = new QHBoxLayout;
+    lay->addLayout(buttons);
+    buttons->addStretch(1);
+    QPushButton* choose = AddButton(&panel, buttons, "ChooseBtn", QStringLiteral("Выбрать"));
+    QPushButton* cancel = AddButton(&panel, buttons, "CancelUsersBtn", QStringLiteral("Отменить"));
+    // a user's name containing the text, ignoring case
+    connect(filter, &QLineEdit::textEdited, &panel, [this](const QString& AText) {
+        QString text = AText.trimmed();
+        text.replace(QLatin1Char('\''), QStringLiteral("''"));
+        SetFilter(
+            SpUsersCDS.get(), text.isEmpty() ? QString() : QStringLiteral("FullName like '%") + text + QStringLiteral("%'"));
+    });
+    connect(grid->ActiveView(), &QAbstractItemView::doubleClicked, &panel, [this] {
+        if (!HasRows(SpUsersCDS.get()))
+            return;
+        SpUsersCDS->Edit();
+        SpUsersCDS->FieldByName(QStringLiteral("IsSelected")).SetAsInteger(IntOf(SpUsersCDS.get(), "IsSelected") == 1 ? 0 : 1);
+        SpUsersCDS->Post();
+    });
+    connect(choose, &QPushButton::clicked, &panel, [this, &panel] {
+        if (AddTickedRecipients())
+            panel.accept();
+    });
+    connect(cancel, &QPushButton::clicked, &panel, &QDialog::reject);
+    panel.resize(720, 480);
+    panel.exec();
+    grid->ActiveView()->SetDataSet(nullptr);
+    SpUsersCDS.reset();
+    CanEdit();
+}
+
+bool TzkSpEtapFrm::AddTickedRecipients()
+{
+    if (!SpUsersCDS || !HasRows(SpReminderCDS))
+        return false;
+    SetFilter(SpUsersCDS.get(), QString());
+    int added = 0;
+    for (SpUsersCDS->First(); !SpUsersCDS->Eof(); SpUsersCDS->Next()) {
+        if (IntOf(SpUsersCDS.get(), "IsSelected") != 1)
+            continue;
+        const int id = services::GetGenValue(QStringLiteral("zkSpEtapReminderRUL"), true);
+        if (id == 0)
+            break;
+        SpReminderRULCDS->Append();
+        SpReminderRULCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+        SpReminderRULCDS->FieldByName(QStringLiteral("zkSpEtapReminder_ID")).SetAsInteger(IntOf(SpReminderCDS, "ID"));
+        SpReminderRULCDS->FieldByName(QStringLiteral("AdmUsers_ID")).SetAsInteger(IntOf(SpUsersCDS.get(), "ID"));
+        PutText(SpReminderRULCDS, "UserName", TextOf(SpUsersCDS.get(), "FullName"));
+        SpReminderRULCDS->Post();
+        ++added;
+    }
+    if (added == 0) {
+        ui::ShowWarningMsg(QStringLiteral("Ни один из пользователей не помечен для выбора!"));
+        return false;
+    }
+    if (!SpReminderRULCDS->IsEmpty())
+        SetUsersListFlag(true);
+    CanEdit();
+    return true;
+}
+
+void TzkSpEtapFrm::SetUsersListFlag(bool AValue)
+{
+    if (!HasRows(SpReminderCDS))
+        return;
+    SpReminderCDS->Edit();
+    SpReminderCDS->FieldByName(QStringLiteral("RecipientIsUsersList")).SetAsBoolean(AValue);
+    SpReminderCDS->Post();
+}
+
+void TzkSpEtapFrm::DelRecipientBtnClick()
+{
+    if (!DelRecipientBtn->isEnabled()
+        || !Ask(QStringLiteral("Вы действительно хотите удалить из списка пользователя ") + TextOf(SpReminderRULCDS, "UserName")
+            + QStringLiteral("?")))
+        return;
+    SpReminderRULCDS->Delete();
+    // without users the reminder no longer goes to a list
+    if (SpReminderRULCDS->IsEmpty())
+        SetUsersListFlag(false);
+    CanEdit();
 }
 
 void TzkSpEtapFrm::PostAll()

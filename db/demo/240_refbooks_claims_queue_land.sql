@@ -6,6 +6,8 @@ INSERT INTO SpSudKat (ID, Name) VALUES (1, 'Арбитражные суды'), (
 INSERT INTO SpSud (ID, Name, SpSudKat_ID, AdrStr) VALUES
  (1, 'Арбитражный суд Приречной области', 1, 'г. Заречноводск, ул. Советская, 12'),
  (2, 'Центральный районный суд г. Заречноводска', 2, 'г. Заречноводск, пр-кт Мира, 5');
+INSERT INTO SpSudFIO (ID, Name, SpSud_ID) VALUES
+ (1, 'Кравцова Елена Викторовна', 1), (2, 'Белоусов Андрей Петрович', 1), (3, 'Гущина Ольга Ивановна', 2);
 INSERT INTO SpSudResult (ID, Name) VALUES (1, 'Иск удовлетворен'), (2, 'В иске отказано');
 
 INSERT INTO SpCMCKindGroup (ID, Name) VALUES (1, 'Земельные участки');

@@ -26,6 +26,7 @@
 #include "db/DataSet.h"
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
 
@@ -422,6 +423,83 @@ TEST_F(InspectionObjectsTest, TheStageBookAddsAStageAtTheEndMovesItAndNumbersThe
             "on e.ID = r.zkSpEtap_ID where e.Name = 'Контроль исполнения'"),
         "7:1:true");
     EXPECT_FALSE(book.IsChanged());
+}
+
+TEST_F(InspectionObjectsTest, TheStageBookNamesAConditionsInitiatorAndKeepsAReminderListOfUsers)
+{
+    client::refbooks::TSPDM module(Svc());
+    client::refbooks::TzkSpEtapFrm book;
+    ASSERT_TRUE(book.Init());
+    book.show();
+    ASSERT_TRUE(book.SpReestrCDS->Locate(QStringLiteral("ID"), Variant(int32_t(195))));
+    ASSERT_TRUE(book.SpEtapCDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    QApplication::processEvents();
+    // the demo's condition of stage 2 by its names: stage 1 finished with result 1
+    ASSERT_EQ(book.SpCConditCDS->RecordCount(), 1);
+    EXPECT_EQ(
+        book.SpCConditCDS->FieldByName(QStringLiteral("InitiatorEtap")).AsString(), QStringLiteral("Подготовка к проверке"));
+    EXPECT_EQ(book.SpCConditCDS->FieldByName(QStringLiteral("InitiatorEtapResult")).AsString(), QStringLiteral("Выполнено"));
+    // a new condition: choosing its stage names it and clears the result, the result is named in turn
+    ASSERT_TRUE(book.AddConditBtn->isEnabled());
+    book.AddConditBtnClick();
+    ASSERT_TRUE(book.SpCConditCDS->State() == db::dsInsert);
+    EXPECT_FALSE(book.InitiatorEtapEdit->ReadOnly());
+    QString error;
+    bool valid = true;
+    Variant etap(int32_t(3));
+    book.InitiatorEtapEdit->OnValidate(book.InitiatorEtapEdit, etap, error, valid);
+    book.SpCConditCDS->FieldByName(QStringLiteral("Initiator_zkSpEtap_ID")).SetValue(etap);
+    EXPECT_EQ(book.SpCConditCDS->FieldByName(QStringLiteral("InitiatorEtap")).AsString(), QStringLiteral("Выдача предписания"));
+    etap = Variant(int32_t(1));
+    book.InitiatorEtapEdit->OnValidate(book.InitiatorEtapEdit, etap, error, valid);
+    book.SpCConditCDS->FieldByName(QStringLiteral("Initiator_zkSpEtap_ID")).SetValue(etap);
+    EXPECT_TRUE(book.SpCConditCDS->FieldByName(QStringLiteral("Initiator_zkSpEtapResult_ID")).IsNull());
+    Variant result(int32_t(1));
+    book.InitiatorResultEdit->OnValidate(book.InitiatorResultEdit, result, error, valid);
+    book.SpCConditCDS->FieldByName(QStringLiteral("Initiator_zkSpEtapResult_ID")).SetValue(result);
+    EXPECT_EQ(book.SpCConditCDS->FieldByName(QStringLiteral("InitiatorEtapResult")).AsString(), QStringLiteral("Выполнено"));
+    book.SpCConditCDS->Post();
+
+    // the reminder of stage 3 goes to its list: its only user removed unticks "Из списка", a ticked one added ticks it
+    ASSERT_TRUE(book.SpEtapCDS->Locate(QStringLiteral("ID"), Variant(int32_t(3))));
+    QApplication::processEvents();
+    ASSERT_TRUE(book.SpReminderCDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    QApplication::processEvents();
+    ASSERT_EQ(book.SpReminderRULCDS->RecordCount(), 1);
+    const QString user = QString::fromStdString(Sql("select FullName from AdmUsers where ID = 3"));
+    EXPECT_EQ(book.SpReminderRULCDS->FieldByName(QStringLiteral("UserName")).AsString(), user);
+    book.DelRecipientBtnClick();
+    EXPECT_EQ(book.SpReminderRULCDS->RecordCount(), 0);
+    EXPECT_FALSE(book.SpReminderCDS->FieldByName(QStringLiteral("RecipientIsUsersList")).AsBoolean());
+    bool none = true, added = false;
+    QTimer::singleShot(0, [&] {
+        db::TDataSet* users = book.SpUsersCDS.get();
+        if (!users)
+            return;
+        none = book.AddTickedRecipients();
+        if (users->Locate(QStringLiteral("ID"), Variant(int32_t(4)))) {
+            users->Edit();
+            users->FieldByName(QStringLiteral("IsSelected")).SetAsInteger(1);
+            users->Post();
+        }
+        added = book.AddTickedRecipients();
+        if (auto* panel = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            panel->accept();
+    });
+    book.AddRecipientBtnClick();
+    EXPECT_FALSE(none);
+    EXPECT_TRUE(Said().contains(QStringLiteral("Ни один из пользователей не помечен для выбора!")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(added);
+    ASSERT_EQ(book.SpReminderRULCDS->RecordCount(), 1);
+    EXPECT_TRUE(book.SpReminderCDS->FieldByName(QStringLiteral("RecipientIsUsersList")).AsBoolean());
+    ASSERT_TRUE(book.Save()) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(Initiator_zkSpEtap_ID || '/' || Initiator_zkSpEtapResult_ID, ',' order by ID)"
+                  " from zkSpEtapCreateConditions where zkSpEtap_ID = 2"),
+        "1/1,1/1");
+    EXPECT_EQ(Sql("select string_agg(AdmUsers_ID::text, ',') || ':' || (select RecipientIsUsersList from zkSpEtapReminder"
+                  " where ID = 2) from zkSpEtapReminderRUL where zkSpEtapReminder_ID = 2"),
+        "4:true");
 }
 
 TEST_F(InspectionObjectsTest, PlotsChosenTogetherOnAnEmptyRowGiveARowEachAndAViolationShowsOnRed)

@@ -7,6 +7,7 @@
 #include "client/claims_queue_land/ClaimStages.h"
 #include "client/claims_queue_land/IskCardForm.h"
 #include "client/claims_queue_land/IskSpisForm.h"
+#include "client/claims_queue_land/IskSubjListForm.h"
 #include "client/claims_queue_land/QueueLandCards.h"
 #include "client/forms/DetailForms.h"
 #include "client/services/core/Constants.h"
@@ -67,6 +68,11 @@ TEST(ClaimStages, TypeStartEndAndMovedNote)
     for (const Case& c : cases)
         EXPECT_EQ(GetNextEtapType(types, c.Last), c.Next) << "after " << c.Last;
     EXPECT_EQ(GetNextEtapType({{5, 0, 0}}, 5), 0);
+
+    // the last stage: the highest sequence reached in the list's order, of those the highest ID so far
+    EXPECT_EQ(GetLastEtapID({}), 0);
+    EXPECT_EQ(GetLastEtapID({{7, 1}, {5, 2}, {6, 2}}), 7) << "a larger ID of a lower sequence stays chosen";
+    EXPECT_EQ(GetLastEtapID({{3, 2}, {9, 1}, {4, 2}}), 4) << "a lower sequence after the highest does not count";
 
     // the first stage starts with the claim, a later one the day after the last ended
     EXPECT_EQ(ProposedStageStart(false, Day(2024, 3, 10) + 0.5, 0), Day(2024, 3, 10));
@@ -465,4 +471,143 @@ TEST_F(IskCardTest, TheChooserGivesTheClaimWithItsCaseNumberAndStart)
     EXPECT_EQ(chosen.ID, 1);
     EXPECT_EQ(chosen.Other.AsString(), QStringLiteral("А60-1234/2024"));
     EXPECT_EQ(chosen.Other1.AsDateTime().Value(), Day(2024, 4, 10));
+}
+
+TEST_F(IskCardTest, TheSaveClosesTheContractsEarlierOpenStagesAndAFinalStateClosesTheClaimsOwn)
+{
+    // an earlier claim on the same contract whose stage is still open
+    PgExec(Db().get(),
+        "insert into Isk (ID, Name, Arenda_ID, SpIskState_ID, User_ID, AdmUsers_ID, BegDat) values"
+        " (9601, 'Взыскание задолженности за 2023 год', 3, 1, 1, 1, '2024-02-01')");
+    PgExec(Db().get(),
+        "insert into IskEtap (ID, Isk_ID, SpIskEtap_ID, BegDat, User_ID, AddDat) values (9601, 9601, 1, '2024-02-01', 1, "
+        "'2024-02-01')");
+    TMainReestrPage* page = Claims(1);
+    ASSERT_NE(page, nullptr);
+    TIskCardFrm card;
+    ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+    card.show();
+    EXPECT_EQ(card.PlaintiffLabel->text(), QStringLiteral("Истец [1]"));
+    EXPECT_EQ(card.RespondentLabel->text(), QStringLiteral("Ответчик [1]"));
+    // read-only, a list with rows still opens and its subject's card too
+    EXPECT_TRUE(card.PlaintiffBtn->isEnabled());
+    EXPECT_TRUE(card.RespondentCardBtn->isEnabled());
+    EXPECT_TRUE(card.PlaintiffEdit->ReadOnly());
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("prim")).SetAsString(QStringLiteral("Иск подан"));
+    card.SaveBtnClick();
+    EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(Said().contains(QStringLiteral("Предыдущий иск (Взыскание задолженности за 2023 год) имеет незакрытую стадию: ")
+        + QString::fromStdString(Sql("select Name from SpIskEtap where ID = 1"))
+        + QStringLiteral("!\r\n\r\nЗакрыть датой 09.04.2024?")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select to_char(EndDat, 'DD.MM.YYYY') from IskEtap where ID = 9601"), "09.04.2024");
+    EXPECT_EQ(Sql("select Prim from Isk where ID = 1"), "Иск подан");
+
+    // the final state without an end date closes the claim and its open stage today, after the question
+    Boxes->Texts.clear();
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    const int final = Sql("select ID from SpIskState where WorkName = 'Final'") == "2" ? 2 : 0;
+    ASSERT_EQ(final, 2);
+    card.CheckFinalState(final, 0);
+    EXPECT_TRUE(Said().contains(QStringLiteral("Закрыть (текущей датой) иск и все незакрытые исковые этапы?")));
+    const double today = TDateTime::Today().Value();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("EndDat")).AsDateTime().DateOf().Value(), today);
+    db::TDataSet* stages = card.Stages();
+    ASSERT_EQ(stages->RecordCount(), 1);
+    EXPECT_EQ(stages->FieldByName(QStringLiteral("EndDat")).AsDateTime().DateOf().Value(), today);
+    // with the claim's end date only stages open on that date are asked about: none is now
+    Boxes->Texts.clear();
+    card.CheckFinalState(final, today);
+    EXPECT_TRUE(Boxes->Texts.isEmpty()) << Boxes->Texts.join(QStringLiteral("\n")).toStdString();
+}
+
+TEST_F(IskCardTest, TheParticipantsDialogUndoesWhatItDidNotTakeAndWantsAMainRow)
+{
+    TMainReestrPage* page = Claims(1);
+    ASSERT_NE(page, nullptr);
+    TIskCardFrm card;
+    ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+    card.show();
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    db::TDataSet* plaintiffs = card.Participants(QStringLiteral("IskPlaintiff"));
+    ASSERT_EQ(plaintiffs->RecordCount(), 1);
+    {
+        client::claims::TIskSubjListFrm dlg(&card);
+        ASSERT_TRUE(dlg.Init(&card, plaintiffs, QStringLiteral("SubjName"), QStringLiteral("Subj_ID"), QStringLiteral("Истцы")));
+        EXPECT_TRUE(dlg.AddBtn->isEnabled());
+        ASSERT_TRUE(card.AddSubj(plaintiffs, 303, QString()));
+        ASSERT_TRUE(card.AddSubj(plaintiffs, 305, QString()));
+        EXPECT_EQ(plaintiffs->RecordCount(), 3);
+        EXPECT_EQ(plaintiffs->FieldByName(QStringLiteral("IsMain")).AsString(), QStringLiteral("N"));
+        EXPECT_EQ(card.PlaintiffLabel->text(), QStringLiteral("Истец [3]"));
+        dlg.reject();
+    }
+    EXPECT_EQ(plaintiffs->RecordCount(), 1) << "cancelling the dialog undoes its additions";
+    EXPECT_EQ(card.PlaintiffLabel->text(), QStringLiteral("Истец [1]"));
+    {
+        client::claims::TIskSubjListFrm dlg(&card);
+        ASSERT_TRUE(dlg.Init(&card, plaintiffs, QStringLiteral("SubjName"), QStringLiteral("Subj_ID"), QStringLiteral("Истцы")));
+        ASSERT_TRUE(card.AddSubj(plaintiffs, 303, QString()));
+        dlg.SetMainRow();
+        EXPECT_EQ(card.GetMainSubjID(plaintiffs), 303) << "the new main row, the old one not main any more";
+        plaintiffs->Edit();
+        plaintiffs->FieldByName(QStringLiteral("IsMain")).SetAsString(QStringLiteral("N"));
+        plaintiffs->Post();
+        dlg.OkBtn->click();
+        EXPECT_TRUE(Said().contains(QStringLiteral("Не указан основной субъект!")))
+            << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(dlg.isVisible() || dlg.result() != QDialog::Accepted);
+        dlg.SetMainRow();
+        dlg.OkBtn->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(plaintiffs->RecordCount(), 2) << "what \"Выполнить\" took stays";
+    card.SyncMainParticipants();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ist_id")).AsInteger(), 303);
+    // a code typed into the respondent's editor replaces the respondent; a blank removes it
+    db::TDataSet* respondents = card.Participants(QStringLiteral("IskRespondent"));
+    Variant code(QStringLiteral("999999"));
+    QString error;
+    bool valid = true;
+    card.SubjPropertiesValidate(respondents, code, error, valid);
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(error, QStringLiteral("Субъект с кодом 999999 в Базе не найден!\r\n\r\nДля отмены нажмите ESC!"));
+    code = Variant(QString());
+    error.clear();
+    card.SubjPropertiesValidate(respondents, code, error, valid);
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(respondents->RecordCount(), 0);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("subj_id")).AsInteger(), 0);
+}
+
+TEST_F(IskCardTest, AJudgeTakesItsCourtAndACourtOfAnotherJudgeClearsIt)
+{
+    TMainReestrPage* page = Claims(1);
+    ASSERT_NE(page, nullptr);
+    TIskCardFrm card;
+    ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+    card.show();
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    db::TDataSet* stages = card.Stages();
+    ASSERT_EQ(stages->RecordCount(), 1);
+    EXPECT_FALSE(card.SudFIODBLEdit->ReadOnly());
+    // judge 3 sits in court 2: the stage takes that court
+    QString error;
+    bool valid = true;
+    Variant judge(int32_t(3));
+    card.SudFIODBLEdit->OnValidate(card.SudFIODBLEdit, judge, error, valid);
+    stages->FieldByName(QStringLiteral("SpSudFIO_ID")).SetValue(judge);
+    EXPECT_EQ(stages->FieldByName(QStringLiteral("SpSud_ID")).AsInteger(), 2);
+    // court 1 is not the judge's: the judge goes
+    Variant court(int32_t(1));
+    card.SudDBLEdit->OnValidate(card.SudDBLEdit, court, error, valid);
+    EXPECT_TRUE(stages->FieldByName(QStringLiteral("SpSudFIO_ID")).IsNull());
+    // the demo stage is a warning notice: its box reads "Планируется иск"
+    EXPECT_FALSE(card.PlannedAppealCB->isHidden());
 }
