@@ -12,7 +12,6 @@
 
 using namespace ormel;
 using rpc::TRpcAnswer;
-using test::RpcCall;
 
 namespace {
 
@@ -44,12 +43,8 @@ protected:
     static TRows Read(rpc::TRpcSocketClient& AClient, const QString& AText, const char* AProvider = "AllReestrProv",
         const char* AReestrField = "JointSpReestr_ID")
     {
-        const TRpcAnswer a = RpcCall(AClient, QStringLiteral("AS_GetRecords"),
-            {Variant(AProvider), Variant(-1), Variant(0), Variant(db::grMetaData | db::grReset), Variant(AText), Variant::Null(),
-                Variant::Null()});
-        TRows r;
-        r.Ok = a.Ok;
-        r.Error = a.Error;
+        const TRpcAnswer a = test::GetRecordsCall(AClient, QLatin1String(AProvider), AText, db::grMetaData | db::grReset);
+        TRows r {a.Ok, a.Error};
         if (!a.Ok)
             return r;
         db::TClientDataSet d;
