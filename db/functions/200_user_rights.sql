@@ -83,3 +83,40 @@ begin
               end;
 end
 $$;
+
+-- Whether a user sees the rows of every register in the lists: the account with ID 1 and a grand
+-- administrator do, without asking each register.
+create function core.AdmSeesAllReestrs(v_admuser_id integer) returns boolean
+  language sql stable
+  as $$ select v_admuser_id = 1 or core.AdmIsGrandAdmin(v_admuser_id) $$;
+
+-- The registers whose rows a user may see in a list, each with the base of its rows the right holds
+-- for (-1: any base), asked as the client asks a register's right to view: a register of the
+-- configuration not deleted; a register of objects, land, subjects, contracts or cards (query kinds
+-- 1-9, 14, 26, 30) per base in use, any base when the right holds in every one; any other register
+-- in base 0. The queue's registers take the rights of register 41, the land control's those of 93;
+-- the operation journals 241, 91 and 92 are open to everyone.
+create function core.AdmViewableReestrs(v_admuser_id integer) returns table (SpReestr_ID integer, SpBase_ID integer)
+  language sql stable
+as $$
+  with reestr as (
+         select t.ID,
+                case t.cfgSpQueryName_ID when 12 then 41 when 13 then 93 else t.ID end as Asked,
+                coalesce(t.cfgSpQueryName_ID between 1 and 9 or t.cfgSpQueryName_ID in (14, 26, 30), false) as BaseBound
+           from cfg.SpType t
+          where coalesce(t.IsDel, 'N') <> 'Y'),
+       bases as (select b.ID from SpBase b where coalesce(b.UseBase, 'N') = 'Y'),
+       allowed as (
+         select r.ID, b.ID as Base
+           from reestr r join bases b on r.BaseBound
+          where core.AdmUserHasGrant(v_admuser_id, b.ID, r.Asked, -1, -1, -1, '', '', -1, false, true))
+  select r.ID, -1
+    from reestr r
+   where r.ID in (241, 91, 92)
+      or (not r.BaseBound and core.AdmUserHasGrant(v_admuser_id, 0, r.Asked, -1, -1, -1, '', '', -1, false, true))
+      or (r.BaseBound and exists (select 1 from bases)
+          and not exists (select 1 from bases b
+                           where not exists (select 1 from allowed a where a.ID = r.ID and a.Base = b.ID)))
+  union
+  select a.ID, a.Base from allowed a
+$$;

@@ -260,6 +260,8 @@ Variant TDataSetProvider::GetRecords(
                 ClientTextRead(ds, [&] { defs = ds.PSOpen(); });
             else if (ownText)
                 RunReadOnly(c, [&] { defs = ds.PSOpen(); });
+            else if (OwnTextRead)
+                OwnTextRead(ds, [&] { defs = ds.PSOpen(); });
             else
                 defs = ds.PSOpen();
         } catch (...) {

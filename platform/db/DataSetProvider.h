@@ -97,6 +97,9 @@ public:
     // Runs the reading of a client's command text (the dataset holds it); unset: RunReadOnly. A read
     // the dataset left held (PSHoldsRead) keeps only when the read's own transaction is committed.
     std::function<void(IProviderDataSet&, const std::function<void()>& Read)> ClientTextRead;
+    // Runs the reading of the provider's own text (no command text from the client); unset: the read
+    // alone.
+    std::function<void(IProviderDataSet&, const std::function<void()>& Read)> OwnTextRead;
 
     // A nested detail: its rows go into the ftDataSet field FieldName of every master row, with the
     // detail's parameters taken from the master row's fields of the same names, or of the names

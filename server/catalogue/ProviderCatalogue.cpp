@@ -34,7 +34,10 @@ constexpr std::array kProviders {
     TProviderRow {"ioLogObjProv", "ioLogObjQry", db::poReadOnly | kDefaultProviderOptions},
     // the registers of the configuration's nodes; every record of every register
     TProviderRow {"SpMenuReestrProv", "SpMenuReestrQry"},
-    TProviderRow {"AllReestrProv", "AllReestrQry", db::poReadOnly | kDefaultProviderOptions},
+    TProviderRow {.Provider = "AllReestrProv",
+        .Query = "AllReestrQry",
+        .Options = db::poReadOnly | kDefaultProviderOptions,
+        .ViewRightsField = "JointSpReestr_ID"},
     TProviderRow {"SpUserOtdelProv", "SpUserOtdelQry"},
     TProviderRow {"SpUserOperTypeProv", "SpUserOperTypeQry"},
     TProviderRow {"SpTelTypeProv", "SpTelTypeQry"},
@@ -42,12 +45,12 @@ constexpr std::array kProviders {
     TProviderRow {"SpDocNaprProv", "SpDocNaprQry"},
     TProviderRow {"SpWallMaterialProv", "SpWallMaterialQry"},
     // the object card
-    TProviderRow {"AppartProv", "AppartQry"},
-    TProviderRow {"LandProv", "LandQry"},
+    TProviderRow {.Provider = "AppartProv", .Query = "AppartQry", .ViewRightsField = "SpReestr_ID"},
+    TProviderRow {.Provider = "LandProv", .Query = "LandQry", .ViewRightsField = "SpReestr_ID"},
     TProviderRow {"BuildProv", "BuildQry"},
     TProviderRow {"CardsProv", "CardsQry"},
     // premises and land plots in one list; the cards write them
-    TProviderRow {"AppartLandProv", "AppartLandQry"},
+    TProviderRow {.Provider = "AppartLandProv", .Query = "AppartLandQry", .ViewRightsField = "SpReestr_ID"},
     TProviderRow {"_PartsKoefProv", "_PartsKoefQry"},
     TProviderRow {"_PartsNaznProv", "_PartsNaznQry"},
     TProviderRow {"_PartsDescProv", "_PartsDescQry"},
@@ -387,7 +390,7 @@ constexpr std::array kProviders {
     TProviderRow {"UINJournalConstFieldsProv", "UINJournalConstFieldsQry", db::poReadOnly | kDefaultProviderOptions},
     TProviderRow {"IncomeForecastProv", "IncomeForecastQry"},
     // Subjects and documents, capital repair, claims, the large-family queue and land control.
-    TProviderRow {"UrFizProv", "UrFizQry"},
+    TProviderRow {.Provider = "UrFizProv", .Query = "UrFizQry", .ViewRightsField = "SpReestr_ID"},
     TProviderRow {"DocsProv", "DocsQry"},
     TProviderRow {"_TransferGNGDocsProv", "_TransferGNGDocsQry", db::poAllowMultiRecordUpdates | kDefaultProviderOptions},
     TProviderRow {"FilesProv_", "FilesQry_"},

@@ -34,6 +34,9 @@ struct TProviderRow {
     const char* UpdateTable = nullptr;
     // The query has one parameter per occurrence of a name in its text, as its clients send them.
     bool ParamsByOccurrence = false;
+    // A register list: the column of a row's register. The provider answers, whatever text a client
+    // sends, only with the rows of registers (and bases) the session's user may view.
+    const char* ViewRightsField = nullptr;
 };
 
 // A parameter whose type the query declares; the others are untyped (a value sent gives them none).

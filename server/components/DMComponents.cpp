@@ -216,7 +216,8 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
     // the outside document system's database is connected when it is first read
     if (QLatin1String(ARow.Connection) == QLatin1String("DeloDB"))
         p.Provider->Events.BeforeGetRecords = [this](db::TDataSetProvider&, Variant&) { ConnectDeloDB(); };
-    p.Provider->ClientTextRead = [this, ownDatabase, AQuery](db::IProviderDataSet& ADataSet, const std::function<void()>& ARead) {
+    p.Provider->ClientTextRead = [this, ownDatabase, AQuery, rightsField = ARow.ViewRightsField](
+                                     db::IProviderDataSet& ADataSet, const std::function<void()>& ARead) {
         sql::ISqlConnection* c = ADataSet.PSConnection(); // the text of the dialect in force from here on
         if (!c)
             throw EOrmelError(ClientReadRefusedText());
@@ -232,9 +233,25 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
             }
         if (!ownDatabase)
             ADataSet.PSSetPacketRecords(-1); // read whole: that database's own role could keep what a commit keeps
-        RunClientRead(*c, ADataSet.PSGetCommandText(), FClientTimeoutMs, ARead, ownDatabase,
-            [&ADataSet, ownDatabase] { return ownDatabase && ADataSet.PSHoldsRead(); });
+        auto read = [&] {
+            RunClientRead(*c, ADataSet.PSGetCommandText(), FClientTimeoutMs, ARead, ownDatabase,
+                [&ADataSet, ownDatabase] { return ownDatabase && ADataSet.PSHoldsRead(); });
+        };
+        if (ownDatabase && AQuery && rightsField)
+            ReadViewableRows(*c, *AQuery, QString::fromLatin1(rightsField), read);
+        else
+            read();
     };
+    // a register list answers with the rows its user may view, whatever condition the client's text
+    // carries or the list's own text lacks
+    if (ownDatabase && AQuery && ARow.ViewRightsField)
+        p.Provider->OwnTextRead = [this, AQuery, field = QString::fromLatin1(ARow.ViewRightsField)](
+                                      db::IProviderDataSet& ADataSet, const std::function<void()>& ARead) {
+            sql::ISqlConnection* c = ADataSet.PSConnection();
+            if (!c)
+                throw EOrmelError(ClientReadRefusedText());
+            ReadViewableRows(*c, *AQuery, field, ARead);
+        };
     // the providers over the session user's own rows write that user's rows only
     if (!ARow.SessionUserParam)
         p.Provider->Events.BeforeApplyDelta = [this, &ARow](db::TDataSetProvider& AProvider, const db::TDelta& ADelta) {
@@ -265,6 +282,43 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
     TDMProvider& added = FProviders.emplace(name, std::move(p)).first->second;
     FAppServer.Register(*added.Provider);
     return added;
+}
+
+void TDMComponents::ReadViewableRows(
+    sql::ISqlConnection& ADB, TOrmelQuery& AQuery, const QString& AReestrField, const std::function<void()>& ARead)
+{
+    TDM* m = Module();
+    if (!m) {
+        ARead(); // the server's own read
+        return;
+    }
+    const int32_t user = m->RequireSession().UserID;
+    if (!ViewableRowsCondition)
+        throw EOrmelError(QStringLiteral("Права просмотра списка не проверены: список не читается."));
+    const QString text = AQuery.SQL(); // in the dialect it runs in
+    static constexpr const char* kRows = "ormel_rows";
+    const QString condition = ViewableRowsCondition(
+        ADB, user, AReestrField, [&] { return ADB.Describe(text); }, QLatin1String(kRows))
+                                  .trimmed();
+    if (condition.isEmpty()) {
+        ARead();
+        return;
+    }
+    QString body = text;
+    while (!body.isEmpty() && (body.back().isSpace() || body.back() == QLatin1Char(';')))
+        body.chop(1);
+    // the text's last line may be a comment: the bracket goes on a line of its own. The open read
+    // keeps its rows when the text is given back afterwards.
+    const QString own = AQuery.SQLPostgres();
+    AQuery.SetSQLPostgres(
+        QStringLiteral("select * from (\n") + body + QStringLiteral("\n) %1 where ").arg(QLatin1String(kRows)) + condition);
+    try {
+        ARead();
+    } catch (...) {
+        AQuery.SetSQLPostgres(own);
+        throw;
+    }
+    AQuery.SetSQLPostgres(own);
 }
 
 namespace {

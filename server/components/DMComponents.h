@@ -133,6 +133,11 @@ public:
     // A register list's text of the client's own making runs only for a user this says may send one
     // (IsFreeRegisterText); unset: for nobody.
     std::function<bool(sql::ISqlConnection& ADB, int32_t AUserID)> FreeRegisterTextAllowed;
+    // The condition a register list (a provider row with ViewRightsField) keeps the rows its user may
+    // view by (TOrmelQuery::PSRowFilter); unset: such a list answers no one with a session.
+    std::function<QString(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField,
+        const std::function<std::vector<sql::TSqlColumn>()>& AColumns, const QString& ARowsAlias)>
+        ViewableRowsCondition;
     // The longest a client's text may run (the settings' statement time-out).
     int ClientStatementTimeoutMs() const { return FClientTimeoutMs; }
     // The routines the settings let a client run by name (the plug-ins').
@@ -142,6 +147,9 @@ public:
     void RemoveFetchOptimize();
 
 private:
+    // ARead with the query's text narrowed to the rows of registers its session's user may view.
+    void ReadViewableRows(
+        sql::ISqlConnection& ADB, shared::TOrmelQuery& AQuery, const QString& AReestrField, const std::function<void()>& ARead);
     struct TNameLess {
         bool operator()(const QString& A, const QString& B) const { return A.compare(B, Qt::CaseInsensitive) < 0; }
     };

@@ -266,6 +266,7 @@ TDMComponents* TDM::OwnComponents()
         auto c = std::make_unique<TDMComponents>(FSettings, ServerProviderBehaviour());
         c->SetModule(this);
         c->FreeRegisterTextAllowed = UserMayUseFreeSQL;
+        c->ViewableRowsCondition = ViewableRowsCondition;
         // the whole catalogue comes with the log-in (Components)
         c->AddLoginCatalogue(ServerQueryTexts());
         c->SetBackendBudget(FEnv.DBBudget);

@@ -2,6 +2,8 @@
 
 #include "server/utils/ServerCommonUtils.h"
 
+#include "core/OrmelError.h"
+
 namespace ormel::server {
 
 int32_t AdmUserCanMain(sql::ISqlConnection& ADB, int32_t AUserID, const TRightQuery& ARight)
@@ -74,6 +76,42 @@ bool UserMayUseFreeSQL(sql::ISqlConnection& ADB, int32_t AUserID)
                        "r.Sp_ID and d.FromGroup = 'N' and d.IsDeny = 'Y')) then 1 else 0 end"),
         {{QStringLiteral("User"), Variant(AUserID), TFieldType::ftInteger}});
     return r->RowCount() > 0 && ServerVarToIntNvl(r->Value(0, 0)) == 1;
+}
+
+QString ViewableRowsCondition(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField,
+    const std::function<std::vector<sql::TSqlColumn>()>& AColumns, const QString& ARowsAlias)
+{
+    const auto all = ADB.Execute(QStringLiteral("select core.AdmSeesAllReestrs(:User)"),
+        {{QStringLiteral("User"), Variant(AUserID), TFieldType::ftInteger}});
+    if (all->RowCount() > 0 && all->Value(0, 0).AsBoolean())
+        return {};
+    // a column counts only as the table's own: one the text computes or renames could claim any register
+    auto tableColumn = [](const sql::TSqlColumn& c, const QString& AName) {
+        return c.Name.compare(AName, Qt::CaseInsensitive) == 0 && !c.OriginTable.isEmpty()
+            && c.OriginColumn.compare(AName, Qt::CaseInsensitive) == 0;
+    };
+    QString reestr, base;
+    for (const sql::TSqlColumn& c : AColumns()) {
+        if (reestr.isEmpty() && tableColumn(c, AReestrField))
+            reestr = c.Name;
+        else if (base.isEmpty() && tableColumn(c, QStringLiteral("SpBase_ID")))
+            base = c.Name;
+    }
+    if (reestr.isEmpty())
+        throw EOrmelError(QStringLiteral("Список не может быть прочитан: в нем нет колонки реестра \"%1\", по которой "
+                                         "проверяются права просмотра.")
+                              .arg(AReestrField));
+    auto column = [&](const QString& AName) {
+        return ARowsAlias + QStringLiteral(".\"") + QString(AName).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+            + QLatin1Char('"');
+    };
+    // the user's ID is the session's, never the client's
+    const QString viewable
+        = QStringLiteral("(select v.SpReestr_ID, v.SpBase_ID from core.AdmViewableReestrs(%1) v)").arg(AUserID);
+    QString condition = QStringLiteral("(%1, -1) in %2").arg(column(reestr), viewable);
+    if (!base.isEmpty())
+        condition += QStringLiteral(" or (%1, coalesce(%2, -2)) in %3").arg(column(reestr), column(base), viewable);
+    return condition;
 }
 
 QString NoRightsText()

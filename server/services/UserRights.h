@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace ormel::server {
 
@@ -40,6 +42,15 @@ bool UserMayChangeTable(sql::ISqlConnection& ADB, int32_t AUserID, const QString
 // the register's): a grand administrator, or a holder of the live right to the report catalogue or to
 // the query library (WorkName "ReportTheme", "QueryTheme") not cancelled by a personal denial.
 bool UserMayUseFreeSQL(sql::ISqlConnection& ADB, int32_t AUserID);
+
+// The condition a register list's read keeps its rows by, so that the list answers only with rows
+// of registers (and bases) the user may view (core.AdmViewableReestrs), whatever text the client
+// sent: the register of a row is its column AReestrField, its base the column SpBase_ID. Empty for a
+// user who sees every register. AColumns gives the columns the text returns; for a user who does
+// not see everything a text whose register column is not the table's own is refused. Columns are quoted as the
+// result names them, under the alias ARowsAlias.
+QString ViewableRowsCondition(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField,
+    const std::function<std::vector<sql::TSqlColumn>()>& AColumns, const QString& ARowsAlias);
 
 // "У Вас нет прав на выполненение операции." as the client's rights check words it.
 QString NoRightsText();

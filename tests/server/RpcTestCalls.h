@@ -16,4 +16,12 @@ inline rpc::TRpcAnswer RpcCall(rpc::TRpcClientTransport& AClient, const QString&
     return rpc::DecodeAnswer(AClient.Call(rpc::EncodeRequest(r)));
 }
 
+// A provider's read of ACount rows (-1: all) of its own text or of AText, as a client dataset asks.
+inline rpc::TRpcAnswer GetRecordsCall(
+    rpc::TRpcClientTransport& AClient, const QString& AProvider, const QString& AText, int32_t AOptions = 0, int32_t ACount = -1)
+{
+    return RpcCall(AClient, QStringLiteral("AS_GetRecords"),
+        {Variant(AProvider), Variant(ACount), Variant(0), Variant(AOptions), Variant(AText), Variant::Null(), Variant::Null()});
+}
+
 } // namespace ormel::test

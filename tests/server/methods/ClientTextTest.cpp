@@ -398,11 +398,8 @@ struct TPacketSeen {
 
 TPacketSeen PacketOf(TRpcSocketClient& AClient, const QString& AProvider, const QString& AText, int AOptions, int ACount = 64)
 {
-    const TRpcAnswer a = RpcCall(AClient, QStringLiteral("AS_GetRecords"),
-        {Variant(AProvider), Variant(ACount), Variant(0), Variant(AOptions), Variant(AText), Variant::Null(), Variant::Null()});
-    TPacketSeen r;
-    r.Ok = a.Ok;
-    r.Error = a.Error;
+    const TRpcAnswer a = test::GetRecordsCall(AClient, AProvider, AText, AOptions, ACount);
+    TPacketSeen r {a.Ok, a.Error};
     if (!a.Ok)
         return r;
     db::TClientDataSet d;
