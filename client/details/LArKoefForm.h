@@ -29,15 +29,7 @@ class T_KFrm;
 class T_SFrm;
 class T_ZonaFrm;
 
-// One table of the contract object's rows that the import fills from the object's own rows.
-struct TKoefImportSection {
-    const char* Source; // the data module's dataset of the object's own rows, read by Key_ID
-    db::TDataSet* Target; // the contract object's rows
-    const char* Generator;
-    const char* KindField; // the reference value the rights are checked by
-    QString Table; // of the per-value rights check
-    QString Error; // shown with the exception's text
-};
+class TKoefImport;
 
 class T_LArKoefFrm : public ui::TOrmelForm {
 public:
@@ -78,12 +70,7 @@ protected:
 
 private:
     bool EditMode() const { return Mode == 2 || Mode == 3 || Mode == 4; }
-    bool ImportSection(const TKoefImportSection& ASection, int APlotID, bool ACoefficients);
-    void ImportCadastralCost(int APlotID, int ACadastralKind);
-    void AppendObjectRow(db::TDataSet& ARows, int AID, int APlotID);
-    // The basis document of a copied row: the contract's document of the same number and direction, added
-    // once when the contract has none.
-    Variant ContractDocFor(db::TDataSet& APlotDocs, const Variant& ADocID);
+    void ImportCadastralCost(TKoefImport& AImport, int APlotID, int ACadastralKind);
     void RefreshImportBtn();
     bool MayUse(const QString& ATable, const Variant& AValue, int AMode) const;
 
