@@ -52,12 +52,6 @@ void PostIfEditing(db::TDataSet* ADataSet)
         ADataSet->Post();
 }
 
-void CancelIfEditing(db::TDataSet* ADataSet)
-{
-    if (InEdit(ADataSet))
-        ADataSet->Cancel();
-}
-
 bool InItem(int AReestr, const char* AWorkName)
 {
     try {
@@ -99,9 +93,7 @@ bool HasObjectCharacteristics()
 } // namespace
 
 T_ArKoefFrm::T_ArKoefFrm(QWidget* AParent)
-    : TOrmelForm(AParent)
-    , FDS(std::make_unique<db::TDataSource>())
-    , FObjDS(std::make_unique<db::TDataSource>())
+    : TContractObjectWindow(AParent)
 {
     setObjectName(QStringLiteral("_ArKoefFrm"));
     setWindowTitle(QStringLiteral("Коэффициенты и части помещений объекта договора"));
@@ -179,10 +171,6 @@ T_ArKoefFrm::~T_ArKoefFrm()
     delete _NaznFrm;
     delete _KFrm;
     delete _SFrm;
-    // the rows go back to the objects form without this window's link
-    for (db::TDataSet* ds : {_KCDS, _DescCDS, _ANaznCDS, _ZonaCDS, _PartsCDS})
-        if (ds && ds->MasterSource() == FObjDS.get())
-            ds->SetMasterSource(nullptr);
 }
 
 bool T_ArKoefFrm::Init(db::TDataSet* AdmMainCDS_, db::TDataSet* CDS__, db::TDataSet* _PartsCDS_, db::TDataSet* _KCDS_,
@@ -203,32 +191,9 @@ bool T_ArKoefFrm::Init(db::TDataSet* AdmMainCDS_, db::TDataSet* CDS__, db::TData
     DocsCDS = DocsCDS_;
     Mode = Mode_;
     TekEditDocID = InitDocID;
-    FDS->SetDataSet(CDS);
-    FObjDS->SetDataSet(CDS);
-    const int objectRow = IntOf(CDS, "ID");
-    // the rows follow the contract object they belong to, which the sub-forms fill their keys from
-    for (db::TDataSet* ds : {_KCDS, _DescCDS, _ANaznCDS, _ZonaCDS, _PartsCDS}) {
-        if (!ds)
-            continue;
-        if (!ds->Active())
-            services::OpenDataSetWithParam(ds, Variant(int32_t(objectRow)), QStringLiteral("ArObj_ID"), true);
-        if (!ds->MasterSource()) {
-            ds->SetIndexFieldNames(QStringLiteral("ArObj_ID"));
-            ds->SetMasterFields(QStringLiteral("ID"));
-            ds->SetMasterSource(FObjDS.get());
-        }
-    }
-    // the lease card names its own kind of contract when these are its rows
-    QString rod;
-    if (AdmMainCDS && services::HasServices())
-        for (const char* name : {"Tek_ArCardFrm", "Tek_LArCardFrm"})
-            if (datasets::IOwningWindow* card = services::Services().Windows().Find(QString::fromLatin1(name));
-                card && card->DataSet(QStringLiteral("CDS")) == AdmMainCDS) {
-                const Variant v = card->Value(QStringLiteral("DocNameRod"));
-                rod = v.IsEmptyOrNull() ? QString() : v.AsString();
-            }
-    setWindowTitle(rod.isEmpty() ? QStringLiteral("Коэффициенты и части помещений объекта договора")
-                                 : QStringLiteral("Коэффициенты и части помещений объекта ") + rod);
+    FollowObject({_KCDS, _DescCDS, _ANaznCDS, _ZonaCDS, _PartsCDS});
+    setWindowTitle(CaptionOf(QStringLiteral("Коэффициенты и части помещений объекта договора"),
+        QStringLiteral("Коэффициенты и части помещений объекта ")));
     OkBtn->setEnabled(EditMode());
     ImportBtn->setEnabled(EditMode());
     CancelBtn->setText(EditMode() ? QStringLiteral("Отменить") : QStringLiteral("Закрыть"));
@@ -281,16 +246,6 @@ void T_ArKoefFrm::InitSubForms()
     }
 }
 
-bool T_ArKoefFrm::MayView(const char* ATable) const
-{
-    bool perRecord = false;
-    try {
-        return services::CheckUserRights(AdmMainCDS, Reestr, 1, QString::fromLatin1(ATable), -1, true, perRecord, false);
-    } catch (const EOrmelError&) {
-        return false;
-    }
-}
-
 void T_ArKoefFrm::ReInitCanCard(bool)
 {
     ZonaPanel->setVisible(_ZonaCDS && MayView("Zona"));
@@ -325,52 +280,12 @@ void T_ArKoefFrm::CanEdit()
             }
 }
 
-bool T_ArKoefFrm::MayUse(const QString& ATable, const Variant& AValue, int AMode) const
-{
-    bool perRecord = false;
-    const int sp = AValue.IsEmptyOrNull() ? -1 : AValue.AsInteger();
-    try {
-        return services::CheckUserRights(AdmMainCDS, Reestr, AMode, ATable, sp, false, perRecord, false);
-    } catch (const EOrmelError&) {
-        return false;
-    }
-}
-
 void T_ArKoefFrm::RefreshImportBtn()
 {
     const bool empty = !HasRows(_KCDS) && !HasRows(_DescCDS) && !HasRows(_ANaznCDS) && !HasRows(_PartsCDS);
     QPalette p = ImportBtn->palette();
     p.setColor(QPalette::ButtonText, EditMode() && empty ? QColor(0x80, 0, 0) : palette().color(QPalette::ButtonText));
     ImportBtn->setPalette(p);
-}
-
-void T_ArKoefFrm::ZonaBtnClick()
-{
-    if (!_ZonaCDS)
-        return;
-    if (!_ZonaFrm) {
-        _ZonaFrm = std::make_unique<T_ZonaFrm>(this);
-        _ZonaFrm->setWindowFlags(Qt::Dialog);
-    }
-    TTimeSlicedInit init;
-    init.CDS = CDS;
-    init.Rows = _ZonaCDS;
-    init.Mode = Mode;
-    init.Reestr = Reestr;
-    init.InFormDisplay = false;
-    _ZonaFrm->InitDetail(init);
-    auto* zones = dynamic_cast<db::TClientDataSet*>(_ZonaCDS);
-    const int point = zones ? zones->SavePoint() : -1;
-    const bool ok = _ZonaFrm->ShowModal() == QDialog::Accepted;
-    if (!EditMode() || !zones)
-        return;
-    if (!ok) {
-        CancelIfEditing(zones);
-        zones->SetSavePoint(point);
-        return;
-    }
-    services::SetFieldFromActualHistory(
-        CDS, zones, QStringLiteral("SpZona_ID"), false, Variant(), QString(), QStringLiteral("SpZona_ID"));
 }
 
 void T_ArKoefFrm::ImportBtnClick()
@@ -498,34 +413,6 @@ void T_ArKoefFrm::CopyPartRows(TKoefImport& AImport, db::TDataSet& AOwnPart, db:
 std::vector<db::TDataSet*> T_ArKoefFrm::Edited() const
 {
     return {_KCDS, _DescCDS, _ANaznCDS, _ZonaCDS, _PartsCDS, _LNaznCDS};
-}
-
-void T_ArKoefFrm::OkBtnClick()
-{
-    for (db::TDataSet* ds : Edited())
-        PostIfEditing(ds); // a refused row keeps the window open
-    OkFlag = true;
-    accept();
-}
-
-void T_ArKoefFrm::done(int r)
-{
-    if (r != QDialog::Accepted && EditMode()) {
-        auto* objects = dynamic_cast<db::TClientDataSet*>(CDS);
-        bool changed = InEdit(CDS) || (objects && objects->SavePoint() != CDSSavePoint);
-        for (db::TDataSet* ds : Edited())
-            changed = changed || InEdit(ds)
-                || (dynamic_cast<db::TClientDataSet*>(ds) && dynamic_cast<db::TClientDataSet*>(ds)->ChangeCount() > 0);
-        if (changed) {
-            if (ui::MessageDlgButtons(QStringLiteral("Отменить сделанные изменения?"), ui::miWarning,
-                    {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2, QStringLiteral("Предупреждение"))
-                != 1)
-                return;
-            for (db::TDataSet* ds : Edited())
-                CancelIfEditing(ds);
-        }
-    }
-    TOrmelForm::done(r);
 }
 
 } // namespace ormel::client::details

@@ -47,12 +47,6 @@ bool HasRows(const db::TDataSet* ADataSet)
     return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
 }
 
-void PostIfEditing(db::TDataSet* ADataSet)
-{
-    if (ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert))
-        ADataSet->Post();
-}
-
 void CancelIfEditing(db::TDataSet* ADataSet)
 {
     if (ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert))
@@ -62,9 +56,7 @@ void CancelIfEditing(db::TDataSet* ADataSet)
 } // namespace
 
 T_LArKoefFrm::T_LArKoefFrm(QWidget* AParent)
-    : TOrmelForm(AParent)
-    , FDS(std::make_unique<db::TDataSource>())
-    , FObjDS(std::make_unique<db::TDataSource>())
+    : TContractObjectWindow(AParent)
 {
     setObjectName(QStringLiteral("_LArKoefFrm"));
     setWindowTitle(QStringLiteral("Коэффициенты и назначение объекта договора"));
@@ -120,10 +112,6 @@ T_LArKoefFrm::~T_LArKoefFrm()
     // the sub-forms go while their window is whole: their editors answer their sources' last notices
     delete _KFrm;
     delete _SFrm;
-    // the rows go back to the objects form without this window's link
-    for (db::TDataSet* ds : {_KCDS, _ZonaCDS})
-        if (ds && ds->MasterSource() == FObjDS.get())
-            ds->SetMasterSource(nullptr);
 }
 
 bool T_LArKoefFrm::Init(db::TDataSet* AdmMainCDS_, db::TDataSet* CDS_, db::TDataSet* _LNaznCDS_, db::TDataSet* _KCDS_,
@@ -141,37 +129,15 @@ bool T_LArKoefFrm::Init(db::TDataSet* AdmMainCDS_, db::TDataSet* CDS_, db::TData
     DocsCDS = DocsCDS_;
     Mode = Mode_;
     TekEditDocID = InitDocID;
-    FDS->SetDataSet(CDS);
-    FObjDS->SetDataSet(CDS);
-    const int objectRow = IntOf(CDS, "ID");
-    // the rows follow the contract object they belong to, which the sub-forms fill their keys from
-    for (db::TDataSet* ds : {_KCDS, _ZonaCDS}) {
-        if (!ds)
-            continue;
-        if (!ds->Active())
-            services::OpenDataSetWithParam(ds, Variant(int32_t(objectRow)), QStringLiteral("ArObj_ID"), true);
-        if (!ds->MasterSource()) {
-            ds->SetIndexFieldNames(QStringLiteral("ArObj_ID"));
-            ds->SetMasterFields(QStringLiteral("ID"));
-            ds->SetMasterSource(FObjDS.get());
-        }
-    }
+    FollowObject({_KCDS, _ZonaCDS});
     const QString kind = AdmMainCDS && AdmMainCDS->FindField(QStringLiteral("SpLArDogType_ID"))
         ? QStringLiteral("SpLArDogType_ID")
         : QStringLiteral("SpArDogType_ID");
     Reestr = AdmMainCDS ? IntOf(AdmMainCDS, kind) : 0;
     if (Reestr == 0)
         Reestr = IntOf(CDS, "SpReestr_ID");
-    // the land-lease card names its own kind of contract when these are its rows
-    QString rod;
-    if (AdmMainCDS && services::HasServices())
-        if (datasets::IOwningWindow* card = services::Services().Windows().Find(QStringLiteral("Tek_LArCardFrm"));
-            card && card->DataSet(QStringLiteral("CDS")) == AdmMainCDS) {
-            const Variant v = card->Value(QStringLiteral("DocNameRod"));
-            rod = v.IsEmptyOrNull() ? QString() : v.AsString();
-        }
-    setWindowTitle(rod.isEmpty() ? QStringLiteral("Коэффициенты и назначение объекта договора")
-                                 : QStringLiteral("Коэффициенты и назначение объекта ") + rod);
+    setWindowTitle(CaptionOf(
+        QStringLiteral("Коэффициенты и назначение объекта договора"), QStringLiteral("Коэффициенты и назначение объекта ")));
     OkBtn->setEnabled(EditMode());
     ImportBtn->setEnabled(EditMode());
     CancelBtn->setText(EditMode() ? QStringLiteral("Отменить") : QStringLiteral("Закрыть"));
@@ -205,17 +171,9 @@ bool T_LArKoefFrm::Init(db::TDataSet* AdmMainCDS_, db::TDataSet* CDS_, db::TData
 void T_LArKoefFrm::ReInitCanCard(bool)
 {
     // each part needs the view right on its table in the contract's register
-    auto may = [this](const char* ATable) {
-        bool perRecord = false;
-        try {
-            return services::CheckUserRights(AdmMainCDS, Reestr, 1, QString::fromLatin1(ATable), -1, true, perRecord, false);
-        } catch (const EOrmelError&) {
-            return false;
-        }
-    };
-    DoljaPanel->setVisible(_DoljaCDS && may("ArObj_Dolja"));
-    ZonaPanel->setVisible(_ZonaCDS && may("Zona"));
-    KoefGroupBox->setVisible(may("Koef"));
+    DoljaPanel->setVisible(_DoljaCDS && MayView("ArObj_Dolja"));
+    ZonaPanel->setVisible(_ZonaCDS && MayView("Zona"));
+    KoefGroupBox->setVisible(MayView("Koef"));
 }
 
 void T_LArKoefFrm::CanEdit()
@@ -226,52 +184,12 @@ void T_LArKoefFrm::CanEdit()
     }
 }
 
-bool T_LArKoefFrm::MayUse(const QString& ATable, const Variant& AValue, int AMode) const
-{
-    bool perRecord = false;
-    const int sp = AValue.IsEmptyOrNull() ? -1 : AValue.AsInteger();
-    try {
-        return services::CheckUserRights(AdmMainCDS, Reestr, AMode, ATable, sp, false, perRecord, false);
-    } catch (const EOrmelError&) {
-        return false;
-    }
-}
-
 void T_LArKoefFrm::RefreshImportBtn()
 {
     const bool empty = !HasRows(_KCDS);
     QPalette p = ImportBtn->palette();
     p.setColor(QPalette::ButtonText, EditMode() && empty ? QColor(0x80, 0, 0) : palette().color(QPalette::ButtonText));
     ImportBtn->setPalette(p);
-}
-
-void T_LArKoefFrm::ZonaBtnClick()
-{
-    if (!_ZonaCDS)
-        return;
-    if (!_ZonaFrm) {
-        _ZonaFrm = std::make_unique<T_ZonaFrm>(this);
-        _ZonaFrm->setWindowFlags(Qt::Dialog);
-    }
-    TTimeSlicedInit init;
-    init.CDS = CDS;
-    init.Rows = _ZonaCDS;
-    init.Mode = Mode;
-    init.Reestr = Reestr;
-    init.InFormDisplay = false;
-    _ZonaFrm->InitDetail(init);
-    auto* zones = dynamic_cast<db::TClientDataSet*>(_ZonaCDS);
-    const int point = zones ? zones->SavePoint() : -1;
-    const bool ok = _ZonaFrm->ShowModal() == QDialog::Accepted;
-    if (!EditMode() || !zones)
-        return;
-    if (!ok) {
-        CancelIfEditing(zones);
-        zones->SetSavePoint(point);
-        return;
-    }
-    services::SetFieldFromActualHistory(
-        CDS, zones, QStringLiteral("SpZona_ID"), false, Variant(), QString(), QStringLiteral("SpZona_ID"));
 }
 
 void T_LArKoefFrm::DoljaBtnClick()
@@ -401,33 +319,6 @@ void T_LArKoefFrm::ImportCadastralCost(TKoefImport& AImport, int APlotID, int AC
         CancelIfEditing(_KCDS);
         ui::ShowErrorMsg(QStringLiteral("Ошибка импорта кадастровой стоимости!\r\n") + QString::fromUtf8(e.what()));
     }
-}
-
-void T_LArKoefFrm::OkBtnClick()
-{
-    for (db::TDataSet* ds : {_KCDS, _ZonaCDS, _LNaznCDS})
-        PostIfEditing(ds); // a refused row keeps the window open
-    OkFlag = true;
-    accept();
-}
-
-void T_LArKoefFrm::done(int r)
-{
-    if (r != QDialog::Accepted && EditMode()
-        && (IsDataSetModified(CDS) || IsDataSetModified(_KCDS) || IsDataSetModified(_ZonaCDS) || IsDataSetModified(_LNaznCDS))) {
-        auto* objects = dynamic_cast<db::TClientDataSet*>(CDS);
-        const bool changed = InEdit(_KCDS) || InEdit(_ZonaCDS) || InEdit(CDS) || (objects && objects->SavePoint() != CDSSavePoint)
-            || (dynamic_cast<db::TClientDataSet*>(_KCDS) && dynamic_cast<db::TClientDataSet*>(_KCDS)->ChangeCount() > 0);
-        if (changed) {
-            if (ui::MessageDlgButtons(QStringLiteral("Отменить сделанные изменения?"), ui::miWarning,
-                    {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2, QStringLiteral("Предупреждение"))
-                != 1)
-                return;
-            for (db::TDataSet* ds : {_KCDS, _ZonaCDS, _LNaznCDS})
-                CancelIfEditing(ds);
-        }
-    }
-    TOrmelForm::done(r);
 }
 
 } // namespace ormel::client::details
