@@ -41,11 +41,6 @@ namespace {
 using Self = T_ArKoefFrm;
 using namespace forms;
 
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
-}
-
 void PostIfEditing(db::TDataSet* ADataSet)
 {
     if (InEdit(ADataSet))

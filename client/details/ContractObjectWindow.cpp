@@ -30,6 +30,11 @@ TContractObjectWindow::TContractObjectWindow(QWidget* AParent)
 {
 }
 
+bool TContractObjectWindow::HasRows(const db::TDataSet* ADataSet)
+{
+    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
+}
+
 TContractObjectWindow::~TContractObjectWindow()
 {
     // the rows go back to the objects form without this window's link

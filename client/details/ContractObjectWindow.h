@@ -34,6 +34,7 @@ public:
     std::unique_ptr<T_ZonaFrm> _ZonaFrm;
 
 protected:
+    static bool HasRows(const db::TDataSet* ADataSet);
     bool EditMode() const { return Mode == 2 || Mode == 3 || Mode == 4; }
     // The contract object as the window's record, and the rows opened for it (by ArObj_ID) and following it.
     void FollowObject(const std::vector<db::TDataSet*>& ARows);

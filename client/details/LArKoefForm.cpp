@@ -42,11 +42,6 @@ namespace {
 using Self = T_LArKoefFrm;
 using namespace forms;
 
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
-}
-
 void CancelIfEditing(db::TDataSet* ADataSet)
 {
     if (ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert))
