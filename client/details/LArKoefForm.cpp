@@ -1,6 +1,7 @@
 #include "client/details/LArKoefForm.h"
 #include "client/details/AttributeForms.h"
 #include "client/details/KoefForm.h"
+#include "client/details/KoefImport.h"
 
 #include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
@@ -41,76 +42,16 @@ namespace {
 using Self = T_LArKoefFrm;
 using namespace forms;
 
-constexpr int kAreaKind = 1; // the area: the plot's own, never imported nor replaced
-
-const QString& RepeatRefused()
-{
-    static const QString s = QStringLiteral("Операция ПОВТОРНОГО импорта коэффициентов запрещена администратором");
-    return s;
-}
-
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
-}
-
-void PostIfEditing(db::TDataSet* ADataSet)
-{
-    if (ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert))
-        ADataSet->Post();
-}
-
 void CancelIfEditing(db::TDataSet* ADataSet)
 {
     if (ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert))
         ADataSet->Cancel();
 }
 
-// A read-only working copy of a data module's dataset over the rows of one owner, freed with its provider.
-class TOwnRows {
-public:
-    TOwnRows(const char* ASource, const char* AParam, const Variant& AKey)
-    {
-        auto& source = services::Services().DataSets().ClientDataSet(QString::fromLatin1(ASource));
-        FCopy = std::make_unique<TOrmelClientDataSet>();
-        if (!services::CloneClientDataSet(1, &source, FCopy.get(), false, false)
-            || !services::OpenDataSetWithParam(FCopy.get(), AKey, QString::fromLatin1(AParam), true) || !FCopy->Active())
-            throw EOrmelError(QStringLiteral("Не удалось прочитать данные карточки объекта"));
-    }
-    ~TOwnRows() { services::FreeCDS(FCopy); }
-    TOwnRows(const TOwnRows&) = delete;
-    TOwnRows& operator=(const TOwnRows&) = delete;
-    db::TDataSet& operator*() { return *FCopy; }
-    db::TDataSet* operator->() { return FCopy.get(); }
-
-private:
-    std::unique_ptr<TOrmelClientDataSet> FCopy;
-};
-
-void CopyDataFields(const db::TDataSet& ASource, db::TDataSet& ATarget)
-{
-    static const QStringList own = {QStringLiteral("ID"), QStringLiteral("Key_ID"), QStringLiteral("Arenda_ID"),
-        QStringLiteral("ArObj_ID"), QStringLiteral("Docs_ID"), QStringLiteral("LastAccess")};
-    for (db::TField* f : ATarget.Fields()) {
-        if (f->FieldKind() != db::TFieldKind::fkData || f->ReadOnly() || own.contains(f->FieldName(), Qt::CaseInsensitive))
-            continue;
-        if (const db::TField* from = ASource.FindField(f->FieldName()); from && !from->IsNull())
-            f->SetValue(from->Value());
-    }
-}
-
-bool IsReestrOnlyKind(int AKind)
-{
-    return services::BookRowText(&services::RefBookDataSet(QStringLiteral("SpKoefCDS")), AKind, "IsReestrOnly").toUpper()
-        == QLatin1String("Y");
-}
-
 } // namespace
 
 T_LArKoefFrm::T_LArKoefFrm(QWidget* AParent)
-    : TOrmelForm(AParent)
-    , FDS(std::make_unique<db::TDataSource>())
-    , FObjDS(std::make_unique<db::TDataSource>())
+    : TContractObjectWindow(AParent)
 {
     setObjectName(QStringLiteral("_LArKoefFrm"));
     setWindowTitle(QStringLiteral("Коэффициенты и назначение объекта договора"));
@@ -166,10 +107,6 @@ T_LArKoefFrm::~T_LArKoefFrm()
     // the sub-forms go while their window is whole: their editors answer their sources' last notices
     delete _KFrm;
     delete _SFrm;
-    // the rows go back to the objects form without this window's link
-    for (db::TDataSet* ds : {_KCDS, _ZonaCDS})
-        if (ds && ds->MasterSource() == FObjDS.get())
-            ds->SetMasterSource(nullptr);
 }
 
 bool T_LArKoefFrm::Init(db::TDataSet* AdmMainCDS_, db::TDataSet* CDS_, db::TDataSet* _LNaznCDS_, db::TDataSet* _KCDS_,
@@ -187,37 +124,15 @@ bool T_LArKoefFrm::Init(db::TDataSet* AdmMainCDS_, db::TDataSet* CDS_, db::TData
     DocsCDS = DocsCDS_;
     Mode = Mode_;
     TekEditDocID = InitDocID;
-    FDS->SetDataSet(CDS);
-    FObjDS->SetDataSet(CDS);
-    const int objectRow = IntOf(CDS, "ID");
-    // the rows follow the contract object they belong to, which the sub-forms fill their keys from
-    for (db::TDataSet* ds : {_KCDS, _ZonaCDS}) {
-        if (!ds)
-            continue;
-        if (!ds->Active())
-            services::OpenDataSetWithParam(ds, Variant(int32_t(objectRow)), QStringLiteral("ArObj_ID"), true);
-        if (!ds->MasterSource()) {
-            ds->SetIndexFieldNames(QStringLiteral("ArObj_ID"));
-            ds->SetMasterFields(QStringLiteral("ID"));
-            ds->SetMasterSource(FObjDS.get());
-        }
-    }
+    FollowObject({_KCDS, _ZonaCDS});
     const QString kind = AdmMainCDS && AdmMainCDS->FindField(QStringLiteral("SpLArDogType_ID"))
         ? QStringLiteral("SpLArDogType_ID")
         : QStringLiteral("SpArDogType_ID");
     Reestr = AdmMainCDS ? IntOf(AdmMainCDS, kind) : 0;
     if (Reestr == 0)
         Reestr = IntOf(CDS, "SpReestr_ID");
-    // the land-lease card names its own kind of contract when these are its rows
-    QString rod;
-    if (AdmMainCDS && services::HasServices())
-        if (datasets::IOwningWindow* card = services::Services().Windows().Find(QStringLiteral("Tek_LArCardFrm"));
-            card && card->DataSet(QStringLiteral("CDS")) == AdmMainCDS) {
-            const Variant v = card->Value(QStringLiteral("DocNameRod"));
-            rod = v.IsEmptyOrNull() ? QString() : v.AsString();
-        }
-    setWindowTitle(rod.isEmpty() ? QStringLiteral("Коэффициенты и назначение объекта договора")
-                                 : QStringLiteral("Коэффициенты и назначение объекта ") + rod);
+    setWindowTitle(CaptionOf(
+        QStringLiteral("Коэффициенты и назначение объекта договора"), QStringLiteral("Коэффициенты и назначение объекта ")));
     OkBtn->setEnabled(EditMode());
     ImportBtn->setEnabled(EditMode());
     CancelBtn->setText(EditMode() ? QStringLiteral("Отменить") : QStringLiteral("Закрыть"));
@@ -251,17 +166,9 @@ bool T_LArKoefFrm::Init(db::TDataSet* AdmMainCDS_, db::TDataSet* CDS_, db::TData
 void T_LArKoefFrm::ReInitCanCard(bool)
 {
     // each part needs the view right on its table in the contract's register
-    auto may = [this](const char* ATable) {
-        bool perRecord = false;
-        try {
-            return services::CheckUserRights(AdmMainCDS, Reestr, 1, QString::fromLatin1(ATable), -1, true, perRecord, false);
-        } catch (const EOrmelError&) {
-            return false;
-        }
-    };
-    DoljaPanel->setVisible(_DoljaCDS && may("ArObj_Dolja"));
-    ZonaPanel->setVisible(_ZonaCDS && may("Zona"));
-    KoefGroupBox->setVisible(may("Koef"));
+    DoljaPanel->setVisible(_DoljaCDS && MayView("ArObj_Dolja"));
+    ZonaPanel->setVisible(_ZonaCDS && MayView("Zona"));
+    KoefGroupBox->setVisible(MayView("Koef"));
 }
 
 void T_LArKoefFrm::CanEdit()
@@ -272,52 +179,12 @@ void T_LArKoefFrm::CanEdit()
     }
 }
 
-bool T_LArKoefFrm::MayUse(const QString& ATable, const Variant& AValue, int AMode) const
-{
-    bool perRecord = false;
-    const int sp = AValue.IsEmptyOrNull() ? -1 : AValue.AsInteger();
-    try {
-        return services::CheckUserRights(AdmMainCDS, Reestr, AMode, ATable, sp, false, perRecord, false);
-    } catch (const EOrmelError&) {
-        return false;
-    }
-}
-
 void T_LArKoefFrm::RefreshImportBtn()
 {
     const bool empty = !HasRows(_KCDS);
     QPalette p = ImportBtn->palette();
     p.setColor(QPalette::ButtonText, EditMode() && empty ? QColor(0x80, 0, 0) : palette().color(QPalette::ButtonText));
     ImportBtn->setPalette(p);
-}
-
-void T_LArKoefFrm::ZonaBtnClick()
-{
-    if (!_ZonaCDS)
-        return;
-    if (!_ZonaFrm) {
-        _ZonaFrm = std::make_unique<T_ZonaFrm>(this);
-        _ZonaFrm->setWindowFlags(Qt::Dialog);
-    }
-    TTimeSlicedInit init;
-    init.CDS = CDS;
-    init.Rows = _ZonaCDS;
-    init.Mode = Mode;
-    init.Reestr = Reestr;
-    init.InFormDisplay = false;
-    _ZonaFrm->InitDetail(init);
-    auto* zones = dynamic_cast<db::TClientDataSet*>(_ZonaCDS);
-    const int point = zones ? zones->SavePoint() : -1;
-    const bool ok = _ZonaFrm->ShowModal() == QDialog::Accepted;
-    if (!EditMode() || !zones)
-        return;
-    if (!ok) {
-        CancelIfEditing(zones);
-        zones->SetSavePoint(point);
-        return;
-    }
-    services::SetFieldFromActualHistory(
-        CDS, zones, QStringLiteral("SpZona_ID"), false, Variant(), QString(), QStringLiteral("SpZona_ID"));
 }
 
 void T_LArKoefFrm::DoljaBtnClick()
@@ -366,17 +233,9 @@ void T_LArKoefFrm::ImportBtnClick()
 {
     if (!EditMode())
         return;
-    if (HasRows(_KCDS) || HasRows(_ZonaCDS) || HasRows(_LNaznCDS)) {
-        if (services::ReadConstValue(QStringLiteral("LDenyRepeatImportKoef"), QStringLiteral("N"), true).toUpper()
-            == QLatin1String("Y")) {
-            ui::ShowWarningMsg(RepeatRefused());
-            return;
-        }
-        if (ui::MessageDlgButtons(QStringLiteral("Имеющаяся информация будет заменена!"), ui::miWarning,
-                {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2, QStringLiteral("Предупреждение"))
-            != 1)
-            return;
-    }
+    if ((HasRows(_KCDS) || HasRows(_ZonaCDS) || HasRows(_LNaznCDS))
+        && !TKoefImport::MayReplace(QStringLiteral("LDenyRepeatImportKoef")))
+        return;
     ImportFromObjectCard();
 }
 
@@ -386,101 +245,46 @@ bool T_LArKoefFrm::ImportFromObjectCard()
     if (plot == 0)
         return false;
     services::THourGlass hg;
+    const int mode = Mode == 4 ? 3 : Mode;
+    TKoefImport import(
+        CDS, DocsCDS, [this, mode](const QString& ATable, const Variant& AValue) { return MayUse(ATable, AValue, mode); });
     bool any = false;
-    if (!KoefGroupBox->isHidden()) {
-        const TKoefImportSection koef {"LKoefCDS_", _KCDS, "LKoef", "SpKoef_ID", _KFrm->AdmTable,
-            QStringLiteral("Ошибка импорта таблицы коэффициентов для данного объекта!\r\n")};
-        any = ImportSection(koef, plot, true) || any;
-    }
-    if (_ZonaCDS && !ZonaPanel->isHidden() && MayUse(QStringLiteral("Zona"), Variant(), Mode == 4 ? 3 : Mode)) {
-        const TKoefImportSection zona {"ZonaCDS_", _ZonaCDS, "Zona", "SpZona_ID", QStringLiteral("Zona"),
-            QStringLiteral("Ошибка импорта таблицы зон градостроительной ценности для данного объекта!\r\n")};
-        if (ImportSection(zona, plot, false)) {
-            any = true;
-            services::SetFieldFromActualHistory(
-                CDS, _ZonaCDS, QStringLiteral("SpZona_ID"), false, Variant(), QString(), QStringLiteral("SpZona_ID"));
+    try {
+        if (!KoefGroupBox->isHidden()) {
+            _KFrm->SetIsEvent(false);
+            struct TOn {
+                T_KFrm* Form;
+                ~TOn() { Form->SetIsEvent(true); }
+            } on {_KFrm};
+            TKoefImportSection koef {"LKoefCDS_", _KCDS, "LKoef", "SpKoef_ID", _KFrm->AdmTable,
+                QStringLiteral("Ошибка импорта таблицы коэффициентов для данного объекта!\r\n")};
+            koef.Coefficients = true;
+            const int cadastral
+                = services::GetSQLInt(QStringLiteral("select top 1 ID from SpKoef where WorkName = 'CadastrCost'"));
+            bool hadCadastral = false;
+            any = import.Import(koef, plot, Variant(int32_t(plot)), [&](db::TDataSet& AOwn, db::TDataSet&) {
+                hadCadastral = hadCadastral || (cadastral != 0 && IntOf(&AOwn, "SpKoef_ID") == cadastral);
+            }) || any;
+            if (cadastral != 0 && !hadCadastral)
+                ImportCadastralCost(import, plot, cadastral);
         }
+        if (_ZonaCDS && !ZonaPanel->isHidden() && MayUse(QStringLiteral("Zona"), Variant(), mode)) {
+            const TKoefImportSection zona {"ZonaCDS_", _ZonaCDS, "Zona", "SpZona_ID", QStringLiteral("Zona"),
+                QStringLiteral("Ошибка импорта таблицы зон градостроительной ценности для данного объекта!\r\n")};
+            if (import.Import(zona, plot, Variant(int32_t(plot)))) {
+                any = true;
+                services::SetFieldFromActualHistory(
+                    CDS, _ZonaCDS, QStringLiteral("SpZona_ID"), false, Variant(), QString(), QStringLiteral("SpZona_ID"));
+            }
+        }
+    } catch (const EAbort&) { // no new key: the later tables are not copied
     }
     RefreshImportBtn();
     CanEdit();
     return any;
 }
 
-bool T_LArKoefFrm::ImportSection(const TKoefImportSection& S, int APlotID, bool ACoefficients)
-{
-    db::TDataSet* target = S.Target;
-    auto* saved = dynamic_cast<db::TClientDataSet*>(target);
-    if (!target || !saved)
-        return false;
-    const QString kindField = QString::fromLatin1(S.KindField);
-    const int mode = Mode == 4 ? 3 : Mode;
-    const int point = saved->SavePoint();
-    _KFrm->SetIsEvent(false);
-    struct TOn {
-        T_KFrm* Form;
-        ~TOn() { Form->SetIsEvent(true); }
-    } on {_KFrm};
-    bool copied = false;
-    try {
-        TOwnRows own(S.Source, "Key_ID", Variant(int32_t(APlotID)));
-        TOwnRows docs("DocCDS_", "Main_ID", Variant(int32_t(APlotID)));
-        TQuiet quiet(target);
-        PostIfEditing(target);
-        // the contract object's rows of the kinds the plot has, as far as the user may change them
-        std::set<int> kinds;
-        for (own->First(); !own->Eof(); own->Next())
-            kinds.insert(IntOf(&*own, kindField));
-        if (!kinds.empty()) {
-            target->First();
-            while (!target->Eof()) {
-                const int kind = IntOf(target, kindField);
-                const bool replaced = (!ACoefficients || kinds.contains(kind)) && !(ACoefficients && kind == kAreaKind)
-                    && MayUse(S.Table, Variant(int32_t(kind)), mode);
-                if (replaced)
-                    try {
-                        target->Delete();
-                        continue;
-                    } catch (const EOrmelError&) { // a row that may not go stays
-                    }
-                target->Next();
-            }
-        }
-        const int cadastral = ACoefficients
-            ? services::GetSQLInt(QStringLiteral("select top 1 ID from SpKoef where WorkName = 'CadastrCost'"))
-            : 0;
-        bool hadCadastral = false;
-        for (own->First(); !own->Eof(); own->Next()) {
-            const int kind = IntOf(&*own, kindField);
-            if (ACoefficients && (kind == kAreaKind || IsReestrOnlyKind(kind)))
-                continue;
-            if (!MayUse(S.Table, Variant(int32_t(kind)), mode))
-                continue;
-            const int id = services::GetGenValue(QString::fromLatin1(S.Generator), true);
-            if (id == 0) {
-                // no key: what this table was given goes back and the import ends
-                saved->SetSavePoint(point);
-                throw EAbort();
-            }
-            AppendObjectRow(*target, id, APlotID);
-            CopyDataFields(*own, *target);
-            if (db::TField* d = target->FindField(QStringLiteral("Docs_ID")))
-                d->SetValue(ContractDocFor(*docs, own->FieldByName(QStringLiteral("Docs_ID")).Value()));
-            target->Post();
-            copied = true;
-            hadCadastral = hadCadastral || (cadastral != 0 && kind == cadastral);
-        }
-        target->First();
-        if (ACoefficients && cadastral != 0 && !hadCadastral)
-            ImportCadastralCost(APlotID, cadastral);
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        ui::ShowErrorMsg(S.Error + QString::fromUtf8(e.what()));
-    }
-    return copied;
-}
-
-void T_LArKoefFrm::ImportCadastralCost(int APlotID, int ACadastralKind)
+void T_LArKoefFrm::ImportCadastralCost(TKoefImport& AImport, int APlotID, int ACadastralKind)
 {
     try {
         const QString where = QStringLiteral(" from Cost where Key_ID = :K and SpCost_ID = (select top 1 ID from SpCost where "
@@ -500,7 +304,7 @@ void T_LArKoefFrm::ImportCadastralCost(int APlotID, int ACadastralKind)
         const int id = services::GetGenValue(QStringLiteral("LKoef"), true);
         if (id == 0)
             return;
-        AppendObjectRow(*_KCDS, id, APlotID);
+        AImport.AppendRow(*_KCDS, id, "Key_ID", Variant(int32_t(APlotID)));
         _KCDS->FieldByName(QStringLiteral("SpKoef_ID")).SetAsInteger(ACadastralKind);
         _KCDS->FieldByName(QStringLiteral("Val")).SetValue(summa);
         _KCDS->FieldByName(QStringLiteral("BegDat")).SetValue(since);
@@ -510,69 +314,6 @@ void T_LArKoefFrm::ImportCadastralCost(int APlotID, int ACadastralKind)
         CancelIfEditing(_KCDS);
         ui::ShowErrorMsg(QStringLiteral("Ошибка импорта кадастровой стоимости!\r\n") + QString::fromUtf8(e.what()));
     }
-}
-
-void T_LArKoefFrm::AppendObjectRow(db::TDataSet& ARows, int AID, int APlotID)
-{
-    // a row of the plot kept for this contract object
-    ARows.Append();
-    ARows.FieldByName(QStringLiteral("ID")).SetAsInteger(AID);
-    ARows.FieldByName(QStringLiteral("Key_ID")).SetAsInteger(APlotID);
-    ARows.FieldByName(QStringLiteral("Arenda_ID")).SetValue(CDS->FieldByName(QStringLiteral("Key_ID")).Value());
-    ARows.FieldByName(QStringLiteral("ArObj_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
-}
-
-Variant T_LArKoefFrm::ContractDocFor(db::TDataSet& APlotDocs, const Variant& ADocID)
-{
-    if (ADocID.IsEmptyOrNull() || !DocsCDS || !DocsCDS->Active())
-        return Variant::Null();
-    if (!APlotDocs.Locate(QStringLiteral("ID"), ADocID))
-        return Variant::Null();
-    const QString num = APlotDocs.FieldByName(QStringLiteral("NDoc")).AsString();
-    const Variant dir = APlotDocs.FieldByName(QStringLiteral("SpDocNapr_ID")).Value();
-    for (DocsCDS->First(); !DocsCDS->Eof(); DocsCDS->Next())
-        if (DocsCDS->FieldByName(QStringLiteral("NDoc")).AsString() == num
-            && IntOf(DocsCDS, "SpDocNapr_ID") == (dir.IsEmptyOrNull() ? 0 : dir.AsInteger()))
-            return DocsCDS->FieldByName(QStringLiteral("ID")).Value();
-    const int id = services::GetGenValue(QStringLiteral("Docs"), true);
-    if (id == 0)
-        return Variant::Null();
-    DocsCDS->Append();
-    CopyDataFields(APlotDocs, *DocsCDS);
-    for (const char* f : {"Main_ID", "Parent_ID"})
-        if (db::TField* field = DocsCDS->FindField(QString::fromLatin1(f)))
-            field->SetValue(Variant::Null());
-    DocsCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
-    DocsCDS->FieldByName(QStringLiteral("Key_ID")).SetValue(CDS->FieldByName(QStringLiteral("Key_ID")).Value());
-    DocsCDS->Post();
-    return Variant(int32_t(id));
-}
-
-void T_LArKoefFrm::OkBtnClick()
-{
-    for (db::TDataSet* ds : {_KCDS, _ZonaCDS, _LNaznCDS})
-        PostIfEditing(ds); // a refused row keeps the window open
-    OkFlag = true;
-    accept();
-}
-
-void T_LArKoefFrm::done(int r)
-{
-    if (r != QDialog::Accepted && EditMode()
-        && (IsDataSetModified(CDS) || IsDataSetModified(_KCDS) || IsDataSetModified(_ZonaCDS) || IsDataSetModified(_LNaznCDS))) {
-        auto* objects = dynamic_cast<db::TClientDataSet*>(CDS);
-        const bool changed = InEdit(_KCDS) || InEdit(_ZonaCDS) || InEdit(CDS) || (objects && objects->SavePoint() != CDSSavePoint)
-            || (dynamic_cast<db::TClientDataSet*>(_KCDS) && dynamic_cast<db::TClientDataSet*>(_KCDS)->ChangeCount() > 0);
-        if (changed) {
-            if (ui::MessageDlgButtons(QStringLiteral("Отменить сделанные изменения?"), ui::miWarning,
-                    {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2, QStringLiteral("Предупреждение"))
-                != 1)
-                return;
-            for (db::TDataSet* ds : {_KCDS, _ZonaCDS, _LNaznCDS})
-                CancelIfEditing(ds);
-        }
-    }
-    TOrmelForm::done(r);
 }
 
 } // namespace ormel::client::details

@@ -4,20 +4,13 @@
 // The window edits the contract object's own rows in memory (the objects form took save points before and
 // goes back to them when the window is not confirmed; the card saves them), and can fill them from the
 // plot's card ("Импорт из карточки объекта").
-#include "ui/OrmelForm.h"
-
-#include "core/Variant.h"
+#include "client/details/ContractObjectWindow.h"
 
 #include <QString>
 #include <memory>
 
 class QGroupBox;
 class QPushButton;
-
-namespace ormel::db {
-class TDataSet;
-class TDataSource;
-} // namespace ormel::db
 
 namespace ormel::ui {
 class TOrmelDataEditor;
@@ -29,17 +22,9 @@ class T_KFrm;
 class T_SFrm;
 class T_ZonaFrm;
 
-// One table of the contract object's rows that the import fills from the object's own rows.
-struct TKoefImportSection {
-    const char* Source; // the data module's dataset of the object's own rows, read by Key_ID
-    db::TDataSet* Target; // the contract object's rows
-    const char* Generator;
-    const char* KindField; // the reference value the rights are checked by
-    QString Table; // of the per-value rights check
-    QString Error; // shown with the exception's text
-};
+class TKoefImport;
 
-class T_LArKoefFrm : public ui::TOrmelForm {
+class T_LArKoefFrm : public TContractObjectWindow {
 public:
     explicit T_LArKoefFrm(QWidget* AParent = nullptr);
     ~T_LArKoefFrm() override;
@@ -51,21 +36,15 @@ public:
     void ReInitCanCard(bool FullReInit);
     void CanEdit();
 
-    void ZonaBtnClick();
     void DoljaBtnClick();
     void ImportBtnClick();
-    void OkBtnClick();
     // The plot's coefficients and zones copied into the contract object; false when nothing was copied.
     bool ImportFromObjectCard();
 
-    db::TDataSet *CDS = nullptr, *AdmMainCDS = nullptr, *_KCDS = nullptr, *_ZonaCDS = nullptr, *_LNaznCDS = nullptr,
-                 *_DoljaCDS = nullptr, *SCDS_ = nullptr, *DocsCDS = nullptr;
-    int Mode = 1, TekArKoefObjID = 0, CDSSavePoint = -1, TekEditDocID = 0, Reestr = 0;
-    bool OkFlag = false;
+    db::TDataSet *_KCDS = nullptr, *_LNaznCDS = nullptr, *_DoljaCDS = nullptr, *SCDS_ = nullptr;
 
     T_KFrm* _KFrm = nullptr;
     T_SFrm* _SFrm = nullptr;
-    std::unique_ptr<T_ZonaFrm> _ZonaFrm;
 
     QWidget *DoljaPanel = nullptr, *ZonaPanel = nullptr;
     QGroupBox *KoefGroupBox = nullptr, *SGroupBox = nullptr;
@@ -74,21 +53,11 @@ public:
     QPushButton *DoljaBtn = nullptr, *ZonaBtn = nullptr, *ImportBtn = nullptr, *OkBtn = nullptr, *CancelBtn = nullptr;
 
 protected:
-    void done(int r) override;
+    std::vector<db::TDataSet*> Edited() const override { return {_KCDS, _ZonaCDS, _LNaznCDS}; }
 
 private:
-    bool EditMode() const { return Mode == 2 || Mode == 3 || Mode == 4; }
-    bool ImportSection(const TKoefImportSection& ASection, int APlotID, bool ACoefficients);
-    void ImportCadastralCost(int APlotID, int ACadastralKind);
-    void AppendObjectRow(db::TDataSet& ARows, int AID, int APlotID);
-    // The basis document of a copied row: the contract's document of the same number and direction, added
-    // once when the contract has none.
-    Variant ContractDocFor(db::TDataSet& APlotDocs, const Variant& ADocID);
+    void ImportCadastralCost(TKoefImport& AImport, int APlotID, int ACadastralKind);
     void RefreshImportBtn();
-    bool MayUse(const QString& ATable, const Variant& AValue, int AMode) const;
-
-    std::unique_ptr<db::TDataSource> FDS; // the contract object
-    std::unique_ptr<db::TDataSource> FObjDS; // the master of the rows while the window works on them
 };
 
 } // namespace ormel::client::details

@@ -344,34 +344,55 @@ bool T_ArObjFrm::IsLandObject() const
 
 void T_ArObjFrm::KoefBtnClick()
 {
-    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || !CardFrm || !IsLandObject())
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || !CardFrm)
         return;
     if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
         CDS_->Post();
-    auto* koef = ObjectRows(FKoef, "_LKoefCDS", "ArObjLKoef", "ArObj_ID");
+    const bool land = IsLandObject();
+    // a plot's coefficients, zone and share; a premises' coefficients, purposes, characteristics, zone and parts
+    std::vector<db::TClientDataSet*> rows;
     auto* zones = ObjectRows(FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID");
-    auto* shares = ObjectRows(FShares, "_ArObjDoljaCDS", "ArObjDolja", "Key_ID");
-    if (!koef || !zones || !shares)
+    if (land)
+        rows = {ObjectRows(FKoef, "_LKoefCDS", "ArObjLKoef", "ArObj_ID"), zones,
+            ObjectRows(FShares, "_ArObjDoljaCDS", "ArObjDolja", "Key_ID")};
+    else {
+        // the data module makes a dataset when first asked: the parts' own rows before the parts are copied
+        for (const char* detail : {"__PartsKoefCDS", "__PartsNaznCDS", "__PartsDescCDS"})
+            services::Services().DataSets().DataSet(QString::fromLatin1(detail));
+        rows = {ObjectRows(FPremisesKoef, "_KoefCDS", "ArObjKoef", "ArObj_ID"), zones,
+            ObjectRows(FParts, "_PartsCDS", "ArObjParts", "ArObj_ID"), ObjectRows(FDesc, "_DescCDS", "ArObjDesc", "ArObj_ID"),
+            ObjectRows(FNazn, "_ANaznCDS", "ArObjNazn", "ArObj_ID")};
+    }
+    if (std::find(rows.begin(), rows.end(), nullptr) != rows.end())
         return;
-    // the plot's own areas, only shown
-    if (!FAreas)
-        FAreas = CardFrm->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("LKoefCDS_")),
-            QStringLiteral("ArObjS"), CardFrm, false, true, true, 1, false);
-    if (FAreas) {
-        FAreas->SetFilter(QStringLiteral("SpKoef_ID = 1"));
-        FAreas->SetFiltered(true);
+    // the object's own areas, only shown
+    db::TDataSet*& areas = land ? FAreas : FPremisesAreas;
+    if (!areas)
+        areas = CardFrm->CreateDetailDataSet(
+            &services::Services().DataSets().DataSet(land ? QStringLiteral("LKoefCDS_") : QStringLiteral("KoefCDS_")),
+            land ? QStringLiteral("ArObjS") : QStringLiteral("ArObjPremisesS"), CardFrm, false, true, true, 1, false);
+    if (areas) {
+        areas->SetFilter(QStringLiteral("SpKoef_ID = 1"));
+        areas->SetFiltered(true);
     }
     // what the window changes goes back unless it is confirmed
     std::vector<std::pair<db::TClientDataSet*, int>> points;
-    for (db::TClientDataSet* c : {koef, zones, shares, static_cast<db::TClientDataSet*>(dynamic_cast<db::TClientDataSet*>(CDS_))})
+    rows.push_back(dynamic_cast<db::TClientDataSet*>(CDS_));
+    for (db::TClientDataSet* c : rows)
         if (c)
             points.emplace_back(c, c->SavePoint());
+    auto ds = [&](size_t AIndex) { return static_cast<db::TDataSet*>(rows[AIndex]); };
+    db::TDataSet* docs = CardFrm->DetailDataSet(QStringLiteral("Docs"));
     int result = QDialog::Rejected;
-    const bool opened = services::OpenServiceWindow(QStringLiteral("T_LArKoefFrm"),
-        {{"AdmMainCDS", CDS}, {"CDS_", CDS_}, {"_LNaznCDS", nullptr}, {"_KCDS", static_cast<db::TDataSet*>(koef)},
-            {"_ZonaCDS", static_cast<db::TDataSet*>(zones)}, {"SCDS_", FAreas}, {"_DoljaCDS", static_cast<db::TDataSet*>(shares)},
-            {"Mode", FMode}, {"DocsCDS", CardFrm->DetailDataSet(QStringLiteral("Docs"))}, {"InitDocID", 0}},
-        &result);
+    const bool opened = land ? services::OpenServiceWindow(QStringLiteral("T_LArKoefFrm"),
+                            {{"AdmMainCDS", CDS}, {"CDS_", CDS_}, {"_LNaznCDS", nullptr}, {"_KCDS", ds(0)}, {"_ZonaCDS", ds(1)},
+                                {"SCDS_", areas}, {"_DoljaCDS", ds(2)}, {"Mode", FMode}, {"DocsCDS", docs}, {"InitDocID", 0}},
+                            &result)
+                             : services::OpenServiceWindow(QStringLiteral("T_ArKoefFrm"),
+                                 {{"AdmMainCDS", CDS}, {"CDS_", CDS_}, {"_PartsCDS", ds(2)}, {"_KCDS", ds(0)},
+                                     {"_DescCDS", ds(3)}, {"_ANaznCDS", ds(4)}, {"_ZonaCDS", ds(1)}, {"_LNaznCDS", nullptr},
+                                     {"SCDS_", areas}, {"Mode", FMode}, {"DocsCDS", docs}, {"InitDocID", 0}},
+                                 &result);
     if (opened && result == QDialog::Accepted)
         return;
     for (auto& [c, point] : points) {
@@ -434,8 +455,8 @@ void T_ArObjFrm::AfterOpen()
             FMainRowID = IntOf(CDS_, "ID");
     if (!here.IsEmptyOrNull())
         CDS_->Locate(QStringLiteral("ID"), here);
-    // the coefficients window is the land plots' (the land-lease card's objects are plots)
-    KoefBtn->setVisible(CardFrm && QLatin1String(CardFrm->Table().KindField) == QLatin1String("SpLArDogType_ID"));
+    // every contract object has its coefficients window: the plots' or the premises'
+    KoefBtn->setVisible(CardFrm != nullptr && !IsFrom);
 }
 
 void T_ArObjFrm::FillNewRow()

@@ -104,7 +104,8 @@ public:
     explicit T_ArObjFrm(QWidget* AParent = nullptr);
     ui::TOrmelDataEditor *ObjIDDBEdit = nullptr, *IsOsnDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
     QPushButton *DoljaBtn = nullptr, *KoefBtn = nullptr;
-    // The coefficients, zone and share of the current land-plot object in their window ("Коэффициенты"); what
+    // The coefficients, zone and share of the current land-plot object, or the coefficients, purposes,
+    // characteristics, zone and parts of premises of a premises object, in their window ("Коэффициенты"); what
     // was changed there goes back unless the window is confirmed.
     void KoefBtnClick();
     bool IsLandObject() const;
@@ -133,6 +134,7 @@ protected:
 private:
     // the card's copies of the objects' shares, coefficients and zones, made on the first visit, and the plots' areas
     db::TDataSet *FShares = nullptr, *FKoef = nullptr, *FZones = nullptr, *FAreas = nullptr;
+    db::TDataSet *FPremisesKoef = nullptr, *FParts = nullptr, *FDesc = nullptr, *FNazn = nullptr, *FPremisesAreas = nullptr;
     // The card's copy ASet of the data module's ASource under AAlias, on the current object's rows (by AParam).
     db::TClientDataSet* ObjectRows(db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam);
     bool FSettingMain = false, FHasMain = false;

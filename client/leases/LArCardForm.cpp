@@ -197,23 +197,45 @@ const TCardDecl& TLArCardFrm::Declaration()
                     Button(ORMEL_MEMBER(AutoBtn), QStringLiteral("Операции")),
                 }),
         };
+        auto page = [](TMemberRef APage, const QString& ACaption, TMemberRef APanel) {
+            return Page(std::move(APage), ACaption, {Panel(std::move(APanel), TLayout::Vertical, {}).WithStretch(1)});
+        };
         c.Pages = {
             PledgeMainPage(),
             TaxPotentialMainPage("SpLArType_ID", "SpLArTypeCDS"),
-            Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
-                {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
-            Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
-                {Panel(ORMEL_MEMBER(ArSubjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
-            Page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы"),
-                {Panel(ORMEL_MEMBER(AuctionGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+            page(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"), ORMEL_MEMBER(DocGDFormDisplay)),
+            page(ORMEL_MEMBER(ServitudeTab), QStringLiteral("Обременения"), ORMEL_MEMBER(ServitudeGDFormDisplay)),
+            page(ORMEL_MEMBER(ComTab), QStringLiteral("Комиссии"), ORMEL_MEMBER(ComGDFormDisplay)),
+            page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"), ORMEL_MEMBER(ArObjGDFormDisplay)),
+            page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"), ORMEL_MEMBER(ArSubjGDFormDisplay)),
+            Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Коэффициенты"),
+                {Panel(ORMEL_MEMBER(KGDFormDisplay), TLayout::Vertical, {}).WithStretch(2),
+                    Group(QStringLiteral("Формулы"), TLayout::Vertical,
+                        {Panel(ORMEL_MEMBER(FGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                        .WithStretch(1)}),
+            PlannedSumsPage(),
             PaymentsPage(),
+            page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"), ORMEL_MEMBER(ClassificationGDFormDisplay)),
+            page(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"), ORMEL_MEMBER(IskGDFormDisplay)),
+            page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"), ORMEL_MEMBER(AuctionGDFormDisplay)),
         };
-        c.SubForms = {{QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
+        // the land contract's own rows: its subjects and planned sums are the land tables', its coefficients
+        // and rates the land coefficients (the forms take them by the register's kind)
+        c.SubForms = {{QStringLiteral("Docs"), QStringLiteral("T_DocFrm"), QStringLiteral("Docs")},
+            {QStringLiteral("Com"), QStringLiteral("T_ComFrm"), QStringLiteral("Com")},
+            {QStringLiteral("Koef"), QStringLiteral("T_KFrm"), QStringLiteral("ArKoef")},
+            {QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
             {QStringLiteral("ArSubj"), QStringLiteral("T_LArSubjFrm"), QStringLiteral("ArSubj")},
+            {QStringLiteral("ArSum"), QStringLiteral("T_LArSumFrm"), QStringLiteral("ArSum")},
+            {QStringLiteral("ArFormula"), QStringLiteral("T_ArFormulaFrm"), QStringLiteral("ArKoef")},
+            {QStringLiteral("PenjaK"), QStringLiteral("T_KFrm"), QStringLiteral("PenjaK")},
+            {QStringLiteral("UVK"), QStringLiteral("T_KFrm"), QStringLiteral("UVK")},
+            {QStringLiteral("ArServitude"), QStringLiteral("T_ServitudeFrm"), QStringLiteral("ArServitude")},
             {QStringLiteral("Auction"), QStringLiteral("T_AuctionFrm"), QStringLiteral("Auction")},
             {QStringLiteral("Poluch"), QStringLiteral("T_PoluchFrm"), QStringLiteral("Poluch")},
             {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")},
-            {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QStringLiteral("Files")}};
+            {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QStringLiteral("Files")},
+            {QStringLiteral("Classification"), QStringLiteral("T_ClassificationFrm"), QStringLiteral("Classification")}};
         c.Buttons.Exit = QStringLiteral("Отменить");
         return c;
     }();

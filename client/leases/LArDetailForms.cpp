@@ -7,6 +7,7 @@
 namespace ormel::client::leases {
 
 ORMEL_REGISTER_DETAIL_FORM(T_LArSubjFrm);
+ORMEL_REGISTER_DETAIL_FORM(T_LArSumFrm);
 
 T_LArSubjFrm::T_LArSubjFrm(QWidget* AParent)
     : T_ArSubjFrm(AParent)
@@ -14,6 +15,12 @@ T_LArSubjFrm::T_LArSubjFrm(QWidget* AParent)
     setObjectName(QStringLiteral("_LArSubjFrm"));
     // a land plot has no parts of premises to sub-let
     SubArObjBtn->setVisible(false);
+}
+
+T_LArSumFrm::T_LArSumFrm(QWidget* AParent)
+    : T_ArSumFrm(AParent)
+{
+    setObjectName(QStringLiteral("_LArSumFrm"));
 }
 
 } // namespace ormel::client::leases

@@ -1,6 +1,7 @@
 #pragma once
 // The detail forms of the land-lease card's pages that differ from the lease card's: the parties of a
-// land contract (T_LArSubjFrm), kept in the land subjects' dataset, otherwise the lease parties' form.
+// land contract (T_LArSubjFrm) and its planned sums by period (T_LArSumFrm), kept in the land tables,
+// otherwise the lease card's forms.
 #include "client/leases/ArDetailForms.h"
 
 namespace ormel::client::leases {
@@ -11,6 +12,14 @@ public:
 
 protected:
     const char* DataSetName() const override { return "LArSubjCDS_"; }
+};
+
+class T_LArSumFrm : public T_ArSumFrm {
+public:
+    explicit T_LArSumFrm(QWidget* AParent = nullptr);
+
+protected:
+    const char* DataSetName() const override { return "LArSumCDS_"; }
 };
 
 } // namespace ormel::client::leases

@@ -162,3 +162,18 @@ INSERT INTO Servitude (ID, Key_ID, Arenda_ID, SpServitudeReason_ID, SubjName, S,
   (900001, 1, 1, 2, 'МУП "Теплосеть"', 12.5, 'Охранная зона теплотрассы вдоль фасада', timestamp '2022-03-01');
 INSERT INTO PartsNazn (ID, Parts_ID, SpNazn_ID, Val, BegDat) VALUES
   (900001, 121, 1, 1.2, timestamp '2021-01-01');
+
+-- The warehouse 126 (leased by 130/2021-007) keeps its floor, purpose, wall material and a room of its own with
+-- its area and purpose, which the contract object takes over by "Импорт из карточки объекта".
+INSERT INTO Koef (ID, Key_ID, SpKoef_ID, Val, BegDat, EndDat, ArObj_ID) VALUES
+  (900126, 126, 10, 1, timestamp '2010-03-01', NULL, NULL);
+INSERT INTO PartsNazn (ID, Parts_ID, SpNazn_ID, Val, BegDat) VALUES
+  (900126, 126, 3, 0.8, timestamp '2010-03-01');
+INSERT INTO PartsDesc (ID, Parts_ID, SpPartsHar_ID, PartsType) VALUES
+  (900126, 126, 6, 22);
+INSERT INTO Parts (ID, Key_ID, SpPartsName_ID) VALUES
+  (900126, 126, 1);
+INSERT INTO Koef (ID, Key_ID, SpKoef_ID, Val, BegDat, EndDat, ArObj_ID) VALUES
+  (900127, 900126, 3, 48.5, timestamp '2010-03-01', NULL, NULL);
+INSERT INTO PartsNazn (ID, Parts_ID, SpNazn_ID, Val, BegDat) VALUES
+  (900127, 900126, 1, 1.2, timestamp '2010-03-01');

@@ -97,3 +97,10 @@ INSERT INTO LKoef (ID, Key_ID, SpKoef_ID, Val, BegDat, EndDat, ArObj_ID) VALUES
 INSERT INTO Cost (ID, Key_ID, SpCost_ID, ForCost_ID, Summa, Dat_In, Docs_ID) VALUES
   (43, 205, 3, 3, 1912500.0, timestamp '2022-01-01', NULL),
   (44, 205, 3, 3, 2104000.0, timestamp '2024-01-01', NULL);
+
+-- The basis of the land lease 157/2020-012 and the commission that agreed it, on its card's pages.
+INSERT INTO Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, IsDel, User_ID, ChangeDat, AddUser_ID, AddDat) VALUES
+  (955001, 700000001, '412-п', timestamp '2020-04-28', 3, 1, 1, 1, 'Постановление о предоставлении земельного участка в аренду', 'N', 1, timestamp '2020-04-28', 1, timestamp '2020-04-28'),
+  (955002, 700000001, '61:44:0050602:118-61/001/2020-2', timestamp '2020-06-03', 5, 1, 1, 1, 'Выписка о государственной регистрации договора аренды', 'N', 1, timestamp '2020-06-03', 1, timestamp '2020-06-03');
+insert into Com (ID, Key_ID, Num, Dat, Result, Content, SpQType_ID, IsRemovedControl, User_ID, ChangeDat, IsDel) values
+  (955001, 700000001, '7', '2020-04-21', 'Согласовать предоставление участка в аренду', 'О предоставлении земельного участка под склад', 2, 'N', 1, '2020-04-21', 'N');

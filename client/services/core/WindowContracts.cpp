@@ -160,10 +160,15 @@ const std::vector<TWindowContract>& Table()
         {"TAllReestrSpisFrm", "ObjectList", {{"Caption", Text}, {"WhereSQL", Text}, {"Params", Value}}},
         {"TTreeFrm", "", {{"ForChoose", Bool}, {"InitID", Int}, {"MainID", Int}, {"OutCDS", DataSet}, {"TreeCDS", DataSet}}},
         {"T_ApArPartsFrm", "", {{"InitID", Int}, {"ForChoose", Bool}, {"ArObj", DataSet}}},
-        // the coefficients of a land-plot object of a contract and the shares of a contract object
+        // the coefficients of a land-plot or a premises object of a contract and the shares of a contract object
         {"T_LArKoefFrm", "",
             {{"AdmMainCDS", DataSet}, {"CDS_", DataSet}, {"_LNaznCDS", DataSet, true}, {"_KCDS", DataSet}, {"_ZonaCDS", DataSet},
                 {"SCDS_", DataSet, true}, {"_DoljaCDS", DataSet, true}, {"Mode", Int}, {"DocsCDS", DataSet, true},
+                {"InitDocID", Int}}},
+        {"T_ArKoefFrm", "",
+            {{"AdmMainCDS", DataSet}, {"CDS_", DataSet}, {"_PartsCDS", DataSet, true}, {"_KCDS", DataSet},
+                {"_DescCDS", DataSet, true}, {"_ANaznCDS", DataSet, true}, {"_ZonaCDS", DataSet, true},
+                {"_LNaznCDS", DataSet, true}, {"SCDS_", DataSet, true}, {"Mode", Int}, {"DocsCDS", DataSet, true},
                 {"InitDocID", Int}}},
         {"T_ArObjDoljaFrm", "", {{"ArCDS", DataSet}, {"ObjCDS", DataSet}, {"SharesCDS", DataSet}, {"EditMode", Int}}},
         {"TzkPlanSpisFrm", "", {{"ForChoose", Bool}}},

@@ -8,6 +8,7 @@
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/AuctionForm.h"
 #include "client/leases/LArCardForm.h"
+#include "client/leases/LArDetailForms.h"
 #include "client/leases/LandOperations.h"
 #include "client/services/exports/Dbf.h"
 #include "client/services/exports/OutsideLibraries.h"
@@ -683,4 +684,43 @@ TEST_F(LArCardTest, ThePlotsCoefficientsAreImportedIntoTheContractObjectOnceAndS
     EXPECT_EQ(koef->ChangeCount(), 0);
     EXPECT_EQ(rows(koef), imported);
     card.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, TheFurtherPagesShowTheLandContractsRowsAndSaveAChange)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    // each page makes its form the first time it is shown, over the land contract's own rows
+    auto count = [](db::TDataSet* ADataSet) { return ADataSet && ADataSet->Active() ? ADataSet->RecordCount() : -1; };
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        for (const char* tab : {"DocTab", "ComTab", "MainArSumTab"}) {
+            card.ShowPage(QString::fromLatin1(tab));
+            EXPECT_TRUE(card.PageVisible(QString::fromLatin1(tab))) << tab;
+        }
+        EXPECT_EQ(count(card.DetailDataSet(QStringLiteral("Docs"))), 2);
+        EXPECT_EQ(count(card.DetailDataSet(QStringLiteral("Com"))), 1);
+        db::TDataSet* sums = card.DetailDataSet(QStringLiteral("ArSum"));
+        EXPECT_EQ(count(sums), 1);
+        EXPECT_NE(dynamic_cast<client::leases::T_LArSumFrm*>(card.SubForm(QStringLiteral("ArSum"))), nullptr);
+        db::TDataSet* com = card.DetailDataSet(QStringLiteral("Com"));
+        ASSERT_NE(com, nullptr);
+        com->Edit();
+        com->FieldByName(QStringLiteral("Result")).SetValue(Variant(QStringLiteral("Согласовать на 5 лет")));
+        com->Post();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select Result from Com where ID = 955001"), "Согласовать на 5 лет");
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    card.show();
+    card.ShowPage(QStringLiteral("ComTab"));
+    db::TDataSet* com = card.DetailDataSet(QStringLiteral("Com"));
+    ASSERT_NE(com, nullptr);
+    EXPECT_EQ(com->FieldByName(QStringLiteral("Result")).AsString(), QStringLiteral("Согласовать на 5 лет"));
 }
