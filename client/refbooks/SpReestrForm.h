@@ -28,8 +28,8 @@ public:
     explicit TSpReestrFrm(QWidget* AParent = nullptr);
     ~TSpReestrFrm() override;
 
-    bool Init(const QString& ACaption, int ASpID, bool AForChoose, bool ACanReestrChoose, bool ACanPodReestrChoose,
-        db::TDataSet* ACDS);
+    bool Init(
+        const QString& ACaption, int ASpID, bool AForChoose, bool ACanReestrChoose, bool ACanPodReestrChoose, db::TDataSet* ACDS);
 
     db::TClientDataSet* CDS = nullptr;
     QString SpTableName;

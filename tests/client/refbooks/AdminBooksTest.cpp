@@ -8,13 +8,17 @@
 #include "client/refbooks/SettingsForm.h"
 #include "client/refbooks/SpDocsTemplateForm.h"
 #include "client/refbooks/SpReestrCategoryForm.h"
+#include "client/refbooks/SpReestrForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
 #include "db/ClientDataSet.h"
 #include "db/MemDataSet.h"
 #include "ui/DataSetModel.h"
+#include "ui/DataSetTreeModel.h"
 #include "ui/LookupCombo.h"
+#include "ui/OrmelDBTreeList.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
@@ -408,4 +412,70 @@ TEST_F(AdminBooksTest, RegisterCategoriesKeepOneSettingPerDatabaseAndAreSavedTog
         "Движимое имущество:Д:Д-[Н(5)]");
     w.close();
     EXPECT_TRUE(Questions.isEmpty()) << "nothing left to ask about";
+}
+
+TEST_F(AdminBooksTest, TheRegisterTreeChoosesOnlySubRegistersWhenAskedFor)
+{
+    client::refbooks::TSpReestrFrm w;
+    ASSERT_TRUE(w.Init(QStringLiteral("Выбор подреестра"), -1, true, false, true, &Book("SpReestrCDS")));
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Выбор подреестра"));
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    EXPECT_FALSE(w.OkBtn->isEnabled()) << "a register is not a sub-register";
+    EXPECT_FALSE(w.AddBtn->isEnabled());
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(61))));
+    EXPECT_TRUE(w.OkBtn->isEnabled());
+    ASSERT_TRUE(w.OkBtnClick());
+    EXPECT_TRUE(services::SprChoice().Choose);
+    EXPECT_EQ(services::SprChoice().ID, 61);
+}
+
+TEST_F(AdminBooksTest, ABranchOfTheAccountsGrowsFromItsTopAndGoesWithItsDescendants)
+{
+    db::TDataSet& accounts = Book("buhSpAccountCDS");
+    client::refbooks::TSpReestrFrm w;
+    ASSERT_TRUE(w.Init(QString(), 1, false, false, false, &accounts));
+    w.show();
+    if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+        w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/SpReestrFrm.png"));
+    EXPECT_EQ(w.SpTableName, QStringLiteral("buhSpAccount"));
+    EXPECT_EQ(w.LiteraLabel->text(), QStringLiteral("Внешний код")) << "a book without a litera shows its outside code";
+    EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+    EXPECT_TRUE(w.OkBtn->isHidden());
+    // a top row beside account 1: its own register
+    w.AddBtnClick();
+    const int top = w.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_TRUE(w.NewRowPending());
+    EXPECT_TRUE(w.CDS->FieldByName(QStringLiteral("Parent_ID")).IsNull());
+    EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("Main_ID")).AsInteger(), top);
+    Type(*w.NameDBEdit, QStringLiteral("Расчеты с арендаторами земли"));
+    Type(*w.LiteraDbEdit, QStringLiteral("205.22"));
+    w.NameDBEdit->FinishEditing();
+    w.LiteraDbEdit->FinishEditing();
+    w.CDS->Post();
+    // a child dropped with Esc leaves nothing behind
+    w.AddChildBtnClick();
+    EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("Parent_ID")).AsInteger(), top);
+    EXPECT_TRUE(w.EscapeNewRow());
+    EXPECT_FALSE(w.NewRowPending());
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(top))));
+    w.AddChildBtnClick();
+    const int child = w.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    Type(*w.NameDBEdit, QStringLiteral("Арендаторы-организации"));
+    w.NameDBEdit->FinishEditing();
+    ASSERT_TRUE(w.SaveBtnClick()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Sql("select string_agg(ID || ':' || coalesce(Parent_ID::text, '-') || ':' || Main_ID || ':' || Name || ':' || "
+                  "coalesce(Code, '-'), ' ' order by ID) from buhSpAccount where ID > 2"),
+        std::to_string(top) + ":-:" + std::to_string(top) + ":Расчеты с арендаторами земли:205.22 " + std::to_string(child) + ":"
+            + std::to_string(top) + ":" + std::to_string(top) + ":Арендаторы-организации:-");
+    // the top row's branch goes whole, after one question
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(top))));
+    const QModelIndex node = w.Tree->TreeModel()->IndexOfKey(Variant(int32_t(top)));
+    ASSERT_TRUE(node.isValid());
+    w.Tree->selectionModel()->select(node, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Questions.clear();
+    EXPECT_TRUE(w.DelBtnClick());
+    EXPECT_EQ(Questions.size(), 1);
+    ASSERT_TRUE(w.SaveBtnClick()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Sql("select count(*) from buhSpAccount where ID > 2 and coalesce(IsDel, 'N') <> 'Y'"), "0");
 }
