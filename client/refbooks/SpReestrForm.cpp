@@ -10,6 +10,7 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/ListPainters.h"
 #include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -160,6 +161,12 @@ bool TSpReestrFrm::Init(
         if (caption)
             f->SetDisplayLabel(QString::fromUtf8(caption));
     }
+    // a logically deleted row is struck out
+    const int deleted = m.ColumnOfField(QStringLiteral("IsDel"));
+    services::SetCustomDrawCell(*Tree, [this, deleted](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
+        if (deleted >= 0)
+            services::PaintIsDelTreeCell(*Tree, AIndex, AOption, deleted);
+    });
     if (!CanEditMode) {
         for (ui::TOrmelDataEditor* e : {KodDBEdit, NameDBEdit, FullNameDBEdit, LiteraDbEdit})
             e->SetReadOnly(true);
