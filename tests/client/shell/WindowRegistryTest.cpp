@@ -37,8 +37,8 @@ const char* const kNotYetBuilt[] = {"T_buhTransFrm", "TAppUnLockFrm", "TArendaCa
     "TArSpisFrm", "TArSpisFrm.OnPage", "TBuhBlockSumFrm", "TBuhFutureSumFrm", "TBuhPlanFrm", "TBuildCardFrm.Init",
     "TCMCCardFrm.ObjectCard", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TFormulaFrm", "TImportExFrm",
     "TIskCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard",
-    "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm",
-    "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TzkMainCardFrm.ObjectCard"};
+    "TManageRepObjFrm", "TManageReportsFrm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TTreeFrm",
+    "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TzkMainCardFrm.ObjectCard"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
