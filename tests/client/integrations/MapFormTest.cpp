@@ -4,6 +4,7 @@
 #include "client/integrations/MapForm.h"
 
 #include "../../platform/ui/UiTestApp.h"
+#include "RecordingBrowser.h"
 
 #include "client/startup/ProxySettings.h"
 #include "ui/Dialogs.h"
@@ -23,31 +24,6 @@ using namespace ormel;
 using namespace ormel::client::integrations;
 
 namespace {
-
-struct TBrowserLog {
-    QStringList Loads;
-    int Refreshes = 0, Prints = 0, Made = 0;
-    int ProxyKind = -1;
-    TBeforeLoadResource BeforeLoad; // the GIS browser's
-};
-
-class TRecordingBrowser : public IEmbeddedBrowser {
-public:
-    TRecordingBrowser(TBrowserLog& ALog, QWidget* AParent)
-        : FLog(ALog)
-        , FWidget(new QWidget(AParent))
-    {
-    }
-    QWidget* Widget() override { return FWidget; }
-    void SetProxy(int AKind, const QString&, int, const QString&, const QString&) override { FLog.ProxyKind = AKind; }
-    void LoadURL(const QString& AURL) override { FLog.Loads << AURL; }
-    void Refresh() override { ++FLog.Refreshes; }
-    void Print() override { ++FLog.Prints; }
-
-private:
-    TBrowserLog& FLog;
-    QWidget* FWidget;
-};
 
 // Answers every box shown while it lives with its first button and keeps the texts.
 struct TBoxes {
@@ -94,12 +70,7 @@ protected:
             return AKNum != QLatin1String("bad");
         };
         MapFormCalls().Hosts = [] { return TMapHosts(); };
-        BrowserFactory() = [this](QWidget* AParent, TBeforeLoadResource ABeforeLoad, TAddressChange) {
-            ++Log.Made;
-            if (ABeforeLoad)
-                Log.BeforeLoad = ABeforeLoad;
-            return std::make_shared<TRecordingBrowser>(Log, AParent);
-        };
+        BrowserFactory() = test::RecordingBrowsers(Log);
     }
     void TearDown() override
     {
@@ -114,7 +85,7 @@ protected:
         return f;
     }
     QString GeoIS = kGeoIS;
-    TBrowserLog Log;
+    test::TBrowserLog Log;
     QList<int> Cards, Added;
     QStringList Lists;
     TMapFormCalls FSavedCalls;
