@@ -11,6 +11,7 @@
 #include "client/objects/PodReestrForm.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/ObjectRecords.h"
@@ -631,6 +632,9 @@ bool TLandCardFrm::Save()
     }
     if (!forms::CardSave(*this))
         return false;
+    // a plot added from the GIS web map: the map learns which record its object became
+    if (DATUMAddObjID != 0 && services::MoneyWindows().DatumLinkObj)
+        services::MoneyWindows().DatumLinkObj(IntOf(CDS, "ID"), DATUMAddObjID, IntOf(CDS, "SpReestr_ID"));
     if (auto* f = NReestrFrm())
         ReleaseReestrCategoryNumLock(true, f, true); // saved: the number is used, its hole goes
     CaptureNumberContext();

@@ -718,6 +718,8 @@ void TMainReestrPage::ShowMapPane(const TReestrMenuItem* ARM, const TMapOpening&
         }
         MapFrm = services::CreateServiceWindow(cls, entry);
         if (QWidget* w = MapFrm->Widget()) {
+            // the panel frees the window with the main window: the holder must not free it again
+            connect(w, &QObject::destroyed, this, [this] { (void)MapFrm.release(); });
             w->setParent(MapPanel);
             w->setWindowFlags(Qt::Widget);
             MapPanel->layout()->addWidget(w);

@@ -1,6 +1,7 @@
 #include "client/shell/OrmelApplication.h"
 
 #include "client/datamodule/DopFields.h"
+#include "client/integrations/EmbeddedBrowser.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/shell/MainWindows.h"
 
@@ -230,6 +231,7 @@ QTranslator* LoadQtTranslations(QCoreApplication& AApp)
 int RunOrmdesk(int argc, char** argv)
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    integrations::PrepareEmbeddedBrowsing(); // the map window's engine, before the application object
     TOrmelApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("ormdesk"));
     app.setApplicationDisplayName(QStringLiteral("Реестр муниципального имущества"));

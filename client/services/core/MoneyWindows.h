@@ -133,6 +133,8 @@ struct TMoneyWindows {
         MakeReport;
     // the web GIS object of the integrations: shows a cadastral number on the map
     std::function<void(const QString& AFullKNum)> ShowOnWebGIS;
+    // the main window's map window: a land card started from a GIS object was saved as that record
+    std::function<void(int AOLVID, int ADATUMID, int ASpReestrID)> DatumLinkObj;
     // the MapInfo window
     std::function<void(const QStringList& AObjects, const QString& AAddress, double AS)> MapInfoWindow;
 

@@ -174,6 +174,7 @@ TEST_F(MainPageWindowsTest, TheMapOpenerShowsTheObjectsOnTheMapPageAndBackReturn
 
 TEST_F(MainPageWindowsTest, WithoutTheMapWindowTheMapButtonsNameItAndThereIsNoMapBranch)
 {
+    services::UnregisterServiceWindows(); // the program's map window among them
     TMain main(*FDM);
     TMainReestrPage* page = main.Reestrs;
     ASSERT_NE(page, nullptr);

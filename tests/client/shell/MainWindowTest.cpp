@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, TheDemoAdministratorsTreeOpensTheFirstRegisterWithItsRows
     EXPECT_EQ(TopTexts(page->ReestrMenu),
         (QStringList {QStringLiteral("Объекты учета"), QStringLiteral("Субъекты"), QStringLiteral("Договоры"),
             QStringLiteral("Сводные реестры"), QStringLiteral("Претензионная работа и контроль"),
-            QStringLiteral("Журналы ГИС ГМП")}));
+            QStringLiteral("Журналы ГИС ГМП"), QStringLiteral("Карты")}));
     ASSERT_NE(page->ReestrMenuItem, nullptr);
     EXPECT_EQ(page->ReestrMenuItem->MenuName, QStringLiteral("Нежилые помещения"));
     EXPECT_EQ(page->ReestrMenuItem->SpQueryName_ID, 2);
@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, TreeRulesOnSeededRows)
     // hidden without the right, the empty group removed, the failing row reported, the rest built
     EXPECT_EQ(TopTexts(page->ReestrMenu),
         (QStringList {QStringLiteral("Объекты учета"), QStringLiteral("Субъекты"), QStringLiteral("Договоры"),
-            QStringLiteral("Претензионная работа и контроль"), QStringLiteral("Журналы ГИС ГМП")}));
+            QStringLiteral("Претензионная работа и контроль"), QStringLiteral("Журналы ГИС ГМП"), QStringLiteral("Карты")}));
     EXPECT_EQ(Errors, QStringList {QStringLiteral("Ошибка формирования ветки дерева реестров \"Движимое\"!\r\nсбой")});
     // a lost active register: the first node that is not a folder
     ASSERT_NE(page->ReestrMenuItem, nullptr);

@@ -37,7 +37,7 @@ const char* const kNotYetBuilt[] = {"TAppUnLockFrm", "TArendaCardFrm.FirstInit",
     "TArSpisFrm.OnPage", "TBuhFutureSumFrm", "TBuhPlanFrm", "TBuildCardFrm.Init", "TCMCCardFrm.ObjectCard", "TCardFrm.ByID",
     "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TFormulaFrm", "TImportExFrm", "TIskCardFrm.ObjectCard", "TLArSpisFrm",
     "TLArSpisFrm.OnPage", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TManageRepObjFrm", "TManageReportsFrm",
-    "TMapFrm.InMainForm", "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TzkMainCardFrm.ObjectCard"};
+    "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TzkMainCardFrm.ObjectCard"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
