@@ -34,11 +34,11 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 
 // The windows the openers reach that later issues build; a window built leaves this list.
 const char* const kNotYetBuilt[] = {"T_buhTransFrm", "TAppUnLockFrm", "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard",
-    "TArSpisFrm", "TArSpisFrm.OnPage", "TBuhBlockSumFrm", "TBuhFutureSumFrm", "TBuhPlanFrm", "TBuildCardFrm.Init",
-    "TCMCCardFrm.ObjectCard", "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TFormulaFrm", "TImportExFrm",
-    "TIskCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard",
-    "TManageRepObjFrm", "TManageReportsFrm", "TMapFrm.InMainForm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm",
-    "TTreeFrm", "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TzkMainCardFrm.ObjectCard"};
+    "TArSpisFrm", "TArSpisFrm.OnPage", "TBuhBlockSumFrm", "TBuhFutureSumFrm", "TBuildCardFrm.Init", "TCMCCardFrm.ObjectCard",
+    "TCardFrm.ByID", "TCardFrm.GISObject", "TCardFrm.ObjectCard", "TFormulaFrm", "TImportExFrm", "TIskCardFrm.ObjectCard",
+    "TLArSpisFrm", "TLArSpisFrm.OnPage", "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TManageRepObjFrm",
+    "TManageReportsFrm", "TMapFrm.InMainForm", "TSpDocsTemplateFrm", "TSpReestrCategoryFrm", "TSpReestrFrm", "TTreeFrm",
+    "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TzkMainCardFrm.ObjectCard"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
