@@ -4,12 +4,12 @@
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/refbooks/SpDataModule.h"
+#include "client/refbooks/SprColumns.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/openers/GridHelpers.h"
-#include "client/services/openers/ListPainters.h"
 #include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -17,6 +17,7 @@
 #include "ui/DataEditor.h"
 #include "ui/DataSetModel.h"
 #include "ui/DataSetProxy.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
 #include <QCloseEvent>
@@ -32,7 +33,7 @@ namespace {
 using namespace forms;
 
 constexpr int kQuestion = 3;
-const char* const kMoneyFormat = ",0.00р'.';-,0.00р'.'";
+const QString kMoneyFormat = QStringLiteral(",0.00р'.';-,0.00р'.'");
 
 bool Editing(const db::TDataSet* ADataSet)
 {
@@ -89,6 +90,8 @@ TBuhPlanFrm::TBuhPlanFrm(QWidget* AParent)
     GridView = cxGrid->ActiveView();
     services::SetupGridView(*GridView);
     GridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CellDelegate = new TSprCellDelegate(GridView);
+    GridView->setItemDelegate(CellDelegate);
     resize(1000, 620);
     connect(AddBtn, &QPushButton::clicked, this, [this] { AddBtnClick(); });
     connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
@@ -118,7 +121,7 @@ bool TBuhPlanFrm::Init()
     for (const char* f : {"NachYear", "PlatYear", "Nach01", "Nach02", "Nach03", "Nach04", "Nach05", "Nach06", "Nach07", "Nach08",
              "Nach09", "Nach10", "Nach11", "Nach12"})
         if (db::TField* field = CDS->FindField(QString::fromLatin1(f)))
-            field->SetDisplayFormat(QString::fromLatin1(kMoneyFormat));
+            field->SetDisplayFormat(kMoneyFormat);
     DS->SetDataSet(CDS);
     ApplyListDecl(
         TListDecl {.StorageName = QStringLiteral("Бюджетные назначения"),
@@ -126,12 +129,12 @@ bool TBuhPlanFrm::Init()
                 {"SpKBK_ID", QStringLiteral("КБК"), 22}, {"NachYear", QStringLiteral("Начисления за год"), 14},
                 {"PlatYear", QStringLiteral("Поступления за год"), 14}, {"IsSame", QStringLiteral("Один уровень бюджета"), 6}}},
         *GridView, *CDS);
-    services::SetCustomDrawCell(*GridView, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
-        const int row = GridView->DataController().SourceRow(AIndex);
-        const int col = GridView->Model().ColumnOfField(QStringLiteral("IsDel"));
-        const Variant v = row < 0 || col < 0 ? Variant() : GridView->Model().Value(row, col);
-        AOption.font.setStrikeOut(!v.IsEmptyOrNull() && v.AsString().trimmed() == QLatin1String("Y"));
-    });
+    // the codes by their text, in the list and in the editor
+    TSprCellRule code;
+    code.LookupBook = &kbk;
+    code.LookupResult = QStringLiteral("KBK");
+    CellDelegate->Rules.insert(QStringLiteral("SPKBK_ID"), code);
+    KBKEdit->SetListSource(&kbk, QStringLiteral("ID"), QStringLiteral("KBK"));
     try {
         CanEditMode = services::CheckSprEditRight(QStringLiteral("BuhPlan"), false);
     } catch (const std::exception&) {
@@ -189,7 +192,6 @@ bool TBuhPlanFrm::DelBtnClick()
     CDS->FieldByName(QStringLiteral("DelDat")).SetValue(Variant(TDateTime::Today()));
     CDS->FieldByName(QStringLiteral("DelUser_ID")).SetAsInteger(services::Services().UserID);
     CDS->Post();
-    GridView->viewport()->update();
     CanEdit();
     return true;
 }

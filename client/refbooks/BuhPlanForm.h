@@ -15,11 +15,14 @@ class TDataSource;
 
 namespace ormel::ui {
 class TOrmelDataEditor;
+class TOrmelDBLookupComboBox;
 class TOrmelGrid;
 class TOrmelGridDBTableView;
 } // namespace ormel::ui
 
 namespace ormel::client::refbooks {
+
+class TSprCellDelegate;
 
 class TBuhPlanFrm : public ui::TOrmelForm {
 public:
@@ -30,8 +33,8 @@ public:
     db::TClientDataSet* CDS = nullptr;
     ui::TOrmelGrid* cxGrid = nullptr;
     ui::TOrmelGridDBTableView* GridView = nullptr;
-    ui::TOrmelDataEditor *YearEdit = nullptr, *KBKEdit = nullptr, *NachYearEdit = nullptr, *PlatYearEdit = nullptr,
-                         *IsSameCB = nullptr;
+    ui::TOrmelDataEditor *YearEdit = nullptr, *NachYearEdit = nullptr, *PlatYearEdit = nullptr, *IsSameCB = nullptr;
+    ui::TOrmelDBLookupComboBox* KBKEdit = nullptr;
     ui::TOrmelDataEditor *Nach01Edit = nullptr, *Nach02Edit = nullptr, *Nach03Edit = nullptr, *Nach04Edit = nullptr,
                          *Nach05Edit = nullptr, *Nach06Edit = nullptr, *Nach07Edit = nullptr, *Nach08Edit = nullptr,
                          *Nach09Edit = nullptr, *Nach10Edit = nullptr, *Nach11Edit = nullptr, *Nach12Edit = nullptr;
@@ -50,6 +53,7 @@ protected:
 
 private:
     std::array<ui::TOrmelDataEditor*, 17> Editors() const;
+    TSprCellDelegate* CellDelegate = nullptr;
     std::unique_ptr<db::TDataSource> DS;
 };
 

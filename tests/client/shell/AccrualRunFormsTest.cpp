@@ -63,12 +63,13 @@ TEST_F(AccrualRunFormsTest, TheRentDialogFromTheLeaseCardTakesItsContractChecksI
     ASSERT_NE(page, nullptr);
     MessageLog messages;
     TArCardFrm card;
-    ASSERT_TRUE(Open(card, page, 1));
+    ASSERT_TRUE(Open(card, page, 2)); // the runs are offered to a card being edited
     card.show();
     card.ShowPage(QStringLiteral("MainPlatTab"));
     auto* form = dynamic_cast<T_UNachPlatFrm*>(card.SubForm(QStringLiteral("UNachPlat")));
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->AutoNachAPN->isVisible());
+    ASSERT_TRUE(form->AutoNachAPN->isEnabled());
 
     // the operations menu opens the dialog on the card's contract, whose monthly scheme gives the periods
     QString found;
