@@ -39,6 +39,15 @@ ORMEL_REGISTER_WINDOW(TUAutoNachSaldoFrm, &TUAutoNachSaldoFrm::Init);
 
 namespace {
 
+forms::TDialogDecl RunDecl(const char* ACaption, int AWidth)
+{
+    return {.Caption = QString::fromUtf8(ACaption),
+        .Body = {},
+        .OkCaption = QStringLiteral("Пуск"),
+        .CancelCaption = QStringLiteral("Закрыть"),
+        .MinWidth = AWidth};
+}
+
 const QString KContractError
     = QStringLiteral("В режиме индивидуального расчета должен быть указан корректный идентификатиор договора для расчета.");
 const QString KSubjError
@@ -322,12 +331,25 @@ void TAccrualRunDialog::InitContract(bool ATakeChosen, int ASubjID, const QStrin
     }
 }
 
-void TAccrualRunDialog::Finish(bool AStarted, const services::TRunCounters& C)
+bool TAccrualRunDialog::Start(const QString& AError, const std::function<bool(services::TRunCounters&)>& ARun)
 {
-    StartFlag = AStarted;
-    PlatOper_ID = C.PlatOper_ID;
-    if (AStarted && ProtocolCB->isChecked() && PlatOper_ID != 0)
+    if (!AError.isEmpty()) {
+        ui::ShowWarningMsg(AError);
+        return false;
+    }
+    services::TRunCounters c;
+    bool ok = false;
+    try {
+        ok = ARun(c);
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+    }
+    StartFlag = ok;
+    PlatOper_ID = c.PlatOper_ID;
+    if (ok && ProtocolCB->isChecked() && PlatOper_ID != 0)
         services::ShowPlatOperJournal(UNPReestr, PlatOper_ID, QString(), false, QString());
+    return true; // the dialog closes once the call was made
 }
 
 Variant TAccrualRunDialog::WindowValue(const QString& AName) const
@@ -343,11 +365,7 @@ Variant TAccrualRunDialog::WindowValue(const QString& AName) const
 
 const forms::TDialogDecl& TUAutoNachAPFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Автоматическое начисление арендной платы, платы за ФИ"),
-        .Body = {},
-        .OkCaption = QStringLiteral("Пуск"),
-        .CancelCaption = QStringLiteral("Закрыть"),
-        .MinWidth = 600};
+    static const forms::TDialogDecl d = RunDecl("Автоматическое начисление арендной платы, платы за ФИ", 600);
     return d;
 }
 
@@ -556,35 +574,20 @@ QString TUAutoNachAPFrm::StartError() const
 
 bool TUAutoNachAPFrm::OkBtnClick()
 {
-    if (const QString e = StartError(); !e.isEmpty()) {
-        ui::ShowWarningMsg(e);
-        return false;
-    }
     const int period = PeriodCB->currentData().toInt();
     const int end = EndPeriodCB->currentData().toInt();
-    services::TRunCounters c;
-    bool ok = false;
-    try {
-        ok = services::ExecAutoNachAP(UNPReestr, Threme(), FullNachRB->isChecked() ? 1 : 0, ArDogID(), SubjIDOf(), period,
+    return Start(StartError(), [&](services::TRunCounters& C) {
+        return services::ExecAutoNachAP(UNPReestr, Threme(), FullNachRB->isChecked() ? 1 : 0, ArDogID(), SubjIDOf(), period,
             end == 0 ? period : end, GodEdit->value(), EndGodEdit->value(), TDateTime::FromQDate(DatEdit->date()),
-            StateCB->currentData().toInt(), PrimMemo->toPlainText(), c);
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
-    }
-    Finish(ok, c);
-    return true; // closes once the call was made
+            StateCB->currentData().toInt(), PrimMemo->toPlainText(), C);
+    });
 }
 
 // -- penalty and interest -----------------------------------------------------------------------------
 
 const forms::TDialogDecl& TUAutoNachPenjaFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Автоматическое начисление пени, процентов"),
-        .Body = {},
-        .OkCaption = QStringLiteral("Пуск"),
-        .CancelCaption = QStringLiteral("Закрыть"),
-        .MinWidth = 560};
+    static const forms::TDialogDecl d = RunDecl("Автоматическое начисление пени, процентов", 560);
     return d;
 }
 
@@ -664,34 +667,19 @@ QString TUAutoNachPenjaFrm::StartError() const
 
 bool TUAutoNachPenjaFrm::OkBtnClick()
 {
-    if (const QString e = StartError(); !e.isEmpty()) {
-        ui::ShowWarningMsg(e);
-        return false;
-    }
-    services::TRunCounters c;
-    bool ok = false;
-    try {
-        ok = services::ExecAutoNachPenja(UNPReestr, ArDogID(), SubjIDOf(), Regim(), TDateTime::FromQDate(DatEdit->date()),
+    return Start(StartError(), [&](services::TRunCounters& C) {
+        return services::ExecAutoNachPenja(UNPReestr, ArDogID(), SubjIDOf(), Regim(), TDateTime::FromQDate(DatEdit->date()),
             StateCB->currentData().toInt(), PrimMemo->toPlainText(),
             !WithKBKCB->isHidden() && WithKBKCB->isChecked() ? QStringLiteral("Y") : QString(),
-            SpArDogTypeCB->isChecked() ? ArDogTypeEdit->currentData().toInt() : 0, c);
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
-    }
-    Finish(ok, c);
-    return true;
+            SpArDogTypeCB->isChecked() ? ArDogTypeEdit->currentData().toInt() : 0, C);
+    });
 }
 
 // -- planned sums -------------------------------------------------------------------------------------
 
 const forms::TDialogDecl& TUAutoCalcAPFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Автоматический расчет суммы планируемой платы по договору"),
-        .Body = {},
-        .OkCaption = QStringLiteral("Пуск"),
-        .CancelCaption = QStringLiteral("Закрыть"),
-        .MinWidth = 560};
+    static const forms::TDialogDecl d = RunDecl("Автоматический расчет суммы планируемой платы по договору", 560);
     return d;
 }
 
@@ -755,33 +743,18 @@ QString TUAutoCalcAPFrm::StartError() const
 
 bool TUAutoCalcAPFrm::OkBtnClick()
 {
-    if (const QString e = StartError(); !e.isEmpty()) {
-        ui::ShowWarningMsg(e);
-        return false;
-    }
-    services::TRunCounters c;
-    bool ok = false;
-    try {
-        ok = services::ExecAutoCalcAP(UNPReestr, FormulaEdit->currentData().toInt(), ArDogID(), SubjIDOf(),
+    return Start(StartError(), [&](services::TRunCounters& C) {
+        return services::ExecAutoCalcAP(UNPReestr, FormulaEdit->currentData().toInt(), ArDogID(), SubjIDOf(),
             TDateTime::FromQDate(DatEdit->date()), TDateTime::FromQDate(BegDatEdit->date()),
-            IsEmptyDate(EndDatEdit) ? TDateTime() : TDateTime::FromQDate(EndDatEdit->date()), PrimMemo->toPlainText(), c);
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
-    }
-    Finish(ok, c);
-    return true;
+            IsEmptyDate(EndDatEdit) ? TDateTime() : TDateTime::FromQDate(EndDatEdit->date()), PrimMemo->toPlainText(), C);
+    });
 }
 
 // -- balances -----------------------------------------------------------------------------------------
 
 const forms::TDialogDecl& TUAutoNachSaldoFrm::Declaration()
 {
-    static const forms::TDialogDecl d {.Caption = QStringLiteral("Автоматический расчет сальдо"),
-        .Body = {},
-        .OkCaption = QStringLiteral("Пуск"),
-        .CancelCaption = QStringLiteral("Закрыть"),
-        .MinWidth = 560};
+    static const forms::TDialogDecl d = RunDecl("Автоматический расчет сальдо", 560);
     return d;
 }
 
@@ -841,22 +814,11 @@ QString TUAutoNachSaldoFrm::StartError() const
 
 bool TUAutoNachSaldoFrm::OkBtnClick()
 {
-    if (const QString e = StartError(); !e.isEmpty()) {
-        ui::ShowWarningMsg(e);
-        return false;
-    }
-    services::TRunCounters c;
-    bool ok = false;
-    try {
-        ok = services::ExecAutoNachSaldo(UNPReestr, ArDogID(), SubjIDOf(), FullNachRB->isChecked() ? 1 : 0,
+    return Start(StartError(), [&](services::TRunCounters& C) {
+        return services::ExecAutoNachSaldo(UNPReestr, ArDogID(), SubjIDOf(), FullNachRB->isChecked() ? 1 : 0,
             TDateTime::FromQDate(DatEdit->date()), StateCB->currentData().toInt(), PrimMemo->toPlainText(),
-            !WithKBKCB->isHidden() && WithKBKCB->isChecked() ? QStringLiteral("Y") : QString(), c);
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
-    }
-    Finish(ok, c);
-    return true;
+            !WithKBKCB->isHidden() && WithKBKCB->isChecked() ? QStringLiteral("Y") : QString(), C);
+    });
 }
 
 } // namespace ormel::client::payments

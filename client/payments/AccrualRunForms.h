@@ -8,6 +8,7 @@
 #include "client/services/money/PaymentRuns.h"
 
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -70,8 +71,9 @@ protected:
     // The contract (from the shared chosen record when asked) and the tenant given at opening;
     // AContractBox tells whether the contract box may be ticked for this register.
     void InitContract(bool ATakeChosen, int ASubjID, const QString& AArName, bool AContractBox);
-    // The run's end: its flag, the operation's journal when asked.
-    void Finish(bool AStarted, const services::TRunCounters& C);
+    // "Пуск": the check's message keeps the dialog open; else the run once, its flag and operation, the
+    // operation's journal when asked; true closes the dialog.
+    bool Start(const QString& AError, const std::function<bool(services::TRunCounters&)>& ARun);
     // The contract chosen or typed changed; the rent dialog takes its scheme.
     virtual void ContractChanged() { }
     bool LandLease() const;

@@ -3,6 +3,7 @@
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/refbooks/CloseQuestion.h"
 #include "client/refbooks/SpDataModule.h"
 #include "client/refbooks/SprColumns.h"
 #include "client/services/core/ServerCalls.h"
@@ -222,31 +223,9 @@ void TBuhPlanFrm::CancelBtnClick()
 
 void TBuhPlanFrm::closeEvent(QCloseEvent* AEvent)
 {
-    if (!Modified()) {
-        TOrmelForm::closeEvent(AEvent);
+    if (CDS && !SaveOrDropOnClose(*CDS)) {
+        AEvent->ignore();
         return;
-    }
-    switch (services::AskButtons(QStringLiteral("Изменения не сохранены!\r\nСохранить сделанные изменения?"), kQuestion,
-        {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3)) {
-    case 1:
-        try {
-            if (Editing(CDS))
-                CDS->Post();
-        } catch (const EAbort&) {
-            AEvent->ignore();
-            return;
-        }
-        if (!services::ApplyCDS(CDS) || Modified()) {
-            AEvent->ignore();
-            return;
-        }
-        break;
-    case 2:
-        if (Editing(CDS))
-            CDS->Cancel();
-        CDS->CancelUpdates();
-        break;
-    default: AEvent->ignore(); return;
     }
     TOrmelForm::closeEvent(AEvent);
 }
