@@ -17,11 +17,13 @@
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/money/PaymentJournalOps.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/money/PaymentRuns.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ItogColumns.h"
 #include "client/services/openers/ListPainters.h"
@@ -204,41 +206,86 @@ void UNPRefreshItogThread::run()
         = services::ReadConstValue(QStringLiteral("ItogShowAllNachAP"), QStringLiteral("N"), true) == QLatin1String("Y");
     const QString yearStart = allNach ? QStringLiteral("'19000101'")
                                       : QStringLiteral("'%1'").arg(QDate::currentDate().toString(QStringLiteral("yyyy0101")));
+    QPointer<QObject> form(UNPFrm);
+    // the form shows what is computed so far after every column
+    auto show = [this, form](bool AFinal) {
+        QMetaObject::invokeMethod(
+            UNPFrm,
+            [form, this, AFinal] {
+                if (form)
+                    static_cast<T_UNachPlatFrm*>(form.data())->ItogDone(this, AFinal);
+            },
+            Qt::QueuedConnection);
+    };
     try {
         std::unique_ptr<shared::TOrmelConnection> c = services::CreateDirectDBConnection();
         c->Open();
         auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
         if (!pg)
             return;
-        static const char* const credit[] = {"240", "241", "243", "246"};
         for (int n = 1; n <= 10 && !Stopped; ++n) {
-            const QString line = IsCredit && n <= 4 ? QString::fromLatin1(credit[n - 1])
-                : n <= 4                            ? QString::number(std::array {11, 12, 10, 13}[std::size_t(n - 1)])
-                                                    : QStringLiteral("0");
-            const QString sql = services::GetItogSQL(n, QString::number(UNPReestr), QString::number(Subj_ID),
-                QString::number(Arenda_ID), QStringLiteral("2"), today, yearStart, line, IsCredit);
-            if (sql.trimmed().isEmpty())
-                continue;
-            try {
-                ItogSum[std::size_t(n - 1)] = services::ReadItogValue(*pg, services::ItogSQLForRun(sql, true));
-            } catch (const std::exception&) {
-                // one total that cannot be read leaves the others
+            const int line = ItogColumnLine(n, IsCredit);
+            const bool off = services::GetItogColumnCaption(n, IsCredit) == QLatin1String("-") || (n == 6 && !WithPenja);
+            if (!off) {
+                try {
+                    const QString sql = services::GetItogColumnSQL(n, QString::number(UNPReestr), QString::number(Subj_ID),
+                        QString::number(Arenda_ID), QStringLiteral("2"), today, yearStart, QString::number(line), IsCredit);
+                    if (!sql.trimmed().isEmpty())
+                        ItogSum[std::size_t(n - 1)] = services::ReadItogValue(*pg, services::ItogSQLForRun(sql, true));
+                } catch (const std::exception&) {
+                    // one total that cannot be read shows 0 and leaves the others
+                }
             }
+            if (!Stopped)
+                show(false);
         }
-        FinishFlag = true;
     } catch (const std::exception&) {
         return;
     }
     if (Stopped)
         return;
-    QPointer<QObject> form(UNPFrm);
-    QMetaObject::invokeMethod(
-        UNPFrm,
-        [form, this] {
-            if (form)
-                static_cast<T_UNachPlatFrm*>(form.data())->ItogDone(this);
-        },
-        Qt::QueuedConnection);
+    FinishFlag = true;
+    show(true);
+}
+
+QString UNPTypeChangeError(
+    int AOldMainKind, int ANewMainKind, const QString& AOldPenjaKBK, const QString& ANewPenjaKBK, bool AAllowOtherKBK)
+{
+    // accruals (1, 5), payments (2, 200, 201) and balances (20) each stay among themselves
+    auto group = [](int AKind) { return AKind == 5 ? 1 : AKind == 200 || AKind == 201 ? 2 : AKind; };
+    if (group(AOldMainKind) != group(ANewMainKind))
+        return QStringLiteral("Изменение операции допустимо только в пределах вида начисления/платежа!");
+    auto flag = [](const QString& AText) {
+        const QString t = AText.trimmed().toUpper();
+        return t.isEmpty() ? QStringLiteral("N") : t;
+    };
+    if (!AAllowOtherKBK && flag(AOldPenjaKBK) != flag(ANewPenjaKBK))
+        return QStringLiteral("Нельзя менять вид операции, если для пени (штрафов) предусмотрен отдельный КБК!");
+    return {};
+}
+
+int ItogColumnLine(int AColumn, bool ACredit)
+{
+    // the penalty and planned columns keep the line of the column before them
+    static const int lines[] = {11, 12, 10, 13, 0, 0, 0, 11, 11, 11};
+    static const int creditLines[] = {241, 242, 243, 244};
+    if (AColumn < 1 || AColumn > 10)
+        return 0;
+    return ACredit && AColumn <= 4 ? creditLines[AColumn - 1] : lines[AColumn - 1];
+}
+
+int ItogThreadPriority(const QString& APriority)
+{
+    const QString p = APriority.trimmed().toUpper();
+    if (p == QStringLiteral("НАИМЕНЬШИЙ") || p == QLatin1String("TPLOWEST") || p == QStringLiteral("ОЧЕНЬ МАЛЕНЬКИЙ"))
+        return QThread::LowestPriority;
+    if (p == QStringLiteral("НОРМАЛЬНЫЙ") || p == QLatin1String("TPNORMAL"))
+        return QThread::NormalPriority;
+    if (p == QStringLiteral("ВЫСОКИЙ") || p == QLatin1String("TPHIGHER"))
+        return QThread::HighPriority;
+    if (p == QStringLiteral("НАИВЫСШИЙ") || p == QLatin1String("TPHIGHEST") || p == QStringLiteral("ОЧЕНЬ ВЫСОКИЙ"))
+        return QThread::HighestPriority;
+    return QThread::LowPriority;
 }
 
 // -- the form -----------------------------------------------------------------------------------------
@@ -318,6 +365,21 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
     auto* el = new QVBoxLayout(EditPanel);
     el->setContentsMargins(0, 0, 0, 0);
     Build(*this, layout, EditPanel, DS);
+    UNPTypeDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (!AValid || AValue.IsEmptyOrNull() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+            return;
+        const int type = AValue.AsInteger();
+        const int old = CDS_->State() == db::dsInsert ? 0 : Int(CDS_, "SpUNPType_ID");
+        if (old != 0 && old != type) {
+            AError = UNPTypeChangeError(TypeInt(old, "SpMainNPType_ID"), TypeInt(type, "SpMainNPType_ID"),
+                TypeText(old, "Use_SpKBK_ID_ForPenja"), TypeText(type, "Use_SpKBK_ID_ForPenja"),
+                services::ReadConstValue(QStringLiteral("AllowChangeNPTypeOtherKBKPenja"), QStringLiteral("N"), true)
+                    == QLatin1String("Y"));
+        }
+        if (AError.isEmpty() && !services::CanManualPlatForType(type))
+            AError = QStringLiteral("Ввод платежей вручную запрещен администратором системы!");
+        AValid = AError.isEmpty();
+    };
     // several selected rows take one state together
     MultiUNPStateDbLEdit = new QComboBox(UNPStateDbLEdit->parentWidget());
     MultiUNPStateDbLEdit->setObjectName(QStringLiteral("MultiUNPStateDbLEdit"));
@@ -1235,22 +1297,34 @@ void T_UNachPlatFrm::RefreshItog()
     else if (arenda == 0)
         subj = Int(CDS, "ID");
     ItogGroup->setTitle(arenda != 0 ? QStringLiteral("Общие итоги (Договор)") : QStringLiteral("Общие итоги (Субъект)"));
+    const QString priority = services::PrepareRefreshItogThreadPriority();
     StopThreads();
+    setProperty("ItogReady", false);
     auto* t = new UNPRefreshItogThread(this, arenda, subj, UNPReestr, IsCredit);
+    // the current penalty only where the register names its penalty run
+    try {
+        const Variant penja = services::MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"))
+                                  ->Lookup(QStringLiteral("ID"), Variant(int32_t(UNPReestr)), QStringLiteral("AutoNachPenja"));
+        t->WithPenja = !penja.IsEmptyOrNull() && !penja.AsString().trimmed().isEmpty();
+    } catch (const std::exception&) {
+        t->WithPenja = false;
+    }
     ThreadList.push_back(t);
-    t->start(QThread::LowPriority);
+    t->start(QThread::Priority(ItogThreadPriority(priority)));
 }
 
-void T_UNachPlatFrm::ItogDone(UNPRefreshItogThread* AThread)
+void T_UNachPlatFrm::ItogDone(UNPRefreshItogThread* AThread, bool AFinal)
 {
-    if (std::find(ThreadList.begin(), ThreadList.end(), AThread) == ThreadList.end() || !AThread->FinishFlag)
+    // a run that was replaced shows nothing more
+    if (std::find(ThreadList.begin(), ThreadList.end(), AThread) == ThreadList.end() || AThread->Stopped)
         return;
     for (std::size_t i = 0; i < 10; ++i) {
         Itog[i].Value = AThread->ItogSum[i];
         const double v = AThread->ItogSum[i].ToDouble();
         ItogEdit[i]->setText(QLocale(QLocale::Russian).toString(v, 'f', 2));
     }
-    setProperty("ItogReady", true);
+    if (AFinal && AThread->FinishFlag)
+        setProperty("ItogReady", true);
 }
 
 void T_UNachPlatFrm::RefreshCard(int SaveID, bool CheckChanges)
@@ -1303,14 +1377,25 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
         ShowDolgFrm(CDS, EditMode, services::GetDataSetReestrID(CDS, Reestr), this);
         return;
     }
+    // a lease card's runs are for its contract: the dialogs take it from the shared chosen record
+    const bool contract = UNachPlatAliasReestr(DetailAlias) == 0 && CDS && CDS->Active() && !CDS->IsEmpty();
+    const bool runs = AAction == AutoNachAPN || AAction == AutoNachPenjaN || AAction == AutoCalcAPN || AAction == AutoNachSaldoN;
+    if (runs && contract) {
+        services::tSprCommonRecord& chosen = services::SprChoice();
+        const bool filled = services::ReestrTableKindOf(services::GetDataSetReestrID(CDS, Reestr)) == 5
+            ? services::FillLArendaCommonRecord(CDS, chosen, false)
+            : services::FillArendaCommonRecord(CDS, chosen, false);
+        if (!filled)
+            chosen = services::tSprCommonRecord();
+    }
     if (AAction == AutoNachAPN)
-        ran = services::RunAutoNachAP(UNPReestr, true, subj, name);
+        ran = services::RunAutoNachAP(UNPReestr, contract, subj, name);
     else if (AAction == AutoNachPenjaN)
-        ran = services::RunAutoNachPenja(UNPReestr, true, subj, 2, name);
+        ran = services::RunAutoNachPenja(UNPReestr, contract, subj, 2, name);
     else if (AAction == AutoCalcAPN)
-        ran = services::RunAutoCalcAP(UNPReestr, Reestr, true, name, subj);
+        ran = services::RunAutoCalcAP(UNPReestr, Reestr, contract, name, subj);
     else if (AAction == AutoNachSaldoN)
-        ran = services::RunAutoNachSaldo(UNPReestr, true, subj, name);
+        ran = services::RunAutoNachSaldo(UNPReestr, contract, subj, name);
     else if (AAction == AutoNachCreditPlatN && CDS && IsCreditScheme()) {
         auto* card = dynamic_cast<db::TClientDataSet*>(CDS);
         const int savePoint = card ? card->SavePoint() : 0;

@@ -77,6 +77,7 @@ public:
     T_UNachPlatFrm* UNPFrm;
     int Arenda_ID, Subj_ID, UNPReestr;
     bool IsCredit;
+    bool WithPenja = true; // the register has a penalty run: column 6 is computed
     std::atomic<bool> FinishFlag {false};
     std::array<Currency, 10> ItogSum {};
     std::atomic<bool> Stopped {false};
@@ -84,6 +85,15 @@ public:
 protected:
     void run() override;
 };
+
+// Why an existing operation may not take another type (empty when it may): the main kind stays within
+// its group, and the separate penalty code flag stays unless the constant allows otherwise.
+QString UNPTypeChangeError(
+    int AOldMainKind, int ANewMainKind, const QString& AOldPenjaKBK, const QString& ANewPenjaKBK, bool AAllowOtherKBK);
+// The balance line (ForNach_ID) a totals column passes to its text.
+int ItogColumnLine(int AColumn, bool ACredit);
+// The thread priority of a normalised priority setting (below normal unless it names another).
+int ItogThreadPriority(const QString& APriority);
 
 class T_UNachPlatFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IAccrualsWindow {
 public:
@@ -148,7 +158,8 @@ public:
     void SetMultiChangingStateAsked(bool AValue) override { IsMultiChangingStateDoneUNachPlatAsked = AValue; }
 
     // Called on the main thread by the totals thread.
-    void ItogDone(UNPRefreshItogThread* AThread);
+    // The boxes after a column of the run (AFinal: its last); nothing from a run replaced since.
+    void ItogDone(UNPRefreshItogThread* AThread, bool AFinal);
 
     // State.
     db::TDataSet *CDS = nullptr, *CDS_ = nullptr, *DocCDS_ = nullptr, *DocsLinkCDS = nullptr;

@@ -3,6 +3,7 @@
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/refbooks/CloseQuestion.h"
 #include "client/refbooks/SprColumns.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -30,7 +31,7 @@ namespace {
 
 using namespace forms;
 
-constexpr int kWarning = 2, kQuestion = 3;
+constexpr int kWarning = 2;
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 } // namespace
@@ -240,31 +241,9 @@ bool TBuhBlockFrm::CancelBtnClick()
 
 void TBuhBlockFrm::closeEvent(QCloseEvent* AEvent)
 {
-    if (!Modified()) {
-        TOrmelForm::closeEvent(AEvent);
+    if (CDS && !SaveOrDropOnClose(*CDS)) {
+        AEvent->ignore();
         return;
-    }
-    switch (services::AskButtons(QStringLiteral("Изменения не сохранены!\r\nСохранить сделанные изменения?"), kQuestion,
-        {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3)) {
-    case 1:
-        try {
-            if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
-                CDS->Post();
-        } catch (const EAbort&) {
-            AEvent->ignore();
-            return;
-        }
-        if (!services::ApplyCDS(CDS) || Modified()) {
-            AEvent->ignore();
-            return;
-        }
-        break;
-    case 2:
-        if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
-            CDS->Cancel();
-        CDS->CancelUpdates();
-        break;
-    default: AEvent->ignore(); return;
     }
     TOrmelForm::closeEvent(AEvent);
 }

@@ -404,3 +404,19 @@ begin
            || ' Количество сформированных проводок: ' || v_count;
 end
 $$;
+
+-- The planned receipts of a budget code from the month of one date to the month of another, both
+-- months included; the rows count whatever their deletion mark.
+create function public.BuhPlanSum(v_spkbk_id integer, v_begdat timestamp, v_enddat timestamp) returns numeric
+  language sql stable
+as $$
+  select coalesce(sum(m.Summa), 0)::numeric(18, 2)
+    from BuhPlan p
+   cross join lateral (values (1, p.Nach01), (2, p.Nach02), (3, p.Nach03), (4, p.Nach04), (5, p.Nach05), (6, p.Nach06),
+                              (7, p.Nach07), (8, p.Nach08), (9, p.Nach09), (10, p.Nach10), (11, p.Nach11), (12, p.Nach12))
+                 as m(Mes, Summa)
+   where p.SpKBK_ID = v_spkbk_id
+     and p.Year between extract(year from v_begdat) and extract(year from v_enddat)
+     and p.Year * 12 + m.Mes between extract(year from v_begdat) * 12 + extract(month from v_begdat)
+                                 and extract(year from v_enddat) * 12 + extract(month from v_enddat)
+$$;

@@ -119,3 +119,21 @@ TEST_F(FutureIncome, AnOpenPeriodIsClearedOnRequest)
     EXPECT_EQ(V("select string_agg(Subj_ID || ':' || Summa, ' ' order by Subj_ID) from buhTrans where Dat = '2026-04-20'"),
         "50001:500.00 50002:500.00");
 }
+
+TEST_F(FutureIncome, ThePlannedReceiptsOfACodeSumTheMonthsBetweenTwoDates)
+{
+    // a marked row counts too; another code does not
+    PgExec(Conn->get(),
+        "insert into BuhPlan (ID, SpKBK_ID, Year, Nach01, Nach02, Nach03, Nach04, Nach05, Nach06, Nach07, Nach08, Nach09, Nach10,"
+        " Nach11, Nach12, IsDel) values (9901, 9, 2030, 1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 'N'),"
+        " (9902, 9, 2031, 10000, 20000, 40000, 80000, 160000, 0, 0, 0, 0, 0, 0, 0, 'Y'),"
+        " (9903, 8, 2030, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 'N')");
+    Check({
+        // February to December of the first year, January to April of the next
+        {"select BuhPlanSum(9, '2030-02-15', '2031-04-01')", "154094.00"},
+        {"select BuhPlanSum(9, '2030-03-01', '2030-03-31')", "4.00"},
+        {"select BuhPlanSum(9, '2031-05-01', '2031-12-31')", "160000.00"},
+        {"select BuhPlanSum(9, '2032-01-01', '2032-12-31')", "0.00"},
+        {"select BuhPlanSum(8, '2030-01-01', '2030-06-30')", "30.00"},
+    });
+}

@@ -245,6 +245,10 @@ TEST_F(RentAccrualRun, ARunAccruesEachContractsDaysAndKeepsOrReplacesByMode)
         rowID + "|9200.00|9414");
     EXPECT_EQ(V("select SpArProtocol_ID from UArProtocol where UPlatOper_ID = 9414 and Arenda_ID = 9621"), "2");
     EXPECT_EQ(V("select Summa from UNachPlat where Arenda_ID = 9622"), "1.00");
+    EXPECT_EQ(
+        V("select SpArProtocol_ID || '|' || SpOperStatus_ID from UArProtocol where UPlatOper_ID = 9414 and Arenda_ID = 9622"),
+        "3|1")
+        << "the old value kept, with a warning";
     EXPECT_EQ(V("select replace(Prim, E'\r\n', '/') from UArProtocol where UPlatOper_ID = 9414 and Arenda_ID = 9622"),
         "ПРЕДУПРЕЖДЕНИЯ:/В результате действия принципа ПРИОРИТЕТА РУЧНОГО ВВОДА оставлено старое значение начисления "
         "(1.00 руб.  - 1 зап.), которое не совпадает с рассчитанным (4000.00 руб.)");

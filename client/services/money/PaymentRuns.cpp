@@ -633,7 +633,7 @@ bool RunAutoReturnPlat(db::TDataSet* AJournal)
 
 namespace {
 
-bool RunAccrualDialog(const char* AForm, const QString& ACaption, int AReestr, bool ABuhCheck, int ASubjID,
+bool RunAccrualDialog(const char* AForm, const QString& ACaption, int AReestr, bool ABuhCheck, bool ASpRecInfo, int ASubjID,
     const QString& AArName, int AState = 0, int AArReestr = 0)
 {
     if (ABuhCheck && !BuhBlockPasses(AReestr))
@@ -643,33 +643,34 @@ bool RunAccrualDialog(const char* AForm, const QString& ACaption, int AReestr, b
     r.ArName = AArName;
     r.State = AState;
     r.ArReestr = AArReestr;
+    r.Flag = ASpRecInfo; // the contract is the one last chosen
     return ShowRun(r).StartFlag;
 }
 
 } // namespace
 
-bool RunAutoNachAP(int AReestr, bool, int ASubjID, const QString& AArName)
+bool RunAutoNachAP(int AReestr, bool ASpRecInfo, int ASubjID, const QString& AArName)
 {
     return RunAccrualDialog("TUAutoNachAPFrm", QStringLiteral("Автоматическое начисление арендной платы, платы за ФИ"), AReestr,
-        true, ASubjID, AArName);
+        true, ASpRecInfo, ASubjID, AArName);
 }
 
-bool RunAutoNachPenja(int AReestr, bool, int ASubjID, int ADefState, const QString& AArName)
+bool RunAutoNachPenja(int AReestr, bool ASpRecInfo, int ASubjID, int ADefState, const QString& AArName)
 {
     return RunAccrualDialog("TUAutoNachPenjaFrm", QStringLiteral("Автоматическое начисление пени, процентов"), AReestr, true,
-        ASubjID, AArName, ADefState);
+        ASpRecInfo, ASubjID, AArName, ADefState);
 }
 
-bool RunAutoCalcAP(int AReestr, int AArReestr, bool, const QString& AArName, int ASubjID)
+bool RunAutoCalcAP(int AReestr, int AArReestr, bool ASpRecInfo, const QString& AArName, int ASubjID)
 {
     return RunAccrualDialog("TUAutoCalcAPFrm", QStringLiteral("Автоматический расчет суммы планируемой платы по договору"),
-        AReestr, false, ASubjID, AArName, 0, AArReestr);
+        AReestr, false, ASpRecInfo, ASubjID, AArName, 0, AArReestr);
 }
 
-bool RunAutoNachSaldo(int AReestr, bool, int ASubjID, const QString& AArName)
+bool RunAutoNachSaldo(int AReestr, bool ASpRecInfo, int ASubjID, const QString& AArName)
 {
     return RunAccrualDialog(
-        "TUAutoNachSaldoFrm", QStringLiteral("Автоматический расчет сальдо"), AReestr, true, ASubjID, AArName);
+        "TUAutoNachSaldoFrm", QStringLiteral("Автоматический расчет сальдо"), AReestr, true, ASpRecInfo, ASubjID, AArName);
 }
 
 bool RunKrAutoPlatObj(int AKrReestr, db::TDataSet* AJournal)

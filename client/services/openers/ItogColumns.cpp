@@ -2,6 +2,7 @@
 
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
+#include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
 #include "shared/ShareKlientServerFunc.h"
 #include "sql/PgConnection.h"
@@ -198,6 +199,14 @@ QString GetItogColumnCaption(int AColumn, bool ACreditMode)
     return GColumns[std::size_t(AColumn - 1)].Caption;
 }
 
+QString PrepareRefreshItogThreadPriority()
+{
+    QString p = GlobalInfo().ClientConfig.RefreshItogThreadPriority.trimmed().toUpper();
+    if (p.isEmpty() || p == QStringLiteral("ПО УМОЛЧАНИЮ"))
+        p = ReadConstValue(QStringLiteral("RefreshItogThreadPriority"), QString(), true).trimmed().toUpper();
+    return p;
+}
+
 QString ItogSQLForRun(const QString& ASQL, bool APostgreSQL)
 {
     return APostgreSQL ? shared::ConvertDefaultSQLToPostgreSQL(ASQL) : ASQL;
@@ -231,7 +240,7 @@ void CheckItogPlaceholder(const QString& AText)
         throw EOrmelError(QStringLiteral("Недопустимое значение параметра итоговой колонки: ") + AText);
 }
 
-QString GetItogSQL(int AColumn, const QString& AReestrIDStr, const QString& ASubjIDStr, const QString& AArendaIDStr,
+QString GetItogColumnSQL(int AColumn, const QString& AReestrIDStr, const QString& ASubjIDStr, const QString& AArendaIDStr,
     const QString& ASpUNPStateIDStr, const QString& ADatStr, const QString& ABegDatStr, const QString& AForNachStr,
     bool ACreditMode)
 {

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,45 @@ TEST(UNachPlatRules, BenefitRemainderTakesOffLiveAccrualsOnly)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(BenefitRemainder(benefit, c.Rows), Currency::FromDouble(c.Rest)) << c.Name;
+}
+
+TEST(UNachPlatRules, AnOperationChangesItsTypeOnlyWithinItsKind)
+{
+    using client::payments::UNPTypeChangeError;
+    const QString kind = QStringLiteral("Изменение операции допустимо только в пределах вида начисления/платежа!");
+    const QString kbk = QStringLiteral("Нельзя менять вид операции, если для пени (штрафов) предусмотрен отдельный КБК!");
+    struct TCase {
+        int Old, New;
+        const char *OldKBK, *NewKBK;
+        bool Allow;
+        QString Error;
+    };
+    const TCase cases[] = {{1, 5, "", "N", false, {}}, {2, 201, "", "", false, {}}, {200, 2, "", "", false, {}},
+        {20, 20, "", "", false, {}}, {2, 1, "", "", false, kind}, {1, 20, "", "", true, kind}, {20, 2, "", "", false, kind},
+        {1, 1, " y", "", false, kbk}, {1, 1, "Y", "", true, {}}, {2, 2, "y ", "Y", false, {}}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(
+            UNPTypeChangeError(c.Old, c.New, QString::fromLatin1(c.OldKBK), QString::fromLatin1(c.NewKBK), c.Allow), c.Error)
+            << c.Old << "->" << c.New;
+}
+
+TEST(UNachPlatRules, TotalsColumnsTakeTheirLinesAndTheThreadItsPriority)
+{
+    using client::payments::ItogColumnLine;
+    // credit columns 1 and 3 sum two lines each in their texts: the thread passes 241 and 243
+    const int plain[] = {11, 12, 10, 13, 0, 0, 0, 11, 11, 11};
+    const int credit[] = {241, 242, 243, 244, 0, 0, 0, 11, 11, 11};
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(ItogColumnLine(n, false), plain[n - 1]) << n;
+        EXPECT_EQ(ItogColumnLine(n, true), credit[n - 1]) << n;
+    }
+    using client::payments::ItogThreadPriority;
+    const std::pair<const char*, QThread::Priority> cases[]
+        = {{"НАИМЕНЬШИЙ", QThread::LowestPriority}, {"tpLowest", QThread::LowestPriority},
+            {"НОРМАЛЬНЫЙ", QThread::NormalPriority}, {"ВЫСОКИЙ", QThread::HighPriority}, {"TPHIGHEST", QThread::HighestPriority},
+            {"", QThread::LowPriority}, {"ПО УМОЛЧАНИЮ", QThread::LowPriority}, {"что-то", QThread::LowPriority}};
+    for (const auto& [text, priority] : cases)
+        EXPECT_EQ(ItogThreadPriority(QString::fromUtf8(text)), int(priority)) << text;
 }
 
 TEST(UNachPlatRules, RowLookByKindStateAndRegister)
