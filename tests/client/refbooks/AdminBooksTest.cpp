@@ -482,52 +482,53 @@ TEST_F(AdminBooksTest, ABranchOfTheAccountsGrowsFromItsTopAndGoesWithItsDescenda
     EXPECT_EQ(Questions.size(), 1);
     ASSERT_TRUE(w.SaveBtnClick()) << Errors.join('|').toStdString();
     EXPECT_EQ(Sql("select count(*) from buhSpAccount where ID > 2 and coalesce(IsDel, 'N') <> 'Y'"), "0");
-    TEST_F(AdminBooksTest, TheBudgetPlanAddsARowOnlyWithItsCodeAndMarksADeletedOne)
+}
+
+TEST_F(AdminBooksTest, TheBudgetPlanAddsARowOnlyWithItsCodeAndMarksADeletedOne)
+{
+    int id = 0;
     {
-        int id = 0;
-        {
-            TBuhPlanFrm w;
-            ASSERT_TRUE(w.Init());
-            w.show();
-            EXPECT_EQ(IDs(*w.CDS), (std::vector<int> {1, 2})) << "the demo's two codes of 2024";
-            EXPECT_TRUE(w.AddBtn->isEnabled());
-            EXPECT_FALSE(w.YearEdit->ReadOnly());
-            ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
-            w.AddBtnClick();
-            id = w.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
-            EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("SpUNPReestr_ID")).AsInteger(), 200)
-                << "the register of the row it was added from";
-            EXPECT_GT(id, 2);
-            EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("Year")).AsInteger(), QDate::currentDate().year());
-            EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("IsSame")).AsString(), QStringLiteral("Y"));
-            EXPECT_FALSE(w.SaveBtnClick());
-            EXPECT_TRUE(Errors.contains(QStringLiteral("Поле КБК обязательно должно быть заполнено!")))
-                << Errors.join('|').toStdString();
-            EXPECT_EQ(Sql("select count(*) from BuhPlan where ID = " + std::to_string(id)), "0");
-            if (w.CDS->State() != db::dsEdit && w.CDS->State() != db::dsInsert)
-                w.CDS->Edit();
-            w.CDS->FieldByName(QStringLiteral("SpKBK_ID")).SetAsInteger(3);
-            w.CDS->FieldByName(QStringLiteral("Nach03")).SetValue(Variant(Currency::FromDouble(1500)));
-            ASSERT_TRUE(w.SaveBtnClick()) << Errors.join('|').toStdString();
-        }
-        EXPECT_EQ(
-            Sql("select SpKBK_ID || ':' || Nach03 || ':' || IsSame || ':' || SpUNPReestr_ID || ':' || coalesce(IsDel, '') from "
-                "BuhPlan where ID = "
-                + std::to_string(id)),
-            "3:1500.00:Y:200:");
-        // a deletion only marks the row, after the question
         TBuhPlanFrm w;
         ASSERT_TRUE(w.Init());
-        ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(id))));
-        Answers = {2};
-        EXPECT_FALSE(w.DelBtnClick());
-        Answers = {1};
-        ASSERT_TRUE(w.DelBtnClick());
-        EXPECT_TRUE(Questions.contains(QStringLiteral("Вы действительно хотите удалить запись?")));
-        EXPECT_FALSE(w.DelBtn->isEnabled()) << "a marked row is not deleted again";
+        w.show();
+        EXPECT_EQ(IDs(*w.CDS), (std::vector<int> {1, 2})) << "the demo's two codes of 2024";
+        EXPECT_TRUE(w.AddBtn->isEnabled());
+        EXPECT_FALSE(w.YearEdit->ReadOnly());
+        ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+        w.AddBtnClick();
+        id = w.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+        EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("SpUNPReestr_ID")).AsInteger(), 200)
+            << "the register of the row it was added from";
+        EXPECT_GT(id, 2);
+        EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("Year")).AsInteger(), QDate::currentDate().year());
+        EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("IsSame")).AsString(), QStringLiteral("Y"));
+        EXPECT_FALSE(w.SaveBtnClick());
+        EXPECT_TRUE(Errors.contains(QStringLiteral("Поле КБК обязательно должно быть заполнено!")))
+            << Errors.join('|').toStdString();
+        EXPECT_EQ(Sql("select count(*) from BuhPlan where ID = " + std::to_string(id)), "0");
+        if (w.CDS->State() != db::dsEdit && w.CDS->State() != db::dsInsert)
+            w.CDS->Edit();
+        w.CDS->FieldByName(QStringLiteral("SpKBK_ID")).SetAsInteger(3);
+        w.CDS->FieldByName(QStringLiteral("Nach03")).SetValue(Variant(Currency::FromDouble(1500)));
         ASSERT_TRUE(w.SaveBtnClick()) << Errors.join('|').toStdString();
-        EXPECT_EQ(Sql("select IsDel || ':' || DelUser_ID || ':' || (DelDat::date = current_date) from BuhPlan where ID = "
-                      + std::to_string(id)),
-            "Y:1:true");
-        Exec("delete from BuhPlan where ID = " + std::to_string(id));
     }
+    EXPECT_EQ(Sql("select SpKBK_ID || ':' || Nach03 || ':' || IsSame || ':' || SpUNPReestr_ID || ':' || coalesce(IsDel, '') from "
+                  "BuhPlan where ID = "
+                  + std::to_string(id)),
+        "3:1500.00:Y:200:");
+    // a deletion only marks the row, after the question
+    TBuhPlanFrm w;
+    ASSERT_TRUE(w.Init());
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(id))));
+    Answers = {2};
+    EXPECT_FALSE(w.DelBtnClick());
+    Answers = {1};
+    ASSERT_TRUE(w.DelBtnClick());
+    EXPECT_TRUE(Questions.contains(QStringLiteral("Вы действительно хотите удалить запись?")));
+    EXPECT_FALSE(w.DelBtn->isEnabled()) << "a marked row is not deleted again";
+    ASSERT_TRUE(w.SaveBtnClick()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Sql("select IsDel || ':' || DelUser_ID || ':' || (DelDat::date = current_date) from BuhPlan where ID = "
+                  + std::to_string(id)),
+        "Y:1:true");
+    Exec("delete from BuhPlan where ID = " + std::to_string(id));
+}

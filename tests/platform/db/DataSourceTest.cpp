@@ -175,3 +175,42 @@ TEST(DataSource, DetailFollowsTheMaster)
     detail.SetMasterSource(nullptr);
     EXPECT_EQ(detail.RecordCount(), 7);
 }
+
+// A dataset closed and opened again while its controls were off has new fields of its own: the
+// links find them before they are told of the records, whatever the state before and after.
+TEST(DataSource, AReopenWhileControlsAreOffBindsTheLinksToTheNewFields)
+{
+    TMemDataSet ds;
+    FillPeople(ds);
+    TDataSource src;
+    src.SetDataSet(&ds);
+    TFieldDataLink name;
+    name.SetDataSource(&src);
+    name.SetFieldName(QStringLiteral("Name"));
+    CountingLink counting;
+    counting.SetDataSource(&src);
+    const TField* before = name.Field();
+    ASSERT_NE(before, nullptr);
+    int shown = 0;
+    QString seen;
+    name.OnDataChange = [&] {
+        ++shown;
+        seen = name.Field() ? name.Field()->AsString() : QString();
+    };
+    ds.DisableControls();
+    ds.Close();
+    ds.Open();
+    ds.AppendRecord({9, "Вера", Variant::Null(), Variant::Null(), Variant::Null()});
+    ds.EnableControls();
+    EXPECT_EQ(name.Field(), &ds.FieldByName(QStringLiteral("Name")));
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(seen, QStringLiteral("Вера"));
+    EXPECT_TRUE(counting.Active());
+
+    // closed and left closed: the links hear that it is inactive
+    ds.DisableControls();
+    ds.Close();
+    ds.EnableControls();
+    EXPECT_FALSE(counting.Active());
+    EXPECT_EQ(name.Field(), nullptr);
+}
