@@ -258,10 +258,7 @@ void TBuhBlockFrm::SpFocus(const QString& AEditor)
 
 QString TBuhBlockFrm::CellText(int ARow, const QString& AField) const
 {
-    const int col = GridView->Model().ColumnOfField(AField);
-    if (col < 0)
-        return {};
-    return CellDelegate->CellText(GridView->DataController().mapFromSource(GridView->Model().index(ARow, col)));
+    return CellDelegate->RowText(*GridView, ARow, AField);
 }
 
 } // namespace ormel::client::refbooks

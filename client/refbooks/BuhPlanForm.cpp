@@ -36,11 +36,6 @@ using namespace forms;
 constexpr int kQuestion = 3;
 const QString kMoneyFormat = QStringLiteral(",0.00р'.';-,0.00р'.'");
 
-bool Editing(const db::TDataSet* ADataSet)
-{
-    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
-}
-
 bool MarkedDeleted(db::TDataSet* ADataSet)
 {
     db::TField* f = ADataSet ? ADataSet->FindField(QStringLiteral("IsDel")) : nullptr;
@@ -187,7 +182,7 @@ bool TBuhPlanFrm::DelBtnClick()
         != 1)
         return false;
     // the row stays, marked
-    if (!Editing(CDS))
+    if (!InEdit(CDS))
         CDS->Edit();
     CDS->FieldByName(QStringLiteral("IsDel")).SetAsString(QStringLiteral("Y"));
     CDS->FieldByName(QStringLiteral("DelDat")).SetValue(Variant(TDateTime::Today()));
@@ -199,13 +194,13 @@ bool TBuhPlanFrm::DelBtnClick()
 
 bool TBuhPlanFrm::Modified() const
 {
-    return CDS && (Editing(CDS) || CDS->ChangeCount() > 0);
+    return CDS && (InEdit(CDS) || CDS->ChangeCount() > 0);
 }
 
 bool TBuhPlanFrm::SaveBtnClick()
 {
     try {
-        if (Editing(CDS))
+        if (InEdit(CDS))
             CDS->Post();
     } catch (const EAbort&) {
         return false;

@@ -47,14 +47,9 @@ constexpr int kWarning = 2, kConfirm = -6;
 constexpr int kFirstGroup = 101;
 constexpr int kSelectedColour = 9109386; // light green, as the system keeps colours: red in the low byte
 
-bool Editing(const db::TDataSet& ADataSet)
-{
-    return ADataSet.State() == db::dsEdit || ADataSet.State() == db::dsInsert;
-}
-
 void PostIfEditing(db::TDataSet& ADataSet)
 {
-    if (Editing(ADataSet))
+    if (InEdit(&ADataSet))
         ADataSet.Post();
 }
 
@@ -257,7 +252,7 @@ TConfigReestrMenuFrm::TConfigReestrMenuFrm(QWidget* AParent)
         Guarded([&] {
             if (!HasRow(SpMenuCDS))
                 return;
-            if (!Editing(*SpMenuCDS))
+            if (!InEdit(SpMenuCDS))
                 SpMenuCDS->Edit();
             SpMenuCDS->FieldByName(QStringLiteral("IsDel")).SetAsString(AChecked ? QStringLiteral("Y") : QStringLiteral("N"));
             SpMenuCDS->Post();
@@ -722,7 +717,7 @@ void TConfigReestrMenuFrm::DeleteMenuItem()
                 SpMenuReestrCDSCopy->Delete();
         }
     }
-    if (Editing(*SpMenuCDS))
+    if (InEdit(SpMenuCDS))
         SpMenuCDS->Cancel();
     if (SpMenuCDS->Locate(QStringLiteral("ID"), Variant(int32_t(node))))
         SpMenuCDS->Delete();
@@ -894,7 +889,7 @@ void TConfigReestrMenuFrm::ManageMaketBtnClick()
 bool TConfigReestrMenuFrm::HasMenuChanges() const
 {
     for (const db::TClientDataSet* ds : {SpMenuCDS, SpMenuReestrCDS})
-        if (ds && ds->Active() && (Editing(*ds) || ds->ChangeCount() > 0))
+        if (ds && ds->Active() && (InEdit(ds) || ds->ChangeCount() > 0))
             return true;
     return false;
 }
@@ -904,7 +899,7 @@ void TConfigReestrMenuFrm::CancelMenuChanges()
     FLoading = true;
     for (db::TClientDataSet* ds : {SpMenuReestrCDS, SpMenuCDS})
         if (ds && ds->Active()) {
-            if (Editing(*ds))
+            if (InEdit(ds))
                 ds->Cancel();
             ds->CancelUpdates();
         }

@@ -230,10 +230,7 @@ void TRecodeDeloDocSFrm::ChooseOLV()
 
 QString TRecodeDeloDocSFrm::CellText(int ARow, const QString& AField) const
 {
-    const int col = GridView->Model().ColumnOfField(AField);
-    if (col < 0)
-        return {};
-    return CellDelegate->CellText(GridView->DataController().mapFromSource(GridView->Model().index(ARow, col)));
+    return CellDelegate->RowText(*GridView, ARow, AField);
 }
 
 } // namespace ormel::client::refbooks

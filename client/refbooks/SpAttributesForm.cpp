@@ -40,11 +40,6 @@ const QString kWindow = QStringLiteral("TSpAttributesFrm");
 constexpr int kWarning = 2;
 constexpr int kKindFactor = 100000000;
 
-bool Editing(const db::TDataSet& ADataSet)
-{
-    return ADataSet.State() == db::dsEdit || ADataSet.State() == db::dsInsert;
-}
-
 // The catalogue's books, each with the caption of its window and the level of its rows.
 struct TBookRow {
     const char* Item;
@@ -279,7 +274,7 @@ void TSpAttributesFrm::AddAttributes(const std::vector<int>& AViewIDs)
 {
     if (!HasRow(GroupCDS) || AViewIDs.empty())
         return;
-    if (Editing(*GroupCDS))
+    if (InEdit(GroupCDS))
         GroupCDS->Post();
     const int group = IntOf(GroupCDS, "ID");
     for (const int viewID : AViewIDs) {
@@ -337,7 +332,7 @@ void TSpAttributesFrm::MoveAttribute(int ADirection)
 {
     if (!HasRow(AttributeCDS))
         return;
-    if (Editing(*AttributeCDS))
+    if (InEdit(AttributeCDS))
         AttributeCDS->Post();
     const int current = IntOf(AttributeCDS, "ID");
     // the rows as shown: by OrderBy
@@ -364,7 +359,7 @@ void TSpAttributesFrm::MoveAttribute(int ADirection)
 
 void TSpAttributesFrm::AddBtnClick()
 {
-    if (Editing(*GroupCDS))
+    if (InEdit(GroupCDS))
         GroupCDS->Post();
     const int32_t id = services::GetGenValue(QStringLiteral("cfgSpAttributeGroups"), true);
     if (id == 0)
@@ -384,7 +379,7 @@ bool TSpAttributesFrm::DelBtnClick()
             QStringLiteral("Вы действительно хотите удалить группу?"), kWarning, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
         != 1)
         return false;
-    if (Editing(*GroupCDS))
+    if (InEdit(GroupCDS))
         GroupCDS->Cancel();
     while (HasRow(AttributeCDS)) {
         MarkUsed(IntOf(AttributeCDS, "sysSpAttributesKind_ID") * kKindFactor + IntOf(AttributeCDS, "Sp_ID"), false);
@@ -399,7 +394,7 @@ bool TSpAttributesFrm::DelBtnClick()
 bool TSpAttributesFrm::Modified() const
 {
     for (const db::TClientDataSet* ds : {GroupCDS, AttributeCDS})
-        if (ds && ds->Active() && (Editing(*ds) || ds->ChangeCount() > 0))
+        if (ds && ds->Active() && (InEdit(ds) || ds->ChangeCount() > 0))
             return true;
     return false;
 }
@@ -407,9 +402,9 @@ bool TSpAttributesFrm::Modified() const
 bool TSpAttributesFrm::SaveExitBtnClick()
 {
     try {
-        if (Editing(*AttributeCDS))
+        if (InEdit(AttributeCDS))
             AttributeCDS->Post();
-        if (Editing(*GroupCDS))
+        if (InEdit(GroupCDS))
             GroupCDS->Post();
     } catch (const EAbort&) {
         return false; // the check has shown why
@@ -493,7 +488,7 @@ void TSpAttributesFrm::closeEvent(QCloseEvent* AEvent)
             return;
         }
         for (db::TClientDataSet* ds : {AttributeCDS, GroupCDS}) {
-            if (Editing(*ds))
+            if (InEdit(ds))
                 ds->Cancel();
             ds->CancelUpdates();
         }

@@ -445,4 +445,14 @@ TSpWindowRegistration::~TSpWindowRegistration()
         m->UnregisterWindow(FClass, FWindow);
 }
 
+bool HasRows(const db::TDataSet* ADataSet)
+{
+    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
+}
+
+bool InEdit(const db::TDataSet* ADataSet)
+{
+    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
+}
+
 } // namespace ormel::client::refbooks

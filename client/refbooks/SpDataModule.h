@@ -91,6 +91,10 @@ private:
 // module does it at each open, the windows for a book opened with its events off.
 void ShowValuesPlainly(db::TDataSet& ADataSet);
 
+// An open dataset with rows; a dataset in edit or insert.
+bool HasRows(const db::TDataSet* ADataSet);
+bool InEdit(const db::TDataSet* ADataSet);
+
 // The module of the run (null before it is made and after it is gone).
 TSPDM* SPDM();
 

@@ -52,11 +52,6 @@ constexpr int kWarning = 2;
 constexpr int kCardsTable = 22; // the registers of the cards have presets of their own
 constexpr int kItemRole = Qt::UserRole + 1;
 
-bool Editing(const db::TDataSet& ADataSet)
-{
-    return ADataSet.State() == db::dsEdit || ADataSet.State() == db::dsInsert;
-}
-
 // A modal panel of the window: a caption, a grid and its buttons.
 class TGridPanel : public QDialog {
 public:
@@ -330,7 +325,7 @@ void TSpDefFilterFrm::SelectionChanged()
             filter = QStringLiteral("cfgSpMenu_ID = ") + QString::number(n->ID);
     } else if (const int kind = SelectedKind(); kind != 0)
         filter = QStringLiteral("cfgSpQueryName_ID = ") + QString::number(kind);
-    if (Editing(*CDS))
+    if (InEdit(CDS))
         CDS->Post();
     CDS->SetFiltered(false);
     CDS->SetFilter(filter);
@@ -375,7 +370,7 @@ void TSpDefFilterFrm::AddBtnClick()
 {
     if (!AddBtn->isEnabled())
         return;
-    if (Editing(*CDS))
+    if (InEdit(CDS))
         CDS->Post();
     const bool onTree = PageControl->currentWidget() == ReestrMenuTab;
     const services::TReestrMenuItem* node = SelectedNode();
@@ -405,7 +400,7 @@ bool TSpDefFilterFrm::DelBtnClick()
     if (CDS->State() == db::dsInsert)
         CDS->Cancel();
     else {
-        if (Editing(*CDS))
+        if (InEdit(CDS))
             CDS->Cancel();
         // the users' assignments go with the preset, in the same save
         while (HasRow(UsersCDS))
@@ -430,7 +425,7 @@ void TSpDefFilterFrm::TestBtnClick()
     const services::TReestrMenuItem* node = SelectedNode();
     if (!node || !HasRow(CDS))
         return;
-    if (Editing(*CDS))
+    if (InEdit(CDS))
         CDS->Post();
     const services::TSysQuery& q = services::GetSysQuery(node->SpQueryName_ID);
     auto* etalon = q.EtalonCDS;
@@ -488,7 +483,7 @@ void TSpDefFilterFrm::AddUserBtnClick()
 {
     if (!HasRow(CDS))
         return;
-    if (Editing(*CDS))
+    if (InEdit(CDS))
         CDS->Post();
     FillUsersToChoose();
     TGridPanel panel(this, QStringLiteral("Пользователи"));
@@ -588,7 +583,7 @@ bool TSpDefFilterFrm::DelUserBtnClick()
 
 bool TSpDefFilterFrm::SaveExitBtnClick()
 {
-    if (Editing(*CDS))
+    if (InEdit(CDS))
         CDS->Post();
     if (!services::ApplyCDS(CDS))
         return false;
@@ -601,7 +596,7 @@ void TSpDefFilterFrm::CancelChanges()
 {
     for (db::TClientDataSet* ds : {UsersCDS, CDS})
         if (ds && ds->Active()) {
-            if (Editing(*ds))
+            if (InEdit(ds))
                 ds->Cancel();
             ds->CancelUpdates();
         }

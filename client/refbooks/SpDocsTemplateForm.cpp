@@ -53,16 +53,6 @@ QString TextOf(const db::TDataSet* ADataSet, const char* AField)
     return f && !f->IsNull() ? f->AsString().trimmed() : QString();
 }
 
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
-}
-
-bool InEdit(const db::TDataSet* ADataSet)
-{
-    return ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert;
-}
-
 // The flag of a book's row (a direction's UseRegInfo, a type's UseItemNum).
 bool BookFlag(const QString& ABook, int AID, const char* AFlag)
 {
@@ -547,10 +537,7 @@ void TSpDocsTemplateFrm::SpFocus(const QString& AEditor)
 
 QString TSpDocsTemplateFrm::CellText(int ARow, const QString& AField) const
 {
-    const int col = GridTTableView->Model().ColumnOfField(AField);
-    if (col < 0)
-        return {};
-    return TemplateCells->CellText(GridTTableView->DataController().mapFromSource(GridTTableView->Model().index(ARow, col)));
+    return TemplateCells->RowText(*GridTTableView, ARow, AField);
 }
 
 } // namespace ormel::client::refbooks

@@ -28,11 +28,6 @@ namespace {
 
 using namespace forms;
 
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
-}
-
 bool AskDelete()
 {
     return services::AskButtons(QStringLiteral("Вы действительно хотите удалить текущую запись?"), 2,

@@ -33,16 +33,6 @@ using namespace forms;
 
 constexpr int kWarning = 2, kQuestion = 3;
 
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
-}
-
-bool InEdit(const db::TDataSet* ADataSet)
-{
-    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
-}
-
 } // namespace
 
 TSpReestrCategoryFrm::TSpReestrCategoryFrm(QWidget* AParent)

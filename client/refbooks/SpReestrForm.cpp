@@ -55,11 +55,6 @@ const char* ColumnCaption(const QString& AField)
     return nullptr;
 }
 
-bool InEdit(const db::TDataSet* ADataSet)
-{
-    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
-}
-
 } // namespace
 
 TSpReestrFrm::TSpReestrFrm(QWidget* AParent)

@@ -2,6 +2,8 @@
 #include "client/refbooks/SprNames.h"
 
 #include "ui/DataSetModel.h"
+#include "ui/DataSetProxy.h"
+#include "ui/OrmelGrid.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -98,6 +100,14 @@ bool IsOn(const QVariant& AValue)
 }
 
 } // namespace
+
+QString TSprCellDelegate::RowText(ui::TOrmelGridDBTableView& AView, int ARow, const QString& AField) const
+{
+    const int col = AView.Model().ColumnOfField(AField);
+    if (col < 0)
+        return {};
+    return CellText(AView.DataController().mapFromSource(AView.Model().index(ARow, col)));
+}
 
 QString TSprCellDelegate::CellText(const QModelIndex& AIndex) const
 {

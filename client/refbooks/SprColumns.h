@@ -9,6 +9,10 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+namespace ormel::ui {
+class TOrmelGridDBTableView;
+}
+
 namespace ormel::client::refbooks {
 
 // A key column and the book whose row it names: the module's book, or the client data module's
@@ -46,6 +50,8 @@ public:
     std::function<void(const QModelIndex& AIndex, QStyleOptionViewItem& AOption)> Paint;
     // The text a cell shows (empty for a check box).
     QString CellText(const QModelIndex& AIndex) const;
+    // The text the cell of a dataset row and field shows in the view (empty for a field it lacks).
+    QString RowText(ui::TOrmelGridDBTableView& AView, int ARow, const QString& AField) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override;

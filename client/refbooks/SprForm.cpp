@@ -598,11 +598,7 @@ void TSprFrm::ApplyColumns()
 
 QString TSprFrm::CellText(int ARow, const QString& AField) const
 {
-    const int col = Grid->Model().ColumnOfField(AField);
-    if (col < 0)
-        return {};
-    const QModelIndex source = Grid->Model().index(ARow, col);
-    return CellDelegate->CellText(Grid->DataController().mapFromSource(source));
+    return CellDelegate->RowText(*Grid, ARow, AField);
 }
 
 bool TSprFrm::IsFlagColumn(const QString& AField) const

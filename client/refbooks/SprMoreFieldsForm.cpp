@@ -6,6 +6,7 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/refbooks/EtalonSQLForm.h"
 #include "client/refbooks/Guarded.h"
+#include "client/refbooks/SpDataModule.h"
 #include "client/services/checks/EditorHelpers.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -36,14 +37,9 @@ using namespace forms;
 const QString kWindow = QStringLiteral("TSprMoreFieldsFrm");
 constexpr int kWarning = 2;
 
-bool Editing(const db::TDataSet& ADataSet)
-{
-    return ADataSet.State() == db::dsEdit || ADataSet.State() == db::dsInsert;
-}
-
 void EditRow(db::TDataSet& ADataSet)
 {
-    if (!Editing(ADataSet))
+    if (!InEdit(&ADataSet))
         ADataSet.Edit();
 }
 
@@ -209,7 +205,7 @@ void TSprMoreFieldsFrm::QueryNameChanged()
     const QString filter = QStringLiteral("cfgSpQueryName_ID = ") + QString::number(CurrentQueryID());
     if (filter == FQueryFilter)
         return;
-    if (Editing(*FieldsCDS))
+    if (InEdit(FieldsCDS))
         FieldsCDS->Post();
     FQueryFilter = filter;
     FieldsCDS->SetFiltered(false);
@@ -223,7 +219,7 @@ void TSprMoreFieldsFrm::AddBtnClick()
 {
     if (!FieldsCDS || CurrentQueryID() == 0)
         return;
-    if (Editing(*FieldsCDS))
+    if (InEdit(FieldsCDS))
         FieldsCDS->Post();
     const int32_t id = services::GetGenValue(QStringLiteral("SpMoreFields"), true);
     if (id == 0)
@@ -282,7 +278,7 @@ void TSprMoreFieldsFrm::ItemsBtnClick()
     if (!HasRow(FieldsCDS) || !ItemsBtn->isEnabled())
         return;
     // the items need their column saved as a row first: they are its detail
-    if (Editing(*FieldsCDS))
+    if (InEdit(FieldsCDS))
         FieldsCDS->Post();
     const int savePoint = ItemsCDS->SavePoint();
     TSprMoreFieldsItemsFrm items(*ItemsCDS, *FieldsCDS, this);
@@ -290,7 +286,7 @@ void TSprMoreFieldsFrm::ItemsBtnClick()
     const bool ok = items.ShowModal() == QDialog::Accepted;
     ItemsFrm = nullptr;
     if (!ok) {
-        if (Editing(*ItemsCDS))
+        if (InEdit(ItemsCDS))
             ItemsCDS->Cancel();
         ItemsCDS->SetSavePoint(savePoint);
     }
@@ -309,7 +305,7 @@ void TSprMoreFieldsFrm::EtalonSQLBtnClick()
 bool TSprMoreFieldsFrm::Modified() const
 {
     for (const db::TClientDataSet* ds : {FieldsCDS, ItemsCDS})
-        if (ds && ds->Active() && (Editing(*ds) || ds->ChangeCount() > 0))
+        if (ds && ds->Active() && (InEdit(ds) || ds->ChangeCount() > 0))
             return true;
     return false;
 }
@@ -319,7 +315,7 @@ bool TSprMoreFieldsFrm::SaveBtnClick()
     if (!FieldsCDS)
         return false;
     try {
-        if (Editing(*FieldsCDS))
+        if (InEdit(FieldsCDS))
             FieldsCDS->Post();
     } catch (const EAbort&) {
         return false; // the check has shown why
@@ -333,7 +329,7 @@ void TSprMoreFieldsFrm::CancelBtnClick()
 {
     for (db::TClientDataSet* ds : {ItemsCDS, FieldsCDS})
         if (ds && ds->Active()) {
-            if (Editing(*ds))
+            if (InEdit(ds))
                 ds->Cancel();
             ds->CancelUpdates();
         }
@@ -443,7 +439,7 @@ TSprMoreFieldsItemsFrm::TSprMoreFieldsItemsFrm(db::TClientDataSet& AItems, db::T
     connect(ColorBtn, &QPushButton::clicked, this, [this] { Guarded([this] { ColorBtnClick(); }); });
     connect(OkBtn, &QPushButton::clicked, this, [this] {
         Guarded([this] {
-            if (Editing(FItems))
+            if (InEdit(&FItems))
                 FItems.Post();
             accept();
         });
@@ -460,7 +456,7 @@ TSprMoreFieldsItemsFrm::~TSprMoreFieldsItemsFrm()
 
 void TSprMoreFieldsItemsFrm::AddItemBtnClick()
 {
-    if (Editing(FItems))
+    if (InEdit(&FItems))
         FItems.Post();
     const int32_t id = services::GetGenValue(QStringLiteral("SpMoreFieldsItems"), true);
     if (id == 0)

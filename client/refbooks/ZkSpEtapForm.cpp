@@ -39,19 +39,9 @@ namespace {
 using Self = TzkSpEtapFrm;
 using namespace forms;
 
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
-}
-
-bool Editing(const db::TDataSet* ADataSet)
-{
-    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
-}
-
 int IntOf(const db::TDataSet* ADataSet, const char* AField)
 {
-    if (!HasRows(ADataSet) && !Editing(ADataSet))
+    if (!HasRows(ADataSet) && !InEdit(ADataSet))
         return 0;
     const db::TField* f = ADataSet->FindField(QString::fromLatin1(AField));
     return f && !f->IsNull() ? f->AsInteger() : 0;
@@ -268,7 +258,7 @@ TzkSpEtapFrm::TzkSpEtapFrm(QWidget* AParent)
     };
     // the initiator stage's name goes with it, and its result is chosen anew
     InitiatorEtapEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
-        if (!AValid || !Editing(SpCConditCDS))
+        if (!AValid || !InEdit(SpCConditCDS))
             return;
         const int id = AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger();
         QString name;
@@ -280,7 +270,7 @@ TzkSpEtapFrm::TzkSpEtapFrm(QWidget* AParent)
         SetInitiatorLists(id);
     };
     InitiatorResultEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
-        if (!AValid || !Editing(SpCConditCDS))
+        if (!AValid || !InEdit(SpCConditCDS))
             return;
         QString name;
         if (!AValue.IsEmptyOrNull() && FInitiatorResults->Active()
@@ -292,7 +282,7 @@ TzkSpEtapFrm::TzkSpEtapFrm(QWidget* AParent)
     for (auto [editor, full] : {std::pair {EtapNameEdit, "FullName"}, std::pair {ResultNameEdit, "FullName"}})
         editor->OnValidate = [editor, name = QString::fromLatin1(full)](QObject*, Variant& AValue, QString&, bool& AValid) {
             db::TDataSet* ds = editor->DataSource() ? editor->DataSource()->DataSet() : nullptr;
-            if (AValid && ds && Editing(ds) && ds->FieldByName(name).AsString().trimmed().isEmpty() && !AValue.IsEmptyOrNull())
+            if (AValid && ds && InEdit(ds) && ds->FieldByName(name).AsString().trimmed().isEmpty() && !AValue.IsEmptyOrNull())
                 ds->FieldByName(name).SetAsString(AValue.AsString());
         };
     CreationModeEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
@@ -304,7 +294,7 @@ TzkSpEtapFrm::TzkSpEtapFrm(QWidget* AParent)
             Pages->setCurrentWidget(CConditTab);
     };
     ReminderCTEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
-        if (!AValid || !Editing(SpReminderCDS) || AValue.IsEmptyOrNull())
+        if (!AValid || !InEdit(SpReminderCDS) || AValue.IsEmptyOrNull())
             return;
         db::TField& message = SpReminderCDS->FieldByName(QStringLiteral("Message"));
         const QString now = ReminderMessage(message.AsString(), AValue.AsInteger());
@@ -331,7 +321,7 @@ TzkSpEtapFrm::~TzkSpEtapFrm()
     FInitiatorResults.reset();
     for (db::TDataSet* d : {SpEtapCDS, SpResultCDS, SpReminderCDS, SpCConditCDS, SpReminderRULCDS})
         if (d) {
-            if (Editing(d))
+            if (InEdit(d))
                 d->Cancel();
             d->SetFiltered(false);
             d->SetFilter(QString());
@@ -430,7 +420,7 @@ void TzkSpEtapFrm::SetFilter(db::TDataSet* ADataSet, const QString& AFilter)
 
 void TzkSpEtapFrm::BeforeReestrScroll()
 {
-    if (Editing(SpEtapCDS))
+    if (InEdit(SpEtapCDS))
         SpEtapCDS->Post();
     BeforeEtapScroll();
 }
@@ -438,14 +428,14 @@ void TzkSpEtapFrm::BeforeReestrScroll()
 void TzkSpEtapFrm::BeforeEtapScroll()
 {
     for (db::TDataSet* d : {SpCConditCDS, SpResultCDS, SpReminderCDS})
-        if (Editing(d))
+        if (InEdit(d))
             d->Post();
     BeforeReminderScroll();
 }
 
 void TzkSpEtapFrm::BeforeReminderScroll()
 {
-    if (Editing(SpReminderRULCDS))
+    if (InEdit(SpReminderRULCDS))
         SpReminderRULCDS->Post();
 }
 
@@ -559,7 +549,7 @@ void TzkSpEtapFrm::MoveEtap(int ADelta)
 {
     if (!HasRows(SpEtapCDS) || !CanEditMode)
         return;
-    if (Editing(SpEtapCDS))
+    if (InEdit(SpEtapCDS))
         SpEtapCDS->Post();
     const int current = IntOf(SpEtapCDS, "ID");
     std::vector<int> ids;
@@ -582,7 +572,7 @@ void TzkSpEtapFrm::MoveEtap(int ADelta)
                 SpEtapCDS->Post();
             }
     } catch (...) {
-        if (Editing(SpEtapCDS))
+        if (InEdit(SpEtapCDS))
             SpEtapCDS->Cancel();
         SpEtapCDS->EnableControls();
         throw;
@@ -596,7 +586,7 @@ void TzkSpEtapFrm::AddResultBtnClick()
 {
     if (!AddResultBtn->isEnabled())
         return;
-    if (Editing(SpEtapCDS))
+    if (InEdit(SpEtapCDS))
         SpEtapCDS->Post();
     const int id = services::GetGenValue(QStringLiteral("zkSpEtapResult"), true);
     if (id == 0)
@@ -623,7 +613,7 @@ void TzkSpEtapFrm::AddReminderBtnClick()
 {
     if (!AddReminderBtn->isEnabled())
         return;
-    if (Editing(SpEtapCDS))
+    if (InEdit(SpEtapCDS))
         SpEtapCDS->Post();
     const int id = services::GetGenValue(QStringLiteral("zkSpEtapReminder"), true);
     if (id == 0)
@@ -651,7 +641,7 @@ void TzkSpEtapFrm::AddConditBtnClick()
 {
     if (!AddConditBtn->isEnabled())
         return;
-    if (Editing(SpEtapCDS))
+    if (InEdit(SpEtapCDS))
         SpEtapCDS->Post();
     const int id = services::GetGenValue(QStringLiteral("zkSpEtapCreateConditions"), true);
     if (id == 0)
@@ -680,7 +670,7 @@ void TzkSpEtapFrm::AddRecipientBtnClick()
 {
     if (!AddRecipientBtn->isEnabled())
         return;
-    if (Editing(SpReminderCDS))
+    if (InEdit(SpReminderCDS))
         SpReminderCDS->Post();
     if (!HasRows(SpReminderCDS))
         return;
@@ -815,14 +805,14 @@ void TzkSpEtapFrm::DelRecipientBtnClick()
 void TzkSpEtapFrm::PostAll()
 {
     for (db::TDataSet* d : Levels())
-        if (Editing(d))
+        if (InEdit(d))
             d->Post();
 }
 
 bool TzkSpEtapFrm::IsChanged() const
 {
     for (db::TDataSet* d : Levels()) {
-        if (Editing(d))
+        if (InEdit(d))
             return true;
         if (auto* c = dynamic_cast<db::TClientDataSet*>(d); c && c->Active() && c->ChangeCount() > 0)
             return true;
@@ -847,7 +837,7 @@ void TzkSpEtapFrm::CancelChanges()
     if (!IsChanged() || !Ask(QStringLiteral("Справочник имеет несохраненные изменения.\r\nВсе изменения будут потеряны.")))
         return;
     for (db::TDataSet* d : Levels()) {
-        if (Editing(d))
+        if (InEdit(d))
             d->Cancel();
         if (auto* c = dynamic_cast<db::TClientDataSet*>(d); c && c->Active())
             c->CancelUpdates();
@@ -866,7 +856,7 @@ bool TzkSpEtapFrm::CloseQuery()
     case 1: return Save();
     case 2:
         for (db::TDataSet* d : Levels()) {
-            if (Editing(d))
+            if (InEdit(d))
                 d->Cancel();
             if (auto* c = dynamic_cast<db::TClientDataSet*>(d); c && c->Active())
                 c->CancelUpdates();

@@ -154,3 +154,13 @@ INSERT INTO SpDocNapr (ID, Name, WorkName, UseRegInfo, WithAdm, CanModify) VALUE
 INSERT INTO SpDocType (ID, Name, WorkName, Litera) VALUES
  (8, 'Уведомление об уточнении платежа', 'UV', 'УВ'),
  (9, 'Уведомление об уточнении платежа (заявка)', 'UV_ZP', 'УЗ');
+
+-- Document templates: the council's resolution on the property register serves the premises
+-- registers (object 119 has a document made from it); the lease regulation serves the land registers and lets
+-- its documents keep their own requisites.
+INSERT INTO SpDocsTemplate (ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, Prim, IsDel, CanDocsEdit) VALUES
+  (1, '125-п', timestamp '2019-04-15', 1, 1, 1, 1, 'Постановление о порядке ведения реестра муниципального имущества',
+   'Принято на заседании администрации города', 'N', 'N'),
+  (2, '48-р', timestamp '2021-02-01', 3, 2, 2, 1, 'Распоряжение об утверждении положения об аренде земельных участков', NULL, 'N', 'Y'),
+  (3, '17-п', timestamp '2012-06-20', 1, 1, 1, 2, 'Постановление о реестре (утратило силу)', NULL, 'Y', 'N');
+INSERT INTO SpDocsTemplateR (ID, Sp_ID, SpReestr_ID) VALUES (1, 1, 1), (2, 1, 2), (3, 2, 15);

@@ -88,18 +88,10 @@ INSERT INTO RecodeDeloDocSource (ID, DELODocS_ID, OLVDocS_ID) VALUES (1, 3601, 1
 -- The area of part 140 of the premises 121 was measured under the object's inclusion order.
 UPDATE Koef SET Docs_ID = 23 WHERE ID = 22;
 
--- Document templates: the council's resolution on the property register serves the premises
--- registers and is attached to object 110; the lease regulation serves the land registers and lets
--- its documents keep their own requisites.
-INSERT INTO SpDocsTemplate (ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, Prim, IsDel, CanDocsEdit) VALUES
-  (1, '125-п', timestamp '2019-04-15', 1, 1, 1, 1, 'Постановление о порядке ведения реестра муниципального имущества',
-   'Принято на заседании администрации города', 'N', 'N'),
-  (2, '48-р', timestamp '2021-02-01', 3, 2, 2, 1, 'Распоряжение об утверждении положения об аренде земельных участков', NULL, 'N', 'Y'),
-  (3, '17-п', timestamp '2012-06-20', 1, 1, 1, 2, 'Постановление о реестре (утратило силу)', NULL, 'Y', 'N');
-INSERT INTO SpDocsTemplateR (ID, Sp_ID, SpReestr_ID) VALUES (1, 1, 1), (2, 1, 2), (3, 2, 15);
+-- A document of object 119 made from the register resolution's template (the templates are in 220).
 INSERT INTO Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, Prim, SpDocsTemplate_ID,
   IsDel, User_ID, ChangeDat, AddUser_ID, AddDat)
-  SELECT max(ID) + 1, 110, '125-п', timestamp '2019-04-15', 1, 1, 1, 1,
+  SELECT max(ID) + 1, 119, '125-п', timestamp '2019-04-15', 1, 1, 1, 1,
          'Постановление о порядке ведения реестра муниципального имущества', 'Принято на заседании администрации города', 1,
          'N', 1, timestamp '2019-04-20', 1, timestamp '2019-04-20'
     FROM Docs;

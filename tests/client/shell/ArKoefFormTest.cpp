@@ -50,6 +50,8 @@ protected:
     // Opens the lease AID in mode AMode on its objects page and runs AStep in the window of its first object.
     void InWindowOf(int AID, int AMode, std::function<void(T_ArKoefFrm&)> AStep, bool ASave)
     {
+        // a locked contract opens its objects for viewing only; the demo's lock of the warehouse is lifted
+        Sql("delete from CardLock where Key_ID = " + std::to_string(AID) + "; select 1");
         TMain main(*FDM);
         TMainReestrPage* page = LeaseList(main, AID);
         ASSERT_NE(page, nullptr);
