@@ -4,6 +4,7 @@
 #include "client/payments/AccrualRunForms.h"
 #include "LeaseCardFixture.h"
 #include "client/leases/ArCardForm.h"
+#include "client/payments/BuhFutureSumForm.h"
 #include "client/payments/UNachPlatForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/data/RefBookRows.h"
@@ -11,6 +12,7 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -226,4 +228,43 @@ TEST_F(AccrualRunFormsTest, AMassRunIsForOneYearAndThePenaltyPlannedSumAndBalanc
         dialog.BegDatEdit->setDate(QDate(1900, 1, 1));
         EXPECT_EQ(dialog.StartError(), QStringLiteral("Не указана дата начала действия суммы!"));
     }
+}
+
+// The future-period run from the main menu: no date, no run; a date of a closed period is refused by
+// the server with its text; an open one books the entries the journal then shows.
+TEST_F(AccrualRunFormsTest, TheFuturePeriodRunBooksOnlyOutsideClosedPeriodsAndItsJournalShowsTheEntries)
+{
+    TMain main(*FDM);
+    QAction* item = main.findChild<QAction*>(QStringLiteral("NBuhFutureSum"));
+    ASSERT_NE(item, nullptr);
+    bool seen = false;
+    QString closedText;
+    int journalRows = -1;
+    StepInModal<client::payments::TBuhFutureSumFrm>([&](client::payments::TBuhFutureSumFrm& w) {
+        seen = true;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Создание проводок будущих периодов (счет 401.40)"));
+        EXPECT_TRUE(w.BPCheckBox->isChecked());
+        EXPECT_FALSE(w.SocNaimCheckBox->isChecked());
+        EXPECT_TRUE(w.DelBuhOpenCheckBox->isChecked());
+        EXPECT_FALSE(w.StartBtnClick());
+        EXPECT_TRUE(Errors.contains(QStringLiteral("Необходимо указать дату проводок!")));
+        w.DatEdit->setText(QStringLiteral("30.06.2023")); // rent's code is closed to the end of 2023
+        EXPECT_TRUE(w.StartBtnClick());
+        closedText = Infos.value(0);
+        Infos.clear();
+        w.DatEdit->setText(QStringLiteral("31.12.2026"));
+        EXPECT_TRUE(w.StartBtnClick());
+        journalRows = w.JournalCDS->RecordCount();
+        w.reject();
+    });
+    item->trigger();
+    ASSERT_TRUE(seen) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(closedText.startsWith(QStringLiteral("Проводки не удалось сформировать"))) << closedText.toStdString();
+    EXPECT_EQ(Sql("select count(*) from buhTrans where Dat = '2023-06-30'"), "0");
+    EXPECT_EQ(std::to_string(journalRows),
+        Sql("select count(*) from (select t.Dat, t.SpKBK_ID, st.BuhSpMainTrans_ID from buhTrans t join buhSpTrans st on st.ID = "
+            "t.BuhSpTrans_ID where t.SpUNPState_ID = 2 and st.BuhSpMainTrans_ID in (1, 2, 3) and coalesce(t.SpKBK_ID, 0) not in "
+            "(-1, 100) group by 1, 2, 3) g"));
+    EXPECT_NE(Sql("select count(*) from buhTrans where Dat = '2026-12-31' and SpUNPState_ID = 2"), "0")
+        << "the open period's run books the contracts' future income";
 }
