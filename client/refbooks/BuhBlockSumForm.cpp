@@ -225,7 +225,7 @@ bool TBuhBlockSumFrm::OkBtnClick()
     try {
         for (ui::TOrmelDataEditor* e : Editors())
             e->FinishEditing();
-        if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
+        if (InEdit(CDS))
             CDS->Post();
     } catch (const EAbort&) {
         return false;
@@ -236,14 +236,14 @@ bool TBuhBlockSumFrm::OkBtnClick()
 
 void TBuhBlockSumFrm::CancelEditBtnClick()
 {
-    if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
+    if (InEdit(CDS))
         CDS->Cancel();
     SetEditMode(false);
 }
 
 bool TBuhBlockSumFrm::Modified() const
 {
-    return CDS && (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert || CDS->ChangeCount() > 0);
+    return CDS && (InEdit(CDS) || CDS->ChangeCount() > 0);
 }
 
 bool TBuhBlockSumFrm::SaveBtnClick()
@@ -273,7 +273,7 @@ void TBuhBlockSumFrm::closeEvent(QCloseEvent* AEvent)
 {
     // closed by other means, the changes are dropped without a question
     if (CDS) {
-        if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
+        if (InEdit(CDS))
             CDS->Cancel();
         CDS->CancelUpdates();
     }

@@ -3,6 +3,7 @@
 #include "client/forms/FormDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/DSUnit.h"
+#include "client/refbooks/CloseQuestion.h"
 #include "client/refbooks/SprForm.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -36,7 +37,7 @@ namespace {
 
 using namespace forms;
 
-constexpr int kWarning = 2, kQuestion = 3;
+constexpr int kWarning = 2;
 
 // The columns the tree offers, each shown only when the book has its field.
 const std::pair<const char*, const char*> kColumns[] = {{"ID", "Код"}, {"Name", "Наименование"},
@@ -421,28 +422,12 @@ bool TSpReestrFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 void TSpReestrFrm::closeEvent(QCloseEvent* AEvent)
 {
     IsEvent = false;
-    if (!Modified()) {
-        TOrmelForm::closeEvent(AEvent);
-        return;
-    }
-    switch (services::AskButtons(QStringLiteral("Изменения не сохранены!\r\nСохранить сделанные изменения?"), kQuestion,
-        {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3)) {
-    case 1:
-        if (!SaveBtnClick() || Modified()) {
-            AEvent->ignore();
-            return;
-        }
-        break;
-    case 2:
-        if (InEdit(CDS))
-            CDS->Cancel();
-        CDS->CancelUpdates();
-        break;
-    default:
+    if (CDS && !SaveOrDropOnClose(*CDS)) {
         services::SprChoice().Choose = false;
         AEvent->ignore();
         return;
     }
+    SetKodEditable(false);
     TOrmelForm::closeEvent(AEvent);
 }
 
