@@ -1,6 +1,7 @@
 #include "client/forms/ListDecl.h"
 
 #include "db/DataSet.h"
+#include "ui/OrmelDBTreeList.h"
 #include "ui/OrmelGrid.h"
 
 #include <QHeaderView>
@@ -37,6 +38,28 @@ void ApplyListDecl(const TListDecl& ADecl, ui::TOrmelGridDBTableView& AView, db:
             }
     }
     AView.Loaded();
+}
+
+void ApplyTreeListColumns(const std::vector<TListColumn>& AColumns, ui::TOrmelDBTreeList& ATree, db::TDataSet& ADataSet)
+{
+    for (db::TField* f : ADataSet.Fields())
+        f->SetVisible(true);
+    for (const TListColumn& c : AColumns)
+        if (db::TField* f = ADataSet.FindField(QString::fromLatin1(c.Field)); f && !c.Caption.isEmpty())
+            f->SetDisplayLabel(c.Caption);
+    ATree.SetDataSet(&ADataSet, QStringLiteral("ID"), QStringLiteral("Parent_ID"));
+    const ui::TDataSetModel& model = *ATree.TreeModel()->Source();
+    QHeaderView* header = ATree.header();
+    for (int c = 0; c < model.columnCount(); ++c)
+        header->setSectionHidden(c, true);
+    int visual = 0;
+    for (const TListColumn& c : AColumns) {
+        const int logical = model.ColumnOfField(QString::fromLatin1(c.Field));
+        if (logical < 0)
+            continue;
+        header->setSectionHidden(logical, false);
+        header->moveSection(header->visualIndex(logical), visual++);
+    }
 }
 
 } // namespace ormel::client::forms

@@ -15,7 +15,8 @@ class TDataSet;
 
 namespace ormel::ui {
 class TOrmelGridDBTableView;
-}
+class TOrmelDBTreeList;
+} // namespace ormel::ui
 
 namespace ormel::client::forms {
 
@@ -36,5 +37,8 @@ struct TListDecl {
 // The columns of the declaration on the view over ADataSet: captions and widths on the fields, the
 // columns in the declared order, every other field hidden. Raises for a declared field the dataset lacks.
 void ApplyListDecl(const TListDecl& ADecl, ui::TOrmelGridDBTableView& AView, db::TDataSet& ADataSet);
+// The tree list shows ADataSet by ID under Parent_ID with the columns in the declared order and their captions;
+// every other field stays a column of the model (the painters read them) but is hidden.
+void ApplyTreeListColumns(const std::vector<TListColumn>& AColumns, ui::TOrmelDBTreeList& ATree, db::TDataSet& ADataSet);
 
 } // namespace ormel::client::forms

@@ -70,6 +70,7 @@ struct TReestrListInit {
     bool SubForm = false; // a fixed selection: no filter buttons
     QString WhereSQL, NewFilterStr;
     bool InitByMainID = false; // InitID's main object is the filter ("M.ID=")
+    bool WithWindow = false; // without a condition the register's filter window gives it
 };
 
 // The program fills these (the plug-in host of a list); unset: no plug-ins.
@@ -131,10 +132,10 @@ public:
     virtual void AddAsBtnClick();
     void FilterBtnClick();
     void ClearFilterBtnClick();
-    void RefreshBtnClick();
+    virtual void RefreshBtnClick();
     void PrintBtnClick();
     void ExportBtnClick(int AFormat);
-    void OkBtnClick();
+    virtual void OkBtnClick();
     virtual void TreeBtnClick() { }
     void RestoreGridDefault();
     // The mass-operation panel below the grid, its window made on first use.

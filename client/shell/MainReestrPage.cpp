@@ -1268,18 +1268,14 @@ void TMainReestrPage::ShowCard(int AMode, db::TDataSet* ADataSet, const TReestrM
         && services::IsServiceWindowRegistered(QStringLiteral("TArCardFrm")))
         // until the contract-block card is built the contract's own card opens as a window of its own
         services::OpenServiceWindow(QStringLiteral("TArCardFrm"),
-            {{"MainCDS", ds}, {"ReestrCDS", ds}, {"AReestr", item->ReestrIDList.empty() ? 0 : item->ReestrIDList.front()},
-                {"AReestrMenuItem", item->ID}, {"AMode", AMode}, {"ShowButtons", true}, {"CanEditCard", CanAdmReestrAdd},
-                {"NewMainID", 0}, {"NewParentID", 0}, {"IsDopSogl", 0}, {"ReInit", false}, {"AddNext", false},
-                {"BuildCDS", nullptr}, {"AddInGroup", false}});
+            services::ContractCardArgs(
+                false, ds, item->ReestrIDList.empty() ? 0 : item->ReestrIDList.front(), item->ID, AMode, CanAdmReestrAdd));
     else if ((kind == 8 || kind == 9 || kind == 30) && !services::IsServiceWindowRegistered(call.ClassName, call.Entry)
         && services::IsServiceWindowRegistered(QStringLiteral("TLArCardFrm")))
         // the same for the land contracts until their block card is built
         services::OpenServiceWindow(QStringLiteral("TLArCardFrm"),
-            {{"MainCDS", ds}, {"ReestrCDS", ds}, {"AReestr", item->ReestrIDList.empty() ? 0 : item->ReestrIDList.front()},
-                {"AReestrMenuItem", item->ID}, {"AMode", AMode}, {"ShowButtons", true}, {"CanEditCard", CanAdmReestrAdd},
-                {"NewMainID", 0}, {"NewParentID", 0}, {"IsDopSogl", 0}, {"ReInit", false}, {"AddInGroup", false},
-                {"AddNext", false}, {"AddNextM", false}, {"AddPred", false}});
+            services::ContractCardArgs(
+                true, ds, item->ReestrIDList.empty() ? 0 : item->ReestrIDList.front(), item->ID, AMode, CanAdmReestrAdd));
     else
         services::OpenServiceWindowEntry(call.ClassName, call.Entry, call.Args);
     db::TField* after = ds->Active() && !ds->IsEmpty() ? ds->FindField(QStringLiteral("ID")) : nullptr;

@@ -167,6 +167,18 @@ bool ShowArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int 
     return SprChoice().Choose;
 }
 
+TWindowArgs ContractCardArgs(bool ALand, db::TDataSet* ADataSet, int AReestr, int AItem, int AMode, bool ACanEdit)
+{
+    TWindowArgs args {{"MainCDS", ADataSet}, {"ReestrCDS", ADataSet}, {"AReestr", AReestr}, {"AReestrMenuItem", AItem},
+        {"AMode", AMode}, {"ShowButtons", true}, {"CanEditCard", ACanEdit}, {"NewMainID", 0}, {"NewParentID", 0},
+        {"IsDopSogl", 0}, {"ReInit", false}};
+    if (ALand)
+        args.insert(args.end(), {{"AddInGroup", false}, {"AddNext", false}, {"AddNextM", false}, {"AddPred", false}});
+    else
+        args.insert(args.end(), {{"AddNext", false}, {"BuildCDS", nullptr}, {"AddInGroup", false}});
+    return args;
+}
+
 bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
 {
     return ShowLArSpisFor(nullptr, AItem, 0, AInitID, AChoose, AWhereSQL, AFilterStr);

@@ -6,6 +6,7 @@
 ORMEL_THEME_HEADER(6, "openers");
 
 #include "client/services/core/SprCommonRecord.h"
+#include "client/services/core/WindowContracts.h"
 #include "client/services/rights/ReestrMenu.h"
 
 #include "core/Variant.h"
@@ -24,6 +25,9 @@ bool ShowUrFizSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, cons
     int AFilterKind = 1);
 bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+// What the contract card (TArCardFrm, of a land contract TLArCardFrm) is opened with on ADataSet's row by a list:
+// its own buttons, no linking values, no adding flags.
+TWindowArgs ContractCardArgs(bool ALand, db::TDataSet* ADataSet, int AReestr, int AItem, int AMode, bool ACanEdit);
 // The same lists choosing into AOutDataSet among the contracts of AMainID (0: all).
 bool ShowArSpisFor(db::TDataSet* AOutDataSet, const TReestrMenuItem* AItem, int AMainID, int AInitID, bool AChoose,
     const QString& AWhereSQL, const QString& AFilterStr);

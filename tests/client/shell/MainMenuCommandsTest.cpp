@@ -4,6 +4,7 @@
 #include "client/shell/MainMenuCommands.h"
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
+#include "client/filters/framework/CriteriaFilterForm.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginTypes.h"
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace ormel;
@@ -189,7 +191,10 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
         QTimer closer;
         closer.setInterval(50);
         QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (auto* list = dynamic_cast<forms::TReestrListForm*>(QApplication::activeModalWidget())) {
+            // a list opened without a condition asks its register's filter window first
+            if (auto* filter = dynamic_cast<filters::TCriteriaFilterFrm*>(QApplication::activeModalWidget()))
+                filter->OkFilterBtn->click();
+            else if (auto* list = dynamic_cast<forms::TReestrListForm*>(QApplication::activeModalWidget())) {
                 listed = list->CDS && list->CDS->Active() ? list->CDS->RecordCount() : -2;
                 list->close();
             }
@@ -231,7 +236,9 @@ TEST_F(MainMenuCommandsTest, TheListButtonsAct)
     EXPECT_EQ(page->FilterStatus->text(), QStringLiteral("Фильтр: НЕТ"));
 
     EXPECT_FALSE(Acted([&] { page->PrintBtnClick(); }).isEmpty());
-    EXPECT_EQ(Acted([&] { page->TreeBtnClick(); }), QStringLiteral("Окно \"TTreeFrm\" не зарегистрировано"));
+    const QString tree = Acted([&] { page->TreeBtnClick(); });
+    EXPECT_FALSE(tree.isEmpty());
+    EXPECT_FALSE(tree.contains(QStringLiteral("не зарегистрировано"))) << tree.toStdString();
     main.close();
 }
 

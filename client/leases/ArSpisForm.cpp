@@ -1,0 +1,656 @@
+#include "client/leases/ArSpisForm.h"
+
+#include "client/forms/CardForm.h"
+#include "client/forms/DetailForms.h"
+#include "client/forms/ReestrListCards.h"
+#include "client/forms/WindowRegistration.h"
+#include "client/foundation/DSUnit.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/ServiceUtils.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/StoredProcs.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/ListPainters.h"
+#include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/Adm.h"
+#include "client/services/rights/RecordReestr.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/startup/GlobalInfo.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "ui/OrmelDBTreeList.h"
+#include "ui/OrmelGrid.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QPushButton>
+
+namespace ormel::client::leases {
+
+// What tells the property list from the land list: declarations, tree columns, texts and aliases.
+struct TContractListKind {
+    forms::TReestrListDecl Decl;
+    QString TreeStorageName, TreeCaption;
+    std::vector<forms::TListColumn> TreeColumns;
+    std::vector<QString> TreeHiddenFields;
+    QString BlockCardClass, ContractCardClass;
+    const char* DogTypesBook; // the contract kinds whose add right enables "Добавить"
+    const char* Sources[3]; // the data-module datasets by query kind: tax potential, pledge, other
+    std::vector<TContractSpisForm::TEmbedding> Embeddings;
+    QString UnknownAliasText; // the alias is appended in quotes where the text ends with a space
+    QString NewLine; // the line break of its messages
+    QString FilterFailedText;
+    bool LandAnswers; // the unsaved subject card question's buttons
+};
+
+namespace {
+
+using TEmbedding = TContractSpisForm::TEmbedding;
+
+constexpr const char* kObjectOfContract
+    = "Exists (Select ArObj.id from ArObj Where  ArObj.Key_ID=M.Main_ID And  ArObj.Obj_ID=:ParentCDSID )";
+constexpr const char* kSubjectOfTaxPotential
+    = "Exists (Select ArSubj.ID from ArSubj Where ArSubj.Key_ID = M.Main_ID And ArSubj.Subj_ID = :ParentCDSID)";
+constexpr const char* kSubjectOfContract = "Exists (Select ArSubj.id from ArSubj Where  SpSubjType_ID in (1,10) And "
+                                           "ArSubj.Key_ID=M.Main_ID And  ArSubj.Subj_ID=:ParentCDSID )";
+
+QString L(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}
+
+std::vector<QString> Fields(std::initializer_list<const char*> ANames)
+{
+    std::vector<QString> out;
+    for (const char* n : ANames)
+        out.push_back(QString::fromLatin1(n));
+    return out;
+}
+
+const TContractListKind& PropertyKind()
+{
+    static const TContractListKind k {
+        .Decl = {.FormName = QStringLiteral("ArSpisFrm"),
+            .Caption = QStringLiteral("Договоры имущество"),
+            .FormStorageName = QStringLiteral("Договоры_имущество"),
+            .QueryKind = 5,
+            .Grid = {.StorageName = QStringLiteral("Реестр договоров имущества (список)"),
+                .Columns = {{"HasChild", QString()}, {"ID", QString()}, {"State", QString()},
+                    {"DogNum", QStringLiteral("Номер договора")}, {"DogDat", QString()}, {"S", QStringLiteral("Площадь")},
+                    {"ArName", QStringLiteral("Субъект договора")}, {"INN", QStringLiteral("ИНН субъекта")},
+                    {"BegDat", QStringLiteral("Дата начала")}, {"DogPlanEndDat", QStringLiteral("Планируемая дата окончания")},
+                    {"EndDat", QStringLiteral("Расторгнут с")}, {"EndReason", QString()}, {"UstRegNum", QString()},
+                    {"UstRegDat", QString()}, {"DocOsnList", QStringLiteral("Документы-основания")},
+                    {"AdrStr", QStringLiteral("Адрес")}, {"TekArLgotSum", QStringLiteral("Текущая планируемая плата")},
+                    {"KBK", QString()}, {"ArDogType", QStringLiteral("Вид договора")},
+                    {"TekDescript", QStringLiteral("Текущее целевое использование")}, {"Osob", QString()},
+                    {"ArForm", QStringLiteral("Форма")}, {"BalName", QStringLiteral("Балансодержатель")}, {"Dolja", QString()},
+                    {"Prim", QString()}, {"ArhReason", QString()}}},
+            .OfferedFields = Fields({"AdrStr_Subj", "CreateDat", "PlanEndDat", "FactEndDat", "DeliveryDat", "PostIndex",
+                "CalcArea", "Gorod", "Rai", "NP", "Street", "Dom", "Litera", "Kv", "Korpus", "adrOther", "MunObr", "ObjName",
+                "Descript", "Nazn", "NaznK", "Kurator", "Obj_ID", "Kadastr", "BalINN", "BalBegDat", "Dolja_Up", "Dolja_Down",
+                "Base", "IsDolg", "IsClosed", "ForSubAr", "SpState_ID", "SpArDogType_ID", "MainSpArDogType_ID", "ObjCount",
+                "Formula", "CardIsLocked", "CardLockBegDat", "CardLockReason"}),
+            .CardClass = QStringLiteral("TArendaCardFrm")},
+        .TreeStorageName = QStringLiteral("Реестр договоров имущества (дерево)"),
+        .TreeCaption = QStringLiteral("Дерево документов"),
+        .TreeColumns = {{"ID", QStringLiteral("Код")}, {"State", QStringLiteral("Состояние")},
+            {"Street", QStringLiteral("Улица")}, {"Dom", QStringLiteral("Дом")}, {"Litera", QStringLiteral("Литера")},
+            {"Kv", QStringLiteral("Квартира")}, {"adrOther", QStringLiteral("Адресный ориентир")},
+            {"S", QStringLiteral("Площадь")}, {"BalName", QStringLiteral("Балансодержатель")},
+            {"Name", QStringLiteral("Субъект договора")}, {"DogDat", QStringLiteral("Дата документа")},
+            {"DogNum", QStringLiteral("Номер документа")}, {"BegDat", QStringLiteral("Дата начала")},
+            {"PlanEndDat", QStringLiteral("Планируемое окончание")}, {"EndDat", QStringLiteral("Расторгнут с")},
+            {"FactEndDat", QStringLiteral("Дата освобождения")}, {"EndReason", QStringLiteral("Причина расторжения")},
+            {"Osob", QStringLiteral("Особые условия")}, {"CalcArea", QStringLiteral("Район")},
+            {"Gorod", QStringLiteral("Нас. пункт")}, {"PostIndex", QStringLiteral("Почтовый индекс")},
+            {"ArType", QStringLiteral("Тип договора")}, {"ArDogType", QStringLiteral("Вид договора")},
+            {"ArForm", QStringLiteral("Форма")}, {"Napr", QStringLiteral("Направление")}, {"Base", QStringLiteral("База")}},
+        .TreeHiddenFields = Fields({"IsDopSogl", "SpState_ID", "ForSubAr", "IsDolg"}),
+        .BlockCardClass = QStringLiteral("TArendaCardFrm"),
+        .ContractCardClass = QStringLiteral("TArCardFrm"),
+        .DogTypesBook = "SpArDogTypeCDS",
+        .Sources = {"NalogCDS", "ZalogCDS", "ArendaCDS"},
+        .Embeddings
+        = {{"Zalog", "ZalogCDS", kObjectOfContract, "Среди объектов договора присутствует данный объект", "rZalogForm"},
+            {"UrFizNalog", "NalogCDS", kSubjectOfTaxPotential, "Субъектов налогового потенциала данное лицо", "rNPForm"},
+            {"UrFizArOther", "ArendaCDS", kSubjectOfContract, "Среди субъектов документа присутствует данное лицо", "sOForm"},
+            {"UrFizArenda", "ArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sArenda"}},
+        .UnknownAliasText = QStringLiteral("Инициализация формы под другим псевдонимом запрещена! Сообщите разработчикам!"),
+        .NewLine = QStringLiteral("\r"),
+        .FilterFailedText = QStringLiteral(
+            "В связи с ошибкой выполнения фильтрации список не может быть отображен!\r\n\r\nОбратитесь к разработчику!"),
+        .LandAnswers = false,
+    };
+    return k;
+}
+
+const TContractListKind& LandKind()
+{
+    static const TContractListKind k {
+        .Decl = {.FormName = QStringLiteral("LArSpisFrm"),
+            .Caption = QStringLiteral("Договоры ЗУ"),
+            .FormStorageName = QStringLiteral("Договоры_ЗУ"),
+            .QueryKind = 8,
+            .Grid = {.StorageName = QStringLiteral("Реестр договоров ЗУ (список)"),
+                .Columns = {{"HasChild", QString()}, {"ID", QString()}, {"State", QString()},
+                    {"DogNum", QStringLiteral("Номер договора")}, {"DogDat", QString()},
+                    {"S", QStringLiteral("Общая площадь объектов")}, {"ArName", QString()}, {"INN", QString()},
+                    {"BegDat", QString()}, {"DogPlanEndDat", QStringLiteral("Планируемое расторжение с учетом продлений")},
+                    {"EndDat", QStringLiteral("Дата расторжения")}, {"EndReason", QString()},
+                    {"UstRegNum", QStringLiteral("Номер гос. регистрации")},
+                    {"UstRegDat", QStringLiteral("Дата гос. регистрации")}, {"Years", QString()},
+                    {"AdrStr", QStringLiteral("Адрес")}, {"TekArLgotSum", QStringLiteral("Текущая планируемая плата")},
+                    {"KBK", QStringLiteral("КБК")}, {"LArDogType", QStringLiteral("Вид договора")},
+                    {"TekDescript", QStringLiteral("Текущее целевое использование")}, {"Limitation", QString()},
+                    {"Osob", QString()}, {"FullKNum", QString()}, {"CadastrCost", QStringLiteral("Кадастровая стоимость")},
+                    {"KatZem", QString()}, {"Prim", QStringLiteral("Примечание")},
+                    {"DocOsnList", QStringLiteral("Документы-основания")}, {"ArhReason", QString()}}},
+            .OfferedFields
+            = Fields({"DogS", "ArID", "AdrStr_Subj", "CreateDat", "NachPerBegDat", "PlanEndDat", "FactEndDat", "DogRegNum",
+                "DogRegDat", "PrintDat", "DeliveryDat", "PostIndex", "CalcArea", "Gorod", "Rai", "NP", "Street", "Dom", "Litera",
+                "Korpus", "AdrOther", "MunObr", "KBKCode", "KBKName", "LArType", "Descript", "PodReestr", "LBegMoment", "Obj_ID",
+                "Kadastr", "FullBegSum", "AutoProlong", "PredArenda_ID", "Base", "SpState_ID", "SpKBK_ID", "SpLArDogType_ID",
+                "IsDopSogl", "IsClosed", "BalName", "BalID", "BalINN", "BalBegDat", "ZP_ID", "ZP_Name", "ZP_INN", "ZP_BegDat",
+                "Area", "Kvartal", "KNum", "ForSubAr", "IsDolg", "SpOrgFLitera", "ArSum", "ArLgotSum", "ArDatSum",
+                "FullBegTextSum", "ArTextSum", "Kv", "ObjCount", "Formula", "CardIsLocked", "CardLockBegDat", "CardLockReason"}),
+            .CardClass = QStringLiteral("TLArendaCardFrm")},
+        .TreeStorageName = QStringLiteral("Реестр договоров ЗУ (дерево)"),
+        .TreeCaption = QStringLiteral("Список документов по договору ЗУ"),
+        .TreeColumns = {{"ID", QStringLiteral("Код")}, {"State", QStringLiteral("Состояние")},
+            {"BegDat", QStringLiteral("Начало")}, {"EndDat", QStringLiteral("Расторгнуто с...")},
+            {"FullKNum", QStringLiteral("Кад.номер")}, {"S", QStringLiteral("Площадь по договору")},
+            {"ArName", QStringLiteral("Субъект")}, {"INN", QStringLiteral("ИНН субъекта")}, {"CalcArea", QStringLiteral("Район")},
+            {"Gorod", QStringLiteral("Нас.пункт")}, {"Rai", QStringLiteral("Р-н города")}, {"Street", QStringLiteral("Улица")},
+            {"Dom", QStringLiteral("Дом")}, {"Litera", QStringLiteral("Литера")}, {"Kv", QStringLiteral("Кв.")},
+            {"AdrOther", QStringLiteral("Адр.ориентир")}, {"TekArLgotSum", QStringLiteral("Текущая планируемая плата")},
+            {"DogNum", QStringLiteral("№ договора/ДС")}, {"DogRegNum", QStringLiteral("Номер вн. регистрации")},
+            {"DogDat", QStringLiteral("Дата договора/ДС")}, {"CreateDat", QStringLiteral("Дата создания")},
+            {"DeliveryDat", QStringLiteral("Дата подписания")}},
+        .TreeHiddenFields = Fields({"SpState_ID"}),
+        .BlockCardClass = QStringLiteral("TLArendaCardFrm"),
+        .ContractCardClass = QStringLiteral("TLArCardFrm"),
+        .DogTypesBook = "SpLArDogTypeCDS",
+        .Sources = {"LNalogCDS", "LZalogCDS", "LArendaCDS"},
+        .Embeddings
+        = {{"UrFizLNalog", "LNalogCDS", kSubjectOfTaxPotential, "Субъектов налогового потенциала данное лицо", "rLNPForm"},
+            {"UrFizLArenda", "LArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sLArenda"}},
+        .UnknownAliasText = QStringLiteral("Форма не поддерживает инициализацию с псевдонимом "),
+        .NewLine = QStringLiteral("\r\n"),
+        .FilterFailedText
+        = QStringLiteral("В связи с ошибкой выполнения фильтрации список не может быть отображен!\r\rОбратитесь к разработчику!"),
+        .LandAnswers = true,
+    };
+    return k;
+}
+
+bool MayView(int AReestr)
+{
+    QString filter, mark;
+    return services::GetReestrViewRights(AReestr, false, filter, mark);
+}
+
+bool NPFormEnabled()
+{
+    return services::ReadConstValue(QStringLiteral("EnableNPForm"), QStringLiteral("N"), true) == QLatin1String("Y");
+}
+
+// Who may see a list embedded under an alias, beyond the card's own test.
+bool AliasAvailable(const QString& AAlias)
+{
+    static const struct {
+        const char* Alias;
+        int Reestr;
+        bool NeedsNP;
+    } kRights[] = {{"Zalog", 127, false}, {"UrFizNalog", 154, true}, {"UrFizArOther", 145, false}, {"UrFizArenda", 115, false},
+        {"UrFizLNalog", 155, true}, {"UrFizLArenda", 170, false}};
+    for (const auto& r : kRights)
+        if (AAlias == QLatin1String(r.Alias))
+            return (!r.NeedsNP || NPFormEnabled()) && MayView(r.Reestr);
+    return true;
+}
+
+bool HasRows(const db::TDataSet* ADataSet)
+{
+    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
+}
+
+int IntOf(const db::TDataSet* ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+} // namespace
+
+TContractSpisForm::TContractSpisForm(const TContractListKind& AKind, QWidget* AParent)
+    : TReestrListForm(AKind.Decl, AParent)
+    , FKind(AKind)
+{
+    cxDBGridContainer->setObjectName(QStringLiteral("ArDBGrid"));
+    ArTreeDBGrid = new ui::TOrmelDBTreeList(ObjContainer);
+    ArTreeDBGrid->setObjectName(QStringLiteral("ArTreeDBGrid"));
+    ArTreeDBGrid->OrmelProperties().StorageName = FKind.TreeStorageName;
+    ArTreeDBGrid->OrmelProperties().AutoRestore = false;
+    ArTreeDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ArTreeDBGrid->hide();
+    if (auto* box = qobject_cast<QBoxLayout*>(ObjContainer->layout()))
+        box->insertWidget(box->indexOf(cxDBGridContainer) + 1, ArTreeDBGrid, 3);
+    services::ApplyMainTreeListStyles(*ArTreeDBGrid);
+    connect(ArTreeDBGrid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (ForChoose)
+            OkBtnClick();
+        else
+            CardBtnClick();
+    });
+    // the balance holder is captioned as owner type 1 is named
+    if (db::TDataSet* owners = &services::RefBookDataSet(QStringLiteral("SpOwnerTypeCDS"))) {
+        QString name;
+        try {
+            if (!owners->Active())
+                owners->Open();
+            if (owners->Locate(QStringLiteral("ID"), Variant(int32_t(1)), {}))
+                name = owners->FieldByName(QStringLiteral("Name")).AsString();
+        } catch (const std::exception&) {
+        }
+        FBalansCaption = name.isEmpty() ? QStringLiteral("Балансодержатель") : name;
+    }
+}
+
+const TContractSpisForm::TEmbedding* TContractSpisForm::EmbeddingOf(const QString& AAlias) const
+{
+    for (const TEmbedding& e : FKind.Embeddings)
+        if (AAlias == QLatin1String(e.Alias))
+            return &e;
+    return nullptr;
+}
+
+bool TContractSpisForm::InitByOpener(int RM, bool ASubForm, int AMainID, int AInitID, bool AForChoose, bool, QString WhereSQL,
+    QString NewFilterStr, QString Caption, db::TDataSet* AOutCDS, db::TDataSet* MainCDS)
+{
+    // the tree of one contract is asked for by its main contract
+    return Init(AOutCDS, MainCDS, forms::ReestrItemOfArg(RM), AMainID != 0, AMainID, AInitID, AForChoose, ASubForm, WhereSQL,
+        NewFilterStr, Caption);
+}
+
+bool TContractSpisForm::InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, int, db::TDataSet* MainCDS)
+{
+    setWindowFlags(Qt::Widget);
+    return Init(nullptr, MainCDS, forms::ReestrItemOfArg(RM), false, 0, 0, false, false, WhereSQL, NewFilterStr, QString());
+}
+
+bool TContractSpisForm::Init(db::TDataSet* AOutCDS, db::TDataSet* TreeCDS, const services::TReestrMenuItem* RM, bool AShowTree,
+    int AMainID, int AInitID, bool AForChoose, bool ASubForm, const QString& WhereSQL, const QString& NewFilterStr,
+    const QString& CaptionStr)
+{
+    OutCDS = AOutCDS;
+    ShowTree = AShowTree;
+    MainID = AMainID;
+    if (TreeCDS) {
+        TreeCDS->SetFiltered(false);
+        if (TreeCDS->Active())
+            TreeCDS->Close();
+        services::SetDataSetParam(TreeCDS, QStringLiteral("Parent"), Variant(int32_t(ShowTree ? 1 : 0)));
+    }
+    forms::TReestrListInit init;
+    init.CDS = TreeCDS;
+    init.Item = RM;
+    init.ForChoose = AForChoose;
+    init.SubForm = ASubForm;
+    if (ShowTree && MainID != 0) {
+        init.InitID = AInitID;
+        init.WhereSQL = QStringLiteral("M.Main_ID=") + QString::number(MainID);
+        init.NewFilterStr = QStringLiteral("Основной код=") + QString::number(MainID);
+    } else if (AInitID == 0 || !WhereSQL.isEmpty()) {
+        init.InitID = AInitID;
+        init.WhereSQL = WhereSQL;
+        init.NewFilterStr = NewFilterStr;
+        init.WithWindow = true; // with neither a condition nor a record the register's filter window asks first
+    } else {
+        init.InitID = AInitID;
+        init.WhereSQL = QStringLiteral("M.ID=") + QString::number(AInitID);
+        init.NewFilterStr = QStringLiteral("Код=") + QString::number(AInitID);
+    }
+    bool opened = false;
+    try {
+        opened = InitList(init);
+    } catch (const std::exception& e) {
+        if (!ASubForm)
+            throw;
+        services::ShowError(QString::fromUtf8(e.what()));
+    }
+    MainID = AMainID;
+    InitID = AInitID;
+    if (!opened || (ASubForm && FilterSTR.isEmpty())) {
+        if (ASubForm) {
+            services::ShowError(FKind.FilterFailedText);
+            return false;
+        }
+        if (ShowTree)
+            FilterSTR = QStringLiteral("ОШИБКА");
+        if (!opened)
+            return false;
+    }
+    // the kinds of contract the user may add decide "Добавить"
+    const bool mayAdd = !ShowTree && !ASubForm
+        && services::CheckAnyReestrOperRight(&services::RefBookDataSet(QString::fromLatin1(FKind.DogTypesBook)), 3);
+    AddBtn->setEnabled(AddBtn->isEnabled() && mayAdd);
+    ActionAdd->setEnabled(AddBtn->isEnabled());
+    AddAsBtn->setEnabled(AddBtn->isEnabled());
+    ActionAddAs->setEnabled(AddAsBtn->isEnabled());
+    for (QPushButton* b : {AddBtn, AddAsBtn, FilterBtn, ClearFilterBtn, TreeBtn, PrintBtn, ExportBtn})
+        b->setVisible(!ShowTree && !(ASubForm && (b == FilterBtn || b == ClearFilterBtn)));
+    MassOperBtn->setEnabled(!ShowTree);
+    if (ShowTree)
+        ShowTreeView();
+    services::ShowFilterStatus(StatusFilterPanel, FilterSTR);
+    if (!CaptionStr.isEmpty())
+        setWindowTitle(CaptionStr);
+    return true;
+}
+
+void TContractSpisForm::ShowTreeView()
+{
+    cxDBGridContainer->hide();
+    ArTreeDBGrid->show();
+    setWindowTitle(FKind.TreeCaption);
+    // the tree's captions are its own: the list's grid is not shown in tree mode
+    std::vector<forms::TListColumn> columns = FKind.TreeColumns;
+    for (forms::TListColumn& c : columns)
+        if (c.Field == QLatin1String("BalName"))
+            c.Caption = FBalansCaption;
+    forms::ApplyTreeListColumns(columns, *ArTreeDBGrid, *CDS);
+    ui::TDataSetModel* model = ArTreeDBGrid->TreeModel()->Source();
+    QHeaderView* header = ArTreeDBGrid->header();
+    if (const int litera = model->ColumnOfField(QStringLiteral("Litera")); litera >= 0)
+        header->setSectionHidden(
+            litera, services::ReadConstValue(QStringLiteral("ShowAdrLitera"), QStringLiteral("Y"), true) != QStringLiteral("Y"));
+    services::TReestrPaintColumns paint;
+    paint.SubAr = model->ColumnOfField(QStringLiteral("ForSubAr"));
+    paint.State = model->ColumnOfField(QStringLiteral("SpState_ID"));
+    paint.EndDat = model->ColumnOfField(QStringLiteral("EndDat"));
+    paint.BegDat = model->ColumnOfField(QStringLiteral("DogDat"));
+    services::SetCustomDrawCell(*ArTreeDBGrid, [this, paint](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
+        services::PaintReestrTreeListCell(*ArTreeDBGrid, AIndex, AOption, 170, paint);
+    });
+    ArTreeDBGrid->Loaded();
+    ArTreeDBGrid->expandAll();
+    FTreeShown = true;
+}
+
+void TContractSpisForm::AdjustColumns()
+{
+    if (db::TField* f = CDS->FindField(QStringLiteral("BalName")))
+        f->SetDisplayLabel(FBalansCaption);
+    if (const int c = ui::FindColumnIndexByFieldName(*View, QStringLiteral("Litera")); c >= 0)
+        View->header()->setSectionHidden(
+            c, services::ReadConstValue(QStringLiteral("ShowAdrLitera"), QStringLiteral("Y"), true) != QStringLiteral("Y"));
+    const QString mask = services::ReadConstValue(
+        FKind.LandAnswers ? QStringLiteral("LKadastrInputMask") : QStringLiteral("KadastrInputMask"), QString(), true);
+    if (db::TField* f = CDS->FindField(QStringLiteral("Kadastr")); f && !mask.isEmpty())
+        f->SetEditMask(mask);
+    if (db::TField* f = CDS->FindField(QStringLiteral("S")))
+        f->SetDisplayFormat(QStringLiteral(",0.#;-,0.#;"));
+    if (db::TField* f = CDS->FindField(QStringLiteral("TekArLgotSum")))
+        f->SetDisplayFormat(QStringLiteral(",0.00;-,0.00;"));
+    // rows by the register painters: locked, closed, overdue, sub-leased, in debt, by state and dates
+    const ui::TDataSetModel& model = View->Model();
+    services::TReestrPaintColumns paint;
+    paint.Locked = model.ColumnOfField(QStringLiteral("CardIsLocked"));
+    if (!FKind.LandAnswers)
+        paint.Closed = model.ColumnOfField(QStringLiteral("IsClosed"));
+    paint.PlanEndDat = model.ColumnOfField(QStringLiteral("DogPlanEndDat"));
+    paint.SubAr = model.ColumnOfField(QStringLiteral("ForSubAr"));
+    paint.Dolg = model.ColumnOfField(QStringLiteral("IsDolg"));
+    paint.State = model.ColumnOfField(QStringLiteral("SpState_ID"));
+    paint.EndDat = model.ColumnOfField(QStringLiteral("EndDat"));
+    paint.BegDat = model.ColumnOfField(QStringLiteral("DogDat"));
+    services::SetCustomDrawCell(*View, [this, paint](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
+        services::PaintReestrListCell(*View, AIndex, AOption, &ReestrMenuItem, paint);
+    });
+}
+
+void TContractSpisForm::OrmelFormAfterInitView()
+{
+    // embedded over several registers the rows group by their kind of contract
+    if (!SubForm || ShowTree || !HasRows(CDS) || !services::IsCompositeReestr(&ReestrMenuItem)
+        || !GlobalInfo().ClientConfig.DogSubFormGroup)
+        return;
+    const int c
+        = ui::FindColumnIndexByFieldName(*View, FKind.LandAnswers ? QStringLiteral("LArDogType") : QStringLiteral("ArDogType"));
+    if (c < 0)
+        return;
+    View->GroupByBoxVisible = true;
+    View->DataController().SetGroupColumns({c});
+}
+
+bool TContractSpisForm::AskAboutSubjectCard(int AMode)
+{
+    if ((AMode != 3 && AMode != 4) || !FCard)
+        return true;
+    auto* card = dynamic_cast<forms::TCardForm*>(FCard.data());
+    datasets::IOwningWindow* subject = services::Services().Windows().Find(QStringLiteral("Tek_UrFizCardFrm"));
+    if (!card || !subject || dynamic_cast<datasets::IOwningWindow*>(card) != subject)
+        return true;
+    try {
+        if (!card->IsChangeCard())
+            return true;
+        const QString text = QStringLiteral("Карточка ЮФЛ содержит несохраненные изменения. Сохранить изменения?");
+        if (FKind.LandAnswers) {
+            const int a
+                = services::AskButtons(text, 250, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 2);
+            if (a == 1)
+                return card->SaveInHost();
+            return a == 2;
+        }
+        const int a = services::AskButtons(
+            text, 250, {QStringLiteral("Да"), QStringLiteral("Продолжить без сохранения"), QStringLiteral("Отмена")}, 3);
+        if (a == 1)
+            return card->SaveInHost();
+        return a != 3;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+void TContractSpisForm::OpenCard(int AMode)
+{
+    if (!CDS || !AskAboutSubjectCard(AMode))
+        return;
+    if ((AMode == 1 || AMode == 7) && !HasRows(CDS))
+        return;
+    struct TAfter {
+        TContractSpisForm& List;
+        ~TAfter()
+        {
+            try {
+                if (List.ShowTree && List.CDS && List.CDS->Active())
+                    services::RefreshDataSet(List.CDS, true, 0, true, 0);
+            } catch (const std::exception& e) {
+                services::ShowError(QString::fromUtf8(e.what()));
+            }
+            List.RecordCount();
+            services::SprChoice().Choose = false;
+        }
+    } after {*this};
+    const bool mainContract = HasRows(CDS) && IntOf(CDS, "ID") == IntOf(CDS, "Main_ID");
+    const bool editable = !ShowTree && !SubForm;
+    if (!ShowTree && mainContract && (AMode == 1 || AMode == 2 || AMode == 7)
+        && services::IsServiceWindowRegistered(FKind.BlockCardClass, QStringLiteral("FirstInit"))) {
+        std::unique_ptr<services::IServiceWindow> card
+            = services::CreateServiceWindow(FKind.BlockCardClass, QStringLiteral("FirstInit"));
+        services::TWindowArgs args {{"OutCDS", CDS}, {"RM", ReestrMenuItem.ID}, {"FormMode", AMode}, {"CanEditCard", true}};
+        if (!FKind.LandAnswers)
+            args.emplace_back("BuildCDS", nullptr);
+        if (services::InitServiceWindow(*card, FKind.BlockCardClass, QStringLiteral("FirstInit"), args))
+            card->ShowModal();
+        return;
+    }
+    // every other document, and every document of a contract's tree, in the contract card
+    const int reestr = services::GetCardReestrID(CDS, &ReestrMenuItem, AMode);
+    std::unique_ptr<services::IServiceWindow> card = services::CreateServiceWindow(FKind.ContractCardClass);
+    if (services::InitServiceWindow(*card, FKind.ContractCardClass, QString(),
+            services::ContractCardArgs(FKind.LandAnswers, CDS, reestr, ReestrMenuItem.ID, AMode, editable)))
+        card->ShowModal();
+}
+
+void TContractSpisForm::TreeBtnClick()
+{
+    if (!HasRows(CDS))
+        return;
+    const int current = IntOf(CDS, "ID");
+    const int contract = IntOf(CDS, "Main_ID") != 0 ? IntOf(CDS, "Main_ID") : current;
+    services::ShowSubObjTree(CDS, &ReestrMenuItem, contract, current, ForChoose);
+    if (ForChoose && services::SprChoice().Choose)
+        accept();
+}
+
+void TContractSpisForm::OkBtnClick()
+{
+    if (!ForChoose || !HasRows(CDS))
+        return;
+    if (db::TField* closed = CDS->FindField(QStringLiteral("IsClosed"));
+        closed && closed->AsString().trimmed() == QLatin1String("Y")) {
+        services::ShowWarning(QStringLiteral("Договор \"Закрыт\".") + FKind.NewLine
+            + QStringLiteral("Операции с \"закрытым\" договором запрещены"));
+        return;
+    }
+    services::tSprCommonRecord& choice = services::SprChoice();
+    services::FillSprCommonRecord(CDS, choice);
+    auto value = [this](const char* AField) {
+        const db::TField* f = CDS->FindField(QString::fromLatin1(AField));
+        return f ? f->AsVariant() : Variant::Null();
+    };
+    choice.Other = value("BegDat");
+    if (FKind.LandAnswers || CDS->FindField(QStringLiteral("PlanEndDat")))
+        choice.Other1 = value("PlanEndDat");
+    choice.Other2 = value("EndDat");
+    accept();
+}
+
+void TContractSpisForm::RefreshBtnClick()
+{
+    if (RefreshBtn->isHidden() || !RefreshBtn->isEnabled() || !CDS)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TRestore {
+        ~TRestore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    if (ShowTree || cxDBGridContainer->isHidden())
+        services::RefreshDataSet(CDS, true, 0, false, 0);
+    else
+        services::RefreshDataSet(CDS, true, ReestrMenuItem.SpQueryName_ID, View, false, 0);
+    if (FTreeShown)
+        ArTreeDBGrid->expandAll();
+    RecordCount();
+}
+
+void TContractSpisForm::CopyContractRowToOuter()
+{
+    if (!ShowTree || !HasRows(OutCDS) || !HasRows(CDS))
+        return;
+    try {
+        CDS->DisableControls();
+        struct TEnable {
+            db::TDataSet* DataSet;
+            ~TEnable() { DataSet->EnableControls(); }
+        } enable {CDS};
+        CDS->First();
+        while (!CDS->Eof() && !CDS->FieldByName(QStringLiteral("Parent_ID")).IsNull())
+            CDS->Next();
+        if (CDS->Eof() || IntOf(CDS, "ID") != IntOf(OutCDS, "ID"))
+            return;
+        auto* outer = dynamic_cast<db::TClientDataSet*>(OutCDS);
+        const bool logged = outer && outer->LogChanges();
+        if (outer)
+            outer->SetLogChanges(false);
+        struct TLog {
+            db::TClientDataSet* DataSet;
+            bool Logged;
+            ~TLog()
+            {
+                if (DataSet)
+                    DataSet->SetLogChanges(Logged);
+            }
+        } log {outer, logged};
+        EditDataSet(OutCDS);
+        for (db::TField* target : OutCDS->Fields()) {
+            if (target->FieldKind() != db::TFieldKind::fkData)
+                continue;
+            if (const db::TField* source = CDS->FindField(target->FieldName()))
+                target->SetValue(source->AsVariant());
+        }
+        PostDataSetWithDetails(OutCDS);
+    } catch (const std::exception& e) {
+        const QString n = FKind.NewLine;
+        services::ShowWarning(QStringLiteral("Не удалось отобразить все изменения в основном списке.") + n
+            + QStringLiteral("Если это необходимо нажмите на кнопку ОБНОВИТЬ основного окна") + n + QString::fromUtf8(e.what()));
+    }
+}
+
+void TContractSpisForm::closeEvent(QCloseEvent* AEvent)
+{
+    CopyContractRowToOuter();
+    TReestrListForm::closeEvent(AEvent);
+}
+
+bool TContractSpisForm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    return TReestrListForm::CheckFormAvailable(ACard, AAlias) && AliasAvailable(AAlias);
+}
+
+bool TContractSpisForm::FormAvailable(ui::TOrmelCustomCardForm&, const QString& AAlias)
+{
+    return AliasAvailable(AAlias);
+}
+
+void TContractSpisForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    const TEmbedding* e = EmbeddingOf(AAlias);
+    if (!e)
+        throw EOrmelError(
+            FKind.LandAnswers ? FKind.UnknownAliasText + QLatin1Char('"') + AAlias + QLatin1Char('"') : FKind.UnknownAliasText);
+    FCard = &ACard;
+    int id = 0;
+    if (!forms::BindListToCardRecord(*this, ACard, AAlias, QString::fromLatin1(e->Source), false, ParentCDSID, id))
+        return;
+    Init(nullptr, CDS, services::GetReestrItemByWorkName(QString::fromLatin1(e->ItemWorkName)), false, 0, 0, false, true,
+        QString::fromLatin1(e->WhereSQL), L(e->FilterStr), QString());
+    ParentCDSID = id;
+    OrmelCustomFormEmbed(); // embedded, every button says what it does
+}
+
+TArSpisFrm::TArSpisFrm(QWidget* AParent)
+    : TContractSpisForm(PropertyKind(), AParent)
+{
+}
+
+TLArSpisFrm::TLArSpisFrm(QWidget* AParent)
+    : TContractSpisForm(LandKind(), AParent)
+{
+}
+
+namespace {
+
+template <typename TForm>
+using TOpenerEntry = bool (TForm::*)(int, bool, int, int, bool, bool, QString, QString, QString, db::TDataSet*, db::TDataSet*);
+template <typename TForm> using TPageEntry = bool (TForm::*)(int, QString, QString, int, db::TDataSet*);
+
+const forms::TWindowRegistration<TOpenerEntry<TArSpisFrm>> kArList("TArSpisFrm", "", &TContractSpisForm::InitByOpener);
+const forms::TWindowRegistration<TPageEntry<TArSpisFrm>> kArPage("TArSpisFrm", "OnPage", &TContractSpisForm::InitOnPage);
+const forms::TWindowRegistration<TOpenerEntry<TLArSpisFrm>> kLArList("TLArSpisFrm", "", &TContractSpisForm::InitByOpener);
+const forms::TWindowRegistration<TPageEntry<TLArSpisFrm>> kLArPage("TLArSpisFrm", "OnPage", &TContractSpisForm::InitOnPage);
+
+} // namespace
+
+ORMEL_REGISTER_DETAIL_FORM(TArSpisFrm);
+ORMEL_REGISTER_DETAIL_FORM(TLArSpisFrm);
+
+} // namespace ormel::client::leases

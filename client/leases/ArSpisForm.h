@@ -1,0 +1,89 @@
+#pragma once
+// The contract lists: "Договоры имущество" (property lease, pledge and tax-potential contracts) and its land
+// twin "Договоры ЗУ". One list serves four uses: a register list (a page of the main window or a window of its
+// own), a chooser, the tree of one contract's documents (the contract with its supplementary agreements and
+// subordinate contracts) and a list embedded in a card under an alias (the contracts of a subject or an object).
+// The twins differ only in data: their declarations, texts and aliases are rows of TContractListKind.
+#include "client/forms/ReestrListForm.h"
+#include "ui/OrmelCardForm.h"
+
+#include <QPointer>
+
+namespace ormel::ui {
+class TOrmelDBTreeList;
+}
+
+namespace ormel::client::leases {
+
+struct TContractListKind;
+
+class TContractSpisForm : public forms::TReestrListForm, public ui::IOrmelDetailForm {
+public:
+    TContractSpisForm(const TContractListKind& AKind, QWidget* AParent);
+    const TContractListKind& Kind() const { return FKind; }
+
+    // The openers' entry: TreeCDS becomes the list's dataset; ShowTree lists the documents of contract MainID,
+    // OutCDS the caller's list whose row is that contract. False when the data could not be filtered and opened.
+    bool Init(db::TDataSet* OutCDS, db::TDataSet* TreeCDS, const services::TReestrMenuItem* RM, bool ShowTree, int MainID,
+        int InitID, bool ForChoose, bool ASubForm, const QString& WhereSQL, const QString& NewFilterStr,
+        const QString& CaptionStr);
+    bool InitByOpener(int RM, bool ASubForm, int AMainID, int AInitID, bool AForChoose, bool AMultyChoose, QString WhereSQL,
+        QString NewFilterStr, QString Caption, db::TDataSet* OutCDS, db::TDataSet* MainCDS);
+    bool InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, int UNPReestr, db::TDataSet* MainCDS);
+
+    // Embedded in a card: the contracts of the card's subject or object, refilled when the card's record changes.
+    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    static bool FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias);
+
+    // What an alias lists: the data-module dataset, the condition over the card record's ID (bound as the
+    // parameter ParentCDSID, never put into the text), the status text and the register-tree item.
+    struct TEmbedding {
+        const char* Alias;
+        const char* Source;
+        const char* WhereSQL;
+        const char* FilterStr;
+        const char* ItemWorkName;
+    };
+    const TEmbedding* EmbeddingOf(const QString& AAlias) const;
+
+    db::TDataSet* OutCDS = nullptr;
+    bool ShowTree = false;
+    int ParentCDSID = 0;
+    ui::TOrmelDBTreeList* ArTreeDBGrid = nullptr;
+
+    void OpenCard(int AMode) override;
+    void TreeBtnClick() override;
+    void OkBtnClick() override;
+    void RefreshBtnClick() override;
+
+protected:
+    void AdjustColumns() override;
+    void OrmelFormAfterInitView() override;
+    void closeEvent(QCloseEvent* AEvent) override;
+
+private:
+    void ShowTreeView();
+    // Before adding from a list embedded in the subject card: that card's unsaved changes. False: stop.
+    bool AskAboutSubjectCard(int AMode);
+    // In tree mode the outer list's row takes what the tree's contract row now holds.
+    void CopyContractRowToOuter();
+    const TContractListKind& FKind;
+    QPointer<QWidget> FCard; // the card the list is embedded in
+    QString FBalansCaption;
+    bool FTreeShown = false;
+};
+
+// "Договоры имущество".
+class TArSpisFrm : public TContractSpisForm {
+public:
+    explicit TArSpisFrm(QWidget* AParent = nullptr);
+};
+
+// "Договоры ЗУ".
+class TLArSpisFrm : public TContractSpisForm {
+public:
+    explicit TLArSpisFrm(QWidget* AParent = nullptr);
+};
+
+} // namespace ormel::client::leases
