@@ -1,4 +1,5 @@
 #include "rpc/DispatchConnection.h"
+#include "rpc/CallWait.h"
 #include "rpc/DispatchEndpoint.h"
 
 #include <QUrl>
@@ -149,6 +150,9 @@ TRpcAnswer TDispatchConnection::Request(TRpcRequest request)
 {
     if (!FTransport)
         throw ESocketConnectionError(kNotConnected);
+    // a call from the events a waiting call lets through would mix two answers on one stream
+    if (WaitingTransport() == FTransport.get())
+        throw EOrmelError(QStringLiteral("Сервер приложений выполняет операцию. Дождитесь ее окончания."));
     if (!FSessionKey.isEmpty() && request.Member.compare(QLatin1String("FindSession"), Qt::CaseInsensitive) == 0)
         request.SessionKey = FSessionKey;
     QByteArray payload;

@@ -1,11 +1,13 @@
 #include "rpc/RpcClientTransport.h"
 #include "core/OrmelError.h"
+#include "rpc/CallWait.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTcpSocket>
 #include <QUrl>
+#include <algorithm>
 
 namespace ormel::rpc {
 
@@ -113,7 +115,24 @@ QByteArray TRpcSocketClient::Call(const QByteArray& request)
         const qint64 left = FTimeoutMs - timer.elapsed();
         if (FSocket->bytesToWrite() > 0)
             FSocket->waitForBytesWritten(static_cast<int>(left > 0 ? left : 0));
-        if (left <= 0 || (!FSocket->waitForReadyRead(static_cast<int>(left)) && FSocket->bytesAvailable() == 0)) {
+        if (CallWaitHook() && left > 0 && WaitingTransport() == nullptr) {
+            // short waits, the hook between them; the socket stays this thread's
+            if (!FSocket->waitForReadyRead(static_cast<int>(std::min<qint64>(left, 40))) && FSocket->bytesAvailable() == 0) {
+                if (FSocket->state() != QAbstractSocket::ConnectedState) {
+                    Close();
+                    Fail(QStringLiteral("Соединение с сервером приложений потеряно"));
+                }
+                SetWaitingTransport(static_cast<const TRpcClientTransport*>(this));
+                try {
+                    CallWaitHook()();
+                } catch (...) {
+                    SetWaitingTransport(nullptr);
+                    throw;
+                }
+                SetWaitingTransport(nullptr);
+                continue;
+            }
+        } else if (left <= 0 || (!FSocket->waitForReadyRead(static_cast<int>(left)) && FSocket->bytesAvailable() == 0)) {
             const bool timedOut = FSocket->state() == QAbstractSocket::ConnectedState;
             Close();
             Fail(timedOut ? QStringLiteral("Сервер приложений не ответил вовремя")

@@ -7,6 +7,7 @@
 #include "server/methods/PaymentRuns.h"
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
+#include "server/module/SessionRuns.h"
 #include "server/services/PaymentCommon.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "shared/interface/IDMInterface.h"
@@ -543,6 +544,8 @@ void FailureText(const TRoutineRow& ARow, const rpc::TMemberDesc& AMember, const
     }
 }
 
+const QString kRunCancelled = QStringLiteral("Операция прервана пользователем. Ничего не изменено.");
+
 // A call of the row: in its transaction mode, and what follows it.
 void CallRow(TDM& ADM, const TRoutineRow& ARow, const rpc::TMemberDesc& AMember, const std::vector<TRoutineParameter>& AParams,
     const std::vector<Variant>& AArgs, rpc::TCallResult& ARes)
@@ -563,14 +566,27 @@ void CallRow(TDM& ADM, const TRoutineRow& ARow, const rpc::TMemberDesc& AMember,
     if (ARow.Mode == TRoutineMode::Transaction) {
         sql::ISqlConnection& db = PaymentDB(ADM);
         SettleTransaction(db);
+        // a run may be stopped from the client's progress window: its statement is cancelled and
+        // everything it did rolls back with the transaction
+        const TQDMItemPtr session = ARow.Kind == TRoutineKind::Run ? ADM.Session() : nullptr;
+        TSessionRun cancellable(session.get(), db);
         db.StartTransaction();
         try {
             run();
+            // a cancel that came between two statements stops the run here; the commit itself is
+            // not to be cancelled
+            if (cancellable.End())
+                throw EOrmelError(kRunCancelled);
             if (db.InTransaction())
                 db.Commit();
         } catch (const std::exception& e) {
+            const bool cancelled = cancellable.End(); // the rollback is not to be cancelled either
             if (db.InTransaction())
                 db.Rollback();
+            if (cancelled) {
+                FailureText(ARow, AMember, kRunCancelled, ARes);
+                throw EOrmelError(kRunCancelled);
+            }
             FailureText(ARow, AMember, QString::fromUtf8(e.what()), ARes);
             throw;
         }

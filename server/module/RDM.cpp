@@ -38,6 +38,7 @@ constexpr std::array kPreLoginMembers {
     "InitConnection",
     "CreateSession",
     "FindSession",
+    "CancelSessionRun",
     "CloseSession",
     "Login",
 };

@@ -550,7 +550,7 @@ constexpr TArgDesc aBuhFutureSum[] = {{"RDat", Date, In}, {"SpKBK_ID", Int32, In
 constexpr TArgDesc aExecStoredProc[]
     = {{"StoredProcName", Text, In}, {"ParamNames", Text, In}, {"ParamValues", Variant, In}, {"ResultParamNames", Text, In}};
 
-constexpr std::array<TMemberDesc, 298> kIDMMembers = {{
+constexpr std::array<TMemberDesc, 299> kIDMMembers = {{
     {"AS_ApplyUpdates", 20000000, Method, aAS_ApplyUpdates, Variant, false},
     {"AS_GetRecords", 20000001, Method, aAS_GetRecords, Variant, false},
     {"AS_DataRequest", 20000002, Method, aAS_DataRequest, Variant, false},
@@ -849,6 +849,7 @@ constexpr std::array<TMemberDesc, 298> kIDMMembers = {{
     {"ImportCreateTable", 373, Method, aImportCreateTable, Int32, false},
     {"ImportClearTable", 374, Method, aImportClearTable, Int32, false},
     {"ImportAppendRows", 375, Method, aImportAppendRows, Int32, false},
+    {"CancelSessionRun", 376, Method, aFindSession, Int32, false},
 }};
 
 } // namespace rows

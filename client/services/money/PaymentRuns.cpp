@@ -7,8 +7,15 @@
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/money/RentCalls.h"
 #include "client/services/rights/MoneyRights.h"
+#include "client/startup/DM.h"
+#include "client/startup/GlobalInfo.h"
 #include "core/FormatSettings.h"
 #include "core/OrmelError.h"
+#include "rpc/CallWait.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 
 namespace ormel::client::services {
 
@@ -76,6 +83,53 @@ struct TCounterVars {
 template <typename Call> int RunCall(Call&& ACall)
 {
     THourGlass hourGlass;
+    return ACall();
+}
+
+// The progress window of a long run: the time it has run, and a cancel that asks the server, over
+// a connection of its own, to stop the run's statement. The server runs it in one transaction, so a
+// stopped run leaves nothing behind. Without a connection that can wait this way, the hourglass.
+template <typename Call> int RunCancellable(const QString& ACaption, Call&& ACall)
+{
+    rpc::TDispatchConnection* connection = Services().DM().CurrentConnection();
+    if (!connection || !qobject_cast<QApplication*>(QCoreApplication::instance())
+        || connection->Kind() == rpc::TTransportKind::HTTP)
+        return RunCall(ACall);
+    QProgressDialog progress(ACaption, QStringLiteral("Прервать"), 0, 0, QApplication::activeWindow());
+    progress.setObjectName(QStringLiteral("RunProgressDialog"));
+    progress.setWindowTitle(QStringLiteral("Выполнение операции"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QElapsedTimer clock;
+    clock.start();
+    bool asked = false, stopped = false;
+    QElapsedTimer sinceAsked;
+    const QString session = GlobalInfo().RemoteSessionGUID;
+    rpc::SetCallWaitHook([&] {
+        if (!asked)
+            progress.setLabelText(ACaption + QStringLiteral("\nПрошло %1 с").arg(clock.elapsed() / 1000));
+        QCoreApplication::processEvents();
+        if (progress.wasCanceled() && !asked) {
+            asked = true;
+            progress.show();
+            progress.setLabelText(QStringLiteral("Операция прерывается..."));
+            progress.setCancelButton(nullptr);
+            QCoreApplication::processEvents();
+            stopped = rpc::CancelSessionRun(*connection, session);
+            sinceAsked.start();
+        } else if (asked && !stopped && sinceAsked.elapsed() > 1000) {
+            // asked before the server had started the run: ask again until it hears
+            stopped = rpc::CancelSessionRun(*connection, session);
+            sinceAsked.restart();
+        }
+    });
+    struct TUnhook {
+        ~TUnhook() { rpc::SetCallWaitHook({}); }
+    } unhook;
+    progress.show();
+    QCoreApplication::processEvents();
     return ACall();
 }
 
@@ -207,7 +261,7 @@ bool ExecAutoPlatSubj(int AReestr, int AForPlatOperID, const QString& APrim, TRu
         return false;
     return RunCaught([&] {
         TCounterVars v;
-        const int r = RunCall([&] {
+        const int r = RunCancellable(QStringLiteral("Автоматическое распределение платежей по субъектам..."), [&] {
             return Server()
                 .Call(QStringLiteral("UAutoPlatSubj"), int32_t(AReestr), int32_t(AForPlatOperID), APrim, v.Oper, v.Work, v.Plat,
                     v.Sum, v.Warn, v.Err, v.Res)
@@ -229,7 +283,7 @@ bool ExecAutoPlatDog(int AReestr, bool AWithOKATO, bool AWithPropMode, int AForP
         return false;
     return RunCaught([&] {
         TCounterVars v;
-        const int r = RunCall([&] {
+        const int r = RunCancellable(QStringLiteral("Автоматическое распределение платежей по договорам..."), [&] {
             return Server()
                 .Call(QStringLiteral("UAutoPlatDog"), int32_t(AReestr), int32_t(AWithOKATO ? 1 : 0),
                     int32_t(AWithPropMode ? 1 : 0), int32_t(AForPlatOperID), int32_t(AForppJournalID), int32_t(AForSubjID),
@@ -260,7 +314,7 @@ bool ExecAutoReturnPlat(
         return false;
     return RunCaught([&] {
         TCounterVars v;
-        const int r = RunCall([&] {
+        const int r = RunCancellable(QStringLiteral("Автоматический возврат платежей в журнал..."), [&] {
             return Server()
                 .Call(QStringLiteral("UAutoReturnPlat"), int32_t(AReestr), int32_t(AForPlatOperID), int32_t(AForppJournalID),
                     int32_t(AForSubjID), int32_t(AForArendaID), APrim, v.Oper, v.Work, v.Sum, v.Warn, v.Err, v.Res)

@@ -3,6 +3,11 @@
 #include "client/services/money/OperationJournals.h"
 #include "client/services/openers/SprOpeners.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
+
 using namespace ormel;
 using namespace ormel::client;
 using namespace ormel::client::services;
@@ -239,6 +244,60 @@ TEST_F(PaymentRunsServerTest, ADistributionWritesItsOperation)
     ASSERT_EQ(Warnings.size(), 1);
     EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("Ошибка выполнения операции! \r\n")));
     EXPECT_TRUE(Warnings[0].endsWith(QStringLiteral("\r\n\r\nОперация не выполнена!")));
+}
+
+TEST_F(PaymentRunsServerTest, ACancelledDistributionStopsOnTheServerAndLeavesTheDatabaseAsItWas)
+{
+    Sql("insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, Dat, DatePost, Summa, KBK, Arenda_ID, SpBase_ID) values "
+        "(77, 200, 1, '2024-04-10', '2024-04-10', 1234.56, '90211105074040000120', 1, 1)");
+    const char* state = "select (select count(*) from UPlatOper) || '|' || (select count(*) from UNachPlat) || '|' || "
+                        "(select count(*) from UArProtocol) || '|' || (select SpPlatState_ID from UppJournal where ID = 77)";
+    const QString before = SqlText(state);
+    // another connection holds the payment rows, so the run waits at its first payment row
+    PgConn holder = Db();
+    PgExec(holder.get(), "begin");
+    PgExec(holder.get(), "lock table UNachPlat in exclusive mode");
+    PgConn watcher = Db();
+    bool progressShown = false, cancelled = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>([] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("RunProgressDialog") && w->isVisible())
+                    return w;
+            return static_cast<QWidget*>(nullptr);
+        }());
+        progressShown = progressShown || progress;
+        PgResult waiting = PgExec(watcher.get(),
+            "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
+        if (progress && !cancelled && QByteArray(PQgetvalue(waiting.get(), 0, 0)) != "0") {
+            cancelled = true;
+            progress->cancel(); // the user's "Прервать"
+        }
+        if (waited.elapsed() > 60000) // never hang the suite: let the run through
+            PgExec(holder.get(), "rollback");
+    });
+    poll.start(50);
+    TRunCounters c;
+    EXPECT_FALSE(ExecAutoPlatDog(200, true, false, 0, 77, 0, QStringLiteral("прервано"), c));
+    poll.stop();
+    PgExec(holder.get(), "rollback");
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(cancelled);
+    ASSERT_EQ(Warnings.size(), 1) << Infos.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Warnings[0].contains(QStringLiteral("Операция прервана пользователем. Ничего не изменено.")))
+        << Warnings[0].toStdString();
+    EXPECT_TRUE(Warnings[0].endsWith(QStringLiteral("\r\n\r\nОперация не выполнена!")));
+    // no operation, payment row or protocol row is left, and the document is still undistributed
+    EXPECT_EQ(SqlText(state), before);
+
+    // the session goes on: the same run, not cancelled, distributes the document
+    Warnings.clear();
+    ASSERT_TRUE(ExecAutoPlatDog(200, true, false, 0, 77, 0, QStringLiteral("проба"), c))
+        << Warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(SqlText("select Arenda_ID || '|' || Summa from UNachPlat where UPPJournal_ID = 77"), QStringLiteral("1|1234.56"));
 }
 
 TEST_F(PaymentRunsServerTest, TheReturnAndBalanceRunsOnTheDatabasesOwnAlgorithms)

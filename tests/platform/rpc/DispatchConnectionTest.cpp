@@ -5,6 +5,7 @@
 #include "QtTestApp.h"
 #include "RpcTestServer.h"
 #include "core/OrmelError.h"
+#include "rpc/CallWait.h"
 #include "shared/interface/IDMInterface.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,15 @@ TEST_F(DispatchConnection, SessionKeyIsKeptAndPresentedOnlyWithFindSession)
 
         stranger->SetSessionKey(c->SessionKey()); // handed over by the client's own module
         EXPECT_EQ(stranger->AppServer().Call(QStringLiteral("FindSession"), id), Variant(int32_t(1)));
+
+        // a run's cancel goes over a connection of its own with the key, the component's own stays as it was
+        EXPECT_TRUE(CancelSessionRun(*c, id.AsString()));
+        EXPECT_FALSE(CancelSessionRun(*c, QStringLiteral("{другая}")));
+        EXPECT_TRUE(c->Connected());
+        EXPECT_EQ(FServer.PresentedKeys().filter(QStringLiteral("CancelSessionRun:")),
+            QStringList({QStringLiteral("CancelSessionRun:") + hexKey, QStringLiteral("CancelSessionRun:") + hexKey}));
+        auto keyless = MakeConnection(kind, FServer);
+        EXPECT_FALSE(CancelSessionRun(*keyless, id.AsString())) << "no key, no cancel";
         FServer.Stop();
         FServer.Start();
     }

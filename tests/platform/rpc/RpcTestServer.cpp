@@ -53,6 +53,8 @@ const TDispatcher& TestDispatcher()
         r.Bind(
             QStringLiteral("FindSession"), [](const QString& id) -> int32_t { return id == QLatin1String(kSessionId) ? 1 : 0; });
         r.Bind(QStringLiteral("CloseSession"), [] {});
+        r.Bind(QStringLiteral("CancelSessionRun"),
+            [](const QString& id) -> int32_t { return id == QLatin1String(kSessionId) ? 1 : 0; });
         r.Bind(QStringLiteral("AS_GetParams"), [](const QString&, Variant& ownerData) -> Variant { return ownerData; });
         r.Bind(QStringLiteral("IsServerConnected"), []() -> int32_t { return 1; });
         r.Bind(QStringLiteral("CheckConnect"), []() -> int32_t { Abort(); });
@@ -118,7 +120,9 @@ void TTestServer::run()
             }
             if (q.Member.compare(QLatin1String("CreateSession"), Qt::CaseInsensitive) == 0 && a.Ok)
                 a.SessionKey = FKey;
-            if (q.Member.compare(QLatin1String("FindSession"), Qt::CaseInsensitive) == 0 && a.Ok && q.SessionKey != FKey)
+            if ((q.Member.compare(QLatin1String("FindSession"), Qt::CaseInsensitive) == 0
+                    || q.Member.compare(QLatin1String("CancelSessionRun"), Qt::CaseInsensitive) == 0)
+                && a.Ok && q.SessionKey != FKey)
                 a.Result = int32_t(0); // the session cannot be taken over without its key
         });
         return e;

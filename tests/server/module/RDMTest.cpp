@@ -107,6 +107,7 @@ TEST_F(RDMTest, BeforeLogInOnlyTheLogInMembersAnswer)
         {"ServerVersion", {}, TRequestKind::PropertyGet, true},
         {"ServerVersion", {Variant("x")}, TRequestKind::PropertyPut, false},
         {"GetDBType", {}, TRequestKind::Call, true},
+        {"CancelSessionRun", {Variant("{S}")}, TRequestKind::Call, true},
         {"AS_GetParams", {Variant("rUsersProv"), Variant()}, TRequestKind::Call, true},
         {"AS_GetRecords", {Variant("rAppartProv"), 0, 0, 0, Variant(""), Variant(), Variant()}, TRequestKind::Call, false},
         {"GetConnectionString", {Variant(false)}, TRequestKind::Call, false},
@@ -193,6 +194,14 @@ TEST_F(RDMTest, SessionMembersWithTheirKeyAndLogLines)
         EXPECT_EQ(first.RDMShutdownMode, TRDMShutdownMode::smInWork);
         first.SetLoggedIn(9);
         first.Session()->UserName = "ivanov";
+        // a run's cancel comes over another connection: it needs the session's secret, stops only a
+        // run under way, and attaches nothing to the connection it came over
+        TDM canceller(Env(), {});
+        EXPECT_EQ(Exec(canceller, "CancelSessionRun", {Variant(id)}).Result.AsInteger(), 0);
+        EXPECT_EQ(Exec(canceller, "CancelSessionRun", {Variant(id)}, QByteArray(key.size(), 'x')).Result.AsInteger(), 0);
+        EXPECT_EQ(Exec(canceller, "CancelSessionRun", {Variant(id)}, key).Result.AsInteger(), 0);
+        EXPECT_FALSE(canceller.IsLoggedIn());
+        EXPECT_EQ(first.Session()->UserName, "ivanov");
         // A second CreateSession on the same module makes no second session.
         EXPECT_FALSE(Exec(first, "CreateSession").Ok);
         EXPECT_EQ(FStore.Count(), 1);

@@ -71,10 +71,11 @@ TEST(IDMInterface, OrderAndCounts)
         "AS_RowRequest", "AS_Execute"};
     for (int i = 0; i < IDMAppServerMemberCount; ++i)
         EXPECT_EQ(members[i].Name, appServer[i]);
-    // the module's own members start with Login and end with the import members
+    // the module's own members start with Login and end with the import members and a run's cancel
     EXPECT_EQ(members[IDMAppServerMemberCount].Name, "Login");
     EXPECT_EQ(members[IDMAppServerMemberCount + 2].Name, "UserID");
-    EXPECT_EQ(members.back().Name, "ImportAppendRows");
+    EXPECT_EQ(members[members.size() - 2].Name, "ImportAppendRows");
+    EXPECT_EQ(members.back().Name, "CancelSessionRun");
     EXPECT_EQ(members[IDMAppServerMemberCount + 130].Name, "IsNachForROppJournalExists");
 }
 
