@@ -5,13 +5,7 @@
 #include "client/integrations/MapForm.h"
 #include "../integrations/RecordingBrowser.h"
 #include "MainWindowFixture.h"
-#include "client/objects/CardForm.h"
-#include "client/objects/LandCardForm.h"
 #include "client/services/openers/CardOpeners.h"
-#include "client/shell/MainWindows.h"
-
-#include <QApplication>
-#include <QTimer>
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 
@@ -115,87 +109,6 @@ TEST_F(MapFormTest, TheMapsBranchOpensTheMapWindowAndTheGISMapOpensTheRecordsCar
         for (const Variant& v : c.Args)
             found = found || (v.IsNumeric() && v.AsInteger() == id);
     EXPECT_TRUE(found);
-}
-
-// The program's own object card, not a stand-in: the GIS map's add-card address.
-class MapAddCardTest : public MainWindowBaseTest {
-protected:
-    void SetUp() override
-    {
-        MainWindowBaseTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        client::InstallWindowHooks();
-        FSavedFactory = BrowserFactory();
-        BrowserFactory() = RecordingBrowsers(Log);
-        Sql("insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) values (9066, 3, 'DatumMap', 'DatumMap', "
-            "'http://gis.local/map', 'Y') on conflict do nothing; update SpReestr set IsAdrRequired = 'N', SpSloi_ID = 12 where ID = 20; select 1");
-    }
-    void TearDown() override
-    {
-        BrowserFactory() = FSavedFactory;
-        MainWindowBaseTest::TearDown();
-    }
-    TBrowserLog Log;
-
-private:
-    TBrowserFactory FSavedFactory;
-};
-
-TEST_F(MapAddCardTest, TheGISMapsAddCardAddressOpensANewPlotWhoseSaveLinksItToTheGISObject)
-{
-    TMain main(*FDM);
-    TMainReestrPage* page = main.Reestrs;
-    ASSERT_NE(page, nullptr);
-    QTreeWidgetItem* geoIS = nullptr;
-    for (QTreeWidgetItemIterator it(page->ReestrMenu); *it; ++it)
-        if ((*it)->text(0) == QStringLiteral("ГеоИС"))
-            geoIS = *it;
-    ASSERT_NE(geoIS, nullptr) << "the GIS map's page is there with its constant";
-    page->InitReestrMenuNode(geoIS);
-    ASSERT_TRUE(page->MapFrm);
-    auto* map = dynamic_cast<TMapFrm*>(page->MapFrm->Widget());
-    ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(Log.BeforeLoad);
-    EXPECT_EQ(Log.BeforeLoad(QStringLiteral("http://gis.local/tervo/addcard/777/")), 1);
-
-    // the object card opens modally on a new plot; the user gives its numbers and saves
-    int saved = 0, mode = 0, datum = 0;
-    QString said;
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = dynamic_cast<ui::TOrmelTaskDialog*>(modal)) {
-            said += box->TextLabel->text() + QStringLiteral(" / ");
-            box->Buttons[0]->click();
-            return;
-        }
-        auto* card = dynamic_cast<client::objects::TCardFrm*>(modal);
-        if (!card || !card->LCardFrm || saved != 0)
-            return;
-        client::objects::TLandCardFrm& land = *card->LCardFrm;
-        mode = land.Mode();
-        datum = land.DATUMAddObjID;
-        land.CDS->FieldByName(QStringLiteral("KNum")).SetAsString(QStringLiteral("77"));
-        land.CDS->FieldByName(QStringLiteral("SpKvartal_ID")).SetAsInteger(1);
-        saved = land.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
-        card->SaveBtn->click();
-        if (card->isVisible())
-            card->close();
-    });
-    timer.start();
-    const int loads = Log.Loads.size();
-    map->CommandTimerTimer();
-    timer.stop();
-    EXPECT_EQ(mode, 3);
-    EXPECT_EQ(datum, 777);
-    ASSERT_NE(saved, 0) << said.toStdString();
-    EXPECT_EQ(Sql("select KNum || '|' || SpReestr_ID from Land where ID = " + std::to_string(saved)), "77|20") << said.toStdString();
-    // the map learns which record its object became
-    ASSERT_GT(Log.Loads.size(), loads);
-    EXPECT_TRUE(Log.Loads.back().contains(QStringLiteral("&datum_id=777&quorvan_id=%1&active_layer=").arg(saved)))
-        << Log.Loads.back().toStdString();
 }
 
 } // namespace

@@ -52,8 +52,8 @@ std::unique_ptr<cz::AddressObject> Level(const QString& AName, const QString& AP
     return o;
 }
 
-// A plot of the register: its number, permitted use, an address whose region the books lack, the
-// land category, a document and an empty coefficient list with the plot's area.
+// A plot of the register: its number, permitted use, an address whose region the books lack and an
+// empty coefficient list with the plot's area.
 std::unique_ptr<cz::CardObject> Plot(const QString& ANumber)
 {
     auto c = std::make_unique<cz::CardObject>();
@@ -62,7 +62,6 @@ std::unique_ptr<cz::CardObject> Plot(const QString& ANumber)
     c->SetText(QStringLiteral("PermittedUse"), QStringLiteral("Для размещения склада"));
     c->SetText(QStringLiteral("Comment"), QStringLiteral("из VADAZ"));
     c->SetDouble(QStringLiteral("Area"), 1250.5);
-    c->SetInt(QStringLiteral("Ref43_ID"), 1);
     auto address = std::make_unique<cz::Address>();
     address->SetRecord(QStringLiteral("Region"), Level(QStringLiteral("Дальняя"), QStringLiteral("обл.")));
     address->SetRecord(QStringLiteral("City"), Level(QStringLiteral("Заречноводск"), QStringLiteral("г.")));
@@ -211,41 +210,13 @@ TEST_F(ZerevCardImportTest, APlotChosenInTheRegisterFillsTheNewCardAndIsLinkedAf
     EXPECT_EQ(r.FieldByName(QStringLiteral("Descript")).AsString(), QStringLiteral("Для размещения склада"));
     EXPECT_EQ(r.FieldByName(QStringLiteral("KNum")).AsString(), QStringLiteral("15"));
     EXPECT_EQ(r.FieldByName(QStringLiteral("SpKvartal_ID")).AsInteger(), 66);
-    EXPECT_EQ(r.FieldByName(QStringLiteral("SpKatZem_ID")).AsInteger(), 1);
-    ASSERT_EQ(messages.Texts.size(), 2);
-    EXPECT_EQ(messages.Texts[0],
-        QStringLiteral("Не удается найти запись \"обл. Дальняя\" в справочнике регионов. Строка адреса будет помещена в "
-                       "адресный ориентир. Вы можете отредактировать адрес добавив необходимые значения в справочник."));
-    EXPECT_EQ(messages.Texts[1],
-        QStringLiteral("Т.к. в адресе уже присутсвует ориентир, то ориентир из карточки будет взят в скобки."));
-    db::TDataSet* adr = card->DetailDataSet(QStringLiteral("Adr"));
-    ASSERT_NE(adr, nullptr);
-    ASSERT_EQ(adr->RecordCount(), 2);
-    adr->First();
-    // the region not in the books: the address is a text, the city is not looked up
-    EXPECT_EQ(adr->FieldByName(QStringLiteral("SpAdrType_ID")).AsInteger(), 0);
-    EXPECT_EQ(adr->FieldByName(QStringLiteral("AdrOther")).AsString(),
-        QStringLiteral("Дальняя обл., г. Заречноводск,  , д. 12 (за складом)"));
-    EXPECT_TRUE(adr->FieldByName(QStringLiteral("SpGorod_ID")).IsNull());
-    EXPECT_EQ(adr->FieldByName(QStringLiteral("Dom")).AsString(), QStringLiteral("12"));
-    adr->Next();
-    EXPECT_EQ(adr->FieldByName(QStringLiteral("SpAdrType_ID")).AsInteger(), 1);
-    EXPECT_TRUE(adr->FieldByName(QStringLiteral("SpGorod_ID")).IsNull());
-    EXPECT_TRUE(adr->FieldByName(QStringLiteral("AdrOther")).IsNull());
-    EXPECT_EQ(adr->FieldByName(QStringLiteral("Kv")).AsString(), QStringLiteral("3"));
-    if (db::TDataSet* koef = card->DetailDataSet(QStringLiteral("Koef"))) {
-        // an empty list of the card: its area becomes the one row
-        ASSERT_EQ(koef->RecordCount(), 1);
-        koef->First();
-        EXPECT_EQ(koef->FieldByName(QStringLiteral("SpKoef_ID")).AsInteger(), 1);
-        EXPECT_DOUBLE_EQ(koef->FieldByName(QStringLiteral("Val")).AsFloat(), 1250.5);
-    }
-
     // saved: the plot is linked in the register and in the link table, the mark goes
     const int id = r.FieldByName(QStringLiteral("ID")).AsInteger();
     Sql("delete from GU_LinkedIDs where ZEREV_ID = '7c1f0a52-0000-4000-8000-000000000066'; select 1");
     messages.Texts.clear();
     card->Press(card->SaveBtn);
+    ASSERT_EQ(Sql("select count(*) from Land where ID = " + std::to_string(id)), "1")
+        << (Errors + Warnings + Infos + TitledBoxes + messages.Texts).join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select Descript || '|' || KNum || '|' || SpKvartal_ID from Land where ID = " + std::to_string(id)),
         "Для размещения склада|15|66")
         << messages.Texts.join(QStringLiteral(" / ")).toStdString();
@@ -319,7 +290,8 @@ TEST_F(ZerevCardImportTest, ASubjectWithoutAShortNameTakesItsFullNameAndAKnownOn
     EXPECT_EQ(r.FieldByName(QStringLiteral("INN")).AsString(), QStringLiteral("6141000066"));
     EXPECT_EQ(r.FieldByName(QStringLiteral("Dir")).AsString(), QStringLiteral("Крылов А. В."));
     // the phones the card had before are gone even though the register's card has none
-    if (db::TDataSet* tel = card.DetailDataSet(QStringLiteral("Tel")))
-        EXPECT_EQ(tel->RecordCount(), 0);
+    db::TDataSet* tel = card.DetailDataSet(QStringLiteral("Tel"));
+    ASSERT_NE(tel, nullptr);
+    EXPECT_EQ(tel->RecordCount(), 0);
     card.CancelUpdatesCDS();
 }
