@@ -217,8 +217,7 @@ TEST_F(ZerevCardImportTest, APlotChosenInTheRegisterFillsTheNewCardAndIsLinkedAf
     card->Press(card->SaveBtn);
     ASSERT_EQ(Sql("select count(*) from Land where ID = " + std::to_string(id)), "1")
         << (Errors + Warnings + Infos + TitledBoxes + messages.Texts).join(QStringLiteral(" / ")).toStdString();
-    EXPECT_EQ(Sql("select Descript || '|' || KNum || '|' || SpKvartal_ID from Land where ID = " + std::to_string(id)),
-        "Для размещения склада|15|66")
+    EXPECT_EQ(Sql("select Prim || '|' || KNum || '|' || SpKvartal_ID from Land where ID = " + std::to_string(id)), "из VADAZ|15|66")
         << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select count(*) from GU_LinkedIDs where TableName = 'Land' and OLV_ID = " + std::to_string(id)
                   + " and ZEREV_ID = '7c1f0a52-0000-4000-8000-000000000066'"),
