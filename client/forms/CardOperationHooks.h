@@ -36,6 +36,12 @@ struct TCardOperationHooks {
     std::function<void(db::TDataSet* ACDS, int AMode, const QString& ATableName, QWidget* AOwner)> ExchangeLog;
     // The protocol of the operations on the card's record, modally, over a copy of the operation rows in the mode.
     std::function<void(db::TDataSet* ACDS, int AMode)> ChangeProtocol;
+    // The outside register: a card filled from the card chosen in its search (AZerevID: the card's mark), and
+    // the saved record linked to it (the mark emptied once linked).
+    std::function<void(TCardForm& ACard, QString& AZerevID)> ImportSubjectFromZEREV, ImportLandFromZEREV;
+    std::function<void(TCardForm& ACard, QString& AZerevID)> LinkSubjectToZEREV, LinkLandToZEREV;
+    // The register's synchronisation library is beside the program.
+    std::function<bool()> ZerevAvailable;
 };
 TCardOperationHooks& CardOperationHooks();
 

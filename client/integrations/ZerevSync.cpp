@@ -1,5 +1,8 @@
 #include "client/integrations/ZerevSync.h"
 
+#include "client/forms/CardOperationHooks.h"
+#include "client/integrations/ZerevCardImport.h"
+
 #include "client/services/core/LibraryFolder.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/StoredProcs.h"
@@ -287,5 +290,20 @@ void DeleteZerevLinkByOwnID(const QString& ATableName, int AOwnID)
             ui::miWarning, QStringLiteral("Удаление связи с VADAZ"));
     }
 }
+
+namespace {
+
+// the cards reach the import and the link through their hooks
+const bool kHooked = [] {
+    auto& hooks = forms::CardOperationHooks();
+    hooks.ImportSubjectFromZEREV = &ImportSubjectFromZEREV;
+    hooks.ImportLandFromZEREV = &ImportLandFromZEREV;
+    hooks.LinkSubjectToZEREV = &LinkSubjectToZEREV;
+    hooks.LinkLandToZEREV = &LinkLandToZEREV;
+    hooks.ZerevAvailable = &SyncZerevAvailable;
+    return true;
+}();
+
+} // namespace
 
 } // namespace ormel::client::integrations

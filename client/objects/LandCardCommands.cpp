@@ -8,6 +8,7 @@
 #include "client/objects/UserOperForm.h"
 
 #include "client/datamodule/OwningWindows.h"
+#include "client/forms/CardOperationHooks.h"
 #include "client/forms/DetailForms.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
@@ -126,6 +127,16 @@ void FillLandOperationsMenu(TLandCardFrm& ACard, QMenu& AMenu)
         QAction* files = AMenu.addAction(QStringLiteral("Прикрепленные файлы"));
         files->setEnabled(ViewRight(ACard, "Files"));
         QObject::connect(files, &QAction::triggered, &ACard, [&ACard] { ShowLandDetailModal(ACard, QStringLiteral("Files")); });
+    }
+    const auto& hooks = forms::CardOperationHooks();
+    if (hooks.ZerevAvailable && hooks.ZerevAvailable() && hooks.ImportLandFromZEREV) {
+        QAction* zerev = AMenu.addAction(QStringLiteral("Поиск и импорт ЗУ из VADAZ"));
+        zerev->setObjectName(QStringLiteral("ZerevImportItem"));
+        zerev->setEnabled(ACard.Mode() == 3);
+        QObject::connect(zerev, &QAction::triggered, &ACard, [&ACard] {
+            if (const auto& import = forms::CardOperationHooks().ImportLandFromZEREV)
+                import(ACard, ACard.ZEREV_ID);
+        });
     }
     QAction* ifns = AMenu.addAction(QStringLiteral("Выгрузить в ИФНС"));
     QObject::connect(ifns, &QAction::triggered, &ACard, [&ACard] { ShowLandIFNS(ACard); });

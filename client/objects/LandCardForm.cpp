@@ -1,4 +1,5 @@
 #include "client/objects/LandCardForm.h"
+#include "client/forms/CardOperationHooks.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/QuickEntryHooks.h"
 #include "client/forms/ReestrNumbers.h"
@@ -253,6 +254,7 @@ bool TLandCardFrm::Init(db::TDataSet* CDS, db::TDataSet* OutCDS, int DATUMAddObj
     init.ShowButtons = ShowButtons;
     init.ReInit = ReInit;
     init.NewID = NewID;
+    ZEREV_ID.clear();
     return InitCard(init);
 }
 
@@ -635,6 +637,10 @@ bool TLandCardFrm::Save()
     // a plot added from the GIS web map: the map learns which record its object became
     if (DATUMAddObjID != 0 && services::MoneyWindows().DatumLinkObj)
         services::MoneyWindows().DatumLinkObj(IntOf(CDS, "ID"), DATUMAddObjID, IntOf(CDS, "SpReestr_ID"));
+    // a plot taken from the outside register is linked to its card there
+    if (!ZEREV_ID.isEmpty())
+        if (const auto& link = forms::CardOperationHooks().LinkLandToZEREV)
+            link(*this, ZEREV_ID);
     if (auto* f = NReestrFrm())
         ReleaseReestrCategoryNumLock(true, f, true); // saved: the number is used, its hole goes
     CaptureNumberContext();

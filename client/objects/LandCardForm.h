@@ -41,6 +41,8 @@ public:
     int DATUMAddObjID = 0;
     int NewParentID = 0, NewMainID = 0;
     bool NoCheckModify = false;
+    // the outside register's card the plot was filled from, until the saved plot is linked to it
+    QString ZEREV_ID;
 
     QWidget *Panel1 = nullptr, *Panel3 = nullptr;
     ui::TOrmelDockSite* MainTabDockSite = nullptr;

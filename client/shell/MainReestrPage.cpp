@@ -1,4 +1,5 @@
 #include "client/shell/MainReestrPage.h"
+#include "client/integrations/EmbeddedBrowser.h"
 #include "client/services/openers/DocumentChooser.h"
 
 #include "client/services/data/RecordLookups.h"
@@ -644,7 +645,8 @@ bool TMainReestrPage::BuildLevel(QTreeWidgetItem* AParent, int AParentID, const 
 void TMainReestrPage::BuildMapsBranch()
 {
     // the map pages need the map window, which is the program's embedded browser
-    if (!services::IsServiceWindowRegistered(QStringLiteral("TMapFrm"), QStringLiteral("InMainForm")))
+    if (!integrations::EmbeddedBrowsingOn()
+        || !services::IsServiceWindowRegistered(QStringLiteral("TMapFrm"), QStringLiteral("InMainForm")))
         return;
     QString geoIS;
     try {

@@ -374,6 +374,10 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
         if (IntOf(CDS, "SpBase_ID") != base)
             CheckBaseChange(base);
     });
+    ZerevImportItem = item("ZerevImportItem", QStringLiteral("Поиск и импорт субъекта из VADAZ"), [this] {
+        if (const auto& import = forms::CardOperationHooks().ImportSubjectFromZEREV)
+            import(*this, ZEREV_ID);
+    });
     IoLogSeparator = OperationPopupMenu->addSeparator();
     IoLogItem = item("ioLogObjItem", QStringLiteral("Информационный обмен"), [this] {
         if (const auto& log = forms::CardOperationHooks().ExchangeLog; log && CDS && CDS->Active() && !CDS->IsEmpty())
@@ -622,6 +626,7 @@ bool TUrFizCardFrm::InitInHost(const forms::TCardInit& AInit)
             CardFrm = p;
             break;
         }
+    ZEREV_ID.clear();
     return InitCard(init);
 }
 
@@ -1191,6 +1196,10 @@ bool TUrFizCardFrm::Save()
         services::SendSubObjToArh(CDS);
     FStateAtEdit = IntOf(CDS, "SpState_ID");
     FReestrAtEdit = IntOf(CDS, "SpReestr_ID");
+    // a subject taken from the outside register is linked to its card there once it is saved
+    if (!ZEREV_ID.isEmpty())
+        if (const auto& link = forms::CardOperationHooks().LinkSubjectToZEREV)
+            link(*this, ZEREV_ID);
     return true;
 }
 
@@ -1340,6 +1349,9 @@ void TUrFizCardFrm::RefreshOperationsMenu()
     forms::ICardRights& rights = forms::CardRights();
     const bool record = CDS && CDS->Active() && !CDS->IsEmpty();
     FilesItem->setEnabled(record && rights.TableRight(*this, QStringLiteral("Files"), 1));
+    const auto& zerev = forms::CardOperationHooks().ZerevAvailable;
+    ZerevImportItem->setVisible(zerev && zerev() && forms::CardOperationHooks().ImportSubjectFromZEREV);
+    ZerevImportItem->setEnabled(Mode() == 3);
     const bool exchange = services::IoLogObjTableExists() && forms::CardOperationHooks().ExchangeLog;
     const bool protocol = record && rights.TableRight(*this, QStringLiteral("UserOper"), 1);
     IoLogSeparator->setVisible(exchange);

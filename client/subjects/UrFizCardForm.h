@@ -122,6 +122,8 @@ public:
     int ANSpReestrCategoryID = 0, ANSpReestrCategoryNumID = 0;
     QString ANTemplate;
     QWidget* CardFrm = nullptr; // the object-tree card the card is embedded in
+    // the outside register's card the record was filled from, until the saved record is linked to it
+    QString ZEREV_ID;
 
     // Components.
     QWidget *UpPanel = nullptr, *NamePanel = nullptr, *FIOPanel = nullptr, *AttrPanel = nullptr, *OrgPanel = nullptr,
@@ -146,7 +148,7 @@ public:
                 *PaspBtn = nullptr, *OperBtn = nullptr;
     QToolButton* HistMenuBtn = nullptr; // the history menu beside "История"
     QMenu *HistMenu = nullptr, *OperationPopupMenu = nullptr;
-    QAction *FilesItem = nullptr, *BaseItem = nullptr, *IoLogItem = nullptr, *IoLogSeparator = nullptr,
+    QAction *FilesItem = nullptr, *ZerevImportItem = nullptr, *BaseItem = nullptr, *IoLogItem = nullptr, *IoLogSeparator = nullptr,
             *BalObjINCounterItem = nullptr, *ChangesItem = nullptr, *UserOperItem = nullptr, *AuditItem = nullptr,
             *HistN = nullptr, *NameHistN = nullptr, *DerivedN = nullptr;
 

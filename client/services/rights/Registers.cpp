@@ -208,9 +208,10 @@ void OpenObjectCardForGISObject(int AGISObjectID)
     GetReestrItemByReestrID(20, QString(), item);
     std::unique_ptr<TOrmelClientDataSet> ds = CreateDataSetForObject(0, &item, 3);
     try {
-        OpenServiceWindowEntry(QStringLiteral("TCardFrm"), QStringLiteral("GISObject"),
-            {{"ReestrMenuID", item.ID}, {"GISObjectID", AGISObjectID}, {"ParentID", 0}, {"ShowButtons", true}, {"Mode", 3},
-                {"CDS", ds.get()}, {"OutCDS", nullptr}, {"TreeCDS", nullptr}});
+        // the object card's own entry: a new plot that remembers the GIS object it is made for
+        OpenServiceWindowEntry(QStringLiteral("TCardFrm"), QStringLiteral("FirstInit"),
+            {{"OutCDS", ds.get()}, {"RM", item.ID}, {"FormMode", 3}, {"CanEditCard", true}, {"NewID", 0}, {"BuildCDS", nullptr},
+                {"AppartCDS", nullptr}, {"DATUMAddObjID", AGISObjectID}});
     } catch (...) {
         FreeCDS(ds);
         throw;

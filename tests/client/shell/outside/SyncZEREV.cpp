@@ -14,6 +14,10 @@ static std::u16string GLastText;
 // the land-lease registration's answer a test sets; the ids joined otherwise
 static std::u16string GArendaAnswer;
 static bool GHasArendaAnswer = false;
+// the card holders the searches hand back (the test's own), and the register's answer to an object link
+static void* GSubjectHolder = nullptr;
+static void* GObjectHolder = nullptr;
+static int32_t GObjectLinkAnswer = 0;
 
 __attribute__((visibility("default"))) void RegisterDocumentInZEREV(
     int32_t, int32_t, int32_t, int32_t, int32_t, const char16_t*, const char16_t*, int32_t)
@@ -34,12 +38,12 @@ __attribute__((visibility("default"))) int32_t EndDetectDocsChange()
 }
 __attribute__((visibility("default"))) int32_t ShowFindSubjectForm(void** AHolder)
 {
-    *AHolder = nullptr;
+    *AHolder = GSubjectHolder;
     return 0;
 }
 __attribute__((visibility("default"))) int32_t ShowFindObjectForm(void** AHolder)
 {
-    *AHolder = nullptr;
+    *AHolder = GObjectHolder;
     return 0;
 }
 __attribute__((visibility("default"))) int32_t CreateLinkInZEREVForSubject(int32_t AID, const char16_t* AZerev)
@@ -52,7 +56,7 @@ __attribute__((visibility("default"))) int32_t CreateLinkInZEREVForObject(int32_
 {
     GLastId = AID;
     GLastText = AZerev;
-    return 0;
+    return GObjectLinkAnswer;
 }
 #ifndef FAKE_WITHOUT_REGISTER_ARENDA
 __attribute__((visibility("default"))) void RegisterArendaInZEREV(
@@ -96,6 +100,12 @@ __attribute__((visibility("default"))) void FakeZerevSetArendaAnswer(const char1
 {
     GHasArendaAnswer = AAnswer != nullptr;
     GArendaAnswer = AAnswer ? AAnswer : u"";
+}
+__attribute__((visibility("default"))) void FakeZerevSetHolders(void* ASubject, void* AObject, int32_t AObjectLinkAnswer)
+{
+    GSubjectHolder = ASubject;
+    GObjectHolder = AObject;
+    GObjectLinkAnswer = AObjectLinkAnswer;
 }
 // what the test reads back
 __attribute__((visibility("default"))) int32_t FakeZerevProbe(int32_t AWhat)

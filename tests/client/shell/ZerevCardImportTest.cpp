@@ -1,0 +1,296 @@
+// The land plot and subject cards filled from a card chosen in the outside register's search (the stand-in
+// library hands over the test's own card), over a real ormhost on the demo database: the values, the address
+// lookup, the coefficients, the cadastral quarter, the refusals, and the link made after the save.
+#include "MainWindowFixture.h"
+#include "client/forms/CardOperationHooks.h"
+#include "client/integrations/ZerevCardImport.h"
+#include "client/integrations/ZerevSync.h"
+#include "client/objects/LandCardCommands.h"
+#include "client/objects/LandCardForm.h"
+#include "client/services/core/LibraryFolder.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "client/subjects/UrFizCardForm.h"
+#include "core/OrmelError.h"
+#include "db/DataSet.h"
+
+#include <QAction>
+#include <QLibrary>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::TMainReestrPage;
+namespace ci = ormel::client::integrations;
+namespace cz = ormel::client::integrations::zerev;
+
+namespace {
+
+class THeld : public ci::IZerevCardHolder {
+public:
+    explicit THeld(std::unique_ptr<cz::TZRecord> ACard)
+        : FCard(std::move(ACard))
+    {
+    }
+    cz::TZRecord* Card() override { return FCard.get(); }
+    void Release() override { ++Released; }
+    int Released = 0;
+
+private:
+    std::unique_ptr<cz::TZRecord> FCard;
+};
+
+std::unique_ptr<cz::AddressObject> Level(const QString& AName, const QString& APrefix = {})
+{
+    auto o = std::make_unique<cz::AddressObject>();
+    o->SetText(QStringLiteral("Name_"), AName);
+    if (!APrefix.isEmpty())
+        o->SetText(QStringLiteral("Prefix"), APrefix);
+    return o;
+}
+
+// A plot of the register: its number, permitted use, an address whose region the books lack and an
+// empty coefficient list with the plot's area.
+std::unique_ptr<cz::CardObject> Plot(const QString& ANumber)
+{
+    auto c = std::make_unique<cz::CardObject>();
+    c->SetText(QStringLiteral("ZEREV_ID"), QStringLiteral("7c1f0a52-0000-4000-8000-000000000066"));
+    c->SetText(QStringLiteral("CadastralNumber"), ANumber);
+    c->SetText(QStringLiteral("PermittedUse"), QStringLiteral("Для размещения склада"));
+    c->SetText(QStringLiteral("Comment"), QStringLiteral("из VADAZ"));
+    c->SetDouble(QStringLiteral("Area"), 1250.5);
+    auto address = std::make_unique<cz::Address>();
+    address->SetRecord(QStringLiteral("Region"), Level(QStringLiteral("Дальняя"), QStringLiteral("обл.")));
+    address->SetRecord(QStringLiteral("City"), Level(QStringLiteral("Заречноводск"), QStringLiteral("г.")));
+    address->SetRecord(QStringLiteral("House"), Level(QStringLiteral("12"), QStringLiteral("д.")));
+    address->SetText(QStringLiteral("Landmark"), QStringLiteral("за складом"));
+    // a second one without a region, its city by name only: not looked up, no text either
+    auto second = std::make_unique<cz::Address>();
+    second->SetRecord(QStringLiteral("City"), Level(QStringLiteral("Заречноводск")));
+    second->SetText(QStringLiteral("Flat"), QStringLiteral("3"));
+    auto addresses = std::make_unique<cz::ArrayOfAddress>();
+    addresses->Append(std::move(address));
+    addresses->Append(std::move(second));
+    c->SetRecord(QStringLiteral("Addresses"), std::move(addresses));
+    c->SetRecord(QStringLiteral("Coefficients"), std::make_unique<cz::ArrayOfCoefficient>());
+    return c;
+}
+
+class ZerevCardImportTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        client::services::SetOutsideLibraryDir(QStringLiteral(ORMEL_SYNC_ZEREV_DIR "_whole"));
+        ci::CheckSyncZerevAvailable();
+        Sql("insert into SpKvartal (ID, Name, Area) values (66, '0204016:', '66:41:') on conflict do nothing;"
+            "update SpReestr set IsAdrRequired = 'N' where ID = 20; select 1");
+        FMain = std::make_unique<TMain>(*FDM);
+    }
+    void TearDown() override
+    {
+        Holders(nullptr, nullptr, 0);
+        FMain.reset();
+        ci::UnloadZerevSyncLibrary();
+        client::services::SetOutsideLibraryDir(QString());
+        ci::CheckSyncZerevAvailable();
+        MainWindowBaseTest::TearDown();
+    }
+    static void Holders(THeld* ASubject, THeld* AObject, int AObjectLinkAnswer)
+    {
+        QLibrary l(ci::ZerevSyncLibraryPath());
+        if (auto f = reinterpret_cast<void (*)(void*, void*, int32_t)>(l.resolve("FakeZerevSetHolders")))
+            f(static_cast<ci::IZerevCardHolder*>(ASubject), static_cast<ci::IZerevCardHolder*>(AObject), AObjectLinkAnswer);
+    }
+    TMainReestrPage* List(int ANode)
+    {
+        TMainReestrPage* page = FMain->Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(ANode) : nullptr;
+        if (!node)
+            return nullptr;
+        page->InitReestrMenuNode(node);
+        return page;
+    }
+    // The card's operations menu item of the import, as the user finds it.
+    static QAction* ImportItem(QMenu& AMenu)
+    {
+        for (QAction* a : AMenu.actions())
+            if (a->objectName() == QLatin1String("ZerevImportItem"))
+                return a;
+        return nullptr;
+    }
+    static QString Error(const std::function<void()>& ACall)
+    {
+        try {
+            ACall();
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    }
+    std::unique_ptr<TMain> FMain;
+};
+
+} // namespace
+
+TEST(ZerevCardImport, ACadastralNumberSplitsIntoItsQuarterAndNumber)
+{
+    struct Case {
+        const char* Number;
+        const char* Area;
+        const char* Kvartal;
+        const char* Num;
+        const char* Error;
+    };
+    const std::vector<Case> cases = {
+        {"66:41:204016:15", "66:41:", "0204016:", "15", nullptr},
+        {"66:41:0204016:15", "66:41:", "0204016:", "15", nullptr},
+        {"66:41:0204016", "66:41:", "0204016:", "", nullptr},
+        {"66:41:0204016:15:7", nullptr, nullptr, nullptr, "Некорректный кадастровый номер"},
+        {"66::0204016:15", nullptr, nullptr, nullptr, "Не удалось обработать кадастровый номер"},
+        {"66:41::15", nullptr, nullptr, nullptr, "Не удалось обработать кадастровый номер"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Number);
+        try {
+            const ci::TZerevKNum k = ci::SplitZerevKNum(QString::fromUtf8(c.Number));
+            ASSERT_EQ(c.Error, nullptr);
+            EXPECT_EQ(k.Area, QString::fromUtf8(c.Area));
+            EXPECT_EQ(k.Kvartal, QString::fromUtf8(c.Kvartal));
+            EXPECT_EQ(k.Num, QString::fromUtf8(c.Num));
+        } catch (const EOrmelError& e) {
+            ASSERT_NE(c.Error, nullptr) << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.Error));
+        }
+    }
+}
+
+TEST_F(ZerevCardImportTest, APlotChosenInTheRegisterFillsTheNewCardAndIsLinkedAfterTheSave)
+{
+    TMainReestrPage* page = List(5);
+    ASSERT_NE(page, nullptr);
+    auto card = std::make_unique<client::objects::TLandCardFrm>();
+    ASSERT_TRUE(card->Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 3));
+    card->show();
+
+    // nothing chosen: nothing changes, and the menu item is there in the add mode only
+    Holders(nullptr, nullptr, 1);
+    QMenu menu;
+    client::objects::FillLandOperationsMenu(*card, menu);
+    QAction* item = ImportItem(menu);
+    ASSERT_NE(item, nullptr) << "the library is beside the program";
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_TRUE(card->ZEREV_ID.isEmpty());
+    EXPECT_TRUE(card->CDS->FieldByName(QStringLiteral("Descript")).IsNull());
+
+    // a card already linked here is refused before anything changes
+    auto linked = Plot(QStringLiteral("66:41:204016:15"));
+    linked->SetInt(QStringLiteral("OLV_ID"), 201);
+    THeld held1(std::move(linked));
+    Holders(nullptr, &held1, 1);
+    EXPECT_EQ(Error([&] { ci::ImportLandFromZEREV(*card, card->ZEREV_ID); }),
+        QStringLiteral("Выбранный земельный участок уже существует. Код карточки: 201"));
+    EXPECT_EQ(held1.Released, 1);
+    EXPECT_TRUE(card->CDS->FieldByName(QStringLiteral("Descript")).IsNull());
+
+    THeld held(Plot(QStringLiteral("66:41:204016:15")));
+    Holders(nullptr, &held, 1);
+    MessageLog messages;
+    item->trigger();
+    EXPECT_EQ(held.Released, 1);
+    EXPECT_EQ(card->ZEREV_ID, QStringLiteral("7c1f0a52-0000-4000-8000-000000000066"));
+    db::TDataSet& r = *card->CDS;
+    EXPECT_EQ(r.FieldByName(QStringLiteral("Descript")).AsString(), QStringLiteral("Для размещения склада"));
+    EXPECT_EQ(r.FieldByName(QStringLiteral("KNum")).AsString(), QStringLiteral("15"));
+    EXPECT_EQ(r.FieldByName(QStringLiteral("SpKvartal_ID")).AsInteger(), 66);
+    // saved: the plot is linked in the register and in the link table, the mark goes
+    const int id = r.FieldByName(QStringLiteral("ID")).AsInteger();
+    Sql("delete from GU_LinkedIDs where ZEREV_ID = '7c1f0a52-0000-4000-8000-000000000066'; select 1");
+    messages.Texts.clear();
+    card->Press(card->SaveBtn);
+    ASSERT_EQ(Sql("select count(*) from Land where ID = " + std::to_string(id)), "1")
+        << (Errors + Warnings + Infos + TitledBoxes + messages.Texts).join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select Prim || '|' || KNum || '|' || SpKvartal_ID from Land where ID = " + std::to_string(id)), "из VADAZ|15|66")
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select count(*) from GU_LinkedIDs where TableName = 'Land' and OLV_ID = " + std::to_string(id)
+                  + " and ZEREV_ID = '7c1f0a52-0000-4000-8000-000000000066'"),
+        "1");
+    EXPECT_TRUE(card->ZEREV_ID.isEmpty());
+}
+
+TEST_F(ZerevCardImportTest, AFifthPartOfTheNumberIsRefusedAndADeclinedLinkKeepsTheMark)
+{
+    TMainReestrPage* page = List(5);
+    ASSERT_NE(page, nullptr);
+    client::objects::TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 3));
+    card.show();
+    THeld held(Plot(QStringLiteral("66:41:0204016:15:7")));
+    Holders(nullptr, &held, 0);
+    MessageLog messages;
+    EXPECT_EQ(Error([&] { ci::ImportLandFromZEREV(card, card.ZEREV_ID); }), QStringLiteral("Некорректный кадастровый номер"));
+    // the steps before stay: the card's own cancel drops them
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Descript")).AsString(), QStringLiteral("Для размещения склада"));
+
+    // the register declines the link: nothing is written, the mark stays for the next save
+    card.CDS->FieldByName(QStringLiteral("KNum")).SetAsString(QStringLiteral("9"));
+    card.CDS->FieldByName(QStringLiteral("SpKvartal_ID")).SetAsInteger(66);
+    const int id = card.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    ci::LinkLandToZEREV(card, card.ZEREV_ID);
+    EXPECT_FALSE(card.ZEREV_ID.isEmpty());
+    EXPECT_EQ(Sql("select count(*) from GU_LinkedIDs where TableName = 'Land' and OLV_ID = " + std::to_string(id)), "0");
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(ZerevCardImportTest, ASubjectWithoutAShortNameTakesItsFullNameAndAKnownOneIsRefused)
+{
+    TMainReestrPage* page = List(7);
+    ASSERT_NE(page, nullptr);
+    client::subjects::TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 3));
+    card.show();
+    ASSERT_TRUE(card.ZerevImportItem != nullptr);
+    card.RefreshOperationsMenu();
+    EXPECT_TRUE(card.ZerevImportItem->isVisible());
+    EXPECT_TRUE(card.ZerevImportItem->isEnabled());
+
+    auto known = std::make_unique<cz::CardSubject>();
+    known->SetInt(QStringLiteral("OLV_ID"), 306);
+    THeld held1(std::move(known));
+    Holders(&held1, nullptr, 0);
+    EXPECT_EQ(Error([&] { ci::ImportSubjectFromZEREV(card, card.ZEREV_ID); }),
+        QStringLiteral("Выбранный субъект уже существует. Код карточки субъекта: 306"));
+    auto noId = std::make_unique<cz::CardSubject>();
+    THeld held2(std::move(noId));
+    Holders(&held2, nullptr, 0);
+    EXPECT_EQ(Error([&] { ci::ImportSubjectFromZEREV(card, card.ZEREV_ID); }),
+        QStringLiteral("Не указан идентификатор субъекта в VADAZ!"));
+
+    auto s = std::make_unique<cz::CardSubject>();
+    s->SetText(QStringLiteral("ZEREV_ID"), QStringLiteral("5d2e0a52-0000-4000-8000-000000000066"));
+    s->SetText(QStringLiteral("Name_"), QStringLiteral("Общество с ограниченной ответственностью «Берег»"));
+    s->SetText(QStringLiteral("INN"), QStringLiteral("6141000066"));
+    s->SetText(QStringLiteral("Chief"), QStringLiteral("Крылов А. В."));
+    THeld held(std::move(s));
+    Holders(&held, nullptr, 0);
+    MessageLog messages;
+    card.ZerevImportItem->trigger();
+    EXPECT_EQ(card.ZEREV_ID, QStringLiteral("5d2e0a52-0000-4000-8000-000000000066"));
+    db::TDataSet& r = *card.CDS;
+    EXPECT_EQ(r.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Общество с ограниченной ответственностью «Берег»"));
+    EXPECT_EQ(r.FieldByName(QStringLiteral("FullName")).AsString(), r.FieldByName(QStringLiteral("Name")).AsString());
+    EXPECT_EQ(r.FieldByName(QStringLiteral("INN")).AsString(), QStringLiteral("6141000066"));
+    EXPECT_EQ(r.FieldByName(QStringLiteral("Dir")).AsString(), QStringLiteral("Крылов А. В."));
+    // the phones the card had before are gone even though the register's card has none
+    db::TDataSet* tel = card.DetailDataSet(QStringLiteral("Tel"));
+    ASSERT_NE(tel, nullptr);
+    EXPECT_EQ(tel->RecordCount(), 0);
+    card.CancelUpdatesCDS();
+}
