@@ -6,6 +6,8 @@
 #include "ui/DataEditor.h"
 
 #include <QDate>
+#include <algorithm>
+#include <string>
 #include <QPushButton>
 #include <QTreeWidget>
 
