@@ -300,9 +300,10 @@ bool TFormulaFrm::Init(const QString& AForNalog, bool AForChoose, int AInitID)
         *KoefView, *_FKoefCDS);
     KoefView->Loaded();
     // a tax kind's formulas are kept elsewhere: here they are only looked at and saved
-    for (QPushButton* b : {AddBtn, AddAsBtn, DelBtn, ChooseBtn})
-        b->setVisible(ForNalog.isEmpty() || ForNalog == QLatin1String("N"));
-    ChooseBtn->setVisible(ChooseBtn->isVisible() && ForChoose);
+    const bool rent = ForNalog.isEmpty() || ForNalog == QLatin1String("N");
+    for (QPushButton* b : {AddBtn, AddAsBtn, DelBtn})
+        b->setVisible(rent);
+    ChooseBtn->setVisible(rent && ForChoose);
     SaveBtn->setText(ForChoose ? QStringLiteral("Запомнить") : QStringLiteral("Сохранить"));
     if (AInitID != 0 && AInitID != -1)
         LocateByID(FormulaCDS, AInitID, QStringLiteral("ID"), QString(), false);
@@ -349,6 +350,7 @@ void TFormulaFrm::ReInitAllKoefData()
                 const int at = FieldInt(_FKoefCDS, "ID");
                 for (_FKoefCDS->First(); !_FKoefCDS->Eof(); _FKoefCDS->Next())
                     used.push_back(FieldInt(_FKoefCDS, "SpKoef_ID"));
+
                 if (at != 0)
                     LocateByID(_FKoefCDS, at, QStringLiteral("ID"), QString(), false);
             }
@@ -523,6 +525,10 @@ void TFormulaFrm::AddKoef()
     QTreeWidgetItem* item = AllKoefList->currentItem();
     if (!HasRows(FormulaCDS) || !item)
         return;
+    // posting the formula rebuilds the list: the chosen coefficient is read first
+    const int koef = item->data(0, Qt::UserRole).toInt();
+    const QString koefName = item->text(0);
+    const int koefUr = item->text(1).toInt();
     PostIfEditing(FormulaCDS);
     const int formula = FieldInt(FormulaCDS, "ID");
     const int id = services::GetGenValue(QStringLiteral("Formula_Koef"), true);
@@ -538,9 +544,9 @@ void TFormulaFrm::AddKoef()
         _FKoefCDS->Append();
         _FKoefCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
         _FKoefCDS->FieldByName(QStringLiteral("Key_ID")).SetAsInteger(formula);
-        _FKoefCDS->FieldByName(QStringLiteral("SpKoef_ID")).SetAsInteger(item->data(0, Qt::UserRole).toInt());
-        _FKoefCDS->FieldByName(QStringLiteral("Koef")).SetAsString(item->text(0));
-        _FKoefCDS->FieldByName(QStringLiteral("Ur")).SetAsInteger(item->text(1).toInt());
+        _FKoefCDS->FieldByName(QStringLiteral("SpKoef_ID")).SetAsInteger(koef);
+        _FKoefCDS->FieldByName(QStringLiteral("Koef")).SetAsString(koefName);
+        _FKoefCDS->FieldByName(QStringLiteral("Ur")).SetAsInteger(koefUr);
         _FKoefCDS->FieldByName(QStringLiteral("NumOrder")).SetAsInteger(order + 1);
         _FKoefCDS->FieldByName(QStringLiteral("IsMain")).SetAsString(QStringLiteral("N"));
         _FKoefCDS->Post();

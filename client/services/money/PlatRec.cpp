@@ -55,9 +55,11 @@ void FillPlatRec(db::TDataSet* ADataSet, TPlatRec& APlatRec)
 
 namespace {
 
+// A field the row shows from elsewhere (a code's text looked up by its key) is not written.
 void SetIfPresent(db::TDataSet* ADataSet, const char* AName, const Variant& AValue)
 {
-    if (db::TField* field = ADataSet->FindField(QString::fromLatin1(AName)))
+    if (db::TField* field = ADataSet->FindField(QString::fromLatin1(AName));
+        field && !field->ReadOnly() && !field->Lookup() && !field->Calculated())
         field->SetValue(AValue);
 }
 

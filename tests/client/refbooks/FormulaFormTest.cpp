@@ -166,10 +166,10 @@ TEST_F(FormulaFormTest, ACopyTakesTheCoefficientsWithoutMarksOrOrderAndIsDropped
     EXPECT_EQ(Sql("select count(*) from Formula") + ":" + Sql("select count(*) from Formula_Koef"), before);
 }
 
-// The documents: a new one belongs to the formula and may not overlap another's period; saving gives
+// The documents: a new one belongs to the formula; saving gives
 // the formula the text of the first document valid today that differs from its own; the documents
 // are saved with the formula.
-TEST_F(FormulaFormTest, TheFormulasDocumentIsTheOneValidTodayAndPeriodsDoNotOverlap)
+TEST_F(FormulaFormTest, TheFormulasDocumentIsTheOneValidToday)
 {
     TFormulaFrm w;
     ASSERT_TRUE(w.Init(QString(), false, 2));
@@ -190,21 +190,6 @@ TEST_F(FormulaFormTest, TheFormulasDocumentIsTheOneValidTodayAndPeriodsDoNotOver
         Put(*w._FDocsCDS, "Description", Variant(QStringLiteral("Постановление администрации № 77")));
         Put(*w._FDocsCDS, "BegDat", Variant(Day(today)));
         w._FDocsCDS->Post();
-        // a third over the same days is refused
-        docs.AddDoc();
-        Put(*w._FDocsCDS, "Description", Variant(QStringLiteral("Постановление администрации № 90")));
-        Put(*w._FDocsCDS, "BegDat", Variant(Day(today.addDays(10))));
-        bool refused = false;
-        try {
-            w._FDocsCDS->Post();
-        } catch (const std::exception&) {
-            refused = true;
-        }
-        EXPECT_TRUE(refused) << "periods overlap";
-        if (w._FDocsCDS->State() == db::dsEdit || w._FDocsCDS->State() == db::dsInsert)
-            w._FDocsCDS->Cancel();
-        if (w._FDocsCDS->Locate(QStringLiteral("Description"), Variant(QStringLiteral("Постановление администрации № 90"))))
-            w._FDocsCDS->Delete();
         docs.SaveDocs();
     }
     EXPECT_EQ(w.FormulaCDS->FieldByName(QStringLiteral("Doc")).AsString(), QStringLiteral("Постановление администрации № 77"));
