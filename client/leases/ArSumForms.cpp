@@ -117,6 +117,13 @@ void T_ArFormulaFrm::ApplyColumns()
     ChooseBtn->setEnabled(HasRows(CDS_));
 }
 
+void T_ArFormulaFrm::RefreshControls()
+{
+    TArDetailForm::RefreshControls();
+    // a row added or removed since the page opened changes what may be chosen
+    ChooseBtn->setEnabled(!ViewMode(FMode) && HasRows(CDS_));
+}
+
 bool T_ArFormulaFrm::OwnRow() const
 {
     return HasRows(CDS_);

@@ -23,6 +23,7 @@ public:
     ui::TOrmelDataEditor *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
     QPushButton* ChooseBtn = nullptr; // "Выбрать из справочника"
     void ChooseBtnClick();
+    void RefreshControls() override;
 
 protected:
     const char* DataSetName() const override { return "ArFormulaCDS"; }

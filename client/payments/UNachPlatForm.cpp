@@ -1,4 +1,5 @@
 #include "client/payments/UNachPlatForm.h"
+#include "client/payments/UNachPlatJournal.h"
 
 #include "client/payments/ArParamsForm.h"
 #include "client/payments/CreditPlatForms.h"
@@ -412,6 +413,10 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
     AutoNachCreditPlatN = OperMenu->addAction(QStringLiteral("Автоматическое начисление. Выкуп с рассрочкой"));
     AutoNachCreditPlatN->setObjectName(QStringLiteral("AutoNachCreditPlatN"));
     OperMenu->addSeparator();
+    AddPlatN = OperMenu->addAction(QStringLiteral("Добавить платеж из журнала"));
+    AddPlatN->setObjectName(QStringLiteral("AddPlatN"));
+    AddPenjaPlatN = OperMenu->addAction(QStringLiteral("Добавить платеж по штрафам из журнала"));
+    AddPenjaPlatN->setObjectName(QStringLiteral("AddPenjaPlatN"));
     RePlatN = OperMenu->addAction(QStringLiteral("Перераспределить платеж"));
     RePlatN->setObjectName(QStringLiteral("RePlatN"));
     OperMenu->addSeparator();
@@ -790,6 +795,19 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
     // the instalment run is offered for a contract of an instalment scheme only
     AutoNachCreditPlatN->setVisible(IsCreditScheme());
     AddBtn->setEnabled(e);
+    {
+        // a subject card of a per-contract register only shows the journal
+        const bool viewOnly = UNachPlatAliasReestr(DetailAlias) != 0 && FUNPAr;
+        AddPlatN->setText(viewOnly ? QStringLiteral("Показать нераспределенные платежи") : QStringLiteral("Добавить платеж из журнала"));
+        AddPlatN->setEnabled(e || viewOnly);
+        bool fines = false;
+        try {
+            fines = !viewOnly && services::HasPenjaPlatTypes();
+        } catch (const std::exception&) {
+        }
+        AddPenjaPlatN->setVisible(fines);
+        AddPenjaPlatN->setEnabled(e);
+    }
     // 5, 6
     const bool journalPayment = kind == 2 && !empty && !CDS_->FieldByName(QStringLiteral("UPPJournal_ID")).IsNull();
     const bool lockedAmount
@@ -1388,6 +1406,10 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
         if (!filled)
             chosen = services::tSprCommonRecord();
     }
+    if (AAction == AddPlatN || AAction == AddPenjaPlatN) {
+        AddPlatFromJournal(AAction == AddPenjaPlatN);
+        return;
+    }
     if (AAction == AutoNachAPN)
         ran = services::RunAutoNachAP(UNPReestr, contract, subj, name);
     else if (AAction == AutoNachPenjaN)
@@ -1429,6 +1451,180 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
     }
     if (ran)
         RefreshCard(CDS_ && !CDS_->IsEmpty() ? Int(CDS_, "ID") : 0, false);
+}
+
+bool T_UNachPlatFrm::AddPlatFromJournal(bool AFines)
+{
+    if (!CDS || !CDS_ || !CDS_->Active())
+        return false;
+    const bool inLease = UNachPlatAliasReestr(DetailAlias) == 0 && !CDS->IsEmpty();
+    const bool viewOnly = UNachPlatAliasReestr(DetailAlias) != 0 && FUNPAr;
+    const int reestr = AFines ? 245 : UNPReestr;
+    // 1: the code to match
+    TPlatJournalFilterInput in;
+    in.Fines = AFines;
+    in.LeaseCard = inLease;
+    if (AFines) {
+        int kbk = 0;
+        QString list;
+        services::GetKBKForPenja(245, CDS, kbk, list);
+        if (kbk == 0) {
+            if (list.contains(QLatin1Char(',')))
+                services::ShowWarning(QStringLiteral("Невозможно однозначно определить КБК\r\nВыполните операцию из карточки договора"));
+            return false;
+        }
+        in.KBKID = kbk;
+    } else if (CDS->FindField(QStringLiteral("SpKBK_ID"))) {
+        in.KBKID = Int(CDS, "SpKBK_ID");
+    }
+    // 2: the card's unsaved rows first, as the user decides
+    if (Editing(CDS_))
+        CDS_->Post();
+    if (Changes(CDS_) > 0) {
+        const int answer = services::AskButtons(
+            QStringLiteral("В журнале обнаружены несохраненные изменения. \r\nНесохраненные изменения, которые связаны с журналом "
+                           "платежных документов, будут не отражены в журнале.\r\nДля корректного отображения журнала "
+                           "рекомендуем сохранить изменения в карточке.\r\n\r\nСохранить изменения?"),
+            2, {QStringLiteral("Да"), QStringLiteral("Продолжить без сохранения"), QStringLiteral("Отмена")}, 2);
+        if (answer == 3 || answer == 0)
+            return false;
+        if (answer == 1 && (!CardFrm || !CardFrm->SaveInHost()))
+            return false;
+    }
+    services::TPlatRec& rec = services::PlatChoice();
+    services::ClearPlatRec(rec);
+    SpRecArDog = services::tSprCommonRecord();
+    if (inLease) {
+        if (!services::FillArendaCommonRecord(CDS, SpRecArDog, false))
+            SpRecArDog = services::tSprCommonRecord();
+        rec.ArDogID = Int(CDS, "Main_ID");
+        rec.ArDogSpKBK_ID = Int(CDS, "SpKBK_ID");
+        rec.SpArDogType_ID = Int(CDS, "SpArDogType_ID");
+        rec.SpUNPThreme_ID = CDS->FindField(QStringLiteral("SpUNPThreme_ID")) ? CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).Value()
+                                                                                : Variant::Null();
+    }
+    // 3, 4: the filter and its caption
+    const char* innField = inLease ? "ArINN" : "INN";
+    if (CDS->FindField(QString::fromLatin1(innField)))
+        in.INN = forms::TextOf(CDS, innField);
+    if (inLease) {
+        in.AnyOKATO = services::ReadConstValue(QStringLiteral("DistributePaymentIfNotMatchOKATO"), QStringLiteral("N"), true)
+            == QLatin1String("Y");
+        if (!in.AnyOKATO)
+            try {
+                in.OKATO = services::Services().AppServer().Call(QStringLiteral("GetOKATOForDog"), int32_t(rec.ArDogID)).AsString();
+                in.OKTMO = services::Services().AppServer().Call(QStringLiteral("GetOKTMOForDog"), int32_t(rec.ArDogID)).AsString();
+            } catch (const std::exception&) {
+            }
+    }
+    in.AnyKBK = services::ReadConstValue(QStringLiteral("DistributePaymentIfNotMatchKBK"), QStringLiteral("N"), true)
+        == QLatin1String("Y");
+    if (in.KBKID != 0)
+        in.KBKCode = services::GetKBKText(in.KBKID, 1);
+    const TPlatJournalFilter filter = PlatJournalFilterForUNachPlat(in);
+    // 5, 6
+    if (!services::ShowppJournal(reestr, 0, !viewOnly, filter.Where, filter.Caption, false) || viewOnly || !rec.Choose)
+        return false;
+    if (rec.Auto) {
+        services::SavePlatDistribution(nullptr, rec);
+        RefreshCard(0, false);
+        return true;
+    }
+    const bool added = AddPlatRecRows(rec) > 0;
+    if (added)
+        FocusEditor(QStringLiteral("SummaDBEdit"));
+    return added;
+}
+
+int T_UNachPlatFrm::AddPlatRecRows(const services::TPlatRec& ARec)
+{
+    if (!CDS || !CDS_ || !CDS_->Active())
+        return 0;
+    const bool inLease = UNachPlatAliasReestr(DetailAlias) == 0 && !CDS->IsEmpty();
+    const bool withPeriod
+        = services::ReadConstValue(QStringLiteral("ShowPeriodForPlat"), QStringLiteral("N"), true) == QLatin1String("Y");
+    if (Editing(CDS_))
+        CDS_->Post();
+    const QString note = PlatRowNote(ARec);
+    auto isZero = [](const Variant& AValue) { return AValue.IsEmptyOrNull() || AValue.AsCurrency() == Currency(); };
+    // the record's code, else the code of its text on its payment date
+    auto recordKBK = [&]() -> Variant {
+        if (!ARec.SpKBK_ID.IsEmptyOrNull() && ARec.SpKBK_ID.AsInteger() != 0)
+            return ARec.SpKBK_ID;
+        const QString code = ARec.KBK.IsEmptyOrNull() ? QString() : ARec.KBK.AsString().trimmed();
+        if (code.isEmpty())
+            return Variant::Null();
+        const Variant dat = !ARec.DatePost.IsEmptyOrNull() ? ARec.DatePost : ARec.Dat;
+        const int id = services::GetKBKIDByCode(
+            code, ARec.SpBase_ID, UNPReestr, false, dat.IsEmptyOrNull() ? TDateTime() : dat.AsDateTime());
+        return id != 0 ? Variant(int32_t(id)) : Variant::Null();
+    };
+    struct TPart {
+        Variant Type, Period, God, Summa;
+        bool Second;
+    };
+    const TPart parts[] = {{ARec.SpUNPType_ID, ARec.SpPeriod_ID, ARec.God, ARec.Summa, false},
+        {ARec.SpUNPType_ID1, ARec.SpPeriod_ID1, ARec.God1, ARec.Summa1, true}};
+    int added = 0;
+    for (const TPart& part : parts) {
+        if (isZero(part.Summa))
+            continue;
+        const int id = services::GetGenValue(QStringLiteral("UNachPlat"), true);
+        if (id == 0)
+            break;
+        try {
+            CDS_->Append();
+            CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+            Put(CDS_, "SpUNPState_ID", Variant(int32_t(2)));
+            services::FillUNachPlatFromPlatRec(ARec, CDS_);
+            Put(CDS_, "SpUNPReestr_ID", Variant(int32_t(UNPReestr)));
+            Put(CDS_, "SpUNPType_ID", part.Type);
+            if (withPeriod) {
+                Put(CDS_, "SpPeriod_ID", part.Period);
+                Put(CDS_, "God", part.God);
+            }
+            Put(CDS_, "SpPlatDocType_ID", ARec.SpPlatDocType_ID);
+            CDS_->FieldByName(QStringLiteral("Summa")).SetAsCurrency(part.Summa.AsCurrency());
+            Put(CDS_, "SpKBK_ID", recordKBK());
+            Put(CDS_, "Prim", Variant(note));
+            Put(CDS_, "IsManual", Variant(ARec.ppJournal_ID.IsEmptyOrNull() ? QStringLiteral("Y") : QStringLiteral("N")));
+            if (!part.Second) {
+                Put(CDS_, "Subj_ID", Variant(int32_t(ARec.SubjID)));
+                Put(CDS_, "FullName", Variant(ARec.SubjFullName));
+            } else if (inLease) {
+                // the second part goes to the contract's main tenant, whoever paid
+                Put(CDS_, "Subj_ID", SpRecArDog.ArID.IsEmptyOrNull() ? CDS->FieldByName(QStringLiteral("ArID")).Value() : SpRecArDog.ArID);
+                Put(CDS_, "FullName",
+                    SpRecArDog.ArName.IsEmptyOrNull() ? CDS->FieldByName(QStringLiteral("ArName")).Value() : SpRecArDog.ArName);
+            } else {
+                Put(CDS_, "Subj_ID", Variant(int32_t(Int(CDS, "ID"))));
+                if (CDS->FindField(QStringLiteral("FullName")))
+                    Put(CDS_, "FullName", CDS->FieldByName(QStringLiteral("FullName")).Value());
+            }
+            if (inLease) {
+                Put(CDS_, "Arenda_ID", CDS->FieldByName(QStringLiteral("Main_ID")).Value());
+                Put(CDS_, "DogNum", SpRecArDog.DogNum.IsEmptyOrNull() ? CDS->FieldByName(QStringLiteral("DogNum")).Value() : SpRecArDog.DogNum);
+                Put(CDS_, "DogDat", SpRecArDog.DogDat.IsEmptyOrNull() ? CDS->FieldByName(QStringLiteral("DogDat")).Value() : SpRecArDog.DogDat);
+                int penja = 0;
+                QString list;
+                const int type = part.Type.IsEmptyOrNull() ? 0 : part.Type.AsInteger();
+                if (services::UNPTypeUsesKBKForPenja(type) && services::GetKBKForPenja(UNPReestr, CDS, penja, list) && penja != 0)
+                    Put(CDS_, "SpKBK_ID", Variant(int32_t(penja)));
+                else if (!SpRecArDog.SpKBK_ID.IsEmptyOrNull() && SpRecArDog.SpKBK_ID.AsInteger() != 0)
+                    Put(CDS_, "SpKBK_ID", SpRecArDog.SpKBK_ID);
+                else if (CDS->FindField(QStringLiteral("SpKBK_ID")))
+                    Put(CDS_, "SpKBK_ID", CDS->FieldByName(QStringLiteral("SpKBK_ID")).Value());
+            }
+            CDS_->Post();
+            ++added;
+        } catch (...) {
+            if (Editing(CDS_))
+                CDS_->Cancel();
+            throw;
+        }
+    }
+    RefreshItog();
+    return added;
 }
 
 bool T_UNachPlatFrm::Flag(const QString& AName) const

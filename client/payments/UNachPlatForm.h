@@ -6,6 +6,8 @@
 // the data module's UNachPlatCDS_ registered with the card: they are saved with the card in its one
 // call, through the database's own procedure.
 #include "client/datamodule/OwningWindows.h"
+#include "client/services/core/SprCommonRecord.h"
+#include "client/services/money/PlatRec.h"
 #include "core/Currency.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
@@ -125,6 +127,11 @@ public:
 
     // Commands.
     bool AddOperation();
+    // The payment journal filtered to what this contract or subject may take (register 245 for
+    // fines); the chosen distribution saved or added as rows. True when something was taken.
+    bool AddPlatFromJournal(bool AFines);
+    // The rows of a chosen distribution: one per part with an amount; how many were added.
+    int AddPlatRecRows(const services::TPlatRec& ARec);
     void DeleteOperations();
     // The chosen state for every selected row the rules let have it; false when cancelled.
     bool SetMultiState(int AState);
@@ -198,7 +205,10 @@ public:
                 *SettingsBtn = nullptr;
     QMenu* OperMenu = nullptr;
     QAction *ShowAllN = nullptr, *AutoNachAPN = nullptr, *AutoNachPenjaN = nullptr, *AutoNachSaldoN = nullptr,
-            *AutoCalcAPN = nullptr, *RePlatN = nullptr, *AutoNachCreditPlatN = nullptr, *DolgN = nullptr;
+            *AutoCalcAPN = nullptr, *RePlatN = nullptr, *AutoNachCreditPlatN = nullptr, *DolgN = nullptr, *AddPlatN = nullptr,
+            *AddPenjaPlatN = nullptr;
+    // The contract's summary, filled before a journal operation in a lease card.
+    services::tSprCommonRecord SpRecArDog;
 
 private:
     bool FUNPAr = false, FWithKBK = false, FIsEvent = false;

@@ -12,6 +12,11 @@ insert into Formula_Koef (ID, Key_ID, SpKoef_ID, IsMain, NumOrder) values
   (4, 1, 40, 'Y', 0),
   (5, 2, 41, 'Y', 2);
 
+insert into Formula_Docs (ID, Formula_ID, Description, BegDat, EndDat) values
+  (1, 1, 'Решение городской Думы № 112 «О методике расчёта арендной платы за муниципальное имущество»', '2020-01-01', '2022-12-31'),
+  (2, 1, 'Решение городской Думы № 245 «О методике расчёта арендной платы за муниципальное имущество» (ред. 2023)', '2023-01-01', null),
+  (3, 2, 'Постановление администрации № 58 «О ставках арендной платы за землю»', '2021-01-01', null);
+
 insert into Arenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, PredArenda_ID, SpState_ID, SpArDogType_ID, SpArType_ID, SpArForm_ID,
                     DogNum, DogDat, DeliveryDat, BegDat, PlanEndDat, EndDat, FactEndDat, NachBegDat, Years, SpKBK_ID, SpUNPThreme_ID,
                     SpBase_ID, IsDolg, IsClosed, NoPenja, EndReason, Prim) values

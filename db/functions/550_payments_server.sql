@@ -36,6 +36,13 @@ as $$
      limit 1), 0) end
 $$;
 
+-- The live code whose history holds the text on the date, in any base (the journal's filters).
+create function public.GetKBKID(v_kbk varchar, v_dat timestamp) returns integer
+  language sql stable
+as $$
+  select GetKBKID_ForSpBase_id(v_kbk, v_dat, null)
+$$;
+
 -- The text with the message on a line of its own; a blank message leaves it as it is.
 create function public.SetTextStr(v_text varchar, v_msg varchar) returns varchar
   language sql immutable

@@ -330,7 +330,14 @@ void FormulaBefore(TUpdateRecordContext& c, const THandlerRow&)
         if (!SpBeforeUpdateRecord(c, QStringLiteral("Formula")))
             Abort();
     } else {
-        AuditRecord(c, QStringLiteral("Formula_Koef"), false);
+        const QString table = Has(d, "SpKoef_ID") ? QStringLiteral("Formula_Koef") : QStringLiteral("Formula_Docs");
+        AuditRecord(c, table, false);
+        // the formula's own deletion may have taken the row already
+        if (c.UpdateKind == db::ukDelete) {
+            Exec(*c.Module, QStringLiteral("delete from ") + table + QStringLiteral(" where ID = :ID"),
+                {{"ID", Variant(BlankToInt(Current(d, "ID")))}});
+            c.Applied = true;
+        }
     }
     AppliedCheck(c);
 }

@@ -329,6 +329,21 @@ bool UNPTypeUsesKBKForPenja(int AUNPTypeID)
         == QLatin1String("Y");
 }
 
+bool HasPenjaPlatTypes()
+{
+    if (!ReestrEnabledOf(245))
+        return false;
+    db::TDataSet* types = MoneyRefDataSet(QStringLiteral("SpUNPTypeCDS"));
+    const db::TField* kind = types->FindField(QStringLiteral("SpMainNPType_ID"));
+    const db::TField* penja = types->FindField(QStringLiteral("Use_SpKBK_ID_ForPenja"));
+    if (!kind || !penja)
+        return false;
+    for (types->First(); !types->Eof(); types->Next())
+        if (!kind->IsNull() && kind->AsInteger() == 2 && penja->AsString().trimmed().toUpper() == QLatin1String("Y"))
+            return true;
+    return false;
+}
+
 int GetKBKUNPReestr2(int AKBKID)
 {
     try {

@@ -43,6 +43,8 @@ int GetKBKIDByCode(const QString& AKBK, const Variant& ASpBaseID, int AUNPReestr
 bool GetKBKForPenja(int AUNPReestr, db::TDataSet* AContract, int& AKBKID, QString& AText);
 // Register 245 in use and the payment kind books its penalties to the penalty code.
 bool UNPTypeUsesKBKForPenja(int AUNPTypeID);
+// Register 245 in use with a payment type (main kind 2) that books to the penalty code.
+bool HasPenjaPlatTypes();
 int GetKBKUNPReestr2(int AKBKID);
 // The accrual period of a period type for a date (today when empty): the first accrual date on
 // or after it, else the type's last period; Null on errors or without periods.

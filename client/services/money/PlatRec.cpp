@@ -53,17 +53,25 @@ void FillPlatRec(db::TDataSet* ADataSet, TPlatRec& APlatRec)
             *target = field->Value();
 }
 
-void ApplyPlatRec(db::TDataSet* ADataSet, const TPlatRec& APlatRec)
+namespace {
+
+// A field the row shows from elsewhere (a code's text looked up by its key) is not written.
+void SetIfPresent(db::TDataSet* ADataSet, const char* AName, const Variant& AValue)
 {
-    if (!APlatRec.Choose || IsDataSetEmpty(ADataSet))
+    if (db::TField* field = ADataSet->FindField(QString::fromLatin1(AName));
+        field && !field->ReadOnly() && !field->Lookup() && !field->Calculated())
+        field->SetValue(AValue);
+}
+
+} // namespace
+
+void FillUNachPlatFromPlatRec(const TPlatRec& APlatRec, db::TDataSet* ADataSet)
+{
+    if (!ADataSet)
         return;
-    auto f = [&](const char* AName) { return ADataSet->FindField(QString::fromLatin1(AName)); };
     if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
         ADataSet->Edit();
-    auto set = [&](const char* AName, const Variant& AValue) {
-        if (db::TField* field = f(AName))
-            field->SetValue(AValue);
-    };
+    auto set = [&](const char* AName, const Variant& AValue) { SetIfPresent(ADataSet, AName, AValue); };
     set("ppJournal_ID", APlatRec.ppJournal_ID);
     set("UppJournal_ID", APlatRec.ppJournal_ID);
     set("SpUNPReestr_ID", Variant(int32_t(APlatRec.SpUNPReestr_ID)));
@@ -76,20 +84,27 @@ void ApplyPlatRec(db::TDataSet* ADataSet, const TPlatRec& APlatRec)
     set("SpPlatDocType_ID", APlatRec.SpPlatDocType_ID);
     set("Dat", APlatRec.Dat);
     set("DatePost", APlatRec.DatePost);
+    const std::pair<const char*, const Variant*> rest[] = {{"KPP", &APlatRec.KPP}, {"Name", &APlatRec.Name},
+        {"PlatNum", &APlatRec.PlatNum}, {"Prim", &APlatRec.Prim}, {"PlatNazn", &APlatRec.PlatNazn}, {"OKATO", &APlatRec.OKATO},
+        {"OKTMO", &APlatRec.OKTMO}, {"OFK", &APlatRec.OFK}, {"KBK", &APlatRec.KBK}, {"Adr", &APlatRec.Adr}};
+    for (const auto& [name, value] : rest)
+        set(name, *value);
+}
+
+void ApplyPlatRec(db::TDataSet* ADataSet, const TPlatRec& APlatRec)
+{
+    if (!APlatRec.Choose || IsDataSetEmpty(ADataSet))
+        return;
+    FillUNachPlatFromPlatRec(APlatRec, ADataSet);
     // a payment without a date keeps the row's quarter and year
     if (!APlatRec.Dat.IsEmptyOrNull()) {
         int y = 0, m = 0, d = 0;
         if (APlatRec.Dat.AsDateTime().DecodeDate(y, m, d)) {
-            set("Kvartal", Variant(int32_t((m - 1) / 3 + 1)));
-            set("God", Variant(int32_t(y)));
+            SetIfPresent(ADataSet, "Kvartal", Variant(int32_t((m - 1) / 3 + 1)));
+            SetIfPresent(ADataSet, "God", Variant(int32_t(y)));
         }
     }
-    const std::pair<const char*, const Variant*> rest[]
-        = {{"Summa", &APlatRec.Summa}, {"KPP", &APlatRec.KPP}, {"Name", &APlatRec.Name}, {"PlatNum", &APlatRec.PlatNum},
-            {"Prim", &APlatRec.Prim}, {"PlatNazn", &APlatRec.PlatNazn}, {"OKATO", &APlatRec.OKATO}, {"OKTMO", &APlatRec.OKTMO},
-            {"OFK", &APlatRec.OFK}, {"KBK", &APlatRec.KBK}, {"Adr", &APlatRec.Adr}};
-    for (const auto& [name, value] : rest)
-        set(name, *value);
+    SetIfPresent(ADataSet, "Summa", APlatRec.Summa);
 }
 
 } // namespace ormel::client::services

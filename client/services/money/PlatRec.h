@@ -27,5 +27,9 @@ void ClearPlatRec(TPlatRec& APlatRec);
 void FillPlatRec(db::TDataSet* ADataSet, TPlatRec& APlatRec);
 // Only a chosen record into a row; without a date the quarter and year are left as they are.
 void ApplyPlatRec(db::TDataSet* ADataSet, const TPlatRec& APlatRec);
+// The payment's document fields into an operation row being edited, each where the row has it: its
+// journal document, register, documents, dates, payer and codes; not its amount, type or period,
+// which each part of a distribution sets for itself.
+void FillUNachPlatFromPlatRec(const TPlatRec& APlatRec, db::TDataSet* ADataSet);
 
 } // namespace ormel::client::services

@@ -9,6 +9,7 @@
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArSumForms.h"
 #include "client/leases/DogAuctionInfoForm.h"
+#include "client/refbooks/FormulaForm.h"
 #include "db/DataSet.h"
 #include "ui/OrmelPageControl.h"
 
@@ -243,6 +244,42 @@ TEST_F(ArCardSumPagesTest, TheContractsFormulasMayFollowEachOtherButNotOverlap)
     EXPECT_EQ(Sql("select string_agg(Formula_ID || ':' || to_char(BegDat, 'YYYY-MM-DD'), ',' order by BegDat)"
                   " from ArObj_Formula where Key_ID = 6"),
         "1:2024-01-01,2:2025-01-01");
+}
+
+// The formula of a contract's row is chosen in the formulas' constructor, opened by the row's button
+// over the demo's formulas; the chosen one comes back into the row and is saved with the card.
+TEST_F(ArCardSumPagesTest, AContractsFormulaIsChosenInTheConstructor)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    std::vector<int> formulas;
+    int coefficients = -1;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(OpenShown(card, main, 6, 2));
+        card.ShowPage(QStringLiteral("KoefTab"));
+        auto* form = dynamic_cast<T_ArFormulaFrm*>(card.SubForm(QStringLiteral("ArFormula")));
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->AddRow());
+        SetDate(form->CDS_, "BegDat", 2026, 1, 1);
+        ASSERT_TRUE(form->ChooseBtn->isEnabled());
+        StepInModal<client::refbooks::TFormulaFrm>([&](client::refbooks::TFormulaFrm& w) {
+            for (w.FormulaCDS->First(); !w.FormulaCDS->Eof(); w.FormulaCDS->Next())
+                formulas.push_back(w.FormulaCDS->FieldByName(QStringLiteral("ID")).AsInteger());
+            w.FormulaCDS->Locate(QStringLiteral("ID"), Variant(int32_t(2)));
+            coefficients = w._FKoefCDS->RecordCount();
+            EXPECT_TRUE(w.ChooseBtn->isVisible());
+            w.Choose();
+        });
+        form->ChooseBtnClick();
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Formula_ID")).AsInteger(), 2);
+        if (form->CDS_->State() == db::dsEdit || form->CDS_->State() == db::dsInsert)
+            form->CDS_->Post();
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(formulas, (std::vector<int> {1, 2}));
+    EXPECT_EQ(coefficients, 2) << "the land formula's rate and area";
+    EXPECT_EQ(Sql("select string_agg(Formula_ID::text, ',') from ArObj_Formula where Key_ID = 6"), "2");
 }
 
 // The main object changed to one with a held auction: what the contract has already (its tenant, a

@@ -4,6 +4,7 @@
 // posting checks refuse, several rows changing state together, the aliases the form serves, the
 // instalment parameters, and the contract's settings and debtor-closing dialogs.
 #include "client/payments/UNachPlatForm.h"
+#include "client/payments/UNachPlatJournal.h"
 #include "LeaseCardFixture.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
@@ -20,6 +21,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +34,7 @@
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -181,6 +184,119 @@ TEST_F(UNachPlatFormTest, TheLeaseCardsPaymentsPageShowsTheContractsOperationsAn
             EXPECT_EQ(form->Itog[4].Value, Currency::FromDouble(-3703.71)) << form->Itog[4].Caption.toStdString();
         }
     }
+}
+
+// The journal's filter for the form's "add a payment" items: the fines item always by the penalty
+// code, the ordinary one by the contract's code unless the constant lets any code through; the
+// payer's INN and the contract's territory as quoted values.
+TEST(UNachPlatRules, TheJournalFilterOfTheAccrualsForm)
+{
+    using client::payments::PlatJournalFilterForUNachPlat;
+    using client::payments::TPlatJournalFilterInput;
+    const QString kbk = QStringLiteral("GetKBKID(M.KBK, Coalesce(M.DatePost, M.Dat)) = 7");
+    struct TCase {
+        const char* Name;
+        TPlatJournalFilterInput In;
+        bool ByKBK;
+        const char* Caption;
+    };
+    auto in = [](bool AFines, bool AAnyKBK) {
+        TPlatJournalFilterInput r;
+        r.Fines = AFines;
+        r.AnyKBK = AAnyKBK;
+        r.KBKID = 7;
+        r.KBKCode = QStringLiteral("90211105034040000120");
+        return r;
+    };
+    const TCase cases[] = {
+        {"fines, the constant off", in(true, false), true, ", КБК=90211105034040000120"},
+        {"fines, any code allowed: still by the penalty code", in(true, true), true, ", КБК=90211105034040000120"},
+        {"ordinary, the constant off", in(false, false), true, ", КБК=90211105034040000120"},
+        {"ordinary, any code allowed", in(false, true), false, ""},
+    };
+    for (const TCase& c : cases) {
+        const auto f = PlatJournalFilterForUNachPlat(c.In);
+        EXPECT_EQ(f.Where.contains(kbk), c.ByKBK) << c.Name;
+        EXPECT_EQ(f.Caption, QStringLiteral("Состояние=НОРМАЛЬНЫЙ,Сумма к распределению<>0") + QString::fromUtf8(c.Caption)) << c.Name;
+        EXPECT_TRUE(f.Where.startsWith(QStringLiteral("/* normal state */ M.SpPlatState_ID = 1"))) << c.Name;
+    }
+    TPlatJournalFilterInput lease;
+    lease.LeaseCard = true;
+    lease.INN = QStringLiteral("77'01");
+    lease.OKATO = QStringLiteral("45286");
+    lease.OKTMO = QStringLiteral("45379000");
+    auto f = PlatJournalFilterForUNachPlat(lease);
+    EXPECT_TRUE(f.Where.contains(QStringLiteral("strpos(Coalesce(M.INN, ''), '77''01') > 0"))) << f.Where.toStdString();
+    EXPECT_TRUE(f.Where.contains(QStringLiteral("M.OKATO In ('45379000', '45286')"))) << f.Where.toStdString();
+    EXPECT_EQ(f.Caption, QStringLiteral("Состояние=НОРМАЛЬНЫЙ,Сумма к распределению<>0, ИНН=77'01, ОКТМО/OKATO=45379000/45286"));
+    lease.AnyOKATO = true;
+    EXPECT_FALSE(PlatJournalFilterForUNachPlat(lease).Where.contains(QStringLiteral("M.OKATO"))) << "the constant lets any territory";
+    lease.AnyOKATO = false;
+    lease.LeaseCard = false;
+    EXPECT_FALSE(PlatJournalFilterForUNachPlat(lease).Where.contains(QStringLiteral("M.OKATO"))) << "only a lease card has one";
+}
+
+// A distribution with both parts adds two rows in a lease card: the first for the payer, the second
+// for the contract's main tenant although another paid, each with the payment's note; the filter of
+// the fines item reads on the database.
+TEST_F(UNachPlatFormTest, ADistributionWithTwoPartsAddsTwoRowsTheSecondForTheMainTenant)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->AddPlatN, nullptr);
+    EXPECT_EQ(form->AddPlatN->text(), QStringLiteral("Добавить платеж из журнала"));
+    const int before = form->CDS_->RecordCount();
+    client::services::TPlatRec rec;
+    client::services::ClearPlatRec(rec);
+    rec.Choose = true;
+    rec.SpUNPReestr_ID = 200;
+    rec.ppJournal_ID = Variant(int32_t(1));
+    rec.Dat = Variant(TDateTime::EncodeDate(2024, 5, 6));
+    rec.DatePost = rec.Dat;
+    rec.SubjID = 305;
+    rec.SubjFullName = QStringLiteral("Другой плательщик");
+    rec.SpUNPType_ID = Variant(int32_t(21));
+    rec.Summa = Variant(Currency::FromDouble(1000));
+    rec.SpUNPType_ID1 = Variant(int32_t(22));
+    rec.Summa1 = Variant(Currency::FromDouble(250.5));
+    rec.PlatNazn = Variant(QStringLiteral("Арендная плата за май"));
+    rec.Name = Variant(QStringLiteral("ООО Плательщик"));
+    EXPECT_EQ(form->AddPlatRecRows(rec), 2);
+    ASSERT_EQ(form->CDS_->RecordCount(), before + 2);
+    std::map<int, std::pair<int, QString>> rows; // type -> subject, note
+    for (form->CDS_->First(); !form->CDS_->Eof(); form->CDS_->Next())
+        if (form->CDS_->FieldByName(QStringLiteral("UPPJournal_ID")).AsInteger() == 1
+            && form->CDS_->FieldByName(QStringLiteral("Dat")).AsDateTime() == TDateTime::EncodeDate(2024, 5, 6)) {
+            rows[form->CDS_->FieldByName(QStringLiteral("SpUNPType_ID")).AsInteger()]
+                = {form->CDS_->FieldByName(QStringLiteral("Subj_ID")).AsInteger(),
+                    form->CDS_->FieldByName(QStringLiteral("Prim")).AsString()};
+            EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), 1);
+            EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("SpUNPState_ID")).AsInteger(), 2);
+            EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("IsManual")).AsString(), QStringLiteral("N"));
+        }
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[21].first, 305) << "the first part for the payer";
+    EXPECT_EQ(rows[22].first, 300) << "the second for the contract's main tenant";
+    EXPECT_EQ(rows[21].second, QStringLiteral("Арендная плата за май\r\nПлательщик: ООО Плательщик"));
+    rec.Summa1 = Variant(Currency());
+    EXPECT_EQ(form->AddPlatRecRows(rec), 1) << "a part without an amount adds nothing";
+
+    client::payments::TPlatJournalFilterInput in;
+    in.Fines = true;
+    in.AnyKBK = true;
+    in.KBKID = 3;
+    const QString where = client::payments::PlatJournalFilterForUNachPlat(in).Where;
+    EXPECT_EQ(Sql(("select count(*) >= 0 from UppJournal M left join (select n.UPPJournal_ID, sum(n.Summa) as PSumma from UNachPlat n "
+                   "where n.SpUNPState_ID = 2 group by 1) np on np.UPPJournal_ID = M.ID where "
+                   + where)
+                      .toStdString()),
+        "t");
 }
 
 TEST_F(UNachPlatFormTest, AnOperationAddedIsSavedWithTheCardAndARefusedOneLeavesTheDatabase)

@@ -153,9 +153,9 @@ TEST_F(DataServicesTest, NestedCopiesOfAProviderCarryItsDetailRows)
 {
     TDM dm(Env(), {});
     LogIn(dm);
-    // the demo's first formula has three coefficients and no documents
+    // the demo's first formula has three coefficients and two documents
     EXPECT_EQ(NestedRows(Records(dm, "FormulaProv"), "_FKoefQry", 1), 3);
-    EXPECT_EQ(NestedRows(Records(dm, "FormulaProv"), "_FDocsQry", 1), 0);
+    EXPECT_EQ(NestedRows(Records(dm, "FormulaProv"), "_FDocsQry", 1), 2);
     ASSERT_EQ(Exec(dm, "CopyProv", {Variant("FormulaProv"), Variant("_FormulaCDS_P1"), Variant(int32_t(1))}).Result,
         Variant(int32_t(0)));
     EXPECT_EQ(NestedRows(Records(dm, "_FormulaCDS_P1"), "_FormulaCDS_P1Q_FKoefQry", 1), 3);
