@@ -34,7 +34,7 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 
 // The windows the openers reach that later issues build; a window built leaves this list.
 const char* const kNotYetBuilt[] = {"TAppUnLockFrm", "TArendaCardFrm.FirstInit", "TArendaCardFrm.ObjectCard", "TArSpisFrm",
-    "TArSpisFrm.OnPage", "TBuildCardFrm.Init", "TCMCCardFrm.ObjectCard", "TCardFrm.ByID", "TCardFrm.GISObject",
+    "TArSpisFrm.OnPage", "TCMCCardFrm.ObjectCard", "TCardFrm.ByID", "TCardFrm.GISObject",
     "TCardFrm.ObjectCard", "TFormulaFrm", "TImportExFrm", "TIskCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage",
     "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TManageRepObjFrm", "TManageReportsFrm", "TTreeFrm",
     "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TzkMainCardFrm.ObjectCard"};
