@@ -3,7 +3,15 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/forms/FieldValues.h"
+#include "client/services/core/ServiceWindows.h"
+#include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
+#include "client/services/data/ObjectRecords.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/rights/Adm.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
@@ -96,6 +104,209 @@ const forms::TReestrListDecl& TAppartSpisFrm::Declaration()
 TAppartSpisFrm::TAppartSpisFrm(QWidget* AParent)
     : TReestrListForm(Declaration(), AParent)
 {
+    connect(NewAndAddBtn, &QPushButton::clicked, this, [this] { NewAndAddBtnClick(); });
+}
+
+namespace {
+
+// What linking differs in by the owner: land plot, building, main object (the main object's texts by its
+// register below).
+struct TOwnerKind {
+    int Reestr; // the rights' register (0: no right asked)
+    int LinkOper, UnlinkOper;
+    const char* Item;
+    const char* Where;
+    const char* Text;
+    const char* Same; // the chosen object is already linked to this owner
+    const char* Other; // ... to another: the text before its code
+    const char* OtherQuestion;
+    const char* UnlinkQuestion;
+};
+
+const TOwnerKind kLand {20, 71, 72, "sAppartTable", "m.Land_ID is null", "Объекты без ЗУ",
+    "Данный объект уже размещен на этом земельном участке!",
+    "Данный объект уже размещен на некотором земельном участке.\r\nКод участка: ", "Изменить участок для данного объекта?",
+    "Вы действительно хотите разорвать связь между данным объектом и земельным участком?"};
+const TOwnerKind kBuild {110, 75, 76, "sAppartTable", "m.Build_ID is null", "Помещения без адресного объекта/здания",
+    "Данное помещение уже находится в этом адресном объекте/здании!",
+    "Данное помещение уже находится в некотором адресном объекте/здании!\r\nКод адресного объекта/здания: ",
+    "Изменить адресный объект/здание для данного помещения?",
+    "Вы действительно хотите разорвать связь между данным адресным объектом/зданием и помещением?"};
+
+// The main object's item and texts by its register.
+TOwnerKind MainObjectKind(int AReestr)
+{
+    switch (AReestr) {
+    case 1:
+        return {0, 0, 0, "rGRoom", "m.Obj_ID is null", "Комнаты не включенные в помещения",
+            "Данная комната уже включена в это помещение!", "Данная комната включена в другое помещение!\r\nКод объекта: ",
+            "Включить комнату в это помещение?", "Вы действительно хотите исключить объект?"};
+    case 9:
+        return {0, 0, 0, "sAppartTable", "m.Obj_ID is null", "Объекты не включенные в имущественные комплексы",
+            "Данный объект уже включен в этот имущественный комплекс!",
+            "Данный объект включен в другой имущественный комплекс!\r\nКод объекта: ",
+            "Включить объект в этот имущественный комплекс?", "Вы действительно хотите исключить объект?"};
+    case 61:
+        return {0, 0, 0, "rGNGAppart", "m.Obj_ID is null", "Помещения не включенные в здания",
+            "Данное помещение уже включено в это здание!", "Данное помещение включено в другое здание!\r\nКод объекта: ",
+            "Включить помещение в это здание?", "Вы действительно хотите исключить объект?"};
+    default:
+        return {0, 0, 0, "sAppartTable", "m.Obj_ID is null", "Объекты не включенные в основные объекты",
+            "Данный объект уже включен в этот объект!", "Данный объект включен в другой объект!\r\nКод объекта: ",
+            "Включить объект в этот объект?", "Вы действительно хотите исключить объект?"};
+    }
+}
+
+int IntField(db::TDataSet* ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet ? ADataSet->FindField(QString::fromLatin1(AField)) : nullptr;
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+int IntValue(const Variant& AValue)
+{
+    return AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger();
+}
+
+const QString kFailed = QStringLiteral("Не удалось выполнить операцию!\r\n\r\n");
+
+} // namespace
+
+QString TAppartSpisFrm::OwnerAddressCondition(int AStreetID, const QString& ADom)
+{
+    if (AStreetID == 0 || ADom.trimmed().isEmpty())
+        return QString();
+    QString dom = ADom;
+    dom.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("Exists(Select AdrM.ID From Adr AdrM Where AdrM.Key_ID = m.ID And AdrM.SpAdrType_ID = 0"
+                          " And IsNull(AdrM.IsDel, 'N') <> 'Y' And AdrM.SpStreet_ID = %1 And AdrM.Dom Like '%2%')")
+        .arg(AStreetID)
+        .arg(dom);
+}
+
+db::TDataSet* TAppartSpisFrm::OwnerCDS() const
+{
+    return ForLand ? LandCDS : ForBuild ? BuildCDS : ForAppart ? AppartCDS : nullptr;
+}
+
+void TAppartSpisFrm::AddBtnClick()
+{
+    db::TDataSet* owner = OwnerCDS();
+    if (!SubForm || !owner) {
+        TReestrListForm::AddBtnClick();
+        return;
+    }
+    if (AddBtn->isHidden() || !AddBtn->isEnabled())
+        return;
+    const int ownerReestr = ForAppart ? services::GetDataSetReestrID(owner) : 0;
+    const TOwnerKind kind = ForLand ? kLand : ForBuild ? kBuild : MainObjectKind(ownerReestr);
+    if (kind.Reestr != 0 && !services::CheckReestrOperRight(owner, kind.Reestr, 2, kind.LinkOper, true, false))
+        return;
+    const int ownerID = IntField(owner, "ID");
+    QString where = QString::fromUtf8(kind.Where), text = QString::fromUtf8(kind.Text);
+    if (const QString adr = OwnerAddressCondition(IntField(owner, "SpStreet_ID"), forms::TextOf(owner, "Dom")); !adr.isEmpty()) {
+        where += QStringLiteral(" and \r\n") + adr;
+        text += QStringLiteral(", Улица, Дом");
+    }
+    services::SprChoice().Choose = false;
+    if (!services::ShowAppartSpis(services::GetReestrItemByWorkName(QString::fromLatin1(kind.Item)), 0, true, where, text)
+        || !services::SprChoice().Choose || services::SprChoice().ID == 0)
+        return;
+    const int chosen = services::SprChoice().ID;
+    const int linked = IntValue(ForLand ? services::SprChoice().Land_ID
+            : ForBuild                  ? services::SprChoice().Build_ID
+                                        : services::SprChoice().Obj_ID);
+    if (linked == ownerID) {
+        services::ShowWarning(QString::fromUtf8(kind.Same));
+        return;
+    }
+    if (linked != 0
+        && services::AskButtons(QString::fromUtf8(kind.Other) + QString::number(linked) + QStringLiteral("\r\n\r\n")
+                + QString::fromUtf8(kind.OtherQuestion),
+               -6, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3)
+            != 1)
+        return;
+    try {
+        if (ForLand)
+            services::ServerChangeLand(chosen, ownerID, false);
+        else if (ForBuild)
+            services::ServerChangeBuild(chosen, ownerID);
+        else
+            services::ServerChangeAppartObj(chosen, ownerID);
+        services::RefreshDataSet(CDS, false);
+        CDS->Locate(QStringLiteral("ID"), Variant(int32_t(chosen)));
+    } catch (const std::exception& e) {
+        services::ShowWarning(kFailed + QString::fromUtf8(e.what()));
+        return;
+    }
+    RecordCount();
+}
+
+void TAppartSpisFrm::AddAsBtnClick()
+{
+    db::TDataSet* owner = OwnerCDS();
+    if (!SubForm || !owner) {
+        TReestrListForm::AddAsBtnClick();
+        return;
+    }
+    if (AddAsBtn->isHidden() || !AddAsBtn->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    const TOwnerKind kind = ForLand ? kLand : ForBuild ? kBuild : MainObjectKind(0);
+    if (kind.Reestr != 0 && !services::CheckReestrOperRight(owner, kind.Reestr, 2, kind.UnlinkOper, true, false))
+        return;
+    if (services::AskButtons(QString::fromUtf8(kind.UnlinkQuestion), -6,
+            {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3)
+        != 1)
+        return;
+    const int current = IntField(CDS, "ID");
+    try {
+        if (ForLand)
+            services::ServerChangeLand(current, IntField(CDS, "Land_ID"), true);
+        else if (ForBuild)
+            services::ServerChangeBuild(current, 0);
+        else
+            services::ServerChangeAppartObj(current, 0);
+        services::RefreshDataSet(CDS, false);
+    } catch (const std::exception& e) {
+        services::ShowWarning(kFailed + QString::fromUtf8(e.what()));
+        return;
+    }
+    RecordCount();
+}
+
+void TAppartSpisFrm::NewAndAddBtnClick()
+{
+    if (NewAndAddBtn->isHidden() || !NewAndAddBtn->isEnabled() || !(ForBuild || ForAppart))
+        return;
+    try {
+        if (ForBuild && !services::CheckReestrOperRight(BuildCDS, kBuild.Reestr, 2, kBuild.LinkOper, true, false))
+            return;
+        // no key, no card: the generator's message said why
+        const int id = services::GetGenValue(QStringLiteral("Appart"), true);
+        if (id <= 0)
+            return;
+        services::TReestrMenuItem item = ReestrMenuItem;
+        int mode = 3;
+        if (ForAppart) {
+            const int r = services::GetDataSetReestrID(AppartCDS);
+            if (r == 1 || r == 61)
+                services::GetReestrItemByReestrID(r == 1 ? 21 : 1, QString(), item);
+            if (services::ReadConstValue(QStringLiteral("AddAsAppartFromBuild"), QStringLiteral("N"), true) == QLatin1String("Y"))
+                mode = 4;
+        }
+        const QString cls = QStringLiteral("TCardFrm"), entry = QStringLiteral("FirstInit");
+        std::unique_ptr<services::IServiceWindow> card = services::CreateServiceWindow(cls, entry);
+        if (services::InitServiceWindow(*card, cls, entry,
+                {{"OutCDS", CDS}, {"RM", item.ID}, {"FormMode", mode}, {"CanEditCard", true}, {"NewID", id},
+                    {"BuildCDS", ForBuild ? BuildCDS : nullptr}, {"AppartCDS", ForAppart ? AppartCDS : nullptr},
+                    {"DATUMAddObjID", 0}}))
+            card->ShowModal();
+    } catch (const std::exception& e) {
+        services::ShowWarning(kFailed + QString::fromUtf8(e.what()));
+    }
+    if (CDS && CDS->Active() && !CDS->IsEmpty())
+        RecordCount();
+    services::SprChoice().Choose = false;
 }
 
 bool TAppartSpisFrm::InitByContract(

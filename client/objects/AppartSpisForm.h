@@ -33,6 +33,14 @@ public:
 
     void TreeBtnClick() override;
     void UpdateButtonsBySelection() override;
+    // In a land, building or main-object sub-list: "Добавить"/"Включить" links a chosen object to the
+    // owner, "Убрать"/"Исключить" unlinks the current one, "Добавить" (NewAndAddBtn) adds a new object in it.
+    void AddBtnClick() override;
+    void AddAsBtnClick() override;
+    void NewAndAddBtnClick();
+    // The chooser's condition on the owner's main address: the same street and a house number that begins
+    // with the owner's, given as a literal with its quotes doubled; empty without a street or house number.
+    static QString OwnerAddressCondition(int AStreetID, const QString& ADom);
 
 protected:
     void AdjustColumns() override;
@@ -40,6 +48,7 @@ protected:
     db::TDataSet* CardBuildCDS() const override { return ForBuild ? BuildCDS : nullptr; }
 
 private:
+    db::TDataSet* OwnerCDS() const;
     bool FInitTree = false;
     QString FDetailAlias;
 };

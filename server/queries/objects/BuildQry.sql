@@ -26,6 +26,8 @@ Select /*Begin_Fields*/M.ID
        , Cast(NP.Name As VarChar(64)) as NP
        , Cast(R.Name As VarChar(32)) as Rai
        , Cast(AA.Name As VarChar(64)) as AdrArea
+       , Cast(KB.Name As VarChar(128)) as KatBuild
+       , KB.K as KatBuildK
        /*End_Fields*/
   From /*Begin_From*/Build M/*End_From*/
 /*Begin_Joins*/
@@ -35,6 +37,7 @@ Select /*Begin_Fields*/M.ID
   Left Join SpNP NP On NP.ID = Case When A.ID Is Null Then M.SpNP_ID Else A.SpNP_ID End
   Left Join SpRai R On R.ID = Case When A.ID Is Null Then M.SpRai_ID Else A.SpRai_ID End
   Left Join SpArea AA On AA.ID = IsNull(Case When A.ID Is Null Then M.SpArea_ID Else A.SpArea_ID End, G.SpArea_ID)
+  Left Join SpKatBuild KB On KB.ID = M.SpKatBuild_ID
 /*End_Joins*/
  Where /*Begin_Where*/0=0
  /*Begin_FetchOptimize*/ And 0=1 /*End_FetchOptimize*/ /*End_Where*/
