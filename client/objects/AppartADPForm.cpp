@@ -156,8 +156,8 @@ TDirCouncilFrm::TDirCouncilFrm(QWidget* AParent)
 
 const TGoverningBodyDecl& TRevComFrm::Decl()
 {
-    static const TGoverningBodyDecl d {
-        "Tek_RevComFrm", QStringLiteral("Ревизионная комиссия"), QStringLiteral("RevCom"), "RevCom", "Ревизионные комиссии (акции)"};
+    static const TGoverningBodyDecl d {"Tek_RevComFrm", QStringLiteral("Ревизионная комиссия"), QStringLiteral("RevCom"),
+        "RevCom", "Ревизионные комиссии (акции)"};
     return d;
 }
 
@@ -274,7 +274,7 @@ void TGoverningBodyFrm::OkBtnClick()
 {
     try {
         PostIfEditing(CDS_);
-    } catch (const std::exception&) {
+    } catch (...) {
         return; // the check spoke; the window stays on the row
     }
     accept();
@@ -466,28 +466,28 @@ void T_AppartADPFrm::Build()
     forms::Build(*this, CompanyLayout(), company, FADPDS.get());
     subj->addWidget(company);
     auto* bodies = new QHBoxLayout;
-    auto board = [&](const QString& ACaption, QComboBox*& ASelector, const char* ASelectorName, QPushButton*& AListBtn,
-                     const char* AListName, ui::TOrmelGrid*& AGrid, const char* AGridName, const TNode& AEditors,
-                     db::TDataSource* ASource, QPushButton*& AAdd, const char* AAddName, QPushButton*& ADel,
-                     const char* ADelName) {
-        TMembersGroup g = MembersGroup(SubjTab, ACaption);
-        auto* sel = new QHBoxLayout;
-        ASelector = new QComboBox(g.Box);
-        ASelector->setObjectName(QString::fromLatin1(ASelectorName));
-        sel->addWidget(ASelector, 1);
-        AListBtn = MakeButton(sel, g.Box, AListName, QStringLiteral("..."));
-        g.Layout->addLayout(sel);
-        AGrid = MakeGrid(g.Box, AGridName);
-        g.Layout->addWidget(AGrid, 1);
-        auto* editors = new QWidget(g.Box);
-        forms::Build(*this, AEditors, editors, ASource);
-        g.Layout->addWidget(editors);
-        AAdd = MakeButton(g.Buttons, g.Box, AAddName, QStringLiteral("Добавить"));
-        ADel = MakeButton(g.Buttons, g.Box, ADelName, QStringLiteral("Удалить"));
-        g.Buttons->addStretch(1);
-        g.Layout->addLayout(g.Buttons);
-        bodies->addWidget(g.Box, 1);
-    };
+    auto board
+        = [&](const QString& ACaption, QComboBox*& ASelector, const char* ASelectorName, QPushButton*& AListBtn,
+              const char* AListName, ui::TOrmelGrid*& AGrid, const char* AGridName, const TNode& AEditors,
+              db::TDataSource* ASource, QPushButton*& AAdd, const char* AAddName, QPushButton*& ADel, const char* ADelName) {
+              TMembersGroup g = MembersGroup(SubjTab, ACaption);
+              auto* sel = new QHBoxLayout;
+              ASelector = new QComboBox(g.Box);
+              ASelector->setObjectName(QString::fromLatin1(ASelectorName));
+              sel->addWidget(ASelector, 1);
+              AListBtn = MakeButton(sel, g.Box, AListName, QStringLiteral("..."));
+              g.Layout->addLayout(sel);
+              AGrid = MakeGrid(g.Box, AGridName);
+              g.Layout->addWidget(AGrid, 1);
+              auto* editors = new QWidget(g.Box);
+              forms::Build(*this, AEditors, editors, ASource);
+              g.Layout->addWidget(editors);
+              AAdd = MakeButton(g.Buttons, g.Box, AAddName, QStringLiteral("Добавить"));
+              ADel = MakeButton(g.Buttons, g.Box, ADelName, QStringLiteral("Удалить"));
+              g.Buttons->addStretch(1);
+              g.Layout->addLayout(g.Buttons);
+              bodies->addWidget(g.Box, 1);
+          };
     board(QStringLiteral("Совет директоров"), DirCouncilEdit, "DirCouncilEdit", DirCouncilListBtn, "DirCouncilListBtn",
         DirectorsGrid, "DirectorsGrid", DirectorLayout(), FDirectorsDS.get(), AddDirectorBtn, "AddDirectorBtn", DelDirectorBtn,
         "DelDirectorBtn");
@@ -501,9 +501,9 @@ void T_AppartADPFrm::Build()
     MeetingTab->setObjectName(QStringLiteral("MeetingTab"));
     auto* meetings = new QVBoxLayout(MeetingTab);
     auto meeting = [&](const QString& ACaption, ui::TOrmelGrid*& AGrid, const char* AGridName, const TNode& AEditors,
-                       db::TDataSource* ASource, QRadioButton*& AYes, QRadioButton*& ANo, const char* AStem,
-                       QPushButton*& AAdd, const char* AAddName, QPushButton*& ADel, const char* ADelName,
-                       QToolButton*& AProtocol, const char* AProtocolName, QAction*& AUnlink) {
+                       db::TDataSource* ASource, QRadioButton*& AYes, QRadioButton*& ANo, const char* AStem, QPushButton*& AAdd,
+                       const char* AAddName, QPushButton*& ADel, const char* ADelName, QToolButton*& AProtocol,
+                       const char* AProtocolName, QAction*& AUnlink) {
         TMembersGroup g = MembersGroup(MeetingTab, ACaption);
         AGrid = MakeGrid(g.Box, AGridName);
         g.Layout->addWidget(AGrid, 1);
@@ -520,10 +520,9 @@ void T_AppartADPFrm::Build()
         meetings->addWidget(g.Box, 1);
         return g;
     };
-    TMembersGroup gen = meeting(QStringLiteral("Общее собрание акционеров"), GenMeetingGrid, "GenMeetingGrid",
-        GenMeetingLayout(), FGenMeetingDS.get(), GenMeetingInternallyRB, GenMeetingAbsentiaRB, "GenMeeting", AddGenMeetingBtn,
-        "AddGenMeetingBtn", DelGenMeetingBtn, "DelGenMeetingBtn", GenMeetingProtocolBtn, "GenMeetingProtocolBtn",
-        GenMeetingUnlinkItem);
+    TMembersGroup gen = meeting(QStringLiteral("Общее собрание акционеров"), GenMeetingGrid, "GenMeetingGrid", GenMeetingLayout(),
+        FGenMeetingDS.get(), GenMeetingInternallyRB, GenMeetingAbsentiaRB, "GenMeeting", AddGenMeetingBtn, "AddGenMeetingBtn",
+        DelGenMeetingBtn, "DelGenMeetingBtn", GenMeetingProtocolBtn, "GenMeetingProtocolBtn", GenMeetingUnlinkItem);
     GenMeetingExtraordinaryCB = new QCheckBox(QStringLiteral("Внеочередное"), gen.Box);
     GenMeetingExtraordinaryCB->setObjectName(QStringLiteral("GenMeetingExtraordinaryCB"));
     gen.Layout->insertWidget(gen.Layout->count() - 1, GenMeetingExtraordinaryCB);
@@ -560,8 +559,8 @@ void T_AppartADPFrm::Build()
     QObject::connect(GenMeetingUnlinkItem, &QAction::triggered, this, [this] { ProtocolUnlinkClick(true); });
     QObject::connect(DirCouncilEdit, &QComboBox::activated, this,
         [this](int AIndex) { SelectDirCouncil(DirCouncilEdit->itemData(AIndex).toInt()); });
-    QObject::connect(RevComEdit, &QComboBox::activated, this,
-        [this](int AIndex) { SelectRevCom(RevComEdit->itemData(AIndex).toInt()); });
+    QObject::connect(
+        RevComEdit, &QComboBox::activated, this, [this](int AIndex) { SelectRevCom(RevComEdit->itemData(AIndex).toInt()); });
     // the meeting's way and the extraordinary mark are the row's 'Y'/'N'
     auto flag = [this](QAbstractButton* AButton, db::TDataSource* ASource, const char* AField, bool AOn) {
         QObject::connect(AButton, &QAbstractButton::clicked, this, [this, ASource, AField, AOn, AButton] {
@@ -648,8 +647,7 @@ T_AppartADPFrm::~T_AppartADPFrm()
 
 bool T_AppartADPFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString&)
 {
-    const db::TField* r
-        = ACard.CDS && ACard.CDS->Active() ? ACard.CDS->FindField(QStringLiteral("SpReestr_ID")) : nullptr;
+    const db::TField* r = ACard.CDS && ACard.CDS->Active() ? ACard.CDS->FindField(QStringLiteral("SpReestr_ID")) : nullptr;
     const int reestr = r && !r->IsNull() ? r->AsInteger() : ACard.OrmelProperties().Reestr();
     return services::IsReestrInItem(reestr, QStringLiteral("sAkcii"));
 }
@@ -661,7 +659,7 @@ bool T_AppartADPFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const Q
 
 db::TDataSet* T_AppartADPFrm::DataSet(const QString& AName)
 {
-    static const std::pair<const char*, db::TDataSet* T_AppartADPFrm::*> kSets[] = {{"AppartADPCDS", &Self::AppartADPCDS},
+    static const std::pair<const char*, db::TDataSet * T_AppartADPFrm::*> kSets[] = {{"AppartADPCDS", &Self::AppartADPCDS},
         {"ShareholdGenMeetingCDS", &Self::ShareholdGenMeetingCDS}, {"DirCouncilCDS_", &Self::DirCouncilCDS_},
         {"_DirectorsCouncilCDS", &Self::_DirectorsCouncilCDS}, {"RevComCDS", &Self::RevComCDS},
         {"RevisionComCDS", &Self::RevisionComCDS}, {"DirCouncilMeetingCDS", &Self::DirCouncilMeetingCDS}};
@@ -712,8 +710,8 @@ void T_AppartADPFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString&)
     FGenMeetingDS->SetDataSet(ShareholdGenMeetingCDS);
 
     const bool akcii = FormAvailable(ACard, QString());
-    const bool subjects = akcii
-        && services::ReadConstValue(QStringLiteral("ADPNewSubjTab"), QStringLiteral("N"), true) == QLatin1String("Y");
+    const bool subjects
+        = akcii && services::ReadConstValue(QStringLiteral("ADPNewSubjTab"), QStringLiteral("N"), true) == QLatin1String("Y");
     FFilling = true;
     PageControl->setTabVisible(PageControl->indexOf(SubjTab), subjects);
     PageControl->setTabVisible(PageControl->indexOf(MeetingTab), akcii);
@@ -787,17 +785,26 @@ void T_AppartADPFrm::FillSelector(QComboBox* ASelector, db::TDataSet* ABodies)
 {
     const QSignalBlocker block(ASelector);
     ASelector->clear();
-    if (!ABodies || !ABodies->Active()) {
+    if (!HasRows(ABodies)) {
         ASelector->setCurrentIndex(-1);
         return;
     }
     const int current = FieldInt(ABodies, "ID");
-    const db::TBookmark mark = ABodies->GetBookmark();
+    const bool filling = FFilling;
+    FFilling = true; // the walk moves the bodies' row: the members need not follow it
     ABodies->DisableControls();
-    for (ABodies->First(); !ABodies->Eof(); ABodies->Next())
-        ASelector->addItem(ABodies->FieldByName(QStringLiteral("Name")).AsString(), FieldInt(ABodies, "ID"));
-    ABodies->GotoBookmark(mark);
+    try {
+        for (ABodies->First(); !ABodies->Eof(); ABodies->Next())
+            ASelector->addItem(ABodies->FieldByName(QStringLiteral("Name")).AsString(), FieldInt(ABodies, "ID"));
+        if (current != 0)
+            ABodies->Locate(QStringLiteral("ID"), Variant(int32_t(current)));
+    } catch (...) {
+        ABodies->EnableControls();
+        FFilling = filling;
+        throw;
+    }
     ABodies->EnableControls();
+    FFilling = filling;
     ASelector->setCurrentIndex(current != 0 ? ASelector->findData(current) : -1);
 }
 
@@ -858,9 +865,8 @@ void T_AppartADPFrm::RefreshADPControls()
     members(DirCouncilCDS_, _DirectorsCouncilCDS,
         {DirectorsCouncilFIOEdit, DirectorsCouncilPostEdit, DirectorsCouncilBegDatEdit, DirectorsCouncilEndDatEdit},
         AddDirectorBtn, DelDirectorBtn, DirCouncilEdit);
-    members(RevComCDS, RevisionComCDS,
-        {RevisionComFIOEdit, RevisionComPostEdit, RevisionComBegDatEdit, RevisionComEndDatEdit}, AddRevisorBtn, DelRevisorBtn,
-        RevComEdit);
+    members(RevComCDS, RevisionComCDS, {RevisionComFIOEdit, RevisionComPostEdit, RevisionComBegDatEdit, RevisionComEndDatEdit},
+        AddRevisorBtn, DelRevisorBtn, RevComEdit);
     auto meetings = [&](db::TDataSet* AMeetings, std::initializer_list<QWidget*> AEditors, QPushButton* AAdd, QPushButton* ADel,
                         QToolButton* AProtocol, QAction* AUnlink) {
         const bool row = CanEditAppartADP && HasRows(AMeetings);
@@ -906,8 +912,8 @@ void T_AppartADPFrm::EmitentChooseClick()
         return;
     const bool choose = !ViewMode() && CanEditAppartADP;
     services::SprChoice().Choose = false;
-    services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")),
-        FieldInt(AppartADPCDS, "Emitent_ID"), choose, QString(), QString());
+    services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), FieldInt(AppartADPCDS, "Emitent_ID"),
+        choose, QString(), QString());
     const services::tSprCommonRecord& c = services::SprChoice();
     if (choose && c.Choose)
         TakeEmitent(c.ID, c.FullName.AsString());

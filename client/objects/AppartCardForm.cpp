@@ -38,9 +38,9 @@
 #include "client/services/openers/ReestrPages.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/CardReestrList.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
-#include "client/services/rights/CardReestrList.h"
 #include "client/services/rights/Registers.h"
 #include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
@@ -1646,7 +1646,8 @@ bool TAppartCardFrm::Save()
         return false;
     if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && !services::CheckObjAdrUnique(CDS, adr))
         return false;
-    if (InReestrItem(reestr, "sDolja")) {
+    // the share's checks where the card has its shares form (a layout without it has nothing to check)
+    if (InReestrItem(reestr, "sDolja") && (DetailForm(QStringLiteral("ObjDolja")) || DockByAlias(QStringLiteral("ObjDolja")))) {
         InitDetailForm(QStringLiteral("ObjDolja"));
         if (IntOf(CDS, "Obj_ID") == 0
             && ui::MessageDlgButtons(QStringLiteral("Для доли не указана ссылка на объект."), ui::miWarning,

@@ -28,7 +28,6 @@
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
-#include "client/services/rights/CardReestrList.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -771,7 +770,6 @@ void TUrFizCardFrm::AfterInit()
     ApplyReestrLayout();
     RefreshCodeEdits();
     LDolgLabel->setText(TextOf(CDS, "LDolg"));
-    FillReestrList();
     // the object-tree card that holds the card shows its mode
     if (CardFrm && CDS && CDS->Active() && !CDS->IsEmpty()) {
         const QString filter = QStringLiteral("Main_ID Is Null Or Main_ID=") + QString::number(IntOf(CDS, "Main_ID"));
@@ -1059,16 +1057,6 @@ void TUrFizCardFrm::ReestrDBLEditExit()
     AttrPanel->setVisible(FReestrAtEdit != 17 && FReestrAtEdit != 18);
 }
 
-void TUrFizCardFrm::FillReestrList()
-{
-    if (!services::HasServices() || !CDS || !CDS->Active())
-        return;
-    if (!FReestrList)
-        FReestrList = std::make_unique<db::TMemDataSet>();
-    services::FillCardReestrList(CDS, *FReestrList);
-    ReestrDBLEdit->SetListSource(FReestrList.get(), QStringLiteral("ID"), QStringLiteral("Name"));
-}
-
 bool TUrFizCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 {
     if (AObject->isWidgetType()) {
@@ -1082,8 +1070,6 @@ bool TUrFizCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
                 NameDBEditExit();
         } else if (AEvent->type() == QEvent::FocusIn && NameDBEdit->isAncestorOf(w))
             FNameAtEnter = TextOf(CDS, "Name");
-        else if (AEvent->type() == QEvent::FocusIn && ReestrDBLEdit->isAncestorOf(w) && !FReestrMarked)
-            FillReestrList();
     }
     return TCardForm::eventFilter(AObject, AEvent);
 }

@@ -7,7 +7,6 @@
 // the rules of the fields the user changes.
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/CardForm.h"
-#include "db/MemDataSet.h"
 
 #include <functional>
 #include <memory>
@@ -161,9 +160,6 @@ public:
     void NameDBEditExit();
     void StateDBLEditExit();
     void ReestrDBLEditExit();
-    // The register editor offers the card's register and those the user may move the subject to.
-    void FillReestrList();
-    db::TDataSet* ReestrList() const { return FReestrList.get(); }
     // The register numbers ("NReestr") or the sub-register periods ("PodReestr") in their window; after OK
     // the row in force is the subject's copy, else the rows go back to what they were.
     void EditPeriodRows(const QString& AAlias);
@@ -202,7 +198,6 @@ private:
     void OpenCodes();
     void OrgFToNameBtnClick();
     std::unique_ptr<services::IServiceWindow> FBankFrm; // made once, kept for the card's life
-    std::unique_ptr<db::TMemDataSet> FReestrList;
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
     struct THookedField {

@@ -31,7 +31,6 @@
 #include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <set>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -357,28 +356,6 @@ TEST_F(UrFizCardTest, TheRegisterStaysWhileASubRegisterIsSetAndLeavingTheArchive
     EXPECT_EQ(Questions, QStringList {QStringLiteral("Очистить информацию о сдаче объекта в архив?")});
     EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("EndDat")).IsNull());
     EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("SpArhReason_ID")).IsNull());
-    MessageLog boxes;
-    card.CancelUpdatesCDS();
-}
-
-// The register editor of an organisation offers the subjects' registers the user may move it to, not
-// the property registers of the book.
-TEST_F(UrFizCardTest, TheRegisterEditorOffersOnlyTheSubjectsRegisters)
-{
-    TMainReestrPage* page = List(7, 305);
-    ASSERT_NE(page, nullptr);
-    TUrFizCardFrm card;
-    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
-    card.show();
-    db::TDataSet* list = card.ReestrList();
-    ASSERT_NE(list, nullptr);
-    std::set<int> offered;
-    for (list->First(); !list->Eof(); list->Next())
-        offered.insert(list->FieldByName(QStringLiteral("ID")).AsInteger());
-    EXPECT_TRUE(offered.count(16)) << "its own register";
-    EXPECT_TRUE(offered.count(17) && offered.count(18));
-    EXPECT_FALSE(offered.count(2)) << "premises are no subjects";
-    EXPECT_FALSE(offered.count(12));
     MessageLog boxes;
     card.CancelUpdatesCDS();
 }
