@@ -5,6 +5,7 @@
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/data/DataSetOpen.h"
@@ -247,6 +248,15 @@ bool T_buhTransFrm::Init(int AForKazna_ID, int AObj_ID, int AArenda_ID, int ASub
     FIsEvent = true;
     RefreshControls();
     return true;
+}
+
+void T_buhTransFrm::showEvent(QShowEvent* AEvent)
+{
+    TOrmelForm::showEvent(AEvent);
+    if (services::HasServices() && services::CheckFirstUse(objectName() + QStringLiteral("_Open")))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
 }
 
 void T_buhTransFrm::RefreshControls()

@@ -66,6 +66,10 @@ public:
     void RefreshCommands(const QString&) override { RefreshControls(); }
     void SetValue(const QString& AName, const Variant& AValue) override;
 
+protected:
+    // Maximised the first time it is shown on this computer; a minimised one comes back.
+    void showEvent(QShowEvent* AEvent) override;
+
 private:
     db::TDataSource* FDS = nullptr;
     int FReestr = 0;

@@ -4,6 +4,7 @@
 // chooser of the file a document links to. A new file's contents wait in LocalPath until the card has
 // saved the rows; the card's save stores them.
 #include "client/details/TimeSlicedForm.h"
+#include "client/forms/FileChoice.h"
 
 #include <QStringList>
 #include <cstdint>
@@ -29,7 +30,7 @@ struct TOpenFile {
     uint32_t CRC = 0;
 };
 
-class T_FilesFrm : public TTimeSlicedForm {
+class T_FilesFrm : public TTimeSlicedForm, public forms::IFileChoiceForm {
 public:
     explicit T_FilesFrm(QWidget* AParent = nullptr);
     ~T_FilesFrm() override;
@@ -49,6 +50,12 @@ public:
     void SaveExitBtnClick() override;
     // Modal, on the file ACurrentID, with "Выбрать" when AChoose; without OK an editing card gets its rows back.
     bool ShowForChoice(int ACurrentID, bool AChoose);
+    bool ChooseCardFile(int ACurrentID, bool AChoose, int& ASelectedID) override
+    {
+        const bool ok = ShowForChoice(ACurrentID, AChoose) && SelectedID != 0;
+        ASelectedID = ok ? SelectedID : 0;
+        return ok;
+    }
     void RefreshFileList();
     void SetViewStyle(int AStyle); // 0 icons, 1 small icons, 2 list, 3 table
 

@@ -38,6 +38,7 @@
 #include "client/services/openers/ReestrPages.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/CardReestrList.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
@@ -445,6 +446,9 @@ const TCardDecl& TAppartCardFrm::Declaration()
             // the moves of the premises between the residential and the non-residential fund
             Page(ORMEL_MEMBER(TransferGNGTab), QStringLiteral("Переводы"),
                 {DockPanel(QStringLiteral("TransferGNG"), QStringLiteral("Переводы"), QStringLiteral("TTransferGNGCardFrm"))}),
+            // the company behind a block of shares: its governing bodies and meetings
+            Page(ORMEL_MEMBER(ADPTab), QStringLiteral("АДП"),
+                {DockPanel(QStringLiteral("AppartADP"), QStringLiteral("АДП"), QStringLiteral("T_AppartADPFrm"))}),
         };
         // a copy is a new object: not its register number, holder, treasury marks, exclusion or inclusion document
         c.NotCopied = {QStringLiteral("EndDat"), QStringLiteral("SpArhReason_ID"), QStringLiteral("DocsIn_ID"),
@@ -1073,34 +1077,9 @@ void TAppartCardFrm::FillSpReestrList()
 {
     if (!services::HasServices() || !CDS)
         return;
-    QString filter;
-    services::GetReestrIDListFilter(CDS, filter);
-    if (!filter.isEmpty())
-        filter = QStringLiteral("(") + filter + QStringLiteral(") and ");
-    filter += QStringLiteral("((IsDel is Null) Or (IsDel<>'Y'))");
-    db::TDataSet* book = forms::ResolveList(QStringLiteral("SpReestrCDS"));
-    if (!book)
-        return;
     if (!FSpReestrDataSet)
         FSpReestrDataSet = std::make_unique<db::TMemDataSet>();
-    // the reference's own filter is back whatever happens
-    const QString oldFilter = book->Filter();
-    const bool oldFiltered = book->Filtered();
-    struct TBack {
-        db::TDataSet* Book;
-        QString Filter;
-        bool Filtered;
-        ~TBack()
-        {
-            Book->SetFiltered(false);
-            Book->SetFilter(Filter);
-            Book->SetFiltered(Filtered);
-        }
-    } back {book, oldFilter, oldFiltered};
-    book->SetFiltered(false);
-    book->SetFilter(filter);
-    book->SetFiltered(true);
-    FSpReestrDataSet->LoadFromDataSet(*book);
+    services::FillCardReestrList(CDS, *FSpReestrDataSet);
     ReestrDBLEdit->SetListSource(FSpReestrDataSet.get(), QStringLiteral("ID"), QStringLiteral("Name"));
 }
 
@@ -1186,6 +1165,7 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
             } catch (const std::exception&) {
             }
             PageControl->setTabVisible(PageControl->indexOf(TransferGNGTab), transfers);
+            PageControl->setTabVisible(PageControl->indexOf(ADPTab), InReestrItem(R, "sAkcii"));
         }
     }
     // beyond the skeleton's editable set: the buttons of the edit modes
@@ -1666,7 +1646,8 @@ bool TAppartCardFrm::Save()
         return false;
     if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && !services::CheckObjAdrUnique(CDS, adr))
         return false;
-    if (InReestrItem(reestr, "sDolja")) {
+    // the share's checks where the card has its shares form (a layout without it has nothing to check)
+    if (InReestrItem(reestr, "sDolja") && (DetailForm(QStringLiteral("ObjDolja")) || DockByAlias(QStringLiteral("ObjDolja")))) {
         InitDetailForm(QStringLiteral("ObjDolja"));
         if (IntOf(CDS, "Obj_ID") == 0
             && ui::MessageDlgButtons(QStringLiteral("Для доли не указана ссылка на объект."), ui::miWarning,

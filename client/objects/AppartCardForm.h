@@ -81,8 +81,9 @@ public:
             *MCompanyPanel = nullptr, *GilInfoPanel = nullptr, *MemorialPanel = nullptr, *PhysicallyLiquidatedPanel = nullptr,
             *Panel3 = nullptr, *OtherTab = nullptr, *KoefTab = nullptr, *AdrTab = nullptr, *ClassificationTab = nullptr,
             *EClassificationTab = nullptr, *CodeTab = nullptr, *CostTab = nullptr, *DocsTab = nullptr, *PartsTab = nullptr,
-            *NaznTab = nullptr, *ChecksTab = nullptr, *BlagoTab = nullptr, *TransferGNGTab = nullptr, *OwnersTab = nullptr,
-            *BuildPanel = nullptr, *KatBuildPanel = nullptr, *krTab = nullptr, *krNachPlatGDFormDisplay = nullptr;
+            *NaznTab = nullptr, *ChecksTab = nullptr, *BlagoTab = nullptr, *TransferGNGTab = nullptr, *ADPTab = nullptr,
+            *OwnersTab = nullptr, *BuildPanel = nullptr, *KatBuildPanel = nullptr, *krTab = nullptr,
+            *krNachPlatGDFormDisplay = nullptr;
     ui::TOrmelDockSite* MainTabDockSite = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *AppartmentDbEdit = nullptr, *BuildYearDBEdit = nullptr,
                          *NameDbEdit = nullptr, *FullNameDBEdit = nullptr, *NReestrDbEdit = nullptr, *DReestrDbEdit = nullptr,

@@ -154,5 +154,7 @@ SELECT (SELECT max(ID) FROM Const) + row_number() OVER (ORDER BY v.n), v.t, v.w,
     -- the department keeps coefficients and the recipients of the rent on its lease contracts
     (46, 1, 'EnableArKoef', 'Y'), (47, 1, 'HidePoluch', 'N'),
     -- the department keeps the journal of the documents received for the accounting of property
-    (48, 1, 'DocsAcPropertyEnabled', 'Y')
+    (48, 1, 'DocsAcPropertyEnabled', 'Y'),
+    -- the shares page shows the company's issuer, boards and commissions beside its meetings
+    (49, 1, 'ADPNewSubjTab', 'Y')
   ) AS v(n, t, w, val);

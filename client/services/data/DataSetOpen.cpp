@@ -16,6 +16,9 @@
 #include "ui/Dialogs.h"
 #include "ui/OrmelGrid.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace ormel::client::services {
 
 namespace {
@@ -39,6 +42,67 @@ bool OpenDataSetIfClosed(db::TDataSet* ADataSet, bool ALocate, bool AOpenDetails
     return r;
 }
 
+namespace {
+
+// The masters whose rows a detail holding changes has read besides its first (a detail read again
+// from the server starts over).
+std::unordered_map<const db::TClientDataSet*, std::unordered_set<int>>& MastersRead()
+{
+    static std::unordered_map<const db::TClientDataSet*, std::unordered_set<int>> m;
+    return m;
+}
+
+// The rows of another master read into a detail whose changes must stay: they join it as read, not as
+// changes, and its master range shows them with their master.
+void AddMasterRows(db::TClientDataSet& ADetail, const QString& AParamName, int AMasterID)
+{
+    std::unordered_set<int>& read = MastersRead()[&ADetail];
+    const db::TParam& first = ADetail.Params().ParamByName(AParamName);
+    if (AMasterID == 0 || (!first.Value().IsEmptyOrNull() && first.Value().AsInteger() == AMasterID)
+        || !read.insert(AMasterID).second)
+        return;
+    TOrmelClientDataSet rows;
+    rows.SetRemoteServer(ADetail.RemoteServer());
+    rows.SetProviderName(ADetail.ProviderName());
+    rows.Params() = ADetail.Params();
+    rows.Params().ParamByName(AParamName).SetValue(Variant(int32_t(AMasterID)));
+    rows.Open();
+    if (rows.IsEmpty())
+        return;
+    ADetail.DisableControls();
+    SwitchOffEvents(&ADetail);
+    const bool logged = ADetail.LogChanges();
+    ADetail.SetLogChanges(false);
+    try {
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            ADetail.Append();
+            for (db::TField* f : ADetail.Fields()) {
+                const db::TField* from = rows.FindField(f->FieldName());
+                if (!from || f->Calculated() || f->Lookup())
+                    continue;
+                const bool readOnly = f->ReadOnly();
+                f->SetReadOnly(false);
+                f->SetValue(from->Value());
+                f->SetReadOnly(readOnly);
+            }
+            ADetail.Post();
+        }
+    } catch (...) {
+        if (ADetail.State() == db::dsInsert)
+            ADetail.Cancel();
+        ADetail.SetLogChanges(logged);
+        SwitchOnEvents(&ADetail);
+        ADetail.EnableControls();
+        throw;
+    }
+    ADetail.SetLogChanges(logged);
+    SwitchOnEvents(&ADetail);
+    ADetail.EnableControls();
+    ADetail.First();
+}
+
+} // namespace
+
 void FollowMasterRow(db::TDataSet* ADetail, const QString& AParamName, int AMasterID)
 {
     auto* c = dynamic_cast<db::TClientDataSet*>(ADetail);
@@ -48,8 +112,16 @@ void FollowMasterRow(db::TDataSet* ADetail, const QString& AParamName, int AMast
     if (!p)
         return;
     const bool other = p->Value().IsEmptyOrNull() || p->Value().AsInteger() != AMasterID;
-    if (c->Active() && (!other || c->ChangeCount() != 0))
+    if (c->Active() && !other)
         return;
+    if (c->Active() && c->ChangeCount() != 0) {
+        // a re-read would drop the changes of the rows of the masters shown before; the rows of this
+        // master are read beside them (a detail without a master range keeps what it shows)
+        if (c->MasterSource() && c->State() == db::dsBrowse)
+            AddMasterRows(*c, AParamName, AMasterID);
+        return;
+    }
+    MastersRead().erase(c);
     // closed first, so that the detail keeps the order its master link is on
     c->Close();
     c->Params().ParamByName(AParamName).SetValue(Variant(int32_t(AMasterID)));

@@ -116,4 +116,26 @@ TEST_F(BuhTransTest, AnAccrualsPostingsOpenForViewingEvenInEditMode)
     EXPECT_TRUE(seen) << "the service opens the window";
 }
 
+// The journal is maximised the first time it opens on the computer, not after.
+TEST_F(BuhTransTest, TheJournalOpensMaximisedOnlyTheFirstTime)
+{
+    client::TOrmelClientDataSet source;
+    for (const char* f : {"ID", "Arenda_ID", "Subj_ID"})
+        source.AddField(QString::fromLatin1(f), TFieldType::ftInteger);
+    source.CreateDataSet();
+    source.AppendRecord({Variant(int32_t(1)), Variant(int32_t(0)), Variant(int32_t(0))});
+    const int reestr = std::stoi(Sql("select SpUNPReestr_ID from buhTrans where Key_ID = 1 limit 1"));
+    std::vector<bool> maximised;
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, [&] {
+            if (auto* w = dynamic_cast<T_buhTransFrm*>(QApplication::activeModalWidget())) {
+                maximised.push_back(w->isMaximized());
+                w->CancelBtn->click();
+            }
+        });
+        client::services::ShowBuhTransFrm(&source, 0, 0, 0, 0, 1, true, reestr, reestr);
+    }
+    EXPECT_EQ(maximised, (std::vector<bool> {true, false}));
+}
+
 } // namespace
