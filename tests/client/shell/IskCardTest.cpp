@@ -341,12 +341,12 @@ TEST_F(IskCardTest, ANewClaimTakesThePreviousPlaintiffAndItsStagesAreProposedAnd
     stages->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(Day(2024, 3, 20)));
     stages->Post();
     Boxes->Texts.clear();
+    const QString shownEnd = stages->FieldByName(QStringLiteral("EndDat")).DisplayText();
     etap->CheckHearingDate(Day(2024, 3, 25));
-    EXPECT_TRUE(Said().contains(QStringLiteral("Дата рассмотрения (25.03.2024) позже даты окончания этапа (")
-        + stages->FieldByName(QStringLiteral("EndDat")).DisplayText()
+    EXPECT_TRUE(Said().contains(QStringLiteral("Дата рассмотрения (25.03.2024) позже даты окончания этапа (") + shownEnd
         + QStringLiteral(")!\n\nЗаменить дату окончания этапа датой рассмотрения?")))
         << Said().join(QStringLiteral("\n")).toStdString();
-    EXPECT_EQ(stages->FieldByName(QStringLiteral("EndDat")).AsDateTime().Value(), Day(2024, 3, 20)) << "the default is \"Нет\"";
+    EXPECT_EQ(stages->FieldByName(QStringLiteral("EndDat")).AsDateTime().Value(), Day(2024, 3, 25)) << "\"Да\" taken";
     Boxes->Texts.clear();
     etap->CheckHearingDate(Day(2024, 3, 15));
     EXPECT_TRUE(Boxes->Texts.isEmpty()) << "a hearing before the end asks nothing";
@@ -413,7 +413,25 @@ TEST_F(IskCardTest, ANewClaimTakesThePreviousPlaintiffAndItsStagesAreProposedAnd
         w.ParamsDS->Post();
         w.OkBtn->click();
     });
-    ASSERT_TRUE(etap->AddStage());
+    if (Sql("select coalesce(RequireDoc, 'N') from SpIskEtap where ID = " + std::to_string(openType)) == "Y") {
+        // that stage's type wants its basis document before the next stage
+        EXPECT_FALSE(etap->AddStage());
+        EXPECT_TRUE(Said().contains(QStringLiteral("Документ-основание обязательно должен быть указан!")));
+        stages->Edit();
+        stages->FieldByName(QStringLiteral("Docs_ID")).SetAsInteger(1);
+        stages->Post();
+        OnModal<client::claims::TIskNewEtapFrm>([&](client::claims::TIskNewEtapFrm& w) {
+            w.ParamsDS->Edit();
+            w.ParamsDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2024, 5, 6)));
+            w.ParamsDS->FieldByName(QStringLiteral("EndDat")).Clear();
+            w.ParamsDS->Post();
+            w.OkBtn->click();
+        });
+    }
+    Boxes->Texts.clear();
+    Errors.clear();
+    ASSERT_TRUE(etap->AddStage()) << Said().join(QStringLiteral("\n")).toStdString();
+    stages->CheckBrowseMode();
     ASSERT_EQ(stages->RecordCount(), 3);
     ASSERT_TRUE(stages->Locate(QStringLiteral("BegDat"), Variant(TDateTime(Day(2024, 4, 1)))));
     if (openType != 3) {
