@@ -94,8 +94,6 @@ INSERT INTO design.SpDocks (ID, Name, FullName, Alias) VALUES
 INSERT INTO design.SpDocks (ID, Name, FullName, Alias) VALUES
  (1000001, 'Технические характеристики', 'Технические характеристики (атрибуты)', 'Attributes_1');
 INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES (1, 2, 1000001, true);
--- The premises cards offer the property-control inspections of the premises.
-INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES (2, 2, 39, true);
 -- The organisations' cards offer their financial results, estate transference acts and bankruptcy as pages
 -- (their tabs name them: no title bar of their own).
 INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES (900531, 16, 47, false), (900532, 16, 45, false),
