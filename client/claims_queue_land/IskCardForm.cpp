@@ -1,6 +1,7 @@
 #include "client/claims_queue_land/IskCardForm.h"
 
 #include "client/claims_queue_land/ClaimStages.h"
+#include "client/claims_queue_land/IskEtapCardForm.h"
 #include "client/claims_queue_land/IskSubjListForm.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/ListDecl.h"
@@ -243,86 +244,9 @@ const TCardDecl& TIskCardFrm::Declaration()
                     Field(ORMEL_MEMBER(PrimDBMemo), "prim", QStringLiteral("Примечание")),
                     Field(ORMEL_MEMBER(DopInfoDBMemo), "DopInfo", QStringLiteral("Доп. информация")),
                 }),
+            // the stage list goes here (InitEtapForm)
             Group(ORMEL_MEMBER(StagePanel), QStringLiteral("Этапы претензионной работы юридического отдела"), TLayout::Vertical,
-                {
-                    Panel(TLayout::Horizontal,
-                        {
-                            Button(ORMEL_MEMBER(AddStageBtn), QStringLiteral("Добавить стадию")),
-                            Button(ORMEL_MEMBER(DelStageBtn), QStringLiteral("Удалить стадию")),
-                            Button(ORMEL_MEMBER(MoveStageBtn), QStringLiteral("Перенести")),
-                            Stretch(),
-                        }),
-                    Custom(ORMEL_MEMBER(StageGrid)),
-                    // the current stage; bound to the stage list, not to the claim
-                    Panel(TLayout::Form,
-                        {
-                            Field(ORMEL_MEMBER(EtapDBLEdit), "SpIskEtap_ID", QStringLiteral("Стадия")).List("SpIskEtapCDS"),
-                            Row(QStringLiteral("Начало"),
-                                {
-                                    Field(ORMEL_MEMBER(EtapBegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
-                                    Label(QStringLiteral("Окончание")),
-                                    Field(ORMEL_MEMBER(EtapEndDatDBEdit), "EndDat").OfKind(ui::TValueKind::vkDate),
-                                    Label(QStringLiteral("Дата рассмотрения")),
-                                    Field(ORMEL_MEMBER(RassmDateDBEdit), "RassmDate").OfKind(ui::TValueKind::vkDate),
-                                }),
-                            Field(ORMEL_MEMBER(SudDBLEdit), "SpSud_ID", QStringLiteral("Суд/ССП")).List("SpSudCDS"),
-                            Field(ORMEL_MEMBER(SudFIODBLEdit), "SpSudFIO_ID", QStringLiteral("ФИО (суд/ССП)"))
-                                .List("SpSudFIOCDS"),
-                            Field(ORMEL_MEMBER(ResolutionDBLEdit), "SpIskEtapResolution_ID", QStringLiteral("Резолюция"))
-                                .List("SpIskEtapResolutionCDS"),
-                            Field(ORMEL_MEMBER(SudDataVstDBEdit), "SudDataVst",
-                                QStringLiteral("Дата вступления решения в законную силу"))
-                                .OfKind(ui::TValueKind::vkDate),
-                            Field(ORMEL_MEMBER(SudResultDBEdit), "SudResult", QStringLiteral("Решение")),
-                            Field(ORMEL_MEMBER(EtapPrimDBEdit), "Prim", QStringLiteral("Примечание")),
-                            Field(ORMEL_MEMBER(CadCostDBEdit), "CadCost", QStringLiteral("Кадастровая ст-сть"))
-                                .CaptionAs(ORMEL_MEMBER(CadCostLabel)),
-                            Row(QStringLiteral("Сумма ФИ/НО"),
-                                {
-                                    Field(ORMEL_MEMBER(SumFIDBEdit), "SumFI"),
-                                    Label(QStringLiteral("Сумма АП")),
-                                    Field(ORMEL_MEMBER(SumAPDBEdit), "SumAP"),
-                                    Label(QStringLiteral("Сумма ПЕ")),
-                                    Field(ORMEL_MEMBER(SumPeniDBEdit), "SumPeni"),
-                                    Label(QStringLiteral("Сумма %УВ/НО")),
-                                    Field(ORMEL_MEMBER(SumUVDBEdit), "SumUV"),
-                                    Label(QStringLiteral("Неустойка")),
-                                    Field(ORMEL_MEMBER(SumNUDBEdit), "SumNU"),
-                                }),
-                            Row(QStringLiteral("Оплата ФИ/НО"),
-                                {
-                                    Field(ORMEL_MEMBER(SumOplFIDBEdit), "SumOplFI"),
-                                    Label(QStringLiteral("Оплата АП")),
-                                    Field(ORMEL_MEMBER(SumOplAPDBEdit), "SumOplAP"),
-                                    Label(QStringLiteral("Оплата ПЕ")),
-                                    Field(ORMEL_MEMBER(SumOplPEDBEdit), "SumOplPE"),
-                                    Label(QStringLiteral("Оплата %УВ/НО")),
-                                    Field(ORMEL_MEMBER(SumOplUVDBEdit), "SumOplUV"),
-                                    Label(QStringLiteral("Оплата неуст.")),
-                                    Field(ORMEL_MEMBER(SumOplNUDBEdit), "SumOplNU"),
-                                }),
-                            Field(ORMEL_MEMBER(LegalCostsDBEdit), "LegalCosts", QStringLiteral("Судебные расходы")),
-                            Row(QString(),
-                                {
-                                    Field(ORMEL_MEMBER(CancelReqCB), "CancelReq", QStringLiteral("Требование расторжения"))
-                                        .OfKind(ui::TValueKind::vkFlag),
-                                    Field(
-                                        ORMEL_MEMBER(CancelFulfillCB), "CancelFulfill", QStringLiteral("Исполнение расторжения"))
-                                        .OfKind(ui::TValueKind::vkFlag),
-                                    Field(ORMEL_MEMBER(EvictionReqCB), "EvictionReq",
-                                        QStringLiteral("Требование изъятия/выселения"))
-                                        .OfKind(ui::TValueKind::vkFlag),
-                                    Field(ORMEL_MEMBER(EvictionFulfillCB), "EvictionFulfill",
-                                        QStringLiteral("Исполнение изъятия/выселения"))
-                                        .OfKind(ui::TValueKind::vkFlag),
-                                    Field(ORMEL_MEMBER(IsSpisDoneCB), "IsSpisDone", QStringLiteral("Списание проведено"))
-                                        .OfKind(ui::TValueKind::vkFlag),
-                                    Field(
-                                        ORMEL_MEMBER(PlannedAppealCB), "PlannedAppeal", QStringLiteral("Планируется обжалование"))
-                                        .OfKind(ui::TValueKind::vkFlag),
-                                }),
-                        }),
-                }),
+                {}),
         };
         c.NotCopied = {QStringLiteral("DeloNum"), QStringLiteral("EndDat")};
         return c;
@@ -337,9 +261,6 @@ TIskCardFrm::TIskCardFrm(QWidget* AParent)
     setObjectName(QStringLiteral("IskCardFrm"));
     Generator = QStringLiteral("Isk");
     IsOwnerForm = true;
-    FStageDS = std::make_unique<db::TDataSource>();
-    for (ui::TOrmelDataEditor* e : StageEditors())
-        e->SetDataSource(FStageDS.get());
     CaseFileBtn->setText(QUrl(CaseFileBase()).host());
     QObject::connect(CaseFileBtn, &QPushButton::clicked, this, [this] { CaseFileBtnClick(); });
     ui::TOrmelDataEditor* const codes[] = {PlaintiffEdit, RespondentEdit, ThirdSideEdit};
@@ -373,45 +294,6 @@ TIskCardFrm::TIskCardFrm(QWidget* AParent)
         = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) { ContractCodeValidate(AValue, AError, AValid); };
     ObjIDDBEdit->OnValidate
         = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) { ObjCodeValidate(AValue, AError, AValid); };
-    // the stage's type and start propose its end (errors of these steps are not the user's)
-    EtapDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
-        try {
-            if (db::TDataSet* st = Stages(); st && !NoValue(AValue))
-                SuggestEtapEndDat(AValue.AsInteger(), DayOf(*st, "BegDat"));
-        } catch (const EOrmelError&) {
-        }
-        SetPlannedAppealVisible(NoValue(AValue) ? 0 : AValue.AsInteger());
-    };
-    // a judge belongs to a court: the judge's court is taken, a court the judge is not of clears the judge
-    SudFIODBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
-        db::TDataSet* st = Stages();
-        db::TDataSet* judge = BookRow("SpSudFIOCDS", NoValue(AValue) ? 0 : AValue.AsInteger());
-        if (st && judge && IntOf(judge, "SpSud_ID") != 0 && IntOf(judge, "SpSud_ID") != IntOf(st, "SpSud_ID")) {
-            EnsureEdit(st);
-            st->FieldByName(QStringLiteral("SpSud_ID")).SetAsInteger(IntOf(judge, "SpSud_ID"));
-        }
-    };
-    SudDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
-        db::TDataSet* st = Stages();
-        db::TDataSet* judge = st ? BookRow("SpSudFIOCDS", IntOf(st, "SpSudFIO_ID")) : nullptr;
-        if (judge && !NoValue(AValue) && IntOf(judge, "SpSud_ID") != AValue.AsInteger()) {
-            EnsureEdit(st);
-            st->FieldByName(QStringLiteral("SpSudFIO_ID")).Clear();
-        }
-    };
-    EtapBegDatDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
-        try {
-            if (db::TDataSet* st = Stages(); st && !NoValue(AValue))
-                SuggestEtapEndDat(IntOf(st, "SpIskEtap_ID"), AValue.AsDateTime().DateOf().Value());
-        } catch (const EOrmelError&) {
-        }
-    };
-    QObject::connect(AddStageBtn, &QPushButton::clicked, this, [this] { AddStage(); });
-    QObject::connect(DelStageBtn, &QPushButton::clicked, this, [this] {
-        if (db::TDataSet* s = Stages(); s && s->Active() && !s->IsEmpty())
-            s->Delete();
-    });
-    QObject::connect(MoveStageBtn, &QPushButton::clicked, this, [this] { MoveStage(TDateTime::Today().Value(), QString()); });
 }
 
 TIskCardFrm::~TIskCardFrm() = default;
@@ -478,28 +360,21 @@ void TIskCardFrm::OpenDetails(bool AReInit)
     for (const TParty& p : kParties)
         open(p.Alias, p.DataSet, "Isk_ID");
     open("IskEtap", "_IskEtapCardCDS", "ID");
-    db::TDataSet* stages = Stages();
-    FStageDS->SetDataSet(stages);
-    if (StageGrid->ActiveView()->DataSet() != stages) {
-        StageGrid->ActiveView()->SetDataSet(stages);
-        static const forms::TListDecl kStages {.StorageName = QStringLiteral("Этапы претензионно-исковой деятельности"),
-            .Columns = {{"etap", QStringLiteral("Исковый этап"), 30}, {"BegDat", QStringLiteral("Начало"), 10},
-                {"EndDat", QStringLiteral("Окончание"), 10}, {"doctype", QStringLiteral("Тип документа"), 16},
-                {"NDoc", QStringLiteral("№ документа"), 10}, {"DDoc", QStringLiteral("Дата документа"), 10},
-                {"SumFI", QStringLiteral("Сумма ФИ"), 12}, {"SumAP", QStringLiteral("Сумма АП"), 12},
-                {"SumPeni", QStringLiteral("Сумма ПЕНИ"), 12}, {"SumUV", QStringLiteral("Сумма %УВ/НО"), 12},
-                {"SumNU", QStringLiteral("Неустойка"), 12}, {"SumOplFI", QStringLiteral("Оплата ФИ"), 12},
-                {"SumOplAP", QStringLiteral("Оплата АП"), 12}, {"SumOplPE", QStringLiteral("Оплата ПЕНИ"), 12},
-                {"SumOplUV", QStringLiteral("Оплата %УВ/НО"), 12}, {"LegalCosts", QStringLiteral("Судебные расходы"), 12},
-                {"RassmDate", QStringLiteral("Дата и время рассмотрения"), 16}, {"sud", QStringLiteral("Суд/ССП"), 24},
-                {"judgeFIO", QStringLiteral("ФИО (Суд/ССП)"), 20}, {"SudResult", QStringLiteral("Решение"), 24},
-                {"SudDataVst", QStringLiteral("Дата вступления решения в силу"), 12},
-                {"DopInfo", QStringLiteral("Доп. информация"), 24}, {"Prim", QStringLiteral("Примечание"), 30},
-                {"AdmUsers", QStringLiteral("Исполнитель"), 20}, {"ChangedUser", QStringLiteral("Изм. пользователем"), 20},
-                {"ChangeDat", QStringLiteral("Дата изменения"), 12}, {"AddDat", QStringLiteral("Дата добавления"), 12},
-                {"Initiator", QStringLiteral("Инициатор"), 24}}};
-        forms::ApplyListDecl(kStages, *StageGrid->ActiveView(), *stages);
+}
+
+void TIskCardFrm::InitEtapForm()
+{
+    const int mode = Mode();
+    if (EtapFrm && EtapFrm->Mode() == (mode == 4 ? 3 : mode) && EtapFrm->Stages() == Stages()) {
+        EtapFrm->_CanEdit();
+        return;
     }
+    if (!EtapFrm) {
+        EtapFrm = new T_IskEtapCardFrm(this, StagePanel);
+        StagePanel->layout()->addWidget(EtapFrm);
+    }
+    EtapFrm->Init(FromCDS, CDS, InitDocID, DocsCDS, mode, IsFromCard, kIskReestr, Participants(QStringLiteral("IskThirdSide")),
+        Participants(QStringLiteral("IskPlaintiff")), Participants(QStringLiteral("IskRespondent")), Stages());
 }
 
 void TIskCardFrm::AfterInit()
@@ -525,6 +400,8 @@ void TIskCardFrm::AfterInit()
     }
     for (size_t i = 0; i < std::size(kParties); ++i)
         FPartyDS[i]->SetDataSet(Participants(QString::fromLatin1(kParties[i].Alias)));
+    AdmSpBase_ID = FromCDS && FromCDS->Active() && FromCDS->FindField(QStringLiteral("SpBase_ID")) ? IntOf(FromCDS, "SpBase_ID") : 0;
+    InitEtapForm();
     SetCadCostVisible(IntOf(CDS, "SpIskKat_id"));
     RefreshSubjCount();
     SetControlsEditable(); // the lists are open only now
@@ -539,16 +416,10 @@ void TIskCardFrm::SetControlsEditable()
 {
     const int mode = Mode();
     const bool edit = mode != 1 && mode != 7 && CDS && CDS->Active() && !CDS->IsEmpty() && CanEditCard();
-    db::TDataSet* stages = Stages();
-    const bool stageRows = edit && stages && stages->Active() && !stages->IsEmpty();
-    for (QPushButton* b : {AddStageBtn, MoveStageBtn})
-        b->setEnabled(edit);
-    DelStageBtn->setEnabled(stageRows);
-    for (ui::TOrmelDataEditor* e : StageEditors())
-        e->SetReadOnly(!stageRows);
+    if (EtapFrm)
+        EtapFrm->_CanEdit();
     ZkNameDBEdit->SetReadOnly(true);
     CaseFileBtn->setEnabled(true);
-    SetPlannedAppealVisible(stages && stages->Active() && !stages->IsEmpty() ? IntOf(stages, "SpIskEtap_ID") : 0);
     ui::TOrmelDataEditor* const codes[] = {PlaintiffEdit, RespondentEdit, ThirdSideEdit};
     QPushButton* const lists[] = {PlaintiffBtn, RespondentBtn, ThirdSideBtn};
     QPushButton* const cards[] = {PlaintiffCardBtn, RespondentCardBtn, ThirdSideCardBtn};
@@ -859,126 +730,6 @@ void TIskCardFrm::ShowSubjList(const QString& AAlias, const QString& ACaption)
     SetControlsEditable();
 }
 
-bool TIskCardFrm::AddStage()
-{
-    db::TDataSet* stages = Stages();
-    if (!stages || !stages->Active() || !CDS)
-        return false;
-    if (TextOf(CDS, "Name").trimmed().isEmpty()) {
-        ui::ShowErrorMsg(QStringLiteral("Описание иска обязательно должно быть указано!"));
-        FocusEditor(QStringLiteral("NameDBMemo"));
-        return false;
-    }
-    SyncMainParticipants();
-    if (IntOf(CDS, "subj_id") == 0) {
-        ui::ShowErrorMsg(QStringLiteral("Ответчик обязательно должен быть указан!"));
-        return false;
-    }
-    stages->CheckBrowseMode();
-    // the last stage: the highest sequence, of those the highest ID
-    std::vector<TStageType> types;
-    if (db::TDataSet* book = forms::ResolveList(QStringLiteral("SpIskEtapCDS")); book && book->Active())
-        for (book->First(); !book->Eof(); book->Next())
-            types.push_back({IntOf(book, "ID"), book->FindField(QStringLiteral("Sequence")) ? IntOf(book, "Sequence") : 0,
-                book->FindField(QStringLiteral("Period")) ? IntOf(book, "Period") : 0});
-    auto seqOf = [&types](int AType) {
-        for (const TStageType& t : types)
-            if (t.ID == AType)
-                return t.Sequence;
-        return 0;
-    };
-    std::vector<std::pair<int, int>> rows;
-    for (stages->First(); !stages->Eof(); stages->Next())
-        rows.emplace_back(IntOf(stages, "ID"), seqOf(IntOf(stages, "SpIskEtap_ID")));
-    const int lastID = GetLastEtapID(rows);
-    int lastType = 0;
-    double lastEnd = 0;
-    if (lastID != 0 && stages->Locate(QStringLiteral("ID"), Variant(int32_t(lastID)))) {
-        lastType = IntOf(stages, "SpIskEtap_ID");
-        lastEnd = DayOf(*stages, "EndDat");
-    }
-    const bool has = !stages->IsEmpty();
-    const int type = has ? GetNextEtapType(types, lastType) : GetNextEtapType(types, 0);
-    const double start = ProposedStageStart(has, DayOf(*CDS, "BegDat"), lastEnd);
-    const int id = services::GetGenValue(QStringLiteral("IskEtap"), true);
-    if (id == 0)
-        return false;
-    stages->Append();
-    stages->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
-    stages->FieldByName(QStringLiteral("Isk_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
-    stages->FieldByName(QStringLiteral("AddDat")).SetAsDateTime(TDateTime::Now());
-    stages->FieldByName(QStringLiteral("AdmUsers_ID")).SetAsInteger(services::Services().UserID);
-    if (type != 0)
-        stages->FieldByName(QStringLiteral("SpIskEtap_ID")).SetAsInteger(type);
-    if (start != 0) {
-        stages->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(start));
-        for (const TStageType& t : types)
-            if (t.ID == type && DefaultStageEnd(start, t.Period) != 0)
-                stages->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(DefaultStageEnd(start, t.Period)));
-    }
-    if (!has) {
-        // the first stage claims the claim's own periods
-        for (const auto& [from, to] : {std::pair {"ZadolgBegDat", "BegDatAP"}, std::pair {"ZadolgEndDat", "EndDatAp"},
-                 std::pair {"PenaltyBegDat", "BegDatPeni"}, std::pair {"PenaltyEndDat", "EndDatPeni"}})
-            if (!CDS->FieldByName(QString::fromLatin1(from)).IsNull())
-                stages->FieldByName(QString::fromLatin1(to)).SetValue(CDS->FieldByName(QString::fromLatin1(from)).Value());
-    }
-    return true;
-}
-
-bool TIskCardFrm::MoveStage(double ANewDate, const QString& ANote)
-{
-    db::TDataSet* stages = Stages();
-    if (!stages || !stages->Active() || stages->IsEmpty()) {
-        ui::ShowWarningMsg(QStringLiteral("Нет ни одной стадии для переноса."));
-        return false;
-    }
-    stages->CheckBrowseMode();
-    const int current = IntOf(stages, "ID");
-    const double beg = DayOf(*stages, "BegDat");
-    QString later;
-    for (stages->First(); !stages->Eof(); stages->Next())
-        if (IntOf(stages, "ID") != current && beg != 0 && DayOf(*stages, "BegDat") >= beg)
-            later = TextOf(stages, "etap");
-    stages->Locate(QStringLiteral("ID"), Variant(int32_t(current)));
-    if (!later.isNull()) {
-        ui::ShowInfoMsg(QStringLiteral("Обнаружен этап с более поздней (либо равной) датой начала: ") + later
-            + QStringLiteral("!\r\rПеренос допускается только для последнего этапа!"));
-        return false;
-    }
-    if (ANewDate == 0) {
-        ui::ShowErrorMsg(QStringLiteral("Не указана дата переноса!"));
-        return false;
-    }
-    const double day = TDateTime(ANewDate).DateOf().Value();
-    if (beg != 0 && day <= beg) {
-        ui::ShowErrorMsg(QStringLiteral("Дата переноса меньше (либо равна) текущей дате начала!"));
-        return false;
-    }
-    QHash<QString, Variant> copy;
-    for (db::TField* f : stages->Fields())
-        if (f->FieldKind() == db::TFieldKind::fkData)
-            copy.insert(f->FieldName(), f->Value());
-    stages->Edit();
-    stages->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(day - 1));
-    stages->FieldByName(QStringLiteral("Prim")).SetAsString(MovedStageNote(day, ANote));
-    stages->Post();
-    const int id = services::GetGenValue(QStringLiteral("IskEtap"), true);
-    if (id == 0)
-        return false;
-    stages->Append();
-    for (auto it = copy.cbegin(); it != copy.cend(); ++it)
-        if (db::TField* f = stages->FindField(it.key()); f && !f->ReadOnly())
-            f->SetValue(it.value());
-    stages->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
-    stages->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(day));
-    stages->FieldByName(QStringLiteral("AddDat")).SetAsDateTime(TDateTime::Now());
-    stages->FieldByName(QStringLiteral("EndDat")).Clear();
-    stages->FieldByName(QStringLiteral("Prim")).Clear();
-    stages->Post();
-    return true;
-}
-
 void TIskCardFrm::CaseFileBtnClick()
 {
     const QString number = CDS ? TextOf(CDS, "DeloNum").trimmed() : QString();
@@ -1282,52 +1033,10 @@ void TIskCardFrm::ObjCodeValidate(Variant& AValue, QString& AError, bool& AValid
     AValue = Variant(int32_t(id));
 }
 
-void TIskCardFrm::SuggestEtapEndDat(int AEtapTypeID, double ABegDat)
-{
-    db::TDataSet* stages = Stages();
-    if (!stages || !stages->Active() || stages->IsEmpty() || ABegDat == 0 || GlobalInfo().ClientConfig.DisableDefEndDatIskEtap)
-        return;
-    db::TDataSet* type = BookRow("SpIskEtapCDS", AEtapTypeID);
-    const int period = type && type->FindField(QStringLiteral("Period")) ? IntOf(type, "Period") : 0;
-    const double end = DefaultStageEnd(ABegDat, period);
-    if (end == 0)
-        return;
-    if (DayOf(*stages, "EndDat") != 0
-        && ui::MessageDlgButtons(QStringLiteral("Изменить дату окончания на ")
-                   + TDateTime(end).ToQDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" (период по умолчанию ")
-                   + QString::number(period) + QStringLiteral(" дн.)?"),
-               ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
-            != 1)
-        return;
-    EnsureEdit(stages);
-    stages->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(end));
-}
-
-std::vector<ui::TOrmelDataEditor*> TIskCardFrm::StageEditors() const
-{
-    return {EtapDBLEdit, SudDBLEdit, SudFIODBLEdit, ResolutionDBLEdit, EtapBegDatDBEdit, EtapEndDatDBEdit, RassmDateDBEdit,
-        SudDataVstDBEdit, SudResultDBEdit, EtapPrimDBEdit, CadCostDBEdit, SumFIDBEdit, SumAPDBEdit, SumPeniDBEdit, SumUVDBEdit,
-        SumNUDBEdit, SumOplFIDBEdit, SumOplAPDBEdit, SumOplPEDBEdit, SumOplUVDBEdit, SumOplNUDBEdit, LegalCostsDBEdit,
-        CancelReqCB, CancelFulfillCB, EvictionReqCB, EvictionFulfillCB, IsSpisDoneCB, PlannedAppealCB};
-}
-
-void TIskCardFrm::SetPlannedAppealVisible(int AEtapTypeID)
-{
-    // an appeal is planned after a court stage, a claim after a warning notice
-    db::TDataSet* type = BookRow("SpIskEtapCDS", AEtapTypeID);
-    const QString work = type ? TextOf(type, "WorkName") : QString();
-    PlannedAppealCB->setVisible(work == QLatin1String("20_sud") || work == QLatin1String("NoticeWarning"));
-    if (auto* box = qobject_cast<QCheckBox*>(PlannedAppealCB->InnerWidget()))
-        box->setText(work == QLatin1String("NoticeWarning") ? QStringLiteral("Планируется иск")
-                                                            : QStringLiteral("Планируется обжалование"));
-}
-
 void TIskCardFrm::SetCadCostVisible(int ASpIskKatID)
 {
-    db::TDataSet* kat = BookRow("SpIskKatCDS", ASpIskKatID);
-    const bool visible = kat && TextOf(kat, "WorkName").toUpper() == QLatin1String("CONTESTATIONCADCOST");
-    CadCostDBEdit->setVisible(visible);
-    CadCostLabel->setVisible(visible);
+    if (EtapFrm)
+        EtapFrm->SetCadCostVisible(ASpIskKatID);
 }
 
 } // namespace ormel::client::claims

@@ -30,6 +30,8 @@ struct tSprCommonRecord;
 
 namespace ormel::client::claims {
 
+class T_IskEtapCardFrm;
+
 class TIskCardFrm : public forms::TCardForm {
 public:
     explicit TIskCardFrm(QWidget* AParent = nullptr);
@@ -75,10 +77,9 @@ public:
     void SyncMainParticipants();
     // A subject both among the plaintiffs and the respondents refuses the save (false, with the message).
     bool CheckParticipantsCross();
-    // The stage list's commands: a new stage with the proposed type and start, and the last stage moved to
-    // ANewDate (it ends the day before and a copy starts on the date); false when refused.
-    bool AddStage();
-    bool MoveStage(double ANewDate, const QString& ANote);
+    // The stage list in the stage panel, made on the first initialisation and initialised again when the
+    // card's mode changed.
+    void InitEtapForm();
     // A final state closes the claim and its stages whose types close with it: with no end date (after the
     // question) today, with the end date AEndDat the stages open on that date.
     void CheckFinalState(int AStateID, double AEndDat);
@@ -93,8 +94,6 @@ public:
     void RefreshZkInfo();
     // The editors, buttons and participant controls by mode and content.
     void SetControlsEditable();
-    // The default end of the current stage (its type's period from its start), asked before an end is replaced.
-    void SuggestEtapEndDat(int AEtapTypeID, double ABegDat);
     // The cadastral value of the stages only for a claim contesting one.
     void SetCadCostVisible(int ASpIskKatID);
     // The case page of the case number in the case-file service.
@@ -114,22 +113,12 @@ public:
     ui::TOrmelDBCheckBox* VeryImpCB = nullptr;
     // The current participant of each list: its code and name.
     ui::TOrmelDataEditor *PlaintiffEdit = nullptr, *RespondentEdit = nullptr, *ThirdSideEdit = nullptr;
-    QLabel *PlaintiffLabel = nullptr, *RespondentLabel = nullptr, *ThirdSideLabel = nullptr, *CadCostLabel = nullptr;
+    QLabel *PlaintiffLabel = nullptr, *RespondentLabel = nullptr, *ThirdSideLabel = nullptr;
     QPushButton *PlaintiffCardBtn = nullptr, *RespondentCardBtn = nullptr, *ThirdSideCardBtn = nullptr;
-    QPushButton *CaseFileBtn = nullptr, *PlaintiffBtn = nullptr, *RespondentBtn = nullptr, *ThirdSideBtn = nullptr,
-                *AddStageBtn = nullptr, *DelStageBtn = nullptr, *MoveStageBtn = nullptr;
-    ui::TOrmelGrid* StageGrid = nullptr;
-    // The stage's own editors, over the stage list.
-    ui::TOrmelDBLookupComboBox *EtapDBLEdit = nullptr, *SudDBLEdit = nullptr, *SudFIODBLEdit = nullptr,
-                               *ResolutionDBLEdit = nullptr;
-    ui::TOrmelDataEditor *EtapBegDatDBEdit = nullptr, *EtapEndDatDBEdit = nullptr, *RassmDateDBEdit = nullptr,
-                         *SudResultDBEdit = nullptr, *EtapPrimDBEdit = nullptr, *CadCostDBEdit = nullptr,
-                         *SudDataVstDBEdit = nullptr, *SumFIDBEdit = nullptr, *SumAPDBEdit = nullptr, *SumPeniDBEdit = nullptr,
-                         *SumUVDBEdit = nullptr, *SumNUDBEdit = nullptr, *SumOplFIDBEdit = nullptr, *SumOplAPDBEdit = nullptr,
-                         *SumOplPEDBEdit = nullptr, *SumOplUVDBEdit = nullptr, *SumOplNUDBEdit = nullptr,
-                         *LegalCostsDBEdit = nullptr, *CancelReqCB = nullptr, *CancelFulfillCB = nullptr,
-                         *EvictionReqCB = nullptr, *EvictionFulfillCB = nullptr, *IsSpisDoneCB = nullptr,
-                         *PlannedAppealCB = nullptr;
+    QPushButton *CaseFileBtn = nullptr, *PlaintiffBtn = nullptr, *RespondentBtn = nullptr, *ThirdSideBtn = nullptr;
+    T_IskEtapCardFrm* EtapFrm = nullptr;
+    // The database of the row the claim is added from; 0 when none.
+    int AdmSpBase_ID = 0;
 
 protected:
     QString CardCaption() const override;
@@ -139,9 +128,6 @@ protected:
 
 private:
     void OpenDetails(bool AReInit);
-    std::vector<ui::TOrmelDataEditor*> StageEditors() const;
-    // "Планируется обжалование" after a court stage, "Планируется иск" after a warning notice, hidden otherwise.
-    void SetPlannedAppealVisible(int AEtapTypeID);
     // Codes typed into the contract and object editors: looked up, refused with the editor's message.
     void ContractCodeValidate(Variant& AValue, QString& AError, bool& AValid);
     void ObjCodeValidate(Variant& AValue, QString& AError, bool& AValid);
@@ -156,7 +142,6 @@ private:
     std::vector<std::vector<TIskSubjRec>> FCopied;
     void FillFromSource();
     void ShowSubjList(const QString& AAlias, const QString& ACaption);
-    std::unique_ptr<db::TDataSource> FStageDS;
     std::unique_ptr<db::TDataSource> FPartyDS[3];
 };
 

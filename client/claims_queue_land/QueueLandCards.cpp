@@ -127,7 +127,7 @@ const TCardDecl& TCMCCardFrm::Declaration()
                             Label(QStringLiteral("№ в очереди")),
                             Field(ORMEL_MEMBER(NumberDBEdit), "Number").ReadOnly(),
                             Label(QStringLiteral("Первоначальный №")),
-                            Field(ORMEL_MEMBER(FirstNumberDBEdit), "FirstNumber").ReadOnly(),
+                            Field(ORMEL_MEMBER(FirstNumberEdit), "FirstNumber").ReadOnly(),
                             Button(ORMEL_MEMBER(NumHistBtn), QStringLiteral("История изменения номера")),
                         }),
                     Row(QStringLiteral("Вид очереди"),
@@ -135,12 +135,19 @@ const TCardDecl& TCMCCardFrm::Declaration()
                             Field(ORMEL_MEMBER(KindIDDBEdit), "SpCMCKind_ID"),
                             Field(ORMEL_MEMBER(KindDBEdit), "Kind").ReadOnly().WithStretch(1),
                         }),
+                    // shown for a kind that numbers its register, or gives its applicants a personal code
+                    Panel(ORMEL_MEMBER(NReestrPanel), TLayout::Form,
+                        {Field(ORMEL_MEMBER(NReestrDBEdit), "NReestr", QStringLiteral("Реестровый номер"))}),
+                    Panel(ORMEL_MEMBER(BarCodePanel), TLayout::Form,
+                        {Field(ORMEL_MEMBER(BarCodeDBEdit), "BarCode", QStringLiteral("Личный код заявителя")).ReadOnly()}),
                     Field(ORMEL_MEMBER(StateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS").StateEditor(),
                     Row(QStringLiteral("Заявитель"),
                         {
                             Field(ORMEL_MEMBER(UrFizIDDBEdit), "UrFiz_ID"),
                             Field(ORMEL_MEMBER(CitizenDBEdit), "Citizen").ReadOnly().WithStretch(1),
-                            Button(ORMEL_MEMBER(ApplicantBtn), QStringLiteral("Заявители")),
+                            Button(ORMEL_MEMBER(CitizenBtn), QStringLiteral("(0)")).WithHint(QStringLiteral("Заявители")),
+                            Button(ORMEL_MEMBER(CitizenCardBtn), QStringLiteral("Заявитель"))
+                                .WithHint(QStringLiteral("Открыть карточку заявителя")),
                             Button(ORMEL_MEMBER(CitizenTelBtn), QString()).WithHint(QStringLiteral("Контакты заявителя")),
                             Button(ORMEL_MEMBER(OtherCMCBtn), QStringLiteral("Наличие в других очередях (0)")),
                         }),
@@ -153,7 +160,7 @@ const TCardDecl& TCMCCardFrm::Declaration()
                     Field(
                         ORMEL_MEMBER(DocCompletenessEdit), "SpCMCDocCompleteness_ID", QStringLiteral("Комплектность документов"))
                         .List("SpCMCDocCompletenessCDS"),
-                    Field(ORMEL_MEMBER(KatLgotDBLEdit), "SpCMCKatLgot_ID", QStringLiteral("Категория льготы"))
+                    Field(ORMEL_MEMBER(SpKatLgotEdit), "SpCMCKatLgot_ID", QStringLiteral("Категория льготы"))
                         .List("SpCMCKatLgotCDS"),
                     Row(QStringLiteral("Включен"),
                         {
@@ -228,7 +235,14 @@ TCMCCardFrm::TCMCCardFrm(QWidget* AParent)
     IsOwnerForm = true;
     // the kinds' book, so that the kind shows its name
     services::RefBookDataSet(QStringLiteral("SpCMCKindCDS"));
-    QObject::connect(ApplicantBtn, &QPushButton::clicked, this, [this] { EditApplicants(); });
+    QObject::connect(CitizenBtn, &QPushButton::clicked, this, [this] { EditApplicants(); });
+    // the applicant's own card; without an applicant the applicants' dialog
+    QObject::connect(CitizenCardBtn, &QPushButton::clicked, this, [this] {
+        if (const int subject = IntOf(CDS, "UrFiz_ID"); subject != 0)
+            services::ShowObjectCard(subject, 0, 1);
+        else
+            EditApplicants();
+    });
     CitizenTelBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     QObject::connect(CitizenTelBtn, &QPushButton::clicked, this, [this] {
         if (const int id = IntOf(CDS, "UrFiz_ID"); id != 0)
@@ -253,6 +267,10 @@ TCMCCardFrm::TCMCCardFrm(QWidget* AParent)
     ObjIDDBEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(ObjIDDBEdit, &QWidget::customContextMenuRequested, this,
         [this, objKinds](const QPoint& APos) { objKinds->exec(ObjIDDBEdit->mapToGlobal(APos)); });
+    // a kind changed shows its panels once the value is in the row
+    KindIDDBEdit->OnValidate = [this](QObject*, Variant&, QString&, bool&) {
+        QMetaObject::invokeMethod(this, [this] { ApplyKindSettings(); }, Qt::QueuedConnection);
+    };
     ObjIDDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         const QString code = AValue.IsEmptyOrNull() ? QString() : AValue.AsString().trimmed();
         if (code.isEmpty()) {
@@ -296,7 +314,12 @@ void TCMCCardFrm::RefreshCommands(const QString& AName)
 
 void TCMCCardFrm::ApplyKindSettings()
 {
-    const bool property = services::QueueKindHandsOutProperty(IntOf(CDS, "SpCMCKind_ID"));
+    const int kind = IntOf(CDS, "SpCMCKind_ID");
+    UsedNReestr = services::CMCKindUsesNReestr(kind);
+    UsedBarCode = services::CMCKindUsesBarCode(kind);
+    NReestrPanel->setVisible(UsedNReestr);
+    BarCodePanel->setVisible(UsedBarCode);
+    const bool property = services::QueueKindHandsOutProperty(kind);
     EGRPGroup->setVisible(!property);
     ZUGroup->setVisible(!property);
 }
@@ -323,6 +346,7 @@ void TCMCCardFrm::RefreshOtherCMC()
                 subjects << QString::number(subject);
         }
     }
+    CitizenBtn->setText(QStringLiteral("(%1)").arg(applicants && applicants->Active() ? applicants->RecordCount() : 0));
     // only numbers go into the text: the card's key and its applicants' keys
     if (!subjects.isEmpty())
         SQLExistsInOtherCMC = QStringLiteral("m.ID <> ") + QString::number(id)
@@ -417,6 +441,9 @@ void TCMCCardFrm::RefreshDocsFields()
 void TCMCCardFrm::EditApplicants()
 {
     forms::EditSubFormRows(*this, QStringLiteral("CMCApplicant"));
+    // the count on the button and the other queues of the applicants now
+    RefreshOtherCMC();
+    AfterReInitCanCard(false);
 }
 
 db::TDataSet* TCMCCardFrm::DataSet(const QString& AName)
@@ -479,6 +506,7 @@ void TCMCCardFrm::AfterReInitCanCard(bool)
     const bool linked = IntOf(CDS, "Obj_ID") != 0;
     ObjCardBtn->setEnabled(linked);
     ChooseObjBtn->setEnabled(IsEditMode());
+    CitizenCardBtn->setEnabled(IsEditMode() || IntOf(CDS, "UrFiz_ID") != 0);
     // the area of a linked object is the object's own
     if (linked)
         ObjSDBEdit->SetReadOnly(true);
@@ -584,7 +612,7 @@ void TCMCCardFrm::Renumber(bool ANumberRemoved, QString AReason)
         NeedRefresh = true;
     QString note;
     if (changing)
-        services::AskCMCRenumReason(AReason, note);
+        services::AskReNumReason(AReason, note);
     int result = 0;
     if (!services::ReNumCMCForRecord(CDS, 1, !ANumberRemoved, result, note, AReason) || ANumberRemoved || result == number)
         return;

@@ -35,15 +35,15 @@ public:
     db::TDataSet* UrFizCDS = nullptr;
 
     QWidget* MainPanel = nullptr;
-    ui::TOrmelDataEditor *KodDBEdit = nullptr, *NumberDBEdit = nullptr, *FirstNumberDBEdit = nullptr, *UrFizIDDBEdit = nullptr,
+    ui::TOrmelDataEditor *KodDBEdit = nullptr, *NumberDBEdit = nullptr, *FirstNumberEdit = nullptr, *UrFizIDDBEdit = nullptr,
                          *CitizenDBEdit = nullptr, *DatInDBEdit = nullptr, *DatOutDBEdit = nullptr,
                          *DocCollectionDatDBEdit = nullptr, *FamilyCompositionDBEdit = nullptr, *KindIDDBEdit = nullptr,
                          *KindDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ReasonInDBLEdit = nullptr, *ReasonOutDBLEdit = nullptr,
-                               *KatLgotDBLEdit = nullptr;
+                               *SpKatLgotEdit = nullptr;
     ui::TOrmelDBMemo* PrimDBMemo = nullptr;
     QWidget *FamilyTab = nullptr, *StageTab = nullptr, *DocsTab = nullptr, *EGRPGroup = nullptr, *ZUGroup = nullptr;
-    QPushButton *ApplicantBtn = nullptr, *CitizenTelBtn = nullptr, *NumHistBtn = nullptr, *OtherCMCBtn = nullptr,
+    QPushButton *CitizenBtn = nullptr, *CitizenCardBtn = nullptr, *CitizenTelBtn = nullptr, *NumHistBtn = nullptr, *OtherCMCBtn = nullptr,
                 *ChooseObjBtn = nullptr, *ObjCardBtn = nullptr;
     ui::TOrmelDataEditor *ObjIDDBEdit = nullptr, *ObjAdrDBEdit = nullptr, *ObjSDBEdit = nullptr, *EGRPDatOutDBEdit = nullptr,
                          *EGRPDatInDBEdit = nullptr, *ZUDatOutDBEdit = nullptr, *ZUDatInDBEdit = nullptr,
@@ -68,6 +68,10 @@ public:
 
     // Numbers of the kind changed while the card was open: its list is read again when it closes.
     bool NeedRefresh = false;
+    // The kind numbers its register / gives a personal code (its panels are shown only then).
+    bool UsedNReestr = false, UsedBarCode = false;
+    QWidget *NReestrPanel = nullptr, *BarCodePanel = nullptr;
+    ui::TOrmelDataEditor *NReestrDBEdit = nullptr, *BarCodeDBEdit = nullptr;
 
 protected:
     QString CardCaption() const override;

@@ -87,6 +87,7 @@ INSERT INTO cfg.SpType (ID, Name, cfgSpQueryName_ID, cfgSpTableName_ID, CanModif
  (143, 'Договоры безвозмездного пользования земельными участками', 8, 5, 'N'),
  (169, 'Договоры купли-продажи земельных участков', 8, 5, 'N'), (183, 'Договоры мены', 5, 4, 'N'), (186, 'Договоры дарения', 5, 4, 'N'),
  (190, 'Очередь многодетных семей', 12, NULL, 'N'), (195, 'Муниципальный земельный контроль', 13, 9, 'N'),
+ (198, 'Муниципальный имущественный контроль', 13, 9, 'N'),
  (30, 'Иски', 11, NULL, 'N'),
  (200, 'Платежи по аренде имущества', 10, NULL, 'N'), (210, 'Платежи по аренде земли', 10, NULL, 'N'),
  (220, 'Платежи по договорам купли-продажи', 10, NULL, 'N'), (240, 'Все платежные реестры', 10, NULL, 'N'),
@@ -146,9 +147,10 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
  (26, 1, 26, NULL, 5, true, 'Претензионная работа и контроль', NULL, 'ClaimsQueueControl'),
  (27, 1, 26, 26, 1, false, 'Иски', 'Реестр исков', 'Reestr30'),
  (28, 1, 26, 26, 2, false, 'Очередь многодетных семей', 'Очередь многодетных семей', 'Reestr190'),
- (29, 1, 26, 26, 3, false, 'Муниципальный земельный контроль', 'Реестр муниципального земельного контроля', 'Reestr195');
+ (29, 1, 26, 26, 3, false, 'Муниципальный земельный контроль', 'Реестр муниципального земельного контроля', 'Reestr195'),
+ (38, 1, 26, 26, 4, false, 'Муниципальный имущественный контроль', 'Реестр муниципального имущественного контроля', 'Reestr198');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
- (60, 27, 30, 1), (61, 28, 190, 1), (62, 29, 195, 1);
+ (60, 27, 30, 1), (61, 28, 190, 1), (62, 29, 195, 1), (107, 38, 198, 1);
 -- The journals of the state payment system in the register tree: the accrual identifiers sent and the payments received.
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (30, 1, 30, NULL, 6, true, 'Журналы ГИС ГМП', NULL, 'GISGMPJournals'),
@@ -213,9 +215,10 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
  (965001, 1, 12, 12, 14, false, 'Все очереди', 'Реестр граждан, участников очереди', 'sCMC'),
  (965002, 1, 12, 12, 15, false, 'Весь земельный контроль', 'Реестр муниципального земельного контроля', 'sMZK'),
  (965003, 1, 12, 12, 16, false, 'Плановые проверки земельного контроля', 'Реестр плановых проверок земельного контроля', 'rMZKPlanAll'),
- (965004, 1, 12, 12, 17, false, 'Все иски', 'Реестр претензионно-исковых процессов', 'sIsk');
+ (965004, 1, 12, 12, 17, false, 'Все иски', 'Реестр претензионно-исковых процессов', 'sIsk'),
+ (965006, 1, 12, 12, 19, false, 'Весь имущественный контроль', 'Реестр муниципального имущественного контроля', 'sMIK');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
- (965001, 965001, 190, 1), (965002, 965002, 195, 1), (965003, 965003, 195, 1), (965004, 965004, 30, 1);
+ (965001, 965001, 190, 1), (965002, 965002, 195, 1), (965003, 965003, 195, 1), (965004, 965004, 30, 1), (965006, 965006, 198, 1);
 -- The tax potential of land plots: the register set the contract cards and filters test a register against.
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (965005, 1, 12, 12, 18, false, 'Налоговый потенциал ЗУ', 'Реестр налогового потенциала земельных участков', 'sNPForm');

@@ -24,7 +24,8 @@ INSERT INTO SpCMCStage (ID, Name, WorkName, CanModify) VALUES
 INSERT INTO SpCMCStageResult (ID, Name, WorkName, CanModify) VALUES (1, 'Согласен', 'Agreed', 'N'), (2, 'Отказ', 'Refused', 'N');
 
 INSERT INTO zkSpForm (ID, Name) VALUES (1, 'Плановая проверка'), (2, 'Внеплановая проверка');
-INSERT INTO zkSpReestr (ID, Name, zkSpForm_ID, CanModify) VALUES (195, 'Муниципальный земельный контроль', 1, 'N');
+INSERT INTO zkSpReestr (ID, Name, zkSpForm_ID, CanModify) VALUES (195, 'Муниципальный земельный контроль', 1, 'N'),
+ (198, 'Муниципальный имущественный контроль', 2, 'N');
 INSERT INTO zkSpPlanState (ID, Name, WorkName) VALUES (1, 'Подготовка', 'Prepare'), (2, 'Утвержден', 'Approved');
 INSERT INTO zkSpState (ID, Name) VALUES (1, 'Запланирована'), (2, 'Проводится'), (3, 'Завершена');
 INSERT INTO zkSpViolation (ID, Name) VALUES (1, 'Самовольное занятие участка'), (2, 'Использование не по назначению');

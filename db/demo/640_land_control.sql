@@ -15,3 +15,11 @@ insert into zkPrescript (ID, zkObj_ID, zkSpPrescriptType_ID, zkSpPrescript_ID, P
 
 -- The inspection was agreed with the land registry office.
 insert into zkCrossOrg (ID, zkMain_ID, zkSpCrossOrg_ID) values (1, (select min(ID) from zkMain), 1);
+
+-- One unplanned property-control inspection of the warehouse premises 126 and flat 112.
+insert into zkMain (ID, zkSpReestr_ID, Year, zkSpForm_ID, zkSpKat_ID, zkSpState_ID, Subj_ID, Descript,
+                    BegDat, EndDat, Kurator_ID, Inspector_ID, AddUser_ID, AddDat) values
+  (2, 198, 2024, 2, 1, 3, 302, 'Проверка использования нежилого помещения по назначению', '2024-06-03', '2024-06-07', 1, 1, 1, '2024-05-28');
+insert into zkObj (ID, zkMain_ID, Obj_ID, MeasureS, ViolationText) values
+  (2, 2, 126, 84.5000, 'Помещение используется под офис вместо склада'),
+  (3, 2, 112, 42.3000, null);

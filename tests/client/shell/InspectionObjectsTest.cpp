@@ -9,10 +9,13 @@
 #include "client/details/ZkChooseForms.h"
 #include "client/details/ZkObjForm.h"
 #include "client/details/ZkPhotoForm.h"
+#include "client/objects/AppartCardForm.h"
 #include "client/objects/LandSpisForm.h"
 #include "client/refbooks/ZkSpEtapForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/data/ChoiceCopies.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/Registers.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/ListPainters.h"
@@ -328,6 +331,46 @@ TEST_F(InspectionObjectsTest, TheInspectionRegisterOpensFromTheTreeAndListsASubj
     } catch (const EOrmelError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Форма не поддерживает инициализацию с псевдонимом \"CMC\""));
     }
+}
+
+TEST_F(InspectionObjectsTest, APremisesCardListsThePropertyControlInspectionsThatIncludeIt)
+{
+    // the property-control register of the tree holds the demo's inspection of the warehouse and a flat
+    TMainReestrPage* page = FMain->Reestrs;
+    QTreeWidgetItem* node = page->FindNode(38);
+    ASSERT_NE(node, nullptr) << "the tree's property-control register";
+    page->InitReestrMenuNode(node);
+    ASSERT_TRUE(page->CDS && page->CDS->Active());
+    EXPECT_EQ(page->CDS->RecordCount(), 1);
+    EXPECT_EQ(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    ASSERT_NE(client::services::GetReestrItemByWorkName(QStringLiteral("sMIK")), nullptr);
+
+    struct Case {
+        int Object;
+        int Inspections;
+    } cases[] = {{126, 1}, {112, 1}, {127, 0}};
+    for (const Case& c : cases) {
+        auto rows = client::services::GetNewReestrDataSet(2);
+        QString text;
+        client::services::TReestrFilterOptions options;
+        options.WhereSQL = QStringLiteral("M.ID = %1").arg(c.Object);
+        const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+        ASSERT_TRUE(client::services::ApplyReestrMenuFilter(item, rows.get(), text, options));
+        client::objects::TAppartCardFrm card;
+        ASSERT_TRUE(card.Init(rows.get(), nullptr, 1, c.Object == 112 ? 1 : 2, item->ID, true, true, 0, 0, 0, false, nullptr,
+            nullptr))
+            << c.Object;
+        client::claims::TzkMainSpisFrm embedded;
+        ASSERT_TRUE(embedded.CheckFormAvailable(card, QStringLiteral("MIK")));
+        embedded.Init(card, QStringLiteral("MIK"));
+        ASSERT_NE(embedded.CDS, nullptr);
+        EXPECT_EQ(embedded.CDS->RecordCount(), c.Inspections) << c.Object;
+        if (c.Inspections == 1) {
+            EXPECT_EQ(embedded.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+            EXPECT_EQ(embedded.FilterSTR, QStringLiteral("Объект проверки"));
+        }
+    }
+    EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
 }
 
 TEST_F(InspectionObjectsTest, AReminderMarkedReadInItsWindowIsWrittenOnClosingAndDoesNotComeAgain)

@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "client/claims_queue_land/ClaimStages.h"
 #include "client/claims_queue_land/IskCardForm.h"
+#include "client/claims_queue_land/IskEtapCardForm.h"
 #include "client/claims_queue_land/IskSpisForm.h"
 #include "client/claims_queue_land/IskSubjListForm.h"
 #include "client/claims_queue_land/QueueLandCards.h"
@@ -28,6 +29,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -48,6 +50,15 @@ namespace {
 double Day(int y, int m, int d)
 {
     return TDateTime::EncodeDate(y, m, d).Value();
+}
+
+// AAct on the modal window of class T that the next call opens.
+template <typename T, typename TAct> void OnModal(TAct AAct)
+{
+    QTimer::singleShot(0, [AAct] {
+        if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget()))
+            AAct(*w);
+    });
 }
 
 TEST(ClaimStages, TypeStartEndAndMovedNote)
@@ -261,40 +272,171 @@ TEST_F(IskCardTest, ANewClaimTakesThePreviousPlaintiffAndItsStagesAreProposedAnd
         plaintiffs->FieldByName(QStringLiteral("Subj_ID")).AsInteger());
 
     // a stage needs the description and a respondent
-    EXPECT_FALSE(card.AddStage());
+    client::claims::T_IskEtapCardFrm* etap = card.EtapFrm;
+    ASSERT_NE(etap, nullptr) << "the stage list in the card's stage panel";
+    EXPECT_EQ(etap->parentWidget(), card.StagePanel);
+    EXPECT_TRUE(etap->AddStageBtn->isEnabled());
+    EXPECT_FALSE(etap->DelStageBtn->isEnabled()) << "no stage yet";
+    EXPECT_FALSE(etap->AddStage());
     EXPECT_TRUE(Said().contains(QStringLiteral("Описание иска обязательно должно быть указано!")));
     card.CDS->FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Взыскание пени"));
     card.CDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2024, 3, 10)));
+    card.CDS->FieldByName(QStringLiteral("ZadolgBegDat")).SetAsDateTime(TDateTime(Day(2023, 1, 1)));
+    card.CDS->FieldByName(QStringLiteral("PenaltyEndDat")).SetAsDateTime(TDateTime(Day(2023, 12, 31)));
+    EXPECT_FALSE(etap->AddStage());
+    EXPECT_TRUE(Said().contains(QStringLiteral("Ответчик обязательно должен быть указан!")));
     ASSERT_TRUE(card.AddSubj(QStringLiteral("IskRespondent"), 302));
-    ASSERT_TRUE(card.AddStage());
+    EXPECT_EQ(etap->GetParticipantIDs(),
+        QStringLiteral("302,") + plaintiffs->FieldByName(QStringLiteral("Subj_ID")).AsString())
+        << "respondents, then plaintiffs, then third parties";
+
+    // the window proposes the claim's start and the first type; refused, it adds nothing
+    double proposedStart = 0, proposedFI = 0, proposedPeniEnd = 0;
+    int proposedType = 0;
+    OnModal<client::claims::TIskNewEtapFrm>([&](client::claims::TIskNewEtapFrm& w) {
+        proposedStart = w.ParamsDS->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value();
+        proposedType = w.ParamsDS->FieldByName(QStringLiteral("SpIskEtap_ID")).AsInteger();
+        proposedFI = w.ParamsDS->FieldByName(QStringLiteral("BegDatFI")).AsDateTime().Value();
+        proposedPeniEnd = w.ParamsDS->FieldByName(QStringLiteral("EndDatPeni")).AsDateTime().Value();
+        w.CancelBtn->click();
+    });
+    EXPECT_FALSE(etap->AddStage());
+    EXPECT_TRUE(etap->CancelEtap);
+    EXPECT_EQ(proposedStart, Day(2024, 3, 10));
+    EXPECT_EQ(proposedType, std::stoi(Sql("select ID from SpIskEtap where Sequence > 0 order by Sequence, ID limit 1")));
+    EXPECT_EQ(proposedFI, Day(2023, 1, 1)) << "the claim's debt period";
+    EXPECT_EQ(proposedPeniEnd, Day(2023, 12, 31)) << "the claim's penalty period";
     db::TDataSet* stages = card.Stages();
+    EXPECT_EQ(stages->RecordCount(), 0);
+    // without a type the window stays; with one it adds the stage
+    OnModal<client::claims::TIskNewEtapFrm>([&](client::claims::TIskNewEtapFrm& w) {
+        w.ParamsDS->Edit();
+        w.ParamsDS->FieldByName(QStringLiteral("SpIskEtap_ID")).Clear();
+        w.ParamsDS->Post();
+        w.OkBtn->click();
+        const bool stayed = w.isVisible();
+        w.ParamsDS->Edit();
+        w.ParamsDS->FieldByName(QStringLiteral("SpIskEtap_ID")).SetAsInteger(proposedType);
+        w.ParamsDS->FieldByName(QStringLiteral("SumAP")).SetAsCurrency(Currency::FromDouble(1500));
+        w.ParamsDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("  претензия направлена "));
+        w.ParamsDS->Post();
+        if (stayed)
+            w.OkBtn->click();
+    });
+    ASSERT_TRUE(etap->AddStage());
+    EXPECT_TRUE(Said().contains(QStringLiteral("Стадия не указана")));
     stages->CheckBrowseMode();
     ASSERT_EQ(stages->RecordCount(), 1);
+    EXPECT_EQ(etap->NewID, stages->FieldByName(QStringLiteral("ID")).AsInteger());
     EXPECT_EQ(stages->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), Day(2024, 3, 10));
-    EXPECT_FALSE(stages->FieldByName(QStringLiteral("SpIskEtap_ID")).IsNull());
+    EXPECT_EQ(stages->FieldByName(QStringLiteral("SpIskEtap_ID")).AsInteger(), proposedType);
+    EXPECT_EQ(stages->FieldByName(QStringLiteral("SumAP")).AsCurrency(), Currency::FromDouble(1500));
+    EXPECT_TRUE(stages->FieldByName(QStringLiteral("SumFI")).IsNull()) << "an amount left at 0 stays empty";
+    EXPECT_EQ(stages->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("претензия направлена"));
+    EXPECT_EQ(stages->FieldByName(QStringLiteral("BegDatAP")).AsDateTime().Value(), Day(2023, 1, 1));
+    EXPECT_TRUE(etap->DelStageBtn->isEnabled());
 
-    // the only stage moved: it ends the day before with its note, a copy starts on the date
+    // a hearing after the stage's end offers to end the stage on the hearing day
+    stages->Edit();
+    stages->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime(Day(2024, 3, 20)));
+    stages->Post();
+    Boxes->Texts.clear();
+    const QString shownEnd = stages->FieldByName(QStringLiteral("EndDat")).DisplayText();
+    etap->CheckHearingDate(Day(2024, 3, 25));
+    EXPECT_TRUE(Said().contains(QStringLiteral("Дата рассмотрения (25.03.2024) позже даты окончания этапа (") + shownEnd
+        + QStringLiteral(")!\n\nЗаменить дату окончания этапа датой рассмотрения?")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(stages->FieldByName(QStringLiteral("EndDat")).AsDateTime().Value(), Day(2024, 3, 25)) << "\"Да\" taken";
+    Boxes->Texts.clear();
+    etap->CheckHearingDate(Day(2024, 3, 15));
+    EXPECT_TRUE(Boxes->Texts.isEmpty()) << "a hearing before the end asks nothing";
+
+    // the only stage moved through its window: it ends the day before with its note, a copy starts on the date
     stages->Edit();
     stages->FieldByName(QStringLiteral("EndDat")).Clear();
     stages->Post();
-    ASSERT_TRUE(card.MoveStage(Day(2024, 4, 1), QString()));
+    OnModal<client::claims::TIskMoveEtapFrm>([&](client::claims::TIskMoveEtapFrm& w) {
+        w.ParamsDS->Edit();
+        w.ParamsDS->FieldByName(QStringLiteral("MoveDat")).Clear();
+        w.ParamsDS->Post();
+        w.OkBtn->click(); // refused: no date
+        w.ParamsDS->Edit();
+        w.ParamsDS->FieldByName(QStringLiteral("MoveDat")).SetAsDateTime(TDateTime(Day(2024, 4, 1)));
+        w.ParamsDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("по ходатайству"));
+        w.ParamsDS->Post();
+        w.OkBtn->click();
+    });
+    ASSERT_TRUE(etap->MoveStage());
+    EXPECT_TRUE(Said().contains(QStringLiteral("Не указана дата переноса!")));
     ASSERT_EQ(stages->RecordCount(), 2);
     bool moved = false, copy = false;
     for (stages->First(); !stages->Eof(); stages->Next()) {
         if (stages->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value() == Day(2024, 3, 10)) {
             moved = stages->FieldByName(QStringLiteral("EndDat")).AsDateTime().Value() == Day(2024, 3, 31)
-                && stages->FieldByName(QStringLiteral("Prim")).AsString() == QStringLiteral("Перенесено на 01.04.2024г.");
+                && stages->FieldByName(QStringLiteral("Prim")).AsString()
+                    == QStringLiteral("Перенесено на 01.04.2024г. по ходатайству");
         } else if (stages->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value() == Day(2024, 4, 1))
-            copy = stages->FieldByName(QStringLiteral("EndDat")).IsNull() && stages->FieldByName(QStringLiteral("Prim")).IsNull();
+            copy = stages->FieldByName(QStringLiteral("EndDat")).IsNull() && stages->FieldByName(QStringLiteral("Prim")).IsNull()
+                && stages->FieldByName(QStringLiteral("SumAP")).AsCurrency() == Currency::FromDouble(1500);
     }
     EXPECT_TRUE(moved);
     EXPECT_TRUE(copy);
-    // a date not after the stage's start is refused
+    // the window keeps the last note
+    QString keptNote;
+    OnModal<client::claims::TIskMoveEtapFrm>([&](client::claims::TIskMoveEtapFrm& w) {
+        keptNote = w.ParamsDS->FieldByName(QStringLiteral("Prim")).AsString();
+        w.CancelBtn->click();
+    });
+    ASSERT_TRUE(stages->Locate(QStringLiteral("BegDat"), Variant(TDateTime(Day(2024, 4, 1)))));
+    EXPECT_FALSE(etap->MoveStage());
+    EXPECT_EQ(keptNote, QStringLiteral("по ходатайству"));
+    // a date not after the stage's start is refused; an earlier stage does not move
     Errors.clear();
     Boxes->Texts.clear();
-    EXPECT_FALSE(card.MoveStage(Day(2024, 4, 1), QString()));
+    EXPECT_FALSE(etap->MoveStageTo(Day(2024, 4, 1), QString()));
     EXPECT_TRUE(Said().contains(QStringLiteral("Дата переноса меньше (либо равна) текущей дате начала!")))
         << Said().join(QStringLiteral("\n")).toStdString();
+    ASSERT_TRUE(stages->Locate(QStringLiteral("BegDat"), Variant(TDateTime(Day(2024, 3, 10)))));
+    EXPECT_FALSE(etap->MoveStage());
+    EXPECT_TRUE(Said().contains(QStringLiteral("Обнаружен этап с более поздней (либо равной) датой начала: ")
+        + stages->FieldByName(QStringLiteral("etap")).AsString()
+        + QStringLiteral("!\r\rПеренос допускается только для последнего этапа!")))
+        << Said().join(QStringLiteral("\n")).toStdString();
+
+    // a further stage after the open one closes it the day before it starts
+    ASSERT_TRUE(stages->Locate(QStringLiteral("BegDat"), Variant(TDateTime(Day(2024, 4, 1)))));
+    const int openType = stages->FieldByName(QStringLiteral("SpIskEtap_ID")).AsInteger();
+    OnModal<client::claims::TIskNewEtapFrm>([&](client::claims::TIskNewEtapFrm& w) {
+        w.ParamsDS->Edit();
+        w.ParamsDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2024, 5, 6)));
+        w.ParamsDS->FieldByName(QStringLiteral("EndDat")).Clear();
+        w.ParamsDS->Post();
+        w.OkBtn->click();
+    });
+    if (Sql("select coalesce(RequireDoc, 'N') from SpIskEtap where ID = " + std::to_string(openType)) == "Y") {
+        // that stage's type wants its basis document before the next stage
+        EXPECT_FALSE(etap->AddStage());
+        EXPECT_TRUE(Said().contains(QStringLiteral("Документ-основание обязательно должен быть указан!")));
+        stages->Edit();
+        stages->FieldByName(QStringLiteral("Docs_ID")).SetAsInteger(1);
+        stages->Post();
+        OnModal<client::claims::TIskNewEtapFrm>([&](client::claims::TIskNewEtapFrm& w) {
+            w.ParamsDS->Edit();
+            w.ParamsDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2024, 5, 6)));
+            w.ParamsDS->FieldByName(QStringLiteral("EndDat")).Clear();
+            w.ParamsDS->Post();
+            w.OkBtn->click();
+        });
+    }
+    Boxes->Texts.clear();
+    Errors.clear();
+    ASSERT_TRUE(etap->AddStage()) << Said().join(QStringLiteral("\n")).toStdString();
+    stages->CheckBrowseMode();
+    ASSERT_EQ(stages->RecordCount(), 3);
+    ASSERT_TRUE(stages->Locate(QStringLiteral("BegDat"), Variant(TDateTime(Day(2024, 4, 1)))));
+    if (openType != 3) {
+        EXPECT_EQ(stages->FieldByName(QStringLiteral("EndDat")).AsDateTime().Value(), Day(2024, 5, 5));
+    }
 }
 
 TEST_F(IskCardTest, ACopyTakesTheFieldsAndPartiesButNotTheStages)
@@ -596,18 +738,21 @@ TEST_F(IskCardTest, AJudgeTakesItsCourtAndACourtOfAnotherJudgeClearsIt)
     ASSERT_EQ(card.Mode(), 2);
     db::TDataSet* stages = card.Stages();
     ASSERT_EQ(stages->RecordCount(), 1);
-    EXPECT_FALSE(card.SudFIODBLEdit->ReadOnly());
+    client::claims::T_IskEtapCardFrm* etap = card.EtapFrm;
+    ASSERT_NE(etap, nullptr);
+    EXPECT_FALSE(etap->SudFIODBLEdit->ReadOnly());
     // judge 3 sits in court 2: the stage takes that court
     QString error;
     bool valid = true;
     Variant judge(int32_t(3));
-    card.SudFIODBLEdit->OnValidate(card.SudFIODBLEdit, judge, error, valid);
+    etap->SudFIODBLEdit->OnValidate(etap->SudFIODBLEdit, judge, error, valid);
     stages->FieldByName(QStringLiteral("SpSudFIO_ID")).SetValue(judge);
     EXPECT_EQ(stages->FieldByName(QStringLiteral("SpSud_ID")).AsInteger(), 2);
     // court 1 is not the judge's: the judge goes
     Variant court(int32_t(1));
-    card.SudDBLEdit->OnValidate(card.SudDBLEdit, court, error, valid);
+    etap->SudDBLEdit->OnValidate(etap->SudDBLEdit, court, error, valid);
     EXPECT_TRUE(stages->FieldByName(QStringLiteral("SpSudFIO_ID")).IsNull());
     // the demo stage is a warning notice: its box reads "Планируется иск"
-    EXPECT_FALSE(card.PlannedAppealCB->isHidden());
+    EXPECT_FALSE(etap->PlannedAppealCB->isHidden());
+    EXPECT_EQ(qobject_cast<QCheckBox*>(etap->PlannedAppealCB->InnerWidget())->text(), QStringLiteral("Планируется иск"));
 }

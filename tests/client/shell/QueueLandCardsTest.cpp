@@ -286,8 +286,10 @@ TEST_F(QueueLandCardsTest, TheMainApplicantIsOnePerCardAndBecomesTheCardsApplica
                 return;
             }
     });
-    card.ApplicantBtn->click();
+    EXPECT_EQ(card.CitizenBtn->text(), QStringLiteral("(1)"));
+    card.CitizenBtn->click();
     ASSERT_TRUE(ran) << "the button shows the applicants";
+    EXPECT_EQ(card.CitizenBtn->text(), QStringLiteral("(2)"));
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("UrFiz_ID")).AsInteger(), 310);
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Citizen")).AsString(), QStringLiteral("Ракитина Елена Савельевна"));
     card.SaveBtnClick();
@@ -343,6 +345,12 @@ TEST_F(QueueLandCardsTest, AQueueCardShowsItsDocumentsItsApplicantsOtherQueuesAn
     card.show();
     EXPECT_FALSE(card.EGRPGroup->isHidden()) << "the queue hands out land plots: the land certificates are asked";
     EXPECT_FALSE(card.ZUGroup->isHidden());
+    // the kind gives personal codes but keeps no register numbers
+    EXPECT_TRUE(card.UsedBarCode);
+    EXPECT_FALSE(card.UsedNReestr);
+    EXPECT_FALSE(card.BarCodePanel->isHidden());
+    EXPECT_TRUE(card.NReestrPanel->isHidden());
+    EXPECT_EQ(card.BarCodeDBEdit->Field()->AsString(), QStringLiteral("0190000000011"));
     EXPECT_EQ(card.OtherCMCBtn->text(), QStringLiteral("Наличие в других очередях (1)"));
     ASSERT_TRUE(card.OtherCMCBtn->isEnabled());
     int shown = -1;
