@@ -39,6 +39,8 @@ constexpr const char* kFixture = R"(
       (9303, 9301, 9301, null, 1, 2, null, 1, '9303', 'N'),
       (9304, 9302, 9302, null, 1, 2, null, 1, '9304', 'N'),
       (9305, 9305, 9305, null, 0, 2, 113, 2, '9305', 'N');
+    -- the contract of the other base leases her premises of base 1
+    insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, FromTo) values (9305, 9305, 9305, 9201, 'Y', false);
     insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, PlatNum, Dat, Summa, SpBase_ID) values
       (9401, 200, 1, '9401', '2024-04-02', 10.00, 1),
       (9402, 210, 1, '9402', '2024-04-02', 20.00, 1);
@@ -221,6 +223,15 @@ TEST_F(ListViewRightsTest, AContractTextThatMakesUpTheTypeIsRefusedAndOneWithout
     const TRows refused = ReadIDs(*FClerk, "ArendaProv", ownTypeMadeUp);
     EXPECT_FALSE(refused.Ok);
     EXPECT_TRUE(refused.Error.contains(QStringLiteral("по которой проверяются права просмотра"))) << refused.Error.toStdString();
+    // the base of a joined table (the leased premises') is not the contract's
+    QString otherBase = text;
+    otherBase.replace(QStringLiteral("/*Begin_Fields*/M.*,"),
+        QStringLiteral("/*Begin_Fields*/M.ID, M.Main_ID, M.SpArDogType_ID, AP.SpBase_ID as SpBase_ID,"));
+    ASSERT_NE(otherBase, text);
+    EXPECT_TRUE(ReadIDs(*FAdmin, "ArendaProv", otherBase).IDs.contains(9305));
+    const TRows joined = ReadIDs(*FClerk, "ArendaProv", otherBase);
+    ASSERT_TRUE(joined.Ok) << joined.Error.toStdString();
+    EXPECT_FALSE(joined.IDs.contains(9305));
 }
 
 // Cards, payment journals, claims, the queue and land control: each list answers a user without the
