@@ -240,9 +240,12 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
             RunClientRead(*c, ADataSet.PSGetCommandText(), FClientTimeoutMs, ARead, ownDatabase,
                 [&ADataSet, ownDatabase] { return ownDatabase && ADataSet.PSHoldsRead(); });
         };
-        if (viewRights)
+        if (viewRights) {
+            // the narrowing wraps the text: what is no read is refused before it is wrapped
+            if (!IsClientReadText(ADataSet.PSGetCommandText()))
+                throw EOrmelError(ClientReadRefusedText());
             ReadViewableRows(*c, *AQuery, ARow, read);
-        else
+        } else
             read();
     };
     if (viewRights)
