@@ -93,7 +93,8 @@ create function core.AdmSeesAllReestrs(v_admuser_id integer) returns boolean
 -- The registers whose rows a user may see in a list, each with the base of its rows the right holds
 -- for (-1: any base), asked as the client asks a register's right to view: a register of the
 -- configuration not deleted; a register of objects, land, subjects, contracts or cards (query kinds
--- 1-9, 14, 26, 30) per base in use, any base when the right holds in every one; any other register
+-- 1-9, 14, 26, 30; a card type without a query kind counts as 26) per base in use, any base when the
+-- right holds in every one; any other register
 -- in base 0. The queue's registers take the rights of register 41, the land control's those of 93;
 -- the operation journals 241, 91 and 92 are open to everyone.
 create function core.AdmViewableReestrs(v_admuser_id integer) returns table (SpReestr_ID integer, SpBase_ID integer)
@@ -102,7 +103,8 @@ as $$
   with reestr as (
          select t.ID,
                 case t.cfgSpQueryName_ID when 12 then 41 when 13 then 93 else t.ID end as Asked,
-                coalesce(t.cfgSpQueryName_ID between 1 and 9 or t.cfgSpQueryName_ID in (14, 26, 30), false) as BaseBound
+                coalesce(t.cfgSpQueryName_ID between 1 and 9 or t.cfgSpQueryName_ID in (14, 26, 30)
+                         or (t.cfgSpQueryName_ID is null and t.cfgSpTableName_ID = 6), false) as BaseBound
            from cfg.SpType t
           where coalesce(t.IsDel, 'N') <> 'Y'),
        bases as (select b.ID from SpBase b where coalesce(b.UseBase, 'N') = 'Y'),
@@ -119,4 +121,17 @@ as $$
                            where not exists (select 1 from allowed a where a.ID = r.ID and a.Base = b.ID)))
   union
   select a.ID, a.Base from allowed a
+$$;
+
+-- The payment registers whose documents a user may see in the payment journals: those not deleted
+-- that the user may view as a payment journal (main operation 1, table "ppJournal"), as the client
+-- asks a payment register's right.
+create function core.AdmViewableUNPReestrs(v_admuser_id integer) returns table (SpUNPReestr_ID integer)
+  language sql stable
+as $$
+  select r.ID
+    from SpUNPReestr r
+   where coalesce(r.IsDel, 'N') <> 'Y'
+     and (core.AdmSeesAllReestrs(v_admuser_id)
+          or core.AdmUserHasGrant(v_admuser_id, -1, r.ID, 1, -1, -1, 'ppJournal', '', -1, false, true))
 $$;

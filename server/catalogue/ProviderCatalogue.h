@@ -35,8 +35,15 @@ struct TProviderRow {
     // The query has one parameter per occurrence of a name in its text, as its clients send them.
     bool ParamsByOccurrence = false;
     // A register list: the column of a row's register. The provider answers, whatever text a client
-    // sends, only with the rows of registers (and bases) the session's user may view.
+    // sends, only with the rows of registers (and bases) the session's user may view. Several columns,
+    // ";"-separated, name the register by the first that is not null (a contract's own type, else its
+    // main contract's); each must be a table's column of the first one's name, and only the first is
+    // required.
     const char* ViewRightsField = nullptr;
+    // The query kind of the list's registers. With ViewRightsField, kind 10 reads that column as a
+    // payment register asked by the payment journals' right. Without it, the list has no register
+    // column and answers only a user who may view a register of that kind.
+    int ViewQueryKind = 0;
 };
 
 // A parameter whose type the query declares; the others are untyped (a value sent gives them none).

@@ -216,7 +216,10 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
     // the outside document system's database is connected when it is first read
     if (QLatin1String(ARow.Connection) == QLatin1String("DeloDB"))
         p.Provider->Events.BeforeGetRecords = [this](db::TDataSetProvider&, Variant&) { ConnectDeloDB(); };
-    p.Provider->ClientTextRead = [this, ownDatabase, AQuery, rightsField = ARow.ViewRightsField](
+    // a register list answers with the rows its user may view, whatever condition the client's text
+    // carries or the list's own text lacks
+    const bool viewRights = ownDatabase && AQuery && (ARow.ViewRightsField || ARow.ViewQueryKind > 0);
+    p.Provider->ClientTextRead = [this, ownDatabase, AQuery, viewRights, &ARow](
                                      db::IProviderDataSet& ADataSet, const std::function<void()>& ARead) {
         sql::ISqlConnection* c = ADataSet.PSConnection(); // the text of the dialect in force from here on
         if (!c)
@@ -237,20 +240,20 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
             RunClientRead(*c, ADataSet.PSGetCommandText(), FClientTimeoutMs, ARead, ownDatabase,
                 [&ADataSet, ownDatabase] { return ownDatabase && ADataSet.PSHoldsRead(); });
         };
-        if (ownDatabase && AQuery && rightsField)
-            ReadViewableRows(*c, *AQuery, QString::fromLatin1(rightsField), read);
-        else
+        if (viewRights) {
+            // the narrowing wraps the text: what is no read is refused before it is wrapped
+            if (!IsClientReadText(ADataSet.PSGetCommandText()))
+                throw EOrmelError(ClientReadRefusedText());
+            ReadViewableRows(*c, *AQuery, ARow, read);
+        } else
             read();
     };
-    // a register list answers with the rows its user may view, whatever condition the client's text
-    // carries or the list's own text lacks
-    if (ownDatabase && AQuery && ARow.ViewRightsField)
-        p.Provider->OwnTextRead = [this, AQuery, field = QString::fromLatin1(ARow.ViewRightsField)](
-                                      db::IProviderDataSet& ADataSet, const std::function<void()>& ARead) {
+    if (viewRights)
+        p.Provider->OwnTextRead = [this, AQuery, &ARow](db::IProviderDataSet& ADataSet, const std::function<void()>& ARead) {
             sql::ISqlConnection* c = ADataSet.PSConnection();
             if (!c)
                 throw EOrmelError(ClientReadRefusedText());
-            ReadViewableRows(*c, *AQuery, field, ARead);
+            ReadViewableRows(*c, *AQuery, ARow, ARead);
         };
     // the providers over the session user's own rows write that user's rows only
     if (!ARow.SessionUserParam)
@@ -285,7 +288,7 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
 }
 
 void TDMComponents::ReadViewableRows(
-    sql::ISqlConnection& ADB, TOrmelQuery& AQuery, const QString& AReestrField, const std::function<void()>& ARead)
+    sql::ISqlConnection& ADB, TOrmelQuery& AQuery, const TProviderRow& ARow, const std::function<void()>& ARead)
 {
     TDM* m = Module();
     if (!m) {
@@ -297,8 +300,23 @@ void TDMComponents::ReadViewableRows(
         throw EOrmelError(QStringLiteral("Права просмотра списка не проверены: список не читается."));
     const QString text = AQuery.SQL(); // in the dialect it runs in
     static constexpr const char* kRows = "ormel_rows";
-    const QString condition = ViewableRowsCondition(
-        ADB, user, AReestrField, [&] { return ADB.Describe(text); }, QLatin1String(kRows))
+    // the list's design text, before any client's text replaced it
+    const QString design = AQuery.EliteSQLText().isEmpty() ? text : AQuery.EliteSQLText();
+    auto ownColumns = [&] {
+        auto it = FOwnListColumns.find(design);
+        if (it == FOwnListColumns.end()) {
+            std::vector<sql::TSqlColumn> columns;
+            try {
+                columns = ADB.Describe(design);
+            } catch (const std::exception&) {
+                // a design text the database cannot describe pins no table
+            }
+            it = FOwnListColumns.emplace(design, std::move(columns)).first;
+        }
+        return it->second;
+    };
+    const QString condition = ViewableRowsCondition(ADB, user, QString::fromLatin1(ARow.ViewRightsField), ARow.ViewQueryKind,
+        [&] { return ADB.Describe(text); }, ownColumns, QLatin1String(kRows))
                                   .trimmed();
     if (condition.isEmpty()) {
         ARead();

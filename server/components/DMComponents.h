@@ -133,10 +133,11 @@ public:
     // A register list's text of the client's own making runs only for a user this says may send one
     // (IsFreeRegisterText); unset: for nobody.
     std::function<bool(sql::ISqlConnection& ADB, int32_t AUserID)> FreeRegisterTextAllowed;
-    // The condition a register list (a provider row with ViewRightsField) keeps the rows its user may
+    // The condition a register list (a provider row with ViewRightsField or ViewQueryKind) keeps the rows its user may
     // view by (TOrmelQuery::PSRowFilter); unset: such a list answers no one with a session.
-    std::function<QString(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField,
-        const std::function<std::vector<sql::TSqlColumn>()>& AColumns, const QString& ARowsAlias)>
+    std::function<QString(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField, int AQueryKind,
+        const std::function<std::vector<sql::TSqlColumn>()>& AColumns,
+        const std::function<std::vector<sql::TSqlColumn>()>& AOwnColumns, const QString& ARowsAlias)>
         ViewableRowsCondition;
     // The longest a client's text may run (the settings' statement time-out).
     int ClientStatementTimeoutMs() const { return FClientTimeoutMs; }
@@ -149,10 +150,12 @@ public:
 private:
     // ARead with the query's text narrowed to the rows of registers its session's user may view.
     void ReadViewableRows(
-        sql::ISqlConnection& ADB, shared::TOrmelQuery& AQuery, const QString& AReestrField, const std::function<void()>& ARead);
+        sql::ISqlConnection& ADB, shared::TOrmelQuery& AQuery, const TProviderRow& ARow, const std::function<void()>& ARead);
     struct TNameLess {
         bool operator()(const QString& A, const QString& B) const { return A.compare(B, Qt::CaseInsensitive) < 0; }
     };
+    // the columns of the register lists' own texts, as the database described them
+    std::map<QString, std::vector<sql::TSqlColumn>> FOwnListColumns;
     std::unique_ptr<TDBBackendLease> FBackends; // outlives the connections it counts for
     std::unique_ptr<shared::TOrmelConnection> FOrmelDB;
     std::unique_ptr<shared::TOrmelConnection> FFIASDB;

@@ -4,6 +4,8 @@
 
 #include "core/OrmelError.h"
 
+#include <QStringList>
+
 namespace ormel::server {
 
 int32_t AdmUserCanMain(sql::ISqlConnection& ADB, int32_t AUserID, const TRightQuery& ARight)
@@ -78,39 +80,77 @@ bool UserMayUseFreeSQL(sql::ISqlConnection& ADB, int32_t AUserID)
     return r->RowCount() > 0 && ServerVarToIntNvl(r->Value(0, 0)) == 1;
 }
 
-QString ViewableRowsCondition(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField,
-    const std::function<std::vector<sql::TSqlColumn>()>& AColumns, const QString& ARowsAlias)
+QString ViewableRowsCondition(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField, int AQueryKind,
+    const std::function<std::vector<sql::TSqlColumn>()>& AColumns,
+    const std::function<std::vector<sql::TSqlColumn>()>& AOwnColumns, const QString& ARowsAlias)
 {
     const auto all = ADB.Execute(QStringLiteral("select core.AdmSeesAllReestrs(:User)"),
         {{QStringLiteral("User"), Variant(AUserID), TFieldType::ftInteger}});
     if (all->RowCount() > 0 && all->Value(0, 0).AsBoolean())
         return {};
-    // a column counts only as the table's own: one the text computes or renames could claim any register
-    auto tableColumn = [](const sql::TSqlColumn& c, const QString& AName) {
-        return c.Name.compare(AName, Qt::CaseInsensitive) == 0 && !c.OriginTable.isEmpty()
-            && c.OriginColumn.compare(AName, Qt::CaseInsensitive) == 0;
-    };
-    QString reestr, base;
-    for (const sql::TSqlColumn& c : AColumns()) {
-        if (reestr.isEmpty() && tableColumn(c, AReestrField))
-            reestr = c.Name;
-        else if (base.isEmpty() && tableColumn(c, QStringLiteral("SpBase_ID")))
-            base = c.Name;
+    // the user's ID is the session's, never the client's
+    const QString user = QString::number(AUserID);
+    const QStringList fields = AReestrField.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (fields.isEmpty()) {
+        // a list without a register column: all of it or nothing
+        if (AQueryKind <= 0)
+            throw EOrmelError(QStringLiteral("Права просмотра списка не проверены: список не читается."));
+        return QStringLiteral("exists (select 1 from core.AdmViewableReestrs(%1) v join cfg.SpType t on t.ID = v.SpReestr_ID "
+                              "where t.cfgSpQueryName_ID = %2)")
+            .arg(user, QString::number(AQueryKind));
     }
-    if (reestr.isEmpty())
-        throw EOrmelError(QStringLiteral("Список не может быть прочитан: в нем нет колонки реестра \"%1\", по которой "
-                                         "проверяются права просмотра.")
-                              .arg(AReestrField));
-    auto column = [&](const QString& AName) {
+    // a column counts only as the table's own, of the table the list's own text takes it from: one the
+    // text computes, or takes from another column or another joined table, could claim any register
+    const QString origin = fields.front().trimmed();
+    const std::vector<sql::TSqlColumn> own = AOwnColumns ? AOwnColumns() : std::vector<sql::TSqlColumn> {};
+    auto ownTable = [&](const QString& AName) {
+        for (const sql::TSqlColumn& c : own)
+            if (c.Name.compare(AName, Qt::CaseInsensitive) == 0)
+                return c.OriginTable;
+        return QString();
+    };
+    const QString reestrTable = ownTable(origin);
+    auto tableColumn = [](const sql::TSqlColumn& c, const QString& AName, const QString& AOrigin, const QString& ATable) {
+        return c.Name.compare(AName, Qt::CaseInsensitive) == 0 && !c.OriginTable.isEmpty()
+            && c.OriginColumn.compare(AOrigin, Qt::CaseInsensitive) == 0
+            && (ATable.isEmpty() || c.OriginTable.compare(ATable, Qt::CaseInsensitive) == 0);
+    };
+    const std::vector<sql::TSqlColumn> columns = AColumns();
+    auto find = [&](const QString& AName, const QString& AOrigin) {
+        QString table = ownTable(AName);
+        if (table.isEmpty())
+            table = reestrTable;
+        for (const sql::TSqlColumn& c : columns)
+            if (tableColumn(c, AName, AOrigin, table))
+                return c.Name;
+        return QString();
+    };
+    auto quoted = [&](const QString& AName) {
         return ARowsAlias + QStringLiteral(".\"") + QString(AName).replace(QLatin1Char('"'), QStringLiteral("\"\""))
             + QLatin1Char('"');
     };
-    // the user's ID is the session's, never the client's
-    const QString viewable
-        = QStringLiteral("(select v.SpReestr_ID, v.SpBase_ID from core.AdmViewableReestrs(%1) v)").arg(AUserID);
-    QString condition = QStringLiteral("(%1, -1) in %2").arg(column(reestr), viewable);
+    // the first column is the row's own register; a fallback the text lacks only hides the rows that
+    // would need it
+    QStringList reestrs;
+    for (const QString& f : fields) {
+        const QString found = find(f.trimmed(), origin);
+        if (found.isEmpty() && !reestrs.isEmpty())
+            continue;
+        if (found.isEmpty())
+            throw EOrmelError(QStringLiteral("Список не может быть прочитан: в нем нет колонки реестра \"%1\", по которой "
+                                             "проверяются права просмотра.")
+                                  .arg(f.trimmed()));
+        reestrs << quoted(found);
+    }
+    const QString reestr
+        = reestrs.size() == 1 ? reestrs.front() : QStringLiteral("coalesce(%1)").arg(reestrs.join(QStringLiteral(", ")));
+    if (AQueryKind == 10)
+        return QStringLiteral("%1 in (select v.SpUNPReestr_ID from core.AdmViewableUNPReestrs(%2) v)").arg(reestr, user);
+    const QString base = find(QStringLiteral("SpBase_ID"), QStringLiteral("SpBase_ID"));
+    const QString viewable = QStringLiteral("(select v.SpReestr_ID, v.SpBase_ID from core.AdmViewableReestrs(%1) v)").arg(user);
+    QString condition = QStringLiteral("(%1, -1) in %2").arg(reestr, viewable);
     if (!base.isEmpty())
-        condition += QStringLiteral(" or (%1, coalesce(%2, -2)) in %3").arg(column(reestr), column(base), viewable);
+        condition += QStringLiteral(" or (%1, coalesce(%2, -2)) in %3").arg(reestr, quoted(base), viewable);
     return condition;
 }
 

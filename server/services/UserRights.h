@@ -45,12 +45,16 @@ bool UserMayUseFreeSQL(sql::ISqlConnection& ADB, int32_t AUserID);
 
 // The condition a register list's read keeps its rows by, so that the list answers only with rows
 // of registers (and bases) the user may view (core.AdmViewableReestrs), whatever text the client
-// sent: the register of a row is its column AReestrField, its base the column SpBase_ID. Empty for a
-// user who sees every register. AColumns gives the columns the text returns; for a user who does
-// not see everything a text whose register column is not the table's own is refused. Columns are quoted as the
-// result names them, under the alias ARowsAlias.
-QString ViewableRowsCondition(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField,
-    const std::function<std::vector<sql::TSqlColumn>()>& AColumns, const QString& ARowsAlias);
+// sent: the register of a row is its column AReestrField (the first not null of ";"-separated
+// columns), its base the column SpBase_ID; of query kind 10 the register is a payment register
+// (core.AdmViewableUNPReestrs). Without a register column the whole list answers only a user who may
+// view some register of AQueryKind. Empty for a user who sees every register. AColumns gives the
+// columns the text returns, AOwnColumns those of the list's own text; for a user who does not see
+// everything a text whose register column is not the table's own, of the table the own text takes
+// it from, is refused. Columns are quoted as the result names them, under the alias ARowsAlias.
+QString ViewableRowsCondition(sql::ISqlConnection& ADB, int32_t AUserID, const QString& AReestrField, int AQueryKind,
+    const std::function<std::vector<sql::TSqlColumn>()>& AColumns,
+    const std::function<std::vector<sql::TSqlColumn>()>& AOwnColumns, const QString& ARowsAlias);
 
 // "У Вас нет прав на выполненение операции." as the client's rights check words it.
 QString NoRightsText();

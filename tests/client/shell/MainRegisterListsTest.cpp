@@ -93,6 +93,10 @@ TEST_F(MainRegisterListsTest, EachListShowsItsDesignedColumnsAndItsRowsAtTheFirs
             Count("select count(*) from LArenda where Parent_ID is null and SpLArDogType_ID in "
                   "(select cfgSpType_ID from cfg.SpMenuReestr where cfgSpMenu_ID = 11)")},
         {4, "cxBuildDBGrid", Count("select count(*) from Build")},
+        {31, "cxUINDBGrid", -1},
+        {32, "cxUIPDBGrid", Count("select count(*) from UIP")},
+        {33, "cxIskMeetingDBGrid", Count("select count(*) from IskMeeting")},
+        {34, "cxRegRosreestrDBGrid", Count("select count(*) from RegRosreestr")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.View);

@@ -75,6 +75,13 @@ bool IsRegisterList(const server::TProviderRow& ARow)
     return t && (t->SQLDefault + t->SQLPostgres).contains(QLatin1String("/*Begin_Where*/"), Qt::CaseInsensitive);
 }
 
+// A list that answers only with the rows of registers its user may view: a text without the list's
+// register column is refused, and one whose rows the user may not view answers with none.
+bool IsNarrowedList(const server::TProviderRow& ARow)
+{
+    return ARow.ViewRightsField || ARow.ViewQueryKind > 0;
+}
+
 } // namespace
 
 TEST_F(ClientTextTest, HostileTextsOnEveryProviderThatTakesText)
@@ -104,16 +111,26 @@ TEST_F(ClientTextTest, HostileTextsOnEveryProviderThatTakesText)
         const QString name = QString::fromLatin1(row.Provider);
         // a register list's text of the user's own making needs the right to one, which this user lacks
         const bool registerList = IsRegisterList(row);
+        const bool narrowed = IsNarrowedList(row);
         for (const TText& t : hostile) {
             const rpc::TRpcAnswer a = Read(name, QString::fromUtf8(t.Sql));
+            if (narrowed && a.Ok && !registerList) {
+                // nothing of it ran for a user who may view none of the list's rows
+                db::TClientDataSet d;
+                d.SetData(a.Result);
+                EXPECT_EQ(d.RecordCount(), 0) << row.Provider << ": " << t.Sql;
+                continue;
+            }
             EXPECT_FALSE(a.Ok) << row.Provider << ": " << t.Sql;
-            const QStringList refusals = registerList ? QStringList {server::FreeRegisterTextRefusedText()}
-                                                      : QString::fromUtf8(t.Error).split(QLatin1Char('|'));
+            QStringList refusals = registerList ? QStringList {server::FreeRegisterTextRefusedText()}
+                                                : QString::fromUtf8(t.Error).split(QLatin1Char('|'));
+            if (narrowed)
+                refusals << QStringLiteral("по которой проверяются права просмотра");
             EXPECT_TRUE(std::any_of(
                 refusals.begin(), refusals.end(), [&](const QString& r) { return a.Error.contains(r, Qt::CaseInsensitive); }))
                 << row.Provider << ": " << t.Sql << " -> " << a.Error.toStdString();
         }
-        if (registerList)
+        if (registerList || narrowed)
             continue;
         // a lock the text takes does not outlive the call
         const rpc::TRpcAnswer lock = Read(name, QStringLiteral("select pg_advisory_lock(4242) as L"));
@@ -435,7 +452,8 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
     const QString prov = QStringLiteral("SpTelTypeProv");
     std::vector<QString> providers; // seventeen others, and one more that looks at the cursors
     for (const server::TProviderRow& row : server::ProviderRows())
-        if (TakesText(row) && !row.SessionUserParam && !IsRegisterList(row) && prov != QLatin1String(row.Provider)
+        if (TakesText(row) && !row.SessionUserParam && !IsRegisterList(row) && !IsNarrowedList(row)
+            && prov != QLatin1String(row.Provider)
             && providers.size() < 18)
             providers.push_back(QString::fromLatin1(row.Provider));
     ASSERT_EQ(providers.size(), 18u);

@@ -23,6 +23,27 @@ constexpr const char* kFixture = R"(
       (9201, 9201, 2, 2, 1, 'Помещение 9201'),
       (9202, 9202, 2, 2, 2, 'Помещение другой базы 9202'),
       (9203, 9203, 2, 1, 1, 'Квартира 9203');
+    -- she may also view the property-lease contracts (113) in base 1, the claims (30) and the
+    -- payment journal of register 200 (table "ppJournal"): nothing else
+    insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, TableName, WithBase) values
+      (19301, 19301, null, 'Просмотр', 'Reestr113View', 113, 1, 'Arenda', 1),
+      (19302, 19302, null, 'Просмотр', 'Reestr30View', 30, 1, 'Isk', 0),
+      (19303, 19303, null, 'Журнал поступлений', 'ppJournal200View', 200, 1, 'ppJournal', 0);
+    insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) values
+      (19301, 3, 19301, 0, 'N', 1, 1, now()), (19302, 3, 19302, 0, 'N', 0, 1, now()), (19303, 3, 19303, 0, 'N', 0, 1, now());
+    -- contracts: of her type (9301) and its agreement without a type of its own (9303); of a type she
+    -- may not view (9302) and its agreement (9304); of her type in the other base (9305)
+    insert into Arenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, SpState_ID, SpArDogType_ID, SpBase_ID, DogNum, IsClosed) values
+      (9301, 9301, 9301, null, 0, 2, 113, 1, '9301', 'N'),
+      (9302, 9302, 9302, null, 0, 2, 131, 1, '9302', 'N'),
+      (9303, 9301, 9301, null, 1, 2, null, 1, '9303', 'N'),
+      (9304, 9302, 9302, null, 1, 2, null, 1, '9304', 'N'),
+      (9305, 9305, 9305, null, 0, 2, 113, 2, '9305', 'N');
+    -- the contract of the other base leases her premises of base 1
+    insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, FromTo) values (9305, 9305, 9305, 9201, 'Y', false);
+    insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, PlatNum, Dat, Summa, SpBase_ID) values
+      (9401, 200, 1, '9401', '2024-04-02', 10.00, 1),
+      (9402, 210, 1, '9402', '2024-04-02', 20.00, 1);
 )";
 
 struct TRows {
@@ -87,7 +108,10 @@ TEST_F(ListViewRightsTest, AListAnswersOnlyWithRowsOfRegistersAndBasesItsUserMay
         EXPECT_TRUE(clerk.IDs.contains(9201));
         EXPECT_FALSE(clerk.IDs.contains(9202)) << "a base the right does not hold";
         EXPECT_FALSE(clerk.IDs.contains(9203)) << "a register she may not view";
-        EXPECT_EQ(clerk.RegisterAndBase, QSet<QString> {QStringLiteral("2/1")});
+        // the premises of base 1 and, the list taking in every register, her contracts of base 1
+        EXPECT_TRUE(clerk.RegisterAndBase.contains(QStringLiteral("2/1")));
+        EXPECT_TRUE((QSet<QString> {QStringLiteral("2/1"), QStringLiteral("113/1")}).contains(clerk.RegisterAndBase))
+            << QStringList(clerk.RegisterAndBase.values()).join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_GT(Read(*FAdmin, widened).IDs.size(), Read(*FClerk, widened).IDs.size());
 }
@@ -126,4 +150,120 @@ TEST_F(ListViewRightsTest, AListsOwnTextKeepsToTheRegistersItsUserMayView)
     // read again, after a text of the client's between
     ASSERT_TRUE(Read(*FClerk, ListText(QStringLiteral("M.ID = 9201"))).Ok);
     EXPECT_EQ(Read(*FClerk, QString(), "AppartProv", "SpReestr_ID").IDs, clerk.IDs);
+}
+
+namespace {
+
+// The rows' IDs of a provider's read, with the read's error.
+TRows ReadIDs(rpc::TRpcSocketClient& AClient, const char* AProvider, const QString& AText = QString())
+{
+    const TRpcAnswer a = test::GetRecordsCall(AClient, QLatin1String(AProvider), AText, db::grMetaData | db::grReset);
+    TRows r {a.Ok, a.Error};
+    if (!a.Ok)
+        return r;
+    db::TClientDataSet d;
+    d.SetData(a.Result);
+    for (d.First(); !d.Eof(); d.Next())
+        r.IDs << d.FieldByName(QStringLiteral("ID")).AsInteger();
+    return r;
+}
+
+QString OwnText(const char* AQuery, const QString& ACondition)
+{
+    QString text = server::ServerQueryTexts().Find(QLatin1String(AQuery))->SQLDefault;
+    text.remove(QRegularExpression(QStringLiteral("/\\*Begin_FetchOptimize\\*/.*/\\*End_FetchOptimize\\*/")));
+    const int where = text.indexOf(QStringLiteral("/*End_Where*/"));
+    return text.insert(where, QStringLiteral(" And ") + ACondition + QLatin1Char(' '));
+}
+
+} // namespace
+
+// The contracts keep to the types and bases she may view: an agreement without a type of its own
+// goes with its main contract's, whatever condition her text carries.
+TEST_F(ListViewRightsTest, ContractListsKeepToTheContractTypesAndBasesItsUserMayView)
+{
+    const QSet<int> fixture {9301, 9302, 9303, 9304, 9305};
+    for (const QString& condition :
+        {QStringLiteral("M.ID between 9301 and 9305"), QStringLiteral("(M.ID between 9301 and 9305 Or 1=1)")}) {
+        const QString text = OwnText("ArendaQry", condition);
+        const TRows admin = ReadIDs(*FAdmin, "ArendaProv", text);
+        ASSERT_TRUE(admin.Ok) << admin.Error.toStdString();
+        EXPECT_TRUE(admin.IDs.contains(fixture));
+        const TRows clerk = ReadIDs(*FClerk, "ArendaProv", text);
+        ASSERT_TRUE(clerk.Ok) << clerk.Error.toStdString();
+        EXPECT_EQ(clerk.IDs & fixture, (QSet<int> {9301, 9303}));
+    }
+    // the list's own text; the demo's contracts of type 113 are of base 1
+    const TRows own = ReadIDs(*FClerk, "ArendaProv");
+    ASSERT_TRUE(own.Ok) << own.Error.toStdString();
+    EXPECT_TRUE(own.IDs.contains(QSet<int> {1, 2, 9301, 9303}));
+    EXPECT_FALSE(own.IDs.contains(9302) || own.IDs.contains(9304) || own.IDs.contains(9305));
+    // land contracts: no type of them is hers
+    const TRows land = ReadIDs(*FClerk, "LArendaProv");
+    ASSERT_TRUE(land.Ok) << land.Error.toStdString();
+    EXPECT_TRUE(land.IDs.isEmpty());
+    EXPECT_FALSE(ReadIDs(*FAdmin, "LArendaProv").IDs.isEmpty());
+}
+
+// The register column of a contract list is the table's own: a made-up type is refused, a main
+// type left out only hides the agreements that would need it.
+TEST_F(ListViewRightsTest, AContractTextThatMakesUpTheTypeIsRefusedAndOneWithoutTheMainTypeHidesAgreements)
+{
+    const QString text = OwnText("ArendaQry", QStringLiteral("M.ID between 9301 and 9305"));
+    const QString ownType = QStringLiteral("MD.SpArDogType_ID as MainSpArDogType_ID");
+    ASSERT_TRUE(text.contains(ownType));
+    const QString madeUp = QString(text).replace(ownType, QStringLiteral("113 as MainSpArDogType_ID"));
+    const TRows clerk = ReadIDs(*FClerk, "ArendaProv", madeUp);
+    ASSERT_TRUE(clerk.Ok) << clerk.Error.toStdString();
+    EXPECT_EQ(clerk.IDs, (QSet<int> {9301})) << "the agreement needs its main contract's type";
+    QString ownTypeMadeUp = text;
+    ownTypeMadeUp.replace(QStringLiteral("/*Begin_Fields*/M.*,"), QStringLiteral("/*Begin_Fields*/M.ID, M.Main_ID, M.SpBase_ID, "
+                                                                                 "113 as SpArDogType_ID,"));
+    ASSERT_NE(ownTypeMadeUp, text);
+    const TRows refused = ReadIDs(*FClerk, "ArendaProv", ownTypeMadeUp);
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_TRUE(refused.Error.contains(QStringLiteral("по которой проверяются права просмотра"))) << refused.Error.toStdString();
+    // the base of a joined table (the leased premises') is not the contract's
+    QString otherBase = text;
+    otherBase.replace(QStringLiteral("/*Begin_Fields*/M.*,"),
+        QStringLiteral("/*Begin_Fields*/M.ID, M.Main_ID, M.SpArDogType_ID, AP.SpBase_ID as SpBase_ID,"));
+    ASSERT_NE(otherBase, text);
+    EXPECT_TRUE(ReadIDs(*FAdmin, "ArendaProv", otherBase).IDs.contains(9305));
+    const TRows joined = ReadIDs(*FClerk, "ArendaProv", otherBase);
+    ASSERT_TRUE(joined.Ok) << joined.Error.toStdString();
+    EXPECT_FALSE(joined.IDs.contains(9305));
+}
+
+// Cards, payment journals, claims, the queue and land control: each list answers a user without the
+// right to its registers with none of their rows, and one with it with them.
+TEST_F(ListViewRightsTest, CardsJournalsClaimsQueueAndLandControlAnswerOnlyWhatItsUserMayView)
+{
+    struct TCase {
+        const char* Provider;
+        bool Sees; // she sees the admin's rows but Hidden, else none
+        QSet<int> Hidden = {};
+    };
+    const TCase cases[] = {
+        {"CardsProv", false},
+        {"UppJournalProv", true, {9402}},
+        {"UINProv", false},
+        {"UIPProv", false},
+        {"IskProv_", true},
+        {"CitizensManyChildrenProv", false},
+        {"zkMainProv", false},
+    };
+    for (const TCase& c : cases) {
+        const TRows admin = ReadIDs(*FAdmin, c.Provider);
+        ASSERT_TRUE(admin.Ok) << c.Provider << admin.Error.toStdString();
+        ASSERT_FALSE(admin.IDs.isEmpty()) << c.Provider << ": the demo has rows";
+        const TRows clerk = ReadIDs(*FClerk, c.Provider);
+        ASSERT_TRUE(clerk.Ok) << c.Provider << clerk.Error.toStdString();
+        EXPECT_EQ(clerk.IDs, c.Sees ? admin.IDs - c.Hidden : QSet<int> {}) << c.Provider;
+    }
+    EXPECT_TRUE(ReadIDs(*FAdmin, "UppJournalProv").IDs.contains(9402));
+    // a condition of her own widens nothing
+    const TRows widened = ReadIDs(*FClerk, "UppJournalProv", OwnText("UppJournalQry", QStringLiteral("(M.ID = 9402 Or 1=1)")));
+    ASSERT_TRUE(widened.Ok) << widened.Error.toStdString();
+    EXPECT_FALSE(widened.IDs.contains(9402));
+    EXPECT_TRUE(widened.IDs.contains(9401));
 }
