@@ -37,7 +37,7 @@ const char* const kNotYetBuilt[] = {"TAppUnLockFrm", "TArendaCardFrm.FirstInit",
     "TArSpisFrm.OnPage", "TBuildCardFrm.Init", "TCMCCardFrm.ObjectCard", "TCardFrm.ByID", "TCardFrm.GISObject",
     "TCardFrm.ObjectCard", "TFormulaFrm", "TImportExFrm", "TIskCardFrm.ObjectCard", "TLArSpisFrm", "TLArSpisFrm.OnPage",
     "TLArendaCardFrm.FirstInit", "TLArendaCardFrm.ObjectCard", "TManageRepObjFrm", "TManageReportsFrm", "TTreeFrm",
-    "TUArendaSpisFrm", "TUCardFrm.Init", "TUCardFrm.ObjectCard", "TzkMainCardFrm.ObjectCard"};
+    "TUArendaSpisFrm", "TzkMainCardFrm.ObjectCard"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
