@@ -96,7 +96,7 @@ INSERT INTO cfg.SpType (ID, Name, cfgSpQueryName_ID, cfgSpTableName_ID, CanModif
  (181, 'Перевод жилых (нежилых) помещений в нежилые (жилые) помещения', 15, NULL, 'N'),
  (249, 'Документы, поступившие для учета муниципального имущества', 17, NULL, 'N'), (250, 'Отчеты', NULL, NULL, 'N'), (252, 'Библиотека запросов', NULL, NULL, 'N'),
  (253, 'Права пользователей', NULL, NULL, 'N'), (254, 'Администрирование', NULL, NULL, 'N'), (255, 'Импорт платежей', NULL, NULL, 'N'),
- (301, 'Прочие объекты учета', NULL, 6, 'N');
+ (301, 'Прочие объекты учета', 26, 6, 'N');
 
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (1, 1, 1, NULL, 1, true, 'Объекты учета', NULL, 'Objects'),
@@ -172,6 +172,11 @@ INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFo
  (37, 1, 12, 12, 16, false, 'Имущество и земельные участки', 'Реестр объектов имущества и земельных участков', 'sAppartLand');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
  (67, 35, 181, 1), (68, 36, 249, 1), (69, 37, 2, 1), (70, 37, 1, 2), (71, 37, 20, 3);
+-- The registers without a card of their own (the universal card): the department's other property.
+INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
+ (38, 1, 1, 1, 5, false, 'Прочие объекты учета', 'Реестр прочих объектов учета', 'Reestr301');
+INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
+ (72, 38, 301, 1);
 -- The tree of the users' default configuration (group 101): the registers of their departments.
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (101, 101, 101, NULL, 1, true, 'Объекты учета', NULL, 'uObjects'),

@@ -116,3 +116,31 @@ SELECT 900533, 16, l, l FROM (SELECT convert_to(
     || E'    end\r\n'
     || E'  end\r\n'
     || E'end\r\n', 'UTF8') AS l) s;
+-- The universal card of the other property (register 301): its name, full name, dates and note as
+-- containers under the code and state, the dates side by side.
+INSERT INTO design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) VALUES
+ (900541, 301, 82, true), (900542, 301, 83, true), (900543, 301, 85, true), (900544, 301, 86, true), (900545, 301, 84, true);
+INSERT INTO design.DockLayouts (ID, Reestr_ID, Layout, LayoutDef)
+SELECT 900540, 301, l, l FROM (SELECT convert_to(
+    E'object DockManager: TOrmelDockManager\r\n'
+    || E'  ParentForm=UCardFrm\r\n'
+    || E'  object MainTabDockSite: TOrmelDockSite\r\n'
+    || E'    ParentForm=UCardFrm\r\n'
+    || E'    object UCardFields: TOrmelDockSplitContainer\r\n'
+    || E'      Orientation=V\r\n'
+    || E'      object NameEdit_DockPanel: TOrmelDockPanel\r\n'
+    || E'      end\r\n'
+    || E'      object FullNameEdit_DockPanel: TOrmelDockPanel\r\n'
+    || E'      end\r\n'
+    || E'      object UCardDates: TOrmelDockSplitContainer\r\n'
+    || E'        Orientation=H\r\n'
+    || E'        object BegDatEdit_DockPanel: TOrmelDockPanel\r\n'
+    || E'        end\r\n'
+    || E'        object EndDatEdit_DockPanel: TOrmelDockPanel\r\n'
+    || E'        end\r\n'
+    || E'      end\r\n'
+    || E'      object PrimEdit_DockPanel: TOrmelDockPanel\r\n'
+    || E'      end\r\n'
+    || E'    end\r\n'
+    || E'  end\r\n'
+    || E'end\r\n', 'UTF8') AS l) s;

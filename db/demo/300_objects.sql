@@ -47,7 +47,9 @@ INSERT INTO Land (ID, Main_ID, NKar, SpState_ID, SpReestr_ID, SpBase_ID, BegDat,
 
 INSERT INTO Cards (ID, Main_ID, SpCardsType_ID, SpBase_ID, SpState_ID, Name, FullName, BegDat) VALUES
   (250, 250, 301, 1, 2, 'Доля в уставном капитале', 'Доля муниципального образования в уставном капитале ООО «Северный двор»', timestamp '2014-07-01'),
-  (251, 251, 301, 1, 2, 'Пакет акций', 'Пакет акций АО «Северскгаз», 25 %', timestamp '2016-02-01');
+  (251, 251, 301, 1, 2, 'Пакет акций', 'Пакет акций АО «Северскгаз», 25 %', timestamp '2016-02-01'),
+  (252, 252, 301, 1, 1, 'Сеть наружного освещения', 'Сеть наружного освещения ул. Садовой (линия 1,2 км, 38 опор)', timestamp '2023-09-15');
+UPDATE Cards SET Prim = 'Решение о внесении вклада от 12.06.2014 № 311' WHERE ID = 250;
 
 INSERT INTO Adr (ID, Key_ID, SpAdrType_ID, SpArea_ID, SpGorod_ID, SpNP_ID, SpRai_ID, SpStreet_ID, PostIndex, Dom, Litera, Korpus, Kv, Room, AdrOther) VALUES
   (1, 300, 0, NULL, 1, NULL, 1, 1, 344010, '10', NULL, NULL, NULL, NULL, NULL),

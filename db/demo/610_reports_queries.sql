@@ -22,8 +22,18 @@ insert into qlParams (ID, qlMain_ID, Name, qlSpParamType_ID, StrPos, UseFlag, Us
 
 -- The query of the kind "Прочие объекты учета" of the universal accounting cards (theme 2).
 insert into qlMain (ID, Name, qlSpTheme_ID, qlSpObjType_ID, IDName, Body, Delimiter, Prim, WorkName, AddUser_ID, AddDat, IsDel) values
-  (4, 'Прочие объекты учета', 2, 1, 'ID', 'select c.ID, c.Name, c.FullName, c.BegDat from Cards c where c.SpCardsType_ID = 301 order by c.ID',
+  (4, 'Прочие объекты учета', 2, 1, 'ID', E'select M.ID, -- {[ID]=Код}\r\n'
+   || E'  M.Name, -- {[NAME]=Наименование}\r\n'
+   || E'  M.FullName, -- {[FULLNAME]=Полное наименование}\r\n'
+   || E'  M.BegDat, -- {[BEGDAT]=Дата начала}\r\n'
+   || E'  M.EndDat, -- {[ENDDAT]=Дата окончания}\r\n'
+   || E'  M.SpState_ID, -- {[SPSTATE_ID]=Состояние}\r\n'
+   || E'  M.Main_ID, M.Parent_ID, M.SpCardsType_ID, M.SpBase_ID, M.Prim, M.LastAccess\r\n'
+   || E'from Cards M\r\n'
+   || E'where M.SpCardsType_ID = 301 /*Begin_Where*/ /*End_Where*/\r\n'
+   || E'order by M.ID',
    ',', 'Объекты учета пользовательского типа «Прочие объекты учета»', 'CardsOther', 1, '2024-03-01', 'N');
+update qlMain set ParsedBody = Body where ID = 4;
 update SpCardsType set qlMain_ID = 4, cfgSpQueryName_ID = 26 where ID = 301;
 
 -- Reports of the catalogue and where they show (the templates of two of them follow below).

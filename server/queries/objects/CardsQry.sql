@@ -14,4 +14,5 @@ Select /*Begin_Fields*/M.ID, -- [ID] Код
   From /*Begin_From*/Cards M/*End_From*/
 /*Begin_Joins*/
 /*End_Joins*/
+ Where 1 = 1 /*Begin_Where*/ /*End_Where*/
  /*Begin_Order By*/Order By M.ID/*End_Order By*/
