@@ -400,7 +400,8 @@ void TIskCardFrm::AfterInit()
     }
     for (size_t i = 0; i < std::size(kParties); ++i)
         FPartyDS[i]->SetDataSet(Participants(QString::fromLatin1(kParties[i].Alias)));
-    AdmSpBase_ID = FromCDS && FromCDS->Active() && FromCDS->FindField(QStringLiteral("SpBase_ID")) ? IntOf(FromCDS, "SpBase_ID") : 0;
+    AdmSpBase_ID
+        = FromCDS && FromCDS->Active() && FromCDS->FindField(QStringLiteral("SpBase_ID")) ? IntOf(FromCDS, "SpBase_ID") : 0;
     InitEtapForm();
     SetCadCostVisible(IntOf(CDS, "SpIskKat_id"));
     RefreshSubjCount();

@@ -159,8 +159,7 @@ const TDialogDecl& TIskNewEtapFrm::Declaration()
                     Field(ORMEL_MEMBER(EndDatApEdit), "EndDatAp").OfKind(ui::TValueKind::vkDate)}),
             Row(QStringLiteral("Сумма пени"),
                 {money(ORMEL_MEMBER(SumPeniEdit), "SumPeni"), Label(QStringLiteral("с")),
-                    Field(ORMEL_MEMBER(BegDatPeniEdit), "BegDatPeni").OfKind(ui::TValueKind::vkDate),
-                    Label(QStringLiteral("по")),
+                    Field(ORMEL_MEMBER(BegDatPeniEdit), "BegDatPeni").OfKind(ui::TValueKind::vkDate), Label(QStringLiteral("по")),
                     Field(ORMEL_MEMBER(EndDatPeniEdit), "EndDatPeni").OfKind(ui::TValueKind::vkDate)}),
             Row(QStringLiteral("Сумма %УВ/НО"),
                 {money(ORMEL_MEMBER(SumUVEdit), "SumUV"), Label(QStringLiteral("с")),
@@ -191,15 +190,15 @@ TIskNewEtapFrm::TIskNewEtapFrm(QWidget* AParent)
     : TDialogForm(Declaration(), AParent)
 {
     setObjectName(QStringLiteral("IskNewEtapFrm"));
-    ParamsDS = ParamsRow({{"SpIskEtap_ID", TFieldType::ftInteger}, {"BegDat", TFieldType::ftDateTime},
-        {"EndDat", TFieldType::ftDateTime}, {"CadCost", TFieldType::ftCurrency}, {"SumFI", TFieldType::ftCurrency},
-        {"SumAP", TFieldType::ftCurrency}, {"SumPeni", TFieldType::ftCurrency}, {"SumUV", TFieldType::ftCurrency},
-        {"LegalCosts", TFieldType::ftCurrency}, {"SumOplFI", TFieldType::ftCurrency}, {"SumOplAP", TFieldType::ftCurrency},
-        {"SumOplPE", TFieldType::ftCurrency}, {"SumOplUV", TFieldType::ftCurrency}, {"BegDatFI", TFieldType::ftDateTime},
-        {"EndDatFI", TFieldType::ftDateTime}, {"BegDatAP", TFieldType::ftDateTime}, {"EndDatAp", TFieldType::ftDateTime},
-        {"BegDatPeni", TFieldType::ftDateTime}, {"EndDatPeni", TFieldType::ftDateTime}, {"BegDatUV", TFieldType::ftDateTime},
-        {"EndDatUV", TFieldType::ftDateTime}, {"CancelReq", TFieldType::ftString}, {"EvictionReq", TFieldType::ftString},
-        {"Prim", TFieldType::ftString}});
+    ParamsDS = ParamsRow(
+        {{"SpIskEtap_ID", TFieldType::ftInteger}, {"BegDat", TFieldType::ftDateTime}, {"EndDat", TFieldType::ftDateTime},
+            {"CadCost", TFieldType::ftCurrency}, {"SumFI", TFieldType::ftCurrency}, {"SumAP", TFieldType::ftCurrency},
+            {"SumPeni", TFieldType::ftCurrency}, {"SumUV", TFieldType::ftCurrency}, {"LegalCosts", TFieldType::ftCurrency},
+            {"SumOplFI", TFieldType::ftCurrency}, {"SumOplAP", TFieldType::ftCurrency}, {"SumOplPE", TFieldType::ftCurrency},
+            {"SumOplUV", TFieldType::ftCurrency}, {"BegDatFI", TFieldType::ftDateTime}, {"EndDatFI", TFieldType::ftDateTime},
+            {"BegDatAP", TFieldType::ftDateTime}, {"EndDatAp", TFieldType::ftDateTime}, {"BegDatPeni", TFieldType::ftDateTime},
+            {"EndDatPeni", TFieldType::ftDateTime}, {"BegDatUV", TFieldType::ftDateTime}, {"EndDatUV", TFieldType::ftDateTime},
+            {"CancelReq", TFieldType::ftString}, {"EvictionReq", TFieldType::ftString}, {"Prim", TFieldType::ftString}});
     DS->SetDataSet(ParamsDS.get());
     BuildForm();
     // a changed type or start proposes the end once the value is in the row
@@ -478,9 +477,9 @@ void T_IskEtapCardFrm::RefreshCommands(const QString&)
 
 Variant T_IskEtapCardFrm::Value(const QString& AName) const
 {
-    const std::pair<const char*, int> values[] = {{"FinalIskStateID", FinalIskStateID}, {"SpIskEtap_ID_10_isk", SpIskEtap_ID_10_isk},
-        {"SpIskEtap_ID_20_sud", SpIskEtap_ID_20_sud}, {"SpIskEtap_ID_NoticeWarning", SpIskEtap_ID_NoticeWarning},
-        {"Mode", FMode}, {"NewID", NewID}};
+    const std::pair<const char*, int> values[] = {{"FinalIskStateID", FinalIskStateID},
+        {"SpIskEtap_ID_10_isk", SpIskEtap_ID_10_isk}, {"SpIskEtap_ID_20_sud", SpIskEtap_ID_20_sud},
+        {"SpIskEtap_ID_NoticeWarning", SpIskEtap_ID_NoticeWarning}, {"Mode", FMode}, {"NewID", NewID}};
     for (const auto& [name, value] : values)
         if (AName == QLatin1String(name))
             return Variant(int32_t(value));
@@ -644,8 +643,8 @@ void T_IskEtapCardFrm::ChooseInitiator()
     // the IDs are the participants' own integer keys
     const QString where = ids.isEmpty() ? QString() : QStringLiteral("M.ID in (") + ids + QStringLiteral(")");
     services::SprChoice().Choose = false;
-    if (!services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")),
-            IntOf(CDS_, "Initiator_UrFiz_ID"), choose, where, ids.isEmpty() ? QString() : QStringLiteral("Ответчики,Истцы,Третьи лица"))
+    if (!services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), IntOf(CDS_, "Initiator_UrFiz_ID"),
+            choose, where, ids.isEmpty() ? QString() : QStringLiteral("Ответчики,Истцы,Третьи лица"))
         || !choose || !services::SprChoice().Choose || services::SprChoice().ID == 0)
         return;
     QString name = services::SprChoice().FullName.AsString();
@@ -730,8 +729,9 @@ bool T_IskEtapCardFrm::AddStage()
     setDay("BegDat", start);
     for (const char* f : {"CadCost", "SumFI", "SumAP", "SumPeni", "SumUV", "LegalCosts"})
         w.FieldByName(QString::fromLatin1(f))
-            .SetAsCurrency(found && CDS_->FindField(QString::fromLatin1(f)) ? CDS_->FieldByName(QString::fromLatin1(f)).AsCurrency()
-                                                                              : Currency());
+            .SetAsCurrency(found && CDS_->FindField(QString::fromLatin1(f))
+                    ? CDS_->FieldByName(QString::fromLatin1(f)).AsCurrency()
+                    : Currency());
     if (!has) {
         // the first stage claims the claim's own periods: the debt's for the amounts, the penalty's for the penalty
         static const struct {

@@ -76,8 +76,7 @@ public:
 
     // Binds the list to the claim (CDS) and its stages (AStageCDS) and opens them for the claim.
     void Init(db::TDataSet* MainCDS, db::TDataSet* CDS, int InitDocID, db::TDataSet* DocsCDS, int EditMode, int IsFromCard,
-        int Reestr, db::TDataSet* ThirdSideCDS, db::TDataSet* PlaintiffCDS, db::TDataSet* RespondentCDS,
-        db::TDataSet* AStageCDS);
+        int Reestr, db::TDataSet* ThirdSideCDS, db::TDataSet* PlaintiffCDS, db::TDataSet* RespondentCDS, db::TDataSet* AStageCDS);
     // Editors and buttons by the mode and what the claim and the stages hold.
     void _CanEdit(bool AfterAdd = false);
     // The cadastral value only for a claim contesting one.

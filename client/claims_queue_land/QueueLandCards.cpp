@@ -269,7 +269,8 @@ TCMCCardFrm::TCMCCardFrm(QWidget* AParent)
         [this, objKinds](const QPoint& APos) { objKinds->exec(ObjIDDBEdit->mapToGlobal(APos)); });
     // a kind changed shows its panels once the value is in the row
     KindIDDBEdit->OnValidate = [this](QObject*, Variant&, QString&, bool&) {
-        QMetaObject::invokeMethod(this, [this] { ApplyKindSettings(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ApplyKindSettings(); }, Qt::QueuedConnection);
     };
     ObjIDDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         const QString code = AValue.IsEmptyOrNull() ? QString() : AValue.AsString().trimmed();

@@ -43,8 +43,8 @@ public:
                                *SpKatLgotEdit = nullptr;
     ui::TOrmelDBMemo* PrimDBMemo = nullptr;
     QWidget *FamilyTab = nullptr, *StageTab = nullptr, *DocsTab = nullptr, *EGRPGroup = nullptr, *ZUGroup = nullptr;
-    QPushButton *CitizenBtn = nullptr, *CitizenCardBtn = nullptr, *CitizenTelBtn = nullptr, *NumHistBtn = nullptr, *OtherCMCBtn = nullptr,
-                *ChooseObjBtn = nullptr, *ObjCardBtn = nullptr;
+    QPushButton *CitizenBtn = nullptr, *CitizenCardBtn = nullptr, *CitizenTelBtn = nullptr, *NumHistBtn = nullptr,
+                *OtherCMCBtn = nullptr, *ChooseObjBtn = nullptr, *ObjCardBtn = nullptr;
     ui::TOrmelDataEditor *ObjIDDBEdit = nullptr, *ObjAdrDBEdit = nullptr, *ObjSDBEdit = nullptr, *EGRPDatOutDBEdit = nullptr,
                          *EGRPDatInDBEdit = nullptr, *ZUDatOutDBEdit = nullptr, *ZUDatInDBEdit = nullptr,
                          *ZayavkaDatDBEdit = nullptr;

@@ -38,8 +38,8 @@ struct TCardOperationHooks {
     std::function<void(db::TDataSet* ACDS, int AMode)> ChangeProtocol;
     // The outside register: a card filled from the card chosen in its search (AZerevID: the card's mark), and
     // the saved record linked to it (the mark emptied once linked).
-    std::function<void(TCardForm& ACard, QString& AZerevID)> ImportSubjectFromZEREV, ImportLandFromZEREV;
-    std::function<void(TCardForm& ACard, QString& AZerevID)> LinkSubjectToZEREV, LinkLandToZEREV;
+    std::function<void(TCardForm&ACard, QString&AZerevID)> ImportSubjectFromZEREV, ImportLandFromZEREV;
+    std::function<void(TCardForm&ACard, QString&AZerevID)> LinkSubjectToZEREV, LinkLandToZEREV;
     // The register's synchronisation library is beside the program.
     std::function<bool()> ZerevAvailable;
 };

@@ -238,7 +238,7 @@ QString AddressText(const TZRecord& A)
         const QString prefix = p ? p->Text(QStringLiteral("Prefix")) : QString();
         return APrefixFirst ? prefix + QLatin1Char(' ') + name : name + QLatin1Char(' ') + prefix;
     };
-    return QStringList{part("Region", false), part("City", true), part("Street", true), part("House", true)}.join(
+    return QStringList {part("Region", false), part("City", true), part("Street", true), part("House", true)}.join(
         QStringLiteral(", "));
 }
 
@@ -263,13 +263,12 @@ void ImportAddress(db::TDataSet& ARows, const TZRecord* A, int AType)
     const TZRecord* cityPart = A->Record(QStringLiteral("City"));
     const TZRecord* streetPart = A->Record(QStringLiteral("Street"));
     if (HasGuidOrName(regionPart)) {
-        region = FindAddressRefID(regionPart, QStringLiteral("SpArea"), QStringLiteral("PARENTGUID"), QStringLiteral("регионов"),
-            Variant::Null());
+        region = FindAddressRefID(
+            regionPart, QStringLiteral("SpArea"), QStringLiteral("PARENTGUID"), QStringLiteral("регионов"), Variant::Null());
         if (region == -1)
             landmark = AddressText(*A);
     }
-    if (landmark.isEmpty() && HasGuidOrName(cityPart)
-        && (region != -1 || !cityPart->Text(QStringLiteral("AOGUID")).isEmpty())) {
+    if (landmark.isEmpty() && HasGuidOrName(cityPart) && (region != -1 || !cityPart->Text(QStringLiteral("AOGUID")).isEmpty())) {
         city = FindAddressRefID(cityPart, QStringLiteral("SpGorod"), QStringLiteral("SpArea_ID"), QStringLiteral("городов"),
             Variant(int32_t(region)));
         if (city == -1)
@@ -278,8 +277,8 @@ void ImportAddress(db::TDataSet& ARows, const TZRecord* A, int AType)
             region = GetGorodAreaID(city);
     }
     if (city != -1 && HasGuidOrName(streetPart)) {
-        street = FindAddressRefID(streetPart, QStringLiteral("SpStreet"), QStringLiteral("SpGorod_ID"), QStringLiteral("улиц"),
-            Variant(int32_t(city)));
+        street = FindAddressRefID(
+            streetPart, QStringLiteral("SpStreet"), QStringLiteral("SpGorod_ID"), QStringLiteral("улиц"), Variant(int32_t(city)));
         if (street == -1)
             landmark = AddressText(*A);
     }
@@ -288,7 +287,8 @@ void ImportAddress(db::TDataSet& ARows, const TZRecord* A, int AType)
             landmark = own;
         } else {
             ui::ShowMessageOK(
-                QStringLiteral("Т.к. в адресе уже присутсвует ориентир, то ориентир из карточки будет взят в скобки."), ui::miInformation);
+                QStringLiteral("Т.к. в адресе уже присутсвует ориентир, то ориентир из карточки будет взят в скобки."),
+                ui::miInformation);
             landmark += QStringLiteral(" (") + own + QLatin1Char(')');
         }
     }
@@ -329,8 +329,7 @@ struct THeldCard {
     }
 };
 
-template <class TCard>
-TCard* Chosen(THeldCard& AHeld, const QString& AExists, const QString& ANoID)
+template <class TCard> TCard* Chosen(THeldCard& AHeld, const QString& AExists, const QString& ANoID)
 {
     if (!AHeld.Holder)
         return nullptr;
@@ -366,13 +365,15 @@ int FindAddressRefID(const zerev::TZRecord* Part, const QString& Table, const QS
     const QString name = Part ? Part->Text(QStringLiteral("Name_")) : QString();
     Variant id;
     if (!guid.isEmpty())
-        id = services::GetSQLValue(
-            QStringLiteral("SELECT ID FROM %1 WHERE AOGUID = :AOGUID ORDER BY ID").arg(Table), {{QStringLiteral("AOGUID"), Variant(guid)}});
+        id = services::GetSQLValue(QStringLiteral("SELECT ID FROM %1 WHERE AOGUID = :AOGUID ORDER BY ID").arg(Table),
+            {{QStringLiteral("AOGUID"), Variant(guid)}});
     else if (AParentID.IsNull())
-        id = services::GetSQLValue(QStringLiteral("SELECT ID FROM %1 WHERE Name = :Name AND %2 IS NULL ORDER BY ID").arg(Table, ParentField),
+        id = services::GetSQLValue(
+            QStringLiteral("SELECT ID FROM %1 WHERE Name = :Name AND %2 IS NULL ORDER BY ID").arg(Table, ParentField),
             {{QStringLiteral("Name"), Variant(name)}});
     else
-        id = services::GetSQLValue(QStringLiteral("SELECT ID FROM %1 WHERE Name = :Name AND %2 = :Parent ORDER BY ID").arg(Table, ParentField),
+        id = services::GetSQLValue(
+            QStringLiteral("SELECT ID FROM %1 WHERE Name = :Name AND %2 = :Parent ORDER BY ID").arg(Table, ParentField),
             {{QStringLiteral("Name"), Variant(name)}, {QStringLiteral("Parent"), AParentID}});
     if (id.IsNull()) {
         const QString prefix = Part ? Part->Text(QStringLiteral("Prefix")) : QString();
@@ -395,8 +396,8 @@ int GetGorodAreaID(int CityID)
 
 int GetKoefIDByWorkName(const QString& WorkName)
 {
-    const Variant v = services::GetSQLValue(
-        QStringLiteral("SELECT ID FROM SpKoef WHERE workName = :WorkName ORDER BY ID"), {{QStringLiteral("WorkName"), Variant(WorkName)}});
+    const Variant v = services::GetSQLValue(QStringLiteral("SELECT ID FROM SpKoef WHERE workName = :WorkName ORDER BY ID"),
+        {{QStringLiteral("WorkName"), Variant(WorkName)}});
     return v.IsNull() ? -1 : v.AsInteger();
 }
 
@@ -560,8 +561,9 @@ void FillLandFromZEREV(forms::TCardForm& Form, zerev::CardObject& ACard, QString
         return;
     }
     const TZerevKNum knum = SplitZerevKNum(number);
-    const Variant kvartal = services::GetSQLValue(QStringLiteral("SELECT ID FROM SpKvartal WHERE Area = :Area AND Name = :Name ORDER BY ID"),
-        {{QStringLiteral("Area"), Variant(knum.Area)}, {QStringLiteral("Name"), Variant(knum.Kvartal)}});
+    const Variant kvartal
+        = services::GetSQLValue(QStringLiteral("SELECT ID FROM SpKvartal WHERE Area = :Area AND Name = :Name ORDER BY ID"),
+            {{QStringLiteral("Area"), Variant(knum.Area)}, {QStringLiteral("Name"), Variant(knum.Kvartal)}});
     if (kvartal.IsNull())
         throw EOrmelError(QStringLiteral("Не удалось найти кадастровый квартал \"") + knum.Area
             + QStringLiteral("\" для сохранения кадастрового номера."));

@@ -1,21 +1,21 @@
 #include "client/objects/AppartSpisForm.h"
 
+#include "client/forms/FieldValues.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/Constants.h"
-#include "client/services/core/Services.h"
 #include "client/services/core/ServerCalls.h"
-#include "client/services/core/SystemConsts.h"
-#include "client/forms/FieldValues.h"
 #include "client/services/core/ServiceWindows.h"
+#include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/DataSetOpen.h"
-#include "client/services/data/RecordLookups.h"
 #include "client/services/data/ObjectRecords.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
-#include "client/services/rights/Adm.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/SprOpeners.h"
+#include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/startup/GlobalInfo.h"
@@ -139,8 +139,9 @@ TOwnerKind MainObjectKind(int AReestr)
     switch (AReestr) {
     case 1:
         return {0, 0, 0, "rGRoom", "m.Obj_ID is null", "Комнаты не включенные в помещения",
-            "Данная комната уже включена в это помещение!", "Данная комната включена в другое помещение!\r\nКод объекта: ",
-            "Включить комнату в это помещение?", "Вы действительно хотите исключить объект?"};
+            "Данная комната уже включена в это помещение!",
+            "Данная комната включена в другое помещение!\r\nКод объекта: ", "Включить комнату в это помещение?",
+            "Вы действительно хотите исключить объект?"};
     case 9:
         return {0, 0, 0, "sAppartTable", "m.Obj_ID is null", "Объекты не включенные в имущественные комплексы",
             "Данный объект уже включен в этот имущественный комплекс!",
@@ -148,12 +149,14 @@ TOwnerKind MainObjectKind(int AReestr)
             "Включить объект в этот имущественный комплекс?", "Вы действительно хотите исключить объект?"};
     case 61:
         return {0, 0, 0, "rGNGAppart", "m.Obj_ID is null", "Помещения не включенные в здания",
-            "Данное помещение уже включено в это здание!", "Данное помещение включено в другое здание!\r\nКод объекта: ",
-            "Включить помещение в это здание?", "Вы действительно хотите исключить объект?"};
+            "Данное помещение уже включено в это здание!",
+            "Данное помещение включено в другое здание!\r\nКод объекта: ", "Включить помещение в это здание?",
+            "Вы действительно хотите исключить объект?"};
     default:
         return {0, 0, 0, "sAppartTable", "m.Obj_ID is null", "Объекты не включенные в основные объекты",
-            "Данный объект уже включен в этот объект!", "Данный объект включен в другой объект!\r\nКод объекта: ",
-            "Включить объект в этот объект?", "Вы действительно хотите исключить объект?"};
+            "Данный объект уже включен в этот объект!",
+            "Данный объект включен в другой объект!\r\nКод объекта: ", "Включить объект в этот объект?",
+            "Вы действительно хотите исключить объект?"};
     }
 }
 
@@ -222,7 +225,7 @@ void TAppartSpisFrm::AddBtnClick()
     }
     if (linked != 0
         && services::AskButtons(QString::fromUtf8(kind.Other) + QString::number(linked) + QStringLiteral("\r\n\r\n")
-                + QString::fromUtf8(kind.OtherQuestion),
+                   + QString::fromUtf8(kind.OtherQuestion),
                -6, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}, 3)
             != 1)
         return;

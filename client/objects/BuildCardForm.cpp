@@ -6,9 +6,9 @@
 #include "client/objects/AppartSpisForm.h"
 #include "client/objects/CardAddress.h"
 #include "client/services/core/Constants.h"
-#include "client/services/data/RefBookRows.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
@@ -67,14 +67,14 @@ const TTabForm kTabForms[] = {
 };
 
 // The details whose pending edits a tab change posts (the premises list has none of its own).
-const QStringList kPostedAliases = {QStringLiteral("Adr"), QStringLiteral("Docs"), QStringLiteral("Owners"),
-    QStringLiteral("Koef"), QStringLiteral("Blago"), QStringLiteral("Cost"), QStringLiteral("Code"), QStringLiteral("Checks"),
-    QStringLiteral("Dates")};
+const QStringList kPostedAliases
+    = {QStringLiteral("Adr"), QStringLiteral("Docs"), QStringLiteral("Owners"), QStringLiteral("Koef"), QStringLiteral("Blago"),
+        QStringLiteral("Cost"), QStringLiteral("Code"), QStringLiteral("Checks"), QStringLiteral("Dates")};
 
 // The report variables' prefixes and the details they are read from.
-const std::pair<const char*, const char*> kReportDetails[] = {{"Adr", "Adr"}, {"Docs", "Docs"}, {"Owners", "Owners"},
-    {"Koef", "Koef"}, {"PartsDesc", "Blago"}, {"Cost", "Cost"}, {"Code", "Code"}, {"Obj", "Obj"}, {"Checks", "Checks"},
-    {"Dates", "Dates"}};
+const std::pair<const char*, const char*> kReportDetails[]
+    = {{"Adr", "Adr"}, {"Docs", "Docs"}, {"Owners", "Owners"}, {"Koef", "Koef"}, {"PartsDesc", "Blago"}, {"Cost", "Cost"},
+        {"Code", "Code"}, {"Obj", "Obj"}, {"Checks", "Checks"}, {"Dates", "Dates"}};
 
 TNode Display(TMemberRef AMember)
 {
@@ -307,7 +307,8 @@ bool TBuildCardFrm::PostDetails(const QStringList& AAliases)
 {
     try {
         for (const QString& alias : AAliases)
-            if (db::TDataSet* d = DetailDataSet(alias); d && d->Active() && (d->State() == db::dsEdit || d->State() == db::dsInsert))
+            if (db::TDataSet* d = DetailDataSet(alias);
+                d && d->Active() && (d->State() == db::dsEdit || d->State() == db::dsInsert))
                 d->Post();
     } catch (const std::exception& e) {
         services::ShowError(QString::fromUtf8(e.what()));
@@ -388,8 +389,8 @@ void TBuildCardFrm::ShowObjTab()
     if (!item)
         item = services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
     if (!FObjFrm) {
-        ObjCDS_ = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("AppartCDS")), QStringLiteral("Obj"),
-            this, false, true, true, 1, false);
+        ObjCDS_ = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("AppartCDS")),
+            QStringLiteral("Obj"), this, false, true, true, 1, false);
         auto* list = new TAppartSpisFrm(ObjGDFormDisplay);
         FObjFrm = list;
         list->setWindowFlags(Qt::Widget);
@@ -443,8 +444,8 @@ bool TBuildCardFrm::Save()
     try {
         CDS->Edit();
         const std::pair<const char*, const Variant*> parts[] = {{"SpAdrType_ID", &OsnAdr.AdrType}, {"SpGorod_ID", &OsnAdr.Gorod},
-            {"SpNp_ID", &OsnAdr.NP}, {"SpRai_ID", &OsnAdr.Rai}, {"SpStreet_ID", &OsnAdr.Street},
-            {"PostIndex", &OsnAdr.PostIndex}, {"DOM", &OsnAdr.Dom}, {"Litera", &OsnAdr.Litera}, {"AdrOther", &OsnAdr.AdrOther}};
+            {"SpNp_ID", &OsnAdr.NP}, {"SpRai_ID", &OsnAdr.Rai}, {"SpStreet_ID", &OsnAdr.Street}, {"PostIndex", &OsnAdr.PostIndex},
+            {"DOM", &OsnAdr.Dom}, {"Litera", &OsnAdr.Litera}, {"AdrOther", &OsnAdr.AdrOther}};
         for (const auto& [name, value] : parts)
             if (db::TField* f = CDS->FindField(QString::fromLatin1(name)))
                 f->SetValue(*value);
@@ -494,8 +495,8 @@ void TBuildCardFrm::actKatBuildExecute()
     db::TDataSet& books = services::RefBookDataSet(QStringLiteral("SpKatBuildCDS_"));
     db::TDataSet& koef = services::RefBookDataSet(QStringLiteral("_SpKatBuildKCDS"));
     services::SprChoice().Choose = false;
-    if (!services::ShowSprK(&books, &koef, QStringLiteral("SpKatBuild"), QStringLiteral("Классификатор категорий зданий"), true,
-            this, nullptr))
+    if (!services::ShowSprK(
+            &books, &koef, QStringLiteral("SpKatBuild"), QStringLiteral("Классификатор категорий зданий"), true, this, nullptr))
         return;
     if (!services::SprChoice().Choose || services::SprChoice().ID == 0)
         return;
@@ -518,8 +519,8 @@ void TBuildCardFrm::AnySpinEditOnExit()
 
 bool TBuildCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 {
-    if (AEvent->type() == QEvent::FocusOut && AObject->isWidgetType()
-        && YearDBEdit->isAncestorOf(static_cast<QWidget*>(AObject)) && IsEditMode())
+    if (AEvent->type() == QEvent::FocusOut && AObject->isWidgetType() && YearDBEdit->isAncestorOf(static_cast<QWidget*>(AObject))
+        && IsEditMode())
         AnySpinEditOnExit();
     return TCardForm::eventFilter(AObject, AEvent);
 }

@@ -798,7 +798,8 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
     {
         // a subject card of a per-contract register only shows the journal
         const bool viewOnly = UNachPlatAliasReestr(DetailAlias) != 0 && FUNPAr;
-        AddPlatN->setText(viewOnly ? QStringLiteral("Показать нераспределенные платежи") : QStringLiteral("Добавить платеж из журнала"));
+        AddPlatN->setText(
+            viewOnly ? QStringLiteral("Показать нераспределенные платежи") : QStringLiteral("Добавить платеж из журнала"));
         AddPlatN->setEnabled(e || viewOnly);
         bool fines = false;
         try {
@@ -1470,7 +1471,8 @@ bool T_UNachPlatFrm::AddPlatFromJournal(bool AFines)
         services::GetKBKForPenja(245, CDS, kbk, list);
         if (kbk == 0) {
             if (list.contains(QLatin1Char(',')))
-                services::ShowWarning(QStringLiteral("Невозможно однозначно определить КБК\r\nВыполните операцию из карточки договора"));
+                services::ShowWarning(
+                    QStringLiteral("Невозможно однозначно определить КБК\r\nВыполните операцию из карточки договора"));
             return false;
         }
         in.KBKID = kbk;
@@ -1482,9 +1484,10 @@ bool T_UNachPlatFrm::AddPlatFromJournal(bool AFines)
         CDS_->Post();
     if (Changes(CDS_) > 0) {
         const int answer = services::AskButtons(
-            QStringLiteral("В журнале обнаружены несохраненные изменения. \r\nНесохраненные изменения, которые связаны с журналом "
-                           "платежных документов, будут не отражены в журнале.\r\nДля корректного отображения журнала "
-                           "рекомендуем сохранить изменения в карточке.\r\n\r\nСохранить изменения?"),
+            QStringLiteral(
+                "В журнале обнаружены несохраненные изменения. \r\nНесохраненные изменения, которые связаны с журналом "
+                "платежных документов, будут не отражены в журнале.\r\nДля корректного отображения журнала "
+                "рекомендуем сохранить изменения в карточке.\r\n\r\nСохранить изменения?"),
             2, {QStringLiteral("Да"), QStringLiteral("Продолжить без сохранения"), QStringLiteral("Отмена")}, 2);
         if (answer == 3 || answer == 0)
             return false;
@@ -1500,8 +1503,9 @@ bool T_UNachPlatFrm::AddPlatFromJournal(bool AFines)
         rec.ArDogID = Int(CDS, "Main_ID");
         rec.ArDogSpKBK_ID = Int(CDS, "SpKBK_ID");
         rec.SpArDogType_ID = Int(CDS, "SpArDogType_ID");
-        rec.SpUNPThreme_ID = CDS->FindField(QStringLiteral("SpUNPThreme_ID")) ? CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).Value()
-                                                                                : Variant::Null();
+        rec.SpUNPThreme_ID = CDS->FindField(QStringLiteral("SpUNPThreme_ID"))
+            ? CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).Value()
+            : Variant::Null();
     }
     // 3, 4: the filter and its caption
     const char* innField = inLease ? "ArINN" : "INN";
@@ -1512,8 +1516,10 @@ bool T_UNachPlatFrm::AddPlatFromJournal(bool AFines)
             == QLatin1String("Y");
         if (!in.AnyOKATO)
             try {
-                in.OKATO = services::Services().AppServer().Call(QStringLiteral("GetOKATOForDog"), int32_t(rec.ArDogID)).AsString();
-                in.OKTMO = services::Services().AppServer().Call(QStringLiteral("GetOKTMOForDog"), int32_t(rec.ArDogID)).AsString();
+                in.OKATO
+                    = services::Services().AppServer().Call(QStringLiteral("GetOKATOForDog"), int32_t(rec.ArDogID)).AsString();
+                in.OKTMO
+                    = services::Services().AppServer().Call(QStringLiteral("GetOKTMOForDog"), int32_t(rec.ArDogID)).AsString();
             } catch (const std::exception&) {
             }
     }
@@ -1593,7 +1599,8 @@ int T_UNachPlatFrm::AddPlatRecRows(const services::TPlatRec& ARec)
                 Put(CDS_, "FullName", Variant(ARec.SubjFullName));
             } else if (inLease) {
                 // the second part goes to the contract's main tenant, whoever paid
-                Put(CDS_, "Subj_ID", SpRecArDog.ArID.IsEmptyOrNull() ? CDS->FieldByName(QStringLiteral("ArID")).Value() : SpRecArDog.ArID);
+                Put(CDS_, "Subj_ID",
+                    SpRecArDog.ArID.IsEmptyOrNull() ? CDS->FieldByName(QStringLiteral("ArID")).Value() : SpRecArDog.ArID);
                 Put(CDS_, "FullName",
                     SpRecArDog.ArName.IsEmptyOrNull() ? CDS->FieldByName(QStringLiteral("ArName")).Value() : SpRecArDog.ArName);
             } else {
@@ -1603,8 +1610,10 @@ int T_UNachPlatFrm::AddPlatRecRows(const services::TPlatRec& ARec)
             }
             if (inLease) {
                 Put(CDS_, "Arenda_ID", CDS->FieldByName(QStringLiteral("Main_ID")).Value());
-                Put(CDS_, "DogNum", SpRecArDog.DogNum.IsEmptyOrNull() ? CDS->FieldByName(QStringLiteral("DogNum")).Value() : SpRecArDog.DogNum);
-                Put(CDS_, "DogDat", SpRecArDog.DogDat.IsEmptyOrNull() ? CDS->FieldByName(QStringLiteral("DogDat")).Value() : SpRecArDog.DogDat);
+                Put(CDS_, "DogNum",
+                    SpRecArDog.DogNum.IsEmptyOrNull() ? CDS->FieldByName(QStringLiteral("DogNum")).Value() : SpRecArDog.DogNum);
+                Put(CDS_, "DogDat",
+                    SpRecArDog.DogDat.IsEmptyOrNull() ? CDS->FieldByName(QStringLiteral("DogDat")).Value() : SpRecArDog.DogDat);
                 int penja = 0;
                 QString list;
                 const int type = part.Type.IsEmptyOrNull() ? 0 : part.Type.AsInteger();

@@ -181,7 +181,8 @@ TFormulaFrm::TFormulaFrm(QWidget* AParent)
                 .WithStretch(1),
             Panel(TLayout::Horizontal, std::move(legend)),
             Panel(TLayout::Horizontal,
-                {Button(ORMEL_MEMBER(AddBtn), QStringLiteral("Добавить")), Button(ORMEL_MEMBER(AddAsBtn), QStringLiteral("как...")),
+                {Button(ORMEL_MEMBER(AddBtn), QStringLiteral("Добавить")),
+                    Button(ORMEL_MEMBER(AddAsBtn), QStringLiteral("как...")),
                     Button(ORMEL_MEMBER(DelBtn), QStringLiteral("Удалить")),
                     Button(ORMEL_MEMBER(ChooseBtn), QStringLiteral(" Выбрать   ")), Stretch(),
                     Button(ORMEL_MEMBER(SaveBtn), QStringLiteral("Сохранить")),
@@ -628,8 +629,9 @@ void TFormulaFrm::ShowKoefBook(int ASpKoefID)
     const Variant ur = SpKoefCDS->Lookup(QStringLiteral("ID"), Variant(int32_t(ASpKoefID)), QStringLiteral("Ur"));
     const int level = ur.IsEmptyOrNull() ? -1 : ur.AsInteger();
     services::ShowSprKC3View(SpKoefCDS, &services::Services().RefBook(QStringLiteral("_SpKoefKCDS")), QStringLiteral("SpKoef"),
-        KoefBookTitle(level), {QStringLiteral("Koef"), QStringLiteral("N"), QStringLiteral("Коэффициент"), QStringLiteral("Коэффициент")},
-        level, ASpKoefID);
+        KoefBookTitle(level),
+        {QStringLiteral("Koef"), QStringLiteral("N"), QStringLiteral("Коэффициент"), QStringLiteral("Коэффициент")}, level,
+        ASpKoefID);
     services::ClearDataSetFilter(SpKoefCDS);
     ReInitAllKoefData();
 }
@@ -670,8 +672,9 @@ TFormulaDocsFrm::TFormulaDocsFrm(TFormulaFrm& AOwner, bool ACanEdit)
                     Row(QStringLiteral("Документ"),
                         {Field(ORMEL_MEMBER(DescriptionDBEdit), "Description").OfKind(ui::TValueKind::vkMemo)})}),
             Panel(TLayout::Horizontal,
-                {Button(ORMEL_MEMBER(AddBtn), QStringLiteral("Добавить")), Button(ORMEL_MEMBER(DelBtn), QStringLiteral("Удалить")),
-                    Stretch(), Button(ORMEL_MEMBER(SaveBtn), QStringLiteral("Сохранить")),
+                {Button(ORMEL_MEMBER(AddBtn), QStringLiteral("Добавить")),
+                    Button(ORMEL_MEMBER(DelBtn), QStringLiteral("Удалить")), Stretch(),
+                    Button(ORMEL_MEMBER(SaveBtn), QStringLiteral("Сохранить")),
                     Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("  Отменить"))}),
         });
     Build(*this, layout, this, FDS.get());

@@ -482,8 +482,8 @@ void TUCardFrm::RefreshListRow(bool ADeleted)
     const qsizetype end = begin < 0 ? -1 : sql.indexOf(endMarker, begin, Qt::CaseInsensitive);
     // a text whose own condition stands before the section ("where ... /*Begin_Where*/") goes on with it
     const bool open = services::WhereClauseOpenAt(sql, end >= 0 ? begin : sql.size());
-    const QString condition
-        = (open ? QStringLiteral("\r\nAND M.ID = ") : QStringLiteral("\r\nWHERE M.ID = ")) + QString::number(id) + QStringLiteral("\r\n");
+    const QString condition = (open ? QStringLiteral("\r\nAND M.ID = ") : QStringLiteral("\r\nWHERE M.ID = "))
+        + QString::number(id) + QStringLiteral("\r\n");
     if (end >= 0)
         sql = sql.left(begin) + condition + sql.mid(end + endMarker.size());
     else
@@ -522,7 +522,9 @@ void TUCardFrm::PrintBtnClick()
     services::OpenReportsWindow(true, OrmelProperties().Reestr(), CDS, QStringLiteral("ID"), false, false, false, false);
 }
 
-void TUCardFrm::HelpBtnClick() { }
+void TUCardFrm::HelpBtnClick()
+{
+}
 
 void TUCardFrm::ExitBtnClick()
 {

@@ -148,9 +148,9 @@ public:
                 *PaspBtn = nullptr, *OperBtn = nullptr;
     QToolButton* HistMenuBtn = nullptr; // the history menu beside "История"
     QMenu *HistMenu = nullptr, *OperationPopupMenu = nullptr;
-    QAction *FilesItem = nullptr, *ZerevImportItem = nullptr, *BaseItem = nullptr, *IoLogItem = nullptr, *IoLogSeparator = nullptr,
-            *BalObjINCounterItem = nullptr, *ChangesItem = nullptr, *UserOperItem = nullptr, *AuditItem = nullptr,
-            *HistN = nullptr, *NameHistN = nullptr, *DerivedN = nullptr;
+    QAction *FilesItem = nullptr, *ZerevImportItem = nullptr, *BaseItem = nullptr, *IoLogItem = nullptr,
+            *IoLogSeparator = nullptr, *BalObjINCounterItem = nullptr, *ChangesItem = nullptr, *UserOperItem = nullptr,
+            *AuditItem = nullptr, *HistN = nullptr, *NameHistN = nullptr, *DerivedN = nullptr;
 
     // The rules of what the user gives the editors; a refusal raises (the old value stays).
     void INNDBEditPropertiesValidate(db::TField& AField);

@@ -353,7 +353,8 @@ constexpr std::array kProviders {
     TProviderRow {"UNachPlatProv_", "UNachPlatQry_"},
     TProviderRow {"_UNachPlatDLProv", "_UNachPlatDLQry"},
     TProviderRow {"UPlatOperProv", "UPlatOperQry"},
-    TProviderRow {.Provider = "UppJournalProv", .Query = "UppJournalQry", .ViewRightsField = "SpUNPReestr_ID", .ViewQueryKind = 10},
+    TProviderRow {
+        .Provider = "UppJournalProv", .Query = "UppJournalQry", .ViewRightsField = "SpUNPReestr_ID", .ViewQueryKind = 10},
     TProviderRow {"UppJournalUvProv", "UppJournalUvQry"},
     TProviderRow {"UNPThremeProv", "UNPThremeQry"},
     TProviderRow {"SpBalansPeriodProv", "SpBalansPeriodQry"},

@@ -315,8 +315,9 @@ void TDMComponents::ReadViewableRows(
         }
         return it->second;
     };
-    const QString condition = ViewableRowsCondition(ADB, user, QString::fromLatin1(ARow.ViewRightsField), ARow.ViewQueryKind,
-        [&] { return ADB.Describe(text); }, ownColumns, QLatin1String(kRows))
+    const QString condition = ViewableRowsCondition(
+        ADB, user, QString::fromLatin1(ARow.ViewRightsField), ARow.ViewQueryKind, [&] { return ADB.Describe(text); }, ownColumns,
+        QLatin1String(kRows))
                                   .trimmed();
     if (condition.isEmpty()) {
         ARead();

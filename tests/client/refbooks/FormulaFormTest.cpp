@@ -1,15 +1,15 @@
 // The rent formulas' constructor over a real ormhost on the demo database: the demo's formulas with
 // their coefficients and documents, adding, copying, deleting and what the server keeps.
-#include "RefBooksFixture.h"
 #include "client/refbooks/FormulaForm.h"
+#include "RefBooksFixture.h"
 #include "db/ClientDataSet.h"
 #include "ui/DataEditor.h"
 
 #include <QDate>
-#include <algorithm>
-#include <string>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
+#include <string>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -71,7 +71,8 @@ TEST_F(FormulaFormTest, ANewFormulaIsSavedWithItsCoefficientsInTheirOrder)
         EXPECT_EQ(w.AllKoefList->topLevelItemCount(), BookCount() - 3);
         EXPECT_FALSE(ListHas(*w.AllKoefList, 40)) << "a coefficient of the formula is not offered";
         EXPECT_EQ(w.FormulaCDS->FieldByName(QStringLiteral("Doc")).AsString().left(30),
-            QStringLiteral("Решение городской Думы № 245 «")) << "the document valid today";
+            QStringLiteral("Решение городской Думы № 245 «"))
+            << "the document valid today";
 
         w.AddFormula();
         id = w.FormulaCDS->FieldByName(QStringLiteral("ID")).AsInteger();
@@ -95,8 +96,10 @@ TEST_F(FormulaFormTest, ANewFormulaIsSavedWithItsCoefficientsInTheirOrder)
         EXPECT_TRUE(ListHas(*w.AllKoefList, first)) << "a removed coefficient is offered again";
         ASSERT_TRUE(w.Save()) << Errors.join('|').toStdString();
     }
-    EXPECT_EQ(Sql("select f.Name || ':' || string_agg(k.NumOrder::text, ',') from Formula f join Formula_Koef k on k.Key_ID = f.ID"
-                  " where f.ID = " + std::to_string(id) + " group by f.Name"),
+    EXPECT_EQ(
+        Sql("select f.Name || ':' || string_agg(k.NumOrder::text, ',') from Formula f join Formula_Koef k on k.Key_ID = f.ID"
+            " where f.ID = "
+            + std::to_string(id) + " group by f.Name"),
         "Ставка × площадь (проверка):2");
     // reopened on it: a changed note is kept
     {
@@ -147,7 +150,8 @@ TEST_F(FormulaFormTest, ACopyTakesTheCoefficientsWithoutMarksOrOrderAndIsDropped
     const int id = w.FormulaCDS->FieldByName(QStringLiteral("ID")).AsInteger();
     EXPECT_GT(id, 2);
     EXPECT_TRUE(w.FormulaCDS->FieldByName(QStringLiteral("Name")).IsNull());
-    EXPECT_EQ(w.FormulaCDS->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("Годовая арендная плата по методике расчёта"));
+    EXPECT_EQ(w.FormulaCDS->FieldByName(QStringLiteral("Prim")).AsString(),
+        QStringLiteral("Годовая арендная плата по методике расчёта"));
     std::vector<int> coefficients = Column(*w._FKoefCDS, "SpKoef_ID");
     std::sort(coefficients.begin(), coefficients.end());
     EXPECT_EQ(coefficients, (std::vector<int> {1, 2, 40}));

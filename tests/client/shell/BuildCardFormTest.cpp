@@ -73,38 +73,38 @@ TEST_F(BuildCardTest, TheMenusBuildingsListOpensTheCardOfADemoBuildingWithItsPre
     const int premises = Count("select count(*) from Appart where Build_ID = 100 and coalesce(IsDel, 'N') <> 'Y'");
     ASSERT_GT(premises, 1);
     bool cardSeen = false;
-    const bool listSeen = OnModal<refbooks::TBuildSpisFrm>(
-        [&] { main.findChild<QAction*>(QStringLiteral("BuildReestrN"))->trigger(); },
-        [&](refbooks::TBuildSpisFrm& AList) {
-            ASSERT_TRUE(AList.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(id))));
-            cardSeen = OnModal<objects::TBuildCardFrm>([&] { AList.CardBtn->click(); },
-                [&](objects::TBuildCardFrm& ACard) {
-                    EXPECT_EQ(ACard.windowTitle(), QStringLiteral("Карточка адресного объекта/здания"));
-                    EXPECT_EQ(ACard.CDS->FieldByName(QStringLiteral("Build_Year")).AsInteger(), 1958);
-                    EXPECT_FALSE(ACard.SaveBtn->isEnabled());
-                    EXPECT_TRUE(ACard.EditBtn->isEnabled());
-                    // the category's name and coefficient come with the row
-                    EXPECT_EQ(ACard.CDS->FieldByName(QStringLiteral("KatBuild")).AsString(), QStringLiteral("Капитальные"));
-                    // the main address is the demo's
-                    EXPECT_NE(ACard.OsnAdr.ID, 0);
-                    ACard.PageControl->setCurrentWidget(ACard.ObjTab);
-                    ASSERT_NE(ACard.ObjFrm(), nullptr);
-                    EXPECT_TRUE(ACard.ObjFrm()->ForBuild);
-                    EXPECT_EQ(ACard.ObjFrm()->CDS->RecordCount(), premises);
-                    EXPECT_EQ(ACard.ObjFrm()->AddBtn->text(), QStringLiteral("Включить"));
-                    ACard.PageControl->setCurrentWidget(ACard.DocTab);
-                    EXPECT_NE(ACard.TabForm(QStringLiteral("Docs")), nullptr);
-                    ACard.PageControl->setCurrentWidget(ACard.KoefTab);
-                    EXPECT_NE(ACard.TabForm(QStringLiteral("Koef")), nullptr);
-                    EXPECT_FALSE(ACard.KoefPageControl->isTabVisible(ACard.KoefPageControl->indexOf(ACard.StatusTab)));
-                    ACard.PageControl->setCurrentWidget(ACard.OwnersTab);
-                    EXPECT_NE(ACard.TabForm(QStringLiteral("Owners")), nullptr);
-                    if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty()) {
+    const bool listSeen
+        = OnModal<refbooks::TBuildSpisFrm>([&] { main.findChild<QAction*>(QStringLiteral("BuildReestrN"))->trigger(); },
+            [&](refbooks::TBuildSpisFrm& AList) {
+                ASSERT_TRUE(AList.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(id))));
+                cardSeen = OnModal<objects::TBuildCardFrm>([&] { AList.CardBtn->click(); },
+                    [&](objects::TBuildCardFrm& ACard) {
+                        EXPECT_EQ(ACard.windowTitle(), QStringLiteral("Карточка адресного объекта/здания"));
+                        EXPECT_EQ(ACard.CDS->FieldByName(QStringLiteral("Build_Year")).AsInteger(), 1958);
+                        EXPECT_FALSE(ACard.SaveBtn->isEnabled());
+                        EXPECT_TRUE(ACard.EditBtn->isEnabled());
+                        // the category's name and coefficient come with the row
+                        EXPECT_EQ(ACard.CDS->FieldByName(QStringLiteral("KatBuild")).AsString(), QStringLiteral("Капитальные"));
+                        // the main address is the demo's
+                        EXPECT_NE(ACard.OsnAdr.ID, 0);
                         ACard.PageControl->setCurrentWidget(ACard.ObjTab);
-                        ACard.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/BuildCardFrm.png"));
-                    }
-                });
-        });
+                        ASSERT_NE(ACard.ObjFrm(), nullptr);
+                        EXPECT_TRUE(ACard.ObjFrm()->ForBuild);
+                        EXPECT_EQ(ACard.ObjFrm()->CDS->RecordCount(), premises);
+                        EXPECT_EQ(ACard.ObjFrm()->AddBtn->text(), QStringLiteral("Включить"));
+                        ACard.PageControl->setCurrentWidget(ACard.DocTab);
+                        EXPECT_NE(ACard.TabForm(QStringLiteral("Docs")), nullptr);
+                        ACard.PageControl->setCurrentWidget(ACard.KoefTab);
+                        EXPECT_NE(ACard.TabForm(QStringLiteral("Koef")), nullptr);
+                        EXPECT_FALSE(ACard.KoefPageControl->isTabVisible(ACard.KoefPageControl->indexOf(ACard.StatusTab)));
+                        ACard.PageControl->setCurrentWidget(ACard.OwnersTab);
+                        EXPECT_NE(ACard.TabForm(QStringLiteral("Owners")), nullptr);
+                        if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty()) {
+                            ACard.PageControl->setCurrentWidget(ACard.ObjTab);
+                            ACard.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/BuildCardFrm.png"));
+                        }
+                    });
+            });
     EXPECT_TRUE(listSeen);
     EXPECT_TRUE(cardSeen) << (Errors + Warnings).join(QLatin1Char('|')).toStdString();
 }

@@ -14,11 +14,11 @@
 #include "client/refbooks/ZkSpEtapForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/data/ChoiceCopies.h"
-#include "client/services/rights/ReestrFilter.h"
-#include "client/services/rights/Registers.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/ListPainters.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainTreePopup.h"
@@ -357,8 +357,8 @@ TEST_F(InspectionObjectsTest, APremisesCardListsThePropertyControlInspectionsTha
         const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
         ASSERT_TRUE(client::services::ApplyReestrMenuFilter(item, rows.get(), text, options));
         client::objects::TAppartCardFrm card;
-        ASSERT_TRUE(card.Init(rows.get(), nullptr, 1, c.Object == 112 ? 1 : 2, item->ID, true, true, 0, 0, 0, false, nullptr,
-            nullptr))
+        ASSERT_TRUE(
+            card.Init(rows.get(), nullptr, 1, c.Object == 112 ? 1 : 2, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr))
             << c.Object;
         client::claims::TzkMainSpisFrm embedded;
         ASSERT_TRUE(embedded.CheckFormAvailable(card, QStringLiteral("MIK")));

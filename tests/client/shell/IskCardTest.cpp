@@ -286,8 +286,7 @@ TEST_F(IskCardTest, ANewClaimTakesThePreviousPlaintiffAndItsStagesAreProposedAnd
     EXPECT_FALSE(etap->AddStage());
     EXPECT_TRUE(Said().contains(QStringLiteral("Ответчик обязательно должен быть указан!")));
     ASSERT_TRUE(card.AddSubj(QStringLiteral("IskRespondent"), 302));
-    EXPECT_EQ(etap->GetParticipantIDs(),
-        QStringLiteral("302,") + plaintiffs->FieldByName(QStringLiteral("Subj_ID")).AsString())
+    EXPECT_EQ(etap->GetParticipantIDs(), QStringLiteral("302,") + plaintiffs->FieldByName(QStringLiteral("Subj_ID")).AsString())
         << "respondents, then plaintiffs, then third parties";
 
     // the window proposes the claim's start and the first type; refused, it adds nothing

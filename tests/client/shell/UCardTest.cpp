@@ -53,8 +53,8 @@ protected:
     std::unique_ptr<TOrmelClientDataSet> List()
     {
         auto list = std::make_unique<TOrmelClientDataSet>();
-        EXPECT_TRUE(services::CloneClientDataSet(1, &Svc().DataSets().ClientDataSet(QStringLiteral("CardsCDS")), list.get(), true,
-            false));
+        EXPECT_TRUE(services::CloneClientDataSet(
+            1, &Svc().DataSets().ClientDataSet(QStringLiteral("CardsCDS")), list.get(), true, false));
         services::SetDataSetSQL(list.get(),
             QStringLiteral("select M.ID, M.Name, M.FullName, M.SpState_ID from Cards M where M.SpCardsType_ID = 301 "
                            "/*Begin_Where*/ /*End_Where*/ order by M.ID"));
@@ -68,7 +68,7 @@ protected:
     static QString ListName(db::TDataSet& AList, int AID)
     {
         return AList.Locate(QStringLiteral("ID"), Variant(int32_t(AID))) ? AList.FieldByName(QStringLiteral("Name")).AsString()
-                                                                        : QStringLiteral("<none>");
+                                                                         : QStringLiteral("<none>");
     }
 };
 
@@ -254,7 +254,8 @@ TEST_F(UCardAloneTest, ACopyKeepsItsOwnKeysAndStateAndASavedCardComesAndGoesWith
     EXPECT_EQ(r.FieldByName(QStringLiteral("Main_ID")).AsInteger(), id);
     EXPECT_EQ(r.FieldByName(QStringLiteral("SpCardsType_ID")).AsInteger(), kOtherProperty);
     EXPECT_EQ(r.FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 1);
-    EXPECT_EQ(r.FieldByName(QStringLiteral("SpBase_ID")).AsInteger(), std::stoi(Sql("select SpBase_ID from AdmUsers where ID = 1")));
+    EXPECT_EQ(
+        r.FieldByName(QStringLiteral("SpBase_ID")).AsInteger(), std::stoi(Sql("select SpBase_ID from AdmUsers where ID = 1")));
     EXPECT_EQ(r.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Доля в уставном капитале"));
     EXPECT_EQ(r.FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("Решение о внесении вклада от 12.06.2014 № 311"));
     EXPECT_EQ(card.OldCDSID, 250);
@@ -321,7 +322,8 @@ TEST_F(UCardAloneTest, AListRowThatCannotBeReReadIsToldAndTheCardStaysSaved)
     ASSERT_TRUE(
         services::CloneClientDataSet(1, &Svc().DataSets().ClientDataSet(QStringLiteral("CardsCDS")), list.get(), true, false));
     // a list that never shows the object
-    services::SetDataSetSQL(list.get(), QStringLiteral("select M.ID, M.Name from Cards M where 0=1 /*Begin_Where*/ /*End_Where*/"));
+    services::SetDataSetSQL(
+        list.get(), QStringLiteral("select M.ID, M.Name from Cards M where 0=1 /*Begin_Where*/ /*End_Where*/"));
     list->Open();
     refbooks::TUCardFrm card;
     ASSERT_TRUE(card.Init(252, 1, kOtherProperty, 0, list.get()));

@@ -4,13 +4,13 @@
 // posting checks refuse, several rows changing state together, the aliases the form serves, the
 // instalment parameters, and the contract's settings and debtor-closing dialogs.
 #include "client/payments/UNachPlatForm.h"
-#include "client/payments/UNachPlatJournal.h"
 #include "LeaseCardFixture.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/payments/ArParamsForm.h"
 #include "client/payments/ArUNPThremeForm.h"
 #include "client/payments/CreditPlatForms.h"
+#include "client/payments/UNachPlatJournal.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -217,7 +217,8 @@ TEST(UNachPlatRules, TheJournalFilterOfTheAccrualsForm)
     for (const TCase& c : cases) {
         const auto f = PlatJournalFilterForUNachPlat(c.In);
         EXPECT_EQ(f.Where.contains(kbk), c.ByKBK) << c.Name;
-        EXPECT_EQ(f.Caption, QStringLiteral("Состояние=НОРМАЛЬНЫЙ,Сумма к распределению<>0") + QString::fromUtf8(c.Caption)) << c.Name;
+        EXPECT_EQ(f.Caption, QStringLiteral("Состояние=НОРМАЛЬНЫЙ,Сумма к распределению<>0") + QString::fromUtf8(c.Caption))
+            << c.Name;
         EXPECT_TRUE(f.Where.startsWith(QStringLiteral("/* normal state */ M.SpPlatState_ID = 1"))) << c.Name;
     }
     TPlatJournalFilterInput lease;
@@ -230,7 +231,8 @@ TEST(UNachPlatRules, TheJournalFilterOfTheAccrualsForm)
     EXPECT_TRUE(f.Where.contains(QStringLiteral("M.OKATO In ('45379000', '45286')"))) << f.Where.toStdString();
     EXPECT_EQ(f.Caption, QStringLiteral("Состояние=НОРМАЛЬНЫЙ,Сумма к распределению<>0, ИНН=77'01, ОКТМО/OKATO=45379000/45286"));
     lease.AnyOKATO = true;
-    EXPECT_FALSE(PlatJournalFilterForUNachPlat(lease).Where.contains(QStringLiteral("M.OKATO"))) << "the constant lets any territory";
+    EXPECT_FALSE(PlatJournalFilterForUNachPlat(lease).Where.contains(QStringLiteral("M.OKATO")))
+        << "the constant lets any territory";
     lease.AnyOKATO = false;
     lease.LeaseCard = false;
     EXPECT_FALSE(PlatJournalFilterForUNachPlat(lease).Where.contains(QStringLiteral("M.OKATO"))) << "only a lease card has one";
@@ -292,10 +294,11 @@ TEST_F(UNachPlatFormTest, ADistributionWithTwoPartsAddsTwoRowsTheSecondForTheMai
     in.AnyKBK = true;
     in.KBKID = 3;
     const QString where = client::payments::PlatJournalFilterForUNachPlat(in).Where;
-    EXPECT_EQ(Sql(("select count(*) >= 0 from UppJournal M left join (select n.UPPJournal_ID, sum(n.Summa) as PSumma from UNachPlat n "
-                   "where n.SpUNPState_ID = 2 group by 1) np on np.UPPJournal_ID = M.ID where "
-                   + where)
-                      .toStdString()),
+    EXPECT_EQ(
+        Sql(("select count(*) >= 0 from UppJournal M left join (select n.UPPJournal_ID, sum(n.Summa) as PSumma from UNachPlat n "
+             "where n.SpUNPState_ID = 2 group by 1) np on np.UPPJournal_ID = M.ID where "
+            + where)
+                .toStdString()),
         "t");
 }
 

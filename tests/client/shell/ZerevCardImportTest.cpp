@@ -1,9 +1,9 @@
 // The land plot and subject cards filled from a card chosen in the outside register's search (the stand-in
 // library hands over the test's own card), over a real ormhost on the demo database: the values, the address
 // lookup, the coefficients, the cadastral quarter, the refusals, and the link made after the save.
+#include "client/integrations/ZerevCardImport.h"
 #include "MainWindowFixture.h"
 #include "client/forms/CardOperationHooks.h"
-#include "client/integrations/ZerevCardImport.h"
 #include "client/integrations/ZerevSync.h"
 #include "client/objects/LandCardCommands.h"
 #include "client/objects/LandCardForm.h"
@@ -217,7 +217,8 @@ TEST_F(ZerevCardImportTest, APlotChosenInTheRegisterFillsTheNewCardAndIsLinkedAf
     card->Press(card->SaveBtn);
     ASSERT_EQ(Sql("select count(*) from Land where ID = " + std::to_string(id)), "1")
         << (Errors + Warnings + Infos + TitledBoxes + messages.Texts).join(QStringLiteral(" / ")).toStdString();
-    EXPECT_EQ(Sql("select Prim || '|' || KNum || '|' || SpKvartal_ID from Land where ID = " + std::to_string(id)), "из VADAZ|15|66")
+    EXPECT_EQ(
+        Sql("select Prim || '|' || KNum || '|' || SpKvartal_ID from Land where ID = " + std::to_string(id)), "из VADAZ|15|66")
         << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select count(*) from GU_LinkedIDs where TableName = 'Land' and OLV_ID = " + std::to_string(id)
                   + " and ZEREV_ID = '7c1f0a52-0000-4000-8000-000000000066'"),
@@ -284,7 +285,8 @@ TEST_F(ZerevCardImportTest, ASubjectWithoutAShortNameTakesItsFullNameAndAKnownOn
     card.ZerevImportItem->trigger();
     EXPECT_EQ(card.ZEREV_ID, QStringLiteral("5d2e0a52-0000-4000-8000-000000000066"));
     db::TDataSet& r = *card.CDS;
-    EXPECT_EQ(r.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Общество с ограниченной ответственностью «Берег»"));
+    EXPECT_EQ(
+        r.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Общество с ограниченной ответственностью «Берег»"));
     EXPECT_EQ(r.FieldByName(QStringLiteral("FullName")).AsString(), r.FieldByName(QStringLiteral("Name")).AsString());
     EXPECT_EQ(r.FieldByName(QStringLiteral("INN")).AsString(), QStringLiteral("6141000066"));
     EXPECT_EQ(r.FieldByName(QStringLiteral("Dir")).AsString(), QStringLiteral("Крылов А. В."));

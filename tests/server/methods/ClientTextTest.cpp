@@ -453,8 +453,7 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
     std::vector<QString> providers; // seventeen others, and one more that looks at the cursors
     for (const server::TProviderRow& row : server::ProviderRows())
         if (TakesText(row) && !row.SessionUserParam && !IsRegisterList(row) && !IsNarrowedList(row)
-            && prov != QLatin1String(row.Provider)
-            && providers.size() < 18)
+            && prov != QLatin1String(row.Provider) && providers.size() < 18)
             providers.push_back(QString::fromLatin1(row.Provider));
     ASSERT_EQ(providers.size(), 18u);
     const QString probe = providers.back();

@@ -217,8 +217,9 @@ TEST_F(ListViewRightsTest, AContractTextThatMakesUpTheTypeIsRefusedAndOneWithout
     ASSERT_TRUE(clerk.Ok) << clerk.Error.toStdString();
     EXPECT_EQ(clerk.IDs, (QSet<int> {9301})) << "the agreement needs its main contract's type";
     QString ownTypeMadeUp = text;
-    ownTypeMadeUp.replace(QStringLiteral("/*Begin_Fields*/M.*,"), QStringLiteral("/*Begin_Fields*/M.ID, M.Main_ID, M.SpBase_ID, "
-                                                                                 "113 as SpArDogType_ID,"));
+    ownTypeMadeUp.replace(QStringLiteral("/*Begin_Fields*/M.*,"),
+        QStringLiteral("/*Begin_Fields*/M.ID, M.Main_ID, M.SpBase_ID, "
+                       "113 as SpArDogType_ID,"));
     ASSERT_NE(ownTypeMadeUp, text);
     const TRows refused = ReadIDs(*FClerk, "ArendaProv", ownTypeMadeUp);
     EXPECT_FALSE(refused.Ok);
