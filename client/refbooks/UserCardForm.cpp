@@ -7,12 +7,18 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
+#include "ui/DBMemoForm.h"
 #include "ui/LookupCombo.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ormel::client::refbooks {
@@ -39,6 +46,48 @@ QString TextOf(const db::TDataSet& ADataSet, const char* AField)
     const db::TField* f = ADataSet.FindField(QLatin1String(AField));
     return f && !f->IsNull() ? f->AsString() : QString();
 }
+
+// The register-tree configurations offered while the list is open: the users' own (ID above 100), not the
+// system's.
+class TMenuGroupCombo : public ui::TLookupCombo {
+public:
+    using TLookupCombo::TLookupCombo;
+    void showPopup() override
+    {
+        db::TDataSet* list = ListDataSet();
+        if (!list || !list->Active() || !isEnabled()) {
+            TLookupCombo::showPopup();
+            return;
+        }
+        list->SetFilter(QStringLiteral("ID > 100"));
+        list->SetFiltered(true);
+        const Variant current = Key();
+        LoadList();
+        SetKey(current);
+        TLookupCombo::showPopup();
+        if (!view()->isVisible())
+            Unfilter();
+    }
+    void hidePopup() override
+    {
+        TLookupCombo::hidePopup();
+        // after the chosen row has become the value
+        QTimer::singleShot(0, this, [this] { Unfilter(); });
+    }
+
+private:
+    void Unfilter()
+    {
+        db::TDataSet* list = ListDataSet();
+        if (!list || !list->Filtered())
+            return;
+        const Variant chosen = Key();
+        list->SetFiltered(false);
+        list->SetFilter(QString());
+        LoadList();
+        SetKey(chosen);
+    }
+};
 
 db::TDataSet* Book(const char* AName)
 {
@@ -83,8 +132,22 @@ TUserCardFrm::TUserCardFrm(QWidget* AParent)
     line(DolgDBEdit1, "DolgDBEdit1", QStringLiteral("Должность"));
     line(TelDBEdit1, "TelDBEdit1", QStringLiteral("Телефоны"));
     line(EMailDBEdit, "EMailDBEdit", QStringLiteral("Электронная почта"));
-    lookup(UserOtdelDBLedit, "UserOtdelDBLedit", QStringLiteral("Отдел"));
-    lookup(GroupMenuDBLEdit, "GroupMenuDBLEdit", QStringLiteral("Конф-я дерева реестров"));
+    {
+        // the department with its book's "Выбрать из справочника"
+        auto* row = new QHBoxLayout;
+        UserOtdelDBLedit = new ui::TLookupCombo(this);
+        UserOtdelDBLedit->setObjectName(QStringLiteral("UserOtdelDBLedit"));
+        OtdelBtn = new QPushButton(QStringLiteral("..."), this);
+        OtdelBtn->setObjectName(QStringLiteral("OtdelBtn"));
+        OtdelBtn->setToolTip(QStringLiteral("Выбрать из справочника"));
+        OtdelBtn->setMaximumWidth(30);
+        row->addWidget(UserOtdelDBLedit, 1);
+        row->addWidget(OtdelBtn);
+        form->addRow(QStringLiteral("Отдел"), row);
+    }
+    GroupMenuDBLEdit = new TMenuGroupCombo(this);
+    GroupMenuDBLEdit->setObjectName(QStringLiteral("GroupMenuDBLEdit"));
+    form->addRow(QStringLiteral("Конф-я дерева реестров"), GroupMenuDBLEdit);
     memo(PreambleTextDBEdit, "PreambleTextDBEdit", QStringLiteral("В лице"));
     memo(PrimEdit, "PrimEdit", QStringLiteral("Примечание"));
     line(AutoRunqlMainIDEdit, "AutoRunqlMainIDEdit", QStringLiteral("Автозапуск запроса"));
@@ -123,6 +186,14 @@ TUserCardFrm::TUserCardFrm(QWidget* AParent)
         buttons->addWidget(b);
     box->addLayout(buttons);
     connect(HidePassRB, &QRadioButton::toggled, this, [this](bool AOn) { ShowPasswords(!AOn); });
+    actOtdel = new QAction(QStringLiteral("Выбрать из справочника"), this);
+    actOtdel->setObjectName(QStringLiteral("actOtdel"));
+    addAction(actOtdel);
+    connect(actOtdel, &QAction::triggered, this, [this] { actOtdelExecute(); });
+    connect(OtdelBtn, &QPushButton::clicked, actOtdel, &QAction::trigger);
+    // the two memos open in a window of their own on a double click
+    for (QPlainTextEdit* m : {PreambleTextDBEdit, PrimEdit})
+        m->viewport()->installEventFilter(this);
     connect(OkBtn, &QPushButton::clicked, this, [this] {
         if (OkBtnClick())
             accept();
@@ -130,6 +201,42 @@ TUserCardFrm::TUserCardFrm(QWidget* AParent)
     connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { reject(); });
     resize(560, 620);
+}
+
+void TUserCardFrm::actOtdelExecute()
+{
+    if (!OtdelBtn->isEnabled())
+        return;
+    services::TSprColumn3 c;
+    c.Name = QStringLiteral("Nach");
+    c.Type = QStringLiteral("S");
+    c.Caption = QStringLiteral("Руководитель");
+    c.CaptionFull = QStringLiteral("Руководитель");
+    db::TDataSet* book = Book("SpUserOtdelCDS");
+    if (!book
+        || !services::ShowSprC3(
+            book, QStringLiteral("AdmSpUserOtdel"), QStringLiteral("Классификатор отделов организации"), c, true, this, nullptr))
+        return;
+    if (services::SprChoice().Choose) {
+        UserOtdelDBLedit->SetKey(Variant(int32_t(services::SprChoice().ID)));
+        UserOtdelDBLedit->RefreshText();
+    }
+}
+
+void TUserCardFrm::PreambleTextDBEditDblClick(QPlainTextEdit& AMemo)
+{
+    ui::EditMemoInWindow(AMemo, &AMemo == PrimEdit ? QStringLiteral("Примечание") : QStringLiteral("В лице"), true);
+}
+
+bool TUserCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::MouseButtonDblClick)
+        for (QPlainTextEdit* m : {PreambleTextDBEdit, PrimEdit})
+            if (AObject == m->viewport()) {
+                PreambleTextDBEditDblClick(*m);
+                return true;
+            }
+    return TOrmelForm::eventFilter(AObject, AEvent);
 }
 
 TUserCardFrm::~TUserCardFrm()
@@ -211,6 +318,8 @@ void TUserCardFrm::InitUserCard(int AMode, db::TDataSet* ADataSet)
     PrimEdit->setReadOnly(FReadOnly || FOnlyPassword);
     UserOtdelDBLedit->SetReadOnly(FReadOnly || FOnlyPassword);
     UserOtdelDBLedit->setEnabled(!FReadOnly && !FOnlyPassword);
+    OtdelBtn->setEnabled(!FReadOnly && !FOnlyPassword);
+    actOtdel->setEnabled(OtdelBtn->isEnabled());
     for (ui::TLookupCombo* c : {UserBaseDBLEdit, GroupMenuDBLEdit}) {
         c->SetReadOnly(FReadOnly || !admin);
         c->setEnabled(!FReadOnly && admin);

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -50,10 +51,17 @@ public:
     QRadioButton *HidePassRB = nullptr, *ShowPassRB = nullptr;
     QLabel* CurPassLabel = nullptr;
     QWidget* PasswordPanel = nullptr;
-    QPushButton *OkBtn = nullptr, *CancelBtn = nullptr, *CloseBtn = nullptr;
+    QPushButton *OkBtn = nullptr, *CancelBtn = nullptr, *CloseBtn = nullptr, *OtdelBtn = nullptr;
+    QAction* actOtdel = nullptr;
+    // The department from its book, chosen; a memo ("В лице", "Примечание") in a window of its own.
+    void actOtdelExecute();
+    void PreambleTextDBEditDblClick(QPlainTextEdit& AMemo);
 
     bool ReadOnly() const { return FReadOnly; }
     bool OnlyPassword() const { return FOnlyPassword; }
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
     void ShowPasswords(bool AShow);

@@ -15,12 +15,14 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSource.h"
+#include "ui/DBMemoForm.h"
 #include "ui/DataSetModel.h"
 #include "ui/DataSetProxy.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -135,6 +137,8 @@ TUsersFrm::TUsersFrm(QWidget* AParent)
     });
     connect(NameEdit, &QLineEdit::editingFinished, this, [this] { EditorDone(NameEdit, "Name"); });
     connect(PrimEdit, &QLineEdit::editingFinished, this, [this] { EditorDone(PrimEdit, "Prim"); });
+    for (QLineEdit* e : {DolgEdit, PrimEdit})
+        e->installEventFilter(this);
     // the mark of a membership journal switches with a double click
     connect(cxDBGrid, &QAbstractItemView::doubleClicked, this, [this] {
         if (ForUserGroups)
@@ -337,6 +341,30 @@ void TUsersFrm::CanEdit()
     AddBtn->setEnabled(!ForViewOnly);
     SaveBtn->setEnabled(!ForViewOnly);
     actUserOtdel->setEnabled(false); // the department is chosen in the user card
+}
+
+void TUsersFrm::DolgDbEditDblClick()
+{
+    ui::EditMemoInWindow(*DolgEdit, QStringLiteral("Должность"), true);
+    EditorDone(DolgEdit, "Dolg");
+}
+
+void TUsersFrm::PrimDBEditDblClick()
+{
+    ui::EditMemoInWindow(*PrimEdit, QStringLiteral("Примечание"), true);
+    EditorDone(PrimEdit, "Prim");
+}
+
+bool TUsersFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::MouseButtonDblClick && (AObject == DolgEdit || AObject == PrimEdit)) {
+        if (AObject == DolgEdit)
+            DolgDbEditDblClick();
+        else
+            PrimDBEditDblClick();
+        return true;
+    }
+    return TOrmelForm::eventFilter(AObject, AEvent);
 }
 
 void TUsersFrm::EditorDone(QLineEdit* AEditor, const char* AField)

@@ -92,8 +92,13 @@ public:
     void FocusEditor(const QString& AName) override;
     void RefreshCommands(const QString& AName) override;
 
+    // The post and the note read or edited in a window of their own (a double click in the editor).
+    void DolgDbEditDblClick();
+    void PrimDBEditDblClick();
+
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
     bool AskSaveFirst(); // the commands that reopen ask to save first

@@ -174,9 +174,9 @@ INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VAL
  (67, 35, 181, 1), (68, 36, 249, 1), (69, 37, 2, 1), (70, 37, 1, 2), (71, 37, 20, 3);
 -- The registers without a card of their own (the universal card): the department's other property.
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
- (38, 1, 1, 1, 5, false, 'Прочие объекты учета', 'Реестр прочих объектов учета', 'Reestr301');
+ (39, 1, 1, 1, 5, false, 'Прочие объекты учета', 'Реестр прочих объектов учета', 'Reestr301');
 INSERT INTO cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) VALUES
- (72, 38, 301, 1);
+ (72, 39, 301, 1);
 -- The tree of the users' default configuration (group 101): the registers of their departments.
 INSERT INTO cfg.SpMenu (ID, cfgSpMenuGroup_ID, Main_ID, Parent_ID, OrderBy, IsFolder, MenuName, CaptionSpisFrm, WorkName) VALUES
  (101, 101, 101, NULL, 1, true, 'Объекты учета', NULL, 'uObjects'),

@@ -8,11 +8,15 @@
 #include "client/services/data/CardSave.h"
 #include "client/services/data/WorkingCopies.h"
 #include "db/ClientDataSet.h"
+#include "ui/DBMemoForm.h"
+#include "ui/LookupCombo.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -320,4 +324,43 @@ TEST_F(OrdinaryUserAdminTest, ClosingAPeriodNeedsTheRightForItsBudgetCode)
     EXPECT_TRUE(services::ApplyCDS(closings.get())) << Errors.join('|').toStdString();
     EXPECT_EQ(Sql("select count(*) from BuhBlock where SpKBK_ID = 3"), "1");
     services::FreeCDS(closings);
+}
+
+// The register-tree configuration offers only the users' own configurations while its list is open and shows
+// every one again afterwards, the chosen one kept; a memo opens in a window of its own and takes its text back.
+TEST_F(UsersFormTest, TheCardsConfigurationListOffersTheUsersOwnAndAMemoOpensInItsWindow)
+{
+    auto w = Open(true);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(Go(*w, 4));
+    TUserCardFrm card;
+    card.InitUserCard(1, w->CDS);
+    card.show();
+    ui::TLookupCombo& menus = *card.GroupMenuDBLEdit;
+    ASSERT_TRUE(menus.isEnabled());
+    const Variant before = menus.Key();
+    menus.showPopup();
+    QStringList offered;
+    for (int i = 1; i < menus.count(); ++i)
+        offered << menus.itemText(i);
+    menus.hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(offered, QStringList {QStringLiteral("Меню пользователя")});
+    EXPECT_EQ(menus.count(), 3) << "both configurations again, besides the empty row";
+    EXPECT_EQ(menus.Key().AsString(), before.AsString());
+    EXPECT_FALSE(menus.ListDataSet()->Filtered());
+
+    QTimer editor;
+    editor.setInterval(20);
+    QObject::connect(&editor, &QTimer::timeout, [&] {
+        if (auto* d = dynamic_cast<ui::TDBMemoFrm*>(QApplication::activeModalWidget())) {
+            d->Memo->setPlainText(QStringLiteral("директора Иванова И. И.,\nдействующего на основании Устава"));
+            d->accept();
+        }
+    });
+    editor.start();
+    card.PreambleTextDBEditDblClick(*card.PreambleTextDBEdit);
+    editor.stop();
+    EXPECT_EQ(
+        card.PreambleTextDBEdit->toPlainText(), QStringLiteral("директора Иванова И. И.,\nдействующего на основании Устава"));
 }

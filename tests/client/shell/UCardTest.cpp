@@ -31,7 +31,7 @@ using namespace ormel::test;
 
 namespace {
 
-constexpr int kOtherPropertyNode = 38; // "Прочие объекты учета" of the demo register tree
+constexpr int kOtherPropertyNode = 39; // "Прочие объекты учета" of the demo register tree
 constexpr int kOtherProperty = 301;
 
 class UCardTest : public MainWindowBaseTest {
