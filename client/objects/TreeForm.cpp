@@ -324,29 +324,28 @@ void TTreeFrm::AddSelectedObjForMassOper()
     std::vector<Variant> keys;
     for (const QModelIndex& i : DBGrid->selectionModel()->selectedRows(0))
         keys.push_back(DBGrid->TreeModel()->Key(i));
-    const int back = CDS->FieldByName(QStringLiteral("ID")).AsInteger();
-    THourglass hourglass;
-    CDS->DisableControls();
-    struct TBack {
-        TTreeFrm& Form;
-        int ID;
-        ~TBack()
-        {
-            LocateByID(Form.CDS, ID, QStringLiteral("ID"), QString(), false);
-            Form.CDS->EnableControls();
+    AddRows([this, &keys] {
+        for (const Variant& key : keys) {
+            if (!CDS->Locate(QStringLiteral("ID"), key, {}))
+                throw EOrmelError(QStringLiteral("Ошибка поиска объекта в наборе данных!"));
+            AddCurrent(true);
         }
-    } restore {*this, back};
-    for (const Variant& key : keys) {
-        if (!CDS->Locate(QStringLiteral("ID"), key, {}))
-            throw EOrmelError(QStringLiteral("Ошибка поиска объекта в наборе данных!"));
-        AddCurrent(true);
-    }
+    });
 }
 
 void TTreeFrm::AddAllObjForMassOper()
 {
     if (!CDS || !CDS->Active() || CDS->IsEmpty())
         return;
+    AddRows([this] {
+        for (CDS->First(); !CDS->Eof(); CDS->Next())
+            AddCurrent(true);
+    });
+}
+
+void TTreeFrm::AddRows(const std::function<void()>& AWalk)
+{
+    // the walk moves the row with the controls off; the row comes back also after an error
     const int back = CDS->FieldByName(QStringLiteral("ID")).AsInteger();
     THourglass hourglass;
     CDS->DisableControls();
@@ -359,8 +358,7 @@ void TTreeFrm::AddAllObjForMassOper()
             Form.CDS->EnableControls();
         }
     } restore {*this, back};
-    for (CDS->First(); !CDS->Eof(); CDS->Next())
-        AddCurrent(true);
+    AWalk();
 }
 
 } // namespace ormel::client::objects

@@ -5,6 +5,7 @@
 #include "ui/OrmelForm.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -60,6 +61,7 @@ private:
     void CountStatus();
     // Adds the current row, asking first about the main object when AAskForMain.
     void AddCurrent(bool AAskForMain);
+    void AddRows(const std::function<void()>& AWalk);
     db::TDataSet* CDS = nullptr;
     int MainID = 0;
     std::unique_ptr<db::TDataSet> RCDS; // the working dataset of a card being shown

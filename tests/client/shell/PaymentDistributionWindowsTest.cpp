@@ -3,6 +3,7 @@
 // against the document's remainder to the kopeck and their save, the return that puts the whole sum
 // back, the clarification notices and the payment card.
 #include "MainWindowFixture.h"
+#include "client/leases/ArSpisForm.h"
 #include "client/payments/AutoPlatForms.h"
 #include "client/payments/PlatChooseForm.h"
 #include "client/payments/PlatDogSearch.h"
@@ -382,8 +383,9 @@ TEST_F(PaymentDistributionWindows, TheJournalsButtonSearchesTheContractAndSavesT
     answerer.setInterval(30);
     QObject::connect(&answerer, &QTimer::timeout, [&] {
         QWidget* w = QApplication::activeModalWidget();
-        if (auto* list = dynamic_cast<payments::TPlatChooseFrm*>(w)) {
-            seen << QStringLiteral("list:%1:%2").arg(list->RowCount()).arg(list->DescriptionLabel->text());
+        // the contracts the search finds, in the register's own contract list
+        if (auto* list = dynamic_cast<leases::TContractSpisForm*>(w)) {
+            seen << QStringLiteral("list:%1:%2").arg(list->CDS->RecordCount()).arg(list->StatusFilterPanel->text());
             list->OkBtn->click();
         } else if (auto* dialog = dynamic_cast<payments::TppGetSumFrm*>(w)) {
             seen << QStringLiteral("dialog:") + dialog->GetSumEdit1->text();
