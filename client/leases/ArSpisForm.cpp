@@ -9,6 +9,7 @@
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/openers/CardOpeners.h"
@@ -256,18 +257,11 @@ TContractSpisForm::TContractSpisForm(const TContractListKind& AKind, QWidget* AP
         else
             CardBtnClick();
     });
-    // the balance holder is captioned as owner type 1 is named
-    if (db::TDataSet* owners = &services::RefBookDataSet(QStringLiteral("SpOwnerTypeCDS"))) {
-        QString name;
-        try {
-            if (!owners->Active())
-                owners->Open();
-            if (owners->Locate(QStringLiteral("ID"), Variant(int32_t(1)), {}))
-                name = owners->FieldByName(QStringLiteral("Name")).AsString();
-        } catch (const std::exception&) {
-        }
-        FBalansCaption = name.isEmpty() ? QStringLiteral("Балансодержатель") : name;
-    }
+    // the balance holder is captioned as owner type 1 is named (the system constants' pass reads it)
+    const services::TSystemConsts& consts = services::SystemConsts();
+    FBalansCaption = FKind.LandAnswers ? consts.LBalansHolderCaption : consts.BalansHolderCaption;
+    if (FBalansCaption.isEmpty())
+        FBalansCaption = QStringLiteral("Балансодержатель");
 }
 
 const TContractSpisForm::TEmbedding* TContractSpisForm::EmbeddingOf(const QString& AAlias) const
