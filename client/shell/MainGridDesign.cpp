@@ -256,6 +256,13 @@ constexpr TMainGridColumn kColumns[] = {
     {"cxUIPDBGrid", "OKTMO", "ОКТМО", 90},
     {"cxUIPDBGrid", "Bank", "Банк", 160},
     {"cxUIPDBGrid", "BIK", "БИК", 90},
+
+    {"cxCardsDBGrid", "ID", "Код", 60},
+    {"cxCardsDBGrid", "Name", "Наименование", 220},
+    {"cxCardsDBGrid", "FullName", "Полное наименование", 280},
+    {"cxCardsDBGrid", "BegDat", "Дата начала", 90},
+    {"cxCardsDBGrid", "EndDat", "Дата окончания", 90},
+    {"cxCardsDBGrid", "Prim", "Примечание", 200},
 };
 
 } // namespace

@@ -97,6 +97,7 @@ TEST_F(MainRegisterListsTest, EachListShowsItsDesignedColumnsAndItsRowsAtTheFirs
         {32, "cxUIPDBGrid", Count("select count(*) from UIP")},
         {33, "cxIskMeetingDBGrid", Count("select count(*) from IskMeeting")},
         {34, "cxRegRosreestrDBGrid", Count("select count(*) from RegRosreestr")},
+        {39, "cxCardsDBGrid", -1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.View);
