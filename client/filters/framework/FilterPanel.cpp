@@ -6,9 +6,13 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace ormel::client::filters {
@@ -56,6 +60,52 @@ TFilterShortcuts AddFilterShortcuts(QWidget& AWindow, std::function<void()> ACle
     QObject::connect(s.Cancel, &QAction::triggered, &AWindow, ACancel);
     AWindow.addActions({s.Clear, s.Cancel});
     return s;
+}
+
+namespace {
+
+class TEnterRunsFilter : public QObject {
+public:
+    TEnterRunsFilter(QDialog& AWindow, QToolButton& AButton)
+        : QObject(&AWindow)
+        , FButton(&AButton)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        auto* window = static_cast<QDialog*>(parent());
+        if (AWatched != window)
+            return false;
+        if (AEvent->type() == QEvent::Show) {
+            // the buttons made by now, the window's parts among them
+            for (QPushButton* b : window->findChildren<QPushButton*>()) {
+                b->setAutoDefault(false);
+                b->setDefault(false);
+            }
+            return false;
+        }
+        if (AEvent->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(AEvent);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier)
+            return false;
+        if (FButton && FButton->isVisible() && FButton->isEnabled())
+            FButton->click();
+        return true;
+    }
+
+private:
+    QPointer<QToolButton> FButton;
+};
+
+} // namespace
+
+void RunFilterOnEnter(QDialog& AWindow, QToolButton& AOkButton)
+{
+    AWindow.installEventFilter(new TEnterRunsFilter(AWindow, AOkButton));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -42,6 +43,11 @@ struct TFilterShortcuts {
     QAction *Clear = nullptr, *Cancel = nullptr;
 };
 TFilterShortcuts AddFilterShortcuts(QWidget& AWindow, std::function<void()> AClear, std::function<void()> ACancel);
+
+// Enter runs the filter through AOkButton wherever the focus is, as the button's hint says: a tool button cannot be
+// a dialog's default, and the dialog would make its first push button ("Все", which empties the record limit) the
+// default instead. An editor that takes Enter itself (a memo) keeps it; Space still presses a focused button.
+void RunFilterOnEnter(QDialog& AWindow, QToolButton& AOkButton);
 
 // The code list's editor ("act" + AStem + "Memo", e.g. actKodMemo): the memo's text in a larger window, run by
 // the glyph button right of the memo, by a double click on it, and when the user picks "В группе" or "Не в группе"

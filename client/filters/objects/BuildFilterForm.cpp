@@ -386,6 +386,7 @@ void TBuildFilterFrm::FormCreate()
         *this, [this] { ClearFilterEdits(false); }, [this] { reject(); });
     ActionClearFilter = keys.Clear;
     ActionCancel = keys.Cancel;
+    RunFilterOnEnter(*this, *OkFilterBtn);
 
     // the free-SQL tab only for those who may send such a text (the server asks again)
     PageControl->setTabVisible(PageControl->indexOf(SQLTab), CanUseFilterSQL());

@@ -211,6 +211,7 @@ TObjectFilterWindow::TObjectFilterWindow(
     root->addLayout(panel);
     AddFilterShortcuts(
         *this, [this] { ClearFilterEdits(false); }, [this] { reject(); });
+    RunFilterOnEnter(*this, *OkFilterBtn);
 
     // the quick search of the main page
     QuickFilterGroup = new QGroupBox(U("Быстрый поиск"), MainTab);

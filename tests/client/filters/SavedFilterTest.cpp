@@ -2,6 +2,7 @@
 // filter from "Сохранить" (kept open, or run), choosing it again from "Сохраненные", the item's previous
 // filter, the settings window's rename and delete, the manual filter's stored text and the guard.
 #include "../shell/MainWindowFixture.h"
+#include "client/filters/contracts/FilterWindows.h"
 #include "client/filters/framework/FilterUtils.h"
 #include "client/filters/framework/SavedFilters.h"
 #include "client/filters/objects/AppartFilterForm.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +44,7 @@ namespace {
 constexpr int kBuildingsItem = 4; // "Здания"
 constexpr int kPremisesItem = 2; // "Нежилые помещения"
 constexpr int kAppartLandItem = 37; // "Имущество и земельные участки"
+constexpr int kQueueItem = 28; // "Очередь многодетных семей"
 
 QString U(const char* AText)
 {
@@ -337,4 +340,44 @@ TEST_F(SavedFilterTest, TheObjectWindowsOfferTheItemsSavedFilters)
     EXPECT_GT(both.FilterSQL.indexOf(QStringLiteral("M.SpState_ID <> 3"), both.FilterSQL.indexOf(header)), 0)
         << both.FilterSQL.toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+// Enter in an editor runs the filter, as "Выполнить" says, in each kind of filter window: before, the window
+// took "Все" for its default, so Enter emptied the record limit and left the window open.
+TEST_F(SavedFilterTest, EnterInAnEditorRunsTheFilterWithItsRecordLimit)
+{
+    struct TCase {
+        int Item;
+        std::function<void(std::function<void(QDialog&, QLineEdit&)>)> InWindow;
+    };
+    using Use = std::function<void(QDialog&, QLineEdit&)>;
+    const TCase cases[] = {
+        {kBuildingsItem, [](Use AUse) { InNextWindow<TBuildFilterFrm>([AUse](TBuildFilterFrm& f) { AUse(f, *f.TopEdit); }); }},
+        {kPremisesItem,
+            [](Use AUse) {
+                InNextWindow<objects::TAppartFilterFrm>([AUse](objects::TAppartFilterFrm& f) { AUse(f, *f.TopEdit); });
+            }},
+        {kQueueItem, [](Use AUse) { InNextWindow<TCMCFilterFrm>([AUse](TCMCFilterFrm& f) { AUse(f, *f.TopEdit); }); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Item);
+        TMainReestrPage& page = Open(c.Item);
+        ASSERT_NE(page.CDS, nullptr);
+        bool closedAccepted = false;
+        QString limitLeft;
+        c.InWindow([&](QDialog& AWindow, QLineEdit& ATop) {
+            ATop.setText(QStringLiteral("1"));
+            ATop.setFocus();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(&ATop, &press);
+            limitLeft = ATop.text();
+            closedAccepted = !AWindow.isVisible() && AWindow.result() == QDialog::Accepted;
+            if (AWindow.isVisible())
+                AWindow.reject();
+        });
+        page.FilterBtnClick();
+        EXPECT_TRUE(closedAccepted);
+        EXPECT_EQ(limitLeft, QStringLiteral("1"));
+        EXPECT_EQ(Rows(*page.CDS), 1);
+    }
 }
