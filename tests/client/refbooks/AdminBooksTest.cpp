@@ -434,6 +434,25 @@ TEST_F(AdminBooksTest, TheRegisterTreeChoosesOnlySubRegistersWhenAskedFor)
     EXPECT_EQ(services::SprChoice().ID, 61);
 }
 
+// Keys beyond 16 bits place and choose a sub-register like any other.
+TEST_F(AdminBooksTest, ARegisterAndItsSubRegisterWithLargeKeysAreTreeAndChoice)
+{
+    Exec("insert into SpReestr (ID, Main_ID, Reestr_ID, Parent_ID, Name) values"
+         " (70000, 70000, 70000, null, 'Реестр с большим кодом'), (70001, 70001, 70000, 70000, 'Его подреестр')");
+    db::TDataSet& book = Book("SpReestrCDS");
+    book.Close();
+    book.Open();
+    client::refbooks::TSpReestrFrm w;
+    ASSERT_TRUE(w.Init(QStringLiteral("Выбор подреестра"), -1, true, false, true, &book));
+    w.show();
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(70000))));
+    EXPECT_FALSE(w.OkBtn->isEnabled()) << "the register itself is a top row";
+    ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(70001))));
+    EXPECT_TRUE(w.OkBtn->isEnabled()) << "its sub-register sits below it";
+    ASSERT_TRUE(w.OkBtnClick());
+    EXPECT_EQ(services::SprChoice().ID, 70001);
+}
+
 TEST_F(AdminBooksTest, ABranchOfTheAccountsGrowsFromItsTopAndGoesWithItsDescendants)
 {
     db::TDataSet& accounts = Book("buhSpAccountCDS");
