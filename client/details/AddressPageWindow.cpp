@@ -3,9 +3,48 @@
 #include "client/details/TimeSlicedForm.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "db/DataSet.h"
+#include "client/services/core/Services.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelCardForm.h"
 
 namespace ormel::client::details {
+
+void PutAdrRec(db::TDataSet& ARow, const services::TAdrRec& AAdr, bool AAllLevels)
+{
+    auto put = [&](const char* AField, const Variant& AValue) {
+        if (db::TField* f = ARow.FindField(QString::fromLatin1(AField)))
+            f->SetValue(AValue.IsEmptyOrNull() ? Variant::Null() : AValue);
+    };
+    put("SpAdrType_ID", AAdr.AdrType);
+    put("PostIndex", AAdr.PostIndex);
+    put("SpArea_ID", AAdr.Area);
+    put("SpGorod_ID", AAdr.Gorod);
+    put("SpNP_ID", AAdr.NP);
+    put("SpRai_ID", AAdr.Rai);
+    put("SpStreet_ID", AAdr.Street);
+    put("Dom", AAdr.Dom);
+    put("Litera", AAdr.Litera);
+    put("Korpus", AAdr.Korpus);
+    put("Kv", AAdr.Kv);
+    put("AdrOther", AAdr.AdrOther);
+    if (AAllLevels) {
+        put("SpAreaRegion_ID", AAdr.RegionID);
+        put("SpAreaRaion_ID", AAdr.RaionID);
+        put("SpAreaSelsovet_ID", AAdr.SelsovetID);
+        put("SpPlanStruct_ID", AAdr.PlanStructID);
+    }
+}
+
+bool MayReplaceAddresses(db::TDataSet* ARows, int AObjectID, bool AWithMessage, const QString& ANoObject, const QString& AQuestion)
+{
+    if (AObjectID == 0) {
+        services::ShowWarning(ANoObject);
+        return false;
+    }
+    if (!AWithMessage || !ARows || !ARows->Active() || ARows->IsEmpty())
+        return true;
+    return services::AskButtons(AQuestion, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1) == 1;
+}
 
 TAddressPageWindow::TAddressPageWindow(TTimeSlicedForm& AForm, services::TAdrRec* const& AOsnAdr, bool AAllLevels)
     : F(AForm)

@@ -17,6 +17,13 @@ namespace ormel::client::details {
 
 class TTimeSlicedForm;
 
+// The address record's values into the row being edited (the reverse of the main-address record's
+// filling); AAllLevels: the address register's links as well.
+void PutAdrRec(db::TDataSet& ARow, const services::TAdrRec& AAdr, bool AAllLevels);
+// The question before a form's addresses give way to another record's: true to go on. AObjectID 0 warns
+// (ANoObject) and stops; a form without rows, or a caller that asked its own question, is not asked.
+bool MayReplaceAddresses(db::TDataSet* ARows, int AObjectID, bool AWithMessage, const QString& ANoObject, const QString& AQuestion);
+
 class TAddressPageWindow : public datasets::IAddressWindow {
 public:
     // AOsnAdr: the page's own pointer to the card's main-address record, read at each call (the page sets it

@@ -126,6 +126,24 @@ void T_AdrFIASFrm::ApplyEditable(bool ARowEditable, bool)
     PlanStructDBEdit->setVisible(plan);
 }
 
+void T_AdrFIASFrm::ReplaceWithBuildAdr(int BuildID, bool WithMessage)
+{
+    if (!MayReplaceAddresses(CDS_, BuildID, WithMessage, QStringLiteral("Импорт адресов невозможен, так как объект не указан!"),
+            QStringLiteral("Текущие адреса будут заменены на адреса объекта. \r\nВыполнить замену адресов?")))
+        return;
+    ReplaceRowsWithCopyOf(BuildID);
+}
+
+void T_AdrFIASFrm::AddFromAdrRec(const services::TAdrRec& Adr)
+{
+    const services::TAdrRec adr = Adr;
+    TTimeSlicedForm::AddBtnClick();
+    if (!InEdit(CDS_) || IntOf(CDS_, QStringLiteral("ID")) != NewID)
+        return;
+    PutAdrRec(*CDS_, adr, true);
+    CDS_->Post();
+}
+
 void T_AdrFIASFrm::AddAdrClick()
 {
     if (!CDS || !CDS->Active() || CDS->IsEmpty() || ViewMode())

@@ -3,6 +3,7 @@
 // constant "UseFIASAdr" is "Y"): the rows are shown read-only and each is made or changed in the
 // address editor, which posts it into the rows.
 #include "client/details/TimeSlicedForm.h"
+#include "client/forms/CardDetails.h"
 
 namespace ormel::client::services {
 struct TAdrRec;
@@ -16,7 +17,7 @@ namespace ormel::client::details {
 
 class TAddressPageWindow;
 
-class T_AdrFIASFrm : public TTimeSlicedForm {
+class T_AdrFIASFrm : public TTimeSlicedForm, public forms::IOrmelAdrForm {
 public:
     explicit T_AdrFIASFrm(QWidget* AParent = nullptr);
     static const TTimeSlicedDecl& Decl();
@@ -25,6 +26,9 @@ public:
     void AddAdrClick();
     void EditAdrClick();
     bool EditorReadOnly(const QString& AName) const override;
+    void ReplaceWithBuildAdr(int BuildID, bool WithMessage) override;
+    // A new posted row with the record's address and its address-register links.
+    void AddFromAdrRec(const services::TAdrRec& Adr) override;
 
     services::TAdrRec* OsnAdr = nullptr; // the card's main-address record
     QPushButton* EditBtn = nullptr;

@@ -209,6 +209,24 @@ void T_AdrFrm::RefreshAdrStr()
     CDS->FieldByName(QStringLiteral("AdrStr")).SetAsString(text);
 }
 
+void T_AdrFrm::ReplaceWithBuildAdr(int BuildID, bool WithMessage)
+{
+    if (!MayReplaceAddresses(CDS_, BuildID, WithMessage,
+            QStringLiteral("Импорт адресов здания невозможен, так как здание не указано!"),
+            QStringLiteral("Текущие адреса помещения будут заменены на адреса здания. \rВыполнить замену адресов?")))
+        return;
+    ReplaceRowsWithCopyOf(BuildID);
+}
+
+void T_AdrFrm::AddFromAdrRec(const services::TAdrRec& Adr)
+{
+    const services::TAdrRec adr = Adr; // the record may be the card's own main address
+    AddBtnClick();
+    if (!InEdit(CDS_) || IntOf(CDS_, QStringLiteral("ID")) != NewID)
+        return;
+    PutAdrRec(*CDS_, adr, false);
+}
+
 void T_AdrFrm::SaveExitBtnClick()
 {
     if (InEdit(CDS_))

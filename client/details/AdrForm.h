@@ -3,6 +3,7 @@
 // row is the card's main-address record, kept in step as rows are posted; "Выполнить" refreshes the card's
 // address text from the rows as they are now, saved or not.
 #include "client/details/TimeSlicedForm.h"
+#include "client/forms/CardDetails.h"
 
 #include <QByteArray>
 
@@ -25,7 +26,7 @@ QByteArray AddressPacket(db::TDataSet& ARows);
 // A postal index is empty or six digits.
 bool PostIndexValid(const QString& AText);
 
-class T_AdrFrm : public TTimeSlicedForm {
+class T_AdrFrm : public TTimeSlicedForm, public forms::IOrmelAdrForm {
 public:
     explicit T_AdrFrm(QWidget* AParent = nullptr);
     static const TTimeSlicedDecl& Decl();
@@ -33,6 +34,10 @@ public:
     // The card's address text from the rows and the register's mask.
     void RefreshAdrStr();
     void SaveExitBtnClick() override;
+    // "Импорт адресов адр.объекта": the rows give way to copies of the building's (object's) addresses.
+    void ReplaceWithBuildAdr(int BuildID, bool WithMessage) override;
+    // A new address as "Добавить адрес" makes it, filled from the record and left unposted.
+    void AddFromAdrRec(const services::TAdrRec& Adr) override;
 
     services::TAdrRec* OsnAdr = nullptr; // the card's main-address record
     ui::TOrmelDBLookupComboBox *AdrTypeDBLEdit = nullptr, *GorodDBLEdit = nullptr, *RaiDBLEdit = nullptr,

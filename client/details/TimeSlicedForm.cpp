@@ -509,6 +509,33 @@ void TTimeSlicedForm::DelBtnClick()
     CanEdit(false);
 }
 
+void TTimeSlicedForm::ReplaceRowsWithCopyOf(int AOldID)
+{
+    if (!CDS_ || !CDS_->Active() || ViewMode())
+        return;
+    FIsEvent = false;
+    try {
+        {
+            TQuiet quiet(CDS_);
+            if (InEdit(CDS_))
+                CDS_->Cancel();
+            while (!CDS_->IsEmpty()) {
+                CDS_->First();
+                CDS_->Delete();
+            }
+            CopyRowsOf(AOldID);
+        }
+        AfterOpen();
+    } catch (...) {
+        FIsEvent = true;
+        throw;
+    }
+    FIsEvent = true;
+    if (FMode == 4)
+        FMode = 3;
+    CanEdit(false);
+}
+
 void TTimeSlicedForm::SaveExitBtnClick()
 {
     if (InEdit(CDS_))

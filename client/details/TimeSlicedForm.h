@@ -97,6 +97,8 @@ public:
     void CanEdit(bool AfterAdd);
     void AddBtnClick();
     void DelBtnClick();
+    // Every row deleted and the rows of the record AOldID copied in their place, as a copy (mode 4) does.
+    void ReplaceRowsWithCopyOf(int AOldID);
     // The basis document of the current row from the record's documents (the document editor's button).
     void DocEditChoiceClick();
     // The chooser's arguments for the current row's basis document: the card's documents (its page's, else

@@ -23,8 +23,11 @@ class TOrmelDockPanel;
 
 namespace ormel::client {
 class TOrmelClientDataSet;
+}
+
+namespace ormel::client::services {
 struct TAdrRec;
-} // namespace ormel::client
+}
 
 namespace ormel::client::forms {
 
@@ -37,12 +40,13 @@ public:
     virtual void SetActiveDockPanel(ui::TOrmelDockPanel* ADockPanel) = 0;
 };
 
-// The address forms.
+// The address forms: the rows replaced by copies of another record's addresses (after the question, when
+// asked), and one address added from a record.
 class IOrmelAdrForm {
 public:
     virtual ~IOrmelAdrForm() = default;
     virtual void ReplaceWithBuildAdr(int BuildID, bool WithMessage) = 0;
-    virtual void AddFromAdrRec(const TAdrRec& Adr) = 0;
+    virtual void AddFromAdrRec(const services::TAdrRec& Adr) = 0;
 };
 
 // Changes and saving.

@@ -588,9 +588,10 @@ void T_AppartADPFrm::Build()
                     RefreshADPControls();
             }
         };
-    // the members follow the board shown, the selectors the boards' current row
+    // the members follow the board shown, the selectors the boards' current row; a board being added or
+    // changed in the boards' window is left alone (walking the list would post it half typed)
     FDirCouncilDS->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
-        if (AField || FFilling)
+        if (AField || FFilling || Editing(DirCouncilCDS_))
             return;
         if (_DirectorsCouncilCDS)
             services::FollowMasterRow(_DirectorsCouncilCDS, QStringLiteral("DirCouncil_ID"), FieldInt(DirCouncilCDS_, "ID"));
@@ -598,7 +599,7 @@ void T_AppartADPFrm::Build()
         RefreshADPControls();
     };
     FRevComDS->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
-        if (AField || FFilling)
+        if (AField || FFilling || Editing(RevComCDS))
             return;
         if (RevisionComCDS)
             services::FollowMasterRow(RevisionComCDS, QStringLiteral("RevCom_ID"), FieldInt(RevComCDS, "ID"));

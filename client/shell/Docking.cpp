@@ -559,7 +559,7 @@ void ApplyReestrDockLinks(ui::TOrmelCustomCardForm& ACard)
     QList<QWidget*> all = ACard.findChildren<QWidget*>();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (auto* tabs = dynamic_cast<ui::TOrmelDockTabContainer*>(*it)) {
-            tabs->setTabsClosable(design);
+            tabs->SetTabsClosable(design);
             continue;
         }
         auto* panel = dynamic_cast<ui::TOrmelDockPanel*>(*it);

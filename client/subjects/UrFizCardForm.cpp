@@ -1,6 +1,7 @@
 #include "client/subjects/UrFizCardForm.h"
 
 #include "client/forms/CardOperationHooks.h"
+#include "client/forms/DetailForms.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/ReestrNumbers.h"
 #include "client/forms/SubFormRows.h"
@@ -28,6 +29,7 @@
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
+#include "client/services/rights/CardReestrList.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -40,6 +42,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -768,6 +771,15 @@ void TUrFizCardFrm::AfterInit()
     FNameAtEnter = TextOf(CDS, "Name");
     if (FirstInit() || Mode() == 3)
         OpenCodes();
+    // the address the subject search took from the premises card it was started on
+    if (Mode() == 3) {
+        const services::TAdrRec& pre = services::NewUrFizFields().Adr;
+        const bool street = !pre.Street.IsEmptyOrNull() && pre.Street.AsInteger() != 0;
+        const bool other = !pre.AdrOther.IsEmptyOrNull() && !pre.AdrOther.AsString().trimmed().isEmpty();
+        db::TDataSet* rows = DetailDataSet(QStringLiteral("Adr"));
+        if ((street || other) && (!rows || !rows->Active() || rows->IsEmpty()))
+            AddAdrFromRec(pre);
+    }
     InitReestrNumberInfo();
     // the attributes of an organisation are not a person's
     const int reestr = OrmelProperties().Reestr();
@@ -775,6 +787,7 @@ void TUrFizCardFrm::AfterInit()
     ApplyReestrLayout();
     RefreshCodeEdits();
     LDolgLabel->setText(TextOf(CDS, "LDolg"));
+    FillReestrList();
     // the object-tree card that holds the card shows its mode
     if (CardFrm && CDS && CDS->Active() && !CDS->IsEmpty()) {
         const QString filter = QStringLiteral("Main_ID Is Null Or Main_ID=") + QString::number(IntOf(CDS, "Main_ID"));
@@ -1062,6 +1075,37 @@ void TUrFizCardFrm::ReestrDBLEditExit()
     AttrPanel->setVisible(FReestrAtEdit != 17 && FReestrAtEdit != 18);
 }
 
+QString TUrFizCardFrm::SubjectReestrFilter() const
+{
+    // a subject moves only between the subjects' registers the user may view and edit in
+    QStringList terms;
+    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpReestrCDS"));
+    if (!book.Active())
+        return QStringLiteral("ID=0");
+    for (int r : {11, 16, 17, 18, 26, 27}) {
+        const Variant id = book.Lookup(QStringLiteral("ID"), Variant(int32_t(r)), QStringLiteral("ID"));
+        if (id.IsEmptyOrNull()
+            || book.Lookup(QStringLiteral("ID"), Variant(int32_t(r)), QStringLiteral("IsDel")).AsString() == QLatin1String("Y")
+            || !services::CheckDogTypeRight(CDS, r, false))
+            continue;
+        terms << QStringLiteral("ID=%1").arg(r);
+    }
+    return terms.isEmpty() ? QStringLiteral("ID=0") : terms.join(QStringLiteral(" or "));
+}
+
+void TUrFizCardFrm::FillReestrList()
+{
+    if (!services::HasServices() || !CDS || !CDS->Active())
+        return;
+    if (!FReestrList)
+        FReestrList = std::make_unique<db::TMemDataSet>();
+    services::FillCardReestrList(CDS, *FReestrList);
+    FReestrList->SetFiltered(false);
+    FReestrList->SetFilter(SubjectReestrFilter());
+    FReestrList->SetFiltered(true);
+    ReestrDBLEdit->SetListSource(FReestrList.get(), QStringLiteral("ID"), QStringLiteral("Name"));
+}
+
 bool TUrFizCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 {
     if (AObject->isWidgetType()) {
@@ -1075,6 +1119,8 @@ bool TUrFizCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
                 NameDBEditExit();
         } else if (AEvent->type() == QEvent::FocusIn && NameDBEdit->isAncestorOf(w))
             FNameAtEnter = TextOf(CDS, "Name");
+        else if (AEvent->type() == QEvent::FocusIn && ReestrDBLEdit->isAncestorOf(w) && !FReestrMarked)
+            FillReestrList();
     }
     return TCardForm::eventFilter(AObject, AEvent);
 }
@@ -1213,6 +1259,35 @@ bool TUrFizCardFrm::HasOsnAdr()
         && services::GetSQLInt(QStringLiteral("select count(*) from Adr where Key_ID = :K and SpAdrType_ID = 0"),
                {{QStringLiteral("K"), Variant(int32_t(id))}})
         > 0;
+}
+
+std::unique_ptr<ui::TOrmelCustomForm> TUrFizCardFrm::CreateAdrForm()
+{
+    const QString cls = forms::CardHooks().DockFormClassOf ? forms::CardHooks().DockFormClassOf(QStringLiteral("Adr")) : QString();
+    std::unique_ptr<ui::TOrmelCustomForm> form(
+        forms::CreateDetailFormOf(cls.isEmpty() ? QStringLiteral("T_AdrFrm") : cls, QStringLiteral("Adr"), this));
+    auto* detail = dynamic_cast<ui::IOrmelDetailForm*>(form.get());
+    if (!detail)
+        return nullptr;
+    detail->Init(*this, QStringLiteral("Adr"));
+    return form;
+}
+
+void TUrFizCardFrm::AddAdrFromRec(const services::TAdrRec& AAdr)
+{
+    if (auto* embedded = dynamic_cast<forms::IOrmelAdrForm*>(DetailForm(QStringLiteral("Adr")))) {
+        embedded->AddFromAdrRec(AAdr);
+        return;
+    }
+    std::unique_ptr<ui::TOrmelCustomForm> form = CreateAdrForm();
+    auto* adr = dynamic_cast<forms::IOrmelAdrForm*>(form.get());
+    if (!adr)
+        return;
+    adr->AddFromAdrRec(AAdr);
+    // the form goes, the row stays in the card's rows and is saved with the card
+    if (db::TDataSet* rows = DetailDataSet(QStringLiteral("Adr")); rows && (rows->State() == db::dsInsert || rows->State() == db::dsEdit))
+        rows->Post();
+    form->setResult(QDialog::Accepted);
 }
 
 void TUrFizCardFrm::InitReestrNumberInfo()

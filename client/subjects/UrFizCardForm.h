@@ -7,6 +7,7 @@
 // the rules of the fields the user changes.
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/CardForm.h"
+#include "db/MemDataSet.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +30,8 @@ class TOrmelDockSite;
 
 namespace ormel::client::services {
 class IServiceWindow;
-}
+struct TAdrRec;
+} // namespace ormel::client::services
 
 namespace ormel::client::forms {
 class IReestrNumberForm;
@@ -77,6 +79,12 @@ public:
     bool CanClose();
     // The subject has its main address (the address form's rows when it is open, else the stored ones).
     bool HasOsnAdr();
+    // A free-standing address form of the card (the class the address constants choose), initialised on
+    // the card's address rows; none when the program has no such form.
+    std::unique_ptr<ui::TOrmelCustomForm> CreateAdrForm();
+    // The address handed to the card's address form (the embedded one, else a free-standing one made for
+    // it) as a new address of the subject.
+    void AddAdrFromRec(const services::TAdrRec& AAdr);
     // The register-number window of the card (made on first use); none without one.
     forms::IReestrNumberForm* NReestrForm();
     // The number category of the record's register or sub-register, its counter and template for the
@@ -162,6 +170,10 @@ public:
     void NameDBEditExit();
     void StateDBLEditExit();
     void ReestrDBLEditExit();
+    // The register editor's list: the registers the record may be in (its own and those of its kind the
+    // user may view and edit in), of the subjects' registers only.
+    void FillReestrList();
+    db::TDataSet* ReestrList() const { return FReestrList.get(); }
     // The register numbers ("NReestr") or the sub-register periods ("PodReestr") in their window; after OK
     // the row in force is the subject's copy, else the rows go back to what they were.
     void EditPeriodRows(const QString& AAlias);
@@ -200,6 +212,8 @@ private:
     void OpenCodes();
     void OrgFToNameBtnClick();
     std::unique_ptr<services::IServiceWindow> FBankFrm; // made once, kept for the card's life
+    std::unique_ptr<db::TMemDataSet> FReestrList;
+    QString SubjectReestrFilter() const;
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
     struct THookedField {

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <memory>
@@ -57,6 +58,18 @@ TOrmelDockTabContainer::TOrmelDockTabContainer(QWidget* AParent)
             panel->hide();
         }
     });
+}
+
+void TOrmelDockTabContainer::SetTabsClosable(bool AClosable)
+{
+    if (!AClosable)
+        for (int i = 0; i < count(); ++i)
+            for (QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide})
+                if (QWidget* b = tabBar()->tabButton(i, side)) {
+                    tabBar()->setTabButton(i, side, nullptr);
+                    delete b;
+                }
+    setTabsClosable(AClosable);
 }
 
 namespace {

@@ -30,6 +30,9 @@ public:
 class TOrmelDockTabContainer : public QTabWidget {
 public:
     explicit TOrmelDockTabContainer(QWidget* AParent = nullptr);
+    // Close buttons on the tabs or none. Buttons taken away go at once: left to a later deletion they
+    // would stay drawn where they were while a modal window runs.
+    void SetTabsClosable(bool AClosable);
 };
 
 enum class TDockKind { Horizontal, Vertical, Tabs };

@@ -224,4 +224,83 @@ TEST_F(AppartADPTest, AnotherBoardShowsItsMembersWhileAChangedMemberOfTheFirstWa
     EXPECT_EQ(Sql("select count(*) from DirectorsCouncil where Key_ID = 131"), "4") << "nothing read beside was sent back";
 }
 
+// A term of a board member that overlaps another of the same person is refused after the post with the
+// board's message, and so is the card's save, the database keeping its three members; a term that
+// follows an open one instead closes that one the day before, as every dated list does.
+TEST_F(AppartADPTest, AnOverlappingTermOfTheSameMemberIsRefusedAndAFollowingOneClosesTheOpenTerm)
+{
+    MessageLog messages;
+    Open(2);
+    messages.Texts.clear();
+    T_AppartADPFrm* page = Page();
+    ASSERT_NE(page, nullptr);
+    Rules.clear();
+    page->AddDirectorBtn->click();
+    db::TDataSet& members = *page->_DirectorsCouncilCDS;
+    const int added = members.FieldByName(QStringLiteral("ID")).AsInteger();
+    members.FieldByName(QStringLiteral("FIO")).SetAsString(QStringLiteral("Гаврилов С. Н."));
+    members.FieldByName(QStringLiteral("Post")).SetAsString(QStringLiteral("Заместитель председателя"));
+    members.FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2024, 1, 10));
+    members.FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime::EncodeDate(2024, 12, 31));
+    EXPECT_ANY_THROW(members.Post());
+    ASSERT_FALSE(Rules.isEmpty());
+    EXPECT_EQ(Rules.last(), QStringLiteral("Обнаружено пересечение периодов действия полномочий членов совета директоров!"));
+    EXPECT_EQ(members.State(), db::dsEdit) << "the row goes back into edit";
+    Rules.clear();
+    EXPECT_ANY_THROW(FCard->Save()) << "the save posts the row again and the rule refuses it again";
+    EXPECT_FALSE(Rules.isEmpty());
+    EXPECT_EQ(Sql("select count(*) from DirectorsCouncil where Key_ID = 131"), "3");
+
+    ASSERT_EQ(members.FieldByName(QStringLiteral("ID")).AsInteger(), added) << "the refused row stays current";
+    ASSERT_EQ(members.State(), db::dsEdit);
+    members.FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2025, 1, 10));
+    members.FieldByName(QStringLiteral("EndDat")).Clear();
+    members.Post();
+    ASSERT_TRUE(FCard->Save()) << (Rules + messages.Texts).join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select to_char(EndDat, 'YYYY-MM-DD') from DirectorsCouncil where ID = 2"), "2025-01-09");
+    EXPECT_EQ(Sql("select count(*) from DirectorsCouncil where Key_ID = 131 and FIO = 'Гаврилов С. Н.'"), "2");
+}
+
+// The boards' own list: a board added there is offered by the selector and saved with the card (the board
+// before it ends the day before); a board added and then cancelled is gone again with what it changed.
+TEST_F(AppartADPTest, TheBoardsListAddsABoardAndItsCancelTakesItBack)
+{
+    MessageLog messages;
+    Open(2);
+    messages.Texts.clear();
+    T_AppartADPFrm* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->DirCouncilEdit->count(), 1);
+
+    StepInModal<TDirCouncilFrm>([](TDirCouncilFrm& w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Совет директоров"));
+        EXPECT_TRUE(w.AddBtn->isEnabled());
+        w.AddBtn->click();
+        db::TDataSet& bodies = *w.CDS_;
+        bodies.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Совет директоров 2025-2026"));
+        bodies.FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2025, 6, 20));
+        w.OkBtn->click();
+    });
+    page->DirCouncilListBtn->click();
+    ASSERT_EQ(page->DirCouncilEdit->count(), 2);
+    EXPECT_GE(page->DirCouncilEdit->findText(QStringLiteral("Совет директоров 2025-2026")), 0);
+
+    StepInModal<TDirCouncilFrm>([](TDirCouncilFrm& w) {
+        w.AddBtn->click();
+        w.CDS_->FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Временный совет"));
+        w.CDS_->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2026, 6, 20));
+        w.CDS_->Post();
+        EXPECT_EQ(w.CDS_->RecordCount(), 3);
+        w.CancelBtn->click();
+    });
+    page->DirCouncilListBtn->click();
+    EXPECT_EQ(page->DirCouncilEdit->count(), 2) << "the cancelled board is gone";
+    EXPECT_LT(page->DirCouncilEdit->findText(QStringLiteral("Временный совет")), 0);
+
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(Name || ' ' || coalesce(to_char(EndDat, 'YYYY-MM-DD'), '-'), ';' order by ID) from"
+                  " DirCouncil where Key_ID = 131"),
+        "Совет директоров 2024-2025 2025-06-19;Совет директоров 2025-2026 -");
+}
+
 } // namespace

@@ -265,6 +265,38 @@ TEST(AdrFormRules, TheIndexIsSixDigitsAndThePacketIsWellFormed)
     EXPECT_EQ(dom, QStringLiteral("-")) << "a Null field is left out";
 }
 
+// The rows give way to copies of another record's addresses: without a record only a warning, with rows
+// the question first ("Отмена" keeps them); the copied main address becomes the card's.
+TEST_F(KoefPeriodTest, AddressesAreReplacedByCopiesOfTheChosenBuildingsAfterTheQuestion)
+{
+    MessageLog messages;
+    Sql("delete from Adr where Key_ID = 127;"
+        "insert into Adr (ID, Key_ID, SpAdrType_ID, SpGorod_ID, SpStreet_ID, Dom) values (9127, 127, 0, 1, 2, '5'); select 1");
+    auto* form = OpenPage<client::details::T_AdrFrm>(127, 2, nullptr);
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* rows = form->CDS_;
+    ASSERT_EQ(rows->RecordCount(), 1);
+
+    form->ReplaceWithBuildAdr(0, true);
+    EXPECT_EQ(Warnings.value(0), QStringLiteral("Импорт адресов здания невозможен, так как здание не указано!"));
+    Answers = {2};
+    form->ReplaceWithBuildAdr(131, true);
+    EXPECT_EQ(Questions.value(0), QStringLiteral("Текущие адреса помещения будут заменены на адреса здания. \rВыполнить замену адресов?"));
+    ASSERT_EQ(rows->RecordCount(), 1) << "\"Отмена\" keeps the rows";
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Dom")).AsString(), QStringLiteral("5"));
+
+    form->ReplaceWithBuildAdr(131, false);
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 127);
+    EXPECT_NE(rows->FieldByName(QStringLiteral("ID")).AsInteger(), 51) << "a copy with its own key";
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Dom")).AsString(), QStringLiteral("3"));
+    ASSERT_NE(form->OsnAdr, nullptr);
+    EXPECT_EQ(form->OsnAdr->ID, rows->FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(SpAdrType_ID || '|' || Dom, ';') from Adr where Key_ID = 127"), "0|3");
+    EXPECT_EQ(Sql("select count(*) from Adr where Key_ID = 131"), "1") << "the building keeps its own";
+}
+
 TEST_F(KoefPeriodTest, AddressesTheMainOneAndTheTextComposedFromTheRowsAsTheyAre)
 {
     MessageLog messages;

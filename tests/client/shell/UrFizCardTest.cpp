@@ -13,6 +13,7 @@
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "client/subjects/RepresentativeForm.h"
+#include "client/services/data/CardServices.h"
 #include "client/subjects/UrFizCardForm.h"
 #include "client/subjects/UrFizHistForm.h"
 #include "core/OrmelError.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -358,6 +360,69 @@ TEST_F(UrFizCardTest, TheRegisterStaysWhileASubRegisterIsSetAndLeavingTheArchive
     EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("SpArhReason_ID")).IsNull());
     MessageLog boxes;
     card.CancelUpdatesCDS();
+}
+
+// The register editor of an organisation offers the subjects' registers the user may move it to, not
+// the property registers of the book.
+TEST_F(UrFizCardTest, TheRegisterEditorOffersOnlyTheSubjectsRegisters)
+{
+    TMainReestrPage* page = List(7, 305);
+    ASSERT_NE(page, nullptr);
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    card.show();
+    db::TDataSet* list = card.ReestrList();
+    ASSERT_NE(list, nullptr);
+    std::set<int> offered;
+    for (list->First(); !list->Eof(); list->Next())
+        offered.insert(list->FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_EQ(offered, (std::set<int> {16, 17, 18})) << "its own register and the other subjects' registers";
+    MessageLog boxes;
+    card.CancelUpdatesCDS();
+}
+
+// The main address of the premises card the subject search was started on becomes the new subject's main
+// address, saved with the card; an address without a street or a landmark is not handed on.
+TEST_F(UrFizCardTest, ANewSubjectTakesTheAddressTheSearchLeftAndSavesIt)
+{
+    TMainReestrPage* page = List(8, 310);
+    ASSERT_NE(page, nullptr);
+    client::services::TUrFizFieldsRec& pre = client::services::NewUrFizFields();
+    client::services::ClearNewUrFizFields(pre);
+    pre.SurName = Variant(QStringLiteral("Зимин"));
+    pre.FirstName = Variant(QStringLiteral("Олег"));
+    pre.Adr.AdrType = Variant(int32_t(0));
+    pre.Adr.Gorod = Variant(int32_t(1));
+    pre.Adr.Street = Variant(int32_t(1));
+    pre.Adr.Dom = Variant(QStringLiteral("12"));
+    pre.Adr.Kv = Variant(QStringLiteral("7"));
+    {
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 8, 17, 3));
+        card.show();
+        db::TDataSet* rows = card.DetailDataSet(QStringLiteral("Adr"));
+        ASSERT_NE(rows, nullptr) << "the address rows are the card's";
+        ASSERT_EQ(rows->RecordCount(), 1);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Key_ID")).AsInteger(), card.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("SpAdrType_ID")).AsInteger(), 0);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Dom")).AsString(), QStringLiteral("12"));
+        const int id = card.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+        MessageLog boxes;
+        ASSERT_TRUE(card.Save()) << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(Sql("select SpAdrType_ID || '|' || SpStreet_ID || '|' || Dom || '|' || Kv from Adr where Key_ID = "
+                      + std::to_string(id)),
+            "0|1|12|7");
+    }
+    pre.Adr.Street = Variant();
+    {
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 8, 17, 3));
+        db::TDataSet* rows = card.DetailDataSet(QStringLiteral("Adr"));
+        EXPECT_TRUE(!rows || rows->IsEmpty()) << "a house without a street is no address to hand on";
+        MessageLog boxes;
+        card.CancelUpdatesCDS();
+    }
+    client::services::ClearNewUrFizFields(pre);
 }
 
 TEST_F(UrFizCardTest, APersonsNamesAreBuiltFromTheThreeAndTheConstantLeavesOnlyThem)

@@ -5,6 +5,8 @@
 #include "ui/Children.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 using namespace ormel;
@@ -161,3 +163,27 @@ TEST_F(OrmelDockSiteTest, ThePanelsOfAFormAreItsPanelsOnlyAmongOtherFrames)
     EXPECT_EQ(ChildOf<TOrmelDockPanel>(Card, QStringLiteral("Koef_DockPanel")), nullptr);
     EXPECT_EQ(ChildOf<TOrmelDockPanel>(*frame), nullptr);
 }
+
+namespace {
+
+// Close buttons taken off the tabs are gone at once, also while the deletions of a modal window's loop wait.
+TEST_F(OrmelDockSiteTest, TabsLoseTheirCloseButtonsAtOnce)
+{
+    TOrmelDockSite* site = Site(Designer, "PagesSite");
+    TOrmelDockPanel* a = Panel(Designer, "Balans_DockPanel");
+    TOrmelDockPanel* b = Panel(Designer, "Bankrot_DockPanel");
+    DockPanel(*a, *site);
+    DockPanel(*b, *site, TDockKind::Tabs);
+    auto* tabs = dynamic_cast<TOrmelDockTabContainer*>(site->Root());
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetTabsClosable(true);
+    QPointer<QWidget> button = tabs->tabBar()->tabButton(0, QTabBar::RightSide);
+    if (!button)
+        button = tabs->tabBar()->tabButton(0, QTabBar::LeftSide);
+    ASSERT_FALSE(button.isNull());
+    tabs->SetTabsClosable(false);
+    EXPECT_TRUE(button.isNull()) << "no button left behind for a later deletion";
+    EXPECT_FALSE(tabs->tabsClosable());
+}
+
+} // namespace

@@ -18,7 +18,7 @@ using namespace ormel::rpc;
 namespace {
 
 // Street 9001 used by an address, street 9002 unused with a right bound to it; town 9001 with two
-// extension rows; register 9005.
+// extension rows; register 9005; lock reason 9001 used by a card's lock.
 constexpr const char* kFixture = R"(
     insert into SpStreet (ID, Name) values (9001, 'Улица 1'), (9002, 'Улица 2');
     insert into Adr (ID, Key_ID, SpAdrType_ID, SpStreet_ID) values (9001, 1, 0, 9001);
@@ -27,6 +27,8 @@ constexpr const char* kFixture = R"(
     insert into SpGorod (ID, Name) values (9001, 'Город');
     insert into SpGorodK (ID, Sp_ID, Val) values (9001, 9001, 1), (9002, 9001, 2);
     insert into SpReestr (ID, Name) values (9005, 'Реестр 9005');
+    insert into SpCardLockReason (ID, Name) values (9001, 'Причина 9001');
+    insert into CardLock (ID, Key_ID, SpCardLockReason_ID, BegDat) values (9001, 5, 9001, timestamp '2025-01-01');
 )";
 
 class RefBookSaves : public test::LoggedInModule {
@@ -61,6 +63,13 @@ TEST_F(RefBookSaves, ReferencesExtensionsAreasAndRegisters)
         "Идентификаторы (Коды): 9001.");
     Delete(*streets, 9002);
     EXPECT_EQ(Save({streets.get()}), "");
+    // a lock reason a card's lock names stays
+    auto reasons = Open("SpCardLockReasonProv");
+    Delete(*reasons, 9001);
+    EXPECT_EQ(Save({reasons.get()}),
+        "Запись с кодом ID=9001 не может быть удалена, так как на нее присутствуют ссылки в таблице CardLock\r\n"
+        "Идентификаторы (Коды): 9001.");
+    EXPECT_EQ(V("select count(*) from SpCardLockReason where ID = 9001"), "1");
     EXPECT_EQ(V("select count(*) from SpStreet where ID = 9002") + V("select '/' || count(*) from AdmUserRights where ID = 9001"),
         "0/0");
 
