@@ -1,14 +1,15 @@
 // The map window as the main window holds it over the demo database: the "Карты" branch of the register
 // tree opens it in the map panel, the grid's GIS command positions the GIS web map on the record and its
 // register's layer (the GIS map's address a constant of the database), the panel's print and refresh reach the page, and the GIS
-// map's open-card address opens the record's card through the program's opener.
+// map's open-card address opens the record's card through the program's opener; its add-card address opens
+// the program's object card on a new plot, which the map links to the GIS object once it is saved.
 #include "client/integrations/MapForm.h"
 #include "../integrations/RecordingBrowser.h"
 #include "MainWindowFixture.h"
 #include "client/objects/CardForm.h"
 #include "client/objects/LandCardForm.h"
-#include "client/services/openers/CardOpeners.h"
 #include "client/services/core/MoneyWindows.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -193,7 +194,7 @@ TEST_F(MapFormCardsTest, TheGISMapsAddCardAddressOpensANewPlotLinkedToTheGISObje
     const std::string layer = "7";
     ASSERT_GT(int(Log.Loads.size()), loads) << (Errors + messages.Texts).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(Log.Loads.back().contains(QStringLiteral("&datum_id=77&quorvan_id=%1&active_layer=%2")
-                                             .arg(QString::fromStdString(id), QString::fromStdString(layer))))
+                                              .arg(QString::fromStdString(id), QString::fromStdString(layer))))
         << Log.Loads.back().toStdString();
 }
 

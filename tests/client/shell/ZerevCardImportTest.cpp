@@ -353,7 +353,8 @@ TEST_F(ZerevCardImportTest, APlotWithACategoryCoefficientsDocumentsAndAddressesI
     plot->SetInt(QStringLiteral("Ref43_ID"), 3);
     plot->SetDateTime(QStringLiteral("DateOfRegistration"), std::make_unique<QDateTime>(QDate(2020, 6, 1).startOfDay()));
     plot->SetInt(QStringLiteral("DocumentBaseOfRegistration"), 1);
-    plot->SetDateTime(QStringLiteral("DateRegistrationLandCategory"), std::make_unique<QDateTime>(QDate(2020, 6, 1).startOfDay()));
+    plot->SetDateTime(
+        QStringLiteral("DateRegistrationLandCategory"), std::make_unique<QDateTime>(QDate(2020, 6, 1).startOfDay()));
     plot->SetInt(QStringLiteral("DocumentBaseOfRegistrationLandCategory"), 1);
     auto commissions = std::make_unique<cz::ArrayOfCommission>();
     for (const bool removed : {true, false}) {
@@ -393,12 +394,14 @@ TEST_F(ZerevCardImportTest, APlotWithACategoryCoefficientsDocumentsAndAddressesI
     EXPECT_EQ(Sql("select Descript from Land where ID = " + key), "Для размещения склада");
     EXPECT_EQ(Sql("select string_agg(NDoc || '/' || to_char(DDoc, 'DD.MM.YYYY') || '/' || SpDocType_ID, ',' order by NDoc) "
                   "from Docs where Key_ID = "
-            + key),
+                  + key),
         "В-1/05.03.2019/5,П-66/01.06.2020/1");
     const std::string secondDoc = Sql("select coalesce((select ID from Docs where Key_ID = " + key + " and NDoc = 'П-66'), 0)");
-    EXPECT_EQ(Sql("select to_char(BegDat, 'DD.MM.YYYY') || '|' || DocsIn_ID from Land where ID = " + key), "01.06.2020|" + secondDoc);
+    EXPECT_EQ(
+        Sql("select to_char(BegDat, 'DD.MM.YYYY') || '|' || DocsIn_ID from Land where ID = " + key), "01.06.2020|" + secondDoc);
     // the category row, its period and basis document
-    EXPECT_EQ(Sql("select SpKatZem_ID || '|' || to_char(BegDat, 'DD.MM.YYYY') || '|' || Docs_ID from KatZem where Key_ID = " + key),
+    EXPECT_EQ(
+        Sql("select SpKatZem_ID || '|' || to_char(BegDat, 'DD.MM.YYYY') || '|' || Docs_ID from KatZem where Key_ID = " + key),
         "3|01.06.2020|" + secondDoc);
     // the coefficient rows: the list's cadastral cost with its document, then the area the list lacked
     EXPECT_EQ(Sql("select string_agg(SpKoef_ID || '=' || Val::numeric(20, 2) || '/' || coalesce(Docs_ID::text, '-'), ',' "
@@ -408,11 +411,11 @@ TEST_F(ZerevCardImportTest, APlotWithACategoryCoefficientsDocumentsAndAddressesI
     EXPECT_EQ(Sql("select string_agg(Num || IsRemovedControl, ',' order by Num) from Com where Key_ID = " + key), "К-1Y,К-2N");
     EXPECT_EQ(Sql("select SpArea_ID || '|' || SpGorod_ID || '|' || SpStreet_ID || '|' || Dom from Adr where SpAdrType_ID = 0 and "
                   "Key_ID = "
-            + key),
+                  + key),
         "1|1|2|7");
     EXPECT_EQ(Sql("select coalesce(SpArea_ID::text, '-') || '|' || coalesce(SpGorod_ID::text, '-') || '|' || AdrOther from Adr "
                   "where SpAdrType_ID = 1 and Key_ID = "
-            + key),
+                  + key),
         "-|-|Дальняя обл., г. Заречноводск,  , д. 12 (за складом)");
     EXPECT_EQ(Sql("select count(*) from GU_LinkedIDs where TableName = 'Land' and OLV_ID = " + key), "1");
 }
