@@ -10,8 +10,10 @@
 #include "db/DataSet.h"
 #include "ui/Dialogs.h"
 
+#include <QAbstractButton>
 #include <QDate>
 #include <QStringList>
+#include <QWidget>
 
 namespace ormel::client::integrations {
 
@@ -126,6 +128,22 @@ db::TDataSet* DetailRows(forms::TCardForm& Form, const QString& AAlias, bool ASu
     return rows;
 }
 
+// A new row through the detail form's own add command, as a user adds one: the form gives the row its
+// key from its generator, the owner's key and its proposals. Without the form's command (none, or refused)
+// the row is a plain new one that the rows' own rules complete.
+void AddRow(forms::TCardForm& Form, const QString& AAlias, db::TDataSet& ARows)
+{
+    QWidget* form = Form.SubForm(AAlias);
+    if (!form)
+        form = dynamic_cast<QWidget*>(Form.DetailForm(AAlias));
+    if (auto* add = form ? form->findChild<QAbstractButton*>(QStringLiteral("AddBtn")) : nullptr; add && add->isEnabled()) {
+        add->click();
+        if (ARows.State() == db::dsInsert)
+            return;
+    }
+    ARows.Append();
+}
+
 void DeleteRows(db::TDataSet& ARows)
 {
     Post(ARows);
@@ -148,7 +166,7 @@ void ImportList(forms::TCardForm& Form, const QString& AAlias, bool ASubForm, co
         TZRecord* item = list->Item(i);
         if (!item)
             continue;
-        rows->Append();
+        AddRow(Form, AAlias, *rows);
         AFill(*rows, *item);
         Post(*rows);
     }
@@ -166,7 +184,7 @@ void ImportDocuments(forms::TCardForm& Form, const TDocuments& ADocs)
         TZRecord* d = relation ? relation->Record(QStringLiteral("CardDocument")) : nullptr;
         if (!d)
             continue;
-        rows->Append();
+        AddRow(Form, QStringLiteral("Docs"), *rows);
         Put(*rows, "SpDocNapr_ID", IntValue(*d, "Ref58_ID"));
         Put(*rows, "SpDocType_ID", IntValue(*d, "Ref59_ID"));
         Put(*rows, "SpDocIst_ID", IntValue(*d, "Ref60_ID"));
@@ -253,7 +271,7 @@ bool AddressIsEmpty(const TZRecord& A)
     return A.Int(QStringLiteral("PostIndex")) == 0;
 }
 
-void ImportAddress(db::TDataSet& ARows, const TZRecord* A, int AType)
+void ImportAddress(forms::TCardForm& Form, db::TDataSet& ARows, const TZRecord* A, int AType)
 {
     if (!A || AddressIsEmpty(*A))
         return;
@@ -292,7 +310,7 @@ void ImportAddress(db::TDataSet& ARows, const TZRecord* A, int AType)
             landmark += QStringLiteral(" (") + own + QLatin1Char(')');
         }
     }
-    ARows.Append();
+    AddRow(Form, QStringLiteral("Adr"), ARows);
     Put(ARows, "SpAdrType_ID", Variant(int32_t(AType)));
     if (region != -1)
         Put(ARows, "SpArea_ID", Variant(int32_t(region)));
@@ -444,14 +462,14 @@ void FillSubjectFromZEREV(forms::TCardForm& Form, zerev::CardSubject& ACard, QSt
     Put(cds, "Prim", TextValue(ACard, "Comment"));
 
     if (db::TDataSet* adr = AddressRows(Form)) {
-        ImportAddress(*adr, ACard.Record(QStringLiteral("DocAddress")), 0);
-        ImportAddress(*adr, ACard.Record(QStringLiteral("Address")), 1);
+        ImportAddress(Form, *adr, ACard.Record(QStringLiteral("DocAddress")), 0);
+        ImportAddress(Form, *adr, ACard.Record(QStringLiteral("Address")), 1);
     }
 
     if (db::TDataSet* pasp = DetailRows(Form, QStringLiteral("Pasp"), true)) {
         DeleteRows(*pasp);
         if (!ACard.Text(QStringLiteral("PassportSer")).isEmpty() || !ACard.Text(QStringLiteral("PassportNumber")).isEmpty()) {
-            pasp->Append();
+            AddRow(Form, QStringLiteral("Pasp"), *pasp);
             Put(*pasp, "SpPaspType_ID", Variant(int32_t(2)));
             Put(*pasp, "PaspSer", TextValue(ACard, "PassportSer"));
             Put(*pasp, "PaspNum", TextValue(ACard, "PassportNumber"));
@@ -500,7 +518,7 @@ void FillLandFromZEREV(forms::TCardForm& Form, zerev::CardObject& ACard, QString
     if (db::TDataSet* adr = AddressRows(Form))
         if (const TZList* list = ListOf(ACard, "Addresses"))
             for (int i = 0; i < list->Len(); ++i)
-                ImportAddress(*adr, list->Item(i), i == 0 ? 0 : 1);
+                ImportAddress(Form, *adr, list->Item(i), i == 0 ? 0 : 1);
 
     const TDocuments docs(ACard);
     ImportDocuments(Form, docs);
@@ -515,7 +533,7 @@ void FillLandFromZEREV(forms::TCardForm& Form, zerev::CardObject& ACard, QString
         if (const TZList* list = ListOf(ACard, "Coefficients")) {
             bool hasArea = false, hasCost = false;
             const auto add = [&](const Variant& AKind, const Variant& AVal, int ADocRef) {
-                koef->Append();
+                AddRow(Form, QStringLiteral("Koef"), *koef);
                 Put(*koef, "SpKoef_ID", AKind);
                 Put(*koef, "Val", AVal);
                 docs.Fill(*koef, ADocRef);
@@ -541,7 +559,7 @@ void FillLandFromZEREV(forms::TCardForm& Form, zerev::CardObject& ACard, QString
     if (db::TDataSet* kat = DetailRows(Form, QStringLiteral("KatZem"), true)) {
         DeleteRows(*kat);
         if (ACard.Int(QStringLiteral("Ref43_ID")) != 0) {
-            kat->Append();
+            AddRow(Form, QStringLiteral("KatZem"), *kat);
             Put(*kat, "SpKatZem_ID", IntValue(ACard, "Ref43_ID"));
             PutDateWhenPresent(*kat, "BegDat", ACard, "DateRegistrationLandCategory");
             PutDateWhenPresent(*kat, "EndDat", ACard, "DateUnregistrationLandCategory");

@@ -1,7 +1,8 @@
 #pragma once
 // A subject or land plot card filled from a card the user chose in the outside register's search, and
 // the saved record linked to that card afterwards. The card's own datasets take the values: the main
-// record, and the detail rows by alias (old rows deleted, one row a list element), the sub-forms made
+// record, and the detail rows by alias (old rows deleted, one row a list element, added by the detail form's
+// own add command so that it gets its key), the sub-forms made
 // when missing. The register's id waits in the card's mark until the saved record is linked.
 #include "client/integrations/ZerevContract.h"
 

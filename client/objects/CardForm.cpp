@@ -476,8 +476,10 @@ void TCardFrm::ReInitCard(int AMode, int AReestr, int ANewID)
                 SysQueryID = services::GetReestrQueryNameID(own);
             }
         }
-        if ((AMode == 3 || AMode == 4) && NewMainID == 0 && TreeCDS && !HasRow(TreeCDS) && HasRow(OutCDS))
-            ReOpenTree(IntOf(OutCDS, "Main_ID"), 0);
+        // the tree the new record joins: the given record's, or an empty one when the card is given none (a
+        // first object made from the GIS map or from another card)
+        if ((AMode == 3 || AMode == 4) && NewMainID == 0 && TreeCDS && !HasRow(TreeCDS))
+            ReOpenTree(HasRow(OutCDS) ? IntOf(OutCDS, "Main_ID") : 0, 0);
         switch (SysQueryID) {
         case 3: {
             if (!LCardFrm) {

@@ -75,6 +75,8 @@ public:
     // The save step proper: the plot's checks, then all its datasets in one server call; True also when
     // nothing was to be saved.
     bool Save();
+    // in the object card too: its checks, and after the save the links to the GIS map and the outside register
+    bool SaveInHost() override { return Save(); }
     // The register-number sub-form: with Auto a number is formed when the plot has none in force, else the
     // form opens; the number in force is then the plot's copy.
     void EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySave);

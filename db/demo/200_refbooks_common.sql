@@ -84,7 +84,7 @@ UPDATE SpStreet SET SpNP_ID = 1 WHERE ID = 13;
 INSERT INTO SpAdrType (ID, Name, WorkName, CanModify) VALUES
  (0, 'Основной', 'Main', 'N'), (1, 'Дополнительный', 'Additional', 'N'), (2, 'Угловой', 'CornerAdr', 'N');
 INSERT INTO SpPlanStruct (ID, Name, FullName, SpAdrPrefix_ID, SpGorod_ID) VALUES (1, 'Солнечный', 'мкр. Солнечный', 3, 1);
-INSERT INTO SpKvartal (ID, Name, Area) VALUES (1, '0010101', '61:44:'), (2, '0010102', '61:44:'), (3, '0020301', '61:44:');
+INSERT INTO SpKvartal (ID, Name, Area) VALUES (1, '0010101:', '61:44:'), (2, '0010102:', '61:44:'), (3, '0020301:', '61:44:');
 INSERT INTO SpOKTMO (ID, Name, Code) VALUES (1, 'Городской округ Заречноводск', '60701000'), (2, 'Поселок Ясный', '60610151');
 INSERT INTO SpMonth (ID, Name) VALUES
  (1, 'Январь'), (2, 'Февраль'), (3, 'Март'), (4, 'Апрель'), (5, 'Май'), (6, 'Июнь'),

@@ -42,11 +42,12 @@ as $$
             from Land l where l.SpKvartal_ID = v_spkvartal_id) q
 $$;
 
--- The plot's whole number: the quarter's leading part and number, then the plot's own number.
+-- The plot's whole number: the quarter's leading part and number, then the plot's own number. The book
+-- keeps a quarter's name with its closing colon; a name typed without one gets it here.
 create function public.LGetFullKNum(v_id integer) returns varchar
   language sql stable
 as $$
-  select coalesce(k.Area, '') || coalesce(k.Name, '') || ':' || trim(o.KNum)
+  select coalesce(k.Area, '') || rtrim(coalesce(k.Name, ''), ':') || ':' || trim(o.KNum)
     from AppartLandView o join SpKvartal k on k.ID = o.SpKvartal_ID
    where o.ID = v_id and coalesce(trim(o.KNum), '') <> ''
    limit 1

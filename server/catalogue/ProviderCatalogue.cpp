@@ -833,6 +833,9 @@ constexpr std::array kFieldFlags {
     TFieldFlagRow {"ArObjQry_", "S", kDefaultProviderFlags, "ArObj.S"},
     TFieldFlagRow {"SpStateQry", "ID", pfInUpdate | pfInWhere | pfInKey, "SpState.ID"},
     TFieldFlagRow {"SpStateQry", "LastAccess", pfInUpdate, "SpState.LastAccess"},
+    // a plot's permitted use shows its current classification when it has one, and is the plot's own
+    // column all the same
+    TFieldFlagRow {"LandQry", "Descript", kDefaultProviderFlags, "Land.Descript"},
 };
 
 // The claims list's filters are numbers, -1 when not used.

@@ -296,3 +296,126 @@ TEST_F(ZerevCardImportTest, ASubjectWithoutAShortNameTakesItsFullNameAndAKnownOn
     EXPECT_EQ(tel->RecordCount(), 0);
     card.CancelUpdatesCDS();
 }
+
+namespace {
+
+std::unique_ptr<cz::CardDocumentRelation> DocumentElement(const QString& ANumber, const QDate& ADate, int AType)
+{
+    auto d = std::make_unique<cz::CardDocument>();
+    d->SetText(QStringLiteral("Number"), ANumber);
+    d->SetDateTime(QStringLiteral("Date"), std::make_unique<QDateTime>(ADate.startOfDay()));
+    d->SetInt(QStringLiteral("Ref58_ID"), 1);
+    d->SetInt(QStringLiteral("Ref59_ID"), AType);
+    auto relation = std::make_unique<cz::CardDocumentRelation>();
+    relation->SetRecord(QStringLiteral("CardDocument"), std::move(d));
+    return relation;
+}
+
+} // namespace
+
+// The whole plot: two documents, a coefficient list without the area but with the cadastral cost kind,
+// a land category dated and based on the second document, a commission taken off control, an address of
+// the demo's books and one whose region the books lack. All of it reaches the database with the save.
+TEST_F(ZerevCardImportTest, APlotWithACategoryCoefficientsDocumentsAndAddressesIsSavedWithAllOfThem)
+{
+    // the plots' cards with the pages of their addresses, coefficients, documents and commissions, as the
+    // card designer leaves them
+    Sql("insert into design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) values (9661, 20, 32, true), "
+        "(9662, 20, 19, true), (9663, 20, 31, true), (9664, 20, 25, true);"
+        "insert into design.DockLayouts (ID, Reestr_ID, Layout, LayoutDef) select 9660, 20, l, l from (select convert_to("
+        "E'object DockManager: TOrmelDockManager\\r\\n  ParentForm=LandCardFrm\\r\\n"
+        "  object MainTabDockSite: TOrmelDockSite\\r\\n    ParentForm=LandCardFrm\\r\\n"
+        "    object LandPagesTabs: TOrmelDockTabContainer\\r\\n      ActiveChildIndex=0\\r\\n"
+        "      object Adr_DockPanel: TOrmelDockPanel\\r\\n      end\\r\\n"
+        "      object Koef_DockPanel: TOrmelDockPanel\\r\\n      end\\r\\n"
+        "      object Docs_DockPanel: TOrmelDockPanel\\r\\n      end\\r\\n"
+        "      object Com_DockPanel: TOrmelDockPanel\\r\\n      end\\r\\n"
+        "    end\\r\\n  end\\r\\nend\\r\\n', 'UTF8') as l) s; select 1");
+    TMainReestrPage* page = List(5);
+    ASSERT_NE(page, nullptr);
+    auto card = std::make_unique<client::objects::TLandCardFrm>();
+    ASSERT_TRUE(card->Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 3));
+    card->show();
+
+    auto plot = Plot(QStringLiteral("66:41:204016:27"));
+    auto docs = std::make_unique<cz::ArrayOfCardDocumentRelation>();
+    docs->Append(DocumentElement(QStringLiteral("В-1"), QDate(2019, 3, 5), 5));
+    docs->Append(DocumentElement(QStringLiteral("П-66"), QDate(2020, 6, 1), 1));
+    plot->SetRecord(QStringLiteral("Documents"), std::move(docs));
+    auto coefficients = std::make_unique<cz::ArrayOfCoefficient>();
+    auto cost = std::make_unique<cz::Coefficient>();
+    cost->SetInt(QStringLiteral("Ref2_ID"), 15);
+    cost->SetDouble(QStringLiteral("Value"), 987654.32);
+    cost->SetInt(QStringLiteral("DocumentID"), 1);
+    coefficients->Append(std::move(cost));
+    plot->SetRecord(QStringLiteral("Coefficients"), std::move(coefficients));
+    plot->SetDouble(QStringLiteral("CadastralCost"), 111.0); // the list has the kind: no second row
+    plot->SetInt(QStringLiteral("Ref43_ID"), 3);
+    plot->SetDateTime(QStringLiteral("DateOfRegistration"), std::make_unique<QDateTime>(QDate(2020, 6, 1).startOfDay()));
+    plot->SetInt(QStringLiteral("DocumentBaseOfRegistration"), 1);
+    plot->SetDateTime(
+        QStringLiteral("DateRegistrationLandCategory"), std::make_unique<QDateTime>(QDate(2020, 6, 1).startOfDay()));
+    plot->SetInt(QStringLiteral("DocumentBaseOfRegistrationLandCategory"), 1);
+    auto commissions = std::make_unique<cz::ArrayOfCommission>();
+    for (const bool removed : {true, false}) {
+        auto c = std::make_unique<cz::Commission>();
+        c->SetText(QStringLiteral("Num"), removed ? QStringLiteral("К-1") : QStringLiteral("К-2"));
+        c->SetBool(QStringLiteral("IsRemovedControl"), removed);
+        c->SetDateTime(QStringLiteral("Date"), std::make_unique<QDateTime>(QDate(2021, 2, removed ? 1 : 2).startOfDay()));
+        commissions->Append(std::move(c));
+    }
+    plot->SetRecord(QStringLiteral("Commissions"), std::move(commissions));
+    // the first address from the books: region, city and street by name
+    auto* addresses = dynamic_cast<cz::ArrayOfAddress*>(plot->Record(QStringLiteral("Addresses")));
+    ASSERT_NE(addresses, nullptr);
+    auto known = std::make_unique<cz::Address>();
+    known->SetRecord(QStringLiteral("Region"), Level(QStringLiteral("Приречная"), QStringLiteral("обл.")));
+    known->SetRecord(QStringLiteral("City"), Level(QStringLiteral("Заречноводск"), QStringLiteral("г.")));
+    known->SetRecord(QStringLiteral("Street"), Level(QStringLiteral("Садовая"), QStringLiteral("ул.")));
+    known->SetRecord(QStringLiteral("House"), Level(QStringLiteral("7")));
+    std::unique_ptr<cz::TZRecord> unknown = addresses->SetItem(0, std::move(known));
+    addresses->SetItem(1, std::move(unknown));
+
+    THeld held(std::move(plot));
+    Holders(nullptr, &held, 1);
+    MessageLog messages;
+    ci::ImportLandFromZEREV(*card, card->ZEREV_ID);
+    // the region the books lack: a warning, and the address text with the card's landmark in brackets
+    const QString shown = (Warnings + messages.Texts).join(QLatin1Char('|'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\"обл. Дальняя\" в справочнике регионов"))) << shown.toStdString();
+
+    EXPECT_TRUE(card->CDS->FieldByName(QStringLiteral("SpKatZem_ID")).AsInteger() == 3);
+
+    const int id = card->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    const std::string key = std::to_string(id);
+    card->Press(card->SaveBtn);
+    ASSERT_EQ(Sql("select count(*) from Land where ID = " + key), "1")
+        << (Errors + Warnings + Infos + TitledBoxes + messages.Texts).join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select Descript from Land where ID = " + key), "Для размещения склада");
+    EXPECT_EQ(Sql("select string_agg(NDoc || '/' || to_char(DDoc, 'DD.MM.YYYY') || '/' || SpDocType_ID, ',' order by NDoc) "
+                  "from Docs where Key_ID = "
+                  + key),
+        "В-1/05.03.2019/5,П-66/01.06.2020/1");
+    const std::string secondDoc = Sql("select coalesce((select ID from Docs where Key_ID = " + key + " and NDoc = 'П-66'), 0)");
+    EXPECT_EQ(
+        Sql("select to_char(BegDat, 'DD.MM.YYYY') || '|' || DocsIn_ID from Land where ID = " + key), "01.06.2020|" + secondDoc);
+    // the category row, its period and basis document
+    EXPECT_EQ(
+        Sql("select SpKatZem_ID || '|' || to_char(BegDat, 'DD.MM.YYYY') || '|' || Docs_ID from KatZem where Key_ID = " + key),
+        "3|01.06.2020|" + secondDoc);
+    // the coefficient rows: the list's cadastral cost with its document, then the area the list lacked
+    EXPECT_EQ(Sql("select string_agg(SpKoef_ID || '=' || Val::numeric(20, 2) || '/' || coalesce(Docs_ID::text, '-'), ',' "
+                  "order by SpKoef_ID) from LKoef where Key_ID = "
+                  + key),
+        "1=1250.50/-,15=987654.32/" + secondDoc);
+    EXPECT_EQ(Sql("select string_agg(Num || IsRemovedControl, ',' order by Num) from Com where Key_ID = " + key), "К-1Y,К-2N");
+    EXPECT_EQ(Sql("select SpArea_ID || '|' || SpGorod_ID || '|' || SpStreet_ID || '|' || Dom from Adr where SpAdrType_ID = 0 and "
+                  "Key_ID = "
+                  + key),
+        "1|1|2|7");
+    EXPECT_EQ(Sql("select coalesce(SpArea_ID::text, '-') || '|' || coalesce(SpGorod_ID::text, '-') || '|' || AdrOther from Adr "
+                  "where SpAdrType_ID = 1 and Key_ID = "
+                  + key),
+        "-|-|Дальняя обл., г. Заречноводск,  , д. 12 (за складом)");
+    EXPECT_EQ(Sql("select count(*) from GU_LinkedIDs where TableName = 'Land' and OLV_ID = " + key), "1");
+}
