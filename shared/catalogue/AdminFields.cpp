@@ -491,6 +491,7 @@ constexpr TFieldRow kAllReestrCDSFields[] = {
 constexpr TFieldRow kDocCDS_Fields[] = {
     {"Id", ftInteger, 0, 0, 0, fkData, K},
     {"Key_ID", ftInteger, 0, 0, 0, fkData, 0},
+    {"KeyKind", ftSmallint, 0, 0, 0, fkData, 0},
     {"NDoc", ftString, 128, 0, 0, fkData, 0},
     {"DDoc", ftTimeStamp, 0, 0, 0, fkData, 0},
     {"SpDocType_ID", ftSmallint, 0, 0, 0, fkData, 0},
