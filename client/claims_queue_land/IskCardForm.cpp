@@ -27,6 +27,7 @@
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -248,6 +249,11 @@ const TCardDecl& TIskCardFrm::Declaration()
             Group(ORMEL_MEMBER(StagePanel), QStringLiteral("Этапы претензионной работы юридического отдела"), TLayout::Vertical,
                 {}),
         };
+        // the claim's own documents, filled when the page is first shown
+        c.Pages = {
+            Page(ORMEL_MEMBER(DocsTab), QStringLiteral("Документы"),
+                {DockPanel(QStringLiteral("Docs"), QStringLiteral("Документы"), QStringLiteral("T_DocFrm"))}),
+        };
         c.NotCopied = {QStringLiteral("DeloNum"), QStringLiteral("EndDat")};
         return c;
     }();
@@ -377,6 +383,21 @@ void TIskCardFrm::InitEtapForm()
         Participants(QStringLiteral("IskPlaintiff")), Participants(QStringLiteral("IskRespondent")), Stages());
 }
 
+void TIskCardFrm::InitDocForm()
+{
+    if (!DocsTab || !CanEmbedDetailForm(QStringLiteral("Docs")))
+        return;
+    services::THourGlass wait;
+    InitDetailForm(QStringLiteral("Docs"));
+}
+
+db::TDataSet* TIskCardFrm::ClaimDocuments()
+{
+    if (!DetailDataSet(QStringLiteral("Docs")))
+        InitDocForm();
+    return DetailDataSet(QStringLiteral("Docs"));
+}
+
 void TIskCardFrm::AfterInit()
 {
     const bool fresh = Mode() == 3 || Mode() == 4;
@@ -403,6 +424,9 @@ void TIskCardFrm::AfterInit()
     AdmSpBase_ID
         = FromCDS && FromCDS->Active() && FromCDS->FindField(QStringLiteral("SpBase_ID")) ? IntOf(FromCDS, "SpBase_ID") : 0;
     InitEtapForm();
+    // a copy takes over the copied claim's documents, so their page is filled at once
+    if (Mode() == 4 || (PageControl && PageControl->currentWidget() == DocsTab))
+        InitDocForm();
     SetCadCostVisible(IntOf(CDS, "SpIskKat_id"));
     RefreshSubjCount();
     SetControlsEditable(); // the lists are open only now

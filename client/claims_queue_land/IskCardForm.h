@@ -99,10 +99,14 @@ public:
     // The case page of the case number in the case-file service.
     void CaseFileBtnClick();
     bool Save();
+    // The documents page: its form made, or initialised again when the card's mode changed.
+    void InitDocForm();
+    // The claim's documents (the page's dataset, made when the page was not shown yet).
+    db::TDataSet* ClaimDocuments();
     void SaveBtnClick() override;
 
     // Components.
-    QWidget *MainPanel = nullptr, *StagePanel = nullptr;
+    QWidget *MainPanel = nullptr, *StagePanel = nullptr, *DocsTab = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *DeloNumDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr,
                          *ZadolgBegDatDBEdit = nullptr, *ZadolgEndDatDBEdit = nullptr, *PenaltyBegDatDBEdit = nullptr,
                          *PenaltyEndDatDBEdit = nullptr, *ArendaIDDBEdit = nullptr, *DogNumDBEdit = nullptr,

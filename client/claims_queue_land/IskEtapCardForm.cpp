@@ -5,12 +5,16 @@
 #include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/DocumentChooser.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/startup/GlobalInfo.h"
@@ -39,6 +43,8 @@ using namespace forms;
 
 // An open stage of this type is never closed by a stage added after it.
 constexpr int kNeverClosedEtapType = 3;
+// The direction a stage's new document gets.
+constexpr int kStageDocDirection = 9;
 
 bool NoValue(const Variant& AValue)
 {
@@ -280,6 +286,24 @@ namespace {
 
 using Self = T_IskEtapCardFrm;
 
+TNode SprButton(TMemberRef AButton)
+{
+    return Button(std::move(AButton), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника"));
+}
+
+// A linked document's number and date, read-only, with its choice and its unlinking.
+TNode StageDocRow(const QString& ACaption, TMemberRef ANumber, const char* ANumberField, TMemberRef ADate, const char* ADateField,
+    TMemberRef AChoose, TMemberRef ADelete)
+{
+    return Row(ACaption,
+        {
+            Field(std::move(ANumber), ANumberField).ReadOnly().WithStretch(1),
+            Field(std::move(ADate), ADateField).OfKind(ui::TValueKind::vkDate).ReadOnly(),
+            Button(std::move(AChoose), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать документ")),
+            Button(std::move(ADelete), QStringLiteral("X")).WithHint(QStringLiteral("Удалить привязку к документу")),
+        });
+}
+
 const TNode& Layout()
 {
     static const TNode n = Panel(TLayout::Vertical,
@@ -294,7 +318,11 @@ const TNode& Layout()
             Custom(ORMEL_MEMBER(StageGrid)),
             Panel(TLayout::Form,
                 {
-                    Field(ORMEL_MEMBER(EtapDBLEdit), "SpIskEtap_ID", QStringLiteral("Исковый этап")).List("SpIskEtapCDS"),
+                    Row(QStringLiteral("Исковый этап"),
+                        {
+                            Field(ORMEL_MEMBER(EtapDBLEdit), "SpIskEtap_ID").List("SpIskEtapCDS").WithStretch(1),
+                            SprButton(ORMEL_MEMBER(EtapSprBtn)),
+                        }),
                     Row(QStringLiteral("Начало"),
                         {
                             Field(ORMEL_MEMBER(EtapBegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
@@ -303,13 +331,34 @@ const TNode& Layout()
                             Label(QStringLiteral("Дата и время рассмотрения")),
                             Field(ORMEL_MEMBER(RassmDateDBEdit), "RassmDate").OfKind(ui::TValueKind::vkDateTime),
                         }),
-                    Field(ORMEL_MEMBER(SudDBLEdit), "SpSud_ID", QStringLiteral("Суд/ССП")).List("SpSudCDS"),
-                    Field(ORMEL_MEMBER(SudFIODBLEdit), "SpSudFIO_ID", QStringLiteral("ФИО (суд/ССП)")).List("SpSudFIOCDS"),
-                    Field(ORMEL_MEMBER(ResolutionDBLEdit), "SpIskEtapResolution_ID", QStringLiteral("Резолюция"))
-                        .List("SpIskEtapResolutionCDS"),
+                    Row(QStringLiteral("Суд/ССП"),
+                        {
+                            Field(ORMEL_MEMBER(SudDBLEdit), "SpSud_ID").List("SpSudCDS").WithStretch(1),
+                            SprButton(ORMEL_MEMBER(SudSprBtn)),
+                        }),
+                    Row(QStringLiteral("ФИО (суд/ССП)"),
+                        {
+                            Field(ORMEL_MEMBER(SudFIODBLEdit), "SpSudFIO_ID").List("SpSudFIOCDS").WithStretch(1),
+                            SprButton(ORMEL_MEMBER(SudFIOSprBtn)),
+                        }),
+                    Row(QStringLiteral("Резолюция"),
+                        {
+                            Field(ORMEL_MEMBER(ResolutionDBLEdit), "SpIskEtapResolution_ID")
+                                .List("SpIskEtapResolutionCDS")
+                                .WithStretch(1),
+                            SprButton(ORMEL_MEMBER(ResolutionSprBtn)),
+                        }),
                     Field(ORMEL_MEMBER(SudDataVstDBEdit), "SudDataVst", QStringLiteral("Дата вступления решения в законную силу"))
                         .OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(SudResultDBEdit), "SudResult", QStringLiteral("Решение")),
+                    Row(QStringLiteral("Решение"),
+                        {
+                            Field(ORMEL_MEMBER(SudResultDBEdit), "SudResult").WithStretch(1),
+                            SprButton(ORMEL_MEMBER(SudResultSprBtn)),
+                        }),
+                    StageDocRow(QStringLiteral("Документ-основание"), ORMEL_MEMBER(NDocDBEdit), "NDoc", ORMEL_MEMBER(DDocDBEdit),
+                        "DDoc", ORMEL_MEMBER(DocBtn), ORMEL_MEMBER(DocDelBtn)),
+                    StageDocRow(QStringLiteral("Документ-дополнение"), ORMEL_MEMBER(OUTNDocDBEdit), "OUTNDoc",
+                        ORMEL_MEMBER(OUTDDocDBEdit), "OUTDDoc", ORMEL_MEMBER(DocOutBtn), ORMEL_MEMBER(DocOutDelBtn)),
                     Row(QStringLiteral("Инициатор"),
                         {
                             Field(ORMEL_MEMBER(InitiatorEdit), "Initiator_UrFiz_ID"),
@@ -320,7 +369,11 @@ const TNode& Layout()
                                 .WithHint(QStringLiteral("Открыть карточку")),
                         }),
                     Field(ORMEL_MEMBER(UserDBLEdit), "AdmUsers_ID", QStringLiteral("Исполнитель")).List("rUsersCDS", "FullName"),
-                    Field(ORMEL_MEMBER(EtapPrimDBEdit), "Prim", QStringLiteral("Примечание")),
+                    Row(QStringLiteral("Примечание"),
+                        {
+                            Field(ORMEL_MEMBER(EtapPrimDBEdit), "Prim").WithStretch(1),
+                            SprButton(ORMEL_MEMBER(PrimSprBtn)),
+                        }),
                     Field(ORMEL_MEMBER(DopInfoDBEdit), "DopInfo", QStringLiteral("Доп. информация")),
                     Field(ORMEL_MEMBER(CadCostDBEdit), "CadCost", QStringLiteral("Кадастровая ст-сть"))
                         .CaptionAs(ORMEL_MEMBER(CadCostLabel)),
@@ -410,20 +463,23 @@ T_IskEtapCardFrm::T_IskEtapCardFrm(TIskCardFrm* ACard, QWidget* AParent)
         }
     };
     // a judge belongs to a court: the judge's court is taken, a court the judge is not of clears the judge
-    SudFIODBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
-        db::TDataSet* judge = BookRow("SpSudFIOCDS", NoValue(AValue) ? 0 : AValue.AsInteger());
-        if (CDS_ && judge && IntOf(judge, "SpSud_ID") != 0 && IntOf(judge, "SpSud_ID") != IntOf(CDS_, "SpSud_ID")) {
-            EnsureEdit(CDS_);
-            CDS_->FieldByName(QStringLiteral("SpSud_ID")).SetAsInteger(IntOf(judge, "SpSud_ID"));
-        }
-    };
-    SudDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
-        db::TDataSet* judge = CDS_ ? BookRow("SpSudFIOCDS", IntOf(CDS_, "SpSudFIO_ID")) : nullptr;
-        if (judge && !NoValue(AValue) && IntOf(judge, "SpSud_ID") != AValue.AsInteger()) {
-            EnsureEdit(CDS_);
-            CDS_->FieldByName(QStringLiteral("SpSudFIO_ID")).Clear();
-        }
-    };
+    SudFIODBLEdit->OnValidate
+        = [this](QObject*, Variant& AValue, QString&, bool&) { JudgeChosen(NoValue(AValue) ? 0 : AValue.AsInteger()); };
+    SudDBLEdit->OnValidate
+        = [this](QObject*, Variant& AValue, QString&, bool&) { CourtChosen(NoValue(AValue) ? 0 : AValue.AsInteger()); };
+    // the judge list offers the judges of the stage's court only: a cursor of its own over the book
+    if (auto* judges = dynamic_cast<db::TClientDataSet*>(forms::ResolveList(QStringLiteral("SpSudFIOCDS")));
+        judges && judges->Active()) {
+        FJudges = std::make_unique<db::TClientDataSet>();
+        FJudges->CloneCursor(*judges, false);
+        SudFIODBLEdit->SetListSource(FJudges.get(), QStringLiteral("ID"), QStringLiteral("Name"));
+    }
+    for (const TStageBook& b : StageBooks())
+        QObject::connect(this->*b.Button, &QPushButton::clicked, this, [this, &b] { ChooseFromBook(b); });
+    QObject::connect(DocBtn, &QPushButton::clicked, this, [this] { ChooseStageDocument(false); });
+    QObject::connect(DocOutBtn, &QPushButton::clicked, this, [this] { ChooseStageDocument(true); });
+    QObject::connect(DocDelBtn, &QPushButton::clicked, this, [this] { ClearStageDocument(false); });
+    QObject::connect(DocOutDelBtn, &QPushButton::clicked, this, [this] { ClearStageDocument(true); });
     InitiatorEdit->OnValidate
         = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) { InitiatorValidate(AValue, AError, AValid); };
     QObject::connect(AddStageBtn, &QPushButton::clicked, this, [this] { AddStage(); });
@@ -558,7 +614,150 @@ void T_IskEtapCardFrm::_CanEdit(bool)
     const int initiator = rows ? IntOf(CDS_, "Initiator_UrFiz_ID") : 0;
     InitiatorCardBtn->setEnabled(initiator != 0);
     InitiatorBtn->setEnabled(rows && (b || initiator != 0));
+    for (const TStageBook& k : StageBooks())
+        (this->*k.Button)->setEnabled(b);
+    for (ui::TOrmelDataEditor* e : {NDocDBEdit, DDocDBEdit, OUTNDocDBEdit, OUTDDocDBEdit})
+        e->SetReadOnly(true);
+    DocBtn->setEnabled(rows && (b || IntOf(CDS_, "Docs_ID") != 0));
+    DocOutBtn->setEnabled(rows && (b || IntOf(CDS_, "DocsOUT_ID") != 0));
+    DocDelBtn->setEnabled(b && IntOf(CDS_, "Docs_ID") != 0);
+    DocOutDelBtn->setEnabled(b && IntOf(CDS_, "DocsOUT_ID") != 0);
     SetPlannedAppealVisible(rows ? IntOf(CDS_, "SpIskEtap_ID") : 0);
+    FilterJudges();
+}
+
+std::span<const T_IskEtapCardFrm::TStageBook> T_IskEtapCardFrm::StageBooks()
+{
+    static const TStageBook kBooks[] = {
+        {&Self::EtapSprBtn, "SpIskEtap", "SpIskEtapCDS", "Классификатор этапов претензионной работы юридического отдела",
+            "SpIskEtap_ID", false},
+        {&Self::SudSprBtn, "SpSud", "SpSudCDS", "Классификатор судов", "SpSud_ID", false},
+        {&Self::SudFIOSprBtn, "SpSudFIO", "SpSudFIOCDS", "Судьи", "SpSudFIO_ID", false},
+        {&Self::ResolutionSprBtn, "SpIskEtapResolution", "SpIskEtapResolutionCDS",
+            "Классификатор резолюций итогов исковых этапов", "SpIskEtapResolution_ID", false},
+        {&Self::SudResultSprBtn, "SpSudResult", "SpSudResultCDS", "Шаблоны результатов судебных процессов", "SudResult", true},
+        {&Self::PrimSprBtn, "SpIskPrimName", "SpIskPrimNameCDS", "Шаблоны примечаний претензионно-исковой деятельности", "Prim",
+            true},
+    };
+    return kBooks;
+}
+
+void T_IskEtapCardFrm::ChooseFromBook(const TStageBook& ABook)
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || FMode == 1 || FMode == 7)
+        return;
+    const QString field = QString::fromLatin1(ABook.Field);
+    auto* combo = ABook.AsName ? nullptr : dynamic_cast<ui::TOrmelDBLookupComboBox*>(FindFieldEditor(field));
+    db::TDataSet& book = services::RefBookDataSet(QString::fromLatin1(ABook.DataSet));
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpr(&book, QString::fromLatin1(ABook.Table), QString::fromUtf8(ABook.Caption), true, this, combo)
+        || !services::SprChoice().Choose)
+        return;
+    const int id = services::SprChoice().ID;
+    EnsureEdit(CDS_);
+    if (ABook.AsName) {
+        // the template's text goes into the memo
+        QString name = services::SprChoice().Name.AsString();
+        if (book.Active() && book.Locate(QStringLiteral("ID"), Variant(int32_t(id))))
+            name = TextOf(&book, "Name");
+        CDS_->FieldByName(field).SetAsString(name);
+        if (QWidget* e = FindFieldEditor(field))
+            e->setFocus();
+        return;
+    }
+    CDS_->FieldByName(field).SetAsInteger(id);
+    if (field == QLatin1String("SpIskEtap_ID"))
+        SuggestEtapEndDat(id, DayOf(*CDS_, "BegDat"));
+    else if (field == QLatin1String("SpSud_ID"))
+        CourtChosen(id);
+    else if (field == QLatin1String("SpSudFIO_ID"))
+        JudgeChosen(id);
+    _CanEdit();
+}
+
+QWidget* T_IskEtapCardFrm::FindFieldEditor(const QString& AField) const
+{
+    for (ui::TOrmelDataEditor* e : StageEditors())
+        if (e->DataField().compare(AField, Qt::CaseInsensitive) == 0)
+            return e;
+    return nullptr;
+}
+
+void T_IskEtapCardFrm::JudgeChosen(int AJudgeID)
+{
+    db::TDataSet* judge = BookRow("SpSudFIOCDS", AJudgeID);
+    if (CDS_ && judge && IntOf(judge, "SpSud_ID") != 0 && IntOf(judge, "SpSud_ID") != IntOf(CDS_, "SpSud_ID")) {
+        EnsureEdit(CDS_);
+        CDS_->FieldByName(QStringLiteral("SpSud_ID")).SetAsInteger(IntOf(judge, "SpSud_ID"));
+        FilterJudges();
+    }
+}
+
+void T_IskEtapCardFrm::CourtChosen(int ACourtID)
+{
+    db::TDataSet* judge = CDS_ ? BookRow("SpSudFIOCDS", IntOf(CDS_, "SpSudFIO_ID")) : nullptr;
+    if (judge && ACourtID != 0 && IntOf(judge, "SpSud_ID") != ACourtID) {
+        EnsureEdit(CDS_);
+        CDS_->FieldByName(QStringLiteral("SpSudFIO_ID")).Clear();
+    }
+    FilterJudges(ACourtID);
+}
+
+void T_IskEtapCardFrm::FilterJudges(int ACourtID)
+{
+    if (!FJudges)
+        return;
+    const int court = ACourtID >= 0 ? ACourtID : (CDS_ && CDS_->Active() && !CDS_->IsEmpty() ? IntOf(CDS_, "SpSud_ID") : 0);
+    const QString filter = court != 0 ? QStringLiteral("SpSud_ID = %1").arg(court) : QString();
+    if (FJudges->Filter() == filter && FJudges->Filtered() == !filter.isEmpty())
+        return;
+    FJudges->SetFilter(filter);
+    FJudges->SetFiltered(!filter.isEmpty());
+    SudFIODBLEdit->SetListSource(FJudges.get(), QStringLiteral("ID"), QStringLiteral("Name"));
+}
+
+QStringList T_IskEtapCardFrm::JudgeList() const
+{
+    QStringList r;
+    if (!FJudges)
+        return r;
+    services::TDataSetWalk walk(FJudges.get());
+    for (FJudges->First(); !FJudges->Eof(); FJudges->Next())
+        r << TextOf(FJudges.get(), "Name");
+    return r;
+}
+
+void T_IskEtapCardFrm::ChooseStageDocument(bool AOut)
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    const bool b = FMode != 1 && FMode != 7;
+    services::TChooseDocument a;
+    a.EditMode = FMode;
+    a.Owner = CDS;
+    a.Master = CDS_;
+    // the claim's own documents: what is added here is saved with the claim
+    a.Docs = Card ? Card->ClaimDocuments() : DocsCDS;
+    a.Reestr = Reestr;
+    a.Choose = b;
+    a.IDField = AOut ? QStringLiteral("DocsOUT_ID") : QStringLiteral("Docs_ID");
+    a.NumberField = AOut ? QStringLiteral("OUTNDoc") : QStringLiteral("NDoc");
+    a.DateField = AOut ? QStringLiteral("OUTDDoc") : QStringLiteral("DDoc");
+    a.TypeField = AOut ? QStringLiteral("OUTDocType") : QStringLiteral("DocType");
+    a.InitID = IntOf(CDS_, AOut ? "DocsOUT_ID" : "Docs_ID");
+    a.Direction = kStageDocDirection;
+    if (a.Docs)
+        services::ChooseDocument(a);
+    _CanEdit();
+}
+
+void T_IskEtapCardFrm::ClearStageDocument(bool AOut)
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || FMode == 1 || FMode == 7)
+        return;
+    services::ClearDocLink(CDS_, AOut ? QStringLiteral("DocsOUT_ID") : QStringLiteral("Docs_ID"),
+        AOut ? QStringLiteral("OUTNDoc") : QStringLiteral("NDoc"), AOut ? QStringLiteral("OUTDDoc") : QStringLiteral("DDoc"));
+    _CanEdit();
 }
 
 std::vector<ui::TOrmelDataEditor*> T_IskEtapCardFrm::StageEditors() const

@@ -9,6 +9,7 @@
 #include "ui/OrmelForm.h"
 
 #include <memory>
+#include <span>
 
 class QLabel;
 class QPushButton;
@@ -96,6 +97,24 @@ public:
     QString GetParticipantIDs() const;
     void ChooseInitiator();
     int Mode() const { return FMode; }
+    // A stage's book and the stage field its choice fills: the key, or the chosen name (a text template).
+    struct TStageBook {
+        QPushButton* T_IskEtapCardFrm::*Button;
+        const char *Table, *DataSet, *Caption, *Field;
+        bool AsName;
+    };
+    static std::span<const TStageBook> StageBooks();
+    // "Выбрать из справочника" of a stage editor.
+    void ChooseFromBook(const TStageBook& ABook);
+    // The court and judge rules: a judge takes its court, a court of another judge clears the judge.
+    void JudgeChosen(int AJudgeID);
+    void CourtChosen(int ACourtID);
+    // The judge list keeps the judges of the court (the stage's when -1); every judge without a court.
+    void FilterJudges(int ACourtID = -1);
+    QStringList JudgeList() const;
+    // The basis (or supplementary) document of the stage chosen among the claim's documents, or unlinked.
+    void ChooseStageDocument(bool AOut);
+    void ClearStageDocument(bool AOut);
 
     // What the stage dataset's rules ask of the list.
     bool Visible() const override { return isVisible(); }
@@ -117,7 +136,9 @@ public:
 
     // Components.
     QPushButton *AddStageBtn = nullptr, *DelStageBtn = nullptr, *MoveStageBtn = nullptr, *InitiatorBtn = nullptr,
-                *InitiatorCardBtn = nullptr;
+                *InitiatorCardBtn = nullptr, *EtapSprBtn = nullptr, *SudSprBtn = nullptr, *SudFIOSprBtn = nullptr,
+                *ResolutionSprBtn = nullptr, *SudResultSprBtn = nullptr, *PrimSprBtn = nullptr, *DocBtn = nullptr,
+                *DocDelBtn = nullptr, *DocOutBtn = nullptr, *DocOutDelBtn = nullptr;
     ui::TOrmelGrid* StageGrid = nullptr;
     ui::TOrmelDBLookupComboBox *EtapDBLEdit = nullptr, *SudDBLEdit = nullptr, *SudFIODBLEdit = nullptr,
                                *ResolutionDBLEdit = nullptr, *UserDBLEdit = nullptr;
@@ -129,7 +150,8 @@ public:
                          *SumOplNUDBEdit = nullptr, *LegalCostsDBEdit = nullptr, *CancelReqCB = nullptr,
                          *CancelFulfillCB = nullptr, *EvictionReqCB = nullptr, *EvictionFulfillCB = nullptr,
                          *IsSpisDoneCB = nullptr, *PlannedAppealCB = nullptr, *InitiatorEdit = nullptr,
-                         *InitiatorNameEdit = nullptr;
+                         *InitiatorNameEdit = nullptr, *NDocDBEdit = nullptr, *DDocDBEdit = nullptr, *OUTNDocDBEdit = nullptr,
+                         *OUTDDocDBEdit = nullptr;
     QLabel* CadCostLabel = nullptr;
 
 protected:
@@ -141,6 +163,8 @@ private:
     // "Планируется обжалование" after a court stage, "Планируется иск" after a warning notice, hidden otherwise.
     void SetPlannedAppealVisible(int AEtapTypeID);
     void InitiatorValidate(Variant& AValue, QString& AError, bool& AValid);
+    QWidget* FindFieldEditor(const QString& AField) const;
+    std::unique_ptr<db::TClientDataSet> FJudges; // a cursor over the judges' book, filtered by the court
     int FMode = 1;
     bool FCadCostVisible = false;
     QString FMoveNote; // the move window's note, kept from one move to the next

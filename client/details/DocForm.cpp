@@ -26,6 +26,7 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
+#include "shared/catalogue/DocsKeyKind.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
@@ -247,6 +248,18 @@ int DocsDefaultDirection(const TDocsFilterArgs& A)
     default: return 0;
     }
 }
+
+namespace {
+
+// The documents' query takes the kind of their card beside its number.
+db::TParam& KeyKindParam(db::TParams& AParams)
+{
+    if (db::TParam* p = AParams.FindParam(QStringLiteral("KeyKind")))
+        return *p;
+    return AParams.CreateParam(TFieldType::ftInteger, QStringLiteral("KeyKind"));
+}
+
+} // namespace
 
 const TTimeSlicedDecl& T_DocFrm::Decl()
 {
@@ -658,7 +671,15 @@ void T_DocFrm::ReOpenCDS_(bool AReOpen)
         }
         if (value.IsEmptyOrNull())
             value = Variant(int32_t(0));
-        services::OpenDataSetWithParam(CDS_, value, param, AReOpen);
+        // the owner's number names its documents only together with the kind of card it is
+        bool reOpen = AReOpen;
+        if (c) {
+            const Variant kind {int32_t(KeyKind())};
+            db::TParam& p = KeyKindParam(c->Params());
+            reOpen = reOpen || (c->Active() && !(p.Value() == kind));
+            p.SetValue(kind);
+        }
+        services::OpenDataSetWithParam(CDS_, value, param, reOpen);
     }
     ApplyFilter();
 }
@@ -783,6 +804,7 @@ void T_DocFrm::CopyDocsOf(int AOldID)
         if (!services::CloneClientDataSet(
                 2, &services::Services().DataSets().ClientDataSet(QStringLiteral("DocCDS_")), old.get(), false, false))
             return;
+        KeyKindParam(old->Params()).SetValue(Variant(int32_t(KeyKind())));
         services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldID)), QStringLiteral("Main_ID"), true);
         const Variant key = OwnerKey();
         for (old->First(); !old->Eof(); old->Next()) {
@@ -985,8 +1007,15 @@ void T_DocFrm::DocDelBtnClick()
     CanEdit(false);
 }
 
+int T_DocFrm::KeyKind() const
+{
+    return shared::DocsKeyKindOfQuery(SysQueryID);
+}
+
 void T_DocFrm::FillNewRow(bool AWasEmpty)
 {
+    if (db::TField* k = CDS_->FindField(QStringLiteral("KeyKind")))
+        k->SetAsInteger(KeyKind());
     int direction = 0;
     if (!CDS_IsNested) {
         TDocsFilterArgs a = FilterArgs();

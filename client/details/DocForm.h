@@ -132,6 +132,8 @@ public:
                          *NRegDbEdit = nullptr, *DRegDBEdit = nullptr, *NKarDBEdit = nullptr, *NameDBEdit = nullptr,
                          *PrimDBEdit = nullptr, *EndDatDbEdit = nullptr;
 
+    // The kind of card the documents belong to (Docs.KeyKind), by the register's query kind.
+    int KeyKind() const;
     Variant Value(const QString& AName) const override;
     void RefreshCommands(const QString& AName) override;
 

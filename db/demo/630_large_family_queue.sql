@@ -29,6 +29,8 @@ insert into Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_I
   (965002, 2, 'З-0431', '2020-06-22', 7, 6, 1, 1, 'Заявление о бесплатном предоставлении земельного участка многодетной семье', 'N', 1, '2020-06-22', 1, '2020-06-22'),
   (965003, 3, 'З-1207', '2022-11-08', 7, 6, 1, 1, 'Заявление о бесплатном предоставлении земельного участка многодетной семье', 'N', 1, '2022-11-08', 1, '2022-11-08'),
   (965004, 1, '02-14/356', '2024-03-04', 10, NULL, 2, 1, 'Уведомление о предложенном земельном участке', 'N', 1, '2024-03-04', 1, '2024-03-04');
+-- they belong to the queue cards, not to the objects or claims with the same numbers
+update Docs set KeyKind = 12 where ID between 965001 and 965004;
 update SpCMCKind set ObjSpReestr_ID = 20 where ID = 190;
 -- the queue gives its applicants a personal code (the bar codes above)
 update SpCMCKind set UseBarCode = 'Y' where ID = 190;

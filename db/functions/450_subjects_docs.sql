@@ -2,14 +2,16 @@
 -- archive and the object text handed to the outside document exchange.
 
 -- Writes one document row: 1 insert, 2 change, 3 delete. A new row without an id takes the next one
--- of its generator; the stamps of the row are the server's.
+-- of its generator; the stamps of the row are the server's. The kind of the owner card (see Docs.KeyKind)
+-- is given on insert; a change without it keeps the stored one.
 create function public.updDocs(v_updatekind integer, v_id integer, v_key_id integer, v_qade_id uuid,
                                v_ndoc varchar, v_ddoc timestamp, v_enddat timestamp, v_outndoc varchar,
                                v_nkar varchar, v_spdocnapr_id integer, v_spdoctype_id integer,
                                v_spdocist_id integer, v_name varchar, v_prim varchar, v_lastaccess timestamp,
                                v_delo_id integer, v_user_id integer, v_spdocstate_id integer,
                                v_adduser_id integer, v_nreg varchar, v_dreg timestamp, v_itemnum integer,
-                               v_files_id integer, v_spdocstemplate_id integer, v_forarenda_id integer)
+                               v_files_id integer, v_spdocstemplate_id integer, v_forarenda_id integer,
+                               v_keykind integer default null)
   returns integer
   language plpgsql
 as $$
@@ -22,10 +24,10 @@ begin
     end if;
     insert into Docs (ID, Key_ID, QADE_ID, NDoc, DDoc, EndDat, OutNDoc, NKar, SpDocNapr_ID, SpDocType_ID,
                       SpDocIst_ID, Name, Prim, DELO_ID, User_ID, SpDocState_ID, AddUser_ID, NReg, DReg, ItemNum,
-                      Files_ID, SpDocsTemplate_ID, ForArenda_ID, IsDel, LastAccess, ChangeDat, AddDat)
+                      Files_ID, SpDocsTemplate_ID, ForArenda_ID, KeyKind, IsDel, LastAccess, ChangeDat, AddDat)
     values (v_id, v_key_id, v_qade, v_ndoc, v_ddoc, v_enddat, v_outndoc, v_nkar, v_spdocnapr_id, v_spdoctype_id,
             v_spdocist_id, v_name, v_prim, v_delo_id, v_user_id, v_spdocstate_id, v_adduser_id, v_nreg, v_dreg,
-            v_itemnum, v_files_id, v_spdocstemplate_id, v_forarenda_id, 'N', now(), now(), now());
+            v_itemnum, v_files_id, v_spdocstemplate_id, v_forarenda_id, coalesce(v_keykind, 0), 'N', now(), now(), now());
   elsif v_updatekind = 2 then
     update Docs
        set Key_ID = v_key_id, QADE_ID = v_qade, NDoc = v_ndoc, DDoc = v_ddoc, EndDat = v_enddat,
@@ -33,7 +35,7 @@ begin
            SpDocIst_ID = v_spdocist_id, Name = v_name, Prim = v_prim, DELO_ID = v_delo_id, User_ID = v_user_id,
            SpDocState_ID = v_spdocstate_id, NReg = v_nreg, DReg = v_dreg, ItemNum = v_itemnum,
            Files_ID = v_files_id, SpDocsTemplate_ID = v_spdocstemplate_id, ForArenda_ID = v_forarenda_id,
-           ChangeDat = now(), LastAccess = now()
+           KeyKind = coalesce(v_keykind, KeyKind), ChangeDat = now(), LastAccess = now()
      where ID = v_id;
   elsif v_updatekind = 3 then
     delete from Docs where ID = v_id;

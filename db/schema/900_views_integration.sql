@@ -131,17 +131,20 @@ CREATE VIEW syskrObjView AS
      AND NOT EXISTS (SELECT 1 FROM krObj o WHERE o.Obj_ID = a.ID);
 
 -- Documents of a card with the main record of their card (Main_ID) and, for a contract's documents,
--- its number and date. Linked 0: the card's own documents.
+-- its number and date. Linked 0: the card's own documents. The cards of their own id spaces (KeyKind
+-- not 0) have no main record and no contract of that number.
 CREATE VIEW sysDocsView AS
   SELECT d.*,
-         coalesce(r.Main_ID, d.Key_ID) AS Main_ID,
+         CASE WHEN d.KeyKind = 0 THEN coalesce(r.Main_ID, d.Key_ID) ELSE d.Key_ID END AS Main_ID,
          0 AS Linked, CAST(NULL AS varchar(1030)) AS LinkedName,
          ar.DogNum, ar.DogDat, CAST(NULL AS varchar(512)) AS SubjName, CAST(NULL AS smallint) AS SpHozVed_ID,
          CAST(NULL AS varchar(36)) AS FileViewerGUID, CAST(NULL AS integer) AS FileIDForFileViewer
     FROM Docs d
-    LEFT JOIN LATERAL (SELECT v.Main_ID FROM AllReestrTableView v WHERE v.ID = d.Key_ID ORDER BY v.JointSpReestr_ID LIMIT 1) r ON true
+    LEFT JOIN LATERAL (SELECT v.Main_ID FROM AllReestrTableView v
+                        WHERE v.ID = d.Key_ID AND d.KeyKind = 0 ORDER BY v.JointSpReestr_ID LIMIT 1) r ON true
     LEFT JOIN LATERAL (SELECT a.DogNum, a.DogDat FROM AllArendaTableView a
-                        WHERE a.ID = coalesce(d.ForArenda_ID, d.Key_ID) LIMIT 1) ar ON true;
+                        WHERE a.ID = CASE WHEN d.KeyKind = 0 THEN coalesce(d.ForArenda_ID, d.Key_ID) ELSE d.ForArenda_ID END
+                        LIMIT 1) ar ON true;
 
 -- Attribute kinds: 1 coefficients, 2 codes, 3 values, 4 dates, 5 marks, 6 classifications. An
 -- attribute's id is kind * 100000000 + its book id.

@@ -7,6 +7,7 @@
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/module/RDM.h"
 #include "server/utils/ServerCommonUtils.h"
+#include "shared/catalogue/DocsKeyKind.h"
 
 namespace ormel::server {
 
@@ -38,7 +39,7 @@ void QueueRecord(TUpdateRecordContext& c, const THandlerRow&)
             }
         }
     }
-    CascadeDelete(c, QStringLiteral("Docs"), QStringLiteral("Key_ID"));
+    CascadeDeleteDocs(c, shared::dkkQueueCard);
 }
 
 // The claim card's delta holds claims (with SpIskState_ID) and their stages.
@@ -50,6 +51,7 @@ void Claim(TUpdateRecordContext& c, const THandlerRow&)
         if (!CheckNoChildObjects(c, 0))
             Abort();
         CascadeDelete(c, QStringLiteral("IskEtap"), QStringLiteral("Isk_ID"));
+        CascadeDeleteDocs(c, shared::dkkClaim);
         if (!CheckNoRefsEx(*c.Module, &c.DeltaDS, c.UpdateKind, QStringLiteral("UNachPlat"), QStringLiteral("Isk_ID"),
                 QStringLiteral("Нельзя удалить иск, так как он указан в начислениях/платежах в одном или нескольких договорах!"),
                 QStringLiteral("Arenda_ID"), -1, true))
@@ -60,6 +62,11 @@ void Claim(TUpdateRecordContext& c, const THandlerRow&)
         AuditRecord(c, claim ? QStringLiteral("Isk") : QStringLiteral("IskEtap"), false);
     }
     c.Applied = c.Applied || SetAuditFields(c);
+}
+
+void InspectionDocs(TUpdateRecordContext& c, const THandlerRow&)
+{
+    CascadeDeleteDocs(c, shared::dkkInspection);
 }
 
 void CascadeEtapBooks(TUpdateRecordContext& c, const THandlerRow&)
@@ -98,7 +105,8 @@ constexpr THandlerRow kRows[] = {
         .Table = "zkMain",
         .Caption = "Общие",
         .ChildKind = 0,
-        .Cascade = "zkEtap.zkMain_ID;zkObj.zkMain_ID;zkCrossOrg.zkMain_ID;Docs.Key_ID"},
+        .Cascade = "zkEtap.zkMain_ID;zkObj.zkMain_ID;zkCrossOrg.zkMain_ID",
+        .Before = InspectionDocs},
     {.Provider = "zkPlanProv",
         .Kind = hkObject,
         .Table = "zkPlan",

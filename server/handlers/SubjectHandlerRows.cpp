@@ -160,7 +160,7 @@ constexpr TRefCheck kDocsRefs[] = {
 constexpr const char* kDocsParams
     = "@UpdateKind=:kind;@ID;@Key_ID;@QADE_ID;@Ndoc;@DDoc;@EndDat;@OutNdoc;@NKar;@SpDocNapr_ID;@SpDocType_ID;@SpDocIst_ID;"
       "@Name;@Prim;@LastAccess;@Delo_ID;@User_ID=:user;@SpDocState_ID;@AddUser_ID=:user;@NReg;@DReg;@ItemNum;@Files_ID;"
-      "@SpDocsTemplate_ID;@ForArenda_ID";
+      "@SpDocsTemplate_ID;@ForArenda_ID;@KeyKind";
 
 constexpr THandlerRow kRows[] = {
     {.Provider = "UrFizProv",

@@ -9,6 +9,7 @@
 #include "server/services/DataServices.h"
 #include "server/services/UpdateInfo.h"
 #include "shared/OrmelQuery.h"
+#include "shared/catalogue/DocsKeyKind.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -506,11 +507,30 @@ void CascadeDeleteOf(TUpdateRecordContext& c, const QString& ATableName, const Q
         }
         break;
     }
-    Exec(dm, QStringLiteral("Delete From %1 Where %2 = :ID").arg(ATableName.trimmed(), AFieldName),
+    // a cascade of an object, subject or contract takes only their documents, not a claim's of that number
+    const bool docs = SameName(ATableName.trimmed(), "Docs") && SameName(AFieldName, "Key_ID");
+    Exec(dm,
+        QStringLiteral("Delete From %1 Where %2 = :ID").arg(ATableName.trimmed(), AFieldName)
+            + (docs ? QStringLiteral(" and KeyKind = %1").arg(shared::dkkShared) : QString()),
         {{"ID", AID, TFieldType::ftInteger}});
 }
 
 } // namespace
+
+bool CascadeDeleteDocs(TUpdateRecordContext& c, int AKeyKind)
+{
+    if (c.UpdateKind != db::ukDelete)
+        return true;
+    try {
+        Exec(ModuleOf(c), QStringLiteral("Delete From Docs Where Key_ID = :ID and KeyKind = :Kind"),
+            {{"ID", Variant(BlankToInt(DeltaID(c.DeltaDS))), TFieldType::ftInteger},
+                {"Kind", Variant(int32_t(AKeyKind)), TFieldType::ftInteger}});
+    } catch (const std::exception& e) {
+        throw EOrmelError(QStringLiteral("Ошибка каскадного удаления данных из подчиненных таблиц. Обратитесь к Администратору! ")
+            + kCRLF + QString::fromUtf8(e.what()));
+    }
+    return true;
+}
 
 QStringList CascadeChildReferences()
 {

@@ -62,6 +62,8 @@ int ChildExists(TDM& ADM, int32_t AID, int AKind);
 // On delete: removes the rows of ATableName whose AFieldName is the deleted record's ID, with the
 // grand-children some tables have first.
 bool CascadeDelete(TUpdateRecordContext& c, const QString& ATableName, const QString& AFieldName);
+// On delete: removes the documents of the deleted card of that kind (Docs.KeyKind).
+bool CascadeDeleteDocs(TUpdateRecordContext& c, int AKeyKind);
 // On delete: clears AFieldName of the rows of ATableName that name the deleted record, so that it can go.
 bool NullifyRefsOnDelete(TUpdateRecordContext& c, const QString& ATableName, const QString& AFieldName);
 // The "Table.Field" references of those grand-children (and the tables they hang on), for checks.

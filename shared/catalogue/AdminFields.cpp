@@ -491,6 +491,7 @@ constexpr TFieldRow kAllReestrCDSFields[] = {
 constexpr TFieldRow kDocCDS_Fields[] = {
     {"Id", ftInteger, 0, 0, 0, fkData, K},
     {"Key_ID", ftInteger, 0, 0, 0, fkData, 0},
+    {"KeyKind", ftSmallint, 0, 0, 0, fkData, 0},
     {"NDoc", ftString, 128, 0, 0, fkData, 0},
     {"DDoc", ftTimeStamp, 0, 0, 0, fkData, 0},
     {"SpDocType_ID", ftSmallint, 0, 0, 0, fkData, 0},
@@ -692,7 +693,7 @@ constexpr TDataSetRow kDataSets[] = {
     {"GMRSCDS", "GMRSProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
     {"UnivarsalStoredProc", "UnivarsalStoredProcProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
     {"FIASCustomQryCDS", "FIASCustomQryProv", nullptr, -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false},
-    {"DocCDS_", "DocsProv", "Main_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kDocCDS_Fields},
+    {"DocCDS_", "DocsProv", "Main_ID;KeyKind", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kDocCDS_Fields},
     {"_FDocsCDS", "_FDocsProv", "Formula_ID", 0, true, "FormulaDS", "FormulaCDS", "ID", "Formula_ID", nullptr, false, false, k_FDocsCDSFields},
     {"CreateDocsInLinkCDS_", "CreateDocsInLinkProv", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kCreateDocsInLinkCDS_Fields},
     {"ArhDocsOutLinkCDS_", "ArhDocsOutLinkProv", "Key_ID", -1, true, nullptr, nullptr, nullptr, nullptr, nullptr, false, false, kArhDocsOutLinkCDS_Fields},

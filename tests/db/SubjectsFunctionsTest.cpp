@@ -194,3 +194,21 @@ TEST_F(SubjectsFunctions, TheRecordKeepsItsMainAddressTextWhileTheSwitchIsOn)
     PgExec(Conn->get(), "delete from Adr where ID = 9911");
     EXPECT_EQ(V("select coalesce(nullif(FAdressMask, ''), '-') from UrFiz where ID = 9902"), "-");
 }
+
+TEST_F(SubjectsFunctions, DocumentsStoredBeforeTheirKindTakeTheKindOfTheOnlyCardTheirNumberNames)
+{
+    // 9301: a claim only; 9005: a queue card only; 9201: premises and a claim; 9701: nothing of the three
+    PgExec(Conn->get(), R"(insert into Isk (ID, SpIskState_ID) values (9301, 1), (9201, 1);
+         insert into Docs (ID, Key_ID, NDoc) values (9951, 9301, 'и'), (9952, 9005, 'о'), (9953, 9201, 'п'), (9954, 9701, 'к');)");
+    EXPECT_EQ(V("select core.GiveDocsTheirCardKind()"), "2");
+    EXPECT_EQ(V("select string_agg(ID || ':' || KeyKind, ' ' order by ID) from Docs where ID between 9951 and 9954"),
+        "9951:11 9952:12 9953:0 9954:0");
+    EXPECT_EQ(V("select core.GiveDocsTheirCardKind()"), "0") << "a second run moves nothing";
+    // the writer stores the kind it is given and keeps it on a change without one
+    const std::string add = V("select updDocs(1, 9955, 9301, null, 'и-2', null, null, null, null, null, null, null, null, null,"
+                              " null, null, 1, null, 1, null, null, null, null, null, null, 11)");
+    EXPECT_EQ(add, "9955");
+    V("select updDocs(2, 9955, 9301, null, 'и-3', null, null, null, null, null, null, null, null, null,"
+      " null, null, 1, null, 1, null, null, null, null, null, null)");
+    EXPECT_EQ(V("select NDoc || ':' || KeyKind from Docs where ID = 9955"), "и-3:11");
+}

@@ -8,5 +8,5 @@ Select d.*, t.CanDocsEdit as TCanEdit,
   Left Join SpDocNapr dn on dn.ID = d.SpDocNapr_ID
   Left Join SpDocIst di on di.ID = d.SpDocIst_ID
   Left Join SpHozVed hv on hv.ID = d.SpHozVed_ID
- Where (d.Key_ID = :Main_ID or d.Main_ID = :Main_ID)
+ Where (d.Key_ID = :Main_ID or d.Main_ID = :Main_ID) and d.KeyKind = coalesce(cast(:KeyKind as int), 0)
  Order By d.Linked, d.Key_ID, d.DDoc Desc

@@ -10,7 +10,9 @@
 #include "client/claims_queue_land/IskSpisForm.h"
 #include "client/claims_queue_land/IskSubjListForm.h"
 #include "client/claims_queue_land/QueueLandCards.h"
+#include "client/details/DocForm.h"
 #include "client/forms/DetailForms.h"
+#include "client/refbooks/SprForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/data/RefBookRows.h"
@@ -754,4 +756,133 @@ TEST_F(IskCardTest, AJudgeTakesItsCourtAndACourtOfAnotherJudgeClearsIt)
     // the demo stage is a warning notice: its box reads "Планируется иск"
     EXPECT_FALSE(etap->PlannedAppealCB->isHidden());
     EXPECT_EQ(qobject_cast<QCheckBox*>(etap->PlannedAppealCB->InnerWidget())->text(), QStringLiteral("Планируется иск"));
+}
+
+TEST_F(IskCardTest, AClaimsDocumentsAreItsOwnNotThoseOfTheQueueCardOfItsNumber)
+{
+    // claim 1 and queue card 1 share a number: each has documents of its own in the demo
+    ASSERT_EQ(Sql("select count(*) from Docs where Key_ID = 1 and KeyKind = 12"), "2");
+    TMainReestrPage* page = Claims(1);
+    ASSERT_NE(page, nullptr);
+    {
+        TIskCardFrm card;
+        ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+        card.show();
+        ASSERT_NE(card.DocsTab, nullptr);
+        EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.DocsTab)), QStringLiteral("Документы"));
+        card.PageControl->setCurrentWidget(card.DocsTab);
+        QApplication::processEvents();
+        auto* docs = ui::ChildOf<client::details::T_DocFrm>(*card.DocsTab);
+        ASSERT_NE(docs, nullptr) << "the page embeds the documents form";
+        docs->CDS_->SetFiltered(false);
+        EXPECT_EQ(Ids(*docs->CDS_), QStringLiteral("5202,5201"));
+        docs->ApplyFilter();
+
+        // a document added on the page is saved with the claim as a claim's
+        ASSERT_NO_THROW(card.EditBtnClick()) << Said().join(QStringLiteral("\n")).toStdString();
+        ASSERT_EQ(card.Mode(), 2);
+        ASSERT_NO_THROW(docs->AddBtnClick()) << Said().join(QStringLiteral("\n")).toStdString();
+        ASSERT_TRUE(docs->CDS_->State() == db::dsInsert || docs->CDS_->State() == db::dsEdit);
+        docs->CDS_->FieldByName(QStringLiteral("SpDocNapr_ID")).SetAsInteger(10);
+        docs->CDS_->FieldByName(QStringLiteral("NDoc")).SetAsString(QStringLiteral("ОП-9"));
+        docs->CDS_->FieldByName(QStringLiteral("DDoc")).SetAsDateTime(TDateTime(Day(2024, 6, 3)));
+        ASSERT_NO_THROW(docs->CDS_->Post()) << Said().join(QStringLiteral("\n")).toStdString();
+
+        // the stage's basis document is chosen among the claim's documents
+        client::claims::T_IskEtapCardFrm* etap = card.EtapFrm;
+        ASSERT_NE(etap, nullptr);
+        ASSERT_TRUE(etap->DocBtn->isEnabled());
+        EXPECT_EQ(etap->NDocDBEdit->Field()->AsString(), QStringLiteral("ПР-112"));
+        EXPECT_TRUE(etap->NDocDBEdit->ReadOnly());
+        QString offered;
+        OnModal<client::details::T_DocFrm>([&](client::details::T_DocFrm& w) {
+            offered = Ids(*w.CDS_);
+            if (w.CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(5202))))
+                w.ChooseBtnClick();
+            else
+                w.close();
+        });
+        ASSERT_NO_THROW(etap->DocBtn->click()) << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_FALSE(offered.contains(QStringLiteral("965001"))) << offered.toStdString();
+        EXPECT_EQ(card.Stages()->FieldByName(QStringLiteral("Docs_ID")).AsInteger(), 5202);
+        EXPECT_EQ(etap->NDocDBEdit->Field()->AsString(), QStringLiteral("ИЗ-57"));
+        ASSERT_NO_THROW(card.SaveBtnClick()) << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(Sql("select Key_ID || '|' || KeyKind from Docs where NDoc = 'ОП-9'"), "1|11");
+    EXPECT_EQ(Sql("select Docs_ID from IskEtap where ID = 1"), "5202");
+    EXPECT_EQ(Sql("select count(*) from Docs where Key_ID = 1 and KeyKind = 12"), "2") << "the queue card's stay its own";
+
+    // the queue card of the same number shows its own documents only
+    TMainReestrPage* queue = List(28, 1);
+    ASSERT_NE(queue, nullptr);
+    client::claims::TCMCCardFrm other;
+    ASSERT_TRUE(other.Init(queue->CDS, 28, 1, 1, false, nullptr));
+    other.show();
+    other.PageControl->setCurrentWidget(other.DocsTab);
+    QApplication::processEvents();
+    auto* theirs = ui::ChildOf<client::details::T_DocFrm>(*other.DocsTab);
+    ASSERT_NE(theirs, nullptr);
+    theirs->CDS_->SetFiltered(false);
+    EXPECT_EQ(Ids(*theirs->CDS_), QStringLiteral("965004,965001"));
+}
+
+TEST_F(IskCardTest, TheStageBooksFillTheStageAndTheJudgesAreThoseOfItsCourt)
+{
+    TMainReestrPage* page = Claims(1);
+    ASSERT_NE(page, nullptr);
+    TIskCardFrm card;
+    ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+    card.show();
+    client::claims::T_IskEtapCardFrm* etap = card.EtapFrm;
+    ASSERT_NE(etap, nullptr);
+    EXPECT_FALSE(etap->SudSprBtn->isEnabled()) << "a card being viewed offers no books";
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    db::TDataSet* stage = card.Stages();
+    for (QPushButton* b :
+        {etap->EtapSprBtn, etap->SudSprBtn, etap->SudFIOSprBtn, etap->ResolutionSprBtn, etap->SudResultSprBtn, etap->PrimSprBtn})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    // without a court every judge is offered
+    EXPECT_EQ(etap->JudgeList().size(), 3);
+
+    // the court chosen in its book: the judges are those of that court
+    struct TPick {
+        QPushButton* Button;
+        int ID;
+        QString Caption;
+    };
+    const TPick picks[] = {
+        {etap->SudSprBtn, 1, QStringLiteral("Классификатор судов")},
+        {etap->SudFIOSprBtn, 2, QStringLiteral("Судьи")},
+        {etap->SudResultSprBtn, 2, QStringLiteral("Шаблоны результатов судебных процессов")},
+        {etap->PrimSprBtn, 5202, QStringLiteral("Шаблоны примечаний претензионно-исковой деятельности")},
+    };
+    for (const TPick& p : picks) {
+        QString caption;
+        OnModal<client::refbooks::TSprFrm>([&](client::refbooks::TSprFrm& w) {
+            caption = w.windowTitle();
+            if (w.CDS && w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(p.ID))))
+                w.SelectRecord();
+            else
+                w.close();
+        });
+        p.Button->click();
+        EXPECT_EQ(caption, p.Caption);
+    }
+    EXPECT_EQ(stage->FieldByName(QStringLiteral("SpSud_ID")).AsInteger(), 1);
+    EXPECT_EQ(stage->FieldByName(QStringLiteral("SpSudFIO_ID")).AsInteger(), 2);
+    QStringList judges = etap->JudgeList();
+    judges.sort();
+    EXPECT_EQ(judges, (QStringList {QStringLiteral("Белоусов Андрей Петрович"), QStringLiteral("Кравцова Елена Викторовна")}));
+    EXPECT_EQ(stage->FieldByName(QStringLiteral("SudResult")).AsString(), QStringLiteral("В иске отказано"));
+    EXPECT_EQ(
+        stage->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("Ответчик уведомлен о дате судебного заседания"));
+    // the judge of another court takes the court, and the list follows it
+    etap->JudgeChosen(3);
+    EXPECT_EQ(stage->FieldByName(QStringLiteral("SpSud_ID")).AsInteger(), 2);
+    EXPECT_EQ(etap->JudgeList(), QStringList {QStringLiteral("Гущина Ольга Ивановна")});
+    card.SaveBtnClick();
+    EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select SpSud_ID || '|' || SudResult from IskEtap where ID = 1"), "2|В иске отказано");
 }

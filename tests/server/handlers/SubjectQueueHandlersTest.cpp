@@ -49,7 +49,7 @@ constexpr const char* kFixture = R"(
     insert into CitizensManyChildren (ID, UrFiz_ID, SpCMCKind_ID, NReestr)
       select 9000 + n, 9101, 9190, n from generate_series(1, 12) n;
     insert into CitizensManyChildren (ID, UrFiz_ID, SpCMCKind_ID, NReestr) values (9021, 9101, 9191, 5);
-    insert into Docs (ID, Key_ID, NDoc) values (9903, 9005, 'Заявление');
+    insert into Docs (ID, Key_ID, KeyKind, NDoc) values (9903, 9005, 12, 'Заявление');
     insert into aTable (ID, Name) values (9900, 'BuhTrans');
     insert into aField (ID, Table_ID, Name) values (9900, 9900, 'DelUser_ID'), (9901, 9900, 'DelDat'),
       (9902, 9900, 'SpUNPState_ID'), (9903, 9900, 'Summa');
@@ -327,7 +327,10 @@ TEST_F(SubjectQueueHandlersTest, ClaimsAndInspectionCards)
         insert into zkPrescript (ID, zkObj_ID) values (9441, 9421);
         insert into Pict (ID, Key_ID, zkObj_ID, FileName, FileExt) values (9451, 9421, 9421, 'a', '.jpg');
         insert into zkCrossOrg (ID, zkMain_ID) values (9461, 9401);
-        insert into Docs (ID, Key_ID, NDoc) values (9471, 9401, 'Акт');
+        insert into Docs (ID, Key_ID, KeyKind, NDoc) values (9471, 9401, 13, 'Акт');
+        -- documents of other cards with the same numbers
+        insert into Docs (ID, Key_ID, KeyKind, NDoc) values (9472, 9401, 0, 'Акт объекта'), (9473, 9301, 11, 'Претензия'),
+          (9474, 9301, 12, 'Заявление');
     )");
     auto claims = Open("IskProv_");
     Delete(*claims, 9301);
@@ -345,6 +348,13 @@ TEST_F(SubjectQueueHandlersTest, ClaimsAndInspectionCards)
                     " + (select count(*) from zkPrescript where ID = 9441) + (select count(*) from Pict where ID = 9451)"
                     " + (select count(*) from zkCrossOrg where ID = 9461) + (select count(*) from Docs where ID = 9471)"),
         "0");
+    // a deleted card takes its own documents only
+    EXPECT_EQ(Value("select string_agg(ID::text, ',' order by ID) from Docs where ID between 9472 and 9474"), "9472,9473,9474");
+    test::PgExec(Raw.get(), "delete from UNachPlat where Isk_ID = 9301");
+    claims->Refresh();
+    Delete(*claims, 9301);
+    EXPECT_EQ(Save(*claims).toStdString(), "");
+    EXPECT_EQ(Value("select string_agg(ID::text, ',' order by ID) from Docs where ID between 9472 and 9474"), "9472,9474");
 }
 
 TEST_F(SubjectQueueHandlersTest, ASavedFilterIsWrittenByItsOwnerOnly)
