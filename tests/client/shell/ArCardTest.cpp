@@ -2,6 +2,7 @@
 // a new and of a next contract; the years rule; and the card over the real server and demo database,
 // opened from the main window's lease register, edited, saved and opened again.
 #include "LeaseCardFixture.h"
+#include "client/leases/ArendaCardForm.h"
 #include "client/details/ComForm.h"
 #include "client/details/TimeSlicedForm.h"
 #include "client/foundation/DSUnit.h"
@@ -47,13 +48,16 @@ void WhenCardModal(std::function<void(TArCardFrm&)> AWith)
     timer->setInterval(20);
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, AWith] {
-        auto* w = dynamic_cast<TArCardFrm*>(QApplication::activeModalWidget());
+        // a main contract opens in its block card, the contract card embedded in it
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* block = dynamic_cast<ormel::client::leases::TContractBlockCardForm*>(modal);
+        auto* w = block ? block->ArCardFrm : dynamic_cast<TArCardFrm*>(modal);
         if (w || ++*tries > 500) {
             timer->stop();
             timer->deleteLater();
             if (w) {
                 AWith(*w);
-                w->close();
+                (block ? static_cast<QWidget*>(block) : w)->close();
             }
         }
     });

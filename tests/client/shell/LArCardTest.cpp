@@ -3,6 +3,7 @@
 // new agreement, the next contract on delimitation, the kind change and the delete order; and the
 // registers of a next contract.
 #include "LeaseCardFixture.h"
+#include "client/leases/ArendaCardForm.h"
 #include "client/details/LArKoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/leases/ArDetailForms.h"
@@ -45,13 +46,16 @@ void WhenLandCardModal(std::function<void(TLArCardFrm&)> AWith)
     timer->setInterval(20);
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, AWith] {
-        auto* w = dynamic_cast<TLArCardFrm*>(QApplication::activeModalWidget());
+        // a main contract opens in its block card, the contract card embedded in it
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* block = dynamic_cast<ormel::client::leases::TContractBlockCardForm*>(modal);
+        auto* w = block ? block->LArCardFrm : dynamic_cast<TLArCardFrm*>(modal);
         if (w || ++*tries > 500) {
             timer->stop();
             timer->deleteLater();
             if (w) {
                 AWith(*w);
-                w->close();
+                (block ? static_cast<QWidget*>(block) : w)->close();
             }
         }
     });

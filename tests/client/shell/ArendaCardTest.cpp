@@ -1,0 +1,281 @@
+// The contract block cards over a real ormhost on the demo database: the former school leased to two
+// entrepreneurs under two contracts of one group shows both contracts with their agreements, the embedded
+// card follows the tree; the group operations refuse when the caller's row has moved to another group
+// and leave the caller's row with the contract's new group; the contract list opens a main contract in
+// its block card, where a changed contract is saved and found again.
+#include "client/leases/ArendaCardForm.h"
+#include "MainWindowFixture.h"
+#include "client/forms/FieldValues.h"
+#include "client/foundation/OrmelClientDataSet.h"
+#include "client/leases/ArCardForm.h"
+#include "client/leases/ArSpisForm.h"
+#include "client/leases/LArCardForm.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/rights/Registers.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainWindows.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "ui/OrmelDBTreeList.h"
+
+#include <QAbstractItemModel>
+#include <QPushButton>
+
+using namespace ormel;
+using namespace ormel::client;
+using namespace ormel::test;
+using leases::TArendaCardFrm;
+using leases::TLArendaCardFrm;
+
+namespace {
+
+class ArendaCardTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InstallWindowHooks();
+        FMain = std::make_unique<TMain>(*FDM);
+    }
+    void TearDown() override
+    {
+        FLists.clear();
+        FMain.reset();
+        MainWindowBaseTest::TearDown();
+    }
+    std::string Value(const std::string& ASQL)
+    {
+        PgConn c = Db();
+        return PgValue(c.get(), ASQL);
+    }
+    // The caller's list: the register item's rows under the condition, as the contract list opens them.
+    db::TDataSet* List(const char* AWorkName, int AQueryKind, const QString& AWhere)
+    {
+        FLists.push_back(services::GetNewReestrDataSet(AQueryKind));
+        QString text;
+        services::TReestrFilterOptions options;
+        options.WhereSQL = AWhere;
+        EXPECT_TRUE(services::ApplyReestrMenuFilter(
+            services::GetReestrItemByWorkName(QString::fromLatin1(AWorkName)), FLists.back().get(), text, options));
+        return FLists.back().get();
+    }
+    int Item(const char* AWorkName) { return services::GetReestrItemByWorkName(QString::fromLatin1(AWorkName))->ID; }
+    // The outer row moved to another group behind the block's back.
+    static void MoveOuterRow(db::TDataSet* AOuter, int AGroup)
+    {
+        auto* c = dynamic_cast<db::TClientDataSet*>(AOuter);
+        c->SetLogChanges(false);
+        c->Edit();
+        c->FieldByName(QStringLiteral("Group_ID")).SetValue(Variant(int32_t(AGroup)));
+        c->Post();
+        c->SetLogChanges(true);
+    }
+    std::unique_ptr<TMain> FMain;
+    std::vector<std::unique_ptr<db::TDataSet>> FLists;
+};
+
+int ID(db::TDataSet* ADataSet)
+{
+    return forms::IntOf(ADataSet, "ID");
+}
+
+} // namespace
+
+TEST_F(ArendaCardTest, AGroupOfTwoContractsShowsBothWithTheirAgreementsAndTheCardFollowsTheTree)
+{
+    MessageLog messages;
+    db::TDataSet* outer = List("sArenda", 5, QStringLiteral("M.ID = 5703"));
+    ASSERT_EQ(outer->RecordCount(), 1);
+    TArendaCardFrm card;
+    ASSERT_TRUE(card.FirstInit(outer, Item("sArenda"), 1, true, nullptr));
+    ASSERT_NE(card.TreeCDS, nullptr);
+    EXPECT_EQ(card.TreeCDS->RecordCount(), 4);
+    // two contracts at the top by their start, each with its agreement below it
+    QAbstractItemModel& tree = *card.TreeDBGrid->model();
+    ASSERT_EQ(tree.rowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(tree.rowCount(tree.index(r, 0)), 1);
+    QList<int> byStart;
+    for (card.TreeCDS->First(); !card.TreeCDS->Eof(); card.TreeCDS->Next())
+        byStart << ID(card.TreeCDS);
+    EXPECT_EQ(byStart, (QList<int> {5701, 5703, 5702, 5704}));
+    ASSERT_TRUE(card.TreeCDS->Locate(QStringLiteral("ID"), Variant(int32_t(5703)))); // back where the walk began
+    // the block stands on the caller's contract, shown for viewing in the embedded card
+    card.show();
+    ASSERT_NE(card.ArCardFrm, nullptr);
+    EXPECT_EQ(ID(card.ArCardFrm->CDS), 5703);
+    EXPECT_EQ(card.Mode, 1);
+    EXPECT_FALSE(card.windowTitle().isEmpty());
+    EXPECT_TRUE(card.EditBtn->isEnabled());
+    EXPECT_FALSE(card.SaveBtn->isEnabled());
+    EXPECT_TRUE(card.AddDSBtn->isEnabled());
+    EXPECT_TRUE(card.OutGroupDogBtn->isEnabled());
+    EXPECT_FALSE(card.IsClosedLabel->isVisible());
+    // a move in the tree shows that document; an agreement offers neither an agreement nor a group move
+    ASSERT_TRUE(card.TreeCDS->Locate(QStringLiteral("ID"), Variant(int32_t(5704))));
+    EXPECT_EQ(ID(card.ArCardFrm->CDS), 5704);
+    EXPECT_EQ(card.ArCardFrm->Mode(), 1);
+    EXPECT_FALSE(card.AddDSBtn->isEnabled());
+    EXPECT_FALSE(card.InGroupDogBtn->isEnabled());
+    // "как..." copies contracts only
+    card.AddAsBtn->click();
+    EXPECT_EQ(card.Mode, 1);
+    // an agreement's "Добавить" prepares a document of the same contract
+    card.AddBtn->click();
+    EXPECT_EQ(card.Mode, 3);
+    EXPECT_EQ(card.NewMainID, 5703);
+    EXPECT_EQ(card.IsDopSogl, 1);
+    card.CancelBtn->click();
+    EXPECT_EQ(card.Mode, 1);
+    EXPECT_EQ(std::stoi(Value("select count(*) from Arenda where Group_ID = 5701")), 4);
+    if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+        card.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/ArendaCardFrm-group.png"));
+    card.close();
+}
+
+TEST_F(ArendaCardTest, TheGroupOperationsRefuseWhenTheCallersRowMovedAndLeavingGivesItTheNewGroup)
+{
+    MessageLog messages;
+    // the contract kind keeps no shares: joining is refused before anything else
+    db::TDataSet* outer = List("sArenda", 5, QStringLiteral("M.ID = 5701"));
+    {
+        TArendaCardFrm card;
+        ASSERT_TRUE(card.FirstInit(outer, Item("sArenda"), 1, true, nullptr));
+        card.show();
+        card.InGroupDogBtn->click();
+        ASSERT_EQ(Warnings.size(), 1);
+        EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("Для данного типа договора не активна опция работы с долями!")));
+        // the caller's row moved meanwhile: leaving is refused with the reopen message, nothing changes
+        MoveOuterRow(outer, 999);
+        card.OutGroupDogBtn->click();
+        ASSERT_EQ(Warnings.size(), 2);
+        EXPECT_EQ(Warnings[1],
+            QStringLiteral("В настоящий момент операция невозможна.\r\nЗакройте карточку, откройте ее снова и повторите операцию."));
+        EXPECT_EQ(Value("select Group_ID from Arenda where ID = 5701"), "5701");
+        MoveOuterRow(outer, 5701);
+        card.close();
+    }
+    {
+        // leaving: the contract and its agreement get a group of their own, the caller's row carries it
+        TArendaCardFrm card;
+        ASSERT_TRUE(card.FirstInit(outer, Item("sArenda"), 1, true, nullptr));
+        card.show();
+        card.OutGroupDogBtn->click();
+        EXPECT_EQ(Warnings.size(), 2);
+        const std::string group = Value("select Group_ID from Arenda where ID = 5701");
+        EXPECT_NE(group, "5701");
+        EXPECT_EQ(Value("select Group_ID from Arenda where ID = 5702"), group);
+        EXPECT_EQ(Value("select Group_ID from Arenda where ID = 5703"), "5701");
+        EXPECT_EQ(card.TreeCDS->RecordCount(), 2); // the old group: the other contract and its agreement
+        card.close();
+        EXPECT_EQ(ID(outer), 5701);
+        EXPECT_EQ(std::to_string(forms::IntOf(outer, "Group_ID")), group);
+    }
+}
+
+TEST_F(ArendaCardTest, TheLandBlockRefusesToJoinWhenTheCallersRowMoved)
+{
+    db::TDataSet* outer = List("sLArenda", 8, QStringLiteral("M.ID = 700005701"));
+    ASSERT_EQ(outer->RecordCount(), 1);
+    MessageLog messages;
+    TLArendaCardFrm card;
+    ASSERT_TRUE(card.FirstInit(outer, Item("sLArenda"), 1, true));
+    ASSERT_NE(card.LArCardFrm, nullptr);
+    EXPECT_EQ(card.TreeCDS->RecordCount(), 3);
+    EXPECT_EQ(card.TreeDBGrid->model()->rowCount(), 2);
+    card.show();
+    EXPECT_EQ(ID(card.LArCardFrm->CDS), 700005701);
+    MoveOuterRow(outer, 999);
+    card.InGroupDogBtn->click();
+    ASSERT_EQ(Warnings.size(), 1);
+    EXPECT_EQ(Warnings[0],
+        QStringLiteral("В настоящий момент операция невозможна.\r\nЗакройте карточку, откройте ее снова и повторите операцию."));
+    MoveOuterRow(outer, 700005701);
+    card.close();
+}
+
+TEST_F(ArendaCardTest, TheContractListOpensAMainContractInItsBlockWhereAChangeIsSavedAndFoundAgain)
+{
+    MessageLog messages;
+    QList<int> treeRows;
+    QString prim;
+    bool saved = false;
+    StepInModal<leases::TArSpisFrm>([&](leases::TArSpisFrm& list) {
+        StepInModal<TArendaCardFrm>([&](TArendaCardFrm& block) {
+            for (block.TreeCDS->First(); !block.TreeCDS->Eof(); block.TreeCDS->Next())
+                treeRows << ID(block.TreeCDS);
+            ASSERT_TRUE(block.TreeCDS->Locate(QStringLiteral("ID"), Variant(int32_t(5701))));
+            block.EditBtn->click();
+            ASSERT_EQ(block.Mode, 2);
+            forms::PutValue(block.ArCardFrm->CDS, "Prim", QStringLiteral("Первый этаж здания под учебный центр и библиотеку"));
+            block.SaveBtn->click();
+            saved = block.Mode == 1;
+            block.close();
+        });
+        list.CardBtn->click();
+        prim = forms::TextOf(list.CDS, "Prim");
+        list.close();
+    });
+    services::ShowArSpis(services::GetReestrItemByWorkName(QStringLiteral("sArenda")), 0, false, QStringLiteral("M.ID=5701"),
+        QStringLiteral("Код=5701"));
+    EXPECT_EQ(treeRows, (QList<int> {5701, 5703, 5702, 5704}));
+    EXPECT_TRUE(saved) << Errors.join(QStringLiteral(" | ")).toStdString() << Warnings.join(QStringLiteral(" | ")).toStdString()
+                       << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Value("select Prim from Arenda where ID = 5701"), "Первый этаж здания под учебный центр и библиотеку");
+    // the caller's row follows the saved contract
+    EXPECT_EQ(prim, QStringLiteral("Первый этаж здания под учебный центр и библиотеку"));
+}
+
+// The block's operation buttons by mode, closing, lock and the document's place in the contract.
+TEST(BlockCardStates, TheOperationsFollowTheModeTheClosingTheLockAndTheDocument)
+{
+    struct TCase {
+        const char* Name;
+        bool Land;
+        int Mode;
+        bool Closed, Locked, Agreement;
+        // AddDS, AddNext, AddGroupDog, InGroupDog, OutGroupDog, AddNextGroup, closing operation
+        bool AddDS, AddNext, AddGroup, InGroup, OutGroup, NextGroup;
+        int ClosedOper;
+    };
+    const TCase cases[] = {
+        {"an open contract viewed", false, 1, false, false, false, true, true, true, true, true, true, 141},
+        {"in edit no group moves", false, 2, false, false, false, true, true, true, false, false, false, 141},
+        {"a closed contract", false, 1, true, false, false, false, false, false, false, false, false, 142},
+        {"a locked contract takes no agreement", false, 1, false, true, false, false, true, true, true, true, true, 141},
+        {"an agreement", false, 1, false, false, true, false, false, false, false, false, false, 141},
+        {"a closed land contract is still re-issued", true, 1, true, false, false, false, true, true, false, false, false, 142},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        leases::TBlockStateInput in;
+        in.Land = c.Land;
+        in.Mode = c.Mode;
+        in.Closed = c.Closed;
+        in.Locked = c.Locked;
+        in.HasParent = c.Agreement;
+        in.CardAddEnabled = true;
+        in.Right = [](int) { return true; };
+        in.DopSoglRight = [] { return true; };
+        in.AddPredRight = [] { return true; };
+        const leases::TBlockStates s = leases::ComputeBlockStates(in);
+        EXPECT_EQ(s.AddDS, c.AddDS);
+        EXPECT_EQ(s.AddNext, c.AddNext);
+        EXPECT_EQ(s.AddGroupDog, c.AddGroup);
+        EXPECT_EQ(s.InGroupDog, c.InGroup);
+        EXPECT_EQ(s.OutGroupDog, c.OutGroup);
+        EXPECT_EQ(s.AddNextGroup, c.NextGroup);
+        EXPECT_EQ(s.ClosedOper, c.ClosedOper);
+        EXPECT_EQ(s.ClosedShown, c.Closed);
+    }
+    // without the group right nothing moves into or out of a group
+    leases::TBlockStateInput in;
+    in.Right = [](int AOper) { return AOper != 36 && AOper != 37; };
+    const leases::TBlockStates s = leases::ComputeBlockStates(in);
+    EXPECT_FALSE(s.InGroupDog || s.OutGroupDog || s.AddGroupDog || s.AddNextGroup);
+    EXPECT_TRUE(s.AddNext && s.AddDS);
+}
