@@ -96,7 +96,7 @@ bool AskContinue(const QString& AText)
 }
 
 // Appends a copy of each row of AFrom to ATo under a new key of AGenerator, with AKeys set; the rows'
-// own keys are not copied. Both keep their current row.
+// own keys are not copied. The source keeps its current row.
 void CopyRows(db::TDataSet* AFrom, db::TDataSet* ATo, const QString& AGenerator,
     std::initializer_list<std::pair<const char*, Variant>> AKeys)
 {
