@@ -984,6 +984,9 @@ void TArCardFrm::AfterInit()
         CreateAuctionTab(false);
     } else
         CreateCurrentPage();
+    if (FirstInit())
+        RefreshDogNumColor();
+    RefreshCreditPanel();
 }
 
 namespace {
@@ -2099,6 +2102,7 @@ void TArCardFrm::SetUNPThremeToDog(int SchemeID)
         EditRow(CDS);
         Put(CDS, "SpUNPThreme_ID", scheme != 0 ? Variant(int32_t(scheme)) : Variant::Null());
     }
+    RefreshCreditPanel();
 }
 
 void TArCardFrm::AddUNPThremeRow(int SchemeID)
@@ -2154,6 +2158,7 @@ void TArCardFrm::actUNPThreme()
             {"MainCDS", CDS}, {"Mode", Mode()}, {"Reestr", Reestr()}, {"UNPReestr", UNPReestr}});
     // whatever was confirmed, the contract carries the scheme that starts last
     services::SetArCurUNPThreme(CDS, schemes, UNPThremeDBLEdit, Mode());
+    RefreshCreditPanel();
 }
 
 namespace {

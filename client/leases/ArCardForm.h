@@ -10,6 +10,7 @@
 #include "client/services/core/SprCommonRecord.h"
 #include "core/DateTime.h"
 
+#include <QColor>
 #include <QStringList>
 #include <vector>
 
@@ -98,6 +99,13 @@ public:
     bool HasCategoryNumber();
     bool IsWithoutMoneyDog();
     void SetNeedDeleteNumber(bool AValue); // the number shown struck out while it is to be released
+    // The number editors take the colour of the contract's claims (DogNumColor: the edit colour when
+    // no claim names it).
+    void RefreshDogNumColor();
+    QColor DogNumColor;
+    // The instalment button shows for a credit scheme of a main contract; its "Tag" property holds the
+    // credit flag.
+    void RefreshCreditPanel();
     void SetBMSumPeriod(TDateTime ADate);
     void SetUNPThremeToDog(int SchemeID); // 0: the scheme the editor shows
     // A scheme row of the card's document from today on, shown as the current scheme.

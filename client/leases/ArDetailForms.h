@@ -74,6 +74,8 @@ public:
     bool AddRow();
     void DelBtnClick();
     virtual void RefreshControls();
+    // The card's row follows the rows (main object, main subject).
+    virtual void MirrorToCard() = 0;
 
 protected:
     virtual const char* DataSetName() const = 0;
@@ -86,8 +88,6 @@ protected:
     virtual bool CopiedWithContract() const { return true; }
     void CopyRowsOf(int AOldKeyID);
     virtual void FillNewRow() = 0;
-    // The card's row follows the rows (main object, main subject).
-    virtual void MirrorToCard() = 0;
     virtual bool OwnRow() const; // the current row belongs to the card's document
 
     QString FTable, FGenerator;

@@ -1,17 +1,25 @@
 #include "client/leases/LArCardForm.h"
+#include "client/leases/ArDetailForms.h"
+#include "client/leases/AuctionForm.h"
 #include "client/leases/LandOperations.h"
 
 #include "client/forms/FieldValues.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/foundation/DSUnit.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/exports/OutsideLibraries.h"
+#include "client/services/exports/ReportsWindow.h"
 #include "client/services/leases/ContractRules.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/money/PaymentRegisters.h"
+#include "client/services/money/RentCalls.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
@@ -85,6 +93,42 @@ bool AskContinue(const QString& AText)
     return ui::MessageDlgButtons(AText, ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2,
                QStringLiteral("Предупреждение"))
         == 1;
+}
+
+// Appends a copy of each row of AFrom to ATo under a new key of AGenerator, with AKeys set; the rows'
+// own keys are not copied. The source keeps its current row.
+void CopyRows(db::TDataSet* AFrom, db::TDataSet* ATo, const QString& AGenerator,
+    std::initializer_list<std::pair<const char*, Variant>> AKeys)
+{
+    if (!AFrom || !ATo || !AFrom->Active() || !ATo->Active() || AFrom->IsEmpty())
+        return;
+    QString except = QStringLiteral("LASTACCESS");
+    for (const auto& k : AKeys)
+        except += QLatin1Char(',') + QString::fromLatin1(k.first).toUpper();
+    if (ATo->State() == db::dsEdit || ATo->State() == db::dsInsert)
+        ATo->Post();
+    AFrom->DisableControls();
+    ATo->DisableControls();
+    struct TEnable {
+        db::TDataSet *From, *To;
+        ~TEnable()
+        {
+            To->EnableControls();
+            From->EnableControls();
+        }
+    } enable {AFrom, ATo};
+    services::TDataSetWalk walkFrom(AFrom);
+    for (AFrom->First(); !AFrom->Eof(); AFrom->Next()) {
+        const int id = services::GetGenValue(AGenerator, true);
+        if (id == 0)
+            break;
+        ATo->Append();
+        ATo->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+        for (const auto& [field, value] : AKeys)
+            Put(ATo, field, value);
+        services::CopyRecordFields(AFrom, ATo, false, false, false, false, except);
+        ATo->Post();
+    }
 }
 
 // The fields a next contract on delimitation does not take from the one it replaces.
@@ -253,6 +297,14 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
     OperationPopupMenu = new QMenu(this);
     OperationPopupMenu->setObjectName(QStringLiteral("OperationPopupMenu"));
     ZEREVMenu = OperationPopupMenu->addMenu(QStringLiteral("VADAZ"));
+    UnloadDocItem = ZEREVMenu->addAction(QStringLiteral("Выгрузить документ"), this, [this] {
+        try {
+            UnloadZEREVDocument();
+        } catch (const std::exception& e) {
+            ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+        }
+    });
+    UnloadDocItem->setObjectName(QStringLiteral("UnloadDocItem"));
     OpenDocItem = ZEREVMenu->addAction(QStringLiteral("Открыть документ"), this, [this] {
         try {
             OpenZEREVDocument();
@@ -503,6 +555,9 @@ void TLArCardFrm::AfterInit()
     TArCardFrm::AfterInit();
     const bool agreement = IntOf(CDS, "IsDopSogl") == 1;
     if (first) {
+        // a sale or a lease of a plot may have been made from a property-lease contract
+        if (LinkedArendaID == 0 && In(Reestr(), {169, 178, 179, 184, 189}) && services::HasServices())
+            LinkedArendaID = services::GetLinkedArendaID(IntOf(CDS, "ID"));
         AutoProlongCB->setVisible(Const(QStringLiteral("LAutoProlongVisible"), "N"));
         DogRegPanel->setVisible(Const(QStringLiteral("ShowLArRegInfo"), "Y"));
         UstRegPanel->setVisible(true);
@@ -717,6 +772,7 @@ void TLArCardFrm::RefreshOperationMenu()
     const bool sent = row && !TextOf(CDS, "QADE_ID").isEmpty();
     // the exchange with the document system is on where its folder is set
     ZEREVMenu->menuAction()->setVisible(services::HasServices() && !services::CheckSettings().ZEREVExchangeDirectory.isEmpty());
+    UnloadDocItem->setEnabled(row && Mode() != 7);
     OpenDocItem->setEnabled(row);
     SyncItem->setEnabled(row && Mode() != 7);
     DelZEREVItem->setEnabled(sent && Mode() != 7);
@@ -727,6 +783,57 @@ void TLArCardFrm::RefreshOperationMenu()
 void TLArCardFrm::OpenZEREVDocument()
 {
     OpenContractDocument(CDS);
+}
+
+void TLArCardFrm::UnloadZEREVDocument()
+{
+    if (!TextOf(CDS, "QADE_ID").isEmpty()) {
+        const int answer = ui::MessageDlgButtons(QStringLiteral("Выгрузка документа уже была произведена!\r\nОткрыть документ?"),
+            ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Выгрузить заново")}, 1,
+            QStringLiteral("Подтверждение"));
+        if (answer == 1)
+            OpenZEREVDocument();
+        if (answer != 3)
+            return;
+    }
+    if (IsChangeCard()
+        && (ui::MessageDlgButtons(QStringLiteral("Для выгрузки документа необходимо сохранить текущие изменения!\r\nВыполнить "
+                                                 "сохранение произведенных изменений?"),
+                ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2, QStringLiteral("Подтверждение"))
+                != 1
+            || !Save(false, false)))
+        return;
+    FillCardReportVariables();
+    services::OpenReportsWindow(
+        false, 170, CDS, QStringLiteral("ID"), false, false, true, services::HasOtherSignedDogInGroup(CDS));
+}
+
+void TLArCardFrm::FillCardReportVariables()
+{
+    services::TReportVariableList& vars = services::CardReportVariables();
+    services::ClearReportVariables(vars);
+    static const std::pair<const char*, const char*> kDetails[] = {{"Com", "Com"}, {"Dates", "Dates"}, {"Checks", "Checks"},
+        {"Classification", "Classification"}, {"Docs", "Docs"}, {"ArSubj", "ArSubj"}, {"Servitude", "ArServitude"},
+        {"ArObj", "ArObj"}, {"ArObjFrom", "ArObjFrom"}, {"LArSum", "ArSum"}, {"UNachPlat", "UNachPlat"}, {"Auction", "Auction"}};
+    auto put = [&vars](const char* APrefix, db::TDataSet* ARows) {
+        services::SetCardReportVariable(vars, ARows && ARows->Active() && !ARows->IsEmpty() ? ARows : nullptr,
+            QString::fromLatin1(APrefix), QStringLiteral("ID"), Variant(int32_t(0)));
+    };
+    for (const auto& [prefix, alias] : kDetails)
+        put(prefix, DetailDataSet(QString::fromLatin1(alias)));
+    auto* auction = dynamic_cast<T_AuctionFrm*>(SubForm(QStringLiteral("Auction")));
+    put("AuctionBidder", auction ? auction->BidderCDS : nullptr);
+}
+
+void TLArCardFrm::PrintBtnClick()
+{
+    if (!PrintBtn || PrintBtn->isHidden() || !PrintBtn->isEnabled() || IsDataSetEmpty(CDS))
+        return;
+    FillCardReportVariables();
+    services::OpenReportsWindow(
+        false, services::GetDataSetReestrID(CDS, Reestr()), CDS, QStringLiteral("ID"), false, false, false, false);
+    // the documents a report made show at once
+    CreateDocTab(true);
 }
 
 void TLArCardFrm::SyncZEREVCard()
@@ -758,6 +865,37 @@ void TLArCardFrm::ShowOnCadastralMap()
         if (const QStringList l = ContractLandCadNums({IntOf(CDS, "ID")}); !l.isEmpty())
             num = l.front();
     CadastralMap().Open(num);
+}
+
+void TLArCardFrm::CopyFromArCard(services::ICard& AArCard)
+{
+    services::THourGlass hg;
+    try {
+        db::TDataSet* from = AArCard.CDS();
+        if (!from || !from->Active() || from->IsEmpty())
+            return;
+        EditRow(CDS);
+        for (const char* f : {"DogNum", "DogDat", "UstRegNum", "UstRegDat", "BegDat", "DeliveryDat", "Osob", "EndReason", "Prim"})
+            if (const db::TField* value = from->FindField(QString::fromLatin1(f)))
+                Put(CDS, f, value->Value());
+        const Variant id = CDS->FieldByName(QStringLiteral("ID")).Value();
+        CreateArSubjTab(false);
+        CopyRows(AArCard.Detail(QStringLiteral("ArSubj")), DetailDataSet(QStringLiteral("ArSubj")), QStringLiteral("ArSubj"),
+            {{"Key_ID", Variant(int32_t(services::GetArDogID(CDS)))}, {"Arenda_ID", id},
+                {"DogNum", CDS->FieldByName(QStringLiteral("DogNum")).Value()},
+                {"DogDat", CDS->FieldByName(QStringLiteral("DogDat")).Value()}});
+        // the card's tenant follows its new subjects
+        if (auto* subjects = dynamic_cast<TArDetailForm*>(SubForm(QStringLiteral("ArSubj"))))
+            subjects->MirrorToCard();
+        CreateDocTab(false);
+        CopyRows(AArCard.Detail(QStringLiteral("Docs")), DetailDataSet(QStringLiteral("Docs")), QStringLiteral("Docs"),
+            {{"Key_ID", id}});
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EOrmelError(
+            QStringLiteral("Ошибка при копировании данных из договора имущества!\r\n") + QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace ormel::client::leases

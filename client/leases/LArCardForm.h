@@ -5,6 +5,7 @@
 // next contract on the delimitation of land ownership and the land kinds' rules.
 #include "client/leases/ArCardForm.h"
 
+#include "client/services/core/CardInterfaces.h"
 #include "core/DateTime.h"
 
 class QMenu;
@@ -47,10 +48,20 @@ public:
     // The operations menu: the contract's document in the outside document system, the plots to the
     // GIS, the plot on the public cadastral map.
     void OpenZEREVDocument(); // raises for a contract never sent
+    // The contract's document prepared for the outside document system by its report (register 170).
+    void UnloadZEREVDocument();
     void SyncZEREVCard();
     void ExportToGis();
     void ShowOnCadastralMap();
     void RefreshOperationMenu();
+
+    // A new land contract takes over a property-lease contract: its number, dates and notes, and its
+    // subjects and documents as rows of its own under new keys. Raises with the cause on a failure;
+    // what was copied before it stays.
+    void CopyFromArCard(services::ICard& AArCard);
+    // The reports' variables "CR_<detail>_ID": the current row of each detail, 0 without one.
+    void FillCardReportVariables();
+    void PrintBtnClick() override;
 
     bool AddNextM = false, AddPred = false, IsManualSum = false;
     bool FSwitchedTo168 = false;
@@ -64,7 +75,7 @@ public:
     QWidget *DogRegPanel = nullptr, *NachPerPanel = nullptr;
     QLabel *BegDatLabel = nullptr, *EndDatLabel = nullptr;
     QMenu* ZEREVMenu = nullptr;
-    QAction *OpenDocItem = nullptr, *SyncItem = nullptr, *DelZEREVItem = nullptr, *ArcView1 = nullptr,
+    QAction *UnloadDocItem = nullptr, *OpenDocItem = nullptr, *SyncItem = nullptr, *DelZEREVItem = nullptr, *ArcView1 = nullptr,
             *RosReestrMapItem = nullptr;
 
 protected:

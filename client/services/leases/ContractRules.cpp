@@ -11,6 +11,7 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/money/RentCalls.h"
@@ -794,6 +795,37 @@ void ExtendDogPlanEndDat(db::TDataSet* AContract)
         dogPlan.SetValue(plan.Value());
     } catch (const std::exception&) {
     }
+}
+
+int GetLinkedArendaID(int ALArendaID)
+{
+    if (ALArendaID == 0)
+        return 0;
+    return GetSQLInt(QStringLiteral("Select Max(ID) From Arenda Where LArenda_ID = :L"),
+        {{QStringLiteral("L"), Variant(int32_t(ALArendaID))}});
+}
+
+bool HasOtherSignedDogInGroup(db::TDataSet* AContracts)
+{
+    if (IsDataSetEmpty(AContracts) || RowInt(AContracts, "IsDopSogl") == 1)
+        return false;
+    const Variant id = AContracts->FieldByName(QStringLiteral("ID")).Value();
+    const int group = RowInt(AContracts, "Group_ID");
+    bool found = false;
+    AContracts->DisableControls();
+    try {
+        for (AContracts->First(); !AContracts->Eof() && !found; AContracts->Next())
+            found = AContracts->FieldByName(QStringLiteral("ID")).Value() != id && RowInt(AContracts, "Group_ID") == group
+                && RowInt(AContracts, "IsDopSogl") == 0 && !RowIsNull(AContracts, "DeliveryDat");
+    } catch (...) {
+        AContracts->EnableControls();
+        throw;
+    }
+    const bool back = AContracts->Locate(QStringLiteral("ID"), id);
+    AContracts->EnableControls();
+    if (!back)
+        throw EOrmelError(QStringLiteral("Не удалось спозиционироваться на текущем договоре в группе."));
+    return found;
 }
 
 void GetLatestLArDescriptAndType(db::TDataSet* AContract, QString& ADescript, int& ASpLArTypeID)

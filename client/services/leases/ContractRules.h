@@ -89,6 +89,11 @@ bool WarnNachAfterDat(int AUNPReestr, int AArendaID, TDateTime ADat);
 bool ObjExistsOnServer(int AID);
 // PlanEndDat into DogPlanEndDat when that is empty or earlier.
 void ExtendDogPlanEndDat(db::TDataSet* AContract);
+// The newest property-lease contract made for the land contract ALArendaID (its LArenda_ID); 0 when none.
+int GetLinkedArendaID(int ALArendaID);
+// Whether another main contract of the current row's block (its Group_ID among the rows) is signed;
+// False for an agreement. The current row stays current.
+bool HasOtherSignedDogInGroup(db::TDataSet* AContracts);
 // The latest description and land-use type over the current rows of a land-lease contract.
 void GetLatestLArDescriptAndType(db::TDataSet* AContract, QString& ADescript, int& ASpLArTypeID);
 bool ArchiveDogOnFactEndDat(db::TDataSet* AContract);

@@ -6,13 +6,19 @@
 #include "client/leases/ArendaCardForm.h"
 #include "client/details/LArKoefForm.h"
 #include "client/forms/CardForm.h"
+#include "client/leases/ArCardAdapter.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/AuctionForm.h"
 #include "client/leases/LArCardForm.h"
 #include "client/leases/LArDetailForms.h"
 #include "client/leases/LandOperations.h"
+#include "client/services/core/ServiceUtils.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/Dbf.h"
 #include "client/services/exports/OutsideLibraries.h"
+#include "client/services/leases/ContractRules.h"
+#include "client/services/rights/ReestrFilter.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -22,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -727,4 +734,178 @@ TEST_F(LArCardTest, TheFurtherPagesShowTheLandContractsRowsAndSaveAChange)
     db::TDataSet* com = card.DetailDataSet(QStringLiteral("Com"));
     ASSERT_NE(com, nullptr);
     EXPECT_EQ(com->FieldByName(QStringLiteral("Result")).AsString(), QStringLiteral("Согласовать на 5 лет"));
+}
+
+// A land contract made from a property lease, on an empty working copy of the land contracts as the
+// block card gets it: the lease's number, dates and notes, its two subjects and three documents as rows
+// of the land contract under new keys, the lease's own rows left as they were.
+TEST_F(LArCardTest, ANewLandContractTakesOverAPropertyLeaseWithItsSubjectsAndDocuments)
+{
+    // the lease's three documents are the demo's
+    Sql("update Arenda set UstRegNum = '66-01/2024-118', UstRegDat = '2024-01-25', Osob = 'Без права субаренды' where ID = 6; "
+        "select 1");
+    TMain main(*FDM);
+    TMainReestrPage* leases = LeaseList(main, 6);
+    ASSERT_NE(leases, nullptr);
+    MessageLog messages;
+    client::leases::TArCardFrm lease;
+    ASSERT_TRUE(Open(lease, leases, 1));
+    lease.show();
+    client::leases::TArCardAdapter source(lease);
+
+    auto contracts = std::make_unique<client::TOrmelClientDataSet>();
+    ASSERT_TRUE(client::services::CloneClientDataSet(
+        3, &client::services::Services().DataSets().ClientDataSet(QStringLiteral("LArendaCDS")), contracts.get(), true, false));
+    if (db::TParam* p = contracts->Params().FindParam(QStringLiteral("Parent")))
+        p->SetValue(Variant(int32_t(1)));
+    QString filter;
+    ASSERT_TRUE(client::services::ApplyRegisterFilter(157, contracts.get(), QStringLiteral("1=0"), filter));
+    int id = 0;
+    {
+        TLArCardFrm land;
+        ASSERT_TRUE(
+            land.Init(contracts.get(), contracts.get(), 157, 11, 3, true, true, 0, 0, 0, false, false, false, false, false));
+        land.show();
+        id = land.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+        land.CopyFromArCard(source);
+        // the officer picks the land contract's accrual scheme
+        land.AddUNPThremeRow(2);
+        land.SetUNPThremeToDog(2);
+        EXPECT_EQ(Text(land.CDS, "DogNum"), QStringLiteral("130/2024-009"));
+        EXPECT_EQ(Text(land.CDS, "ArID"), QStringLiteral("305")) << "the main tenant of the lease";
+        land.ShowPage(QStringLiteral("ArSubjTab"));
+        land.ShowPage(QStringLiteral("DocTab"));
+        EXPECT_EQ(land.DetailDataSet(QStringLiteral("ArSubj"))->RecordCount(), 2);
+        EXPECT_EQ(land.DetailDataSet(QStringLiteral("Docs"))->RecordCount(), 3);
+        land.Press(land.SaveBtn);
+        EXPECT_FALSE(land.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    client::services::FreeCDS(contracts);
+    ASSERT_NE(id, 0);
+    const std::string key = std::to_string(id);
+    EXPECT_EQ(Sql("select DogNum || '|' || to_char(DogDat, 'YYYY-MM-DD') || '|' || to_char(BegDat, 'YYYY-MM-DD') || '|' || "
+                  "UstRegNum || '|' || to_char(UstRegDat, 'YYYY-MM-DD') || '|' || Osob || '|' || Prim from LArenda where ID = "
+                  + key),
+        "130/2024-009|2024-01-01|2024-01-01|66-01/2024-118|2024-01-25|Без права субаренды|Заключён вместо договора 130/2019-031");
+    EXPECT_EQ(Sql("select string_agg(Subj_ID || ':' || SpSubjType_ID || ':' || Arenda_ID, ',' order by Subj_ID) from ArSubj "
+                  "where Key_ID = "
+                  + key),
+        "304:10:" + key + ",305:1:" + key);
+    EXPECT_EQ(Sql("select count(*) from ArSubj where Key_ID = " + key + " and ID in (6, 7)"), "0") << "new keys";
+    EXPECT_EQ(Sql("select string_agg(NDoc, ',' order by NDoc) from Docs where Key_ID = " + key), "1204-р,17,б/н");
+    EXPECT_EQ(Sql("select count(*) from Docs where Key_ID = " + key + " and ID between 5800 and 5802"), "0") << "new keys";
+    EXPECT_EQ(
+        Sql("select count(*) from Docs where Key_ID = 6") + "|" + Sql("select count(*) from ArSubj where Key_ID = 6"), "3|2")
+        << "the lease keeps its own rows";
+}
+
+// The number editor takes the colour of the contract's claims: a claim in state 2 whose latest stage
+// is the claim stage, one without that stage, none.
+TEST_F(LArCardTest, TheNumberEditorTakesTheColourOfTheContractsClaims)
+{
+    Sql("insert into Isk (ID, Name, SpIskState_ID, Arenda_ID) values (5800, 'О взыскании задолженности по арендной плате', 2, "
+        "700000002); insert into IskEtap (ID, Isk_ID, SpIskEtap_ID, BegDat) values (5800, 5800, 2, '2024-03-01'); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 1));
+        EXPECT_EQ(card.DogNumColor, QColor(0x88, 0xC4, 0xFF)) << "the claim is at its claim stage";
+        EXPECT_EQ(card.DogNumDbEdit->property("IskColor").value<QColor>(), card.DogNumColor);
+    }
+    Sql("delete from IskEtap where ID = 5800; select 1");
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 1));
+        EXPECT_EQ(card.DogNumColor, QColor(0xFD, 0xAA, 0xB9));
+    }
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    EXPECT_EQ(card.DogNumColor, QColor(Qt::white)) << "no claim: the edit colour";
+    EXPECT_FALSE(card.DogNumDbEdit->property("IskColor").isValid());
+}
+
+// The instalment button shows for a credit scheme only.
+TEST_F(LArCardTest, TheInstalmentButtonShowsForACreditScheme)
+{
+    Sql("update SpUNPThreme set IsCredit = 'y' where ID = 2; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 1));
+        EXPECT_FALSE(card.CreditPayParamsBtn->isHidden());
+        EXPECT_EQ(card.CreditPayParamsBtn->property("Tag").toInt(), 1);
+    }
+    Sql("update SpUNPThreme set IsCredit = 'N' where ID = 2; select 1");
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    EXPECT_TRUE(card.CreditPayParamsBtn->isHidden());
+    EXPECT_EQ(card.CreditPayParamsBtn->property("Tag").toInt(), 0);
+}
+
+// The reports get the current row of each detail the card has made, 0 for the others.
+TEST_F(LArCardTest, TheReportsGetTheCurrentRowsOfTheCardsDetails)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    card.show();
+    card.ShowPage(QStringLiteral("DocTab"));
+    card.ShowPage(QStringLiteral("ComTab"));
+    db::TDataSet* docs = card.DetailDataSet(QStringLiteral("Docs"));
+    ASSERT_NE(docs, nullptr);
+    ASSERT_TRUE(docs->Locate(QStringLiteral("ID"), Variant(int32_t(955002))));
+    card.FillCardReportVariables();
+    const auto& vars = client::services::CardReportVariables();
+    auto var = [&vars](const char* AName) { return client::services::GetReportVariable(vars, QString::fromLatin1(AName)); };
+    EXPECT_EQ(var("CR_DOCS_ID").AsInteger(), 955002);
+    EXPECT_EQ(var("CR_COM_ID").AsInteger(), 955001);
+    for (const char* empty : {"CR_ARSUBJ_ID", "CR_LARSUM_ID", "CR_SERVITUDE_ID", "CR_AUCTION_ID", "CR_AUCTIONBIDDER_ID",
+             "CR_CHECKS_ID", "CR_DATES_ID"})
+        EXPECT_EQ(var(empty).AsInteger(), 0) << empty;
+}
+
+// A sale of a plot knows the property-lease contract it was made from: the newest one naming it; the
+// block's other signed main contract is found and the current row stays.
+TEST_F(LArCardTest, ALandContractKnowsItsNewestLinkedLeaseAndTheBlocksOtherSignedContract)
+{
+    Sql("update Arenda set LArenda_ID = 700000002 where ID in (2, 6); "
+        "insert into LArenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, SpState_ID, SpLArDogType_ID, DogNum, DeliveryDat, "
+        "SpBase_ID) values (700000091, 700000091, 700000001, null, 0, 2, 157, '157/2025-003', '2025-02-03', 1); select 1");
+    EXPECT_EQ(client::services::GetLinkedArendaID(700000002), 6);
+    EXPECT_EQ(client::services::GetLinkedArendaID(700000001), 0);
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 1));
+        EXPECT_EQ(card.LinkedArendaID, 0) << "a lease register is not made from a property lease";
+    }
+    {
+        // the row as a sale of the plot (register 169) shows it
+        page->CDS->Edit();
+        for (const char* kind : {"SpLArDogType_ID", "MainSpLArDogType_ID"})
+            if (db::TField* f = page->CDS->FindField(QString::fromLatin1(kind)))
+                f->SetAsInteger(169);
+        page->CDS->Post();
+        TLArCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, page->CDS, 169, 11, 1, true, true, 0, 0, 0, false, false, false, false, false));
+        EXPECT_EQ(card.Reestr(), 169);
+        EXPECT_EQ(card.LinkedArendaID, 6);
+    }
+    EXPECT_FALSE(client::services::HasOtherSignedDogInGroup(page->CDS));
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+    EXPECT_TRUE(client::services::HasOtherSignedDogInGroup(page->CDS));
+    EXPECT_EQ(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 700000001);
 }
