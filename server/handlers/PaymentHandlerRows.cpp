@@ -146,6 +146,16 @@ void UppJournalBeforeApply(TDM& ADM, const THandlerRow&)
     ADM.RequireSession().NewUppJournalIDs.clear();
 }
 
+// An import's new documents are written where its post-import step takes them from: they reach the
+// journal once, as the step has recognised them, instead of written and then rewritten.
+QString UppJournalBatchTable(TDM& ADM, const THandlerRow&)
+{
+    if (ADM.RequireSession().TekUPlatOperID == 0)
+        return {};
+    const auto r = PaymentExec(ADM, QStringLiteral("select core.ImportStage()"), {}, QStringLiteral("UppJournalProvBatchTable"));
+    return TextOf(r->Value(0, 0));
+}
+
 // An import's file is a new row of its own: the client leaves the id to the server.
 void UPlatOperFilesTmpBefore(TUpdateRecordContext& c, const THandlerRow&)
 {
@@ -253,7 +263,8 @@ constexpr THandlerRow kRows[] = {
         .Kind = hkCode,
         .Before = UppJournalBefore,
         .BeforeApply = UppJournalBeforeApply,
-        .BatchInserts = true},
+        .BatchInserts = true,
+        .BatchTable = UppJournalBatchTable},
     {.Provider = "UppJournalUvProv",
         .Kind = hkDataRecord,
         .Table = "UppJournalUv",

@@ -95,6 +95,9 @@ int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServ
             if (!failed && hooks.RunPaymentImport)
                 failed = !hooks.RunPaymentImport(ADB, ASession, ASession.TekUPlatOperID, importText, AErStr);
         }
+        // an import's documents that no post-import step took are written as they came, never dropped
+        if (!failed && ASession.TekUPlatOperID != 0)
+            ADB.Execute(QStringLiteral("select core.ImportFlushStaged()"));
         ASession.TekPlatOperID = 0;
         ASession.TekUPlatOperID = 0;
         if (failed)
