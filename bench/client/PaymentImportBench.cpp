@@ -236,9 +236,10 @@ client::payments::TImportScheme DelimitedScheme()
 }
 
 // Baseline: the same import by hand over a direct connection, in one transaction: the file parsed by
-// the same scheme, the operation row, the postings deferred, the documents in one statement with the
-// ids the server's generator gives and the columns the window fills, then the register's post-import
-// step as the save's hook calls it. No window, no working copy, no ormhost.
+// the same scheme, the operation row, the postings deferred, the documents in one statement where the
+// server's save puts them, with the ids the server's generator gives in one call and the columns the
+// window fills, then the register's post-import step as the save's hook calls it. No window, no
+// working copy, no ormhost.
 void BM_ImportByHandOverADirectConnection(benchmark::State& state)
 {
     ClientSide* session = Session(state);
@@ -276,11 +277,16 @@ void BM_ImportByHandOverADirectConnection(benchmark::State& state)
                                    "values (%1, 255, 1, now(), 110, '\"bench_hand_%1.txt\"')")
                         .arg(oper));
         sql.Execute(QStringLiteral("select core.PpDeferPostings()")); // as the server's save of an import
+        // where the server's save puts an import's documents, with their ids taken in one call
+        sql.Execute(QStringLiteral("select core.ImportStage()"));
         sql.Execute(
-            QStringLiteral("insert into UppJournal select r.* from jsonb_array_elements(:Docs::jsonb) d cross join lateral "
-                           "jsonb_populate_record(null::UppJournal, d || jsonb_build_object('id', gen.GetGenValue('UppJournal'), "
-                           "'uplatoper_id', %1, 'spunpreestr_id', 255, 'adduser_id', 1, 'adddat', localtimestamp)) r")
-                .arg(oper),
+            QStringLiteral("insert into pg_temp.import_docs select r.* from jsonb_array_elements(:Docs::jsonb) with ordinality "
+                           "d(doc, n) join (select v, row_number() over (order by v) as n from gen.GetGenValues('UppJournal', "
+                           "%2) v) i using (n) cross join lateral jsonb_populate_record(null::UppJournal, d.doc || "
+                           "jsonb_build_object('id', i.v, 'uplatoper_id', %1, 'spunpreestr_id', 255, 'adduser_id', 1, 'adddat', "
+                           "localtimestamp)) r order by d.n")
+                .arg(oper)
+                .arg(docs.size()),
             {{QStringLiteral("Docs"), Variant(QString::fromUtf8(QJsonDocument(docs).toJson(QJsonDocument::Compact))),
                 TFieldType::ftMemo}});
         const auto done = sql.Execute(QStringLiteral("select v_checkcode from UAutoImportPlat(255, %1, 0, 0, 0, '')").arg(oper));

@@ -10,6 +10,7 @@
 #include "server/module/RDM.h"
 #include "server/services/PaymentCommon.h"
 #include "server/services/PaymentJournal.h"
+#include "server/services/SaveInProgress.h"
 #include "server/utils/ServerMoney.h"
 
 #include <algorithm>
@@ -150,7 +151,8 @@ void UppJournalBeforeApply(TDM& ADM, const THandlerRow&)
 // journal once, as the step has recognised them, instead of written and then rewritten.
 QString UppJournalBatchTable(TDM& ADM, const THandlerRow&)
 {
-    if (ADM.RequireSession().TekUPlatOperID == 0)
+    const TQDMItem& session = ADM.RequireSession();
+    if (session.TekUPlatOperID == 0 || !InOneCallSave(session))
         return {};
     const auto r = PaymentExec(ADM, QStringLiteral("select core.ImportStage()"), {}, QStringLiteral("UppJournalProvBatchTable"));
     return TextOf(r->Value(0, 0));

@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 #include "db/AppServer.h"
 #include "db/Delta.h"
+#include "server/services/SaveInProgress.h"
 #include "server/services/UpdateInfo.h"
 #include "server/services/UserLogin.h"
 
@@ -56,6 +57,7 @@ int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServ
 {
     SettleTransaction(ADB);
     ADB.StartTransaction();
+    const TOneCallSave saving(ASession);
     try {
         // The packets come masters before their details. Deletes go first, the last packet's first, so
         // a detail's rows leave before their master's row; then the other changes in the order given,
