@@ -357,10 +357,11 @@ protected:
     static std::string Outcome(int AOper)
     {
         const std::string op = std::to_string(AOper);
-        std::string r = V("select concat_ws(E'\\n', r.v_uarprotocol_poolcount, r.v_resstr) from LAutoImportPlat(255, " + op
-            + ", 0, 0, '') r");
+        std::string r = V(
+            "select concat_ws(E'\\n', r.v_uarprotocol_poolcount, r.v_resstr) from LAutoImportPlat(255, " + op + ", 0, 0, '') r");
         r += "\n"
-            + V("select string_agg(concat_ws('|', j.ID, j.SpPlatState_ID, j.SpUNPReestr_ID, j.SpBase_ID, j.DatForUnachPlat, j.KBK, "
+            + V("select string_agg(concat_ws('|', j.ID, j.SpPlatState_ID, j.SpUNPReestr_ID, j.SpBase_ID, j.DatForUnachPlat, "
+                "j.KBK, "
                 "j.Prim, t.Name, j.AddUser_ID, j.AddDat, j.Summa), E'\\n' order by j.ID) "
                 "from UppJournal j left join SpPlatDocType t on t.ID = j.SpPlatDocType_ID where j.UPlatOper_ID = "
                 + op);
@@ -404,8 +405,8 @@ TEST_F(PaymentImportWrittenOnce, TheStagedImportEndsAsTheImportWrittenFirst)
 
         PgExec(Conn->get(), "begin");
         PgExec(Conn->get(), std::string(c.Consts) + ";" + Docs("UppJournal"));
-        PgExec(Conn->get(), "delete from UppJournal where UPlatOper_ID between 99800 and 99810 and UPlatOper_ID <> "
-                + std::to_string(c.Oper));
+        PgExec(Conn->get(),
+            "delete from UppJournal where UPlatOper_ID between 99800 and 99810 and UPlatOper_ID <> " + std::to_string(c.Oper));
         const std::string written = Outcome(c.Oper);
         PgExec(Conn->get(), "rollback");
 
@@ -421,15 +422,17 @@ TEST_F(PaymentImportWrittenOnce, TheStagedImportEndsAsTheImportWrittenFirst)
 TEST_F(PaymentImportWrittenOnce, AClosedJournalRefusesTheWaitingDocumentsAsTheJournalDoes)
 {
     PgExec(Conn->get(), "begin");
-    PgExec(Conn->get(), "insert into SpKBK (ID, Name, KBK, BuhStartDat) values (9857, 'Учетный', '99900000000000000007', "
-                        "'2024-01-01'); insert into SpKBKHist (ID, Sp_ID, KBK, BegDat) values (9857, 9857, "
-                        "'99900000000000000007', '2020-01-01'); insert into BuhBlock (ID, SpKBK_ID, Dat) values (9857, 9857, "
-                        "current_date)");
+    PgExec(Conn->get(),
+        "insert into SpKBK (ID, Name, KBK, BuhStartDat) values (9857, 'Учетный', '99900000000000000007', "
+        "'2024-01-01'); insert into SpKBKHist (ID, Sp_ID, KBK, BegDat) values (9857, 9857, "
+        "'99900000000000000007', '2020-01-01'); insert into BuhBlock (ID, SpKBK_ID, Dat) values (9857, 9857, "
+        "current_date)");
     PgExec(Conn->get(), "select core.ImportStage()");
     std::string error;
     try {
-        PgExec(Conn->get(), "insert into pg_temp.import_docs (ID, UPlatOper_ID, SpPlatState_ID, Dat, DatePost, Summa, KBK) "
-                            "values (99870, 99800, 1, current_date, current_date, 10, '99900000000000000007')");
+        PgExec(Conn->get(),
+            "insert into pg_temp.import_docs (ID, UPlatOper_ID, SpPlatState_ID, Dat, DatePost, Summa, KBK) "
+            "values (99870, 99800, 1, current_date, current_date, 10, '99900000000000000007')");
     } catch (const std::runtime_error& e) {
         error = e.what();
     }
