@@ -236,9 +236,10 @@ client::payments::TImportScheme DelimitedScheme()
 }
 
 // Baseline: the same import by hand over a direct connection, in one transaction: the file parsed by
-// the same scheme, the operation row, the postings deferred, the documents in one statement with the
-// ids the server's generator gives and the columns the window fills, then the register's post-import
-// step as the save's hook calls it. No window, no working copy, no ormhost.
+// the same scheme, the operation row, the postings deferred, the documents in one statement where the
+// server's save puts them, with the ids the server's generator gives in one call and the columns the
+// window fills, then the register's post-import step as the save's hook calls it. No window, no
+// working copy, no ormhost.
 void BM_ImportByHandOverADirectConnection(benchmark::State& state)
 {
     ClientSide* session = Session(state);
@@ -276,11 +277,20 @@ void BM_ImportByHandOverADirectConnection(benchmark::State& state)
                                    "values (%1, 255, 1, now(), 110, '\"bench_hand_%1.txt\"')")
                         .arg(oper));
         sql.Execute(QStringLiteral("select core.PpDeferPostings()")); // as the server's save of an import
+        // where the server's save puts an import's documents (or, written first, the journal itself),
+        // with their ids taken in one call
+        const bool staged = state.range(1) == 1;
+        if (staged)
+            sql.Execute(QStringLiteral("select core.ImportStage()"));
         sql.Execute(
-            QStringLiteral("insert into UppJournal select r.* from jsonb_array_elements(:Docs::jsonb) d cross join lateral "
-                           "jsonb_populate_record(null::UppJournal, d || jsonb_build_object('id', gen.GetGenValue('UppJournal'), "
-                           "'uplatoper_id', %1, 'spunpreestr_id', 255, 'adduser_id', 1, 'adddat', localtimestamp)) r")
-                .arg(oper),
+            QStringLiteral("insert into %3 select r.* from jsonb_array_elements(:Docs::jsonb) with ordinality "
+                           "d(doc, n) join (select v, row_number() over (order by v) as n from gen.GetGenValues('UppJournal', "
+                           "%2) v) i using (n) cross join lateral jsonb_populate_record(null::UppJournal, d.doc || "
+                           "jsonb_build_object('id', i.v, 'uplatoper_id', %1, 'spunpreestr_id', 255, 'adduser_id', 1, 'adddat', "
+                           "localtimestamp)) r order by d.n")
+                .arg(oper)
+                .arg(docs.size())
+                .arg(staged ? QStringLiteral("pg_temp.import_docs") : QStringLiteral("UppJournal")),
             {{QStringLiteral("Docs"), Variant(QString::fromUtf8(QJsonDocument(docs).toJson(QJsonDocument::Compact))),
                 TFieldType::ftMemo}});
         const auto done = sql.Execute(QStringLiteral("select v_checkcode from UAutoImportPlat(255, %1, 0, 0, 0, '')").arg(oper));
@@ -403,9 +413,13 @@ BENCHMARK(BM_ImportRunOfAStatement)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+// second argument 1: the documents wait for the step and are written once; 0: written first, then
+// recognised in the journal
 BENCHMARK(BM_ImportByHandOverADirectConnection)
-    ->Arg(5000)
-    ->Arg(50000)
+    ->Args({5000, 1})
+    ->Args({5000, 0})
+    ->Args({50000, 1})
+    ->Args({50000, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

@@ -31,6 +31,10 @@ begin
   if to_regproc('public.' || quote_ident(lower(proc))) is null then
     raise exception 'Ошибка! Ошибка выполнения автоматической операции. Обратитесь к администратору (процедура для распределения платежей на договоры не найдена)';
   end if;
+  -- only the system's own step takes the save's documents from where they wait
+  if lower(proc) <> 'lautoimportplat' then
+    perform core.ImportFlushStaged();
+  end if;
   begin
     execute format('select * from public.%I($1, $2, $3, $4, $5)', lower(proc))
       into v_uarprotocol_id, v_uarprotocol_poolcount, v_resstr

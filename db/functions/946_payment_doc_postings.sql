@@ -200,6 +200,22 @@ begin
 end
 $$;
 
+-- A new document in a posting state on a code whose journal is closed today is refused.
+create function core.PpRefuseBlockedInsert(v_docs UppJournal[]) returns void
+  language plpgsql stable
+as $$
+begin
+  if exists (select 1 from unnest(v_docs) n
+              where core.PpPostingState(n.SpPlatState_ID)
+                and core.PpStarted(n.KBK, coalesce(n.DatePost, n.Dat)::date)
+                and exists (select 1 from BuhBlock b
+                             where b.SpKBK_ID in (select h.Sp_ID from SpKBKHist h where h.KBK = n.KBK)
+                               and b.Dat::date >= current_date)) then
+    raise exception 'Ошибка!Нельзя добавить нераспознанную платежку так как текущая дата приходится на закрытый период журнала';
+  end if;
+end
+$$;
+
 create function core.trig_uppjournal_ins() returns trigger
   language plpgsql
 as $$
@@ -207,13 +223,9 @@ begin
   if not core.BuhPostingOn() then
     return null;
   end if;
-  if exists (select 1 from pp_new n
-              where core.PpPostingState(n.SpPlatState_ID)
-                and core.PpStarted(n.KBK, coalesce(n.DatePost, n.Dat)::date)
-                and exists (select 1 from BuhBlock b
-                             where b.SpKBK_ID in (select h.Sp_ID from SpKBKHist h where h.KBK = n.KBK)
-                               and b.Dat::date >= current_date)) then
-    raise exception 'Ошибка!Нельзя добавить нераспознанную платежку так как текущая дата приходится на закрытый период журнала';
+  -- an import's documents were checked as the file gave them, when they were staged
+  if coalesce(current_setting('ormel.pp_checked', true), '') <> 'on' then
+    perform core.PpRefuseBlockedInsert(array(select n::UppJournal from pp_new n));
   end if;
   if core.PpDeferring() then
     insert into pp_deferred select n.ID from pp_new n on conflict do nothing;

@@ -85,6 +85,75 @@ as $$
                                     where h.KBK = trim(v_kbk))) end, v_reestr)
 $$;
 
+-- An import's new documents wait in the save's transaction in a table of the journal's columns until
+-- its post-import step has recognised them, so each is written to the journal once. New rows there are
+-- refused as the journal refuses them, when they arrive.
+create function core.trig_import_docs_ins() returns trigger
+  language plpgsql
+as $$
+begin
+  if core.BuhPostingOn() then
+    perform core.PpRefuseBlockedInsert(array(select n::UppJournal from pp_new n));
+  end if;
+  return null;
+end
+$$;
+
+create function core.ImportStage() returns text
+  language plpgsql
+as $$
+begin
+  if to_regclass('pg_temp.import_docs') is null then
+    create temp table import_docs (like UppJournal including defaults) on commit drop;
+    create trigger trig_import_docs_ins after insert on pg_temp.import_docs referencing new table as pp_new
+      for each statement execute function core.trig_import_docs_ins();
+  end if;
+  return 'pg_temp.import_docs';
+end
+$$;
+
+-- The waiting documents written to the journal as they stand.
+create function core.ImportFlushStaged() returns void
+  language plpgsql
+as $$
+begin
+  if to_regclass('pg_temp.import_docs') is not null then
+    insert into UppJournal select * from pg_temp.import_docs order by ID;
+    truncate pg_temp.import_docs;
+  end if;
+end
+$$;
+
+-- Whether the waiting documents of the import can be recognised before they are written: none of the
+-- steps that change single documents in the journal or look for them there applies to the file.
+create function core.ImportDocsRecognisedFirst(v_platoper_id integer, v_files text) returns boolean
+  language plpgsql
+as $$
+declare
+  v_unknownkbk integer := coalesce(nullif(trim(GetConst('SpKBKIDForUnknownKBK', '0')), '')::integer, 0);
+begin
+  return exists (select 1 from pg_temp.import_docs)
+    and not exists (select 1 from pg_temp.import_docs j where j.UPlatOper_ID is distinct from v_platoper_id)
+    and not exists (select 1 from UppJournal j where j.UPlatOper_ID = v_platoper_id)
+    and not exists (select 1 from UppJournal_ED108 e where e.UPlatOper_ID = v_platoper_id)
+    and position('.ZV' in upper(v_files)) = 0 and position('.BH' in upper(v_files)) = 0
+    and not (v_files ~* 'sqr.*\.xls'
+             and (GetConst('LAutoImportPlat_R_SQR', 'N') = 'Y' or GetConst('LAutoImportPlat_uppCorrect', 'N') = 'Y'))
+    and not (GetConst('Vozvrat-', 'N') = 'Y' and position('.BH' in upper(v_files)) = 0 and position('.xls' in v_files) = 0
+             and position('.UF' in upper(v_files)) = 0)
+    and not (GetConst('UppJournalSpPlatSate10DoblD', 'N') = 'Y' and v_files like '"d%' and position('.xls' in v_files) > 0)
+    and GetConst('LAutoImportPlatFail', 'N') <> 'Y'
+    and not exists (select 1 from pg_temp.import_docs j
+                     where coalesce(j.UIN, '') <> '' or coalesce(j.InfoUsl, '') <> '' or coalesce(j.UFKGUID, '') <> ''
+                        or j.VidPP in ('UF', 'SFDOC', 'ZV'))
+    and not (v_unknownkbk <> 0
+             and exists (select 1 from pg_temp.import_docs j
+                          where position('ZF' in coalesce(j.VidPP, '')) = 0 and position('UF' in coalesce(j.VidPP, '')) = 0
+                            and coalesce(j.VidPP, '') <> 'SFDOC'
+                            and not core.KBKTextValid(j.KBK, coalesce(j.DatePost, j.Dat))));
+end
+$$;
+
 create function public.LAutoImportPlat(v_reestr integer, v_platoper_id integer, inout v_uarprotocol_id integer,
   inout v_uarprotocol_poolcount integer, inout v_resstr text)
   language plpgsql
@@ -118,18 +187,29 @@ declare
   v_protocolseq regclass := gen.GenSequence('UArProtocol');
   v_fail boolean;
   v_guids boolean;
+  v_first boolean;
 begin
   select o.* into op from UPlatOper o where o.ID = v_platoper_id;
   v_files := coalesce(op.FileName, '');
   select u.SpBase_ID into v_spbase_id from AdmUsers u where u.ID = op.User_ID;
   select r.Name into v_reestrname from SpUNPReestr r where r.ID = v_reestr;
   v_resstr := coalesce(v_resstr, '');
+  -- the save's documents are recognised where they wait, and then written once, unless a step below
+  -- needs them in the journal; the steps that read the journal read them there too
+  perform core.ImportStage();
+  v_first := core.ImportDocsRecognisedFirst(v_platoper_id, v_files);
+  if not v_first then
+    perform core.ImportFlushStaged();
+  end if;
 
   -- kinds of bank documents the files name for the first time
   insert into SpPlatDocType (ID, Name, FullName, LastAccess)
   select (select coalesce(max(ID), 0) from SpPlatDocType) + row_number() over (order by k.t), left(k.t, 64), left(k.t, 128),
          localtimestamp
-    from (select distinct j.ImportPlatTypeStr as t from UppJournal j
+    from (select distinct j.ImportPlatTypeStr as t
+            from (select x.ImportPlatTypeStr, x.UPlatOper_ID from UppJournal x where x.UPlatOper_ID = v_platoper_id
+                  union all
+                  select x.ImportPlatTypeStr, x.UPlatOper_ID from pg_temp.import_docs x) j
            where j.UPlatOper_ID = v_platoper_id and coalesce(trim(j.ImportPlatTypeStr), '') <> ''
              and not exists (select 1 from SpPlatDocType t where t.Name = j.ImportPlatTypeStr
                                                               or t.FullName = j.ImportPlatTypeStr)) k;
@@ -144,6 +224,16 @@ begin
    where j.UPlatOper_ID = v_platoper_id
      and (j.AddUser_ID is distinct from op.User_ID or j.AddDat is distinct from op.DatOper
           or (j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null));
+  update pg_temp.import_docs j
+     set AddUser_ID = op.User_ID, AddDat = op.DatOper,
+         SpPlatDocType_ID = case when j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null
+                                 then (select min(t.ID) from SpPlatDocType t
+                                        where t.FullName = j.ImportPlatTypeStr or t.Name = j.ImportPlatTypeStr)
+                                 else j.SpPlatDocType_ID end
+   where j.UPlatOper_ID = v_platoper_id
+     and (j.AddUser_ID is distinct from op.User_ID or j.AddDat is distinct from op.DatOper
+          or (j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null));
+  -- the steps from here to the states find none of the waiting documents: none of them applies to them
 
   -- treasury refunds carry the application date in the basis
   if position('.ZV' in upper(v_files)) > 0 or position('.BH' in upper(v_files)) > 0 then
@@ -381,7 +471,11 @@ begin
   -- a code's state and register on a day are looked up once for the file, not once a document (a
   -- missing code or day finds what an empty code or the earliest day finds: nothing by the day)
   insert into lai_docs (ID, PlatNum, Dat, DatePost, Summa, KBK, UVNum, UVDat, PlatNazn, Name, State, Base, DatFor, Reestr)
-  with codes as materialized (
+  with docs as materialized (
+    select * from UppJournal j where j.UPlatOper_ID = v_platoper_id
+    union all
+    select * from pg_temp.import_docs j where j.UPlatOper_ID = v_platoper_id
+  ), codes as materialized (
     select kc.KBK, kc.D,
            (select k.SpPlatState_ID from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
              where coalesce(h.KBK, '') <> '' and h.KBK = kc.KBK
@@ -389,7 +483,7 @@ begin
              order by k.SpPlatState_ID nulls first, k.ID limit 1) as KState,
            core.ImportedDocReestr(1, kc.KBK, kc.D, v_reestr) as KReestr
       from (select distinct coalesce(j.KBK, '') as KBK, coalesce(j.DatePost, j.Dat, timestamp '-infinity') as D
-              from UppJournal j where j.UPlatOper_ID = v_platoper_id) kc
+              from docs j) kc
   )
   select d.ID, d.PlatNum, d.Dat, d.DatePost, d.Summa, d.KBK, d.UVNum, d.UVDat, d.PlatNazn, d.Name, d.State, d.Base,
          d.DatFor, case when coalesce(d.State, 0) <> 1 then 255 else d.KReestr end
@@ -406,9 +500,8 @@ begin
                                                                   when 'date_dok' then j.Date_Dok
                                                                   when 'dateplatdoc' then j.DatePlatDoc end as v) x
              where x.v is not null order by cn.n limit 1), j.Dat) end as DatFor
-    from UppJournal j
-    join codes kc on kc.KBK = coalesce(j.KBK, '') and kc.D = coalesce(j.DatePost, j.Dat, timestamp '-infinity')
-   where j.UPlatOper_ID = v_platoper_id) d;
+    from docs j
+    join codes kc on kc.KBK = coalesce(j.KBK, '') and kc.D = coalesce(j.DatePost, j.Dat, timestamp '-infinity')) d;
 
   v_fail := GetConst('LAutoImportPlatFail', 'N') = 'Y';
   -- the same payment of the treasury twice is looked for among documents with a GUID only
@@ -453,6 +546,9 @@ begin
 
   -- the file's documents are not in the journal's statistics yet: the checks below start from these
   analyze lai_docs;
+  if v_first then
+    analyze pg_temp.import_docs;
+  end if;
   update lai_docs t
      set Move = 'Перемещен из "' || coalesce(v_reestrname, '') || '" в реестр "'
                 || case when t.Reestr = 255 then 'НЕРАСПОЗНАННЫЕ ПЛАТЕЖИ'
@@ -465,7 +561,11 @@ begin
      set Msgs = coalesce(t.Msgs, '{}') || ('В журнале платежных документов найдены платежные документы с совпадающими номером, '
                                          'датой поступления, КБК и суммой!!! Идентификаторы: ' || f.Ids)
     from (select d.ID, string_agg(o.ID::text, ', ' order by o.ID) as Ids
-            from lai_docs d join UppJournal o on o.PlatNum = d.PlatNum and o.Dat = d.Dat and o.ID <> d.ID
+            from lai_docs d
+            join (select x.ID, x.PlatNum, x.Dat, x.Summa, x.KBK, x.UVNum, x.UVDat, x.PlatNazn, x.Name from UppJournal x
+                  union all
+                  select x.ID, x.PlatNum, x.Dat, x.Summa, x.KBK, x.UVNum, x.UVDat, x.PlatNazn, x.Name
+                    from pg_temp.import_docs x) o on o.PlatNum = d.PlatNum and o.Dat = d.Dat and o.ID <> d.ID
            where o.Summa = d.Summa and o.KBK = d.KBK
              and o.UVNum is not distinct from d.UVNum and o.UVDat is not distinct from d.UVDat
              and (coalesce(o.PlatNazn, '') = '' or coalesce(d.PlatNazn, '') = '' or o.PlatNazn = d.PlatNazn)
@@ -488,17 +588,35 @@ begin
    where f.ID = t.ID;
   -- states, registers and findings in one pass: each finding dated in front of the note, the earlier
   -- text below
-  update UppJournal j
-     set SpPlatState_ID = t.State, SpBase_ID = t.Base, DatForUnachPlat = t.DatFor,
-         SpUNPReestr_ID = case when t.Reestr <> v_reestr then t.Reestr else j.SpUNPReestr_ID end,
-         Prim = case when t.Msgs is null then j.Prim
-                     else (select string_agg(v_today || ': ' || m, E'\r\n' order by n desc)
-                             from unnest(t.Msgs) with ordinality x(m, n))
-                          || case when coalesce(j.Prim, '') <> '' then E'\r\n' || j.Prim else '' end end
-    from lai_docs t
-   where t.ID = j.ID
-     and (t.Reestr <> v_reestr or t.Msgs is not null
-          or (j.SpPlatState_ID, j.SpBase_ID, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor));
+  if not v_first then
+    update UppJournal j
+       set SpPlatState_ID = t.State, SpBase_ID = t.Base, DatForUnachPlat = t.DatFor,
+           SpUNPReestr_ID = case when t.Reestr <> v_reestr then t.Reestr else j.SpUNPReestr_ID end,
+           Prim = case when t.Msgs is null then j.Prim
+                       else (select string_agg(v_today || ': ' || m, E'\r\n' order by n desc)
+                               from unnest(t.Msgs) with ordinality x(m, n))
+                            || case when coalesce(j.Prim, '') <> '' then E'\r\n' || j.Prim else '' end end
+      from lai_docs t
+     where t.ID = j.ID
+       and (t.Reestr <> v_reestr or t.Msgs is not null
+            or (j.SpPlatState_ID, j.SpBase_ID, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor));
+  else
+    update pg_temp.import_docs j
+       set SpPlatState_ID = t.State, SpBase_ID = t.Base, DatForUnachPlat = t.DatFor,
+           SpUNPReestr_ID = case when t.Reestr <> v_reestr then t.Reestr else j.SpUNPReestr_ID end,
+           Prim = case when t.Msgs is null then j.Prim
+                       else (select string_agg(v_today || ': ' || m, E'\r\n' order by n desc)
+                               from unnest(t.Msgs) with ordinality x(m, n))
+                            || case when coalesce(j.Prim, '') <> '' then E'\r\n' || j.Prim else '' end end
+      from lai_docs t
+     where t.ID = j.ID
+       and (t.Reestr <> v_reestr or t.Msgs is not null
+            or (j.SpPlatState_ID, j.SpBase_ID, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor));
+    -- written once, as recognised; the refusal of a closed journal was asked of them as they came
+    perform set_config('ormel.pp_checked', 'on', true);
+    perform core.ImportFlushStaged();
+    perform set_config('ormel.pp_checked', '', true);
+  end if;
 
   -- one protocol row a document: a finding is an error with the note as the document carries it
   insert into UArProtocol (ID, UPlatOper_ID, Arenda_ID, Subj_ID, Table_ID, Ar_ID, UppJournal_ID, Summa, SpArProtocol_ID,

@@ -50,6 +50,8 @@ declare
     'FIO_PLAT', 'ADRESS_PLAT', 'NOM_LS_PLAT', 'NAME_PLAT', 'INN_RCV', 'NOM_LS_RCV', 'NAME_RCV', 'PURPOSE', 'PAYSTATUS',
     'OSNPLAT', 'NAL_PER', 'NUM_DOK', 'TYPE_PL', 'TRANSAC_INFO', 'DATE_DOK'];
 begin
+  -- the save's documents go to the journal first: the registers' lines are matched against them
+  perform core.ImportFlushStaged();
   for f in select t.ID, t.Name, t.Body from UPlatOperFilesTmp t
             where t.UPlatOper_ID = v_uplatoper_id and upper(trim(t.Type)) = 'ED108' order by t.ID loop
     begin

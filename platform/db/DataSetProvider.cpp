@@ -364,6 +364,7 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             differs.assign(kept.size(), false);
         }
         try {
+            resolverOf().SetInsertTable(Events.BatchInsertTable ? Events.BatchInsertTable(*this) : QString());
             resolverOf().FlushInserts(propagate ? &rows : nullptr, propagate ? &differs : nullptr);
         } catch (const EOrmelError& e) {
             const int first = kept.front();

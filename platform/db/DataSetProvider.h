@@ -67,6 +67,9 @@ struct TProviderEvents {
     std::function<void(TDataSetProvider&, TParams&)> OnClientParams;
     // The whole delta, before any handler runs or anything of it is written; raising refuses it all.
     std::function<void(TDataSetProvider&, const TDelta&)> BeforeApplyDelta;
+    // The table new rows written together go to instead of the update table (empty: that table), asked
+    // before each batch; it must have the update table's columns.
+    std::function<QString(TDataSetProvider&)> BatchInsertTable;
 };
 
 class TDataSetProvider {

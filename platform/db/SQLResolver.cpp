@@ -311,11 +311,12 @@ void TSQLResolver::FlushBatch(size_t from, size_t to, std::vector<TPacketRow>* v
                 break;
             }
     }
+    const QString& table = FInsertTable.isEmpty() ? FTableText : FInsertTable;
     sql::TSqlParams params;
     int n = 0;
     QString text;
     if (used.empty()) {
-        text = QStringLiteral("insert into %1 select from generate_series(1, %2)").arg(FTableText).arg(to - from);
+        text = QStringLiteral("insert into %1 select from generate_series(1, %2)").arg(table).arg(to - from);
     } else {
         QStringList cols, rowsText;
         for (const TColumn* c : used)
@@ -334,7 +335,7 @@ void TSQLResolver::FlushBatch(size_t from, size_t to, std::vector<TPacketRow>* v
             rowsText << QLatin1Char('(') + vals.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
         text = QStringLiteral("insert into %1 (%2) values %3")
-                   .arg(FTableText, cols.join(QStringLiteral(", ")), rowsText.join(QStringLiteral(", ")));
+                   .arg(table, cols.join(QStringLiteral(", ")), rowsText.join(QStringLiteral(", ")));
     }
     if (values)
         text += Returning();

@@ -28,6 +28,8 @@ public:
     // Writes the kept inserts. With `values`, one read-back row per kept insert as Apply gives it, and
     // in `differs` whether it differs from what the change gave.
     void FlushInserts(std::vector<TPacketRow>* values, std::vector<bool>* differs);
+    // The table FlushInserts writes to; empty: the update table.
+    void SetInsertTable(const QString& table) { FInsertTable = table; }
 
     const QString& TableName() const { return FTableText; }
 
@@ -45,7 +47,7 @@ private:
     bool TakeBack(const sql::ISqlResult& r, int row, const TDeltaRecord& change, TPacketRow* values) const;
 
     sql::ISqlConnection& FConnection;
-    QString FProvider, FTableText;
+    QString FProvider, FTableText, FInsertTable;
     std::vector<TColumn> FColumns;
     TUpdateMode FMode;
     bool FAllowMulti;

@@ -10,6 +10,7 @@
 #include "server/module/RDM.h"
 #include "server/services/PaymentCommon.h"
 #include "server/services/PaymentJournal.h"
+#include "server/services/SaveInProgress.h"
 #include "server/utils/ServerMoney.h"
 
 #include <algorithm>
@@ -146,6 +147,17 @@ void UppJournalBeforeApply(TDM& ADM, const THandlerRow&)
     ADM.RequireSession().NewUppJournalIDs.clear();
 }
 
+// An import's new documents are written where its post-import step takes them from: they reach the
+// journal once, as the step has recognised them, instead of written and then rewritten.
+QString UppJournalBatchTable(TDM& ADM, const THandlerRow&)
+{
+    const TQDMItem& session = ADM.RequireSession();
+    if (session.TekUPlatOperID == 0 || !InOneCallSave(session))
+        return {};
+    const auto r = PaymentExec(ADM, QStringLiteral("select core.ImportStage()"), {}, QStringLiteral("UppJournalProvBatchTable"));
+    return TextOf(r->Value(0, 0));
+}
+
 // An import's file is a new row of its own: the client leaves the id to the server.
 void UPlatOperFilesTmpBefore(TUpdateRecordContext& c, const THandlerRow&)
 {
@@ -253,7 +265,8 @@ constexpr THandlerRow kRows[] = {
         .Kind = hkCode,
         .Before = UppJournalBefore,
         .BeforeApply = UppJournalBeforeApply,
-        .BatchInserts = true},
+        .BatchInserts = true,
+        .BatchTable = UppJournalBatchTable},
     {.Provider = "UppJournalUvProv",
         .Kind = hkDataRecord,
         .Table = "UppJournalUv",

@@ -57,6 +57,11 @@ void TServerProviderBehaviour::AttachSaves(
         };
     }
     AProvider.BatchInserts = kind && kind->BatchInserts;
+    if (kind && kind->BatchTable)
+        AProvider.Events.BatchInsertTable = [&AComponents, kind](db::TDataSetProvider&) {
+            TDM* m = AComponents.Module();
+            return m ? kind->BatchTable(*m, *kind) : QString();
+        };
     if (kind && kind->AfterRecord)
         AProvider.Events.AfterUpdateRecord = [&AComponents, &ARow, kind](db::TDataSetProvider&, db::IProviderDataSet&,
                                                  db::TDeltaDataSet& ADelta, db::TUpdateKind AKind) {

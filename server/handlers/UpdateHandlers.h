@@ -73,6 +73,7 @@ struct TRefCheck {
 struct THandlerRow;
 using THandlerHook = void (*)(TUpdateRecordContext& c, const THandlerRow& ARow);
 using TApplyHook = void (*)(TDM& ADM, const THandlerRow& ARow);
+using TBatchTableHook = QString (*)(TDM& ADM, const THandlerRow& ARow);
 
 struct THandlerRow {
     const char* Provider;
@@ -94,6 +95,7 @@ struct THandlerRow {
     TApplyHook BeforeApply = nullptr;
     TApplyHook AfterApply = nullptr;
     bool BatchInserts = false; // new rows written together (db::TDataSetProvider::BatchInserts)
+    TBatchTableHook BatchTable = nullptr; // where they are written (db::TProviderEvents::BatchInsertTable)
 };
 
 struct TCodeHandlerRow {

@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 #include "db/AppServer.h"
 #include "db/Delta.h"
+#include "server/services/SaveInProgress.h"
 #include "server/services/UpdateInfo.h"
 #include "server/services/UserLogin.h"
 
@@ -56,6 +57,7 @@ int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServ
 {
     SettleTransaction(ADB);
     ADB.StartTransaction();
+    const TOneCallSave saving(ASession);
     try {
         // The packets come masters before their details. Deletes go first, the last packet's first, so
         // a detail's rows leave before their master's row; then the other changes in the order given,
@@ -95,6 +97,9 @@ int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServ
             if (!failed && hooks.RunPaymentImport)
                 failed = !hooks.RunPaymentImport(ADB, ASession, ASession.TekUPlatOperID, importText, AErStr);
         }
+        // an import's documents that no post-import step took are written as they came, never dropped
+        if (!failed && ASession.TekUPlatOperID != 0)
+            ADB.Execute(QStringLiteral("select core.ImportFlushStaged()"));
         ASession.TekPlatOperID = 0;
         ASession.TekUPlatOperID = 0;
         if (failed)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace ormel::test;
 
 namespace {
@@ -291,6 +293,151 @@ TEST_F(PaymentImportSplits, TheRegistersFileIsReadIntoItsLines)
         "1:900:05.03.2024:30000:10000:90211105074040000120:ООО Альфа:01.03.2024:1 "
         "2:900:05.03.2024:30000:20000:90211105012040000120:1");
     Check({{"select UppJournal_Import_ED108(99641, 1)", "не является реестром ED108", true}});
+}
+
+} // namespace
+
+namespace {
+
+// The documents of import 99800 (file "mix.txt", register 255), written with %T% as the table: the rent
+// code with a payment-order date, a code nobody knows, no number, one document twice in the file, the
+// twin of 99790 of an earlier import, the twin of a hand-entered payment row, a ZF document, a state the
+// scheme gave and a distribution date the file gave; 99810 adds a treasury GUID twin and the unknown-code
+// entry, which the steps between have to find in the journal.
+constexpr const char* kMixedBase = R"(
+    insert into SpKBK (ID, Name, KBK, TekKBK, SpPlatState_ID) values (98, 'Невыясненные', '90011701040040000180', '', 1);
+    insert into SpKBKHist (ID, Sp_ID, KBK, BegDat) values (98, 98, '90011701040040000180', '2020-01-01');
+    insert into Const (ID, WorkName, Val) values (9951, 'DatForUnachPlat', 'DatePlatDoc, DatePost');
+    insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, FileName) values
+      (99780, 200, 1, '2024-02-01', 110, '"old.txt"'), (99800, 255, 1, '2024-03-06 10:00', 110, '"mix.txt"'),
+      (99810, 255, 1, '2024-03-06 11:00', 110, '"mix2.txt"');
+    insert into UppJournal (ID, SpUNPReestr_ID, UPlatOper_ID, SpPlatState_ID, Dat, DatePost, Summa, KBK, PlatNum, Name, UFKGUID)
+    values (99790, 200, 99780, 1, '2024-03-04', '2024-03-05', 500, '90211105074040000120', '21', 'ООО Альфа', 'G-9');
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, PlatNum, Summa, SpKBK_ID,
+                           User_ID) values (99791, 200, 1, 300, 2, 2, '2024-03-04', '31', 450, 1, 1);
+)";
+
+constexpr const char* kMixedDocs = R"(
+    insert into %T% (ID, SpUNPReestr_ID, UPlatOper_ID, SpPlatState_ID, Dat, DatePost, Summa, KBK, PlatNum, Name, VidPP,
+                     ImportPlatTypeStr, DatePlatDoc, DatForUnachPlat, SpBase_ID, Prim, UFKGUID, AddUser_ID, AddDat) values
+      (99801, 255, 99800, null, '2024-03-04', '2024-03-05', 1000, '90211105074040000120', '11', 'ООО Бета', null,
+       'Платежное требование', '2024-03-01', null, null, null, null, 1, '2024-03-06 10:00'),
+      (99802, 255, 99800, null, '2024-03-04', null, 200, '10000000000000000000', '12', 'ООО Бета', null, null, null, null,
+       null, 'из файла', null, 1, '2024-03-06 10:00'),
+      (99803, 255, 99800, null, '2024-03-04', '2024-03-05', 300, '90211105074040000120', ' ', 'ООО Гамма', null, null, null,
+       null, null, 'из файла', null, 1, '2024-03-06 10:00'),
+      (99804, 255, 99800, null, '2024-03-04', '2024-03-05', 700, '90211105074040000120', '22', 'ООО Дельта', null, null, null,
+       null, null, null, null, 1, '2024-03-06 10:00'),
+      (99805, 255, 99800, null, '2024-03-04', '2024-03-05', 700, '90211105074040000120', '22', null, null, null, null, null,
+       null, null, null, 1, '2024-03-06 10:00'),
+      (99806, 255, 99800, null, '2024-03-04', '2024-03-05', 500, '90211105074040000120', '21', 'ООО Альфа', null, null, null,
+       null, null, null, null, 1, '2024-03-06 10:00'),
+      (99807, 255, 99800, null, '2024-03-04', '2024-03-05', 450, '90211105074040000120', '31', 'ООО Эпсилон', null, null,
+       null, null, null, null, null, 1, '2024-03-06 10:00'),
+      (99808, 255, 99800, null, '2024-03-04', '2024-03-05', 150, '90211105074040000120', '32', 'ООО Эпсилон', 'ZF_PP', null,
+       null, null, null, null, null, 1, '2024-03-06 10:00'),
+      (99809, 255, 99800, 60, '2024-03-04', '2024-03-05', 90, '90211105074040000120', '33', 'ООО Эпсилон', null, null, null,
+       '2024-02-20', 7, null, null, 1, '2024-03-06 10:00'),
+      (99811, 255, 99810, null, '2024-03-04', '2024-03-05', 500, '90211105074040000120', '41', 'ООО Альфа', null, null, null,
+       null, null, null, 'G-9', 1, '2024-03-06 11:00'),
+      (99812, 255, 99810, null, '2024-03-04', null, 200, '10000000000000000000', '42', 'ООО Бета', null, null, null, null,
+       null, null, null, 1, '2024-03-06 11:00');
+)";
+
+class PaymentImportWrittenOnce : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kMixedBase); }
+    static std::string Docs(const char* ATable)
+    {
+        std::string text = kMixedDocs;
+        text.replace(text.find("%T%"), 3, ATable);
+        return text;
+    }
+    // What an import leaves of its documents, protocol and result, and whether it updated journal rows.
+    static std::string Outcome(int AOper)
+    {
+        const std::string op = std::to_string(AOper);
+        std::string r = V(
+            "select concat_ws(E'\\n', r.v_uarprotocol_poolcount, r.v_resstr) from LAutoImportPlat(255, " + op + ", 0, 0, '') r");
+        r += "\n"
+            + V("select string_agg(concat_ws('|', j.ID, j.SpPlatState_ID, j.SpUNPReestr_ID, j.SpBase_ID, j.DatForUnachPlat, "
+                "j.KBK, "
+                "j.Prim, t.Name, j.AddUser_ID, j.AddDat, j.Summa), E'\\n' order by j.ID) "
+                "from UppJournal j left join SpPlatDocType t on t.ID = j.SpPlatDocType_ID where j.UPlatOper_ID = "
+                + op);
+        return r + "\n"
+            + V("select string_agg(concat_ws('|', p.UppJournal_ID, p.SpOperStatus_ID, p.Prim, p.Summa), E'\\n' "
+                "order by p.UppJournal_ID) from UArProtocol p where p.UPlatOper_ID = "
+                + op);
+    }
+    static std::string UpdatedJournalRows()
+    {
+        return V("select n_tup_upd from pg_stat_xact_user_tables where relname = 'uppjournal'");
+    }
+};
+
+// An import whose documents wait for the post-import step ends exactly as one written first and then
+// recognised in the journal: states, registers, notes, kinds, protocol and result; a plain file is
+// written once, a file the steps between must find in the journal is written first.
+TEST_F(PaymentImportWrittenOnce, TheStagedImportEndsAsTheImportWrittenFirst)
+{
+    const struct {
+        int Oper;
+        const char* Consts; // constants of this case
+        bool WrittenOnce;
+        std::vector<const char*> Found;
+    } cases[] = {
+        {99800, "", true,
+            {"Идентификаторы: 99805", "Идентификаторы: 99804", "Идентификаторы: 99790",
+                "Идентификаторы договоров и субъектов: 1 300", "Номер или дата платежного документа не указаны"}},
+        {99810, "insert into Const (ID, WorkName, Val) values (9952, 'SpKBKIDForUnknownKBK', '98')", false,
+            {"совпадения GUID платежа с платежом с кодом 99790", "Смена КБК для нераспознанного"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Oper);
+        PgExec(Conn->get(), "begin");
+        PgExec(Conn->get(), std::string(c.Consts) + "; select core.ImportStage();" + Docs("pg_temp.import_docs"));
+        PgExec(Conn->get(), "delete from pg_temp.import_docs where UPlatOper_ID <> " + std::to_string(c.Oper));
+        EXPECT_EQ(V("select count(*) from UppJournal where UPlatOper_ID = " + std::to_string(c.Oper)), "0");
+        const std::string staged = Outcome(c.Oper);
+        const std::string updated = UpdatedJournalRows();
+        PgExec(Conn->get(), "rollback");
+
+        PgExec(Conn->get(), "begin");
+        PgExec(Conn->get(), std::string(c.Consts) + ";" + Docs("UppJournal"));
+        PgExec(Conn->get(),
+            "delete from UppJournal where UPlatOper_ID between 99800 and 99810 and UPlatOper_ID <> " + std::to_string(c.Oper));
+        const std::string written = Outcome(c.Oper);
+        PgExec(Conn->get(), "rollback");
+
+        EXPECT_EQ(staged, written);
+        EXPECT_EQ(updated == "0", c.WrittenOnce) << updated;
+        // the file's twins found among its own waiting documents, the journal's and the payment rows
+        for (const char* found : c.Found)
+            EXPECT_NE(staged.find(found), std::string::npos) << found << "\n" << staged;
+    }
+}
+
+// What a closed journal refuses is refused when the file's documents arrive, before anything is recognised.
+TEST_F(PaymentImportWrittenOnce, AClosedJournalRefusesTheWaitingDocumentsAsTheJournalDoes)
+{
+    PgExec(Conn->get(), "begin");
+    PgExec(Conn->get(),
+        "insert into SpKBK (ID, Name, KBK, BuhStartDat) values (9857, 'Учетный', '99900000000000000007', "
+        "'2024-01-01'); insert into SpKBKHist (ID, Sp_ID, KBK, BegDat) values (9857, 9857, "
+        "'99900000000000000007', '2020-01-01'); insert into BuhBlock (ID, SpKBK_ID, Dat) values (9857, 9857, "
+        "current_date)");
+    PgExec(Conn->get(), "select core.ImportStage()");
+    std::string error;
+    try {
+        PgExec(Conn->get(),
+            "insert into pg_temp.import_docs (ID, UPlatOper_ID, SpPlatState_ID, Dat, DatePost, Summa, KBK) "
+            "values (99870, 99800, 1, current_date, current_date, 10, '99900000000000000007')");
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+    }
+    PgExec(Conn->get(), "rollback");
+    EXPECT_NE(error.find("Ошибка!Нельзя добавить нераспознанную платежку"), std::string::npos) << error;
 }
 
 } // namespace

@@ -488,6 +488,37 @@ namespace {
 // A provider that writes its new rows together: one statement for as many rows as a statement takes,
 // each client record given back its own row (generated id, default, trigger's value), the order of
 // the changes kept around a modify, and a refused row ending the whole apply with nothing written.
+// New rows written together go to the table the owner names for them, each client record taking back
+// its row from there; a change of an existing row still goes to the update table.
+TEST_F(DataSetProviderTest, ABatchingProviderWritesItsNewRowsToTheTableItIsGiven)
+{
+    Sql("create table p_rows_wait (like p_rows including defaults)");
+    Prov.BatchInserts = true;
+    int asked = 0;
+    Prov.Events.BatchInsertTable = [&](TDataSetProvider&) {
+        ++asked;
+        return QStringLiteral("p_rows_wait");
+    };
+    Cds.Open();
+    for (int i = 1; i <= 3; ++i) {
+        Cds.Append();
+        Cds.FieldByName("name").SetValue(Variant(QStringLiteral("Ряд %1").arg(i)));
+        Cds.Post();
+    }
+    Set(2, "name", Variant(QStringLiteral("Гараж 2")));
+    ASSERT_EQ(Apply(), 0) << LastError.toStdString();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Value("select string_agg(name || ':' || code, ',' order by id) from p_rows_wait"), "Ряд 1:НОВ,Ряд 2:НОВ,Ряд 3:НОВ");
+    EXPECT_EQ(Value("select count(*) from p_rows"), "3");
+    EXPECT_EQ(Row(2), "Гараж 2||||2|B|X");
+    // the records hold the ids the waiting table gave them
+    QStringList ids;
+    for (Cds.First(); !Cds.Eof(); Cds.Next())
+        if (Cds.FieldByName("id").AsInteger() > 3)
+            ids << Cds.FieldByName("id").AsString();
+    EXPECT_EQ(ids.join(QLatin1Char(',')).toStdString(), Value("select string_agg(id::text, ',' order by id) from p_rows_wait"));
+}
+
 TEST_F(DataSetProviderTest, ABatchingProviderWritesItsNewRowsTogetherInTheirOrder)
 {
     Prov.BatchInserts = true;
