@@ -287,18 +287,23 @@ bool TAccrualRunDialog::SetArDogID(int AID, bool AShowMessage)
 
 void TAccrualRunDialog::ChooseArDog()
 {
+    // the register of the contract's kind, else the payment register's contract register
     int ar = 0, lar = 0;
     services::GetUNPReestrArReestr(UNPReestr, ar, lar);
-    const bool land = lar != 0 && ar == 0;
-    const int reestr = land ? lar : ar;
-    if (reestr == 0) {
+    const bool land = LandLease();
+    const int kind = ArDogRec.ID != 0 ? IntOfVariant(ArDogRec.SpArDogType_ID) : 0;
+    const int reestr = kind != 0 ? kind : (land ? lar : ar);
+    services::TReestrMenuItem item;
+    try {
+        if (reestr == 0)
+            throw EOrmelError(QString());
+        services::GetReestrItemByReestrID(reestr, QString(), item);
+    } catch (const std::exception&) {
         ui::ShowWarningMsg(QStringLiteral(
             "Не удалось однозначно определить реестр договоров для данного финансового блока.\r\nУкажите схему начисления или "
             "выполните автоматическое начисление из карточки соответствующего договора."));
         return;
     }
-    services::TReestrMenuItem item;
-    services::GetReestrItemByReestrID(reestr, QString(), item);
     services::SprChoice().Choose = false;
     services::SprChoice().ID = 0;
     const bool chosen = land ? services::ShowLArSpis(&item, ArDogRec.ID, true, QString(), QString())

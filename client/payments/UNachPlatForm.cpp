@@ -1588,7 +1588,8 @@ int T_UNachPlatFrm::AddPlatRecRows(const services::TPlatRec& ARec)
                     Put(CDS_, f, Variant::Null());
             Put(CDS_, "SpUNPReestr_ID", Variant(int32_t(UNPReestr)));
             Put(CDS_, "SpUNPType_ID", APart.Type);
-            if (withPeriod && !accrual) {
+            // an accrual always has its period: the payment's first part names it
+            if ((withPeriod && !accrual) || (accrual && !APart.Period.IsEmptyOrNull())) {
                 Put(CDS_, "SpPeriod_ID", APart.Period);
                 Put(CDS_, "God", APart.God);
             }
@@ -1651,9 +1652,9 @@ int T_UNachPlatFrm::AddPlatRecRows(const services::TPlatRec& ARec)
                            + ARec.SummaNach.AsCurrency().ToString(QLatin1Char(',')) + QStringLiteral("р.?"),
                        2, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
                     == 1)
-                addRow({ARec.SpUNPType_IDNach, Variant(), Variant(), ARec.SummaNach, TKind::Accrual});
+                addRow({ARec.SpUNPType_IDNach, ARec.SpPeriod_ID, ARec.God, ARec.SummaNach, TKind::Accrual});
         } catch (const EAbort&) {
-            throw;
+            // a rule of the row refused it and said why
         } catch (const std::exception& e) {
             ui::ShowWarningMsg(
                 QStringLiteral("Ошибка при обработке начисления типа \"Прочие доходы\"!\r\n\r\n") + QString::fromUtf8(e.what()));

@@ -7,6 +7,7 @@
 #include "client/payments/BuhFutureSumForm.h"
 #include "client/payments/UNachPlatForm.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/shell/Main.h"
@@ -163,6 +164,8 @@ TEST_F(AccrualRunFormsTest, TheContractOfARunIsAMainContractTypedOrChosenInTheRe
     dialog.IndividualCB->setChecked(true);
     EXPECT_TRUE(dialog.ArDogBtn->isEnabled());
     // 130/2022-001/1 (8) is an agreement to 130/2022-001 (1): refused, the run has no contract
+    EXPECT_EQ(client::services::GetDogParentID(8, false), 1);
+    EXPECT_EQ(client::services::GetDogParentID(1, false), 0);
     EXPECT_FALSE(dialog.SetArDogID(8));
     ASSERT_EQ(messages.Texts.size(), 2);
     EXPECT_EQ(messages.Texts[0],
@@ -188,8 +191,9 @@ TEST_F(AccrualRunFormsTest, TheContractOfARunIsAMainContractTypedOrChosenInTheRe
         ASSERT_TRUE(list.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
         list.OkBtn->click();
     });
+    messages.Texts.clear();
     dialog.ArDogBtn->click();
-    EXPECT_EQ(listedAt, 1);
+    EXPECT_EQ(listedAt, 1) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(choosing);
     EXPECT_EQ(dialog.ArDogIDEdit->text(), QStringLiteral("2"));
     EXPECT_EQ(dialog.ArDogRec.ID, 2);
@@ -247,10 +251,9 @@ TEST_F(AccrualRunFormsTest, ACancelledRentRunStopsOnTheServerAndLeavesTheDatabas
     EXPECT_TRUE(progressShown);
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(dialog.StartFlag);
-    ASSERT_EQ(messages.Texts.size(), 1);
-    EXPECT_TRUE(messages.Texts[0].startsWith(QStringLiteral("Ошибка выполнения операции!")));
-    EXPECT_TRUE(messages.Texts[0].contains(QStringLiteral("Операция прервана пользователем. Ничего не изменено.")))
-        << messages.Texts[0].toStdString();
+    ASSERT_EQ(Errors.size(), 1) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("Ошибка выполнения операции!")));
+    EXPECT_TRUE(Errors[0].contains(QStringLiteral("Операция прервана пользователем. Ничего не изменено."))) << Errors[0].toStdString();
     // no operation, no protocol row, the contract's accruals as they were
     EXPECT_EQ(Sql(state), before);
 }

@@ -294,6 +294,8 @@ TEST_F(UNachPlatFormTest, ADistributionWithTwoPartsAddsTwoRowsTheSecondForTheMai
     rec.Summa = Variant(Currency());
     rec.SummaNach = Variant(Currency::FromDouble(300));
     rec.SpUNPType_IDNach = Variant(int32_t(11));
+    rec.SpPeriod_ID = Variant(int32_t(5));
+    rec.God = Variant(int32_t(2024));
     EXPECT_EQ(form->AddPlatRecRows(rec), 0) << "not a report register: no accrual";
     client::services::MoneyWindows().IsReestrInItem = [](int, const QString& AItem) {
         return AItem.compare(QStringLiteral("soppJournal"), Qt::CaseInsensitive) == 0;
@@ -302,18 +304,23 @@ TEST_F(UNachPlatFormTest, ADistributionWithTwoPartsAddsTwoRowsTheSecondForTheMai
         ~TUnhook() { client::services::MoneyWindows().IsReestrInItem = {}; }
     } unhook;
     {
-        MessageLog messages; // "Да"
-        EXPECT_EQ(form->AddPlatRecRows(rec), 1);
-        EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Выполнить автоматическое начисление на сумму 300р.?")});
+        Questions.clear(); // answered "Да"
+        try {
+            EXPECT_EQ(form->AddPlatRecRows(rec), 1);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what() << " " << Errors.join('|').toStdString() << " " << Warnings.join('|').toStdString();
+        }
+        EXPECT_EQ(Questions, QStringList {QStringLiteral("Выполнить автоматическое начисление на сумму 300р.?")});
         EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("SpUNPType_ID")).AsInteger(), 11);
         EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Summa")).AsCurrency(), Currency::FromDouble(300));
         EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), 1);
         EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 300) << "the contract's tenant";
         EXPECT_TRUE(form->CDS_->FieldByName(QStringLiteral("UPPJournal_ID")).IsNull()) << "an accrual, not the payment";
         EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("IsManual")).AsString(), QStringLiteral("N"));
-        messages.Texts.clear();
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("SpPeriod_ID")).AsInteger(), 5);
+        Questions.clear();
         EXPECT_EQ(form->AddPlatRecRows(rec), 0) << "the accrual is there already";
-        EXPECT_TRUE(messages.Texts.isEmpty());
+        EXPECT_TRUE(Questions.isEmpty());
     }
 
     client::payments::TPlatJournalFilterInput in;
