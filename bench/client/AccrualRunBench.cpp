@@ -11,6 +11,7 @@
 #include "BenchRunningServer.h"
 #include "client/payments/AccrualRunForms.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/CardSave.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/startup/DM.h"
 #include "client/startup/GlobalInfo.h"
@@ -182,7 +183,7 @@ void BM_RentRunFromTheDialog(benchmark::State& state)
         serverCpu += ProcessCpuMs(TheServer().Server.processId()) - server;
         dbCpu += BackendsCpuSince(backends);
         if (!dialog.StartFlag) {
-            state.SkipWithError(("the run failed: " + c.Last).toStdString());
+            state.SkipWithError(("the run failed: " + c.Last).toStdString().c_str());
             return;
         }
         shared::TOrmelConnection db;

@@ -287,18 +287,15 @@ bool TAccrualRunDialog::SetArDogID(int AID, bool AShowMessage)
 
 void TAccrualRunDialog::ChooseArDog()
 {
-    // the register of the contract's kind, else the payment register's contract register
-    int ar = 0, lar = 0;
-    services::GetUNPReestrArReestr(UNPReestr, ar, lar);
+    // the list of the block's contracts: land leases for a land-lease payment register
     const bool land = LandLease();
-    const int kind = ArDogRec.ID != 0 ? IntOfVariant(ArDogRec.SpArDogType_ID) : 0;
-    const int reestr = kind != 0 ? kind : (land ? lar : ar);
-    services::TReestrMenuItem item;
+    const services::TReestrMenuItem* item = nullptr;
     try {
-        if (reestr == 0)
-            throw EOrmelError(QString());
-        services::GetReestrItemByReestrID(reestr, QString(), item);
+        item = services::GetReestrItemByWorkName(land ? QStringLiteral("sLArenda") : QStringLiteral("sArenda"));
     } catch (const std::exception&) {
+        item = nullptr;
+    }
+    if (!item) {
         ui::ShowWarningMsg(QStringLiteral(
             "Не удалось однозначно определить реестр договоров для данного финансового блока.\r\nУкажите схему начисления или "
             "выполните автоматическое начисление из карточки соответствующего договора."));
@@ -306,8 +303,8 @@ void TAccrualRunDialog::ChooseArDog()
     }
     services::SprChoice().Choose = false;
     services::SprChoice().ID = 0;
-    const bool chosen = land ? services::ShowLArSpis(&item, ArDogRec.ID, true, QString(), QString())
-                             : services::ShowArSpis(&item, ArDogRec.ID, true, QString(), QString());
+    const bool chosen = land ? services::ShowLArSpis(item, ArDogRec.ID, true, QString(), QString())
+                             : services::ShowArSpis(item, ArDogRec.ID, true, QString(), QString());
     const int id = services::SprChoice().ID;
     if ((!chosen && !services::SprChoice().Choose) || id == 0)
         return;

@@ -441,18 +441,18 @@ TEST_F(RentAccrualRun, ASumHeldToItsAgreementsTermCoversOnlyThoseDays)
 {
     V("insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, Parent_ID, SpState_ID, DogNum, SpUNPReestr_ID, SpArDogType_ID, "
       "BegDat, PlanEndDat, DeliveryDat) values "
-      "(9690, 9690, 9690, 0, null, 2, 'Р-90', 9381, 130, '2024-01-01', null, '2024-01-01'), "
-      "(9691, 9690, 9690, 1, 9690, 2, 'Р-90/1', 9381, 130, '2024-01-01', '2024-02-10', '2024-01-01') returning ID");
-    V("insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) values (9692, 9690, 9691, 36600, 36600, '2024-01-01') "
+      "(9880, 9880, 9880, 0, null, 2, 'Р-90', 9381, 130, '2024-01-01', null, '2024-01-01'), "
+      "(9881, 9880, 9880, 1, 9880, 2, 'Р-90/1', 9381, 130, '2024-01-01', '2024-02-10', '2024-01-01') returning ID");
+    V("insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) values (9882, 9880, 9881, 36600, 36600, '2024-01-01') "
       "returning ID");
-    const char* rent = "select concat_ws('|', v_sum, v_warn) from core.RentForDays(9690, '2024-01-01', '2024-03-31', 9341, "
+    const char* rent = "select concat_ws('|', v_sum, v_warn) from core.RentForDays(9880, '2024-01-01', '2024-03-31', 9341, "
                        "2024, true, '', '')";
     EXPECT_EQ(V(rent), "9150.00|");
     V("insert into Const (ID, Name, WorkName, Val) values (9387, 'x', 'LimitSumPeriodByDocPeriod', 'Y') returning ID");
     EXPECT_EQ(V(rent), "4100.00|Основное начисление выполнено за 41 из 91 дней! Проверьте таблицу планируемой АП!!!");
     V("with d as (delete from Const where ID = 9387 returning 1) select count(*) from d");
-    V("with d as (delete from ArSum where ID = 9692 returning 1) select count(*) from d");
-    V("with d as (delete from Arenda where ID in (9691, 9690) returning 1) select count(*) from d");
+    V("with d as (delete from ArSum where ID = 9882 returning 1) select count(*) from d");
+    V("with d as (delete from Arenda where ID in (9881, 9880) returning 1) select count(*) from d");
 }
 
 // A pretension contract under claim (an accrual of kind 20 on it): where the department asks, the

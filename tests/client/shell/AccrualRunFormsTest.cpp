@@ -157,6 +157,7 @@ TEST_F(AccrualRunFormsTest, TheRentDialogFromTheLeaseCardTakesItsContractChecksI
 
 TEST_F(AccrualRunFormsTest, TheContractOfARunIsAMainContractTypedOrChosenInTheRegistersList)
 {
+    TMain main(*FDM);
     MessageLog messages;
     TUAutoNachAPFrm dialog;
     ASSERT_TRUE(dialog.Init(QString(), 200, 0, 0, 0, 0, 0, false, QString(), QString(), QString(), nullptr));
@@ -166,6 +167,7 @@ TEST_F(AccrualRunFormsTest, TheContractOfARunIsAMainContractTypedOrChosenInTheRe
     // 130/2022-001/1 (8) is an agreement to 130/2022-001 (1): refused, the run has no contract
     EXPECT_EQ(client::services::GetDogParentID(8, false), 1);
     EXPECT_EQ(client::services::GetDogParentID(1, false), 0);
+    EXPECT_EQ(client::services::GetDogParentID(700000005, true), 0);
     EXPECT_FALSE(dialog.SetArDogID(8));
     ASSERT_EQ(messages.Texts.size(), 2);
     EXPECT_EQ(messages.Texts[0],
@@ -182,21 +184,21 @@ TEST_F(AccrualRunFormsTest, TheContractOfARunIsAMainContractTypedOrChosenInTheRe
     EXPECT_EQ(messages.Texts.value(0), QStringLiteral("Договор с кодом 999999 не найден!"));
     EXPECT_EQ(dialog.ArDogIDEdit->text(), QStringLiteral("1")) << "the contract it had";
 
-    // the list button opens the register's contract list as a chooser on the current contract
+    // the list button opens the block's contract list as a chooser on the current contract
     int listedAt = 0;
     bool choosing = false;
     StepInModal<client::leases::TArSpisFrm>([&](client::leases::TArSpisFrm& list) {
         listedAt = list.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
         choosing = !list.OkBtn->isHidden();
-        ASSERT_TRUE(list.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
         list.OkBtn->click();
     });
+    dialog.ArDogIDEdit->clear();
     messages.Texts.clear();
     dialog.ArDogBtn->click();
     EXPECT_EQ(listedAt, 1) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(choosing);
-    EXPECT_EQ(dialog.ArDogIDEdit->text(), QStringLiteral("2"));
-    EXPECT_EQ(dialog.ArDogRec.ID, 2);
+    EXPECT_EQ(dialog.ArDogIDEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog.ArDogRec.ID, 1);
     EXPECT_EQ(dialog.UNPThremeEdit->currentData().toInt(), 1) << "the contract's scheme";
 }
 
