@@ -177,7 +177,10 @@ void TAccrualRunDialog::AddContractRows()
     auto* row = new QWidget(this);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
+    ArDogBtn = new QPushButton(QStringLiteral("..."), this);
+    ArDogBtn->setObjectName(QStringLiteral("ArDogBtn"));
     h->addWidget(ArDogIDEdit);
+    h->addWidget(ArDogBtn);
     h->addWidget(ArDogInfo, 1);
     f->addRow(QStringLiteral("Договор"), row);
     SubjCB = new QCheckBox(QStringLiteral("Индивидуальный расчет по субъекту"), this);
@@ -197,9 +200,14 @@ void TAccrualRunDialog::AddContractRows()
     sh->addWidget(SubjBtn);
     f->addRow(QStringLiteral("Субъект"), srow);
     ArDogIDEdit->setEnabled(false);
+    ArDogBtn->setEnabled(false);
     SubjIDEdit->setEnabled(false);
     SubjBtn->setEnabled(false);
-    connect(IndividualCB, &QCheckBox::toggled, ArDogIDEdit, &QWidget::setEnabled);
+    connect(IndividualCB, &QCheckBox::toggled, this, [this](bool AOn) {
+        ArDogIDEdit->setEnabled(AOn);
+        ArDogBtn->setEnabled(AOn);
+    });
+    connect(ArDogBtn, &QPushButton::clicked, this, [this] { ChooseArDog(); });
     connect(SubjCB, &QCheckBox::toggled, this, [this](bool AOn) {
         SubjIDEdit->setEnabled(AOn);
         SubjBtn->setEnabled(AOn);
@@ -251,9 +259,20 @@ bool TAccrualRunDialog::SetArDogID(int AID, bool AShowMessage)
 {
     services::tSprCommonRecord r;
     const bool found = LandLease() ? services::FindLArendaByID(AID, r, false) : services::FindArendaByID(AID, r, false);
-    if (!found) {
-        if (AShowMessage)
-            ui::ShowWarningMsg(QStringLiteral("Договор с кодом %1 не найден!").arg(AID));
+    const int parent = found ? IntOfVariant(r.Parent_ID) : 0;
+    if (!found || parent != 0) {
+        if (AShowMessage) {
+            if (!found)
+                ui::ShowWarningMsg(QStringLiteral("Договор с кодом %1 не найден!").arg(AID));
+            else
+                ui::ShowWarningMsg(QStringLiteral("Договор с кодом %1 является дополнительным соглашением к договору с кодом "
+                                                  "%2!\r\nДополнительное соглашение не может быть объектом начисления.")
+                                       .arg(AID)
+                                       .arg(parent));
+            ui::ShowWarningMsg(QStringLiteral("Некорректный идентификатор договора!\r\nДля отмены нажмите ESC"));
+        }
+        // the run never starts on a refused code: the editor goes back to the contract it had
+        ArDogIDEdit->setText(ArDogRec.ID != 0 ? QString::number(ArDogRec.ID) : QString());
         return false;
     }
     ArDogRec = r;
@@ -264,6 +283,33 @@ bool TAccrualRunDialog::SetArDogID(int AID, bool AShowMessage)
             .arg(TextOfVariant(r.DogNum), DateText(r.DogDat), DateText(r.Other), DateText(r.Other1), DateText(r.Other2)));
     ContractChanged();
     return true;
+}
+
+void TAccrualRunDialog::ChooseArDog()
+{
+    // the list of the block's contracts: land leases for a land-lease payment register
+    const bool land = LandLease();
+    const services::TReestrMenuItem* item = nullptr;
+    try {
+        item = services::GetReestrItemByWorkName(land ? QStringLiteral("sLArenda") : QStringLiteral("sArenda"));
+    } catch (const std::exception&) {
+        item = nullptr;
+    }
+    if (!item) {
+        ui::ShowWarningMsg(QStringLiteral(
+            "Не удалось однозначно определить реестр договоров для данного финансового блока.\r\nУкажите схему начисления или "
+            "выполните автоматическое начисление из карточки соответствующего договора."));
+        return;
+    }
+    services::SprChoice().Choose = false;
+    services::SprChoice().ID = 0;
+    const bool chosen = land ? services::ShowLArSpis(item, ArDogRec.ID, true, QString(), QString())
+                             : services::ShowArSpis(item, ArDogRec.ID, true, QString(), QString());
+    const int id = services::SprChoice().ID;
+    if ((!chosen && !services::SprChoice().Choose) || id == 0)
+        return;
+    const int parent = services::GetDogParentID(id, land);
+    SetArDogID(parent != 0 ? parent : id);
 }
 
 bool TAccrualRunDialog::SetSubjID(int AID, bool AShowMessage)
@@ -323,8 +369,10 @@ void TAccrualRunDialog::InitContract(bool ATakeChosen, int ASubjID, const QStrin
     // what the opener gave stays as given
     IndividualCB->setEnabled(!IndividualCB->isChecked());
     SubjCB->setEnabled(!SubjCB->isChecked());
-    if (IndividualCB->isChecked())
+    if (IndividualCB->isChecked()) {
         ArDogIDEdit->setEnabled(false);
+        ArDogBtn->setEnabled(false);
+    }
     if (SubjCB->isChecked()) {
         SubjIDEdit->setEnabled(false);
         SubjBtn->setEnabled(false);

@@ -39,6 +39,9 @@ public:
     // message) when it is not found or is an additional agreement.
     bool SetArDogID(int AID, bool AShowMessage = true);
     bool SetSubjID(int AID, bool AShowMessage = true);
+    // The list button: the contract list of the payment register's contract register, as a chooser;
+    // an additional agreement chosen gives its main contract.
+    void ChooseArDog();
     // The individual contract and tenant the run is for (0 when its box is off).
     int ArDogID() const;
     int SubjIDOf() const;
@@ -58,7 +61,7 @@ public:
     QComboBox* StateCB = nullptr;
     QCheckBox *IndividualCB = nullptr, *SubjCB = nullptr, *ProtocolCB = nullptr;
     QLineEdit *ArDogIDEdit = nullptr, *SubjIDEdit = nullptr, *SubjNameEdit = nullptr;
-    QPushButton* SubjBtn = nullptr;
+    QPushButton *SubjBtn = nullptr, *ArDogBtn = nullptr;
     QPlainTextEdit* PrimMemo = nullptr;
 
 protected:

@@ -1565,40 +1565,46 @@ int T_UNachPlatFrm::AddPlatRecRows(const services::TPlatRec& ARec)
             code, ARec.SpBase_ID, UNPReestr, false, dat.IsEmptyOrNull() ? TDateTime() : dat.AsDateTime());
         return id != 0 ? Variant(int32_t(id)) : Variant::Null();
     };
+    // the first part goes to the payer, the second to the card's tenant; the third is an accrual of
+    // other income that the payment answers, written only in a report register
+    enum class TKind { Payer, Tenant, Accrual };
+    int added = 0;
     struct TPart {
         Variant Type, Period, God, Summa;
-        bool Second;
+        TKind Kind;
     };
-    const TPart parts[] = {{ARec.SpUNPType_ID, ARec.SpPeriod_ID, ARec.God, ARec.Summa, false},
-        {ARec.SpUNPType_ID1, ARec.SpPeriod_ID1, ARec.God1, ARec.Summa1, true}};
-    int added = 0;
-    for (const TPart& part : parts) {
-        if (isZero(part.Summa))
-            continue;
+    auto addRow = [&](const TPart& APart) {
         const int id = services::GetGenValue(QStringLiteral("UNachPlat"), true);
         if (id == 0)
-            break;
+            return false;
+        const bool accrual = APart.Kind == TKind::Accrual;
         try {
             CDS_->Append();
             CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
             Put(CDS_, "SpUNPState_ID", Variant(int32_t(2)));
             services::FillUNachPlatFromPlatRec(ARec, CDS_);
+            if (accrual)
+                for (const char* f : {"SpPlatDocType_ID", "PlatNum", "ppJournal_ID", "UppJournal_ID"})
+                    Put(CDS_, f, Variant::Null());
             Put(CDS_, "SpUNPReestr_ID", Variant(int32_t(UNPReestr)));
-            Put(CDS_, "SpUNPType_ID", part.Type);
-            if (withPeriod) {
-                Put(CDS_, "SpPeriod_ID", part.Period);
-                Put(CDS_, "God", part.God);
+            Put(CDS_, "SpUNPType_ID", APart.Type);
+            // an accrual always has its period: the payment's first part names it
+            if ((withPeriod && !accrual) || (accrual && !APart.Period.IsEmptyOrNull())) {
+                Put(CDS_, "SpPeriod_ID", APart.Period);
+                Put(CDS_, "God", APart.God);
             }
-            Put(CDS_, "SpPlatDocType_ID", ARec.SpPlatDocType_ID);
-            CDS_->FieldByName(QStringLiteral("Summa")).SetAsCurrency(part.Summa.AsCurrency());
+            if (!accrual)
+                Put(CDS_, "SpPlatDocType_ID", ARec.SpPlatDocType_ID);
+            CDS_->FieldByName(QStringLiteral("Summa")).SetAsCurrency(APart.Summa.AsCurrency());
             Put(CDS_, "SpKBK_ID", recordKBK());
             Put(CDS_, "Prim", Variant(note));
-            Put(CDS_, "IsManual", Variant(ARec.ppJournal_ID.IsEmptyOrNull() ? QStringLiteral("Y") : QStringLiteral("N")));
-            if (!part.Second) {
+            Put(CDS_, "IsManual",
+                Variant(!accrual && ARec.ppJournal_ID.IsEmptyOrNull() ? QStringLiteral("Y") : QStringLiteral("N")));
+            if (APart.Kind == TKind::Payer) {
                 Put(CDS_, "Subj_ID", Variant(int32_t(ARec.SubjID)));
                 Put(CDS_, "FullName", Variant(ARec.SubjFullName));
             } else if (inLease) {
-                // the second part goes to the contract's main tenant, whoever paid
+                // the contract's main tenant, whoever paid
                 Put(CDS_, "Subj_ID",
                     SpRecArDog.ArID.IsEmptyOrNull() ? CDS->FieldByName(QStringLiteral("ArID")).Value() : SpRecArDog.ArID);
                 Put(CDS_, "FullName",
@@ -1616,8 +1622,9 @@ int T_UNachPlatFrm::AddPlatRecRows(const services::TPlatRec& ARec)
                     SpRecArDog.DogDat.IsEmptyOrNull() ? CDS->FieldByName(QStringLiteral("DogDat")).Value() : SpRecArDog.DogDat);
                 int penja = 0;
                 QString list;
-                const int type = part.Type.IsEmptyOrNull() ? 0 : part.Type.AsInteger();
-                if (services::UNPTypeUsesKBKForPenja(type) && services::GetKBKForPenja(UNPReestr, CDS, penja, list) && penja != 0)
+                const int type = APart.Type.IsEmptyOrNull() ? 0 : APart.Type.AsInteger();
+                if (!accrual && services::UNPTypeUsesKBKForPenja(type) && services::GetKBKForPenja(UNPReestr, CDS, penja, list)
+                    && penja != 0)
                     Put(CDS_, "SpKBK_ID", Variant(int32_t(penja)));
                 else if (!SpRecArDog.SpKBK_ID.IsEmptyOrNull() && SpRecArDog.SpKBK_ID.AsInteger() != 0)
                     Put(CDS_, "SpKBK_ID", SpRecArDog.SpKBK_ID);
@@ -1631,9 +1638,54 @@ int T_UNachPlatFrm::AddPlatRecRows(const services::TPlatRec& ARec)
                 CDS_->Cancel();
             throw;
         }
+        return true;
+    };
+    for (const TPart& part : {TPart {ARec.SpUNPType_ID, ARec.SpPeriod_ID, ARec.God, ARec.Summa, TKind::Payer},
+             TPart {ARec.SpUNPType_ID1, ARec.SpPeriod_ID1, ARec.God1, ARec.Summa1, TKind::Tenant}}) {
+        if (!isZero(part.Summa) && !addRow(part))
+            break;
+    }
+    if (!isZero(ARec.SummaNach) && services::IsReestrInItemOf(UNPReestr, QStringLiteral("soppJournal"))) {
+        try {
+            if (!HasAccrualRow(ARec, inLease)
+                && services::AskButtons(QStringLiteral("Выполнить автоматическое начисление на сумму ")
+                           + ARec.SummaNach.AsCurrency().ToString(QLatin1Char(',')) + QStringLiteral("р.?"),
+                       2, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
+                    == 1)
+                addRow({ARec.SpUNPType_IDNach, ARec.SpPeriod_ID, ARec.God, ARec.SummaNach, TKind::Accrual});
+        } catch (const EAbort&) {
+            // a rule of the row refused it and said why
+        } catch (const std::exception& e) {
+            ui::ShowWarningMsg(
+                QStringLiteral("Ошибка при обработке начисления типа \"Прочие доходы\"!\r\n\r\n") + QString::fromUtf8(e.what()));
+        }
     }
     RefreshItog();
     return added;
+}
+
+bool T_UNachPlatFrm::HasAccrualRow(const services::TPlatRec& ARec, bool AInLease) const
+{
+    const Variant contract = AInLease ? CDS->FieldByName(QStringLiteral("Main_ID")).Value() : Variant(int32_t(ARec.ArDogID));
+    const QString num = ARec.PlatNum.IsEmptyOrNull() ? QString() : ARec.PlatNum.AsString().trimmed();
+    const Currency sum = ARec.SummaNach.AsCurrency();
+    const int type = ARec.SpUNPType_IDNach.IsEmptyOrNull() ? 0 : ARec.SpUNPType_IDNach.AsInteger();
+    if (CDS_->IsEmpty())
+        return false;
+    const db::TBookmark mark = CDS_->GetBookmark();
+    bool found = false;
+    CDS_->DisableControls();
+    for (CDS_->First(); !CDS_->Eof() && !found; CDS_->Next()) {
+        const db::TField& dat = CDS_->FieldByName(QStringLiteral("Dat"));
+        found = Int(CDS_, "Arenda_ID") == (contract.IsEmptyOrNull() ? 0 : contract.AsInteger()) && Int(CDS_, "SpUNPType_ID") == type
+            && CDS_->FieldByName(QStringLiteral("Summa")).AsCurrency() == sum
+            && (ARec.Dat.IsEmptyOrNull() ? dat.IsNull() : !dat.IsNull() && dat.AsDateTime().Value() == ARec.Dat.AsDateTime().Value())
+            && (num.isEmpty() || !CDS_->FindField(QStringLiteral("PlatNum"))
+                || CDS_->FieldByName(QStringLiteral("PlatNum")).AsString().trimmed() == num);
+    }
+    CDS_->GotoBookmark(mark);
+    CDS_->EnableControls();
+    return found;
 }
 
 bool T_UNachPlatFrm::Flag(const QString& AName) const

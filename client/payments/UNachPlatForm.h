@@ -132,6 +132,9 @@ public:
     bool AddPlatFromJournal(bool AFines);
     // The rows of a chosen distribution: one per part with an amount; how many were added.
     int AddPlatRecRows(const services::TPlatRec& ARec);
+    // A row of the list that already holds the record's accrual of other income (contract, kind, sum,
+    // date and, when the record has one, document number).
+    bool HasAccrualRow(const services::TPlatRec& ARec, bool AInLease) const;
     void DeleteOperations();
     // The chosen state for every selected row the rules let have it; false when cancelled.
     bool SetMultiState(int AState);

@@ -164,6 +164,20 @@ as $$
     from core.DogCommonInfo(v_ardogid, false) i
 $$;
 
+-- The main contract of an additional agreement, 0 for a main contract or an unknown ID; land leases
+-- when v_forland is 1.
+create function public.GetDogParentID(v_ardogid integer, v_forland integer)
+  returns integer
+  language sql stable
+as $$
+  select coalesce((select case when a.IsDopSogl <> 0 then coalesce(a.Parent_ID, a.Main_ID, 0) else 0 end
+                     from Arenda a where v_forland <> 1 and a.ID = v_ardogid
+                   union all
+                   select case when a.IsDopSogl <> 0 then coalesce(a.Parent_ID, a.Main_ID, 0) else 0 end
+                     from LArenda a where v_forland = 1 and a.ID = v_ardogid
+                   limit 1), 0)
+$$;
+
 create function public.GetLArCommonInfo(v_ardogid integer)
   returns table (SpKBK_ID integer, Obj_ID integer, ArID integer, ArName varchar, INN varchar, SpOrgF_ID integer,
                  BalID integer, BalName varchar, s numeric, DogNum varchar, DogDat timestamp, DogBegDat timestamp,

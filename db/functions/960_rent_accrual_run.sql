@@ -235,6 +235,8 @@ declare
   v_from date;
   p record;
   v_guard integer := 0;
+  -- a sum set by an agreement may be held to the agreement's own term
+  v_bydoc boolean := GetConst('LimitSumPeriodByDocPeriod', 'N') = 'Y';
 begin
   v_sum := 0; v_text := '';
   select t.* into v_type from SpPeriod x join SpPeriodType t on t.ID = x.SpPeriodType_ID where x.ID = v_spperiod_id;
@@ -248,19 +250,26 @@ begin
   end loop;
   while v_cur >= v_beg and v_guard < 1000 loop
     v_guard := v_guard + 1;
-    select a.ArLgotSum, greatest(coalesce(a.BegDat, '1900-01-01')::date, v_beg) as F into s
+    select a.ArLgotSum, greatest(coalesce(a.BegDat, '1900-01-01')::date, v_beg,
+                                 case when v_bydoc then d.BegDat::date end) as F into s
       from AllArSumView a
       left join AllArendaTableView d on d.ID = a.Arenda_ID
      where a.Key_ID = v_arenda_id and coalesce(a.BegDat, '1900-01-01')::date <= v_cur
        and coalesce(a.EndDat, '2079-01-01')::date >= v_cur
        and coalesce(a.BegDat, '1900-01-01')::date <= coalesce(a.EndDat, '2079-01-01')::date
+       and (not v_bydoc or (coalesce(d.BegDat, '1900-01-01')::date <= v_cur
+                            and coalesce(d.EndDat, d.PlanEndDat, '2079-01-01')::date >= v_cur))
      order by d.DeliveryDat desc nulls last, a.BegDat desc nulls last, a.ID desc
      limit 1;
     if not found then
       -- an uncovered stretch: on to the latest sum ending before it
-      select max(coalesce(a.EndDat, '2079-01-01')::date) into v_from
+      select max(least(coalesce(a.EndDat, '2079-01-01')::date,
+                       case when v_bydoc then coalesce(d.EndDat, d.PlanEndDat, '2079-01-01')::date end)) into v_from
         from AllArSumView a
-       where a.Key_ID = v_arenda_id and coalesce(a.EndDat, '2079-01-01')::date < v_cur
+        left join AllArendaTableView d on d.ID = a.Arenda_ID
+       where a.Key_ID = v_arenda_id
+         and least(coalesce(a.EndDat, '2079-01-01')::date,
+                   case when v_bydoc then coalesce(d.EndDat, d.PlanEndDat, '2079-01-01')::date end) < v_cur
          and coalesce(a.BegDat, '1900-01-01')::date <= coalesce(a.EndDat, '2079-01-01')::date;
       exit when v_from is null or v_from < v_beg;
       v_cur := v_from;
@@ -418,6 +427,15 @@ begin
                       select k.IsPretension from SpLArDogType k where k.ID = a.SpArDogType_ID and a.IsLand = 'Y'
                       limit 1), 'N') = 'Y';
   v_kind := case when v_pret then 10 else 11 end;
+  -- a pretension contract under claim: its run-made actual-use rows of the scheme's state become live
+  -- before they are replaced
+  if v_pret and v_realnach = 1 and v_state <> 2 and GetConst('MakeActualNachInPretFI', 'N') = 'Y'
+     and (exists (select 1 from UNachPlat n where n.Arenda_ID = a.ID and n.SpUNPType_ID = 20)
+          or exists (select 1 from Isk i where i.Arenda_ID = a.ID)) then
+    update UNachPlat n set SpUNPState_ID = 2
+     where n.Arenda_ID = a.ID and n.SpUNPType_ID = 10 and n.SpUNPState_ID = v_state
+       and coalesce(n.IsManual, 'N') <> 'Y';
+  end if;
   v_beg := greatest(v_pbeg, v_thbeg);
   v_end := least(v_pend, v_thend);
   v_cbeg := coalesce(a.NachBegDat, a.BegDat)::date;

@@ -53,7 +53,9 @@ const char* const kProgramRoutines[] = {"MassOperGetReestrNumber", "MassOperSett
     // the links of own records to the outside land register's records
     "CreateZerevLink", "DeleteZerevLinkByZerevID", "DeleteZerevLinkByOwnID",
     // the capital-repair revision list recognises its imported addresses
-    "krSourceDocRevisionAdrRecognition"};
+    "krSourceDocRevisionAdrRecognition",
+    // the contract look-ups tell an additional agreement from its main contract
+    "GetDogParentID"};
 
 QString BareRoutineName(const QString& AName)
 {

@@ -2,6 +2,7 @@
 // planned sums, and a run over a register's contracts with its two modes and manual rows.
 #include "FixtureSuite.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace ormel::test;
@@ -432,4 +433,49 @@ TEST_F(RentAccrualRun, AnAuctionedContractPaysItsFirstRentSomeWorkingDaysAfterIt
     PgExec(Conn->get(), "insert into Const (ID, Name, WorkName, Val) values (9387, 'x', 'AuctionDayToPayNotUseWorkDay', 'Y')");
     EXPECT_EQ(V(run("9427")), "1");
     EXPECT_EQ(V(rows), "2024-03-06|3100.00,2024-06-30|9150.00");
+}
+
+// An agreement's sum counts only within the agreement's term when the department holds sums to their
+// documents; otherwise it runs to its own end.
+TEST_F(RentAccrualRun, ASumHeldToItsAgreementsTermCoversOnlyThoseDays)
+{
+    V("insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, Parent_ID, SpState_ID, DogNum, SpUNPReestr_ID, SpArDogType_ID, "
+      "BegDat, PlanEndDat, DeliveryDat) values "
+      "(9880, 9880, 9880, 0, null, 2, 'Р-90', 9381, 130, '2024-01-01', null, '2024-01-01'), "
+      "(9881, 9880, 9880, 1, 9880, 2, 'Р-90/1', 9381, 130, '2024-01-01', '2024-02-10', '2024-01-01') returning ID");
+    V("insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) values (9882, 9880, 9881, 36600, 36600, '2024-01-01') "
+      "returning ID");
+    const char* rent = "select concat_ws('|', v_sum, v_warn) from core.RentForDays(9880, '2024-01-01', '2024-03-31', 9341, "
+                       "2024, true, '', '')";
+    EXPECT_EQ(V(rent), "9150.00|");
+    V("insert into Const (ID, Name, WorkName, Val) values (9387, 'x', 'LimitSumPeriodByDocPeriod', 'Y') returning ID");
+    EXPECT_EQ(V(rent), "4100.00|Основное начисление выполнено за 41 из 91 дней! Проверьте таблицу планируемой АП!!!");
+    V("with d as (delete from Const where ID = 9387 returning 1) select count(*) from d");
+    V("with d as (delete from ArSum where ID = 9882 returning 1) select count(*) from d");
+    V("with d as (delete from Arenda where ID in (9881, 9880) returning 1) select count(*) from d");
+}
+
+// A pretension contract under claim (an accrual of kind 20 on it): where the department asks, the
+// run first makes its earlier actual-use rows of the run's state live; manual rows stay as they are.
+TEST_F(RentAccrualRun, APretensionContractUnderClaimMakesItsActualUseRowsLive)
+{
+    V("insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) values (9439, 9383, 101), (9440, 9383, 101) returning ID");
+    V("insert into UNachPlat (ID, Arenda_ID, Subj_ID, SpUNPReestr_ID, SpUNPType_ID, SpUNPState_ID, Dat, Summa, IsManual) values "
+      "(9801, 9639, 9721, 9383, 10, 4, '2024-06-30', 100, 'N'), (9802, 9639, 9721, 9383, 10, 4, '2024-09-30', 100, 'Y'), "
+      "(9803, 9639, 9721, 9383, 20, 2, '2024-01-10', 50, 'N') returning ID");
+    const char* run = "select v_checkcode from UAutoNachAP(9383, 0, 1, 9639, 0, 9341, 9341, 2024, '2024-03-31', 4, %d, 1, 1, "
+                      "0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)";
+    char text[512];
+    const char* states = "select string_agg(ID || ':' || SpUNPState_ID, ',' order by ID) from UNachPlat where ID in (9801, 9802)";
+    std::snprintf(text, sizeof text, run, 9439);
+    EXPECT_EQ(V(text), "1");
+    EXPECT_EQ(V(states), "9801:4,9802:4") << "not asked: the rows keep their state";
+    V("insert into Const (ID, Name, WorkName, Val) values (9388, 'x', 'MakeActualNachInPretFI', 'Y') returning ID");
+    std::snprintf(text, sizeof text, run, 9440);
+    EXPECT_EQ(V(text), "1");
+    EXPECT_EQ(V(states), "9801:2,9802:4");
+    V("with d as (delete from Const where ID = 9388 returning 1) select count(*) from d");
+    V("with d as (delete from UNachPlat where ID in (9801, 9802, 9803) or UPlatOper_ID in (9439, 9440) returning 1) select count(*) from d");
+    V("with d as (delete from UArProtocol where UPlatOper_ID in (9439, 9440) returning 1) select count(*) from d");
+    V("with d as (delete from UPlatOper where ID in (9439, 9440) returning 1) select count(*) from d");
 }

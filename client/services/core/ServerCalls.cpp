@@ -3,6 +3,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/StoredProcs.h"
 #include "core/OrmelError.h"
 #include "shared/CommonUnit.h"
 #include "shared/FileUtils.h"
@@ -116,6 +117,13 @@ QString GetReestrLitera(int AReestr)
 int32_t GetMainID(int AID)
 {
     return Server().Call(QStringLiteral("GetMainID"), int32_t(AID)).AsInteger();
+}
+
+int GetDogParentID(int AArDogID, bool ALand)
+{
+    const Variant v = CallDBScalarFunction(
+        QStringLiteral("GetDogParentID"), {Variant(int32_t(AArDogID)), Variant(int32_t(ALand ? 1 : 0))});
+    return v.IsEmptyOrNull() ? 0 : v.AsInteger();
 }
 
 bool CanUNPAr(int AUrFizID)

@@ -23,6 +23,8 @@ int32_t GetNextDSNum(int AArDogID);
 double GetTekPartsS(int AArenda_ID);
 QString GetReestrLitera(int AReestr);
 int32_t GetMainID(int AID);
+// The main contract of an additional agreement (a land lease when ALand), 0 for a main contract.
+int GetDogParentID(int AArDogID, bool ALand);
 bool CanUNPAr(int AUrFizID);
 // Without the constant AllowIndUNPAr "Y", False without a call; else the server's answer.
 bool IsSubjUNPAr(int AUrFizID);

@@ -330,14 +330,16 @@ bool ExecAutoReturnPlat(
 
 namespace {
 
-// The accrual drivers: an exception is shown as an error, a refusal silently; no protocol.
-template <typename Call> bool RunAccrual(TAutoRun ARun, const TRunScope& AScope, int AReestr, TRunCounters& C, Call&& ACall)
+// The accrual drivers: an exception is shown as an error, a refusal silently; no protocol. A run
+// over the whole base may take long: the progress window lets the user stop it.
+template <typename Call>
+bool RunAccrual(TAutoRun ARun, const TRunScope& AScope, int AReestr, TRunCounters& C, const QString& ACaption, Call&& ACall)
 {
     if (!CheckUNPReestrRight(AReestr, AutoRunRightCode(ARun, AScope)))
         return false;
     int r = -1;
     try {
-        r = RunCall(ACall);
+        r = RunCancellable(ACaption, ACall);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
@@ -358,7 +360,7 @@ bool ExecAutoNachAP(int AReestr, int AUNPThreme, int ARegim, int AArenda_ID, int
     int AGod, int AEndGod, TDateTime ADat, int ASpUNPState_ID, const QString& APrim, TRunCounters& C)
 {
     const TRunScope scope {0, 0, ASubj_ID, AArenda_ID, ARegim};
-    return RunAccrual(TAutoRun::NachAP, scope, AReestr, C, [&] {
+    return RunAccrual(TAutoRun::NachAP, scope, AReestr, C, QStringLiteral("Автоматическое начисление арендной платы..."), [&] {
         TCounterVars v;
         const int r = Server()
                           .Call(QStringLiteral("UAutoNachAP"), int32_t(AReestr), int32_t(AUNPThreme), int32_t(ARegim),
@@ -377,7 +379,7 @@ bool ExecAutoNachPenja(int AReestr, int AForArendaID, int AForSubjID, int ARegim
     const QString& APrim, const QString& AWithKBKManual, int AForSpArDogType_ID, TRunCounters& C)
 {
     const TRunScope scope {0, 0, AForSubjID, AForArendaID, ARegim};
-    return RunAccrual(TAutoRun::NachPenja, scope, AReestr, C, [&] {
+    return RunAccrual(TAutoRun::NachPenja, scope, AReestr, C, QStringLiteral("Автоматическое начисление пени, процентов..."), [&] {
         TCounterVars v;
         const int r = Server()
                           .Call(QStringLiteral("UAutoNachPenja"), int32_t(AReestr), int32_t(AForArendaID), int32_t(AForSubjID),
@@ -419,7 +421,7 @@ bool ExecAutoNachSaldo(int AReestr, int AForArendaID, int AForSubjID, int ARegim
     const QString& APrim, const QString& AWithKBKManual, TRunCounters& C)
 {
     const TRunScope scope {0, 0, AForSubjID, AForArendaID, ARegim};
-    return RunAccrual(TAutoRun::NachSaldo, scope, AReestr, C, [&] {
+    return RunAccrual(TAutoRun::NachSaldo, scope, AReestr, C, QStringLiteral("Автоматический расчет сальдо..."), [&] {
         TCounterVars v;
         const int r = Server()
                           .Call(QStringLiteral("UAutoNachSaldo"), int32_t(AReestr), int32_t(AForArendaID), int32_t(AForSubjID),

@@ -3,6 +3,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/CheckSupport.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
@@ -628,6 +629,14 @@ bool FindContract(const TLookup& ALookup, int AID, tSprCommonRecord& ARecord, bo
     if (result == 0) {
         ARecord.ID = AID;
         ARecord.Choose = true;
+        // the summary does not say whether the code is an additional agreement: its main contract
+        int parent = 0;
+        try {
+            parent = GetDogParentID(AID, &ALookup == &kLArCommon);
+        } catch (const std::exception&) {
+        }
+        ARecord.Parent_ID = parent != 0 ? Variant(int32_t(parent)) : Variant::Null();
+        ARecord.Main_ID = Variant(int32_t(parent != 0 ? parent : AID));
     } else if (AShowMessage && result == 1) {
         ShowWarning(QStringLiteral("Документ с кодом %1 в Базе не найден!").arg(AID));
     } else if (AShowMessage) {

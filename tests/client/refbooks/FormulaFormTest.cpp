@@ -203,3 +203,26 @@ TEST_F(FormulaFormTest, TheFormulasDocumentIsTheOneValidToday)
     Exec("delete from Formula_Docs where Formula_ID = 2 and ID > 3");
     Exec("update Formula_Docs set EndDat = null where ID = 3");
 }
+
+// Two open-ended documents of a formula over the same days are refused in the documents window; one
+// that starts later ends the earlier one the day before.
+TEST_F(FormulaFormTest, TheDocumentsOfAFormulaDoNotOverlap)
+{
+    TFormulaFrm w;
+    ASSERT_TRUE(w.Init(QString(), false, 2));
+    w.show();
+    ASSERT_EQ(w._FDocsCDS->RecordCount(), 1); // the demo's, from 01.01.2021 with no end
+    {
+        TFormulaDocsFrm docs(w, true);
+        docs.show();
+        docs.AddDoc();
+        Put(*w._FDocsCDS, "Description", Variant(QStringLiteral("Постановление администрации № 78")));
+        Put(*w._FDocsCDS, "BegDat", Variant(TDateTime::EncodeDate(2021, 1, 1)));
+        Errors.clear();
+        EXPECT_ANY_THROW(w._FDocsCDS->Post());
+        EXPECT_EQ(Errors.value(0), QStringLiteral("Обнаружено пересечение периодов действия нормативных документов!"))
+            << Errors.join('|').toStdString();
+        w._FDocsCDS->Cancel();
+    }
+    EXPECT_EQ(Sql("select count(*) from Formula_Docs where Formula_ID = 2"), "1");
+}

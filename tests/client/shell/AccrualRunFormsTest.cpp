@@ -7,9 +7,11 @@
 #include "client/payments/BuhFutureSumForm.h"
 #include "client/payments/UNachPlatForm.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/shell/Main.h"
+#include "client/leases/ArSpisForm.h"
 #include "client/shell/MainReestrPage.h"
 
 #include <QAction>
@@ -17,8 +19,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -149,6 +153,111 @@ TEST_F(AccrualRunFormsTest, TheRentDialogFromTheLeaseCardTakesItsContractChecksI
             + oper),
         "1|3|0|Оставлено старое значение 13580.24 руб., которое совпадает с рассчитанным");
     EXPECT_EQ(Sql("select string_agg(ID || ':' || Summa, ',' order by ID) from UNachPlat where Arenda_ID = 1"), rows);
+}
+
+TEST_F(AccrualRunFormsTest, TheContractOfARunIsAMainContractTypedOrChosenInTheRegistersList)
+{
+    TMain main(*FDM);
+    MessageLog messages;
+    TUAutoNachAPFrm dialog;
+    ASSERT_TRUE(dialog.Init(QString(), 200, 0, 0, 0, 0, 0, false, QString(), QString(), QString(), nullptr));
+    EXPECT_FALSE(dialog.ArDogBtn->isEnabled());
+    dialog.IndividualCB->setChecked(true);
+    EXPECT_TRUE(dialog.ArDogBtn->isEnabled());
+    // 130/2022-001/1 (8) is an agreement to 130/2022-001 (1): refused, the run has no contract
+    EXPECT_EQ(client::services::GetDogParentID(8, false), 1);
+    EXPECT_EQ(client::services::GetDogParentID(1, false), 0);
+    EXPECT_EQ(client::services::GetDogParentID(700000005, true), 0);
+    EXPECT_FALSE(dialog.SetArDogID(8));
+    ASSERT_EQ(messages.Texts.size(), 2);
+    EXPECT_EQ(messages.Texts[0],
+        QStringLiteral("Договор с кодом 8 является дополнительным соглашением к договору с кодом 1!\r\n"
+                       "Дополнительное соглашение не может быть объектом начисления."));
+    EXPECT_EQ(messages.Texts[1], QStringLiteral("Некорректный идентификатор договора!\r\nДля отмены нажмите ESC"));
+    EXPECT_EQ(dialog.ArDogIDEdit->text(), QString());
+    EXPECT_EQ(dialog.ArDogID(), 0);
+    ASSERT_TRUE(dialog.SetArDogID(1));
+    EXPECT_EQ(dialog.ArDogRec.ID, 1);
+    EXPECT_TRUE(dialog.ArDogInfo->text().startsWith(QStringLiteral("№ 130/2022-001 от 01.03.2022"))) << dialog.ArDogInfo->text().toStdString();
+    messages.Texts.clear();
+    EXPECT_FALSE(dialog.SetArDogID(999999));
+    EXPECT_EQ(messages.Texts.value(0), QStringLiteral("Договор с кодом 999999 не найден!"));
+    EXPECT_EQ(dialog.ArDogIDEdit->text(), QStringLiteral("1")) << "the contract it had";
+
+    // the list button opens the block's contract list as a chooser on the current contract
+    int listedAt = 0;
+    bool choosing = false;
+    StepInModal<client::leases::TArSpisFrm>([&](client::leases::TArSpisFrm& list) {
+        listedAt = list.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+        choosing = !list.OkBtn->isHidden();
+        list.OkBtn->click();
+    });
+    dialog.ArDogIDEdit->clear();
+    messages.Texts.clear();
+    dialog.ArDogBtn->click();
+    EXPECT_EQ(listedAt, 1) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(choosing);
+    EXPECT_EQ(dialog.ArDogIDEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog.ArDogRec.ID, 1);
+    EXPECT_EQ(dialog.UNPThremeEdit->currentData().toInt(), 1) << "the contract's scheme";
+}
+
+TEST_F(AccrualRunFormsTest, ACancelledRentRunStopsOnTheServerAndLeavesTheDatabaseAsItWas)
+{
+    MessageLog messages;
+    const char* state = "select (select count(*) from UPlatOper) || '|' || (select count(*) from UArProtocol) || '|' || "
+                        "(select string_agg(ID || ':' || Summa || ':' || SpUNPState_ID, ',' order by ID) from UNachPlat "
+                        "where Arenda_ID = 1)";
+    const std::string before = Sql(state);
+    ASSERT_TRUE(client::services::FindArendaByID(1, client::services::SprChoice(), false));
+    TUAutoNachAPFrm dialog;
+    ASSERT_TRUE(dialog.Init(QString(), 200, 0, 0, 0, 0, 0, true, QStringLiteral("x"), QString(), QString(), nullptr));
+    dialog.FullNachRB->setChecked(true); // the run deletes and writes again
+    dialog.PeriodCB->setCurrentIndex(dialog.PeriodCB->findData(3));
+    dialog.GodEdit->setValue(2024);
+    dialog.EndGodEdit->setValue(2024);
+    dialog.EndPeriodCB->setCurrentIndex(dialog.PeriodCB->findData(3));
+    dialog.DatEdit->setDate(QDate(2024, 3, 31));
+    ASSERT_EQ(dialog.StartError(), QString());
+
+    // another connection holds the protocol, so the run waits at its first protocol row
+    PgConn holder = Db();
+    PgExec(holder.get(), "begin");
+    PgExec(holder.get(), "lock table UArProtocol in exclusive mode");
+    PgConn watcher = Db();
+    bool progressShown = false, cancelled = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QProgressDialog* progress = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("RunProgressDialog") && w->isVisible())
+                progress = qobject_cast<QProgressDialog*>(w);
+        progressShown = progressShown || progress;
+        PgResult waiting = PgExec(watcher.get(),
+            "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
+        if (progress && !cancelled && QByteArray(PQgetvalue(waiting.get(), 0, 0)) != "0") {
+            cancelled = true;
+            progress->cancel(); // the user's "Прервать"
+        }
+        if (waited.elapsed() > 60000) // never hang the suite: let the run through
+            PgExec(holder.get(), "rollback");
+    });
+    poll.start(50);
+    dialog.OkBtn->click();
+    poll.stop();
+    PgExec(holder.get(), "rollback");
+    if (dialog.PlatOper_ID != 0)
+        FOpers.push_back(dialog.PlatOper_ID);
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(dialog.StartFlag);
+    ASSERT_EQ(Errors.size(), 1) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("Ошибка выполнения операции!")));
+    EXPECT_TRUE(Errors[0].contains(QStringLiteral("Операция прервана пользователем. Ничего не изменено."))) << Errors[0].toStdString();
+    // no operation, no protocol row, the contract's accruals as they were
+    EXPECT_EQ(Sql(state), before);
 }
 
 TEST_F(AccrualRunFormsTest, AMassRunIsForOneYearAndThePenaltyPlannedSumAndBalanceDialogsCheckTheirValues)

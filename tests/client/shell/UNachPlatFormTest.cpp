@@ -11,6 +11,7 @@
 #include "client/payments/ArUNPThremeForm.h"
 #include "client/payments/CreditPlatForms.h"
 #include "client/payments/UNachPlatJournal.h"
+#include "client/services/core/MoneyWindows.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -288,6 +289,39 @@ TEST_F(UNachPlatFormTest, ADistributionWithTwoPartsAddsTwoRowsTheSecondForTheMai
     EXPECT_EQ(rows[21].second, QStringLiteral("Арендная плата за май\r\nПлательщик: ООО Плательщик"));
     rec.Summa1 = Variant(Currency());
     EXPECT_EQ(form->AddPlatRecRows(rec), 1) << "a part without an amount adds nothing";
+
+    // in a report register the payment also answers an accrual of other income, asked for once
+    rec.Summa = Variant(Currency());
+    rec.SummaNach = Variant(Currency::FromDouble(300));
+    rec.SpUNPType_IDNach = Variant(int32_t(11));
+    rec.SpPeriod_ID = Variant(int32_t(5));
+    rec.God = Variant(int32_t(2024));
+    EXPECT_EQ(form->AddPlatRecRows(rec), 0) << "not a report register: no accrual";
+    client::services::MoneyWindows().IsReestrInItem = [](int, const QString& AItem) {
+        return AItem.compare(QStringLiteral("soppJournal"), Qt::CaseInsensitive) == 0;
+    };
+    struct TUnhook {
+        ~TUnhook() { client::services::MoneyWindows().IsReestrInItem = {}; }
+    } unhook;
+    {
+        Questions.clear(); // answered "Да"
+        try {
+            EXPECT_EQ(form->AddPlatRecRows(rec), 1);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what() << " " << Errors.join('|').toStdString() << " " << Warnings.join('|').toStdString();
+        }
+        EXPECT_EQ(Questions, QStringList {QStringLiteral("Выполнить автоматическое начисление на сумму 300р.?")});
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("SpUNPType_ID")).AsInteger(), 11);
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Summa")).AsCurrency(), Currency::FromDouble(300));
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), 1);
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 300) << "the contract's tenant";
+        EXPECT_TRUE(form->CDS_->FieldByName(QStringLiteral("UPPJournal_ID")).IsNull()) << "an accrual, not the payment";
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("IsManual")).AsString(), QStringLiteral("N"));
+        EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("SpPeriod_ID")).AsInteger(), 5);
+        Questions.clear();
+        EXPECT_EQ(form->AddPlatRecRows(rec), 0) << "the accrual is there already";
+        EXPECT_TRUE(Questions.isEmpty());
+    }
 
     client::payments::TPlatJournalFilterInput in;
     in.Fines = true;
