@@ -143,7 +143,7 @@ TEST(Catalogue, RowsAreConsistent)
             }
         }
     }
-    EXPECT_EQ(fields, 4886);
+    EXPECT_EQ(fields, 4887);
 }
 
 // A few rows as the lists give them, read against the tables independently of the generator.
@@ -165,8 +165,8 @@ TEST(Catalogue, SampleFieldsAsListed)
         {"rUsersCDS", 1, "ID", TFieldType::ftInteger, 0, 0, 0, TFieldKind::fkData, fmKey},
         {"rUsersCDS", 36, "IsLocked", TFieldType::ftBoolean, 0, 0, 0, TFieldKind::fkData, 0},
         {"SpMenuCDS", 1, "ID", TFieldType::ftInteger, 0, 0, 0, TFieldKind::fkData, fmRequired},
-        {"DocCDS_", 16, "QADE_ID", TFieldType::ftGuid, 38, 0, 0, TFieldKind::fkData, 0},
-        {"DocCDS_", 15, "Old_ID", TFieldType::ftInteger, 0, 0, 0, TFieldKind::fkInternalCalc, 0},
+        {"DocCDS_", 17, "QADE_ID", TFieldType::ftGuid, 38, 0, 0, TFieldKind::fkData, 0},
+        {"DocCDS_", 16, "Old_ID", TFieldType::ftInteger, 0, 0, 0, TFieldKind::fkInternalCalc, 0},
         {"OwnerKaznaCDS_", 27, "BalInSum", TFieldType::ftFMTBcd, 0, 20, 5, TFieldKind::fkData, fmNotSentBack},
         {"SpReportsCDS", 3, "Body", TFieldType::ftBlob, 0, 0, 0, TFieldKind::fkData, 0},
         {"cfgSpTypeCDS", 1, "ID", TFieldType::ftInteger, 0, 0, 0, TFieldKind::fkData, fmKey | fmRequired},
