@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -44,6 +45,12 @@ protected:
         closer.setInterval(50);
         QObject::connect(&closer, &QTimer::timeout, [&] {
             if (QWidget* w = QApplication::activeModalWidget()) {
+                // a new card asks before its untouched record is dropped: the user agrees
+                for (QPushButton* b : w->findChildren<QPushButton*>())
+                    if (b->text() == QStringLiteral("Да") && w->findChild<QLabel*>() && !modal.isEmpty()) {
+                        b->click();
+                        return;
+                    }
                 modal = w->metaObject()->className();
                 w->close();
             }
