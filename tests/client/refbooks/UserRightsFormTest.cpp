@@ -8,11 +8,15 @@
 #include "client/refbooks/UserRightsDynamicForm.h"
 #include "client/refbooks/UsersForm.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/GridHelpers.h"
 #include "db/ClientDataSet.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QSet>
 #include <QTableWidget>
@@ -54,6 +58,19 @@ std::string States(const QTreeWidgetItem* ANode)
     return (R::Text(ANode, R::NalColumn) + R::Text(ANode, R::FromGroupColumn) + R::Text(ANode, R::IndividualColumn)
         + R::Text(ANode, R::IsDenyColumn))
         .toStdString();
+}
+
+// A mouse click in the node's cell of the column, as a user gives it.
+void ClickCell(QTreeWidget* ATree, QTreeWidgetItem* ANode, int AColumn)
+{
+    ATree->scrollToItem(ANode);
+    const QRect row = ATree->visualItemRect(ANode);
+    const QPoint at(ATree->header()->sectionViewportPosition(AColumn) + 8, row.center().y());
+    QMouseEvent press(QEvent::MouseButtonPress, at, ATree->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ATree->viewport(), &press);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, at, ATree->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(ATree->viewport(), &release);
 }
 
 } // namespace
@@ -166,6 +183,116 @@ TEST_F(UserRightsFormTest, GrantingBackADeniedRightLiftsTheDenialAndTakingAnInhe
     w.reset();
     w = Open(3, 1);
     EXPECT_EQ(States(NodeByID(w->Tree, 15301)), "NNYY") << "reopened as saved";
+}
+
+TEST_F(UserRightsFormTest, AnInheritedRightTurnsIndividualFromItsColumnAndBackAndOnlyThatOne)
+{
+    auto w = Open(4, 1);
+    ASSERT_TRUE(w);
+    w->show();
+    w->Tree->expandAll();
+    // a right that is not inherited cannot be switched in the column, by a click or otherwise
+    for (int right : {15303, 15304}) {
+        QTreeWidgetItem* n = NodeByID(w->Tree, right);
+        const std::string before = States(n);
+        w->Tree->setCurrentItem(n);
+        EXPECT_FALSE(w->IndividualEditable()) << right;
+        ClickCell(w->Tree, n, R::IndividualColumn);
+        w->IndividualColumnChange();
+        EXPECT_EQ(States(n), before) << right;
+        EXPECT_EQ(n->checkState(R::IndividualColumn) == Qt::Checked, R::Text(n, R::IndividualColumn) == "Y") << right;
+    }
+    EXPECT_FALSE(w->Modified());
+
+    QTreeWidgetItem* view = NodeByID(w->Tree, 15301);
+    ASSERT_EQ(States(view), "YYNN");
+    w->Tree->setCurrentItem(view);
+    EXPECT_TRUE(w->IndividualEditable());
+    ClickCell(w->Tree, view, R::IndividualColumn);
+    EXPECT_EQ(States(view), "YYYN") << "his own grant beside the group's";
+    EXPECT_EQ(view->checkState(R::IndividualColumn), Qt::Checked);
+    EXPECT_TRUE(view->font(R::NameColumn).bold());
+    EXPECT_EQ(Rights(4, 15301), "") << "nothing saved yet";
+    w->SaveBtnClick();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Rights(4, 15301), "NN");
+    w.reset();
+
+    w = Open(4, 1);
+    ASSERT_TRUE(w);
+    view = NodeByID(w->Tree, 15301);
+    EXPECT_EQ(States(view), "YYYN") << "reopened as saved";
+    w->Tree->setCurrentItem(view);
+    w->IndividualColumnChange(); // back to the group's alone
+    EXPECT_EQ(States(view), "YYNN");
+    EXPECT_FALSE(view->font(R::NameColumn).bold());
+    w->SaveBtnClick();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Rights(4, 15301), "NY") << "his grant withdrawn, no denial written: the group's grant holds";
+    w.reset();
+    w = Open(4, 1);
+    ASSERT_TRUE(w);
+    view = NodeByID(w->Tree, 15301);
+    EXPECT_EQ(States(view), "YYNN");
+
+    // individual and inherited, then taken away: one denial stands, whichever row the server meets first
+    w->Tree->setCurrentItem(view);
+    w->IndividualColumnChange();
+    w->SaveBtnClick();
+    w.reset();
+    w = Open(4, 1);
+    ASSERT_TRUE(w);
+    view = NodeByID(w->Tree, 15301);
+    ASSERT_EQ(States(view), "YYYN");
+    w->Tree->setCurrentItem(view);
+    w->NalColumnPropertiesChange();
+    EXPECT_EQ(States(view), "NNYY");
+    EXPECT_FALSE(w->IndividualEditable()) << "a denied right is no longer inherited";
+    w->SaveBtnClick();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Rights(4, 15301), "NY,NY,YN");
+    w.reset();
+    w = Open(4, 1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(States(NodeByID(w->Tree, 15301)), "NNYY");
+    w.reset();
+
+    // view only: the column stays as it is
+    w = Open(3, 1, true, true);
+    ASSERT_TRUE(w);
+    view = NodeByID(w->Tree, 15301);
+    ASSERT_EQ(States(view), "YYNN");
+    w->Tree->setCurrentItem(view);
+    EXPECT_FALSE(w->IndividualEditable());
+    w->IndividualColumnChange();
+    EXPECT_EQ(States(view), "YYNN");
+    EXPECT_FALSE(w->Modified());
+}
+
+TEST_F(UserRightsFormTest, TheTablesColumnMenuHidesShowsAndRestoresButNeverShowsTheIndex)
+{
+    auto w = Open(3, 1);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->GPM_cxGrid1);
+    EXPECT_EQ(w->GPM_cxGrid1->MenuFor(services::TGridPopupMenu::htCell), w->GridMenu) << "the rows keep their own menu";
+    const QList<QAction*> items = w->GPM_cxGrid1->MenuFor(services::TGridPopupMenu::htColumnHeader)->actions();
+    ASSERT_EQ(items.size(), 3);
+    QHeaderView* h = w->GridRights->horizontalHeader();
+    const int width = h->sectionSize(R::RightTableFullName);
+    items[2]->trigger(); // hide all
+    for (int c = 0; c < R::TableColumnCount; ++c)
+        EXPECT_TRUE(h->isSectionHidden(c)) << c;
+    items[1]->trigger(); // show all
+    for (int c = 0; c < R::TableColumnCount; ++c)
+        EXPECT_EQ(h->isSectionHidden(c), c == R::RightTableIdx) << c;
+    h->resizeSection(R::RightTableFullName, width + 50);
+    h->moveSection(h->visualIndex(R::RightTable_Name), 0);
+    h->hideSection(R::RightTable_Reestr);
+    items[0]->trigger(); // the default layout
+    EXPECT_EQ(h->sectionSize(R::RightTableFullName), width);
+    EXPECT_EQ(h->visualIndex(R::RightTable_Name), int(R::RightTable_Name));
+    EXPECT_FALSE(h->isSectionHidden(R::RightTable_Reestr));
+    EXPECT_TRUE(h->isSectionHidden(R::RightTableIdx));
 }
 
 TEST_F(UserRightsFormTest, AGroupLosesARightWithoutADenialAndAWholeBranchSwitchesAtOnce)
