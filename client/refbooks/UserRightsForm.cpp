@@ -140,6 +140,7 @@ TUserRightsFrm::TUserRightsFrm(QWidget* AParent)
     GridRights->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GridRights->verticalHeader()->setVisible(false);
     GridRights->setItemDelegate(new TRightsCellDelegate(GridRights));
+    GridRights->setContextMenuPolicy(Qt::CustomContextMenu);
     GridRights->installEventFilter(this);
     GridRights->setVisible(false);
     box->addWidget(GridRights, 1);
@@ -147,11 +148,18 @@ TUserRightsFrm::TUserRightsFrm(QWidget* AParent)
     GridMenu->setObjectName(QStringLiteral("GridMenu"));
     N7 = GridMenu->addAction(QStringLiteral("Копировать полное наименование права"));
     N7->setObjectName(QStringLiteral("N7"));
-    GPM_cxGrid1 = new services::TGridPopupMenu(GridRights, this);
+    // the column items every grid's header menu has
+    GPM_cxGrid1 = new QMenu(this);
     GPM_cxGrid1->setObjectName(QStringLiteral("GPM_cxGrid1"));
-    GPM_cxGrid1->RowsMenu = GridMenu;
-    GPM_cxGrid1->ColumnAvailable = [](int AColumn) { return AColumn != RightTableIdx; };
-    services::AddGridColumnMenuItems(GPM_cxGrid1, 0, {}, [this] { RestoreGridDefault(); }, this);
+    connect(GPM_cxGrid1->addAction(QStringLiteral("Восстановить настройки полей по умолчанию")), &QAction::triggered, this,
+        [this] { RestoreGridDefault(); });
+    connect(GPM_cxGrid1->addAction(QStringLiteral("Отобразить все поля таблицы")), &QAction::triggered, this,
+        [this] { ShowAllColumns(); });
+    connect(GPM_cxGrid1->addAction(QStringLiteral("Скрыть все поля таблицы")), &QAction::triggered, this,
+        [this] { HideAllColumns(); });
+    GridRights->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridRights->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& APos) { GPM_cxGrid1->popup(GridRights->horizontalHeader()->mapToGlobal(APos)); });
     FTableDefault = GridRights->horizontalHeader()->saveState();
 
     auto* buttons = new QHBoxLayout;
@@ -183,6 +191,8 @@ TUserRightsFrm::TUserRightsFrm(QWidget* AParent)
             IndividualColumnChange();
     });
     connect(GridRights, &QTableWidget::cellClicked, this, [this](int ARow, int AColumn) { GridRightsCellClick(ARow, AColumn); });
+    connect(GridRights, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& APos) { GridMenu->popup(GridRights->viewport()->mapToGlobal(APos)); });
     resize(1000, 700);
 }
 
@@ -445,19 +455,9 @@ void TUserRightsFrm::AddElementNodes(QTreeWidgetItem* ANode, const QString& ATab
             } else {
                 ds->SetFiltered(false);
             }
-            const bool massOper = ATableName.toUpper() == QLatin1String("SPMASSOPER") && book == QLatin1String("SPMASSOPER")
-                && ds->FindField(QStringLiteral("SpReestrIDList"));
             const db::TField* withAdm = ds->FindField(QStringLiteral("WithAdm"));
             for (ds->First(); !ds->Eof(); ds->Next()) {
-                // IsElementAdministered: mass operations of the right's register, and only the books'
-                // administered elements
-                if (massOper) {
-                    QString list = FieldText(*ds, "SpReestrIDList");
-                    list.remove(QLatin1Char(' '));
-                    if (!(QLatin1Char(',') + list + QLatin1Char(',')).contains(QStringLiteral(",%1,").arg(ARegister)))
-                        continue;
-                }
-                if (withAdm && FieldText(*ds, "WithAdm") != kYes)
+                if (!IsElementAdministered(*ds, ATableName, ASpTableName, ARegister))
                     continue;
                 const QString name = book == QLatin1String("SPKBK")
                     ? FieldText(*ds, "KBK") + QStringLiteral(" (") + FieldText(*ds, "Name") + QLatin1Char(')')
@@ -480,6 +480,22 @@ void TUserRightsFrm::AddElementNodes(QTreeWidgetItem* ANode, const QString& ATab
     } catch (const std::exception&) {
         // a book that cannot be listed leaves its right without elements; the build goes on
     }
+}
+
+bool TUserRightsFrm::IsElementAdministered(
+    const db::TDataSet& AElements, const QString& ATableName, const QString& ASpTableName, int ARegister)
+{
+    // a mass operation only for the registers it serves
+    if (ATableName.compare(QLatin1String("SPMASSOPER"), Qt::CaseInsensitive) == 0
+        && ASpTableName.compare(QLatin1String("SPMASSOPER"), Qt::CaseInsensitive) == 0
+        && AElements.FindField(QStringLiteral("SpReestrIDList"))) {
+        QString list = FieldText(AElements, "SpReestrIDList");
+        list.remove(QLatin1Char(' '));
+        if (!(QLatin1Char(',') + list + QLatin1Char(',')).contains(QStringLiteral(",%1,").arg(ARegister)))
+            return false;
+    }
+    // a book that marks its administered elements gives only those
+    return !AElements.FindField(QStringLiteral("WithAdm")) || FieldText(AElements, "WithAdm") == kYes;
 }
 
 void TUserRightsFrm::OpenRights(int AMain_ID, int ASpBase_ID)
@@ -981,6 +997,18 @@ void TUserRightsFrm::N7Click()
 void TUserRightsFrm::RestoreGridDefault()
 {
     GridRights->horizontalHeader()->restoreState(FTableDefault);
+}
+
+void TUserRightsFrm::ShowAllColumns()
+{
+    for (int c = 0; c < TableColumnCount; ++c)
+        GridRights->setColumnHidden(c, c == RightTableIdx);
+}
+
+void TUserRightsFrm::HideAllColumns()
+{
+    for (int c = 0; c < TableColumnCount; ++c)
+        GridRights->setColumnHidden(c, true);
 }
 
 bool TUserRightsFrm::GridRightsCustomDrawCell(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex)

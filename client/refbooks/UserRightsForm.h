@@ -33,10 +33,6 @@ class TClientDataSet;
 class TDataSet;
 } // namespace ormel::db
 
-namespace ormel::client::services {
-class TGridPopupMenu;
-} // namespace ormel::client::services
-
 namespace ormel::client::refbooks {
 
 class TUsersFrm;
@@ -109,7 +105,7 @@ public:
     QPushButton *SaveBtn = nullptr, *ExitBtn = nullptr;
     QAction *N1 = nullptr, *N3 = nullptr, *N4 = nullptr, *N7 = nullptr;
     QMenu* GridMenu = nullptr;
-    services::TGridPopupMenu* GPM_cxGrid1 = nullptr; // the table's column menu
+    QMenu* GPM_cxGrid1 = nullptr; // the table's column menu, on its header
 
     // Switches the node's right (all leaves below an inner node); AAuto: the table switched it itself.
     void ExecRightCheck(QTreeWidgetItem* ANode, bool AAuto);
@@ -132,6 +128,8 @@ public:
     void N4Click(); // the table shown
     void N7Click(); // the focused row's full name to the clipboard
     void RestoreGridDefault(); // the table's columns as the window first laid them out
+    void ShowAllColumns(); // every column but the leaf's index
+    void HideAllColumns();
     // A "+" cell of the table drawn as the common icon; false when the cell is drawn as usual.
     static bool GridRightsCustomDrawCell(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex);
 
@@ -142,6 +140,10 @@ public:
     static QString Text(const QTreeWidgetItem* ANode, int AColumn);
     static void SetValue(QTreeWidgetItem* ANode, int AColumn, const QVariant& AValue);
     QTreeWidgetItem* NodeOfRow(int ARow) const;
+    // Whether an element of the book is offered under its right: mass operations only of the right's
+    // register, and only the administered elements of a book that marks them (WithAdm).
+    static bool IsElementAdministered(
+        const db::TDataSet& AElements, const QString& ATableName, const QString& ASpTableName, int ARegister);
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;

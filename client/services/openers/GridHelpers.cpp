@@ -30,7 +30,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStatusBar>
-#include <QTableView>
 #include <QStyleOptionViewItem>
 #include <algorithm>
 
@@ -300,36 +299,6 @@ TGridPopupMenu::TGridPopupMenu(ui::TOrmelGrid* AGrid, QObject* AOwner)
     }
 }
 
-TGridPopupMenu::TGridPopupMenu(QTableView* ATable, QObject* AOwner)
-    : QObject(AOwner)
-    , FTable(ATable)
-{
-    for (QMenu*& m : FMenus)
-        m = new QMenu();
-    if (!ATable)
-        return;
-    ATable->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ATable->horizontalHeader(), &QWidget::customContextMenuRequested, this,
-        [this, ATable](const QPoint& p) { Popup(htColumnHeader, ATable->horizontalHeader()->mapToGlobal(p)); });
-    ATable->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ATable, &QWidget::customContextMenuRequested, this,
-        [this, ATable](const QPoint& p) { Popup(htCell, ATable->viewport()->mapToGlobal(p)); });
-}
-
-QHeaderView* TGridPopupMenu::Header() const
-{
-    if (FGrid)
-        return FGrid->ActiveView()->header();
-    return FTable ? FTable->horizontalHeader() : nullptr;
-}
-
-bool TGridPopupMenu::IsColumnAvailable(int AColumn) const
-{
-    if (FGrid)
-        return FGrid->ActiveView()->ColumnAvailable(AColumn);
-    return !ColumnAvailable || ColumnAvailable(AColumn);
-}
-
 TGridPopupMenu::~TGridPopupMenu()
 {
     for (QMenu* m : FMenus)
@@ -357,29 +326,29 @@ QMenu* TGridPopupMenu::MenuFor(int AHitTest)
 void TGridPopupMenu::Popup(int AHitTest, const QPoint& AGlobalPos)
 {
     if (QMenu* m = MenuFor(AHitTest); m && !m->isEmpty()) {
-        SetPopupComponent(m, FGrid ? static_cast<QObject*>(FGrid->ActiveView()) : FTable);
+        SetPopupComponent(m, FGrid ? FGrid->ActiveView() : nullptr);
         m->popup(AGlobalPos);
     }
 }
 
 void TVirtualObject_GridMenu::HideAllItem()
 {
-    QHeaderView* h = GridMenu ? GridMenu->Header() : nullptr;
-    if (!h)
+    if (!GridMenu || !GridMenu->Grid())
         return;
+    QHeaderView* h = GridMenu->Grid()->ActiveView()->header();
     for (int c = h->count() - 1; c >= 0; --c)
         h->setSectionHidden(c, true);
 }
 
 void TVirtualObject_GridMenu::ShowAllItem()
 {
-    QHeaderView* h = GridMenu ? GridMenu->Header() : nullptr;
-    if (!h)
+    if (!GridMenu || !GridMenu->Grid())
         return;
+    ui::TOrmelGridDBTableView* view = GridMenu->Grid()->ActiveView();
     bool shown = false;
-    for (int c = h->count() - 1; c >= 0; --c)
-        if (h->isSectionHidden(c) && GridMenu->IsColumnAvailable(c)) {
-            h->setSectionHidden(c, false);
+    for (int c = view->header()->count() - 1; c >= 0; --c)
+        if (view->header()->isSectionHidden(c) && view->ColumnAvailable(c)) {
+            view->header()->setSectionHidden(c, false);
             shown = true;
         }
     if (shown && ChangeColumnEvent)

@@ -29,9 +29,7 @@ class QWidget;
 class QLineEdit;
 class QComboBox;
 class QAbstractItemView;
-class QHeaderView;
 class QStatusBar;
-class QTableView;
 
 namespace ormel::ui {
 class TOrmelGrid;
@@ -93,19 +91,13 @@ void GridGroupingProc(ui::TDataSetProxy& ADataController);
 bool DrawPlusCellAsIcon(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex);
 
 // The popup-menu component of a grid: three built-in menus (0 the column headers', 1 the group
-// rows', 2 the footer's) and the rows' own popup, which opens only when OnPopup allows it. A plain
-// table (not over a dataset) has the column headers' and the rows' menus; ColumnAvailable tells the
-// columns "show all" may show (every one when unset).
+// rows', 2 the footer's) and the rows' own popup, which opens only when OnPopup allows it.
 class TGridPopupMenu : public QObject {
 public:
     enum : int { htColumnHeader = 100, htFooter = 120, htGroupRow = 207, htCell = 206 };
     explicit TGridPopupMenu(ui::TOrmelGrid* AGrid, QObject* AOwner = nullptr);
-    TGridPopupMenu(QTableView* ATable, QObject* AOwner);
     ~TGridPopupMenu() override;
     ui::TOrmelGrid* Grid() const { return FGrid; }
-    QHeaderView* Header() const; // the column headers of the grid's view or of the table
-    bool IsColumnAvailable(int AColumn) const;
-    std::function<bool(int AColumn)> ColumnAvailable; // a plain table's
     int BuiltInMenuCount() const { return 3; }
     QMenu* BuiltInMenu(int AIndex) const;
     QMenu* RowsMenu = nullptr; // the window's popup of the rows, not owned
@@ -115,8 +107,7 @@ public:
     void Popup(int AHitTest, const QPoint& AGlobalPos);
 
 private:
-    ui::TOrmelGrid* FGrid = nullptr;
-    QTableView* FTable = nullptr;
+    ui::TOrmelGrid* FGrid;
     QMenu* FMenus[3];
 };
 

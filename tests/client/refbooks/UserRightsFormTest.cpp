@@ -5,10 +5,10 @@
 #include "client/refbooks/UserRightsForm.h"
 #include "RefBooksFixture.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/foundation/OrmelMemDataSet.h"
 #include "client/refbooks/UserRightsDynamicForm.h"
 #include "client/refbooks/UsersForm.h"
 #include "client/services/data/WorkingCopies.h"
-#include "client/services/openers/GridHelpers.h"
 #include "db/ClientDataSet.h"
 
 #include <QAction>
@@ -274,9 +274,9 @@ TEST_F(UserRightsFormTest, TheTablesColumnMenuHidesShowsAndRestoresButNeverShows
     auto w = Open(3, 1);
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->GPM_cxGrid1);
-    EXPECT_EQ(w->GPM_cxGrid1->MenuFor(services::TGridPopupMenu::htCell), w->GridMenu) << "the rows keep their own menu";
-    const QList<QAction*> items = w->GPM_cxGrid1->MenuFor(services::TGridPopupMenu::htColumnHeader)->actions();
+    const QList<QAction*> items = w->GPM_cxGrid1->actions();
     ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Восстановить настройки полей по умолчанию"));
     QHeaderView* h = w->GridRights->horizontalHeader();
     const int width = h->sectionSize(R::RightTableFullName);
     items[2]->trigger(); // hide all
@@ -389,6 +389,42 @@ TEST_F(UserRightsFormTest, ViewOnlyChangesNothingAndTheBaseTreeIsKeptPerKind)
     ASSERT_TRUE(w);
     EXPECT_TRUE(NodeByID(w->Tree, 15305));
     EXPECT_FALSE(NodeByID(w->Tree, 15306)) << "the kept tree is used";
+}
+
+// Which elements of a book a right lists: a mass operation only under the registers it serves, and only
+// the administered elements of a book that marks them.
+TEST(UserRightsElementTest, MassOperationsOfTheRegisterAndOnlyAdministeredElements)
+{
+    client::TOrmelMemDataSet ops;
+    ops.AddField(QStringLiteral("ID"), TFieldType::ftInteger, 0);
+    ops.AddField(QStringLiteral("SpReestrIDList"), TFieldType::ftString, 64);
+    ops.AddField(QStringLiteral("WithAdm"), TFieldType::ftString, 1);
+    ops.Open();
+    struct TCase {
+        const char* List;
+        const char* WithAdm;
+        const char* Table;
+        int Register;
+        bool Offered;
+    } const cases[] = {
+        {"1, 2 ,12", "Y", "SpMassOper", 2, true}, // blanks do not count
+        {"1,12", "Y", "SpMassOper", 2, false}, // 12 is not 2
+        {"", "Y", "SpMassOper", 2, false},
+        {"1,12", "Y", "Appart", 2, true}, // another right's table: the list does not apply
+        {"2", "N", "SpMassOper", 2, false}, // not administered
+        {"2", "", "SpMassOper", 2, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.List) + "/" + c.WithAdm + "/" + c.Table);
+        ops.AppendRecord({Variant(int32_t(1)), Variant(QString::fromUtf8(c.List)), Variant(QString::fromUtf8(c.WithAdm))});
+        EXPECT_EQ(TUserRightsFrm::IsElementAdministered(ops, QString::fromUtf8(c.Table), QStringLiteral("spmassoper"), c.Register),
+            c.Offered);
+    }
+    client::TOrmelMemDataSet plain; // a book without the marks gives every element
+    plain.AddField(QStringLiteral("ID"), TFieldType::ftInteger, 0);
+    plain.Open();
+    plain.AppendRecord({Variant(int32_t(1))});
+    EXPECT_TRUE(TUserRightsFrm::IsElementAdministered(plain, QStringLiteral("SpMassOper"), QStringLiteral("SpMassOper"), 2));
 }
 
 // The dynamic form: the generator texts as they are run, then the demo's generated catalogue.

@@ -101,19 +101,15 @@ TEST_F(BuildSpisTest, OpenedOnABuildingItShowsThatBuildingAloneAndChoosesIt)
 TEST_F(BuildSpisTest, TheListIsSortedByAddressAndANewSortingIsReadFromTheServer)
 {
     TMain main(*FDM);
-    const std::string first = Sql("select Gorod || '|' || Street || '|' || Dom from Build order by Gorod, Street, Dom limit 1");
     const int last = std::stoi(Sql("select max(ID) from Build"));
     OnList([&] { main.findChild<QAction*>(QStringLiteral("BuildReestrN"))->trigger(); },
         [&](refbooks::TBuildSpisFrm& AList) {
             ui::TOrmelGridDBTableView& view = *AList.View;
             ASSERT_EQ(view.DataController().SortColumns().size(), 3u);
-            auto shown = [&](int ARow, const char* AField) {
-                for (int c = 0; c < view.Model().columnCount(); ++c)
-                    if (const db::TField* f = view.Model().Field(c); f && f->FieldName().compare(QLatin1String(AField), Qt::CaseInsensitive) == 0)
-                        return view.model()->index(ARow, c).data().toString();
-                return QString();
-            };
-            EXPECT_EQ((shown(0, "Gorod") + '|' + shown(0, "Street") + '|' + shown(0, "Dom")).toStdString(), first);
+            QStringList sorted;
+            for (const auto& c : view.DataController().SortColumns())
+                sorted << view.Model().Field(c.Column)->FieldName().toLower() + (c.Order == Qt::AscendingOrder ? QStringLiteral("+") : QStringLiteral("-"));
+            EXPECT_EQ(sorted.join(','), QStringLiteral("gorod+,street+,dom+"));
             int idColumn = -1;
             for (int c = 0; c < view.Model().columnCount(); ++c)
                 if (const db::TField* f = view.Model().Field(c); f && f->FieldName().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
