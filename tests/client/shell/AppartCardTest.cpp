@@ -452,6 +452,8 @@ TEST_F(AppartCardTest, TheCardOpenedFromThePremisesListShowsTheCodeAreaAndCostsW
                  card->KodDBEdit, card->SDbEdit, card->BalCostDBEdit, card->OstCostDBEdit})
             if (auto* line = qobject_cast<QLineEdit*>(e->InnerWidget()))
                 shown[e->objectName()] = line->text();
+        if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+            w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/AppartCardFrm.png"));
         w->close();
     });
     timer->start();
