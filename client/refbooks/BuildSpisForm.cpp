@@ -1,10 +1,15 @@
 #include "client/refbooks/BuildSpisForm.h"
 
 #include "client/forms/WindowRegistration.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "db/DataSet.h"
+#include "ui/DataSetModel.h"
+#include "ui/DataSetProxy.h"
+#include "ui/OrmelGrid.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -42,6 +47,21 @@ TBuildSpisFrm::TBuildSpisFrm(QWidget* AParent)
         b->hide();
     for (QAction* a : {AddObjForMassOperN, AddSelectedObjForMassOperN, AddAllObjForMassOperN})
         a->setVisible(false);
+    // a new sorting reads the list again sorted by the server, not only the rows read so far
+    View->OnSortingChanged = [this] { services::RefreshGridDataSet(View, Declaration().QueryKind); };
+}
+
+void TBuildSpisFrm::SortByAddress()
+{
+    std::vector<ui::TDataSetProxy::TSortColumn> sort;
+    for (const char* name : {"Gorod", "Street", "Dom"})
+        for (int c = 0; c < View->Model().columnCount(); ++c)
+            if (const db::TField* f = View->Model().Field(c);
+                f && f->FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+                sort.push_back({c, Qt::AscendingOrder});
+                break;
+            }
+    View->DataController().SetSortColumns(std::move(sort));
 }
 
 bool TBuildSpisFrm::InitByContract(int RM, int AInitID, bool AForChoose, db::TDataSet* MainCDS)
@@ -67,7 +87,13 @@ bool TBuildSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem*
         init.WhereSQL = QStringLiteral("M.ID=") + QString::number(AInitID);
         init.NewFilterStr = QStringLiteral("Код=") + QString::number(AInitID);
     }
-    return InitList(init);
+    if (!InitList(init))
+        return false;
+    // by settlement, street and house unless the sorting is to be cleared at the first opening
+    if (IsEmbedded()
+        || services::ReadConstValue(QStringLiteral("ClearSortingOnFirstOpen"), QStringLiteral("N"), true) != QStringLiteral("Y"))
+        SortByAddress();
+    return true;
 }
 
 void TBuildSpisFrm::OpenCard(int AMode)

@@ -16,6 +16,7 @@ public:
     bool InitByContract(int RM, int AInitID, bool AForChoose, db::TDataSet* MainCDS);
 
     void OpenCard(int AMode) override;
+    void SortByAddress(); // settlement, street, house
 };
 
 } // namespace ormel::client::refbooks

@@ -26,7 +26,9 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPainter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -67,6 +69,19 @@ void SetParam(db::TClientDataSet& ADataSet, const char* AName, const Variant& AV
     db::TParam* p = ADataSet.Params().FindParam(QLatin1String(AName));
     (p ? *p : ADataSet.Params().Add(QLatin1String(AName))).SetValue(AValue);
 }
+
+// The table's cells: a "+" as the common icon.
+class TRightsCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        QStyleOptionViewItem o = AOption;
+        initStyleOption(&o, AIndex);
+        if (!TUserRightsFrm::GridRightsCustomDrawCell(APainter, o, AIndex))
+            QStyledItemDelegate::paint(APainter, AOption, AIndex);
+    }
+};
 
 // Walks the tree depth first.
 void ForEachNode(QTreeWidgetItem* ANode, const std::function<void(QTreeWidgetItem*)>& AVisit)
@@ -124,6 +139,7 @@ TUserRightsFrm::TUserRightsFrm(QWidget* AParent)
     GridRights->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridRights->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GridRights->verticalHeader()->setVisible(false);
+    GridRights->setItemDelegate(new TRightsCellDelegate(GridRights));
     GridRights->setContextMenuPolicy(Qt::CustomContextMenu);
     GridRights->installEventFilter(this);
     GridRights->setVisible(false);
@@ -132,6 +148,19 @@ TUserRightsFrm::TUserRightsFrm(QWidget* AParent)
     GridMenu->setObjectName(QStringLiteral("GridMenu"));
     N7 = GridMenu->addAction(QStringLiteral("Копировать полное наименование права"));
     N7->setObjectName(QStringLiteral("N7"));
+    // the column items every grid's header menu has
+    GPM_cxGrid1 = new QMenu(this);
+    GPM_cxGrid1->setObjectName(QStringLiteral("GPM_cxGrid1"));
+    connect(GPM_cxGrid1->addAction(QStringLiteral("Восстановить настройки полей по умолчанию")), &QAction::triggered, this,
+        [this] { RestoreGridDefault(); });
+    connect(GPM_cxGrid1->addAction(QStringLiteral("Отобразить все поля таблицы")), &QAction::triggered, this,
+        [this] { ShowAllColumns(); });
+    connect(GPM_cxGrid1->addAction(QStringLiteral("Скрыть все поля таблицы")), &QAction::triggered, this,
+        [this] { HideAllColumns(); });
+    GridRights->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridRights->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& APos) { GPM_cxGrid1->popup(GridRights->horizontalHeader()->mapToGlobal(APos)); });
+    FTableDefault = GridRights->horizontalHeader()->saveState();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -154,12 +183,16 @@ TUserRightsFrm::TUserRightsFrm(QWidget* AParent)
     connect(ExitBtn, &QPushButton::clicked, this, [this] { close(); });
     connect(Tree, &QTreeWidget::currentItemChanged, this, [this] { RefreshPath(); });
     connect(Tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* AItem, int AColumn) {
-        if (AColumn == NalColumn && AItem == Tree->currentItem())
+        if (AItem != Tree->currentItem())
+            return;
+        if (AColumn == NalColumn)
             NalColumnPropertiesChange();
+        else if (AColumn == IndividualColumn && FIndividualEditable)
+            IndividualColumnChange();
     });
     connect(GridRights, &QTableWidget::cellClicked, this, [this](int ARow, int AColumn) { GridRightsCellClick(ARow, AColumn); });
     connect(GridRights, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& APos) { GridMenu->exec(GridRights->viewport()->mapToGlobal(APos)); });
+        [this](const QPoint& APos) { GridMenu->popup(GridRights->viewport()->mapToGlobal(APos)); });
     resize(1000, 700);
 }
 
@@ -182,6 +215,9 @@ QString TUserRightsFrm::Text(const QTreeWidgetItem* ANode, int AColumn)
 
 void TUserRightsFrm::SetValue(QTreeWidgetItem* ANode, int AColumn, const QVariant& AValue)
 {
+    // the check boxes change only through the window's switches, never by themselves
+    if ((AColumn == NalColumn || AColumn == IndividualColumn) && (ANode->flags() & Qt::ItemIsUserCheckable))
+        ANode->setFlags(ANode->flags() & ~Qt::ItemIsUserCheckable);
     ANode->setData(AColumn, Qt::UserRole, AValue);
     switch (AColumn) {
     case NalColumn: {
@@ -419,19 +455,9 @@ void TUserRightsFrm::AddElementNodes(QTreeWidgetItem* ANode, const QString& ATab
             } else {
                 ds->SetFiltered(false);
             }
-            const bool massOper = ATableName.toUpper() == QLatin1String("SPMASSOPER") && book == QLatin1String("SPMASSOPER")
-                && ds->FindField(QStringLiteral("SpReestrIDList"));
             const db::TField* withAdm = ds->FindField(QStringLiteral("WithAdm"));
             for (ds->First(); !ds->Eof(); ds->Next()) {
-                // IsElementAdministered: mass operations of the right's register, and only the books'
-                // administered elements
-                if (massOper) {
-                    QString list = FieldText(*ds, "SpReestrIDList");
-                    list.remove(QLatin1Char(' '));
-                    if (!(QLatin1Char(',') + list + QLatin1Char(',')).contains(QStringLiteral(",%1,").arg(ARegister)))
-                        continue;
-                }
-                if (withAdm && FieldText(*ds, "WithAdm") != kYes)
+                if (!IsElementAdministered(*ds, ATableName, ASpTableName, ARegister))
                     continue;
                 const QString name = book == QLatin1String("SPKBK")
                     ? FieldText(*ds, "KBK") + QStringLiteral(" (") + FieldText(*ds, "Name") + QLatin1Char(')')
@@ -454,6 +480,22 @@ void TUserRightsFrm::AddElementNodes(QTreeWidgetItem* ANode, const QString& ATab
     } catch (const std::exception&) {
         // a book that cannot be listed leaves its right without elements; the build goes on
     }
+}
+
+bool TUserRightsFrm::IsElementAdministered(
+    const db::TDataSet& AElements, const QString& ATableName, const QString& ASpTableName, int ARegister)
+{
+    // a mass operation only for the registers it serves
+    if (ATableName.compare(QLatin1String("SPMASSOPER"), Qt::CaseInsensitive) == 0
+        && ASpTableName.compare(QLatin1String("SPMASSOPER"), Qt::CaseInsensitive) == 0
+        && AElements.FindField(QStringLiteral("SpReestrIDList"))) {
+        QString list = FieldText(AElements, "SpReestrIDList");
+        list.remove(QLatin1Char(' '));
+        if (!(QLatin1Char(',') + list + QLatin1Char(',')).contains(QStringLiteral(",%1,").arg(ARegister)))
+            return false;
+    }
+    // a book that marks its administered elements gives only those
+    return !AElements.FindField(QStringLiteral("WithAdm")) || FieldText(AElements, "WithAdm") == kYes;
 }
 
 void TUserRightsFrm::OpenRights(int AMain_ID, int ASpBase_ID)
@@ -576,10 +618,7 @@ void TUserRightsFrm::ExecRightCheck(QTreeWidgetItem* ANode, bool AAuto)
     const bool grant = Text(ANode, NalColumn) != kYes;
     services::THourGlass hg;
     Tree->setUpdatesEnabled(false);
-    const int branch = BranchMainID(ANode);
-    UserRightsCDS->SetFilter(branch != 0 ? QStringLiteral("Main_ID=%1 And SpBase_ID=%2").arg(branch).arg(SpBase_ID)
-                                         : QStringLiteral("SpBase_ID=%1").arg(SpBase_ID));
-    UserRightsCDS->SetFiltered(true);
+    FilterBranch(ANode);
     int change = 0;
     bool ok = false;
     try {
@@ -588,8 +627,7 @@ void TUserRightsFrm::ExecRightCheck(QTreeWidgetItem* ANode, bool AAuto)
         services::ShowWarning(
             QStringLiteral("Ошибка установки прав!\r\nОбратитесь к администратору!\r\n") + QString::fromUtf8(e.what()));
     }
-    UserRightsCDS->SetFiltered(false);
-    UserRightsCDS->SetFilter(QString());
+    UnFilter();
     if (ok) {
         for (QTreeWidgetItem* p = ANode->parent(); p; p = p->parent()) {
             const int set = Int(p, SetChecksColumn) + change;
@@ -597,6 +635,7 @@ void TUserRightsFrm::ExecRightCheck(QTreeWidgetItem* ANode, bool AAuto)
             SetValue(p, NalColumn, Roll(set, Int(p, AllChecksColumn)));
         }
     }
+    SetIndividualEnabled(ANode);
     Tree->setUpdatesEnabled(true);
     if (ok && !AAuto) {
         const QString state = Text(ANode, NalColumn);
@@ -626,19 +665,7 @@ bool TUserRightsFrm::SetNodeRight(QTreeWidgetItem* ANode, bool AGrant, int& ACha
     if (key == 0)
         return true; // a node that stands for no right of the catalogue
     const int element = Int(ANode, SpIDColumn);
-    auto append = [&](const QString& AIsDeny, const QString& AFromGroup) {
-        UserRightsCDS->Append();
-        UserRightsCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(key);
-        UserRightsCDS->FieldByName(QStringLiteral("AdmSpUserRight_ID")).SetAsInteger(key);
-        UserRightsCDS->FieldByName(QStringLiteral("Sp_ID")).SetAsInteger(element);
-        UserRightsCDS->FieldByName(QStringLiteral("AdmUser_ID")).SetAsInteger(User_ID);
-        UserRightsCDS->FieldByName(QStringLiteral("SpBase_ID")).SetAsInteger(SpBase_ID);
-        UserRightsCDS->FieldByName(QStringLiteral("IsDeny")).SetAsString(AIsDeny);
-        UserRightsCDS->FieldByName(QStringLiteral("FromGroup")).SetAsString(AFromGroup);
-        if (db::TField* main = UserRightsCDS->FindField(QStringLiteral("Main_ID")))
-            main->SetAsInteger(Int(ANode, MainIDColumn));
-        UserRightsCDS->Post();
-    };
+    auto append = [&](const QString& AIsDeny, const QString& AFromGroup) { AppendRightRow(ANode, AIsDeny, AFromGroup); };
     if (!AGrant) {
         if (LocateRightRow(ANode)) {
             const bool both = Text(ANode, FromGroupColumn) == kYes && Text(ANode, IndividualColumn) == kYes;
@@ -677,6 +704,76 @@ bool TUserRightsFrm::SetNodeRight(QTreeWidgetItem* ANode, bool AGrant, int& ACha
     return true;
 }
 
+void TUserRightsFrm::FilterBranch(const QTreeWidgetItem* ANode)
+{
+    const int branch = BranchMainID(ANode);
+    UserRightsCDS->SetFilter(branch != 0 ? QStringLiteral("Main_ID=%1 And SpBase_ID=%2").arg(branch).arg(SpBase_ID)
+                                         : QStringLiteral("SpBase_ID=%1").arg(SpBase_ID));
+    UserRightsCDS->SetFiltered(true);
+}
+
+void TUserRightsFrm::UnFilter()
+{
+    UserRightsCDS->SetFiltered(false);
+    UserRightsCDS->SetFilter(QString());
+}
+
+void TUserRightsFrm::AppendRightRow(const QTreeWidgetItem* ANode, const QString& AIsDeny, const QString& AFromGroup)
+{
+    const int key = RightKey(ANode);
+    UserRightsCDS->Append();
+    UserRightsCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(key);
+    UserRightsCDS->FieldByName(QStringLiteral("AdmSpUserRight_ID")).SetAsInteger(key);
+    UserRightsCDS->FieldByName(QStringLiteral("Sp_ID")).SetAsInteger(Int(ANode, SpIDColumn));
+    UserRightsCDS->FieldByName(QStringLiteral("AdmUser_ID")).SetAsInteger(User_ID);
+    UserRightsCDS->FieldByName(QStringLiteral("SpBase_ID")).SetAsInteger(SpBase_ID);
+    UserRightsCDS->FieldByName(QStringLiteral("IsDeny")).SetAsString(AIsDeny);
+    UserRightsCDS->FieldByName(QStringLiteral("FromGroup")).SetAsString(AFromGroup);
+    if (db::TField* main = UserRightsCDS->FindField(QStringLiteral("Main_ID")))
+        main->SetAsInteger(Int(ANode, MainIDColumn));
+    UserRightsCDS->Post();
+}
+
+bool TUserRightsFrm::LocateOwnGrant(const QTreeWidgetItem* ANode)
+{
+    if (!LocateRightRow(ANode))
+        return false;
+    for (; !UserRightsCDS->Eof() && RowMatches(ANode); UserRightsCDS->Next())
+        if (FieldText(*UserRightsCDS, "FromGroup") != kYes && FieldText(*UserRightsCDS, "IsDeny") != kYes)
+            return true;
+    return false;
+}
+
+void TUserRightsFrm::SetIndividualEnabled(QTreeWidgetItem* Node)
+{
+    FIndividualEditable = Node && !ForViewOnly && Text(Node, FromGroupColumn) == kYes;
+}
+
+void TUserRightsFrm::IndividualColumnChange()
+{
+    QTreeWidgetItem* node = Tree->currentItem();
+    // only an inherited right has a group's grant to stand beside
+    if (!node || ForViewOnly || node->childCount() > 0 || Text(node, FromGroupColumn) != kYes || RightKey(node) == 0)
+        return;
+    services::THourGlass hg;
+    FilterBranch(node);
+    try {
+        if (Text(node, IndividualColumn) != kYes) {
+            AppendRightRow(node, kNo, kNo);
+            SetValue(node, IndividualColumn, kYes);
+        } else {
+            while (LocateOwnGrant(node))
+                UserRightsCDS->Delete();
+            SetValue(node, IndividualColumn, kNo);
+        }
+    } catch (const std::exception& e) {
+        services::ShowWarning(
+            QStringLiteral("Ошибка установки прав!\r\nОбратитесь к администратору!\r\n") + QString::fromUtf8(e.what()));
+    }
+    UnFilter();
+    TreeCustomDrawCell(node);
+}
+
 void TUserRightsFrm::TreeCustomDrawCell(QTreeWidgetItem* ANode)
 {
     QFont font = Tree->font();
@@ -702,6 +799,7 @@ void TUserRightsFrm::RefreshPath()
             break;
     }
     StatusBar->showMessage(names.join(QStringLiteral("->")));
+    SetIndividualEnabled(Tree->currentItem());
 }
 
 QTreeWidgetItem* TUserRightsFrm::NodeOfRow(int ARow) const
@@ -894,6 +992,28 @@ void TUserRightsFrm::N7Click()
     const int r = GridRights->currentRow();
     if (r >= 0)
         QApplication::clipboard()->setText(GridRights->item(r, RightTableFullName)->text());
+}
+
+void TUserRightsFrm::RestoreGridDefault()
+{
+    GridRights->horizontalHeader()->restoreState(FTableDefault);
+}
+
+void TUserRightsFrm::ShowAllColumns()
+{
+    for (int c = 0; c < TableColumnCount; ++c)
+        GridRights->setColumnHidden(c, c == RightTableIdx);
+}
+
+void TUserRightsFrm::HideAllColumns()
+{
+    for (int c = 0; c < TableColumnCount; ++c)
+        GridRights->setColumnHidden(c, true);
+}
+
+bool TUserRightsFrm::GridRightsCustomDrawCell(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex)
+{
+    return services::DrawPlusCellAsIcon(APainter, AOption, AIndex);
 }
 
 bool TUserRightsFrm::Modified() const

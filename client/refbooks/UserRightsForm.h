@@ -19,7 +19,10 @@
 
 class QAction;
 class QMenu;
+class QModelIndex;
+class QPainter;
 class QPushButton;
+class QStyleOptionViewItem;
 class QStatusBar;
 class QTableWidget;
 class QTreeWidget;
@@ -102,11 +105,18 @@ public:
     QPushButton *SaveBtn = nullptr, *ExitBtn = nullptr;
     QAction *N1 = nullptr, *N3 = nullptr, *N4 = nullptr, *N7 = nullptr;
     QMenu* GridMenu = nullptr;
+    QMenu* GPM_cxGrid1 = nullptr; // the table's column menu, on its header
 
     // Switches the node's right (all leaves below an inner node); AAuto: the table switched it itself.
     void ExecRightCheck(QTreeWidgetItem* ANode, bool AAuto);
     void SetRightCheckInGrid(QTreeWidgetItem* ANode, const QString& ACheckState);
     void RefreshPath();
+    // "Индивидуально" can be switched only on an inherited right, outside view-only mode.
+    void SetIndividualEnabled(QTreeWidgetItem* Node);
+    bool IndividualEditable() const { return FIndividualEditable; }
+    // The focused inherited right made individual (a grant of the user's own beside the group's) or
+    // back to inherited only (the user's own grant withdrawn, the group's kept).
+    void IndividualColumnChange();
     bool Modified() const;
 
     void NalColumnPropertiesChange(); // the focused node switched
@@ -117,6 +127,11 @@ public:
     void N3Click(); // the tree shown
     void N4Click(); // the table shown
     void N7Click(); // the focused row's full name to the clipboard
+    void RestoreGridDefault(); // the table's columns as the window first laid them out
+    void ShowAllColumns(); // every column but the leaf's index
+    void HideAllColumns();
+    // A "+" cell of the table drawn as the common icon; false when the cell is drawn as usual.
+    static bool GridRightsCustomDrawCell(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex);
 
     // A node's value in a column (Null as an invalid value) and its setter, which keeps the shown check
     // marks, texts and colours in step.
@@ -125,6 +140,10 @@ public:
     static QString Text(const QTreeWidgetItem* ANode, int AColumn);
     static void SetValue(QTreeWidgetItem* ANode, int AColumn, const QVariant& AValue);
     QTreeWidgetItem* NodeOfRow(int ARow) const;
+    // Whether an element of the book is offered under its right: mass operations only of the right's
+    // register, and only the administered elements of a book that marks them (WithAdm).
+    static bool IsElementAdministered(
+        const db::TDataSet& AElements, const QString& ATableName, const QString& ASpTableName, int ARegister);
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
@@ -151,6 +170,11 @@ private:
     bool LocateRightRow(const QTreeWidgetItem* ANode);
     bool RowMatches(const QTreeWidgetItem* ANode) const;
     bool SetNodeRight(QTreeWidgetItem* ANode, bool AGrant, int& AChange);
+    // The switches work on the rows of the node's branch and the window's base.
+    void FilterBranch(const QTreeWidgetItem* ANode);
+    void UnFilter();
+    void AppendRightRow(const QTreeWidgetItem* ANode, const QString& AIsDeny, const QString& AFromGroup);
+    bool LocateOwnGrant(const QTreeWidgetItem* ANode); // the leaf's individual grant row
     void BuildRightsTable();
     void PlaceNodeInColumns(const QTreeWidgetItem* ANode);
     void TreeCustomDrawCell(QTreeWidgetItem* ANode); // colours and font of the node's row
@@ -165,6 +189,8 @@ private:
     QString FSlots[7];
     int FLevel = 0;
     bool FGrouping = false, FBorrowedMode = false;
+    bool FIndividualEditable = false;
+    QByteArray FTableDefault; // the table header's first layout
 };
 
 } // namespace ormel::client::refbooks

@@ -98,7 +98,8 @@ public:
 protected:
     void Setup(QLineEdit* e, const TField* f) const override
     {
-        if (f && f->Size() > 0)
+        // a size counts characters only for text; a number's size is its decimals and would cut its text
+        if (f && f->Size() > 0 && VarTypeOf(f->DataType()) == VarType::String)
             e->setMaxLength(f->Size());
     }
     Variant Parse(const QString& t) const override { return Variant(t); }

@@ -248,11 +248,14 @@ void rUserRightsProvBeforeUpdateRecord(TUpdateRecordContext& c, const THandlerRo
                        .arg(QLatin1String(AIsDeny), kNowMinute),
             key);
     };
-    auto deleteRights = [&](bool AOnlyDenials) {
+    auto deleteRights = [&](bool AOnlyDenials, bool AOnlyGrants = false) {
         db.Execute(QStringLiteral("update AdmUserRights set IsDel = 'Y', DelUser_ID = :Author, DelDat = %1 where AdmUser_ID = "
                                   ":User and AdmSpUserRight_ID = :Right and SpBase_ID = :Base and Sp_ID = :Sp%2 and "
                                   "coalesce(IsDel, 'N') <> 'Y'")
-                       .arg(kNowMinute, AOnlyDenials ? QStringLiteral(" and IsDeny = 'Y'") : QString()),
+                       .arg(kNowMinute,
+                           AOnlyDenials      ? QStringLiteral(" and IsDeny = 'Y'")
+                               : AOnlyGrants ? QStringLiteral(" and coalesce(IsDeny, 'N') <> 'Y'")
+                                             : QString()),
             key);
     };
     if (c.UpdateKind == db::ukInsert) {
@@ -262,6 +265,12 @@ void rUserRightsProvBeforeUpdateRecord(TUpdateRecordContext& c, const THandlerRo
         } else if (!deny) {
             insertRight("N");
         }
+        return;
+    }
+    if (!fromGroup && !deny) {
+        // the user's own grant withdrawn: a group's grant beside it stays inherited, and a denial
+        // stored by the deletion of the inherited row in the same save stays too
+        deleteRights(false, true);
         return;
     }
     deleteRights(false);

@@ -12,7 +12,8 @@ void rUsersProvBeforeUpdateRecord(TUpdateRecordContext& AContext);
 // Group memberships and rights are administered by the same administrators as the accounts.
 void rUserGroupsProvBeforeUpdateRecord(TUpdateRecordContext& c, const THandlerRow& ARow);
 // rUserRightsProv and Adm_UserRightsProv: the handler writes every change itself; removing a right a
-// group gives writes a personal denial, giving it back removes the denial.
+// group gives writes a personal denial, giving it back removes the denial; withdrawing a user's own
+// grant of a right a group also gives leaves it inherited.
 void rUserRightsProvBeforeUpdateRecord(TUpdateRecordContext& c, const THandlerRow& ARow);
 // AdmSpType / AdmSpCategory: only modifications; audited.
 void AdmSpTypeProvBeforeUpdateRecord(TUpdateRecordContext& c, const THandlerRow& ARow);

@@ -5,6 +5,7 @@
 #include "client/refbooks/UserRightsForm.h"
 #include "RefBooksFixture.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/foundation/OrmelMemDataSet.h"
 #include "client/refbooks/UserRightsDynamicForm.h"
 #include "client/refbooks/UsersForm.h"
 #include "client/services/data/WorkingCopies.h"
@@ -12,7 +13,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QSet>
 #include <QTableWidget>
@@ -54,6 +58,19 @@ std::string States(const QTreeWidgetItem* ANode)
     return (R::Text(ANode, R::NalColumn) + R::Text(ANode, R::FromGroupColumn) + R::Text(ANode, R::IndividualColumn)
         + R::Text(ANode, R::IsDenyColumn))
         .toStdString();
+}
+
+// A mouse click in the node's cell of the column, as a user gives it.
+void ClickCell(QTreeWidget* ATree, QTreeWidgetItem* ANode, int AColumn)
+{
+    ATree->scrollToItem(ANode);
+    const QRect row = ATree->visualItemRect(ANode);
+    const QPoint at(ATree->header()->sectionViewportPosition(AColumn) + 8, row.center().y());
+    QMouseEvent press(QEvent::MouseButtonPress, at, ATree->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ATree->viewport(), &press);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, at, ATree->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(ATree->viewport(), &release);
 }
 
 } // namespace
@@ -168,6 +185,116 @@ TEST_F(UserRightsFormTest, GrantingBackADeniedRightLiftsTheDenialAndTakingAnInhe
     EXPECT_EQ(States(NodeByID(w->Tree, 15301)), "NNYY") << "reopened as saved";
 }
 
+TEST_F(UserRightsFormTest, AnInheritedRightTurnsIndividualFromItsColumnAndBackAndOnlyThatOne)
+{
+    auto w = Open(4, 1);
+    ASSERT_TRUE(w);
+    w->show();
+    w->Tree->expandAll();
+    // a right that is not inherited cannot be switched in the column, by a click or otherwise
+    for (int right : {15303, 15304}) {
+        QTreeWidgetItem* n = NodeByID(w->Tree, right);
+        const std::string before = States(n);
+        w->Tree->setCurrentItem(n);
+        EXPECT_FALSE(w->IndividualEditable()) << right;
+        ClickCell(w->Tree, n, R::IndividualColumn);
+        w->IndividualColumnChange();
+        EXPECT_EQ(States(n), before) << right;
+        EXPECT_EQ(n->checkState(R::IndividualColumn) == Qt::Checked, R::Text(n, R::IndividualColumn) == "Y") << right;
+    }
+    EXPECT_FALSE(w->Modified());
+
+    QTreeWidgetItem* view = NodeByID(w->Tree, 15301);
+    ASSERT_EQ(States(view), "YYNN");
+    w->Tree->setCurrentItem(view);
+    EXPECT_TRUE(w->IndividualEditable());
+    ClickCell(w->Tree, view, R::IndividualColumn);
+    EXPECT_EQ(States(view), "YYYN") << "his own grant beside the group's";
+    EXPECT_EQ(view->checkState(R::IndividualColumn), Qt::Checked);
+    EXPECT_TRUE(view->font(R::NameColumn).bold());
+    EXPECT_EQ(Rights(4, 15301), "") << "nothing saved yet";
+    w->SaveBtnClick();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Rights(4, 15301), "NN");
+    w.reset();
+
+    w = Open(4, 1);
+    ASSERT_TRUE(w);
+    view = NodeByID(w->Tree, 15301);
+    EXPECT_EQ(States(view), "YYYN") << "reopened as saved";
+    w->Tree->setCurrentItem(view);
+    w->IndividualColumnChange(); // back to the group's alone
+    EXPECT_EQ(States(view), "YYNN");
+    EXPECT_FALSE(view->font(R::NameColumn).bold());
+    w->SaveBtnClick();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Rights(4, 15301), "NY") << "his grant withdrawn, no denial written: the group's grant holds";
+    w.reset();
+    w = Open(4, 1);
+    ASSERT_TRUE(w);
+    view = NodeByID(w->Tree, 15301);
+    EXPECT_EQ(States(view), "YYNN");
+
+    // individual and inherited, then taken away: one denial stands, whichever row the server meets first
+    w->Tree->setCurrentItem(view);
+    w->IndividualColumnChange();
+    w->SaveBtnClick();
+    w.reset();
+    w = Open(4, 1);
+    ASSERT_TRUE(w);
+    view = NodeByID(w->Tree, 15301);
+    ASSERT_EQ(States(view), "YYYN");
+    w->Tree->setCurrentItem(view);
+    w->NalColumnPropertiesChange();
+    EXPECT_EQ(States(view), "NNYY");
+    EXPECT_FALSE(w->IndividualEditable()) << "a denied right is no longer inherited";
+    w->SaveBtnClick();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Rights(4, 15301), "NY,NY,YN");
+    w.reset();
+    w = Open(4, 1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(States(NodeByID(w->Tree, 15301)), "NNYY");
+    w.reset();
+
+    // view only: the column stays as it is
+    w = Open(3, 1, true, true);
+    ASSERT_TRUE(w);
+    view = NodeByID(w->Tree, 15301);
+    ASSERT_EQ(States(view), "YYNN");
+    w->Tree->setCurrentItem(view);
+    EXPECT_FALSE(w->IndividualEditable());
+    w->IndividualColumnChange();
+    EXPECT_EQ(States(view), "YYNN");
+    EXPECT_FALSE(w->Modified());
+}
+
+TEST_F(UserRightsFormTest, TheTablesColumnMenuHidesShowsAndRestoresButNeverShowsTheIndex)
+{
+    auto w = Open(3, 1);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->GPM_cxGrid1);
+    const QList<QAction*> items = w->GPM_cxGrid1->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Восстановить настройки полей по умолчанию"));
+    QHeaderView* h = w->GridRights->horizontalHeader();
+    const int width = h->sectionSize(R::RightTableFullName);
+    items[2]->trigger(); // hide all
+    for (int c = 0; c < R::TableColumnCount; ++c)
+        EXPECT_TRUE(h->isSectionHidden(c)) << c;
+    items[1]->trigger(); // show all
+    for (int c = 0; c < R::TableColumnCount; ++c)
+        EXPECT_EQ(h->isSectionHidden(c), c == R::RightTableIdx) << c;
+    h->resizeSection(R::RightTableFullName, width + 50);
+    h->moveSection(h->visualIndex(R::RightTable_Name), 0);
+    h->hideSection(R::RightTable_Reestr);
+    items[0]->trigger(); // the default layout
+    EXPECT_EQ(h->sectionSize(R::RightTableFullName), width);
+    EXPECT_EQ(h->visualIndex(R::RightTable_Name), int(R::RightTable_Name));
+    EXPECT_FALSE(h->isSectionHidden(R::RightTable_Reestr));
+    EXPECT_TRUE(h->isSectionHidden(R::RightTableIdx));
+}
+
 TEST_F(UserRightsFormTest, AGroupLosesARightWithoutADenialAndAWholeBranchSwitchesAtOnce)
 {
     auto w = Open(2, 1, false);
@@ -262,6 +389,42 @@ TEST_F(UserRightsFormTest, ViewOnlyChangesNothingAndTheBaseTreeIsKeptPerKind)
     ASSERT_TRUE(w);
     EXPECT_TRUE(NodeByID(w->Tree, 15305));
     EXPECT_FALSE(NodeByID(w->Tree, 15306)) << "the kept tree is used";
+}
+
+// Which elements of a book a right lists: a mass operation only under the registers it serves, and only
+// the administered elements of a book that marks them.
+TEST(UserRightsElementTest, MassOperationsOfTheRegisterAndOnlyAdministeredElements)
+{
+    client::TOrmelMemDataSet ops;
+    ops.AddField(QStringLiteral("ID"), TFieldType::ftInteger, 0);
+    ops.AddField(QStringLiteral("SpReestrIDList"), TFieldType::ftString, 64);
+    ops.AddField(QStringLiteral("WithAdm"), TFieldType::ftString, 1);
+    ops.Open();
+    struct TCase {
+        const char* List;
+        const char* WithAdm;
+        const char* Table;
+        int Register;
+        bool Offered;
+    } const cases[] = {
+        {"1, 2 ,12", "Y", "SpMassOper", 2, true}, // blanks do not count
+        {"1,12", "Y", "SpMassOper", 2, false}, // 12 is not 2
+        {"", "Y", "SpMassOper", 2, false},
+        {"1,12", "Y", "Appart", 2, true}, // another right's table: the list does not apply
+        {"2", "N", "SpMassOper", 2, false}, // not administered
+        {"2", "", "SpMassOper", 2, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.List) + "/" + c.WithAdm + "/" + c.Table);
+        ops.AppendRecord({Variant(int32_t(1)), Variant(QString::fromUtf8(c.List)), Variant(QString::fromUtf8(c.WithAdm))});
+        EXPECT_EQ(TUserRightsFrm::IsElementAdministered(ops, QString::fromUtf8(c.Table), QStringLiteral("spmassoper"), c.Register),
+            c.Offered);
+    }
+    client::TOrmelMemDataSet plain; // a book without the marks gives every element
+    plain.AddField(QStringLiteral("ID"), TFieldType::ftInteger, 0);
+    plain.Open();
+    plain.AppendRecord({Variant(int32_t(1))});
+    EXPECT_TRUE(TUserRightsFrm::IsElementAdministered(plain, QStringLiteral("SpMassOper"), QStringLiteral("SpMassOper"), 2));
 }
 
 // The dynamic form: the generator texts as they are run, then the demo's generated catalogue.

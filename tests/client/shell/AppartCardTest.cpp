@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -421,4 +422,47 @@ TEST_F(AppartCardTest, InAShortWindowTheMainTabScrollsAndNoRowCoversAnother)
     auto* scroll = card.MainTab->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     EXPECT_GE(scroll->sizeHint().height(), scroll->widget()->minimumSizeHint().height());
+}
+
+// The premises list of the main window, a double click on object 126: the main tab shows its code, its area
+// and its costs as the database holds them, whole.
+TEST_F(AppartCardTest, TheCardOpenedFromThePremisesListShowsTheCodeAreaAndCostsWhole)
+{
+    EXPECT_EQ(Sql("select cast(Val as numeric(18, 4)) from Koef where Key_ID = 126 and SpKoef_ID = 1"), "210.0000");
+    TMainReestrPage* page = FMain->Reestrs;
+    ASSERT_NE(page, nullptr);
+    page->InitReestrMenuNode(page->FindNode(2)); // "Нежилые помещения"
+    ASSERT_NE(page->CDS, nullptr);
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(126))));
+    std::map<QString, QString> shown;
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [&shown, timer, tries] {
+        QWidget* w = QApplication::activeModalWidget();
+        auto* card = w ? w->findChild<TAppartCardFrm*>() : nullptr;
+        if (!card && ++*tries < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!card)
+            return;
+        QApplication::processEvents();
+        for (ui::TOrmelDataEditor* e : std::initializer_list<ui::TOrmelDataEditor*> {
+                 card->KodDBEdit, card->SDbEdit, card->BalCostDBEdit, card->OstCostDBEdit})
+            if (auto* line = qobject_cast<QLineEdit*>(e->InnerWidget()))
+                shown[e->objectName()] = line->text();
+        if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+            w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/AppartCardFrm.png"));
+        w->close();
+    });
+    timer->start();
+    page->ShowCard(1);
+    const std::map<QString, QString> expected = {
+        {QStringLiteral("KodDBEdit"), QStringLiteral("126")},
+        {QStringLiteral("SDbEdit"), QStringLiteral("210,0000")},
+        {QStringLiteral("BalCostDBEdit"), QStringLiteral("2750000,00")},
+        {QStringLiteral("OstCostDBEdit"), QStringLiteral("1705000,00")},
+    };
+    EXPECT_EQ(shown, expected);
 }

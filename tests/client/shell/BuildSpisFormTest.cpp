@@ -8,9 +8,13 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
+#include "ui/DataSetModel.h"
+#include "ui/DataSetProxy.h"
+#include "ui/OrmelGrid.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -92,4 +96,31 @@ TEST_F(BuildSpisTest, OpenedOnABuildingItShowsThatBuildingAloneAndChoosesIt)
         });
     EXPECT_TRUE(chosen);
     EXPECT_EQ(services::SprChoice().ID, id);
+}
+
+TEST_F(BuildSpisTest, TheListIsSortedByAddressAndANewSortingIsReadFromTheServer)
+{
+    TMain main(*FDM);
+    const int last = std::stoi(Sql("select max(ID) from Build"));
+    OnList([&] { main.findChild<QAction*>(QStringLiteral("BuildReestrN"))->trigger(); },
+        [&](refbooks::TBuildSpisFrm& AList) {
+            ui::TOrmelGridDBTableView& view = *AList.View;
+            ASSERT_EQ(view.DataController().SortColumns().size(), 3u);
+            QStringList sorted;
+            for (const auto& c : view.DataController().SortColumns())
+                sorted << view.Model().Field(c.Column)->FieldName().toLower() + (c.Order == Qt::AscendingOrder ? QStringLiteral("+") : QStringLiteral("-"));
+            EXPECT_EQ(sorted.join(','), QStringLiteral("gorod+,street+,dom+"));
+            int idColumn = -1;
+            for (int c = 0; c < view.Model().columnCount(); ++c)
+                if (const db::TField* f = view.Model().Field(c); f && f->FieldName().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+                    idColumn = c;
+            ASSERT_GE(idColumn, 0);
+            // twice on "Код": descending, and the dataset itself comes back in that order
+            emit view.header()->sectionClicked(idColumn);
+            emit view.header()->sectionClicked(idColumn);
+            ASSERT_TRUE(AList.CDS->Active());
+            AList.CDS->First();
+            EXPECT_EQ(AList.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), last);
+            EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+        });
 }
