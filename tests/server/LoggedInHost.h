@@ -1,6 +1,7 @@
 #pragma once
 // A running ormhost with the administrator (user 1) and an ordinary user (ivanova, 3) able to log in
 // over the socket transport with one password.
+#include "BuildPaths.h"
 #include "OrmhostProcess.h"
 #include "PgTestDatabase.h"
 #include "QtTestApp.h"
@@ -18,7 +19,7 @@ inline void SetHostPasswords(TOrmhostProcess& AHost, PgTestDatabase& ADb, const 
 {
     QProcess hash;
     hash.setProcessEnvironment(AHost.Environment());
-    hash.start(QStringLiteral(ORMHOST_PATH), {QStringLiteral("--hash-password"), QStringLiteral("--ini"), AHost.IniFileName()});
+    hash.start(ormel::test::OrmhostPath(), {QStringLiteral("--hash-password"), QStringLiteral("--ini"), AHost.IniFileName()});
     ASSERT_TRUE(hash.waitForStarted(10000));
     hash.write((APassword + QLatin1Char('\n')).toUtf8());
     hash.closeWriteChannel();

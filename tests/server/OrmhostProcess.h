@@ -1,6 +1,7 @@
 #pragma once
 // The real ormhost program, headless, started for a test against a test database: its settings and
 // work log in a folder of its own, the ports it bound read from what it prints.
+#include "BuildPaths.h"
 #include "PgTestDatabase.h"
 #include "ServerTestSettings.h"
 #include "server/utils/ServerSettings.h"
@@ -59,7 +60,7 @@ public:
                 ::setrlimit(RLIMIT_NOFILE, &rl);
             });
         }
-        AProcess.start(QStringLiteral(ORMHOST_PATH),
+        AProcess.start(ormel::test::OrmhostPath(),
             {QStringLiteral("--no-gui"), QStringLiteral("--ini"), FIni, QStringLiteral("--socket-port"), QStringLiteral("0"),
                 QStringLiteral("--http-port"), QStringLiteral("0")});
         AProcess.waitForStarted(10000);

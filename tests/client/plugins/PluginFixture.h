@@ -1,6 +1,7 @@
 #pragma once
 // Plug-in tests: a private "Plugins" folder the manager may load from, copies of the test plug-in in
 // it, the manager's dialogs and the grid routines' messages recorded.
+#include "BuildPaths.h"
 #include "../services/ServicesFixture.h"
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginMainForm.h"
@@ -113,11 +114,11 @@ private:
 
 inline QString TestPluginPath()
 {
-    return QStringLiteral(TESTPLUGIN_PATH);
+    return ormel::test::TestPluginPath();
 }
 inline QString NoInitPluginPath()
 {
-    return QStringLiteral(NOINIT_PLUGIN_PATH);
+    return ormel::test::NoInitPluginPath();
 }
 
 // An interface text for a call; freed with the holder.

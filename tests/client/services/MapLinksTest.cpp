@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "client/services/exports/MapLinks.h"
 #include "MoneyFixture.h"
 #include "client/services/core/CardInterfaces.h"
@@ -19,7 +20,7 @@ protected:
     {
         LocalMoneyFixture::SetUp();
         MapSettings() = TMapSettings();
-        SetOutsideLibraryDir(QString::fromUtf8(ORMEL_OUTSIDE_LIBS));
+        SetOutsideLibraryDir(ormel::test::OutsideLibsDir());
     }
     void TearDown() override
     {

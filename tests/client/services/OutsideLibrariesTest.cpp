@@ -1,3 +1,4 @@
+#include "BuildPaths.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
@@ -40,7 +41,7 @@ protected:
     void UseLibraries(bool AThere)
     {
         UnloadPadegLibrary();
-        SetOutsideLibraryDir(AThere ? QStringLiteral(ORMEL_OUTSIDE_LIBS) : FEmpty.path());
+        SetOutsideLibraryDir(AThere ? ormel::test::OutsideLibsDir() : FEmpty.path());
     }
     void ArcViewSettings(const QString& AOut, const QString& AIn)
     {

@@ -1,6 +1,7 @@
 // The land plot and subject cards filled from a card chosen in the outside register's search (the stand-in
 // library hands over the test's own card), over a real ormhost on the demo database: the values, the address
 // lookup, the coefficients, the cadastral quarter, the refusals, and the link made after the save.
+#include "BuildPaths.h"
 #include "client/integrations/ZerevCardImport.h"
 #include "MainWindowFixture.h"
 #include "client/forms/CardOperationHooks.h"
@@ -87,7 +88,7 @@ protected:
         if (HasFatalFailure())
             return;
         client::InstallWindowHooks();
-        client::services::SetOutsideLibraryDir(QStringLiteral(ORMEL_SYNC_ZEREV_DIR "_whole"));
+        client::services::SetOutsideLibraryDir(ormel::test::SyncZerevDir() + QStringLiteral("_whole"));
         ci::CheckSyncZerevAvailable();
         Sql("insert into SpKvartal (ID, Name, Area) values (66, '0204016:', '66:41:') on conflict do nothing;"
             "update SpReestr set IsAdrRequired = 'N' where ID = 20; select 1");

@@ -2,6 +2,7 @@
 // on the demo database: links made once and refused when either side is linked otherwise, deleted in any
 // letter case only while the library is there; the library bound whole, one missing entry named, the
 // merge windows' automatic flag.
+#include "BuildPaths.h"
 #include "client/integrations/ZerevSync.h"
 #include "MainWindowFixture.h"
 #include "client/integrations/ZerevLeaseExport.h"
@@ -33,7 +34,7 @@ protected:
     static void UseLibraryOf(const char* AVariant)
     {
         ci::UnloadZerevSyncLibrary();
-        client::services::SetOutsideLibraryDir(QStringLiteral(ORMEL_SYNC_ZEREV_DIR "_") + QString::fromLatin1(AVariant));
+        client::services::SetOutsideLibraryDir(ormel::test::SyncZerevDir() + QStringLiteral("_") + QString::fromLatin1(AVariant));
         ci::CheckSyncZerevAvailable();
     }
     static int Probe(int AWhat)

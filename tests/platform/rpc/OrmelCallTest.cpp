@@ -1,4 +1,5 @@
 // ormel-call run as the real process it is, against the test server over each transport.
+#include "BuildPaths.h"
 #include "QtTestApp.h"
 #include "RpcTestServer.h"
 
@@ -20,7 +21,7 @@ struct TRun {
 TRun RunCall(const QStringList& args)
 {
     QProcess p;
-    p.start(QStringLiteral(ORMEL_CALL_PATH), args);
+    p.start(ormel::test::OrmelCallPath(), args);
     if (!p.waitForFinished(30000)) {
         p.kill();
         p.waitForFinished();

@@ -1,6 +1,7 @@
 // Starting the server: the members are bound once, and a handler that does not match its member stops
 // the start with a message naming the member, in process and as the real program; the database kind
 // is the process's one fact, set at start and not by the modules.
+#include "BuildPaths.h"
 #include "QtTestApp.h"
 #include "server/app/Ormhost.h"
 #include "server/methods/ServerMembers.h"
@@ -75,7 +76,7 @@ TEST(OrmhostStart, TheProgramWithAWrongMemberRefusesToStart)
     env.insert(QStringLiteral("ORMEL_LOG_DIR"), dir.filePath(QStringLiteral("log")));
     env.insert(QStringLiteral("ORMEL_STATE_DIR"), dir.filePath(QStringLiteral("state")));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ORMHOST_WRONGMEMBER_PATH),
+    p.start(ormel::test::OrmhostWrongMemberPath(),
         {QStringLiteral("--no-gui"), QStringLiteral("--ini"), dir.filePath(QStringLiteral("none.ini")),
             QStringLiteral("--socket-port"), QStringLiteral("0"), QStringLiteral("--http-port"), QStringLiteral("-1")});
     ASSERT_TRUE(p.waitForFinished(20000));

@@ -1,5 +1,6 @@
 // The notification centre: its listener and wire messages in the process, and the members that reach
 // it in a running ormhost.
+#include "BuildPaths.h"
 #include "server/module/NotificationCenter.h"
 #include "OrmhostProcess.h"
 #include "PgTestDatabase.h"
@@ -195,7 +196,7 @@ protected:
         QProcess hash;
         hash.setProcessEnvironment(FHost.Environment());
         hash.start(
-            QStringLiteral(ORMHOST_PATH), {QStringLiteral("--hash-password"), QStringLiteral("--ini"), FHost.IniFileName()});
+            ormel::test::OrmhostPath(), {QStringLiteral("--hash-password"), QStringLiteral("--ini"), FHost.IniFileName()});
         ASSERT_TRUE(hash.waitForStarted(10000));
         hash.write((APassword + QLatin1Char('\n')).toUtf8());
         hash.closeWriteChannel();

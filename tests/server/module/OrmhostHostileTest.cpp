@@ -2,6 +2,7 @@
 // connections that would take every database backend, slow senders, texts meant to forge log lines,
 // malformed HTTP, and the database restarting under it. Hostile clients connect from loopback
 // addresses of their own (127.0.0.2 and up), so the per-address cap does not hit the good client.
+#include "BuildPaths.h"
 #include "LoopbackPeers.h"
 #include "OrmhostProcess.h"
 #include "QtTestApp.h"
@@ -200,7 +201,7 @@ TEST_F(OrmhostHostileTest, FloodsAtAnOpenFilesLimitOf1024AreRefusedAndTheServerR
     for (const QStringList& transport : {QStringList {"--socket", QStringLiteral("127.0.0.1:%1").arg(FHost->SocketPort())},
              QStringList {"--http", QStringLiteral("127.0.0.1:%1").arg(FHost->HttpPort())}}) {
         QProcess call;
-        call.start(QStringLiteral(ORMEL_CALL_PATH), transport + QStringList {"CheckConnect"});
+        call.start(ormel::test::OrmelCallPath(), transport + QStringList {"CheckConnect"});
         ASSERT_TRUE(call.waitForFinished(20000));
         EXPECT_EQ(call.exitCode(), 6) << transport.join(' ').toStdString();
         EXPECT_EQ(

@@ -1,6 +1,7 @@
 // The real ormhost program, headless, against a test database: the session members over the socket and
 // HTTP transports with their log lines, the refusal before log-in, a second instance, and clients that
 // vanish in the middle of a call, and a client dataset fed through the rpc layer's IAppServer.
+#include "BuildPaths.h"
 #include "OrmhostProcess.h"
 #include "PgTestDatabase.h"
 #include "QtTestApp.h"
@@ -88,7 +89,7 @@ protected:
     {
         QProcess hash;
         hash.setProcessEnvironment(FEnv);
-        hash.start(QStringLiteral(ORMHOST_PATH), {QStringLiteral("--hash-password"), QStringLiteral("--ini"), FIni});
+        hash.start(ormel::test::OrmhostPath(), {QStringLiteral("--hash-password"), QStringLiteral("--ini"), FIni});
         ASSERT_TRUE(hash.waitForStarted(10000));
         hash.write((APassword + QLatin1Char('\n')).toUtf8());
         hash.closeWriteChannel();
@@ -231,7 +232,7 @@ TEST_F(OrmhostProcessTest, TheAdministratorLogsInWithTheClientTool)
             .toUtf8());
     script.close();
     QProcess call;
-    call.start(QStringLiteral(ORMEL_CALL_PATH),
+    call.start(ormel::test::OrmelCallPath(),
         {QStringLiteral("--socket"), QStringLiteral("127.0.0.1:%1").arg(FHost.SocketPort()), QStringLiteral("--script"),
             script.fileName()});
     ASSERT_TRUE(call.waitForFinished(30000));

@@ -1,6 +1,7 @@
 // The provider members and data services of the data module on the demo database: reading and
 // writing a reference book through its provider, the session's provider copies, row counts of a
 // marked list text, generators, constants, and ormel-call reading a reference book from a running server.
+#include "BuildPaths.h"
 #include "HostThread.h"
 #include "ModuleAppServer.h"
 #include "PgTestDatabase.h"
@@ -272,7 +273,7 @@ TEST_F(DataServicesTest, OrmelCallReadsAReferenceBook)
     ASSERT_TRUE(host.Started()) << host.Error().toStdString();
     auto run = [&](const QStringList& ACalls, QString& AOut) {
         QProcess p;
-        p.start(QStringLiteral(ORMEL_CALL_PATH),
+        p.start(ormel::test::OrmelCallPath(),
             QStringList {"--socket", QStringLiteral("127.0.0.1:%1").arg(host->SocketPort())} + ACalls);
         EXPECT_TRUE(p.waitForFinished(30000));
         AOut = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
