@@ -225,9 +225,10 @@ void BM_RentStoredRunAlone(benchmark::State& state)
                            "SpPeriod_ID, EndPeriod_ID, God, EndGod, Dat, SpUNPState_ID) "
                            "values (%1, 200, 1, now(), 100, 1, 3, 3, 2024, 2024, '2024-03-31', 2)")
                 .arg(run));
-        db.SqlConnection().Execute(QStringLiteral("select * from UAutoNachAP(200, 1, 0, 0, 0, 3, 3, 2024, '2024-03-31', 2, %1, 1, 1, "
-                                                  "0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)")
-                                       .arg(run));
+        db.SqlConnection().Execute(
+            QStringLiteral("select * from UAutoNachAP(200, 1, 0, 0, 0, 3, 3, 2024, '2024-03-31', 2, %1, 1, 1, "
+                           "0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)")
+                .arg(run));
         db.SqlConnection().Execute(QStringLiteral("commit"));
         state.PauseTiming();
         dbCpu += BackendsCpuSince(backends);

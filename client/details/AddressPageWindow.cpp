@@ -1,9 +1,9 @@
 #include "client/details/AddressPageWindow.h"
 
 #include "client/details/TimeSlicedForm.h"
+#include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "db/DataSet.h"
-#include "client/services/core/Services.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelCardForm.h"
 
@@ -35,7 +35,8 @@ void PutAdrRec(db::TDataSet& ARow, const services::TAdrRec& AAdr, bool AAllLevel
     }
 }
 
-bool MayReplaceAddresses(db::TDataSet* ARows, int AObjectID, bool AWithMessage, const QString& ANoObject, const QString& AQuestion)
+bool MayReplaceAddresses(
+    db::TDataSet* ARows, int AObjectID, bool AWithMessage, const QString& ANoObject, const QString& AQuestion)
 {
     if (AObjectID == 0) {
         services::ShowWarning(ANoObject);

@@ -22,7 +22,8 @@ class TTimeSlicedForm;
 void PutAdrRec(db::TDataSet& ARow, const services::TAdrRec& AAdr, bool AAllLevels);
 // The question before a form's addresses give way to another record's: true to go on. AObjectID 0 warns
 // (ANoObject) and stops; a form without rows, or a caller that asked its own question, is not asked.
-bool MayReplaceAddresses(db::TDataSet* ARows, int AObjectID, bool AWithMessage, const QString& ANoObject, const QString& AQuestion);
+bool MayReplaceAddresses(
+    db::TDataSet* ARows, int AObjectID, bool AWithMessage, const QString& ANoObject, const QString& AQuestion);
 
 class TAddressPageWindow : public datasets::IAddressWindow {
 public:

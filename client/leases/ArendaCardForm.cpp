@@ -89,8 +89,8 @@ const TBlockCardKind& PropertyBlock()
 const TBlockCardKind& LandBlock()
 {
     static const TBlockCardKind k {true, "Tek_LArendaCardFrm", "LArenda", "Карточка договора ЗУ - дерево подобъектов",
-        "Договоры, доп.соглаш-я", {"LNalogCDS", "LZalogCDS", "LArendaCDS"}, 9, 30, {"sLArenda", "sLZalogForm", "rLNPForm", nullptr},
-        TreeColumns(true), 170, QStringLiteral("\r\n")};
+        "Договоры, доп.соглаш-я", {"LNalogCDS", "LZalogCDS", "LArendaCDS"}, 9, 30,
+        {"sLArenda", "sLZalogForm", "rLNPForm", nullptr}, TreeColumns(true), 170, QStringLiteral("\r\n")};
     return k;
 }
 
@@ -201,20 +201,20 @@ TContractBlockCardForm::TContractBlockCardForm(const TBlockCardKind& AKind, QWid
                     Button(ORMEL_MEMBER(NPAddGroupDogBtn), QStringLiteral("Добавить в группу"))
                         .WithHint(QStringLiteral("Новый договор со множественностью лиц")),
                     Button(ORMEL_MEMBER(NPInGroupDogBtn), QStringLiteral("Включить в группу"))
-                        .WithHint(QStringLiteral(
-                            "Данный договор присоединить к другому, образовав договор со множественностью лиц")),
+                        .WithHint(
+                            QStringLiteral("Данный договор присоединить к другому, образовав договор со множественностью лиц")),
                     Button(ORMEL_MEMBER(NPOutGroupDogBtn), QStringLiteral("Исключить "))
                         .WithHint(QStringLiteral("Данный договор сделать самостоятельным"))});
         return Group(ORMEL_MEMBER(OperGroupBox), oper, TLayout::Vertical,
             {Button(ORMEL_MEMBER(AddDSBtn), QStringLiteral("Доп. соглашение")),
-                Button(ORMEL_MEMBER(AddNextBtn), QStringLiteral("   Переоформить")).WithHint(QStringLiteral("Переоформить договор")),
+                Button(ORMEL_MEMBER(AddNextBtn), QStringLiteral("   Переоформить"))
+                    .WithHint(QStringLiteral("Переоформить договор")),
                 Button(ORMEL_MEMBER(AddGroupDogBtn), QStringLiteral("Добавить в группу"))
                     .WithHint(QStringLiteral("Новый договор со множественностью лиц")),
                 Button(ORMEL_MEMBER(AddNextGroupBtn), QStringLiteral("Переоформить в группе"))
                     .WithHint(QStringLiteral("Переоформить договор и включить его в эту группу")),
                 Button(ORMEL_MEMBER(InGroupDogBtn), QStringLiteral("Включить в группу"))
-                    .WithHint(
-                        QStringLiteral("Данный договор присоединить к другому, образовав договор со множественностью лиц")),
+                    .WithHint(QStringLiteral("Данный договор присоединить к другому, образовав договор со множественностью лиц")),
                 Button(ORMEL_MEMBER(OutGroupDogBtn), QStringLiteral("Исключить "))
                     .WithHint(QStringLiteral("Данный договор сделать самостоятельным")),
                 Button(ORMEL_MEMBER(AddNextMBtn), QStringLiteral("Разграничение прав"))
@@ -243,7 +243,9 @@ TContractBlockCardForm::TContractBlockCardForm(const TBlockCardKind& AKind, QWid
                 .WithStretch(1),
             Panel(ORMEL_MEMBER(BtnPanel), TLayout::Horizontal,
                 {
-                    Button(ORMEL_MEMBER(EditBtn), QStringLiteral("Изменить")).WithHint(QStringLiteral("Изменить карточку (F2)")).WithShortcut("F2"),
+                    Button(ORMEL_MEMBER(EditBtn), QStringLiteral("Изменить"))
+                        .WithHint(QStringLiteral("Изменить карточку (F2)"))
+                        .WithShortcut("F2"),
                     Button(ORMEL_MEMBER(AddBtn), QStringLiteral("Добавить"))
                         .WithHint(QStringLiteral("Добавить карточку (Ctrl+N)"))
                         .WithShortcut("Ctrl+N"),
@@ -260,7 +262,9 @@ TContractBlockCardForm::TContractBlockCardForm(const TBlockCardKind& AKind, QWid
                         .WithShortcut("Ctrl+S"),
                     Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("Отменить")),
                     Button(ORMEL_MEMBER(HelpBtn), QStringLiteral("Справка")).WithHint(QStringLiteral("Справка")),
-                    Button(ORMEL_MEMBER(ExitBtn), QStringLiteral("Закрыть")).WithHint(QStringLiteral("Закрыть (F10)")).WithShortcut("F10"),
+                    Button(ORMEL_MEMBER(ExitBtn), QStringLiteral("Закрыть"))
+                        .WithHint(QStringLiteral("Закрыть (F10)"))
+                        .WithShortcut("F10"),
                 }),
         });
     Build(*this, layout, this);
@@ -318,9 +322,9 @@ TContractBlockCardForm::TContractBlockCardForm(const TBlockCardKind& AKind, QWid
         {InGroupDogBtn, &Self::InGroupDogBtnClick}, {NPInGroupDogBtn, &Self::InGroupDogBtnClick},
         {OutGroupDogBtn, &Self::OutGroupDogBtnClick}, {NPOutGroupDogBtn, &Self::OutGroupDogBtnClick},
         {IsClosedBtn, &Self::IsClosedBtnClick}, {OpenEDOBtn, &Self::OpenEDOBtnClick}, {SendEDOBtn, &Self::SendEDOBtnClick},
-        {AddNextMBtn, &Self::AddNextMBtnClick}, {AddPredBtn, &Self::AddPredBtnClick},
-        {ArendaCardBtn, &Self::ArendaCardBtnClick}, {LArendaBtn, &Self::LArendaBtnClick},
-        {AddLArendaBtn, &Self::AddLArendaBtnClick}, {DelLArendaBtn, &Self::DelLArendaBtnClick}};
+        {AddNextMBtn, &Self::AddNextMBtnClick}, {AddPredBtn, &Self::AddPredBtnClick}, {ArendaCardBtn, &Self::ArendaCardBtnClick},
+        {LArendaBtn, &Self::LArendaBtnClick}, {AddLArendaBtn, &Self::AddLArendaBtnClick},
+        {DelLArendaBtn, &Self::DelLArendaBtnClick}};
     for (const auto& [button, handler] : handlers)
         connect(button, &QPushButton::clicked, this, guard(handler));
     resize(services::ScaledSize(795), services::ScaledSize(570));
@@ -353,8 +357,7 @@ void TContractBlockCardForm::CreateEmbeddedCard()
     ArCardFrm->Embed();
     RPanel->layout()->addWidget(ArCardFrm);
     // the block keeps its size and place beside the embedded card's
-    OrmelProperties().FormStorageFileName
-        = QStringLiteral("Договоры.") + ArCardFrm->OrmelProperties().FormStorageFileName;
+    OrmelProperties().FormStorageFileName = QStringLiteral("Договоры.") + ArCardFrm->OrmelProperties().FormStorageFileName;
     OrmelProperties().RestoreForm();
 }
 
@@ -439,8 +442,8 @@ void TContractBlockCardForm::ApplyReestrButtons()
     for (QPushButton* b : {AddNextBtn, AddGroupDogBtn, InGroupDogBtn, OutGroupDogBtn})
         b->setVisible(next);
     static const int kWithLand[] = {131, 132, 162, 165, 182, 188};
-    LArendaPanel->setVisible(std::find(std::begin(kWithLand), std::end(kWithLand), FReestr) != std::end(kWithLand)
-        && CDS && CDS->FindField(QStringLiteral("LArenda_ID")));
+    LArendaPanel->setVisible(std::find(std::begin(kWithLand), std::end(kWithLand), FReestr) != std::end(kWithLand) && CDS
+        && CDS->FindField(QStringLiteral("LArenda_ID")));
     if (InItem(FReestr, "sZalogForm") && FTreeShown) {
         const ui::TDataSetModel& model = *TreeDBGrid->TreeModel()->Source();
         for (const char* f : {"S", "Street", "Dom", "Litera", "AdrOther", "Gorod", "PostIndex", "ArType", "Napr"})
@@ -466,7 +469,8 @@ void TContractBlockCardForm::ReOpenTree(int GroupID, int MainID, int TekID, bool
     services::TReestrFilterOptions options;
     options.WhereSQL = QStringLiteral("M.Group_ID=") + QString::number(GroupID);
     options.NewFilterStr = NewFilter;
-    if (!services::ApplyReestrMenuFilter(services::GetReestrItemByWorkName(QString::fromLatin1(itemName)), TreeCDS, text, options))
+    if (!services::ApplyReestrMenuFilter(
+            services::GetReestrItemByWorkName(QString::fromLatin1(itemName)), TreeCDS, text, options))
         return;
     // the documents of the block by their start
     if (TreeCDS->FindField(QStringLiteral("BegDat")))
@@ -586,7 +590,8 @@ void TContractBlockCardForm::UpdateButtons()
             return services::CheckReestrOperRight(CDS, reestr, -1, closed ? 142 : 141, false, false);
         return services::CheckReestrOperRight(CDS, reestr, 3, AOper, false, false);
     };
-    in.DopSoglRight = [this, reestr] { return services::CheckReestrOperRight(CDS, reestr, 3, reestr == 170 ? 32 : 31, false, true); };
+    in.DopSoglRight
+        = [this, reestr] { return services::CheckReestrOperRight(CDS, reestr, 3, reestr == 170 ? 32 : 31, false, true); };
     in.AddPredRight = [this] { return services::CheckReestrOperRight(CDS, 170, 3, -1, false, false); };
     const TBlockStates s = ComputeBlockStates(in);
     const bool tax = ArCardFrm->SysQueryID() == FKind.TaxQuery;
@@ -950,7 +955,8 @@ void TContractBlockCardForm::DelLArendaBtnClick()
 {
     if (!Usable(DelLArendaBtn))
         return;
-    if (services::AskButtons(QStringLiteral("Удалить ссылку на договор ЗУ?"), 99, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+    if (services::AskButtons(
+            QStringLiteral("Удалить ссылку на договор ЗУ?"), 99, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
         != 1)
         return;
     forms::PutValue(CDS, "LArenda_ID", Variant::Null());

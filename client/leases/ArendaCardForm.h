@@ -53,8 +53,8 @@ struct TBlockStateInput {
 };
 
 struct TBlockStates {
-    bool AddDS = false, AddNext = false, AddGroupDog = false, AddNextGroup = false, InGroupDog = false,
-         OutGroupDog = false, AddPred = false, IsClosedEnabled = false, ClosedShown = false;
+    bool AddDS = false, AddNext = false, AddGroupDog = false, AddNextGroup = false, InGroupDog = false, OutGroupDog = false,
+         AddPred = false, IsClosedEnabled = false, ClosedShown = false;
     int ClosedOper = 141; // 141 closes, 142 reopens
 };
 
@@ -72,8 +72,8 @@ public:
     // The openers by a contract's ID: the block of that contract on a row read for it.
     bool ObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row);
     // The current tree row, or a new document, in the embedded card in a mode.
-    bool ReInitCard(int AMode, bool FullReInit, bool AddNext, bool AddInGroup, int NewReestrID, bool AddNextM = false,
-        bool AddPred = false);
+    bool ReInitCard(
+        int AMode, bool FullReInit, bool AddNext, bool AddInGroup, int NewReestrID, bool AddNextM = false, bool AddPred = false);
     // The tree of a group, the document TekID current (MainID when TekID is 0).
     void ReOpenTree(int GroupID, int MainID, int TekID, bool ShowNotFoundMsg, const QString& NewFilter);
     bool BeforeTreeScroll() override;
@@ -155,8 +155,8 @@ private:
     void ApplyReestrButtons();
     void UpdateButtons();
     // Kind of GetArCardOpenIDs, then the card in the mode.
-    void AddByKind(int AKind, int AMode, bool AFull, bool AAddNext, bool AAddInGroup, bool AAddNextM = false,
-        bool AAddPred = false);
+    void AddByKind(
+        int AKind, int AMode, bool AFull, bool AAddNext, bool AAddInGroup, bool AAddNextM = false, bool AAddPred = false);
     bool ShareOptionAllowed();
     bool SameGroupAsOuter();
     void SetOuterGroup(int AGroupID);

@@ -1677,9 +1677,10 @@ bool T_UNachPlatFrm::HasAccrualRow(const services::TPlatRec& ARec, bool AInLease
     CDS_->DisableControls();
     for (CDS_->First(); !CDS_->Eof() && !found; CDS_->Next()) {
         const db::TField& dat = CDS_->FieldByName(QStringLiteral("Dat"));
-        found = Int(CDS_, "Arenda_ID") == (contract.IsEmptyOrNull() ? 0 : contract.AsInteger()) && Int(CDS_, "SpUNPType_ID") == type
-            && CDS_->FieldByName(QStringLiteral("Summa")).AsCurrency() == sum
-            && (ARec.Dat.IsEmptyOrNull() ? dat.IsNull() : !dat.IsNull() && dat.AsDateTime().Value() == ARec.Dat.AsDateTime().Value())
+        found = Int(CDS_, "Arenda_ID") == (contract.IsEmptyOrNull() ? 0 : contract.AsInteger())
+            && Int(CDS_, "SpUNPType_ID") == type && CDS_->FieldByName(QStringLiteral("Summa")).AsCurrency() == sum
+            && (ARec.Dat.IsEmptyOrNull() ? dat.IsNull()
+                                         : !dat.IsNull() && dat.AsDateTime().Value() == ARec.Dat.AsDateTime().Value())
             && (num.isEmpty() || !CDS_->FindField(QStringLiteral("PlatNum"))
                 || CDS_->FieldByName(QStringLiteral("PlatNum")).AsString().trimmed() == num);
     }

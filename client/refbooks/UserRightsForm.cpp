@@ -24,9 +24,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QPainter>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>

@@ -28,8 +28,8 @@
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
-#include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/CardReestrList.h"
+#include "client/services/rights/RecordReestr.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -1263,7 +1263,8 @@ bool TUrFizCardFrm::HasOsnAdr()
 
 std::unique_ptr<ui::TOrmelCustomForm> TUrFizCardFrm::CreateAdrForm()
 {
-    const QString cls = forms::CardHooks().DockFormClassOf ? forms::CardHooks().DockFormClassOf(QStringLiteral("Adr")) : QString();
+    const QString cls
+        = forms::CardHooks().DockFormClassOf ? forms::CardHooks().DockFormClassOf(QStringLiteral("Adr")) : QString();
     std::unique_ptr<ui::TOrmelCustomForm> form(
         forms::CreateDetailFormOf(cls.isEmpty() ? QStringLiteral("T_AdrFrm") : cls, QStringLiteral("Adr"), this));
     auto* detail = dynamic_cast<ui::IOrmelDetailForm*>(form.get());
@@ -1285,7 +1286,8 @@ void TUrFizCardFrm::AddAdrFromRec(const services::TAdrRec& AAdr)
         return;
     adr->AddFromAdrRec(AAdr);
     // the form goes, the row stays in the card's rows and is saved with the card
-    if (db::TDataSet* rows = DetailDataSet(QStringLiteral("Adr")); rows && (rows->State() == db::dsInsert || rows->State() == db::dsEdit))
+    if (db::TDataSet* rows = DetailDataSet(QStringLiteral("Adr"));
+        rows && (rows->State() == db::dsInsert || rows->State() == db::dsEdit))
         rows->Post();
     form->setResult(QDialog::Accepted);
 }

@@ -475,7 +475,8 @@ TEST_F(RentAccrualRun, APretensionContractUnderClaimMakesItsActualUseRowsLive)
     EXPECT_EQ(V(text), "1");
     EXPECT_EQ(V(states), "9801:2,9802:4");
     V("with d as (delete from Const where ID = 9388 returning 1) select count(*) from d");
-    V("with d as (delete from UNachPlat where ID in (9801, 9802, 9803) or UPlatOper_ID in (9439, 9440) returning 1) select count(*) from d");
+    V("with d as (delete from UNachPlat where ID in (9801, 9802, 9803) or UPlatOper_ID in (9439, 9440) returning 1) select "
+      "count(*) from d");
     V("with d as (delete from UArProtocol where UPlatOper_ID in (9439, 9440) returning 1) select count(*) from d");
     V("with d as (delete from UPlatOper where ID in (9439, 9440) returning 1) select count(*) from d");
 }

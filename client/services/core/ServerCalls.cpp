@@ -121,8 +121,8 @@ int32_t GetMainID(int AID)
 
 int GetDogParentID(int AArDogID, bool ALand)
 {
-    const Variant v = CallDBScalarFunction(
-        QStringLiteral("GetDogParentID"), {Variant(int32_t(AArDogID)), Variant(int32_t(ALand ? 1 : 0))});
+    const Variant v
+        = CallDBScalarFunction(QStringLiteral("GetDogParentID"), {Variant(int32_t(AArDogID)), Variant(int32_t(ALand ? 1 : 0))});
     return v.IsEmptyOrNull() ? 0 : v.AsInteger();
 }
 

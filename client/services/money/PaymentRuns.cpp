@@ -379,17 +379,18 @@ bool ExecAutoNachPenja(int AReestr, int AForArendaID, int AForSubjID, int ARegim
     const QString& APrim, const QString& AWithKBKManual, int AForSpArDogType_ID, TRunCounters& C)
 {
     const TRunScope scope {0, 0, AForSubjID, AForArendaID, ARegim};
-    return RunAccrual(TAutoRun::NachPenja, scope, AReestr, C, QStringLiteral("Автоматическое начисление пени, процентов..."), [&] {
-        TCounterVars v;
-        const int r = Server()
-                          .Call(QStringLiteral("UAutoNachPenja"), int32_t(AReestr), int32_t(AForArendaID), int32_t(AForSubjID),
-                              int32_t(ARegim), ARDat, int32_t(ASpUNPState_ID), APrim, AWithKBKManual, int32_t(AForSpArDogType_ID),
-                              v.Oper, v.Work, v.Ok, v.Warn, v.Err, v.Count, v.Sum, v.Res)
-                          .AsInteger();
-        v.TakeCommon(C);
-        C.AllSubjSum = I(v.Count);
-        return r;
-    });
+    return RunAccrual(
+        TAutoRun::NachPenja, scope, AReestr, C, QStringLiteral("Автоматическое начисление пени, процентов..."), [&] {
+            TCounterVars v;
+            const int r = Server()
+                              .Call(QStringLiteral("UAutoNachPenja"), int32_t(AReestr), int32_t(AForArendaID),
+                                  int32_t(AForSubjID), int32_t(ARegim), ARDat, int32_t(ASpUNPState_ID), APrim, AWithKBKManual,
+                                  int32_t(AForSpArDogType_ID), v.Oper, v.Work, v.Ok, v.Warn, v.Err, v.Count, v.Sum, v.Res)
+                              .AsInteger();
+            v.TakeCommon(C);
+            C.AllSubjSum = I(v.Count);
+            return r;
+        });
 }
 
 bool ExecAutoCalcAP(int AUNPReestr, int AFormula_ID, int AArendaID, int ASubjID, TDateTime ADat, TDateTime ABegDat,

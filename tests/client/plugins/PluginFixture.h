@@ -1,8 +1,8 @@
 #pragma once
 // Plug-in tests: a private "Plugins" folder the manager may load from, copies of the test plug-in in
 // it, the manager's dialogs and the grid routines' messages recorded.
-#include "BuildPaths.h"
 #include "../services/ServicesFixture.h"
+#include "BuildPaths.h"
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginMainForm.h"
 #include "client/plugins/PluginManager.h"

@@ -66,7 +66,8 @@ void ClickCell(QTreeWidget* ATree, QTreeWidgetItem* ANode, int AColumn)
     ATree->scrollToItem(ANode);
     const QRect row = ATree->visualItemRect(ANode);
     const QPoint at(ATree->header()->sectionViewportPosition(AColumn) + 8, row.center().y());
-    QMouseEvent press(QEvent::MouseButtonPress, at, ATree->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, ATree->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(ATree->viewport(), &press);
     QMouseEvent release(
         QEvent::MouseButtonRelease, at, ATree->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -417,7 +418,8 @@ TEST(UserRightsElementTest, MassOperationsOfTheRegisterAndOnlyAdministeredElemen
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.List) + "/" + c.WithAdm + "/" + c.Table);
         ops.AppendRecord({Variant(int32_t(1)), Variant(QString::fromUtf8(c.List)), Variant(QString::fromUtf8(c.WithAdm))});
-        EXPECT_EQ(TUserRightsFrm::IsElementAdministered(ops, QString::fromUtf8(c.Table), QStringLiteral("spmassoper"), c.Register),
+        EXPECT_EQ(
+            TUserRightsFrm::IsElementAdministered(ops, QString::fromUtf8(c.Table), QStringLiteral("spmassoper"), c.Register),
             c.Offered);
     }
     client::TOrmelMemDataSet plain; // a book without the marks gives every element

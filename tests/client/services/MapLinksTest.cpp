@@ -1,5 +1,5 @@
-#include "BuildPaths.h"
 #include "client/services/exports/MapLinks.h"
+#include "BuildPaths.h"
 #include "MoneyFixture.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"

@@ -1,5 +1,5 @@
-#include "BuildPaths.h"
 #include "client/services/exports/OutsideLibraries.h"
+#include "BuildPaths.h"
 #include "CheckFixtures.h"
 #include "ServicesFixture.h"
 #include "client/services/core/Constants.h"

@@ -4,6 +4,7 @@
 #include "client/payments/AccrualRunForms.h"
 #include "LeaseCardFixture.h"
 #include "client/leases/ArCardForm.h"
+#include "client/leases/ArSpisForm.h"
 #include "client/payments/BuhFutureSumForm.h"
 #include "client/payments/UNachPlatForm.h"
 #include "client/services/core/Constants.h"
@@ -11,7 +12,6 @@
 #include "client/services/data/RefBookRows.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/shell/Main.h"
-#include "client/leases/ArSpisForm.h"
 #include "client/shell/MainReestrPage.h"
 
 #include <QAction>
@@ -178,7 +178,8 @@ TEST_F(AccrualRunFormsTest, TheContractOfARunIsAMainContractTypedOrChosenInTheRe
     EXPECT_EQ(dialog.ArDogID(), 0);
     ASSERT_TRUE(dialog.SetArDogID(1));
     EXPECT_EQ(dialog.ArDogRec.ID, 1);
-    EXPECT_TRUE(dialog.ArDogInfo->text().startsWith(QStringLiteral("№ 130/2022-001 от 01.03.2022"))) << dialog.ArDogInfo->text().toStdString();
+    EXPECT_TRUE(dialog.ArDogInfo->text().startsWith(QStringLiteral("№ 130/2022-001 от 01.03.2022")))
+        << dialog.ArDogInfo->text().toStdString();
     messages.Texts.clear();
     EXPECT_FALSE(dialog.SetArDogID(999999));
     EXPECT_EQ(messages.Texts.value(0), QStringLiteral("Договор с кодом 999999 не найден!"));
@@ -255,7 +256,8 @@ TEST_F(AccrualRunFormsTest, ACancelledRentRunStopsOnTheServerAndLeavesTheDatabas
     EXPECT_FALSE(dialog.StartFlag);
     ASSERT_EQ(Errors.size(), 1) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("Ошибка выполнения операции!")));
-    EXPECT_TRUE(Errors[0].contains(QStringLiteral("Операция прервана пользователем. Ничего не изменено."))) << Errors[0].toStdString();
+    EXPECT_TRUE(Errors[0].contains(QStringLiteral("Операция прервана пользователем. Ничего не изменено.")))
+        << Errors[0].toStdString();
     // no operation, no protocol row, the contract's accruals as they were
     EXPECT_EQ(Sql(state), before);
 }

@@ -22,8 +22,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace ormel;
 using namespace ormel::test;

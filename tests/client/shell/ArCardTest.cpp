@@ -2,13 +2,13 @@
 // a new and of a next contract; the years rule; and the card over the real server and demo database,
 // opened from the main window's lease register, edited, saved and opened again.
 #include "LeaseCardFixture.h"
-#include "client/leases/ArendaCardForm.h"
 #include "client/details/ComForm.h"
 #include "client/details/TimeSlicedForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArCardStates.h"
 #include "client/leases/ArDetailForms.h"
+#include "client/leases/ArendaCardForm.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"

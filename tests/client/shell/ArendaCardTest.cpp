@@ -3,12 +3,12 @@
 // card follows the tree; the group operations refuse when the caller's row has moved to another group
 // and leave the caller's row with the contract's new group; the contract list opens a main contract in
 // its block card, where a changed contract is saved and found again.
-#include "client/leases/ArendaCardForm.h"
 #include "MainWindowFixture.h"
 #include "client/forms/FieldValues.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArSpisForm.h"
+#include "client/leases/ArendaCardForm.h"
 #include "client/leases/LArCardForm.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/rights/ReestrFilter.h"
@@ -154,7 +154,8 @@ TEST_F(ArendaCardTest, TheGroupOperationsRefuseWhenTheCallersRowMovedAndLeavingG
         card.OutGroupDogBtn->click();
         ASSERT_EQ(Warnings.size(), 2);
         EXPECT_EQ(Warnings[1],
-            QStringLiteral("В настоящий момент операция невозможна.\r\nЗакройте карточку, откройте ее снова и повторите операцию."));
+            QStringLiteral(
+                "В настоящий момент операция невозможна.\r\nЗакройте карточку, откройте ее снова и повторите операцию."));
         EXPECT_EQ(Value("select Group_ID from Arenda where ID = 5701"), "5701");
         MoveOuterRow(outer, 5701);
         card.close();

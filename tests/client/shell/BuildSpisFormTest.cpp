@@ -108,11 +108,13 @@ TEST_F(BuildSpisTest, TheListIsSortedByAddressAndANewSortingIsReadFromTheServer)
             ASSERT_EQ(view.DataController().SortColumns().size(), 3u);
             QStringList sorted;
             for (const auto& c : view.DataController().SortColumns())
-                sorted << view.Model().Field(c.Column)->FieldName().toLower() + (c.Order == Qt::AscendingOrder ? QStringLiteral("+") : QStringLiteral("-"));
+                sorted << view.Model().Field(c.Column)->FieldName().toLower()
+                        + (c.Order == Qt::AscendingOrder ? QStringLiteral("+") : QStringLiteral("-"));
             EXPECT_EQ(sorted.join(','), QStringLiteral("gorod+,street+,dom+"));
             int idColumn = -1;
             for (int c = 0; c < view.Model().columnCount(); ++c)
-                if (const db::TField* f = view.Model().Field(c); f && f->FieldName().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+                if (const db::TField* f = view.Model().Field(c);
+                    f && f->FieldName().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
                     idColumn = c;
             ASSERT_GE(idColumn, 0);
             // twice on "Код": descending, and the dataset itself comes back in that order

@@ -281,7 +281,8 @@ TEST_F(KoefPeriodTest, AddressesAreReplacedByCopiesOfTheChosenBuildingsAfterTheQ
     EXPECT_EQ(Warnings.value(0), QStringLiteral("Импорт адресов здания невозможен, так как здание не указано!"));
     Answers = {2};
     form->ReplaceWithBuildAdr(131, true);
-    EXPECT_EQ(Questions.value(0), QStringLiteral("Текущие адреса помещения будут заменены на адреса здания. \rВыполнить замену адресов?"));
+    EXPECT_EQ(Questions.value(0),
+        QStringLiteral("Текущие адреса помещения будут заменены на адреса здания. \rВыполнить замену адресов?"));
     ASSERT_EQ(rows->RecordCount(), 1) << "\"Отмена\" keeps the rows";
     EXPECT_EQ(rows->FieldByName(QStringLiteral("Dom")).AsString(), QStringLiteral("5"));
 

@@ -3,11 +3,11 @@
 // new agreement, the next contract on delimitation, the kind change and the delete order; and the
 // registers of a next contract.
 #include "LeaseCardFixture.h"
-#include "client/leases/ArendaCardForm.h"
 #include "client/details/LArKoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/leases/ArCardAdapter.h"
 #include "client/leases/ArDetailForms.h"
+#include "client/leases/ArendaCardForm.h"
 #include "client/leases/AuctionForm.h"
 #include "client/leases/LArCardForm.h"
 #include "client/leases/LArDetailForms.h"

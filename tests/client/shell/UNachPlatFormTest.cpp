@@ -297,9 +297,8 @@ TEST_F(UNachPlatFormTest, ADistributionWithTwoPartsAddsTwoRowsTheSecondForTheMai
     rec.SpPeriod_ID = Variant(int32_t(5));
     rec.God = Variant(int32_t(2024));
     EXPECT_EQ(form->AddPlatRecRows(rec), 0) << "not a report register: no accrual";
-    client::services::MoneyWindows().IsReestrInItem = [](int, const QString& AItem) {
-        return AItem.compare(QStringLiteral("soppJournal"), Qt::CaseInsensitive) == 0;
-    };
+    client::services::MoneyWindows().IsReestrInItem
+        = [](int, const QString& AItem) { return AItem.compare(QStringLiteral("soppJournal"), Qt::CaseInsensitive) == 0; };
     struct TUnhook {
         ~TUnhook() { client::services::MoneyWindows().IsReestrInItem = {}; }
     } unhook;

@@ -7,13 +7,13 @@
 #include "client/objects/CardForm.h"
 #include "client/refbooks/_BankForm.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/CardServices.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "client/subjects/RepresentativeForm.h"
-#include "client/services/data/CardServices.h"
 #include "client/subjects/UrFizCardForm.h"
 #include "client/subjects/UrFizHistForm.h"
 #include "core/OrmelError.h"
@@ -403,7 +403,8 @@ TEST_F(UrFizCardTest, ANewSubjectTakesTheAddressTheSearchLeftAndSavesIt)
         db::TDataSet* rows = card.DetailDataSet(QStringLiteral("Adr"));
         ASSERT_NE(rows, nullptr) << "the address rows are the card's";
         ASSERT_EQ(rows->RecordCount(), 1);
-        EXPECT_EQ(rows->FieldByName(QStringLiteral("Key_ID")).AsInteger(), card.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        EXPECT_EQ(
+            rows->FieldByName(QStringLiteral("Key_ID")).AsInteger(), card.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
         EXPECT_EQ(rows->FieldByName(QStringLiteral("SpAdrType_ID")).AsInteger(), 0);
         EXPECT_EQ(rows->FieldByName(QStringLiteral("Dom")).AsString(), QStringLiteral("12"));
         const int id = card.CDS->FieldByName(QStringLiteral("ID")).AsInteger();

@@ -1,8 +1,8 @@
 // The land plot and subject cards filled from a card chosen in the outside register's search (the stand-in
 // library hands over the test's own card), over a real ormhost on the demo database: the values, the address
 // lookup, the coefficients, the cadastral quarter, the refusals, and the link made after the save.
-#include "BuildPaths.h"
 #include "client/integrations/ZerevCardImport.h"
+#include "BuildPaths.h"
 #include "MainWindowFixture.h"
 #include "client/forms/CardOperationHooks.h"
 #include "client/integrations/ZerevSync.h"

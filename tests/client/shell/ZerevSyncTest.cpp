@@ -2,8 +2,8 @@
 // on the demo database: links made once and refused when either side is linked otherwise, deleted in any
 // letter case only while the library is there; the library bound whole, one missing entry named, the
 // merge windows' automatic flag.
-#include "BuildPaths.h"
 #include "client/integrations/ZerevSync.h"
+#include "BuildPaths.h"
 #include "MainWindowFixture.h"
 #include "client/integrations/ZerevLeaseExport.h"
 #include "client/services/core/LibraryFolder.h"

@@ -1,7 +1,7 @@
 // The notification centre: its listener and wire messages in the process, and the members that reach
 // it in a running ormhost.
-#include "BuildPaths.h"
 #include "server/module/NotificationCenter.h"
+#include "BuildPaths.h"
 #include "OrmhostProcess.h"
 #include "PgTestDatabase.h"
 #include "QtTestApp.h"
@@ -195,8 +195,7 @@ protected:
     {
         QProcess hash;
         hash.setProcessEnvironment(FHost.Environment());
-        hash.start(
-            ormel::test::OrmhostPath(), {QStringLiteral("--hash-password"), QStringLiteral("--ini"), FHost.IniFileName()});
+        hash.start(ormel::test::OrmhostPath(), {QStringLiteral("--hash-password"), QStringLiteral("--ini"), FHost.IniFileName()});
         ASSERT_TRUE(hash.waitForStarted(10000));
         hash.write((APassword + QLatin1Char('\n')).toUtf8());
         hash.closeWriteChannel();

@@ -1,8 +1,8 @@
 // The real ormhost program, headless, against a test database: the session members over the socket and
 // HTTP transports with their log lines, the refusal before log-in, a second instance, and clients that
 // vanish in the middle of a call, and a client dataset fed through the rpc layer's IAppServer.
-#include "BuildPaths.h"
 #include "OrmhostProcess.h"
+#include "BuildPaths.h"
 #include "PgTestDatabase.h"
 #include "QtTestApp.h"
 #include "RpcTestCalls.h"
