@@ -112,14 +112,6 @@ private:
     QString FPath;
 };
 
-inline QString TestPluginPath()
-{
-    return ormel::test::TestPluginPath();
-}
-inline QString NoInitPluginPath()
-{
-    return ormel::test::NoInitPluginPath();
-}
 
 // An interface text for a call; freed with the holder.
 class OPText {
