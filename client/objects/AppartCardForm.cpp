@@ -1038,6 +1038,8 @@ void TAppartCardFrm::RefreshKodColor()
             QPalette p = line->palette();
             p.setColor(QPalette::Base, c);
             line->setPalette(p);
+            // the code reads from the left: a number's right edge can lie beyond a main tab wider than the card
+            line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
     KodDBEdit->setProperty("IskColor", c);
 }

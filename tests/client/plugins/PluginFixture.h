@@ -112,7 +112,6 @@ private:
     QString FPath;
 };
 
-
 // An interface text for a call; freed with the holder.
 class OPText {
 public:

@@ -435,10 +435,11 @@ TEST_F(AppartCardTest, TheCardOpenedFromThePremisesListShowsTheCodeAreaAndCostsW
     ASSERT_NE(page->CDS, nullptr);
     ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(126))));
     std::map<QString, QString> shown;
+    bool codeFromTheLeft = false;
     auto* timer = new QTimer;
     timer->setInterval(20);
     auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [&shown, timer, tries] {
+    QObject::connect(timer, &QTimer::timeout, [&shown, &codeFromTheLeft, timer, tries] {
         QWidget* w = QApplication::activeModalWidget();
         auto* card = w ? w->findChild<TAppartCardFrm*>() : nullptr;
         if (!card && ++*tries < 500)
@@ -450,8 +451,11 @@ TEST_F(AppartCardTest, TheCardOpenedFromThePremisesListShowsTheCodeAreaAndCostsW
         QApplication::processEvents();
         for (ui::TOrmelDataEditor* e : std::initializer_list<ui::TOrmelDataEditor*> {
                  card->KodDBEdit, card->SDbEdit, card->BalCostDBEdit, card->OstCostDBEdit})
-            if (auto* line = qobject_cast<QLineEdit*>(e->InnerWidget()))
+            if (auto* line = qobject_cast<QLineEdit*>(e->InnerWidget())) {
                 shown[e->objectName()] = line->text();
+                if (e == card->KodDBEdit)
+                    codeFromTheLeft = (line->alignment() & Qt::AlignLeft) != 0;
+            }
         if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
             w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/AppartCardFrm.png"));
         w->close();
@@ -465,4 +469,5 @@ TEST_F(AppartCardTest, TheCardOpenedFromThePremisesListShowsTheCodeAreaAndCostsW
         {QStringLiteral("OstCostDBEdit"), QStringLiteral("1705000,00")},
     };
     EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(codeFromTheLeft) << "the code stays in sight however wide the main tab is";
 }

@@ -52,7 +52,9 @@ protected:
                         return;
                     }
                 modal = w->metaObject()->className();
-                w->close();
+                // closed from the event loop, not from this tick: a question the closing asks runs its own loop,
+                // in which this timer must tick again to answer it
+                QTimer::singleShot(0, w, &QWidget::close);
             }
         });
         closer.start();
