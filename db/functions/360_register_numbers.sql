@@ -12,12 +12,15 @@ create function public.GetSessionID() returns varchar
   as $$ select core.SessionIdOf(a.client_addr, a.backend_start) from pg_stat_activity a where a.pid = pg_backend_pid() $$;
 
 -- Reservations of database sessions that have ended. Nothing goes while some session cannot be seen
--- whole (a role without the right to read every session's start): its reservations may be live.
+-- whole (a role without the right to read every session's start): its reservations may be live. A role
+-- that may read them all sees a session without a start only while it is still connecting, before it
+-- can hold anything.
 create function core.ClearEndedSessionLocks() returns void
   language sql
 as $$
   with live as (select array_agg(core.SessionIdOf(a.client_addr, a.backend_start)) filter (where a.backend_start is not null) as ids,
-                       bool_or(a.backend_type = 'client backend' and a.backend_start is null) as hidden
+                       bool_or(a.backend_type = 'client backend' and a.backend_start is null)
+                         and not pg_has_role(current_user, 'pg_read_all_stats', 'USAGE') as hidden
                   from pg_stat_activity a)
   delete from ObjectLock l using live
    where not coalesce(live.hidden, false) and l.Session_ID <> all (coalesce(live.ids, '{}'))
