@@ -8,6 +8,7 @@
 // process CPU.
 //
 // Run:  build/bench/client/bench_accrual_run --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+#include "BenchLogIn.h"
 #include "BenchRunningServer.h"
 #include "client/payments/AccrualRunForms.h"
 #include "client/services/core/Services.h"
@@ -41,19 +42,7 @@ struct ClientSide {
 
     ClientSide()
     {
-        RunningServer& server = TheServer();
-        qputenv("PGHOST", server.Demo.Host.toUtf8());
-        qputenv("PGPORT", server.Demo.Port.toUtf8());
-        client::InitDirs(Home.path());
-        DM.UserInterface().Warning = [](const QString&, const QString&) {};
-        client::TLoginForm login(DM);
-        login.SetConnection(&DM.SConnection, &DM.DConnection, &DM.WConnection);
-        login.SConnRBtn->setChecked(true);
-        login.CompNameEdit->setText(QStringLiteral("127.0.0.1:%1").arg(server.Port));
-        login.UserNameComboBox->setEditText(QStringLiteral("admin"));
-        login.PasswordEdit->setText(kPassword);
-        login.ConnectBtnClick();
-        if (login.result() != QDialog::Accepted)
+        if (!LogInAsAdmin(DM, Home.path()))
             return;
         Services = std::make_unique<client::services::TClientServices>(DM);
         Services->UI.Warning = Services->UI.Error = Services->UI.Info = [this](const QString& AText) { Last = AText; };

@@ -13,6 +13,7 @@
 //
 // Run:  build/bench/client/bench_appart_spis   (the large department is generated for the run)
 #include "BenchBareConnection.h"
+#include "BenchLogIn.h"
 #include "BenchRunningServer.h"
 #include "client/filters/framework/FilterUtils.h"
 #include "client/objects/AppartSpisForm.h"
@@ -60,26 +61,15 @@ struct ClientSide {
     ClientSide()
     {
         qputenv("ORMEL_BENCH_SIZE", "large"); // the register of 100 000 objects comes from the generator
-        RunningServer& server = TheServer();
-        qputenv("PGHOST", server.Demo.Host.toUtf8());
-        qputenv("PGPORT", server.Demo.Port.toUtf8());
-        client::InitDirs(Home.path());
-        DM.UserInterface().Warning = [](const QString&, const QString&) {};
-        client::TLoginForm login(DM);
-        login.SetConnection(&DM.SConnection, &DM.DConnection, &DM.WConnection);
-        login.SConnRBtn->setChecked(true);
-        login.CompNameEdit->setText(QStringLiteral("127.0.0.1:%1").arg(server.Port));
-        login.UserNameComboBox->setEditText(QStringLiteral("admin"));
-        login.PasswordEdit->setText(kPassword);
-        login.ConnectBtnClick();
-        if (login.result() != QDialog::Accepted)
+        QString connection;
+        if (!LogInAsAdmin(DM, Home.path(), &connection))
             return;
         Services = std::make_unique<client::services::TClientServices>(DM);
         Services->UI.Warning = Services->UI.Error = Services->UI.Info = [](const QString&) {};
         client::services::SetServices(Services.get());
         client::services::InstallServiceHooks();
         client::InstallWindowHooks();
-        Services->DirectConnectionText = login.ConnectionString();
+        Services->DirectConnectionText = connection;
         Services->UserID = 1;
         client::GlobalInfo().ClientConfig.MainFilter = false;
         Main = std::make_unique<client::TMain>(DM); // the system queries

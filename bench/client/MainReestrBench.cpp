@@ -7,6 +7,7 @@
 // Run:  build/bench/client/bench_main_reestr
 // The demo database is built on the cluster of BenchPg (bench/server/BenchDemo.h) and dropped at the end;
 // ormhost runs on it on free ports for the run.
+#include "BenchLogIn.h"
 #include "BenchRunningServer.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
@@ -60,25 +61,15 @@ struct ClientSide {
                                                .arg(reestr)
                                                .arg(objects));
         }
-        qputenv("PGHOST", server.Demo.Host.toUtf8());
-        qputenv("PGPORT", server.Demo.Port.toUtf8());
-        client::InitDirs(Home.path());
-        DM.UserInterface().Warning = [](const QString&, const QString&) {};
-        client::TLoginForm login(DM);
-        login.SetConnection(&DM.SConnection, &DM.DConnection, &DM.WConnection);
-        login.SConnRBtn->setChecked(true);
-        login.CompNameEdit->setText(QStringLiteral("127.0.0.1:%1").arg(server.Port));
-        login.UserNameComboBox->setEditText(QStringLiteral("admin"));
-        login.PasswordEdit->setText(kPassword);
-        login.ConnectBtnClick();
-        if (login.result() != QDialog::Accepted)
+        QString connection;
+        if (!LogInAsAdmin(DM, Home.path(), &connection))
             return;
         Services = std::make_unique<client::services::TClientServices>(DM);
         // a message box would wait for a click that never comes
         Services->UI.Warning = Services->UI.Error = Services->UI.Info = [](const QString&) {};
         client::services::SetServices(Services.get());
         client::services::InstallServiceHooks();
-        Services->DirectConnectionText = login.ConnectionString();
+        Services->DirectConnectionText = connection;
         Services->UserID = 1;
         client::GlobalInfo().ClientConfig.MainFilter = false;
         Main = std::make_unique<client::TMain>(DM);

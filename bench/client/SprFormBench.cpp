@@ -4,6 +4,7 @@
 // into a dataset. The window should stay under the bare read plus half of it.
 //
 // Run:  build/bench/client/bench_spr_form
+#include "BenchLogIn.h"
 #include "BenchRunningServer.h"
 #include "client/refbooks/SpDataModule.h"
 #include "client/refbooks/SprForm.h"
@@ -46,18 +47,7 @@ struct ClientSide {
                                "select 1000 + g, 'Улица ' || g, 'ул. Улица ' || g, 1, 1 + g % 2 from generate_series(1, %1) g")
                     .arg(kStreets));
         }
-        qputenv("PGHOST", server.Demo.Host.toUtf8());
-        qputenv("PGPORT", server.Demo.Port.toUtf8());
-        client::InitDirs(Home.path());
-        DM.UserInterface().Warning = [](const QString&, const QString&) {};
-        client::TLoginForm login(DM);
-        login.SetConnection(&DM.SConnection, &DM.DConnection, &DM.WConnection);
-        login.SConnRBtn->setChecked(true);
-        login.CompNameEdit->setText(QStringLiteral("127.0.0.1:%1").arg(server.Port));
-        login.UserNameComboBox->setEditText(QStringLiteral("admin"));
-        login.PasswordEdit->setText(kPassword);
-        login.ConnectBtnClick();
-        if (login.result() != QDialog::Accepted)
+        if (!LogInAsAdmin(DM, Home.path()))
             return;
         Services = std::make_unique<client::services::TClientServices>(DM);
         Services->UI.Warning = Services->UI.Error = Services->UI.Info = [](const QString&) {};

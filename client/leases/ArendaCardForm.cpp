@@ -33,7 +33,6 @@
 #include "ui/DataSetTreeModel.h"
 #include "ui/OrmelDBTreeList.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -41,6 +40,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace ormel::client::leases {
 
@@ -93,24 +93,6 @@ const TBlockCardKind& LandBlock()
         {"sLArenda", "sLZalogForm", "rLNPForm", nullptr}, TreeColumns(true), 170, QStringLiteral("\r\n")};
     return k;
 }
-
-// Restores a flag on every way out.
-struct TFlagScope {
-    bool& Flag;
-    bool Old;
-    TFlagScope(bool& AFlag, bool AValue)
-        : Flag(AFlag)
-        , Old(AFlag)
-    {
-        Flag = AValue;
-    }
-    ~TFlagScope() { Flag = Old; }
-};
-
-struct TCursor {
-    TCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 bool Usable(const QPushButton* AButton)
 {
@@ -407,7 +389,7 @@ bool TContractBlockCardForm::FirstInit(db::TDataSet* AOutCDS, int RM, int FormMo
     PrepareTree();
     if ((Mode == 1 || Mode == 7) && !HasRow(AOutCDS))
         return false;
-    const TCursor cursor;
+    const services::THourGlass cursor;
     OutCDS = AOutCDS;
     CanEditCard = ACanEditCard;
     if (Mode == 3)
@@ -462,7 +444,7 @@ void TContractBlockCardForm::ReOpenTree(int GroupID, int MainID, int TekID, bool
             itemName = FKind.Items[i];
             break;
         }
-    const TFlagScope events(FIsEvent, false);
+    const QScopedValueRollback events(FIsEvent, false);
     TreeCDS->Close();
     TreeCDS->SetIndexFieldNames(QString());
     QString text;
@@ -510,12 +492,12 @@ bool TContractBlockCardForm::ReInitCard(
         QWidget* Tree;
         ~TEndUpdate() { Tree->setUpdatesEnabled(true); }
     } endUpdate {TreeDBGrid};
-    const TFlagScope events(FIsEvent, false);
+    const QScopedValueRollback events(FIsEvent, false);
     if (NewReestrID != 0 && !FKind.Land) {
         FReestr = NewReestrID;
         services::GetReestrItemByReestrID(NewReestrID, QString(), ReestrMenuItem);
     }
-    const TCursor cursor;
+    const services::THourGlass cursor;
     Mode = AMode;
     CDS = TreeCDS;
     if ((AMode == 1 || AMode == 2 || AMode == 7) && IntOf(TreeCDS, "ID") == 0)
@@ -675,7 +657,7 @@ void TContractBlockCardForm::DelBtnClick()
     if (!Usable(DelBtn))
         return;
     const int current = IntOf(CDS, "ID"), outer = OuterInt("ID");
-    const TFlagScope events(FIsEvent, false);
+    const QScopedValueRollback events(FIsEvent, false);
     static_cast<forms::TCardForm*>(ArCardFrm)->DelBtnClick();
     ArCardFrm->show(); // the card closes itself after a delete; in the block it stays
     if ((current == outer && (!HasRow(OutCDS) || OuterInt("ID") != outer)) || !HasRow(CDS)) {
@@ -705,7 +687,7 @@ void TContractBlockCardForm::SaveBtnClick()
         return;
     SaveBtn->setFocus();
     const int before = IntOf(CDS, "ID");
-    const TFlagScope events(FIsEvent, false);
+    const QScopedValueRollback events(FIsEvent, false);
     // the card's save in one call; in the block the card then shows the saved document
     if (!ArCardFrm->Save(true, true))
         return;
@@ -722,7 +704,7 @@ void TContractBlockCardForm::CancelBtnClick()
     if (!Usable(CancelBtn))
         return;
     const int mode = Mode, current = IntOf(CDS, "ID");
-    const TFlagScope events(FIsEvent, false);
+    const QScopedValueRollback events(FIsEvent, false);
     static_cast<forms::TCardForm*>(ArCardFrm)->CancelBtnClick();
     Mode = ArCardFrm->Mode();
     if (HasRow(CDS) && IntOf(CDS, "ID") == current && Mode == mode) {
@@ -970,7 +952,7 @@ void TContractBlockCardForm::showEvent(QShowEvent* AEvent)
     // the tree's first showing walks its rows: the document shown stays the current one
     const int current = IntOf(TreeCDS, "ID");
     {
-        const TFlagScope events(FIsEvent, false);
+        const QScopedValueRollback events(FIsEvent, false);
         TOrmelForm::showEvent(AEvent);
         if (current != 0 && IntOf(TreeCDS, "ID") != current)
             LocateByID(TreeCDS, current, QStringLiteral("ID"), QString(), false);
