@@ -9,6 +9,7 @@
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/services/UpdateInfo.h"
+#include "server/services/UserRights.h"
 #include "server/utils/ServerCommonUtils.h"
 #include "shared/interface/IDMInterface.h"
 
@@ -56,6 +57,19 @@ QString MessageOf(const std::exception& E)
 int32_t UserOf(TDM& ADM)
 {
     return ADM.RequireSession().UserID;
+}
+
+// These members write contracts and objects outside the save path, so they ask the save path's
+// question first: may the session's user change that table?
+void RequireEditOf(TDM& ADM, const QString& ATable)
+{
+    if (ATable.isEmpty() || !UserMayChangeTable(ADM.OrmelDB().SqlConnection(), UserOf(ADM), ATable, db::ukModify))
+        throw EOrmelError(NoRightsText());
+}
+
+void RequireEditOfDog(TDM& ADM, int32_t AArDogID)
+{
+    RequireEditOf(ADM, Scalar(ADM, ServerStatement("SetDogDat_DogTable"), {{"ID", AArDogID}}).AsString());
 }
 
 // A table name from the client, taken only from its fixed list.
@@ -132,6 +146,7 @@ int32_t ClosePredDog(
 {
     AErrMsg.clear();
     try {
+        RequireEditOfDog(ADM, AArenda_ID);
         Exec(ADM, ServerStatement("ClosePredDog_ClosePredDog"),
             {{"ID", AArenda_ID}, {"EndDat", AEndDat}, {"EndReason", AEndReason}, {"SetState", ASetState},
                 {"User_ID", UserOf(ADM)}});
@@ -147,6 +162,7 @@ int32_t InGroupDog(
 {
     const QString& table = AllowedTable(ATableName, {"Arenda", "LArenda"});
     try {
+        RequireEditOf(ADM, table);
         auto q = Open(ADM, QStringLiteral("select Group_ID from %1 where ID = :ID").arg(table), {{"ID", AGroupArDogID}});
         if (q->IsEmpty()) {
             AErrStr = QStringLiteral("Договор с кодом %1 в базе не найден!").arg(AGroupArDogID);
@@ -168,6 +184,7 @@ int32_t OutGroupDog(
 {
     const QString& table = AllowedTable(ATableName, {"Arenda", "LArenda"});
     try {
+        RequireEditOf(ADM, table);
         const Variant mains = Scalar(ADM,
             QStringLiteral("select count(*) from %1 where Group_ID = :Old and ID = Main_ID").arg(table), {{"Old", AOldGroupID}});
         if (ServerVarToIntNvl(mains) < 2) {
@@ -190,6 +207,7 @@ int32_t OutGroupDog(
 
 int32_t SetDogClosed(TDM& ADM, int32_t AArDogID, bool AClosed)
 {
+    RequireEditOfDog(ADM, AArDogID);
     Exec(ADM, ServerStatement("SetDogClosed_SetDogClosed"),
         {{"ID", AArDogID}, {"Closed", QString(AClosed ? QStringLiteral("Y") : QStringLiteral("N"))}, {"User_ID", UserOf(ADM)}});
     const QString word = AClosed ? QStringLiteral("Закрытие") : QStringLiteral("Открытие");
@@ -227,12 +245,14 @@ void SetDogDat(TDM& ADM, int32_t AArDogID, const QString& ADatFieldName, TDateTi
     const QString table = Scalar(ADM, ServerStatement("SetDogDat_DogTable"), {{"ID", AArDogID}}).AsString();
     if (!IsDogDateColumn(table, ADatFieldName))
         throw EOrmelError(QStringLiteral("Поле %1 не является датой договора").arg(ADatFieldName));
+    RequireEditOf(ADM, table);
     Exec(ADM, QStringLiteral("update %1 set %2 = :Dat where ID = :ID").arg(table, ADatFieldName),
         {{"Dat", ADat.DateOf()}, {"ID", AArDogID}});
 }
 
 int32_t SetArendaGISODID(TDM& ADM, int32_t AArenda_ID, const QString& AZEREV_ID, int32_t ASpState_ID, const QString& /*AResStr*/)
 {
+    RequireEditOfDog(ADM, AArenda_ID);
     try {
         Exec(ADM, ServerStatement("SetArendaGISODID_SetDogQADE"), {{"ID", AArenda_ID}, {"Guid", AZEREV_ID}});
         WriteUserOper(ADM.OrmelDB().SqlConnection(), ADM.RequireSession(), AArenda_ID, Variant(int32_t(81)), Variant(ASpState_ID),
@@ -246,6 +266,7 @@ int32_t SetArendaGISODID(TDM& ADM, int32_t AArenda_ID, const QString& AZEREV_ID,
 
 int32_t ClearArendaGISODID(TDM& ADM, int32_t AArenda_ID, int32_t ASpState_ID)
 {
+    RequireEditOfDog(ADM, AArenda_ID);
     Exec(ADM, ServerStatement("ClearArendaGISODID_SetDogQADE"), {{"ID", AArenda_ID}});
     WriteUserOper(ADM.OrmelDB().SqlConnection(), ADM.RequireSession(), AArenda_ID, Variant(int32_t(82)), Variant(ASpState_ID),
         Variant(int32_t(0)), QStringLiteral("Удаление из VADAZ"), Variant(int32_t(0)), Variant(int32_t(0)), Variant(int32_t(0)));
@@ -270,6 +291,7 @@ int32_t SetArhForActualObjOfDog(
 {
     AREs = 0;
     try {
+        RequireEditOf(ADM, AllowedTable(ATableName, {"Appart", "Land"}));
         TServerStoredProc sp(ADM, QStringLiteral("SetArhForActualObjOfDog"));
         sp.In(QStringLiteral("@ArDogID"), F::ftInteger, AArDogID)
             .In(QStringLiteral("@Dat"), F::ftDateTime, ADat)

@@ -195,6 +195,44 @@ TEST_F(LeaseContractMembers, NamesFromTheClientOutsideTheirListsAreRefusedBefore
     EXPECT_EQ(V("select EndDat::date from Arenda where ID = 9520"), "2024-02-03");
 }
 
+TEST_F(LeaseContractMembers, AUserWhoMayNotChangeContractsChangesNoneThroughTheMembers)
+{
+    Sql("insert into AdmUsers (ID, Name, FullName, IsUser, IsActive, IsDel, IsGrandAdmin, SpBase_ID)"
+        " values (9001, 'nobody', 'Без прав', 'Y', 'Y', 'N', 'N', 1)");
+    DM->SetLoggedIn(9001);
+    const std::string state = "select string_agg(ID || ':' || Group_ID || ':' || IsClosed || ':' || coalesce(EndDat::text, '-')"
+                              " || ':' || coalesce(EndReason, '-'), ',' order by ID) from Arenda where ID between 9500 and 9599";
+    const std::string before = V(state);
+    const QString noRights = QStringLiteral("У Вас нет прав на выполненение операции.");
+    const TDateTime day = TDateTime::EncodeDate(2024, 5, 31);
+    struct TCase {
+        const char* Member;
+        VariantArray Args;
+        int ErrorOut; // the out argument that carries the refusal, or -1 for a refused call
+    };
+    const TCase cases[] = {
+        {"CloseDog", {Variant(9501)}, -1},
+        {"OpenDog", {Variant(9501)}, -1},
+        {"InGroupDog", {Variant(QStringLiteral("Arenda")), Variant(9520), Variant(9510), Variant(0), Variant(QString())}, 1},
+        {"OutGroupDog", {Variant(QStringLiteral("Arenda")), Variant(9501), Variant(9501), Variant(0), Variant(QString())}, 1},
+        {"ClosePredDog", {Variant(9520), Variant(day), Variant(QStringLiteral("x")), Variant(0), Variant(QString())}, 0},
+        {"SetDogDat", {Variant(9520), Variant(QStringLiteral("EndDat")), Variant(day)}, -1},
+        {"SetArendaGISODID",
+            {Variant(9520), Variant(QStringLiteral("6f1c2c0e-7a8b-4c1d-9e2f-0a1b2c3d4e5f")), Variant(2), Variant(QString())}, -1},
+        {"ClearArendaGISODID", {Variant(9520), Variant(2)}, -1},
+        {"SetArhForActualObjOfDog",
+            {Variant(9520), Variant(day), Variant(1), Variant(QStringLiteral("Appart")), Variant(0), Variant(QString())}, 1},
+    };
+    for (const TCase& c : cases) {
+        const rpc::TRpcAnswer a = Call(c.Member, c.Args);
+        const QString why = c.ErrorOut < 0 ? a.Error : (a.Ok ? a.OutArgs[c.ErrorOut].AsString() : a.Error);
+        EXPECT_TRUE(c.ErrorOut < 0 ? !a.Ok : true) << c.Member;
+        EXPECT_TRUE(why.startsWith(noRights)) << c.Member << ": " << why.toStdString();
+    }
+    EXPECT_EQ(V(state), before);
+    EXPECT_EQ(UserOpers(), "");
+}
+
 TEST(LeaseMembers, EveryMemberOfTheLeaseAreaIsBuilt)
 {
     const std::unique_ptr<rpc::TDispatcher> d = server::BuildServerDispatcher();
