@@ -156,6 +156,15 @@ QString GetSortFieldExpr(db::TDataSet& ADataSet, const QString& AFieldName, int 
 
 void SetSQLOrderBy(const QString& AOrderText, QString& ASQLText)
 {
+    if (AOrderText.trimmed().isEmpty()) {
+        // a text that orders nothing has no order to take off
+        QString marked = ASQLText;
+        try {
+            shared::AddSQLSectionMarkers(marked, QStringLiteral("Order By"));
+        } catch (const EOrmelError&) {
+            return;
+        }
+    }
     shared::SetSQLSection(QStringLiteral("Order By"), AOrderText, ASQLText);
 }
 

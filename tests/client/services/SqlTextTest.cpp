@@ -1,6 +1,8 @@
 #include "client/services/core/SqlText.h"
 #include "ServicesFixture.h"
 #include "client/foundation/OrmelMemDataSet.h"
+#include "core/OrmelError.h"
+#include "shared/ShareKlientServerFunc.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -137,4 +139,19 @@ TEST_F(SqlTextTest, GridSortingBecomesTheOrderBy)
     SetDataSetSQL(&ds, QString());
     ApplyGridSortingToSQL({{QStringLiteral("AdrArea")}}, ds, 2, nulled, nulled);
     EXPECT_TRUE(GetDataSetSQL(&ds).isEmpty());
+}
+
+TEST_F(SqlTextTest, TakingTheOrderOffATextThatOrdersNothingLeavesItAsItIs)
+{
+    const QString plain = QStringLiteral("select M.ID\r\nfrom RegRosreestr M\r\nwhere M.ID > 0");
+    QString sql = plain;
+    SetSQLOrderBy(QString(), sql);
+    EXPECT_EQ(sql, plain);
+    // an order asked of such a text is still an error
+    EXPECT_THROW(SetSQLOrderBy(QStringLiteral("ORDER BY M.ID"), sql), EOrmelError);
+    // a text with its order loses it
+    QString ordered = QStringLiteral("select M.ID\r\nfrom T M\r\n/*Begin_Order By*/ order by M.ID /*End_Order By*/\r\n");
+    SetSQLOrderBy(QString(), ordered);
+    EXPECT_FALSE(shared::GetSQLSection(QStringLiteral("Order By"), ordered).contains(QStringLiteral("M.ID")))
+        << ordered.toStdString();
 }

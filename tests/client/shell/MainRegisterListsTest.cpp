@@ -12,6 +12,7 @@
 #include "client/shell/MainGridDesign.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainSavedFilters.h"
+#include "client/shell/MainWindows.h"
 #include "client/shell/OrmelApplication.h"
 #include "client/shell/StyleHub.h"
 #include "client/startup/GlobalInfo.h"
@@ -32,6 +33,8 @@
 #include <QSettings>
 #include <QTranslator>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <set>
 
 using namespace ormel;
@@ -131,6 +134,56 @@ TEST_F(MainRegisterListsTest, EachListShowsItsDesignedColumnsAndItsRowsAtTheFirs
     const int dogDat = page->cxDBGrid->Model().ColumnOfField(QStringLiteral("DogDat"));
     const QString shown = page->cxDBGrid->Model().index(0, dogDat).data().toString();
     EXPECT_EQ(shown.size(), 10) << shown.toStdString();
+}
+
+// A user who turns down the start filter of any register gets its list without rows, with its
+// designed columns, and no error.
+TEST_F(MainRegisterListsTest, EveryRegisterOpensEmptyWhenItsStartFilterIsTurnedDown)
+{
+    InstallWindowHooks(); // the filter windows as the program opens them
+    MessageLog messages;
+    // every other window the opening shows is turned down: the filter windows above all
+    QTimer cancel;
+    cancel.setInterval(20);
+    int cancelled = 0;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d && !dynamic_cast<ui::TOrmelTaskDialog*>(d)) {
+            ++cancelled;
+            d->reject();
+        }
+    });
+    cancel.start();
+    TMain main(*FDM); // its start register asks for its filter too
+    TMainReestrPage* page = main.Reestrs;
+    ASSERT_TRUE(page && page->ReestrMenu);
+    std::vector<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(page->ReestrMenu); *it; ++it)
+        if ((*it)->childCount() == 0)
+            nodes.push_back(*it);
+    ASSERT_GT(nodes.size(), 20u);
+    for (QTreeWidgetItem* node : nodes) {
+        SCOPED_TRACE(node->text(0).toStdString());
+        const int before = cancelled;
+        messages.Texts.clear();
+        page->InitReestrMenuNode(node);
+        EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QLatin1Char('|')).toStdString();
+        if (cancelled == before || !page->cxDBGrid || !page->CDS || page->ReestrMenuItem == nullptr)
+            continue; // no start filter: a map, a window of its own
+        EXPECT_TRUE(page->CDS->Active());
+        EXPECT_EQ(page->CDS->RecordCount(), 0);
+        const std::span<const TMainGridColumn> design = MainGridColumns(page->cxDBGrid->objectName());
+        if (!design.empty()) {
+            QStringList shown;
+            for (const auto& [field, caption] : Shown(*page->cxDBGrid))
+                shown << field;
+            EXPECT_FALSE(shown.isEmpty());
+            for (const QString& field : shown)
+                EXPECT_TRUE(std::any_of(
+                    design.begin(), design.end(), [&](const TMainGridColumn& c) { return field == QLatin1String(c.Field); }))
+                    << page->cxDBGrid->objectName().toStdString() << " shows " << field.toStdString();
+        }
+    }
 }
 
 // A list of objects and land plots together opens for a record the card of that record's own kind.
