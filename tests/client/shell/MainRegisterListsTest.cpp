@@ -21,6 +21,7 @@
 #include "ui/DataSetProxy.h"
 #include "ui/OrmelGrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -35,6 +36,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <functional>
 #include <set>
 
 using namespace ormel;
@@ -68,6 +70,59 @@ protected:
     {
         PgConn c = Db();
         return std::stoi(PgValue(c.get(), ASQL));
+    }
+    // Opens every register of the demo tree in the main window with the program's filter windows,
+    // each run as it opens (ARun) or turned down; no opening shows a message, and a list with a
+    // design shows only the design's columns. AEach checks a list whose filter window was answered.
+    void OpenEveryRegister(bool ARun, const std::function<void(TMainReestrPage&)>& AEach)
+    {
+        InstallWindowHooks(); // the filter windows as the program opens them
+        MessageLog messages;
+        QTimer answer;
+        answer.setInterval(20);
+        int answered = 0;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || dynamic_cast<ui::TOrmelTaskDialog*>(d))
+                return;
+            ++answered;
+            auto* run = d->findChild<QAbstractButton*>(QStringLiteral("OkFilterBtn"));
+            if (ARun && run)
+                run->click();
+            else
+                d->reject();
+        });
+        answer.start();
+        TMain main(*FDM); // its start register asks for its filter too
+        TMainReestrPage* page = main.Reestrs;
+        ASSERT_TRUE(page && page->ReestrMenu);
+        std::vector<QTreeWidgetItem*> nodes;
+        for (QTreeWidgetItemIterator it(page->ReestrMenu); *it; ++it)
+            if ((*it)->childCount() == 0)
+                nodes.push_back(*it);
+        ASSERT_GT(nodes.size(), 20u);
+        for (QTreeWidgetItem* node : nodes) {
+            SCOPED_TRACE(node->text(0).toStdString());
+            const int before = answered;
+            messages.Texts.clear();
+            page->InitReestrMenuNode(node);
+            EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QLatin1Char('|')).toStdString();
+            if (answered == before || !page->cxDBGrid || !page->CDS || page->ReestrMenuItem == nullptr)
+                continue; // no start filter: a map, a window of its own
+            EXPECT_TRUE(page->CDS->Active());
+            AEach(*page);
+            const std::span<const TMainGridColumn> design = MainGridColumns(page->cxDBGrid->objectName());
+            if (design.empty())
+                continue;
+            QStringList shown;
+            for (const auto& [field, caption] : Shown(*page->cxDBGrid))
+                shown << field;
+            EXPECT_FALSE(shown.isEmpty());
+            for (const QString& field : shown)
+                EXPECT_TRUE(std::any_of(
+                    design.begin(), design.end(), [&](const TMainGridColumn& c) { return field == QLatin1String(c.Field); }))
+                    << page->cxDBGrid->objectName().toStdString() << " shows " << field.toStdString();
+        }
     }
 };
 
@@ -136,54 +191,16 @@ TEST_F(MainRegisterListsTest, EachListShowsItsDesignedColumnsAndItsRowsAtTheFirs
     EXPECT_EQ(shown.size(), 10) << shown.toStdString();
 }
 
-// A user who turns down the start filter of any register gets its list without rows, with its
-// designed columns, and no error.
+// A user who turns down the start filter of any register gets its list without rows; one who runs
+// it as it opens gets the rows; both with the designed columns and no error.
 TEST_F(MainRegisterListsTest, EveryRegisterOpensEmptyWhenItsStartFilterIsTurnedDown)
 {
-    InstallWindowHooks(); // the filter windows as the program opens them
-    MessageLog messages;
-    // every other window the opening shows is turned down: the filter windows above all
-    QTimer cancel;
-    cancel.setInterval(20);
-    int cancelled = 0;
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (d && !dynamic_cast<ui::TOrmelTaskDialog*>(d)) {
-            ++cancelled;
-            d->reject();
-        }
-    });
-    cancel.start();
-    TMain main(*FDM); // its start register asks for its filter too
-    TMainReestrPage* page = main.Reestrs;
-    ASSERT_TRUE(page && page->ReestrMenu);
-    std::vector<QTreeWidgetItem*> nodes;
-    for (QTreeWidgetItemIterator it(page->ReestrMenu); *it; ++it)
-        if ((*it)->childCount() == 0)
-            nodes.push_back(*it);
-    ASSERT_GT(nodes.size(), 20u);
-    for (QTreeWidgetItem* node : nodes) {
-        SCOPED_TRACE(node->text(0).toStdString());
-        const int before = cancelled;
-        messages.Texts.clear();
-        page->InitReestrMenuNode(node);
-        EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QLatin1Char('|')).toStdString();
-        if (cancelled == before || !page->cxDBGrid || !page->CDS || page->ReestrMenuItem == nullptr)
-            continue; // no start filter: a map, a window of its own
-        EXPECT_TRUE(page->CDS->Active());
-        EXPECT_EQ(page->CDS->RecordCount(), 0);
-        const std::span<const TMainGridColumn> design = MainGridColumns(page->cxDBGrid->objectName());
-        if (!design.empty()) {
-            QStringList shown;
-            for (const auto& [field, caption] : Shown(*page->cxDBGrid))
-                shown << field;
-            EXPECT_FALSE(shown.isEmpty());
-            for (const QString& field : shown)
-                EXPECT_TRUE(std::any_of(
-                    design.begin(), design.end(), [&](const TMainGridColumn& c) { return field == QLatin1String(c.Field); }))
-                    << page->cxDBGrid->objectName().toStdString() << " shows " << field.toStdString();
-        }
-    }
+    OpenEveryRegister(false, [](TMainReestrPage& APage) { EXPECT_EQ(APage.CDS->RecordCount(), 0); });
+}
+
+TEST_F(MainRegisterListsTest, EveryRegisterOpensWithItsDesignedColumnsWhenItsStartFilterRuns)
+{
+    OpenEveryRegister(true, [](TMainReestrPage&) {});
 }
 
 // A list of objects and land plots together opens for a record the card of that record's own kind.
