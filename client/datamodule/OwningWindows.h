@@ -90,6 +90,18 @@ public:
     virtual bool MultiChangingState() const = 0;
     virtual bool MultiChangingStateAsked() const = 0;
     virtual void SetMultiChangingStateAsked(bool AValue) = 0;
+    // Moves the rows of AOldSubj (0: every row) to another subject; false when nothing moved.
+    virtual bool ChangeSubj(int /*AOldSubj*/, int /*ANewSubj*/, const QString& /*ANewSubjName*/, bool /*AIsMust*/)
+    {
+        return false;
+    }
+};
+
+// The check-list form of a card: it ticks its marks from the rows again after a rule changed them.
+class IChecksWindow {
+public:
+    virtual ~IChecksWindow() = default;
+    virtual void SetChecks() = 0;
 };
 
 // A window whose document links show a document's number, type and date: they follow a document

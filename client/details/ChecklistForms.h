@@ -24,7 +24,7 @@ struct TCheckList {
     ui::TOrmelGridDBTableView* Grid = nullptr;
 };
 
-class T_ChecksFrm : public TTimeSlicedForm {
+class T_ChecksFrm : public TTimeSlicedForm, public datasets::IChecksWindow {
 public:
     explicit T_ChecksFrm(QWidget* AParent = nullptr);
     ~T_ChecksFrm() override;
@@ -33,7 +33,7 @@ public:
     void InitChecks(db::TDataSet* ACDS, db::TDataSet* ACDS_, bool AIsEmergencySystem, int AEditMode, int AOldID);
     bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
     // The ticks from the rows.
-    void SetChecks();
+    void SetChecks() override;
     // The rows in line with the current flag's tick.
     void SetCheck();
     // The current flag ticked or cleared by the user; the two accrual flags exclude each other.

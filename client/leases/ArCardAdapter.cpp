@@ -1,68 +1,74 @@
 #include "client/leases/ArCardAdapter.h"
+#include "client/datamodule/OwningWindows.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/LArCardForm.h"
 
 namespace ormel::client::leases {
 
 TArCardAdapter::TArCardAdapter(TArCardFrm& ACard)
-    : FCard(ACard)
+    : TCardFormAdapter(ACard, services::TCardClass::ArCard)
+    , FLease(ACard)
 {
 }
 
 services::TCardClass TArCardAdapter::CardClass() const
 {
-    return dynamic_cast<const TLArCardFrm*>(&FCard) ? services::TCardClass::LArCard : services::TCardClass::ArCard;
-}
-
-db::TClientDataSet* TArCardAdapter::CDS()
-{
-    return dynamic_cast<db::TClientDataSet*>(FCard.CDS);
-}
-
-int TArCardAdapter::Mode() const
-{
-    return FCard.Mode();
-}
-
-int TArCardAdapter::Reestr() const
-{
-    return FCard.Reestr();
-}
-
-bool TArCardAdapter::HasUnsavedChanges()
-{
-    return FCard.IsChangeCard();
+    return dynamic_cast<const TLArCardFrm*>(&FLease) ? services::TCardClass::LArCard : services::TCardClass::ArCard;
 }
 
 bool TArCardAdapter::Save()
 {
-    return FCard.Save(true, true);
-}
-
-void TArCardAdapter::SetCDSSavePoint(int ASavePoint)
-{
-    FCard.CDSSavePoint = ASavePoint;
+    return FLease.Save(true, true);
 }
 
 db::TDataSet* TArCardAdapter::Detail(const QString& AName)
 {
     if (AName.compare(QLatin1String("ArSubj"), Qt::CaseInsensitive) == 0)
-        FCard.CreateArSubjTab(false);
+        FLease.CreateArSubjTab(false);
     else if (AName.compare(QLatin1String("Docs"), Qt::CaseInsensitive) == 0)
-        FCard.CreateDocTab(false);
+        FLease.CreateDocTab(false);
     else if (AName.compare(QLatin1String("ArObj"), Qt::CaseInsensitive) == 0)
-        FCard.CreateArObjTab(false);
-    return FCard.DetailDataSet(AName);
-}
-
-void TArCardAdapter::PressButton(const QString& AName)
-{
-    FCard.PressButton(AName);
+        FLease.CreateArObjTab(false);
+    return FLease.DetailDataSet(AName);
 }
 
 bool TArCardAdapter::ReInitializing() const
 {
-    return FCard.InReInit;
+    return FLease.InReInit;
+}
+
+db::TDataSet* TArCardAdapter::CreateUNachPlatTab()
+{
+    FLease.CreateUNachPlatTab(false);
+    return FLease.DetailDataSet(QStringLiteral("UNachPlat"));
+}
+
+bool TArCardAdapter::ChangeSubj(int AOldSubj, int ANewSubj, int AKind, const QString& ANewName)
+{
+    FLease.CreateUNachPlatTab(false);
+    auto* accruals = dynamic_cast<datasets::IAccrualsWindow*>(FLease.SubForm(QStringLiteral("UNachPlat")));
+    return accruals && accruals->ChangeSubj(AOldSubj, ANewSubj, ANewName, AKind != 0);
+}
+
+void TArCardAdapter::SetChecks()
+{
+    if (auto* checks = dynamic_cast<datasets::IChecksWindow*>(FLease.SubForm(QStringLiteral("Checks"))))
+        checks->SetChecks();
+}
+
+void TArCardAdapter::CheckCardLock()
+{
+    FLease.CheckCardLock();
+}
+
+void TArCardAdapter::SetAssignmentRightsWizard(bool AOn)
+{
+    FLease.IsAssignmentRightsWizard = AOn;
+}
+
+bool TArCardAdapter::NeedRecalcCardBeforeCreditPayParamsFrm() const
+{
+    return FLease.NeedRecalcCardBeforeCreditPayParamsFrm;
 }
 
 } // namespace ormel::client::leases

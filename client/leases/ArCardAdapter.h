@@ -1,31 +1,32 @@
 #pragma once
-// The property-lease card as the service layer sees a card: what the service routines that take a
-// card (a land contract made from a lease contract, the checks) read and press on it.
-#include "client/services/core/CardInterfaces.h"
+// The property-lease and land-lease cards as the service layer sees a lease card: what the service
+// routines that take a card (a land contract made from a lease contract, the checks, the subject
+// and type changes that move accruals) read and press on it.
+#include "client/forms/CardAdapter.h"
 
 namespace ormel::client::leases {
 
 class TArCardFrm;
 
-class TArCardAdapter : public services::ICard {
+class TArCardAdapter : public forms::TCardFormAdapter<services::ILeaseCard> {
 public:
     explicit TArCardAdapter(TArCardFrm& ACard);
     services::TCardClass CardClass() const override;
-    db::TClientDataSet* CDS() override;
-    int Mode() const override;
-    int Reestr() const override;
-    bool HasUnsavedChanges() override;
     bool Save() override;
-    void SetCDSSavePoint(int ASavePoint) override;
-    services::TAdrRec OsnAdr() override { return {}; }
     // The detail's page is made first, as a page that was never shown has no rows yet.
     db::TDataSet* Detail(const QString& AName) override;
-    void PressButton(const QString& AName) override;
     bool ReInitializing() const override;
-    TArCardFrm& Form() { return FCard; }
+    db::TDataSet* CreateUNachPlatTab() override;
+    db::TDataSet* ArSubjCDS() override { return Detail(QStringLiteral("ArSubj")); }
+    bool ChangeSubj(int AOldSubj, int ANewSubj, int AKind, const QString& ANewName) override;
+    void SetChecks() override;
+    void CheckCardLock() override;
+    void SetAssignmentRightsWizard(bool AOn) override;
+    bool NeedRecalcCardBeforeCreditPayParamsFrm() const override;
+    TArCardFrm& Form() { return FLease; }
 
 private:
-    TArCardFrm& FCard;
+    TArCardFrm& FLease;
 };
 
 } // namespace ormel::client::leases

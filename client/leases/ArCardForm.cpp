@@ -2,6 +2,7 @@
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/FieldValues.h"
 #include "client/foundation/DSUnit.h"
+#include "client/leases/ArCardAdapter.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArSumForms.h"
 #include "client/leases/DogAuctionInfoForm.h"
@@ -501,7 +502,14 @@ int TArCardFrm::KindOf() const
 
 TArCardFrm::TArCardFrm(const forms::TCardDecl& ADecl, QWidget* AParent)
     : TCardForm(ADecl, AParent)
+    , FAsLeaseCard(std::make_unique<TArCardAdapter>(*this))
 {
+}
+
+void TArCardFrm::TakeOpenCardSlot()
+{
+    services::TOpenCards& open = services::OpenCards();
+    FOpenCardSlot.Take(Table().Land ? open.LArCard : open.ArCard, FAsLeaseCard.get());
 }
 
 void TArCardFrm::SetUpCard()
@@ -616,6 +624,7 @@ void TArCardFrm::SetUpCard()
 
 TArCardFrm::~TArCardFrm()
 {
+    FOpenCardSlot.Release();
     const int mode = Mode();
     if (GeneratedDogNum != 0 && (mode == 3 || mode == 4))
         GiveBackCounterNumber();
@@ -651,6 +660,7 @@ bool TArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int AReest
     bool ShowButtons, bool CanEditCard, int NewMainID, int NewParentID, int IsDopSogl, bool ReInit, bool AddNext,
     db::TDataSet* BuildCDS, bool AddInGroup)
 {
+    TakeOpenCardSlot();
     TekEditDocID = 0;
     OldCDSID = 0;
     this->AddInGroup = AddInGroup;
@@ -1506,7 +1516,7 @@ bool TArCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
                 OrmelProperties().SetReestr(kind);
                 ReInitCanCard(true, 0);
                 if (old != kind)
-                    services::MoveFinOperOnDogTypeChange(kind, old, nullptr);
+                    services::MoveFinOperOnDogTypeChange(kind, old, &AsLeaseCard());
             }
         }
     }
@@ -2510,7 +2520,7 @@ void TArCardFrm::CreditPayParamsBtnClick()
     if (!CDS || IsDataSetEmpty(CDS))
         return;
     try {
-        services::ShowCreditPayParamsFrm(CDS, Mode(), nullptr, GetPublicationDocDate());
+        services::ShowCreditPayParamsFrm(CDS, Mode(), &AsLeaseCard(), GetPublicationDocDate());
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
         ui::ShowErrorMsg(QString::fromUtf8(e.what()));

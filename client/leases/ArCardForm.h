@@ -7,11 +7,13 @@
 #include "client/datamodule/LeaseWindows.h"
 #include "client/forms/CardForm.h"
 #include "client/leases/ArCardStates.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "core/DateTime.h"
 
 #include <QColor>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -228,6 +230,9 @@ public:
     int ReestrMenuItem = 0;
     bool AddInGroup = false, AddNext = false, IsManualFlag = false, NeedCreateNP = false;
     bool NeedRecalcCardBeforeCreditPayParamsFrm = false, IsAssignmentRightsWizard = false;
+    // The card as the service layer sees a lease card; from its first opening the open card of its kind.
+    services::ILeaseCard& AsLeaseCard() { return *FAsLeaseCard; }
+    void TakeOpenCardSlot();
     bool IsWithFrom = false;
     int UNPReestr = 0, UNPMainReestr = 0;
     int SpravId = 0, GeneratedDogNum = 0;
@@ -368,6 +373,10 @@ protected:
 protected:
     QHash<ui::TOrmelDataEditor*, QString> FDeclaredFields;
     QHash<QString, Variant> FNewRowValues; // the new row as its own steps left it, before a copy filled it
+
+private:
+    std::unique_ptr<services::ILeaseCard> FAsLeaseCard;
+    services::TOpenCardSlot<services::ILeaseCard> FOpenCardSlot;
 };
 
 } // namespace ormel::client::leases

@@ -406,6 +406,7 @@ bool TLArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int ARees
     bool ShowButtons, bool CanEditCard, int NewMainID, int NewParentID, int IsDopSogl, bool ReInit, bool AddInGroup, bool AddNext,
     bool AddNextM, bool AddPred)
 {
+    TakeOpenCardSlot();
     TekEditDocID = 0;
     OldCDSID = 0;
     GeneratedDogNum = 0;
@@ -702,7 +703,7 @@ void TLArCardFrm::ChangeArendaForm(int NewReestr)
     UNPReestr = services::GetUNPReestrForArDogType(NewReestr);
     SetKBKFromDogType(NewReestr, true);
     if (old != NewReestr)
-        services::MoveFinOperOnDogTypeChange(NewReestr, old, nullptr);
+        services::MoveFinOperOnDogTypeChange(NewReestr, old, &AsLeaseCard());
     // the accruals follow the new kind's default scheme
     if (const int scheme = services::GetUNPThremeForArDog(UNPReestr, 0, NewReestr); scheme != 0) {
         db::TDataSet* schemes = UNPThremeCDS();

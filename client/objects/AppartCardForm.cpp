@@ -489,10 +489,7 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
             CardFrm = tree;
             break;
         }
-    if (services::HasServices()) {
-        FPreviousOpenCard = services::OpenCards().AppartCard;
-        services::OpenCards().AppartCard = FCard.get();
-    }
+    FOpenCardSlot.Take(services::OpenCards().AppartCard, FCard.get());
     HookFastButtons();
     QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { EditNReestr(false, true, false); });
     QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] {
@@ -606,8 +603,7 @@ TAppartCardFrm::~TAppartCardFrm()
         {static_cast<ui::TOrmelDataEditor*>(StateDBLEdit), static_cast<ui::TOrmelDataEditor*>(ReestrDBLEdit), ObjEdit})
         if (e)
             e->OnValidate = nullptr;
-    if (services::HasServices() && services::OpenCards().AppartCard == FCard.get())
-        services::OpenCards().AppartCard = FPreviousOpenCard;
+    FOpenCardSlot.Release();
 }
 
 QString TAppartCardFrm::ObjectKindText(int AReestr)

@@ -263,7 +263,7 @@ private:
     // the field changes of the quick-entry editors' record
     std::unique_ptr<ui::TOrmelDataLink> FFastLink;
     ui::TOrmelDBTextEdit* FValidatingEdit = nullptr; // its own field changes wait for the value it accepts
-    services::ICard* FPreviousOpenCard = nullptr;
+    services::TOpenCardSlot<services::ICard> FOpenCardSlot; // the open card of its kind while it lives
     bool FStateMarked = false, FReestrMarked = false, FBuildYearTouched = false;
     int FStateAtEdit = 0, FReestrAtEdit = 0;
     QString FNameAtEdit;

@@ -1,4 +1,5 @@
 #include "client/objects/LandCardForm.h"
+#include "client/forms/CardAdapter.h"
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/QuickEntryHooks.h"
@@ -202,6 +203,8 @@ TLandCardFrm::TLandCardFrm(QWidget* AParent)
     DocKNumEdit->DDocFieldName = QStringLiteral("DDocKNum");
     DocKNumEdit->ButtonOptions().OnChoiceClick = [this](QObject*) { DocKNumChoose(); };
     DocKNumEdit->ApplyButtonOptions();
+    FAsCard = std::make_unique<forms::TCardFormAdapter<>>(*this, services::TCardClass::LandCard, [this] { return GetOsnAdr(); });
+    FOpenCardSlot.Take(services::OpenCards().LandCard, FAsCard.get());
 }
 
 T_NReestrFrm* TLandCardFrm::NReestrFrm()
@@ -216,6 +219,7 @@ T_PodReestrFrm* TLandCardFrm::PodReestrFrm()
 
 TLandCardFrm::~TLandCardFrm()
 {
+    FOpenCardSlot.Release();
     // a number reserved and never saved goes back, its hole kept for the next caller
     if (auto* f = NReestrFrm())
         ReleaseReestrCategoryNumLock(true, f, false);

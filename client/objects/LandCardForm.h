@@ -3,9 +3,11 @@
 // components are declared (LandCardForm.cpp); the code here is the card's own steps: the register and the
 // caption of the plot, the new plot's keys and state, the dates of a copy, the register list.
 #include "client/forms/CardForm.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/SprCommonRecord.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPushButton;
@@ -122,6 +124,9 @@ protected:
 
 private:
     void KNumDBEditPropertiesValidate(db::TField& AField);
+    // the card as the service layer sees it, the open card of its kind while it lives
+    std::unique_ptr<services::ICard> FAsCard;
+    services::TOpenCardSlot<services::ICard> FOpenCardSlot;
     bool HasMainAddress();
     void CaptureNumberContext();
     void PictBtnClick();

@@ -122,7 +122,7 @@ public:
     QString CheckNeedRecalcPenja(bool IsDel, int SaveID, int ASpUNPType_ID, int ASpUNPState_ID, const TDateTime& ADat,
         const QString& MsgStr, const std::vector<int>* SelList);
     // Moves the rows of OldSubj (0: every row) to another subject; false when nothing moved.
-    bool ChangeSubj(int OldSubj, int NewSubj, const QString& NewSubjName, bool IsMust);
+    bool ChangeSubj(int OldSubj, int NewSubj, const QString& NewSubjName, bool IsMust) override;
     void ChangeReestr(int NewReestr, bool WithMsg);
 
     // Commands.

@@ -1,5 +1,6 @@
 #include "client/subjects/UrFizCardForm.h"
 
+#include "client/forms/CardAdapter.h"
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FieldValues.h"
@@ -417,6 +418,8 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
     TimerShowed = new QTimer(this);
     TimerShowed->setInterval(50);
     QObject::connect(TimerShowed, &QTimer::timeout, this, [this] { TimerShowedTimer(); });
+    FAsCard = std::make_unique<forms::TCardFormAdapter<>>(*this, services::TCardClass::UrFizCard);
+    FOpenCardSlot.Take(services::OpenCards().UrFizCard, FAsCard.get());
 }
 
 void TUrFizCardFrm::showEvent(QShowEvent* e)
@@ -574,6 +577,7 @@ void TUrFizCardFrm::TimerShowedTimer()
 
 TUrFizCardFrm::~TUrFizCardFrm()
 {
+    FOpenCardSlot.Release();
     for (THookedField& h : FHooked)
         h.Field->OnValidate = std::move(h.Old);
     if (FHookedCDS)

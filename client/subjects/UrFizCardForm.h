@@ -7,6 +7,7 @@
 // the rules of the fields the user changes.
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/CardForm.h"
+#include "client/services/core/CardInterfaces.h"
 #include "db/MemDataSet.h"
 
 #include <functional>
@@ -208,6 +209,9 @@ protected:
 
 private:
     void Hook(const char* AField, ui::TOrmelDataEditor* AEditor, std::function<void(db::TField&)> AValidate);
+    // the card as the service layer sees it, the open card of its kind while it lives
+    std::unique_ptr<services::ICard> FAsCard;
+    services::TOpenCardSlot<services::ICard> FOpenCardSlot;
     void BeforePostChecks(db::TDataSet& ADataSet);
     void OpenCodes();
     void OrgFToNameBtnClick();

@@ -12,7 +12,9 @@ ORMEL_THEME_HEADER(0, "core");
 #include "db/ClientDataSet.h"
 
 #include <QString>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace ormel::client::services {
 
@@ -103,6 +105,54 @@ struct TOpenCards {
     std::function<db::TDataSet*(db::TDataSet* ADataSet)> FormCDSOf;
 };
 TOpenCards& OpenCards();
+
+// A card's place among the open cards of its kind (a slot of OpenCards()) from Take until it is
+// released or freed: the slot names the latest opened card of the kind that is still open, so a
+// card closed under another leaves the slot alone, and the last one closed leaves it empty.
+template <typename TCard> class TOpenCardSlot {
+public:
+    TOpenCardSlot() = default;
+    TOpenCardSlot(const TOpenCardSlot&) = delete;
+    TOpenCardSlot& operator=(const TOpenCardSlot&) = delete;
+    ~TOpenCardSlot() { Release(); }
+    void Take(TCard*& ASlot, TCard* ACard)
+    {
+        if (FSlot == &ASlot && FCard == ACard) {
+            ASlot = ACard;
+            return;
+        }
+        Release();
+        FSlot = &ASlot;
+        FCard = ACard;
+        Holders().push_back(this);
+        ASlot = ACard;
+    }
+    void Release()
+    {
+        if (!FSlot)
+            return;
+        std::vector<TOpenCardSlot*>& all = Holders();
+        all.erase(std::remove(all.begin(), all.end(), this), all.end());
+        if (*FSlot == FCard) {
+            TCard* next = nullptr;
+            for (auto it = all.rbegin(); it != all.rend() && !next; ++it)
+                if ((*it)->FSlot == FSlot)
+                    next = (*it)->FCard;
+            *FSlot = next;
+        }
+        FSlot = nullptr;
+        FCard = nullptr;
+    }
+
+private:
+    static std::vector<TOpenCardSlot*>& Holders()
+    {
+        static std::vector<TOpenCardSlot*> holders;
+        return holders;
+    }
+    TCard** FSlot = nullptr;
+    TCard* FCard = nullptr;
+};
 
 // The switches the checks read: client settings and the constants read once at start.
 struct TCheckSettings {

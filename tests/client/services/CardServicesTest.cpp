@@ -3,6 +3,8 @@
 #include "ServicesFixture.h"
 #include "core/OrmelError.h"
 
+#include <memory>
+
 using namespace ormel;
 using namespace ormel::client;
 using namespace ormel::client::services;
@@ -143,4 +145,30 @@ TEST_F(CardServicesTest, MunicipalFormationAndInclusionDate)
     EXPECT_EQ(card.Pressed, QStringList {QStringLiteral("CreateBtn")});
     EXPECT_TRUE(quietWhilePressed);
     EXPECT_FALSE(InclusionQuiet());
+}
+
+// Cards of one kind opened one over another: the slot names the latest still open, whichever order
+// they close in, and is empty when the last one closed.
+TEST(OpenCardSlots, TheSlotNamesTheLatestCardOfItsKindStillOpen)
+{
+    StandInCard a, b, c;
+    ICard* slot = nullptr;
+    {
+        TOpenCardSlot<ICard> first;
+        first.Take(slot, &a);
+        EXPECT_EQ(slot, &a);
+        {
+            TOpenCardSlot<ICard> second;
+            second.Take(slot, &b);
+            auto third = std::make_unique<TOpenCardSlot<ICard>>();
+            third->Take(slot, &c);
+            EXPECT_EQ(slot, &c);
+            second.Release(); // closed under the third: the slot stays
+            EXPECT_EQ(slot, &c);
+            third.reset(); // the one before it that is still open comes back
+            EXPECT_EQ(slot, &a);
+        }
+        EXPECT_EQ(slot, &a);
+    }
+    EXPECT_EQ(slot, nullptr);
 }

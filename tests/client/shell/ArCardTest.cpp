@@ -299,6 +299,9 @@ TEST_F(ArCardTest, AContractOpensFromTheRegisterIsSavedAndOpensAgainWithTheChang
     {
         TArCardFrm card;
         ASSERT_TRUE(Open(card, page, 2));
+        // the open lease card the checks and the accrual moves reach
+        EXPECT_EQ(client::services::OpenCards().ArCard, &card.AsLeaseCard());
+        EXPECT_EQ(client::services::OpenCards().ArCard->CDS(), dynamic_cast<db::TClientDataSet*>(card.CDS));
         card.show();
         EXPECT_EQ(card.windowTitle(), QStringLiteral("Изменение атрибутов договора"));
         EXPECT_FALSE(card.PrimDBEdit->ReadOnly());
@@ -309,6 +312,7 @@ TEST_F(ArCardTest, AContractOpensFromTheRegisterIsSavedAndOpensAgainWithTheChang
         EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     }
     EXPECT_EQ(QString::fromStdString(Sql("select Prim from Arenda where ID = 2")), text);
+    EXPECT_EQ(client::services::OpenCards().ArCard, nullptr);
 
     // opened again it shows the change; a paid contract without its accrual scheme is refused
     TArCardFrm card;

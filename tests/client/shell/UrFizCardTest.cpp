@@ -185,6 +185,37 @@ TEST_F(UrFizCardTest, TheObjectTreeCardShowsTheSubjectAndSavesAnEditThatANewCard
     card->CancelUpdatesCDS();
 }
 
+// While the subject card is open it is the program's open subject card, so a code row changed on
+// it becomes the card's own ОГРН; closed, it is no longer reached.
+TEST_F(UrFizCardTest, ACodeRowChangedOnTheOpenCardBecomesItsOwnCode)
+{
+    TMainReestrPage* page = List(7, 305); // "Юридические лица"
+    ASSERT_NE(page, nullptr);
+    {
+        client::objects::TCardFrm tree;
+        ASSERT_TRUE(tree.FirstInit(page->CDS, 7, 1, true, 0, nullptr, nullptr, 0));
+        auto* card = dynamic_cast<TUrFizCardFrm*>(tree.EmbeddedForm);
+        ASSERT_NE(card, nullptr);
+        client::services::ICard* open = client::services::OpenCards().UrFizCard;
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->CDS(), dynamic_cast<db::TClientDataSet*>(card->CDS));
+        EXPECT_EQ(open->CardClass(), client::services::TCardClass::UrFizCard);
+        tree.show();
+        tree.EditBtnClick();
+        db::TDataSet* codes = card->CodeCDS();
+        ASSERT_NE(codes, nullptr);
+        ASSERT_TRUE(codes->Active());
+        ASSERT_TRUE(codes->Locate(QStringLiteral("SpCode_ID"), Variant(int32_t(1))));
+        codes->Edit();
+        codes->FieldByName(QStringLiteral("Val")).SetAsString(QStringLiteral("1610600003057"));
+        codes->Post();
+        EXPECT_EQ(card->CDS->FieldByName(QStringLiteral("OGRN")).AsString(), QStringLiteral("1610600003057"));
+        MessageLog boxes;
+        card->CancelUpdatesCDS();
+    }
+    EXPECT_EQ(client::services::OpenCards().UrFizCard, nullptr);
+}
+
 TEST_F(UrFizCardTest, ACopyOfAnArchivedSubjectStartsTheDayAfterItLeftWithoutItsTaxNumber)
 {
     Sql("update UrFiz set SpState_ID = 3, EndDat = '2019-03-31' where ID = 306; select 1");
