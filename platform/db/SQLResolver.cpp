@@ -423,14 +423,16 @@ const QHash<QString, TSQLResolver::TTableColumn>& TSQLResolver::TableColumns(con
     if (known != FTableColumns.constEnd())
         return *known;
     QHash<QString, TTableColumn>& columns = FTableColumns[table];
-    // a domain's default is the column's default too
+    // a domain's default is the column's default where the column has none
     const std::unique_ptr<sql::ISqlResult> r = FConnection.Execute(
-        QStringLiteral("select a.attname::text, format_type(a.atttypid, null), a.atthasdef or t.typdefaultbin is not null "
+        QStringLiteral("select a.attname::text, format_type(a.atttypid, null), "
+                       "coalesce(pg_get_expr(d.adbin, d.adrelid), t.typdefault, '') "
                        "from pg_attribute a join pg_type t on t.oid = a.atttypid "
+                       "left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum "
                        "where a.attrelid = to_regclass(:t) and a.attnum > 0 and not a.attisdropped"),
         {{QStringLiteral("t"), Variant(table), TFieldType::ftUnknown}});
     for (int i = 0; i < r->RowCount(); ++i)
-        columns.insert(r->Value(i, 0).AsString(), {r->Value(i, 1).AsString(), r->Value(i, 2).AsBoolean()});
+        columns.insert(r->Value(i, 0).AsString(), {r->Value(i, 1).AsString(), r->Value(i, 2).AsString()});
     return columns;
 }
 
@@ -442,7 +444,7 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
     const QHash<QString, TTableColumn>& columns = TableColumns(table);
     if (columns.isEmpty())
         return false;
-    QStringList cols, arrays;
+    QStringList cols, arrays, select;
     sql::TSqlParams params;
     for (const TColumn& c : FColumns) {
         if (!c.Update)
@@ -473,9 +475,6 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
         // a column no row writes takes its default, as in the statement of rows
         if (!given)
             continue;
-        // a row that leaves the column empty takes its default there: only a NULL in an array
-        if (gap && column->HasDefault)
-            return false;
         const char* type = ArrayElementType(oid);
         const QString element = type ? QString::fromLatin1(type) : oid == 0 ? column->Type : QString();
         if (element.isEmpty())
@@ -484,12 +483,20 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
         params.push_back({QStringLiteral("a") + QString::number(params.size() + 1), Variant(QString::fromStdString(literal)),
             TFieldType::ftUnknown});
         cols << c.Column;
-        arrays << QStringLiteral("cast(:a%1 as %2[])").arg(params.size()).arg(element);
+        const QString a = QStringLiteral("a") + QString::number(params.size());
+        arrays << QStringLiteral("cast(:%1 as %2[])").arg(a, element);
+        // a row that leaves the column empty takes its default there, as the statement of rows writes it
+        select << (gap && !column->Default.isEmpty() ? QStringLiteral("coalesce(u.%1, %2)").arg(a, column->Default)
+                                                     : QStringLiteral("u.") + a);
     }
     if (cols.isEmpty())
         return false;
-    QString text = QStringLiteral("insert into %1 (%2) select * from unnest(%3)")
-                       .arg(table, cols.join(QStringLiteral(", ")), arrays.join(QStringLiteral(", ")));
+    QStringList names;
+    for (const sql::TSqlParam& p : params)
+        names << p.Name;
+    QString text = QStringLiteral("insert into %1 (%2) select %3 from unnest(%4) u(%5)")
+                       .arg(table, cols.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")),
+                           arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")));
     if (values)
         text += Returning();
     sql::TSqlExecOptions options;

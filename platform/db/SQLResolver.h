@@ -45,15 +45,15 @@ private:
     QString BuildWhere(const TDeltaRecord& change, sql::TSqlParams& params, int& n) const;
     QString Returning() const;
     void FlushBatch(size_t from, size_t to, std::vector<TPacketRow>* values, std::vector<bool>* differs);
-    // All kept inserts in one statement, a column each as one array; false, with nothing written, where
-    // the rows cannot be sent so without changing what is written (a default taken by some rows only,
-    // a column whose values are of mixed kinds or bytes).
+    // All kept inserts in one statement, a column each as one array (a row that leaves a column empty
+    // takes its default there); false, with nothing written, where the rows cannot be sent so without
+    // changing what is written (a column whose values are of mixed kinds or bytes).
     bool FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bool>* differs);
     void TakeBackBatch(const sql::ISqlResult& r, size_t from, size_t to, std::vector<TPacketRow>* values,
         std::vector<bool>* differs) const;
     struct TTableColumn {
         QString Type; // without its modifier: the insert's assignment still checks lengths and scales
-        bool HasDefault = false;
+        QString Default; // the default's expression, the column's or its domain's; empty: none
     };
     // the insert table's columns by name, read once per table
     const QHash<QString, TTableColumn>& TableColumns(const QString& table);

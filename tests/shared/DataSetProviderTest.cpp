@@ -543,8 +543,8 @@ TEST_F(DataSetProviderTest, ABatchingProviderWritesItsNewRowsTogetherInTheirOrde
     QStringList kinds;
     for (const QString& s : Statements)
         kinds << s.section(QLatin1Char(' '), 0, 0);
-    // 1 000 rows a statement at most: 1 000 + 500 before the modify, 600 after it
-    EXPECT_EQ(kinds, (QStringList {"insert", "insert", "update", "insert"}));
+    // the 1 500 rows before the modify in one statement, the 600 after it in another
+    EXPECT_EQ(kinds, (QStringList {"insert", "update", "insert"}));
     EXPECT_EQ(Value("select count(*) from p_rows"), "2103");
     EXPECT_EQ(Value("select count(*) from p_rows where id > 3 and name <> 'Ряд ' || (id - 3)"), "0");
     EXPECT_EQ(Row(2), "Гараж 2||||2|B|X");
