@@ -26,6 +26,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -906,6 +907,23 @@ int TImportPlatFrm::RunImport()
                 progress.setWindowModality(Qt::WindowModal);
                 progress.setMinimumDuration(700);
                 int done = 0;
+                // the journal's fields looked up once a file, not once a document (its fields are many)
+                db::TField& id = journal->FieldByName(QStringLiteral("ID"));
+                const auto field = [&](const char* AName) { return journal->FindField(QString::fromLatin1(AName)); };
+                const std::pair<db::TField*, Variant> constant[] = {{field("PlatOper_ID"), Variant(int32_t(operID))},
+                    {field("SPReestr_ID"), Variant(int32_t(UNPReestr))}, {field("SPUNPReestr_ID"), Variant(int32_t(UNPReestr))},
+                    {field("UPlatOper_ID"), Variant(int32_t(operID))},
+                    {s->SpPlatState_ID.IsEmptyOrNull() ? nullptr : field("SpPlatState_ID"), s->SpPlatState_ID}};
+                db::TField* summa = field("Summa");
+                QHash<QString, db::TField*> writable;
+                auto writableField = [&](const QString& AName) {
+                    auto it = writable.constFind(AName);
+                    if (it == writable.constEnd()) {
+                        db::TField* f = journal->FindField(AName);
+                        it = writable.insert(AName, f && !f->ReadOnly() ? f : nullptr);
+                    }
+                    return *it;
+                };
                 for (const TImportedDoc& doc : r.Docs) {
                     if (++done % 500 == 0) {
                         progress.setValue(done);
@@ -913,16 +931,14 @@ int TImportPlatFrm::RunImport()
                             throw EStop(QStringLiteral("Operation aborted"));
                     }
                     journal->Append();
-                    journal->FieldByName(QStringLiteral("ID")).SetAsInteger(key--);
-                    SetIfPresent(*journal, "PlatOper_ID", Variant(int32_t(operID)));
-                    SetIfPresent(*journal, "SPReestr_ID", Variant(int32_t(UNPReestr)));
-                    SetIfPresent(*journal, "SPUNPReestr_ID", Variant(int32_t(UNPReestr)));
-                    SetIfPresent(*journal, "UPlatOper_ID", Variant(int32_t(operID)));
-                    if (!s->SpPlatState_ID.IsEmptyOrNull())
-                        SetIfPresent(*journal, "SpPlatState_ID", s->SpPlatState_ID);
-                    SetIfPresent(*journal, "Summa", Variant(doc.Summa));
+                    id.SetAsInteger(key--);
+                    for (const auto& [f, value] : constant)
+                        if (f)
+                            f->SetValue(value);
+                    if (summa)
+                        summa->SetValue(Variant(doc.Summa));
                     for (auto it = doc.Fields.begin(); it != doc.Fields.end(); ++it)
-                        if (db::TField* f = journal->FindField(it.key()); f && !f->ReadOnly())
+                        if (db::TField* f = writableField(it.key()))
                             f->SetValue(ValueOf(it.value()));
                 }
                 progress.reset();

@@ -1,5 +1,6 @@
 #include "db/SQLResolver.h"
 
+#include "sql/PgTypes.h"
 #include "sql/SqlDriver.h"
 
 #include <QRegularExpression>
@@ -87,6 +88,45 @@ bool SameValue(const Variant& a, const Variant& b)
 QString Param(int n)
 {
     return QStringLiteral(":p") + QString::number(n);
+}
+
+// A column's name as the catalogue holds it: a plain name folded, a quoted one as written.
+QString BareName(const QString& column)
+{
+    if (!column.startsWith(QLatin1Char('"')))
+        return column.toLower();
+    return column.mid(1, column.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
+// The array element type that keeps a parameter of this type what it is; null for the types sent
+// without one (texts take the column's) or not sent in arrays.
+const char* ArrayElementType(uint32_t oid)
+{
+    namespace o = sql::pgoid;
+    switch (oid) {
+    case o::Bool: return "bool";
+    case o::Int2: return "int2";
+    case o::Int4: return "int4";
+    case o::Int8: return "int8";
+    case o::Float8: return "float8";
+    case o::Numeric: return "numeric";
+    case o::Date: return "date";
+    case o::Time: return "time";
+    case o::Timestamp: return "timestamp";
+    default: return nullptr;
+    }
+}
+
+// One element of an array's text form: quoted, with its quotes and backslashes escaped.
+void AppendArrayElement(std::string& literal, const std::string& text)
+{
+    literal += '"';
+    for (const char ch : text) {
+        if (ch == '"' || ch == '\\')
+            literal += '\\';
+        literal += ch;
+    }
+    literal += '"';
 }
 
 } // namespace
@@ -285,6 +325,10 @@ void TSQLResolver::FlushInserts(std::vector<TPacketRow>* values, std::vector<boo
     const size_t perRow = std::max<size_t>(1, FColumns.size());
     const size_t rows = std::clamp<size_t>(60000 / perRow, 1, 1000);
     try {
+        if (FlushAsArrays(values, differs)) {
+            FKept.clear();
+            return;
+        }
         for (size_t from = 0; from < FKept.size(); from += rows)
             FlushBatch(from, std::min(FKept.size(), from + rows), values, differs);
     } catch (...) {
@@ -344,23 +388,123 @@ void TSQLResolver::FlushBatch(size_t from, size_t to, std::vector<TPacketRow>* v
     const std::unique_ptr<sql::ISqlResult> r = FConnection.Execute(text, params, options);
     if (!values)
         return;
-    if (r->RowCount() != int(to - from))
+    TakeBackBatch(*r, from, to, values, differs);
+}
+
+void TSQLResolver::TakeBackBatch(
+    const sql::ISqlResult& r, size_t from, size_t to, std::vector<TPacketRow>* values, std::vector<bool>* differs) const
+{
+    auto valueOf = [&](size_t row, size_t i) {
+        const TDeltaRecord& c = FKept[row];
+        return i < c.NewValues.size() ? c.NewValues[i] : Variant();
+    };
+    if (r.RowCount() != int(to - from))
         throw EOrmelError(QStringLiteral("Insert of provider %1 gave back %2 records instead of %3")
                               .arg(FProvider)
-                              .arg(r->RowCount())
+                              .arg(r.RowCount())
                               .arg(to - from));
-    // a row of VALUES comes back in its place; a key sent shows it did
+    // a row comes back in its place; a key sent shows it did
     for (size_t k = 0; k < FColumns.size(); ++k) {
         if (!FColumns[k].Key)
             continue;
         for (size_t row = from; row < to; ++row) {
             const Variant sent = valueOf(row, FColumns[k].Index);
-            if (!sent.IsEmptyOrNull() && !SameValue(r->Value(int(row - from), int(k)), sent))
+            if (!sent.IsEmptyOrNull() && !SameValue(r.Value(int(row - from), int(k)), sent))
                 throw EOrmelError(QStringLiteral("Insert of provider %1 gave back its records out of order").arg(FProvider));
         }
     }
     for (size_t row = from; row < to; ++row)
-        (*differs)[row] = TakeBack(*r, int(row - from), FKept[row], &(*values)[row]);
+        (*differs)[row] = TakeBack(r, int(row - from), FKept[row], &(*values)[row]);
+}
+
+const QHash<QString, TSQLResolver::TTableColumn>& TSQLResolver::TableColumns(const QString& table)
+{
+    const auto known = FTableColumns.constFind(table);
+    if (known != FTableColumns.constEnd())
+        return *known;
+    QHash<QString, TTableColumn>& columns = FTableColumns[table];
+    // a domain's default is the column's default where the column has none
+    const std::unique_ptr<sql::ISqlResult> r = FConnection.Execute(
+        QStringLiteral("select a.attname::text, format_type(a.atttypid, null), "
+                       "coalesce(pg_get_expr(d.adbin, d.adrelid), t.typdefault, '') "
+                       "from pg_attribute a join pg_type t on t.oid = a.atttypid "
+                       "left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum "
+                       "where a.attrelid = to_regclass(:t) and a.attnum > 0 and not a.attisdropped"),
+        {{QStringLiteral("t"), Variant(table), TFieldType::ftUnknown}});
+    for (int i = 0; i < r->RowCount(); ++i)
+        columns.insert(r->Value(i, 0).AsString(), {r->Value(i, 1).AsString(), r->Value(i, 2).AsString()});
+    return columns;
+}
+
+bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bool>* differs)
+{
+    if (FKept.size() < 2)
+        return false;
+    const QString& table = FInsertTable.isEmpty() ? FTableText : FInsertTable;
+    const QHash<QString, TTableColumn>& columns = TableColumns(table);
+    if (columns.isEmpty())
+        return false;
+    QStringList cols, arrays, select;
+    sql::TSqlParams params;
+    for (const TColumn& c : FColumns) {
+        if (!c.Update)
+            continue;
+        const auto column = columns.constFind(BareName(c.Column));
+        if (column == columns.constEnd())
+            return false;
+        std::string literal = "{";
+        uint32_t oid = 0;
+        bool given = false, gap = false;
+        for (size_t row = 0; row < FKept.size(); ++row) {
+            if (row > 0)
+                literal += ',';
+            const TDeltaRecord& change = FKept[row];
+            const Variant& v = c.Index < change.NewValues.size() ? change.NewValues[c.Index] : Variant();
+            if (v.IsEmptyOrNull()) {
+                gap = true;
+                literal += "NULL";
+                continue;
+            }
+            const sql::TPgWireParam w = sql::PgEncodeParam(v, HintOf(c.DataType));
+            if (w.Binary || (given && w.Oid != oid))
+                return false;
+            oid = w.Oid;
+            given = true;
+            AppendArrayElement(literal, w.Data);
+        }
+        // a column no row writes takes its default, as in the statement of rows
+        if (!given)
+            continue;
+        const char* type = ArrayElementType(oid);
+        const QString element = type ? QString::fromLatin1(type) : oid == 0 ? column->Type : QString();
+        if (element.isEmpty())
+            return false;
+        literal += '}';
+        params.push_back({QStringLiteral("a") + QString::number(params.size() + 1), Variant(QString::fromStdString(literal)),
+            TFieldType::ftUnknown});
+        cols << c.Column;
+        const QString a = QStringLiteral("a") + QString::number(params.size());
+        arrays << QStringLiteral("cast(:%1 as %2[])").arg(a, element);
+        // a row that leaves the column empty takes its default there, as the statement of rows writes it
+        select << (gap && !column->Default.isEmpty() ? QStringLiteral("coalesce(u.%1, %2)").arg(a, column->Default)
+                                                     : QStringLiteral("u.") + a);
+    }
+    if (cols.isEmpty())
+        return false;
+    QStringList names;
+    for (const sql::TSqlParam& p : params)
+        names << p.Name;
+    QString text = QStringLiteral("insert into %1 (%2) select %3 from unnest(%4) u(%5)")
+                       .arg(table, cols.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")),
+                           arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")));
+    if (values)
+        text += Returning();
+    sql::TSqlExecOptions options;
+    options.Caller = FProvider;
+    const std::unique_ptr<sql::ISqlResult> r = FConnection.Execute(text, params, options);
+    if (values)
+        TakeBackBatch(*r, 0, FKept.size(), values, differs);
+    return true;
 }
 
 } // namespace ormel::db

@@ -8,6 +8,8 @@
 #include "db/DataSetProvider.h"
 #include "sql/SqlDriver.h"
 
+#include <QHash>
+
 namespace ormel::db {
 
 class TSQLResolver {
@@ -43,6 +45,18 @@ private:
     QString BuildWhere(const TDeltaRecord& change, sql::TSqlParams& params, int& n) const;
     QString Returning() const;
     void FlushBatch(size_t from, size_t to, std::vector<TPacketRow>* values, std::vector<bool>* differs);
+    // All kept inserts in one statement, a column each as one array (a row that leaves a column empty
+    // takes its default there); false, with nothing written, where the rows cannot be sent so without
+    // changing what is written (a column whose values are of mixed kinds or bytes).
+    bool FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bool>* differs);
+    void TakeBackBatch(const sql::ISqlResult& r, size_t from, size_t to, std::vector<TPacketRow>* values,
+        std::vector<bool>* differs) const;
+    struct TTableColumn {
+        QString Type; // without its modifier: the insert's assignment still checks lengths and scales
+        QString Default; // the default's expression, the column's or its domain's; empty: none
+    };
+    // the insert table's columns by name, read once per table
+    const QHash<QString, TTableColumn>& TableColumns(const QString& table);
     // whether the read-back row `row` of `r` differs from what the change gave; copies it into values
     bool TakeBack(const sql::ISqlResult& r, int row, const TDeltaRecord& change, TPacketRow* values) const;
 
@@ -53,6 +67,7 @@ private:
     bool FAllowMulti;
     bool FHasKey = false;
     std::vector<TDeltaRecord> FKept;
+    QHash<QString, QHash<QString, TTableColumn>> FTableColumns;
 };
 
 } // namespace ormel::db

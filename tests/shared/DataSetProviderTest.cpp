@@ -543,8 +543,8 @@ TEST_F(DataSetProviderTest, ABatchingProviderWritesItsNewRowsTogetherInTheirOrde
     QStringList kinds;
     for (const QString& s : Statements)
         kinds << s.section(QLatin1Char(' '), 0, 0);
-    // 1 000 rows a statement at most: 1 000 + 500 before the modify, 600 after it
-    EXPECT_EQ(kinds, (QStringList {"insert", "insert", "update", "insert"}));
+    // the 1 500 rows before the modify in one statement, the 600 after it in another
+    EXPECT_EQ(kinds, (QStringList {"insert", "update", "insert"}));
     EXPECT_EQ(Value("select count(*) from p_rows"), "2103");
     EXPECT_EQ(Value("select count(*) from p_rows where id > 3 and name <> 'Ряд ' || (id - 3)"), "0");
     EXPECT_EQ(Row(2), "Гараж 2||||2|B|X");
@@ -579,6 +579,78 @@ TEST_F(DataSetProviderTest, ABatchingProviderWritesItsNewRowsTogetherInTheirOrde
     EXPECT_EQ(Value("select count(*) from p_rows"), "2103");
     EXPECT_EQ(Row(1), "Склад №1|10.5000|2024-03-01|2024-03-01 10:20:30.123|1|A|-");
     EXPECT_FALSE(Conn.SqlConnection().InTransaction());
+}
+
+// New rows that all fill the same columns (a column without a default may stay empty in some) go in
+// one statement whatever their number, each value as written one by one: texts with the array form's
+// own characters, numbers, dates and times, the database's own values given back in their places. A
+// refused row ends the apply as the statement of rows does, with nothing written.
+TEST_F(DataSetProviderTest, ABatchingProviderSendsRowsOfTheSameColumnsInOneStatement)
+{
+    Prov.BatchInserts = true;
+    Cds.Open();
+    const QString odd[] = {QStringLiteral("а\"б"), QStringLiteral("в\\г"), QStringLiteral("{д,е}"), QStringLiteral("NULL"),
+        QStringLiteral(" пробел "), QStringLiteral("(ж)'з'")};
+    auto add = [&](int AFrom, int ATo) {
+        for (int i = AFrom; i <= ATo; ++i) {
+            Cds.Append();
+            Cds.FieldByName("name").SetValue(Variant(i % 100 < 6 ? odd[i % 100] + QString::number(i) : QStringLiteral("Ряд %1").arg(i)));
+            Cds.FieldByName("note").SetValue(Variant(QStringLiteral("заметка %1").arg(i)));
+            Cds.FieldByName("code").SetValue(Variant(QStringLiteral("K%1").arg(i % 1000)));
+            Cds.FieldByName("amount").SetValue(Variant(double(i) + 0.125));
+            Cds.FieldByName("kind_id").SetValue(Variant(int32_t(1 + i % 2)));
+            if (i % 4 == 0) // no default: the others stay empty
+                Cds.FieldByName("d").SetValue(Variant(TDateTime::EncodeDate(2024, 1 + i % 12, 1 + i % 28)));
+            Cds.FieldByName("ts").SetValue(Variant(TDateTime::EncodeDateTime(2024, 3, 1, 10, 20, 30, 123)));
+            Cds.Post();
+        }
+    };
+    add(1, 2100);
+    Statements.clear();
+    ASSERT_EQ(Apply(), 0) << LastError.toStdString();
+    ASSERT_EQ(Statements.size(), 1);
+    EXPECT_TRUE(Statements.front().startsWith("insert")) << Statements.front().left(200).toStdString();
+    EXPECT_EQ(Value("select count(*) from p_rows"), "2103");
+    EXPECT_EQ(Row(3 + 1), QStringLiteral("в\\г1|1.1250||2024-03-01 10:20:30.123|2|K1|ЗАМЕТКА 1").toStdString());
+    EXPECT_EQ(Row(3 + 203), QStringLiteral("NULL203|203.1250||2024-03-01 10:20:30.123|2|K203|ЗАМЕТКА 203").toStdString());
+    EXPECT_EQ(Row(3 + 1652), "Ряд 1652|1652.1250|2024-09-01|2024-03-01 10:20:30.123|1|K652|ЗАМЕТКА 1652");
+    EXPECT_EQ(Value("select count(*) from p_rows where id > 3 and (d is null) <> ((id - 3) % 4 <> 0)"), "0");
+    QStringList names;
+    for (int i = 1; i <= 2100; ++i)
+        names << (i % 100 < 6 ? odd[i % 100] + QString::number(i) : QStringLiteral("Ряд %1").arg(i));
+    EXPECT_EQ(Value("select string_agg(name, '|' order by id) from p_rows where id > 3"), names.join(QLatin1Char('|')).toStdString());
+    int wrong = 0;
+    // every client record holds its own row, with the trigger's text
+    for (Cds.First(); !Cds.Eof(); Cds.Next()) {
+        const int i = Cds.FieldByName("id").AsInteger() - 3;
+        if (i > 0 && Cds.FieldByName("note").AsString() != QStringLiteral("ЗАМЕТКА %1").arg(i))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Cds.ChangeCount(), 0);
+
+    // a row the table's check refuses; a row of a kind that does not exist
+    const std::pair<QString, int32_t> refused[] = {{QStringLiteral("плохо"), 1}, {QStringLiteral("хорошо"), 99}};
+    for (const auto& [bad, kind] : refused) {
+        Cds.Close();
+        Cds.Open();
+        add(3001, 3010);
+        Cds.Append();
+        Cds.FieldByName("name").SetValue(Variant(bad));
+        Cds.FieldByName("note").SetValue(Variant(QStringLiteral("x")));
+        Cds.FieldByName("code").SetValue(Variant(QStringLiteral("x")));
+        Cds.FieldByName("amount").SetValue(Variant(1.0));
+        Cds.FieldByName("kind_id").SetValue(Variant(kind));
+        Cds.FieldByName("ts").SetValue(Variant(TDateTime::EncodeDateTime(2024, 3, 1, 10, 0)));
+        Cds.Post();
+        add(3011, 3020);
+        Statements.clear();
+        EXPECT_EQ(Apply(), 1);
+        EXPECT_EQ(Statements.size(), 1);
+        EXPECT_TRUE(LastError.contains(kind == 99 ? QStringLiteral("p_rows_kind_id_fkey") : QStringLiteral("p_rows_name_check")))
+            << LastError.toStdString();
+        EXPECT_EQ(Value("select count(*) from p_rows"), "2103");
+    }
 }
 
 } // namespace
