@@ -448,6 +448,7 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
     OperMenu->addSeparator();
     ShowAllN = OperMenu->addAction(QStringLiteral("Отображать справочные записи"));
     ShowAllN->setCheckable(true);
+    ShowAllN->setVisible(false); // kept for the flag; not offered in the menu
     DolgN = OperMenu->addAction(QStringLiteral("\"Закрытие\" должника"));
     DolgN->setObjectName(QStringLiteral("DolgN"));
     ExportN = OperMenu->addAction(QStringLiteral("Экспорт "));
