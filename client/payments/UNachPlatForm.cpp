@@ -17,6 +17,8 @@
 #include "client/services/core/SqlText.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/exports/ExportMenus.h"
+#include "client/services/exports/Exports.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
@@ -28,6 +30,7 @@
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ItogColumns.h"
 #include "client/services/openers/ListPainters.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -325,6 +328,13 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
     cxGrid->setObjectName(QStringLiteral("cxGrid"));
     Grid = cxGrid->ActiveView();
     Grid->setObjectName(QStringLiteral("Grid"));
+    // a user column opens the user's card, a journal payment its document in the journal
+    connect(Grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& AIndex) {
+        if (services::OpenUserCardFromColumn(*Grid, AIndex.column()))
+            return;
+        if (RowMainKind() == 2 && ShowPlatN->isEnabled())
+            ShowPlatInJournal(false);
+    });
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     splitter->addWidget(cxGrid);
 
@@ -406,12 +416,15 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
     ll->addWidget(BtnPanel);
     OperMenu = new QMenu(OperBtn);
     OperMenu->setObjectName(QStringLiteral("OperMenu"));
-    AutoNachAPN = OperMenu->addAction(QStringLiteral("Автоматическое начисление арендной платы"));
-    AutoNachPenjaN = OperMenu->addAction(QStringLiteral("Автоматическое начисление пени и процентов"));
-    AutoCalcAPN = OperMenu->addAction(QStringLiteral("Автоматический расчет планируемой платы"));
-    AutoNachSaldoN = OperMenu->addAction(QStringLiteral("Автоматическое начисление сальдо"));
     AutoNachCreditPlatN = OperMenu->addAction(QStringLiteral("Автоматическое начисление. Выкуп с рассрочкой"));
     AutoNachCreditPlatN->setObjectName(QStringLiteral("AutoNachCreditPlatN"));
+    AutoNachAPN = OperMenu->addAction(QStringLiteral("Автоматическое начисление арендной платы, платы за ФИ"));
+    AutoNachAPN->setObjectName(QStringLiteral("AutoNachAPN"));
+    AutoNachPenjaN = OperMenu->addAction(QStringLiteral("Автоматическое начисление пени, процентов УВ"));
+    AutoNachPenjaN->setObjectName(QStringLiteral("AutoNachPenjaN"));
+    AutoCalcAPN = OperMenu->addAction(QStringLiteral("Автоматический расчет суммы планируемой платы по договору"));
+    AutoNachSaldoN = OperMenu->addAction(QStringLiteral("Автоматический расчет САЛЬДО"));
+    AutoNachSaldoN->setObjectName(QStringLiteral("AutoNachSaldoN"));
     OperMenu->addSeparator();
     AddPlatN = OperMenu->addAction(QStringLiteral("Добавить платеж из журнала"));
     AddPlatN->setObjectName(QStringLiteral("AddPlatN"));
@@ -419,11 +432,27 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
     AddPenjaPlatN->setObjectName(QStringLiteral("AddPenjaPlatN"));
     RePlatN = OperMenu->addAction(QStringLiteral("Перераспределить платеж"));
     RePlatN->setObjectName(QStringLiteral("RePlatN"));
+    ShowPlatN = OperMenu->addAction(QStringLiteral("Показать платеж в журнале"));
+    ShowPlatN->setObjectName(QStringLiteral("ShowPlatN"));
+    ShowAllPlatN = OperMenu->addAction(QStringLiteral("Показать все платежи в журнале"));
+    ShowAllPlatN->setObjectName(QStringLiteral("ShowAllPlatN"));
+    OperMenu->addSeparator();
+    ShowTransN = OperMenu->addAction(QStringLiteral("Показать проводки"));
+    ShowTransN->setObjectName(QStringLiteral("ShowTransN"));
+    ShowAllTransN = OperMenu->addAction(QStringLiteral("Показать все проводки"));
+    ShowAllTransN->setObjectName(QStringLiteral("ShowAllTransN"));
+    ShowUINN = OperMenu->addAction(QStringLiteral("Показать в журнале выгрузки в ГИС ГМП"));
+    ShowUINN->setObjectName(QStringLiteral("ShowUINN"));
+    ShowAllUINN = OperMenu->addAction(QStringLiteral("Показать все в журнале выгрузки в ГИС ГМП"));
+    ShowAllUINN->setObjectName(QStringLiteral("ShowAllUINN"));
     OperMenu->addSeparator();
     ShowAllN = OperMenu->addAction(QStringLiteral("Отображать справочные записи"));
     ShowAllN->setCheckable(true);
+    ShowAllN->setVisible(false); // kept for the flag; not offered in the menu
     DolgN = OperMenu->addAction(QStringLiteral("\"Закрытие\" должника"));
     DolgN->setObjectName(QStringLiteral("DolgN"));
+    ExportN = OperMenu->addAction(QStringLiteral("Экспорт "));
+    ExportN->setObjectName(QStringLiteral("ExportN"));
     OperBtn->setMenu(OperMenu);
 
     ItogGroup = new QGroupBox(QStringLiteral("Общие итоги"), this);
@@ -808,6 +837,18 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
         }
         AddPenjaPlatN->setVisible(fines);
         AddPenjaPlatN->setEnabled(e);
+    }
+    {
+        const bool document = !empty && !CDS_->FieldByName(QStringLiteral("UPPJournal_ID")).IsNull()
+            && CDS_->FieldByName(QStringLiteral("UPPJournal_ID")).AsInteger() != 0;
+        ShowPlatN->setEnabled(document);
+        ShowAllPlatN->setEnabled(CDS_->Active());
+        ShowTransN->setEnabled(!empty);
+        ShowAllTransN->setEnabled(CDS_->Active());
+        const bool gisgmp
+            = services::ReadConstValue(QStringLiteral("GISGMP_activ"), QStringLiteral("N"), true) == QLatin1String("Y");
+        ShowUINN->setEnabled(gisgmp && !empty);
+        ShowAllUINN->setEnabled(gisgmp);
     }
     // 5, 6
     const bool journalPayment = kind == 2 && !empty && !CDS_->FieldByName(QStringLiteral("UPPJournal_ID")).IsNull();
@@ -1411,6 +1452,22 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
         AddPlatFromJournal(AAction == AddPenjaPlatN);
         return;
     }
+    if (AAction == ExportN) {
+        services::ExportGridToFile(Reestr, services::ExportGridOf(*Grid), services::efXlsx, false, false, 0, false);
+        return;
+    }
+    if (AAction == ShowPlatN || AAction == ShowAllPlatN) {
+        ShowPlatInJournal(AAction == ShowAllPlatN);
+        return;
+    }
+    if (AAction == ShowTransN || AAction == ShowAllTransN) {
+        ShowRowTrans(AAction == ShowAllTransN);
+        return;
+    }
+    if (AAction == ShowUINN || AAction == ShowAllUINN) {
+        ShowRowUIN(AAction == ShowAllUINN);
+        return;
+    }
     if (AAction == AutoNachAPN)
         ran = services::RunAutoNachAP(UNPReestr, contract, subj, name);
     else if (AAction == AutoNachPenjaN)
@@ -1480,33 +1537,10 @@ bool T_UNachPlatFrm::AddPlatFromJournal(bool AFines)
         in.KBKID = Int(CDS, "SpKBK_ID");
     }
     // 2: the card's unsaved rows first, as the user decides
-    if (Editing(CDS_))
-        CDS_->Post();
-    if (Changes(CDS_) > 0) {
-        const int answer = services::AskButtons(
-            QStringLiteral(
-                "В журнале обнаружены несохраненные изменения. \r\nНесохраненные изменения, которые связаны с журналом "
-                "платежных документов, будут не отражены в журнале.\r\nДля корректного отображения журнала "
-                "рекомендуем сохранить изменения в карточке.\r\n\r\nСохранить изменения?"),
-            2, {QStringLiteral("Да"), QStringLiteral("Продолжить без сохранения"), QStringLiteral("Отмена")}, 2);
-        if (answer == 3 || answer == 0)
-            return false;
-        if (answer == 1 && (!CardFrm || !CardFrm->SaveInHost()))
-            return false;
-    }
+    if (!SaveBeforeJournal())
+        return false;
+    PreparePlatRec(inLease);
     services::TPlatRec& rec = services::PlatChoice();
-    services::ClearPlatRec(rec);
-    SpRecArDog = services::tSprCommonRecord();
-    if (inLease) {
-        if (!services::FillArendaCommonRecord(CDS, SpRecArDog, false))
-            SpRecArDog = services::tSprCommonRecord();
-        rec.ArDogID = Int(CDS, "Main_ID");
-        rec.ArDogSpKBK_ID = Int(CDS, "SpKBK_ID");
-        rec.SpArDogType_ID = Int(CDS, "SpArDogType_ID");
-        rec.SpUNPThreme_ID = CDS->FindField(QStringLiteral("SpUNPThreme_ID"))
-            ? CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).Value()
-            : Variant::Null();
-    }
     // 3, 4: the filter and its caption
     const char* innField = inLease ? "ArINN" : "INN";
     if (CDS->FindField(QString::fromLatin1(innField)))
@@ -1531,6 +1565,44 @@ bool T_UNachPlatFrm::AddPlatFromJournal(bool AFines)
     // 5, 6
     if (!services::ShowppJournal(reestr, 0, !viewOnly, filter.Where, filter.Caption, false) || viewOnly || !rec.Choose)
         return false;
+    return TakeChosenPlat();
+}
+
+bool T_UNachPlatFrm::SaveBeforeJournal()
+{
+    if (Editing(CDS_))
+        CDS_->Post();
+    if (Changes(CDS_) == 0)
+        return true;
+    const int answer = services::AskButtons(
+        QStringLiteral("В журнале обнаружены несохраненные изменения. \r\nНесохраненные изменения, которые связаны с журналом "
+                       "платежных документов, будут не отражены в журнале.\r\nДля корректного отображения журнала "
+                       "рекомендуем сохранить изменения в карточке.\r\n\r\nСохранить изменения?"),
+        2, {QStringLiteral("Да"), QStringLiteral("Продолжить без сохранения"), QStringLiteral("Отмена")}, 2);
+    if (answer == 3 || answer == 0)
+        return false;
+    return answer != 1 || (CardFrm && CardFrm->SaveInHost());
+}
+
+void T_UNachPlatFrm::PreparePlatRec(bool AInLease)
+{
+    services::TPlatRec& rec = services::PlatChoice();
+    services::ClearPlatRec(rec);
+    SpRecArDog = services::tSprCommonRecord();
+    if (!AInLease)
+        return;
+    if (!services::FillArendaCommonRecord(CDS, SpRecArDog, false))
+        SpRecArDog = services::tSprCommonRecord();
+    rec.ArDogID = Int(CDS, "Main_ID");
+    rec.ArDogSpKBK_ID = Int(CDS, "SpKBK_ID");
+    rec.SpArDogType_ID = Int(CDS, "SpArDogType_ID");
+    rec.SpUNPThreme_ID
+        = CDS->FindField(QStringLiteral("SpUNPThreme_ID")) ? CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).Value() : Variant::Null();
+}
+
+bool T_UNachPlatFrm::TakeChosenPlat()
+{
+    services::TPlatRec& rec = services::PlatChoice();
     if (rec.Auto) {
         services::SavePlatDistribution(nullptr, rec);
         RefreshCard(0, false);
@@ -1540,6 +1612,49 @@ bool T_UNachPlatFrm::AddPlatFromJournal(bool AFines)
     if (added)
         FocusEditor(QStringLiteral("SummaDBEdit"));
     return added;
+}
+
+bool T_UNachPlatFrm::ShowPlatInJournal(bool AAll)
+{
+    if (!CDS || !CDS_ || !CDS_->Active())
+        return false;
+    const int document = CDS_->IsEmpty() ? 0 : Int(CDS_, "UPPJournal_ID");
+    if (!AAll && document == 0)
+        return false;
+    const bool inLease = UNachPlatAliasReestr(DetailAlias) == 0 && !CDS->IsEmpty();
+    if (!SaveBeforeJournal())
+        return false;
+    // a choice there is taken only where the add item could take it
+    const bool choose = AddPlatN->isEnabled() && AddPlatN->text() == QLatin1String("Добавить платеж из журнала");
+    PreparePlatRec(inLease);
+    QString where;
+    if (AAll) {
+        const int key = inLease ? Int(CDS, "Main_ID") : Int(CDS, "ID");
+        where = QStringLiteral("Exists(Select ID From UNachPlat Where UPPJournal_ID=M.ID And %1=%2)")
+                    .arg(inLease ? QStringLiteral("Arenda_ID") : QStringLiteral("Subj_ID"))
+                    .arg(key);
+    }
+    if (!services::ShowppJournal(240, document, choose, where, QString(), false) || !choose || !services::PlatChoice().Choose)
+        return false;
+    return TakeChosenPlat();
+}
+
+void T_UNachPlatFrm::ShowRowTrans(bool AAll)
+{
+    if (!CDS_ || !CDS_->Active() || (!AAll && CDS_->IsEmpty()) || !SaveBeforeJournal())
+        return;
+    services::ShowBuhTransFrm(CDS_, 0, 0, Arenda_ID, Subj_ID, AAll || CDS_->IsEmpty() ? 0 : Int(CDS_, "ID"), EditMode != 1,
+        UNPReestr, Reestr);
+}
+
+void T_UNachPlatFrm::ShowRowUIN(bool AAll)
+{
+    if (!CDS_ || !CDS_->Active() || (!AAll && CDS_->IsEmpty()) || !SaveBeforeJournal())
+        return;
+    if (AAll)
+        services::ShowUINJournal(0, CDS_->IsEmpty() ? Arenda_ID : Int(CDS_, "Arenda_ID"));
+    else
+        services::ShowUINJournal(Int(CDS_, "ID"), 0);
 }
 
 int T_UNachPlatFrm::AddPlatRecRows(const services::TPlatRec& ARec)

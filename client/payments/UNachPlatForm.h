@@ -130,6 +130,13 @@ public:
     // The payment journal filtered to what this contract or subject may take (register 245 for
     // fines); the chosen distribution saved or added as rows. True when something was taken.
     bool AddPlatFromJournal(bool AFines);
+    // The journal of all registers at the row's payment document (AAll: only documents distributed to
+    // this contract or subject); a distribution chosen there is taken as from the add item.
+    bool ShowPlatInJournal(bool AAll);
+    // The accounting transactions or the export journal of the state payment system, of the current
+    // row or (AAll) of every row of the list.
+    void ShowRowTrans(bool AAll);
+    void ShowRowUIN(bool AAll);
     // The rows of a chosen distribution: one per part with an amount; how many were added.
     int AddPlatRecRows(const services::TPlatRec& ARec);
     // A row of the list that already holds the record's accrual of other income (contract, kind, sum,
@@ -209,7 +216,8 @@ public:
     QMenu* OperMenu = nullptr;
     QAction *ShowAllN = nullptr, *AutoNachAPN = nullptr, *AutoNachPenjaN = nullptr, *AutoNachSaldoN = nullptr,
             *AutoCalcAPN = nullptr, *RePlatN = nullptr, *AutoNachCreditPlatN = nullptr, *DolgN = nullptr, *AddPlatN = nullptr,
-            *AddPenjaPlatN = nullptr;
+            *AddPenjaPlatN = nullptr, *ShowPlatN = nullptr, *ShowAllPlatN = nullptr, *ShowTransN = nullptr,
+            *ShowAllTransN = nullptr, *ShowUINN = nullptr, *ShowAllUINN = nullptr, *ExportN = nullptr;
     // The contract's summary, filled before a journal operation in a lease card.
     services::tSprCommonRecord SpRecArDog;
 
@@ -220,6 +228,12 @@ private:
     datasets::IOwningWindow* Old_Frm = nullptr;
     bool FLookApplied = false, FApplyingMulti = false;
     bool ReopenRows();
+    // The question before a journal operation when the list holds unsaved rows; false: stop.
+    bool SaveBeforeJournal();
+    // The shared payment record (and in a lease card the contract's summary) for a journal choice.
+    void PreparePlatRec(bool AInLease);
+    // A distribution chosen in the journal: saved when the journal saved it, else added as rows.
+    bool TakeChosenPlat();
     void ApplyColumns();
     int RowMainKind() const;
     void StopThreads();

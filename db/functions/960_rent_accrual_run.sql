@@ -291,6 +291,69 @@ begin
 end
 $$;
 
+-- What supplementary agreements delivered in the year after the start of their sums still owe for
+-- the periods accrued before they came: each earlier period of the tenant recomputed with the sums now
+-- known against the rows written for it. From the year WithOneDopSumYear the whole difference goes
+-- into the first period after the delivery; before it, in equal parts into the periods from that one
+-- to the year's end.
+create function core.RentLateAgreements(v_reestr integer, v_arenda_id integer, v_subj_id integer, v_state integer,
+  v_spperiod_id integer, v_god integer, v_annual boolean, v_from date, v_to date, out v_sum numeric, out v_text text)
+  language plpgsql
+as $$
+declare
+  v_ptype integer;
+  v_num integer;
+  v_oneyear integer := case when btrim(GetConst('WithOneDopSumYear', '2079')) ~ '^[0-9]{1,4}$'
+                            then btrim(GetConst('WithOneDopSumYear', '2079'))::integer else 2079 end;
+  g record;
+  p record;
+  r record;
+  v_q record;
+  v_diff numeric;
+  v_parts integer;
+begin
+  v_sum := 0; v_text := '';
+  select x.SpPeriodType_ID, x.NumPeriod into v_ptype, v_num from SpPeriod x where x.ID = v_spperiod_id;
+  for g in
+    select d.ID, d.DeliveryDat::date as D, min(coalesce(x.BegDat, '1900-01-01'))::date as SumBeg
+      from AllArSumView x join AllArendaTableView d on d.ID = x.Arenda_ID
+     where x.Key_ID = v_arenda_id and d.ID <> v_arenda_id and d.DeliveryDat is not null
+       and extract(year from d.DeliveryDat) = v_god and d.DeliveryDat::date <= core.PeriodEndDat(v_spperiod_id, v_god)
+     group by d.ID, d.DeliveryDat
+  loop
+    -- the period of the delivery
+    select x.ID, x.NumPeriod, core.PeriodBegDat(x.ID, v_god) as B into v_q
+      from SpPeriod x
+     where x.SpPeriodType_ID = v_ptype and extract(month from g.D) between x.BegMes and x.EndMes
+     order by x.NumPeriod limit 1;
+    continue when v_q.ID is null or g.SumBeg >= v_q.B;
+    continue when v_god >= v_oneyear and v_q.ID <> v_spperiod_id;
+    v_diff := 0;
+    for p in
+      select n.SpPeriod_ID, n.God, sum(n.Summa) as S
+        from (select * from UNachPlat union all select * from t_unachplat_stage) n
+        join SpPeriod x on x.ID = n.SpPeriod_ID
+       where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = v_arenda_id and n.Subj_ID is not distinct from v_subj_id
+         and n.SpUNPType_ID = 11 and n.SpUNPState_ID = v_state and x.SpPeriodType_ID = v_ptype
+         and core.PeriodBegDat(x.ID, n.God) < v_q.B and core.PeriodEndDat(x.ID, n.God) >= g.SumBeg
+       group by n.SpPeriod_ID, n.God
+    loop
+      select * into r from core.RentForDays(v_arenda_id, greatest(core.PeriodBegDat(p.SpPeriod_ID, p.God), v_from),
+                                            least(core.PeriodEndDat(p.SpPeriod_ID, p.God), v_to), p.SpPeriod_ID, p.God,
+                                            v_annual, '', '');
+      v_diff := v_diff + coalesce(r.v_sum, 0) - p.S;
+    end loop;
+    continue when v_diff = 0;
+    v_parts := case when v_god >= v_oneyear then 1
+                    else (select count(*) from SpPeriod x where x.SpPeriodType_ID = v_ptype and x.NumPeriod >= v_q.NumPeriod) end;
+    v_diff := round(v_diff / greatest(v_parts, 1), 2);
+    v_sum := v_sum + v_diff;
+    v_text := v_text || ' + ДС(' || core.RunSumText(v_diff) || case when v_parts > 1 then ' = 1/' || v_parts else '' end
+              || ' от ' || core.DatText(g.D) || ')';
+  end loop;
+end
+$$;
+
 -- The period of a period type that holds a date, and its accrual date in the date's year.
 create function core.RentNachDatOfDay(v_periodtype integer, v_dat date) returns date
   language sql stable
@@ -399,6 +462,7 @@ declare
   v_off numeric;
   v_done numeric;
   v_offnote text;
+  v_late record;
 begin
   perform core.RentStageOpen();
   select * into a from AllArendaTableView x where x.ID = v_arenda_id;
@@ -629,6 +693,15 @@ begin
           if v_yearsum is not null and v_yearsum <> v_earlier + v_rsum and abs(v_earlier + v_rsum - v_yearsum) < v_periods then
             v_rsum := v_yearsum - v_earlier;
             v_rtext := core.RunSumText(v_yearsum) || ' - ' || core.RunSumText(v_earlier);
+          end if;
+        end if;
+        -- agreements delivered after the days their sums apply to
+        if q.Role = 1 and q.Kind = 11 and v_rsum is not null then
+          select * into v_late from core.RentLateAgreements(v_reestr, a.ID, t.Subj_ID, v_state, v_spperiod_id, v_god,
+                                                            v_annual, greatest(v_cbeg, t.B), least(v_cend, t.E));
+          if v_late.v_sum <> 0 then
+            v_rsum := v_rsum + v_late.v_sum;
+            v_rtext := v_rtext || v_late.v_text;
           end if;
         end if;
         v_kbk := a.SpKBK_ID;

@@ -440,6 +440,7 @@ create function core.PenjaWalk(v_reestr integer, v_subj_id integer, v_arenda_id 
   v_interest boolean, v_after integer, v_enddat date, v_koef integer, v_down integer, v_fixed boolean,
   v_koeffi integer, v_downfi integer, v_fixedfi boolean, v_digits integer, v_eq30 boolean, v_housing integer,
   v_session integer, v_flag text default null, v_kindname text default null, v_kind integer default null,
+  v_uvstop date default null,
   out v_pe numeric, out v_petext text,
   out v_uv numeric, out v_uvtext text, out v_vice numeric, out v_vicetext text)
   language plpgsql
@@ -570,7 +571,8 @@ begin
         from (values (v_interest, v_curstart,
                       case when v_interest or v_after = 0 then v_stend else least(v_stend, v_enddat) end),
                      (true, greatest(v_curstart, v_enddat + 1),
-                      case when not v_interest and v_after = 1 then v_stend end)) x(Interest, B, E)
+                      case when not v_interest and v_after = 1 then least(v_stend, coalesce(v_uvstop, v_stend)) end))
+             x(Interest, B, E)
        where x.E is not null and x.E >= x.B
     loop
       -- with the housing rule each debt on its own days, else the debt as one
@@ -692,6 +694,8 @@ declare
   v_tpe boolean[];
   v_tnonzero boolean[];
   v_enddat date;
+  v_uvstop date;
+  v_assign record;
   v_after integer;
   v_housing integer;
   v_vice boolean;
@@ -769,6 +773,25 @@ begin
     end if;
     -- past the contract's end: interest instead of the penalty, or nothing
     v_enddat := case when v_bycontract then v_ar.EndDat end;
+    v_uvstop := null;
+    -- a previous tenant whose assignment date counts as its end: interest after that date, and with
+    -- IsAssignDatAsEndDat_BeforeNext only until the same subject comes back to the contract
+    if v_bycontract and v_ar.ID is not null then
+      select s.EndDat::date as EndDat into v_assign
+        from ArSubj s
+       where (s.Key_ID = v_ar.ID or s.Arenda_ID = v_ar.ID) and s.Subj_ID = u.Subj_ID and s.SpSubjType_ID = 10
+         and s.IsAssignDatAsEndDat = 'Y' and s.EndDat is not null and coalesce(s.IsDel, 'N') <> 'Y'
+       order by s.EndDat desc limit 1;
+      if v_assign.EndDat is not null then
+        v_enddat := least(coalesce(v_enddat, v_assign.EndDat), v_assign.EndDat);
+        if upper(GetConst('IsAssignDatAsEndDat_BeforeNext', 'N')) = 'Y' then
+          select min(s.BegDat)::date - 1 into v_uvstop
+            from ArSubj s
+           where (s.Key_ID = v_ar.ID or s.Arenda_ID = v_ar.ID) and s.Subj_ID = u.Subj_ID and s.SpSubjType_ID <> 10
+             and s.BegDat::date > v_assign.EndDat and coalesce(s.IsDel, 'N') <> 'Y';
+        end if;
+      end if;
+    end if;
     v_credit := v_ar.ID is not null
                 and exists (select 1 from SpUNPThreme t where t.ID = core.PenjaThreme(v_ar.ID, v_dat) and t.IsCredit = 'Y');
     -- a contract's interest rate marked UVvicePE stands for the penalty instead (kind 14)
@@ -860,7 +883,8 @@ begin
       else
         select * into v_cp from core.PenjaWalk(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, 11, v_start, v_dat, v_state,
                                                v_reg.FirstSrokDays, v_ar.NachBeg, false, v_after, v_enddat, v_koef, v_down,
-                                               v_fixed, v_koeffi, v_downfi, v_fixedfi, v_digits, v_eq30, v_housing, v_session);
+                                               v_fixed, v_koeffi, v_downfi, v_fixedfi, v_digits, v_eq30, v_housing, v_session,
+                                               v_uvstop => v_uvstop);
         v_pe := v_cp.v_pe; v_petext := v_cp.v_petext; v_uv := v_cp.v_uv; v_uvtext := v_cp.v_uvtext;
         v_vicesum := v_cp.v_vice; v_vicetext := v_cp.v_vicetext;
         -- interest on the debts for actual use

@@ -277,6 +277,15 @@ constexpr const char* kRulesFixture = R"(
       (10011, 9399, 9638, 9763, 2, 241, '2024-03-10', 1000, 1), (10012, 9399, 9638, 9763, 2, 242, '2024-03-10', 100, 1),
       (10013, 9399, 9638, 9763, 2, 9508, '2024-03-20', 500, 1), (10014, 9399, 9638, 9763, 2, 9509, '2024-03-20', 100, 1),
       (10015, 9399, 9638, 9763, 2, 8, '2024-03-10', 700, 1);
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values (9764, 9764, 'ООО Цедент', 'Цедент', 2);
+    insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) select g, 9401, 150 from generate_series(9461, 9464) g;
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        BegDat, EndDat) values (9639, 9639, 9639, 0, 2, 'П-9', 9401, null, 130, '2024-01-01', null);
+    insert into ArSubj (ID, Key_ID, Arenda_ID, Subj_ID, SpSubjType_ID, BegDat, EndDat, IsAssignDatAsEndDat) values
+      (9891, 9639, 9639, 9764, 10, '2024-01-01', '2024-03-20', 'N'),
+      (9892, 9639, 9639, 9764, 1, '2024-03-26', null, null);
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) values
+      (10016, 9401, 9639, 9764, 2, 8, '2024-03-10', 1000, 1);
 )";
 
 class PenaltyRules : public FixtureSuite {
@@ -417,6 +426,32 @@ TEST_F(PenaltyRules, AfterTheContractsEndInterestOrNothing)
     EXPECT_EQ(V(Penja(9753, "2024-03-31", 9450, 9401)), "1|1|0|0|1|5.68|5.68|1");
     EXPECT_EQ(V(KindRows(9753)), "12|5.68");
     PgExec(Conn->get(), "update SpUNPReestr set WithFI = 'Y' where ID = 9401");
+}
+
+// Contract 9639 has no end; its tenant 9764 handed it over on 20.03.2024 (a previous-tenant row) and
+// took it back on 26.03. 1000 accrued on 10.03, the run on 31.03.
+TEST_F(PenaltyRules, AnAssignmentDateCountsAsTheSubjectsEndAndWithTheConstantUntilItComesBack)
+{
+    struct Case {
+        const char* Flag;
+        const char* BeforeNext;
+        const char* Rows;
+    } cases[] = {
+        {"N", "N", "12|5.68"}, // the flag off: penalty 10-31.03 as for a running contract
+        {"Y", "N", "12|2.84,13|3.67"}, // penalty 10-20.03, interest 21-31.03
+        {"Y", "Y", "12|2.84,13|1.67"}, // interest 21-25.03 only: the subject is the tenant again from 26.03
+        {"N", "Y", "12|5.68"}, // the constant alone changes nothing
+    };
+    int oper = 9461;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Flag) + c.BeforeNext);
+        PgExec(Conn->get(), std::string("update ArSubj set IsAssignDatAsEndDat = '") + c.Flag + "' where ID = 9891");
+        SetConst("IsAssignDatAsEndDat_BeforeNext", c.BeforeNext);
+        PgExec(Conn->get(), "delete from UNachPlat where SpUNPType_ID in (12, 13) and Subj_ID = 9764");
+        EXPECT_EQ(V(Penja(9764, "2024-03-31", oper++, 9401)).substr(0, 8), "1|1|0|0|");
+        EXPECT_EQ(V(KindRows(9764)), c.Rows);
+    }
+    DropConst("IsAssignDatAsEndDat_BeforeNext");
 }
 
 TEST_F(PenaltyRules, EachBudgetCodeHasItsOwnRow)

@@ -455,6 +455,63 @@ TEST_F(RentAccrualRun, ASumHeldToItsAgreementsTermCoversOnlyThoseDays)
     V("with d as (delete from Arenda where ID in (9881, 9880) returning 1) select count(*) from d");
 }
 
+// Contract 9890 at 12000 a year from 2024 had its first quarter accrued at 3000 when an agreement
+// delivered on 10.05.2024 raised the sum to 24000 from 01.01.2024: the second quarter takes the
+// first's 3000 still owed, at once from the year WithOneDopSumYear, else in thirds to the year's end.
+TEST_F(RentAccrualRun, AnAgreementDeliveredLateAddsWhatTheEarlierPeriodsStillOwe)
+{
+    V("insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, Parent_ID, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, "
+      "SpArDogType_ID, BegDat, DeliveryDat, SpKBK_ID) values "
+      "(9890, 9890, 9890, 0, null, 2, 'Р-91', 9381, 9361, 130, '2024-01-01', '2024-01-01', 1), "
+      "(9891, 9890, 9890, 1, 9890, 2, 'Р-91/1', 9381, 9361, 130, '2024-01-01', '2024-05-10', 1) returning ID");
+    V("insert into UNPThreme (ID, Key_ID, SpUNPThreme_ID, BegDat) values (9892, 9890, 9361, '2024-01-01') returning ID");
+    V("insert into ArSubj (ID, Key_ID, Subj_ID, SpSubjType_ID, BegDat) values (9893, 9890, 9721, 1, '2024-01-01') returning ID");
+    V("insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) values (9894, 9890, 9890, 12000, 12000, "
+      "'2024-01-01'), (9895, 9890, 9891, 24000, 24000, '2024-01-01') returning ID");
+    V("insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, SpPeriod_ID, God, Summa) "
+      "values (9896, 9381, 9890, 9721, 2, 11, '2024-03-31', 9341, 2024, 3000) returning ID");
+    V("insert into UPlatOper (ID, SpUNPReestr_ID, SpPlatOperType_ID) select g, 9381, 101 from generate_series(9428, 9431) g "
+      "returning ID");
+    const auto run = [](const char* APeriod, const char* ADat, int AOper) {
+        return std::string("select v_checkcode from UAutoNachAP(9381, 0, 1, 9890, 0, ") + APeriod + ", " + APeriod + ", 2024, '"
+            + ADat + "', 2, " + std::to_string(AOper) + ", 1, 1, 0, 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 2024, 0)";
+    };
+    const auto row = [](const char* APeriod) {
+        return std::string("select Summa || '|' || Prim from UNachPlat where Arenda_ID = 9890 and SpUNPType_ID = 11 and "
+                           "SpPeriod_ID = ")
+            + APeriod;
+    };
+    struct Case {
+        const char* Year; // WithOneDopSumYear, empty: not set (2079)
+        const char* Period;
+        const char* Dat;
+        const char* Sum;
+    } cases[] = {
+        {"", "9342", "2024-06-30", "7000.00"}, // 6000 and a third of the 3000
+        {"", "9343", "2024-09-30", "7000.00"}, // the next third
+        {"2024", "9342", "2024-06-30", "9000.00"}, // all of it at once
+        {"2024", "9343", "2024-09-30", "6000.00"}, // and nothing more
+    };
+    int oper = 9428;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Year) + " " + c.Period);
+        V("with d as (delete from Const where WorkName = 'WithOneDopSumYear' returning 1) select count(*) from d");
+        if (*c.Year)
+            V(std::string("insert into Const (ID, Name, WorkName, Val) values (9388, 'x', 'WithOneDopSumYear', '") + c.Year
+                + "') returning ID");
+        EXPECT_EQ(V(run(c.Period, c.Dat, oper++)), "1");
+        const std::string r = V(row(c.Period));
+        EXPECT_EQ(r.substr(0, r.find('|')), c.Sum) << r;
+    }
+    EXPECT_NE(V(row("9342")).find("ДС(3000.00 от 10.05.2024)"), std::string::npos) << V(row("9342"));
+    V("with d as (delete from Const where WorkName = 'WithOneDopSumYear' returning 1) select count(*) from d");
+    V("with d as (delete from UNachPlat where Arenda_ID = 9890 returning 1) select count(*) from d");
+    V("with d as (delete from ArSum where Key_ID = 9890 returning 1) select count(*) from d");
+    V("with d as (delete from ArSubj where Key_ID = 9890 returning 1) select count(*) from d");
+    V("with d as (delete from UNPThreme where Key_ID = 9890 returning 1) select count(*) from d");
+    V("with d as (delete from Arenda where ID in (9891, 9890) returning 1) select count(*) from d");
+}
+
 // A pretension contract under claim (an accrual of kind 20 on it): where the department asks, the
 // run first makes its earlier actual-use rows of the run's state live; manual rows stay as they are.
 TEST_F(RentAccrualRun, APretensionContractUnderClaimMakesItsActualUseRowsLive)

@@ -11,6 +11,8 @@
 #include "client/payments/ArUNPThremeForm.h"
 #include "client/payments/CreditPlatForms.h"
 #include "client/payments/UNachPlatJournal.h"
+#include "client/payments/UppJournalForm.h"
+#include "client/details/BuhTransForm.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -420,6 +422,99 @@ TEST_F(UNachPlatFormTest, SeveralSelectedRowsLockTheEditorsAndTakeOneStateTogeth
     EXPECT_EQ(states[1], 4);
     EXPECT_EQ(states[2], 4);
     EXPECT_EQ(states[3], 2);
+    card.CancelUpdatesCDS();
+}
+
+// The journal views of the operations menu on contract 1: its payment's document in the journal of
+// all registers, the documents distributed to the contract, the transactions of a row and of all rows;
+// unsaved rows are asked about first and "Отмена" opens nothing.
+TEST_F(UNachPlatFormTest, TheMenusJournalViewsOpenOnTheRowsDocumentsAndTransactions)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(3))));
+    form->CanEdit();
+    EXPECT_FALSE(form->ShowPlatN->isEnabled()) << "an accrual has no payment document";
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(7))));
+    form->CanEdit();
+    EXPECT_TRUE(form->ShowPlatN->isEnabled());
+    EXPECT_EQ(form->ShowUINN->isEnabled(), Sql("select coalesce(max(Val), 'N') from Const where WorkName = 'GISGMP_activ'") == "Y");
+
+    using client::payments::TUppJournalFrm;
+    struct TSeen {
+        std::vector<int> IDs;
+        int Current = 0;
+        bool Opened = false;
+    };
+    auto journal = [&](QAction* AItem) {
+        TSeen seen;
+        StepInModal<TUppJournalFrm>([&](TUppJournalFrm& w) {
+            seen.Opened = true;
+            seen.IDs = IDs(*w.CDS);
+            seen.Current = w.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+            w.reject();
+        });
+        AItem->trigger();
+        QApplication::processEvents();
+        return seen;
+    };
+    TSeen one = journal(form->ShowPlatN);
+    ASSERT_TRUE(one.Opened);
+    EXPECT_EQ(one.IDs, (std::vector<int> {1})) << "the journal of all registers opened on the row's document";
+    EXPECT_EQ(one.Current, 1);
+    // from an accrual (no document of its own) the journal holds what was distributed to contract 1,
+    // not contract 3's document 2 nor the undistributed ones
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(3))));
+    form->CanEdit();
+    TSeen all = journal(form->ShowAllPlatN);
+    ASSERT_TRUE(all.Opened);
+    EXPECT_EQ(all.IDs, (std::vector<int> {1}));
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(7))));
+    form->CanEdit();
+
+    auto trans = [&](QAction* AItem) {
+        std::pair<int, int> keys {-1, -1};
+        StepInModal<client::details::T_buhTransFrm>([&](client::details::T_buhTransFrm& w) {
+            keys = {w.Key_ID, w.Arenda_ID};
+            w.reject();
+        });
+        AItem->trigger();
+        QApplication::processEvents();
+        return keys;
+    };
+    EXPECT_EQ(trans(form->ShowTransN), std::make_pair(7, 1));
+    EXPECT_EQ(trans(form->ShowAllTransN), std::make_pair(0, 1));
+
+    // an unsaved row: "Отмена" opens nothing and keeps the change
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(3))));
+    form->CDS_->Edit();
+    form->CDS_->FieldByName(QStringLiteral("Prim")).SetValue(Variant(QStringLiteral("не сохранено")));
+    form->CDS_->Post();
+    Questions.clear();
+    Answers = {3};
+    bool opened = false;
+    QTimer watch; // lives only as long as this step
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* w = dynamic_cast<TUppJournalFrm*>(QApplication::activeModalWidget())) {
+            opened = true;
+            w->reject();
+        }
+    });
+    watch.start();
+    form->ShowAllPlatN->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions[0].startsWith(QStringLiteral("В журнале обнаружены несохраненные изменения.")));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("не сохранено"));
     card.CancelUpdatesCDS();
 }
 
