@@ -1,8 +1,10 @@
-// The catalogue of reports over a real ormhost on the demo database: opened from the settings menu,
+// The catalogue of reports and the links of reports to object types over a real ormhost on the demo database: opened from the settings menu,
 // a change saved and found again, a refused save, deletion clearing the links to the report, the mass
 // import of a folder, a new report, and closing without saving.
 #include "client/reports/ManageReportsForm.h"
+#include "client/reports/ManageRepObjForm.h"
 #include "MainWindowFixture.h"
+#include "client/services/core/Services.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/shell/Main.h"
@@ -314,4 +316,138 @@ TEST_F(ManageReportsFormTest, ChoosingAReportLeavesItInTheChoice)
     EXPECT_TRUE(chosen);
     EXPECT_EQ(services::SprChoice().ID, 96802);
     EXPECT_EQ(services::SprChoice().Name.AsString(), QStringLiteral("Проба Б"));
+}
+
+namespace {
+
+// The links of reports to object types, opened from the settings menu over the demo database.
+class ManageRepObjFormTest : public MainWindowBaseTest {
+protected:
+    void WithLinks(TMain& AMain, const std::function<void(TManageRepObjFrm&)>& AOnWindow)
+    {
+        const TMenuCommandRow* row = nullptr;
+        for (const TMenuCommandRow& r : MainMenuCommandRows())
+            if (QLatin1String(r.Name) == QLatin1String("ManageRepObjN"))
+                row = &r;
+        ASSERT_TRUE(row);
+        bool seen = false;
+        QTimer t;
+        t.setInterval(50);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* w = dynamic_cast<TManageRepObjFrm*>(QApplication::activeModalWidget());
+            if (!w || seen)
+                return;
+            seen = true;
+            try {
+                AOnWindow(*w);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            Answers = {1};
+            if (w->isVisible())
+                w->close();
+        });
+        t.start();
+        RunMenuCommand(*row, *AMain.Reestrs);
+        EXPECT_TRUE(seen);
+    }
+    QStringList Rows(TManageRepObjFrm& w)
+    {
+        QStringList r;
+        for (w.CDS->First(); !w.CDS->Eof(); w.CDS->Next())
+            r << QStringLiteral("%1:%2").arg(w.CDS->FieldByName(QStringLiteral("SpRepObj_Id")).AsInteger())
+                     .arg(w.CDS->FieldByName(QStringLiteral("Name")).AsString());
+        return r;
+    }
+    // The typed code as the user leaves the box.
+    static void TypeCode(TManageRepObjFrm& w, const QString& ACode)
+    {
+        w.ReportEdit->setText(ACode);
+        w.ReportEdit->setModified(true);
+        emit w.ReportEdit->editingFinished();
+    }
+};
+
+} // namespace
+
+TEST_F(ManageRepObjFormTest, TheDemoLinksShowByTypeAndTwoNewLinksTakeTheNextServerCodes)
+{
+    TMain main(*FDM);
+    const int max = std::stoi(Sql("select max(ID) from RepObj"));
+    QStringList all, leases;
+    std::vector<int> ids;
+    WithLinks(main, [&](TManageRepObjFrm& w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Настройка привязки печатных форм к объектам учета"));
+        all = Rows(w);
+        w.ApplyTypeFilter(165);
+        leases = Rows(w);
+        // two links before saving, the second after the first was posted by the next "Добавить"
+        for (const char* code : {"2", "4"}) {
+            w.AddBtn->click();
+            ids.push_back(w.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+            EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("SpRepObj_Id")).AsInteger(), 165); // the filter's type
+            TypeCode(w, QString::fromLatin1(code));
+        }
+        EXPECT_EQ(w.ReportNameLabel->text(), QStringLiteral("Протокол массовой операции"));
+        w.SaveBtn->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(all.size(), 5) << all.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(leases, (QStringList {QStringLiteral("165:Реестр договоров аренды"), QStringLiteral("165:Акт сверки расчетов")}));
+    EXPECT_EQ(ids, (std::vector<int> {max + 1, max + 2}));
+    EXPECT_EQ(Sql("select string_agg(SpRepObj_Id || ':' || SpReports_ID, ',' order by ID) from RepObj where ID > "
+                  + std::to_string(max)),
+        "165:2,165:4");
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ManageRepObjFormTest, TypedReportCodesAreCheckedAgainstTheWholeCatalogueAndClosingDropsTheLink)
+{
+    TMain main(*FDM);
+    const std::string before = Sql("select count(*) from RepObj");
+    WithLinks(main, [&](TManageRepObjFrm& w) {
+        w.ApplyTypeFilter(250);
+        w.AddBtn->click();
+        w.SaveBtn->click();
+        EXPECT_TRUE(w.isVisible());
+        // the report codes a user types; report 3 is hidden by the catalogue's own filter
+        db::TDataSet& reports = services::Services().DataSets().DataSet(QStringLiteral("SpReportsCDS"));
+        reports.SetFilter(QStringLiteral("ID=1"));
+        reports.SetFiltered(true);
+        struct TCase {
+            const char* Code;
+            bool Taken;
+            const char* Message;
+        };
+        const TCase cases[] = {{"", false, "Печатная форма не указана!!!"}, {"abc", false, "Для отмены нажмите ESC!"},
+            {"99999", false, "Отчет с идентификатором 99999 не найден!"}, {"3", true, nullptr}};
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Code);
+            Errors.clear();
+            Warnings.clear();
+            EXPECT_EQ(w.ReportEditValidate(QString::fromLatin1(c.Code)), c.Taken);
+            const QStringList shown = Errors + Warnings;
+            EXPECT_EQ(shown, c.Message ? QStringList {QString::fromUtf8(c.Message)} : QStringList {});
+        }
+        EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("Name")).AsString(),
+            QStringLiteral("Уведомление об изменении арендной платы"));
+    });
+    EXPECT_EQ(Sql("select count(*) from RepObj"), before); // closed without saving
+}
+
+TEST_F(ManageRepObjFormTest, ASaveTheRulesRefuseLeavesTheDatabaseAsItWas)
+{
+    TMain main(*FDM);
+    const std::string before = Sql("select count(*) from RepObj");
+    QStringList shown;
+    WithLinks(main, [&](TManageRepObjFrm& w) {
+        w.ApplyTypeFilter(250);
+        w.AddBtn->click();
+        Errors.clear();
+        w.SaveBtn->click();
+        shown = Errors;
+        EXPECT_TRUE(w.isVisible());
+    });
+    EXPECT_EQ(shown, QStringList {QStringLiteral("Не указана печатная форма!")});
+    EXPECT_EQ(Sql("select count(*) from RepObj"), before);
 }
