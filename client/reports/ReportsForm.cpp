@@ -337,6 +337,7 @@ std::unique_ptr<TReportRun> TReportsFrm::NewRun()
     run->ObjID = ObjID;
     run->ObjCDS = ObjCDS;
     run->ObjSQL = ObjSQL;
+    run->Reestr = Reestr;
     services::TSessionUserInfo user;
     try {
         services::ReadSessionUserInfo(user);
