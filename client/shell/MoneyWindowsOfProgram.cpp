@@ -96,6 +96,8 @@ void InstallMoneyWindows()
             integrations::DoRegisterDocumentInZEREV(
                 ADocumentID, AContract, ASubject, ALand, AUserID, AFile, integrations::ZerevConnectionString(), AAsPDF);
         };
+    if (reports::ReportSettingsFile().isEmpty() && !GlobalInfo().Dirs.UserCfgDir.isEmpty())
+        reports::ReportSettingsFile() = GlobalInfo().Dirs.UserCfgDir + QStringLiteral("Reports.ini");
     if (reports::QueryLibraryIniFile().isEmpty())
         reports::QueryLibraryIniFile() = GlobalInfo().Files.OrmelIni;
     if (!w.ManageReportsWindow)

@@ -467,3 +467,77 @@ TEST_F(ReportsFormTest, ADocumentToRegisterInTheOutsideRegisterIsWrittenWatchedA
         EXPECT_FALSE(run.SyncZEREVActive);
     }
 }
+
+TEST_F(ReportsFormTest, TheSignerComesFromTheUsersOfTheUsersDatabaseAndIsRememberedPerReport)
+{
+    // the system shows the signer
+    db::TDataSet& consts = Svc().DataSets().DataSet(QStringLiteral("CacheConstMDS"));
+    if (!consts.Active())
+        consts.Open();
+    if (consts.Locate(QStringLiteral("WorkName"), Variant(QStringLiteral("ShowReportSigner")))) {
+        consts.Edit();
+        consts.FieldByName(QStringLiteral("Val")).SetAsString(QStringLiteral("Y"));
+        consts.Post();
+    } else
+        consts.AppendRecord({Variant(QStringLiteral("ShowReportSigner")), Variant(QStringLiteral("Y"))});
+    Svc().ConstIndex.clear();
+    QTemporaryDir dir;
+    ReportSettingsFile() = dir.filePath(QStringLiteral("Reports.ini"));
+    db::TDataSet& users = Svc().DataSets().DataSet(QStringLiteral("rUsersCDS"));
+    if (!users.Active())
+        users.Open();
+    users.SetFilter(QString());
+    users.SetFiltered(false);
+
+    TMain main(*FDM);
+    const TMenuCommandRow* row = nullptr;
+    for (const TMenuCommandRow& r : MainMenuCommandRows())
+        if (QLatin1String(r.Name) == QLatin1String("PrintN"))
+            row = &r;
+    ASSERT_TRUE(row);
+    auto withWindow = [&](const std::function<void(TReportsFrm&)>& AOnWindow) {
+        bool seen = false;
+        QTimer t;
+        t.setInterval(50);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* w = dynamic_cast<TReportsFrm*>(QApplication::activeModalWidget());
+            if (!w || seen)
+                return;
+            seen = true;
+            AOnWindow(*w);
+            w->close();
+        });
+        t.start();
+        RunMenuCommand(*row, *main.Reestrs);
+        EXPECT_TRUE(seen);
+    };
+    QString filterWhileOpen, signer;
+    QStringList offered;
+    withWindow([&](TReportsFrm& w) {
+        EXPECT_TRUE(w.SignerPanel->isVisible());
+        filterWhileOpen = users.Filter();
+        for (int i = 0; i < w.SpSignerDBLEdit->count(); ++i)
+            offered << w.SpSignerDBLEdit->itemText(i);
+        ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+        w.GetReportSigner(1);
+        EXPECT_EQ(w.SpSignerDBLEdit->currentData().toInt(), 0); // none remembered yet
+        w.SpSignerDBLEdit->setCurrentIndex(w.SpSignerDBLEdit->findData(3));
+        emit w.SpSignerDBLEdit->activated(w.SpSignerDBLEdit->currentIndex());
+    });
+    EXPECT_EQ(filterWhileOpen, QStringLiteral("SpBase_ID=1"));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Иванова Мария Сергеевна"))) << offered.join(QLatin1Char(',')).toStdString();
+    // the users' filter is back as it was
+    EXPECT_TRUE(users.Filter().isEmpty());
+    EXPECT_FALSE(users.Filtered());
+    withWindow([&](TReportsFrm& w) {
+        ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+        w.GetReportSigner(1);
+        signer = w.SpSignerDBLEdit->currentText();
+        ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+        w.GetReportSigner(2);
+        EXPECT_EQ(w.SpSignerDBLEdit->currentData().toInt(), 0); // another report keeps its own
+    });
+    EXPECT_EQ(signer, QStringLiteral("Иванова Мария Сергеевна"));
+    ReportSettingsFile().clear();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+}
