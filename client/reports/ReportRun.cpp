@@ -10,11 +10,13 @@
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/ReportFiles.h"
 #include "client/services/exports/ReportFunctions.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QUuid>
 
 namespace ormel::client::reports {
@@ -119,7 +121,7 @@ TReportRunHooks ProgramReportRunHooks()
     h.WriteOper = [](int AKeyID, int AOper, int AState, const QString& ATables, int AReportID) {
         return services::WriteUserOper(AKeyID, AOper, AState, 0, ATables, AReportID);
     };
-    h.ProcCall = [](const QString& AMember, const VariantArray& AIn, QString& AResStr) {
+    h.ProcCall = [](const QString& AMember, const VariantArray& AIn, QString& AResStr, int& AResID) {
         Variant res, resStr, resID;
         VariantArray args = AIn;
         Variant r;
@@ -129,6 +131,7 @@ TReportRunHooks ProgramReportRunHooks()
         else
             r = services::Services().AppServer().Call(AMember, args[0], args[1], args[2], args[3], resStr, resID);
         AResStr = resStr.IsEmptyOrNull() ? QString() : resStr.AsString();
+        AResID = resID.IsEmptyOrNull() ? 0 : resID.AsInteger();
         return r.IsEmptyOrNull() ? 0 : r.AsInteger();
     };
     h.OpenDocument = [](const QString& AFileName) {
@@ -138,7 +141,71 @@ TReportRunHooks ProgramReportRunHooks()
         return services::ReadConstValue(QStringLiteral("EnableBuildReportsOnServer"), QStringLiteral("N"), true).trimmed()
             == QLatin1String("Y");
     };
+    const TReportRunHooks& z = ProgramZerevHooks();
+    h.ZerevAvailable = z.ZerevAvailable ? z.ZerevAvailable : [] { return false; };
+    h.BeginDetectDocsChange = z.BeginDetectDocsChange;
+    h.EndDetectDocsChange = z.EndDetectDocsChange;
+    h.RegisterDocument = z.RegisterDocument;
+    h.ReestrIs = [](int AReestr, const QString& AWorkName) { return services::IsReestrInItem(AReestr, AWorkName); };
     return h;
+}
+
+TReportRunHooks& ProgramZerevHooks()
+{
+    static TReportRunHooks hooks;
+    return hooks;
+}
+
+bool TReportRun::CheckZEREVRegistration(TViewMode AViewMode)
+{
+    SyncZEREVActive = false;
+    if (TextOf(FReports, "ForSyncZEREV") != QLatin1String("Y"))
+        return true;
+    auto is = [&](const char* AWorkName) { return FHooks.ReestrIs && FHooks.ReestrIs(Reestr, QString::fromLatin1(AWorkName)); };
+    const bool contracts = is("sArendaTable") || is("sLArendaTable"), subjects = is("sUrFiz"), land = is("sLandTable");
+    if ((contracts || subjects || land) && !(FHooks.ZerevAvailable && FHooks.ZerevAvailable()))
+        return services::AskButtons(QStringLiteral("Отчет требует регистрации в VADAZ, но для этого отсутствуют необходимые "
+                                                   "файлы! Хотите продолжить формирование отчета без регистрации в VADAZ?"),
+                   3, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
+            == 1;
+    SyncZEREVActive = true;
+    if (AViewMode == vmSelected || AViewMode == vmAll) {
+        SyncZEREVActive = false;
+        return services::AskButtons(
+                   QStringLiteral("Отчет требует регистрации в VADAZ. При массовом формировании отчета регистрация в VADAZ будет "
+                                  "невозможна! Для регистрации отчета в VADAZ необходимо сформировать отчет по "
+                                  "отдельности.\r\rПродолжить формирование отчета без возможности регистрации в VADAZ?"),
+                   3, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
+            == 1;
+    }
+    SyncZEREVDogCardID = SyncZEREVSubjCardID = SyncZEREVLandCardID = 0;
+    if (contracts)
+        SyncZEREVDogCardID = ObjID;
+    else if (subjects)
+        SyncZEREVSubjCardID = ObjID;
+    else if (land)
+        SyncZEREVLandCardID = ObjID;
+    else if (!is("sAppartTable")) {
+        SyncZEREVActive = false;
+        throw EOrmelError(QStringLiteral("Неподдерживаемый реестр объекта для регистрации в VADAZ"));
+    }
+    return true;
+}
+
+void TReportRun::RegisterInZEREV(bool AByProcedure, int AResID)
+{
+    if (!SyncZEREVActive)
+        return;
+    SyncZEREVActive = false;
+    int document = AResID;
+    if (!AByProcedure)
+        document = FHooks.EndDetectDocsChange ? FHooks.EndDetectDocsChange() : 0;
+    else if (AResID == 0)
+        services::ShowInfo(QStringLiteral("Так как хранимая процедура, выполненная после формирования отчета, не вернула "
+                                          "идентификатор созданного документа, регистрация в VADAZ отменена!"));
+    if (document != 0 && FHooks.RegisterDocument)
+        FHooks.RegisterDocument(document, SyncZEREVDogCardID, SyncZEREVSubjCardID, SyncZEREVLandCardID, UserID,
+            SyncZEREVFileName, TextOf(FReports, "ExportToZEREVAsPDF") == QLatin1String("Y"));
 }
 
 TReportRun::TReportRun(db::TDataSet& AReports, TReportRunHooks AHooks)
@@ -228,11 +295,12 @@ void TReportRun::RunProcBeforeReport()
     if (!services::AskYesNo(question, 3, true))
         return;
     QString resStr;
+    int resID = 0;
     const int res = FHooks.ProcCall(QStringLiteral("ExecProcBeforeReport"),
         {Variant(name), Variant(int32_t(IntOf(FReports, "ID"))), Variant(int32_t(ObjID)),
             Variant(TextOf(FReports, "ProcBeforeVar1")), Variant(TextOf(FReports, "ProcBeforeVar2")),
             Variant(TextOf(FReports, "ProcBeforeVar3")), Variant(int32_t(UserID))},
-        resStr);
+        resStr, resID);
     if (res != 0)
         services::ShowError(QStringLiteral("Ошибка при выполнении процедуры!\r\n\r\n") + resStr);
     else if (!resStr.isEmpty())
@@ -242,23 +310,33 @@ void TReportRun::RunProcBeforeReport()
 void TReportRun::RunProcAfterReport(const QString& ASessionID)
 {
     const QString name = TextOf(FReports, "ProcAfterName");
-    if (name.trimmed().isEmpty() || !FHooks.ProcCall)
+    if (name.trimmed().isEmpty() || !FHooks.ProcCall) {
+        RegisterInZEREV(false, 0);
         return;
+    }
     const bool autorun = TextOf(FReports, "ProcAfterAutorun") == QLatin1String("Y");
     if (!autorun) {
         QString question = TextOf(FReports, "ProcAfterQuestionMsg");
         if (question.trimmed().isEmpty())
             question = QStringLiteral("Выполнить процедуру ") + name + QStringLiteral("?");
-        if (!services::AskYesNo(question, 3, true))
+        if (!services::AskYesNo(question, 3, true)) {
+            SyncZEREVActive = false;
             return;
+        }
     }
     QString resStr;
+    int resID = 0;
     const int res = FHooks.ProcCall(QStringLiteral("ExecProcAfterReport"),
-        {Variant(name), Variant(int32_t(IntOf(FReports, "ID"))), Variant(ASessionID), Variant(int32_t(UserID))}, resStr);
-    if (res != 0)
+        {Variant(name), Variant(int32_t(IntOf(FReports, "ID"))), Variant(ASessionID), Variant(int32_t(UserID))}, resStr,
+        resID);
+    if (res != 0) {
+        SyncZEREVActive = false;
         services::ShowError(QStringLiteral("Ошибка при выполнении процедуры!\r\n\r\n") + resStr);
-    else if (!autorun)
+        return;
+    }
+    if (!autorun)
         services::ShowInfo(resStr.isEmpty() ? QStringLiteral("Процедура выполнена успешно!") : resStr);
+    RegisterInZEREV(true, resID);
 }
 
 bool TReportRun::CheckReportObject() const
@@ -279,7 +357,23 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
     const int reportID = IntOf(FReports, "ID");
     if (!CheckReportObject())
         return false;
+    QString fileName = AFileName;
+    TReportExportFormat exportFormat = AFormat;
+    bool showAfter = AShowAfter, endsChain = false;
     try {
+        if (!CheckZEREVRegistration(AFileName.isEmpty() ? AMode : vmSingle))
+            return false;
+        if (SyncZEREVActive) {
+            // a document to register goes to the register as a file: the build becomes an export
+            QString stamp = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+            for (const QChar c : {QLatin1Char(':'), QLatin1Char('.'), QLatin1Char(' '), QLatin1Char('/')})
+                stamp.replace(c, QLatin1Char('_'));
+            fileName = QDir::temp().filePath(QStringLiteral("ForZEREV_%1_%2.rtf").arg(ObjID).arg(stamp));
+            if (AFileName.isEmpty())
+                exportFormat = refRTF;
+            showAfter = true;
+            endsChain = AFileName.isEmpty();
+        }
         switch (format) {
         case 1: throw EOrmelError(QStringLiteral("Формат FastReport 2 больше не поддерживается."));
         case 2: break;
@@ -291,6 +385,11 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
             throw EOrmelError(format == 3 ? QStringLiteral("MS Word не установлен!") : QStringLiteral("MS Excel не установлен!"));
         case 4: throw EOrmelError(QStringLiteral("OpenOffice (LibreOffice) не установлен!"));
         default: throw EOrmelError(QStringLiteral("Некорректный Формат отчета (%1)!").arg(format));
+        }
+        if (SyncZEREVActive) {
+            SyncZEREVFileName = fileName;
+            if (TextOf(FReports, "ProcAfterName").trimmed().isEmpty() && FHooks.BeginDetectDocsChange)
+                FHooks.BeginDetectDocsChange(ObjID);
         }
         RunProcBeforeReport();
         const QString file = FHooks.TemplateFile ? FHooks.TemplateFile(reportID, ReportFormatExt(format)) : QString();
@@ -315,28 +414,30 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
             ObjID = keep;
         } else
             PrepareReport(*report, false, session);
-        if (AFileName.isEmpty()) {
+        if (fileName.isEmpty()) {
             if (!mass)
                 WriteReportOper(41, QString());
             if (FHooks.View)
                 FHooks.View(
                     *report, TextOf(FReports, "LinkedSpReport_ID").size() > 0 || !TextOf(FReports, "ProcAfterName").isEmpty());
         } else {
-            if (AFormat == refPDF)
-                report->ExportToPDF(AFileName);
+            if (exportFormat == refPDF)
+                report->ExportToPDF(fileName);
             else
-                report->ExportToRTF(AFileName);
+                report->ExportToRTF(fileName);
             WriteReportOper(44, QString());
-            if (AShowAfter && FHooks.OpenDocument)
-                FHooks.OpenDocument(AFileName);
+            if (showAfter && FHooks.OpenDocument)
+                FHooks.OpenDocument(fileName);
         }
         FLast = std::move(report);
         Built << name;
         RunProcAfterReport(session);
-        return true;
+        return !endsChain;
     } catch (const EAbort&) {
+        SyncZEREVActive = false;
         throw;
     } catch (const std::exception& e) {
+        SyncZEREVActive = false;
         throw EOrmelError(QStringLiteral("Ошибка формирования печатной формы \"") + name + QStringLiteral("\"!") + kCRLF
             + QString::fromUtf8(e.what()));
     }

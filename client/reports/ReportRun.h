@@ -38,13 +38,26 @@ struct TReportRunHooks {
     // a prepared report shown to the user (modal when more follows)
     std::function<void(TBandReport& AReport, bool AModal)> View;
     std::function<bool(int AKeyID, int AOper, int AState, const QString& ATables, int AReportID)> WriteOper;
-    // a server call by name: ExecProcBeforeReport / ExecProcAfterReport
-    std::function<int(const QString& AMember, const VariantArray& AIn, QString& AResStr)> ProcCall;
+    // a server call by name: ExecProcBeforeReport / ExecProcAfterReport (AResID: the document the
+    // procedure after the report made)
+    std::function<int(const QString& AMember, const VariantArray& AIn, QString& AResStr, int& AResID)> ProcCall;
     // a file handed to the desktop
     std::function<bool(const QString& AFileName)> OpenDocument;
     // whether Word may run on the server (constant EnableBuildReportsOnServer)
     std::function<bool()> BuildOnServer;
+    // the outside register's synchronisation library: there at start, its document watch and the
+    // registration of a built document
+    std::function<bool()> ZerevAvailable;
+    std::function<int(int AObjectID)> BeginDetectDocsChange;
+    std::function<int()> EndDetectDocsChange;
+    std::function<void(int ADocumentID, int AContractCardID, int ASubjectCardID, int ALandCardID, int AUserID,
+        const QString& AFileName, bool AAsPDF)>
+        RegisterDocument;
+    // the register is under the register-tree item of that work name
+    std::function<bool(int AReestr, const QString& AWorkName)> ReestrIs;
 };
+// The program's library calls go in from the integrations (the reports do not link them).
+TReportRunHooks& ProgramZerevHooks();
 TReportRunHooks ProgramReportRunHooks();
 
 class TReportRun {
@@ -60,6 +73,16 @@ public:
     bool FIsCancelForAll = false;
     int UserID = 0;
     QString UserName, UserFIO, UserDolg, UserTel;
+    // the register of the caller (the outside register's registration depends on it)
+    int Reestr = 0;
+    // this build registers its document in the outside register; the file of the last export; the
+    // object passed there by kind
+    bool SyncZEREVActive = false;
+    QString SyncZEREVFileName;
+    int SyncZEREVDogCardID = 0, SyncZEREVSubjCardID = 0, SyncZEREVLandCardID = 0;
+
+    // Decides SyncZEREVActive and the cards for the current report; false: the user declined.
+    bool CheckZEREVRegistration(TViewMode AViewMode);
 
     // The current report of the catalogue and its linked reports, viewed (AFileName empty) or written
     // to the file. Raises "Ошибка выполнения операции!\r\n" + the cause; a cycle is shown and ends
@@ -83,6 +106,7 @@ private:
     bool BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter);
     void RunProcBeforeReport();
     void RunProcAfterReport(const QString& ASessionID);
+    void RegisterInZEREV(bool AByProcedure, int AResID);
     void WriteReportOper(int AOper, const QString& ASuffix);
     db::TDataSet& FReports;
     TReportRunHooks FHooks;

@@ -1,6 +1,7 @@
 #include "client/reports/ReportsForm.h"
 #include "client/forms/WindowRegistration.h"
 
+#include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -28,6 +29,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace ormel::client::reports {
@@ -44,6 +46,12 @@ QString TempPDFName()
 }
 
 } // namespace
+
+QString& ReportSettingsFile()
+{
+    static QString file;
+    return file;
+}
 
 std::function<void(TBandReport& AReport, bool AModal)>& ReportViewer()
 {
@@ -167,6 +175,18 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
     PrimMemo->setReadOnly(true);
     PrimMemo->setMaximumHeight(70);
     root->addWidget(PrimMemo);
+    SignerPanel = new QWidget(this);
+    SignerPanel->setObjectName(QStringLiteral("SignerPanel"));
+    auto* signer = new QHBoxLayout(SignerPanel);
+    signer->setContentsMargins(0, 0, 0, 0);
+    signer->addWidget(new QLabel(QStringLiteral("Подписывающий"), SignerPanel));
+    SpSignerDBLEdit = new QComboBox(SignerPanel);
+    SpSignerDBLEdit->setObjectName(QStringLiteral("SpSignerDBLEdit"));
+    signer->addWidget(SpSignerDBLEdit, 1);
+    SignerPanel->hide();
+    root->addWidget(SignerPanel);
+    // only what the user picks is remembered, not what the window puts in
+    connect(SpSignerDBLEdit, &QComboBox::activated, this, [this] { SpSignerDBLEditChange(); });
     auto* bl = new QHBoxLayout;
     auto button = [&](QPushButton*& AButton, const char* AName, const QString& ACaption, void (TReportsFrm::*AClick)()) {
         AButton = new QPushButton(ACaption, this);
@@ -210,7 +230,14 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
     resize(900, 560);
 }
 
-TReportsFrm::~TReportsFrm() = default;
+TReportsFrm::~TReportsFrm()
+{
+    // the users' filter as it was before the window
+    if (FUsers && FUsersFiltered) {
+        FUsers->SetFilter(RUsersCDSFilter);
+        FUsers->SetFiltered(!RUsersCDSFilter.trimmed().isEmpty());
+    }
+}
 
 int TReportsFrm::RowInt(const char* AName) const
 {
@@ -238,6 +265,27 @@ bool TReportsFrm::Init(bool CheckChanges, bool AZEREVFileForGroup, bool AForSend
     if (FromCard && Reestr == 0) {
         services::ShowWarning(QStringLiteral("Тип объекта учета для связи с печатными формами не определен!"));
         return false;
+    }
+    // the signer: a user of the user's own database, when the system shows one
+    if (!isVisible()
+        && services::ReadConstValue(QStringLiteral("ShowReportSigner"), QStringLiteral("N"), true).trimmed()
+            == QLatin1String("Y")) {
+        FUsers = services::Services().DataSets().Find(QStringLiteral("rUsersCDS"));
+        if (FUsers) {
+            if (!FUsers->Active())
+                FUsers->Open();
+            RUsersCDSFilter = FUsers->Filter();
+            const QString base = QStringLiteral("SpBase_ID=%1").arg(services::Services().UserBaseID);
+            FUsers->SetFilter(RUsersCDSFilter.trimmed().isEmpty() ? base : RUsersCDSFilter + QStringLiteral(" and ") + base);
+            FUsers->SetFiltered(true);
+            FUsersFiltered = true;
+            SpSignerDBLEdit->clear();
+            SpSignerDBLEdit->addItem(QString(), 0);
+            for (FUsers->First(); !FUsers->Eof(); FUsers->Next())
+                SpSignerDBLEdit->addItem(FUsers->FieldByName(QStringLiteral("FullName")).AsString(),
+                    FUsers->FieldByName(QStringLiteral("ID")).AsInteger());
+            SignerPanel->show();
+        }
     }
     DefFilterCDS = services::GetReportsFilter(FromCard, Reestr);
     if (auto* cds = dynamic_cast<db::TClientDataSet*>(CDS); cds && !CDS->Active())
@@ -284,6 +332,7 @@ bool TReportsFrm::Init(bool CheckChanges, bool AZEREVFileForGroup, bool AForSend
         connect(sel, &QItemSelectionModel::currentChanged, this, [this] {
             ShowRowInfo();
             CanReports();
+            GetReportSigner(RowInt("ID"));
         });
     if (ObjCDS && ObjCDS->Active()) {
         auto* cds = dynamic_cast<db::TClientDataSet*>(ObjCDS);
@@ -293,6 +342,8 @@ bool TReportsFrm::Init(bool CheckChanges, bool AZEREVFileForGroup, bool AForSend
     ManegeBtn->setEnabled(services::CheckReportRight(kGeneralReports, nullptr, 0, 45, false, false));
     ShowRowInfo();
     CanReports();
+    if (CDS->Active())
+        GetReportSigner(RowInt("ID"));
     return true;
 }
 
@@ -337,6 +388,8 @@ std::unique_ptr<TReportRun> TReportsFrm::NewRun()
     run->ObjID = ObjID;
     run->ObjCDS = ObjCDS;
     run->ObjSQL = ObjSQL;
+    run->Reestr = Reestr;
+    run->SignerID = SignerPanel->isVisibleTo(this) ? SpSignerDBLEdit->currentData().toInt() : 0;
     services::TSessionUserInfo user;
     try {
         services::ReadSessionUserInfo(user);
@@ -512,6 +565,25 @@ void TReportsFrm::LoadReportID()
     } catch (const std::exception&) {
         // a remembered choice that cannot be read is no reason to refuse the window
     }
+}
+
+void TReportsFrm::GetReportSigner(int AReportID)
+{
+    if (!SignerPanel->isVisibleTo(this) || !FUsers || !FUsers->Active() || ReportSettingsFile().isEmpty())
+        return;
+    const int signer
+        = QSettings(ReportSettingsFile(), QSettings::IniFormat).value(QStringLiteral("Signer/%1").arg(AReportID), 0).toInt();
+    const int at = SpSignerDBLEdit->findData(signer);
+    SpSignerDBLEdit->setCurrentIndex(at < 0 ? 0 : at);
+}
+
+void TReportsFrm::SpSignerDBLEditChange()
+{
+    const int report = RowInt("ID");
+    if (report == 0 || ReportSettingsFile().isEmpty())
+        return;
+    QSettings(ReportSettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("Signer/%1").arg(report), SpSignerDBLEdit->currentData().toInt());
 }
 
 void TReportsFrm::ApplyReportID()

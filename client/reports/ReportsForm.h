@@ -36,6 +36,9 @@ public:
 private:
     TBandReport& FReport;
 };
+// The user's reports settings file (the signer per report); set by the program at start.
+QString& ReportSettingsFile();
+
 // How the program shows a built report; a test may put its own look in.
 std::function<void(TBandReport& AReport, bool AModal)>& ReportViewer();
 
@@ -70,6 +73,9 @@ public:
     void LoadReportID();
     void SaveReportID();
     void ApplyReportID();
+    // The signer remembered for the report into the signer box (when it shows).
+    void GetReportSigner(int AReportID);
+    void SpSignerDBLEditChange();
 
     db::TDataSet* CDS = nullptr;
     db::TDataSet* ObjCDS = nullptr;
@@ -88,12 +94,18 @@ public:
     QComboBox* SpReportThemeDBLEdit = nullptr;
     QAction* actView = nullptr;
     QPlainTextEdit* PrimMemo = nullptr;
+    QWidget* SignerPanel = nullptr;
+    QComboBox* SpSignerDBLEdit = nullptr;
+    // the users' filter before the window narrowed the users to the user's own database
+    QString RUsersCDSFilter;
 
 private:
     std::unique_ptr<TReportRun> NewRun();
     void ShowRowInfo();
     int RowInt(const char* AName) const;
     std::unique_ptr<db::TDataSource> FDS;
+    db::TDataSet* FUsers = nullptr;
+    bool FUsersFiltered = false;
 };
 
 } // namespace ormel::client::reports

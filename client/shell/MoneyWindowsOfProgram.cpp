@@ -1,5 +1,6 @@
 #include "client/shell/MoneyWindowsOfProgram.h"
 
+#include "client/integrations/ZerevSync.h"
 #include "client/payments/PlatChooseForm.h"
 #include "client/payments/RePlatForms.h"
 #include "client/payments/ppCorrectForm.h"
@@ -80,6 +81,23 @@ void InstallMoneyWindows()
         };
     if (!w.MakeReport)
         w.MakeReport = &reports::MakeReportByID;
+    // the report runs register their documents through the synchronisation library
+    reports::TReportRunHooks& zerev = reports::ProgramZerevHooks();
+    if (!zerev.ZerevAvailable)
+        zerev.ZerevAvailable = [] { return integrations::SyncZerevAvailable(); };
+    if (!zerev.BeginDetectDocsChange)
+        zerev.BeginDetectDocsChange
+            = [](int AObjectID) { return integrations::DoBeginDetectDocsChange(AObjectID, integrations::ZerevConnectionString()); };
+    if (!zerev.EndDetectDocsChange)
+        zerev.EndDetectDocsChange = [] { return integrations::DoEndDetectDocsChange(); };
+    if (!zerev.RegisterDocument)
+        zerev.RegisterDocument = [](int ADocumentID, int AContract, int ASubject, int ALand, int AUserID, const QString& AFile,
+                                     bool AAsPDF) {
+            integrations::DoRegisterDocumentInZEREV(
+                ADocumentID, AContract, ASubject, ALand, AUserID, AFile, integrations::ZerevConnectionString(), AAsPDF);
+        };
+    if (reports::ReportSettingsFile().isEmpty() && !GlobalInfo().Dirs.UserCfgDir.isEmpty())
+        reports::ReportSettingsFile() = GlobalInfo().Dirs.UserCfgDir + QStringLiteral("Reports.ini");
     if (reports::QueryLibraryIniFile().isEmpty())
         reports::QueryLibraryIniFile() = GlobalInfo().Files.OrmelIni;
     if (!w.ManageReportsWindow)

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -372,5 +373,171 @@ TEST_F(ReportsFormTest, TheThemeNarrowsTheListAndTheLastReportAndThemeComeBackFo
     });
     EXPECT_EQ(theme, QStringLiteral("Предварительный просмотр"));
     EXPECT_EQ(current, 3);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ReportsFormTest, ADocumentToRegisterInTheOutsideRegisterIsWrittenWatchedAndRegistered)
+{
+    auto ds = std::make_unique<db::TClientDataSet>();
+    ds->FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds->FieldDefs().Add(QStringLiteral("Name"), TFieldType::ftString, 256);
+    ds->FieldDefs().Add(QStringLiteral("SpFormatReport_ID"), TFieldType::ftInteger);
+    ds->FieldDefs().Add(QStringLiteral("IsShow"), TFieldType::ftString, 1);
+    ds->FieldDefs().Add(QStringLiteral("ForSyncZEREV"), TFieldType::ftString, 1);
+    ds->FieldDefs().Add(QStringLiteral("ExportToZEREVAsPDF"), TFieldType::ftString, 1);
+    ds->CreateDataSet();
+    ds->AppendRecord({Variant(int32_t(8)), Variant(QStringLiteral("Акт")), Variant(int32_t(2)), Variant(QStringLiteral("Y")),
+        Variant(QStringLiteral("Y")), Variant(QStringLiteral("N"))});
+    ds->First();
+    const QString missing = QStringLiteral("Отчет требует регистрации в VADAZ, но для этого отсутствуют необходимые файлы! "
+                                           "Хотите продолжить формирование отчета без регистрации в VADAZ?");
+    struct TCase {
+        const char* Register; // the caller's register-tree item
+        bool Library;
+        TViewMode Mode;
+        std::deque<int> Answers;
+        bool Result;
+        int Viewed; // previews shown
+        QString Question, Error;
+        QString Registered; // document, contract, subject, land
+    };
+    const TCase cases[] = {
+        {"sArendaTable", false, vmSingle, {2}, false, 0, missing, {}, {}},
+        {"sArendaTable", false, vmSingle, {1}, true, 1, missing, {}, {}},
+        {"sArendaTable", true, vmSingle, {}, false, 0, {}, {}, QStringLiteral("77 12 0 0")},
+        {"sUrFiz", true, vmSingle, {}, false, 0, {}, {}, QStringLiteral("77 0 12 0")},
+        {"sLandTable", true, vmSingle, {}, false, 0, {}, {}, QStringLiteral("77 0 0 12")},
+        {"sArendaTable", true, vmAll, {2}, false, 0,
+            QStringLiteral("Отчет требует регистрации в VADAZ. При массовом формировании отчета регистрация в VADAZ будет "
+                           "невозможна! Для регистрации отчета в VADAZ необходимо сформировать отчет по отдельности.\r\r"
+                           "Продолжить формирование отчета без возможности регистрации в VADAZ?"),
+            {}, {}},
+        {"sOther", true, vmSingle, {}, false, 0, {}, QStringLiteral("Неподдерживаемый реестр объекта для регистрации в VADAZ"),
+            {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Register) + (c.Library ? " with the library" : ""));
+        Viewed.clear();
+        Questions.clear();
+        Answers = c.Answers;
+        QStringList opened, watched, registered;
+        TReportRunHooks h = FakeHooks();
+        h.ReestrIs = [&](int, const QString& AWorkName) { return AWorkName == QLatin1String(c.Register); };
+        h.ZerevAvailable = [&] { return c.Library; };
+        h.OpenDocument = [&](const QString& AFile) {
+            opened << AFile;
+            return true;
+        };
+        h.BeginDetectDocsChange = [&](int AObjectID) {
+            watched << QString::number(AObjectID);
+            return 1;
+        };
+        h.EndDetectDocsChange = [] { return 77; };
+        h.RegisterDocument = [&](int ADoc, int AContract, int ASubject, int ALand, int, const QString& AFile, bool AAsPDF) {
+            registered << QStringLiteral("%1 %2 %3 %4").arg(ADoc).arg(AContract).arg(ASubject).arg(ALand);
+            EXPECT_EQ(AFile, opened.value(0));
+            EXPECT_FALSE(AAsPDF);
+        };
+        auto rows = Rows(2);
+        TReportRun run(*ds, h);
+        run.ObjID = 12;
+        run.ObjCDS = rows.get();
+        if (!c.Error.isEmpty()) {
+            try {
+                run.View(c.Mode);
+                ADD_FAILURE();
+            } catch (const EOrmelError& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(c.Error)) << e.what();
+            }
+        } else {
+            EXPECT_EQ(run.View(c.Mode), c.Result);
+        }
+        EXPECT_EQ(Questions, c.Question.isEmpty() ? QStringList {} : QStringList {c.Question});
+        EXPECT_EQ(Viewed.size(), c.Viewed);
+        EXPECT_EQ(registered, c.Registered.isEmpty() ? QStringList {} : QStringList {c.Registered});
+        if (!c.Registered.isEmpty()) {
+            // written as a file beside the watch of the document it makes, and shown
+            ASSERT_EQ(opened.size(), 1);
+            EXPECT_TRUE(QFileInfo(opened[0]).fileName().startsWith(QStringLiteral("ForZEREV_12_"))) << opened[0].toStdString();
+            EXPECT_TRUE(opened[0].endsWith(QStringLiteral(".rtf")));
+            EXPECT_TRUE(QFileInfo::exists(opened[0]));
+            QFile::remove(opened[0]);
+            EXPECT_EQ(watched, QStringList {QStringLiteral("12")});
+        }
+        EXPECT_FALSE(run.SyncZEREVActive);
+    }
+}
+
+TEST_F(ReportsFormTest, TheSignerComesFromTheUsersOfTheUsersDatabaseAndIsRememberedPerReport)
+{
+    // the system shows the signer
+    db::TDataSet& consts = Svc().DataSets().DataSet(QStringLiteral("CacheConstMDS"));
+    if (!consts.Active())
+        consts.Open();
+    if (consts.Locate(QStringLiteral("WorkName"), Variant(QStringLiteral("ShowReportSigner")))) {
+        consts.Edit();
+        consts.FieldByName(QStringLiteral("Val")).SetAsString(QStringLiteral("Y"));
+        consts.Post();
+    } else
+        consts.AppendRecord({Variant(QStringLiteral("ShowReportSigner")), Variant(QStringLiteral("Y"))});
+    Svc().ConstIndex.clear();
+    QTemporaryDir dir;
+    ReportSettingsFile() = dir.filePath(QStringLiteral("Reports.ini"));
+    db::TDataSet& users = Svc().DataSets().DataSet(QStringLiteral("rUsersCDS"));
+    if (!users.Active())
+        users.Open();
+    users.SetFilter(QString());
+    users.SetFiltered(false);
+
+    TMain main(*FDM);
+    const TMenuCommandRow* row = nullptr;
+    for (const TMenuCommandRow& r : MainMenuCommandRows())
+        if (QLatin1String(r.Name) == QLatin1String("PrintN"))
+            row = &r;
+    ASSERT_TRUE(row);
+    auto withWindow = [&](const std::function<void(TReportsFrm&)>& AOnWindow) {
+        bool seen = false;
+        QTimer t;
+        t.setInterval(50);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            auto* w = dynamic_cast<TReportsFrm*>(QApplication::activeModalWidget());
+            if (!w || seen)
+                return;
+            seen = true;
+            AOnWindow(*w);
+            w->close();
+        });
+        t.start();
+        RunMenuCommand(*row, *main.Reestrs);
+        EXPECT_TRUE(seen);
+    };
+    QString filterWhileOpen, signer;
+    QStringList offered;
+    withWindow([&](TReportsFrm& w) {
+        EXPECT_TRUE(w.SignerPanel->isVisible());
+        filterWhileOpen = users.Filter();
+        for (int i = 0; i < w.SpSignerDBLEdit->count(); ++i)
+            offered << w.SpSignerDBLEdit->itemText(i);
+        ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+        w.GetReportSigner(1);
+        EXPECT_EQ(w.SpSignerDBLEdit->currentData().toInt(), 0); // none remembered yet
+        w.SpSignerDBLEdit->setCurrentIndex(w.SpSignerDBLEdit->findData(3));
+        emit w.SpSignerDBLEdit->activated(w.SpSignerDBLEdit->currentIndex());
+    });
+    EXPECT_EQ(filterWhileOpen, QStringLiteral("SpBase_ID=1"));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Иванова Мария Сергеевна"))) << offered.join(QLatin1Char(',')).toStdString();
+    // the users' filter is back as it was
+    EXPECT_TRUE(users.Filter().isEmpty());
+    EXPECT_FALSE(users.Filtered());
+    withWindow([&](TReportsFrm& w) {
+        ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+        w.GetReportSigner(1);
+        signer = w.SpSignerDBLEdit->currentText();
+        ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+        w.GetReportSigner(2);
+        EXPECT_EQ(w.SpSignerDBLEdit->currentData().toInt(), 0); // another report keeps its own
+    });
+    EXPECT_EQ(signer, QStringLiteral("Иванова Мария Сергеевна"));
+    ReportSettingsFile().clear();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
 }

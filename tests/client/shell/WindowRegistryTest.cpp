@@ -35,7 +35,7 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 // The windows the openers reach that later issues build; a window built leaves this list.
 const char* const kNotYetBuilt[]
     = {"TAppUnLockFrm", "TCMCCardFrm.ObjectCard", "TCardFrm.ByID", "TCardFrm.ObjectCard", "TImportExFrm",
-        "TIskCardFrm.ObjectCard", "TManageRepObjFrm", "TManageReportsFrm", "TUArendaSpisFrm", "TzkMainCardFrm.ObjectCard"};
+        "TIskCardFrm.ObjectCard", "TUArendaSpisFrm", "TzkMainCardFrm.ObjectCard"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
