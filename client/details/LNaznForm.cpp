@@ -75,7 +75,8 @@ T_LNaznFrm::T_LNaznFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("_LNaznFrm"));
     const auto value = [](TMemberRef AMember, const char* AField) {
-        return Field(std::move(AMember), AField, QStringLiteral("Величина")).ReadOnly();
+        // the books' values shown as they are, never as a list
+        return Field(std::move(AMember), AField, QStringLiteral("Величина")).ReadOnly().OfKind(ui::TValueKind::vkText);
     };
     const auto picker
         = [](TMemberRef AMember) { return Button(std::move(AMember), QStringLiteral("Выбрать из справочника")); };
@@ -104,8 +105,8 @@ T_LNaznFrm::T_LNaznFrm(QWidget* AParent)
                                 {Field(ORMEL_MEMBER(LKNaznDBLEdit), "SpLKNazn_ID").List("SpLKNaznCDS").WithStretch(1),
                                     picker(ORMEL_MEMBER(LKNaznBtn)), value(ORMEL_MEMBER(LKNaznValDBEdit), "LKNaznVal")}),
                             Row(QStringLiteral("Кадастровый номер"),
-                                {Field(ORMEL_MEMBER(AreaDBEdit), "Area").ReadOnly(),
-                                    Field(ORMEL_MEMBER(KvartalDBEdit), "Kvartal").ReadOnly(),
+                                {Field(ORMEL_MEMBER(AreaDBEdit), "Area").ReadOnly().OfKind(ui::TValueKind::vkText),
+                                    Field(ORMEL_MEMBER(KvartalDBEdit), "Kvartal").ReadOnly().OfKind(ui::TValueKind::vkText),
                                     Field(ORMEL_MEMBER(KNumDBEdit), "KNum").ReadOnly()}),
                         }),
                 }),
