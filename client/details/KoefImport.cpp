@@ -147,7 +147,7 @@ bool TKoefImport::Import(const TKoefImportSection& S, int ASourceKey, const Vari
             const int kind = IntOf(own.get(), kindField);
             if (S.Coefficients && (kind == kAreaKind || IsReestrOnlyKind(kind)))
                 continue;
-            if (!FMayUse(S.Table, Variant(int32_t(kind))))
+            if (!FMayUse(S.Table, Variant(int32_t(kind))) || (S.CopyIf && !S.CopyIf(*own)))
                 continue;
             const int id = services::GetGenValue(QString::fromLatin1(S.Generator), true);
             if (id == 0) {

@@ -28,6 +28,7 @@ struct TKoefImportSection {
     bool Coefficients = false;
     bool Replace = true; // false: the target has no rows of this owner yet (a part just copied)
     std::function<void()> BeforeDelete = {}; // a replaced row's own rows go first (the target stands on it)
+    std::function<bool(const db::TDataSet& AOwn)> CopyIf = {}; // an owner's row copied at all (none: every one)
 };
 
 class TKoefImport {

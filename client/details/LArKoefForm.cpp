@@ -2,6 +2,7 @@
 #include "client/details/AttributeForms.h"
 #include "client/details/KoefForm.h"
 #include "client/details/KoefImport.h"
+#include "client/details/LNaznForm.h"
 
 #include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
@@ -19,6 +20,7 @@
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/ContractRules.h"
+#include "client/services/money/PaymentRegisters.h"
 #include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -81,9 +83,23 @@ T_LArKoefFrm::T_LArKoefFrm(QWidget* AParent)
                     Button(ORMEL_MEMBER(CancelBtn), QStringLiteral("Отменить")),
                 }),
         });
-    auto* root = new QVBoxLayout(this);
+    auto* root = new QHBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
-    Build(*this, left, this, FDS.get());
+    auto* leftPanel = new QWidget(this);
+    leftPanel->setObjectName(QStringLiteral("LeftPanel"));
+    new QVBoxLayout(leftPanel);
+    leftPanel->layout()->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(leftPanel, 3);
+    Build(*this, left, leftPanel, FDS.get());
+    // the right panel: the plot's types of use kept for the contract
+    LNaznGroupBox = new QGroupBox(QStringLiteral("Тип использования"), this);
+    LNaznGroupBox->setObjectName(QStringLiteral("LNaznGroupBox"));
+    new QVBoxLayout(LNaznGroupBox);
+    root->addWidget(LNaznGroupBox, 2);
+    _LNaznFrm = new T_LNaznFrm(LNaznGroupBox);
+    _LNaznFrm->setWindowFlags(Qt::Widget);
+    _LNaznFrm->Embed();
+    LNaznGroupBox->layout()->addWidget(_LNaznFrm);
     // the sub-forms live in their groups
     _SFrm = new T_SFrm(SGroupBox);
     _SFrm->setWindowFlags(Qt::Widget);
@@ -94,11 +110,19 @@ T_LArKoefFrm::T_LArKoefFrm(QWidget* AParent)
     _KFrm->Embed();
     KoefGroupBox->layout()->addWidget(_KFrm);
     QObject::connect(DoljaBtn, &QPushButton::clicked, this, [this] { DoljaBtnClick(); });
-    QObject::connect(ZonaBtn, &QPushButton::clicked, this, [this] { ZonaBtnClick(); });
+    QObject::connect(ZonaBtn, &QPushButton::clicked, this, [this] {
+        ZonaBtnClick();
+        // the base rent rates follow the zone; a missing form or a failure changes nothing
+        try {
+            if (EditMode() && !LNaznGroupBox->isHidden())
+                _LNaznFrm->RefreshLZNaznVal(IntOf(CDS, "SpZona_ID"));
+        } catch (const std::exception&) {
+        }
+    });
     QObject::connect(ImportBtn, &QPushButton::clicked, this, [this] { ImportBtnClick(); });
-    QObject::connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
+    QObject::connect(OkBtn, &QPushButton::clicked, this, [this] { LandOkBtnClick(); });
     QObject::connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
-    resize(900, 600);
+    resize(1200, 650);
     Loaded();
 }
 
@@ -106,6 +130,7 @@ T_LArKoefFrm::~T_LArKoefFrm()
 {
     // the sub-forms go while their window is whole: their editors answer their sources' last notices
     delete _KFrm;
+    delete _LNaznFrm;
     delete _SFrm;
 }
 
@@ -124,7 +149,7 @@ bool T_LArKoefFrm::Init(db::TDataSet* AdmMainCDS_, db::TDataSet* CDS_, db::TData
     DocsCDS = DocsCDS_;
     Mode = Mode_;
     TekEditDocID = InitDocID;
-    FollowObject({_KCDS, _ZonaCDS});
+    FollowObject({_KCDS, _ZonaCDS, _LNaznCDS});
     const QString kind = AdmMainCDS && AdmMainCDS->FindField(QStringLiteral("SpLArDogType_ID"))
         ? QStringLiteral("SpLArDogType_ID")
         : QStringLiteral("SpArDogType_ID");
@@ -149,6 +174,10 @@ bool T_LArKoefFrm::Init(db::TDataSet* AdmMainCDS_, db::TDataSet* CDS_, db::TData
         init.InFormDisplay = true;
         if (!KoefGroupBox->isHidden())
             _KFrm->InitKoef(init, false, 0, 0);
+        if (!LNaznGroupBox->isHidden()) {
+            _LNaznFrm->Init(CDS, _LNaznCDS, 0, Mode, Reestr);
+            _LNaznFrm->RefreshLKNaznVal(true, -1);
+        }
         if (SCDS_)
             _SFrm->Init(SCDS_, IntOf(CDS, "Obj_ID"), true);
         SGroupBox->setVisible(SCDS_ != nullptr);
@@ -169,19 +198,22 @@ void T_LArKoefFrm::ReInitCanCard(bool)
     DoljaPanel->setVisible(_DoljaCDS && MayView("ArObj_Dolja"));
     ZonaPanel->setVisible(_ZonaCDS && MayView("Zona"));
     KoefGroupBox->setVisible(MayView("Koef"));
+    LNaznGroupBox->setVisible(_LNaznCDS && MayView("LNazn"));
 }
 
 void T_LArKoefFrm::CanEdit()
 {
     try {
         _KFrm->CanEdit(false);
+        if (!LNaznGroupBox->isHidden())
+            _LNaznFrm->CanEdit(false);
     } catch (const std::exception&) { // the sub-form's own enabling may fail on a closed book
     }
 }
 
 void T_LArKoefFrm::RefreshImportBtn()
 {
-    const bool empty = !HasRows(_KCDS);
+    const bool empty = !HasRows(_KCDS) && !HasRows(_LNaznCDS);
     QPalette p = ImportBtn->palette();
     p.setColor(QPalette::ButtonText, EditMode() && empty ? QColor(0x80, 0, 0) : palette().color(QPalette::ButtonText));
     ImportBtn->setPalette(p);
@@ -277,11 +309,79 @@ bool T_LArKoefFrm::ImportFromObjectCard()
                     CDS, _ZonaCDS, QStringLiteral("SpZona_ID"), false, Variant(), QString(), QStringLiteral("SpZona_ID"));
             }
         }
+        if (_LNaznCDS && !LNaznGroupBox->isHidden())
+            any = ImportLandUse(import, plot, mode) || any;
     } catch (const EAbort&) { // no new key: the later tables are not copied
     }
     RefreshImportBtn();
     CanEdit();
     return any;
+}
+
+bool T_LArKoefFrm::LandUseFitsContract(int ARowKind, int AContractReestr)
+{
+    // a row meant for a kind of the first-stage leases serves any of their successors too
+    static const std::set<int> kFirst {114, 157, 167, 168, 173}, kSuccessors {128, 148, 152, 157, 167, 174};
+    return ARowKind == 0 || ARowKind == AContractReestr || (kFirst.contains(ARowKind) && kSuccessors.contains(AContractReestr));
+}
+
+bool T_LArKoefFrm::ImportLandUse(TKoefImport& AImport, int APlotID, int AMode)
+{
+    _LNaznFrm->SetIsEvent(false);
+    struct TOn {
+        T_LNaznFrm* Form;
+        ~TOn() { Form->SetIsEvent(true); }
+    } on {_LNaznFrm};
+    const int reestr = Reestr;
+    TKoefImportSection nazn {"LNaznCDS_", _LNaznCDS, "LNazn", "SpLNazn_ID", _LNaznFrm->AdmTable,
+        QStringLiteral("Ошибка импорта таблицы типов использования для данного объекта!\r\n")};
+    nazn.CopyIf = [reestr](const db::TDataSet& AOwn) { return LandUseFitsContract(IntOf(&AOwn, "SpLArDogType_ID"), reestr); };
+    (void)AMode;
+    return AImport.Import(nazn, APlotID, Variant(int32_t(APlotID)));
+}
+
+void T_LArKoefFrm::LandOkBtnClick()
+{
+    if (EditMode() && _LNaznCDS && HasRows(_LNaznCDS)) {
+        if (_LNaznCDS->State() == db::dsEdit || _LNaznCDS->State() == db::dsInsert)
+            _LNaznCDS->Post();
+        const bool general = services::LArDogTypeRequiresLComNazn(Reestr),
+                   regional = services::LArDogTypeRequiresOblNazn(Reestr);
+        if (general || regional) {
+            const Variant current = _LNaznCDS->FieldByName(QStringLiteral("ID")).Value();
+            QString missing;
+            const char* editor = nullptr;
+            {
+                TQuiet quiet(_LNaznCDS);
+                for (_LNaznCDS->First(); !_LNaznCDS->Eof() && !editor; _LNaznCDS->Next()) {
+                    if (general && IntOf(_LNaznCDS, "SpLComNazn_ID") == 0) {
+                        missing = QStringLiteral(
+                            "В одном или нескольких записях информации по типам использования не заполнена информация по "
+                            "типу использования в соответствии с общей классификацией.\r\nВ соответствии с настройками "
+                            "cистемы тип учета обязательно должен быть указан.\r\rИсправьте ошибку и попробуйте снова");
+                        editor = "LComNaznDbLEdit";
+                    } else if (regional && IntOf(_LNaznCDS, "SpLOblNazn_ID") == 0) {
+                        missing = QStringLiteral(
+                            "В одном или нескольких записях информации по типам использования не заполнена информация по "
+                            "типу использования в соответствии с классификацией по региональной/областной "
+                            "методике.\r\nВ соответствии с настройками cистемы тип учета обязательно должен быть "
+                            "указан.\r\rИсправьте ошибку и попробуйте снова");
+                        editor = "LOblNaznDBLEdit";
+                    }
+                    if (editor)
+                        break;
+                }
+                if (!editor)
+                    _LNaznCDS->Locate(QStringLiteral("ID"), current);
+            }
+            if (editor) {
+                ui::ShowWarningMsg(missing);
+                _LNaznFrm->FocusEditor(QString::fromLatin1(editor));
+                return;
+            }
+        }
+    }
+    OkBtnClick();
 }
 
 void T_LArKoefFrm::ImportCadastralCost(TKoefImport& AImport, int APlotID, int ACadastralKind)

@@ -19,6 +19,7 @@ class TOrmelDataEditor;
 namespace ormel::client::details {
 
 class T_KFrm;
+class T_LNaznFrm;
 class T_SFrm;
 class T_ZonaFrm;
 
@@ -38,16 +39,21 @@ public:
 
     void DoljaBtnClick();
     void ImportBtnClick();
+    // "Выполнить": a land-use row without the classification the contract kind requires keeps the window open.
+    void LandOkBtnClick();
     // The plot's coefficients and zones copied into the contract object; false when nothing was copied.
     bool ImportFromObjectCard();
+    // A plot's land-use row meant for a contract kind (0: any) is imported into a contract of the register.
+    static bool LandUseFitsContract(int ARowKind, int AContractReestr);
 
     db::TDataSet *_KCDS = nullptr, *_LNaznCDS = nullptr, *_DoljaCDS = nullptr, *SCDS_ = nullptr;
 
     T_KFrm* _KFrm = nullptr;
+    T_LNaznFrm* _LNaznFrm = nullptr;
     T_SFrm* _SFrm = nullptr;
 
     QWidget *DoljaPanel = nullptr, *ZonaPanel = nullptr;
-    QGroupBox *KoefGroupBox = nullptr, *SGroupBox = nullptr;
+    QGroupBox *KoefGroupBox = nullptr, *SGroupBox = nullptr, *LNaznGroupBox = nullptr;
     ui::TOrmelDataEditor *DoljaUpEdit = nullptr, *DoljaDownEdit = nullptr, *DogSEdit = nullptr, *SEdit = nullptr,
                          *ZonaKEdit = nullptr, *ZonaEdit = nullptr;
     QPushButton *DoljaBtn = nullptr, *ZonaBtn = nullptr, *ImportBtn = nullptr, *OkBtn = nullptr, *CancelBtn = nullptr;
@@ -57,6 +63,7 @@ protected:
 
 private:
     void ImportCadastralCost(TKoefImport& AImport, int APlotID, int ACadastralKind);
+    bool ImportLandUse(TKoefImport& AImport, int APlotID, int AMode);
     void RefreshImportBtn();
 };
 

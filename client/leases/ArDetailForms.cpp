@@ -354,7 +354,8 @@ void T_ArObjFrm::KoefBtnClick()
     auto* zones = ObjectRows(FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID");
     if (land)
         rows = {ObjectRows(FKoef, "_LKoefCDS", "ArObjLKoef", "ArObj_ID"), zones,
-            ObjectRows(FShares, "_ArObjDoljaCDS", "ArObjDolja", "Key_ID")};
+            ObjectRows(FShares, "_ArObjDoljaCDS", "ArObjDolja", "Key_ID"),
+            ObjectRows(FLandUse, "_NaznCDS", "ArObjLNazn", "ArObj_ID")};
     else {
         // the data module makes a dataset when first asked: the parts' own rows before the parts are copied
         for (const char* detail : {"__PartsKoefCDS", "__PartsNaznCDS", "__PartsDescCDS"})
@@ -385,7 +386,7 @@ void T_ArObjFrm::KoefBtnClick()
     db::TDataSet* docs = CardFrm->DetailDataSet(QStringLiteral("Docs"));
     int result = QDialog::Rejected;
     const bool opened = land ? services::OpenServiceWindow(QStringLiteral("T_LArKoefFrm"),
-                            {{"AdmMainCDS", CDS}, {"CDS_", CDS_}, {"_LNaznCDS", nullptr}, {"_KCDS", ds(0)}, {"_ZonaCDS", ds(1)},
+                            {{"AdmMainCDS", CDS}, {"CDS_", CDS_}, {"_LNaznCDS", ds(3)}, {"_KCDS", ds(0)}, {"_ZonaCDS", ds(1)},
                                 {"SCDS_", areas}, {"_DoljaCDS", ds(2)}, {"Mode", FMode}, {"DocsCDS", docs}, {"InitDocID", 0}},
                             &result)
                              : services::OpenServiceWindow(QStringLiteral("T_ArKoefFrm"),

@@ -133,7 +133,7 @@ protected:
 
 private:
     // the card's copies of the objects' shares, coefficients and zones, made on the first visit, and the plots' areas
-    db::TDataSet *FShares = nullptr, *FKoef = nullptr, *FZones = nullptr, *FAreas = nullptr;
+    db::TDataSet *FShares = nullptr, *FKoef = nullptr, *FZones = nullptr, *FAreas = nullptr, *FLandUse = nullptr;
     db::TDataSet *FPremisesKoef = nullptr, *FParts = nullptr, *FDesc = nullptr, *FNazn = nullptr, *FPremisesAreas = nullptr;
     // The card's copy ASet of the data module's ASource under AAlias, on the current object's rows (by AParam).
     db::TClientDataSet* ObjectRows(db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam);

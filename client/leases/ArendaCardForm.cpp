@@ -7,6 +7,7 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/leases/ArCardAdapter.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/LArCardForm.h"
 #include "client/services/core/ServiceUtils.h"
@@ -18,6 +19,7 @@
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/MapLinks.h"
+#include "client/services/exports/ReportFiles.h"
 #include "client/services/leases/ContractRules.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
@@ -930,7 +932,14 @@ void TContractBlockCardForm::LArendaBtnClick()
 
 void TContractBlockCardForm::AddLArendaBtnClick()
 {
-    // a land contract made from this card is not offered yet: the button stays disabled
+    if (!Usable(AddLArendaBtn) || !HasRow(CDS) || !ArCardFrm || FKind.Land)
+        return;
+    TArCardAdapter card(*ArCardFrm);
+    const int id = services::CreateLArendaFromArCard(card);
+    if (id == 0)
+        return;
+    forms::PutValue(CDS, "LArenda_ID", Variant(int32_t(id)));
+    ReInitCanLArenda(true);
 }
 
 void TContractBlockCardForm::DelLArendaBtnClick()
@@ -1051,6 +1060,12 @@ TArendaCardFrm::TArendaCardFrm(QWidget* AParent)
 TLArendaCardFrm::TLArendaCardFrm(QWidget* AParent)
     : TContractBlockCardForm(LandBlock(), AParent)
 {
+}
+
+void TLArendaCardFrm::CopyFromArCard(services::ICard& AArCard)
+{
+    if (LArCardFrm)
+        LArCardFrm->CopyFromArCard(AArCard);
 }
 
 namespace {

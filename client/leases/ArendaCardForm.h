@@ -7,6 +7,7 @@
 // are the embedded card's. The property block (lease, pledge, tax potential) and the land block differ
 // only in data: their rows of TBlockCardKind.
 #include "client/datamodule/LeaseWindows.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelForm.h"
 
@@ -179,9 +180,11 @@ public:
 };
 
 // "Блок договоров" of land-lease contracts.
-class TLArendaCardFrm : public TContractBlockCardForm {
+class TLArendaCardFrm : public TContractBlockCardForm, public services::ILArendaBlockCard {
 public:
     explicit TLArendaCardFrm(QWidget* AParent = nullptr);
+    // A new land contract in the block takes over a property-lease contract's data.
+    void CopyFromArCard(services::ICard& AArCard) override;
     bool FirstInit(db::TDataSet* AOutCDS, int RM, int FormMode, bool ACanEditCard)
     {
         return TContractBlockCardForm::FirstInit(AOutCDS, RM, FormMode, ACanEditCard, nullptr);

@@ -188,7 +188,10 @@ int CreateLArendaFromArCard(ICard& AArCard)
             GetReestrItemByReestrID(target, QString(), item);
             const QString cls = QStringLiteral("TLArendaCardFrm"), entry = QStringLiteral("FirstInit");
             std::unique_ptr<IServiceWindow> block = CreateServiceWindow(cls, entry);
+            // the registered window wraps the form, which takes the data
             auto* copier = dynamic_cast<ILArendaBlockCard*>(block.get());
+            if (!copier)
+                copier = dynamic_cast<ILArendaBlockCard*>(block->Widget());
             if (!copier)
                 throw EOrmelError(QStringLiteral("Окно \"TLArendaCardFrm\" не принимает данные договора"));
             if (InitServiceWindow(

@@ -2,7 +2,8 @@
 // entrepreneurs under two contracts of one group shows both contracts with their agreements, the embedded
 // card follows the tree; the group operations refuse when the caller's row has moved to another group
 // and leave the caller's row with the contract's new group; the contract list opens a main contract in
-// its block card, where a changed contract is saved and found again.
+// its block card, where a changed contract is saved and found again; a buy-out makes the land contract
+// under it from its block.
 #include "MainWindowFixture.h"
 #include "client/forms/FieldValues.h"
 #include "client/foundation/OrmelClientDataSet.h"
@@ -15,6 +16,7 @@
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -22,6 +24,7 @@
 
 #include <QAbstractItemModel>
 #include <QPushButton>
+#include <QTreeWidgetItem>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -229,6 +232,103 @@ TEST_F(ArendaCardTest, TheContractListOpensAMainContractInItsBlockWhereAChangeIs
     EXPECT_EQ(Value("select Prim from Arenda where ID = 5701"), "Первый этаж здания под учебный центр и библиотеку");
     // the caller's row follows the saved contract
     EXPECT_EQ(prim, QStringLiteral("Первый этаж здания под учебный центр и библиотеку"));
+}
+
+// The buy-out of premises 125 opened from its register in the main window: its block's "+" makes the land
+// contract under the bought-out property in its own block card (register 189), which takes over the
+// sale's number, dates and conditions, its two buyers and its three documents under new keys; the sale
+// is linked to the saved land contract, and a cancelled land block leaves no contract and no link.
+TEST_F(ArendaCardTest, ThePlusOfASaleMakesTheLandContractUnderItWithTheSalesSubjectsAndDocuments)
+{
+    TMainReestrPage* page = FMain->Reestrs;
+    ASSERT_NE(page, nullptr);
+    QTreeWidgetItem* node = page->FindNode(6500);
+    ASSERT_NE(node, nullptr) << "the register of buy-outs is in the demo tree";
+    page->InitReestrMenuNode(node);
+    ASSERT_TRUE(page->CDS && page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(6500))));
+    MessageLog messages;
+    const std::string landBefore = Value("select count(*) from LArenda");
+    struct TSeen {
+        int Reestr = 0, Subjects = -1, Documents = -1;
+        QString Number, Tenant, Caption;
+        bool Saved = false, BlockSaved = false;
+        int Linked = 0;
+    };
+    // one pass over the block: the land block is saved, or cancelled
+    auto pass = [&](bool ASave) {
+        TSeen seen;
+        StepInModal<TArendaCardFrm>([&](TArendaCardFrm& block) {
+            ASSERT_FALSE(block.LArendaPanel->isHidden());
+            EXPECT_FALSE(block.AddLArendaBtn->isEnabled()) << "viewing";
+            block.EditBtn->click();
+            ASSERT_TRUE(block.AddLArendaBtn->isEnabled());
+            StepInModal<TLArendaCardFrm>([&](TLArendaCardFrm& land) {
+                ASSERT_NE(land.LArCardFrm, nullptr);
+                leases::TLArCardFrm& card = *land.LArCardFrm;
+                seen.Reestr = land.Reestr();
+                seen.Number = forms::TextOf(card.CDS, "DogNum");
+                seen.Tenant = forms::TextOf(card.CDS, "ArID");
+                card.ShowPage(QStringLiteral("ArSubjTab"));
+                card.ShowPage(QStringLiteral("DocTab"));
+                seen.Subjects = card.DetailDataSet(QStringLiteral("ArSubj"))->RecordCount();
+                seen.Documents = card.DetailDataSet(QStringLiteral("Docs"))->RecordCount();
+                if (ASave) {
+                    card.AddUNPThremeRow(2);
+                    card.SetUNPThremeToDog(2);
+                    land.SaveBtn->click();
+                    seen.Saved = land.Mode == 1;
+                }
+                land.CancelBtn->click();
+                land.close();
+            });
+            block.AddLArendaBtn->click();
+            seen.Linked = forms::IntOf(block.CDS, "LArenda_ID");
+            if (seen.Linked != 0) {
+                EXPECT_TRUE(block.AddLArendaBtn->isHidden());
+                EXPECT_FALSE(block.DelLArendaBtn->isHidden());
+                block.SaveBtn->click();
+                seen.BlockSaved = block.Mode == 1;
+            } else
+                block.CancelBtn->click();
+            block.close();
+        });
+        page->ShowCard(1);
+        return seen;
+    };
+
+    const TSeen cancelled = pass(false);
+    EXPECT_EQ(cancelled.Reestr, 189) << "a buy-out leads to the land register 189";
+    EXPECT_EQ(cancelled.Number, QStringLiteral("182/2025-004"));
+    EXPECT_EQ(cancelled.Subjects, 2);
+    EXPECT_EQ(cancelled.Documents, 3);
+    EXPECT_EQ(cancelled.Linked, 0);
+    EXPECT_EQ(Value("select count(*) from LArenda"), landBefore);
+    EXPECT_EQ(Value("select coalesce(LArenda_ID, 0) from Arenda where ID = 6500"), "0");
+
+    const TSeen saved = pass(true);
+    ASSERT_TRUE(saved.Saved) << Errors.join(QStringLiteral(" | ")).toStdString() << " / "
+                             << Warnings.join(QStringLiteral(" | ")).toStdString() << " / "
+                             << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_NE(saved.Linked, 0);
+    EXPECT_TRUE(saved.BlockSaved) << Errors.join(QStringLiteral(" | ")).toStdString() << " / "
+                                  << Warnings.join(QStringLiteral(" | ")).toStdString() << " / "
+                                  << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(saved.Tenant, QStringLiteral("307")) << "the main buyer";
+    const std::string key = std::to_string(saved.Linked);
+    EXPECT_EQ(Value("select coalesce(LArenda_ID, 0) from Arenda where ID = 6500"), key) << "the sale is linked";
+    EXPECT_EQ(Value("select SpLArDogType_ID || '|' || DogNum || '|' || to_char(BegDat, 'YYYY-MM-DD') || '|' || UstRegNum || "
+                    "'|' || Osob from LArenda where ID = "
+            + key),
+        "189|182/2025-004|2025-02-10|66-01/2025-0311|Оплата в рассрочку на пять лет");
+    EXPECT_EQ(Value("select string_agg(Subj_ID || ':' || SpSubjType_ID, ',' order by Subj_ID) from ArSubj where Key_ID = " + key
+                  + " and ID not in (6500, 6501)"),
+        "307:1,308:11");
+    EXPECT_EQ(Value("select string_agg(NDoc, ',' order by NDoc) from Docs where Key_ID = " + key
+                  + " and ID not between 6500 and 6502"),
+        "214-р,88,б/н");
+    EXPECT_EQ(Value("select count(*) from Docs where Key_ID = 6500") + "|" + Value("select count(*) from ArSubj where Key_ID = 6500"),
+        "3|2")
+        << "the sale keeps its own rows";
 }
 
 // The block's operation buttons by mode, closing, lock and the document's place in the contract.

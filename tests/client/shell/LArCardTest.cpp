@@ -4,6 +4,8 @@
 // registers of a next contract.
 #include "LeaseCardFixture.h"
 #include "client/details/LArKoefForm.h"
+#include "client/details/LNaznForm.h"
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/forms/CardForm.h"
 #include "client/leases/ArCardAdapter.h"
 #include "client/leases/ArDetailForms.h"
@@ -32,6 +34,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QGroupBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -695,6 +698,117 @@ TEST_F(LArCardTest, ThePlotsCoefficientsAreImportedIntoTheContractObjectOnceAndS
     EXPECT_EQ(koef->ChangeCount(), 0);
     EXPECT_EQ(rows(koef), imported);
     card.CancelUpdatesCDS();
+}
+
+// The general and regional types of use a new slice starts with, and which of a plot's slices a contract
+// of a register takes over.
+TEST(LandUseRows, ANewSliceCarriesTheLatestSlicesTypesAndImportsFollowTheContractKind)
+{
+    using client::details::T_LNaznFrm;
+    using client::details::T_LArKoefFrm;
+    struct TRow {
+        int Year, Month, Day; // 0: no start
+        int Com, Obl;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<TRow> Rows;
+        std::pair<int, int> Expected;
+    } cases[] = {
+        {"the latest start wins", {{2015, 1, 1, 1, 1}, {2019, 3, 1, 2, 2}, {2017, 6, 1, 3, 3}}, {2, 2}},
+        {"no start anywhere: the last row", {{0, 0, 0, 1, 1}, {0, 0, 0, 2, 0}}, {2, 0}},
+        {"an undated row after a dated one is passed over", {{2018, 1, 1, 1, 2}, {0, 0, 0, 3, 3}}, {1, 2}},
+        {"of equal starts the first", {{2020, 1, 1, 1, 1}, {2020, 1, 1, 2, 2}}, {1, 1}},
+        {"no rows", {}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        client::TOrmelClientDataSet rows;
+        rows.AddField(QStringLiteral("BegDat"), TFieldType::ftDateTime);
+        rows.AddField(QStringLiteral("SpLComNazn_ID"), TFieldType::ftInteger);
+        rows.AddField(QStringLiteral("SpLOblNazn_ID"), TFieldType::ftInteger);
+        rows.CreateDataSet();
+        for (const TRow& r : c.Rows)
+            rows.AppendRecord({r.Year ? Variant(TDateTime::EncodeDate(r.Year, r.Month, r.Day)) : Variant::Null(),
+                r.Com ? Variant(int32_t(r.Com)) : Variant::Null(), r.Obl ? Variant(int32_t(r.Obl)) : Variant::Null()});
+        EXPECT_EQ(T_LNaznFrm::LatestLinks(rows), c.Expected) << c.Name;
+    }
+    struct Fit {
+        int RowKind, Contract;
+        bool Imported;
+    } fits[] = {{0, 157, true}, {157, 157, true}, {167, 148, true}, {167, 114, false}, {114, 174, true}, {128, 157, false},
+        {189, 189, true}, {157, 189, false}};
+    for (const Fit& f : fits)
+        EXPECT_EQ(T_LArKoefFrm::LandUseFitsContract(f.RowKind, f.Contract), f.Imported) << f.RowKind << " into " << f.Contract;
+}
+
+// The pavilion plot's own use is taken into its lease's object by the import; a slice added there starts with
+// the types of use of the latest one and no period; both are saved with the card as the contract object's, and
+// the card opened again shows them, read only.
+TEST_F(LArCardTest, APlotsTypesOfUseAreImportedIntoTheContractObjectAddedToAndSavedWithTheCard)
+{
+    using client::details::T_LArKoefFrm;
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000006);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    auto objectsOf = [](TLArCardFrm& ACard) {
+        ACard.ShowPage(QStringLiteral("ArObjTab"));
+        return dynamic_cast<client::leases::T_ArObjFrm*>(ACard.SubForm(QStringLiteral("ArObj")));
+    };
+    struct TSeen {
+        bool Shown = false;
+        int Imported = -1, Rows = -1;
+        QString Carried;
+        bool AddEnabled = true;
+    } seen;
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        client::leases::T_ArObjFrm* objects = objectsOf(card);
+        ASSERT_NE(objects, nullptr);
+        StepInModal<T_LArKoefFrm>([&](T_LArKoefFrm& AWindow) {
+            seen.Shown = !AWindow.LNaznGroupBox->isHidden();
+            AWindow.ImportBtn->click();
+            seen.Imported = AWindow._LNaznCDS->RecordCount();
+            client::details::T_LNaznFrm& uses = *AWindow._LNaznFrm;
+            uses.AddBtn->click();
+            db::TDataSet* rows = uses.CDS_;
+            seen.Carried = QStringLiteral("%1/%2/%3")
+                               .arg(rows->FieldByName(QStringLiteral("SpLComNazn_ID")).AsInteger())
+                               .arg(rows->FieldByName(QStringLiteral("SpLOblNazn_ID")).AsInteger())
+                               .arg(rows->FieldByName(QStringLiteral("BegDat")).IsNull() ? QStringLiteral("-")
+                                                                                         : QStringLiteral("dated"));
+            rows->FieldByName(QStringLiteral("SpLNazn_ID")).SetAsInteger(1);
+            rows->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2025, 1, 1));
+            rows->Post();
+            AWindow.OkBtn->click();
+        });
+        objects->KoefBtn->click();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_TRUE(seen.Shown);
+    EXPECT_EQ(seen.Imported, 1) << "the plot's own slice";
+    EXPECT_EQ(seen.Carried, QStringLiteral("2/2/-"));
+    EXPECT_EQ(Sql("select string_agg(SpLNazn_ID || ':' || SpLComNazn_ID || ':' || SpLOblNazn_ID || ':' || Key_ID || ':' || "
+                  "Arenda_ID, ',' order by SpLNazn_ID desc) from LNazn where ArObj_ID = 19"),
+        "2:2:2:205:700000006,1:2:2:205:700000006");
+    EXPECT_EQ(Sql("select count(*) from LNazn where Key_ID = 205 and ArObj_ID is null"), "1") << "the plot keeps its own";
+
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    card.show();
+    client::leases::T_ArObjFrm* objects = objectsOf(card);
+    ASSERT_NE(objects, nullptr);
+    StepInModal<T_LArKoefFrm>([&](T_LArKoefFrm& AWindow) {
+        seen.Rows = AWindow._LNaznCDS->RecordCount();
+        seen.AddEnabled = AWindow._LNaznFrm->AddBtn->isEnabled() && !AWindow._LNaznFrm->AddBtn->isHidden();
+        AWindow.CancelBtn->click();
+    });
+    objects->KoefBtn->click();
+    EXPECT_EQ(seen.Rows, 2);
+    EXPECT_FALSE(seen.AddEnabled) << "viewing";
 }
 
 TEST_F(LArCardTest, TheFurtherPagesShowTheLandContractsRowsAndSaveAChange)
