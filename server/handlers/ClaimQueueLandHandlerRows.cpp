@@ -64,6 +64,13 @@ void Claim(TUpdateRecordContext& c, const THandlerRow&)
     c.Applied = c.Applied || SetAuditFields(c);
 }
 
+// A stage deleted takes its document links along.
+void ClaimStage(TUpdateRecordContext& c, const THandlerRow&)
+{
+    CascadeDelete(c, QStringLiteral("IskEtapDocsLink"), QStringLiteral("IskEtap_ID"));
+    CascadeDelete(c, QStringLiteral("IskEtapDocsOutLink"), QStringLiteral("IskEtap_ID"));
+}
+
 void InspectionDocs(TUpdateRecordContext& c, const THandlerRow&)
 {
     CascadeDeleteDocs(c, shared::dkkInspection);
@@ -98,7 +105,7 @@ constexpr THandlerRow kRows[] = {
         .ErrorPrefix = "Ошибка сохранения данных реестра граждан, участников очереди!",
         .Before = QueueRecord},
     {.Provider = "IskProv_", .Kind = hkCode, .Before = Claim},
-    {.Provider = "IskEtapCardProv", .Kind = hkDataRecord, .Table = "IskEtap"},
+    {.Provider = "IskEtapCardProv", .Kind = hkDataRecord, .Table = "IskEtap", .Before = ClaimStage},
     {.Provider = "PredIskNotClosedProv", .Kind = hkDataRecord, .Table = "IskEtap"},
     {.Provider = "zkMainProv",
         .Kind = hkObject,

@@ -34,8 +34,8 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 
 // The windows the openers reach that later issues build; a window built leaves this list.
 const char* const kNotYetBuilt[]
-    = {"TAppUnLockFrm", "TCMCCardFrm.ObjectCard", "TCardFrm.ByID", "TCardFrm.ObjectCard", "TImportExFrm",
-        "TIskCardFrm.ObjectCard", "TManageRepObjFrm", "TManageReportsFrm", "TUArendaSpisFrm", "TzkMainCardFrm.ObjectCard"};
+    = {"TAppUnLockFrm", "TCardFrm.ByID", "TCardFrm.ObjectCard", "TImportExFrm", "TManageRepObjFrm", "TManageReportsFrm",
+        "TUArendaSpisFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
