@@ -51,6 +51,9 @@ void Claim(TUpdateRecordContext& c, const THandlerRow&)
         if (!CheckNoChildObjects(c, 0))
             Abort();
         CascadeDelete(c, QStringLiteral("IskEtap"), QStringLiteral("Isk_ID"));
+        // its parties: a card's delete sends the claim row alone
+        for (const char* parties : {"IskPlaintiff", "IskRespondent", "IskThirdSide"})
+            CascadeDelete(c, QString::fromLatin1(parties), QStringLiteral("Isk_ID"));
         CascadeDeleteDocs(c, shared::dkkClaim);
         if (!CheckNoRefsEx(*c.Module, &c.DeltaDS, c.UpdateKind, QStringLiteral("UNachPlat"), QStringLiteral("Isk_ID"),
                 QStringLiteral("Нельзя удалить иск, так как он указан в начислениях/платежах в одном или нескольких договорах!"),

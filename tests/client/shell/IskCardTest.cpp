@@ -1096,3 +1096,56 @@ TEST_F(IskCardTest, TheCardOpenerShowsAClaimAQueueCardAndAnInspectionOnTheirOwnR
     }
     EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
 }
+
+TEST_F(IskCardTest, ANewStageAsksForItsBasisDocumentAtOnceAndADeletedClaimTakesItsStagesLinks)
+{
+    // the land claim's stage with a basis link of its own
+    Sql("insert into IskEtapDocsLink (ID, IskEtap_ID, Docs_ID, IsOsn) values (6102, 900001, 5201, 'Y') returning ID");
+    Sql("update IskEtap set Docs_ID = 5201 where ID = 900001 returning ID");
+    TMainReestrPage* page = Claims(900001);
+    ASSERT_NE(page, nullptr);
+    Boxes->CloseDocumentChoosers = false;
+    {
+        TIskCardFrm card;
+        ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 900001, nullptr, 0, false));
+        card.show();
+        card.EditBtnClick();
+        ASSERT_EQ(card.Mode(), 2);
+        // the stage is added through its window; the documents window follows at once
+        QString chooser;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* w = dynamic_cast<client::claims::TIskNewEtapFrm*>(modal)) {
+                w->ParamsDS->Edit();
+                w->ParamsDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2024, 7, 1)));
+                w->ParamsDS->Post();
+                w->OkBtn->click();
+            } else if (auto* d = dynamic_cast<client::details::T_DocFrm*>(modal)) {
+                chooser = d->windowTitle();
+                d->reject();
+            }
+        });
+        poll.start();
+        EXPECT_TRUE(card.EtapFrm->AddStage()) << Said().join(QStringLiteral("\n")).toStdString();
+        poll.stop();
+        EXPECT_TRUE(chooser.startsWith(QStringLiteral("Внесите/выберите документ"))) << chooser.toStdString();
+        card.Stages()->CheckBrowseMode();
+        EXPECT_EQ(card.Stages()->RecordCount(), 2);
+        card.ExitBtnClick(); // the new stage is not kept
+    }
+    // deleting the claim takes its parties, its stages and their links (before, the parties' keys refused it)
+    {
+        TIskCardFrm card;
+        ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 900001, nullptr, 0, false));
+        card.show();
+        card.DelBtnClick();
+    }
+    EXPECT_EQ(Sql("select count(*) from Isk where ID = 900001"), "0") << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select count(*) from IskEtap where Isk_ID = 900001"), "0");
+    EXPECT_EQ(Sql("select (select count(*) from IskPlaintiff where Isk_ID = 900001) + (select count(*) from IskRespondent "
+                  "where Isk_ID = 900001) + (select count(*) from IskThirdSide where Isk_ID = 900001)"),
+        "0");
+    EXPECT_EQ(Sql("select count(*) from IskEtapDocsLink where ID = 6102"), "0");
+}
