@@ -42,6 +42,8 @@
 namespace ormel::client::claims {
 
 ORMEL_REGISTER_WINDOW_ENTRY(TIskCardFrm, "Init", &TIskCardFrm::Init);
+const forms::TWindowRegistration<decltype(&TIskCardFrm::ObjectCard)> kIskObjectCard(
+    "TIskCardFrm", "ObjectCard", &TIskCardFrm::ObjectCard);
 ORMEL_REGISTER_CARD_CLASS(TIskCardFrm);
 
 namespace {
@@ -228,7 +230,13 @@ const TCardDecl& TIskCardFrm::Declaration()
                             Field(ORMEL_MEMBER(ObjNameDBEdit), "ObjName").ReadOnly().WithStretch(1),
                         }),
                     Field(ORMEL_MEMBER(ObjAdrDBMemo), "ObjAdr", QStringLiteral("Адрес")).ReadOnly(),
-                    Field(ORMEL_MEMBER(ZkNameDBEdit), "zkName", QStringLiteral("МЗК")).ReadOnly(),
+                    Row(QStringLiteral("МЗК"),
+                        {
+                            Field(ORMEL_MEMBER(ZkNameDBEdit), "zkName").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(ZkCardBtn), QStringLiteral("Карточка"))
+                                .WithHint(QStringLiteral("Открыть карточку МЗК")),
+                        })
+                        .CaptionAs(ORMEL_MEMBER(ZkLabel)),
                     Row(QStringLiteral("Взыскание зад-ти с"),
                         {
                             Field(ORMEL_MEMBER(ZadolgBegDatDBEdit), "ZadolgBegDat").OfKind(ui::TValueKind::vkDate),
@@ -269,6 +277,12 @@ TIskCardFrm::TIskCardFrm(QWidget* AParent)
     IsOwnerForm = true;
     CaseFileBtn->setText(QUrl(CaseFileBase()).host());
     QObject::connect(CaseFileBtn, &QPushButton::clicked, this, [this] { CaseFileBtnClick(); });
+    QObject::connect(ZkCardBtn, &QPushButton::clicked, this, [this] { ZkCardBtnClick(); });
+    // the inspection a claim arose from is shown only where land control is on
+    const bool zk = services::HasServices()
+        && services::ReadConstValue(QStringLiteral("zkEnabled"), QStringLiteral("N"), true).trimmed() == QLatin1String("Y");
+    for (QWidget* w : std::initializer_list<QWidget*> {ZkLabel, ZkNameDBEdit, ZkCardBtn})
+        w->setVisible(zk);
     ui::TOrmelDataEditor* const codes[] = {PlaintiffEdit, RespondentEdit, ThirdSideEdit};
     ui::TOrmelDataEditor* const names[] = {PlaintiffDBEdit, RespondentDBEdit, ThirdSideDBEdit};
     QPushButton* const lists[] = {PlaintiffBtn, RespondentBtn, ThirdSideBtn};
@@ -322,6 +336,13 @@ bool TIskCardFrm::Init(db::TDataSet* FromCDS, db::TDataSet* CDS, int IsFromCard,
     init.Mode = Mode;
     init.ReInit = ReInit;
     return InitCard(init);
+}
+
+bool TIskCardFrm::ObjectCard(int ObjID, int, int, int Mode, db::TDataSet* Row)
+{
+    if (!Row || !Row->Active() || Row->IsEmpty() || IntOf(Row, "ID") != ObjID)
+        return false;
+    return Init(nullptr, Row, -1, Mode, ObjID, nullptr, 0, false);
 }
 
 QString TIskCardFrm::CardCaption() const
@@ -444,6 +465,7 @@ void TIskCardFrm::SetControlsEditable()
     if (EtapFrm)
         EtapFrm->_CanEdit();
     ZkNameDBEdit->SetReadOnly(true);
+    ZkCardBtn->setEnabled(CDS && CDS->Active() && !CDS->IsEmpty() && IntOf(CDS, "zkMain_ID") != 0);
     CaseFileBtn->setEnabled(true);
     ui::TOrmelDataEditor* const codes[] = {PlaintiffEdit, RespondentEdit, ThirdSideEdit};
     QPushButton* const lists[] = {PlaintiffBtn, RespondentBtn, ThirdSideBtn};
@@ -965,6 +987,17 @@ void TIskCardFrm::RefreshObjInfo()
     CDS->FieldByName(QStringLiteral("ObjAdr"))
         .SetAsString(
             services::Services().AppServer().Call(QStringLiteral("GetAdrStr"), int32_t(id), int32_t(0), int32_t(0)).AsString());
+}
+
+void TIskCardFrm::ZkCardBtnClick()
+{
+    const int id = CDS && CDS->Active() && !CDS->IsEmpty() ? IntOf(CDS, "zkMain_ID") : 0;
+    if (!ZkCardBtn->isEnabled() || id == 0)
+        return;
+    // the inspection's card in its own register
+    const int reestr = services::GetSQLInt(
+        QStringLiteral("select zkSpReestr_ID from zkMain where ID = :ID"), {{QStringLiteral("ID"), Variant(int32_t(id))}});
+    services::ShowObjectCard(id, reestr, 1);
 }
 
 void TIskCardFrm::RefreshZkInfo()

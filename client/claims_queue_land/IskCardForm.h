@@ -43,6 +43,8 @@ public:
     // from the main register.
     bool Init(db::TDataSet* FromCDS, db::TDataSet* CDS, int IsFromCard, int Mode, int InitID, db::TDataSet* DocsCDS,
         int InitDocID, bool ReInit);
+    // Opened by the card opener on a claim's own row (a working copy of the claims filtered to it).
+    bool ObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row);
 
     db::TDataSet* FromCDS = nullptr;
     db::TDataSet* DocsCDS = nullptr;
@@ -119,6 +121,10 @@ public:
     ui::TOrmelDataEditor *PlaintiffEdit = nullptr, *RespondentEdit = nullptr, *ThirdSideEdit = nullptr;
     QLabel *PlaintiffLabel = nullptr, *RespondentLabel = nullptr, *ThirdSideLabel = nullptr;
     QPushButton *PlaintiffCardBtn = nullptr, *RespondentCardBtn = nullptr, *ThirdSideCardBtn = nullptr;
+    QPushButton* ZkCardBtn = nullptr; // "Открыть карточку МЗК"
+    QLabel* ZkLabel = nullptr;
+    // The inspection the claim arose from, in its card.
+    void ZkCardBtnClick();
     QPushButton *CaseFileBtn = nullptr, *PlaintiffBtn = nullptr, *RespondentBtn = nullptr, *ThirdSideBtn = nullptr;
     T_IskEtapCardFrm* EtapFrm = nullptr;
     // The database of the row the claim is added from; 0 when none.

@@ -10,7 +10,9 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
@@ -24,6 +26,7 @@
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelDocEdit.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
@@ -145,7 +148,11 @@ const TDialogDecl& TIskNewEtapFrm::Declaration()
     using Self = TIskNewEtapFrm;
     auto money = [](TMemberRef AMember, const char* AField) { return Field(std::move(AMember), AField); };
     static const TDialogDecl d {.Caption = QStringLiteral("Укажите этап претензионной работы юридического отдела"),
-        .Body = {Field(ORMEL_MEMBER(EtapEdit), "SpIskEtap_ID", QStringLiteral("Стадия")).List("SpIskEtapCDS"),
+        .Body = {Row(QStringLiteral("Стадия"),
+                     {
+                         Field(ORMEL_MEMBER(EtapEdit), "SpIskEtap_ID").List("SpIskEtapCDS").WithStretch(1),
+                         Button(ORMEL_MEMBER(EtapSprBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
+                     }),
             Row(QStringLiteral("Начало"),
                 {
                     Field(ORMEL_MEMBER(BegDatEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
@@ -219,9 +226,26 @@ TIskNewEtapFrm::TIskNewEtapFrm(QWidget* AParent)
     };
     EtapEdit->OnValidate = propose;
     BegDatEdit->OnValidate = propose;
+    QObject::connect(EtapSprBtn, &QPushButton::clicked, this, [this] { ChooseEtapFromBook(); });
 }
 
 TIskNewEtapFrm::~TIskNewEtapFrm() = default;
+
+void TIskNewEtapFrm::ChooseEtapFromBook()
+{
+    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpIskEtapCDS"));
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpr(&book, QStringLiteral("SpIskEtap"),
+            QStringLiteral("Классификатор этапов претензионной работы юридического отдела"), true, this, EtapEdit)
+        || !services::SprChoice().Choose || services::SprChoice().ID == 0)
+        return;
+    if (ParamsDS->State() != db::dsEdit && ParamsDS->State() != db::dsInsert)
+        ParamsDS->Edit();
+    ParamsDS->FieldByName(QStringLiteral("SpIskEtap_ID")).SetAsInteger(services::SprChoice().ID);
+    ParamsDS->Post();
+    if (OnProposeEnd)
+        OnProposeEnd();
+}
 
 bool TIskNewEtapFrm::OkBtnClick()
 {
@@ -291,19 +315,6 @@ TNode SprButton(TMemberRef AButton)
     return Button(std::move(AButton), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника"));
 }
 
-// A linked document's number and date, read-only, with its choice and its unlinking.
-TNode StageDocRow(const QString& ACaption, TMemberRef ANumber, const char* ANumberField, TMemberRef ADate, const char* ADateField,
-    TMemberRef AChoose, TMemberRef ADelete)
-{
-    return Row(ACaption,
-        {
-            Field(std::move(ANumber), ANumberField).ReadOnly().WithStretch(1),
-            Field(std::move(ADate), ADateField).OfKind(ui::TValueKind::vkDate).ReadOnly(),
-            Button(std::move(AChoose), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать документ")),
-            Button(std::move(ADelete), QStringLiteral("X")).WithHint(QStringLiteral("Удалить привязку к документу")),
-        });
-}
-
 const TNode& Layout()
 {
     static const TNode n = Panel(TLayout::Vertical,
@@ -355,10 +366,8 @@ const TNode& Layout()
                             Field(ORMEL_MEMBER(SudResultDBEdit), "SudResult").WithStretch(1),
                             SprButton(ORMEL_MEMBER(SudResultSprBtn)),
                         }),
-                    StageDocRow(QStringLiteral("Документ-основание"), ORMEL_MEMBER(NDocDBEdit), "NDoc", ORMEL_MEMBER(DDocDBEdit),
-                        "DDoc", ORMEL_MEMBER(DocBtn), ORMEL_MEMBER(DocDelBtn)),
-                    StageDocRow(QStringLiteral("Документ-дополнение"), ORMEL_MEMBER(OUTNDocDBEdit), "OUTNDoc",
-                        ORMEL_MEMBER(OUTDDocDBEdit), "OUTDDoc", ORMEL_MEMBER(DocOutBtn), ORMEL_MEMBER(DocOutDelBtn)),
+                    Custom(ORMEL_MEMBER(DocEdit)),
+                    Custom(ORMEL_MEMBER(DocOutEdit)),
                     Row(QStringLiteral("Инициатор"),
                         {
                             Field(ORMEL_MEMBER(InitiatorEdit), "Initiator_UrFiz_ID"),
@@ -476,10 +485,23 @@ T_IskEtapCardFrm::T_IskEtapCardFrm(TIskCardFrm* ACard, QWidget* AParent)
     }
     for (const TStageBook& b : StageBooks())
         QObject::connect(this->*b.Button, &QPushButton::clicked, this, [this, &b] { ChooseFromBook(b); });
-    QObject::connect(DocBtn, &QPushButton::clicked, this, [this] { ChooseStageDocument(false); });
-    QObject::connect(DocOutBtn, &QPushButton::clicked, this, [this] { ChooseStageDocument(true); });
-    QObject::connect(DocDelBtn, &QPushButton::clicked, this, [this] { ClearStageDocument(false); });
-    QObject::connect(DocOutDelBtn, &QPushButton::clicked, this, [this] { ClearStageDocument(true); });
+    // the stage's documents: one each, or with both multi-document constants on the documents of its link rows
+    FMultiDocs = StageMultiDocs();
+    FDLDS = std::make_unique<db::TDataSource>();
+    FDOLDS = std::make_unique<db::TDataSource>();
+    for (const auto& [edit, caption, field, number, date, out] :
+        {std::tuple {DocEdit, "Документ-основание", "Docs_ID", "NDoc", "DDoc", false},
+            std::tuple {DocOutEdit, "Документ-дополнение", "DocsOUT_ID", "OUTNDoc", "OUTDDoc", true}}) {
+        edit->SetCaption(QString::fromUtf8(caption));
+        edit->NDocFieldName = QString::fromLatin1(number);
+        edit->DDocFieldName = QString::fromLatin1(date);
+        edit->SetDataSource(FDS.get());
+        edit->SetDataField(QString::fromLatin1(field));
+        edit->SetMultiMode(FMultiDocs);
+        edit->ButtonOptions().OnChoiceClick = [this, out = out](QObject*) { ChooseStageDocument(out); };
+        edit->ButtonOptions().OnDeleteClick = [this, out = out](QObject*) { StageDocumentRemoved(out); };
+        edit->ApplyButtonOptions();
+    }
     InitiatorEdit->OnValidate
         = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) { InitiatorValidate(AValue, AError, AValid); };
     QObject::connect(AddStageBtn, &QPushButton::clicked, this, [this] { AddStage(); });
@@ -574,6 +596,19 @@ void T_IskEtapCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* CDS, int InitDo
     SpIskEtap_ID_20_sud = BookIDByWorkName("SpIskEtapCDS", "20_sud");
     SpIskEtap_ID_NoticeWarning = BookIDByWorkName("SpIskEtapCDS", "NoticeWarning");
     if (CDS_ != AStageCDS) {
+        // the stages' document links are details of the stage dataset, made with it
+        IskEtapDLCDS = IskEtapDOLCDS = nullptr;
+        if (AStageCDS) {
+            for (const auto& [links, field] : {std::pair {&IskEtapDLCDS, "IskEtapDocOsn"}, std::pair {&IskEtapDOLCDS, "IskEtapDocOut"}})
+                if (!services::FindClientDataSetByField(AStageCDS, *links, QString::fromLatin1(field)) || !*links)
+                    throw EOrmelError(QStringLiteral("Не найден вложенный набор данных (") + QString::fromLatin1(field)
+                        + QStringLiteral(")!\r\nОбратитесь к разработчикам!"));
+        }
+        FDLDS->SetDataSet(IskEtapDLCDS);
+        FDOLDS->SetDataSet(IskEtapDOLCDS);
+        // the editors list the linked documents only when a stage may have several
+        DocEdit->SetListSource(FMultiDocs ? FDLDS.get() : nullptr, QStringLiteral("Docs_ID"), QStringLiteral("DisplayStr"));
+        DocOutEdit->SetListSource(FMultiDocs ? FDOLDS.get() : nullptr, QStringLiteral("Docs_ID"), QStringLiteral("DisplayStr"));
         CDS_ = AStageCDS;
         FDS->SetDataSet(CDS_);
         StageGrid->ActiveView()->SetDataSet(CDS_);
@@ -616,12 +651,15 @@ void T_IskEtapCardFrm::_CanEdit(bool)
     InitiatorBtn->setEnabled(rows && (b || initiator != 0));
     for (const TStageBook& k : StageBooks())
         (this->*k.Button)->setEnabled(b);
-    for (ui::TOrmelDataEditor* e : {NDocDBEdit, DDocDBEdit, OUTNDocDBEdit, OUTDDocDBEdit})
-        e->SetReadOnly(true);
-    DocBtn->setEnabled(rows && (b || IntOf(CDS_, "Docs_ID") != 0));
-    DocOutBtn->setEnabled(rows && (b || IntOf(CDS_, "DocsOUT_ID") != 0));
-    DocDelBtn->setEnabled(b && IntOf(CDS_, "Docs_ID") != 0);
-    DocOutDelBtn->setEnabled(b && IntOf(CDS_, "DocsOUT_ID") != 0);
+    FollowStageLinks();
+    for (const auto& [edit, links, field] :
+        {std::tuple {DocEdit, IskEtapDLCDS, "Docs_ID"}, std::tuple {DocOutEdit, IskEtapDOLCDS, "DocsOUT_ID"}}) {
+        const bool linked = rows && IntOf(CDS_, field) != 0;
+        const bool hasLinks = links && links->Active() && !links->IsEmpty();
+        edit->SetReadOnly(!b);
+        edit->SetChoiceCanEnabled(rows && (b || linked || hasLinks));
+        edit->SetDeleteCanEnabled(b && (hasLinks || linked));
+    }
     SetPlannedAppealVisible(rows ? IntOf(CDS_, "SpIskEtap_ID") : 0);
     FilterJudges();
 }
@@ -727,11 +765,30 @@ QStringList T_IskEtapCardFrm::JudgeList() const
     return r;
 }
 
+bool T_IskEtapCardFrm::StageMultiDocs()
+{
+    if (!services::HasServices())
+        return false;
+    auto on = [](const char* AName) {
+        return services::ReadConstValue(QString::fromLatin1(AName), QStringLiteral("N"), true).trimmed() == QLatin1String("Y");
+    };
+    return on("UseMultiDocs") && on("UseIskMultiDocs");
+}
+
+void T_IskEtapCardFrm::FollowStageLinks()
+{
+    const int stage = CDS_ && CDS_->Active() && !CDS_->IsEmpty() ? IntOf(CDS_, "ID") : 0;
+    for (db::TDataSet* links : {IskEtapDLCDS, IskEtapDOLCDS})
+        if (links && stage != 0)
+            services::FollowMasterRow(links, QStringLiteral("IskEtap_ID"), stage);
+}
+
 void T_IskEtapCardFrm::ChooseStageDocument(bool AOut)
 {
     if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return;
     const bool b = FMode != 1 && FMode != 7;
+    FollowStageLinks();
     services::TChooseDocument a;
     a.EditMode = FMode;
     a.Owner = CDS;
@@ -739,13 +796,17 @@ void T_IskEtapCardFrm::ChooseStageDocument(bool AOut)
     // the claim's own documents: what is added here is saved with the claim
     a.Docs = Card ? Card->ClaimDocuments() : DocsCDS;
     a.Reestr = Reestr;
-    a.Choose = b;
+    a.Choose = b && !(AOut ? DocOutEdit : DocEdit)->ReadOnly();
     a.IDField = AOut ? QStringLiteral("DocsOUT_ID") : QStringLiteral("Docs_ID");
     a.NumberField = AOut ? QStringLiteral("OUTNDoc") : QStringLiteral("NDoc");
     a.DateField = AOut ? QStringLiteral("OUTDDoc") : QStringLiteral("DDoc");
     a.TypeField = AOut ? QStringLiteral("OUTDocType") : QStringLiteral("DocType");
     a.InitID = IntOf(CDS_, AOut ? "DocsOUT_ID" : "Docs_ID");
     a.Direction = kStageDocDirection;
+    a.Links = AOut ? IskEtapDOLCDS : IskEtapDLCDS;
+    a.LinkKeyField = QStringLiteral("IskEtap_ID");
+    a.LinkGenerator = AOut ? QStringLiteral("IskEtapDocsOutLink") : QStringLiteral("IskEtapDocsLink");
+    a.AllowSeveral = FMultiDocs;
     if (a.Docs)
         services::ChooseDocument(a);
     _CanEdit();
@@ -753,10 +814,24 @@ void T_IskEtapCardFrm::ChooseStageDocument(bool AOut)
 
 void T_IskEtapCardFrm::ClearStageDocument(bool AOut)
 {
-    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || FMode == 1 || FMode == 7)
-        return;
-    services::ClearDocLink(CDS_, AOut ? QStringLiteral("DocsOUT_ID") : QStringLiteral("Docs_ID"),
-        AOut ? QStringLiteral("OUTNDoc") : QStringLiteral("NDoc"), AOut ? QStringLiteral("OUTDDoc") : QStringLiteral("DDoc"));
+    (AOut ? DocOutEdit : DocEdit)->DeleteClick();
+}
+
+void T_IskEtapCardFrm::StageDocumentRemoved(bool AOut)
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || IntOf(CDS_, AOut ? "DocsOUT_ID" : "Docs_ID") != 0)
+        return; // the user kept the link
+    // the stage's link rows and the document's number, date and type go with it
+    if (db::TDataSet* links = AOut ? IskEtapDOLCDS : IskEtapDLCDS; links && links->Active()) {
+        links->First();
+        while (!links->IsEmpty())
+            links->Delete();
+    }
+    EnsureEdit(CDS_);
+    static const char* const kFields[2][3] = {{"NDoc", "DDoc", "DocType"}, {"OUTNDoc", "OUTDDoc", "OUTDocType"}};
+    for (const char* f : kFields[AOut ? 1 : 0])
+        if (db::TField* field = CDS_->FindField(QString::fromLatin1(f)); field && !field->IsNull())
+            field->SetValue(Variant::Null());
     _CanEdit();
 }
 
@@ -1005,6 +1080,8 @@ bool T_IskEtapCardFrm::AddStage()
     CDS_->FieldByName(QStringLiteral("AdmUsers_ID"))
         .SetAsInteger(copyPerformer && performer != 0 ? performer : services::Services().UserID);
     NewID = id;
+    // the new stage's basis document is asked for at once
+    ChooseStageDocument(false);
     // a final stage gives the claim its final state
     if (FinalIskStateID != 0 && services::IsIskEtapFinal(t)) {
         EnsureEdit(CDS);

@@ -23,6 +23,7 @@ class TDataSource;
 namespace ormel::ui {
 class TOrmelDataEditor;
 class TOrmelDBLookupComboBox;
+class TOrmelDocEdit;
 class TOrmelGrid;
 } // namespace ormel::ui
 
@@ -46,8 +47,11 @@ public:
                          *BegDatPeniEdit = nullptr, *EndDatPeniEdit = nullptr, *BegDatUVEdit = nullptr, *EndDatUVEdit = nullptr,
                          *CancelReqCB = nullptr, *EvictionReqCB = nullptr, *PrimEdit = nullptr;
     QLabel* CadCostLabel = nullptr;
+    QPushButton* EtapSprBtn = nullptr; // "Выбрать из справочника" of the type
     // Type or start changed: the end the type's period gives, asked before an end is replaced.
     std::function<void()> OnProposeEnd;
+    // The type chosen in its book; the end proposed for it.
+    void ChooseEtapFromBook();
 
 protected:
     bool OkBtnClick() override;
@@ -112,9 +116,13 @@ public:
     // The judge list keeps the judges of the court (the stage's when -1); every judge without a court.
     void FilterJudges(int ACourtID = -1);
     QStringList JudgeList() const;
-    // The basis (or supplementary) document of the stage chosen among the claim's documents, or unlinked.
+    // The basis (or supplementary) document of the stage chosen among the claim's documents, or unlinked;
+    // the link rows of the stage follow (several documents with the multi-document constants on).
     void ChooseStageDocument(bool AOut);
     void ClearStageDocument(bool AOut);
+    // Both constants UseMultiDocs and UseIskMultiDocs are "Y".
+    static bool StageMultiDocs();
+    bool MultiDocs() const { return FMultiDocs; }
 
     // What the stage dataset's rules ask of the list.
     bool Visible() const override { return isVisible(); }
@@ -137,8 +145,10 @@ public:
     // Components.
     QPushButton *AddStageBtn = nullptr, *DelStageBtn = nullptr, *MoveStageBtn = nullptr, *InitiatorBtn = nullptr,
                 *InitiatorCardBtn = nullptr, *EtapSprBtn = nullptr, *SudSprBtn = nullptr, *SudFIOSprBtn = nullptr,
-                *ResolutionSprBtn = nullptr, *SudResultSprBtn = nullptr, *PrimSprBtn = nullptr, *DocBtn = nullptr,
-                *DocDelBtn = nullptr, *DocOutBtn = nullptr, *DocOutDelBtn = nullptr;
+                *ResolutionSprBtn = nullptr, *SudResultSprBtn = nullptr, *PrimSprBtn = nullptr;
+    ui::TOrmelDocEdit *DocEdit = nullptr, *DocOutEdit = nullptr; // "Документ-основание", "Документ-дополнение"
+    // The stage's basis and supplementary document links (IskEtapDocsLink, IskEtapDocsOutLink).
+    db::TDataSet *IskEtapDLCDS = nullptr, *IskEtapDOLCDS = nullptr;
     ui::TOrmelGrid* StageGrid = nullptr;
     ui::TOrmelDBLookupComboBox *EtapDBLEdit = nullptr, *SudDBLEdit = nullptr, *SudFIODBLEdit = nullptr,
                                *ResolutionDBLEdit = nullptr, *UserDBLEdit = nullptr;
@@ -150,8 +160,7 @@ public:
                          *SumOplNUDBEdit = nullptr, *LegalCostsDBEdit = nullptr, *CancelReqCB = nullptr,
                          *CancelFulfillCB = nullptr, *EvictionReqCB = nullptr, *EvictionFulfillCB = nullptr,
                          *IsSpisDoneCB = nullptr, *PlannedAppealCB = nullptr, *InitiatorEdit = nullptr,
-                         *InitiatorNameEdit = nullptr, *NDocDBEdit = nullptr, *DDocDBEdit = nullptr, *OUTNDocDBEdit = nullptr,
-                         *OUTDDocDBEdit = nullptr;
+                         *InitiatorNameEdit = nullptr;
     QLabel* CadCostLabel = nullptr;
 
 protected:
@@ -168,7 +177,12 @@ private:
     int FMode = 1;
     bool FCadCostVisible = false;
     QString FMoveNote; // the move window's note, kept from one move to the next
-    std::unique_ptr<db::TDataSource> FDS;
+    // The links of the current stage read from the server (kept beside the changes of other stages).
+    void FollowStageLinks();
+    // After the editor removed a document's link: the stage's link rows and the document's number and date go.
+    void StageDocumentRemoved(bool AOut);
+    std::unique_ptr<db::TDataSource> FDS, FDLDS, FDOLDS;
+    bool FMultiDocs = false;
     datasets::IOwningWindow* Old_Frm = nullptr; // the "Tek_IskEtapCardFrm" before this list
     bool FRegistered = false;
 };

@@ -43,6 +43,11 @@ namespace ormel::client::claims {
 
 ORMEL_REGISTER_WINDOW_ENTRY(TCMCCardFrm, "Init", &TCMCCardFrm::Init);
 ORMEL_REGISTER_WINDOW_ENTRY(TzkMainCardFrm, "Init", &TzkMainCardFrm::Init);
+// the card opener's entry, on the record's own row
+const forms::TWindowRegistration<decltype(&TCMCCardFrm::ObjectCard)> kCMCObjectCard(
+    "TCMCCardFrm", "ObjectCard", &TCMCCardFrm::ObjectCard);
+const forms::TWindowRegistration<decltype(&TzkMainCardFrm::ObjectCard)> kzkMainObjectCard(
+    "TzkMainCardFrm", "ObjectCard", &TzkMainCardFrm::ObjectCard);
 ORMEL_REGISTER_CARD_CLASS(TCMCCardFrm);
 ORMEL_REGISTER_CARD_CLASS(TzkMainCardFrm);
 
@@ -455,6 +460,13 @@ db::TDataSet* TCMCCardFrm::DataSet(const QString& AName)
     return TCardForm::DataSet(AName);
 }
 
+bool TCMCCardFrm::ObjectCard(int ObjID, int, int ReestrMenuID, int Mode, db::TDataSet* Row)
+{
+    if (!Row || !Row->Active() || Row->IsEmpty() || IntOf(Row, "ID") != ObjID)
+        return false;
+    return Init(Row, ReestrMenuID, Mode, ObjID, false, nullptr);
+}
+
 bool TCMCCardFrm::Init(db::TDataSet* CDS, int RM, int AMode, int InitID, bool ReInit, db::TDataSet* UrFizCDS)
 {
     this->UrFizCDS = UrFizCDS;
@@ -813,6 +825,13 @@ void TzkMainCardFrm::DelCrossOrgBtnClick()
     if (CrossOrgCDS && CrossOrgCDS->Active() && !CrossOrgCDS->IsEmpty() && DelCrossOrgBtn->isEnabled())
         CrossOrgCDS->Delete();
     AfterReInitCanCard(false);
+}
+
+bool TzkMainCardFrm::ObjectCard(int ObjID, int, int ReestrMenuID, int Mode, db::TDataSet* Row)
+{
+    if (!Row || !Row->Active() || Row->IsEmpty() || IntOf(Row, "ID") != ObjID)
+        return false;
+    return Init(Row, ReestrMenuID, Mode, false, Variant::Null(), Variant::Null());
 }
 
 bool TzkMainCardFrm::Init(db::TDataSet* InitCDS, int RM, int Mode, bool ReInit, Variant, Variant)

@@ -30,6 +30,8 @@ public:
     explicit TCMCCardFrm(QWidget* AParent = nullptr);
     static const forms::TCardDecl& Declaration();
     bool Init(db::TDataSet* CDS, int RM, int AMode, int InitID, bool ReInit, db::TDataSet* UrFizCDS);
+    // Opened by the card opener on a queue card's own row.
+    bool ObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row);
     bool Save();
     void SaveBtnClick() override;
     db::TDataSet* UrFizCDS = nullptr;
@@ -98,6 +100,8 @@ public:
     ~TzkMainCardFrm() override;
     static const forms::TCardDecl& Declaration();
     bool Init(db::TDataSet* InitCDS, int RM, int Mode, bool ReInit, Variant Params, Variant ParentCard);
+    // Opened by the card opener on an inspection's own row.
+    bool ObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row);
     bool Save();
     void SaveBtnClick() override;
     // The user may change the inspection: the curator, or a grand administrator.

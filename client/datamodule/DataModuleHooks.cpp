@@ -15,13 +15,14 @@ struct TDerived {
 constexpr TDerived kDerived[]
     = {{"NalogCDS", "ArendaCDS"}, {"ZalogCDS", "ArendaCDS"}, {"LNalogCDS", "LArendaCDS"}, {"LZalogCDS", "LArendaCDS"}};
 
-// The document links of right-holder rows: built with their rows, so that a working copy of the rows carries
+// The document links of right-holder rows and claim stages: built with their rows, so that a working copy of the rows carries
 // copies of them and the card saves the links with the rows.
 struct TLinks {
     const char* DataSet;
     const char* Links[2];
 };
-constexpr TLinks kLinks[] = {{"OwnerKaznaCDS_", {"_OwnerKaznaDLCDS", "_OwnerKaznaDOLCDS"}}, {"OwnersCDS_", {"_OwnersDLCDS"}}};
+constexpr TLinks kLinks[] = {{"OwnerKaznaCDS_", {"_OwnerKaznaDLCDS", "_OwnerKaznaDOLCDS"}}, {"OwnersCDS_", {"_OwnersDLCDS"}},
+    {"_IskEtapCardCDS", {"IskEtapDLCDS", "IskEtapDOLCDS"}}};
 
 void Hook(TCatalogueDataSets& ASets, const TDataModuleHooks& AHooks, db::TDataSet& ADataSet)
 {

@@ -51,6 +51,9 @@ void Claim(TUpdateRecordContext& c, const THandlerRow&)
         if (!CheckNoChildObjects(c, 0))
             Abort();
         CascadeDelete(c, QStringLiteral("IskEtap"), QStringLiteral("Isk_ID"));
+        // its parties: a card's delete sends the claim row alone
+        for (const char* parties : {"IskPlaintiff", "IskRespondent", "IskThirdSide"})
+            CascadeDelete(c, QString::fromLatin1(parties), QStringLiteral("Isk_ID"));
         CascadeDeleteDocs(c, shared::dkkClaim);
         if (!CheckNoRefsEx(*c.Module, &c.DeltaDS, c.UpdateKind, QStringLiteral("UNachPlat"), QStringLiteral("Isk_ID"),
                 QStringLiteral("Нельзя удалить иск, так как он указан в начислениях/платежах в одном или нескольких договорах!"),
@@ -62,6 +65,13 @@ void Claim(TUpdateRecordContext& c, const THandlerRow&)
         AuditRecord(c, claim ? QStringLiteral("Isk") : QStringLiteral("IskEtap"), false);
     }
     c.Applied = c.Applied || SetAuditFields(c);
+}
+
+// A stage deleted takes its document links along.
+void ClaimStage(TUpdateRecordContext& c, const THandlerRow&)
+{
+    CascadeDelete(c, QStringLiteral("IskEtapDocsLink"), QStringLiteral("IskEtap_ID"));
+    CascadeDelete(c, QStringLiteral("IskEtapDocsOutLink"), QStringLiteral("IskEtap_ID"));
 }
 
 void InspectionDocs(TUpdateRecordContext& c, const THandlerRow&)
@@ -98,7 +108,7 @@ constexpr THandlerRow kRows[] = {
         .ErrorPrefix = "Ошибка сохранения данных реестра граждан, участников очереди!",
         .Before = QueueRecord},
     {.Provider = "IskProv_", .Kind = hkCode, .Before = Claim},
-    {.Provider = "IskEtapCardProv", .Kind = hkDataRecord, .Table = "IskEtap"},
+    {.Provider = "IskEtapCardProv", .Kind = hkDataRecord, .Table = "IskEtap", .Before = ClaimStage},
     {.Provider = "PredIskNotClosedProv", .Kind = hkDataRecord, .Table = "IskEtap"},
     {.Provider = "zkMainProv",
         .Kind = hkObject,

@@ -466,6 +466,7 @@ constexpr TCascadeRow kCascadeRows[] = {
         "Parts.Arenda_ID;Koef.Arenda_ID;LKoef.Arenda_ID;Zona.Arenda_ID;LNazn.Arenda_ID"},
     {"zkObj", "zkMain_ID", false, "zkViolation.zkObj_ID;zkPrescript.zkObj_ID;Pict.zkObj_ID", nullptr},
     {"Isk", nullptr, false, nullptr, "IskEtap.Isk_ID"},
+    {"IskEtap", nullptr, false, "IskEtapDocsLink.IskEtap_ID;IskEtapDocsOutLink.IskEtap_ID", nullptr},
     {"ArSubj", "Key_ID", true, "SubAr.arSubj_ID;LSubAr.arSubj_ID", nullptr},
     {"Owners", "Key_ID", false,
         "OwnersDocsLink.Owners_ID;OwnersDocsOutLink.Owners_ID;Koef.Owners_ID;LKoef.Owners_ID;LNazn.Owners_ID;"

@@ -11,12 +11,15 @@
 #include "client/claims_queue_land/IskSubjListForm.h"
 #include "client/claims_queue_land/QueueLandCards.h"
 #include "client/details/DocForm.h"
+#include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/refbooks/SprForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/shell/Docking.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -28,13 +31,16 @@
 #include "db/DataSet.h"
 #include "ui/Children.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelDocEdit.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <QApplication>
 #include <QTimer>
@@ -791,9 +797,11 @@ TEST_F(IskCardTest, AClaimsDocumentsAreItsOwnNotThoseOfTheQueueCardOfItsNumber)
         // the stage's basis document is chosen among the claim's documents
         client::claims::T_IskEtapCardFrm* etap = card.EtapFrm;
         ASSERT_NE(etap, nullptr);
-        ASSERT_TRUE(etap->DocBtn->isEnabled());
-        EXPECT_EQ(etap->NDocDBEdit->Field()->AsString(), QStringLiteral("ПР-112"));
-        EXPECT_TRUE(etap->NDocDBEdit->ReadOnly());
+        ASSERT_TRUE(etap->DocEdit->ChoiceButton()->isEnabled());
+        EXPECT_FALSE(etap->MultiDocs()) << "the demo keeps one document a stage";
+        EXPECT_TRUE(etap->DocEdit->DocEdit()->DisplayText().startsWith(QStringLiteral("№ ПР-112 от ")))
+            << etap->DocEdit->DocEdit()->DisplayText().toStdString();
+        EXPECT_FALSE(static_cast<QComboBox*>(etap->DocEdit->DocEdit()->InnerWidget())->isEditable()) << "chosen, not typed";
         QString offered;
         OnModal<client::details::T_DocFrm>([&](client::details::T_DocFrm& w) {
             offered = Ids(*w.CDS_);
@@ -802,15 +810,17 @@ TEST_F(IskCardTest, AClaimsDocumentsAreItsOwnNotThoseOfTheQueueCardOfItsNumber)
             else
                 w.close();
         });
-        ASSERT_NO_THROW(etap->DocBtn->click()) << Said().join(QStringLiteral("\n")).toStdString();
+        ASSERT_NO_THROW(etap->DocEdit->ChoiceButton()->click()) << Said().join(QStringLiteral("\n")).toStdString();
         EXPECT_FALSE(offered.contains(QStringLiteral("965001"))) << offered.toStdString();
         EXPECT_EQ(card.Stages()->FieldByName(QStringLiteral("Docs_ID")).AsInteger(), 5202);
-        EXPECT_EQ(etap->NDocDBEdit->Field()->AsString(), QStringLiteral("ИЗ-57"));
+        EXPECT_TRUE(etap->DocEdit->DocEdit()->DisplayText().startsWith(QStringLiteral("№ ИЗ-57 от ")));
         ASSERT_NO_THROW(card.SaveBtnClick()) << Said().join(QStringLiteral("\n")).toStdString();
         EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
     }
     EXPECT_EQ(Sql("select Key_ID || '|' || KeyKind from Docs where NDoc = 'ОП-9'"), "1|11");
     EXPECT_EQ(Sql("select Docs_ID from IskEtap where ID = 1"), "5202");
+    EXPECT_EQ(Sql("select string_agg(Docs_ID || IsOsn, ',') from IskEtapDocsLink where IskEtap_ID = 1"), "5202Y")
+        << "the stage's link row follows its one document";
     EXPECT_EQ(Sql("select count(*) from Docs where Key_ID = 1 and KeyKind = 12"), "2") << "the queue card's stay its own";
 
     // the queue card of the same number shows its own documents only
@@ -885,4 +895,257 @@ TEST_F(IskCardTest, TheStageBooksFillTheStageAndTheJudgesAreThoseOfItsCourt)
     card.SaveBtnClick();
     EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
     EXPECT_EQ(Sql("select SpSud_ID || '|' || SudResult from IskEtap where ID = 1"), "2|В иске отказано");
+}
+
+TEST_F(IskCardTest, WithSeveralDocumentsAStageKeepsItsLinkRowsAndTheMainOneIsItsBasis)
+{
+    // several documents a stage on this database only: both constants on
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) values "
+            "(6101, 1, 'UseMultiDocs', 'UseMultiDocs', 'Y', 'Y'), (6102, 1, 'UseIskMultiDocs', 'UseIskMultiDocs', 'Y', 'Y')");
+    }
+    client::services::ClearConstCache();
+    TMainReestrPage* page = Claims(1);
+    ASSERT_NE(page, nullptr);
+    auto links = [this](const char* ATable) {
+        return Sql(std::string("select coalesce(string_agg(Docs_ID || IsOsn, ',' order by Docs_ID), '') from ") + ATable
+            + " where IskEtap_ID = 1");
+    };
+    ASSERT_EQ(links("IskEtapDocsLink"), "5201Y") << "the demo stage's basis";
+    {
+        TIskCardFrm card;
+        ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+        card.show();
+        client::claims::T_IskEtapCardFrm* etap = card.EtapFrm;
+        ASSERT_NE(etap, nullptr);
+        ASSERT_TRUE(etap->MultiDocs());
+        ASSERT_NE(etap->IskEtapDLCDS, nullptr);
+        ASSERT_NE(etap->IskEtapDOLCDS, nullptr);
+        EXPECT_EQ(etap->IskEtapDLCDS->RecordCount(), 1) << "the stage's stored link";
+        EXPECT_EQ(etap->DocEdit->ListSource()->DataSet(), etap->IskEtapDLCDS) << "the editor lists the links";
+        EXPECT_FALSE(etap->DocEdit->DeleteButton()->isEnabled()) << "a card being viewed removes nothing";
+        card.EditBtnClick();
+        ASSERT_EQ(card.Mode(), 2);
+        EXPECT_TRUE(etap->DocEdit->DeleteButton()->isEnabled());
+
+        // both documents chosen, the stored basis no longer the main one: refused, the window stays and nothing
+        // changes
+        bool refused = false;
+        OnModal<client::details::T_DocFrm>([&](client::details::T_DocFrm& w) {
+            for (w.CDS_->First(); !w.CDS_->Eof(); w.CDS_->Next()) {
+                EXPECT_EQ(w.CDS_->FieldByName(QStringLiteral("Multi_IsOsn")).AsString(),
+                    w.CDS_->FieldByName(QStringLiteral("ID")).AsInteger() == 5201 ? QStringLiteral("Y") : QStringLiteral("N"))
+                    << "the stored link is marked the main one";
+                w.SetChosen(true);
+                w.SetMain(false);
+            }
+            refused = !w.ChooseBtnClick() && w.isVisible();
+            w.close();
+        });
+        etap->DocEdit->ChoiceClick();
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(Said().contains(QStringLiteral("Не выбран основной документ!"))) << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(etap->IskEtapDLCDS->RecordCount(), 1);
+        EXPECT_EQ(card.Stages()->FieldByName(QStringLiteral("Docs_ID")).AsInteger(), 5201);
+
+        // both chosen, the statement of claim the main one: two links, the stage's basis is the main one
+        OnModal<client::details::T_DocFrm>([&](client::details::T_DocFrm& w) {
+            for (w.CDS_->First(); !w.CDS_->Eof(); w.CDS_->Next())
+                w.SetChosen(true);
+            if (w.CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(5202))))
+                w.SetMain(true);
+            if (!w.ChooseBtnClick())
+                w.close();
+        });
+        etap->DocEdit->ChoiceClick();
+        EXPECT_EQ(etap->IskEtapDLCDS->RecordCount(), 2);
+        EXPECT_EQ(card.Stages()->FieldByName(QStringLiteral("Docs_ID")).AsInteger(), 5202);
+        EXPECT_EQ(etap->DocEdit->DocsCountText(), QStringLiteral("2")) << "the badge counts the documents";
+        // the supplementary document: one link of its own
+        OnModal<client::details::T_DocFrm>([&](client::details::T_DocFrm& w) {
+            if (w.CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(5201))))
+                w.SetMain(true);
+            if (!w.ChooseBtnClick())
+                w.close();
+        });
+        etap->DocOutEdit->ChoiceClick();
+        EXPECT_EQ(card.Stages()->FieldByName(QStringLiteral("DocsOUT_ID")).AsInteger(), 5201);
+        ASSERT_NO_THROW(card.SaveBtnClick()) << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(links("IskEtapDocsLink"), "5201N,5202Y");
+    EXPECT_EQ(links("IskEtapDocsOutLink"), "5201Y");
+    EXPECT_EQ(Sql("select Docs_ID || '|' || DocsOUT_ID from IskEtap where ID = 1"), "5202|5201");
+
+    // reopened, the stage lists its two documents; unlinking the basis takes both links, deleting the stage the rest
+    {
+        TIskCardFrm card;
+        ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+        card.show();
+        client::claims::T_IskEtapCardFrm* etap = card.EtapFrm;
+        ASSERT_NE(etap, nullptr);
+        EXPECT_EQ(etap->IskEtapDLCDS->RecordCount(), 2);
+        card.EditBtnClick();
+        ASSERT_EQ(card.Mode(), 2);
+        etap->ClearStageDocument(false);
+        EXPECT_EQ(etap->IskEtapDLCDS->RecordCount(), 0);
+        EXPECT_TRUE(card.Stages()->FieldByName(QStringLiteral("Docs_ID")).IsNull());
+        EXPECT_TRUE(card.Stages()->FieldByName(QStringLiteral("NDoc")).IsNull());
+        ASSERT_NO_THROW(card.SaveBtnClick()) << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(links("IskEtapDocsLink"), "");
+    EXPECT_EQ(Sql("select coalesce(Docs_ID::text, 'null') from IskEtap where ID = 1"), "null");
+    {
+        TIskCardFrm card;
+        ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+        card.show();
+        card.EditBtnClick();
+        ASSERT_EQ(card.Mode(), 2);
+        ASSERT_TRUE(card.Stages()->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+        card.EtapFrm->DelStageBtn->click();
+        ASSERT_NO_THROW(card.SaveBtnClick()) << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(card.Mode(), 1) << Said().join(QStringLiteral("\n")).toStdString();
+    }
+    EXPECT_EQ(Sql("select count(*) from IskEtap where ID = 1"), "0");
+    EXPECT_EQ(links("IskEtapDocsOutLink"), "") << "the stage's supplementary link went with it";
+}
+
+TEST_F(IskCardTest, AStageListWithoutItsDocumentLinksIsRefused)
+{
+    TIskCardFrm card;
+    client::claims::T_IskEtapCardFrm etap(&card);
+    client::TOrmelClientDataSet bare;
+    bare.SetName(QStringLiteral("BareStages"));
+    try {
+        etap.Init(nullptr, nullptr, 0, nullptr, 2, -1, 30, nullptr, nullptr, nullptr, &bare);
+        ADD_FAILURE() << "no error";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Не найден вложенный набор данных (IskEtapDocOsn)!\r\nОбратитесь к разработчикам!"));
+    }
+}
+
+TEST_F(IskCardTest, TheNewStageWindowTakesItsTypeFromTheBookAndProposesItsEnd)
+{
+    TMainReestrPage* page = Claims(1);
+    ASSERT_NE(page, nullptr);
+    TIskCardFrm card;
+    ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 1, nullptr, 0, false));
+    card.show();
+    card.EditBtnClick();
+    ASSERT_EQ(card.Mode(), 2);
+    QString hint, caption;
+    int type = 0;
+    double end = 0;
+    OnModal<client::claims::TIskNewEtapFrm>([&](client::claims::TIskNewEtapFrm& w) {
+        w.ParamsDS->Edit();
+        w.ParamsDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2024, 5, 1)));
+        w.ParamsDS->FieldByName(QStringLiteral("EndDat")).Clear();
+        w.ParamsDS->Post();
+        hint = w.EtapSprBtn->toolTip();
+        // the court stage (90 days) chosen in the book
+        OnModal<client::refbooks::TSprFrm>([&](client::refbooks::TSprFrm& s) {
+            caption = s.windowTitle();
+            if (s.CDS && s.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(3))))
+                s.SelectRecord();
+            else
+                s.close();
+        });
+        w.EtapSprBtn->click();
+        type = w.ParamsDS->FieldByName(QStringLiteral("SpIskEtap_ID")).AsInteger();
+        end = w.ParamsDS->FieldByName(QStringLiteral("EndDat")).IsNull()
+            ? 0
+            : w.ParamsDS->FieldByName(QStringLiteral("EndDat")).AsDateTime().Value();
+        w.CancelBtn->click();
+    });
+    EXPECT_FALSE(card.EtapFrm->AddStage());
+    EXPECT_EQ(hint, QStringLiteral("Выбрать из справочника"));
+    EXPECT_EQ(caption, QStringLiteral("Классификатор этапов претензионной работы юридического отдела"));
+    EXPECT_EQ(type, 3);
+    EXPECT_EQ(end, Day(2024, 7, 30)) << "01.05.2024 and the type's 90 days";
+    EXPECT_EQ(card.Stages()->RecordCount(), 1) << "cancelled: nothing added";
+}
+
+TEST_F(IskCardTest, TheCardOpenerShowsAClaimAQueueCardAndAnInspectionOnTheirOwnRows)
+{
+    struct Case {
+        int ID, Reestr;
+        const char* Card;
+    } cases[] = {{1, 30, "claim"}, {1, 190, "queue card"}, {2, 198, "inspection"}};
+    for (const Case& c : cases) {
+        int shownID = 0, mode = 0;
+        QString kind;
+        QTimer::singleShot(0, [&] {
+            auto* card = dynamic_cast<client::forms::TCardForm*>(QApplication::activeModalWidget());
+            if (!card)
+                return;
+            kind = dynamic_cast<TIskCardFrm*>(card)                       ? QStringLiteral("claim")
+                : dynamic_cast<client::claims::TCMCCardFrm*>(card)       ? QStringLiteral("queue card")
+                : dynamic_cast<client::claims::TzkMainCardFrm*>(card)    ? QStringLiteral("inspection")
+                                                                          : QString();
+            shownID = card->CDS ? card->CDS->FieldByName(QStringLiteral("ID")).AsInteger() : 0;
+            mode = card->Mode();
+            card->close();
+        });
+        client::services::ShowObjectCard(c.ID, c.Reestr, 1);
+        EXPECT_EQ(kind, QString::fromLatin1(c.Card)) << c.Card;
+        EXPECT_EQ(shownID, c.ID) << c.Card;
+        EXPECT_EQ(mode, 1) << c.Card;
+    }
+    EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
+}
+
+TEST_F(IskCardTest, ANewStageAsksForItsBasisDocumentAtOnceAndADeletedClaimTakesItsStagesLinks)
+{
+    // the land claim's stage with a basis link of its own
+    Sql("insert into IskEtapDocsLink (ID, IskEtap_ID, Docs_ID, IsOsn) values (6102, 900001, 5201, 'Y') returning ID");
+    Sql("update IskEtap set Docs_ID = 5201 where ID = 900001 returning ID");
+    TMainReestrPage* page = Claims(900001);
+    ASSERT_NE(page, nullptr);
+    Boxes->CloseDocumentChoosers = false;
+    {
+        TIskCardFrm card;
+        ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 900001, nullptr, 0, false));
+        card.show();
+        card.EditBtnClick();
+        ASSERT_EQ(card.Mode(), 2);
+        // the stage is added through its window; the documents window follows at once
+        QString chooser;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* w = dynamic_cast<client::claims::TIskNewEtapFrm*>(modal)) {
+                w->ParamsDS->Edit();
+                w->ParamsDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime(Day(2024, 7, 1)));
+                w->ParamsDS->Post();
+                w->OkBtn->click();
+            } else if (auto* d = dynamic_cast<client::details::T_DocFrm*>(modal)) {
+                chooser = d->windowTitle();
+                d->reject();
+            }
+        });
+        poll.start();
+        EXPECT_TRUE(card.EtapFrm->AddStage()) << Said().join(QStringLiteral("\n")).toStdString();
+        poll.stop();
+        EXPECT_TRUE(chooser.startsWith(QStringLiteral("Внесите/выберите документ"))) << chooser.toStdString();
+        card.Stages()->CheckBrowseMode();
+        EXPECT_EQ(card.Stages()->RecordCount(), 2);
+        card.ExitBtnClick(); // the new stage is not kept
+    }
+    // deleting the claim takes its parties, its stages and their links (before, the parties' keys refused it)
+    {
+        TIskCardFrm card;
+        ASSERT_TRUE(card.Init(nullptr, page->CDS, -1, 1, 900001, nullptr, 0, false));
+        card.show();
+        card.DelBtnClick();
+    }
+    EXPECT_EQ(Sql("select count(*) from Isk where ID = 900001"), "0") << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(Sql("select count(*) from IskEtap where Isk_ID = 900001"), "0");
+    EXPECT_EQ(Sql("select (select count(*) from IskPlaintiff where Isk_ID = 900001) + (select count(*) from IskRespondent "
+                  "where Isk_ID = 900001) + (select count(*) from IskThirdSide where Isk_ID = 900001)"),
+        "0");
+    EXPECT_EQ(Sql("select count(*) from IskEtapDocsLink where ID = 6102"), "0");
 }

@@ -34,8 +34,7 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 
 // The windows the openers reach that later issues build; a window built leaves this list.
 const char* const kNotYetBuilt[]
-    = {"TAppUnLockFrm", "TCMCCardFrm.ObjectCard", "TCardFrm.ByID", "TCardFrm.ObjectCard", "TImportExFrm",
-        "TIskCardFrm.ObjectCard", "TUArendaSpisFrm", "TzkMainCardFrm.ObjectCard"};
+    = {"TAppUnLockFrm", "TCardFrm.ByID", "TCardFrm.ObjectCard", "TImportExFrm", "TUArendaSpisFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {
