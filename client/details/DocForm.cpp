@@ -1,5 +1,6 @@
 #include "client/details/DocForm.h"
 
+#include "client/details/ChooseDocsTemplateForm.h"
 #include "client/details/FilesForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
@@ -322,6 +323,12 @@ T_DocFrm::T_DocFrm(QWidget* AParent)
     QObject::connect(DelBtn, &QPushButton::clicked, this, [this] { DocDelBtnClick(); });
     QObject::connect(ChooseBtn, &QPushButton::clicked, this, [this] { ChooseBtnClick(); });
     QObject::connect(AllCB, &QCheckBox::clicked, this, [this] { AllCBClick(); });
+    AddFromTemplateBtn = new QPushButton(QStringLiteral("Из шаблона"), AddDelPanel);
+    AddFromTemplateBtn->setObjectName(QStringLiteral("AddFromTemplateBtn"));
+    AddFromTemplateBtn->setToolTip(QStringLiteral("Добавить из справочника шаблонов документов"));
+    if (auto* al = static_cast<QHBoxLayout*>(AddDelPanel->layout()))
+        al->insertWidget(1, AddFromTemplateBtn);
+    QObject::connect(AddFromTemplateBtn, &QPushButton::clicked, this, [this] { AddFromTemplateBtnClick(); });
     FileBtn = new QToolButton(AddDelPanel);
     FileBtn->setObjectName(QStringLiteral("FileBtn"));
     FileBtn->setText(QStringLiteral(" Файл"));
@@ -836,6 +843,48 @@ void T_DocFrm::CopyDocsOf(int AOldID)
     }
 }
 
+void T_DocFrm::AddFromTemplateBtnClick()
+{
+    if (!HasRows(CDS) || !CDS_ || !CDS_->Active() || ViewMode())
+        return;
+    if (InEdit(CDS_))
+        CDS_->Post();
+    T_ChooseDocsTemplateFrm chooser(this);
+    if (!chooser.Init(CDS, CDS_, FReestr, FMode, true))
+        return;
+    db::TDataSet& templates = chooser.TemplateCDS();
+    {
+        services::TDataSetWalk walk(&templates);
+        TQuiet quiet(CDS_);
+        const Variant key = OwnerKey();
+        for (templates.First(); !templates.Eof(); templates.Next()) {
+            if (IntOf(&templates, QStringLiteral("ForChoose")) != 1)
+                continue;
+            const int id = services::GetGenValue(FDecl.Generator, true);
+            if (id == 0)
+                break;
+            try {
+                CDS_->Append();
+                CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+                CDS_->FieldByName(FDecl.KeyField).SetValue(key);
+                if (db::TField* k = CDS_->FindField(QStringLiteral("KeyKind")))
+                    k->SetAsInteger(KeyKind());
+                // the template's requisites, its file and outside links among them
+                services::CopyRecordFields(&templates, CDS_, false, false, false, false, QStringLiteral("ISEXISTS,FORCHOOSE,LASTACCESS"));
+                CDS_->FieldByName(QStringLiteral("SpDocsTemplate_ID")).SetValue(templates.FieldByName(QStringLiteral("ID")).Value());
+                if (db::TField* t = CDS_->FindField(QStringLiteral("TCanEdit")))
+                    t->SetValue(templates.FieldByName(QStringLiteral("CanDocsEdit")).Value());
+                CDS_->Post();
+            } catch (...) {
+                if (InEdit(CDS_))
+                    CDS_->Cancel();
+                throw;
+            }
+        }
+    }
+    CanEdit(false);
+}
+
 void T_DocFrm::MarkRow(const char* AField, bool AOn)
 {
     auto* c = dynamic_cast<db::TClientDataSet*>(CDS_);
@@ -1185,6 +1234,7 @@ void T_DocFrm::ApplyEditable(bool, bool AValueEditable)
     RegPanel->setVisible(
         TextOf(CDS_, "UseRegInfo") == QLatin1String("Y") || !TextOf(CDS_, "NReg").isEmpty() || !TextOf(CDS_, "DReg").isEmpty());
     ChooseBtn->setEnabled(FChooseTag == 1);
+    AddFromTemplateBtn->setEnabled(AddBtn->isEnabled());
     UpdateEDOButtons();
 }
 
