@@ -157,6 +157,7 @@ void T_ChooseDocsTemplateFrm::FillTemplates(
                 if (const int key = IntIn(book, l.Key))
                     FTemplates->FieldByName(QString::fromLatin1(l.Text))
                         .SetValue(services::SprValue(QString::fromLatin1(l.Book), key, QStringLiteral("Name")));
+            FTemplates->FieldByName(QStringLiteral("ForChoose")).SetAsInteger(0);
             if (UsedIn(ADocsCDS, book.FieldByName(QStringLiteral("ID")).Value()))
                 FTemplates->FieldByName(QStringLiteral("IsExists")).SetAsInteger(1);
             FTemplates->Post();

@@ -95,8 +95,14 @@ const TNode& RowLayout()
                                 .CaptionAs(ORMEL_MEMBER(DRegLabel))
                                 .OfKind(ui::TValueKind::vkDate)}),
                     Field(ORMEL_MEMBER(NKarDBEdit), "NKar", QStringLiteral("Номер папки")),
-                    Field(ORMEL_MEMBER(NameDBEdit), "Name", QStringLiteral("Наим.")).OfKind(ui::TValueKind::vkMemo),
-                    Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Прим.")).OfKind(ui::TValueKind::vkMemo),
+                    Row(QStringLiteral("Наим."),
+                        {Field(ORMEL_MEMBER(NameDBEdit), "Name").OfKind(ui::TValueKind::vkMemo).WithStretch(1),
+                            Button(ORMEL_MEMBER(NameBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника"))}),
+                    Row(QStringLiteral("Прим."),
+                        {Field(ORMEL_MEMBER(PrimDBEdit), "Prim").OfKind(ui::TValueKind::vkMemo).WithStretch(1),
+                            Button(ORMEL_MEMBER(PrimBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника"))}),
                     Row(QStringLiteral("Состояние"),
                         {Field(ORMEL_MEMBER(DocStateDBLEdit), "SpDocState_ID").List("SpDocStateCDS").WithStretch(1),
                             Button(ORMEL_MEMBER(DocStateBtn), QStringLiteral("..."))
@@ -358,6 +364,8 @@ T_DocFrm::T_DocFrm(QWidget* AParent)
     QObject::connect(DocTypeBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocType")); });
     QObject::connect(DocIstBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocIst")); });
     QObject::connect(DocStateBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocState")); });
+    QObject::connect(NameBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocName")); });
+    QObject::connect(PrimBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocPrim")); });
     // a direction the user may not add with is refused by the editor
     DocNaprDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         if (!AValue.IsEmptyOrNull() && !KindAllowed(AValue.AsInteger(), false)) {
@@ -1144,7 +1152,9 @@ void T_DocFrm::ChooseFromBook(const QString& ATable)
         return;
     static const std::pair<const char*, const char*> kCaptions[]
         = {{"SpDocNapr", "Справочник направлений документов"}, {"SpDocType", "Справочник типов документов"},
-            {"SpDocIst", "Справочник источников документов"}, {"SpDocState", "Справочник состояний документов"}};
+            {"SpDocIst", "Справочник источников документов"}, {"SpDocState", "Справочник состояний документов"},
+            {"SpDocName", "Справочник шаблонов наименований документов"},
+            {"SpDocPrim", "Справочник шаблонов примечаний документов"}};
     QString caption;
     for (const auto& [t, c] : kCaptions)
         if (ATable == QLatin1String(t))
@@ -1158,6 +1168,12 @@ void T_DocFrm::ChooseFromBook(const QString& ATable)
         return;
     if (!InEdit(CDS_))
         CDS_->Edit();
+    if (ATable == QLatin1String("SpDocName") || ATable == QLatin1String("SpDocPrim")) {
+        // the book's text goes right behind what the row says
+        db::TField& f = CDS_->FieldByName(ATable == QLatin1String("SpDocName") ? QStringLiteral("Name") : QStringLiteral("Prim"));
+        f.SetValue(Variant(f.AsString() + services::SprChoice().Name.AsString()));
+        return;
+    }
     CDS_->FieldByName(ATable + QStringLiteral("_ID")).SetAsInteger(id);
     if (ATable == QLatin1String("SpDocNapr"))
         DirectionChosen();
@@ -1221,7 +1237,7 @@ void T_DocFrm::ApplyEditable(bool, bool AValueEditable)
         std::initializer_list<ui::TOrmelDataEditor*> {DocNaprDBLEdit, DocTypeDbLEdit, DocIstDBLEdit, DocStateDBLEdit, NDocDBEdit,
             ItemNumEdit, DDocDBEdit, OutNDBEdit, NRegDbEdit, DRegDBEdit, NKarDBEdit, NameDBEdit, PrimDBEdit, EndDatDbEdit})
         e->SetReadOnly(!AValueEditable);
-    for (QPushButton* b : {DocNaprBtn, DocTypeBtn, DocIstBtn, DocStateBtn})
+    for (QPushButton* b : {DocNaprBtn, DocTypeBtn, DocIstBtn, DocStateBtn, NameBtn, PrimBtn})
         b->setEnabled(AValueEditable);
     // the item number only for the types that number items, or a row that has one
     const bool item = TextOf(CDS_, "UseItemNum") == QLatin1String("Y") || IntOf(CDS_, QStringLiteral("ItemNum")) >= 1;

@@ -113,6 +113,7 @@ public:
     QTabBar* DocTabControl = nullptr;
     QCheckBox* AllCB = nullptr;
     QPushButton* AddFromTemplateBtn = nullptr;
+    QPushButton *NameBtn = nullptr, *PrimBtn = nullptr; // a book's text added behind the name or the note
     QPushButton *ChooseBtn = nullptr, *DocNaprBtn = nullptr, *DocTypeBtn = nullptr, *DocIstBtn = nullptr, *DocStateBtn = nullptr;
     QWidget *RegPanel = nullptr, *PanelEDO = nullptr;
     QGroupBox* LMDGroupBox1 = nullptr;

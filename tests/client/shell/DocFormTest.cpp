@@ -10,6 +10,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/objects/AppartCardForm.h"
+#include "client/refbooks/SprForm.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
@@ -318,9 +319,36 @@ TEST_F(DocFormTest, ATemplatesDocumentIsAddedOnceWhenItsRequisitesAreLocked)
     EXPECT_TRUE(lockedRefused);
     EXPECT_EQ(form->CDS_->RecordCount(), before + 1) << "a cancelled choice adds nothing";
 
+    // a book's text goes behind the name or the note of an editable document
+    ASSERT_TRUE(docs->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("125-б"))));
+    form->CanEdit(false);
+    ASSERT_TRUE(form->PrimBtn->isEnabled());
+    const QString name = docs->FieldByName(QStringLiteral("Name")).AsString();
+    const struct {
+        QPushButton* Button;
+        int ID;
+        const char* Field;
+        QString Added;
+    } picks[] = {{form->PrimBtn, 6701, "Prim", QStringLiteral("Копия заверена нотариально.")},
+        {form->NameBtn, 6702, "Name", name + QStringLiteral("Выписка из Единого государственного реестра недвижимости")}};
+    for (const auto& p : picks) {
+        QTimer::singleShot(100, [&] {
+            if (auto* w = dynamic_cast<client::refbooks::TSprFrm*>(QApplication::activeModalWidget())) {
+                if (w->CDS && w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(p.ID))))
+                    w->SelectRecord();
+                else
+                    w->close();
+            }
+        });
+        p.Button->click();
+        EXPECT_EQ(docs->FieldByName(QString::fromLatin1(p.Field)).AsString(), p.Added) << p.Field;
+    }
+    docs->Post();
+
     ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select NDoc || '|' || SpDocNapr_ID || '|' || Name from Docs where Key_ID = 125 and SpDocsTemplate_ID = 1"),
         "125-п|1|Постановление о порядке ведения реестра муниципального имущества");
+    EXPECT_EQ(Sql("select '[' || Prim || ']' from Docs where ID = 32"), "[Копия заверена нотариально.]");
 }
 
 TEST_F(DocFormTest, ACopiedObjectGetsTheDocumentsOfItsSourceWithoutTheirFiles)
