@@ -1,5 +1,6 @@
 #include "client/details/DocForm.h"
 
+#include "client/details/ChooseDocsTemplateForm.h"
 #include "client/details/FilesForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
@@ -94,8 +95,14 @@ const TNode& RowLayout()
                                 .CaptionAs(ORMEL_MEMBER(DRegLabel))
                                 .OfKind(ui::TValueKind::vkDate)}),
                     Field(ORMEL_MEMBER(NKarDBEdit), "NKar", QStringLiteral("Номер папки")),
-                    Field(ORMEL_MEMBER(NameDBEdit), "Name", QStringLiteral("Наим.")).OfKind(ui::TValueKind::vkMemo),
-                    Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Прим.")).OfKind(ui::TValueKind::vkMemo),
+                    Row(QStringLiteral("Наим."),
+                        {Field(ORMEL_MEMBER(NameDBEdit), "Name").OfKind(ui::TValueKind::vkMemo).WithStretch(1),
+                            Button(ORMEL_MEMBER(NameBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника"))}),
+                    Row(QStringLiteral("Прим."),
+                        {Field(ORMEL_MEMBER(PrimDBEdit), "Prim").OfKind(ui::TValueKind::vkMemo).WithStretch(1),
+                            Button(ORMEL_MEMBER(PrimBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника"))}),
                     Row(QStringLiteral("Состояние"),
                         {Field(ORMEL_MEMBER(DocStateDBLEdit), "SpDocState_ID").List("SpDocStateCDS").WithStretch(1),
                             Button(ORMEL_MEMBER(DocStateBtn), QStringLiteral("..."))
@@ -322,6 +329,12 @@ T_DocFrm::T_DocFrm(QWidget* AParent)
     QObject::connect(DelBtn, &QPushButton::clicked, this, [this] { DocDelBtnClick(); });
     QObject::connect(ChooseBtn, &QPushButton::clicked, this, [this] { ChooseBtnClick(); });
     QObject::connect(AllCB, &QCheckBox::clicked, this, [this] { AllCBClick(); });
+    AddFromTemplateBtn = new QPushButton(QStringLiteral("Из шаблона"), AddDelPanel);
+    AddFromTemplateBtn->setObjectName(QStringLiteral("AddFromTemplateBtn"));
+    AddFromTemplateBtn->setToolTip(QStringLiteral("Добавить из справочника шаблонов документов"));
+    if (auto* al = static_cast<QHBoxLayout*>(AddDelPanel->layout()))
+        al->insertWidget(1, AddFromTemplateBtn);
+    QObject::connect(AddFromTemplateBtn, &QPushButton::clicked, this, [this] { AddFromTemplateBtnClick(); });
     FileBtn = new QToolButton(AddDelPanel);
     FileBtn->setObjectName(QStringLiteral("FileBtn"));
     FileBtn->setText(QStringLiteral(" Файл"));
@@ -351,6 +364,8 @@ T_DocFrm::T_DocFrm(QWidget* AParent)
     QObject::connect(DocTypeBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocType")); });
     QObject::connect(DocIstBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocIst")); });
     QObject::connect(DocStateBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocState")); });
+    QObject::connect(NameBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocName")); });
+    QObject::connect(PrimBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocPrim")); });
     // a direction the user may not add with is refused by the editor
     DocNaprDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         if (!AValue.IsEmptyOrNull() && !KindAllowed(AValue.AsInteger(), false)) {
@@ -836,6 +851,48 @@ void T_DocFrm::CopyDocsOf(int AOldID)
     }
 }
 
+void T_DocFrm::AddFromTemplateBtnClick()
+{
+    if (!HasRows(CDS) || !CDS_ || !CDS_->Active() || ViewMode())
+        return;
+    if (InEdit(CDS_))
+        CDS_->Post();
+    T_ChooseDocsTemplateFrm chooser(this);
+    if (!chooser.Init(CDS, CDS_, FReestr, FMode, true))
+        return;
+    db::TDataSet& templates = chooser.TemplateCDS();
+    {
+        services::TDataSetWalk walk(&templates);
+        TQuiet quiet(CDS_);
+        const Variant key = OwnerKey();
+        for (templates.First(); !templates.Eof(); templates.Next()) {
+            if (IntOf(&templates, QStringLiteral("ForChoose")) != 1)
+                continue;
+            const int id = services::GetGenValue(FDecl.Generator, true);
+            if (id == 0)
+                break;
+            try {
+                CDS_->Append();
+                CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+                CDS_->FieldByName(FDecl.KeyField).SetValue(key);
+                if (db::TField* k = CDS_->FindField(QStringLiteral("KeyKind")))
+                    k->SetAsInteger(KeyKind());
+                // the template's requisites, its file and outside links among them
+                services::CopyRecordFields(&templates, CDS_, false, false, false, false, QStringLiteral("ISEXISTS,FORCHOOSE,LASTACCESS"));
+                CDS_->FieldByName(QStringLiteral("SpDocsTemplate_ID")).SetValue(templates.FieldByName(QStringLiteral("ID")).Value());
+                if (db::TField* t = CDS_->FindField(QStringLiteral("TCanEdit")))
+                    t->SetValue(templates.FieldByName(QStringLiteral("CanDocsEdit")).Value());
+                CDS_->Post();
+            } catch (...) {
+                if (InEdit(CDS_))
+                    CDS_->Cancel();
+                throw;
+            }
+        }
+    }
+    CanEdit(false);
+}
+
 void T_DocFrm::MarkRow(const char* AField, bool AOn)
 {
     auto* c = dynamic_cast<db::TClientDataSet*>(CDS_);
@@ -1095,7 +1152,9 @@ void T_DocFrm::ChooseFromBook(const QString& ATable)
         return;
     static const std::pair<const char*, const char*> kCaptions[]
         = {{"SpDocNapr", "Справочник направлений документов"}, {"SpDocType", "Справочник типов документов"},
-            {"SpDocIst", "Справочник источников документов"}, {"SpDocState", "Справочник состояний документов"}};
+            {"SpDocIst", "Справочник источников документов"}, {"SpDocState", "Справочник состояний документов"},
+            {"SpDocName", "Справочник шаблонов наименований документов"},
+            {"SpDocPrim", "Справочник шаблонов примечаний документов"}};
     QString caption;
     for (const auto& [t, c] : kCaptions)
         if (ATable == QLatin1String(t))
@@ -1109,6 +1168,12 @@ void T_DocFrm::ChooseFromBook(const QString& ATable)
         return;
     if (!InEdit(CDS_))
         CDS_->Edit();
+    if (ATable == QLatin1String("SpDocName") || ATable == QLatin1String("SpDocPrim")) {
+        // the book's text goes right behind what the row says
+        db::TField& f = CDS_->FieldByName(ATable == QLatin1String("SpDocName") ? QStringLiteral("Name") : QStringLiteral("Prim"));
+        f.SetValue(Variant(f.AsString() + services::SprChoice().Name.AsString()));
+        return;
+    }
     CDS_->FieldByName(ATable + QStringLiteral("_ID")).SetAsInteger(id);
     if (ATable == QLatin1String("SpDocNapr"))
         DirectionChosen();
@@ -1172,7 +1237,7 @@ void T_DocFrm::ApplyEditable(bool, bool AValueEditable)
         std::initializer_list<ui::TOrmelDataEditor*> {DocNaprDBLEdit, DocTypeDbLEdit, DocIstDBLEdit, DocStateDBLEdit, NDocDBEdit,
             ItemNumEdit, DDocDBEdit, OutNDBEdit, NRegDbEdit, DRegDBEdit, NKarDBEdit, NameDBEdit, PrimDBEdit, EndDatDbEdit})
         e->SetReadOnly(!AValueEditable);
-    for (QPushButton* b : {DocNaprBtn, DocTypeBtn, DocIstBtn, DocStateBtn})
+    for (QPushButton* b : {DocNaprBtn, DocTypeBtn, DocIstBtn, DocStateBtn, NameBtn, PrimBtn})
         b->setEnabled(AValueEditable);
     // the item number only for the types that number items, or a row that has one
     const bool item = TextOf(CDS_, "UseItemNum") == QLatin1String("Y") || IntOf(CDS_, QStringLiteral("ItemNum")) >= 1;
@@ -1185,6 +1250,7 @@ void T_DocFrm::ApplyEditable(bool, bool AValueEditable)
     RegPanel->setVisible(
         TextOf(CDS_, "UseRegInfo") == QLatin1String("Y") || !TextOf(CDS_, "NReg").isEmpty() || !TextOf(CDS_, "DReg").isEmpty());
     ChooseBtn->setEnabled(FChooseTag == 1);
+    AddFromTemplateBtn->setEnabled(AddBtn->isEnabled());
     UpdateEDOButtons();
 }
 

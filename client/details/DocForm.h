@@ -83,6 +83,9 @@ public:
     void ChooseFromBook(const QString& ATable);
     // The row's file: opened, or chosen when it has none; linked to another of the owner's files; unlinked.
     void FileBtnClick();
+    // A document for each template the user marks in the register's template chooser, with the
+    // template's requisites and its leave to edit them.
+    void AddFromTemplateBtnClick();
     void FileLinkClick();
     void FileOpenClick();
     void FileUnlinkClick();
@@ -109,6 +112,8 @@ public:
 
     QTabBar* DocTabControl = nullptr;
     QCheckBox* AllCB = nullptr;
+    QPushButton* AddFromTemplateBtn = nullptr;
+    QPushButton *NameBtn = nullptr, *PrimBtn = nullptr; // a book's text added behind the name or the note
     QPushButton *ChooseBtn = nullptr, *DocNaprBtn = nullptr, *DocTypeBtn = nullptr, *DocIstBtn = nullptr, *DocStateBtn = nullptr;
     QWidget *RegPanel = nullptr, *PanelEDO = nullptr;
     QGroupBox* LMDGroupBox1 = nullptr;

@@ -149,7 +149,7 @@ T_KFrm::~T_KFrm()
 void T_KFrm::KoefDBLEditEnter()
 {
     if (const auto& filter = services::LookupListHooks().SetLookupFilter)
-        filter(KoefDBLEdit, AdmMainCDS ? AdmMainCDS : CDS, FReestr, Uroven);
+        filter(KoefDBLEdit, AdmMainCDS ? AdmMainCDS : CDS, FReestr, Uroven, QString());
 }
 
 void T_KFrm::KoefDBLEditExit()

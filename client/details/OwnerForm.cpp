@@ -5,6 +5,7 @@
 #include "client/forms/DetailForms.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
@@ -12,6 +13,7 @@
 #include "client/services/leases/Numbering.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
+#include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/Registers.h"
@@ -26,6 +28,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,7 +150,7 @@ T_OwnerFrm::T_OwnerFrm(const TTimeSlicedDecl& ADecl, QWidget* AParent)
     DocEdit->SetDataSource(DS);
     DocEdit->SetDataField(QStringLiteral("Docs_ID"));
     DocEdit->ButtonOptions().OnChoiceClick = [this](QObject*) { DocEditPropertiesButtonsOptionsChoiceClick(); };
-    DocEdit->ButtonOptions().OnDeleteClick = [this](QObject*) { CanEdit(false); };
+    DocEdit->ButtonOptions().OnDeleteClick = [this](QObject*) { DocEditPropertiesButtonsOptionsDeleteClick(); };
     DocEdit->ApplyButtonOptions();
     DocEdit->SetMultiMode(services::HasServices()
         && services::ReadConstValue(QStringLiteral("UseMultiDocs"), QStringLiteral("N"), true) == QLatin1String("Y"));
@@ -167,9 +170,8 @@ T_OwnerFrm::T_OwnerFrm(const TTimeSlicedDecl& ADecl, QWidget* AParent)
     AutoBtn->setMenu(AutoPopupMenu);
     al->insertWidget(al->count() - 1, AutoBtn);
     AutoBtn->hide();
-    QObject::connect(AutoPopupMenu, &QMenu::aboutToShow, this, [this] {
-        NGetOwnersFromAppart->setEnabled(!ViewMode() && services::CheckReestrOperRight(CDS, FReestr, FMode, 130, false, false));
-    });
+    QObject::connect(AutoPopupMenu, &QMenu::aboutToShow, this, [this] { AutoPopupMenuPopup(); });
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* o, QWidget* n) { FocusMoved(o, n); });
     QObject::connect(NGetOwnersFromAppart, &QAction::triggered, this, [this] { NGetOwnersFromAppartClick(); });
 
     QObject::connect(SprOwnerBtn, &QPushButton::clicked, this, [this] { actSprOwnerExecute(); });
@@ -195,7 +197,88 @@ T_OwnerFrm::T_OwnerFrm(const TTimeSlicedDecl& ADecl, QWidget* AParent)
 
 T_OwnerFrm::~T_OwnerFrm()
 {
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     delete OwnersDocsLinkDS;
+}
+
+void T_OwnerFrm::FocusMoved(QWidget* AOld, QWidget* ANew)
+{
+    auto within = [](QWidget* w, QWidget* AEditor) { return w && AEditor && (w == AEditor || AEditor->isAncestorOf(w)); };
+    const bool was = within(AOld, DoljaUPDbEdit) || within(AOld, DoljaDownDBEdit);
+    const bool is = within(ANew, DoljaUPDbEdit) || within(ANew, DoljaDownDBEdit);
+    if (is && !was)
+        within(ANew, DoljaUPDbEdit) ? DoljaUPDbEditEnter() : DoljaDownDBEditEnter();
+    else if (was && !is)
+        within(AOld, DoljaUPDbEdit) ? DoljaUPDbEditExit() : DoljaDownDBEditExit();
+    // the lists drop down only from the editor with the focus: narrowed while it has it
+    if (within(ANew, OwnerTypeDBLEdit) && !within(AOld, OwnerTypeDBLEdit))
+        OwnerTypeDBLEditPropertiesInitPopup();
+    else if (within(AOld, OwnerTypeDBLEdit) && !within(ANew, OwnerTypeDBLEdit))
+        OwnerTypeDBLEditPropertiesCloseUp();
+    if (within(ANew, HozVedDBLEdit) && !within(AOld, HozVedDBLEdit))
+        HozVedDBLEditPropertiesInitPopup();
+    else if (within(AOld, HozVedDBLEdit) && !within(ANew, HozVedDBLEdit))
+        HozVedDBLEditPropertiesCloseUp();
+}
+
+void T_OwnerFrm::DoljaUPDbEditEnter()
+{
+    services::SetCommaDecimalSeparator();
+}
+
+void T_OwnerFrm::DoljaDownDBEditEnter()
+{
+    services::SetCommaDecimalSeparator();
+}
+
+void T_OwnerFrm::DoljaUPDbEditExit()
+{
+    services::RestoreDecimalSeparator();
+}
+
+void T_OwnerFrm::DoljaDownDBEditExit()
+{
+    services::RestoreDecimalSeparator();
+}
+
+void T_OwnerFrm::OwnerTypeDBLEditPropertiesInitPopup()
+{
+    if (const auto& filter = services::LookupListHooks().SetLookupFilter)
+        filter(OwnerTypeDBLEdit, CDS, FReestr, 0, OwnerTypeListCondition());
+}
+
+QString T_OwnerFrm::OwnerTypeListCondition() const
+{
+    return FReestr == kLandReestr ? QStringLiteral("ID<>1") : QString();
+}
+
+void T_OwnerFrm::HozVedDBLEditPropertiesInitPopup()
+{
+    if (const auto& filter = services::LookupListHooks().SetLookupFilter)
+        filter(HozVedDBLEdit, CDS, FReestr, 0, QString());
+}
+
+void T_OwnerFrm::OwnerTypeDBLEditPropertiesCloseUp()
+{
+    // the shared book whole again for the other windows
+    if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
+        clear(OwnerTypeDBLEdit);
+}
+
+void T_OwnerFrm::HozVedDBLEditPropertiesCloseUp()
+{
+    if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
+        clear(HozVedDBLEdit);
+}
+
+void T_OwnerFrm::AutoPopupMenuPopup()
+{
+    NGetOwnersFromAppart->setEnabled(!ViewMode() && services::CheckReestrOperRight(CDS, FReestr, FMode, 130, false, false));
+}
+
+void T_OwnerFrm::DocEditPropertiesButtonsOptionsDeleteClick()
+{
+    CanEdit(false);
 }
 
 void T_OwnerFrm::InitOwners(db::TDataSet* ACDS, db::TDataSet* ACDS_, int AReestr, int AOldDocID, int AEditMode, bool AIsOwnerForm,

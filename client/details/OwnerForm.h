@@ -39,6 +39,20 @@ public:
     void actSprVidSobExecute();
     void actSprHozVedExecute();
     void DocEditPropertiesButtonsOptionsChoiceClick();
+    void DocEditPropertiesButtonsOptionsDeleteClick();
+    // The lists of types and rights narrowed for the object while their editor has the focus; a land plot
+    // is never its own balance holder's type (1).
+    void OwnerTypeDBLEditPropertiesInitPopup();
+    void HozVedDBLEditPropertiesInitPopup();
+    void OwnerTypeDBLEditPropertiesCloseUp();
+    void HozVedDBLEditPropertiesCloseUp();
+    // A share is typed with a comma, whatever the separator outside the share editors.
+    void DoljaUPDbEditEnter();
+    void DoljaDownDBEditEnter();
+    void DoljaUPDbEditExit();
+    void DoljaDownDBEditExit();
+    // The one operation is offered outside view, to those with the register's operation 130.
+    void AutoPopupMenuPopup();
     void NGetOwnersFromAppartClick();
     void SaveExitBtnClick() override;
 
@@ -69,8 +83,11 @@ protected:
     void showEvent(QShowEvent* e) override;
     // A subject the form does not take (typed, or chosen from the list); the refusal told the user.
     virtual bool SubjectRefused(int /*ACode*/, bool /*ATyped*/) const { return false; }
+    // The condition the subject types' list starts from while it drops down.
+    virtual QString OwnerTypeListCondition() const;
 
 private:
+    void FocusMoved(QWidget* AOld, QWidget* ANew);
     bool FInOwnersInit = false;
 };
 

@@ -51,6 +51,8 @@ protected:
     bool CopyRow(const db::TDataSet& AOld) const override;
     // The treasury and the off-balance account come and go through the treasury master only.
     bool SubjectRefused(int ACode, bool ATyped) const override;
+    // The treasury keeps a land plot's balance holder too: its types' list is not narrowed by the register.
+    QString OwnerTypeListCondition() const override { return QString(); }
 };
 
 } // namespace ormel::client::details

@@ -494,7 +494,7 @@ void T_PartsFrm::FocusMoved(QWidget* AOld, QWidget* ANew)
 void T_PartsFrm::PartNameDBLEditEnter()
 {
     if (const auto& filter = services::LookupListHooks().SetLookupFilter)
-        filter(PartNameDBLEdit, CDS, FReestr, 0);
+        filter(PartNameDBLEdit, CDS, FReestr, 0, QString());
 }
 
 void T_PartsFrm::PartNameDBLEditExit()

@@ -71,8 +71,9 @@ void InstallWindowHooks()
     });
     services::KBKListHooks().FilterKBKByDogType = filters::FilterKBKByDogType;
     services::LookupListHooks().SetLookupFilter
-        = [](ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestrID, int AUr) {
+        = [](ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestrID, int AUr, const QString& ABaseFilter) {
               filters::TLookupFilterArgs args;
+              args.BaseFilter = ABaseFilter;
               args.Owner = ARecord;
               args.ReestrID = AReestrID;
               args.Ur = AUr;

@@ -4,6 +4,7 @@
 #include "client/services/core/Theme.h"
 ORMEL_THEME_HEADER(0, "core");
 
+#include <QString>
 #include <functional>
 
 namespace ormel::db {
@@ -17,8 +18,10 @@ namespace ormel::client::services {
 
 struct TLookupListHooks {
     // the editor's list narrowed for the record in the register (0: the record's own) and, for coefficients, their
-    // level (0: any); unset: it stays whole
-    std::function<void(ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestrID, int AUr)> SetLookupFilter;
+    // level (0: any), starting from the window's own condition (may be empty); unset: it stays whole
+    std::function<void(
+        ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestrID, int AUr, const QString& ABaseFilter)>
+        SetLookupFilter;
     // the editor's list whole again
     std::function<void(ui::TOrmelDBLookupComboBox* AEditor)> ClearLookupFilter;
 };

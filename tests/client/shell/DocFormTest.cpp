@@ -2,6 +2,7 @@
 // premises card's documents page, a document added and saved with the card, the chooser a coefficient's
 // document button opens, the marks of a choice of several, and the copy of a copied object's documents.
 #include "client/details/DocForm.h"
+#include "client/details/ChooseDocsTemplateForm.h"
 #include "DocumentExchangePeer.h"
 #include "MainWindowFixture.h"
 #include "client/details/KoefForm.h"
@@ -9,6 +10,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/objects/AppartCardForm.h"
+#include "client/refbooks/SprForm.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
@@ -260,6 +262,93 @@ TEST_F(DocFormTest, ASeveralDocumentsChoiceNeedsOneMainDocument)
     docs->Last();
     chooser.SetChosen(false);
     EXPECT_EQ(docs->FieldByName(QStringLiteral("Multi_IsOsn")).AsString(), QStringLiteral("N"));
+}
+
+// The register's templates: the deleted one and another register's are not offered; a document made from a
+// template keeps its requisites and its template, and a template whose documents may not be edited is used
+// once per list.
+TEST_F(DocFormTest, ATemplatesDocumentIsAddedOnceWhenItsRequisitesAreLocked)
+{
+    using client::details::T_ChooseDocsTemplateFrm;
+    MessageLog messages;
+    T_DocFrm* form = OpenDocs(125, 2);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->AddFromTemplateBtn->isEnabled());
+    const int before = form->CDS_->RecordCount();
+    QStringList offered;
+    bool lockedRefused = false, nothingWarned = false;
+    // in the chooser the next click opens: first confirm nothing, then mark the council's resolution
+    QTimer::singleShot(100, [&] {
+        auto* chooser = dynamic_cast<T_ChooseDocsTemplateFrm*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        db::TDataSet& t = chooser->TemplateCDS();
+        for (t.First(); !t.Eof(); t.Next())
+            offered << t.FieldByName(QStringLiteral("ID")).AsString();
+        messages.Texts.clear();
+        chooser->SelBtnClick();
+        nothingWarned = messages.Texts.contains(QStringLiteral("Ни один из шаблонов не выбран!")) && chooser->isVisible();
+        ASSERT_TRUE(t.Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+        EXPECT_TRUE(chooser->MarkCurrent(true));
+        chooser->SelBtnClick();
+    });
+    form->AddFromTemplateBtnClick();
+    EXPECT_EQ(offered, QStringList {QStringLiteral("1")}) << "register 15's and the deleted templates stay out";
+    EXPECT_TRUE(nothingWarned);
+    ASSERT_EQ(form->CDS_->RecordCount(), before + 1);
+    db::TDataSet* docs = form->CDS_;
+    ASSERT_TRUE(docs->Locate(QStringLiteral("SpDocsTemplate_ID"), Variant(int32_t(1))));
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("125-п"));
+    EXPECT_EQ(docs->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 125);
+    EXPECT_TRUE(form->NDocDBEdit->ReadOnly()) << "the template locks its requisites";
+
+    // the same template again: used and locked, the mark is refused
+    QTimer::singleShot(100, [&] {
+        auto* chooser = dynamic_cast<T_ChooseDocsTemplateFrm*>(QApplication::activeModalWidget());
+        if (!chooser)
+            return;
+        db::TDataSet& t = chooser->TemplateCDS();
+        ASSERT_TRUE(t.Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+        EXPECT_EQ(t.FieldByName(QStringLiteral("IsExists")).AsInteger(), 1);
+        messages.Texts.clear();
+        lockedRefused = !chooser->MarkCurrent(true) && !messages.Texts.isEmpty()
+            && messages.Texts.first().startsWith(QStringLiteral("Среди списка документов уже имеется документ"));
+        chooser->reject();
+    });
+    form->AddFromTemplateBtnClick();
+    EXPECT_TRUE(lockedRefused);
+    EXPECT_EQ(form->CDS_->RecordCount(), before + 1) << "a cancelled choice adds nothing";
+
+    // a book's text goes behind the name or the note of an editable document
+    ASSERT_TRUE(docs->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("125-б"))));
+    form->CanEdit(false);
+    ASSERT_TRUE(form->PrimBtn->isEnabled());
+    const QString name = docs->FieldByName(QStringLiteral("Name")).AsString();
+    const struct {
+        QPushButton* Button;
+        int ID;
+        const char* Field;
+        QString Added;
+    } picks[] = {{form->PrimBtn, 6701, "Prim", QStringLiteral("Копия заверена нотариально.")},
+        {form->NameBtn, 6702, "Name", name + QStringLiteral("Выписка из Единого государственного реестра недвижимости")}};
+    for (const auto& p : picks) {
+        QTimer::singleShot(100, [&] {
+            if (auto* w = dynamic_cast<client::refbooks::TSprFrm*>(QApplication::activeModalWidget())) {
+                if (w->CDS && w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(p.ID))))
+                    w->SelectRecord();
+                else
+                    w->close();
+            }
+        });
+        p.Button->click();
+        EXPECT_EQ(docs->FieldByName(QString::fromLatin1(p.Field)).AsString(), p.Added) << p.Field;
+    }
+    docs->Post();
+
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select NDoc || '|' || SpDocNapr_ID || '|' || Name from Docs where Key_ID = 125 and SpDocsTemplate_ID = 1"),
+        "125-п|1|Постановление о порядке ведения реестра муниципального имущества");
+    EXPECT_EQ(Sql("select '[' || Prim || ']' from Docs where ID = 32"), "[Копия заверена нотариально.]");
 }
 
 TEST_F(DocFormTest, ACopiedObjectGetsTheDocumentsOfItsSourceWithoutTheirFiles)

@@ -13,6 +13,7 @@
 #include "client/services/data/WorkingCopies.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
+#include "core/FormatSettings.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "ui/Children.h"
@@ -21,6 +22,7 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -52,7 +54,7 @@ protected:
         MainWindowBaseTest::TearDown();
     }
     // The owners of the object in the window the masters show over the card.
-    T_OwnerFrm& OpenOwners(int AID, int AMode, bool AOwnerCard)
+    T_OwnerFrm& OpenOwners(int AID, int AMode, bool AOwnerCard, int AReestr = 2)
     {
         FForm.reset();
         FCard = OpenAppartCard(AID, AMode, FList);
@@ -60,7 +62,7 @@ protected:
         EXPECT_TRUE(client::services::CloneClientDataSet(AMode,
             &client::services::Services().DataSets().ClientDataSet(QStringLiteral("OwnersCDS_")), FRows.get(), true, false));
         FForm = std::make_unique<T_OwnerFrm>();
-        FForm->InitOwners(FCard->CDS, FRows.get(), 2, 0, AMode, AOwnerCard, nullptr, 0, false, 0, FCard.get());
+        FForm->InitOwners(FCard->CDS, FRows.get(), AReestr, 0, AMode, AOwnerCard, nullptr, 0, false, 0, FCard.get());
         FForm->show();
         QApplication::processEvents();
         return *FForm;
@@ -165,6 +167,54 @@ TEST_F(OwnerFormTest, TheCardsBalanceHolderIsTheHolderOfTypeOneValidToday)
     EXPECT_EQ(FCard->CDS->FieldByName(QStringLiteral("BalName")).AsString(), QStringLiteral("МУП «Горводоканал»"));
     ASSERT_TRUE(client::services::ApplyCDS(FRows.get(), 125)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select to_char(EndDat, 'DD.MM.YYYY') from Owners where ID = 16"), "31.05.2024");
+}
+
+// The lists narrow while their editor has the focus and are whole again after; a share is typed with a comma.
+TEST_F(OwnerFormTest, TheTypesListAndTheShareSeparatorFollowTheFocus)
+{
+    MessageLog messages;
+    struct {
+        int Reestr;
+        bool BalanceHolderOffered;
+    } const cases[] = {{2, true}, {20, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reestr);
+        T_OwnerFrm& owners = OpenOwners(125, 2, false, c.Reestr);
+        owners.AddBtnClick(); // a representative's row: the type list keeps no value of 1 visible
+        QApplication::setActiveWindow(&owners);
+        owners.OwnerTypeDBLEdit->InnerWidget()->setFocus();
+        QApplication::processEvents();
+        const QString narrowed = owners.OwnerTypeDBLEdit->OriginalFilterText;
+        EXPECT_EQ(narrowed.contains(QStringLiteral("ID<>1")), !c.BalanceHolderOffered) << narrowed.toStdString();
+        owners.PrimDBEdit->InnerWidget()->setFocus();
+        QApplication::processEvents();
+        EXPECT_FALSE(owners.OwnerTypeDBLEdit->OriginalFilterText.contains(QStringLiteral("ID<>1")));
+        owners.CDS_->Cancel();
+    }
+
+    T_OwnerFrm& owners = OpenOwners(125, 2, true);
+    const ScopedFormatSettings point([] {
+        FormatSettings f = FormatSettings::Current();
+        f.DecimalSeparator = QLatin1Char('.');
+        return f;
+    }());
+    owners.DoljaPanel->show();
+    QApplication::setActiveWindow(&owners);
+    owners.DoljaUPDbEdit->InnerWidget()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(FormatSettings::Current().DecimalSeparator, QLatin1Char(','));
+    owners.DoljaDownDBEdit->InnerWidget()->setFocus(); // from one share editor to the other: still a comma
+    QApplication::processEvents();
+    EXPECT_EQ(FormatSettings::Current().DecimalSeparator, QLatin1Char(','));
+    owners.PrimDBEdit->InnerWidget()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(FormatSettings::Current().DecimalSeparator, QLatin1Char('.'));
+
+    // the one operation: never in view
+    T_OwnerFrm& view = OpenOwners(125, 1, true, 20);
+    view.AutoPopupMenuPopup();
+    EXPECT_FALSE(view.NGetOwnersFromAppart->isEnabled());
+    EXPECT_FALSE(view.AutoBtn->isHidden()) << "a land plot's operation";
 }
 
 TEST_F(OwnerFormTest, TheTreasuryFormRefusesTheTreasurysCodesAndKeepsTheTreasuryRowToItsNote)
