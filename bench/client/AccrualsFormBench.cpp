@@ -3,9 +3,9 @@
 // generated rent accruals. The card is opened untimed (the main window's register of leases, view
 // mode); the timed part is the page's first showing: the form made and initialised (books, rights,
 // the rows' read through ormhost, the columns, the row look), the grid painted, and the ten totals
-// computed on the form's own connection (the time to the painted grid alone is the counter paint_ms). The baseline reads the same provider
-// with the same command text and params the form's dataset used, all rows, decoded into a dataset:
-// the work the form cannot avoid. Process CPU beside wall time; ormhost's CPU as a counter.
+// computed on the form's own connection (the time to the painted grid alone is the counter paint_ms). The baseline reads the same
+// provider with the same command text and params the form's dataset used, all rows, decoded into a dataset: the work the form
+// cannot avoid. Process CPU beside wall time; ormhost's CPU as a counter.
 //
 // Run:  build/bench/client/bench_accruals_form --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 #include "BenchLogIn.h"

@@ -12,8 +12,8 @@
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
-#include "client/services/data/WorkingCopies.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/SprOpeners.h"
@@ -148,11 +148,12 @@ const TDialogDecl& TIskNewEtapFrm::Declaration()
     using Self = TIskNewEtapFrm;
     auto money = [](TMemberRef AMember, const char* AField) { return Field(std::move(AMember), AField); };
     static const TDialogDecl d {.Caption = QStringLiteral("Укажите этап претензионной работы юридического отдела"),
-        .Body = {Row(QStringLiteral("Стадия"),
-                     {
-                         Field(ORMEL_MEMBER(EtapEdit), "SpIskEtap_ID").List("SpIskEtapCDS").WithStretch(1),
-                         Button(ORMEL_MEMBER(EtapSprBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
-                     }),
+        .Body
+        = {Row(QStringLiteral("Стадия"),
+               {
+                   Field(ORMEL_MEMBER(EtapEdit), "SpIskEtap_ID").List("SpIskEtapCDS").WithStretch(1),
+                   Button(ORMEL_MEMBER(EtapSprBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
+               }),
             Row(QStringLiteral("Начало"),
                 {
                     Field(ORMEL_MEMBER(BegDatEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
@@ -599,7 +600,8 @@ void T_IskEtapCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* CDS, int InitDo
         // the stages' document links are details of the stage dataset, made with it
         IskEtapDLCDS = IskEtapDOLCDS = nullptr;
         if (AStageCDS) {
-            for (const auto& [links, field] : {std::pair {&IskEtapDLCDS, "IskEtapDocOsn"}, std::pair {&IskEtapDOLCDS, "IskEtapDocOut"}})
+            for (const auto& [links, field] :
+                {std::pair {&IskEtapDLCDS, "IskEtapDocOsn"}, std::pair {&IskEtapDOLCDS, "IskEtapDocOut"}})
                 if (!services::FindClientDataSetByField(AStageCDS, *links, QString::fromLatin1(field)) || !*links)
                     throw EOrmelError(QStringLiteral("Не найден вложенный набор данных (") + QString::fromLatin1(field)
                         + QStringLiteral(")!\r\nОбратитесь к разработчикам!"));

@@ -164,15 +164,15 @@ void T_ChooseDocsTemplateFrm::FillTemplates(
         }
     }
     FTemplates->First();
-    forms::ApplyListDecl({.StorageName = QStringLiteral("Выбор шаблонов документов"),
-                             .Columns = {{"ForChoose", QStringLiteral("!"), 3}, {"DocType", QStringLiteral("Тип"), 16},
-                                 {"NDoc", QStringLiteral("Номер"), 12}, {"DDoc", QStringLiteral("Дата"), 10},
-                                 {"DocNapr", QStringLiteral("Направление"), 16}, {"DocIst", QStringLiteral("Источник"), 16},
-                                 {"Name", QStringLiteral("Наименование"), 40},
-                                 {"NReg", QStringLiteral("Номер регистрации/период выполнения оценки"), 14},
-                                 {"DReg", QStringLiteral("Дата регистрации/оценки"), 10},
-                                 {"EndDat", QStringLiteral("Дата окончания"), 10}, {"DocState", QStringLiteral("Состояние"), 14},
-                                 {"Prim", QStringLiteral("Примечание"), 30}}},
+    forms::ApplyListDecl(
+        {.StorageName = QStringLiteral("Выбор шаблонов документов"),
+            .Columns = {{"ForChoose", QStringLiteral("!"), 3}, {"DocType", QStringLiteral("Тип"), 16},
+                {"NDoc", QStringLiteral("Номер"), 12}, {"DDoc", QStringLiteral("Дата"), 10},
+                {"DocNapr", QStringLiteral("Направление"), 16}, {"DocIst", QStringLiteral("Источник"), 16},
+                {"Name", QStringLiteral("Наименование"), 40},
+                {"NReg", QStringLiteral("Номер регистрации/период выполнения оценки"), 14},
+                {"DReg", QStringLiteral("Дата регистрации/оценки"), 10}, {"EndDat", QStringLiteral("Дата окончания"), 10},
+                {"DocState", QStringLiteral("Состояние"), 14}, {"Prim", QStringLiteral("Примечание"), 30}}},
         *View, *FTemplates);
     View->SetDataSet(FTemplates.get());
     if (const int c = View->Model().ColumnOfField(QStringLiteral("ForChoose")); c >= 0)
@@ -202,7 +202,8 @@ void T_ChooseDocsTemplateFrm::SelBtnClick()
     if (found && CanMultiChoose) {
         found = false;
         for (db::TRecordId id : FTemplates->VisibleRecords())
-            if (FTemplates->RecordValue(id, FTemplates->FieldByName(QStringLiteral("ForChoose"))).AsString() == QLatin1String("1"))
+            if (FTemplates->RecordValue(id, FTemplates->FieldByName(QStringLiteral("ForChoose"))).AsString()
+                == QLatin1String("1"))
                 found = true;
     }
     if (!found) {

@@ -878,8 +878,10 @@ void T_DocFrm::AddFromTemplateBtnClick()
                 if (db::TField* k = CDS_->FindField(QStringLiteral("KeyKind")))
                     k->SetAsInteger(KeyKind());
                 // the template's requisites, its file and outside links among them
-                services::CopyRecordFields(&templates, CDS_, false, false, false, false, QStringLiteral("ISEXISTS,FORCHOOSE,LASTACCESS"));
-                CDS_->FieldByName(QStringLiteral("SpDocsTemplate_ID")).SetValue(templates.FieldByName(QStringLiteral("ID")).Value());
+                services::CopyRecordFields(
+                    &templates, CDS_, false, false, false, false, QStringLiteral("ISEXISTS,FORCHOOSE,LASTACCESS"));
+                CDS_->FieldByName(QStringLiteral("SpDocsTemplate_ID"))
+                    .SetValue(templates.FieldByName(QStringLiteral("ID")).Value());
                 if (db::TField* t = CDS_->FindField(QStringLiteral("TCanEdit")))
                     t->SetValue(templates.FieldByName(QStringLiteral("CanDocsEdit")).Value());
                 CDS_->Post();
@@ -1150,11 +1152,10 @@ void T_DocFrm::ChooseFromBook(const QString& ATable)
 {
     if (ViewMode() || !HasRows(CDS_))
         return;
-    static const std::pair<const char*, const char*> kCaptions[]
-        = {{"SpDocNapr", "Справочник направлений документов"}, {"SpDocType", "Справочник типов документов"},
-            {"SpDocIst", "Справочник источников документов"}, {"SpDocState", "Справочник состояний документов"},
-            {"SpDocName", "Справочник шаблонов наименований документов"},
-            {"SpDocPrim", "Справочник шаблонов примечаний документов"}};
+    static const std::pair<const char*, const char*> kCaptions[] = {{"SpDocNapr", "Справочник направлений документов"},
+        {"SpDocType", "Справочник типов документов"}, {"SpDocIst", "Справочник источников документов"},
+        {"SpDocState", "Справочник состояний документов"}, {"SpDocName", "Справочник шаблонов наименований документов"},
+        {"SpDocPrim", "Справочник шаблонов примечаний документов"}};
     QString caption;
     for (const auto& [t, c] : kCaptions)
         if (ATable == QLatin1String(t))

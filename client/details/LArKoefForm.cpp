@@ -345,8 +345,7 @@ void T_LArKoefFrm::LandOkBtnClick()
     if (EditMode() && _LNaznCDS && HasRows(_LNaznCDS)) {
         if (_LNaznCDS->State() == db::dsEdit || _LNaznCDS->State() == db::dsInsert)
             _LNaznCDS->Post();
-        const bool general = services::LArDogTypeRequiresLComNazn(Reestr),
-                   regional = services::LArDogTypeRequiresOblNazn(Reestr);
+        const bool general = services::LArDogTypeRequiresLComNazn(Reestr), regional = services::LArDogTypeRequiresOblNazn(Reestr);
         if (general || regional) {
             const Variant current = _LNaznCDS->FieldByName(QStringLiteral("ID")).Value();
             QString missing;

@@ -78,8 +78,7 @@ T_LNaznFrm::T_LNaznFrm(QWidget* AParent)
         // the books' values shown as they are, never as a list
         return Field(std::move(AMember), AField, QStringLiteral("Величина")).ReadOnly().OfKind(ui::TValueKind::vkText);
     };
-    const auto picker
-        = [](TMemberRef AMember) { return Button(std::move(AMember), QStringLiteral("Выбрать из справочника")); };
+    const auto picker = [](TMemberRef AMember) { return Button(std::move(AMember), QStringLiteral("Выбрать из справочника")); };
     static const TNode layout = Panel(TLayout::Vertical,
         {
             Group(QStringLiteral("Тип использования"), TLayout::Form,
@@ -239,8 +238,8 @@ void T_LNaznFrm::BeforeOpen()
     }
     const bool landUse = InItem(FReestr, "sLandTable") || InItem(FReestr, "sLArendaTable");
     DoljaPanel->setVisible(landUse || LeaseObject() != nullptr);
-    KSPanel->setVisible(
-        CDS && CDS->FindField(QStringLiteral("SpKvartal_ID")) && services::ReadConstValue(QStringLiteral("ShowLKNazn"), "Y") != "N");
+    KSPanel->setVisible(CDS && CDS->FindField(QStringLiteral("SpKvartal_ID"))
+        && services::ReadConstValue(QStringLiteral("ShowLKNazn"), "Y") != "N");
     MasterCDS = services::GetMasterDataSet(CDS_);
     AdmTable = MasterCDS && MasterCDS->FindField(QStringLiteral("SpOwnerType_ID")) ? QStringLiteral("NlgLNazn")
                                                                                    : QStringLiteral("LNazn");
@@ -278,8 +277,8 @@ void T_LNaznFrm::AfterOpen()
     };
     LZNaznPanel->setVisible(!lease || kindFlag("UseZNazn"));
     LZNaznNlgPanel->setVisible(lease ? kindFlag("UseZNaznNlg") : bookHasRows("SpLZNaznNlgCDS"));
-    LZNazn1Panel->setVisible(
-        CDS_ && CDS_->FindField(QStringLiteral("LZNazn1Val")) && AdmTable != QLatin1String("NlgLNazn") && bookHasRows("SpLZNazn1CDS"));
+    LZNazn1Panel->setVisible(CDS_ && CDS_->FindField(QStringLiteral("LZNazn1Val")) && AdmTable != QLatin1String("NlgLNazn")
+        && bookHasRows("SpLZNazn1CDS"));
 }
 
 std::pair<int, int> T_LNaznFrm::LatestLinks(db::TDataSet& ARows)
@@ -332,11 +331,11 @@ void T_LNaznFrm::FillNewRow(bool)
 
 void T_LNaznFrm::ApplyEditable(bool ARowEditable, bool)
 {
-    for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(LComNaznDbLEdit), static_cast<ui::TOrmelDataEditor*>(LOblNaznDBLEdit),
-             static_cast<ui::TOrmelDataEditor*>(LNaznDBLEdit), static_cast<ui::TOrmelDataEditor*>(LKNaznDBLEdit),
-             static_cast<ui::TOrmelDataEditor*>(LZNaznDBLEdit), static_cast<ui::TOrmelDataEditor*>(LZNaznNlgDBLEdit),
-             static_cast<ui::TOrmelDataEditor*>(LZNazn1DBLEdit), DoljaUPDbEdit, DoljaDownDBEdit, BegDatDBEdit, EndDatDBEdit,
-             PrimDBEdit})
+    for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(LComNaznDbLEdit),
+             static_cast<ui::TOrmelDataEditor*>(LOblNaznDBLEdit), static_cast<ui::TOrmelDataEditor*>(LNaznDBLEdit),
+             static_cast<ui::TOrmelDataEditor*>(LKNaznDBLEdit), static_cast<ui::TOrmelDataEditor*>(LZNaznDBLEdit),
+             static_cast<ui::TOrmelDataEditor*>(LZNaznNlgDBLEdit), static_cast<ui::TOrmelDataEditor*>(LZNazn1DBLEdit),
+             DoljaUPDbEdit, DoljaDownDBEdit, BegDatDBEdit, EndDatDBEdit, PrimDBEdit})
         e->SetReadOnly(!ARowEditable);
     for (QPushButton* b : {LComNaznBtn, LOblNaznBtn, LNaznBtn, LKNaznBtn, LZNaznBtn, LZNaznNlgBtn, LZNazn1Btn})
         b->setEnabled(ARowEditable);
@@ -566,8 +565,8 @@ void T_LNaznFrm::actLNaznExecute()
 
 void T_LNaznFrm::actLKNaznExecute()
 {
-    PickInto("SpLKNaznCDS", QStringLiteral("SpLKNazn"), QStringLiteral("Классификатор типов использования для кадастровой оценки"),
-        "SpLKNazn_ID", false);
+    PickInto("SpLKNaznCDS", QStringLiteral("SpLKNazn"),
+        QStringLiteral("Классификатор типов использования для кадастровой оценки"), "SpLKNazn_ID", false);
     if (HasRows(CDS_))
         RefreshLKNaznVal(false, IntOf(CDS_, QStringLiteral("SpLKNazn_ID")));
 }

@@ -68,8 +68,7 @@ public:
                          *PrimDBEdit = nullptr;
     QPushButton *LComNaznBtn = nullptr, *LOblNaznBtn = nullptr, *LNaznBtn = nullptr, *LKNaznBtn = nullptr, *LZNaznBtn = nullptr,
                 *LZNaznNlgBtn = nullptr, *LZNazn1Btn = nullptr;
-    QWidget *DoljaPanel = nullptr, *KSPanel = nullptr, *LZNaznPanel = nullptr, *LZNaznNlgPanel = nullptr,
-            *LZNazn1Panel = nullptr;
+    QWidget *DoljaPanel = nullptr, *KSPanel = nullptr, *LZNaznPanel = nullptr, *LZNaznNlgPanel = nullptr, *LZNazn1Panel = nullptr;
 
 protected:
     void BeforeOpen() override;

@@ -26,8 +26,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -910,10 +910,10 @@ int TImportPlatFrm::RunImport()
                 // the journal's fields looked up once a file, not once a document (its fields are many)
                 db::TField& id = journal->FieldByName(QStringLiteral("ID"));
                 const auto field = [&](const char* AName) { return journal->FindField(QString::fromLatin1(AName)); };
-                const std::pair<db::TField*, Variant> constant[] = {{field("PlatOper_ID"), Variant(int32_t(operID))},
-                    {field("SPReestr_ID"), Variant(int32_t(UNPReestr))}, {field("SPUNPReestr_ID"), Variant(int32_t(UNPReestr))},
-                    {field("UPlatOper_ID"), Variant(int32_t(operID))},
-                    {s->SpPlatState_ID.IsEmptyOrNull() ? nullptr : field("SpPlatState_ID"), s->SpPlatState_ID}};
+                const std::pair<db::TField*, Variant> constant[]
+                    = {{field("PlatOper_ID"), Variant(int32_t(operID))}, {field("SPReestr_ID"), Variant(int32_t(UNPReestr))},
+                        {field("SPUNPReestr_ID"), Variant(int32_t(UNPReestr))}, {field("UPlatOper_ID"), Variant(int32_t(operID))},
+                        {s->SpPlatState_ID.IsEmptyOrNull() ? nullptr : field("SpPlatState_ID"), s->SpPlatState_ID}};
                 db::TField* summa = field("Summa");
                 QHash<QString, db::TField*> writable;
                 auto writableField = [&](const QString& AName) {

@@ -17,11 +17,11 @@
 #include "client/services/core/SqlText.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/DataSetOpen.h"
-#include "client/services/exports/ExportMenus.h"
-#include "client/services/exports/Exports.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/exports/ExportMenus.h"
+#include "client/services/exports/Exports.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/money/PaymentJournalOps.h"
 #include "client/services/money/PaymentRegisters.h"
@@ -1596,8 +1596,9 @@ void T_UNachPlatFrm::PreparePlatRec(bool AInLease)
     rec.ArDogID = Int(CDS, "Main_ID");
     rec.ArDogSpKBK_ID = Int(CDS, "SpKBK_ID");
     rec.SpArDogType_ID = Int(CDS, "SpArDogType_ID");
-    rec.SpUNPThreme_ID
-        = CDS->FindField(QStringLiteral("SpUNPThreme_ID")) ? CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).Value() : Variant::Null();
+    rec.SpUNPThreme_ID = CDS->FindField(QStringLiteral("SpUNPThreme_ID"))
+        ? CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).Value()
+        : Variant::Null();
 }
 
 bool T_UNachPlatFrm::TakeChosenPlat()
@@ -1643,8 +1644,8 @@ void T_UNachPlatFrm::ShowRowTrans(bool AAll)
 {
     if (!CDS_ || !CDS_->Active() || (!AAll && CDS_->IsEmpty()) || !SaveBeforeJournal())
         return;
-    services::ShowBuhTransFrm(CDS_, 0, 0, Arenda_ID, Subj_ID, AAll || CDS_->IsEmpty() ? 0 : Int(CDS_, "ID"), EditMode != 1,
-        UNPReestr, Reestr);
+    services::ShowBuhTransFrm(
+        CDS_, 0, 0, Arenda_ID, Subj_ID, AAll || CDS_->IsEmpty() ? 0 : Int(CDS_, "ID"), EditMode != 1, UNPReestr, Reestr);
 }
 
 void T_UNachPlatFrm::ShowRowUIN(bool AAll)

@@ -32,7 +32,10 @@ namespace {
 
 const QString kReference = QStringLiteral("TManageRepObjFrm");
 
-db::TDataSet& TypeBook() { return services::RefBookDataSet(QStringLiteral("SpRepObjCDS")); }
+db::TDataSet& TypeBook()
+{
+    return services::RefBookDataSet(QStringLiteral("SpRepObjCDS"));
+}
 
 bool Editing(const db::TDataSet* ADataSet)
 {
@@ -70,16 +73,16 @@ TManageRepObjFrm::TManageRepObjFrm(QWidget* AParent)
     RepObjDBLEdit = new ui::TOrmelDBLookupComboBox(this);
     RepObjDBLEdit->setObjectName(QStringLiteral("RepObjDBLEdit"));
     RepObjDBLEdit->SetReadOnly(true);
-    TypeChooseBtn = GuardedButton(
-        this, "TypeChooseBtn", QStringLiteral("Выбрать из справочника"), [this] { ChooseTypeBtnClick(); });
+    TypeChooseBtn
+        = GuardedButton(this, "TypeChooseBtn", QStringLiteral("Выбрать из справочника"), [this] { ChooseTypeBtnClick(); });
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(RepObjDBLEdit, 1);
     typeRow->addWidget(TypeChooseBtn);
     ReportEdit = new QLineEdit(this);
     ReportEdit->setObjectName(QStringLiteral("ReportEdit"));
     ReportEdit->setMaximumWidth(120);
-    ReportChooseBtn = GuardedButton(
-        this, "ReportChooseBtn", QStringLiteral("Выбрать из списка"), [this] { ChooseReportBtnClick(); });
+    ReportChooseBtn
+        = GuardedButton(this, "ReportChooseBtn", QStringLiteral("Выбрать из списка"), [this] { ChooseReportBtnClick(); });
     ReportNameLabel = new QLabel(this);
     ReportNameLabel->setObjectName(QStringLiteral("ReportNameLabel"));
     auto* reportRow = new QHBoxLayout;
@@ -108,11 +111,15 @@ TManageRepObjFrm::TManageRepObjFrm(QWidget* AParent)
     });
 
     auto* bar = new QHBoxLayout;
-    AddBtn = GuardedButton(this, "AddBtn", QStringLiteral("Добавить"), [this] { AddBtnClick(); }, bar);
-    DeleteBtn = GuardedButton(this, "DeleteBtn", QStringLiteral("Удалить"), [this] { DeleteBtnClick(); }, bar);
+    AddBtn = GuardedButton(
+        this, "AddBtn", QStringLiteral("Добавить"), [this] { AddBtnClick(); }, bar);
+    DeleteBtn = GuardedButton(
+        this, "DeleteBtn", QStringLiteral("Удалить"), [this] { DeleteBtnClick(); }, bar);
     bar->addStretch(1);
-    SaveBtn = GuardedButton(this, "SaveBtn", QStringLiteral("Сохранить"), [this] { SaveBtnClick(); }, bar);
-    CancelBtn = GuardedButton(this, "CancelBtn", QStringLiteral("Отменить"), [this] { close(); }, bar);
+    SaveBtn = GuardedButton(
+        this, "SaveBtn", QStringLiteral("Сохранить"), [this] { SaveBtnClick(); }, bar);
+    CancelBtn = GuardedButton(
+        this, "CancelBtn", QStringLiteral("Отменить"), [this] { close(); }, bar);
     root->addLayout(bar);
     resize(1000, 640);
     FOld = services::Services().Windows().Register(kReference, this);
@@ -124,7 +131,10 @@ TManageRepObjFrm::~TManageRepObjFrm()
         services::Services().Windows().Register(kReference, FOld);
 }
 
-db::TClientDataSet* TManageRepObjFrm::Cached() const { return dynamic_cast<db::TClientDataSet*>(CDS); }
+db::TClientDataSet* TManageRepObjFrm::Cached() const
+{
+    return dynamic_cast<db::TClientDataSet*>(CDS);
+}
 
 bool TManageRepObjFrm::Init(QString Caption)
 {
@@ -248,8 +258,8 @@ void TManageRepObjFrm::DeleteBtnClick()
 {
     if (!CDS || CDS->IsEmpty())
         return;
-    if (services::AskButtons(QStringLiteral("Вы действительно хотите удалить запись?"), 3,
-            {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+    if (services::AskButtons(
+            QStringLiteral("Вы действительно хотите удалить запись?"), 3, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
         != 1)
         return;
     CDS->Delete();

@@ -152,15 +152,17 @@ TNewReportDlg::TNewReportDlg(QWidget* AParent)
     root->addLayout(form);
     auto* bar = new QHBoxLayout;
     bar->addStretch(1);
-    OkBtn = GuardedButton(this, "OkBtn", QStringLiteral("Выполнить"), [this] { OkBtnClick(); }, bar);
-    CancelBtn = GuardedButton(this, "CancelBtn", QStringLiteral("Отказаться"), [this] { reject(); }, bar);
+    OkBtn = GuardedButton(
+        this, "OkBtn", QStringLiteral("Выполнить"), [this] { OkBtnClick(); }, bar);
+    CancelBtn = GuardedButton(
+        this, "CancelBtn", QStringLiteral("Отказаться"), [this] { reject(); }, bar);
     root->addLayout(bar);
     // the themes and the formats the catalogue still takes (FastReport 2 is no longer made)
     try {
         db::TDataSet& themes = services::RefBookDataSet(QStringLiteral("SpReportThemeCDS"));
         for (themes.First(); !themes.Eof(); themes.Next())
-            ThemeEdit->addItem(themes.FieldByName(QStringLiteral("Name")).AsString(),
-                themes.FieldByName(QStringLiteral("ID")).AsInteger());
+            ThemeEdit->addItem(
+                themes.FieldByName(QStringLiteral("Name")).AsString(), themes.FieldByName(QStringLiteral("ID")).AsInteger());
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
@@ -254,7 +256,8 @@ TManageReportsFrm::TManageReportsFrm(QWidget* AParent)
     setWindowTitle(QStringLiteral("Настройка отчетов и печатных форм"));
     auto* root = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    LoadBtn = GuardedButton(this, "LoadBtn", QStringLiteral("Загрузить"), [this] { LoadBtnClick(); }, bar);
+    LoadBtn = GuardedButton(
+        this, "LoadBtn", QStringLiteral("Загрузить"), [this] { LoadBtnClick(); }, bar);
     auto* loadMenu = new QMenu(LoadBtn);
     MassImportAct = loadMenu->addAction(QStringLiteral("Массовый импорт"), this, [this] {
         Guarded([this] {
@@ -265,10 +268,14 @@ TManageReportsFrm::TManageReportsFrm(QWidget* AParent)
     });
     MassImportAct->setObjectName(QStringLiteral("MassImportAct"));
     LoadBtn->setMenu(loadMenu);
-    UnloadBtn = GuardedButton(this, "UnloadBtn", QStringLiteral("Выгрузить"), [this] { UnloadBtnClick(); }, bar);
-    AddBtn = GuardedButton(this, "AddBtn", QStringLiteral("Добавить"), [this] { AddBtnClick(); }, bar);
-    DeleteBtn = GuardedButton(this, "DeleteBtn", QStringLiteral("Удалить"), [this] { DeleteBtnClick(); }, bar);
-    DesignerBtn = GuardedButton(this, "DesignerBtn", QStringLiteral("Дизайнер"), [this] { DesignerBtnClick(); }, bar);
+    UnloadBtn = GuardedButton(
+        this, "UnloadBtn", QStringLiteral("Выгрузить"), [this] { UnloadBtnClick(); }, bar);
+    AddBtn = GuardedButton(
+        this, "AddBtn", QStringLiteral("Добавить"), [this] { AddBtnClick(); }, bar);
+    DeleteBtn = GuardedButton(
+        this, "DeleteBtn", QStringLiteral("Удалить"), [this] { DeleteBtnClick(); }, bar);
+    DesignerBtn = GuardedButton(
+        this, "DesignerBtn", QStringLiteral("Дизайнер"), [this] { DesignerBtnClick(); }, bar);
     bar->addStretch(1);
     root->addLayout(bar);
 
@@ -321,9 +328,12 @@ TManageReportsFrm::TManageReportsFrm(QWidget* AParent)
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    ChooseBtn = GuardedButton(this, "ChooseBtn", QStringLiteral("Выбрать"), [this] { ChooseBtnClick(); }, bottom);
-    SaveBtn = GuardedButton(this, "SaveBtn", QStringLiteral("Сохранить"), [this] { SaveBtnClick(); }, bottom);
-    CancelBtn = GuardedButton(this, "CancelBtn", QStringLiteral("Отменить"), [this] { close(); }, bottom);
+    ChooseBtn = GuardedButton(
+        this, "ChooseBtn", QStringLiteral("Выбрать"), [this] { ChooseBtnClick(); }, bottom);
+    SaveBtn = GuardedButton(
+        this, "SaveBtn", QStringLiteral("Сохранить"), [this] { SaveBtnClick(); }, bottom);
+    CancelBtn = GuardedButton(
+        this, "CancelBtn", QStringLiteral("Отменить"), [this] { close(); }, bottom);
     root->addLayout(bottom);
     connect(cxGridDBTableView1, &QAbstractItemView::doubleClicked, this, [this] {
         if (ChooseBtn->isEnabled())
@@ -375,7 +385,10 @@ TManageReportsFrm::TManageReportsFrm(QWidget* AParent)
 
 TManageReportsFrm::~TManageReportsFrm() = default;
 
-db::TClientDataSet* TManageReportsFrm::Cached() const { return dynamic_cast<db::TClientDataSet*>(CDS); }
+db::TClientDataSet* TManageReportsFrm::Cached() const
+{
+    return dynamic_cast<db::TClientDataSet*>(CDS);
+}
 
 bool TManageReportsFrm::HasChanges() const
 {
@@ -446,17 +459,17 @@ bool TManageReportsFrm::Init(int InitID, bool AForChoose, db::TDataSet* Reports)
     };
     bind(NameEdit, "Name");
     bind(ThemeEdit, "SpReportTheme_ID");
-    ThemeEdit->SetListSource(&services::RefBookDataSet(QStringLiteral("SpReportThemeCDS")), QStringLiteral("ID"),
-        QStringLiteral("Name"));
+    ThemeEdit->SetListSource(
+        &services::RefBookDataSet(QStringLiteral("SpReportThemeCDS")), QStringLiteral("ID"), QStringLiteral("Name"));
     bind(IsShowEdit, "IsShow");
     bind(IsDelEdit, "IsDel");
     bind(PrimEdit, "Prim");
     bind(ProcAfterEdit, "SpProcAfterReport_ID");
-    ProcAfterEdit->SetListSource(&services::RefBookDataSet(QStringLiteral("SpProcAfterReportCDS")), QStringLiteral("ID"),
-        QStringLiteral("Name"));
+    ProcAfterEdit->SetListSource(
+        &services::RefBookDataSet(QStringLiteral("SpProcAfterReportCDS")), QStringLiteral("ID"), QStringLiteral("Name"));
     bind(ProcBeforeEdit, "SpProcBeforeReport_ID");
-    ProcBeforeEdit->SetListSource(&services::RefBookDataSet(QStringLiteral("SpProcBeforeReportCDS")), QStringLiteral("ID"),
-        QStringLiteral("Name"));
+    ProcBeforeEdit->SetListSource(
+        &services::RefBookDataSet(QStringLiteral("SpProcBeforeReportCDS")), QStringLiteral("ID"), QStringLiteral("Name"));
     bind(DefExportTypeEdit, "DefExportType");
     DefExportTypeEdit->SetListSource(FDefExportList.get(), QStringLiteral("ID"), QStringLiteral("Name"));
     bind(ForQADEEdit, "ForQADE");
@@ -553,11 +566,10 @@ void TManageReportsFrm::LoadBtnClick()
     if (!CDS || CDS->IsEmpty())
         return;
     const int format = RowInt("SpFormatReport_ID");
-    const QString file = OpenFileDialog ? OpenFileDialog(QStringLiteral("Введите имя файла отчета для загрузки"),
-                                              FormatFilter(format),
-                                              ValidFileName(CDS->FieldByName(QStringLiteral("Name")).AsString())
-                                                  + ReportFormatExt(format))
-                                        : QString();
+    const QString file = OpenFileDialog
+        ? OpenFileDialog(QStringLiteral("Введите имя файла отчета для загрузки"), FormatFilter(format),
+            ValidFileName(CDS->FieldByName(QStringLiteral("Name")).AsString()) + ReportFormatExt(format))
+        : QString();
     if (file.isEmpty())
         return;
     SetBodyFromFile(file);
@@ -567,8 +579,7 @@ void TManageReportsFrm::LoadBtnClick()
     // the local copy follows, so a view before saving shows the new template
     const QString dir = services::GetReportsDir();
     if (!dir.isEmpty() && QDir(dir).exists()) {
-        const QString cached
-            = QDir(dir).filePath(QString::number(AddedReportID) + QLatin1Char('.') + QFileInfo(file).suffix());
+        const QString cached = QDir(dir).filePath(QString::number(AddedReportID) + QLatin1Char('.') + QFileInfo(file).suffix());
         QFile::remove(cached);
         QFile::copy(file, cached);
     }
@@ -708,8 +719,7 @@ void TManageReportsFrm::DesignerBtnClick()
 {
     if (!CDS || CDS->IsEmpty())
         return;
-    if (HasChanges()
-        && services::AskButtons(kUnsavedQuestion, 3, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2) == 1) {
+    if (HasChanges() && services::AskButtons(kUnsavedQuestion, 3, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2) == 1) {
         const int keep = RowInt("ID");
         if (!SaveCatalogue())
             return;
@@ -724,7 +734,8 @@ void TManageReportsFrm::DesignerBtnClick()
     const QString ext = ReportFormatExt(format);
     QString copy;
     if (id == AddedReportID) {
-        copy = QDir::temp().filePath(QStringLiteral("ormel_report_%1_%2%3").arg(id).arg(QDateTime::currentMSecsSinceEpoch()).arg(ext));
+        copy = QDir::temp().filePath(
+            QStringLiteral("ormel_report_%1_%2%3").arg(id).arg(QDateTime::currentMSecsSinceEpoch()).arg(ext));
         QFile f(copy);
         if (f.open(QIODevice::WriteOnly))
             f.write(BodyField->AsBytes());
@@ -781,9 +792,8 @@ void TManageReportsFrm::ChooseBtnClick()
     if (!ForChoose || !CDS || CDS->IsEmpty())
         return;
     if (CDS->FieldByName(QStringLiteral("IsDel")).AsString() == QLatin1String("Y")
-        && services::AskButtons(
-               QStringLiteral("Запись логически УДАЛЕНА\r\nВы действительно хотите выбрать удаленную запись???"), 2,
-               {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+        && services::AskButtons(QStringLiteral("Запись логически УДАЛЕНА\r\nВы действительно хотите выбрать удаленную запись???"),
+               2, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
             != 1)
         return;
     services::tSprCommonRecord& r = services::SprChoice();

@@ -86,8 +86,7 @@ public:
     int DefaultFRtoWordExportVariant = 1;
 
     // The desktop's dialogs; a test puts its answers in.
-    std::function<QString(const QString& ATitle, const QString& AFilter, const QString& APreset)> OpenFileDialog,
-        SaveFileDialog;
+    std::function<QString(const QString&ATitle, const QString&AFilter, const QString&APreset)> OpenFileDialog, SaveFileDialog;
     std::function<QString(const QString& ATitle)> FolderDialog;
     // The new-report dialog shown; accepted or not.
     std::function<bool(TNewReportDlg& ADialog)> ExecNewReportDlg;

@@ -204,8 +204,8 @@ void TReportRun::RegisterInZEREV(bool AByProcedure, int AResID)
         services::ShowInfo(QStringLiteral("Так как хранимая процедура, выполненная после формирования отчета, не вернула "
                                           "идентификатор созданного документа, регистрация в VADAZ отменена!"));
     if (document != 0 && FHooks.RegisterDocument)
-        FHooks.RegisterDocument(document, SyncZEREVDogCardID, SyncZEREVSubjCardID, SyncZEREVLandCardID, UserID,
-            SyncZEREVFileName, TextOf(FReports, "ExportToZEREVAsPDF") == QLatin1String("Y"));
+        FHooks.RegisterDocument(document, SyncZEREVDogCardID, SyncZEREVSubjCardID, SyncZEREVLandCardID, UserID, SyncZEREVFileName,
+            TextOf(FReports, "ExportToZEREVAsPDF") == QLatin1String("Y"));
 }
 
 TReportRun::TReportRun(db::TDataSet& AReports, TReportRunHooks AHooks)
@@ -327,8 +327,7 @@ void TReportRun::RunProcAfterReport(const QString& ASessionID)
     QString resStr;
     int resID = 0;
     const int res = FHooks.ProcCall(QStringLiteral("ExecProcAfterReport"),
-        {Variant(name), Variant(int32_t(IntOf(FReports, "ID"))), Variant(ASessionID), Variant(int32_t(UserID))}, resStr,
-        resID);
+        {Variant(name), Variant(int32_t(IntOf(FReports, "ID"))), Variant(ASessionID), Variant(int32_t(UserID))}, resStr, resID);
     if (res != 0) {
         SyncZEREVActive = false;
         services::ShowError(QStringLiteral("Ошибка при выполнении процедуры!\r\n\r\n") + resStr);

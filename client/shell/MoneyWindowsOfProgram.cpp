@@ -86,16 +86,17 @@ void InstallMoneyWindows()
     if (!zerev.ZerevAvailable)
         zerev.ZerevAvailable = [] { return integrations::SyncZerevAvailable(); };
     if (!zerev.BeginDetectDocsChange)
-        zerev.BeginDetectDocsChange
-            = [](int AObjectID) { return integrations::DoBeginDetectDocsChange(AObjectID, integrations::ZerevConnectionString()); };
+        zerev.BeginDetectDocsChange = [](int AObjectID) {
+            return integrations::DoBeginDetectDocsChange(AObjectID, integrations::ZerevConnectionString());
+        };
     if (!zerev.EndDetectDocsChange)
         zerev.EndDetectDocsChange = [] { return integrations::DoEndDetectDocsChange(); };
     if (!zerev.RegisterDocument)
-        zerev.RegisterDocument = [](int ADocumentID, int AContract, int ASubject, int ALand, int AUserID, const QString& AFile,
-                                     bool AAsPDF) {
-            integrations::DoRegisterDocumentInZEREV(
-                ADocumentID, AContract, ASubject, ALand, AUserID, AFile, integrations::ZerevConnectionString(), AAsPDF);
-        };
+        zerev.RegisterDocument
+            = [](int ADocumentID, int AContract, int ASubject, int ALand, int AUserID, const QString& AFile, bool AAsPDF) {
+                  integrations::DoRegisterDocumentInZEREV(
+                      ADocumentID, AContract, ASubject, ALand, AUserID, AFile, integrations::ZerevConnectionString(), AAsPDF);
+              };
     if (reports::ReportSettingsFile().isEmpty() && !GlobalInfo().Dirs.UserCfgDir.isEmpty())
         reports::ReportSettingsFile() = GlobalInfo().Dirs.UserCfgDir + QStringLiteral("Reports.ini");
     if (reports::QueryLibraryIniFile().isEmpty())

@@ -424,13 +424,13 @@ const QHash<QString, TSQLResolver::TTableColumn>& TSQLResolver::TableColumns(con
         return *known;
     QHash<QString, TTableColumn>& columns = FTableColumns[table];
     // a domain's default is the column's default where the column has none
-    const std::unique_ptr<sql::ISqlResult> r = FConnection.Execute(
-        QStringLiteral("select a.attname::text, format_type(a.atttypid, null), "
-                       "coalesce(pg_get_expr(d.adbin, d.adrelid), t.typdefault, '') "
-                       "from pg_attribute a join pg_type t on t.oid = a.atttypid "
-                       "left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum "
-                       "where a.attrelid = to_regclass(:t) and a.attnum > 0 and not a.attisdropped"),
-        {{QStringLiteral("t"), Variant(table), TFieldType::ftUnknown}});
+    const std::unique_ptr<sql::ISqlResult> r
+        = FConnection.Execute(QStringLiteral("select a.attname::text, format_type(a.atttypid, null), "
+                                             "coalesce(pg_get_expr(d.adbin, d.adrelid), t.typdefault, '') "
+                                             "from pg_attribute a join pg_type t on t.oid = a.atttypid "
+                                             "left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum "
+                                             "where a.attrelid = to_regclass(:t) and a.attnum > 0 and not a.attisdropped"),
+            {{QStringLiteral("t"), Variant(table), TFieldType::ftUnknown}});
     for (int i = 0; i < r->RowCount(); ++i)
         columns.insert(r->Value(i, 0).AsString(), {r->Value(i, 1).AsString(), r->Value(i, 2).AsString()});
     return columns;

@@ -49,8 +49,8 @@ private:
     // takes its default there); false, with nothing written, where the rows cannot be sent so without
     // changing what is written (a column whose values are of mixed kinds or bytes).
     bool FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bool>* differs);
-    void TakeBackBatch(const sql::ISqlResult& r, size_t from, size_t to, std::vector<TPacketRow>* values,
-        std::vector<bool>* differs) const;
+    void TakeBackBatch(
+        const sql::ISqlResult& r, size_t from, size_t to, std::vector<TPacketRow>* values, std::vector<bool>* differs) const;
     struct TTableColumn {
         QString Type; // without its modifier: the insert's assignment still checks lengths and scales
         QString Default; // the default's expression, the column's or its domain's; empty: none

@@ -594,7 +594,8 @@ TEST_F(DataSetProviderTest, ABatchingProviderSendsRowsOfTheSameColumnsInOneState
     auto add = [&](int AFrom, int ATo) {
         for (int i = AFrom; i <= ATo; ++i) {
             Cds.Append();
-            Cds.FieldByName("name").SetValue(Variant(i % 100 < 6 ? odd[i % 100] + QString::number(i) : QStringLiteral("Ряд %1").arg(i)));
+            Cds.FieldByName("name").SetValue(
+                Variant(i % 100 < 6 ? odd[i % 100] + QString::number(i) : QStringLiteral("Ряд %1").arg(i)));
             Cds.FieldByName("note").SetValue(Variant(QStringLiteral("заметка %1").arg(i)));
             Cds.FieldByName("code").SetValue(Variant(QStringLiteral("K%1").arg(i % 1000)));
             Cds.FieldByName("amount").SetValue(Variant(double(i) + 0.125));
@@ -618,7 +619,8 @@ TEST_F(DataSetProviderTest, ABatchingProviderSendsRowsOfTheSameColumnsInOneState
     QStringList names;
     for (int i = 1; i <= 2100; ++i)
         names << (i % 100 < 6 ? odd[i % 100] + QString::number(i) : QStringLiteral("Ряд %1").arg(i));
-    EXPECT_EQ(Value("select string_agg(name, '|' order by id) from p_rows where id > 3"), names.join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(
+        Value("select string_agg(name, '|' order by id) from p_rows where id > 3"), names.join(QLatin1Char('|')).toStdString());
     int wrong = 0;
     // every client record holds its own row, with the trigger's text
     for (Cds.First(); !Cds.Eof(); Cds.Next()) {

@@ -318,15 +318,16 @@ TEST_F(ArendaCardTest, ThePlusOfASaleMakesTheLandContractUnderItWithTheSalesSubj
     EXPECT_EQ(Value("select coalesce(LArenda_ID, 0) from Arenda where ID = 6500"), key) << "the sale is linked";
     EXPECT_EQ(Value("select SpLArDogType_ID || '|' || DogNum || '|' || to_char(BegDat, 'YYYY-MM-DD') || '|' || UstRegNum || "
                     "'|' || Osob from LArenda where ID = "
-            + key),
+                  + key),
         "189|182/2025-004|2025-02-10|66-01/2025-0311|Оплата в рассрочку на пять лет");
     EXPECT_EQ(Value("select string_agg(Subj_ID || ':' || SpSubjType_ID, ',' order by Subj_ID) from ArSubj where Key_ID = " + key
                   + " and ID not in (6500, 6501)"),
         "307:1,308:11");
-    EXPECT_EQ(Value("select string_agg(NDoc, ',' order by NDoc) from Docs where Key_ID = " + key
-                  + " and ID not between 6500 and 6502"),
+    EXPECT_EQ(
+        Value("select string_agg(NDoc, ',' order by NDoc) from Docs where Key_ID = " + key + " and ID not between 6500 and 6502"),
         "214-р,88,б/н");
-    EXPECT_EQ(Value("select count(*) from Docs where Key_ID = 6500") + "|" + Value("select count(*) from ArSubj where Key_ID = 6500"),
+    EXPECT_EQ(
+        Value("select count(*) from Docs where Key_ID = 6500") + "|" + Value("select count(*) from ArSubj where Key_ID = 6500"),
         "3|2")
         << "the sale keeps its own rows";
 }

@@ -2,9 +2,9 @@
 // premises card's documents page, a document added and saved with the card, the chooser a coefficient's
 // document button opens, the marks of a choice of several, and the copy of a copied object's documents.
 #include "client/details/DocForm.h"
-#include "client/details/ChooseDocsTemplateForm.h"
 #include "DocumentExchangePeer.h"
 #include "MainWindowFixture.h"
+#include "client/details/ChooseDocsTemplateForm.h"
 #include "client/details/KoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"

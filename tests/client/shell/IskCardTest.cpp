@@ -946,7 +946,8 @@ TEST_F(IskCardTest, WithSeveralDocumentsAStageKeepsItsLinkRowsAndTheMainOneIsIts
         });
         etap->DocEdit->ChoiceClick();
         EXPECT_TRUE(refused);
-        EXPECT_TRUE(Said().contains(QStringLiteral("Не выбран основной документ!"))) << Said().join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(Said().contains(QStringLiteral("Не выбран основной документ!")))
+            << Said().join(QStringLiteral("\n")).toStdString();
         EXPECT_EQ(etap->IskEtapDLCDS->RecordCount(), 1);
         EXPECT_EQ(card.Stages()->FieldByName(QStringLiteral("Docs_ID")).AsInteger(), 5201);
 
@@ -1023,7 +1024,8 @@ TEST_F(IskCardTest, AStageListWithoutItsDocumentLinksIsRefused)
         etap.Init(nullptr, nullptr, 0, nullptr, 2, -1, 30, nullptr, nullptr, nullptr, &bare);
         ADD_FAILURE() << "no error";
     } catch (const EOrmelError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Не найден вложенный набор данных (IskEtapDocOsn)!\r\nОбратитесь к разработчикам!"));
+        EXPECT_EQ(
+            e.Message(), QStringLiteral("Не найден вложенный набор данных (IskEtapDocOsn)!\r\nОбратитесь к разработчикам!"));
     }
 }
 
@@ -1081,10 +1083,10 @@ TEST_F(IskCardTest, TheCardOpenerShowsAClaimAQueueCardAndAnInspectionOnTheirOwnR
             auto* card = dynamic_cast<client::forms::TCardForm*>(QApplication::activeModalWidget());
             if (!card)
                 return;
-            kind = dynamic_cast<TIskCardFrm*>(card)                       ? QStringLiteral("claim")
-                : dynamic_cast<client::claims::TCMCCardFrm*>(card)       ? QStringLiteral("queue card")
-                : dynamic_cast<client::claims::TzkMainCardFrm*>(card)    ? QStringLiteral("inspection")
-                                                                          : QString();
+            kind = dynamic_cast<TIskCardFrm*>(card)                   ? QStringLiteral("claim")
+                : dynamic_cast<client::claims::TCMCCardFrm*>(card)    ? QStringLiteral("queue card")
+                : dynamic_cast<client::claims::TzkMainCardFrm*>(card) ? QStringLiteral("inspection")
+                                                                      : QString();
             shownID = card->CDS ? card->CDS->FieldByName(QStringLiteral("ID")).AsInteger() : 0;
             mode = card->Mode();
             card->close();

@@ -5,8 +5,8 @@
 #include "LeaseCardFixture.h"
 #include "client/details/LArKoefForm.h"
 #include "client/details/LNaznForm.h"
-#include "client/foundation/OrmelClientDataSet.h"
 #include "client/forms/CardForm.h"
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/leases/ArCardAdapter.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArendaCardForm.h"
@@ -34,8 +34,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QGroupBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QUuid>
@@ -704,8 +704,8 @@ TEST_F(LArCardTest, ThePlotsCoefficientsAreImportedIntoTheContractObjectOnceAndS
 // of a register takes over.
 TEST(LandUseRows, ANewSliceCarriesTheLatestSlicesTypesAndImportsFollowTheContractKind)
 {
-    using client::details::T_LNaznFrm;
     using client::details::T_LArKoefFrm;
+    using client::details::T_LNaznFrm;
     struct TRow {
         int Year, Month, Day; // 0: no start
         int Com, Obl;
@@ -774,11 +774,11 @@ TEST_F(LArCardTest, APlotsTypesOfUseAreImportedIntoTheContractObjectAddedToAndSa
             client::details::T_LNaznFrm& uses = *AWindow._LNaznFrm;
             uses.AddBtn->click();
             db::TDataSet* rows = uses.CDS_;
-            seen.Carried = QStringLiteral("%1/%2/%3")
-                               .arg(rows->FieldByName(QStringLiteral("SpLComNazn_ID")).AsInteger())
-                               .arg(rows->FieldByName(QStringLiteral("SpLOblNazn_ID")).AsInteger())
-                               .arg(rows->FieldByName(QStringLiteral("BegDat")).IsNull() ? QStringLiteral("-")
-                                                                                         : QStringLiteral("dated"));
+            seen.Carried
+                = QStringLiteral("%1/%2/%3")
+                      .arg(rows->FieldByName(QStringLiteral("SpLComNazn_ID")).AsInteger())
+                      .arg(rows->FieldByName(QStringLiteral("SpLOblNazn_ID")).AsInteger())
+                      .arg(rows->FieldByName(QStringLiteral("BegDat")).IsNull() ? QStringLiteral("-") : QStringLiteral("dated"));
             rows->FieldByName(QStringLiteral("SpLNazn_ID")).SetAsInteger(1);
             rows->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2025, 1, 1));
             rows->Post();

@@ -185,7 +185,8 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
         {"AllLicaN", "sUrFiz", "select count(*) from UrFiz where SpReestr_ID in (16, 17, 18)"},
         {"ArendaN", "sArenda",
             "select count(*) from Arenda where Parent_ID is null and SpArDogType_ID in (113, 131, 133, 159, 161, 182, 183, 186)"},
-        {"LArendaN", "sLArenda", "select count(*) from LArenda where Parent_ID is null and SpLArDogType_ID in (143, 157, 169, 189)"},
+        {"LArendaN", "sLArenda",
+            "select count(*) from LArenda where Parent_ID is null and SpLArDogType_ID in (143, 157, 169, 189)"},
     };
     for (const TList& l : lists) {
         SCOPED_TRACE(l.Item);

@@ -1,9 +1,9 @@
-// The catalogue of reports and the links of reports to object types over a real ormhost on the demo database: opened from the settings menu,
-// a change saved and found again, a refused save, deletion clearing the links to the report, the mass
-// import of a folder, a new report, and closing without saving.
+// The catalogue of reports and the links of reports to object types over a real ormhost on the demo database: opened from the
+// settings menu, a change saved and found again, a refused save, deletion clearing the links to the report, the mass import of a
+// folder, a new report, and closing without saving.
 #include "client/reports/ManageReportsForm.h"
-#include "client/reports/ManageRepObjForm.h"
 #include "MainWindowFixture.h"
+#include "client/reports/ManageRepObjForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/exports/ReportsWindow.h"
@@ -87,7 +87,8 @@ protected:
     }
     std::string Report(int AID, const char* AField)
     {
-        return Sql("select coalesce(" + std::string(AField) + "::text, '<null>') from SpReports where ID = " + std::to_string(AID));
+        return Sql(
+            "select coalesce(" + std::string(AField) + "::text, '<null>') from SpReports where ID = " + std::to_string(AID));
     }
 };
 
@@ -192,8 +193,8 @@ TEST_F(ManageReportsFormTest, TheMassImportLoadsFilesByTheirCodeAndRefusesAFileO
     WithCatalogue(main, [&](TManageReportsFrm& w) {
         Answers = {1}; // "Продолжить" after "abc.fr3"
         w.ImportReportFiles(dir.path());
-        EXPECT_TRUE(Questions.contains(
-            QStringLiteral("Не удалось определить идентификатор печатной формы для файла \"abc.fr3\"")))
+        EXPECT_TRUE(
+            Questions.contains(QStringLiteral("Не удалось определить идентификатор печатной формы для файла \"abc.fr3\"")))
             << Questions.join(QLatin1Char('\n')).toStdString();
         w.SaveBtn->click();
     });
@@ -355,7 +356,8 @@ protected:
     {
         QStringList r;
         for (w.CDS->First(); !w.CDS->Eof(); w.CDS->Next())
-            r << QStringLiteral("%1:%2").arg(w.CDS->FieldByName(QStringLiteral("SpRepObj_Id")).AsInteger())
+            r << QStringLiteral("%1:%2")
+                     .arg(w.CDS->FieldByName(QStringLiteral("SpRepObj_Id")).AsInteger())
                      .arg(w.CDS->FieldByName(QStringLiteral("Name")).AsString());
         return r;
     }
@@ -429,8 +431,8 @@ TEST_F(ManageRepObjFormTest, TypedReportCodesAreCheckedAgainstTheWholeCatalogueA
             const QStringList shown = Errors + Warnings;
             EXPECT_EQ(shown, c.Message ? QStringList {QString::fromUtf8(c.Message)} : QStringList {});
         }
-        EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("Name")).AsString(),
-            QStringLiteral("Уведомление об изменении арендной платы"));
+        EXPECT_EQ(
+            w.CDS->FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Уведомление об изменении арендной платы"));
     });
     EXPECT_EQ(Sql("select count(*) from RepObj"), before); // closed without saving
 }

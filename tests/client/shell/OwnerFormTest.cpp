@@ -21,8 +21,8 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
 #include <gtest/gtest.h>
 

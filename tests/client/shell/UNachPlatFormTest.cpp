@@ -5,6 +5,7 @@
 // instalment parameters, and the contract's settings and debtor-closing dialogs.
 #include "client/payments/UNachPlatForm.h"
 #include "LeaseCardFixture.h"
+#include "client/details/BuhTransForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/payments/ArParamsForm.h"
@@ -12,7 +13,6 @@
 #include "client/payments/CreditPlatForms.h"
 #include "client/payments/UNachPlatJournal.h"
 #include "client/payments/UppJournalForm.h"
-#include "client/details/BuhTransForm.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -445,7 +445,8 @@ TEST_F(UNachPlatFormTest, TheMenusJournalViewsOpenOnTheRowsDocumentsAndTransacti
     ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(7))));
     form->CanEdit();
     EXPECT_TRUE(form->ShowPlatN->isEnabled());
-    EXPECT_EQ(form->ShowUINN->isEnabled(), Sql("select coalesce(max(Val), 'N') from Const where WorkName = 'GISGMP_activ'") == "Y");
+    EXPECT_EQ(
+        form->ShowUINN->isEnabled(), Sql("select coalesce(max(Val), 'N') from Const where WorkName = 'GISGMP_activ'") == "Y");
 
     using client::payments::TUppJournalFrm;
     struct TSeen {
