@@ -20,7 +20,8 @@ namespace {
 constexpr const char* kFixture = R"(
     insert into SpUNPReestr (ID, Name, UNP_Ar, SpKoef_ID, Down) values (202, 'Выкуп с рассрочкой', 'N', 905301, 300)
       on conflict (ID) do update set SpKoef_ID = 905301, Down = 300;
-    insert into SpArDogType (ID, Name, SpUNPReestr_ID) values (182, 'Выкуп в рассрочку', 202) on conflict (ID) do nothing;
+    insert into SpArDogType (ID, Name, SpUNPReestr_ID) values (182, 'Выкуп в рассрочку', 202)
+      on conflict (ID) do update set SpUNPReestr_ID = 202;
     insert into SpUNPType (ID, Name, SpMainNPType_ID) values (241, 'Основной долг', 1), (242, 'Проценты', 1),
       (243, 'Пени', 5), (250, 'Платеж', 2), (251, 'Оплата основного долга', 2), (252, 'Оплата процентов', 2),
       (253, 'Оплата пени', 2) on conflict (ID) do nothing;

@@ -130,7 +130,7 @@ TEST_F(ObjectChecksTest, ArchiveWithContractsInForce)
     EXPECT_EQ(ObjListWindow::Texts[0],
         QStringLiteral(
             "На данный объект (либо его подобъекты) имеются действующие договоры!\r\n\r\nСдача объекта в архив невозможна!"));
-    EXPECT_EQ(ObjListWindow::Conditions[0], QStringLiteral("m.ID in (1,4)"));
+    EXPECT_EQ(ObjListWindow::Conditions[0], QStringLiteral("m.ID in (1,4,6500)")); // the leases and the sale of its parts
     auto free = MakeRows({"ID:i", "EndDat:d"}, {{I(999999), N()}});
     EXPECT_TRUE(CheckObjArhActualDogs(free.get()));
     EXPECT_EQ(ObjListWindow::Texts.size(), 1);

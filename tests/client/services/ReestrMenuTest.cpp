@@ -638,10 +638,10 @@ TEST_F(ReestrMenuTest, TheDefaultContractTypeOfAPaymentRegister)
     EXPECT_EQ(GetUNPReestrDefaultDogType(245, 1), 115);
     EXPECT_EQ(GetUNPReestrDefaultDogType(245, 2), 170);
     EXPECT_EQ(GetUNPReestrDefaultDogType(987654, 1), 0);
-    EXPECT_EQ(GetUNPReestrDefaultDogType(220, 1), 115) << "two types, both permitted";
-    Sql("update SpArDogType set IsDel = 'Y' where ID = 133");
+    EXPECT_EQ(GetUNPReestrDefaultDogType(220, 1), 115) << "several types, all permitted";
+    Sql("update SpArDogType set IsDel = 'Y' where ID in (133, 182)");
     Svc().RefBook(QStringLiteral("SpArDogTypeCDS")).Close();
-    EXPECT_EQ(GetUNPReestrDefaultDogType(220, 1), 131) << "a deleted type does not count";
+    EXPECT_EQ(GetUNPReestrDefaultDogType(220, 1), 131) << "deleted types do not count";
 
     db::TDataSet& types = Svc().RefBook(QStringLiteral("SpArDogTypeCDS"));
     types.SetFilter(QStringLiteral("ID = 127"));
