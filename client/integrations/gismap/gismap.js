@@ -1,5 +1,5 @@
 // The GIS web map: the layer's objects drawn from the data the page came with. It talks back to the
-// program by loading addresses of its own: /tervo/opencard/<id>/ opens a record's card,
+// program by loading addresses of its own in a hidden frame: /tervo/opencard/<id>/ opens a record's card,
 // /api/sample/?ids=<id,id> a list of records, /tervo/addcard/<GIS id> a new plot card for an object
 // not yet in the register.
 (function () {
@@ -18,8 +18,12 @@
   var selected = {};
   var shapes = [];
 
+  // the record the map was opened on, or the GIS object just linked; 0 names none
+  function isFocus(o) {
+    return (data.card !== 0 && o.obj === data.card) || (data.datum !== 0 && o.id === data.datum);
+  }
   function styleOf(o) {
-    if (selected[o.id] || o.obj === data.card || o.id === data.datum) return chosen;
+    if (selected[o.id] || isFocus(o)) return chosen;
     return o.obj ? linked : unlinked;
   }
   function restyle(s) {
@@ -32,7 +36,15 @@
     b.textContent = 'Список выбранных (' + ids.length + ')';
     b.disabled = ids.length === 0;
   }
-  function talkBack(path) { location.href = path; }
+  // each talk-back address is loaded in a frame of its own, so the map itself stays on the page
+  var talkFrame = null;
+  function talkBack(path) {
+    if (talkFrame) talkFrame.remove();
+    talkFrame = document.createElement('iframe');
+    talkFrame.style.display = 'none';
+    talkFrame.src = path;
+    document.body.appendChild(talkFrame);
+  }
 
   data.objects.forEach(function (o) {
     var s = o.outline ? L.polygon(o.outline, styleOf(o))
@@ -62,7 +74,7 @@
   function boundsOf(list) {
     return L.featureGroup(list).getBounds();
   }
-  var focus = shapes.filter(function (s) { return s.gis.obj === data.card || s.gis.id === data.datum; });
+  var focus = shapes.filter(function (s) { return isFocus(s.gis); });
   if (focus.length)
     map.fitBounds(boundsOf(focus), { maxZoom: 18, padding: [40, 40] });
   else if (shapes.length)

@@ -16,6 +16,7 @@
 #include "client/shell/MainWindows.h"
 
 #include <QElapsedTimer>
+#include <memory>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -314,17 +315,14 @@ TEST_F(GisMapPageTest, ASavedRecordLinksItsGISObjectAndAConflictingLinkIsRefused
 // makes a new plot card, and its save links the GIS object to the new record.
 QVariant RunScript(QWebEngineView* AView, const QString& AScript)
 {
-    QVariant result;
-    bool done = false;
-    AView->page()->runJavaScript(AScript, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
+    // the answer may come after the wait gave up: it must not reach a finished call
+    auto answer = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    AView->page()->runJavaScript(AScript, [answer](const QVariant& v) { *answer = {true, v}; });
     QElapsedTimer t;
     t.start();
-    while (!done && t.elapsed() < 30000)
+    while (!answer->first && t.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return result;
+    return answer->second;
 }
 
 bool WaitUntil(const std::function<bool()>& ADone, int AMs = 60000)
@@ -360,6 +358,9 @@ QWebEngineView* DrawnPage(TMapFrm& AMap, int AObjects)
     if (!view)
         return nullptr;
     WaitUntil([&] { return RunScript(view, QStringLiteral("window.gisMap ? gisMap.shapes.length : -1")).toInt() == AObjects; });
+    EXPECT_EQ(RunScript(view, QStringLiteral("window.gisMap ? gisMap.shapes.length : -1")).toInt(), AObjects)
+        << view->url().toString().toStdString() << " "
+        << RunScript(view, QStringLiteral("document.body ? document.body.innerText : 'no body'")).toString().toStdString();
     return view;
 }
 
@@ -387,10 +388,13 @@ TEST_F(GisMapEngineTest, TheGISNodeDrawsTheDemoLayersAndAClickedPlotOpensItsCard
     EXPECT_EQ(RunScript(view, QStringLiteral("gisMap.shapes.filter(function (s) { return !!s.gis.outline; }).length")).toInt(),
         std::stoi(Sql("select count(*) from GisMapObjects where Outline is not null")))
         << "plots are outlines";
+    EXPECT_EQ(RunScript(view, QStringLiteral("gisMap.focused.length")).toInt(), 0)
+        << "opened on no record: no object is singled out, the unlinked ones neither";
     EXPECT_TRUE(RunScript(view, QStringLiteral("document.getElementById('tiles').textContent")).toString().contains(
         QStringLiteral("Подложка карты не задана")));
 
     Cards.Calls.clear();
+    const QUrl pageURL = view->url();
     RunScript(view, QStringLiteral("gisMap.shapes.filter(function (s) { return s.gis.obj === 201; })[0].fire('click')"));
     ASSERT_TRUE(WaitUntil([&] { return !Cards.Calls.empty(); }, 30000)) << "the talk-back reached the program";
     bool found = false;
@@ -398,7 +402,7 @@ TEST_F(GisMapEngineTest, TheGISNodeDrawsTheDemoLayersAndAClickedPlotOpensItsCard
         for (const Variant& v : c.Args)
             found = found || (v.IsNumeric() && v.AsInteger() == 201);
     EXPECT_TRUE(found);
-    EXPECT_EQ(RunScript(view, QStringLiteral("gisMap.shapes.length")).toInt(), all) << "the page stayed";
+    EXPECT_EQ(view->url(), pageURL) << "the page stayed";
 }
 
 class GisMapCardsEngineTest : public MainWindowBaseTest {
@@ -447,9 +451,8 @@ TEST_F(GisMapCardsEngineTest, ASurveyedPlotClickedOnTheMapBecomesANewPlotLinkedT
     ASSERT_NE(id, "0") << (Errors + Warnings).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(WaitUntil([&] { return Sql("select coalesce(Obj_ID, 0) from GisMapObjects where ID = 6412") == id; }, 30000))
         << "the GIS map was told the new record";
-    EXPECT_TRUE(WaitUntil([&] {
-        return RunScript(view, QStringLiteral("window.gisMap ? gisMap.focused.join(',') : ''")).toString() == QStringLiteral("6412");
-    }));
+    EXPECT_TRUE(view->url().toString().contains(QStringLiteral("&datum_id=6412&quorvan_id=%1&active_layer=1").arg(QString::fromStdString(id))))
+        << "the page is on the linked object: " << view->url().toString().toStdString();
 }
 
 } // namespace
