@@ -1,5 +1,7 @@
 #include "client/integrations/EmbeddedBrowser.h"
 
+#include "client/integrations/GisMapPage.h"
+
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -109,11 +111,14 @@ private:
     {
         if (FView || !FHost)
             return FView;
+        if (!GEngineStarted)
+            RegisterGisMapScheme();
         GEngineStarted = true;
         FView = new QWebEngineView(FHost);
         FView->setObjectName(QStringLiteral("WebView"));
         FHost->layout()->addWidget(FView);
         QWebEnginePage* page = FView->page();
+        InstallGisMapScheme(page->profile());
         page->setUrlRequestInterceptor(new TLoadInterceptor(FBeforeLoad, page));
         QObject::connect(FView, &QWebEngineView::urlChanged, FView, [this](const QUrl& AURL) {
             if (FAddressChange)
@@ -165,6 +170,7 @@ void PrepareEmbeddedBrowsing()
 {
     if (!QCoreApplication::instance())
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RegisterGisMapScheme();
     // the engine's sandbox refuses to start for root; a user's run keeps it
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -136,6 +136,8 @@ TMapHosts ReadMapHosts(const QString& AIniFile)
     read("YandexSearchHost", h.YandexSearch);
     read("YandexHost", h.Yandex);
     read("GoogleHost", h.Google);
+    // a template of tile addresses ({z}/{x}/{y}), kept as written
+    h.GisTiles = ini.value(QStringLiteral("Maps/GisTiles")).toString().trimmed();
     read("PKKHost", h.PKKR);
     return h;
 }

@@ -31,6 +31,7 @@ struct TMapHosts {
     QString Yandex = QStringLiteral("https://yandex.ru");
     QString Google = QStringLiteral("https://www.google.ru");
     QString PKKR = QStringLiteral("http://pkk.rosreestr.ru");
+    QString GisTiles; // the tile source of the program's GIS map page; none by default
 };
 TMapHosts ReadMapHosts(const QString& AIniFile);
 

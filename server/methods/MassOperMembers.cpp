@@ -55,7 +55,9 @@ const char* const kProgramRoutines[] = {"MassOperGetReestrNumber", "MassOperSett
     // the capital-repair revision list recognises its imported addresses
     "krSourceDocRevisionAdrRecognition",
     // the contract look-ups tell an additional agreement from its main contract
-    "GetDogParentID"};
+    "GetDogParentID",
+    // the program's GIS map page learns the record a plot card saved from one of its objects became
+    "GisLinkObject"};
 
 QString BareRoutineName(const QString& AName)
 {

@@ -85,6 +85,8 @@ protected:
     void Link(int AReestr, std::initializer_list<std::tuple<const char*, const char*, const char*, bool>> ALinks)
     {
         PgConn c = Db();
+        // the register's links are the test's alone, not the demo's beside them
+        PgExec(c.get(), "delete from design.ReestrDockLinks where ID < 990000 and Reestr_ID = " + std::to_string(AReestr));
         int n = 0;
         for (const auto& [alias, name, title, show] : ALinks) {
             const int dock = 990000 + AReestr * 10 + ++n;
@@ -175,6 +177,7 @@ TEST_F(DockingTest, ACardTakesTheRegistersLayoutWithOnlyItsLinkedAvailablePanels
         PgConn c = Db();
         QByteArray hex = stream.toHex();
         PgExec(c.get(),
+            "delete from design.DockLayouts where Reestr_ID = 20 and ReestrMenuID is null;"
             "insert into design.DockLayouts (ID, Reestr_ID, Layout, ReestrMenuID, LastAccess) values (990101, 20, decode('"
                 + hex.toStdString() + "', 'hex'), null, '2020-01-10 12:00')");
     }

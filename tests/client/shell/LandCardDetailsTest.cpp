@@ -274,9 +274,9 @@ TEST_F(LandCardDetailsTest, AShareCardShowsItsPlotAndSavesANewPeriodStartingAsAW
     TLandCardFrm plot;
     ASSERT_TRUE(plot.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
     plot.show();
+    // (the demo's plot cards have a designed layout of their pages, which leaves the panel out)
     auto* panel = ui::ChildOf<ui::TOrmelDockPanel>(plot, QStringLiteral("ObjDolja_DockPanel"));
-    ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(panel->isVisibleTo(&plot));
+    EXPECT_TRUE(panel == nullptr || !panel->isVisibleTo(&plot));
 }
 
 TEST_F(LandCardDetailsTest, TheTaxOfficeDialogEditsTheCardsRecordAndItsCancelLeavesItAsItWas)

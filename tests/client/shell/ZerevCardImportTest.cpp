@@ -319,19 +319,10 @@ std::unique_ptr<cz::CardDocumentRelation> DocumentElement(const QString& ANumber
 // the demo's books and one whose region the books lack. All of it reaches the database with the save.
 TEST_F(ZerevCardImportTest, APlotWithACategoryCoefficientsDocumentsAndAddressesIsSavedWithAllOfThem)
 {
-    // the plots' cards with the pages of their addresses, coefficients, documents and commissions, as the
-    // card designer leaves them
-    Sql("insert into design.ReestrDockLinks (ID, Reestr_ID, SpDocks_ID, ShowTitle) values (9661, 20, 32, true), "
-        "(9662, 20, 19, true), (9663, 20, 31, true), (9664, 20, 25, true);"
-        "insert into design.DockLayouts (ID, Reestr_ID, Layout, LayoutDef) select 9660, 20, l, l from (select convert_to("
-        "E'object DockManager: TOrmelDockManager\\r\\n  ParentForm=LandCardFrm\\r\\n"
-        "  object MainTabDockSite: TOrmelDockSite\\r\\n    ParentForm=LandCardFrm\\r\\n"
-        "    object LandPagesTabs: TOrmelDockTabContainer\\r\\n      ActiveChildIndex=0\\r\\n"
-        "      object Adr_DockPanel: TOrmelDockPanel\\r\\n      end\\r\\n"
-        "      object Koef_DockPanel: TOrmelDockPanel\\r\\n      end\\r\\n"
-        "      object Docs_DockPanel: TOrmelDockPanel\\r\\n      end\\r\\n"
-        "      object Com_DockPanel: TOrmelDockPanel\\r\\n      end\\r\\n"
-        "    end\\r\\n  end\\r\\nend\\r\\n', 'UTF8') as l) s; select 1");
+    // the demo's plot cards show the pages of their addresses, coefficients, documents and commissions
+    ASSERT_EQ(Sql("select string_agg(d.Alias, ' ' order by d.Alias) from design.ReestrDockLinks l "
+                  "join design.SpDocks d on d.ID = l.SpDocks_ID where l.Reestr_ID = 20"),
+        "Adr Com Docs Koef");
     TMainReestrPage* page = List(5);
     ASSERT_NE(page, nullptr);
     auto card = std::make_unique<client::objects::TLandCardFrm>();
