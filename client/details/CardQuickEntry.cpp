@@ -546,7 +546,7 @@ bool AddCardOwner(ui::TOrmelDBTextEdit& AEdit, const Variant& ACode, forms::TCar
 {
     auto form = OwnersForm(ACard, AOwnerType);
     TDateTime beg, end;
-    form->CalcDatesForNewValue(AOwnerType, beg, end);
+    form->CalcDatesForNewOwner(AOwnerType, beg, end);
     return AddRow(*form, AEdit.OrmelFastAccessID, kAlways, [&] {
         if (!SubjectTaken(*form, ACode))
             throw EAbort();

@@ -7,8 +7,10 @@
 #include "client/forms/FormDecl.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/Adm.h"
 #include "db/DataSet.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelDocEdit.h"
@@ -19,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace ormel::client::details {
 
@@ -50,14 +54,26 @@ T_OwnerKaznaFrm::T_OwnerKaznaFrm(QWidget* AParent)
     OperationPopupMenu->setObjectName(QStringLiteral("OperationPopupMenu"));
     const struct {
         const char* Caption;
+        const char* Name;
         TKaznaZabalansKind Kind;
-        int Mode;
-    } operations[] = {{"Включить в казну", kzKazna, 11}, {"Исключить из казны", kzKazna, 12},
-        {"Включить на забаланс", kzZabalans, 11}, {"Исключить с забаланса", kzZabalans, 12}};
+        int Mode; // of the master; 0: the form's own, on the kind of the current row
+    } operations[] = {{"Просмотр", "NKaznaView", kzKazna, 1}, {"Редактирование", "NKaznaEdit", kzKazna, 0},
+        {"Включить в казну", "NKaznaIn", kzKazna, 11}, {"Исключить из казны", "NKaznaOut", kzKazna, 12},
+        {"Включить на забаланс", "NZabalansIn", kzZabalans, 11}, {"Исключить с забаланса", "NZabalansOut", kzZabalans, 12}};
     for (const auto& o : operations) {
         QAction* a = OperationPopupMenu->addAction(QString::fromUtf8(o.Caption));
-        QObject::connect(a, &QAction::triggered, this, [this, kind = o.Kind, mode = o.Mode] { DoKaznaOperation(kind, mode); });
+        a->setObjectName(QString::fromLatin1(o.Name));
+        OperationActions.push_back(a);
+        const bool ofRow = o.Mode == 1 || o.Mode == 0;
+        QObject::connect(a, &QAction::triggered, this, [this, kind = o.Kind, mode = o.Mode, ofRow] {
+            DoKaznaOperation(ofRow && IsKaznaOwnerRow(CDS_) ? kzZabalans : kind, mode == 0 ? Mode() : mode);
+        });
     }
+    QAction* costs = OperationPopupMenu->addAction(QStringLiteral("Стоимости"));
+    costs->setObjectName(QStringLiteral("NKaznaCost"));
+    OperationActions.push_back(costs);
+    QObject::connect(costs, &QAction::triggered, this, [this] { KaznaCostExecute(); });
+    QObject::connect(OperationPopupMenu, &QMenu::aboutToShow, this, [this] { OperationPopupMenuPopup(); });
     KaznaBtn->setMenu(OperationPopupMenu);
     actSubjCard = new QPushButton(QStringLiteral("Открыть карточку"), SprOwnerBtn->parentWidget());
     actSubjCard->setObjectName(QStringLiteral("actSubjCard"));
@@ -219,9 +235,58 @@ void T_OwnerKaznaFrm::SetValue(const QString& AName, const Variant& AValue)
         InsertedFlag = AValue.AsBoolean();
 }
 
+void T_OwnerKaznaFrm::OperationPopupMenuPopup()
+{
+    const bool edit = !ViewMode() && CardForm;
+    const int state = IntOf(CDS, QStringLiteral("SpState_ID"));
+    const bool active = state == 2 || state == 21;
+    const bool inKazna = IsInKazna(CDS), inZabalans = IsInZabalans(CDS);
+    const bool kaznaRow = IsMunicipalOwnerRow(CDS_) || IsKaznaOwnerRow(CDS_);
+    auto can = [&](int AOper) {
+        if (!services::HasServices() || !CDS)
+            return false;
+        services::TRightQuestion q;
+        q.SpBase_ID = CDS->FindField(QStringLiteral("SpBase_ID")) ? IntOf(CDS, QStringLiteral("SpBase_ID")) : -1;
+        q.SpReestr_ID = services::GetDataSetReestrID(CDS, FReestr);
+        q.AdmSpMainOper_ID = AOper;
+        q.SpState_ID = state;
+        services::TRightAsk ask;
+        ask.ShowMessage = false;
+        ask.Kazna = inKazna || inZabalans ? QStringLiteral("Y") : QStringLiteral("N");
+        return services::AdmUserCan(q, ask);
+    };
+    for (QAction* a : OperationActions) {
+        const QString n = a->objectName();
+        bool on = false;
+        if (n == QLatin1String("NKaznaIn"))
+            on = edit && active && !inKazna && can(91);
+        else if (n == QLatin1String("NZabalansIn"))
+            on = edit && active && !inZabalans && can(91);
+        else if (n == QLatin1String("NKaznaOut"))
+            on = edit && active && inKazna && can(92);
+        else if (n == QLatin1String("NZabalansOut"))
+            on = edit && active && inZabalans && can(92);
+        else if (n == QLatin1String("NKaznaView"))
+            on = CardForm && kaznaRow && can(93);
+        else if (n == QLatin1String("NKaznaEdit"))
+            on = edit && kaznaRow && can(93) && can(94);
+        else if (n == QLatin1String("NKaznaCost"))
+            on = kaznaRow;
+        a->setEnabled(on);
+    }
+}
+
+void T_OwnerKaznaFrm::KaznaCostExecute()
+{
+    if (!(IsMunicipalOwnerRow(CDS_) || IsKaznaOwnerRow(CDS_)) || !PrepareCardKaznaDetails())
+        return;
+    ShowKaznaCostFrm(CDS, CostCDS_, CDS_, InitDocID, FReestr, Mode(), DocCDS_);
+}
+
 void T_OwnerKaznaFrm::DoKaznaOperation(TKaznaZabalansKind AKind, int AMode)
 {
-    if (ViewMode() || !CardForm)
+    // looking at a treasury period is open in every mode, changing it in the edit modes only
+    if (!CardForm || (ViewMode() && AMode != 1))
         return;
     if (InEdit(CDS_))
         CDS_->Post();
@@ -240,6 +305,86 @@ void T_OwnerKaznaFrm::ServitudeExecute()
     _ServitudeFrm->setWindowFlags(Qt::Dialog);
     _ServitudeFrm->Init(CDS, _ServitudeCDS, false, Mode(), FReestr, DocsCDS);
     _ServitudeFrm->ShowModal();
+}
+
+bool T_OwnerKaznaFrm::PrepareCardKaznaDetails()
+{
+    CostCDS_ = nullptr;
+    DocCDS_ = nullptr;
+    // the card showing this object; without one the treasury steps have nowhere to write
+    forms::TCardForm* card = CardForm;
+    if (!card || !card->CDS || !CDS || IntOf(card->CDS, QStringLiteral("ID")) != IntOf(CDS, QStringLiteral("ID")))
+        return false;
+    if (!card->CanEmbedDetailForm(QStringLiteral("Cost"))) {
+        ui::ShowWarningMsg(QStringLiteral("Отсутствуют права на просмотр экономических показателей.\r\nОперация "
+                                          "невозможна.\r\nОбратитесь к администратору"));
+        return false;
+    }
+    if (!card->CanEmbedDetailForm(QStringLiteral("Docs"))) {
+        ui::ShowWarningMsg(QStringLiteral(
+            "Отсутствуют права на просмотр документов.\r\nОперация невозможна.\r\nОбратитесь к администратору"));
+        return false;
+    }
+    const bool reInit = card->InReInit;
+    card->InReInit = false;
+    try {
+        card->InitDetailForm(QStringLiteral("Cost"));
+        card->InitDetailForm(QStringLiteral("Docs"));
+    } catch (...) {
+        card->InReInit = reInit;
+        throw;
+    }
+    card->InReInit = reInit;
+    CostCDS_ = card->DetailDataSet(QStringLiteral("Cost"));
+    DocCDS_ = card->DetailDataSet(QStringLiteral("Docs"));
+    return CostCDS_ && DocCDS_;
+}
+
+void T_OwnerKaznaFrm::DelBtnClick()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    const bool kazna = IsMunicipalOwnerRow(CDS_);
+    const bool zabalans = !kazna && IsKaznaOwnerRow(CDS_);
+    if (!kazna && !zabalans) {
+        T_OwnerFrm::DelBtnClick();
+        return;
+    }
+    const QString question = QStringLiteral("Вы действительно хотите удалить информацию о нахождении объекта ")
+        + (kazna ? QStringLiteral("в казне?") : QStringLiteral("на забалансовом учете?"));
+    if (services::AskButtons(question, -2, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2) != 1
+        || !PrepareCardKaznaDetails())
+        return;
+    // the kind and period of the row, taken before it goes
+    const double today = std::floor(TDateTime::Today().Value());
+    const db::TField& b = CDS_->FieldByName(QStringLiteral("BegDat"));
+    const db::TField& e = CDS_->FieldByName(QStringLiteral("EndDat"));
+    const bool current = (b.IsNull() || std::floor(b.AsDateTime().Value()) <= today)
+        && (e.IsNull() || std::floor(e.AsDateTime().Value()) >= today);
+    // its cost rows lose the link when the card is saved: the server clears the links of periods gone, and a
+    // change of the same rows sent from here would then find them changed
+    CDS_->Delete();
+    auto put = [this](const char* AField) {
+        // a flag the record works out from another is left to it
+        if (db::TField* f = CDS->FindField(QString::fromLatin1(AField));
+            f && !f->ReadOnly() && f->FieldKind() == db::TFieldKind::fkData) {
+            if (!InEdit(CDS))
+                CDS->Edit();
+            f->SetAsString(QStringLiteral("N"));
+        }
+    };
+    if (kazna) {
+        put("InKazna");
+        put("OldInKazna"); // the flag the card shows, worked out from the rows
+    } else if (current)
+        put("InZabalans");
+    CanEdit(false);
+}
+
+void T_OwnerKaznaFrm::CalcDatesForNewOwner(int AOwnerType, TDateTime& OutBD, TDateTime& OutED)
+{
+    // the rule of the dated forms: the gap after the latest begun row, up to the earliest future one
+    CalcDatesForNewValue(AOwnerType, OutBD, OutED);
 }
 
 } // namespace ormel::client::details

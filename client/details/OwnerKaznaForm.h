@@ -7,6 +7,7 @@
 #include "client/details/OwnerForm.h"
 
 #include <memory>
+#include <vector>
 
 namespace ormel::client::details {
 
@@ -20,6 +21,11 @@ public:
 
     // Modes of the master: 11 include, 12 exclude. The rows and the card follow what it did.
     void DoKaznaOperation(TKaznaZabalansKind AKind, int AMode);
+    // The treasury items by the mode, the object's state and place, the current row and the user's rights
+    // 91 (inclusion), 92 (exclusion), 93 (view) and 94 (edit).
+    void OperationPopupMenuPopup();
+    // The values of the current treasury period in their window.
+    void KaznaCostExecute();
     // The encumbrances of the current right holder in their window.
     void ServitudeExecute();
     // The card of the row's subject; of the contract a linked row comes from.
@@ -27,15 +33,25 @@ public:
     void NPBtnClick();
     // A tenant's or temporary resident's relation, residence and reason of leaving take the place of the right of use.
     void ArrangeOwnerTypeEditors();
+    // The treasury row and the off-balance entry are removed only after a question; their cost rows lose the
+    // link to the period and the object leaves the treasury (off-balance: when the period held today).
+    void DelBtnClick() override;
+    // The card's costs and documents, which the treasury steps change with the rows; false (with the warning)
+    // when the card may not show them.
+    bool PrepareCardKaznaDetails();
+    // The period a new holder of the type would take from the rows of the type (0: none proposed).
+    void CalcDatesForNewOwner(int AOwnerType, TDateTime& OutBD, TDateTime& OutED);
 
     // The row being posted is new (the owners' rules set and read it).
     bool InsertedFlag = false;
     Variant Value(const QString& AName) const override;
     void SetValue(const QString& AName, const Variant& AValue) override;
     db::TDataSet *OwnersDocsOutLinkCDS = nullptr, *_ServitudeCDS = nullptr;
+    db::TDataSet *CostCDS_ = nullptr, *DocCDS_ = nullptr;
     std::unique_ptr<T_ServitudeFrm> _ServitudeFrm;
     QPushButton *KaznaBtn = nullptr, *actSubjCard = nullptr, *NPBtn = nullptr;
     QMenu* OperationPopupMenu = nullptr;
+    std::vector<QAction*> OperationActions;
     QAction* actServitude = nullptr;
     ui::TOrmelDBLookupComboBox *FamilyEdit = nullptr, *EndReasonEdit = nullptr;
     ui::TOrmelDataEditor* IsTemporaryEdit = nullptr;

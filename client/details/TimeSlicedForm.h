@@ -96,7 +96,7 @@ public:
     // Editors and buttons from the mode, the rights and the current row; AfterAdd: a row just added is editable.
     void CanEdit(bool AfterAdd);
     void AddBtnClick();
-    void DelBtnClick();
+    virtual void DelBtnClick();
     // Every row deleted and the rows of the record AOldID copied in their place, as a copy (mode 4) does.
     void ReplaceRowsWithCopyOf(int AOldID);
     // The basis document of the current row from the record's documents (the document editor's button).

@@ -19,12 +19,15 @@
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/Numbering.h"
+#include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/RecordReestr.h"
+#include "client/services/rights/Registers.h"
+#include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -134,8 +137,15 @@ const TCardDecl& TLandCardFrm::Declaration()
                 {DockPanel(QStringLiteral("ObjDolja"), QStringLiteral("Объект, доли"), QStringLiteral("T_ObjDoljaFrm"))}),
             Panel(ORMEL_MEMBER(Panel3), TLayout::Form,
                 {
-                    Field(ORMEL_MEMBER(BalZNameDbEdit), "BalZName", QStringLiteral("Землепользователь")).ReadOnly(),
-                    Field(ORMEL_MEMBER(BalIDDbEdit), "BalID").ReadOnly(),
+                    Row(QStringLiteral("Землепользователь"),
+                        {
+                            Field(ORMEL_MEMBER(BalIDDbEdit), "BalZID"),
+                            Button(ORMEL_MEMBER(actSelectZemPolzUrFizForm), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                            Field(ORMEL_MEMBER(BalZNameDbEdit), "BalZName").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(actShowOwnersForm), QStringLiteral("≡"))
+                                .WithHint(QStringLiteral("Открыть в отдельном окне")),
+                        }),
                     Field(ORMEL_MEMBER(ArIDDBEdit), "ArID", QStringLiteral("Арендатор/Пользователь")).ReadOnly(),
                     Field(ORMEL_MEMBER(ArSubjNameDbEdit), "ArName").ReadOnly(),
                     Field(ORMEL_MEMBER(DogStrEdit), "DogNum").ReadOnly(),
@@ -344,6 +354,114 @@ void TLandCardFrm::AfterInit()
     GISBtn->setEnabled(!services::ReadConstValue(QStringLiteral("GISName")).trimmed().isEmpty());
     ArrangeShareDock(*this);
     CreateCopiedSubForms(*this);
+    HookFastAccess();
+    // the values Init shows come with no row of their own
+    BalIDDbEdit->OrmelFastAccessID = 0;
+    RefreshFastAccessControls();
+}
+
+void TLandCardFrm::HookFastAccess()
+{
+    if (FFastLink)
+        return;
+    BalIDDbEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        FValidatingLandUser = true;
+        bool ok = false;
+        try {
+            ok = BalIDDbEditPropertiesValidate(AValue);
+        } catch (...) {
+            FValidatingLandUser = false;
+            BalIDDbEdit->OrmelFastAccessIsValidating = false;
+            throw;
+        }
+        FValidatingLandUser = false;
+        if (!ok) {
+            BalIDDbEdit->OrmelFastAccessIsValidating = false;
+            AValid = false;
+            AError = QStringLiteral("Субъект не принят");
+        }
+    };
+    QObject::connect(actSelectZemPolzUrFizForm, &QPushButton::clicked, this, [this] { actSelectZemPolzUrFizFormExecute(); });
+    QObject::connect(actShowOwnersForm, &QPushButton::clicked, this, [this] { actShowOwnersFormExecute(); });
+    FFastLink = std::make_unique<ui::TOrmelDataLink>();
+    FFastLink->OnDataEvent = [this](db::TDataEvent AEvent, db::TField* AField) {
+        if (AEvent == db::deFieldChange && AField && AField == BalIDDbEdit->Field() && !FValidatingLandUser)
+            BalIDDbEditPropertiesEditValueChanged();
+    };
+    FFastLink->SetDataSource(DS);
+}
+
+void TLandCardFrm::RefreshFastAccessControls(ui::TOrmelDBTextEdit* AEditor)
+{
+    if (AEditor && AEditor != BalIDDbEdit)
+        return;
+    const int mode = Mode();
+    const bool view = mode == 1 || mode == 7;
+    const int kind = services::HasServices() ? GlobalInfo().WorkNames.ByName(QStringLiteral("Zemlepolzovatel")) : 0;
+    BalIDDbEdit->OrmelFastAccessSpID = kind;
+    const db::TField* field = BalIDDbEdit->Field();
+    const bool hasValue = field && !field->IsNull() && !field->AsString().isEmpty();
+    const bool bound = BalIDDbEdit->OrmelFastAccessID != 0;
+    // a value shown without its row comes from elsewhere; the rights are those of the values' table
+    const bool editable = !view && kind != 0 && (bound || !hasValue) && CDS && CDS->Active()
+        && forms::CardRights().TableRight(*this, QStringLiteral("Cost"), 2);
+    BalIDDbEdit->SetReadOnly(!editable);
+    BalIDDbEdit->setProperty("ParentColor", !editable);
+    actSelectZemPolzUrFizForm->setVisible(editable);
+    actShowOwnersForm->setVisible(kind != 0);
+}
+
+bool TLandCardFrm::BalIDDbEditPropertiesValidate(Variant& AValue)
+{
+    const auto& validate = forms::QuickEntryHooks().Validate;
+    return !validate || validate(*BalIDDbEdit, AValue, *this, QStringLiteral("Owners"), BalIDDbEdit->OrmelFastAccessSpID);
+}
+
+void TLandCardFrm::BalIDDbEditPropertiesEditValueChanged()
+{
+    if (NoCheckModify)
+        return;
+    const db::TField* f = BalIDDbEdit->Field();
+    const bool cleared = !f || f->IsNull() || f->AsString().isEmpty();
+    if (cleared || !BalIDDbEdit->OrmelFastAccessIsValidating) {
+        BalIDDbEdit->OrmelFastAccessID = 0;
+        RefreshFastAccessControls(BalIDDbEdit);
+    } else if (BalIDDbEdit->OrmelFastAccessID == 0)
+        RefreshFastAccessControls(BalIDDbEdit);
+    BalIDDbEdit->OrmelFastAccessIsValidating = false;
+}
+
+void TLandCardFrm::actSelectZemPolzUrFizFormExecute()
+{
+    const int mode = Mode();
+    const bool choose = mode != 1 && mode != 7;
+    services::SprChoice().Choose = false;
+    services::ShowUrFizSpis(
+        services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), IntOf(CDS, "BalZID"), choose, QString(), QString());
+    const services::tSprCommonRecord& c = services::SprChoice();
+    if (!choose || !c.Choose || c.ID == 0 || BalIDDbEdit->ReadOnly())
+        return;
+    NoCheckModify = true;
+    struct TBack {
+        bool& Flag;
+        ~TBack() { Flag = false; }
+    } back {NoCheckModify};
+    // the chosen code goes in as though typed, so that the land user's row follows
+    BalIDDbEdit->Line()->setText(QString::number(c.ID));
+    try {
+        BalIDDbEdit->FinishEditing();
+    } catch (const EOrmelError& e) {
+        ui::ShowErrorMsg(e.Message());
+    } catch (const EAbort&) {
+    }
+    BalIDDbEdit->setFocus();
+}
+
+void TLandCardFrm::actShowOwnersFormExecute()
+{
+    if (const auto& show = forms::QuickEntryHooks().Show)
+        show(*BalIDDbEdit, *this, QStringLiteral("Owners"), BalIDDbEdit->OrmelFastAccessSpID);
+    RefreshFastAccessControls(BalIDDbEdit);
 }
 
 void TLandCardFrm::PictBtnClick()

@@ -20,6 +20,8 @@ class TOrmelDBCheckBox;
 class TOrmelDBDateEdit;
 class TOrmelDockSite;
 class TOrmelDocEdit;
+class TOrmelDBTextEdit;
+class TOrmelDataLink;
 } // namespace ormel::ui
 
 namespace ormel::client::objects {
@@ -51,7 +53,7 @@ public:
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *SDbEdit = nullptr, *NReestrDbEdit = nullptr,
                          *DReestrDbEdit = nullptr, *AreaDBEdit = nullptr, *KNumDBEdit = nullptr, *KNumDatDBEdit = nullptr,
                          *KadastrDBEdit = nullptr, *CadastrCostDBEdit = nullptr, *BalZNameDbEdit = nullptr,
-                         *BalIDDbEdit = nullptr, *ArIDDBEdit = nullptr, *ArSubjNameDbEdit = nullptr, *DogStrEdit = nullptr,
+                         *ArIDDBEdit = nullptr, *ArSubjNameDbEdit = nullptr, *DogStrEdit = nullptr,
                          *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr, *ArhReasonDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ReestrDBLEdit = nullptr, *PodReestrDBLEditTree = nullptr,
                                *KvartalDBLEdit = nullptr, *KatZemDBLEditTree = nullptr, *CreateReasonDbLEdit = nullptr;
@@ -62,6 +64,19 @@ public:
                 *KNumPrimBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *HistBtn = nullptr, *AutoBtn = nullptr,
                 *PodReestrBtn = nullptr, *UserOperBtn = nullptr;
     QPushButton* DescriptBtn = nullptr; // the description's values by period, in their own window
+    // The land user as the code of its right-holder row valid today: typed, it adds or changes that row.
+    ui::TOrmelDBTextEdit* BalIDDbEdit = nullptr;
+    QPushButton *actSelectZemPolzUrFizForm = nullptr, *actShowOwnersForm = nullptr;
+
+    // The fast-access editors' read-only state and buttons from the mode, the rights and the row they show
+    // (nullptr: all of them).
+    void RefreshFastAccessControls(ui::TOrmelDBTextEdit* AEditor = nullptr);
+    // A land user's code typed: the land user's row follows, through the right holders' form.
+    bool BalIDDbEditPropertiesValidate(Variant& AValue);
+    // A value the program wrote forgets the row the editor showed.
+    void BalIDDbEditPropertiesEditValueChanged();
+    void actSelectZemPolzUrFizFormExecute();
+    void actShowOwnersFormExecute();
 
     // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
     void CreateNReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("NReestr"), ReInit); }
@@ -153,6 +168,9 @@ private:
     void HookNumberEditors();
     int FStateAtEdit = 0;
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+    void HookFastAccess();
+    std::unique_ptr<ui::TOrmelDataLink> FFastLink;
+    bool FValidatingLandUser = false;
 };
 
 } // namespace ormel::client::objects

@@ -14,6 +14,7 @@
 #include "ui/DataSetModel.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelDocEdit.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
@@ -482,4 +483,63 @@ TEST_F(LandCardSaveTest, TheCadastralNumbersDocumentIsShownAndItsLinkRemovedAndS
     card.Press(card.SaveBtn);
     EXPECT_FALSE(card.isVisible()) << (messages.Texts + Errors + Warnings).join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select coalesce(DocsKNum_ID, 0) from Land where ID = 203"), "0");
+}
+
+// The land user typed into the empty field is the plot's land-user row, its period the one after the plot's earlier
+// land users, saved with the card; the treasury's code is refused and adds nothing; in view mode the field is closed.
+TEST_F(LandCardSaveTest, ALandUserTypedIntoTheEmptyFieldAddsItsRowAfterTheEarlierOnes)
+{
+    Sql("delete from OwnersDocsLink where Owners_ID = 24; delete from OwnersDocsOutLink where Owners_ID = 24;"
+        " delete from Owners where ID = 24;"
+        " insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, EndDat) values"
+        " (9990, 201, 301, 4, '2015-01-01', '2019-12-31'), (9991, 201, 302, 4, '2020-01-01', '2021-06-30'); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 201);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    auto type = [](ui::TOrmelDBTextEdit* AEdit, const char* AText) {
+        const QString text = QString::fromUtf8(AText);
+        AEdit->Line()->setText(text);
+        emit AEdit->Line()->textEdited(text);
+        try {
+            AEdit->FinishEditing();
+            return true;
+        } catch (const EOrmelError&) {
+        } catch (const EAbort&) {
+        }
+        return false;
+    };
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+        card.show();
+        EXPECT_TRUE(card.BalIDDbEdit->ReadOnly()) << "view mode";
+    }
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    card.show();
+    QApplication::processEvents();
+    ui::TOrmelDBTextEdit* edit = card.BalIDDbEdit;
+    ASSERT_FALSE(edit->ReadOnly()) << "no land user today";
+    EXPECT_TRUE(card.actSelectZemPolzUrFizForm->isVisibleTo(&card));
+    EXPECT_FALSE(type(edit, "-1")) << "the treasury comes through its master";
+    EXPECT_EQ(edit->OrmelFastAccessID, 0);
+    EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Движение объектов в казне производится с помощью соответствующего "
+                                                       "мастера (см. кнопку \"КАЗНА\") в нижней части экранной формы.")))
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    messages.Texts.clear();
+    ASSERT_TRUE(type(edit, "303")) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    ASSERT_NE(edit->OrmelFastAccessID, 0);
+    db::TDataSet* owners = card.DetailDataSet(QStringLiteral("Owners"));
+    ASSERT_NE(owners, nullptr);
+    ASSERT_TRUE(owners->Locate(QStringLiteral("ID"), Variant(int32_t(edit->OrmelFastAccessID))));
+    EXPECT_EQ(owners->FieldByName(QStringLiteral("SpOwnerType_ID")).AsInteger(), 4);
+    EXPECT_EQ(owners->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), TDateTime::EncodeDate(2021, 7, 1).Value());
+    EXPECT_TRUE(owners->FieldByName(QStringLiteral("EndDat")).IsNull());
+    EXPECT_FALSE(edit->ReadOnly()) << "the editor shows its own row";
+    card.Press(card.SaveBtn);
+    EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(SpOwner_ID || '|' || BegDat::date || '|' || coalesce(EndDat::date::text, '-'), ','"
+                  " order by BegDat) from Owners where Key_ID = 201 and SpOwnerType_ID = 4"),
+        "301|2015-01-01|2019-12-31,302|2020-01-01|2021-06-30,303|2021-07-01|-");
 }

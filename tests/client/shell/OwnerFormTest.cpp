@@ -275,3 +275,126 @@ TEST_F(OwnerFormTest, TheTreasuryFormRefusesTheTreasurysCodesAndKeepsTheTreasury
     EXPECT_FALSE(f->OwnerIDDBEdit->ReadOnly()) << "another balance holder's row stays editable";
     client::services::SystemConsts().Kazna_ID = treasury;
 }
+
+// Deleting the treasury row or the off-balance entry asks first; after "Да" the treasury's cost rows lose their
+// period and the object leaves the treasury, saved with the card. A representative goes without a question.
+TEST_F(OwnerFormTest, DeletingATreasuryRowAsksAndTakesTheObjectAndItsCostsOutOfTheTreasury)
+{
+    MessageLog messages;
+    const int treasury = client::services::SystemConsts().Kazna_ID;
+    // the demo's municipal holder stands for the treasury, for the client and the server alike
+    client::services::SystemConsts().Kazna_ID = 304;
+    Sql("update Const set Val = '304' where WorkName = 'Kazna_ID'; select 1");
+    Sql("insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat) values (9970, 121, 304, 1, '2024-01-01'),"
+        " (9971, 121, 301, 2, '2024-01-01'), (9972, 121, -2, -2, '2024-01-01');"
+        " insert into Cost (ID, Key_ID, SpCost_ID, ForCost_ID, Summa, Dat_In, Kazna_ID) values"
+        " (9970, 121, 1, 1, 500000, '2024-01-01', 9970), (9971, 121, 2, 2, 400000, '2024-01-01', 9970);"
+        " update Appart set InKazna = 'Y' where ID = 121;"
+        " select 1");
+    FCard = OpenAppartCard(121, 2, FList);
+    FCard->PageControl->setCurrentWidget(FCard->OwnersTab);
+    QApplication::processEvents();
+    auto* f = ui::ChildOf<client::details::T_OwnerKaznaFrm>(*FCard);
+    ASSERT_NE(f, nullptr);
+    db::TDataSet& rows = *f->CDS_;
+    db::TDataSet& card = *FCard->CDS;
+    ASSERT_EQ(card.FieldByName(QStringLiteral("OldInKazna")).AsString(), QStringLiteral("Y"));
+    ASSERT_EQ(card.FieldByName(QStringLiteral("InZabalans")).AsString(), QStringLiteral("Y"));
+
+    ASSERT_TRUE(rows.Locate(QStringLiteral("ID"), Variant(int32_t(9971))));
+    f->DelBtnClick();
+    EXPECT_TRUE(Questions.isEmpty()) << Questions.join(" / ").toStdString();
+    EXPECT_FALSE(rows.Locate(QStringLiteral("ID"), Variant(int32_t(9971))));
+
+    const struct {
+        int Row;
+        const char* Question;
+        const char* Flag;
+    } kinds[] = {
+        {9970, "Вы действительно хотите удалить информацию о нахождении объекта в казне?", "OldInKazna"},
+        {9972, "Вы действительно хотите удалить информацию о нахождении объекта на забалансовом учете?", "InZabalans"},
+    };
+    for (const auto& k : kinds) {
+        Questions.clear();
+        ASSERT_TRUE(rows.Locate(QStringLiteral("ID"), Variant(int32_t(k.Row))));
+        Answers = {2};
+        f->DelBtnClick();
+        EXPECT_EQ(Questions, QStringList {QString::fromUtf8(k.Question)});
+        EXPECT_TRUE(rows.Locate(QStringLiteral("ID"), Variant(int32_t(k.Row)))) << "\"Отмена\" keeps the row";
+        EXPECT_EQ(card.FieldByName(QString::fromLatin1(k.Flag)).AsString(), QStringLiteral("Y")) << k.Flag;
+        Answers = {1};
+        f->DelBtnClick();
+        EXPECT_FALSE(rows.Locate(QStringLiteral("ID"), Variant(int32_t(k.Row))));
+        EXPECT_EQ(card.FieldByName(QString::fromLatin1(k.Flag)).AsString(), QStringLiteral("N")) << k.Flag;
+    }
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString() << " | "
+                               << Rules.join(QStringLiteral(" / ")).toStdString() << " | "
+                               << Errors.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select count(*) from Owners where ID in (9970, 9971, 9972)"), "0");
+    EXPECT_EQ(Sql("select count(*) from Cost where ID in (9970, 9971) and Kazna_ID is null"), "2");
+    FCard = OpenAppartCard(121, 1, FList);
+    EXPECT_EQ(FCard->CDS->FieldByName(QStringLiteral("OldInKazna")).AsString(), QStringLiteral("N")) << "opened again";
+    client::services::SystemConsts().Kazna_ID = treasury;
+}
+
+// A new holder's period is the gap after the latest begun row of its type, up to the next future one; nothing is
+// proposed for type 0, while a row is edited, or when a row of the type is begun and open.
+TEST_F(OwnerFormTest, ANewHoldersPeriodFillsTheGapBeforeTheNextFutureRowOfItsType)
+{
+    MessageLog messages;
+    Sql("insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, EndDat) values"
+        " (9980, 121, 301, 2, '2015-01-01', '2019-12-31'), (9981, 121, 302, 2, '2020-01-01', '2021-06-30'),"
+        " (9982, 121, 303, 2, '2030-01-01', null), (9983, 121, 301, 5, '2020-01-01', null); select 1");
+    FCard = OpenAppartCard(121, 2, FList);
+    FCard->PageControl->setCurrentWidget(FCard->OwnersTab);
+    QApplication::processEvents();
+    auto* f = ui::ChildOf<client::details::T_OwnerKaznaFrm>(*FCard);
+    ASSERT_NE(f, nullptr);
+    auto day = [](int y, int m, int d) { return TDateTime::EncodeDate(y, m, d).Value(); };
+    TDateTime b, e;
+    f->CalcDatesForNewOwner(2, b, e);
+    EXPECT_EQ(b.Value(), day(2021, 7, 1));
+    EXPECT_EQ(e.Value(), day(2029, 12, 31));
+    for (int type : {0, 5}) {
+        f->CalcDatesForNewOwner(type, b, e);
+        EXPECT_EQ(b.Value(), 0) << type;
+        EXPECT_EQ(e.Value(), 0) << type;
+    }
+    f->CDS_->Edit();
+    f->CalcDatesForNewOwner(2, b, e);
+    EXPECT_EQ(b.Value(), 0) << "nothing while a row is edited";
+    f->CDS_->Cancel();
+}
+
+// The treasury items follow the card's mode, the object's state and place in the treasury, and the current row.
+TEST_F(OwnerFormTest, TheTreasuryItemsFollowTheModeTheObjectsStateAndPlaceAndTheCurrentRow)
+{
+    MessageLog messages;
+    const int treasury = client::services::SystemConsts().Kazna_ID;
+    // the demo's municipal holder stands for the treasury, for the client and the server alike
+    client::services::SystemConsts().Kazna_ID = 304;
+    Sql("update Const set Val = '304' where WorkName = 'Kazna_ID'; select 1");
+    auto enabled = [this](int AMode, int ARow) {
+        FCard = OpenAppartCard(121, AMode, FList);
+        FCard->PageControl->setCurrentWidget(FCard->OwnersTab);
+        QApplication::processEvents();
+        auto* f = ui::ChildOf<client::details::T_OwnerKaznaFrm>(*FCard);
+        QStringList on;
+        if (!f || !f->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(ARow))))
+            return QStringList {QStringLiteral("(no row)")};
+        f->OperationPopupMenuPopup();
+        for (QAction* a : f->OperationActions)
+            if (a->isEnabled())
+                on << a->objectName();
+        return on;
+    };
+    EXPECT_EQ(enabled(2, 12), (QStringList {"NKaznaIn", "NZabalansIn"})) << "an active object out of the treasury";
+    Sql("update Owners set EndDat = '2023-12-31' where ID = 12;"
+        " insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat) values (9970, 121, 304, 1, '2024-01-01');"
+        " update Appart set InKazna = 'Y' where ID = 121; select 1");
+    EXPECT_EQ(enabled(2, 9970), (QStringList {"NKaznaView", "NKaznaEdit", "NKaznaOut", "NZabalansIn", "NKaznaCost"}));
+    EXPECT_EQ(enabled(1, 9970), (QStringList {"NKaznaView", "NKaznaCost"})) << "view mode";
+    Sql("update Appart set SpState_ID = 3 where ID = 121; select 1");
+    EXPECT_EQ(enabled(2, 9970), (QStringList {"NKaznaView", "NKaznaEdit", "NKaznaCost"})) << "an archived object";
+    client::services::SystemConsts().Kazna_ID = treasury;
+}
