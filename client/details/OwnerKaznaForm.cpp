@@ -321,8 +321,8 @@ bool T_OwnerKaznaFrm::PrepareCardKaznaDetails()
         return false;
     }
     if (!card->CanEmbedDetailForm(QStringLiteral("Docs"))) {
-        ui::ShowWarningMsg(QStringLiteral(
-            "Отсутствуют права на просмотр документов.\r\nОперация невозможна.\r\nОбратитесь к администратору"));
+        ui::ShowWarningMsg(
+            QStringLiteral("Отсутствуют права на просмотр документов.\r\nОперация невозможна.\r\nОбратитесь к администратору"));
         return false;
     }
     const bool reInit = card->InReInit;

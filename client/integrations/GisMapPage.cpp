@@ -42,8 +42,7 @@ QJsonArray ReadObjects(int ALayer)
         o.insert(QStringLiteral("name"), ds->FieldByName(QStringLiteral("Name")).AsString());
         o.insert(QStringLiteral("lat"), ds->FieldByName(QStringLiteral("Lat")).AsFloat());
         o.insert(QStringLiteral("lon"), ds->FieldByName(QStringLiteral("Lon")).AsFloat());
-        const QJsonDocument outline
-            = QJsonDocument::fromJson(ds->FieldByName(QStringLiteral("Outline")).AsString().toUtf8());
+        const QJsonDocument outline = QJsonDocument::fromJson(ds->FieldByName(QStringLiteral("Outline")).AsString().toUtf8());
         if (outline.isArray() && outline.array().size() >= 3)
             o.insert(QStringLiteral("outline"), outline.array());
         list.append(o);
@@ -85,8 +84,8 @@ QByteArray Page(const QUrlQuery& AQuery, const QString& ATiles)
     data.insert(QStringLiteral("card"), card != 0 ? card : record);
     data.insert(QStringLiteral("datum"), datum);
     data.insert(QStringLiteral("tiles"), CheckedTiles(ATiles));
-    data.insert(QStringLiteral("caption"),
-        layer != 0 ? QStringLiteral("ГеоИС: слой %1").arg(layer) : QStringLiteral("ГеоИС: все слои"));
+    data.insert(
+        QStringLiteral("caption"), layer != 0 ? QStringLiteral("ГеоИС: слой %1").arg(layer) : QStringLiteral("ГеоИС: все слои"));
     QString error;
     // a record saved from a GIS object: the map now shows that object as the record
     if (datum != 0 && record != 0) {

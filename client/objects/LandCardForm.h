@@ -52,9 +52,9 @@ public:
     ui::TOrmelDockSite* MainTabDockSite = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *SDbEdit = nullptr, *NReestrDbEdit = nullptr,
                          *DReestrDbEdit = nullptr, *AreaDBEdit = nullptr, *KNumDBEdit = nullptr, *KNumDatDBEdit = nullptr,
-                         *KadastrDBEdit = nullptr, *CadastrCostDBEdit = nullptr, *BalZNameDbEdit = nullptr,
-                         *ArIDDBEdit = nullptr, *ArSubjNameDbEdit = nullptr, *DogStrEdit = nullptr,
-                         *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr, *ArhReasonDBEdit = nullptr;
+                         *KadastrDBEdit = nullptr, *CadastrCostDBEdit = nullptr, *BalZNameDbEdit = nullptr, *ArIDDBEdit = nullptr,
+                         *ArSubjNameDbEdit = nullptr, *DogStrEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr,
+                         *ArhReasonDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ReestrDBLEdit = nullptr, *PodReestrDBLEditTree = nullptr,
                                *KvartalDBLEdit = nullptr, *KatZemDBLEditTree = nullptr, *CreateReasonDbLEdit = nullptr;
     ui::TOrmelDBMemo *DescriptDBEdit = nullptr, *OtherInfoDBEdit = nullptr, *PrimDBEdit = nullptr;

@@ -5,8 +5,8 @@
 // the program's object card on a new plot, which the map links to the GIS object once it is saved.
 #include "client/integrations/MapForm.h"
 #include "../integrations/RecordingBrowser.h"
-#include "client/integrations/GisMapPage.h"
 #include "MainWindowFixture.h"
+#include "client/integrations/GisMapPage.h"
 #include "client/objects/CardForm.h"
 #include "client/objects/LandCardForm.h"
 #include "client/services/core/MoneyWindows.h"
@@ -16,18 +16,18 @@
 #include "client/shell/MainWindows.h"
 
 #include <QElapsedTimer>
-#include <memory>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <memory>
 
 namespace ormel::test {
 namespace {
@@ -233,7 +233,8 @@ protected:
 TEST_F(GisMapPageTest, TheLayersPointsAndOutlinesComeFromTheDatabase)
 {
     const QJsonObject plots = PageData(QStringLiteral("ormelgis://map/?tervo=K&card_id=200&active_layer=1"));
-    EXPECT_EQ(plots[QStringLiteral("objects")].toArray().size(), std::stoi(Sql("select count(*) from GisMapObjects where SpSloi_ID = 1")));
+    EXPECT_EQ(plots[QStringLiteral("objects")].toArray().size(),
+        std::stoi(Sql("select count(*) from GisMapObjects where SpSloi_ID = 1")));
     EXPECT_EQ(plots[QStringLiteral("card")].toInt(), 200);
     EXPECT_EQ(plots[QStringLiteral("layer")].toInt(), 1);
     const QJsonObject plot = Find(plots, 6400);
@@ -390,8 +391,9 @@ TEST_F(GisMapEngineTest, TheGISNodeDrawsTheDemoLayersAndAClickedPlotOpensItsCard
         << "plots are outlines";
     EXPECT_EQ(RunScript(view, QStringLiteral("gisMap.focused.length")).toInt(), 0)
         << "opened on no record: no object is singled out, the unlinked ones neither";
-    EXPECT_TRUE(RunScript(view, QStringLiteral("document.getElementById('tiles').textContent")).toString().contains(
-        QStringLiteral("Подложка карты не задана")));
+    EXPECT_TRUE(RunScript(view, QStringLiteral("document.getElementById('tiles').textContent"))
+                    .toString()
+                    .contains(QStringLiteral("Подложка карты не задана")));
 
     Cards.Calls.clear();
     const QUrl pageURL = view->url();
@@ -443,15 +445,17 @@ TEST_F(GisMapCardsEngineTest, ASurveyedPlotClickedOnTheMapBecomesANewPlotLinkedT
         ACard.reject();
     });
     // the user answers the page's question with yes
-    RunScript(view, QStringLiteral("window.confirm = function () { return true; };"
-                                   "gisMap.shapes.filter(function (s) { return s.gis.id === 6412; })[0].fire('click')"));
+    RunScript(view,
+        QStringLiteral("window.confirm = function () { return true; };"
+                       "gisMap.shapes.filter(function (s) { return s.gis.id === 6412; })[0].fire('click')"));
     ASSERT_TRUE(WaitUntil([&] { return opened; }, 30000)) << Errors.join(QLatin1Char('|')).toStdString();
     const std::string id
         = Sql("select coalesce((select ID from Land where ID > " + before + " and Prim = 'сквер с карты ГеоИС'), 0)");
     ASSERT_NE(id, "0") << (Errors + Warnings).join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(WaitUntil([&] { return Sql("select coalesce(Obj_ID, 0) from GisMapObjects where ID = 6412") == id; }, 30000))
         << "the GIS map was told the new record";
-    EXPECT_TRUE(view->url().toString().contains(QStringLiteral("&datum_id=6412&quorvan_id=%1&active_layer=1").arg(QString::fromStdString(id))))
+    EXPECT_TRUE(view->url().toString().contains(
+        QStringLiteral("&datum_id=6412&quorvan_id=%1&active_layer=1").arg(QString::fromStdString(id))))
         << "the page is on the linked object: " << view->url().toString().toStdString();
 }
 
