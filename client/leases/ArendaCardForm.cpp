@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 namespace ormel::client::leases {
 
@@ -970,8 +971,11 @@ void TContractBlockCardForm::showEvent(QShowEvent* AEvent)
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (windowState() & Qt::WindowMinimized)
         setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (TreeDBGrid->currentIndex().isValid())
+    // the current document in sight, the tree at its first columns: the current cell may lie in a column moved to the end
+    if (TreeDBGrid->currentIndex().isValid()) {
         TreeDBGrid->scrollTo(TreeDBGrid->currentIndex());
+        TreeDBGrid->horizontalScrollBar()->setValue(0);
+    }
 }
 
 void TContractBlockCardForm::SyncOuterRow()

@@ -92,10 +92,29 @@ TOrmelGridDBTableView::TOrmelGridDBTableView(QWidget* AParent)
 
 void FollowCursor(QAbstractItemView& AView, const QModelIndex& AIndex, bool& AFollowing)
 {
-    if (AIndex == AView.currentIndex().siblingAtColumn(0))
+    const QModelIndex current = AView.currentIndex();
+    if (AIndex == current.siblingAtColumn(0))
         return;
+    // the new row keeps the column the user stands in, or takes the first shown one: a current cell in a hidden
+    // or far column scrolled the grid sideways away from its first columns
+    QModelIndex target = AIndex;
+    if (auto* tree = qobject_cast<QTreeView*>(&AView); tree && AIndex.isValid()) {
+        QHeaderView* header = tree->header();
+        const auto inSight = [&](int c) {
+            const int x = tree->columnViewportPosition(c);
+            return !header->isSectionHidden(c) && x >= 0 && x < tree->viewport()->width();
+        };
+        int column = current.isValid() && inSight(current.column()) ? current.column() : -1;
+        for (int visual = 0; column < 0 && visual < header->count(); ++visual)
+            if (const int logical = header->logicalIndex(visual); !header->isSectionHidden(logical))
+                column = logical;
+        if (column > 0)
+            target = AIndex.siblingAtColumn(column);
+        if (current.isValid() && target.row() == current.row() && target.parent() == current.parent())
+            return;
+    }
     AFollowing = true;
-    AView.setCurrentIndex(AIndex);
+    AView.setCurrentIndex(target);
     AFollowing = false;
 }
 

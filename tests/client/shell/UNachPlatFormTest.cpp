@@ -24,6 +24,9 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -173,6 +176,12 @@ TEST_F(UNachPlatFormTest, TheLeaseCardsPaymentsPageShowsTheContractsOperationsAn
         ASSERT_TRUE(form->CDS_ && form->CDS_->Active()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
         if (mode == 1) { // a card whose layout is designed reads no rows
             EXPECT_EQ(IDs(*form->CDS_), (std::vector<int> {1, 2, 3, 7})) << "three rent accruals and the payment of contract 1";
+            // the grid stands on its first declared column, not scrolled sideways to a column moved to the end
+            QHeaderView* header = form->Grid->header();
+            ASSERT_TRUE(form->Grid->currentIndex().isValid());
+            EXPECT_EQ(header->visualIndex(form->Grid->currentIndex().column()), 0);
+            EXPECT_EQ(ui::GetColumnFieldName(*form->Grid, header->logicalIndex(0)), QStringLiteral("Dat"));
+            EXPECT_EQ(form->Grid->horizontalScrollBar()->value(), 0);
         }
         EXPECT_EQ(form->EditMode, 1) << "a card in view or layout mode gives a read-only form";
         EXPECT_FALSE(form->AddBtn->isEnabled());
