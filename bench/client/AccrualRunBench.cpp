@@ -8,8 +8,7 @@
 // process CPU.
 //
 // Run:  build/bench/client/bench_accrual_run --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
-#include "BenchLogIn.h"
-#include "BenchRunningServer.h"
+#include "BenchClientSession.h"
 #include "client/payments/AccrualRunForms.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
@@ -34,82 +33,12 @@ using namespace ormel::bench;
 
 namespace {
 
-struct ClientSide {
-    QTemporaryDir Home;
-    client::TDM DM;
-    std::unique_ptr<client::services::TClientServices> Services;
-    bool Ready = false;
-
+struct ClientSide : BenchClient {
     ClientSide()
+        : BenchClient(false)
     {
-        if (!LogInAsAdmin(DM, Home.path()))
-            return;
-        Services = std::make_unique<client::services::TClientServices>(DM);
-        Services->UI.Warning = Services->UI.Error = Services->UI.Info = [this](const QString& AText) { Last = AText; };
-        Services->UI.Ask = [](const QString&, int, const QStringList&, int) { return 1; };
-        client::services::SetServices(Services.get());
-        client::services::InstallServiceHooks();
-        Services->UserID = 1;
-        Ready = true;
     }
-    void Sql(const QString& AText)
-    {
-        shared::TOrmelConnection db;
-        TheServer().Demo.Open(db);
-        db.SqlConnection().Execute(AText);
-    }
-    QString Last;
 };
-
-ClientSide& Client()
-{
-    static ClientSide c;
-    return c;
-}
-
-ClientSide* Session(benchmark::State& state)
-{
-    ClientSide& c = Client();
-    if (!c.Ready)
-        state.SkipWithError("no session");
-    return c.Ready ? &c : nullptr;
-}
-
-double ProcessCpuMs(qint64 APid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(APid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = f.readAll();
-    const QList<QByteArray> parts = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (parts.size() < 13)
-        return 0;
-    return double(parts[11].toULongLong() + parts[12].toULongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
-std::map<qint64, double> BackendsCpu()
-{
-    shared::TOrmelConnection db;
-    TheServer().Demo.Open(db);
-    const auto r = db.SqlConnection().Execute(
-        QStringLiteral("select pid from pg_stat_activity where datname = current_database() and pid <> pg_backend_pid()"));
-    std::map<qint64, double> cpu;
-    for (int i = 0; i < r->RowCount(); ++i) {
-        const qint64 pid = r->Value(i, 0).AsInt64();
-        cpu[pid] = ProcessCpuMs(pid);
-    }
-    return cpu;
-}
-
-double BackendsCpuSince(const std::map<qint64, double>& ABefore)
-{
-    double used = 0;
-    for (const auto& [pid, ms] : BackendsCpu()) {
-        const auto was = ABefore.find(pid);
-        used += ms - (was == ABefore.end() ? 0 : was->second);
-    }
-    return used;
-}
 
 // Copies of contract 2 with their tenant, scheme, object and planned sum, once per run of the program.
 void MakeContracts(ClientSide& AClient, int ACount)
@@ -143,7 +72,7 @@ void UndoRun(ClientSide& AClient)
 
 void BM_RentRunFromTheDialog(benchmark::State& state)
 {
-    ClientSide* session = Session(state);
+    ClientSide* session = Session<ClientSide>(state);
     if (!session)
         return;
     ClientSide& c = *session;
@@ -154,7 +83,7 @@ void BM_RentRunFromTheDialog(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const auto backends = BackendsCpu();
-        const double server = ProcessCpuMs(TheServer().Server.processId());
+        const double server = ServerCpuMs();
         client::services::SprChoice() = client::services::tSprCommonRecord();
         state.ResumeTiming();
         client::payments::TUAutoNachAPFrm dialog;
@@ -169,7 +98,7 @@ void BM_RentRunFromTheDialog(benchmark::State& state)
         dialog.ProtocolCB->setChecked(false);
         dialog.OkBtn->click();
         state.PauseTiming();
-        serverCpu += ProcessCpuMs(TheServer().Server.processId()) - server;
+        serverCpu += ServerCpuMs() - server;
         dbCpu += BackendsCpuSince(backends);
         if (!dialog.StartFlag) {
             state.SkipWithError(("the run failed: " + c.Last).toStdString().c_str());
@@ -192,7 +121,7 @@ void BM_RentRunFromTheDialog(benchmark::State& state)
 // Baseline: the operation row and the stored run over a direct connection, in one transaction.
 void BM_RentStoredRunAlone(benchmark::State& state)
 {
-    ClientSide* session = Session(state);
+    ClientSide* session = Session<ClientSide>(state);
     if (!session)
         return;
     ClientSide& c = *session;

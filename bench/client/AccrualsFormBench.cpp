@@ -8,8 +8,7 @@
 // cannot avoid. Process CPU beside wall time; ormhost's CPU as a counter.
 //
 // Run:  build/bench/client/bench_accruals_form --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
-#include "BenchLogIn.h"
-#include "BenchRunningServer.h"
+#include "BenchClientSession.h"
 #include "client/leases/ArCardForm.h"
 #include "client/payments/UNachPlatForm.h"
 #include "client/services/core/Services.h"
@@ -36,37 +35,13 @@ namespace {
 
 constexpr int kContract = 1;
 
-struct ClientSide {
-    QTemporaryDir Home;
-    client::TDM DM;
-    std::unique_ptr<client::services::TClientServices> Services;
-    std::unique_ptr<client::TMain> Main;
+struct ClientSide : BenchClient {
     int Rows = 0;
-    bool Ready = false;
 
     ClientSide()
+        : BenchClient(true)
     {
-        QString connection;
-        if (!LogInAsAdmin(DM, Home.path(), &connection))
-            return;
-        Services = std::make_unique<client::services::TClientServices>(DM);
-        // a message box would wait for a click that never comes
-        Services->UI.Warning = Services->UI.Error = Services->UI.Info = [](const QString&) {};
-        Services->UI.Ask = [](const QString&, int, const QStringList&, int) { return 1; };
-        client::services::SetServices(Services.get());
-        client::services::InstallServiceHooks();
-        client::InstallWindowHooks();
-        Services->DirectConnectionText = connection;
-        Services->UserID = 1;
-        client::GlobalInfo().ClientConfig.MainFilter = false;
-        Main = std::make_unique<client::TMain>(DM);
-        Ready = Main->Reestrs != nullptr;
-    }
-    void Sql(const QString& AText)
-    {
-        shared::TOrmelConnection db;
-        TheServer().Demo.Open(db);
-        db.SqlConnection().Execute(AText);
+        Ready = Ready && Main->Reestrs != nullptr;
     }
     // The contract's generated accruals grow to ACount (the sizes run small to large).
     void MakeRows(int ACount)
@@ -96,24 +71,6 @@ struct ClientSide {
     }
 };
 
-ClientSide& Client()
-{
-    static ClientSide c;
-    return c;
-}
-
-double ProcessCpuMs(qint64 APid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(APid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = f.readAll();
-    const QList<QByteArray> parts = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (parts.size() < 13)
-        return 0;
-    return double(parts[11].toULongLong() + parts[12].toULongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
 bool WaitItog(client::payments::T_UNachPlatFrm& AForm)
 {
     QElapsedTimer t;
@@ -126,7 +83,7 @@ bool WaitItog(client::payments::T_UNachPlatFrm& AForm)
 // range(0): the generated operations.
 void BM_AccrualsFormOpensOnTheLeaseCard(benchmark::State& state)
 {
-    ClientSide& c = Client();
+    ClientSide& c = Client<ClientSide>();
     if (!c.Ready) {
         state.SkipWithError("no main window");
         return;
@@ -149,7 +106,7 @@ void BM_AccrualsFormOpensOnTheLeaseCard(benchmark::State& state)
         card->resize(1400, 900);
         card->show();
         QApplication::processEvents();
-        const double server = ProcessCpuMs(TheServer().Server.processId());
+        const double server = ServerCpuMs();
         QElapsedTimer clock;
         state.ResumeTiming();
         clock.start();
@@ -167,7 +124,7 @@ void BM_AccrualsFormOpensOnTheLeaseCard(benchmark::State& state)
             state.SkipWithError("the totals did not come");
             return;
         }
-        serverCpu += ProcessCpuMs(TheServer().Server.processId()) - server;
+        serverCpu += ServerCpuMs() - server;
         rows = form->CDS_->RecordCount();
         card.reset();
         QApplication::processEvents();
@@ -182,7 +139,7 @@ void BM_AccrualsFormOpensOnTheLeaseCard(benchmark::State& state)
 // again and again, all rows, into a fresh dataset.
 void BM_ProviderReadOfTheFormsRows(benchmark::State& state)
 {
-    ClientSide& c = Client();
+    ClientSide& c = Client<ClientSide>();
     if (!c.Ready) {
         state.SkipWithError("no main window");
         return;
@@ -211,13 +168,13 @@ void BM_ProviderReadOfTheFormsRows(benchmark::State& state)
     double serverCpu = 0;
     int rows = 0;
     for (auto _ : state) {
-        const double before = ProcessCpuMs(TheServer().Server.processId());
+        const double before = ServerCpuMs();
         int32_t recs = 0;
         Variant p = params, owner;
         db::TClientDataSet decoded;
         decoded.SetData(server.AS_GetRecords(provider, -1, recs, db::grMetaData | db::grReset, text, p, owner));
         rows = decoded.RecordCount();
-        serverCpu += ProcessCpuMs(TheServer().Server.processId()) - before;
+        serverCpu += ServerCpuMs() - before;
     }
     state.counters["rows"] = rows;
     state.counters["ormhost_cpu_ms"] = benchmark::Counter(serverCpu, benchmark::Counter::kAvgIterations);

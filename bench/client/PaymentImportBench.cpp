@@ -13,8 +13,7 @@
 // same lines the demo's delimited scheme reads.
 //
 // Run:  build/bench/client/bench_payment_import --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
-#include "BenchLogIn.h"
-#include "BenchRunningServer.h"
+#include "BenchClientSession.h"
 #include "client/payments/ImportPlatForm.h"
 #include "client/payments/ImportPlatParser.h"
 #include "client/services/core/Services.h"
@@ -45,46 +44,12 @@ using namespace ormel::bench;
 
 namespace {
 
-struct ClientSide {
-    QTemporaryDir Home;
-    client::TDM DM;
-    std::unique_ptr<client::services::TClientServices> Services;
-    bool Ready = false;
-
+struct ClientSide : BenchClient {
     ClientSide()
+        : BenchClient(false)
     {
-        if (!LogInAsAdmin(DM, Home.path()))
-            return;
-        Services = std::make_unique<client::services::TClientServices>(DM);
-        Services->UI.Warning = Services->UI.Error = Services->UI.Info = [](const QString&) {};
-        Services->UI.Ask = [](const QString&, int, const QStringList&, int) { return 1; }; // "Да" to each file's totals
-        client::services::SetServices(Services.get());
-        client::services::InstallServiceHooks();
-        Services->UserID = 1;
-        Ready = true;
-    }
-    void Sql(const QString& AText)
-    {
-        shared::TOrmelConnection db;
-        TheServer().Demo.Open(db);
-        db.SqlConnection().Execute(AText);
     }
 };
-
-ClientSide& Client()
-{
-    static ClientSide c;
-    return c;
-}
-
-// The logged-in session, or the benchmark skipped without one.
-ClientSide* Session(benchmark::State& state)
-{
-    ClientSide& c = Client();
-    if (!c.Ready)
-        state.SkipWithError("no session");
-    return c.Ready ? &c : nullptr;
-}
 
 // A statement of ADocs payments of the demo's tenant, one line a document, with its header line.
 QByteArray GenerateStatement(int ADocs)
@@ -116,46 +81,6 @@ QString StatementFile(int ADocs)
     return path;
 }
 
-// The CPU time in ms a process of this machine has used so far; 0 where it cannot be read.
-double ProcessCpuMs(qint64 APid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(APid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = f.readAll();
-    // the fields after the command's closing parenthesis; utime and stime are the 12th and 13th
-    const QList<QByteArray> parts = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (parts.size() < 13)
-        return 0;
-    return double(parts[11].toULongLong() + parts[12].toULongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
-// The CPU of the demo database's backends so far (this machine's cluster), of those that still run.
-std::map<qint64, double> BackendsCpu(ClientSide& AClient)
-{
-    shared::TOrmelConnection db;
-    TheServer().Demo.Open(db);
-    const auto r = db.SqlConnection().Execute(
-        QStringLiteral("select pid from pg_stat_activity where datname = current_database() and pid <> pg_backend_pid()"));
-    (void)AClient;
-    std::map<qint64, double> cpu;
-    for (int i = 0; i < r->RowCount(); ++i) {
-        const qint64 pid = r->Value(i, 0).AsInt64();
-        cpu[pid] = ProcessCpuMs(pid);
-    }
-    return cpu;
-}
-
-double BackendsCpuSince(ClientSide& AClient, const std::map<qint64, double>& ABefore)
-{
-    double used = 0;
-    for (const auto& [pid, ms] : BackendsCpu(AClient)) {
-        const auto was = ABefore.find(pid);
-        used += ms - (was == ABefore.end() ? 0 : was->second);
-    }
-    return used;
-}
-
 void DeleteOperationRows(ClientSide& AClient, int AOper)
 {
     const QString id = QString::number(AOper);
@@ -168,7 +93,7 @@ void DeleteOperationRows(ClientSide& AClient, int AOper)
 
 void BM_ImportRunOfAStatement(benchmark::State& state)
 {
-    ClientSide* session = Session(state);
+    ClientSide* session = Session<ClientSide>(state);
     if (!session)
         return;
     ClientSide& c = *session;
@@ -177,8 +102,8 @@ void BM_ImportRunOfAStatement(benchmark::State& state)
     double serverCpu = 0, dbCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto backends = BackendsCpu(c);
-        const double server = ProcessCpuMs(TheServer().Server.processId());
+        const auto backends = BackendsCpu();
+        const double server = ServerCpuMs();
         state.ResumeTiming();
         auto journal = std::make_unique<client::TOrmelClientDataSet>();
         if (!client::services::CloneClientDataSet(
@@ -197,8 +122,8 @@ void BM_ImportRunOfAStatement(benchmark::State& state)
         w.PlatDogCB->setChecked(false);
         const int oper = w.RunImport();
         state.PauseTiming();
-        serverCpu += ProcessCpuMs(TheServer().Server.processId()) - server;
-        dbCpu += BackendsCpuSince(c, backends);
+        serverCpu += ServerCpuMs() - server;
+        dbCpu += BackendsCpuSince(backends);
         if (oper == 0) {
             state.SkipWithError("the import was refused");
             return;
@@ -231,7 +156,7 @@ client::payments::TImportScheme DelimitedScheme()
 // working copy, no ormhost.
 void BM_ImportByHandOverADirectConnection(benchmark::State& state)
 {
-    ClientSide* session = Session(state);
+    ClientSide* session = Session<ClientSide>(state);
     if (!session)
         return;
     ClientSide& c = *session;
@@ -243,7 +168,7 @@ void BM_ImportByHandOverADirectConnection(benchmark::State& state)
     double dbCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto backends = BackendsCpu(c);
+        const auto backends = BackendsCpu();
         state.ResumeTiming();
         ++oper;
         QFile f(path);
@@ -285,7 +210,7 @@ void BM_ImportByHandOverADirectConnection(benchmark::State& state)
         const auto done = sql.Execute(QStringLiteral("select v_checkcode from UAutoImportPlat(255, %1, 0, 0, 0, '')").arg(oper));
         sql.Commit();
         state.PauseTiming();
-        dbCpu += BackendsCpuSince(c, backends);
+        dbCpu += BackendsCpuSince(backends);
         if (done->Value(0, 0).AsInteger() != 1) {
             state.SkipWithError("the post-import step failed");
             return;
@@ -348,7 +273,7 @@ void UndoDistribution(ClientSide& AClient, int AImport)
 
 void BM_AutoDistributionThroughTheServer(benchmark::State& state)
 {
-    ClientSide* session = Session(state);
+    ClientSide* session = Session<ClientSide>(state);
     if (!session)
         return;
     ClientSide& c = *session;
@@ -371,7 +296,7 @@ void BM_AutoDistributionThroughTheServer(benchmark::State& state)
 // Baseline: the stored run itself over a direct connection, with an operation row of its own.
 void BM_AutoDistributionStoredRunAlone(benchmark::State& state)
 {
-    ClientSide* session = Session(state);
+    ClientSide* session = Session<ClientSide>(state);
     if (!session)
         return;
     ClientSide& c = *session;
