@@ -274,9 +274,8 @@ TEST_F(MainPluginsTest, TheCoreMakesTheProtocolAndFilterWindowsAndFreesThemOnThe
     IOPFilterTab* tab = nullptr;
     ASSERT_EQ(filter->CreateNewTab(nullptr, OPText(QStringLiteral("Плагин")), OP_TRUE, &tab), OP_S_OK)
         << LastErrorText().toStdString();
-    EXPECT_TRUE(tab);
-    if (tab)
-        EXPECT_EQ(tab->SetWhereSQLText(OPText(QStringLiteral("select 1"))), OP_S_OK);
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->SetWhereSQLText(OPText(QStringLiteral("select 1"))), OP_S_OK);
     EXPECT_EQ(utils->FreeFilterForm(filter), OP_S_OK);
     EXPECT_EQ(windowsNamed(QStringLiteral("UrFizFilterFrm")), 0);
     GetPluginManager().UnInitFormPlugins(&main);
