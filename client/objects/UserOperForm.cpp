@@ -2,12 +2,15 @@
 
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/plugins/PluginManager.h"
+#include "client/plugins/PluginStandardForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/DataSetProxy.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
@@ -67,12 +70,38 @@ T_UserOperFrm::T_UserOperFrm(QWidget* AParent)
         rUsersCDSFiltered = users->Filtered();
         users->SetFiltered(false);
     }
+    RegisteredActions = new QObject(this);
+    RegisteredActions->setObjectName(QStringLiteral("RegisteredActions"));
+    plugins::TPluginStandardSite site;
+    site.Form = this;
+    site.TopMenu = TopMenu;
+    site.GridPopupMenu = GridPopupMenu;
+    site.Actions = RegisteredActions;
+    site.ActiveView = [this] { return cxUserOperDBGrid; };
+    site.TypeGUID = [this] { return FormTypeGUID; };
+    site.DataSet = [this] { return CDS_; };
+    site.SetTotalRecordCount = [this](int ACount) { SetTotalRecordCount(ACount); };
+    FPluginHost = std::make_unique<plugins::TPluginStandardFormHost>(std::move(site));
+    QObject::connect(cxUserOperDBGrid, &QAbstractItemView::doubleClicked, this, [this] {
+        try {
+            FPluginHost->GridDblClick();
+        } catch (const std::exception& e) {
+            ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+        }
+    });
     resize(760, 420);
     Loaded();
 }
 
 T_UserOperFrm::~T_UserOperFrm()
 {
+    if (FPluginsAttached) {
+        try {
+            plugins::GetPluginManager().UnInitFormPlugins(this);
+        } catch (...) {
+            // the manager is gone with the program
+        }
+    }
     cxUserOperDBGrid->SetDataSet(nullptr);
     if (db::TDataSet* users = services::Services().DataSets().Find(QStringLiteral("rUsersCDS")))
         users->SetFiltered(rUsersCDSFiltered);
@@ -120,6 +149,24 @@ void T_UserOperFrm::CommonInit(int ACount)
     BuildColumns();
     OrmelProperties().FormStorageFileName = QStringLiteral("Протокол_операций (") + FilePrefix + QLatin1Char(')');
     ShowRecordCount(ACount);
+    AttachPlugins();
+}
+
+IOPUnknown* T_UserOperFrm::PluginFace()
+{
+    return FPluginHost->Intf<IOPForm>();
+}
+
+void T_UserOperFrm::AttachPlugins()
+{
+    if (FPluginsAttached || !services::HasServices())
+        return;
+    FPluginsAttached = true;
+    try {
+        plugins::GetPluginManager().InitFormPlugins(this, FPluginHost->Intf<IOPStandardForm>(), plugins::pbOperProt);
+    } catch (const std::exception&) {
+        // a plug-in that fails is reported by the manager; the window works without it
+    }
 }
 
 void T_UserOperFrm::BuildColumns()

@@ -2,9 +2,11 @@
 // The short change log of a record: who did which operation on it, when, in which state of the object
 // and under which document. Read-only; the cards open it over their working copy of the log, the
 // plug-ins over a dataset of their own.
+#include "client/plugins/PluginObject.h"
 #include "ui/OrmelForm.h"
 
 #include <QString>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -20,9 +22,13 @@ class TOrmelGrid;
 class TOrmelGridDBTableView;
 } // namespace ormel::ui
 
+namespace ormel::client::plugins {
+class TPluginStandardFormHost;
+}
+
 namespace ormel::client::objects {
 
-class T_UserOperFrm : public ui::TOrmelForm {
+class T_UserOperFrm : public ui::TOrmelForm, public plugins::IPluginFaceForm {
 public:
     explicit T_UserOperFrm(QWidget* AParent = nullptr);
     ~T_UserOperFrm() override;
@@ -51,9 +57,16 @@ public:
     QAction* actExport = nullptr;
     QMenu *TopMenu = nullptr, *GridPopupMenu = nullptr;
     db::TDataSource* DS = nullptr;
+    QObject* RegisteredActions = nullptr; // where the plug-ins' actions go
+    // The window as the plug-ins see it (its IOPForm, IOPStandardForm, grid, menus and actions).
+    plugins::TPluginStandardFormHost* PluginHost() const { return FPluginHost.get(); }
+    IOPUnknown* PluginFace() override;
 
 private:
     void CommonInit(int ACount);
+    void AttachPlugins();
+    std::unique_ptr<plugins::TPluginStandardFormHost> FPluginHost;
+    bool FPluginsAttached = false;
     void DataChanged();
 };
 

@@ -217,12 +217,11 @@ OPHRESULT TPluginDataSet::AddIndex(
         FDataSet->AddIndex(FromOP(AName), FromOP(AFields), options, FromOP(ADescFields), FromOP(ACaseInsFields));
     });
 }
-OPHRESULT TPluginDataSet::DeleteIndex(OPString)
+OPHRESULT TPluginDataSet::DeleteIndex(OPString AName)
 {
     DS_CALL("DeleteIndex", {
         CheckIndexKind(FDataSet);
-        // refused before anything changes: the active index stays as it was
-        throw EOrmelError(QStringLiteral("Удаление индекса не поддерживается"));
+        FDataSet->DeleteIndex(FromOP(AName));
     });
 }
 OPHRESULT TPluginDataSet::GetIndexName(OPString* AResult)
@@ -510,9 +509,9 @@ OPHRESULT TPluginField::GetFieldName(OPString* AResult)
 {
     F_CALL("GetFieldName", { SetOut(AResult, FField->FieldName()); });
 }
-OPHRESULT TPluginField::SetFieldName(OPString)
+OPHRESULT TPluginField::SetFieldName(OPString AValue)
 {
-    F_CALL("SetFieldName", { throw EOrmelError(QStringLiteral("Имя поля не может быть изменено")); });
+    F_CALL("SetFieldName", { FField->SetFieldName(FromOP(AValue)); });
 }
 OPHRESULT TPluginField::GetVisible(OPBool* AResult)
 {
@@ -541,11 +540,8 @@ OPHRESULT TPluginField::GetBlobType(int32_t* AResult)
 OPHRESULT TPluginField::SetBlobType(int32_t AValue)
 {
     F_CALL("SetBlobType", {
-        if (!IsBlob(*FField))
-            return;
-        const TFieldType t = FieldTypeOfCode(AValue);
-        if (t != FField->DataType())
-            throw EOrmelError(QStringLiteral("Тип Blob поля не может быть изменен"));
+        if (IsBlob(*FField))
+            FField->SetBlobType(FieldTypeOfCode(AValue));
     });
 }
 OPHRESULT TPluginField::GetClassName(OPString* AResult)
@@ -582,12 +578,15 @@ OPHRESULT TPluginField::SetNumericDisplayFormat(OPString AValue)
 }
 OPHRESULT TPluginField::GetFloatCurrency(OPBool* AResult)
 {
-    F_CALL("GetFloatCurrency", { *AResult = ToOPBool(FField->DataType() == TFieldType::ftCurrency); });
+    F_CALL("GetFloatCurrency", { *AResult = ToOPBool(IsFloat(*FField) && FField->IsCurrency()); });
 }
-OPHRESULT TPluginField::SetFloatCurrency(OPBool)
+OPHRESULT TPluginField::SetFloatCurrency(OPBool AValue)
 {
-    F_CALL("SetFloatCurrency", {});
-} // the money kind is the field's type
+    F_CALL("SetFloatCurrency", {
+        if (IsFloat(*FField))
+            FField->SetCurrency(FromOPBool(AValue));
+    });
+}
 OPHRESULT TPluginField::GetFloatPrecision(int32_t* AResult)
 {
     F_CALL("GetFloatPrecision", { *AResult = IsFloat(*FField) ? FField->Precision() : 0; });

@@ -9,98 +9,100 @@ namespace ormel::client::plugins {
 
 #define GH_CALL(PLACE, ...) return HostCall(PLACE, [&] __VA_ARGS__)
 
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::RowsCount(int32_t* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::RowsCount(int32_t* AResult)
 {
     GH_CALL("IOPGrid.RowsCount", { *AResult = plgRowsCount(View()); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::GoToNextFiltered(OPBool* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::GoToNextFiltered(OPBool* AResult)
 {
     GH_CALL("IOPGrid.GoToNextFiltered", { *AResult = ToOPBool(View() && plgGoToNext(View())); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::GoToPrevFiltered(OPBool* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::GoToPrevFiltered(OPBool* AResult)
 {
     GH_CALL("IOPGrid.GoToPrevFiltered", { *AResult = ToOPBool(View() && plgGoToPrev(View())); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::GoToFirstFiltered(OPBool* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::GoToFirstFiltered(OPBool* AResult)
 {
     GH_CALL("IOPGrid.GoToFirstFiltered", { *AResult = ToOPBool(View() && plgGoToFirst(View())); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::GoToLastFiltered(OPBool* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::GoToLastFiltered(OPBool* AResult)
 {
     GH_CALL("IOPGrid.GoToLastFiltered", { *AResult = ToOPBool(View() && plgGoToLast(View())); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::BeginUpdate()
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::BeginUpdate()
 {
     GH_CALL("IOPGrid.BeginUpdate", { plgBeginUpdate(View()); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::EndUpdate()
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::EndUpdate()
 {
     GH_CALL("IOPGrid.EndUpdate", { plgEndUpdate(View()); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::SetMultiSelect(OPBool AValue)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::SetMultiSelect(OPBool AValue)
 {
     GH_CALL("IOPGrid.SetMultiSelect", { plgSetMultiSelect(View(), FromOPBool(AValue)); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::GetMultiSelect(OPBool* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::GetMultiSelect(OPBool* AResult)
 {
     GH_CALL("IOPGrid.GetMultiSelect", { *AResult = ToOPBool(plgGetMultiSelect(View())); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::SelectedRowCount(int32_t* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::SelectedRowCount(int32_t* AResult)
 {
     GH_CALL("IOPGrid.SelectedRowCount", { *AResult = plgGetSelectedCount(View()); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::GoToPrevSelected(OPBool* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::GoToPrevSelected(OPBool* AResult)
 {
     GH_CALL("IOPGrid.GoToPrevSelected", { *AResult = ToOPBool(plgGoToPrevSelected(View())); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::GoToNextSelected(OPBool* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::GoToNextSelected(OPBool* AResult)
 {
     GH_CALL("IOPGrid.GoToNextSelected", { *AResult = ToOPBool(plgGoToNextSelected(View())); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::GoToFirstSelected(OPBool* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::GoToFirstSelected(OPBool* AResult)
 {
     GH_CALL("IOPGrid.GoToFirstSelected", { *AResult = ToOPBool(plgGoToFirstSelected(View())); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::GoToLastSelected(OPBool* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::GoToLastSelected(OPBool* AResult)
 {
     GH_CALL("IOPGrid.GoToLastSelected", { *AResult = ToOPBool(plgGoToLastSelected(View())); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::FilteredRecordCount(int32_t* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::FilteredRecordCount(int32_t* AResult)
 {
     GH_CALL("IOPGrid.FilteredRecordCount", { *AResult = plgFilteredRecordCount(View()); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::ClearGrouping()
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::ClearGrouping()
 {
     GH_CALL("IOPGrid.ClearGrouping", { plgClearGrouping(View()); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::FilteredRecordIndex(int32_t* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::FilteredRecordIndex(int32_t* AResult)
 {
     GH_CALL("IOPGrid.FilteredRecordIndex", { *AResult = plgGetFilteredRecordIndex(View()); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::FocusedRecordIndex(int32_t* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::FocusedRecordIndex(int32_t* AResult)
 {
     GH_CALL("IOPGrid.FocusedRecordIndex", { *AResult = plgGetFocusedRecordIndex(View()); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::FocusedRowIndex(int32_t* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::FocusedRowIndex(int32_t* AResult)
 {
     GH_CALL("IOPGrid.FocusedRowIndex", { *AResult = plgGetFocusedRowIndex(View()); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::FocusedDataRowIndex(int32_t* AResult)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::FocusedDataRowIndex(int32_t* AResult)
 {
     GH_CALL("IOPGrid.FocusedDataRowIndex", { *AResult = plgGetFocusedDataRowIndex(View()); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::SetFocusedRecordIndex(int32_t AIndex, OPBool* AResult)
+template <typename TForm, typename... TMore>
+OPHRESULT TPluginGridHost<TForm, TMore...>::SetFocusedRecordIndex(int32_t AIndex, OPBool* AResult)
 {
     GH_CALL("IOPGrid.SetFocusedRecordIndex", { *AResult = ToOPBool(plgSetFocusedRecordIndex(View(), AIndex)); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::SetFocusedRowIndex(int32_t AIndex, OPBool* AResult)
+template <typename TForm, typename... TMore>
+OPHRESULT TPluginGridHost<TForm, TMore...>::SetFocusedRowIndex(int32_t AIndex, OPBool* AResult)
 {
     GH_CALL("IOPGrid.SetFocusedRowIndex", { *AResult = ToOPBool(plgSetFocusedRowIndex(View(), AIndex)); });
 }
 
-template <typename TForm>
-OPHRESULT TPluginGridHost<TForm>::CreateItem(int32_t AMenu, const TOPMenuItemSettings* ASettings, TOPNotifyProc AClickCode,
-    void* AClickData, IOPMenuItem* AParent, int32_t AIndex, IOPMenuItem** AResult)
+template <typename TForm, typename... TMore>
+OPHRESULT TPluginGridHost<TForm, TMore...>::CreateItem(int32_t AMenu, const TOPMenuItemSettings* ASettings,
+    TOPNotifyProc AClickCode, void* AClickData, IOPMenuItem* AParent, int32_t AIndex, IOPMenuItem** AResult)
 {
     if (AResult)
         *AResult = nullptr;
@@ -111,9 +113,9 @@ OPHRESULT TPluginGridHost<TForm>::CreateItem(int32_t AMenu, const TOPMenuItemSet
         *AResult = plgCreateItem(menu, *ASettings, AParent, {AClickCode, AClickData}, AIndex);
     });
 }
-template <typename TForm>
-OPHRESULT TPluginGridHost<TForm>::CreateItemAction(int32_t AMenu, const TOPMenuItemSettings* ASettings, IOPAction* AAction,
-    int32_t AIndex, IOPMenuItem* AParent, IOPMenuItem** AResult)
+template <typename TForm, typename... TMore>
+OPHRESULT TPluginGridHost<TForm, TMore...>::CreateItemAction(int32_t AMenu, const TOPMenuItemSettings* ASettings,
+    IOPAction* AAction, int32_t AIndex, IOPMenuItem* AParent, IOPMenuItem** AResult)
 {
     if (AResult)
         *AResult = nullptr;
@@ -124,21 +126,22 @@ OPHRESULT TPluginGridHost<TForm>::CreateItemAction(int32_t AMenu, const TOPMenuI
         *AResult = plgCreateItemAction(menu, *ASettings, AAction, AIndex, AParent);
     });
 }
-template <typename TForm>
-OPHRESULT TPluginGridHost<TForm>::CreateSplitter(int32_t AMenu, IOPMenuItem* AParent, int32_t AIndex, IOPMenuItem** AResult)
+template <typename TForm, typename... TMore>
+OPHRESULT TPluginGridHost<TForm, TMore...>::CreateSplitter(
+    int32_t AMenu, IOPMenuItem* AParent, int32_t AIndex, IOPMenuItem** AResult)
 {
     if (AResult)
         *AResult = nullptr;
     GH_CALL("IOPMenu.CreateSplitter", { *AResult = plgCreateSplitter(Menu(AMenu), AParent, AIndex); });
 }
-template <typename TForm> OPHRESULT TPluginGridHost<TForm>::DeleteItem(IOPMenuItem* AItem)
+template <typename TForm, typename... TMore> OPHRESULT TPluginGridHost<TForm, TMore...>::DeleteItem(IOPMenuItem* AItem)
 {
     GH_CALL("IOPMenu.DeleteItem", { plgDeleteItem(AItem); });
 }
 
-template <typename TForm>
-OPHRESULT TPluginGridHost<TForm>::CreateAction(const TOPActionSettings* ASettings, TOPNotifyProc AExecuteCode, void* AExecuteData,
-    TOPNotifyProc AUpdateCode, void* AUpdateData, IOPAction** AResult)
+template <typename TForm, typename... TMore>
+OPHRESULT TPluginGridHost<TForm, TMore...>::CreateAction(const TOPActionSettings* ASettings, TOPNotifyProc AExecuteCode,
+    void* AExecuteData, TOPNotifyProc AUpdateCode, void* AUpdateData, IOPAction** AResult)
 {
     if (AResult)
         *AResult = nullptr;
@@ -153,5 +156,6 @@ OPHRESULT TPluginGridHost<TForm>::CreateAction(const TOPActionSettings* ASetting
 
 template class TPluginGridHost<IOPMainForm>;
 template class TPluginGridHost<IOPSpisForm>;
+template class TPluginGridHost<IOPStandardForm, IOPForm>;
 
 } // namespace ormel::client::plugins

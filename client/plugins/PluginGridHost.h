@@ -9,7 +9,8 @@ class QWidget;
 
 namespace ormel::client::plugins {
 
-template <typename TForm> class TPluginGridHost : public TOPObject<false, TForm, IOPGrid, IOPMenu, IOPActions> {
+template <typename TForm, typename... TMore>
+class TPluginGridHost : public TOPObject<false, TForm, IOPGrid, IOPMenu, IOPActions, TMore...> {
 public:
     // IOPGrid
     OPHRESULT RowsCount(int32_t* AResult) override;
@@ -53,5 +54,6 @@ protected:
 
 extern template class TPluginGridHost<IOPMainForm>;
 extern template class TPluginGridHost<IOPSpisForm>;
+extern template class TPluginGridHost<IOPStandardForm, IOPForm>;
 
 } // namespace ormel::client::plugins

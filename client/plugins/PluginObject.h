@@ -70,6 +70,14 @@ private:
     std::atomic<uint32_t> FRefCount {0};
 };
 
+// A host window the application core can hand to a plug-in as a form of its own: the interface the
+// window answers as such (it stays the window's; the core frees the window on the plug-in's word).
+class IPluginFaceForm {
+public:
+    virtual ~IPluginFaceForm() = default;
+    virtual IOPUnknown* PluginFace() = 0;
+};
+
 // Hands a new reference out through an out parameter.
 template <typename T> void SetOutIntf(T** AOut, T* AValue)
 {

@@ -12,6 +12,7 @@
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/core/SystemConsts.h"
@@ -44,7 +45,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace ormel::client {
 
@@ -113,7 +116,43 @@ void UseProxySettings(TDM& ADM)
     HandProxyToLibraries();
 }
 
+// The windows the application core made for plug-ins, kept until a plug-in frees them (or the program
+// ends); a plug-in holds only the window's face.
+struct TPluginForm {
+    IOPUnknown* Face = nullptr;
+    std::unique_ptr<services::IServiceWindow> Window;
+};
+std::vector<TPluginForm>& PluginForms()
+{
+    static std::vector<TPluginForm> forms;
+    return forms;
+}
+
+// The window made (not shown), initialised when the caller gives arguments, and its face for plug-ins.
+void* KeepPluginForm(const QString& AClassName, const OPGUID& AIID, const services::TWindowArgs& AArgs)
+{
+    std::unique_ptr<services::IServiceWindow> w = services::CreateServiceWindow(AClassName);
+    if (!AArgs.empty())
+        services::InitServiceWindow(*w, AClassName, QString(), AArgs);
+    auto* face = dynamic_cast<plugins::IPluginFaceForm*>(w->Widget());
+    void* r = nullptr;
+    if (!face || face->PluginFace()->QueryInterface(AIID, &r) != OP_S_OK || !r)
+        throw EOrmelError(QStringLiteral("Окно \"%1\" не передается модулям расширения").arg(AClassName));
+    static_cast<IOPUnknown*>(r)->Release(); // the window keeps its face; the plug-in gets the one reference
+    PluginForms().push_back({static_cast<IOPUnknown*>(r), std::move(w)});
+    return r;
+}
+
 } // namespace
+
+void FreePluginForms()
+{
+    // the newest first, as a plug-in would have freed them
+    std::vector<TPluginForm> forms = std::move(PluginForms());
+    PluginForms().clear();
+    while (!forms.empty())
+        forms.pop_back();
+}
 
 void InstallPluginWindowServices()
 {
@@ -152,32 +191,33 @@ void InstallPluginWindowServices()
         services::OpenServiceWindow(QStringLiteral("TQueryOptionFrm"),
             {{"Mode", 0}, {"Caption", ACaption}, {"TypeGUID", ATypeGUID}, {"IconIndex", AIconIndex}, {"IconType", AIconType}});
     };
-    // The protocol and filter windows belong to their parts; until a part hands its window to the
-    // plug-ins as a form, the core says which window it lacks.
     s.OperationsProtocol = [](db::TDataSet* ADataSet, const QString& ACaption, const QString& AFormTypeGUID, int AIconIndex,
                                int AIconType, bool AShow) -> IOPForm* {
         const QString name = QStringLiteral("T_UserOperFrm");
+        const services::TWindowArgs args {{"Caption", ACaption}, {"FormTypeGUID", AFormTypeGUID}, {"IconIndex", AIconIndex},
+            {"IconType", AIconType}, {"DataSet", ADataSet}};
         if (AShow) {
             if (ADataSet)
-                services::OpenServiceWindow(name,
-                    {{"Caption", ACaption}, {"FormTypeGUID", AFormTypeGUID}, {"IconIndex", AIconIndex}, {"IconType", AIconType},
-                        {"DataSet", ADataSet}});
+                services::OpenServiceWindow(name, args);
             return nullptr;
         }
-        services::CreateServiceWindow(name);
-        throw EOrmelError(QStringLiteral("Окно \"%1\" не передается модулям расширения").arg(name));
+        return static_cast<IOPForm*>(KeepPluginForm(name, IOPForm::IID, args));
     };
     s.CreateFilterForm = [](int AType) -> IOPFilterForm* {
         static const char* const kFilters[] = {"TLandFilterFrm", "TAppartFilterFrm", "TUrFizFilterFrm"};
         if (AType < 1 || AType > 3)
             return nullptr;
-        const QString name = QString::fromLatin1(kFilters[AType - 1]);
-        services::CreateServiceWindow(name);
-        throw EOrmelError(QStringLiteral("Окно \"%1\" не передается модулям расширения").arg(name));
+        return static_cast<IOPFilterForm*>(KeepPluginForm(QString::fromLatin1(kFilters[AType - 1]), IOPFilterForm::IID, {}));
     };
     s.FreeForm = [](IOPUnknown* AForm) {
-        if (AForm)
-            AForm->Release();
+        auto& forms = PluginForms();
+        auto it = std::find_if(forms.begin(), forms.end(), [&](const TPluginForm& f) { return f.Face == AForm; });
+        if (it != forms.end()) {
+            std::unique_ptr<services::IServiceWindow> w = std::move(it->Window);
+            forms.erase(it);
+        } else if (AForm) {
+            AForm->Release(); // a counted object of the host: the plug-in's reference goes
+        }
     };
 }
 
@@ -300,6 +340,7 @@ int RunOrmdesk(int argc, char** argv)
     splash.reset();
     const int rc = app.exec();
     kernel.reset();
+    FreePluginForms();
     plugins::GetPluginManager().UnInitFormPlugins(main.get());
     main.reset();
     plugins::GetPluginManager().UnloadAll();

@@ -20,6 +20,8 @@ void HandProxyToLibraries();
 // The windows the plug-ins open through the core: object cards by ID or cadastral number, the
 // objects list and the land register of a condition.
 void InstallPluginWindowServices();
+// Frees the windows the plug-ins were given and did not free (before the program's data goes).
+void FreePluginForms();
 
 // Qt's own Russian texts (dialogs, standard buttons), where the translations are installed; null
 // without them.

@@ -94,6 +94,7 @@ TField& TDataSet::AddFieldCopy(const TField& source)
     f.FReadOnly = source.FReadOnly;
     f.FVisible = source.FVisible;
     f.FPrecision = source.FPrecision;
+    f.FCurrency = source.FCurrency;
     f.FDisplayWidth = source.FDisplayWidth;
     f.Tag = source.Tag;
     f.OnValidate = source.OnValidate;
@@ -1302,6 +1303,18 @@ void TDataSet::AddIndex(
         *it = d;
     else
         FIndexDefs.push_back(d);
+}
+
+void TDataSet::DeleteIndex(const QString& name)
+{
+    auto found = [&] {
+        return std::find_if(FIndexDefs.begin(), FIndexDefs.end(), [&](const TIndexDef& x) { return SameName(x.Name, name); });
+    };
+    if (found() == FIndexDefs.end())
+        DatabaseError(QLatin1String(msg::IndexNotFound).arg(name), this);
+    if (SameName(FIndexName, name))
+        SetOrder(QString(), QString());
+    FIndexDefs.erase(found());
 }
 
 // ---- bookmarks ----

@@ -169,6 +169,9 @@ public:
     void SetIndexName(const QString& v);
     void AddIndex(const QString& name, const QString& fields, TIndexOptions options = 0, const QString& descFields = {},
         const QString& caseInsFields = {});
+    // A missing name raises; the index in force falls back to the natural order first, and a refused
+    // fall-back leaves the index and the order as they were.
+    void DeleteIndex(const QString& name);
     const std::vector<TIndexDef>& IndexDefs() const { return FIndexDefs; }
 
     TBookmark GetBookmark() const;

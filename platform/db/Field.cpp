@@ -103,6 +103,34 @@ TField::TField(TDataSet* dataSet, const QString& fieldName, TFieldType dataType,
 {
     if (FFieldKind != TFieldKind::fkData && FFieldKind != TFieldKind::fkInternalCalc)
         FProviderFlags = 0;
+    FCurrency = dataType == TFieldType::ftCurrency;
+}
+
+void TField::SetFieldName(const QString& v)
+{
+    if (v == FFieldName)
+        return;
+    if (FDataSet->Active())
+        DatabaseError(QLatin1String(msg::DataSetOpen), FDataSet);
+    if (const TField* other = FDataSet->FindField(v); other && other != this)
+        DatabaseError(QLatin1String(msg::DuplicateFieldName).arg(v), FDataSet);
+    FFieldName = v;
+}
+
+namespace {
+bool IsBlobType(TFieldType t)
+{
+    return t == TFieldType::ftBlob || t == TFieldType::ftMemo || t == TFieldType::ftWideMemo || t == TFieldType::ftGraphic;
+}
+} // namespace
+
+void TField::SetBlobType(TFieldType v)
+{
+    if (v == FDataType || !IsBlobType(FDataType) || !IsBlobType(v))
+        return;
+    if (FDataSet->Active())
+        DatabaseError(QLatin1String(msg::DataSetOpen), FDataSet);
+    FDataType = v;
 }
 
 int TField::DisplayWidth() const

@@ -60,7 +60,11 @@ public:
 
     TDataSet* DataSet() const { return FDataSet; }
     const QString& FieldName() const { return FFieldName; }
+    // Only while the dataset is closed: the name binds the field to its column at the next open.
+    void SetFieldName(const QString& v);
     TFieldType DataType() const { return FDataType; }
+    // Blob fields only, to another blob kind, while the dataset is closed; any other type is ignored.
+    void SetBlobType(TFieldType v);
     TFieldKind FieldKind() const { return FFieldKind; }
     bool Calculated() const { return FFieldKind == TFieldKind::fkCalculated || FFieldKind == TFieldKind::fkInternalCalc; }
     bool Lookup() const { return FFieldKind == TFieldKind::fkLookup; }
@@ -79,6 +83,9 @@ public:
     void SetSize(int v) { FSize = v; }
     int Precision() const { return FPrecision; }
     void SetPrecision(int v) { FPrecision = v; }
+    // Money shown as money (two decimals, thousands grouped); on by default for currency fields.
+    bool IsCurrency() const { return FCurrency; }
+    void SetCurrency(bool v) { FCurrency = v; }
     bool Required() const { return FRequired; }
     void SetRequired(bool v) { FRequired = v; }
     bool ReadOnly() const { return FReadOnly; }
@@ -164,7 +171,7 @@ private:
     TFieldType FDataType;
     TFieldKind FFieldKind;
     TProviderFlags FProviderFlags = kDefaultProviderFlags;
-    bool FRequired = false, FReadOnly = false, FVisible = true;
+    bool FRequired = false, FReadOnly = false, FVisible = true, FCurrency = false;
     int FSize, FPrecision = 0, FDisplayWidth = 0;
     int FIndex = -1, FFieldNo = 0, FSlot = -1;
 };

@@ -28,9 +28,9 @@ TValueKind ValueKindOf(const TField& AField)
     case TFieldType::ftLargeint:
     case TFieldType::ftAutoInc: return TValueKind::vkInteger;
     case TFieldType::ftFloat:
+    case TFieldType::ftCurrency: return AField.IsCurrency() ? TValueKind::vkCurrency : TValueKind::vkFixed;
     case TFieldType::ftBCD:
     case TFieldType::ftFMTBcd: return TValueKind::vkFixed;
-    case TFieldType::ftCurrency: return TValueKind::vkCurrency;
     case TFieldType::ftDate: return TValueKind::vkDate;
     case TFieldType::ftTime:
     case TFieldType::ftDateTime:

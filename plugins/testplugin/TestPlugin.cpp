@@ -299,6 +299,31 @@ OP_PLUGIN_EXPORT OPHRESULT Zorv_InitMainFormPlugin(IOPUnknown* AForm, IOPUnknown
     return OP_S_OK;
 }
 
+// The operations protocol window a plug-in opened: its type and how many rows it shows; the object
+// given back is the one the window finds again for this plug-in.
+OP_PLUGIN_EXPORT OPHRESULT Zorv_InitOperationsProtocolFormPlugin(IOPUnknown* AForm, IOPUnknown** AResult)
+{
+    *AResult = nullptr;
+    auto* form = Query<IOPStandardForm>(AForm);
+    if (!form)
+        return OP_E_NOINTERFACE;
+    OPString type = nullptr;
+    form->TypeGUID(&type);
+    int32_t count = -1;
+    IOPDataSet* ds = nullptr;
+    if (form->Data(&ds) == OP_S_OK && ds) {
+        ds->RecordCount(&count);
+        ds->Release();
+    }
+    Log("InitOperProt " + Ascii(type) + " rows " + std::to_string(count));
+    OPStrFree(type);
+    form->Release();
+    auto* obj = new TMainFormObject;
+    obj->AddRef();
+    *AResult = static_cast<IOPEvent*>(obj);
+    return OP_S_OK;
+}
+
 // The benchmark's walk: every row, each field read as text and as a number.
 OP_PLUGIN_EXPORT OPHRESULT OrmelTestPlugin_Walk(IOPDataSet* ADataSet, const OPString* AFields, int32_t ACount, int64_t* ASum)
 {

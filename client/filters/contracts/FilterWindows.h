@@ -4,6 +4,7 @@
 // Registered by name with their Init(RM), the register-tree item; the dispatcher picks them by the
 // register's query kind.
 #include "client/filters/framework/CriteriaFilterForm.h"
+#include "client/plugins/PluginObject.h"
 
 #include <functional>
 #include <initializer_list>
@@ -184,7 +185,7 @@ protected:
 };
 
 // Subjects (query kind 4).
-class TUrFizFilterFrm : public TCriteriaFilterFrm {
+class TUrFizFilterFrm : public TCriteriaFilterFrm, public plugins::IPluginFaceForm {
 public:
     explicit TUrFizFilterFrm(QWidget* AParent = nullptr);
     ~TUrFizFilterFrm() override;
@@ -194,6 +195,7 @@ public:
     T_FilterPluginFrm* CreateNewTab(const QString& ACaption, bool AShowExistsPanel);
     int ShowForSpecialFilteringConditions();
     plugins::TPluginFilterFormHost* PluginHost() const { return FPluginHost.get(); }
+    IOPUnknown* PluginFace() override;
     QCheckBox *WithHistEdit = nullptr, *WithPaspHist = nullptr;
     TSpecialCondition MoreArenda, MoreLArenda, MorePPJournal, MoreCMC, MoreIsk, MoreOwnerSubj, MoreBalObj, MoreMZK, MoreMIK,
         MoreTEObj;

@@ -554,6 +554,11 @@ bool TUrFizFilterFrm::Init(int RM)
     return true;
 }
 
+IOPUnknown* TUrFizFilterFrm::PluginFace()
+{
+    return FPluginHost->Intf<IOPFilterForm>();
+}
+
 T_FilterPluginFrm* TUrFizFilterFrm::CreateNewTab(const QString& ACaption, bool AShowExistsPanel)
 {
     T_FilterPluginFrm* frm = plgCreateFilterTab(PageControl, ACaption, AShowExistsPanel);

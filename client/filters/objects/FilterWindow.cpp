@@ -255,6 +255,11 @@ TObjectFilterWindow::TObjectFilterWindow(
     FPluginHost = std::make_unique<plugins::TPluginFilterFormHost>(std::move(site));
 }
 
+IOPUnknown* TObjectFilterWindow::PluginFace()
+{
+    return FPluginHost->Intf<IOPFilterForm>();
+}
+
 void TObjectFilterWindow::AttachPlugins()
 {
     if (FPluginsAttached || !services::HasServices())

@@ -60,7 +60,7 @@ struct TExistsGroup {
     bool SuffixInSubFilterOnly = false;
 };
 
-class TObjectFilterWindow : public ui::TOrmelForm, public services::IFilterWindow {
+class TObjectFilterWindow : public ui::TOrmelForm, public services::IFilterWindow, public plugins::IPluginFaceForm {
 public:
     TObjectFilterWindow(
         const char* AName, const QString& ACaption, int AQueryKind, const char* AQuickSection, QWidget* AParent = nullptr);
@@ -96,6 +96,7 @@ public:
     virtual QString SpecialConditionsItem() const = 0;
     // The filter plug-ins' side of the window (their IOPFilterForm).
     plugins::TPluginFilterFormHost* PluginHost() const { return FPluginHost.get(); }
+    IOPUnknown* PluginFace() override;
 
     // The choose buttons beside the editors.
     TChooser Chooser;

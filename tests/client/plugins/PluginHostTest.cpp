@@ -10,6 +10,7 @@
 #include "db/MemDataSet.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelProgressForm.h"
+#include "ui/ValueKind.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -415,8 +416,9 @@ TEST_F(PluginHostTest, DataSetAndFieldCases)
     EXPECT_TRUE(mem.Active());
 }
 
-// A delete of an index the platform cannot do is refused before anything changes: the active index stays.
-TEST_F(PluginHostTest, ARefusedIndexDeleteKeepsTheActiveIndex)
+// An index goes by its name, letter case ignored; the one in force gives way to the natural order. A
+// delete that fails (an unknown name, or a detail whose master link needs the index) changes nothing.
+TEST_F(PluginHostTest, DeleteIndexDropsTheIndexAndAFailedOneChangesNothing)
 {
     db::TClientDataSet cds;
     cds.FieldDefs().Add(QStringLiteral("X"), TFieldType::ftInteger);
@@ -425,15 +427,138 @@ TEST_F(PluginHostTest, ARefusedIndexDeleteKeepsTheActiveIndex)
         cds.AppendRecord({Variant(int32_t(x))});
     TPluginDataSet* w = new TPluginDataSet(&cds, false);
     w->AddRef();
+    auto order = [&] {
+        QList<int> r;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            r << cds.FieldByName(QStringLiteral("X")).AsInteger();
+        return r;
+    };
+    auto indexName = [&] {
+        OPString name = nullptr;
+        EXPECT_EQ(w->GetIndexName(&name), OP_S_OK);
+        return TakeText(name);
+    };
     ASSERT_EQ(w->AddIndex(OPText(QStringLiteral("ByX")), OPText(QStringLiteral("X")), 0, nullptr, nullptr, 0), OP_S_OK);
+    ASSERT_EQ(w->AddIndex(OPText(QStringLiteral("Down")), OPText(QStringLiteral("X")), 4, nullptr, nullptr, 0), OP_S_OK);
     ASSERT_EQ(w->SetIndexName(OPText(QStringLiteral("ByX"))), OP_S_OK);
-    EXPECT_EQ(w->DeleteIndex(OPText(QStringLiteral("byx"))), OP_E_UNEXPECTED);
+
+    EXPECT_EQ(w->DeleteIndex(OPText(QStringLiteral("Nope"))), OP_E_UNEXPECTED);
+    EXPECT_EQ(LastErrorText(), QStringLiteral("IOPDataSet.DeleteIndex: Index 'Nope' not found"));
+    EXPECT_EQ(indexName(), QStringLiteral("ByX"));
+    EXPECT_EQ(order(), (QList<int> {1, 2, 3}));
+
+    EXPECT_EQ(w->DeleteIndex(OPText(QStringLiteral("byx"))), OP_S_OK) << LastErrorText().toStdString();
+    EXPECT_EQ(indexName(), QString());
+    EXPECT_EQ(order(), (QList<int> {3, 1, 2}));
+    ASSERT_EQ(cds.IndexDefs().size(), 1u);
+    EXPECT_EQ(cds.IndexDefs()[0].Name, QStringLiteral("Down"));
+    EXPECT_EQ(w->SetIndexName(OPText(QStringLiteral("ByX"))), OP_E_UNEXPECTED); // gone
+    EXPECT_EQ(w->DeleteIndex(OPText(QStringLiteral("Down"))), OP_S_OK); // one not in force
+    EXPECT_TRUE(cds.IndexDefs().empty());
+    w->Release();
+
+    // a detail ordered by the index its master link reads: the natural order cannot keep the link
+    db::TClientDataSet master, detail;
+    master.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    master.CreateDataSet();
+    master.AppendRecord({Variant(int32_t(1))});
+    detail.FieldDefs().Add(QStringLiteral("MID"), TFieldType::ftInteger);
+    detail.FieldDefs().Add(QStringLiteral("X"), TFieldType::ftInteger);
+    detail.CreateDataSet();
+    for (int x : {5, 4})
+        detail.AppendRecord({Variant(int32_t(1)), Variant(int32_t(x))});
+    detail.AppendRecord({Variant(int32_t(2)), Variant(int32_t(9))});
+    detail.AddIndex(QStringLiteral("ByMaster"), QStringLiteral("MID;X"));
+    detail.SetIndexName(QStringLiteral("ByMaster"));
+    db::TDataSource src;
+    src.SetDataSet(&master);
+    detail.SetMasterFields(QStringLiteral("ID"));
+    detail.SetMasterSource(&src);
+    ASSERT_EQ(detail.RecordCount(), 2);
+    TPluginDataSet* d = new TPluginDataSet(&detail, false);
+    d->AddRef();
+    EXPECT_EQ(d->DeleteIndex(OPText(QStringLiteral("ByMaster"))), OP_E_UNEXPECTED);
     EXPECT_TRUE(LastErrorText().startsWith(QStringLiteral("IOPDataSet.DeleteIndex: "))) << LastErrorText().toStdString();
+    EXPECT_EQ(detail.IndexName(), QStringLiteral("ByMaster"));
+    ASSERT_EQ(detail.IndexDefs().size(), 1u);
+    EXPECT_EQ(detail.RecordCount(), 2);
+    detail.First();
+    EXPECT_EQ(detail.FieldByName(QStringLiteral("X")).AsInteger(), 4);
+    d->Release();
+    detail.SetMasterSource(nullptr);
+}
+
+// A field's name and blob kind change only while its dataset is closed; the money flag of a floating
+// field decides whether the client shows it as money. Fields of other kinds ignore what is not theirs.
+TEST_F(PluginHostTest, AFieldsNameBlobKindAndMoneyFlagChangeWhereThePlatformAllows)
+{
+    db::TMemDataSet mem;
+    TPluginDataSet* w = new TPluginDataSet(&mem, false);
+    w->AddRef();
+    auto make = [&](int ACode, const char* AName) {
+        IOPField* f = nullptr;
+        EXPECT_EQ(w->CreateField(ACode, OPText(QString::fromLatin1(AName)), &f), OP_S_OK) << AName;
+        return f;
+    };
+    IOPField *s = make(2, "S"), *i = make(4, "I"), *m = make(17, "M"), *fl = make(7, "F"), *cur = make(8, "C");
+
+    EXPECT_EQ(s->SetFieldName(OPText(QStringLiteral("Name"))), OP_S_OK);
+    EXPECT_NE(mem.FindField(QStringLiteral("Name")), nullptr);
+    EXPECT_EQ(mem.FindField(QStringLiteral("S")), nullptr);
+    EXPECT_EQ(s->SetFieldName(OPText(QStringLiteral("i"))), OP_E_UNEXPECTED);
+    EXPECT_EQ(LastErrorText(), QStringLiteral("IOPField.SetFieldName: Duplicate field name 'i'"));
+    EXPECT_EQ(s->SetFieldName(OPText(QStringLiteral("name"))), OP_S_OK); // its own name in another case
+
+    int32_t code = 0;
+    EXPECT_EQ(m->SetBlobType(16), OP_S_OK);
+    m->GetBlobType(&code);
+    EXPECT_EQ(code, 16);
+    EXPECT_EQ(m->SetBlobType(53), OP_E_UNEXPECTED);
+    EXPECT_EQ(LastErrorText(), QStringLiteral("IOPField.SetBlobType: Неподдерживаемый тип поля"));
+    EXPECT_EQ(m->SetBlobType(4), OP_S_OK); // not a blob kind: the field stays a blob
+    m->GetBlobType(&code);
+    EXPECT_EQ(code, 16);
+    EXPECT_EQ(i->SetBlobType(53), OP_S_OK); // not a blob field: nothing
+    EXPECT_EQ(mem.FieldByName(QStringLiteral("I")).DataType(), TFieldType::ftInteger);
+
+    const struct {
+        IOPField* Field;
+        const char* Name;
+        OPBool Set;
+        OPBool Answer;
+        ui::TValueKind Shown;
+    } money[] = {
+        {fl, "F", OP_TRUE, OP_TRUE, ui::TValueKind::vkCurrency},
+        {cur, "C", OP_FALSE, OP_FALSE, ui::TValueKind::vkFixed},
+        {i, "I", OP_TRUE, OP_FALSE, ui::TValueKind::vkInteger},
+    };
+    for (const auto& c : money) {
+        const db::TField& field = mem.FieldByName(QString::fromLatin1(c.Name));
+        OPBool before = 0;
+        c.Field->GetFloatCurrency(&before);
+        EXPECT_EQ(before, field.DataType() == TFieldType::ftCurrency ? OP_TRUE : OP_FALSE) << c.Name;
+        EXPECT_EQ(c.Field->SetFloatCurrency(c.Set), OP_S_OK) << c.Name;
+        OPBool after = 0;
+        c.Field->GetFloatCurrency(&after);
+        EXPECT_EQ(after, c.Answer) << c.Name;
+        EXPECT_EQ(ui::ValueKindOf(field), c.Shown) << c.Name;
+    }
+    EXPECT_EQ(
+        ui::FactoryOf(mem.FieldByName(QStringLiteral("F"))).DisplayText(&mem.FieldByName(QStringLiteral("F")), Variant(1234.5)),
+        ui::FactoryOf(ui::TValueKind::vkCurrency).DisplayText(nullptr, Variant(Currency::FromDouble(1234.5))));
+
+    // open: neither the name nor the blob kind moves
+    mem.Open();
+    EXPECT_EQ(s->SetFieldName(OPText(QStringLiteral("Other"))), OP_E_UNEXPECTED);
+    EXPECT_EQ(LastErrorText(), QStringLiteral("IOPField.SetFieldName: Cannot perform this operation on an open dataset"));
+    EXPECT_EQ(m->SetBlobType(17), OP_E_UNEXPECTED);
+    m->GetBlobType(&code);
+    EXPECT_EQ(code, 16);
     OPString name = nullptr;
-    ASSERT_EQ(w->GetIndexName(&name), OP_S_OK);
-    EXPECT_EQ(TakeText(name), QStringLiteral("ByX"));
-    cds.First();
-    EXPECT_EQ(cds.FieldByName(QStringLiteral("X")).AsInteger(), 1);
+    s->GetFieldName(&name);
+    EXPECT_EQ(TakeText(name), QStringLiteral("name"));
+    for (IOPField* f : {s, i, m, fl, cur})
+        f->Release();
     w->Release();
 }
 

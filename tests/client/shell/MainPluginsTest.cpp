@@ -207,3 +207,76 @@ TEST_F(MainPluginsTest, ThePlugInCoreServicesAreFilled)
     Svc().UserGrandAdmin = true;
     EXPECT_EQ(asked(), (std::pair {true, true}));
 }
+
+// Windows a plug-in asks the core for are made by the program, not shown, and live until the plug-in
+// frees them: the operations protocol over the plug-in's data (its plug-ins attached, each found again
+// by its GUID), and the subject filter whose pages the plug-in fills.
+TEST_F(MainPluginsTest, TheCoreMakesTheProtocolAndFilterWindowsAndFreesThemOnThePlugInsWord)
+{
+    Folder.Add(TestPluginPath(), QStringLiteral("TestPlugin"));
+    GetPluginManager().SetPluginFolders({Folder.Path()});
+    GetPluginManager().LoadPlugins(Folder.Path(), QStringLiteral("so"));
+    TMain main(*FDM);
+    InstallPluginWindowServices();
+    struct TFreeLeft {
+        ~TFreeLeft() { FreePluginForms(); } // what a failed step left behind
+    } freeLeft;
+    auto host = CreateMainPluginHost(main);
+    ASSERT_TRUE(main.Reestrs && main.Reestrs->CDS);
+    const int rows = main.Reestrs->CDS->RecordCount();
+    IOPDataSet* data = nullptr;
+    ASSERT_EQ(host->Intf<IOPMainForm>()->Data(&data), OP_S_OK);
+    ASSERT_TRUE(data);
+    auto windowsNamed = [](const QString& AName) {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->objectName() == AName;
+        return n;
+    };
+    IOPUtils* utils = PluginUtils();
+    const QString type = QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000001}");
+    IOPForm* form = nullptr;
+    ASSERT_EQ(
+        utils->CreateOperationsProtocolForm(data, OPText(QStringLiteral("Протокол плагина")), OPText(type), 0, 0, &form), OP_S_OK)
+        << LastErrorText().toStdString();
+    data->Release();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(windowsNamed(QStringLiteral("_UserOperFrm")), 1);
+    EXPECT_TRUE(Folder.Log(QStringLiteral("TestPlugin")).contains(QStringLiteral("InitOperProt %1 rows %2").arg(type).arg(rows)))
+        << Folder.Log(QStringLiteral("TestPlugin")).join(QLatin1Char('|')).toStdString();
+    IOPUnknown* obj = nullptr;
+    ASSERT_EQ(form->GetPluginObject(OPText(GetPluginManager().GetPlugin(0)->GetGUID()), &obj), OP_S_OK);
+    EXPECT_TRUE(obj);
+    IOPGridGroupingListener* listener = nullptr;
+    if (obj) {
+        EXPECT_EQ(obj->QueryInterface(IOPGridGroupingListener::IID, reinterpret_cast<void**>(&listener)), OP_S_OK);
+        if (listener)
+            listener->Release();
+        obj->Release();
+    }
+    obj = reinterpret_cast<IOPUnknown*>(1);
+    EXPECT_EQ(form->GetPluginObject(OPText(QStringLiteral("{00000000-0000-0000-0000-000000000000}")), &obj), OP_S_OK);
+    EXPECT_EQ(obj, nullptr);
+    IOPStandardForm* standard = nullptr;
+    ASSERT_EQ(form->QueryInterface(IOPStandardForm::IID, reinterpret_cast<void**>(&standard)), OP_S_OK);
+    OPString text = nullptr;
+    standard->TypeGUID(&text);
+    EXPECT_EQ(TakeText(text), type);
+    EXPECT_EQ(standard->SetTotalRecordCount(rows + 5), OP_S_OK);
+    standard->Release();
+    EXPECT_EQ(utils->FreeForm(form), OP_S_OK);
+    EXPECT_EQ(windowsNamed(QStringLiteral("_UserOperFrm")), 0);
+
+    IOPFilterForm* filter = nullptr;
+    ASSERT_EQ(utils->CreateFilterForm(3, &filter), OP_S_OK) << LastErrorText().toStdString();
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(windowsNamed(QStringLiteral("UrFizFilterFrm")), 1);
+    IOPFilterTab* tab = nullptr;
+    ASSERT_EQ(filter->CreateNewTab(nullptr, OPText(QStringLiteral("Плагин")), OP_TRUE, &tab), OP_S_OK)
+        << LastErrorText().toStdString();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->SetWhereSQLText(OPText(QStringLiteral("select 1"))), OP_S_OK);
+    EXPECT_EQ(utils->FreeFilterForm(filter), OP_S_OK);
+    EXPECT_EQ(windowsNamed(QStringLiteral("UrFizFilterFrm")), 0);
+    GetPluginManager().UnInitFormPlugins(&main);
+}
