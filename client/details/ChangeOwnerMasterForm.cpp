@@ -175,31 +175,10 @@ TChangeOwnerMasterFrm::TChangeOwnerMasterFrm(QWidget* AParent)
     for (int c = int(std::size(kShown)); c < FObjCDS->Fields().Count(); ++c)
         ObjGrid->header()->setSectionHidden(c, true);
     // a click on the mark column ticks or clears the object
-    connect(ObjGrid, &QAbstractItemView::clicked, this, [this](const QModelIndex& AIndex) {
-        if (AIndex.column() != 0)
-            return;
-        const int id = AIndex.siblingAtColumn(1).data().toInt();
-        const Variant sel = FObjCDS->Lookup(QStringLiteral("ID"), Variant(int32_t(id)), QStringLiteral("IsSelected"));
-        Select(id, sel.IsEmptyOrNull() || sel.AsString() != QLatin1String("Y"));
-    });
+    connect(ObjGrid, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex& AIndex) { SpReestrTreeListIsSelectedPropertiesEditValueChanged(AIndex); });
     services::SetCustomDrawCell(*ObjGrid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
-        const int id = AIndex.siblingAtColumn(1).data().toInt();
-        auto look = [&](const char* AField) {
-            return FObjCDS->Lookup(QStringLiteral("ID"), Variant(int32_t(id)), QString::fromLatin1(AField));
-        };
-        const bool selected = look("IsSelected").AsString() == QLatin1String("Y");
-        if (look("IsDisable").AsString() == QLatin1String("Y")) {
-            AOption.font.setStrikeOut(true);
-            if (selected)
-                AOption.backgroundBrush = ErrorColor;
-        } else if (selected) {
-            const Variant res = look("Res");
-            const int r = res.IsEmptyOrNull() ? -1 : res.AsInteger();
-            if (r == 0)
-                AOption.backgroundBrush = GrinColor;
-            else if (r == 2)
-                AOption.backgroundBrush = ErrorColor;
-        }
+        ObjGridCustomDrawDataCell(AIndex, AOption);
     });
     // a type chosen that the master refuses is not taken
     FCDS->FieldByName(QStringLiteral("SpOwnerType_ID")).OnValidate = [this](db::TField& AField) {
@@ -490,6 +469,37 @@ void TChangeOwnerMasterFrm::RefreshDocStr()
     }
     Set(FCDS.get(), "DocStr", Variant(t.trimmed()));
     FCDS->Post();
+}
+
+
+void TChangeOwnerMasterFrm::SpReestrTreeListIsSelectedPropertiesEditValueChanged(const QModelIndex& AIndex)
+{
+    if (AIndex.column() != 0)
+        return;
+    const int id = AIndex.siblingAtColumn(1).data().toInt();
+    const Variant sel = FObjCDS->Lookup(QStringLiteral("ID"), Variant(int32_t(id)), QStringLiteral("IsSelected"));
+    Select(id, sel.IsEmptyOrNull() || sel.AsString() != QLatin1String("Y"));
+}
+
+void TChangeOwnerMasterFrm::ObjGridCustomDrawDataCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption) const
+{
+    const int id = AIndex.siblingAtColumn(1).data().toInt();
+    auto look = [&](const char* AField) {
+        return FObjCDS->Lookup(QStringLiteral("ID"), Variant(int32_t(id)), QString::fromLatin1(AField));
+    };
+    const bool selected = look("IsSelected").AsString() == QLatin1String("Y");
+    if (look("IsDisable").AsString() == QLatin1String("Y")) {
+        AOption.font.setStrikeOut(true);
+        if (selected)
+            AOption.backgroundBrush = ErrorColor;
+    } else if (selected) {
+        const Variant res = look("Res");
+        const int r = res.IsEmptyOrNull() ? -1 : res.AsInteger();
+        if (r == 0)
+            AOption.backgroundBrush = GrinColor;
+        else if (r == 2)
+            AOption.backgroundBrush = ErrorColor;
+    }
 }
 
 } // namespace ormel::client::details

@@ -7,7 +7,9 @@
 #include <QColor>
 #include <memory>
 
+class QModelIndex;
 class QPushButton;
+class QStyleOptionViewItem;
 class QRadioButton;
 
 namespace ormel::client {
@@ -56,6 +58,10 @@ protected:
 
 private:
     void Select(int AID, bool ASelected);
+    // A click on the mark column ticks or clears the object (and its family, as Select does).
+    void SpReestrTreeListIsSelectedPropertiesEditValueChanged(const QModelIndex& AIndex);
+    // A forbidden row struck out; a selected one coloured by its result.
+    void ObjGridCustomDrawDataCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption) const;
     void RefreshDocStr();
     std::unique_ptr<TOrmelMemDataSet> FCDS, FObjCDS, FObjRow;
     db::TDataSet* FDocsCDS = nullptr; // a working copy of the documents, made at the first choice

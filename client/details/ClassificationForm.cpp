@@ -3,16 +3,20 @@
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/services/core/CheckSupport.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "db/DataSource.h"
 #include "ui/DataEditor.h"
 #include "ui/DataSetModel.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelDocEdit.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
@@ -20,6 +24,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
@@ -37,17 +42,26 @@ const TNode& RowLayout()
 {
     static const TNode n = Panel(TLayout::Form,
         {
-            Field(ORMEL_MEMBER(ClassificationCategoryDBLEdit), "SpClassificationCategory_ID", QStringLiteral("Категория"))
-                .List("SpClassificationCategoryCDS"),
-            Field(ORMEL_MEMBER(ClassificationDBLEdit), "SpClassification_ID", QStringLiteral("Элемент"))
-                .List("SpClassificationCDS")
+            Row(QStringLiteral("Категория"),
+                {
+                    Field(ORMEL_MEMBER(ClassificationCategoryDBLEdit), "SpClassificationCategory_ID")
+                        .List("SpClassificationCategoryCDS")
+                        .WithStretch(1),
+                    Button(ORMEL_MEMBER(CategoryBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
+                }),
+            Row(QStringLiteral("Элемент"),
+                {
+                    Field(ORMEL_MEMBER(ClassificationDBLEdit), "SpClassification_ID").List("SpClassificationCDS").WithStretch(1),
+                    Button(ORMEL_MEMBER(ClassificationBtn), QStringLiteral("..."))
+                        .WithHint(QStringLiteral("Выбрать из справочника")),
+                })
                 .CaptionAs(ORMEL_MEMBER(ClassificationLabel)),
             Custom(ORMEL_MEMBER(DocEdit)),
             Custom(ORMEL_MEMBER(DocOutEdit)),
             Row(QStringLiteral("Описание"),
                 {
                     Field(ORMEL_MEMBER(PrimDBEdit), "Prim").WithStretch(1),
-                    Button(ORMEL_MEMBER(SpDescriptBtn), QStringLiteral("...")).WithHint(QStringLiteral("Шаблоны значения")),
+                    Button(ORMEL_MEMBER(actOpenSpDescript), QStringLiteral("...")).WithHint(QStringLiteral("Шаблоны значения")),
                 }),
             Row(QStringLiteral("Период:    с"),
                 {
@@ -155,48 +169,273 @@ T_ClassificationFrm::T_ClassificationFrm(QWidget* AParent)
     DocOutEdit->SetDataSource(DS);
     DocOutEdit->SetDataField(QStringLiteral("DocsOut_ID"));
     EditMemoOnDoubleClick(*PrimDBEdit, QStringLiteral("Описание"));
-    SpDescriptBtn->setVisible(false);
-    QObject::connect(SpDescriptBtn, &QPushButton::clicked, this, [this] { actOpenSpDescriptExecute(); });
-    // a category of the other group, or one the user may not edit, is refused; an accepted one brings its
-    // element and its free period
+    actOpenSpDescript->setVisible(false);
+    QObject::connect(actOpenSpDescript, &QPushButton::clicked, this, [this] { actOpenSpDescriptExecute(); });
+    QObject::connect(CategoryBtn, &QPushButton::clicked, this, [this] { actCategoryExecute(); });
+    QObject::connect(ClassificationBtn, &QPushButton::clicked, this, [this] { actClassificationExecute(); });
     ClassificationCategoryDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
-        if (AValue.IsEmptyOrNull())
-            return;
-        const int category = AValue.AsInteger();
-        if (EmergencyCategory(category) != IsEmergencySystem) {
-            AValid = false;
-            AError = IsEmergencySystem ? QStringLiteral("Категория не относится к стадиям аварийности")
-                                       : QStringLiteral("Категория относится к стадиям аварийности");
-            return;
-        }
-        if (!KindAllowed(category, true)) {
-            AValid = false;
-            AError = QStringLiteral("У Вас нет прав на выполненение операции.");
-            return;
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, category] {
-                ApplyCategoryChange();
-                ApplyCategoryPeriod(category);
-                CheckUseDocsOut();
-            },
-            Qt::QueuedConnection);
+        AValid = ClassificationCategoryDBLEditPropertiesValidate(AValue, AError);
     };
-    // the rights of an element are those of its category
     ClassificationDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
-        if (AValue.IsEmptyOrNull())
-            return;
-        const Variant category = services::SprValue(
-            QStringLiteral("SpClassification"), AValue.AsInteger(), QStringLiteral("SpClassificationCategory_ID"));
-        if (!category.IsEmptyOrNull() && !KindAllowed(category.AsInteger(), true)) {
-            AValid = false;
-            AError = QStringLiteral("У Вас нет прав на выполненение операции.");
-            return;
-        }
-        QMetaObject::invokeMethod(
-            this, [this] { ApplyClassificationElement(); }, Qt::QueuedConnection);
+        AValid = ClassificationDBLEditPropertiesValidate(AValue, AError);
     };
+    DocEdit->ButtonOptions().OnChoiceClick = [this](QObject*) { DocInEditPropertiesButtonsOptionsChoiceClick(); };
+    DocEdit->ButtonOptions().OnDeleteClick = [this](QObject*) { DocInEditPropertiesButtonsOptionsDeleteClick(); };
+    DocEdit->ApplyButtonOptions();
+    DocOutEdit->NDocFieldName = QStringLiteral("NDocOut");
+    DocOutEdit->DDocFieldName = QStringLiteral("DDocOut");
+    DocOutEdit->ButtonOptions().OnChoiceClick = [this](QObject*) { DocOutEditPropertiesButtonsOptionsChoiceClick(); };
+    DocOutEdit->ButtonOptions().OnDeleteClick = [this](QObject*) { DocInEditPropertiesButtonsOptionsDeleteClick(); };
+    DocOutEdit->ApplyButtonOptions();
+    DLDS = new db::TDataSource;
+    DOLDS = new db::TDataSource;
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* o, QWidget* n) { FocusMoved(o, n); });
+}
+
+T_ClassificationFrm::~T_ClassificationFrm()
+{
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    delete DLDS;
+    delete DOLDS;
+}
+
+void T_ClassificationFrm::FocusMoved(QWidget* AOld, QWidget* ANew)
+{
+    auto within = [](QWidget* w, QWidget* AEditor) { return w && AEditor && (w == AEditor || AEditor->isAncestorOf(w)); };
+    // the lists drop down only from the editor with the focus: narrowed while it has it
+    if (within(ANew, ClassificationCategoryDBLEdit) && !within(AOld, ClassificationCategoryDBLEdit))
+        ClassificationCategoryDBLEditPropertiesInitPopup();
+    else if (within(AOld, ClassificationCategoryDBLEdit) && !within(ANew, ClassificationCategoryDBLEdit))
+        ClassificationCategoryDBLEditExit();
+    if (within(ANew, ClassificationDBLEdit) && !within(AOld, ClassificationDBLEdit))
+        ClassificationDBLEditPropertiesInitPopup();
+    else if (within(AOld, ClassificationDBLEdit) && !within(ANew, ClassificationDBLEdit))
+        ClassificationDBLEditExit();
+}
+
+void T_ClassificationFrm::ClassificationCategoryDBLEditPropertiesInitPopup()
+{
+    if (const auto& filter = services::LookupListHooks().SetLookupFilter)
+        filter(ClassificationCategoryDBLEdit, CDS, FReestr, 0,
+            IsEmergencySystem ? QStringLiteral("(IsEmergencySystem='Y')")
+                              : QStringLiteral("((IsEmergencySystem is Null) Or (IsEmergencySystem<>'Y'))"));
+}
+
+void T_ClassificationFrm::ClassificationDBLEditPropertiesInitPopup()
+{
+    const int category = IntOf(CDS_, QStringLiteral("SpClassificationCategory_ID"));
+    if (const auto& filter = services::LookupListHooks().SetLookupFilter)
+        filter(ClassificationDBLEdit, CDS, FReestr, 0,
+            category != 0 ? QStringLiteral("SpClassificationCategory_ID=%1").arg(category) : QString());
+}
+
+void T_ClassificationFrm::ClassificationCategoryDBLEditPropertiesCloseUp()
+{
+    // the shared book whole again for the other windows
+    if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
+        clear(ClassificationCategoryDBLEdit);
+}
+
+void T_ClassificationFrm::ClassificationDBLEditPropertiesCloseUp()
+{
+    if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
+        clear(ClassificationDBLEdit);
+}
+
+bool T_ClassificationFrm::ClassificationCategoryDBLEditPropertiesValidate(const Variant& AValue, QString& AError)
+{
+    if (AValue.IsEmptyOrNull())
+        return true;
+    const int category = AValue.AsInteger();
+    if (EmergencyCategory(category) != IsEmergencySystem) {
+        AError = IsEmergencySystem ? QStringLiteral("Категория не относится к стадиям аварийности")
+                                   : QStringLiteral("Категория относится к стадиям аварийности");
+        return false;
+    }
+    if (!KindAllowed(category, true)) {
+        AError = QStringLiteral("У Вас нет прав на выполненение операции.");
+        return false;
+    }
+    FCategoryMarked = true;
+    // the value is in the field once the editor has written it
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            ClassificationCategoryDBLEditPropertiesChange();
+            if (!ClassificationCategoryDBLEdit->isAncestorOf(QApplication::focusWidget()))
+                ClassificationCategoryDBLEditExit();
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void T_ClassificationFrm::ClassificationCategoryDBLEditPropertiesChange()
+{
+    if (!isVisible())
+        return;
+    ApplyCategoryPeriod(IntOf(CDS_, QStringLiteral("SpClassificationCategory_ID")));
+    CheckUseDocsOut();
+}
+
+void T_ClassificationFrm::ClassificationCategoryDBLEditExit()
+{
+    if (FCategoryMarked) {
+        FCategoryMarked = false;
+        ApplyCategoryChange();
+        ApplyCategoryPeriod(IntOf(CDS_, QStringLiteral("SpClassificationCategory_ID")));
+        CheckUseDocsOut();
+    }
+    ClassificationCategoryDBLEditPropertiesCloseUp();
+    ArrangeEditors();
+}
+
+bool T_ClassificationFrm::ClassificationDBLEditPropertiesValidate(const Variant& AValue, QString& AError)
+{
+    if (AValue.IsEmptyOrNull())
+        return true;
+    // the rights of an element are those of its category
+    const Variant category
+        = services::SprValue(QStringLiteral("SpClassification"), AValue.AsInteger(), QStringLiteral("SpClassificationCategory_ID"));
+    if (!category.IsEmptyOrNull() && !KindAllowed(category.AsInteger(), true)) {
+        AError = QStringLiteral("У Вас нет прав на выполненение операции.");
+        return false;
+    }
+    FElementMarked = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!ClassificationDBLEdit->isAncestorOf(QApplication::focusWidget()))
+                ClassificationDBLEditExit();
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void T_ClassificationFrm::ClassificationDBLEditExit()
+{
+    if (FElementMarked) {
+        FElementMarked = false;
+        ApplyClassificationElement();
+    }
+    ClassificationDBLEditPropertiesCloseUp();
+}
+
+void T_ClassificationFrm::actCategoryExecute()
+{
+    const bool choose = ClassificationCategoryDBLEdit->isEnabled() && !ClassificationCategoryDBLEdit->ReadOnly() && CDS_
+        && CDS_->Active() && !CDS_->IsEmpty();
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpClassificationCategoryCDS")),
+            QStringLiteral("SpClassificationCategory"), QStringLiteral("Справочник категорий классификации"), choose, this, nullptr)
+        || !choose || !services::SprChoice().Choose)
+        return;
+    QString error;
+    const int category = services::SprChoice().ID;
+    if (!ClassificationCategoryDBLEditPropertiesValidate(Variant(int32_t(category)), error)) {
+        if (!error.isEmpty())
+            ui::ShowErrorMsg(error);
+        return;
+    }
+    FCategoryMarked = false;
+    SetFieldIfDiffers(CDS_, "SpClassificationCategory_ID", Variant(int32_t(category)));
+    ApplyCategoryChange();
+    ApplyCategoryPeriod(category);
+    CheckUseDocsOut();
+}
+
+void T_ClassificationFrm::actClassificationExecute()
+{
+    const bool choose
+        = ClassificationDBLEdit->isEnabled() && !ClassificationDBLEdit->ReadOnly() && CDS_ && CDS_->Active() && !CDS_->IsEmpty();
+    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpClassificationCDS"));
+    const int category = IntOf(CDS_, QStringLiteral("SpClassificationCategory_ID"));
+    // only the row's category's elements, the book as it was afterwards
+    const QString oldFilter = book.Filter();
+    const bool oldFiltered = book.Filtered();
+    if (category != 0) {
+        book.SetFilter(QStringLiteral("SpClassificationCategory_ID=%1").arg(category));
+        book.SetFiltered(true);
+    }
+    services::SprChoice().Choose = false;
+    const bool shown = services::ShowSpr(&book, QStringLiteral("SpClassification"),
+        QStringLiteral("Справочник наименований элементов классификации"), choose, this, nullptr);
+    book.SetFilter(oldFilter);
+    book.SetFiltered(oldFiltered);
+    if (!shown || !choose || !services::SprChoice().Choose)
+        return;
+    QString error;
+    const int element = services::SprChoice().ID;
+    if (!ClassificationDBLEditPropertiesValidate(Variant(int32_t(element)), error)) {
+        if (!error.isEmpty())
+            ui::ShowErrorMsg(error);
+        return;
+    }
+    FElementMarked = false;
+    SetFieldIfDiffers(CDS_, "SpClassification_ID", Variant(int32_t(element)));
+    ApplyClassificationElement();
+}
+
+void T_ClassificationFrm::ChooseDocs(bool AOut)
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    services::TChooseDocument a;
+    BasisDocChoice(a);
+    a.Links = AOut ? DocsOutLinkCDS : DocsLinkCDS;
+    if (a.Links) {
+        a.LinkKeyField = QStringLiteral("Classification_ID");
+        a.LinkGenerator = AOut ? QStringLiteral("ClassificationDocsOutLink") : QStringLiteral("ClassificationDocsLink");
+    }
+    a.AutoSave = true;
+    a.Direction = -1;
+    a.TypeField.clear();
+    a.Choose = !ViewMode() && !(AOut ? DocOutEdit : DocEdit)->ReadOnly();
+    if (AOut) {
+        a.IDField = QStringLiteral("DocsOut_ID");
+        a.NumberField = QStringLiteral("NDocOut");
+        a.DateField = QStringLiteral("DDocOut");
+    }
+    services::ChooseDocument(a);
+    CanEdit(false);
+}
+
+void T_ClassificationFrm::DocInEditPropertiesButtonsOptionsChoiceClick()
+{
+    ChooseDocs(false);
+}
+
+void T_ClassificationFrm::DocOutEditPropertiesButtonsOptionsChoiceClick()
+{
+    ChooseDocs(true);
+}
+
+void T_ClassificationFrm::DocInEditPropertiesButtonsOptionsDeleteClick()
+{
+    CanEdit(false);
+}
+
+void T_ClassificationFrm::ArrangeEditors()
+{
+    // the layout stacks the editors; the labels and buttons come and go with theirs
+    CategoryBtn->setVisible(ClassificationCategoryDBLEdit->isVisibleTo(this));
+    CategoryBtn->setEnabled(ClassificationCategoryDBLEdit->isEnabled() && !ClassificationCategoryDBLEdit->ReadOnly());
+    const bool element = ClassificationDBLEdit->isVisibleTo(this);
+    ClassificationBtn->setVisible(element);
+    ClassificationBtn->setEnabled(!ClassificationDBLEdit->ReadOnly());
+    if (ClassificationLabel)
+        ClassificationLabel->setVisible(element);
+}
+
+void T_ClassificationFrm::showEvent(QShowEvent* e)
+{
+    TTimeSlicedForm::showEvent(e);
+    OrmelCustomFormShow();
+}
+
+void T_ClassificationFrm::OrmelCustomFormShow()
+{
+    if (CDS_ && Grid->DataSet() != CDS_)
+        Grid->SetDataSet(CDS_);
 }
 
 bool T_ClassificationFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -236,6 +475,17 @@ void T_ClassificationFrm::BeforeOpen()
 
 void T_ClassificationFrm::AfterOpen()
 {
+    // the document links nested in the rows, found by their marker fields; a copy without them has none
+    DocsLinkCDS = DocsOutLinkCDS = nullptr;
+    if (auto* rows = dynamic_cast<db::TClientDataSet*>(CDS_))
+        for (db::TClientDataSet* n : rows->NestedDataSets()) {
+            if (n->FindField(QStringLiteral("ClassificationDocOsn")) || (n->DataSetField() && n->DataSetField()->FieldName().contains(QLatin1String("DLQry"))))
+                DocsLinkCDS = n;
+            else if (n->FindField(QStringLiteral("ClassificationDocOut")) || (n->DataSetField() && n->DataSetField()->FieldName().contains(QLatin1String("DOLQry"))))
+                DocsOutLinkCDS = n;
+        }
+    DLDS->SetDataSet(DocsLinkCDS);
+    DOLDS->SetDataSet(DocsOutLinkCDS);
     QString caption = Decl().Caption;
     if (ForSp_ID != 0)
         caption += QStringLiteral(" (") + CategoryText(ForSp_ID, "FullName") + QStringLiteral(")");
@@ -249,8 +499,9 @@ void T_ClassificationFrm::AfterOpen()
     if (Grid->DataSet() == CDS_)
         emit Grid->Model().headerDataChanged(Qt::Horizontal, 0, std::max(0, Grid->Model().columnCount() - 1));
     ClassificationCategoryDBLEdit->setEnabled(ForSp_ID == 0);
-    SpDescriptBtn->setVisible(ForSp_ID != 0 && FMode == 2);
+    actOpenSpDescript->setVisible(ForSp_ID != 0 && FMode == 2);
     CheckUseDocsOut();
+    ArrangeEditors();
 }
 
 void T_ClassificationFrm::actOpenSpDescriptExecute()
@@ -369,6 +620,7 @@ void T_ClassificationFrm::CheckUseDocsOut()
     const bool visible = services::FieldStr(CDS_, QStringLiteral("UseDocsOut")) == QLatin1String("Y")
         || IntOf(CDS_, QStringLiteral("DocsOut_ID")) != 0;
     DocOutEdit->setVisible(visible);
+    ArrangeEditors();
 }
 
 void T_ClassificationFrm::UpdateClassificationVisible()
@@ -377,8 +629,7 @@ void T_ClassificationFrm::UpdateClassificationVisible()
     const bool hidden = IntOf(CDS_, QStringLiteral("SpClassification_ID")) == 0 && category != 0
         && CategoryText(category, "NotNeedClassification") == QLatin1String("Y") && CategoryElements(category).empty();
     ClassificationDBLEdit->setVisible(!hidden);
-    if (ClassificationLabel)
-        ClassificationLabel->setVisible(!hidden);
+    ArrangeEditors();
 }
 
 void T_ClassificationFrm::ApplyEditable(bool ARowEditable, bool)

@@ -6,6 +6,7 @@
 #include "client/details/TimeSlicedForm.h"
 
 class QLabel;
+class QShowEvent;
 
 #include <map>
 #include <utility>
@@ -20,6 +21,7 @@ namespace ormel::client::details {
 class T_ClassificationFrm : public TTimeSlicedForm {
 public:
     explicit T_ClassificationFrm(QWidget* AParent = nullptr);
+    ~T_ClassificationFrm() override;
     static const TTimeSlicedDecl& Decl();
 
     bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
@@ -36,15 +38,39 @@ public:
     void UpdateClassificationVisible();
     // A description template chosen from its reference book is added to the description as a new line.
     void actOpenSpDescriptExecute();
+    // The category or the element chosen from its reference book.
+    void actCategoryExecute();
+    void actClassificationExecute();
+    // The list of categories of the form's group; the elements of the row's category.
+    void ClassificationCategoryDBLEditPropertiesInitPopup();
+    void ClassificationDBLEditPropertiesInitPopup();
+    void ClassificationCategoryDBLEditPropertiesCloseUp();
+    void ClassificationDBLEditPropertiesCloseUp();
+    // A category of the other group, or one the user may not edit, is refused; an accepted one is applied on exit.
+    bool ClassificationCategoryDBLEditPropertiesValidate(const Variant& AValue, QString& AError);
+    void ClassificationCategoryDBLEditPropertiesChange();
+    void ClassificationCategoryDBLEditExit();
+    bool ClassificationDBLEditPropertiesValidate(const Variant& AValue, QString& AError);
+    void ClassificationDBLEditExit();
+    // The inclusion or exclusion documents of the current row, with their link rows.
+    void DocInEditPropertiesButtonsOptionsChoiceClick();
+    void DocOutEditPropertiesButtonsOptionsChoiceClick();
+    void DocInEditPropertiesButtonsOptionsDeleteClick();
+    // The labels and buttons follow their editors.
+    void ArrangeEditors();
 
     bool IsEmergencySystem = false;
+    // The rows' links of inclusion and exclusion documents (nested in the rows; null in a copy without them).
+    db::TDataSet *DocsLinkCDS = nullptr, *DocsOutLinkCDS = nullptr;
+    db::TDataSource *DLDS = nullptr, *DOLDS = nullptr;
     std::map<int, std::pair<TDateTime, TDateTime>> NewCategoryPeriodList;
 
     ui::TOrmelDBLookupComboBox *ClassificationCategoryDBLEdit = nullptr, *ClassificationDBLEdit = nullptr;
     ui::TOrmelDocEdit* DocOutEdit = nullptr;
     QLabel* ClassificationLabel = nullptr;
     ui::TOrmelDataEditor *PrimDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
-    QPushButton* SpDescriptBtn = nullptr; // "Шаблоны значения", for one category's description being edited
+    QPushButton* actOpenSpDescript = nullptr; // "Шаблоны значения", for one category's description being edited
+    QPushButton *CategoryBtn = nullptr, *ClassificationBtn = nullptr; // "Выбрать из справочника"
 
     bool Flag(const QString& AName) const override;
     void RefreshCommands(const QString& AName) override;
@@ -58,6 +84,13 @@ protected:
     bool RowAllowed() const override;
     bool CopyRow(const db::TDataSet& ASource) const override;
     QString FirstEditor() const override { return QStringLiteral("ClassificationCategoryDBLEdit"); }
+    void showEvent(QShowEvent* e) override;
+    void OrmelCustomFormShow();
+
+private:
+    void FocusMoved(QWidget* AOld, QWidget* ANew);
+    void ChooseDocs(bool AOut);
+    bool FCategoryMarked = false, FElementMarked = false;
 };
 
 // The element list of a category: its IDs, the deleted ones left out.

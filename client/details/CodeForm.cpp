@@ -4,14 +4,23 @@
 #include "client/forms/DetailForms.h"
 #include "client/services/checks/SubjectChecks.h"
 #include "client/services/core/CheckSupport.h"
+#include "client/services/core/LookupLists.h"
+#include "client/services/core/SprCommonRecord.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/RecordReestr.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelDocEdit.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
+
+#include <QApplication>
+#include <QPushButton>
 
 namespace ormel::client::details {
 
@@ -26,7 +35,11 @@ const TNode& RowLayout()
 {
     static const TNode n = Panel(TLayout::Form,
         {
-            Field(ORMEL_MEMBER(CodeDBLEdit), "SpCode_ID", QStringLiteral("Наименование")).List("SpCodeCDS"),
+            Row(QStringLiteral("Наименование"),
+                {
+                    Field(ORMEL_MEMBER(CodeDBLEdit), "SpCode_ID").List("SpCodeCDS").WithStretch(1),
+                    Button(ORMEL_MEMBER(actSpCode), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
+                }),
             Field(ORMEL_MEMBER(valDbEdit), "Val", QStringLiteral("Значение")),
             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
             Custom(ORMEL_MEMBER(DocEdit)),
@@ -84,25 +97,103 @@ T_CodeFrm::T_CodeFrm(QWidget* AParent)
     DocEdit->SetDataSource(DS);
     DocEdit->SetDataField(QStringLiteral("Docs_ID"));
     CodeDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
-        if (AValue.IsEmptyOrNull())
-            return;
-        const int code = AValue.AsInteger();
-        if (!KindAllowed(code, true) || (CodeNeedsAdmRight(CodeWorkName(code)) && !services::CheckAdmOperRight(100, true))) {
-            AValid = false;
-            AError = QStringLiteral("У Вас нет прав на выполненение операции.");
-            return;
-        }
-        if (!CheckCodeValue(code, CDS_->FieldByName(QStringLiteral("Val")).Value())) {
-            AValid = false;
-            AError = kOGRNTaken;
-        }
+        AValid = CodeDBLEditPropertiesValidate(AValue, AError);
     };
     valDbEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
-        if (!CheckCodeValue(IntOf(CDS_, QStringLiteral("SpCode_ID")), AValue)) {
-            AValid = false;
-            AError = kOGRNTaken;
-        }
+        AValid = valDbEditPropertiesValidate(AValue, AError);
     };
+    QObject::connect(actSpCode, &QPushButton::clicked, this, [this] { actSpCodeExecute(); });
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
+        auto within = [this](const QWidget* w) { return w && (w == CodeDBLEdit || CodeDBLEdit->isAncestorOf(w)); };
+        // the list narrowed to the record's kind of object while its editor has the focus
+        if (within(ANew) && !within(AOld))
+            CodeDBLEditPropertiesInitPopup();
+        else if (within(AOld) && !within(ANew))
+            CodeDBLEditExit();
+    });
+}
+
+T_CodeFrm::~T_CodeFrm()
+{
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
+void T_CodeFrm::AfterOpen()
+{
+    UpdateUroven();
+    actSpCode->setEnabled(ForSp_ID == 0);
+}
+
+void T_CodeFrm::UpdateUroven()
+{
+    Uroven = 0;
+    if (CDS && CDS->Active() && !CDS->IsEmpty() && CDS->FindField(QStringLiteral("SpReestr_ID")))
+        Uroven = services::GetReestrObjKindByID(IntOf(CDS, QStringLiteral("SpReestr_ID")));
+}
+
+void T_CodeFrm::CodeDBLEditPropertiesInitPopup()
+{
+    UpdateUroven();
+    if (const auto& filter = services::LookupListHooks().SetLookupFilter)
+        filter(CodeDBLEdit, CDS, FReestr, Uroven, QString());
+}
+
+void T_CodeFrm::CodeDBLEditPropertiesCloseUp()
+{
+    if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
+        clear(CodeDBLEdit);
+}
+
+void T_CodeFrm::CodeDBLEditExit()
+{
+    CodeDBLEditPropertiesCloseUp();
+}
+
+bool T_CodeFrm::CodeDBLEditPropertiesValidate(const Variant& AValue, QString& AError)
+{
+    if (AValue.IsEmptyOrNull())
+        return true;
+    const int code = AValue.AsInteger();
+    if (!KindAllowed(code, true) || (CodeNeedsAdmRight(CodeWorkName(code)) && !services::CheckAdmOperRight(100, true))) {
+        AError = QStringLiteral("У Вас нет прав на выполненение операции.");
+        return false;
+    }
+    if (!CheckCodeValue(code, CDS_->FieldByName(QStringLiteral("Val")).Value())) {
+        AError = kOGRNTaken;
+        return false;
+    }
+    return true;
+}
+
+bool T_CodeFrm::valDbEditPropertiesValidate(const Variant& AValue, QString& AError)
+{
+    if (CheckCodeValue(IntOf(CDS_, QStringLiteral("SpCode_ID")), AValue))
+        return true;
+    AError = kOGRNTaken;
+    return false;
+}
+
+void T_CodeFrm::actSpCodeExecute()
+{
+    const bool choose = !ViewMode() && !CodeDBLEdit->ReadOnly() && CDS_ && CDS_->Active() && !CDS_->IsEmpty();
+    // the book offers what the editor's list offers: the indicators of the record's kind of object
+    CodeDBLEditPropertiesInitPopup();
+    services::SprChoice().Choose = false;
+    const bool shown = services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpCodeCDS")), QStringLiteral("SpCode"),
+        QStringLiteral("Справочник наименований показателей (кодов)"), choose, this, nullptr);
+    CodeDBLEditPropertiesCloseUp();
+    if (!shown || !choose || !services::SprChoice().Choose)
+        return;
+    QString error;
+    const Variant code(int32_t(services::SprChoice().ID));
+    if (!CodeDBLEditPropertiesValidate(code, error)) {
+        if (!error.isEmpty())
+            ui::ShowErrorMsg(error);
+        return;
+    }
+    if (!InEdit(CDS_))
+        CDS_->Edit();
+    CDS_->FieldByName(QStringLiteral("SpCode_ID")).SetValue(code);
 }
 
 bool T_CodeFrm::CheckCodeValue(int ACodeID, const Variant& AValue)
@@ -136,6 +227,7 @@ void T_CodeFrm::FillNewRow(bool)
 
 void T_CodeFrm::ApplyEditable(bool ARowEditable, bool)
 {
+    actSpCode->setEnabled(ARowEditable && ForSp_ID == 0);
     CodeDBLEdit->SetReadOnly(!ARowEditable || ForSp_ID != 0);
     for (ui::TOrmelDataEditor* e : {valDbEdit, PrimDBEdit, BegDatDBEdit, EndDatDBEdit})
         e->SetReadOnly(!ARowEditable);

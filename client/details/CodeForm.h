@@ -15,6 +15,7 @@ namespace ormel::client::details {
 class T_CodeFrm : public TTimeSlicedForm {
 public:
     explicit T_CodeFrm(QWidget* AParent = nullptr);
+    ~T_CodeFrm() override;
     static const TTimeSlicedDecl& Decl();
 
     // The value of the indicator may be taken: the registration numbers of another subject are asked about.
@@ -22,7 +23,20 @@ public:
     // The period a new value of the indicator would fill (0: none).
     bool CalcDatesForCode(int ACodeID, TDateTime& OutBD, TDateTime& OutED);
 
+    // The object kind of the record's register, which the indicators are offered for.
+    void UpdateUroven();
+    // The indicator chosen from its reference book.
+    void actSpCodeExecute();
+    void CodeDBLEditPropertiesInitPopup();
+    void CodeDBLEditPropertiesCloseUp();
+    void CodeDBLEditExit();
+    // An indicator the user may not edit, or one the row's value cannot have, is refused.
+    bool CodeDBLEditPropertiesValidate(const Variant& AValue, QString& AError);
+    bool valDbEditPropertiesValidate(const Variant& AValue, QString& AError);
+
+    int Uroven = 0;
     ui::TOrmelDBLookupComboBox* CodeDBLEdit = nullptr;
+    QPushButton* actSpCode = nullptr; // "Выбрать из справочника"
     ui::TOrmelDataEditor *valDbEdit = nullptr, *PrimDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
 
 protected:
@@ -30,6 +44,7 @@ protected:
     void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
     bool RowAllowed() const override;
     QString FirstEditor() const override { return QStringLiteral("CodeDBLEdit"); }
+    void AfterOpen() override;
 };
 
 // The indicator's work name in upper case; empty for none.

@@ -346,12 +346,15 @@ TCostByOrderFrm::TCostByOrderFrm(QWidget* AParent)
     root->addLayout(buttons);
     QObject::connect(SaveExitBtn, &QPushButton::clicked, this, [this] { SaveExitBtnClick(); });
     QObject::connect(ExitBtn, &QPushButton::clicked, this, [this] { reject(); });
-    // the totals follow each amount entered
-    for (ui::TOrmelDataEditor* e : {BalSumEdit, OstSumEdit})
-        e->OnValidate = [this](QObject*, Variant&, QString&, bool&) {
-            QMetaObject::invokeMethod(
-                this, [this] { RecalcTotals(); }, Qt::QueuedConnection);
-        };
+    // the totals follow each amount entered, once it is in the row
+    BalSumEdit->OnValidate = [this](QObject*, Variant&, QString&, bool&) {
+        QMetaObject::invokeMethod(
+            this, [this] { BalSumEditExit(); }, Qt::QueuedConnection);
+    };
+    OstSumEdit->OnValidate = [this](QObject*, Variant&, QString&, bool&) {
+        QMetaObject::invokeMethod(
+            this, [this] { OstSumEditExit(); }, Qt::QueuedConnection);
+    };
     Loaded();
 }
 
@@ -414,6 +417,16 @@ TCostOrder TCostByOrderFrm::Entered() const
     o.DDoc = CDS->FieldByName(QStringLiteral("DDoc")).Value();
     o.Prim = CDS->FieldByName(QStringLiteral("Prim")).Value();
     return o;
+}
+
+void TCostByOrderFrm::BalSumEditExit()
+{
+    RecalcTotals();
+}
+
+void TCostByOrderFrm::OstSumEditExit()
+{
+    RecalcTotals();
 }
 
 void TCostByOrderFrm::RecalcTotals()

@@ -73,6 +73,8 @@ public:
     bool Init(T_CostFrm& ACostFrm, int AMode);
     void CanEdit();
     void RecalcTotals();
+    void BalSumEditExit();
+    void OstSumEditExit();
     // The checks, then the order written into the cost rows; the dialog closes with "OK".
     bool SaveExitBtnClick();
 

@@ -5,6 +5,7 @@
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
@@ -17,12 +18,14 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/FieldFormat.h"
+#include "db/MemDataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/InputPattern.h"
 #include "ui/OrmelDocEdit.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -145,34 +148,142 @@ T_CostFrm::T_CostFrm(QWidget* AParent)
     QObject::connect(AddAsBtn, &QPushButton::clicked, this, [this] { AddAsBtnClick(); });
     QObject::connect(SpCostBtn, &QPushButton::clicked, this, [this] { actSpCostExecute(); });
     QObject::connect(ChooseBtn, &QPushButton::clicked, this, [this] { ChooseBtnClick(); });
-    QObject::connect(OrderByPM_Add, &QAction::triggered, this, [this] { OpenCostByOrder(1); });
-    QObject::connect(OrderByPM_Edit, &QAction::triggered, this, [this] { OpenCostByOrder(2); });
-    QObject::connect(OrderByPM_Del, &QAction::triggered, this, [this] { OpenCostByOrder(3); });
-    // "Редактировать" and "Удалить" serve an order's row only
-    QObject::connect(ByOrderPM, &QMenu::aboutToShow, this, [this] {
-        OrderByPM_Add->setEnabled(AddBtn->isEnabled());
-        OrderByPM_Edit->setEnabled(AddBtn->isEnabled() && IsOrderRow());
-        OrderByPM_Del->setEnabled(AddBtn->isEnabled() && IsOrderRow());
+    QObject::connect(OrderByPM_Add, &QAction::triggered, this, [this] { OrderByPM_AddClick(); });
+    QObject::connect(OrderByPM_Edit, &QAction::triggered, this, [this] { OrderByPM_EditClick(); });
+    QObject::connect(OrderByPM_Del, &QAction::triggered, this, [this] { OrderByPM_DelClick(); });
+    QObject::connect(ByOrderPM, &QMenu::aboutToShow, this, [this] { ByOrderPMPopup(); });
+    DocEdit->ButtonOptions().OnChoiceClick = [this](QObject*) { OrmelDocEdit1TOrmelButtonsOptionsChoiceClick(); };
+    DocEdit->ButtonOptions().OnDeleteClick = [this](QObject*) { CanEdit(false); };
+    DocEdit->ApplyButtonOptions();
+    OrmelProperties().OnReestrChange = [this](ui::TOrmelFormProperties&) { _CostFrmOrmelPropertiesReestrChange(); };
+    FillForCostDataSet();
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
+        auto within = [this](const QWidget* w) { return w && (w == CostDBLEdit || CostDBLEdit->isAncestorOf(w)); };
+        if (within(ANew) && !within(AOld))
+            CostDBLEditPropertiesInitPopup();
+        else if (within(AOld) && !within(ANew))
+            CostDBLEditExit();
     });
     CostDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
-        if (AValue.IsEmptyOrNull())
-            return;
-        const int kind = AValue.AsInteger();
-        if (!KindAllowed(kind, true)) {
-            AValid = false;
-            AError = QStringLiteral("У Вас нет прав на выполненение операции.");
-            return;
-        }
-        // the orders' kinds are written by the order's dialog
-        if (OrderKinds.IsOrder(kind)) {
-            AValid = false;
-            AError = QStringLiteral("Стоимость по распоряжению вводится кнопкой \"По распоряжению\"");
-            return;
-        }
-        if (ForKazna && (kind == 1 || kind == 2))
-            CDS_->FieldByName(QStringLiteral("ForCost_ID")).SetAsInteger(kind);
-        SetFormat(kind);
+        AValid = CostDBLEditPropertiesValidate(AValue, AError);
     };
+}
+
+T_CostFrm::~T_CostFrm()
+{
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
+namespace {
+
+// A dataset kept by the window as a child: the editors listing it are deleted before it.
+class TDataSetHolder : public QObject {
+public:
+    TDataSetHolder(QObject* AParent)
+        : QObject(AParent)
+        , DataSet(std::make_unique<db::TMemDataSet>())
+    {
+    }
+    std::unique_ptr<db::TMemDataSet> DataSet;
+};
+
+} // namespace
+
+void T_CostFrm::FillForCostDataSet()
+{
+    ForCostDataSet = (new TDataSetHolder(this))->DataSet.get();
+    ForCostDataSet->FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    ForCostDataSet->FieldDefs().Add(QStringLiteral("Name"), TFieldType::ftString, 1024);
+    ForCostDataSet->Open();
+    for (int kind : {1, 2}) {
+        const Variant name = services::HasServices() ? services::SprValue(QStringLiteral("SpCost"), kind, QStringLiteral("Name"))
+                                                     : Variant();
+        if (name.IsEmptyOrNull() && services::HasServices())
+            continue;
+        ForCostDataSet->Append();
+        ForCostDataSet->FieldByName(QStringLiteral("ID")).SetAsInteger(kind);
+        ForCostDataSet->FieldByName(QStringLiteral("Name")).SetValue(name);
+        ForCostDataSet->Post();
+    }
+    ForCostDBLEdit->SetListSource(ForCostDataSet, QStringLiteral("ID"), QStringLiteral("Name"));
+}
+
+void T_CostFrm::OrderByPM_AddClick()
+{
+    OpenCostByOrder(1);
+}
+
+void T_CostFrm::OrderByPM_EditClick()
+{
+    OpenCostByOrder(2);
+}
+
+void T_CostFrm::OrderByPM_DelClick()
+{
+    OpenCostByOrder(3);
+}
+
+void T_CostFrm::ByOrderPMPopup()
+{
+    // "Редактировать" and "Удалить" serve an order's row only
+    OrderByPM_Add->setEnabled(AddBtn->isEnabled());
+    OrderByPM_Edit->setEnabled(AddBtn->isEnabled() && IsOrderRow());
+    OrderByPM_Del->setEnabled(AddBtn->isEnabled() && IsOrderRow());
+}
+
+bool T_CostFrm::CostDBLEditPropertiesValidate(const Variant& AValue, QString& AError)
+{
+    if (AValue.IsEmptyOrNull())
+        return true;
+    const int kind = AValue.AsInteger();
+    if (!KindAllowed(kind, true)) {
+        AError = QStringLiteral("У Вас нет прав на выполненение операции.");
+        return false;
+    }
+    // the orders' kinds are written by the order's dialog
+    if (OrderKinds.IsOrder(kind)) {
+        AError = QStringLiteral("Стоимость по распоряжению вводится кнопкой \"По распоряжению\"");
+        return false;
+    }
+    if (ForKazna && (kind == 1 || kind == 2))
+        CDS_->FieldByName(QStringLiteral("ForCost_ID")).SetAsInteger(kind);
+    SetFormat(kind);
+    return true;
+}
+
+void T_CostFrm::CostDBLEditPropertiesInitPopup()
+{
+    if (const auto& filter = services::LookupListHooks().SetLookupFilter)
+        filter(CostDBLEdit, CDS, FReestr, 0,
+            IsEmergencySystem ? QStringLiteral("(IsEmergencySystem='Y')")
+                              : QStringLiteral("((IsEmergencySystem is Null) Or (IsEmergencySystem<>'Y'))"));
+}
+
+void T_CostFrm::CostDBLEditPropertiesEditValueChanged()
+{
+    SetFormat();
+}
+
+void T_CostFrm::CostDBLEditPropertiesCloseUp()
+{
+    if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
+        clear(CostDBLEdit);
+}
+
+void T_CostFrm::CostDBLEditExit()
+{
+    CostDBLEditPropertiesCloseUp();
+    CostDBLEditPropertiesEditValueChanged();
+}
+
+void T_CostFrm::_CostFrmOrmelPropertiesReestrChange()
+{
+    SysQueryID = services::HasServices() ? services::GetReestrQueryNameID(OrmelProperties().Reestr()) : 0;
+}
+
+void T_CostFrm::OrmelDocEdit1TOrmelButtonsOptionsChoiceClick()
+{
+    DocEditChoiceClick();
 }
 
 void T_CostFrm::SetFormat()
@@ -192,6 +303,8 @@ void T_CostFrm::SetFormat(int ASpCost_ID)
     const QString format = value("Format");
     if (db::TField* f = CDS_ ? CDS_->FindField(QStringLiteral("Summa")) : nullptr)
         f->SetDisplayFormat(format.isEmpty() ? QStringLiteral(",0.00;-,0.00;") : format);
+    // the value shown goes through the kind's pattern and format again
+    ui::ReapplyInputPattern(*SummaDBEdit);
 }
 
 bool T_CostFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)

@@ -22,6 +22,7 @@ namespace ormel::client::details {
 class T_CostFrm : public TTimeSlicedForm {
 public:
     explicit T_CostFrm(QWidget* AParent = nullptr);
+    ~T_CostFrm() override;
     static const TTimeSlicedDecl& Decl();
 
     bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
@@ -40,6 +41,21 @@ public:
     // The date a quick entry of the kind gets: today when the kind has a value, else 1 January of this year.
     bool GetDefaultCostDate(int ASpCost_ID, TDateTime& ADate) const;
     bool IsOrderRow() const;
+    // The order dialog in its three modes; its menu offers editing and deleting on an order's row only.
+    void OrderByPM_AddClick();
+    void OrderByPM_EditClick();
+    void OrderByPM_DelClick();
+    void ByOrderPMPopup();
+    // A kind the user may not edit, or an order's kind, is refused; in the treasury a balance or residual kind
+    // says what the value is.
+    bool CostDBLEditPropertiesValidate(const Variant& AValue, QString& AError);
+    void CostDBLEditPropertiesInitPopup();
+    void CostDBLEditPropertiesEditValueChanged();
+    void CostDBLEditPropertiesCloseUp();
+    void CostDBLEditExit();
+    void _CostFrmOrmelPropertiesReestrChange();
+    // The current row's basis document from the record's documents.
+    void OrmelDocEdit1TOrmelButtonsOptionsChoiceClick();
     // The value editor takes the input pattern ("EditFormatRegExp") and display format of the kind; a kind not
     // found takes them away. None: the current row's kind.
     void SetFormat();
@@ -58,6 +74,8 @@ public:
     int KaznaMode = 0, ForSpCost_ID = 0;
     db::TDataSet* KaznaCDS_ = nullptr;
     TCostOrderKinds OrderKinds;
+    // The kinds a treasury value may be taken as: the balance (1) and the residual (2) cost.
+    db::TMemDataSet* ForCostDataSet = nullptr; // lives until the editors that list it are gone
 
     ui::TOrmelDBLookupComboBox *CostDBLEdit = nullptr, *ForCostDBLEdit = nullptr;
     QLabel* ForCostLabel = nullptr;
@@ -86,6 +104,7 @@ private:
     // Unsaved rows are not among the postings: the card may be saved first. False when the user stops.
     bool SaveCardBeforePostings();
     void ShowPostings(int AKeyID);
+    void FillForCostDataSet();
     bool FKaznaInit = false;
 };
 

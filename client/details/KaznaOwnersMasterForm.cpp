@@ -536,7 +536,7 @@ TKaznaOwnersMasterFrm::TKaznaOwnersMasterFrm(QWidget* AParent)
     QObject::connect(OstOutBtn, &QPushButton::clicked, this, [this] { OstOutBtnClick(); });
     QObject::connect(BalOutCB, &QRadioButton::clicked, this, [this] { BalOutCBClick(); });
     QObject::connect(SpisOutCB, &QRadioButton::clicked, this, [this] { SpisOutCBClick(); });
-    QObject::connect(BalOutIDEdit, &QLineEdit::editingFinished, this, [this] { BalOutIDEditValidate(); });
+    QObject::connect(BalOutIDEdit, &QLineEdit::editingFinished, this, [this] { BalOutIDEditPropertiesValidate(); });
     QObject::connect(OwnersInBtn, &QPushButton::clicked, this, [this] { OwnersInBtnClick(); });
     QObject::connect(OwnersOutBtn, &QPushButton::clicked, this, [this] { OwnersOutBtnClick(); });
     QObject::connect(ArhReasonBtn, &QPushButton::clicked, this, [this] { ArhReasonBtnClick(); });
@@ -559,7 +559,7 @@ void TKaznaOwnersMasterFrm::OwnersOutBtnClick()
         || !FOutFlag || !services::SprChoice().Choose)
         return;
     BalOutIDEdit->setText(QString::number(services::SprChoice().ID));
-    BalOutIDEditValidate();
+    BalOutIDEditPropertiesValidate();
 }
 
 void TKaznaOwnersMasterFrm::ArhReasonBtnClick()
@@ -761,7 +761,7 @@ void TKaznaOwnersMasterFrm::SpisOutCBClick()
     ShowExclusionKind();
 }
 
-void TKaznaOwnersMasterFrm::BalOutIDEditValidate()
+void TKaznaOwnersMasterFrm::BalOutIDEditPropertiesValidate()
 {
     const QString code = BalOutIDEdit->text().trimmed();
     if (code.isEmpty()) {

@@ -88,7 +88,7 @@ public:
     void BalOutNameEditDblClick();
     void BalOutCBClick();
     void SpisOutCBClick();
-    void BalOutIDEditValidate();
+    void BalOutIDEditPropertiesValidate();
     void FillExclusionCosts(const Variant& ADate);
     void ChooseCost(int AForCost, int AKaznaMode);
     void DocChooseClick(bool AOut);

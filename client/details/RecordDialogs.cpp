@@ -273,6 +273,7 @@ const TDialogDecl& TCreateFrm::Declaration()
                             Custom(ORMEL_MEMBER(OwnerNameEdit)).WithStretch(1),
                             Button(ORMEL_MEMBER(SprOwnerBtn), QStringLiteral("..."))
                                 .WithHint(QStringLiteral("Выбрать из списка")),
+                            Button(ORMEL_MEMBER(actOwner), QStringLiteral("Карточка")),
                         }),
                 }),
             DocRow<Self>(),
@@ -292,15 +293,9 @@ TCreateFrm::TCreateFrm(QWidget* AParent)
     OwnerIDEdit->setMaximumWidth(90);
     OwnerPanel->setVisible(false);
     QObject::connect(OwnerIDEdit, &QLineEdit::editingFinished, this, [this] { OwnerIDEditValidate(); });
-    QObject::connect(SprOwnerBtn, &QPushButton::clicked, this, [this] {
-        if (services::ShowUrFizSpis(
-                services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), FOwnerID, !ViewMode(), QString(), QString())
-            && !ViewMode() && services::SprChoice().Choose) {
-            const Variant name
-                = services::SprChoice().FullName.IsEmptyOrNull() ? services::SprChoice().Name : services::SprChoice().FullName;
-            SetOwner(services::SprChoice().ID, name.IsEmptyOrNull() ? QString() : name.AsString());
-        }
-    });
+    QObject::connect(SprOwnerBtn, &QPushButton::clicked, this, [this] { actSprOwnerExecute(); });
+    QObject::connect(actOwner, &QPushButton::clicked, this, [this] { actOwnerExecute(); });
+    actOwner->setEnabled(false);
     QObject::connect(DocChooseBtn, &QPushButton::clicked, this, [this] { DocChooseBtnClick(); });
     QObject::connect(DocDeleteBtn, &QPushButton::clicked, this, [this] { DocDeleteBtnClick(); });
 }
@@ -350,6 +345,25 @@ void TCreateFrm::SetOwner(int AID, const QString& AName)
     FOwnerName = AName;
     OwnerIDEdit->setText(AID != 0 ? QString::number(AID) : QString());
     OwnerNameEdit->setText(AName);
+    actOwner->setEnabled(AID != 0);
+}
+
+void TCreateFrm::actSprOwnerExecute()
+{
+    if (services::ShowUrFizSpis(
+            services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), FOwnerID, !ViewMode(), QString(), QString())
+        && !ViewMode() && services::SprChoice().Choose) {
+        const Variant name
+            = services::SprChoice().FullName.IsEmptyOrNull() ? services::SprChoice().Name : services::SprChoice().FullName;
+        SetOwner(services::SprChoice().ID, name.IsEmptyOrNull() ? QString() : name.AsString());
+    }
+}
+
+void TCreateFrm::actOwnerExecute()
+{
+    // the owner's card, for viewing
+    if (FOwnerID != 0)
+        services::ShowObjectCard(FOwnerID, 0, 1);
 }
 
 void TCreateFrm::OwnerIDEditValidate()
@@ -740,20 +754,9 @@ void TArhFrm::ArhIncludedObjBtnClick()
     if (!CheckArhKazna() || !OfferArchiveState(QStringLiteral("текущего ")))
         return;
     // the server archives the included objects from the saved record
-    if (FCard && FCard->HasUnsavedChanges()) {
-        if (services::AskButtons(QStringLiteral("Карточка содержит несохраненные изменения!\rСохранить изменения?"), 3,
-                {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
-            != 1)
-            return;
-        // a refused save has told the user why
-        try {
-            if (!FCard->Save())
-                return;
-        } catch (const std::exception&) {
-            return;
-        }
-    }
-    services::SendIncludedObjToArh(IntOf(FCDS, "ID"));
+    if (!services::SaveCardIfChanged(FCard))
+        return;
+    services::ArchiveIncludedObjects(IntOf(FCDS, "ID"));
     CountIncluded();
     accept();
 }

@@ -71,8 +71,11 @@ public:
     // the owner the inclusion gives the object to, kept among its right holders when automated
     QWidget* OwnerPanel = nullptr;
     QLineEdit *OwnerIDEdit = nullptr, *OwnerNameEdit = nullptr;
-    QPushButton* SprOwnerBtn = nullptr;
+    QPushButton* SprOwnerBtn = nullptr; // "Выбрать из списка"
+    QPushButton* actOwner = nullptr; // "Карточка" of the owner, with an owner code set
     int OwnerID() const { return FOwnerID; }
+    void actSprOwnerExecute();
+    void actOwnerExecute();
     void OwnerIDEditValidate();
 
 protected:

@@ -6,6 +6,7 @@
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/PodReestrForm.h"
 #include "client/services/core/CardInterfaces.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
@@ -21,8 +22,10 @@
 #include "ui/DataEditor.h"
 #include "ui/OrmelEditors.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace ormel::client::objects {
 
@@ -106,7 +109,7 @@ TChangeReestrMasterFrm::TChangeReestrMasterFrm(QWidget* AParent)
         FSpPodReestrCDS->LoadFromDataSet(book);
     }
     PodReestrDBLEditTree->SetListSource(FSpPodReestrCDS.get(), QStringLiteral("ID"), QStringLiteral("Name"));
-    QObject::connect(DocBtn, &QPushButton::clicked, this, [this] { ChooseBasisDocument(); });
+    QObject::connect(DocBtn, &QPushButton::clicked, this, [this] { actDocExecute(); });
     QObject::connect(ArhReasonBtn, &QPushButton::clicked, this, [this] { actArhReasonExecute(); });
     QObject::connect(CreateReasonBtn, &QPushButton::clicked, this, [this] { actCreateReasonExecute(); });
     PodReestrDBLEditTree->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
@@ -119,17 +122,66 @@ TChangeReestrMasterFrm::TChangeReestrMasterFrm(QWidget* AParent)
         QMetaObject::invokeMethod(
             this, [this] { ReestrChanged(); }, Qt::QueuedConnection);
     };
-    ArhReasonEdit->OnValidate = [this](QObject*, Variant&, QString&, bool&) {
-        QMetaObject::invokeMethod(
-            this, [this] { ReasonChanged(true); }, Qt::QueuedConnection);
-    };
-    CreateReasonEdit->OnValidate = [this](QObject*, Variant&, QString&, bool&) {
-        QMetaObject::invokeMethod(
-            this, [this] { ReasonChanged(false); }, Qt::QueuedConnection);
-    };
+    ArhReasonEdit->OnValidate = [this](QObject*, Variant&, QString&, bool&) { ArhReasonEditPropertiesValidate(); };
+    CreateReasonEdit->OnValidate = [this](QObject*, Variant&, QString&, bool&) { CreateReasonPropertiesValidate(); };
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
+        auto within = [](const QWidget* w, QWidget* AEditor) { return w && (w == AEditor || AEditor->isAncestorOf(w)); };
+        if (within(ANew, PodReestrDBLEditTree) && !within(AOld, PodReestrDBLEditTree))
+            PodReestrDBLEditTreeEnter();
+        for (auto [editor, enter] : {std::pair {ArhReasonEdit, true}, std::pair {CreateReasonEdit, false}}) {
+            if (within(ANew, editor) && !within(AOld, editor))
+                enter ? ArhReasonEditEnter() : CreateReasonEditEnter();
+            else if (within(AOld, editor) && !within(ANew, editor))
+                ReasonEditExit(editor);
+        }
+    });
 }
 
-TChangeReestrMasterFrm::~TChangeReestrMasterFrm() = default;
+void TChangeReestrMasterFrm::PodReestrDBLEditTreeEnter()
+{
+    // the sub-registers of the register chosen, not deleted
+    ReestrChanged();
+}
+
+void TChangeReestrMasterFrm::ArhReasonEditPropertiesValidate()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { ReasonChanged(true); }, Qt::QueuedConnection);
+}
+
+void TChangeReestrMasterFrm::CreateReasonPropertiesValidate()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { ReasonChanged(false); }, Qt::QueuedConnection);
+}
+
+void TChangeReestrMasterFrm::ArhReasonEditEnter()
+{
+    if (const auto& filter = services::LookupListHooks().SetLookupFilter)
+        filter(ArhReasonEdit, FSenderFrm ? FSenderFrm->CDS : nullptr, IntOf(FCDS.get(), "ReestrID"), 0, QString());
+}
+
+void TChangeReestrMasterFrm::CreateReasonEditEnter()
+{
+    if (const auto& filter = services::LookupListHooks().SetLookupFilter)
+        filter(CreateReasonEdit, FSenderFrm ? FSenderFrm->CDS : nullptr, IntOf(FCDS.get(), "ReestrID"), 0, QString());
+}
+
+void TChangeReestrMasterFrm::ReasonEditExit(ui::TOrmelDBLookupComboBox* AEditor)
+{
+    if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
+        clear(AEditor);
+}
+
+bool TChangeReestrMasterFrm::actDocExecute()
+{
+    return ChooseBasisDocument();
+}
+
+TChangeReestrMasterFrm::~TChangeReestrMasterFrm()
+{
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 db::TDataSet* TChangeReestrMasterFrm::Input() const
 {

@@ -42,6 +42,15 @@ public:
     // The register proposed for an object of the register: 2 for 1, 21 and 61, 1 for 2, none otherwise.
     static int ProposedReestr(int AReestr);
     bool ChooseBasisDocument();
+    bool actDocExecute();
+    // The sub-register list narrowed to the register chosen on entering it.
+    void PodReestrDBLEditTreeEnter();
+    // A reason chosen fills an empty reason of the other kind; the lists are narrowed while their editors have the focus.
+    void ArhReasonEditPropertiesValidate();
+    void CreateReasonPropertiesValidate();
+    void ArhReasonEditEnter();
+    void CreateReasonEditEnter();
+    void ReasonEditExit(ui::TOrmelDBLookupComboBox* AEditor);
     // The chosen register's sub-registers; a sub-register of another register is cleared.
     void ReestrChanged();
     // An empty reason of the other kind takes the one of the same work name.

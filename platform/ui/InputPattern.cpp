@@ -61,4 +61,14 @@ bool InputPatternAccepts(const TOrmelDataEditor& AEditor, const QString& AText)
     return pattern->validate(text, pos) != QValidator::Invalid;
 }
 
+bool ReapplyInputPattern(TOrmelDataEditor& AEditor)
+{
+    QLineEdit* line = LineOf(AEditor);
+    if (!line)
+        return true;
+    if (!AEditor.Modified())
+        AEditor.SetDataField(AEditor.DataField()); // the link shows the field's value again
+    return InputPatternAccepts(AEditor, line->text());
+}
+
 } // namespace ormel::ui

@@ -13,5 +13,8 @@ QString InputPattern(const TOrmelDataEditor& AEditor);
 // The text shown keeps to the pattern: the characters of it that together still match (typing a prefix of a
 // value is allowed).
 bool InputPatternAccepts(const TOrmelDataEditor& AEditor, const QString& AText);
+// The field's present value shown again under the pattern now set; text the user is typing stays as it is.
+// False when that value does not keep to the pattern (it is shown, not changed).
+bool ReapplyInputPattern(TOrmelDataEditor& AEditor);
 
 } // namespace ormel::ui

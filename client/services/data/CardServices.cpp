@@ -384,7 +384,22 @@ void SaveFileRecordToDisk(db::TDataSet* AFiles, const QString& APath, int AFlag)
     LoadFileFromDB(FieldInt(AFiles, QStringLiteral("ID")), APath, AFlag == 1);
 }
 
-void SendIncludedObjToArh(int AObjID)
+bool SaveCardIfChanged(ICard* ACard)
+{
+    if (!ACard || !ACard->HasUnsavedChanges())
+        return true;
+    if (AskButtons(QStringLiteral("Карточка содержит несохраненные изменения!\rСохранить изменения?"), 3,
+            {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
+        != 1)
+        return false;
+    try {
+        return ACard->Save();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void ArchiveIncludedObjects(int AObjID)
 {
     try {
         THourGlass hg;

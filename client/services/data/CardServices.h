@@ -44,7 +44,11 @@ void SyncUrFizCodeFields(db::TDataSet* ACodes);
 void OpenFileRecord(int AFileID);
 // AFlag as LoadFileFromDB's (1: a document of Files).
 void SaveFileRecordToDisk(db::TDataSet* AFiles, const QString& APath, int AFlag);
-void SendIncludedObjToArh(int AObjID);
+// The server archives the objects included in the object (its answer shown, an error told); the record must be saved.
+void ArchiveIncludedObjects(int AObjID);
+// A card with unsaved changes asks whether to save them and saves on "Да"; False when the user stopped or the save
+// was refused (the card told why). A card without changes, or none, passes.
+bool SaveCardIfChanged(ICard* ACard);
 void SendSubObjToArh(db::TDataSet* ADataSet);
 
 } // namespace ormel::client::services

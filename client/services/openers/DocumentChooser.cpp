@@ -82,6 +82,38 @@ bool SyncLinks(const TChooseDocument& A, tSprCommonRecord& AChoice)
     return true;
 }
 
+// The links narrowed to the master row's for as long as it lives, the filter given back afterwards.
+class TMasterLinks {
+public:
+    explicit TMasterLinks(const TChooseDocument& A)
+        : FLinks(A.Links)
+    {
+        if (!FLinks || A.LinkKeyField.isEmpty() || !HasField(FLinks, A.LinkKeyField) || IsDataSetEmpty(A.Master)
+            || !HasField(A.Master, QStringLiteral("ID")))
+            return;
+        FFilter = FLinks->Filter();
+        FFiltered = FLinks->Filtered();
+        const QString mine = QStringLiteral("%1=%2").arg(A.LinkKeyField).arg(FieldInt(A.Master, QStringLiteral("ID")));
+        FLinks->SetFilter(FFiltered && !FFilter.isEmpty() ? QStringLiteral("(%1) and (%2)").arg(FFilter, mine) : mine);
+        FLinks->SetFiltered(true);
+        FNarrowed = true;
+    }
+    ~TMasterLinks()
+    {
+        if (!FNarrowed)
+            return;
+        FLinks->SetFilter(FFilter);
+        FLinks->SetFiltered(FFiltered);
+    }
+    TMasterLinks(const TMasterLinks&) = delete;
+    TMasterLinks& operator=(const TMasterLinks&) = delete;
+
+private:
+    db::TDataSet* FLinks;
+    QString FFilter;
+    bool FFiltered = false, FNarrowed = false;
+};
+
 void WriteMaster(db::TDataSet* AMaster, const QString& AField, const Variant& AValue)
 {
     if (AField.isEmpty() || !HasField(AMaster, AField))
@@ -111,6 +143,9 @@ int ChooseDocument(const TChooseDocument& A)
     int initID = A.InitID;
     if (!IsDataSetEmpty(A.Master) && HasField(A.Master, A.IDField) && FieldInt(A.Master, A.IDField) != 0)
         initID = FieldInt(A.Master, A.IDField);
+    // Link rows of other master rows may be held beside this one's (a detail read for several rows): the window
+    // marks, and the choice writes, this row's links only.
+    TMasterLinks onlyMine(A);
     {
         const Variant at = A.Docs->Active() ? Field(A.Docs, "ID") : Variant();
         const QString filter = A.Docs->Filter();

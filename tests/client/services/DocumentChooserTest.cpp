@@ -5,6 +5,9 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/openers/SprOpeners.h"
 
+#include <algorithm>
+#include <tuple>
+
 using namespace ormel;
 using namespace ormel::client;
 using namespace ormel::client::services;
@@ -102,6 +105,29 @@ TEST_F(DocumentChooserTest, UnmarkingEveryDocumentRemovesTheLinksAndNullsTheMast
     EXPECT_EQ(ChooseDocument(none), 0);
     ASSERT_EQ(Warnings.size(), 1);
     EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("Работа с документами не предусмотрена системным технологом.")));
+}
+
+// The links held may be read for several rows: another row's link to the same document is neither taken for this
+// row's, nor removed, nor has its main mark changed.
+TEST_F(DocumentChooserTest, AnotherRowsLinksAreLeftAsTheyWere)
+{
+    Links.AppendRecord(
+        {Variant(int32_t(9)), Variant(int32_t(51)), Variant(int32_t(1)), Variant("1-А"), Variant::Null(), Variant("Y")});
+    Links.AppendRecord(
+        {Variant(int32_t(10)), Variant(int32_t(51)), Variant(int32_t(3)), Variant("3-В"), Variant::Null(), Variant("N")});
+    // this row: 1 unlinked, 2 kept as the main one, 3 not wanted
+    WindowMarks({{1, "N", "N"}, {2, "Y", "Y"}, {3, "N", "N"}});
+    EXPECT_EQ(ChooseDocument(Args()), 2);
+    EXPECT_FALSE(Links.Filtered()) << "the links are whole again";
+    std::vector<std::tuple<int, int, int, QString>> rows;
+    for (Links.First(); !Links.Eof(); Links.Next())
+        rows.emplace_back(Links.FieldByName(QStringLiteral("Obj_ID")).AsInteger(),
+            Links.FieldByName(QStringLiteral("Docs_ID")).AsInteger(), Links.FieldByName(QStringLiteral("ID")).AsInteger(),
+            Links.FieldByName(QStringLiteral("IsOsn")).AsString());
+    std::sort(rows.begin(), rows.end());
+    const std::vector<std::tuple<int, int, int, QString>> expected {{50, 2, 8, QStringLiteral("Y")},
+        {51, 1, 9, QStringLiteral("Y")}, {51, 3, 10, QStringLiteral("N")}};
+    EXPECT_EQ(rows, expected) << "the other row's links are neither removed nor re-marked";
 }
 
 // From a card: its mode (4 while re-initialising opens for editing, the mode it is entering when it says

@@ -207,6 +207,50 @@ TEST_F(ObjectDetailPagesTest, TheEmergencyStagesAreApartAndAnElementBringsItsCat
     EXPECT_EQ(Sql("select count(*) from Classification where Key_ID = 111"), "1");
 }
 
+// The lists the editors drop down: the categories of the form's own group only, the elements of the row's category;
+// an element chosen brings its category once the editor is left.
+TEST_F(ObjectDetailPagesTest, TheListsKeepToTheFormsGroupAndTheRowsCategory)
+{
+    MessageLog messages;
+    auto* plain = OpenPage<T_ClassificationFrm>(125, 2, &TAppartCardFrm::ClassificationTab);
+    ASSERT_NE(plain, nullptr);
+    plain->ClassificationCategoryDBLEditPropertiesInitPopup();
+    EXPECT_TRUE(plain->ClassificationCategoryDBLEdit->OriginalFilterText.contains(
+        QStringLiteral("((IsEmergencySystem is Null) Or (IsEmergencySystem<>'Y'))")))
+        << plain->ClassificationCategoryDBLEdit->OriginalFilterText.toStdString();
+    plain->ClassificationCategoryDBLEditPropertiesCloseUp();
+    EXPECT_FALSE(plain->ClassificationCategoryDBLEdit->OriginalFilterText.contains(QStringLiteral("IsEmergencySystem")));
+
+    plain->AddBtnClick();
+    db::TDataSet* rows = plain->CDS_;
+    rows->FieldByName(QStringLiteral("SpClassificationCategory_ID")).SetAsInteger(3);
+    plain->ClassificationDBLEditPropertiesInitPopup();
+    EXPECT_TRUE(plain->ClassificationDBLEdit->OriginalFilterText.contains(QStringLiteral("SpClassificationCategory_ID=3")))
+        << plain->ClassificationDBLEdit->OriginalFilterText.toStdString();
+    plain->ClassificationDBLEditPropertiesCloseUp();
+    rows->Cancel();
+
+    auto* stages = OpenPage<T_ClassificationFrm>(111, 2, &TAppartCardFrm::EClassificationTab);
+    ASSERT_NE(stages, nullptr);
+    stages->ClassificationCategoryDBLEditPropertiesInitPopup();
+    EXPECT_TRUE(stages->ClassificationCategoryDBLEdit->OriginalFilterText.contains(QStringLiteral("(IsEmergencySystem='Y')")));
+    stages->ClassificationCategoryDBLEditPropertiesCloseUp();
+    // an ordinary category is refused on the stages page; an element is applied when its editor is left
+    QString error;
+    EXPECT_FALSE(stages->ClassificationCategoryDBLEditPropertiesValidate(Variant(int32_t(3)), error));
+    EXPECT_EQ(error, QStringLiteral("Категория не относится к стадиям аварийности"));
+    stages->AddBtnClick();
+    rows = stages->CDS_;
+    ASSERT_TRUE(stages->ClassificationDBLEditPropertiesValidate(Variant(int32_t(3)), error));
+    rows->FieldByName(QStringLiteral("SpClassification_ID")).SetAsInteger(3);
+    stages->ClassificationDBLEditExit();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpClassificationCategory_ID")).AsInteger(), 2);
+    EXPECT_EQ(stages->ClassificationBtn->isVisibleTo(stages), stages->ClassificationDBLEdit->isVisibleTo(stages))
+        << "the element's book button goes with its editor";
+    rows->Cancel();
+    FCard->CancelUpdatesCDS();
+}
+
 TEST_F(ObjectDetailPagesTest, TheFloorsValidTodayReachTheCardAndATakenRegistrationNumberIsAsked)
 {
     MessageLog messages;
@@ -329,6 +373,11 @@ TEST_F(ObjectDetailPagesTest, AnOrderShiftsTheLaterBalanceCostsAndItsDeletionShi
         + y + "-01-01', 2), (9202, 125, 1, 1200, '" + y + "-07-01', 2); select 1");
     auto* form = OpenPage<T_CostFrm>(125, 2, &TAppartCardFrm::CostTab);
     ASSERT_NE(form, nullptr) << "the page embeds the costs form";
+    // a treasury value is taken as the balance or the residual cost, nothing else
+    std::vector<int> asKinds;
+    for (form->ForCostDataSet->First(); !form->ForCostDataSet->Eof(); form->ForCostDataSet->Next())
+        asKinds.push_back(form->ForCostDataSet->FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_EQ(asKinds, (std::vector<int> {1, 2}));
     ASSERT_EQ(form->CDS_->RecordCount(), 2);
     EXPECT_TRUE(form->ByOrderBtn->isVisibleTo(form)) << "the database has the orders' kinds";
     {

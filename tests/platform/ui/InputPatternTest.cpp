@@ -54,4 +54,35 @@ TEST(InputPatternTest, APatternStandsInForTheKindsCheckUntilCleared)
     EXPECT_TRUE(InputPatternAccepts(area, QStringLiteral("anything")));
 }
 
+// A value already present is shown again under a new pattern: kept as it is, told whether it keeps to the pattern;
+// text the user is typing is not replaced.
+TEST(InputPatternTest, APresentValueIsShownAgainUnderTheNewPattern)
+{
+    test::TPremises p;
+    db::TDataSource ds;
+    ds.SetDataSet(&p.DS);
+    TOrmelDataEditor area;
+    area.SetDataSource(&ds);
+    area.SetDataField(QStringLiteral("Area"));
+    auto* line = qobject_cast<QLineEdit*>(area.InnerWidget());
+    ASSERT_NE(line, nullptr);
+    const QString shown = line->text();
+    ASSERT_FALSE(shown.isEmpty()) << "the premises have an area";
+
+    SetInputPattern(area, QStringLiteral("\\d{0,1}"));
+    EXPECT_FALSE(ReapplyInputPattern(area)) << "the area does not keep to one digit";
+    EXPECT_EQ(line->text(), shown) << "nothing is cut off the value";
+
+    SetInputPattern(area, QStringLiteral("\\d{0,15}([.,]\\d{0,2})?"));
+    EXPECT_TRUE(ReapplyInputPattern(area));
+    EXPECT_EQ(line->text(), shown);
+
+    // the field changed meanwhile without the editor's knowing: the present value is what is shown
+    line->blockSignals(true);
+    line->setText(QStringLiteral("stale"));
+    line->blockSignals(false);
+    EXPECT_TRUE(ReapplyInputPattern(area));
+    EXPECT_EQ(line->text(), shown);
+}
+
 } // namespace
