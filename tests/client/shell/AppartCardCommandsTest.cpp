@@ -134,6 +134,8 @@ TEST_F(AppartCardCommandsTest, AChosenBuildingBringsItsAreaAndTerritoryCoefficie
     EXPECT_EQ(KoefRows(koef, 6), 0) << "no territory coefficient was given";
     EXPECT_DOUBLE_EQ(FCard->CDS->FieldByName(QStringLiteral("S")).AsFloat(), 120.0);
     EXPECT_EQ(FCard->CDS->FieldByName(QStringLiteral("Build_ID")).AsInteger(), 100);
+    if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+        FCard->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/AppartCardFrm-building.png"));
 
     // the area is there now: only the territory coefficient comes; then nothing more
     ChooseBuilding(100, Variant(130.0), Variant(QStringLiteral("1,5")));
