@@ -459,6 +459,9 @@ const TCardDecl& TAppartCardFrm::Declaration()
             // the right holders' form of the department's settings (with the treasury movement, or the older one)
             Page(ORMEL_MEMBER(OwnersTab), QStringLiteral("Субъекты права"),
                 {DockPanel(QStringLiteral("Owners"), QStringLiteral("Субъекты права"))}),
+            Page(ORMEL_MEMBER(ObjLandTab), QStringLiteral("Земельные участки"),
+                {DockPanel(
+                    QStringLiteral("ObjLand"), QStringLiteral("Земельные участки объекта"), QStringLiteral("TObjLandFrm"))}),
             Page(ORMEL_MEMBER(PartsTab), QStringLiteral("Части помещений"),
                 {DockPanel(QStringLiteral("Parts"), QStringLiteral("Части помещений"), QStringLiteral("T_PartsFrm"))}),
             Page(ORMEL_MEMBER(NaznTab), QStringLiteral("Назначение"),
@@ -1188,6 +1191,9 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
             }
             PageControl->setTabVisible(PageControl->indexOf(TransferGNGTab), transfers);
             PageControl->setTabVisible(PageControl->indexOf(ADPTab), InReestrItem(R, "sAkcii"));
+            // the plots under the object, where the card keeps its main plot
+            PageControl->setTabVisible(PageControl->indexOf(ObjLandTab),
+                CDS && CDS->FindField(QStringLiteral("Land_ID")) && CardRights().TableRight(*this, QStringLiteral("ObjLand"), 1));
         }
     }
     // beyond the skeleton's editable set: the buttons of the edit modes

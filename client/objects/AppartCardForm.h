@@ -83,7 +83,7 @@ public:
             *Panel3 = nullptr, *OtherTab = nullptr, *KoefTab = nullptr, *AdrTab = nullptr, *ClassificationTab = nullptr,
             *EClassificationTab = nullptr, *CodeTab = nullptr, *CostTab = nullptr, *DocsTab = nullptr, *PartsTab = nullptr,
             *NaznTab = nullptr, *ChecksTab = nullptr, *BlagoTab = nullptr, *TransferGNGTab = nullptr, *ADPTab = nullptr,
-            *OwnersTab = nullptr, *BuildPanel = nullptr, *KatBuildPanel = nullptr, *krTab = nullptr,
+            *OwnersTab = nullptr, *ObjLandTab = nullptr, *BuildPanel = nullptr, *KatBuildPanel = nullptr, *krTab = nullptr,
             *krNachPlatGDFormDisplay = nullptr;
     ui::TOrmelDockSite* MainTabDockSite = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *AppartmentDbEdit = nullptr, *BuildYearDBEdit = nullptr,

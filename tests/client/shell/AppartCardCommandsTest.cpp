@@ -2,6 +2,7 @@
 // the menu was opened on, the whole number copied, and the operations and history menus by register and user.
 #include "AppartCardFixture.h"
 #include "MainWindowFixture.h"
+#include "client/details/ObjLandForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
@@ -9,6 +10,8 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
+#include "ui/OrmelCardForm.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -216,6 +219,49 @@ TEST_F(AppartCardCommandsTest, LinkingARoomToAnotherFlatAsksAboutItsDataAndCopie
     Answers = {1}; // "Да"
     FCard->SetObjLink(other, true);
     EXPECT_EQ(std::to_string(FCard->CDS->FieldByName(QStringLiteral("Build_Year")).AsInteger()), year);
+}
+
+TEST_F(AppartCardCommandsTest, TheObjectsMainPlotFollowsItsLandLinksAndIsSavedWithThem)
+{
+    MessageLog messages;
+    Sql("update Appart set Land_ID = 201 where ID = 123; insert into ObjLand (ID, Key_ID, Land_ID) values (7401, 123, 203); "
+        "select 1");
+    FCard = OpenAppartCard(123, 2, FList);
+    ASSERT_TRUE(FCard->PageControl->isTabVisible(FCard->PageControl->indexOf(FCard->ObjLandTab)));
+    FCard->PageControl->setCurrentWidget(FCard->ObjLandTab);
+    QApplication::processEvents();
+    auto* panel = dynamic_cast<ui::TOrmelDockPanel*>(FCard->ObjLandTab->findChild<QWidget*>(QStringLiteral("ObjLand_DockPanel")));
+    ASSERT_TRUE(panel);
+    auto* form = dynamic_cast<client::details::TObjLandFrm*>(panel->EmbeddedForm());
+    ASSERT_TRUE(form) << (messages.Texts + Errors + ClientFixture::Errors).join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(form->CDS_->RecordCount(), 2);
+    const auto mainLand = [&] {
+        const db::TField& f = FCard->CDS->FieldByName(QStringLiteral("Land_ID"));
+        return f.IsNull() ? 0 : f.AsInteger();
+    };
+    EXPECT_EQ(mainLand(), 201);
+
+    // the main plot's link goes: the first remaining link is the main plot; the last goes: none
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("Land_ID"), Variant(int32_t(201))));
+    form->DelBtnClick();
+    EXPECT_EQ(mainLand(), 203);
+    form->DelBtnClick();
+    EXPECT_EQ(form->CDS_->RecordCount(), 0);
+    EXPECT_EQ(mainLand(), 0);
+
+    // a plot typed by its code: none or an unknown one refused, a found one linked and the main plot
+    form->AddBtnClick();
+    QString error;
+    EXPECT_FALSE(form->SetLand(QString(), error));
+    EXPECT_EQ(error, QStringLiteral("Объект обязательно должен быть указан!!!"));
+    EXPECT_FALSE(form->SetLand(QStringLiteral("999999"), error));
+    EXPECT_EQ(error, QStringLiteral("Объект с кодом 999999 в Базе не найден!\r\n\r\nДля отмены нажмите ESC!"));
+    ASSERT_TRUE(form->SetLand(QStringLiteral("204"), error)) << error.toStdString();
+    EXPECT_EQ(mainLand(), 204);
+
+    ASSERT_TRUE(FCard->Save()) << Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Sql("select string_agg(Land_ID::text, ',' order by Land_ID) from ObjLand where Key_ID = 123"), "204");
+    EXPECT_EQ(Sql("select Land_ID from Appart where ID = 123"), "204");
 }
 
 } // namespace
