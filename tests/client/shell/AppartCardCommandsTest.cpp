@@ -235,6 +235,8 @@ TEST_F(AppartCardCommandsTest, TheObjectsMainPlotFollowsItsLandLinksAndIsSavedWi
     auto* form = dynamic_cast<client::details::TObjLandFrm*>(panel->EmbeddedForm());
     ASSERT_TRUE(form) << (messages.Texts + Errors + ClientFixture::Errors).join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(form->CDS_->RecordCount(), 2);
+    if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+        FCard->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/AppartCardFrm-land.png"));
     const auto mainLand = [&] {
         const db::TField& f = FCard->CDS->FieldByName(QStringLiteral("Land_ID"));
         return f.IsNull() ? 0 : f.AsInteger();
