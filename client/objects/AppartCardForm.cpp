@@ -50,6 +50,7 @@
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelDocEdit.h"
 #include "ui/OrmelDockSite.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
@@ -230,11 +231,18 @@ const TCardDecl& TAppartCardFrm::Declaration()
                         }),
                     Panel(ORMEL_MEMBER(BuildPanel), TLayout::Form,
                         {
-                            Field(ORMEL_MEMBER(BuildDbEdit), "Build_ID", QStringLiteral("Здание"))
+                            Row(QStringLiteral("Здание"),
+                                {
+                                    Field(ORMEL_MEMBER(BuildDbEdit), "Build_ID").WithStretch(1),
+                                    Button(ORMEL_MEMBER(actBuild), QStringLiteral("...")),
+                                })
                                 .CaptionAs(ORMEL_MEMBER(lbBuild)),
-                            Field(ORMEL_MEMBER(ObjEdit), "Obj_ID", QStringLiteral("Объект (ИК)"))
-                                .CaptionAs(ORMEL_MEMBER(lbObj))
-                                .Hidden(),
+                            Row(QStringLiteral("Объект (ИК)"),
+                                {
+                                    Field(ORMEL_MEMBER(ObjEdit), "Obj_ID").WithStretch(1).Hidden(),
+                                    Button(ORMEL_MEMBER(actObj), QStringLiteral("...")).Hidden(),
+                                })
+                                .CaptionAs(ORMEL_MEMBER(lbObj)),
                         }),
                     Field(ORMEL_MEMBER(NameDbEdit), "Name", QStringLiteral("Наименование")),
                     Field(ORMEL_MEMBER(FullNameDBEdit), "FullName", QStringLiteral("Полное наименование"))
@@ -257,12 +265,15 @@ const TCardDecl& TAppartCardFrm::Declaration()
                                 {
                                     Field(ORMEL_MEMBER(AreaDBEdit), "Area").ReadOnly(),
                                     Field(ORMEL_MEMBER(KvartalDBLEdit), "SpKvartal_ID").List("SpKvartalCDS").WithStretch(1),
+                                    Button(ORMEL_MEMBER(KvartalBtn), QStringLiteral("Кв.")),
                                     Field(ORMEL_MEMBER(KNumDBEdit), "KNum"),
                                     Field(ORMEL_MEMBER(KNum2DBEdit), "KNum2"),
                                     Field(ORMEL_MEMBER(KNum3DBEdit), "KNum3"),
                                     Button(ORMEL_MEMBER(ClearKNumBtn), QStringLiteral("Очистить")),
                                     Button(ORMEL_MEMBER(KNumPrimBtn), QStringLiteral("П")),
+                                    Button(ORMEL_MEMBER(RosReestrInfoBtn), QStringLiteral("ПКК")).Hidden(),
                                 }),
+                            Custom(ORMEL_MEMBER(DocKNumEdit)),
                             Field(ORMEL_MEMBER(KNumDatDBEdit), "KNumDat", QStringLiteral("Присвоен"))
                                 .OfKind(ui::TValueKind::vkDate),
                             Field(ORMEL_MEMBER(KNumPrimMemo), "KNumPrim", QStringLiteral("Примечание к номеру")),
@@ -322,13 +333,18 @@ const TCardDecl& TAppartCardFrm::Declaration()
                         }),
                     Panel(ORMEL_MEMBER(ApNaznPanel), TLayout::Form,
                         {
-                            Field(ORMEL_MEMBER(NaznDBLEdit), "SpNazn_ID", QStringLiteral("Назначение"))
-                                .List("SpNaznCDS")
+                            Row(QStringLiteral("Назначение"),
+                                {
+                                    Field(ORMEL_MEMBER(NaznDBLEdit), "SpNazn_ID").List("SpNaznCDS").WithStretch(1),
+                                    Field(ORMEL_MEMBER(NaznDBLEditTree), "SpNazn_ID").List("SpNaznCDS").WithStretch(1).Hidden(),
+                                    Button(ORMEL_MEMBER(actShowNaznSpr), QStringLiteral("Назначение")),
+                                })
                                 .CaptionAs(ORMEL_MEMBER(lbNazn)),
-                            Field(ORMEL_MEMBER(NaznDBLEditTree), "SpNazn_ID", QStringLiteral("Назначение (дерево)"))
-                                .List("SpNaznCDS")
-                                .Hidden(),
-                            Field(ORMEL_MEMBER(NaznPrimDBEdit), "NaznPrim", QStringLiteral("Примечание к назначению")),
+                            Row(QStringLiteral("Примечание к назначению"),
+                                {
+                                    Field(ORMEL_MEMBER(NaznPrimDBEdit), "NaznPrim").WithStretch(1),
+                                    Button(ORMEL_MEMBER(actShowNaznPrimSpr), QStringLiteral("...")),
+                                }),
                         }),
                     Panel(ORMEL_MEMBER(KatBuildPanel), TLayout::Horizontal,
                         {
@@ -401,9 +417,17 @@ const TCardDecl& TAppartCardFrm::Declaration()
                                 }),
                             Field(ORMEL_MEMBER(ArIDDBEdit), "ArID", QStringLiteral("Арендатор/Пользователь")).ReadOnly(),
                             Field(ORMEL_MEMBER(DogStrEdit), "DogStr", QStringLiteral("Договор")).ReadOnly(),
-                            Field(ORMEL_MEMBER(LocationDBEdit), "Location", QStringLiteral("Расположение/Литеры/Номера на плане"))
+                            Row(QStringLiteral("Расположение/Литеры/Номера на плане"),
+                                {
+                                    Field(ORMEL_MEMBER(LocationDBEdit), "Location").WithStretch(1),
+                                    Button(ORMEL_MEMBER(actShowLocationSpr), QStringLiteral("...")),
+                                })
                                 .CaptionAs(ORMEL_MEMBER(lbLocation)),
-                            Field(ORMEL_MEMBER(OtherInfoDBEdit), "OtherInfo", QStringLiteral("Дополнительная информация")),
+                            Row(QStringLiteral("Дополнительная информация"),
+                                {
+                                    Field(ORMEL_MEMBER(OtherInfoDBEdit), "OtherInfo").WithStretch(1),
+                                    Button(ORMEL_MEMBER(actShowOtherInfoSpr), QStringLiteral("...")),
+                                }),
                             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
                         }),
                 }),
@@ -435,6 +459,9 @@ const TCardDecl& TAppartCardFrm::Declaration()
             // the right holders' form of the department's settings (with the treasury movement, or the older one)
             Page(ORMEL_MEMBER(OwnersTab), QStringLiteral("Субъекты права"),
                 {DockPanel(QStringLiteral("Owners"), QStringLiteral("Субъекты права"))}),
+            Page(ORMEL_MEMBER(ObjLandTab), QStringLiteral("Земельные участки"),
+                {DockPanel(
+                    QStringLiteral("ObjLand"), QStringLiteral("Земельные участки объекта"), QStringLiteral("TObjLandFrm"))}),
             Page(ORMEL_MEMBER(PartsTab), QStringLiteral("Части помещений"),
                 {DockPanel(QStringLiteral("Parts"), QStringLiteral("Части помещений"), QStringLiteral("T_PartsFrm"))}),
             Page(ORMEL_MEMBER(NaznTab), QStringLiteral("Назначение"),
@@ -1164,12 +1191,23 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
             }
             PageControl->setTabVisible(PageControl->indexOf(TransferGNGTab), transfers);
             PageControl->setTabVisible(PageControl->indexOf(ADPTab), InReestrItem(R, "sAkcii"));
+            // the plots under the object, where the card keeps its main plot
+            PageControl->setTabVisible(PageControl->indexOf(ObjLandTab),
+                CDS && CDS->FindField(QStringLiteral("Land_ID")) && CardRights().TableRight(*this, QStringLiteral("ObjLand"), 1));
         }
     }
     // beyond the skeleton's editable set: the buttons of the edit modes
     const bool edit = IsEditMode() && ComponentEditable(QStringLiteral("NameDbEdit"));
     ClearKNumBtn->setEnabled(edit);
     KatBuildBtn->setEnabled(edit);
+    actShowNaznSpr->setEnabled(edit);
+    actBuild->setEnabled(edit);
+    actObj->setEnabled(edit);
+    for (const auto& [button, memo] : {std::pair<QPushButton*, ui::TOrmelDBMemo*> {actShowNaznPrimSpr, NaznPrimDBEdit},
+             {actShowLocationSpr, LocationDBEdit}, {actShowOtherInfoSpr, OtherInfoDBEdit}})
+        button->setEnabled(IsEditMode() && !memo->ReadOnly());
+    DocKNumEdit->SetReadOnly(!edit);
+    DocKNumEdit->SetDeleteCanEnabled(edit);
     RefreshFastEdit();
     if (AFullReInit && services::HasServices()) {
         // errors of the labels are not the user's
@@ -1214,6 +1252,8 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
         RefreshFastEdit();
     }
     lbBuild->setVisible(!BuildDbEdit->isHidden());
+    actBuild->setVisible(!BuildDbEdit->isHidden());
+    actObj->setVisible(!ObjEdit->isHidden());
     BuildPanel->setVisible(!BuildDbEdit->isHidden() || !ObjEdit->isHidden());
     SInfoPanel->setVisible(
         !SDbEdit->isHidden() || !BuildSDBEdit->isHidden() || !LivingSEdit->isHidden() || !TotalUsableSEdit->isHidden());

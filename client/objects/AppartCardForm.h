@@ -27,6 +27,7 @@ class TOrmelDBMemo;
 class TOrmelDBCheckBox;
 class TOrmelDockSite;
 class TOrmelDataLink;
+class TOrmelDocEdit;
 } // namespace ormel::ui
 
 namespace ormel::client::objects {
@@ -82,7 +83,7 @@ public:
             *Panel3 = nullptr, *OtherTab = nullptr, *KoefTab = nullptr, *AdrTab = nullptr, *ClassificationTab = nullptr,
             *EClassificationTab = nullptr, *CodeTab = nullptr, *CostTab = nullptr, *DocsTab = nullptr, *PartsTab = nullptr,
             *NaznTab = nullptr, *ChecksTab = nullptr, *BlagoTab = nullptr, *TransferGNGTab = nullptr, *ADPTab = nullptr,
-            *OwnersTab = nullptr, *BuildPanel = nullptr, *KatBuildPanel = nullptr, *krTab = nullptr,
+            *OwnersTab = nullptr, *ObjLandTab = nullptr, *BuildPanel = nullptr, *KatBuildPanel = nullptr, *krTab = nullptr,
             *krNachPlatGDFormDisplay = nullptr;
     ui::TOrmelDockSite* MainTabDockSite = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *AppartmentDbEdit = nullptr, *BuildYearDBEdit = nullptr,
@@ -115,6 +116,15 @@ public:
                 *FloorsBtn = nullptr, *FloorBtn = nullptr, *CadCostBtn = nullptr, *BalCostBtn = nullptr, *OstCostBtn = nullptr,
                 *BalIDSelectBtn = nullptr, *BalIDShowBtn = nullptr, *BalIDCardBtn = nullptr, *MCSelectBtn = nullptr,
                 *MCShowBtn = nullptr, *MCCardBtn = nullptr;
+    // the building and main-object choosers, the quarter book, the reference-book templates of the texts and the
+    // purposes' book
+    QPushButton *actBuild = nullptr, *actObj = nullptr, *KvartalBtn = nullptr, *actShowNaznSpr = nullptr,
+                *actShowNaznPrimSpr = nullptr, *actShowLocationSpr = nullptr, *actShowOtherInfoSpr = nullptr;
+    ui::TOrmelDocEdit* DocKNumEdit = nullptr; // the document the cadastral number was given by
+    // the public cadastral map: of the object's number (the hidden button's drop-down), of its land plot's
+    QPushButton* RosReestrInfoBtn = nullptr;
+    QMenu *RosReestrPM = nullptr, *ZRosReestrPM = nullptr;
+    QAction *N1 = nullptr, *N7 = nullptr, *MenuItem1 = nullptr, *MenuItem2 = nullptr;
     QAction* G1 = nullptr; // "Принадлежность к базе данных"
     QAction* NChangeOwnerMaster = nullptr;
     QAction* NChangeReestrMaster = nullptr; // "Смена реестра"
@@ -140,6 +150,36 @@ public:
     bool KNumPMPopup() const; // "Вставить" may be chosen
     void KNumPM_CopyClick();
     void KNumPM_PasteClick(ui::TOrmelDataEditor* AEditor);
+    void KvartalBtnClick();
+    void KNumPrimBtnClick();
+    void KatBuildBtnClick();
+    void GISBtnClick();
+    void RosReestrInfoBtnClick();
+    void N1Click();
+    void N7Click();
+    void MenuItem1Click();
+    void MenuItem2Click();
+    void OrmelDocEdit1PropertiesButtonsOptionsChoiceClick();
+    void OrmelDocEdit1PropertiesButtonsOptionsDeleteClick();
+    // The building chosen from the buildings list, then put on the object with its coefficients.
+    void actBuildExecute();
+    // The building of the choice record on the object: its year, area and address, and with AWithKoef its area
+    // and territory coefficient as the object's coefficients of kinds 1 and 6 where it has none. A step that
+    // fails is told to the user and ends the rest; false then.
+    bool SetBuildFromChoice(bool AWithKoef);
+    // The main object chosen from its list, then linked asking about its data.
+    void actObjExecute();
+    // The object linked to its main object AObjID (0: the current row of AppartCDS); with AAsk the user is
+    // asked whether its addresses and year come too.
+    void SetObjLink(int AObjID, bool AAsk);
+    int ObjectReestr() const; // the register of the object itself
+    // The word of the main object in the link's question: of a building, of a premises, else of a main object.
+    static QString MainObjectWord(int AReestr);
+    // The reference-book templates: the chosen text appended to its memo on a line of its own.
+    void actShowLocationSprExecute();
+    void actShowNaznPrimSprExecute();
+    void actShowOtherInfoSprExecute();
+    void actShowNaznSprExecute();
 
     // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
     void CreatePodReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("PodReestr"), ReInit); }

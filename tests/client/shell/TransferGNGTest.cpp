@@ -137,6 +137,17 @@ TEST_F(TransferGNGTest, TheRegisterListsTheDemoMovesAndANewMoveKeepsOneMainObjec
     ASSERT_NO_THROW(addObject(114)) << Said().join(QStringLiteral("\n")).toStdString();
     EXPECT_EQ(Main(card.ObjCDS), "113:Y 114:N");
     EXPECT_FALSE(card.ObjCDS->FieldByName(QStringLiteral("ObjAdr")).AsString().isEmpty());
+    // the move's summary: its objects counted and their areas summed
+    const std::pair<int, double> areas[] = {{113, 10.5}, {114, 20.25}};
+    for (const auto& [obj, s] : areas) {
+        ASSERT_TRUE(card.ObjCDS->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(obj))));
+        card.ObjCDS->Edit();
+        card.ObjCDS->FieldByName(QStringLiteral("S")).SetValue(Variant(s));
+        card.ObjCDS->Post();
+    }
+    card.RecalcSummary();
+    EXPECT_DOUBLE_EQ(card.CDS->FieldByName(QStringLiteral("S")).AsFloat(), 30.75);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ObjCount")).AsInteger(), 2);
     ASSERT_TRUE(card.ObjCDS->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(114))));
     card.ObjCDS->Edit();
     card.ObjCDS->FieldByName(QStringLiteral("IsOsn")).SetAsString(QStringLiteral("Y"));
