@@ -1,6 +1,7 @@
 // A plug-in built from the public header and a compiler alone; it exercises the host and writes what
 // it did to "<library>.log". "<library>.ini" may change it: "guid=..." (empty for none), "noinfo=1"
-// (no information interface), "failmain=1" (its main-window export fails), "viewer=1" (it shows files).
+// (no information interface), "failmain=1" (its main-window export fails), "viewer=1" (it shows files),
+// "filter=<query>" (its page of a filter window selects the IDs the query returns).
 #include "OrmelPluginApi.h"
 
 #include <atomic>
@@ -294,6 +295,37 @@ OP_PLUGIN_EXPORT OPHRESULT Zorv_InitMainFormPlugin(IOPUnknown* AForm, IOPUnknown
     menu->Release();
     actions->Release();
     auto* obj = new TMainFormObject;
+    obj->AddRef();
+    *AResult = static_cast<IOPEvent*>(obj);
+    return OP_S_OK;
+}
+
+// A page "Тестовый фильтр" on every register filter window; its query from the settings, else none.
+OP_PLUGIN_EXPORT OPHRESULT Zorv_InitFilterFormPlugin(IOPUnknown* AForm, IOPUnknown** AResult)
+{
+    *AResult = nullptr;
+    auto* form = Query<IOPFilterForm>(AForm);
+    if (!form)
+        return OP_E_NOINTERFACE;
+    OPString caption = Str16(u"Тестовый фильтр");
+    IOPFilterTab* tab = nullptr;
+    const OPHRESULT r = form->CreateNewTab(nullptr, caption, OP_TRUE, &tab);
+    OPStrFree(caption);
+    form->Release();
+    if (OPFailed(r) || !tab)
+        return OP_E_FAIL;
+    const std::string query = Setting("filter", "");
+    if (!query.empty()) {
+        OPString text = Str(query);
+        tab->SetWhereSQLText(text);
+        OPStrFree(text);
+        OPString desc = Str("Test plug-in");
+        tab->SetDescText(desc);
+        OPStrFree(desc);
+    }
+    tab->Release();
+    Log("InitFilterForm");
+    auto* obj = new TInfoLess;
     obj->AddRef();
     *AResult = static_cast<IOPEvent*>(obj);
     return OP_S_OK;

@@ -185,6 +185,7 @@ protected:
     {
         if (!AField && AHost) {
             AField = new T(AHost);
+            AField->Criteria.Item = &ReestrMenuItem;
             AHost->layout()->addWidget(AField);
             AField->show();
         }
@@ -248,12 +249,14 @@ protected:
     void ShowQuickFilterInfo();
     // The plug-ins are handed the window's filter form once, by the first Init.
     void AttachPlugins();
-    // The list and cadastral-number memos with their larger editing windows.
+    // Once the criteria are made: the editing windows of the code and cadastral-number lists, the quarter's
+    // and subject type's lists narrowed while edited, the claims' label named.
     void AttachListMemos();
+    QAction *actKodMemo = nullptr, *actKNumMemo = nullptr;
 
 private:
     std::unique_ptr<plugins::TPluginFilterFormHost> FPluginHost;
-    bool FPluginsAttached = false;
+    bool FPluginsAttached = false, FCriteriaAttached = false;
     std::map<QString, QWidget*> FPages;
     std::map<QString, QFormLayout*> FGroups;
     std::map<QString, QWidget*> FHosts;
