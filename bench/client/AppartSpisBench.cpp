@@ -39,9 +39,11 @@
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/DataSetModel.h"
 #include "ui/DataSetProxy.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>

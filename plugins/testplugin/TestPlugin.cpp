@@ -1,7 +1,7 @@
 // A plug-in built from the public header and a compiler alone; it exercises the host and writes what
 // it did to "<library>.log". "<library>.ini" may change it: "guid=..." (empty for none), "noinfo=1"
 // (no information interface), "failmain=1" (its main-window export fails), "viewer=1" (it shows files),
-// "filter=<query>" (its page of a filter window selects the IDs the query returns).
+// "exists=<condition>" (what its page of a filter window asks of the records when the user picks their presence).
 #include "OrmelPluginApi.h"
 
 #include <atomic>
@@ -300,7 +300,7 @@ OP_PLUGIN_EXPORT OPHRESULT Zorv_InitMainFormPlugin(IOPUnknown* AForm, IOPUnknown
     return OP_S_OK;
 }
 
-// A page "Тестовый фильтр" on every register filter window; its query from the settings, else none.
+// A page "Тестовый фильтр" on every register filter window; its presence condition from the settings.
 OP_PLUGIN_EXPORT OPHRESULT Zorv_InitFilterFormPlugin(IOPUnknown* AForm, IOPUnknown** AResult)
 {
     *AResult = nullptr;
@@ -314,14 +314,11 @@ OP_PLUGIN_EXPORT OPHRESULT Zorv_InitFilterFormPlugin(IOPUnknown* AForm, IOPUnkno
     form->Release();
     if (OPFailed(r) || !tab)
         return OP_E_FAIL;
-    const std::string query = Setting("filter", "");
-    if (!query.empty()) {
-        OPString text = Str(query);
-        tab->SetWhereSQLText(text);
+    const std::string exists = Setting("exists", "");
+    if (!exists.empty()) {
+        OPString text = Str(exists);
+        tab->SetExistsSQLText(text);
         OPStrFree(text);
-        OPString desc = Str("Test plug-in");
-        tab->SetDescText(desc);
-        OPStrFree(desc);
     }
     tab->Release();
     Log("InitFilterForm");

@@ -619,3 +619,26 @@ TEST_F(ObjectFilterWindowTest, TheUseTypesTreeListStandsForTheCheckListWhenTheCo
     Sql("update Const set Val = 'N' where WorkName = 'SpLNaznWithTree'; select 1");
     Svc().ConstIndex.remove(QStringLiteral("SPLNAZNWITHTREE"));
 }
+
+// The SQL page and the special conditions' query texts are shown by the user's right (the report catalogue's
+// or the query library's), whatever the user's code: Petrov (user 4) holds neither, the administrator both.
+TEST_F(ObjectFilterWindowTest, TheSqlTextsAreShownByRightNotByUser)
+{
+    const auto shown = [](TAppartFilterFrm& AWindow) {
+        const bool page
+            = AWindow.PageControl->isTabVisible(AWindow.PageControl->indexOf(AWindow.SQLTab->parentWidget()->parentWidget()));
+        const bool memo = !AWindow.Specials[QStringLiteral("Isk")].SQLMemo->isHidden();
+        EXPECT_EQ(page, memo);
+        return page;
+    };
+    {
+        TAppartFilterFrm f;
+        ASSERT_TRUE(f.Init(kNonResidentialItem));
+        EXPECT_TRUE(shown(f));
+    }
+    LogInAs(4, QStringLiteral("petrov"));
+    Svc().UserGrandAdmin = false;
+    TAppartFilterFrm f;
+    ASSERT_TRUE(f.Init(kNonResidentialItem));
+    EXPECT_FALSE(shown(f));
+}

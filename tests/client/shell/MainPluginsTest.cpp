@@ -14,6 +14,7 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
 #include "client/shell/OrmelApplication.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
@@ -23,8 +24,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -86,12 +90,14 @@ TEST_F(MainPluginsTest, ThePlugInJoinsTheMainWindowAndReadsTheOpenRegister)
 }
 
 // The premises list opened from the register tree asks for its filter: the window carries the plug-in's page
-// just before "SQL", and the page's query narrows the list to the IDs it returns.
+// just before "SQL", and the records' presence picked on it narrows the list by the plug-in's condition.
 TEST_F(MainPluginsTest, ThePlugInsFilterPageStandsBeforeSQLAndNarrowsThePremises)
 {
-    Folder.Add(TestPluginPath(), QStringLiteral("TestPlugin"), QStringLiteral("filter=select ID from Appart where ID = 130\n"));
+    Folder.Add(TestPluginPath(), QStringLiteral("TestPlugin"),
+        QStringLiteral("exists=exists (select 1 from Appart x where x.ID = M.ID and x.ID = 130)\n"));
     GetPluginManager().SetPluginFolders({Folder.Path()});
     GetPluginManager().LoadPlugins(Folder.Path(), QStringLiteral("so"));
+    client::InstallWindowHooks(); // the list asks for its filter window
     TMain main(*FDM);
     main.show();
     TMainReestrPage* page = main.Reestrs;
@@ -104,6 +110,8 @@ TEST_F(MainPluginsTest, ThePlugInsFilterPageStandsBeforeSQLAndNarrowsThePremises
                 if (auto* f = dynamic_cast<filters::objects::TAppartFilterFrm*>(w); f && f->isVisible()) {
                     for (int i = 0; i < f->PageControl->count(); ++i)
                         pages << f->PageControl->tabText(i);
+                    if (auto* presence = f->findChild<QComboBox*>(QStringLiteral("cbExistsRecords")))
+                        presence->setCurrentIndex(1); // "Присутствуют"
                     f->OkFilterBtn->click();
                     return;
                 }
