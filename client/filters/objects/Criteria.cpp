@@ -6,7 +6,6 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
-#include "client/services/data/DataSetOpen.h"
 #include "client/services/money/OperationJournals.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
@@ -369,7 +368,8 @@ void TCriteriaSet::FillReferenceLists()
             if (ui::TOrmelDBTreeListCombo* tree = ShownTree(r)) {
                 if (!tree->property("listed").toBool()) {
                     db::TDataSet& list = services::Services().RefBook(QString::fromLatin1(r.Book));
-                    services::OpenDataSetIfClosed(&list);
+                    if (!list.Active())
+                        list.Open();
                     tree->OrmelProperties().SetListSource(
                         &list, QStringLiteral("ID"), QStringLiteral("Parent_ID"), QStringLiteral("Name"));
                     tree->setProperty("listed", true);
@@ -387,6 +387,9 @@ void TCriteriaSet::FillReferenceLists()
                 auto accept = ListAccept.find(QString::fromLatin1(r.Edit));
                 // the book's rows of the window's registers, as its list filter says; the shared book's own
                 // filter back afterwards
+                // a book the server does not offer raises here and leaves the list empty, without a message box
+                if (!list.Active())
+                    list.Open();
                 const QString filter = list.Filter();
                 const bool filtered = list.Filtered();
                 if (!memory)

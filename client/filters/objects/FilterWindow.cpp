@@ -533,6 +533,14 @@ void TObjectFilterWindow::PageChanged(QWidget*)
 {
 }
 
+QString TObjectFilterWindow::PageName(QWidget* APage)
+{
+    // the tab holds the scroll area; the page inside it carries the caption (the area's first child is its viewport)
+    if (auto* scroll = qobject_cast<QScrollArea*>(APage); scroll && scroll->widget())
+        return scroll->widget()->objectName();
+    return APage ? APage->objectName() : QString();
+}
+
 void TObjectFilterWindow::SetListText(const QString& AText)
 {
     PredFilterSQL = ExtractPreviousFilterParams(AText);

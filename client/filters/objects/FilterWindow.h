@@ -181,6 +181,8 @@ protected:
         const QString& AItem, const QString& ASQLMemo, const QString& AStrMemo);
     // The fragment a page holds, made the first time the page is shown.
     virtual void PageChanged(QWidget* APage);
+    // The caption a page was made with, for the tab's scroll area or the page itself.
+    static QString PageName(QWidget* APage);
     template <class T> T* MakeFragment(T*& AField, QWidget* AHost)
     {
         if (!AField && AHost) {

@@ -276,8 +276,7 @@ void TLandFilterFrm::PageChanged(QWidget* APage)
 {
     if (!APage)
         return;
-    auto* page = APage->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    const QString name = page ? page->objectName() : APage->objectName();
+    const QString name = PageName(APage);
     try {
         if (name == U("Документы и комиссии")) {
             MakeFragment(FilterDocFrm, FragmentHost("Документы и комиссии", U("Документы")));

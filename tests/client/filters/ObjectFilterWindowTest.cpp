@@ -642,3 +642,21 @@ TEST_F(ObjectFilterWindowTest, TheSqlTextsAreShownByRightNotByUser)
     ASSERT_TRUE(f.Init(kNonResidentialItem));
     EXPECT_FALSE(shown(f));
 }
+
+// A page whose parts are made when it is first shown gets them when the user turns to its tab (the tab holds
+// the page's scroll area, whose first child is its viewport, not the page).
+TEST_F(ObjectFilterWindowTest, ThePagesPartsAreMadeWhenTheUserTurnsToTheirTab)
+{
+    TMain main(*FDM);
+    TAppartFilterFrm f;
+    ASSERT_TRUE(f.Init(kNonResidentialItem));
+    f.show();
+    for (int i = 0; i < f.PageControl->count(); ++i)
+        if (f.PageControl->tabText(i) == QString::fromUtf8("Документы и комиссии"))
+            f.PageControl->setCurrentIndex(i);
+    ASSERT_NE(f.FilterDocFrm, nullptr);
+    QApplication::processEvents(); // the layout shows its new boxes
+    EXPECT_TRUE(f.FilterDocFrm->isVisible());
+    EXPECT_NE(f.FilterDocFrm->findChild<QAction*>(QStringLiteral("actDocType")), nullptr);
+    f.reject();
+}
