@@ -9,6 +9,10 @@
 // range typed into its Where section, read through the same provider of ormhost (the baseline); and that text
 // as the client-side converter writes it for PostgreSQL, read through a cursor over bare libpq with every value
 // read (for comparison only: it is not the text the server runs for the provider, and it plans far worse).
+// Then the object filter window itself over the 100 000 premises: five criteria (state, year of building,
+// date of inclusion, conditional number, a part of the full address) built by the window and read through the
+// provider, beside the same five conditions typed by hand into the list's system query through the same
+// provider (the goal: within 1.5x).
 // Process CPU time is reported beside wall time: the server and the decoding use threads.
 //
 // Run:  build/bench/client/bench_appart_spis   (the large department is generated for the run)
@@ -16,6 +20,8 @@
 #include "BenchLogIn.h"
 #include "BenchRunningServer.h"
 #include "client/filters/framework/FilterUtils.h"
+#include "client/filters/objects/AppartFilterForm.h"
+#include "client/filters/objects/Fragments.h"
 #include "client/objects/AppartSpisForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
@@ -33,9 +39,11 @@
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/DataSetModel.h"
 #include "ui/DataSetProxy.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -365,8 +373,104 @@ void BM_HandWrittenQueryOverBareLibpq(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+constexpr int kPremisesItem = 2; // "Нежилые помещения" of the register tree
+
+// The five criteria as a user enters them into the object filter window.
+void EnterFiveCriteria(client::filters::objects::TAppartFilterFrm& F)
+{
+    using client::filters::objects::SelectWord;
+    F.ClearFilterEdits(true);
+    SelectWord(F.Ed<QComboBox>(QStringLiteral("StateZEdit")), QStringLiteral("<>"));
+    client::filters::SetCheckComboStates(F.Ed<ui::TOrmelCheckComboBox>(QStringLiteral("StateEdit")), {3});
+    SelectWord(F.Ed<QComboBox>(QStringLiteral("BuildYearZEdit")), QStringLiteral(">="));
+    F.Ed<ui::TOrmelCurrencyEdit>(QStringLiteral("BuildYearEdit"))->setValue(1990);
+    SelectWord(F.Ed<QComboBox>(QStringLiteral("BegDatZEdit")), QStringLiteral(">"));
+    F.Ed<ui::TOrmelDateEdit>(QStringLiteral("BegDatEdit"))->setDate(QDate(2010, 1, 1));
+    SelectWord(F.Ed<QComboBox>(QStringLiteral("KadastrZEdit")), QString::fromUtf8("Начинается с"));
+    F.Ed<QLineEdit>(QStringLiteral("KadastrEdit"))->setText(QStringLiteral("61:44:00001"));
+    auto* adr = F.FilterAdrFrm;
+    SelectWord(adr->Ed<QComboBox>(QStringLiteral("FullAdrZEdit")), QString::fromUtf8("Содержит"));
+    adr->Ed<QLineEdit>(QStringLiteral("FullAdrEdit"))->setText(QString::fromUtf8("д. 1"));
+}
+
+// The text the window builds, with the dispatcher's register condition, as the list reads it.
+QString WindowText(client::filters::objects::TAppartFilterFrm& F)
+{
+    if (!F.BuildFilterProc(client::filters::TFilterType::FilterNone))
+        return {};
+    QString sql = F.FilterSQL;
+    client::filters::AddWhereToSQL(QStringLiteral("(M.SpReestr_ID = %1)").arg(kReestr), sql, client::filters::TWhereMode::And,
+        QString::fromUtf8(client::filters::kSystemFilterHeader));
+    return sql;
+}
+
+void BM_ObjectFilterWindowWithFiveCriteria(benchmark::State& state)
+{
+    ClientSide& c = Client();
+    if (!c.Ready) {
+        state.SkipWithError("no session");
+        return;
+    }
+    client::filters::objects::TAppartFilterFrm window;
+    window.Init(kPremisesItem);
+    EnterFiveCriteria(window);
+    int rows = 0;
+    try {
+        for (auto _ : state) {
+            const QString text = WindowText(window);
+            std::unique_ptr<db::TDataSet> list = client::services::GetNewReestrDataSet(kPremisesKind);
+            if (auto* cds = dynamic_cast<db::TClientDataSet*>(list.get()))
+                cds->SetPacketRecords(-1);
+            client::services::SetDataSetSQL(list.get(), text);
+            if (text.isEmpty() || !client::services::RefreshDataSet(list.get(), false, kPremisesKind, false, 0)) {
+                state.SkipWithError("the list was not read");
+                return;
+            }
+            rows = list->RecordCount();
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.counters["rows"] = rows;
+}
+
+// Baseline: the same five conditions written by hand into the system query, through the same provider.
+void BM_FiveCriteriaWrittenByHand(benchmark::State& state)
+{
+    ClientSide& c = Client();
+    if (!c.Ready) {
+        state.SkipWithError("no session");
+        return;
+    }
+    QString text = client::services::GetSysQuery(kPremisesKind).EtalonSQL;
+    text.remove(QRegularExpression(QStringLiteral("/\\*Begin_FetchOptimize\\*/.*?/\\*End_FetchOptimize\\*/"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption));
+    text.replace(QStringLiteral("/*End_Where*/"),
+        QString::fromUtf8(
+            " And M.SpState_ID <> 3 And M.Build_Year >= 1990 And M.BegDat > '20100101'"
+            " And M.Kadastr like '61:44:00001%' And M.SpReestr_ID = %1"
+            " And exists (select 1 from Adr where Adr.Key_ID = M.ID and Adr.FullAdrStr like '%д. 1%') /*End_Where*/")
+            .arg(kReestr));
+    std::unique_ptr<db::TDataSet> list = client::services::GetNewReestrDataSet(kPremisesKind);
+    auto* cds = dynamic_cast<db::TClientDataSet*>(list.get());
+    const QString provider = cds->ProviderName();
+    db::IAppServer& server = c.Services->Providers();
+    int rows = 0;
+    try {
+        for (auto _ : state)
+            rows = ReadThroughProvider(server, provider, -1, text);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.counters["rows"] = rows;
+}
+
 } // namespace
 
+BENCHMARK(BM_ObjectFilterWindowWithFiveCriteria)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_FiveCriteriaWrittenByHand)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ObjectListOpensIntoItsGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_BareGetRecordsOfTheSameRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_GridSortsByAColumn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

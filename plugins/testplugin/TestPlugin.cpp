@@ -1,6 +1,7 @@
 // A plug-in built from the public header and a compiler alone; it exercises the host and writes what
 // it did to "<library>.log". "<library>.ini" may change it: "guid=..." (empty for none), "noinfo=1"
-// (no information interface), "failmain=1" (its main-window export fails), "viewer=1" (it shows files).
+// (no information interface), "failmain=1" (its main-window export fails), "viewer=1" (it shows files),
+// "exists=<condition>" (what its page of a filter window asks of the records when the user picks their presence).
 #include "OrmelPluginApi.h"
 
 #include <atomic>
@@ -319,6 +320,34 @@ OP_PLUGIN_EXPORT OPHRESULT Zorv_InitOperationsProtocolFormPlugin(IOPUnknown* AFo
     OPStrFree(type);
     form->Release();
     auto* obj = new TMainFormObject;
+    obj->AddRef();
+    *AResult = static_cast<IOPEvent*>(obj);
+    return OP_S_OK;
+}
+
+// A page "Тестовый фильтр" on every register filter window; its presence condition from the settings.
+OP_PLUGIN_EXPORT OPHRESULT Zorv_InitFilterFormPlugin(IOPUnknown* AForm, IOPUnknown** AResult)
+{
+    *AResult = nullptr;
+    auto* form = Query<IOPFilterForm>(AForm);
+    if (!form)
+        return OP_E_NOINTERFACE;
+    OPString caption = Str16(u"Тестовый фильтр");
+    IOPFilterTab* tab = nullptr;
+    const OPHRESULT r = form->CreateNewTab(nullptr, caption, OP_TRUE, &tab);
+    OPStrFree(caption);
+    form->Release();
+    if (OPFailed(r) || !tab)
+        return OP_E_FAIL;
+    const std::string exists = Setting("exists", "");
+    if (!exists.empty()) {
+        OPString text = Str(exists);
+        tab->SetExistsSQLText(text);
+        OPStrFree(text);
+    }
+    tab->Release();
+    Log("InitFilterForm");
+    auto* obj = new TInfoLess;
     obj->AddRef();
     *AResult = static_cast<IOPEvent*>(obj);
     return OP_S_OK;

@@ -388,6 +388,17 @@ QString AddLookupCondition(const QString& F, const QString& C, const QString& O,
     return AddFilterCondition(F, C, O, key.IsEmptyOrNull() ? QString() : QString::number(key.AsInteger()), AWhereSQL, AFilterStr);
 }
 
+QString OnDateCondition(const QString& AAlias, bool AWithAnd, TDateTime ADate)
+{
+    if (ADate.Value() <= 0 || !ValidDate(ADate))
+        return {};
+    const QString d = ADate.DayNumber() == TDateTime::Today().DayNumber()
+        ? QStringLiteral("dbo.GetTekDate()")
+        : QLatin1Char('\'') + ADate.ToQDate().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('\'');
+    return (AWithAnd ? QStringLiteral(" And ") : QString()) + QStringLiteral("(") + d + QStringLiteral(" BetWeen IsNull(")
+        + AAlias + QStringLiteral(".BegDat,'19000101') And IsNull(") + AAlias + QStringLiteral(".EndDat,'20790101'))");
+}
+
 QString AddExistsCondition(QString ASubWhere, QString ATable, QString& AWhereSQL, QString& AFilterStr, const QString& C,
     const QString& O, TDateTime AOnDate, QString AMainKey, QString ADateAlias, const QString& AExtraSQL, QString ALinkField,
     QString ALinkField2, QString AAlias)

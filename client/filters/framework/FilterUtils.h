@@ -100,6 +100,9 @@ void FillCheckComboBox(
 // Ticks exactly the items whose tags are among AIDs; false when none is.
 bool SetCheckComboStates(ui::TOrmelCheckComboBox* ACombo, const std::vector<int>& AIDs);
 
+// The test that a row of AAlias is in force on ADate: empty without a date; " And " first with AWithAnd; the
+// date "dbo.GetTekDate()" when it is today.
+QString OnDateCondition(const QString& AAlias, bool AWithAnd, TDateTime ADate);
 // Conditions on rows of a linked table (ASubWhere, its columns unprefixed) as an Exists correlated on the
 // listed row, with an optional on-date test; "Отсутствует" negates it. Returns the new AWhereSQL.
 QString AddExistsCondition(QString ASubWhere, QString ATable, QString& AWhereSQL, QString& AFilterStr, const QString& C,

@@ -269,6 +269,15 @@ void SetCxLookupComboFilter(ui::TOrmelLookupComboBox* AEditor, const TLookupFilt
     SetCxLookupComboCriteria(AEditor, BuildLookupFilter(AEditor->ListDataSet(), args, false), true);
 }
 
+void ResetLookupComboFilter(ui::TOrmelLookupComboBox* AEditor)
+{
+    if (!AEditor || !AEditor->ListDataSet())
+        return;
+    SetLookupComboOriginalFilter(AEditor, QString(), false);
+    if (!AEditor->UseComponentFilter)
+        services::ClearDataSetFilter(AEditor->ListDataSet());
+}
+
 void SetTreeListComboFilter(ui::TOrmelDBTreeListCombo* AEditor, const TLookupFilterArgs& AArgs)
 {
     if (db::TDataSet* list = ListOf(AEditor)) {

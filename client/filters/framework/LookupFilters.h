@@ -42,6 +42,8 @@ void SetLookupFilter(ui::TOrmelDBLookupComboBox* AEditor, TLookupFilterArgs AArg
 void SetCxLookupFilter(ui::TOrmelDBLookupComboBox* AEditor, TLookupFilterArgs AArgs);
 void SetLookupComboFilter(ui::TOrmelLookupComboBox* AEditor, const TLookupFilterArgs& AArgs);
 void SetCxLookupComboFilter(ui::TOrmelLookupComboBox* AEditor, const TLookupFilterArgs& AArgs);
+// The look-up's list whole again when the editor is left (its list is a shared book).
+void ResetLookupComboFilter(ui::TOrmelLookupComboBox* AEditor);
 void SetTreeListComboFilter(ui::TOrmelDBTreeListCombo* AEditor, const TLookupFilterArgs& AArgs);
 void SetTreeListComboFilterKeepValue(ui::TOrmelDBTreeListCombo* AEditor, TLookupFilterArgs AArgs);
 // The tree combo's list unfiltered again (the second never raises).

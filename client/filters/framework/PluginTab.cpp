@@ -1,5 +1,7 @@
 #include "client/filters/framework/PluginTab.h"
 
+#include "client/plugins/PluginCore.h"
+
 #include "core/OrmelError.h"
 #include "ui/OrmelEditors.h"
 
@@ -66,6 +68,14 @@ T_FilterPluginFrm::T_FilterPluginFrm(QWidget* AParent)
         MoreSQLMemo->clear();
         MoreStrMemo->clear();
     });
+    OrmelCustomFormCreate();
+}
+
+void T_FilterPluginFrm::OrmelCustomFormCreate()
+{
+    // the plug-in's query is shown only to those who may see the filters' SQL; it is filled either way
+    const auto& show = plugins::PluginCoreServices().ShowFilterSQL;
+    MoreSQLMemo->setVisible(show && show());
 }
 
 void T_FilterPluginFrm::SetWhereSQLText(const QString& AText)

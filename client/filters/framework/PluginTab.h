@@ -41,6 +41,9 @@ public:
     ui::TOrmelMemo *MoreSQLMemo = nullptr, *MoreStrMemo = nullptr;
     QPushButton *FilterBtn = nullptr, *ClearFilter = nullptr;
     QString FExistsSQLText;
+
+private:
+    void OrmelCustomFormCreate();
 };
 
 // A page with the caption before the last page of APages, holding a new plug-in part; its presence

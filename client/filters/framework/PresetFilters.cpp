@@ -127,14 +127,19 @@ QString GetUrFizQuickFilterSQL(const QString& AText, bool AMain, bool APasp, boo
     return QuickOver(AText, {{AMain, "M.QFilterMain"}, {APasp, "M.QFilterPasp"}, {AAdr, "M.QFilterAdr"}});
 }
 
+QString QuickFilterMainAdr(const QString& SearchText, bool InMain, bool InAdr)
+{
+    return QuickOver(SearchText, {{InMain, "M.QFilterMain"}, {InAdr, "M.QFilterAdr"}});
+}
+
 QString GetAppartQuickFilterSQL(const QString& AText, bool AMain, bool AAdr)
 {
-    return QuickOver(AText, {{AMain, "M.QFilterMain"}, {AAdr, "M.QFilterAdr"}});
+    return QuickFilterMainAdr(AText, AMain, AAdr);
 }
 
 QString GetLandQuickFilterSQL(const QString& AText, bool AMain, bool AAdr)
 {
-    return GetAppartQuickFilterSQL(AText, AMain, AAdr);
+    return QuickFilterMainAdr(AText, AMain, AAdr);
 }
 
 QString GetArendaQuickFilterSQL(const QString& AText, bool AMain, bool AAdr)

@@ -51,6 +51,7 @@ bool IsQuickFilterEnabled();
 QString BuildQuickFilterSQL(const QString& AExpression, const QString& AText);
 // The register windows' builders over the ticked search columns (M.QFilterMain, M.QFilterPasp,
 // M.QFilterAdr, joined by "+"); none ticked: empty.
+QString QuickFilterMainAdr(const QString& SearchText, bool InMain, bool InAdr);
 QString GetUrFizQuickFilterSQL(const QString& AText, bool AMain, bool APasp, bool AAdr);
 QString GetAppartQuickFilterSQL(const QString& AText, bool AMain, bool AAdr);
 QString GetLandQuickFilterSQL(const QString& AText, bool AMain, bool AAdr);

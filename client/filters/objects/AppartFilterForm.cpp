@@ -107,7 +107,7 @@ const TCriterion kCriteria[] = {
     {"", "", "", TKind::OnDate, "", TOps::Eq, "", "", "@fragments"},
     {"Части пом.|Часть помещения", "Часть помещения", "PartsNameDBEdit", TKind::Check, "", TOps::Eq, "SpPartsName_ID", "Часть помещения", "parts", "SpPartsNameCDS", 0, ""},
     {"Части пом.|Назначение части", "Для части помещения", "PartsNameDbEdit1", TKind::Check, "", TOps::Eq, "SpPartsName_ID", "", "partnazn", "SpPartsNameCDS", 0, ""},
-    {"Части пом.|Назначение части", "Назначение", "PartNaznNameDBEdit", TKind::Check, "", TOps::Eq, "SpNazn_ID", "Наим. назначения части пом-я", "partnazn", "SpNaznCDS", 0, ""},
+    {"Части пом.|Назначение части", "Назначение", "PartNaznNameDBEdit", TKind::Check, "", TOps::Eq, "SpNazn_ID", "Наим. назначения части пом-я", "partnazn", "SpNaznCDS", 0, "", "PartNaznNameDBEditTree"},
     {"Части пом.|Назначение части", "Назначение", "PartNaznValEdit", TKind::Number, "PartNaznZEdit", TOps::NPlus, "Val", "Коэ-т назначения", "partnazn", "", 6, ""},
     {"Части пом.|Назначение части", "На дату", "PartNaznOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
     {"Части пом.|Коэффициент части", "Для части помещения", "PartsNameDBEdit2", TKind::Check, "", TOps::Eq, "SpPartsName_ID", "", "partkoef", "SpPartsNameCDS", 0, ""},
@@ -119,7 +119,7 @@ const TCriterion kCriteria[] = {
     {"Части пом.|Площадь части", "На дату", "PartSOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
     {"Другое", "Тип объекта", "PomTypeDBEdit", TKind::Check, "PomTypeZEdit", TOps::R, "$M.SpPomType_ID", "Тип объекта", "W", "SpPomTypeCDS", 0, ""},
     {"Другое", "Вид объекта", "PomKindDbEdit", TKind::Check, "PomKindZEdit", TOps::R, "$M.SpPomKind_ID", "Вид объекта", "W", "SpPomKindCDS", 0, ""},
-    {"Другое", "Назначение", "GlobNaznDBEdit", TKind::Check, "GlobNaznZEdit", TOps::R, "$M.SpNazn_ID", "Глобальное назначение", "W", "SpNaznCDS", 0, ""},
+    {"Другое", "Назначение", "GlobNaznDBEdit", TKind::Check, "GlobNaznZEdit", TOps::R, "$M.SpNazn_ID", "Глобальное назначение", "W", "SpNaznCDS", 0, "", "GlobNaznDBEditTree"},
     {"Другое", "Примечание", "PrimEdit", TKind::Text, "PrimZEdit", TOps::T, "$M.Prim", "Примечание", "W", "", 0, ""},
     {"Другое", "Доп. информация", "OtherInfoEdit", TKind::Text, "OtherInfoZEdit", TOps::T, "$M.OtherInfo", "доп.инфо.", "W", "", 0, ""},
     {"Другое", "Расположение", "LocationEdit", TKind::Text, "LocationZEdit", TOps::T, "$M.Location", "Размещение/Литеры на плане", "W", "", 0, ""},
@@ -502,8 +502,7 @@ void TAppartFilterFrm::PageChanged(QWidget* APage)
 {
     if (!APage)
         return;
-    auto* page = APage->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    const QString name = page ? page->objectName() : APage->objectName();
+    const QString name = PageName(APage);
     try {
         if (name == U("Документы и комиссии")) {
             MakeFragment(FilterDocFrm, FragmentHost("Документы и комиссии", U("Документы")));
@@ -723,15 +722,7 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
     const bool balansType = subjType && !subjType->Key().IsEmptyOrNull() && subjType->Key().AsInteger() == 1;
     if (ForArenda && balansType) {
         const TDateTime on = Criteria.DateOf(QStringLiteral("SubjOnDatEdit"));
-        const auto dateTest = [&](const char* AAlias) {
-            if (on.Value() <= 0)
-                return QString();
-            const QString d = on.DayNumber() == TDateTime::Today().DayNumber() ? QStringLiteral("dbo.GetTekDate()")
-                                                                               : QLatin1Char('\'') + Ymd(on) + QLatin1Char('\'');
-            return QStringLiteral(" And (") + d + QStringLiteral(" BetWeen IsNull(") + QLatin1String(AAlias)
-                + QStringLiteral(".BegDat,'19000101') And IsNull(") + QLatin1String(AAlias)
-                + QStringLiteral(".EndDat,'20790101'))");
-        };
+        const auto dateTest = [&](const char* AAlias) { return OnDateCondition(QLatin1String(AAlias), true, on); };
         const QByteArray table
             = (QStringLiteral("(select * from Owners where ID in (select IsNull(o.ID, mo.ID) from Appart a left outer "
                               "join Owners o on o.Key_ID = a.ID and o.SpOwnerType_ID = 1 ")
@@ -791,7 +782,7 @@ bool TAppartFilterFrm::BuildFilterProc(TFilterType Mode)
     JoinFlag(WhereFilterSQL, "IsNPObjEdit", npText + U(" /*Объекты налогового потенциала (Да)*/"),
         QStringLiteral("not ") + npText + U(" /*Объекты налогового потенциала (Нет)*/"));
     Join(WhereFilterSQL, blocksMIK);
-    if (!AddQuickSearch(WhereFilterSQL, GetAppartQuickFilterSQL))
+    if (!AddQuickSearch(WhereFilterSQL, QuickFilterMainAdr))
         return false;
     return FinishFilter(Mode, WhereFilterSQL, QStringLiteral("Appart"));
 }

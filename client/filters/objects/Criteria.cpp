@@ -1,6 +1,8 @@
 #include "client/filters/objects/Criteria.h"
 
 #include "client/filters/framework/FilterUtils.h"
+#include "client/filters/framework/LookupFilters.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
@@ -11,9 +13,12 @@
 #include "db/DataSet.h"
 #include "ui/LookupCombo.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelTreeListCombo.h"
 
 #include <QAction>
 #include <QDate>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +36,75 @@ QString U(const char* AText)
 }
 
 constexpr double kNoNumber = -1e15; // the number editors' empty value, shown blank
+
+// Whether the book's check list gives way to its tree list: the constant "<book>WithTree" ("SpLNaznCDS":
+// "SpLNaznWithTree") is 'Y'.
+bool TreeWanted(const TCriterion& ARow)
+{
+    if (!*ARow.Tree || !*ARow.Book || !services::HasServices())
+        return false;
+    QString book = QString::fromLatin1(ARow.Book);
+    if (book.endsWith(QLatin1String("CDS")))
+        book.chop(3);
+    return services::ReadConstValue(book + QStringLiteral("WithTree"), QStringLiteral("N"), true) == QLatin1String("Y");
+}
+
+// A tree list offers the rows of the window's registers while it is being edited, and the whole book again
+// when it is left.
+class TTreeListFocus : public QObject {
+public:
+    TTreeListFocus(ui::TOrmelDBTreeListCombo* ATree, const TCriteriaSet* ASet)
+        : QObject(ATree)
+        , FSet(ASet)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        auto* tree = static_cast<ui::TOrmelDBTreeListCombo*>(parent());
+        try {
+            if (AEvent->type() == QEvent::FocusIn && AObject == tree)
+                SetTreeListComboFilter(tree, {.Item = FSet->Item});
+            else if (AEvent->type() == QEvent::FocusOut && AObject == tree && !tree->DroppedDown())
+                ClearTreeListComboFilterSafe(tree);
+        } catch (const std::exception&) {
+            // a list that cannot be narrowed is offered whole
+        }
+        return false;
+    }
+
+private:
+    const TCriteriaSet* FSet;
+};
+
+class TLookupFocus : public QObject {
+public:
+    TLookupFocus(ui::TOrmelLookupComboBox* AEditor, const TCriteriaSet* ASet)
+        : QObject(AEditor)
+        , FSet(ASet)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        auto* editor = static_cast<ui::TOrmelLookupComboBox*>(parent());
+        try {
+            if (AEvent->type() == QEvent::FocusIn)
+                SetLookupComboFilter(editor, {.Item = FSet->Item});
+            else if (AEvent->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(AEvent)->reason() != Qt::PopupFocusReason)
+                ResetLookupComboFilter(editor);
+        } catch (const std::exception&) {
+            // a list that cannot be narrowed is offered whole
+        }
+        (void)AObject;
+        return false;
+    }
+
+private:
+    const TCriteriaSet* FSet;
+};
 
 } // namespace
 
@@ -129,6 +203,15 @@ void TCriteriaSet::Make(std::span<const TCriterion> ARows, QWidget* AOwner, cons
                 FEditors[name] = value;
             }
         }
+        ui::TOrmelDBTreeListCombo* tree = nullptr;
+        if (value && r.Kind == TKind::Check && TreeWanted(r)) {
+            tree = new ui::TOrmelDBTreeListCombo(AOwner);
+            tree->setObjectName(QString::fromLatin1(r.Tree));
+            tree->OrmelProperties().CheckGroups = true; // several ticked rows give one in-list
+            tree->installEventFilter(new TTreeListFocus(tree, this));
+            FEditors[tree->objectName()] = tree;
+            value->hide();
+        }
         if (!APlace || (!op && !value))
             continue;
         QFormLayout* place = APlace(r.Group);
@@ -143,6 +226,8 @@ void TCriteriaSet::Make(std::span<const TCriterion> ARows, QWidget* AOwner, cons
             h->addWidget(value, 1);
         else
             h->addStretch(1);
+        if (tree)
+            h->addWidget(tree, 1);
         place->addRow(U(r.Label), line);
     }
 }
@@ -151,6 +236,11 @@ QWidget* TCriteriaSet::Editor(const QString& AName) const
 {
     auto it = FEditors.find(AName);
     return it == FEditors.end() ? nullptr : it->second;
+}
+
+ui::TOrmelDBTreeListCombo* TCriteriaSet::ShownTree(const TCriterion& ARow) const
+{
+    return *ARow.Tree ? Ed<ui::TOrmelDBTreeListCombo>(QString::fromLatin1(ARow.Tree)) : nullptr;
 }
 
 const TCriterion* TCriteriaSet::Row(const QString& AEditName) const
@@ -217,6 +307,9 @@ TDateTime TCriteriaSet::DateOf(const QString& AEditName) const
 
 bool TCriteriaSet::HasValue(const QString& AEditName) const
 {
+    if (const TCriterion* row = Row(AEditName))
+        if (ui::TOrmelDBTreeListCombo* tree = ShownTree(*row))
+            return tree->OrmelProperties().CheckedCount() > 0 || !tree->OrmelProperties().KeyValue().IsEmptyOrNull();
     QWidget* w = Editor(AEditName);
     if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(w))
         return !GetCheckComboIDArray(cc).empty();
@@ -240,7 +333,10 @@ QString TCriteriaSet::Add(const TCriterion& ARow, QString& AWhere, QString& AFil
     switch (ARow.Kind) {
     case TKind::Text: return AddTextCondition(F, C, O, dynamic_cast<QLineEdit*>(w), AWhere, AFilterStr);
     case TKind::Memo: return AddTextCondition(F, C, O, dynamic_cast<ui::TOrmelMemo*>(w), AWhere, AFilterStr);
-    case TKind::Check: return AddCheckComboCondition(F, C, O, dynamic_cast<ui::TOrmelCheckComboBox*>(w), AWhere, AFilterStr);
+    case TKind::Check:
+        if (ui::TOrmelDBTreeListCombo* tree = ShownTree(ARow))
+            return AddTreeListComboCondition(F, C, O, tree, AWhere, AFilterStr);
+        return AddCheckComboCondition(F, C, O, dynamic_cast<ui::TOrmelCheckComboBox*>(w), AWhere, AFilterStr);
     case TKind::Lookup: return AddLookupCondition(F, C, O, dynamic_cast<ui::TOrmelLookupComboBox*>(w), AWhere, AFilterStr);
     case TKind::Number: return AddCurrencyCondition(F, C, O, dynamic_cast<ui::TOrmelCurrencyEdit*>(w), AWhere, AFilterStr);
     case TKind::Date:
@@ -269,6 +365,16 @@ void TCriteriaSet::FillReferenceLists()
             continue;
         QWidget* w = Editor(QString::fromLatin1(r.Edit));
         try {
+            if (ui::TOrmelDBTreeListCombo* tree = ShownTree(r)) {
+                if (!tree->property("listed").toBool()) {
+                    db::TDataSet& list = services::Services().RefBook(QString::fromLatin1(r.Book));
+                    if (!list.Active())
+                        list.Open();
+                    tree->OrmelProperties().SetListSource(
+                        &list, QStringLiteral("ID"), QStringLiteral("Parent_ID"), QStringLiteral("Name"));
+                    tree->setProperty("listed", true);
+                }
+            }
             if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(w)) {
                 if (cc->count() > 0)
                     continue;
@@ -276,10 +382,23 @@ void TCriteriaSet::FillReferenceLists()
                 // the object states are the in-memory list of the states an object may take
                 if (book.endsWith(QLatin1String("MemDS")) && services::SpStateMemDS(book).IsEmpty())
                     services::CreateSpStateMemDS();
-                db::TDataSet& list
-                    = book.endsWith(QLatin1String("MemDS")) ? services::SpStateMemDS(book) : services::Services().RefBook(book);
+                const bool memory = book.endsWith(QLatin1String("MemDS"));
+                db::TDataSet& list = memory ? services::SpStateMemDS(book) : services::Services().RefBook(book);
                 auto accept = ListAccept.find(QString::fromLatin1(r.Edit));
+                // the book's rows of the window's registers, as its list filter says; the shared book's own
+                // filter back afterwards
+                // a book the server does not offer raises here and leaves the list empty, without a message box
+                if (!list.Active())
+                    list.Open();
+                const QString filter = list.Filter();
+                const bool filtered = list.Filtered();
+                if (!memory)
+                    BuildLookupFilter(&list, {.Item = Item}, true);
                 FillCheckComboBox(cc, list, accept == ListAccept.end() ? std::function<bool(db::TDataSet&)>() : accept->second);
+                if (!memory) {
+                    list.SetFilter(filter);
+                    list.SetFiltered(filtered);
+                }
             } else if (auto* lc = dynamic_cast<ui::TOrmelLookupComboBox*>(w)) {
                 if (lc->ListDataSet())
                     continue;
@@ -298,7 +417,9 @@ void TCriteriaSet::Reset()
 {
     for (auto& [name, w] : FEditors) {
         const QSignalBlocker block(w);
-        if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(w)) {
+        if (auto* tree = dynamic_cast<ui::TOrmelDBTreeListCombo*>(w)) {
+            tree->ClearValue();
+        } else if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(w)) {
             for (int i = 0; i < cc->count(); ++i)
                 cc->SetChecked(i, false);
         } else if (auto* lc = dynamic_cast<ui::TLookupCombo*>(w)) {
@@ -315,6 +436,12 @@ void TCriteriaSet::Reset()
             l->clear();
         }
     }
+}
+
+void TCriteriaSet::FilterListOnEnter(const QString& AEditName)
+{
+    if (auto* lc = Ed<ui::TOrmelLookupComboBox>(AEditName))
+        lc->installEventFilter(new TLookupFocus(lc, this));
 }
 
 bool SelectWord(QComboBox* ACombo, const QString& AWord)
@@ -344,6 +471,14 @@ bool OfLevel(db::TDataSet& ARow, int AUr)
 
 void PutChoice(TCriteriaSet& ASet, const QString& AEditName, int AID, const QString& AName)
 {
+    // a tree list in the check list's place takes the chosen row as its key
+    if (const TCriterion* row = ASet.Row(AEditName))
+        if (ui::TOrmelDBTreeListCombo* tree = ASet.ShownTree(*row)) {
+            ASet.FillReferenceLists();
+            tree->ClearValue();
+            tree->OrmelProperties().SetKeyValue(Variant(int32_t(AID)));
+            return;
+        }
     QWidget* w = ASet.Editor(AEditName);
     if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(w)) {
         ASet.FillReferenceLists();

@@ -9,6 +9,7 @@
 //       "$M.ID", "Код", "W"}};
 //   set.Make(rows, form, [&](const char* AGroup) { return layoutOf(AGroup); });
 //   set.Add(rows[0], acc["W"], FilterStr);
+#include "client/services/rights/ReestrMenu.h"
 #include "core/DateTime.h"
 
 #include <QString>
@@ -31,6 +32,7 @@ namespace ormel::ui {
 class TOrmelCheckComboBox;
 class TOrmelComboBox;
 class TOrmelDateEdit;
+class TOrmelDBTreeListCombo;
 } // namespace ormel::ui
 
 namespace ormel::client::filters::objects {
@@ -82,16 +84,23 @@ struct TCriterion {
     const char* Book = ""; // the reference list of a check list or a look-up
     int Decimals = 0;
     const char* NullDate = ""; // "19000101"/"20790101": a missing date compares as it
+    // A check list's tree list, shown in its place when the book's constant "<book>WithTree" is 'Y'
+    // (SpLNaznCDS: SpLNaznWithTree); it gives the ticked rows, else its key.
+    const char* Tree = "";
 };
 
 class TCriteriaSet {
 public:
+    // The register-tree item whose registers the reference lists are narrowed to (the rows' register marks).
+    const services::TReestrMenuItem* Item = nullptr;
     using TPlace = std::function<QFormLayout*(const char* AGroup)>;
     // The editors of the rows, each pair on one row of the layout APlace gives for its group.
     void Make(std::span<const TCriterion> ARows, QWidget* AOwner, const TPlace& APlace);
     std::span<const TCriterion> Rows() const { return FRows; }
 
     QWidget* Editor(const QString& AName) const;
+    // The tree list shown for the row's check list, or none.
+    ui::TOrmelDBTreeListCombo* ShownTree(const TCriterion& ARow) const;
     template <class T> T* Ed(const QString& AName) const { return dynamic_cast<T*>(Editor(AName)); }
     // The operator word of the row (the fixed "=" without a combo).
     QString Op(const TCriterion& ARow) const;
@@ -117,6 +126,8 @@ public:
     std::map<QString, std::function<bool(db::TDataSet&)>> ListAccept;
     // Every editor to its empty state and every combo to its first word.
     void Reset();
+    // The look-up's list narrowed to the rows of Item's registers while the editor has the focus.
+    void FilterListOnEnter(const QString& AEditName);
 
 private:
     std::vector<TCriterion> FRows;

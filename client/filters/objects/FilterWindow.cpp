@@ -127,6 +127,7 @@ TObjectFilterWindow::TObjectFilterWindow(
     setObjectName(QString::fromLatin1(AName));
     setWindowTitle(ACaption);
     EnterAsTab = true;
+    Criteria.Item = &ReestrMenuItem;
     auto* root = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -297,19 +298,24 @@ void TObjectFilterWindow::ShowQuickFilterInfo()
 void TObjectFilterWindow::AttachListMemos()
 {
     // the code and the cadastral-number lists, once the window's criteria are made
-    if (findChild<QAction*>(QStringLiteral("actKodMemo")))
+    if (FCriteriaAttached)
         return;
+    FCriteriaAttached = true;
+    for (const char* edit : {"KvartalDBEdit", "SubjTypeDBEdit"})
+        Criteria.FilterListOnEnter(QString::fromLatin1(edit));
     if (auto* kod = Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit")))
         if (auto* op = Ed<QComboBox>(QStringLiteral("KodZEdit"))) {
             kod->installEventFilter(this);
-            AttachKodMemoEditor(*this, *kod, *op, QStringLiteral("Kod"));
+            actKodMemo = AttachKodMemoEditor(*this, *kod, *op, QStringLiteral("Kod"));
         }
     if (auto* knum = Ed<ui::TOrmelMemo>(QStringLiteral("FullKNumEdit")))
         if (auto* op = Ed<QComboBox>(QStringLiteral("FullKNumZEdit"))) {
             knum->installEventFilter(this);
-            AttachKodMemoEditor(*this, *knum, *op, QStringLiteral("KNum"))
-                ->setToolTip(U("Элементы группы (список кадастровых номеров)"));
+            actKNumMemo = AttachKodMemoEditor(*this, *knum, *op, QStringLiteral("KNum"));
+            actKNumMemo->setToolTip(U("Элементы группы (список кадастровых номеров)"));
         }
+    if (QLabel* isk = Criteria.RowLabel(QStringLiteral("IskZEdit")))
+        isk->setObjectName(QStringLiteral("IskExistsLabel"));
 }
 
 bool TObjectFilterWindow::RunRegisteredSubFilter(const QString& AClass, const QString& AItem, QString& AWhere, QString& AStr)
@@ -530,6 +536,14 @@ QString TObjectFilterWindow::SpecialStr(const QString& AKey) const
 
 void TObjectFilterWindow::PageChanged(QWidget*)
 {
+}
+
+QString TObjectFilterWindow::PageName(QWidget* APage)
+{
+    // the tab holds the scroll area; the page inside it carries the caption (the area's first child is its viewport)
+    if (auto* scroll = qobject_cast<QScrollArea*>(APage); scroll && scroll->widget())
+        return scroll->widget()->objectName();
+    return APage ? APage->objectName() : QString();
 }
 
 void TObjectFilterWindow::SetListText(const QString& AText)
@@ -894,8 +908,12 @@ void TObjectFilterWindow::AppendMassOperAndClaims(QString& AMassOper, QString& A
         FilterStr += U("Иски(") + SpecialStr(QStringLiteral("Isk")) + QStringLiteral("),");
         Ed<QComboBox>(QStringLiteral("IskZEdit"))->setCurrentIndex(0);
     }
-    if (!Criteria.Op(QStringLiteral("IskZEdit")).isEmpty())
-        AppendGroup({"", "Isk", "", "Obj_ID", "", "", "", "", "IskZEdit", "Претензионная работа"}, QStringLiteral("1=1"), AWhere);
+    if (!Criteria.Op(QStringLiteral("IskZEdit")).isEmpty()) {
+        // the claims' presence is told by the caption of its label
+        const QLabel* label = findChild<QLabel*>(QStringLiteral("IskExistsLabel"));
+        AppendGroup({"", "Isk", "", "Obj_ID", "", "", "", "", "IskZEdit", "Претензионная работа"}, QStringLiteral("1=1"), AWhere,
+            label ? label->text() : QString());
+    }
 }
 
 void TObjectFilterWindow::AppendKaznaGroup(QString& AWhere)

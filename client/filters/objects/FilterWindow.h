@@ -182,10 +182,13 @@ protected:
         const QString& AItem, const QString& ASQLMemo, const QString& AStrMemo);
     // The fragment a page holds, made the first time the page is shown.
     virtual void PageChanged(QWidget* APage);
+    // The caption a page was made with, for the tab's scroll area or the page itself.
+    static QString PageName(QWidget* APage);
     template <class T> T* MakeFragment(T*& AField, QWidget* AHost)
     {
         if (!AField && AHost) {
             AField = new T(AHost);
+            AField->Criteria.Item = &ReestrMenuItem;
             AHost->layout()->addWidget(AField);
             AField->show();
         }
@@ -249,12 +252,14 @@ protected:
     void ShowQuickFilterInfo();
     // The plug-ins are handed the window's filter form once, by the first Init.
     void AttachPlugins();
-    // The list and cadastral-number memos with their larger editing windows.
+    // Once the criteria are made: the editing windows of the code and cadastral-number lists, the quarter's
+    // and subject type's lists narrowed while edited, the claims' label named.
     void AttachListMemos();
+    QAction *actKodMemo = nullptr, *actKNumMemo = nullptr;
 
 private:
     std::unique_ptr<plugins::TPluginFilterFormHost> FPluginHost;
-    bool FPluginsAttached = false;
+    bool FPluginsAttached = false, FCriteriaAttached = false;
     std::map<QString, QWidget*> FPages;
     std::map<QString, QFormLayout*> FGroups;
     std::map<QString, QWidget*> FHosts;

@@ -10,6 +10,7 @@
 #include "ui/LookupCombo.h"
 #include "ui/OrmelEditors.h"
 
+#include <QAction>
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -168,6 +169,7 @@ const TCriterion kAuction[] = {
     {"Участники аукциона|Участник", "Номер участника", "BidderNumEdit", TKind::Number, "BidderNumZEdit", TOps::N, "AuctionBidder.BidderNum", "Номер участника", "B"},
     {"Участники аукциона|Участник", "Рег. номер", "BidderRegNumEdit", TKind::Number, "BidderRegNumZEdit", TOps::N, "AuctionBidder.BidderRegNum", "Рег. номер участника", "B"},
     {"Участники аукциона|Участник", "Окончательная цена", "ABFinalSumEdit", TKind::Number, "ABFinalSumZEdit", TOps::NPlus, "AuctionBidder.FinalSum", "Окончательная цена", "B", "", 2},
+    {"Участники аукциона|Участник", "Количество баллов", "ScoreEdit", TKind::Number, "ScoreZEdit", TOps::N, "AuctionBidder.Score", "Количество баллов", "B"},
     {"Участники аукциона|Участник", "Участник", "AuctionBidderEdit", TKind::Text, "AuctionBidderZEdit", TOps::T, "IsNull(abUrFiz.FullName,'')+'#'+IsNull(abUrFiz.Name,'')", "Участник", "B"},
     {"Участники аукциона|Заявка", "Сумма задатка", "ABAdvanceSumEdit", TKind::Number, "ABAdvanceSumZEdit", TOps::N, "AuctionBidder.AdvanceSum", "Сумма задатка", "B", "", 2},
     {"Участники аукциона|Заявка", "Номер заявки", "ABRequestNumEdit", TKind::Text, "ABRequestNumZEdit", TOps::T, "AuctionBidder.RequestNum", "Номер заявки", "B"},
@@ -212,10 +214,10 @@ const TCriterion kUNP[] = {
 };
 
 const TCriterion kLNazn[] = {
-    {"Тип использования", "Тип использования", "LNaznNameDBEdit", TKind::Check, "", TOps::Eq, "SpLNazn_ID", "Тип использования", "1", "SpLNaznCDS"},
+    {"Тип использования", "Тип использования", "LNaznNameDBEdit", TKind::Check, "", TOps::Eq, "SpLNazn_ID", "Тип использования", "1", "SpLNaznCDS", 0, "", "LNaznNameDBEditTree"},
     {"Тип использования", "Коеф. кратности", "LNaznEdit", TKind::Number, "LNaznZEdit", TOps::NPlus, "SpLNaznK.Val", "Коеф.типа использования", "1", "", 6},
-    {"Тип использования", "Общее назначение", "LComNaznDBEdit", TKind::Check, "LComNaznZEdit", TOps::RPlus, "SpLComNazn_ID", "Общее назначение", "1", "SpLComNaznCDS"},
-    {"Тип использования", "Обл. использование", "LOblNaznDBEdit", TKind::Check, "LOblNaznZEdit", TOps::RPlus, "SpLOblNazn_ID", "Тип.исп. по обл.клас.", "1", "SpLOblNaznCDS"},
+    {"Тип использования", "Общее назначение", "LComNaznDBEdit", TKind::Check, "LComNaznZEdit", TOps::RPlus, "SpLComNazn_ID", "Общее назначение", "1", "SpLComNaznCDS", 0, "", "LComNaznDBEditTree"},
+    {"Тип использования", "Обл. использование", "LOblNaznDBEdit", TKind::Check, "LOblNaznZEdit", TOps::RPlus, "SpLOblNazn_ID", "Тип.исп. по обл.клас.", "1", "SpLOblNaznCDS", 0, "", "LOblNaznDBEditTree"},
     {"Тип использования", "На дату", "LNaznOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
     {"Кадастровая оценка", "Тип использования", "LKNaznNameDBEdit", TKind::Check, "", TOps::Eq, "LNazn.SpLKNazn_ID", "Кадастровый тип использования", "2", "SpLKNaznCDS"},
     {"Кадастровая оценка", "Кадастровая оценка", "LKNaznEdit", TKind::Number, "LKNaznZEdit", TOps::NPlus, "SpKvartalNaznK.Val", "Кадастровая оценка", "2", "", 2},
@@ -581,6 +583,15 @@ void T_FilterAdrFrm::SetReestr(int AReestr)
 T_FilterDocFrm::T_FilterDocFrm(QWidget* AParent)
     : TFilterFragment("_FilterDocFrm", U("Условия фильтрации по документам"), kDoc, AParent)
 {
+    static const TChooseAction kChoose[] = {
+        {"actDocNapr", "DocNaprDbEdit", TChoose::Book, "SpDocNapr", "Справочник направлений документов"},
+        {"actDocType", "DocTypeDbEdit", TChoose::BookC3, "SpDocType", "Справочник типов документов", "Litera|S|Литера"},
+        {"actDocIst", "DocIstDbEdit", TChoose::Book, "SpDocIst", "Справочник источников документов"},
+        {"actDocState", "DocStateDBEdit", TChoose::Book, "SpDocState", "Справочник состояний документов"},
+        {"actDocName", "DocNameEdit", TChoose::Book, "SpDocName", "Справочник шаблонов наименований документов"},
+        {"actDocPrim", "DocPrimEdit", TChoose::Book, "SpDocPrim", "Справочник шаблонов примечаний документов"},
+    };
+    Chooser.AddButtons(kChoose, Criteria, this);
 }
 
 QString T_FilterDocFrm::BuildFilterSQL(QString& FilterStr) const
@@ -593,6 +604,10 @@ QString T_FilterDocFrm::BuildFilterSQL(QString& FilterStr) const
 T_FilterDatesFrm::T_FilterDatesFrm(QWidget* AParent)
     : TFilterFragment("_FilterDatesFrm", U("Условия фильтрации по событиям"), kDates, AParent)
 {
+    static const TChooseAction kChoose[] = {
+        {"actDateName", "DateNameDBEdit", TChoose::Book, "SpDateName", "Классификатор наименований событий"},
+    };
+    Chooser.AddButtons(kChoose, Criteria, this);
 }
 
 QString T_FilterDatesFrm::BuildFilterSQL(QString& FilterStr) const
@@ -607,6 +622,13 @@ QString T_FilterDatesFrm::BuildFilterSQL(QString& FilterStr) const
 T_FilterClassificationFrm::T_FilterClassificationFrm(QWidget* AParent)
     : TFilterFragment("_FilterClassificationFrm", U("Условия фильтрации по элементам классификации"), kClassification, AParent)
 {
+    static const TChooseAction kChoose[] = {
+        {"actClassificationCategory", "ClassificationCategoryDbEdit", TChoose::Book, "SpClassificationCategory",
+            "Справочник категорий классификации"},
+        {"actClassification", "ClassificationDbEdit", TChoose::Book, "SpClassification",
+            "Справочник наименований элементов классификации"},
+    };
+    Chooser.AddButtons(kChoose, Criteria, this);
 }
 
 void T_FilterClassificationFrm::Init(const services::TReestrMenuItem& RM, bool AIsEmergencySystem)
@@ -615,6 +637,8 @@ void T_FilterClassificationFrm::Init(const services::TReestrMenuItem& RM, bool A
     IsEmergencySystem = AIsEmergencySystem;
     if (QWidget* e = Criteria.Editor(QStringLiteral("ClassificationDbEdit")))
         e->setToolTip(AIsEmergencySystem ? U("Стадия") : U("Элемент"));
+    if (auto* a = findChild<QAction*>(QStringLiteral("actClassification")))
+        a->setText(AIsEmergencySystem ? U("Стадия") : U("Элемент"));
 }
 
 QString T_FilterClassificationFrm::CategoryCondition() const
@@ -645,6 +669,10 @@ QString T_FilterClassificationFrm::ExistsOperator() const
 T_FilterComFrm::T_FilterComFrm(QWidget* AParent)
     : TFilterFragment("_FilterComFrm", U("Условия фильтрации по комиссиям"), kCom, AParent)
 {
+    static const TChooseAction kChoose[] = {
+        {"actComQType", "ComQTypeDBEdit", TChoose::Book, "SpQType", "Справочник типов вопросов на комиссию"},
+    };
+    Chooser.AddButtons(kChoose, Criteria, this);
 }
 
 QString T_FilterComFrm::BuildFilterSQL(QString& FilterStr) const
@@ -688,6 +716,11 @@ QString T_FilterUserOperFrm::BuildFilterSQL(QString& FilterStr) const
 TServitudeFilterFrm::TServitudeFilterFrm(QWidget* AParent)
     : TFilterFragment("ServitudeFilterFrm", U("ServitudeFilterFrm"), kServitude, AParent)
 {
+    static const TChooseAction kChoose[] = {
+        {"actReason", "ReasonEdit", TChoose::Book, "SpServitudeReason", "Классификатор причин обременений"},
+        {"actSubj", "SubjEdit", TChoose::Subject},
+    };
+    Chooser.AddButtons(kChoose, Criteria, this);
 }
 
 void TServitudeFilterFrm::BuildFilterSQL(QString& FilterSQL, QString& FilterStr) const
@@ -721,6 +754,17 @@ T_FilterAuctionFrm::T_FilterAuctionFrm(QWidget* AParent)
         if (Tabs->widget(AIndex) == FDocTab && isVisible())
             FilterDocFrm();
     });
+    static const TChooseAction kChoose[] = {
+        {"actAuctionPravo", "AuctionPravoEdit", TChoose::Book, "SpAuctionPravo", "Классификатор целей и прав аукциона"},
+        {"actSeller", "SellerEdit", TChoose::Book, "SpSeller", "Справочник продавцов/арендодателей"},
+        {"actAuctionWayToSell", "AuctionWayToSellEdit", TChoose::Book, "SpAuctionWayToSell", "Классификатор способов продажи"},
+        {"actAuctionState", "AuctionStateEdit", TChoose::Book, "SpAuctionState", "Состояние аукциона"},
+        {"actAuctionStateReason", "AuctionStateReasonEdit", TChoose::Book, "SpAuctionStateReason", "Причина состояния аукциона"},
+        {"actCom", "AuctionComEdit", TChoose::Book, "SpCom", "Справочник комиссий"},
+        {"actStartSumComp", "StartSumCompEdit", TChoose::Subject},
+        {"actAuctionBidder", "AuctionBidderEdit", TChoose::Subject},
+    };
+    Chooser.AddButtons(kChoose, Criteria, this);
 }
 
 QString T_FilterAuctionFrm::ExistsTable()
@@ -734,6 +778,7 @@ T_FilterDocFrm* T_FilterAuctionFrm::FilterDocFrm()
 {
     if (!_FilterDocFrm) {
         _FilterDocFrm = new T_FilterDocFrm(FDocTab);
+        _FilterDocFrm->Criteria.Item = Criteria.Item;
         FDocTab->layout()->addWidget(_FilterDocFrm);
     }
     return _FilterDocFrm;

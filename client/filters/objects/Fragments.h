@@ -24,6 +24,8 @@ public:
     TFilterFragment(const char* AName, const QString& ACaption, std::span<const TCriterion> ARows, QWidget* AParent);
 
     TCriteriaSet Criteria;
+    // The "Выбрать из справочника" buttons beside the part's editors.
+    TChooser Chooser;
     template <class T> T* Ed(const QString& AName) const { return Criteria.Ed<T>(AName); }
     // ResetFilterEditors of the part; AFullClear is that of the owner's clearing.
     virtual void ClearEdits(bool AFullClear);
@@ -61,7 +63,6 @@ public:
     QLabel *DopField1Label = nullptr, *DopField2Label = nullptr;
     // The switches read once when the part is made (ShowDefaultTown, AlwaysSpStreetForSpGorod, ShowAdrLitera).
     bool ShowDefaultTown = false, AlwaysSpStreetForSpGorod = false, ShowAdrLitera = true;
-    TChooser Chooser;
 
     // The list narrowing: towns by the area, districts, streets and settlements by the town (or the
     // default town), streets by the settlement. Nothing while FilterEvent is off.
@@ -174,7 +175,6 @@ public:
     QString ExistsOperator() const;
     int Reestr = 0, UNPReestr = 0, UNPThreme = 0;
     QString KBKLabel = QStringLiteral("КБК");
-    TChooser Chooser;
     // Whether the register is one of the subjects' (its debt is a subject's); the program asks the tree.
     std::function<bool(int AReestr)> IsSubjectReestr;
     void CheckDefaultState();

@@ -75,11 +75,11 @@ const TCriterion kCriteria[] = {
     {"Типы использования|Типы использования", "Зона", "ZonaNameDBEdit", TKind::Check, "", TOps::Eq, "SpZona_ID", "Зона", "zona", "SpZonaCDS", 0, ""},
     {"Типы использования|Типы использования", "Коеф.Зоны", "ZonaEdit", TKind::Number, "ZonaZEdit", TOps::NPlus, "SpZonaK.Val", "Коеф.Зоны", "zona", "", 6, ""},
     {"Типы использования|Типы использования", "На дату", "ZonaOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
-    {"Типы использования|Типы использования", "Тип использования", "LNaznNameDBEdit", TKind::Check, "", TOps::Eq, "SpLNazn_ID", "Тип использования", "lnazn", "SpLNaznCDS", 0, ""},
+    {"Типы использования|Типы использования", "Тип использования", "LNaznNameDBEdit", TKind::Check, "", TOps::Eq, "SpLNazn_ID", "Тип использования", "lnazn", "SpLNaznCDS", 0, "", "LNaznNameDBEditTree"},
     {"Типы использования|Типы использования", "Коеф.типа использования", "LNaznEdit", TKind::Number, "LNaznZEdit", TOps::NPlus, "SpLNaznK.Val", "Коеф.типа использования", "lnazn", "", 6, ""},
     {"Типы использования|Типы использования", "Примечание", "LNaznPrimEdit", TKind::Text, "LNaznPrimZEdit", TOps::T, "LNazn.Prim", "Примечание", "lnazn", "", 0, ""},
-    {"Типы использования|Типы использования", "Общее назначение", "LComNaznDBEdit", TKind::Check, "LComNaznZEdit", TOps::RPlus, "SpLComNazn_ID", "Общее назначение", "lnazn", "SpLComNaznCDS", 0, ""},
-    {"Типы использования|Типы использования", "Тип.исп. по обл.клас.", "LOblNaznDBEdit", TKind::Check, "LOblNaznZEdit", TOps::RPlus, "SpLOblNazn_ID", "Тип.исп. по обл.клас.", "lnazn", "SpLOblNaznCDS", 0, ""},
+    {"Типы использования|Типы использования", "Общее назначение", "LComNaznDBEdit", TKind::Check, "LComNaznZEdit", TOps::RPlus, "SpLComNazn_ID", "Общее назначение", "lnazn", "SpLComNaznCDS", 0, "", "LComNaznDBEditTree"},
+    {"Типы использования|Типы использования", "Тип.исп. по обл.клас.", "LOblNaznDBEdit", TKind::Check, "LOblNaznZEdit", TOps::RPlus, "SpLOblNazn_ID", "Тип.исп. по обл.клас.", "lnazn", "SpLOblNaznCDS", 0, "", "LOblNaznDBEditTree"},
     {"Типы использования|Типы использования", "На дату", "LNaznOnDatEdit", TKind::OnDate, "", TOps::Eq, "", "", ""},
     {"Типы использования|Типы использования", "Кадастровый тип использования", "LKNaznNameDBEdit", TKind::Check, "", TOps::Eq, "LNazn.SpLKNazn_ID", "Кадастровый тип использования", "lknazn", "SpLKNaznCDS", 0, ""},
     {"Типы использования|Типы использования", "Тип использования для баз.САП", "LZNaznNameDBEdit", TKind::Check, "", TOps::Eq, "LNazn.SpLZNazn_ID", "Тип использования для баз.САП", "lzn", "SpLZNaznCDS", 0, ""},
@@ -276,8 +276,7 @@ void TLandFilterFrm::PageChanged(QWidget* APage)
 {
     if (!APage)
         return;
-    auto* page = APage->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    const QString name = page ? page->objectName() : APage->objectName();
+    const QString name = PageName(APage);
     try {
         if (name == U("Документы и комиссии")) {
             MakeFragment(FilterDocFrm, FragmentHost("Документы и комиссии", U("Документы")));
@@ -415,7 +414,7 @@ bool TLandFilterFrm::BuildFilterProc(TFilterType Mode)
     JoinFlag(WhereFilterSQL, "IsNPObjEdit", np + U(" /*Объекты налогового потенциала (Да)*/"),
         QStringLiteral("not ") + np + U(" /*Объекты налогового потенциала (Нет)*/"));
     Join(WhereFilterSQL, mzk);
-    if (!AddQuickSearch(WhereFilterSQL, GetLandQuickFilterSQL))
+    if (!AddQuickSearch(WhereFilterSQL, QuickFilterMainAdr))
         return false;
     return FinishFilter(Mode, WhereFilterSQL, QStringLiteral("Land"));
 }

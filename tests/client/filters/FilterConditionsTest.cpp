@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDialog>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -205,6 +206,16 @@ TEST(filter_conditions, ExistsBlocksOverLinkedRows)
           "(Select Docs.id from Docs Where Docs.Obj_ID in ($M.ID,$M.Main_ID) And X = 1))"));
 }
 
+// The in-force test of a linked row: nothing without a date, the database's date for today.
+TEST(filter_conditions, OnDateTestsNameTheirAlias)
+{
+    EXPECT_TRUE(OnDateCondition(S("o"), true, TDateTime()).isEmpty());
+    EXPECT_EQ(OnDateCondition(S("o"), true, TDateTime::FromQDate(QDate(2019, 1, 1))),
+        S(" And ('20190101' BetWeen IsNull(o.BegDat,'19000101') And IsNull(o.EndDat,'20790101'))"));
+    EXPECT_EQ(OnDateCondition(S("mo"), false, TDateTime::Today()),
+        S("(dbo.GetTekDate() BetWeen IsNull(mo.BegDat,'19000101') And IsNull(mo.EndDat,'20790101'))"));
+}
+
 TEST(filter_conditions, ResetPutsEveryEditorBack)
 {
     EnsureApp();
@@ -302,6 +313,8 @@ TEST(filter_conditions, QuickSearchWordsAndNumbers)
     EXPECT_TRUE(BuildQuickFilterSQL(QString(), S("x")).isEmpty());
     EXPECT_EQ(GetUrFizQuickFilterSQL(S("x"), true, false, true), BuildQuickFilterSQL(S("M.QFilterMain+M.QFilterAdr"), S("x")));
     EXPECT_TRUE(GetAppartQuickFilterSQL(S("x"), false, false).isEmpty());
+    EXPECT_EQ(QuickFilterMainAdr(S("x"), true, true), BuildQuickFilterSQL(S("M.QFilterMain+M.QFilterAdr"), S("x")));
+    EXPECT_EQ(QuickFilterMainAdr(S("x"), false, true), BuildQuickFilterSQL(S("M.QFilterAdr"), S("x")));
 
     EnsureApp();
     ui::TOrmelCheckComboBox registers;

@@ -15,6 +15,7 @@
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelTreeListCombo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -474,4 +476,187 @@ TEST_F(ObjectFilterWindowTest, TheSignsBookTicksTheChosenSignAndTheListFollows)
     EXPECT_EQ(Ids(*page->CDS).size(),
         std::stoul(Sql("select count(*) from Appart M where M.ID in (" + InList(all)
             + ") and exists(select 1 from Checks where Checks.Key_ID = M.ID and SpCheckName_ID = " + sign + ")")));
+}
+
+// Each embedded part's "Выбрать из справочника" opens its book captioned as its own and puts the chosen row
+// into its editor: a check list ticks exactly that row, a look-up takes its key, a line its name.
+TEST_F(ObjectFilterWindowTest, TheEmbeddedPartsBooksPutTheChosenRowIntoTheirEditors)
+{
+    using namespace client::filters::objects;
+    T_FilterDocFrm doc;
+    T_FilterDatesFrm dates;
+    T_FilterClassificationFrm classification;
+    T_FilterComFrm com;
+    TServitudeFilterFrm servitude;
+    T_FilterAuctionFrm auction;
+    struct Case {
+        TFilterFragment* Part;
+        const char* Action;
+        const char* Edit;
+        const char* Table;
+        const char* Caption;
+    };
+    const Case cases[] = {
+        {&doc, "actDocNapr", "DocNaprDbEdit", "SpDocNapr", "Справочник направлений документов"},
+        {&doc, "actDocType", "DocTypeDbEdit", "SpDocType", "Справочник типов документов"},
+        {&doc, "actDocState", "DocStateDBEdit", "SpDocState", "Справочник состояний документов"},
+        {&doc, "actDocName", "DocNameEdit", "SpDocName", "Справочник шаблонов наименований документов"},
+        {&dates, "actDateName", "DateNameDBEdit", "SpDateName", "Классификатор наименований событий"},
+        {&classification, "actClassificationCategory", "ClassificationCategoryDbEdit", "SpClassificationCategory",
+            "Справочник категорий классификации"},
+        {&com, "actComQType", "ComQTypeDBEdit", "SpQType", "Справочник типов вопросов на комиссию"},
+        {&servitude, "actReason", "ReasonEdit", "SpServitudeReason", "Классификатор причин обременений"},
+        {&auction, "actAuctionState", "AuctionStateEdit", "SpAuctionState", "Состояние аукциона"},
+        {&auction, "actSeller", "SellerEdit", "SpSeller", "Справочник продавцов/арендодателей"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Action);
+        const std::string table = c.Table;
+        const std::string id = Sql("select coalesce(max(ID), 0) from " + table + " where coalesce(IsDel, 'N') <> 'Y'");
+        if (id == "0") {
+            ADD_FAILURE() << "the demo has no rows in " << table;
+            continue;
+        }
+        QAction* action = c.Part->findChild<QAction*>(QString::fromLatin1(c.Action));
+        ASSERT_NE(action, nullptr);
+        QString title;
+        QTimer::singleShot(0, [&title, &id] {
+            auto* w = dynamic_cast<client::refbooks::TSprFrm*>(QApplication::activeModalWidget());
+            if (!w || !w->CDS || !w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(std::stoi(id))))) {
+                ADD_FAILURE() << "no book stands on the row";
+                if (QApplication::activeModalWidget())
+                    QApplication::activeModalWidget()->close();
+                return;
+            }
+            title = w->windowTitle();
+            EXPECT_TRUE(w->SelectRecord());
+        });
+        action->trigger();
+        EXPECT_TRUE(title.contains(QString::fromUtf8(c.Caption))) << title.toStdString();
+        QWidget* editor = c.Part->Criteria.Editor(QString::fromLatin1(c.Edit));
+        if (auto* check = dynamic_cast<ui::TOrmelCheckComboBox*>(editor))
+            EXPECT_EQ(filters::GetCheckComboIDs(check), QString::fromStdString(id));
+        else if (auto* lookup = dynamic_cast<ui::TLookupCombo*>(editor))
+            EXPECT_EQ(lookup->Key().AsInteger(), std::stoi(id));
+        else if (auto* line = dynamic_cast<QLineEdit*>(editor))
+            EXPECT_EQ(line->text().toStdString(), Sql("select Name from " + table + " where ID = " + id));
+        else
+            ADD_FAILURE() << "no editor " << c.Edit;
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+// A book row marked for other registers is not offered by the check lists of a window whose registers it
+// does not name, and is offered by the window of its own register; the shared book keeps its own filter.
+TEST_F(ObjectFilterWindowTest, TheCheckListsOfferTheRowsMarkedForTheWindowsRegisters)
+{
+    TAppartFilterFrm premises;
+    ASSERT_TRUE(premises.Init(kNonResidentialItem));
+    TLandFilterFrm land;
+    ASSERT_TRUE(land.Init(kLandItem));
+    ASSERT_FALSE(land.ReestrMenuItem.ReestrIDList.empty());
+    const int landReestr = land.ReestrMenuItem.ReestrIDList.front();
+    const auto& own = premises.ReestrMenuItem.ReestrIDList;
+    ASSERT_EQ(std::find(own.begin(), own.end(), landReestr), own.end()) << "the premises' registers are not the land's";
+    const std::string reason = Sql("select max(ID) from SpArhReason");
+    Sql("insert into sysSpTypeIDList (ID, SpTableName, Sp_ID, AdmSpType_ID) select coalesce(max(ID), 0) + 1, 'SpArhReason', "
+        + reason + ", " + std::to_string(landReestr) + " from sysSpTypeIDList; select 1");
+    db::TDataSet& book = Svc().RefBook(QStringLiteral("SpArhReasonCDS"));
+    book.Close();
+    book.Open();
+    const int rows = Shown(book);
+    const auto offered = [&](filters::objects::TObjectFilterWindow& AWindow) {
+        AWindow.Criteria.FillReferenceLists();
+        auto* list = AWindow.Ed<ui::TOrmelCheckComboBox>(QStringLiteral("ArhReasonDBEdit"));
+        EXPECT_NE(list, nullptr);
+        for (int i = 0; list && i < list->count(); ++i)
+            if (filters::CheckComboTag(list, i) == std::stoi(reason))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(offered(premises));
+    EXPECT_TRUE(offered(land));
+    EXPECT_FALSE(book.Filtered());
+    EXPECT_EQ(Shown(book), rows);
+}
+
+// With the constant SpLNaznWithTree 'Y' the land window offers the use types as a tree list in the place of
+// the check list; two ticked types give one in-list condition, and the book's choice becomes its key.
+TEST_F(ObjectFilterWindowTest, TheUseTypesTreeListStandsForTheCheckListWhenTheConstantSaysSo)
+{
+    Sql("insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) select max(ID) + 1, 1, 'SpLNaznWithTree', "
+        "'SpLNaznWithTree', 'Y', 'Y' from Const where not exists (select 1 from Const where WorkName = 'SpLNaznWithTree');"
+        " update Const set Val = 'Y' where WorkName = 'SpLNaznWithTree'; select 1");
+    Svc().ConstIndex.remove(QStringLiteral("SPLNAZNWITHTREE"));
+    TMain main(*FDM); // the system queries
+    TLandFilterFrm land;
+    ASSERT_TRUE(land.Init(kLandItem));
+    auto* tree = land.Ed<ui::TOrmelDBTreeListCombo>(QStringLiteral("LNaznNameDBEditTree"));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(land.Ed<QWidget>(QStringLiteral("LNaznNameDBEdit"))->isHidden());
+    EXPECT_EQ(land.Ed<QWidget>(QStringLiteral("LComNaznDBEditTree")), nullptr) << "its own constant is 'N'";
+    land.Criteria.FillReferenceLists();
+    ui::TDataSetTreeModel* model = tree->OrmelProperties().Tree();
+    ASSERT_NE(model, nullptr);
+    std::vector<int> keys;
+    for (int row = 0; row < model->rowCount() && keys.size() < 2; ++row) {
+        const QModelIndex at = model->index(row, 0);
+        if (model->rowCount(at) == 0) {
+            model->SetChecked(at, true);
+            keys.push_back(model->Key(at).AsInteger());
+        }
+    }
+    ASSERT_EQ(keys.size(), 2u) << "the demo has two use types without children";
+    ASSERT_TRUE(land.BuildFilterProc(filters::TFilterType::FilterNone)) << Errors.join(QLatin1Char('|')).toStdString();
+    const QString in = QStringLiteral("SpLNazn_ID in (%1,%2)").arg(keys[0]).arg(keys[1]);
+    EXPECT_EQ(land.WhereFilterSQL.count(in, Qt::CaseInsensitive), 1) << land.WhereFilterSQL.toStdString();
+    EXPECT_TRUE(land.FilterStr.contains(QString::fromUtf8("Тип использования"))) << land.FilterStr.toStdString();
+
+    land.ClearFilterEdits(true);
+    EXPECT_EQ(tree->OrmelProperties().CheckedCount(), 0);
+    filters::objects::PutChoice(land.Criteria, QStringLiteral("LNaznNameDBEdit"), keys[1], QString());
+    EXPECT_EQ(tree->OrmelProperties().KeyValue().AsInteger(), keys[1]);
+    Sql("update Const set Val = 'N' where WorkName = 'SpLNaznWithTree'; select 1");
+    Svc().ConstIndex.remove(QStringLiteral("SPLNAZNWITHTREE"));
+}
+
+// The SQL page and the special conditions' query texts are shown by the user's right (the report catalogue's
+// or the query library's), whatever the user's code: Petrov (user 4) holds neither, the administrator both.
+TEST_F(ObjectFilterWindowTest, TheSqlTextsAreShownByRightNotByUser)
+{
+    const auto shown = [](TAppartFilterFrm& AWindow) {
+        const bool page
+            = AWindow.PageControl->isTabVisible(AWindow.PageControl->indexOf(AWindow.SQLTab->parentWidget()->parentWidget()));
+        const bool memo = !AWindow.Specials[QStringLiteral("Isk")].SQLMemo->isHidden();
+        EXPECT_EQ(page, memo);
+        return page;
+    };
+    {
+        TAppartFilterFrm f;
+        ASSERT_TRUE(f.Init(kNonResidentialItem));
+        EXPECT_TRUE(shown(f));
+    }
+    LogInAs(4, QStringLiteral("petrov"));
+    Svc().UserGrandAdmin = false;
+    TAppartFilterFrm f;
+    ASSERT_TRUE(f.Init(kNonResidentialItem));
+    EXPECT_FALSE(shown(f));
+}
+
+// A page whose parts are made when it is first shown gets them when the user turns to its tab (the tab holds
+// the page's scroll area, whose first child is its viewport, not the page).
+TEST_F(ObjectFilterWindowTest, ThePagesPartsAreMadeWhenTheUserTurnsToTheirTab)
+{
+    TMain main(*FDM);
+    TAppartFilterFrm f;
+    ASSERT_TRUE(f.Init(kNonResidentialItem));
+    f.show();
+    for (int i = 0; i < f.PageControl->count(); ++i)
+        if (f.PageControl->tabText(i) == QString::fromUtf8("Документы и комиссии"))
+            f.PageControl->setCurrentIndex(i);
+    ASSERT_NE(f.FilterDocFrm, nullptr);
+    QApplication::processEvents(); // the layout shows its new boxes
+    EXPECT_TRUE(f.FilterDocFrm->isVisible());
+    EXPECT_NE(f.FilterDocFrm->findChild<QAction*>(QStringLiteral("actDocType")), nullptr);
+    f.reject();
 }

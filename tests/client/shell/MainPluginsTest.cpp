@@ -5,6 +5,7 @@
 #include "../plugins/PluginFixture.h"
 #include "FirstArgWindow.h"
 #include "MainWindowFixture.h"
+#include "client/filters/objects/AppartFilterForm.h"
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginTypes.h"
 #include "client/services/data/CardSave.h"
@@ -13,6 +14,7 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
 #include "client/shell/OrmelApplication.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
@@ -22,8 +24,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -82,6 +87,51 @@ TEST_F(MainPluginsTest, ThePlugInJoinsTheMainWindowAndReadsTheOpenRegister)
         tools->menu()->close();
     }
     GetPluginManager().UnInitFormPlugins(&main);
+}
+
+// The premises list opened from the register tree asks for its filter: the window carries the plug-in's page
+// just before "SQL", and the records' presence picked on it narrows the list by the plug-in's condition.
+TEST_F(MainPluginsTest, ThePlugInsFilterPageStandsBeforeSQLAndNarrowsThePremises)
+{
+    Folder.Add(TestPluginPath(), QStringLiteral("TestPlugin"),
+        QStringLiteral("exists=exists (select 1 from Appart x where x.ID = M.ID and x.ID = 130)\n"));
+    GetPluginManager().SetPluginFolders({Folder.Path()});
+    GetPluginManager().LoadPlugins(Folder.Path(), QStringLiteral("so"));
+    client::InstallWindowHooks(); // the list asks for its filter window
+    TMain main(*FDM);
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(2) : nullptr; // "Нежилые помещения"
+    ASSERT_NE(node, nullptr);
+    QStringList pages;
+    std::function<void(int)> answer = [&](int ATries) {
+        QTimer::singleShot(ATries == 200 ? 0 : 25, [&, ATries] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<filters::objects::TAppartFilterFrm*>(w); f && f->isVisible()) {
+                    for (int i = 0; i < f->PageControl->count(); ++i)
+                        pages << f->PageControl->tabText(i);
+                    if (auto* presence = f->findChild<QComboBox*>(QStringLiteral("cbExistsRecords")))
+                        presence->setCurrentIndex(1); // "Присутствуют"
+                    f->OkFilterBtn->click();
+                    return;
+                }
+            if (ATries > 0)
+                answer(ATries - 1);
+        });
+    };
+    answer(200);
+    page->InitReestrMenuNode(node);
+    ASSERT_GE(pages.size(), 2) << pages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pages.last(), QStringLiteral("SQL"));
+    EXPECT_EQ(pages[pages.size() - 2], QString::fromUtf8("Тестовый фильтр"));
+    EXPECT_EQ(pages.count(QString::fromUtf8("Тестовый фильтр")), 1) << "the page is added once";
+    EXPECT_TRUE(Folder.Log(QStringLiteral("TestPlugin")).contains(QStringLiteral("InitFilterForm")));
+    ASSERT_NE(page->CDS, nullptr);
+    std::vector<int> ids;
+    for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+        ids.push_back(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_EQ(ids, std::vector<int> {130});
+    EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(QStringLiteral("\n")).toStdString();
 }
 
 // A plug-in opens cards through the core: by the object's ID, by ID or cadastral number; one that
