@@ -57,4 +57,12 @@ private:
     std::vector<std::unique_ptr<TPluginFilterTabHost>> FTabs;
 };
 
+// A filter window that offers itself to the plug-ins; the program hands its form out when a plug-in
+// asks for a filter window of its kind.
+class IPluginFilterWindow {
+public:
+    virtual ~IPluginFilterWindow() = default;
+    virtual TPluginFilterFormHost* PluginHost() const = 0;
+};
+
 } // namespace ormel::client::plugins

@@ -6,12 +6,14 @@
 #include "client/shell/MainWindows.h"
 
 #include "client/plugins/PluginCore.h"
+#include "client/plugins/PluginFilterForm.h"
 #include "client/plugins/PluginManager.h"
 #include "client/refbooks/SpDataModule.h"
 #include "client/rules/AllRules.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/core/SystemConsts.h"
@@ -44,6 +46,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <map>
 #include <memory>
 
 namespace ormel::client {
@@ -115,6 +118,18 @@ void UseProxySettings(TDM& ADM)
 
 } // namespace
 
+namespace {
+
+// The filter windows the plug-ins asked for: the application's until a plug-in frees them, or the
+// program ends.
+std::map<IOPFilterForm*, std::unique_ptr<services::IServiceWindow>>& PluginFilterWindows()
+{
+    static std::map<IOPFilterForm*, std::unique_ptr<services::IServiceWindow>> made;
+    return made;
+}
+
+} // namespace
+
 void InstallPluginWindowServices()
 {
     plugins::TPluginCoreServices& s = plugins::PluginCoreServices();
@@ -172,12 +187,26 @@ void InstallPluginWindowServices()
         if (AType < 1 || AType > 3)
             return nullptr;
         const QString name = QString::fromLatin1(kFilters[AType - 1]);
-        services::CreateServiceWindow(name);
-        throw EOrmelError(QStringLiteral("Окно \"%1\" не передается модулям расширения").arg(name));
+        std::unique_ptr<services::IServiceWindow> window = services::CreateServiceWindow(name);
+        auto* filter = dynamic_cast<plugins::IPluginFilterWindow*>(window->Widget());
+        if (!filter || !filter->PluginHost())
+            throw EOrmelError(QStringLiteral("Окно \"%1\" не передается модулям расширения").arg(name));
+        IOPFilterForm* form = filter->PluginHost()->Intf<IOPFilterForm>();
+        PluginFilterWindows()[form] = std::move(window);
+        return form;
     };
     s.FreeForm = [](IOPUnknown* AForm) {
-        if (AForm)
-            AForm->Release();
+        if (!AForm)
+            return;
+        // a filter window made for a plug-in goes with its form
+        auto& made = PluginFilterWindows();
+        for (auto it = made.begin(); it != made.end(); ++it)
+            if (static_cast<IOPUnknown*>(it->first) == AForm) {
+                std::unique_ptr<services::IServiceWindow> window = std::move(it->second);
+                made.erase(it);
+                return;
+            }
+        AForm->Release();
     };
 }
 
@@ -303,6 +332,7 @@ int RunOrmdesk(int argc, char** argv)
     plugins::GetPluginManager().UnInitFormPlugins(main.get());
     main.reset();
     plugins::GetPluginManager().UnloadAll();
+    PluginFilterWindows().clear(); // the windows the plug-ins did not free
     LayoutStore().InstallAsHooks();
     userStorage.reset();
     spdm.reset();

@@ -4,21 +4,20 @@
 // Registered by name with their Init(RM), the register-tree item; the dispatcher picks them by the
 // register's query kind.
 #include "client/filters/framework/CriteriaFilterForm.h"
+#include "client/plugins/PluginFilterForm.h"
 
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
+class QComboBox;
 class QGroupBox;
 class QMenu;
 class QPushButton;
 class QToolButton;
-
-namespace ormel::client::plugins {
-class TPluginFilterFormHost;
-}
 
 namespace ormel::client::filters {
 
@@ -64,8 +63,47 @@ public:
     virtual void Clear(bool AFullClear) = 0;
     virtual QString BuildFilterSQL(QString& AFilterStr) = 0;
 };
+// The payments part (accruals with their payments, and debts): told the window's register and the
+// payments register, it gives the conditions on the accruals, the debt's whole condition and the
+// operator of the accruals' Exists.
+class IEmbeddedPaymentsPart : public IEmbeddedFilterPart {
+public:
+    virtual void SetUNPReestr(int AReestr, int AUNPReestr) = 0;
+    virtual void BuildPaymentsSQL(QString& AAccruals, QString& ADebts, QString& AFilterStr) = 0;
+    virtual QString ExistsOperator() const = 0;
+};
 using TEmbeddedPartMaker = std::function<std::unique_ptr<IEmbeddedFilterPart>(const QString& AKind, QWidget* AParent)>;
 void SetEmbeddedPartMaker(TEmbeddedPartMaker AMaker);
+
+// Where an embedded part goes: its kind (the maker's), its tab, the host group's name and caption, and the
+// part of the build its conditions join (none: the window builds it itself).
+struct TEmbeddedPartDecl {
+    const char* Kind;
+    const char* Tab;
+    const char* Host;
+    const char* Caption;
+    const char* Part;
+};
+
+// The embedded parts of one window: host groups after their tabs' criteria; a part is made the first
+// time its tab is shown while the window is visible, cleared with the window and built into its part.
+// A part never made adds nothing.
+class TEmbeddedParts {
+public:
+    void AddHosts(TCriteriaFilterFrm& AWindow, std::vector<TEmbeddedPartDecl> ADecls);
+    void MakeShown(TCriteriaFilterFrm& AWindow);
+    void Clear(bool AFullClear);
+    void Build(TBuildState& AState) const;
+    IEmbeddedFilterPart* Part(const QString& AKind) const;
+    QWidget* Host(const QString& AKind) const;
+    // Told of each part just made (a window's first settings of it).
+    std::function<void(const QString& AKind, IEmbeddedFilterPart& APart)> Made;
+
+private:
+    std::vector<TEmbeddedPartDecl> FDecls;
+    std::map<QString, QWidget*> FHosts;
+    std::map<QString, std::unique_ptr<IEmbeddedFilterPart>> FParts;
+};
 
 // How a picker of special conditions is prepared: cleared fully first; the payments register a
 // payment-journal builder is told.
@@ -152,11 +190,7 @@ protected:
     void RunObjectFilter();
     void AddObjectConditions(TBuildState& AState, const char* AObjectTable);
     void AddQuickFilterAbout();
-    // The embedded parts: their host panels, the parts made so far by kind.
-    void AddEmbeddedPartHosts();
-    void PageControlChange();
-    std::map<QString, QWidget*> FPartHosts;
-    std::map<QString, std::unique_ptr<IEmbeddedFilterPart>> FParts;
+    TEmbeddedParts FEmbedded;
     bool FTaxPotential = false;
 };
 
@@ -184,7 +218,7 @@ protected:
 };
 
 // Subjects (query kind 4).
-class TUrFizFilterFrm : public TCriteriaFilterFrm {
+class TUrFizFilterFrm : public TCriteriaFilterFrm, public plugins::IPluginFilterWindow {
 public:
     explicit TUrFizFilterFrm(QWidget* AParent = nullptr);
     ~TUrFizFilterFrm() override;
@@ -193,7 +227,7 @@ public:
     // conditions, its own condition and phrase (IOPFilterForm).
     T_FilterPluginFrm* CreateNewTab(const QString& ACaption, bool AShowExistsPanel);
     int ShowForSpecialFilteringConditions();
-    plugins::TPluginFilterFormHost* PluginHost() const { return FPluginHost.get(); }
+    plugins::TPluginFilterFormHost* PluginHost() const override { return FPluginHost.get(); }
     QCheckBox *WithHistEdit = nullptr, *WithPaspHist = nullptr;
     TSpecialCondition MoreArenda, MoreLArenda, MorePPJournal, MoreCMC, MoreIsk, MoreOwnerSubj, MoreBalObj, MoreMZK, MoreMIK,
         MoreTEObj;
@@ -211,6 +245,10 @@ public:
     QPushButton *QAboutBtn = nullptr, *CloseQuickFilterAboutBtn = nullptr;
     // What the special-condition buttons run: the picker windows; a test may stand in for them.
     TSubFilterRun RunSubFilter;
+    // The payments register the accruals must belong to ("БЛОК"; 0 any), kept in the client's settings.
+    QComboBox* UNPReestrDBEdit = nullptr;
+    int UNPReestr() const;
+    void SetUNPReestr(int AUNPReestr);
     // The short window's values copied over ("Полный фильтр").
     void ExtInit(const QString& AName, const QString& AINN);
     // Builds one block of special conditions in the window of AClass on the tree item AWorkName.
@@ -227,10 +265,13 @@ protected:
     QString QuickFilterSQL(const QString& AText) const override;
     void SetClearDefaults() override;
     void ClearOwn(bool AFullClear) override;
+    void showEvent(QShowEvent* AEvent) override;
 
     void FinishComposedWhere(QString& AWhere) override;
 
 private:
+    void FillUNPReestrs();
+    TEmbeddedParts FEmbedded;
     // The queue's presence and its four check boxes kept in step as the user changes one of them.
     void CMCSwitched(QObject* ASender);
     bool MultiHist() const;

@@ -657,5 +657,6 @@ void TCMCFilterFrm::BuildOwnConditions(TBuildState& AState)
 
 ORMEL_REGISTER_WINDOW(TIskReestrFilterFrm, &TIskReestrFilterFrm::Init);
 ORMEL_REGISTER_WINDOW(TCMCFilterFrm, &TCMCFilterFrm::Init);
+ORMEL_REGISTER_WINDOW_ENTRY(TCMCFilterFrm, "InitKind", &TCMCFilterFrm::InitKind);
 
 } // namespace ormel::client::filters

@@ -60,7 +60,7 @@ struct TExistsGroup {
     bool SuffixInSubFilterOnly = false;
 };
 
-class TObjectFilterWindow : public ui::TOrmelForm, public services::IFilterWindow {
+class TObjectFilterWindow : public ui::TOrmelForm, public services::IFilterWindow, public plugins::IPluginFilterWindow {
 public:
     TObjectFilterWindow(
         const char* AName, const QString& ACaption, int AQueryKind, const char* AQuickSection, QWidget* AParent = nullptr);
@@ -95,7 +95,7 @@ public:
     // What ShowForSpecialFilteringConditions opens the window with; the program names the tree item.
     virtual QString SpecialConditionsItem() const = 0;
     // The filter plug-ins' side of the window (their IOPFilterForm).
-    plugins::TPluginFilterFormHost* PluginHost() const { return FPluginHost.get(); }
+    plugins::TPluginFilterFormHost* PluginHost() const override { return FPluginHost.get(); }
 
     // The choose buttons beside the editors.
     TChooser Chooser;
