@@ -713,9 +713,9 @@ QGroupBox* AddSpecialConditionGroup(
     QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const QString& AStem)
 {
     const QByteArray sql = ("More" + AStem + "SQLMemo").toLatin1(), str = ("More" + AStem + "StrMemo").toLatin1(),
-                     button = (AStem + "FilterBtn").toLatin1();
-    QGroupBox* group
-        = MakeSpecialConditionGroup(APage, ACaption, APair, AButton, {sql.constData(), str.constData(), button.constData(), ""});
+                     button = (AStem + "FilterBtn").toLatin1(), clear = ("Clear" + AStem + "Filter").toLatin1();
+    QGroupBox* group = MakeSpecialConditionGroup(
+        APage, ACaption, APair, AButton, {sql.constData(), str.constData(), button.constData(), clear.constData()});
     // after the page's criteria, scrolling with them
     if (QBoxLayout* v = TCriteriaFilterFrm::PageBody(APage))
         v->insertWidget(v->count() - 1, group);

@@ -298,7 +298,7 @@ public:
     bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
     QCheckBox* VeryImpCheck = nullptr;
     TSpecialCondition MoreRespondent, MorePlaintiff, MoreThirdSide, MoreArenda;
-    QPushButton *RespondentFilterBtn = nullptr, *PlaintiffFilterBtn = nullptr, *ThirdSideFilterBtn = nullptr,
+    QPushButton *SubjFilterBtn = nullptr, *PlaintiffFilterBtn = nullptr, *ThirdSideFilterBtn = nullptr,
                 *ArendaFilterBtn = nullptr;
     int DogReestr = 115; // the register of the contracts the special condition was built for (115 lease, 170 land)
 

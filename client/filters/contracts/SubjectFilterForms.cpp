@@ -489,6 +489,10 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
     }
     LMDButton1->setObjectName(QStringLiteral("LMDButton1"));
     LMDButton5->setObjectName(QStringLiteral("LMDButton5"));
+    for (const auto& [stem, name] : {std::pair {"ClearLArendaFilter", "LMDButton2"},
+             std::pair {"ClearOwnerSubjFilter", "ClearUrFizFilter"}, std::pair {"ClearTEObjFilter", "LMDButton6"}})
+        if (auto* clear = findChild<QPushButton*>(QString::fromLatin1(stem)))
+            clear->setObjectName(QString::fromLatin1(name));
     UrFizFilterBtn->setObjectName(QStringLiteral("UrFizFilterBtn"));
     // the objects' conditions in the premises or the land window, as the user picks
     ChooseBalObjPM = new QMenu(BalObjFilterBtn);

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -247,6 +248,22 @@ TEST_F(SubjectQueueFilterTest, TheSubjectWindowClearsItsBlocksAndKeepsTheQueueSw
     EXPECT_TRUE(f.OpText(QStringLiteral("Isk")).isEmpty());
     EXPECT_TRUE(f.WithPaspHist->isChecked());
     EXPECT_FALSE(f.WithHistEdit->isChecked());
+    // each block's clear button empties that block alone
+    for (auto [button, pair] : {std::pair {"ClearArendaFilter", &f.MoreArenda}, std::pair {"LMDButton2", &f.MoreLArenda},
+             std::pair {"ClearUrFizFilter", &f.MoreOwnerSubj}, std::pair {"ClearCMCFilter", &f.MoreCMC},
+             std::pair {"LMDButton6", &f.MoreTEObj}}) {
+        SCOPED_TRACE(button);
+        for (TSpecialCondition* p : {&f.MoreArenda, &f.MoreLArenda, &f.MoreOwnerSubj, &f.MoreCMC, &f.MoreTEObj}) {
+            p->SQLMemo->setPlainText(QStringLiteral("m.ID > 0"));
+            p->StrMemo->setPlainText(QStringLiteral("x"));
+        }
+        auto* clear = f.findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(clear, nullptr);
+        clear->click();
+        for (TSpecialCondition* p : {&f.MoreArenda, &f.MoreLArenda, &f.MoreOwnerSubj, &f.MoreCMC, &f.MoreTEObj})
+            EXPECT_EQ(p->SQL().isEmpty(), p == pair);
+    }
+    f.ClearFilterEdits(true);
     // the land choice counts for the next build even when its window is cancelled
     f.RunSubFilter = [](const QString&, const QString&, QString&, QString&) { return false; };
     f.ChooseObjPM_Land->trigger();
@@ -316,6 +333,12 @@ TEST_F(SubjectQueueFilterTest, TheQueueWindowsKindsAndObjectsBuildConditionsThat
             << "the family size comes last";
         EXPECT_TRUE(f.FilterStr.contains(U("Объект(особые)"))) << f.FilterStr.toStdString();
         EXPECT_GE(RunsOnServer(12, f.FinalWhereFilterSQL), 0);
+        // the stage object's clear button empties its block alone
+        auto* stageClear = f.findChild<QPushButton*>(QStringLiteral("CMCStageClearObjFilter"));
+        ASSERT_NE(stageClear, nullptr);
+        stageClear->click();
+        EXPECT_TRUE(f.CMCStageMoreObj.SQL().isEmpty());
+        EXPECT_FALSE(f.MoreObj.SQL().isEmpty());
         // a plain clear empties the blocks and keeps the removed cards out
         f.ClearFilterEdits(false);
         EXPECT_TRUE(f.MoreObj.SQL().isEmpty());
