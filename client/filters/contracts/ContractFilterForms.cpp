@@ -46,6 +46,13 @@ QString U(const char* AText)
 
 const QString CRLF = QStringLiteral("\r\n");
 
+// The contract windows' embedded parts.
+const std::vector<TEmbeddedPartDecl> kContractParts = {{"Adr", "ObjTab", "AdrGDFormDisplay", "Адрес объекта", "arobj"},
+    {"Doc", "DocComTab", "DocGDFormDisplay", "Документы", "@docs"}, {"Com", "DocComTab", "ComGDFormDisplay", "Комиссии", "@com"},
+    {"Dates", "OtherTab", "DatesGDFormDisplay", "События", "@dates"},
+    {"UserOper", "Other2Tab", "UserOperGDFormDisplay", "Журнал операций", "@useroper"},
+    {"Servitude", "ServitudeTab", "ServitudeGDFormDisplay", "Обременения", "@servitude"}};
+
 // The number of a contract's objects as the contract lists count them, when the list query names none.
 constexpr const char* kObjCountColumn
     = "(Select Count(*) From ArObj x Where x.Key_ID = M.Main_ID And IsNull(x.IsDel, 'N') <> 'Y')";
@@ -599,7 +606,13 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
     if (QBoxLayout* v = PageBody(Tab(QStringLiteral("MainTab"))))
         v->insertWidget(v->count() - 1, ShowFirstDogForGroupCB);
     AddQuickFilterAbout();
-    AddEmbeddedPartHosts();
+    FEmbedded.AddHosts(*this, kContractParts);
+    if (QWidget* com = FEmbedded.Host(QStringLiteral("Com")))
+        com->setObjectName(QStringLiteral("ComGroupBox")); // the commissions' group, hidden for pledges
+    FEmbedded.Made = [this](const QString& AKind, IEmbeddedFilterPart& APart) {
+        if (AKind == QLatin1String("Adr") && DefFilterEdit && DefFilterEdit->currentIndex() > 0)
+            APart.Clear(true); // a preset chosen: the address starts empty
+    };
     SetOp(QStringLiteral("Isk"), QString()); // the claims' blank item: no condition until one is chosen
 }
 
@@ -700,9 +713,9 @@ QGroupBox* AddSpecialConditionGroup(
     QWidget* APage, const QString& ACaption, TSpecialCondition& APair, QPushButton*& AButton, const QString& AStem)
 {
     const QByteArray sql = ("More" + AStem + "SQLMemo").toLatin1(), str = ("More" + AStem + "StrMemo").toLatin1(),
-                     button = (AStem + "FilterBtn").toLatin1();
-    QGroupBox* group
-        = MakeSpecialConditionGroup(APage, ACaption, APair, AButton, {sql.constData(), str.constData(), button.constData(), ""});
+                     button = (AStem + "FilterBtn").toLatin1(), clear = ("Clear" + AStem + "Filter").toLatin1();
+    QGroupBox* group = MakeSpecialConditionGroup(
+        APage, ACaption, APair, AButton, {sql.constData(), str.constData(), button.constData(), clear.constData()});
     // after the page's criteria, scrolling with them
     if (QBoxLayout* v = TCriteriaFilterFrm::PageBody(APage))
         v->insertWidget(v->count() - 1, group);
@@ -785,20 +798,6 @@ namespace {
 TObjectConditionRun GObjectConditionRun;
 TEmbeddedPartMaker GEmbeddedPartMaker;
 
-// The embedded parts: kind, tab, host panel and its caption, the part of the build their conditions go to.
-struct TEmbeddedPartDecl {
-    const char* Kind;
-    const char* Tab;
-    const char* Host;
-    const char* Caption;
-    const char* Part;
-};
-constexpr TEmbeddedPartDecl kEmbeddedParts[] = {{"Adr", "ObjTab", "AdrGDFormDisplay", "Адрес объекта", "arobj"},
-    {"Doc", "DocComTab", "DocGDFormDisplay", "Документы", "@docs"}, {"Com", "DocComTab", "ComGDFormDisplay", "Комиссии", "@com"},
-    {"Dates", "OtherTab", "DatesGDFormDisplay", "События", "@dates"},
-    {"UserOper", "Other2Tab", "UserOperGDFormDisplay", "Журнал операций", "@useroper"},
-    {"Servitude", "ServitudeTab", "ServitudeGDFormDisplay", "Обременения", "@servitude"}};
-
 } // namespace
 
 void SetObjectConditionRun(TObjectConditionRun ARun)
@@ -811,51 +810,94 @@ void SetEmbeddedPartMaker(TEmbeddedPartMaker AMaker)
     GEmbeddedPartMaker = std::move(AMaker);
 }
 
-void TContractFilterFrm::AddEmbeddedPartHosts()
+void TEmbeddedParts::AddHosts(TCriteriaFilterFrm& AWindow, std::vector<TEmbeddedPartDecl> ADecls)
 {
-    for (const TEmbeddedPartDecl& p : kEmbeddedParts) {
-        QBoxLayout* body = PageBody(Tab(QString::fromLatin1(p.Tab)));
+    FDecls = std::move(ADecls);
+    for (const TEmbeddedPartDecl& p : FDecls) {
+        QWidget* tab = AWindow.Tab(QString::fromLatin1(p.Tab));
+        QBoxLayout* body = TCriteriaFilterFrm::PageBody(tab);
         if (!body)
             continue;
-        auto* host = new QGroupBox(U(p.Caption), Tab(QString::fromLatin1(p.Tab)));
+        auto* host = new QGroupBox(U(p.Caption), tab);
         host->setObjectName(QString::fromLatin1(p.Host));
         new QVBoxLayout(host);
         body->insertWidget(body->count() - 1, host);
-        FPartHosts[QString::fromLatin1(p.Kind)] = host;
+        FHosts[QString::fromLatin1(p.Kind)] = host;
     }
-    if (QWidget* com = FPartHosts[QStringLiteral("Com")])
-        com->setObjectName(QStringLiteral("ComGroupBox")); // the commissions' group, hidden for pledges
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+    QObject::connect(AWindow.PageControl, &QTabWidget::currentChanged, &AWindow, [this, &AWindow] { MakeShown(AWindow); });
 }
 
-void TContractFilterFrm::showEvent(QShowEvent* AEvent)
+void TEmbeddedParts::MakeShown(TCriteriaFilterFrm& AWindow)
 {
-    TCriteriaFilterFrm::showEvent(AEvent);
-    PageControlChange();
-}
-
-void TContractFilterFrm::PageControlChange()
-{
-    // a part is made the first time its tab is shown; one never shown adds nothing
-    if (!isVisible() || !GEmbeddedPartMaker)
+    if (!AWindow.isVisible() || !GEmbeddedPartMaker)
         return;
-    for (const TEmbeddedPartDecl& p : kEmbeddedParts) {
+    for (const TEmbeddedPartDecl& p : FDecls) {
         const QString kind = QString::fromLatin1(p.Kind);
-        if (PageControl->currentWidget() != Tab(QString::fromLatin1(p.Tab)) || FParts.count(kind) || !FPartHosts[kind])
+        const auto host = FHosts.find(kind);
+        if (AWindow.PageControl->currentWidget() != AWindow.Tab(QString::fromLatin1(p.Tab)) || FParts.count(kind)
+            || host == FHosts.end())
             continue;
         try {
-            std::unique_ptr<IEmbeddedFilterPart> part = GEmbeddedPartMaker(kind, FPartHosts[kind]);
+            std::unique_ptr<IEmbeddedFilterPart> part = GEmbeddedPartMaker(kind, host->second);
             if (!part)
                 continue;
-            FPartHosts[kind]->layout()->addWidget(part->Widget());
+            host->second->layout()->addWidget(part->Widget());
             part->Widget()->show();
-            if (kind == QLatin1String("Adr") && DefFilterEdit && DefFilterEdit->currentIndex() > 0)
-                part->Clear(true); // a preset chosen: the address starts empty
+            if (Made)
+                Made(kind, *part);
             FParts[kind] = std::move(part);
         } catch (const std::exception&) {
             // the window works without the part
         }
     }
+}
+
+void TEmbeddedParts::Clear(bool AFullClear)
+{
+    for (auto& [kind, part] : FParts) {
+        try {
+            part->Clear(AFullClear);
+        } catch (const std::exception&) {
+            // the other parts are cleared all the same
+        }
+    }
+}
+
+void TEmbeddedParts::Build(TBuildState& AState) const
+{
+    for (const TEmbeddedPartDecl& p : FDecls) {
+        const auto made = FParts.find(QString::fromLatin1(p.Kind));
+        if (made == FParts.end() || !p.Part)
+            continue;
+        try {
+            const QString text = made->second->BuildFilterSQL(AState.FilterStr).trimmed();
+            if (text.isEmpty())
+                continue;
+            QString& into = AState.Parts[QString::fromLatin1(p.Part)];
+            into += (into.isEmpty() ? QString() : CRLF) + text
+                + (text.endsWith(QLatin1String("and"), Qt::CaseInsensitive) ? QString() : QStringLiteral(" and "));
+        } catch (const std::exception&) {
+            // the filter is built without the part's conditions
+        }
+    }
+}
+
+QWidget* TEmbeddedParts::Host(const QString& AKind) const
+{
+    const auto it = FHosts.find(AKind);
+    return it == FHosts.end() ? nullptr : it->second;
+}
+
+IEmbeddedFilterPart* TEmbeddedParts::Part(const QString& AKind) const
+{
+    const auto it = FParts.find(AKind);
+    return it == FParts.end() ? nullptr : it->second.get();
+}
+
+void TContractFilterFrm::showEvent(QShowEvent* AEvent)
+{
+    TCriteriaFilterFrm::showEvent(AEvent);
+    FEmbedded.MakeShown(*this);
 }
 
 void TContractFilterFrm::RunObjectFilter()
@@ -913,13 +955,7 @@ void TContractFilterFrm::SetClearDefaults()
 
 void TContractFilterFrm::ClearOwn(bool AFullClear)
 {
-    for (auto& [kind, part] : FParts) {
-        try {
-            part->Clear(AFullClear);
-        } catch (const std::exception&) {
-            // the other parts are cleared all the same
-        }
-    }
+    FEmbedded.Clear(AFullClear);
     if (ExtraCB && services::HasServices()) {
         try {
             ExtraCB->setChecked(services::ReadConstValue(QStringLiteral("DefShowClosedDogsInFilter"), QStringLiteral("N"), true)
@@ -971,7 +1007,7 @@ void TContractFilterFrm::PrepareForReestr()
     for (const char* money : {"UNachPlatTab", "ArSumTab", "PPJournalTab"})
         showTab(money, !noMoney);
     SetRowVisible(QStringLiteral("InvProjName"), pledge);
-    if (QWidget* com = FPartHosts[QStringLiteral("Com")])
+    if (QWidget* com = FEmbedded.Host(QStringLiteral("Com")))
         com->setVisible(!pledge);
     if (QWidget* docs = Tab(QStringLiteral("DocComTab")))
         PageControl->setTabText(PageControl->indexOf(docs), pledge ? U("Документы") : U("Документы и комиссии"));
@@ -1121,21 +1157,7 @@ void TContractFilterFrm::BuildFlags(TBuildState& AState)
 
 void TContractFilterFrm::BuildOwnConditions(TBuildState& AState)
 {
-    for (const TEmbeddedPartDecl& p : kEmbeddedParts) {
-        const auto made = FParts.find(QString::fromLatin1(p.Kind));
-        if (made == FParts.end())
-            continue;
-        try {
-            const QString text = made->second->BuildFilterSQL(AState.FilterStr).trimmed();
-            if (text.isEmpty())
-                continue;
-            QString& into = AState.Parts[QString::fromLatin1(p.Part)];
-            into += (into.isEmpty() ? QString() : CRLF) + text
-                + (text.endsWith(QLatin1String("and"), Qt::CaseInsensitive) ? QString() : QStringLiteral(" and "));
-        } catch (const std::exception&) {
-            // the filter is built without the part's conditions
-        }
-    }
+    FEmbedded.Build(AState);
     BuildFormulaCondition(AState);
     // the claims window's conditions make the claims presence row irrelevant
     if (!MoreIsk.SQL().isEmpty()) {

@@ -268,16 +268,16 @@ TIskReestrFilterFrm::TIskReestrFilterFrm(QWidget* AParent)
     VeryImpCheck->setObjectName(QStringLiteral("VeryImpCheck"));
     if (auto* v = qobject_cast<QBoxLayout*>(Tab(QStringLiteral("MainTab"))->layout()))
         v->insertWidget(v->count() - 1, VeryImpCheck);
-    AddSpecialConditionGroup(Tab(QStringLiteral("SubjTab")), U("Особые условия на ответчика"), MoreRespondent,
-        RespondentFilterBtn, QStringLiteral("Subj"));
+    AddSpecialConditionGroup(
+        Tab(QStringLiteral("SubjTab")), U("Особые условия на ответчика"), MoreRespondent, SubjFilterBtn, QStringLiteral("Subj"));
     AddSpecialConditionGroup(
         Tab(QStringLiteral("IstTab")), U("Особые условия на истца"), MorePlaintiff, PlaintiffFilterBtn, QStringLiteral("Ist"));
     AddSpecialConditionGroup(Tab(QStringLiteral("ThirdSideTab")), U("Особые условия на третьи лица"), MoreThirdSide,
         ThirdSideFilterBtn, QStringLiteral("ThirdSide"));
     AddSpecialConditionGroup(
         Tab(QStringLiteral("DogTab")), U("Особые условия на договор"), MoreArenda, ArendaFilterBtn, QStringLiteral("Arenda"));
-    for (const auto& [button, pair] : {std::pair {RespondentFilterBtn, &MoreRespondent},
-             std::pair {PlaintiffFilterBtn, &MorePlaintiff}, std::pair {ThirdSideFilterBtn, &MoreThirdSide}})
+    for (const auto& [button, pair] : {std::pair {SubjFilterBtn, &MoreRespondent}, std::pair {PlaintiffFilterBtn, &MorePlaintiff},
+             std::pair {ThirdSideFilterBtn, &MoreThirdSide}})
         connect(button, &QPushButton::clicked, this,
             [this, pair] { RunSpecialPicker(this, *pair, QStringLiteral("TUrFizFilterFrm"), QStringLiteral("sUrFiz")); });
     // the contract's window is the lease's or the land lease's, as the user picks
@@ -301,7 +301,10 @@ TIskReestrFilterFrm::TIskReestrFilterFrm(QWidget* AParent)
             {"IskEtap", "actIskEtap", "Классификатор этапов претензионной работы юридического отдела"},
             {"SudKat", "actSudKat", "Классификатор категорий судов"}, {"Sud", "actSud", "Классификатор судов"},
             {"SudFIO", "actFIOSud", "Судьи"}, {"Resolution", "actResolution", "Классификатор резолюций итогов исковых этапов"},
-            {"Subj", "actSubj", "", true}, {"Ist", "actArSubj", "", true}, {"ThirdSide", "actThirdSide", "", true}});
+            {"Subj", "actSubj", "", true}, {"Ist", "actArSubj", "", true}, {"ThirdSide", "actThirdSide", "", true},
+            {"IskName", "actIskName", "Справочник описаний исков", false, "SpIskName"},
+            {"SudResult", "actSudResult", "Шаблоны результатов судебных процессов", false, "SpSudResult"},
+            {"Prim", "actPrim", "Справочник шаблонов примечаний для исков", false, "SpIskPrimName"}});
 }
 
 void TIskReestrFilterFrm::BuildOwnConditions(TBuildState& AState)
@@ -493,9 +496,8 @@ TCMCFilterFrm::TCMCFilterFrm(QWidget* AParent)
     AddSpecialConditionGroup(
         Tab(QStringLiteral("MainTab")), U("Особые условия на объект"), MoreObj, ObjFilterBtn, QStringLiteral("Obj"));
     AddSpecialConditionGroup(Tab(QStringLiteral("StageTab")), U("Особые условия на объект этапа"), CMCStageMoreObj,
-        CMCStageObjFilterBtn, QStringLiteral("CMCStageObj"));
-    CMCStageMoreObj.SQLMemo->setObjectName(QStringLiteral("CMCStageMoreObjSQLMemo"));
-    CMCStageMoreObj.StrMemo->setObjectName(QStringLiteral("CMCStageMoreObjStrMemo"));
+        CMCStageObjFilterBtn,
+        {"CMCStageMoreObjSQLMemo", "CMCStageMoreObjStrMemo", "CMCStageObjFilterBtn", "CMCStageClearObjFilter"});
     for (auto [button, appart, land, stage, names] : {std::tuple {ObjFilterBtn, &ChooseObjPM_Appart, &ChooseObjPM_Land, false,
                                                           std::pair {"ChooseObjPM_Appart", "ChooseObjPM_Land"}},
              std::tuple {CMCStageObjFilterBtn, &MenuItem1, &MenuItem2, true, std::pair {"MenuItem1", "MenuItem2"}}}) {
@@ -657,5 +659,6 @@ void TCMCFilterFrm::BuildOwnConditions(TBuildState& AState)
 
 ORMEL_REGISTER_WINDOW(TIskReestrFilterFrm, &TIskReestrFilterFrm::Init);
 ORMEL_REGISTER_WINDOW(TCMCFilterFrm, &TCMCFilterFrm::Init);
+ORMEL_REGISTER_WINDOW_ENTRY(TCMCFilterFrm, "InitKind", &TCMCFilterFrm::InitKind);
 
 } // namespace ormel::client::filters

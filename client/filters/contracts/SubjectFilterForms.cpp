@@ -15,17 +15,20 @@
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
 #include "ui/OrmelEditors.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QToolButton>
 #include <memory>
 
@@ -43,6 +46,25 @@ QString U(const char* AText)
 }
 
 const QString CRLF = QStringLiteral("\r\n");
+
+// The subject window's embedded parts; the objects' address joins the objects' Exists.
+const std::vector<TEmbeddedPartDecl> kSubjectParts = {{"Adr", "MainTab", "AdrGDFormDisplay", "Адрес", "@adr"},
+    {"BalObjAdr", "BalObjTab", "BalObjAdrGDFormDisplay", "Адрес объекта", "balobj"},
+    {"Doc", "DocComTab", "DocGDFormDisplay", "Документы", "@docs"}, {"Com", "DocComTab", "ComGDFormDisplay", "Комиссии", "@com"},
+    {"Dates", "OtherTab", "DatesGDFormDisplay", "События", "@dates"},
+    {"Changes", "Other2Tab", "ChangesGDFormDisplay", "Записи об изменении", "@changes"},
+    {"UserOper", "Other2Tab", "UserOperGDFormDisplay", "Журнал операций", "@useroper"},
+    {"UNP", "ArTab", "UNPGDFormDisplay", "Начисления/Платежи", nullptr}};
+
+// Each accrual with the latest state of its payment identifier.
+const char* const kAccrualsJoin
+    = "UNachPlat left join (select key_id,UIN,UINSPState.Name as UINSPState_Name, UINSPState.ID as UINSPState_ID, "
+      "UINSPKvitir.ID as UINSPKvitir_id\r\n"
+      "from UIN left join UIN_log    on UIN.GUID=UIN_log.UIN_GUID\r\n"
+      "left join UINSPState on UIN_log.UINSPState_id = UINSPState.id\r\n"
+      "left join UINSPKvitir on UIN_log.UINSPKvitir_id = UINSPKvitir.id\r\n"
+      "where UIN_log.id = (select max(id) from UIN_log UIN_log2 where UIN_log2.UIN_GUID=UIN_log.UIN_GUID)\r\n"
+      ")  as  UIN    on UnachPlat.id=UIN.key_id";
 
 TFilterDecl UrFizDecl()
 {
@@ -296,6 +318,10 @@ TFilterDecl UrFizDecl()
             {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"},
             {"balans", "Balans", "Key_ID", "$M.ID", "Финансовые результаты", "Balans"},
             {"files", "Files", "Key_ID", "$M.ID", "Файлы", "FileZedit"}, {"bankrot", "BankrotMain", "Key_ID", "$M.ID"},
+            // the embedded parts' conditions
+            {"@adr", "Adr", "Key_ID", "$M.ID"}, {"@docs", "sysDocsView Docs", "Key_ID", "$M.ID", "", nullptr, nullptr, "Docs"},
+            {"@dates", "Dates", "Key_ID", "$M.ID"}, {"@com", "Com", "Key_ID", "$M.ID"},
+            {"@changes", "Changes", "Key_ID", "$M.ID"}, {"@useroper", "UserOper", "Key_ID", "$M.ID"},
             {"nreestr", "sysNReestrView NReestr", "Key_ID", "$M.ID", "№ в реестре", "NReestr", "NReestrOnDat", "NReestr"},
             {"podreestr", "PodReestr", "Key_ID", "$M.ID", "PodReestr", "PodReestr", "PodReestrOnDat"},
             {"balobj",
@@ -463,6 +489,10 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
     }
     LMDButton1->setObjectName(QStringLiteral("LMDButton1"));
     LMDButton5->setObjectName(QStringLiteral("LMDButton5"));
+    for (const auto& [stem, name] : {std::pair {"ClearLArendaFilter", "LMDButton2"},
+             std::pair {"ClearOwnerSubjFilter", "ClearUrFizFilter"}, std::pair {"ClearTEObjFilter", "LMDButton6"}})
+        if (auto* clear = findChild<QPushButton*>(QString::fromLatin1(stem)))
+            clear->setObjectName(QString::fromLatin1(name));
     UrFizFilterBtn->setObjectName(QStringLiteral("UrFizFilterBtn"));
     // the objects' conditions in the premises or the land window, as the user picks
     ChooseBalObjPM = new QMenu(BalObjFilterBtn);
@@ -515,6 +545,36 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
         connect(CloseQuickFilterAboutBtn, &QPushButton::clicked, QuickFilterAboutFrm, &QWidget::hide);
     }
 
+    FEmbedded.AddHosts(*this, kSubjectParts);
+    FEmbedded.Made = [this](const QString& AKind, IEmbeddedFilterPart& APart) {
+        if (AKind == QLatin1String("BalObjAdr"))
+            APart.Clear(true); // the objects' address starts empty, with no default town
+        if (auto* payments = dynamic_cast<IEmbeddedPaymentsPart*>(&APart))
+            payments->SetUNPReestr(services::GetFirstReestrID(&ReestrMenuItem), UNPReestr());
+    };
+    // the payments register the accruals must belong to, above the payments part
+    if (QWidget* host = FEmbedded.Host(QStringLiteral("UNP"))) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(U("БЛОК"), host);
+        UNPReestrDBEdit = new QComboBox(host);
+        UNPReestrDBEdit->setObjectName(QStringLiteral("UNPReestrDBEdit"));
+        label->setBuddy(UNPReestrDBEdit);
+        row->addWidget(label);
+        row->addWidget(UNPReestrDBEdit, 1);
+        row->addWidget(new QLabel(U("Если пусто, то любой"), host));
+        static_cast<QBoxLayout*>(host->layout())->addLayout(row);
+        FillUNPReestrs();
+        connect(UNPReestrDBEdit, &QComboBox::currentIndexChanged, this, [this] {
+            if (auto* payments = dynamic_cast<IEmbeddedPaymentsPart*>(FEmbedded.Part(QStringLiteral("UNP")))) {
+                try {
+                    payments->SetUNPReestr(services::GetFirstReestrID(&ReestrMenuItem), UNPReestr());
+                } catch (const std::exception&) {
+                    // the part keeps its register
+                }
+            }
+        });
+    }
+
     plugins::TPluginFilterSite site;
     site.CreateTab = [this](const QString& ACaption, bool AShowExistsPanel) {
         T_FilterPluginFrm* frm = CreateNewTab(ACaption, AShowExistsPanel);
@@ -540,6 +600,42 @@ TUrFizFilterFrm::~TUrFizFilterFrm()
     } catch (...) {
         // the manager is gone with the program
     }
+    // the payments register chosen survives the program
+    if (UNPReestrDBEdit && !GlobalInfo().Files.OrmelIni.isEmpty())
+        QSettings(GlobalInfo().Files.OrmelIni, QSettings::IniFormat)
+            .setValue(QStringLiteral("UrFizFilterForm/UNPReestr"), UNPReestr());
+}
+
+void TUrFizFilterFrm::FillUNPReestrs()
+{
+    UNPReestrDBEdit->addItem(QString(), 0);
+    if (!services::HasServices())
+        return;
+    try {
+        db::TDataSet& regs = services::Services().RefBook(QStringLiteral("SpUNPReestrCDS"));
+        if (!regs.Active())
+            regs.Open();
+        const db::TField* enabled = regs.FindField(QStringLiteral("Enabled"));
+        for (regs.First(); !regs.Eof(); regs.Next())
+            if (!enabled || enabled->AsString() == QLatin1String("Y"))
+                UNPReestrDBEdit->addItem(
+                    regs.FieldByName(QStringLiteral("Name")).AsString(), regs.FieldByName(QStringLiteral("ID")).AsInteger());
+    } catch (const std::exception&) {
+        // no payments registers offered: any
+    }
+}
+
+int TUrFizFilterFrm::UNPReestr() const
+{
+    return UNPReestrDBEdit ? UNPReestrDBEdit->currentData().toInt() : 0;
+}
+
+void TUrFizFilterFrm::SetUNPReestr(int AUNPReestr)
+{
+    if (!UNPReestrDBEdit)
+        return;
+    const int at = UNPReestrDBEdit->findData(AUNPReestr);
+    UNPReestrDBEdit->setCurrentIndex(at < 0 ? 0 : at);
 }
 
 bool TUrFizFilterFrm::Init(int RM)
@@ -740,8 +836,19 @@ void TUrFizFilterFrm::SetClearDefaults()
     }
 }
 
+void TUrFizFilterFrm::showEvent(QShowEvent* AEvent)
+{
+    TCriteriaFilterFrm::showEvent(AEvent);
+    FEmbedded.MakeShown(*this);
+}
+
 void TUrFizFilterFrm::ClearOwn(bool /*AFullClear*/)
 {
+    FEmbedded.Clear(true); // reset whole: the address parts take no default town here
+    if (UNPReestrDBEdit && !GlobalInfo().Files.OrmelIni.isEmpty())
+        SetUNPReestr(QSettings(GlobalInfo().Files.OrmelIni, QSettings::IniFormat)
+                         .value(QStringLiteral("UrFizFilterForm/UNPReestr"), 0)
+                         .toInt());
     for (TSpecialCondition* p : {&MoreArenda, &MoreLArenda, &MorePPJournal, &MoreCMC, &MoreIsk, &MoreOwnerSubj, &MoreBalObj,
              &MoreMZK, &MoreMIK, &MoreTEObj})
         if (p->SQLMemo)
@@ -776,6 +883,7 @@ QString TUrFizFilterFrm::ColumnFor(const TCriterionDecl& ARow, const QString& AO
 
 void TUrFizFilterFrm::BuildOwnConditions(TBuildState& AState)
 {
+    FEmbedded.Build(AState);
     if (const QString op = OpText(QStringLiteral("NoPenjaEdit")); op == U("Да") || op == U("Нет"))
         AState.Parts[QStringLiteral("bankrotstep")] += CRLF
             + (op == U("Да") ? U("(IsNull(BankrotStep.NoPenja,'N') = 'Y') /*Запрет пени (да)*/ and ")
@@ -925,6 +1033,23 @@ void TUrFizFilterFrm::BuildAfterSubqueries(TBuildState& AState)
                                             "C2.SpCost_ID=Cost.SpCost_ID And Dat_In<='")
                 + costAt.ToQDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("')")
                            : QString());
+    // accruals that meet the payments part's conditions (of the chosen payments register), then the debt
+    if (auto* payments = dynamic_cast<IEmbeddedPaymentsPart*>(FEmbedded.Part(QStringLiteral("UNP")))) {
+        try {
+            QString accruals, debts;
+            payments->BuildPaymentsSQL(accruals, debts, AState.FilterStr);
+            if (!accruals.trimmed().isEmpty() && UNPReestr() != 0)
+                AddFilterCondition(QStringLiteral("SpUNPReestr_ID"), U("БЛОК"), QStringLiteral("="), QString::number(UNPReestr()),
+                    accruals, AState.FilterStr);
+            AddExistsCondition(accruals, QString::fromLatin1(kAccrualsJoin), AState.Where, AState.FilterStr,
+                U("Начисления/Платежи"), payments->ExistsOperator(), TDateTime(), QStringLiteral("$M.ID"), QString(), QString(),
+                QStringLiteral("Subj_ID"));
+            if (!debts.trimmed().isEmpty())
+                AppendDirect(AState.Where, debts.trimmed());
+        } catch (const std::exception&) {
+            // the filter is built without the payments
+        }
+    }
     // a party of a contract (in force on the date) that meets the contract window's conditions
     for (const auto& [row, table, more, caption] : {std::tuple {"Arenda", "Arenda", &MoreArenda, "Договоры("},
              std::tuple {"LArenda", "LArenda", &MoreLArenda, "Договоры ЗУ("}}) {

@@ -6,6 +6,8 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/money/OperationJournals.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelEditors.h"
@@ -114,6 +116,20 @@ TUppJournalFilterFrm::TUppJournalFilterFrm(QWidget* AParent)
     : TCriteriaFilterFrm(UppDecl(), AParent)
 {
     setObjectName(QStringLiteral("UppJournalFilterFrm"));
+    AddBookPickers(*this,
+        {{"UNPReestr", "actUNPReestr", "Реестры универсального блока платежей/начислений. Настройка схемы учета"},
+            {"PlatState", "actPlatState", "Классификатор статусов платежных документов"},
+            {"PlatDocType", "actPlatDocType", "Справочник видов платежных документов"}});
+    // the import operation the documents came with, chosen in the journal of automatic operations
+    AddChooseButton(QStringLiteral("PlatOper"), "actPlatOper", QString::fromUtf8("Выбрать из списка"), [this] {
+        services::SprChoice().Choose = false;
+        const auto* code = dynamic_cast<ui::TOrmelCurrencyEdit*>(Editor(QStringLiteral("PlatOper")));
+        const int at = code && HasValue(QStringLiteral("PlatOper")) ? int(code->value()) : 0;
+        services::ShowPlatOperJournal(
+            UNPReestr, at, QStringLiteral("M.SpPlatOperType_ID=110"), true, QString::fromUtf8("Операции импорта"));
+        if (services::SprChoice().Choose)
+            SetNumber(QStringLiteral("PlatOper"), services::SprChoice().ID);
+    });
 }
 
 bool TUppJournalFilterFrm::Init(int RM)

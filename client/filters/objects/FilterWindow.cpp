@@ -86,13 +86,43 @@ private:
     T* FPart; // owned by its host panel
 };
 
+// The payments part of this library embedded in a subject window.
+class TEmbeddedPaymentsPart : public IEmbeddedPaymentsPart {
+public:
+    explicit TEmbeddedPaymentsPart(QWidget* AParent)
+        : FPart(new T_FilterUNPFrm(AParent))
+    {
+    }
+    QWidget* Widget() override { return FPart; }
+    void Clear(bool AFullClear) override { FPart->ClearEdits(AFullClear); }
+    QString BuildFilterSQL(QString& AFilterStr) override
+    {
+        QString accruals, debts;
+        FPart->BuildFilterSQL(accruals, debts, AFilterStr);
+        return accruals;
+    }
+    void SetUNPReestr(int AReestr, int AUNPReestr) override { FPart->SetUNPReestr(AReestr, AUNPReestr, 0); }
+    void BuildPaymentsSQL(QString& AAccruals, QString& ADebts, QString& AFilterStr) override
+    {
+        FPart->BuildFilterSQL(AAccruals, ADebts, AFilterStr);
+    }
+    QString ExistsOperator() const override { return FPart->ExistsOperator(); }
+
+private:
+    T_FilterUNPFrm* FPart; // owned by its host panel
+};
+
 // The contract windows build their conditions on objects through these windows, in their mode for contracts,
 // and embed this library's parts.
 const bool kContractWindowHooksSet = [] {
     SetObjectConditionRun(&TObjectFilterWindow::RunRegisteredSubFilter);
     SetEmbeddedPartMaker([](const QString& AKind, QWidget* AParent) -> std::unique_ptr<IEmbeddedFilterPart> {
-        if (AKind == QLatin1String("Adr"))
+        if (AKind == QLatin1String("Adr") || AKind == QLatin1String("BalObjAdr"))
             return std::make_unique<TEmbeddedPart<T_FilterAdrFrm>>(AParent);
+        if (AKind == QLatin1String("UNP"))
+            return std::make_unique<TEmbeddedPaymentsPart>(AParent);
+        if (AKind == QLatin1String("Changes"))
+            return std::make_unique<TEmbeddedPart<T_FilterChangesFrm>>(AParent);
         if (AKind == QLatin1String("Doc"))
             return std::make_unique<TEmbeddedPart<T_FilterDocFrm>>(AParent);
         if (AKind == QLatin1String("Com"))

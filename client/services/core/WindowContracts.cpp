@@ -261,6 +261,7 @@ const std::vector<TWindowContract>& Table()
         {"TIskReestrFilterFrm", "", {{"RM", Int}}},
         {"TzkMainFilterFrm", "", {{"RM", Int}}},
         {"TCMCFilterFrm", "", {{"RM", Int}}},
+        {"TCMCFilterFrm", "InitKind", {{"RM", Int}, {"KindID", Int}, {"CanHideReestr", Bool}}},
         {"TUppJournalFilterFrm", "", {{"RM", Int}}},
         {"TkrppJournalFilterFrm", "", {{"RM", Int}}},
         {"TUINJournalFilterFrm", "", {{"RM", Int}}},

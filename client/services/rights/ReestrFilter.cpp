@@ -135,7 +135,7 @@ struct TWindowAnswer {
     IFilterWindow::TResult Result;
 };
 
-TWindowAnswer RunFilterWindow(const TReestrMenuItem& AItem, const QString& ACurrentText, int ASubjFilterKind)
+TWindowAnswer RunFilterWindow(const TReestrMenuItem& AItem, const QString& ACurrentText, int ASubjFilterKind, int ASubReestrID)
 {
     TWindowAnswer a;
     const bool shortSubject = AItem.SpQueryName_ID == 4 && ASubjFilterKind == 2;
@@ -146,8 +146,11 @@ TWindowAnswer RunFilterWindow(const TReestrMenuItem& AItem, const QString& ACurr
     std::unique_ptr<IServiceWindow>& kept = KeptFilterWindows()[shortSubject ? -4 : AItem.SpQueryName_ID];
     std::unique_ptr<IServiceWindow> made;
     IServiceWindow* w = keep ? kept.get() : nullptr;
+    // the queue window learns the queue kind of a register opened for one kind, and hides the kind
+    const bool queue = AItem.SpQueryName_ID == 12 && IsServiceWindowRegistered(cls + QStringLiteral(".InitKind"));
+    const QString entry = queue ? QStringLiteral("InitKind") : QString();
     if (!w) {
-        made = CreateServiceWindow(cls);
+        made = CreateServiceWindow(cls, entry);
         w = made.get();
     }
     auto* filter = dynamic_cast<IFilterWindow*>(w->Widget());
@@ -155,7 +158,9 @@ TWindowAnswer RunFilterWindow(const TReestrMenuItem& AItem, const QString& ACurr
         return a;
     if (!shortSubject) { // the short search stands on no register item
         THourGlass wait;
-        if (!InitServiceWindow(*w, cls, QString(), {{"RM", int(AItem.ID)}}))
+        const TWindowArgs args = queue ? TWindowArgs {{"RM", int(AItem.ID)}, {"KindID", ASubReestrID}, {"CanHideReestr", true}}
+                                       : TWindowArgs {{"RM", int(AItem.ID)}};
+        if (!InitServiceWindow(*w, cls, entry, args))
             return a;
     }
     filter->SetListText(ACurrentText);
@@ -233,7 +238,7 @@ bool ApplyReestrMenuFilter(
             ShowWarning(QString::fromUtf8(e.what()));
             return false;
         }
-        const TWindowAnswer a = RunFilterWindow(*AItem, current, AOptions.SubjFilterKind);
+        const TWindowAnswer a = RunFilterWindow(*AItem, current, AOptions.SubjFilterKind, AOptions.SubReestrID);
         QString caption;
         int limit = 0;
         bool ok = a.Ok;

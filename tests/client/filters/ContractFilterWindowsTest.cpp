@@ -984,3 +984,45 @@ TEST_F(ContractFilterTest, AnEmbeddedPartIsMadeWhenItsTabIsFirstShownAndTestsThe
     EXPECT_TRUE(note->text().isEmpty());
     f.hide();
 }
+
+// The book buttons of the claims and the payment-journal windows: the row chosen in the book becomes the
+// editor's text or the one ticked item of its list.
+TEST_F(ContractFilterTest, TheClaimsAndJournalBookButtonsPutTheChosenRowIntoTheirEditors)
+{
+    TIskReestrFilterFrm claims;
+    claims.Init(kClaimsItem);
+    TUppJournalFilterFrm journal;
+    const struct {
+        TCriteriaFilterFrm* Window;
+        const char* Action;
+        const char* Criterion;
+        const char* Book; // the table the chosen row comes from
+        bool Ticked; // a check list: exactly the row ticked; else the row's name as text
+    } cases[]
+        = {{&claims, "actIskName", "IskName", "SpIskName", false}, {&claims, "actSudResult", "SudResult", "SpSudResult", false},
+            {&claims, "actPrim", "Prim", "SpIskPrimName", false}, {&journal, "actUNPReestr", "UNPReestr", "SpUNPReestr", true},
+            {&journal, "actPlatState", "PlatState", "SpPlatState", true},
+            {&journal, "actPlatDocType", "PlatDocType", "SpPlatDocType", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Action);
+        const std::string table = c.Book;
+        const int id = std::stoi(Sql("select max(ID) from " + table));
+        const QString name = QString::fromStdString(Sql("select Name from " + table + " where ID = " + std::to_string(id)));
+        c.Window->CheckIDs(QString::fromLatin1(c.Criterion), {});
+        QAction* pick = c.Window->findChild<QAction*>(QString::fromLatin1(c.Action));
+        ASSERT_NE(pick, nullptr);
+        bool shown = false;
+        StepInModal<refbooks::TSprFrm>([&](refbooks::TSprFrm& s) {
+            shown = true;
+            ASSERT_TRUE(s.CDS->Locate(QStringLiteral("ID"), Variant(id)));
+            s.actSelect->trigger();
+        });
+        pick->trigger();
+        ASSERT_TRUE(shown);
+        QWidget* editor = c.Window->Editor(QString::fromLatin1(c.Criterion));
+        if (c.Ticked)
+            EXPECT_EQ(GetCheckComboIDs(dynamic_cast<ui::TOrmelCheckComboBox*>(editor)), QString::number(id));
+        else
+            EXPECT_EQ(dynamic_cast<QLineEdit*>(editor)->text(), name);
+    }
+}

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -247,6 +248,22 @@ TEST_F(SubjectQueueFilterTest, TheSubjectWindowClearsItsBlocksAndKeepsTheQueueSw
     EXPECT_TRUE(f.OpText(QStringLiteral("Isk")).isEmpty());
     EXPECT_TRUE(f.WithPaspHist->isChecked());
     EXPECT_FALSE(f.WithHistEdit->isChecked());
+    // each block's clear button empties that block alone
+    for (auto [button, pair] : {std::pair {"ClearArendaFilter", &f.MoreArenda}, std::pair {"LMDButton2", &f.MoreLArenda},
+             std::pair {"ClearUrFizFilter", &f.MoreOwnerSubj}, std::pair {"ClearCMCFilter", &f.MoreCMC},
+             std::pair {"LMDButton6", &f.MoreTEObj}}) {
+        SCOPED_TRACE(button);
+        for (TSpecialCondition* p : {&f.MoreArenda, &f.MoreLArenda, &f.MoreOwnerSubj, &f.MoreCMC, &f.MoreTEObj}) {
+            p->SQLMemo->setPlainText(QStringLiteral("m.ID > 0"));
+            p->StrMemo->setPlainText(QStringLiteral("x"));
+        }
+        auto* clear = f.findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(clear, nullptr);
+        clear->click();
+        for (TSpecialCondition* p : {&f.MoreArenda, &f.MoreLArenda, &f.MoreOwnerSubj, &f.MoreCMC, &f.MoreTEObj})
+            EXPECT_EQ(p->SQL().isEmpty(), p == pair);
+    }
+    f.ClearFilterEdits(true);
     // the land choice counts for the next build even when its window is cancelled
     f.RunSubFilter = [](const QString&, const QString&, QString&, QString&) { return false; };
     f.ChooseObjPM_Land->trigger();
@@ -316,6 +333,12 @@ TEST_F(SubjectQueueFilterTest, TheQueueWindowsKindsAndObjectsBuildConditionsThat
             << "the family size comes last";
         EXPECT_TRUE(f.FilterStr.contains(U("Объект(особые)"))) << f.FilterStr.toStdString();
         EXPECT_GE(RunsOnServer(12, f.FinalWhereFilterSQL), 0);
+        // the stage object's clear button empties its block alone
+        auto* stageClear = f.findChild<QPushButton*>(QStringLiteral("CMCStageClearObjFilter"));
+        ASSERT_NE(stageClear, nullptr);
+        stageClear->click();
+        EXPECT_TRUE(f.CMCStageMoreObj.SQL().isEmpty());
+        EXPECT_FALSE(f.MoreObj.SQL().isEmpty());
         // a plain clear empties the blocks and keeps the removed cards out
         f.ClearFilterEdits(false);
         EXPECT_TRUE(f.MoreObj.SQL().isEmpty());
@@ -430,4 +453,147 @@ TEST_F(SubjectQueueFilterTest, APluginsPagesStandBeforeSQLAndTheirConditionStays
     f.ClearFilterEdits(true);
     ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
     EXPECT_TRUE(f.WhereFilterSQL.isEmpty()) << "a clear empties the plug-in pages too: " << f.WhereFilterSQL.toStdString();
+}
+
+// The dispatcher opens the queue window for the queue kind of a register known by its ID (the kind
+// criteria hidden, the list narrowed to that kind), and for any kind from the register tree.
+TEST_F(SubjectQueueFilterTest, TheDispatcherHandsTheQueueWindowItsKind)
+{
+    const int kind = std::stoi(Sql("select min(ID) from SpCMCKind"));
+    struct TSeen {
+        bool Shown = false;
+        int Kind = -1;
+        bool KindInText = false;
+    };
+    auto answer = [](TSeen& ASeen) {
+        QTimer::singleShot(0, [&ASeen] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<TCMCFilterFrm*>(w); f && f->isVisible()) {
+                    ASeen.Shown = true;
+                    ASeen.Kind = f->SpCMCKindID;
+                    f->SetOp("Kind", U("Заполнено"));
+                    f->OkFilterBtn->click();
+                    ASeen.KindInText = f->WhereFilterSQL.contains(QStringLiteral("M.SpCMCKind_ID"));
+                    return;
+                }
+            ADD_FAILURE() << "no queue filter window is shown";
+        });
+    };
+    std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(12);
+    QString text;
+    {
+        TSeen seen;
+        services::TReestrFilterOptions options;
+        options.WithWindow = true;
+        options.SubReestrID = kind;
+        answer(seen);
+        ASSERT_TRUE(services::ApplyRegisterFilter(190, list.get(), text, options)) << Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(seen.Shown);
+        EXPECT_EQ(seen.Kind, kind);
+        EXPECT_FALSE(seen.KindInText) << "the hidden kind criterion stays out of the text";
+        int rows = 0;
+        for (list->First(); !list->Eof(); list->Next(), ++rows)
+            EXPECT_EQ(list->FieldByName(QStringLiteral("SpCMCKind_ID")).AsInteger(), kind);
+        EXPECT_GT(rows, 0);
+    }
+    {
+        TSeen seen;
+        services::TReestrFilterOptions options;
+        options.WithWindow = true;
+        answer(seen);
+        const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("Reestr190"));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(services::ApplyReestrMenuFilter(item, list.get(), text, options));
+        EXPECT_TRUE(seen.Shown);
+        EXPECT_EQ(seen.Kind, 0);
+        EXPECT_TRUE(seen.KindInText) << "on the tree's item the kind takes part";
+    }
+}
+
+// The subject window's embedded parts: each made when its tab is first shown; the objects' address
+// tests the owned objects inside the objects' Exists, the change records their own Exists; a clear
+// empties them.
+TEST_F(SubjectQueueFilterTest, TheSubjectWindowsEmbeddedPartsTestTheSubjectsRows)
+{
+    const std::string house = Sql("select min(a.Dom) from sysOwnersView o join Adr a on a.Key_ID = o.Key_ID "
+                                  "where o.EndDat is null and coalesce(a.Dom, '') <> ''");
+    ASSERT_FALSE(house.empty());
+    const services::TReestrMenuItem* item = services::GetReestrItemByWorkName(QStringLiteral("sUrFiz"));
+    ASSERT_NE(item, nullptr);
+    TUrFizFilterFrm f;
+    f.Init(int(item->ID));
+    f.show();
+    QApplication::processEvents();
+    ASSERT_NE(f.findChild<QWidget*>(QStringLiteral("AdrGDFormDisplay")), nullptr);
+    auto* objAdr = f.findChild<QWidget*>(QStringLiteral("BalObjAdrGDFormDisplay"));
+    auto* changes = f.findChild<QWidget*>(QStringLiteral("ChangesGDFormDisplay"));
+    ASSERT_NE(objAdr, nullptr);
+    ASSERT_NE(changes, nullptr);
+    EXPECT_EQ(objAdr->findChild<QLineEdit*>(QStringLiteral("DomEdit")), nullptr) << "made only when its tab is shown";
+    f.PageControl->setCurrentWidget(f.Tab(QStringLiteral("BalObjTab")));
+    QApplication::processEvents();
+    auto* dom = objAdr->findChild<QLineEdit*>(QStringLiteral("DomEdit"));
+    ASSERT_NE(dom, nullptr);
+    dom->setText(QString::fromStdString(house));
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    const QString w = f.WhereFilterSQL;
+    EXPECT_GT(w.indexOf(QStringLiteral("Adr.Dom")), w.indexOf(QStringLiteral("sysOwnersView Owners Left Join Adr")))
+        << w.toStdString();
+    EXPECT_FALSE(w.contains(QStringLiteral("from Changes"))) << "a part never shown adds nothing";
+    std::unique_ptr<db::TDataSet> list = services::GetNewReestrDataSet(4);
+    ASSERT_TRUE(SetDataSetWhereSQL(list.get(), f.FinalWhereFilterSQL)) << Errors.join(QLatin1Char('|')).toStdString();
+    int rows = 0;
+    for (list->First(); !list->Eof(); list->Next(), ++rows)
+        EXPECT_NE(Sql("select count(*) from sysOwnersView o join Adr a on a.Key_ID = o.Key_ID where a.Dom like '%" + house
+                      + "%' and o.SpOwner_ID = (select Main_ID from UrFiz where ID = "
+                      + std::to_string(list->FieldByName(QStringLiteral("ID")).AsInteger()) + ")"),
+            "0");
+    EXPECT_GT(rows, 0);
+
+    f.PageControl->setCurrentWidget(f.Tab(QStringLiteral("Other2Tab")));
+    QApplication::processEvents();
+    auto* content = changes->findChild<QLineEdit*>(QStringLiteral("ContentEdit"));
+    ASSERT_NE(content, nullptr);
+    content->setText(U("перерегистрация"));
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_TRUE(
+        f.WhereFilterSQL.contains(QStringLiteral("Exists (Select Changes.id from Changes Where Changes.Key_ID = M.ID And")))
+        << f.WhereFilterSQL.toStdString();
+    EXPECT_GE(RunsOnServer(4, f.FinalWhereFilterSQL), 0);
+
+    // the payments part: accruals of a payment numbered 512 (subject 300's, of the property register);
+    // "БЛОК" narrows them to one payments register
+    f.ClearFilterEdits(true);
+    f.PageControl->setCurrentWidget(f.Tab(QStringLiteral("ArTab")));
+    QApplication::processEvents();
+    auto* payments = f.findChild<QWidget*>(QStringLiteral("UNPGDFormDisplay"));
+    ASSERT_NE(payments, nullptr);
+    auto* platNum = payments->findChild<QLineEdit*>(QStringLiteral("PlatNumEdit"));
+    ASSERT_NE(platNum, nullptr);
+    ASSERT_NE(f.UNPReestrDBEdit, nullptr);
+    platNum->setText(QStringLiteral("512"));
+    auto subjects = [&] {
+        std::vector<int> out;
+        EXPECT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+        std::unique_ptr<db::TDataSet> found = services::GetNewReestrDataSet(4);
+        EXPECT_TRUE(SetDataSetWhereSQL(found.get(), f.FinalWhereFilterSQL)) << f.FinalWhereFilterSQL.toStdString();
+        for (found->First(); !found->Eof(); found->Next())
+            out.push_back(found->FieldByName(QStringLiteral("ID")).AsInteger());
+        return out;
+    };
+    EXPECT_EQ(subjects(), std::vector<int> {300});
+    EXPECT_TRUE(f.WhereFilterSQL.contains(QStringLiteral("Exists (Select UNachPlat.id from UNachPlat left join")))
+        << f.WhereFilterSQL.toStdString();
+    EXPECT_FALSE(f.WhereFilterSQL.contains(QStringLiteral("SpUNPReestr_ID"))) << "no register chosen: any";
+    f.SetUNPReestr(210);
+    EXPECT_TRUE(subjects().empty()) << f.WhereFilterSQL.toStdString();
+    EXPECT_TRUE(f.FilterStr.contains(U("БЛОК"))) << f.FilterStr.toStdString();
+    f.SetUNPReestr(200);
+    EXPECT_EQ(subjects(), std::vector<int> {300});
+
+    f.ClearFilterEdits(false);
+    EXPECT_TRUE(dom->text().isEmpty());
+    EXPECT_TRUE(content->text().isEmpty());
+    EXPECT_TRUE(platNum->text().isEmpty());
+    f.hide();
 }

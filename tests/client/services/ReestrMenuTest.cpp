@@ -618,6 +618,7 @@ TEST_F(ReestrMenuTest, ContractTypeQuestions)
     EXPECT_FALSE(IsMenaDog(like.get()));
     EXPECT_TRUE(IsMenaLikeDog(like.get()));
     auto privatisation = Row({{"SpArDogType_ID", Variant(int32_t(131))}});
+    SetConst("EnableNPForm", "N");
     EXPECT_FALSE(IsNPDogType(privatisation.get()));
     SetConst("EnableNPForm", "Y");
     EXPECT_TRUE(IsNPDogType(privatisation.get()));

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -329,4 +330,43 @@ TEST_F(MainPluginsTest, TheCoreMakesTheProtocolAndFilterWindowsAndFreesThemOnThe
     EXPECT_EQ(utils->FreeFilterForm(filter), OP_S_OK);
     EXPECT_EQ(windowsNamed(QStringLiteral("UrFizFilterFrm")), 0);
     GetPluginManager().UnInitFormPlugins(&main);
+}
+
+// A plug-in asks for the land, premises and subject filter windows by kind: each comes as its form,
+// shows itself for the plug-in's conditions and goes when the plug-in frees it; other kinds give none.
+TEST_F(MainPluginsTest, APlugInGetsTheFilterWindowOfItsKindAndFreesIt)
+{
+    TMain main(*FDM);
+    InstallPluginWindowServices();
+    IOPUtils* utils = PluginUtils();
+    const struct {
+        int Kind;
+        const char* Title;
+    } cases[] = {{1, "Параметры фильтрации земельных участков, долей ЗУ"}, {2, "Поиск/фильтрация объектов имущества"},
+        {3, "Параметры фильтрации"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        IOPFilterForm* form = nullptr;
+        ASSERT_EQ(utils->CreateFilterForm(c.Kind, &form), OP_S_OK) << LastErrorText().toStdString();
+        ASSERT_NE(form, nullptr);
+        QPointer<QWidget> shown;
+        QTimer::singleShot(0, [&] {
+            shown = QApplication::activeModalWidget();
+            if (shown)
+                shown->close();
+        });
+        int32_t result = 0;
+        ASSERT_EQ(form->ShowForSpecialFilteringConditions(&result), OP_S_OK) << LastErrorText().toStdString();
+        EXPECT_EQ(result, 2); // closed without OK
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->windowTitle(), QString::fromUtf8(c.Title));
+        OPString where = nullptr;
+        EXPECT_EQ(form->GetWhereFilterSQL(&where), OP_S_OK);
+        OPStrFree(where);
+        EXPECT_EQ(utils->FreeFilterForm(form), OP_S_OK);
+        EXPECT_FALSE(shown) << "the window goes with its form";
+    }
+    IOPFilterForm* none = reinterpret_cast<IOPFilterForm*>(1);
+    EXPECT_EQ(utils->CreateFilterForm(4, &none), OP_S_OK);
+    EXPECT_EQ(none, nullptr);
 }

@@ -228,6 +228,7 @@ TEST_F(MainWindowTest, TreeRulesOnSeededRows)
             insert into cfg.SpMenuReestr (ID, cfgSpMenu_ID, cfgSpType_ID, OrderByForAdd) values
               (50, 51, 5, 1), (51, 53, 8, 1), (52, 54, 154, 1);
             insert into Const (ID, SpConstType_ID, WorkName, Name, Val) values (9001, 1, 'HideReestrWithoutRights', 'x', 'Y');
+            update Const set Val = 'N' where WorkName = 'EnableNPForm';
         )");
     }
     TMain main(*FDM);
