@@ -10,8 +10,10 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
+class QComboBox;
 class QGroupBox;
 class QMenu;
 class QPushButton;
@@ -65,8 +67,47 @@ public:
     virtual void Clear(bool AFullClear) = 0;
     virtual QString BuildFilterSQL(QString& AFilterStr) = 0;
 };
+// The payments part (accruals with their payments, and debts): told the window's register and the
+// payments register, it gives the conditions on the accruals, the debt's whole condition and the
+// operator of the accruals' Exists.
+class IEmbeddedPaymentsPart : public IEmbeddedFilterPart {
+public:
+    virtual void SetUNPReestr(int AReestr, int AUNPReestr) = 0;
+    virtual void BuildPaymentsSQL(QString& AAccruals, QString& ADebts, QString& AFilterStr) = 0;
+    virtual QString ExistsOperator() const = 0;
+};
 using TEmbeddedPartMaker = std::function<std::unique_ptr<IEmbeddedFilterPart>(const QString& AKind, QWidget* AParent)>;
 void SetEmbeddedPartMaker(TEmbeddedPartMaker AMaker);
+
+// Where an embedded part goes: its kind (the maker's), its tab, the host group's name and caption, and the
+// part of the build its conditions join (none: the window builds it itself).
+struct TEmbeddedPartDecl {
+    const char* Kind;
+    const char* Tab;
+    const char* Host;
+    const char* Caption;
+    const char* Part;
+};
+
+// The embedded parts of one window: host groups after their tabs' criteria; a part is made the first
+// time its tab is shown while the window is visible, cleared with the window and built into its part.
+// A part never made adds nothing.
+class TEmbeddedParts {
+public:
+    void AddHosts(TCriteriaFilterFrm& AWindow, std::vector<TEmbeddedPartDecl> ADecls);
+    void MakeShown(TCriteriaFilterFrm& AWindow);
+    void Clear(bool AFullClear);
+    void Build(TBuildState& AState) const;
+    IEmbeddedFilterPart* Part(const QString& AKind) const;
+    QWidget* Host(const QString& AKind) const;
+    // Told of each part just made (a window's first settings of it).
+    std::function<void(const QString& AKind, IEmbeddedFilterPart& APart)> Made;
+
+private:
+    std::vector<TEmbeddedPartDecl> FDecls;
+    std::map<QString, QWidget*> FHosts;
+    std::map<QString, std::unique_ptr<IEmbeddedFilterPart>> FParts;
+};
 
 // How a picker of special conditions is prepared: cleared fully first; the payments register a
 // payment-journal builder is told.
@@ -153,11 +194,7 @@ protected:
     void RunObjectFilter();
     void AddObjectConditions(TBuildState& AState, const char* AObjectTable);
     void AddQuickFilterAbout();
-    // The embedded parts: their host panels, the parts made so far by kind.
-    void AddEmbeddedPartHosts();
-    void PageControlChange();
-    std::map<QString, QWidget*> FPartHosts;
-    std::map<QString, std::unique_ptr<IEmbeddedFilterPart>> FParts;
+    TEmbeddedParts FEmbedded;
     bool FTaxPotential = false;
 };
 
@@ -213,6 +250,10 @@ public:
     QPushButton *QAboutBtn = nullptr, *CloseQuickFilterAboutBtn = nullptr;
     // What the special-condition buttons run: the picker windows; a test may stand in for them.
     TSubFilterRun RunSubFilter;
+    // The payments register the accruals must belong to ("БЛОК"; 0 any), kept in the client's settings.
+    QComboBox* UNPReestrDBEdit = nullptr;
+    int UNPReestr() const;
+    void SetUNPReestr(int AUNPReestr);
     // The short window's values copied over ("Полный фильтр").
     void ExtInit(const QString& AName, const QString& AINN);
     // Builds one block of special conditions in the window of AClass on the tree item AWorkName.
@@ -229,10 +270,13 @@ protected:
     QString QuickFilterSQL(const QString& AText) const override;
     void SetClearDefaults() override;
     void ClearOwn(bool AFullClear) override;
+    void showEvent(QShowEvent* AEvent) override;
 
     void FinishComposedWhere(QString& AWhere) override;
 
 private:
+    void FillUNPReestrs();
+    TEmbeddedParts FEmbedded;
     // The queue's presence and its four check boxes kept in step as the user changes one of them.
     void CMCSwitched(QObject* ASender);
     bool MultiHist() const;
@@ -259,7 +303,7 @@ public:
     bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
     QCheckBox* VeryImpCheck = nullptr;
     TSpecialCondition MoreRespondent, MorePlaintiff, MoreThirdSide, MoreArenda;
-    QPushButton *RespondentFilterBtn = nullptr, *PlaintiffFilterBtn = nullptr, *ThirdSideFilterBtn = nullptr,
+    QPushButton *SubjFilterBtn = nullptr, *PlaintiffFilterBtn = nullptr, *ThirdSideFilterBtn = nullptr,
                 *ArendaFilterBtn = nullptr;
     int DogReestr = 115; // the register of the contracts the special condition was built for (115 lease, 170 land)
 
