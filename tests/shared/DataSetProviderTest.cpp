@@ -194,6 +194,24 @@ TEST_F(DataSetProviderTest, TheBinaryFormOfAResultWritesTheSamePacketAsItsText)
     EXPECT_EQ(TDataPacket::Decode(binary).Rows.size(), 3u);
 }
 
+// A whole read goes into the packet while its rows arrive: one that fails after thousands of rows
+// is an error, not a short list, and the connection is free for the next read at once.
+TEST_F(DataSetProviderTest, AWholeReadFailingAfterItsFirstRowsIsAnErrorAndFreesTheConnection)
+{
+    auto read = [&](const QString& AText) {
+        int32_t recs = 0;
+        Variant params, owner;
+        const Variant packet = Server.AS_GetRecords(QStringLiteral("PRowsProv"), -1, recs, grMetaData | grReset, AText, params, owner);
+        EXPECT_EQ(static_cast<size_t>(recs), TDataPacket::Decode(packet.AsBytes()).Rows.size());
+        return recs;
+    };
+    EXPECT_ANY_THROW(read(QStringLiteral("select g as id, 10 / (g - 8000) as q from generate_series(1, 10000) g")));
+    EXPECT_EQ(read(QStringLiteral("select g as id from generate_series(1, 10000) g")), 10000);
+    Cds.Open();
+    EXPECT_EQ(Cds.RecordCount(), 3);
+    EXPECT_EQ(Cds.FieldByName("label").Origin(), "public.p_kind.label");
+}
+
 // Each case edits the rows of a fresh client dataset, applies, and compares the statement sent and
 // the rows the database holds afterwards.
 TEST_F(DataSetProviderTest, GeneratedStatementsWriteExactlyTheChanges)
