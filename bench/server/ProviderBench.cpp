@@ -6,7 +6,9 @@
 //   - reading 1 000 000 rows x 20 in packets of 100 000 into one client dataset against the bare
 //     binary loop streamed row by row (the whole result of a million rows is not held by either);
 //   - applying a delta of 100 and 1 000 modified rows (AS_ApplyUpdates) against the same UPDATE
-//     statements sent directly in one transaction.
+//     statements sent directly in one transaction;
+//   - the peak memory of the 100 000-row opening, the client's and the server's apart, against the
+//     bytes of the values.
 // Process CPU time is reported beside wall time: the server decodes on its own threads.
 // The cluster rules are those of the read benchmarks (BenchCluster.h).
 //
