@@ -368,7 +368,7 @@ class RpcTransportIdle : public RpcTransport {
 protected:
     void SetUp() override
     {
-        FServer.PreLoginIdleMs = 400;
+        FServer.PreLoginIdleMs = 800;
         RpcTransport::SetUp();
     }
 };
@@ -380,7 +380,7 @@ TEST_F(RpcTransportIdle, ACallingConnectionStaysASilentOneGoes)
     QElapsedTimer t;
     t.start();
     int calls = 0;
-    while (t.elapsed() < 1500) {
+    while (t.elapsed() < 2500) {
         ASSERT_EQ(busy.Call("count"), QByteArray::number(++calls)) << "closed after " << t.elapsed() << " ms of calls";
         QThread::msleep(150);
     }
@@ -389,9 +389,9 @@ TEST_F(RpcTransportIdle, ACallingConnectionStaysASilentOneGoes)
     raw.connectToHost(QStringLiteral("127.0.0.1"), FServer.SocketPort);
     ASSERT_TRUE(raw.waitForConnected(3000));
     t.restart();
-    QThread::msleep(200);
+    QThread::msleep(300);
     EXPECT_EQ(raw.state(), QAbstractSocket::ConnectedState);
     EXPECT_TRUE(raw.waitForDisconnected(3000));
-    EXPECT_GE(t.elapsed(), 350);
+    EXPECT_GE(t.elapsed(), 700);
     EXPECT_ANY_THROW(busy.Call("count")) << "the busy connection went idle too";
 }
