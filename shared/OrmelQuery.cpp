@@ -342,7 +342,14 @@ db::TPacketFieldDefs TOrmelQuery::PSOpen()
     FPSFetched = 0;
     sql::ISqlConnection& c = FConnection->SqlConnection();
     const int64_t packet = std::exchange(FPSPacket, -1);
+    const bool streamed = std::exchange(FPSStreamed, false);
+    FPSStreamColumns.clear();
     if (!OpenCursor(c, packet)) {
+        if (auto* pg = streamed ? dynamic_cast<sql::TPgConnection*>(&c) : nullptr) {
+            FPSStream = pg->OpenStream(FSQL, SqlParamsOf(FParams), ExecOptions());
+            FPSRow = 0;
+            return PacketFieldDefsOf(FPSStream->Columns());
+        }
         FPSResult = c.Execute(FSQL, SqlParamsOf(FParams), ExecOptions());
         FPSRow = 0;
         CountKnown(FPSResult->RowCount());
@@ -440,6 +447,8 @@ void TOrmelQuery::CountKnown(int64_t ACount)
 
 int TOrmelQuery::PSRowCount() const
 {
+    if (FPSStream)
+        return -1; // known at the read's end
     if (!FPSResult)
         return -1;
     return static_cast<int>(FPSCount >= 0 ? FPSCount : FPSResult->RowCount());
@@ -447,6 +456,8 @@ int TOrmelQuery::PSRowCount() const
 
 db::TPacketFieldDefs TOrmelQuery::PSDescribe()
 {
+    if (FPSStream)
+        return PacketFieldDefsOf(FPSStream->Columns());
     if (FPSResult) {
         std::vector<sql::TSqlColumn> cols;
         for (int c = 0; c < FPSResult->ColumnCount(); ++c)
@@ -459,7 +470,7 @@ db::TPacketFieldDefs TOrmelQuery::PSDescribe()
 
 bool TOrmelQuery::PSEof() const
 {
-    return (!FPSResult || FPSRow >= FPSResult->RowCount()) && FPSCursor.empty();
+    return (!FPSResult || FPSRow >= FPSResult->RowCount()) && FPSCursor.empty() && !FPSStream;
 }
 
 void TOrmelQuery::PSClose()
@@ -474,34 +485,30 @@ void TOrmelQuery::PSClose()
             // gone with a transaction that failed or with the connection
         }
     }
+    FPSStream.reset(); // a stream left unfinished is cancelled, so that the connection is free again
     FPSResult.reset();
     FPSRow = 0;
 }
 
 namespace {
 
-// Rows from..end-1 of a result into the packet; reserveRows > 0: room is made first for that many
-// rows of the result's size.
-void WriteResultRows(
-    const sql::ISqlResult& r, int from, int end, db::TPacketWriter& AWriter, const db::TRowTailWriter& ATail, int64_t reserveRows)
+// How each column's value goes from the database's bytes into the packet: a text as its bytes, the
+// binary form of these types from its bytes without a Variant, the rest decoded.
+enum class TDirect : uint8_t { None, Int2, Int4, Int8, Float8, Bool, Bytes, DateTime };
+struct TRawColumns {
+    std::vector<bool> PlainText;
+    std::vector<TDirect> Direct;
+};
+
+TRawColumns RawColumnsOf(const std::vector<sql::TSqlColumn>& AColumns, bool ABinary)
 {
-    const int cols = r.ColumnCount();
-    std::vector<TFieldType> kinds(static_cast<size_t>(cols));
-    std::vector<bool> plainText(static_cast<size_t>(cols));
-    for (int c = 0; c < cols; ++c) {
-        kinds[static_cast<size_t>(c)] = r.Column(c).DataType;
-        plainText[static_cast<size_t>(c)]
-            = VarTypeOf(kinds[static_cast<size_t>(c)]) == VarType::String && kinds[static_cast<size_t>(c)] != TFieldType::ftGuid;
-    }
-    const auto* pg = dynamic_cast<const sql::TPgResult*>(&r);
-    // the binary form of these types goes into the packet from its bytes, without a Variant
-    enum class TDirect : uint8_t { None, Int2, Int4, Int8, Float8, Bool, Bytes, DateTime };
-    std::vector<TDirect> direct(static_cast<size_t>(cols), TDirect::None);
-    if (pg && pg->Binary())
-        for (int c = 0; c < cols; ++c) {
+    TRawColumns how;
+    for (const sql::TSqlColumn& col : AColumns) {
+        how.PlainText.push_back(VarTypeOf(col.DataType) == VarType::String && col.DataType != TFieldType::ftGuid);
+        TDirect d = TDirect::None;
+        if (ABinary) {
             namespace oid = sql::pgoid;
-            TDirect& d = direct[static_cast<size_t>(c)];
-            switch (r.Column(c).TypeOid) {
+            switch (col.TypeOid) {
             case oid::Int2: d = TDirect::Int2; break;
             case oid::Int4: d = TDirect::Int4; break;
             case oid::Int8: d = TDirect::Int8; break;
@@ -514,6 +521,73 @@ void WriteResultRows(
             default: break;
             }
         }
+        how.Direct.push_back(d);
+    }
+    return how;
+}
+
+// One row of libpq's bytes (a whole result's or a streamed batch's) into the packet.
+template <class TRows, class TRow>
+void WriteRawRow(const TRows& ARows, TRow ARow, const std::vector<sql::TSqlColumn>& AColumns, bool ABinary,
+    const TRawColumns& AHow, db::TPacketWriter& AWriter, const db::TRowTailWriter& ATail)
+{
+    const auto be = [](const char* p, int n) {
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | static_cast<uint8_t>(p[i]);
+        return v;
+    };
+    const int cols = static_cast<int>(AColumns.size());
+    AWriter.BeginRow();
+    for (int c = 0; c < cols; ++c) {
+        if (ARows.IsNull(ARow, c)) {
+            AWriter.NullValue();
+            continue;
+        }
+        // texts straight from the server's bytes; only non-text kinds are decoded
+        const char* text = ARows.RawText(ARow, c);
+        const int length = ARows.RawLength(ARow, c);
+        const TDirect how = AHow.Direct[static_cast<size_t>(c)];
+        const bool fits = length >= (how == TDirect::Int2 ? 2 : how == TDirect::Int4 ? 4 : how == TDirect::Bool ? 1 : 8);
+        const sql::TSqlColumn& col = AColumns[static_cast<size_t>(c)];
+        if (AHow.PlainText[static_cast<size_t>(c)])
+            AWriter.Utf8Value(text, static_cast<size_t>(length));
+        else if (how == TDirect::Int2 && fits)
+            AWriter.IntegerValue(static_cast<int16_t>(be(text, 2)));
+        else if (how == TDirect::Int4 && fits)
+            AWriter.IntegerValue(static_cast<int32_t>(be(text, 4)));
+        else if (how == TDirect::Int8 && fits)
+            AWriter.IntegerValue(static_cast<int64_t>(be(text, 8)));
+        else if (how == TDirect::Float8 && fits)
+            AWriter.FloatValue(std::bit_cast<double>(be(text, 8)));
+        else if (how == TDirect::Bool && fits)
+            AWriter.BoolValue(text[0] != 0);
+        else if (how == TDirect::Bytes)
+            AWriter.BytesValue(text, static_cast<size_t>(length));
+        else if (how == TDirect::DateTime)
+            AWriter.FloatValue(sql::PgBinaryDateTime(col.DataType, col.TypeOid, text, length).Value());
+        else
+            AWriter.Value(sql::PgDecodeValue(col, ABinary, text, length));
+    }
+    if (ATail)
+        ATail(AWriter, [&](const QString& AName) {
+            for (int c = 0; c < cols; ++c)
+                if (AColumns[static_cast<size_t>(c)].Name.compare(AName, Qt::CaseInsensitive) == 0)
+                    return ARows.IsNull(ARow, c) ? Variant::Null()
+                                                 : sql::PgDecodeValue(AColumns[static_cast<size_t>(c)], ABinary,
+                                                       ARows.RawText(ARow, c), ARows.RawLength(ARow, c));
+            return Variant::Null();
+        });
+    AWriter.EndRow();
+}
+
+// Rows from..end-1 of a result into the packet; reserveRows > 0: room is made first for that many
+// rows of the result's size.
+void WriteResultRows(
+    const sql::ISqlResult& r, int from, int end, db::TPacketWriter& AWriter, const db::TRowTailWriter& ATail, int64_t reserveRows)
+{
+    const int cols = r.ColumnCount();
+    const auto* pg = dynamic_cast<const sql::TPgResult*>(&r);
     // one reservation for the rows to come, from the size of the result, so that the packet grows once
     if (reserveRows > 0) {
         const int64_t rows = reserveRows;
@@ -530,45 +604,22 @@ void WriteResultRows(
         const qsizetype guess = std::min<qsizetype>(perRow * rows, qsizetype(128) << 20);
         AWriter.Reserve(AWriter.Size() + guess + guess / 8 + 64);
     }
-    const auto be = [](const char* p, int n) {
-        uint64_t v = 0;
-        for (int i = 0; i < n; ++i)
-            v = (v << 8) | static_cast<uint8_t>(p[i]);
-        return v;
-    };
+    if (pg) {
+        std::vector<sql::TSqlColumn> columns;
+        for (int c = 0; c < cols; ++c)
+            columns.push_back(pg->Column(c));
+        const TRawColumns how = RawColumnsOf(columns, pg->Binary());
+        for (int row = from; row < end; ++row)
+            WriteRawRow(*pg, row, columns, pg->Binary(), how, AWriter, ATail);
+        return;
+    }
     for (int row = from; row < end; ++row) {
         AWriter.BeginRow();
         for (int c = 0; c < cols; ++c) {
-            if (r.IsNull(row, c)) {
+            if (r.IsNull(row, c))
                 AWriter.NullValue();
-            } else if (pg) {
-                // texts straight from the server's bytes; only non-text kinds are decoded
-                const char* text = pg->RawText(row, c);
-                const int length = pg->RawLength(row, c);
-                const TDirect how = direct[static_cast<size_t>(c)];
-                const bool fits = length >= (how == TDirect::Int2 ? 2 : how == TDirect::Int4 ? 4 : how == TDirect::Bool ? 1 : 8);
-                if (plainText[static_cast<size_t>(c)])
-                    AWriter.Utf8Value(text, static_cast<size_t>(length));
-                else if (how == TDirect::Int2 && fits)
-                    AWriter.IntegerValue(static_cast<int16_t>(be(text, 2)));
-                else if (how == TDirect::Int4 && fits)
-                    AWriter.IntegerValue(static_cast<int32_t>(be(text, 4)));
-                else if (how == TDirect::Int8 && fits)
-                    AWriter.IntegerValue(static_cast<int64_t>(be(text, 8)));
-                else if (how == TDirect::Float8 && fits)
-                    AWriter.FloatValue(std::bit_cast<double>(be(text, 8)));
-                else if (how == TDirect::Bool && fits)
-                    AWriter.BoolValue(text[0] != 0);
-                else if (how == TDirect::Bytes)
-                    AWriter.BytesValue(text, static_cast<size_t>(length));
-                else if (how == TDirect::DateTime)
-                    AWriter.FloatValue(
-                        sql::PgBinaryDateTime(pg->Column(c).DataType, pg->Column(c).TypeOid, text, length).Value());
-                else
-                    AWriter.Value(sql::PgDecodeValue(pg->Column(c), pg->Binary(), text, length));
-            } else {
+            else
                 AWriter.Value(r.Value(row, c));
-            }
         }
         if (ATail)
             ATail(AWriter, [&](const QString& AName) {
@@ -581,8 +632,43 @@ void WriteResultRows(
 
 } // namespace
 
+int64_t TOrmelQuery::WriteStreamedRows(db::TPacketWriter& AWriter, int64_t ACount, const db::TRowTailWriter& ATail)
+{
+    sql::TPgRowStream& stream = *FPSStream;
+    const std::vector<sql::TSqlColumn>& columns = stream.Columns();
+    const bool binary = stream.Binary();
+    const TRawColumns how = RawColumnsOf(columns, binary);
+    // a few rows at a time: their results are freed while their memory is still in the cache
+    constexpr int64_t kBatchRows = 32;
+    sql::TPgRowBatch batch;
+    int64_t written = 0;
+    bool more = true;
+    while (more && (ACount < 0 || written < ACount)) {
+        more = stream.Next(batch, static_cast<int>(ACount < 0 ? kBatchRows : std::min(kBatchRows, ACount - written)));
+        for (size_t row = 0; row < batch.size(); ++row)
+            WriteRawRow(batch, row, columns, binary, how, AWriter, ATail);
+        written += static_cast<int64_t>(batch.size());
+        batch.clear();
+    }
+    if (!more) {
+        stream.Finish(); // a failure after the first rows raises here
+        FPSStreamColumns = stream.Columns();
+        FRowsAffected = stream.RowsAffected();
+        CountKnown(stream.RowCount());
+        FPSStream.reset();
+    }
+    return written;
+}
+
+db::TPacketFieldDefs TOrmelQuery::PSStreamedFieldDefs()
+{
+    return FPSStreamColumns.empty() ? db::TPacketFieldDefs() : PacketFieldDefsOf(FPSStreamColumns);
+}
+
 int64_t TOrmelQuery::PSWriteRows(db::TPacketWriter& AWriter, int64_t ACount, const db::TRowTailWriter& ATail)
 {
+    if (FPSStream)
+        return WriteStreamedRows(AWriter, ACount, ATail);
     int64_t written = 0;
     bool first = true;
     while (FPSResult && (ACount < 0 || written < ACount)) {

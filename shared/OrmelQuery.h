@@ -56,7 +56,7 @@ public:
     void PSSetParams(const db::TParams& AParams) override;
     QString PSGetCommandText() const override { return FSQL; }
     db::TPacketFieldDefs PSOpen() override;
-    bool PSActive() const override { return FPSResult != nullptr; }
+    bool PSActive() const override { return FPSResult != nullptr || FPSStream != nullptr; }
     // The rows of the provider's open read, the packets sent and those still to come; -1 when closed.
     int PSRowCount() const;
     // The main lists keep the row count of their last opening here (RecordCountInTag).
@@ -69,6 +69,9 @@ public:
     // one packet of it at a time, not the whole result.
     void PSSetPacketRecords(int64_t ARows) override { FPSPacket = ARows; }
     bool PSHoldsRead() const override { return !FPSCursor.empty(); }
+    // A whole read on PostgreSQL goes into the packet row by row as the rows arrive.
+    void PSSetStreamed(bool AStreamed) override { FPSStreamed = AStreamed; }
+    db::TPacketFieldDefs PSStreamedFieldDefs() override;
     db::TPacketFieldDefs PSDescribe() override;
     void PSExecute() override { ExecSQL(); }
     sql::ISqlConnection* PSConnection() override;
@@ -156,6 +159,10 @@ private:
     std::unique_ptr<sql::TPgRowStream> FStream; // only while opening, on PostgreSQL
     std::unique_ptr<sql::ISqlResult> FPSResult; // while a provider reads it: the whole result or the cursor's last rows
     int FPSRow = 0;
+    bool FPSStreamed = false; // the next read may stream (PSSetStreamed)
+    std::unique_ptr<sql::TPgRowStream> FPSStream; // the provider's streamed read until its end
+    std::vector<sql::TSqlColumn> FPSStreamColumns; // its columns as known at its end
+    int64_t WriteStreamedRows(db::TPacketWriter& AWriter, int64_t ACount, const db::TRowTailWriter& ATail);
     bool OpenCursor(sql::ISqlConnection& AConnection, int64_t APacket);
     void FetchFromCursor();
     void CountKnown(int64_t ACount);

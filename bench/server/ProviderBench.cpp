@@ -6,7 +6,9 @@
 //   - reading 1 000 000 rows x 20 in packets of 100 000 into one client dataset against the bare
 //     binary loop streamed row by row (the whole result of a million rows is not held by either);
 //   - applying a delta of 100 and 1 000 modified rows (AS_ApplyUpdates) against the same UPDATE
-//     statements sent directly in one transaction.
+//     statements sent directly in one transaction;
+//   - the peak memory of the 100 000-row opening, the client's and the server's apart, against the
+//     bytes of the values.
 // Process CPU time is reported beside wall time: the server decodes on its own threads.
 // The cluster rules are those of the read benchmarks (BenchCluster.h).
 //
@@ -25,6 +27,8 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <thread>
@@ -152,30 +156,51 @@ void BM_GetRecordsInPacketsThroughOrmhost(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kMillionRows);
 }
 
-// Bytes the allocator has handed out and not taken back, of the whole process.
-size_t AllocatedBytes()
+// Bytes in use by each side while a probe runs. A block freed by the other side than the one that
+// took it is counted against the one that frees it: client and server share no blocks here (the
+// answer crosses a socket), so the error is the few blocks of the session's own bookkeeping.
+struct TSideCounter {
+    std::atomic<int64_t> Now {0};
+    std::atomic<int64_t> Peak {0};
+    void Add(int64_t ABytes)
+    {
+        const int64_t now = Now.fetch_add(ABytes, std::memory_order_relaxed) + ABytes;
+        int64_t peak = Peak.load(std::memory_order_relaxed);
+        while (now > peak && !Peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+        }
+    }
+};
+std::atomic<bool> gCounting {false};
+TSideCounter gSides[3]; // server, client, both
+thread_local bool tClientThread = false;
+
+void Counted(void* APtr, int ASign)
 {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
+    if (!APtr || !gCounting.load(std::memory_order_relaxed))
+        return;
+    const int64_t bytes = ASign * static_cast<int64_t>(malloc_usable_size(APtr));
+    gSides[tClientThread ? 1 : 0].Add(bytes);
+    gSides[2].Add(bytes);
 }
 
-// The peak of the allocated bytes while AWork runs, above their level before it, sampled every 100 us.
-template <typename Work> size_t PeakAbove(Work AWork)
+struct TSidePeaks {
+    size_t Client = 0, Server = 0, Both = 0;
+};
+
+// The peak of each side's bytes above its level at the start while AWork runs on this thread.
+template <typename Work> TSidePeaks SidePeaksOf(Work AWork)
 {
-    const size_t start = AllocatedBytes();
-    std::atomic<size_t> peak {start};
-    std::atomic<bool> done {false};
-    std::thread sampler([&] {
-        while (!done.load()) {
-            peak.store(std::max(peak.load(), AllocatedBytes()));
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-    });
+    tClientThread = true;
+    for (TSideCounter& c : gSides) {
+        c.Now = 0;
+        c.Peak = 0;
+    }
+    gCounting = true;
     AWork();
-    peak.store(std::max(peak.load(), AllocatedBytes()));
-    done.store(true);
-    sampler.join();
-    return peak.load() - start;
+    gCounting = false;
+    tClientThread = false;
+    return {static_cast<size_t>(gSides[1].Peak.load()), static_cast<size_t>(gSides[0].Peak.load()),
+        static_cast<size_t>(gSides[2].Peak.load())};
 }
 
 // The bytes of the values of the 100 000 rows as the database hands them out in binary: what any
@@ -194,33 +219,35 @@ double ValuesMB()
     return bytes / 1e6;
 }
 
-// The memory of the 100 000-row read through the server. The server runs in this process, so the
-// peak is of both sides: the server's read and answer, and the client's frame with the packet it
-// takes out of it (no dataset is filled): the server's own peak is at most that.
+// The memory of the 100 000-row read through the server, each side apart: the client is this
+// benchmark's thread (its frame and the dataset it fills), the server every other thread of the
+// process (the read, the packet and the answer on the connection's thread). The allocator's calls
+// are counted by the thread that makes them (the malloc family below), only while a probe runs.
 void BM_PeakMemoryOfTheRead(benchmark::State& state)
 {
     db::TClientDataSet cds;
     ReadingTable(cds, "bench_rows");
     const double values = ValuesMB();
-    double peak = 0, answer = 0;
+    double client = 0, server = 0, both = 0, answer = 0;
     for (auto _ : state) {
-        size_t answerBytes = 0;
-        const size_t p = PeakAbove([&] {
-            int32_t recs = 0;
-            Variant params, owner;
-            const Variant packet = Side().AppServer->AS_GetRecords(
-                QStringLiteral("SpWallMaterialProv"), -1, recs, 0, cds.CommandText(), params, owner);
-            answerBytes = static_cast<size_t>(packet.AsBytes().size());
-            if (recs != kRows)
+        const TSidePeaks p = SidePeaksOf([&] {
+            cds.Open();
+            if (cds.RecordCount() != kRows)
                 state.SkipWithError("wrong row count");
         });
-        peak = static_cast<double>(p) / 1e6;
-        answer = static_cast<double>(answerBytes) / 1e6;
+        answer = static_cast<double>(cds.Data().AsBytes().size()) / 1e6;
+        cds.Close();
+        client = static_cast<double>(p.Client) / 1e6;
+        server = static_cast<double>(p.Server) / 1e6;
+        both = static_cast<double>(p.Both) / 1e6;
     }
     state.counters["valuesMB"] = values;
     state.counters["packetMB"] = answer;
-    state.counters["peakMB"] = peak;
-    state.counters["peak_vs_values"] = peak / values;
+    state.counters["clientMB"] = client;
+    state.counters["serverMB"] = server;
+    state.counters["peakMB"] = both;
+    state.counters["client_vs_values"] = client / values;
+    state.counters["server_vs_values"] = server / values;
 }
 
 void PrepareUpdateTable()
@@ -307,3 +334,55 @@ BENCHMARK(BM_GetRecordsInPacketsThroughOrmhost)->Apply(Timed);
 BENCHMARK(BM_PeakMemoryOfTheRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_DirectUpdates)->Arg(kUpdateRows / 10)->Arg(kUpdateRows)->Apply(Timed);
 BENCHMARK(BM_ApplyUpdatesThroughOrmhost)->Arg(kUpdateRows / 10)->Arg(kUpdateRows)->Apply(Timed);
+
+// The malloc family of this program, over the C library's own, counting for the memory probe.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+
+void* malloc(size_t ASize)
+{
+    void* p = __libc_malloc(ASize);
+    Counted(p, 1);
+    return p;
+}
+void* calloc(size_t ACount, size_t ASize)
+{
+    void* p = __libc_calloc(ACount, ASize);
+    Counted(p, 1);
+    return p;
+}
+void* realloc(void* APtr, size_t ASize)
+{
+    Counted(APtr, -1);
+    void* p = __libc_realloc(APtr, ASize);
+    Counted(p ? p : (ASize ? APtr : nullptr), 1); // a failed growth keeps the old block
+    return p;
+}
+void* memalign(size_t AAlign, size_t ASize)
+{
+    void* p = __libc_memalign(AAlign, ASize);
+    Counted(p, 1);
+    return p;
+}
+void* aligned_alloc(size_t AAlign, size_t ASize)
+{
+    return memalign(AAlign, ASize);
+}
+int posix_memalign(void** AOut, size_t AAlign, size_t ASize)
+{
+    void* p = memalign(AAlign, ASize);
+    if (!p)
+        return ENOMEM;
+    *AOut = p;
+    return 0;
+}
+void free(void* APtr)
+{
+    Counted(APtr, -1);
+    __libc_free(APtr);
+}
+}

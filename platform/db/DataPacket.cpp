@@ -121,6 +121,21 @@ TPacketWriter::TPacketWriter(TPacketFieldDefs fieldDefs)
     TByteArrayBuffer buf {FOut};
     TPacker pk(buf);
     WriteFieldDefs(pk, FFieldDefs);
+    FHeadSize = FOut.size() - kAnswerRoom;
+}
+
+void TPacketWriter::SetFieldDefs(TPacketFieldDefs fieldDefs)
+{
+    if (FFinished || KindsOf(fieldDefs) != FKinds)
+        throw EOrmelError(Tr("Пакет данных: поля заменены другими"));
+    QByteArray head;
+    WriteHeader(head, kPacketFormat);
+    TByteArrayBuffer buf {head};
+    TPacker pk(buf);
+    WriteFieldDefs(pk, fieldDefs);
+    FOut.replace(kAnswerRoom, FHeadSize, head); // the rows move in place
+    FHeadSize = head.size();
+    FFieldDefs = std::move(fieldDefs);
 }
 
 void TPacketWriter::BeginRow()

@@ -91,6 +91,10 @@ public:
     explicit TPacketWriter(TPacketFieldDefs fieldDefs);
 
     const TPacketFieldDefs& FieldDefs() const { return FFieldDefs; }
+    // The field definitions once more, rows written or not (a streamed read knows its columns'
+    // tables only at its end): the same fields of the same kinds, only their other properties
+    // may differ.
+    void SetFieldDefs(TPacketFieldDefs fieldDefs);
     void AddRow(const TPacketRow& row);
     // The same, value by value: BeginRow, Value for every field in order, EndRow.
     void BeginRow();
@@ -121,6 +125,7 @@ private:
     TPacketFieldDefs FFieldDefs;
     std::vector<VarType> FKinds;
     QByteArray FOut;
+    qsizetype FHeadSize = 0; // the format and the field definitions, after the room before them
     TPacketProps FProps;
     size_t FRowCount = 0;
     int FColumn = -1; // next field of the open row, -1 outside a row

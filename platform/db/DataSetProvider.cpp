@@ -4,6 +4,7 @@
 #include "sql/SqlDriver.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ormel::db {
 
@@ -246,6 +247,11 @@ Variant TDataSetProvider::GetRecords(
         }
     }
     SetClientParams(ds, Params);
+    // A whole read without details goes into the packet while its rows arrive, inside the step that
+    // opens it (a client's text reads in a transaction of its own that ends with that step).
+    const bool streamed = !continues && Count < 0 && FDetails.empty();
+    std::optional<TPacketWriter> w;
+    int64_t n = 0;
     if (!continues) {
         ds.PSClose();
         FOpenText = ownText ? CommandText : QString();
@@ -253,43 +259,59 @@ Variant TDataSetProvider::GetRecords(
         // database's side
         sql::ISqlConnection* c = ds.PSConnection();
         ds.PSSetPacketRecords(Count > 0 && c && !c->InTransaction() ? Count : -1);
-        // a client's text reads and never writes
+        ds.PSSetStreamed(streamed);
         TPacketFieldDefs defs;
+        auto open = [&] {
+            defs = ds.PSOpen();
+            if (!streamed)
+                return;
+            FFieldDefs = WithDetails(std::move(defs));
+            FFieldDefsKnown = true;
+            w.emplace(FFieldDefs);
+            n = WriteRows(*w, Count);
+            if (TPacketFieldDefs final = ds.PSStreamedFieldDefs(); !final.empty()) {
+                FFieldDefs = WithDetails(std::move(final));
+                w->SetFieldDefs(FFieldDefs);
+            }
+        };
         try {
             if (ownText && ClientTextRead)
-                ClientTextRead(ds, [&] { defs = ds.PSOpen(); });
+                ClientTextRead(ds, open);
             else if (ownText)
-                RunReadOnly(c, [&] { defs = ds.PSOpen(); });
+                RunReadOnly(c, open);
             else if (OwnTextRead)
-                OwnTextRead(ds, [&] { defs = ds.PSOpen(); });
+                OwnTextRead(ds, open);
             else
-                defs = ds.PSOpen();
+                open();
         } catch (...) {
             ds.PSClose(); // nothing of a read that failed is continued
             throw;
         }
-        FFieldDefs = WithDetails(std::move(defs));
-        FFieldDefsKnown = true;
+        if (!w) {
+            FFieldDefs = WithDetails(std::move(defs));
+            FFieldDefsKnown = true;
+        }
     }
     FLastRead = std::chrono::steady_clock::now();
-    TPacketWriter w(FFieldDefs);
-    int64_t n = 0;
-    try {
-        if (Count != 0)
-            n = WriteRows(w, Count);
-    } catch (...) {
-        ds.PSClose();
-        throw;
+    if (!w) {
+        w.emplace(FFieldDefs);
+        try {
+            if (Count != 0)
+                n = WriteRows(*w, Count);
+        } catch (...) {
+            ds.PSClose();
+            throw;
+        }
     }
     RecsOut = static_cast<int32_t>(n);
     if (ds.PSEof())
         ds.PSClose(); // the result's memory goes at once
     else
-        w.SetProp(QString::fromLatin1(kMore), Variant(true));
+        w->SetProp(QString::fromLatin1(kMore), Variant(true));
     const TParams params = ds.PSGetParams();
     if (params.Count() > 0)
         Params = PackParams(params);
-    Variant packet(w.Finish());
+    Variant packet(w->Finish());
     if (Events.AfterGetRecords)
         Events.AfterGetRecords(*this, OwnerData);
     return packet;

@@ -53,6 +53,12 @@ public:
     // commit, since a roll-back drops it.
     virtual void PSSetPacketRecords(int64_t rows) { (void)rows; }
     virtual bool PSHoldsRead() const { return false; }
+    // A whole read whose rows may go into the packet as they arrive, the whole result never held:
+    // set before PSOpen, whose PSWriteRows of all rows then follows in the same step (nothing else
+    // runs on the connection meanwhile). The columns' tables of such a read are known at its end:
+    // PSStreamedFieldDefs gives the fields as finally known then (empty: as PSOpen gave them).
+    virtual void PSSetStreamed(bool streamed) { (void)streamed; }
+    virtual TPacketFieldDefs PSStreamedFieldDefs() { return {}; }
     // The fields without reading rows (what an apply checks a delta against).
     virtual TPacketFieldDefs PSDescribe() = 0;
     // Runs the command text as a statement.

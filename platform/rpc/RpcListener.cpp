@@ -2,6 +2,7 @@
 #include "rpc/RpcMessage.h"
 #include "rpc/ThreadedTcpServer.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QThread>
@@ -50,12 +51,19 @@ public:
         if (FPreLoginIdleMs > 0) {
             FIdleTimer = new QTimer(this);
             FIdleTimer->setSingleShot(true);
-            FIdleTimer->setInterval(FPreLoginIdleMs);
+            // Armed once and moved on only when it fires: restarting a timer on every call takes a
+            // process-wide timer id each time.
+            FIdleSince.start();
             connect(FIdleTimer, &QTimer::timeout, this, [this] {
-                if (!FSignedIn)
+                if (FSignedIn)
+                    return;
+                const qint64 left = FPreLoginIdleMs - FIdleSince.elapsed();
+                if (left > 0)
+                    FIdleTimer->start(static_cast<int>(left));
+                else
                     Finish();
             });
-            FIdleTimer->start();
+            FIdleTimer->start(FPreLoginIdleMs);
         }
         TEndpointContext ctx;
         ctx.Transport = FKind;
@@ -128,7 +136,7 @@ private:
             Ticket->Touch();
         QByteArray request;
         if (FIdleTimer && !FSignedIn && FReceived > 0)
-            FIdleTimer->start(); // counted from the last bytes that came
+            FIdleSince.start(); // counted from the last bytes that came
         while (!FFinished && FAssembler.Next(request)) {
             QByteArray answer;
             try {
@@ -150,6 +158,9 @@ private:
                     FSocket->write(FrameHeader(answer.size()));
                     FSocket->write(answer); // the socket keeps the array itself, no copy of the frame
                 }
+                // Out now, not on the next turn of the loop: waiting for the socket's write signal
+                // costs every call a wake-up and a poll more.
+                FSocket->flush();
             }
         }
         if (FAssembler.Failed()) {
@@ -160,7 +171,7 @@ private:
             return;
         }
         if (FIdleTimer && !FSignedIn)
-            FIdleTimer->start();
+            FIdleSince.start();
         if (Ticket)
             Ticket->Touch(); // idle from the answer on
         // A frame that has begun must arrive in time, or the connection goes.
@@ -190,6 +201,7 @@ private:
     QTimer* FReadTimer = nullptr;
     int FPreLoginIdleMs;
     QTimer* FIdleTimer = nullptr;
+    QElapsedTimer FIdleSince;
     bool FSignedIn = false;
     TReadDeadline FDeadline;
     qint64 FReceived = 0;

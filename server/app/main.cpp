@@ -197,6 +197,10 @@ int Serve(QCoreApplication& AApp, bool AGui)
 int main(int argc, char** argv)
 {
     ormel::SetProcessTimeZone(); // before any thread reads the clock
+    // Every connection has a thread with an event loop of its own; the plain poll loop costs a call
+    // four system calls where the glib one costs seven (its wake-ups on every socket state change).
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     // A peer that vanishes while an answer goes out is that connection's error, not the process's end.
     ::signal(SIGPIPE, SIG_IGN);
     if (HasArg(argc, argv, "--hash-password")) {

@@ -194,6 +194,37 @@ TEST_F(DataSetProviderTest, TheBinaryFormOfAResultWritesTheSamePacketAsItsText)
     EXPECT_EQ(TDataPacket::Decode(binary).Rows.size(), 3u);
 }
 
+// A whole read goes into the packet while its rows arrive, a few at a time: every row once and in
+// order past the batches' bounds, the tables of the columns as a read at once gives them (known only
+// at the read's end), and a read that fails after thousands of rows is an error, not a short list,
+// with the connection free for the next read at once.
+TEST_F(DataSetProviderTest, AWholeReadAsItArrivesKeepsItsRowsAndOriginsAndAFailureFreesTheConnection)
+{
+    auto read = [&](const QString& AText) {
+        int32_t recs = 0;
+        Variant params, owner;
+        const Variant packet = Server.AS_GetRecords(QStringLiteral("PRowsProv"), -1, recs, grMetaData | grReset, AText, params, owner);
+        TDataPacket p = TDataPacket::Decode(packet.AsBytes());
+        EXPECT_EQ(static_cast<size_t>(recs), p.Rows.size());
+        return p;
+    };
+    EXPECT_ANY_THROW(read(QStringLiteral("select g as id, 10 / (g - 8000) as q from generate_series(1, 10000) g")));
+    for (int rows : {31, 32, 33, 10000}) {
+        const TDataPacket p = read(QStringLiteral("select g as id from generate_series(1, %1) g order by g;").arg(rows));
+        ASSERT_EQ(p.Rows.size(), static_cast<size_t>(rows));
+        bool inOrder = true;
+        for (int i = 0; i < rows; ++i)
+            inOrder = inOrder && p.Rows[static_cast<size_t>(i)][0].AsInteger() == i + 1;
+        EXPECT_TRUE(inOrder) << rows;
+    }
+    const TDataPacket joined = read(QStringLiteral("select r.id, k.label from p_rows r join p_kind k on k.id = r.kind_id"));
+    ASSERT_EQ(joined.FieldDefs.size(), 2u);
+    EXPECT_EQ(joined.FieldDefs[1].Origin, "public.p_kind.label");
+    Cds.Open();
+    EXPECT_EQ(Cds.RecordCount(), 3);
+    EXPECT_EQ(Cds.FieldByName("label").Origin(), "public.p_kind.label");
+}
+
 // Each case edits the rows of a fresh client dataset, applies, and compares the statement sent and
 // the rows the database holds afterwards.
 TEST_F(DataSetProviderTest, GeneratedStatementsWriteExactlyTheChanges)

@@ -140,6 +140,28 @@ TEST(DataPacket, WriterConvertsValuesToTheFieldKind)
     EXPECT_THROW(narrow.EndRow(), EOrmelError);
 }
 
+// Definitions given again after the rows (a streamed read learns its columns' tables at its end):
+// the rows stay as written, the packet carries the new properties; other kinds are refused.
+TEST(DataPacket, FieldDefinitionsReplacedAfterTheRowsKeepTheRows)
+{
+    TPacketWriter w({Def("ID", FT::ftInteger), Def("NAME", FT::ftString)});
+    for (int32_t i = 0; i < 1000; ++i)
+        w.AddRow({i, QStringLiteral("Строка %1").arg(i)});
+    TPacketFieldDefs later = {Def("ID", FT::ftInteger), Def("NAME", FT::ftString)};
+    later[0].Origin = QStringLiteral("public.a_very_long_table_name_for_the_header_to_grow.id");
+    later[1].ProviderFlags = pfInUpdate;
+    w.SetFieldDefs(later);
+    EXPECT_THROW(w.SetFieldDefs({Def("ID", FT::ftString), Def("NAME", FT::ftString)}), EOrmelError);
+    EXPECT_THROW(w.SetFieldDefs({Def("ID", FT::ftInteger)}), EOrmelError);
+    const TDataPacket p = TDataPacket::Decode(w.Finish());
+    ASSERT_EQ(p.FieldDefs.size(), 2u);
+    EXPECT_EQ(p.FieldDefs[0].Origin, later[0].Origin);
+    EXPECT_EQ(p.FieldDefs[1].ProviderFlags, pfInUpdate);
+    ASSERT_EQ(p.Rows.size(), 1000u);
+    EXPECT_TRUE(Same(p.Rows[999][0], int32_t(999)));
+    EXPECT_TRUE(Same(p.Rows[999][1], QStringLiteral("Строка 999")));
+}
+
 TEST(DataPacket, IntegerValuesAreCompactAndTyped)
 {
     // A row is its array header plus the values: 1, 3 and 5 bytes for small, 16-bit and 32-bit

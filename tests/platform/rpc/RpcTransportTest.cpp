@@ -71,6 +71,7 @@ public:
     QStringList LogLines;
     TRpcListener* Listener = nullptr;
     THttpGateway* Gateway = nullptr;
+    int PreLoginIdleMs = TConnectionLimits {}.PreLoginIdleTimeoutMs;
 
     void run() override
     {
@@ -79,6 +80,7 @@ public:
         THttpGateway gateway(factory);
         TConnectionLimits limits;
         limits.ReadTimeoutMs = kReadTimeoutMs;
+        limits.PreLoginIdleTimeoutMs = PreLoginIdleMs;
         TConnectionBudget budget(limits);
         listener.SetBudget(&budget);
         gateway.SetBudget(&budget);
@@ -358,4 +360,38 @@ TEST_F(RpcTransport, AnHttpModuleEndsWithItsConnectionUntilItOutlivesIt)
     EXPECT_TRUE(WaitFor([this] { return FServer.Gateway->LiveModules() == 1; }));
     QThread::msleep(300);
     EXPECT_EQ(FServer.Gateway->LiveModules(), 1) << "only the one that outlives its connection";
+}
+
+// Before log-in a connection that keeps calling stays however long it works; one that falls silent
+// goes once the idle time has passed since its last call.
+class RpcTransportIdle : public RpcTransport {
+protected:
+    void SetUp() override
+    {
+        FServer.PreLoginIdleMs = 800;
+        RpcTransport::SetUp();
+    }
+};
+
+TEST_F(RpcTransportIdle, ACallingConnectionStaysASilentOneGoes)
+{
+    TRpcSocketClient busy(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+    busy.Open();
+    QElapsedTimer t;
+    t.start();
+    int calls = 0;
+    while (t.elapsed() < 2500) {
+        ASSERT_EQ(busy.Call("count"), QByteArray::number(++calls)) << "closed after " << t.elapsed() << " ms of calls";
+        QThread::msleep(150);
+    }
+    // silent from now on: closed after the idle time, not at once and not much later
+    QTcpSocket raw;
+    raw.connectToHost(QStringLiteral("127.0.0.1"), FServer.SocketPort);
+    ASSERT_TRUE(raw.waitForConnected(3000));
+    t.restart();
+    QThread::msleep(300);
+    EXPECT_EQ(raw.state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(raw.waitForDisconnected(3000));
+    EXPECT_GE(t.elapsed(), 700);
+    EXPECT_ANY_THROW(busy.Call("count")) << "the busy connection went idle too";
 }
