@@ -153,5 +153,6 @@ OPHRESULT TPluginGridHost<TForm>::CreateAction(const TOPActionSettings* ASetting
 
 template class TPluginGridHost<IOPMainForm>;
 template class TPluginGridHost<IOPSpisForm>;
+template class TPluginGridHost<IOPMassOperForm>;
 
 } // namespace ormel::client::plugins

@@ -53,5 +53,6 @@ protected:
 
 extern template class TPluginGridHost<IOPMainForm>;
 extern template class TPluginGridHost<IOPSpisForm>;
+extern template class TPluginGridHost<IOPMassOperForm>;
 
 } // namespace ormel::client::plugins
