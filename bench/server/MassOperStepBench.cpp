@@ -1,7 +1,7 @@
-// 100 and 1 000 steps of a mass operation through a running server (the member MassOperChecks: the
+// 1 000 and 10 000 steps of a mass operation through a running server (the member MassOperChecks: the
 // check that the procedure is its operation's, the procedure's declaration, one transaction per object,
 // the status and text back) beside the same number of calls of the database function massoperchecks, each in
-// a transaction of its own, sent by bare libpq. Goal: within 2x. Process CPU beside wall time: the
+// a transaction of its own, sent by bare libpq. Goal: within 1.5x. Process CPU beside wall time: the
 // server has threads. Each run's check marks and protocol rows are deleted untimed.
 //
 // Run:  build/bench/server/bench_massoper_steps --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
@@ -17,16 +17,16 @@ using namespace ormel::bench;
 
 namespace {
 
-constexpr int kSteps = 1000;
+constexpr int kSteps = 10000;
 constexpr int kFirstObject = 800000001;
 constexpr int kRun = 800000001; // the journal row the steps write their protocol to
 constexpr int kOperation = 4; // "Установка признака", procedure MassOperChecks
 constexpr int kCheckName = 1;
 
-// 1 000 premises in the register, a run of the operation.
+// 10 000 premises in the register, a run of the operation.
 constexpr const char* kObjects
     = "insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name) select g, g, 2, "
-      "1, 1, 'bench', 'bench' from generate_series(800000001, 800001000) g on conflict do nothing";
+      "1, 1, 'bench', 'bench' from generate_series(800000001, 800010000) g on conflict do nothing";
 constexpr const char* kRunRow = "insert into MassOper (ID, SpMassOper_ID, User_ID, DatOper) values (800000001, 4, 1, now()) on "
                                 "conflict do nothing";
 
@@ -45,9 +45,9 @@ void Prepare()
 // Every run starts from objects without the mark and an empty protocol.
 void Clean(TBareConnection& ABare)
 {
-    ABare.Exec("delete from Checks where Key_ID between 800000001 and 800001000");
+    ABare.Exec("delete from Checks where Key_ID between 800000001 and 800010000");
     ABare.Exec("delete from MassOperProtocol where MassOper_ID = 800000001");
-    ABare.Exec("delete from Audit where Key_ID between 800000001 and 800001000");
+    ABare.Exec("delete from Audit where Key_ID between 800000001 and 800010000");
 }
 
 // The same between two timed runs, untimed.

@@ -1,6 +1,7 @@
 #include "client/details/ChooseDocsTemplateForm.h"
 
 #include "client/forms/ListDecl.h"
+#include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelMemDataSet.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Services.h"
@@ -210,7 +211,23 @@ void T_ChooseDocsTemplateFrm::SelBtnClick()
         ui::ShowWarningMsg(QStringLiteral("Ни один из шаблонов не выбран!"));
         return;
     }
+    if (!CanMultiChoose)
+        FChosenID = IntIn(*FTemplates, "ID");
     accept();
 }
+
+bool T_ChooseDocsTemplateFrm::Prepare(db::TDataSet* ADataSet, int AReestr, int AMode)
+{
+    FChosenID = 0;
+    FillTemplates(ADataSet, nullptr, AReestr, AMode, false);
+    return true;
+}
+
+Variant T_ChooseDocsTemplateFrm::WindowValue(const QString& AName) const
+{
+    return AName == QLatin1String("ID") ? Variant(FChosenID) : Variant();
+}
+
+ORMEL_REGISTER_WINDOW_ENTRY(T_ChooseDocsTemplateFrm, "Choose", &T_ChooseDocsTemplateFrm::Prepare);
 
 } // namespace ormel::client::details

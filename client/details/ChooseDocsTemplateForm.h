@@ -4,6 +4,7 @@
 // register and whose direction the user may add with. The caller reads the chosen rows of TemplateCDS:
 // with multiple choice those marked (ForChoose 1), else the current one. A template whose documents
 // may not be edited is marked once per documents list.
+#include "core/Variant.h"
 #include "ui/OrmelForm.h"
 
 #include <memory>
@@ -37,6 +38,10 @@ public:
     // Marks the current template, or takes the mark off; false when the template may not be marked.
     bool MarkCurrent(bool AOn);
     void SelBtnClick();
+    // Opened by the service layer ("Choose"): one template of the register; WindowValue("ID") the chosen
+    // one after "Выбрать", 0 otherwise.
+    bool Prepare(db::TDataSet* ADataSet, int AReestr, int AMode);
+    Variant WindowValue(const QString& AName) const;
 
     db::TDataSet& TemplateCDS();
     bool CanMultiChoose = false;
@@ -47,6 +52,7 @@ public:
 
 private:
     std::unique_ptr<TOrmelMemDataSet> FTemplates;
+    int FChosenID = 0;
 };
 
 } // namespace ormel::client::details

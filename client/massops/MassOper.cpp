@@ -204,21 +204,23 @@ QString ParamText(const TMassOper& AOper, const char* AName)
 
 TMassOperResult AddressStep(const TMassOper& AOper, const TMassOperObject& AObject, int AUserID, int AMassOper_ID)
 {
-    // by name: the procedure's own parameters, so the address parts cannot slide into each other
+    // by name ("@" stands for the database's own parameter prefix), so the address parts cannot slide
+    // into each other
     static const char* const kParts[] = {"UsedFields", "SpAdrType_ID", "SpArea_ID", "PostIndex", "SpGorod_ID", "SpRai_ID",
-        "SpNp_ID", "SpStreet_ID", "Dom", "Litera", "Kv", "AdrOther"};
-    QStringList names {QStringLiteral("UserID"), QStringLiteral("SpMassOper_ID"), QStringLiteral("MassOper_ID"),
-        QStringLiteral("OperType"), QStringLiteral("Key_ID")};
+        "SpNp_ID", "SpStreet_ID", "Dom", "Litera", "Kv", "AdrOther", "SpAreaRegion_ID", "SpAreaRaion_ID", "SpAreaSelsovet_ID",
+        "SpPlanStruct_ID", "SpDom_ID", "Korpus", "Room", "DopField1", "DopField2", "SequenceCorner"};
+    QStringList names {QStringLiteral("@UserID"), QStringLiteral("@SpMassOper_ID"), QStringLiteral("@MassOper_ID"),
+        QStringLiteral("@OperType"), QStringLiteral("@Key_ID")};
     VariantArray values {Variant(AUserID), Variant(AOper.ID), Variant(AMassOper_ID), Variant(0), Variant(AObject.ID)};
     for (const char* p : kParts) {
-        names << QString::fromLatin1(p);
+        names << QLatin1Char('@') + QString::fromLatin1(p);
         values.push_back(GetMassOperParamOleValue(AOper.Params, QString::fromLatin1(p)));
     }
-    names << QStringLiteral("SpOperStatus_ID") << QStringLiteral("ResStr");
+    names << QStringLiteral("@SpOperStatus_ID") << QStringLiteral("@ResStr");
     values.push_back(Variant(0));
     values.push_back(Variant(QString()));
     VariantArray args {Variant(AOper.ProcName), Variant(names.join(QLatin1Char(';'))), Variant(values),
-        Variant(QStringLiteral("SpOperStatus_ID;ResStr"))};
+        Variant(QStringLiteral("@SpOperStatus_ID;@ResStr"))};
     TMassOperResult r;
     const Variant out = Call(QStringLiteral("ExecStoredProc"), args);
     if (out.IsArray() && out.AsArray().size() >= 2) {

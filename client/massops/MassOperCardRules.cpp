@@ -7,6 +7,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/StateLists.h"
 #include "core/DateTime.h"
@@ -222,6 +223,17 @@ bool AdrCheck(F& ACard)
 }
 
 // ---- check mark, land link, state, object type, receipt
+
+// The caption names the number the way the register names it (an identification number, say).
+void ReestrNumberInit(F& ACard, const TMassOper&)
+{
+    services::TReestrMenuItem item;
+    services::GetReestrItemByReestrID(ACard.ReestrID, QString(), item);
+    QString wording = S("реестрового номера");
+    if (item.ID != 0)
+        services::GetNReestrCaption(&item, 4, wording);
+    ACard.setWindowTitle(S("Присвоение ") + wording);
+}
 
 void ChecksInit(F& ACard, const TMassOper&)
 {
@@ -492,6 +504,7 @@ const TParamsCardRules kRules[] = {
     {"SETTLEDESTATEFACT", FactInit, FactCheck, nullptr, TransferChanged},
     {"WRITEDOWNESTATE", nullptr, WriteDownCheck},
     {"ADRPARAMS", AdrInit, AdrCheck, nullptr, AdrChanged},
+    {"GETREESTRNUMBER", ReestrNumberInit},
     {"CHECKSPARAMS", ChecksInit, ChecksCheck},
     {"OBJLANDPARAMS", nullptr, ObjLandCheck},
     {"CHANGESTATE", ChangeStateInit, ChangeStateCheck, nullptr, ChangeStateChanged},

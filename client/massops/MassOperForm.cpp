@@ -2,6 +2,8 @@
 
 #include "client/forms/WindowRegistration.h"
 #include "client/massops/MassOperParamsForm.h"
+#include "client/plugins/PluginManager.h"
+#include "client/plugins/PluginMassOperForm.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
@@ -28,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -307,7 +310,14 @@ TMassOperFrm::TMassOperFrm(QWidget* AParent)
     status->addWidget(RecordCountLabel);
     status->addWidget(StatusTextLabel, 1);
     status->addWidget(ProgressBar);
+    StopRunBtn = new QToolButton(StatusPanel);
+    StopRunBtn->setObjectName(QStringLiteral("StopRunBtn"));
+    StopRunBtn->setText(QStringLiteral("Прервать"));
+    StopRunBtn->setToolTip(QStringLiteral("Прервать выполнение операции (Esc)"));
+    StopRunBtn->hide();
+    status->addWidget(StopRunBtn);
     main->addWidget(StatusPanel);
+    connect(StopRunBtn, &QToolButton::clicked, this, [this] { StopRequested = true; });
 
     const auto guarded = [this](auto AHandler) {
         return [this, AHandler] {
@@ -362,10 +372,20 @@ TMassOperFrm::TMassOperFrm(QWidget* AParent)
         services::ShowError(QString::fromUtf8(e.what()));
     }
     resize(844, 306);
+    // the plug-ins may add to the operation menu and read the list
+    plugins::TPluginMassOperSite site;
+    site.OperMenu = OperPM;
+    site.Actions = this;
+    site.Gauge = ProgressBar;
+    site.List = [this] { return static_cast<db::TDataSet*>(FDataSet); };
+    site.View = [this] { return MassOperGridDBTableView; };
+    FPluginHost = std::make_unique<plugins::TPluginMassOperFormHost>(std::move(site));
+    plugins::GetPluginManager().InitFormPlugins(this, FPluginHost->Intf<IOPMassOperForm>(), plugins::pbMassOper);
 }
 
 TMassOperFrm::~TMassOperFrm()
 {
+    plugins::GetPluginManager().UnInitFormPlugins(this);
     MassOperGridDBTableView->SetDataSet(nullptr);
 }
 
@@ -1008,7 +1028,11 @@ void TMassOperFrm::RunOperation()
         }
         FDataSet->First();
         const QString done = QStringLiteral("Выполнение операции \"") + name + QStringLiteral("\" завершено!");
-        if (remarks)
+        if (LastRunLeft > 0)
+            services::ShowWarning(QStringLiteral("Выполнение операции \"") + name
+                + QStringLiteral("\" прервано!\r\n\r\nНе обработано объектов: ") + QString::number(LastRunLeft)
+                + (remarks ? QStringLiteral("\r\nИмеются ошибки/замечания (помечены красным фоном)!") : QString()));
+        else if (remarks)
             services::ShowWarning(done + QStringLiteral("\r\n\r\nИмеются ошибки/замечания (помечены красным фоном)!"));
         else
             services::ShowInfo(done);
@@ -1031,17 +1055,69 @@ bool TMassOperFrm::RunBeforeReport()
     return AskYesNo(QStringLiteral("Выполнить операцию?\r\n") + FInitOperation.Name);
 }
 
+namespace {
+
+// While a run goes, the user's input reaches only the stop button (Escape stops too): the list, the
+// register windows that add to it and the window's closing all wait, so the walk over the list keeps
+// its rows.
+class TRunInputGate : public QObject {
+public:
+    TRunInputGate(QWidget* AStop, bool& AStopRequested)
+        : FStop(AStop)
+        , FStopRequested(AStopRequested)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TRunInputGate() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        const QEvent::Type t = AEvent->type();
+        if (t == QEvent::Close)
+            return true;
+        if (!dynamic_cast<QInputEvent*>(AEvent) && t != QEvent::ShortcutOverride && t != QEvent::Shortcut)
+            return false;
+        if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape) {
+            FStopRequested = true;
+            return true;
+        }
+        for (QObject* o = AWatched; o; o = o->parent())
+            if (o == FStop)
+                return false;
+        return true;
+    }
+
+private:
+    QWidget* FStop;
+    bool& FStopRequested;
+};
+
+} // namespace
+
 void TMassOperFrm::RunObjects()
 {
     LastRunDone = LastRunFailed = 0;
     const TMassOper oper = FInitOperation;
     const int user = services::Services().UserID;
     TWalk walk(*FDataSet, QStringLiteral("ID"));
+    StopRequested = false;
+    LastRunLeft = 0;
+    StopRunBtn->show();
+    TRunInputGate gate(StopRunBtn, StopRequested);
+    struct THide {
+        QWidget* W;
+        ~THide() { W->hide(); }
+    } hideStop {StopRunBtn};
     int number = 0, position = 0;
     for (FDataSet->First(); !FDataSet->Eof(); FDataSet->Next()) {
         ++position;
         if (FieldInt(*FDataSet, "SpOperStatus_ID") != -1)
             continue;
+        if (StopRequested) {
+            ++LastRunLeft;
+            continue;
+        }
         TMassOperObject obj;
         obj.ID = FieldInt(*FDataSet, "ID");
         obj.JointSpReestr_ID = FieldInt(*FDataSet, "JointSpReestr_ID");
@@ -1064,7 +1140,7 @@ void TMassOperFrm::RunObjects()
         else
             ++LastRunFailed;
         ProgressBar->setValue(position);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::processEvents();
     }
 }
 

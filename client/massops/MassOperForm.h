@@ -31,6 +31,10 @@ class TOrmelGrid;
 class TOrmelGridDBTableView;
 } // namespace ormel::ui
 
+namespace ormel::client::plugins {
+class TPluginMassOperFormHost;
+}
+
 namespace ormel::client::massops {
 
 // The values a caller's row gives a new row of the list.
@@ -117,6 +121,12 @@ public:
     ui::TOrmelGridDBTableView* MassOperGridDBTableView = nullptr;
     QLabel *RecordCountLabel = nullptr, *StatusTextLabel = nullptr;
     QProgressBar* ProgressBar = nullptr;
+    // "Прервать" (or Escape) during a run: the object under way finishes, the rest stay untouched.
+    QToolButton* StopRunBtn = nullptr;
+    bool StopRequested = false;
+    // What the plug-ins are given of the window.
+    plugins::TPluginMassOperFormHost* PluginHost() const { return FPluginHost.get(); }
+    int LastRunLeft = 0; // objects a stopped run did not reach
 
 private:
     void CreateObjectDataSet();
@@ -129,6 +139,7 @@ private:
     void FindInReestr();
     void OpenObjectCard();
     std::unique_ptr<db::TClientDataSet> FOwnDataSet;
+    std::unique_ptr<plugins::TPluginMassOperFormHost> FPluginHost;
     std::unordered_map<int, int> FStatusByID; // the status column is hidden: the painter reads it here
     bool FRunCancelled = false;
 };

@@ -1,11 +1,15 @@
 #include "client/massops/MassOperParamsForm.h"
 
+#include "client/massops/MassOperAdrParamsFIASForm.h"
+
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/DocsTemplateChooser.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/DateTime.h"
 #include "db/ClientDataSet.h"
@@ -49,6 +53,79 @@ QString CardName(const char* ACode)
 {
     return QString::fromLatin1(ACode).trimmed().toUpper();
 }
+
+// The reference book a lookup's "..." opens: its table, title, and the value the book is opened
+// under (the town's streets, the category's elements), with what stands for none.
+struct TBookChooser {
+    const char* Card; // null: any card
+    const char* Field;
+    const char* Table;
+    const char* Title;
+    const char* Master = nullptr;
+    int MasterNone = -1;
+    const char* Np = nullptr;
+    const char* Book = nullptr; // another book than the field's
+    bool Append = false; // the chosen row's name goes to the end of the text
+};
+const TBookChooser kBookChoosers[] = {
+    {"DOCPARAMS", "Name", "SpDocName", "Справочник шаблонов наименований документов", nullptr, -1, nullptr, "SpDocNameCDS", true},
+    {"DOCPARAMS", "Prim", "SpDocPrim", "Справочник шаблонов примечаний документов", nullptr, -1, nullptr, "SpDocPrimCDS", true},
+    {nullptr, "SpDocNapr_ID", "SpDocNapr", "Справочник направлений документов"},
+    {nullptr, "SpDocType_ID", "SpDocType", "Справочник типов документов"},
+    {nullptr, "SpDocIst_ID", "SpDocIst", "Справочник источников документов"},
+    {nullptr, "SpDocState_ID", "SpDocState", "Справочник состояний документов"},
+    {nullptr, "SpHozVed_ID", "SpHozVed", "Классификатор видов права пользования"},
+    {nullptr, "SpVidSob_ID", "SpVidSob", "Справочник видов собственности"},
+    {"OWNERSHOZVED", "SpOwnerType_ID", "SpOwnerType", "Классификатор типов субъектов"},
+    {nullptr, "SpOwnerType_ID", "SpOwnerType", "Классификатор типов субъектов права"},
+    {nullptr, "SpArhReason_ID", "SpArhReason", "Справочник причин сдачи в архив"},
+    {nullptr, "SpAdrType_ID", "SpAdrType", "Справочник типов адресов"},
+    {nullptr, "SpArea_ID", "SpArea", "Классификатор районов области"},
+    {nullptr, "SpGorod_ID", "SpGorod", "Справочник городов", "SpArea_ID", 0},
+    {nullptr, "SpNp_ID", "SpNp", "Справочник населенных пунктов", "SpGorod_ID", 0},
+    {nullptr, "SpStreet_ID", "SpStreet", "Справочник улиц", "SpGorod_ID", -1, "SpNp_ID"},
+    {nullptr, "SpRai_ID", "Sprai", "Классификатор районов города", "SpGorod_ID", -1},
+    {nullptr, "SpServitudeReason_ID", "SpServitudeReason", "Классификатор причин обременений"},
+    {nullptr, "SpCheckName_ID", "SpCheckName", "Классификатор наименований признаков"},
+    {"CHANGESTATE", "SpReason_ID", "SpArhReason", "Справочник причин сдачи в архив"},
+    {nullptr, "SpPomType_ID", "SpPomType", "Справочник типов объектов"},
+    {nullptr, "SpPomKind_ID", "SpPomKind", "Справочник видов объектов"},
+    {nullptr, "SpPeriod_ID", "SpPeriod", "Классификатор периодов начислений"},
+    {nullptr, "SpCMCReasonOut_ID", "SpCMCReasonOut", "Классификатор причин исключения из очереди"},
+    {nullptr, "SpClassificationCategory_ID", "SpClassificationCategory", "Справочник категорий классификации"},
+    {nullptr, "SpClassification_ID", "SpClassification", "Справочник наименований элементов классификации",
+        "SpClassificationCategory_ID", -1},
+    {nullptr, "SpCost_ID", "SpCost", "Справочник экономических показателей"},
+};
+
+const TBookChooser* FindBookChooser(const QString& ACard, const QString& AField)
+{
+    for (const TBookChooser& c : kBookChoosers)
+        if (AField == QLatin1String(c.Field) && (!c.Card || ACard == QLatin1String(c.Card)))
+            return &c;
+    return nullptr;
+}
+
+// A companion button that is open and shown exactly while its editor is.
+class TFollowEnabled : public QObject {
+public:
+    TFollowEnabled(QWidget* AFollower, QObject* AParent)
+        : QObject(AParent)
+        , FFollower(AFollower)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::EnabledChange)
+            FFollower->setEnabled(static_cast<QWidget*>(AWatched)->isEnabled());
+        return false;
+    }
+
+private:
+    QWidget* FFollower;
+};
 
 } // namespace
 
@@ -266,6 +343,16 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
         FEditors[n] = e;
         if (f.Kind == K::Lookup)
             connect(qobject_cast<QComboBox*>(e), &QComboBox::activated, this, [this, n] { LookupChanged(n); });
+        QPushButton* choose = nullptr;
+        if ((f.Kind == K::Lookup || f.Kind == K::Memo) && FindBookChooser(CardName(ADecl.Code), n)) {
+            // "Выбрать из справочника": open and closed with its combo
+            choose = new QPushButton(QStringLiteral("..."), DocFieldsPanel);
+            choose->setObjectName(n + QStringLiteral("SprBtn"));
+            choose->setToolTip(QStringLiteral("Выбрать из справочника"));
+            choose->setFixedWidth(24);
+            e->installEventFilter(new TFollowEnabled(choose, e));
+            connect(choose, &QPushButton::clicked, this, [this, n] { ChooseFromBook(n); });
+        }
         if (address && n != QLatin1String("SpAdrType_ID")) {
             // the address card says which parts it changes: a tick beside each part, its editor
             // open only while ticked
@@ -277,9 +364,18 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
             lay->setContentsMargins(0, 0, 0, 0);
             lay->addWidget(use);
             lay->addWidget(e, 1);
+            if (choose)
+                lay->addWidget(choose);
             form->addRow(caption, row);
             UseNames << use->objectName().mid(3);
             connect(use, &QCheckBox::toggled, e, &QWidget::setEnabled);
+        } else if (choose) {
+            auto* row = new QWidget(DocFieldsPanel);
+            auto* lay = new QHBoxLayout(row);
+            lay->setContentsMargins(0, 0, 0, 0);
+            lay->addWidget(e, 1);
+            lay->addWidget(choose);
+            form->addRow(caption, row);
         } else if (f.Kind == K::FlagYN || f.Kind == K::Check01 || f.Kind == K::Bool)
             form->addRow(QString(), e);
         else
@@ -331,7 +427,7 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
         AddFromTemplateBtn = new QPushButton(QStringLiteral("Шаблоны документов"), this);
         AddFromTemplateBtn->setObjectName(QStringLiteral("AddFromTemplateBtn"));
         AddFromTemplateBtn->setToolTip(QStringLiteral("Добавить из справочника шаблонов документов"));
-        AddFromTemplateBtn->setEnabled(false); // the template chooser is not part of this build
+        connect(AddFromTemplateBtn, &QPushButton::clicked, this, [this] { AddFromTemplateBtnClick(); });
         GetFromEDOBtn = new QPushButton(QStringLiteral("Получить из ЭДО"), this);
         GetFromEDOBtn->setObjectName(QStringLiteral("GetFromEDOBtn"));
         GetFromEDOBtn->hide(); // no outside document system is reachable here
@@ -732,6 +828,88 @@ bool TMassOperParamsFrm::EditDocument(int AIndex)
     return true;
 }
 
+bool TMassOperParamsFrm::ChooseFromBook(const QString& AName)
+{
+    const QString code = CardName(Decl.Code);
+    const TBookChooser* c = FindBookChooser(code, AName);
+    const TParamFieldDecl* field = nullptr;
+    for (const TParamFieldDecl& f : Decl.Fields)
+        if (AName == QLatin1String(f.Name))
+            field = &f;
+    QWidget* editor = Editor(AName);
+    if (!c || !field || !editor || !editor->isEnabled())
+        return false;
+    QString book = QString::fromLatin1(c->Book ? c->Book : field->Book), table = QString::fromLatin1(c->Table),
+            title = QString::fromUtf8(c->Title);
+    if (code == QLatin1String("CHANGESTATE") && AName == QLatin1String("SpReason_ID")) {
+        // a state of creation takes its reason from the book of creation reasons
+        const int state
+            = Value(QStringLiteral("SpState_ID")).IsEmptyOrNull() ? 0 : Value(QStringLiteral("SpState_ID")).AsInteger();
+        if (state == 2 || state == 21) {
+            book = QStringLiteral("SpCreateReasonCDS");
+            table = QStringLiteral("SpCreateReason");
+            title = QStringLiteral("Классификатор источников/причин создания объекта");
+        }
+    }
+    const auto idOf = [this](const char* AField, int ANone) {
+        const Variant v = AField ? Value(QString::fromLatin1(AField)) : Variant::Null();
+        return v.IsEmptyOrNull() ? ANone : v.AsInteger();
+    };
+    db::TDataSet& books = services::RefBookDataSet(book);
+    services::SprChoice() = {};
+    const bool chosen = services::ShowSpr(
+        &books, table, title, true, this, nullptr, -1, idOf(c->Master, c->MasterNone), c->Np ? idOf(c->Np, -1) : -1);
+    if (!chosen || !services::SprChoice().Choose)
+        return false;
+    const int id = services::SprChoice().ID;
+    if (c->Append) {
+        const QString text = Value(AName).IsEmptyOrNull() ? QString() : Value(AName).AsString();
+        SetValue(AName, Variant(text + services::SprChoice().Name.AsString()));
+        return true;
+    }
+    if (AName == QLatin1String("SpRai_ID") && !Value(QStringLiteral("SpGorod_ID")).IsEmptyOrNull()) {
+        // a district is taken only among the town's own
+        const int town = Value(QStringLiteral("SpGorod_ID")).AsInteger();
+        bool found = false;
+        for (books.First(); !books.Eof() && !found; books.Next())
+            found = books.FieldByName(QStringLiteral("ID")).AsInteger() == id && books.FindField(QStringLiteral("SpGorod_ID"))
+                && books.FieldByName(QStringLiteral("SpGorod_ID")).AsInteger() == town;
+        if (!found) {
+            services::ShowWarning(QStringLiteral("Выбранный район не найден среди районов указанного населенного пункта"));
+            return false;
+        }
+    }
+    SetLookupList(AName, books); // a row added in the book window is offered too
+    SetValue(AName, Variant(id));
+    LookupChanged(AName);
+    return true;
+}
+
+void TMassOperParamsFrm::AddFromTemplateBtnClick()
+{
+    const int id = services::ChooseDocsTemplate(ParamsDS.get(), ReestrID, 3);
+    if (id == 0)
+        return;
+    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpDocsTemplateCDS"));
+    if (book.Locate(QStringLiteral("ID"), Variant(id)))
+        ApplyDocsTemplate(book);
+}
+
+void TMassOperParamsFrm::ApplyDocsTemplate(db::TDataSet& ATemplate)
+{
+    if (ATemplate.IsEmpty())
+        return;
+    for (const TParamFieldDecl& f : Decl.Fields)
+        if (const db::TField* t = ATemplate.FindField(QString::fromLatin1(f.Name)))
+            SetValue(QString::fromLatin1(f.Name), t->Value());
+    const Variant id = ATemplate.FieldByName(QStringLiteral("ID")).Value();
+    SetMassOperParam(
+        DocOper.Params, QStringLiteral("SpDocsTemplate_ID"), id, id.AsString(), QStringLiteral("Код шаблона документа"));
+    // a template whose documents may not be edited keeps its values until another one is chosen
+    const db::TField* can = ATemplate.FindField(QStringLiteral("CanDocsEdit"));
+    DocFieldsPanel->setEnabled(can && can->AsString().trimmed().toUpper() == QLatin1String("Y"));
+}
+
 bool TMassOperParamsFrm::CheckParams()
 {
     const QString code = CardName(Decl.Code);
@@ -824,6 +1002,14 @@ void TMassOperParamsFrm::RunBtnClick()
 
 bool OpenParamsCard(TMassOper& AOper, int AObjID, int AReestr)
 {
+    if (AOper.ParamsCardName.trimmed().compare(QLatin1String("ADRPARAMS"), Qt::CaseInsensitive) == 0 && UseFIASAddressCard()) {
+        TMassOperAdrParamsFIASFrm card;
+        card.Init(AOper, AObjID, false, AReestr);
+        if (card.ShowModal() != QDialog::Accepted)
+            return false;
+        AOper.Params = card.ResultParamList;
+        return true;
+    }
     const TParamsCardDecl* decl = FindParamsCardDecl(AOper.ParamsCardName);
     if (!decl) {
         services::ShowError(

@@ -18,7 +18,8 @@ class QWidget;
 
 namespace ormel::db {
 class TClientDataSet;
-}
+class TDataSet;
+} // namespace ormel::db
 
 namespace ormel::client::massops {
 
@@ -73,6 +74,11 @@ public:
     void ApplyTreasuryRules(int ASubjID);
     // "Указать": the base document (0 the first, 1 the second) in the document card.
     bool EditDocument(int AIndex);
+    // "Выбрать из справочника" of a lookup: the book window in choose mode; true when a row was taken.
+    bool ChooseFromBook(const QString& AName);
+    // "Шаблоны документов": the document's values from a chosen template of the register.
+    void AddFromTemplateBtnClick();
+    void ApplyDocsTemplate(db::TDataSet& ATemplate);
 
     // The editor of a field, for the checks and tests; null when the card has none.
     QWidget* Editor(const QString& AName) const;

@@ -157,5 +157,6 @@ OPHRESULT TPluginGridHost<TForm, TMore...>::CreateAction(const TOPActionSettings
 template class TPluginGridHost<IOPMainForm>;
 template class TPluginGridHost<IOPSpisForm>;
 template class TPluginGridHost<IOPStandardForm, IOPForm>;
+template class TPluginGridHost<IOPMassOperForm>;
 
 } // namespace ormel::client::plugins

@@ -55,5 +55,6 @@ protected:
 extern template class TPluginGridHost<IOPMainForm>;
 extern template class TPluginGridHost<IOPSpisForm>;
 extern template class TPluginGridHost<IOPStandardForm, IOPForm>;
+extern template class TPluginGridHost<IOPMassOperForm>;
 
 } // namespace ormel::client::plugins

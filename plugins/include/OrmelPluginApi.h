@@ -752,6 +752,16 @@ public:
     virtual OPHRESULT SetEventDataDblClickEvent(TOPNotifyProc ACode, void* AData) = 0;
 };
 
+// The mass-operation window: its object list (not owned by the wrapper), its status-panel gauge, and the
+// gauge shown or hidden; its operation menu is menu 1 of IOPMenu.
+class IOPMassOperForm : public IOPUnknown {
+public:
+    static constexpr OPGUID IID = OPGuid("{D312A249-E0C9-4E3E-9F6E-0A1EFD51F18C}");
+    virtual OPHRESULT Data(IOPDataSet** AResult) = 0;
+    virtual OPHRESULT GetProgressBar(IOPProgressBar** AResult) = 0;
+    virtual OPHRESULT SetProgressBarVisible(OPBool AVisible) = 0;
+};
+
 // A page a plug-in adds to a register filter window: the plug-in writes the query of its condition (the
 // IDs of the register's records), its readable text and an Exists text; the window reads them each
 // time it builds its filter.
@@ -802,7 +812,7 @@ public:
 
 // The forms of the other kinds offered to plug-ins; their methods come with those windows.
 inline constexpr OPGUID IID_IOPStandardForm = IOPStandardForm::IID;
-inline constexpr OPGUID IID_IOPMassOperForm = OPGuid("{D312A249-E0C9-4E3E-9F6E-0A1EFD51F18C}");
+inline constexpr OPGUID IID_IOPMassOperForm = IOPMassOperForm::IID;
 inline constexpr OPGUID IID_IOPQueryLibraryForm = OPGuid("{A3D30C93-2CD9-41C9-BD78-B5CEB64238FB}");
 inline constexpr OPGUID IID_IOPQueryLibraryEditorForm = OPGuid("{5A2E6C04-C440-40C4-95F4-C2B6DA5A1B05}");
 inline constexpr OPGUID IID_IOPSimpleForm = OPGuid("{77C9720B-2900-42AF-876C-08418BAA70A7}");

@@ -158,6 +158,7 @@ TEST_F(MassOperFrame, MembersChangeTheirRecordOrRefuse)
     const std::string h = "1, 2, 9000, 1, ";
     const std::string t = ", 5, 'before')";
     const std::string none = ", null, null, null, null, null, null, null, null, null, null, null, null, null, null";
+    const std::string fias = ", null, null, null, null, null, null, null, null, null, null";
     struct Call {
         std::string Sql, Result, AfterSql, After;
     };
@@ -208,19 +209,32 @@ TEST_F(MassOperFrame, MembersChangeTheirRecordOrRefuse)
             "2|Отсутствует право на редактирование экономических показателей!", "", ""},
         {"massopercost(950, 2, 9000, 1, 9101, 0, 1, null, '2025-01-01', 1, 'п', 'C-2'" + none.substr(6) + t,
             "2|Отсутствует право на добавление документов!", "", ""},
-        {"massoperaddchangeaddress(" + h + "9101, ';Dom;Kv;', 0, null, 344000, null, null, null, 5, '7', null, '3', null" + t,
+        {"massoperaddchangeaddress(" + h + "9101, ';Dom;Kv;', 0, null, 344000, null, null, null, 5, '7', null, '3', null" + fias
+                + t,
             "0|Операция выполнена! (адрес добавлен)",
             "select Dom || '|' || Kv || '|' || coalesce(PostIndex::text, '-') from Adr where Key_ID = 9101", "7|3|-"},
         {"massoperaddchangeaddress(" + h
                 + "9101, ';Dom;PostIndex;', 0, null, 344000, null, null, null, 5, '9', null,"
                   " '4', null"
-                + t,
+                + fias + t,
             "0|Операция выполнена! (адрес обновлен)",
             "select Dom || '|' || Kv || '|' || PostIndex || '|' || coalesce(SpStreet_ID::text, '-') from Adr"
             " where Key_ID = 9101",
             "9|3|344000|-"},
-        {"massoperaddchangeaddress(" + h + "9101, ';Dom;', null, null, null, null, null, null, null, '1', null, null, null" + t,
+        {"massoperaddchangeaddress(" + h + "9101, ';Dom;', null, null, null, null, null, null, null, '1', null, null, null" + fias
+                + t,
             "2|Тип адреса не указан!", "", ""},
+        // the FIAS card names the whole hierarchy from region to house: the parts it sends empty are cleared
+        {"massoperaddchangeaddress(" + h
+                + "9101, ';SpAreaRegion_ID;SpAreaRaion_ID;SpAreaSelsovet_ID;SpGorod_ID;SpNP_ID;SpPlanStruct_ID;"
+                  "SpStreet_ID;SpDom_ID;Korpus;Room;DopField1;SequenceCorner;SpArea_ID;Dom;', 0, 61, null, null, null, null,"
+                  " null, '12', null, null, null, 60, 61, null, 7, null, 'к2', 'пом.3', 'уч.5', 'массив', 2"
+                + t,
+            "0|Операция выполнена! (адрес обновлен)",
+            "select concat_ws('|', SpAreaRegion_ID, SpAreaRaion_ID, coalesce(SpAreaSelsovet_ID::text, '-'), SpArea_ID,"
+            " SpPlanStruct_ID, coalesce(SpStreet_ID::text, '-'), Dom, Korpus, Room, DopField1,"
+            " coalesce(DopField2, '-'), SequenceCorner, Kv, PostIndex) from Adr where Key_ID = 9101",
+            "60|61|-|61|7|-|12|к2|пом.3|уч.5|-|2|3|344000"},
         {"massoperadddoctoobject(" + h
                 + "null, null, 9103, 'A-1', null, null, null, null, null, null, null, null, null, null, null, null, null, null"
                 + t,
@@ -271,6 +285,6 @@ TEST_F(MassOperFrame, MembersChangeTheirRecordOrRefuse)
         }
     }
     // a user operation for each change but the indicator's
-    EXPECT_EQ(V("select count(*) from UserOper where Key_ID in (9101, 9150) and Oper_ID = 400"), "10");
+    EXPECT_EQ(V("select count(*) from UserOper where Key_ID in (9101, 9150) and Oper_ID = 400"), "11");
     EXPECT_EQ(V("select count(*) from UserOper where Key_ID = 9103 and Oper_ID = 400"), "4");
 }

@@ -103,6 +103,7 @@ const std::vector<TWindowContract>& Table()
                 {"Mode", Int}, {"Reestr", Int}, {"UNPReestr", Int}}},
         {"TAssignmentRightsWizardFrm", "", {{"Contract", DataSet}, {"Subjects", DataSet}}},
         {"TRepresentativeFrm", "", {{"Mode", Int}, {"Subjects", DataSet}, {"Representatives", DataSet}, {"Docs", DataSet}}},
+        {"T_ChooseDocsTemplateFrm", "Choose", {{"DataSet", DataSet}, {"Reestr", Int}, {"Mode", Int}}},
         {"T_AdrFIASFrmEditor", "",
             {{"Reestr", Int}, {"MainAddress", Bool}, {"AddMode", Bool}, {"Address", DataSet}, {"DataSet", DataSet}}},
         {"T_DocFrm", "",

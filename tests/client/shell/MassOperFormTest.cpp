@@ -5,10 +5,18 @@
 #include "client/massops/MassOperForm.h"
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
+#include "client/foundation/OrmelMemDataSet.h"
 #include "client/massops/MassOper.h"
+#include "client/massops/MassOperAdrParamsFIASForm.h"
 #include "client/massops/MassOperParamsForm.h"
+#include "client/plugins/PluginMassOperForm.h"
+#include "client/plugins/PluginTypes.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/ServiceWindows.h"
+#include "client/services/core/SystemConsts.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/openers/MassOperWindow.h"
+#include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/StateLists.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainPanels.h"
@@ -18,6 +26,7 @@
 #include "rpc/InterfaceDesc.h"
 #include "shared/interface/IDMInterface.h"
 #include "ui/OrmelGrid.h"
+#include <QProgressBar>
 
 #include <QAction>
 #include <QApplication>
@@ -29,9 +38,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <deque>
 #include <functional>
 
@@ -186,6 +197,85 @@ TEST_F(MassOperTest, DocumentStepsGoInTheServersOrderAndARunStopsAtAServerError)
     QAbstractItemModel* m = form.MassOperGridDBTableView->model();
     EXPECT_EQ(form.RowColor(m->index(0, 0)), QColor(0xE2, 0xEF, 0xDA));
     EXPECT_FALSE(form.RowColor(m->index(1, 0)).isValid());
+}
+
+// Stopping a run: the object under way finishes, the rest stay untouched and are counted.
+TEST_F(MassOperTest, AStoppedRunFinishesTheObjectUnderWayAndLeavesTheRest)
+{
+    TMassOperFrm form;
+    int calls = 0;
+    MassOperServerCall() = [&](const QString& AMethod, VariantArray& AArgs) {
+        if (++calls == 2)
+            form.StopRunBtn->click();
+        AArgs[std::size_t(ArgIndex(AMethod, "SpOperStatus_ID"))] = Variant(0);
+        AArgs[std::size_t(ArgIndex(AMethod, "ResStr"))] = Variant(QStringLiteral("Операция выполнена!"));
+        return Variant(0);
+    };
+    for (int id : {1, 2, 3, 4})
+        AddRow(form, id, 2);
+    form.SetCurrentOperation(DocOperation());
+    form.RunOperation();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(Statuses(form), (std::vector<int> {0, 0, -1, -1}));
+    EXPECT_EQ(form.LastRunDone, 2);
+    EXPECT_EQ(form.LastRunLeft, 2);
+    ASSERT_FALSE(Warnings.isEmpty());
+    EXPECT_EQ(Warnings.back(),
+        QStringLiteral("Выполнение операции \"Добавление документа\" прервано!\r\n\r\nНе обработано объектов: 2"));
+    EXPECT_TRUE(form.StopRunBtn->isHidden());
+}
+
+// The plug-ins get the window's list, its gauge, and its operation menu as menu 1 alone.
+TEST_F(MassOperTest, ThePlugInsReachTheListTheGaugeAndTheOperationMenu)
+{
+    TMassOperFrm form;
+    for (int id : {1, 2, 3})
+        AddRow(form, id, 2);
+    plugins::TPluginMassOperFormHost* host = form.PluginHost();
+    ASSERT_NE(host, nullptr);
+    IOPMassOperForm* mass = host->Intf<IOPMassOperForm>();
+    IOPDataSet* data = nullptr;
+    ASSERT_EQ(mass->Data(&data), OP_S_OK);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->SetRecNo(2), OP_S_OK);
+    OPString id = plugins::ToOP(QStringLiteral("ID"));
+    int32_t value = 0;
+    EXPECT_EQ(data->GetValueAsInt(id, &value), OP_S_OK);
+    EXPECT_EQ(value, 2);
+    OPStrFree(id);
+    data->Release();
+    EXPECT_EQ(form.FDataSet->RecordCount(), 3) << "the wrapper does not own the list";
+
+    IOPProgressBar* gauge = nullptr;
+    ASSERT_EQ(mass->GetProgressBar(&gauge), OP_S_OK);
+    EXPECT_EQ(gauge->SetMax(10), OP_S_OK);
+    EXPECT_EQ(gauge->SetPosition(4), OP_S_OK);
+    EXPECT_EQ(form.ProgressBar->maximum(), 10);
+    EXPECT_EQ(form.ProgressBar->value(), 4);
+    EXPECT_EQ(mass->SetProgressBarVisible(OP_TRUE), OP_S_OK);
+    EXPECT_FALSE(form.ProgressBar->isHidden());
+    EXPECT_EQ(mass->SetProgressBarVisible(0), OP_S_OK);
+    EXPECT_TRUE(form.ProgressBar->isHidden());
+
+    IOPMenu* menu = host->Intf<IOPMenu>();
+    OPString caption = plugins::ToOP(QStringLiteral("Операция модуля"));
+    TOPMenuItemSettings settings {};
+    settings.Caption = caption;
+    settings.Enabled = OP_TRUE;
+    settings.Visible = OP_TRUE;
+    IOPMenuItem* item = nullptr;
+    EXPECT_NE(menu->CreateItem(2, &settings, nullptr, nullptr, nullptr, -1, &item), OP_S_OK);
+    OPErrorInfo e {};
+    ASSERT_TRUE(OPGetErrorInfo(&e));
+    EXPECT_EQ(plugins::FromOP(e.Description), QStringLiteral("IOPMenu.CreateItem: Неверный идентификатор меню"));
+    OPFreeErrorInfo(&e);
+    ASSERT_EQ(menu->CreateItem(1, &settings, nullptr, nullptr, nullptr, -1, &item), OP_S_OK);
+    bool found = false;
+    for (QAction* a : form.OperPM->actions())
+        found = found || a->text() == QStringLiteral("Операция модуля");
+    EXPECT_TRUE(found);
+    item->Release();
+    OPStrFree(caption);
 }
 
 TEST_F(MassOperTest, RegistersOutsideTheOperationAndRightsRefusedStopBeforeTheServer)
@@ -724,6 +814,278 @@ TEST_F(MassOperTest, TheCardsStartValuesAndTheirDependentFields)
         EXPECT_EQ(card.ResultParamList.front().Value.AsString(),
             QStringLiteral(";PostIndex;SpGorod_ID;SpRai_ID;SpStreet_ID;Dom;Litera;AdrOther;"));
     }
+}
+
+// The FIAS address card: the hierarchy ticks as a chain, the corner order and the extra fields follow
+// the address type and the register, and its result written through the server reaches every part.
+TEST_F(MassOperTest, TheFIASAddressCardTicksItsHierarchyAndWritesTheWholeAddress)
+{
+    const auto ticked = [](TMassOperAdrParamsFIASFrm& ACard) {
+        QString r;
+        for (int i = 0; i < ACard.FieldsGrid->rowCount(); ++i)
+            r += ACard.FieldsGrid->item(i, 0)->checkState() == Qt::Checked ? QLatin1Char('1') : QLatin1Char('0');
+        return r;
+    };
+    Sql("update Const set Val = '№ участка|5, 7' where WorkName = 'AdrDopField1Show'; select 1");
+    services::ClearConstCache();
+    TMassOper o;
+    ClearMassOper(o);
+    {
+        TMassOperAdrParamsFIASFrm card;
+        card.Init(o, 0, false, 6);
+        EXPECT_TRUE(card.DopField1Edit->isHidden());
+        EXPECT_EQ(card.FieldsRow(QStringLiteral("DopField1")), -1) << "a register outside the list drops the row";
+    }
+    for (int reestr : {5, 7}) {
+        TMassOperAdrParamsFIASFrm card;
+        card.Init(o, 0, true, reestr);
+        EXPECT_FALSE(card.DopField1Edit->isHidden()) << reestr;
+        EXPECT_EQ(card.FieldsGrid->item(card.FieldsRow(QStringLiteral("DopField1")), 0)->text(), QStringLiteral("№ участка"));
+        EXPECT_EQ(card.RunBtn->text(), QStringLiteral("Ok"));
+    }
+    {
+        TMassOperAdrParamsFIASFrm card;
+        card.Init(o, 0, false, 57);
+        EXPECT_TRUE(card.DopField1Edit->isHidden()) << "57 is not register 5 or 7";
+    }
+
+    const int obj = std::stoi(Sql("select min(a.Key_ID) from Adr a join Appart p on p.ID = a.Key_ID"
+                                  " where a.SpAdrType_ID = 0 and a.Dom is not null"));
+    TMassOperAdrParamsFIASFrm card;
+    card.Init(o, obj, false, 5);
+    EXPECT_EQ(card.Shown[QStringLiteral("Dom")]->text(),
+        QString::fromStdString(Sql("select Dom from Adr where SpAdrType_ID = 0 and Key_ID = " + std::to_string(obj))));
+    EXPECT_EQ(card.FieldsGrid->rowCount(), 17); // thirteen of the hierarchy, the note, the index, one extra field, the corner
+    EXPECT_EQ(ticked(card), QStringLiteral("11111111111111110")) << "the corner order only for a corner address";
+
+    // clearing the region clears the hierarchy; ticking row 5 ticks rows 1 to 4
+    card.SetSelected(0, false);
+    EXPECT_EQ(ticked(card), QStringLiteral("00000000000001110"));
+    card.SetSelected(4, true);
+    EXPECT_EQ(ticked(card), QStringLiteral("11111000000001110"));
+    card.SetSelected(12, true);
+    card.SetSelected(7, false); // the street: house, building, block, flat and room go with it
+    EXPECT_EQ(ticked(card), QStringLiteral("11111110000001110"));
+    card.SetSelected(14, false); // beyond the hierarchy a row stands alone
+    EXPECT_EQ(ticked(card), QStringLiteral("11111110000001010"));
+
+    const int corner = services::SystemConsts().CornerAdrTypeID;
+    services::SystemConsts().CornerAdrTypeID = 3;
+    card.ApplyCornerRule(3);
+    EXPECT_FALSE(card.SequenceCornerEdit->isHidden());
+    EXPECT_TRUE(card.IsSelected(QStringLiteral("SequenceCorner")));
+    card.ApplyCornerRule(1);
+    EXPECT_TRUE(card.SequenceCornerEdit->isHidden());
+    EXPECT_FALSE(card.IsSelected(QStringLiteral("SequenceCorner")));
+    services::SystemConsts().CornerAdrTypeID = corner;
+
+    // the hierarchy is named whole even where not ticked, so the server clears what is not sent
+    ASSERT_TRUE(card.FillResultParamList());
+    EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("UsedFields")).AsString(),
+        QStringLiteral(";SpAreaRegion_ID;SpAreaRaion_ID;SpAreaSelsovet_ID;SpGorod_ID;SpRai_ID;SpNP_ID;SpPlanStruct_ID;"
+                       "SpStreet_ID;SpDom_ID;AdrOther;DopField1;SpArea_ID;"));
+    EXPECT_EQ(FindMassOperParam(card.ResultParamList, QStringLiteral("SpStreet_ID")), -1);
+    EXPECT_GE(FindMassOperParam(card.ResultParamList, QStringLiteral("SpNp_ID")), 0) << "the settlement under the step's name";
+
+    // the whole address through the server: the region gives the area, block and room are written
+    for (int r = 0; r < card.FieldsGrid->rowCount(); ++r)
+        card.SetSelected(r, true);
+    card.ApplyCornerRule(0);
+    const int region = std::stoi(Sql("select min(ID) from SpArea"));
+    card.AdrData->Edit();
+    card.AdrData->FieldByName(QStringLiteral("SpAreaRegion_ID")).SetValue(Variant(region));
+    card.AdrData->FieldByName(QStringLiteral("SpAreaRaion_ID")).Clear();
+    card.AdrData->FieldByName(QStringLiteral("SpAreaSelsovet_ID")).Clear();
+    card.AdrData->FieldByName(QStringLiteral("Korpus")).SetValue(Variant(QStringLiteral("к2")));
+    card.AdrData->FieldByName(QStringLiteral("Room")).SetValue(Variant(QStringLiteral("пом.3")));
+    card.AdrData->Post();
+    card.DopField1Edit->setText(QStringLiteral("уч.5"));
+    ASSERT_TRUE(card.FillResultParamList());
+    o.ProcName = QStringLiteral("MassOperAddChangeAddress");
+    o.ParamsCardName = QStringLiteral("ADRPARAMS");
+    o.ID = 6;
+    o.Params = card.ResultParamList;
+    Sql("insert into MassOper (ID, SpMassOper_ID, User_ID, DatOper) values (7801, 6, 1, now()); select 1");
+    const TMassOperResult r = RunObjectStep(o, {obj, 2, 0, 1}, 1, 7801);
+    EXPECT_EQ(r.SpOperStatus_ID, 0) << r.ResStr.toStdString();
+    EXPECT_EQ(Sql("select concat_ws('|', SpAreaRegion_ID, SpArea_ID, Korpus, Room, DopField1) from Adr where SpAdrType_ID = 0"
+                  " and Key_ID = "
+                  + std::to_string(obj)),
+        std::to_string(region) + "|" + std::to_string(region) + "|к2|пом.3|уч.5");
+    Sql("update Const set Val = '' where WorkName = 'AdrDopField1Show'; select 1");
+    services::ClearConstCache();
+}
+
+// The run opens the FIAS card when the system works with FIAS addresses, else the plain one.
+TEST_F(MassOperTest, TheAddressOperationOpensTheCardOfTheAddressKind)
+{
+    TMassOper o;
+    ClearMassOper(o);
+    o.ParamsCardName = QStringLiteral("ADRPARAMS");
+    const int obj = std::stoi(Sql("select min(Key_ID) from Adr where SpAdrType_ID = 0"));
+    for (const char* use : {"N", "Y"}) {
+        Sql(std::string("delete from Const where WorkName = 'UseFIASAdr'; insert into Const (ID, SpConstType_ID, WorkName, Name,"
+                        " Val, CanModify) select max(ID) + 1, 1, 'UseFIASAdr', 'UseFIASAdr', '")
+            + use + "', 'Y' from Const; select 1");
+        services::ClearConstCache();
+        QString seen;
+        QTimer press;
+        press.setInterval(50);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                seen = w->objectName();
+                if (auto* fias = dynamic_cast<TMassOperAdrParamsFIASFrm*>(w))
+                    fias->RunBtn->click();
+                else if (auto* plain = dynamic_cast<TMassOperParamsFrm*>(w)) {
+                    plain->SetValue(QStringLiteral("SpAdrType_ID"), Variant(0));
+                    plain->RunBtn->click();
+                }
+            }
+        });
+        press.start();
+        EXPECT_TRUE(OpenParamsCard(o, obj, 2)) << use << Errors.join(QLatin1Char('|')).toStdString();
+        press.stop();
+        EXPECT_EQ(seen,
+            std::string_view(use) == "Y" ? QStringLiteral("MassOperAdrParamsFIASFrm") : QStringLiteral("MassOperAdrParamsFrm"));
+        EXPECT_EQ(GetMassOperParamValue(o.Params, QStringLiteral("UsedFields"))
+                      .AsString()
+                      .contains(QStringLiteral(";SpAreaRegion_ID;")),
+            std::string_view(use) == "Y");
+    }
+}
+
+// A document template fills the document card, returns its code, and one whose documents may not be
+// edited locks every editor.
+TEST_F(MassOperTest, ADocumentTemplateFillsTheDocumentCard)
+{
+    TMassOper o;
+    ClearMassOper(o);
+    TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("DOCPARAMS")));
+    card.Init(o, 1);
+    EXPECT_TRUE(card.AddFromTemplateBtn->isEnabled());
+    TOrmelMemDataSet t;
+    t.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    t.AddField(QStringLiteral("NDoc"), TFieldType::ftString, 64);
+    t.AddField(QStringLiteral("Name"), TFieldType::ftString, 256);
+    t.AddField(QStringLiteral("SpDocNapr_ID"), TFieldType::ftInteger);
+    t.AddField(QStringLiteral("CanDocsEdit"), TFieldType::ftString, 1);
+    t.CreateDataSet();
+    const int napr = std::stoi(Sql("select min(ID) from SpDocNapr"));
+    t.AppendRecord({Variant(2), Variant(QStringLiteral("Т-1")), Variant(QStringLiteral("Распоряжение")), Variant(napr),
+        Variant(QStringLiteral("N"))});
+    card.ApplyDocsTemplate(t);
+    EXPECT_EQ(card.Value(QStringLiteral("NDoc")).AsString(), QStringLiteral("Т-1"));
+    EXPECT_EQ(card.Value(QStringLiteral("SpDocNapr_ID")).AsInteger(), napr);
+    EXPECT_FALSE(card.Editor(QStringLiteral("NDoc"))->isEnabled());
+    card.RunBtnClick();
+    EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("SpDocsTemplate_ID")).AsInteger(), 2);
+    EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("Name")).AsString(), QStringLiteral("Распоряжение"));
+    t.Edit();
+    t.FieldByName(QStringLiteral("CanDocsEdit")).SetValue(Variant(QStringLiteral("Y")));
+    t.Post();
+    card.ApplyDocsTemplate(t);
+    EXPECT_TRUE(card.Editor(QStringLiteral("NDoc"))->isEnabled());
+}
+
+// "..." of a lookup opens its book in choose mode, under the value it depends on, and takes the
+// chosen row; a district of another town is refused; the button follows its editor's lock.
+TEST_F(MassOperTest, TheBookChoosersOfTheLookups)
+{
+    QStringList seen;
+    int answer = 0;
+    services::RegisterServiceWindow(QStringLiteral("TSprFrm"), [&seen, &answer] {
+        struct TBook : services::IServiceWindow {
+            QStringList& S;
+            int Answer;
+            TBook(QStringList& A, int AAnswer)
+                : S(A)
+                , Answer(AAnswer)
+            {
+            }
+            bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>&) override
+            {
+                S << AArgs.at(0).AsString() + QLatin1Char('|') + AArgs.at(1).AsString() + QLatin1Char('|')
+                        + AArgs.at(5).AsString() + QLatin1Char('|') + AArgs.at(6).AsString();
+                services::SprChoice().Choose = true;
+                services::SprChoice().ID = Answer;
+                services::SprChoice().Name = Variant(QStringLiteral("о передаче"));
+                return true;
+            }
+            int ShowModal() override { return 1; }
+        };
+        return std::make_unique<TBook>(seen, answer);
+    });
+    TMassOper o;
+    ClearMassOper(o);
+    {
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("COSTPARAMS")));
+        card.Init(o, 2);
+        answer = 2;
+        EXPECT_TRUE(card.ChooseFromBook(QStringLiteral("SpCost_ID")));
+        EXPECT_EQ(card.Value(QStringLiteral("SpCost_ID")).AsInteger(), 2);
+        EXPECT_EQ(seen.back(), QStringLiteral("SpCost|Справочник экономических показателей|-1|-1"));
+    }
+    {
+        // a name template goes to the end of the document's name
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("DOCPARAMS")));
+        card.Init(o, 2);
+        card.SetValue(QStringLiteral("Name"), Variant(QStringLiteral("Акт ")));
+        EXPECT_TRUE(card.ChooseFromBook(QStringLiteral("Name")));
+        EXPECT_EQ(card.Value(QStringLiteral("Name")).AsString(), QStringLiteral("Акт о передаче"));
+        EXPECT_EQ(seen.back(), QStringLiteral("SpDocName|Справочник шаблонов наименований документов|-1|-1"));
+    }
+    {
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("ADRPARAMS")));
+        card.Init(o, 2);
+        card.SetValue(QStringLiteral("SpGorod_ID"), Variant(1));
+        answer = 1;
+        EXPECT_TRUE(card.ChooseFromBook(QStringLiteral("SpStreet_ID")));
+        EXPECT_EQ(seen.back(), QStringLiteral("SpStreet|Справочник улиц|1|-1")) << "the town's streets, no settlement";
+        answer = 2;
+        EXPECT_TRUE(card.ChooseFromBook(QStringLiteral("SpRai_ID")));
+        EXPECT_EQ(card.Value(QStringLiteral("SpRai_ID")).AsInteger(), 2);
+        card.SetValue(QStringLiteral("SpGorod_ID"), Variant(2)); // the districts of the demo belong to town 1
+        answer = 3;
+        EXPECT_FALSE(card.ChooseFromBook(QStringLiteral("SpRai_ID")));
+        EXPECT_EQ(Warnings.back(), QStringLiteral("Выбранный район не найден среди районов указанного населенного пункта"));
+        EXPECT_EQ(card.Value(QStringLiteral("SpRai_ID")).AsInteger(), 2) << "the district keeps its value";
+        // an untick closes the part's editor and its chooser
+        auto* btn = card.findChild<QPushButton*>(QStringLiteral("SpStreet_IDSprBtn"));
+        ASSERT_NE(btn, nullptr);
+        card.UseBox(QStringLiteral("SpStreet_ID"))->setChecked(false);
+        EXPECT_FALSE(btn->isEnabled());
+        const int before = int(seen.size());
+        EXPECT_FALSE(card.ChooseFromBook(QStringLiteral("SpStreet_ID")));
+        EXPECT_EQ(int(seen.size()), before);
+    }
+    {
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("CHANGESTATE")));
+        card.Init(o, 2);
+        card.SetValue(QStringLiteral("SpState_ID"), Variant(2));
+        card.LookupChanged(QStringLiteral("SpState_ID"));
+        answer = std::stoi(Sql("select min(ID) from SpCreateReason"));
+        card.ChooseFromBook(QStringLiteral("SpReason_ID"));
+        EXPECT_TRUE(seen.back().startsWith(QStringLiteral("SpCreateReason|Классификатор источников/причин создания объекта")))
+            << seen.back().toStdString();
+    }
+    services::UnregisterServiceWindows();
+}
+
+// The register's own wording of its number names the number card.
+TEST_F(MassOperTest, TheNumberCardNamesTheNumberAsTheRegisterDoes)
+{
+    TMassOper o;
+    ClearMassOper(o);
+    {
+        TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("GETREESTRNUMBER")));
+        card.Init(o, 2);
+        EXPECT_EQ(card.windowTitle(), QStringLiteral("Присвоение реестрового номера"));
+    }
+    services::INOWording() = true;
+    TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("GETREESTRNUMBER")));
+    card.Init(o, 2);
+    services::INOWording() = false;
+    EXPECT_TRUE(card.windowTitle().startsWith(QStringLiteral("Присвоение ИНО"))) << card.windowTitle().toStdString();
 }
 
 // The program's path: the main window's register list, its rows into the mass-operation panel, the
