@@ -99,6 +99,7 @@ void FillCheckComboBox(
     ui::TOrmelCheckComboBox* ACombo, db::TDataSet& ADataSet, const std::function<bool(db::TDataSet&)>& AAccept = {});
 // Ticks exactly the items whose tags are among AIDs; false when none is.
 bool SetCheckComboStates(ui::TOrmelCheckComboBox* ACombo, const std::vector<int>& AIDs);
+void UncheckAllCheckCombo(ui::TOrmelCheckComboBox* ACombo);
 
 // Conditions on rows of a linked table (ASubWhere, its columns unprefixed) as an Exists correlated on the
 // listed row, with an optional on-date test; "Отсутствует" negates it. Returns the new AWhereSQL.
