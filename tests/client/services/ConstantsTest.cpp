@@ -102,8 +102,9 @@ TEST_F(LocalConstantsTest, TheRecordLimitSpinEditorFollowsDefTopRecords)
         window.show();
         InitTopRecordsSpinEdit(edit);
         EXPECT_EQ(edit->isVisible(), c.Visible) << c.Value;
-        if (c.Visible)
+        if (c.Visible) {
             EXPECT_EQ(edit->value(), c.Shown) << c.Value;
+        }
     }
 }
 
