@@ -196,7 +196,7 @@ void InitTotals()
 QString TotalText(int AColumn, int AArenda)
 {
     return ItogSQLForRun(
-        GetItogColumnSQL(AColumn, QStringLiteral("200"), QStringLiteral("0"), QString::number(AArenda), QStringLiteral("2"),
+        GetItogSQL(AColumn, QStringLiteral("200"), QStringLiteral("0"), QString::number(AArenda), QStringLiteral("2"),
             QStringLiteral("'2024-06-01'"), QStringLiteral("'2024-01-01'"), QStringLiteral("0"), false),
         true);
 }

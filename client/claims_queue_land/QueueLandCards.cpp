@@ -625,12 +625,12 @@ void TCMCCardFrm::Renumber(bool ANumberRemoved, QString AReason)
         NeedRefresh = true;
     QString note;
     if (changing)
-        services::AskReNumReason(AReason, note);
+        services::AskCMCRenumReason(AReason, note);
     int result = 0;
     if (!services::ReNumCMCForRecord(CDS, 1, !ANumberRemoved, result, note, AReason) || ANumberRemoved || result == number)
         return;
     WriteQuietly(QStringLiteral("Number"), Variant(int32_t(result)));
-    WriteQuietly(QStringLiteral("FirstNumber"), Variant(int32_t(services::ReadCMCFirstNum(id))));
+    WriteQuietly(QStringLiteral("FirstNumber"), Variant(int32_t(services::GetCMCFirstNum(id))));
 }
 
 void TCMCCardFrm::closeEvent(QCloseEvent* e)

@@ -54,8 +54,8 @@ void Hook(TCatalogueDataSets& ASets, const TDataModuleHooks& AHooks, db::TDataSe
             cds->OnReconcileError = ReconcileError;
         db::TDataSource* source = cds->MasterSource();
         db::TDataSet* master = source ? source->DataSet() : nullptr;
-        if (master && !master->BeforeDelete && AHooks.DeleteDetails)
-            master->BeforeDelete = [del = AHooks.DeleteDetails](db::TDataSet& AMaster) { del(AMaster); };
+        if (master && !master->BeforeDelete && AHooks.OnBeforeDelete_ForMasterCDS)
+            master->BeforeDelete = [del = AHooks.OnBeforeDelete_ForMasterCDS](db::TDataSet& AMaster) { del(AMaster); };
     } catch (const std::exception&) {
     }
 }

@@ -12,7 +12,7 @@ namespace ormel::client::datasets {
 
 struct TDataModuleHooks {
     // Deletes the detail rows of the master's current row (the service layer's routine).
-    std::function<void(db::TDataSet& AMaster)> DeleteDetails;
+    std::function<void(db::TDataSet& AMaster)> OnBeforeDelete_ForMasterCDS;
     // What the rules reach; it outlives the datasets. Null: the datasets get no rules.
     TRuleEnvironment* Rules = nullptr;
     // The rules bound to the datasets (the program's, from the rules library); it outlives them.

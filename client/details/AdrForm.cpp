@@ -3,6 +3,7 @@
 #include "client/details/AddressPageWindow.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
+#include "client/services/core/ConstEditors.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
@@ -167,10 +168,7 @@ void T_AdrFrm::FillNewRow(bool)
     // the first address is the main one, in the default town; the others are additional
     if (OsnAdr && OsnAdr->ID == 0) {
         CDS_->FieldByName(QStringLiteral("SpAdrType_ID")).SetAsInteger(0);
-        bool ok = false;
-        const int town = services::ReadConstValue(QStringLiteral("DefGorod_ID"), QStringLiteral("0")).trimmed().toInt(&ok);
-        if (ok && town > 0)
-            CDS_->FieldByName(QStringLiteral("SpGorod_ID")).SetAsInteger(town);
+        services::SetDefaultGorod(CDS_);
     } else
         CDS_->FieldByName(QStringLiteral("SpAdrType_ID")).SetAsInteger(1);
 }

@@ -2,6 +2,7 @@
 
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
+#include "client/forms/OrmelClasses.h"
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
@@ -157,7 +158,7 @@ void CardAddDetailDataSet(
 }
 
 TOrmelClientDataSet* CardCreateDetailDataSet(ui::TOrmelCustomCardForm& ACard, db::TDataSet* ASource, const QString& AAlias,
-    QObject* /*AOwner*/, bool ACanSave, bool ACanFree, bool AFullCopy, int AMode, bool /*AAsClassMod*/)
+    QObject* /*AOwner*/, bool ACanSave, bool ACanFree, bool AFullCopy, int AMode, bool AAsClassMod)
 {
     if (AAlias.isEmpty())
         throw EOrmelError(QStringLiteral("Необходимо указать значение для \"Alias\"!"));
@@ -170,7 +171,9 @@ TOrmelClientDataSet* CardCreateDetailDataSet(ui::TOrmelCustomCardForm& ACard, db
                 services::CloneClientDataSet(mode, source, ds, true, false);
             return ds;
         }
-    auto made = std::make_unique<TOrmelClientDataSet>();
+    // the card's own class gives new IDs from its table's generator
+    std::unique_ptr<TOrmelClientDataSet> made =
+        AAsClassMod ? std::make_unique<TOrmelCDS>() : std::make_unique<TOrmelClientDataSet>();
     TOrmelClientDataSet* ds = made.get();
     if (source) {
         ds->SetRemoteServer(source->RemoteServer());

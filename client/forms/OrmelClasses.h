@@ -6,8 +6,13 @@
 #include <QAction>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
+
+namespace ormel::ui {
+class TOrmelCustomCardForm;
+}
 
 namespace ormel::client::forms {
 
@@ -36,6 +41,17 @@ public:
 private:
     int FMemorizedRecID = 0;
 };
+
+// A dataset of the data module on ASource's provider (none when ASource is null), its new IDs from
+// ATableName's generator.
+std::unique_ptr<TOrmelCDS> CreateOrmelCDSFrom(db::TClientDataSet* ASource, const QString& ATableName);
+// The card's detail dataset of the alias, made from ASource when the card has none yet: not filled,
+// saved with the card when ACanSave, freed with it. Without a card ADataSet is left as it is.
+void GetCardDetailDataSet(
+    TOrmelClientDataSet*& ADataSet, db::TDataSet* ASource, ui::TOrmelCustomCardForm* ACard, const QString& AAlias, bool ACanSave);
+// The same as a TOrmelCDS with the table of its generator, a full copy of ASource when AFill.
+void GetCardDetailOrmelCDS(TOrmelCDS*& ADataSet, db::TDataSet* ASource, const QString& ATableName,
+    ui::TOrmelCustomCardForm* ACard, const QString& AAlias, bool ACanSave, bool AFill);
 
 // A menu item of a saved filter: its register-tree item, condition and readable text. The
 // "Настройка" item of a saved-filter menu keeps the handler its filter items have, so that the menu

@@ -393,12 +393,8 @@ void TBuildCardFrm::ShowObjTab()
             QStringLiteral("Obj"), this, false, true, true, 1, false);
         auto* list = new TAppartSpisFrm(ObjGDFormDisplay);
         FObjFrm = list;
-        list->setWindowFlags(Qt::Widget);
         list->Embed();
-        if (!ObjGDFormDisplay->layout())
-            new QVBoxLayout(ObjGDFormDisplay);
-        ObjGDFormDisplay->layout()->setContentsMargins(0, 0, 0, 0);
-        ObjGDFormDisplay->layout()->addWidget(list);
+        services::PlaceFormOnPanel(list, ObjGDFormDisplay);
         list->Init(ObjCDS_, item, 0, false, true, where, text, false, nullptr, true, CDS, false, nullptr, false);
         list->show();
         ObjGDFormDisplay->setProperty("Tag", 1);

@@ -3,6 +3,7 @@
 #include "client/forms/FieldValues.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/money/PaymentRuns.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -57,29 +58,7 @@ TDateTime CreditRateDate(TDateTime AGiven, TDateTime AContractDate)
 
 bool ExecAutoNachCP(int AReestr, int AUNPThreme, int AArendaID, int ARealNach, const QString& APrim, int ASpUNPState_ID)
 {
-    if (!services::CheckUNPReestrRight(AReestr, 15300))
-        return false;
-    Variant oper {int32_t(0)}, res {QString()};
-    int r = -1;
-    try {
-        r = services::Services()
-                .AppServer()
-                .Call(QStringLiteral("UAutoNachCP"), int32_t(AReestr), int32_t(AUNPThreme), int32_t(AArendaID),
-                    int32_t(ASpUNPState_ID), int32_t(ARealNach), APrim, oper, res)
-                .AsInteger();
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        services::ShowError(QStringLiteral("Ошибка выполнения операции!\r\n") + QString::fromUtf8(e.what()));
-        return false;
-    }
-    const QString text = res.IsEmptyOrNull() ? QString() : res.AsString();
-    if (r != 0) {
-        services::ShowError(QStringLiteral("Ошибка выполнения операции!\r\n") + text);
-        return false;
-    }
-    services::ShowInfo(text.isEmpty() ? QStringLiteral("Операция выполнена") : text);
-    return true;
+    return services::RunUAutoNachCP(AReestr, AUNPThreme, AArendaID, ASpUNPState_ID, APrim, ARealNach);
 }
 
 bool RunAutoNachCreditPlat(int AReestr, db::TDataSet* AContract, TDateTime ARefinancingRateDate)

@@ -280,7 +280,7 @@ bool TUINJournalFrm::Save()
 
 void TUINJournalFrm::KvitirClick(bool AWithPlat)
 {
-    if (services::RunUINUIP(CDS, AWithPlat))
+    if (services::ShowUINUIPFrm(CDS, AWithPlat))
         RefreshClick();
 }
 

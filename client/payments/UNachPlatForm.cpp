@@ -9,6 +9,7 @@
 #include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
+#include "client/startup/GlobalInfo.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
@@ -232,7 +233,7 @@ void UNPRefreshItogThread::run()
             const bool off = services::GetItogColumnCaption(n, IsCredit) == QLatin1String("-") || (n == 6 && !WithPenja);
             if (!off) {
                 try {
-                    const QString sql = services::GetItogColumnSQL(n, QString::number(UNPReestr), QString::number(Subj_ID),
+                    const QString sql = services::GetItogSQL(n, QString::number(UNPReestr), QString::number(Subj_ID),
                         QString::number(Arenda_ID), QStringLiteral("2"), today, yearStart, QString::number(line), IsCredit);
                     if (!sql.trimmed().isEmpty())
                         ItogSum[std::size_t(n - 1)] = services::ReadItogValue(*pg, services::ItogSQLForRun(sql, true));
@@ -1357,7 +1358,8 @@ void T_UNachPlatFrm::RefreshItog()
     else if (arenda == 0)
         subj = Int(CDS, "ID");
     ItogGroup->setTitle(arenda != 0 ? QStringLiteral("Общие итоги (Договор)") : QStringLiteral("Общие итоги (Субъект)"));
-    const QString priority = services::PrepareRefreshItogThreadPriority();
+    services::ResolveRefreshItogThreadPriority();
+    const QString priority = GlobalInfo().ClientConfig.RefreshItogThreadPriority;
     StopThreads();
     setProperty("ItogReady", false);
     auto* t = new UNPRefreshItogThread(this, arenda, subj, UNPReestr, IsCredit);
@@ -1496,7 +1498,7 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
             return;
         }
         try {
-            ran = services::RunRePlat(CDS, CDS_, QString());
+            ran = services::RePlat(CDS, CDS_, QString());
         } catch (const EAbort&) {
             throw;
         } catch (const std::exception& e) {

@@ -267,7 +267,7 @@ void TUPPCardFrm::Init(db::TDataSet* ACDS, int AUNPReestr, bool ACanEdit)
         const Variant old = CDS->FieldByName(QStringLiteral("SpPlatState_ID")).AsVariant();
         bool error = false, rejected = false;
         QString text;
-        services::ValidatePlatState(
+        services::ValidatePlatStateEdit(
             CDS, UNPReestr, AValue, [&] { rejected = true; }, error, text);
         if (rejected || error)
             AValue = old;

@@ -431,7 +431,7 @@ void TUppJournalFrm::BindEditors()
         bool error = false;
         bool rejected = false;
         QString text;
-        services::ValidatePlatState(
+        services::ValidatePlatStateEdit(
             CDS, UNPReestr, AValue, [&] { rejected = true; }, error, text);
         if (rejected || error)
             AValue = old;
@@ -684,7 +684,7 @@ void TUppJournalFrm::CorrectClick()
         && services::ReadConstValue(QStringLiteral("AllowCorrectPPWhenBuhEnabled"), QStringLiteral("N"), true)
             != QLatin1String("Y"))
         return;
-    if (services::RunPlatCorrect(CDS, reestr))
+    if (services::CorrectPlat(CDS, reestr))
         Refresh();
 }
 
@@ -692,7 +692,7 @@ void TUppJournalFrm::CancelPPClick()
 {
     if (!CheckSingleRow() || !HasRows(CDS))
         return;
-    if (services::RunPlatCancel(CDS, FieldInt(CDS, "SpUNPReestr_ID")))
+    if (services::RefusePlat(CDS, FieldInt(CDS, "SpUNPReestr_ID")))
         Refresh();
 }
 
@@ -1155,7 +1155,7 @@ bool TUppJournalFrm::SetRowState(int AState)
         return false;
     bool error = false, rejected = false;
     QString text;
-    services::ValidatePlatState(
+    services::ValidatePlatStateEdit(
         CDS, UNPReestr, Variant(int32_t(AState)), [&] { rejected = true; }, error, text);
     if (rejected || error)
         return false;

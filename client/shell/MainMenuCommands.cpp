@@ -362,7 +362,7 @@ constexpr TMenuCommandRow kRows[] = {
     {"Справочники > Имущество", "ObjBlagoN", "Характеристики объектов", K::Window, "TSpPartsHarFrm",
         "Справочник характеристик объектов", 41, ""},
     {"Справочники > Документы", "NSpDocsTemplate", "Шаблоны документов", K::Window, "TSpDocsTemplateFrm", "", 0, ""},
-    {"Справочники > Бюджетный учет", "NBuhPlan", "Справочник утвержденных бюджетных назначений", K::Window, "TBuhPlanFrm", "", 0,
+    {"Справочники > Бюджетный учет", "NBuhPlan", "Справочник утвержденных бюджетных назначений", K::BuhPlan, "TBuhPlanFrm", "", 0,
         ""},
     {"Справочники > Блок начислений/платежей", "NFormulaNlg", "Конструктор формул расчета налога", K::FormulaConstructor, "", "",
         0, "Y"},
@@ -962,6 +962,7 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
     case K::BuildList: services::ShowBuildSpis(ARow.Level, 0, false); break;
     case K::Commissions: services::ShowSpCom(false); break;
     case K::ZkEtap: services::ShowZkSpEtap(); break;
+    case K::BuhPlan: services::ShowBuhPlanFrm(); break;
     case K::ZkPlan: services::ShowZkPlanSpis(false); break;
     case K::AdmSpType: services::ShowAdmSpTypeFrm(false, nullptr, QString()); break;
     case K::IncomeForecasting: services::ShowIncomeForecastingSpis(-1); break;

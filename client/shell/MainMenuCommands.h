@@ -35,6 +35,7 @@ enum class TMenuCommandKind {
     BuildList, // the buildings list of register Level
     Commissions,
     ZkEtap,
+    BuhPlan, // the approved budget assignments
     ZkPlan, // the inspection plans
     AdmSpType, // the identification of registers
     IncomeForecasting, // the income forecasts of every year

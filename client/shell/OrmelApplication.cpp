@@ -294,7 +294,7 @@ int RunOrmdesk(int argc, char** argv)
         auto login = std::make_unique<TLoginForm>(*dm);
         login->SetConnection(&dm->SConnection, &dm->DConnection, &dm->WConnection);
         if (login->exec() != QDialog::Accepted) {
-            services::RestoreCurrencySymbol();
+            services::RestoreCurrencyString();
             return 0; // the module goes without a session to close
         }
         services->DirectConnectionText = login->ConnectionString();
@@ -305,7 +305,7 @@ int RunOrmdesk(int argc, char** argv)
     InstallWindowHooks();
     auto spdm = std::make_unique<refbooks::TSPDM>(*services);
     // sums are shown and read with "р." whatever the workstation's locale says
-    services::SetCurrencySymbol();
+    services::SetRubleCurrencyString();
     // the layouts of a logged-in user live on the server
     auto userStorage = std::make_unique<TUserStorageStore>(services->Providers());
     userStorage->InstallAsHooks();
@@ -350,7 +350,7 @@ int RunOrmdesk(int argc, char** argv)
     services::SetServices(nullptr);
     services.reset();
     dm.reset();
-    services::RestoreCurrencySymbol();
+    services::RestoreCurrencyString();
     return rc;
 }
 

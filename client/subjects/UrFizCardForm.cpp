@@ -1213,7 +1213,7 @@ bool TUrFizCardFrm::Save()
             || !services::CheckUrFizFullNameUnique(id, base, CDS->FieldByName(QStringLiteral("FullName")).Value())))
         return false;
     db::TDataSet* codes = CodeCDS();
-    if (!services::CheckOGRNCodesUnique(id, base, codes, !Yes("DisableDuplicationOGRN")))
+    if (!services::CheckSubjOGRNCodes(id, base, codes, !Yes("DisableDuplicationOGRN")))
         return false;
     if (reestr == 11 && IntOf(CDS, "Parent_ID") == 0 && !HasOsnAdr()) {
         services::ShowError(QStringLiteral("Обязательно должен быть указан ОСНОВНОЙ АДРЕС объекта!"));

@@ -295,6 +295,11 @@ bool SetCheckComboStates(ui::TOrmelCheckComboBox* ACombo, const std::vector<int>
     return found;
 }
 
+void UncheckAllCheckCombo(ui::TOrmelCheckComboBox* ACombo)
+{
+    SetCheckComboStates(ACombo, {});
+}
+
 std::vector<int> GetCheckComboIDArray(const ui::TOrmelCheckComboBox* ACombo, bool ASingleOnly)
 {
     std::vector<int> r;
@@ -472,8 +477,7 @@ void ResetFilterEditors(QObject* AForm)
         try {
             if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(o)) {
                 const QSignalBlocker block(cc);
-                for (int i = 0; i < cc->count(); ++i)
-                    cc->SetChecked(i, false);
+                UncheckAllCheckCombo(cc);
             } else if (auto* lc = dynamic_cast<ui::TLookupCombo*>(o)) {
                 lc->SetKey(Variant::Null());
             } else if (auto* cb = dynamic_cast<QComboBox*>(o)) {

@@ -99,6 +99,7 @@ void FillCheckComboBox(
     ui::TOrmelCheckComboBox* ACombo, db::TDataSet& ADataSet, const std::function<bool(db::TDataSet&)>& AAccept = {});
 // Ticks exactly the items whose tags are among AIDs; false when none is.
 bool SetCheckComboStates(ui::TOrmelCheckComboBox* ACombo, const std::vector<int>& AIDs);
+void UncheckAllCheckCombo(ui::TOrmelCheckComboBox* ACombo);
 
 // The test that a row of AAlias is in force on ADate: empty without a date; " And " first with AWithAnd; the
 // date "dbo.GetTekDate()" when it is today.

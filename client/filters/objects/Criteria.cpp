@@ -420,8 +420,7 @@ void TCriteriaSet::Reset()
         if (auto* tree = dynamic_cast<ui::TOrmelDBTreeListCombo*>(w)) {
             tree->ClearValue();
         } else if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(w)) {
-            for (int i = 0; i < cc->count(); ++i)
-                cc->SetChecked(i, false);
+            UncheckAllCheckCombo(cc);
         } else if (auto* lc = dynamic_cast<ui::TLookupCombo*>(w)) {
             lc->SetKey(Variant::Null());
         } else if (auto* c = dynamic_cast<QComboBox*>(w)) {

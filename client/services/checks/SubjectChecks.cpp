@@ -120,7 +120,7 @@ bool CheckOGRNUnique(int ASubjID, int ABaseID, const Variant& AValue, bool AAsk)
     return false;
 }
 
-bool CheckOGRNCodesUnique(int ASubjID, int ABaseID, db::TDataSet* ACodes, bool AAsk)
+bool CheckSubjOGRNCodes(int ASubjID, int ABaseID, db::TDataSet* ACodes, bool AAsk)
 {
     if (!ACodes || !ACodes->Active())
         return true;

@@ -15,7 +15,7 @@ bool CheckUrFizINN(int ASubjID, int AReestrID, int ABaseID, IValueEditor* AEdito
 bool CheckUrFizFullNameUnique(int ASubjID, int ABaseID, const Variant& AFullName);
 bool CheckUrFizNameUnique(int ASubjID, int ABaseID, const Variant& AName);
 bool CheckOGRNUnique(int ASubjID, int ABaseID, const Variant& AValue, bool AAsk);
-bool CheckOGRNCodesUnique(int ASubjID, int ABaseID, db::TDataSet* ACodes, bool AAsk);
+bool CheckSubjOGRNCodes(int ASubjID, int ABaseID, db::TDataSet* ACodes, bool AAsk);
 bool CheckPaspUnique(db::TDataSet* APasp);
 void CheckDogMainSubjData(db::TDataSet* AContract);
 bool HasActualTel(int ASubjID);

@@ -1,11 +1,14 @@
 #include "client/services/core/ConstEditors.h"
 
 #include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
+#include "db/DataSet.h"
 #include "ui/LookupCombo.h"
 #include "ui/OrmelEditors.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QSpinBox>
 
 namespace ormel::client::services {
 
@@ -28,6 +31,65 @@ void InitTopRecordsCurrencyEdit(QLineEdit* AEdit)
         AEdit->setVisible(true);
     } catch (const std::exception&) {
         AEdit->setVisible(false);
+    }
+}
+
+void InitTopRecordsSpinEdit(QSpinBox* AEdit)
+{
+    if (!AEdit)
+        return;
+    try {
+        AEdit->clear();
+        const QString value = ReadConstValue(QStringLiteral("DefTopRecords"), QString(), true).trimmed();
+        if (value.isEmpty())
+            return;
+        bool ok = false;
+        const int top = value.toInt(&ok);
+        if (!ok || top < 0) {
+            AEdit->setVisible(false);
+            return;
+        }
+        AEdit->setValue(top);
+        AEdit->setVisible(true);
+    } catch (const std::exception&) {
+        AEdit->setVisible(false);
+    }
+}
+
+void SetDefaultGorod(db::TDataSet* AAddress)
+{
+    try {
+        if (!AAddress || !AAddress->Active() || AAddress->IsEmpty())
+            return;
+        db::TField* town = AAddress->FindField(QStringLiteral("SpGorod_ID"));
+        if (!town || !town->IsNull())
+            return;
+        bool ok = false;
+        const int id = ReadConstValue(QStringLiteral("DefGorod_ID"), QStringLiteral("0"), true).trimmed().toInt(&ok);
+        if (!ok || id < 0)
+            return;
+        db::TDataSet& towns = RefBookDataSet(QStringLiteral("SpGorodCDS"));
+        if (!towns.Active())
+            towns.Open();
+        const QString key = QStringLiteral("ID");
+        if (!towns.Locate(key, Variant(int32_t(id)))) {
+            if (!towns.Filtered())
+                return;
+            const db::TBookmark kept = towns.GetBookmark();
+            towns.SetFiltered(false);
+            if (towns.BookmarkValid(kept))
+                towns.GotoBookmark(kept);
+            if (!towns.Locate(key, Variant(int32_t(id))))
+                return;
+        }
+        if (AAddress->State() != db::dsEdit && AAddress->State() != db::dsInsert)
+            AAddress->Edit();
+        town->SetValue(Variant(int32_t(id)));
+        if (db::TField* area = AAddress->FindField(QStringLiteral("SpArea_ID")))
+            if (const db::TField* townArea = towns.FindField(QStringLiteral("SpArea_ID")))
+                area->SetValue(townArea->Value());
+    } catch (const std::exception&) {
+        // the row keeps no town
     }
 }
 

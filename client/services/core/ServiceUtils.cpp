@@ -9,10 +9,12 @@
 #include "ui/Dialogs.h"
 #include "ui/OrmelTreeListCombo.h"
 
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLabel>
 #include <QSettings>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -249,6 +251,24 @@ void ClearPopupTreeComboOnDelKey(ui::TOrmelDBTreeListCombo* AEditor, int& AKey)
 {
     if (AKey == kDeleteKey && AEditor && AEditor->isEnabled() && !AEditor->ReadOnly)
         AEditor->OrmelProperties().SetKeyValue(Variant::Null());
+}
+
+void PlaceFormOnPanel(QWidget* AForm, QWidget* APanel)
+{
+    if (!AForm || !APanel)
+        return;
+    if (auto* box = qobject_cast<QGroupBox*>(APanel))
+        box->setTitle(QString());
+    APanel->setWindowTitle(QString());
+    AForm->setParent(APanel);
+    AForm->setWindowFlags(Qt::Widget);
+    QLayout* layout = APanel->layout();
+    if (!layout)
+        layout = new QVBoxLayout(APanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (layout->indexOf(AForm) < 0)
+        layout->addWidget(AForm);
+    AForm->setVisible(true);
 }
 
 } // namespace ormel::client::services

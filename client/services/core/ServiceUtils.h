@@ -30,6 +30,10 @@ void SetCardReportVariable(TReportVariableList& AList, db::TDataSet* ADataSet, c
     const Variant& ADefault);
 TReportVariableList& CardReportVariables(); // the list of the process
 
+// ---- embedding ----
+// The form becomes the whole of the panel: the panel's caption cleared, no frame, shown.
+void PlaceFormOnPanel(QWidget* AForm, QWidget* APanel);
+
 // ---- register lists ----
 bool IDInCommaList(int AID, const QString& AList);
 // Raises "В списке реестров обнаружен недопустимый символ" for a piece that is no integer.

@@ -364,12 +364,17 @@ void ShowKBKChangeWarning()
         "используя СУФД)."));
 }
 
-int LiquidatedSubjTypeID()
+void InitLiquidatedSubjTypeID()
 {
     int& id = Services().State<TLiquidatedType>().ID;
     if (id < 0)
         id = SprIDByWorkName(QStringLiteral("SpSubjType"), QStringLiteral("Liquidated"));
-    return id;
+}
+
+int LiquidatedSubjTypeID()
+{
+    InitLiquidatedSubjTypeID();
+    return Services().State<TLiquidatedType>().ID;
 }
 
 void SetLiquidatedSubjTypeID(int AID)

@@ -30,9 +30,10 @@ void CreateNPCard(db::TDataSet* AContract);
 void ShowCreatedNPCards(int AReestrID, const QString& AIDs);
 void ShowKBKChangeWarning();
 
-// The ID of the subject type "Liquidated", looked up once (0: none).
+// The ID of the subject type of work name "Liquidated", looked up once a run (0: none).
+void InitLiquidatedSubjTypeID();
 int LiquidatedSubjTypeID();
-void SetLiquidatedSubjTypeID(int AID); // set by InitLiquidatedSubjTypeID; tests set it
+void SetLiquidatedSubjTypeID(int AID); // tests set it
 void SetArSubjTestatorFlags(db::TDataSet* AArSubj, int ASubjTypeID);
 bool CanChooseUrFizForGPrivat(db::TDataSet* AContract, int ASubjID, bool AAsk);
 void FillDogDocsText(db::TDataSet* AContract, const QString& ATextField, const QString& AListField, db::TDataSet* ADocs);

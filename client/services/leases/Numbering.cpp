@@ -259,7 +259,7 @@ bool ReNumCMCForRecord(db::TDataSet* ARecord, int ARealReNum, bool AForKeyOnly, 
         AResultNumber, AReasonPrim, AReasonText, AForKeyOnly);
 }
 
-int ReadCMCFirstNum(int ACMCID)
+int GetCMCFirstNum(int ACMCID)
 {
     return GetSQLInt(QStringLiteral("select GetCMCFirstNum(:ID)"), {{QStringLiteral("ID"), Variant(int32_t(ACMCID))}});
 }

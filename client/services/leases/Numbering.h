@@ -38,7 +38,7 @@ bool ReNumCMC(int AKindID, int AKeyID, int ARealReNum, int& AResultNumber, const
 bool ReNumCMCForRecord(db::TDataSet* ARecord, int ARealReNum, bool AForKeyOnly, int& AResultNumber, const QString& AReasonPrim,
     const QString& AReasonText);
 // The highest number the queue card got on its first numbering day (0: never numbered).
-int ReadCMCFirstNum(int ACMCID);
+int GetCMCFirstNum(int ACMCID);
 
 // ---- land owners from premises owners ----
 void FormLandOwnersFromAppart(

@@ -301,7 +301,7 @@ bool SavePlatDistribution(db::TDataSet* AJournal, const TPlatRec& APlatRec)
     return true;
 }
 
-bool RunPlatCancel(db::TDataSet* AJournal, int)
+bool RefusePlat(db::TDataSet* AJournal, int)
 {
     if (IsDataSetEmpty(AJournal))
         return false;
@@ -323,7 +323,7 @@ bool RunPlatCancel(db::TDataSet* AJournal, int)
     return true;
 }
 
-bool RunPlatCorrect(db::TDataSet* AJournal, int AReestr)
+bool CorrectPlat(db::TDataSet* AJournal, int AReestr)
 {
     if (IsDataSetEmpty(AJournal))
         return false;
@@ -357,7 +357,7 @@ bool RunPlatCorrect(db::TDataSet* AJournal, int AReestr)
     return true;
 }
 
-bool RunRePlat(db::TDataSet* AAccrualCard, db::TDataSet* AAccrual, const QString& AComment)
+bool RePlat(db::TDataSet* AAccrualCard, db::TDataSet* AAccrual, const QString& AComment)
 {
     if (IsDataSetEmpty(AAccrual))
         return false;

@@ -21,10 +21,10 @@ void RefreshKrPlatPSumma(db::TDataSet* AJournal);
 bool CanDistributePlat(db::TDataSet* AJournal);
 bool ChoosePlatDistribution(db::TDataSet* AJournal, TPlatRec& APlatRec, int AReestr);
 bool SavePlatDistribution(db::TDataSet* AJournal, const TPlatRec& APlatRec);
-bool RunPlatCancel(db::TDataSet* AJournal, int AReestr);
+bool RefusePlat(db::TDataSet* AJournal, int AReestr);
 // True when a correction was made; False also when an error came before one was made.
-bool RunPlatCorrect(db::TDataSet* AJournal, int AReestr);
-bool RunRePlat(db::TDataSet* AAccrualCard, db::TDataSet* AAccrual, const QString& AComment);
+bool CorrectPlat(db::TDataSet* AJournal, int AReestr);
+bool RePlat(db::TDataSet* AAccrualCard, db::TDataSet* AAccrual, const QString& AComment);
 int PutPlatIntoJournal(db::TDataSet* AAccrual);
 int GetArReestrForUppJournal(int APpID, int& AArReestr, int& ALArReestr);
 

@@ -542,7 +542,7 @@ void ChoosePlatState(db::TDataSet* APaymentRow, int AUNPReestr)
     APaymentRow->FieldByName(QStringLiteral("SpPlatState_ID")).SetAsInteger(choice.ID);
 }
 
-void ValidatePlatState(db::TDataSet* APaymentRow, int AUNPReestr, const Variant& AEditValue,
+void ValidatePlatStateEdit(db::TDataSet* APaymentRow, int AUNPReestr, const Variant& AEditValue,
     const std::function<void()>& ARejectEdit, bool& AError, QString& AErrorText)
 {
     const int state = AEditValue.IsEmptyOrNull() ? 0 : AEditValue.AsInteger();

@@ -76,7 +76,7 @@ void SetUPPJournalUNPReestrForKBK(int ASpKBKID);
 void ChoosePlatState(db::TDataSet* APaymentRow, int AUNPReestr);
 // The state editors' check of a new payment state: a refused change rejects the edit value; state
 // 1 must be allowed by the payment's budget code on its date.
-void ValidatePlatState(db::TDataSet* APaymentRow, int AUNPReestr, const Variant& AEditValue,
+void ValidatePlatStateEdit(db::TDataSet* APaymentRow, int AUNPReestr, const Variant& AEditValue,
     const std::function<void()>& ARejectEdit, bool& AError, QString& AErrorText);
 
 // "5, 7" and "ID" give "(ID = 5) or (ID = 7)".

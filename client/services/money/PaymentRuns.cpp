@@ -254,6 +254,33 @@ QString KrRunProtocol(TKrRun ARun, const TRunCounters& C, int AForppJournalID)
     return r;
 }
 
+bool RunUAutoNachCP(int AReestr, int AUNPThreme, int AForArDog_ID, int ASpUNPState_ID, const QString& APrim, int ARealNach)
+{
+    if (!CheckBuhBlockOf(AReestr) || !CheckUNPReestrRight(AReestr, 15312))
+        return false;
+    Variant oper {int32_t(0)}, res {QString()};
+    int r = -1;
+    try {
+        const THourGlass wait;
+        r = Server()
+                .Call(QStringLiteral("UAutoNachCP"), int32_t(AReestr), int32_t(AUNPThreme), int32_t(AForArDog_ID),
+                    int32_t(ASpUNPState_ID), int32_t(ARealNach), APrim, oper, res)
+                .AsInteger();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("Ошибка выполнения операции!\r\n") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    const QString text = res.IsEmptyOrNull() ? QString() : res.AsString();
+    if (r != 0) {
+        ShowError(QStringLiteral("Ошибка выполнения операции!\r\n") + text);
+        return false;
+    }
+    ShowInfo(QStringLiteral("Протокол расчета:\r\n") + text);
+    return true;
+}
+
 bool ExecAutoPlatSubj(int AReestr, int AForPlatOperID, const QString& APrim, TRunCounters& C)
 {
     const TRunScope scope {AForPlatOperID, 0, 0, 0, 0};

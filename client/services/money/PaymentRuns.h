@@ -68,6 +68,9 @@ bool ExecKrOtkatFix(int AKrFixOper_ID);
 bool GetKrLastFixDat(int AKrSpReestr_ID, int AKrSpSubj_ID, TDateTime& ADat);
 
 // Openers of the run dialogs.
+// The accruals of an instalment buy-out contract: after the budget check and right 15312 on the
+// payment register; the protocol shown on success, the server's error otherwise.
+bool RunUAutoNachCP(int AReestr, int AUNPThreme, int AForArDog_ID, int ASpUNPState_ID, const QString& APrim, int ARealNach);
 int RunImportPlat(db::TDataSet* AJournal, int AReestr);
 int RunAutoPlatSubj(int AReestr, int AForPlatOperID);
 int RunAutoPlatDog(int AReestr, db::TDataSet* AJournal, bool AForPayer);

@@ -340,7 +340,12 @@ bool ShowUINSettingsFrm()
     return OpenServiceWindow(QStringLiteral("TUINSettingsFrm"), {}, &result) && result == 1;
 }
 
-bool RunUINUIP(db::TDataSet* ADataSet, bool AWithPlat)
+void ShowBuhPlanFrm()
+{
+    OpenServiceWindow(QStringLiteral("TBuhPlanFrm"), {});
+}
+
+bool ShowUINUIPFrm(db::TDataSet* ADataSet, bool AWithPlat)
 {
     int result = 0;
     return OpenServiceWindow(QStringLiteral("TUINUIPFrm"), {{"WithPayments", AWithPlat}, {"MainCDS", ADataSet}}, &result)

@@ -51,9 +51,11 @@ bool ShowkrppJournal(int AKrReestrID, int AInitID, bool AChoose, const QString& 
 void ShowUINJournal(int AKeyID, int AArendaID);
 // The settings of the exchange with the state payment system; true when they were saved.
 bool ShowUINSettingsFrm();
+// The approved budget assignments (BuhPlanCDS), modal.
+void ShowBuhPlanFrm();
 // The manual matching of the export journal's current row, with a received payment or without one;
 // true when a matching was saved (false too when the row may not be matched).
-bool RunUINUIP(db::TDataSet* ADataSet, bool AWithPlat);
+bool ShowUINUIPFrm(db::TDataSet* ADataSet, bool AWithPlat);
 // Closed with OK: the chosen row's ID, UIP (Other) and amounts (Other1, Other2).
 bool ShowUIPJournal(const QString& AWhereSQL, const QString& AFilterStr, bool AChoose, tSprCommonRecord& ARecord);
 // The main window's list of the register with the objects chosen on a map: the first tree node of

@@ -502,7 +502,7 @@ QString StartCurrencyString()
     return CurrencyStrings().Saved.value_or(CurrencyStrings().Current);
 }
 
-void SetCurrencySymbol()
+void SetRubleCurrencyString()
 {
     TCurrencyStrings& s = CurrencyStrings();
     s.Saved = s.Current;
@@ -510,7 +510,7 @@ void SetCurrencySymbol()
         s.Current = QStringLiteral("р.");
 }
 
-void RestoreCurrencySymbol()
+void RestoreCurrencyString()
 {
     TCurrencyStrings& s = CurrencyStrings();
     if (s.Saved)

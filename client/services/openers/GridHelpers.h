@@ -148,8 +148,8 @@ void RestoreDecimalSeparator();
 // The program's currency string: "р." from start-up to the end, the one before given back then.
 QString CurrencyString();
 QString StartCurrencyString();
-void SetCurrencySymbol();
-void RestoreCurrencySymbol();
+void SetRubleCurrencyString();
+void RestoreCurrencyString();
 void SetCurrentDirToExe();
 // A drop-down narrower than its box gets the box's width.
 void FitLookupDropDownWidth(QComboBox* ACombo);

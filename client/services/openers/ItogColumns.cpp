@@ -199,12 +199,14 @@ QString GetItogColumnCaption(int AColumn, bool ACreditMode)
     return GColumns[std::size_t(AColumn - 1)].Caption;
 }
 
-QString PrepareRefreshItogThreadPriority()
+bool ResolveRefreshItogThreadPriority()
 {
-    QString p = GlobalInfo().ClientConfig.RefreshItogThreadPriority.trimmed().toUpper();
+    QString& setting = GlobalInfo().ClientConfig.RefreshItogThreadPriority;
+    QString p = setting.trimmed().toUpper();
     if (p.isEmpty() || p == QStringLiteral("ПО УМОЛЧАНИЮ"))
         p = ReadConstValue(QStringLiteral("RefreshItogThreadPriority"), QString(), true).trimmed().toUpper();
-    return p;
+    setting = p;
+    return true;
 }
 
 QString ItogSQLForRun(const QString& ASQL, bool APostgreSQL)
@@ -240,7 +242,7 @@ void CheckItogPlaceholder(const QString& AText)
         throw EOrmelError(QStringLiteral("Недопустимое значение параметра итоговой колонки: ") + AText);
 }
 
-QString GetItogColumnSQL(int AColumn, const QString& AReestrIDStr, const QString& ASubjIDStr, const QString& AArendaIDStr,
+QString GetItogSQL(int AColumn, const QString& AReestrIDStr, const QString& ASubjIDStr, const QString& AArendaIDStr,
     const QString& ASpUNPStateIDStr, const QString& ADatStr, const QString& ABegDatStr, const QString& AForNachStr,
     bool ACreditMode)
 {

@@ -24,12 +24,12 @@ void InitItogSaldoColumns(const TConstReader& AReadConst, bool APostgreSQL, bool
 // The same from the system constants of the run.
 void InitItogSaldoColumns();
 QString GetItogColumnCaption(int AColumn, bool ACreditMode);
-QString GetItogColumnSQL(int AColumn, const QString& AReestrIDStr, const QString& ASubjIDStr, const QString& AArendaIDStr,
+QString GetItogSQL(int AColumn, const QString& AReestrIDStr, const QString& ASubjIDStr, const QString& AArendaIDStr,
     const QString& ASpUNPStateIDStr, const QString& ADatStr, const QString& ABegDatStr, const QString& AForNachStr,
     bool ACreditMode);
-// The user's priority of the totals thread, upper-cased; "ПО УМОЛЧАНИЮ" or none gives the system
-// constant "RefreshItogThreadPriority".
-QString PrepareRefreshItogThreadPriority();
+// The user's priority of the totals thread, upper-cased, kept in the client configuration for the
+// thread to read; "ПО УМОЛЧАНИЮ" or none takes the system constant "RefreshItogThreadPriority".
+bool ResolveRefreshItogThreadPriority();
 // The text as the totals thread runs it: adapted to PostgreSQL there.
 QString ItogSQLForRun(const QString& ASQL, bool APostgreSQL);
 // One total on the totals thread's own direct connection, in a read-only transaction: the first

@@ -151,7 +151,7 @@ void ShowBuhBlockFrm()
     OpenServiceWindow(QStringLiteral("TBuhBlockFrm"));
 }
 
-void AskReNumReason(const QString& AReasonText, QString& ANote)
+void AskCMCRenumReason(const QString& AReasonText, QString& ANote)
 {
     ANote.clear();
     const QString cls = QStringLiteral("TCMCRenumReasonFrm");

@@ -28,6 +28,6 @@ void ShowDistributionObjCMC(const TReestrMenuItem* AItem);
 void ShowBuhBlockSumFrm();
 void ShowBuhBlockFrm();
 // The note typed on OK (the window widget's property "ReasonPrim"), else empty.
-void AskReNumReason(const QString& AReasonText, QString& ANote);
+void AskCMCRenumReason(const QString& AReasonText, QString& ANote);
 
 } // namespace ormel::client::services

@@ -54,15 +54,32 @@ bool ShowUsersJournal(bool AIsUser, bool AForUserGroups, int AInitID, db::TDataS
             {"Users", users}, {"OutDataSet", AOutDataSet}, {"UserGroups", groups}});
 }
 
-bool ShowUserRightsByMode(int AUserID, int ABaseID, bool AIsUser, bool AViewOnly)
+namespace {
+
+bool ShowRightsWindow(const QString& AClass, const QString& ARights, int AUserID, int ABaseID, bool AIsUser, bool AViewOnly)
 {
-    const bool dynamic = ReadConstValue(QStringLiteral("UserRightsDynamic"), QStringLiteral("N"), true) == QLatin1String("Y");
     TCopies copies;
-    TOrmelClientDataSet* rights = copies.Of(dynamic ? QStringLiteral("Adm_UserRightsCDS") : QStringLiteral("rUserRightsCDS"));
+    TOrmelClientDataSet* rights = copies.Of(ARights);
     if (!rights)
         return false;
-    return OpenServiceWindow(dynamic ? QStringLiteral("TUserRightsDynamicFrm") : QStringLiteral("TUserRightsFrm"),
-        {{"UserID", AUserID}, {"ViewOnly", AViewOnly}, {"IsUser", AIsUser}, {"BaseID", ABaseID}, {"Rights", rights}});
+    return OpenServiceWindow(
+        AClass, {{"UserID", AUserID}, {"ViewOnly", AViewOnly}, {"IsUser", AIsUser}, {"BaseID", ABaseID}, {"Rights", rights}});
+}
+
+} // namespace
+
+bool ShowUserRights(int AUserID, int ABaseID, bool AIsUser, bool AViewOnly)
+{
+    return ShowRightsWindow(
+        QStringLiteral("TUserRightsFrm"), QStringLiteral("rUserRightsCDS"), AUserID, ABaseID, AIsUser, AViewOnly);
+}
+
+bool ShowUserRightsByMode(int AUserID, int ABaseID, bool AIsUser, bool AViewOnly)
+{
+    if (ReadConstValue(QStringLiteral("UserRightsDynamic"), QStringLiteral("N"), true) != QLatin1String("Y"))
+        return ShowUserRights(AUserID, ABaseID, AIsUser, AViewOnly);
+    return ShowRightsWindow(
+        QStringLiteral("TUserRightsDynamicFrm"), QStringLiteral("Adm_UserRightsCDS"), AUserID, ABaseID, AIsUser, AViewOnly);
 }
 
 bool ShowAdrFIASEditor(db::TDataSet* AAddress, db::TDataSet* ADataSet, int AReestr, bool AMainAddress, bool AAddMode)
@@ -72,7 +89,7 @@ bool ShowAdrFIASEditor(db::TDataSet* AAddress, db::TDataSet* ADataSet, int ARees
             {"DataSet", ADataSet}});
 }
 
-bool ShowManageDocksReestr()
+bool ShowManageDocksReestrFrm()
 {
     return OpenServiceWindow(QStringLiteral("TManageDocksReestrFrm"));
 }

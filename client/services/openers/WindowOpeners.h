@@ -27,9 +27,10 @@ namespace ormel::client::services {
 // The users journal over a working copy of the users (and, for groups, of the user groups).
 bool ShowUsersJournal(bool AIsUser, bool AForUserGroups, int AInitID, db::TDataSet* AOutDataSet, const QString& AForName);
 // The rights window; with the constant UserRightsDynamic "Y" its dynamic form.
+bool ShowUserRights(int AUserID, int ABaseID, bool AIsUser, bool AViewOnly);
 bool ShowUserRightsByMode(int AUserID, int ABaseID, bool AIsUser, bool AViewOnly);
 bool ShowAdrFIASEditor(db::TDataSet* AAddress, db::TDataSet* ADataSet, int AReestr, bool AMainAddress, bool AAddMode);
-bool ShowManageDocksReestr();
+bool ShowManageDocksReestrFrm();
 bool ShowIncomeForecastingSpis(int AYear);
 bool ShowBuhFutureSumFrm();
 

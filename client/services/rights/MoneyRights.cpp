@@ -49,14 +49,15 @@ bool CheckUNPReestrRight(int AReestr, int AOper, bool AShowMessage)
 {
     if (MoneyWindows().CheckUNPReestrRight)
         return MoneyWindows().CheckUNPReestrRight(AReestr, -1, AOper, AShowMessage);
-    return AskRight(AReestr, -1, AOper, AShowMessage);
+    // 240 stands for every register, the others for their contract kind's register
+    return CheckUNPReestrRight(nullptr, AReestr, AOper, AShowMessage, QString(), -1);
 }
 
-bool CheckKrReestrRight(int AKrReestr, int AMainOper, bool AShowMessage)
+bool CheckKrReestrRight(int AKrReestr, int AOper, bool AShowMessage)
 {
     if (MoneyWindows().CheckKrReestrRight)
-        return MoneyWindows().CheckKrReestrRight(AKrReestr, AMainOper, AShowMessage);
-    return AskRight(AKrReestr, AMainOper, -1, AShowMessage);
+        return MoneyWindows().CheckKrReestrRight(AKrReestr, AOper, AShowMessage);
+    return CheckKrReestrRight(nullptr, AKrReestr, AOper, AShowMessage, QString(), -1);
 }
 
 bool CheckReestrOperRight(db::TDataSet* ADataSet, int AReestr, int AOper)

@@ -14,7 +14,8 @@ namespace ormel::client::services {
 int ReestrTableKindOf(int AReestr);
 bool IsReestrInItemOf(int AReestr, const QString& AItemWorkName);
 bool CheckUNPReestrRight(int AReestr, int AOper, bool AShowMessage = true);
-bool CheckKrReestrRight(int AKrReestr, int AMainOper, bool AShowMessage = true);
+// AOper: the special operation asked (the runs' rights); both ask as the rights check core does.
+bool CheckKrReestrRight(int AKrReestr, int AOper, bool AShowMessage = true);
 bool CheckReestrOperRight(db::TDataSet* ADataSet, int AReestr, int AOper);
 bool CheckReportRight(int AReestr, int AOper);
 bool CheckTableRight(const QString& ATable, int AMainOper, int AOper);

@@ -119,6 +119,13 @@ void LoadReestrIDList(int ANodeID, bool AOnlyViewable, TReestrIDList& AList)
     FreeCDS(ds);
 }
 
+std::unique_ptr<TReestrMenuItem> NewReestrMenuItem(db::TDataSet& ATree)
+{
+    auto item = std::make_unique<TReestrMenuItem>();
+    FillReestrMenuItem(*item, ATree);
+    return item;
+}
+
 void FillReestrMenuItem(TReestrMenuItem& AItem, db::TDataSet& ATree)
 {
     AItem.ID = IntOf(ATree, "ID");
@@ -154,9 +161,7 @@ PReestrMenuItem GetReestrItemByWorkName(const QString& AWorkName)
             throw EOrmelError(
                 QStringLiteral("Элемент дерева реестров с рабочим наименованием  \"%1\" не определен!").arg(AWorkName));
     }
-    auto item = std::make_unique<TReestrMenuItem>();
-    FillReestrMenuItem(*item, tree);
-    items.push_back(std::move(item));
+    items.push_back(NewReestrMenuItem(tree));
     return items.back().get();
 }
 

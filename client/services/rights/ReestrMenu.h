@@ -45,6 +45,8 @@ std::vector<std::unique_ptr<TReestrMenuItem>>& ReestrMenuItems();
 // Raises "Элемент дерева реестров с рабочим наименованием  "<name>" не определен!".
 PReestrMenuItem GetReestrItemByWorkName(const QString& AWorkName);
 void FillReestrMenuItem(TReestrMenuItem& AItem, db::TDataSet& ATree);
+// A new item filled from the tree's current row.
+std::unique_ptr<TReestrMenuItem> NewReestrMenuItem(db::TDataSet& ATree);
 void ClearReestrMenuItem(TReestrMenuItem& AItem);
 // The item of one register, its condition joined with ACondition.
 void GetReestrItemByReestrID(int AReestrID, const QString& ACondition, TReestrMenuItem& AItem);

@@ -4,6 +4,7 @@
 #include "client/forms/CardForm.h"
 #include "client/forms/CardDetails.h"
 #include "client/forms/DetailForms.h"
+#include "client/forms/OrmelClasses.h"
 #include "db/MemDataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelEditors.h"
@@ -271,6 +272,35 @@ TEST_F(CardFormTest, TheModeButtonsSwitchTheSameRowAndTheShortcutsAreSuspendedWh
     EXPECT_EQ(card->Mode(), 2);
     card->Embed();
     EXPECT_FALSE(card->ActionSave->isEnabled());
+}
+
+// A card's detail dataset asked by alias: made once and then the same, a TOrmelCDS with its table when
+// asked as one, freed with the card; without a card nothing is made.
+TEST_F(CardFormTest, DetailDatasetsAskedByAliasAreTheCardsOwn)
+{
+    auto card = Open(2);
+    TOrmelCDS* docs = nullptr;
+    GetCardDetailOrmelCDS(docs, nullptr, QStringLiteral("Docs"), card.get(), QStringLiteral("Docs"), true, false);
+    ASSERT_TRUE(docs);
+    EXPECT_EQ(docs->TableName, QStringLiteral("Docs"));
+    EXPECT_EQ(card->DetailDataSet(QStringLiteral("docs")), docs);
+    TOrmelCDS* again = nullptr;
+    GetCardDetailOrmelCDS(again, nullptr, QStringLiteral("Docs"), card.get(), QStringLiteral("Docs"), true, false);
+    EXPECT_EQ(again, docs);
+
+    TOrmelClientDataSet* plain = nullptr;
+    GetCardDetailDataSet(plain, nullptr, card.get(), QStringLiteral("Koef"), false);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(dynamic_cast<TOrmelCDS*>(plain));
+    EXPECT_EQ(card->DetailDataSet(QStringLiteral("Koef")), plain);
+
+    TOrmelClientDataSet* none = plain;
+    GetCardDetailDataSet(none, nullptr, nullptr, QStringLiteral("Other"), false);
+    EXPECT_EQ(none, plain);
+
+    std::unique_ptr<TOrmelCDS> made = CreateOrmelCDSFrom(nullptr, QStringLiteral("Owners"));
+    EXPECT_EQ(made->TableName, QStringLiteral("Owners"));
+    EXPECT_TRUE(made->ProviderName().isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,11 @@
+#include "client/services/core/ConstEditors.h"
 #include "client/services/core/Constants.h"
+#include "client/services/openers/ItogColumns.h"
+#include "client/startup/GlobalInfo.h"
+#include "client/foundation/OrmelMemDataSet.h"
 #include "ServicesFixture.h"
+
+#include <QSpinBox>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -75,4 +81,84 @@ TEST_F(LocalConstantsTest, ListsSplitAtBars)
         EXPECT_TRUE(GetConstStrings(items, name));
         EXPECT_EQ(items, c.Items) << c.Value;
     }
+}
+
+// The record limit of a filter window's spin editor: empty leaves it, letters or a negative number
+// hide it, a number shows it.
+TEST_F(LocalConstantsTest, TheRecordLimitSpinEditorFollowsDefTopRecords)
+{
+    struct Case {
+        const char* Value;
+        bool Visible;
+        int Shown;
+    } cases[] = {{"", true, 7}, {"250", true, 250}, {" 0 ", true, 0}, {"-5", false, 7}, {"сто", false, 7}};
+    QWidget window;
+    for (const Case& c : cases) {
+        ClearConstCache();
+        Cached(QStringLiteral("DefTopRecords"), QString::fromUtf8(c.Value));
+        auto* edit = new QSpinBox(&window);
+        edit->setMaximum(100000);
+        edit->setValue(7);
+        window.show();
+        InitTopRecordsSpinEdit(edit);
+        EXPECT_EQ(edit->isVisible(), c.Visible) << c.Value;
+        if (c.Visible) {
+            EXPECT_EQ(edit->value(), c.Shown) << c.Value;
+        }
+    }
+}
+
+// The totals thread's priority: the user's own, else (none or "по умолчанию") the constant's, kept
+// in the client configuration where the thread reads it.
+TEST_F(LocalConstantsTest, TheTotalsThreadPriorityIsTheUsersElseTheConstants)
+{
+    Cached(QStringLiteral("RefreshItogThreadPriority"), QStringLiteral("низкий"));
+    QString& setting = GlobalInfo().ClientConfig.RefreshItogThreadPriority;
+    const QString kept = setting;
+    for (const auto& [user, expected] : std::vector<std::pair<QString, QString>> {{QString(), QStringLiteral("НИЗКИЙ")},
+             {QStringLiteral("По умолчанию"), QStringLiteral("НИЗКИЙ")}, {QStringLiteral("высокий"), QStringLiteral("ВЫСОКИЙ")}}) {
+        setting = user;
+        EXPECT_TRUE(ResolveRefreshItogThreadPriority());
+        EXPECT_EQ(setting, expected) << user.toStdString();
+    }
+    setting = kept;
+}
+
+// A new address row gets the default town and its area; a town the book's filter hides is still
+// found; a constant that names no town leaves the row without one, and a row with a town keeps it.
+TEST_F(ConstantsTest, ANewAddressGetsTheDefaultTownAndItsArea)
+{
+    struct Case {
+        const char* Value;
+        int Town, Area;
+    } cases[] = {{"2", 2, 2}, {"1", 1, 1}, {"буквы", 0, 0}, {"-1", 0, 0}, {"999", 0, 0}};
+    db::TDataSet& towns = RefBookDataSet(QStringLiteral("SpGorodCDS"));
+    if (!towns.Active())
+        towns.Open();
+    towns.SetFilter(QStringLiteral("ID = 1"));
+    towns.SetFiltered(true);
+    for (const Case& c : cases) {
+        {
+            PgConn conn = Db();
+            PgExec(conn.get(), QStringLiteral("update Const set Val = '%1' where WorkName = 'DefGorod_ID'")
+                                   .arg(QString::fromUtf8(c.Value))
+                                   .toStdString());
+        }
+        ClearConstCache();
+        TOrmelMemDataSet adr;
+        adr.AddField(QStringLiteral("ID"), TFieldType::ftInteger, 0);
+        adr.AddField(QStringLiteral("SpGorod_ID"), TFieldType::ftInteger, 0);
+        adr.AddField(QStringLiteral("SpArea_ID"), TFieldType::ftInteger, 0);
+        adr.Open();
+        adr.Append();
+        adr.FieldByName(QStringLiteral("ID")).SetAsInteger(1);
+        SetDefaultGorod(&adr);
+        EXPECT_EQ(adr.FieldByName(QStringLiteral("SpGorod_ID")).AsInteger(), c.Town) << c.Value;
+        EXPECT_EQ(adr.FieldByName(QStringLiteral("SpArea_ID")).AsInteger(), c.Area) << c.Value;
+        adr.FieldByName(QStringLiteral("SpGorod_ID")).SetAsInteger(1);
+        adr.FieldByName(QStringLiteral("SpArea_ID")).SetAsInteger(1);
+        SetDefaultGorod(&adr); // a town given is kept
+        EXPECT_EQ(adr.FieldByName(QStringLiteral("SpGorod_ID")).AsInteger(), 1) << c.Value;
+    }
+    towns.SetFiltered(false);
 }

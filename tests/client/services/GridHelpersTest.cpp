@@ -254,10 +254,10 @@ TEST_F(GridHelpersTest, StatusBarCurrencyCheckedItemsAndTheDocumentEditor)
     SetStatusBarTexts(nullptr, QString(), QString(), QString());
 
     const QString before = CurrencyString();
-    SetCurrencySymbol();
+    SetRubleCurrencyString();
     EXPECT_EQ(CurrencyString(), QStringLiteral("р."));
     EXPECT_EQ(StartCurrencyString(), before);
-    RestoreCurrencySymbol();
+    RestoreCurrencyString();
     EXPECT_EQ(CurrencyString(), before);
 
     QComboBox checks;

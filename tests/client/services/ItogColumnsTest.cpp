@@ -20,7 +20,7 @@ TConstReader Consts(std::map<QString, QString> AValues)
 
 QString ItogText(int AColumn, bool ACredit = false, const QString& AForNach = QStringLiteral("0"))
 {
-    return GetItogColumnSQL(AColumn, QStringLiteral("200"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("2"),
+    return GetItogSQL(AColumn, QStringLiteral("200"), QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("2"),
         QStringLiteral("'2024-06-01'"), QStringLiteral("'2024-01-01'"), AForNach, ACredit);
 }
 
@@ -143,7 +143,7 @@ TEST_F(ItogColumnsDbTest, TheDatabasesOwnTotalsAnswerOneNumberEach)
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
         for (int contract : {0, arenda}) {
             const QString sql = ItogSQLForRun(
-                GetItogColumnSQL(n, QStringLiteral("200"), QStringLiteral("0"), QString::number(contract), QStringLiteral("2"),
+                GetItogSQL(n, QStringLiteral("200"), QStringLiteral("0"), QString::number(contract), QStringLiteral("2"),
                     QStringLiteral("'2024-06-01'"), QStringLiteral("'2024-01-01'"), QStringLiteral("0"), false),
                 true);
             PgExec(c.get(), "begin read only");

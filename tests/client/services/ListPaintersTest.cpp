@@ -114,9 +114,9 @@ TEST_F(ListPaintersTest, RegisterListsAndTreesFromTheRowsCells)
 
 TEST_F(ListPaintersTest, JournalsReferenceBooksAndFlags)
 {
-    SetCurrencySymbol();
+    SetRubleCurrencyString();
     struct TRestore {
-        ~TRestore() { RestoreCurrencySymbol(); }
+        ~TRestore() { RestoreCurrencyString(); }
     } restore;
     TOrmelMemDataSet& journal = RefSet(QStringLiteral("journal"), {"ID:i", "Sum1:s", "Sum2:s", "State:i", "IsDel:s", "Flag:i"},
         {{I(1), S("-100,00 р."), S("-50,00 р."), I(60), S("Y"), I(3)},

@@ -114,6 +114,11 @@ protected:
         if (HasFatalFailure())
             return;
         AttachStandIns();
+        // over the server, the books a test does not set are the run's own
+        client::services::MoneyWindows().RefDataSet = [this](const QString& AName) -> db::TDataSet* {
+            auto it = RefSets.find(AName);
+            return it == RefSets.end() ? &client::services::Services().RefBook(AName) : it->second.get();
+        };
     }
     void TearDown() override
     {

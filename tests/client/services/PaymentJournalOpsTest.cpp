@@ -44,13 +44,13 @@ TEST_F(PaymentJournalOpsTest, RePlatOnlyOfCurrentPayments)
 {
     TOrmelMemDataSet& accrual = RefSet(QStringLiteral("accrual"),
         {"ID:i", "SpMainNPType_ID:i", "SpUNPState_ID:i", "UppJournal_ID:i"}, {{I(1), I(1), I(2), I(5)}});
-    EXPECT_FALSE(RunRePlat(nullptr, &accrual, QString()));
+    EXPECT_FALSE(RePlat(nullptr, &accrual, QString()));
     EXPECT_EQ(Infos.takeLast(), QStringLiteral("Операция применима только для поступлений!"));
     accrual.Edit();
     accrual.FieldByName(QStringLiteral("SpMainNPType_ID")).SetAsInteger(201);
     accrual.FieldByName(QStringLiteral("SpUNPState_ID")).SetAsInteger(3);
     accrual.Post();
-    EXPECT_FALSE(RunRePlat(nullptr, &accrual, QString()));
+    EXPECT_FALSE(RePlat(nullptr, &accrual, QString()));
     EXPECT_EQ(Infos.takeLast(), QStringLiteral("Операция применима только для АКТУАЛЬНЫХ поступлений!"));
 }
 
@@ -96,7 +96,7 @@ TEST_F(PaymentJournalServerTest, WhetherADocumentMayBeDistributed)
 TEST_F(PaymentJournalServerTest, CorrectionOnlyOfUndistributedDocuments)
 {
     TOrmelMemDataSet& j = Journal(99101, 1000000, 0);
-    EXPECT_FALSE(RunPlatCorrect(&j, 200));
+    EXPECT_FALSE(CorrectPlat(&j, 200));
     EXPECT_TRUE(Warnings.takeLast().startsWith(QStringLiteral("Платеж распределен.")));
     bool asked = false;
     MoneyWindows().CorrectPlatDialog = [&](db::TDataSet*, TPlatRec& AChoice) {
@@ -104,7 +104,7 @@ TEST_F(PaymentJournalServerTest, CorrectionOnlyOfUndistributedDocuments)
         AChoice.Choose = false;
         return true;
     };
-    EXPECT_FALSE(RunPlatCorrect(&Journal(99102, 0, 0), 200)); // the dialog made no correction
+    EXPECT_FALSE(CorrectPlat(&Journal(99102, 0, 0), 200)); // the dialog made no correction
     EXPECT_TRUE(asked);
 }
 

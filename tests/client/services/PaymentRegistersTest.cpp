@@ -259,7 +259,7 @@ TEST_F(PaymentRegistersTest, StateEditorsCheckTheNewState)
     int rejected = 0;
     bool error = false;
     QString text;
-    ValidatePlatState(
+    ValidatePlatStateEdit(
         &row, 200, I(1), [&] { ++rejected; }, error, text); // distributed: no change
     EXPECT_EQ(rejected, 1);
     EXPECT_FALSE(error);
@@ -267,13 +267,13 @@ TEST_F(PaymentRegistersTest, StateEditorsCheckTheNewState)
     row.Edit();
     row.FieldByName(QStringLiteral("PSumma")).SetAsCurrency(Currency());
     row.Post();
-    ValidatePlatState(
+    ValidatePlatStateEdit(
         &row, 200, I(3), [&] { ++rejected; }, error, text); // not state 1: nothing more
     EXPECT_EQ(rejected, 1);
     EXPECT_FALSE(error);
     // state 1 for a payment whose budget code cannot be told: refused with the warning
     RefSet(QStringLiteral("SpKBKCDS"), {"ID:i", "SpPlatState_ID:i"}, {{I(11), I(1)}});
-    ValidatePlatState(
+    ValidatePlatStateEdit(
         &row, 200, I(1), [&] { ++rejected; }, error, text);
     EXPECT_TRUE(error);
     EXPECT_EQ(text, QStringLiteral("Для платежа с указанным КБК операция недопустима!\r\nДля отмены нажмите Esc"));

@@ -417,3 +417,30 @@ TEST_F(PaymentRunsServerTest, OperationJournalsOpenOverWorkingCopies)
     EXPECT_TRUE(ShowMassOperProtocol(0, true));
     EXPECT_EQ(opened.back().Caption, QStringLiteral("Журнал (протоколы) массовых операций"));
 }
+
+// The buy-out accrual asks the budget check, then right 15312 on its payment register; either refusal
+// stops it before the server, and a failed call is shown as the run's error.
+TEST_F(PaymentRunsTest, TheBuyOutAccrualAsksTheBudgetBlockThenItsRight)
+{
+    bool budget = false;
+    QList<int> asked;
+    MoneyWindows().CheckBuhBlock = [&](int AReestr) {
+        asked << AReestr;
+        return budget;
+    };
+    EXPECT_FALSE(RunUAutoNachCP(200, 1, 7, 2, QStringLiteral("проба"), 1));
+    EXPECT_EQ(asked, QList<int> {200});
+    EXPECT_TRUE(Rights.isEmpty());
+
+    budget = true;
+    Allow = false;
+    EXPECT_FALSE(RunUAutoNachCP(200, 1, 7, 2, QString(), 1));
+    EXPECT_EQ(Rights, QStringList {QStringLiteral("200:15312")});
+    EXPECT_TRUE(Errors.isEmpty() && Infos.isEmpty());
+
+    Allow = true;
+    EXPECT_FALSE(RunUAutoNachCP(200, 1, 7, 2, QString(), 1)); // no server here
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("Ошибка выполнения операции!\r\n"))) << Errors[0].toStdString();
+    EXPECT_TRUE(Infos.isEmpty());
+}

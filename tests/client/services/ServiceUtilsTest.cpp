@@ -7,6 +7,9 @@
 #include "client/services/exports/ReportFunctions.h"
 #include "ui/OrmelTreeListCombo.h"
 
+#include <QGroupBox>
+#include <QLayout>
+
 using namespace ormel;
 using namespace ormel::client;
 using namespace ormel::client::services;
@@ -227,4 +230,21 @@ TEST_F(ServiceUtilsTest, QRCodesWithTheirQuietZoneAndLevels)
     EXPECT_EQ(off.pos(), QPoint(10, 20));
     EXPECT_EQ(on.isHidden(), !caps);
     EXPECT_EQ(off.isHidden(), caps);
+}
+
+// An embedded form fills its panel, which loses its caption; placing it twice adds it once.
+TEST_F(ServiceUtilsTest, AFormPlacedOnAPanelFillsIt)
+{
+    QGroupBox panel(QStringLiteral("Помещения"));
+    auto* form = new QWidget(nullptr, Qt::Window);
+    PlaceFormOnPanel(form, &panel);
+    PlaceFormOnPanel(form, &panel);
+    panel.show();
+    EXPECT_TRUE(panel.title().isEmpty());
+    EXPECT_EQ(form->parentWidget(), &panel);
+    EXPECT_FALSE(form->isWindow());
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_TRUE(panel.layout());
+    EXPECT_EQ(panel.layout()->count(), 1);
+    EXPECT_EQ(panel.layout()->contentsMargins(), QMargins());
 }

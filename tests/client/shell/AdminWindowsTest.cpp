@@ -1,6 +1,7 @@
 // The administration's windows reached as the program reaches them: the main window over a real
 // ormhost on the demo database, its menu items, the journal on the demo's accounts.
 #include "MainWindowFixture.h"
+#include "client/refbooks/BuhPlanForm.h"
 #include "client/refbooks/ConfigReestrMenuForm.h"
 #include "client/refbooks/SpDataModule.h"
 #include "client/refbooks/SprMoreFieldsForm.h"
@@ -194,4 +195,34 @@ TEST_F(AdminWindowsTest, TheJournalsRightsItemOpensTheUsersRightsOfTheDatabase)
     EXPECT_GT(leaves, 4);
     EXPECT_EQ(petrovEdits, "NY") << "his denial of editing actual premises";
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The budget item of the reference-book menu opens the approved budget assignments on the demo's rows.
+TEST_F(AdminWindowsTest, TheBudgetPlanItemOpensTheApprovedAssignments)
+{
+    client::refbooks::TSPDM module(Svc());
+    TMain main(*FDM);
+    std::vector<int> ids;
+    QString title;
+    bool seen = false;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* w = dynamic_cast<refbooks::TBuhPlanFrm*>(QApplication::activeModalWidget());
+        if (!w || seen)
+            return;
+        seen = true;
+        title = w->windowTitle();
+        for (w->CDS->First(); !w->CDS->Eof(); w->CDS->Next())
+            ids.push_back(w->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        w->close();
+    });
+    closer.start();
+    QAction* item = main.findChild<QAction*>(QStringLiteral("NBuhPlan"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    closer.stop();
+    ASSERT_TRUE(seen) << (Errors + Warnings).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(title, QStringLiteral("Справочник утвержденных бюджетных назначений"));
+    EXPECT_EQ(ids, (std::vector<int> {1, 2}));
 }

@@ -118,3 +118,29 @@ TEST_F(ProgramSeamsTest, ALandLeaseIsToldAsALandLease)
     services::SetTekArDogID(Contract(land, "SpLArDogType_ID", 157, 66));
     EXPECT_EQ(told(), 0); // the property lease's slot is empty: the land lease went to its own
 }
+
+// The runs' rights are asked as the rights core asks them: register 240 stands for every payment
+// register, and a capital-repair run's code is a special operation of its register, not a main one.
+TEST_F(ProgramSeamsTest, TheRunsAskTheirRightsAsSpecialOperations)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into AdmSpUserRights (ID, Main_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, AdmSpOper_ID, WithBase) "
+            "values (95101, 95101, 'Расщепление', 'RePlat200', 200, null, 19700, 0),"
+            " (95102, 95102, 'Начисление взносов', 'krNach101', 101, null, 16400, 0),"
+            " (95103, 95103, 'Взносы', 'kr101', 101, 1, null, 0);"
+            "insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID) values"
+            " (95101, 3, 95101, 0, 'N', 0), (95102, 3, 95102, 0, 'N', 0), (95103, 3, 95103, 0, 'N', 0)");
+    }
+    TMain main(*FDM);
+    services::InitRightsCache();
+    EXPECT_TRUE(services::CheckUNPReestrRight(200, 19700, false));
+    EXPECT_TRUE(services::CheckUNPReestrRight(240, 19700, false)); // any register
+    EXPECT_FALSE(services::CheckUNPReestrRight(210, 19700, false));
+    EXPECT_FALSE(services::CheckUNPReestrRight(200, 19701, false));
+
+    EXPECT_TRUE(services::CheckKrReestrRight(101, 16400, false));
+    EXPECT_FALSE(services::CheckKrReestrRight(101, 16401, false));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+}

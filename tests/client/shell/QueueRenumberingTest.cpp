@@ -110,7 +110,7 @@ TEST_F(QueueRenumberingTest, TheReasonDialogShowsTheReasonAndGivesTheNoteBack)
         d->OkBtn->click();
     });
     QString note;
-    client::services::AskReNumReason(QStringLiteral("Изменена дата заявления"), note);
+    client::services::AskCMCRenumReason(QStringLiteral("Изменена дата заявления"), note);
     EXPECT_TRUE(shown);
     EXPECT_EQ(note, QStringLiteral("по заявлению гражданина"));
     // cancelled: no note
@@ -118,7 +118,7 @@ TEST_F(QueueRenumberingTest, TheReasonDialogShowsTheReasonAndGivesTheNoteBack)
         if (auto* d = dynamic_cast<TCMCRenumReasonFrm*>(QApplication::activeModalWidget()))
             d->CancelBtn->click();
     });
-    client::services::AskReNumReason(QStringLiteral("Изменена дата заявления"), note);
+    client::services::AskCMCRenumReason(QStringLiteral("Изменена дата заявления"), note);
     EXPECT_TRUE(note.isEmpty());
 }
 
