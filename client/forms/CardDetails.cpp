@@ -167,17 +167,22 @@ void CardMarkUnchanged(ui::TOrmelCustomCardForm& ACard)
         QObject::connect(&ACard, &QObject::destroyed, [card = &ACard] { CardMarks().erase(card); });
 }
 
-bool CardIsChangeCard(ui::TOrmelCustomCardForm& ACard)
+// A new card the user has not touched: what it holds is the card's own doing, nothing of the user's to lose.
+bool CardIsUntouchedNew(ui::TOrmelCustomCardForm& ACard)
 {
     auto mark = CardMarks().find(&ACard);
-    if (mark != CardMarks().end() && ACard.CDS && ACard.CDS->Active() && ACard.CDS->State() == db::dsInsert) {
-        for (db::TDataSet* ds : CardSavedTree(ACard)) {
-            auto m = mark->second.Sets.find(ds);
-            if (m == mark->second.Sets.end() ? IsDataSetModified(ds) : ChangedSinceMark(ds, m->second))
-                return true;
-        }
+    if (mark == CardMarks().end() || !ACard.CDS || !ACard.CDS->Active() || ACard.CDS->State() != db::dsInsert)
         return false;
+    for (db::TDataSet* ds : CardSavedTree(ACard)) {
+        auto m = mark->second.Sets.find(ds);
+        if (m == mark->second.Sets.end() ? IsDataSetModified(ds) : ChangedSinceMark(ds, m->second))
+            return false;
     }
+    return true;
+}
+
+bool CardIsChangeCard(ui::TOrmelCustomCardForm& ACard)
+{
     if (IsDataSetModified(ACard.CDS))
         return true;
     for (const auto& d : ACard.DetailDataSets())
@@ -210,7 +215,8 @@ TCloseAction CardCanCloseCard(ui::TOrmelCustomCardForm& ACard, bool AskIfChange)
 {
     if (!ACard.CDS || !CardIsChangeCard(ACard))
         return TCloseAction::caFree;
-    if (AskIfChange && !AskDiscard())
+    // the new card is still rolled back below, so that what its init took (a reserved number) is given back
+    if (AskIfChange && !CardIsUntouchedNew(ACard) && !AskDiscard())
         return TCloseAction::caNone;
     db::TDataSet* ds = ACard.CDS;
     ds->DisableControls();

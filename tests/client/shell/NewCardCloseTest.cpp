@@ -2,6 +2,7 @@
 // database: untouched, it closes without the discard question; with something the user entered, the question comes.
 #include "MainWindowFixture.h"
 #include "client/forms/CardForm.h"
+#include "client/forms/CardMarks.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -10,8 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 using namespace ormel;
@@ -103,17 +104,17 @@ const TNewCardCase kNewCards[] = {
 TEST_F(NewCardCloseTest, AnUntouchedNewCardClosesWithoutTheDiscardQuestion)
 {
     for (const TNewCardCase& c : kNewCards) {
-        bool changed = true, inserting = false, found = false;
+        bool untouched = false, inserting = false, found = false;
         const QStringList said = AddAndClose(
             c.Node,
             [&](client::forms::TCardForm& ACard) {
                 inserting = ACard.CDS && ACard.CDS->State() == db::dsInsert;
-                changed = ACard.IsChangeCard();
+                untouched = client::forms::CardIsUntouchedNew(ACard);
             },
             found);
         ASSERT_TRUE(found) << c.Name;
         EXPECT_TRUE(inserting) << c.Name;
-        EXPECT_FALSE(changed) << c.Name << ": the card's own defaults are no change of the user's";
+        EXPECT_TRUE(untouched) << c.Name << ": the card's own defaults are no change of the user's";
         EXPECT_FALSE(said.join(QLatin1Char('|')).contains(kDiscard)) << c.Name << ": " << said.join('|').toStdString();
     }
 }
@@ -128,9 +129,9 @@ TEST_F(NewCardCloseTest, ANewCardTheUserFilledInAsksBeforeItsEntriesAreLost)
                 db::TField& field = ACard.CDS->FieldByName(QString::fromLatin1(c.Field));
                 const Variant before = field.Value();
                 field.SetAsString(QStringLiteral("введено пользователем"));
-                changed = ACard.IsChangeCard();
+                changed = !client::forms::CardIsUntouchedNew(ACard);
                 field.SetValue(before); // typed and wiped again: nothing is left to lose
-                back = ACard.IsChangeCard();
+                back = !client::forms::CardIsUntouchedNew(ACard);
                 field.SetAsString(QStringLiteral("введено пользователем"));
             },
             found);
