@@ -1,4 +1,5 @@
 #include "client/forms/CardDetails.h"
+#include "client/forms/CardMarks.h"
 
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
@@ -23,6 +24,10 @@
 #include <QApplication>
 #include <QStackedWidget>
 #include <QTabWidget>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace ormel::client::forms {
 
@@ -77,7 +82,105 @@ ui::TOrmelDockPanel* PanelNamed(ui::TOrmelCustomCardForm& ACard, const QString& 
     return nullptr;
 }
 
+// What a new card's datasets held when its init ended. The defaults and rows the card put there itself are no
+// change of the user's: until the new record leaves the insert state, only a difference from this counts.
+struct TDataSetMark {
+    int Changes = 0;
+    bool Editing = false;
+    std::vector<Variant> Values;
+};
+
+struct TCardMark {
+    std::unordered_map<const db::TDataSet*, TDataSetMark> Sets;
+};
+
+std::unordered_map<const ui::TOrmelCustomCardForm*, TCardMark>& CardMarks()
+{
+    static std::unordered_map<const ui::TOrmelCustomCardForm*, TCardMark> marks;
+    return marks;
+}
+
+bool IsEditing(const db::TDataSet* ADataSet)
+{
+    return ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert;
+}
+
+// The dataset with its nested and detail datasets, each once.
+void CollectTree(db::TDataSet* ADataSet, std::vector<db::TDataSet*>& AOut)
+{
+    if (!ADataSet || !ADataSet->Active() || std::find(AOut.begin(), AOut.end(), ADataSet) != AOut.end())
+        return;
+    AOut.push_back(ADataSet);
+    if (auto* cds = dynamic_cast<db::TClientDataSet*>(ADataSet))
+        for (db::TClientDataSet* nested : cds->NestedDataSets())
+            CollectTree(nested, AOut);
+    for (db::TDataSet* d : GetDetailDataSetList(ADataSet))
+        CollectTree(d, AOut);
+}
+
+std::vector<db::TDataSet*> CardSavedTree(ui::TOrmelCustomCardForm& ACard)
+{
+    std::vector<db::TDataSet*> r;
+    CollectTree(ACard.CDS, r);
+    for (const auto& d : ACard.DetailDataSets())
+        if (d->CanSave)
+            CollectTree(d->CDS, r);
+    return r;
+}
+
+int ChangesOf(const db::TDataSet* ADataSet)
+{
+    const auto* cds = dynamic_cast<const db::TClientDataSet*>(ADataSet);
+    return cds ? cds->ChangeCount() : 0;
+}
+
+std::vector<Variant> ValuesOf(const db::TDataSet* ADataSet)
+{
+    std::vector<Variant> r;
+    for (const db::TField* f : ADataSet->Fields())
+        r.push_back(f->Value());
+    return r;
+}
+
+bool ChangedSinceMark(const db::TDataSet* ADataSet, const TDataSetMark& AMark)
+{
+    if (ChangesOf(ADataSet) != AMark.Changes)
+        return true;
+    if (!IsEditing(ADataSet) || !ADataSet->Modified())
+        return false;
+    return !AMark.Editing || ValuesOf(ADataSet) != AMark.Values;
+}
+
 } // namespace
+
+void CardMarkUnchanged(ui::TOrmelCustomCardForm& ACard)
+{
+    if (!ACard.CDS || !ACard.CDS->Active() || ACard.CDS->State() != db::dsInsert) {
+        CardMarks().erase(&ACard);
+        return;
+    }
+    const bool known = CardMarks().count(&ACard) > 0;
+    TCardMark& mark = CardMarks()[&ACard];
+    mark.Sets.clear();
+    for (db::TDataSet* ds : CardSavedTree(ACard))
+        mark.Sets[ds] = TDataSetMark {ChangesOf(ds), IsEditing(ds), IsEditing(ds) ? ValuesOf(ds) : std::vector<Variant>()};
+    if (!known)
+        QObject::connect(&ACard, &QObject::destroyed, [card = &ACard] { CardMarks().erase(card); });
+}
+
+// A new card the user has not touched: what it holds is the card's own doing, nothing of the user's to lose.
+bool CardIsUntouchedNew(ui::TOrmelCustomCardForm& ACard)
+{
+    auto mark = CardMarks().find(&ACard);
+    if (mark == CardMarks().end() || !ACard.CDS || !ACard.CDS->Active() || ACard.CDS->State() != db::dsInsert)
+        return false;
+    for (db::TDataSet* ds : CardSavedTree(ACard)) {
+        auto m = mark->second.Sets.find(ds);
+        if (m == mark->second.Sets.end() ? IsDataSetModified(ds) : ChangedSinceMark(ds, m->second))
+            return false;
+    }
+    return true;
+}
 
 bool CardIsChangeCard(ui::TOrmelCustomCardForm& ACard)
 {
@@ -113,7 +216,8 @@ TCloseAction CardCanCloseCard(ui::TOrmelCustomCardForm& ACard, bool AskIfChange)
 {
     if (!ACard.CDS || !CardIsChangeCard(ACard))
         return TCloseAction::caFree;
-    if (AskIfChange && !AskDiscard())
+    // the new card is still rolled back below, so that what its init took (a reserved number) is given back
+    if (AskIfChange && !CardIsUntouchedNew(ACard) && !AskDiscard())
         return TCloseAction::caNone;
     db::TDataSet* ds = ACard.CDS;
     ds->DisableControls();

@@ -1,5 +1,6 @@
 #include "client/forms/CardForm.h"
 
+#include "client/forms/CardMarks.h"
 #include "client/forms/DetailForms.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/rights/Adm.h"
@@ -281,6 +282,8 @@ bool TCardForm::InitCard(const TCardInit& AInit)
     }
     if (mode == 7)
         CardDisableControlForDesign(*this);
+    if (mode == 3 || mode == 4)
+        CardMarkUnchanged(*this);
     return true;
 }
 
