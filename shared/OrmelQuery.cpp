@@ -575,7 +575,7 @@ void WriteRawRow(const TRows& ARows, TRow ARow, const std::vector<sql::TSqlColum
                 if (AColumns[static_cast<size_t>(c)].Name.compare(AName, Qt::CaseInsensitive) == 0)
                     return ARows.IsNull(ARow, c) ? Variant::Null()
                                                  : sql::PgDecodeValue(AColumns[static_cast<size_t>(c)], ABinary,
-                                                       ARows.RawText(ARow, c), ARows.RawLength(ARow, c));
+                                                     ARows.RawText(ARow, c), ARows.RawLength(ARow, c));
             return Variant::Null();
         });
     AWriter.EndRow();

@@ -166,8 +166,7 @@ struct TSideCounter {
     {
         const int64_t now = Now.fetch_add(ABytes, std::memory_order_relaxed) + ABytes;
         int64_t peak = Peak.load(std::memory_order_relaxed);
-        while (now > peak && !Peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-        }
+        while (now > peak && !Peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) { }
     }
 };
 std::atomic<bool> gCounting {false};

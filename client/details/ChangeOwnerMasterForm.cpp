@@ -177,9 +177,8 @@ TChangeOwnerMasterFrm::TChangeOwnerMasterFrm(QWidget* AParent)
     // a click on the mark column ticks or clears the object
     connect(ObjGrid, &QAbstractItemView::clicked, this,
         [this](const QModelIndex& AIndex) { SpReestrTreeListIsSelectedPropertiesEditValueChanged(AIndex); });
-    services::SetCustomDrawCell(*ObjGrid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
-        ObjGridCustomDrawDataCell(AIndex, AOption);
-    });
+    services::SetCustomDrawCell(*ObjGrid,
+        [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { ObjGridCustomDrawDataCell(AIndex, AOption); });
     // a type chosen that the master refuses is not taken
     FCDS->FieldByName(QStringLiteral("SpOwnerType_ID")).OnValidate = [this](db::TField& AField) {
         if (!AField.IsNull() && !ApplyOwnerTypeRules(AField.AsInteger()))
@@ -470,7 +469,6 @@ void TChangeOwnerMasterFrm::RefreshDocStr()
     Set(FCDS.get(), "DocStr", Variant(t.trimmed()));
     FCDS->Post();
 }
-
 
 void TChangeOwnerMasterFrm::SpReestrTreeListIsSelectedPropertiesEditValueChanged(const QModelIndex& AIndex)
 {

@@ -294,8 +294,8 @@ bool T_ClassificationFrm::ClassificationDBLEditPropertiesValidate(const Variant&
     if (AValue.IsEmptyOrNull())
         return true;
     // the rights of an element are those of its category
-    const Variant category
-        = services::SprValue(QStringLiteral("SpClassification"), AValue.AsInteger(), QStringLiteral("SpClassificationCategory_ID"));
+    const Variant category = services::SprValue(
+        QStringLiteral("SpClassification"), AValue.AsInteger(), QStringLiteral("SpClassificationCategory_ID"));
     if (!category.IsEmptyOrNull() && !KindAllowed(category.AsInteger(), true)) {
         AError = QStringLiteral("У Вас нет прав на выполненение операции.");
         return false;
@@ -326,7 +326,8 @@ void T_ClassificationFrm::actCategoryExecute()
         && CDS_->Active() && !CDS_->IsEmpty();
     services::SprChoice().Choose = false;
     if (!services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpClassificationCategoryCDS")),
-            QStringLiteral("SpClassificationCategory"), QStringLiteral("Справочник категорий классификации"), choose, this, nullptr)
+            QStringLiteral("SpClassificationCategory"), QStringLiteral("Справочник категорий классификации"), choose, this,
+            nullptr)
         || !choose || !services::SprChoice().Choose)
         return;
     QString error;
@@ -479,9 +480,11 @@ void T_ClassificationFrm::AfterOpen()
     DocsLinkCDS = DocsOutLinkCDS = nullptr;
     if (auto* rows = dynamic_cast<db::TClientDataSet*>(CDS_))
         for (db::TClientDataSet* n : rows->NestedDataSets()) {
-            if (n->FindField(QStringLiteral("ClassificationDocOsn")) || (n->DataSetField() && n->DataSetField()->FieldName().contains(QLatin1String("DLQry"))))
+            if (n->FindField(QStringLiteral("ClassificationDocOsn"))
+                || (n->DataSetField() && n->DataSetField()->FieldName().contains(QLatin1String("DLQry"))))
                 DocsLinkCDS = n;
-            else if (n->FindField(QStringLiteral("ClassificationDocOut")) || (n->DataSetField() && n->DataSetField()->FieldName().contains(QLatin1String("DOLQry"))))
+            else if (n->FindField(QStringLiteral("ClassificationDocOut"))
+                || (n->DataSetField() && n->DataSetField()->FieldName().contains(QLatin1String("DOLQry"))))
                 DocsOutLinkCDS = n;
         }
     DLDS->SetDataSet(DocsLinkCDS);

@@ -196,8 +196,8 @@ void T_CostFrm::FillForCostDataSet()
     ForCostDataSet->FieldDefs().Add(QStringLiteral("Name"), TFieldType::ftString, 1024);
     ForCostDataSet->Open();
     for (int kind : {1, 2}) {
-        const Variant name = services::HasServices() ? services::SprValue(QStringLiteral("SpCost"), kind, QStringLiteral("Name"))
-                                                     : Variant();
+        const Variant name
+            = services::HasServices() ? services::SprValue(QStringLiteral("SpCost"), kind, QStringLiteral("Name")) : Variant();
         if (name.IsEmptyOrNull() && services::HasServices())
             continue;
         ForCostDataSet->Append();

@@ -276,8 +276,8 @@ TOrmelClientDataSet* CardCreateDetailDataSet(ui::TOrmelCustomCardForm& ACard, db
             return ds;
         }
     // the card's own class gives new IDs from its table's generator
-    std::unique_ptr<TOrmelClientDataSet> made =
-        AAsClassMod ? std::make_unique<TOrmelCDS>() : std::make_unique<TOrmelClientDataSet>();
+    std::unique_ptr<TOrmelClientDataSet> made
+        = AAsClassMod ? std::make_unique<TOrmelCDS>() : std::make_unique<TOrmelClientDataSet>();
     TOrmelClientDataSet* ds = made.get();
     if (source) {
         ds->SetRemoteServer(source->RemoteServer());

@@ -2,8 +2,8 @@
 
 #include "client/forms/CardDetails.h"
 #include "client/foundation/DSUnit.h"
-#include "client/services/core/Services.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
 #include "core/OrmelError.h"
@@ -83,7 +83,8 @@ void GetCardDetailOrmelCDS(TOrmelCDS*& ADataSet, db::TDataSet* ASource, const QS
 {
     if (!ACard)
         return;
-    ADataSet = dynamic_cast<TOrmelCDS*>(CardCreateDetailDataSet(*ACard, ASource, AAlias, nullptr, ACanSave, true, AFill, 0, true));
+    ADataSet
+        = dynamic_cast<TOrmelCDS*>(CardCreateDetailDataSet(*ACard, ASource, AAlias, nullptr, ACanSave, true, AFill, 0, true));
     if (ADataSet)
         ADataSet->TableName = ATableName;
 }

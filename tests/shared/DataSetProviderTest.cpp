@@ -203,7 +203,8 @@ TEST_F(DataSetProviderTest, AWholeReadAsItArrivesKeepsItsRowsAndOriginsAndAFailu
     auto read = [&](const QString& AText) {
         int32_t recs = 0;
         Variant params, owner;
-        const Variant packet = Server.AS_GetRecords(QStringLiteral("PRowsProv"), -1, recs, grMetaData | grReset, AText, params, owner);
+        const Variant packet
+            = Server.AS_GetRecords(QStringLiteral("PRowsProv"), -1, recs, grMetaData | grReset, AText, params, owner);
         TDataPacket p = TDataPacket::Decode(packet.AsBytes());
         EXPECT_EQ(static_cast<size_t>(recs), p.Rows.size());
         return p;

@@ -12,7 +12,11 @@
 
 namespace ormel::client::services {
 
-void InitTopRecordsCurrencyEdit(QLineEdit* AEdit)
+namespace {
+
+// The lists' default record limit (DefTopRecords) put into an editor by ASet; a value that is no count
+// hides the editor.
+template <class TEdit, class TSet> void InitTopRecordsEditor(TEdit* AEdit, TSet ASet)
 {
     if (!AEdit)
         return;
@@ -27,33 +31,23 @@ void InitTopRecordsCurrencyEdit(QLineEdit* AEdit)
             AEdit->setVisible(false);
             return;
         }
-        AEdit->setText(QString::number(top));
+        ASet(top);
         AEdit->setVisible(true);
     } catch (const std::exception&) {
         AEdit->setVisible(false);
     }
 }
 
+} // namespace
+
+void InitTopRecordsCurrencyEdit(QLineEdit* AEdit)
+{
+    InitTopRecordsEditor(AEdit, [AEdit](int ATop) { AEdit->setText(QString::number(ATop)); });
+}
+
 void InitTopRecordsSpinEdit(QSpinBox* AEdit)
 {
-    if (!AEdit)
-        return;
-    try {
-        AEdit->clear();
-        const QString value = ReadConstValue(QStringLiteral("DefTopRecords"), QString(), true).trimmed();
-        if (value.isEmpty())
-            return;
-        bool ok = false;
-        const int top = value.toInt(&ok);
-        if (!ok || top < 0) {
-            AEdit->setVisible(false);
-            return;
-        }
-        AEdit->setValue(top);
-        AEdit->setVisible(true);
-    } catch (const std::exception&) {
-        AEdit->setVisible(false);
-    }
+    InitTopRecordsEditor(AEdit, [AEdit](int ATop) { AEdit->setValue(ATop); });
 }
 
 void SetDefaultGorod(db::TDataSet* AAddress)

@@ -1,9 +1,9 @@
-#include "client/services/core/ConstEditors.h"
 #include "client/services/core/Constants.h"
+#include "ServicesFixture.h"
+#include "client/foundation/OrmelMemDataSet.h"
+#include "client/services/core/ConstEditors.h"
 #include "client/services/openers/ItogColumns.h"
 #include "client/startup/GlobalInfo.h"
-#include "client/foundation/OrmelMemDataSet.h"
-#include "ServicesFixture.h"
 
 #include <QSpinBox>
 
@@ -115,8 +115,9 @@ TEST_F(LocalConstantsTest, TheTotalsThreadPriorityIsTheUsersElseTheConstants)
     Cached(QStringLiteral("RefreshItogThreadPriority"), QStringLiteral("низкий"));
     QString& setting = GlobalInfo().ClientConfig.RefreshItogThreadPriority;
     const QString kept = setting;
-    for (const auto& [user, expected] : std::vector<std::pair<QString, QString>> {{QString(), QStringLiteral("НИЗКИЙ")},
-             {QStringLiteral("По умолчанию"), QStringLiteral("НИЗКИЙ")}, {QStringLiteral("высокий"), QStringLiteral("ВЫСОКИЙ")}}) {
+    for (const auto& [user, expected] :
+        std::vector<std::pair<QString, QString>> {{QString(), QStringLiteral("НИЗКИЙ")},
+            {QStringLiteral("По умолчанию"), QStringLiteral("НИЗКИЙ")}, {QStringLiteral("высокий"), QStringLiteral("ВЫСОКИЙ")}}) {
         setting = user;
         EXPECT_TRUE(ResolveRefreshItogThreadPriority());
         EXPECT_EQ(setting, expected) << user.toStdString();
@@ -140,9 +141,10 @@ TEST_F(ConstantsTest, ANewAddressGetsTheDefaultTownAndItsArea)
     for (const Case& c : cases) {
         {
             PgConn conn = Db();
-            PgExec(conn.get(), QStringLiteral("update Const set Val = '%1' where WorkName = 'DefGorod_ID'")
-                                   .arg(QString::fromUtf8(c.Value))
-                                   .toStdString());
+            PgExec(conn.get(),
+                QStringLiteral("update Const set Val = '%1' where WorkName = 'DefGorod_ID'")
+                    .arg(QString::fromUtf8(c.Value))
+                    .toStdString());
         }
         ClearConstCache();
         TOrmelMemDataSet adr;

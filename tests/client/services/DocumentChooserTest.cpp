@@ -125,8 +125,8 @@ TEST_F(DocumentChooserTest, AnotherRowsLinksAreLeftAsTheyWere)
             Links.FieldByName(QStringLiteral("Docs_ID")).AsInteger(), Links.FieldByName(QStringLiteral("ID")).AsInteger(),
             Links.FieldByName(QStringLiteral("IsOsn")).AsString());
     std::sort(rows.begin(), rows.end());
-    const std::vector<std::tuple<int, int, int, QString>> expected {{50, 2, 8, QStringLiteral("Y")},
-        {51, 1, 9, QStringLiteral("Y")}, {51, 3, 10, QStringLiteral("N")}};
+    const std::vector<std::tuple<int, int, int, QString>> expected {
+        {50, 2, 8, QStringLiteral("Y")}, {51, 1, 9, QStringLiteral("Y")}, {51, 3, 10, QStringLiteral("N")}};
     EXPECT_EQ(rows, expected) << "the other row's links are neither removed nor re-marked";
 }
 

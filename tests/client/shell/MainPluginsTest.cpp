@@ -26,8 +26,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenuBar>
-#include <QTabWidget>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
