@@ -3,6 +3,12 @@ function(ormel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
   if(ORMEL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12's inlining at -O3 reports overlaps and overflows inside the standard library's own string code
+    # that cannot happen; they stay warnings there instead of stopping the build
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE
+        $<$<CONFIG:Release>:-Wno-error=restrict -Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=array-bounds>)
+    endif()
   endif()
 endfunction()
 
