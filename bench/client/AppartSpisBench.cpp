@@ -91,6 +91,19 @@ ClientSide& Client()
     return c;
 }
 
+// The premises list read whole with ASQL through its provider, as the list window reads it; -1 when it was
+// not read.
+int ReadWholeList(const QString& ASQL)
+{
+    std::unique_ptr<db::TDataSet> list = client::services::GetNewReestrDataSet(kPremisesKind);
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(list.get()))
+        c->SetPacketRecords(-1);
+    client::services::SetDataSetSQL(list.get(), ASQL);
+    if (!client::services::RefreshDataSet(list.get(), false, kPremisesKind, false, 0))
+        return -1;
+    return list->RecordCount();
+}
+
 // The list window opened on a new dataset of the register query; AWhole: every row read (no packets).
 struct OpenedList {
     std::unique_ptr<db::TDataSet> Data = client::services::GetNewReestrDataSet(2);
@@ -294,15 +307,11 @@ void BM_ListReadThroughAComposedFilter(benchmark::State& state)
     int rows = 0;
     try {
         for (auto _ : state) {
-            std::unique_ptr<db::TDataSet> list = client::services::GetNewReestrDataSet(kPremisesKind);
-            if (auto* c = dynamic_cast<db::TClientDataSet*>(list.get()))
-                c->SetPacketRecords(-1);
-            client::services::SetDataSetSQL(list.get(), text);
-            if (!client::services::RefreshDataSet(list.get(), false, kPremisesKind, false, 0)) {
+            rows = ReadWholeList(text);
+            if (rows < 0) {
                 state.SkipWithError("the list was not read");
                 return;
             }
-            rows = list->RecordCount();
         }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
@@ -418,15 +427,11 @@ void BM_ObjectFilterWindowWithFiveCriteria(benchmark::State& state)
     try {
         for (auto _ : state) {
             const QString text = WindowText(window);
-            std::unique_ptr<db::TDataSet> list = client::services::GetNewReestrDataSet(kPremisesKind);
-            if (auto* cds = dynamic_cast<db::TClientDataSet*>(list.get()))
-                cds->SetPacketRecords(-1);
-            client::services::SetDataSetSQL(list.get(), text);
-            if (text.isEmpty() || !client::services::RefreshDataSet(list.get(), false, kPremisesKind, false, 0)) {
+            rows = text.isEmpty() ? -1 : ReadWholeList(text);
+            if (rows < 0) {
                 state.SkipWithError("the list was not read");
                 return;
             }
-            rows = list->RecordCount();
         }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

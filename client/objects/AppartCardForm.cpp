@@ -1,6 +1,8 @@
 #include "client/objects/AppartCardForm.h"
+
 #include "client/forms/FieldValues.h"
 #include "client/objects/CardDetailDialog.h"
+#include "client/objects/FastAccessValidation.h"
 #include "client/objects/TransferGNGForms.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/exports/ReportFiles.h"
@@ -1512,23 +1514,8 @@ void TAppartCardFrm::HookFastEditors()
 {
     // a refused value stays out of the field, with the editor's word on it
     auto hook = [this](ui::TOrmelDBTextEdit* e, std::function<bool(Variant&)> AValidate, const QString& ARefusal) {
-        e->OnValidate = [this, e, AValidate, ARefusal](QObject*, Variant& AValue, QString& AError, bool& AValid) {
-            FValidatingEdit = e;
-            bool ok = false;
-            try {
-                ok = AValidate(AValue);
-            } catch (...) {
-                FValidatingEdit = nullptr;
-                e->OrmelFastAccessIsValidating = false;
-                throw;
-            }
-            FValidatingEdit = nullptr;
-            if (!ok) {
-                e->OrmelFastAccessIsValidating = false;
-                AValid = false;
-                AError = ARefusal;
-            }
-        };
+        BindFastAccessValidation(
+            e, std::move(AValidate), ARefusal, [this](ui::TOrmelDBTextEdit* AEdit) { FValidatingEdit = AEdit; });
     };
     for (ui::TOrmelDBTextEdit* e : {BalCostDBEdit, OstCostDBEdit})
         hook(

@@ -1,9 +1,11 @@
 #include "client/objects/LandCardForm.h"
+
 #include "client/forms/CardAdapter.h"
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/QuickEntryHooks.h"
 #include "client/forms/ReestrNumbers.h"
+#include "client/objects/FastAccessValidation.h"
 #include "client/services/core/CheckSupport.h"
 
 #include "client/forms/WindowRegistration.h"
@@ -364,23 +366,9 @@ void TLandCardFrm::HookFastAccess()
 {
     if (FFastLink)
         return;
-    BalIDDbEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
-        FValidatingLandUser = true;
-        bool ok = false;
-        try {
-            ok = BalIDDbEditPropertiesValidate(AValue);
-        } catch (...) {
-            FValidatingLandUser = false;
-            BalIDDbEdit->OrmelFastAccessIsValidating = false;
-            throw;
-        }
-        FValidatingLandUser = false;
-        if (!ok) {
-            BalIDDbEdit->OrmelFastAccessIsValidating = false;
-            AValid = false;
-            AError = QStringLiteral("Субъект не принят");
-        }
-    };
+    BindFastAccessValidation(
+        BalIDDbEdit, [this](Variant& v) { return BalIDDbEditPropertiesValidate(v); }, QStringLiteral("Субъект не принят"),
+        [this](ui::TOrmelDBTextEdit* AEdit) { FValidatingLandUser = AEdit != nullptr; });
     QObject::connect(actSelectZemPolzUrFizForm, &QPushButton::clicked, this, [this] { actSelectZemPolzUrFizFormExecute(); });
     QObject::connect(actShowOwnersForm, &QPushButton::clicked, this, [this] { actShowOwnersFormExecute(); });
     FFastLink = std::make_unique<ui::TOrmelDataLink>();
