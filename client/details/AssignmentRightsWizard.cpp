@@ -16,6 +16,7 @@
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
 #include "ui/Dialogs.h"
+#include "ui/EmptyDate.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -133,8 +134,7 @@ TAssignmentRightsWizardFrm::TAssignmentRightsWizardFrm(QWidget* AParent)
     NewArIDEdit->setMaximumWidth(90);
     DateEdit->setCalendarPopup(true);
     DateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DateEdit->setMinimumDate(QDate(1899, 12, 30));
-    DateEdit->setSpecialValueText(QStringLiteral(" ")); // the minimum shows as an empty date
+    ui::AllowEmptyDate(DateEdit);
     SetDate(TDateTime());
     QObject::connect(TekArIDEdit, &QLineEdit::editingFinished, this, [this] { TekArIDEditPropertiesValidate(); });
     QObject::connect(NewArIDEdit, &QLineEdit::editingFinished, this, [this] { SubjIDEditPropertiesValidate(); });

@@ -14,6 +14,7 @@
 #include "core/DateTime.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/EmptyDate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -316,9 +317,7 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
         case K::Date: {
             auto* d = new QDateEdit(DocFieldsPanel);
             d->setCalendarPopup(true);
-            d->setMinimumDate(kNoDate);
-            d->setSpecialValueText(QStringLiteral(" "));
-            d->setDate(kNoDate);
+            ui::AllowEmptyDate(d, kNoDate);
             e = d;
             break;
         }

@@ -13,6 +13,7 @@
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "ui/Dialogs.h"
+#include "ui/EmptyDate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,8 +73,7 @@ QDateEdit* DateEditor(QWidget* AParent, const char* AName, const QDate& AValue)
     auto* e = new QDateEdit(AParent);
     e->setObjectName(QString::fromLatin1(AName));
     e->setCalendarPopup(true);
-    e->setMinimumDate(KNoDate);
-    e->setSpecialValueText(QStringLiteral(" "));
+    ui::AllowEmptyDate(e, KNoDate);
     e->setDate(AValue);
     return e;
 }

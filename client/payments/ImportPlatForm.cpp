@@ -14,6 +14,7 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/EmptyDate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -464,8 +465,7 @@ TImportPlatFrm::TImportPlatFrm(QWidget* AParent)
     named(DateEdit, "DateEdit");
     DateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DateEdit->setCalendarPopup(true);
-    DateEdit->setMinimumDate(kNoDate);
-    DateEdit->setSpecialValueText(QStringLiteral(" "));
+    ui::AllowEmptyDate(DateEdit, kNoDate);
     ClearDateBtn = new QPushButton(QStringLiteral("Очистить"), dateRow);
     named(ClearDateBtn, "ClearDateBtn");
     TodayBtn = new QPushButton(QStringLiteral("Сегодня"), dateRow);

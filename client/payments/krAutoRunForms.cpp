@@ -10,6 +10,7 @@
 #include "client/services/money/PaymentRuns.h"
 #include "core/DateTime.h"
 #include "db/DataSet.h"
+#include "ui/EmptyDate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,10 +82,8 @@ QDateEdit* DateEditor(QWidget* AParent)
 {
     auto* e = new QDateEdit(AParent);
     e->setCalendarPopup(true);
-    e->setMinimumDate(kNoDate);
-    e->setSpecialValueText(QStringLiteral(" "));
     e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    e->setDate(kNoDate);
+    ui::AllowEmptyDate(e, kNoDate);
     return e;
 }
 

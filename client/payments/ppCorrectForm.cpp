@@ -11,6 +11,7 @@
 #include "db/DataSet.h"
 #include "shared/CommonUnit.h"
 #include "ui/Dialogs.h"
+#include "ui/EmptyDate.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -39,9 +40,7 @@ QDateEdit* DateEditor(QWidget* AParent, const char* AName)
     d->setObjectName(QString::fromLatin1(AName));
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setMinimumDate(QDate(1900, 1, 1));
-    d->setSpecialValueText(QStringLiteral(" ")); // the minimum stands for an empty date
-    d->setDate(d->minimumDate());
+    ui::AllowEmptyDate(d, QDate(1900, 1, 1));
     return d;
 }
 

@@ -10,6 +10,7 @@
 #include "core/DateTime.h"
 #include "db/DataSet.h"
 #include "ui/Dialogs.h"
+#include "ui/EmptyDate.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -259,9 +260,7 @@ void TShowQueryParamFrm::AddRow()
         auto* date = new QDateEdit(EditorPanel);
         date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         date->setCalendarPopup(true);
-        date->setMinimumDate(kDayZero);
-        date->setSpecialValueText(QStringLiteral(" "));
-        date->setDate(kDayZero);
+        ui::AllowEmptyDate(date, kDayZero);
         editor = date;
         break;
     }

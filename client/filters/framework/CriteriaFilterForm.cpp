@@ -13,6 +13,7 @@
 #include "client/services/rights/StateLists.h"
 #include "client/startup/GlobalInfo.h"
 #include "db/DataSet.h"
+#include "ui/EmptyDate.h"
 #include "ui/OrmelEditors.h"
 
 #include <QAction>
@@ -226,10 +227,7 @@ void TCriteriaFilterFrm::FormCreate()
             n->setButtonSymbols(QAbstractSpinBox::NoButtons);
             n->setValue(kNoNumber);
         } else if (auto* d = dynamic_cast<ui::TOrmelDateEdit*>(e.Value)) {
-            d->setMinimumDate(QDate(1900, 1, 1));
-            d->setSpecialValueText(QStringLiteral(" "));
-            d->setCalendarPopup(true);
-            d->setDate(d->minimumDate());
+            ui::AllowEmptyDate(d, QDate(1900, 1, 1));
             if (e.Row->Kind == TEditKind::OnDate)
                 d->setToolTip(U("На дату"));
         } else if (auto* c = dynamic_cast<ui::TOrmelComboBox*>(e.Value)) {

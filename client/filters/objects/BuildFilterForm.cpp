@@ -11,6 +11,7 @@
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/Registers.h"
 #include "db/DataSet.h"
+#include "ui/EmptyDate.h"
 #include "ui/OrmelEditors.h"
 
 #include <QAction>
@@ -314,9 +315,7 @@ void TBuildFilterFrm::FormCreate()
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     }
     for (ui::TOrmelDateEdit* d : {SubjOnDatEdit, KoefOnDatEdit, CostOnDatEdit, CodeOnDatEdit}) {
-        d->setMinimumDate(QDate(1900, 1, 1));
-        d->setSpecialValueText(QStringLiteral(" ")); // the earliest date shows empty: no date given
-        d->setCalendarPopup(true);
+        ui::AllowEmptyDate(d, QDate(1900, 1, 1)); // empty: no date given
         d->setToolTip(U("На дату"));
     }
     KodEdit->setFixedHeight(KodZEdit->sizeHint().height() + 4);

@@ -11,6 +11,7 @@
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/StateLists.h"
 #include "db/DataSet.h"
+#include "ui/EmptyDate.h"
 #include "ui/LookupCombo.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelTreeListCombo.h"
@@ -181,10 +182,7 @@ void TCriteriaSet::Make(std::span<const TCriterion> ARows, QWidget* AOwner, cons
             case TKind::Date:
             case TKind::OnDate: {
                 auto* d = new ui::TOrmelDateEdit(AOwner);
-                d->setMinimumDate(QDate(1900, 1, 1));
-                d->setSpecialValueText(QStringLiteral(" "));
-                d->setCalendarPopup(true);
-                d->setDate(d->minimumDate());
+                ui::AllowEmptyDate(d, QDate(1900, 1, 1));
                 if (r.Kind == TKind::OnDate)
                     d->setToolTip(U("На дату"));
                 value = d;

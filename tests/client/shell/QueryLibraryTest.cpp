@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -177,6 +178,41 @@ TEST_F(QueryLibraryTest, AParameterValueReachesTheTextAsALiteralAndTheRowsShow)
         });
     EXPECT_TRUE(nums.contains(QStringLiteral("130/2022-001"))) << nums.join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(nums.contains(QStringLiteral("127/2023-001")));
+}
+
+// The date parameter starts empty; a date typed into it key by key, dots and all, is the one the text gets.
+TEST_F(QueryLibraryTest, ADateTypedIntoTheEmptyDateParameterReachesTheText)
+{
+    TMain main(*FDM);
+    QString text;
+    QStringList nums;
+    WithModal<TShowQueryParamFrm>(
+        [&] {
+            WithModal<TQueryResultFrm>([&] { services::ShowQueryResultByID(1); },
+                [&](TQueryResultFrm& r) {
+                    r.TimerTimer();
+                    text = r.FinalSQL();
+                    if (r.QueryCDS)
+                        for (r.QueryCDS->First(); !r.QueryCDS->Eof(); r.QueryCDS->Next())
+                            nums << r.QueryCDS->FieldByName(QStringLiteral("DogNum")).AsString();
+                });
+        },
+        [&](TShowQueryParamFrm& p) {
+            ASSERT_EQ(p.ParamsInfoList.size(), 1u);
+            auto* date = qobject_cast<QDateEdit*>(p.ParamsInfoList[0].EditComponent);
+            ASSERT_NE(date, nullptr);
+            date->setFocus();
+            for (const QChar c : QStringLiteral("01.06.2024")) {
+                QKeyEvent k(
+                    QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_Period, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(date, &k);
+            }
+            EXPECT_EQ(date->date(), QDate(2024, 6, 1));
+            p.OkBtn->click();
+        });
+    EXPECT_TRUE(text.contains(QStringLiteral("and '20240601' between"))) << text.toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(nums.contains(QStringLiteral("130/2022-001"))) << nums.join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(QueryLibraryTest, AWritingTextIsRefusedAndChangesNothing)

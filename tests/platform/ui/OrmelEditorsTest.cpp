@@ -4,11 +4,13 @@
 #include "ui/OrmelEditors.h"
 #include "UiFixture.h"
 #include "db/DataSource.h"
+#include "ui/EmptyDate.h"
 #include "ui/Hooks.h"
 #include "ui/LookupCombo.h"
 
 #include <QApplication>
 #include <QCompleter>
+#include <QDateEdit>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -366,6 +368,33 @@ TEST_F(OrmelEditorsTest, AValidatorMayChangeOrRefuseTheValue)
     type(QStringLiteral("новый"));
     P.DS.Post();
     EXPECT_EQ(P.DS.FieldByName("District").AsString(), "НОВЫЙ");
+}
+
+// A date editor that may stand empty takes a date typed into its blank, with or without the dots, and
+// goes blank again when its whole text is erased.
+TEST_F(OrmelEditorsTest, ADateTypedIntoTheBlankIsTakenAndErasingTheTextEmptiesIt)
+{
+    const auto key = [](QWidget* w, int AKey, const QString& AText = QString()) {
+        QKeyEvent k(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
+        QApplication::sendEvent(w, &k);
+    };
+    for (const QString& typed : {QStringLiteral("01062024"), QStringLiteral("01.06.2024"), QStringLiteral("1.6.2024")}) {
+        SCOPED_TRACE(typed.toStdString());
+        QDateEdit e;
+        e.setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        AllowEmptyDate(&e);
+        e.show();
+        e.setFocus();
+        EXPECT_TRUE(DateIsEmpty(&e));
+        for (const QChar c : typed)
+            key(&e, c == QLatin1Char('.') ? Qt::Key_Period : Qt::Key_0 + c.digitValue(), QString(c));
+        EXPECT_EQ(e.date(), QDate(2024, 6, 1));
+        e.selectAll();
+        key(&e, Qt::Key_Delete);
+        EXPECT_TRUE(DateIsEmpty(&e));
+        key(&e, Qt::Key_Backspace); // erasing a blank leaves it blank
+        EXPECT_TRUE(DateIsEmpty(&e));
+    }
 }
 
 } // namespace
