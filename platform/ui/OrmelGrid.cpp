@@ -2,6 +2,7 @@
 
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
+#include "ui/DataSetModel.h"
 #include "ui/Dialogs.h"
 
 #include <QHeaderView>
@@ -90,6 +91,21 @@ TOrmelGridDBTableView::TOrmelGridDBTableView(QWidget* AParent)
     FModel->OnCursorMoved = [this] { ShowCursor(); };
 }
 
+// Columns no layout has sized yet take their field's display width, within bounds, and at least room for
+// their caption: left at one default width, a long name was cut after a few letters beside an empty wide column.
+void SizeColumnsByFields(QHeaderView& AHeader, const TDataSetModel& AModel)
+{
+    const QFontMetrics& fm = AHeader.fontMetrics();
+    for (int c = 0; c < AModel.columnCount() && c < AHeader.count(); ++c) {
+        const db::TField* f = AModel.Field(c);
+        if (!f || AHeader.sectionSize(c) != AHeader.defaultSectionSize())
+            continue;
+        const int text = fm.averageCharWidth() * std::clamp(f->DisplayWidth(), 4, 40) + 12;
+        const int caption = fm.horizontalAdvance(AModel.headerData(c, Qt::Horizontal).toString()) + 20;
+        AHeader.resizeSection(c, std::min(std::max(text, std::min(caption, 220)), 320));
+    }
+}
+
 void FollowCursor(QAbstractItemView& AView, const QModelIndex& AIndex, bool& AFollowing)
 {
     const QModelIndex current = AView.currentIndex();
@@ -157,6 +173,8 @@ void TOrmelGridDBTableView::AfterReset()
     if (!FKeptColumns.Columns.empty() && FProxy->columnCount() > 0) {
         ColumnState::ApplyColumns(FKeptColumns, *header(), *FProxy);
         FKeptColumns = {};
+    } else {
+        SizeColumnsByFields(*header(), *FModel);
     }
     const bool grouped = !FProxy->GroupColumns().empty();
     setRootIsDecorated(grouped);
