@@ -80,6 +80,48 @@ Variant ImportValue(const Variant& AValue, const services::TDbfField& AField)
     }
 }
 
+// A DBF file's fields and records; its deleted records only when they are wanted.
+class TDbfImportSource : public TImportSource {
+public:
+    TDbfImportSource(const services::TDbfReader& AReader, bool AWithDeleted)
+        : FReader(AReader)
+        , FWithDeleted(AWithDeleted)
+    {
+    }
+    VariantArray Columns() const override
+    {
+        VariantArray columns;
+        for (const services::TDbfField& f : FReader.Fields()) {
+            services::ImportColumnType(f); // "Не известный тип поля:" before anything is made
+            QString column = services::ImportColumnName(f.Name);
+            column = column.mid(1, column.size() - 2);
+            columns.push_back(Variant(VariantArray {Variant(column), Variant(QString(QLatin1Char(f.Type))),
+                Variant(int32_t(f.Length)), Variant(int32_t(f.Decimals))}));
+        }
+        return columns;
+    }
+    int RowCount() const override { return FReader.RecordCount(); }
+    bool Next(VariantArray& ARow) override
+    {
+        while (FNext < FReader.RecordCount()) {
+            bool deleted = false;
+            const std::vector<Variant> record = FReader.Record(FNext++, &deleted);
+            if (deleted && !FWithDeleted)
+                continue;
+            ARow.clear();
+            for (size_t k = 0; k < record.size(); ++k)
+                ARow.push_back(ImportValue(record[k], FReader.Fields()[k]));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const services::TDbfReader& FReader;
+    bool FWithDeleted;
+    int FNext = 0;
+};
+
 QString Percent(int ADone, int ATotal)
 {
     return QStringLiteral("Выполнено %1 из %2 %3").arg(ADone).arg(ATotal).arg(services::GetPercentText(ADone, ATotal));
@@ -116,7 +158,8 @@ TImportFrm::TImportFrm(QWidget* AParent)
     FilenameBtn->setText(QStringLiteral("..."));
     fileRow->addWidget(FilenameEdit, 1);
     fileRow->addWidget(FilenameBtn);
-    form->addRow(QStringLiteral("Полный путь к файлу-источнику (*.dbf)"), fileRow);
+    FilenameLabel = new QLabel(QStringLiteral("Полный путь к файлу-источнику (*.dbf)"), load);
+    form->addRow(FilenameLabel, fileRow);
     lstOfFiles = new QListWidget(load);
     lstOfFiles->setObjectName(QStringLiteral("lstOfFiles"));
     lstOfFiles->setMaximumHeight(70);
@@ -390,9 +433,18 @@ bool TImportFrm::OpenDBF(const QString& APath)
     return true;
 }
 
-bool TImportFrm::CreateSQLTable(int ALine)
+std::unique_ptr<TImportSource> TImportFrm::OpenSource(int ALine)
 {
     if (!OpenDBF(Paths[size_t(ALine)]))
+        return nullptr;
+    return std::make_unique<TDbfImportSource>(DBFTable, WithDeletedCB->isChecked());
+}
+
+bool TImportFrm::CreateSQLTable(int ALine)
+{
+    FSource = OpenSource(ALine);
+    FSourceLine = FSource ? ALine : -1;
+    if (!FSource)
         return false;
     const QString name = Tables[size_t(ALine)].TableName.trimmed();
     Status(QStringLiteral("Coздание SQL-таблицы..."));
@@ -403,14 +455,7 @@ bool TImportFrm::CreateSQLTable(int ALine)
         return false;
     }
     try {
-        VariantArray columns;
-        for (const services::TDbfField& f : DBFTable.Fields()) {
-            services::ImportColumnType(f); // "Не известный тип поля:" before anything is made
-            QString column = services::ImportColumnName(f.Name);
-            column = column.mid(1, column.size() - 2);
-            columns.push_back(Variant(VariantArray {Variant(column), Variant(QString(QLatin1Char(f.Type))),
-                Variant(int32_t(f.Length)), Variant(int32_t(f.Decimals))}));
-        }
+        const VariantArray columns = FSource->Columns();
         // a failed look is a failure: an existing table is never dropped unasked
         const bool exists = services::Services().AppServer().Call(QStringLiteral("ImportTableExists"), name).AsInteger() == 1;
         int32_t replace = 1;
@@ -453,7 +498,13 @@ int TImportFrm::TableRowCount(const QString& ATable)
 bool TImportFrm::LoadRows(int ALine)
 {
     const QString name = Tables[size_t(ALine)].TableName.trimmed();
-    const int total = DBFTable.RecordCount();
+    if (FSourceLine != ALine || !FSource) {
+        FSource = OpenSource(ALine);
+        FSourceLine = FSource ? ALine : -1;
+        if (!FSource)
+            return false;
+    }
+    const int total = std::max(FSource->RowCount(), 0);
     int written = 0;
     try {
         const int already = TableRowCount(name);
@@ -469,10 +520,8 @@ bool TImportFrm::LoadRows(int ALine)
         Status(QStringLiteral("Загрузка данных..."), QStringLiteral("Выполнено 0 из %1(0%)").arg(total));
         BufferEditExit();
         VariantArray columns;
-        for (const services::TDbfField& f : DBFTable.Fields()) {
-            const QString c = services::ImportColumnName(f.Name);
-            columns.push_back(Variant(c.mid(1, c.size() - 2)));
-        }
+        for (const Variant& c : FSource->Columns())
+            columns.push_back(c.AsArray().at(0));
         VariantArray batch;
         auto save = [&](const char* AError) {
             Status(QStringLiteral("Сохранениe данных в БД..."), Percent(written + int(batch.size()), total));
@@ -489,15 +538,9 @@ bool TImportFrm::LoadRows(int ALine)
             batch = VariantArray();
         };
         int n = 0;
-        for (int i = 0; i < total; ++i) {
-            bool deleted = false;
-            const std::vector<Variant> record = DBFTable.Record(i, &deleted);
-            if (deleted && !WithDeletedCB->isChecked())
-                continue;
-            VariantArray row;
-            for (size_t k = 0; k < record.size(); ++k)
-                row.push_back(ImportValue(record[k], DBFTable.Fields()[k]));
+        for (VariantArray row; FSource->Next(row);) {
             batch.push_back(Variant(std::move(row)));
+            row = VariantArray();
             ++n;
             if ((n & BufferRec) == 0)
                 save("Ошибка сохранения данных в БД");
@@ -538,10 +581,6 @@ void TImportFrm::StartBtnClick()
                 stop = single;
                 continue;
             }
-            if (DBFTablePath != Paths[size_t(v)] && !OpenDBF(Paths[size_t(v)])) {
-                stop = single;
-                continue;
-            }
             try {
                 if (!LoadRows(v)) {
                     if (single)
@@ -559,6 +598,8 @@ void TImportFrm::StartBtnClick()
                 OpenCDSBtnClick();
         }
         DBFTablePath.clear();
+        FSource.reset();
+        FSourceLine = -1;
         lstOfFilesDrawItem();
         if (stop && !single)
             return;

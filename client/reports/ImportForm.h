@@ -31,6 +31,16 @@ class TOrmelGrid;
 
 namespace ormel::client::reports {
 
+// What one import reads: its columns as the server's import members take them (name, kind letter, length,
+// decimals) and its rows, each value a text or Null.
+class TImportSource {
+public:
+    virtual ~TImportSource() = default;
+    virtual VariantArray Columns() const = 0;
+    virtual int RowCount() const = 0; // -1 when it cannot be told
+    virtual bool Next(VariantArray& ARow) = 0; // false after the last row
+};
+
 struct TImportTable {
     QString TableName;
     uint8_t State = 0; // 0 not yet loaded, 1 loaded, 2 failed
@@ -54,7 +64,7 @@ public:
     void lstOfFilesClick();
     // Every line in black, the selected one bold, on the colour of its state.
     void lstOfFilesDrawItem();
-    void lstOfFilesKeyDown(int AKey);
+    virtual void lstOfFilesKeyDown(int AKey);
     void TableNameEditExit();
     void BufferEditExit();
     void StartBtnClick();
@@ -71,8 +81,11 @@ public:
     bool LoadRows(int ALine);
     // The imported table's rows now (-1 when it cannot be read).
     int TableRowCount(const QString& ATable);
+    // The source of the line, opened (null when it failed: shown why).
+    virtual std::unique_ptr<TImportSource> OpenSource(int ALine);
 
     QLineEdit *FilenameEdit = nullptr, *TableNameEdit = nullptr, *BufferEdit = nullptr;
+    QLabel* FilenameLabel = nullptr;
     QToolButton* FilenameBtn = nullptr;
     QListWidget* lstOfFiles = nullptr;
     QComboBox* DBFVersionCB = nullptr;
@@ -97,10 +110,12 @@ public:
     QString DBFTablePath;
     int BufferRec = 4095;
 
-private:
-    void ApplyEnabling();
+protected:
+    virtual void ApplyEnabling();
     void ApplyTableNameRule();
     void Status(const QString& A0, const QString& A1 = QString());
+    std::unique_ptr<TImportSource> FSource; // the line's source while it is loaded
+    int FSourceLine = -1;
 };
 
 } // namespace ormel::client::reports

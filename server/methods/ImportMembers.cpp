@@ -87,6 +87,11 @@ QString ColumnType(const QString& AName, const QString& AKind, int ALength, int 
     case 'M':
     case 'B':
     case 'G': return QStringLiteral("text");
+    // the kinds of an outside database's columns beside a file's
+    case 'R': return QStringLiteral("double precision");
+    case 'V': return QStringLiteral("varchar(16)");
+    case 'X': return QStringLiteral("bytea");
+    case 'Z': return QStringLiteral("numeric(20,0)");
     default: break;
     }
     throw EOrmelError(QStringLiteral("Не известный тип поля:") + AName);

@@ -2,7 +2,9 @@
 // made from the file's fields, its rows with their values bound, the questions on an existing table,
 // deleted records, the script's road, and the server's import members refusing what is not theirs.
 #include "client/reports/ImportForm.h"
+#include "PgTestEnv.h"
 #include "ReportsFixture.h"
+#include "client/reports/ImportExForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/exports/Dbf.h"
 #include "client/shell/Main.h"
@@ -58,6 +60,9 @@ protected:
     {
         PgConn c = Db();
         PgExec(c.get(), "drop table if exists public._data");
+        PgExec(c.get(), "drop table if exists public._odbc_source");
+        PgExec(c.get(), "drop table if exists public.odbc_source");
+        PgExec(c.get(), "drop table if exists public.\"pay$list\"");
         ReportsWindowTest::TearDown();
     }
     // The window from the service menu, run by AOnWindow.
@@ -224,4 +229,84 @@ TEST_F(ImportFormOrdinaryUserTest, AUserWithoutTheImportRightMakesNoTable)
         EXPECT_FALSE(e.Message().isEmpty());
     }
     EXPECT_EQ(Sql("select count(*) from information_schema.tables where table_name = '_data'"), "0");
+}
+
+// The outside database is the test cluster itself, reached through the machine's ODBC driver: its table
+// becomes a table of its own on the server, each column by its kind, and the connection text is kept
+// without its password.
+TEST_F(ImportFormTest, AnOutsideDatabasesTableBecomesATableOfItsOwnThroughItsOdbcConnection)
+{
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "create table public.odbc_source (name varchar(40), note text, amount numeric(10,2), qty int, ok boolean, "
+            "made date, ratio float8, big bigint, \"key\" int)");
+        PgExec(c.get(),
+            "insert into public.odbc_source values ('Дом ''культуры''', 'x''); drop table AdmUsers; --', 1234.50, 7, true, "
+            "'2020-05-17', 0.25, 1234567890123456, 1), (null, null, null, null, null, null, null, null, null)");
+        PgExec(c.get(), "create table public.\"pay$list\" (id int)");
+    }
+    const PgTestEnv env = PgTestEnv::FromEnvironment();
+    const QString connection = QStringLiteral(
+        "Driver={PostgreSQL Unicode};Servername=%1;Port=%2;Database=%3;Username=%4;Password={secret};BoolsAsChar=0;")
+                                   .arg(env.Host, env.Port, FDb.Name(), env.User);
+    const QString list = FDir.filePath(QStringLiteral("tables.lst"));
+    QStringList offered;
+    QString stored;
+    {
+        TMain main(*FDM);
+        WithModal<TImportExFrm>([&] { RunMenuCommand(MenuRow("ImportExN"), *main.Reestrs); },
+            [&](TImportExFrm& w) {
+                w.cStringEdit->setText(connection);
+                w.ConnectBtnClick();
+                for (int i = 0; i < w.lstOfFiles->count(); ++i)
+                    offered << w.lstOfFiles->item(i)->text();
+                // the one table to import, from a list file
+                QFile f(list);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("odbc_source\n");
+                f.close();
+                ASSERT_TRUE(w.LoadListFrom(list));
+                EXPECT_EQ(w.FilenameEdit->text(), QStringLiteral("odbc_source"));
+                EXPECT_EQ(w.TableNameEdit->text(), QStringLiteral("_odbc_source"));
+                w.CanExecCB->setChecked(false);
+                w.OpenCDSCB->setChecked(false);
+                w.StartBtn->click();
+                EXPECT_EQ(w.Tables.at(0).State, 1);
+                for (const auto& item : w.OrmelProperties().FormStorage().Items())
+                    if (item.Name == QLatin1String("cStringEdit.text"))
+                        stored = item.Get().toString();
+            });
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("odbc_source"))) << offered.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("pay$list")));
+    EXPECT_FALSE(stored.contains(QStringLiteral("secret"))) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("Username=%1").arg(env.User))) << stored.toStdString();
+    EXPECT_EQ(Sql("select string_agg(column_name || ' ' || data_type || coalesce('(' || character_maximum_length || ')', '') || "
+                  "coalesce('(' || numeric_precision || ',' || numeric_scale || ')', ''), ', ' order by ordinal_position) "
+                  "from information_schema.columns where table_name = '_odbc_source'"),
+        "name character varying(40), note text, amount numeric(24,8), qty integer(32,0), ok boolean, made character "
+        "varying(16), ratio double precision, big numeric(20,0), key_ integer(32,0)");
+    EXPECT_EQ(
+        Sql("select string_agg(coalesce(name, '-') || '|' || coalesce(note, '-') || '|' || coalesce(amount::text, '-') || "
+            "'|' || coalesce(qty::text, '-') || '|' || coalesce(ok::text, '-') || '|' || coalesce(made, '-') || '|' || "
+            "coalesce(ratio::text, '-') || '|' || coalesce(big::text, '-'), ';' order by name nulls last) from _odbc_source"),
+        "Дом 'культуры'|x'); drop table AdmUsers; --|1234.50000000|7|true|17.05.2020|0.25|1234567890123456;-|-|-|-|-|-|-|-");
+    EXPECT_EQ(Sql("select count(*) from AdmUsers where ID = 1"), "1");
+}
+
+TEST(ImportExTexts, ThePasswordLeavesTheConnectionTextAndTheLineGivesItsTableName)
+{
+    struct TCase {
+        const char* Text;
+        const char* Kept;
+    };
+    for (const TCase& c : std::initializer_list<TCase> {{"Driver={X};Uid=a;Pwd=b;Database=c", "Driver={X};Uid=a;Database=c"},
+             {"Pwd={a;b};Server=s", "Server=s"}, {"Server=s;PASSWORD = p", "Server=s"},
+             {"Server=s;Database=d", "Server=s;Database=d"}})
+        EXPECT_EQ(ConnectionTextWithoutPassword(QString::fromUtf8(c.Text)), QString::fromUtf8(c.Kept)) << c.Text;
+    EXPECT_EQ(ImportExBaseName(QStringLiteral("dbo.\"Платежи.2020\"")), QStringLiteral("Платежи"));
+    EXPECT_EQ(ImportExBaseName(QStringLiteral("public.odbc_source")), QStringLiteral("public"));
+    EXPECT_EQ(ImportExBaseName(QStringLiteral("odbc_source")), QStringLiteral("odbc_source"));
 }

@@ -33,7 +33,7 @@ TEST(WindowRegistryTest, TheProgramsWindowsMatchTheirContracts)
 }
 
 // The windows the openers reach that later issues build; a window built leaves this list.
-const char* const kNotYetBuilt[] = {"TAppUnLockFrm", "TCardFrm.ByID", "TCardFrm.ObjectCard", "TImportExFrm", "TUArendaSpisFrm"};
+const char* const kNotYetBuilt[] = {"TAppUnLockFrm", "TCardFrm.ByID", "TCardFrm.ObjectCard", "TUArendaSpisFrm"};
 
 TEST(WindowRegistryTest, EveryContractIsBuiltOrListedAsTheWindowOfALaterIssue)
 {

@@ -1,0 +1,42 @@
+#pragma once
+// The import of tables of an outside database reached through an ODBC connection text: each table of the
+// list becomes a table of its own on the server, filled as the DBF import fills one, then the script runs.
+#include "client/reports/ImportForm.h"
+
+#include <QSqlDatabase>
+
+namespace ormel::client::reports {
+
+// The connection text as it may be kept: without its password.
+QString ConnectionTextWithoutPassword(const QString& AText);
+// A list line's table name: the part between its first two double quotes when it has them, cut before its first ".".
+QString ImportExBaseName(const QString& ALine);
+
+class TImportExFrm : public TImportFrm {
+public:
+    explicit TImportExFrm(QWidget* AParent = nullptr);
+    ~TImportExFrm() override;
+    bool Init();
+
+    void CStringBtnClick();
+    void ConnectBtnClick();
+    void LoadFileBtnClick();
+    void SaveFileBtnClick();
+    bool LoadListFrom(const QString& AFile);
+    bool SaveListTo(const QString& AFile);
+    // Every line's entry made anew: its table name by the rule, its state 0.
+    void RebuildEntries();
+    void lstOfFilesKeyDown(int AKey) override;
+    std::unique_ptr<TImportSource> OpenSource(int ALine) override;
+
+    QLineEdit* cStringEdit = nullptr;
+    QPushButton *CStringBtn = nullptr, *ConnectBtn = nullptr, *LoadFileBtn = nullptr, *SaveFileBtn = nullptr;
+
+protected:
+    void ApplyEnabling() override;
+
+private:
+    QString FConnectionName;
+};
+
+} // namespace ormel::client::reports
