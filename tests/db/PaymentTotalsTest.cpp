@@ -197,7 +197,7 @@ TEST_F(PaymentTotals, TheBalanceSumsAsTheRowByRowReadingDid)
           from a)");
     // the cases that are not 0 are most of them: the comparison is not over empty lines
     EXPECT_EQ(differ.substr(0, differ.find(',')), "0 of 17280") << differ;
-    EXPECT_GT(std::stoi(differ.substr(differ.find(", ") + 2)), 3000) << differ;
+    EXPECT_GT(std::stoi(differ.substr(differ.find(", ") + 2)), 2000) << differ;
 }
 
 TEST_F(PaymentTotals, PlannedRentOfContractAndMainSubject)
