@@ -885,3 +885,42 @@ TEST_F(UNachPlatFormTest, DeletedAccrualsNameEachLaterPenaltyOnce)
     Svc().ConstIndex.remove(QStringLiteral("CHECKNEEDRECALCPENJA"));
     card.CancelUpdatesCDS();
 }
+
+// Five entered rows set to "current" together: the third, a balance that may not become current in a
+// register whose balances must start the contract, is skipped at the user's word; the other four
+// change and are saved with the card.
+TEST_F(UNachPlatFormTest, ASkippedRowOfAMultiStateChangeLeavesTheOtherFourChangedAndSaved)
+{
+    Sql("with x as (insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, UPlatOper_ID, SpUNPType_ID, "
+        "Dat, SpPeriod_ID, God, Summa, SpKBK_ID, IsManual, User_ID, UseProcent, UsePenja) values "
+        "(8711, 200, 1, 300, 1, 1, 11, '2024-05-31', 5, 2024, 100, 1, 'Y', 1, 'N', 'N'), "
+        "(8712, 200, 1, 300, 1, 1, 11, '2024-06-30', 6, 2024, 200, 1, 'Y', 1, 'N', 'N'), "
+        "(8713, 200, 1, 300, 1, 1, 20, '2024-07-01', 7, 2024, 300, 1, 'Y', 1, 'N', 'N'), "
+        "(8714, 200, 1, 300, 1, 1, 11, '2024-07-31', 7, 2024, 400, 1, 'Y', 1, 'N', 'N'), "
+        "(8715, 200, 1, 300, 1, 1, 11, '2024-08-31', 8, 2024, 500, 1, 'Y', 1, 'N', 'N') returning 1) select count(*) from x");
+    Sql("with x as (update SpUNPReestr set CanActualSaldo = 'N' where ID = 200 returning 1) select count(*) from x");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        T_UNachPlatFrm* form = Accruals(card);
+        ASSERT_NE(form, nullptr);
+        form->SelectRows({8711, 8712, 8713, 8714, 8715});
+        ASSERT_EQ(form->SelectedRowCount(), 5);
+        messages.Texts.clear();
+        EXPECT_TRUE(form->SetMultiState(2)) << "a skipped row does not cancel the walk";
+        ASSERT_EQ(messages.Texts.size(), 1);
+        EXPECT_TRUE(messages.Texts[0].startsWith(QStringLiteral("Операция: \""))) << messages.Texts[0].toStdString();
+        EXPECT_TRUE(messages.Texts[0].endsWith(
+            QStringLiteral("Состояние АКТУАЛЬНЫЙ может быть установлено только для начальных сальдо")));
+        EXPECT_TRUE(messages.Texts[0].contains(QStringLiteral("01.07.2024"))) << messages.Texts[0].toStdString();
+        messages.Texts.clear();
+        ASSERT_TRUE(card.Save(true, true)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select string_agg(ID || ':' || SpUNPState_ID, ' ' order by ID) from UNachPlat where ID between 8711 and 8715"),
+        "8711:2 8712:2 8713:1 8714:2 8715:2");
+}
