@@ -24,6 +24,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -73,10 +74,14 @@ struct ClientSide : BenchClient {
 
 bool WaitItog(client::payments::T_UNachPlatFrm& AForm)
 {
+    // sleeps until the thread's queued calls come (a timer wakes it for the time limit), so the wait
+    // costs no process CPU of its own
     QElapsedTimer t;
     t.start();
+    QTimer tick;
+    tick.start(50);
     while (!AForm.property("ItogReady").toBool() && t.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return AForm.property("ItogReady").toBool();
 }
 

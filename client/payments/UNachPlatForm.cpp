@@ -18,6 +18,7 @@
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/ExportMenus.h"
@@ -1240,24 +1241,74 @@ void T_UNachPlatFrm::CheckNeedRecalcPenja()
 
 bool T_UNachPlatFrm::ChangeSubj(int OldSubj, int NewSubj, const QString& NewSubjName, bool IsMust)
 {
-    Q_UNUSED(IsMust);
-    if (!CDS_ || !CDS_->Active() || NewSubj == 0)
-        return false;
-    bool moved = false;
-    const Variant here = CDS_->IsEmpty() ? Variant() : CDS_->FieldByName(QStringLiteral("ID")).Value();
-    CDS_->DisableControls();
-    for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
-        if ((OldSubj == 0 || Int(CDS_, "Subj_ID") == OldSubj) && Int(CDS_, "Subj_ID") != NewSubj) {
-            CDS_->Edit();
-            CDS_->FieldByName(QStringLiteral("Subj_ID")).SetAsInteger(NewSubj);
-            Put(CDS_, "FullName", Variant(NewSubjName));
-            CDS_->Post();
-            moved = true;
-        }
-    if (!here.IsEmptyOrNull())
+    if (OldSubj == NewSubj || NewSubj == 0 || !CDS_ || !CDS_->Active() || CDS_->IsEmpty()
+        || services::ReadConstValue(QStringLiteral("MsgChangeUnachPlatSubj"), QStringLiteral("Y"), true) != QLatin1String("Y")
+        || InOutsideRegisterView())
+        return true;
+    auto moves = [&] {
+        const int subj = Int(CDS_, "Subj_ID");
+        return OldSubj == 0 ? subj != NewSubj : subj == OldSubj;
+    };
+    const Variant here = CDS_->FieldByName(QStringLiteral("ID")).Value();
+    bool any = false;
+    for (CDS_->First(); !CDS_->Eof() && !any; CDS_->Next())
+        any = moves();
+    if (!any) {
         CDS_->Locate(QStringLiteral("ID"), here);
-    CDS_->EnableControls();
-    return moved;
+        return true;
+    }
+    const bool yes = IsMust
+        ? ui::MessageDlgButtons(QStringLiteral("Необходимо переместить финансовую информацию на нового субъекта!\r\n\r\n"
+                                               "Выполнить перемещение финансовой информации?"),
+              ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1, QStringLiteral("Подтверждение"))
+            == 1
+        : Ask(QStringLiteral("Вы хотите переместить финансовую информацию на нового субъекта?"));
+    bool result = false;
+    if (yes) {
+        CDS_->DisableControls();
+        try {
+            for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
+                if (moves()) {
+                    CDS_->Edit();
+                    CDS_->FieldByName(QStringLiteral("Subj_ID")).SetAsInteger(NewSubj);
+                    Put(CDS_, "FullName", Variant(NewSubjName));
+                    CDS_->Post();
+                }
+            result = true;
+            if (Subj_ID != 0)
+                Subj_ID = NewSubj;
+            if (TekSubjID > 0)
+                TekSubjID = NewSubj;
+        } catch (const std::exception& e) {
+            if (Editing(CDS_))
+                CDS_->Cancel();
+            ui::ShowWarningMsg(QStringLiteral("Ошибка переноса финансовой информации. \r\n") + QString::fromUtf8(e.what())
+                + QStringLiteral("\r\n\r\nОперация не выполнена"));
+        }
+        CDS_->EnableControls();
+    }
+    CDS_->Locate(QStringLiteral("ID"), here);
+    return result;
+}
+
+bool T_UNachPlatFrm::InOutsideRegisterView() const
+{
+    // only the installation that keeps its leases in the outside register has the view
+    if (services::ReadConstValue(QStringLiteral("Velko_ID"), QStringLiteral("0")).trimmed() != QLatin1String("23391")
+        || Arenda_ID == 0)
+        return false;
+    try {
+        if (services::GetSQLStr(QStringLiteral("select count(*) from pg_catalog.pg_class c where c.relkind = 'v' and "
+                                               "lower(c.relname) = 'iolarendaview'"))
+                .toInt()
+            == 0)
+            return false;
+        return !services::GetSQLStr(QStringLiteral("select ID from ioLArendaView where ID = :ID"),
+            {{QStringLiteral("ID"), Variant(int32_t(Arenda_ID))}})
+                    .isEmpty();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void T_UNachPlatFrm::ChangeReestr(int NewReestr, bool WithMsg)

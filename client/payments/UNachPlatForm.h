@@ -121,8 +121,11 @@ public:
     // The recalculation notice of penalties after a change or deletion; the gathered notices back.
     QString CheckNeedRecalcPenja(bool IsDel, int SaveID, int ASpUNPType_ID, int ASpUNPState_ID, const TDateTime& ADat,
         const QString& MsgStr, const std::vector<int>* SelList);
-    // Moves the rows of OldSubj (0: every row) to another subject; false when nothing moved.
+    // Moves the rows of OldSubj (0: every row not yet of NewSubj) to another subject once the user agrees
+    // (IsMust: the move is needed); false when the user declines or the move fails.
     bool ChangeSubj(int OldSubj, int NewSubj, const QString& NewSubjName, bool IsMust) override;
+    // The contract is kept in the outside register's lease view, whose rows keep their subject.
+    bool InOutsideRegisterView() const;
     void ChangeReestr(int NewReestr, bool WithMsg);
 
     // Commands.

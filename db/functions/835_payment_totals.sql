@@ -2,6 +2,21 @@
 -- the debt on a date, accruals and payments of a period, the planned rent. A register, KBK or line (the
 -- type's ForNach_ID) of 0 or null means any; subject -100 means the rows without a subject.
 
+-- The rows of a contract, else of a subject (-100: the rows without a subject), else all rows, each
+-- branch on its own index: the callers' plans are generic, and a filter that chooses its column by an
+-- argument reads the whole table. The callers keep their own filters; this only narrows the read.
+create function core.UNPRowsOf(v_arenda integer, v_subj integer) returns setof UNachPlat
+  language sql stable
+as $$
+  select n.* from UNachPlat n where v_arenda <> 0 and n.Arenda_ID = v_arenda
+  union all
+  select n.* from UNachPlat n where v_arenda = 0 and v_subj not in (0, -100) and n.Subj_ID = v_subj
+  union all
+  select n.* from UNachPlat n where v_arenda = 0 and v_subj = -100 and n.Subj_ID is null
+  union all
+  select n.* from UNachPlat n where v_arenda = 0 and v_subj = 0
+$$;
+
 -- The balance of the rows of one subject and/or contract. AMode: 'C' per contract, 'S' per subject,
 -- 'R' per subject in a register that keeps its operations per contract, 'CS' per contract and subject.
 -- A balance row (kind 20) resets its line: the rows of that line dated before its latest balance row
@@ -16,7 +31,8 @@ as $$
            t.ForNach_ID as Line, case when v_fi then coalesce(n.Subj_ID, 0) else n.Subj_ID end as Subj,
            case when v_fi then coalesce(n.Arenda_ID, 0) else n.Arenda_ID end as Arenda,
            case when v_fi then coalesce(n.SpKBK_ID, 0) else n.SpKBK_ID end as KBK
-      from UNachPlat n
+      from core.UNPRowsOf(case when v_mode in ('C', 'CS') then v_arenda else 0 end,
+                          case when v_mode in ('C', 'CS') then 0 else v_subj end) n
       join SpUNPType t on t.ID = n.SpUNPType_ID
      where (n.SpUNPState_ID = 2 or (v_fi and n.SpUNPState_ID = 4))
        and n.Dat::date <= v_dat
@@ -30,19 +46,28 @@ as $$
              else case when v_subj = -100 then n.Subj_ID is null else n.Subj_ID = v_subj end
            end
   )
-  select coalesce(sum(case when r.MainKind in (1, 5) then r.Summa when r.MainKind in (2, 20) then -r.Summa else 0 end),
+  -- the latest balance row of each row's line, found by one pass over the rows (a row's line is its
+  -- register and type's line, and per mode its subject, or its contract and KBK; nulls group together
+  -- as "not distinct"); in 'S' a balance without KBK covers every KBK of its contract
+  , w as (
+    select r.Dat, r.Summa, r.MainKind, r.Arenda, r.KBK,
+           max(r.Dat) filter (where r.MainKind = 20)
+             over (partition by r.Reestr, r.Line, case when v_mode = 'C' then r.Subj end,
+                                case when v_mode in ('S', 'R') then r.Arenda end,
+                                case when v_mode in ('S', 'R') then r.KBK end) as LineStart,
+           max(r.Dat) filter (where r.MainKind = 20 and r.KBK is null)
+             over (partition by r.Reestr, r.Line, case when v_mode = 'S' then r.Arenda end) as AnyKBKStart
+      from r
+  )
+  select coalesce(sum(case when w.MainKind in (1, 5) then w.Summa when w.MainKind in (2, 20) then -w.Summa else 0 end),
                   0)::numeric(18,2)
-    from r
-   where r.Dat >= coalesce((select max(b.Dat) from r b
-                             where b.MainKind = 20
-                               and b.Reestr is not distinct from r.Reestr and b.Line is not distinct from r.Line
-                               and case v_mode
-                                     when 'C' then b.Subj is not distinct from r.Subj
-                                     when 'S' then b.Arenda is not distinct from r.Arenda
-                                                   and (b.KBK is null or b.KBK is not distinct from r.KBK)
-                                     when 'R' then b.Arenda = r.Arenda and b.KBK = r.KBK
-                                     else true
-                                   end), date '1900-01-01')
+    from w
+   where w.Dat >= coalesce(case v_mode
+                             when 'S' then greatest(w.LineStart, w.AnyKBKStart)
+                             -- a null contract or KBK never matches a balance
+                             when 'R' then case when w.Arenda is not null and w.KBK is not null then w.LineStart end
+                             else w.LineStart
+                           end, date '1900-01-01')
 $$;
 
 -- Which routine answers for the subject and/or contract.
@@ -63,7 +88,7 @@ begin
   if not v_fi and core.DolgOn() then
     return (select coalesce(sum(case when t.SpMainNPType_ID in (1, 5) then n.Summa
                                      when t.SpMainNPType_ID in (2, 20) then -n.Summa else 0 end), 0)::numeric(18,2)
-              from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
+              from core.UNPRowsOf(v_arenda0, v_subj0) n join SpUNPType t on t.ID = n.SpUNPType_ID
              where n.SpUNPState_ID = 2 and n.Dat::date <= v_day
                and v_day between coalesce(n.SaldoBegDat, date '1900-01-01')::date
                              and coalesce(n.SaldoEndDat, date '2079-01-01')::date
@@ -113,7 +138,7 @@ create function core.UNPForPeriod(v_kinds integer[], v_reestr integer, v_subjid 
   language sql stable
 as $$
   select coalesce(sum(n.Summa), 0)::numeric(18,2)
-    from UNachPlat n
+    from core.UNPRowsOf(coalesce(v_arendaid, 0), coalesce(v_subjid, 0)) n
     join SpUNPType t on t.ID = n.SpUNPType_ID
    where n.SpUNPState_ID = 2 and t.SpMainNPType_ID = any (v_kinds)
      and n.Dat::date between coalesce(v_begdat, date '1900-01-01')::date and coalesce(v_enddat, date '2079-01-01')::date

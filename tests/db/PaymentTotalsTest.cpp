@@ -1,5 +1,5 @@
-// The totals the cards and the totals columns read (debt on a date, accruals and payments of a period,
-// planned rent), the rent calculation's dispatch by register, the exchange settings' write and the
+// The totals the cards and the totals columns read (debt on a date with each line's balance start,
+// accruals and payments of a period, planned rent), the rent calculation's dispatch by register, the exchange settings' write and the
 // outside services' login keys.
 #include "FixtureSuite.h"
 
@@ -43,6 +43,71 @@ constexpr const char* kFixture = R"(
       language plpgsql as $$ begin raise division_by_zero; end $$;
     insert into SpUNPReestr (ID, Name, ArCalcSum) values (9221, 'без', null), (9222, 'с', 'T_Calc'), (9223, 'нет', 'no_such'),
       (9224, 'сбой', 't_calc_fail'), (9225, 'не имя', 't_calc; drop table Arenda');
+    -- Lines and their balance rows. Contract 9614 (register 200): subject 9712 with a balance on 1 Feb,
+    -- a kind-3 penalty that counts nothing and a kind-5 debt; subject 9713 whose balance is cancelled
+    -- (state 1); rows without subject whose balance is in state 4. Subject 9712 in register 220 (kept
+    -- per subject): a balance without KBK on contract 9615 covering both KBK, and one on no contract;
+    -- in register 210 (kept per contract): a balance on contract 9616 and one on no contract, which
+    -- never starts a line.
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values
+      (9712, 9712, 'ООО Первый', 'Первый', 2), (9713, 9713, 'ООО Второй', 'Второй', 2);
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID) values
+      (9614, 9614, 9614, 0, 2, 'Т-3', 200), (9615, 9615, 9615, 0, 2, 'Т-4', 220), (9616, 9616, 9616, 0, 2, 'Т-5', 210);
+    insert into UNachPlat (ID, Arenda_ID, Subj_ID, SpUNPReestr_ID, SpUNPState_ID, SpUNPType_ID, SpKBK_ID, Dat, Summa) values
+      (9901, 9614, 9712, 200, 2, 11, 1, '2024-01-10', 100), (9902, 9614, 9712, 200, 2, 20, 1, '2024-02-01', 300),
+      (9903, 9614, 9712, 200, 2, 11, 1, '2024-03-10', 100), (9904, 9614, 9712, 200, 2, 21, 1, '2024-03-20', 50),
+      (9905, 9614, 9713, 200, 2, 11, 2, '2024-01-15', 200), (9906, 9614, 9713, 200, 1, 20, 2, '2024-04-01', 1000),
+      (9907, 9614, 9713, 200, 2, 12, null, '2024-02-10', 40), (9908, 9614, null, 200, 4, 20, 1, '2024-02-15', 70),
+      (9909, 9614, null, 200, 2, 11, 1, '2024-01-05', 25), (9910, 9614, 9712, 200, 2, 3, 1, '2024-03-01', 999),
+      (9911, 9614, 9712, 200, 2, 301, 1, '2024-03-05', 10), (9912, 9614, 9712, 200, 2, 11, 1, '2024-06-01', 500),
+      (9921, 9615, 9712, 220, 2, 11, 1, '2024-01-10', 100), (9922, 9615, 9712, 220, 2, 20, null, '2024-02-01', 30),
+      (9923, 9615, 9712, 220, 2, 11, 2, '2024-03-01', 60), (9924, 9615, 9712, 220, 2, 20, 2, '2024-01-20', 5),
+      (9925, null, 9712, 220, 2, 11, 1, '2024-01-12', 7), (9926, null, 9712, 220, 2, 20, 1, '2024-02-20', 11),
+      (9931, 9616, 9712, 210, 2, 11, 1, '2024-01-10', 100), (9932, 9616, 9712, 210, 2, 20, 1, '2024-02-01', 40),
+      (9933, 9616, 9712, 210, 2, 21, 1, '2024-03-01', 15), (9934, null, 9712, 210, 2, 20, 1, '2024-02-01', 3),
+      (9935, null, 9712, 210, 2, 11, 1, '2024-01-01', 9);
+)";
+
+// The balance as first written: every row looks for its line's latest balance among all the rows. The
+// routine that replaced it must give the same sums.
+constexpr const char* kBalanceByRows = R"(
+create function pg_temp.balance_by_rows(v_mode text, v_fi boolean, v_reestr integer, v_subj integer, v_arenda integer,
+                                        v_dat date, v_kbk integer, v_kind integer) returns numeric
+  language sql stable
+as $$
+  with r as (
+    select n.Dat::date as Dat, n.Summa, t.SpMainNPType_ID as MainKind, n.SpUNPReestr_ID as Reestr,
+           t.ForNach_ID as Line, case when v_fi then coalesce(n.Subj_ID, 0) else n.Subj_ID end as Subj,
+           case when v_fi then coalesce(n.Arenda_ID, 0) else n.Arenda_ID end as Arenda,
+           case when v_fi then coalesce(n.SpKBK_ID, 0) else n.SpKBK_ID end as KBK
+      from UNachPlat n
+      join SpUNPType t on t.ID = n.SpUNPType_ID
+     where (n.SpUNPState_ID = 2 or (v_fi and n.SpUNPState_ID = 4))
+       and n.Dat::date <= v_dat
+       and (v_reestr = 0 or n.SpUNPReestr_ID = v_reestr)
+       and (v_kbk = 0 or n.SpKBK_ID = v_kbk)
+       and (v_kind = 0 or t.ForNach_ID = v_kind or ((v_fi or v_mode = 'R') and t.ID = v_kind))
+       and case v_mode
+             when 'C' then n.Arenda_ID = v_arenda
+             when 'CS' then n.Arenda_ID = v_arenda
+                            and (case when v_subj = -100 then n.Subj_ID is null else n.Subj_ID = v_subj end)
+             else case when v_subj = -100 then n.Subj_ID is null else n.Subj_ID = v_subj end
+           end
+  )
+  select coalesce(sum(case when r.MainKind in (1, 5) then r.Summa when r.MainKind in (2, 20) then -r.Summa else 0 end),
+                  0)::numeric(18,2)
+    from r
+   where r.Dat >= coalesce((select max(b.Dat) from r b
+                             where b.MainKind = 20
+                               and b.Reestr is not distinct from r.Reestr and b.Line is not distinct from r.Line
+                               and case v_mode
+                                     when 'C' then b.Subj is not distinct from r.Subj
+                                     when 'S' then b.Arenda is not distinct from r.Arenda
+                                                   and (b.KBK is null or b.KBK is not distinct from r.KBK)
+                                     when 'R' then b.Arenda = r.Arenda and b.KBK = r.KBK
+                                     else true
+                                   end), date '1900-01-01')
+$$;
 )";
 
 class PaymentTotals : public FixtureSuite {
@@ -79,6 +144,60 @@ TEST_F(PaymentTotals, DebtAccrualsAndPaymentsOfRegisterPayerContractAndKind)
         {"select UGetPlatForPeriod(200, 0, 9611, '2024-01-01', '2024-01-31', null, 0)", "30.00"},
         {"select UGetPlatForPeriod(200, 0, 9611, '2024-02-01', '2024-12-31', null, 0)", "0.00"},
     });
+}
+
+TEST_F(PaymentTotals, EachLineStartsAtItsLatestBalanceRow)
+{
+    Check({
+        // per contract, each subject its own line: 9712 from its balance (-300 + 100 - 50 + 10, the kind-3
+        // row counts nothing), 9713 and the rows without subject from the start (200 + 25)
+        {"select UGetDolgOnDat(200, 0, 9614, '2024-05-01', 0, 11)", "-15.00"},
+        {"select UGetDolgOnDat(200, 0, 9614, '2024-05-01', 0, 0)", "25.00"},
+        {"select UGetDolgOnDat(200, 0, 9614, '2024-01-31', 0, 11)", "325.00"}, // the balance lies after the date
+        {"select UGetDolgOnDat(200, 0, 9614, '2024-05-01', 2, 0)", "200.00"}, // a KBK
+        // per contract and subject
+        {"select UGetDolgOnDat(200, 9712, 9614, '2024-12-31', 0, 11)", "260.00"},
+        {"select UGetDolgOnDat(200, 9713, 9614, '2024-12-31', 0, 0)", "240.00"}, // the cancelled balance resets nothing
+        {"select UGetDolgOnDat(200, -100, 9614, '2024-12-31', 0, 0)", "25.00"},
+        {"select UGetDolgOnDat_FI(200, -100, 9614, '2024-12-31', 0, 0)", "-70.00"}, // its state-4 balance counts
+        // per subject: the balance without KBK covers both KBK of its contract; a line without contract
+        {"select UGetDolgOnDat(220, 9712, 0, '2024-12-31', 0, 0)", "19.00"},
+        {"select UGetDolgOnDat(220, 9712, 0, '2024-01-31', 0, 0)", "102.00"},
+        // per subject of a per-contract register: a balance without contract never starts its line
+        {"select UGetDolgOnDat(210, 9712, 0, '2024-12-31', 0, 0)", "-49.00"},
+        // accruals (kinds 1 and 5) and payments of periods over the same rows
+        {"select UGetNachForPeriod(200, 0, 9614, '2024-03-01', '2024-03-31', null, 11)", "110.00"},
+        {"select UGetNachForPeriod(200, 9712, 0, null, null, 1, 0)", "710.00"},
+        {"select UGetPlatForPeriod(210, 9712, 0, '2024-01-01', '2024-12-31', null, 0)", "15.00"},
+        {"select UGetNachForPeriod(200, -100, 0, null, null, null, 0)", "0.00"},
+        {"select UGetNachForPeriod(220, 0, 0, '2024-01-01', '2024-01-31', null, 0)", "107.00"}, // all of the register
+    });
+}
+
+TEST_F(PaymentTotals, TheBalanceSumsAsTheRowByRowReadingDid)
+{
+    PgExec(Conn->get(), kBalanceByRows);
+    const std::string differ = V(R"(
+        with a as (
+          select m.Mode, f.FI, g.Reestr, s.Subj, c.Arenda, d.Dat, k.KBK, l.Kind
+            from (values ('C'), ('CS'), ('S'), ('R')) m(Mode)
+            cross join (values (false), (true)) f(FI)
+            cross join (values (0), (200), (210), (220)) g(Reestr)
+            cross join (values (0), (-100), (9711), (9712), (9713)) s(Subj)
+            cross join (values (0), (9611), (9613), (9614), (9615), (9616)) c(Arenda)
+            cross join (values (date '2024-01-31'), (date '2024-02-15'), (date '2024-12-31')) d(Dat)
+            cross join (values (0), (1), (2)) k(KBK)
+            cross join (values (0), (11), (12), (20)) l(Kind)
+           where (m.Mode in ('C', 'CS')) = (c.Arenda <> 0)
+        )
+        select count(*) filter (where core.UNPBalance(Mode, FI, Reestr, Subj, Arenda, Dat, KBK, Kind)
+                                      is distinct from pg_temp.balance_by_rows(Mode, FI, Reestr, Subj, Arenda, Dat, KBK, Kind))
+               || ' of ' || count(*) || ', ' || count(*) filter (where pg_temp.balance_by_rows(Mode, FI, Reestr, Subj, Arenda,
+                                                                    Dat, KBK, Kind) <> 0) || ' not 0'
+          from a)");
+    // the cases that are not 0 are most of them: the comparison is not over empty lines
+    EXPECT_EQ(differ.substr(0, differ.find(',')), "0 of 17280") << differ;
+    EXPECT_GT(std::stoi(differ.substr(differ.find(", ") + 2)), 2000) << differ;
 }
 
 TEST_F(PaymentTotals, PlannedRentOfContractAndMainSubject)

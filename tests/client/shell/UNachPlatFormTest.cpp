@@ -800,3 +800,127 @@ TEST_F(UNachPlatFormTest, TheSchemesByPeriodTakeBackWhatIsNotConfirmedAndTheCont
         ASSERT_TRUE(seen);
     }
 }
+
+// The lease's operations go over to its new tenant once the user agrees: every row not yet the new
+// tenant's when no old tenant is named, the old tenant's rows when one is; the question says whether
+// the move is needed; with the system constant off nothing moves and nothing is asked.
+TEST_F(UNachPlatFormTest, TheOperationsMoveToTheNewTenantOnceTheUserAgrees)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    auto subjects = [form] {
+        std::map<int, int> r;
+        for (form->CDS_->First(); !form->CDS_->Eof(); form->CDS_->Next())
+            r[form->CDS_->FieldByName(QStringLiteral("ID")).AsInteger()]
+                = form->CDS_->FieldByName(QStringLiteral("Subj_ID")).AsInteger();
+        return r;
+    };
+    ASSERT_EQ(subjects(), (std::map<int, int> {{1, 300}, {2, 300}, {3, 300}, {7, 300}}));
+    form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(2)));
+    EXPECT_TRUE(form->ChangeSubj(0, 307, QStringLiteral("Лаврова"), false));
+    EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("ID")).AsInteger(), 2) << "the current row stays";
+    EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Вы хотите переместить финансовую информацию на нового субъекта?")});
+    EXPECT_EQ(subjects(), (std::map<int, int> {{1, 307}, {2, 307}, {3, 307}, {7, 307}}));
+    // one row back to the old tenant, then that tenant's rows move as a needed move
+    form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(7)));
+    form->CDS_->Edit();
+    form->CDS_->FieldByName(QStringLiteral("Subj_ID")).SetAsInteger(300);
+    form->CDS_->Post();
+    messages.Texts.clear();
+    EXPECT_TRUE(form->ChangeSubj(307, 301, QStringLiteral("Другой"), true));
+    EXPECT_EQ(messages.Texts,
+        QStringList {QStringLiteral("Необходимо переместить финансовую информацию на нового субъекта!\r\n\r\n"
+                                    "Выполнить перемещение финансовой информации?")});
+    EXPECT_EQ(subjects(), (std::map<int, int> {{1, 301}, {2, 301}, {3, 301}, {7, 300}}));
+    // nothing of the old tenant: nothing asked
+    messages.Texts.clear();
+    EXPECT_TRUE(form->ChangeSubj(307, 300, QString(), true));
+    EXPECT_TRUE(messages.Texts.isEmpty());
+    Svc().ConstIndex.insert(QStringLiteral("MSGCHANGEUNACHPLATSUBJ"), QStringLiteral("N"));
+    EXPECT_TRUE(form->ChangeSubj(0, 300, QString(), true));
+    EXPECT_TRUE(messages.Texts.isEmpty());
+    EXPECT_EQ(subjects().at(1), 301);
+    Svc().ConstIndex.remove(QStringLiteral("MSGCHANGEUNACHPLATSUBJ"));
+    card.CancelUpdatesCDS();
+}
+
+// Deleting the contract's three rent accruals of January to March names every later penalty row of
+// the same state once, with its date, in one notice; a penalty before all of them is not named.
+TEST_F(UNachPlatFormTest, DeletedAccrualsNameEachLaterPenaltyOnce)
+{
+    Sql("with x as (insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, UPlatOper_ID, SpUNPType_ID, Dat, "
+        "SpPeriod_ID, God, Summa, SpKBK_ID, IsManual, User_ID, UseProcent, UsePenja) values "
+        "(8701, 200, 1, 300, 2, 1, 12, '2024-01-15', 1, 2024, 11.5, 1, 'Y', 1, 'N', 'N'), "
+        "(8702, 200, 1, 300, 2, 1, 12, '2024-02-15', 2, 2024, 12.5, 1, 'Y', 1, 'N', 'N'), "
+        "(8703, 200, 1, 300, 2, 1, 12, '2024-04-10', 4, 2024, 13.5, 1, 'Y', 1, 'N', 'N'), "
+        "(8704, 200, 1, 300, 4, 1, 12, '2024-04-11', 4, 2024, 14.5, 1, 'Y', 1, 'N', 'N') returning 1) select count(*) from x");
+    const QString penalty = QString::fromStdString(Sql("select coalesce(FullName, '') from SpUNPType where ID = 12"));
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(IDs(*form->CDS_), (std::vector<int> {1, 2, 3, 7, 8701, 8702, 8703, 8704}));
+    Svc().ConstIndex.insert(QStringLiteral("CHECKNEEDRECALCPENJA"), QStringLiteral("Y"));
+    form->SelectRows({1, 2, 3});
+    ASSERT_EQ(form->SelectedRowCount(), 3);
+    messages.Texts.clear();
+    form->DeleteOperations();
+    EXPECT_EQ(IDs(*form->CDS_), (std::vector<int> {7, 8701, 8702, 8703, 8704}));
+    EXPECT_EQ(messages.Texts,
+        QStringList {QStringLiteral("Необходимо пересчитать \"%1\" на 10.04.2024!\r\nНеобходимо пересчитать \"%1\" на "
+                                    "15.02.2024!\r\n")
+                .arg(penalty)});
+    Svc().ConstIndex.remove(QStringLiteral("CHECKNEEDRECALCPENJA"));
+    card.CancelUpdatesCDS();
+}
+
+// Five entered rows set to "current" together: the third, a balance that may not become current in a
+// register whose balances must start the contract, is skipped at the user's word; the other four
+// change and are saved with the card.
+TEST_F(UNachPlatFormTest, ASkippedRowOfAMultiStateChangeLeavesTheOtherFourChangedAndSaved)
+{
+    Sql("with x as (insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, UPlatOper_ID, SpUNPType_ID, "
+        "Dat, SpPeriod_ID, God, Summa, SpKBK_ID, IsManual, User_ID, UseProcent, UsePenja) values "
+        "(8711, 200, 1, 300, 1, 1, 11, '2024-05-31', 5, 2024, 100, 1, 'Y', 1, 'N', 'N'), "
+        "(8712, 200, 1, 300, 1, 1, 11, '2024-06-30', 6, 2024, 200, 1, 'Y', 1, 'N', 'N'), "
+        "(8713, 200, 1, 300, 1, 1, 20, '2024-07-01', 7, 2024, 300, 1, 'Y', 1, 'N', 'N'), "
+        "(8714, 200, 1, 300, 1, 1, 11, '2024-07-31', 7, 2024, 400, 1, 'Y', 1, 'N', 'N'), "
+        "(8715, 200, 1, 300, 1, 1, 11, '2024-08-31', 8, 2024, 500, 1, 'Y', 1, 'N', 'N') returning 1) select count(*) from x");
+    Sql("with x as (update SpUNPReestr set CanActualSaldo = 'N' where ID = 200 returning 1) select count(*) from x");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        T_UNachPlatFrm* form = Accruals(card);
+        ASSERT_NE(form, nullptr);
+        form->SelectRows({8711, 8712, 8713, 8714, 8715});
+        ASSERT_EQ(form->SelectedRowCount(), 5);
+        messages.Texts.clear();
+        EXPECT_TRUE(form->SetMultiState(2)) << "a skipped row does not cancel the walk";
+        ASSERT_EQ(messages.Texts.size(), 1);
+        EXPECT_TRUE(messages.Texts[0].startsWith(QStringLiteral("Операция: \""))) << messages.Texts[0].toStdString();
+        EXPECT_TRUE(messages.Texts[0].endsWith(
+            QStringLiteral("Состояние АКТУАЛЬНЫЙ может быть установлено только для начальных сальдо")));
+        EXPECT_TRUE(messages.Texts[0].contains(QStringLiteral("01.07.2024"))) << messages.Texts[0].toStdString();
+        messages.Texts.clear();
+        ASSERT_TRUE(card.Save(true, true)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select string_agg(ID || ':' || SpUNPState_ID, ' ' order by ID) from UNachPlat where ID between 8711 and 8715"),
+        "8711:2 8712:2 8713:1 8714:2 8715:2");
+}
