@@ -128,7 +128,7 @@ TEST_F(PaymentDistribution, EachDocumentFindsItsContractOrSaysWhyNot)
 TEST_F(PaymentDistribution, ARefundIsNeverDistributedAutomatically)
 {
     // not onto its payer's contract asked by the user, nor onto the payer asked, nor in proportion
-    for (const auto& [subj, contract, prop] : {std::tuple{0, 9681, 0}, {9731, 0, 0}, {9731, 9681, 0}, {9731, 0, 1}}) {
+    for (const auto& [subj, contract, prop] : {std::tuple {0, 9681, 0}, {9731, 0, 0}, {9731, 9681, 0}, {9731, 0, 1}}) {
         EXPECT_EQ(V(PlatDog(9423, prop, 9546, subj, contract)), "1|0|0|1|0|1") << subj << " " << contract << " " << prop;
         EXPECT_EQ(V(Rows(9546)), "-");
     }
