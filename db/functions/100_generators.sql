@@ -43,9 +43,16 @@ create function gen.GetGenValue(v_name text) returns integer
   as 'select nextval(gen.GenSequence(v_name))::integer';
 
 -- The next v_count values at once, in the order they were taken (a file's new rows in one call).
+-- The sequence is looked up once: the planner folds a subquery of the look-up into every row.
 create function gen.GetGenValues(v_name text, v_count integer) returns setof integer
-  language sql volatile
-  as 'select nextval(s.seq)::integer from (select gen.GenSequence(v_name) as seq) s, generate_series(1, v_count) g order by 1';
+  language plpgsql volatile
+as $$
+declare
+  seq regclass := gen.GenSequence(v_name);
+begin
+  return query select nextval(seq)::integer as v from generate_series(1, v_count) g order by 1;
+end
+$$;
 
 create function public.GetGenValue(v_name text) returns integer
   language sql volatile

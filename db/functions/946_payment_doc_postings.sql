@@ -200,14 +200,24 @@ begin
 end
 $$;
 
--- A new document in a posting state on a code whose journal is closed today is refused.
+-- Whether any code's journal is closed through today: most days none is, and a file's documents
+-- need no look at each of them then.
+create function core.PpJournalClosedToday() returns boolean
+  language sql stable
+as $$
+  select exists (select 1 from BuhBlock b where b.Dat::date >= current_date)
+$$;
+
+-- A new document in a posting state on a code whose journal is closed today is refused. A file's
+-- documents share few states, codes and days: each of those asked once.
 create function core.PpRefuseBlockedInsert(v_docs UppJournal[]) returns void
   language plpgsql stable
 as $$
 begin
-  if exists (select 1 from unnest(v_docs) n
+  if exists (select 1 from (select distinct n.SpPlatState_ID, n.KBK, coalesce(n.DatePost, n.Dat)::date as D
+                              from unnest(v_docs) n) n
               where core.PpPostingState(n.SpPlatState_ID)
-                and core.PpStarted(n.KBK, coalesce(n.DatePost, n.Dat)::date)
+                and core.PpStarted(n.KBK, n.D)
                 and exists (select 1 from BuhBlock b
                              where b.SpKBK_ID in (select h.Sp_ID from SpKBKHist h where h.KBK = n.KBK)
                                and b.Dat::date >= current_date)) then
@@ -224,7 +234,7 @@ begin
     return null;
   end if;
   -- an import's documents were checked as the file gave them, when they were staged
-  if coalesce(current_setting('ormel.pp_checked', true), '') <> 'on' then
+  if coalesce(current_setting('ormel.pp_checked', true), '') <> 'on' and core.PpJournalClosedToday() then
     perform core.PpRefuseBlockedInsert(array(select n::UppJournal from pp_new n));
   end if;
   if core.PpDeferring() then

@@ -92,7 +92,7 @@ create function core.trig_import_docs_ins() returns trigger
   language plpgsql
 as $$
 begin
-  if core.BuhPostingOn() then
+  if core.BuhPostingOn() and core.PpJournalClosedToday() then
     perform core.PpRefuseBlockedInsert(array(select n::UppJournal from pp_new n));
   end if;
   return null;
@@ -224,16 +224,8 @@ begin
    where j.UPlatOper_ID = v_platoper_id
      and (j.AddUser_ID is distinct from op.User_ID or j.AddDat is distinct from op.DatOper
           or (j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null));
-  update pg_temp.import_docs j
-     set AddUser_ID = op.User_ID, AddDat = op.DatOper,
-         SpPlatDocType_ID = case when j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null
-                                 then (select min(t.ID) from SpPlatDocType t
-                                        where t.FullName = j.ImportPlatTypeStr or t.Name = j.ImportPlatTypeStr)
-                                 else j.SpPlatDocType_ID end
-   where j.UPlatOper_ID = v_platoper_id
-     and (j.AddUser_ID is distinct from op.User_ID or j.AddDat is distinct from op.DatOper
-          or (j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null));
-  -- the steps from here to the states find none of the waiting documents: none of them applies to them
+  -- the waiting documents take the same in their one update below; the steps from here to the states
+  -- find none of them: none of those applies to them
 
   -- treasury refunds carry the application date in the basis
   if position('.ZV' in upper(v_files)) > 0 or position('.BH' in upper(v_files)) > 0 then
@@ -549,11 +541,6 @@ begin
   if v_first then
     analyze pg_temp.import_docs;
   end if;
-  update lai_docs t
-     set Move = 'Перемещен из "' || coalesce(v_reestrname, '') || '" в реестр "'
-                || case when t.Reestr = 255 then 'НЕРАСПОЗНАННЫЕ ПЛАТЕЖИ'
-                        else coalesce((select r.Name from SpUNPReestr r where r.ID = t.Reestr), '') end || '"'
-   where t.Reestr <> v_reestr;
   -- the three checks, each finding one message
   update lai_docs t set Msgs = array['Номер или дата платежного документа не указаны']
    where coalesce(ltrim(t.PlatNum), '') = '' or t.Dat is null;
@@ -607,11 +594,18 @@ begin
            Prim = case when t.Msgs is null then j.Prim
                        else (select string_agg(v_today || ': ' || m, E'\r\n' order by n desc)
                                from unnest(t.Msgs) with ordinality x(m, n))
-                            || case when coalesce(j.Prim, '') <> '' then E'\r\n' || j.Prim else '' end end
+                            || case when coalesce(j.Prim, '') <> '' then E'\r\n' || j.Prim else '' end end,
+           AddUser_ID = op.User_ID, AddDat = op.DatOper,
+           SpPlatDocType_ID = case when j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null
+                                   then (select min(k.ID) from SpPlatDocType k
+                                          where k.FullName = j.ImportPlatTypeStr or k.Name = j.ImportPlatTypeStr)
+                                   else j.SpPlatDocType_ID end
       from lai_docs t
      where t.ID = j.ID
        and (t.Reestr <> v_reestr or t.Msgs is not null
-            or (j.SpPlatState_ID, j.SpBase_ID, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor));
+            or (j.SpPlatState_ID, j.SpBase_ID, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor)
+            or j.AddUser_ID is distinct from op.User_ID or j.AddDat is distinct from op.DatOper
+            or (j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null));
     -- written once, as recognised; the refusal of a closed journal was asked of them as they came
     perform set_config('ormel.pp_checked', 'on', true);
     perform core.ImportFlushStaged();
@@ -622,9 +616,13 @@ begin
   insert into UArProtocol (ID, UPlatOper_ID, Arenda_ID, Subj_ID, Table_ID, Ar_ID, UppJournal_ID, Summa, SpArProtocol_ID,
                            SpOperStatus_ID, Prim, LastAccess)
   select nextval(v_protocolseq)::integer, v_platoper_id, null, null, 151, j.ID, j.ID, j.Summa, 10,
-         case when t.Msgs is not null then 2 else 0 end, left(case when t.Msgs is not null then j.Prim else t.Move end, 4096),
+         case when t.Msgs is not null then 2 else 0 end,
+         left(case when t.Msgs is not null then j.Prim
+                   when t.Reestr <> v_reestr then
+                     'Перемещен из "' || coalesce(v_reestrname, '') || '" в реестр "'
+                     || case when t.Reestr = 255 then 'НЕРАСПОЗНАННЫЕ ПЛАТЕЖИ' else coalesce(r.Name, '') end || '"' end, 4096),
          localtimestamp
-    from lai_docs t join UppJournal j on j.ID = t.ID
+    from lai_docs t join UppJournal j on j.ID = t.ID left join SpUNPReestr r on r.ID = t.Reestr
    order by j.ID;
   get diagnostics v_uarprotocol_poolcount = row_count;
   select max(ap.ID) into v_uarprotocol_id from UArProtocol ap where ap.UPlatOper_ID = v_platoper_id and ap.Table_ID = 151;

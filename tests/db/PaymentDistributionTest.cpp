@@ -16,7 +16,7 @@ namespace {
 // number, 9546 a refund, 9547 coded for 9681, 9548 without a tax number, 9537 of 9731 naming another
 // contract number, 9538 and 9539 without a tax number naming an unknown number and 9681's. Register
 // 9396 (by payer): 9551 of 9731, 9552 of an unknown number, 9553 without one, 9554 already settled,
-// 9555 of 9736 who keeps accounts per contract (9684).
+// 9555 of 9736 who keeps accounts per contract (9684), 9550 a refund of 9731.
 constexpr const char* kFixture = R"(
     -- the fixture's documents in state 2 take distributions: a posting state of its own
     insert into SpPlatState (ID, Name, BuhEnabled) values (2, 'Распознан', 'Y');
@@ -49,7 +49,8 @@ constexpr const char* kFixture = R"(
       (9552, 9396, 1, '2024-03-15', '2024-03-15', 10, '7701000009', 'аренда', null),
       (9553, 9396, 1, '2024-03-15', '2024-03-15', 10, '77', 'аренда', null),
       (9554, 9396, 2, '2024-03-15', '2024-03-15', 10, '7701000001', 'аренда', null),
-      (9555, 9396, 1, '2024-03-15', '2024-03-15', 200, '7701000006', 'аренда', null);
+      (9555, 9396, 1, '2024-03-15', '2024-03-15', 200, '7701000006', 'аренда', null),
+      (9550, 9396, 1, '2024-03-15', '2024-03-15', -30, '7701000001', 'возврат', null);
     insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, Dat, DatePost, Summa, INN, PlatNazn, DogNum) values
       (9537, 9391, 2, '2024-03-15', '2024-03-15', 30, '7701000001', 'аренда', 'В-2'),
       (9538, 9391, 2, '2024-03-15', '2024-03-15', 20, null, 'аренда', 'Х-0'),
@@ -109,6 +110,7 @@ TEST_F(PaymentDistribution, EachDocumentFindsItsContractOrSaysWhyNot)
         {Note(9421, 9546).c_str(),
             "51|1|ПРЕДУПРЕЖДЕНИЯ:/Невозможно автоматически распределять возвраты на договоры субъекта, воспользуйтесь "
             "функцией распределения на конкретный договор."},
+        {Rows(9546).c_str(), "-"},
         {Rows(9547).c_str(), "9681:9731:21:70.00"},
         {Note(9421, 9547).c_str(), "55|0|Распределено по коду в платежном документе"},
         {Note(9421, 9548).c_str(), "51|2|ОШИБКИ:/ИНН плат.документа не указан"},
@@ -121,6 +123,15 @@ TEST_F(PaymentDistribution, EachDocumentFindsItsContractOrSaysWhyNot)
     });
     // a document already distributed is not taken again
     EXPECT_EQ(V(PlatDog(9421, 0, 9542, 0, 0)), "0|0|0|0|0|1");
+}
+
+TEST_F(PaymentDistribution, ARefundIsNeverDistributedAutomatically)
+{
+    // not onto its payer's contract asked by the user, nor onto the payer asked, nor in proportion
+    for (const auto& [subj, contract, prop] : {std::tuple {0, 9681, 0}, {9731, 0, 0}, {9731, 9681, 0}, {9731, 0, 1}}) {
+        EXPECT_EQ(V(PlatDog(9423, prop, 9546, subj, contract)), "1|0|0|1|0|1") << subj << " " << contract << " " << prop;
+        EXPECT_EQ(V(Rows(9546)), "-");
+    }
 }
 
 TEST_F(PaymentDistribution, InProportionToTheAccrualsOrOntoTheContractAsked)
@@ -156,6 +167,9 @@ TEST_F(PaymentDistribution, ByPayerToTheTenantOrOntoItsContract)
         {Rows(9554).c_str(), "-"},
         {Rows(9555).c_str(), "9684:9736:21:200.00"},
         {Note(9424, 9555).c_str(), "56|0|Распределение на указанного арендатора (Код 9736)/Распределено по ИНН"},
+        // the refund is not taken at all: its payer would get a negative payment row
+        {Rows(9550).c_str(), "-"},
+        {"select count(*) from UArProtocol where UppJournal_ID = 9550", "0"},
     });
 }
 

@@ -613,6 +613,57 @@ TEST_F(DataSetProviderTest, ABatchingProviderWritesItsNewRowsTogetherInTheirOrde
     EXPECT_FALSE(Conn.SqlConnection().InTransaction());
 }
 
+// New rows with a column of bytes cannot go as arrays of text: they go in statements of at most 1 000
+// rows, in their order, each record given back its own row, the bytes as they were; a row refused in
+// a later statement takes back the earlier statements' rows too.
+TEST_F(DataSetProviderTest, ABatchingProviderSendsRowsOfBytesInStatementsOfAThousand)
+{
+    Sql("alter table p_rows add column data bytea");
+    Qry.SetSQL(QStringLiteral("select r.id, r.name, r.code, r.note, r.data from p_rows r order by r.id"));
+    Prov.BatchInserts = true;
+    auto bytes = [](int i) { return QByteArray("\x00\\{\"}", 5) + QByteArray::number(i); };
+    auto add = [&](int AFrom, int ATo, int ABad = 0) {
+        for (int i = AFrom; i <= ATo; ++i) {
+            Cds.Append();
+            Cds.FieldByName("name").SetValue(Variant(i == ABad ? QStringLiteral("плохо") : QStringLiteral("Ряд %1").arg(i)));
+            Cds.FieldByName("note").SetValue(Variant(QStringLiteral("заметка %1").arg(i)));
+            Cds.FieldByName("data").SetAsBytes(bytes(i));
+            Cds.Post();
+        }
+    };
+    Cds.Open();
+    add(1, 2100);
+    Statements.clear();
+    ASSERT_EQ(Apply(), 0) << LastError.toStdString();
+    ASSERT_EQ(Statements.size(), 3);
+    for (const QString& st : Statements)
+        EXPECT_TRUE(st.startsWith("insert")) << st.left(200).toStdString();
+    EXPECT_EQ(Value("select count(*) from p_rows where id > 3 and name = 'Ряд ' || (id - 3) and note = 'ЗАМЕТКА ' || (id - 3) "
+                    "and code = 'НОВ' and data = '\\x005c7b227d'::bytea || convert_to((id - 3)::text, 'UTF8')"),
+        "2100");
+    int wrong = 0;
+    for (Cds.First(); !Cds.Eof(); Cds.Next()) {
+        const int i = Cds.FieldByName("id").AsInteger() - 3;
+        if (i > 0
+            && (Cds.FieldByName("note").AsString() != QStringLiteral("ЗАМЕТКА %1").arg(i)
+                || Cds.FieldByName("data").AsBytes() != bytes(i)))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Cds.ChangeCount(), 0);
+
+    // the second statement's row refused: the first statement's 1 000 rows do not stay
+    Cds.Close();
+    Cds.Open();
+    add(3001, 4500, 4200);
+    Statements.clear();
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(Statements.size(), 2);
+    EXPECT_TRUE(LastError.contains(QStringLiteral("p_rows_name_check"))) << LastError.toStdString();
+    EXPECT_EQ(Value("select count(*) from p_rows"), "2103");
+    EXPECT_FALSE(Conn.SqlConnection().InTransaction());
+}
+
 // New rows that all fill the same columns (a column without a default may stay empty in some) go in
 // one statement whatever their number, each value as written one by one: texts with the array form's
 // own characters, numbers, dates and times, the database's own values given back in their places. A

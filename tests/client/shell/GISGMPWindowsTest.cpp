@@ -166,6 +166,11 @@ TEST_F(GISGMPWindowsTest, QueuingChangesOnlyTheRowsThatMayBeQueuedAndIsSavedAtOn
 {
     TMain main(*FDM);
     auto copy = Journal();
+    const char* const states = "select string_agg(u.ID || ':' || l.UINSpState_ID || ':' || s.UINSpMainState_ID, ' ' order by "
+                               "u.ID) from UIN u join UIN_log l on l.UIN_GUID = u.GUID join UINSpState s on s.ID = "
+                               "l.UINSpState_ID where u.ID in (2, 3, 5, 6)";
+    // identifier:state:group
+    ASSERT_EQ(Sql(states), "2:7:3 3:0:0 5:2:2 6:4:4");
     {
         payments::TUINJournalFrm frm;
         ASSERT_TRUE(frm.Init(0, 0, copy.get()));
@@ -176,9 +181,7 @@ TEST_F(GISGMPWindowsTest, QueuingChangesOnlyTheRowsThatMayBeQueuedAndIsSavedAtOn
         frm.SetQueued(true);
         EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
     }
-    const char* const states = "select string_agg(u.ID || ':' || l.UINSpState_ID, ' ' order by u.ID) from UIN u "
-                               "join UIN_log l on l.UIN_GUID = u.GUID where u.ID in (2, 3, 5, 6)";
-    EXPECT_EQ(Sql(states), "2:7 3:1 5:2 6:4");
+    EXPECT_EQ(Sql(states), "2:7:3 3:1:1 5:2:2 6:4:4");
     // reopened: the row is queued; withdrawing takes it and the row in exchange (5) out of the queue
     payments::TUINJournalFrm frm;
     auto again = Journal();
@@ -188,7 +191,7 @@ TEST_F(GISGMPWindowsTest, QueuingChangesOnlyTheRowsThatMayBeQueuedAndIsSavedAtOn
     Select(frm, {3, 5});
     EXPECT_TRUE(frm.StopBtn->isEnabled());
     frm.SetQueued(false);
-    EXPECT_EQ(Sql(states), "2:7 3:0 5:0 6:4");
+    EXPECT_EQ(Sql(states), "2:7:3 3:0:0 5:0:0 6:4:4");
 }
 
 TEST_F(GISGMPWindowsTest, ManualMatchingIsOfferedForOneExportedRowWithASumLeft)

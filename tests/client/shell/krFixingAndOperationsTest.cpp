@@ -11,6 +11,7 @@
 #include "client/payments/krObjForm.h"
 #include "client/payments/krOperJournalForms.h"
 #include "client/payments/krSourceDocForms.h"
+#include "client/services/core/Services.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/rights/Registers.h"
@@ -249,8 +250,15 @@ TEST_F(krFixingTest, ADistributionOverAllDocumentsPassesNoDocumentAndTheInclusio
     ASSERT_FALSE(Infos.isEmpty());
     EXPECT_FALSE(Infos.back().contains(QStringLiteral("РЕЗУЛЬТАТ")));
 
+    // another operator of the register, ahead of operator 1 in the list whatever its order: the
+    // inclusion still starts with operator 1
+    Sql("insert into krSpSubj (ID, Name, FullName, krSpReestr_ID) values (-5, 'АА Другой оператор', 'АА Другой оператор', "
+        "101); select 1");
+    services::Services().RefBook(QStringLiteral("krSpSubjCDS")).Close();
     payments::TkrAutoIncObjFrm inc;
     ASSERT_TRUE(inc.Init(QString(), 101, 0, 0, 0, 0, 0, false, QString(), QString(), QString(), nullptr));
+    ASSERT_EQ(inc.OperCB->count(), 3);
+    ASSERT_EQ(inc.OperCB->itemData(1).toInt(), -5);
     EXPECT_EQ(inc.OperCB->currentData().toInt(), 1);
     EXPECT_EQ(inc.windowTitle(), QStringLiteral("Автоматическое включение объектов в программу"));
     payments::TkrAutoIncObjFrm del;
