@@ -137,6 +137,11 @@ public:
     void AddDefDolja();
     // The share valid today into the object row.
     void RefreshDoljaInfo();
+    // A new land plot's default share and the default zone of its address.
+    void AddDefInfo();
+    // A plot whose ownership is delimited offers a land contract of registers 114 and 168 the kind 167 (a
+    // claim of registers 128 and 148 the kind 152).
+    void CheckLM(int AObjID);
     // The object offered for the premises list's ready filter (the building of a premises just added).
     Variant ObjBeforeAdd;
     bool DisableRefreshIsOsn = false;

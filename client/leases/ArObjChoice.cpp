@@ -5,6 +5,8 @@
 
 #include "client/forms/FieldValues.h"
 #include "client/leases/ArCardForm.h"
+#include "client/leases/LArCardForm.h"
+#include "client/services/rights/Adm.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/data/ChoiceCopies.h"
@@ -287,7 +289,8 @@ void T_ArObjFrm::ChooseLandObj()
             services::SetLandFieldsFromChoice(CDS_);
             CDS_->Post();
             if (due)
-                AddDefDolja();
+                AddDefInfo();
+            CheckLM(id);
         }
     } catch (...) {
         finish();
@@ -383,6 +386,81 @@ void T_ArObjFrm::AddDefDolja()
         RefreshDoljaInfo();
     } catch (const EOrmelError&) {
         // the row stays without its share
+    }
+}
+
+void T_ArObjFrm::AddDefInfo()
+{
+    if (!CDS_ || CDS_->IsEmpty() || !IsLandObject())
+        return;
+    AddDefDolja();
+    if (!CardFrm || InItem(CardFrm->Reestr(), "sNPForm"))
+        return;
+    try {
+        Variant zona;
+        services::GetAdrDefZonaID(CDS_, zona);
+        if (zona.IsEmptyOrNull())
+            return;
+        bool perRecord = false;
+        if (!services::CheckUserRights(CDS, CardFrm->Reestr(), FMode, QStringLiteral("Zona"), 0, false, perRecord, false))
+            return;
+        auto* zones = ObjectRows(FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID");
+        if (!zones || !zones->Active() || !zones->IsEmpty())
+            return;
+        const int id = services::GetGenValue(QStringLiteral("Zona"), false);
+        if (id == 0)
+            return;
+        zones->Append();
+        zones->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+        Write(zones, "ArObj_ID", CDS_->FieldByName(QStringLiteral("ID")).Value());
+        Write(zones, "Key_ID", CDS_->FieldByName(QStringLiteral("Obj_ID")).Value());
+        Write(zones, "Arenda_ID", CDS->FieldByName(QStringLiteral("ID")).Value());
+        Write(zones, "SpZona_ID", zona);
+        zones->Post();
+        if (CDS_->FindField(QStringLiteral("SpZona_ID"))) {
+            if (CDS_->State() != db::dsEdit && CDS_->State() != db::dsInsert)
+                CDS_->Edit();
+            Write(CDS_, "SpZona_ID", zona);
+            CDS_->Post();
+        }
+    } catch (const EOrmelError&) {
+        // the row stays without its zone
+    }
+}
+
+void T_ArObjFrm::CheckLM(int AObjID)
+{
+    auto* land = dynamic_cast<TLArCardFrm*>(CardFrm);
+    if (!land || !services::HasServices())
+        return;
+    const int reestr = CardFrm->Reestr();
+    if (!In(reestr, {114, 128, 148, 168}))
+        return;
+    // the kind of a contract on the delimitation of land ownership must be in the program
+    const Variant kind167 = services::SprValue(QStringLiteral("SpLArDogType"), 167, QStringLiteral("Name"));
+    if (kind167.IsEmptyOrNull()
+        || services::SprValue(QStringLiteral("SpLArDogType"), 167, QStringLiteral("IsDel")).AsString() == QLatin1String("Y"))
+        return;
+    TDateTime mun;
+    if (!services::GetObjMunDat(AObjID, mun, false))
+        return;
+    const bool contract = reestr == 114 || reestr == 168;
+    const int target = contract ? 167 : 152;
+    const Variant name = kind167;
+    {
+        const QString text = QStringLiteral("Право собственности на объект разграничено.\r\nДата разграничения права собственности:")
+            + mun.ToQDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("\r\n")
+            + (contract ? QStringLiteral("Изменить тип договора на ") : QStringLiteral("Изменить тип претензии на ")) + QLatin1Char('"')
+            + name.AsString() + QStringLiteral("\"?");
+        if (ui::MessageDlgButtons(text, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1) != 1)
+            return;
+    }
+    try {
+        land->ChangeArendaForm(target);
+    } catch (const std::exception& e) {
+        ui::ShowWarningMsg((contract ? QStringLiteral("Ошибка изменения типа договора\r\n")
+                                     : QStringLiteral("Ошибка изменения типа претензии\r\n"))
+            + QString::fromUtf8(e.what()));
     }
 }
 

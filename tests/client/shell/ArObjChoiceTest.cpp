@@ -13,13 +13,16 @@
 #include "client/shell/MainReestrPage.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <set>
@@ -183,4 +186,49 @@ TEST_F(ArObjChoiceTest, TheLandCardsMainPlotIsChosenFromItsGeneralPageAndSavedWi
     ASSERT_NE(card.ArObjExpressFrm, nullptr);
     EXPECT_EQ(card.ArObjExpressFrm->ObjIDDBEdit->EditValue().AsString(), QString::number(plot));
     EXPECT_FALSE(card.ArObjExpressFrm->ChangeObjItem->isEnabled());
+}
+
+TEST_F(ArObjChoiceTest, APlotWhoseOwnershipIsDelimitedOffersTheDelimitationKindAndNoKeepsTheContractsKind)
+{
+    // plot 200 became municipal on 01.02.2019; the kind of a contract on delimitation is in the program
+    Sql("insert into Docs (ID, Key_ID, SpDocNapr_ID, DDoc) values (990001, 200, 5, '2019-02-01');"
+        "insert into SpLArDogType (ID, Name, MenuName, SpCheckDogNum_ID, IsWithoutMoney, CanModify) values "
+        "(167, 'Аренда ЗУ после разграничения', 'Разграничение', 1, 'N', 'N'); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = NodeList(main, 11, 700000006);
+    ASSERT_NE(page, nullptr);
+    client::leases::TLArCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, page->CDS, 157, 11, 2, true, true, 0, 0, 0, false, false, false, false, false));
+    card.show();
+    client::leases::T_ArObjFrm* objects = Objects(card);
+    ASSERT_NE(objects, nullptr);
+    // the card of a lease of a plot not yet delimited (the demo has no such register of its own)
+    card.OrmelProperties().SetReestr(168);
+    // the question is answered "Нет"
+    QStringList asked;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
+            asked << d->TextLabel->text();
+            d->Buttons.value(1, d->Buttons.value(0))->click();
+        }
+    });
+    timer.start();
+    objects->CheckLM(200);
+    timer.stop();
+    ASSERT_EQ(asked.size(), 1) << asked.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(asked[0],
+        QStringLiteral("Право собственности на объект разграничено.\r\nДата разграничения права собственности:01.02.2019\r\n"
+                       "Изменить тип договора на \"Аренда ЗУ после разграничения\"?"));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpLArDogType_ID")).AsInteger(), 157);
+    // the card of a register that is not one of them asks nothing
+    asked.clear();
+    card.OrmelProperties().SetReestr(157);
+    timer.start();
+    objects->CheckLM(200);
+    timer.stop();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QStringLiteral(" / ")).toStdString();
+    MessageLog messages;
+    card.CancelUpdatesCDS();
 }
