@@ -4,6 +4,8 @@
 #include "client/forms/DetailForms.h"
 #include "client/forms/FormDecl.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LookupLists.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
@@ -16,8 +18,10 @@
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/DataEditor.h"
+#include "ui/OrmelDBTreeListLookupCombo.h"
 #include "ui/OrmelEditors.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 namespace ormel::client::details {
@@ -85,15 +89,18 @@ T_LNaznFrm::T_LNaznFrm(QWidget* AParent)
                 {
                     Row(QStringLiteral("Тип.исп."),
                         {Field(ORMEL_MEMBER(LComNaznDbLEdit), "SpLComNazn_ID").List("SpLComNaznCDS").WithStretch(1),
+                            Custom(ORMEL_MEMBER(LComNaznDBLEditTree)).WithStretch(1).Hidden(),
                             picker(ORMEL_MEMBER(LComNaznBtn))}),
                     Row(QStringLiteral("Обл.исп."),
                         {Field(ORMEL_MEMBER(LOblNaznDBLEdit), "SpLOblNazn_ID").List("SpLOblNaznCDS").WithStretch(1),
+                            Custom(ORMEL_MEMBER(LOblNaznDBLEditTree)).WithStretch(1).Hidden(),
                             picker(ORMEL_MEMBER(LOblNaznBtn))}),
                 }),
             Group(QStringLiteral("Коэф. кратности/САП"), TLayout::Form,
                 {
                     Row(QStringLiteral("Коэф.кратности"),
                         {Field(ORMEL_MEMBER(LNaznDBLEdit), "SpLNazn_ID").List("SpLNaznCDS_Lookup").WithStretch(1),
+                            Custom(ORMEL_MEMBER(LNaznDBLEditTree)).WithStretch(1).Hidden(),
                             picker(ORMEL_MEMBER(LNaznBtn)), value(ORMEL_MEMBER(LNaznValDBEdit), "LNaznVal")}),
                 }),
             Panel(ORMEL_MEMBER(KSPanel), TLayout::Vertical,
@@ -145,6 +152,54 @@ T_LNaznFrm::T_LNaznFrm(QWidget* AParent)
         });
     BuildRows(layout);
     EditMemoOnDoubleClick(*PrimDBEdit, QStringLiteral("Примечание"));
+    // each tree stands in for its list where the program says so; the one not shown is not bound
+    const std::tuple<ui::TOrmelDBLookupComboBox*, ui::TOrmelDBTreeListLookupCombo*, const char*, const char*, const char*> trees[]
+        = {{LComNaznDbLEdit, LComNaznDBLEditTree, "SpLComNaznWithTree", "SpLComNaznCDS", "SpLComNazn_ID"},
+            {LOblNaznDBLEdit, LOblNaznDBLEditTree, "SpLOblNaznWithTree", "SpLOblNaznCDS", "SpLOblNazn_ID"},
+            {LNaznDBLEdit, LNaznDBLEditTree, "SpLNaznWithTree", "SpLNaznCDS", "SpLNazn_ID"}};
+    for (auto [list, tree, constant, book, field] : trees) {
+        const bool asTree = services::HasServices() && services::SystemConsts().Flag(QString::fromLatin1(constant));
+        tree->setVisible(asTree);
+        list->setVisible(!asTree);
+        if (!asTree)
+            continue;
+        list->SetDataSource(nullptr);
+        tree->OrmelProperties().SetListSource(Book(book), QStringLiteral("ID"), QStringLiteral("Parent_ID"), QStringLiteral("Name"));
+        tree->SetDataSource(DS);
+        tree->SetDataField(QString::fromLatin1(field));
+    }
+    // a use type chosen in a tree brings the other classification's type, as from the list
+    LComNaznDBLEditTree->OrmelProperties().OnValidateKeyValue = [this](ui::TOrmelDBTreeListCombo&, Variant& AValue) {
+        if (!AValue.IsEmptyOrNull())
+            CopyLOblNaznFromSpr(AValue.AsInteger(), Book("SpLComNaznCDS"));
+    };
+    LOblNaznDBLEditTree->OrmelProperties().OnValidateKeyValue = [this](ui::TOrmelDBTreeListCombo&, Variant& AValue) {
+        if (!AValue.IsEmptyOrNull())
+            CopyLComNaznFromSpr(AValue.AsInteger(), Book("SpLOblNaznCDS"));
+    };
+    LNaznDBLEditTree->OrmelProperties().OnValidateKeyValue = [this](ui::TOrmelDBTreeListCombo&, Variant& AValue) {
+        if (AValue.IsEmptyOrNull())
+            return;
+        if (!KindAllowed(AValue.AsInteger(), true)) {
+            AValue = CDS_ ? CDS_->FieldByName(QStringLiteral("SpLNazn_ID")).Value() : Variant::Null();
+            return;
+        }
+        CopyLComNaznFromSpr(AValue.AsInteger(), Book("SpLNaznCDS"));
+        CopyLOblNaznFromSpr(AValue.AsInteger(), Book("SpLNaznCDS"));
+    };
+    // the lists that carry the use types' links offer, while they have the focus, the rows fitting the current row
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
+        const std::pair<ui::TOrmelDBLookupComboBox*, const char*> lists[] = {{LComNaznDbLEdit, "SpLComNaznCDS"},
+            {LOblNaznDBLEdit, "SpLOblNaznCDS"}, {LNaznDBLEdit, "SpLNaznCDS_Lookup"}, {LZNaznDBLEdit, "SpLZNaznCDS"},
+            {LZNaznNlgDBLEdit, "SpLZNaznNlgCDS"}, {LZNazn1DBLEdit, "SpLZNazn1CDS"}};
+        for (auto [e, book] : lists) {
+            auto within = [e](const QWidget* w) { return w && (w == e || e->isAncestorOf(w)); };
+            if (within(ANew) && !within(AOld))
+                NaznListEnter(e, book);
+            else if (within(AOld) && !within(ANew))
+                NaznListExit(e);
+        }
+    });
     const std::pair<QPushButton*, void (Self::*)()> actions[] = {{LComNaznBtn, &Self::actLComNaznExecute},
         {LOblNaznBtn, &Self::actLOblNaznExecute}, {LNaznBtn, &Self::actLNaznExecute}, {LKNaznBtn, &Self::actLKNaznExecute},
         {LZNaznBtn, &Self::actLZNaznExecute}, {LZNaznNlgBtn, &Self::actLZNaznNlgExecute}, {LZNazn1Btn, &Self::actLZNazn1Execute}};
@@ -188,6 +243,25 @@ T_LNaznFrm::T_LNaznFrm(QWidget* AParent)
                 },
                 Qt::QueuedConnection);
         };
+}
+
+T_LNaznFrm::~T_LNaznFrm()
+{
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
+void T_LNaznFrm::NaznListEnter(ui::TOrmelDBLookupComboBox* AEditor, const char* ABook)
+{
+    const auto& filter = services::LookupListHooks().SetLookupFilter;
+    if (!filter || !AEditor || !CDS_ || !CDS_->Active() || !services::HasServices())
+        return;
+    filter(AEditor, AdmMainCDS ? AdmMainCDS : CDS, FReestr, 0, BuildNaznLinkFilter(Book(ABook)));
+}
+
+void T_LNaznFrm::NaznListExit(ui::TOrmelDBLookupComboBox* AEditor)
+{
+    if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
+        clear(AEditor);
 }
 
 void T_LNaznFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, int OldID, int EditMode, int Reestr)
@@ -337,6 +411,8 @@ void T_LNaznFrm::ApplyEditable(bool ARowEditable, bool)
              static_cast<ui::TOrmelDataEditor*>(LZNaznNlgDBLEdit), static_cast<ui::TOrmelDataEditor*>(LZNazn1DBLEdit),
              DoljaUPDbEdit, DoljaDownDBEdit, BegDatDBEdit, EndDatDBEdit, PrimDBEdit})
         e->SetReadOnly(!ARowEditable);
+    for (ui::TOrmelDBTreeListLookupCombo* t : {LComNaznDBLEditTree, LOblNaznDBLEditTree, LNaznDBLEditTree})
+        t->ReadOnly = !ARowEditable;
     for (QPushButton* b : {LComNaznBtn, LOblNaznBtn, LNaznBtn, LKNaznBtn, LZNaznBtn, LZNaznNlgBtn, LZNazn1Btn})
         b->setEnabled(ARowEditable);
 }
@@ -364,6 +440,14 @@ bool T_LNaznFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QStri
 
 void T_LNaznFrm::FocusEditor(const QString& AName)
 {
+    // the rules name the list editor; where its tree is shown, the tree takes the focus
+    for (auto [list, tree] : {std::pair<QWidget*, QWidget*> {LComNaznDbLEdit, LComNaznDBLEditTree},
+             std::pair<QWidget*, QWidget*> {LOblNaznDBLEdit, LOblNaznDBLEditTree},
+             std::pair<QWidget*, QWidget*> {LNaznDBLEdit, LNaznDBLEditTree}})
+        if (list->objectName().compare(AName, Qt::CaseInsensitive) == 0 && !tree->isHidden()) {
+            tree->setFocus();
+            return;
+        }
     for (QWidget* w : findChildren<QWidget*>())
         if (w->objectName().compare(AName, Qt::CaseInsensitive) == 0) {
             w->setFocus();

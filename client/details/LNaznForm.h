@@ -13,6 +13,7 @@ class QGroupBox;
 
 namespace ormel::ui {
 class TOrmelDBLookupComboBox;
+class TOrmelDBTreeListLookupCombo;
 } // namespace ormel::ui
 
 namespace ormel::client::details {
@@ -20,6 +21,7 @@ namespace ormel::client::details {
 class T_LNaznFrm : public TTimeSlicedForm {
 public:
     explicit T_LNaznFrm(QWidget* AParent = nullptr);
+    ~T_LNaznFrm() override;
     static const TTimeSlicedDecl& Decl();
 
     // The owner and its rows without a card (a lease object's coefficient window); OldID copies another
@@ -61,6 +63,10 @@ public:
     ui::TOrmelDBLookupComboBox *LComNaznDbLEdit = nullptr, *LOblNaznDBLEdit = nullptr, *LNaznDBLEdit = nullptr,
                                *LKNaznDBLEdit = nullptr, *LZNaznDBLEdit = nullptr, *LZNaznNlgDBLEdit = nullptr,
                                *LZNazn1DBLEdit = nullptr;
+    // The general and regional use types and the multiplicity coefficient as trees of their books, shown in
+    // place of the lists where the constants SpLComNaznWithTree, SpLOblNaznWithTree, SpLNaznWithTree say so.
+    ui::TOrmelDBTreeListLookupCombo *LComNaznDBLEditTree = nullptr, *LOblNaznDBLEditTree = nullptr,
+                                    *LNaznDBLEditTree = nullptr;
     ui::TOrmelDataEditor *LNaznValDBEdit = nullptr, *LKNaznValDBEdit = nullptr, *LZNaznValDBEdit = nullptr,
                          *LZNaznNlgValDBEdit = nullptr, *LZNazn1ValDBEdit = nullptr, *AreaDBEdit = nullptr,
                          *KvartalDBEdit = nullptr, *KNumDBEdit = nullptr;
@@ -69,6 +75,11 @@ public:
     QPushButton *LComNaznBtn = nullptr, *LOblNaznBtn = nullptr, *LNaznBtn = nullptr, *LKNaznBtn = nullptr, *LZNaznBtn = nullptr,
                 *LZNaznNlgBtn = nullptr, *LZNazn1Btn = nullptr;
     QWidget *DoljaPanel = nullptr, *KSPanel = nullptr, *LZNaznPanel = nullptr, *LZNaznNlgPanel = nullptr, *LZNazn1Panel = nullptr;
+
+    // The list of a classifier editor narrowed for the current row while the editor has the focus: the
+    // user's rows, of the row's general and regional use types (BuildNaznLinkFilter).
+    void NaznListEnter(ui::TOrmelDBLookupComboBox* AEditor, const char* ABook);
+    void NaznListExit(ui::TOrmelDBLookupComboBox* AEditor);
 
 protected:
     void BeforeOpen() override;

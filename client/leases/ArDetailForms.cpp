@@ -279,6 +279,9 @@ T_ArObjFrm::T_ArObjFrm(QWidget* AParent)
     l->setContentsMargins(0, 0, 0, 0);
     Build(*this, layout, EditPanel, DS);
     AddBtn->setText(QStringLiteral("Добавить объект"));
+    ObjBtn = AddButton(static_cast<QHBoxLayout*>(BtnPanel->layout()), BtnPanel, "ObjBtn", QStringLiteral("Объект"));
+    static_cast<QHBoxLayout*>(BtnPanel->layout())->insertWidget(1, ObjBtn);
+    QObject::connect(ObjBtn, &QPushButton::clicked, this, [this] { ObjBtnClick(); });
     DoljaBtn = AddButton(static_cast<QHBoxLayout*>(BtnPanel->layout()), BtnPanel, "DoljaBtn", QStringLiteral("Доля"));
     static_cast<QHBoxLayout*>(BtnPanel->layout())->insertWidget(2, DoljaBtn);
     QObject::connect(DoljaBtn, &QPushButton::clicked, this, [this] { DoljaBtnClick(); });

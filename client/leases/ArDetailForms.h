@@ -9,6 +9,7 @@
 
 #include "core/Currency.h"
 #include "core/DateTime.h"
+#include "core/Variant.h"
 
 #include <QString>
 #include <functional>
@@ -121,6 +122,29 @@ public:
     // is the contract's main object.
     bool IsFrom = false;
     void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+
+    // "Объект": the current row's object from the register list of premises or of land plots (by the row's
+    // object, else by the contract); a row without object takes several, each further one in a row of its own.
+    QPushButton* ObjBtn = nullptr;
+    void ObjBtnClick();
+    void ChooseAppartObj();
+    void ChooseLandObj();
+    // The details of the row's former object move to ANewObjID (true), or are cleared after the user's
+    // "Да" (false; false too when there was nothing to ask about).
+    bool ReplaceObjDetails(int ANewObjID);
+    void SetObj(int AObjID, const Variant& AMainID, const Variant& AParentID);
+    // A new object's share 1/1 of its area, when it has none.
+    void AddDefDolja();
+    // The share valid today into the object row.
+    void RefreshDoljaInfo();
+    // A new land plot's default share and the default zone of its address.
+    void AddDefInfo();
+    // A plot whose ownership is delimited offers a land contract of registers 114 and 168 the kind 167 (a
+    // claim of registers 128 and 148 the kind 152).
+    void CheckLM(int AObjID);
+    // The object offered for the premises list's ready filter (the building of a premises just added).
+    Variant ObjBeforeAdd;
+    bool DisableRefreshIsOsn = false;
 
 protected:
     const char* DataSetName() const override { return "ArObjCDS_"; }

@@ -1,4 +1,5 @@
 #include "client/leases/LArCardForm.h"
+#include "client/leases/ArObjExpressForm.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/AuctionForm.h"
 #include "client/leases/LandOperations.h"
@@ -38,6 +39,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QUuid>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace ormel::client::leases {
@@ -206,6 +208,7 @@ const TCardDecl& TLArCardFrm::Declaration()
                         .OfKind(ui::TValueKind::vkDate)
                         .Hidden(),
                 }),
+            Panel(ORMEL_MEMBER(ArObjExpressPanel), TLayout::Vertical, {}),
             Group(ORMEL_MEMBER(NachPerPanel), QStringLiteral("Начальный период"), TLayout::Horizontal,
                 {
                     Field(ORMEL_MEMBER(NachPerBegDatDBEdit), "NachPerBegDat", QStringLiteral("Начало"))
@@ -550,6 +553,21 @@ void TLArCardFrm::AfterCopy(const QHash<QString, Variant>& AOld)
         Put(ds, "PredArenda_ID", AOld.value(QStringLiteral("Main_ID")));
 }
 
+void TLArCardFrm::CreateExpressArObjForm()
+{
+    if (!ArObjExpressPanel)
+        return;
+    if (!ArObjExpressFrm) {
+        ArObjExpressFrm = new TArObjExpressFrm(ArObjExpressPanel);
+        if (!ArObjExpressPanel->layout())
+            new QVBoxLayout(ArObjExpressPanel);
+        ArObjExpressPanel->layout()->setContentsMargins(0, 0, 0, 0);
+        ArObjExpressPanel->layout()->addWidget(ArObjExpressFrm);
+        ArObjExpressFrm->show();
+    }
+    ArObjExpressFrm->Init(CDS, nullptr, DetailDataSet(QStringLiteral("Docs")), Mode(), this);
+}
+
 void TLArCardFrm::AfterInit()
 {
     const bool first = FirstInit();
@@ -574,6 +592,7 @@ void TLArCardFrm::AfterInit()
             BegDatLabel->setStyleSheet(delimited ? QStringLiteral("color: purple") : QString());
         }
     }
+    CreateExpressArObjForm();
     NachPerPanel->setVisible(!agreement);
     LimitationDBEdit->setVisible(!agreement);
     OsobDBEdit->setVisible(!agreement);

@@ -17,6 +17,8 @@ class TOrmelDBCheckBox;
 
 namespace ormel::client::leases {
 
+class TArObjExpressFrm;
+
 class TLArCardFrm : public TArCardFrm {
 public:
     explicit TLArCardFrm(QWidget* AParent = nullptr);
@@ -62,6 +64,11 @@ public:
     // The reports' variables "CR_<detail>_ID": the current row of each detail, 0 without one.
     void FillCardReportVariables();
     void PrintBtnClick() override;
+
+    // The main object in short on the general page (made once, initialised again on every call).
+    void CreateExpressArObjForm();
+    QWidget* ArObjExpressPanel = nullptr;
+    TArObjExpressFrm* ArObjExpressFrm = nullptr;
 
     bool AddNextM = false, AddPred = false, IsManualSum = false;
     bool FSwitchedTo168 = false;

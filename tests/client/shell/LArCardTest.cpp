@@ -16,6 +16,8 @@
 #include "client/leases/LandOperations.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/Dbf.h"
 #include "client/services/exports/OutsideLibraries.h"
@@ -25,6 +27,7 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
+#include "ui/OrmelDBTreeListLookupCombo.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
@@ -809,6 +812,52 @@ TEST_F(LArCardTest, APlotsTypesOfUseAreImportedIntoTheContractObjectAddedToAndSa
     objects->KoefBtn->click();
     EXPECT_EQ(seen.Rows, 2);
     EXPECT_FALSE(seen.AddEnabled) << "viewing";
+}
+
+TEST_F(LArCardTest, TheUseTypeListsOfferTheCurrentRowsLinksAndATreeStandsInForItsListWhereTheProgramSaysSo)
+{
+    using client::details::T_LArKoefFrm;
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000006);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    struct TSeen {
+        bool TreeShown = false, ListShown = true, ListBound = true;
+        Variant TreeValue;
+        QString Entered, Left;
+    } seen;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+    ASSERT_NE(objects, nullptr);
+    StepInModal<T_LArKoefFrm>([&](T_LArKoefFrm& AWindow) {
+        AWindow.ImportBtn->click();
+        client::details::T_LNaznFrm& uses = *AWindow._LNaznFrm;
+        seen.TreeShown = !uses.LComNaznDBLEditTree->isHidden();
+        seen.ListShown = !uses.LComNaznDbLEdit->isHidden();
+        seen.ListBound = uses.LComNaznDbLEdit->DataSource() != nullptr;
+        seen.TreeValue = uses.LComNaznDBLEditTree->OrmelProperties().KeyValue();
+        // the base-rate list, while it has the focus, holds the rows of the row's use types
+        uses.NaznListEnter(uses.LZNaznDBLEdit, "SpLZNaznCDS");
+        seen.Entered = uses.LZNaznDBLEdit->OriginalFilterText;
+        uses.NaznListExit(uses.LZNaznDBLEdit);
+        seen.Left = uses.LZNaznDBLEdit->OriginalFilterText;
+        AWindow.CancelBtn->click();
+    });
+    // the general use types as a tree
+    client::services::SystemConsts().Flags.insert(QStringLiteral("SPLCOMNAZNWITHTREE"), true);
+    objects->KoefBtn->click();
+    client::services::SystemConsts().Flags.remove(QStringLiteral("SPLCOMNAZNWITHTREE"));
+    EXPECT_TRUE(seen.TreeShown) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_FALSE(seen.ListShown);
+    EXPECT_FALSE(seen.ListBound) << "the list not shown is not bound";
+    EXPECT_EQ(seen.TreeValue.IsEmptyOrNull() ? 0 : seen.TreeValue.AsInteger(), 2) << "the imported slice's general use type";
+    EXPECT_TRUE(seen.Entered.contains(QStringLiteral("SpLComNazn_ID"))) << seen.Entered.toStdString();
+    EXPECT_TRUE(seen.Entered.contains(QStringLiteral("SpLOblNazn_ID"))) << seen.Entered.toStdString();
+    EXPECT_FALSE(seen.Left.contains(QStringLiteral("SpLComNazn_ID"))) << seen.Left.toStdString();
+    card.CancelUpdatesCDS();
 }
 
 TEST_F(LArCardTest, TheFurtherPagesShowTheLandContractsRowsAndSaveAChange)
