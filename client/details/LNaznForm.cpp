@@ -5,8 +5,8 @@
 #include "client/forms/FormDecl.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/LookupLists.h"
-#include "client/services/core/SystemConsts.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
@@ -100,8 +100,8 @@ T_LNaznFrm::T_LNaznFrm(QWidget* AParent)
                 {
                     Row(QStringLiteral("Коэф.кратности"),
                         {Field(ORMEL_MEMBER(LNaznDBLEdit), "SpLNazn_ID").List("SpLNaznCDS_Lookup").WithStretch(1),
-                            Custom(ORMEL_MEMBER(LNaznDBLEditTree)).WithStretch(1).Hidden(),
-                            picker(ORMEL_MEMBER(LNaznBtn)), value(ORMEL_MEMBER(LNaznValDBEdit), "LNaznVal")}),
+                            Custom(ORMEL_MEMBER(LNaznDBLEditTree)).WithStretch(1).Hidden(), picker(ORMEL_MEMBER(LNaznBtn)),
+                            value(ORMEL_MEMBER(LNaznValDBEdit), "LNaznVal")}),
                 }),
             Panel(ORMEL_MEMBER(KSPanel), TLayout::Vertical,
                 {
@@ -164,7 +164,8 @@ T_LNaznFrm::T_LNaznFrm(QWidget* AParent)
         if (!asTree)
             continue;
         list->SetDataSource(nullptr);
-        tree->OrmelProperties().SetListSource(Book(book), QStringLiteral("ID"), QStringLiteral("Parent_ID"), QStringLiteral("Name"));
+        tree->OrmelProperties().SetListSource(
+            Book(book), QStringLiteral("ID"), QStringLiteral("Parent_ID"), QStringLiteral("Name"));
         tree->SetDataSource(DS);
         tree->SetDataField(QString::fromLatin1(field));
     }
@@ -189,9 +190,9 @@ T_LNaznFrm::T_LNaznFrm(QWidget* AParent)
     };
     // the lists that carry the use types' links offer, while they have the focus, the rows fitting the current row
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
-        const std::pair<ui::TOrmelDBLookupComboBox*, const char*> lists[] = {{LComNaznDbLEdit, "SpLComNaznCDS"},
-            {LOblNaznDBLEdit, "SpLOblNaznCDS"}, {LNaznDBLEdit, "SpLNaznCDS_Lookup"}, {LZNaznDBLEdit, "SpLZNaznCDS"},
-            {LZNaznNlgDBLEdit, "SpLZNaznNlgCDS"}, {LZNazn1DBLEdit, "SpLZNazn1CDS"}};
+        const std::pair<ui::TOrmelDBLookupComboBox*, const char*> lists[]
+            = {{LComNaznDbLEdit, "SpLComNaznCDS"}, {LOblNaznDBLEdit, "SpLOblNaznCDS"}, {LNaznDBLEdit, "SpLNaznCDS_Lookup"},
+                {LZNaznDBLEdit, "SpLZNaznCDS"}, {LZNaznNlgDBLEdit, "SpLZNaznNlgCDS"}, {LZNazn1DBLEdit, "SpLZNazn1CDS"}};
         for (auto [e, book] : lists) {
             auto within = [e](const QWidget* w) { return w && (w == e || e->isAncestorOf(w)); };
             if (within(ANew) && !within(AOld))

@@ -65,8 +65,7 @@ public:
                                *LZNazn1DBLEdit = nullptr;
     // The general and regional use types and the multiplicity coefficient as trees of their books, shown in
     // place of the lists where the constants SpLComNaznWithTree, SpLOblNaznWithTree, SpLNaznWithTree say so.
-    ui::TOrmelDBTreeListLookupCombo *LComNaznDBLEditTree = nullptr, *LOblNaznDBLEditTree = nullptr,
-                                    *LNaznDBLEditTree = nullptr;
+    ui::TOrmelDBTreeListLookupCombo *LComNaznDBLEditTree = nullptr, *LOblNaznDBLEditTree = nullptr, *LNaznDBLEditTree = nullptr;
     ui::TOrmelDataEditor *LNaznValDBEdit = nullptr, *LKNaznValDBEdit = nullptr, *LZNaznValDBEdit = nullptr,
                          *LZNaznNlgValDBEdit = nullptr, *LZNazn1ValDBEdit = nullptr, *AreaDBEdit = nullptr,
                          *KvartalDBEdit = nullptr, *KNumDBEdit = nullptr;

@@ -6,7 +6,6 @@
 #include "client/forms/FieldValues.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/LArCardForm.h"
-#include "client/services/rights/Adm.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/data/ChoiceCopies.h"
@@ -14,6 +13,7 @@
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
@@ -126,8 +126,7 @@ void T_ArObjFrm::ObjBtnClick()
     const int obj = IntOf(CDS_, "Obj_ID");
     bool premises;
     if (obj != 0)
-        premises = InItem(IntOf(CDS_, "SpReestr_ID"), "sAppartTable")
-            || (IntOf(CDS_, "SpReestr_ID") == 0 && !IsLandObject());
+        premises = InItem(IntOf(CDS_, "SpReestr_ID"), "sAppartTable") || (IntOf(CDS_, "SpReestr_ID") == 0 && !IsLandObject());
     else
         premises = InItem(CardFrm->Reestr(), "sArendaTable")
             || QLatin1String(CardFrm->Table().KindField) != QLatin1String("SpLArDogType_ID");
@@ -179,7 +178,7 @@ void T_ArObjFrm::ChooseAppartObj()
             TAnswer answer = TAnswer::Keep;
             if (services::IsObjInZalog(id))
                 answer = pledgeStops ? Refuse(Code(id) + QStringLiteral(" передан в залог!"), ui::miError,
-                                           {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2)
+                             {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2)
                                      : AskInclude(Code(id) + QStringLiteral(" передан в залог!"), false);
             if (answer == TAnswer::Keep && !IsFrom && reestr != 133 && services::IsObjEmergency(id))
                 answer = (state == 2 || state == 21) && In(reestr, {131, 162, 182, 188})
@@ -188,7 +187,7 @@ void T_ArObjFrm::ChooseAppartObj()
             if (answer == TAnswer::Keep && !IsFrom && services::IsObjUninhabitable(id))
                 answer = (state == 2 || state == 21) && In(reestr, {131, 162, 182, 188})
                     ? Refuse(Code(id) + QStringLiteral(" является непригодным для проживания!"), ui::miWarning,
-                          {QStringLiteral("OK")}, 1)
+                        {QStringLiteral("OK")}, 1)
                     : AskInclude(Code(id) + QStringLiteral(" является непригодным для проживания!"), true);
             if (answer == TAnswer::Keep) {
                 const bool special = services::IsObjSpecFond(id);
@@ -196,7 +195,7 @@ void T_ArObjFrm::ChooseAppartObj()
                     answer = ui::MessageDlgButtons(Code(id)
                                      + QStringLiteral(" не принадлежит к реестру специализированного фонда\r\n\r\nВсе "
                                                       "равно включить его в договор специализированного найма?"),
-                                     ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
+                                 ui::miWarning, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2)
                             == 1
                         ? TAnswer::Keep
                         : TAnswer::Skip;
@@ -309,8 +308,8 @@ bool T_ArObjFrm::ReplaceObjDetails(int ANewObjID)
     const bool land = IsLandObject();
     std::vector<db::TClientDataSet*> details;
     if (land)
-        details = {ObjectRows(FKoef, "_LKoefCDS", "ArObjLKoef", "ArObj_ID"), ObjectRows(FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID"),
-            ObjectRows(FLandUse, "_NaznCDS", "ArObjLNazn", "ArObj_ID")};
+        details = {ObjectRows(FKoef, "_LKoefCDS", "ArObjLKoef", "ArObj_ID"),
+            ObjectRows(FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID"), ObjectRows(FLandUse, "_NaznCDS", "ArObjLNazn", "ArObj_ID")};
     else
         details = {ObjectRows(FPremisesKoef, "_KoefCDS", "ArObjKoef", "ArObj_ID"),
             ObjectRows(FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID"), ObjectRows(FParts, "_PartsCDS", "ArObjParts", "ArObj_ID"),
@@ -448,10 +447,11 @@ void T_ArObjFrm::CheckLM(int AObjID)
     const int target = contract ? 167 : 152;
     const Variant name = kind167;
     {
-        const QString text = QStringLiteral("Право собственности на объект разграничено.\r\nДата разграничения права собственности:")
+        const QString text
+            = QStringLiteral("Право собственности на объект разграничено.\r\nДата разграничения права собственности:")
             + mun.ToQDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("\r\n")
-            + (contract ? QStringLiteral("Изменить тип договора на ") : QStringLiteral("Изменить тип претензии на ")) + QLatin1Char('"')
-            + name.AsString() + QStringLiteral("\"?");
+            + (contract ? QStringLiteral("Изменить тип договора на ") : QStringLiteral("Изменить тип претензии на "))
+            + QLatin1Char('"') + name.AsString() + QStringLiteral("\"?");
         if (ui::MessageDlgButtons(text, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1) != 1)
             return;
     }

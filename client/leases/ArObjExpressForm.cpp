@@ -83,7 +83,9 @@ TArObjExpressFrm::TArObjExpressFrm(QWidget* AParent)
             Panel(TLayout::Horizontal,
                 {
                     Field(ORMEL_MEMBER(ObjIDDBEdit), "Obj_ID").ReadOnly().WithHint(QStringLiteral("Код объекта")),
-                    Field(ORMEL_MEMBER(FullKNumDBEdit), "FullKNum", QStringLiteral("Кадастровый номер")).ReadOnly().WithStretch(1),
+                    Field(ORMEL_MEMBER(FullKNumDBEdit), "FullKNum", QStringLiteral("Кадастровый номер"))
+                        .ReadOnly()
+                        .WithStretch(1),
                     Button(ORMEL_MEMBER(MapBtn), QStringLiteral("Карта")),
                 }),
             Panel(TLayout::Horizontal,
@@ -172,16 +174,16 @@ void TArObjExpressFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSe
     BalIDDBEdit->SetDataField(FLand ? QStringLiteral("ZP_ID") : QStringLiteral("BalID"));
     BalNameDBEdit->SetDataField(FLand ? QStringLiteral("ZP_Name") : QStringLiteral("BalName"));
     const QString kindField = CardForm ? QString::fromLatin1(CardForm->Table().KindField) : QString();
-    DoljaPanel->setVisible(CDS && CDS->FindField(kindField)
-        && services::IsArDogTypeWithDolja(CDS->FieldByName(kindField).AsInteger()));
+    DoljaPanel->setVisible(
+        CDS && CDS->FindField(kindField) && services::IsArDogTypeWithDolja(CDS->FieldByName(kindField).AsInteger()));
     FormulaPanel->setVisible(reestr != 183 && reestr != 186);
     RefreshControls();
 }
 
 bool TArObjExpressFrm::HasMain() const
 {
-    return CDS && CDS->Active() && CDS->FindField(QStringLiteral("Obj_ID")) && !CDS->FieldByName(QStringLiteral("Obj_ID")).IsNull()
-        && CDS->FieldByName(QStringLiteral("Obj_ID")).AsInteger() != 0;
+    return CDS && CDS->Active() && CDS->FindField(QStringLiteral("Obj_ID"))
+        && !CDS->FieldByName(QStringLiteral("Obj_ID")).IsNull() && CDS->FieldByName(QStringLiteral("Obj_ID")).AsInteger() != 0;
 }
 
 void TArObjExpressFrm::RefreshControls()
@@ -327,8 +329,8 @@ void TArObjExpressFrm::MapBtnClick()
         return f ? f->AsString() : QString();
     };
     const db::TField* s = CDS->FindField(QStringLiteral("S"));
-    services::ShowObjOnMap(
-        IntOf(CDS, "Obj_ID"), text("Area"), text("Kvartal"), text("KNum"), text("FullKNum"), s && !s->IsNull() ? s->AsFloat() : 0);
+    services::ShowObjOnMap(IntOf(CDS, "Obj_ID"), text("Area"), text("Kvartal"), text("KNum"), text("FullKNum"),
+        s && !s->IsNull() ? s->AsFloat() : 0);
 }
 
 } // namespace ormel::client::leases

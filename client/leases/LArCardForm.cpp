@@ -1,6 +1,6 @@
 #include "client/leases/LArCardForm.h"
-#include "client/leases/ArObjExpressForm.h"
 #include "client/leases/ArDetailForms.h"
+#include "client/leases/ArObjExpressForm.h"
 #include "client/leases/AuctionForm.h"
 #include "client/leases/LandOperations.h"
 

@@ -18,8 +18,8 @@
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
-#include "client/services/data/TempDataSets.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/ExportMenus.h"
 #include "client/services/exports/Exports.h"
@@ -1303,8 +1303,8 @@ bool T_UNachPlatFrm::InOutsideRegisterView() const
                 .toInt()
             == 0)
             return false;
-        return !services::GetSQLStr(QStringLiteral("select ID from ioLArendaView where ID = :ID"),
-            {{QStringLiteral("ID"), Variant(int32_t(Arenda_ID))}})
+        return !services::GetSQLStr(
+            QStringLiteral("select ID from ioLArendaView where ID = :ID"), {{QStringLiteral("ID"), Variant(int32_t(Arenda_ID))}})
                     .isEmpty();
     } catch (const std::exception&) {
         return false;

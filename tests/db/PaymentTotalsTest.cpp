@@ -1,6 +1,6 @@
 // The totals the cards and the totals columns read (debt on a date with each line's balance start,
-// accruals and payments of a period, planned rent), the rent calculation's dispatch by register, the exchange settings' write and the
-// outside services' login keys.
+// accruals and payments of a period, planned rent), the rent calculation's dispatch by register, the exchange settings' write and
+// the outside services' login keys.
 #include "FixtureSuite.h"
 
 #include <gtest/gtest.h>

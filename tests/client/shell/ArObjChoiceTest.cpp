@@ -117,8 +117,7 @@ TEST_F(ArObjChoiceTest, PremisesChosenTogetherForAnEmptyRowGiveARowEachAndAPledg
         const QString said = messages.Texts.join(QStringLiteral("\n"));
         std::vector<int> expected = before;
         for (size_t i = 0; i < chosen.size(); ++i)
-            if (c.Kept
-                || (i != 1 && !said.contains(QStringLiteral("Объект с кодом %1 является аварийным!").arg(chosen[i]))))
+            if (c.Kept || (i != 1 && !said.contains(QStringLiteral("Объект с кодом %1 является аварийным!").arg(chosen[i]))))
                 expected.push_back(chosen[i]);
         EXPECT_EQ(ObjIDs(*objects->CDS_), expected) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
         const QString asked = QStringLiteral("Объект с кодом %1 передан в залог!").arg(chosen[1]);

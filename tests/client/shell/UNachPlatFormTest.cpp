@@ -855,7 +855,8 @@ TEST_F(UNachPlatFormTest, TheOperationsMoveToTheNewTenantOnceTheUserAgrees)
 // the same state once, with its date, in one notice; a penalty before all of them is not named.
 TEST_F(UNachPlatFormTest, DeletedAccrualsNameEachLaterPenaltyOnce)
 {
-    Sql("with x as (insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, UPlatOper_ID, SpUNPType_ID, Dat, "
+    Sql("with x as (insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, UPlatOper_ID, SpUNPType_ID, "
+        "Dat, "
         "SpPeriod_ID, God, Summa, SpKBK_ID, IsManual, User_ID, UseProcent, UsePenja) values "
         "(8701, 200, 1, 300, 2, 1, 12, '2024-01-15', 1, 2024, 11.5, 1, 'Y', 1, 'N', 'N'), "
         "(8702, 200, 1, 300, 2, 1, 12, '2024-02-15', 2, 2024, 12.5, 1, 'Y', 1, 'N', 'N'), "
@@ -881,7 +882,7 @@ TEST_F(UNachPlatFormTest, DeletedAccrualsNameEachLaterPenaltyOnce)
     EXPECT_EQ(messages.Texts,
         QStringList {QStringLiteral("Необходимо пересчитать \"%1\" на 10.04.2024!\r\nНеобходимо пересчитать \"%1\" на "
                                     "15.02.2024!\r\n")
-                .arg(penalty)});
+                         .arg(penalty)});
     Svc().ConstIndex.remove(QStringLiteral("CHECKNEEDRECALCPENJA"));
     card.CancelUpdatesCDS();
 }
