@@ -342,6 +342,20 @@ void T_OwnerFrm::AfterOpen()
     SprOwnerTypeBtn->setEnabled(ForSpOwnerType_ID == 0);
 }
 
+// A copied owner takes the links of its basis and exclusion documents to their copies along.
+void T_OwnerFrm::CopiedRowPosted(db::TDataSet& AOld)
+{
+    db::TDataSet* in = nullptr;
+    db::TDataSet* out = nullptr;
+    OwnerDocLinks(CDS_, in, out);
+    const int owner = IntOf(CDS_, QStringLiteral("ID"));
+    services::CopyOwnerDocsLinks(
+        &AOld, in, DocsCDS, QStringLiteral("OwnersDocsLink"), owner, QStringLiteral("Owners_ID"), QStringLiteral("OwnerDocIn"));
+    if (out)
+        services::CopyOwnerDocsLinks(&AOld, out, DocsCDS, QStringLiteral("OwnersDocsOutLink"), owner,
+            QStringLiteral("Owners_ID"), QStringLiteral("OwnerDocOut"));
+}
+
 void T_OwnerFrm::showEvent(QShowEvent* e)
 {
     TTimeSlicedForm::showEvent(e);
