@@ -10,6 +10,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
@@ -347,7 +348,8 @@ void T_OwnerFrm::CopiedRowPosted(db::TDataSet& AOld)
 {
     db::TDataSet* in = nullptr;
     db::TDataSet* out = nullptr;
-    OwnerDocLinks(CDS_, in, out);
+    services::FindClientDataSetByField(CDS_, in, QStringLiteral("OwnerDocIn"));
+    services::FindClientDataSetByField(CDS_, out, QStringLiteral("OwnerDocOut"));
     const int owner = IntOf(CDS_, QStringLiteral("ID"));
     services::CopyOwnerDocsLinks(
         &AOld, in, DocsCDS, QStringLiteral("OwnersDocsLink"), owner, QStringLiteral("Owners_ID"), QStringLiteral("OwnerDocIn"));

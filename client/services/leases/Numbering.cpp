@@ -569,6 +569,8 @@ void CopyOwnerDocsLinks(db::TDataSet* ASourceOwners, db::TDataSet* ALinks, db::T
         db::TDataSet* source = nullptr;
         if (!FindClientDataSetByField(ASourceOwners, source, ANestedName) || !source)
             throw EOrmelError(QStringLiteral("Не найден вложенный набор данных!\r\nОбратитесь к разработчикам!"));
+        // a working copy's links follow its current row only when asked
+        FollowMasterRow(source, AOwnerKeyField, FieldInt(ASourceOwners, QStringLiteral("ID")));
         if (!source->Active())
             source->Open();
         // the source links are read first: appending to a nested destination may move a shared cursor
