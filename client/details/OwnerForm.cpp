@@ -354,8 +354,8 @@ void T_OwnerFrm::CopiedRowPosted(db::TDataSet& AOld)
     services::CopyOwnerDocsLinks(
         &AOld, in, DocsCDS, QStringLiteral("OwnersDocsLink"), owner, QStringLiteral("Owners_ID"), QStringLiteral("OwnerDocIn"));
     if (out)
-        services::CopyOwnerDocsLinks(&AOld, out, DocsCDS, QStringLiteral("OwnersDocsOutLink"), owner,
-            QStringLiteral("Owners_ID"), QStringLiteral("OwnerDocOut"));
+        services::CopyOwnerDocsLinks(&AOld, out, DocsCDS, QStringLiteral("OwnersDocsOutLink"), owner, QStringLiteral("Owners_ID"),
+            QStringLiteral("OwnerDocOut"));
 }
 
 void T_OwnerFrm::showEvent(QShowEvent* e)

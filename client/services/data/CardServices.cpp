@@ -260,8 +260,7 @@ void AddRegisteredArea(ICard& ACard, int ADocID, const QString& ANDoc, const Var
         if (id.IsEmptyOrNull())
             return;
         kind = id;
-        const Variant list
-            = kinds.Lookup(QStringLiteral("ID"), id, QStringLiteral("Calc_AdmSpTypeIDList"));
+        const Variant list = kinds.Lookup(QStringLiteral("ID"), id, QStringLiteral("Calc_AdmSpTypeIDList"));
         const QString types = list.IsEmptyOrNull() ? QString() : list.AsString();
         if (!types.isEmpty() && !types.contains(QLatin1Char('|') + QString::number(reestr) + QLatin1Char('|')))
             return;
@@ -269,7 +268,7 @@ void AddRegisteredArea(ICard& ACard, int ADocID, const QString& ANDoc, const Var
     db::TDataSet* koef = ACard.Detail(QStringLiteral("Koef"));
     if (!koef || !koef->Active()) {
         const QStringList forms = object ? QStringList {QStringLiteral("LNazn"), QStringLiteral("Parts"), QStringLiteral("Koef"),
-                                                           QStringLiteral("Blago"), QStringLiteral("Nazn")}
+                                      QStringLiteral("Blago"), QStringLiteral("Nazn")}
                                          : QStringList {QStringLiteral("Koef"), QStringLiteral("LNazn")};
         for (const QString& f : forms)
             if (ACard.CanEmbedDetailForm(f))

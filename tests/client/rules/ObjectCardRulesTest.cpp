@@ -698,11 +698,11 @@ TEST_F(TRulesFixture, EachAddressReferenceFieldFillsItsNameFromItsBook)
         AKinds.insert(AKinds.end(), AMore);
         return AKinds;
     };
-    const std::pair<const char*, std::vector<TKind>> datasets[] = {{"ArendaCDS", with(address, {kvartal})},
-        {"LArendaCDS", with(address, {kvartal})}, {"NalogCDS", address}, {"LNalogCDS", address}, {"AdrCDS_", address},
-        {"AppartCDS", with(address, {kvartal, landKvartal})}, {"LandCDS", with(address, {kvartal})},
-        {"AppartLandCDS", with(address, {kvartal})}, {"BuildCDS", address}, {"TreeCDS_", address}, {"UrFizCDS", address},
-        {"ArObjCDS_", {kvartal}}};
+    const std::pair<const char*, std::vector<TKind>> datasets[]
+        = {{"ArendaCDS", with(address, {kvartal})}, {"LArendaCDS", with(address, {kvartal})}, {"NalogCDS", address},
+            {"LNalogCDS", address}, {"AdrCDS_", address}, {"AppartCDS", with(address, {kvartal, landKvartal})},
+            {"LandCDS", with(address, {kvartal})}, {"AppartLandCDS", with(address, {kvartal})}, {"BuildCDS", address},
+            {"TreeCDS_", address}, {"UrFizCDS", address}, {"ArObjCDS_", {kvartal}}};
     std::map<QString, TOrmelMemDataSet> books;
     for (const char* name : {"SpGorodCDS", "SpRaiCDS", "SpStreetCDS", "SpNpCDS", "SpAreaCDS", "SpKvartalCDS"}) {
         TOrmelMemDataSet& book = books[QString::fromLatin1(name)];
@@ -740,8 +740,9 @@ TEST_F(TRulesFixture, EachAddressReferenceFieldFillsItsNameFromItsBook)
             Set(ds, k.Field, int32_t(7));
             QStringList expected;
             for (const TFill& f : k.Fills)
-                expected << QStringLiteral("%1:%2:%3:%4").arg(ds.FieldByName(QString::fromLatin1(k.Field)).FieldName(),
-                    QString::fromLatin1(f.Book), QString::fromLatin1(f.Text), QString::fromLatin1(f.Result));
+                expected << QStringLiteral("%1:%2:%3:%4")
+                                .arg(ds.FieldByName(QString::fromLatin1(k.Field)).FieldName(), QString::fromLatin1(f.Book),
+                                    QString::fromLatin1(f.Text), QString::fromLatin1(f.Result));
             EXPECT_EQ(asked, expected) << k.Field;
             ++bound;
         }

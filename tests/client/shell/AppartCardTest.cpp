@@ -507,8 +507,8 @@ TEST_F(AppartCardTest, ARegisteredObjectOffersItsRegisteredAreaWithItsLatestRegi
         if (!k)
             return;
         db::TDataSet& r = *k->CDS_;
-        shown.push_back({r.FieldByName(QStringLiteral("SpKoef_ID")).AsInteger(), r.FieldByName(QStringLiteral("Docs_ID")).AsInteger(),
-            r.FieldByName(QStringLiteral("Val")).Value()});
+        shown.push_back({r.FieldByName(QStringLiteral("SpKoef_ID")).AsInteger(),
+            r.FieldByName(QStringLiteral("Docs_ID")).AsInteger(), r.FieldByName(QStringLiteral("Val")).Value()});
         k->SaveExitBtnClick();
     });
     poll.start();

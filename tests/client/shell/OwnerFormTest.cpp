@@ -440,6 +440,10 @@ TEST_F(OwnerFormTest, ACopiedObjectsHoldersTakeTheirDocumentLinksToTheCopiedDocu
                                  "o.ID = l.Owners_ID join Docs d on d.ID = l.Docs_ID where o.Key_ID = %1")
                       .arg(copy)
                       .toStdString()),
-        QStringLiteral("%1:%2:%3").arg(doc).arg(copy).arg(QString::fromStdString(Sql("select NDoc from Docs where ID = 2"))).toStdString());
+        QStringLiteral("%1:%2:%3")
+            .arg(doc)
+            .arg(copy)
+            .arg(QString::fromStdString(Sql("select NDoc from Docs where ID = 2")))
+            .toStdString());
     EXPECT_EQ(Sql("select string_agg(Owners_ID || ':' || Docs_ID, ',') from OwnersDocsLink where ID = 1"), "1:2");
 }
