@@ -2,6 +2,7 @@
 
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
+#include "client/forms/WindowRegistration.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
@@ -168,6 +169,34 @@ void T_KFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
         FKoefInit = true;
     }
     TTimeSlicedForm::Init(ACard, AAlias);
+}
+
+ORMEL_REGISTER_WINDOW_ENTRY(T_KFrm, "RegisteredArea", &T_KFrm::AddRegisteredAreaRow);
+
+bool T_KFrm::AddRegisteredAreaRow(db::TDataSet* ACDS, db::TDataSet* AKoef, db::TDataSet* ADocs, int AMode, int AReestr,
+    int AKoefKind, Variant AVal, int ADocID, QString ANDoc, Variant ADDoc)
+{
+    TTimeSlicedInit init;
+    init.CDS = ACDS;
+    init.Rows = AKoef;
+    init.InFormDisplay = false;
+    init.Docs = ADocs;
+    init.Mode = AMode;
+    init.Reestr = AReestr;
+    InitKoef(init, false, 0, 0);
+    AddBtnClick();
+    if (!InEdit(CDS_))
+        return true; // no new key: the window shows the rows as they are
+    CDS_->FieldByName(QStringLiteral("SpKoef_ID")).SetAsInteger(AKoefKind);
+    CDS_->FieldByName(QStringLiteral("Val")).SetValue(AVal);
+    if (ADocID != 0) {
+        CDS_->FieldByName(QStringLiteral("Docs_ID")).SetAsInteger(ADocID);
+        if (db::TField* f = CDS_->FindField(QStringLiteral("NDoc")); f && !ANDoc.isEmpty())
+            f->SetAsString(ANDoc);
+        if (db::TField* f = CDS_->FindField(QStringLiteral("DDoc")); f && !ADDoc.IsEmptyOrNull())
+            f->SetValue(ADDoc);
+    }
+    return true;
 }
 
 void T_KFrm::InitKoef(const TTimeSlicedInit& AInit, bool AIsArenda, int AsysSpGroup_ID, int AUroven)

@@ -21,6 +21,11 @@ public:
     // The full initialisation with the coefficient arguments; Uroven 0 is worked out from the owner.
     void InitKoef(const TTimeSlicedInit& AInit, bool AIsArenda, int AsysSpGroup_ID, int AUroven);
 
+    // The window of a registered area: the record's coefficients with a new row of the kind AKoefKind holding
+    // the value and, when one is known, the registration document.
+    bool AddRegisteredAreaRow(db::TDataSet* ACDS, db::TDataSet* AKoef, db::TDataSet* ADocs, int AMode, int AReestr, int AKoefKind,
+        Variant AVal, int ADocID, QString ANDoc, Variant ADDoc);
+
     // The kind just chosen for the row being edited: its current reference value and, for the cost per
     // square metre and the cadastral cost, the value worked out from the other and the area.
     void KoefChosen();

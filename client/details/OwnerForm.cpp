@@ -10,6 +10,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
@@ -340,6 +341,21 @@ void T_OwnerFrm::AfterOpen()
         OwnersDocsLinkCDS->Open();
     OwnerTypeDBLEdit->setEnabled(ForSpOwnerType_ID == 0);
     SprOwnerTypeBtn->setEnabled(ForSpOwnerType_ID == 0);
+}
+
+// A copied owner takes the links of its basis and exclusion documents to their copies along.
+void T_OwnerFrm::CopiedRowPosted(db::TDataSet& AOld)
+{
+    db::TDataSet* in = nullptr;
+    db::TDataSet* out = nullptr;
+    services::FindClientDataSetByField(CDS_, in, QStringLiteral("OwnerDocIn"));
+    services::FindClientDataSetByField(CDS_, out, QStringLiteral("OwnerDocOut"));
+    const int owner = IntOf(CDS_, QStringLiteral("ID"));
+    services::CopyOwnerDocsLinks(
+        &AOld, in, DocsCDS, QStringLiteral("OwnersDocsLink"), owner, QStringLiteral("Owners_ID"), QStringLiteral("OwnerDocIn"));
+    if (out)
+        services::CopyOwnerDocsLinks(&AOld, out, DocsCDS, QStringLiteral("OwnersDocsOutLink"), owner, QStringLiteral("Owners_ID"),
+            QStringLiteral("OwnerDocOut"));
 }
 
 void T_OwnerFrm::showEvent(QShowEvent* e)

@@ -77,6 +77,8 @@ protected:
     T_OwnerFrm(const TTimeSlicedDecl& ADecl, QWidget* AParent);
     void BeforeOpen() override;
     void AfterOpen() override;
+    void CopiedRowPosted(db::TDataSet& AOld) override;
+    bool CopyWithDetails() const override { return true; }
     void FillNewRow(bool AWasEmpty) override;
     void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
     QString FirstEditor() const override { return QStringLiteral("OwnerIDDBEdit"); }

@@ -362,7 +362,14 @@ void TTimeSlicedForm::CopyRowsOf(int AOldID)
     try {
         auto* source = dynamic_cast<db::TClientDataSet*>(
             &services::Services().DataSets().DataSet(QString::fromLatin1(SourceDataSetName(FReestr))));
-        std::unique_ptr<TOrmelClientDataSet> old = services::CreateCDSFrom(source);
+        std::unique_ptr<TOrmelClientDataSet> old;
+        if (CopyWithDetails() && source) {
+            old = std::make_unique<TOrmelClientDataSet>();
+            if (!services::CloneClientDataSet(1, source, old.get(), false, false))
+                return; // the copy told why
+        } else {
+            old = services::CreateCDSFrom(source);
+        }
         // the source's parameters, the key among them, read the copied object's rows
         if (source)
             old->Params() = source->Params();
@@ -378,6 +385,7 @@ void TTimeSlicedForm::CopyRowsOf(int AOldID)
             }
             CopiedRow();
             CDS_->Post();
+            CopiedRowPosted(*old);
         }
         CDS_->First();
     } catch (const std::exception& e) {

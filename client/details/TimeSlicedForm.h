@@ -169,6 +169,10 @@ protected:
     virtual bool CopyRow(const db::TDataSet&) const { return true; }
     // The copy of a source row, before it is posted: what is not to be copied cleared.
     virtual void CopiedRow() { }
+    // The copy of the source's current row is posted (its rows' own details follow it).
+    virtual void CopiedRowPosted(db::TDataSet&) { }
+    // The source rows are read with their nested details (the copies take those along).
+    virtual bool CopyWithDetails() const { return false; }
     // Before a row is added, the current one posted.
     virtual void BeforeAdd() { }
     // A row may be added to this owner at all (a refusal tells the user why).

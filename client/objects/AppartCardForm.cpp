@@ -2008,11 +2008,47 @@ void TAppartCardFrm::G1Click()
     services::ShowBaseFrm(CDS, OrmelProperties().Reestr(), Mode());
 }
 
+Variant TAppartCardFrm::Value(const QString& AName) const
+{
+    if (AName == QLatin1String("MustAddRegSFlag"))
+        return Variant(MustAddRegSFlag);
+    return TCardForm::Value(AName);
+}
+
+void TAppartCardFrm::SetValue(const QString& AName, const Variant& AValue)
+{
+    if (AName == QLatin1String("MustAddRegSFlag"))
+        MustAddRegSFlag = !AValue.IsEmptyOrNull() && AValue.AsBoolean();
+    else
+        TCardForm::SetValue(AName, AValue);
+}
+
+void TAppartCardFrm::RefreshCommands(const QString& AName)
+{
+    if (AName != QLatin1String("AddRegisteredArea")) {
+        TCardForm::RefreshCommands(AName);
+        return;
+    }
+    MustAddRegSFlag = false;
+    db::TDataSet* docs = DetailDataSet(QStringLiteral("Docs"));
+    if (!docs || docs->IsEmpty())
+        return;
+    const db::TField* date = docs->FindField(QStringLiteral("DDoc"));
+    const db::TField* number = docs->FindField(QStringLiteral("NDoc"));
+    services::AddRegisteredArea(*FCard, docs->FieldByName(QStringLiteral("ID")).AsInteger(),
+        number && !number->IsNull() ? number->AsString() : QString(), date ? date->Value() : Variant());
+}
+
 void TAppartCardFrm::StateDBLEditExit()
 {
     FStateMarked = false;
-    services::THourGlass hg;
-    ReInitCanCard(true);
+    {
+        services::THourGlass hg;
+        ReInitCanCard(true);
+    }
+    // a registered object offers its registered area
+    if (CDS && !CDS->IsEmpty() && CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger() == 21 && FCard)
+        services::AddRegisteredArea(*FCard, 0, QString(), Variant());
 }
 
 bool TAppartCardFrm::ReestrDBLEditPropertiesValidate(int R, QString& AError)

@@ -72,6 +72,11 @@ public:
     services::TReestrMenuItem ReestrMenuItem;
     int NewMainID = 0, NewParentID = 0;
     bool IsDvig = false, IsAppart = true, NoCheckModify = false, MustAddRegSFlag = false;
+    // MustAddRegSFlag for the data module's rules; the command "AddRegisteredArea" offers the registered area of
+    // the card's current document and clears the flag.
+    Variant Value(const QString& AName) const override;
+    void SetValue(const QString& AName, const Variant& AValue) override;
+    void RefreshCommands(const QString& AName) override;
     // The register-number context when the card opened, told to the user once per change.
     int ANSpReestrCategoryID = 0, ANSpReestrCategoryNumID = 0, ANBalID = 0;
     QString ANTemplate, ANSpReestrPodReestrNCode, ANSpReestrPodReestrLitera, ANSpPomTypeNCode;

@@ -18,6 +18,7 @@
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/CardServices.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/Numbering.h"
@@ -615,6 +616,37 @@ void TLandCardFrm::StateDBLEditPropertiesValidate(db::TField& AField)
                 x->Clear();
     }
     FStateMarked = true;
+}
+
+Variant TLandCardFrm::Value(const QString& AName) const
+{
+    if (AName == QLatin1String("MustAddRegSFlag"))
+        return Variant(MustAddRegSFlag);
+    return TCardForm::Value(AName);
+}
+
+void TLandCardFrm::SetValue(const QString& AName, const Variant& AValue)
+{
+    if (AName == QLatin1String("MustAddRegSFlag"))
+        MustAddRegSFlag = !AValue.IsEmptyOrNull() && AValue.AsBoolean();
+    else
+        TCardForm::SetValue(AName, AValue);
+}
+
+void TLandCardFrm::RefreshCommands(const QString& AName)
+{
+    if (AName != QLatin1String("AddRegisteredArea")) {
+        TCardForm::RefreshCommands(AName);
+        return;
+    }
+    MustAddRegSFlag = false;
+    db::TDataSet* docs = DetailDataSet(QStringLiteral("Docs"));
+    if (!docs || docs->IsEmpty())
+        return;
+    const db::TField* date = docs->FindField(QStringLiteral("DDoc"));
+    const db::TField* number = docs->FindField(QStringLiteral("NDoc"));
+    services::AddRegisteredArea(*FAsCard, docs->FieldByName(QStringLiteral("ID")).AsInteger(),
+        number && !number->IsNull() ? number->AsString() : QString(), date ? date->Value() : Variant());
 }
 
 void TLandCardFrm::StateDBLEditExit()

@@ -44,7 +44,12 @@ public:
     db::TDataSet* OutCDS = nullptr;
     int DATUMAddObjID = 0;
     int NewParentID = 0, NewMainID = 0;
-    bool NoCheckModify = false;
+    bool NoCheckModify = false, MustAddRegSFlag = false;
+    // MustAddRegSFlag for the data module's rules; the command "AddRegisteredArea" offers the registered area of
+    // the card's current document and clears the flag.
+    Variant Value(const QString& AName) const override;
+    void SetValue(const QString& AName, const Variant& AValue) override;
+    void RefreshCommands(const QString& AName) override;
     // the outside register's card the plot was filled from, until the saved plot is linked to it
     QString ZEREV_ID;
 

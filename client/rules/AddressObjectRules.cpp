@@ -150,12 +150,79 @@ template <const char* Quarter, const char* Area> void FillQuarterRule(TRuleEnvir
     FillNameRule<kKvartalBook, Area, kArea>(AEnv, AField);
 }
 
-struct TNameField {
+enum TNameKind { nkGorod, nkRai, nkStreet, nkNp, nkArea, nkKvartal, nkLandKvartal };
+
+// The name-filling handlers: each reference field of a dataset has its own, under its own name.
+struct TNameHandler {
+    const char* DataSet;
     const char* Field;
     const char* Handler;
+    TNameKind Kind;
 };
-constexpr TNameField kAddressNames[] = {{"SpGorod_ID", "GorodName"}, {"SpRai_ID", "RaiName"}, {"SpStreet_ID", "StreetName"},
-    {"SpNP_ID", "NpName"}, {"SpArea_ID", "AreaName"}};
+constexpr TNameHandler kNameHandlers[] = {
+    {"AdrCDS_", "SpGorod_ID", "AdrCDS_SpGorod_IDChange", nkGorod},
+    {"AdrCDS_", "SpRai_ID", "AdrCDS_SpRai_IDChange", nkRai},
+    {"AdrCDS_", "SpStreet_ID", "AdrCDS_SpStreet_IDChange", nkStreet},
+    {"AdrCDS_", "SpNP_ID", "AdrCDS_SpNP_IDChange", nkNp},
+    {"AdrCDS_", "SpArea_ID", "AdrCDS_SpArea_IDChange", nkArea},
+    {"AppartCDS", "SpGorod_ID", "AppartCDSSpGorod_IDChange", nkGorod},
+    {"AppartCDS", "SpRai_ID", "AppartCDSSpRai_IDChange", nkRai},
+    {"AppartCDS", "SpStreet_ID", "AppartCDSSpStreet_IDChange", nkStreet},
+    {"AppartCDS", "SpNP_ID", "AppartCDSSpNP_IDChange", nkNp},
+    {"AppartCDS", "SpArea_ID", "AppartCDSSpArea_IDChange", nkArea},
+    {"AppartCDS", "SpKvartal_ID", "AppartCDSSpKvartal_IDChange", nkKvartal},
+    {"AppartCDS", "Land_SpKvartal_ID", "AppartCDSLand_SpKvartal_IDChange", nkLandKvartal},
+    {"LandCDS", "SpGorod_ID", "LandCDSSpGorod_IDChange", nkGorod},
+    {"LandCDS", "SpRai_ID", "LandCDSSpRai_IDChange", nkRai},
+    {"LandCDS", "SpStreet_ID", "LandCDSSpStreet_IDChange", nkStreet},
+    {"LandCDS", "SpNP_ID", "LandCDSSpNP_IDChange", nkNp},
+    {"LandCDS", "SpArea_ID", "LandCDSSpArea_IDChange", nkArea},
+    {"LandCDS", "SpKvartal_id", "LandCDSSpKvartal_idChange", nkKvartal},
+    {"AppartLandCDS", "SpGorod_ID", "AppartLandCDSSpGorod_IDChange", nkGorod},
+    {"AppartLandCDS", "SpRai_ID", "AppartLandCDSSpRai_IDChange", nkRai},
+    {"AppartLandCDS", "SpStreet_ID", "AppartLandCDSSpStreet_IDChange", nkStreet},
+    {"AppartLandCDS", "SpNp_ID", "AppartLandCDSSpNp_IDChange", nkNp},
+    {"AppartLandCDS", "SpArea_ID", "AppartLandCDSSpArea_IDChange", nkArea},
+    {"AppartLandCDS", "SpKvartal_ID", "AppartLandCDSSpKvartal_IDChange", nkKvartal},
+    {"ArendaCDS", "SpGorod_ID", "ArendaCDSSpGorod_IDChange", nkGorod},
+    {"ArendaCDS", "SpRai_ID", "ArendaCDSSpRai_IDChange", nkRai},
+    {"ArendaCDS", "SpStreet_ID", "ArendaCDSSpStreet_IDChange", nkStreet},
+    {"ArendaCDS", "SpNP_ID", "ArendaCDSSpNP_IDChange", nkNp},
+    {"ArendaCDS", "SpArea_ID", "ArendaCDSSpArea_IDChange", nkArea},
+    {"ArendaCDS", "SpKvartal_ID", "ArendaCDSSpKvartal_IDChange", nkKvartal},
+    {"LArendaCDS", "SpGorod_ID", "LArendaCDSSpGorod_IDChange", nkGorod},
+    {"LArendaCDS", "SpRai_ID", "LArendaCDSSpRai_IDChange", nkRai},
+    {"LArendaCDS", "SpStreet_ID", "LArendaCDSSpStreet_IDChange", nkStreet},
+    {"LArendaCDS", "SpNP_ID", "LArendaCDSSpNP_IDChange", nkNp},
+    {"LArendaCDS", "SpArea_ID", "LArendaCDSSpArea_IDChange", nkArea},
+    {"LArendaCDS", "SpKvartal_ID", "LArendaCDSSpKvartal_IDChange", nkKvartal},
+    {"BuildCDS", "SpGorod_ID", "BuildCDSSpGorod_IDChange", nkGorod},
+    {"BuildCDS", "SpRai_ID", "BuildCDSSpRai_IDChange", nkRai},
+    {"BuildCDS", "SpStreet_ID", "BuildCDSSpStreet_IDChange", nkStreet},
+    {"BuildCDS", "SpNP_ID", "BuildCDSSpNP_IDChange", nkNp},
+    {"BuildCDS", "SpArea_ID", "BuildCDSSpArea_IDChange", nkArea},
+    {"TreeCDS_", "SpGorod_ID", "TreeCDS_SpGorod_IDChange", nkGorod},
+    {"TreeCDS_", "SpRai_ID", "TreeCDS_SpRai_IDChange", nkRai},
+    {"TreeCDS_", "SpStreet_ID", "TreeCDS_SpStreet_IDChange", nkStreet},
+    {"TreeCDS_", "SpNP_ID", "TreeCDS_SpNP_IDChange", nkNp},
+    {"TreeCDS_", "SpArea_ID", "TreeCDS_SpArea_IDChange", nkArea},
+    {"UrFizCDS", "SpGorod_ID", "UrFizCDSSpGorod_IDChange", nkGorod},
+    {"UrFizCDS", "SpRai_ID", "UrFizCDSSpRai_IDChange", nkRai},
+    {"UrFizCDS", "SpStreet_ID", "UrFizCDSSpStreet_IDChange", nkStreet},
+    {"UrFizCDS", "SpNP_ID", "UrFizCDSSpNP_IDChange", nkNp},
+    {"UrFizCDS", "SpArea_ID", "UrFizCDSSpArea_IDChange", nkArea},
+    {"NalogCDS", "SpGorod_ID", "NalogCDSSpGorod_IDChange", nkGorod},
+    {"NalogCDS", "SpRai_ID", "NalogCDSSpRai_IDChange", nkRai},
+    {"NalogCDS", "SpStreet_ID", "NalogCDSSpStreet_IDChange", nkStreet},
+    {"NalogCDS", "SpNP_ID", "NalogCDSSpNP_IDChange", nkNp},
+    {"NalogCDS", "SpArea_ID", "NalogCDSSpArea_IDChange", nkArea},
+    {"LNalogCDS", "SpGorod_ID", "LNalogCDSSpGorod_IDChange", nkGorod},
+    {"LNalogCDS", "SpRai_ID", "LNalogCDSSpRai_IDChange", nkRai},
+    {"LNalogCDS", "SpStreet_ID", "LNalogCDSSpStreet_IDChange", nkStreet},
+    {"LNalogCDS", "SpNP_ID", "LNalogCDSSpNP_IDChange", nkNp},
+    {"LNalogCDS", "SpArea_ID", "LNalogCDSSpArea_IDChange", nkArea},
+    {"ArObjCDS_", "SpKvartal_ID", "ArObjCDS_SpKvartal_IDChange", nkKvartal},
+};
 
 // ---- objects and land plots ----
 
@@ -337,32 +404,30 @@ void RegisterAddressObjectRules(TRuleRegistry& ARegistry)
     ARegistry.Own("AdrCDS_", deBeforePost, "AdrCDS_BeforePost", &AdrCDS_BeforePost);
     ARegistry.Own("AdrCDS_", deAfterPost, "AdrCDS_AfterPost", &AdrCDS_AfterPost);
     ARegistry.Own("AdrCDS_", deAfterScroll, "AdrCDS_AfterScroll", &AdrCDS_AfterScroll);
+    // the address, building, tree and history rows name their area alike, each under its own handler
     ARegistry.Own("AdrCDS_", deOnCalcFields, "AdrCDS_CalcFields", &AreaNameCalcFields);
-    for (const char* ds : {"BuildCDS", "TreeCDS_", "ObjInfoCDS_", "HistCDS_"})
-        ARegistry.On(ds, deOnCalcFields, "AdrCDS_CalcFields");
+    ARegistry.Own("BuildCDS", deOnCalcFields, "BuildCDSCalcFields", &AreaNameCalcFields);
+    ARegistry.Own("TreeCDS_", deOnCalcFields, "TreeCDS_CalcFields", &AreaNameCalcFields);
+    ARegistry.On("ObjInfoCDS_", deOnCalcFields, "TreeCDS_CalcFields");
+    ARegistry.Own("HistCDS_", deOnCalcFields, "HistCDS_CalcFields", &AreaNameCalcFields);
 
-    ARegistry.FieldHandler("GorodName", &FillNameRule<kGorodBook, kGorod, kName>);
-    ARegistry.FieldHandler("RaiName", &FillNameRule<kRaiBook, kRai, kName>);
-    ARegistry.FieldHandler("StreetName", &FillNameRule<kStreetBook, kStreet, kName>);
-    ARegistry.FieldHandler("NpName", &FillNameRule<kNpBook, kNp, kName>);
-    ARegistry.FieldHandler("AreaName", &FillNameRule<kAreaBook, kAdrArea, kName>);
-    ARegistry.FieldHandler("KvartalName", &FillQuarterRule<kKvartal, kArea>);
-    ARegistry.FieldHandler("LandKvartalName", &FillQuarterRule<kLandKvartal, kLandArea>);
-    for (const char* ds : {"AdrCDS_", "AppartCDS", "LandCDS", "AppartLandCDS", "ArendaCDS", "LArendaCDS", "BuildCDS", "TreeCDS_",
-             "UrFizCDS", "NalogCDS", "LNalogCDS"})
-        for (const TNameField& n : kAddressNames)
-            ARegistry.OnChange(ds, n.Field, n.Handler);
-    for (const char* ds : {"AppartCDS", "LandCDS", "AppartLandCDS", "ArendaCDS", "LArendaCDS", "ArObjCDS_"})
-        ARegistry.OnChange(ds, "SpKvartal_ID", "KvartalName");
-    ARegistry.OnChange("AppartCDS", "Land_SpKvartal_ID", "LandKvartalName");
+    static constexpr TFieldRule kNameRules[] = {&FillNameRule<kGorodBook, kGorod, kName>, &FillNameRule<kRaiBook, kRai, kName>,
+        &FillNameRule<kStreetBook, kStreet, kName>, &FillNameRule<kNpBook, kNp, kName>, &FillNameRule<kAreaBook, kAdrArea, kName>,
+        &FillQuarterRule<kKvartal, kArea>, &FillQuarterRule<kLandKvartal, kLandArea>};
+    for (const TNameHandler& h : kNameHandlers) {
+        ARegistry.FieldHandler(h.Handler, kNameRules[h.Kind]);
+        ARegistry.OnChange(h.DataSet, h.Field, h.Handler);
+    }
 
     ARegistry.Own("AppartCDS", deBeforePost, "AppartCDSBeforePost", &AppartCDSBeforePost);
     ARegistry.Own("LandCDS", deBeforePost, "LandCDSBeforePost", &LandCDSBeforePost);
     ARegistry.Own("AppartLandCDS", deBeforePost, "AppartLandCDSBeforePost", &SetRecNo);
-    ARegistry.On("TreeCDS_", deBeforePost, "AppartLandCDSBeforePost");
-    ARegistry.Handler("AppartCDSAfterScroll", &TreeCardAfterScroll);
-    for (const char* ds : {"AppartCDS", "LandCDS", "TreeCDS_", "ObjInfoCDS_"})
-        ARegistry.On(ds, deAfterScroll, "AppartCDSAfterScroll");
+    ARegistry.Own("TreeCDS_", deBeforePost, "TreeCDS_BeforePost", &SetRecNo);
+    // the object-tree card follows the row of each list it shows
+    ARegistry.Own("AppartCDS", deAfterScroll, "AppartCDSAfterScroll", &TreeCardAfterScroll);
+    ARegistry.Own("LandCDS", deAfterScroll, "LandCDSAfterScroll", &TreeCardAfterScroll);
+    ARegistry.Own("TreeCDS_", deAfterScroll, "TreeCDS_AfterScroll", &TreeCardAfterScroll);
+    ARegistry.On("ObjInfoCDS_", deAfterScroll, "TreeCDS_AfterScroll");
     ARegistry.Own("TreeCDS_", deBeforeScroll, "TreeCDS_BeforeScroll", &TreeCDS_BeforeScroll);
     ARegistry.On("ObjInfoCDS_", deBeforeScroll, "TreeCDS_BeforeScroll");
     ARegistry.Own("ResettlementCDS", deAfterScroll, "ResettlementCDSAfterScroll", &ResettlementCDSAfterScroll);

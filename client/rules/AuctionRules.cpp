@@ -293,8 +293,6 @@ void RegisterAuctionRules(TRuleRegistry& ARegistry)
     ARegistry.Own("_AuctionDocsCDS", deBeforePost, "_AuctionDocsCDSBeforePost", &_AuctionDocsCDSBeforePost);
     ARegistry.Own("_AuctionDocsCDS", deAfterPost, "_AuctionDocsCDSAfterPost", &_AuctionDocsCDSAfterPost);
     ARegistry.Own("_AuctionDocsCDS", deBeforeDelete, "_AuctionDocsCDSBeforeDelete", &_AuctionDocsCDSBeforeDelete);
-    // the auction's document links show their text as the owners' do
-    ARegistry.On("_AuctionDLCDS", deOnCalcFields, "_OwnersDLCDSCalcFields");
 }
 
 } // namespace ormel::client::datasets

@@ -473,9 +473,10 @@ void RegisterCoefficientSubjectRules(TRuleRegistry& ARegistry)
     ARegistry.On("_OwnerKaznaKoefCDS", deAfterPost, "_OwnerKaznaLKoefCDSAfterPost");
     ARegistry.Own("_LKoefCDS", deAfterPost, "_LKoefCDSAfterPost", &_OwnerKaznaLKoefCDSAfterPost);
     ARegistry.Handler("KoefCDS_AfterScroll", &KoefCDS_AfterScroll);
-    for (const char* ds : {"KoefCDS_", "LKoefCDS_", "_KoefCDS", "_LKoefCDS", "_PartsKoefCDS", "__PartsKoefCDS",
-             "_OwnerKaznaLKoefCDS", "_OwnerKaznaKoefCDS"})
+    for (const char* ds : {"KoefCDS_", "LKoefCDS_", "_KoefCDS", "_LKoefCDS", "_OwnerKaznaLKoefCDS", "_OwnerKaznaKoefCDS"})
         ARegistry.On(ds, deAfterScroll, "KoefCDS_AfterScroll");
+    ARegistry.Own("_PartsKoefCDS", deAfterScroll, "_PartsKoefCDSAfterScroll", &KoefCDS_AfterScroll);
+    ARegistry.On("__PartsKoefCDS", deAfterScroll, "_PartsKoefCDSAfterScroll");
 
     ARegistry.Own("ArSubjCDS_", deBeforePost, "ArSubjCDS_BeforePost", &ArSubjCDS_BeforePost);
     ARegistry.Own("LArSubjCDS_", deBeforePost, "LArSubjCDS_BeforePost", &LArSubjCDS_BeforePost);
@@ -494,19 +495,33 @@ void RegisterCoefficientSubjectRules(TRuleRegistry& ARegistry)
     ARegistry.Own("ComCDS_", deAfterDelete, "ComCDS_AfterDelete", &ComCDS_AfterDelete);
     ARegistry.Own("ComCDS_", deAfterScroll, "ComCDS_AfterScroll", &CanEditOnScroll<kComForm>);
 
-    // the purposes of an object, a contract object and a part share their rules
-    ARegistry.Handler("NaznCDSBeforePost", &NaznCDSBeforePost);
-    ARegistry.Handler("NaznCDSAfterPost", &NaznCDSAfterPost);
-    for (const char* ds : {"NaznCDS", "_OwnerKaznaLNaznCDS", "_ANaznCDS", "_PartsNaznCDS", "__PartsNaznCDS"}) {
-        ARegistry.On(ds, deBeforePost, "NaznCDSBeforePost");
-        ARegistry.On(ds, deAfterPost, "NaznCDSAfterPost");
+    // the purposes of an object, a contract object and a part share their rules, each group under its handlers
+    struct TNaznGroup {
+        std::initializer_list<const char*> DataSets;
+        const char *BeforePost, *AfterPost;
+        bool AfterDelete;
+    };
+    const TNaznGroup naznGroups[] = {{{"NaznCDS", "_OwnerKaznaLNaznCDS"}, "NaznCDSBeforePost", "NaznCDSAfterPost", false},
+        {{"_ANaznCDS"}, "_ANaznCDSBeforePost", "_ANaznCDSAfterPost", false},
+        {{"_PartsNaznCDS", "__PartsNaznCDS"}, "_PartsNaznCDSBeforePost", "_PartsNaznCDSAfterPost", true}};
+    for (const TNaznGroup& g : naznGroups) {
+        ARegistry.Handler(g.BeforePost, &NaznCDSBeforePost);
+        ARegistry.Handler(g.AfterPost, &NaznCDSAfterPost);
+        for (const char* ds : g.DataSets) {
+            ARegistry.On(ds, deBeforePost, g.BeforePost);
+            ARegistry.On(ds, deAfterPost, g.AfterPost);
+            if (g.AfterDelete)
+                ARegistry.On(ds, deAfterDelete, g.AfterPost);
+        }
     }
-    ARegistry.On("_PartsNaznCDS", deAfterDelete, "NaznCDSAfterPost");
-    ARegistry.On("__PartsNaznCDS", deAfterDelete, "NaznCDSAfterPost");
     ARegistry.Handler("NaznCDSAfterScroll", &CanEditOnScroll<kNaznForm>);
-    for (const char* ds : {"NaznCDS", "_OwnerKaznaLNaznCDS", "_ANaznCDS", "_PartsNaznCDS", "__PartsNaznCDS"})
+    for (const char* ds : {"NaznCDS", "_OwnerKaznaLNaznCDS"})
         ARegistry.On(ds, deAfterScroll, "NaznCDSAfterScroll");
+    ARegistry.Own("_ANaznCDS", deAfterScroll, "_ANaznCDSAfterScroll", &CanEditOnScroll<kNaznForm>);
+    ARegistry.Own("_PartsNaznCDS", deAfterScroll, "_PartsNaznCDSAfterScroll", &CanEditOnScroll<kNaznForm>);
+    ARegistry.Own("__PartsNaznCDS", deAfterScroll, "__PartsNaznCDSAfterScroll", &CanEditOnScroll<kNaznForm>);
     ARegistry.Own("_NaznCDS", deAfterScroll, "_NaznCDSAfterScroll", &CanEditOnScroll<kLNaznForm>);
+    ARegistry.Own("LNaznCDS_", deAfterScroll, "LNaznCDS_AfterScroll", &CanEditOnScroll<kLNaznForm>);
     ARegistry.Own("PartsCDS_", deBeforePost, "PartsCDS_BeforePost", &PartsCDS_BeforePost);
     ARegistry.On("_PartsCDS", deBeforePost, "PartsCDS_BeforePost");
     ARegistry.Own("PartsCDS_", deBeforeDelete, "PartsCDS_BeforeDelete", &PartsCDS_BeforeDelete);

@@ -406,8 +406,6 @@ void RegisterContractObjectRules(TRuleRegistry& ARegistry)
         ARegistry.On(ds, deBeforePost, "LNaznCDS_BeforePost");
         ARegistry.On(ds, deAfterPost, "LNaznCDS_AfterPost");
     }
-    // the purposes form's own scroll rule, shared with the contract object's purposes
-    ARegistry.On("LNaznCDS_", deAfterScroll, "_NaznCDSAfterScroll");
 }
 
 } // namespace ormel::client::datasets

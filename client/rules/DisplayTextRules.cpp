@@ -60,6 +60,8 @@ void RegisterDisplayTextRules(TRuleRegistry& ARegistry)
     ARegistry.On("_OwnerKaznaDOLCDS", deOnCalcFields, "_OwnerKaznaDLCDSCalcFields");
     for (const char* ds : {"FamilyDocsLinkCDS", "CreateDocsInLinkCDS_", "ArhDocsOutLinkCDS_", "_UNachPlatDLCDS", "_zkEtapDLCDS"})
         ARegistry.On(ds, deOnCalcFields, "_OwnersDLCDSCalcFields");
+    // the auction's document links show their text as the owners' do
+    ARegistry.Own("_AuctionDLCDS", deOnCalcFields, "_AuctionDLCDSCalcFields", &DocDisplayNoType);
 }
 
 } // namespace ormel::client::datasets

@@ -215,6 +215,30 @@ void SetTransferState(TRuleEnvironment& AEnv, const db::TDataSet& ADataSet)
     move->FieldByName(L("SpTransferGNGState_ID")).SetAsInteger(state);
 }
 
+// The registration document that made the shown object registered offers its registered area, once.
+void OfferRegisteredArea(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
+{
+    if (FieldInt(ADataSet, "SpDocNapr_ID") != kDirectionRegistration)
+        return;
+    IOwningWindow* card = AEnv.Windows.Find(L("Tek_AppartCardFrm"));
+    if (!card)
+        card = AEnv.Windows.Find(L("Tek_LandCardFrm"));
+    const Variant flag = card ? card->Value(L("MustAddRegSFlag")) : Variant();
+    if (flag.IsEmptyOrNull() || !flag.AsBoolean() || card->DataSet(L("Docs")) != &ADataSet || ADataSet.IsEmpty())
+        return;
+    db::TDataSet* shown = card->DataSet(L("CDS"));
+    if (!shown || shown->IsEmpty() || FieldInt(*shown, "SpState_ID") != 21)
+        return;
+    ADataSet.DisableControls();
+    try {
+        card->RefreshCommands(L("AddRegisteredArea"));
+    } catch (...) {
+        ADataSet.EnableControls();
+        throw;
+    }
+    ADataSet.EnableControls();
+}
+
 void DocCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Swallowed([&] {
@@ -233,6 +257,7 @@ void DocCDS_AfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
                 w->RefreshCommands(L("FillDogDocsText"));
     });
     Swallowed([&] { RefuseSecondApplication(AEnv, ADataSet); });
+    Swallowed([&] { OfferRegisteredArea(AEnv, ADataSet); });
     Swallowed([&] { SetTransferState(AEnv, ADataSet); });
 }
 

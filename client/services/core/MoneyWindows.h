@@ -83,7 +83,8 @@ struct TMoneyWindows {
     // rights the register configuration decides; unset: asked of the server through AdmUserCan
     std::function<bool(int AReestr, int AMainOper, int AOper, bool AShowMessage)> CheckUNPReestrRight;
     std::function<bool(int AKrReestr, int AMainOper, bool AShowMessage)> CheckKrReestrRight;
-    std::function<bool(db::TDataSet* ADataSet, int AReestr, int AOper)> CheckReestrOperRight;
+    // may the user open the register's list (an export asks it); unset: the rights core on the register's item
+    std::function<bool(int AReestr)> CheckReestrListRight;
     // the budget-accounting check of a payment register; unset: the program's (CheckBuhBlock)
     std::function<bool(int AReestr)> CheckBuhBlock;
     // whether a register is in the list of a register-tree item (by the item's work name); unset: the tree's

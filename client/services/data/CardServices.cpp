@@ -3,6 +3,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/core/StoredProcs.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
+#include <vector>
 
 namespace ormel::client::services {
 
@@ -234,6 +236,119 @@ bool CheckObjBegDatOnActualize(db::TDataSet* AObject, const std::function<void()
         flag = false;
     }
     return !FieldVal(AObject, QStringLiteral("BegDat")).IsEmptyOrNull();
+}
+
+void AddRegisteredArea(ICard& ACard, int ADocID, const QString& ANDoc, const Variant& ADDoc)
+{
+    const bool object = ACard.CardClass() == TCardClass::AppartCard;
+    if (!object && ACard.CardClass() != TCardClass::LandCard)
+        throw EOrmelError(QStringLiteral("Ошибка добавления зарегистрированной площади!\r\n\r\nНе определена карточка объекта."));
+    if (ReadConstValue(object ? QStringLiteral("AutoAddRegS") : QStringLiteral("LAutoAddRegS"), QStringLiteral("N"), true)
+        != QLatin1String("Y"))
+        return;
+    db::TDataSet* card = ACard.CDS();
+    int mode = ACard.Mode();
+    const int reestr = GetDataSetReestrID(card, ACard.Reestr());
+    if (mode == 1 || mode == 7)
+        mode = 2;
+    db::TDataSet& kinds = RefBookDataSet(QStringLiteral("SpKoefCDS"));
+    if (!kinds.Active())
+        kinds.Open();
+    Variant kind;
+    {
+        const Variant id = kinds.Lookup(QStringLiteral("WorkName"), Variant(QStringLiteral("RegS")), QStringLiteral("ID"));
+        if (id.IsEmptyOrNull())
+            return;
+        kind = id;
+        const Variant list = kinds.Lookup(QStringLiteral("ID"), id, QStringLiteral("Calc_AdmSpTypeIDList"));
+        const QString types = list.IsEmptyOrNull() ? QString() : list.AsString();
+        if (!types.isEmpty() && !types.contains(QLatin1Char('|') + QString::number(reestr) + QLatin1Char('|')))
+            return;
+    }
+    db::TDataSet* koef = ACard.Detail(QStringLiteral("Koef"));
+    if (!koef || !koef->Active()) {
+        const QStringList forms = object ? QStringList {QStringLiteral("LNazn"), QStringLiteral("Parts"), QStringLiteral("Koef"),
+                                      QStringLiteral("Blago"), QStringLiteral("Nazn")}
+                                         : QStringList {QStringLiteral("Koef"), QStringLiteral("LNazn")};
+        for (const QString& f : forms)
+            if (ACard.CanEmbedDetailForm(f))
+                ACard.InitDetailForm(f);
+        koef = ACard.Detail(QStringLiteral("Koef"));
+        if (!koef || !koef->Active())
+            return;
+    }
+    {
+        bool held = false;
+        const QString filter = koef->Filter();
+        const bool filtered = koef->Filtered();
+        const db::TBookmark mark = koef->IsEmpty() ? db::TBookmark() : koef->GetBookmark();
+        koef->DisableControls();
+        koef->SetFiltered(false);
+        for (koef->First(); !koef->Eof() && !held; koef->Next())
+            held = FieldVal(koef, QStringLiteral("SpKoef_ID")) == kind;
+        koef->SetFilter(filter);
+        koef->SetFiltered(filtered);
+        if (mark.Assigned() && koef->BookmarkValid(mark))
+            koef->GotoBookmark(mark);
+        koef->EnableControls();
+        if (held)
+            return;
+    }
+    if (!AskYesNo(QStringLiteral("Добавить информацию о зарегистрированной площади?"), kIconAsk250, true))
+        return;
+    db::TDataSet* docs = ACard.Detail(QStringLiteral("Docs"));
+    int docID = ADocID;
+    QString nDoc = ANDoc;
+    Variant dDoc = ADDoc;
+    if (docID == 0 && docs && docs->Active()) {
+        // the registration document: the latest dated one, walked from the last row
+        const QString filter = docs->Filter();
+        const bool filtered = docs->Filtered();
+        const db::TBookmark mark = docs->IsEmpty() ? db::TBookmark() : docs->GetBookmark();
+        docs->DisableControls();
+        try {
+            docs->SetFiltered(false);
+            struct TDoc {
+                int ID;
+                Variant NDoc, DDoc;
+            };
+            std::vector<TDoc> rows;
+            for (docs->First(); !docs->Eof(); docs->Next()) {
+                const Variant napr = FieldVal(docs, QStringLiteral("SpDocNapr_ID"));
+                if (!napr.IsEmptyOrNull() && napr.AsInteger() == 5)
+                    rows.push_back({FieldVal(docs, QStringLiteral("ID")).AsInteger(), FieldVal(docs, QStringLiteral("NDoc")),
+                        FieldVal(docs, QStringLiteral("DDoc"))});
+            }
+            for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+                if (docID == 0
+                    || (!it->DDoc.IsEmptyOrNull() && (dDoc.IsEmptyOrNull() || it->DDoc.AsDateTime() > dDoc.AsDateTime()))) {
+                    docID = it->ID;
+                    nDoc = it->NDoc.IsEmptyOrNull() ? QString() : it->NDoc.AsString();
+                    dDoc = it->DDoc;
+                }
+        } catch (const std::exception&) {
+            // a search that fails leaves the area without its document
+        }
+        docs->SetFilter(filter);
+        docs->SetFiltered(filtered);
+        if (mark.Assigned() && docs->BookmarkValid(mark))
+            docs->GotoBookmark(mark);
+        docs->EnableControls();
+    }
+    if (mode == 4)
+        mode = 3;
+    auto* rows = dynamic_cast<db::TClientDataSet*>(koef);
+    const int savePoint = rows ? rows->SavePoint() : 0;
+    int result = 0;
+    OpenServiceWindowEntry(QStringLiteral("T_KFrm"), QStringLiteral("RegisteredArea"),
+        {{"CDS", card}, {"Koef", koef}, {"Docs", docs}, {"Mode", mode}, {"Reestr", reestr}, {"KoefKind", kind.AsInteger()},
+            {"Val", FieldVal(card, QStringLiteral("S"))}, {"DocID", docID}, {"NDoc", nDoc}, {"DDoc", dDoc}},
+        &result);
+    if (result != 1 && rows && rows->SavePoint() != savePoint) {
+        if (rows->State() != db::dsBrowse)
+            rows->Cancel();
+        rows->SetSavePoint(savePoint);
+    }
 }
 
 bool InclusionQuiet()

@@ -36,6 +36,10 @@ bool CheckObjBegDatOnActualize(db::TDataSet* AObject, ICard& ACard);
 // The same, the card's inclusion run by AInclude (its "CreateBtn").
 bool CheckObjBegDatOnActualize(db::TDataSet* AObject, const std::function<void()>& AInclude);
 bool InclusionQuiet(); // the global inclusion flag
+// Offers the registered area (the coefficient "RegS" holding the card's area) with its registration document
+// (ADocID 0: the latest one of the card's documents) on an object or land-plot card whose constant
+// (AutoAddRegS, LAutoAddRegS) is "Y"; raises for another card.
+void AddRegisteredArea(ICard& ACard, int ADocID, const QString& ANDoc, const Variant& ADDoc);
 void CloseFutureBalanceHolders(db::TDataSet* AOwners);
 void SetOwnerTypeDefaults(db::TDataSet* AOwners, int AOwnerTypeID, int ADefaultVidSob);
 void FillUrFizNames(

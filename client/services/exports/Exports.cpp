@@ -241,7 +241,8 @@ bool MayExport(int AReestr, bool AQueryLibAllowed, bool AQueryLibMode, bool AReg
             ShowNoRightsMessage(true);
         return ARegister251Allowed;
     }
-    return AReestr == 0 || CheckReestrOperRight(nullptr, AReestr, 1);
+    // the right to open the register's list
+    return AReestr == 0 || CheckReestrListRight(AReestr);
 }
 
 } // namespace

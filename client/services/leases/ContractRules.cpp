@@ -211,7 +211,7 @@ int ClosePredDogOnSave(db::TDataSet* ADataSet, int AReestr, int AOwnState, bool 
     const int predID = RowInt(ADataSet, "PredArenda_ID");
     if (RowInt(ADataSet, "IsDopSogl") != 0 || predID == 0 || AOwnState == 0 || AOwnState == 1)
         return 0;
-    if (!CheckReestrOperRight(ADataSet, AReestr, 2))
+    if (!CheckReestrOperRight(ADataSet, AReestr, 2, -1, false, false))
         return 0;
     int result = -1;
     Variant predState, predEnd, predKind;
@@ -338,7 +338,7 @@ bool CloseOrOpen(db::TDataSet* ADataSet, bool AClose)
     try {
         if (!RowIsNull(ADataSet, "Parent_ID"))
             throw EOrmelError(QStringLiteral("Операция доступна только для договора"));
-        if (!CheckReestrOperRight(ADataSet, GetDataSetReestrID(ADataSet), AClose ? 141 : 142))
+        if (!CheckReestrOperRight(ADataSet, GetDataSetReestrID(ADataSet), -1, AClose ? 141 : 142, false, false))
             throw EOrmelError(QStringLiteral("Нет прав на выполнение операции"));
         const int mainID = RowInt(ADataSet, "Main_ID");
         if (AClose) {
@@ -398,7 +398,7 @@ void OfferArchiveObjectsOfDog(db::TDataSet* ADataSet)
         const int reestr = GetDataSetReestrID(ADataSet);
         if (!In(reestr, {131, 132, 162, 169, 178, 179, 182, 184, 188, 189}) || !In(RowInt(ADataSet, "SpState_ID"), {2, 3, 21}))
             return;
-        if (!CheckReestrOperRight(ADataSet, reestr, 2))
+        if (!CheckReestrOperRight(ADataSet, reestr, 2, -1, false, false))
             return;
         const bool appart = ReestrTableKindOf(reestr) == 4;
         const int reasonID

@@ -9,8 +9,10 @@
 #include "client/services/core/StoredProcs.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetHelpers.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
 #include "core/OrmelError.h"
 
 #include <QDate>
@@ -517,6 +519,87 @@ void FormLandOwnersFromAppart(
         if (dynamic_cast<const EOwnerRowRefused*>(&e))
             return;
         throw EOrmelError(QStringLiteral("Ошибка выполнения операции!\r\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+namespace {
+
+// The copy of a document among the copied documents (filter off, the current row kept); 0 when it was not copied.
+int CopiedDocID(db::TDataSet* ADocs, const Variant& AOldID)
+{
+    if (AOldID.IsEmptyOrNull())
+        return 0;
+    const QString filter = ADocs->Filter();
+    const bool filtered = ADocs->Filtered();
+    const db::TBookmark mark = ADocs->IsEmpty() ? db::TBookmark() : ADocs->GetBookmark();
+    ADocs->DisableControls();
+    int id = 0;
+    try {
+        ADocs->SetFiltered(false);
+        for (ADocs->First(); !ADocs->Eof() && id == 0; ADocs->Next())
+            if (const db::TField* old = ADocs->FindField(QStringLiteral("Old_ID"));
+                old && !old->IsNull() && old->AsInteger() == AOldID.AsInteger())
+                id = ADocs->FieldByName(QStringLiteral("ID")).AsInteger();
+    } catch (...) {
+        ADocs->SetFilter(filter);
+        ADocs->SetFiltered(filtered);
+        ADocs->EnableControls();
+        throw;
+    }
+    ADocs->SetFilter(filter);
+    ADocs->SetFiltered(filtered);
+    if (mark.Assigned() && ADocs->BookmarkValid(mark))
+        ADocs->GotoBookmark(mark);
+    ADocs->EnableControls();
+    return id;
+}
+
+} // namespace
+
+void CopyOwnerDocsLinks(db::TDataSet* ASourceOwners, db::TDataSet* ALinks, db::TDataSet* ADocs, const QString& AGenerator,
+    int ANewOwnerID, const QString& AOwnerKeyField, const QString& ANestedName)
+{
+    try {
+        if (!ALinks)
+            return;
+        if (!ALinks->Active())
+            ALinks->Open();
+        if (!ADocs || !ADocs->Active())
+            return;
+        db::TDataSet* source = nullptr;
+        if (!FindClientDataSetByField(ASourceOwners, source, ANestedName) || !source)
+            throw EOrmelError(QStringLiteral("Не найден вложенный набор данных!\r\nОбратитесь к разработчикам!"));
+        // a working copy's links follow its current row only when asked
+        FollowMasterRow(source, AOwnerKeyField, FieldInt(ASourceOwners, QStringLiteral("ID")));
+        if (!source->Active())
+            source->Open();
+        // the source links are read first: appending to a nested destination may move a shared cursor
+        struct TLink {
+            int Doc;
+            db::TBookmark Row;
+        };
+        std::vector<TLink> links;
+        for (source->First(); !source->Eof(); source->Next())
+            if (const int doc = CopiedDocID(ADocs, source->FieldByName(QStringLiteral("Docs_ID")).Value()); doc != 0)
+                links.push_back({doc, source->GetBookmark()});
+        for (const TLink& l : links) {
+            source->GotoBookmark(l.Row);
+            const int id = GetGenValue(AGenerator, true);
+            if (id == 0)
+                return;
+            ALinks->Append();
+            CopyRecordFields(source, ALinks, false, false, false, false, QString());
+            ALinks->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+            ALinks->FieldByName(AOwnerKeyField).SetAsInteger(ANewOwnerID);
+            ALinks->FieldByName(QStringLiteral("Docs_ID")).SetAsInteger(l.Doc);
+            ALinks->Post();
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (ALinks && (ALinks->State() == db::dsInsert || ALinks->State() == db::dsEdit))
+            ALinks->Cancel();
+        ShowWarning(QStringLiteral("Ошибка при копировании документов-оснований!\r") + QString::fromUtf8(e.what()));
     }
 }
 

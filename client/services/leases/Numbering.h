@@ -47,5 +47,11 @@ void FormLandOwnersFromAppart(
 // tens while both stay whole multiples of ten (at most three times).
 void LandShareFromPremises(
     double APremisesS, double ABuildingS, double AUp, double ADown, double& AResultUp, double& AResultDown);
+// After an owner row was copied: the document links of the source owner's current row (its nested dataset
+// with the marker field ANestedName) appended to ALinks for the new owner, each with a key from AGenerator and
+// the copy of its document (the ADocs row whose Old_ID is the linked one); links to documents not copied are
+// left out. Failures are shown as a warning.
+void CopyOwnerDocsLinks(db::TDataSet* ASourceOwners, db::TDataSet* ALinks, db::TDataSet* ADocs, const QString& AGenerator,
+    int ANewOwnerID, const QString& AOwnerKeyField, const QString& ANestedName);
 
 } // namespace ormel::client::services

@@ -7,21 +7,6 @@
 
 namespace ormel::client::services {
 
-namespace {
-
-bool AskRight(int AReestr, int AMainOper, int AOper, bool AShowMessage)
-{
-    TRightQuestion q;
-    q.SpReestr_ID = AReestr;
-    q.AdmSpMainOper_ID = AMainOper;
-    q.AdmSpOper_ID = AOper;
-    TRightAsk ask;
-    ask.ShowMessage = AShowMessage;
-    return AdmUserCan(q, ask);
-}
-
-} // namespace
-
 int ReestrTableKindOf(int AReestr)
 {
     if (MoneyWindows().ReestrTableKind)
@@ -60,18 +45,20 @@ bool CheckKrReestrRight(int AKrReestr, int AOper, bool AShowMessage)
     return CheckKrReestrRight(nullptr, AKrReestr, AOper, AShowMessage, QString(), -1);
 }
 
-bool CheckReestrOperRight(db::TDataSet* ADataSet, int AReestr, int AOper)
+bool CheckReestrListRight(int AReestr)
 {
-    if (MoneyWindows().CheckReestrOperRight)
-        return MoneyWindows().CheckReestrOperRight(ADataSet, AReestr, AOper);
-    return AskRight(AReestr, -1, AOper, false);
+    if (MoneyWindows().CheckReestrListRight)
+        return MoneyWindows().CheckReestrListRight(AReestr);
+    TReestrMenuItem item;
+    GetReestrItemByReestrID(AReestr, QString(), item);
+    return CheckReestrItemRight(&item, true);
 }
 
 bool CheckReportRight(int AReestr, int AOper)
 {
     if (MoneyWindows().CheckReportRight)
         return MoneyWindows().CheckReportRight(AReestr, AOper);
-    return AskRight(AReestr, -1, AOper, false);
+    return CheckReportRight(AReestr, nullptr, -1, AOper, false, false);
 }
 
 bool CheckTableRight(const QString& ATable, int AMainOper, int AOper)

@@ -16,7 +16,9 @@ bool IsReestrInItemOf(int AReestr, const QString& AItemWorkName);
 bool CheckUNPReestrRight(int AReestr, int AOper, bool AShowMessage = true);
 // AOper: the special operation asked (the runs' rights); both ask as the rights check core does.
 bool CheckKrReestrRight(int AKrReestr, int AOper, bool AShowMessage = true);
-bool CheckReestrOperRight(db::TDataSet* ADataSet, int AReestr, int AOper);
+// May the user open the register's list (its tree item's right)?
+bool CheckReestrListRight(int AReestr);
+// The report right of the register (0 and 250: the general reports), asked as the rights core asks it.
 bool CheckReportRight(int AReestr, int AOper);
 bool CheckTableRight(const QString& ATable, int AMainOper, int AOper);
 

@@ -673,3 +673,81 @@ TEST_F(TObjectRulesFixture, ObjectTreeAndResettlementFollowTheirRows)
     EXPECT_EQ(resettlement.Refreshed, QStringList {"AfterScroll"});
     Windows.RegisterForm(copy, nullptr);
 }
+
+// Every reference field of the address-bearing datasets has its own name-filling handler: a value set
+// asks the book of its kind for the name into the row's text field (a quarter also its area prefix);
+// the datasets and fields are those the data module declares, so a field missing from one shows here.
+TEST_F(TRulesFixture, EachAddressReferenceFieldFillsItsNameFromItsBook)
+{
+    struct TFill {
+        const char* Book;
+        const char* Text;
+        const char* Result;
+    };
+    struct TKind {
+        const char* Field;
+        std::vector<TFill> Fills;
+    };
+    const TKind gorod {"SpGorod_ID", {{"SpGorodCDS", "Gorod", "Name"}}}, rai {"SpRai_ID", {{"SpRaiCDS", "Rai", "Name"}}},
+        street {"SpStreet_ID", {{"SpStreetCDS", "Street", "Name"}}}, np {"SpNP_ID", {{"SpNpCDS", "NP", "Name"}}},
+        area {"SpArea_ID", {{"SpAreaCDS", "AdrArea", "Name"}}},
+        kvartal {"SpKvartal_ID", {{"SpKvartalCDS", "Kvartal", "Name"}, {"SpKvartalCDS", "Area", "Area"}}},
+        landKvartal {"Land_SpKvartal_ID", {{"SpKvartalCDS", "Land_Kvartal", "Name"}, {"SpKvartalCDS", "Land_Area", "Area"}}};
+    const std::vector<TKind> address {gorod, rai, street, np, area};
+    auto with = [&](std::vector<TKind> AKinds, std::initializer_list<TKind> AMore) {
+        AKinds.insert(AKinds.end(), AMore);
+        return AKinds;
+    };
+    const std::pair<const char*, std::vector<TKind>> datasets[]
+        = {{"ArendaCDS", with(address, {kvartal})}, {"LArendaCDS", with(address, {kvartal})}, {"NalogCDS", address},
+            {"LNalogCDS", address}, {"AdrCDS_", address}, {"AppartCDS", with(address, {kvartal, landKvartal})},
+            {"LandCDS", with(address, {kvartal})}, {"AppartLandCDS", with(address, {kvartal})}, {"BuildCDS", address},
+            {"TreeCDS_", address}, {"UrFizCDS", address}, {"ArObjCDS_", {kvartal}}};
+    std::map<QString, TOrmelMemDataSet> books;
+    for (const char* name : {"SpGorodCDS", "SpRaiCDS", "SpStreetCDS", "SpNpCDS", "SpAreaCDS", "SpKvartalCDS"}) {
+        TOrmelMemDataSet& book = books[QString::fromLatin1(name)];
+        book.AddField(QStringLiteral("ID"), TFieldType::ftInteger, 0);
+        book.AddField(QStringLiteral("Name"), TFieldType::ftString, 64);
+        book.AddField(QStringLiteral("Area"), TFieldType::ftString, 64);
+        book.Open();
+    }
+    Env.Stand.RefBook = [&](const QString& AName) -> TDataSet* {
+        auto it = books.find(AName);
+        return it == books.end() ? nullptr : &it->second;
+    };
+    QStringList asked;
+    Env.Stand.FillName = [&](TField& AIDField, TDataSet* ABook, const QString& AText, const QString& AResult) {
+        for (const auto& [name, book] : books)
+            if (&book == ABook)
+                asked << AIDField.FieldName() + QLatin1Char(':') + name + QLatin1Char(':') + AText + QLatin1Char(':') + AResult;
+    };
+    int bound = 0;
+    for (const auto& [name, kinds] : datasets) {
+        SCOPED_TRACE(name);
+        TOrmelClientDataSet* opened = nullptr;
+        try {
+            opened = &Open(name);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << name << ": " << e.what();
+            continue;
+        }
+        TOrmelClientDataSet& ds = *opened;
+        ds.DisableControls(); // the datasets' own checks stay out of it
+        ds.Append();
+        for (const TKind& k : kinds) {
+            asked.clear();
+            ASSERT_NE(ds.FindField(QString::fromLatin1(k.Field)), nullptr) << k.Field;
+            Set(ds, k.Field, int32_t(7));
+            QStringList expected;
+            for (const TFill& f : k.Fills)
+                expected << QStringLiteral("%1:%2:%3:%4")
+                                .arg(ds.FieldByName(QString::fromLatin1(k.Field)).FieldName(), QString::fromLatin1(f.Book),
+                                    QString::fromLatin1(f.Text), QString::fromLatin1(f.Result));
+            EXPECT_EQ(asked, expected) << k.Field;
+            ++bound;
+        }
+        ds.Cancel();
+        ds.EnableControls();
+    }
+    EXPECT_EQ(bound, 62);
+}

@@ -344,7 +344,8 @@ TEST_F(SubjectDocumentRules, DocumentsOfAQueueCard)
 }
 
 // The state questions of basis documents: inclusion → actual, registration → registered with the
-// card told to add its registered area; the quiet inclusion asks nothing.
+// card told to add its registered area, which it is offered once that document is posted; the quiet
+// inclusion asks nothing.
 TEST_F(SubjectDocumentRules, BasisDocumentsChangeTheObjectsState)
 {
     TStandInWindow docs, premises;
@@ -363,6 +364,7 @@ TEST_F(SubjectDocumentRules, BasisDocumentsChangeTheObjectsState)
     premises.DataSets["CDS"] = &object;
 
     TOrmelClientDataSet& ds = Open("DocCDS_");
+    premises.DataSets["Docs"] = &ds;
     const struct {
         int32_t Direction;
         bool Quiet;
@@ -383,6 +385,7 @@ TEST_F(SubjectDocumentRules, BasisDocumentsChangeTheObjectsState)
         ds.Post();
         EXPECT_EQ(object.FieldByName("SpState_ID").AsInteger(), c.State);
         EXPECT_EQ(Asked, c.Question ? QStringList {QString::fromUtf8(c.Question)} : QStringList());
+        EXPECT_EQ(premises.Refreshed.count(QStringLiteral("AddRegisteredArea")), c.Direction == 5 ? 1 : 0);
     }
     EXPECT_TRUE(premises.Values["MustAddRegSFlag"].AsBoolean());
 }

@@ -23,7 +23,7 @@ protected:
             Proposed = APreset;
             return Chosen;
         };
-        MoneyWindows().CheckReestrOperRight = [](db::TDataSet*, int, int) { return true; };
+        MoneyWindows().CheckReestrListRight = [](int) { return true; };
     }
     TOrmelMemDataSet& Rows(int ACount)
     {

@@ -2,9 +2,11 @@
 // by register and rights, the claims colour, the checks of its save, its editors' typing rules, and a
 // premises row opened from the main window's register, edited, saved and found again.
 #include "MainWindowFixture.h"
+#include "client/details/KoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/CardForm.h"
+#include "client/services/core/Services.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
@@ -14,6 +16,7 @@
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -470,4 +473,60 @@ TEST_F(AppartCardTest, TheCardOpenedFromThePremisesListShowsTheCodeAreaAndCostsW
     };
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(codeFromTheLeft) << "the code stays in sight however wide the main tab is";
+}
+
+// A registered object offers its registered area: the question, then the coefficients window with a new row
+// of the kind "RegS" holding the object's area and the latest dated registration document. "Нет", or an
+// area already there, adds nothing; the row the window kept is saved with the card.
+TEST_F(AppartCardTest, ARegisteredObjectOffersItsRegisteredAreaWithItsLatestRegistrationDocument)
+{
+    MessageLog messages;
+    Sql("update Const set Val = 'Y' where WorkName = 'AutoAddRegS';"
+        " insert into Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name) values"
+        " (9980, 125, 'Р-1', '2014-02-01', 5, 1, 1, 1, 'Свидетельство'),"
+        " (9981, 125, 'Р-2', '2016-07-15', 5, 1, 1, 1, 'Выписка'),"
+        " (9982, 125, 'Р-0', NULL, 5, 1, 1, 1, 'Без даты'); select 1");
+    client::services::Services().ConstIndex.remove(QStringLiteral("AUTOADDREGS"));
+    db::TDataSet* rows = List(QStringLiteral("M.ID = 125"));
+    TAppartCardFrm card;
+    ASSERT_TRUE(card.Init(rows, nullptr, 2, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    card.show();
+    card.PageControl->setCurrentWidget(card.DocsTab);
+    QApplication::processEvents();
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("SpState_ID")).SetAsInteger(21);
+    struct TShown {
+        int Kind = 0, Doc = 0;
+        Variant Val;
+    };
+    std::vector<TShown> shown;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* k = dynamic_cast<client::details::T_KFrm*>(QApplication::activeModalWidget());
+        if (!k)
+            return;
+        db::TDataSet& r = *k->CDS_;
+        shown.push_back({r.FieldByName(QStringLiteral("SpKoef_ID")).AsInteger(),
+            r.FieldByName(QStringLiteral("Docs_ID")).AsInteger(), r.FieldByName(QStringLiteral("Val")).Value()});
+        k->SaveExitBtnClick();
+    });
+    poll.start();
+    const QString question = QStringLiteral("Добавить информацию о зарегистрированной площади?");
+    Answers = {2};
+    card.StateDBLEditExit();
+    EXPECT_EQ(Questions.count(question), 1);
+    EXPECT_TRUE(shown.empty()) << "\"Нет\" opens no window";
+    Answers = {1};
+    card.StateDBLEditExit();
+    ASSERT_EQ(shown.size(), 1u) << (Errors + Warnings).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown[0].Kind, 14);
+    EXPECT_EQ(shown[0].Doc, 9981) << "the latest dated registration document";
+    EXPECT_EQ(shown[0].Val, card.CDS->FieldByName(QStringLiteral("S")).Value());
+    Questions.clear();
+    card.StateDBLEditExit();
+    EXPECT_EQ(Questions.count(question), 0) << "the area is there already";
+    poll.stop();
+    ASSERT_TRUE(card.Save()) << (Errors + Warnings).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Sql("select count(*) || '|' || min(Docs_ID) from Koef where Key_ID = 125 and SpKoef_ID = 14"), "1|9981");
 }

@@ -398,3 +398,52 @@ TEST_F(OwnerFormTest, TheTreasuryItemsFollowTheModeTheObjectsStateAndPlaceAndThe
     EXPECT_EQ(enabled(2, 9970), (QStringList {"NKaznaView", "NKaznaEdit", "NKaznaCost"})) << "an archived object";
     client::services::SystemConsts().Kazna_ID = treasury;
 }
+
+// A copied object's holders take the links of their basis documents along, each to the copy of its
+// document; the copy saved, the source keeps its own links and the copy's holder has its own.
+TEST_F(OwnerFormTest, ACopiedObjectsHoldersTakeTheirDocumentLinksToTheCopiedDocuments)
+{
+    MessageLog messages;
+    Sql("update Appart set Kadastr = coalesce(Kadastr, '61:44:0000001:110') where ID = 110; select 1");
+    FCard = OpenAppartCard(110, 4, FList);
+    ASSERT_EQ(FCard->Mode(), 3) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    FCard->PageControl->setCurrentWidget(FCard->OwnersTab);
+    QApplication::processEvents();
+    auto* f = ui::ChildOf<client::details::T_OwnerKaznaFrm>(*FCard);
+    ASSERT_NE(f, nullptr);
+    db::TDataSet& rows = *f->CDS_;
+    const int copy = FCard->CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_NE(copy, 110);
+    ASSERT_TRUE(rows.Locate(QStringLiteral("SpOwner_ID"), Variant(int32_t(304))))
+        << "the holder is copied; " << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    const int holder = rows.FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_NE(holder, 1);
+    db::TDataSet* docs = FCard->DetailDataSet(QStringLiteral("Docs"));
+    ASSERT_NE(docs, nullptr);
+    ASSERT_TRUE(docs->Locate(QStringLiteral("Old_ID"), Variant(int32_t(2)))) << "the holder's basis document is copied";
+    const int doc = docs->FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("Docs_ID")).AsInteger(), doc);
+    db::TDataSet* links = nullptr;
+    ASSERT_TRUE(client::services::FindClientDataSetByField(&rows, links, QStringLiteral("OwnerDocIn")));
+    ASSERT_TRUE(links->Active());
+    ASSERT_EQ(links->RecordCount(), 1) << "the holder's one link; " << messages.Texts.join(QStringLiteral(" / ")).toStdString()
+                                       << " | " << Warnings.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(links->FieldByName(QStringLiteral("Owners_ID")).AsInteger(), holder);
+    EXPECT_EQ(links->FieldByName(QStringLiteral("Docs_ID")).AsInteger(), doc);
+    EXPECT_NE(links->FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+    EXPECT_EQ(links->FieldByName(QStringLiteral("IsOsn")).AsString(), QStringLiteral("Y"));
+
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString() << " | "
+                               << Rules.join(QStringLiteral(" / ")).toStdString() << " | "
+                               << Errors.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select l.Docs_ID || ':' || d.Key_ID || ':' || d.NDoc from OwnersDocsLink l join Owners o on "
+                                 "o.ID = l.Owners_ID join Docs d on d.ID = l.Docs_ID where o.Key_ID = %1")
+                      .arg(copy)
+                      .toStdString()),
+        QStringLiteral("%1:%2:%3")
+            .arg(doc)
+            .arg(copy)
+            .arg(QString::fromStdString(Sql("select NDoc from Docs where ID = 2")))
+            .toStdString());
+    EXPECT_EQ(Sql("select string_agg(Owners_ID || ':' || Docs_ID, ',') from OwnersDocsLink where ID = 1"), "1:2");
+}

@@ -144,3 +144,45 @@ TEST_F(ProgramSeamsTest, TheRunsAskTheirRightsAsSpecialOperations)
     EXPECT_FALSE(services::CheckKrReestrRight(101, 16401, false));
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
+
+// The shorter rights questions of the report, export and contract code are asked as the rights core asks
+// them: the general reports as register 250 with the reports' main operation, a register's list by its tree
+// item, closing a contract as special operation 141 of the contract's register.
+TEST_F(ProgramSeamsTest, TheReportListAndContractClosingRightsAreAskedAsTheRightsCoreAsksThem)
+{
+    TMain main(*FDM);
+    services::InitRightsCache();
+    EXPECT_FALSE(services::CheckReportRight(0, 45));
+    EXPECT_FALSE(services::CheckReestrListRight(2));
+    TOrmelMemDataSet contract;
+    contract.AddField(QStringLiteral("ID"), TFieldType::ftInteger, 0);
+    contract.AddField(QStringLiteral("Main_ID"), TFieldType::ftInteger, 0);
+    contract.AddField(QStringLiteral("Parent_ID"), TFieldType::ftInteger, 0);
+    contract.AddField(QStringLiteral("SpArDogType_ID"), TFieldType::ftInteger, 0);
+    contract.Open();
+    contract.AppendRecord({Variant(int32_t(99001)), Variant(int32_t(99001)), Variant(), Variant(int32_t(113))});
+    Warnings.clear();
+    EXPECT_FALSE(services::CloseDogWithDebtCheck(&contract));
+    EXPECT_TRUE(Warnings.join(QLatin1Char('|')).startsWith(QStringLiteral("Нет прав на выполнение операции")))
+        << Warnings.join(QLatin1Char('|')).toStdString();
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into AdmSpUserRights (ID, Main_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, AdmSpOper_ID, WithBase) "
+            "values (95111, 95111, 'Настройка отчетов', 'Rep45', 250, 6, 45, 0),"
+            " (95112, 95112, 'Список', 'List2', 2, null, 51, 0),"
+            " (95113, 95113, 'Закрытие', 'Close113', 113, null, 141, 1);"
+            "insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID) values"
+            " (95111, 3, 95111, 0, 'N', 0), (95112, 3, 95112, 0, 'N', 0), (95113, 3, 95113, 0, 'N', 1)");
+    }
+    services::InitRightsCache();
+    EXPECT_TRUE(services::CheckReportRight(0, 45)) << "register 0: the general reports";
+    EXPECT_TRUE(services::CheckReportRight(250, 45));
+    EXPECT_FALSE(services::CheckReportRight(250, 46));
+    EXPECT_TRUE(services::CheckReestrListRight(2));
+    EXPECT_FALSE(services::CheckReestrListRight(20));
+    Warnings.clear();
+    services::CloseDogWithDebtCheck(&contract);
+    EXPECT_FALSE(Warnings.join(QLatin1Char('|')).contains(QStringLiteral("Нет прав на выполнение операции")))
+        << Warnings.join(QLatin1Char('|')).toStdString();
+}
