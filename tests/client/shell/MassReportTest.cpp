@@ -7,6 +7,7 @@
 #include "client/reports/BrennicFrx.h"
 #include "client/reports/ReportRun.h"
 #include "client/reports/ReportsForm.h"
+#include "client/services/openers/GridHelpers.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "ui/DataSetModel.h"
@@ -270,6 +271,7 @@ TEST_F(MassReportTest, TheWalkFollowsTheChosenRowsAndStopsAtCancelOrARefusedView
 TEST_F(MassReportTest, AMassRunFromTheLeaseListAsksThePeriodOnceAndPrintsEveryChosenContract)
 {
     TMain main(*FDM);
+    main.show(); // the list's print button acts only when it shows
     TMainReestrPage* page = LeaseList(main, 1);
     ASSERT_TRUE(page);
     // two contracts chosen in the list
@@ -279,20 +281,16 @@ TEST_F(MassReportTest, AMassRunFromTheLeaseListAsksThePeriodOnceAndPrintsEveryCh
     ASSERT_GE(idColumn, 0);
     QStringList numbers;
     std::vector<int> chosen;
-    QModelIndexList rows;
     for (int row = 0; row < grid->DataController().rowCount() && chosen.size() < 2; ++row) {
-        const QModelIndex at = grid->DataController().index(row, 0);
-        const int source = grid->DataController().SourceRow(at);
-        if (source < 0)
-            continue;
-        chosen.push_back(grid->Model().Value(source, idColumn).AsInteger());
-        rows << at;
+        const int source = grid->DataController().SourceRow(grid->DataController().index(row, 0));
+        if (source >= 0)
+            chosen.push_back(grid->Model().Value(source, idColumn).AsInteger());
     }
     ASSERT_EQ(chosen.size(), 2u);
     // the first chosen contract is the current one, the other is chosen with it
     ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(chosen[0]))));
-    for (const QModelIndex& at : rows)
-        grid->selectionModel()->select(at, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    services::SelectKeys(*grid, chosen, QStringLiteral("ID"));
+    ASSERT_EQ(services::SelectedRowCount(*grid), 2);
     for (const int id : chosen) {
         PgConn c = Db();
         numbers << QString::fromStdString(
@@ -311,9 +309,10 @@ TEST_F(MassReportTest, AMassRunFromTheLeaseListAsksThePeriodOnceAndPrintsEveryCh
     int dialogs = 0;
     bool seen = false;
     QString offered;
-    QTimer t;
-    t.setInterval(50);
-    QObject::connect(&t, &QTimer::timeout, [&] {
+    // the dialog page shows while the reports window's handler runs: a timer of its own answers it
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->objectName() == QLatin1String("TReportDialogPageFrm")) {
             ++dialogs;
@@ -326,9 +325,12 @@ TEST_F(MassReportTest, AMassRunFromTheLeaseListAsksThePeriodOnceAndPrintsEveryCh
                 ok->click();
             } else
                 static_cast<QDialog*>(modal)->reject();
-            return;
         }
-        auto* w = dynamic_cast<TReportsFrm*>(modal);
+    });
+    QTimer t;
+    t.setInterval(50);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* w = dynamic_cast<TReportsFrm*>(QApplication::activeModalWidget());
         if (!w || seen)
             return;
         seen = true;
@@ -343,8 +345,10 @@ TEST_F(MassReportTest, AMassRunFromTheLeaseListAsksThePeriodOnceAndPrintsEveryCh
         w->close();
     });
     t.start();
+    answer.start();
     page->PrintBtnClick();
     t.stop();
+    answer.stop();
     ReportViewer() = nullptr;
     ASSERT_TRUE(seen);
     EXPECT_EQ(offered, QStringLiteral("Справка о платежах за период"));

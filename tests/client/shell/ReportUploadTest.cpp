@@ -115,10 +115,23 @@ TEST_F(ReportUploadTest, TheCardsUploadHandsTheWrittenContractToTheOutsideRegist
     QStringList offered;
     bool onlyExecute = false;
     QString defaultVariant;
+    QStringList modals;
     QTimer t;
     t.setInterval(50);
     QObject::connect(&t, &QTimer::timeout, [&] {
-        auto* w = dynamic_cast<TReportsFrm*>(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* w = dynamic_cast<TReportsFrm*>(modal);
+        if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(modal)) {
+            // the card's question to save first: "Да"
+            modals << d->TextLabel->text();
+            d->Buttons[0]->click();
+            return;
+        }
+        if (modal && !w) {
+            modals << modal->objectName();
+            modal->close();
+            return;
+        }
         if (!w || seen)
             return;
         seen = true;
@@ -138,6 +151,8 @@ TEST_F(ReportUploadTest, TheCardsUploadHandsTheWrittenContractToTheOutsideRegist
     t.start();
     card.UnloadZEREVDocument();
     t.stop();
+    for (const QString& m : modals) // at most the card's question to save first
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Для выгрузки документа необходимо сохранить"))) << m.toStdString();
     ASSERT_TRUE(seen);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
     // only the templates for the register, with "Выполнить" alone
