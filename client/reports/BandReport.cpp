@@ -755,14 +755,34 @@ void TBandReport::ExportToPDF(const QString& AFileName) const
     Print(pdf);
 }
 
-void TBandReport::ExportToRTF(const QString& AFileName) const
+void TBandReport::ExportToRTF(const QString& AFileName, bool AFixed) const
 {
     if (FPrepared.empty())
         throw EOrmelError(QStringLiteral("Отчет не сформирован"));
     QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n");
+    auto twips = [](double AMM) { return QString::number(std::lround(AMM * 1440.0 / 25.4)); };
+    if (AFixed) // the page as prepared, without margins of its own
+        rtf += QStringLiteral("\\paperw") + twips(FPrepared.front().Width) + QStringLiteral("\\paperh")
+            + twips(FPrepared.front().Height) + QStringLiteral("\\margl0\\margr0\\margt0\\margb0\n");
     for (size_t p = 0; p < FPrepared.size(); ++p) {
         if (p > 0)
             rtf += QStringLiteral("\\page\n");
+        if (AFixed) {
+            for (const TPreparedItem& it : FPrepared[p].Items) {
+                const QString align = it.Align & Qt::AlignRight ? QStringLiteral("\\qr")
+                    : it.Align & Qt::AlignHCenter               ? QStringLiteral("\\qc")
+                                                                : QStringLiteral("\\ql");
+                QString frame = QStringLiteral("{\\pard\\phpg\\pvpg\\posx") + twips(it.Rect.left()) + QStringLiteral("\\posy")
+                    + twips(it.Rect.top()) + QStringLiteral("\\absw") + twips(it.Rect.width()) + QStringLiteral("\\absh-")
+                    + twips(it.Rect.height()) + align;
+                if (it.Frame)
+                    frame += QStringLiteral("\\box\\brdrs\\brdrw10");
+                frame += QStringLiteral("\\fs") + QString::number(it.FontSize * 2)
+                    + (it.Bold ? QStringLiteral("\\b ") : QStringLiteral(" ")) + RtfEscape(it.Text) + QStringLiteral("\\par}\n");
+                rtf += frame;
+            }
+            continue;
+        }
         for (const QString& line : FPrepared[p].PlainText().split(QLatin1Char('\n'))) {
             QString l = RtfEscape(line);
             l.replace(QLatin1Char('\t'), QStringLiteral("\\tab "));

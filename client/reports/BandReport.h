@@ -137,7 +137,9 @@ public:
 
     // The prepared pages to a PDF or an RTF file; raises when the file cannot be written.
     void ExportToPDF(const QString& AFileName) const;
-    void ExportToRTF(const QString& AFileName) const;
+    // AFixed: every text in a frame at its place on the page, as the preview lays it out; else
+    // the lines of each page in order.
+    void ExportToRTF(const QString& AFileName, bool AFixed = false) const;
     // Paints one prepared page on a device of any resolution (preview, printer).
     void PaintPage(QPainter& APainter, int APage, double ADotsPerMM) const;
     void Print(QPagedPaintDevice& ADevice) const;

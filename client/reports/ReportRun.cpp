@@ -442,7 +442,7 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
             if (exportFormat == refPDF)
                 report->ExportToPDF(fileName);
             else
-                report->ExportToRTF(fileName);
+                report->ExportToRTF(fileName, FExportVariant == 2);
             WriteReportOper(44, QString());
             if (showAfter && FHooks.OpenDocument)
                 FHooks.OpenDocument(fileName);
@@ -523,8 +523,9 @@ bool TReportRun::SendToZEREV(int AVariant)
     return UploadReportForZEREV(AVariant);
 }
 
-bool TReportRun::UploadReportForZEREV(int)
+bool TReportRun::UploadReportForZEREV(int AVariant)
 {
+    FExportVariant = AVariant;
     // the registration was decided before: the build neither asks again nor renames its file
     FZEREVDecided = true;
     try {
@@ -606,8 +607,9 @@ bool TReportRun::View(TViewMode AMode)
     return Chain([&] { return BuildReport(AMode, QString(), refPDF, false); });
 }
 
-bool TReportRun::Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter)
+bool TReportRun::Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter, int AVariant)
 {
+    FExportVariant = AVariant;
     int n = 0;
     return Chain([&] {
         // the linked reports go beside the first file

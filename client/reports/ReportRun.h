@@ -110,7 +110,8 @@ public:
     // to the file. Raises "Ошибка выполнения операции!\r\n" + the cause; a cycle is shown and ends
     // the chain with the reports built so far. Both variable lists are emptied at the end.
     bool View(TViewMode AMode);
-    bool Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter);
+    // AVariant 2: an RTF file with every text at its place (1: the lines in order).
+    bool Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter, int AVariant = 1);
     TReportRunHooks& Hooks() { return FHooks; }
     // The names built by the last run, in order.
     QStringList Built;
@@ -139,6 +140,7 @@ private:
     TReportRunHooks FHooks;
     std::unique_ptr<TBandReport> FLast;
     bool FZEREVDecided = false; // the upload decided the registration itself
+    int FExportVariant = 1;
     std::vector<std::unique_ptr<db::TDataSet>> FRows;
 };
 

@@ -85,7 +85,7 @@ void MakeReportByID(db::TDataSet* AReports, int, int AObjID, int AMode, const QS
     if (AMode == 1)
         run.View(vmSingle);
     else
-        run.Export(AFormatCode == 3 ? refPDF : refRTF, AFileName, AMode == 3);
+        run.Export(AFormatCode == 3 ? refPDF : refRTF, AFileName, AMode == 3, AFormatCode == 2 ? 2 : 1);
 }
 
 TReportPreviewFrm::TReportPreviewFrm(TBandReport& AReport, QWidget* AParent)
@@ -240,9 +240,25 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
     button(ViewAllBtn, "ViewAllBtn", QStringLiteral("массово"), &TReportsFrm::ViewAllBtnClick);
     button(PrintBtn, "PrintBtn", QStringLiteral("Печать"), &TReportsFrm::PrintBtnClick);
     button(ExportBtn, "ExportBtn", QStringLiteral("Экспорт"), &TReportsFrm::ExportBtnClick);
-    auto* exportMenu = new QMenu(ExportBtn);
-    exportMenu->addAction(QStringLiteral("Экспорт в Microsoft Word"), this, [this] { MainStartExport(refRTF, QString(), true); });
-    exportMenu->addAction(QStringLiteral("Экспорт в PDF"), this, [this] { MainStartExport(refPDF, QString(), true); });
+    ExportMenuBtn = new QToolButton(this);
+    ExportMenuBtn->setObjectName(QStringLiteral("ExportMenuBtn"));
+    ExportMenuBtn->setPopupMode(QToolButton::InstantPopup);
+    ExportMenuBtn->setArrowType(Qt::DownArrow);
+    auto* exportMenu = new QMenu(ExportMenuBtn);
+    auto exportAs = [this](TReportExportFormat AFormat, int AVariant) {
+        try {
+            MainStartExport(AFormat, QString(), true, AVariant);
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+    };
+    ExportVariant1 = exportMenu->addAction(QStringLiteral("Экспорт в Microsoft Word"), this, [exportAs] { exportAs(refRTF, 1); });
+    ExportVariant2 = exportMenu->addAction(
+        QStringLiteral("Экспорт в Microsoft Word (фиксированный)"), this, [exportAs] { exportAs(refRTF, 2); });
+    exportMenu->addAction(QStringLiteral("Экспорт в PDF"), this, [exportAs] { exportAs(refPDF, 1); });
+    ExportMenuBtn->setMenu(exportMenu);
+    bl->addWidget(ExportMenuBtn);
     SendToZEREVBtn = new QToolButton(this);
     SendToZEREVBtn->setObjectName(QStringLiteral("SendToZEREVBtn"));
     SendToZEREVBtn->setText(QStringLiteral("Выполнить"));
@@ -369,7 +385,7 @@ bool TReportsFrm::Init(bool CheckChanges, bool AZEREVFileForGroup, bool AForSend
     SpReportThemeDBLEdit->blockSignals(false);
     SpReportThemeDBLEdit->setVisible(!ForSendToZEREV);
     // the upload mode offers "Выполнить" alone
-    for (QPushButton* b : {ViewBtn, ViewAllBtn, PrintBtn, ExportBtn})
+    for (QWidget* b : std::initializer_list<QWidget*> {ViewBtn, ViewAllBtn, PrintBtn, ExportBtn, ExportMenuBtn})
         b->setVisible(!ForSendToZEREV);
     SendToZEREVBtn->setVisible(ForSendToZEREV);
     SpReportThemeDBLEditPropertiesChange();
@@ -442,6 +458,9 @@ void TReportsFrm::CanReports()
     ViewAllBtn->setEnabled(view && (format == 2 || format == 3) && ObjCDS && ObjCDS->Active() && !ObjCDS->IsEmpty());
     PrintBtn->setEnabled(can(42) && format != 3 && format != 4 && format != 5);
     ExportBtn->setEnabled(can(44) && format == 2);
+    ExportMenuBtn->setEnabled(ExportBtn->isEnabled());
+    if (QMenu* menu = ExportMenuBtn->menu())
+        menu->setDefaultAction(RowInt("DefExportType") == 2 ? ExportVariant2 : ExportVariant1);
     SendToZEREVBtn->setEnabled(view);
     // the row's own export variant is the default of the menu
     QMenu* menu = SendToZEREVBtn->menu();
@@ -510,7 +529,7 @@ bool TReportsFrm::MainViewReport(TViewMode AViewMode)
     return ok;
 }
 
-bool TReportsFrm::MainStartExport(TReportExportFormat AFormat, QString AFileName, bool AShowAfter)
+bool TReportsFrm::MainStartExport(TReportExportFormat AFormat, QString AFileName, bool AShowAfter, int AExportVariant)
 {
     if (!CDS || CDS->IsEmpty())
         return false;
@@ -526,7 +545,7 @@ bool TReportsFrm::MainStartExport(TReportExportFormat AFormat, QString AFileName
             return false;
     }
     auto run = NewRun();
-    const bool ok = run->Export(AFormat, AFileName, AShowAfter);
+    const bool ok = run->Export(AFormat, AFileName, AShowAfter, AExportVariant);
     StartFlag = StartFlag || ok;
     return ok;
 }
@@ -591,7 +610,8 @@ void TReportsFrm::PrintBtnClick()
 
 void TReportsFrm::ExportBtnClick()
 {
-    MainStartExport(refPDF, QString(), true);
+    // the report's own variant of the Word export
+    MainStartExport(refRTF, QString(), true, RowInt("DefExportType") == 2 ? 2 : 1);
 }
 
 void TReportsFrm::ManegeBtnClick()

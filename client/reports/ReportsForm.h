@@ -64,7 +64,7 @@ public:
     void CanReports();
     bool MainViewReport(TViewMode AViewMode);
     // AFileName empty: the save dialog's answer (nothing when cancelled).
-    bool MainStartExport(TReportExportFormat AFormat, QString AFileName, bool AShowAfter);
+    bool MainStartExport(TReportExportFormat AFormat, QString AFileName, bool AShowAfter, int AExportVariant = 1);
     void ViewBtnClick();
     void ViewAllBtnClick();
     void PrintBtnClick();
@@ -103,6 +103,8 @@ public:
                 *CloseBtn = nullptr;
     QWidget* ButtonPanel = nullptr;
     QToolButton* SendToZEREVBtn = nullptr; // its arrow offers the two variants
+    QToolButton* ExportMenuBtn = nullptr; // the export's variants beside "Экспорт"
+    QAction *ExportVariant1 = nullptr, *ExportVariant2 = nullptr;
     QAction *SendVariant1 = nullptr, *SendVariant2 = nullptr;
     // a mass run's progress with its stop button
     QWidget* ProgressPanel = nullptr;
