@@ -1134,6 +1134,9 @@ void TMainReestrPage::PrintBtnClick()
     }
     services::OpenReportsWindow(
         false, services::GetDataSetReestrID(CDS), CDS, QStringLiteral("ID"), false, false, false, false, selected);
+    // a mass report walks the rows: the user's choice stays as it was
+    if (selected.size() > 1 && cxDBGrid && services::SelectedRowCount(*cxDBGrid) != int(selected.size()))
+        services::SelectKeys(*cxDBGrid, selected, QStringLiteral("ID"));
 }
 
 void TMainReestrPage::TreeBtnClick()

@@ -350,6 +350,8 @@ TEST_F(MassReportTest, AMassRunFromTheLeaseListAsksThePeriodOnceAndPrintsEveryCh
     t.stop();
     answer.stop();
     ReportViewer() = nullptr;
+    EXPECT_EQ(services::SelectedRowCount(*grid), 2); // the choice in the list is kept
+    EXPECT_EQ(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), chosen[0]);
     ASSERT_TRUE(seen);
     EXPECT_EQ(offered, QStringLiteral("Справка о платежах за период"));
     EXPECT_EQ(dialogs, 1);
