@@ -825,7 +825,7 @@ void TLArCardFrm::UnloadZEREVDocument()
         return;
     FillCardReportVariables();
     services::OpenReportsWindow(
-        false, 170, CDS, QStringLiteral("ID"), false, false, true, services::HasOtherSignedDogInGroup(CDS));
+        true, 170, CDS, QStringLiteral("ID"), false, false, true, services::HasOtherSignedDogInGroup(CDS));
 }
 
 void TLArCardFrm::FillCardReportVariables()

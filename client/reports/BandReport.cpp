@@ -170,8 +170,10 @@ void TBandReport::LoadFromXML(const QByteArray& AXML)
     Variables.clear();
     DataSets.clear();
     Pages.clear();
+    DialogPageName.clear();
+    DialogPageVisible = true;
     Dialog.clear();
-    OnNextObject.clear();
+    Procedures.clear();
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString tag = e.tagName();
         if (tag == QLatin1String("Variables")) {
@@ -187,6 +189,7 @@ void TBandReport::LoadFromXML(const QByteArray& AXML)
             d.SQL = e.text().trimmed();
             DataSets.push_back(d);
         } else if (tag == QLatin1String("DialogPage")) {
+            DialogPageName = e.attribute(QStringLiteral("Name"), QStringLiteral("DialogPage1"));
             for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
                 TDialogControl d;
                 d.Kind = c.tagName();
@@ -195,12 +198,31 @@ void TBandReport::LoadFromXML(const QByteArray& AXML)
                 d.Variable = c.attribute(QStringLiteral("Variable"));
                 d.Value = c.attribute(QStringLiteral("Value"));
                 d.Items = c.attribute(QStringLiteral("Items")).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+                d.ModalResult = c.attribute(QStringLiteral("ModalResult")).toInt();
+                d.OnClick = c.attribute(QStringLiteral("OnClick"));
                 Dialog.push_back(d);
             }
         } else if (tag == QLatin1String("Script")) {
-            for (QDomElement p = e.firstChildElement(QStringLiteral("OnNextObject")); !p.isNull();
-                 p = p.nextSiblingElement(QStringLiteral("OnNextObject")))
-                OnNextObject << p.attribute(QStringLiteral("Procedure"));
+            for (QDomElement p = e.firstChildElement(QStringLiteral("Procedure")); !p.isNull();
+                 p = p.nextSiblingElement(QStringLiteral("Procedure"))) {
+                TScriptProcedure proc;
+                proc.Name = p.attribute(QStringLiteral("Name"));
+                for (QDomElement st = p.firstChildElement(QStringLiteral("Set")); !st.isNull();
+                     st = st.nextSiblingElement(QStringLiteral("Set"))) {
+                    TScriptStatement x;
+                    x.Variable = st.attribute(QStringLiteral("Variable"));
+                    x.Control = st.attribute(QStringLiteral("Control"));
+                    x.IsText = st.hasAttribute(QStringLiteral("Text"));
+                    x.Value = st.attribute(QStringLiteral("Value"));
+                    x.Text = st.attribute(QStringLiteral("Text"));
+                    if (x.Variable.isEmpty() == x.Control.isEmpty())
+                        throw EOrmelError(
+                            QStringLiteral("Ошибка чтения шаблона отчета: в процедуре %1 оператор без переменной или элемента")
+                                .arg(proc.Name));
+                    proc.Statements.push_back(x);
+                }
+                Procedures.push_back(proc);
+            }
         } else if (tag == QLatin1String("Page")) {
             TReportPage page;
             page.Width = Num(e, "Width", 210);
@@ -257,19 +279,43 @@ QByteArray TBandReport::SaveToXML() const
         e.appendChild(doc.createTextNode(d.SQL));
         root.appendChild(e);
     }
-    if (!Dialog.empty()) {
+    if (!DialogPageName.isEmpty()) {
         QDomElement page = doc.createElement(QStringLiteral("DialogPage"));
+        page.setAttribute(QStringLiteral("Name"), DialogPageName);
         for (const TDialogControl& c : Dialog) {
             QDomElement e = doc.createElement(c.Kind);
             e.setAttribute(QStringLiteral("Name"), c.Name);
             e.setAttribute(QStringLiteral("Caption"), c.Caption);
-            e.setAttribute(QStringLiteral("Variable"), c.Variable);
+            if (!c.Variable.isEmpty())
+                e.setAttribute(QStringLiteral("Variable"), c.Variable);
             e.setAttribute(QStringLiteral("Value"), c.Value);
             if (!c.Items.isEmpty())
                 e.setAttribute(QStringLiteral("Items"), c.Items.join(QLatin1Char('|')));
+            if (c.ModalResult != 0)
+                e.setAttribute(QStringLiteral("ModalResult"), c.ModalResult);
+            if (!c.OnClick.isEmpty())
+                e.setAttribute(QStringLiteral("OnClick"), c.OnClick);
             page.appendChild(e);
         }
         root.appendChild(page);
+    }
+    if (!Procedures.empty()) {
+        QDomElement script = doc.createElement(QStringLiteral("Script"));
+        for (const TScriptProcedure& p : Procedures) {
+            QDomElement e = doc.createElement(QStringLiteral("Procedure"));
+            e.setAttribute(QStringLiteral("Name"), p.Name);
+            for (const TScriptStatement& x : p.Statements) {
+                QDomElement st = doc.createElement(QStringLiteral("Set"));
+                if (!x.Variable.isEmpty())
+                    st.setAttribute(QStringLiteral("Variable"), x.Variable);
+                else
+                    st.setAttribute(QStringLiteral("Control"), x.Control);
+                st.setAttribute(x.IsText ? QStringLiteral("Text") : QStringLiteral("Value"), x.IsText ? x.Text : x.Value);
+                e.appendChild(st);
+            }
+            script.appendChild(e);
+        }
+        root.appendChild(script);
     }
     for (const TReportPage& p : Pages) {
         QDomElement page = doc.createElement(QStringLiteral("Page"));
@@ -397,7 +443,107 @@ Variant TBandReport::Evaluate(const QString& AExpression) const
     }
     if (HasVariable(e))
         return Evaluate(VariableExpression(e));
+    if (const TDialogControl* c = FindDialogControl(e))
+        return DialogControlValue(*c);
     throw EOrmelError(QStringLiteral("Неизвестное выражение \"%1\"").arg(e));
+}
+
+TDialogControl* TBandReport::FindDialogControl(const QString& AName)
+{
+    for (TDialogControl& c : Dialog)
+        if (c.Name.compare(AName, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const TDialogControl* TBandReport::FindDialogControl(const QString& AName) const
+{
+    return const_cast<TBandReport*>(this)->FindDialogControl(AName);
+}
+
+Variant TBandReport::DialogControlValue(const TDialogControl& AControl) const
+{
+    const QString& k = AControl.Kind;
+    if (k == QLatin1String("Date")) {
+        const QDate d = QDate::fromString(AControl.Value, Qt::ISODate);
+        return d.isValid() ? Variant(TDateTime::FromQDate(d)) : Variant::Null();
+    }
+    if (k == QLatin1String("Check") || k == QLatin1String("Radio"))
+        return Variant(
+            AControl.Value == QLatin1String("1") || AControl.Value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+    if (k == QLatin1String("ListBox"))
+        return Variant(int32_t(AControl.Value.isEmpty() ? -1 : AControl.Value.toInt()));
+    return Variant(AControl.Value);
+}
+
+void TBandReport::SetDialogControlValue(TDialogControl& AControl, const Variant& AValue)
+{
+    const QString& k = AControl.Kind;
+    if (AValue.IsEmptyOrNull())
+        AControl.Value.clear();
+    else if (k == QLatin1String("Date")) {
+        // a text date as the templates write it ('yyyy-MM-dd') or as expressions give it ([Date])
+        TDateTime dt;
+        QDate d;
+        if (AValue.Type() == VarType::String) {
+            d = QDate::fromString(AValue.AsString().trimmed(), Qt::ISODate);
+            if (!d.isValid())
+                d = QDate::fromString(AValue.AsString().trimmed(), QStringLiteral("dd.MM.yyyy"));
+        } else if (AValue.TryAsDateTime(dt))
+            d = dt.ToQDate();
+        AControl.Value = d.isValid() ? d.toString(Qt::ISODate) : QString();
+    } else if (k == QLatin1String("Check") || k == QLatin1String("Radio"))
+        AControl.Value = AValue.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0");
+    else if (k == QLatin1String("ListBox"))
+        AControl.Value = QString::number(AValue.AsInteger());
+    else
+        AControl.Value = AValue.AsString();
+}
+
+namespace {
+
+// A value as the expression a variable keeps.
+QString ExpressionOf(const Variant& AValue)
+{
+    if (AValue.IsEmptyOrNull())
+        return QStringLiteral("''");
+    switch (AValue.Type()) {
+    case VarType::Boolean: return AValue.AsBoolean() ? QStringLiteral("true") : QStringLiteral("false");
+    case VarType::Int32:
+    case VarType::Int64: return AValue.AsString();
+    case VarType::Double:
+    case VarType::Currency:
+    case VarType::Decimal: return QString::number(AValue.AsFloat(), 'g', 15);
+    case VarType::DateTime: {
+        // dates go to the datasets' parameters in the form the database reads whatever its style
+        const QDateTime dt = AValue.AsDateTime().ToQDateTime();
+        return QuotedVariable(dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(Qt::ISODate));
+    }
+    default: return QuotedVariable(AValue.AsString());
+    }
+}
+
+} // namespace
+
+bool TBandReport::RunProcedure(const QString& AName)
+{
+    if (AName.trimmed().isEmpty())
+        return false;
+    for (const TScriptProcedure& p : Procedures) {
+        if (p.Name.compare(AName, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const TScriptStatement& x : p.Statements) {
+            const Variant v = x.IsText ? Variant(Expand(x.Text)) : Evaluate(x.Value);
+            if (!x.Variable.isEmpty())
+                SetVariable(x.Variable, ExpressionOf(v));
+            else if (TDialogControl* c = FindDialogControl(x.Control))
+                SetDialogControlValue(*c, v);
+            else
+                throw EOrmelError(QStringLiteral("Элемент диалога \"%1\" не найден").arg(x.Control));
+        }
+        return true;
+    }
+    return false;
 }
 
 QString TBandReport::Expand(const QString& AText) const
@@ -435,8 +581,23 @@ QString TBandReport::Expand(const QString& AText) const
     return r;
 }
 
-void TBandReport::Prepare(bool AAppend)
+bool TBandReport::Prepare(bool AAppend)
 {
+    if (!DialogPageName.isEmpty() && DialogPageVisible) {
+        RunProcedure(DialogPageName + QStringLiteral("OnActivate"));
+        if (ShowDialog && !ShowDialog(*this))
+            return false;
+        for (const TDialogControl& c : Dialog)
+            if (c.Kind == QLatin1String("Button") && c.ModalResult == 1) {
+                RunProcedure(c.OnClick);
+                break;
+            }
+    }
+    if (OnBeforePrint)
+        OnBeforePrint();
+    for (const TDialogControl& c : Dialog)
+        if (!c.Variable.isEmpty())
+            SetVariable(c.Variable, ExpressionOf(DialogControlValue(c)));
     if (!AAppend)
         FPrepared.clear();
     const size_t firstPage = FPrepared.size();
@@ -540,6 +701,7 @@ void TBandReport::Prepare(bool AAppend)
         for (TPreparedItem& it : FPrepared[p].Items)
             it.Text.replace(kTotalPagesMark, total);
     FOpen.clear();
+    return true;
 }
 
 void TBandReport::PaintPage(QPainter& APainter, int APage, double ADotsPerMM) const
@@ -593,14 +755,34 @@ void TBandReport::ExportToPDF(const QString& AFileName) const
     Print(pdf);
 }
 
-void TBandReport::ExportToRTF(const QString& AFileName) const
+void TBandReport::ExportToRTF(const QString& AFileName, bool AFixed) const
 {
     if (FPrepared.empty())
         throw EOrmelError(QStringLiteral("Отчет не сформирован"));
     QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n");
+    auto twips = [](double AMM) { return QString::number(std::lround(AMM * 1440.0 / 25.4)); };
+    if (AFixed) // the page as prepared, without margins of its own
+        rtf += QStringLiteral("\\paperw") + twips(FPrepared.front().Width) + QStringLiteral("\\paperh")
+            + twips(FPrepared.front().Height) + QStringLiteral("\\margl0\\margr0\\margt0\\margb0\n");
     for (size_t p = 0; p < FPrepared.size(); ++p) {
         if (p > 0)
             rtf += QStringLiteral("\\page\n");
+        if (AFixed) {
+            for (const TPreparedItem& it : FPrepared[p].Items) {
+                const QString align = it.Align & Qt::AlignRight ? QStringLiteral("\\qr")
+                    : it.Align & Qt::AlignHCenter               ? QStringLiteral("\\qc")
+                                                                : QStringLiteral("\\ql");
+                QString frame = QStringLiteral("{\\pard\\phpg\\pvpg\\posx") + twips(it.Rect.left()) + QStringLiteral("\\posy")
+                    + twips(it.Rect.top()) + QStringLiteral("\\absw") + twips(it.Rect.width()) + QStringLiteral("\\absh-")
+                    + twips(it.Rect.height()) + align;
+                if (it.Frame)
+                    frame += QStringLiteral("\\box\\brdrs\\brdrw10");
+                frame += QStringLiteral("\\fs") + QString::number(it.FontSize * 2)
+                    + (it.Bold ? QStringLiteral("\\b ") : QStringLiteral(" ")) + RtfEscape(it.Text) + QStringLiteral("\\par}\n");
+                rtf += frame;
+            }
+            continue;
+        }
         for (const QString& line : FPrepared[p].PlainText().split(QLatin1Char('\n'))) {
             QString l = RtfEscape(line);
             l.replace(QLatin1Char('\t'), QStringLiteral("\\tab "));

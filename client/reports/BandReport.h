@@ -48,12 +48,25 @@ struct TBand {
     QString DataSet; // MasterData: the dataset it repeats over
     std::vector<TBandMemo> Memos;
 };
-// A dialog page: its controls give named values before the report is prepared; a mass run replays
-// the answers of the first object for the others.
+// A control of the dialog page. Its value as text: a date as yyyy-MM-dd, a check state as 1 or 0, a
+// list box's item index, a lookup box's key (its Items "key=text"); Variable: the variable the
+// value goes into at every preparation. A button with ModalResult 1 is the OK button.
 struct TDialogControl {
-    QString Name, Kind, Caption, Variable; // Kind: Edit, Date, Check, Combo
+    QString Name, Kind, Caption, Variable; // Kind: Edit, Memo, Date, Check, Radio, Combo, ListBox, LookupCombo, Button, Label
     QString Value;
     QStringList Items;
+    int ModalResult = 0;
+    QString OnClick;
+};
+// A script statement: a variable or a control takes the value of an expression (Value) or a text
+// with [expressions] (Text).
+struct TScriptStatement {
+    QString Variable, Control, Value, Text;
+    bool IsText = false;
+};
+struct TScriptProcedure {
+    QString Name;
+    std::vector<TScriptStatement> Statements;
 };
 struct TReportPage {
     double Width = 210, Height = 297, Margin = 10;
@@ -85,9 +98,23 @@ public:
     std::vector<TBandVariable> Variables;
     std::vector<TBandDataSet> DataSets;
     std::vector<TReportPage> Pages;
+    // The dialog page (none when DialogPageName is empty): asked before the preparation while
+    // visible; its OnActivate is the procedure named after the page + "OnActivate".
+    QString DialogPageName;
+    bool DialogPageVisible = true;
     std::vector<TDialogControl> Dialog;
-    // the script procedures a mass run calls between objects (by name, in order)
-    QStringList OnNextObject;
+    std::vector<TScriptProcedure> Procedures;
+    TDialogControl* FindDialogControl(const QString& AName);
+    const TDialogControl* FindDialogControl(const QString& AName) const;
+    // A control's value typed by its kind (a date, a check state, an item index, a text).
+    Variant DialogControlValue(const TDialogControl& AControl) const;
+    void SetDialogControlValue(TDialogControl& AControl, const Variant& AValue);
+    // Runs the procedure's statements; an unknown or empty name runs nothing (false).
+    bool RunProcedure(const QString& AName);
+    // The dialog shown to the user: false when cancelled. Unset: the controls keep their values.
+    std::function<bool(TBandReport& AReport)> ShowDialog;
+    // Called at every preparation after the dialog stage, before the bands are laid out.
+    std::function<void()> OnBeforePrint;
 
     bool HasVariable(const QString& AName) const;
     // Sets the expression of a declared variable; an undeclared name is ignored.
@@ -102,14 +129,17 @@ public:
     // A function called from an expression ("SumToStr(...)"); unset: only the built-in ones.
     std::function<bool(const QString& AName, const VariantArray& AArgs, Variant& AResult)> Functions;
 
-    // Lays out the pages; with AAppend the pages go after those prepared before (mass runs).
-    void Prepare(bool AAppend = false);
+    // Lays out the pages; with AAppend the pages go after those prepared before (mass runs). False:
+    // the user cancelled the dialog page, nothing prepared.
+    bool Prepare(bool AAppend = false);
     const std::vector<TPreparedPage>& Prepared() const { return FPrepared; }
     void ClearPrepared() { FPrepared.clear(); }
 
     // The prepared pages to a PDF or an RTF file; raises when the file cannot be written.
     void ExportToPDF(const QString& AFileName) const;
-    void ExportToRTF(const QString& AFileName) const;
+    // AFixed: every text in a frame at its place on the page, as the preview lays it out; else
+    // the lines of each page in order.
+    void ExportToRTF(const QString& AFileName, bool AFixed = false) const;
     // Paints one prepared page on a device of any resolution (preview, printer).
     void PaintPage(QPainter& APainter, int APage, double ADotsPerMM) const;
     void Print(QPagedPaintDevice& ADevice) const;

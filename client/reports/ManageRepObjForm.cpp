@@ -1,4 +1,5 @@
 #include "client/reports/ManageRepObjForm.h"
+#include "client/forms/ListDecl.h"
 
 #include "client/forms/WindowRegistration.h"
 #include "client/reports/ReportsButtons.h"
@@ -146,20 +147,12 @@ bool TManageRepObjFrm::Init(QString Caption)
     db::TDataSet& reports = services::Services().DataSets().DataSet(QStringLiteral("SpReportsCDS"));
     if (!reports.Active())
         reports.Open();
-    struct TColumn {
-        const char* Field;
-        const char* Caption;
-    };
-    const TColumn columns[] = {{"RepObj", "Тип объекта учета"}, {"Name", "Печатная форма"},
-        {"SpReports_ID", "Код печатной формы"}, {"Desk", "Описание"}, {"WorkName", "Рабочее наименование"}};
-    for (int i = 0; i < CDS->Fields().Count(); ++i)
-        CDS->Fields()[i]->SetVisible(false);
-    for (const TColumn& c : columns)
-        if (db::TField* f = CDS->FindField(QString::fromLatin1(c.Field))) {
-            f->SetVisible(true);
-            f->SetDisplayLabel(QString::fromUtf8(c.Caption));
-        }
-    cxGridDBTableView1->SetDataSet(CDS);
+    // the columns in the window's order, whatever the dataset's field order
+    static const forms::TListDecl kLinks {.StorageName = QStringLiteral("Настройка привязки печатных форм"),
+        .Columns = {{"RepObj", QStringLiteral("Тип объекта учета")}, {"Name", QStringLiteral("Печатная форма")},
+            {"SpReports_ID", QStringLiteral("Код печатной формы")}, {"Desk", QStringLiteral("Описание")},
+            {"WorkName", QStringLiteral("Рабочее наименование")}}};
+    forms::ApplyListDecl(kLinks, *cxGridDBTableView1, *CDS);
     if (QItemSelectionModel* sel = cxGridDBTableView1->selectionModel())
         connect(sel, &QItemSelectionModel::currentChanged, this, [this] { ShowReportCode(); });
     FDS->SetDataSet(CDS);

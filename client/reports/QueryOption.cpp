@@ -18,15 +18,18 @@
 #include "client/services/exports/ReportFiles.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/openers/LibQueryReestrs.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/OrmelGrid.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -72,6 +75,7 @@ TQueryOptionFrm::TQueryOptionFrm(QWidget* AParent)
     : ui::TOrmelForm(AParent)
 {
     setObjectName(QStringLiteral("TQueryOptionFrm"));
+    FolderDialog = [this](const QString& ATitle) { return QFileDialog::getExistingDirectory(this, ATitle); };
     setWindowTitle(QStringLiteral("Библиотека запросов"));
     auto* root = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
@@ -100,16 +104,33 @@ TQueryOptionFrm::TQueryOptionFrm(QWidget* AParent)
                 QStringLiteral("Для массового обновления существующих запросов необходимо выбрать папку с "
                                "экспортированными файлами запросов в формате \"XML\". Имена файлов должны быть "
                                "сформированы по следующему шаблону \"<код запроса>_<имя запроса или иной текст>.xml\"."));
-            auto& w = services::MoneyWindows();
-            const QString folder = w.SaveFileName ? w.SaveFileName(QStringLiteral("Выберите папку с файлами запросов"),
-                                       QStringLiteral("folder"), QString(), QString())
-                                                  : QString();
+            const QString folder = FolderDialog ? FolderDialog(QStringLiteral("Выберите папку с файлами запросов")) : QString();
             if (!folder.isEmpty())
                 BulkImport(folder);
         },
         bar);
     bar->addStretch(1);
     root->addLayout(bar);
+    auto* themeBar = new QHBoxLayout;
+    themeBar->addWidget(new QLabel(QStringLiteral("Тема"), this));
+    ThemeLookup = new QComboBox(this);
+    ThemeLookup->setObjectName(QStringLiteral("ThemeLookup"));
+    themeBar->addWidget(ThemeLookup, 1);
+    ThemeBookBtn = GuardedButton(
+        this, "actShowQueryThemeForm", QStringLiteral("..."), [this] { actShowQueryThemeFormExecute(); }, themeBar);
+    ThemeBookBtn->setToolTip(QStringLiteral("Выбрать из справочника"));
+    AllThemesBtn = GuardedButton(
+        this, "actShowAllThemes", QStringLiteral("ВСЕ"), [this] { actShowAllThemesExecute(); }, themeBar);
+    AllThemesBtn->setToolTip(QStringLiteral("Все темы запросов"));
+    root->addLayout(themeBar);
+    connect(ThemeLookup, &QComboBox::currentIndexChanged, this, [this] {
+        try {
+            ThemeLookupChange();
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+    });
     QueryGrid = new ui::TOrmelGrid(this);
     QueryGrid->setObjectName(QStringLiteral("QueryGrid"));
     QueryTableView = QueryGrid->ActiveView();
@@ -198,12 +219,22 @@ bool TQueryOptionFrm::Init(int Mode, QString Caption, QString ATypeGUID, int, in
             ShowPrim();
             CanQuery();
         });
-    // the last query of this library
+    FillThemeLookup();
+    // the last theme and query of this library
     if (!CDS->IsEmpty() && !QueryLibraryIniFile().isEmpty()) {
-        QSettings ini(QueryLibraryIniFile(), QSettings::IniFormat);
-        const int id = ini.value(IniSection() + QStringLiteral("/ID"), 0).toInt();
-        if (id != 0)
-            CDS->Locate(QStringLiteral("id"), Variant(int32_t(id)));
+        try {
+            QSettings ini(QueryLibraryIniFile(), QSettings::IniFormat);
+            const int theme = ini.value(IniSection() + QStringLiteral("/ThemeID"), 0).toInt();
+            const int id = ini.value(IniSection() + QStringLiteral("/ID"), 0).toInt();
+            if (theme != 0)
+                SetThemeID(theme);
+            if (id != 0)
+                CDS->Locate(QStringLiteral("id"), Variant(int32_t(id)));
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception&) {
+            // a remembered place that cannot be restored is no reason to refuse the window
+        }
     }
     actInsertCanEnable = services::CheckQueryLibRight(-1, 65, false, false);
     actEditCanEnable = actDeleteCanEnable = actInsertCanEnable && !CDS->IsEmpty();
@@ -244,7 +275,7 @@ bool TQueryOptionFrm::EditQuery(int AMode)
     if (!CDS || !CDS->Active() || (AMode == 2 && CDS->IsEmpty()))
         return false;
     TEditQueryOptionFrm editor(this);
-    editor.Init(CDS, AMode, -1, TypeGUID);
+    editor.Init(CDS, AMode, ThemeID() != 0 ? ThemeID() : -1, TypeGUID);
     const bool ok = editor.exec() == QDialog::Accepted;
     if (ok) {
         const int id = editor.ID;
@@ -281,7 +312,17 @@ void TQueryOptionFrm::actDeleteExecute()
 
 void TQueryOptionFrm::BulkImport(const QString& AFolder)
 {
+    const int keepTheme = ThemeID();
     const int keepID = IntField(CDS, "id");
+    if (keepTheme != 0) {
+        try {
+            actShowAllThemesExecute();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception&) {
+            throw EOrmelError(QStringLiteral("Не удалось отобразить запросы всех тем"));
+        }
+    }
     QDir dir(AFolder);
     const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
     for (const QFileInfo& fi : files) {
@@ -315,6 +356,10 @@ void TQueryOptionFrm::BulkImport(const QString& AFolder)
         }
     }
     services::RefreshDataSet(CDS, true, 0, false, keepID);
+    if (keepTheme != 0) {
+        SetThemeID(keepTheme);
+        CDS->Locate(QStringLiteral("id"), Variant(int32_t(keepID)));
+    }
     CanQuery();
 }
 
@@ -324,7 +369,76 @@ void TQueryOptionFrm::SaveLastPosition()
         return;
     QSettings ini(QueryLibraryIniFile(), QSettings::IniFormat);
     ini.setValue(IniSection() + QStringLiteral("/ID"), IntField(CDS, "id"));
-    ini.setValue(IniSection() + QStringLiteral("/ThemeID"), 0);
+    ini.setValue(IniSection() + QStringLiteral("/ThemeID"), ThemeID());
+}
+
+void TQueryOptionFrm::FillThemeLookup()
+{
+    const int keep = ThemeID();
+    const QSignalBlocker quiet(ThemeLookup);
+    ThemeLookup->clear();
+    ThemeLookup->addItem(QString(), 0);
+    db::TDataSet& themes = services::RefBookDataSet(QStringLiteral("qlSpThemeCDS"));
+    services::OpenDataSetIfClosed(&themes);
+    // the themes of this library's type, compared in code (a plug-in's GUID is no filter text)
+    db::TField* type = themes.FindField(QStringLiteral("TypeGUID"));
+    for (themes.First(); !themes.Eof(); themes.Next()) {
+        const QString guid = type && !type->IsNull() ? type->AsString().trimmed() : QString();
+        if (guid.compare(TypeGUID, Qt::CaseInsensitive) != 0)
+            continue;
+        ThemeLookup->addItem(themes.FieldByName(QStringLiteral("Name")).AsString(), IntField(&themes, "ID"));
+    }
+    const int at = ThemeLookup->findData(keep);
+    ThemeLookup->setCurrentIndex(at < 0 ? 0 : at);
+}
+
+int TQueryOptionFrm::ThemeID() const
+{
+    return ThemeLookup && ThemeLookup->currentIndex() > 0 ? ThemeLookup->currentData().toInt() : 0;
+}
+
+void TQueryOptionFrm::SetThemeID(int ATheme)
+{
+    const int at = ATheme != 0 ? ThemeLookup->findData(ATheme) : 0;
+    if (at >= 0 && at != ThemeLookup->currentIndex())
+        ThemeLookup->setCurrentIndex(at); // reopens the list
+}
+
+void TQueryOptionFrm::ThemeLookupChange()
+{
+    auto* cds = dynamic_cast<db::TClientDataSet*>(CDS);
+    if (!cds)
+        return;
+    cds->DisableControls();
+    services::SwitchOffEvents(cds);
+    try {
+        cds->Close();
+        if (db::TParam* p = cds->Params().FindParam(QStringLiteral("tid")))
+            p->SetValue(Variant(int32_t(ThemeID())));
+        cds->Open();
+    } catch (...) {
+        services::SwitchOnEvents(cds);
+        cds->EnableControls();
+        throw;
+    }
+    services::SwitchOnEvents(cds);
+    cds->EnableControls();
+    ShowPrim();
+    CanQuery();
+}
+
+void TQueryOptionFrm::actShowAllThemesExecute()
+{
+    ThemeLookup->setCurrentIndex(0);
+    if (isVisible() && QueryTableView->isEnabled())
+        QueryTableView->setFocus();
+}
+
+void TQueryOptionFrm::actShowQueryThemeFormExecute()
+{
+    services::ShowSpr(&services::RefBookDataSet(QStringLiteral("qlSpThemeCDS")), QStringLiteral("qlSpTheme"),
+        QStringLiteral("Классификатор тем запросов"), false, this, nullptr);
+    FillThemeLookup();
 }
 
 bool TQueryOptionFrm::CloseQuery()

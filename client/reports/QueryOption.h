@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,7 +45,16 @@ public:
     bool EditQuery(int AMode);
     // Updates the library's queries from the query files of the folder (names "<id>_<text>.xml").
     void BulkImport(const QString& AFolder);
+    // the folder the bulk import reads (empty: cancelled); a test may answer it
+    std::function<QString(const QString& ATitle)> FolderDialog;
     void SaveLastPosition();
+    // The theme box: its list (themes of this library's type), a chosen theme narrows the queries.
+    void FillThemeLookup();
+    int ThemeID() const; // 0: none chosen
+    void SetThemeID(int ATheme);
+    void ThemeLookupChange();
+    void actShowAllThemesExecute();
+    void actShowQueryThemeFormExecute();
     QString IniSection() const;
 
     db::TDataSet* CDS = nullptr;
@@ -57,6 +67,8 @@ public:
     ui::TOrmelGridDBTableView* QueryTableView = nullptr;
     QLabel* PrimLabel = nullptr;
     QPlainTextEdit* PrimDbEdit = nullptr;
+    QComboBox* ThemeLookup = nullptr;
+    QPushButton *ThemeBookBtn = nullptr, *AllThemesBtn = nullptr;
     QPushButton *ExecuteBtn = nullptr, *InsertBtn = nullptr, *EditBtn = nullptr, *DeleteBtn = nullptr, *BulkImportBtn = nullptr,
                 *ExitBtn = nullptr;
 

@@ -1,4 +1,5 @@
 #include "client/reports/ReportRun.h"
+#include "client/reports/BrennicFrx.h"
 
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
@@ -13,6 +14,7 @@
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -146,6 +148,7 @@ TReportRunHooks ProgramReportRunHooks()
     h.BeginDetectDocsChange = z.BeginDetectDocsChange;
     h.EndDetectDocsChange = z.EndDetectDocsChange;
     h.RegisterDocument = z.RegisterDocument;
+    h.HandOverToZEREV = z.HandOverToZEREV;
     h.ReestrIs = [](int AReestr, const QString& AWorkName) { return services::IsReestrInItem(AReestr, AWorkName); };
     return h;
 }
@@ -263,7 +266,7 @@ void TReportRun::SetReportVariables(TBandReport& AReport, bool AIsMass, const QS
         }
 }
 
-void TReportRun::PrepareReport(TBandReport& AReport, bool AIsMass, const QString& ASessionID)
+bool TReportRun::PrepareReport(TBandReport& AReport, bool AIsMass, const QString& ASessionID)
 {
     SetReportVariables(AReport, AIsMass, ASessionID);
     AReport.DataProvider = [this](const TBandDataSet& AData, const std::vector<Variant>& AValues) -> db::TDataSet* {
@@ -281,7 +284,24 @@ void TReportRun::PrepareReport(TBandReport& AReport, bool AIsMass, const QString
             }
         return false;
     };
-    AReport.Prepare(AIsMass && !AReport.Prepared().empty());
+    AReport.ShowDialog = FHooks.Dialog;
+    return AReport.Prepare(false);
+}
+
+bool TReportRun::PrepareNextObjectReport(TBandReport& AReport, int APosition, int AFirstID, const QString& ASessionID)
+{
+    ObjID = IntOf(*ObjCDS, "ID");
+    if (ObjID == AFirstID)
+        return true;
+    if (FHooks.ViewRight && !FHooks.ViewRight(ObjCDS))
+        return false;
+    if (FHooks.Progress)
+        FHooks.Progress(QStringLiteral("Формируется отчет для объекта с кодом %1 (%2)").arg(ObjID).arg(APosition));
+    QCoreApplication::processEvents();
+    SetReportVariables(AReport, true, ASessionID);
+    const bool ok = AReport.Prepare(true);
+    WriteReportOper(41, QString());
+    return ok;
 }
 
 void TReportRun::RunProcBeforeReport()
@@ -360,9 +380,9 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
     TReportExportFormat exportFormat = AFormat;
     bool showAfter = AShowAfter, endsChain = false;
     try {
-        if (!CheckZEREVRegistration(AFileName.isEmpty() ? AMode : vmSingle))
+        if (!FZEREVDecided && !CheckZEREVRegistration(AFileName.isEmpty() ? AMode : vmSingle))
             return false;
-        if (SyncZEREVActive) {
+        if (SyncZEREVActive && !FZEREVDecided) {
             // a document to register goes to the register as a file: the build becomes an export
             QString stamp = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
             for (const QChar c : {QLatin1Char(':'), QLatin1Char('.'), QLatin1Char(' '), QLatin1Char('/')})
@@ -391,31 +411,30 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
                 FHooks.BeginDetectDocsChange(ObjID);
         }
         RunProcBeforeReport();
+        FIsCancelForAll = false;
         const QString file = FHooks.TemplateFile ? FHooks.TemplateFile(reportID, ReportFormatExt(format)) : QString();
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
             throw EOrmelError(QStringLiteral("Файл отчета \"%1\" не найден!").arg(file));
+        const QByteArray body = f.readAll();
         auto report = std::make_unique<TBandReport>();
-        report->LoadFromXML(f.readAll());
+        report->LoadFromXML(body);
         f.close();
         QFile::remove(file); // the private copy
         const QString session = NewReportSessionID();
         const bool mass = AMode != vmSingle;
-        if (mass && ObjCDS && ObjCDS->Active()) {
-            const int keep = ObjID;
-            const QString key = QStringLiteral("ID");
-            for (ObjCDS->First(); !ObjCDS->Eof() && !FIsCancelForAll; ObjCDS->Next()) {
-                ObjID = IntOf(*ObjCDS, "ID");
-                PrepareReport(*report, true, session);
-                WriteReportOper(41, QString());
-            }
-            ObjCDS->Locate(key, Variant(int32_t(keep)));
-            ObjID = keep;
-        } else
-            PrepareReport(*report, false, session);
+        // a mass run asks the dialog page once and replays its answers for the other objects
+        std::unique_ptr<TRePrintReport> replay;
+        if (mass)
+            replay = std::make_unique<TRePrintReport>(*report, QString::fromUtf8(body));
+        if (!PrepareReport(*report, mass, session))
+            return false;
+        if (fileName.isEmpty())
+            WriteReportOper(41, QString());
+        if (mass && ObjCDS && ObjCDS->Active())
+            PrepareOtherObjects(*report, *replay, AMode, session);
+        replay.reset();
         if (fileName.isEmpty()) {
-            if (!mass)
-                WriteReportOper(41, QString());
             if (FHooks.View)
                 FHooks.View(
                     *report, TextOf(FReports, "LinkedSpReport_ID").size() > 0 || !TextOf(FReports, "ProcAfterName").isEmpty());
@@ -423,7 +442,7 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
             if (exportFormat == refPDF)
                 report->ExportToPDF(fileName);
             else
-                report->ExportToRTF(fileName);
+                report->ExportToRTF(fileName, FExportVariant == 2);
             WriteReportOper(44, QString());
             if (showAfter && FHooks.OpenDocument)
                 FHooks.OpenDocument(fileName);
@@ -431,6 +450,9 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
         FLast = std::move(report);
         Built << name;
         RunProcAfterReport(session);
+        if (ForSendToZEREV && !fileName.isEmpty() && FHooks.HandOverToZEREV)
+            FHooks.HandOverToZEREV(
+                ObjID, ObjCDS, fileName, ZEREVFileForGroup, format, TextOf(FReports, "ExportToZEREVAsPDF") == QLatin1String("Y"));
         return !endsChain;
     } catch (const EAbort&) {
         SyncZEREVActive = false;
@@ -439,6 +461,100 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
         SyncZEREVActive = false;
         throw EOrmelError(QStringLiteral("Ошибка формирования печатной формы \"") + name + QStringLiteral("\"!") + kCRLF
             + QString::fromUtf8(e.what()));
+    }
+}
+
+void TReportRun::PrepareOtherObjects(TBandReport& AReport, TRePrintReport& AReplay, TViewMode AMode, const QString& ASessionID)
+{
+    AReplay.SetValueFrxObjects();
+    const int first = ObjID;
+    const int current = IntOf(*ObjCDS, "ID");
+    ObjCDS->DisableControls();
+    auto restore = [&] {
+        if (FHooks.Progress)
+            FHooks.Progress(QString());
+        if (current != 0)
+            ObjCDS->Locate(QStringLiteral("ID"), Variant(int32_t(current)));
+        ObjCDS->EnableControls();
+        ObjID = first;
+    };
+    try {
+        int position = 0;
+        auto step = [&] {
+            ++position;
+            if (FIsCancelForAll || !PrepareNextObjectReport(AReport, position, first, ASessionID)) {
+                FIsCancelForAll = true;
+                return false;
+            }
+            return true;
+        };
+        if (AMode == vmSelected) {
+            for (const int id : SelectedIDs) {
+                if (!ObjCDS->Locate(QStringLiteral("ID"), Variant(int32_t(id))))
+                    throw EOrmelError(QStringLiteral("Ошибка поиска объекта в наборе данных!"));
+                if (!step())
+                    break;
+            }
+        } else
+            for (ObjCDS->First(); !ObjCDS->Eof(); ObjCDS->Next())
+                if (!step())
+                    break;
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+bool TReportRun::SendToZEREV(int AVariant)
+{
+    SyncZEREVActive = false;
+    if (TextOf(FReports, "ForSyncZEREV") != QLatin1String("Y"))
+        return UploadReportForZEREV(AVariant);
+    const int answer = services::AskButtons(QStringLiteral("Выбранный отчет помечен как требующий регистрации в VADAZ. Нужно ли "
+                                                           "выполнить регистрацию отчета в VADAZ после выгрузки?"),
+        3, {QStringLiteral("Да"), QStringLiteral("Нет, только выгрузить"), QStringLiteral("Отмена")}, 1);
+    if (answer == 3)
+        return false;
+    if (answer == 1 && !CheckZEREVRegistration(vmSingle))
+        return false;
+    if (answer != 1)
+        SyncZEREVActive = false;
+    return UploadReportForZEREV(AVariant);
+}
+
+bool TReportRun::UploadReportForZEREV(int AVariant)
+{
+    FExportVariant = AVariant;
+    // the registration was decided before: the build neither asks again nor renames its file
+    FZEREVDecided = true;
+    try {
+        const int format = IntOf(FReports, "SpFormatReport_ID");
+        if (format != 2 && format != 3)
+            throw EOrmelError(QStringLiteral("Формат отчета не поддерживается!"));
+        const QString file = ExpandSaveFileName(
+            QDir::tempPath(), format == 2 ? QStringLiteral("%CARD_ID%.rtf") : QStringLiteral("%CARD_ID%"), ObjID);
+        if (!BuildReport(vmSingle, file, refRTF, false)) {
+            FZEREVDecided = false;
+            return false;
+        }
+        FZEREVDecided = false;
+        if (FHooks.WriteOper) {
+            int key = 0, state = 0;
+            if (ObjCDS && ObjCDS->Active() && !ObjCDS->IsEmpty()) {
+                key = IntOf(*ObjCDS, "ID");
+                state = IntOf(*ObjCDS, "SpState_ID");
+            }
+            FHooks.WriteOper(key, 91, state, QString(), IntOf(FReports, "ID"));
+        }
+        return true;
+    } catch (const EAbort&) {
+        FZEREVDecided = false;
+        throw;
+    } catch (const std::exception& e) {
+        FZEREVDecided = false;
+        SyncZEREVActive = false;
+        throw EOrmelError(QStringLiteral("Ошибка при выполнении выгрузки документа!\r\n") + QString::fromUtf8(e.what()));
     }
 }
 
@@ -491,8 +607,9 @@ bool TReportRun::View(TViewMode AMode)
     return Chain([&] { return BuildReport(AMode, QString(), refPDF, false); });
 }
 
-bool TReportRun::Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter)
+bool TReportRun::Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter, int AVariant)
 {
+    FExportVariant = AVariant;
     int n = 0;
     return Chain([&] {
         // the linked reports go beside the first file

@@ -10,8 +10,11 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace ormel::client::reports {
+
+class TRePrintReport;
 
 enum TViewMode { vmSingle = 0, vmSelected = 1, vmAll = 2 };
 enum TReportExportFormat { refRTF = 0, refPDF = 1 };
@@ -55,6 +58,16 @@ struct TReportRunHooks {
         RegisterDocument;
     // the register is under the register-tree item of that work name
     std::function<bool(int AReestr, const QString& AWorkName)> ReestrIs;
+    // the dialog page of a template asked (false: cancelled); unset: its values as they stand
+    std::function<bool(TBandReport& AReport)> Dialog;
+    // a mass run's progress text; empty: the run is over
+    std::function<void(const QString& AText)> Progress;
+    // the view of the caller's current row (operation 41 for its register)
+    std::function<bool(db::TDataSet* AObjCDS)> ViewRight;
+    // a built document handed to the land-lease export to the outside register (the contract, the
+    // caller's rows, the file, one file for the group, the template's format, as PDF)
+    std::function<void(int AObjID, db::TDataSet* ADataSet, const QString& AFileName, bool AForGroup, int AFormat, bool AAsPDF)>
+        HandOverToZEREV;
 };
 // The program's library calls go in from the integrations (the reports do not link them).
 TReportRunHooks& ProgramZerevHooks();
@@ -75,6 +88,8 @@ public:
     QString UserName, UserFIO, UserDolg, UserTel;
     // the register of the caller (the outside register's registration depends on it)
     int Reestr = 0;
+    // the keys of the rows chosen in the caller's grid, in its order (vmSelected)
+    std::vector<int> SelectedIDs;
     // this build registers its document in the outside register; the file of the last export; the
     // object passed there by kind
     bool SyncZEREVActive = false;
@@ -83,26 +98,39 @@ public:
 
     // Decides SyncZEREVActive and the cards for the current report; false: the user declined.
     bool CheckZEREVRegistration(TViewMode AViewMode);
+    // The window's upload mode: the current report written for the caller's contract and handed to
+    // the outside register, registered there when the report asks for it and the user agrees.
+    bool ForSendToZEREV = false, ZEREVFileForGroup = false;
+    bool SendToZEREV(int AVariant);
+    // Raises "Ошибка при выполнении выгрузки документа!\r\n" + the cause; true: handed over (operation
+    // 91 logged).
+    bool UploadReportForZEREV(int AVariant);
 
     // The current report of the catalogue and its linked reports, viewed (AFileName empty) or written
     // to the file. Raises "Ошибка выполнения операции!\r\n" + the cause; a cycle is shown and ends
     // the chain with the reports built so far. Both variable lists are emptied at the end.
     bool View(TViewMode AMode);
-    bool Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter);
+    // AVariant 2: an RTF file with every text at its place (1: the lines in order).
+    bool Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter, int AVariant = 1);
     TReportRunHooks& Hooks() { return FHooks; }
     // The names built by the last run, in order.
     QStringList Built;
     // The last prepared report (the one a file was written from).
     TBandReport* LastReport() { return FLast.get(); }
 
-    // A band report of the current row with the variables of this run, prepared.
-    void PrepareReport(TBandReport& AReport, bool AIsMass, const QString& ASessionID);
+    // A band report of the current row with the variables of this run, prepared (false: its dialog
+    // was cancelled).
+    bool PrepareReport(TBandReport& AReport, bool AIsMass, const QString& ASessionID);
+    // One more object of a mass run appended to the prepared pages; AFirstID: the object prepared
+    // first, skipped. False: the object may not be viewed or its preparation failed.
+    bool PrepareNextObjectReport(TBandReport& AReport, int APosition, int AFirstID, const QString& ASessionID);
     void SetReportVariables(TBandReport& AReport, bool AIsMass, const QString& ASessionID);
 
 private:
     bool Chain(const std::function<bool()>& ABuildCurrent);
     // False with the warning for a card report without an object.
     bool CheckReportObject() const;
+    void PrepareOtherObjects(TBandReport& AReport, TRePrintReport& AReplay, TViewMode AMode, const QString& ASessionID);
     bool BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter);
     void RunProcBeforeReport();
     void RunProcAfterReport(const QString& ASessionID);
@@ -111,6 +139,8 @@ private:
     db::TDataSet& FReports;
     TReportRunHooks FHooks;
     std::unique_ptr<TBandReport> FLast;
+    bool FZEREVDecided = false; // the upload decided the registration itself
+    int FExportVariant = 1;
     std::vector<std::unique_ptr<db::TDataSet>> FRows;
 };
 

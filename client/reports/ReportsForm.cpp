@@ -1,5 +1,6 @@
 #include "client/reports/ReportsForm.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/reports/BrennicFrx.h"
 
 #include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
@@ -15,6 +16,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ormel::client::reports {
@@ -62,6 +65,13 @@ std::function<void(TBandReport& AReport, bool AModal)>& ReportViewer()
     return viewer;
 }
 
+std::function<bool(TBandReport& AReport)>& ReportDialogAsker()
+{
+    static std::function<bool(TBandReport&)> asker
+        = [](TBandReport& AReport) { return ShowReportDialogPage(AReport, QApplication::activeWindow()); };
+    return asker;
+}
+
 void MakeReportByID(db::TDataSet* AReports, int, int AObjID, int AMode, const QString& AFileName, int AFormatCode)
 {
     TReportRun run(*AReports, ProgramReportRunHooks());
@@ -69,12 +79,13 @@ void MakeReportByID(db::TDataSet* AReports, int, int AObjID, int AMode, const QS
         if (ReportViewer())
             ReportViewer()(AReport, AModal);
     };
+    run.Hooks().Dialog = [](TBandReport& AReport) { return !ReportDialogAsker() || ReportDialogAsker()(AReport); };
     run.ObjID = AObjID;
     run.UserID = services::Services().UserID;
     if (AMode == 1)
         run.View(vmSingle);
     else
-        run.Export(AFormatCode == 3 ? refPDF : refRTF, AFileName, AMode == 3);
+        run.Export(AFormatCode == 3 ? refPDF : refRTF, AFileName, AMode == 3, AFormatCode == 2 ? 2 : 1);
 }
 
 TReportPreviewFrm::TReportPreviewFrm(TBandReport& AReport, QWidget* AParent)
@@ -187,7 +198,23 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
     root->addWidget(SignerPanel);
     // only what the user picks is remembered, not what the window puts in
     connect(SpSignerDBLEdit, &QComboBox::activated, this, [this] { SpSignerDBLEditChange(); });
-    auto* bl = new QHBoxLayout;
+    ProgressPanel = new QWidget(this);
+    ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
+    auto* progress = new QHBoxLayout(ProgressPanel);
+    progress->setContentsMargins(0, 0, 0, 0);
+    ProgressLabel = new QLabel(ProgressPanel);
+    ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));
+    progress->addWidget(ProgressLabel, 1);
+    CancelForAllBtn = new QPushButton(QStringLiteral("Отмена"), ProgressPanel);
+    CancelForAllBtn->setObjectName(QStringLiteral("CancelForAllBtn"));
+    progress->addWidget(CancelForAllBtn);
+    connect(CancelForAllBtn, &QPushButton::clicked, this, [this] { CancelForAllBtnClick(); });
+    ProgressPanel->hide();
+    root->addWidget(ProgressPanel);
+    ButtonPanel = new QWidget(this);
+    ButtonPanel->setObjectName(QStringLiteral("ButtonPanel"));
+    auto* bl = new QHBoxLayout(ButtonPanel);
+    bl->setContentsMargins(0, 0, 0, 0);
     auto button = [&](QPushButton*& AButton, const char* AName, const QString& ACaption, void (TReportsFrm::*AClick)()) {
         AButton = new QPushButton(ACaption, this);
         AButton->setObjectName(QString::fromLatin1(AName));
@@ -213,19 +240,63 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
     button(ViewAllBtn, "ViewAllBtn", QStringLiteral("массово"), &TReportsFrm::ViewAllBtnClick);
     button(PrintBtn, "PrintBtn", QStringLiteral("Печать"), &TReportsFrm::PrintBtnClick);
     button(ExportBtn, "ExportBtn", QStringLiteral("Экспорт"), &TReportsFrm::ExportBtnClick);
-    auto* exportMenu = new QMenu(ExportBtn);
-    exportMenu->addAction(QStringLiteral("Экспорт в Microsoft Word"), this, [this] { MainStartExport(refRTF, QString(), true); });
-    exportMenu->addAction(QStringLiteral("Экспорт в PDF"), this, [this] { MainStartExport(refPDF, QString(), true); });
+    ExportMenuBtn = new QToolButton(this);
+    ExportMenuBtn->setObjectName(QStringLiteral("ExportMenuBtn"));
+    ExportMenuBtn->setPopupMode(QToolButton::InstantPopup);
+    ExportMenuBtn->setArrowType(Qt::DownArrow);
+    auto* exportMenu = new QMenu(ExportMenuBtn);
+    auto exportAs = [this](TReportExportFormat AFormat, int AVariant) {
+        try {
+            MainStartExport(AFormat, QString(), true, AVariant);
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+    };
+    ExportVariant1 = exportMenu->addAction(QStringLiteral("Экспорт в Microsoft Word"), this, [exportAs] { exportAs(refRTF, 1); });
+    ExportVariant2 = exportMenu->addAction(
+        QStringLiteral("Экспорт в Microsoft Word (фиксированный)"), this, [exportAs] { exportAs(refRTF, 2); });
+    exportMenu->addAction(QStringLiteral("Экспорт в PDF"), this, [exportAs] { exportAs(refPDF, 1); });
+    ExportMenuBtn->setMenu(exportMenu);
+    bl->addWidget(ExportMenuBtn);
+    SendToZEREVBtn = new QToolButton(this);
+    SendToZEREVBtn->setObjectName(QStringLiteral("SendToZEREVBtn"));
+    SendToZEREVBtn->setText(QStringLiteral("Выполнить"));
+    SendToZEREVBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(SendToZEREVBtn, &QToolButton::clicked, this, [this] {
+        try {
+            SendToZEREVBtnClick();
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+    });
+    bl->addWidget(SendToZEREVBtn);
+    auto* sendMenu = new QMenu(SendToZEREVBtn);
+    auto variant = [this](int AVariant) {
+        try {
+            SendToZEREV(AVariant);
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            services::ShowError(QString::fromUtf8(e.what()));
+        }
+    };
+    SendVariant1 = sendMenu->addAction(QStringLiteral("Экспорт в Microsoft Word"), this, [variant] { variant(1); });
+    SendVariant2
+        = sendMenu->addAction(QStringLiteral("Экспорт в Microsoft Word (фиксированный)"), this, [variant] { variant(2); });
+    SendToZEREVBtn->setMenu(sendMenu);
+    SendToZEREVBtn->hide();
     button(ManegeBtn, "ManegeBtn", QStringLiteral("Настройка"), &TReportsFrm::ManegeBtnClick);
     bl->addStretch(1);
     CloseBtn = new QPushButton(QStringLiteral("Закрыть"), this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     bl->addWidget(CloseBtn);
     connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
-    root->addLayout(bl);
+    root->addWidget(ButtonPanel);
     connect(cxGridDBTableView1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (ViewBtn->isVisible() && ViewBtn->isEnabled())
-            ViewBtn->click();
+        QAbstractButton* b = ForSendToZEREV ? static_cast<QAbstractButton*>(SendToZEREVBtn) : ViewBtn;
+        if (b->isVisible() && b->isEnabled())
+            b->click();
     });
     resize(900, 560);
 }
@@ -248,8 +319,11 @@ int TReportsFrm::RowInt(const char* AName) const
 }
 
 bool TReportsFrm::Init(bool CheckChanges, bool AZEREVFileForGroup, bool AForSendToZEREV, bool AFromQry, QString AObjIDField,
-    int AObjID, int AReestr, db::TDataSet* Reports, db::TDataSet* AObjCDS)
+    int AObjID, int AReestr, QString ASelectedIDs, db::TDataSet* Reports, db::TDataSet* AObjCDS)
 {
+    SelectedIDs.clear();
+    for (const QString& id : ASelectedIDs.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        SelectedIDs.push_back(id.trimmed().toInt());
     FromCard = CheckChanges;
     ZEREVFileForGroup = AZEREVFileForGroup;
     ForSendToZEREV = AForSendToZEREV;
@@ -310,6 +384,10 @@ bool TReportsFrm::Init(bool CheckChanges, bool AZEREVFileForGroup, bool AForSend
     SpReportThemeDBLEdit->setCurrentIndex(0);
     SpReportThemeDBLEdit->blockSignals(false);
     SpReportThemeDBLEdit->setVisible(!ForSendToZEREV);
+    // the upload mode offers "Выполнить" alone
+    for (QWidget* b : std::initializer_list<QWidget*> {ViewBtn, ViewAllBtn, PrintBtn, ExportBtn, ExportMenuBtn})
+        b->setVisible(!ForSendToZEREV);
+    SendToZEREVBtn->setVisible(ForSendToZEREV);
     SpReportThemeDBLEditPropertiesChange();
     CDS->First();
     if (!CDS->IsEmpty())
@@ -380,6 +458,14 @@ void TReportsFrm::CanReports()
     ViewAllBtn->setEnabled(view && (format == 2 || format == 3) && ObjCDS && ObjCDS->Active() && !ObjCDS->IsEmpty());
     PrintBtn->setEnabled(can(42) && format != 3 && format != 4 && format != 5);
     ExportBtn->setEnabled(can(44) && format == 2);
+    ExportMenuBtn->setEnabled(ExportBtn->isEnabled());
+    if (QMenu* menu = ExportMenuBtn->menu())
+        menu->setDefaultAction(RowInt("DefExportType") == 2 ? ExportVariant2 : ExportVariant1);
+    SendToZEREVBtn->setEnabled(view);
+    // the row's own export variant is the default of the menu
+    QMenu* menu = SendToZEREVBtn->menu();
+    if (menu)
+        menu->setDefaultAction(RowInt("DefExportType") == 2 ? SendVariant2 : SendVariant1);
 }
 
 std::unique_ptr<TReportRun> TReportsFrm::NewRun()
@@ -401,6 +487,17 @@ std::unique_ptr<TReportRun> TReportsFrm::NewRun()
     run->UserFIO = user.UserFIO;
     run->UserDolg = user.UserDolg;
     run->UserTel = user.UserTel;
+    run->SelectedIDs = SelectedIDs;
+    run->Hooks().Dialog = [](TBandReport& AReport) { return !ReportDialogAsker() || ReportDialogAsker()(AReport); };
+    run->Hooks().Progress = [this](const QString& AText) {
+        ProgressLabel->setText(AText);
+        ProgressPanel->setVisible(!AText.isEmpty());
+    };
+    // the view of each object of a mass run, by the object's own register
+    const int reestr = FromQry ? kGeneralReports : (Reestr ? Reestr : kGeneralReports);
+    const int theme = RowInt("SpReportTheme_ID");
+    run->Hooks().ViewRight
+        = [reestr, theme](db::TDataSet* AObjCDS) { return services::CheckReportRight(reestr, AObjCDS, theme, 41, true, false); };
     return run;
 }
 
@@ -409,25 +506,30 @@ bool TReportsFrm::MainViewReport(TViewMode AViewMode)
     if (!CDS || CDS->IsEmpty())
         return false;
     IsReportPrepare = true;
-    setEnabled(false);
+    // the button panel only: the progress panel's "Отмена" stays live
+    ButtonPanel->setEnabled(false);
     bool ok = false;
     try {
         auto run = NewRun();
+        FRun = run.get();
         ok = run->View(AViewMode);
     } catch (...) {
+        FRun = nullptr;
         IsReportPrepare = false;
-        setEnabled(true);
+        ButtonPanel->setEnabled(true);
+        ProgressPanel->hide();
         throw;
     }
+    FRun = nullptr;
     IsReportPrepare = false;
-    setEnabled(true);
+    ButtonPanel->setEnabled(true);
     StartFlag = StartFlag || ok;
     if (ok && FromCard)
         close();
     return ok;
 }
 
-bool TReportsFrm::MainStartExport(TReportExportFormat AFormat, QString AFileName, bool AShowAfter)
+bool TReportsFrm::MainStartExport(TReportExportFormat AFormat, QString AFileName, bool AShowAfter, int AExportVariant)
 {
     if (!CDS || CDS->IsEmpty())
         return false;
@@ -443,7 +545,7 @@ bool TReportsFrm::MainStartExport(TReportExportFormat AFormat, QString AFileName
             return false;
     }
     auto run = NewRun();
-    const bool ok = run->Export(AFormat, AFileName, AShowAfter);
+    const bool ok = run->Export(AFormat, AFileName, AShowAfter, AExportVariant);
     StartFlag = StartFlag || ok;
     return ok;
 }
@@ -455,7 +557,32 @@ void TReportsFrm::ViewBtnClick()
 
 void TReportsFrm::ViewAllBtnClick()
 {
-    MainViewReport(vmAll);
+    MainViewReport(SelectedIDs.size() > 1 ? vmSelected : vmAll);
+}
+
+void TReportsFrm::SendToZEREVBtnClick()
+{
+    SendToZEREV(RowInt("DefExportType") == 2 ? 2 : 1);
+}
+
+bool TReportsFrm::SendToZEREV(int AVariant)
+{
+    if (!CDS || CDS->IsEmpty() || !ForSendToZEREV)
+        return false;
+    auto run = NewRun();
+    run->ForSendToZEREV = true;
+    run->ZEREVFileForGroup = ZEREVFileForGroup;
+    if (!run->SendToZEREV(AVariant))
+        return false;
+    StartFlag = true;
+    close();
+    return true;
+}
+
+void TReportsFrm::CancelForAllBtnClick()
+{
+    if (FRun)
+        FRun->FIsCancelForAll = true;
 }
 
 void TReportsFrm::PrintBtnClick()
@@ -483,7 +610,8 @@ void TReportsFrm::PrintBtnClick()
 
 void TReportsFrm::ExportBtnClick()
 {
-    MainStartExport(refPDF, QString(), true);
+    // the report's own variant of the Word export
+    MainStartExport(refRTF, QString(), true, RowInt("DefExportType") == 2 ? 2 : 1);
 }
 
 void TReportsFrm::ManegeBtnClick()

@@ -12,6 +12,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QPlainTextEdit;
 
 namespace ormel::db {
@@ -41,6 +42,8 @@ QString& ReportSettingsFile();
 
 // How the program shows a built report; a test may put its own look in.
 std::function<void(TBandReport& AReport, bool AModal)>& ReportViewer();
+// How the program asks a template's dialog page (false: cancelled).
+std::function<bool(TBandReport& AReport)>& ReportDialogAsker();
 
 // The plug-ins' builder: the located report of the catalogue for the object; mode 1 viewed, 2 written
 // to the file, 3 written and shown; format 3 is PDF, any other RTF.
@@ -52,19 +55,25 @@ public:
     ~TReportsFrm() override;
 
     // The opener's entry: false when the window must not be shown (shown why).
+    // SelectedIDs: the keys of the rows chosen in the caller's grid, comma-separated, when it has
+    // more than one.
     bool Init(bool CheckChanges, bool ZEREVFileForGroup, bool ForSendToZEREV, bool FromQry, QString ObjIDField, int ObjID,
-        int Reestr, db::TDataSet* Reports, db::TDataSet* ObjCDS);
+        int Reestr, QString SelectedIDs, db::TDataSet* Reports, db::TDataSet* ObjCDS);
     Variant WindowValue(const QString& AName) const;
 
     void CanReports();
     bool MainViewReport(TViewMode AViewMode);
     // AFileName empty: the save dialog's answer (nothing when cancelled).
-    bool MainStartExport(TReportExportFormat AFormat, QString AFileName, bool AShowAfter);
+    bool MainStartExport(TReportExportFormat AFormat, QString AFileName, bool AShowAfter, int AExportVariant = 1);
     void ViewBtnClick();
     void ViewAllBtnClick();
     void PrintBtnClick();
     void ExportBtnClick();
     void ManegeBtnClick();
+    void CancelForAllBtnClick();
+    // The upload mode's "Выполнить": the current report for the caller's contract, in the variant.
+    void SendToZEREVBtnClick();
+    bool SendToZEREV(int AVariant);
 
     bool CloseQuery() override;
     // The list narrowed to the chosen theme ("ВСЕ": every theme).
@@ -84,12 +93,23 @@ public:
     int StoredReportID = 0, StoredThemeID = 0;
     bool FromCard = false, FromQry = false, ForSendToZEREV = false, ZEREVFileForGroup = false;
     bool StartFlag = false, IsReportPrepare = false;
+    // the keys of the rows chosen in the caller's grid (more than one, else empty)
+    std::vector<int> SelectedIDs;
     TReportRunHooks Hooks;
 
     ui::TOrmelGrid* cxGrid = nullptr;
     ui::TOrmelGridDBTableView* cxGridDBTableView1 = nullptr;
     QPushButton *ViewBtn = nullptr, *ViewAllBtn = nullptr, *PrintBtn = nullptr, *ExportBtn = nullptr, *ManegeBtn = nullptr,
                 *CloseBtn = nullptr;
+    QWidget* ButtonPanel = nullptr;
+    QToolButton* SendToZEREVBtn = nullptr; // its arrow offers the two variants
+    QToolButton* ExportMenuBtn = nullptr; // the export's variants beside "Экспорт"
+    QAction *ExportVariant1 = nullptr, *ExportVariant2 = nullptr;
+    QAction *SendVariant1 = nullptr, *SendVariant2 = nullptr;
+    // a mass run's progress with its stop button
+    QWidget* ProgressPanel = nullptr;
+    QLabel* ProgressLabel = nullptr;
+    QPushButton* CancelForAllBtn = nullptr;
     QLabel* LinkedReportLabel = nullptr;
     QComboBox* SpReportThemeDBLEdit = nullptr;
     QAction* actView = nullptr;
@@ -104,6 +124,7 @@ private:
     void ShowRowInfo();
     int RowInt(const char* AName) const;
     std::unique_ptr<db::TDataSource> FDS;
+    TReportRun* FRun = nullptr; // the run in progress
     db::TDataSet* FUsers = nullptr;
     bool FUsersFiltered = false;
 };

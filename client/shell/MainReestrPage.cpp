@@ -78,6 +78,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ormel::client {
 
@@ -1120,7 +1121,22 @@ void TMainReestrPage::PrintBtnClick()
     }
     if (!PrintBtn->isVisible() || !ActionPrint->isEnabled() || !CDS)
         return;
-    services::OpenReportsWindow(false, services::GetDataSetReestrID(CDS), CDS, QStringLiteral("ID"), false, false, false, false);
+    // the rows chosen in the grid, top to bottom, for a mass report over them
+    std::vector<int> selected;
+    if (cxDBGrid && cxDBGrid->selectionModel()) {
+        QModelIndexList rows = cxDBGrid->selectionModel()->selectedRows(0);
+        std::sort(rows.begin(), rows.end(), [](const QModelIndex& A, const QModelIndex& B) { return A.row() < B.row(); });
+        const int c = cxDBGrid->Model().ColumnOfField(QStringLiteral("ID"));
+        for (const QModelIndex& i : rows)
+            if (const int row = cxDBGrid->DataController().SourceRow(i); row >= 0 && c >= 0)
+                if (const Variant v = cxDBGrid->Model().Value(row, c); !v.IsEmptyOrNull())
+                    selected.push_back(v.AsInteger());
+    }
+    services::OpenReportsWindow(
+        false, services::GetDataSetReestrID(CDS), CDS, QStringLiteral("ID"), false, false, false, false, selected);
+    // a mass report walks the rows: the user's choice stays as it was
+    if (selected.size() > 1 && cxDBGrid && services::SelectedRowCount(*cxDBGrid) != int(selected.size()))
+        services::SelectKeys(*cxDBGrid, selected, QStringLiteral("ID"));
 }
 
 void TMainReestrPage::TreeBtnClick()

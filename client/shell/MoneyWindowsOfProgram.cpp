@@ -1,5 +1,6 @@
 #include "client/shell/MoneyWindowsOfProgram.h"
 
+#include "client/integrations/ZerevLeaseExport.h"
 #include "client/integrations/ZerevSync.h"
 #include "client/payments/PlatChooseForm.h"
 #include "client/payments/RePlatForms.h"
@@ -76,7 +77,8 @@ void InstallMoneyWindows()
             TShown s = Show(QStringLiteral("TReportsFrm"),
                 {{"CheckChanges", A.CheckChanges}, {"ZEREVFileForGroup", A.ZEREVFileForGroup},
                     {"ForSendToZEREV", A.ForSendToZEREV}, {"FromQry", A.FromQry}, {"ObjIDField", A.ObjIDField},
-                    {"ObjID", A.ObjID}, {"Reestr", A.Reestr}, {"Reports", A.Reports}, {"ObjCDS", A.ObjCDS}});
+                    {"ObjID", A.ObjID}, {"Reestr", A.Reestr}, {"SelectedIDs", A.SelectedIDs}, {"Reports", A.Reports},
+                    {"ObjCDS", A.ObjCDS}});
             return s.Inited && Flag(*s.Window, "StartFlag", false);
         };
     if (!w.MakeReport)
@@ -96,6 +98,11 @@ void InstallMoneyWindows()
             = [](int ADocumentID, int AContract, int ASubject, int ALand, int AUserID, const QString& AFile, bool AAsPDF) {
                   integrations::DoRegisterDocumentInZEREV(
                       ADocumentID, AContract, ASubject, ALand, AUserID, AFile, integrations::ZerevConnectionString(), AAsPDF);
+              };
+    if (!zerev.HandOverToZEREV)
+        zerev.HandOverToZEREV
+            = [](int AObjID, db::TDataSet* ADataSet, const QString& AFile, bool AForGroup, int AFormat, bool AAsPDF) {
+                  integrations::ExportLArendaToZEREV(AObjID, ADataSet, AFile, AForGroup, AFormat, AAsPDF);
               };
     if (reports::ReportSettingsFile().isEmpty() && !GlobalInfo().Dirs.UserCfgDir.isEmpty())
         reports::ReportSettingsFile() = GlobalInfo().Dirs.UserCfgDir + QStringLiteral("Reports.ini");

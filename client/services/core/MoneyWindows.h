@@ -61,6 +61,7 @@ struct TReportsWindowArgs {
     QString ObjIDField;
     int ObjID = 0;
     int Reestr = 0;
+    QString SelectedIDs; // the keys of the rows chosen in the caller's grid, when more than one
 };
 
 // A journal or list window of the money area (operations journals, lists of houses, protocols):

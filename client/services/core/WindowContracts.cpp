@@ -317,7 +317,8 @@ const std::vector<TWindowContract>& Table()
         {"TProtocolMassOperFrm", "", journal},
         {"TReportsFrm", "",
             {{"CheckChanges", Bool}, {"ZEREVFileForGroup", Bool}, {"ForSendToZEREV", Bool}, {"FromQry", Bool},
-                {"ObjIDField", Text}, {"ObjID", Int}, {"Reestr", Int}, {"Reports", DataSet}, {"ObjCDS", DataSet}}},
+                {"ObjIDField", Text}, {"ObjID", Int}, {"Reestr", Int}, {"SelectedIDs", Text}, {"Reports", DataSet},
+                {"ObjCDS", DataSet}}},
         {"TManageReportsFrm", "", {{"InitID", Int}, {"ForChoose", Bool}, {"Reports", DataSet}}},
     };
     return t;

@@ -48,7 +48,7 @@ int ReportReestrOf(db::TDataSet* AObjCDS, int AReestr)
 }
 
 bool OpenReportsWindow(bool ACheckChanges, int AReestr, db::TDataSet* AObjCDS, const QString& AObjIDField, bool AFromQry,
-    bool AUseOwnReportsCopy, bool AForSendToZEREV, bool AZEREVFileForGroup)
+    bool AUseOwnReportsCopy, bool AForSendToZEREV, bool AZEREVFileForGroup, const std::vector<int>& ASelectedIDs)
 {
     int reestr = AReestr;
     if (!AFromQry) {
@@ -70,6 +70,9 @@ bool OpenReportsWindow(bool ACheckChanges, int AReestr, db::TDataSet* AObjCDS, c
     args.ObjCDS = AObjCDS;
     args.ObjIDField = AObjIDField;
     args.Reestr = reestr;
+    if (ASelectedIDs.size() > 1)
+        for (const int id : ASelectedIDs)
+            args.SelectedIDs += (args.SelectedIDs.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(id);
     if (AObjCDS && !AObjIDField.isEmpty() && !IsDataSetEmpty(AObjCDS))
         if (db::TField* f = AObjCDS->FindField(AObjIDField); f && !f->IsNull())
             args.ObjID = f->AsInteger();

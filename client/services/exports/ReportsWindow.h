@@ -7,14 +7,16 @@ ORMEL_THEME_HEADER(7, "exports");
 #include "db/DataSet.h"
 
 #include <QString>
+#include <vector>
 
 namespace ormel::client::services {
 
 // The register of the reports of a record: SpRepObj_ID, else by the caller register's table kind
 // (117 and 172 for additional agreements of leases and land leases).
 int ReportReestrOf(db::TDataSet* AObjCDS, int AReestr);
+// ASelectedIDs: the keys of the rows chosen in the caller's grid (a mass run over them).
 bool OpenReportsWindow(bool ACheckChanges, int AReestr, db::TDataSet* AObjCDS, const QString& AObjIDField, bool AFromQry,
-    bool AUseOwnReportsCopy, bool AForSendToZEREV, bool AZEREVFileForGroup);
+    bool AUseOwnReportsCopy, bool AForSendToZEREV, bool AZEREVFileForGroup, const std::vector<int>& ASelectedIDs = {});
 // The report set-up window; the answer is whether a report was chosen. The catalogue gets its
 // filter and current report back.
 bool ShowManageReports(int AInitID, bool AForChoose);

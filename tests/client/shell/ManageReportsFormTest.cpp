@@ -11,11 +11,13 @@
 #include "client/shell/MainMenuCommands.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
+#include "ui/OrmelGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -380,6 +382,15 @@ TEST_F(ManageRepObjFormTest, TheDemoLinksShowByTypeAndTwoNewLinksTakeTheNextServ
     std::vector<int> ids;
     WithLinks(main, [&](TManageRepObjFrm& w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Настройка привязки печатных форм к объектам учета"));
+        // the columns in the window's order, not in the dataset's
+        QStringList columns;
+        QHeaderView* header = w.cxGridDBTableView1->header();
+        for (int v = 0; v < header->count(); ++v)
+            if (const int logical = header->logicalIndex(v); !header->isSectionHidden(logical))
+                columns << w.cxGridDBTableView1->model()->headerData(logical, Qt::Horizontal).toString();
+        EXPECT_EQ(columns,
+            (QStringList {QStringLiteral("Тип объекта учета"), QStringLiteral("Печатная форма"),
+                QStringLiteral("Код печатной формы"), QStringLiteral("Описание"), QStringLiteral("Рабочее наименование")}));
         all = Rows(w);
         w.ApplyTypeFilter(165);
         leases = Rows(w);
@@ -394,8 +405,10 @@ TEST_F(ManageRepObjFormTest, TheDemoLinksShowByTypeAndTwoNewLinksTakeTheNextServ
         w.SaveBtn->click();
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(all.size(), 5) << all.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(leases, (QStringList {QStringLiteral("165:Реестр договоров аренды"), QStringLiteral("165:Акт сверки расчетов")}));
+    EXPECT_EQ(all.size(), 7) << all.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(leases,
+        (QStringList {QStringLiteral("165:Реестр договоров аренды"), QStringLiteral("165:Акт сверки расчетов"),
+            QStringLiteral("165:Справка о платежах за период")}));
     EXPECT_EQ(ids, (std::vector<int> {max + 1, max + 2}));
     EXPECT_EQ(Sql("select string_agg(SpRepObj_Id || ':' || SpReports_ID, ',' order by ID) from RepObj where ID > "
                   + std::to_string(max)),

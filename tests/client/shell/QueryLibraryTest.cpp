@@ -116,6 +116,55 @@ TEST_F(QueryLibraryTest, TheMainMenuOpensTheLibraryOnTheDemoQueriesAndRemembersT
     QueryLibraryIniFile().clear();
 }
 
+TEST_F(QueryLibraryTest, AChosenThemeNarrowsTheQueriesAndComesBackWithTheLastQuery)
+{
+    TMain main(*FDM);
+    QTemporaryDir dir;
+    QueryLibraryIniFile() = dir.filePath(QStringLiteral("Ormel.ini"));
+    auto names = [](TQueryOptionFrm& w) {
+        QStringList r;
+        for (w.CDS->First(); !w.CDS->Eof(); w.CDS->Next())
+            r << w.CDS->FieldByName(QStringLiteral("id")).AsString();
+        return r.join(QLatin1Char(','));
+    };
+    QString all, second, restored, afterAll;
+    QStringList themes;
+    int current = 0;
+    WithModal<TQueryOptionFrm>([&] { RunMenuCommand(MenuRow("QueryN"), *main.Reestrs); },
+        [&](TQueryOptionFrm& w) {
+            for (int i = 0; i < w.ThemeLookup->count(); ++i)
+                themes << w.ThemeLookup->itemText(i);
+            all = names(w);
+            w.ThemeLookup->setCurrentIndex(w.ThemeLookup->findData(2));
+            second = names(w);
+        });
+    EXPECT_EQ(
+        themes, (QStringList {QString(), QStringLiteral("Общие запросы"), QStringLiteral("Реестры пользовательских карточек")}));
+    EXPECT_EQ(all, QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(second, QStringLiteral("4"));
+    {
+        QSettings ini(QueryLibraryIniFile(), QSettings::IniFormat);
+        EXPECT_EQ(ini.value(QStringLiteral("QueryMain/ThemeID")).toInt(), 2);
+        EXPECT_EQ(ini.value(QStringLiteral("QueryMain/ID")).toInt(), 4);
+    }
+    WithModal<TQueryOptionFrm>([&] { RunMenuCommand(MenuRow("QueryN"), *main.Reestrs); },
+        [&](TQueryOptionFrm& w) {
+            restored = w.ThemeLookup->currentText() + QLatin1Char(':') + names(w);
+            current = 0;
+            w.CDS->First();
+            current = w.CDS->FieldByName(QStringLiteral("id")).AsInteger();
+            w.AllThemesBtn->click();
+            afterAll = names(w);
+        });
+    EXPECT_EQ(restored, QStringLiteral("Реестры пользовательских карточек:4"));
+    EXPECT_EQ(current, 4);
+    EXPECT_EQ(afterAll, QStringLiteral("1,2,3,4")); // "ВСЕ" empties the box
+    QSettings ini(QueryLibraryIniFile(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("QueryMain/ThemeID")).toInt(), 0);
+    QueryLibraryIniFile().clear();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(QueryLibraryOrdinaryUserTest, RunModeWithoutTheRunRightShowsTheRefusalAndNoWindow)
 {
     {
@@ -265,7 +314,14 @@ TEST_F(QueryLibraryTest, BulkImportUpdatesQueriesByTheIdOfTheirFileName)
     WithModal<TQueryOptionFrm>([&] { RunMenuCommand(MenuRow("ManageQueryN"), *main.Reestrs); },
         [&](TQueryOptionFrm& w) {
             EXPECT_TRUE(w.BulkImportBtn->isVisible());
-            w.BulkImport(dir.path());
+            // the button asks for a folder, not for a file to save
+            QString title;
+            w.FolderDialog = [&](const QString& ATitle) {
+                title = ATitle;
+                return dir.path();
+            };
+            w.BulkImportBtn->click();
+            EXPECT_EQ(title, QStringLiteral("Выберите папку с файлами запросов"));
         });
     EXPECT_TRUE(Questions.contains(QStringLiteral("Не удалось определить идентификатор запроса для файла \"abc.xml\"")))
         << Questions.join(QLatin1Char('|')).toStdString();

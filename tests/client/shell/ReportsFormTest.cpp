@@ -134,6 +134,15 @@ TEST(BandReport, PagesBandsExpressionsAndTotals)
     QFile g(rtf);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
     EXPECT_TRUE(g.readAll().contains("N-5\\tab 7.50"));
+    g.close();
+    // the fixed variant: every text in a frame at its place on the page (the title at the 5 mm margin)
+    r.ExportToRTF(rtf, true);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QByteArray fixed = g.readAll();
+    EXPECT_TRUE(fixed.contains("\\paperw5669\\paperh3402")) << fixed.left(300).toStdString();
+    EXPECT_TRUE(fixed.contains("\\posx283\\posy283\\absw5102")) << fixed.left(400).toStdString();
+    EXPECT_TRUE(fixed.contains(" 5. N-5\\par}"));
+    EXPECT_FALSE(fixed.contains("\\tab"));
 
     // the template survives its own writing
     TBandReport again;

@@ -1,6 +1,7 @@
 // A stand-in for the outside register's synchronisation library: it records what it is given and
 // answers with fixed values. Built once whole and once without RegisterArendaInZEREV.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 extern "C" {
@@ -58,10 +59,21 @@ __attribute__((visibility("default"))) int32_t CreateLinkInZEREVForObject(int32_
     GLastText = AZerev;
     return GObjectLinkAnswer;
 }
+// the start of the file the last land-lease registration was handed (empty when it was missing)
+static std::string GArendaFileStart;
 #ifndef FAKE_WITHOUT_REGISTER_ARENDA
 __attribute__((visibility("default"))) void RegisterArendaInZEREV(
-    TZerevText* AOut, const int32_t* AIds, int32_t ACount, int32_t, const char16_t*, int32_t, int32_t)
+    TZerevText* AOut, const int32_t* AIds, int32_t ACount, int32_t, const char16_t* AFile, int32_t, int32_t)
 {
+    GArendaFileStart.clear();
+    std::string name;
+    for (const char16_t* c = AFile; c && *c; ++c)
+        name += char(*c); // the tests' temporary names are ASCII
+    if (FILE* f = std::fopen(name.c_str(), "rb")) {
+        char head[6] = {};
+        GArendaFileStart.assign(head, std::fread(head, 1, sizeof head - 1, f));
+        std::fclose(f);
+    }
     if (GHasArendaAnswer) {
         AOut->Put(AOut->Context, GArendaAnswer.c_str());
         return;
@@ -106,6 +118,10 @@ __attribute__((visibility("default"))) void FakeZerevSetHolders(void* ASubject, 
     GSubjectHolder = ASubject;
     GObjectHolder = AObject;
     GObjectLinkAnswer = AObjectLinkAnswer;
+}
+__attribute__((visibility("default"))) const char* FakeZerevArendaFileStart()
+{
+    return GArendaFileStart.c_str();
 }
 // what the test reads back
 __attribute__((visibility("default"))) int32_t FakeZerevProbe(int32_t AWhat)
