@@ -663,6 +663,7 @@ bool TArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int AReest
     TakeOpenCardSlot();
     TekEditDocID = 0;
     OldCDSID = 0;
+    TekPartsS = -1;
     this->AddInGroup = AddInGroup;
     this->AddNext = AddNext;
     IsManualFlag = false;
@@ -996,6 +997,8 @@ void TArCardFrm::AfterInit()
         CreateCurrentPage();
     if (FirstInit())
         RefreshDogNumColor();
+    if (TekPartsS < 0)
+        SetTekPartsS();
     RefreshCreditPanel();
 }
 
@@ -1797,6 +1800,36 @@ void TArCardFrm::OsnObjChanged()
 void TArCardFrm::OsnSubjChanged()
 {
     TekNPID = 0;
+}
+
+void TArCardFrm::ObjCountChanged()
+{
+    SetObjTabCaption();
+}
+
+void TArCardFrm::SetTekPartsS()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty() || services::GetDataSetReestrID(CDS, Reestr()) != 164)
+        return;
+    double value = -1;
+    auto* page = dynamic_cast<T_ArObjFrm*>(SubForm(QStringLiteral("ArObj")));
+    auto* objects = page ? dynamic_cast<db::TClientDataSet*>(page->CDS_) : nullptr;
+    if (objects && objects->Active() && objects->ChangeCount() > 0 && objects->State() != db::dsEdit
+        && objects->State() != db::dsInsert) {
+        try {
+            value = page->GetTekPartsS();
+        } catch (const std::exception&) {
+            value = -1;
+        }
+    } else if (TekPartsS < 0) {
+        try {
+            value = services::GetTekPartsS(IntOf(CDS, "Main_ID"));
+        } catch (const std::exception&) {
+            value = -1;
+        }
+    }
+    if (value >= 0)
+        TekPartsS = value;
 }
 
 T_DogAuctionInfoFrm& TArCardFrm::AuctionInfoFrm()

@@ -147,6 +147,11 @@ public:
     // may be taken over.
     void OsnObjChanged();
     void OsnSubjChanged();
+    // The number of the contract's objects changed: the objects page's caption says it.
+    void ObjCountChanged();
+    // The leased area of the parts of premises (register 164): from the objects page while it holds unsaved
+    // rows, else once from the server.
+    void SetTekPartsS();
     // The latest held auction of the main object for the kind: when some of the contract's subjects, sums or
     // accruals are missing, the choice of what to take over is offered (ApplyAuctionInfo).
     void CheckAuctionImport();

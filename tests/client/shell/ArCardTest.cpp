@@ -505,6 +505,116 @@ TEST_F(ArCardTest, TheFirstObjectOfANewContractIsItsMainObjectAndStaysMain)
     card.CancelUpdatesCDS();
 }
 
+// An object's formulas by period: the main object's formula of today becomes the contract's, a second
+// formula over the same days is refused, and a seasonal one needs its months in order.
+TEST_F(ArCardTest, AnObjectsFormulasKeepTheirPeriodsApartAndTheMainOnesOfTodayIsTheContracts)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 3));
+    card.show();
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+    ASSERT_NE(objects, nullptr);
+    ASSERT_TRUE(objects->FormulaGroupBox->isVisibleTo(objects));
+    EXPECT_FALSE(objects->AddFormulaBtn->isEnabled()) << "no object, no formula";
+    EXPECT_FALSE(objects->AddFormula(true));
+    ASSERT_TRUE(objects->AddObject(121));
+    EXPECT_TRUE(objects->AddFormulaBtn->isEnabled());
+    auto field = [&](const char* AName) -> db::TField& { return objects->_FCDS->FieldByName(QString::fromLatin1(AName)); };
+    auto date = [](const QDate& ADay) { return TDateTime::FromQDate(ADay); };
+    const QDate today = QDate::currentDate();
+
+    ASSERT_TRUE(objects->AddFormula(true));
+    field("Formula_ID").SetAsInteger(2);
+    field("BegDat").SetAsDateTime(date(today.addDays(-10)));
+    objects->_FCDS->Post();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArObjFormula_SpID")).AsInteger(), 2);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArObjFormula_ID")).AsInteger(), field("ID").AsInteger());
+
+    // one shared day is an overlap; the day before is apart
+    ASSERT_TRUE(objects->AddFormula(true));
+    field("Formula_ID").SetAsInteger(1);
+    field("BegDat").SetAsDateTime(date(today.addYears(-1)));
+    field("EndDat").SetAsDateTime(date(today.addDays(-10)));
+    EXPECT_EQ(Refusal([&] { objects->_FCDS->Post(); }), QStringLiteral("Обнаружено пересечение периодов действия Формул!"));
+    field("EndDat").SetAsDateTime(date(today.addDays(-11)));
+    EXPECT_NO_THROW(objects->_FCDS->Post());
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArObjFormula_SpID")).AsInteger(), 2) << "today's formula stays";
+
+    // a seasonal formula shows its season; a month chosen without a day takes its first or last day
+    ASSERT_TRUE(objects->AddFormula(true));
+    EXPECT_TRUE(objects->SeasonPanel->isHidden());
+    field("Formula_ID").SetAsInteger(8500);
+    EXPECT_FALSE(objects->SeasonPanel->isHidden());
+    field("BegDat").SetAsDateTime(date(today.addYears(-3)));
+    field("EndDat").SetAsDateTime(date(today.addYears(-2)));
+    field("EndMonth").SetAsInteger(2);
+    EXPECT_EQ(field("EndDay").AsInteger(), 29);
+    field("BegMonth").SetAsInteger(5);
+    EXPECT_EQ(field("BegDay").AsInteger(), 1);
+    EXPECT_EQ(
+        Refusal([&] { objects->_FCDS->Post(); }), QStringLiteral("Месяц начала сезонности превышает месяц окончания!"));
+    field("EndMonth").SetAsInteger(9);
+    EXPECT_EQ(field("EndDay").AsInteger(), 29) << "a day once set is kept";
+    EXPECT_NO_THROW(objects->_FCDS->Post());
+    EXPECT_EQ(objects->_FCDS->RecordCount(), 3);
+    card.CancelUpdatesCDS();
+}
+
+// A contract's objects show each its own formulas; a formula added in editing is saved with the card
+// and found again when it opens anew.
+TEST_F(ArCardTest, AFormulaAddedToAnObjectIsSavedWithTheCardAndOpensAgain)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        card.show();
+        card.ShowPage(QStringLiteral("ArObjTab"));
+        auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+        ASSERT_NE(objects, nullptr);
+        ASSERT_NE(objects->_FCDS, nullptr);
+        db::TDataSet* rows = objects->CDS_;
+        ASSERT_TRUE(rows->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(122))));
+        EXPECT_EQ(objects->_FCDS->RecordCount(), 1);
+        EXPECT_EQ(objects->_FCDS->FieldByName(QStringLiteral("ID")).AsInteger(), 2) << "the agreement's object's formula";
+        EXPECT_FALSE(objects->AddFormulaBtn->isEnabled()) << "viewing";
+        ASSERT_TRUE(rows->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(121))));
+        ASSERT_EQ(objects->_FCDS->RecordCount(), 1);
+        EXPECT_EQ(objects->_FCDS->FieldByName(QStringLiteral("Formula")).AsString(),
+            QStringLiteral("Базовая ставка × площадь × коэффициенты"));
+
+        card.Press(card.EditBtn);
+        ASSERT_EQ(card.Mode(), 2);
+        ASSERT_TRUE(rows->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(121))));
+        ASSERT_TRUE(objects->AddFormula(true));
+        objects->_FCDS->FieldByName(QStringLiteral("Formula_ID")).SetAsInteger(2);
+        objects->_FCDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2021, 1, 1));
+        objects->_FCDS->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime::EncodeDate(2022, 2, 28));
+        objects->_FCDS->Post();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select Formula_ID || '|' || to_char(BegDat, 'YYYY-MM-DD') || '|' || to_char(EndDat, 'YYYY-MM-DD') "
+                  "from ArObj_Formula where Key_ID = 1 and ID <> 1"),
+        "2|2021-01-01|2022-02-28");
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+    ASSERT_NE(objects, nullptr);
+    ASSERT_TRUE(objects->CDS_->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(121))));
+    EXPECT_EQ(objects->_FCDS->RecordCount(), 2);
+}
+
 TEST_F(ArCardTest, APlannedSumsPageShowsTheContractsPeriodsAndACopyTakesItsRowsAlong)
 {
     TMain main(*FDM);
@@ -575,22 +685,6 @@ TEST_F(ArCardTest, TheBaseMonthOfADateIsItsWholeMonth)
             << day.toString().toStdString();
     }
     card.CancelUpdatesCDS();
-}
-
-// What the rules said while refusing the step; empty when it went through.
-QString Refusal(const std::function<void()>& AStep)
-{
-    QStringList said;
-    const client::TDSMessageProc shown = client::DSMessageProc;
-    client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { said << AText; };
-    bool refused = false;
-    try {
-        AStep();
-    } catch (const std::exception&) {
-        refused = true;
-    }
-    client::DSMessageProc = shown;
-    return refused ? said.join(QLatin1Char('|')) : QString();
 }
 
 // The recipients of the rent and the commissions on their pages: read from the demo database, a new
