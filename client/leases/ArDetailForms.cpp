@@ -159,6 +159,10 @@ void TArDetailForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
     if (mode == 2 && card->CardIsLocked()
         && (AAlias == QLatin1String("ArSubj") || AAlias == QLatin1String("ArObj") || AAlias == QLatin1String("ArObjFrom")))
         mode = 1;
+    // a copy's rows are made once: the card going on as a new contract (4 becomes 3) keeps them
+    const auto adding = [](int AMode) { return AMode == 3 || AMode == 4; };
+    if (adding(mode) && adding(FMode) && CardFrm == card && !card->InReInit)
+        mode = FMode;
     if (!CDS_)
         CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(DataSetName())), AAlias,
             card, true, true, true, mode, false);
@@ -221,6 +225,7 @@ void TArDetailForm::CopyRowsOf(int AOldKeyID)
         Put(CDS_, "Key_ID", key);
         Put(CDS_, "Arenda_ID", doc);
         CDS_->Post();
+        AfterCopyRow(IntOf(old.get(), "ID"));
     }
     CDS_->First();
 }
@@ -565,15 +570,13 @@ void T_ArObjFrm::OpenFormulas()
     if (!CardFrm || !CDS_ || !CDS_->Active() || FormulaGroupBox->isHidden())
         return;
     TQuiet quiet(FIsEvent);
-    const bool first = _FCDS == nullptr;
     PostIfEditing(_FCDS);
     FFormulaObject = IntOf(CDS_, "ID");
     if (!ObjectRows(_FCDS, "_ArObjFCDS", "ArObjFormula", "Key_ID", Formula_Mode))
         return;
-    if (first) {
+    if (FFormulaDS->DataSet() != _FCDS)
         FFormulaDS->SetDataSet(_FCDS);
-        RegisterRows(true);
-    }
+    RegisterRows(true);
     static const TListDecl d {.StorageName = QStringLiteral("Формулы объекта"),
         .Columns = {{"Formula", QStringLiteral("Формула"), 40}, {"BegDat", QStringLiteral("Начало"), 10},
             {"EndDat", QStringLiteral("Окончание"), 10}}};
@@ -906,6 +909,51 @@ void T_ArObjFrm::AfterOpen()
     RegisterRows(true);
     OpenFormulas();
     RefreshIsOsn();
+}
+
+void T_ArObjFrm::AfterCopyRow(int AOldRowID)
+{
+    if (Formula_Mode != 4 || FormulaGroupBox->isHidden() || AOldRowID == 0)
+        return;
+    auto& source = services::Services().DataSets().ClientDataSet(QStringLiteral("_ArObjFCDS"));
+    auto old = std::make_unique<TOrmelClientDataSet>();
+    struct TFree {
+        std::unique_ptr<TOrmelClientDataSet>& DataSet;
+        ~TFree() { services::FreeCDS(DataSet); }
+    } free {old};
+    if (!services::CloneClientDataSet(1, &source, old.get(), false, false)
+        || !services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldRowID)), QStringLiteral("Key_ID"), true)
+        || !old->Active() || old->IsEmpty())
+        return;
+    auto* formulas = ObjectRows(_FCDS, "_ArObjFCDS", "ArObjFormula", "Key_ID", Formula_Mode);
+    if (!formulas)
+        return;
+    TQuiet quiet(FIsEvent);
+    for (old->First(); !old->Eof(); old->Next()) {
+        // a formula the user may not use stays behind
+        const int formula = IntOf(old.get(), "Formula_ID");
+        if (IsLeaseContract() && formula != 0 && !CanChangeFormula(formula))
+            continue;
+        const int id = services::GetGenValue(QStringLiteral("ArObj_Formula"), true);
+        if (id == 0)
+            return;
+        formulas->Append();
+        Put(formulas, "ID", Variant(int32_t(id)));
+        Put(formulas, "Key_ID", CDS_->FieldByName(QStringLiteral("ID")).Value());
+        for (const char* name : {"Formula_ID", "BegDat", "EndDat", "BegDay", "BegMonth", "EndDay", "EndMonth"})
+            if (const db::TField* from = old->FindField(QString::fromLatin1(name)); from && !from->IsNull())
+                Put(formulas, name, from->Value());
+        formulas->Post();
+    }
+    FFormulaObject = IntOf(CDS_, "ID");
+}
+
+void T_ArObjFrm::showEvent(QShowEvent* AEvent)
+{
+    TArDetailForm::showEvent(AEvent);
+    if (HasRowsIn(CDS_) && FFormulaObject != IntOf(CDS_, "ID") && !Posting(CDS_))
+        OpenFormulas();
+    CanEdit();
 }
 
 void T_ArObjFrm::FillNewRow()

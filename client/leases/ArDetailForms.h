@@ -87,6 +87,7 @@ protected:
     // unless the constant AddAsSubjInLArenda says not to).
     virtual bool CopiedWithContract() const { return true; }
     void CopyRowsOf(int AOldKeyID);
+    virtual void AfterCopyRow(int /*AOldRowID*/) { } // the copied row's own rows
     virtual void FillNewRow() = 0;
     virtual bool OwnRow() const; // the current row belongs to the card's document
 
@@ -188,6 +189,8 @@ protected:
     void BeforeOpenRows() override;
     void FillNewRow() override;
     void MirrorToCard() override;
+    void AfterCopyRow(int AOldRowID) override; // its formulas
+    void showEvent(QShowEvent* AEvent) override; // the rows' rules leave a hidden form alone
 
 private:
     // the card's copies of the objects' shares, coefficients and zones, made on the first visit, and the objects' areas

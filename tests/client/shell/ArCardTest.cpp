@@ -648,6 +648,20 @@ TEST_F(ArCardTest, APlannedSumsPageShowsTheContractsPeriodsAndACopyTakesItsRowsA
             EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), id) << alias;
         }
     }
+    // each copied object takes its formulas along
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+    ASSERT_NE(objects, nullptr);
+    ASSERT_EQ(objects->CDS_->RecordCount(), 2) << "showing the page keeps the copied rows";
+    for (int obj : {121, 122}) {
+        ASSERT_TRUE(objects->CDS_->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(obj))));
+        ASSERT_NE(objects->_FCDS, nullptr);
+        ASSERT_EQ(objects->_FCDS->RecordCount(), 1) << obj;
+        EXPECT_EQ(objects->_FCDS->FieldByName(QStringLiteral("Key_ID")).AsInteger(),
+            objects->CDS_->FieldByName(QStringLiteral("ID")).AsInteger());
+        EXPECT_EQ(objects->_FCDS->FieldByName(QStringLiteral("Formula_ID")).AsInteger(), 1) << obj;
+        EXPECT_GT(objects->_FCDS->FieldByName(QStringLiteral("ID")).AsInteger(), 12) << "a key of its own";
+    }
     card.CancelUpdatesCDS();
 }
 
