@@ -9,6 +9,7 @@
 #include "client/leases/ArCardStates.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArendaCardForm.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -613,6 +614,114 @@ TEST_F(ArCardTest, AFormulaAddedToAnObjectIsSavedWithTheCardAndOpensAgain)
     ASSERT_NE(objects, nullptr);
     ASSERT_TRUE(objects->CDS_->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(121))));
     EXPECT_EQ(objects->_FCDS->RecordCount(), 2);
+}
+
+// The history menu: the previous and later contracts open in the contract list on their rows; the link to
+// the previous contract is chosen (not the contract itself; a renewed one only after the user agrees) and
+// saved with the card.
+TEST_F(ArCardTest, TheHistoryMenuListsTheChainAndLinksAChosenPreviousContract)
+{
+    TMain main(*FDM);
+    MessageLog messages;
+    struct TListCall {
+        int InitID;
+        bool Choose;
+        QString Where, Caption;
+    };
+    std::vector<TListCall> lists;
+    int choice = 0;
+    auto stub = [&](TArCardFrm& ACard) {
+        ACard.ShowContractList = [&](int AInitID, bool AChoose, const QString& AWhere, const QString& ACaption) {
+            lists.push_back({AInitID, AChoose, AWhere, ACaption});
+            client::services::SprChoice().ID = choice;
+            return choice != 0;
+        };
+    };
+    {
+        // 6 renews 5
+        TMainReestrPage* page = LeaseList(main, 6);
+        ASSERT_NE(page, nullptr);
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        stub(card);
+        card.PredArendaMenuPopup();
+        EXPECT_FALSE(card.ChoosePredArendaItem->isEnabled()) << "viewing";
+        EXPECT_FALSE(card.ClearPredArendaItem->isEnabled());
+        card.PredArendaItem->trigger();
+        card.AllPredArendaItem->trigger();
+        ASSERT_EQ(lists.size(), 2u);
+        EXPECT_EQ(lists[0].InitID, 5);
+        EXPECT_FALSE(lists[0].Choose);
+        EXPECT_EQ(lists[0].Where, QStringLiteral("M.ID=5"));
+        EXPECT_EQ(lists[0].Caption, QStringLiteral("Предыдущий договор (документ)"));
+        EXPECT_EQ(lists[1].Where, QStringLiteral("M.ID In (5)"));
+    }
+    {
+        TMainReestrPage* page = LeaseList(main, 5);
+        ASSERT_NE(page, nullptr);
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        stub(card);
+        lists.clear();
+        card.NextArendaItem->trigger();
+        card.AllNextArendaItem->trigger();
+        ASSERT_EQ(lists.size(), 2u);
+        EXPECT_EQ(lists[0].Where, QStringLiteral("M.PredArenda_ID=5"));
+        EXPECT_EQ(lists[1].Where, QStringLiteral("M.ID In (6)"));
+        EXPECT_EQ(lists[1].Caption, QStringLiteral("Переоформленные (следующие) документы"));
+    }
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        stub(card);
+        lists.clear();
+        card.PredArendaItem->trigger();
+        card.AllNextArendaItem->trigger();
+        EXPECT_TRUE(lists.empty());
+        EXPECT_TRUE(Warnings.contains(QStringLiteral("Договор не имеет предыдущего")));
+        EXPECT_TRUE(Infos.contains(QStringLiteral("Данный договор не переоформлялся")));
+        card.PredArendaMenuPopup();
+        ASSERT_TRUE(card.ChoosePredArendaItem->isEnabled());
+        EXPECT_FALSE(card.ClearPredArendaItem->isEnabled()) << "no link to cut";
+        // the contract itself is refused
+        choice = 2;
+        messages.Texts.clear();
+        card.ChoosePredArendaItem->trigger();
+        EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("В качестве предыдущего договора не может фигурировать сам "
+                                                              "текущий договор\r\nОперация не выполнена")});
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PredArenda_ID")).AsInteger(), 0);
+        ASSERT_TRUE(lists.back().Choose);
+        EXPECT_TRUE(lists.back().Where.startsWith(QStringLiteral("M.ID<>2 And IsNull(M.PredArenda_ID,0)<>2 And Exists(")))
+            << lists.back().Where.toStdString();
+        // 5 is renewed by 6 already: asked, and declined nothing changes
+        choice = 5;
+        Questions.clear();
+        Answers = {2};
+        card.ChoosePredArendaItem->trigger();
+        ASSERT_EQ(Questions.size(), 1);
+        EXPECT_TRUE(Questions[0].startsWith(QStringLiteral("Данный договор уже переоформлен!\r\n\r\nВ договоре с кодом 6 ")));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PredArenda_ID")).AsInteger(), 0);
+        card.ChoosePredArendaItem->trigger(); // the first button: "Продолжить"
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PredArenda_ID")).AsInteger(), 5);
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select PredArenda_ID from Arenda where ID = 2"), "5");
+    // and cut again
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    card.PredArendaMenuPopup();
+    ASSERT_TRUE(card.ClearPredArendaItem->isEnabled());
+    Questions.clear();
+    card.ClearPredArendaItem->trigger();
+    EXPECT_EQ(Questions, QStringList {QStringLiteral("Вы действительно хотите разорвать связь с предыдущим договором?")});
+    EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("PredArenda_ID")).IsNull());
+    card.CancelUpdatesCDS();
 }
 
 TEST_F(ArCardTest, APlannedSumsPageShowsTheContractsPeriodsAndACopyTakesItsRowsAlong)
