@@ -572,6 +572,14 @@ void T_ArObjFrm::OpenFormulas()
     TQuiet quiet(FIsEvent);
     PostIfEditing(_FCDS);
     FFormulaObject = IntOf(CDS_, "ID");
+    // the formulas' names and seasons come from their book, open before the rows are read
+    auto openBooks = [](db::TDataSet& ARows) {
+        for (db::TField* f : ARows.Fields())
+            if (db::TDataSet* book = f->FieldKind() == db::TFieldKind::fkLookup ? f->LookupDataSet() : nullptr;
+                book && !book->Active())
+                book->Open();
+    };
+    openBooks(_FCDS ? *_FCDS : services::Services().DataSets().DataSet(QStringLiteral("_ArObjFCDS")));
     if (!ObjectRows(_FCDS, "_ArObjFCDS", "ArObjFormula", "Key_ID", Formula_Mode))
         return;
     if (FFormulaDS->DataSet() != _FCDS)
@@ -580,11 +588,7 @@ void T_ArObjFrm::OpenFormulas()
     static const TListDecl d {.StorageName = QStringLiteral("Формулы объекта"),
         .Columns = {{"Formula", QStringLiteral("Формула"), 40}, {"BegDat", QStringLiteral("Начало"), 10},
             {"EndDat", QStringLiteral("Окончание"), 10}}};
-    // the formulas' names and seasons come from their book
-    for (db::TField* f : _FCDS->Fields())
-        if (db::TDataSet* book = f->FieldKind() == db::TFieldKind::fkLookup ? f->LookupDataSet() : nullptr;
-            book && !book->Active())
-            book->Open();
+    openBooks(*_FCDS);
     FGrid->SetDataSet(_FCDS);
     ApplyListDecl(d, *FGrid, *_FCDS);
     HookFormulaFields();
