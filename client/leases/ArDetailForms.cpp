@@ -1208,10 +1208,23 @@ void T_ArObjFrm::RecalcArObjCount()
 {
     if (!CDS || !CDS_ || !CDS_->Active() || FromTo)
         return;
+    // the objects leased today: a share of none counts only for a premises without share rows (leased whole)
     int count = 0;
     {
         TQuiet quiet(FIsEvent);
-        count = services::CountActiveDoljaObjects(CDS_);
+        const bool premises = IsLeaseContract();
+        const TDateTime today = TDateTime::Today();
+        QSet<int> objects;
+        const db::TBookmark here = CDS_->IsEmpty() ? db::TBookmark() : CDS_->GetBookmark();
+        for (CDS_->First(); !CDS_->Eof(); CDS_->Next()) {
+            const db::TField& up = CDS_->FieldByName(QStringLiteral("Dolja_Up"));
+            const double share = up.IsNull() ? (premises ? 1 : 0) : up.AsFloat();
+            if (const int obj = IntOf(CDS_, "Obj_ID"); obj != 0 && static_cast<int>(share) > 0 && ValidOn(CDS_, today))
+                objects.insert(obj);
+        }
+        if (here.Assigned())
+            CDS_->GotoBookmark(here);
+        count = static_cast<int>(objects.size());
     }
     if (IntOf(CDS, "ObjCount") == count && !CDS->FieldByName(QStringLiteral("ObjCount")).IsNull())
         return;

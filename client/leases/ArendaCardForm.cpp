@@ -473,9 +473,6 @@ void TContractBlockCardForm::ReOpenTree(int GroupID, int MainID, int TekID, bool
             if (reestr == 0)
                 reestr = HasRow(TreeCDS) && IntOf(TreeCDS, "SpArDogType_ID") != 0 ? IntOf(TreeCDS, "SpArDogType_ID") : 115;
             services::PaintReestrTreeListCell(*TreeDBGrid, AIndex, AOption, reestr, paint);
-            // the tree's own column starts at the left, so an agreement's indentation shows under its contract
-            if (AIndex.column() == 0)
-                AOption.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         });
         FTreeShown = true;
     }

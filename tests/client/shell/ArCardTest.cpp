@@ -594,6 +594,8 @@ TEST_F(ArCardTest, AFormulaAddedToAnObjectIsSavedWithTheCardAndOpensAgain)
 
         card.Press(card.EditBtn);
         ASSERT_EQ(card.Mode(), 2);
+        // premises without share rows are leased whole: both still count
+        EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.ArObjTab)), QStringLiteral("Объекты (2)"));
         ASSERT_TRUE(rows->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(121))));
         ASSERT_TRUE(objects->AddFormula(true));
         objects->_FCDS->FieldByName(QStringLiteral("Formula_ID")).SetAsInteger(2);
