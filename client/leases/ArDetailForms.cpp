@@ -349,22 +349,29 @@ public:
     explicit TMirror(db::TDataSet* AContract)
         : FContract(dynamic_cast<db::TClientDataSet*>(AContract))
     {
-        FUnlogged = FContract && FContract->Active() && FContract->State() == db::dsBrowse && FContract->ChangeCount() == 0
+        if (!FContract)
+            return;
+        // the contract's own rules stay out of it
+        services::SwitchOffEvents(FContract);
+        FUnlogged = FContract->Active() && FContract->State() == db::dsBrowse && FContract->ChangeCount() == 0
             && FContract->LogChanges();
         if (FUnlogged)
             FContract->SetLogChanges(false);
     }
     ~TMirror()
     {
-        if (!FUnlogged)
+        if (!FContract)
             return;
-        try {
-            if (Posting(FContract))
-                FContract->Post();
-        } catch (...) {
-            FContract->Cancel();
+        if (FUnlogged) {
+            try {
+                if (Posting(FContract))
+                    FContract->Post();
+            } catch (...) {
+                FContract->Cancel();
+            }
+            FContract->SetLogChanges(true);
         }
-        FContract->SetLogChanges(true);
+        services::SwitchOnEvents(FContract);
     }
     TMirror(const TMirror&) = delete;
     TMirror& operator=(const TMirror&) = delete;
