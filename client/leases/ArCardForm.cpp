@@ -575,11 +575,39 @@ void TArCardFrm::SetUpCard()
     });
     if (AssignmentRightsBtn)
         QObject::connect(AssignmentRightsBtn, &QPushButton::clicked, this, [this] { AssignmentRightsBtnClick(); });
-    QObject::connect(PredArendaBtn, &QPushButton::clicked, this, [this] {
-        const int id = IntOf(CDS, "ID");
-        if (id != 0)
-            ui::ShowInfoMsg(QStringLiteral("Предыдущие договоры: ") + services::GetPredArendaIDs(id));
-    });
+    PredArendaMenu = new QMenu(this);
+    PredArendaMenu->setObjectName(QStringLiteral("PredArendaMenu"));
+    auto item = [this](QAction*& AItem, const char* AName, const QString& ACaption, void (TArCardFrm::*AClick)()) {
+        AItem = PredArendaMenu->addAction(ACaption);
+        AItem->setObjectName(QString::fromLatin1(AName));
+        QObject::connect(AItem, &QAction::triggered, this, [this, AClick] {
+            try {
+                (this->*AClick)();
+            } catch (const EAbort&) {
+            } catch (const std::exception& e) {
+                ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+            }
+        });
+    };
+    item(PredArendaItem, "PredArendaItem", QStringLiteral("Предыдущий договор"), &TArCardFrm::PredArendaItemClick);
+    item(AllPredArendaItem, "AllPredArendaItem", QStringLiteral("Все предыдущие договоры"), &TArCardFrm::AllPredArendaItemClick);
+    PredArendaMenu->addSeparator();
+    item(NextArendaItem, "NextArendaItem", QStringLiteral("Следующий договор"), &TArCardFrm::NextArendaItemClick);
+    item(AllNextArendaItem, "AllNextArendaItem", QStringLiteral("Все следующие договоры"), &TArCardFrm::AllNextArendaItemClick);
+    PredArendaMenu->addSeparator();
+    item(ChoosePredArendaItem, "ChoosePredArendaItem", QStringLiteral("Выбрать/сменить предыдущий договор"),
+        &TArCardFrm::ChoosePredArendaItemClick);
+    item(ClearPredArendaItem, "ClearPredArendaItem", QStringLiteral("Разорвать связь с предыдущим договором"),
+        &TArCardFrm::ClearPredArendaItemClick);
+    QObject::connect(PredArendaMenu, &QMenu::aboutToShow, this, [this] { PredArendaMenuPopup(); });
+    PredArendaBtn->setMenu(PredArendaMenu);
+    ShowContractList = [this](int AInitID, bool AChoose, const QString& AWhere, const QString& AFilterStr) {
+        const bool land = Table().Land;
+        services::PReestrMenuItem registers
+            = services::GetReestrItemByWorkName(land ? QStringLiteral("sLArenda") : QStringLiteral("sArenda"));
+        return land ? services::ShowLArSpis(registers, AInitID, AChoose, AWhere, AFilterStr)
+                    : services::ShowArSpis(registers, AInitID, AChoose, AWhere, AFilterStr);
+    };
     // a page's forms are made the first time it is shown
     QObject::connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
         if (isVisible())
@@ -663,6 +691,7 @@ bool TArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int AReest
     TakeOpenCardSlot();
     TekEditDocID = 0;
     OldCDSID = 0;
+    TekPartsS = -1;
     this->AddInGroup = AddInGroup;
     this->AddNext = AddNext;
     IsManualFlag = false;
@@ -996,6 +1025,8 @@ void TArCardFrm::AfterInit()
         CreateCurrentPage();
     if (FirstInit())
         RefreshDogNumColor();
+    if (TekPartsS < 0)
+        SetTekPartsS();
     RefreshCreditPanel();
 }
 
@@ -1240,6 +1271,16 @@ void TArCardFrm::SetObjTabCaption()
 void TArCardFrm::ApplyContractKindLayout()
 {
     const int reestr = Reestr();
+    // a tax-potential record is a card, not a contract
+    const bool taxCard = FSysQueryID == Table().TaxQuery;
+    PredArendaItem->setText(taxCard ? QStringLiteral("Предыдущая карточка") : QStringLiteral("Предыдущий договор"));
+    AllPredArendaItem->setText(taxCard ? QStringLiteral("Все предыдущие карточки") : QStringLiteral("Все предыдущие договоры"));
+    NextArendaItem->setText(taxCard ? QStringLiteral("Следующая карточка") : QStringLiteral("Следующий договор"));
+    AllNextArendaItem->setText(taxCard ? QStringLiteral("Все следующие карточки") : QStringLiteral("Все следующие договоры"));
+    ChoosePredArendaItem->setText(
+        taxCard ? QStringLiteral("Выбрать/сменить предыдущую карточку") : QStringLiteral("Выбрать/сменить предыдущий договор"));
+    ClearPredArendaItem->setText(taxCard ? QStringLiteral("Разорвать связь с предыдущей карточкой")
+                                     : QStringLiteral("Разорвать связь с предыдущим договором"));
     if (auto* l = BegDatDBEdit->parentWidget())
         Q_UNUSED(l);
     PlanEndDatDBEdit->setToolTip(reestr == 150 ? QStringLiteral("Срок исполнения") : QStringLiteral("Планируемое окончание"));
@@ -1799,6 +1840,36 @@ void TArCardFrm::OsnSubjChanged()
     TekNPID = 0;
 }
 
+void TArCardFrm::ObjCountChanged()
+{
+    SetObjTabCaption();
+}
+
+void TArCardFrm::SetTekPartsS()
+{
+    if (!CDS || !CDS->Active() || CDS->IsEmpty() || services::GetDataSetReestrID(CDS, Reestr()) != 164)
+        return;
+    double value = -1;
+    auto* page = dynamic_cast<T_ArObjFrm*>(SubForm(QStringLiteral("ArObj")));
+    auto* objects = page ? dynamic_cast<db::TClientDataSet*>(page->CDS_) : nullptr;
+    if (objects && objects->Active() && objects->ChangeCount() > 0 && objects->State() != db::dsEdit
+        && objects->State() != db::dsInsert) {
+        try {
+            value = page->GetTekPartsS();
+        } catch (const std::exception&) {
+            value = -1;
+        }
+    } else if (TekPartsS < 0) {
+        try {
+            value = services::GetTekPartsS(IntOf(CDS, "Main_ID"));
+        } catch (const std::exception&) {
+            value = -1;
+        }
+    }
+    if (value >= 0)
+        TekPartsS = value;
+}
+
 T_DogAuctionInfoFrm& TArCardFrm::AuctionInfoFrm()
 {
     if (!FAuctionInfoFrm)
@@ -1996,6 +2067,122 @@ bool TArCardFrm::CanChangePredArenda()
     if (mode == 1 || mode == 7 || IntOf(CDS, "IsDopSogl") == 1 || BegDatDBEdit->ReadOnly())
         return false;
     return BegDatDBEdit->isEnabled();
+}
+
+// ---- predecessor and successor contracts ----
+
+void TArCardFrm::PredArendaMenuPopup()
+{
+    const bool may = CanChangePredArenda();
+    ChoosePredArendaItem->setEnabled(may);
+    ClearPredArendaItem->setEnabled(may && IntOf(CDS, "PredArenda_ID") != 0);
+}
+
+void TArCardFrm::PredArendaItemClick()
+{
+    const int pred = HasRow(CDS) && CDS->FindField(QStringLiteral("PredArenda_ID")) ? IntOf(CDS, "PredArenda_ID") : 0;
+    if (pred == 0) {
+        services::ShowWarning(QStringLiteral("Договор не имеет предыдущего"));
+        return;
+    }
+    ShowContractList(pred, false, QStringLiteral("M.ID=%1").arg(pred), QStringLiteral("Предыдущий договор (документ)"));
+}
+
+void TArCardFrm::AllPredArendaItemClick()
+{
+    const int pred = HasRow(CDS) && CDS->FindField(QStringLiteral("PredArenda_ID")) ? IntOf(CDS, "PredArenda_ID") : 0;
+    if (pred == 0) {
+        services::ShowWarning(QStringLiteral("Договор не имеет предыдущего"));
+        return;
+    }
+    QString list;
+    {
+        services::THourGlass wait;
+        list = services::GetPredArendaIDs(IntOf(CDS, "Main_ID")).trimmed();
+    }
+    if (list.isEmpty())
+        list = QString::number(pred);
+    ShowContractList(pred, false, QStringLiteral("M.ID In (%1)").arg(list), QStringLiteral("Предыдущие договоры (документы)"));
+}
+
+void TArCardFrm::NextArendaItemClick()
+{
+    ShowContractList(0, false, QStringLiteral("M.PredArenda_ID=%1").arg(IntOf(CDS, "Main_ID")),
+        QStringLiteral("Переоформленные (следующие) документы"));
+}
+
+void TArCardFrm::AllNextArendaItemClick()
+{
+    QString list;
+    {
+        services::THourGlass wait;
+        list = services::GetNextArendaIDs(IntOf(CDS, "Main_ID")).trimmed();
+    }
+    if (list.isEmpty()) {
+        services::ShowInfo(QStringLiteral("Данный договор не переоформлялся"));
+        return;
+    }
+    ShowContractList(
+        0, false, QStringLiteral("M.ID In (%1)").arg(list), QStringLiteral("Переоформленные (следующие) документы"));
+}
+
+void TArCardFrm::ChoosePredArendaItemClick()
+{
+    if (!CanChangePredArenda())
+        return;
+    const int pred = IntOf(CDS, "PredArenda_ID"), main = IntOf(CDS, "Main_ID");
+    if (pred != 0
+        && services::AskButtons(QStringLiteral("У договора уже имеется предыдущий договор.\r\nВы действительно хотите сменить "
+                                               "предыдущий договор?"),
+               ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+            != 1)
+        return;
+    // a contract sharing an object with this one, and not continuing it already
+    int object = CDS->FindField(QStringLiteral("Obj_ID")) ? IntOf(CDS, "Obj_ID") : 0;
+    if (object == 0)
+        if (db::TDataSet* objects = DetailDataSet(QStringLiteral("ArObj")); HasRow(objects))
+            object = IntOf(objects, "Obj_ID");
+    QString where = QStringLiteral("M.ID<>%1").arg(main), caption;
+    if (object != 0) {
+        where += QStringLiteral(" And IsNull(M.PredArenda_ID,0)<>%1 And Exists(Select ID From ArObj Where Key_ID=M.Main_ID "
+                                "And Obj_ID=%2)")
+                     .arg(main)
+                     .arg(object);
+        caption = QStringLiteral("Среди объектов искомых договоров есть объекты текущего договора");
+    }
+    services::SprChoice().ID = 0;
+    if (!ShowContractList(pred, true, where, caption))
+        return;
+    const int chosen = services::SprChoice().ID;
+    if (chosen == 0)
+        return;
+    if (chosen == IntOf(CDS, "ID"))
+        throw EOrmelError(QStringLiteral("В качестве предыдущего договора не может фигурировать сам текущий договор\r\n"
+                                         "Операция не выполнена"));
+    if (chosen == pred)
+        return;
+    if (const int next = services::FindNextDogID(chosen, true); next != 0
+        && services::AskButtons(QStringLiteral("Данный договор уже переоформлен!\r\n\r\nВ договоре с кодом %1 данный договор "
+                                               "фигурирует как предыдущий.\r\n\r\nПродолжить выполнение операции?")
+                                    .arg(next),
+               ui::miWarning, {QStringLiteral("Продолжить"), QStringLiteral("Отмена")}, 2)
+            != 1)
+        return;
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    CDS->FieldByName(QStringLiteral("PredArenda_ID")).SetAsInteger(chosen);
+}
+
+void TArCardFrm::ClearPredArendaItemClick()
+{
+    if (!CanChangePredArenda()
+        || services::AskButtons(QStringLiteral("Вы действительно хотите разорвать связь с предыдущим договором?"),
+               ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+            != 1)
+        return;
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    CDS->FieldByName(QStringLiteral("PredArenda_ID")).Clear();
 }
 
 bool TArCardFrm::HasCategoryNumber()

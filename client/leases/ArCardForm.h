@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,21 @@ public:
     void RecalcPlanEndDatFromYears(const Variant& ANewBegDat);
     void RefreshMenaFlags(); // the exchange flags; the card re-enables itself when they changed
     bool CanChangePredArenda();
+    // The contract's history ("История"): its previous and later contracts in the contract list, and the
+    // link to the previous one chosen or cut (saved with the card).
+    QMenu* PredArendaMenu = nullptr;
+    QAction *PredArendaItem = nullptr, *AllPredArendaItem = nullptr, *NextArendaItem = nullptr, *AllNextArendaItem = nullptr,
+            *ChoosePredArendaItem = nullptr, *ClearPredArendaItem = nullptr;
+    void PredArendaMenuPopup();
+    void PredArendaItemClick();
+    void AllPredArendaItemClick();
+    void NextArendaItemClick();
+    void AllNextArendaItemClick();
+    void ChoosePredArendaItemClick();
+    void ClearPredArendaItemClick();
+    // The contract list of the card's kind on the rows of AWhereSQL (a test answers it); true when a row was
+    // chosen (then in the choice record).
+    std::function<bool(int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)> ShowContractList;
     bool HasCategoryNumber();
     bool IsWithoutMoneyDog();
     void SetNeedDeleteNumber(bool AValue); // the number shown struck out while it is to be released
@@ -147,6 +163,11 @@ public:
     // may be taken over.
     void OsnObjChanged();
     void OsnSubjChanged();
+    // The number of the contract's objects changed: the objects page's caption says it.
+    void ObjCountChanged();
+    // The leased area of the parts of premises (register 164): from the objects page while it holds unsaved
+    // rows, else once from the server.
+    void SetTekPartsS();
     // The latest held auction of the main object for the kind: when some of the contract's subjects, sums or
     // accruals are missing, the choice of what to take over is offered (ApplyAuctionInfo).
     void CheckAuctionImport();

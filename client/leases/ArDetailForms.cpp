@@ -7,19 +7,24 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/leases/ArCardForm.h"
+#include "client/leases/LArCardForm.h"
 #include "client/services/checks/ObjectChecks.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/money/OperationJournals.h"
 #include "client/services/money/PaymentRuns.h"
+#include "client/services/leases/ContractRules.h"
 #include "client/services/money/RentCalls.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -39,6 +44,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -153,6 +159,10 @@ void TArDetailForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
     if (mode == 2 && card->CardIsLocked()
         && (AAlias == QLatin1String("ArSubj") || AAlias == QLatin1String("ArObj") || AAlias == QLatin1String("ArObjFrom")))
         mode = 1;
+    // a copy's rows are made once: the card going on as a new contract (4 becomes 3) keeps them
+    const auto adding = [](int AMode) { return AMode == 3 || AMode == 4; };
+    if (adding(mode) && adding(FMode) && CardFrm == card && !card->InReInit)
+        mode = FMode;
     if (!CDS_)
         CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(DataSetName())), AAlias,
             card, true, true, true, mode, false);
@@ -215,6 +225,7 @@ void TArDetailForm::CopyRowsOf(int AOldKeyID)
         Put(CDS_, "Key_ID", key);
         Put(CDS_, "Arenda_ID", doc);
         CDS_->Post();
+        AfterCopyRow(IntOf(old.get(), "ID"));
     }
     CDS_->First();
 }
@@ -264,21 +275,138 @@ void TArDetailForm::DelBtnClick()
 
 // -- objects ------------------------------------------------------------------------------------------
 
+namespace {
+
+bool IsViewMode(int AMode)
+{
+    return AMode == 1 || AMode == 7;
+}
+
+bool Posting(const db::TDataSet* ADataSet)
+{
+    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
+}
+
+void PostIfEditing(db::TDataSet* ADataSet)
+{
+    if (Posting(ADataSet))
+        ADataSet->Post();
+}
+
+bool HasRowsIn(const db::TDataSet* ADataSet)
+{
+    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
+}
+
+bool SameValue(const Variant& A, const Variant& B)
+{
+    if (A.IsEmptyOrNull() || B.IsEmptyOrNull())
+        return A.IsEmptyOrNull() == B.IsEmptyOrNull();
+    return A == B;
+}
+
+// Writes the field only when its value differs: a mirror that changes nothing leaves the card unchanged.
+void PutChanged(db::TDataSet* ADataSet, const QString& AField, const Variant& AValue)
+{
+    db::TField* f = ADataSet->FindField(AField);
+    if (!f || SameValue(f->Value(), AValue))
+        return;
+    EditRow(ADataSet);
+    f->SetValue(AValue);
+}
+
+bool ValidOn(const db::TDataSet* ADataSet, const TDateTime& ADay)
+{
+    const db::TField* b = ADataSet->FindField(QStringLiteral("BegDat"));
+    const db::TField* e = ADataSet->FindField(QStringLiteral("EndDat"));
+    const bool begOk = !b || b->IsNull() || b->AsDateTime().DateOf() <= ADay.DateOf();
+    const bool endOk = !e || e->IsNull() || e->AsDateTime().DateOf() >= ADay.DateOf();
+    return begOk && endOk;
+}
+
+// The form's own walks over the rows leave the rows' rules alone.
+class TQuiet {
+public:
+    explicit TQuiet(bool& AIsEvent)
+        : FIsEvent(AIsEvent)
+        , FWas(AIsEvent)
+    {
+        AIsEvent = false;
+    }
+    ~TQuiet() { FIsEvent = FWas; }
+    TQuiet(const TQuiet&) = delete;
+    TQuiet& operator=(const TQuiet&) = delete;
+
+private:
+    bool& FIsEvent;
+    bool FWas;
+};
+
+// What the contract row takes from its objects: a row with no unsaved change of its own takes it unlogged,
+// so a card only opened for editing stays unchanged.
+class TMirror {
+public:
+    explicit TMirror(db::TDataSet* AContract)
+        : FContract(dynamic_cast<db::TClientDataSet*>(AContract))
+    {
+        if (!FContract)
+            return;
+        // the contract's own rules stay out of it
+        services::SwitchOffEvents(FContract);
+        FUnlogged = FContract->Active() && FContract->State() == db::dsBrowse && FContract->ChangeCount() == 0
+            && FContract->LogChanges();
+        if (FUnlogged)
+            FContract->SetLogChanges(false);
+    }
+    ~TMirror()
+    {
+        if (!FContract)
+            return;
+        if (FUnlogged) {
+            try {
+                if (Posting(FContract))
+                    FContract->Post();
+            } catch (...) {
+                FContract->Cancel();
+            }
+            FContract->SetLogChanges(true);
+        }
+        services::SwitchOnEvents(FContract);
+    }
+    TMirror(const TMirror&) = delete;
+    TMirror& operator=(const TMirror&) = delete;
+
+private:
+    db::TClientDataSet* FContract;
+    bool FUnlogged = false;
+};
+
+// The fields of the contract row that follow its main object.
+const char* const kMirroredFields[] = {"S", "BalName", "BalINN", "BalID", "Dolja_Up", "Dolja_Down", "SpKvartal_ID", "Area",
+    "Kvartal", "KNum"};
+const char* const kAddressFields[] = {"SpGorod_ID", "SpStreet_ID", "SpAdrType_ID", "SpArea_ID", "SpNp_ID", "SpRai_ID",
+    "PostIndex", "Dom", "Litera", "Korpus", "Kv", "AdrOther"};
+
+} // namespace
+
 T_ArObjFrm::T_ArObjFrm(QWidget* AParent)
-    : TArDetailForm(AParent, "_ArObjFrm", QStringLiteral("Объекты договора"), "ArObj")
+    : TArDetailForm(AParent, "_ArObjFrm", QStringLiteral("Объекты"), "ArObj")
 {
     using Self = T_ArObjFrm;
     static const TNode layout = Panel(TLayout::Horizontal,
         {
             Field(ORMEL_MEMBER(ObjIDDBEdit), "Obj_ID", QStringLiteral("Код объекта")),
             Field(ORMEL_MEMBER(IsOsnDBEdit), "IsOsn", QStringLiteral("Основной")),
-            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
-            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание")).OfKind(ui::TValueKind::vkDate),
+            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Период: с")).OfKind(ui::TValueKind::vkDate),
+            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("по")).OfKind(ui::TValueKind::vkDate),
         });
     auto* l = new QVBoxLayout(EditPanel);
     l->setContentsMargins(0, 0, 0, 0);
     Build(*this, layout, EditPanel, DS);
     AddBtn->setText(QStringLiteral("Добавить объект"));
+    DelBtn->setText(QStringLiteral("Удалить объект"));
+    AddBtn->disconnect(this);
+    QObject::connect(AddBtn, &QPushButton::clicked, this, [this] { AddObjBtnClick(); });
     ObjBtn = AddButton(static_cast<QHBoxLayout*>(BtnPanel->layout()), BtnPanel, "ObjBtn", QStringLiteral("Объект"));
     static_cast<QHBoxLayout*>(BtnPanel->layout())->insertWidget(1, ObjBtn);
     QObject::connect(ObjBtn, &QPushButton::clicked, this, [this] { ObjBtnClick(); });
@@ -288,16 +416,150 @@ T_ArObjFrm::T_ArObjFrm(QWidget* AParent)
     KoefBtn = AddButton(static_cast<QHBoxLayout*>(BtnPanel->layout()), BtnPanel, "KoefBtn", QStringLiteral("Коэффициенты"));
     static_cast<QHBoxLayout*>(BtnPanel->layout())->insertWidget(3, KoefBtn);
     QObject::connect(KoefBtn, &QPushButton::clicked, this, [this] { KoefBtnClick(); });
+
+    // the formulas of the current object under its editors
+    auto* group = new QGroupBox(QStringLiteral("Формулы расчета планируемой платы для текущего объекта"), this);
+    group->setObjectName(QStringLiteral("FormulaGroupBox"));
+    FormulaGroupBox = group;
+    auto* gl = new QVBoxLayout(group);
+    FcxGrid = new ui::TOrmelGrid(group);
+    FcxGrid->setObjectName(QStringLiteral("FcxGrid"));
+    FGrid = FcxGrid->ActiveView();
+    FGrid->setObjectName(QStringLiteral("FGrid"));
+    gl->addWidget(FcxGrid, 1);
+    auto* formulaPanel = new QWidget(group);
+    formulaPanel->setObjectName(QStringLiteral("FormulaPanel"));
+    new QVBoxLayout(formulaPanel);
+    formulaPanel->layout()->setContentsMargins(0, 0, 0, 0);
+    gl->addWidget(formulaPanel);
+    static const TNode formula = Panel(TLayout::Form,
+        {
+            Row(QStringLiteral("Формула"),
+                {
+                    Field(ORMEL_MEMBER(FormulaDBLEdit), "Formula_ID").List("FormulaCDS").WithStretch(1),
+                    Button(ORMEL_MEMBER(FormulaSprBtn), QStringLiteral("Выбрать из справочника")),
+                }),
+            Panel(ORMEL_MEMBER(SeasonPanel), TLayout::Horizontal,
+                {
+                    Label(QStringLiteral("Сезонность               с")),
+                    Field(ORMEL_MEMBER(BegDayDBEdit), "BegDay")
+                        .WithHint(QStringLiteral("День месяца (если значение превышает количество дней в месяце, то будет "
+                                                 "учитываться последний день месяца)")),
+                    Field(ORMEL_MEMBER(BegMonthDBLEdit), "BegMonth").List("SpMonthCDS").WithHint(QStringLiteral("Месяц")),
+                    Label(QStringLiteral("по")),
+                    Field(ORMEL_MEMBER(EndDayDBEdit), "EndDay")
+                        .WithHint(QStringLiteral("День месяца (если значение превышает количество дней в месяце, то будет "
+                                                 "учитываться последний день месяца)")),
+                    Field(ORMEL_MEMBER(EndMonthDBLEdit), "EndMonth").List("SpMonthCDS").WithHint(QStringLiteral("Месяц")),
+                    Stretch(),
+                }),
+            Row(QStringLiteral("Период действия формулы: "),
+                {
+                    Field(ORMEL_MEMBER(FBegDatDBEdit), "BegDat", QStringLiteral("начало")).OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(FEndDatDBEdit), "EndDat", QStringLiteral("окончание")).OfKind(ui::TValueKind::vkDate),
+                }),
+        });
+    FFormulaDS = new db::TDataSource;
+    Build(*this, formula, formulaPanel, FFormulaDS);
+    auto* fb = new QHBoxLayout;
+    AddFormulaBtn = AddButton(fb, group, "AddFormulaBtn", QStringLiteral("Добавить формулу для объекта"));
+    DelFormulaBtn = AddButton(fb, group, "DelFormulaBtn", QStringLiteral("Удалить формулу для объекта"));
+    fb->addStretch(1);
+    gl->addLayout(fb);
+    static_cast<QVBoxLayout*>(QWidget::layout())->addWidget(group, 1);
+    QObject::connect(AddFormulaBtn, &QPushButton::clicked, this, [this] { AddFormula(true); });
+    QObject::connect(DelFormulaBtn, &QPushButton::clicked, this, [this] { DelFormula(); });
+    QObject::connect(FormulaSprBtn, &QPushButton::clicked, this, [this] { FormulaSprBtnClick(); });
     RunDoljaDialog = [](T_ArObjDoljaFrm& ADialog) { return ADialog.exec(); };
     Loaded();
 }
 
-db::TClientDataSet* T_ArObjFrm::ObjectRows(db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam)
+T_ArObjFrm::~T_ArObjFrm()
+{
+    RegisterRows(false);
+    delete FFormulaDS;
+}
+
+void T_ArObjFrm::RegisterRows(bool AOn)
+{
+    if (!services::HasServices())
+        return;
+    auto& windows = services::Services().Windows();
+    for (db::TDataSet* d : {CDS_, _FCDS})
+        if (d && (AOn || windows.FormOf(*d) == this))
+            windows.RegisterForm(*d, AOn ? this : nullptr);
+}
+
+bool T_ArObjFrm::IsLeaseContract() const
+{
+    return CardFrm && QLatin1String(CardFrm->Table().KindField) == QLatin1String("SpArDogType_ID");
+}
+
+bool T_ArObjFrm::IsPledge() const
+{
+    return CardFrm && CardFrm->SysQueryID() == CardFrm->Table().PledgeQuery && CardFrm->Table().PledgeQuery != 0;
+}
+
+bool T_ArObjFrm::IsMainRow() const
+{
+    return HasRowsIn(CDS_) && CDS_->FieldByName(QStringLiteral("IsOsn")).AsString() == QLatin1String("Y");
+}
+
+Variant T_ArObjFrm::Value(const QString& AName) const
+{
+    if (AName == QLatin1String("Reestr"))
+        return Variant(int32_t(CardFrm ? CardFrm->Reestr() : 0));
+    if (AName == QLatin1String("Mode"))
+        return Variant(int32_t(FMode));
+    if (AName == QLatin1String("IsEvent"))
+        return Variant(FIsEvent);
+    if (AName == QLatin1String("MustCorrectLNazn"))
+        return Variant(MustCorrectLNazn);
+    return {};
+}
+
+void T_ArObjFrm::SetValue(const QString& AName, const Variant& AValue)
+{
+    if (AName == QLatin1String("IsEvent"))
+        FIsEvent = AValue.AsBoolean();
+    else if (AName == QLatin1String("MustCorrectLNazn"))
+        MustCorrectLNazn = AValue.AsBoolean();
+}
+
+db::TDataSet* T_ArObjFrm::DataSet(const QString& AName)
+{
+    if (AName == QLatin1String("_LNaznCDS"))
+        return FLandUse;
+    if (AName == QLatin1String("_FCDS"))
+        return _FCDS;
+    return nullptr;
+}
+
+void T_ArObjFrm::RefreshCommands(const QString& AName)
+{
+    if (AName == QLatin1String("RefreshIsOsn"))
+        RefreshIsOsn();
+    else if (AName == QLatin1String("RecalcArObjCount"))
+        RecalcArObjCount();
+    else if (AName == QLatin1String("SetCDSFormulaInfo"))
+        SetCDSFormulaInfo();
+    else if (AName == QLatin1String("CheckSeasonalVisible"))
+        CheckSeasonalVisible();
+    else if (AName == QLatin1String("_CanEdit")) {
+        // a scroll of the objects reads the new object's formulas
+        if (HasRowsIn(CDS_) && FFormulaObject != IntOf(CDS_, "ID") && !Posting(CDS_))
+            OpenFormulas();
+        _CanEdit(false);
+    } else
+        RefreshControls();
+}
+
+db::TClientDataSet* T_ArObjFrm::ObjectRows(db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam, int AMode)
 {
     // the card's own working copy, saved with it in its one call, read per object
     if (!ASet)
         ASet = CardFrm->CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ASource)),
-            QString::fromLatin1(AAlias), CardFrm, true, true, true, FMode, false);
+            QString::fromLatin1(AAlias), CardFrm, true, true, true, AMode < 0 ? FMode : AMode, false);
     auto* c = dynamic_cast<db::TClientDataSet*>(ASet);
     if (!c)
         return nullptr;
@@ -313,22 +575,92 @@ db::TClientDataSet* T_ArObjFrm::ObjectRows(db::TDataSet*& ASet, const char* ASou
     return c;
 }
 
+void T_ArObjFrm::OpenFormulas()
+{
+    if (!CardFrm || !CDS_ || !CDS_->Active() || FormulaGroupBox->isHidden())
+        return;
+    TQuiet quiet(FIsEvent);
+    PostIfEditing(_FCDS);
+    FFormulaObject = IntOf(CDS_, "ID");
+    // the formulas' names and seasons come from their book, open before the rows are read
+    auto openBooks = [](db::TDataSet& ARows) {
+        for (db::TField* f : ARows.Fields())
+            if (db::TDataSet* book = f->FieldKind() == db::TFieldKind::fkLookup ? f->LookupDataSet() : nullptr;
+                book && !book->Active())
+                book->Open();
+    };
+    openBooks(_FCDS ? *_FCDS : services::Services().DataSets().DataSet(QStringLiteral("_ArObjFCDS")));
+    if (!ObjectRows(_FCDS, "_ArObjFCDS", "ArObjFormula", "Key_ID", Formula_Mode))
+        return;
+    if (FFormulaDS->DataSet() != _FCDS)
+        FFormulaDS->SetDataSet(_FCDS);
+    RegisterRows(true);
+    static const TListDecl d {.StorageName = QStringLiteral("Формулы объекта"),
+        .Columns = {{"Formula", QStringLiteral("Формула"), 40}, {"BegDat", QStringLiteral("Начало"), 10},
+            {"EndDat", QStringLiteral("Окончание"), 10}}};
+    openBooks(*_FCDS);
+    FGrid->SetDataSet(_FCDS);
+    ApplyListDecl(d, *FGrid, *_FCDS);
+    HookFormulaFields();
+    CheckSeasonalVisible();
+}
+
+void T_ArObjFrm::HookFormulaFields()
+{
+    if (db::TField* f = _FCDS->FindField(QStringLiteral("Formula_ID")))
+        f->OnValidate = [this](db::TField& AField) {
+            // a formula the user may not use is refused without a word
+            if (!AField.IsNull() && !CanSelectFormulaID(AField.AsInteger()))
+                throw EAbort();
+        };
+    if (db::TField* f = _FCDS->FindField(QStringLiteral("Formula_ID")))
+        f->OnChange = [this](db::TField&) { CheckSeasonalVisible(); };
+    // a month chosen with no day takes the month's first or last day
+    if (db::TField* f = _FCDS->FindField(QStringLiteral("BegMonth")))
+        f->OnChange = [this](db::TField& AField) {
+            db::TField* day = _FCDS->FindField(QStringLiteral("BegDay"));
+            if (day && !AField.IsNull() && (day->IsNull() || day->AsInteger() == 0) && !BegDayDBEdit->ReadOnly())
+                day->SetAsInteger(1);
+        };
+    if (db::TField* f = _FCDS->FindField(QStringLiteral("EndMonth")))
+        f->OnChange = [this](db::TField& AField) {
+            db::TField* day = _FCDS->FindField(QStringLiteral("EndDay"));
+            if (!day || AField.IsNull() || !(day->IsNull() || day->AsInteger() == 0) || EndDayDBEdit->ReadOnly())
+                return;
+            const int month = AField.AsInteger();
+            if (month < 1 || month > 12)
+                return;
+            day->SetAsInteger(month == 2 ? 29 : QDate(TDateTime::Today().ToQDate().year(), month, 1).daysInMonth());
+        };
+}
+
 void T_ArObjFrm::DoljaBtnClick()
 {
     if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || !CardFrm)
         return;
-    if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
-        CDS_->Post();
+    PostIfEditing(CDS_);
     auto* c = ObjectRows(FShares, "_ArObjDoljaCDS", "ArObjDolja", "Key_ID");
     if (!c)
         return;
     const int savePoint = c->SavePoint();
+    if (!c->IsEmpty()) {
+        EditRow(c);
+        Put(c, "S", CDS_->FieldByName(QStringLiteral("S")).Value());
+        if (CDS->FindField(QStringLiteral("DogNum")) && CDS->FindField(QStringLiteral("DogDat")))
+            services::PropagateArDogNumDat(CDS, c, CDS->FieldByName(QStringLiteral("DogNum")).Value(),
+                CDS->FieldByName(QStringLiteral("DogDat")).Value());
+    }
     T_ArObjDoljaFrm dialog(this);
     dialog.Init(CDS, CDS_, c, FMode);
     if (RunDoljaDialog(dialog) != QDialog::Accepted) {
-        if (c->State() == db::dsEdit || c->State() == db::dsInsert)
+        if (Posting(c))
             c->Cancel();
         c->SetSavePoint(savePoint);
+        return;
+    }
+    if (Editable()) {
+        RefreshDoljaInfo();
+        SetCDSInfo();
     }
 }
 
@@ -336,7 +668,7 @@ bool T_ArObjFrm::IsLandObject() const
 {
     if (!CardFrm || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return false;
-    if (QLatin1String(CardFrm->Table().KindField) == QLatin1String("SpLArDogType_ID"))
+    if (!IsLeaseContract())
         return true;
     try {
         return services::GetReestrQueryNameID(IntOf(CDS_, "SpReestr_ID")) == 3;
@@ -349,69 +681,170 @@ void T_ArObjFrm::KoefBtnClick()
 {
     if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || !CardFrm)
         return;
-    if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
-        CDS_->Post();
-    const bool land = IsLandObject();
-    // a plot's coefficients, zone and share; a premises' coefficients, purposes, characteristics, zone and parts
-    std::vector<db::TClientDataSet*> rows;
-    auto* zones = ObjectRows(FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID");
-    if (land)
-        rows = {ObjectRows(FKoef, "_LKoefCDS", "ArObjLKoef", "ArObj_ID"), zones,
-            ObjectRows(FShares, "_ArObjDoljaCDS", "ArObjDolja", "Key_ID"),
-            ObjectRows(FLandUse, "_NaznCDS", "ArObjLNazn", "ArObj_ID")};
-    else {
-        // the data module makes a dataset when first asked: the parts' own rows before the parts are copied
-        for (const char* detail : {"__PartsKoefCDS", "__PartsNaznCDS", "__PartsDescCDS"})
-            services::Services().DataSets().DataSet(QString::fromLatin1(detail));
-        rows = {ObjectRows(FPremisesKoef, "_KoefCDS", "ArObjKoef", "ArObj_ID"), zones,
-            ObjectRows(FParts, "_PartsCDS", "ArObjParts", "ArObj_ID"), ObjectRows(FDesc, "_DescCDS", "ArObjDesc", "ArObj_ID"),
-            ObjectRows(FNazn, "_ANaznCDS", "ArObjNazn", "ArObj_ID")};
+    PostIfEditing(CDS_);
+    if (IsLandObject())
+        ShowLArKoef();
+    else
+        ShowArKoef();
+}
+
+namespace {
+
+// What a coefficients window changes goes back unless it is confirmed.
+class TSavePoints {
+public:
+    void Take(const std::vector<db::TClientDataSet*>& ASets)
+    {
+        for (db::TClientDataSet* c : ASets)
+            if (c)
+                FPoints.emplace_back(c, c->SavePoint());
     }
-    if (std::find(rows.begin(), rows.end(), nullptr) != rows.end())
+    void Restore()
+    {
+        for (auto& [c, point] : FPoints) {
+            if (Posting(c))
+                c->Cancel();
+            c->SetSavePoint(point);
+        }
+    }
+
+private:
+    std::vector<std::pair<db::TClientDataSet*, int>> FPoints;
+};
+
+} // namespace
+
+void T_ArObjFrm::ShowArKoef()
+{
+    // the data module makes a dataset when first asked: the parts' own rows before the parts are copied
+    for (const char* detail : {"__PartsKoefCDS", "__PartsNaznCDS", "__PartsDescCDS"})
+        services::Services().DataSets().DataSet(QString::fromLatin1(detail));
+    std::vector<db::TClientDataSet*> rows = {ObjectRows(_AKCDS, "_KoefCDS", "ArObjKoef", "ArObj_ID"),
+        ObjectRows(FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID"), ObjectRows(FParts, "_PartsCDS", "ArObjParts", "ArObj_ID"),
+        ObjectRows(FDesc, "_DescCDS", "ArObjDesc", "ArObj_ID"), ObjectRows(FNazn, "_ANaznCDS", "ArObjNazn", "ArObj_ID")};
+    if (std::find(rows.begin(), rows.end(), nullptr) != rows.end()) {
+        ui::ShowErrorMsg(QStringLiteral("Не найден вложенный набор данных!\r\nОбратитесь к разработчикам!"));
         return;
-    // the object's own areas, only shown
-    db::TDataSet*& areas = land ? FAreas : FPremisesAreas;
-    if (!areas)
-        areas = CardFrm->CreateDetailDataSet(
-            &services::Services().DataSets().DataSet(land ? QStringLiteral("LKoefCDS_") : QStringLiteral("KoefCDS_")),
-            land ? QStringLiteral("ArObjS") : QStringLiteral("ArObjPremisesS"), CardFrm, false, true, true, 1, false);
-    if (areas) {
-        areas->SetFilter(QStringLiteral("SpKoef_ID = 1"));
-        areas->SetFiltered(true);
     }
-    // what the window changes goes back unless it is confirmed
-    std::vector<std::pair<db::TClientDataSet*, int>> points;
-    rows.push_back(dynamic_cast<db::TClientDataSet*>(CDS_));
-    for (db::TClientDataSet* c : rows)
-        if (c)
-            points.emplace_back(c, c->SavePoint());
-    auto ds = [&](size_t AIndex) { return static_cast<db::TDataSet*>(rows[AIndex]); };
+    // the object's own areas, only shown
+    if (!ASCDS_)
+        ASCDS_ = CardFrm->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("KoefCDS_")),
+            QStringLiteral("ArObjPremisesS"), CardFrm, false, true, true, 1, false);
+    if (ASCDS_) {
+        ASCDS_->SetFilter(QStringLiteral("SpKoef_ID = 1"));
+        ASCDS_->SetFiltered(true);
+    }
+    TSavePoints points;
+    if (Editable()) {
+        rows.push_back(dynamic_cast<db::TClientDataSet*>(CDS_));
+        points.Take(rows);
+    }
     db::TDataSet* docs = CardFrm->DetailDataSet(QStringLiteral("Docs"));
     int result = QDialog::Rejected;
-    const bool opened = land ? services::OpenServiceWindow(QStringLiteral("T_LArKoefFrm"),
-                            {{"AdmMainCDS", CDS}, {"CDS_", CDS_}, {"_LNaznCDS", ds(3)}, {"_KCDS", ds(0)}, {"_ZonaCDS", ds(1)},
-                                {"SCDS_", areas}, {"_DoljaCDS", ds(2)}, {"Mode", FMode}, {"DocsCDS", docs}, {"InitDocID", 0}},
-                            &result)
-                             : services::OpenServiceWindow(QStringLiteral("T_ArKoefFrm"),
-                                 {{"AdmMainCDS", CDS}, {"CDS_", CDS_}, {"_PartsCDS", ds(2)}, {"_KCDS", ds(0)},
-                                     {"_DescCDS", ds(3)}, {"_ANaznCDS", ds(4)}, {"_ZonaCDS", ds(1)}, {"_LNaznCDS", nullptr},
-                                     {"SCDS_", areas}, {"Mode", FMode}, {"DocsCDS", docs}, {"InitDocID", 0}},
-                                 &result);
-    if (opened && result == QDialog::Accepted)
+    const bool opened = services::OpenServiceWindow(QStringLiteral("T_ArKoefFrm"),
+        {{"AdmMainCDS", CDS}, {"CDS_", CDS_}, {"_PartsCDS", rows[2]}, {"_KCDS", rows[0]}, {"_DescCDS", rows[3]},
+            {"_ANaznCDS", rows[4]}, {"_ZonaCDS", rows[1]}, {"_LNaznCDS", nullptr}, {"SCDS_", ASCDS_}, {"Mode", FMode},
+            {"DocsCDS", docs}, {"InitDocID", 0}},
+        &result);
+    if (!(opened && result == QDialog::Accepted))
+        points.Restore();
+    // the lease card compares the parts' area with the object's
+    if (IsLeaseContract())
+        CardFrm->SetTekPartsS();
+}
+
+void T_ArObjFrm::ShowLArKoef()
+{
+    std::vector<db::TClientDataSet*> rows = {ObjectRows(_LKCDS, "_LKoefCDS", "ArObjLKoef", "ArObj_ID"),
+        ObjectRows(FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID"), ObjectRows(FShares, "_ArObjDoljaCDS", "ArObjDolja", "Key_ID"),
+        ObjectRows(FLandUse, "_NaznCDS", "ArObjLNazn", "ArObj_ID")};
+    if (std::find(rows.begin(), rows.end(), nullptr) != rows.end()) {
+        ui::ShowErrorMsg(QStringLiteral("Не найден вложенный набор данных!\r\nОбратитесь к разработчикам!"));
         return;
-    for (auto& [c, point] : points) {
-        if (c->State() == db::dsEdit || c->State() == db::dsInsert)
-            c->Cancel();
-        c->SetSavePoint(point);
     }
+    if (!LSCDS_)
+        LSCDS_ = CardFrm->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("LKoefCDS_")),
+            QStringLiteral("ArObjS"), CardFrm, false, true, true, 1, false);
+    if (LSCDS_) {
+        LSCDS_->SetFilter(QStringLiteral("SpKoef_ID = 1"));
+        LSCDS_->SetFiltered(true);
+    }
+    TSavePoints points;
+    if (Editable()) {
+        rows.push_back(dynamic_cast<db::TClientDataSet*>(CDS_));
+        points.Take(rows);
+    }
+    db::TDataSet* docs = CardFrm->DetailDataSet(QStringLiteral("Docs"));
+    int result = QDialog::Rejected;
+    bool opened = false;
+    try {
+        opened = services::OpenServiceWindow(QStringLiteral("T_LArKoefFrm"),
+            {{"AdmMainCDS", CDS}, {"CDS_", CDS_}, {"_LNaznCDS", rows[3]}, {"_KCDS", rows[0]}, {"_ZonaCDS", rows[1]},
+                {"SCDS_", LSCDS_}, {"_DoljaCDS", rows[2]}, {"Mode", FMode}, {"DocsCDS", docs}, {"InitDocID", 0}},
+            &result);
+    } catch (...) {
+        MustCorrectLNazn = false;
+        FIsEvent = true;
+        throw;
+    }
+    if (!(opened && result == QDialog::Accepted))
+        points.Restore();
+    // a purpose the objects' check asked for was to be set there: the row is checked again on its next post
+    if (MustCorrectLNazn) {
+        MustCorrectLNazn = false;
+        FIsEvent = true;
+        if (Editable() && HasRowsIn(CDS_)) {
+            EditRow(CDS_);
+            Put(CDS_, "LastAccess", Variant(TDateTime::Now()));
+        }
+    }
+}
+
+double T_ArObjFrm::GetTekPartsS()
+{
+    auto* parts = dynamic_cast<db::TClientDataSet*>(FParts);
+    if (!HasRowsIn(CDS_) || !parts || !parts->Active())
+        return parts ? 0 : -1;
+    QSet<int> mainRows;
+    {
+        TQuiet quiet(FIsEvent);
+        const db::TBookmark here = CDS_->GetBookmark();
+        for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
+            if (CDS_->FieldByName(QStringLiteral("IsOsn")).AsString() == QLatin1String("Y"))
+                mainRows.insert(IntOf(CDS_, "ID"));
+        CDS_->GotoBookmark(here);
+    }
+    db::TDataSet* koef = nullptr;
+    for (db::TDataSet* d : parts->GetDetailDataSets())
+        if (d->FindField(QStringLiteral("SpKoef_ID")))
+            koef = d;
+    if (!koef)
+        return -1;
+    const TDateTime today = TDateTime::Today();
+    double sum = 0;
+    const db::TBookmark partHere = parts->GetBookmark();
+    for (parts->First(); !parts->Eof(); parts->Next()) {
+        if (!mainRows.contains(IntOf(parts, "ArObj_ID")))
+            continue;
+        const db::TBookmark koefHere = koef->GetBookmark();
+        for (koef->First(); !koef->Eof(); koef->Next())
+            if (IntOf(koef, "SpKoef_ID") == 3 && ValidOn(koef, today))
+                sum += koef->FieldByName(QStringLiteral("Val")).AsFloat();
+        koef->GotoBookmark(koefHere);
+    }
+    parts->GotoBookmark(partHere);
+    return sum;
 }
 
 void T_ArObjFrm::ApplyColumns()
 {
-    static const TListDecl d {.StorageName = QStringLiteral("Объекты договора"),
-        .Columns = {{"Obj_ID", QStringLiteral("Код"), 8}, {"ObjName", QStringLiteral("Объект"), 40},
-            {"S", QStringLiteral("Площадь"), 10}, {"IsOsn", QStringLiteral("Осн."), 4}, {"BegDat", QStringLiteral("Начало"), 10},
-            {"EndDat", QStringLiteral("Окончание"), 10}}};
+    static const TListDecl d {.StorageName = QStringLiteral("Список объектов"),
+        .Columns = {{"IsOsn", QStringLiteral("Основной"), 4}, {"ObjType", QStringLiteral("Тип"), 10},
+            {"Reestr", QStringLiteral("Реестр"), 16}, {"Obj_ID", QStringLiteral("Код объекта"), 8},
+            {"ObjName", QStringLiteral("Наименование"), 40}, {"S", QStringLiteral("Площадь"), 10},
+            {"Gorod", QStringLiteral("Н. пункт"), 14}, {"Street", QStringLiteral("Улица"), 16}, {"Dom", QStringLiteral("Дом"), 6},
+            {"BalName", QStringLiteral("Балансодержатель"), 24}, {"DoljaProc", QStringLiteral("Доля"), 8},
+            {"BegDat", QStringLiteral("Начало"), 10}, {"EndDat", QStringLiteral("Окончание"), 10}}};
     ApplyListDecl(d, *Grid, *CDS_);
     HookIsOsn();
 }
@@ -430,106 +863,573 @@ void T_ArObjFrm::HookIsOsn()
 
 void T_ArObjFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
-    IsFrom = AAlias == QLatin1String("ArObjFrom");
+    FromTo = AAlias == QLatin1String("ArObjFrom");
+    auto* card = dynamic_cast<TArCardFrm*>(&ACard);
+    IsWithFrom = card && card->IsWithFrom;
+    IsFrom = FromTo && IsWithFrom;
+    IsTo = IsWithFrom && !FromTo;
+    DisableIsOsn = FromTo;
     TArDetailForm::Init(ACard, AAlias);
 }
 
 void T_ArObjFrm::BeforeOpenRows()
 {
+    RegisterRows(false);
+    FFormulaObject = -1;
+    AdmWithSp = false;
+    // the formulas' own right; the objects' was asked by the rows' initialisation
+    Formula_Mode = FMode;
+    if (!IsViewMode(Formula_Mode)
+        && !services::CheckUserRights(CDS, CardFrm->Reestr(), Formula_Mode == 4 ? 3 : Formula_Mode,
+            QStringLiteral("ArObj_Formula"), -1, true, Formula_AdmWithSp, false))
+        Formula_Mode = 1;
+    // pledges, register 186 and exchanges keep no formulas per object; elsewhere the view right decides
+    bool perRecord = false;
+    const int reestr = CardFrm->Reestr();
+    const bool formulas = reestr != 186 && !IsPledge() && !IsWithFrom
+        && services::CheckUserRights(CDS, reestr, 1, QStringLiteral("ArObj_Formula"), -1, true, perRecord, false);
+    FormulaGroupBox->setVisible(formulas);
     // an exchange contract keeps what it gives and what it takes apart; any other shows all its objects
     auto* c = dynamic_cast<db::TClientDataSet*>(CDS_);
     db::TParam* p = c ? c->Params().FindParam(QStringLiteral("FromTo")) : nullptr;
     if (p)
-        p->SetValue(CardFrm && CardFrm->IsWithFrom ? Variant(IsFrom) : Variant::Null());
+        p->SetValue(IsWithFrom ? Variant(FromTo) : Variant::Null());
 }
 
 void T_ArObjFrm::BeforeAppend()
 {
+    TQuiet quiet(FIsEvent);
     FHasMain = false;
+    // the object before the addition, for the chooser's ready filters
+    ObjBeforeAdd = HasRowsIn(CDS_) ? TObjBeforeAdd {IntOf(CDS_, "Obj_ID"), IntOf(CDS_, "SpReestr_ID")} : TObjBeforeAdd {};
     for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
         FHasMain = FHasMain || CDS_->FieldByName(QStringLiteral("IsOsn")).AsString() == QLatin1String("Y");
 }
 
 void T_ArObjFrm::AfterOpen()
 {
-    FMainRowID = 0;
-    const Variant here = CDS_->IsEmpty() ? Variant::Null() : CDS_->FieldByName(QStringLiteral("ID")).Value();
-    for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
-        if (CDS_->FieldByName(QStringLiteral("IsOsn")).AsString() == QLatin1String("Y"))
-            FMainRowID = IntOf(CDS_, "ID");
-    if (!here.IsEmptyOrNull())
-        CDS_->Locate(QStringLiteral("ID"), here);
-    // every contract object has its coefficients window: the plots' or the premises'
-    KoefBtn->setVisible(CardFrm != nullptr && !IsFrom);
+    {
+        TQuiet quiet(FIsEvent);
+        FMainRowID = 0;
+        const Variant here = CDS_->IsEmpty() ? Variant::Null() : CDS_->FieldByName(QStringLiteral("ID")).Value();
+        for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
+            if (CDS_->FieldByName(QStringLiteral("IsOsn")).AsString() == QLatin1String("Y"))
+                FMainRowID = IntOf(CDS_, "ID");
+        if (!here.IsEmptyOrNull())
+            CDS_->Locate(QStringLiteral("ID"), here);
+    }
+    // every contract object has its coefficients window: the plots' or the premises'; pledges have none
+    KoefBtn->setVisible(CardFrm != nullptr && !FromTo && !IsPledge());
+    RegisterRows(true);
+    OpenFormulas();
+    RefreshIsOsn();
+}
+
+void T_ArObjFrm::AfterCopyRow(int AOldRowID)
+{
+    if (Formula_Mode != 4 || FormulaGroupBox->isHidden() || AOldRowID == 0)
+        return;
+    auto& source = services::Services().DataSets().ClientDataSet(QStringLiteral("_ArObjFCDS"));
+    auto old = std::make_unique<TOrmelClientDataSet>();
+    struct TFree {
+        std::unique_ptr<TOrmelClientDataSet>& DataSet;
+        ~TFree() { services::FreeCDS(DataSet); }
+    } free {old};
+    if (!services::CloneClientDataSet(1, &source, old.get(), false, false)
+        || !services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldRowID)), QStringLiteral("Key_ID"), true)
+        || !old->Active() || old->IsEmpty())
+        return;
+    auto* formulas = ObjectRows(_FCDS, "_ArObjFCDS", "ArObjFormula", "Key_ID", Formula_Mode);
+    if (!formulas)
+        return;
+    TQuiet quiet(FIsEvent);
+    for (old->First(); !old->Eof(); old->Next()) {
+        // a formula the user may not use stays behind
+        const int formula = IntOf(old.get(), "Formula_ID");
+        if (IsLeaseContract() && formula != 0 && !CanChangeFormula(formula))
+            continue;
+        const int id = services::GetGenValue(QStringLiteral("ArObj_Formula"), true);
+        if (id == 0)
+            return;
+        formulas->Append();
+        Put(formulas, "ID", Variant(int32_t(id)));
+        Put(formulas, "Key_ID", CDS_->FieldByName(QStringLiteral("ID")).Value());
+        for (const char* name : {"Formula_ID", "BegDat", "EndDat", "BegDay", "BegMonth", "EndDay", "EndMonth"})
+            if (const db::TField* from = old->FindField(QString::fromLatin1(name)); from && !from->IsNull())
+                Put(formulas, name, from->Value());
+        formulas->Post();
+    }
+    FFormulaObject = IntOf(CDS_, "ID");
+}
+
+void T_ArObjFrm::showEvent(QShowEvent* AEvent)
+{
+    TArDetailForm::showEvent(AEvent);
+    if (HasRowsIn(CDS_) && FFormulaObject != IntOf(CDS_, "ID") && !Posting(CDS_))
+        OpenFormulas();
+    CanEdit();
 }
 
 void T_ArObjFrm::FillNewRow()
 {
     FSettingMain = true;
-    Put(CDS_, "IsOsn", Variant(FHasMain || IsFrom ? QStringLiteral("N") : QStringLiteral("Y")));
+    Put(CDS_, "IsOsn", Variant(FHasMain || DisableIsOsn ? QStringLiteral("N") : QStringLiteral("Y")));
     FSettingMain = false;
-    Put(CDS_, "FromTo", Variant(IsFrom));
+    Put(CDS_, "FromTo", Variant(FromTo));
     Put(CDS_, "BegDat", CDS->FieldByName(QStringLiteral("BegDat")).Value());
+    // a plot's share starts empty, a premises' whole
+    Put(CDS_, "Dolja_Up", Variant(int32_t(IsLeaseContract() ? 1 : 0)));
+    Put(CDS_, "Dolja_Down", Variant(int32_t(1)));
+}
+
+bool T_ArObjFrm::AddObjBtnClick()
+{
+    if (!Editable())
+        return false;
+    const bool added = AddRow();
+    if (added) {
+        CanEdit();
+        if (ObjIDDBEdit->isEnabled())
+            ObjIDDBEdit->setFocus();
+    }
+    return added;
 }
 
 bool T_ArObjFrm::AddObject(int AObjID)
 {
     if (!AddRow())
         return false;
-    Put(CDS_, "Obj_ID", Variant(int32_t(AObjID)));
+    SetObj(AObjID, Variant::Null(), Variant::Null());
+    AddDefDolja();
     CDS_->Post();
-    MirrorToCard();
+    RefreshIsOsn();
+    RecalcArObjCount();
     return true;
+}
+
+void T_ArObjFrm::SetObj(int Obj_ID, const Variant& Main_ID, const Variant& Parent_ID)
+{
+    if (!HasRowsIn(CDS_))
+        return;
+    EditRow(CDS_);
+    Put(CDS_, "Obj_ID", Variant(int32_t(Obj_ID)));
+    Put(CDS_, "Main_ID", Main_ID);
+    Put(CDS_, "Parent_ID", Parent_ID);
+}
+
+void T_ArObjFrm::AddDefDolja()
+{
+    if (!HasRowsIn(CDS_) || !CardFrm)
+        return;
+    try {
+        auto* shares = ObjectRows(FShares, "_ArObjDoljaCDS", "ArObjDolja", "Key_ID");
+        if (!shares || !shares->IsEmpty())
+            return;
+        const int id = services::GetGenValue(QStringLiteral("ArObj_Dolja"), true);
+        if (id == 0)
+            return;
+        TQuiet quiet(FIsEvent);
+        shares->Append();
+        Put(shares, "ID", Variant(int32_t(id)));
+        Put(shares, "Key_ID", CDS_->FieldByName(QStringLiteral("ID")).Value());
+        Put(shares, "S", CDS_->FieldByName(QStringLiteral("S")).Value());
+        Put(shares, "Arenda_ID", CDS->FieldByName(QStringLiteral("ID")).Value());
+        if (CDS->FindField(QStringLiteral("DogNum")))
+            Put(shares, "DogNum", CDS->FieldByName(QStringLiteral("DogNum")).Value());
+        if (CDS->FindField(QStringLiteral("DogDat")))
+            Put(shares, "DogDat", CDS->FieldByName(QStringLiteral("DogDat")).Value());
+        Put(shares, "Dolja_Up", Variant(int32_t(1)));
+        Put(shares, "Dolja_Down", Variant(int32_t(1)));
+        // an agreement's object belongs to it for the agreement's term
+        if (IntOf(CDS, "IsDopSogl") == 1) {
+            Put(shares, "BegDat", CDS->FieldByName(QStringLiteral("BegDat")).Value());
+            Put(shares, "EndDat", CDS->FieldByName(QStringLiteral("EndDat")).Value());
+        }
+        shares->Post();
+    } catch (const std::exception&) {
+        // the row stays without a share
+    }
+    RefreshDoljaInfo();
+}
+
+void T_ArObjFrm::RefreshDoljaInfo()
+{
+    if (!HasRowsIn(CDS_) || !FShares || !FShares->Active())
+        return;
+    Variant up, down;
+    const TDateTime today = TDateTime::Today();
+    {
+        const db::TBookmark here = FShares->GetBookmark();
+        for (FShares->First(); !FShares->Eof(); FShares->Next())
+            if (IntOf(FShares, "Key_ID") == IntOf(CDS_, "ID") && ValidOn(FShares, today)) {
+                up = FShares->FieldByName(QStringLiteral("Dolja_Up")).Value();
+                down = FShares->FieldByName(QStringLiteral("Dolja_Down")).Value();
+            }
+        FShares->GotoBookmark(here);
+    }
+    // an empty numerator is the whole premises but nothing of a plot; a denominator of 0 is 1
+    if (up.IsEmptyOrNull())
+        up = Variant(int32_t(IsLandObject() ? 0 : 1));
+    if (down.IsEmptyOrNull() || down.AsFloat() <= 0)
+        down = Variant(int32_t(1));
+    PutChanged(CDS_, QStringLiteral("Dolja_Up"), up);
+    PutChanged(CDS_, QStringLiteral("Dolja_Down"), down);
+}
+
+void T_ArObjFrm::AddDefInfo()
+{
+    if (!IsLandObject())
+        return;
+    AddDefDolja();
+    if (!CardFrm || IsPledge() || !HasRowsIn(CDS_))
+        return;
+    try {
+        Variant zone;
+        services::GetAdrDefZonaID(CDS_, zone);
+        bool perRecord = false;
+        if (zone.IsEmptyOrNull()
+            || !services::CheckUserRights(CDS, CardFrm->Reestr(), 2, QStringLiteral("Zona"), -1, false, perRecord, false))
+            return;
+        auto* zones = ObjectRows(FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID");
+        if (!zones || !zones->IsEmpty())
+            return;
+        const int id = services::GetGenValue(QStringLiteral("Zona"), true);
+        if (id == 0)
+            return;
+        zones->Append();
+        Put(zones, "ID", Variant(int32_t(id)));
+        Put(zones, "ArObj_ID", CDS_->FieldByName(QStringLiteral("ID")).Value());
+        Put(zones, "Key_ID", CDS_->FieldByName(QStringLiteral("Obj_ID")).Value());
+        Put(zones, "Arenda_ID", CDS->FieldByName(QStringLiteral("ID")).Value());
+        Put(zones, "SpZona_ID", zone);
+        zones->Post();
+        EditRow(CDS_);
+        Put(CDS_, "SpZona_ID", zone);
+    } catch (const std::exception&) {
+        // the row stays without a zone
+    }
+}
+
+void T_ArObjFrm::CheckLM(int OBJ_ID)
+{
+    auto* land = dynamic_cast<TLArCardFrm*>(CardFrm);
+    const int reestr = CardFrm ? CardFrm->Reestr() : 0;
+    if (!land || !(reestr == 114 || reestr == 128 || reestr == 148 || reestr == 168))
+        return;
+    db::TDataSet& kinds = services::RefBookDataSet(QStringLiteral("SpLArDogTypeCDS"));
+    const Variant isDel = services::GetSprFieldValue(&kinds, Variant(int32_t(167)), QStringLiteral("IsDel"));
+    const Variant name = services::GetSprFieldValue(&kinds, Variant(int32_t(167)), QStringLiteral("Name"));
+    if (services::GetSprFieldValue(&kinds, Variant(int32_t(167)), QStringLiteral("ID")).IsNull()
+        || isDel.AsString() == QLatin1String("Y"))
+        return;
+    TDateTime mun;
+    if (!services::GetObjMunDat(OBJ_ID, mun, false) || mun.DateOf() >= TDateTime::EncodeDate(2079, 1, 1))
+        return;
+    const bool claim = reestr == 128 || reestr == 148;
+    const QString question = QStringLiteral("Право собственности на объект разграничено.\r\nДата разграничения права "
+                                            "собственности:")
+        + mun.ToQDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("\r\n")
+        + (claim ? QStringLiteral("Изменить тип претензии на ") : QStringLiteral("Изменить тип договора на ")) + QLatin1Char('"')
+        + name.AsString() + QStringLiteral("\"?");
+    if (!services::AskYesNo(question, ui::miConfirmation, false))
+        return;
+    try {
+        land->ChangeArendaForm(claim ? 152 : 167);
+    } catch (const std::exception& e) {
+        services::ShowWarning(
+            (claim ? QStringLiteral("Ошибка изменения типа претензии\r\n") : QStringLiteral("Ошибка изменения типа договора\r\n"))
+            + QString::fromUtf8(e.what()));
+    }
 }
 
 void T_ArObjFrm::SetMainObject()
 {
     if (!CDS_ || CDS_->IsEmpty())
         return;
+    PostIfEditing(CDS_);
     const Variant id = CDS_->FieldByName(QStringLiteral("ID")).Value();
-    FSettingMain = true;
-    try {
-        for (CDS_->First(); !CDS_->Eof(); CDS_->Next()) {
-            const bool main = CDS_->FieldByName(QStringLiteral("ID")).Value() == id;
-            if ((CDS_->FieldByName(QStringLiteral("IsOsn")).AsString() == QLatin1String("Y")) != main) {
-                EditRow(CDS_);
-                Put(CDS_, "IsOsn", Variant(main ? QStringLiteral("Y") : QStringLiteral("N")));
-                CDS_->Post();
-            }
+    {
+        TQuiet quiet(FIsEvent);
+        FSettingMain = true;
+        try {
+            EditRow(CDS_);
+            Put(CDS_, "IsOsn", Variant(QStringLiteral("Y")));
+            CDS_->Post();
+        } catch (...) {
+            FSettingMain = false;
+            throw;
         }
-    } catch (...) {
         FSettingMain = false;
-        throw;
     }
-    FSettingMain = false;
     CDS_->Locate(QStringLiteral("ID"), id);
-    MirrorToCard();
+    RefreshIsOsn();
+}
+
+void T_ArObjFrm::RefreshIsOsn()
+{
+    if (DisableIsOsn || DisableRefreshIsOsn || !CDS_ || !CDS_->Active())
+        return;
+    if (CDS_->IsEmpty()) {
+        FMainRowID = 0;
+        SetCDSInfo();
+        return;
+    }
+    if (Posting(CDS_))
+        return; // the row's post calls again
+    const Variant here = CDS_->FieldByName(QStringLiteral("ID")).Value();
+    int main = 0;
+    {
+        TQuiet quiet(FIsEvent);
+        auto isMain = [this] { return CDS_->FieldByName(QStringLiteral("IsOsn")).AsString() == QLatin1String("Y"); };
+        // the current row when it is marked, else the first marked one, else the first row
+        if (isMain())
+            main = IntOf(CDS_, "ID");
+        for (CDS_->First(); main == 0 && !CDS_->Eof(); CDS_->Next())
+            if (isMain())
+                main = IntOf(CDS_, "ID");
+        if (main == 0) {
+            CDS_->First();
+            main = IntOf(CDS_, "ID");
+        }
+        FSettingMain = true;
+        try {
+            for (CDS_->First(); !CDS_->Eof(); CDS_->Next()) {
+                const bool should = IntOf(CDS_, "ID") == main;
+                if (isMain() != should && Editable()) {
+                    EditRow(CDS_);
+                    Put(CDS_, "IsOsn", Variant(should ? QStringLiteral("Y") : QStringLiteral("N")));
+                    CDS_->Post();
+                }
+            }
+        } catch (...) {
+            FSettingMain = false;
+            throw;
+        }
+        FSettingMain = false;
+        FMainRowID = main;
+        CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(main)));
+    }
+    SetCDSInfo();
+    TQuiet quiet(FIsEvent);
+    CDS_->Locate(QStringLiteral("ID"), here);
+}
+
+void T_ArObjFrm::RecalcArObjCount()
+{
+    if (!CDS || !CDS_ || !CDS_->Active() || FromTo)
+        return;
+    // the objects leased today: a share of none counts only for a premises without share rows (leased whole)
+    int count = 0;
+    {
+        TQuiet quiet(FIsEvent);
+        const bool premises = IsLeaseContract();
+        const TDateTime today = TDateTime::Today();
+        QSet<int> objects;
+        const db::TBookmark here = CDS_->IsEmpty() ? db::TBookmark() : CDS_->GetBookmark();
+        for (CDS_->First(); !CDS_->Eof(); CDS_->Next()) {
+            const db::TField& up = CDS_->FieldByName(QStringLiteral("Dolja_Up"));
+            const double share = up.IsNull() ? (premises ? 1 : 0) : up.AsFloat();
+            if (const int obj = IntOf(CDS_, "Obj_ID"); obj != 0 && static_cast<int>(share) > 0 && ValidOn(CDS_, today))
+                objects.insert(obj);
+        }
+        if (here.Assigned())
+            CDS_->GotoBookmark(here);
+        count = static_cast<int>(objects.size());
+    }
+    if (IntOf(CDS, "ObjCount") == count && !CDS->FieldByName(QStringLiteral("ObjCount")).IsNull())
+        return;
+    {
+        TMirror mirror(CDS);
+        PutChanged(CDS, QStringLiteral("ObjCount"), Variant(int32_t(count)));
+    }
+    if (CardFrm)
+        CardFrm->ObjCountChanged();
+}
+
+void T_ArObjFrm::SetCDSInfo()
+{
+    if (FromTo || !Editable() || !CDS || !CDS_ || !CDS_->Active())
+        return;
+    RecalcArObjCount();
+    const bool none = CDS_->IsEmpty();
+    if (!none && !IsMainRow())
+        return;
+    TMirror mirror(CDS);
+    auto from = [&](const QString& AName) {
+        const db::TField* f = none ? nullptr : CDS_->FindField(AName);
+        return f ? f->Value() : Variant::Null();
+    };
+    PutChanged(CDS, QStringLiteral("ArObj_ID"), from(QStringLiteral("ID")));
+    const bool changed = !SameValue(CDS->FieldByName(QStringLiteral("Obj_ID")).Value(), from(QStringLiteral("Obj_ID")));
+    if (changed) {
+        PutChanged(CDS, QStringLiteral("Obj_ID"), from(QStringLiteral("Obj_ID")));
+        if (CardFrm)
+            CardFrm->OsnObjChanged();
+    }
+    for (const char* name : kMirroredFields) {
+        const QString n = QString::fromLatin1(name);
+        if (none || CDS_->FindField(n))
+            PutChanged(CDS, n, from(n));
+    }
+    PutChanged(CDS, QStringLiteral("ObjIsSMBusiness"), from(QStringLiteral("IsSMBusiness")));
+    SetCDSFormulaInfo();
+    try {
+        for (const char* name : kAddressFields) {
+            const QString n = QString::fromLatin1(name);
+            if (none || CDS_->FindField(n))
+                PutChanged(CDS, n, from(n));
+        }
+    } catch (const std::exception&) {
+        // the address is only shown on the card
+    }
+}
+
+void T_ArObjFrm::SetCDSFormulaInfo()
+{
+    if (FromTo || !Editable() || !CDS || !CDS_ || !CDS_->Active())
+        return;
+    if (!CDS_->IsEmpty() && !IsMainRow())
+        return;
+    Variant id, formula;
+    if (HasRowsIn(_FCDS) && !CDS_->IsEmpty()) {
+        PostIfEditing(_FCDS);
+        const TDateTime today = TDateTime::Today();
+        const db::TBookmark here = _FCDS->GetBookmark();
+        {
+            TQuiet quiet(FIsEvent);
+            for (_FCDS->First(); !_FCDS->Eof(); _FCDS->Next())
+                if (IntOf(_FCDS, "Key_ID") == IntOf(CDS_, "ID") && ValidOn(_FCDS, today)) {
+                    id = _FCDS->FieldByName(QStringLiteral("ID")).Value();
+                    formula = _FCDS->FieldByName(QStringLiteral("Formula_ID")).Value();
+                }
+            _FCDS->GotoBookmark(here);
+        }
+    }
+    TMirror mirror(CDS);
+    PutChanged(CDS, QStringLiteral("ArObjFormula_ID"), id);
+    PutChanged(CDS, QStringLiteral("ArObjFormula_SpID"), formula);
 }
 
 void T_ArObjFrm::MirrorToCard()
 {
-    // the card counts and names the objects it takes, not those it gives
-    if (!CDS || !CDS_ || !CDS_->Active() || IsFrom)
+    RefreshIsOsn();
+    RecalcArObjCount();
+}
+
+void T_ArObjFrm::RefreshControls()
+{
+    CanEdit();
+}
+
+void T_ArObjFrm::CanEdit()
+{
+    const bool edit = Editable();
+    const bool rows = HasRowsIn(CDS_);
+    AddBtn->setEnabled(edit);
+    DelBtn->setEnabled(edit && rows && OwnRow());
+    for (ui::TOrmelDataEditor* e : {ObjIDDBEdit, IsOsnDBEdit, BegDatDBEdit, EndDatDBEdit})
+        e->SetReadOnly(!(edit && rows));
+    bool perRecord = false;
+    const bool hasObject = rows && IntOf(CDS_, "Obj_ID") != 0;
+    KoefBtn->setEnabled(hasObject);
+    DoljaBtn->setEnabled(hasObject && CardFrm
+        && services::CheckUserRights(CDS, CardFrm->Reestr(), 1, QStringLiteral("ArObj_Dolja"), -1, false, perRecord, false));
+    _CanEdit(false);
+}
+
+void T_ArObjFrm::_CanEdit(bool AfterAdd)
+{
+    if (FormulaGroupBox->isHidden())
         return;
-    int count = 0;
-    Variant main;
-    FMainRowID = 0;
-    const Variant here = CDS_->IsEmpty() ? Variant::Null() : CDS_->FieldByName(QStringLiteral("ID")).Value();
-    for (CDS_->First(); !CDS_->Eof(); CDS_->Next()) {
-        ++count;
-        if (CDS_->FieldByName(QStringLiteral("IsOsn")).AsString() == QLatin1String("Y")) {
-            main = CDS_->FieldByName(QStringLiteral("Obj_ID")).Value();
-            FMainRowID = IntOf(CDS_, "ID");
-        }
+    const bool objects = HasRowsIn(CDS_);
+    const bool formulas = objects && HasRowsIn(_FCDS);
+    const bool editable = FormulaEditable() && formulas
+        && (AfterAdd || Posting(_FCDS) || CanChangeFormula(IntOf(_FCDS, "Formula_ID")));
+    for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(FormulaDBLEdit), FBegDatDBEdit, FEndDatDBEdit,
+             BegDayDBEdit, EndDayDBEdit, static_cast<ui::TOrmelDataEditor*>(BegMonthDBLEdit),
+             static_cast<ui::TOrmelDataEditor*>(EndMonthDBLEdit)})
+        if (e)
+            e->SetReadOnly(!editable);
+    DelFormulaBtn->setEnabled(editable);
+    AddFormulaBtn->setEnabled(FormulaEditable() && objects);
+    FormulaSprBtn->setEnabled(formulas && FormulaEditable());
+}
+
+void T_ArObjFrm::CheckSeasonalVisible()
+{
+    bool seasonal = false;
+    if (HasRowsIn(_FCDS)) {
+        const QString mark = TextOf(_FCDS, "IsSeasonal");
+        if (!mark.isEmpty())
+            seasonal = mark == QLatin1String("Y");
+        else if (const int formula = IntOf(_FCDS, "Formula_ID"); formula != 0)
+            seasonal = services::GetSprFieldValue(&services::RefBookDataSet(QStringLiteral("FormulaCDS")),
+                           Variant(int32_t(formula)), QStringLiteral("IsSeasonal"))
+                           .AsString()
+                == QLatin1String("Y");
     }
-    if (!here.IsEmptyOrNull())
-        CDS_->Locate(QStringLiteral("ID"), here);
-    const bool changed = !(CDS->FieldByName(QStringLiteral("Obj_ID")).Value() == (main.IsEmpty() ? Variant::Null() : main));
-    EditRow(CDS);
-    Put(CDS, "ObjCount", Variant(int32_t(count)));
-    Put(CDS, "Obj_ID", main.IsEmpty() ? Variant::Null() : main);
-    if (changed && CardFrm)
-        CardFrm->OsnObjChanged();
+    SeasonPanel->setVisible(seasonal);
+}
+
+bool T_ArObjFrm::CanSelectFormulaID(int SpID)
+{
+    if (!IsLeaseContract())
+        return true;
+    return services::CheckUserRights(CDS, CardFrm->Reestr(), FMode, QStringLiteral("ArObj_Formula"), SpID, false, AdmWithSp, false);
+}
+
+bool T_ArObjFrm::CanChangeFormula(int Formula_ID)
+{
+    if (!CardFrm)
+        return false;
+    return services::CheckUserRights(
+        CDS, CardFrm->Reestr(), Formula_Mode, QStringLiteral("ArObj_Formula"), Formula_ID, false, Formula_AdmWithSp, false);
+}
+
+bool T_ArObjFrm::AddFormula(bool AFromButton)
+{
+    if (!HasRowsIn(CDS_) || !FormulaEditable())
+        return false;
+    PostIfEditing(CDS_);
+    if (!_FCDS || FFormulaObject != IntOf(CDS_, "ID"))
+        OpenFormulas();
+    if (!_FCDS)
+        return false;
+    PostIfEditing(_FCDS);
+    const int id = services::GetGenValue(QStringLiteral("arObj_Formula"), true);
+    if (id == 0)
+        return false;
+    const int kind = IntOf(CDS, CardFrm->Table().KindField);
+    const int def = kind != 0 ? services::GetArDogTypeFormulaID(kind) : 0;
+    if (!AFromButton && def == 0)
+        return false;
+    _FCDS->Append();
+    Put(_FCDS, "ID", Variant(int32_t(id)));
+    Put(_FCDS, "Key_ID", CDS_->FieldByName(QStringLiteral("ID")).Value());
+    if (def != 0 && CanChangeFormula(def))
+        Put(_FCDS, "Formula_ID", Variant(int32_t(def)));
+    CheckSeasonalVisible();
+    _CanEdit(true);
+    return true;
+}
+
+void T_ArObjFrm::DelFormula()
+{
+    if (!HasRowsIn(_FCDS) || !FormulaEditable())
+        return;
+    _FCDS->Delete();
+    SetCDSFormulaInfo();
+    _CanEdit(false);
+}
+
+void T_ArObjFrm::FormulaSprBtnClick()
+{
+    if (!Editable() || !HasRowsIn(_FCDS))
+        return;
+    if (!services::ShowFormulaConstructor(QString(), true, this, FormulaDBLEdit))
+        return;
+    if (const int chosen = services::SprChoice().ID; chosen != 0 && CanSelectFormulaID(chosen))
+        services::SetLookupComboSprChoice(this, FormulaDBLEdit);
 }
 
 // -- subjects -----------------------------------------------------------------------------------------

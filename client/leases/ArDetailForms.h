@@ -88,6 +88,7 @@ protected:
     // unless the constant AddAsSubjInLArenda says not to).
     virtual bool CopiedWithContract() const { return true; }
     void CopyRowsOf(int AOldKeyID);
+    virtual void AfterCopyRow(int /*AOldRowID*/) { } // the copied row's own rows
     virtual void FillNewRow() = 0;
     virtual bool OwnRow() const; // the current row belongs to the card's document
 
@@ -100,15 +101,34 @@ private:
     datasets::IOwningWindow* FPrevious = nullptr;
 };
 
+// The object and its register of the row that was current before the last "add".
+struct TObjBeforeAdd {
+    int ID = 0;
+    int SpReestr_ID = 0;
+};
+
 class T_ArObjFrm : public TArDetailForm {
 public:
     explicit T_ArObjFrm(QWidget* AParent = nullptr);
+    ~T_ArObjFrm() override;
     ui::TOrmelDataEditor *ObjIDDBEdit = nullptr, *IsOsnDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
     QPushButton *DoljaBtn = nullptr, *KoefBtn = nullptr;
-    // The coefficients, zone and share of the current land-plot object, or the coefficients, purposes,
-    // characteristics, zone and parts of premises of a premises object, in their window ("Коэффициенты"); what
-    // was changed there goes back unless the window is confirmed.
+    // The rent formulas of the current object by period, with the season of a seasonal one.
+    QWidget* FormulaGroupBox = nullptr;
+    QWidget* SeasonPanel = nullptr;
+    ui::TOrmelGrid* FcxGrid = nullptr;
+    ui::TOrmelGridDBTableView* FGrid = nullptr;
+    ui::TOrmelDBLookupComboBox *FormulaDBLEdit = nullptr, *BegMonthDBLEdit = nullptr, *EndMonthDBLEdit = nullptr;
+    ui::TOrmelDataEditor *FBegDatDBEdit = nullptr, *FEndDatDBEdit = nullptr, *BegDayDBEdit = nullptr, *EndDayDBEdit = nullptr;
+    QPushButton *AddFormulaBtn = nullptr, *DelFormulaBtn = nullptr, *FormulaSprBtn = nullptr;
+    db::TDataSet* _FCDS = nullptr; // the card's copy of the objects' formulas, on the current object's rows
+
+    // The coefficients, zone and share of the current land-plot object (ShowLArKoef), or the coefficients,
+    // purposes, characteristics, zone and parts of premises of a premises object (ShowArKoef), in their window
+    // ("Коэффициенты"); what was changed there goes back unless the window is confirmed.
     void KoefBtnClick();
+    void ShowArKoef();
+    void ShowLArKoef();
     bool IsLandObject() const;
     // The current object's shares over time in their dialog; "Отменить" takes back what was changed there.
     void DoljaBtnClick();
@@ -116,11 +136,50 @@ public:
     std::function<int(T_ArObjDoljaFrm&)> RunDoljaDialog;
     // Adds the object to the contract: the first one is its main object.
     bool AddObject(int AObjID);
+    // "Добавить объект": a new row, the main one when it is the first.
+    bool AddObjBtnClick();
     // Makes the current row the main object; the main object stays main when its mark is taken away.
     void SetMainObject();
-    // The "from" objects of an exchange contract (alias "ArObjFrom"): what the other party gives; none of them
-    // is the contract's main object.
-    bool IsFrom = false;
+    // Puts the object into the current row.
+    void SetObj(int Obj_ID, const Variant& Main_ID, const Variant& Parent_ID);
+    // A new object's share 1/1 (over an agreement's period), and its share and zone for a plot.
+    void AddDefDolja();
+    void AddDefInfo();
+    // The row's share is the one valid today.
+    void RefreshDoljaInfo();
+    // A plot whose ownership is delimited offers the land-lease contract its delimited kind.
+    void CheckLM(int OBJ_ID);
+
+    // One main object; the contract's row follows it.
+    void RefreshIsOsn();
+    void RecalcArObjCount();
+    void SetCDSInfo();
+    void SetCDSFormulaInfo();
+    void CanEdit();
+    void _CanEdit(bool AfterAdd);
+    void CheckSeasonalVisible();
+    // The leased area of the main objects' parts valid today; -1 when the rows cannot be read.
+    double GetTekPartsS();
+
+    bool AddFormula(bool AFromButton);
+    void DelFormula();
+    void FormulaSprBtnClick();
+    bool CanSelectFormulaID(int SpID);
+    bool CanChangeFormula(int Formula_ID);
+
+    void RefreshControls() override;
+    void RefreshCommands(const QString& AName) override;
+    Variant Value(const QString& AName) const override;
+    void SetValue(const QString& AName, const Variant& AValue) override;
+    db::TDataSet* DataSet(const QString& AName) override;
+
+    int Formula_Mode = 0;
+    bool AdmWithSp = false, Formula_AdmWithSp = false;
+    // The "from" objects of an exchange contract (alias "ArObjFrom") are what the other party gives: none of
+    // them is the contract's main object, and they do not feed the contract's row.
+    bool FromTo = false, IsWithFrom = false, IsFrom = false, IsTo = false, DisableIsOsn = false;
+    bool DisableRefreshIsOsn = false, MustCorrectLNazn = false;
+    TObjBeforeAdd ObjBeforeAdd;
     void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
 
     // "Объект": the current row's object from the register list of premises or of land plots (by the row's
@@ -132,19 +191,6 @@ public:
     // The details of the row's former object move to ANewObjID (true), or are cleared after the user's
     // "Да" (false; false too when there was nothing to ask about).
     bool ReplaceObjDetails(int ANewObjID);
-    void SetObj(int AObjID, const Variant& AMainID, const Variant& AParentID);
-    // A new object's share 1/1 of its area, when it has none.
-    void AddDefDolja();
-    // The share valid today into the object row.
-    void RefreshDoljaInfo();
-    // A new land plot's default share and the default zone of its address.
-    void AddDefInfo();
-    // A plot whose ownership is delimited offers a land contract of registers 114 and 168 the kind 167 (a
-    // claim of registers 128 and 148 the kind 152).
-    void CheckLM(int AObjID);
-    // The object offered for the premises list's ready filter (the building of a premises just added).
-    Variant ObjBeforeAdd;
-    bool DisableRefreshIsOsn = false;
 
 protected:
     const char* DataSetName() const override { return "ArObjCDS_"; }
@@ -154,15 +200,28 @@ protected:
     void BeforeOpenRows() override;
     void FillNewRow() override;
     void MirrorToCard() override;
+    void AfterCopyRow(int AOldRowID) override; // its formulas
+    void showEvent(QShowEvent* AEvent) override; // the rows' rules leave a hidden form alone
 
 private:
-    // the card's copies of the objects' shares, coefficients and zones, made on the first visit, and the plots' areas
-    db::TDataSet *FShares = nullptr, *FKoef = nullptr, *FZones = nullptr, *FAreas = nullptr, *FLandUse = nullptr;
-    db::TDataSet *FPremisesKoef = nullptr, *FParts = nullptr, *FDesc = nullptr, *FNazn = nullptr, *FPremisesAreas = nullptr;
+    // the card's copies of the objects' shares, coefficients and zones, made on the first visit, and the objects' areas
+    db::TDataSet *FShares = nullptr, *_LKCDS = nullptr, *FZones = nullptr, *LSCDS_ = nullptr, *FLandUse = nullptr;
+    db::TDataSet *_AKCDS = nullptr, *FParts = nullptr, *FDesc = nullptr, *FNazn = nullptr, *ASCDS_ = nullptr;
     // The card's copy ASet of the data module's ASource under AAlias, on the current object's rows (by AParam).
-    db::TClientDataSet* ObjectRows(db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam);
+    db::TClientDataSet* ObjectRows(
+        db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam, int AMode = -1);
+    void OpenFormulas(); // the current object's
+    void HookFormulaFields();
+    void RegisterRows(bool AOn); // the data module's rules of the rows reach the form
+    bool Editable() const { return FMode != 1 && FMode != 7; }
+    bool FormulaEditable() const { return Editable() && Formula_Mode != 1 && Formula_Mode != 7; }
+    bool IsLeaseContract() const;
+    bool IsPledge() const;
+    bool IsMainRow() const;
     bool FSettingMain = false, FHasMain = false;
     int FMainRowID = 0; // the row of the main object, as the rows were last counted
+    int FFormulaObject = -1; // the object row the formulas were read for
+    db::TDataSource* FFormulaDS = nullptr;
     void HookIsOsn(); // on every open: the fields are made anew
 };
 

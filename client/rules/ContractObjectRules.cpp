@@ -176,6 +176,9 @@ void ArObjCDS_CalcFields(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 IOwningWindow* FormulaObjectsForm(TRuleEnvironment& AEnv, const db::TDataSet& AFormulas)
 {
+    // a form that reads the formulas per object keeps them as its own rows
+    if (IOwningWindow* own = AEnv.Windows.FormOf(AFormulas))
+        return GateWindow(own, AFormulas);
     db::TDataSource* source = AFormulas.MasterSource();
     db::TDataSet* master = source ? source->DataSet() : nullptr;
     return master ? GateWindow(AEnv.Windows.FormOf(*master), AFormulas) : nullptr;

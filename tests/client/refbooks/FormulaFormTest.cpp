@@ -64,7 +64,7 @@ TEST_F(FormulaFormTest, ANewFormulaIsSavedWithItsCoefficientsInTheirOrder)
         TFormulaFrm w;
         ASSERT_TRUE(w.Init(QString(), false, 1));
         w.show();
-        EXPECT_EQ(Column(*w.FormulaCDS, "ID"), (std::vector<int> {1, 2})) << "ordered by name";
+        EXPECT_EQ(Column(*w.FormulaCDS, "ID"), (std::vector<int> {1, 8500, 2})) << "ordered by name";
         ASSERT_TRUE(w.FormulaCDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
         w.ReInitAllKoefData();
         EXPECT_EQ(w._FKoefCDS->RecordCount(), 3);

@@ -50,22 +50,6 @@ protected:
     }
 };
 
-// What the rules said while refusing the step; empty when it went through.
-QString Refusal(const std::function<void()>& AStep)
-{
-    QStringList said;
-    const client::TDSMessageProc shown = client::DSMessageProc;
-    client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { said << AText; };
-    bool refused = false;
-    try {
-        AStep();
-    } catch (const std::exception&) {
-        refused = true;
-    }
-    client::DSMessageProc = shown;
-    return refused ? said.join(QLatin1Char('|')) : QString();
-}
-
 void SetDate(db::TDataSet* ARows, const char* AField, int AYear, int AMonth, int ADay)
 {
     ARows->FieldByName(QString::fromLatin1(AField)).SetAsDateTime(TDateTime::EncodeDate(AYear, AMonth, ADay));
@@ -277,7 +261,7 @@ TEST_F(ArCardSumPagesTest, AContractsFormulaIsChosenInTheConstructor)
             form->CDS_->Post();
         EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
     }
-    EXPECT_EQ(formulas, (std::vector<int> {1, 2}));
+    EXPECT_EQ(formulas, (std::vector<int> {1, 8500, 2})) << "the book's formulas by name";
     EXPECT_EQ(coefficients, 2) << "the land formula's rate and area";
     EXPECT_EQ(Sql("select string_agg(Formula_ID::text, ',') from ArObj_Formula where Key_ID = 6"), "2");
 }

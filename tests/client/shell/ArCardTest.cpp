@@ -9,6 +9,7 @@
 #include "client/leases/ArCardStates.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArendaCardForm.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -505,6 +506,226 @@ TEST_F(ArCardTest, TheFirstObjectOfANewContractIsItsMainObjectAndStaysMain)
     card.CancelUpdatesCDS();
 }
 
+// An object's formulas by period: the main object's formula of today becomes the contract's, a second
+// formula over the same days is refused, and a seasonal one needs its months in order.
+TEST_F(ArCardTest, AnObjectsFormulasKeepTheirPeriodsApartAndTheMainOnesOfTodayIsTheContracts)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 3));
+    card.show();
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+    ASSERT_NE(objects, nullptr);
+    ASSERT_TRUE(objects->FormulaGroupBox->isVisibleTo(objects));
+    EXPECT_FALSE(objects->AddFormulaBtn->isEnabled()) << "no object, no formula";
+    EXPECT_FALSE(objects->AddFormula(true));
+    ASSERT_TRUE(objects->AddObject(121));
+    EXPECT_TRUE(objects->AddFormulaBtn->isEnabled());
+    auto field = [&](const char* AName) -> db::TField& { return objects->_FCDS->FieldByName(QString::fromLatin1(AName)); };
+    auto date = [](const QDate& ADay) { return TDateTime::FromQDate(ADay); };
+    const QDate today = QDate::currentDate();
+
+    ASSERT_TRUE(objects->AddFormula(true));
+    field("Formula_ID").SetAsInteger(2);
+    field("BegDat").SetAsDateTime(date(today.addDays(-10)));
+    objects->_FCDS->Post();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArObjFormula_SpID")).AsInteger(), 2);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArObjFormula_ID")).AsInteger(), field("ID").AsInteger());
+
+    // one shared day is an overlap; the day before is apart
+    ASSERT_TRUE(objects->AddFormula(true));
+    field("Formula_ID").SetAsInteger(1);
+    field("BegDat").SetAsDateTime(date(today.addYears(-1)));
+    field("EndDat").SetAsDateTime(date(today.addDays(-10)));
+    EXPECT_EQ(Refusal([&] { objects->_FCDS->Post(); }), QStringLiteral("Обнаружено пересечение периодов действия Формул!"));
+    field("EndDat").SetAsDateTime(date(today.addDays(-11)));
+    EXPECT_NO_THROW(objects->_FCDS->Post());
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArObjFormula_SpID")).AsInteger(), 2) << "today's formula stays";
+
+    // a seasonal formula shows its season; a month chosen without a day takes its first or last day
+    ASSERT_TRUE(objects->AddFormula(true));
+    EXPECT_TRUE(objects->SeasonPanel->isHidden());
+    field("Formula_ID").SetAsInteger(8500);
+    EXPECT_FALSE(objects->SeasonPanel->isHidden());
+    field("BegDat").SetAsDateTime(date(today.addYears(-3)));
+    field("EndDat").SetAsDateTime(date(today.addYears(-2)));
+    field("EndMonth").SetAsInteger(2);
+    EXPECT_EQ(field("EndDay").AsInteger(), 29);
+    field("BegMonth").SetAsInteger(5);
+    EXPECT_EQ(field("BegDay").AsInteger(), 1);
+    EXPECT_EQ(
+        Refusal([&] { objects->_FCDS->Post(); }), QStringLiteral("Месяц начала сезонности превышает месяц окончания!"));
+    field("EndMonth").SetAsInteger(9);
+    EXPECT_EQ(field("EndDay").AsInteger(), 29) << "a day once set is kept";
+    EXPECT_NO_THROW(objects->_FCDS->Post());
+    EXPECT_EQ(objects->_FCDS->RecordCount(), 3);
+    card.CancelUpdatesCDS();
+}
+
+// A contract's objects show each its own formulas; a formula added in editing is saved with the card
+// and found again when it opens anew.
+TEST_F(ArCardTest, AFormulaAddedToAnObjectIsSavedWithTheCardAndOpensAgain)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        card.show();
+        card.ShowPage(QStringLiteral("ArObjTab"));
+        auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+        ASSERT_NE(objects, nullptr);
+        ASSERT_NE(objects->_FCDS, nullptr);
+        db::TDataSet* rows = objects->CDS_;
+        ASSERT_TRUE(rows->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(122))));
+        EXPECT_EQ(objects->_FCDS->RecordCount(), 1);
+        EXPECT_EQ(objects->_FCDS->FieldByName(QStringLiteral("ID")).AsInteger(), 2) << "the agreement's object's formula";
+        EXPECT_FALSE(objects->AddFormulaBtn->isEnabled()) << "viewing";
+        ASSERT_TRUE(rows->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(121))));
+        ASSERT_EQ(objects->_FCDS->RecordCount(), 1);
+        EXPECT_EQ(objects->_FCDS->FieldByName(QStringLiteral("Formula")).AsString(),
+            QStringLiteral("Базовая ставка × площадь × коэффициенты"));
+
+        card.Press(card.EditBtn);
+        ASSERT_EQ(card.Mode(), 2);
+        // premises without share rows are leased whole: both still count
+        EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.ArObjTab)), QStringLiteral("Объекты (2)"));
+        ASSERT_TRUE(rows->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(121))));
+        ASSERT_TRUE(objects->AddFormula(true));
+        objects->_FCDS->FieldByName(QStringLiteral("Formula_ID")).SetAsInteger(2);
+        objects->_FCDS->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2021, 1, 1));
+        objects->_FCDS->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime::EncodeDate(2022, 2, 28));
+        objects->_FCDS->Post();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select Formula_ID || '|' || to_char(BegDat, 'YYYY-MM-DD') || '|' || to_char(EndDat, 'YYYY-MM-DD') "
+                  "from ArObj_Formula where Key_ID = 1 and ID <> 1"),
+        "2|2021-01-01|2022-02-28");
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+    ASSERT_NE(objects, nullptr);
+    ASSERT_TRUE(objects->CDS_->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(121))));
+    EXPECT_EQ(objects->_FCDS->RecordCount(), 2);
+}
+
+// The history menu: the previous and later contracts open in the contract list on their rows; the link to
+// the previous contract is chosen (not the contract itself; a renewed one only after the user agrees) and
+// saved with the card.
+TEST_F(ArCardTest, TheHistoryMenuListsTheChainAndLinksAChosenPreviousContract)
+{
+    TMain main(*FDM);
+    MessageLog messages;
+    struct TListCall {
+        int InitID;
+        bool Choose;
+        QString Where, Caption;
+    };
+    std::vector<TListCall> lists;
+    int choice = 0;
+    auto stub = [&](TArCardFrm& ACard) {
+        ACard.ShowContractList = [&](int AInitID, bool AChoose, const QString& AWhere, const QString& ACaption) {
+            lists.push_back({AInitID, AChoose, AWhere, ACaption});
+            client::services::SprChoice().ID = choice;
+            return choice != 0;
+        };
+    };
+    {
+        // 6 renews 5
+        TMainReestrPage* page = LeaseList(main, 6);
+        ASSERT_NE(page, nullptr);
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        stub(card);
+        card.PredArendaMenuPopup();
+        EXPECT_FALSE(card.ChoosePredArendaItem->isEnabled()) << "viewing";
+        EXPECT_FALSE(card.ClearPredArendaItem->isEnabled());
+        card.PredArendaItem->trigger();
+        card.AllPredArendaItem->trigger();
+        ASSERT_EQ(lists.size(), 2u);
+        EXPECT_EQ(lists[0].InitID, 5);
+        EXPECT_FALSE(lists[0].Choose);
+        EXPECT_EQ(lists[0].Where, QStringLiteral("M.ID=5"));
+        EXPECT_EQ(lists[0].Caption, QStringLiteral("Предыдущий договор (документ)"));
+        EXPECT_EQ(lists[1].Where, QStringLiteral("M.ID In (5)"));
+    }
+    {
+        TMainReestrPage* page = LeaseList(main, 5);
+        ASSERT_NE(page, nullptr);
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        stub(card);
+        lists.clear();
+        card.NextArendaItem->trigger();
+        card.AllNextArendaItem->trigger();
+        ASSERT_EQ(lists.size(), 2u);
+        EXPECT_EQ(lists[0].Where, QStringLiteral("M.PredArenda_ID=5"));
+        EXPECT_EQ(lists[1].Where, QStringLiteral("M.ID In (6)"));
+        EXPECT_EQ(lists[1].Caption, QStringLiteral("Переоформленные (следующие) документы"));
+    }
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        stub(card);
+        lists.clear();
+        card.PredArendaItem->trigger();
+        card.AllNextArendaItem->trigger();
+        EXPECT_TRUE(lists.empty());
+        EXPECT_TRUE(Warnings.contains(QStringLiteral("Договор не имеет предыдущего")));
+        EXPECT_TRUE(Infos.contains(QStringLiteral("Данный договор не переоформлялся")));
+        card.PredArendaMenuPopup();
+        ASSERT_TRUE(card.ChoosePredArendaItem->isEnabled());
+        EXPECT_FALSE(card.ClearPredArendaItem->isEnabled()) << "no link to cut";
+        // the contract itself is refused
+        choice = 2;
+        messages.Texts.clear();
+        card.ChoosePredArendaItem->trigger();
+        EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("В качестве предыдущего договора не может фигурировать сам "
+                                                              "текущий договор\r\nОперация не выполнена")});
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PredArenda_ID")).AsInteger(), 0);
+        ASSERT_TRUE(lists.back().Choose);
+        EXPECT_TRUE(lists.back().Where.startsWith(QStringLiteral("M.ID<>2 And IsNull(M.PredArenda_ID,0)<>2 And Exists(")))
+            << lists.back().Where.toStdString();
+        // 5 is renewed by 6 already: asked, and declined nothing changes
+        choice = 5;
+        Questions.clear();
+        Answers = {2};
+        card.ChoosePredArendaItem->trigger();
+        ASSERT_EQ(Questions.size(), 1);
+        EXPECT_TRUE(Questions[0].startsWith(QStringLiteral("Данный договор уже переоформлен!\r\n\r\nВ договоре с кодом 6 ")));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PredArenda_ID")).AsInteger(), 0);
+        card.ChoosePredArendaItem->trigger(); // the first button: "Продолжить"
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PredArenda_ID")).AsInteger(), 5);
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select PredArenda_ID from Arenda where ID = 2"), "5");
+    // and cut again
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    card.PredArendaMenuPopup();
+    ASSERT_TRUE(card.ClearPredArendaItem->isEnabled());
+    Questions.clear();
+    card.ClearPredArendaItem->trigger();
+    EXPECT_EQ(Questions, QStringList {QStringLiteral("Вы действительно хотите разорвать связь с предыдущим договором?")});
+    EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("PredArenda_ID")).IsNull());
+    card.CancelUpdatesCDS();
+}
+
 TEST_F(ArCardTest, APlannedSumsPageShowsTheContractsPeriodsAndACopyTakesItsRowsAlong)
 {
     TMain main(*FDM);
@@ -537,6 +758,20 @@ TEST_F(ArCardTest, APlannedSumsPageShowsTheContractsPeriodsAndACopyTakesItsRowsA
             EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Key_ID")).AsInteger(), id) << alias;
             EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), id) << alias;
         }
+    }
+    // each copied object takes its formulas along
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+    ASSERT_NE(objects, nullptr);
+    ASSERT_EQ(objects->CDS_->RecordCount(), 2) << "showing the page keeps the copied rows";
+    for (int obj : {121, 122}) {
+        ASSERT_TRUE(objects->CDS_->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(obj))));
+        ASSERT_NE(objects->_FCDS, nullptr);
+        ASSERT_EQ(objects->_FCDS->RecordCount(), 1) << obj;
+        EXPECT_EQ(objects->_FCDS->FieldByName(QStringLiteral("Key_ID")).AsInteger(),
+            objects->CDS_->FieldByName(QStringLiteral("ID")).AsInteger());
+        EXPECT_EQ(objects->_FCDS->FieldByName(QStringLiteral("Formula_ID")).AsInteger(), 1) << obj;
+        EXPECT_GT(objects->_FCDS->FieldByName(QStringLiteral("ID")).AsInteger(), 12) << "a key of its own";
     }
     card.CancelUpdatesCDS();
 }
@@ -575,22 +810,6 @@ TEST_F(ArCardTest, TheBaseMonthOfADateIsItsWholeMonth)
             << day.toString().toStdString();
     }
     card.CancelUpdatesCDS();
-}
-
-// What the rules said while refusing the step; empty when it went through.
-QString Refusal(const std::function<void()>& AStep)
-{
-    QStringList said;
-    const client::TDSMessageProc shown = client::DSMessageProc;
-    client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { said << AText; };
-    bool refused = false;
-    try {
-        AStep();
-    } catch (const std::exception&) {
-        refused = true;
-    }
-    client::DSMessageProc = shown;
-    return refused ? said.join(QLatin1Char('|')) : QString();
 }
 
 // The recipients of the rent and the commissions on their pages: read from the demo database, a new

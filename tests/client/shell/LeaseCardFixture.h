@@ -1,12 +1,29 @@
 #pragma once
 // The property-lease card opened from the main window's register of leases over the demo database.
 #include "MainWindowFixture.h"
+#include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 
 namespace ormel::test {
+
+// What the rules said while refusing the step; empty when it went through.
+inline QString Refusal(const std::function<void()>& AStep)
+{
+    QStringList said;
+    const client::TDSMessageProc shown = client::DSMessageProc;
+    client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { said << AText; };
+    bool refused = false;
+    try {
+        AStep();
+    } catch (const std::exception&) {
+        refused = true;
+    }
+    client::DSMessageProc = shown;
+    return refused ? said.join(QLatin1Char('|')) : QString();
+}
 
 class LeaseCardTest : public MainWindowBaseTest {
 protected:
