@@ -1280,7 +1280,7 @@ void TArCardFrm::ApplyContractKindLayout()
     ChoosePredArendaItem->setText(
         taxCard ? QStringLiteral("Выбрать/сменить предыдущую карточку") : QStringLiteral("Выбрать/сменить предыдущий договор"));
     ClearPredArendaItem->setText(taxCard ? QStringLiteral("Разорвать связь с предыдущей карточкой")
-                                     : QStringLiteral("Разорвать связь с предыдущим договором"));
+                                         : QStringLiteral("Разорвать связь с предыдущим договором"));
     if (auto* l = BegDatDBEdit->parentWidget())
         Q_UNUSED(l);
     PlanEndDatDBEdit->setToolTip(reestr == 150 ? QStringLiteral("Срок исполнения") : QStringLiteral("Планируемое окончание"));
@@ -2122,8 +2122,7 @@ void TArCardFrm::AllNextArendaItemClick()
         services::ShowInfo(QStringLiteral("Данный договор не переоформлялся"));
         return;
     }
-    ShowContractList(
-        0, false, QStringLiteral("M.ID In (%1)").arg(list), QStringLiteral("Переоформленные (следующие) документы"));
+    ShowContractList(0, false, QStringLiteral("M.ID In (%1)").arg(list), QStringLiteral("Переоформленные (следующие) документы"));
 }
 
 void TArCardFrm::ChoosePredArendaItemClick()

@@ -19,10 +19,10 @@
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/leases/ContractRules.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/money/OperationJournals.h"
 #include "client/services/money/PaymentRuns.h"
-#include "client/services/leases/ContractRules.h"
 #include "client/services/money/RentCalls.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
@@ -382,8 +382,8 @@ private:
 };
 
 // The fields of the contract row that follow its main object.
-const char* const kMirroredFields[] = {"S", "BalName", "BalINN", "BalID", "Dolja_Up", "Dolja_Down", "SpKvartal_ID", "Area",
-    "Kvartal", "KNum"};
+const char* const kMirroredFields[]
+    = {"S", "BalName", "BalINN", "BalID", "Dolja_Up", "Dolja_Down", "SpKvartal_ID", "Area", "Kvartal", "KNum"};
 const char* const kAddressFields[] = {"SpGorod_ID", "SpStreet_ID", "SpAdrType_ID", "SpArea_ID", "SpNp_ID", "SpRai_ID",
     "PostIndex", "Dom", "Litera", "Korpus", "Kv", "AdrOther"};
 
@@ -554,7 +554,8 @@ void T_ArObjFrm::RefreshCommands(const QString& AName)
         RefreshControls();
 }
 
-db::TClientDataSet* T_ArObjFrm::ObjectRows(db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam, int AMode)
+db::TClientDataSet* T_ArObjFrm::ObjectRows(
+    db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam, int AMode)
 {
     // the card's own working copy, saved with it in its one call, read per object
     if (!ASet)
@@ -647,8 +648,8 @@ void T_ArObjFrm::DoljaBtnClick()
         EditRow(c);
         Put(c, "S", CDS_->FieldByName(QStringLiteral("S")).Value());
         if (CDS->FindField(QStringLiteral("DogNum")) && CDS->FindField(QStringLiteral("DogDat")))
-            services::PropagateArDogNumDat(CDS, c, CDS->FieldByName(QStringLiteral("DogNum")).Value(),
-                CDS->FieldByName(QStringLiteral("DogDat")).Value());
+            services::PropagateArDogNumDat(
+                CDS, c, CDS->FieldByName(QStringLiteral("DogNum")).Value(), CDS->FieldByName(QStringLiteral("DogDat")).Value());
     }
     T_ArObjDoljaFrm dialog(this);
     dialog.Init(CDS, CDS_, c, FMode);
@@ -1343,11 +1344,11 @@ void T_ArObjFrm::_CanEdit(bool AfterAdd)
         return;
     const bool objects = HasRowsIn(CDS_);
     const bool formulas = objects && HasRowsIn(_FCDS);
-    const bool editable = FormulaEditable() && formulas
-        && (AfterAdd || Posting(_FCDS) || CanChangeFormula(IntOf(_FCDS, "Formula_ID")));
-    for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(FormulaDBLEdit), FBegDatDBEdit, FEndDatDBEdit,
-             BegDayDBEdit, EndDayDBEdit, static_cast<ui::TOrmelDataEditor*>(BegMonthDBLEdit),
-             static_cast<ui::TOrmelDataEditor*>(EndMonthDBLEdit)})
+    const bool editable
+        = FormulaEditable() && formulas && (AfterAdd || Posting(_FCDS) || CanChangeFormula(IntOf(_FCDS, "Formula_ID")));
+    for (ui::TOrmelDataEditor* e :
+        {static_cast<ui::TOrmelDataEditor*>(FormulaDBLEdit), FBegDatDBEdit, FEndDatDBEdit, BegDayDBEdit, EndDayDBEdit,
+            static_cast<ui::TOrmelDataEditor*>(BegMonthDBLEdit), static_cast<ui::TOrmelDataEditor*>(EndMonthDBLEdit)})
         if (e)
             e->SetReadOnly(!editable);
     DelFormulaBtn->setEnabled(editable);
@@ -1375,7 +1376,8 @@ bool T_ArObjFrm::CanSelectFormulaID(int SpID)
 {
     if (!IsLeaseContract())
         return true;
-    return services::CheckUserRights(CDS, CardFrm->Reestr(), FMode, QStringLiteral("ArObj_Formula"), SpID, false, AdmWithSp, false);
+    return services::CheckUserRights(
+        CDS, CardFrm->Reestr(), FMode, QStringLiteral("ArObj_Formula"), SpID, false, AdmWithSp, false);
 }
 
 bool T_ArObjFrm::CanChangeFormula(int Formula_ID)

@@ -308,10 +308,10 @@ bool T_ArObjFrm::ReplaceObjDetails(int ANewObjID)
     const bool land = IsLandObject();
     std::vector<db::TClientDataSet*> details;
     if (land)
-        details = {ObjectRows(FKoef, "_LKoefCDS", "ArObjLKoef", "ArObj_ID"),
+        details = {ObjectRows(_LKCDS, "_LKoefCDS", "ArObjLKoef", "ArObj_ID"),
             ObjectRows(FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID"), ObjectRows(FLandUse, "_NaznCDS", "ArObjLNazn", "ArObj_ID")};
     else
-        details = {ObjectRows(FPremisesKoef, "_KoefCDS", "ArObjKoef", "ArObj_ID"),
+        details = {ObjectRows(_AKCDS, "_KoefCDS", "ArObjKoef", "ArObj_ID"),
             ObjectRows(FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID"), ObjectRows(FParts, "_PartsCDS", "ArObjParts", "ArObj_ID"),
             ObjectRows(FDesc, "_DescCDS", "ArObjDesc", "ArObj_ID"), ObjectRows(FNazn, "_ANaznCDS", "ArObjNazn", "ArObj_ID")};
     details.erase(std::remove(details.begin(), details.end(), nullptr), details.end());

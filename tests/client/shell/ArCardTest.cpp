@@ -557,8 +557,7 @@ TEST_F(ArCardTest, AnObjectsFormulasKeepTheirPeriodsApartAndTheMainOnesOfTodayIs
     EXPECT_EQ(field("EndDay").AsInteger(), 29);
     field("BegMonth").SetAsInteger(5);
     EXPECT_EQ(field("BegDay").AsInteger(), 1);
-    EXPECT_EQ(
-        Refusal([&] { objects->_FCDS->Post(); }), QStringLiteral("Месяц начала сезонности превышает месяц окончания!"));
+    EXPECT_EQ(Refusal([&] { objects->_FCDS->Post(); }), QStringLiteral("Месяц начала сезонности превышает месяц окончания!"));
     field("EndMonth").SetAsInteger(9);
     EXPECT_EQ(field("EndDay").AsInteger(), 29) << "a day once set is kept";
     EXPECT_NO_THROW(objects->_FCDS->Post());
@@ -692,8 +691,9 @@ TEST_F(ArCardTest, TheHistoryMenuListsTheChainAndLinksAChosenPreviousContract)
         choice = 2;
         messages.Texts.clear();
         card.ChoosePredArendaItem->trigger();
-        EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("В качестве предыдущего договора не может фигурировать сам "
-                                                              "текущий договор\r\nОперация не выполнена")});
+        EXPECT_EQ(messages.Texts,
+            QStringList {QStringLiteral("В качестве предыдущего договора не может фигурировать сам "
+                                        "текущий договор\r\nОперация не выполнена")});
         EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("PredArenda_ID")).AsInteger(), 0);
         ASSERT_TRUE(lists.back().Choose);
         EXPECT_TRUE(lists.back().Where.startsWith(QStringLiteral("M.ID<>2 And IsNull(M.PredArenda_ID,0)<>2 And Exists(")))
