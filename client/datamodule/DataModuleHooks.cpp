@@ -22,11 +22,11 @@ struct TLinks {
     const char* DataSet;
     const char* Links[8];
 };
-constexpr TLinks kLinks[] = {{"OwnerKaznaCDS_",
-                                 {"_OwnerKaznaDLCDS", "_OwnerKaznaDOLCDS", "_OwnerKaznaServitudeCDS", "_OwnerKaznaKoefCDS",
-                                     "_OwnerKaznaLKoefCDS", "_OwnerKaznaLNaznCDS", "_OwnerKaznaArSumCDS", "_OwnerKaznaLArSumCDS"}},
-    {"OwnersCDS_", {"_OwnersDLCDS"}},
-    {"_IskEtapCardCDS", {"IskEtapDLCDS", "IskEtapDOLCDS"}}};
+constexpr TLinks kLinks[]
+    = {{"OwnerKaznaCDS_",
+           {"_OwnerKaznaDLCDS", "_OwnerKaznaDOLCDS", "_OwnerKaznaServitudeCDS", "_OwnerKaznaKoefCDS", "_OwnerKaznaLKoefCDS",
+               "_OwnerKaznaLNaznCDS", "_OwnerKaznaArSumCDS", "_OwnerKaznaLArSumCDS"}},
+        {"OwnersCDS_", {"_OwnersDLCDS"}}, {"_IskEtapCardCDS", {"IskEtapDLCDS", "IskEtapDOLCDS"}}};
 
 void Hook(TCatalogueDataSets& ASets, const TDataModuleHooks& AHooks, db::TDataSet& ADataSet)
 {

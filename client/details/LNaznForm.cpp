@@ -248,6 +248,8 @@ void T_LNaznFrm::BeforeOpen()
         LZNazn1ValDBEdit->SetDataField(QString());
         LZNazn1DBLEdit->SetDataField(QString());
     }
+    // a right holder's rows keep no note: an editor bound to a field the rows lack would raise
+    PrimDBEdit->SetDataField(CDS_ && CDS_->FindField(QStringLiteral("Prim")) ? QStringLiteral("Prim") : QString());
 }
 
 void T_LNaznFrm::AfterOpen()

@@ -2,6 +2,7 @@
 
 #include "client/details/AttributeForms.h"
 #include "client/details/KaznaKinds.h"
+#include "client/details/KaznaOwnersMasterForm.h"
 #include "client/details/KoefForm.h"
 #include "client/details/LNaznForm.h"
 #include "client/forms/FormDecl.h"
@@ -68,8 +69,7 @@ QWidget* FormDisplay(QWidget* AGroup, const char* AName)
     return display;
 }
 
-template <class TForm>
-TForm* EmbedIn(QWidget* ADisplay)
+template <class TForm> TForm* EmbedIn(QWidget* ADisplay)
 {
     auto* f = new TForm(ADisplay);
     f->setWindowFlags(Qt::Widget);
@@ -220,9 +220,8 @@ T_OwnerDetailFrm::T_OwnerDetailFrm(QWidget* AParent)
             if (QWidget* w = box->itemAt(i)->widget(); w && w->isAncestorOf(PageControl))
                 box->setStretch(i, 1);
 
-    for (auto [edit, caption, field, number, date] :
-        {std::tuple {DocInEdit, "Документ", "Docs_ID", "NDoc", "DDoc"},
-            std::tuple {DocOutEdit, "Документ искл.", "DocsOut_ID", "NDocOut", "DDocOut"}}) {
+    for (auto [edit, caption, field, number, date] : {std::tuple {DocInEdit, "Документ", "Docs_ID", "NDoc", "DDoc"},
+             std::tuple {DocOutEdit, "Документ искл.", "DocsOut_ID", "NDocOut", "DDocOut"}}) {
         edit->SetCaption(QString::fromUtf8(caption));
         edit->NDocFieldName = QString::fromLatin1(number);
         edit->DDocFieldName = QString::fromLatin1(date);
@@ -365,6 +364,8 @@ bool T_OwnerDetailFrm::FindDetails()
                                  .arg(QString::fromUtf8(d.What)));
             return false;
         }
+        // the rows of this holder, read for it unless they hold changes
+        OpenOwnerLinks(*d.Target, IntOf(CDS_, QStringLiteral("ID")));
     }
     return true;
 }
@@ -570,8 +571,8 @@ void ChooseOwnerDocument(T_OwnerDetailFrm& AForm, db::TDataSet* ALinks, const ch
 
 void T_OwnerDetailFrm::DocInEditChoiceClick()
 {
-    ChooseOwnerDocument(*this, OwnersDocsLinkCDS, "OwnersDocsLink", "Docs_ID", "NDoc", "DDoc", DocInEdit->ReadOnly(),
-        DocInEdit->MultiMode());
+    ChooseOwnerDocument(
+        *this, OwnersDocsLinkCDS, "OwnersDocsLink", "Docs_ID", "NDoc", "DDoc", DocInEdit->ReadOnly(), DocInEdit->MultiMode());
     CanEdit(false);
 }
 
@@ -600,8 +601,8 @@ void T_OwnerDetailFrm::TabChanged(int AIndex)
         PostDetails(FTab);
     FTab = AIndex;
     QWidget* page = PageControl->widget(AIndex);
-    for (auto [tab, form] : {std::pair<QWidget*, TTimeSlicedForm*> {KoefTab, _KFrm}, {KoefTab, _LNaznFrm},
-             {ArSumTab, _ArSumFrm}, {ServitudeTab, _ServitudeFrm}})
+    for (auto [tab, form] : {std::pair<QWidget*, TTimeSlicedForm*> {KoefTab, _KFrm}, {KoefTab, _LNaznFrm}, {ArSumTab, _ArSumFrm},
+             {ServitudeTab, _ServitudeFrm}})
         if (tab == page && form)
             form->BecomeCurrent();
 }

@@ -6,18 +6,18 @@
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FormDecl.h"
+#include "client/services/checks/ObjectChecks.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
-#include "client/services/checks/ObjectChecks.h"
-#include "client/services/core/CardInterfaces.h"
 #include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/WindowOpeners.h"
-#include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
@@ -200,8 +200,8 @@ void T_OwnerKaznaFrm::ReadShowDocOut()
         }
     };
     const char* constant = inItem("sAppartTable") ? "ShowDocOutInOwners" : inItem("sLandTable") ? "LShowDocOutInOwners" : nullptr;
-    ShowDocOut = constant
-        && services::ReadConstValue(QString::fromLatin1(constant), QStringLiteral("N"), true) == QLatin1String("Y");
+    ShowDocOut
+        = constant && services::ReadConstValue(QString::fromLatin1(constant), QStringLiteral("N"), true) == QLatin1String("Y");
 }
 
 void T_OwnerKaznaFrm::ApplyEditable(bool ARowEditable, bool AValueEditable)
@@ -227,8 +227,9 @@ void T_OwnerKaznaFrm::ApplyEditable(bool ARowEditable, bool AValueEditable)
     NPBtn->setVisible(hasRow && IntOf(CDS_, QStringLiteral("Linked")) == 1);
     // the treasury is moved in edit modes of a card only
     KaznaBtn->setEnabled(!ViewMode() && CardForm);
-    actServitude->setEnabled(_ServitudeCDS && CDS_ && CDS_->Active() && !CDS_->IsEmpty());
-    OwnerBtn->setEnabled(hasRow && services::HasServices() && services::IsOwnerTypeOwner(IntOf(CDS_, QStringLiteral("SpOwnerType_ID"))));
+    actServitude->setEnabled(ServitudeAllowed());
+    OwnerBtn->setEnabled(
+        hasRow && services::HasServices() && services::IsOwnerTypeOwner(IntOf(CDS_, QStringLiteral("SpOwnerType_ID"))));
     AddOwnerBtn->setEnabled(!ViewMode() && CanEditTaxData());
     // the exclusion document: the treasury row's, and every row's where the constant says so
     const bool treasury = IsMunicipalOwnerRow(CDS_);
@@ -483,7 +484,8 @@ void T_OwnerKaznaFrm::BuhTransExecute()
         return InEdit(ADataSet) || (c && c->Active() && c->ChangeCount() > 0);
     };
     // the entries come from the database: what the card has not saved is not among them
-    const bool cardPart = CardForm && CardForm->CDS && IntOf(CardForm->CDS, QStringLiteral("ID")) == IntOf(CDS, QStringLiteral("ID"));
+    const bool cardPart
+        = CardForm && CardForm->CDS && IntOf(CardForm->CDS, QStringLiteral("ID")) == IntOf(CDS, QStringLiteral("ID"));
     db::TDataSet* costs = cardPart ? CardForm->DetailDataSet(QStringLiteral("Cost")) : nullptr;
     db::TDataSet* docs = cardPart ? CardForm->DetailDataSet(QStringLiteral("Docs")) : nullptr;
     if (changed(CDS) || changed(CDS_) || changed(costs) || changed(docs)) {
@@ -511,8 +513,8 @@ void T_OwnerKaznaFrm::BuhTransExecute()
                 return;
         }
     }
-    services::ShowBuhTransFrm(CDS, IntOf(CDS_, QStringLiteral("ID")), IntOf(CDS, QStringLiteral("ID")), 0, 0, 0, !ViewMode(),
-        FReestr, FReestr);
+    services::ShowBuhTransFrm(
+        CDS, IntOf(CDS_, QStringLiteral("ID")), IntOf(CDS, QStringLiteral("ID")), 0, 0, 0, !ViewMode(), FReestr, FReestr);
 }
 
 void T_OwnerKaznaFrm::DoKaznaOperation(TKaznaZabalansKind AKind, int AMode)
@@ -526,8 +528,25 @@ void T_OwnerKaznaFrm::DoKaznaOperation(TKaznaZabalansKind AKind, int AMode)
         CanEdit(false);
 }
 
+bool T_OwnerKaznaFrm::ServitudeAllowed() const
+{
+    // an owner's encumbrances, for those who may see encumbrances
+    if (!_ServitudeCDS || !CDS_ || !CDS_->Active() || CDS_->IsEmpty() || !services::HasServices()
+        || !services::IsOwnerTypeOwner(IntOf(CDS_, QStringLiteral("SpOwnerType_ID"))))
+        return false;
+    bool perRecord = false;
+    try {
+        return services::CheckUserRights(CDS, FReestr, 1, QStringLiteral("Servitude"), -1, true, perRecord, false);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void T_OwnerKaznaFrm::ServitudeExecute()
 {
+    if (!ServitudeAllowed())
+        return;
+    OpenOwnerLinks(_ServitudeCDS, IntOf(CDS_, QStringLiteral("ID")));
     if (!_ServitudeCDS || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return;
     if (InEdit(CDS_))
@@ -535,8 +554,16 @@ void T_OwnerKaznaFrm::ServitudeExecute()
     if (!_ServitudeFrm)
         _ServitudeFrm = std::make_unique<T_ServitudeFrm>(this);
     _ServitudeFrm->setWindowFlags(Qt::Dialog);
+    // what the window changed goes back unless it is confirmed in an edit mode
+    auto* rows = dynamic_cast<db::TClientDataSet*>(_ServitudeCDS);
+    const int point = rows && !ViewMode() ? rows->SavePoint() : -1;
     _ServitudeFrm->Init(CDS, _ServitudeCDS, false, Mode(), FReestr, DocsCDS);
-    _ServitudeFrm->ShowModal();
+    const int result = _ServitudeFrm->ShowModal();
+    if (result != QDialog::Accepted && point >= 0) {
+        if (InEdit(_ServitudeCDS))
+            _ServitudeCDS->Cancel();
+        rows->SetSavePoint(point);
+    }
 }
 
 bool T_OwnerKaznaFrm::PrepareCardKaznaDetails()

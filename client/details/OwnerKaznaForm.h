@@ -87,6 +87,7 @@ protected:
 private:
     void OpenOwnerDetail(bool AAdd);
     bool BuhTransAllowed() const;
+    bool ServitudeAllowed() const;
     void ReadShowDocOut();
 };
 

@@ -1,9 +1,15 @@
 -- The plot 203 is owned in equal shares by two citizens; the first owner's own tax data (area of the
 -- share, land-use purpose, planned payment) and an encumbrance of the share are kept on the owner's row.
 -- The land plots' cards show the right holders as a page beside the addresses.
+INSERT INTO Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, Files_ID, IsDel, User_ID, ChangeDat, AddUser_ID, AddDat) VALUES
+  (8400, 203, '61:44:0000003:25-61/001/2019-1', timestamp '2019-04-15', 6, 2, 1, 1,
+   'Выписка из ЕГРН о государственной регистрации права общей долевой собственности', NULL, 'N', 1, timestamp '2019-04-15', 1, timestamp '2019-04-15');
+
 INSERT INTO Owners (ID, Key_ID, Docs_ID, SpOwner_ID, SpOwnerType_ID, BegDat, EndDat, SpHozVed_ID, SpVidSob_ID, Dolja_Up, Dolja_Down, Prim) VALUES
-  (8400, 203, NULL, 309, 3, timestamp '2019-04-15', NULL, NULL, 2, 1, 2, 'Выписка ЕГРН от 15.04.2019'),
-  (8401, 203, NULL, 310, 3, timestamp '2019-04-15', NULL, NULL, 2, 1, 2, NULL);
+  (8400, 203, 8400, 309, 3, timestamp '2019-04-15', NULL, NULL, 2, 1, 2, 'Выписка ЕГРН от 15.04.2019'),
+  (8401, 203, 8400, 310, 3, timestamp '2019-04-15', NULL, NULL, 2, 1, 2, NULL);
+
+INSERT INTO OwnersDocsLink (ID, Owners_ID, Docs_ID, IsOsn) VALUES (8400, 8400, 8400, 'Y'), (8401, 8401, 8400, 'Y');
 
 INSERT INTO LKoef (ID, Key_ID, SpKoef_ID, Val, BegDat, EndDat, Owners_ID) VALUES
   (8400, 203, 1, 490, timestamp '2019-04-15', NULL, 8400);

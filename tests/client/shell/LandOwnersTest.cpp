@@ -1,18 +1,21 @@
 // A right holder's own record over a real ormhost on the demo database, reached as a clerk reaches it: the
 // land register, the plot's card, its right holders' page and "Собственник". The plot 203 is owned in halves;
 // the first owner keeps its own coefficient, land-use purpose, planned payment and encumbrance.
-#include "client/details/OwnerDetailForm.h"
 #include "MainWindowFixture.h"
+#include "client/details/AttributeForms.h"
 #include "client/details/KoefForm.h"
 #include "client/details/LNaznForm.h"
+#include "client/details/OwnerDetailForm.h"
 #include "client/details/OwnerKaznaForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/LandCardForm.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
@@ -208,7 +211,7 @@ TEST_F(LandOwnersTest, AShareOverTheWholeIsRefusedAndTheDatabaseKeepsTheRows)
     owners->OwnerBtn->click();
     EXPECT_TRUE(stayed);
     const QString all = (Rules + messages.Texts).join(QStringLiteral(" / "));
-    EXPECT_TRUE(all.contains(QStringLiteral("100"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Суммарная доля собственников превышает 100%!"))) << all.toStdString();
     ASSERT_TRUE(Locate(owners->CDS_, 8400));
     EXPECT_EQ(owners->CDS_->FieldByName(QStringLiteral("Dolja_Down")).AsInteger(), 2) << "back as it was";
     FCard->Press(FCard->SaveBtn);
@@ -265,8 +268,9 @@ TEST_F(LandOwnersTest, ANewOwnerIsAddedThroughItsRecordAndTheTreasuryStaysWithIt
     ASSERT_NE(owners, nullptr);
     ASSERT_TRUE(Locate(owners->CDS_, 9975));
     T_OwnerDetailFrm window;
-    ASSERT_TRUE(window.Init(owners->CDS, owners->CDS_, owners->DocsCDS, owners->OwnersDocsLinkCDS,
-        owners->OwnersDocsOutLinkCDS, 2, false)) << messages.Texts.join(" / ").toStdString();
+    ASSERT_TRUE(window.Init(
+        owners->CDS, owners->CDS_, owners->DocsCDS, owners->OwnersDocsLinkCDS, owners->OwnersDocsOutLinkCDS, 2, false))
+        << messages.Texts.join(" / ").toStdString();
     EXPECT_TRUE(window.OwnerIDDBEdit->ReadOnly());
     EXPECT_TRUE(window.BegDatDBEdit->ReadOnly());
     EXPECT_TRUE(window.DoljaUPDbEdit->ReadOnly());
@@ -282,8 +286,8 @@ TEST_F(LandOwnersTest, ThePostingsOfATreasuryPeriodAskToSaveTheCardFirst)
 {
     MessageLog messages;
     CardCalls calls;
-    client::services::RegisterServiceWindow(
-        QStringLiteral("T_buhTransFrm"), [&calls] { return std::make_unique<StandInCard>(calls, QStringLiteral("T_buhTransFrm")); });
+    client::services::RegisterServiceWindow(QStringLiteral("T_buhTransFrm"),
+        [&calls] { return std::make_unique<StandInCard>(calls, QStringLiteral("T_buhTransFrm")); });
     const int treasury = 304;
     TreasuryIs(treasury);
     Sql("insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat) values (9976, 203, " + std::to_string(treasury)
@@ -320,4 +324,40 @@ TEST_F(LandOwnersTest, ThePostingsOfATreasuryPeriodAskToSaveTheCardFirst)
     owners->BuhTransExecute();
     EXPECT_EQ(Sql("select Prim from Land where ID = 203"), "Включен в казну") << "saved first";
     client::services::UnregisterServiceWindows();
+}
+
+// "Обременения" of the operations menu is an owner's: a land user's row has none; what the window changes goes back
+// unless it is confirmed.
+TEST_F(LandOwnersTest, AnOwnersEncumbrancesGoBackUnlessConfirmed)
+{
+    MessageLog messages;
+    T_OwnerKaznaFrm* owners = OwnersOfPlot(203, 2);
+    ASSERT_NE(owners, nullptr);
+    ASSERT_TRUE(Locate(owners->CDS_, 26));
+    owners->CanEdit(false);
+    EXPECT_FALSE(owners->actServitude->isEnabled()) << "a land user";
+    ASSERT_TRUE(Locate(owners->CDS_, 8400));
+    owners->CanEdit(false);
+    ASSERT_TRUE(owners->actServitude->isEnabled());
+    int shown = -1;
+    StepInModal<client::details::T_ServitudeFrm>([&](client::details::T_ServitudeFrm& AWindow) {
+        shown = AWindow.CDS_->RecordCount();
+        AWindow.CDS_->Edit();
+        AWindow.CDS_->FieldByName(QStringLiteral("S")).SetAsFloat(50);
+        AWindow.CDS_->Post();
+        AWindow.ExitBtnClick();
+    });
+    owners->actServitude->trigger();
+    EXPECT_EQ(shown, 1);
+    ASSERT_NE(owners->_ServitudeCDS, nullptr);
+    EXPECT_EQ(owners->_ServitudeCDS->FieldByName(QStringLiteral("S")).AsFloat(), 35.0) << "cancelled";
+    StepInModal<client::details::T_ServitudeFrm>([&](client::details::T_ServitudeFrm& AWindow) {
+        AWindow.CDS_->Edit();
+        AWindow.CDS_->FieldByName(QStringLiteral("S")).SetAsFloat(50);
+        AWindow.SaveExitBtnClick();
+    });
+    owners->actServitude->trigger();
+    FCard->Press(FCard->SaveBtn);
+    EXPECT_FALSE(FCard->isVisible()) << messages.Texts.join(" / ").toStdString() << Rules.join(" / ").toStdString();
+    EXPECT_EQ(Sql("select S from Servitude where ID = 8400"), "50.0000");
 }
