@@ -1,4 +1,4 @@
--- The plot 203 is owned in equal shares by two citizens; the first owner's own tax data (area of the
+-- The plot 203 is owned in equal shares by two citizens; the first owner's own tax data (base rate of the
 -- share, land-use purpose, planned payment) and an encumbrance of the share are kept on the owner's row.
 -- The land plots' cards show the right holders as a page beside the addresses.
 INSERT INTO Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, Files_ID, IsDel, User_ID, ChangeDat, AddUser_ID, AddDat) VALUES
@@ -12,7 +12,7 @@ INSERT INTO Owners (ID, Key_ID, Docs_ID, SpOwner_ID, SpOwnerType_ID, BegDat, End
 INSERT INTO OwnersDocsLink (ID, Owners_ID, Docs_ID, IsOsn) VALUES (8400, 8400, 8400, 'Y'), (8401, 8401, 8400, 'Y');
 
 INSERT INTO LKoef (ID, Key_ID, SpKoef_ID, Val, BegDat, EndDat, Owners_ID) VALUES
-  (8400, 203, 1, 490, timestamp '2019-04-15', NULL, 8400);
+  (8400, 203, 40, 3, timestamp '2019-04-15', NULL, 8400);
 
 INSERT INTO LNazn (ID, Key_ID, Owners_ID, SpLNazn_ID, BegDat, EndDat, Dolja_Up, Dolja_Down) VALUES
   (8400, 203, 8400, 1, timestamp '2019-04-15', NULL, 1, 1);
