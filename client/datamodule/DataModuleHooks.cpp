@@ -15,14 +15,18 @@ struct TDerived {
 constexpr TDerived kDerived[]
     = {{"NalogCDS", "ArendaCDS"}, {"ZalogCDS", "ArendaCDS"}, {"LNalogCDS", "LArendaCDS"}, {"LZalogCDS", "LArendaCDS"}};
 
-// The document links of right-holder rows and claim stages: built with their rows, so that a working copy of the rows carries
-// copies of them and the card saves the links with the rows.
+// The document links of right-holder rows and claim stages, and what belongs to one right holder alone (its
+// coefficients, land-use purposes, planned payment and encumbrances): built with their rows, so that a working copy of
+// the rows carries copies of them and the card saves them with the rows.
 struct TLinks {
     const char* DataSet;
-    const char* Links[2];
+    const char* Links[8];
 };
-constexpr TLinks kLinks[] = {{"OwnerKaznaCDS_", {"_OwnerKaznaDLCDS", "_OwnerKaznaDOLCDS"}}, {"OwnersCDS_", {"_OwnersDLCDS"}},
-    {"_IskEtapCardCDS", {"IskEtapDLCDS", "IskEtapDOLCDS"}}};
+constexpr TLinks kLinks[]
+    = {{"OwnerKaznaCDS_",
+           {"_OwnerKaznaDLCDS", "_OwnerKaznaDOLCDS", "_OwnerKaznaServitudeCDS", "_OwnerKaznaKoefCDS", "_OwnerKaznaLKoefCDS",
+               "_OwnerKaznaLNaznCDS", "_OwnerKaznaArSumCDS", "_OwnerKaznaLArSumCDS"}},
+        {"OwnersCDS_", {"_OwnersDLCDS"}}, {"_IskEtapCardCDS", {"IskEtapDLCDS", "IskEtapDOLCDS"}}};
 
 void Hook(TCatalogueDataSets& ASets, const TDataModuleHooks& AHooks, db::TDataSet& ADataSet)
 {

@@ -323,6 +323,8 @@ void T_LNaznFrm::BeforeOpen()
         LZNazn1ValDBEdit->SetDataField(QString());
         LZNazn1DBLEdit->SetDataField(QString());
     }
+    // a right holder's rows keep no note: an editor bound to a field the rows lack would raise
+    PrimDBEdit->SetDataField(CDS_ && CDS_->FindField(QStringLiteral("Prim")) ? QStringLiteral("Prim") : QString());
 }
 
 void T_LNaznFrm::AfterOpen()
@@ -396,7 +398,8 @@ void T_LNaznFrm::FillNewRow(bool)
         if (o->FindField(QStringLiteral("Key_ID")))
             CDS_->FieldByName(QStringLiteral("Arenda_ID")).SetValue(o->FieldByName(QStringLiteral("Key_ID")).Value());
         CDS_->FieldByName(QStringLiteral("ArObj_ID")).SetValue(o->FieldByName(QStringLiteral("ID")).Value());
-    }
+    } else if (AdmTable == QLatin1String("NlgLNazn"))
+        CDS_->FieldByName(QStringLiteral("Owners_ID")).SetValue(MasterCDS->FieldByName(QStringLiteral("ID")).Value());
     // period, share and the other kinds stay empty: no earlier slice is closed
     if (FLinks.first != 0)
         CDS_->FieldByName(QStringLiteral("SpLComNazn_ID")).SetAsInteger(FLinks.first);

@@ -2,22 +2,32 @@
 
 #include "client/details/AttributeForms.h"
 #include "client/details/KaznaOwnersMasterForm.h"
+#include "client/details/OwnerDetailForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FormDecl.h"
+#include "client/services/checks/ObjectChecks.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RecordLookups.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/DocumentChooser.h"
+#include "client/services/openers/WindowOpeners.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "db/DataSource.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelDocEdit.h"
 #include "ui/OrmelEditors.h"
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -73,6 +83,10 @@ T_OwnerKaznaFrm::T_OwnerKaznaFrm(QWidget* AParent)
     costs->setObjectName(QStringLiteral("NKaznaCost"));
     OperationActions.push_back(costs);
     QObject::connect(costs, &QAction::triggered, this, [this] { KaznaCostExecute(); });
+    QAction* postings = OperationPopupMenu->addAction(QStringLiteral("Проводки"));
+    postings->setObjectName(QStringLiteral("NKaznaBuhTrans"));
+    OperationActions.push_back(postings);
+    QObject::connect(postings, &QAction::triggered, this, [this] { BuhTransExecute(); });
     QObject::connect(OperationPopupMenu, &QMenu::aboutToShow, this, [this] { OperationPopupMenuPopup(); });
     KaznaBtn->setMenu(OperationPopupMenu);
     actSubjCard = new QPushButton(QStringLiteral("Открыть карточку"), SprOwnerBtn->parentWidget());
@@ -110,12 +124,46 @@ T_OwnerKaznaFrm::T_OwnerKaznaFrm(QWidget* AParent)
             EditPanel->layout()->addWidget(panel);
         FamilyPanel->hide();
     }
+    OwnerBtn = new QPushButton(QStringLiteral("Собственник"), AddDelPanel);
+    OwnerBtn->setObjectName(QStringLiteral("OwnerBtn"));
+    AddOwnerBtn = new QPushButton(QStringLiteral("Добавить собственника"), AddDelPanel);
+    AddOwnerBtn->setObjectName(QStringLiteral("AddOwnerBtn"));
+    static_cast<QHBoxLayout*>(AddDelPanel->layout())->insertWidget(1, AddOwnerBtn);
+    static_cast<QHBoxLayout*>(AddDelPanel->layout())->insertWidget(2, OwnerBtn);
+    QObject::connect(OwnerBtn, &QPushButton::clicked, this, [this] { OwnerBtnClick(); });
+    QObject::connect(AddOwnerBtn, &QPushButton::clicked, this, [this] { AddOwnerBtnClick(); });
+    // the exclusion documents beside the basis ones
+    OwnersDocsOutLinkDS = new db::TDataSource;
+    DocOutEdit = new ui::TOrmelDocEdit(DocEdit->parentWidget());
+    DocOutEdit->setObjectName(QStringLiteral("DocOutEdit"));
+    DocOutEdit->SetCaption(QStringLiteral("Документ искл."));
+    DocOutEdit->NDocFieldName = QStringLiteral("NDocOut");
+    DocOutEdit->DDocFieldName = QStringLiteral("DDocOut");
+    DocOutEdit->SetDataSource(DS);
+    DocOutEdit->SetDataField(QStringLiteral("DocsOut_ID"));
+    DocOutEdit->ButtonOptions().OnChoiceClick = [this](QObject*) { DocOutEditChoiceClick(); };
+    DocOutEdit->ButtonOptions().OnDeleteClick = [this](QObject*) { CanEdit(false); };
+    DocOutEdit->ApplyButtonOptions();
+    DocOutEdit->SetMultiMode(DocEdit->MultiMode());
+    DocOutEdit->SetListSource(OwnersDocsOutLinkDS, QStringLiteral("Docs_ID"), QStringLiteral("DisplayStr"));
+    if (auto* form = qobject_cast<QFormLayout*>(DocEdit->parentWidget()->layout())) {
+        int row = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(DocEdit, &row, &role);
+        form->insertRow(row + 1, DocOutEdit);
+    } else if (auto* box = qobject_cast<QBoxLayout*>(DocEdit->parentWidget()->layout()))
+        box->insertWidget(box->indexOf(DocEdit) + 1, DocOutEdit);
+    DocOutEdit->hide();
     actServitude = AutoPopupMenu->addAction(QStringLiteral("Обременения"));
     actServitude->setObjectName(QStringLiteral("actServitude"));
     QObject::connect(actServitude, &QAction::triggered, this, [this] { ServitudeExecute(); });
 }
 
-T_OwnerKaznaFrm::~T_OwnerKaznaFrm() = default;
+T_OwnerKaznaFrm::~T_OwnerKaznaFrm()
+{
+    DocOutEdit->SetListSource(nullptr, QString(), QString());
+    delete OwnersDocsOutLinkDS;
+}
 
 void T_OwnerKaznaFrm::BeforeOpen()
 {
@@ -130,8 +178,30 @@ void T_OwnerKaznaFrm::AfterOpen()
     T_OwnerFrm::AfterOpen();
     db::TDataSet* in = nullptr;
     OwnerDocLinks(CDS_, in, OwnersDocsOutLinkCDS);
+    OwnersDocsOutLinkDS->SetDataSet(OwnersDocsOutLinkCDS);
+    if (OwnersDocsOutLinkCDS && !OwnersDocsOutLinkCDS->Active())
+        OwnersDocsOutLinkCDS->Open();
     _ServitudeCDS = nullptr;
     services::FindClientDataSetByField(CDS_, _ServitudeCDS, QStringLiteral("SpServitudeReason_ID"));
+    ReadShowDocOut();
+}
+
+void T_OwnerKaznaFrm::ReadShowDocOut()
+{
+    // owner cards of the registers whose constant asks for it show every row's exclusion document
+    ShowDocOut = false;
+    if (!IsOwnerForm || !services::HasServices())
+        return;
+    auto inItem = [this](const char* AItem) {
+        try {
+            return services::IsReestrInItem(FReestr, QString::fromLatin1(AItem));
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    const char* constant = inItem("sAppartTable") ? "ShowDocOutInOwners" : inItem("sLandTable") ? "LShowDocOutInOwners" : nullptr;
+    ShowDocOut
+        = constant && services::ReadConstValue(QString::fromLatin1(constant), QStringLiteral("N"), true) == QLatin1String("Y");
 }
 
 void T_OwnerKaznaFrm::ApplyEditable(bool ARowEditable, bool AValueEditable)
@@ -157,7 +227,112 @@ void T_OwnerKaznaFrm::ApplyEditable(bool ARowEditable, bool AValueEditable)
     NPBtn->setVisible(hasRow && IntOf(CDS_, QStringLiteral("Linked")) == 1);
     // the treasury is moved in edit modes of a card only
     KaznaBtn->setEnabled(!ViewMode() && CardForm);
-    actServitude->setEnabled(_ServitudeCDS && CDS_ && CDS_->Active() && !CDS_->IsEmpty());
+    actServitude->setEnabled(ServitudeAllowed());
+    OwnerBtn->setEnabled(
+        hasRow && services::HasServices() && services::IsOwnerTypeOwner(IntOf(CDS_, QStringLiteral("SpOwnerType_ID"))));
+    AddOwnerBtn->setEnabled(!ViewMode() && CanEditTaxData());
+    // the exclusion document: the treasury row's, and every row's where the constant says so
+    const bool treasury = IsMunicipalOwnerRow(CDS_);
+    DocOutEdit->setVisible(treasury || ShowDocOut);
+    const bool outLinked = (OwnersDocsOutLinkCDS && OwnersDocsOutLinkCDS->Active() && !OwnersDocsOutLinkCDS->IsEmpty())
+        || IntOf(CDS_, QStringLiteral("DocsOut_ID")) != 0;
+    DocOutEdit->SetReadOnly(!ARowEditable || treasury);
+    DocOutEdit->SetChoiceCanEnabled(hasRow && !(ViewMode() && !outLinked));
+    DocOutEdit->SetDeleteCanEnabled(!ViewMode() && hasRow && !treasury && outLinked);
+}
+
+bool T_OwnerKaznaFrm::CanEditTaxData() const
+{
+    if (!services::HasServices())
+        return false;
+    bool perRecord = false;
+    for (const char* table : {"NlgKoef", "NlgLNazn", "NlgArSum"})
+        try {
+            if (services::CheckUserRights(CDS, FReestr, FMode, QString::fromLatin1(table), -1, true, perRecord, false))
+                return true;
+        } catch (const std::exception&) {
+        }
+    return false;
+}
+
+void T_OwnerKaznaFrm::DocOutEditChoiceClick()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || CDS_->FieldByName(QStringLiteral("SpOwner_ID")).IsNull()) {
+        ui::ShowErrorMsg(QStringLiteral("Не указан субъект!"));
+        return;
+    }
+    services::TChooseDocument a;
+    BasisDocChoice(a);
+    a.Choose = a.Choose && !DocOutEdit->ReadOnly();
+    a.IDField = QStringLiteral("DocsOut_ID");
+    a.NumberField = QStringLiteral("NDocOut");
+    a.DateField = QStringLiteral("DDocOut");
+    a.Links = OwnersDocsOutLinkCDS;
+    a.LinkKeyField = QStringLiteral("Owners_ID");
+    a.LinkGenerator = QStringLiteral("OwnersDocsOutLink");
+    a.AllowSeveral = DocOutEdit->MultiMode();
+    services::ChooseDocument(a);
+    CanEdit(false);
+}
+
+void T_OwnerKaznaFrm::OwnerBtnClick()
+{
+    OpenOwnerDetail(false);
+}
+
+void T_OwnerKaznaFrm::AddOwnerBtnClick()
+{
+    OpenOwnerDetail(true);
+}
+
+void T_OwnerKaznaFrm::OpenOwnerDetail(bool AAdd)
+{
+    if (!CDS_ || !CDS_->Active() || (!AAdd && CDS_->IsEmpty()) || (AAdd && ViewMode()))
+        return;
+    if (InEdit(CDS_))
+        CDS_->Post();
+    // the rows and their details as they were, for a window not closed with OK
+    auto* rows = dynamic_cast<db::TClientDataSet*>(CDS_);
+    const int point = rows ? rows->SavePoint() : -1;
+    bool added = false;
+    if (AAdd) {
+        int ownerType = 0;
+        try {
+            db::TDataSet& types = services::RefBookDataSet(QStringLiteral("SpOwnerTypeCDS"));
+            if (!types.Active())
+                types.Open();
+            for (types.First(); !types.Eof() && ownerType == 0; types.Next())
+                if (types.FieldByName(QStringLiteral("WorkName")).AsString().toUpper() == QLatin1String("OWNER"))
+                    ownerType = types.FieldByName(QStringLiteral("ID")).AsInteger();
+        } catch (const std::exception&) {
+            ownerType = 0;
+        }
+        if (ownerType == 0) {
+            ui::ShowErrorMsg(QStringLiteral("Не определен код типа субъекта (рабочее наименование \"OWNER\")!"));
+            return;
+        }
+        const int before = CDS_->RecordCount();
+        AddBtnClick();
+        if (!InEdit(CDS_) || CDS_->RecordCount() < before)
+            return; // no key was given
+        CDS_->FieldByName(QStringLiteral("SpOwnerType_ID")).SetAsInteger(ownerType);
+        CDS_->FieldByName(QStringLiteral("Dolja_Up")).SetAsInteger(1);
+        CDS_->FieldByName(QStringLiteral("Dolja_Down")).SetAsInteger(1);
+        added = true;
+    }
+    int result = QDialog::Rejected;
+    {
+        T_OwnerDetailFrm window(this);
+        window.setWindowFlags(Qt::Dialog);
+        if (window.Init(CDS, CDS_, DocsCDS, OwnersDocsLinkCDS, OwnersDocsOutLinkCDS, Mode(), added))
+            result = window.ShowModal();
+    }
+    if (result != QDialog::Accepted && !ViewMode() && rows) {
+        if (InEdit(CDS_))
+            CDS_->Cancel();
+        rows->SetSavePoint(point);
+    }
+    CanEdit(added && result == QDialog::Accepted);
 }
 
 void T_OwnerKaznaFrm::ArrangeOwnerTypeEditors()
@@ -272,6 +447,8 @@ void T_OwnerKaznaFrm::OperationPopupMenuPopup()
             on = edit && kaznaRow && can(93) && can(94);
         else if (n == QLatin1String("NKaznaCost"))
             on = kaznaRow;
+        else if (n == QLatin1String("NKaznaBuhTrans"))
+            on = kaznaRow && BuhTransAllowed();
         a->setEnabled(on);
     }
 }
@@ -281,6 +458,63 @@ void T_OwnerKaznaFrm::KaznaCostExecute()
     if (!(IsMunicipalOwnerRow(CDS_) || IsKaznaOwnerRow(CDS_)) || !PrepareCardKaznaDetails())
         return;
     ShowKaznaCostFrm(CDS, CostCDS_, CDS_, InitDocID, FReestr, Mode(), DocCDS_);
+}
+
+bool T_OwnerKaznaFrm::BuhTransAllowed() const
+{
+    if (!services::HasServices())
+        return false;
+    bool perRecord = false;
+    try {
+        return services::CheckBuhBlock(100)
+            && services::CheckUserRights(CDS, FReestr, FMode, QStringLiteral("BuhTrans"), -1, true, perRecord, false);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void T_OwnerKaznaFrm::BuhTransExecute()
+{
+    if (!(IsMunicipalOwnerRow(CDS_) || IsKaznaOwnerRow(CDS_)) || !CDS)
+        return;
+    if (InEdit(CDS_))
+        CDS_->Post();
+    auto changed = [](db::TDataSet* ADataSet) {
+        auto* c = dynamic_cast<db::TClientDataSet*>(ADataSet);
+        return InEdit(ADataSet) || (c && c->Active() && c->ChangeCount() > 0);
+    };
+    // the entries come from the database: what the card has not saved is not among them
+    const bool cardPart
+        = CardForm && CardForm->CDS && IntOf(CardForm->CDS, QStringLiteral("ID")) == IntOf(CDS, QStringLiteral("ID"));
+    db::TDataSet* costs = cardPart ? CardForm->DetailDataSet(QStringLiteral("Cost")) : nullptr;
+    db::TDataSet* docs = cardPart ? CardForm->DetailDataSet(QStringLiteral("Docs")) : nullptr;
+    if (changed(CDS) || changed(CDS_) || changed(costs) || changed(docs)) {
+        const int answer = services::AskButtons(
+            QStringLiteral("В карточке обнаружены несохраненные изменения. \r\nПроводки по несохраненным изменениям отображены "
+                           "не будут.\r\nДля корректного отображения журнала рекомендуем сохранить изменения в карточке.\r\n\r\n"
+                           "Сохранить изменения?"),
+            3, {QStringLiteral("Да"), QStringLiteral("Продолжить без сохранения"), QStringLiteral("Отмена")}, 1);
+        if (answer == 3 || answer <= 0)
+            return;
+        if (answer == 1) {
+            auto inItem = [this](const char* AItem) {
+                try {
+                    return services::IsReestrInItem(FReestr, QString::fromLatin1(AItem));
+                } catch (const std::exception&) {
+                    return false;
+                }
+            };
+            const services::TOpenCards& open = services::OpenCards();
+            services::ICard* card = inItem("sLandTable") ? open.LandCard
+                : inItem("sAppartTable")                 ? open.AppartCard
+                : inItem("sUrFiz")                       ? open.UrFizCard
+                                                         : nullptr;
+            if (!card || !card->Save())
+                return;
+        }
+    }
+    services::ShowBuhTransFrm(
+        CDS, IntOf(CDS_, QStringLiteral("ID")), IntOf(CDS, QStringLiteral("ID")), 0, 0, 0, !ViewMode(), FReestr, FReestr);
 }
 
 void T_OwnerKaznaFrm::DoKaznaOperation(TKaznaZabalansKind AKind, int AMode)
@@ -294,8 +528,25 @@ void T_OwnerKaznaFrm::DoKaznaOperation(TKaznaZabalansKind AKind, int AMode)
         CanEdit(false);
 }
 
+bool T_OwnerKaznaFrm::ServitudeAllowed() const
+{
+    // an owner's encumbrances, for those who may see encumbrances
+    if (!_ServitudeCDS || !CDS_ || !CDS_->Active() || CDS_->IsEmpty() || !services::HasServices()
+        || !services::IsOwnerTypeOwner(IntOf(CDS_, QStringLiteral("SpOwnerType_ID"))))
+        return false;
+    bool perRecord = false;
+    try {
+        return services::CheckUserRights(CDS, FReestr, 1, QStringLiteral("Servitude"), -1, true, perRecord, false);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void T_OwnerKaznaFrm::ServitudeExecute()
 {
+    if (!ServitudeAllowed())
+        return;
+    OpenOwnerLinks(_ServitudeCDS, IntOf(CDS_, QStringLiteral("ID")));
     if (!_ServitudeCDS || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return;
     if (InEdit(CDS_))
@@ -303,8 +554,16 @@ void T_OwnerKaznaFrm::ServitudeExecute()
     if (!_ServitudeFrm)
         _ServitudeFrm = std::make_unique<T_ServitudeFrm>(this);
     _ServitudeFrm->setWindowFlags(Qt::Dialog);
+    // what the window changed goes back unless it is confirmed in an edit mode
+    auto* rows = dynamic_cast<db::TClientDataSet*>(_ServitudeCDS);
+    const int point = rows && !ViewMode() ? rows->SavePoint() : -1;
     _ServitudeFrm->Init(CDS, _ServitudeCDS, false, Mode(), FReestr, DocsCDS);
-    _ServitudeFrm->ShowModal();
+    const int result = _ServitudeFrm->ShowModal();
+    if (result != QDialog::Accepted && point >= 0) {
+        if (InEdit(_ServitudeCDS))
+            _ServitudeCDS->Cancel();
+        rows->SetSavePoint(point);
+    }
 }
 
 bool T_OwnerKaznaFrm::PrepareCardKaznaDetails()

@@ -26,6 +26,9 @@ public:
     void OperationPopupMenuPopup();
     // The values of the current treasury period in their window.
     void KaznaCostExecute();
+    // The accounting entries of the object and the current treasury period; unsaved changes of the card are not
+    // among them, so the card may be saved first ("Да"), or not ("Продолжить без сохранения").
+    void BuhTransExecute();
     // The encumbrances of the current right holder in their window.
     void ServitudeExecute();
     // The card of the row's subject; of the contract a linked row comes from.
@@ -41,6 +44,13 @@ public:
     bool PrepareCardKaznaDetails();
     // The period a new holder of the type would take from the rows of the type (0: none proposed).
     void CalcDatesForNewOwner(int AOwnerType, TDateTime& OutBD, TDateTime& OutED);
+    // The right-holder record of the current row ("Собственник"), of a new owner row ("Добавить собственника");
+    // what the window changed goes back unless it closes with OK.
+    void OwnerBtnClick();
+    void AddOwnerBtnClick();
+    // The user keeps some of a holder's tax data (its coefficients, land-use purposes or planned payment).
+    bool CanEditTaxData() const;
+    void DocOutEditChoiceClick();
 
     // The row being posted is new (the owners' rules set and read it).
     bool InsertedFlag = false;
@@ -49,7 +59,11 @@ public:
     db::TDataSet *OwnersDocsOutLinkCDS = nullptr, *_ServitudeCDS = nullptr;
     db::TDataSet *CostCDS_ = nullptr, *DocCDS_ = nullptr;
     std::unique_ptr<T_ServitudeFrm> _ServitudeFrm;
-    QPushButton *KaznaBtn = nullptr, *actSubjCard = nullptr, *NPBtn = nullptr;
+    QPushButton *KaznaBtn = nullptr, *actSubjCard = nullptr, *NPBtn = nullptr, *OwnerBtn = nullptr, *AddOwnerBtn = nullptr;
+    ui::TOrmelDocEdit* DocOutEdit = nullptr;
+    db::TDataSource* OwnersDocsOutLinkDS = nullptr;
+    // The exclusion documents of every row are shown (owner cards of registers whose constant says so).
+    bool ShowDocOut = false;
     QMenu* OperationPopupMenu = nullptr;
     std::vector<QAction*> OperationActions;
     QAction* actServitude = nullptr;
@@ -69,6 +83,12 @@ protected:
     bool SubjectRefused(int ACode, bool ATyped) const override;
     // The treasury keeps a land plot's balance holder too: its types' list is not narrowed by the register.
     QString OwnerTypeListCondition() const override { return QString(); }
+
+private:
+    void OpenOwnerDetail(bool AAdd);
+    bool BuhTransAllowed() const;
+    bool ServitudeAllowed() const;
+    void ReadShowDocOut();
 };
 
 } // namespace ormel::client::details

@@ -392,10 +392,12 @@ TEST_F(OwnerFormTest, TheTreasuryItemsFollowTheModeTheObjectsStateAndPlaceAndThe
     Sql("update Owners set EndDat = '2023-12-31' where ID = 12;"
         " insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat) values (9970, 121, 304, 1, '2024-01-01');"
         " update Appart set InKazna = 'Y' where ID = 121; select 1");
-    EXPECT_EQ(enabled(2, 9970), (QStringList {"NKaznaView", "NKaznaEdit", "NKaznaOut", "NZabalansIn", "NKaznaCost"}));
-    EXPECT_EQ(enabled(1, 9970), (QStringList {"NKaznaView", "NKaznaCost"})) << "view mode";
+    EXPECT_EQ(
+        enabled(2, 9970), (QStringList {"NKaznaView", "NKaznaEdit", "NKaznaOut", "NZabalansIn", "NKaznaCost", "NKaznaBuhTrans"}));
+    EXPECT_EQ(enabled(1, 9970), (QStringList {"NKaznaView", "NKaznaCost", "NKaznaBuhTrans"})) << "view mode";
     Sql("update Appart set SpState_ID = 3 where ID = 121; select 1");
-    EXPECT_EQ(enabled(2, 9970), (QStringList {"NKaznaView", "NKaznaEdit", "NKaznaCost"})) << "an archived object";
+    EXPECT_EQ(enabled(2, 9970), (QStringList {"NKaznaView", "NKaznaEdit", "NKaznaCost", "NKaznaBuhTrans"}))
+        << "an archived object";
     client::services::SystemConsts().Kazna_ID = treasury;
 }
 

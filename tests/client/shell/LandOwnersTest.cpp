@@ -1,0 +1,363 @@
+// A right holder's own record over a real ormhost on the demo database, reached as a clerk reaches it: the
+// land register, the plot's card, its right holders' page and "Собственник". The plot 203 is owned in halves;
+// the first owner keeps its own coefficient, land-use purpose, planned payment and encumbrance.
+#include "MainWindowFixture.h"
+#include "client/details/AttributeForms.h"
+#include "client/details/KoefForm.h"
+#include "client/details/LNaznForm.h"
+#include "client/details/OwnerDetailForm.h"
+#include "client/details/OwnerKaznaForm.h"
+#include "client/foundation/DSUnit.h"
+#include "client/objects/LandCardForm.h"
+#include "client/services/core/ServiceWindows.h"
+#include "client/services/core/SystemConsts.h"
+#include "client/services/data/ObjectRecords.h"
+#include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
+#include "db/ClientDataSet.h"
+#include "db/DataSet.h"
+#include "ui/Children.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelCardForm.h"
+#include "ui/OrmelDocEdit.h"
+#include "ui/OrmelEditors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace ormel;
+using namespace ormel::test;
+using client::TMain;
+using client::TMainReestrPage;
+using client::details::T_OwnerDetailFrm;
+using client::details::T_OwnerKaznaFrm;
+using client::objects::TLandCardFrm;
+
+class LandOwnersTest : public MainWindowBaseTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::InstallWindowHooks();
+        FShown = client::DSMessageProc;
+        client::DSMessageProc = [this](client::TDSMessageKind, const QString& AText) { Rules << AText; };
+        FMain = std::make_unique<TMain>(*FDM);
+        FTreasury = client::services::SystemConsts().Kazna_ID;
+    }
+    void TearDown() override
+    {
+        client::services::SystemConsts().Kazna_ID = FTreasury;
+        FCard.reset();
+        FMain.reset();
+        client::DSMessageProc = FShown;
+        MainWindowBaseTest::TearDown();
+    }
+    // The plot's card from the land register, on its right holders' page.
+    T_OwnerKaznaFrm* OwnersOfPlot(int AID, int AMode)
+    {
+        FCard.reset();
+        TMainReestrPage* page = FMain->Reestrs;
+        QTreeWidgetItem* land = page ? page->FindNode(5) : nullptr;
+        if (!land)
+            return nullptr;
+        page->InitReestrMenuNode(land);
+        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return nullptr;
+        FCard = std::make_unique<TLandCardFrm>();
+        if (!FCard->Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, AMode))
+            return nullptr;
+        FCard->show();
+        QApplication::processEvents();
+        auto* panel = ui::ChildOf<ui::TOrmelDockPanel>(*FCard, QStringLiteral("Owners_DockPanel"));
+        if (!panel)
+            return nullptr;
+        for (QWidget* w = panel->parentWidget(); w; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i) == panel || tabs->widget(i)->isAncestorOf(panel))
+                        tabs->setCurrentIndex(i);
+                break;
+            }
+        QApplication::processEvents();
+        return dynamic_cast<T_OwnerKaznaFrm*>(panel->EmbeddedForm());
+    }
+    void TreasuryIs(int ASubject)
+    {
+        client::services::SystemConsts().Kazna_ID = ASubject;
+        Sql("update Const set Val = '" + std::to_string(ASubject) + "' where WorkName = 'Kazna_ID'; select 1");
+    }
+    static bool Locate(db::TDataSet* ARows, int AID)
+    {
+        return ARows && ARows->Locate(QStringLiteral("ID"), Variant(int32_t(AID)));
+    }
+    QStringList Rules;
+    client::TDSMessageProc FShown;
+    std::unique_ptr<TMain> FMain;
+    std::unique_ptr<TLandCardFrm> FCard;
+    int FTreasury = -1;
+};
+
+// The owner's record shows its own tax data on its tabs; the note and the planned sum changed there are saved
+// with the card and found again; "  Отменить" takes back what the window changed.
+TEST_F(LandOwnersTest, AnOwnersRecordShowsItsOwnDataAndWhatItChangesIsSavedWithThePlot)
+{
+    MessageLog messages;
+    T_OwnerKaznaFrm* owners = OwnersOfPlot(203, 2);
+    ASSERT_NE(owners, nullptr) << "the plot's card shows its right holders";
+    ASSERT_TRUE(Locate(owners->CDS_, 8400));
+    owners->CanEdit(false);
+    EXPECT_TRUE(owners->OwnerBtn->isEnabled()) << "an owner's row";
+    EXPECT_TRUE(owners->AddOwnerBtn->isEnabled());
+    ASSERT_TRUE(Locate(owners->CDS_, 26));
+    owners->CanEdit(false);
+    EXPECT_FALSE(owners->OwnerBtn->isEnabled()) << "a land user is no owner";
+
+    // cancelled: the note typed goes back
+    ASSERT_TRUE(Locate(owners->CDS_, 8400));
+    owners->CanEdit(false);
+    StepInModal<T_OwnerDetailFrm>([](T_OwnerDetailFrm& AWindow) {
+        AWindow.CDS_->Edit();
+        AWindow.CDS_->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("не сохранять"));
+        AWindow.ExitBtn->click();
+    });
+    owners->OwnerBtn->click();
+    EXPECT_EQ(owners->CDS_->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("Выписка ЕГРН от 15.04.2019"));
+
+    struct {
+        QString Caption, Holder;
+        int Koef = -1, Uses = -1, Sums = -1, Servitudes = -1;
+        bool Saved = false;
+    } seen;
+    StepInModal<T_OwnerDetailFrm>([&](T_OwnerDetailFrm& AWindow) {
+        seen.Caption = AWindow.windowTitle();
+        seen.Holder = AWindow.CDS_->FieldByName(QStringLiteral("OwnerName")).AsString();
+        seen.Koef = AWindow._KCDS->RecordCount();
+        seen.Uses = AWindow._LNaznCDS->RecordCount();
+        seen.Sums = AWindow._ArSumCDS->RecordCount();
+        seen.Servitudes = AWindow._ServitudeCDS->RecordCount();
+        EXPECT_TRUE(AWindow.PageControl->isTabVisible(AWindow.PageControl->indexOf(AWindow.KoefTab)));
+        EXPECT_FALSE(AWindow.PageControl->isTabVisible(AWindow.PageControl->indexOf(AWindow.DocTab)));
+        EXPECT_FALSE(AWindow.OwnerIDDBEdit->ReadOnly());
+        EXPECT_TRUE(AWindow.SaveExitBtn->isEnabled());
+        AWindow.CDS_->Edit();
+        AWindow.CDS_->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("Сверено с выпиской 2025"));
+        AWindow.PageControl->setCurrentWidget(AWindow.ArSumTab);
+        AWindow._ArSumCDS->Edit();
+        AWindow._ArSumCDS->FieldByName(QStringLiteral("ArSum")).SetAsFloat(1560);
+        AWindow._ArSumCDS->FieldByName(QStringLiteral("ArLgotSum")).SetAsFloat(1560);
+        AWindow.SaveExitBtn->click();
+        seen.Saved = AWindow.result() == QDialog::Accepted;
+    });
+    owners->OwnerBtn->click();
+    EXPECT_EQ(seen.Caption, QStringLiteral("Собственник"));
+    EXPECT_EQ(seen.Holder, QStringLiteral("Брагин Кирилл Львович"));
+    EXPECT_EQ(seen.Koef, 1);
+    EXPECT_EQ(seen.Uses, 1);
+    EXPECT_EQ(seen.Sums, 1);
+    EXPECT_EQ(seen.Servitudes, 1);
+    ASSERT_TRUE(seen.Saved) << Rules.join(" / ").toStdString() << messages.Texts.join(" / ").toStdString();
+    FCard->Press(FCard->SaveBtn);
+    EXPECT_FALSE(FCard->isVisible()) << messages.Texts.join(" / ").toStdString() << Rules.join(" / ").toStdString();
+    EXPECT_EQ(Sql("select o.Prim || '|' || s.ArSum from Owners o join LArSum s on s.Owners_ID = o.ID where o.ID = 8400"),
+        "Сверено с выпиской 2025|1560.00");
+
+    owners = OwnersOfPlot(203, 1);
+    ASSERT_NE(owners, nullptr);
+    ASSERT_TRUE(Locate(owners->CDS_, 8400));
+    owners->CanEdit(false);
+    StepInModal<T_OwnerDetailFrm>([&](T_OwnerDetailFrm& AWindow) {
+        seen.Holder = AWindow.CDS_->FieldByName(QStringLiteral("Prim")).AsString();
+        // viewed: nothing to change, nothing to confirm
+        EXPECT_FALSE(AWindow.SaveExitBtn->isEnabled());
+        for (ui::TOrmelDataEditor* e : {AWindow.OwnerIDDBEdit, AWindow.BegDatDBEdit, AWindow.EndDatDBEdit, AWindow.PrimDBEdit,
+                 AWindow.DoljaUPDbEdit, AWindow.DoljaDownDBEdit, static_cast<ui::TOrmelDataEditor*>(AWindow.VidSobDBLEdit)})
+            EXPECT_TRUE(e->ReadOnly()) << e->objectName().toStdString();
+        EXPECT_TRUE(AWindow.DocInEdit->ReadOnly());
+        AWindow.ExitBtn->click();
+    });
+    owners->OwnerBtn->click();
+    EXPECT_EQ(seen.Holder, QStringLiteral("Сверено с выпиской 2025"));
+}
+
+// A share the shares of the other owners leave no room for is refused when the window is confirmed: the window
+// stays open, and cancelled it leaves the rows and the database as they were.
+TEST_F(LandOwnersTest, AShareOverTheWholeIsRefusedAndTheDatabaseKeepsTheRows)
+{
+    MessageLog messages;
+    T_OwnerKaznaFrm* owners = OwnersOfPlot(203, 2);
+    ASSERT_NE(owners, nullptr);
+    ASSERT_TRUE(Locate(owners->CDS_, 8400));
+    owners->CanEdit(false);
+    bool stayed = false;
+    StepInModal<T_OwnerDetailFrm>([&](T_OwnerDetailFrm& AWindow) {
+        AWindow.CDS_->Edit();
+        AWindow.CDS_->FieldByName(QStringLiteral("Dolja_Up")).SetAsFloat(3);
+        AWindow.CDS_->FieldByName(QStringLiteral("Dolja_Down")).SetAsFloat(4);
+        try {
+            AWindow.SaveExitBtnClick();
+        } catch (const std::exception&) {
+        }
+        stayed = AWindow.isVisible() && AWindow.result() != QDialog::Accepted;
+        AWindow.ExitBtn->click();
+    });
+    owners->OwnerBtn->click();
+    EXPECT_TRUE(stayed);
+    const QString all = (Rules + messages.Texts).join(QStringLiteral(" / "));
+    EXPECT_TRUE(all.contains(QStringLiteral("Суммарная доля собственников превышает 100%!"))) << all.toStdString();
+    ASSERT_TRUE(Locate(owners->CDS_, 8400));
+    EXPECT_EQ(owners->CDS_->FieldByName(QStringLiteral("Dolja_Down")).AsInteger(), 2) << "back as it was";
+    FCard->Press(FCard->SaveBtn);
+    EXPECT_EQ(Sql("select string_agg(Dolja_Up || '/' || Dolja_Down, ',' order by ID) from Owners where ID in (8400, 8401)"),
+        "1.0000/2.0000,1.0000/2.0000");
+}
+
+// "Добавить собственника" adds an owner's row of the whole; its subject typed in the record is saved with it. The
+// treasury's code is refused there and the field keeps its subject; on the treasury row only the note is free.
+TEST_F(LandOwnersTest, ANewOwnerIsAddedThroughItsRecordAndTheTreasuryStaysWithItsMaster)
+{
+    MessageLog messages;
+    Sql("delete from Servitude where Owners_ID in (8400, 8401); delete from LArSum where Owners_ID in (8400, 8401);"
+        " delete from LNazn where Owners_ID in (8400, 8401); delete from LKoef where Owners_ID in (8400, 8401);"
+        " delete from Owners where ID in (8400, 8401); select 1");
+    // the demo's municipal holder stands for the treasury, for the client and the server alike
+    const int treasury = 304;
+    TreasuryIs(treasury);
+    T_OwnerKaznaFrm* owners = OwnersOfPlot(203, 2);
+    ASSERT_NE(owners, nullptr);
+    struct {
+        QString Type, Share, KeptCode, Refusal;
+    } seen;
+    StepInModal<T_OwnerDetailFrm>([&](T_OwnerDetailFrm& AWindow) {
+        db::TDataSet* r = AWindow.CDS_;
+        seen.Type = r->FieldByName(QStringLiteral("SpOwnerType_ID")).AsString();
+        seen.Share = r->FieldByName(QStringLiteral("Dolja_Up")).AsString() + QLatin1Char('/')
+            + r->FieldByName(QStringLiteral("Dolja_Down")).AsString();
+        AWindow.OwnerIDDBEditPropertiesValidate(QStringLiteral("311"));
+        messages.Texts.clear();
+        AWindow.OwnerIDDBEditPropertiesValidate(QString::number(treasury));
+        seen.Refusal = messages.Texts.value(0);
+        seen.KeptCode = r->FieldByName(QStringLiteral("SpOwner_ID")).AsString();
+        r->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::EncodeDate(2024, 3, 1));
+        AWindow.SaveExitBtn->click();
+    });
+    owners->AddOwnerBtn->click();
+    EXPECT_EQ(seen.Type, QStringLiteral("3"));
+    EXPECT_EQ(seen.Share, QStringLiteral("1/1"));
+    EXPECT_EQ(seen.KeptCode, QStringLiteral("311")) << "the refused code leaves the subject";
+    EXPECT_EQ(seen.Refusal,
+        QStringLiteral("Движение  объектов в казне производится с помощью соответствующего мастера (см. кнопку \"КАЗНА\") в "
+                       "нижней части экранной формы"));
+    FCard->Press(FCard->SaveBtn);
+    EXPECT_FALSE(FCard->isVisible()) << messages.Texts.join(" / ").toStdString() << Rules.join(" / ").toStdString();
+    EXPECT_EQ(Sql("select string_agg(SpOwner_ID || '|' || SpOwnerType_ID || '|' || BegDat::date, ',') from Owners"
+                  " where Key_ID = 203 and SpOwnerType_ID = 3"),
+        "311|3|2024-03-01");
+
+    // the treasury's row: the note only
+    Sql("insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat) values (9975, 203, " + std::to_string(treasury)
+        + ", 1, '2024-01-01'); select 1");
+    owners = OwnersOfPlot(203, 2);
+    ASSERT_NE(owners, nullptr);
+    ASSERT_TRUE(Locate(owners->CDS_, 9975));
+    T_OwnerDetailFrm window;
+    ASSERT_TRUE(window.Init(
+        owners->CDS, owners->CDS_, owners->DocsCDS, owners->OwnersDocsLinkCDS, owners->OwnersDocsOutLinkCDS, 2, false))
+        << messages.Texts.join(" / ").toStdString();
+    EXPECT_TRUE(window.OwnerIDDBEdit->ReadOnly());
+    EXPECT_TRUE(window.BegDatDBEdit->ReadOnly());
+    EXPECT_TRUE(window.DoljaUPDbEdit->ReadOnly());
+    EXPECT_FALSE(window.actSprOwner->isEnabled());
+    EXPECT_FALSE(window.PrimDBEdit->ReadOnly());
+    EXPECT_TRUE(window.SaveExitBtn->isEnabled());
+}
+
+// "Проводки" of the treasury period: a card with unsaved changes asks first; "Отмена" opens nothing,
+// "Продолжить без сохранения" opens the entries of the object and the period without saving, "Да" saves the plot
+// before they open.
+TEST_F(LandOwnersTest, ThePostingsOfATreasuryPeriodAskToSaveTheCardFirst)
+{
+    MessageLog messages;
+    CardCalls calls;
+    client::services::RegisterServiceWindow(QStringLiteral("T_buhTransFrm"),
+        [&calls] { return std::make_unique<StandInCard>(calls, QStringLiteral("T_buhTransFrm")); });
+    const int treasury = 304;
+    TreasuryIs(treasury);
+    Sql("insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat) values (9976, 203, " + std::to_string(treasury)
+        + ", 1, '2024-01-01'); select 1");
+    T_OwnerKaznaFrm* owners = OwnersOfPlot(203, 2);
+    ASSERT_NE(owners, nullptr);
+    ASSERT_TRUE(Locate(owners->CDS_, 9976));
+    owners->CanEdit(false);
+    owners->OperationPopupMenuPopup();
+    QAction* postings = nullptr;
+    for (QAction* a : owners->OperationActions)
+        if (a->objectName() == QLatin1String("NKaznaBuhTrans"))
+            postings = a;
+    ASSERT_NE(postings, nullptr);
+    EXPECT_EQ(postings->text(), QStringLiteral("Проводки"));
+
+    FCard->CDS->Edit();
+    FCard->CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("Включен в казну"));
+    const QString question = QStringLiteral(
+        "В карточке обнаружены несохраненные изменения. \r\nПроводки по несохраненным изменениям отображены не будут.\r\n"
+        "Для корректного отображения журнала рекомендуем сохранить изменения в карточке.\r\n\r\nСохранить изменения?");
+    Answers = {3};
+    owners->BuhTransExecute();
+    EXPECT_EQ(Questions, QStringList {question});
+    EXPECT_TRUE(calls.Calls.empty()) << "\"Отмена\" opens nothing";
+    Answers = {2};
+    owners->BuhTransExecute();
+    ASSERT_EQ(calls.Calls.size(), 1u);
+    ASSERT_GE(calls.Calls[0].Args.size(), 2u);
+    EXPECT_EQ(calls.Calls[0].Args.at(0).AsInteger(), 9976) << "the treasury period";
+    EXPECT_EQ(calls.Calls[0].Args.at(1).AsInteger(), 203) << "the object";
+    EXPECT_EQ(Sql("select coalesce(Prim, '-') from Land where ID = 203") == "Включен в казну", false) << "not saved";
+    Answers = {1};
+    owners->BuhTransExecute();
+    EXPECT_EQ(Sql("select Prim from Land where ID = 203"), "Включен в казну") << "saved first";
+    client::services::UnregisterServiceWindows();
+}
+
+// "Обременения" of the operations menu is an owner's: a land user's row has none; what the window changes goes back
+// unless it is confirmed.
+TEST_F(LandOwnersTest, AnOwnersEncumbrancesGoBackUnlessConfirmed)
+{
+    MessageLog messages;
+    T_OwnerKaznaFrm* owners = OwnersOfPlot(203, 2);
+    ASSERT_NE(owners, nullptr);
+    ASSERT_TRUE(Locate(owners->CDS_, 26));
+    owners->CanEdit(false);
+    EXPECT_FALSE(owners->actServitude->isEnabled()) << "a land user";
+    ASSERT_TRUE(Locate(owners->CDS_, 8400));
+    owners->CanEdit(false);
+    ASSERT_TRUE(owners->actServitude->isEnabled());
+    int shown = -1;
+    StepInModal<client::details::T_ServitudeFrm>([&](client::details::T_ServitudeFrm& AWindow) {
+        shown = AWindow.CDS_->RecordCount();
+        AWindow.CDS_->Edit();
+        AWindow.CDS_->FieldByName(QStringLiteral("S")).SetAsFloat(50);
+        AWindow.CDS_->Post();
+        AWindow.ExitBtnClick();
+    });
+    owners->actServitude->trigger();
+    EXPECT_EQ(shown, 1);
+    ASSERT_NE(owners->_ServitudeCDS, nullptr);
+    EXPECT_EQ(owners->_ServitudeCDS->FieldByName(QStringLiteral("S")).AsFloat(), 35.0) << "cancelled";
+    StepInModal<client::details::T_ServitudeFrm>([&](client::details::T_ServitudeFrm& AWindow) {
+        AWindow.CDS_->Edit();
+        AWindow.CDS_->FieldByName(QStringLiteral("S")).SetAsFloat(50);
+        AWindow.SaveExitBtnClick();
+    });
+    owners->actServitude->trigger();
+    FCard->Press(FCard->SaveBtn);
+    EXPECT_FALSE(FCard->isVisible()) << messages.Texts.join(" / ").toStdString() << Rules.join(" / ").toStdString();
+    EXPECT_EQ(Sql("select S from Servitude where ID = 8400"), "50.0000");
+}
