@@ -1111,38 +1111,6 @@ void T_ArObjFrm::AddDefInfo()
     }
 }
 
-void T_ArObjFrm::CheckLM(int OBJ_ID)
-{
-    auto* land = dynamic_cast<TLArCardFrm*>(CardFrm);
-    const int reestr = CardFrm ? CardFrm->Reestr() : 0;
-    if (!land || !(reestr == 114 || reestr == 128 || reestr == 148 || reestr == 168))
-        return;
-    db::TDataSet& kinds = services::RefBookDataSet(QStringLiteral("SpLArDogTypeCDS"));
-    const Variant isDel = services::GetSprFieldValue(&kinds, Variant(int32_t(167)), QStringLiteral("IsDel"));
-    const Variant name = services::GetSprFieldValue(&kinds, Variant(int32_t(167)), QStringLiteral("Name"));
-    if (services::GetSprFieldValue(&kinds, Variant(int32_t(167)), QStringLiteral("ID")).IsNull()
-        || isDel.AsString() == QLatin1String("Y"))
-        return;
-    TDateTime mun;
-    if (!services::GetObjMunDat(OBJ_ID, mun, false) || mun.DateOf() >= TDateTime::EncodeDate(2079, 1, 1))
-        return;
-    const bool claim = reestr == 128 || reestr == 148;
-    const QString question = QStringLiteral("Право собственности на объект разграничено.\r\nДата разграничения права "
-                                            "собственности:")
-        + mun.ToQDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("\r\n")
-        + (claim ? QStringLiteral("Изменить тип претензии на ") : QStringLiteral("Изменить тип договора на ")) + QLatin1Char('"')
-        + name.AsString() + QStringLiteral("\"?");
-    if (!services::AskYesNo(question, ui::miConfirmation, false))
-        return;
-    try {
-        land->ChangeArendaForm(claim ? 152 : 167);
-    } catch (const std::exception& e) {
-        services::ShowWarning(
-            (claim ? QStringLiteral("Ошибка изменения типа претензии\r\n") : QStringLiteral("Ошибка изменения типа договора\r\n"))
-            + QString::fromUtf8(e.what()));
-    }
-}
-
 void T_ArObjFrm::SetMainObject()
 {
     if (!CDS_ || CDS_->IsEmpty())

@@ -217,6 +217,7 @@ void T_ArObjFrm::ChooseAppartObj()
             services::SetObjFieldsFromChoice(CDS_);
             CDS_->Post();
             AddDefDolja();
+            CDS_->CheckBrowseMode();
         }
     } catch (...) {
         DisableRefreshIsOsn = false;
@@ -289,6 +290,7 @@ void T_ArObjFrm::ChooseLandObj()
             CDS_->Post();
             if (due)
                 AddDefInfo();
+            CDS_->CheckBrowseMode(); // the share and zone written into the row are posted with it
             CheckLM(id);
         }
     } catch (...) {
@@ -341,6 +343,42 @@ bool T_ArObjFrm::ReplaceObjDetails(int ANewObjID)
             }
     }
     return true;
+}
+
+void T_ArObjFrm::CheckLM(int AObjID)
+{
+    auto* land = dynamic_cast<TLArCardFrm*>(CardFrm);
+    if (!land || !services::HasServices())
+        return;
+    const int reestr = CardFrm->Reestr();
+    if (!In(reestr, {114, 128, 148, 168}))
+        return;
+    // the kind of a contract on the delimitation of land ownership must be in the program
+    const Variant kind167 = services::SprValue(QStringLiteral("SpLArDogType"), 167, QStringLiteral("Name"));
+    if (kind167.IsEmptyOrNull()
+        || services::SprValue(QStringLiteral("SpLArDogType"), 167, QStringLiteral("IsDel")).AsString() == QLatin1String("Y"))
+        return;
+    TDateTime mun;
+    if (!services::GetObjMunDat(AObjID, mun, false))
+        return;
+    const bool contract = reestr == 114 || reestr == 168;
+    const int target = contract ? 167 : 152;
+    const Variant name = kind167;
+    {
+        const QString text = QStringLiteral("Право собственности на объект разграничено.\r\nДата разграничения права собственности:")
+            + mun.ToQDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("\r\n")
+            + (contract ? QStringLiteral("Изменить тип договора на ") : QStringLiteral("Изменить тип претензии на ")) + QLatin1Char('"')
+            + name.AsString() + QStringLiteral("\"?");
+        if (ui::MessageDlgButtons(text, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1) != 1)
+            return;
+    }
+    try {
+        land->ChangeArendaForm(target);
+    } catch (const std::exception& e) {
+        ui::ShowWarningMsg((contract ? QStringLiteral("Ошибка изменения типа договора\r\n")
+                                     : QStringLiteral("Ошибка изменения типа претензии\r\n"))
+            + QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace ormel::client::leases

@@ -49,10 +49,10 @@ TEST_F(WindowOpenersTest, InitRefusalAndMissingClasses)
     EXPECT_EQ(forecast.Shown, 0);
     EXPECT_EQ(forecast.Args.at(0).AsInteger(), 2024);
     try {
-        OpenServiceWindow(QStringLiteral("TUArendaSpisFrm"));
+        OpenServiceWindow(QStringLiteral("TAppUnLockFrm"));
         ADD_FAILURE();
     } catch (const EOrmelError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Окно \"TUArendaSpisFrm\" не зарегистрировано"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Окно \"TAppUnLockFrm\" не зарегистрировано"));
     }
 }
 
