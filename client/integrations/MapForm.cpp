@@ -1,5 +1,7 @@
 #include "client/integrations/MapForm.h"
 
+#include "client/integrations/ZerevCardImport.h"
+
 #include "client/forms/CardDetails.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FormDecl.h"
@@ -20,6 +22,7 @@
 #include "ui/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -120,6 +123,35 @@ bool SameServer(const QUrl& A, const QUrl& B)
         && A.port() == B.port();
 }
 
+// The web GIS the outside register's automation object shows a number on is, here, the department's
+// GIS web map: a map window of its own on the record with that cadastral number, above the asking card.
+void ShowNumberOnGISMap(const QString& AFullKNum)
+{
+    const TZerevKNum k = SplitZerevKNum(AFullKNum);
+    // quarter names are kept with and without their closing colon
+    const int id = services::GetSQLInt(
+        QStringLiteral("select min(o.ID) from AppartLandView o join SpKvartal q on q.ID = o.SpKvartal_ID where q.Area = :Area "
+                       "and (q.Name = :Kvartal or q.Name = :Bare) and ltrim(rtrim(o.KNum)) = :KNum and coalesce(o.IsDel, 'N') <> 'Y'"),
+        {{QStringLiteral("Area"), Variant(k.Area)}, {QStringLiteral("Kvartal"), Variant(k.Kvartal)},
+            {QStringLiteral("Bare"), Variant(k.Kvartal.chopped(1))}, {QStringLiteral("KNum"), Variant(k.Num.trimmed())}});
+    const int reestr = id == 0 ? 0
+                               : services::GetSQLInt(QStringLiteral("select SpReestr_ID from AppartLandView where ID = :ID"),
+                                     {{QStringLiteral("ID"), Variant(int32_t(id))}});
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    auto* map = new TMapFrm(owner);
+    map->setAttribute(Qt::WA_DeleteOnClose);
+    map->setWindowFlags(Qt::Window);
+    map->Init(3, false, id == 0 ? QString() : QString::number(id), 0, reestr, QString(), AFullKNum);
+    map->show();
+}
+
+// the program's answer when the constant GISName names the outside register's web GIS
+const bool kWebGISHooked = [] {
+    if (!services::MoneyWindows().ShowOnWebGIS)
+        services::MoneyWindows().ShowOnWebGIS = &ShowNumberOnGISMap;
+    return true;
+}();
+
 } // namespace
 
 TMapHosts ReadMapHosts(const QString& AIniFile)
@@ -214,6 +246,7 @@ TMapFrm::TMapFrm(QWidget* AParent)
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+    PageControl->installEventFilter(this);
     connect(DatumURLEdit, &QLineEdit::returnPressed, Datum1Btn, &QPushButton::click);
     connect(Datum1Btn, &QPushButton::clicked, this, [this] { Datum1BtnClick(); });
     OnEmbed = [this](ui::TOrmelCustomForm&) { OrmelFormEmbed(); };
@@ -601,6 +634,9 @@ void TMapFrm::Datum1BtnClick()
 void TMapFrm::Timer1Timer()
 {
     Timer1->stop();
+    // a card's map page starts its browser when the page is first shown, not with the card
+    if (Card && !PageControl->isVisible())
+        return;
     CanEventPageControlChange = true;
     PageControlChange();
 }
@@ -640,6 +676,9 @@ void TMapFrm::OrmelFormDestroy()
 
 bool TMapFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 {
+    // the card shows the tabs in its own page, not this window
+    if (AObject == PageControl && AEvent->type() == QEvent::Show && Card && !CanEventPageControlChange)
+        Timer1->start();
     if (AEvent->type() == QEvent::Resize) {
         const std::pair<QWidget*, const TBrowserRef*> kPanels[]
             = {{DatumPanel, &wbDatum}, {YandexPanel, &wbYandex}, {GooglePanel, &wbGoogle}, {PKKRPanel, &wbPKKR}};

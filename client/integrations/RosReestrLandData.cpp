@@ -1,6 +1,8 @@
 #include "client/integrations/RosReestrLandData.h"
 
 #include "client/forms/WindowRegistration.h"
+#include "client/plugins/PluginForms.h"
+#include "client/plugins/PluginManager.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
@@ -229,8 +231,21 @@ TRosReestrLandDataFrm::TRosReestrLandDataFrm(QWidget* AParent)
     connect(YandexMapBtn, &QPushButton::clicked, this, [this] { services::ShowAdrOnYandexMap(AdrEdit->text()); });
     connect(ImportBtn, &QPushButton::clicked, this, [this] { ImportBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, &QDialog::reject);
+    RegisteredActions = new QObject(this);
+    RegisteredActions->setObjectName(QStringLiteral("RegisteredActions"));
     resize(560, 420);
     Loaded();
+}
+
+TRosReestrLandDataFrm::~TRosReestrLandDataFrm()
+{
+    if (FPluginHost) {
+        try {
+            plugins::GetPluginManager().UnInitFormPlugins(this);
+        } catch (...) {
+            // the manager is gone with the program
+        }
+    }
 }
 
 bool TRosReestrLandDataFrm::Init(const Variant& AData, int AArObjID, int AArendaID, int AObjID)
@@ -261,6 +276,16 @@ void TRosReestrLandDataFrm::ShowForm(const TRosReestrObjData& ARosReestrData, in
         QStringLiteral("Площадь") + (FData.AreaUnitCode() == QLatin1String("055") ? QStringLiteral(" (кв.м.)") : QString()));
     KadCostLabel->setText(QStringLiteral("Кадастровая стоимость")
         + (FData.CadUnitCode() == QLatin1String("383") ? QStringLiteral(" (руб.)") : QString()));
+    // the simple-form plug-ins join the window before it is shown
+    if (!FPluginHost && services::HasServices()) {
+        FPluginHost = std::make_unique<plugins::TPluginSimpleFormHost>(
+            plugins::TPluginSimpleSite {this, RegisteredActions, QStringLiteral("TRosReestrLandDataFrm")});
+        try {
+            plugins::GetPluginManager().InitFormPlugins(this, FPluginHost->Intf<IOPSimpleForm>(), plugins::pbSimple);
+        } catch (const std::exception&) {
+            // a plug-in that fails is reported by the manager; the window works without it
+        }
+    }
 }
 
 void TRosReestrLandDataFrm::ImportBtnClick()
