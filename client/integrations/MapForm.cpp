@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -123,35 +124,6 @@ bool SameServer(const QUrl& A, const QUrl& B)
         && A.port() == B.port();
 }
 
-// The web GIS the outside register's automation object shows a number on is, here, the department's
-// GIS web map: a map window of its own on the record with that cadastral number, above the asking card.
-void ShowNumberOnGISMap(const QString& AFullKNum)
-{
-    const TZerevKNum k = SplitZerevKNum(AFullKNum);
-    // quarter names are kept with and without their closing colon
-    const int id = services::GetSQLInt(
-        QStringLiteral("select min(o.ID) from AppartLandView o join SpKvartal q on q.ID = o.SpKvartal_ID where q.Area = :Area "
-                       "and (q.Name = :Kvartal or q.Name = :Bare) and ltrim(rtrim(o.KNum)) = :KNum and coalesce(o.IsDel, 'N') <> 'Y'"),
-        {{QStringLiteral("Area"), Variant(k.Area)}, {QStringLiteral("Kvartal"), Variant(k.Kvartal)},
-            {QStringLiteral("Bare"), Variant(k.Kvartal.chopped(1))}, {QStringLiteral("KNum"), Variant(k.Num.trimmed())}});
-    const int reestr = id == 0 ? 0
-                               : services::GetSQLInt(QStringLiteral("select SpReestr_ID from AppartLandView where ID = :ID"),
-                                     {{QStringLiteral("ID"), Variant(int32_t(id))}});
-    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-    auto* map = new TMapFrm(owner);
-    map->setAttribute(Qt::WA_DeleteOnClose);
-    map->setWindowFlags(Qt::Window);
-    map->Init(3, false, id == 0 ? QString() : QString::number(id), 0, reestr, QString(), AFullKNum);
-    map->show();
-}
-
-// the program's answer when the constant GISName names the outside register's web GIS
-const bool kWebGISHooked = [] {
-    if (!services::MoneyWindows().ShowOnWebGIS)
-        services::MoneyWindows().ShowOnWebGIS = &ShowNumberOnGISMap;
-    return true;
-}();
-
 } // namespace
 
 TMapHosts ReadMapHosts(const QString& AIniFile)
@@ -178,6 +150,26 @@ TMapFormCalls& MapFormCalls()
 {
     static TMapFormCalls calls = MakeCalls();
     return calls;
+}
+
+void ShowNumberOnGISMap(const QString& AFullKNum)
+{
+    const TZerevKNum k = SplitZerevKNum(AFullKNum);
+    // quarter names are kept with and without their closing colon
+    const int id = services::GetSQLInt(
+        QStringLiteral("select min(o.ID) from AppartLandView o join SpKvartal q on q.ID = o.SpKvartal_ID where q.Area = :Area "
+                       "and (q.Name = :Kvartal or q.Name = :Bare) and ltrim(rtrim(o.KNum)) = :KNum and coalesce(o.IsDel, 'N') <> 'Y'"),
+        {{QStringLiteral("Area"), Variant(k.Area)}, {QStringLiteral("Kvartal"), Variant(k.Kvartal)},
+            {QStringLiteral("Bare"), Variant(k.Kvartal.chopped(1))}, {QStringLiteral("KNum"), Variant(k.Num.trimmed())}});
+    const int reestr = id == 0 ? 0
+                               : services::GetSQLInt(QStringLiteral("select SpReestr_ID from AppartLandView where ID = :ID"),
+                                     {{QStringLiteral("ID"), Variant(int32_t(id))}});
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    auto* map = new TMapFrm(owner);
+    map->setAttribute(Qt::WA_DeleteOnClose);
+    map->setWindowFlags(Qt::Window);
+    map->Init(3, false, id == 0 ? QString() : QString::number(id), 0, reestr, QString(), AFullKNum);
+    map->show();
 }
 
 int GetBrowserProxyKind(int AUserProxyType, int AServerProxyType)
@@ -635,8 +627,10 @@ void TMapFrm::Timer1Timer()
 {
     Timer1->stop();
     // a card's map page starts its browser when the page is first shown, not with the card
-    if (Card && !PageControl->isVisible())
+    if (Card && !ShownInItsPages()) {
+        WatchItsPages();
         return;
+    }
     CanEventPageControlChange = true;
     PageControlChange();
 }
@@ -672,6 +666,30 @@ void TMapFrm::OrmelFormDestroy()
     wbYandex.reset();
     wbGoogle.reset();
     wbPKKR.reset();
+}
+
+bool TMapFrm::ShownInItsPages() const
+{
+    // a page of a stack may be visible while another one is the stack's current page
+    for (const QWidget* w = PageControl; w; w = w->parentWidget()) {
+        if (!w->isVisible())
+            return false;
+        if (auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget()); stack && stack->currentWidget() != w)
+            return false;
+    }
+    return true;
+}
+
+void TMapFrm::WatchItsPages()
+{
+    for (QWidget* w = PageControl->parentWidget(); w; w = w->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(w); stack && !FWatchedPages.contains(stack)) {
+            FWatchedPages.insert(stack);
+            connect(stack, &QStackedWidget::currentChanged, this, [this] {
+                if (!CanEventPageControlChange)
+                    Timer1->start();
+            });
+        }
 }
 
 bool TMapFrm::eventFilter(QObject* AObject, QEvent* AEvent)

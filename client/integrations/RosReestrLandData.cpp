@@ -190,25 +190,30 @@ TRosReestrLandDataFrm::TRosReestrLandDataFrm(QWidget* AParent)
     auto* root = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     root->addLayout(form);
-    auto row = [&](const QString& ACaption, QLineEdit*& AEdit, QLabel** ALabel = nullptr) {
+    // the controls go by their names, as the plug-ins reach them
+    auto row = [&](const QString& ACaption, QLineEdit*& AEdit, const char* AName, QLabel** ALabel = nullptr,
+                   const char* ALabelName = nullptr) {
         AEdit = ReadOnlyEdit(this);
+        AEdit->setObjectName(QLatin1String(AName));
         auto* label = new QLabel(ACaption, this);
+        if (ALabelName)
+            label->setObjectName(QLatin1String(ALabelName));
         if (ALabel)
             *ALabel = label;
         form->addRow(label, AEdit);
     };
-    row(QStringLiteral("Кадастровый номер участка"), KadNumEdit);
-    row(QStringLiteral("Дата постановки на ГКУ:"), CreateDateEdit);
-    row(QStringLiteral("Статус"), StateEdit);
-    row(QStringLiteral("Адрес"), AdrEdit);
-    row(QStringLiteral("Площадь"), SEdit, &SLabel);
-    row(QStringLiteral("Кадастровая стоимость"), CadCostEdit, &KadCostLabel);
-    row(QStringLiteral("Дата утверждения кадастровой стоимости"), CostDateEdit);
-    row(QStringLiteral("Категория земель"), CategoryCodeEdit);
-    row(QStringLiteral("Вид использования"), VidIspCodeEdit);
-    row(QStringLiteral("Разрешенное использование"), RazrIspEdit);
-    row(QStringLiteral("Дата выгрузки сведений из ГКН:"), ActualDateEdit);
-    row(QStringLiteral("Дата изменения сведений в ГКН:"), OnlineActualDateEdit);
+    row(QStringLiteral("Кадастровый номер участка"), KadNumEdit, "KadNumEdit");
+    row(QStringLiteral("Дата постановки на ГКУ:"), CreateDateEdit, "CreateDateEdit");
+    row(QStringLiteral("Статус"), StateEdit, "StateEdit");
+    row(QStringLiteral("Адрес"), AdrEdit, "AdrEdit");
+    row(QStringLiteral("Площадь"), SEdit, "SEdit", &SLabel, "SLabel");
+    row(QStringLiteral("Кадастровая стоимость"), CadCostEdit, "CadCostEdit", &KadCostLabel, "KadCostLabel");
+    row(QStringLiteral("Дата утверждения кадастровой стоимости"), CostDateEdit, "CostDateEdit");
+    row(QStringLiteral("Категория земель"), CategoryCodeEdit, "CategoryCodeEdit");
+    row(QStringLiteral("Вид использования"), VidIspCodeEdit, "VidIspCodeEdit");
+    row(QStringLiteral("Разрешенное использование"), RazrIspEdit, "RazrIspEdit");
+    row(QStringLiteral("Дата выгрузки сведений из ГКН:"), ActualDateEdit, "ActualDateEdit");
+    row(QStringLiteral("Дата изменения сведений в ГКН:"), OnlineActualDateEdit, "OnlineActualDateEdit");
     auto* buttons = new QHBoxLayout;
     root->addLayout(buttons);
     YandexMapBtn = new QPushButton(QStringLiteral("Карта"), this);
@@ -217,6 +222,9 @@ TRosReestrLandDataFrm::TRosReestrLandDataFrm(QWidget* AParent)
     KadMapBtn->setEnabled(false);
     ImportBtn = new QPushButton(QStringLiteral("Импорт"), this);
     ExitBtn = new QPushButton(QStringLiteral("Закрыть"), this);
+    for (auto [button, name] : {std::pair {YandexMapBtn, "YandexMapBtn"}, std::pair {KadMapBtn, "KadMapBtn"},
+             std::pair {ImportBtn, "ImportBtn"}, std::pair {ExitBtn, "ExitBtn"}})
+        button->setObjectName(QLatin1String(name));
     buttons->addWidget(YandexMapBtn);
     buttons->addWidget(KadMapBtn);
     buttons->addStretch();
