@@ -239,6 +239,11 @@ TMapFrm::TMapFrm(QWidget* AParent)
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     PageControl->installEventFilter(this);
+    // embedded, the tabs go with the card's page, which may go before this window
+    connect(PageControl, &QObject::destroyed, this, [this] {
+        PageControl = nullptr;
+        Timer1->stop();
+    });
     connect(DatumURLEdit, &QLineEdit::returnPressed, Datum1Btn, &QPushButton::click);
     connect(Datum1Btn, &QPushButton::clicked, this, [this] { Datum1BtnClick(); });
     OnEmbed = [this](ui::TOrmelCustomForm&) { OrmelFormEmbed(); };
@@ -357,7 +362,7 @@ void TMapFrm::Init(
 
 void TMapFrm::PageControlChange()
 {
-    if (CanEventPageControlChange)
+    if (CanEventPageControlChange && PageControl)
         LoadTab(PageControl->currentWidget());
 }
 
@@ -626,6 +631,8 @@ void TMapFrm::Datum1BtnClick()
 void TMapFrm::Timer1Timer()
 {
     Timer1->stop();
+    if (!PageControl)
+        return;
     // a card's map page starts its browser when the page is first shown, not with the card
     if (Card && !ShownInItsPages()) {
         WatchItsPages();
@@ -685,8 +692,9 @@ void TMapFrm::WatchItsPages()
     for (QWidget* w = PageControl->parentWidget(); w; w = w->parentWidget())
         if (auto* stack = qobject_cast<QStackedWidget*>(w); stack && !FWatchedPages.contains(stack)) {
             FWatchedPages.insert(stack);
+            connect(stack, &QObject::destroyed, this, [this, stack] { FWatchedPages.remove(stack); });
             connect(stack, &QStackedWidget::currentChanged, this, [this] {
-                if (!CanEventPageControlChange)
+                if (!CanEventPageControlChange && PageControl)
                     Timer1->start();
             });
         }
