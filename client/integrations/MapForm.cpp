@@ -576,7 +576,8 @@ bool TMapFrm::CheckFormAvailable(ui::TOrmelCustomCardForm&, const QString&)
 
 QWidget* TMapFrm::GetEmbeddingControl()
 {
-    return PageControl;
+    // the whole window goes into the card's page: shown there, not as an empty window of its own
+    return this;
 }
 
 void TMapFrm::RefreshDatumMap(bool)
