@@ -102,8 +102,17 @@ void TServerAdrListSource::Fill(TDBSourceMode AMode, const TLevelQuery& AQuery, 
 TAdrLevelLists::TAdrLevelLists(IAdrListSource& ASource)
     : FSource(ASource)
 {
-    for (auto& l : FLists)
-        l = std::make_unique<TOrmelMemDataSet>();
+    for (int i = 0; i < alCount; ++i) {
+        FLists[i] = std::make_unique<TOrmelMemDataSet>();
+        FLists[i]->SetName(ListName(TAdrLevel(i)));
+    }
+}
+
+QString TAdrLevelLists::ListName(TAdrLevel ALevel)
+{
+    static const char* const names[] = {"RegionData", "RaionData", "SelsovetData", "GorodData", "RaiData", "NPData",
+        "PlanData", "StreetData", "DomData"};
+    return QString::fromLatin1(names[ALevel]);
 }
 
 QString TAdrLevelLists::KeyField(TAdrLevel ALevel) const
@@ -178,11 +187,15 @@ QString TAdrLevelLists::OkatoPrefix(TAdrLevel ALevel) const
     return okato.left(5);
 }
 
-std::optional<TLevelQuery> TAdrLevelLists::LevelQuery(TAdrLevel ALevel) const
+bool TAdrLevelLists::ParentsChosen(TAdrLevel ALevel) const
 {
     // a level under others is read only once one of them is chosen
-    const std::vector<TAdrLevel>& parents = Parents(ALevel);
-    if (!parents.empty() && Empty(ParentValue(ALevel)))
+    return Parents(ALevel).empty() || !Empty(ParentValue(ALevel));
+}
+
+std::optional<TLevelQuery> TAdrLevelLists::LevelQuery(TAdrLevel ALevel) const
+{
+    if (!ParentsChosen(ALevel))
         return std::nullopt;
     return Mode == TDBSourceMode::dbFIAS ? FiasQuery(ALevel) : LocalQuery(ALevel);
 }
@@ -335,16 +348,32 @@ bool TAdrLevelLists::LoadLevelList(TAdrLevel ALevel)
     db::TMemDataSet& l = List(ALevel);
     if (l.Active())
         return true;
-    const std::optional<TLevelQuery> q = LevelQuery(ALevel);
-    if (!q)
+    if (!(Mode == TDBSourceMode::dbFIAS ? LoadFiasLevelList(ALevel) : LoadLocalLevelList(ALevel)))
         return false;
-    ++FQueries;
-    FSource.Fill(Mode, *q, l);
     // the combos list their rows by the shown name; houses keep the order they were read in
     if (ALevel != alDom && l.Active())
         if (const db::TField* show = l.FindField(ShowField(ALevel)))
             l.SetIndexFieldNames(show->FieldName());
     return l.Active();
+}
+
+bool TAdrLevelLists::LoadFiasLevelList(TAdrLevel ALevel)
+{
+    return ParentsChosen(ALevel) && FillList(ALevel, FiasQuery(ALevel));
+}
+
+bool TAdrLevelLists::LoadLocalLevelList(TAdrLevel ALevel)
+{
+    return ParentsChosen(ALevel) && FillList(ALevel, LocalQuery(ALevel));
+}
+
+bool TAdrLevelLists::FillList(TAdrLevel ALevel, const std::optional<TLevelQuery>& AQuery)
+{
+    if (!AQuery)
+        return false;
+    ++FQueries;
+    FSource.Fill(Mode, *AQuery, List(ALevel));
+    return true;
 }
 
 void TAdrLevelLists::ReloadLevelList(TAdrLevel ALevel)

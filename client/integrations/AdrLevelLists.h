@@ -68,6 +68,8 @@ public:
     // The column the combo shows.
     static QString ShowField(TAdrLevel ALevel);
     static QString TableWord(TAdrLevel ALevel);
+    // The list's dataset name, which its errors carry.
+    static QString ListName(TAdrLevel ALevel);
     static const std::vector<TAdrLevel>& Parents(TAdrLevel ALevel);
 
     // Reads the list when it is closed; false when it stays closed (no parent chosen).
@@ -83,6 +85,11 @@ public:
     int QueryCount() const { return FQueries; }
 
 private:
+    // The list from the register through the server, or from the local books.
+    bool LoadFiasLevelList(TAdrLevel ALevel);
+    bool LoadLocalLevelList(TAdrLevel ALevel);
+    bool FillList(TAdrLevel ALevel, const std::optional<TLevelQuery>& AQuery);
+    bool ParentsChosen(TAdrLevel ALevel) const;
     std::optional<TLevelQuery> FiasQuery(TAdrLevel ALevel) const;
     std::optional<TLevelQuery> LocalQuery(TAdrLevel ALevel) const;
     Variant ParentValue(TAdrLevel ALevel) const;

@@ -1,5 +1,7 @@
 #include "client/integrations/MapForm.h"
 
+#include "client/integrations/ZerevCardImport.h"
+
 #include "client/forms/CardDetails.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FormDecl.h"
@@ -20,6 +22,7 @@
 #include "ui/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -148,6 +152,26 @@ TMapFormCalls& MapFormCalls()
     return calls;
 }
 
+void ShowNumberOnGISMap(const QString& AFullKNum)
+{
+    const TZerevKNum k = SplitZerevKNum(AFullKNum);
+    // quarter names are kept with and without their closing colon
+    const int id = services::GetSQLInt(
+        QStringLiteral("select min(o.ID) from AppartLandView o join SpKvartal q on q.ID = o.SpKvartal_ID where q.Area = :Area "
+                       "and (q.Name = :Kvartal or q.Name = :Bare) and ltrim(rtrim(o.KNum)) = :KNum and coalesce(o.IsDel, 'N') <> 'Y'"),
+        {{QStringLiteral("Area"), Variant(k.Area)}, {QStringLiteral("Kvartal"), Variant(k.Kvartal)},
+            {QStringLiteral("Bare"), Variant(k.Kvartal.chopped(1))}, {QStringLiteral("KNum"), Variant(k.Num.trimmed())}});
+    const int reestr = id == 0 ? 0
+                               : services::GetSQLInt(QStringLiteral("select SpReestr_ID from AppartLandView where ID = :ID"),
+                                     {{QStringLiteral("ID"), Variant(int32_t(id))}});
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    auto* map = new TMapFrm(owner);
+    map->setAttribute(Qt::WA_DeleteOnClose);
+    map->setWindowFlags(Qt::Window);
+    map->Init(3, false, id == 0 ? QString() : QString::number(id), 0, reestr, QString(), AFullKNum);
+    map->show();
+}
+
 int GetBrowserProxyKind(int AUserProxyType, int AServerProxyType)
 {
     switch (AUserProxyType) {
@@ -214,6 +238,12 @@ TMapFrm::TMapFrm(QWidget* AParent)
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+    PageControl->installEventFilter(this);
+    // embedded, the tabs go with the card's page, which may go before this window
+    connect(PageControl, &QObject::destroyed, this, [this] {
+        PageControl = nullptr;
+        Timer1->stop();
+    });
     connect(DatumURLEdit, &QLineEdit::returnPressed, Datum1Btn, &QPushButton::click);
     connect(Datum1Btn, &QPushButton::clicked, this, [this] { Datum1BtnClick(); });
     OnEmbed = [this](ui::TOrmelCustomForm&) { OrmelFormEmbed(); };
@@ -332,7 +362,7 @@ void TMapFrm::Init(
 
 void TMapFrm::PageControlChange()
 {
-    if (CanEventPageControlChange)
+    if (CanEventPageControlChange && PageControl)
         LoadTab(PageControl->currentWidget());
 }
 
@@ -546,7 +576,8 @@ bool TMapFrm::CheckFormAvailable(ui::TOrmelCustomCardForm&, const QString&)
 
 QWidget* TMapFrm::GetEmbeddingControl()
 {
-    return PageControl;
+    // the whole window goes into the card's page: shown there, not as an empty window of its own
+    return this;
 }
 
 void TMapFrm::RefreshDatumMap(bool)
@@ -601,6 +632,13 @@ void TMapFrm::Datum1BtnClick()
 void TMapFrm::Timer1Timer()
 {
     Timer1->stop();
+    if (!PageControl)
+        return;
+    // a card's map page starts its browser when the page is first shown, not with the card
+    if (Card && !ShownInItsPages()) {
+        WatchItsPages();
+        return;
+    }
     CanEventPageControlChange = true;
     PageControlChange();
 }
@@ -638,8 +676,36 @@ void TMapFrm::OrmelFormDestroy()
     wbPKKR.reset();
 }
 
+bool TMapFrm::ShownInItsPages() const
+{
+    // a page of a stack may be visible while another one is the stack's current page
+    for (const QWidget* w = PageControl; w; w = w->parentWidget()) {
+        if (!w->isVisible())
+            return false;
+        if (auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget()); stack && stack->currentWidget() != w)
+            return false;
+    }
+    return true;
+}
+
+void TMapFrm::WatchItsPages()
+{
+    for (QWidget* w = PageControl->parentWidget(); w; w = w->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(w); stack && !FWatchedPages.contains(stack)) {
+            FWatchedPages.insert(stack);
+            connect(stack, &QObject::destroyed, this, [this, stack] { FWatchedPages.remove(stack); });
+            connect(stack, &QStackedWidget::currentChanged, this, [this] {
+                if (!CanEventPageControlChange && PageControl)
+                    Timer1->start();
+            });
+        }
+}
+
 bool TMapFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 {
+    // the card shows the tabs in its own page, not this window
+    if (AObject == PageControl && AEvent->type() == QEvent::Show && Card && !CanEventPageControlChange)
+        Timer1->start();
     if (AEvent->type() == QEvent::Resize) {
         const std::pair<QWidget*, const TBrowserRef*> kPanels[]
             = {{DatumPanel, &wbDatum}, {YandexPanel, &wbYandex}, {GooglePanel, &wbGoogle}, {PKKRPanel, &wbPKKR}};

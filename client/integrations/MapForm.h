@@ -13,6 +13,7 @@
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
 
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -45,6 +46,11 @@ struct TMapFormCalls {
     std::function<TMapHosts()> Hosts;
 };
 TMapFormCalls& MapFormCalls();
+
+// The web GIS the outside register's automation object shows a cadastral number on is, here, the
+// department's GIS web map: a map window of its own on the record with that number, above the asking
+// card. Raises for a number that is not one.
+void ShowNumberOnGISMap(const QString& AFullKNum);
 
 // The proxy kind the browser is given for the client's proxy settings.
 int GetBrowserProxyKind(int AUserProxyType, int AServerProxyType);
@@ -120,6 +126,10 @@ private:
     TBrowserRef& EnsureBrowser(TBrowserRef& ABrowser, QWidget* APanel, bool AWithCallbacks);
     bool LoadWhenChanged(const TBrowserRef& ABrowser, QString& ALastURL, const QString& AURL);
     QString GeoISBase();
+    // The map's tabs are on the page their card shows; the card's pages are watched until they are.
+    bool ShownInItsPages() const;
+    void WatchItsPages();
+    QSet<QObject*> FWatchedPages;
     QString FGeoISBase;
     bool FGeoISRead = false;
 };

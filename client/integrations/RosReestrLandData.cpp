@@ -1,6 +1,8 @@
 #include "client/integrations/RosReestrLandData.h"
 
 #include "client/forms/WindowRegistration.h"
+#include "client/plugins/PluginForms.h"
+#include "client/plugins/PluginManager.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
@@ -188,25 +190,30 @@ TRosReestrLandDataFrm::TRosReestrLandDataFrm(QWidget* AParent)
     auto* root = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     root->addLayout(form);
-    auto row = [&](const QString& ACaption, QLineEdit*& AEdit, QLabel** ALabel = nullptr) {
+    // the controls go by their names, as the plug-ins reach them
+    auto row = [&](const QString& ACaption, QLineEdit*& AEdit, const char* AName, QLabel** ALabel = nullptr,
+                   const char* ALabelName = nullptr) {
         AEdit = ReadOnlyEdit(this);
+        AEdit->setObjectName(QLatin1String(AName));
         auto* label = new QLabel(ACaption, this);
+        if (ALabelName)
+            label->setObjectName(QLatin1String(ALabelName));
         if (ALabel)
             *ALabel = label;
         form->addRow(label, AEdit);
     };
-    row(QStringLiteral("Кадастровый номер участка"), KadNumEdit);
-    row(QStringLiteral("Дата постановки на ГКУ:"), CreateDateEdit);
-    row(QStringLiteral("Статус"), StateEdit);
-    row(QStringLiteral("Адрес"), AdrEdit);
-    row(QStringLiteral("Площадь"), SEdit, &SLabel);
-    row(QStringLiteral("Кадастровая стоимость"), CadCostEdit, &KadCostLabel);
-    row(QStringLiteral("Дата утверждения кадастровой стоимости"), CostDateEdit);
-    row(QStringLiteral("Категория земель"), CategoryCodeEdit);
-    row(QStringLiteral("Вид использования"), VidIspCodeEdit);
-    row(QStringLiteral("Разрешенное использование"), RazrIspEdit);
-    row(QStringLiteral("Дата выгрузки сведений из ГКН:"), ActualDateEdit);
-    row(QStringLiteral("Дата изменения сведений в ГКН:"), OnlineActualDateEdit);
+    row(QStringLiteral("Кадастровый номер участка"), KadNumEdit, "KadNumEdit");
+    row(QStringLiteral("Дата постановки на ГКУ:"), CreateDateEdit, "CreateDateEdit");
+    row(QStringLiteral("Статус"), StateEdit, "StateEdit");
+    row(QStringLiteral("Адрес"), AdrEdit, "AdrEdit");
+    row(QStringLiteral("Площадь"), SEdit, "SEdit", &SLabel, "SLabel");
+    row(QStringLiteral("Кадастровая стоимость"), CadCostEdit, "CadCostEdit", &KadCostLabel, "KadCostLabel");
+    row(QStringLiteral("Дата утверждения кадастровой стоимости"), CostDateEdit, "CostDateEdit");
+    row(QStringLiteral("Категория земель"), CategoryCodeEdit, "CategoryCodeEdit");
+    row(QStringLiteral("Вид использования"), VidIspCodeEdit, "VidIspCodeEdit");
+    row(QStringLiteral("Разрешенное использование"), RazrIspEdit, "RazrIspEdit");
+    row(QStringLiteral("Дата выгрузки сведений из ГКН:"), ActualDateEdit, "ActualDateEdit");
+    row(QStringLiteral("Дата изменения сведений в ГКН:"), OnlineActualDateEdit, "OnlineActualDateEdit");
     auto* buttons = new QHBoxLayout;
     root->addLayout(buttons);
     YandexMapBtn = new QPushButton(QStringLiteral("Карта"), this);
@@ -215,6 +222,9 @@ TRosReestrLandDataFrm::TRosReestrLandDataFrm(QWidget* AParent)
     KadMapBtn->setEnabled(false);
     ImportBtn = new QPushButton(QStringLiteral("Импорт"), this);
     ExitBtn = new QPushButton(QStringLiteral("Закрыть"), this);
+    for (auto [button, name] : {std::pair {YandexMapBtn, "YandexMapBtn"}, std::pair {KadMapBtn, "KadMapBtn"},
+             std::pair {ImportBtn, "ImportBtn"}, std::pair {ExitBtn, "ExitBtn"}})
+        button->setObjectName(QLatin1String(name));
     buttons->addWidget(YandexMapBtn);
     buttons->addWidget(KadMapBtn);
     buttons->addStretch();
@@ -229,8 +239,21 @@ TRosReestrLandDataFrm::TRosReestrLandDataFrm(QWidget* AParent)
     connect(YandexMapBtn, &QPushButton::clicked, this, [this] { services::ShowAdrOnYandexMap(AdrEdit->text()); });
     connect(ImportBtn, &QPushButton::clicked, this, [this] { ImportBtnClick(); });
     connect(ExitBtn, &QPushButton::clicked, this, &QDialog::reject);
+    RegisteredActions = new QObject(this);
+    RegisteredActions->setObjectName(QStringLiteral("RegisteredActions"));
     resize(560, 420);
     Loaded();
+}
+
+TRosReestrLandDataFrm::~TRosReestrLandDataFrm()
+{
+    if (FPluginHost) {
+        try {
+            plugins::GetPluginManager().UnInitFormPlugins(this);
+        } catch (...) {
+            // the manager is gone with the program
+        }
+    }
 }
 
 bool TRosReestrLandDataFrm::Init(const Variant& AData, int AArObjID, int AArendaID, int AObjID)
@@ -261,6 +284,16 @@ void TRosReestrLandDataFrm::ShowForm(const TRosReestrObjData& ARosReestrData, in
         QStringLiteral("Площадь") + (FData.AreaUnitCode() == QLatin1String("055") ? QStringLiteral(" (кв.м.)") : QString()));
     KadCostLabel->setText(QStringLiteral("Кадастровая стоимость")
         + (FData.CadUnitCode() == QLatin1String("383") ? QStringLiteral(" (руб.)") : QString()));
+    // the simple-form plug-ins join the window before it is shown
+    if (!FPluginHost && services::HasServices()) {
+        FPluginHost = std::make_unique<plugins::TPluginSimpleFormHost>(
+            plugins::TPluginSimpleSite {this, RegisteredActions, QStringLiteral("TRosReestrLandDataFrm")});
+        try {
+            plugins::GetPluginManager().InitFormPlugins(this, FPluginHost->Intf<IOPSimpleForm>(), plugins::pbSimple);
+        } catch (const std::exception&) {
+            // a plug-in that fails is reported by the manager; the window works without it
+        }
+    }
 }
 
 void TRosReestrLandDataFrm::ImportBtnClick()

@@ -8,11 +8,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace ormel::client::plugins {
+class TPluginSimpleFormHost;
+}
 
 namespace ormel::client::integrations {
 
@@ -37,6 +42,7 @@ bool IsEmptyRosReestrDate(TDateTime ADate);
 class TRosReestrLandDataFrm : public ui::TOrmelForm {
 public:
     explicit TRosReestrLandDataFrm(QWidget* AParent = nullptr);
+    ~TRosReestrLandDataFrm() override;
     // The record's bytes and the keys of the asking card (0 where they do not apply).
     bool Init(const Variant& AData, int AArObjID, int AArendaID, int AObjID);
     void ShowForm(const TRosReestrObjData& ARosReestrData, int AObjID, int AArendaID, int AArObjID);
@@ -46,11 +52,14 @@ public:
               *RazrIspEdit = nullptr, *ActualDateEdit = nullptr, *OnlineActualDateEdit = nullptr;
     QLabel *SLabel = nullptr, *KadCostLabel = nullptr;
     QPushButton *YandexMapBtn = nullptr, *KadMapBtn = nullptr, *ImportBtn = nullptr, *ExitBtn = nullptr;
+    QObject* RegisteredActions = nullptr; // the plug-ins' actions
     void ImportBtnClick();
 
 private:
     TRosReestrObjData FData;
     int FObjID = 0, FArendaID = 0, FArObjID = 0;
+    // what the simple-form plug-ins see of the window, once it was offered to them
+    std::unique_ptr<plugins::TPluginSimpleFormHost> FPluginHost;
 };
 
 class TImportRosReestrLandDataFrm : public ui::TOrmelForm {

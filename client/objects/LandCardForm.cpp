@@ -3,6 +3,7 @@
 #include "client/forms/CardAdapter.h"
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/FieldValues.h"
+#include "client/forms/FormDecl.h"
 #include "client/forms/QuickEntryHooks.h"
 #include "client/forms/ReestrNumbers.h"
 #include "client/objects/FastAccessValidation.h"
@@ -21,6 +22,7 @@
 #include "client/services/data/CardServices.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/exports/MapLinks.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
@@ -199,6 +201,7 @@ TLandCardFrm::TLandCardFrm(QWidget* AParent)
     Generator = QStringLiteral("Land");
     IsOwnerForm = true;
     QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { PictBtnClick(); });
+    QObject::connect(GISBtn, &QPushButton::clicked, this, [this] { GISBtnClick(); });
     QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { NReestrBtnClick(); });
     QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { HistBtnClick(); });
     QObject::connect(CreateBtn, &QPushButton::clicked, this, [this] { CreateCreateFrm(true); });
@@ -456,6 +459,26 @@ void TLandCardFrm::actShowOwnersFormExecute()
 void TLandCardFrm::PictBtnClick()
 {
     ShowLandDetailModal(*this, QStringLiteral("Pict"));
+}
+
+void TLandCardFrm::GISBtnClick()
+{
+    const auto text = [](ui::TOrmelDataEditor* AEditor) {
+        const db::TField* f = AEditor->Field();
+        return f ? f->DisplayText().trimmed() : QString();
+    };
+    // the quarter's name, not its key
+    QString kvartal;
+    if (const db::TField* k = KvartalDBLEdit->Field(); k && !k->IsNull())
+        if (db::TDataSet* list = forms::ResolveList(QStringLiteral("SpKvartalCDS")))
+            if (const Variant name = list->Lookup(QStringLiteral("ID"), k->Value(), QStringLiteral("Name")); !name.IsEmptyOrNull())
+                kvartal = name.AsString().trimmed();
+    const QString area = text(AreaDBEdit), knum = text(KNumDBEdit);
+    const bool row = CDS && CDS->Active();
+    const db::TField* id = row ? CDS->FindField(QStringLiteral("ID")) : nullptr;
+    const db::TField* s = row ? CDS->FindField(QStringLiteral("S")) : nullptr;
+    services::ShowObjOnMap(id ? id->AsInteger() : 0, area, kvartal, knum, area + kvartal + knum,
+        s && !s->IsNull() ? s->AsFloat() : 0.0);
 }
 
 void TLandCardFrm::NReestrBtnClick()

@@ -123,6 +123,8 @@ public:
     void KadastrDBEditPropertiesValidate(Variant& AValue, QString& AError, bool& AValid);
     // A cadastral number the plot may take; raises the refusal.
     static void CheckKNumText(const QString& AKNum);
+    // "Карта (ГИС)": the plot on the map system the constant GISName names, by its number and area.
+    void GISBtnClick();
     // Neither a main address, a cadastral nor a conditional number: the plot cannot be found again.
     static bool LacksIdentification(bool AHasMainAddress, const QString& AKNum, const QString& AKadastr);
 

@@ -333,6 +333,61 @@ OPHRESULT TPluginCardFormHost::ControlExists(OPString AName, OPBool* AResult)
     CF_CALL("IOPControlsInteraction.ControlExists", { *AResult = ToOPBool(plgControlExists(FSite.Form, FromOP(AName))); });
 }
 
+// ---- a small window
+
+OPHRESULT TPluginSimpleFormHost::CreateAction(const TOPActionSettings* ASettings, TOPNotifyProc AExecuteCode, void* AExecuteData,
+    TOPNotifyProc AUpdateCode, void* AUpdateData, IOPAction** AResult)
+{
+    if (AResult)
+        *AResult = nullptr;
+    CF_CALL("IOPActions.CreateAction", {
+        if (!FSite.Actions)
+            throw EOrmelError(QStringLiteral("Нет списка действий"));
+        *AResult = PluginCreateAction(FSite.Actions, ASettings, {AExecuteCode, AExecuteData}, {AUpdateCode, AUpdateData});
+    });
+}
+OPHRESULT TPluginSimpleFormHost::SetControlVisible(OPString AName, OPBool AVisible, OPBool* AResult)
+{
+    CF_CALL("IOPControlsInteraction.SetControlVisible",
+        { *AResult = ToOPBool(plgSetControlVisible(FSite.Form, FromOP(AName), FromOPBool(AVisible))); });
+}
+OPHRESULT TPluginSimpleFormHost::SetControlEnabled(OPString AName, OPBool AEnabled, OPBool* AResult)
+{
+    CF_CALL("IOPControlsInteraction.SetControlEnabled",
+        { *AResult = ToOPBool(plgSetControlEnabled(FSite.Form, FromOP(AName), FromOPBool(AEnabled))); });
+}
+OPHRESULT TPluginSimpleFormHost::GetControlText(OPString AName, OPString* AResult)
+{
+    CF_CALL("IOPControlsInteraction.GetControlText", { SetOut(AResult, plgGetControlText(FSite.Form, FromOP(AName))); });
+}
+OPHRESULT TPluginSimpleFormHost::SetControlText(OPString AName, OPString AText, OPBool* AResult)
+{
+    CF_CALL("IOPControlsInteraction.SetControlText",
+        { *AResult = ToOPBool(plgSetControlText(FSite.Form, FromOP(AName), FromOP(AText))); });
+}
+OPHRESULT TPluginSimpleFormHost::SetControlAction(OPString AName, IOPAction* AAction, OPBool* AResult)
+{
+    CF_CALL("IOPControlsInteraction.SetControlAction",
+        { *AResult = ToOPBool(plgSetControlAction(FSite.Form, FromOP(AName), AAction)); });
+}
+OPHRESULT TPluginSimpleFormHost::ControlExists(OPString AName, OPBool* AResult)
+{
+    CF_CALL("IOPControlsInteraction.ControlExists", { *AResult = ToOPBool(plgControlExists(FSite.Form, FromOP(AName))); });
+}
+OPHRESULT TPluginSimpleFormHost::ClassName(OPString* AResult)
+{
+    CF_CALL("IOPSimpleForm.ClassName", { SetOut(AResult, FSite.ClassName); });
+}
+OPHRESULT TPluginSimpleFormHost::ShowInfoMsg(OPString AText)
+{
+    CF_CALL("IOPSimpleForm.ShowInfoMsg", {
+        if (PluginCoreServices().HostMessage)
+            PluginCoreServices().HostMessage(FromOP(AText), ui::miInformation, QString());
+        else
+            ui::ShowInfoMsg(FromOP(AText));
+    });
+}
+
 #undef CF_CALL
 
 // ---- grid event data

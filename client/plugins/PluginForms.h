@@ -95,6 +95,38 @@ private:
     TPluginCardSite FSite;
 };
 
+struct TPluginSimpleSite {
+    QWidget* Form = nullptr;
+    QObject* Actions = nullptr; // the window's action list for the plug-ins' actions
+    QString ClassName; // the window's class, as the plug-ins know it
+};
+
+// What a small window of the program shows the simple-form plug-ins: its controls, its action list, its
+// class name and an information message; it belongs to the window.
+class TPluginSimpleFormHost final : public TOPObject<false, IOPActions, IOPControlsInteraction, IOPSimpleForm> {
+public:
+    explicit TPluginSimpleFormHost(TPluginSimpleSite ASite)
+        : FSite(std::move(ASite))
+    {
+    }
+    // IOPActions
+    OPHRESULT CreateAction(const TOPActionSettings* ASettings, TOPNotifyProc AExecuteCode, void* AExecuteData,
+        TOPNotifyProc AUpdateCode, void* AUpdateData, IOPAction** AResult) override;
+    // IOPControlsInteraction
+    OPHRESULT SetControlVisible(OPString AName, OPBool AVisible, OPBool* AResult) override;
+    OPHRESULT SetControlEnabled(OPString AName, OPBool AEnabled, OPBool* AResult) override;
+    OPHRESULT GetControlText(OPString AName, OPString* AResult) override;
+    OPHRESULT SetControlText(OPString AName, OPString AText, OPBool* AResult) override;
+    OPHRESULT SetControlAction(OPString AName, IOPAction* AAction, OPBool* AResult) override;
+    OPHRESULT ControlExists(OPString AName, OPBool* AResult) override;
+    // IOPSimpleForm
+    OPHRESULT ClassName(OPString* AResult) override;
+    OPHRESULT ShowInfoMsg(OPString AText) override;
+
+private:
+    TPluginSimpleSite FSite;
+};
+
 // The data of one drawn grid cell; the colours a plug-in sets are applied by the host afterwards.
 class TOrmelGridTableDataCellViewInfo final : public TOPObject<true, IOPEventGridDrawCellInfo> {
 public:

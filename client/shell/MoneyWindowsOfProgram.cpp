@@ -1,5 +1,6 @@
 #include "client/shell/MoneyWindowsOfProgram.h"
 
+#include "client/integrations/MapForm.h"
 #include "client/integrations/ZerevLeaseExport.h"
 #include "client/integrations/ZerevSync.h"
 #include "client/payments/PlatChooseForm.h"
@@ -83,6 +84,9 @@ void InstallMoneyWindows()
         };
     if (!w.MakeReport)
         w.MakeReport = &reports::MakeReportByID;
+    // GISName "ZEREV": the register's web GIS is the program's GIS map page
+    if (!w.ShowOnWebGIS)
+        w.ShowOnWebGIS = &integrations::ShowNumberOnGISMap;
     // the report runs register their documents through the synchronisation library
     reports::TReportRunHooks& zerev = reports::ProgramZerevHooks();
     if (!zerev.ZerevAvailable)

@@ -4,6 +4,9 @@
 INSERT INTO Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify)
 VALUES (6400, 3, 'DatumMap', 'DatumMap', 'ormelgis://map/', 'Y');
 
+-- "Карта (ГИС)" of the cards shows the object on the register's web GIS, which here is this page.
+UPDATE Const SET Val = 'ZEREV' WHERE WorkName = 'GISName';
+
 UPDATE SpReestr SET SpSloi_ID = 1 WHERE ID IN (20, 82);
 UPDATE SpReestr SET SpSloi_ID = 2 WHERE ID IN (1, 2, 21, 61, 110);
 

@@ -810,12 +810,21 @@ public:
     virtual OPHRESULT GetPopupType(int32_t* AValue) = 0;
 };
 
+// A small window of the program offered to the simple-form plug-ins (the public cadastral data window):
+// its class name, and an information message shown over it.
+class IOPSimpleForm : public IOPUnknown {
+public:
+    static constexpr OPGUID IID = OPGuid("{77C9720B-2900-42AF-876C-08418BAA70A7}");
+    virtual OPHRESULT ClassName(OPString* AResult) = 0;
+    virtual OPHRESULT ShowInfoMsg(OPString AText) = 0;
+};
+
 // The forms of the other kinds offered to plug-ins; their methods come with those windows.
 inline constexpr OPGUID IID_IOPStandardForm = IOPStandardForm::IID;
 inline constexpr OPGUID IID_IOPMassOperForm = IOPMassOperForm::IID;
 inline constexpr OPGUID IID_IOPQueryLibraryForm = OPGuid("{A3D30C93-2CD9-41C9-BD78-B5CEB64238FB}");
 inline constexpr OPGUID IID_IOPQueryLibraryEditorForm = OPGuid("{5A2E6C04-C440-40C4-95F4-C2B6DA5A1B05}");
-inline constexpr OPGUID IID_IOPSimpleForm = OPGuid("{77C9720B-2900-42AF-876C-08418BAA70A7}");
+inline constexpr OPGUID IID_IOPSimpleForm = IOPSimpleForm::IID;
 inline constexpr OPGUID IID_IOPSpisForm = IOPSpisForm::IID;
 inline constexpr OPGUID IID_IOPFilterForm = IOPFilterForm::IID;
 

@@ -325,6 +325,34 @@ OP_PLUGIN_EXPORT OPHRESULT Zorv_InitOperationsProtocolFormPlugin(IOPUnknown* AFo
     return OP_S_OK;
 }
 
+// A simple window (the public cadastral data window): its class name, and its import button switched
+// off through the window's controls.
+OP_PLUGIN_EXPORT OPHRESULT Zorv_InitSimpleFormPlugin(IOPUnknown* AForm, IOPUnknown** AResult)
+{
+    *AResult = nullptr;
+    auto* form = Query<IOPSimpleForm>(AForm);
+    if (!form)
+        return OP_E_NOINTERFACE;
+    OPString name = nullptr;
+    form->ClassName(&name);
+    std::string line = "InitSimple " + Ascii(name);
+    OPStrFree(name);
+    if (auto* controls = Query<IOPControlsInteraction>(AForm)) {
+        OPString button = Str("ImportBtn");
+        OPBool done = OP_FALSE;
+        controls->SetControlEnabled(button, OP_FALSE, &done);
+        OPStrFree(button);
+        line += done == OP_TRUE ? " ImportBtn off" : " ImportBtn missing";
+        controls->Release();
+    }
+    Log(line);
+    form->Release();
+    auto* obj = new TMainFormObject;
+    obj->AddRef();
+    *AResult = static_cast<IOPEvent*>(obj);
+    return OP_S_OK;
+}
+
 // A page "Тестовый фильтр" on every register filter window; its presence condition from the settings.
 OP_PLUGIN_EXPORT OPHRESULT Zorv_InitFilterFormPlugin(IOPUnknown* AForm, IOPUnknown** AResult)
 {

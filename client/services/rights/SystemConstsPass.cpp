@@ -169,7 +169,8 @@ void ReadSystemConsts()
     c.LKadastrInputMask = ReadConstValue(QStringLiteral("LKadastrInputMask"), {}, true);
     c.ZEREVExchangeDirectory = ReadConstValue(QStringLiteral("ZEREVExchangeDirectory"), {}, true);
     c.GISName = ReadConstValue(QStringLiteral("GISName"), {}, true);
-    c.DeloWebURL = ReadConstValue(QStringLiteral("DeloWebURL"), {}, true).trimmed();
+    // a web address keeps its case: the path and query of a site may depend on it
+    c.DeloWebURL = ReadConstValue(QStringLiteral("DeloWebURL")).trimmed();
     // 4, 5: integers and the number
     c.TimeOutForStartDelo = ReadInt("TimeOutForStartDelo", "60");
     c.BaseMonthSumFormula = ReadInt("BaseMonthSumFormula", "0");

@@ -1,6 +1,8 @@
 // The document-management link: the card's web address, the start-and-open sequence against a
 // recording stand-in for the desktop program, and the second system's document parameters.
 #include "client/integrations/DeloLink.h"
+#include "client/services/core/CardInterfaces.h"
+#include "client/services/core/SystemConsts.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,27 @@ TEST_F(DeloLinkTest, TheWebPageAddressHasOneSlashBeforeThePage)
 {
     EXPECT_EQ(DeloRcPageUrl(QStringLiteral("http://x"), 7), QStringLiteral("http://x/Pages/Rc/DocRcView.aspx?rc_id=7"));
     EXPECT_EQ(DeloRcPageUrl(QStringLiteral("http://x/"), 7), QStringLiteral("http://x/Pages/Rc/DocRcView.aspx?rc_id=7"));
+}
+
+// With the web address set the card opens as its page in the default browser, the address as written.
+TEST_F(DeloLinkTest, WithTheWebAddressTheCardOpensAsItsPage)
+{
+    auto& consts = ormel::client::services::SystemConsts();
+    const QString savedUrl = consts.DeloWebURL;
+    auto& open = ormel::client::services::CheckSettings().OpenWithDefaultApp;
+    const auto savedOpen = open;
+    QStringList opened;
+    open = [&opened](const QString& AURL) { opened << AURL; };
+    consts.DeloWebURL = QStringLiteral("http://x");
+    OpenDeloRC(7)();
+    consts.DeloWebURL = QStringLiteral("http://Delo.local/Site/");
+    OpenDeloRC(12)();
+    consts.DeloWebURL = savedUrl;
+    open = savedOpen;
+    EXPECT_EQ(opened,
+        QStringList({QStringLiteral("http://x/Pages/Rc/DocRcView.aspx?rc_id=7"),
+            QStringLiteral("http://Delo.local/Site/Pages/Rc/DocRcView.aspx?rc_id=12")}));
+    EXPECT_TRUE(Log.isEmpty()) << "the desktop program is not asked";
 }
 
 TEST_F(DeloLinkTest, TheDesktopProgramIsStartedOnlyWhenNotRunningAndTheCardPushed)

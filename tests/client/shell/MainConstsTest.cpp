@@ -100,7 +100,7 @@ TEST_F(MainConstsTest, ValuesAndTheReadsThatDependOnOthers)
 
     Consts(
         {{"WithBuh", "N"}, {"DisableCheckCostDoc", "Y"}, {"UseMultiDocs", "Y"}, {"UseIskMultiDocs", "y"}, {"GISName", "mapinfo"},
-            {"Kazna_ID", std::to_string(subject).c_str()}, {"AppName", "Реестр района"}, {"DeloWebURL", " http://delo/ "},
+            {"Kazna_ID", std::to_string(subject).c_str()}, {"AppName", "Реестр района"}, {"DeloWebURL", " http://Delo.local/Site/ "},
             {"ZEREVExchangeDirectory", "/srv/zerev"}, {"SubArendaSPercentLimit", "12,5"}, {"Velko_ID", "115"}, {"AdmSQL", "N"}});
     EXPECT_TRUE(C().Flag(QStringLiteral("DisableCheckCostDoc")));
     EXPECT_TRUE(C().Flag(QStringLiteral("UseIskMultiDocs")));
@@ -109,7 +109,7 @@ TEST_F(MainConstsTest, ValuesAndTheReadsThatDependOnOthers)
     EXPECT_EQ(C().Kazna_ID, subject);
     EXPECT_EQ(C().KaznaName.toStdString(), subjectName);
     EXPECT_EQ(C().AppName, QStringLiteral("Реестр района"));
-    EXPECT_EQ(C().DeloWebURL, QStringLiteral("HTTP://DELO/"));
+    EXPECT_EQ(C().DeloWebURL, QStringLiteral("http://Delo.local/Site/")) << "trimmed, its case kept";
     EXPECT_TRUE(C().WithZEREVExchange);
     EXPECT_DOUBLE_EQ(C().SubArendaSPercentLimit, 12.5);
     EXPECT_EQ(C().Velko_ID, 115);

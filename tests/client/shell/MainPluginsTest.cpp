@@ -6,6 +6,7 @@
 #include "FirstArgWindow.h"
 #include "MainWindowFixture.h"
 #include "client/filters/objects/AppartFilterForm.h"
+#include "client/integrations/RosReestrLandData.h"
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginTypes.h"
 #include "client/services/data/CardSave.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
@@ -88,6 +90,28 @@ TEST_F(MainPluginsTest, ThePlugInJoinsTheMainWindowAndReadsTheOpenRegister)
         tools->menu()->close();
     }
     GetPluginManager().UnInitFormPlugins(&main);
+}
+
+// The public cadastral data window joins the simple-form plug-ins before it shows: the plug-in reads the
+// window's class and switches its import off through the window's named controls; a second showing
+// does not offer the window again.
+TEST_F(MainPluginsTest, TheCadastralDataWindowJoinsTheSimpleFormPlugInsBeforeItShows)
+{
+    Folder.Add(TestPluginPath(), QStringLiteral("TestPlugin"));
+    GetPluginManager().SetPluginFolders({Folder.Path()});
+    GetPluginManager().LoadPlugins(Folder.Path(), QStringLiteral("so"));
+    integrations::TRosReestrObjData data;
+    data.CAD_NUM = QStringLiteral("61:44:0000001:12");
+    {
+        integrations::TRosReestrLandDataFrm window;
+        EXPECT_TRUE(window.ImportBtn->isEnabled());
+        window.ShowForm(data, 200, 0, 0);
+        EXPECT_FALSE(window.ImportBtn->isEnabled());
+        window.ShowForm(data, 200, 0, 0);
+        EXPECT_EQ(Folder.Log(QStringLiteral("TestPlugin")).filter(QStringLiteral("InitSimple")),
+            QStringList({QStringLiteral("InitSimple TRosReestrLandDataFrm ImportBtn off")}));
+    }
+    EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(QStringLiteral("\n")).toStdString();
 }
 
 // The premises list opened from the register tree asks for its filter: the window carries the plug-in's page

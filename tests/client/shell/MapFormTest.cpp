@@ -14,6 +14,8 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
+#include "ui/Children.h"
+#include "ui/OrmelCardForm.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -457,6 +459,62 @@ TEST_F(GisMapCardsEngineTest, ASurveyedPlotClickedOnTheMapBecomesANewPlotLinkedT
     EXPECT_TRUE(view->url().toString().contains(
         QStringLiteral("&datum_id=6412&quorvan_id=%1&active_layer=1").arg(QString::fromStdString(id))))
         << "the page is on the linked object: " << view->url().toString().toStdString();
+}
+
+// The demo's plot card carries a map page: the page starts no browser with the card, only when it is
+// first shown, and then shows the GIS map on the plot; the card's "Карта (ГИС)" opens a map window of its
+// own on the plot its cadastral number names (the demo's GIS is the register's web GIS).
+TEST_F(MapFormCardsTest, ThePlotCardsMapPageStartsItsBrowserWhenShownAndItsGISButtonShowsThePlot)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(5) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_TRUE(page->CDS && page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(200))));
+    const QString onPlot = QStringLiteral("&card_id=200&active_layer=");
+    {
+        objects::TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+        card.show();
+        auto* panel = ui::ChildOf<ui::TOrmelDockPanel>(card, QStringLiteral("Map_DockPanel"));
+        ASSERT_NE(panel, nullptr) << "the demo's plot card has its map page";
+        // the page of the card's tabs that holds the map
+        QTabWidget* tabs = nullptr;
+        int index = -1;
+        for (QWidget* w = panel->parentWidget(); w && !tabs; w = w->parentWidget())
+            if (auto* t = dynamic_cast<QTabWidget*>(w))
+                for (int i = 0; i < t->count() && !tabs; ++i)
+                    if (t->widget(i) == panel || t->widget(i)->isAncestorOf(panel)) {
+                        tabs = t;
+                        index = i;
+                    }
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_NE(tabs->currentIndex(), index) << "the map is not the card's first page";
+        WaitUntil([] { return false; }, 1500);
+        EXPECT_EQ(Log.Made, 0) << "no browser for a page not shown";
+
+        tabs->setCurrentIndex(index);
+        EXPECT_TRUE(WaitUntil([&] { return !Log.Loads.isEmpty(); }, 5000));
+        EXPECT_EQ(Log.Made, 1);
+        ASSERT_EQ(Log.Loads.size(), 1);
+        EXPECT_TRUE(Log.Loads[0].startsWith(QStringLiteral("http://gis.local/map/?tervo="))) << Log.Loads[0].toStdString();
+        EXPECT_TRUE(Log.Loads[0].contains(onPlot)) << Log.Loads[0].toStdString();
+
+        ASSERT_TRUE(card.GISBtn->isEnabled()) << "the demo names its GIS";
+        card.GISBtn->click();
+        TMapFrm* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = dynamic_cast<TMapFrm*>(w); m && m->isVisible() && !m->Card)
+                window = m;
+        ASSERT_NE(window, nullptr) << Errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("ГеоИС"));
+        EXPECT_TRUE(WaitUntil([&] { return Log.Loads.size() == 2; }, 5000));
+        ASSERT_EQ(Log.Loads.size(), 2);
+        EXPECT_TRUE(Log.Loads[1].contains(onPlot)) << Log.Loads[1].toStdString();
+        window->close();
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
