@@ -110,8 +110,8 @@ TAdrLevelLists::TAdrLevelLists(IAdrListSource& ASource)
 
 QString TAdrLevelLists::ListName(TAdrLevel ALevel)
 {
-    static const char* const names[] = {"RegionData", "RaionData", "SelsovetData", "GorodData", "RaiData", "NPData",
-        "PlanData", "StreetData", "DomData"};
+    static const char* const names[]
+        = {"RegionData", "RaionData", "SelsovetData", "GorodData", "RaiData", "NPData", "PlanData", "StreetData", "DomData"};
     return QString::fromLatin1(names[ALevel]);
 }
 

@@ -157,13 +157,14 @@ void ShowNumberOnGISMap(const QString& AFullKNum)
     const TZerevKNum k = SplitZerevKNum(AFullKNum);
     // quarter names are kept with and without their closing colon
     const int id = services::GetSQLInt(
-        QStringLiteral("select min(o.ID) from AppartLandView o join SpKvartal q on q.ID = o.SpKvartal_ID where q.Area = :Area "
-                       "and (q.Name = :Kvartal or q.Name = :Bare) and ltrim(rtrim(o.KNum)) = :KNum and coalesce(o.IsDel, 'N') <> 'Y'"),
+        QStringLiteral(
+            "select min(o.ID) from AppartLandView o join SpKvartal q on q.ID = o.SpKvartal_ID where q.Area = :Area "
+            "and (q.Name = :Kvartal or q.Name = :Bare) and ltrim(rtrim(o.KNum)) = :KNum and coalesce(o.IsDel, 'N') <> 'Y'"),
         {{QStringLiteral("Area"), Variant(k.Area)}, {QStringLiteral("Kvartal"), Variant(k.Kvartal)},
             {QStringLiteral("Bare"), Variant(k.Kvartal.chopped(1))}, {QStringLiteral("KNum"), Variant(k.Num.trimmed())}});
     const int reestr = id == 0 ? 0
                                : services::GetSQLInt(QStringLiteral("select SpReestr_ID from AppartLandView where ID = :ID"),
-                                     {{QStringLiteral("ID"), Variant(int32_t(id))}});
+                                   {{QStringLiteral("ID"), Variant(int32_t(id))}});
     QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
     auto* map = new TMapFrm(owner);
     map->setAttribute(Qt::WA_DeleteOnClose);

@@ -365,10 +365,11 @@ void T_ArObjFrm::CheckLM(int AObjID)
     const int target = contract ? 167 : 152;
     const Variant name = kind167;
     {
-        const QString text = QStringLiteral("Право собственности на объект разграничено.\r\nДата разграничения права собственности:")
+        const QString text
+            = QStringLiteral("Право собственности на объект разграничено.\r\nДата разграничения права собственности:")
             + mun.ToQDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("\r\n")
-            + (contract ? QStringLiteral("Изменить тип договора на ") : QStringLiteral("Изменить тип претензии на ")) + QLatin1Char('"')
-            + name.AsString() + QStringLiteral("\"?");
+            + (contract ? QStringLiteral("Изменить тип договора на ") : QStringLiteral("Изменить тип претензии на "))
+            + QLatin1Char('"') + name.AsString() + QStringLiteral("\"?");
         if (ui::MessageDlgButtons(text, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 1) != 1)
             return;
     }

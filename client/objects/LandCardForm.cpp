@@ -471,14 +471,15 @@ void TLandCardFrm::GISBtnClick()
     QString kvartal;
     if (const db::TField* k = KvartalDBLEdit->Field(); k && !k->IsNull())
         if (db::TDataSet* list = forms::ResolveList(QStringLiteral("SpKvartalCDS")))
-            if (const Variant name = list->Lookup(QStringLiteral("ID"), k->Value(), QStringLiteral("Name")); !name.IsEmptyOrNull())
+            if (const Variant name = list->Lookup(QStringLiteral("ID"), k->Value(), QStringLiteral("Name"));
+                !name.IsEmptyOrNull())
                 kvartal = name.AsString().trimmed();
     const QString area = text(AreaDBEdit), knum = text(KNumDBEdit);
     const bool row = CDS && CDS->Active();
     const db::TField* id = row ? CDS->FindField(QStringLiteral("ID")) : nullptr;
     const db::TField* s = row ? CDS->FindField(QStringLiteral("S")) : nullptr;
-    services::ShowObjOnMap(id ? id->AsInteger() : 0, area, kvartal, knum, area + kvartal + knum,
-        s && !s->IsNull() ? s->AsFloat() : 0.0);
+    services::ShowObjOnMap(
+        id ? id->AsInteger() : 0, area, kvartal, knum, area + kvartal + knum, s && !s->IsNull() ? s->AsFloat() : 0.0);
 }
 
 void TLandCardFrm::NReestrBtnClick()

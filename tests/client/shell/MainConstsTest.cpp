@@ -98,10 +98,10 @@ TEST_F(MainConstsTest, ValuesAndTheReadsThatDependOnOthers)
     EXPECT_EQ(C().Kazna_ID, -1);
     EXPECT_EQ(C().BalansHolderCaption, QStringLiteral("Балансодержатель учреждения"));
 
-    Consts(
-        {{"WithBuh", "N"}, {"DisableCheckCostDoc", "Y"}, {"UseMultiDocs", "Y"}, {"UseIskMultiDocs", "y"}, {"GISName", "mapinfo"},
-            {"Kazna_ID", std::to_string(subject).c_str()}, {"AppName", "Реестр района"}, {"DeloWebURL", " http://Delo.local/Site/ "},
-            {"ZEREVExchangeDirectory", "/srv/zerev"}, {"SubArendaSPercentLimit", "12,5"}, {"Velko_ID", "115"}, {"AdmSQL", "N"}});
+    Consts({{"WithBuh", "N"}, {"DisableCheckCostDoc", "Y"}, {"UseMultiDocs", "Y"}, {"UseIskMultiDocs", "y"},
+        {"GISName", "mapinfo"}, {"Kazna_ID", std::to_string(subject).c_str()}, {"AppName", "Реестр района"},
+        {"DeloWebURL", " http://Delo.local/Site/ "}, {"ZEREVExchangeDirectory", "/srv/zerev"}, {"SubArendaSPercentLimit", "12,5"},
+        {"Velko_ID", "115"}, {"AdmSQL", "N"}});
     EXPECT_TRUE(C().Flag(QStringLiteral("DisableCheckCostDoc")));
     EXPECT_TRUE(C().Flag(QStringLiteral("UseIskMultiDocs")));
     EXPECT_TRUE(C().WithGIS);

@@ -27,8 +27,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
