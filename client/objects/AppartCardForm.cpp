@@ -2030,13 +2030,7 @@ void TAppartCardFrm::RefreshCommands(const QString& AName)
         return;
     }
     MustAddRegSFlag = false;
-    db::TDataSet* docs = DetailDataSet(QStringLiteral("Docs"));
-    if (!docs || docs->IsEmpty())
-        return;
-    const db::TField* date = docs->FindField(QStringLiteral("DDoc"));
-    const db::TField* number = docs->FindField(QStringLiteral("NDoc"));
-    services::AddRegisteredArea(*FCard, docs->FieldByName(QStringLiteral("ID")).AsInteger(),
-        number && !number->IsNull() ? number->AsString() : QString(), date ? date->Value() : Variant());
+    services::AddRegisteredAreaOfDocument(*FCard, DetailDataSet(QStringLiteral("Docs")));
 }
 
 void TAppartCardFrm::StateDBLEditExit()

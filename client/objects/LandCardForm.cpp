@@ -664,13 +664,7 @@ void TLandCardFrm::RefreshCommands(const QString& AName)
         return;
     }
     MustAddRegSFlag = false;
-    db::TDataSet* docs = DetailDataSet(QStringLiteral("Docs"));
-    if (!docs || docs->IsEmpty())
-        return;
-    const db::TField* date = docs->FindField(QStringLiteral("DDoc"));
-    const db::TField* number = docs->FindField(QStringLiteral("NDoc"));
-    services::AddRegisteredArea(*FAsCard, docs->FieldByName(QStringLiteral("ID")).AsInteger(),
-        number && !number->IsNull() ? number->AsString() : QString(), date ? date->Value() : Variant());
+    services::AddRegisteredAreaOfDocument(*FAsCard, DetailDataSet(QStringLiteral("Docs")));
 }
 
 void TLandCardFrm::StateDBLEditExit()

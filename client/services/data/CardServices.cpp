@@ -351,6 +351,16 @@ void AddRegisteredArea(ICard& ACard, int ADocID, const QString& ANDoc, const Var
     }
 }
 
+void AddRegisteredAreaOfDocument(ICard& ACard, const db::TDataSet* ADocs)
+{
+    if (!ADocs || ADocs->IsEmpty())
+        return;
+    const db::TField* date = ADocs->FindField(QStringLiteral("DDoc"));
+    const db::TField* number = ADocs->FindField(QStringLiteral("NDoc"));
+    AddRegisteredArea(ACard, ADocs->FieldByName(QStringLiteral("ID")).AsInteger(),
+        number && !number->IsNull() ? number->AsString() : QString(), date ? date->Value() : Variant());
+}
+
 bool InclusionQuiet()
 {
     return HasServices() && InclusionQuietFlag();

@@ -40,6 +40,8 @@ bool InclusionQuiet(); // the global inclusion flag
 // (ADocID 0: the latest one of the card's documents) on an object or land-plot card whose constant
 // (AutoAddRegS, LAutoAddRegS) is "Y"; raises for another card.
 void AddRegisteredArea(ICard& ACard, int ADocID, const QString& ANDoc, const Variant& ADDoc);
+// The same with the current row of the card's documents as the registration document (nothing without one).
+void AddRegisteredAreaOfDocument(ICard& ACard, const db::TDataSet* ADocs);
 void CloseFutureBalanceHolders(db::TDataSet* AOwners);
 void SetOwnerTypeDefaults(db::TDataSet* AOwners, int AOwnerTypeID, int ADefaultVidSob);
 void FillUrFizNames(
