@@ -77,6 +77,8 @@ protected:
     void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
     // Rows taken from elsewhere (contracts, the building, the main object) are changed there.
     bool RowAllowed() const override;
+    // a viewer opens an owner's record too
+    bool AddDelPanelInViewMode() const override { return true; }
     // A copy leaves out the treasury row, linked rows and, under a parent object, its holders' rows.
     bool CopyRow(const db::TDataSet& AOld) const override;
     // The treasury and the off-balance account come and go through the treasury master only.

@@ -348,7 +348,7 @@ void TTimeSlicedForm::InitDetail(const TTimeSlicedInit& AInit)
         LimitToKind();
     FIsEvent = true;
     CanEdit(false);
-    AddDelPanel->setVisible(!ViewMode());
+    AddDelPanel->setVisible(!ViewMode() || AddDelPanelInViewMode());
     BottomPanel->setVisible(!InFormDisplay && !ViewMode());
     EditPanel->setVisible(true);
     if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS_))

@@ -165,6 +165,8 @@ protected:
     virtual bool ValueLocked() const { return false; }
     // The current row may be changed at all (beyond the rights of its kind).
     virtual bool RowAllowed() const { return true; }
+    // The add and delete panel stays in view mode, its editing buttons disabled (a form with a viewer's button there).
+    virtual bool AddDelPanelInViewMode() const { return false; }
     // A source row is copied into a new record.
     virtual bool CopyRow(const db::TDataSet&) const { return true; }
     // The copy of a source row, before it is posted: what is not to be copied cleared.

@@ -173,6 +173,12 @@ TEST_F(LandOwnersTest, AnOwnersRecordShowsItsOwnDataAndWhatItChangesIsSavedWithT
     ASSERT_NE(owners, nullptr);
     ASSERT_TRUE(Locate(owners->CDS_, 8400));
     owners->CanEdit(false);
+    // viewing, the record opens from its button while nothing may be added or taken away
+    EXPECT_TRUE(owners->OwnerBtn->isVisibleTo(FCard.get()));
+    EXPECT_TRUE(owners->OwnerBtn->isEnabled());
+    EXPECT_FALSE(owners->AddBtn->isEnabled());
+    EXPECT_FALSE(owners->AddOwnerBtn->isEnabled());
+    EXPECT_FALSE(owners->DelBtn->isEnabled());
     StepInModal<T_OwnerDetailFrm>([&](T_OwnerDetailFrm& AWindow) {
         seen.Holder = AWindow.CDS_->FieldByName(QStringLiteral("Prim")).AsString();
         // viewed: nothing to change, nothing to confirm
