@@ -117,6 +117,19 @@ const services::TReestrMenuItem* ItemOf(std::initializer_list<const char*> AWork
     return nullptr;
 }
 
+// What the list handed back: every row chosen for a row without object, else the one current record.
+std::vector<services::tSprCommonRecord> ChosenRecords(int AFormer)
+{
+    std::vector<services::tSprCommonRecord> chosen;
+    if (AFormer == 0)
+        for (const services::tSprCommonRecord& r : services::SprChoiceRecords())
+            if (r.ID != 0)
+                chosen.push_back(r);
+    if (chosen.empty())
+        chosen.push_back(services::SprChoice());
+    return chosen;
+}
+
 } // namespace
 
 void T_ArObjFrm::ObjBtnClick()
@@ -161,17 +174,17 @@ void T_ArObjFrm::ChooseAppartObj()
         services::SprChoiceRecords().clear();
         return;
     }
-    std::vector<services::tSprCommonRecord> chosen;
-    if (former == 0)
-        for (const services::tSprCommonRecord& r : services::SprChoiceRecords())
-            if (r.ID != 0)
-                chosen.push_back(r);
-    if (chosen.empty())
-        chosen.push_back(services::SprChoice());
+    const std::vector<services::tSprCommonRecord> chosen = ChosenRecords(former);
     const bool pledgeStops = In(reestr, {131, 132, 159, 161, 162, 182, 183, 186, 188});
     const int state = IntOf(CDS, "SpState_ID");
     DisableRefreshIsOsn = true;
     bool filled = former != 0;
+    auto finish = [this] {
+        DisableRefreshIsOsn = false;
+        services::SprChoiceRecords().clear();
+        MirrorToCard();
+        RefreshControls();
+    };
     try {
         for (const services::tSprCommonRecord& r : chosen) {
             const int id = r.ID;
@@ -220,16 +233,10 @@ void T_ArObjFrm::ChooseAppartObj()
             CDS_->CheckBrowseMode();
         }
     } catch (...) {
-        DisableRefreshIsOsn = false;
-        services::SprChoiceRecords().clear();
-        MirrorToCard();
-        RefreshControls();
+        finish();
         throw;
     }
-    DisableRefreshIsOsn = false;
-    services::SprChoiceRecords().clear();
-    MirrorToCard();
-    RefreshControls();
+    finish();
 }
 
 void T_ArObjFrm::ChooseLandObj()
@@ -245,13 +252,7 @@ void T_ArObjFrm::ChooseLandObj()
         services::SprChoiceRecords().clear();
         return;
     }
-    std::vector<services::tSprCommonRecord> chosen;
-    if (former == 0)
-        for (const services::tSprCommonRecord& r : services::SprChoiceRecords())
-            if (r.ID != 0)
-                chosen.push_back(r);
-    if (chosen.empty())
-        chosen.push_back(services::SprChoice());
+    const std::vector<services::tSprCommonRecord> chosen = ChosenRecords(former);
     DisableRefreshIsOsn = true;
     bool filled = former != 0;
     auto finish = [this] {
