@@ -2,6 +2,8 @@
 
 #include "db/DataSet.h"
 
+#include <QTimer>
+
 namespace ormel::ui {
 
 namespace {
@@ -93,6 +95,8 @@ Variant TLookupCombo::Key() const
     const QVariant d = currentData();
     if (!d.isValid())
         return Variant::Null();
+    if (!FKey.IsEmptyOrNull() && d == ToQVariant(FKey))
+        return FKey;
     // the key keeps the list's own type
     if (FList && FList->Active())
         if (db::TField* key = FList->FindField(FKeyField))
@@ -141,9 +145,41 @@ void TLookupCombo::showPopup()
 {
     if (FReadOnly || !FDropDown)
         return;
-    if (!FLoaded)
+    if (OnInitPopup) {
+        const Variant key = Key();
+        const QString text = currentText();
+        OnInitPopup();
+        ReloadKeeping(key, text);
+    } else if (!FLoaded)
         LoadList();
     QComboBox::showPopup();
+}
+
+void TLookupCombo::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (!OnCloseUp)
+        return;
+    // the combo takes the clicked row only after closing: the list is read again once it has
+    QTimer::singleShot(0, this, [this] {
+        const Variant key = Key();
+        const QString text = currentText();
+        OnCloseUp();
+        if (FLoaded)
+            ReloadKeeping(key, text);
+    });
+}
+
+void TLookupCombo::ReloadKeeping(const Variant& AKey, const QString& AText)
+{
+    FKey = AKey;
+    LoadList();
+    // a value the narrowed list does not offer is still the value
+    if (FKey.IsEmptyOrNull() || findData(ToQVariant(FKey)) >= 0)
+        return;
+    const QSignalBlocker block(this);
+    addItem(AText, ToQVariant(FKey));
+    setCurrentIndex(count() - 1);
 }
 
 } // namespace ormel::ui

@@ -38,11 +38,18 @@ public:
     QString DisplayFieldsSeparator; // empty: one blank
     void RefreshText(); // shows the value's text again (the list or the record changed)
 
+    // Before the list drops down (it is read again afterwards, so a hook may narrow its dataset) and
+    // after it closes (the list is read again whole). The value stays even where the narrowed list lacks it.
+    std::function<void()> OnInitPopup;
+    std::function<void()> OnCloseUp;
+
     void showPopup() override;
+    void hidePopup() override;
 
 private:
     void ShowKeyOnly();
     void ShowDisplayFields();
+    void ReloadKeeping(const Variant& AKey, const QString& AText);
     db::TDataSet* FList = nullptr;
     QString FKeyField, FListField;
     Variant FKey, FCachedKey;

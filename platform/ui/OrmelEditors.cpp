@@ -332,7 +332,16 @@ void TOrmelDBLookupComboBox::SetUpCombo()
     c->DirectText = [this] { return DirectText(); };
     c->DisplayFields = DisplayFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     c->DisplayFieldsSeparator = DisplayFieldValuesSeparator;
+    c->OnInitPopup = FOnInitPopup;
+    c->OnCloseUp = FOnCloseUp;
     c->installEventFilter(this);
+}
+
+void TOrmelDBLookupComboBox::SetPopupHooks(std::function<void()> AInitPopup, std::function<void()> ACloseUp)
+{
+    FOnInitPopup = std::move(AInitPopup);
+    FOnCloseUp = std::move(ACloseUp);
+    SetUpCombo();
 }
 
 std::optional<QString> TOrmelDBLookupComboBox::DirectText() const

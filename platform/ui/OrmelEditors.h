@@ -192,6 +192,8 @@ public:
     void SelectFirstListRow();
     bool ListSourceApplied() const;
     int LookupCount() const; // look-ups of a key's text so far (one per new key)
+    // Before the list drops down (a hook may narrow the list's dataset) and after it closes.
+    void SetPopupHooks(std::function<void()> AInitPopup, std::function<void()> ACloseUp);
 
 protected:
     void InnerCreated() override;
@@ -203,6 +205,7 @@ private:
     void SetUpCombo();
     std::optional<QString> DirectText() const;
     // kept for the inner combo the editor makes again when its field is bound
+    std::function<void()> FOnInitPopup, FOnCloseUp;
     db::TDataSet* FListSource = nullptr;
     QString FListKey, FListField;
     QString FDirectValueFieldNames;

@@ -107,6 +107,49 @@ TEST_F(OrmelEditorsTest, LookupBindsItsListLazilyOrAtOnce)
     EXPECT_EQ(P.DS.FieldByName("Kind_ID").AsInteger(), 1);
 }
 
+TEST_F(OrmelEditorsTest, APopupHookNarrowsTheListAndTheValueOutsideItStays)
+{
+    // record 1 holds kind 1; the hook offers kind 2 alone while the list is down
+    TOrmelDBLookupComboBox combo;
+    combo.UseOptimizedValueDisplay = TOrmelOptimizedValueDisplayType::ovdtDisable;
+    combo.SetDataSource(&DS);
+    combo.SetDataField(QStringLiteral("Kind_ID"));
+    combo.SetListSource(&P.Kinds, QStringLiteral("ID"), QStringLiteral("Name"));
+    int closed = 0;
+    combo.SetPopupHooks(
+        [this] {
+            P.Kinds.SetFilter(QStringLiteral("ID = 2"));
+            P.Kinds.SetFiltered(true);
+        },
+        [this, &closed] {
+            P.Kinds.SetFiltered(false);
+            ++closed;
+        });
+    auto* inner = static_cast<TLookupCombo*>(combo.InnerWidget());
+    inner->showPopup();
+    EXPECT_EQ(inner->findText(QStringLiteral("Квартира")) > 0, true);
+    EXPECT_EQ(inner->currentText(), "Нежилое помещение"); // kept although the narrowed list lacks it
+    EXPECT_EQ(inner->Key().AsInteger(), 1);
+    inner->hidePopup();
+    EXPECT_EQ(closed, 0); // the close-up waits until the combo has taken the clicked row
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(inner->count(), 3); // the empty entry and the whole book again
+    EXPECT_EQ(inner->currentText(), "Нежилое помещение");
+
+    // a row chosen from the narrowed list is the value after the list is whole again
+    inner->showPopup();
+    P.DS.Edit();
+    inner->setCurrentIndex(inner->findText(QStringLiteral("Квартира")));
+    emit inner->activated(inner->currentIndex());
+    inner->hidePopup();
+    QCoreApplication::processEvents();
+    P.DS.Post();
+    EXPECT_EQ(P.DS.FieldByName("Kind_ID").AsInteger(), 2);
+    EXPECT_EQ(inner->count(), 3);
+    EXPECT_EQ(inner->currentText(), "Квартира");
+}
+
 TEST_F(OrmelEditorsTest, CalcEditTypingMustMatchTheExpression)
 {
     auto calc = Bound<TOrmelDBCalcEdit>("Area");
