@@ -237,7 +237,8 @@ void UNPRefreshItogThread::run()
                     const QString sql = services::GetItogSQL(n, QString::number(UNPReestr), QString::number(Subj_ID),
                         QString::number(Arenda_ID), QStringLiteral("2"), today, yearStart, QString::number(line), IsCredit);
                     if (!sql.trimmed().isEmpty())
-                        ItogSum[std::size_t(n - 1)] = services::ReadItogValue(*pg, services::ItogSQLForRun(sql, true));
+                        ItogSum[std::size_t(n - 1)] = services::ReadItogValue(
+                            *pg, services::ItogSQLForRun(sql, true), !services::ItogColumnRunsPenalty(n, IsCredit));
                 } catch (const std::exception&) {
                     // one total that cannot be read shows 0 and leaves the others
                 }

@@ -20,7 +20,15 @@ namespace {
 struct TItogColumn {
     QString Caption;
     QString SQL;
+    bool PenaltyRun = false; // the text runs the penalty walk: not in a read-only transaction
 };
+
+bool IsPenaltyKind(const QString& AKind)
+{
+    static const QStringList kinds {QStringLiteral("PENJASUM"), QStringLiteral("PENJAONLY"), QStringLiteral("UVONLY"),
+        QStringLiteral("PENJASALDOSUM"), QStringLiteral("PENJASALDOSUM4")};
+    return kinds.contains(AKind);
+}
 
 // Written on the main thread only; the totals thread reads under the shared lock.
 std::shared_mutex GLock;
@@ -39,15 +47,18 @@ const QString KPenjaBlock = QStringLiteral(
     "OUTPUT,@i OUTPUT,@i OUTPUT,@N OUTPUT ,@N OUTPUT,@ResStr OUTPUT,0,'N',Null,@SpUNPStateIDStr@,@N Output,@N Output,@Res1 "
     "Output, @Res2 Output\r\n");
 
+// The penalty run of the register on today, nothing accrued (v_realnach 0): its sums on the day are the
+// estimate. It walks the operations in temporary tables, so it cannot run read-only; the reader rolls it back.
 const QString KPgPenjaCall = QStringLiteral(
-    " From UAutoNachPenja(@ReestrIDStr@,0,@SubjIDStr@,@ArendaIDStr@,Now()::Date,-1,-1,0,0,0,0,0,0,0.0,0.0,''::varchar(1024))");
+    " From UAutoNachPenja(@ReestrIDStr@,0,@SubjIDStr@,@ArendaIDStr@,Now()::Date,-1,-1,0,0,0,0,0,0,0.0,0.0,''::text,0,'N',"
+    "null,@SpUNPStateIDStr@,0.0,0.0,0.0,0.0,null,null,null,null,null,0,null,null)");
 
 QString PenjaSaldoPg()
 {
     return QStringLiteral("Select -1*(coalesce(V_RDatSumPenja,0) + coalesce(V_RDatSumUV,0) + "
                           "UGetDolgOnDat(@ReestrIDStr@,@SubjIDStr@,@ArendaIDStr@,Now()::Date,0,12) + "
-                          "UGetDolgOnDat(@ReestrIDStr@,@SubjIDStr@,@ArendaIDStr@,Now()::Date,0,13)) As ItogResult From "
-                          "UAutoNachPenja(@ReestrIDStr@,0,@SubjIDStr@,@ArendaIDStr@,Now()::Date,-1,-1,0)");
+                          "UGetDolgOnDat(@ReestrIDStr@,@SubjIDStr@,@ArendaIDStr@,Now()::Date,0,13)) As ItogResult")
+        + KPgPenjaCall;
 }
 
 QString PenjaSaldoMs(const QString& AFunc)
@@ -130,7 +141,9 @@ void Build(const TConstReader& AReadConst, bool APostgreSQL, bool AItogShowAllNa
             c.Caption = value;
         else if (const int us = value.indexOf(QLatin1Char('_')); us >= 0) {
             c.Caption = value.left(us);
-            c.SQL = KindTemplate(value.mid(us + 1).trimmed().toUpper(), APostgreSQL);
+            const QString kind = value.mid(us + 1).trimmed().toUpper();
+            c.SQL = KindTemplate(kind, APostgreSQL);
+            c.PenaltyRun = APostgreSQL && IsPenaltyKind(kind);
         }
     }
     for (int n = 1; n <= 10; ++n) {
@@ -139,9 +152,10 @@ void Build(const TConstReader& AReadConst, bool APostgreSQL, bool AItogShowAllNa
             continue;
         if (n <= 5)
             c.SQL = KDebt;
-        else if (n == 6)
+        else if (n == 6) {
             c.SQL = KindTemplate(QStringLiteral("PENJASUM"), APostgreSQL);
-        else if (n == 7)
+            c.PenaltyRun = APostgreSQL;
+        } else if (n == 7)
             c.SQL = KindTemplate(QStringLiteral("PLANSUM"), APostgreSQL);
         else if (n == 8)
             c.SQL = KindTemplate(QStringLiteral("NACHSUM"), APostgreSQL);
@@ -214,11 +228,22 @@ QString ItogSQLForRun(const QString& ASQL, bool APostgreSQL)
     return APostgreSQL ? shared::ConvertDefaultSQLToPostgreSQL(ASQL) : ASQL;
 }
 
-Currency ReadItogValue(sql::TPgConnection& AConnection, const QString& ASQL)
+bool ItogColumnRunsPenalty(int AColumn, bool ACreditMode)
+{
+    if (AColumn < 1 || AColumn > 10 || (ACreditMode && AColumn <= 4))
+        return false;
+    if (!Built())
+        InitItogSaldoColumns();
+    std::shared_lock lock(GLock);
+    return GColumns[std::size_t(AColumn - 1)].PenaltyRun;
+}
+
+Currency ReadItogValue(sql::TPgConnection& AConnection, const QString& ASQL, bool AReadOnly)
 {
     AConnection.StartTransaction();
     try {
-        AConnection.ExecCommand(QStringLiteral("set transaction read only"));
+        if (AReadOnly)
+            AConnection.ExecCommand(QStringLiteral("set transaction read only"));
         const sql::TPgResult r = AConnection.Exec(ASQL, {}, {QStringLiteral("ItogColumns"), -1});
         const Variant v = r.RowCount() > 0 && r.ColumnCount() > 0 ? r.Value(0, 0) : Variant();
         AConnection.Rollback();

@@ -32,9 +32,12 @@ QString GetItogSQL(int AColumn, const QString& AReestrIDStr, const QString& ASub
 bool ResolveRefreshItogThreadPriority();
 // The text as the totals thread runs it: adapted to PostgreSQL there.
 QString ItogSQLForRun(const QString& ASQL, bool APostgreSQL);
-// One total on the totals thread's own direct connection, in a read-only transaction: the first
-// column of the first row (0 for none or NULL).
-Currency ReadItogValue(sql::TPgConnection& AConnection, const QString& ASQL);
+// One total on the totals thread's own direct connection, in a transaction rolled back afterwards and
+// read-only unless told otherwise: the first column of the first row (0 for none or NULL).
+Currency ReadItogValue(sql::TPgConnection& AConnection, const QString& ASQL, bool AReadOnly = true);
+// The column's text is the program's penalty estimate, which needs scratch tables: it runs writable
+// (and is rolled back). Texts of an administrator's own ("(…)") always run read-only.
+bool ItogColumnRunsPenalty(int AColumn, bool ACreditMode);
 // Raises unless the text is a placeholder value the callers may build: an integer, or a date
 // literal ('yyyy-mm-dd' or 'yyyymmdd', possibly cast) or a date function without arguments.
 void CheckItogPlaceholder(const QString& AText);

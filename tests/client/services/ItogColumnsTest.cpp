@@ -1,5 +1,8 @@
 #include "client/services/openers/ItogColumns.h"
 #include "MoneyFixture.h"
+#include "client/services/core/StoredProcs.h"
+#include "shared/OrmelConnection.h"
+#include "sql/PgConnection.h"
 
 #include <map>
 
@@ -38,7 +41,8 @@ TEST(ItogColumns, CaptionsAndTemplatesFromTheConstants)
     EXPECT_EQ(GetItogColumnCaption(9, false), QStringLiteral("Пени"));
     EXPECT_EQ(ItogText(9),
         QStringLiteral("Select Coalesce(V_RDatSumPenja,0) From "
-                       "UAutoNachPenja(200,0,5,7,Now()::Date,-1,-1,0,0,0,0,0,0,0.0,0.0,''::varchar(1024))"));
+                       "UAutoNachPenja(200,0,5,7,Now()::Date,-1,-1,0,0,0,0,0,0,0.0,0.0,''::text,0,'N',null,2,0.0,0.0,0.0,"
+                       "0.0,null,null,null,null,null,0,null,null)"));
     EXPECT_EQ(GetItogColumnCaption(2, false), QStringLiteral("-"));
     EXPECT_EQ(GetItogColumnCaption(3, false), QStringLiteral("Сальдо ФИ"));
     EXPECT_EQ(ItogText(3), QStringLiteral("Select -1*dbo.UGetDolgOnDat(200,5,7,'2024-06-01',0,0) As ItogResult"));
@@ -79,11 +83,13 @@ constexpr const char* kTotals = R"(
 drop function if exists public.UGetDolgOnDat(integer, integer, integer, timestamp, integer, integer);
 create function public.UGetDolgOnDat(integer, integer, integer, timestamp, integer, integer) returns numeric
   language sql as $$ select -($6 + 0.5) $$;
-create function public.UAutoNachPenja(integer, integer, integer, integer, date, integer, integer, integer, integer,
-  integer, integer, integer, integer, numeric, numeric, varchar)
+drop function public.UAutoNachPenja(integer, integer, integer, integer, timestamp, integer, integer, integer, integer,
+  integer, integer, integer, integer, numeric, numeric, text, integer, text, timestamp, integer, numeric, numeric, numeric,
+  numeric, integer, integer, integer, integer, integer, integer, integer, integer);
+create function public.UAutoNachPenja(integer, integer, integer, integer, timestamp, integer, integer, integer, integer,
+  integer, integer, integer, integer, numeric, numeric, text, integer, text, timestamp, integer, numeric, numeric, numeric,
+  numeric, integer, integer, integer, integer, integer, integer, integer, integer)
   returns table (V_RDatSumPenja numeric, V_RDatSumUV numeric) language sql as $$ select 12.5, 0.25 $$;
-create function public.UAutoNachPenja(integer, integer, integer, integer, date, integer, integer, integer)
-  returns table (V_RDatSumPenja numeric, V_RDatSumUV numeric) language sql as $$ select 12.5, null::numeric $$;
 drop function if exists public.UGetPlanArSum(integer, timestamp);
 create function public.UGetPlanArSum(integer, timestamp) returns numeric language sql as $$ select 1200.50 $$;
 drop function if exists public.UGetPlanArSumForSubj(integer, integer, timestamp);
@@ -105,7 +111,7 @@ TEST_F(ItogColumnsDbTest, EveryPostgreSQLTextAnswersOneNumber)
     Sql(kTotals);
     const char* const kinds[] = {
         "PENJASUM", "PENJAONLY", "UVONLY", "PENJASALDOSUM", "PENJASALDOSUM4", "PLANSUM", "NACHSUM", "PLATSUM", "10,11", "(1+1)"};
-    const char* const values[] = {"12.75", "12.5", "0.25", "13.5", "13.5", "1200.50", "21.0", "42.0", "22.0", "2"};
+    const char* const values[] = {"12.75", "12.5", "0.25", "13.25", "13.25", "1200.50", "21.0", "42.0", "22.0", "2"};
     std::map<QString, QString> consts;
     for (int i = 0; i < 10; ++i)
         consts[QStringLiteral("ItogShowSaldo_%1").arg(i + 1)] = QStringLiteral("К%1_").arg(i + 1) + QString::fromLatin1(kinds[i]);
@@ -156,4 +162,44 @@ TEST_F(ItogColumnsDbTest, TheDatabasesOwnTotalsAnswerOneNumberEach)
             PgExec(c.get(), "rollback");
         }
     }
+}
+
+TEST_F(ItogColumnsDbTest, ThePenaltyColumnsRunTheDatabasesPenaltyWalkAndLeaveNothingBehind)
+{
+    // the client's own connection, as the totals thread has it; the penalty walk needs scratch tables
+    std::map<QString, QString> consts {{QStringLiteral("ItogShowSaldo_7"), QStringLiteral("Пени_PENJAONLY")},
+        {QStringLiteral("ItogShowSaldo_8"), QStringLiteral("УВ_UVONLY")},
+        {QStringLiteral("ItogShowSaldo_9"), QStringLiteral("Своё_(select 1)")}};
+    InitItogSaldoColumns(Consts(consts), true, false);
+    EXPECT_TRUE(ItogColumnRunsPenalty(6, false)); // the default "Тек.пеня+УВ"
+    EXPECT_TRUE(ItogColumnRunsPenalty(7, false));
+    EXPECT_TRUE(ItogColumnRunsPenalty(8, false));
+    EXPECT_FALSE(ItogColumnRunsPenalty(9, false)); // an administrator's own text stays read-only
+    EXPECT_FALSE(ItogColumnRunsPenalty(1, false));
+    EXPECT_FALSE(ItogColumnRunsPenalty(1, true));
+
+    // the contract with the most operations, and what its penalty run answers on its own
+    const QString arenda = SqlText("select Arenda_ID from UNachPlat group by Arenda_ID order by count(*) desc, 1 limit 1");
+    const QString run = QStringLiteral("UAutoNachPenja(200,0,0,%1,Now()::Date,-1,-1,0,0,0,0,0,0,0,0,'',0,'N',null,2,0,0,0,0,"
+                                       "null,null,null,null,null,0,null,null)")
+                            .arg(arenda);
+    const double penalty = SqlText(("select v_rdatsumpenja from " + run).toUtf8().constData()).toDouble();
+    const double uv = SqlText(("select v_rdatsumuv from " + run).toUtf8().constData()).toDouble();
+    ASSERT_GT(penalty + uv, 0.0) << "the fixture's contract " << arenda.toStdString() << " owes no penalty";
+    const QString before = SqlText("select (select count(*) from UNachPlat) || '/' || (select count(*) from UArProtocol)");
+
+    std::unique_ptr<shared::TOrmelConnection> c = CreateDirectDBConnection();
+    c->Open();
+    auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
+    ASSERT_NE(pg, nullptr);
+    auto total = [&](int AColumn, bool AReadOnly) {
+        const QString sql = GetItogSQL(AColumn, QStringLiteral("200"), QStringLiteral("0"), arenda, QStringLiteral("2"),
+            QStringLiteral("'2024-06-01'"), QStringLiteral("'2024-01-01'"), QStringLiteral("0"), false);
+        return ReadItogValue(*pg, ItogSQLForRun(sql, true), AReadOnly).ToDouble();
+    };
+    EXPECT_DOUBLE_EQ(total(6, false), penalty + uv);
+    EXPECT_DOUBLE_EQ(total(7, false), penalty);
+    EXPECT_DOUBLE_EQ(total(8, false), uv);
+    EXPECT_THROW(total(6, true), std::exception); // why the column showed 0 when it was read read-only
+    EXPECT_EQ(SqlText("select (select count(*) from UNachPlat) || '/' || (select count(*) from UArProtocol)"), before);
 }
