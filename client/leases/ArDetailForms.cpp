@@ -24,6 +24,7 @@
 #include "client/services/money/OperationJournals.h"
 #include "client/services/money/PaymentRuns.h"
 #include "client/services/money/RentCalls.h"
+#include "client/services/openers/ListPainters.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
@@ -34,6 +35,7 @@
 #include "db/DataSource.h"
 #include "shared/CommonUnit.h"
 #include "ui/DataEditor.h"
+#include "ui/DataSetModel.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
@@ -42,6 +44,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -471,7 +474,68 @@ T_ArObjFrm::T_ArObjFrm(QWidget* AParent)
     QObject::connect(DelFormulaBtn, &QPushButton::clicked, this, [this] { DelFormula(); });
     QObject::connect(FormulaSprBtn, &QPushButton::clicked, this, [this] { FormulaSprBtnClick(); });
     RunDoljaDialog = [](T_ArObjDoljaFrm& ADialog) { return ADialog.exec(); };
+    CaptionStrip = new QLabel(this);
+    CaptionStrip->setObjectName(QStringLiteral("CaptionStrip"));
+    CaptionStrip->setAlignment(Qt::AlignCenter);
+    QFont bold = CaptionStrip->font();
+    bold.setBold(true);
+    CaptionStrip->setFont(bold);
+    CaptionStrip->hide();
+    static_cast<QVBoxLayout*>(QWidget::layout())->insertWidget(0, CaptionStrip);
+    services::SetCustomDrawCell(
+        *Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { GridCustomDrawCell(AIndex, AOption); });
+    services::SetCustomDrawCell(
+        *FGrid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { FGridCustomDrawCell(AIndex, AOption); });
     Loaded();
+}
+
+bool T_ArObjFrm::IsPremisesReestr(const Variant& ASpReestrID) const
+{
+    if (!IsLeaseContract() || ASpReestrID.IsEmptyOrNull())
+        return false;
+    try {
+        return services::GetReestrQueryNameID(ASpReestrID.AsInteger()) != 3;
+    } catch (const EOrmelError&) {
+        return false;
+    }
+}
+
+void T_ArObjFrm::GridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption)
+{
+    const int row = Grid->DataController().SourceRow(AIndex);
+    if (row < 0)
+        return;
+    const ui::TDataSetModel& m = Grid->Model();
+    // the row's own record: the keys and the leased area are not among the shown columns
+    db::TDataSet* rows = m.DataSet();
+    const db::TRecordId id = m.RecordId(row);
+    auto value = [&](const char* AField) {
+        db::TField* f = rows && id != db::kNoRecord ? rows->FindField(QString::fromLatin1(AField)) : nullptr;
+        return f ? rows->RecordValue(id, *f) : Variant();
+    };
+    const bool premises = IsPremisesReestr(value("SpReestr_ID"));
+    services::TReestrPaintColumns columns;
+    columns.State = m.ColumnOfField(QStringLiteral("SpState_ID"));
+    columns.BegDat = m.ColumnOfField(QStringLiteral("BegDat"));
+    columns.EndDat = m.ColumnOfField(QStringLiteral("EndDat"));
+    services::PaintReestrGridCell(*Grid, AIndex, AOption, premises ? 81 : 20, columns);
+    const Variant own = value("Arenda_ID");
+    if (CDS && CDS->Active() && !CDS->IsEmpty() && !own.IsEmptyOrNull() && own.AsInteger() == IntOf(CDS, "ID"))
+        AOption.font.setBold(true);
+    if (!premises) {
+        const Variant s = value("DogS");
+        if (s.IsEmptyOrNull() || s.AsFloat() <= 0)
+            AOption.font.setStrikeOut(true);
+    }
+}
+
+void T_ArObjFrm::FGridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption)
+{
+    const ui::TDataSetModel& m = FGrid->Model();
+    services::TReestrPaintColumns columns;
+    columns.BegDat = m.ColumnOfField(QStringLiteral("BegDat"));
+    columns.EndDat = m.ColumnOfField(QStringLiteral("EndDat"));
+    services::PaintReestrGridCell(*FGrid, AIndex, AOption, 20, columns);
 }
 
 T_ArObjFrm::~T_ArObjFrm()
@@ -870,6 +934,8 @@ void T_ArObjFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
     IsFrom = FromTo && IsWithFrom;
     IsTo = IsWithFrom && !FromTo;
     DisableIsOsn = FromTo;
+    CaptionStrip->setText(FromTo ? QStringLiteral("Откуда") : QStringLiteral("Куда"));
+    CaptionStrip->setVisible(IsFrom || IsTo);
     TArDetailForm::Init(ACard, AAlias);
 }
 

@@ -20,6 +20,10 @@ class QCheckBox;
 class QPushButton;
 class QToolButton;
 
+class QLabel;
+class QModelIndex;
+class QStyleOptionViewItem;
+
 namespace ormel::db {
 class TClientDataSet;
 }
@@ -161,6 +165,13 @@ public:
     // The leased area of the main objects' parts valid today; -1 when the rows cannot be read.
     double GetTekPartsS();
 
+    // "Откуда" over what an exchange contract gives, "Куда" over what it takes; hidden elsewhere.
+    QLabel* CaptionStrip = nullptr;
+    // The rows of the register painting (premises as register 81, plots as 20); the rows this contract or
+    // agreement added are bold, a plot row without a leased area is struck out.
+    void GridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption);
+    void FGridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption);
+
     bool AddFormula(bool AFromButton);
     void DelFormula();
     void FormulaSprBtnClick();
@@ -218,6 +229,7 @@ private:
     bool IsLeaseContract() const;
     bool IsPledge() const;
     bool IsMainRow() const;
+    bool IsPremisesReestr(const Variant& ASpReestrID) const;
     bool FSettingMain = false, FHasMain = false;
     int FMainRowID = 0; // the row of the main object, as the rows were last counted
     int FFormulaObject = -1; // the object row the formulas were read for

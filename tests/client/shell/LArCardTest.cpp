@@ -27,8 +27,10 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
+#include "ui/DataSetModel.h"
 #include "ui/OrmelDBTreeListLookupCombo.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
@@ -40,6 +42,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -625,6 +628,51 @@ TEST_F(LArCardTest, TheAuctionsPageInViewModeShowsTheSumsPercentagesAndBidders)
     EXPECT_EQ(Text(auctions->CDS_, "Linked"), QStringLiteral("0"));
     ASSERT_NE(auctions->BidderCDS, nullptr);
     EXPECT_EQ(Text(auctions->BidderCDS, "BidderName"), QStringLiteral("Брагин Кирилл Львович"));
+}
+
+// The objects grid paints a row the contract added in bold and a plot row without a leased area struck out.
+TEST_F(LArCardTest, TheObjectsGridShowsTheContractsOwnRowsBoldAndAPlotWithoutLeasedAreaStruckOut)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000006);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+    ASSERT_NE(objects, nullptr);
+    EXPECT_TRUE(objects->CaptionStrip->isHidden()); // no exchange: no "Откуда"/"Куда"
+    db::TDataSet* rowsOf = objects->CDS_;
+    auto look = [&](int AObjRowID) {
+        QAbstractItemModel* m = objects->Grid->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QModelIndex i = m->index(r, 0);
+            const ui::TDataSetModel& model = objects->Grid->Model();
+            const db::TRecordId record = model.RecordId(objects->Grid->DataController().SourceRow(i));
+            if (rowsOf->RecordValue(record, rowsOf->FieldByName(QStringLiteral("ID"))).AsInteger() != AObjRowID)
+                continue;
+            QStyleOptionViewItem o;
+            objects->GridCustomDrawCell(i, o);
+            return QStringLiteral("%1%2").arg(o.font.bold() ? "bold" : "plain", o.font.strikeOut() ? " struck" : "");
+        }
+        return QStringLiteral("missing");
+    };
+    db::TDataSet* rows = objects->CDS_;
+    ASSERT_FALSE(rows->IsEmpty());
+    rows->First();
+    const int own = rows->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_EQ(
+        rows->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), card.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_EQ(look(own), rows->FieldByName(QStringLiteral("DogS")).AsFloat() > 0 ? "bold" : "bold struck");
+    // a plot added to a land contract comes with the share 0/1: nothing of it is leased until a share is set
+    const int plot = rows->FieldByName(QStringLiteral("Obj_ID")).AsInteger() == 201 ? 200 : 201;
+    ASSERT_TRUE(objects->AddObject(plot)) << messages.Texts.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(rows->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(plot))));
+    const int added = rows->FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_EQ(look(added), "bold struck");
+    card.CancelUpdatesCDS();
 }
 
 TEST_F(LArCardTest, ThePlotsCoefficientsAreImportedIntoTheContractObjectOnceAndSavedWithTheCard)
