@@ -992,19 +992,118 @@ void T_ArObjFrm::AfterOpen()
     RefreshIsOsn();
 }
 
+namespace {
+
+// The rows of a copied contract object's details, by the object row: a copy of the data module's dataset,
+// read only and freed with its provider copy on the server.
+class TOldRows {
+public:
+    TOldRows(const char* ASource, const char* AParam, int AOldRowID)
+    {
+        auto& source = services::Services().DataSets().ClientDataSet(QString::fromLatin1(ASource));
+        FOk = services::CloneClientDataSet(1, &source, FRows.get(), false, false)
+            && services::OpenDataSetWithParam(FRows.get(), Variant(int32_t(AOldRowID)), QString::fromLatin1(AParam), true)
+            && FRows->Active();
+    }
+    ~TOldRows() { services::FreeCDS(FRows); }
+    TOrmelClientDataSet* operator->() const { return FRows.get(); }
+    TOrmelClientDataSet* get() const { return FRows.get(); }
+    bool Ok() const { return FOk && !FRows->IsEmpty(); }
+
+private:
+    std::unique_ptr<TOrmelClientDataSet> FRows = std::make_unique<TOrmelClientDataSet>();
+    bool FOk = false;
+};
+
+// What a contract copy takes along of each object: its coefficients (not the area, kind 1), characteristics,
+// purposes, land-use kinds, zones, shares and parts. A kind whose table the user may not add to stays
+// behind; outside the land contracts so does a row of a value the user may not use.
+struct TObjDetailCopy {
+    db::TDataSet* T_ArObjFrm::*Set;
+    const char *Source, *Alias, *Param, *Generator;
+    const char* Right; // the rights table of the kind
+    const char* ValueField; // checked per value; nullptr: the whole table only
+    const char* ObjectField; // takes the object; nullptr for the shares, which hang on the object row
+};
+
+} // namespace
+
 void T_ArObjFrm::AfterCopyRow(int AOldRowID)
 {
-    if (Formula_Mode != 4 || FormulaGroupBox->isHidden() || AOldRowID == 0)
+    if (AOldRowID == 0 || !CardFrm)
         return;
-    auto& source = services::Services().DataSets().ClientDataSet(QStringLiteral("_ArObjFCDS"));
-    auto old = std::make_unique<TOrmelClientDataSet>();
-    struct TFree {
-        std::unique_ptr<TOrmelClientDataSet>& DataSet;
-        ~TFree() { services::FreeCDS(DataSet); }
-    } free {old};
-    if (!services::CloneClientDataSet(1, &source, old.get(), false, false)
-        || !services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldRowID)), QStringLiteral("Key_ID"), true)
-        || !old->Active() || old->IsEmpty())
+    CopyFormulasOf(AOldRowID);
+    static const TObjDetailCopy kinds[] = {
+        {&T_ArObjFrm::_AKCDS, "_KoefCDS", "ArObjKoef", "ArObj_ID", "Koef", "Koef", "SpKoef_ID", "Key_ID"},
+        {&T_ArObjFrm::_LKCDS, "_LKoefCDS", "ArObjLKoef", "ArObj_ID", "LKoef", "Koef", "SpKoef_ID", "Key_ID"},
+        {&T_ArObjFrm::FDesc, "_DescCDS", "ArObjDesc", "ArObj_ID", "PartsDesc", "Blago", "PartsType", "Parts_ID"},
+        {&T_ArObjFrm::FNazn, "_ANaznCDS", "ArObjNazn", "ArObj_ID", "PartsNazn", "PartsNazn", "SpNazn_ID", "Parts_ID"},
+        {&T_ArObjFrm::FLandUse, "_NaznCDS", "ArObjLNazn", "ArObj_ID", "LNazn", "LNazn", nullptr, "Key_ID"},
+        {&T_ArObjFrm::FZones, "_ZonaCDS", "ArObjZona", "ArObj_ID", "Zona", "Zona", nullptr, "Key_ID"},
+        {&T_ArObjFrm::FShares, "_ArObjDoljaCDS", "ArObjDolja", "Key_ID", "ArObj_Dolja", nullptr, nullptr, nullptr},
+        {&T_ArObjFrm::FParts, "_PartsCDS", "ArObjParts", "ArObj_ID", "Parts", "Parts", "SpPartsName_ID", "Key_ID"},
+    };
+    const bool land = !IsLeaseContract();
+    const int reestr = CardFrm->Reestr();
+    const Variant row = CDS_->FieldByName(QStringLiteral("ID")).Value();
+    const Variant object = CDS_->FieldByName(QStringLiteral("Obj_ID")).Value();
+    const Variant contractKey = CDS_->FieldByName(QStringLiteral("Key_ID")).Value();
+    const Variant contract = CDS->FieldByName(QStringLiteral("ID")).Value();
+    TQuiet quiet(FIsEvent);
+    for (const TObjDetailCopy& k : kinds) {
+        bool perValue = false;
+        if (k.Right && !land
+            && !services::CheckUserRights(CDS, reestr, 3, QString::fromLatin1(k.Right), -1, true, perValue, false))
+            continue;
+        TOldRows old(k.Source, k.Param, AOldRowID);
+        if (!old.Ok())
+            continue;
+        auto* rows = ObjectRows(this->*k.Set, k.Source, k.Alias, k.Param);
+        if (!rows)
+            continue;
+        for (old->First(); !old->Eof(); old->Next()) {
+            const bool koef = QLatin1String(k.ValueField ? k.ValueField : "") == QLatin1String("SpKoef_ID");
+            if (koef && IntOf(old.get(), "SpKoef_ID") == 1)
+                continue; // the area is the object's own
+            if (k.ValueField && !land) {
+                const int value = IntOf(old.get(), k.ValueField);
+                bool per = perValue;
+                if (value != 0
+                    && !services::CheckUserRights(CDS, reestr, 3, QString::fromLatin1(k.Right), value, false, per, false))
+                    continue;
+            }
+            const int id = services::GetGenValue(QString::fromLatin1(k.Generator), true);
+            if (id == 0) {
+                rows->CancelUpdates();
+                return;
+            }
+            rows->Append();
+            for (db::TField* f : rows->Fields()) {
+                if (f->FieldKind() != db::TFieldKind::fkData || f->ReadOnly())
+                    continue;
+                if (const db::TField* from = old->FindField(f->FieldName()); from && !from->IsNull())
+                    f->SetValue(from->Value());
+            }
+            Put(rows, "ID", Variant(int32_t(id)));
+            if (k.ObjectField) {
+                Put(rows, k.ObjectField, object);
+                Put(rows, "Arenda_ID", contractKey);
+                Put(rows, "ArObj_ID", row);
+            } else {
+                Put(rows, "Key_ID", row);
+                Put(rows, "Arenda_ID", contract);
+            }
+            rows->Post();
+        }
+    }
+}
+
+void T_ArObjFrm::CopyFormulasOf(int AOldRowID)
+{
+    if (Formula_Mode != 4 || FormulaGroupBox->isHidden())
+        return;
+    TOldRows old("_ArObjFCDS", "Key_ID", AOldRowID);
+    if (!old.Ok())
         return;
     auto* formulas = ObjectRows(_FCDS, "_ArObjFCDS", "ArObjFormula", "Key_ID", Formula_Mode);
     if (!formulas)

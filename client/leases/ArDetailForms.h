@@ -211,7 +211,8 @@ protected:
     void BeforeOpenRows() override;
     void FillNewRow() override;
     void MirrorToCard() override;
-    void AfterCopyRow(int AOldRowID) override; // its formulas
+    void AfterCopyRow(int AOldRowID) override; // its formulas, coefficients, zones, shares, parts …
+    void CopyFormulasOf(int AOldRowID);
     void showEvent(QShowEvent* AEvent) override; // the rows' rules leave a hidden form alone
 
 private:

@@ -773,6 +773,34 @@ TEST_F(ArCardTest, APlannedSumsPageShowsTheContractsPeriodsAndACopyTakesItsRowsA
         EXPECT_EQ(objects->_FCDS->FieldByName(QStringLiteral("Formula_ID")).AsInteger(), 1) << obj;
         EXPECT_GT(objects->_FCDS->FieldByName(QStringLiteral("ID")).AsInteger(), 12) << "a key of its own";
     }
+    // and its zone and parts (and coefficients, characteristics, purposes, land-use kinds and shares, which
+    // the demo's objects of this contract have none of), each a row of its own on the new object row
+    ASSERT_TRUE(objects->CDS_->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(121))));
+    const int row = objects->CDS_->FieldByName(QStringLiteral("ID")).AsInteger();
+    struct TKind {
+        const char* Alias;
+        const char* Field;
+        QStringList Values;
+    };
+    const TKind kinds[] = {{"ArObjZona", "SpZona_ID", {QStringLiteral("1")}},
+        {"ArObjParts", "SpPartsName_ID", {QStringLiteral("1"), QStringLiteral("2")}}};
+    for (const TKind& k : kinds) {
+        db::TDataSet* rows = card.DetailDataSet(QString::fromLatin1(k.Alias));
+        ASSERT_NE(rows, nullptr) << k.Alias;
+        QStringList values;
+        rows->SetFiltered(false); // the card keeps every object's rows, showing the current object's
+        for (rows->First(); !rows->Eof(); rows->Next()) {
+            if (rows->FieldByName(QStringLiteral("ArObj_ID")).AsInteger() != row)
+                continue;
+            EXPECT_EQ(rows->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), id) << k.Alias;
+            EXPECT_EQ(rows->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 121) << k.Alias;
+            EXPECT_FALSE(QList<int>({952001, 952002, 1}).contains(rows->FieldByName(QStringLiteral("ID")).AsInteger()))
+                << k.Alias << ": a key of its own";
+            values << QString::number(rows->FieldByName(QString::fromLatin1(k.Field)).AsFloat());
+        }
+        values.sort();
+        EXPECT_EQ(values, k.Values) << k.Alias;
+    }
     card.CancelUpdatesCDS();
 }
 
