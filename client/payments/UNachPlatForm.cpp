@@ -229,7 +229,15 @@ void UNPRefreshItogThread::run()
         auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
         if (!pg)
             return;
-        for (int n = 1; n <= 10 && !Stopped; ++n) {
+        // the penalty estimate walks the operations day by day: the other totals are shown before it
+        std::vector<int> order;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int n = 1; n <= 10; ++n)
+                if (services::ItogColumnRunsPenalty(n, IsCredit) == (pass == 1))
+                    order.push_back(n);
+        for (int n : order) {
+            if (Stopped)
+                break;
             const int line = ItogColumnLine(n, IsCredit);
             const bool off = services::GetItogColumnCaption(n, IsCredit) == QLatin1String("-") || (n == 6 && !WithPenja);
             if (!off) {
