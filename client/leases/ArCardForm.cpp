@@ -4,6 +4,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardAdapter.h"
 #include "client/leases/ArDetailForms.h"
+#include "client/leases/ArObjExpressForm.h"
 #include "client/leases/ArSumForms.h"
 #include "client/leases/DogAuctionInfoForm.h"
 
@@ -41,6 +42,7 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "db/FieldFormat.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelCardForm.h"
@@ -233,6 +235,7 @@ const TCardDecl& TArCardFrm::Declaration()
                         .OfKind(ui::TValueKind::vkDate)
                         .Hidden(),
                 }),
+            Panel(ORMEL_MEMBER(ArObjExpressPanel), TLayout::Vertical, {}),
             Panel(TLayout::Form,
                 {
                     Row(QStringLiteral("Предыдущий договор"),
@@ -1025,6 +1028,7 @@ void TArCardFrm::AfterInit()
         CreateCurrentPage();
     if (FirstInit())
         RefreshDogNumColor();
+    CreateExpressArObjForm();
     if (TekPartsS < 0)
         SetTekPartsS();
     RefreshCreditPanel();
@@ -1845,6 +1849,21 @@ void TArCardFrm::ObjCountChanged()
     SetObjTabCaption();
 }
 
+void TArCardFrm::CreateExpressArObjForm()
+{
+    if (!ArObjExpressPanel)
+        return;
+    if (!ArObjExpressFrm) {
+        ArObjExpressFrm = new TArObjExpressFrm(ArObjExpressPanel);
+        if (!ArObjExpressPanel->layout())
+            new QVBoxLayout(ArObjExpressPanel);
+        ArObjExpressPanel->layout()->setContentsMargins(0, 0, 0, 0);
+        ArObjExpressPanel->layout()->addWidget(ArObjExpressFrm);
+        ArObjExpressFrm->show();
+    }
+    ArObjExpressFrm->Init(CDS, nullptr, DetailDataSet(QStringLiteral("Docs")), Mode(), this);
+}
+
 void TArCardFrm::SetTekPartsS()
 {
     if (!CDS || !CDS->Active() || CDS->IsEmpty() || services::GetDataSetReestrID(CDS, Reestr()) != 164)
@@ -1866,8 +1885,31 @@ void TArCardFrm::SetTekPartsS()
             value = -1;
         }
     }
-    if (value >= 0)
-        TekPartsS = value;
+    if (value < 0)
+        return;
+    const bool changed = std::abs(value - TekPartsS) >= 0.1;
+    TekPartsS = value;
+    if (changed)
+        ShowTekPartsS();
+}
+
+void TArCardFrm::ShowTekPartsS()
+{
+    if (!ArObjExpressFrm || !ArObjExpressFrm->SDBEdit || !CDS || !CDS->Active() || !CDS->FindField(QStringLiteral("S")))
+        return;
+    // the contract's area against its parts' (a difference below 0.1 counts as none)
+    const double s = CDS->FieldByName(QStringLiteral("S")).AsFloat();
+    auto area = [](double AValue) { return db::FormatFloat(QStringLiteral("0.00"), Decimal::FromDouble(AValue, 4)).trimmed(); };
+    QWidget* editor = ArObjExpressFrm->SDBEdit->InnerWidget();
+    const bool same = std::abs(s - TekPartsS) < 0.1;
+    editor->setStyleSheet(
+        same ? QStringLiteral("background-color: rgb(168, 255, 168)") : QStringLiteral("background-color: rgb(255, 255, 157)"));
+    ArObjExpressFrm->SDBEdit->setToolTip(same
+            ? QStringLiteral("Общая площадь объекта ") + DocNameRod + QStringLiteral(" составляет ") + area(s)
+                + QStringLiteral(" кв.м., что совпадает с суммарной площадью частей помещений")
+            : QStringLiteral("Общая площадь объекта ") + DocNameRod + QStringLiteral(" (") + area(s)
+                + QStringLiteral(" кв.м.) не соответствует суммарной площади частей помещений (") + area(TekPartsS)
+                + QStringLiteral(" кв.м.)"));
 }
 
 T_DogAuctionInfoFrm& TArCardFrm::AuctionInfoFrm()

@@ -33,6 +33,7 @@ class TOrmelDockPanel;
 namespace ormel::client::leases {
 
 class T_DogAuctionInfoFrm;
+class TArObjExpressFrm;
 
 // What the property and the land contract tables differ in, for the rules both cards share.
 struct TContractTable {
@@ -166,8 +167,13 @@ public:
     // The number of the contract's objects changed: the objects page's caption says it.
     void ObjCountChanged();
     // The leased area of the parts of premises (register 164): from the objects page while it holds unsaved
-    // rows, else once from the server.
+    // rows, else once from the server; the express panel's area says whether the contract's area matches it.
     void SetTekPartsS();
+    void ShowTekPartsS(); // the express panel's area against TekPartsS
+    // The main object in short on the general page (made once, initialised again on every call).
+    void CreateExpressArObjForm();
+    QWidget* ArObjExpressPanel = nullptr;
+    TArObjExpressFrm* ArObjExpressFrm = nullptr;
     // The latest held auction of the main object for the kind: when some of the contract's subjects, sums or
     // accruals are missing, the choice of what to take over is offered (ApplyAuctionInfo).
     void CheckAuctionImport();

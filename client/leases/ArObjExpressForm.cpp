@@ -150,6 +150,9 @@ void TArObjExpressFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSe
     Mode = AMode;
     CardForm = ACardForm;
     FLand = CardForm && QLatin1String(CardForm->Table().KindField) == QLatin1String("SpLArDogType_ID");
+    // the holder's fields of the card's own table before the editors meet its row
+    BalIDDBEdit->SetDataField(FLand ? QStringLiteral("ZP_ID") : QStringLiteral("BalID"));
+    BalNameDBEdit->SetDataField(FLand ? QStringLiteral("ZP_Name") : QStringLiteral("BalName"));
     FDS->SetDataSet(CDS);
     const int reestr = CardForm ? CardForm->Reestr() : 0;
     bool tax = false;
@@ -171,8 +174,6 @@ void TArObjExpressFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSe
         font.setPointSize(holder.size() <= 20 ? 8 : 7);
         BalLabel->setFont(font);
     }
-    BalIDDBEdit->SetDataField(FLand ? QStringLiteral("ZP_ID") : QStringLiteral("BalID"));
-    BalNameDBEdit->SetDataField(FLand ? QStringLiteral("ZP_Name") : QStringLiteral("BalName"));
     const QString kindField = CardForm ? QString::fromLatin1(CardForm->Table().KindField) : QString();
     DoljaPanel->setVisible(
         CDS && CDS->FindField(kindField) && services::IsArDogTypeWithDolja(CDS->FieldByName(kindField).AsInteger()));

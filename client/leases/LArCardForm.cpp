@@ -553,21 +553,6 @@ void TLArCardFrm::AfterCopy(const QHash<QString, Variant>& AOld)
         Put(ds, "PredArenda_ID", AOld.value(QStringLiteral("Main_ID")));
 }
 
-void TLArCardFrm::CreateExpressArObjForm()
-{
-    if (!ArObjExpressPanel)
-        return;
-    if (!ArObjExpressFrm) {
-        ArObjExpressFrm = new TArObjExpressFrm(ArObjExpressPanel);
-        if (!ArObjExpressPanel->layout())
-            new QVBoxLayout(ArObjExpressPanel);
-        ArObjExpressPanel->layout()->setContentsMargins(0, 0, 0, 0);
-        ArObjExpressPanel->layout()->addWidget(ArObjExpressFrm);
-        ArObjExpressFrm->show();
-    }
-    ArObjExpressFrm->Init(CDS, nullptr, DetailDataSet(QStringLiteral("Docs")), Mode(), this);
-}
-
 void TLArCardFrm::AfterInit()
 {
     const bool first = FirstInit();
@@ -592,7 +577,6 @@ void TLArCardFrm::AfterInit()
             BegDatLabel->setStyleSheet(delimited ? QStringLiteral("color: purple") : QString());
         }
     }
-    CreateExpressArObjForm();
     NachPerPanel->setVisible(!agreement);
     LimitationDBEdit->setVisible(!agreement);
     OsobDBEdit->setVisible(!agreement);

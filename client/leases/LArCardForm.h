@@ -65,11 +65,6 @@ public:
     void FillCardReportVariables();
     void PrintBtnClick() override;
 
-    // The main object in short on the general page (made once, initialised again on every call).
-    void CreateExpressArObjForm();
-    QWidget* ArObjExpressPanel = nullptr;
-    TArObjExpressFrm* ArObjExpressFrm = nullptr;
-
     bool AddNextM = false, AddPred = false, IsManualSum = false;
     bool FSwitchedTo168 = false;
     TDateTime MunDat; // the day the plot became municipal property (a next contract on delimitation)

@@ -8,6 +8,7 @@
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArCardStates.h"
 #include "client/leases/ArDetailForms.h"
+#include "client/leases/ArObjExpressForm.h"
 #include "client/leases/ArendaCardForm.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/shell/Main.h"
@@ -802,6 +803,34 @@ TEST_F(ArCardTest, APlannedSumsPageShowsTheContractsPeriodsAndACopyTakesItsRowsA
         EXPECT_EQ(values, k.Values) << k.Alias;
     }
     card.CancelUpdatesCDS();
+}
+
+// The general page shows the main object in short; its area says whether the parts of premises add up to it.
+TEST_F(ArCardTest, TheExpressPanelShowsTheMainObjectAndComparesTheAreaWithItsParts)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    ASSERT_NE(card.ArObjExpressFrm, nullptr);
+    EXPECT_EQ(
+        card.ArObjExpressFrm->ObjIDDBEdit->EditValue().AsInteger(), card.CDS->FieldByName(QStringLiteral("Obj_ID")).AsInteger());
+    const double s = card.CDS->FieldByName(QStringLiteral("S")).AsFloat();
+    QWidget* area = card.ArObjExpressFrm->SDBEdit->InnerWidget();
+    card.TekPartsS = s + 0.05; // within 0.1: the same
+    card.ShowTekPartsS();
+    EXPECT_TRUE(area->styleSheet().contains(QStringLiteral("168, 255, 168")));
+    EXPECT_TRUE(
+        card.ArObjExpressFrm->SDBEdit->toolTip().endsWith(QStringLiteral("что совпадает с суммарной площадью частей помещений")));
+    card.TekPartsS = s + 5;
+    card.ShowTekPartsS();
+    EXPECT_TRUE(area->styleSheet().contains(QStringLiteral("255, 255, 157")));
+    EXPECT_TRUE(
+        card.ArObjExpressFrm->SDBEdit->toolTip().contains(QStringLiteral("не соответствует суммарной площади частей помещений")))
+        << card.ArObjExpressFrm->SDBEdit->toolTip().toStdString();
 }
 
 TEST_F(ArCardTest, ASaveWithNothingChangedAsksTheServerNothing)
