@@ -3,6 +3,7 @@
 // decode to the same bytes; the assembler must never hand out more than it was given.
 #include "core/OrmelError.h"
 #include "rpc/HttpRequestHead.h"
+#include "rpc/RpcAnswerTaking.h"
 #include "rpc/RpcFrame.h"
 #include "rpc/RpcMessage.h"
 
@@ -30,6 +31,8 @@ void Answer(const QByteArray& data)
 {
     const QByteArray again = EncodeAnswer(DecodeAnswer(data));
     Check(EncodeAnswer(DecodeAnswer(again)) == again);
+    QByteArray handed(data.constData(), data.size()); // decoded in place, the same answer
+    Check(EncodeAnswer(DecodeAnswerTaking(handed)) == again);
 }
 
 // The stream cut into pieces whose sizes the input chooses, through an assembler with a small limit.

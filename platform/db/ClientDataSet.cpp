@@ -1,4 +1,5 @@
 #include "db/ClientDataSet.h"
+#include "db/PacketReleasingRead.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -330,7 +331,12 @@ Variant TClientDataSet::GetRecords(int count, int options)
 std::vector<TRecordId> TClientDataSet::ReadRows(const QByteArray& bytes, TPacketProps* props)
 {
     TLoadSink sink(*FShared->Store, FieldDefs(), this);
-    TPacketReader::Read(bytes, sink);
+    // Every caller hands its packet over (it reads nothing of it afterwards): a packet held by
+    // nobody else gives its bytes back as its rows become records.
+    if (bytes.isDetached())
+        ReadPacketReleasing(const_cast<QByteArray&>(bytes), sink);
+    else
+        TPacketReader::Read(bytes, sink);
     if (props)
         *props = std::move(sink.Props);
     return std::move(sink.Loaded);
@@ -490,7 +496,7 @@ void TClientDataSet::InternalLoadRecords()
     FProviderEOF = true;
     if (FCreating || FPendingPacket.isEmpty())
         return;
-    const QByteArray bytes = std::move(FPendingPacket);
+    QByteArray bytes = std::move(FPendingPacket);
     FPendingPacket.clear();
     TPacketProps props;
     const std::vector<TRecordId> loaded = LoadPacketRows(bytes, false, &props);
@@ -1487,7 +1493,7 @@ void TClientDataSet::Refresh()
     for (const QString& k : keyNames)
         keys.push_back(FieldByName(k).Value());
     const int recNo = RecNo();
-    const QByteArray bytes = GetRecords(FPacketRecords, grReset).AsBytes();
+    QByteArray bytes = GetRecords(FPacketRecords, grReset).AsBytes();
     for (TClientDataSet* c : std::vector<TClientDataSet*>(FShared->Cursors))
         c->EmptyRecords();
     LoadPacketRows(bytes, true);
@@ -1604,7 +1610,7 @@ std::vector<TRecordId> TClientDataSet::LoadMasterRows(TRecordId masterRec)
     TShared& sh = *FShared;
     if (!sh.LoadedMasters.insert(masterRec).second)
         return {};
-    const QByteArray bytes = NestedMaster()->RecordValue(masterRec, *FDataSetField).AsBytes();
+    QByteArray bytes = NestedMaster()->RecordValue(masterRec, *FDataSetField).AsBytes();
     if (bytes.isEmpty())
         return {};
     std::vector<TRecordId> loaded = ReadRows(bytes);

@@ -1,6 +1,9 @@
 #include "db/DataPacket.h"
 #include "core/OrmelError.h"
 #include "db/PacketCodec.h"
+#include "db/PacketReleasingRead.h"
+
+#include <algorithm>
 
 namespace ormel::db {
 
@@ -60,7 +63,19 @@ void TPacketReader::Read(const QByteArray& data, TPacketSink& sink)
     Read(data.constData(), static_cast<size_t>(data.size()), sink);
 }
 
-void TPacketReader::Read(const char* data, size_t size, TPacketSink& sink)
+namespace {
+
+// A packet's rows are cut off the front of an array it owns once they make a quarter of the array
+// (and at least this much): the bytes left are moved to the front and the array shrunk in place.
+constexpr qsizetype kReleaseStep = qsizetype {1} << 20;
+
+bool Releasable(const QByteArray& data)
+{
+    return data.size() >= 2 * kReleaseStep && data.isDetached();
+}
+
+// The reading of a packet; with owned set, owned holds data and gives up the rows read.
+void ReadPacket(const char* data, size_t size, TPacketSink& sink, QByteArray* owned)
 {
     using K = TMsgPackReader::TWireKind;
     TMsgPackReader r(data, size, Tr(kPacketFormat.ErrorPrefix));
@@ -92,6 +107,16 @@ void TPacketReader::Read(const char* data, size_t size, TPacketSink& sink)
             }
         }
         sink.OnRowEnd();
+        if (owned && r.Offset() >= std::max<size_t>(kReleaseStep, r.Remaining() / 3)) {
+            // between rows the sink holds nothing of the bytes, so they may move
+            const auto left = static_cast<qsizetype>(r.Remaining());
+            owned->remove(0, static_cast<qsizetype>(r.Offset())); // only its start moves
+            // to the block's start (an answer's array keeps room before its bytes), so that the
+            // shrink below happens in place rather than as a copy beside it
+            owned->data_ptr().relocate(-owned->data_ptr().freeSpaceAtBegin());
+            owned->squeeze();
+            r = TMsgPackReader(owned->constData(), static_cast<size_t>(left), Tr(kPacketFormat.ErrorPrefix));
+        }
     }
     TPacketProps props;
     for (uint32_t i = 0, n = r.ReadMapHeader(); i < n; ++i) {
@@ -101,6 +126,20 @@ void TPacketReader::Read(const char* data, size_t size, TPacketSink& sink)
     if (!r.AtEnd())
         r.Fail(Tr("лишние данные после конца пакета"));
     sink.OnProps(props);
+}
+
+} // namespace
+
+void TPacketReader::Read(const char* data, size_t size, TPacketSink& sink)
+{
+    ReadPacket(data, size, sink, nullptr);
+}
+
+void ReadPacketReleasing(QByteArray& data, TPacketSink& sink)
+{
+    QByteArray owned = std::move(data);
+    data = QByteArray();
+    ReadPacket(owned.constData(), static_cast<size_t>(owned.size()), sink, Releasable(owned) ? &owned : nullptr);
 }
 
 TPacketFieldDefs TPacketReader::ReadFieldDefs(const QByteArray& data)

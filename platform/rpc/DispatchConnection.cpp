@@ -1,6 +1,7 @@
 #include "rpc/DispatchConnection.h"
 #include "rpc/CallWait.h"
 #include "rpc/DispatchEndpoint.h"
+#include "rpc/RpcAnswerTaking.h"
 
 #include <QUrl>
 
@@ -164,7 +165,7 @@ TRpcAnswer TDispatchConnection::Request(TRpcRequest request)
     }
     TRpcAnswer answer;
     try {
-        answer = DecodeAnswer(payload);
+        answer = DecodeAnswerTaking(payload);
     } catch (const EOrmelError& e) {
         // what follows on the stream cannot be trusted either
         Lost();

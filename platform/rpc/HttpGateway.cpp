@@ -227,6 +227,9 @@ private:
     void Reply(int status, const QByteArray& body = {}, const QString& setCookie = {}, bool close = true)
     {
         FSocket->write(HttpReply(status, body, setCookie, close, status == 503 ? FLimits.RetryAfterSec : 0));
+        // Out now, as the socket transport does: waiting for the write signal costs every call a
+        // wake-up and a poll more.
+        FSocket->flush();
         if (close) {
             FClosing = true;
             FTimer->stop();

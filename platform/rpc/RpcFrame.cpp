@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace ormel::rpc {
 
 QByteArray EncodeFrame(const QByteArray& payload)
@@ -35,6 +37,15 @@ void TFrameAssembler::Append(const QByteArray& bytes)
     if (FPos > 0 && FPos >= FBuffer.size() / 2) {
         FBuffer.remove(0, FPos);
         FPos = 0;
+    }
+    // A frame whose head is in grows as before, at most doubling, but never past its own end: a
+    // large answer is not held in twice its room. Room comes only with bytes that arrived.
+    if (Buffered() >= 4) {
+        const quint32 declared = qFromBigEndian<quint32>(FBuffer.constData() + FPos);
+        const qsizetype end = FPos + 4 + static_cast<qsizetype>(declared);
+        const qsizetype need = FBuffer.size() + bytes.size();
+        if (declared <= FMax && need > FBuffer.capacity() && need <= end)
+            FBuffer.reserve(std::min(end, std::max(need, 2 * FBuffer.capacity())));
     }
     FBuffer.append(bytes);
 }

@@ -2,6 +2,7 @@
 #include "core/OrmelError.h"
 #include "db/MsgPackReader.h"
 #include "db/VariantPackMsgpack.h"
+#include "rpc/RpcAnswerTaking.h"
 #include "rpc/RpcFrame.h"
 
 #include <cstring>
@@ -217,7 +218,13 @@ TRpcRequest DecodeRequest(const QByteArray& payload)
     return q;
 }
 
-TRpcAnswer DecodeAnswer(const QByteArray& payload)
+namespace {
+
+// A result of bytes from this size on is taken out of an answer handed over instead of copied.
+constexpr size_t kTakenResult = 64 * 1024;
+
+// With taken set, a large result of bytes is left in place: its offset and size come back there.
+TRpcAnswer DecodeAnswerOf(const QByteArray& payload, std::pair<qsizetype, qsizetype>* taken)
 {
     db::TMsgPackReader r(payload.constData(), static_cast<size_t>(payload.size()), kPrefix);
     TRpcAnswer a;
@@ -228,6 +235,12 @@ TRpcAnswer DecodeAnswer(const QByteArray& payload)
         if (key == "ok") {
             a.Ok = r.ReadBoolean();
             haveOk = true;
+        } else if (key == "r" && taken && r.PeekKind() == db::TMsgPackReader::TWireKind::Binary) {
+            const std::string_view b = r.ReadBinary();
+            if (b.size() >= kTakenResult)
+                *taken = {b.data() - payload.constData(), static_cast<qsizetype>(b.size())};
+            else
+                a.Result = QByteArray(b.data(), static_cast<qsizetype>(b.size()));
         } else if (key == "r") {
             a.Result = r.ReadVariant(1);
         } else if (key == "o") {
@@ -246,6 +259,28 @@ TRpcAnswer DecodeAnswer(const QByteArray& payload)
         r.Fail(QStringLiteral("лишние данные после ответа"));
     if (!haveOk)
         r.Fail(QStringLiteral("в ответе нет признака успеха"));
+    return a;
+}
+
+} // namespace
+
+TRpcAnswer DecodeAnswer(const QByteArray& payload)
+{
+    return DecodeAnswerOf(payload, nullptr);
+}
+
+TRpcAnswer DecodeAnswerTaking(QByteArray& payload)
+{
+    std::pair<qsizetype, qsizetype> taken {-1, 0};
+    TRpcAnswer a = DecodeAnswerOf(payload, &taken);
+    if (taken.first >= 0) {
+        // the answer's array becomes the result: its head dropped (only its start moves), its tail cut
+        QByteArray body = std::move(payload);
+        payload = QByteArray();
+        body.remove(0, taken.first);
+        body.truncate(taken.second);
+        a.Result = std::move(body);
+    }
     return a;
 }
 

@@ -398,6 +398,40 @@ TEST(ClientDataSetTest, FetchOnDemandReadsPacketsAsTheCursorMoves)
     EXPECT_EQ(g.Cds.RecordCount(), 5);
 }
 
+// Packets of several MiB give their bytes back while their rows become records: every row still
+// arrives whole and in order, in packets and at once, and a packet someone else holds stays whole.
+TEST(ClientDataSetTest, LargePacketsReadWholeWhileTheirBytesAreGivenBack)
+{
+    TDataPacket big;
+    big.FieldDefs = {Def("N", FT::ftInteger), Def("NAME", FT::ftWideString, 200), Def("B", FT::ftVarBytes)};
+    const auto name = [](int i) { return QStringLiteral("Договор аренды № %1 ").arg(i).repeated(1 + i % 6); };
+    const auto bytes = [](int i) { return QByteArray(1 + i % 9, static_cast<char>('a' + i % 26)); };
+    for (int i = 1; i <= 60000; ++i)
+        big.Rows.push_back({int32_t(i), name(i), bytes(i)});
+    const auto expectAll = [&](TClientDataSet& ds, const char* what) {
+        ds.Last();
+        ASSERT_EQ(ds.RecordCount(), 60000) << what;
+        int want = 1;
+        for (ds.First(); !ds.Eof(); ds.Next(), ++want) {
+            ASSERT_EQ(ds.FieldByName(QStringLiteral("N")).AsInteger(), want) << what;
+            ASSERT_EQ(ds.FieldByName(QStringLiteral("NAME")).AsString(), name(want)) << what;
+            ASSERT_EQ(ds.FieldByName(QStringLiteral("B")).Value().AsBytes(), bytes(want)) << what;
+        }
+    };
+    Fixture inPackets(big, 25000);
+    EXPECT_GT(inPackets.Cds.Data().AsBytes().size(), 2 << 20);
+    expectAll(inPackets.Cds, "in packets");
+    EXPECT_TRUE(inPackets.Cds.ProviderEOF());
+    Fixture atOnce(big);
+    expectAll(atOnce.Cds, "at once");
+
+    const Variant kept(big.Encode());
+    TClientDataSet fromData;
+    fromData.SetData(kept);
+    expectAll(fromData, "from a held packet");
+    EXPECT_EQ(kept.AsBytes(), big.Encode());
+}
+
 // Field definitions first: read on demand, the opening is the rows' first need; without it, no rows.
 TEST(ClientDataSetTest, AFieldDefinitionsFirstDataSetReadsItsRowsOnOpeningWhenOnDemand)
 {

@@ -2,6 +2,7 @@
 #include "PackTestUtil.h"
 #include "core/OrmelError.h"
 #include "db/MsgPackReader.h"
+#include "db/PacketReleasingRead.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,12 @@ public:
     {
         Trace << QStringLiteral("%1 text %2").arg(field).arg(QString::fromUtf8(utf8, static_cast<qsizetype>(size)));
     }
+    void OnBytes(int field, const char* data, size_t size) override
+    {
+        Trace << QStringLiteral("%1 bytes %2")
+                     .arg(field)
+                     .arg(QString::fromLatin1(QByteArray(data, static_cast<qsizetype>(size)).toHex()));
+    }
     void OnRowEnd() override { Trace << QStringLiteral("end"); }
     void OnProps(const TPacketProps& props) override { Trace << QStringLiteral("props %1").arg(props.size()); }
 };
@@ -211,6 +218,43 @@ TEST(DataPacket, ReaderStreamsIntoTheSink)
         QStringLiteral("1=Int64:1"), QStringLiteral("end"), QStringLiteral("row"), QStringLiteral("0=Null:"),
         QStringLiteral("1=Int64:-2"), QStringLiteral("end"), QStringLiteral("props 1")};
     EXPECT_EQ(sink.Trace, want);
+}
+
+// Enough rows of texts and bytes for many release steps of a packet handed over (several MiB).
+QByteArray LargePacket(int rows)
+{
+    TPacketWriter w({Def("ID", FT::ftInteger), Def("NAME", FT::ftString), Def("B", FT::ftVarBytes)});
+    for (int i = 0; i < rows; ++i)
+        w.AddRow({int32_t(i), QStringLiteral("Объект № %1 ").arg(i).repeated(1 + i % 7),
+            i % 5 == 0 ? Variant::Null() : Variant(QByteArray(1 + i % 40, static_cast<char>(i)))});
+    w.SetProp(QStringLiteral("MORE"), true);
+    return w.Finish();
+}
+
+TEST(DataPacket, APacketHandedOverReadsAsTheSameRowsAndAHeldOneStaysWhole)
+{
+    const QByteArray packet = LargePacket(60000);
+    ASSERT_GT(packet.size(), 6 << 20);
+    TTraceSink plain;
+    TPacketReader::Read(packet, plain);
+
+    QByteArray handed(packet.constData(), packet.size()); // held by nobody else
+    TTraceSink released;
+    ReadPacketReleasing(handed, released);
+    EXPECT_TRUE(handed.isEmpty());
+    EXPECT_EQ(released.Trace, plain.Trace);
+
+    QByteArray shared = packet;
+    TTraceSink read;
+    ReadPacketReleasing(shared, read);
+    EXPECT_EQ(read.Trace, plain.Trace);
+    EXPECT_EQ(packet, LargePacket(60000)); // the other holder's bytes untouched
+
+    // damage near the end is still found after the front has been given back
+    QByteArray damaged(packet.constData(), packet.size());
+    damaged.chop(3);
+    TTraceSink partial;
+    EXPECT_THROW(ReadPacketReleasing(damaged, partial), EOrmelError);
 }
 
 // A small packet with strings, integers, a decimal, a nested packet and a property.

@@ -2,6 +2,7 @@
 #include "core/OrmelError.h"
 #include "db/DataPacket.h"
 #include "rpc/DispatchEndpoint.h"
+#include "rpc/RpcAnswerTaking.h"
 #include "shared/interface/IDMInterface.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,17 @@ TEST(RpcMessage, AnAnswerIsWrittenAroundItsPacketWithTheSameBytes)
         const bool around = packetBytes > inPlace.constData() && packetBytes < inPlace.constData() + inPlace.size();
         EXPECT_EQ(around, c.InPlace) << c.What << ": written around the packet";
         EXPECT_EQ(DecodeAnswer(inPlace).OutArgs, c.OutArgs) << c.What;
+
+        // the receiving side: a large packet is the received array itself, not a copy beside it
+        QByteArray received(inPlace.constData(), inPlace.size());
+        const char* receivedBytes = received.constData();
+        const TRpcAnswer taken = DecodeAnswerTaking(received);
+        const QByteArray& result = taken.Result.Get<QByteArray>();
+        EXPECT_EQ(result, packetOf(c.Rows)) << c.What;
+        EXPECT_EQ(taken.OutArgs, c.OutArgs) << c.What;
+        EXPECT_EQ(taken.SessionKey, c.SessionKey) << c.What;
+        const bool within = result.constData() > receivedBytes && result.constData() < receivedBytes + inPlace.size();
+        EXPECT_EQ(within, c.Rows > 10) << c.What << ": the packet taken from the received array";
 
         TRpcAnswer shared;
         shared.Result = Variant(packetOf(c.Rows));

@@ -160,6 +160,21 @@ TEST(RpcFrame, AssemblesFramesFromAnySplitAndRefusesOversize)
         EXPECT_TRUE(got[1].isEmpty());
         EXPECT_EQ(got[2].size(), 1000);
     }
+    // a large frame arriving in pieces is held in its own room, not in the doubled room of growth
+    const QByteArray large = EncodeFrame(QByteArray(3 << 20, 'y'));
+    TFrameAssembler a;
+    QByteArray got;
+    for (qsizetype i = 0; i < large.size(); i += 65536) {
+        EXPECT_FALSE(a.Next(got));
+        a.Append(large.mid(i, 65536));
+    }
+    ASSERT_TRUE(a.Next(got));
+    EXPECT_EQ(got, QByteArray(3 << 20, 'y'));
+    EXPECT_LE(got.capacity(), (3 << 20) + 16);
+    a.Append(EncodeFrame("next"));
+    ASSERT_TRUE(a.Next(got));
+    EXPECT_EQ(got, "next");
+
     TFrameAssembler small(10);
     small.Append(EncodeFrame(QByteArray(11, 'x')));
     QByteArray f;
