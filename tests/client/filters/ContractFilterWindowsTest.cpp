@@ -6,6 +6,7 @@
 #include "../shell/MainWindowFixture.h"
 #include "client/filters/contracts/FilterWindows.h"
 #include "client/filters/framework/FilterUtils.h"
+#include "client/filters/objects/FilterWindow.h"
 #include "client/filters/objects/Fragments.h"
 #include "client/filters/objects/LandFilterForm.h"
 #include "client/forms/ReestrListForm.h"
@@ -1259,4 +1260,51 @@ TEST_F(ContractTreeFilterTest, AReferenceCriterionOffersItsBookAsATreeWhenItsCon
         f->ClearFilterEdits(true);
         EXPECT_FALSE(f->HasValue(stem));
     }
+}
+
+// As a user does it: the claims list → "Фильтр" → "Объект" → "Построить особые условия фильтрации" → "Земельные
+// участки"; the plot chosen by its code in the real plots' window leaves the claim on that plot alone.
+TEST_F(ContractFilterTest, TheClaimsListIsFilteredByItsObjectBuiltInThePlotsWindow)
+{
+    TMain& main = *FMain;
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kClaimsItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    auto ids = [&] {
+        std::vector<int> out;
+        for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+            out.push_back(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        return out;
+    };
+    ASSERT_GT(ids().size(), 1u) << "the demo has claims on premises and on a plot";
+    bool plotsShown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TIskReestrFilterFrm*>(w); f && f->isVisible()) {
+                f->PageControl->setCurrentWidget(f->Tab(QStringLiteral("ObjTab")));
+                QTimer::singleShot(0, [&] {
+                    for (QWidget* l : QApplication::topLevelWidgets())
+                        if (auto* lf = dynamic_cast<objects::TObjectFilterWindow*>(l); lf && lf->isVisible()) {
+                            plotsShown = true;
+                            lf->Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit"))->setPlainText(QStringLiteral("200"));
+                            lf->OkFilterBtn->click();
+                            return;
+                        }
+                    ADD_FAILURE() << "no plots' window is shown";
+                });
+                f->ChooseObjPM_Land->trigger();
+                EXPECT_EQ(f->ObjReestr, 82);
+                f->OkFilterBtn->click();
+                return;
+            }
+        ADD_FAILURE() << "no claims filter window is shown";
+    });
+    page->FilterBtnClick();
+    EXPECT_TRUE(plotsShown);
+    EXPECT_EQ(ids(), std::vector<int> {900001});
+    EXPECT_TRUE(page->FilterStatus->text().contains(U("Объект("))) << page->FilterStatus->text().toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
