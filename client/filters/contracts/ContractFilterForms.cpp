@@ -599,6 +599,18 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
                 {"NPDescript", "actNPDescript", "Справочник шаблонов назначений объектов имущества", false, "SpNaznPrim"},
                 {"ArObj", "actArObj", "", false, nullptr, "sAppart"}, {"ArSubj", "actArSubj", "", true},
                 {"ArSubjKod", "actArSubjKod", "", false, nullptr, "sUrFiz"}, {"Poluch", "actPoluch", "", true}});
+    // the budget code is captioned as payments register 210 captions it
+    try {
+        KBKLabel = services::HasServices() ? services::GetKBKLabel(210) : QString();
+    } catch (const std::exception&) {
+        KBKLabel.clear();
+    }
+    if (KBKLabel.trimmed().isEmpty())
+        KBKLabel = QStringLiteral("КБК");
+    if (QLabel* kbk = RowLabel(QStringLiteral("ArKBK"))) {
+        kbk->setObjectName(QStringLiteral("lbKBK"));
+        kbk->setText(KBKLabel);
+    }
     // the objects' formula is chosen in the formula constructor
     AddChooseButton(QStringLiteral("ArObjFormula"), land ? "actFormula" : "actArObjFormula", U("Выбрать из конструктора формул"),
         [this] {

@@ -178,6 +178,8 @@ public:
     bool TaxPotential() const { return FTaxPotential; }
     // The payments register of the window's register (210 before Init).
     int UNPReestr = 210;
+    // The caption of the budget code criterion: payments register 210's (its label lbKBK).
+    QString KBKLabel;
     // The payments part told the register, the payments register and the one ticked scheme (else 0).
     void UNPThremeDBEditPropertiesChange();
     // The group check box's long hint stays while the mouse is over it.

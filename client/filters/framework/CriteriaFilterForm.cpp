@@ -636,6 +636,20 @@ void TCriteriaFilterFrm::SetRowVisible(const QString& AName, bool AVisible)
             }
 }
 
+QLabel* TCriteriaFilterFrm::RowLabel(const QString& AName) const
+{
+    QWidget* w = Op(AName) ? static_cast<QWidget*>(Op(AName)) : Editor(AName);
+    if (!w)
+        return nullptr;
+    for (QFormLayout* f : findChildren<QFormLayout*>())
+        for (int i = 0; i < f->rowCount(); ++i)
+            if (LayoutItemHolds(f->itemAt(i, QFormLayout::FieldRole), w)) {
+                QLayoutItem* label = f->itemAt(i, QFormLayout::LabelRole);
+                return label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+            }
+    return nullptr;
+}
+
 QToolButton* TCriteriaFilterFrm::AddChooseButton(
     const QString& AName, const char* AActionName, const QString& AHint, std::function<void()> AChoose)
 {

@@ -235,6 +235,8 @@ public:
     static QBoxLayout* PageBody(QWidget* APage);
     // Shows or hides a criterion's whole row (its label, operator and editor).
     void SetRowVisible(const QString& AName, bool AVisible);
+    // The label of a criterion's row.
+    QLabel* RowLabel(const QString& AName) const;
     // A button right of a criterion's editor (its action named AActionName) that fills it by a choice.
     QToolButton* AddChooseButton(
         const QString& AName, const char* AActionName, const QString& AHint, std::function<void()> AChoose);

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1047,6 +1048,11 @@ TEST_F(ContractFilterTest, AContractWindowsPaymentsPartKnowsTheTickedSchemeAndTe
         return nullptr;
     };
     EXPECT_EQ(findPart(), nullptr) << "made only when its tab is shown";
+    // the budget code row is captioned as payments register 210 captions it
+    auto* kbk = f.findChild<QLabel*>(QStringLiteral("lbKBK"));
+    ASSERT_NE(kbk, nullptr);
+    EXPECT_EQ(kbk->text(),
+        QString::fromStdString(Sql("select coalesce(nullif(trim(KBKLabel), ''), 'КБК') from SpUNPReestr where ID = 210")));
     f.PageControl->setCurrentWidget(f.Tab("UNachPlatTab"));
     QApplication::processEvents();
     auto* part = findPart();
