@@ -612,8 +612,8 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
         kbk->setText(KBKLabel);
     }
     // the objects' formula is chosen in the formula constructor
-    AddChooseButton(QStringLiteral("ArObjFormula"), land ? "actFormula" : "actArObjFormula", U("Выбрать из конструктора формул"),
-        [this] {
+    AddChooseButton(
+        QStringLiteral("ArObjFormula"), land ? "actFormula" : "actArObjFormula", U("Выбрать из конструктора формул"), [this] {
             services::SprChoice().Choose = false;
             if (services::ShowFormulaConstructor(QStringLiteral("N"), true, this, nullptr) && services::SprChoice().Choose)
                 CheckIDs(QStringLiteral("ArObjFormula"), {int(services::SprChoice().ID)});

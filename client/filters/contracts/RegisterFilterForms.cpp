@@ -310,9 +310,8 @@ TIskReestrFilterFrm::TIskReestrFilterFrm(QWidget* AParent)
     ChooseObjPM_Appart->setObjectName(QStringLiteral("ChooseObjPM_Appart"));
     ChooseObjPM_Land = objects->addAction(U("Земельные участки"));
     ChooseObjPM_Land->setObjectName(QStringLiteral("ChooseObjPM_Land"));
-    for (const auto& [action, reestr, window, work] :
-        {std::tuple {ChooseObjPM_Appart, 80, "TAppartFilterFrm", "sAppartTable"},
-            std::tuple {ChooseObjPM_Land, 82, "TLandFilterFrm", "sLandTable"}})
+    for (const auto& [action, reestr, window, work] : {std::tuple {ChooseObjPM_Appart, 80, "TAppartFilterFrm", "sAppartTable"},
+             std::tuple {ChooseObjPM_Land, 82, "TLandFilterFrm", "sLandTable"}})
         connect(action, &QAction::triggered, this, [this, reestr = reestr, window = window, work = work] {
             BuildSpecialCondition(RunSubFilter, MoreObj, QString::fromLatin1(window), QString::fromLatin1(work));
             if (!MoreObj.SQL().isEmpty())
@@ -407,9 +406,10 @@ void TIskReestrFilterFrm::BuildAfterSubqueries(TBuildState& AState)
     // the claim's object meeting the premises' or the plots' window's conditions
     if (!MoreObj.SQL().trimmed().isEmpty()) {
         AppendDirect(AState.Where,
-            QStringLiteral("($M.Obj_ID in (Select M.ID From ") + (ObjReestr == 80 ? QStringLiteral("Appart") : QStringLiteral("Land"))
-                + QStringLiteral(" M Where") + CRLF + QStringLiteral("      ") + MoreObj.SQL()
-                + U("  /*---Особые условия на объект---*/") + CRLF + QStringLiteral("    ))"));
+            QStringLiteral("($M.Obj_ID in (Select M.ID From ")
+                + (ObjReestr == 80 ? QStringLiteral("Appart") : QStringLiteral("Land")) + QStringLiteral(" M Where") + CRLF
+                + QStringLiteral("      ") + MoreObj.SQL() + U("  /*---Особые условия на объект---*/") + CRLF
+                + QStringLiteral("    ))"));
         AState.FilterStr += U("Объект(") + MoreObj.Str() + QStringLiteral("),");
     }
     // the claim's contract: present, in force on a date, meeting the contract window's conditions

@@ -177,10 +177,11 @@ TCriteriaFilterFrm::TCriteriaFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
             case TEditKind::CheckList:
                 cells.push_back(Custom(Named<ui::TOrmelCheckComboBox>(value, store)).WithStretch(1));
                 if (r.Tree)
-                    cells.push_back(Custom(Named<ui::TOrmelDBTreeListCombo>(QString::fromLatin1(r.Tree), [&e, key = names.Key](QWidget* w) {
-                        e.Tree = static_cast<ui::TOrmelDBTreeListCombo*>(w);
-                        w->setProperty("criterion", key);
-                    })).WithStretch(1));
+                    cells.push_back(
+                        Custom(Named<ui::TOrmelDBTreeListCombo>(QString::fromLatin1(r.Tree), [&e, key = names.Key](QWidget* w) {
+                            e.Tree = static_cast<ui::TOrmelDBTreeListCombo*>(w);
+                            w->setProperty("criterion", key);
+                        })).WithStretch(1));
                 break;
             case TEditKind::Combo: cells.push_back(Custom(Named<ui::TOrmelComboBox>(value, store)).WithStretch(1)); break;
             case TEditKind::OperatorOnly: cells.push_back(Stretch()); break;
@@ -793,7 +794,8 @@ void TCriteriaFilterFrm::FillList(const QString& AName)
             db::TDataSet& list = services::Services().RefBook(QString::fromLatin1(it->second.Row->Book));
             if (!list.Active())
                 list.Open();
-            tree->OrmelProperties().SetListSource(&list, QStringLiteral("ID"), QStringLiteral("Parent_ID"), QStringLiteral("Name"));
+            tree->OrmelProperties().SetListSource(
+                &list, QStringLiteral("ID"), QStringLiteral("Parent_ID"), QStringLiteral("Name"));
             tree->setProperty("listed", true);
         } catch (const std::exception&) {
             // a book that cannot be read leaves the tree empty

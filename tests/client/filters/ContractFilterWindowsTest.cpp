@@ -1082,8 +1082,8 @@ TEST_F(ContractFilterTest, AContractWindowsPaymentsPartKnowsTheTickedSchemeAndTe
         << f.WhereFilterSQL.toStdString();
     EXPECT_TRUE(f.WhereFilterSQL.contains(QLatin1String("Where UNachPlat.Arenda_ID = M.Main_ID And")))
         << f.WhereFilterSQL.toStdString();
-    const int expected = std::stoi(
-        Sql("select count(*) from Arenda a where exists (select 1 from UNachPlat u where u.Arenda_ID = a.Main_ID and u.Summa > 0)"));
+    const int expected = std::stoi(Sql(
+        "select count(*) from Arenda a where exists (select 1 from UNachPlat u where u.Arenda_ID = a.Main_ID and u.Summa > 0)"));
     const int got = RunsOnServer(5, f.FinalWhereFilterSQL);
     EXPECT_GT(got, 0) << "the demo's contracts have accruals";
     EXPECT_LE(got, expected);
@@ -1189,12 +1189,12 @@ struct TTreeCase {
     const char* CheckList;
     const char* Column;
 };
-const TTreeCase kTreeCases[] = {
-    {"SpNaznWithTree", Make<TArendaFilterFrm>(), kLeaseItem, 5, "Nazn", "NaznDBEditTree", "NaznDBEdit", "M.SpNazn_ID"},
-    {"SpOrgFWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "OrgF", "OrgFDBEditTree", "OrgFDBEdit", "M.SpOrgF_ID"},
-    {"SpVidDWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "VidD", "VidDDbEditTree", "VidDDbEdit", "M.SpVidD_ID"},
-    {"SpVidSobWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "VidSob", "VidSobDbEditTree", "VidSobDbEdit",
-        "M.SpVidSob_ID"}};
+const TTreeCase kTreeCases[]
+    = {{"SpNaznWithTree", Make<TArendaFilterFrm>(), kLeaseItem, 5, "Nazn", "NaznDBEditTree", "NaznDBEdit", "M.SpNazn_ID"},
+        {"SpOrgFWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "OrgF", "OrgFDBEditTree", "OrgFDBEdit", "M.SpOrgF_ID"},
+        {"SpVidDWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "VidD", "VidDDbEditTree", "VidDDbEdit", "M.SpVidD_ID"},
+        {"SpVidSobWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "VidSob", "VidSobDbEditTree", "VidSobDbEdit",
+            "M.SpVidSob_ID"}};
 
 TEST_F(ContractFilterTest, AReferenceCriterionIsACheckListWhileItsTreeConstantIsOff)
 {
@@ -1230,7 +1230,8 @@ protected:
     {
         for (const TTreeCase& c : kTreeCases) {
             const std::string name = c.Constant;
-            Sql("insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) select (select max(ID) + 1 from Const), 1, '"
+            Sql("insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) select (select max(ID) + 1 from Const), "
+                "1, '"
                 + name + "', '" + name + "', 'N', 'Y' where not exists (select 1 from Const where WorkName = '" + name
                 + "'); update Const set Val = '" + AValue + "' where WorkName = '" + name + "'; select 1");
             Svc().ConstIndex.remove(QString::fromStdString(name).toUpper());
