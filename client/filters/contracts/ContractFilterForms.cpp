@@ -19,9 +19,11 @@
 #include "client/services/rights/ReestrMenu.h"
 #include "ui/OrmelEditors.h"
 
+#include <QAbstractItemModel>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDialog>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <limits>
 #include <memory>
@@ -51,7 +54,8 @@ const std::vector<TEmbeddedPartDecl> kContractParts = {{"Adr", "ObjTab", "AdrGDF
     {"Doc", "DocComTab", "DocGDFormDisplay", "Документы", "@docs"}, {"Com", "DocComTab", "ComGDFormDisplay", "Комиссии", "@com"},
     {"Dates", "OtherTab", "DatesGDFormDisplay", "События", "@dates"},
     {"UserOper", "Other2Tab", "UserOperGDFormDisplay", "Журнал операций", "@useroper"},
-    {"Servitude", "ServitudeTab", "ServitudeGDFormDisplay", "Обременения", "@servitude"}};
+    {"Servitude", "ServitudeTab", "ServitudeGDFormDisplay", "Обременения", "@servitude"},
+    {"UNP", "UNachPlatTab", "UNPGDFormDisplay", "Начисления/Платежи", nullptr}};
 
 // The number of a contract's objects as the contract lists count them, when the list query names none.
 constexpr const char* kObjCountColumn
@@ -113,7 +117,7 @@ std::vector<TCriterionDecl> MainRows(bool ALand)
                                                           "$M.SpArForm_ID", "Форма пользования", "", "SpArFormCDS"},
             {"NaprZEdit/NaprDBEdit", "Направление", TOps::Refs, K::CheckList, "$M.SpNapr_ID", "Направление", "", "SpNaprCDS"},
             {"NaznZEdit/NaznDBEdit", "Назначение", TOps::Refs, K::CheckList, "$M.SpNazn_ID", "Заявленное назначение", "",
-                "SpNaznCDS"},
+                "SpNaznCDS", 0, "", {}, false, nullptr, "NaznDBEditTree"},
             {"StrahDatZEdit/StrahDatEdit", "Страховка", TOps::Numbers, K::Date, "$M.StrahDat", "Страховка"},
             {"TehDatZEdit/TehDatEdit", "Тех. паспорт", TOps::Numbers, K::Date, "$M.TehDat", "Тех.паспорт"},
             {"FactEndDatZEdit1/FactEndDatEdit1", "Освобождение", TOps::Numbers, K::Date, "$M.FactEndDat", "Дата освобождения"}};
@@ -595,6 +599,25 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
                 {"NPDescript", "actNPDescript", "Справочник шаблонов назначений объектов имущества", false, "SpNaznPrim"},
                 {"ArObj", "actArObj", "", false, nullptr, "sAppart"}, {"ArSubj", "actArSubj", "", true},
                 {"ArSubjKod", "actArSubjKod", "", false, nullptr, "sUrFiz"}, {"Poluch", "actPoluch", "", true}});
+    // the budget code is captioned as payments register 210 captions it
+    try {
+        KBKLabel = services::HasServices() ? services::GetKBKLabel(210) : QString();
+    } catch (const std::exception&) {
+        KBKLabel.clear();
+    }
+    if (KBKLabel.trimmed().isEmpty())
+        KBKLabel = QStringLiteral("КБК");
+    if (QLabel* kbk = RowLabel(QStringLiteral("ArKBK"))) {
+        kbk->setObjectName(QStringLiteral("lbKBK"));
+        kbk->setText(KBKLabel);
+    }
+    // the objects' formula is chosen in the formula constructor
+    AddChooseButton(
+        QStringLiteral("ArObjFormula"), land ? "actFormula" : "actArObjFormula", U("Выбрать из конструктора формул"), [this] {
+            services::SprChoice().Choose = false;
+            if (services::ShowFormulaConstructor(QStringLiteral("N"), true, this, nullptr) && services::SprChoice().Choose)
+                CheckIDs(QStringLiteral("ArObjFormula"), {int(services::SprChoice().ID)});
+        });
     PageControl->setTabVisible(PageControl->indexOf(Tab(QStringLiteral("NPMainTab"))), false);
     ShowFirstDogForGroupCB = new QCheckBox(U("Показывать один \"договор\" для группы"), Tab(QStringLiteral("MainTab")));
     ShowFirstDogForGroupCB->setObjectName(QStringLiteral("ShowFirstDogForGroupCB"));
@@ -602,7 +625,7 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
         U("Выставлять галочку необходимо в случае, если необходимо посчитать, например, количество заключенных договоров, "
           "либо площади по договорам.\r\nЕсли же необходимо просто найти договор по субъекту, по коду договора, или найти "
           "количество разных субъектов, с которыми заключены договоры, то галочку выставлять не надо."));
-    ShowFirstDogForGroupCB->setToolTipDuration(std::numeric_limits<int>::max()); // long to read: it stays while pointed at
+    ShowFirstDogForGroupCB->installEventFilter(this); // long to read: it stays while pointed at
     if (QBoxLayout* v = PageBody(Tab(QStringLiteral("MainTab"))))
         v->insertWidget(v->count() - 1, ShowFirstDogForGroupCB);
     AddQuickFilterAbout();
@@ -613,7 +636,80 @@ TContractFilterFrm::TContractFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
         if (AKind == QLatin1String("Adr") && DefFilterEdit && DefFilterEdit->currentIndex() > 0)
             APart.Clear(true); // a preset chosen: the address starts empty
     };
+    // the payments part learns the register and the scheme on every visit of its tab and every change of the schemes
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == Tab(QStringLiteral("UNachPlatTab")))
+            UNPThremeDBEditPropertiesChange();
+    });
+    if (auto* schemes = dynamic_cast<QComboBox*>(Editor(QStringLiteral("UNPThreme"))))
+        connect(schemes->model(), &QAbstractItemModel::dataChanged, this, [this] { UNPThremeDBEditPropertiesChange(); });
+    SubObjEdit->installEventFilter(this);
     SetOp(QStringLiteral("Isk"), QString()); // the claims' blank item: no condition until one is chosen
+}
+
+void TContractFilterFrm::UNPThremeDBEditPropertiesChange()
+{
+    auto* payments = dynamic_cast<IEmbeddedPaymentsPart*>(FEmbedded.Part(QStringLiteral("UNP")));
+    if (!payments)
+        return;
+    const std::vector<int> schemes
+        = GetCheckComboIDArray(dynamic_cast<ui::TOrmelCheckComboBox*>(Editor(QStringLiteral("UNPThreme"))));
+    try {
+        payments->SetUNPReestr(services::GetFirstReestrID(&ReestrMenuItem), UNPReestr, schemes.size() == 1 ? schemes.front() : 0);
+    } catch (const std::exception&) {
+        // the part keeps what it was told before
+    }
+}
+
+void TContractFilterFrm::SubObjEditExit()
+{
+    if (SubObjEdit->currentIndex() < 0 && SubObjEdit->count() > 0)
+        SubObjEdit->setCurrentIndex(0);
+}
+
+void TContractFilterFrm::ShowFirstDogForGroupCBMouseEnter()
+{
+    ShowFirstDogForGroupCB->setToolTipDuration(std::numeric_limits<int>::max());
+}
+
+void TContractFilterFrm::ShowFirstDogForGroupCBMouseLeave()
+{
+    ShowFirstDogForGroupCB->setToolTipDuration(2500);
+    QToolTip::hideText();
+}
+
+bool TContractFilterFrm::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AObject == ShowFirstDogForGroupCB) {
+        if (AEvent->type() == QEvent::Enter)
+            ShowFirstDogForGroupCBMouseEnter();
+        else if (AEvent->type() == QEvent::Leave)
+            ShowFirstDogForGroupCBMouseLeave();
+    }
+    if (AObject == SubObjEdit && AEvent->type() == QEvent::FocusOut)
+        SubObjEditExit();
+    return TCriteriaFilterFrm::eventFilter(AObject, AEvent);
+}
+
+void TContractFilterFrm::BuildPaymentsConditions(TBuildState& AState, bool ADebts)
+{
+    auto* payments = dynamic_cast<IEmbeddedPaymentsPart*>(FEmbedded.Part(QStringLiteral("UNP")));
+    if (!payments)
+        return;
+    try {
+        QString accruals, debts, phrase;
+        payments->BuildPaymentsSQL(accruals, debts, phrase);
+        if (ADebts) {
+            AppendDirect(AState.Where, debts.trimmed());
+            return;
+        }
+        AState.FilterStr += phrase;
+        AddExistsCondition(accruals, AccrualsTable(), AState.Where, AState.FilterStr, U("Начисления/Платежи"),
+            payments->ExistsOperator(), TDateTime(), QStringLiteral("$M.Main_ID"), QString(), QString(),
+            QStringLiteral("Arenda_ID"));
+    } catch (const std::exception&) {
+        // the filter is built without the payments
+    }
 }
 
 void TContractFilterFrm::AddQuickFilterAbout()
@@ -972,6 +1068,12 @@ void TContractFilterFrm::ClearOwn(bool AFullClear)
     if (ShowFirstDogForGroupCB)
         ShowFirstDogForGroupCB->setChecked(false);
     PageControl->setCurrentWidget(Tab(FTaxPotential ? QStringLiteral("NPMainTab") : QStringLiteral("MainTab")));
+    try {
+        UNPReestr = services::GetUNPReestrForArDogType(services::GetFirstReestrID(&ReestrMenuItem));
+    } catch (const std::exception&) {
+        UNPReestr = 210;
+    }
+    UNPThremeDBEditPropertiesChange();
 }
 
 void TContractFilterFrm::PrepareForReestr()
@@ -1193,6 +1295,7 @@ void TContractFilterFrm::BuildAfterSubqueries(TBuildState& AState)
 {
     AppendDirect(AState.Where, ChainContractText(false, AState.Parts[QStringLiteral("pred")], AState));
     AppendDirect(AState.Where, ChainContractText(true, AState.Parts[QStringLiteral("next")], AState));
+    BuildPaymentsConditions(AState, false);
     if (ShowFirstDogForGroupCB->isChecked()) {
         const QString t = QString::fromLatin1(ContractTable());
         AppendDirect(AState.Where,
@@ -1229,6 +1332,7 @@ void TContractFilterFrm::BuildAfterSubqueries(TBuildState& AState)
             TDateTime(), QStringLiteral("$M.Main_ID"), QString(), QString(), QStringLiteral("UNachPlat.Arenda_ID"));
     }
     BuildFlags(AState);
+    BuildPaymentsConditions(AState, true);
 }
 
 TArendaFilterFrm::TArendaFilterFrm(QWidget* AParent)

@@ -67,12 +67,12 @@ public:
     virtual void Clear(bool AFullClear) = 0;
     virtual QString BuildFilterSQL(QString& AFilterStr) = 0;
 };
-// The payments part (accruals with their payments, and debts): told the window's register and the
-// payments register, it gives the conditions on the accruals, the debt's whole condition and the
+// The payments part (accruals with their payments, and debts): told the window's register, the
+// payments register and a payment scheme (0 any), it gives the conditions on the accruals, the debt's whole condition and the
 // operator of the accruals' Exists.
 class IEmbeddedPaymentsPart : public IEmbeddedFilterPart {
 public:
-    virtual void SetUNPReestr(int AReestr, int AUNPReestr) = 0;
+    virtual void SetUNPReestr(int AReestr, int AUNPReestr, int AUNPThreme) = 0;
     virtual void BuildPaymentsSQL(QString& AAccruals, QString& ADebts, QString& AFilterStr) = 0;
     virtual QString ExistsOperator() const = 0;
 };
@@ -122,6 +122,9 @@ bool RunSpecialPicker(QWidget* AOwner, const QString& AClass, const QString& AWo
     const TPickerOptions& AOptions = {});
 bool RunSpecialPicker(QWidget* AOwner, TSpecialCondition& APair, const QString& AClass, const QString& AWorkName,
     const TPickerOptions& AOptions = {});
+// The accruals each with the latest state of its payment identifier (the payments part's Exists table).
+QString AccrualsTable();
+
 // What a window's special-condition buttons run (the picker above); a test may stand in for it.
 using TSubFilterRun = std::function<bool(const QString& AClass, const QString& AWorkName, QString& AWhere, QString& AStr)>;
 // Runs ARun for the window of AClass on AWorkName; its condition and phrase fill APair when it answered.
@@ -173,6 +176,17 @@ public:
     QToolButton* QAboutBtn = nullptr;
     void QAboutBtnClick();
     bool TaxPotential() const { return FTaxPotential; }
+    // The payments register of the window's register (210 before Init).
+    int UNPReestr = 210;
+    // The caption of the budget code criterion: payments register 210's (its label lbKBK).
+    QString KBKLabel;
+    // The payments part told the register, the payments register and the one ticked scheme (else 0).
+    void UNPThremeDBEditPropertiesChange();
+    // The group check box's long hint stays while the mouse is over it.
+    void ShowFirstDogForGroupCBMouseEnter();
+    void ShowFirstDogForGroupCBMouseLeave();
+    // A chain mode left blank is the first again.
+    void SubObjEditExit();
 
 protected:
     void PrepareForReestr() override;
@@ -194,6 +208,9 @@ protected:
     void RunObjectFilter();
     void AddObjectConditions(TBuildState& AState, const char* AObjectTable);
     void AddQuickFilterAbout();
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+    // The accruals that meet the payments part's conditions, and its debt conditions on the contract.
+    void BuildPaymentsConditions(TBuildState& AState, bool ADebts);
     TEmbeddedParts FEmbedded;
     bool FTaxPotential = false;
 };
@@ -302,15 +319,24 @@ public:
     explicit TIskReestrFilterFrm(QWidget* AParent = nullptr);
     bool Init(int RM) { return TCriteriaFilterFrm::Init(RM); }
     QCheckBox* VeryImpCheck = nullptr;
-    TSpecialCondition MoreRespondent, MorePlaintiff, MoreThirdSide, MoreArenda;
+    TSpecialCondition MoreRespondent, MorePlaintiff, MoreThirdSide, MoreArenda, MoreObj;
     QPushButton *SubjFilterBtn = nullptr, *PlaintiffFilterBtn = nullptr, *ThirdSideFilterBtn = nullptr,
-                *ArendaFilterBtn = nullptr;
+                *ArendaFilterBtn = nullptr, *ObjFilterBtn = nullptr;
+    QAction *ChooseObjPM_Appart = nullptr, *ChooseObjPM_Land = nullptr;
     int DogReestr = 115; // the register of the contracts the special condition was built for (115 lease, 170 land)
+    int ObjReestr = 80; // the register the object's special condition was built in: 80 premises, 82 land
+    // What the object's buttons run (the plain picker); a test may stand in for it.
+    TSubFilterRun RunSubFilter;
+    // The embedded parts made so far (the claim's address, the object's address, the documents).
+    IEmbeddedFilterPart* EmbeddedPart(const QString& AKind) const { return FEmbedded.Part(AKind); }
 
 protected:
     void BuildOwnConditions(TBuildState& AState) override;
     void BuildAfterSubqueries(TBuildState& AState) override;
     QString QuickFilterSQL(const QString& AText) const override;
+    void ClearOwn(bool AFullClear) override;
+    void showEvent(QShowEvent* AEvent) override;
+    TEmbeddedParts FEmbedded;
 };
 
 // The large-family queue (query kind 12).

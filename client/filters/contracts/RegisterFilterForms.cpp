@@ -11,6 +11,7 @@
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
+#include "shared/catalogue/DocsKeyKind.h"
 #include "ui/OrmelEditors.h"
 
 #include <QAbstractItemModel>
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <memory>
 
 namespace ormel::client::filters {
@@ -164,17 +166,20 @@ TFilterDecl IskDecl()
             {"DogTab", "Договор",
                 {{"Arenda", "Договор", TOps::Presence, K::OperatorOnly, "", ""},
                     {"/ArendaOnDatEdit", "Договор на дату", TOps::Fixed, K::OnDate, "", ""}}},
+            {"ObjTab", "Объект", {}}, {"DocTab", "Документы", {}},
             {"OtherTab", "Файлы",
                 {{"FileZedit/", "Файлы", TOps::Presence, K::OperatorOnly, "", ""},
                     {"FileNameZEdit/FileNameEdit", "Имя файла", TOps::Text, K::Line, "Name", "Имя файла", "files"},
                     {"FilePrimZEdit/FilePrimEdit", "Примечание к файлу", TOps::Text, K::Line, "Prim", "Примечание к файлу",
                         "files"}}}},
         .Subqueries = {{"files", "Files", "Key_ID", "$M.ID", "Файлы", "FileZedit"},
+            {"@docs", "sysDocsView Docs", "Key_ID", "$M.ID", "", nullptr, nullptr, "Docs"},
             {"etap",
                 "IskEtap left outer join docs D on D.ID=IskEtap.Docs_ID left outer join SpDocType sp on D.SpDocType_Id=sp.id\r\n"
                 "        left outer join docs D2 on D2.ID=IskEtap.DocsOUT_ID left outer join SpDocType sp2 on "
                 "D2.SpDocType_Id=sp2.id",
-                "Isk_id", "$M.ID", "Исковые этапы", nullptr, nullptr, "IskEtap"}},
+                "Isk_id", "$M.ID", "Исковые этапы", nullptr, nullptr, "IskEtap"},
+            {"@objadr", "Adr", "Key_ID", "$M.Obj_ID", "Адрес объекта"}},
         .FullClearCaption = "Очистить полностью (показать все иски)",
         .QuickSection = "Isk",
         .QuickGroups = {U("QFilterMainCB|Основные данные|InMain"), U("QFilterAdrCB|Адрес объекта|InAdr")}};
@@ -294,6 +299,30 @@ TIskReestrFilterFrm::TIskReestrFilterFrm(QWidget* AParent)
         });
     }
     ArendaFilterBtn->setMenu(contracts);
+    // the claim's object: built in the premises or the land window, as the user picks
+    AddSpecialConditionGroup(
+        Tab(QStringLiteral("ObjTab")), U("Особые условия на объект"), MoreObj, ObjFilterBtn, QStringLiteral("Obj"));
+    RunSubFilter = [this](const QString& AClass, const QString& AWorkName, QString& AWhere, QString& AStr) {
+        return RunSpecialPicker(this, AClass, AWorkName, AWhere, AStr, {.FullClear = true});
+    };
+    auto* objects = new QMenu(ObjFilterBtn);
+    ChooseObjPM_Appart = objects->addAction(U("Объекты имущества"));
+    ChooseObjPM_Appart->setObjectName(QStringLiteral("ChooseObjPM_Appart"));
+    ChooseObjPM_Land = objects->addAction(U("Земельные участки"));
+    ChooseObjPM_Land->setObjectName(QStringLiteral("ChooseObjPM_Land"));
+    for (const auto& [action, reestr, window, work] : {std::tuple {ChooseObjPM_Appart, 80, "TAppartFilterFrm", "sAppartTable"},
+             std::tuple {ChooseObjPM_Land, 82, "TLandFilterFrm", "sLandTable"}})
+        connect(action, &QAction::triggered, this, [this, reestr = reestr, window = window, work = work] {
+            BuildSpecialCondition(RunSubFilter, MoreObj, QString::fromLatin1(window), QString::fromLatin1(work));
+            if (!MoreObj.SQL().isEmpty())
+                ObjReestr = reestr;
+        });
+    ObjFilterBtn->setMenu(objects);
+    // the claim's address (its object or its contract's main object), the object's address, the documents
+    FEmbedded.AddHosts(*this,
+        {{"Adr", "MainTab", "AdrGDFormDisplay", "Адрес", nullptr},
+            {"ObjAdr", "ObjTab", "ObjAdrGDFormDisplay", "Адрес объекта", "@objadr"},
+            {"Doc", "DocTab", "DocGDFormDisplay", "Документы", "@docs"}});
     AddBookPickers(*this,
         {{"IskState", "actIskState", "Классификатор состояний искового процесса"},
             {"IskResult", "actIskResult", "Классификатор результатов исковых процессов"},
@@ -309,6 +338,10 @@ TIskReestrFilterFrm::TIskReestrFilterFrm(QWidget* AParent)
 
 void TIskReestrFilterFrm::BuildOwnConditions(TBuildState& AState)
 {
+    FEmbedded.Build(AState);
+    // a claim's documents are those of its kind: other cards are numbered apart and share its numbers
+    if (QString& docs = AState.Parts[QStringLiteral("@docs")]; !docs.trimmed().isEmpty())
+        docs = QStringLiteral("Docs.KeyKind = ") + QString::number(shared::dkkClaim) + QStringLiteral(" and ") + docs;
     if (VeryImpCheck->isChecked())
         AState.Main += U(" M.VeryImp=1 /*Особо важный этап*/ and ");
     const QString appeal = OpText(QStringLiteral("PlannedAppealEdit"));
@@ -319,8 +352,32 @@ void TIskReestrFilterFrm::BuildOwnConditions(TBuildState& AState)
                                  : U("IsNull(IskEtap.PlannedAppeal,'N') <> 'Y' /*Планируется обжалование (Нет)*/ and "));
 }
 
+void TIskReestrFilterFrm::showEvent(QShowEvent* AEvent)
+{
+    TCriteriaFilterFrm::showEvent(AEvent);
+    FEmbedded.MakeShown(*this);
+}
+
+void TIskReestrFilterFrm::ClearOwn(bool AFullClear)
+{
+    FEmbedded.Clear(AFullClear);
+}
+
 void TIskReestrFilterFrm::BuildAfterSubqueries(TBuildState& AState)
 {
+    // the address of the claim's own object or of its contract's main object
+    if (IEmbeddedFilterPart* adr = FEmbedded.Part(QStringLiteral("Adr"))) {
+        try {
+            const QString text = services::CutTrailingAnd(adr->BuildFilterSQL(AState.FilterStr).trimmed()).trimmed();
+            if (!text.isEmpty())
+                AppendDirect(AState.Where,
+                    QStringLiteral("Exists (Select Adr.id from Adr Where (Adr.Key_ID = $M.Obj_ID or Adr.Key_ID in (Select "
+                                   "av.Obj_ID From AllArendaView av Where av.ID = $M.Arenda_ID)) And ")
+                        + text + QLatin1Char(')'));
+        } catch (const std::exception&) {
+            // the filter is built without the address
+        }
+    }
     // each party's criteria and the subject window's conditions are written over the party's subject M
     const struct {
         const char* Part;
@@ -345,6 +402,15 @@ void TIskReestrFilterFrm::BuildAfterSubqueries(TBuildState& AState)
             QStringLiteral("m.ID in (select Isk.ID from Isk ") + QString::fromLatin1(p.Join) + QStringLiteral(" where ") + CRLF
                 + QStringLiteral("      ") + conditions + CRLF + QStringLiteral("             ) ") + U(p.Comment));
         AState.FilterStr += U(p.Caption) + p.More->Str() + QStringLiteral("),");
+    }
+    // the claim's object meeting the premises' or the plots' window's conditions
+    if (!MoreObj.SQL().trimmed().isEmpty()) {
+        AppendDirect(AState.Where,
+            QStringLiteral("($M.Obj_ID in (Select M.ID From ")
+                + (ObjReestr == 80 ? QStringLiteral("Appart") : QStringLiteral("Land")) + QStringLiteral(" M Where") + CRLF
+                + QStringLiteral("      ") + MoreObj.SQL() + U("  /*---Особые условия на объект---*/") + CRLF
+                + QStringLiteral("    ))"));
+        AState.FilterStr += U("Объект(") + MoreObj.Str() + QStringLiteral("),");
     }
     // the claim's contract: present, in force on a date, meeting the contract window's conditions
     const QString op = OpText(QStringLiteral("Arenda"));

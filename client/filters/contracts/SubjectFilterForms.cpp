@@ -244,11 +244,12 @@ TFilterDecl UrFizDecl()
                     {"TelPrimZEdit/TelPrimEdit", "Примечание", TOps::Text, K::Line, "Prim", "Примечание", "tel"},
                     {"/TelOnDatEdit", "На дату", TOps::Fixed, K::OnDate, "", "", "tel"}}},
             {"OtherTab", "Другое",
-                {{"OrgFZEdit/OrgFDBEdit", "Орг. форма", TOps::Refs, K::CheckList, "$M.SpOrgF_ID", "Орг. форма", "", "SpOrgFCDS"},
+                {{"OrgFZEdit/OrgFDBEdit", "Орг. форма", TOps::Refs, K::CheckList, "$M.SpOrgF_ID", "Орг. форма", "", "SpOrgFCDS",
+                     0, "", {}, false, nullptr, "OrgFDBEditTree"},
                     {"VidSobZEdit/VidSobDbEdit", "Вид собственности", TOps::Refs, K::CheckList, "$M.SpVidSob_ID",
-                        "Вид cобственности", "", "SpVidSobCDS"},
+                        "Вид cобственности", "", "SpVidSobCDS", 0, "", {}, false, nullptr, "VidSobDbEditTree"},
                     {"VidDZEdit/VidDDbEdit", "Вид деятельности", TOps::Refs, K::CheckList, "$M.SpVidD_ID", "Вид деят-ти", "",
-                        "SpVidDCDS"},
+                        "SpVidDCDS", 0, "", {}, false, nullptr, "VidDDbEditTree"},
                     {"PlatRaiZEdit/PlatRaiDBEdit", "Район плательщика", TOps::Refs, K::CheckList, "$M.SpPlatRai_ID",
                         "Район плательщика", "", "SpPlatRaiCDS"},
                     {"DirZEdit/DirEdit", "Директор", TOps::Text, K::Line, "$M.Dir", "Директор"},
@@ -387,6 +388,11 @@ bool& ShortValuesPending()
 
 } // namespace
 
+QString AccrualsTable()
+{
+    return QString::fromLatin1(kAccrualsJoin);
+}
+
 TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
     : TCriteriaFilterFrm(UrFizDecl(), AParent)
 {
@@ -419,7 +425,8 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
             {"BankrotState", "actBankrotState", "Классификатор состояний банкротства"},
             {"Bankrot", "actBankrot", "Классификатор стадий банкротства"},
             {"BankrotSK", "actBankrotSK", "Классификатор стадий банкротства"},
-            {"ArhReason", "ArhReasonBtn", "Справочник причин сдачи в архив"}});
+            {"ArhReason", "ArhReasonBtn", "Справочник причин сдачи в архив"},
+            {"BalObj", "actBalObj", "", false, nullptr, "sAppart"}, {"TEObjID", "actTEObj", "", false, nullptr, "sAppart"}});
     WithHistEdit = new QCheckBox(U("с учетом истории"), Tab(QStringLiteral("MainTab")));
     WithHistEdit->setObjectName(QStringLiteral("WithHistEdit"));
     WithPaspHist = new QCheckBox(U("с учетом истории"), Tab(QStringLiteral("DocComTab")));
@@ -550,7 +557,7 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
         if (AKind == QLatin1String("BalObjAdr"))
             APart.Clear(true); // the objects' address starts empty, with no default town
         if (auto* payments = dynamic_cast<IEmbeddedPaymentsPart*>(&APart))
-            payments->SetUNPReestr(services::GetFirstReestrID(&ReestrMenuItem), UNPReestr());
+            payments->SetUNPReestr(services::GetFirstReestrID(&ReestrMenuItem), UNPReestr(), 0);
     };
     // the payments register the accruals must belong to, above the payments part
     if (QWidget* host = FEmbedded.Host(QStringLiteral("UNP"))) {
@@ -567,7 +574,7 @@ TUrFizFilterFrm::TUrFizFilterFrm(QWidget* AParent)
         connect(UNPReestrDBEdit, &QComboBox::currentIndexChanged, this, [this] {
             if (auto* payments = dynamic_cast<IEmbeddedPaymentsPart*>(FEmbedded.Part(QStringLiteral("UNP")))) {
                 try {
-                    payments->SetUNPReestr(services::GetFirstReestrID(&ReestrMenuItem), UNPReestr());
+                    payments->SetUNPReestr(services::GetFirstReestrID(&ReestrMenuItem), UNPReestr(), 0);
                 } catch (const std::exception&) {
                     // the part keeps its register
                 }

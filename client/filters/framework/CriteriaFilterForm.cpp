@@ -1,9 +1,11 @@
 #include "client/filters/framework/CriteriaFilterForm.h"
 
 #include "client/filters/framework/FilterPanel.h"
+#include "client/filters/framework/LookupFilters.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/services/core/ConstEditors.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/openers/CardOpeners.h"
@@ -15,6 +17,7 @@
 #include "db/DataSet.h"
 #include "ui/EmptyDate.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelTreeListCombo.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -60,6 +63,21 @@ template <typename TWidget> forms::TMemberRef Named(const QString& AName, std::f
     m.Make = [](QWidget* AParent) -> QWidget* { return new TWidget(AParent); };
     m.Store = [AStore = std::move(AStore)](QWidget&, QWidget* AWidget) { AStore(AWidget); };
     return m;
+}
+
+// Whether a check list gives way to its tree: the book's constant "<book>WithTree" is 'Y'.
+bool TreeWanted(const TCriterionDecl& ARow)
+{
+    if (!ARow.Tree || !ARow.Book || !services::HasServices())
+        return false;
+    QString book = QString::fromLatin1(ARow.Book);
+    if (book.endsWith(QLatin1String("CDS")))
+        book.chop(3);
+    try {
+        return services::ReadConstValue(book + QStringLiteral("WithTree"), QStringLiteral("N"), true) == QLatin1String("Y");
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -158,6 +176,12 @@ TCriteriaFilterFrm::TCriteriaFilterFrm(const TFilterDecl& ADecl, QWidget* AParen
                 break;
             case TEditKind::CheckList:
                 cells.push_back(Custom(Named<ui::TOrmelCheckComboBox>(value, store)).WithStretch(1));
+                if (r.Tree)
+                    cells.push_back(
+                        Custom(Named<ui::TOrmelDBTreeListCombo>(QString::fromLatin1(r.Tree), [&e, key = names.Key](QWidget* w) {
+                            e.Tree = static_cast<ui::TOrmelDBTreeListCombo*>(w);
+                            w->setProperty("criterion", key);
+                        })).WithStretch(1));
                 break;
             case TEditKind::Combo: cells.push_back(Custom(Named<ui::TOrmelComboBox>(value, store)).WithStretch(1)); break;
             case TEditKind::OperatorOnly: cells.push_back(Stretch()); break;
@@ -244,6 +268,16 @@ void TCriteriaFilterFrm::FormCreate()
                 AttachKodMemoEditor(*this, *m, *e.Op, numbers ? QStringLiteral("KNum") : name)->setToolTip(hint);
         } else if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(e.Value)) {
             cc->installEventFilter(this); // the list fills itself when it is entered
+        }
+        if (e.Tree) {
+            // one of the two stands in the row; the tree narrows its list while it is edited
+            const bool tree = TreeWanted(*e.Row);
+            e.Tree->setVisible(tree);
+            e.Value->setVisible(!tree);
+            e.Tree->OrmelProperties().CheckGroups = true; // several ticked rows give one in-list
+            e.Tree->installEventFilter(this);
+            for (QWidget* inner : e.Tree->findChildren<QWidget*>())
+                inner->installEventFilter(this); // the tree's line and button take the clicks and the focus
         }
     }
     DefFilterPanel->setVisible(false);
@@ -603,6 +637,20 @@ void TCriteriaFilterFrm::SetRowVisible(const QString& AName, bool AVisible)
             }
 }
 
+QLabel* TCriteriaFilterFrm::RowLabel(const QString& AName) const
+{
+    QWidget* w = Op(AName) ? static_cast<QWidget*>(Op(AName)) : Editor(AName);
+    if (!w)
+        return nullptr;
+    for (QFormLayout* f : findChildren<QFormLayout*>())
+        for (int i = 0; i < f->rowCount(); ++i)
+            if (LayoutItemHolds(f->itemAt(i, QFormLayout::FieldRole), w)) {
+                QLayoutItem* label = f->itemAt(i, QFormLayout::LabelRole);
+                return label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+            }
+    return nullptr;
+}
+
 QToolButton* TCriteriaFilterFrm::AddChooseButton(
     const QString& AName, const char* AActionName, const QString& AHint, std::function<void()> AChoose)
 {
@@ -721,9 +769,17 @@ bool TCriteriaFilterFrm::HasValue(const QString& AName) const
         return n->value() > kNoNumber;
     if (const auto* d = dynamic_cast<const ui::TOrmelDateEdit*>(w))
         return d->date() > d->minimumDate();
+    if (ui::TOrmelDBTreeListCombo* tree = ShownTree(AName))
+        return tree->OrmelProperties().CheckedCount() > 0 || !tree->OrmelProperties().KeyValue().IsEmptyOrNull();
     if (const auto* cc = dynamic_cast<const ui::TOrmelCheckComboBox*>(w))
         return !cc->CheckedItems().isEmpty();
     return false;
+}
+
+ui::TOrmelDBTreeListCombo* TCriteriaFilterFrm::ShownTree(const QString& AName) const
+{
+    auto it = FEditors.find(AName);
+    return it == FEditors.end() || !it->second.Tree || it->second.Tree->isHidden() ? nullptr : it->second.Tree;
 }
 
 void TCriteriaFilterFrm::FillList(const QString& AName)
@@ -731,6 +787,21 @@ void TCriteriaFilterFrm::FillList(const QString& AName)
     auto it = FEditors.find(AName);
     if (it == FEditors.end() || !it->second.Row->Book)
         return;
+    if (ui::TOrmelDBTreeListCombo* tree = ShownTree(AName)) {
+        if (tree->property("listed").toBool() || !services::HasServices())
+            return;
+        try {
+            db::TDataSet& list = services::Services().RefBook(QString::fromLatin1(it->second.Row->Book));
+            if (!list.Active())
+                list.Open();
+            tree->OrmelProperties().SetListSource(
+                &list, QStringLiteral("ID"), QStringLiteral("Parent_ID"), QStringLiteral("Name"));
+            tree->setProperty("listed", true);
+        } catch (const std::exception&) {
+            // a book that cannot be read leaves the tree empty
+        }
+        return;
+    }
     auto* combo = dynamic_cast<ui::TOrmelCheckComboBox*>(it->second.Value);
     if (!combo || combo->count() > 0 || !services::HasServices())
         return;
@@ -757,6 +828,13 @@ void TCriteriaFilterFrm::FillList(const QString& AName)
 void TCriteriaFilterFrm::CheckIDs(const QString& AName, const std::vector<int>& AIDs)
 {
     FillList(AName);
+    if (ui::TOrmelDBTreeListCombo* tree = ShownTree(AName)) {
+        // the tree takes the chosen row as its key
+        tree->ClearValue();
+        if (!AIDs.empty())
+            tree->OrmelProperties().SetKeyValue(Variant(int32_t(AIDs.front())));
+        return;
+    }
     auto* combo = dynamic_cast<ui::TOrmelCheckComboBox*>(Editor(AName));
     if (!combo)
         return;
@@ -768,6 +846,22 @@ bool TCriteriaFilterFrm::eventFilter(QObject* AObject, QEvent* AEvent)
     if (AEvent->type() == QEvent::FocusIn || AEvent->type() == QEvent::MouseButtonPress)
         if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(AObject))
             FillList(cc->property("criterion").toString());
+    auto* tree = dynamic_cast<ui::TOrmelDBTreeListCombo*>(AObject);
+    if (!tree && AObject->isWidgetType())
+        tree = dynamic_cast<ui::TOrmelDBTreeListCombo*>(static_cast<QWidget*>(AObject)->parentWidget());
+    if (tree && tree->property("criterion").isValid()) {
+        // the tree offers the rows of the window's register while it is edited, the whole book once left
+        try {
+            if (AEvent->type() == QEvent::FocusIn || AEvent->type() == QEvent::MouseButtonPress) {
+                FillList(tree->property("criterion").toString());
+                SetTreeListComboFilter(tree, {.Item = &ReestrMenuItem});
+            } else if (AEvent->type() == QEvent::FocusOut && !tree->DroppedDown()) {
+                ClearTreeListComboFilterSafe(tree);
+            }
+        } catch (const std::exception&) {
+            // a list that cannot be narrowed is offered whole
+        }
+    }
     if (AEvent->type() == QEvent::FocusOut)
         if (auto* m = dynamic_cast<ui::TOrmelMemo*>(AObject)) {
             const QString stem = m->property("criterion").toString();
@@ -818,7 +912,10 @@ void TCriteriaFilterFrm::BuildRow(const TCriterionDecl& ARow, TBuildState& AStat
         AddDateCondition(column, caption, op, DateOf(name), into, AState.FilterStr, QString::fromLatin1(ARow.DateDefault));
         break;
     case TEditKind::CheckList:
-        AddCheckComboCondition(column, caption, op, static_cast<ui::TOrmelCheckComboBox*>(e.Value), into, AState.FilterStr);
+        if (ui::TOrmelDBTreeListCombo* tree = ShownTree(name))
+            AddTreeListComboCondition(column, caption, op, tree, into, AState.FilterStr);
+        else
+            AddCheckComboCondition(column, caption, op, static_cast<ui::TOrmelCheckComboBox*>(e.Value), into, AState.FilterStr);
         break;
     case TEditKind::Combo:
         AddComboCondition(column, caption, op, static_cast<ui::TOrmelComboBox*>(e.Value), into, AState.FilterStr);

@@ -41,6 +41,7 @@ class TOrmelComboBox;
 class TOrmelCurrencyEdit;
 class TOrmelMemo;
 class TOrmelDateEdit;
+class TOrmelDBTreeListCombo;
 } // namespace ormel::ui
 
 namespace ormel::client::filters {
@@ -101,6 +102,9 @@ struct TCriterionDecl {
     QStringList Items = {}; // a combo's items
     bool Cadastral = false; // a cadastral number's separators do not count
     const char* BookFilter = nullptr; // "Field=1,5": only the book's rows whose Field is one of the values
+    // A check list's tree of the same book, shown in its place when the constant "<book>WithTree" is 'Y'
+    // ("SpNaznCDS": "SpNaznWithTree"); it gives the ticked rows, else its key.
+    const char* Tree = nullptr;
 };
 
 struct TTabDecl {
@@ -190,6 +194,8 @@ public:
     TDateTime DateOf(const QString& AName) const;
     bool HasValue(const QString& AName) const;
     const TCriterionDecl* Criterion(const QString& AName) const;
+    // The tree shown in place of the criterion's check list, else null.
+    ui::TOrmelDBTreeListCombo* ShownTree(const QString& AName) const;
 
     // Components of the shared panel.
     QWidget* Panel1 = nullptr;
@@ -229,6 +235,8 @@ public:
     static QBoxLayout* PageBody(QWidget* APage);
     // Shows or hides a criterion's whole row (its label, operator and editor).
     void SetRowVisible(const QString& AName, bool AVisible);
+    // The label of a criterion's row.
+    QLabel* RowLabel(const QString& AName) const;
     // A button right of a criterion's editor (its action named AActionName) that fills it by a choice.
     QToolButton* AddChooseButton(
         const QString& AName, const char* AActionName, const QString& AHint, std::function<void()> AChoose);
@@ -292,6 +300,7 @@ private:
         const TCriterionDecl* Row = nullptr;
         ui::TOrmelComboBox* Op = nullptr;
         QWidget* Value = nullptr;
+        ui::TOrmelDBTreeListCombo* Tree = nullptr;
     };
     TFilterDecl FDecl;
     std::map<QString, TEditors> FEditors;

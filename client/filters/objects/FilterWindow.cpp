@@ -101,7 +101,10 @@ public:
         FPart->BuildFilterSQL(accruals, debts, AFilterStr);
         return accruals;
     }
-    void SetUNPReestr(int AReestr, int AUNPReestr) override { FPart->SetUNPReestr(AReestr, AUNPReestr, 0); }
+    void SetUNPReestr(int AReestr, int AUNPReestr, int AUNPThreme) override
+    {
+        FPart->SetUNPReestr(AReestr, AUNPReestr, AUNPThreme);
+    }
     void BuildPaymentsSQL(QString& AAccruals, QString& ADebts, QString& AFilterStr) override
     {
         FPart->BuildFilterSQL(AAccruals, ADebts, AFilterStr);
@@ -117,7 +120,7 @@ private:
 const bool kContractWindowHooksSet = [] {
     SetObjectConditionRun(&TObjectFilterWindow::RunRegisteredSubFilter);
     SetEmbeddedPartMaker([](const QString& AKind, QWidget* AParent) -> std::unique_ptr<IEmbeddedFilterPart> {
-        if (AKind == QLatin1String("Adr") || AKind == QLatin1String("BalObjAdr"))
+        if (AKind == QLatin1String("Adr") || AKind == QLatin1String("BalObjAdr") || AKind == QLatin1String("ObjAdr"))
             return std::make_unique<TEmbeddedPart<T_FilterAdrFrm>>(AParent);
         if (AKind == QLatin1String("UNP"))
             return std::make_unique<TEmbeddedPaymentsPart>(AParent);

@@ -6,10 +6,13 @@
 #include "../shell/MainWindowFixture.h"
 #include "client/filters/contracts/FilterWindows.h"
 #include "client/filters/framework/FilterUtils.h"
+#include "client/filters/objects/FilterWindow.h"
+#include "client/filters/objects/Fragments.h"
 #include "client/filters/objects/LandFilterForm.h"
 #include "client/forms/ReestrListForm.h"
 #include "client/payments/UppJournalForm.h"
 #include "client/refbooks/SprForm.h"
+#include "client/services/core/Constants.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
@@ -20,11 +23,13 @@
 #include "client/subjects/UrFizSpisForm.h"
 #include "db/DataSet.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelTreeListCombo.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1025,4 +1030,288 @@ TEST_F(ContractFilterTest, TheClaimsAndJournalBookButtonsPutTheChosenRowIntoThei
         else
             EXPECT_EQ(dynamic_cast<QLineEdit*>(editor)->text(), name);
     }
+}
+
+// The payments part of a contract window: made on the "Платежи" tab, told the one ticked payment scheme (none
+// when several are), and its accruals tested over the contract's main row.
+TEST_F(ContractFilterTest, AContractWindowsPaymentsPartKnowsTheTickedSchemeAndTestsTheContractsAccruals)
+{
+    TArendaFilterFrm f;
+    f.Init(kLeaseItem);
+    f.show();
+    QApplication::processEvents();
+    // the fragment class has no meta-object of its own: it is found by its type
+    auto findPart = [&f]() -> objects::T_FilterUNPFrm* {
+        for (QWidget* w : f.findChildren<QWidget*>())
+            if (auto* p = dynamic_cast<objects::T_FilterUNPFrm*>(w))
+                return p;
+        return nullptr;
+    };
+    EXPECT_EQ(findPart(), nullptr) << "made only when its tab is shown";
+    // the budget code row is captioned as payments register 210 captions it
+    auto* kbk = f.findChild<QLabel*>(QStringLiteral("lbKBK"));
+    ASSERT_NE(kbk, nullptr);
+    EXPECT_EQ(kbk->text(),
+        QString::fromStdString(Sql("select coalesce(nullif(trim(KBKLabel), ''), 'КБК') from SpUNPReestr where ID = 210")));
+    f.PageControl->setCurrentWidget(f.Tab("UNachPlatTab"));
+    QApplication::processEvents();
+    auto* part = findPart();
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(f.findChild<QWidget*>(QStringLiteral("UNPGDFormDisplay")), nullptr);
+    EXPECT_EQ(part->UNPThreme, 0);
+    auto* schemes = dynamic_cast<ui::TOrmelCheckComboBox*>(f.Editor("UNPThreme"));
+    ASSERT_NE(schemes, nullptr);
+    f.CheckIDs("UNPThreme", {});
+    ASSERT_GE(schemes->count(), 2) << "the demo has payment schemes";
+    schemes->SetChecked(0, true);
+    EXPECT_EQ(part->UNPThreme, schemes->itemData(0, Qt::UserRole).toInt()) << "one scheme ticked: the part knows it";
+    schemes->SetChecked(1, true);
+    EXPECT_EQ(part->UNPThreme, 0) << "several ticked: any scheme";
+    f.CheckIDs("UNPThreme", {});
+
+    // an accrual over 0: the contracts that have one
+    auto* op = part->findChild<QComboBox*>(QStringLiteral("PlatSumZEdit"));
+    auto* sum = part->findChild<ui::TOrmelCurrencyEdit*>(QStringLiteral("PlatSumEdit"));
+    ASSERT_NE(op, nullptr);
+    ASSERT_NE(sum, nullptr);
+    op->setCurrentText(QStringLiteral(">"));
+    sum->setValue(0);
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+    EXPECT_TRUE(f.WhereFilterSQL.contains(QLatin1String(
+        "Exists (Select UNachPlat.id from UNachPlat left join (select key_id,UIN,UINSPState.Name as UINSPState_Name")))
+        << f.WhereFilterSQL.toStdString();
+    EXPECT_TRUE(f.WhereFilterSQL.contains(QLatin1String("Where UNachPlat.Arenda_ID = M.Main_ID And")))
+        << f.WhereFilterSQL.toStdString();
+    const int expected = std::stoi(Sql(
+        "select count(*) from Arenda a where exists (select 1 from UNachPlat u where u.Arenda_ID = a.Main_ID and u.Summa > 0)"));
+    const int got = RunsOnServer(5, f.FinalWhereFilterSQL);
+    EXPECT_GT(got, 0) << "the demo's contracts have accruals";
+    EXPECT_LE(got, expected);
+    f.ClearFilterEdits(true);
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_FALSE(f.WhereFilterSQL.contains(QLatin1String("UNachPlat"))) << "clearing clears the part";
+    f.hide();
+}
+
+// The claims window's address parts (the claim's object or its contract's main object on the first tab, the
+// object's own on "Объект"), its documents part and the object's special condition built in the plots' window.
+TEST_F(ContractFilterTest, TheClaimsWindowsAddressObjectAndDocumentPartsTestTheClaimsRows)
+{
+    TIskReestrFilterFrm f;
+    f.Init(kClaimsItem);
+    f.show();
+    QApplication::processEvents();
+    const QString dom = QString::fromStdString(Sql("select Dom from Adr where Key_ID = 126 and Dom is not null limit 1"));
+    ASSERT_FALSE(dom.isEmpty()) << "claim 1's premises have an address in the demo";
+    auto typeDom = [&](const char* AHost) -> bool {
+        auto* host = f.findChild<QWidget*>(QString::fromLatin1(AHost));
+        auto* edit = host ? host->findChild<QLineEdit*>(QStringLiteral("DomEdit")) : nullptr;
+        if (!edit)
+            return false;
+        edit->setText(dom);
+        return true;
+    };
+    const std::string like = " Dom like '%" + dom.toStdString() + "%'";
+    // the first tab's address: the claim's object, or the main object of its contract
+    ASSERT_TRUE(typeDom("AdrGDFormDisplay"));
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+    EXPECT_TRUE(f.WhereFilterSQL.contains(QLatin1String("Exists (Select Adr.id from Adr Where (Adr.Key_ID = M.Obj_ID or "
+                                                        "Adr.Key_ID in (Select av.Obj_ID From AllArendaView av Where av.ID = "
+                                                        "M.Arenda_ID)) And")))
+        << f.WhereFilterSQL.toStdString();
+    EXPECT_EQ(RunsOnServer(11, f.FinalWhereFilterSQL),
+        std::stoi(Sql("select count(*) from Isk i where exists (select 1 from Adr where (Key_ID = i.Obj_ID or Key_ID in "
+                      "(select Obj_ID from AllArendaView where ID = i.Arenda_ID)) and"
+            + like + ")")));
+    f.ClearFilterEdits(true);
+
+    // the object's own address, made when its tab is first shown
+    EXPECT_FALSE(typeDom("ObjAdrGDFormDisplay")) << "made only when its tab is shown";
+    f.PageControl->setCurrentWidget(f.Tab("ObjTab"));
+    QApplication::processEvents();
+    ASSERT_TRUE(typeDom("ObjAdrGDFormDisplay"));
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+    EXPECT_TRUE(f.WhereFilterSQL.contains(QLatin1String("Exists (Select Adr.id from Adr Where Adr.Key_ID = M.Obj_ID And")))
+        << f.WhereFilterSQL.toStdString();
+    EXPECT_EQ(RunsOnServer(11, f.FinalWhereFilterSQL),
+        std::stoi(Sql("select count(*) from Isk i where exists (select 1 from Adr where Key_ID = i.Obj_ID and" + like + ")")));
+    f.ClearFilterEdits(true);
+
+    // the object built in the plots' window: the land claim alone
+    f.RunSubFilter = [](const QString& AClass, const QString& AWorkName, QString& AWhere, QString& AStr) {
+        EXPECT_EQ(AClass, QStringLiteral("TLandFilterFrm"));
+        EXPECT_EQ(AWorkName, QStringLiteral("sLandTable"));
+        AWhere = QStringLiteral("M.ID = 200");
+        AStr = U("Код = 200");
+        return true;
+    };
+    f.ChooseObjPM_Land->trigger();
+    EXPECT_EQ(f.ObjReestr, 82);
+    ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+    EXPECT_TRUE(f.WhereFilterSQL.contains(U("(M.Obj_ID in (Select M.ID From Land M Where\r\n      M.ID = 200  "
+                                            "/*---Особые условия на объект---*/\r\n    ))")))
+        << f.WhereFilterSQL.toStdString();
+    EXPECT_TRUE(f.FilterStr.contains(U("Объект(Код = 200)"))) << f.FilterStr.toStdString();
+    EXPECT_EQ(RunsOnServer(11, f.FinalWhereFilterSQL), 1);
+    f.ClearFilterEdits(true);
+    EXPECT_TRUE(f.MoreObj.SQL().isEmpty());
+
+    // the documents part: the claim's own document finds it; a queue card numbered as the claim lends it none
+    f.PageControl->setCurrentWidget(f.Tab("DocTab"));
+    QApplication::processEvents();
+    auto* docs = f.findChild<QWidget*>(QStringLiteral("DocGDFormDisplay"));
+    ASSERT_NE(docs, nullptr);
+    auto* number = docs->findChild<QLineEdit*>(QStringLiteral("DocNumEdit"));
+    ASSERT_NE(number, nullptr);
+    for (const auto& [kind, found] : {std::pair {11, 1}, std::pair {12, 0}}) {
+        SCOPED_TRACE(kind);
+        const std::string n = Sql("select NDoc from Docs where Key_ID = 1 and KeyKind = " + std::to_string(kind)
+            + " and NDoc is not null and NDoc not in (select NDoc from Docs where Key_ID = 1 and KeyKind <> "
+            + std::to_string(kind) + " and NDoc is not null) limit 1");
+        ASSERT_FALSE(n.empty()) << "claim 1 and queue card 1 have documents of their own in the demo";
+        number->setText(QString::fromStdString(n));
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+        EXPECT_TRUE(f.WhereFilterSQL.contains(
+            QLatin1String("Exists (Select Docs.id from sysDocsView Docs Where Docs.Key_ID = M.ID And Docs.KeyKind = 11 and")))
+            << f.WhereFilterSQL.toStdString();
+        EXPECT_EQ(RunsOnServer(11, f.FinalWhereFilterSQL + QStringLiteral(" And M.ID = 1")), found);
+    }
+    f.hide();
+}
+
+// The reference criteria that may be shown as trees, each with its book's constant.
+struct TTreeCase {
+    const char* Constant;
+    std::function<std::unique_ptr<TCriteriaFilterFrm>()> Make;
+    int Item, QueryKind;
+    const char* Criterion;
+    const char* Tree;
+    const char* CheckList;
+    const char* Column;
+};
+const TTreeCase kTreeCases[]
+    = {{"SpNaznWithTree", Make<TArendaFilterFrm>(), kLeaseItem, 5, "Nazn", "NaznDBEditTree", "NaznDBEdit", "M.SpNazn_ID"},
+        {"SpOrgFWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "OrgF", "OrgFDBEditTree", "OrgFDBEdit", "M.SpOrgF_ID"},
+        {"SpVidDWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "VidD", "VidDDbEditTree", "VidDDbEdit", "M.SpVidD_ID"},
+        {"SpVidSobWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "VidSob", "VidSobDbEditTree", "VidSobDbEdit",
+            "M.SpVidSob_ID"}};
+
+TEST_F(ContractFilterTest, AReferenceCriterionIsACheckListWhileItsTreeConstantIsOff)
+{
+    for (const TTreeCase& c : kTreeCases) {
+        SCOPED_TRACE(c.Constant);
+        std::unique_ptr<TCriteriaFilterFrm> f = c.Make();
+        ASSERT_NE(f->findChild<QWidget*>(QString::fromLatin1(c.Tree)), nullptr);
+        EXPECT_TRUE(f->findChild<QWidget*>(QString::fromLatin1(c.Tree))->isHidden());
+        EXPECT_EQ(f->ShownTree(QString::fromLatin1(c.Criterion)), nullptr);
+        EXPECT_FALSE(f->Editor(QString::fromLatin1(c.Criterion))->isHidden());
+    }
+}
+
+// The constants are read when the program starts: they are set before the main window is made.
+class ContractTreeFilterTest : public ContractFilterTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowBaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SetConsts("Y");
+        InstallWindowHooks();
+        Svc().UserGrandAdmin = true;
+        FMain = std::make_unique<TMain>(*FDM);
+    }
+    void TearDown() override
+    {
+        SetConsts("N");
+        ContractFilterTest::TearDown();
+    }
+    void SetConsts(const char* AValue)
+    {
+        for (const TTreeCase& c : kTreeCases) {
+            const std::string name = c.Constant;
+            Sql("insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) select (select max(ID) + 1 from Const), "
+                "1, '"
+                + name + "', '" + name + "', 'N', 'Y' where not exists (select 1 from Const where WorkName = '" + name
+                + "'); update Const set Val = '" + AValue + "' where WorkName = '" + name + "'; select 1");
+            Svc().ConstIndex.remove(QString::fromStdString(name).toUpper());
+        }
+    }
+};
+
+// With the book's constant "<book>WithTree" 'Y' a reference criterion offers its book as a tree in the check
+// list's place: a ticked row tests the column, the book's choice becomes the tree's key, and a clear empties it.
+TEST_F(ContractTreeFilterTest, AReferenceCriterionOffersItsBookAsATreeWhenItsConstantSaysSo)
+{
+    for (const TTreeCase& c : kTreeCases) {
+        SCOPED_TRACE(c.Constant);
+        std::unique_ptr<TCriteriaFilterFrm> f = c.Make();
+        f->Init(c.Item);
+        const QString stem = QString::fromLatin1(c.Criterion);
+        ui::TOrmelDBTreeListCombo* tree = f->ShownTree(stem);
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->objectName(), QString::fromLatin1(c.Tree));
+        EXPECT_TRUE(f->findChild<QWidget*>(QString::fromLatin1(c.CheckList))->isHidden());
+        f->CheckIDs(stem, {}); // the tree reads its book
+        ui::TDataSetTreeModel* model = tree->OrmelProperties().Tree();
+        ASSERT_NE(model, nullptr);
+        ASSERT_GT(model->rowCount(), 0) << "the demo's book has rows";
+        const int id = model->Key(model->index(0, 0)).AsInteger();
+        f->CheckIDs(stem, {id}); // as the book's "..." puts its choice
+        EXPECT_EQ(tree->OrmelProperties().KeyValue().AsInteger(), id);
+        EXPECT_TRUE(f->HasValue(stem));
+        ASSERT_TRUE(f->BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+        EXPECT_TRUE(f->WhereFilterSQL.contains(QString::fromLatin1(c.Column) + QStringLiteral(" = ") + QString::number(id)))
+            << f->WhereFilterSQL.toStdString();
+        EXPECT_GE(RunsOnServer(c.QueryKind, f->FinalWhereFilterSQL), 0);
+        f->ClearFilterEdits(true);
+        EXPECT_FALSE(f->HasValue(stem));
+    }
+}
+
+// As a user does it: the claims list → "Фильтр" → "Объект" → "Построить особые условия фильтрации" → "Земельные
+// участки"; the plot chosen by its code in the real plots' window leaves the claim on that plot alone.
+TEST_F(ContractFilterTest, TheClaimsListIsFilteredByItsObjectBuiltInThePlotsWindow)
+{
+    TMain& main = *FMain;
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kClaimsItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_NE(page->CDS, nullptr);
+    auto ids = [&] {
+        std::vector<int> out;
+        for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+            out.push_back(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+        return out;
+    };
+    ASSERT_GT(ids().size(), 1u) << "the demo has claims on premises and on a plot";
+    bool plotsShown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TIskReestrFilterFrm*>(w); f && f->isVisible()) {
+                f->PageControl->setCurrentWidget(f->Tab(QStringLiteral("ObjTab")));
+                QTimer::singleShot(0, [&] {
+                    for (QWidget* l : QApplication::topLevelWidgets())
+                        if (auto* lf = dynamic_cast<objects::TObjectFilterWindow*>(l); lf && lf->isVisible()) {
+                            plotsShown = true;
+                            lf->Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit"))->setPlainText(QStringLiteral("200"));
+                            lf->OkFilterBtn->click();
+                            return;
+                        }
+                    ADD_FAILURE() << "no plots' window is shown";
+                });
+                f->ChooseObjPM_Land->trigger();
+                EXPECT_EQ(f->ObjReestr, 82);
+                f->OkFilterBtn->click();
+                return;
+            }
+        ADD_FAILURE() << "no claims filter window is shown";
+    });
+    page->FilterBtnClick();
+    EXPECT_TRUE(plotsShown);
+    EXPECT_EQ(ids(), std::vector<int> {900001});
+    EXPECT_TRUE(page->FilterStatus->text().contains(U("Объект("))) << page->FilterStatus->text().toStdString();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
 }
