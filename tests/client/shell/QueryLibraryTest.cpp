@@ -2,7 +2,11 @@
 // the ids of bulk-import files; the library window from the main menu over a real ormhost on the demo database (rights, the last
 // query remembered, the bulk update), the parameter dialog's values reaching the text as literals, and the result window running
 // a text only as a read.
+#include "../plugins/PluginFixture.h"
 #include "ReportsFixture.h"
+#include "client/plugins/PluginCore.h"
+#include "client/plugins/PluginManager.h"
+#include "client/shell/OrmelApplication.h"
 #include "client/reports/EditQueryOption.h"
 #include "client/reports/ExportForm.h"
 #include "client/reports/QueryOption.h"
@@ -32,6 +36,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -43,6 +48,35 @@ namespace {
 class QueryLibraryTest : public ReportsWindowTest { };
 
 class QueryLibraryOrdinaryUserTest : public AsOrdinaryUser<QueryLibraryTest> { };
+
+class QueryLibraryPluginsTest : public QueryLibraryTest, public PluginRecorder {
+protected:
+    void SetUp() override
+    {
+        QueryLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        AttachPlugins();
+        Folder.Add(TestPluginPath(), QStringLiteral("TestPlugin"));
+        client::plugins::GetPluginManager().SetPluginFolders({Folder.Path()});
+        client::plugins::GetPluginManager().LoadPlugins(Folder.Path(), QStringLiteral("so"));
+    }
+    void TearDown() override
+    {
+        DetachPlugins();
+        QueryLibraryTest::TearDown();
+    }
+    QStringList PluginLog(const QString& APrefix) const { return Folder.Log(QStringLiteral("TestPlugin")).filter(APrefix); }
+    PluginFolder Folder;
+};
+
+QAction* ActionNamed(const QList<QAction*>& AActions, const QString& AText)
+{
+    for (QAction* a : AActions)
+        if (a->text() == AText)
+            return a;
+    return nullptr;
+}
 
 } // namespace
 
@@ -698,4 +732,58 @@ TEST_F(QueryLibraryTest, AQueryFileCarriesAQueryIntoAnotherThatKeepsItsNameAndId
                   "qlParams where qlMain_ID = 3"),
         "Num:109:2:130/%");
     EXPECT_EQ(Sql("select count(*) from qlParams where qlMain_ID = 2"), "1") << "the source query keeps its parameter";
+}
+
+// The library opened from the main menu and its query editor join their plug-ins: the plug-in reads the
+// library's type and queries, puts a button on its tool bar and an item into its grid popup (the only
+// menu), reads the editor's query and shows its warning, and gets a button on the editor's second tool
+// bar but not on a third; a library a plug-in opens for its own query type carries that type.
+TEST_F(QueryLibraryPluginsTest, TheLibraryAndItsEditorCarryTheirPlugInsTypeButtonsAndWarning)
+{
+    TMain main(*FDM);
+    int rows = -1;
+    bool libraryButton = false, popupItem = false, warningShown = false, editorButton = false;
+    QString warningText;
+    WithModal<TQueryOptionFrm>([&] { RunMenuCommand(MenuRow("ManageQueryN"), *main.Reestrs); },
+        [&](TQueryOptionFrm& w) {
+            rows = w.CDS->RecordCount();
+            if (QAction* b = ActionNamed(w.ActionToolBar1->actions(), QStringLiteral("Plugin query button"))) {
+                libraryButton = true;
+                b->trigger();
+            }
+            popupItem = ActionNamed(w.GridPopupMenu->actions(), QStringLiteral("Plugin query item")) != nullptr;
+            ASSERT_TRUE(w.CDS->Locate(QStringLiteral("id"), Variant(int32_t(2))));
+            WithModal<TEditQueryOptionFrm>([&] { w.EditQuery(2); },
+                [&](TEditQueryOptionFrm& e) {
+                    warningShown = e.PanelWarning->isVisibleTo(&e);
+                    warningText = e.cxLabel2->text();
+                    if (QAction* b = ActionNamed(e.ActionToolBar2->actions(), QStringLiteral("Plugin editor button"))) {
+                        editorButton = true;
+                        b->trigger();
+                    }
+                    e.actCancelExecute();
+                });
+        });
+    EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryLibrary")),
+        QStringList {QStringLiteral("InitQueryLibrary [] rows %1 separator accepted button accepted menu1 accepted menu2 refused")
+                .arg(rows)});
+    EXPECT_GT(rows, 0);
+    EXPECT_TRUE(libraryButton && popupItem);
+    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryEditor")),
+        QStringList {QStringLiteral("InitQueryEditor [] id 2 bar2 accepted bar3 refused NameEd")});
+    EXPECT_TRUE(warningShown);
+    EXPECT_EQ(warningText, QStringLiteral("Plugin warning"));
+    EXPECT_TRUE(editorButton);
+    EXPECT_EQ(PluginLog(QStringLiteral("Button ")), (QStringList {QStringLiteral("Button library"), QStringLiteral("Button editor")}));
+
+    // the plug-in's own library: its type reaches the plug-ins, and none of the program's queries
+    InstallPluginWindowServices();
+    const QString type = QStringLiteral("{0B7E1D2C-3A4F-4C5D-8E6F-7A8B9C0D1E2F}");
+    OPText caption(QStringLiteral("Запросы модуля"));
+    OPText guid(type);
+    WithModal<TQueryOptionFrm>([&] { EXPECT_EQ(client::plugins::PluginUtils()->ShowQueryLibraryForm(caption, guid, 0, 0), OP_S_OK); },
+        [&](TQueryOptionFrm&) {});
+    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryLibrary")).value(1),
+        QStringLiteral("InitQueryLibrary [%1] rows 0 separator accepted button accepted menu1 accepted menu2 refused").arg(type));
 }
