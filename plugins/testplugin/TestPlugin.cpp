@@ -454,8 +454,11 @@ OP_PLUGIN_EXPORT OPHRESULT Zorv_InitQueryLibraryEditorFormPlugin(IOPUnknown* AFo
     OPString name = Str("NameEd");
     OPBool exists = OP_FALSE;
     controls->ControlExists(name, &exists);
+    OPString text = nullptr;
+    controls->GetControlText(name, &text);
     OPStrFree(name);
-    line += exists == OP_TRUE ? " NameEd" : " no NameEd";
+    line += exists == OP_TRUE ? " NameEd [" + Ascii(text) + "]" : " no NameEd";
+    OPStrFree(text);
     Log(line);
     form->Release();
     bar->Release();

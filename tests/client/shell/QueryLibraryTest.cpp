@@ -66,7 +66,11 @@ protected:
         DetachPlugins();
         QueryLibraryTest::TearDown();
     }
-    QStringList PluginLog(const QString& APrefix) const { return Folder.Log(QStringLiteral("TestPlugin")).filter(APrefix); }
+    // the plug-in's lines of a kind, one text
+    std::string PluginLog(const QString& APrefix) const
+    {
+        return Folder.Log(QStringLiteral("TestPlugin")).filter(APrefix).join(QLatin1Char('|')).toStdString();
+    }
     PluginFolder Folder;
 };
 
@@ -740,6 +744,8 @@ TEST_F(QueryLibraryTest, AQueryFileCarriesAQueryIntoAnotherThatKeepsItsNameAndId
 // bar but not on a third; a library a plug-in opens for its own query type carries that type.
 TEST_F(QueryLibraryPluginsTest, TheLibraryAndItsEditorCarryTheirPlugInsTypeButtonsAndWarning)
 {
+    // the query's name as the editor shows it, in the plug-in's letters
+    const std::string QueryName2 = Sql("select regexp_replace(name, '[^ -~]', '?', 'g') from qlMain where id = 2");
     TMain main(*FDM);
     int rows = -1;
     bool libraryButton = false, popupItem = false, warningShown = false, editorButton = false;
@@ -765,17 +771,15 @@ TEST_F(QueryLibraryPluginsTest, TheLibraryAndItsEditorCarryTheirPlugInsTypeButto
                 });
         });
     EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryLibrary")),
-        QStringList {QStringLiteral("InitQueryLibrary [] rows %1 separator accepted button accepted menu1 accepted menu2 refused")
-                .arg(rows)});
+    const QString libraryLine = QStringLiteral("InitQueryLibrary [] rows %1 separator accepted button accepted menu1 accepted menu2 refused");
+    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryLibrary")), libraryLine.arg(rows).toStdString());
     EXPECT_GT(rows, 0);
     EXPECT_TRUE(libraryButton && popupItem);
-    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryEditor")),
-        QStringList {QStringLiteral("InitQueryEditor [] id 2 bar2 accepted bar3 refused NameEd")});
+    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryEditor")), "InitQueryEditor [] id 2 bar2 accepted bar3 refused NameEd [" + QueryName2 + "]");
     EXPECT_TRUE(warningShown);
     EXPECT_EQ(warningText, QStringLiteral("Plugin warning"));
     EXPECT_TRUE(editorButton);
-    EXPECT_EQ(PluginLog(QStringLiteral("Button ")), (QStringList {QStringLiteral("Button library"), QStringLiteral("Button editor")}));
+    EXPECT_EQ(PluginLog(QStringLiteral("Button ")), "Button library|Button editor");
 
     // the plug-in's own library: its type reaches the plug-ins, and none of the program's queries
     InstallPluginWindowServices();
@@ -784,6 +788,8 @@ TEST_F(QueryLibraryPluginsTest, TheLibraryAndItsEditorCarryTheirPlugInsTypeButto
     OPText guid(type);
     WithModal<TQueryOptionFrm>([&] { EXPECT_EQ(client::plugins::PluginUtils()->ShowQueryLibraryForm(caption, guid, 0, 0), OP_S_OK); },
         [&](TQueryOptionFrm&) {});
-    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryLibrary")).value(1),
-        QStringLiteral("InitQueryLibrary [%1] rows 0 separator accepted button accepted menu1 accepted menu2 refused").arg(type));
+    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryLibrary")),
+        (libraryLine.arg(rows) + QLatin1Char('|') + QStringLiteral("InitQueryLibrary [%1] rows 0").arg(type)
+            + libraryLine.mid(libraryLine.indexOf(QStringLiteral(" separator"))))
+            .toStdString());
 }
