@@ -25,6 +25,7 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/DataSetModel.h"
 #include "ui/OrmelGrid.h"
 
 #include <QComboBox>
@@ -34,6 +35,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,10 +245,10 @@ bool TQueryOptionFrm::Init(int Mode, QString Caption, QString ATypeGUID, int, in
             p->SetValue(Variant(int32_t(services::Services().UserID)));
     }
     CDS->Open();
+    static const QStringList shown = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("themename"),
+        QStringLiteral("AddDat"), QStringLiteral("ChangeDat")};
     for (int i = 0; i < CDS->Fields().Count(); ++i) {
         db::TField* f = CDS->Fields()[i];
-        static const QStringList shown = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("themename"),
-            QStringLiteral("AddDat"), QStringLiteral("ChangeDat")};
         static const QStringList captions = {QStringLiteral("Код"), QStringLiteral("Название запроса"), QStringLiteral("Тема"),
             QStringLiteral("Дата добавления"), QStringLiteral("Дата изменения")};
         int at = -1;
@@ -261,6 +263,15 @@ bool TQueryOptionFrm::Init(int Mode, QString Caption, QString ATypeGUID, int, in
             f->SetDisplayLabel(QStringLiteral("УДАЛЕНО (логически)"));
     }
     QueryTableView->SetDataSet(CDS);
+    // the columns in the window's order, whatever order the library's query gives its fields
+    QHeaderView* header = QueryTableView->header();
+    int place = 0;
+    for (const QString& name : shown)
+        for (int c = 0; c < QueryTableView->Model().columnCount(); ++c)
+            if (db::TField* f = QueryTableView->Model().Field(c); f && f->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
+                header->moveSection(header->visualIndex(c), place++);
+                break;
+            }
     if (QItemSelectionModel* sel = QueryTableView->selectionModel())
         connect(sel, &QItemSelectionModel::currentChanged, this, [this] {
             ShowPrim();

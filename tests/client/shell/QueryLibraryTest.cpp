@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -133,11 +134,15 @@ TEST_F(QueryLibraryTest, TheMainMenuOpensTheLibraryOnTheDemoQueriesAndRemembersT
         QSettings ini(QueryLibraryIniFile(), QSettings::IniFormat);
         ini.setValue(QStringLiteral("QueryMain/ID"), 3);
     }
-    QStringList names;
+    QStringList names, headers;
     int current = 0;
     bool canRun = false, deleteVisible = true;
     WithModal<TQueryOptionFrm>([&] { RunMenuCommand(MenuRow("QueryN"), *main.Reestrs); },
         [&](TQueryOptionFrm& w) {
+            QHeaderView* header = w.QueryTableView->header();
+            for (int v = 0; v < header->count(); ++v)
+                if (const int c = header->logicalIndex(v); !header->isSectionHidden(c))
+                    headers << w.QueryTableView->model()->headerData(c, Qt::Horizontal).toString();
             current = w.CDS->FieldByName(QStringLiteral("id")).AsInteger();
             canRun = w.ExecuteBtn->isEnabled();
             deleteVisible = w.DeleteBtn->isVisible();
@@ -146,6 +151,7 @@ TEST_F(QueryLibraryTest, TheMainMenuOpensTheLibraryOnTheDemoQueriesAndRemembersT
             w.CDS->Locate(QStringLiteral("id"), Variant(int32_t(2)));
         });
     EXPECT_TRUE(names.contains(QStringLiteral("Договоры аренды с задолженностью"))) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(headers.join(QLatin1Char('|')).toStdString(), "Код|Название запроса|Тема|Дата добавления|Дата изменения");
     EXPECT_EQ(current, 3); // the remembered query
     EXPECT_TRUE(canRun);
     EXPECT_FALSE(deleteVisible); // run mode changes nothing
