@@ -34,14 +34,18 @@ QWidget* FindControl(QWidget* AForm, const QString& AName)
     return nullptr;
 }
 
-// a control that can take the focus counts as a windowed one
+// a control that can take the focus counts as a windowed one; a data editor is one through its inner
+// editor, which takes the focus for it
 bool IsWindowed(const QWidget* AWidget)
 {
-    return AWidget && AWidget->focusPolicy() != Qt::NoFocus;
+    return AWidget && (AWidget->focusPolicy() != Qt::NoFocus || dynamic_cast<const ui::TOrmelDataEditor*>(AWidget));
 }
 
 QString WindowText(QWidget* w)
 {
+    if (auto* editor = dynamic_cast<ui::TOrmelDataEditor*>(w))
+        if (auto* e = qobject_cast<QLineEdit*>(editor->InnerWidget()))
+            return e->text();
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return e->text();
     if (auto* b = qobject_cast<QAbstractButton*>(w))

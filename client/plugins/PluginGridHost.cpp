@@ -158,5 +158,6 @@ template class TPluginGridHost<IOPMainForm>;
 template class TPluginGridHost<IOPSpisForm>;
 template class TPluginGridHost<IOPStandardForm, IOPForm>;
 template class TPluginGridHost<IOPMassOperForm>;
+template class TPluginGridHost<IOPQueryLibraryForm, IOPToolBar>;
 
 } // namespace ormel::client::plugins

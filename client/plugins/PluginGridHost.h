@@ -56,5 +56,6 @@ extern template class TPluginGridHost<IOPMainForm>;
 extern template class TPluginGridHost<IOPSpisForm>;
 extern template class TPluginGridHost<IOPStandardForm, IOPForm>;
 extern template class TPluginGridHost<IOPMassOperForm>;
+extern template class TPluginGridHost<IOPQueryLibraryForm, IOPToolBar>;
 
 } // namespace ormel::client::plugins

@@ -1,6 +1,8 @@
 #include "client/reports/EditQueryOption.h"
 
 #include "client/foundation/DSUnit.h"
+#include "client/plugins/PluginManager.h"
+#include "client/plugins/PluginQueryLibraryForm.h"
 #include "client/reports/QueryText.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
@@ -305,11 +307,30 @@ TEditQueryOptionFrm::TEditQueryOptionFrm(QWidget* AParent)
     SaveDlg->setAcceptMode(QFileDialog::AcceptSave);
     SaveDlg->setDefaultSuffix(QStringLiteral("xml"));
     SaveDlg->setNameFilters({QStringLiteral("Файлы XML (*.xml)")});
+    RegisteredActions = new QObject(this);
+    RegisteredActions->setObjectName(QStringLiteral("RegisteredActions"));
+    plugins::TPluginQueryEditorSite site;
+    site.Form = this;
+    site.Actions = RegisteredActions;
+    site.ToolBar1 = ActionToolBar1;
+    site.ToolBar2 = ActionToolBar2;
+    site.WarningPanel = PanelWarning;
+    site.WarningText = cxLabel2;
+    site.TypeGUID = [this] { return TypeGUID; };
+    site.RecordID = [this] { return ID; };
+    FPluginHost = std::make_unique<plugins::TPluginQueryEditorFormHost>(std::move(site));
     resize(760, 820);
 }
 
 TEditQueryOptionFrm::~TEditQueryOptionFrm()
 {
+    if (FPluginsAttached) {
+        try {
+            plugins::GetPluginManager().UnInitFormPlugins(this);
+        } catch (...) {
+            // the manager is gone with the program
+        }
+    }
     // the editors let go of the shared datasets before the sources go; none may hold the focus
     // then, or its editor rebuilt on leaving would go twice
     if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w))
@@ -371,6 +392,11 @@ void TEditQueryOptionFrm::Init(db::TDataSet* CDS, int AMode, int ThemeID, const 
     FSyncing = true;
     ScriptMemo->setPlainText(Text(SpQueryEditCDS, "Body"));
     FSyncing = false;
+    if (!FPluginsAttached) {
+        FPluginsAttached = true;
+        plugins::GetPluginManager().InitFormPlugins(
+            this, FPluginHost->Intf<IOPQueryLibraryEditorForm>(), plugins::pbQueryLibraryEdit);
+    }
 }
 
 void TEditQueryOptionFrm::FillParamList()

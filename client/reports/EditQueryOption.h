@@ -27,6 +27,10 @@ class TOrmelDBCheckBox;
 class TOrmelDBLookupComboBox;
 } // namespace ormel::ui
 
+namespace ormel::client::plugins {
+class TPluginQueryEditorFormHost;
+}
+
 namespace ormel::client::reports {
 
 // The library row of a query and its parameters in the client's datasets, both read anew.
@@ -79,6 +83,8 @@ public:
     QAction *actLoadFromFile = nullptr, *actSaveToFile = nullptr, *actExecQuery = nullptr, *actSave = nullptr,
             *actCancel = nullptr, *actParseQuery = nullptr;
     QFileDialog *OpenDlg = nullptr, *SaveDlg = nullptr;
+    QObject* RegisteredActions = nullptr; // the plug-ins' actions
+    plugins::TPluginQueryEditorFormHost* PluginHost() const { return FPluginHost.get(); }
 
 protected:
     void done(int AResult) override;
@@ -92,6 +98,8 @@ private:
     void TypeParamChanged();
     void CancelChanges();
     bool FSyncing = false;
+    std::unique_ptr<plugins::TPluginQueryEditorFormHost> FPluginHost;
+    bool FPluginsAttached = false;
 };
 
 } // namespace ormel::client::reports

@@ -1,6 +1,8 @@
 #include "client/reports/QueryOption.h"
 
 #include "client/forms/WindowRegistration.h"
+#include "client/plugins/PluginManager.h"
+#include "client/plugins/PluginQueryLibraryForm.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/reports/EditQueryOption.h"
 #include "client/reports/QueryText.h"
@@ -23,6 +25,7 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/DataSetModel.h"
 #include "ui/OrmelGrid.h"
 
 #include <QComboBox>
@@ -32,12 +35,15 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace ormel::client::reports {
@@ -109,6 +115,10 @@ TQueryOptionFrm::TQueryOptionFrm(QWidget* AParent)
                 BulkImport(folder);
         },
         bar);
+    ActionToolBar1 = new QToolBar(this);
+    ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
+    ActionToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(ActionToolBar1);
     bar->addStretch(1);
     root->addLayout(bar);
     auto* themeBar = new QHBoxLayout;
@@ -157,10 +167,49 @@ TQueryOptionFrm::TQueryOptionFrm(QWidget* AParent)
         if (ExecuteBtn->isEnabled())
             ExecuteBtn->click();
     });
+    // the grid's popup repeats the list's buttons as they stand; the plug-ins add their items to it
+    GridPopupMenu = new QMenu(this);
+    GridPopupMenu->setObjectName(QStringLiteral("GridPopupMenu"));
+    const auto mirror = [this](QPushButton* AButton, const char* AName) {
+        QAction* a = GridPopupMenu->addAction(AButton->text(), AButton, &QPushButton::click);
+        a->setObjectName(QString::fromLatin1(AName));
+        connect(GridPopupMenu, &QMenu::aboutToShow, a, [a, AButton] {
+            a->setVisible(!AButton->isHidden());
+            a->setEnabled(AButton->isEnabled());
+        });
+    };
+    mirror(InsertBtn, "actInsertItem");
+    mirror(DeleteBtn, "actDeleteItem");
+    mirror(EditBtn, "actEditItem");
+    GridPopupMenu->addSeparator();
+    mirror(findChild<QPushButton*>(QStringLiteral("actShowHidePrimPanel")), "actShowHidePrimPanelItem");
+    QueryTableView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(QueryTableView, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& APos) { GridPopupMenu->popup(QueryTableView->viewport()->mapToGlobal(APos)); });
+    RegisteredActions = new QObject(this);
+    RegisteredActions->setObjectName(QStringLiteral("RegisteredActions"));
+    plugins::TPluginQueryLibrarySite site;
+    site.GridPopupMenu = GridPopupMenu;
+    site.Actions = RegisteredActions;
+    site.ToolBar = ActionToolBar1;
+    site.View = [this] { return QueryTableView; };
+    site.TypeGUID = [this] { return TypeGUID; };
+    site.Queries = [this] { return CDS; };
+    FPluginHost = std::make_unique<plugins::TPluginQueryLibraryFormHost>(std::move(site));
     resize(1000, 600);
 }
 
-TQueryOptionFrm::~TQueryOptionFrm() = default;
+TQueryOptionFrm::~TQueryOptionFrm()
+{
+    if (FPluginsAttached) {
+        try {
+            plugins::GetPluginManager().UnInitFormPlugins(this);
+        } catch (...) {
+            // the manager is gone with the program
+        }
+    }
+    QueryTableView->SetDataSet(nullptr);
+}
 
 QString TQueryOptionFrm::IniSection() const
 {
@@ -196,10 +245,10 @@ bool TQueryOptionFrm::Init(int Mode, QString Caption, QString ATypeGUID, int, in
             p->SetValue(Variant(int32_t(services::Services().UserID)));
     }
     CDS->Open();
+    static const QStringList shown = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("themename"),
+        QStringLiteral("AddDat"), QStringLiteral("ChangeDat")};
     for (int i = 0; i < CDS->Fields().Count(); ++i) {
         db::TField* f = CDS->Fields()[i];
-        static const QStringList shown = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("themename"),
-            QStringLiteral("AddDat"), QStringLiteral("ChangeDat")};
         static const QStringList captions = {QStringLiteral("Код"), QStringLiteral("Название запроса"), QStringLiteral("Тема"),
             QStringLiteral("Дата добавления"), QStringLiteral("Дата изменения")};
         int at = -1;
@@ -214,6 +263,15 @@ bool TQueryOptionFrm::Init(int Mode, QString Caption, QString ATypeGUID, int, in
             f->SetDisplayLabel(QStringLiteral("УДАЛЕНО (логически)"));
     }
     QueryTableView->SetDataSet(CDS);
+    // the columns in the window's order, whatever order the library's query gives its fields
+    QHeaderView* header = QueryTableView->header();
+    int place = 0;
+    for (const QString& name : shown)
+        for (int c = 0; c < QueryTableView->Model().columnCount(); ++c)
+            if (db::TField* f = QueryTableView->Model().Field(c); f && f->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
+                header->moveSection(header->visualIndex(c), place++);
+                break;
+            }
     if (QItemSelectionModel* sel = QueryTableView->selectionModel())
         connect(sel, &QItemSelectionModel::currentChanged, this, [this] {
             ShowPrim();
@@ -246,6 +304,10 @@ bool TQueryOptionFrm::Init(int Mode, QString Caption, QString ATypeGUID, int, in
         setWindowTitle(Caption);
     ShowPrim();
     CanQuery();
+    if (!FPluginsAttached) {
+        FPluginsAttached = true;
+        plugins::GetPluginManager().InitFormPlugins(this, FPluginHost->Intf<IOPQueryLibraryForm>(), plugins::pbQueryLibrary);
+    }
     return true;
 }
 

@@ -10,6 +10,8 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
+class QToolBar;
 class QLineEdit;
 class QPushButton;
 class QPlainTextEdit;
@@ -21,6 +23,9 @@ class TDataSource;
 } // namespace ormel::db
 namespace ormel::client {
 class TOrmelClientDataSet;
+}
+namespace ormel::client::plugins {
+class TPluginQueryLibraryFormHost;
 }
 namespace ormel::ui {
 class TOrmelGrid;
@@ -71,12 +76,18 @@ public:
     QPushButton *ThemeBookBtn = nullptr, *AllThemesBtn = nullptr;
     QPushButton *ExecuteBtn = nullptr, *InsertBtn = nullptr, *EditBtn = nullptr, *DeleteBtn = nullptr, *BulkImportBtn = nullptr,
                 *ExitBtn = nullptr;
+    QToolBar* ActionToolBar1 = nullptr; // the plug-ins' buttons
+    QMenu* GridPopupMenu = nullptr;
+    QObject* RegisteredActions = nullptr; // the plug-ins' actions
+    plugins::TPluginQueryLibraryFormHost* PluginHost() const { return FPluginHost.get(); }
 
     bool CloseQuery() override;
 
 private:
     void ShowPrim();
     void UpdateActions();
+    std::unique_ptr<plugins::TPluginQueryLibraryFormHost> FPluginHost;
+    bool FPluginsAttached = false;
 };
 
 } // namespace ormel::client::reports

@@ -664,6 +664,21 @@ public:
         = 0;
 };
 
+// The tool bars of a host form: buttons with their own procedures (a button without an execute procedure
+// drops its list of child buttons down), buttons bound to a plug-in action, separators. A form with one
+// tool bar does not look at AToolBar.
+class IOPToolBar : public IOPUnknown {
+public:
+    static constexpr OPGUID IID = OPGuid("{C1F6A3D2-8B47-4E15-A9D0-3F5B2E7C6A18}");
+    virtual OPHRESULT AddToolBtn(int32_t AToolBar, const TOPToolBtnSettings* ASettings, TOPNotifyProc AExecuteCode,
+        void* AExecuteData, TOPNotifyProc AUpdateCode, void* AUpdateData, IOPToolBtn* AParentBtn, IOPToolBtn** AResult)
+        = 0;
+    virtual OPHRESULT AddToolBtnAction(
+        int32_t AToolBar, IOPAction* AAction, const TOPToolBtnSettings* ASettings, IOPToolBtn* AParentBtn, IOPToolBtn** AResult)
+        = 0;
+    virtual OPHRESULT AddSeparator(int32_t AToolBar, IOPToolBtn** AResult) = 0;
+};
+
 // ---- host forms
 
 class IOPForm : public IOPUnknown {
@@ -819,11 +834,30 @@ public:
     virtual OPHRESULT ShowInfoMsg(OPString AText) = 0;
 };
 
-// The forms of the other kinds offered to plug-ins; their methods come with those windows.
+// The query library window: the query type it was opened for (empty: the program's own library) and its
+// list of queries. The window also answers IOPGrid, IOPMenu (menu 1, the grid's popup), IOPActions and
+// IOPToolBar.
+class IOPQueryLibraryForm : public IOPUnknown {
+public:
+    static constexpr OPGUID IID = OPGuid("{A3D30C93-2CD9-41C9-BD78-B5CEB64238FB}");
+    virtual OPHRESULT GetTypeGUID(OPString* AResult) = 0;
+    virtual OPHRESULT Data(IOPDataSet** AResult) = 0;
+};
+
+// The query editor: the query type, the query's key and a warning shown over the editor. The editor
+// also answers IOPToolBar (1 the top tool bar, 2 the parameters' one) and IOPControlsInteraction.
+class IOPQueryLibraryEditorForm : public IOPUnknown {
+public:
+    static constexpr OPGUID IID = OPGuid("{5A2E6C04-C440-40C4-95F4-C2B6DA5A1B05}");
+    virtual OPHRESULT GetTypeGUID(OPString* AResult) = 0;
+    virtual OPHRESULT GetRecordID(int32_t* AResult) = 0;
+    virtual OPHRESULT ShowWarningPanel(OPString AText) = 0;
+};
+
 inline constexpr OPGUID IID_IOPStandardForm = IOPStandardForm::IID;
 inline constexpr OPGUID IID_IOPMassOperForm = IOPMassOperForm::IID;
-inline constexpr OPGUID IID_IOPQueryLibraryForm = OPGuid("{A3D30C93-2CD9-41C9-BD78-B5CEB64238FB}");
-inline constexpr OPGUID IID_IOPQueryLibraryEditorForm = OPGuid("{5A2E6C04-C440-40C4-95F4-C2B6DA5A1B05}");
+inline constexpr OPGUID IID_IOPQueryLibraryForm = IOPQueryLibraryForm::IID;
+inline constexpr OPGUID IID_IOPQueryLibraryEditorForm = IOPQueryLibraryEditorForm::IID;
 inline constexpr OPGUID IID_IOPSimpleForm = IOPSimpleForm::IID;
 inline constexpr OPGUID IID_IOPSpisForm = IOPSpisForm::IID;
 inline constexpr OPGUID IID_IOPFilterForm = IOPFilterForm::IID;

@@ -353,6 +353,122 @@ OP_PLUGIN_EXPORT OPHRESULT Zorv_InitSimpleFormPlugin(IOPUnknown* AForm, IOPUnkno
     return OP_S_OK;
 }
 
+namespace {
+
+OPHRESULT OnQueryButton(void* AData, IOPUnknown*)
+{
+    Log(std::string("Button ") + static_cast<const char*>(AData));
+    return OP_S_OK;
+}
+
+std::string Refusal(OPHRESULT AResult)
+{
+    OPErrorInfo e {};
+    if (!OPFailed(AResult) || !OPGetErrorInfo(&e))
+        return "accepted";
+    OPFreeErrorInfo(&e);
+    return "refused";
+}
+
+TOPToolBtnSettings ButtonSettings(OPString ACaption)
+{
+    TOPToolBtnSettings s {};
+    s.Caption = ACaption;
+    s.ImgIndex = -1;
+    s.Enabled = OP_TRUE;
+    s.Visible = OP_TRUE;
+    s.ShowCaption = OP_TRUE;
+    return s;
+}
+
+} // namespace
+
+// The query library of a type: its type and queries are read, a button and a separator join its tool bar,
+// an item its grid popup (menu 1; menu 2 is refused).
+OP_PLUGIN_EXPORT OPHRESULT Zorv_InitQueryLibraryFormPlugin(IOPUnknown* AForm, IOPUnknown** AResult)
+{
+    *AResult = nullptr;
+    auto* form = Query<IOPQueryLibraryForm>(AForm);
+    auto* bar = Query<IOPToolBar>(AForm);
+    auto* menu = Query<IOPMenu>(AForm);
+    if (!form || !bar || !menu)
+        return OP_E_NOINTERFACE;
+    OPString type = nullptr;
+    form->GetTypeGUID(&type);
+    int32_t count = -1;
+    IOPDataSet* ds = nullptr;
+    if (form->Data(&ds) == OP_S_OK && ds) {
+        ds->RecordCount(&count);
+        ds->Release();
+    }
+    std::string line = "InitQueryLibrary [" + Ascii(type) + "] rows " + std::to_string(count);
+    OPStrFree(type);
+    OPString caption = Str("Plugin query button");
+    TOPToolBtnSettings bs = ButtonSettings(caption);
+    IOPToolBtn* btn = nullptr;
+    IOPToolBtn* sep = nullptr;
+    line += " separator " + Refusal(bar->AddSeparator(7, &sep));
+    line += " button " + Refusal(bar->AddToolBtn(5, &bs, &OnQueryButton, const_cast<char*>("library"), nullptr, nullptr, nullptr, &btn));
+    OPString item = Str("Plugin query item");
+    TOPMenuItemSettings ms = ItemSettings(item);
+    IOPMenuItem* mi = nullptr;
+    line += " menu1 " + Refusal(menu->CreateItem(1, &ms, &OnMenuClick, nullptr, nullptr, 0, &mi));
+    line += " menu2 " + Refusal(menu->CreateItem(2, &ms, &OnMenuClick, nullptr, nullptr, 0, &mi));
+    OPStrFree(caption);
+    OPStrFree(item);
+    Log(line);
+    form->Release();
+    bar->Release();
+    menu->Release();
+    auto* obj = new TInfoLess;
+    obj->AddRef();
+    *AResult = static_cast<IOPEvent*>(obj);
+    return OP_S_OK;
+}
+
+// The query editor: its type and query, a warning over it, a button on its parameters' tool bar (3 is
+// refused) and its query name field read through its controls.
+OP_PLUGIN_EXPORT OPHRESULT Zorv_InitQueryLibraryEditorFormPlugin(IOPUnknown* AForm, IOPUnknown** AResult)
+{
+    *AResult = nullptr;
+    auto* form = Query<IOPQueryLibraryEditorForm>(AForm);
+    auto* bar = Query<IOPToolBar>(AForm);
+    auto* controls = Query<IOPControlsInteraction>(AForm);
+    if (!form || !bar || !controls)
+        return OP_E_NOINTERFACE;
+    OPString type = nullptr;
+    form->GetTypeGUID(&type);
+    int32_t id = 0;
+    form->GetRecordID(&id);
+    std::string line = "InitQueryEditor [" + Ascii(type) + "] id " + std::to_string(id);
+    OPStrFree(type);
+    OPString warning = Str("Plugin warning");
+    form->ShowWarningPanel(warning);
+    OPStrFree(warning);
+    OPString caption = Str("Plugin editor button");
+    TOPToolBtnSettings bs = ButtonSettings(caption);
+    IOPToolBtn* btn = nullptr;
+    line += " bar2 " + Refusal(bar->AddToolBtn(2, &bs, &OnQueryButton, const_cast<char*>("editor"), nullptr, nullptr, nullptr, &btn));
+    line += " bar3 " + Refusal(bar->AddToolBtn(3, &bs, &OnQueryButton, const_cast<char*>("editor"), nullptr, nullptr, nullptr, &btn));
+    OPStrFree(caption);
+    OPString name = Str("NameEd");
+    OPBool exists = OP_FALSE;
+    controls->ControlExists(name, &exists);
+    OPString text = nullptr;
+    controls->GetControlText(name, &text);
+    OPStrFree(name);
+    line += exists == OP_TRUE ? " NameEd [" + Ascii(text) + "]" : " no NameEd";
+    OPStrFree(text);
+    Log(line);
+    form->Release();
+    bar->Release();
+    controls->Release();
+    auto* obj = new TInfoLess;
+    obj->AddRef();
+    *AResult = static_cast<IOPEvent*>(obj);
+    return OP_S_OK;
+}
+
 // A page "Тестовый фильтр" on every register filter window; its presence condition from the settings.
 OP_PLUGIN_EXPORT OPHRESULT Zorv_InitFilterFormPlugin(IOPUnknown* AForm, IOPUnknown** AResult)
 {

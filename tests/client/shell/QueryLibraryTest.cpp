@@ -2,7 +2,11 @@
 // the ids of bulk-import files; the library window from the main menu over a real ormhost on the demo database (rights, the last
 // query remembered, the bulk update), the parameter dialog's values reaching the text as literals, and the result window running
 // a text only as a read.
+#include "../plugins/PluginFixture.h"
 #include "ReportsFixture.h"
+#include "client/plugins/PluginCore.h"
+#include "client/plugins/PluginManager.h"
+#include "client/shell/OrmelApplication.h"
 #include "client/reports/EditQueryOption.h"
 #include "client/reports/ExportForm.h"
 #include "client/reports/QueryOption.h"
@@ -23,6 +27,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,6 +37,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -43,6 +49,39 @@ namespace {
 class QueryLibraryTest : public ReportsWindowTest { };
 
 class QueryLibraryOrdinaryUserTest : public AsOrdinaryUser<QueryLibraryTest> { };
+
+class QueryLibraryPluginsTest : public QueryLibraryTest, public PluginRecorder {
+protected:
+    void SetUp() override
+    {
+        QueryLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        AttachPlugins();
+        Folder.Add(TestPluginPath(), QStringLiteral("TestPlugin"));
+        client::plugins::GetPluginManager().SetPluginFolders({Folder.Path()});
+        client::plugins::GetPluginManager().LoadPlugins(Folder.Path(), QStringLiteral("so"));
+    }
+    void TearDown() override
+    {
+        DetachPlugins();
+        QueryLibraryTest::TearDown();
+    }
+    // the plug-in's lines of a kind, one text
+    std::string PluginLog(const QString& APrefix) const
+    {
+        return Folder.Log(QStringLiteral("TestPlugin")).filter(APrefix).join(QLatin1Char('|')).toStdString();
+    }
+    PluginFolder Folder;
+};
+
+QAction* ActionNamed(const QList<QAction*>& AActions, const QString& AText)
+{
+    for (QAction* a : AActions)
+        if (a->text() == AText)
+            return a;
+    return nullptr;
+}
 
 } // namespace
 
@@ -95,11 +134,15 @@ TEST_F(QueryLibraryTest, TheMainMenuOpensTheLibraryOnTheDemoQueriesAndRemembersT
         QSettings ini(QueryLibraryIniFile(), QSettings::IniFormat);
         ini.setValue(QStringLiteral("QueryMain/ID"), 3);
     }
-    QStringList names;
+    QStringList names, headers;
     int current = 0;
     bool canRun = false, deleteVisible = true;
     WithModal<TQueryOptionFrm>([&] { RunMenuCommand(MenuRow("QueryN"), *main.Reestrs); },
         [&](TQueryOptionFrm& w) {
+            QHeaderView* header = w.QueryTableView->header();
+            for (int v = 0; v < header->count(); ++v)
+                if (const int c = header->logicalIndex(v); !header->isSectionHidden(c))
+                    headers << w.QueryTableView->model()->headerData(c, Qt::Horizontal).toString();
             current = w.CDS->FieldByName(QStringLiteral("id")).AsInteger();
             canRun = w.ExecuteBtn->isEnabled();
             deleteVisible = w.DeleteBtn->isVisible();
@@ -108,6 +151,7 @@ TEST_F(QueryLibraryTest, TheMainMenuOpensTheLibraryOnTheDemoQueriesAndRemembersT
             w.CDS->Locate(QStringLiteral("id"), Variant(int32_t(2)));
         });
     EXPECT_TRUE(names.contains(QStringLiteral("Договоры аренды с задолженностью"))) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(headers.join(QLatin1Char('|')).toStdString(), "Код|Название запроса|Тема|Дата добавления|Дата изменения");
     EXPECT_EQ(current, 3); // the remembered query
     EXPECT_TRUE(canRun);
     EXPECT_FALSE(deleteVisible); // run mode changes nothing
@@ -698,4 +742,60 @@ TEST_F(QueryLibraryTest, AQueryFileCarriesAQueryIntoAnotherThatKeepsItsNameAndId
                   "qlParams where qlMain_ID = 3"),
         "Num:109:2:130/%");
     EXPECT_EQ(Sql("select count(*) from qlParams where qlMain_ID = 2"), "1") << "the source query keeps its parameter";
+}
+
+// The library opened from the main menu and its query editor join their plug-ins: the plug-in reads the
+// library's type and queries, puts a button on its tool bar and an item into its grid popup (the only
+// menu), reads the editor's query and shows its warning, and gets a button on the editor's second tool
+// bar but not on a third; a library a plug-in opens for its own query type carries that type.
+TEST_F(QueryLibraryPluginsTest, TheLibraryAndItsEditorCarryTheirPlugInsTypeButtonsAndWarning)
+{
+    // the query's name as the editor shows it, in the plug-in's letters
+    const std::string QueryName2 = Sql("select regexp_replace(name, '[^ -~]', '?', 'g') from qlMain where id = 2");
+    TMain main(*FDM);
+    int rows = -1;
+    bool libraryButton = false, popupItem = false, warningShown = false, editorButton = false;
+    QString warningText;
+    WithModal<TQueryOptionFrm>([&] { RunMenuCommand(MenuRow("ManageQueryN"), *main.Reestrs); },
+        [&](TQueryOptionFrm& w) {
+            rows = w.CDS->RecordCount();
+            if (QAction* b = ActionNamed(w.ActionToolBar1->actions(), QStringLiteral("Plugin query button"))) {
+                libraryButton = true;
+                b->trigger();
+            }
+            popupItem = ActionNamed(w.GridPopupMenu->actions(), QStringLiteral("Plugin query item")) != nullptr;
+            ASSERT_TRUE(w.CDS->Locate(QStringLiteral("id"), Variant(int32_t(2))));
+            WithModal<TEditQueryOptionFrm>([&] { w.EditQuery(2); },
+                [&](TEditQueryOptionFrm& e) {
+                    warningShown = e.PanelWarning->isVisibleTo(&e);
+                    warningText = e.cxLabel2->text();
+                    if (QAction* b = ActionNamed(e.ActionToolBar2->actions(), QStringLiteral("Plugin editor button"))) {
+                        editorButton = true;
+                        b->trigger();
+                    }
+                    e.actCancelExecute();
+                });
+        });
+    EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(QLatin1Char('\n')).toStdString();
+    const QString libraryLine = QStringLiteral("InitQueryLibrary [] rows %1 separator accepted button accepted menu1 accepted menu2 refused");
+    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryLibrary")), libraryLine.arg(rows).toStdString());
+    EXPECT_GT(rows, 0);
+    EXPECT_TRUE(libraryButton && popupItem);
+    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryEditor")), "InitQueryEditor [] id 2 bar2 accepted bar3 refused NameEd [" + QueryName2 + "]");
+    EXPECT_TRUE(warningShown);
+    EXPECT_EQ(warningText, QStringLiteral("Plugin warning"));
+    EXPECT_TRUE(editorButton);
+    EXPECT_EQ(PluginLog(QStringLiteral("Button ")), "Button library|Button editor");
+
+    // the plug-in's own library: its type reaches the plug-ins, and none of the program's queries
+    InstallPluginWindowServices();
+    const QString type = QStringLiteral("{0B7E1D2C-3A4F-4C5D-8E6F-7A8B9C0D1E2F}");
+    OPText caption(QStringLiteral("Запросы модуля"));
+    OPText guid(type);
+    WithModal<TQueryOptionFrm>([&] { EXPECT_EQ(client::plugins::PluginUtils()->ShowQueryLibraryForm(caption, guid, 0, 0), OP_S_OK); },
+        [&](TQueryOptionFrm&) {});
+    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryLibrary")),
+        (libraryLine.arg(rows) + QLatin1Char('|') + QStringLiteral("InitQueryLibrary [%1] rows 0").arg(type)
+            + libraryLine.mid(libraryLine.indexOf(QStringLiteral(" separator"))))
+            .toStdString());
 }
