@@ -1,12 +1,9 @@
--- A lease contract among the documents of the office premises 125, so that a search of the premises by a
--- contract-type document finds it; and the warehouse 126 counted in the sub-register of premises in
--- blocks of flats since 2015 (the register's sub-registers list has a row to find).
+-- A lease contract among the documents of the basement premises 122, so that a search of the premises by a
+-- contract-type document finds it; and the warehouse 126 counted in the sub-register of premises in blocks
+-- of flats since 2015 (the register's sub-registers list has a row to find).
 INSERT INTO Docs (ID, Key_ID, NDoc, DDoc, EndDat, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, IsDel, User_ID,
                   ChangeDat, AddUser_ID, AddDat) VALUES
-  (9600, 125, '125-А/2015', timestamp '2015-06-01', timestamp '2025-05-31', 3, 3, 2, 1,
-   'Договор аренды нежилого помещения (офис) на втором этаже', 'N', 1, timestamp '2015-06-01', 1, timestamp '2015-06-01'),
-  (9601, 126, '126-п', timestamp '2015-02-10', NULL, 1, 2, 1, 1,
-   'Распоряжение об учете склада в подреестре помещений в многоквартирных домах', 'N', 1, timestamp '2015-02-10', 1,
-   timestamp '2015-02-10');
+  (9600, 122, '122-А/2015', timestamp '2015-06-01', timestamp '2025-05-31', 3, 3, 2, 1,
+   'Договор аренды нежилого помещения цокольного этажа', 'N', 1, timestamp '2015-06-01', 1, timestamp '2015-06-01');
 INSERT INTO PodReestr (ID, Key_ID, SpPodReestr_ID, BegDat, EndDat, Docs_ID) VALUES
-  (9600, 126, 61, timestamp '2015-02-10', NULL, 9601);
+  (9600, 126, 61, timestamp '2015-02-10', NULL, NULL);
