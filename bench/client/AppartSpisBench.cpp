@@ -15,7 +15,14 @@
 // provider (the goal: within 1.5x).
 // Process CPU time is reported beside wall time: the server and the decoding use threads.
 //
-// Run:  build/bench/client/bench_appart_spis   (the large department is generated for the run)
+// The 100 000 premises are generated in the set-up, inside the demo database the run builds: their rows,
+// addresses and balance holders made set by set by the database's generator (core.GenerateDepartment with
+// few subjects and contracts: the lists and filters measured here read premises only), then analysed. The
+// set-up's time is printed; it is not measured.
+//
+// Run:  build/bench/client/bench_appart_spis
+//       ORMEL_BENCH_DATABASE=NAME build/bench/client/bench_appart_spis   (a database built before; the
+//       premises are generated into it once, when it has fewer than 100 000 of them)
 #include "BenchBareConnection.h"
 #include "BenchLogIn.h"
 #include "BenchRunningServer.h"
@@ -44,11 +51,13 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstring>
 
 using namespace ormel;
@@ -59,6 +68,31 @@ namespace {
 constexpr int kReestr = 2; // the generated premises are non-residential
 constexpr int kPremisesKind = 2; // the system query of the premises' lists
 
+constexpr int kPremises = 100000;
+
+// The register of 100 000 premises, generated in the database before the server is started.
+void GenerateThePremises()
+{
+    DemoDatabase& demo = TheDemo();
+    TPgConnectParams params = demo.Params;
+    params.Set("dbname", demo.Name);
+    TPgConnection db(params);
+    db.Open();
+    const auto count = [&db] {
+        auto r = db.Execute(QStringLiteral("select count(*) from Appart where SpReestr_ID = %1").arg(kReestr));
+        return r->RowCount() > 0 ? static_cast<int>(r->Value(0, 0).AsInt64()) : 0;
+    };
+    if (count() >= kPremises)
+        return;
+    QElapsedTimer t;
+    t.start();
+    db.ExecCommand(QStringLiteral("call core.GenerateDepartment(1, %1, 200, 100)").arg(kPremises));
+    db.ExecCommand(QStringLiteral("analyze"));
+    // the plans of the per-row sub-selects of the list's text are short; compiling them costs more than it saves
+    db.ExecCommand(QStringLiteral("alter database %1 set jit = off").arg(demo.Name));
+    std::fprintf(stderr, "set-up: %d premises generated in %.1f s\n", count(), t.elapsed() / 1000.0);
+}
+
 struct ClientSide {
     QTemporaryDir Home;
     client::TDM DM;
@@ -68,7 +102,7 @@ struct ClientSide {
 
     ClientSide()
     {
-        qputenv("ORMEL_BENCH_SIZE", "large"); // the register of 100 000 objects comes from the generator
+        GenerateThePremises();
         QString connection;
         if (!LogInAsAdmin(DM, Home.path(), &connection))
             return;
@@ -384,13 +418,15 @@ void BM_HandWrittenQueryOverBareLibpq(benchmark::State& state)
 
 constexpr int kPremisesItem = 2; // "Нежилые помещения" of the register tree
 
-// The five criteria as a user enters them into the object filter window.
-void EnterFiveCriteria(client::filters::objects::TAppartFilterFrm& F)
+// The five criteria as a user enters them into the object filter window; false when one cannot be entered.
+bool EnterFiveCriteria(client::filters::objects::TAppartFilterFrm& F)
 {
     using client::filters::objects::SelectWord;
     F.ClearFilterEdits(true);
+    F.Criteria.FillReferenceLists(); // the lists a shown window offers
     SelectWord(F.Ed<QComboBox>(QStringLiteral("StateZEdit")), QStringLiteral("<>"));
-    client::filters::SetCheckComboStates(F.Ed<ui::TOrmelCheckComboBox>(QStringLiteral("StateEdit")), {3});
+    if (!client::filters::SetCheckComboStates(F.Ed<ui::TOrmelCheckComboBox>(QStringLiteral("StateEdit")), {3}))
+        return false;
     SelectWord(F.Ed<QComboBox>(QStringLiteral("BuildYearZEdit")), QStringLiteral(">="));
     F.Ed<ui::TOrmelCurrencyEdit>(QStringLiteral("BuildYearEdit"))->setValue(1990);
     SelectWord(F.Ed<QComboBox>(QStringLiteral("BegDatZEdit")), QStringLiteral(">"));
@@ -400,6 +436,7 @@ void EnterFiveCriteria(client::filters::objects::TAppartFilterFrm& F)
     auto* adr = F.FilterAdrFrm;
     SelectWord(adr->Ed<QComboBox>(QStringLiteral("FullAdrZEdit")), QString::fromUtf8("Содержит"));
     adr->Ed<QLineEdit>(QStringLiteral("FullAdrEdit"))->setText(QString::fromUtf8("д. 1"));
+    return true;
 }
 
 // The text the window builds, with the dispatcher's register condition, as the list reads it.
@@ -422,7 +459,10 @@ void BM_ObjectFilterWindowWithFiveCriteria(benchmark::State& state)
     }
     client::filters::objects::TAppartFilterFrm window;
     window.Init(kPremisesItem);
-    EnterFiveCriteria(window);
+    if (!EnterFiveCriteria(window)) {
+        state.SkipWithError("the archive state is not offered");
+        return;
+    }
     int rows = 0;
     try {
         for (auto _ : state) {

@@ -235,6 +235,9 @@ constexpr std::array kProviders {
     TProviderRow {"_SpReestrCategoryBaseProv", "_SpReestrCategoryBaseQry"},
     TProviderRow {"SpReestrCategoryNumProv", "SpReestrCategoryNumQry"},
     TProviderRow {"SpReestrProv", "SpReestrQry"},
+    // the sub-registers (the registers' rows that belong to a register): a list to choose from; the
+    // registers' book writes them, with its checks
+    TProviderRow {"SpPodReestrProv", "SpPodReestrQry", db::poReadOnly | kDefaultProviderOptions},
     TProviderRow {"SpPartsNameProv", "SpPartsNameQry"},
     TProviderRow {"_SpPartsNameKProv", "_SpPartsNameKQry"},
     TProviderRow {"_SpPartsNameMinProv", "_SpPartsNameMinQry"},

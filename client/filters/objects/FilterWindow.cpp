@@ -26,6 +26,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +36,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <set>
 
 namespace ormel::client::filters::objects {
 
@@ -349,6 +352,76 @@ void TObjectFilterWindow::AttachListMemos()
         }
     if (QLabel* isk = Criteria.RowLabel(QStringLiteral("IskZEdit")))
         isk->setObjectName(QStringLiteral("IskExistsLabel"));
+}
+
+namespace {
+// A sub-register item keeps its register here.
+constexpr int kRegisterOfItemRole = Qt::UserRole + 1;
+} // namespace
+
+void TObjectFilterWindow::FillReestrLists()
+{
+    auto* reestr = Ed<ui::TOrmelCheckComboBox>(QStringLiteral("ReestrDbEdit"));
+    auto* pod = Ed<ui::TOrmelCheckComboBox>(QStringLiteral("PodReestrDbEdit"));
+    if (!reestr || !pod || FReestrListFor == ReestrMenuItem.ID || !services::HasServices())
+        return;
+    FReestrListFor = ReestrMenuItem.ID;
+    if (!reestr->property("narrowsPod").toBool()) {
+        reestr->setProperty("narrowsPod", true);
+        connect(reestr->model(), &QAbstractItemModel::dataChanged, this, [this] { NarrowPodReestrList(); });
+    }
+    const QSignalBlocker blockReestr(reestr), blockPod(pod);
+    reestr->clear();
+    pod->clear();
+    std::set<int> viewable;
+    for (const int id : ReestrMenuItem.ReestrIDList)
+        if (services::CheckReestrOperRight(nullptr, id, 1, -1, false, false))
+            viewable.insert(id);
+    const auto notDeleted = [](db::TDataSet& ADs) {
+        const db::TField* f = ADs.FindField(QStringLiteral("IsDel"));
+        return !f || f->AsString() != QLatin1String("Y");
+    };
+    const auto intOf = [](db::TDataSet& ADs, const char* AField) {
+        const db::TField* f = ADs.FindField(QString::fromLatin1(AField));
+        return f && !f->IsNull() ? f->AsInteger() : 0;
+    };
+    try {
+        db::TDataSet& registers = services::RefBookDataSet(QStringLiteral("SpReestrCDS"));
+        FillCheckComboBox(
+            reestr, registers, [&](db::TDataSet& ADs) { return notDeleted(ADs) && viewable.count(intOf(ADs, "ID")) > 0; });
+    } catch (const std::exception&) {
+        // without the book the list stays empty
+    }
+    try {
+        db::TDataSet& subs = services::RefBookDataSet(QStringLiteral("SpPodReestrCDS"));
+        std::vector<int> owners;
+        FillCheckComboBox(pod, subs, [&](db::TDataSet& ADs) {
+            if (!notDeleted(ADs) || viewable.count(intOf(ADs, "Reestr_ID")) == 0)
+                return false;
+            owners.push_back(intOf(ADs, "Reestr_ID"));
+            return true;
+        });
+        for (int i = 0; i < pod->count() && i < int(owners.size()); ++i)
+            pod->setItemData(i, owners[size_t(i)], kRegisterOfItemRole);
+    } catch (const std::exception&) {
+        // a server without the sub-registers' book offers none
+    }
+    NarrowPodReestrList();
+}
+
+void TObjectFilterWindow::NarrowPodReestrList()
+{
+    auto* reestr = Ed<ui::TOrmelCheckComboBox>(QStringLiteral("ReestrDbEdit"));
+    auto* pod = Ed<ui::TOrmelCheckComboBox>(QStringLiteral("PodReestrDbEdit"));
+    auto* view = pod ? qobject_cast<QListView*>(pod->view()) : nullptr;
+    if (!reestr || !view)
+        return;
+    const std::vector<int> ticked = GetCheckComboIDArray(reestr);
+    // a sub-register hidden keeps its tick: what the user chose stays in the condition
+    for (int i = 0; i < pod->count(); ++i) {
+        const int owner = pod->itemData(i, kRegisterOfItemRole).toInt();
+        view->setRowHidden(i, !ticked.empty() && std::find(ticked.begin(), ticked.end(), owner) == ticked.end());
+    }
 }
 
 bool TObjectFilterWindow::RunRegisteredSubFilter(const QString& AClass, const QString& AItem, QString& AWhere, QString& AStr)
@@ -692,6 +765,7 @@ void TObjectFilterWindow::showEvent(QShowEvent* AEvent)
         ClearFilterEdits(false);
         FirstInit = false;
     }
+    FillReestrLists();
     Criteria.FillReferenceLists();
     PageChanged(PageControl->currentWidget());
     if (FilterAdrFrm)

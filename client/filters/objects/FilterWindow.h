@@ -256,8 +256,14 @@ protected:
     // and subject type's lists narrowed while edited, the claims' label named.
     void AttachListMemos();
     QAction *actKodMemo = nullptr, *actKNumMemo = nullptr;
+    // The register list offers the item's registers the user may view, the sub-register list their
+    // sub-registers; filled again only when the item changed since.
+    void FillReestrLists();
+    // The sub-registers of the ticked registers stay in view, of all the item's when none is ticked.
+    void NarrowPodReestrList();
 
 private:
+    int FReestrListFor = -1; // the item the register lists were filled for
     std::unique_ptr<plugins::TPluginFilterFormHost> FPluginHost;
     bool FPluginsAttached = false, FCriteriaAttached = false;
     std::map<QString, QWidget*> FPages;

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -659,4 +660,68 @@ TEST_F(ObjectFilterWindowTest, ThePagesPartsAreMadeWhenTheUserTurnsToTheirTab)
     EXPECT_TRUE(f.FilterDocFrm->isVisible());
     EXPECT_NE(f.FilterDocFrm->findChild<QAction*>(QStringLiteral("actDocType")), nullptr);
     f.reject();
+}
+
+// The register lists offer the item's registers and their sub-registers, the sub-registers of the ticked
+// registers in view; a sub-register ticked in the premises window finds the premises counted in it.
+TEST_F(ObjectFilterWindowTest, TheRegisterListsOfferTheItemsRegistersAndTheSubRegistersOfTheTicked)
+{
+    const auto tags = [](ui::TOrmelCheckComboBox* AList) {
+        QStringList t;
+        for (int i = 0; AList && i < AList->count(); ++i)
+            t << QString::number(filters::CheckComboTag(AList, i));
+        return t.join(QLatin1Char(',')).toStdString();
+    };
+    const auto shown = [](ui::TOrmelCheckComboBox* AList) {
+        auto* view = qobject_cast<QListView*>(AList->view());
+        QStringList t;
+        for (int i = 0; view && i < AList->count(); ++i)
+            if (!view->isRowHidden(i))
+                t << QString::number(filters::CheckComboTag(AList, i));
+        return t.join(QLatin1Char(',')).toStdString();
+    };
+    {
+        // the land plots' item holds the plots' register and the undivided land, which is also a sub-register
+        TLandFilterFrm land;
+        ASSERT_TRUE(land.Init(kLandItem));
+        land.show();
+        auto* reestr = land.Ed<ui::TOrmelCheckComboBox>(QStringLiteral("ReestrDbEdit"));
+        auto* pod = land.Ed<ui::TOrmelCheckComboBox>(QStringLiteral("PodReestrDbEdit"));
+        ASSERT_NE(reestr, nullptr);
+        ASSERT_NE(pod, nullptr);
+        EXPECT_EQ(tags(reestr), "20,82");
+        EXPECT_EQ(tags(pod), "82");
+        EXPECT_EQ(shown(pod), "82") << "no register ticked: the sub-registers of all the item's";
+        filters::SetCheckComboStates(reestr, {82});
+        EXPECT_EQ(shown(pod), "") << "the undivided land is a sub-register of the plots' register, not of its own";
+        filters::SetCheckComboStates(reestr, {20});
+        EXPECT_EQ(shown(pod), "82");
+        land.hide();
+    }
+
+    TMain main(*FDM);
+    main.show();
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(kNonResidentialItem) : nullptr;
+    ASSERT_NE(node, nullptr);
+    std::string registers, subs;
+    InWindow<TAppartFilterFrm>([&](TAppartFilterFrm& f) {
+        auto* pod = f.Ed<ui::TOrmelCheckComboBox>(QStringLiteral("PodReestrDbEdit"));
+        registers = tags(f.Ed<ui::TOrmelCheckComboBox>(QStringLiteral("ReestrDbEdit")));
+        subs = tags(pod);
+        f.ClearFilterEdits(true);
+        filters::SetCheckComboStates(pod, {61});
+        f.OkFilterBtn->click();
+    });
+    page->InitReestrMenuNode(node);
+    EXPECT_EQ(registers, "2");
+    EXPECT_EQ(subs, "61");
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(page->CDS, nullptr);
+    std::vector<int> found = Ids(*page->CDS);
+    std::sort(found.begin(), found.end());
+    EXPECT_FALSE(found.empty()) << "the demo counts a premises in the sub-register";
+    EXPECT_EQ(InList(found),
+        Sql("select coalesce(string_agg(ID::text, ',' order by ID), '0') from (select distinct a.ID from Appart a join"
+            " PodReestr p on p.Key_ID = a.ID and p.SpPodReestr_ID = 61 and p.EndDat is null where a.SpReestr_ID = 2) x"));
 }

@@ -118,3 +118,25 @@ TEST_F(RefBookSaves, CharacteristicsCiteTheirNewTypeInOneSave)
         Save({types.get(), chars.get()}), "Ошибка сохранения!\r\nНе найдено новое значение идентификатора в мастер-таблице");
     EXPECT_EQ(V("select count(*) from SpPartsHar where Name = 'Без типа'"), "0");
 }
+
+// The sub-registers' list: the registers' rows that belong to a register, and only to read; a change goes
+// through the registers' book and its checks.
+TEST_F(RefBookSaves, TheSubRegistersListHoldsTheRegistersOwnRowsAndWritesNothing)
+{
+    auto subs = Open("SpPodReestrProv");
+    QStringList rows;
+    for (subs->First(); !subs->Eof(); subs->Next()) {
+        EXPECT_FALSE(subs->FieldByName("Reestr_ID").IsNull()) << subs->FieldByName("ID").AsString().toStdString();
+        rows << subs->FieldByName("ID").AsString() + QLatin1Char(':') + subs->FieldByName("Reestr_ID").AsString();
+    }
+    // the demo's rooms, premises in blocks of flats and undivided land, each with its register; no register
+    for (const char* row : {"21:1", "61:2", "82:20"})
+        EXPECT_TRUE(rows.contains(QLatin1String(row))) << row;
+    EXPECT_EQ(V("select count(*) from SpReestr where Reestr_ID is not null"), std::to_string(rows.size()));
+    ASSERT_TRUE(subs->Locate("ID", Variant(int32_t(61))));
+    subs->Edit();
+    subs->FieldByName("Name").SetValue(Variant("Переименован"));
+    subs->Post();
+    EXPECT_NE(Save({subs.get()}), "");
+    EXPECT_EQ(V("select Name from SpReestr where ID = 61"), "Помещения в МКД");
+}
