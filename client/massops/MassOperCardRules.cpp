@@ -11,8 +11,8 @@
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/StateLists.h"
 #include "core/DateTime.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
-#include "db/MemDataSet.h"
 #include "ui/DBMemoForm.h"
 
 #include <QCheckBox>
@@ -322,11 +322,14 @@ bool ServitudeCheck(F& ACard)
 // Only the sub-registers of the card's register are offered.
 void PodReestrInit(F& ACard, const TMassOper&)
 {
-    ACard.SpReestrCDS = std::make_unique<db::TMemDataSet>();
+    ACard.SpReestrCDS = std::make_unique<TOrmelClientDataSet>();
     try {
-        ACard.SpReestrCDS->LoadFromDataSet(services::RefBookDataSet(QStringLiteral("SpReestrCDS")));
-        ACard.SpReestrCDS->SetFilter(QStringLiteral("Reestr_ID = ") + QString::number(ACard.ReestrID));
-        ACard.SpReestrCDS->SetFiltered(true);
+        auto* book = dynamic_cast<db::TClientDataSet*>(&services::RefBookDataSet(QStringLiteral("SpReestrCDS")));
+        if (book && services::CloneClientDataSet(0, book, ACard.SpReestrCDS.get(), true, false)) {
+            ACard.SpReestrCDS->Open();
+            ACard.SpReestrCDS->SetFilter(QStringLiteral("Reestr_ID = ") + QString::number(ACard.ReestrID));
+            ACard.SpReestrCDS->SetFiltered(true);
+        }
     } catch (const std::exception&) {
         // without the register book the list stays empty
     }

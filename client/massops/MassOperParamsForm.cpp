@@ -8,6 +8,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocsTemplateChooser.h"
 #include "client/services/openers/SprOpeners.h"
@@ -15,7 +16,6 @@
 #include "core/DateTime.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
-#include "db/MemDataSet.h"
 #include "ui/DBMemoForm.h"
 #include "ui/EmptyDate.h"
 #include "ui/LookupCombo.h"
@@ -249,7 +249,7 @@ const std::vector<TParamsCardDecl>& ParamsCardDecls()
                 {"Dat_In", "На дату", K::Date}, {"Summa", "Величина", K::Money}, fPrim},
             1, "Dop", "Dat_In"},
         {"MERGTWINAPPARTPARAMS", "TMOMergTwinAppartParamsFrm", "Слияние объектов имущества",
-            {{"Elit_ID", "Элитный объект", K::Integer}}},
+            {{"Elit_ID", "Элитный объект", K::Object}}},
         {"OWNERSPARAMS", "TMassOperOwnersParamsFrm", "Добавление субъекта права (кроме балансодержателя)",
             {fUrFiz, fDat, fOwnerType, {"SpHozVed_ID", "Право пользования", K::Lookup, "SpHozVedCDS"}, fVidSob}, 2, "Dop", "Dat"},
     };
@@ -292,6 +292,7 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
         case K::Lookup:
         case K::Subject:
         case K::Land:
+        case K::Object:
         case K::Check01: ParamsDS->FieldDefs().Add(n, TFieldType::ftInteger); break;
         case K::Bool: ParamsDS->FieldDefs().Add(n, TFieldType::ftBoolean); break;
         case K::Hidden: break; // kept beside the buffer, any kind of value
@@ -317,8 +318,9 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
         switch (f.Kind) {
         case K::Hidden: FHidden[n] = Variant::Null(); continue;
         case K::Subject:
-        case K::Land: {
-            // the ID with the subject's name or the plot's address, and the list to choose from
+        case K::Land:
+        case K::Object: {
+            // the ID with the subject's name or the plot's or object's address, and the list to choose from
             auto* row = new QWidget(DocFieldsPanel);
             auto* lay = new QHBoxLayout(row);
             lay->setContentsMargins(0, 0, 0, 0);
@@ -339,6 +341,7 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
             FNames[n] = name;
             form->addRow(caption, row);
             const bool subject = f.Kind == K::Subject;
+            choose->setVisible(f.Kind != K::Object); // an object is given by its code
             connect(choose, &QPushButton::clicked, this, [this, n, subject] { ChooseIDValue(n, subject); });
             connect(id, &QLineEdit::editingFinished, this, [this, n, subject] {
                 if (qobject_cast<QLineEdit*>(Editor(n))->isModified())
@@ -528,7 +531,14 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
     setMinimumSize(600, 300);
 }
 
-TMassOperParamsFrm::~TMassOperParamsFrm() = default;
+TMassOperParamsFrm::~TMassOperParamsFrm()
+{
+    if (SpReestrCDS) {
+        if (auto* c = dynamic_cast<ui::TLookupCombo*>(Editor(QStringLiteral("SpPodReestr_ID"))))
+            c->SetList(nullptr, QString(), QString());
+        services::FreeCDS(SpReestrCDS); // the server's provider copy goes with it
+    }
+}
 
 QWidget* TMassOperParamsFrm::Editor(const QString& AName) const
 {
@@ -594,7 +604,8 @@ Variant TMassOperParamsFrm::Value(const QString& AName) const
     }
     case K::Integer:
     case K::Subject:
-    case K::Land: {
+    case K::Land:
+    case K::Object: {
         bool ok = false;
         const int v = qobject_cast<QLineEdit*>(e)->text().trimmed().toInt(&ok);
         return ok ? Variant(v) : Variant::Null();
@@ -625,7 +636,7 @@ Variant TMassOperParamsFrm::Value(const QString& AName) const
 
 QString TMassOperParamsFrm::ShownText(const TParamFieldDecl& AField) const
 {
-    if (AField.Kind == K::Subject || AField.Kind == K::Land)
+    if (AField.Kind == K::Subject || AField.Kind == K::Land || AField.Kind == K::Object)
         return ShownName(QString::fromLatin1(AField.Name));
     if (AField.Kind == K::Check01)
         return Value(QString::fromLatin1(AField.Name)).AsInteger() == 1 ? QStringLiteral("Да") : QStringLiteral("Нет");
@@ -736,6 +747,10 @@ bool TMassOperParamsFrm::FillIDName(const QString& AName, int AID, bool ASubject
         if (ASubject) {
             QString name, inn;
             found = services::FindUrFizByID(AID, text, name, inn, false);
+        } else if (IsObjectField(AName)) {
+            // a preset is shown by its address; a typed code is looked up first (below)
+            found = true;
+            services::GetCardAdrStr(AID, 0, 2, text);
         } else {
             found = services::FindLandByID(AID);
             if (found)
@@ -788,9 +803,10 @@ bool TMassOperParamsFrm::ValidateIDValue(const QString& AName, bool ASubject)
         const int id = code.toInt(&ok);
         if (!ok || id == 0) {
             ok = false;
-            services::ShowError(QStringLiteral("Земельный участок обязательно должен быть указан!!!"));
+            services::ShowError(IsObjectField(AName) ? QStringLiteral("Элитный объект обязательно должен быть указан!!!")
+                                                     : QStringLiteral("Земельный участок обязательно должен быть указан!!!"));
         } else
-            ok = FillIDName(AName, id, false);
+            ok = (!IsObjectField(AName) || services::FindAppartByID(id)) && FillIDName(AName, id, false);
     }
     if (!ok) {
         // the typed code is refused: the last accepted value comes back
@@ -799,6 +815,14 @@ bool TMassOperParamsFrm::ValidateIDValue(const QString& AName, bool ASubject)
     }
     IDValueChanged(AName);
     return true;
+}
+
+bool TMassOperParamsFrm::IsObjectField(const QString& AName) const
+{
+    for (const TParamFieldDecl& f : Decl.Fields)
+        if (AName == QLatin1String(f.Name))
+            return f.Kind == K::Object;
+    return false;
 }
 
 void TMassOperParamsFrm::IDValueChanged(const QString& AName)

@@ -19,8 +19,10 @@ class QWidget;
 namespace ormel::db {
 class TClientDataSet;
 class TDataSet;
-class TMemDataSet;
 } // namespace ormel::db
+namespace ormel::client {
+class TOrmelClientDataSet;
+}
 namespace ormel::ui {
 class TLookupCombo;
 }
@@ -29,8 +31,8 @@ namespace ormel::client::massops {
 
 // Hidden: a value without an editor (presets and fixed values); Subject and Land: an ID editor showing
 // the subject's name or the plot's address, with a chooser; Bool: a check box giving True or False.
-// Action: the two choices "Установка" (N) and "Удаление" (Y).
-enum class TParamKind { Text, Memo, Integer, Money, Date, Lookup, FlagYN, Check01, Bool, Hidden, Subject, Land, Action };
+// Object: an object's ID editor showing its address. Action: the two choices "Установка" (N) and "Удаление" (Y).
+enum class TParamKind { Text, Memo, Integer, Money, Date, Lookup, FlagYN, Check01, Bool, Hidden, Subject, Land, Object, Action };
 
 struct TParamFieldDecl {
     const char* Name;
@@ -133,13 +135,14 @@ public:
     // A look-up's list narrowed while it is down (by the card's row of narrowings), and as it was once it closes.
     void InitLookupPopup(ui::TLookupCombo& ACombo, const TListNarrowing& ANarrowing);
     void ResetLookupFilter(ui::TLookupCombo& ACombo);
-    // The sub-registers of the card's register, a copy of the register book.
-    std::unique_ptr<db::TMemDataSet> SpReestrCDS;
+    // The sub-registers of the card's register: a working copy of the register book, freed with the card.
+    std::unique_ptr<TOrmelClientDataSet> SpReestrCDS;
     // "Выбрать из справочника" of the sub-register: the register tree in choose mode.
     bool actPodReestrExecute();
 
 private:
     void IDValueChanged(const QString& AName);
+    bool IsObjectField(const QString& AName) const;
     QString ShownText(const TParamFieldDecl& AField) const;
     void ShowDocDescription(int AIndex);
     std::map<QString, QWidget*> FEditors;

@@ -1304,6 +1304,34 @@ TEST_F(MassOperTest, TheCheckMarksActionAndThePostalCode)
     EXPECT_TRUE(adr.Value(QStringLiteral("PostIndex")).IsNull()) << "an empty code is none";
 }
 
+// The merging card's elite object is typed by its code: none or letters are refused with three exclamation
+// marks, an unknown code brings the last good one back, a found object shows its address.
+TEST_F(MassOperTest, TheEliteObjectIsTypedByItsCodeAndShowsItsAddress)
+{
+    TMassOper o;
+    ClearMassOper(o);
+    TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("MERGTWINAPPARTPARAMS")));
+    card.Init(o, 2);
+    auto* id = qobject_cast<QLineEdit*>(card.Editor(QStringLiteral("Elit_ID")));
+    ASSERT_NE(id, nullptr);
+    const int object = std::stoi(Sql("select min(ID) from Appart"));
+    const auto type = [&](const QString& AText) {
+        id->setText(AText);
+        id->setModified(true);
+        return card.ValidateIDValue(QStringLiteral("Elit_ID"), false);
+    };
+    EXPECT_FALSE(type(QStringLiteral("абв")));
+    EXPECT_EQ(Errors.back(), QStringLiteral("Элитный объект обязательно должен быть указан!!!"));
+    EXPECT_TRUE(id->text().isEmpty());
+    ASSERT_TRUE(type(QString::number(object)));
+    EXPECT_FALSE(card.ShownName(QStringLiteral("Elit_ID")).isEmpty());
+    EXPECT_FALSE(type(QStringLiteral("99999999")));
+    EXPECT_EQ(id->text(), QString::number(object)) << "the last accepted code comes back";
+    EXPECT_TRUE(card.CheckParams());
+    card.FillResultParamList();
+    EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("Elit_ID")).AsInteger(), object);
+}
+
 // The register's own wording of its number names the number card.
 TEST_F(MassOperTest, TheNumberCardNamesTheNumberAsTheRegisterDoes)
 {
