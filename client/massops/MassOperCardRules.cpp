@@ -319,6 +319,19 @@ bool ServitudeCheck(F& ACard)
     return true;
 }
 
+// The servitude's subject: a chosen or typed subject gives its full name, which may still be typed over.
+void ServitudeInit(F& ACard, const TMassOper&)
+{
+    if (IntOf(ACard, "Subj_ID") != 0 && !ACard.ShownName(QStringLiteral("Subj_ID")).isEmpty())
+        ACard.SetValue(QStringLiteral("SubjName"), Variant(ACard.ShownName(QStringLiteral("Subj_ID"))));
+}
+
+void ServitudeChanged(F& ACard, const QString& AName)
+{
+    if (AName == QLatin1String("Subj_ID"))
+        ACard.SetValue(QStringLiteral("SubjName"), Variant(ACard.ShownName(QStringLiteral("Subj_ID"))));
+}
+
 // Only the sub-registers of the card's register are offered.
 void PodReestrInit(F& ACard, const TMassOper&)
 {
@@ -658,7 +671,7 @@ const TParamsCardRules kRules[] = {
     {"WRITEDOWNESTATE", nullptr, WriteDownCheck},
     {"ADRPARAMS", AdrCardInit, AdrCheck, nullptr, AdrChanged},
     {"GETREESTRNUMBER", ReestrNumberInit, ReestrNumberCheck},
-    {"SERVITUDE", nullptr, ServitudeCheck},
+    {"SERVITUDE", ServitudeInit, ServitudeCheck, nullptr, ServitudeChanged},
     {"PODREESTRPARAMS", PodReestrInit, PodReestrCheck},
     {"CHECKSPARAMS", ChecksInit, ChecksCheck},
     {"OBJLANDPARAMS", nullptr, ObjLandCheck},

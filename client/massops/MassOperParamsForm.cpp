@@ -206,7 +206,7 @@ const std::vector<TParamsCardDecl>& ParamsCardDecls()
                 {"DReestr", "Дата присвоения", K::Date}, fBegDat},
             1, "Dop", "BegDat"},
         {"SERVITUDE", "TMOServitudeParamsFrm", "Обременение",
-            {{"Subj_ID", "Субъект", K::Integer}, {"SubjName", "Наименование субъекта", K::Text},
+            {{"Subj_ID", "Код субъекта", K::Subject}, {"SubjName", "Субъект", K::Text},
                 {"SpServitudeReason_ID", "Основание", K::Lookup, "SpServitudeReasonCDS"}, {"S", "Площадь", K::Money},
                 {"Descript", "Описание", K::Memo}, fPrim, fBegDat, fEndDat,
                 {"IsCloseCur", "Закрыть текущие обременения", K::FlagYN}},
@@ -673,7 +673,8 @@ bool TMassOperParamsFrm::Init(const TMassOper& AOper, int AReestr, bool AIsSubFo
     // a subject or plot given by preset shows its name
     for (const auto& [n, label] : FNames)
         if (const Variant v = Value(n); !v.IsEmptyOrNull() && v.AsInteger() != 0)
-            FillIDName(n, v.AsInteger(), n == QLatin1String("UrFiz_ID"));
+            if (FillIDName(n, v.AsInteger(), IsSubjectField(n)))
+                FAcceptedIDs[n] = qobject_cast<QLineEdit*>(Editor(n))->text(); // a refused code brings it back
     if (IsSubForm)
         RunBtn->setText(code == QLatin1String("DOCPARAMS") ? QStringLiteral("OK") : QStringLiteral("Ok"));
     if (code == QLatin1String("DOCPARAMS")) {
@@ -815,6 +816,14 @@ bool TMassOperParamsFrm::ValidateIDValue(const QString& AName, bool ASubject)
     }
     IDValueChanged(AName);
     return true;
+}
+
+bool TMassOperParamsFrm::IsSubjectField(const QString& AName) const
+{
+    for (const TParamFieldDecl& f : Decl.Fields)
+        if (AName == QLatin1String(f.Name))
+            return f.Kind == K::Subject;
+    return false;
 }
 
 bool TMassOperParamsFrm::IsObjectField(const QString& AName) const

@@ -143,6 +143,7 @@ public:
 private:
     void IDValueChanged(const QString& AName);
     bool IsObjectField(const QString& AName) const;
+    bool IsSubjectField(const QString& AName) const;
     QString ShownText(const TParamFieldDecl& AField) const;
     void ShowDocDescription(int AIndex);
     std::map<QString, QWidget*> FEditors;

@@ -1332,6 +1332,29 @@ TEST_F(MassOperTest, TheEliteObjectIsTypedByItsCodeAndShowsItsAddress)
     EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("Elit_ID")).AsInteger(), object);
 }
 
+// The servitude's subject by its code: a preset or a typed code gives the subject's full name as the name,
+// which may be typed over; an unknown code keeps the name.
+TEST_F(MassOperTest, TheServitudesSubjectCodeGivesItsName)
+{
+    const QString name = QString::fromStdString(Sql("select FullName from UrFiz where ID = 301"));
+    TMassOper o;
+    ClearMassOper(o);
+    SetMassOperParam(o.Params, QStringLiteral("Subj_ID"), Variant(301), {}, {});
+    SetMassOperParam(o.Params, QStringLiteral("SubjName"), Variant(QStringLiteral("старое")), {}, {});
+    TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("SERVITUDE")));
+    card.Init(o, 2);
+    EXPECT_EQ(card.Value(QStringLiteral("SubjName")).AsString(), name);
+    auto* id = qobject_cast<QLineEdit*>(card.Editor(QStringLiteral("Subj_ID")));
+    id->setText(QStringLiteral("99999999"));
+    id->setModified(true);
+    EXPECT_FALSE(card.ValidateIDValue(QStringLiteral("Subj_ID"), true));
+    EXPECT_EQ(card.Value(QStringLiteral("SubjName")).AsString(), name);
+    card.SetValue(QStringLiteral("SubjName"), Variant(QStringLiteral("ООО Ромашка")));
+    card.FillResultParamList();
+    EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("SubjName")).AsString(), QStringLiteral("ООО Ромашка"));
+    EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("Subj_ID")).AsInteger(), 301);
+}
+
 // The register's own wording of its number names the number card.
 TEST_F(MassOperTest, TheNumberCardNamesTheNumberAsTheRegisterDoes)
 {
