@@ -793,7 +793,8 @@ bool TMassOperParamsFrm::ValidateIDValue(const QString& AName, bool ASubject)
     bool ok = false;
     if (ASubject) {
         if (code.isEmpty())
-            services::ShowError(QStringLiteral("Субъект права обязательно должен быть указан!"));
+            services::ShowError(AName == QLatin1String("Subj_ID") ? QStringLiteral("Субъект обязательно должен быть указан!")
+                                                                  : QStringLiteral("Субъект права обязательно должен быть указан!"));
         else {
             QString full, name, inn;
             ok = services::FindUrFizByCode(code, full, name, inn, true);

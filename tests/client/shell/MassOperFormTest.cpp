@@ -1349,6 +1349,11 @@ TEST_F(MassOperTest, TheServitudesSubjectCodeGivesItsName)
     id->setModified(true);
     EXPECT_FALSE(card.ValidateIDValue(QStringLiteral("Subj_ID"), true));
     EXPECT_EQ(card.Value(QStringLiteral("SubjName")).AsString(), name);
+    EXPECT_EQ(card.Value(QStringLiteral("Subj_ID")).AsInteger(), 301) << "the preset subject comes back";
+    id->setText(QString());
+    id->setModified(true);
+    EXPECT_FALSE(card.ValidateIDValue(QStringLiteral("Subj_ID"), true));
+    EXPECT_EQ(Errors.back(), QStringLiteral("Субъект обязательно должен быть указан!"));
     card.SetValue(QStringLiteral("SubjName"), Variant(QStringLiteral("ООО Ромашка")));
     card.FillResultParamList();
     EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("SubjName")).AsString(), QStringLiteral("ООО Ромашка"));
