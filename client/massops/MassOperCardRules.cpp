@@ -313,7 +313,8 @@ bool ServitudeCheck(F& ACard)
     if (name.IsEmptyOrNull() || name.AsString().trimmed().isEmpty())
         return ACard.Fail(S("Субъект обременения обязательно должен быть указан!"), QStringLiteral("SubjName"), true);
     if (Blank(ACard, "SpServitudeReason_ID"))
-        return ACard.Fail(S("Причина обременения обязательно должна быть указана!"), QStringLiteral("SpServitudeReason_ID"), true);
+        return ACard.Fail(
+            S("Причина обременения обязательно должна быть указана!"), QStringLiteral("SpServitudeReason_ID"), true);
     if (EndsBeforeStart(ACard))
         return ACard.Fail(S(kEndBeforeStart), QStringLiteral("BegDat"), true);
     return true;

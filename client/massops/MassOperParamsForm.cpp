@@ -124,8 +124,8 @@ const TListNarrowing kListNarrowings[] = {
     {"OWNERSPARAMS", "SpOwnerType_ID", TNarrow::ForReestr, "ID <> 1"},
     {"COSTPARAMS", "SpCost_ID", TNarrow::ForReestr},
     {"CLASSIFICATIONPARAMS", "SpClassificationCategory_ID", TNarrow::ForReestr},
-    {"CLASSIFICATIONPARAMS", "SpClassification_ID", TNarrow::ForReestr, "SpClassificationCategory_ID=",
-        "SpClassificationCategory_ID"},
+    {"CLASSIFICATIONPARAMS", "SpClassification_ID", TNarrow::ForReestr,
+        "SpClassificationCategory_ID=", "SpClassificationCategory_ID"},
     {"ADRPARAMS", "SpGorod_ID", TNarrow::TownsOfArea},
     {"ADRPARAMS", "SpRai_ID", TNarrow::OfTown},
     {"ADRPARAMS", "SpNp_ID", TNarrow::OfTown},
@@ -793,8 +793,9 @@ bool TMassOperParamsFrm::ValidateIDValue(const QString& AName, bool ASubject)
     bool ok = false;
     if (ASubject) {
         if (code.isEmpty())
-            services::ShowError(AName == QLatin1String("Subj_ID") ? QStringLiteral("Субъект обязательно должен быть указан!")
-                                                                  : QStringLiteral("Субъект права обязательно должен быть указан!"));
+            services::ShowError(AName == QLatin1String("Subj_ID")
+                    ? QStringLiteral("Субъект обязательно должен быть указан!")
+                    : QStringLiteral("Субъект права обязательно должен быть указан!"));
         else {
             QString full, name, inn;
             ok = services::FindUrFizByCode(code, full, name, inn, true);
@@ -880,7 +881,8 @@ void TMassOperParamsFrm::SetLookupList(const QString& AName, db::TDataSet& AList
     if (!c)
         return;
     const Variant keep = Value(AName);
-    c->SetList(&AList, AList.FindField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("Id"), QStringLiteral("Name"));
+    c->SetList(
+        &AList, AList.FindField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("Id"), QStringLiteral("Name"));
     c->LoadList();
     SetValue(AName, keep);
     // a value the new list lacks is no value
@@ -1049,8 +1051,8 @@ bool TMassOperParamsFrm::actPodReestrExecute()
     const Variant cur = Value(QStringLiteral("SpPodReestr_ID"));
     services::SprChoice() = {};
     // sub-registers may be chosen, registers not
-    const bool chosen = services::ShowSpReestrTree(
-        SpReestrCDS.get(), QStringLiteral("Выбор подреестра"), true, false, true, this, nullptr, cur.IsEmptyOrNull() ? 0 : cur.AsInteger());
+    const bool chosen = services::ShowSpReestrTree(SpReestrCDS.get(), QStringLiteral("Выбор подреестра"), true, false, true, this,
+        nullptr, cur.IsEmptyOrNull() ? 0 : cur.AsInteger());
     if (!chosen || !services::SprChoice().Choose)
         return false;
     SetValue(QStringLiteral("SpPodReestr_ID"), Variant(services::SprChoice().ID));

@@ -23,11 +23,11 @@
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "core/OrmelError.h"
-#include "db/DataSet.h"
-#include "ui/LookupCombo.h"
 #include "db/ClientDataSet.h"
+#include "db/DataSet.h"
 #include "rpc/InterfaceDesc.h"
 #include "shared/interface/IDMInterface.h"
+#include "ui/LookupCombo.h"
 #include "ui/OrmelGrid.h"
 #include <QProgressBar>
 
@@ -43,12 +43,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QValidator>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QValidator>
 #include <deque>
 #include <functional>
 
@@ -1095,7 +1095,8 @@ TEST_F(MassOperTest, ALookupsListIsNarrowedWhileItIsDownAndWholeOnceItCloses)
     };
     const std::vector<TCase> cases = {
         // the balance holder is never offered, yet a preset of it stays the value
-        {"OWNERSPARAMS", "SpOwnerType_ID", [](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("SpOwnerType_ID"), Variant(1)); },
+        {"OWNERSPARAMS", "SpOwnerType_ID",
+            [](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("SpOwnerType_ID"), Variant(1)); },
             [&](db::TDataSet& L) { return intOf(L, "ID") != 1; }, true},
         {"CLASSIFICATIONPARAMS", "SpClassification_ID",
             [](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("SpClassificationCategory_ID"), Variant(1)); },
@@ -1179,8 +1180,9 @@ TEST_F(MassOperTest, TheNumberServitudeSubRegisterAndSimpleCardsCheckTheirValues
             true},
         {"SERVITUDE", [](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("SubjName"), Variant(QStringLiteral("   "))); }, {},
             "Субъект обременения обязательно должен быть указан!", true, false},
-        {"SERVITUDE", [](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("SubjName"), Variant(QStringLiteral("ООО Ромашка"))); },
-            {}, "Причина обременения обязательно должна быть указана!", true, false},
+        {"SERVITUDE",
+            [](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("SubjName"), Variant(QStringLiteral("ООО Ромашка"))); }, {},
+            "Причина обременения обязательно должна быть указана!", true, false},
         {"SERVITUDE",
             [&](TMassOperParamsFrm& C) {
                 C.SetValue(QStringLiteral("SubjName"), Variant(QStringLiteral("ООО Ромашка")));
@@ -1191,10 +1193,13 @@ TEST_F(MassOperTest, TheNumberServitudeSubRegisterAndSimpleCardsCheckTheirValues
             {}, "Дата начала действия не может быть позже даты окончания действия!", true, false},
         {"PODREESTRPARAMS", same, {}, "Не указаны ключевые параметры операции!", true, false},
         // only an end: the current sub-register is closed
-        {"PODREESTRPARAMS", [&](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("EndDat"), date(4)); }, {}, nullptr, false, true},
+        {"PODREESTRPARAMS", [&](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("EndDat"), date(4)); }, {}, nullptr, false,
+            true},
         {"EXCLUDECMC", same, {}, "Причина исключения обязательно должна быть указана!", false, false},
         {"EXCLUDECMC",
-            [](TMassOperParamsFrm& C) { qobject_cast<QComboBox*>(C.Editor(QStringLiteral("SpCMCReasonOut_ID")))->setCurrentIndex(1); },
+            [](TMassOperParamsFrm& C) {
+                qobject_cast<QComboBox*>(C.Editor(QStringLiteral("SpCMCReasonOut_ID")))->setCurrentIndex(1);
+            },
             {}, "Дата обязательно должна быть указана!", false, false},
         {"OWNERSHOZVED", same, {}, "Вид права обязательно должен быть указан!", false, false}, // the type starts as 1
         {"OWNERSHOZVED", [](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("SpOwnerType_ID"), Variant::Null()); }, {},
@@ -1226,7 +1231,8 @@ TEST_F(MassOperTest, TheNumberServitudeSubRegisterAndSimpleCardsCheckTheirValues
     Answers.clear();
 }
 
-// The sub-register card offers the sub-registers of the list's register alone; its chooser is the register tree with sub-registers choosable.
+// The sub-register card offers the sub-registers of the list's register alone; its chooser is the register tree with
+// sub-registers choosable.
 TEST_F(MassOperTest, TheSubRegisterCardOffersTheRegistersOwnSubRegisters)
 {
     QStringList seen;
@@ -1266,7 +1272,8 @@ TEST_F(MassOperTest, TheSubRegisterCardOffersTheRegistersOwnSubRegisters)
     EXPECT_EQ(card.Value(QStringLiteral("SpPodReestr_ID")).AsInteger(), 61);
     EXPECT_TRUE(card.CheckParams());
     card.FillResultParamList();
-    EXPECT_EQ(GetMassOperParam(card.ResultParamList, QStringLiteral("SpPodReestr_ID")).ValueStr, QStringLiteral("Помещения в МКД"));
+    EXPECT_EQ(
+        GetMassOperParam(card.ResultParamList, QStringLiteral("SpPodReestr_ID")).ValueStr, QStringLiteral("Помещения в МКД"));
     services::UnregisterServiceWindows();
 }
 
