@@ -11,15 +11,20 @@
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/StateLists.h"
 #include "core/DateTime.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/DBMemoForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
 
 namespace ormel::client::massops {
 
@@ -212,6 +217,14 @@ void AdrChanged(F& ACard, const QString& AName)
     }
 }
 
+void AdrCardInit(F& ACard, const TMassOper& AOper)
+{
+    // a postal code is six digits or none
+    if (auto* index = qobject_cast<QLineEdit*>(ACard.Editor(QStringLiteral("PostIndex"))))
+        index->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{6}")), index));
+    AdrInit(ACard, AOper);
+}
+
 bool AdrCheck(F& ACard)
 {
     if (Blank(ACard, "SpAdrType_ID"))
@@ -235,19 +248,116 @@ void ReestrNumberInit(F& ACard, const TMassOper&)
     ACard.setWindowTitle(S("Присвоение ") + wording);
 }
 
+// A double click opens the note in the large text window.
+class TMemoInWindow : public QObject {
+public:
+    TMemoInWindow(QPlainTextEdit* AMemo, QString ACaption)
+        : QObject(AMemo)
+        , FMemo(AMemo)
+        , FCaption(std::move(ACaption))
+    {
+        AMemo->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() != QEvent::MouseButtonDblClick)
+            return false;
+        ui::EditMemoInWindow(*FMemo, FCaption, true);
+        return true;
+    }
+
+private:
+    QPlainTextEdit* FMemo;
+    QString FCaption;
+};
+
 void ChecksInit(F& ACard, const TMassOper&)
 {
     // always starts as setting the mark; removing makes the note read-only
-    auto* del = qobject_cast<QCheckBox*>(ACard.Editor(QStringLiteral("IsDel")));
-    del->setChecked(false);
+    ACard.SetValue(QStringLiteral("IsDel"), Variant(QStringLiteral("N")));
     auto* prim = qobject_cast<QPlainTextEdit*>(ACard.Editor(QStringLiteral("Prim")));
-    QObject::connect(del, &QCheckBox::toggled, prim, &QPlainTextEdit::setReadOnly);
+    prim->setReadOnly(false);
+    if (auto* del = ACard.Editor(QStringLiteral("IsDel"))->findChild<QRadioButton*>(QStringLiteral("IsDelY")))
+        QObject::connect(del, &QRadioButton::toggled, prim, &QPlainTextEdit::setReadOnly);
+    new TMemoInWindow(prim, S("Примечание"));
 }
 
 bool ChecksCheck(F& ACard)
 {
     if (Blank(ACard, "SpCheckName_ID"))
         return ACard.Fail(S("Признак обязательно должен быть указан!"), QStringLiteral("SpCheckName_ID"));
+    return true;
+}
+
+bool ReestrNumberCheck(F& ACard)
+{
+    if (Blank(ACard, "DReestr"))
+        return ACard.Fail(S("Дата номера обязательно должна быть указана!"), QStringLiteral("DReestr"));
+    return !(ACard.DocumentEmpty(0) && ACard.CancelAsked(S(kNoDocQuestion), QStringLiteral("DocDescription"), false));
+}
+
+// An end before the start (no start: the earliest date).
+bool EndsBeforeStart(const F& ACard)
+{
+    const Variant beg = ACard.Value(QStringLiteral("BegDat")), end = ACard.Value(QStringLiteral("EndDat"));
+    return !end.IsEmptyOrNull() && !beg.IsEmptyOrNull() && end.AsDateTime() < beg.AsDateTime();
+}
+
+const char* const kEndBeforeStart = "Дата начала действия не может быть позже даты окончания действия!";
+
+bool ServitudeCheck(F& ACard)
+{
+    const Variant name = ACard.Value(QStringLiteral("SubjName"));
+    if (name.IsEmptyOrNull() || name.AsString().trimmed().isEmpty())
+        return ACard.Fail(S("Субъект обременения обязательно должен быть указан!"), QStringLiteral("SubjName"), true);
+    if (Blank(ACard, "SpServitudeReason_ID"))
+        return ACard.Fail(
+            S("Причина обременения обязательно должна быть указана!"), QStringLiteral("SpServitudeReason_ID"), true);
+    if (EndsBeforeStart(ACard))
+        return ACard.Fail(S(kEndBeforeStart), QStringLiteral("BegDat"), true);
+    return true;
+}
+
+// The servitude's subject: a chosen or typed subject gives its full name, which may still be typed over.
+void ServitudeInit(F& ACard, const TMassOper&)
+{
+    if (IntOf(ACard, "Subj_ID") != 0 && !ACard.ShownName(QStringLiteral("Subj_ID")).isEmpty())
+        ACard.SetValue(QStringLiteral("SubjName"), Variant(ACard.ShownName(QStringLiteral("Subj_ID"))));
+}
+
+void ServitudeChanged(F& ACard, const QString& AName)
+{
+    if (AName == QLatin1String("Subj_ID"))
+        ACard.SetValue(QStringLiteral("SubjName"), Variant(ACard.ShownName(QStringLiteral("Subj_ID"))));
+}
+
+// Only the sub-registers of the card's register are offered.
+void PodReestrInit(F& ACard, const TMassOper&)
+{
+    ACard.SpReestrCDS = std::make_unique<TOrmelClientDataSet>();
+    try {
+        auto* book = dynamic_cast<db::TClientDataSet*>(&services::RefBookDataSet(QStringLiteral("SpReestrCDS")));
+        if (book && services::CloneClientDataSet(0, book, ACard.SpReestrCDS.get(), true, false)) {
+            ACard.SpReestrCDS->Open();
+            ACard.SpReestrCDS->SetFilter(QStringLiteral("Reestr_ID = ") + QString::number(ACard.ReestrID));
+            ACard.SpReestrCDS->SetFiltered(true);
+        }
+    } catch (const std::exception&) {
+        // without the register book the list stays empty
+    }
+    ACard.SetLookupList(QStringLiteral("SpPodReestr_ID"), *ACard.SpReestrCDS);
+}
+
+bool PodReestrCheck(F& ACard)
+{
+    if (Blank(ACard, "SpPodReestr_ID") && Blank(ACard, "EndDat"))
+        return ACard.Fail(S("Не указаны ключевые параметры операции!"), QStringLiteral("SpPodReestr_ID"), true);
+    if (ACard.ReestrID != 0 && IntOf(ACard, "SpPodReestr_ID") == ACard.ReestrID)
+        return ACard.Fail(S("Выбор реестра в качестве подреестра запрещен!"), QStringLiteral("SpPodReestr_ID"), true);
+    if (EndsBeforeStart(ACard))
+        return ACard.Fail(S(kEndBeforeStart), QStringLiteral("BegDat"));
     return true;
 }
 
@@ -499,12 +609,71 @@ bool OwnersCheck(F& ACard)
     return !ACard.CancelAsked(S(kNoDocQuestion), QStringLiteral("DocDescription"), false);
 }
 
+bool ExcludeCMCCheck(F& ACard)
+{
+    if (Blank(ACard, "SpCMCReasonOut_ID"))
+        return ACard.Fail(S("Причина исключения обязательно должна быть указана!"), QStringLiteral("SpCMCReasonOut_ID"));
+    if (Blank(ACard, "Dat"))
+        return ACard.Fail(S("Дата обязательно должна быть указана!"), QStringLiteral("Dat"));
+    return true;
+}
+
+void OwnersHozVedInit(F& ACard, const TMassOper&)
+{
+    if (Blank(ACard, "SpOwnerType_ID"))
+        ACard.SetValue(QStringLiteral("SpOwnerType_ID"), Variant(1));
+}
+
+bool OwnersHozVedCheck(F& ACard)
+{
+    if (Blank(ACard, "SpOwnerType_ID"))
+        return ACard.Fail(S("Тип субъекта обязательно должен быть указан!"), QStringLiteral("SpOwnerType_ID"));
+    if (Blank(ACard, "SpHozVed_ID"))
+        return ACard.Fail(S("Вид права обязательно должен быть указан!"), QStringLiteral("SpHozVed_ID"));
+    return true;
+}
+
+// The kinds of imported data ticked unless the presets say otherwise.
+void TickUnlessPreset(F& ACard, const TMassOper& AOper, std::initializer_list<const char*> ANames)
+{
+    for (const char* n : ANames)
+        if (const Variant v = GetMassOperParamValue(AOper.Params, S(n)); v.IsEmptyOrNull() || v.AsString().isEmpty())
+            ACard.SetValue(S(n), Variant(QStringLiteral("Y")));
+}
+
+void ImportIntoDogInit(F& ACard, const TMassOper& AOper)
+{
+    TickUnlessPreset(ACard, AOper, {"IsCadCost"});
+}
+
+void ImportIntoObjInit(F& ACard, const TMassOper& AOper)
+{
+    TickUnlessPreset(ACard, AOper, {"IsDescript", "IsCadCost", "IsS", "IsKatZem"});
+}
+
+bool ImportCheck(F& ACard)
+{
+    for (const TParamFieldDecl& f : ACard.Decl.Fields)
+        if (ACard.Value(S(f.Name)).AsString() == QLatin1String("Y"))
+            return true;
+    return ACard.Fail(S("Не указан ни один из допустимых видов импортируемых данных!"));
+}
+
+bool MergTwinCheck(F& ACard)
+{
+    if (Blank(ACard, "Elit_ID"))
+        return ACard.Fail(S("Элитный объект обязательно должен быть указан!"), QStringLiteral("Elit_ID"));
+    return true;
+}
+
 const TParamsCardRules kRules[] = {
     {"SETTLEDESTATEINTENTION", TransferInit, IntentionCheck, nullptr, TransferChanged},
     {"SETTLEDESTATEFACT", FactInit, FactCheck, nullptr, TransferChanged},
     {"WRITEDOWNESTATE", nullptr, WriteDownCheck},
-    {"ADRPARAMS", AdrInit, AdrCheck, nullptr, AdrChanged},
-    {"GETREESTRNUMBER", ReestrNumberInit},
+    {"ADRPARAMS", AdrCardInit, AdrCheck, nullptr, AdrChanged},
+    {"GETREESTRNUMBER", ReestrNumberInit, ReestrNumberCheck},
+    {"SERVITUDE", ServitudeInit, ServitudeCheck, nullptr, ServitudeChanged},
+    {"PODREESTRPARAMS", PodReestrInit, PodReestrCheck},
     {"CHECKSPARAMS", ChecksInit, ChecksCheck},
     {"OBJLANDPARAMS", nullptr, ObjLandCheck},
     {"CHANGESTATE", ChangeStateInit, ChangeStateCheck, nullptr, ChangeStateChanged},
@@ -513,6 +682,11 @@ const TParamsCardRules kRules[] = {
     {"CLASSIFICATIONPARAMS", ClassificationInit, ClassificationCheck, nullptr, ClassificationChanged},
     {"COSTPARAMS", CostInit, CostCheck},
     {"OWNERSPARAMS", OwnersInit, OwnersCheck},
+    {"EXCLUDECMC", nullptr, ExcludeCMCCheck},
+    {"OWNERSHOZVED", OwnersHozVedInit, OwnersHozVedCheck},
+    {"ROSREESTRLANDDATAINTODOG", ImportIntoDogInit, ImportCheck},
+    {"ROSREESTRLANDDATAINTOOBJ", ImportIntoObjInit, ImportCheck},
+    {"MERGTWINAPPARTPARAMS", nullptr, MergTwinCheck},
 };
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocsTemplateChooser.h"
 #include "client/services/openers/SprOpeners.h"
@@ -14,24 +16,38 @@
 #include "core/DateTime.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/DBMemoForm.h"
 #include "ui/EmptyDate.h"
+#include "ui/LookupCombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QUuid>
 #include <QVBoxLayout>
 
 namespace ormel::client::massops {
 
+// How a look-up's list is narrowed while it is down (the rows the user may take in the card's register, the
+// address parts under their parent); the shared book is whole again once it closes.
+struct TListNarrowing {
+    const char* Card;
+    const char* Field;
+    TNarrow How;
+    const char* Condition = nullptr; // the condition the list starts from
+    const char* ConditionValue = nullptr; // ... followed by this field's value, only when it is set
+};
 namespace {
 
 using K = TParamKind;
@@ -97,7 +113,32 @@ const TBookChooser kBookChoosers[] = {
     {nullptr, "SpClassification_ID", "SpClassification", "Справочник наименований элементов классификации",
         "SpClassificationCategory_ID", -1},
     {nullptr, "SpCost_ID", "SpCost", "Справочник экономических показателей"},
+    {"PODREESTRPARAMS", "SpPodReestr_ID", "SpReestr", "Выбор подреестра"},
 };
+
+const TListNarrowing kListNarrowings[] = {
+    {"WRITEDOWNESTATE", "SpArhReason_ID", TNarrow::ForReestr},
+    {"SERVITUDE", "SpServitudeReason_ID", TNarrow::ForReestr},
+    {"CHECKSPARAMS", "SpCheckName_ID", TNarrow::ForReestr},
+    // the balance holder is never offered here
+    {"OWNERSPARAMS", "SpOwnerType_ID", TNarrow::ForReestr, "ID <> 1"},
+    {"COSTPARAMS", "SpCost_ID", TNarrow::ForReestr},
+    {"CLASSIFICATIONPARAMS", "SpClassificationCategory_ID", TNarrow::ForReestr},
+    {"CLASSIFICATIONPARAMS", "SpClassification_ID", TNarrow::ForReestr,
+        "SpClassificationCategory_ID=", "SpClassificationCategory_ID"},
+    {"ADRPARAMS", "SpGorod_ID", TNarrow::TownsOfArea},
+    {"ADRPARAMS", "SpRai_ID", TNarrow::OfTown},
+    {"ADRPARAMS", "SpNp_ID", TNarrow::OfTown},
+    {"ADRPARAMS", "SpStreet_ID", TNarrow::StreetsOfNpOrTown},
+};
+
+const TListNarrowing* FindListNarrowing(const QString& ACard, const QString& AField)
+{
+    for (const TListNarrowing& n : kListNarrowings)
+        if (ACard == QLatin1String(n.Card) && AField == QLatin1String(n.Field))
+            return &n;
+    return nullptr;
+}
 
 const TBookChooser* FindBookChooser(const QString& ACard, const QString& AField)
 {
@@ -165,15 +206,15 @@ const std::vector<TParamsCardDecl>& ParamsCardDecls()
                 {"DReestr", "Дата присвоения", K::Date}, fBegDat},
             1, "Dop", "BegDat"},
         {"SERVITUDE", "TMOServitudeParamsFrm", "Обременение",
-            {{"Subj_ID", "Субъект", K::Integer}, {"SubjName", "Наименование субъекта", K::Text},
+            {{"Subj_ID", "Код субъекта", K::Subject}, {"SubjName", "Субъект", K::Text},
                 {"SpServitudeReason_ID", "Основание", K::Lookup, "SpServitudeReasonCDS"}, {"S", "Площадь", K::Money},
                 {"Descript", "Описание", K::Memo}, fPrim, fBegDat, fEndDat,
                 {"IsCloseCur", "Закрыть текущие обременения", K::FlagYN}},
             1, "Dop", "BegDat"},
         {"PODREESTRPARAMS", "TMassOperPodReestrParamsFrm", "Параметры подреестра",
-            {{"SpPodReestr_ID", "Подреестр", K::Lookup, "SpPodReestrCDS"}, fBegDat, fEndDat}, 1, "Dop", "BegDat"},
+            {{"SpPodReestr_ID", "Подреестр", K::Lookup, "SpReestrCDS"}, fBegDat, fEndDat}, 1, "Dop", "BegDat"},
         {"CHECKSPARAMS", "TMassOperChecksFrm", "Установка/удаление признака",
-            {{"SpCheckName_ID", "Признак", K::Lookup, "SpCheckNameCDS"}, fPrim, {"IsDel", "Удаление", K::FlagYN}}},
+            {{"SpCheckName_ID", "Признак", K::Lookup, "SpCheckNameCDS"}, fPrim, {"IsDel", "Действие", K::Action}}},
         {"OBJLANDPARAMS", "TMassOperObjLandFrm", "Привязка объектов к земельному участку",
             {{"Land_ID", "Земельный участок", K::Land}, {"BegDat", "Дата", K::Date}, fPrim}},
         {"CHANGESTATE", "TMassOperChangeStateFrm", "Изменение состояния карточки",
@@ -208,7 +249,7 @@ const std::vector<TParamsCardDecl>& ParamsCardDecls()
                 {"Dat_In", "На дату", K::Date}, {"Summa", "Величина", K::Money}, fPrim},
             1, "Dop", "Dat_In"},
         {"MERGTWINAPPARTPARAMS", "TMOMergTwinAppartParamsFrm", "Слияние объектов имущества",
-            {{"Elit_ID", "Элитный объект", K::Integer}}},
+            {{"Elit_ID", "Элитный объект", K::Object}}},
         {"OWNERSPARAMS", "TMassOperOwnersParamsFrm", "Добавление субъекта права (кроме балансодержателя)",
             {fUrFiz, fDat, fOwnerType, {"SpHozVed_ID", "Право пользования", K::Lookup, "SpHozVedCDS"}, fVidSob}, 2, "Dop", "Dat"},
     };
@@ -251,12 +292,14 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
         case K::Lookup:
         case K::Subject:
         case K::Land:
+        case K::Object:
         case K::Check01: ParamsDS->FieldDefs().Add(n, TFieldType::ftInteger); break;
         case K::Bool: ParamsDS->FieldDefs().Add(n, TFieldType::ftBoolean); break;
         case K::Hidden: break; // kept beside the buffer, any kind of value
         case K::Money: ParamsDS->FieldDefs().Add(n, TFieldType::ftFloat); break;
         case K::Date: ParamsDS->FieldDefs().Add(n, TFieldType::ftDateTime); break;
-        case K::FlagYN: ParamsDS->FieldDefs().Add(n, TFieldType::ftString, 1); break;
+        case K::FlagYN:
+        case K::Action: ParamsDS->FieldDefs().Add(n, TFieldType::ftString, 1); break;
         default: ParamsDS->FieldDefs().Add(n, TFieldType::ftString, 2048); break;
         }
     }
@@ -275,8 +318,9 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
         switch (f.Kind) {
         case K::Hidden: FHidden[n] = Variant::Null(); continue;
         case K::Subject:
-        case K::Land: {
-            // the ID with the subject's name or the plot's address, and the list to choose from
+        case K::Land:
+        case K::Object: {
+            // the ID with the subject's name or the plot's or object's address, and the list to choose from
             auto* row = new QWidget(DocFieldsPanel);
             auto* lay = new QHBoxLayout(row);
             lay->setContentsMargins(0, 0, 0, 0);
@@ -297,6 +341,7 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
             FNames[n] = name;
             form->addRow(caption, row);
             const bool subject = f.Kind == K::Subject;
+            choose->setVisible(f.Kind != K::Object); // an object is given by its code
             connect(choose, &QPushButton::clicked, this, [this, n, subject] { ChooseIDValue(n, subject); });
             connect(id, &QLineEdit::editingFinished, this, [this, n, subject] {
                 if (qobject_cast<QLineEdit*>(Editor(n))->isModified())
@@ -322,17 +367,35 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
             break;
         }
         case K::Lookup: {
-            auto* c = new QComboBox(DocFieldsPanel);
-            c->addItem(QString(), QVariant());
+            auto* c = new ui::TLookupCombo(DocFieldsPanel);
             try {
                 db::TDataSet& book = services::RefBookDataSet(QString::fromLatin1(f.Book));
-                const QString key = book.FindField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("Id");
-                for (book.First(); !book.Eof(); book.Next())
-                    c->addItem(book.FieldByName(QStringLiteral("Name")).AsString(), book.FieldByName(key).AsInteger());
+                c->SetList(&book, book.FindField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("Id"),
+                    QStringLiteral("Name"));
             } catch (const std::exception&) {
                 // a book this installation lacks leaves the combo with its empty row only
             }
+            c->LoadList();
+            if (const TListNarrowing* narrowing = FindListNarrowing(CardName(ADecl.Code), n)) {
+                c->OnInitPopup = [this, c, narrowing] { InitLookupPopup(*c, *narrowing); };
+                c->OnCloseUp = [this, c] { ResetLookupFilter(*c); };
+            }
             e = c;
+            break;
+        }
+        case K::Action: {
+            // " Действие ": setting the value (N) or removing it (Y)
+            auto* group = new QGroupBox(caption, DocFieldsPanel);
+            auto* lay = new QHBoxLayout(group);
+            auto* set = new QRadioButton(QStringLiteral("Установка"), group);
+            set->setObjectName(n + QStringLiteral("N"));
+            auto* del = new QRadioButton(QStringLiteral("Удаление"), group);
+            del->setObjectName(n + QStringLiteral("Y"));
+            lay->addWidget(set);
+            lay->addWidget(del);
+            lay->addStretch(1);
+            set->setChecked(true);
+            e = group;
             break;
         }
         case K::FlagYN:
@@ -375,7 +438,7 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
             lay->addWidget(e, 1);
             lay->addWidget(choose);
             form->addRow(caption, row);
-        } else if (f.Kind == K::FlagYN || f.Kind == K::Check01 || f.Kind == K::Bool)
+        } else if (f.Kind == K::FlagYN || f.Kind == K::Check01 || f.Kind == K::Bool || f.Kind == K::Action)
             form->addRow(QString(), e);
         else
             form->addRow(caption, e);
@@ -468,7 +531,14 @@ TMassOperParamsFrm::TMassOperParamsFrm(const TParamsCardDecl& ADecl, QWidget* AP
     setMinimumSize(600, 300);
 }
 
-TMassOperParamsFrm::~TMassOperParamsFrm() = default;
+TMassOperParamsFrm::~TMassOperParamsFrm()
+{
+    if (SpReestrCDS) {
+        if (auto* c = dynamic_cast<ui::TLookupCombo*>(Editor(QStringLiteral("SpPodReestr_ID"))))
+            c->SetList(nullptr, QString(), QString());
+        services::FreeCDS(SpReestrCDS); // the server's provider copy goes with it
+    }
+}
 
 QWidget* TMassOperParamsFrm::Editor(const QString& AName) const
 {
@@ -490,16 +560,21 @@ void TMassOperParamsFrm::SetValue(const QString& AName, const Variant& AValue)
         b->setChecked(AValue.AsBoolean());
         return;
     }
+    if (auto* g = qobject_cast<QGroupBox*>(e)) {
+        const bool yes = !none && AValue.AsString() == QLatin1String("Y");
+        if (auto* r = g->findChild<QRadioButton*>(AName + (yes ? QStringLiteral("Y") : QStringLiteral("N"))))
+            r->setChecked(true);
+        return;
+    }
     if (auto* l = qobject_cast<QLineEdit*>(e))
         l->setText(none ? QString() : AValue.AsString());
     else if (auto* m = qobject_cast<QPlainTextEdit*>(e))
         m->setPlainText(none ? QString() : AValue.AsString());
     else if (auto* d = qobject_cast<QDateEdit*>(e))
         d->setDate(none ? kNoDate : AValue.AsDateTime().ToQDateTime().date());
-    else if (auto* c = qobject_cast<QComboBox*>(e)) {
-        const int i = none ? 0 : c->findData(AValue.AsInteger());
-        c->setCurrentIndex(i < 0 ? 0 : i);
-    } else if (auto* b = qobject_cast<QCheckBox*>(e))
+    else if (auto* c = dynamic_cast<ui::TLookupCombo*>(e))
+        c->SetKey(none ? Variant::Null() : Variant(AValue.AsInteger()));
+    else if (auto* b = qobject_cast<QCheckBox*>(e))
         b->setChecked(!none && (AValue.AsString() == QLatin1String("Y") || AValue.AsString() == QLatin1String("1")));
 }
 
@@ -529,7 +604,8 @@ Variant TMassOperParamsFrm::Value(const QString& AName) const
     }
     case K::Integer:
     case K::Subject:
-    case K::Land: {
+    case K::Land:
+    case K::Object: {
         bool ok = false;
         const int v = qobject_cast<QLineEdit*>(e)->text().trimmed().toInt(&ok);
         return ok ? Variant(v) : Variant::Null();
@@ -545,8 +621,12 @@ Variant TMassOperParamsFrm::Value(const QString& AName) const
         return d == kNoDate ? Variant::Null() : Variant(TDateTime::FromQDateTime(QDateTime(d, QTime())));
     }
     case K::Lookup: {
-        const QVariant v = qobject_cast<QComboBox*>(e)->currentData();
-        return v.isValid() && !v.isNull() ? Variant(v.toInt()) : Variant::Null();
+        const Variant v = dynamic_cast<ui::TLookupCombo*>(e)->Key();
+        return v.IsEmptyOrNull() ? Variant::Null() : Variant(v.AsInteger());
+    }
+    case K::Action: {
+        const auto* yes = e->findChild<QRadioButton*>(AName + QStringLiteral("Y"));
+        return Variant(yes && yes->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     }
     case K::FlagYN: return Variant(qobject_cast<QCheckBox*>(e)->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     case K::Check01: return Variant(qobject_cast<QCheckBox*>(e)->isChecked() ? 1 : 0);
@@ -556,7 +636,7 @@ Variant TMassOperParamsFrm::Value(const QString& AName) const
 
 QString TMassOperParamsFrm::ShownText(const TParamFieldDecl& AField) const
 {
-    if (AField.Kind == K::Subject || AField.Kind == K::Land)
+    if (AField.Kind == K::Subject || AField.Kind == K::Land || AField.Kind == K::Object)
         return ShownName(QString::fromLatin1(AField.Name));
     if (AField.Kind == K::Check01)
         return Value(QString::fromLatin1(AField.Name)).AsInteger() == 1 ? QStringLiteral("Да") : QStringLiteral("Нет");
@@ -593,7 +673,8 @@ bool TMassOperParamsFrm::Init(const TMassOper& AOper, int AReestr, bool AIsSubFo
     // a subject or plot given by preset shows its name
     for (const auto& [n, label] : FNames)
         if (const Variant v = Value(n); !v.IsEmptyOrNull() && v.AsInteger() != 0)
-            FillIDName(n, v.AsInteger(), n == QLatin1String("UrFiz_ID"));
+            if (FillIDName(n, v.AsInteger(), IsSubjectField(n)))
+                FAcceptedIDs[n] = qobject_cast<QLineEdit*>(Editor(n))->text(); // a refused code brings it back
     if (IsSubForm)
         RunBtn->setText(code == QLatin1String("DOCPARAMS") ? QStringLiteral("OK") : QStringLiteral("Ok"));
     if (code == QLatin1String("DOCPARAMS")) {
@@ -667,6 +748,10 @@ bool TMassOperParamsFrm::FillIDName(const QString& AName, int AID, bool ASubject
         if (ASubject) {
             QString name, inn;
             found = services::FindUrFizByID(AID, text, name, inn, false);
+        } else if (IsObjectField(AName)) {
+            // a preset is shown by its address; a typed code is looked up first (below)
+            found = true;
+            services::GetCardAdrStr(AID, 0, 2, text);
         } else {
             found = services::FindLandByID(AID);
             if (found)
@@ -708,7 +793,9 @@ bool TMassOperParamsFrm::ValidateIDValue(const QString& AName, bool ASubject)
     bool ok = false;
     if (ASubject) {
         if (code.isEmpty())
-            services::ShowError(QStringLiteral("Субъект права обязательно должен быть указан!"));
+            services::ShowError(AName == QLatin1String("Subj_ID")
+                    ? QStringLiteral("Субъект обязательно должен быть указан!")
+                    : QStringLiteral("Субъект права обязательно должен быть указан!"));
         else {
             QString full, name, inn;
             ok = services::FindUrFizByCode(code, full, name, inn, true);
@@ -719,9 +806,10 @@ bool TMassOperParamsFrm::ValidateIDValue(const QString& AName, bool ASubject)
         const int id = code.toInt(&ok);
         if (!ok || id == 0) {
             ok = false;
-            services::ShowError(QStringLiteral("Земельный участок обязательно должен быть указан!!!"));
+            services::ShowError(IsObjectField(AName) ? QStringLiteral("Элитный объект обязательно должен быть указан!!!")
+                                                     : QStringLiteral("Земельный участок обязательно должен быть указан!!!"));
         } else
-            ok = FillIDName(AName, id, false);
+            ok = (!IsObjectField(AName) || services::FindAppartByID(id)) && FillIDName(AName, id, false);
     }
     if (!ok) {
         // the typed code is refused: the last accepted value comes back
@@ -730,6 +818,22 @@ bool TMassOperParamsFrm::ValidateIDValue(const QString& AName, bool ASubject)
     }
     IDValueChanged(AName);
     return true;
+}
+
+bool TMassOperParamsFrm::IsSubjectField(const QString& AName) const
+{
+    for (const TParamFieldDecl& f : Decl.Fields)
+        if (AName == QLatin1String(f.Name))
+            return f.Kind == K::Subject;
+    return false;
+}
+
+bool TMassOperParamsFrm::IsObjectField(const QString& AName) const
+{
+    for (const TParamFieldDecl& f : Decl.Fields)
+        if (AName == QLatin1String(f.Name))
+            return f.Kind == K::Object;
+    return false;
 }
 
 void TMassOperParamsFrm::IDValueChanged(const QString& AName)
@@ -744,9 +848,12 @@ void TMassOperParamsFrm::LookupChanged(const QString& AName)
         rules->Changed(*this, AName);
 }
 
-bool TMassOperParamsFrm::Fail(const QString& AText, const QString& AField)
+bool TMassOperParamsFrm::Fail(const QString& AText, const QString& AField, bool AWarning)
 {
-    services::ShowError(AText);
+    if (AWarning)
+        services::ShowWarning(AText);
+    else
+        services::ShowError(AText);
     if (QWidget* e = AField.isEmpty() ? nullptr : Editor(AField); e && e->isEnabled())
         e->setFocus();
     else if (AField == QLatin1String("DocDescription") && !DocDescription.empty())
@@ -770,16 +877,67 @@ bool TMassOperParamsFrm::DocumentEmpty(int AIndex) const
 
 void TMassOperParamsFrm::SetLookupList(const QString& AName, db::TDataSet& AList)
 {
-    auto* c = qobject_cast<QComboBox*>(Editor(AName));
+    auto* c = dynamic_cast<ui::TLookupCombo*>(Editor(AName));
     if (!c)
         return;
     const Variant keep = Value(AName);
-    c->clear();
-    c->addItem(QString(), QVariant());
-    const QString key = AList.FindField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("Id");
-    for (AList.First(); !AList.Eof(); AList.Next())
-        c->addItem(AList.FieldByName(QStringLiteral("Name")).AsString(), AList.FieldByName(key).AsInteger());
+    c->SetList(
+        &AList, AList.FindField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("Id"), QStringLiteral("Name"));
+    c->LoadList();
     SetValue(AName, keep);
+    // a value the new list lacks is no value
+    if (!keep.IsEmptyOrNull() && c->currentIndex() <= 0)
+        c->SetKey(Variant::Null());
+}
+
+void TMassOperParamsFrm::InitLookupPopup(ui::TLookupCombo& ACombo, const TListNarrowing& n)
+{
+    db::TDataSet* list = ACombo.ListDataSet();
+    const services::TLookupListHooks& hooks = services::LookupListHooks();
+    if (!list)
+        return;
+    FSavedListFilters[&ACombo] = {list->Filter(), list->Filtered()};
+    const auto idOf = [this](const char* AField) {
+        const Variant v = Value(QString::fromLatin1(AField));
+        return v.IsEmptyOrNull() || v.AsInteger() == 0 ? -1 : v.AsInteger();
+    };
+    switch (n.How) {
+    case TNarrow::ForReestr: {
+        QString condition = n.Condition ? QString::fromLatin1(n.Condition) : QString();
+        if (n.ConditionValue)
+            condition = idOf(n.ConditionValue) == -1 ? QString() : condition + QString::number(idOf(n.ConditionValue));
+        if (hooks.FilterListForReestr)
+            hooks.FilterListForReestr(list, ReestrID, condition);
+        break;
+    }
+    // without the parent value the list stays as it is
+    case TNarrow::TownsOfArea:
+        if (idOf("SpArea_ID") != -1 && hooks.FilterListByArea)
+            hooks.FilterListByArea(list, idOf("SpArea_ID"));
+        break;
+    case TNarrow::OfTown:
+        if (idOf("SpGorod_ID") != -1 && hooks.FilterListByGorod)
+            hooks.FilterListByGorod(list, idOf("SpGorod_ID"));
+        break;
+    case TNarrow::StreetsOfNpOrTown:
+        if (idOf("SpNp_ID") != -1 && hooks.FilterListByNpOrGorod)
+            hooks.FilterListByNpOrGorod(list, idOf("SpNp_ID"), idOf("SpGorod_ID"));
+        else if (idOf("SpGorod_ID") != -1 && hooks.FilterListByGorod)
+            hooks.FilterListByGorod(list, idOf("SpGorod_ID"));
+        break;
+    }
+}
+
+void TMassOperParamsFrm::ResetLookupFilter(ui::TLookupCombo& ACombo)
+{
+    const auto saved = FSavedListFilters.find(&ACombo);
+    db::TDataSet* list = ACombo.ListDataSet();
+    if (saved == FSavedListFilters.end() || !list)
+        return;
+    // the book as the other windows left it
+    list->SetFilter(saved->second.first);
+    list->SetFiltered(saved->second.second);
+    FSavedListFilters.erase(saved);
 }
 
 void TMassOperParamsFrm::ShowDocDescription(int AIndex)
@@ -838,6 +996,8 @@ bool TMassOperParamsFrm::ChooseFromBook(const QString& AName)
     QWidget* editor = Editor(AName);
     if (!c || !field || !editor || !editor->isEnabled())
         return false;
+    if (code == QLatin1String("PODREESTRPARAMS"))
+        return actPodReestrExecute();
     QString book = QString::fromLatin1(c->Book ? c->Book : field->Book), table = QString::fromLatin1(c->Table),
             title = QString::fromUtf8(c->Title);
     if (code == QLatin1String("CHANGESTATE") && AName == QLatin1String("SpReason_ID")) {
@@ -881,6 +1041,22 @@ bool TMassOperParamsFrm::ChooseFromBook(const QString& AName)
     SetLookupList(AName, books); // a row added in the book window is offered too
     SetValue(AName, Variant(id));
     LookupChanged(AName);
+    return true;
+}
+
+bool TMassOperParamsFrm::actPodReestrExecute()
+{
+    if (!SpReestrCDS)
+        return false;
+    const Variant cur = Value(QStringLiteral("SpPodReestr_ID"));
+    services::SprChoice() = {};
+    // sub-registers may be chosen, registers not
+    const bool chosen = services::ShowSpReestrTree(SpReestrCDS.get(), QStringLiteral("Выбор подреестра"), true, false, true, this,
+        nullptr, cur.IsEmptyOrNull() ? 0 : cur.AsInteger());
+    if (!chosen || !services::SprChoice().Choose)
+        return false;
+    SetValue(QStringLiteral("SpPodReestr_ID"), Variant(services::SprChoice().ID));
+    focusNextChild();
     return true;
 }
 

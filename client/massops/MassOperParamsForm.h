@@ -20,12 +20,19 @@ namespace ormel::db {
 class TClientDataSet;
 class TDataSet;
 } // namespace ormel::db
+namespace ormel::client {
+class TOrmelClientDataSet;
+}
+namespace ormel::ui {
+class TLookupCombo;
+}
 
 namespace ormel::client::massops {
 
 // Hidden: a value without an editor (presets and fixed values); Subject and Land: an ID editor showing
 // the subject's name or the plot's address, with a chooser; Bool: a check box giving True or False.
-enum class TParamKind { Text, Memo, Integer, Money, Date, Lookup, FlagYN, Check01, Bool, Hidden, Subject, Land };
+// Object: an object's ID editor showing its address. Action: the two choices "Установка" (N) and "Удаление" (Y).
+enum class TParamKind { Text, Memo, Integer, Money, Date, Lookup, FlagYN, Check01, Bool, Hidden, Subject, Land, Object, Action };
 
 struct TParamFieldDecl {
     const char* Name;
@@ -45,6 +52,10 @@ struct TParamsCardDecl {
 };
 const std::vector<TParamsCardDecl>& ParamsCardDecls();
 const TParamsCardDecl* FindParamsCardDecl(const QString& ACode);
+
+// How a look-up's list is narrowed while it is down: rows of the card code's table.
+enum class TNarrow { ForReestr, TownsOfArea, OfTown, StreetsOfNpOrTown };
+struct TListNarrowing;
 
 class TMassOperParamsFrm;
 // What a card does beyond the frame: its own starting values, its checks in order, and the result
@@ -87,7 +98,7 @@ public:
     bool IsBlankValue(const QString& AName) const { return Value(AName).IsEmptyOrNull(); }
     // The steps of the card's checks: an error that moves the focus to the field's editor and fails;
     // a question whose "Да" cancels the run (focus to the field) and gives true.
-    bool Fail(const QString& AText, const QString& AField = {});
+    bool Fail(const QString& AText, const QString& AField = {}, bool AWarning = false);
     bool CancelAsked(const QString& AQuestion, const QString& AField, bool ADefaultYes);
     bool DocumentEmpty(int AIndex) const;
     // A lookup's list from another dataset, keeping the value when the new list has it.
@@ -121,15 +132,25 @@ public:
     void ChooseIDValue(const QString& AName, bool ASubject);
     bool ValidateIDValue(const QString& AName, bool ASubject);
     void LookupChanged(const QString& AName);
+    // A look-up's list narrowed while it is down (by the card's row of narrowings), and as it was once it closes.
+    void InitLookupPopup(ui::TLookupCombo& ACombo, const TListNarrowing& ANarrowing);
+    void ResetLookupFilter(ui::TLookupCombo& ACombo);
+    // The sub-registers of the card's register: a working copy of the register book, freed with the card.
+    std::unique_ptr<TOrmelClientDataSet> SpReestrCDS;
+    // "Выбрать из справочника" of the sub-register: the register tree in choose mode.
+    bool actPodReestrExecute();
 
 private:
     void IDValueChanged(const QString& AName);
+    bool IsObjectField(const QString& AName) const;
+    bool IsSubjectField(const QString& AName) const;
     QString ShownText(const TParamFieldDecl& AField) const;
     void ShowDocDescription(int AIndex);
     std::map<QString, QWidget*> FEditors;
     std::map<QString, Variant> FHidden;
     std::map<QString, QLabel*> FNames;
     std::map<QString, QString> FAcceptedIDs;
+    std::map<const ui::TLookupCombo*, std::pair<QString, bool>> FSavedListFilters;
 };
 
 // The card of the code, modal; true with OK, and the operation's parameters replaced by the card's.

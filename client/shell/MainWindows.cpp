@@ -81,6 +81,18 @@ void InstallWindowHooks()
           };
     services::LookupListHooks().ClearLookupFilter
         = [](ui::TOrmelDBLookupComboBox* AEditor) { filters::SetDBLookupOriginalFilter(AEditor, QString(), false); };
+    services::LookupListHooks().FilterListForReestr = [](db::TDataSet* AList, int AReestrID, const QString& ABaseFilter) {
+        filters::TLookupFilterArgs args;
+        args.BaseFilter = ABaseFilter;
+        args.ReestrID = AReestrID;
+        filters::BuildLookupFilter(AList, args, true);
+    };
+    services::LookupListHooks().FilterListByArea
+        = [](db::TDataSet* AList, int AAreaID) { filters::FilterByArea(AList, AAreaID, false); };
+    services::LookupListHooks().FilterListByGorod
+        = [](db::TDataSet* AList, int AGorodID) { filters::FilterByGorod(AList, AGorodID, false); };
+    services::LookupListHooks().FilterListByNpOrGorod
+        = [](db::TDataSet* AList, int ANpID, int AGorodID) { filters::FilterByNpOrGorod(AList, ANpID, AGorodID, false); };
     forms::TCardHooks& h = forms::CardHooks();
     h.DockFormClassOf = [](const QString& AAlias) {
         const TDockFormInfo* info = FindDockFormInfo(AAlias);

@@ -187,7 +187,9 @@ $$;
 create function core.MassOperMayEdit(v_userid integer, v_spbase_id integer, v_spreestr_id integer,
                                      v_spstate_id integer, v_tablename varchar) returns boolean
   language sql stable
-  as 'select coalesce(AdmUserCanMain(v_userid, v_spbase_id, v_spreestr_id, 2, v_spstate_id, -1, v_tablename, '''', -1) = 1, false)';
+  -- a card without a base or a state (a queue card) is not narrowed by them
+  as 'select coalesce(AdmUserCanMain(v_userid, coalesce(v_spbase_id, -1), v_spreestr_id, 2, coalesce(v_spstate_id, -1), -1,
+                                     v_tablename, '''', -1) = 1, false)';
 
 -- The protocol row of a refused step (outcome 1, status 2); gives back the status.
 create function core.MassOperRefuse(v_key_id integer, v_massoper_id integer, v_resstr varchar) returns integer

@@ -185,9 +185,15 @@ begin
     when v_spcmckind_id is null then 'Вид очереди не указан!'
     when v_kvartal_id is null then 'Квартал не указан!'
     when v_stage is null then 'Не определен этап "Рассмотрение варианта" (рабочее наименование "OptionConsideration")!'
-    when AdmUserCanMain(v_userid, -1, 41, 2, -1, -1, '', '', -1) is distinct from 1
+    -- the rights on every queue card the step would change, in its own register (the queue kind) and state
+    when exists (select 1 from DistributionObjCMC(v_spcmckind_id, v_kvartal_id, v_begdat) d
+                   join CitizensManyChildren m on m.ID = d.CMC_ID
+                  where not core.MassOperMayEdit(v_userid, null, m.SpCMCKind_ID, m.SpState_ID, ''))
       then 'Отсутствует право на редактирование карточки заявителя, участника очереди!'
-    when core.MassOperDocGiven(v_doc) and AdmUserCanMain(v_userid, -1, 41, 2, -1, -1, 'Docs', '', -1) is distinct from 1
+    when core.MassOperDocGiven(v_doc)
+         and exists (select 1 from DistributionObjCMC(v_spcmckind_id, v_kvartal_id, v_begdat) d
+                       join CitizensManyChildren m on m.ID = d.CMC_ID
+                      where not core.MassOperMayEdit(v_userid, null, m.SpCMCKind_ID, m.SpState_ID, 'Docs'))
       then 'Отсутствует право на добавление документов!'
   end;
   if v_err is not null then

@@ -120,3 +120,31 @@ TEST_F(CmcDistribution, RefusalsOfTheWholeStepWriteNothing)
             "0"},
     });
 }
+
+// The right is asked of the queue's own register: a clerk who may change the cards of queue 190 distributes them,
+// one who may change another register's cards is refused and nothing is written.
+TEST_F(CmcDistribution, TheQueueCardsRightIsAskedOfTheQueuesOwnRegister)
+{
+    Way("Y");
+    // the other tests' stages are put aside for this one
+    PgExec(Conn->get(), R"(
+        begin;
+        delete from CMCStage where Key_ID between 9101 and 9105;
+        insert into AdmUsers (ID, Name, IsUser, IsGrandAdmin) values (951, 'u951', 'Y', 'N'), (952, 'u952', 'Y', 'N');
+        insert into AdmSpUserRights (ID, Main_ID, Name, SpReestr_ID, AdmSpMainOper_ID, SpState_ID)
+          values (9851, 9851, 'queue 190 edit', 190, 2, 2), (9852, 9852, 'premises edit', 2, 2, 2);
+        insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, SpBase_ID, Sp_ID, IsDeny, IsDel)
+          values (9851, 951, 9851, 1, 0, 'N', 'N'), (9852, 952, 9852, 1, 0, 'N', 'N');
+    )");
+    const auto call = [](const char* AUser) {
+        return std::string("massoperdistributionobjcmc(") + AUser
+            + ", 1, 9000, 12, 190, 9801, '2026-05-01', null, null, null, null, null, null, null, null, null, null, null, null,"
+              " null, null, 5, 'before')";
+    };
+    RunCalls({
+        {call("952"), "2|Отсутствует право на редактирование карточки заявителя, участника очереди!",
+            "select count(*) from CMCStage where Key_ID between 9101 and 9105", "0"},
+        {call("951"), "0|Операция выполнена!", "select count(*) from CMCStage where Key_ID between 9101 and 9105", "3"},
+    });
+    PgExec(Conn->get(), "rollback");
+}

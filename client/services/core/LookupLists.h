@@ -24,6 +24,13 @@ struct TLookupListHooks {
         SetLookupFilter;
     // the editor's list whole again
     std::function<void(ui::TOrmelDBLookupComboBox* AEditor)> ClearLookupFilter;
+    // A list narrowed in place while a plain look-up of a window drops down: the rows the user may offer in the
+    // register, starting from the window's condition; the towns of an area, the districts or settlements of a
+    // town, the streets of a settlement (none: -1) or else of the town. Unset: the list stays whole.
+    std::function<void(db::TDataSet* AList, int AReestrID, const QString& ABaseFilter)> FilterListForReestr;
+    std::function<void(db::TDataSet* AList, int AAreaID)> FilterListByArea;
+    std::function<void(db::TDataSet* AList, int AGorodID)> FilterListByGorod;
+    std::function<void(db::TDataSet* AList, int ANpID, int AGorodID)> FilterListByNpOrGorod;
 };
 TLookupListHooks& LookupListHooks();
 

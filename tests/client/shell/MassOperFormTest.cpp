@@ -21,10 +21,13 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainPanels.h"
 #include "client/shell/MainReestrPage.h"
+#include "client/shell/MainWindows.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
+#include "db/DataSet.h"
 #include "rpc/InterfaceDesc.h"
 #include "shared/interface/IDMInterface.h"
+#include "ui/LookupCombo.h"
 #include "ui/OrmelGrid.h"
 #include <QProgressBar>
 
@@ -37,12 +40,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QValidator>
 #include <deque>
 #include <functional>
 
@@ -1069,6 +1075,296 @@ TEST_F(MassOperTest, TheBookChoosersOfTheLookups)
             << seen.back().toStdString();
     }
     services::UnregisterServiceWindows();
+}
+
+// While a look-up is down its list holds only what the card may take; once it closes the book is whole
+// again and the value stays, also one the narrowed list does not offer.
+TEST_F(MassOperTest, ALookupsListIsNarrowedWhileItIsDownAndWholeOnceItCloses)
+{
+    client::InstallWindowHooks(); // the narrowings as the program fills them
+    struct TCase {
+        const char* Code;
+        const char* Field;
+        std::function<void(TMassOperParamsFrm&)> Edit;
+        std::function<bool(db::TDataSet&)> Offered; // every row offered while down passes
+        bool SomeOffered;
+    };
+    const auto intOf = [](db::TDataSet& AList, const char* AName) {
+        const db::TField& f = AList.FieldByName(QString::fromLatin1(AName));
+        return f.IsNull() ? 0 : f.AsInteger();
+    };
+    const std::vector<TCase> cases = {
+        // the balance holder is never offered, yet a preset of it stays the value
+        {"OWNERSPARAMS", "SpOwnerType_ID",
+            [](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("SpOwnerType_ID"), Variant(1)); },
+            [&](db::TDataSet& L) { return intOf(L, "ID") != 1; }, true},
+        {"CLASSIFICATIONPARAMS", "SpClassification_ID",
+            [](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("SpClassificationCategory_ID"), Variant(1)); },
+            [&](db::TDataSet& L) { return intOf(L, "SpClassificationCategory_ID") == 1; }, true},
+        {"ADRPARAMS", "SpStreet_ID",
+            [](TMassOperParamsFrm& C) {
+                C.SetValue(QStringLiteral("SpGorod_ID"), Variant(2));
+                C.SetValue(QStringLiteral("SpNp_ID"), Variant::Null());
+            },
+            [&](db::TDataSet& L) { return intOf(L, "SpGorod_ID") == 2; }, true},
+        // the districts of the demo are all of town 1: none for town 2, and the district set stays
+        {"ADRPARAMS", "SpRai_ID",
+            [](TMassOperParamsFrm& C) {
+                C.SetValue(QStringLiteral("SpRai_ID"), Variant(1));
+                C.SetValue(QStringLiteral("SpGorod_ID"), Variant(2));
+            },
+            [](db::TDataSet&) { return false; }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Code) + " " + c.Field);
+        TMassOper o;
+        ClearMassOper(o);
+        TMassOperParamsFrm card(*FindParamsCardDecl(QString::fromLatin1(c.Code)));
+        card.Init(o, 2);
+        c.Edit(card);
+        auto* combo = dynamic_cast<ui::TLookupCombo*>(card.Editor(QString::fromLatin1(c.Field)));
+        ASSERT_NE(combo, nullptr);
+        db::TDataSet& list = *combo->ListDataSet();
+        const QString filterBefore = list.Filter();
+        const bool filteredBefore = list.Filtered();
+        const int whole = list.RecordCount();
+        const Variant value = card.Value(QString::fromLatin1(c.Field));
+        combo->showPopup();
+        int offered = 0;
+        for (list.First(); !list.Eof(); list.Next(), ++offered)
+            EXPECT_TRUE(c.Offered(list)) << intOf(list, "ID");
+        EXPECT_EQ(offered > 0, c.SomeOffered);
+        EXPECT_LT(offered, whole) << "the list is narrowed";
+        EXPECT_EQ(card.Value(QString::fromLatin1(c.Field)).AsString(), value.AsString());
+        combo->hidePopup();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list.Filter(), filterBefore);
+        EXPECT_EQ(list.Filtered(), filteredBefore);
+        EXPECT_EQ(list.RecordCount(), whole);
+        EXPECT_EQ(card.Value(QString::fromLatin1(c.Field)).AsString(), value.AsString());
+    }
+    // a preset balance holder is still refused by the owners card's check
+    TMassOper o;
+    ClearMassOper(o);
+    SetMassOperParam(o.Params, QStringLiteral("UrFiz_ID"), Variant(301), {}, {});
+    SetMassOperParam(o.Params, QStringLiteral("SpOwnerType_ID"), Variant(1), {}, {});
+    TMassOperParamsFrm owners(*FindParamsCardDecl(QStringLiteral("OWNERSPARAMS")));
+    owners.Init(o, 2);
+    auto* type = dynamic_cast<ui::TLookupCombo*>(owners.Editor(QStringLiteral("SpOwnerType_ID")));
+    type->showPopup();
+    type->hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(owners.CheckParams());
+    EXPECT_EQ(Errors.back(), QStringLiteral("Тип субъекта \"Балансодержатель\" в данной массовой операции запрещен!"));
+}
+
+// The number, servitude, sub-register and simple cards: their checks in order, errors or warnings, the card
+// kept open; and what passes.
+TEST_F(MassOperTest, TheNumberServitudeSubRegisterAndSimpleCardsCheckTheirValues)
+{
+    struct TCase {
+        const char* Code;
+        std::function<void(TMassOperParamsFrm&)> Edit;
+        std::deque<int> Answers;
+        const char* Message; // the last error or warning, nullptr: none
+        bool Warning;
+        bool Passes;
+    };
+    const auto date = [](int ADay) { return Variant(TDateTime::EncodeDate(2026, 3, ADay)); };
+    const auto same = [](TMassOperParamsFrm&) {};
+    const std::vector<TCase> cases = {
+        {"GETREESTRNUMBER", same, {}, "Дата номера обязательно должна быть указана!", false, false},
+        {"GETREESTRNUMBER", [&](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("DReestr"), date(1)); }, {1}, nullptr, false,
+            false}, // "Да" to the missing document cancels
+        {"GETREESTRNUMBER", [&](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("DReestr"), date(1)); }, {2}, nullptr, false,
+            true},
+        {"SERVITUDE", [](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("SubjName"), Variant(QStringLiteral("   "))); }, {},
+            "Субъект обременения обязательно должен быть указан!", true, false},
+        {"SERVITUDE",
+            [](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("SubjName"), Variant(QStringLiteral("ООО Ромашка"))); }, {},
+            "Причина обременения обязательно должна быть указана!", true, false},
+        {"SERVITUDE",
+            [&](TMassOperParamsFrm& C) {
+                C.SetValue(QStringLiteral("SubjName"), Variant(QStringLiteral("ООО Ромашка")));
+                qobject_cast<QComboBox*>(C.Editor(QStringLiteral("SpServitudeReason_ID")))->setCurrentIndex(1);
+                C.SetValue(QStringLiteral("BegDat"), date(5));
+                C.SetValue(QStringLiteral("EndDat"), date(4));
+            },
+            {}, "Дата начала действия не может быть позже даты окончания действия!", true, false},
+        {"PODREESTRPARAMS", same, {}, "Не указаны ключевые параметры операции!", true, false},
+        // only an end: the current sub-register is closed
+        {"PODREESTRPARAMS", [&](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("EndDat"), date(4)); }, {}, nullptr, false,
+            true},
+        {"EXCLUDECMC", same, {}, "Причина исключения обязательно должна быть указана!", false, false},
+        {"EXCLUDECMC",
+            [](TMassOperParamsFrm& C) {
+                qobject_cast<QComboBox*>(C.Editor(QStringLiteral("SpCMCReasonOut_ID")))->setCurrentIndex(1);
+            },
+            {}, "Дата обязательно должна быть указана!", false, false},
+        {"OWNERSHOZVED", same, {}, "Вид права обязательно должен быть указан!", false, false}, // the type starts as 1
+        {"OWNERSHOZVED", [](TMassOperParamsFrm& C) { C.SetValue(QStringLiteral("SpOwnerType_ID"), Variant::Null()); }, {},
+            "Тип субъекта обязательно должен быть указан!", false, false},
+        {"ROSREESTRLANDDATAINTODOG", same, {}, nullptr, false, true}, // the cadastral cost starts ticked
+        {"ROSREESTRLANDDATAINTOOBJ",
+            [](TMassOperParamsFrm& C) {
+                for (const char* n : {"IsCadCost", "IsDescript", "IsS", "IsKatZem", "IsCadCostToDog"})
+                    C.SetValue(QString::fromLatin1(n), Variant(QStringLiteral("N")));
+            },
+            {}, "Не указан ни один из допустимых видов импортируемых данных!", false, false},
+        {"MERGTWINAPPARTPARAMS", same, {}, "Элитный объект обязательно должен быть указан!", false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Code) + " " + (c.Message ? c.Message : "no message"));
+        Errors.clear();
+        Warnings.clear();
+        TMassOper o;
+        ClearMassOper(o);
+        TMassOperParamsFrm card(*FindParamsCardDecl(QString::fromLatin1(c.Code)));
+        card.Init(o, 2);
+        c.Edit(card);
+        Answers = c.Answers;
+        EXPECT_EQ(card.CheckParams(), c.Passes);
+        const QStringList& shown = c.Warning ? Warnings : Errors;
+        EXPECT_EQ(shown.isEmpty() ? QString() : shown.back(), c.Message ? QString::fromUtf8(c.Message) : QString());
+        EXPECT_TRUE((c.Warning ? Errors : Warnings).isEmpty());
+    }
+    Answers.clear();
+}
+
+// The sub-register card offers the sub-registers of the list's register alone; its chooser is the register tree with
+// sub-registers choosable.
+TEST_F(MassOperTest, TheSubRegisterCardOffersTheRegistersOwnSubRegisters)
+{
+    QStringList seen;
+    services::RegisterServiceWindow(QStringLiteral("TSpReestrFrm"), [&seen] {
+        struct TTree : services::IServiceWindow {
+            QStringList& S;
+            explicit TTree(QStringList& A)
+                : S(A)
+            {
+            }
+            bool Init(const VariantArray& AArgs, const std::vector<db::TDataSet*>& ADataSets) override
+            {
+                int offered = 0;
+                for (db::TDataSet* d : ADataSets)
+                    if (d)
+                        offered += d->RecordCount();
+                S << AArgs.at(0).AsString() + QLatin1Char('|') + AArgs.at(3).AsString() + QLatin1Char('|')
+                        + AArgs.at(4).AsString() + QLatin1Char('|') + QString::number(offered);
+                services::SprChoice().Choose = true;
+                services::SprChoice().ID = 61;
+                return true;
+            }
+            int ShowModal() override { return 1; }
+        };
+        return std::make_unique<TTree>(seen);
+    });
+    TMassOper o;
+    ClearMassOper(o);
+    TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("PODREESTRPARAMS")));
+    card.Init(o, 2);
+    auto* combo = qobject_cast<QComboBox*>(card.Editor(QStringLiteral("SpPodReestr_ID")));
+    ASSERT_EQ(combo->count(), 2); // none and "Помещения в МКД"
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("Помещения в МКД"));
+    EXPECT_TRUE(card.ChooseFromBook(QStringLiteral("SpPodReestr_ID")));
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.back(), QStringLiteral("Выбор подреестра|False|True|1"));
+    EXPECT_EQ(card.Value(QStringLiteral("SpPodReestr_ID")).AsInteger(), 61);
+    EXPECT_TRUE(card.CheckParams());
+    card.FillResultParamList();
+    EXPECT_EQ(
+        GetMassOperParam(card.ResultParamList, QStringLiteral("SpPodReestr_ID")).ValueStr, QStringLiteral("Помещения в МКД"));
+    services::UnregisterServiceWindows();
+}
+
+// The check mark's action is a choice of two and removing makes the note read-only; the postal code takes six digits.
+TEST_F(MassOperTest, TheCheckMarksActionAndThePostalCode)
+{
+    TMassOper o;
+    ClearMassOper(o);
+    TMassOperParamsFrm checks(*FindParamsCardDecl(QStringLiteral("CHECKSPARAMS")));
+    checks.Init(o, 2);
+    auto* prim = qobject_cast<QPlainTextEdit*>(checks.Editor(QStringLiteral("Prim")));
+    auto* remove = checks.findChild<QRadioButton*>(QStringLiteral("IsDelY"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_FALSE(prim->isReadOnly());
+    remove->setChecked(true);
+    EXPECT_TRUE(prim->isReadOnly());
+    EXPECT_EQ(checks.Value(QStringLiteral("IsDel")).AsString(), QStringLiteral("Y"));
+    checks.findChild<QRadioButton*>(QStringLiteral("IsDelN"))->setChecked(true);
+    EXPECT_FALSE(prim->isReadOnly());
+    checks.SetValue(QStringLiteral("SpCheckName_ID"), Variant(1));
+    checks.FillResultParamList();
+    EXPECT_EQ(GetMassOperParam(checks.ResultParamList, QStringLiteral("IsDel")).Description, QStringLiteral("Действие"));
+    EXPECT_EQ(GetMassOperParamValue(checks.ResultParamList, QStringLiteral("IsDel")).AsString(), QStringLiteral("N"));
+
+    TMassOperParamsFrm adr(*FindParamsCardDecl(QStringLiteral("ADRPARAMS")));
+    adr.Init(o, 2);
+    auto* index = qobject_cast<QLineEdit*>(adr.Editor(QStringLiteral("PostIndex")));
+    ASSERT_NE(index->validator(), nullptr);
+    for (const auto& [text, accepted] : {std::pair {"123456", true}, {"12345a", false}, {"1234567", false}}) {
+        QString t = QString::fromLatin1(text);
+        int pos = 0;
+        EXPECT_EQ(index->validator()->validate(t, pos) == QValidator::Acceptable, accepted) << text;
+    }
+    adr.SetValue(QStringLiteral("PostIndex"), Variant::Null());
+    EXPECT_TRUE(adr.Value(QStringLiteral("PostIndex")).IsNull()) << "an empty code is none";
+}
+
+// The merging card's elite object is typed by its code: none or letters are refused with three exclamation
+// marks, an unknown code brings the last good one back, a found object shows its address.
+TEST_F(MassOperTest, TheEliteObjectIsTypedByItsCodeAndShowsItsAddress)
+{
+    TMassOper o;
+    ClearMassOper(o);
+    TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("MERGTWINAPPARTPARAMS")));
+    card.Init(o, 2);
+    auto* id = qobject_cast<QLineEdit*>(card.Editor(QStringLiteral("Elit_ID")));
+    ASSERT_NE(id, nullptr);
+    const int object = std::stoi(Sql("select min(ID) from Appart"));
+    const auto type = [&](const QString& AText) {
+        id->setText(AText);
+        id->setModified(true);
+        return card.ValidateIDValue(QStringLiteral("Elit_ID"), false);
+    };
+    EXPECT_FALSE(type(QStringLiteral("абв")));
+    EXPECT_EQ(Errors.back(), QStringLiteral("Элитный объект обязательно должен быть указан!!!"));
+    EXPECT_TRUE(id->text().isEmpty());
+    ASSERT_TRUE(type(QString::number(object)));
+    EXPECT_FALSE(card.ShownName(QStringLiteral("Elit_ID")).isEmpty());
+    EXPECT_FALSE(type(QStringLiteral("99999999")));
+    EXPECT_EQ(id->text(), QString::number(object)) << "the last accepted code comes back";
+    EXPECT_TRUE(card.CheckParams());
+    card.FillResultParamList();
+    EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("Elit_ID")).AsInteger(), object);
+}
+
+// The servitude's subject by its code: a preset or a typed code gives the subject's full name as the name,
+// which may be typed over; an unknown code keeps the name.
+TEST_F(MassOperTest, TheServitudesSubjectCodeGivesItsName)
+{
+    const QString name = QString::fromStdString(Sql("select FullName from UrFiz where ID = 301"));
+    TMassOper o;
+    ClearMassOper(o);
+    SetMassOperParam(o.Params, QStringLiteral("Subj_ID"), Variant(301), {}, {});
+    SetMassOperParam(o.Params, QStringLiteral("SubjName"), Variant(QStringLiteral("старое")), {}, {});
+    TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("SERVITUDE")));
+    card.Init(o, 2);
+    EXPECT_EQ(card.Value(QStringLiteral("SubjName")).AsString(), name);
+    auto* id = qobject_cast<QLineEdit*>(card.Editor(QStringLiteral("Subj_ID")));
+    id->setText(QStringLiteral("99999999"));
+    id->setModified(true);
+    EXPECT_FALSE(card.ValidateIDValue(QStringLiteral("Subj_ID"), true));
+    EXPECT_EQ(card.Value(QStringLiteral("SubjName")).AsString(), name);
+    EXPECT_EQ(card.Value(QStringLiteral("Subj_ID")).AsInteger(), 301) << "the preset subject comes back";
+    id->setText(QString());
+    id->setModified(true);
+    EXPECT_FALSE(card.ValidateIDValue(QStringLiteral("Subj_ID"), true));
+    EXPECT_EQ(Errors.back(), QStringLiteral("Субъект обязательно должен быть указан!"));
+    card.SetValue(QStringLiteral("SubjName"), Variant(QStringLiteral("ООО Ромашка")));
+    card.FillResultParamList();
+    EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("SubjName")).AsString(), QStringLiteral("ООО Ромашка"));
+    EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("Subj_ID")).AsInteger(), 301);
 }
 
 // The register's own wording of its number names the number card.
