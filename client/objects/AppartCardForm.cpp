@@ -3,6 +3,7 @@
 #include "client/forms/FieldValues.h"
 #include "client/objects/CardDetailDialog.h"
 #include "client/objects/FastAccessValidation.h"
+#include "client/objects/ResettlementForm.h"
 #include "client/objects/TransferGNGForms.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/exports/ReportFiles.h"
@@ -475,6 +476,9 @@ const TCardDecl& TAppartCardFrm::Declaration()
             // the moves of the premises between the residential and the non-residential fund
             Page(ORMEL_MEMBER(TransferGNGTab), QStringLiteral("Переводы"),
                 {DockPanel(QStringLiteral("TransferGNG"), QStringLiteral("Переводы"), QStringLiteral("TTransferGNGCardFrm"))}),
+            // a residential house: its flats grouped by residents and the contracts that move them out
+            Page(ORMEL_MEMBER(ResettlementTab), QStringLiteral("Переселение"),
+                {DockPanel(QStringLiteral("Resettlement"), QStringLiteral("Переселение"), QStringLiteral("TResettlementFrm"))}),
             // the company behind a block of shares: its governing bodies and meetings
             Page(ORMEL_MEMBER(ADPTab), QStringLiteral("АДП"),
                 {DockPanel(QStringLiteral("AppartADP"), QStringLiteral("АДП"), QStringLiteral("T_AppartADPFrm"))}),
@@ -1193,6 +1197,7 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
             }
             PageControl->setTabVisible(PageControl->indexOf(TransferGNGTab), transfers);
             PageControl->setTabVisible(PageControl->indexOf(ADPTab), InReestrItem(R, "sAkcii"));
+            PageControl->setTabVisible(PageControl->indexOf(ResettlementTab), TResettlementFrm::FormAvailable(*this, QStringLiteral("Resettlement")));
             // the plots under the object, where the card keeps its main plot
             PageControl->setTabVisible(PageControl->indexOf(ObjLandTab),
                 CDS && CDS->FindField(QStringLiteral("Land_ID")) && CardRights().TableRight(*this, QStringLiteral("ObjLand"), 1));
