@@ -54,6 +54,7 @@ constexpr int kHouseReestr = 61;
 
 const char* const kMoney[] = {
     "Obl", "Gorod", "OblSNIP", "GorodSNIP", "TotalToSNIP", "GorodDop", "OccupiedSSum", "FondSum", "GrantedSSum", "AdditionalSum"};
+const char* const kAreas[] = {"LS", "S", "SNIP", "DifferenceSNIP", "GrantedS", "OneSMHCost"};
 const char* const kSummed[] = {"LS", "S", "SNIP", "DifferenceSNIP", "Obl", "Gorod", "OblSNIP", "GorodSNIP", "TotalToSNIP",
     "GorodDop", "GrantedS", "OccupiedSSum", "FondSum", "GrantedSSum", "AdditionalSum", "OneSMHCost"};
 
@@ -201,7 +202,7 @@ TResettlementFrm::TResettlementFrm(QWidget* AParent)
     GridView = Grid->ActiveView();
     GridView->setObjectName(QStringLiteral("GridView"));
     GridView->FooterVisible = true;
-    GridView->GridMode = true;
+    // a house has a few dozen groups: all are read, so the footer's sums need no question
     GridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridView->setItemDelegate(new TResettlementDelegate(*GridView));
     QObject::connect(GridView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& AIndex) {
@@ -304,6 +305,9 @@ void TResettlementFrm::ReadRows(bool AForce)
             for (const char* name : kMoney)
                 if (db::TField* f = FRows->FindField(QString::fromLatin1(name)))
                     f->SetDisplayFormat(QStringLiteral(",0.00;-,0.00"));
+            for (const char* name : kAreas)
+                if (db::TField* f = FRows->FindField(QString::fromLatin1(name)))
+                    f->SetDisplayFormat(QStringLiteral(",0.##"));
         }
         if (current != 0)
             FRows->Locate(QStringLiteral("ID"), Variant(int32_t(current)));
