@@ -21,8 +21,12 @@
 #include "db/AppServer.h"
 #include "db/ClientDataSet.h"
 #include "db/Params.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelPageControl.h"
 
+#include <QPushButton>
+
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace ormel;
@@ -37,6 +41,7 @@ struct ClientSide {
     client::TDM DM;
     std::unique_ptr<client::services::TClientServices> Services;
     std::unique_ptr<client::TMain> Main;
+    QTimer Chooser;
     bool Ready = false;
 
     ClientSide()
@@ -55,6 +60,15 @@ struct ClientSide {
         Services->UserID = 1;
         client::GlobalInfo().ClientConfig.MainFilter = false;
         Main = std::make_unique<client::TMain>(DM);
+        // an editing card asks for its basis document (not chosen), then what to do without one (the first answer)
+        QObject::connect(&Chooser, &QTimer::timeout, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = dynamic_cast<ui::TOrmelTaskDialog*>(modal))
+                box->Buttons[0]->click();
+            else if (auto* d = qobject_cast<QDialog*>(modal); d && d->objectName() == QLatin1String("_DocFrm"))
+                d->reject();
+        });
+        Chooser.start(20);
         Ready = true;
     }
 };
@@ -129,27 +143,31 @@ void BM_TheCardsReadsAlone(benchmark::State& state)
         state.SkipWithError("no log-in");
         return;
     }
+    // the card stays open: some of its datasets read through provider copies that go with it
     std::vector<Read> reads;
-    {
-        OpenCard c;
-        if (!c.Open(1)) {
-            state.SkipWithError("the card did not open");
-            return;
-        }
-        c.ShowEveryPage();
-        std::vector<db::TDataSet*> all = c.Card->GetAllCDSArray();
-        all.push_back(c.List.get());
-        for (db::TDataSet* d : all)
-            if (auto* cds = dynamic_cast<db::TClientDataSet*>(d); cds && cds->Active() && !cds->ProviderName().isEmpty())
-                reads.push_back({cds->ProviderName(), cds->CommandText(), db::PackParams(cds->Params())});
+    OpenCard c;
+    if (!c.Open(1)) {
+        state.SkipWithError("the card did not open");
+        return;
     }
+    c.ShowEveryPage();
+    std::vector<db::TDataSet*> all = c.Card->GetAllCDSArray();
+    all.push_back(c.List.get());
+    for (db::TDataSet* d : all)
+        if (auto* cds = dynamic_cast<db::TClientDataSet*>(d); cds && cds->Active() && !cds->ProviderName().isEmpty())
+            reads.push_back({cds->ProviderName(), cds->CommandText(), db::PackParams(cds->Params())});
     db::IAppServer& server = Client().Services->Providers();
     for (auto _ : state)
         for (const Read& r : reads) {
             int32_t recs = 0;
             Variant params = r.Params, owner;
             db::TClientDataSet decoded;
-            decoded.SetData(server.AS_GetRecords(r.Provider, -1, recs, db::grMetaData | db::grReset, r.Text, params, owner));
+            try {
+                decoded.SetData(server.AS_GetRecords(r.Provider, -1, recs, db::grMetaData | db::grReset, r.Text, params, owner));
+            } catch (const std::exception& e) {
+                state.SkipWithError(e.what());
+                return;
+            }
             benchmark::DoNotOptimize(decoded.RecordCount());
         }
     state.counters["datasets"] = int(reads.size());
