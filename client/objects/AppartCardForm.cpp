@@ -3,6 +3,7 @@
 #include "client/forms/FieldValues.h"
 #include "client/objects/CardDetailDialog.h"
 #include "client/objects/FastAccessValidation.h"
+#include "client/objects/ResettlementForm.h"
 #include "client/objects/TransferGNGForms.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/exports/ReportFiles.h"
@@ -21,6 +22,7 @@
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/EditValueRefusal.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
@@ -475,6 +477,9 @@ const TCardDecl& TAppartCardFrm::Declaration()
             // the moves of the premises between the residential and the non-residential fund
             Page(ORMEL_MEMBER(TransferGNGTab), QStringLiteral("Переводы"),
                 {DockPanel(QStringLiteral("TransferGNG"), QStringLiteral("Переводы"), QStringLiteral("TTransferGNGCardFrm"))}),
+            // a residential house: its flats grouped by residents and the contracts that move them out
+            Page(ORMEL_MEMBER(ResettlementTab), QStringLiteral("Переселение"),
+                {DockPanel(QStringLiteral("Resettlement"), QStringLiteral("Переселение"), QStringLiteral("TResettlementFrm"))}),
             // the company behind a block of shares: its governing bodies and meetings
             Page(ORMEL_MEMBER(ADPTab), QStringLiteral("АДП"),
                 {DockPanel(QStringLiteral("AppartADP"), QStringLiteral("АДП"), QStringLiteral("T_AppartADPFrm"))}),
@@ -971,6 +976,24 @@ void TAppartCardFrm::HookEditors()
     ObjEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         AValid = ObjEditPropertiesValidate(AValue.IsEmptyOrNull() ? QString() : AValue.AsString(), AError);
     };
+    PodReestrDBEditTree->SetPopupHooks(
+        [this] { PodReestrDBEditTreePropertiesInitPopup(); }, [this] { PodReestrDBEditTreePropertiesCloseUp(); });
+    NaznDBLEdit->SetPopupHooks([this] { NaznDBLEditPropertiesInitPopup(); }, [this] { NaznDBLEditPropertiesCloseUp(); });
+    NaznDBLEditTree->SetPopupHooks([this] { NaznDBLEditTreeDropDown(); }, [this] { NaznDBLEditTreeCloseUp(); });
+    KvartalDBLEdit->SetPopupHooks([this] { KvartalDBLEditPropertiesInitPopup(); }, [this] { KvartalDBLEditPropertiesCloseUp(); });
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
+        const auto within = [](const QWidget* w, QWidget* AEditor) { return w && (w == AEditor || AEditor->isAncestorOf(w)); };
+        if (within(ANew, CreateReasonDbLEdit) && !within(AOld, CreateReasonDbLEdit))
+            CreateReasonDbLEditEnter();
+        else if (within(AOld, CreateReasonDbLEdit) && !within(ANew, CreateReasonDbLEdit))
+            CreateReasonDbLEditExit();
+        if (within(ANew, NaznDBLEditTree) && !within(AOld, NaznDBLEditTree))
+            FNaznAtEnter = NaznDBLEditTree->Field() ? NaznDBLEditTree->Field()->Value() : Variant();
+        else if (within(AOld, NaznDBLEditTree) && !within(ANew, NaznDBLEditTree))
+            NaznDBLEditTreeExit();
+        if (within(AOld, NaznDBLEdit) && !within(ANew, NaznDBLEdit))
+            NaznDBLEditExit();
+    });
     KNumDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         if (AValue.IsEmptyOrNull() || AValue.AsString().trimmed().isEmpty() || Yes("DisableCheckKNumOnValidate"))
             return;
@@ -980,9 +1003,10 @@ void TAppartCardFrm::HookEditors()
         }
     };
     // the cadastral number parts drop every character but digits, blanks, "/" and ":" as they are typed
-    for (QWidget* e : {static_cast<QWidget*>(StateDBLEdit), static_cast<QWidget*>(ReestrDBLEdit),
-             static_cast<QWidget*>(BuildYearDBEdit), static_cast<QWidget*>(NameDbEdit), static_cast<QWidget*>(KNumDBEdit),
-             static_cast<QWidget*>(KNum2DBEdit), static_cast<QWidget*>(KNum3DBEdit), static_cast<QWidget*>(MemorialCB)})
+    for (QWidget* e :
+        {static_cast<QWidget*>(StateDBLEdit), static_cast<QWidget*>(ReestrDBLEdit), static_cast<QWidget*>(BuildYearDBEdit),
+            static_cast<QWidget*>(NameDbEdit), static_cast<QWidget*>(KNumDBEdit), static_cast<QWidget*>(KNum2DBEdit),
+            static_cast<QWidget*>(KNum3DBEdit), static_cast<QWidget*>(MemorialCB), static_cast<QWidget*>(NaznDBLEditTree)})
         for (QWidget* w : e->findChildren<QWidget*>())
             w->installEventFilter(this);
 }
@@ -1002,6 +1026,12 @@ bool TAppartCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
         auto* w = static_cast<QWidget*>(AObject);
         if (AEvent->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(AEvent);
+            if (NaznDBLEditTree->isAncestorOf(w)) {
+                int k = key->key();
+                NaznDBLEditTreeKeyDown(k);
+                if (k == 0)
+                    return true;
+            }
             const bool knum = KNumDBEdit->isAncestorOf(w) || KNum2DBEdit->isAncestorOf(w) || KNum3DBEdit->isAncestorOf(w);
             if (knum && !key->text().isEmpty() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
                 for (const QChar c : key->text())
@@ -1193,6 +1223,8 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
             }
             PageControl->setTabVisible(PageControl->indexOf(TransferGNGTab), transfers);
             PageControl->setTabVisible(PageControl->indexOf(ADPTab), InReestrItem(R, "sAkcii"));
+            PageControl->setTabVisible(
+                PageControl->indexOf(ResettlementTab), TResettlementFrm::FormAvailable(*this, QStringLiteral("Resettlement")));
             // the plots under the object, where the card keeps its main plot
             PageControl->setTabVisible(PageControl->indexOf(ObjLandTab),
                 CDS && CDS->FindField(QStringLiteral("Land_ID")) && CardRights().TableRight(*this, QStringLiteral("ObjLand"), 1));
@@ -2110,6 +2142,119 @@ void TAppartCardFrm::NameDbEditExit()
         Put(CDS, "FullName", Variant(name));
     }
     FNameAtEdit = name;
+}
+
+namespace {
+
+// The record's look-up list narrowed for the register, the value it holds kept in view; whole again.
+void NarrowLookup(ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestr, const QString& ABase = {})
+{
+    if (const auto& filter = services::LookupListHooks().SetLookupFilter)
+        try {
+            filter(AEditor, ARecord, AReestr, 0, ABase);
+        } catch (const std::exception&) {
+            // the whole list is still a list to choose from
+        }
+}
+
+void WidenLookup(ui::TOrmelDBLookupComboBox* AEditor)
+{
+    if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
+        try {
+            clear(AEditor);
+        } catch (const std::exception&) {
+        }
+}
+
+} // namespace
+
+void TAppartCardFrm::PodReestrDBEditTreePropertiesInitPopup()
+{
+    // the sub-registers of the card's register that are not deleted
+    db::TDataSet& list = services::Services().RefBook(QStringLiteral("SpReestrCDS"));
+    list.SetFilter(QStringLiteral("Reestr_ID=") + QString::number(RecordReestr())
+        + QStringLiteral(" And ((IsDel is Null) Or (IsDel<>'Y'))"));
+    list.SetFiltered(true);
+}
+
+void TAppartCardFrm::PodReestrDBEditTreePropertiesCloseUp()
+{
+    db::TDataSet& list = services::Services().RefBook(QStringLiteral("SpReestrCDS"));
+    list.SetFiltered(false);
+    list.SetFilter(QString());
+}
+
+void TAppartCardFrm::NaznDBLEditPropertiesInitPopup()
+{
+    NarrowLookup(NaznDBLEdit, CDS, RecordReestr());
+}
+
+void TAppartCardFrm::NaznDBLEditPropertiesCloseUp()
+{
+    WidenLookup(NaznDBLEdit);
+}
+
+void TAppartCardFrm::NaznDBLEditExit()
+{
+}
+
+void TAppartCardFrm::NaznDBLEditTreeDropDown()
+{
+    NarrowLookup(NaznDBLEditTree, CDS, RecordReestr());
+}
+
+void TAppartCardFrm::NaznDBLEditTreeCloseUp()
+{
+    WidenLookup(NaznDBLEditTree);
+}
+
+void TAppartCardFrm::NaznDBLEditTreeExit()
+{
+    // a purpose that may not be chosen goes back to the one the editor had
+    db::TField* field = NaznDBLEditTree->Field();
+    if (field && !field->IsNull()) {
+        const Variant denied = services::Services()
+                                   .RefBook(QStringLiteral("SpNaznCDS"))
+                                   .Lookup(QStringLiteral("ID"), field->Value(), QStringLiteral("ChoiceDenied"));
+        if (!denied.IsEmptyOrNull() && denied.AsString().trimmed().toUpper() == QLatin1String("Y") && CDS
+            && (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert))
+            field->SetValue(FNaznAtEnter);
+    }
+    WidenLookup(NaznDBLEditTree);
+}
+
+void TAppartCardFrm::NaznDBLEditTreeKeyDown(int& AKey)
+{
+    // Delete empties the purpose of an editor the user may write
+    if (AKey != Qt::Key_Delete || !NaznDBLEditTree->isEnabled() || NaznDBLEditTree->ReadOnly())
+        return;
+    db::TField* field = NaznDBLEditTree->Field();
+    if (!field || !CDS)
+        return;
+    if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+        CDS->Edit();
+    field->Clear();
+    AKey = 0;
+}
+
+void TAppartCardFrm::KvartalDBLEditPropertiesInitPopup()
+{
+    NarrowLookup(KvartalDBLEdit, CDS, RecordReestr());
+}
+
+void TAppartCardFrm::KvartalDBLEditPropertiesCloseUp()
+{
+    WidenLookup(KvartalDBLEdit);
+}
+
+void TAppartCardFrm::CreateReasonDbLEditEnter()
+{
+    NarrowLookup(CreateReasonDbLEdit, CDS, RecordReestr());
+}
+
+void TAppartCardFrm::CreateReasonDbLEditExit()
+{
+    WidenLookup(CreateReasonDbLEdit);
 }
 
 } // namespace ormel::client::objects

@@ -88,8 +88,8 @@ public:
             *Panel3 = nullptr, *OtherTab = nullptr, *KoefTab = nullptr, *AdrTab = nullptr, *ClassificationTab = nullptr,
             *EClassificationTab = nullptr, *CodeTab = nullptr, *CostTab = nullptr, *DocsTab = nullptr, *PartsTab = nullptr,
             *NaznTab = nullptr, *ChecksTab = nullptr, *BlagoTab = nullptr, *TransferGNGTab = nullptr, *ADPTab = nullptr,
-            *OwnersTab = nullptr, *ObjLandTab = nullptr, *BuildPanel = nullptr, *KatBuildPanel = nullptr, *krTab = nullptr,
-            *krNachPlatGDFormDisplay = nullptr;
+            *ResettlementTab = nullptr, *OwnersTab = nullptr, *ObjLandTab = nullptr, *BuildPanel = nullptr,
+            *KatBuildPanel = nullptr, *krTab = nullptr, *krNachPlatGDFormDisplay = nullptr;
     ui::TOrmelDockSite* MainTabDockSite = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *AppartmentDbEdit = nullptr, *BuildYearDBEdit = nullptr,
                          *NameDbEdit = nullptr, *FullNameDBEdit = nullptr, *NReestrDbEdit = nullptr, *DReestrDbEdit = nullptr,
@@ -249,6 +249,21 @@ public:
     bool ObjEditPropertiesValidate(const QString& ACode, QString& AError);
     void StateDBLEditExit();
     void ReestrDBLEditExit();
+    // The look-up lists narrowed for the record while they are down (whole again once closed) or while
+    // their editor has the focus.
+    void PodReestrDBEditTreePropertiesInitPopup();
+    void PodReestrDBEditTreePropertiesCloseUp();
+    void NaznDBLEditPropertiesInitPopup();
+    void NaznDBLEditPropertiesCloseUp();
+    void NaznDBLEditExit();
+    void NaznDBLEditTreeDropDown();
+    void NaznDBLEditTreeCloseUp();
+    void NaznDBLEditTreeExit();
+    void NaznDBLEditTreeKeyDown(int& AKey);
+    void KvartalDBLEditPropertiesInitPopup();
+    void KvartalDBLEditPropertiesCloseUp();
+    void CreateReasonDbLEditEnter();
+    void CreateReasonDbLEditExit();
     void BuildYearDBEditExit();
     void NameDbEditExit();
 
@@ -311,6 +326,7 @@ private:
     services::TOpenCardSlot<services::ICard> FOpenCardSlot; // the open card of its kind while it lives
     bool FStateMarked = false, FReestrMarked = false, FBuildYearTouched = false;
     int FStateAtEdit = 0, FReestrAtEdit = 0;
+    Variant FNaznAtEnter; // the purpose the tree editor had when entered: a refused choice goes back to it
     QString FNameAtEdit;
 };
 

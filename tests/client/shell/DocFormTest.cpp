@@ -532,3 +532,22 @@ TEST_F(DocFormTest, TheSystemsThisWorkstationCannotReachSayWhyAndADeloLinkIsStil
     EXPECT_TRUE(docs->FieldByName(QStringLiteral("DELO_ID")).IsNull());
     EXPECT_EQ(messages.Texts.value(1), QStringLiteral("Связь документа с документом в системе ЭДО \"ДЕЛО\" успешно удалена"));
 }
+
+TEST_F(DocFormTest, ATemplateOfTwoRegistersIsOfferedToEachOfThemAndToNoOther)
+{
+    using client::details::T_ChooseDocsTemplateFrm;
+    MessageLog messages;
+    // the template of registers "5,12" beside those of 1 and 2
+    const auto offered = [](int AReestr) {
+        T_ChooseDocsTemplateFrm chooser;
+        chooser.FillTemplates(nullptr, nullptr, AReestr, 2, false);
+        QStringList ids;
+        db::TDataSet& t = chooser.TemplateCDS();
+        for (t.First(); !t.Eof(); t.Next())
+            ids << t.FieldByName(QStringLiteral("ID")).AsString();
+        return ids;
+    };
+    EXPECT_EQ(offered(12), QStringList {QStringLiteral("9303")});
+    EXPECT_EQ(offered(5), QStringList {QStringLiteral("9303")});
+    EXPECT_EQ(offered(1), QStringList {QStringLiteral("1")}) << "1 is not 12's first digit";
+}

@@ -117,3 +117,20 @@ TEST_F(TreeFormTest, AllNodesGoToTheMassOperationListTheHouseOnlyWhenAskedFor)
     EXPECT_EQ(Questions.back(), QStringLiteral("Включая сам объект учета?"));
     main.close();
 }
+
+TEST_F(TreeFormTest, AnObjectWithoutSubObjectsIsATreeOfItsOwnNodeCountingNone)
+{
+    TMain main(*FDM);
+    QString status;
+    int top = -1, below = -1;
+    StepInModal<TTreeFrm>([&](TTreeFrm& tree) {
+        status = tree.StatusBar->currentMessage();
+        top = tree.DBGrid->model()->rowCount();
+        below = tree.DBGrid->model()->rowCount(tree.DBGrid->model()->index(0, 0));
+        tree.close();
+    });
+    services::ShowSubObjTree(nullptr, forms::ReestrItemOfArg(-2), 125, 0, false);
+    EXPECT_EQ(status, QStringLiteral("Количество подобъектов=0"));
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(below, 0);
+}
