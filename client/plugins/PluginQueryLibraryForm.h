@@ -40,8 +40,8 @@ public:
     // IOPToolBar: the window has one tool bar, whatever number is given
     OPHRESULT AddToolBtn(int32_t AToolBar, const TOPToolBtnSettings* ASettings, TOPNotifyProc AExecuteCode, void* AExecuteData,
         TOPNotifyProc AUpdateCode, void* AUpdateData, IOPToolBtn* AParentBtn, IOPToolBtn** AResult) override;
-    OPHRESULT AddToolBtnAction(int32_t AToolBar, IOPAction* AAction, const TOPToolBtnSettings* ASettings,
-        IOPToolBtn* AParentBtn, IOPToolBtn** AResult) override;
+    OPHRESULT AddToolBtnAction(int32_t AToolBar, IOPAction* AAction, const TOPToolBtnSettings* ASettings, IOPToolBtn* AParentBtn,
+        IOPToolBtn** AResult) override;
     OPHRESULT AddSeparator(int32_t AToolBar, IOPToolBtn** AResult) override;
 
 private:
@@ -61,8 +61,7 @@ struct TPluginQueryEditorSite {
     std::function<int()> RecordID;
 };
 
-class TPluginQueryEditorFormHost final
-    : public TOPObject<false, IOPToolBar, IOPControlsInteraction, IOPQueryLibraryEditorForm> {
+class TPluginQueryEditorFormHost final : public TOPObject<false, IOPToolBar, IOPControlsInteraction, IOPQueryLibraryEditorForm> {
 public:
     explicit TPluginQueryEditorFormHost(TPluginQueryEditorSite ASite)
         : FSite(std::move(ASite))
@@ -71,8 +70,8 @@ public:
     // IOPToolBar: AddToolBtn takes tool bar 1 or 2; the action buttons and separators go to tool bar 1
     OPHRESULT AddToolBtn(int32_t AToolBar, const TOPToolBtnSettings* ASettings, TOPNotifyProc AExecuteCode, void* AExecuteData,
         TOPNotifyProc AUpdateCode, void* AUpdateData, IOPToolBtn* AParentBtn, IOPToolBtn** AResult) override;
-    OPHRESULT AddToolBtnAction(int32_t AToolBar, IOPAction* AAction, const TOPToolBtnSettings* ASettings,
-        IOPToolBtn* AParentBtn, IOPToolBtn** AResult) override;
+    OPHRESULT AddToolBtnAction(int32_t AToolBar, IOPAction* AAction, const TOPToolBtnSettings* ASettings, IOPToolBtn* AParentBtn,
+        IOPToolBtn** AResult) override;
     OPHRESULT AddSeparator(int32_t AToolBar, IOPToolBtn** AResult) override;
     // IOPControlsInteraction
     OPHRESULT SetControlVisible(OPString AName, OPBool AVisible, OPBool* AResult) override;

@@ -1,9 +1,9 @@
 #include "client/reports/QueryOption.h"
 
 #include "client/forms/WindowRegistration.h"
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/plugins/PluginManager.h"
 #include "client/plugins/PluginQueryLibraryForm.h"
-#include "client/foundation/OrmelClientDataSet.h"
 #include "client/reports/EditQueryOption.h"
 #include "client/reports/QueryText.h"
 #include "client/reports/ReportsButtons.h"

@@ -408,7 +408,8 @@ OP_PLUGIN_EXPORT OPHRESULT Zorv_InitQueryLibraryFormPlugin(IOPUnknown* AForm, IO
     IOPToolBtn* btn = nullptr;
     IOPToolBtn* sep = nullptr;
     line += " separator " + Refusal(bar->AddSeparator(7, &sep));
-    line += " button " + Refusal(bar->AddToolBtn(5, &bs, &OnQueryButton, const_cast<char*>("library"), nullptr, nullptr, nullptr, &btn));
+    line += " button "
+        + Refusal(bar->AddToolBtn(5, &bs, &OnQueryButton, const_cast<char*>("library"), nullptr, nullptr, nullptr, &btn));
     OPString item = Str("Plugin query item");
     TOPMenuItemSettings ms = ItemSettings(item);
     IOPMenuItem* mi = nullptr;
@@ -448,8 +449,10 @@ OP_PLUGIN_EXPORT OPHRESULT Zorv_InitQueryLibraryEditorFormPlugin(IOPUnknown* AFo
     OPString caption = Str("Plugin editor button");
     TOPToolBtnSettings bs = ButtonSettings(caption);
     IOPToolBtn* btn = nullptr;
-    line += " bar2 " + Refusal(bar->AddToolBtn(2, &bs, &OnQueryButton, const_cast<char*>("editor"), nullptr, nullptr, nullptr, &btn));
-    line += " bar3 " + Refusal(bar->AddToolBtn(3, &bs, &OnQueryButton, const_cast<char*>("editor"), nullptr, nullptr, nullptr, &btn));
+    line += " bar2 "
+        + Refusal(bar->AddToolBtn(2, &bs, &OnQueryButton, const_cast<char*>("editor"), nullptr, nullptr, nullptr, &btn));
+    line += " bar3 "
+        + Refusal(bar->AddToolBtn(3, &bs, &OnQueryButton, const_cast<char*>("editor"), nullptr, nullptr, nullptr, &btn));
     OPStrFree(caption);
     OPString name = Str("NameEd");
     OPBool exists = OP_FALSE;

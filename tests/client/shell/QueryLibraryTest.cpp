@@ -6,7 +6,6 @@
 #include "ReportsFixture.h"
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginManager.h"
-#include "client/shell/OrmelApplication.h"
 #include "client/reports/EditQueryOption.h"
 #include "client/reports/ExportForm.h"
 #include "client/reports/QueryOption.h"
@@ -16,6 +15,7 @@
 #include "client/services/exports/ReportFiles.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainMenuCommands.h"
+#include "client/shell/OrmelApplication.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/MemDataSet.h"
@@ -777,11 +777,13 @@ TEST_F(QueryLibraryPluginsTest, TheLibraryAndItsEditorCarryTheirPlugInsTypeButto
                 });
         });
     EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(QLatin1Char('\n')).toStdString();
-    const QString libraryLine = QStringLiteral("InitQueryLibrary [] rows %1 separator accepted button accepted menu1 accepted menu2 refused");
+    const QString libraryLine
+        = QStringLiteral("InitQueryLibrary [] rows %1 separator accepted button accepted menu1 accepted menu2 refused");
     EXPECT_EQ(PluginLog(QStringLiteral("InitQueryLibrary")), libraryLine.arg(rows).toStdString());
     EXPECT_GT(rows, 0);
     EXPECT_TRUE(libraryButton && popupItem);
-    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryEditor")), "InitQueryEditor [] id 2 bar2 accepted bar3 refused NameEd [" + QueryName2 + "]");
+    EXPECT_EQ(PluginLog(QStringLiteral("InitQueryEditor")),
+        "InitQueryEditor [] id 2 bar2 accepted bar3 refused NameEd [" + QueryName2 + "]");
     EXPECT_TRUE(warningShown);
     EXPECT_EQ(warningText, QStringLiteral("Plugin warning"));
     EXPECT_TRUE(editorButton);
@@ -792,7 +794,8 @@ TEST_F(QueryLibraryPluginsTest, TheLibraryAndItsEditorCarryTheirPlugInsTypeButto
     const QString type = QStringLiteral("{0B7E1D2C-3A4F-4C5D-8E6F-7A8B9C0D1E2F}");
     OPText caption(QStringLiteral("Запросы модуля"));
     OPText guid(type);
-    WithModal<TQueryOptionFrm>([&] { EXPECT_EQ(client::plugins::PluginUtils()->ShowQueryLibraryForm(caption, guid, 0, 0), OP_S_OK); },
+    WithModal<TQueryOptionFrm>(
+        [&] { EXPECT_EQ(client::plugins::PluginUtils()->ShowQueryLibraryForm(caption, guid, 0, 0), OP_S_OK); },
         [&](TQueryOptionFrm&) {});
     EXPECT_EQ(PluginLog(QStringLiteral("InitQueryLibrary")),
         (libraryLine.arg(rows) + QLatin1Char('|') + QStringLiteral("InitQueryLibrary [%1] rows 0").arg(type)
