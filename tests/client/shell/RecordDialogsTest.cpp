@@ -306,7 +306,7 @@ TEST_F(RecordDialogsTest, DocumentsCopiedToASecondHolderRowAreNeitherLostNorDoub
         " insert into OwnersDocsLink (ID, Owners_ID, Docs_ID, IsOsn) values (9986, 9981, 9985, 'N'); select 1");
     TAppartCardFrm& card = OpenCard(116, 2);
     db::TDataSet *links = nullptr, *outLinks = nullptr;
-    client::details::OwnerDocLinks(card.OwnerRows(), links, outLinks);
+    client::details::OwnerDocLinks(card.GetOwnersCDS(), links, outLinks);
     ASSERT_NE(links, nullptr);
     db::TMemDataSet objLinks;
     objLinks.AddField(QStringLiteral("Docs_ID"), TFieldType::ftInteger);
