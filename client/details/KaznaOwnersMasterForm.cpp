@@ -399,11 +399,13 @@ bool RunCardKaznaMaster(forms::TCardForm& ACard, TKaznaZabalansKind AKind, int A
         const QString flag = IsKaznaKindOwner(owners, AKind) ? QStringLiteral("Y") : QStringLiteral("N");
         // the treasury flag shown is worked out from the stored one
         const char* field = AKind == kzKazna ? "OldInKazna" : "InZabalans";
-        const bool changed = TextOf(ACard.CDS, field) != flag;
-        Put(ACard.CDS, field, Variant(flag));
-        // the card's commands follow the object's new place
-        if (changed && ACard.isVisible())
-            ACard.ReInitCanCard(true);
+        // written only when it moves: a cancelled run leaves nothing on the card to save
+        if (TextOf(ACard.CDS, field) != flag) {
+            Put(ACard.CDS, field, Variant(flag));
+            // the card's commands follow the object's new place
+            if (ACard.isVisible())
+                ACard.ReInitCanCard(true);
+        }
     }
     return done;
 }

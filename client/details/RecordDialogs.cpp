@@ -232,6 +232,8 @@ void TRecordDocDialog::DocChooseBtnClick()
     a.NumberField = QString::fromLatin1(f.Number);
     a.DateField = QString::fromLatin1(f.Date);
     a.Links = FLinks;
+    // several linked documents where the department keeps several (the chooser reads the constant), in both dialogs
+    a.AllowSeveral = true;
     a.LinkKeyField = QStringLiteral("Key_ID");
     a.LinkGenerator = QString::fromLatin1(f.LinkTable);
     a.ForKeyID = IntOf(FCDS, "ID");

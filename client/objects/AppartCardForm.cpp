@@ -142,9 +142,12 @@ namespace {
 
 // the record dialogs reach the card's right holders through their hook
 const bool kOwnerRowsHooked = [] {
-    forms::CardOperationHooks().OwnerRows = [](services::ICard& ACard) -> db::TDataSet* {
-        TAppartCardFrm* card = TAppartCardFrm::FromCard(&ACard);
-        return card ? card->OwnerRows() : nullptr;
+    // each kind of card answers for its own; the one hooked before is asked otherwise
+    auto& rows = forms::CardOperationHooks().OwnerRows;
+    rows = [other = std::move(rows)](services::ICard& ACard) -> db::TDataSet* {
+        if (TAppartCardFrm* card = TAppartCardFrm::FromCard(&ACard))
+            return card->GetOwnersCDS();
+        return other ? other(ACard) : nullptr;
     };
     forms::CardOperationHooks().ClosePodReestrOsoboCennoeDI = [](services::ICard& ACard, const Variant& ADat) {
         // only the card the user sees takes part
@@ -192,7 +195,7 @@ void TAppartCardFrm::ClosePodReestrOsoboCennoeDI(const Variant& ADat)
     CDS->FieldByName(QStringLiteral("SpPodReestr_ID")).SetValue(current.IsEmptyOrNull() ? Variant::Null() : current);
 }
 
-db::TDataSet* TAppartCardFrm::OwnerRows()
+db::TDataSet* TAppartCardFrm::GetOwnersCDS()
 {
     db::TDataSet* rows = DetailDataSet(QStringLiteral("Owners"));
     if (!rows)

@@ -272,7 +272,7 @@ public:
     // The premises card behind the service layer's view of it; null for another card.
     static TAppartCardFrm* FromCard(services::ICard* ACard);
     // The right holders with their document links, made on first use.
-    db::TDataSet* OwnerRows();
+    db::TDataSet* GetOwnersCDS();
     int RecordReestr() const;
 
     // Every change of mode opens the card again through Init (the basis document, the register of a new row).

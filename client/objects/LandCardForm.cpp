@@ -20,6 +20,7 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardServices.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/exports/MapLinks.h"
@@ -71,6 +72,27 @@ int OldInt(const db::TField& AField)
     const Variant v = AField.OldValue();
     return v.IsEmptyOrNull() ? 0 : v.AsInteger();
 }
+
+// the plot card as the service layer sees it, and the card behind it
+class TLandCardAdapter : public forms::TCardFormAdapter<> {
+public:
+    TLandCardAdapter(TLandCardFrm& ACard, std::function<services::TAdrRec()> AOsnAdr)
+        : TCardFormAdapter(ACard, services::TCardClass::LandCard, std::move(AOsnAdr))
+    {
+    }
+    TLandCardFrm& Form() { return static_cast<TLandCardFrm&>(FCard); }
+};
+
+// the record dialogs reach the plot's right holders through their hook
+const bool kOwnerRowsHooked = [] {
+    auto& rows = forms::CardOperationHooks().OwnerRows;
+    rows = [other = std::move(rows)](services::ICard& ACard) -> db::TDataSet* {
+        if (TLandCardFrm* card = TLandCardFrm::FromCard(&ACard))
+            return card->GetOwnersCDS();
+        return other ? other(ACard) : nullptr;
+    };
+    return true;
+}();
 
 } // namespace
 
@@ -219,7 +241,7 @@ TLandCardFrm::TLandCardFrm(QWidget* AParent)
     DocKNumEdit->DDocFieldName = QStringLiteral("DDocKNum");
     DocKNumEdit->ButtonOptions().OnChoiceClick = [this](QObject*) { DocKNumChoose(); };
     DocKNumEdit->ApplyButtonOptions();
-    FAsCard = std::make_unique<forms::TCardFormAdapter<>>(*this, services::TCardClass::LandCard, [this] { return GetOsnAdr(); });
+    FAsCard = std::make_unique<TLandCardAdapter>(*this, [this] { return GetOsnAdr(); });
     FOpenCardSlot.Take(services::OpenCards().LandCard, FAsCard.get());
 }
 
@@ -844,18 +866,36 @@ db::TDataSet* RecordLinks(forms::TCardForm& ACard, const char* ADataSet, const Q
 
 } // namespace
 
+// the dialogs reach the plot's owners through the card, as they do an object's
 void TLandCardFrm::CreateCreateFrm(bool AShow)
 {
     services::ShowCreateFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
         RecordLinks(*this, "CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
-        DetailDataSet(QStringLiteral("Docs")));
+        DetailDataSet(QStringLiteral("Docs")), FAsCard.get());
 }
 
 void TLandCardFrm::CreateArhFrm(bool AShow)
 {
     services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
         RecordLinks(*this, "ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
-        DetailDataSet(QStringLiteral("Docs")));
+        DetailDataSet(QStringLiteral("Docs")), FAsCard.get());
+}
+
+db::TDataSet* TLandCardFrm::GetOwnersCDS()
+{
+    db::TDataSet* rows = DetailDataSet(QStringLiteral("Owners"));
+    if (!rows)
+        rows = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("OwnerKaznaCDS_")),
+            QStringLiteral("Owners"), this, true, true, true, Mode(), false);
+    if (rows && !rows->Active())
+        services::OpenDataSetWithParam(rows, Variant(int32_t(IntOf(CDS, "ID"))), QStringLiteral("Key_ID"), true, true);
+    return rows;
+}
+
+TLandCardFrm* TLandCardFrm::FromCard(services::ICard* ACard)
+{
+    auto* a = dynamic_cast<TLandCardAdapter*>(ACard);
+    return a ? &a->Form() : nullptr;
 }
 
 void TLandCardFrm::HookNumberEditors()

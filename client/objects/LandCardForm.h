@@ -135,6 +135,10 @@ public:
     // The object name of the caption by register: "Долей ЗУ" (15), "Земельного участка" (20),
     // "Земельного участка, доли" (82), else "объекта учета".
     static QString ObjectName(int AReestr);
+    // The plot's right holders with their document links, made on first use.
+    db::TDataSet* GetOwnersCDS();
+    // The land card behind the service layer's view of it; null for another card.
+    static TLandCardFrm* FromCard(services::ICard* ACard);
 
 protected:
     QString CardCaption() const override;

@@ -234,7 +234,7 @@ TEST_F(CardQuickEntryButtonsTest, AHolderTypedByItsCodeIsSavedAsTheObjectsHolder
 
     OpenCard(125, 2);
     // the row shown is known once the editor added it; here it is the row the card reads
-    db::TDataSet* owners = FCard->OwnerRows();
+    db::TDataSet* owners = FCard->GetOwnersCDS();
     ASSERT_TRUE(owners->Locate(QStringLiteral("SpOwnerType_ID"), Variant(int32_t(type))));
     edit = FCard->BalIDDBEdit;
     edit->OrmelFastAccessID = owners->FieldByName(QStringLiteral("ID")).AsInteger();

@@ -6,6 +6,7 @@
 #include "client/details/CostForm.h"
 #include "client/details/DocForm.h"
 #include "client/details/KaznaOwnersMasterForm.h"
+#include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/rights/ReestrFilter.h"
@@ -148,6 +149,32 @@ TEST_F(KaznaOwnersMasterTest, ACancelLeavesTheRowsAsTheyWere)
     EXPECT_EQ(before, std::stoi(Sql("select count(*) from sysOwnersView where Key_ID = 115")));
     EXPECT_FALSE(owners->Locate(QStringLiteral("SpOwner_ID"), Variant(int32_t(-1))));
     EXPECT_NE(card.CDS->FieldByName(QStringLiteral("OldInKazna")).AsString(), QStringLiteral("Y"));
+}
+
+// A cancel after the basis document was chosen in the documents window leaves nothing on the card to save:
+// the card may go on to another master or close without asking.
+TEST_F(KaznaOwnersMasterTest, ACancelAfterChoosingTheDocumentLeavesTheCardUnchanged)
+{
+    TAppartCardFrm& card = OpenCard(115);
+    ASSERT_FALSE(card.IsChangeCard());
+    MessageLog boxes;
+    boxes.CloseDocumentChoosers = false;
+    ChooseDocumentWhenShown(QStringLiteral("115-р"));
+    bool shown = false;
+    StepInModal<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
+        shown = true;
+        d.CancelBtn->click();
+    });
+    Item("NKaznaIn")->trigger();
+    ASSERT_TRUE(shown);
+    QStringList changed;
+    if (client::IsDataSetModified(card.CDS))
+        changed << QStringLiteral("CDS");
+    for (const auto& d : card.DetailDataSets())
+        if (d->CanSave && client::IsDataSetModified(d->CDS))
+            changed << d->Alias;
+    EXPECT_EQ(changed, QStringList()) << changed.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(card.IsChangeCard());
 }
 
 // An inclusion from the card: the document chosen in the documents window, the balance value chosen in the costs

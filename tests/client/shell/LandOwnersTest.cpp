@@ -7,6 +7,7 @@
 #include "client/details/LNaznForm.h"
 #include "client/details/OwnerDetailForm.h"
 #include "client/details/OwnerKaznaForm.h"
+#include "client/details/RecordDialogs.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/LandCardForm.h"
 #include "client/services/core/ServiceWindows.h"
@@ -37,6 +38,7 @@ using client::TMain;
 using client::TMainReestrPage;
 using client::details::T_OwnerDetailFrm;
 using client::details::T_OwnerKaznaFrm;
+using client::details::TCreateFrm;
 using client::objects::TLandCardFrm;
 
 class LandOwnersTest : public MainWindowBaseTest {
@@ -366,4 +368,30 @@ TEST_F(LandOwnersTest, AnOwnersEncumbrancesGoBackUnlessConfirmed)
     FCard->Press(FCard->SaveBtn);
     EXPECT_FALSE(FCard->isVisible()) << messages.Texts.join(" / ").toStdString() << Rules.join(" / ").toStdString();
     EXPECT_EQ(Sql("select S from Servitude where ID = 8400"), "50.0000");
+}
+
+// With the automated inclusion on, a plot's "Сведения о включении" offers the owner holding the plot on its
+// inclusion date, as an object's does; the plot's card once gave the dialog no owners and it showed the
+// programmer's box instead.
+TEST_F(LandOwnersTest, APlotsInclusionOffersTheOwnerHoldingItOnItsDate)
+{
+    Sql("update Land set BegDat = '2020-01-01' where ID = 203; select 1");
+    auto& flags = client::services::SystemConsts().Flags;
+    flags.insert(QStringLiteral("AUTOMATIONINCLUSION"), true);
+    MessageLog messages;
+    ASSERT_NE(OwnersOfPlot(203, 2), nullptr);
+    bool seen = false;
+    StepInModal<TCreateFrm>([&](TCreateFrm& d) {
+        seen = true;
+        EXPECT_FALSE(d.OwnerPanel->isHidden());
+        EXPECT_TRUE(d.OwnerPanel->isEnabled());
+        EXPECT_EQ(d.OwnerID(), 309) << "the first owner's row on 01.01.2020";
+        d.reject();
+    });
+    FCard->CreateBtn->click();
+    flags.remove(QStringLiteral("AUTOMATIONINCLUSION"));
+    Sql("update Land set BegDat = '2011-05-20' where ID = 203; select 1");
+    EXPECT_TRUE(seen);
+    const QString all = (Rules + messages.Texts + Errors).join(QStringLiteral(" / "));
+    EXPECT_FALSE(all.contains(QStringLiteral("Сообщение для программиста"))) << all.toStdString();
 }

@@ -3,10 +3,12 @@
 // the inclusion, the database section, and the register menu book of the main window.
 #include "client/details/RecordDialogs.h"
 #include "MainWindowFixture.h"
+#include "client/details/DocForm.h"
 #include "client/details/KaznaOwnersMasterForm.h"
 #include "client/details/SpReestrMenuForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
@@ -306,7 +308,7 @@ TEST_F(RecordDialogsTest, DocumentsCopiedToASecondHolderRowAreNeitherLostNorDoub
         " insert into OwnersDocsLink (ID, Owners_ID, Docs_ID, IsOsn) values (9986, 9981, 9985, 'N'); select 1");
     TAppartCardFrm& card = OpenCard(116, 2);
     db::TDataSet *links = nullptr, *outLinks = nullptr;
-    client::details::OwnerDocLinks(card.OwnerRows(), links, outLinks);
+    client::details::OwnerDocLinks(card.GetOwnersCDS(), links, outLinks);
     ASSERT_NE(links, nullptr);
     db::TMemDataSet objLinks;
     objLinks.AddField(QStringLiteral("Docs_ID"), TFieldType::ftInteger);
@@ -320,4 +322,41 @@ TEST_F(RecordDialogsTest, DocumentsCopiedToASecondHolderRowAreNeitherLostNorDoub
     EXPECT_EQ(Sql("select string_agg(Owners_ID || ':' || Docs_ID, ' ' order by Owners_ID, Docs_ID) from OwnersDocsLink"
                   " where Owners_ID in (9980, 9981)"),
         "9980:9982 9981:9982 9981:9985");
+}
+
+// The inclusion and the exclusion dialog choose their basis documents alike: several linked documents when the
+// department keeps several a record ("UseMultiDocs" 'Y'), one otherwise.
+TEST_F(RecordDialogsTest, BothDialogsChooseSeveralDocumentsOnlyWhenTheDepartmentKeepsSeveral)
+{
+    for (const char* use : {"N", "Y"}) {
+        Sql(std::string("delete from Const where WorkName = 'UseMultiDocs'; insert into Const (ID, SpConstType_ID, WorkName,"
+                        " Name, Val, CanModify) values (9590, 1, 'UseMultiDocs', 'UseMultiDocs', '")
+            + use + "', 'Y'); select 1");
+        client::services::ClearConstCache();
+        TAppartCardFrm& card = OpenCard(125, 2);
+        QStringList seen;
+        auto lookAtChooser = [&seen](const char* ADialog) {
+            StepInModal<client::details::T_DocFrm>([&seen, ADialog](client::details::T_DocFrm& d) {
+                seen << QString::fromLatin1(ADialog) + QLatin1Char('=')
+                        + QLatin1String(d.SelfUseMultiDocs && d.IsMultiDocsMode ? "several" : "one");
+                d.reject();
+            });
+        };
+        StepInModal<TCreateFrm>([&](TCreateFrm& d) {
+            lookAtChooser("in");
+            d.DocChooseBtn->click();
+            d.reject();
+        });
+        card.CreateBtn->click();
+        StepInModal<TArhFrm>([&](TArhFrm& d) {
+            lookAtChooser("out");
+            d.DocChooseBtn->click();
+            d.reject();
+        });
+        card.ArhBtn->click();
+        const QString want = QLatin1String(*use == 'Y' ? "several" : "one");
+        EXPECT_EQ(seen, (QStringList {QStringLiteral("in=") + want, QStringLiteral("out=") + want})) << use;
+    }
+    Sql("delete from Const where ID = 9590; select 1");
+    client::services::ClearConstCache();
 }
