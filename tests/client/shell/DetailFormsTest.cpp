@@ -452,6 +452,7 @@ TEST_F(AdrExFormTest, ALowerLevelFillsTheLevelsAboveAndAHigherOneClearsWhatIsNot
 
 TEST_F(AdrExFormTest, TheExtraFieldsShowForTheRegistersTheirSettingNames)
 {
+    MessageLog messages;
     struct Case {
         const char* Setting;
         int Reestr;
@@ -468,17 +469,19 @@ TEST_F(AdrExFormTest, TheExtraFieldsShowForTheRegistersTheirSettingNames)
         }
     }
     // on the card: the premises register listed shows the field under its caption
-    const int reestr = client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"))->ID;
+    auto* form = OpenEx(127, 1);
+    ASSERT_NE(form, nullptr);
+    const int reestr = form->OrmelProperties().Reestr();
     Sql("update Const set Val = '№ участка|" + std::to_string(reestr) + "' where WorkName = 'AdrDopField1Show'; select 1");
     client::services::ClearConstCache();
-    auto* form = OpenEx(127, 2);
+    form = OpenEx(127, 1);
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->DopField1DBEdit->isHidden());
     EXPECT_EQ(form->DopField1Label->text(), QStringLiteral("№ участка"));
     EXPECT_TRUE(form->DopField2DBEdit->isHidden());
     Sql("update Const set Val = '' where WorkName = 'AdrDopField1Show'; select 1");
     client::services::ClearConstCache();
-    form = OpenEx(127, 2);
+    form = OpenEx(127, 1);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->DopFieldsPanel->isHidden());
 }
