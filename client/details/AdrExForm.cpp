@@ -145,9 +145,9 @@ T_AdrExFrm::T_AdrExFrm(QWidget* AParent)
     setObjectName(QStringLiteral("_AdrExFrm"));
     BuildAdrRows(RowLayout());
     // a level's step runs once its value is in the row
-    const std::pair<ui::TOrmelDBLookupComboBox*, void (T_AdrExFrm::*)()> steps[] = {{AreaDBLEdit, &T_AdrExFrm::AreaStep},
-        {GorodDBLEdit, &T_AdrExFrm::TownStep}, {RaiDBLEdit, &T_AdrExFrm::RaiStep}, {NpDBLEdit, &T_AdrExFrm::NpStep},
-        {StreetDBLEdit, &T_AdrExFrm::StreetStep}};
+    const std::pair<ui::TOrmelDBLookupComboBox*, void (T_AdrExFrm::*)()> steps[]
+        = {{AreaDBLEdit, &T_AdrExFrm::AreaStep}, {GorodDBLEdit, &T_AdrExFrm::TownStep}, {RaiDBLEdit, &T_AdrExFrm::RaiStep},
+            {NpDBLEdit, &T_AdrExFrm::NpStep}, {StreetDBLEdit, &T_AdrExFrm::StreetStep}};
     for (const auto& [editor, step] : steps)
         editor->OnValidate = [this, step](QObject*, Variant&, QString&, bool&) {
             QMetaObject::invokeMethod(
@@ -211,9 +211,8 @@ void T_AdrExFrm::AfterOpen()
     if (layout.DopField2)
         DopField2Label->setText(layout.DopField2Caption);
     DopFieldsPanel->setVisible(layout.DopField1 || layout.DopField2);
-    for (const auto& [name, shown, caption] :
-        {std::tuple {"DopField1", layout.DopField1, layout.DopField1Caption},
-            std::tuple {"DopField2", layout.DopField2, layout.DopField2Caption}})
+    for (const auto& [name, shown, caption] : {std::tuple {"DopField1", layout.DopField1, layout.DopField1Caption},
+             std::tuple {"DopField2", layout.DopField2, layout.DopField2Caption}})
         if (db::TField* f = CDS_->FindField(QString::fromLatin1(name))) {
             f->SetVisible(shown);
             if (shown)
@@ -434,7 +433,8 @@ void T_AdrExFrm::StreetStep()
 namespace {
 
 // The entry chosen in a book, or 0 (nothing chosen, or a view).
-int ChooseFromBook(QWidget* AOwner, const char* ABook, const char* ATable, const QString& ACaption, int AMaster = -1, int ANp = -1)
+int ChooseFromBook(
+    QWidget* AOwner, const char* ABook, const char* ATable, const QString& ACaption, int AMaster = -1, int ANp = -1)
 {
     services::SprChoice().Choose = false;
     if (!services::ShowSpr(&services::RefBookDataSet(QString::fromLatin1(ABook)), QString::fromLatin1(ATable), ACaption, true,
@@ -483,7 +483,8 @@ void T_AdrExFrm::actSprRaiExecute()
     if (ViewMode() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return;
     const int town = IntOf(CDS_, QStringLiteral("SpGorod_ID"));
-    const int rai = ChooseFromBook(this, "SpRaiCDS", "Sprai", QStringLiteral("Классификатор районов города"), town == 0 ? -1 : town);
+    const int rai
+        = ChooseFromBook(this, "SpRaiCDS", "Sprai", QStringLiteral("Классификатор районов города"), town == 0 ? -1 : town);
     if (rai == 0)
         return;
     if (town != 0 && BookInt("SpRaiCDS", rai, "SpGorod_ID") != town) {
@@ -501,7 +502,8 @@ void T_AdrExFrm::actSprNpExecute()
     if (ViewMode() || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return;
     const int town = IntOf(CDS_, QStringLiteral("SpGorod_ID"));
-    const int np = ChooseFromBook(this, "SpNpCDS", "SpNp", QStringLiteral("Справочник населенных пунктов"), town == 0 ? -1 : town);
+    const int np
+        = ChooseFromBook(this, "SpNpCDS", "SpNp", QStringLiteral("Справочник населенных пунктов"), town == 0 ? -1 : town);
     if (np == 0)
         return;
     if (town != 0 && BookInt("SpNpCDS", np, "SpGorod_ID") != town) {

@@ -33,8 +33,7 @@ public:
 
     ui::TOrmelDBLookupComboBox *AreaDBLEdit = nullptr, *NpDBLEdit = nullptr;
     ui::TOrmelDataEditor *DopField1DBEdit = nullptr, *DopField2DBEdit = nullptr;
-    QPushButton *SprAreaBtn = nullptr, *SprGorodBtn = nullptr, *SprRaiBtn = nullptr, *SprNpBtn = nullptr,
-                *SprStreetBtn = nullptr;
+    QPushButton *SprAreaBtn = nullptr, *SprGorodBtn = nullptr, *SprRaiBtn = nullptr, *SprNpBtn = nullptr, *SprStreetBtn = nullptr;
     QWidget* DopFieldsPanel = nullptr;
     QLabel *DopField1Label = nullptr, *DopField2Label = nullptr;
 

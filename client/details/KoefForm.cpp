@@ -216,10 +216,12 @@ void T_KFrm::actSpKoefExecute()
     default: break;
     }
     const bool choose = !ViewMode() && !CDS_->IsEmpty() && !KoefDBLEdit->ReadOnly();
-    const services::TSprColumn3 c3 {QStringLiteral("Litera"), QStringLiteral("S"), QStringLiteral("Литера"), QStringLiteral("Литера")};
+    const services::TSprColumn3 c3 {
+        QStringLiteral("Litera"), QStringLiteral("S"), QStringLiteral("Литера"), QStringLiteral("Литера")};
     services::SprChoice().Choose = false;
     const bool shown = services::ShowSprKC3Lookup(&services::RefBookDataSet(QStringLiteral("SpKoefCDS")),
-        &services::RefBookDataSet(QStringLiteral("SpKoefKCDS")), QStringLiteral("SpKoef"), caption, c3, level, choose, KoefDBLEdit);
+        &services::RefBookDataSet(QStringLiteral("SpKoefKCDS")), QStringLiteral("SpKoef"), caption, c3, level, choose,
+        KoefDBLEdit);
     if (!shown || !choose || !services::SprChoice().Choose)
         return;
     const int kind = services::SprChoice().ID;
