@@ -137,11 +137,21 @@ const TTimeSlicedDecl& T_AdrFrm::Decl()
 }
 
 T_AdrFrm::T_AdrFrm(QWidget* AParent)
-    : TTimeSlicedForm(Decl(), AParent)
-    , FWindow(std::make_unique<TAddressPageWindow>(*this, OsnAdr, false))
+    : T_AdrFrm(Decl(), false, AParent)
 {
     setObjectName(QStringLiteral("_AdrFrm"));
-    BuildRows(RowLayout());
+    BuildAdrRows(RowLayout());
+}
+
+T_AdrFrm::T_AdrFrm(const TTimeSlicedDecl& ADecl, bool AAllLevels, QWidget* AParent)
+    : TTimeSlicedForm(ADecl, AParent)
+    , FWindow(std::make_unique<TAddressPageWindow>(*this, OsnAdr, AAllLevels))
+{
+}
+
+void T_AdrFrm::BuildAdrRows(const forms::TNode& ARows)
+{
+    BuildRows(ARows);
     RegisterAs(FWindow.get());
     PostIndexDBEdit->OnValidate = [](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         if (!PostIndexValid(AValue.IsEmptyOrNull() ? QString() : AValue.AsString())) {

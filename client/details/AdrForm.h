@@ -48,6 +48,10 @@ public:
     bool EditorReadOnly(const QString& AName) const override;
 
 protected:
+    // A richer member: its own declaration, with the same rows and main address; its constructor builds its
+    // editors with BuildAdrRows (the plain ones among them).
+    T_AdrFrm(const TTimeSlicedDecl& ADecl, bool AAllLevels, QWidget* AParent);
+    void BuildAdrRows(const forms::TNode& ARows);
     void AfterOpen() override;
     void FillNewRow(bool AWasEmpty) override;
     void ApplyEditable(bool ARowEditable, bool AValueEditable) override;

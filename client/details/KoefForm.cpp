@@ -6,7 +6,9 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/ChoiceCopies.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
@@ -16,6 +18,8 @@
 #include "ui/OrmelGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
 #include <cmath>
@@ -33,11 +37,32 @@ const TNode& RowLayout()
 {
     static const TNode n = Panel(TLayout::Form,
         {
-            Field(ORMEL_MEMBER(KoefDBLEdit), "SpKoef_ID", QStringLiteral("Коэф-т")).List("SpKoefCDS"),
+            Row(QStringLiteral("Коэф-т"),
+                {
+                    Field(ORMEL_MEMBER(KoefDBLEdit), "SpKoef_ID").List("SpKoefCDS").WithStretch(1),
+                    Button(ORMEL_MEMBER(actSpKoef), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
+                })
+                .CaptionAs(ORMEL_MEMBER(KoefLabel)),
             Row(QStringLiteral("Величина"),
                 {
-                    Field(ORMEL_MEMBER(ValDBEdit), "Val"),
-                    Field(ORMEL_MEMBER(SDBEdit), "S", QStringLiteral("На пл.")),
+                    Field(ORMEL_MEMBER(ValDBEdit), "Val").WithStretch(1),
+                    Field(ORMEL_MEMBER(RoundedToEdit), "RoundedTo", QStringLiteral("Округлять до"))
+                        .OfKind(ui::TValueKind::vkInteger)
+                        .CaptionAs(ORMEL_MEMBER(RoundedToLabel)),
+                    Field(ORMEL_MEMBER(SDBEdit), "S", QStringLiteral("На пл.")).CaptionAs(ORMEL_MEMBER(SLabel)),
+                })
+                .CaptionAs(ORMEL_MEMBER(ValLabel)),
+            // the flags' texts are their checkboxes' (set once the editors are bound)
+            Panel(ORMEL_MEMBER(RatePanel), TLayout::Vertical,
+                {
+                    Field(ORMEL_MEMBER(FixStavkaOnRDatEdit), "FixStavkaOnRDat").OfKind(ui::TValueKind::vkFlag),
+                    Field(ORMEL_MEMBER(BasedOfDaysYearEdit), "BasedOfDaysYear").OfKind(ui::TValueKind::vkFlag),
+                    Field(ORMEL_MEMBER(EqualPartsEdit), "Equal_Parts").OfKind(ui::TValueKind::vkFlag),
+                }),
+            Panel(ORMEL_MEMBER(UVvicePEPanel), TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(UVvicePEEdit), "UVvicePE").OfKind(ui::TValueKind::vkFlag),
+                    Stretch(),
                 }),
             Custom(ORMEL_MEMBER(DocEdit)),
             Row(QStringLiteral("Период: "),
@@ -109,7 +134,8 @@ const TTimeSlicedDecl& T_KFrm::Decl()
         .Grid = {.StorageName = QStringLiteral("Коэффициенты"),
             .Columns = {{"Koef", QStringLiteral("Коэффициент"), 30}, {"RealVal", QStringLiteral("Вел-на"), 12},
                 {"S", QStringLiteral("На S"), 10}, {"BegDat", QStringLiteral("Начало"), 10},
-                {"EndDat", QStringLiteral("Окончание"), 10}, {"ID", QStringLiteral("Код"), 6},
+                {"EndDat", QStringLiteral("Окончание"), 10}, {"UVvicePE", QStringLiteral("УВ вместо пени"), 8},
+                {"RoundedTo", QStringLiteral("Округлять до"), 8}, {"ID", QStringLiteral("Код"), 6},
                 {"Prim", QStringLiteral("Примечание"), 30}}},
         .FurtherAliases = {QStringLiteral("PenjaK"), QStringLiteral("UVK")}};
     return d;
@@ -125,14 +151,24 @@ T_KFrm::T_KFrm(QWidget* AParent)
     DocEdit->SetDataField(QStringLiteral("Docs_ID"));
     // a typed kind the user may not edit is refused; a chosen one brings its current value
     KoefDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
-        if (!AValue.IsEmptyOrNull() && !KindAllowed(AValue.AsInteger(), true)) {
-            AValid = false;
-            AError = QStringLiteral("У Вас нет прав на выполненение операции.");
-            return;
-        }
-        QMetaObject::invokeMethod(
-            this, [this] { KoefChosen(); }, Qt::QueuedConnection);
+        AValid = KoefDBLEditPropertiesValidate(AValue, AError);
+        if (AValid)
+            QMetaObject::invokeMethod(
+                this, [this] { KoefChosen(); }, Qt::QueuedConnection);
     };
+    QObject::connect(actSpKoef, &QPushButton::clicked, this, [this] { actSpKoefExecute(); });
+    // the rate flags as the user ticks them (a value written by the program is no tick)
+    auto onTick = [this](ui::TOrmelDataEditor* AEditor, void (T_KFrm::*AHandler)(bool)) {
+        AEditor->OnValidate = [this, AHandler](QObject*, Variant& AValue, QString&, bool&) {
+            const bool on = !AValue.IsEmptyOrNull()
+                && (AValue.Type() == VarType::Boolean ? AValue.AsBoolean() : AValue.AsString() == QLatin1String("Y"));
+            (this->*AHandler)(on);
+        };
+    };
+    onTick(EqualPartsEdit, &T_KFrm::EqualPartsEditPropertiesChange);
+    onTick(FixStavkaOnRDatEdit, &T_KFrm::FixStavkaOnRDatEditPropertiesChange);
+    onTick(BasedOfDaysYearEdit, &T_KFrm::BasedOfDaysYearEditPropertiesChange);
+    UVvicePEEdit->OnValidate = [this](QObject*, Variant&, QString&, bool&) { UVvicePEEditPropertiesChange(); };
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
         auto within = [this](const QWidget* w) { return w && (w == KoefDBLEdit || KoefDBLEdit->isAncestorOf(w)); };
         if (within(ANew) && !within(AOld))
@@ -155,8 +191,139 @@ void T_KFrm::KoefDBLEditEnter()
 
 void T_KFrm::KoefDBLEditExit()
 {
+    ClearKoefFilter();
+}
+
+bool T_KFrm::KoefDBLEditPropertiesValidate(const Variant& AValue, QString& AError)
+{
+    if (AValue.IsEmptyOrNull() || KindAllowed(AValue.AsInteger(), true))
+        return true;
+    AError = QStringLiteral("У Вас нет прав на выполненение операции.");
+    return false;
+}
+
+void T_KFrm::actSpKoefExecute()
+{
+    if (!CDS_ || !CDS_->Active())
+        return;
+    const int level = Uroven;
+    QString caption;
+    switch (level) {
+    case 2: caption = QStringLiteral("Классификатор коэффициентов уровня объекта"); break;
+    case 3: caption = QStringLiteral("Классификатор коэффициентов уровня части помещения"); break;
+    case 8: caption = QStringLiteral("Классификатор коэффициентов движимого имущества"); break;
+    case 10: caption = QStringLiteral("Ставки рефинансирования, индивидуальные ставки расчета пени, штрафов"); break;
+    default: break;
+    }
+    const bool choose = !ViewMode() && !CDS_->IsEmpty() && !KoefDBLEdit->ReadOnly();
+    const services::TSprColumn3 c3 {
+        QStringLiteral("Litera"), QStringLiteral("S"), QStringLiteral("Литера"), QStringLiteral("Литера")};
+    services::SprChoice().Choose = false;
+    const bool shown = services::ShowSprKC3Lookup(&services::RefBookDataSet(QStringLiteral("SpKoefCDS")),
+        &services::RefBookDataSet(QStringLiteral("SpKoefKCDS")), QStringLiteral("SpKoef"), caption, c3, level, choose,
+        KoefDBLEdit);
+    if (!shown || !choose || !services::SprChoice().Choose)
+        return;
+    const int kind = services::SprChoice().ID;
+    if (!KindAllowed(kind, true))
+        return;
+    if (!InEdit(CDS_))
+        CDS_->Edit();
+    CDS_->FieldByName(QStringLiteral("SpKoef_ID")).SetAsInteger(kind);
+    KoefChosen();
+}
+
+QString T_KFrm::KindText(bool AFromEditValue, const char* AField) const
+{
+    if (!AFromEditValue)
+        return Text(CDS_, AField);
+    Variant kind;
+    try {
+        kind = KoefDBLEdit->EditValue();
+    } catch (const std::exception&) {
+        return {}; // text that is no kind
+    }
+    if (kind.IsEmptyOrNull())
+        return {};
+    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpKoefCDS"));
+    const Variant v = book.Active() ? book.Lookup(QStringLiteral("ID"), kind, QString::fromLatin1(AField)) : Variant();
+    return v.IsEmptyOrNull() ? QString() : v.AsString();
+}
+
+void T_KFrm::CanEditLgotS(bool AFromEditValue)
+{
+    if (!CDS_ || !CDS_->Active())
+        return;
+    const bool pledge = InItem(FReestr, "sZalogForm");
+    // the area a coefficient applies to is asked only of the kinds that apply to an area; a rate's share always,
+    // unless it is worked out from the days of the year
+    const bool lgotS = !pledge && (Uroven == 10 || KindText(AFromEditValue, "CanLgotS") == QLatin1String("Y"));
+    SDBEdit->setVisible(lgotS);
+    SLabel->setVisible(lgotS);
+    SDBEdit->SetReadOnly(KoefDBLEdit->ReadOnly() || !lgotS || Text(CDS_, "BasedOfDaysYear") == QLatin1String("Y"));
+    OnDatDBEdit->setVisible(
+        CDS_->FindField(QStringLiteral("OnDat")) && KindText(AFromEditValue, "UseOnDat") == QLatin1String("Y"));
+}
+
+void T_KFrm::SetValField(bool AFromEditValue)
+{
+    if (!CDS_ || !CDS_->Active())
+        return;
+    // a value the reference book keeps is the book's
+    const bool fromBook = KindText(AFromEditValue, "ValFromSpr") == QLatin1String("Y");
+    ValDBEdit->SetReadOnly(KoefDBLEdit->ReadOnly() || fromBook);
+}
+
+void T_KFrm::SetKoefFilter()
+{
+    CanEditLgotS(false);
+    SetValField(false);
+}
+
+void T_KFrm::ClearKoefFilter()
+{
+    SetKoefFilter();
     if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
         clear(KoefDBLEdit);
+}
+
+void T_KFrm::EqualPartsEditPropertiesChange(bool AOn)
+{
+    if (!AOn || ViewMode() || !InEdit(CDS_))
+        return;
+    for (const char* name : {"FixStavkaOnRDat", "BasedOfDaysYear"})
+        if (Text(CDS_, name) == QLatin1String("Y"))
+            CDS_->FieldByName(QString::fromLatin1(name)).SetAsString(QStringLiteral("N"));
+    QMetaObject::invokeMethod(
+        this, [this] { CanEditLgotS(false); }, Qt::QueuedConnection);
+}
+
+void T_KFrm::FixStavkaOnRDatEditPropertiesChange(bool AOn)
+{
+    if (!AOn || ViewMode() || !InEdit(CDS_))
+        return;
+    if (db::TField* f = CDS_->FindField(QStringLiteral("Equal_Parts")); f && !f->IsNull() && f->AsBoolean())
+        f->SetAsBoolean(false);
+}
+
+void T_KFrm::BasedOfDaysYearEditPropertiesChange(bool AOn)
+{
+    FixStavkaOnRDatEditPropertiesChange(AOn);
+    // the share is worked out from the days of the year once the flag is in the row
+    QMetaObject::invokeMethod(
+        this, [this] { CanEditLgotS(false); }, Qt::QueuedConnection);
+}
+
+void T_KFrm::UVvicePEEditPropertiesChange()
+{
+    // a %УВ rate charged instead of the penalty keeps the penalty's value
+    QMetaObject::invokeMethod(
+        this, [this] { CanEdit(false); }, Qt::QueuedConnection);
+}
+
+bool T_KFrm::ValueLocked() const
+{
+    return sysSpGroup_ID == 2 && Text(CDS_, "UVvicePE") == QLatin1String("Y");
 }
 
 void T_KFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -231,8 +398,17 @@ void T_KFrm::BeforeOpen()
     else
         AdmTable = QStringLiteral("Koef");
     DocEdit->setVisible(Uroven != 10);
-    // a part's coefficients keep no note: an editor bound to a field the rows lack would raise
-    PrimDBEdit->SetDataField(CDS_ && CDS_->FindField(QStringLiteral("Prim")) ? QStringLiteral("Prim") : QString());
+    // a part's coefficients keep no note nor a rate's flags: an editor bound to a field the rows lack would raise
+    auto bind = [this](ui::TOrmelDataEditor* AEditor, const char* AField) {
+        const QString name = QString::fromLatin1(AField);
+        AEditor->SetDataField(CDS_ && CDS_->FindField(name) ? name : QString());
+    };
+    bind(PrimDBEdit, "Prim");
+    bind(RoundedToEdit, "RoundedTo");
+    bind(UVvicePEEdit, "UVvicePE");
+    bind(FixStavkaOnRDatEdit, "FixStavkaOnRDat");
+    bind(BasedOfDaysYearEdit, "BasedOfDaysYear");
+    bind(EqualPartsEdit, "Equal_Parts");
 }
 
 void T_KFrm::AfterOpen()
@@ -249,9 +425,47 @@ void T_KFrm::AfterOpen()
     PrimDBEdit->setVisible(hasPrim);
     OnDatDBEdit->setVisible(CDS_->FindField(QStringLiteral("OnDat")) != nullptr);
     QString caption = Uroven == 10 ? QStringLiteral("Индивидуальные ставки расчета пени") : Decl().Caption;
-    if (Uroven == 10) {
+    const bool rate = Uroven == 10, pledge = InItem(FReestr, "sZalogForm");
+    auto label = [this](const char* AField, const QString& ACaption) {
+        if (db::TField* f = CDS_->FindField(QString::fromLatin1(AField)))
+            f->SetDisplayLabel(ACaption);
+    };
+    auto flag = [](ui::TOrmelDataEditor* AEditor, const QString& AText) {
+        if (auto* box = qobject_cast<QCheckBox*>(AEditor->InnerWidget()))
+            box->setText(AText);
+    };
+    // a %УВ rate may be charged instead of the penalty, a penalty instead of the %УВ
+    const QString uv = sysSpGroup_ID == 2 ? QStringLiteral("Пеня вместо УВ") : QStringLiteral("УВ вместо пени");
+    flag(UVvicePEEdit, uv);
+    flag(FixStavkaOnRDatEdit, QStringLiteral("Фиксированная ставка на день исполнения денежных обязательств или их части"));
+    flag(BasedOfDaysYearEdit, QStringLiteral("Исходя из количества дней в году"));
+    flag(EqualPartsEdit, QStringLiteral("Равными периодами (30 дн. в месяце, 360 дн. в году)"));
+    RatePanel->setVisible(rate && sysSpGroup_ID == 2 && !EqualPartsEdit->DataField().isEmpty());
+    UVvicePEPanel->setVisible(rate && !UVvicePEEdit->DataField().isEmpty());
+    const bool rounded = rate && services::SystemConsts().Flag(QStringLiteral("EnablePenjaKRoundedToEdits"))
+        && !RoundedToEdit->DataField().isEmpty();
+    RoundedToEdit->setVisible(rounded);
+    RoundedToLabel->setVisible(rounded);
+    label("UVvicePE", uv);
+    label("RoundedTo", QStringLiteral("Округлять до"));
+    for (const auto& [field, shown] : {std::pair {"UVvicePE", !UVvicePEPanel->isHidden()}, std::pair {"RoundedTo", rounded}})
+        if (db::TField* f = CDS_->FindField(QString::fromLatin1(field)))
+            f->SetVisible(shown);
+    if (rate) {
+        ValLabel->setText(QStringLiteral("Ставка"));
+        SLabel->setText(QStringLiteral("Доля"));
+        label("RealVal", QStringLiteral("Ставка"));
+        label("S", QStringLiteral("Доля"));
         AddBtn->setText(QStringLiteral("Добавить ставку"));
         DelBtn->setText(QStringLiteral("Удалить ставку"));
+    } else if (pledge) {
+        // a pledge's coefficients are its parameters, with no area
+        KoefLabel->setText(QStringLiteral("Параметр"));
+        label("Koef", QStringLiteral("Параметр"));
+        if (db::TField* f = CDS_->FindField(QStringLiteral("S")))
+            f->SetVisible(false);
+        AddBtn->setText(QStringLiteral("Добавить параметр"));
+        DelBtn->setText(QStringLiteral("Удалить параметр"));
     }
     if (ForSp_ID != 0) {
         db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpKoefCDS"));
@@ -324,17 +538,16 @@ QString T_KFrm::FirstEditor() const
 void T_KFrm::ApplyEditable(bool ARowEditable, bool AValueEditable)
 {
     KoefDBLEdit->SetReadOnly(!AValueEditable || ForSp_ID != 0);
-    const bool fromBook = Text(CDS_, "ValFromSpr") == QLatin1String("Y");
-    ValDBEdit->SetReadOnly(!AValueEditable || fromBook);
+    actSpKoef->setEnabled(AValueEditable && ForSp_ID == 0);
     OnDatDBEdit->SetReadOnly(!AValueEditable);
+    RoundedToEdit->SetReadOnly(!AValueEditable);
+    for (ui::TOrmelDataEditor* flag : {FixStavkaOnRDatEdit, BasedOfDaysYearEdit, EqualPartsEdit})
+        flag->SetReadOnly(!AValueEditable);
+    UVvicePEEdit->SetReadOnly(!ARowEditable);
     BegDatDBEdit->SetReadOnly(!ARowEditable);
     EndDatDBEdit->SetReadOnly(!ARowEditable);
     PrimDBEdit->SetReadOnly(!ARowEditable);
-    // the area a coefficient applies to is asked only of the kinds that apply to an area
-    const bool lgotS = Uroven == 10 || Text(CDS_, "CanLgotS") == QLatin1String("Y");
-    SDBEdit->setVisible(lgotS);
-    SDBEdit->SetReadOnly(!AValueEditable || !lgotS);
-    OnDatDBEdit->setVisible(CDS_->FindField(QStringLiteral("OnDat")) && Text(CDS_, "UseOnDat") == QLatin1String("Y"));
+    SetKoefFilter();
 }
 
 void T_KFrm::KoefChosen()

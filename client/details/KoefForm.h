@@ -10,6 +10,8 @@ class TOrmelDataEditor;
 class TOrmelDBLookupComboBox;
 } // namespace ormel::ui
 
+class QLabel;
+
 namespace ormel::client::details {
 
 class T_KFrm : public TTimeSlicedForm {
@@ -35,13 +37,33 @@ public:
     // The kinds offered are those of the level, the record and the register while the editor has the focus.
     void KoefDBLEditEnter();
     void KoefDBLEditExit();
+    // A typed kind the user may not edit is refused (the rights check tells why).
+    bool KoefDBLEditPropertiesValidate(const Variant& AValue, QString& AError);
+    // The coefficient book of the form's level; a chosen kind goes into the row only where the user may edit it.
+    void actSpKoefExecute();
+    // The area and value editors by the row's kind or, AFromEditValue, by the kind the editor holds unposted.
+    void CanEditLgotS(bool AFromEditValue);
+    void SetValField(bool AFromEditValue);
+    void SetKoefFilter(); // both by the row's kind
+    void ClearKoefFilter(); // and the kinds list whole again
+    // A rate's flags as the user ticks them: equal periods exclude the fixed rate and the days of the year.
+    void EqualPartsEditPropertiesChange(bool AOn);
+    void FixStavkaOnRDatEditPropertiesChange(bool AOn);
+    void BasedOfDaysYearEditPropertiesChange(bool AOn);
+    void UVvicePEEditPropertiesChange();
 
     int Uroven = 0, sysSpGroup_ID = 0;
     bool IsArenda = false;
 
+    bool FromImport = false; // the rows are filled by an import, not by the user
+
     ui::TOrmelDBLookupComboBox* KoefDBLEdit = nullptr;
     ui::TOrmelDataEditor *ValDBEdit = nullptr, *SDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr,
-                         *OnDatDBEdit = nullptr, *PrimDBEdit = nullptr;
+                         *OnDatDBEdit = nullptr, *PrimDBEdit = nullptr, *RoundedToEdit = nullptr, *UVvicePEEdit = nullptr,
+                         *FixStavkaOnRDatEdit = nullptr, *BasedOfDaysYearEdit = nullptr, *EqualPartsEdit = nullptr;
+    QPushButton* actSpKoef = nullptr; // "Выбрать из справочника"
+    QWidget *RatePanel = nullptr, *UVvicePEPanel = nullptr;
+    QLabel *KoefLabel = nullptr, *ValLabel = nullptr, *SLabel = nullptr, *RoundedToLabel = nullptr;
 
     Variant Value(const QString& AName) const override;
     // "PenjaK" and "UVK": a contract's individual penalty and %УВ rates (rate groups 1 and 2).
@@ -54,8 +76,11 @@ protected:
     void ApplyEditable(bool ARowEditable, bool AValueEditable) override;
     Variant OwnerKey() const override;
     QString FirstEditor() const override;
+    bool ValueLocked() const override;
 
 private:
+    // A lookup of the kind: the row's, or the one the kind editor holds unposted.
+    QString KindText(bool AFromEditValue, const char* AField) const;
     bool FKoefInit = false;
 };
 

@@ -16,7 +16,8 @@ namespace {
 // Subject 9101: balance holder of premises 9201 since 2020 and tenant of lease 9401 (2020 to
 // 2030); 9102: owner of premises 9202 in state 3 and tenant of an excluded contract type; 9103:
 // nothing. Addresses: 9601 for card 9701 (town Энск with prefix г., street ул. Лесная, house 5,
-// landmark у реки), two corner addresses 9602, 9603 of it; 9604 for card 9702 (street, house, flat).
+// landmark у реки), two corner addresses 9602, 9603 of it; 9604 for card 9702 (street, house, flat); 9605 in
+// the area Москва with a room, 9606 in the area Тверская.
 // Queue kinds 9190 (records 9001..9005 numbered 1..5) and 9191 (one record numbered 5).
 constexpr const char* kFixture = R"(
     insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values
@@ -37,6 +38,9 @@ constexpr const char* kFixture = R"(
       (9602, 9201, 2, 9801, 9801, '7', null, null, null),
       (9603, 9201, 2, 9801, 9801, '9', null, null, null),
       (9604, 9202, 0, null, 9801, '5', '7', null, null);
+    insert into SpArea (ID, Name, FullName) values (9801, 'Москва', 'Москва'), (9802, 'Тверская', 'Тверская');
+    insert into Adr (ID, Key_ID, SpAdrType_ID, SpArea_ID, SpStreet_ID, Dom, Room) values
+      (9605, 9203, 0, 9801, 9801, '1', '3'), (9606, 9204, 0, 9802, 9801, '2', null);
     insert into SpCMCKind (ID, Name) values (9190, 'q0'), (9191, 'q1');
     insert into CitizensManyChildren (ID, UrFiz_ID, SpCMCKind_ID, NReestr) values
       (9001, 9101, 9190, 1), (9002, 9101, 9190, 2), (9003, 9101, 9190, 3), (9004, 9101, 9190, 4),
@@ -146,6 +150,9 @@ TEST_F(SubjectsFunctions, AddressTextByMask)
         {"9103, 0, 'дом [D] {кв. [K]}'", "дом"},
         // the main address and both corner ones
         {"9201, 0, '{^{[S] }{[D]}^}'", "Лесная 5/Лесная 7/Лесная 9"},
+        // a tag in either case is the same tag; the capital's area is no area of an address
+        {"9203, 0, '{[A], }{к. [Km]}|{к. [KM]}'", "к. 3|к. 3"},
+        {"9204, 0, '{[A], }{[S]}'", "Тверская, Лесная"},
         // one address row only, and a line break
         {"9201, 0, '9601>[D][\\N][d]'", "5\r\n5"},
     };

@@ -183,6 +183,7 @@ TEST_F(AdrFIASEditorTest, AnAddressFromTheLocalBooksIsAddedSavedWithTheCardAndCh
     ASSERT_NE(page, nullptr);
     db::TDataSet* rows = page->CDS_;
     ASSERT_TRUE(rows->IsEmpty());
+    EXPECT_FALSE(page->EditBtn->isEnabled()) << "no address to edit";
 
     bool seen = false;
     WhenEditorShown([&](T_AdrFIASFrmEditor& E) {
@@ -228,6 +229,7 @@ TEST_F(AdrFIASEditorTest, AnAddressFromTheLocalBooksIsAddedSavedWithTheCardAndCh
     EXPECT_EQ(f("Gorod") + "|" + f("Street") + "|" + f("Dom") + "|" + f("Korpus") + "|" + f("Kv"),
         "г. Заречноводск|ул. Советская|5|2|4");
     EXPECT_EQ(page->OsnAdr->ID, rows->FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_TRUE(page->EditBtn->isEnabled());
     EXPECT_EQ(Sql("select count(*) from Adr where Key_ID = 127"), "0");
     EXPECT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select SpArea_ID || '|' || SpDom_ID || '|' || PostIndex || '|' || Street from Adr where Key_ID = 127"),

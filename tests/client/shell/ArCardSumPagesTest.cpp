@@ -11,11 +11,15 @@
 #include "client/leases/DogAuctionInfoForm.h"
 #include "client/refbooks/FormulaForm.h"
 #include "db/DataSet.h"
+#include "ui/DataEditor.h"
+#include "ui/OrmelDocEdit.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -195,6 +199,67 @@ TEST_F(ArCardSumPagesTest, TheIndividualRatesShowTheirGroupAndANewRateIsSavedInI
     EXPECT_EQ(Sql("select string_agg(sysSpGroup_ID || ':' || Val::float8, ',' order by ID) from Koef where Key_ID = 9 and "
                   "sysSpGroup_ID > 0"),
         "1:0.05,2:7.5,2:9");
+}
+
+TEST_F(ArCardSumPagesTest, ARatesFlagsExcludeEachOtherAndARateChargedInsteadKeepsItsValue)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    auto box = [](ui::TOrmelDataEditor* AEditor) { return qobject_cast<QCheckBox*>(AEditor->InnerWidget()); };
+    auto tick = [&](ui::TOrmelDataEditor* AEditor) {
+        box(AEditor)->click();
+        AEditor->FinishEditing();
+        QApplication::processEvents();
+    };
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(OpenShown(card, main, 9, 2));
+        ShowSumPage(card, card.PenjaKTab);
+        auto* penalty = dynamic_cast<client::details::T_KFrm*>(card.SubForm(QStringLiteral("PenjaK")));
+        ASSERT_NE(penalty, nullptr);
+        EXPECT_TRUE(penalty->RatePanel->isHidden()) << "the day-count flags are the %УВ rate's";
+        EXPECT_FALSE(penalty->UVvicePEPanel->isHidden());
+        ASSERT_NE(box(penalty->UVvicePEEdit), nullptr);
+        EXPECT_EQ(box(penalty->UVvicePEEdit)->text(), QStringLiteral("УВ вместо пени"));
+        EXPECT_EQ(penalty->ValLabel->text(), QStringLiteral("Ставка"));
+        EXPECT_FALSE(penalty->DocEdit->isVisibleTo(penalty)) << "a rate keeps no basis document";
+
+        ShowSumPage(card, card.UVKTab);
+        auto* uv = dynamic_cast<client::details::T_KFrm*>(card.SubForm(QStringLiteral("UVK")));
+        ASSERT_NE(uv, nullptr);
+        ASSERT_TRUE(uv->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(954002))));
+        EXPECT_FALSE(uv->RatePanel->isHidden());
+        EXPECT_EQ(box(uv->UVvicePEEdit)->text(), QStringLiteral("Пеня вместо УВ"));
+        db::TDataSet* rows = uv->CDS_;
+        auto text = [rows](const char* AField) { return rows->FieldByName(QString::fromLatin1(AField)).AsString(); };
+
+        // equal periods exclude the fixed rate and the days of the year, and either of those equal periods
+        tick(uv->FixStavkaOnRDatEdit);
+        tick(uv->BasedOfDaysYearEdit);
+        EXPECT_EQ(text("FixStavkaOnRDat"), QStringLiteral("Y"));
+        EXPECT_TRUE(uv->SDBEdit->ReadOnly()) << "a share worked out from the days of the year is not typed";
+        tick(uv->EqualPartsEdit);
+        EXPECT_TRUE(rows->FieldByName(QStringLiteral("Equal_Parts")).AsBoolean());
+        EXPECT_EQ(text("FixStavkaOnRDat"), QStringLiteral("N"));
+        EXPECT_EQ(text("BasedOfDaysYear"), QStringLiteral("N"));
+        EXPECT_FALSE(uv->SDBEdit->ReadOnly());
+        tick(uv->FixStavkaOnRDatEdit);
+        EXPECT_FALSE(rows->FieldByName(QStringLiteral("Equal_Parts")).AsBoolean());
+        EXPECT_EQ(text("FixStavkaOnRDat"), QStringLiteral("Y"));
+
+        // a penalty charged instead of the %УВ locks the rate's value, not its period
+        EXPECT_FALSE(uv->ValDBEdit->ReadOnly());
+        tick(uv->UVvicePEEdit);
+        EXPECT_EQ(text("UVvicePE"), QStringLiteral("Y"));
+        EXPECT_TRUE(uv->ValDBEdit->ReadOnly());
+        EXPECT_TRUE(uv->KoefDBLEdit->ReadOnly());
+        EXPECT_FALSE(uv->BegDatDBEdit->ReadOnly());
+        EXPECT_FALSE(uv->UVvicePEEdit->ReadOnly());
+        rows->Post();
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(Sql("select FixStavkaOnRDat || BasedOfDaysYear || Equal_Parts::text || UVvicePE from Koef where ID = 954002"),
+        "YNfalseY");
 }
 
 TEST_F(ArCardSumPagesTest, TheContractsFormulasMayFollowEachOtherButNotOverlap)

@@ -4,14 +4,19 @@
 // saved with the card. Addresses: the main one and the others, the postal index, the packet of the rows and
 // the address text composed from the rows as they are, saved with the card.
 #include "MainWindowFixture.h"
+#include "client/details/AdrExForm.h"
 #include "client/details/AdrForm.h"
+#include "client/details/AdrTextForm.h"
 #include "client/details/KoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/core/CardInterfaces.h"
+#include "client/services/core/Constants.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
+#include "client/shell/Docking.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
 #include "core/OrmelError.h"
@@ -340,4 +345,143 @@ TEST_F(KoefPeriodTest, AddressesTheMainOneAndTheTextComposedFromTheRowsAsTheyAre
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->CDS_->RecordCount(), 1);
     EXPECT_EQ(again->OsnAdr->ID, mainID);
+}
+
+// The address form with the area and the settlement, where the department keeps addresses so.
+class AdrExFormTest : public KoefPeriodTest {
+protected:
+    void SetUp() override
+    {
+        KoefPeriodTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        client::services::SystemConsts().Flags[QStringLiteral("WITHADREX")] = true;
+        client::ClearDockForms();
+        client::RegisterDockForms();
+    }
+    void TearDown() override
+    {
+        client::services::SystemConsts().Flags[QStringLiteral("WITHADREX")] = false;
+        Sql("update Const set Val = '' where WorkName = 'AdrDopField1Show'; select 1");
+        client::services::ClearConstCache();
+        client::ClearDockForms();
+        client::RegisterDockForms();
+        KoefPeriodTest::TearDown();
+    }
+    client::details::T_AdrExFrm* OpenEx(int AID, int AMode)
+    {
+        OpenPage<client::details::T_AdrFrm>(AID, AMode, nullptr);
+        // the detail forms declare no meta-object of their own: found by their C++ class
+        for (QWidget* w : FCard->findChildren<QWidget*>())
+            if (auto* page = dynamic_cast<client::details::T_AdrExFrm*>(w))
+                return page;
+        return nullptr;
+    }
+    std::string Levels(db::TDataSet* ARows)
+    {
+        QStringList r;
+        for (const char* f : {"SpArea_ID", "SpGorod_ID", "SpRai_ID", "SpNP_ID", "SpStreet_ID"})
+            r << ARows->FieldByName(QString::fromLatin1(f)).AsString();
+        return r.join(QLatin1Char('|')).toStdString();
+    }
+};
+
+TEST_F(AdrExFormTest, ALowerLevelFillsTheLevelsAboveAndAHigherOneClearsWhatIsNotItsOwn)
+{
+    MessageLog messages;
+    Sql("delete from Adr where Key_ID = 127; select 1");
+    auto* form = OpenEx(127, 2);
+    ASSERT_NE(form, nullptr) << "the premises card's address page is the form with the area and the settlement";
+    db::TDataSet* rows = form->CDS_;
+    form->AddBtnClick();
+    ASSERT_EQ(rows->State(), db::dsInsert);
+    // the demo: area 2 lies in area 1; town 1 in area 1 with district 1; town 2 in area 2 with the settlement 2
+    // and its street 9401
+    auto set = [&](std::initializer_list<std::pair<const char*, int>> AValues) {
+        for (const auto& [field, value] : AValues)
+            if (value == 0)
+                rows->FieldByName(QString::fromLatin1(field)).Clear();
+            else
+                rows->FieldByName(QString::fromLatin1(field)).SetAsInteger(value);
+    };
+    set({{"SpArea_ID", 0}, {"SpGorod_ID", 0}, {"SpRai_ID", 0}, {"SpNP_ID", 0}, {"SpStreet_ID", 9401}});
+    form->StreetStep();
+    EXPECT_EQ(Levels(rows), "2|2||2|9401") << "a settlement's street brings the settlement, its town and the town's area";
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("StreetPrefix")).AsString(), QStringLiteral("ул."));
+
+    set({{"SpArea_ID", 0}, {"SpGorod_ID", 0}, {"SpNP_ID", 0}, {"SpStreet_ID", 0}, {"SpRai_ID", 1}});
+    form->RaiStep();
+    EXPECT_EQ(Levels(rows), "1|1|1||") << "a district without a town brings its town and area";
+
+    // a town keeps the area it lies in or the area that one lies in; another area gives way to the town's
+    set({{"SpArea_ID", 1}, {"SpRai_ID", 0}, {"SpGorod_ID", 2}});
+    form->TownStep();
+    EXPECT_EQ(Levels(rows), "1|2|||");
+    set({{"SpArea_ID", 2}, {"SpGorod_ID", 1}, {"SpRai_ID", 0}, {"SpNP_ID", 2}, {"SpStreet_ID", 9401}});
+    form->TownStep();
+    EXPECT_EQ(Levels(rows), "1|1|||") << "the other town's settlement and street go";
+
+    // an emptied town takes the district, settlement and street along; an emptied area the town too
+    set({{"SpArea_ID", 2}, {"SpGorod_ID", 2}, {"SpNP_ID", 2}, {"SpStreet_ID", 9401}});
+    set({{"SpGorod_ID", 0}});
+    form->TownStep();
+    EXPECT_EQ(Levels(rows), "2||||");
+    set({{"SpGorod_ID", 1}, {"SpRai_ID", 1}, {"SpStreet_ID", 1}, {"SpArea_ID", 0}});
+    form->AreaStep();
+    EXPECT_EQ(Levels(rows), "||||");
+
+    // a main address needs its street or landmark here, a house is not enough
+    set({{"SpGorod_ID", 2}});
+    rows->FieldByName(QStringLiteral("Dom")).SetAsString(QStringLiteral("4"));
+    Rules.clear();
+    EXPECT_THROW(rows->Post(), EAbort);
+    EXPECT_EQ(Rules.value(0), QStringLiteral("УЛИЦА или АДРЕСНЫЙ ОРИЕНТИР обязательно должны быть указаны!"));
+    EXPECT_EQ(Sql("select count(*) from Adr where Key_ID = 127"), "0");
+    set({{"SpStreet_ID", 9402}});
+    form->StreetStep();
+    rows->Post();
+    EXPECT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select SpArea_ID || '|' || SpGorod_ID || '|' || SpNP_ID || '|' || SpStreet_ID || '|' || Dom from Adr where "
+                  "Key_ID = 127"),
+        "2|2|2|9402|4");
+    auto* again = OpenEx(127, 1);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->CDS_->RecordCount(), 1);
+    EXPECT_EQ(Levels(again->CDS_), "2|2||2|9402");
+}
+
+TEST_F(AdrExFormTest, TheExtraFieldsShowForTheRegistersTheirSettingNames)
+{
+    MessageLog messages;
+    struct Case {
+        const char* Setting;
+        int Reestr;
+        bool Shown;
+    };
+    for (const Case& c : {Case {"Участок|12, 5", 12, true}, Case {"Участок|12, 5", 5, true}, Case {"Участок|12, 5", 2, false},
+             Case {"Участок|12, 5", 1, false}, Case {"Участок", 12, false}}) {
+        Sql(std::string("update Const set Val = '") + c.Setting + "' where WorkName = 'AdrDopField1Show'; select 1");
+        client::services::ClearConstCache();
+        const client::details::TAdrTextLayout layout = client::details::AdrTextLayoutOf(c.Reestr);
+        EXPECT_EQ(layout.DopField1, c.Shown) << c.Setting << " " << c.Reestr;
+        if (c.Shown) {
+            EXPECT_EQ(layout.DopField1Caption, QStringLiteral("Участок"));
+        }
+    }
+    // on the card: the premises register listed shows the field under its caption
+    auto* form = OpenEx(127, 1);
+    ASSERT_NE(form, nullptr);
+    const int reestr = form->OrmelProperties().Reestr();
+    Sql("update Const set Val = '№ участка|" + std::to_string(reestr) + "' where WorkName = 'AdrDopField1Show'; select 1");
+    client::services::ClearConstCache();
+    form = OpenEx(127, 1);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->DopField1DBEdit->isHidden());
+    EXPECT_EQ(form->DopField1Label->text(), QStringLiteral("№ участка"));
+    EXPECT_TRUE(form->DopField2DBEdit->isHidden());
+    Sql("update Const set Val = '' where WorkName = 'AdrDopField1Show'; select 1");
+    client::services::ClearConstCache();
+    form = OpenEx(127, 1);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->DopFieldsPanel->isHidden());
 }

@@ -128,6 +128,18 @@ TEST_F(PartsAndChecklistsTest, APartWithItsPurposeAndCharacteristicIsSavedAndAPa
     EXPECT_TRUE(f->_PartsKFrm->KoefDBLEdit->OriginalFilterText.isEmpty());
     ASSERT_TRUE(f->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(140))));
     EXPECT_EQ(f->_NaznCDS->RecordCount(), 1) << "the part's purposes follow it";
+    // part 140 is let as a sub-lease object: it stays, and the warning names it with its area
+    Rules.clear();
+    try {
+        f->DelBtnClick();
+    } catch (const std::exception&) {
+        // the refusal aborts the delete
+    }
+    ASSERT_TRUE(f->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(140))));
+    ASSERT_FALSE(Rules.isEmpty());
+    EXPECT_TRUE(Rules.value(0).startsWith(QStringLiteral("Часть помещения "))) << RulesSaid();
+    EXPECT_TRUE(Rules.value(0).contains(QStringLiteral("указана в качестве объекта субаренды в одном из"))) << RulesSaid();
+    EXPECT_TRUE(Rules.value(0).contains(f->CDS_->FieldByName(QStringLiteral("PartName")).AsString())) << RulesSaid();
     f->_BlagoFrm->SetCheckHar();
     EXPECT_TRUE(Ticked(*f->_BlagoFrm->Har.List, 1)) << "part 140 is in good condition";
     // a type of one choice: another characteristic replaces the first

@@ -16,6 +16,7 @@
 #include "ui/Children.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -147,6 +148,11 @@ TEST_F(SubLeasePartsTest, TheAddressPanelShowsTheStreetWithItsPrefixAndLeavesOut
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->text(), QStringLiteral("ул. Садовая"));
     EXPECT_TRUE(panel.StreetEdit->ReadOnly());
+    // the demo keeps its addresses without the area and the settlement of a town: the panel shows neither
+    for (QWidget* w : {static_cast<QWidget*>(panel.CalcAreaEdit), static_cast<QWidget*>(panel.CalcAreaLabel),
+             static_cast<QWidget*>(panel.NPEdit), static_cast<QWidget*>(panel.NPLabel)})
+        EXPECT_TRUE(w->isHidden());
+    EXPECT_FALSE(panel.GorodEdit->isHidden());
 
     // the map: town and street give the whole address, else the landmark alone
     struct Case {
