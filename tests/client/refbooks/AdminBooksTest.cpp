@@ -307,7 +307,7 @@ TEST_F(AdminBooksTest, DocumentTemplatesServeTheirRegistersAndTheirDocumentsFoll
     w.show();
     if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
         w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/SpDocsTemplateFrm.png"));
-    EXPECT_EQ(IDs(*w.CDS), (std::vector<int> {1, 2, 3}));
+    EXPECT_EQ(IDs(*w.CDS), (std::vector<int> {1, 2, 3, 9303}));
     ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
     EXPECT_EQ(w.CDS->FieldByName(QStringLiteral("SpReestrIDList")).AsString(), QStringLiteral("1,2"));
     EXPECT_EQ(
@@ -351,7 +351,7 @@ TEST_F(AdminBooksTest, DocumentTemplatesServeTheirRegistersAndTheirDocumentsFoll
     ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
     EXPECT_TRUE(w.DelBtnClick());
     ASSERT_TRUE(w.SaveExitBtnClick()) << Errors.join('|').toStdString();
-    EXPECT_EQ(Sql("select string_agg(ID || ':' || IsDel, ' ' order by ID) from SpDocsTemplate"), "1:Y 3:Y");
+    EXPECT_EQ(Sql("select string_agg(ID || ':' || IsDel, ' ' order by ID) from SpDocsTemplate"), "1:Y 3:Y 9303:N");
     EXPECT_EQ(Sql("select count(*) from SpDocsTemplateR where Sp_ID = 2"), "0");
     EXPECT_EQ(Sql("select string_agg(SpReestr_ID::text, ',' order by SpReestr_ID) from SpDocsTemplateR where Sp_ID = 1"),
         kindTypes.substr(kindTypes.find(',') + 1))

@@ -26,7 +26,7 @@ using client::objects::TResettlementResident;
 
 namespace {
 
-constexpr int kHouse = 9300;
+constexpr int kHouse = 709300;
 
 class ResettlementWizardTest : public MainWindowBaseTest {
 protected:
@@ -90,10 +90,10 @@ TEST_F(ResettlementWizardTest, TheHouseCardListsItsFlatsByResidentsWithTheNormAn
     ASSERT_EQ(rows.RecordCount(), 3) << Said().toStdString();
     EXPECT_EQ(Column(rows, "OwnerNameList"), "Гусев П. А.|Зуев О. И.; Зуева Н. В.|Комарова Т. С.");
     EXPECT_EQ(Column(rows, "Kv"), "1|2 (ком. 1, 2)|3");
-    EXPECT_EQ(Column(rows, "ObjIDList"), "9310;|9312;9313;|9314;");
+    EXPECT_EQ(Column(rows, "ObjIDList"), "709310;|709312;709313;|709314;");
     EXPECT_EQ(Column(rows, "OwnerTypeName"), "Собственники|Собственники|Наниматели");
     // a one-room flat of 30 m² without a contract, a square metre at 50000 and 10 % for the fund
-    ASSERT_TRUE(rows.Locate(QStringLiteral("ObjIDList"), Variant(QStringLiteral("9310;"))));
+    ASSERT_TRUE(rows.Locate(QStringLiteral("ObjIDList"), Variant(QStringLiteral("709310;"))));
     EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("SNIP")).AsFloat(), 28);
     EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("DifferenceSNIP")).AsFloat(), 0);
     EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("GrantedS")).AsFloat(), 40);
@@ -108,7 +108,7 @@ TEST_F(ResettlementWizardTest, TheHouseCardListsItsFlatsByResidentsWithTheNormAn
     EXPECT_EQ(wizard->ContractBtn->menu(), wizard->ContractMenu);
     EXPECT_TRUE(wizard->MenaItem->isVisible() && wizard->PurchaseItem->isVisible() && wizard->GiftItem->isVisible());
     EXPECT_FALSE(wizard->SocialItem->isVisible() || wizard->SpecialItem->isVisible());
-    ASSERT_TRUE(rows.Locate(QStringLiteral("ObjIDList"), Variant(QStringLiteral("9314;"))));
+    ASSERT_TRUE(rows.Locate(QStringLiteral("ObjIDList"), Variant(QStringLiteral("709314;"))));
     wizard->AfterScroll();
     EXPECT_TRUE(wizard->SocialItem->isVisible() && wizard->SpecialItem->isVisible());
     EXPECT_FALSE(wizard->MenaItem->isVisible() || wizard->PurchaseItem->isVisible() || wizard->GiftItem->isVisible());
@@ -127,7 +127,7 @@ TEST_F(ResettlementWizardTest, SharesPastTheWholeAreWarnedOfAndTheContractTakesE
     TResettlementFrm* wizard = Page(*house);
     ASSERT_NE(wizard, nullptr) << Said().toStdString();
     db::TDataSet& rows = *wizard->CDS_;
-    ASSERT_TRUE(rows.Locate(QStringLiteral("ObjIDList"), Variant(QStringLiteral("9312;9313;"))));
+    ASSERT_TRUE(rows.Locate(QStringLiteral("ObjIDList"), Variant(QStringLiteral("709312;709313;"))));
     const std::vector<TResettlementResident> residents = wizard->ReadResidents();
     ASSERT_EQ(residents.size(), 2u);
     EXPECT_EQ(residents[0].FullName, QStringLiteral("Зуева Нина Викторовна"));
@@ -172,14 +172,14 @@ TEST_F(ResettlementWizardTest, SharesPastTheWholeAreWarnedOfAndTheContractTakesE
                        "\r\nСубъекты в договоре будут указаны с долей 0/1."));
     EXPECT_EQ(contractKind, TResettlementFrm::kMena);
     EXPECT_EQ(subjects, (QStringList {QStringLiteral("9351:1:0/1"), QStringLiteral("9352:11:0/1")}));
-    EXPECT_EQ(objects, (QStringList {QStringLiteral("9312:True"), QStringLiteral("9313:True")}));
+    EXPECT_EQ(objects, (QStringList {QStringLiteral("709312:True"), QStringLiteral("709313:True")}));
     EXPECT_EQ(Sql("select count(*) from Arenda"), before) << "the wizard itself writes nothing";
 }
 
 TEST(ResettlementRules, GroupListsAndShares)
 {
     const std::pair<const char*, const char*> lists[]
-        = {{"9312;9313;", "9312,9313"}, {";9310;", "9310"}, {" 1; 2 ;", "1,2"}, {"", ""}, {"7", "7"}};
+        = {{"709312;709313;", "709312,709313"}, {";709310;", "709310"}, {" 1; 2 ;", "1,2"}, {"", ""}, {"7", "7"}};
     for (const auto& [in, out] : lists)
         EXPECT_EQ(TResettlementFrm::NormalizeIDList(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 
