@@ -197,13 +197,7 @@ void TAppartCardFrm::ClosePodReestrOsoboCennoeDI(const Variant& ADat)
 
 db::TDataSet* TAppartCardFrm::GetOwnersCDS()
 {
-    db::TDataSet* rows = DetailDataSet(QStringLiteral("Owners"));
-    if (!rows)
-        rows = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("OwnerKaznaCDS_")),
-            QStringLiteral("Owners"), this, true, true, true, Mode(), false);
-    if (rows && !rows->Active())
-        services::OpenDataSetWithParam(rows, Variant(int32_t(IntOf(CDS, "ID"))), QStringLiteral("Key_ID"), true, true);
-    return rows;
+    return CardOwnersCDS(*this);
 }
 
 const TCardDecl& TAppartCardFrm::Declaration()

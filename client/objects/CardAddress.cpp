@@ -4,6 +4,7 @@
 #include "client/forms/FieldValues.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/DataSetOpen.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
 #include "db/DataSet.h"
@@ -57,6 +58,18 @@ services::TAdrRec CardMainAddress(forms::TCardForm& ACard)
     }
     services::FreeCDS(q); // with its provider copy
     return r;
+}
+
+db::TDataSet* CardOwnersCDS(forms::TCardForm& ACard)
+{
+    db::TDataSet* rows = ACard.DetailDataSet(QStringLiteral("Owners"));
+    if (!rows)
+        rows = ACard.CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("OwnerKaznaCDS_")),
+            QStringLiteral("Owners"), &ACard, true, true, true, ACard.Mode(), false);
+    if (rows && !rows->Active())
+        services::OpenDataSetWithParam(
+            rows, Variant(int32_t(forms::IntOf(ACard.CDS, "ID"))), QStringLiteral("Key_ID"), true, true);
+    return rows;
 }
 
 } // namespace ormel::client::objects
