@@ -78,6 +78,38 @@ void EditRow(db::TDataSet* ADataSet)
         ADataSet->Edit();
 }
 
+// The rows of the copied contract (or of a copied object) under AParam: a copy of the data module's
+// dataset of their own, read only and freed with its provider copy on the server.
+class TOldRows {
+public:
+    TOldRows(const char* ASource, const char* AParam, int AOldRowID)
+    {
+        auto& source = services::Services().DataSets().ClientDataSet(QString::fromLatin1(ASource));
+        FOk = services::CloneClientDataSet(1, &source, FRows.get(), false, false)
+            && services::OpenDataSetWithParam(FRows.get(), Variant(int32_t(AOldRowID)), QString::fromLatin1(AParam), true)
+            && FRows->Active();
+    }
+    ~TOldRows() { services::FreeCDS(FRows); }
+    TOrmelClientDataSet* operator->() const { return FRows.get(); }
+    TOrmelClientDataSet* get() const { return FRows.get(); }
+    bool Ok() const { return FOk && !FRows->IsEmpty(); }
+
+private:
+    std::unique_ptr<TOrmelClientDataSet> FRows = std::make_unique<TOrmelClientDataSet>();
+    bool FOk = false;
+};
+
+// The copy's row takes the old row's values of its own data fields (not the read-only ones).
+void CopyDataFields(const db::TDataSet& AFrom, db::TDataSet& ATo)
+{
+    for (db::TField* f : ATo.Fields()) {
+        if (f->FieldKind() != db::TFieldKind::fkData || f->ReadOnly())
+            continue;
+        if (const db::TField* from = AFrom.FindField(f->FieldName()); from && !from->IsNull())
+            f->SetValue(from->Value());
+    }
+}
+
 QPushButton* AddButton(QHBoxLayout* ALayout, QWidget* AParent, const char* AName, const QString& ACaption)
 {
     auto* b = new QPushButton(ACaption, AParent);
@@ -200,16 +232,8 @@ void TArDetailForm::InitDetail(TArCardFrm& ACard, int AMode)
 
 void TArDetailForm::CopyRowsOf(int AOldKeyID)
 {
-    auto& source = services::Services().DataSets().ClientDataSet(QString::fromLatin1(DataSetName()));
-    // the copied contract's rows through a copy of their own, read only
-    auto old = std::make_unique<TOrmelClientDataSet>();
-    struct TFree {
-        std::unique_ptr<TOrmelClientDataSet>& DataSet;
-        ~TFree() { services::FreeCDS(DataSet); } // the server's provider copy goes with it
-    } free {old};
-    if (!services::CloneClientDataSet(1, &source, old.get(), false, false)
-        || !services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldKeyID)), QStringLiteral("Key_ID"), true)
-        || !old->Active())
+    TOldRows old(DataSetName(), "Key_ID", AOldKeyID);
+    if (!old.Ok())
         return;
     const Variant key = CDS->FieldByName(QStringLiteral("Main_ID")).Value();
     const Variant doc = CDS->FieldByName(QStringLiteral("ID")).Value();
@@ -218,12 +242,7 @@ void TArDetailForm::CopyRowsOf(int AOldKeyID)
         if (id == 0)
             break;
         CDS_->Append();
-        for (db::TField* f : CDS_->Fields()) {
-            if (f->FieldKind() != db::TFieldKind::fkData || f->ReadOnly())
-                continue;
-            if (const db::TField* from = old->FindField(f->FieldName()); from && !from->IsNull())
-                f->SetValue(from->Value());
-        }
+        CopyDataFields(*old.get(), *CDS_);
         CDS_->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
         Put(CDS_, "Key_ID", key);
         Put(CDS_, "Arenda_ID", doc);
@@ -994,27 +1013,6 @@ void T_ArObjFrm::AfterOpen()
 
 namespace {
 
-// The rows of a copied contract object's details, by the object row: a copy of the data module's dataset,
-// read only and freed with its provider copy on the server.
-class TOldRows {
-public:
-    TOldRows(const char* ASource, const char* AParam, int AOldRowID)
-    {
-        auto& source = services::Services().DataSets().ClientDataSet(QString::fromLatin1(ASource));
-        FOk = services::CloneClientDataSet(1, &source, FRows.get(), false, false)
-            && services::OpenDataSetWithParam(FRows.get(), Variant(int32_t(AOldRowID)), QString::fromLatin1(AParam), true)
-            && FRows->Active();
-    }
-    ~TOldRows() { services::FreeCDS(FRows); }
-    TOrmelClientDataSet* operator->() const { return FRows.get(); }
-    TOrmelClientDataSet* get() const { return FRows.get(); }
-    bool Ok() const { return FOk && !FRows->IsEmpty(); }
-
-private:
-    std::unique_ptr<TOrmelClientDataSet> FRows = std::make_unique<TOrmelClientDataSet>();
-    bool FOk = false;
-};
-
 // What a contract copy takes along of each object: its coefficients (not the area, kind 1), characteristics,
 // purposes, land-use kinds, zones, shares and parts. A kind whose table the user may not add to stays
 // behind; outside the land contracts so does a row of a value the user may not use.
@@ -1078,12 +1076,7 @@ void T_ArObjFrm::AfterCopyRow(int AOldRowID)
                 return;
             }
             rows->Append();
-            for (db::TField* f : rows->Fields()) {
-                if (f->FieldKind() != db::TFieldKind::fkData || f->ReadOnly())
-                    continue;
-                if (const db::TField* from = old->FindField(f->FieldName()); from && !from->IsNull())
-                    f->SetValue(from->Value());
-            }
+            CopyDataFields(*old.get(), *rows);
             Put(rows, "ID", Variant(int32_t(id)));
             if (k.ObjectField) {
                 Put(rows, k.ObjectField, object);
