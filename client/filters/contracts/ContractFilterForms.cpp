@@ -437,7 +437,8 @@ std::vector<TExistsDecl> ContractSubqueries(bool ALand)
             "ArKoefOnDat", "Koef", nullptr, " IsNull(sysSpGroup_ID,0) = 0 and "},
         {"checks", "Checks", "Key_ID", "$M.ID", "Признаки", "CheckNameZEdit"},
         // the embedded parts' conditions
-        {"@dates", "Dates", "Key_ID", "$M.ID"}, {"@docs", "sysDocsView Docs", "Key_ID", "$M.ID", "", nullptr, nullptr, "Docs"},
+        {"@dates", "Dates", "Key_ID", "$M.ID"},
+        {"@docs", "sysDocsView Docs", "Key_ID", "$M.ID", "", nullptr, nullptr, "Docs", nullptr, kSharedCardDocs},
         {"@com", "Com", "Key_ID", "$M.ID"}, {"@useroper", "UserOper", "Key_ID", "$M.ID"},
         {"@servitude", "Servitude", "Arenda_ID", "$M.ID"}};
     return q;

@@ -5,6 +5,7 @@
 // register's query kind.
 #include "client/filters/framework/CriteriaFilterForm.h"
 #include "client/plugins/PluginObject.h"
+#include "shared/catalogue/DocsKeyKind.h"
 
 #include <functional>
 #include <initializer_list>
@@ -26,6 +27,12 @@ class TPluginFilterFormHost;
 namespace ormel::client::filters {
 
 class T_FilterPluginFrm;
+
+// What the documents part puts before its criteria: the documents of the listed card's kind, since the
+// claims and the queue cards are numbered apart from the objects, subjects and contracts.
+inline constexpr const char* kSharedCardDocs = "Docs.KeyKind = 0 and ";
+inline constexpr const char* kClaimDocs = "Docs.KeyKind = 11 and ";
+static_assert(shared::dkkShared == 0 && shared::dkkClaim == 11);
 
 // A pair of memos that a nested window fills: the condition and its phrase.
 struct TSpecialCondition {

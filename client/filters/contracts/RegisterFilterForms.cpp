@@ -11,7 +11,6 @@
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
-#include "shared/catalogue/DocsKeyKind.h"
 #include "ui/OrmelEditors.h"
 
 #include <QAbstractItemModel>
@@ -21,6 +20,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
@@ -41,7 +41,8 @@ const QString CRLF = QStringLiteral("\r\n");
 
 TFilterDecl IskDecl()
 {
-    // the stage rows test the claim's stages with their base and result documents
+    // the stage rows test the claim's stages with their base and result documents; a stage sum offers no
+    // "Отсутствует", which would test nothing here
     const std::vector<TCriterionDecl> stages = {{"IskEtapZEdit/IskEtapEdit", "Исковый этап", TOps::Refs, K::CheckList,
                                                     "IskEtap.SpIskEtap_ID", "Исковый этап", "etap", "SpIskEtapCDS"},
         {"IskBegDatZEdit1/IskBegDatEdit1", "Дата начала", TOps::Numbers, K::Date, "IskEtap.BegDat", "Дата начала", "etap",
@@ -52,7 +53,7 @@ TFilterDecl IskDecl()
             nullptr, 0, "20790101"},
         {"IskEndDatZEdit2/IskEndDatEdit2", "Дата окончания", TOps::Numbers, K::Date, "IskEtap.EndDat", "Дата окончания", "etap",
             nullptr, 0, "20790101"},
-        {"SumAPZEdit/SumAPEdit", "Сумма АП", TOps::NumbersA, K::Number, "IskEtap.SumAP", "Сумма планируемой платы", "etap",
+        {"SumAPZEdit/SumAPEdit", "Сумма АП", TOps::Numbers, K::Number, "IskEtap.SumAP", "Сумма планируемой платы", "etap",
             nullptr, 2},
         {"BegDatFIZEdit/BegDatFIEdit", "Взыскание ФИ/НО с", TOps::Numbers, K::Date, "IskEtap.BegDatFI",
             "Период взыскания ФИ/НО с", "etap", nullptr, 0, "19000101"},
@@ -62,8 +63,7 @@ TFilterDecl IskDecl()
             "etap", nullptr, 0, "19000101"},
         {"EndDatAPZEdit/EndDatAPEdit", "Взыскание АП по", TOps::Numbers, K::Date, "IskEtap.EndDatAP", "Период взыскания АП по",
             "etap", nullptr, 0, "20790101"},
-        {"SumPeniZEdit/SumPeniEdit", "Сумма пени", TOps::NumbersA, K::Number, "IskEtap.SumPeni", "Сумма пени", "etap", nullptr,
-            2},
+        {"SumPeniZEdit/SumPeniEdit", "Сумма пени", TOps::Numbers, K::Number, "IskEtap.SumPeni", "Сумма пени", "etap", nullptr, 2},
         {"BegDatPeniZEdit/BegDatPeniEdit", "Взыскание пени с", TOps::Numbers, K::Date, "IskEtap.BegDatPeni",
             "Период взыскания пени с", "etap", nullptr, 0, "19000101"},
         {"EndDatPeniZEdit/EndDatPeniEdit", "Взыскание пени по", TOps::Numbers, K::Date, "IskEtap.EndDatPeni",
@@ -72,12 +72,12 @@ TFilterDecl IskDecl()
             "Период взыскания %УВ/НО с", "etap", nullptr, 0, "19000101"},
         {"EndDatUVZEdit/EndDatUVEdit", "Взыскание %УВ/НО по", TOps::Numbers, K::Date, "IskEtap.EndDatUV",
             "Период взыскания %УВ/НО по", "etap", nullptr, 0, "20790101"},
-        {"SumUVZEdit/SumUVEdit", "Сумма УВ", TOps::NumbersA, K::Number, "IskEtap.SumUV", "Сумма УВ", "etap", nullptr, 2},
-        {"SumOplAPZEdit/SumOplAPEdit", "Оплата АП", TOps::NumbersA, K::Number, "IskEtap.SumOplAP", "Сумма оплаты АП", "etap",
+        {"SumUVZEdit/SumUVEdit", "Сумма УВ", TOps::Numbers, K::Number, "IskEtap.SumUV", "Сумма УВ", "etap", nullptr, 2},
+        {"SumOplAPZEdit/SumOplAPEdit", "Оплата АП", TOps::Numbers, K::Number, "IskEtap.SumOplAP", "Сумма оплаты АП", "etap",
             nullptr, 2},
-        {"SumOplPEZEdit/SumOplPEEdit", "Оплата ПЕ", TOps::NumbersA, K::Number, "IskEtap.SumOplPE", "Сумма оплаты ПЕ", "etap",
+        {"SumOplPEZEdit/SumOplPEEdit", "Оплата ПЕ", TOps::Numbers, K::Number, "IskEtap.SumOplPE", "Сумма оплаты ПЕ", "etap",
             nullptr, 2},
-        {"SumOplUVZEdit/SumOplUVEdit", "Оплата УВ", TOps::NumbersA, K::Number, "IskEtap.SumOplUV", "Сумма оплаты УВ", "etap",
+        {"SumOplUVZEdit/SumOplUVEdit", "Оплата УВ", TOps::Numbers, K::Number, "IskEtap.SumOplUV", "Сумма оплаты УВ", "etap",
             nullptr, 2},
         {"SudKatZEdit/SudKatEdit", "Категория суда", TOps::Refs, K::CheckList,
             "(select SpSudKat_ID from SpSud where ID = IskEtap.SpSud_ID)", "Категория суда", "etap", "SpSudKatCDS"},
@@ -102,12 +102,11 @@ TFilterDecl IskDecl()
         {"PrimZEdit/PrimEdit", "Примечание этапа", TOps::Text, K::Line, "IskEtap.Prim", "Примечание этапа", "etap"},
         {"EtapDopInfoZEdit/EtapDopInfoEdit", "Доп. информация этапа", TOps::Text, K::Line, "IskEtap.DopInfo", "Доп. информация",
             "etap"},
-        {"SumNUZEdit/SumNUEdit", "Неустойка", TOps::NumbersA, K::Number, "IskEtap.SumNU", "Неустойка", "etap", nullptr, 2},
-        {"CadCostZEdit/CadCostEdit", "Кадастровая стоимость", TOps::NumbersA, K::Number, "IskEtap.CadCost",
+        {"SumNUZEdit/SumNUEdit", "Неустойка", TOps::Numbers, K::Number, "IskEtap.SumNU", "Неустойка", "etap", nullptr, 2},
+        {"CadCostZEdit/CadCostEdit", "Кадастровая стоимость", TOps::Numbers, K::Number, "IskEtap.CadCost",
             "Кадастровая стоимость", "etap", nullptr, 2},
-        {"SumFiZEdit/SumFiEdit", "Фактич. исп-е", TOps::NumbersA, K::Number, "IskEtap.SumFI", "Фактич. исп-е", "etap", nullptr,
-            2},
-        {"SumOplFiZEdit/SumOplFiEdit", "Оплата ФИ", TOps::NumbersA, K::Number, "IskEtap.SumOplFI", "Сумма оплаты ФИ", "etap",
+        {"SumFiZEdit/SumFiEdit", "Фактич. исп-е", TOps::Numbers, K::Number, "IskEtap.SumFI", "Фактич. исп-е", "etap", nullptr, 2},
+        {"SumOplFiZEdit/SumOplFiEdit", "Оплата ФИ", TOps::Numbers, K::Number, "IskEtap.SumOplFI", "Сумма оплаты ФИ", "etap",
             nullptr, 2},
         {"ResolutionZEdit/ResolutionEdit", "Резолюция", TOps::Refs, K::CheckList, "IskEtap.SpIskEtapResolution_ID", "Резолюция",
             "etap", "SpIskEtapResolutionCDS"},
@@ -129,7 +128,7 @@ TFilterDecl IskDecl()
         .Tabs = {{"MainTab", "Основные данные",
                      {{"KodZEdit/KodEdit", "Код", TOps::Codes, K::Codes, "$M.ID", "Код"},
                          {"IskNameZEdit/IskNameEdit", "Описание иска", TOps::Text, K::Line, "$M.Name", "Описание иска"},
-                         {"IskStateZEdit/IskStateEdit", "Состояние", TOps::Refs, K::CheckList, "$M.SpIskState_ID",
+                         {"IskStateZEdit/IskStateEdit", "Состояние иска", TOps::Refs, K::CheckList, "$M.SpIskState_ID",
                              "Состояние иска", "", "SpIskStateCDS"},
                          {"IskResultZEdit/IskResultEdit", "Результат", TOps::Refs, K::CheckList, "$M.SpIskResult_ID",
                              "Результат иска", "", "SpIskResultCDS"},
@@ -142,14 +141,14 @@ TFilterDecl IskDecl()
                              "Дата начала взыскания задолж-ти", "", nullptr, 0, "19000101"},
                          {"ZadolgEndDatZEdit/ZadolgEndDatEdit", "Взыскание задолж. по", TOps::Numbers, K::Date, "$M.ZadolgEndDat",
                              "Дата оконч-я взыскания задолж-ти", "", nullptr, 0, "20790101"},
-                         {"PenaltyBegDatZEdit/PenaltyBegDatEdit", "Взыскание пени с", TOps::Numbers, K::Date, "$M.PenaltyBegDat",
-                             "Дата начала взыскания пени/штрафов", "", nullptr, 0, "19000101"},
+                         {"PenaltyBegDatZEdit/PenaltyBegDatEdit", "Взыскание пени/штрафов  с", TOps::Numbers, K::Date,
+                             "$M.PenaltyBegDat", "Дата начала взыскания пени/штрафов", "", nullptr, 0, "19000101"},
                          {"PenaltyEndDatZEdit/PenaltyEndDatEdit", "Взыскание пени по", TOps::Numbers, K::Date, "$M.PenaltyEndDat",
                              "Дата оконч-я взыскания пени/штрафов", "", nullptr, 0, "20790101"},
-                         {"IskKatZEdit/IskKatEdit", "Категория", TOps::Refs, K::CheckList, "$M.SpIskKat_ID", "Категория иска", "",
-                             "SpIskKatCDS"},
+                         {"IskKatZEdit/IskKatEdit", "Категория иска", TOps::Refs, K::CheckList, "$M.SpIskKat_ID",
+                             "Категория иска", "", "SpIskKatCDS"},
                          {"IskPrimZEdit/IskPrimEdit", "Примечание", TOps::Text, K::Line, "$M.Prim", "Примечание процесса"},
-                         {"DopInfoZEdit/DopInfoEdit", "Доп. информация", TOps::TextA, K::Line, "$M.DopInfo", "Доп. информация"},
+                         {"DopInfoZEdit/DopInfoEdit", "Доп. информация", TOps::Text, K::Line, "$M.DopInfo", "Доп. информация"},
                          {"IskAdmUserZEdit/IskAdmUserEdit", "Исполнитель", TOps::Refs, K::CheckList, "$M.AdmUsers_ID",
                              "Исполнитель", "", "AdmUsersCDS"}}},
             {"EtapTab", "Исковые этапы", stages},
@@ -173,7 +172,7 @@ TFilterDecl IskDecl()
                     {"FilePrimZEdit/FilePrimEdit", "Примечание к файлу", TOps::Text, K::Line, "Prim", "Примечание к файлу",
                         "files"}}}},
         .Subqueries = {{"files", "Files", "Key_ID", "$M.ID", "Файлы", "FileZedit"},
-            {"@docs", "sysDocsView Docs", "Key_ID", "$M.ID", "", nullptr, nullptr, "Docs"},
+            {"@docs", "sysDocsView Docs", "Key_ID", "$M.ID", "", nullptr, nullptr, "Docs", nullptr, kClaimDocs},
             {"etap",
                 "IskEtap left outer join docs D on D.ID=IskEtap.Docs_ID left outer join SpDocType sp on D.SpDocType_Id=sp.id\r\n"
                 "        left outer join docs D2 on D2.ID=IskEtap.DocsOUT_ID left outer join SpDocType sp2 on "
@@ -334,14 +333,16 @@ TIskReestrFilterFrm::TIskReestrFilterFrm(QWidget* AParent)
             {"IskName", "actIskName", "Справочник описаний исков", false, "SpIskName"},
             {"SudResult", "actSudResult", "Шаблоны результатов судебных процессов", false, "SpSudResult"},
             {"Prim", "actPrim", "Справочник шаблонов примечаний для исков", false, "SpIskPrimName"}});
+    if (QLabel* user = RowLabel(QStringLiteral("IskAdmUser")))
+        user->setObjectName(QStringLiteral("LabelIskAdmUser"));
+    // these labels of the claim's page open the categories' book too
+    SetLabelsAction({"IskPrim", "DopInfo", "IskAdmUser", "PenaltyBegDat", "IskState", "IskResult", "IskKat"},
+        findChild<QAction*>(QStringLiteral("actIskKat")));
 }
 
 void TIskReestrFilterFrm::BuildOwnConditions(TBuildState& AState)
 {
     FEmbedded.Build(AState);
-    // a claim's documents are those of its kind: other cards are numbered apart and share its numbers
-    if (QString& docs = AState.Parts[QStringLiteral("@docs")]; !docs.trimmed().isEmpty())
-        docs = QStringLiteral("Docs.KeyKind = ") + QString::number(shared::dkkClaim) + QStringLiteral(" and ") + docs;
     if (VeryImpCheck->isChecked())
         AState.Main += U(" M.VeryImp=1 /*Особо важный этап*/ and ");
     const QString appeal = OpText(QStringLiteral("PlannedAppealEdit"));
@@ -508,11 +509,12 @@ TFilterDecl CMCDecl()
                     {"CMCStageResultZEdit/CMCStageResultEdit", "Результат", TOps::Refs, K::CheckList,
                         "CMCStage.SpCMCStageResult_ID", "Результат", "stage", "SpCMCStageResultCDS"},
                     {"/CMCStageOnDatEdit", "Этап на дату", TOps::Fixed, K::OnDate, "", "", "stage"}}}},
-        .Subqueries = {{"family", "Family left outer join UrFiz uf on UrFiz_ID = uf.ID", "Key_ID", "$M.UrFiz_ID", "", nullptr,
-                           nullptr, "Family"},
+        // "Отсутствует" of the applicant or the family member: the card has no such row
+        .Subqueries = {{"family", "Family left outer join UrFiz uf on UrFiz_ID = uf.ID", "Key_ID", "$M.UrFiz_ID", "Член семьи",
+                           "Subj", nullptr, "Family"},
             {"barcode", "BarCode", "Owner_ID", "$M.ID", ""},
-            {"applicant", "CMCApplicant left outer join UrFiz uf on UrFiz_ID = uf.ID", "Key_ID", "$M.ID", "", nullptr, nullptr,
-                "CMCApplicant"},
+            {"applicant", "CMCApplicant left outer join UrFiz uf on UrFiz_ID = uf.ID", "Key_ID", "$M.ID", "Заявитель", "Citizen",
+                nullptr, "CMCApplicant"},
             {"stage", "CMCStage", "Key_ID", "$M.ID", "Этапы", nullptr, "CMCStageOnDat"}},
         .FullClearCaption = "Очистить полностью (показать всех)"};
 }

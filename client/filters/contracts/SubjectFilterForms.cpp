@@ -247,7 +247,8 @@ TFilterDecl UrFizDecl()
                 {{"OrgFZEdit/OrgFDBEdit", "Орг. форма", TOps::Refs, K::CheckList, "$M.SpOrgF_ID", "Орг. форма", "", "SpOrgFCDS",
                      0, "", {}, false, nullptr, "OrgFDBEditTree"},
                     {"VidSobZEdit/VidSobDbEdit", "Вид собственности", TOps::Refs, K::CheckList, "$M.SpVidSob_ID",
-                        "Вид cобственности", "", "SpVidSobCDS", 0, "", {}, false, nullptr, "VidSobDbEditTree"},
+                        "Вид cобственности", "", "SpVidSobCDS", 0, "", {}, false, nullptr, "VidSobDbEditTree",
+                        "Вид собственности"},
                     {"VidDZEdit/VidDDbEdit", "Вид деятельности", TOps::Refs, K::CheckList, "$M.SpVidD_ID", "Вид деят-ти", "",
                         "SpVidDCDS", 0, "", {}, false, nullptr, "VidDDbEditTree"},
                     {"PlatRaiZEdit/PlatRaiDBEdit", "Район плательщика", TOps::Refs, K::CheckList, "$M.SpPlatRai_ID",
@@ -320,7 +321,8 @@ TFilterDecl UrFizDecl()
             {"balans", "Balans", "Key_ID", "$M.ID", "Финансовые результаты", "Balans"},
             {"files", "Files", "Key_ID", "$M.ID", "Файлы", "FileZedit"}, {"bankrot", "BankrotMain", "Key_ID", "$M.ID"},
             // the embedded parts' conditions
-            {"@adr", "Adr", "Key_ID", "$M.ID"}, {"@docs", "sysDocsView Docs", "Key_ID", "$M.ID", "", nullptr, nullptr, "Docs"},
+            {"@adr", "Adr", "Key_ID", "$M.ID"},
+            {"@docs", "sysDocsView Docs", "Key_ID", "$M.ID", "", nullptr, nullptr, "Docs", nullptr, kSharedCardDocs},
             {"@dates", "Dates", "Key_ID", "$M.ID"}, {"@com", "Com", "Key_ID", "$M.ID"},
             {"@changes", "Changes", "Key_ID", "$M.ID"}, {"@useroper", "UserOper", "Key_ID", "$M.ID"},
             {"nreestr", "sysNReestrView NReestr", "Key_ID", "$M.ID", "№ в реестре", "NReestr", "NReestrOnDat", "NReestr"},
@@ -772,10 +774,12 @@ void TUrFizFilterFrm::PrepareForReestr()
     for (const char* row : {"BalansName", "Balans", "BalansPeriod", "BalansGod"})
         SetRowVisible(QString::fromLatin1(row), !knownPersons);
     const bool exactPersons = same("rSpFiz", true, false);
-    for (auto [row, persons, other] :
-        {std::tuple {"FullName", "ФИО полностью", "Полное наим-ние"}, std::tuple {"ShortName", "ФИО кратко", "Краткое наим-ние"}})
-        if (auto* label = findChild<QLabel*>(QString::fromLatin1(row) + QStringLiteral("Label")))
+    for (auto [row, name, persons, other] : {std::tuple {"FullName", "FullNameLabel", "ФИО полностью", "Полное наим-ние"},
+             std::tuple {"ShortName", "NameLabel", "ФИО кратко", "Краткое наим-ние"}})
+        if (QLabel* label = RowLabel(QString::fromLatin1(row))) {
+            label->setObjectName(QString::fromLatin1(name));
             label->setText(U(exactPersons ? persons : other));
+        }
     auto showTab = [this](const char* ATab, bool AShow) {
         PageControl->setTabVisible(PageControl->indexOf(Tab(QString::fromLatin1(ATab))), AShow);
     };

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -651,6 +652,17 @@ QLabel* TCriteriaFilterFrm::RowLabel(const QString& AName) const
     return nullptr;
 }
 
+void TCriteriaFilterFrm::SetLabelsAction(std::initializer_list<const char*> ANames, QAction* AAction)
+{
+    if (!AAction)
+        return;
+    for (const char* name : ANames)
+        if (QLabel* label = RowLabel(QString::fromLatin1(name))) {
+            FLabelActions[label] = AAction;
+            label->installEventFilter(this);
+        }
+}
+
 QToolButton* TCriteriaFilterFrm::AddChooseButton(
     const QString& AName, const char* AActionName, const QString& AHint, std::function<void()> AChoose)
 {
@@ -843,6 +855,11 @@ void TCriteriaFilterFrm::CheckIDs(const QString& AName, const std::vector<int>& 
 
 bool TCriteriaFilterFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 {
+    if (AEvent->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
+        if (const auto it = FLabelActions.find(AObject); it != FLabelActions.end()) {
+            it->second->trigger();
+            return true;
+        }
     if (AEvent->type() == QEvent::FocusIn || AEvent->type() == QEvent::MouseButtonPress)
         if (auto* cc = dynamic_cast<ui::TOrmelCheckComboBox*>(AObject))
             FillList(cc->property("criterion").toString());
@@ -913,7 +930,7 @@ void TCriteriaFilterFrm::BuildRow(const TCriterionDecl& ARow, TBuildState& AStat
         break;
     case TEditKind::CheckList:
         if (ui::TOrmelDBTreeListCombo* tree = ShownTree(name))
-            AddTreeListComboCondition(column, caption, op, tree, into, AState.FilterStr);
+            AddTreeListComboCondition(column, ARow.TreeCaption ? U(ARow.TreeCaption) : caption, op, tree, into, AState.FilterStr);
         else
             AddCheckComboCondition(column, caption, op, static_cast<ui::TOrmelCheckComboBox*>(e.Value), into, AState.FilterStr);
         break;

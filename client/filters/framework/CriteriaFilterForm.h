@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -105,6 +106,7 @@ struct TCriterionDecl {
     // A check list's tree of the same book, shown in its place when the constant "<book>WithTree" is 'Y'
     // ("SpNaznCDS": "SpNaznWithTree"); it gives the ticked rows, else its key.
     const char* Tree = nullptr;
+    const char* TreeCaption = nullptr; // the phrase's caption while the tree is shown, when not Caption
 };
 
 struct TTabDecl {
@@ -237,6 +239,8 @@ public:
     void SetRowVisible(const QString& AName, bool AVisible);
     // The label of a criterion's row.
     QLabel* RowLabel(const QString& AName) const;
+    // A click on the labels of these criteria does what the action does.
+    void SetLabelsAction(std::initializer_list<const char*> ANames, QAction* AAction);
     // A button right of a criterion's editor (its action named AActionName) that fills it by a choice.
     QToolButton* AddChooseButton(
         const QString& AName, const char* AActionName, const QString& AHint, std::function<void()> AChoose);
@@ -305,6 +309,7 @@ private:
     TFilterDecl FDecl;
     std::map<QString, TEditors> FEditors;
     std::map<QString, QWidget*> FTabs;
+    std::map<const QObject*, QAction*> FLabelActions;
 };
 
 // The text with every "$M." (any case) removed outside its string literals: a part's criteria read

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -1032,6 +1033,138 @@ TEST_F(ContractFilterTest, TheClaimsAndJournalBookButtonsPutTheChosenRowIntoThei
     }
 }
 
+// Seven labels of the claim's page open the categories' book as its "..." does: the chosen category alone
+// ticked. The other labels stay plain labels.
+TEST_F(ContractFilterTest, TheClaimsPagesLabelsOpenTheCategoriesBook)
+{
+    TIskReestrFilterFrm f;
+    f.Init(kClaimsItem);
+    f.show();
+    QApplication::processEvents();
+    auto click = [](QLabel* ALabel) {
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, QPointF(2, 2), ALabel->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(ALabel, &e);
+        }
+    };
+    auto* kat = dynamic_cast<ui::TOrmelCheckComboBox*>(f.Editor(QStringLiteral("IskKat")));
+    ASSERT_NE(kat, nullptr);
+    const int id = std::stoi(Sql("select max(ID) from SpIskKat"));
+    const struct {
+        const char* Row;
+        const char* Caption;
+    } labels[] = {{"IskPrim", "Примечание"}, {"DopInfo", "Доп. информация"}, {"IskAdmUser", "Исполнитель"},
+        {"PenaltyBegDat", "Взыскание пени/штрафов  с"}, {"IskState", "Состояние иска"}, {"IskResult", "Результат"},
+        {"IskKat", "Категория иска"}};
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.Row);
+        QLabel* label = f.RowLabel(QString::fromLatin1(l.Row));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), U(l.Caption));
+        f.CheckIDs(QStringLiteral("IskKat"), {});
+        QString title;
+        StepInModal<refbooks::TSprFrm>([&](refbooks::TSprFrm& s) {
+            title = s.windowTitle();
+            ASSERT_TRUE(s.CDS->Locate(QStringLiteral("ID"), Variant(id)));
+            s.actSelect->trigger();
+        });
+        click(label);
+        EXPECT_EQ(title, U("Категории исковых процессов"));
+        EXPECT_EQ(GetCheckComboIDs(kat), QString::number(id));
+    }
+    EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("LabelIskAdmUser")), f.RowLabel(QStringLiteral("IskAdmUser")));
+    f.CheckIDs(QStringLiteral("IskKat"), {});
+    click(f.RowLabel(QStringLiteral("IskName")));
+    click(f.RowLabel(QStringLiteral("DeloNum")));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(GetCheckComboIDs(kat).isEmpty());
+    f.hide();
+}
+
+// The documents part of the lease and subject windows tests the card's own documents: a claim numbered as the
+// contract or the subject lends it none of its documents.
+TEST_F(ContractFilterTest, AContractsOrSubjectsDocumentsAreItsOwnNotThoseOfAClaimNumberedAsIt)
+{
+    const struct {
+        const char* Name;
+        std::function<std::unique_ptr<TCriteriaFilterFrm>()> Make;
+        int Item, QueryKind;
+        const char* Table;
+    } cases[] = {{"lease", Make<TArendaFilterFrm>(), kLeaseItem, 5, "Arenda"},
+        {"land lease", Make<TLArendaFilterFrm>(), kLandLeaseItem, 8, "LArenda"},
+        {"subject", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "UrFiz"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string table = c.Table;
+        const std::string id = Sql("select min(ID) from " + table);
+        ASSERT_FALSE(id.empty());
+        Sql("insert into Docs (ID, Key_ID, KeyKind, NDoc, DDoc) values ((select max(ID) + 1 from Docs), " + id + ", 0, 'СВОЙ-"
+            + table + "', '2024-03-01'), ((select max(ID) + 2 from Docs), " + id + ", 11, 'ИСК-" + table
+            + "', '2024-03-01'); select 1");
+        std::unique_ptr<TCriteriaFilterFrm> f = c.Make();
+        f->Init(c.Item);
+        f->show();
+        f->PageControl->setCurrentWidget(f->Tab(QStringLiteral("DocComTab")));
+        QApplication::processEvents();
+        auto* docs = f->findChild<QWidget*>(QStringLiteral("DocGDFormDisplay"));
+        auto* number = docs ? docs->findChild<QLineEdit*>(QStringLiteral("DocNumEdit")) : nullptr;
+        ASSERT_NE(number, nullptr);
+        for (const auto& [prefix, found] : {std::pair {"СВОЙ-", 1}, std::pair {"ИСК-", 0}}) {
+            SCOPED_TRACE(prefix);
+            f->ClearFilterEdits(true);
+            number->setText(U(prefix) + QString::fromStdString(table));
+            ASSERT_TRUE(f->BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+            EXPECT_TRUE(f->WhereFilterSQL.contains(QLatin1String("Docs.KeyKind = 0 and"))) << f->WhereFilterSQL.toStdString();
+            EXPECT_EQ(
+                RunsOnServer(c.QueryKind, f->FinalWhereFilterSQL + QStringLiteral(" And M.ID = ") + QString::fromStdString(id))
+                    > 0,
+                found == 1);
+        }
+        f->hide();
+    }
+}
+
+// Every "Отсутствует" a window offers tests something: chosen alone it builds a condition, and the condition runs.
+TEST_F(ContractFilterTest, EveryAbsentItemAWindowOffersBuildsAConditionThatRuns)
+{
+    const struct {
+        const char* Name;
+        std::function<std::unique_ptr<TCriteriaFilterFrm>()> Make;
+        int Item;
+    } windows[] = {{"lease", Make<TArendaFilterFrm>(), kLeaseItem}, {"land lease", Make<TLArendaFilterFrm>(), kLandLeaseItem},
+        {"subject", Make<TUrFizFilterFrm>(), kPersonsItem}, {"claims", Make<TIskReestrFilterFrm>(), kClaimsItem},
+        {"queue", Make<TCMCFilterFrm>(), kQueueItem}, {"journal", Make<TUppJournalFilterFrm>(), 0}};
+    const QString absent = U("Отсутствует");
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.Name);
+        std::unique_ptr<TCriteriaFilterFrm> f = w.Make();
+        if (w.Item)
+            f->Init(w.Item);
+        int offered = 0;
+        for (const TTabDecl& tab : f->Decl().Tabs) {
+            if (!f->PageControl->isTabVisible(f->PageControl->indexOf(f->Tab(QString::fromLatin1(tab.Name)))))
+                continue;
+            for (const TCriterionDecl& r : tab.Rows) {
+                const QString stem = CriterionNames(r.Name).Key;
+                ui::TOrmelComboBox* op = f->Op(stem);
+                if (!op || !op->isVisibleTo(f->Tab(QString::fromLatin1(tab.Name))) || op->findText(absent) < 0)
+                    continue;
+                SCOPED_TRACE(stem.toStdString());
+                ++offered;
+                f->ClearFilterEdits(true);
+                f->SetOp(stem, absent);
+                ASSERT_TRUE(f->BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+                EXPECT_FALSE(f->WhereFilterSQL.trimmed().isEmpty()) << "offered, and it tests nothing";
+                EXPECT_GE(RunsOnServer(f->Decl().QueryKind, f->FinalWhereFilterSQL), 0);
+            }
+        }
+        if (QLatin1String(w.Name) != QLatin1String("journal")) {
+            EXPECT_GT(offered, 0);
+        }
+    }
+}
+
 // The payments part of a contract window: made on the "Платежи" tab, told the one ticked payment scheme (none
 // when several are), and its accruals tested over the contract's main row.
 TEST_F(ContractFilterTest, AContractWindowsPaymentsPartKnowsTheTickedSchemeAndTestsTheContractsAccruals)
@@ -1188,13 +1321,17 @@ struct TTreeCase {
     const char* Tree;
     const char* CheckList;
     const char* Column;
+    const char *ListPhrase, *TreePhrase; // the phrase with the check list, with the tree
 };
-const TTreeCase kTreeCases[]
-    = {{"SpNaznWithTree", Make<TArendaFilterFrm>(), kLeaseItem, 5, "Nazn", "NaznDBEditTree", "NaznDBEdit", "M.SpNazn_ID"},
-        {"SpOrgFWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "OrgF", "OrgFDBEditTree", "OrgFDBEdit", "M.SpOrgF_ID"},
-        {"SpVidDWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "VidD", "VidDDbEditTree", "VidDDbEdit", "M.SpVidD_ID"},
-        {"SpVidSobWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "VidSob", "VidSobDbEditTree", "VidSobDbEdit",
-            "M.SpVidSob_ID"}};
+const TTreeCase kTreeCases[] = {{"SpNaznWithTree", Make<TArendaFilterFrm>(), kLeaseItem, 5, "Nazn", "NaznDBEditTree",
+                                    "NaznDBEdit", "M.SpNazn_ID", "Заявленное назначение", "Заявленное назначение"},
+    {"SpOrgFWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "OrgF", "OrgFDBEditTree", "OrgFDBEdit", "M.SpOrgF_ID",
+        "Орг. форма", "Орг. форма"},
+    {"SpVidDWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "VidD", "VidDDbEditTree", "VidDDbEdit", "M.SpVidD_ID",
+        "Вид деят-ти", "Вид деят-ти"},
+    // the check list's caption is written with a Latin "c", the tree's is not
+    {"SpVidSobWithTree", Make<TUrFizFilterFrm>(), kPersonsItem, 4, "VidSob", "VidSobDbEditTree", "VidSobDbEdit", "M.SpVidSob_ID",
+        "Вид cобственности", "Вид собственности"}};
 
 TEST_F(ContractFilterTest, AReferenceCriterionIsACheckListWhileItsTreeConstantIsOff)
 {
@@ -1205,6 +1342,10 @@ TEST_F(ContractFilterTest, AReferenceCriterionIsACheckListWhileItsTreeConstantIs
         EXPECT_TRUE(f->findChild<QWidget*>(QString::fromLatin1(c.Tree))->isHidden());
         EXPECT_EQ(f->ShownTree(QString::fromLatin1(c.Criterion)), nullptr);
         EXPECT_FALSE(f->Editor(QString::fromLatin1(c.Criterion))->isHidden());
+        f->Init(c.Item);
+        CheckFirst(*f, c.Criterion);
+        ASSERT_TRUE(f->BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
+        EXPECT_TRUE(f->FilterStr.contains(U(c.ListPhrase))) << f->FilterStr.toStdString();
     }
 }
 
@@ -1263,6 +1404,7 @@ TEST_F(ContractTreeFilterTest, AReferenceCriterionOffersItsBookAsATreeWhenItsCon
         ASSERT_TRUE(f->BuildFilterProc(TFilterType::FilterNone)) << LastFilterMessage().toStdString();
         EXPECT_TRUE(f->WhereFilterSQL.contains(QString::fromLatin1(c.Column) + QStringLiteral(" = ") + QString::number(id)))
             << f->WhereFilterSQL.toStdString();
+        EXPECT_TRUE(f->FilterStr.contains(U(c.TreePhrase))) << f->FilterStr.toStdString();
         EXPECT_GE(RunsOnServer(c.QueryKind, f->FinalWhereFilterSQL), 0);
         f->ClearFilterEdits(true);
         EXPECT_FALSE(f->HasValue(stem));

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -203,6 +204,42 @@ TEST_F(SubjectQueueFilterTest, TheSubjectWindowsBlocksBuildTheirConditionsAndThe
         for (const char* piece : c.Lacks)
             EXPECT_FALSE(f.WhereFilterSQL.contains(U(piece))) << piece << "\n in: " << f.WhereFilterSQL.toStdString();
         EXPECT_GE(RunsOnServer(4, f.FinalWhereFilterSQL), 0);
+    }
+}
+
+// The rows of the kinds of subject a register holds: an organisations' register shows no name rows, keeps the
+// financial results and offers the transfers of property; a persons' register captions its names as a person's;
+// a register that also holds the entrepreneurs (the demo's "Юридические лица") keeps the name rows.
+TEST_F(SubjectQueueFilterTest, TheSubjectWindowShowsTheRowsOfTheKindsOfSubjectItsRegisterHolds)
+{
+    const int organisations = std::stoi(Sql("select ID from cfg.SpMenu where WorkName = 'rSpUr'"));
+    const struct {
+        const char* Name;
+        int Item;
+        bool Names, Balans, Transfer;
+        const char* FullName;
+    } cases[] = {{"organisations", organisations, false, true, true, "Полное наим-ние"},
+        {"persons", kPersonsItem, true, false, false, "ФИО полностью"},
+        {"organisations and entrepreneurs", 7, true, false, false, "Полное наим-ние"}};
+    // shown on its page, whichever page is current
+    auto shown = [](QWidget* AWidget) {
+        QWidget* page = AWidget;
+        while (page->parentWidget() && !qobject_cast<QStackedWidget*>(page->parentWidget()))
+            page = page->parentWidget();
+        return AWidget->isVisibleTo(page);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUrFizFilterFrm f;
+        f.Init(c.Item);
+        for (const char* row : {"SurName", "FirstName", "Patronymic"})
+            EXPECT_EQ(shown(f.Editor(QString::fromLatin1(row))), c.Names) << row;
+        EXPECT_EQ(shown(f.Op(QStringLiteral("Balans"))), c.Balans);
+        EXPECT_EQ(f.PageControl->isTabVisible(f.PageControl->indexOf(f.Tab(QStringLiteral("TransferEstateTab")))), c.Transfer);
+        auto* full = f.findChild<QLabel*>(QStringLiteral("FullNameLabel"));
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(full->text(), U(c.FullName));
+        EXPECT_EQ(full, f.RowLabel(QStringLiteral("FullName")));
     }
 }
 
