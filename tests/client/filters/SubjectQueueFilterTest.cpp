@@ -313,6 +313,32 @@ TEST_F(SubjectQueueFilterTest, TheSubjectWindowClearsItsBlocksAndKeepsTheQueueSw
     EXPECT_FALSE(f.QuickFilterAboutFrm->isVisible());
 }
 
+// "Отсутствует" of the applicant or the family member selects the cards that have none, and says so.
+TEST_F(SubjectQueueFilterTest, TheQueueWindowFindsTheCardsWithoutAnApplicantOrAFamilyMember)
+{
+    const struct {
+        const char* Row;
+        const char* Phrase;
+        std::string Expected;
+    } cases[] = {{"Citizen", "Заявитель отсутствует",
+                     Sql("select count(*) from CitizensManyChildren c where not exists (select 1 from CMCApplicant a where "
+                         "a.Key_ID = c.ID)")},
+        {"Subj", "Член семьи отсутствует",
+            Sql("select count(*) from CitizensManyChildren c where not exists (select 1 from Family f where f.Key_ID = "
+                "c.UrFiz_ID)")}};
+    TCMCFilterFrm f;
+    f.Init(kQueueItem);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Row);
+        f.ClearFilterEdits(true);
+        f.SetOp(QString::fromLatin1(c.Row), U("Отсутствует"));
+        ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
+        EXPECT_TRUE(f.WhereFilterSQL.contains(QStringLiteral("Not(Exists (Select"))) << f.WhereFilterSQL.toStdString();
+        EXPECT_TRUE(f.FilterStr.contains(U(c.Phrase))) << f.FilterStr.toStdString();
+        EXPECT_EQ(std::to_string(RunsOnServer(12, f.FinalWhereFilterSQL)), c.Expected);
+    }
+}
+
 TEST_F(SubjectQueueFilterTest, TheQueueWindowsKindsAndObjectsBuildConditionsThatRun)
 {
     const int kind = std::stoi(Sql("select min(ID) from SpCMCKind"));
