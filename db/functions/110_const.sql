@@ -1,7 +1,10 @@
 -- System constants: the value for a base, falling back to the value for every base, then to the
 -- caller's default. WorkName matches without regard to case.
+-- The table is small, so the planner would read it whole, and lower() under the database's collation on each
+-- of its rows costs ten times the look-up in its index; every routine reads constants, many of them per row.
 create function public.GetConstForBase(v_workname text, v_defval text, v_base integer) returns text
   language plpgsql stable
+  set enable_seqscan = off
 as $$
 declare
   r record;

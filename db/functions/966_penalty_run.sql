@@ -64,26 +64,24 @@ $$;
 -- The first penalty day of an accrual of a period: the period's penalty day when it has one, else the
 -- accrual date. From the date of the constant DatForUseWorkDays on it moves to a working day first and
 -- then a day on; before that date in the opposite order. Accruals from DatNachPenjaFromNextNachApDay on
--- always start a day after.
-create function public.UGetFirstDayPenja(v_spperiod_id integer, v_god integer, v_dat date, v_workday boolean,
-  v_nextday boolean, v_month integer default null)
+-- always start a day after. The period's own fields and the two constants come as values: the walk
+-- runs it for every accrual, and a query or constant read per call was most of its time.
+create function core.PenjaFirstDay(v_day integer, v_addyear integer, v_mes integer, v_god integer, v_dat date,
+  v_workday boolean, v_nextday boolean, v_month integer, v_wfrom date, v_nfrom date)
   returns date
   language plpgsql stable
 as $$
 declare
-  v_d date;
-  v_wfrom date := coalesce(nullif(GetConst('DatForUseWorkDays', ''), '')::date, '1900-01-01');
-  v_nfrom date := nullif(GetConst('DatNachPenjaFromNextNachApDay', ''), '')::date;
+  v_d date := v_dat;
+  v_y integer;
+  v_m integer;
   v_next boolean := coalesce(v_nextday, false) or (v_nfrom is not null and v_dat >= v_nfrom);
 begin
-  select make_date(x.y, x.m, least(p.NachPenjaDay, extract(day from make_date(x.y, x.m, 1)
-                                                             + interval '1 month - 1 day')::integer))
-    into v_d
-    from SpPeriod p
-   cross join lateral (select v_god + coalesce(p.NachPenjaAddYear, 0) as y,
-                              coalesce(nullif(p.NachPenjaMes, 0), v_month, extract(month from v_dat)::integer) as m) x
-   where p.ID = v_spperiod_id and coalesce(p.NachPenjaDay, 0) > 0 and v_god is not null;
-  v_d := coalesce(v_d, v_dat);
+  if coalesce(v_day, 0) > 0 and v_god is not null then
+    v_y := v_god + coalesce(v_addyear, 0);
+    v_m := coalesce(nullif(v_mes, 0), v_month, extract(month from v_dat)::integer);
+    v_d := make_date(v_y, v_m, least(v_day, extract(day from make_date(v_y, v_m, 1) + interval '1 month - 1 day')::integer));
+  end if;
   if v_d >= v_wfrom then
     if v_workday then v_d := core.PenjaWorkDay(v_d); end if;
     if v_next then v_d := v_d + 1; end if;
@@ -95,38 +93,90 @@ begin
 end
 $$;
 
+-- The two constants of the first penalty day.
+create function core.PenjaWorkDaysFrom() returns date
+  language sql stable
+as $$
+  select coalesce(nullif(GetConst('DatForUseWorkDays', ''), '')::date, '1900-01-01')
+$$;
+
+create function core.PenjaNextDayFrom() returns date
+  language sql stable
+as $$
+  select nullif(GetConst('DatNachPenjaFromNextNachApDay', ''), '')::date
+$$;
+
+create function public.UGetFirstDayPenja(v_spperiod_id integer, v_god integer, v_dat date, v_workday boolean,
+  v_nextday boolean, v_month integer default null)
+  returns date
+  language sql stable
+as $$
+  select core.PenjaFirstDay(p.NachPenjaDay, p.NachPenjaAddYear, p.NachPenjaMes, v_god, v_dat, v_workday, v_nextday,
+                            v_month, core.PenjaWorkDaysFrom(), core.PenjaNextDayFrom())
+    from (select 1) x left join SpPeriod p on p.ID = v_spperiod_id
+$$;
+
 -- The same, for a contract whose accruals begin on ANachBeg: while the day falls before that start it is
--- taken from the following periods (at most 60), and never before the start.
-create function public.UGetFirstDayPenjaEx(v_spperiod_id integer, v_god integer, v_dat date, v_workday boolean,
-  v_nextday boolean, v_nachbeg date)
+-- taken from the following periods of the period's kind (at most 60, past the last into the next year),
+-- and never before the start. The kind's periods are read once.
+create function core.PenjaFirstDayEx(v_spperiod_id integer, v_god integer, v_dat date, v_workday boolean,
+  v_nextday boolean, v_nachbeg date, v_wfrom date, v_nfrom date)
   returns date
   language plpgsql stable
 as $$
 declare
-  v_d date := UGetFirstDayPenja(v_spperiod_id, v_god, v_dat, v_workday, v_nextday);
   v_p record;
+  v_d date;
+  v_ids integer[];
+  v_nums integer[];
+  v_begs integer[];
+  v_days integer[];
+  v_adds integer[];
+  v_mess integer[];
+  v_k integer;
+  v_j integer;
   v_n integer := 0;
   v_y integer := v_god;
 begin
-  select p.ID, p.SpPeriodType_ID, p.NumPeriod into v_p from SpPeriod p where p.ID = v_spperiod_id;
-  while v_nachbeg is not null and v_d < v_nachbeg and v_p.ID is not null and v_y is not null and v_n < 60 loop
+  select p.SpPeriodType_ID, p.NachPenjaDay, p.NachPenjaAddYear, p.NachPenjaMes into v_p
+    from SpPeriod p where p.ID = v_spperiod_id;
+  v_d := core.PenjaFirstDay(v_p.NachPenjaDay, v_p.NachPenjaAddYear, v_p.NachPenjaMes, v_god, v_dat, v_workday,
+                            v_nextday, null, v_wfrom, v_nfrom);
+  if v_nachbeg is null or v_d >= v_nachbeg or v_y is null then
+    return greatest(v_d, coalesce(v_nachbeg, v_d));
+  end if;
+  select array_agg(p.ID order by p.NumPeriod, p.ID), array_agg(p.NumPeriod order by p.NumPeriod, p.ID),
+         array_agg(p.BegMes order by p.NumPeriod, p.ID), array_agg(p.NachPenjaDay order by p.NumPeriod, p.ID),
+         array_agg(p.NachPenjaAddYear order by p.NumPeriod, p.ID), array_agg(p.NachPenjaMes order by p.NumPeriod, p.ID)
+    into v_ids, v_nums, v_begs, v_days, v_adds, v_mess
+    from SpPeriod p where p.SpPeriodType_ID = v_p.SpPeriodType_ID;
+  v_k := array_position(v_ids, v_spperiod_id);
+  while v_k is not null and v_d < v_nachbeg and v_n < 60 loop
     v_n := v_n + 1;
-    select p.ID, p.SpPeriodType_ID, p.NumPeriod, p.BegMes into v_p
-      from SpPeriod p
-     where p.SpPeriodType_ID = v_p.SpPeriodType_ID and p.NumPeriod > v_p.NumPeriod
-     order by p.NumPeriod limit 1;
-    if v_p.ID is null then
+    -- the next period by number; none after the last: the kind's first, a year on
+    v_j := v_k + 1;
+    while v_j <= cardinality(v_ids) and not coalesce(v_nums[v_j] > v_nums[v_k], false) loop
+      v_j := v_j + 1;
+    end loop;
+    if v_j > cardinality(v_ids) then
       v_y := v_y + 1;
-      select p.ID, p.SpPeriodType_ID, p.NumPeriod, p.BegMes into v_p
-        from SpPeriod p
-       where p.SpPeriodType_ID = (select q.SpPeriodType_ID from SpPeriod q where q.ID = v_spperiod_id)
-       order by p.NumPeriod limit 1;
+      v_j := 1;
     end if;
-    exit when v_p.ID is null;
-    v_d := UGetFirstDayPenja(v_p.ID, v_y, v_dat, v_workday, v_nextday, v_p.BegMes);
+    v_k := v_j;
+    v_d := core.PenjaFirstDay(v_days[v_k], v_adds[v_k], v_mess[v_k], v_y, v_dat, v_workday, v_nextday, v_begs[v_k],
+                              v_wfrom, v_nfrom);
   end loop;
-  return greatest(v_d, coalesce(v_nachbeg, v_d));
+  return greatest(v_d, v_nachbeg);
 end
+$$;
+
+create function public.UGetFirstDayPenjaEx(v_spperiod_id integer, v_god integer, v_dat date, v_workday boolean,
+  v_nextday boolean, v_nachbeg date)
+  returns date
+  language sql stable
+as $$
+  select core.PenjaFirstDayEx(v_spperiod_id, v_god, v_dat, v_workday, v_nextday, v_nachbeg, core.PenjaWorkDaysFrom(),
+                              core.PenjaNextDayFrom())
 $$;
 
 -- A number as the explanations show it: no trailing zeros.
@@ -457,10 +507,10 @@ declare
   v_paydat date;
   v_pay record;
   v_item record;
-  v_i integer := 1;
-  v_p integer := 1;
-  v_nd integer;
-  v_np integer;
+  c_d refcursor;
+  c_p refcursor;
+  v_dleft boolean; -- a debt not yet walked is in v_item
+  v_pleft boolean; -- a payment not yet used up is in v_pay
   v_nextfirst date;
   v_stend date;
   v_paid numeric;
@@ -471,28 +521,28 @@ declare
   v_k integer;
   v_cp record;
   v_payhere boolean;
+  v_lo integer := 1; -- the debts before it are paid off: payments pay the oldest first
+  v_wfrom date := core.PenjaWorkDaysFrom();
+  v_nfrom date := core.PenjaNextDayFrom();
 begin
   v_pe := 0; v_uv := 0; v_petext := ''; v_uvtext := ''; v_vice := 0; v_vicetext := '';
-  if to_regclass('pg_temp.t_penja_d') is null then
-    create temp table t_penja_d (N integer, ID integer, Sm numeric, First date, Kind integer) on commit drop;
-    create temp table t_penja_p (N integer, ID integer, Sm numeric, Dat date) on commit drop;
-  end if;
-  truncate t_penja_d;
-  truncate t_penja_p;
-  insert into t_penja_d
-  select row_number() over (order by x.First, x.Kind desc, x.ID), x.ID, x.Sm, x.First, x.Kind
+  -- the debts and the payments are each read once, in their order, as the walk comes to them
+  open c_d for
+  select x.ID, x.Sm, x.First, x.Kind
     from (select n.ID, n.SpUNPType_ID as Kind,
                  case when t.SpMainNPType_ID in (2, 20) then -n.Summa else n.Summa end as Sm,
                  case when t.SpMainNPType_ID = 20 then n.Dat::date
                       when v_flag is not null and n.UsePenjaStartDat is not null then
-                        greatest(n.UsePenjaStartDat::date, UGetFirstDayPenja(n.SpPeriod_ID, n.God, n.Dat::date,
-                                                                             th.StartPenjaWorkDay = 'Y',
-                                                                             th.NachPenjaFromNextNachApDay = 'Y'))
+                        greatest(n.UsePenjaStartDat::date,
+                                 core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes, n.God,
+                                                    n.Dat::date, th.StartPenjaWorkDay = 'Y',
+                                                    th.NachPenjaFromNextNachApDay = 'Y', null, v_wfrom, v_nfrom))
                       when coalesce(v_firstsrok, 0) = 0 then
-                        UGetFirstDayPenjaEx(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                            th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg)
-                      else greatest(UGetFirstDayPenja(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                                      th.NachPenjaFromNextNachApDay = 'Y'),
+                        core.PenjaFirstDayEx(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
+                                             th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg, v_wfrom, v_nfrom)
+                      else greatest(core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes, n.God,
+                                                       n.Dat::date, th.StartPenjaWorkDay = 'Y',
+                                                       th.NachPenjaFromNextNachApDay = 'Y', null, v_wfrom, v_nfrom),
                                     coalesce(a.NachBeg, '1900-01-01') + v_firstsrok) end as First
             from UNachPlat n
             join SpUNPType t on t.ID = n.SpUNPType_ID
@@ -500,6 +550,7 @@ begin
                                                x.BegDat::date) as NachBeg
                                  from AllArendaTableView x where x.ID = n.Arenda_ID) a on true
             left join SpUNPThreme th on th.ID = core.PenjaThreme(n.Arenda_ID, n.Dat::date)
+            left join SpPeriod pr on pr.ID = n.SpPeriod_ID
            where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
              and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
              and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
@@ -509,9 +560,10 @@ begin
                   or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))
              and (v_flag is null or (t.WorkName = v_kindname
                                      and case v_flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))
-             and (v_kind is null or n.SpUNPType_ID = v_kind)) x;
-  insert into t_penja_p
-  select row_number() over (order by x.Dat, x.ID), x.ID, x.Sm, x.Dat
+             and (v_kind is null or n.SpUNPType_ID = v_kind)) x
+   order by x.First, x.Kind desc, x.ID;
+  open c_p for
+  select x.Sm, x.ID, x.Dat
     from (select n.ID,
                  case when t.SpMainNPType_ID in (1, 5) then -n.Summa else n.Summa end as Sm,
                  n.Dat::date + case when t.SpMainNPType_ID = 2 and th.IncPlatDatForNachPenja = 'Y' then 1
@@ -538,32 +590,37 @@ begin
              and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
              and t.ForNach_ID = 12 and n.Summa < 0 and n.SpUNPState_ID in (2, v_state)
              and n.Dat::date between v_start and v_dat - 1 and n.Docs_ID is not null
-             and core.PenjaWriteOffDoc(n.Docs_ID)) x;
-  select count(*) into v_nd from t_penja_d;
-  select count(*) into v_np from t_penja_p;
-  select p.Sm, p.ID, p.Dat into v_pay from t_penja_p p where p.N = 1;
+             and core.PenjaWriteOffDoc(n.Docs_ID)) x
+   order by x.Dat, x.ID;
+  fetch c_d into v_item;
+  v_dleft := found;
+  fetch c_p into v_pay;
+  v_pleft := found;
   v_payrest := coalesce(v_pay.Sm, 0);
 
+  v_total := 0;
   while v_guard < 100000 loop
     v_guard := v_guard + 1;
-    v_total := coalesce((select sum(x) from unnest(v_os) x), 0);
-    exit when v_total <= 0 and v_i > v_nd;
-    select d.* into v_item from t_penja_d d where d.N = v_i;
+    exit when v_total <= 0 and not v_dleft;
     if v_total <= 0 then
       -- nothing owed: the next debt starts afresh
       v_of := array[v_item.First]; v_os := array[v_item.Sm]; v_oid := array[v_item.ID]; v_osum := array[v_item.Sm];
+      v_total := v_item.Sm; v_lo := 1;
       v_curstart := v_item.First;
-      v_i := v_i + 1;
+      fetch c_d into v_item;
+      v_dleft := found;
       continue;
     end if;
-    v_paydat := coalesce(case when v_p <= v_np then v_pay.Dat end, v_dat + 1);
+    v_paydat := coalesce(case when v_pleft then v_pay.Dat end, v_dat + 1);
     v_nextfirst := v_item.First;
     if v_nextfirst is not null and v_nextfirst <= v_curstart then
       v_of := v_of || v_item.First; v_os := v_os || v_item.Sm; v_oid := v_oid || v_item.ID; v_osum := v_osum || v_item.Sm;
-      v_i := v_i + 1;
+      v_total := v_total + v_item.Sm;
+      fetch c_d into v_item;
+      v_dleft := found;
       continue;
     end if;
-    v_payhere := not (v_nextfirst is not null and v_nextfirst < v_paydat) and v_p <= v_np;
+    v_payhere := not (v_nextfirst is not null and v_nextfirst < v_paydat) and v_pleft;
     v_stend := case when v_nextfirst is not null and v_nextfirst < v_paydat then v_nextfirst - 1
                     else least(v_paydat - 1, v_dat) end;
     for v_w in
@@ -576,7 +633,8 @@ begin
        where x.E is not null and x.E >= x.B
     loop
       -- with the housing rule each debt on its own days, else the debt as one
-      for v_k in select g from generate_series(1, case when v_housing > 0 then cardinality(v_os) else 1 end) g loop
+      for v_k in select g from generate_series(case when v_housing > 0 then v_lo else 1 end,
+                                               case when v_housing > 0 then cardinality(v_os) else 1 end) g loop
         v_part := case when v_housing > 0 then v_os[v_k] else v_total end;
         continue when v_part <= 0;
         if v_w.Interest then
@@ -612,27 +670,35 @@ begin
     end loop;
     if v_nextfirst is not null and v_nextfirst < v_paydat then
       v_of := v_of || v_item.First; v_os := v_os || v_item.Sm; v_oid := v_oid || v_item.ID; v_osum := v_osum || v_item.Sm;
+      v_total := v_total + v_item.Sm;
       v_curstart := v_nextfirst;
-      v_i := v_i + 1;
+      fetch c_d into v_item;
+      v_dleft := found;
       continue;
     end if;
-    exit when v_p > v_np;
+    exit when not v_pleft;
     -- the payment pays the oldest debts first
     v_paid := least(v_payrest, v_total);
     v_payrest := v_payrest - v_paid;
-    for v_k in 1 .. cardinality(v_os) loop
+    for v_k in v_lo .. cardinality(v_os) loop
       exit when v_paid <= 0;
       v_part := least(v_os[v_k], v_paid);
       v_os[v_k] := v_os[v_k] - v_part;
+      v_total := v_total - v_part;
       v_paid := v_paid - v_part;
+    end loop;
+    while v_lo < cardinality(v_os) and v_os[v_lo] <= 0 loop
+      v_lo := v_lo + 1;
     end loop;
     v_curstart := greatest(v_curstart, v_paydat);
     if v_payrest <= 0 then
-      v_p := v_p + 1;
-      select p.Sm, p.ID, p.Dat into v_pay from t_penja_p p where p.N = v_p;
+      fetch c_p into v_pay;
+      v_pleft := found;
       v_payrest := coalesce(v_pay.Sm, 0);
     end if;
   end loop;
+  close c_d;
+  close c_p;
   v_pe := round(v_pe, 2);
   v_uv := round(v_uv, 2);
   v_vice := round(v_vice, 2);
