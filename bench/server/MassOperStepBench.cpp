@@ -1,5 +1,5 @@
 // 1 000 and 10 000 steps of a mass operation through a running server (the member MassOperChecks: the
-// check that the procedure is its operation's, the procedure's declaration, one transaction per object,
+// check that the procedure is its operation's, the procedure's declaration once a run, one transaction per object,
 // the status and text back) beside the same number of calls of the database function massoperchecks, each in
 // a transaction of its own, sent by bare libpq. Goal: within 1.5x. Process CPU beside wall time: the
 // server has threads. Each run's check marks and protocol rows are deleted untimed.

@@ -4,6 +4,7 @@
 // over as one object, with whatever they hold open, and every later module of the session works on
 // them. They are used on the thread of the module the session is attached to, one call at a time.
 #include "db/DataSetProvider.h"
+#include "server/components/ServerStoredProc.h"
 #include "server/components/UniversalStoredProc.h"
 #include "server/utils/DBBackendBudget.h"
 #include "server/utils/ServerSettings.h"
@@ -143,6 +144,9 @@ public:
     int ClientStatementTimeoutMs() const { return FClientTimeoutMs; }
     // The routines the settings let a client run by name (the plug-ins').
     const QStringList& ClientRoutines() const { return FClientRoutines; }
+    // The declarations of the routines called so far, by schema and lower-case name: a mass operation
+    // calls the same routine once an object, and the catalogue read would be a statement more each time.
+    std::map<QString, TProcDeclaration>& Declarations() { return FDeclarations; }
     // The main list queries open without rows (their FetchOptimize section) until the session is
     // prepared; from then on that section is gone from them.
     void RemoveFetchOptimize();
@@ -179,6 +183,7 @@ private:
     bool FHasCatalogue = false;
     int FClientTimeoutMs;
     QStringList FClientRoutines;
+    std::map<QString, TProcDeclaration> FDeclarations;
     const IProviderBehaviour& FBehaviour;
     // Every change of a delta (nested ones included) before any of it runs: the session's user needs
     // the right on the provider's table for its kind.

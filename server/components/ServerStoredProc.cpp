@@ -1,6 +1,7 @@
 #include "server/components/ServerStoredProc.h"
 
 #include "core/OrmelError.h"
+#include "server/components/DMComponents.h"
 #include "server/module/RDM.h"
 #include "shared/OrmelParams.h"
 
@@ -10,10 +11,29 @@
 namespace ormel::server {
 
 TServerStoredProc::TServerStoredProc(TDM& ADM, const QString& AProcName)
+    : FDM(ADM)
 {
     FProc.SetConnection(&ADM.OrmelDB());
     FProc.SetStoredProcName(AProcName);
     FProc.CmdExecTimeout = -2;
+}
+
+// A call that did not go through (a parameter the declaration lacks, an error of the database) forgets
+// the routine's declaration, which may have changed since it was read.
+TServerStoredProc::~TServerStoredProc()
+{
+    if (FDone)
+        return;
+    try {
+        FDM.Components().Declarations().erase(FProc.StoredProcName().toLower());
+    } catch (...) {
+    }
+}
+
+void TServerStoredProc::Execute()
+{
+    FProc.Execute();
+    FDone = true;
 }
 
 TServerStoredProc& TServerStoredProc::In(const QString& AName, TFieldType AType, const Variant& AValue)
@@ -64,6 +84,10 @@ TProcDeclaration DeclaredProcedure(TDM& ADM, const QString& AProc)
     if (!own && !fias)
         throw notFound();
     const QString nsp = fias ? QStringLiteral("fias") : QStringLiteral("public");
+    const QString key = nsp + QLatin1Char('.') + m.captured(2).toLower();
+    std::map<QString, TProcDeclaration>& known = ADM.Components().Declarations();
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
     const auto r = ADM.OrmelDB().SqlConnection().Execute(
         QStringLiteral(
             "select format('%I.%I', n.nspname, p.proname), p.prokind::text,"
@@ -84,7 +108,7 @@ TProcDeclaration DeclaredProcedure(TDM& ADM, const QString& AProc)
         throw notFound();
     TProcDeclaration d;
     d.CallName = r->Value(0, 0).AsString();
-    d.Name = nsp + QLatin1Char('.') + m.captured(2).toLower();
+    d.Name = key;
     d.IsProcedure = r->Value(0, 1).AsString() == QLatin1String("p");
     d.ResultType = r->Value(0, 2).AsString();
     for (int i = 0; i < r->RowCount(); ++i) {
@@ -96,6 +120,7 @@ TProcDeclaration DeclaredProcedure(TDM& ADM, const QString& AProc)
                                                                        : db::ptInput;
         d.Arguments.push_back({r->IsNull(i, 3) ? QString() : r->Value(i, 3).AsString(), r->Value(i, 4).AsString(), kind});
     }
+    known.emplace(key, d);
     return d;
 }
 

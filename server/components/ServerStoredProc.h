@@ -17,16 +17,21 @@ class TDM;
 class TServerStoredProc {
 public:
     TServerStoredProc(TDM& ADM, const QString& AProcName);
+    ~TServerStoredProc();
+    TServerStoredProc(const TServerStoredProc&) = delete;
+    TServerStoredProc& operator=(const TServerStoredProc&) = delete;
 
     TServerStoredProc& In(const QString& AName, TFieldType AType, const Variant& AValue);
     TServerStoredProc& InOut(const QString& AName, TFieldType AType, const Variant& AValue);
     TServerStoredProc& Out(const QString& AName, TFieldType AType);
-    void Execute() { FProc.Execute(); }
+    void Execute();
     // The value of a parameter after the run, by either spelling of its name.
     const Variant& Value(const QString& AName) const;
 
 private:
+    TDM& FDM;
     shared::TOrmelStoredProc FProc;
+    bool FDone = false;
 };
 
 // A function of the application's own schema as the database declares it: the overload with the

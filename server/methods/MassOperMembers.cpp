@@ -22,6 +22,8 @@ namespace {
 // The journal record of a run, for the session's user; the date the user chose to the minute.
 int32_t MassOperInsert(TDM& ADM, int32_t ASpMassOper_ID, TDateTime ADat)
 {
+    // the run's steps read their routine's declaration once, as it stands when the run begins
+    ADM.Components().Declarations().clear();
     sql::ISqlConnection& db = ADM.OrmelDB().SqlConnection();
     const auto g = db.Execute(ServerStatement("MassOperInsert_GetGenValue"));
     const int32_t id = g->RowCount() > 0 ? g->Value(0, 0).AsInteger() : 0;

@@ -49,8 +49,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QValidator>
+#include <algorithm>
 #include <deque>
 #include <functional>
+#include <numeric>
 
 using namespace ormel;
 using namespace ormel::client;
@@ -513,13 +515,16 @@ TEST_F(MassOperTest, TheCardsOfTheOtherOperationsByTheirRules)
         EXPECT_GE(FindMassOperParam(card.ResultParamList, QStringLiteral("SpDocsTemplate_ID")), 0);
     }
     // the owners: the balance holder refused; a second document's presets read back under either name
-    {
+    // (the card's own names or the names its result hands on)
+    for (const char* prefix : {"DopDoc", "Dop"}) {
+        const QString p = QString::fromLatin1(prefix);
         TMassOper o;
         ClearMassOper(o);
         SetMassOperParam(o.Params, QStringLiteral("UrFiz_ID"), Variant(301), {}, {});
         SetMassOperParam(o.Params, QStringLiteral("SpOwnerType_ID"), Variant(1), {}, {});
-        SetMassOperParam(o.Params, QStringLiteral("DopDocEndDat"), Variant(TDateTime::EncodeDate(2030, 5, 1)), {}, {});
-        SetMassOperParam(o.Params, QStringLiteral("DopDocName"), Variant(QStringLiteral("Доп")), QStringLiteral("Доп"), {});
+        SetMassOperParam(o.Params, p + QStringLiteral("EndDat"), Variant(TDateTime::EncodeDate(2030, 5, 1)), {}, {});
+        SetMassOperParam(o.Params, p + QStringLiteral("Name"), Variant(QStringLiteral("Доп")), QStringLiteral("Доп"), {});
+        SetMassOperParam(o.Params, p + QStringLiteral("Prim"), Variant(QStringLiteral("примечание")), {}, {});
         TMassOperParamsFrm card(*FindParamsCardDecl(QStringLiteral("OWNERSPARAMS")));
         card.Init(o, 2);
         EXPECT_FALSE(card.CheckParams());
@@ -527,8 +532,13 @@ TEST_F(MassOperTest, TheCardsOfTheOtherOperationsByTheirRules)
         qobject_cast<QComboBox*>(card.Editor(QStringLiteral("SpOwnerType_ID")))->setCurrentIndex(0);
         card.FillResultParamList();
         EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("DopDocEndDat")).AsDateTime(),
-            TDateTime::EncodeDate(2030, 5, 1));
-        EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("DopDocName")).AsString(), QStringLiteral("Доп"));
+            TDateTime::EncodeDate(2030, 5, 1))
+            << prefix;
+        EXPECT_EQ(GetMassOperParamValue(card.ResultParamList, QStringLiteral("DopDocName")).AsString(), QStringLiteral("Доп"))
+            << prefix;
+        EXPECT_EQ(
+            GetMassOperParamValue(card.ResultParamList, QStringLiteral("DopDocPrim")).AsString(), QStringLiteral("примечание"))
+            << prefix;
     }
     // the address: the ticked parts
     {
@@ -1441,6 +1451,148 @@ TEST_F(MassOperTest, TheMainWindowsListRunsAnOperationOnTwoObjects)
     oper->trigger();
     EXPECT_EQ(form->LastRunDone, 0);
     EXPECT_EQ(Text(*form, ids[0]), QStringLiteral("Операция по данному объекту уже выполнялась!"));
+}
+
+// A long run over real objects: the gauge follows every object, a stop between two objects leaves the
+// rest untouched, each object handled is done whole or refused whole, and the protocol holds one row per
+// object handled, every refusal with its object and its reason.
+TEST_F(MassOperTest, ALongRunShowsItsProgressStopsBetweenObjectsAndItsProtocolNamesEachRefusal)
+{
+    constexpr int kFirst = 900101, kObjects = 40, kStopAt = 25;
+    const std::string range = "between " + std::to_string(kFirst) + " and " + std::to_string(kFirst + kObjects - 1);
+    Sql("insert into Appart (ID, Main_ID, SpState_ID, SpReestr_ID, SpBase_ID, FullName, Name) select g, g, 2, 1, 1,"
+        " 'Помещение ' || g, 'Помещение ' || g from generate_series("
+        + std::to_string(kFirst) + ", " + std::to_string(kFirst + kObjects - 1) + ") g; select 1");
+    // three of them carry the mark already: the step refuses them
+    const std::vector<int> marked {kFirst + 3, kFirst + 8, kFirst + 14};
+    for (int id : marked)
+        Sql("insert into Checks (ID, Key_ID, SpCheckName_ID) values (" + std::to_string(id) + ", " + std::to_string(id)
+            + ", 1); select 1");
+
+    TMassOperFrm form;
+    for (int i = 0; i < kObjects; ++i)
+        AddRow(form, kFirst + i, 1);
+    TMassOper o;
+    ClearMassOper(o);
+    o.ID = 4;
+    o.Name = QStringLiteral("Установка признака");
+    o.ProcName = QStringLiteral("MassOperChecks");
+    o.ParamsCardName = QStringLiteral("CHECKSPARAMS");
+    o.SpReestrIDList = QStringLiteral("1, 2, 20");
+    o.ShowParamsCard = false;
+    SetMassOperParam(o.Params, QStringLiteral("SpCheckName_ID"), Variant(1), QStringLiteral("1"), QStringLiteral("Признак"));
+    SetMassOperParam(o.Params, QStringLiteral("IsDel"), Variant(QStringLiteral("N")), QStringLiteral("N"), {});
+    form.SetCurrentOperation(o);
+
+    std::vector<int> positions;
+    int maximum = 0;
+    const QMetaObject::Connection gauge = QObject::connect(form.ProgressBar, &QProgressBar::valueChanged, [&](int AValue) {
+        if (AValue == 0)
+            return;
+        positions.push_back(AValue);
+        maximum = form.ProgressBar->maximum();
+        EXPECT_FALSE(form.ProgressBar->isHidden()) << "the gauge shows while the run goes";
+        if (AValue == kStopAt)
+            form.StopRunBtn->click();
+    });
+    form.RunOperation();
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+
+    std::vector<int> expected(kStopAt);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(positions, expected) << "one step of the gauge per object, in the list's order";
+    EXPECT_EQ(maximum, kObjects);
+    EXPECT_TRUE(form.ProgressBar->isHidden());
+    EXPECT_EQ(form.LastRunDone, kStopAt - 3);
+    EXPECT_EQ(form.LastRunFailed, 3);
+    EXPECT_EQ(form.LastRunLeft, kObjects - kStopAt);
+    ASSERT_FALSE(Warnings.isEmpty());
+    EXPECT_EQ(Warnings.back(),
+        QStringLiteral("Выполнение операции \"Установка признака\" прервано!\r\n\r\nНе обработано объектов: 15\r\nИмеются "
+                       "ошибки/замечания (помечены красным фоном)!"));
+    std::vector<int> statuses = Statuses(form);
+    for (int i = 0; i < kObjects; ++i) {
+        const bool refused = std::find(marked.begin(), marked.end(), kFirst + i) != marked.end();
+        EXPECT_EQ(statuses[std::size_t(i)], i >= kStopAt ? -1 : refused ? 2 : 0) << i;
+    }
+
+    // the database: one protocol row per object handled, none for the rest; the refusals named
+    const std::string run = std::to_string(form.MassOper_ID);
+    ASSERT_GT(form.MassOper_ID, 0);
+    EXPECT_EQ(Count("select count(*) from MassOperProtocol where MassOper_ID = " + run), kStopAt);
+    EXPECT_EQ(Count("select count(distinct Key_ID) from MassOperProtocol where MassOper_ID = " + run + " and Key_ID " + range
+                  + " and Key_ID < " + std::to_string(kFirst + kStopAt)),
+        kStopAt);
+    EXPECT_EQ(Sql("select string_agg(Key_ID || ':' || SpMassOperProtocol_ID || ':' || SpOperStatus_ID || ':' || Prim, '|'"
+                  " order by Key_ID) from MassOperProtocol where SpOperStatus_ID <> 0 and MassOper_ID = "
+                  + run),
+        std::to_string(marked[0]) + ":1:2:Операция по данному объекту уже выполнялась!|" + std::to_string(marked[1])
+            + ":1:2:Операция по данному объекту уже выполнялась!|" + std::to_string(marked[2])
+            + ":1:2:Операция по данному объекту уже выполнялась!");
+    // every object done has its mark and its user operation; a refused one keeps its one mark
+    const std::string done = "select ID from Appart where ID " + range + " and ID < " + std::to_string(kFirst + kStopAt)
+        + " and ID not in (" + std::to_string(marked[0]) + ", " + std::to_string(marked[1]) + ", " + std::to_string(marked[2])
+        + ")";
+    EXPECT_EQ(Count("select count(*) from Checks where SpCheckName_ID = 1 and Key_ID in (" + done + ")"), kStopAt - 3);
+    EXPECT_EQ(Count("select count(distinct Key_ID) from UserOper where Oper_ID = 400 and Key_ID in (" + done + ")"), kStopAt - 3);
+    for (int id : marked)
+        EXPECT_EQ(Count("select count(*) from Checks where Key_ID = " + std::to_string(id)), 1) << id;
+    // the objects after the stop are untouched
+    const std::string rest = std::to_string(kFirst + kStopAt) + " and " + std::to_string(kFirst + kObjects - 1);
+    EXPECT_EQ(Count("select count(*) from Checks where Key_ID between " + rest), 0);
+    EXPECT_EQ(Count("select count(*) from UserOper where Key_ID between " + rest), 0);
+    EXPECT_EQ(Count("select count(*) from MassOperProtocol where Key_ID between " + rest), 0);
+
+    // running again sends every object anew: the rest are done now, those done before are refused
+    QObject::disconnect(gauge);
+    form.SetCurrentOperation(o);
+    form.RunOperation();
+    EXPECT_EQ(form.LastRunLeft, 0);
+    EXPECT_EQ(form.LastRunDone, kObjects - kStopAt);
+    EXPECT_EQ(form.LastRunFailed, kStopAt);
+    EXPECT_EQ(Count("select count(*) from Checks where SpCheckName_ID = 1 and Key_ID " + range), kObjects);
+}
+
+// The receipts of a period from the operation menu over the demo's book: the operation's presets give the
+// document's direction and type, which the card does not show, the card adds the period, and each contract
+// gets one receipt for it.
+TEST_F(MassOperTest, TheReceiptsOfAPeriodTakeTheOperationsDirectionAndTypeOncePerContract)
+{
+    TMassOperFrm form;
+    for (int id : {1, 2})
+        AddRow(form, id, 113);
+    QAction* oper = form.OperPM->findChild<QAction*>(QStringLiteral("Oper9808"));
+    ASSERT_NE(oper, nullptr);
+    const int period = std::stoi(Sql("select min(ID) from SpPeriod"));
+    bool carded = false;
+    QTimer press;
+    press.setInterval(50);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (auto* card = dynamic_cast<TMassOperParamsFrm*>(QApplication::activeModalWidget())) {
+            carded = true;
+            EXPECT_EQ(card->Value(QStringLiteral("SpDocNapr_ID")).AsInteger(), 11100);
+            EXPECT_EQ(card->Value(QStringLiteral("SpDocType_ID")).AsInteger(), 11100);
+            card->SetValue(QStringLiteral("SpPeriod_ID"), Variant(period));
+            card->RunBtn->click();
+        }
+    });
+    press.start();
+    oper->trigger();
+    press.stop();
+    ASSERT_TRUE(carded);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Statuses(form), (std::vector<int> {0, 0})) << Text(form, 1).toStdString();
+    const std::string docs = "select count(*) from Docs where Key_ID in (1, 2) and SpDocNapr_ID = 11100 and SpDocType_ID = 11100";
+    EXPECT_EQ(Count(docs), 2);
+
+    // the same period again: each contract has its receipt already
+    press.start();
+    oper->trigger();
+    press.stop();
+    EXPECT_EQ(Statuses(form), (std::vector<int> {2, 2}));
+    EXPECT_EQ(
+        Text(form, 2), QStringLiteral("В карточке данного договора уже имеется квитанция/уведомление за указанный период!"));
+    EXPECT_EQ(Count(docs), 2);
 }
 
 } // namespace

@@ -337,3 +337,37 @@ TEST_F(MassOperMembers, TheUniversalProcedureIsNamedRunThroughItsProviderAndGive
     sp->SetCommandText(QStringLiteral("select pg_read_file('/etc/passwd')"));
     EXPECT_THROW(sp->Execute(), std::exception);
 }
+
+// A session reads a step's declaration once; a routine the administrator declared anew is read again
+// when a run begins, and after a step it failed, so the next step calls it as it now stands. (An object's
+// key sent as a number does not reach a routine that now takes it as text.)
+TEST_F(MassOperMembers, ARoutineDeclaredAnewIsReadAgainAtTheNextRunAndAfterAFailedStep)
+{
+    const auto declare = [&](const char* AKeyType, const char* APrim) {
+        Sql(std::string("drop function public.massopertestwarn; create function public.massopertestwarn(v_userid integer,"
+                        " v_spmassoper_id integer, v_massoper_id integer, v_opertype integer, v_key_id ")
+            + AKeyType
+            + ", inout v_spoperstatus_id integer, inout v_resstr varchar) language plpgsql as $$ begin"
+              " update Appart set Prim = '"
+            + APrim + "' where ID = v_key_id::integer; v_spoperstatus_id := 0; end $$;");
+    };
+    const auto step = [&] { return Answer("MassOperWithoutParams", WithoutParams("massopertestwarn", 9101)); };
+    const auto newRun = [&] { ASSERT_TRUE(Call("MassOperInsert", {Variant(9001), Variant(TDateTime())}).Ok); };
+    ASSERT_EQ(step(), "0|1|было и предупреждение");
+
+    // declared anew between two runs: the next run calls it so at once
+    declare("varchar", "второй");
+    newRun();
+    EXPECT_EQ(step(), "0|0|было");
+    EXPECT_EQ(V("select Prim from Appart where ID = 9101"), "второй");
+
+    // declared anew within a run: the step that meets the change fails and changes nothing, the next one runs
+    declare("integer", "третий");
+    newRun();
+    ASSERT_EQ(step(), "0|0|было");
+    declare("varchar", "четвертый");
+    EXPECT_EQ(step().rfind("error:", 0), 0u);
+    EXPECT_EQ(V("select Prim from Appart where ID = 9101"), "третий");
+    EXPECT_EQ(step(), "0|0|было");
+    EXPECT_EQ(V("select Prim from Appart where ID = 9101"), "четвертый");
+}
