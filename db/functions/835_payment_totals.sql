@@ -117,18 +117,18 @@ end
 $$;
 
 -- The amount owed on the date, positive when accruals exceed payments.
-create function public.UGetDolgOnDat(v_reestr integer, v_subjid integer, v_arendaid integer, v_dat timestamp,
-                                     v_spkbk_id integer, v_fornach_id integer) returns numeric
+create function public.UGetDolgOnDat(V_Reestr integer, V_SubjID integer, V_ArendaID integer, V_Dat timestamp,
+                                     V_SpKBK_ID integer, V_ForNach_ID integer) returns numeric
   language sql stable
 as $$
-  select core.UNPDebt(false, v_reestr, v_subjid, v_arendaid, v_dat, v_spkbk_id, v_fornach_id)::numeric(18,2)
+  select core.UNPDebt(false, V_Reestr, V_SubjID, V_ArendaID, V_Dat, V_SpKBK_ID, V_ForNach_ID)::numeric(18,2)
 $$;
 
-create function public.UGetDolgOnDat_FI(v_reestr integer, v_subjid integer, v_arendaid integer, v_dat timestamp,
-                                        v_spkbk_id integer, v_fornach_id integer) returns numeric
+create function public.UGetDolgOnDat_FI(V_Reestr integer, V_SubjID integer, V_ArendaID integer, V_Dat timestamp,
+                                        V_SpKBK_ID integer, V_ForNach_ID integer) returns numeric
   language sql stable
 as $$
-  select core.UNPDebt(true, v_reestr, v_subjid, v_arendaid, v_dat, v_spkbk_id, v_fornach_id)::numeric(13,2)
+  select core.UNPDebt(true, V_Reestr, V_SubjID, V_ArendaID, V_Dat, V_SpKBK_ID, V_ForNach_ID)::numeric(13,2)
 $$;
 
 -- The live rows of the main kinds dated within the period, both ends included.
@@ -149,41 +149,41 @@ as $$
      and (coalesce(v_fornach_id, 0) = 0 or t.ForNach_ID = v_fornach_id)
 $$;
 
-create function public.UGetNachForPeriod(v_reestr integer, v_subjid integer, v_arendaid integer, v_begdat timestamp,
-                                         v_enddat timestamp, v_spkbk_id integer, v_fornach_id integer) returns numeric
+create function public.UGetNachForPeriod(V_Reestr integer, V_SubjID integer, V_ArendaID integer, V_BegDat timestamp,
+                                         V_EndDat timestamp, V_SpKBK_ID integer, V_ForNach_ID integer) returns numeric
   language sql stable
 as $$
-  select core.UNPForPeriod(array[1, 5], v_reestr, v_subjid, v_arendaid, v_begdat, v_enddat, v_spkbk_id, v_fornach_id)
+  select core.UNPForPeriod(array[1, 5], V_Reestr, V_SubjID, V_ArendaID, V_BegDat, V_EndDat, V_SpKBK_ID, V_ForNach_ID)
 $$;
 
-create function public.UGetPlatForPeriod(v_reestr integer, v_subjid integer, v_arendaid integer, v_begdat timestamp,
-                                         v_enddat timestamp, v_spkbk_id integer, v_fornach_id integer) returns numeric
+create function public.UGetPlatForPeriod(V_Reestr integer, V_SubjID integer, V_ArendaID integer, V_BegDat timestamp,
+                                         V_EndDat timestamp, V_SpKBK_ID integer, V_ForNach_ID integer) returns numeric
   language sql stable
 as $$
-  select core.UNPForPeriod(array[2], v_reestr, v_subjid, v_arendaid, v_begdat, v_enddat, v_spkbk_id, v_fornach_id)
+  select core.UNPForPeriod(array[2], V_Reestr, V_SubjID, V_ArendaID, V_BegDat, V_EndDat, V_SpKBK_ID, V_ForNach_ID)
 $$;
 
 -- The planned rent of a contract on the date by the lease-sum function of its kind.
-create function public.UGetPlanArSum(v_ardogid integer, v_dat timestamp) returns numeric
+create function public.UGetPlanArSum(V_ArDogID integer, V_Dat timestamp) returns numeric
   language sql stable
 as $$
-  select coalesce(case when exists (select 1 from Arenda a where a.ID = v_ardogid) then public.GetPlanArSum(v_ardogid, v_dat)
-                       else public.LGetPlanArSum(v_ardogid, v_dat) end, 0)::numeric(18,2)
+  select coalesce(case when exists (select 1 from Arenda a where a.ID = V_ArDogID) then public.GetPlanArSum(V_ArDogID, V_Dat)
+                       else public.LGetPlanArSum(V_ArDogID, V_Dat) end, 0)::numeric(18,2)
 $$;
 
 -- The planned rent of the contracts in which the subject is the main subject: all of them for register
 -- 0, the property leases for registers 200-209, the land leases for 210-219, none for other registers.
-create function public.UGetPlanArSumForSubj(v_unpreestr integer, v_subjid integer, v_dat timestamp) returns numeric
+create function public.UGetPlanArSumForSubj(V_UNPReestr integer, V_SubjID integer, V_Dat timestamp) returns numeric
   language sql stable
 as $$
-  select coalesce(sum(case when coalesce(v_unpreestr, 0) = 0 then public.UGetPlanArSum(c.ID, v_dat)
-                           when v_unpreestr between 200 and 209 and c.IsLand = 'N' then public.GetPlanArSum(c.ID, v_dat)
-                           when v_unpreestr between 210 and 219 and c.IsLand = 'Y' then public.LGetPlanArSum(c.ID, v_dat)
+  select coalesce(sum(case when coalesce(V_UNPReestr, 0) = 0 then public.UGetPlanArSum(c.ID, V_Dat)
+                           when V_UNPReestr between 200 and 209 and c.IsLand = 'N' then public.GetPlanArSum(c.ID, V_Dat)
+                           when V_UNPReestr between 210 and 219 and c.IsLand = 'Y' then public.LGetPlanArSum(c.ID, V_Dat)
                            else 0 end), 0)::numeric(18,2)
     from (select distinct a.ID, a.IsLand
             from ArSubj s
             join AllArendaTableView a on a.ID = s.Key_ID
-           where s.Subj_ID = v_subjid and s.SpSubjType_ID = 1 and coalesce(s.IsDel, 'N') <> 'Y') c
+           where s.Subj_ID = V_SubjID and s.SpSubjType_ID = 1 and coalesce(s.IsDel, 'N') <> 'Y') c
 $$;
 
 -- A one-time key by which the user logs in to an outside service (the web map); each call gives a new one.

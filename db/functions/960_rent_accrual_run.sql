@@ -32,7 +32,7 @@ create function public.UGetDatForPeriod(v_spperiod_id integer, v_god integer) re
 as $$
   select make_date(x.y, x.m, least(x.d, extract(day from make_date(x.y, x.m, 1) + interval '1 month - 1 day')::integer))
     from SpPeriod p
-   cross join lateral (select v_god + coalesce(p.NachApAddYear, 0) as y, coalesce(nullif(p.NachApMes, 0), 1) as m,
+   cross join lateral (select v_god + coalesce(p.NachAPAddYear, 0) as y, coalesce(nullif(p.NachApMes, 0), 1) as m,
                               greatest(coalesce(nullif(p.NachApDay, 0), 1), 1) as d) x
    where p.ID = v_spperiod_id
 $$;
@@ -397,6 +397,21 @@ begin
 end
 $$;
 
+-- The run's two deletions: accruals after the termination date, and before the signing date.
+create function core.DelNachAfter(v_reestr integer, v_arenda_id integer, v_state integer, v_platoper_id integer,
+  v_after date) returns text
+  language sql
+as $$
+  select core.RentDeleteOutside(v_reestr, v_arenda_id, v_state, v_platoper_id, v_after, null)
+$$;
+
+create function core.DelNachBefore(v_reestr integer, v_arenda_id integer, v_state integer, v_platoper_id integer,
+  v_before date) returns text
+  language sql
+as $$
+  select core.RentDeleteOutside(v_reestr, v_arenda_id, v_state, v_platoper_id, null, v_before)
+$$;
+
 -- One contract for one period of a scheme: each tenant acting in the period gets the rent of its days;
 -- the days before the contract's start (its initial period) and after its termination until the
 -- premises are vacated are accrued as their own rows where the scheme says so.
@@ -607,11 +622,12 @@ begin
                          and coalesce(x.BegDat, '1900-01-01')::date <= least(v_end, v_cend)
                          and coalesce(x.EndDat, '2079-01-01')::date >= greatest(v_beg, v_cbeg));
   if v_realnach = 1 and v_cbeg is not null and extract(year from v_cbeg) >= 1950 then
-    v_delnote := core.RentDeleteOutside(v_reestr, a.ID, v_state, v_platoper_id,
-                                        case when a.EndDat is not null or v_nofi
-                                             then core.RentNachDatOfDay(v_ptype, case when v_after then v_fact - 1
-                                                                                     else v_cend end) end,
-                                        core.RentNachDatOfDay(v_ptype, least(v_cbeg, coalesce(v_ibeg, v_cbeg))));
+    v_delnote := SetTextStr(core.DelNachAfter(v_reestr, a.ID, v_state, v_platoper_id,
+                                              case when a.EndDat is not null or v_nofi
+                                                   then core.RentNachDatOfDay(v_ptype, case when v_after then v_fact - 1
+                                                                                           else v_cend end) end),
+                            core.DelNachBefore(v_reestr, a.ID, v_state, v_platoper_id,
+                                               core.RentNachDatOfDay(v_ptype, least(v_cbeg, coalesce(v_ibeg, v_cbeg)))));
     if a.EndDat is null then
       delete from UNachPlat n
        where n.SpUNPReestr_ID = v_reestr and n.Arenda_ID = a.ID and n.SpUNPType_ID = 19

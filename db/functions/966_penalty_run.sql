@@ -3,21 +3,21 @@
 -- order; each stretch of a debt carries the daily rate of its coefficient (or the contract's own rate),
 -- and the penalty and interest not yet accrued are written on the date.
 
--- The work date AStartDate's first work date (on or after it; going back, the last on or before it)
--- moved by ACountDays work dates of the calendar, forwards with direction 1 or none, else backwards;
+-- The start date's first work date (on or after it; going back, the last on or before it)
+-- moved by that many work dates of the calendar, forwards with direction 1 or none, else backwards;
 -- null when the calendar does not reach so far.
-create function public.GetWorkDateFromDat(v_startdate date, v_countdays bigint, v_napr integer default 1) returns date
+create function public.GetWorkDateFromDat(V_StartDate date, V_CountDays bigint, V_Napr integer default 1) returns date
   language sql stable
 as $$
-  select case when v_countdays < 0 then null
-              when coalesce(v_napr, 1) = 1 then
+  select case when V_CountDays < 0 then null
+              when coalesce(V_Napr, 1) = 1 then
                 (select w.d from (select distinct x.WorkDate::date as d from Workdays x
-                                   where x.WorkDate >= v_startdate and coalesce(x.IsDel, 'N') <> 'Y') w
-                  order by w.d offset v_countdays limit 1)
+                                   where x.WorkDate >= V_StartDate and coalesce(x.IsDel, 'N') <> 'Y') w
+                  order by w.d offset V_CountDays limit 1)
               else
                 (select w.d from (select distinct x.WorkDate::date as d from Workdays x
-                                   where x.WorkDate < v_startdate + 1 and coalesce(x.IsDel, 'N') <> 'Y') w
-                  order by w.d desc offset v_countdays limit 1) end
+                                   where x.WorkDate < V_StartDate + 1 and coalesce(x.IsDel, 'N') <> 'Y') w
+                  order by w.d desc offset V_CountDays limit 1) end
 $$;
 
 -- The day penalties of a due date start on when they count in work days: the first work date on or
@@ -371,17 +371,32 @@ as $$
                   (select a.SpUNPThreme_ID from AllArendaTableView a where a.ID = v_arenda_id))
 $$;
 
+-- The penalty of one kind already accrued for a unit (and code) from the start to the day before the
+-- calculation date. A write-off by a court or a basis document does not lower it; a positive one counts
+-- until the date of NotUseSudPenjaInPredSumDat.
+create function core.GetPredPenjaSum(v_reestr integer, v_subj_id integer, v_arenda_id integer, v_bykbk boolean,
+  v_kbk integer, v_kind integer, v_start date, v_dat date, v_state integer) returns numeric
+  language sql stable
+as $$
+  select coalesce(sum(case when n.Docs_ID is not null and core.PenjaWriteOffDoc(n.Docs_ID)
+                                and (n.Summa < 0 or n.Dat::date >= c.SudDat) then 0 else n.Summa end), 0)
+    from UNachPlat n
+   cross join (select coalesce(nullif(GetConst('NotUseSudPenjaInPredSumDat', ''), '')::date, '2079-01-01') as SudDat) c
+   where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id and n.Arenda_ID is not distinct from v_arenda_id
+     and n.SpUNPType_ID = v_kind and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
+     and n.Dat::date >= v_start and n.Dat::date < v_dat and n.SpUNPState_ID in (2, v_state)
+$$;
+
 -- Writes the row of one kind on the calculation date for a unit (and code): the computed sum less what
 -- was accrued since the start. A row entered by hand on the date wins; with AOnlyNonZero nothing is
 -- written or said while the computed, earlier and old sums are all 0.
-create function core.PenjaWriteRow(v_reestr integer, v_subj_id integer, v_arenda_id integer, v_bykbk boolean,
+create function core.DoNachPenja(v_reestr integer, v_subj_id integer, v_arenda_id integer, v_bykbk boolean,
   v_kbk integer, v_kind integer, v_start date, v_dat date, v_total numeric, v_text text, v_regim integer,
   v_realnach integer, v_state integer, v_platoper_id integer, v_user_id integer, v_prefix text, v_onlynonzero boolean,
   out v_new numeric, out v_changed boolean, out v_row integer, out v_note text, out v_warn text, out v_err text)
   language plpgsql
 as $$
 declare
-  v_suddat date := coalesce(nullif(GetConst('NotUseSudPenjaInPredSumDat', ''), '')::date, '2079-01-01');
   v_already numeric;
   v_expl text;
   v_old record;
@@ -414,13 +429,7 @@ begin
       v_changed := v_deleted > 0;
     end if;
   end if;
-  -- a write-off by a court or a basis document does not lower what was accrued; a positive one counts
-  -- until the date of NotUseSudPenjaInPredSumDat
-  select coalesce(sum(case when n.Docs_ID is not null and core.PenjaWriteOffDoc(n.Docs_ID)
-                                and (n.Summa < 0 or n.Dat::date >= v_suddat) then 0 else n.Summa end), 0)
-    into v_already
-    from UNachPlat n join t_penja_unit u on u.ID = n.ID
-   where n.Dat::date >= v_start and n.Dat::date < v_dat and n.SpUNPState_ID in (2, v_state);
+  v_already := core.GetPredPenjaSum(v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_kind, v_start, v_dat, v_state);
   v_new := v_total - v_already;
   select n.ID, n.Summa, n.IsManual into v_old
     from UNachPlat n join t_penja_unit u on u.ID = n.ID
@@ -1022,7 +1031,7 @@ begin
       end loop;
 
       for v_t in 1 .. cardinality(v_tkind) loop
-        select * into v_cp from core.PenjaWriteRow(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, v_tkind[v_t], v_start,
+        select * into v_cp from core.DoNachPenja(v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, v_tkind[v_t], v_start,
                                                    v_dat, v_tsum[v_t], v_ttext[v_t], v_regim, v_realnach, v_tstate[v_t],
                                                    v_platoper_id, v_user_id, v_prefix, v_tnonzero[v_t]);
         v_note := SetTextStr(v_note, v_cp.v_note);

@@ -354,6 +354,44 @@ TEST_F(PenaltyRules, FirstPenaltyDayAndDayCount)
     DropConst("DatNachPenjaFromNextNachApDay");
 }
 
+// What was accrued before the calculation date: the unit's rows of the kind from the start, in state 2
+// or the run's state; a write-off by a court document counts only when positive and before the date
+// the constant gives.
+TEST_F(PenaltyRules, ThePenaltyAlreadyAccruedInAStretch)
+{
+    PgExec(Conn->get(), R"(
+        insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values (11250, 11250, 'ООО Прежние', 'Прежние', 2);
+        insert into Docs (ID, SpDocNapr_ID) values (11251, 9);
+        insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID,
+                               Docs_ID) values
+          (11252, 9399, null, 11250, 2, 12, '2024-03-01', 10, 1, null),
+          (11253, 9399, null, 11250, 2, 12, '2024-03-15', -3, null, 11251),
+          (11254, 9399, null, 11250, 2, 12, '2024-03-20', 4, null, 11251),
+          (11255, 9399, null, 11250, 2, 12, '2024-03-31', 100, null, null),
+          (11256, 9399, null, 11250, 2, 12, '2024-02-28', 50, null, null),
+          (11257, 9399, null, 11250, 14, 12, '2024-03-10', 7, null, null),
+          (11258, 9399, null, 11250, 2, 13, '2024-03-12', 1000, null, null),
+          (11259, 9399, 9631, 11250, 2, 12, '2024-03-12', 20, null, null);
+    )");
+    const auto pred = [](const char* AStart, int AState, bool AByKbk = false) {
+        return V(std::string("select core.GetPredPenjaSum(9399, 11250, null, ") + (AByKbk ? "true" : "false") + ", 1, 12, '"
+            + AStart + "', '2024-03-31', " + std::to_string(AState) + ")");
+    };
+    EXPECT_EQ(pred("2024-03-01", 2), "14.00"); // 10 + the positive write-off; not the date's row, the other kind or contract
+    EXPECT_EQ(pred("2024-03-01", 14), "21.00"); // with the run's state
+    EXPECT_EQ(pred("2024-02-01", 2), "64.00");
+    EXPECT_EQ(pred("2024-03-01", 2, true), "10.00"); // only the code's rows
+    SetConst("NotUseSudPenjaInPredSumDat", "2024-03-20");
+    EXPECT_EQ(pred("2024-03-01", 2), "10.00");
+    DropConst("NotUseSudPenjaInPredSumDat");
+    // without the court document the write-off lowers the sum
+    PgExec(Conn->get(), "update UNachPlat set Docs_ID = null where ID in (11253, 11254)");
+    EXPECT_EQ(pred("2024-03-01", 2), "11.00");
+    PgExec(Conn->get(),
+        "delete from UNachPlat where Subj_ID = 11250; delete from Docs where ID = 11251; "
+        "delete from UrFiz where ID = 11250");
+}
+
 TEST_F(PenaltyRules, TheSchemeMovesTheFirstDayToAWorkingDay)
 {
     // 21 days from Monday 11.03, not 23 from the Saturday
