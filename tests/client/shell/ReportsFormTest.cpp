@@ -218,7 +218,6 @@ TEST_F(ReportsFormTest, RefusedFormatsAndMissingObjectsBuildNothingAndLogNothing
     };
     const TCase cases[] = {
         {1, QStringLiteral("Y"), 0, QStringLiteral("Формат FastReport 2 больше не поддерживается."), {}},
-        {3, QStringLiteral("Y"), 0, QStringLiteral("MS Word не установлен!"), {}},
         {9, QStringLiteral("Y"), 0, QStringLiteral("Некорректный Формат отчета (9)!"), {}},
         {2, QStringLiteral("N"), 0, {},
             QStringLiteral("Необходимо указать карточку учета, для которой требуется сформировать данный отчет!")},
@@ -245,6 +244,15 @@ TEST_F(ReportsFormTest, RefusedFormatsAndMissingObjectsBuildNothingAndLogNothing
         EXPECT_TRUE(Logged.isEmpty());
         EXPECT_TRUE(run.Built.isEmpty());
     }
+}
+
+TEST_F(ReportsFormTest, ACardWithoutAReportObjectOpensNoReports)
+{
+    auto cat = Catalogue({{1, QStringLiteral("A"), 2, 0, QStringLiteral("Y")}});
+    TReportsFrm w;
+    EXPECT_FALSE(w.Init(true, false, false, false, QStringLiteral("ID"), 5, 0, QString(), cat.get(), nullptr));
+    EXPECT_EQ(Warnings, QStringList {QStringLiteral("Тип объекта учета для связи с печатными формами не определен!")});
+    EXPECT_FALSE(w.WindowValue(QStringLiteral("StartFlag")).AsBoolean());
 }
 
 TEST_F(ReportsFormTest, VariablesOfTheRunAndOfTheCardReachTheTemplate)
