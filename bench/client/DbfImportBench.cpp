@@ -108,6 +108,9 @@ void BM_DbfReadAndCopyOverABareConnection(benchmark::State& state)
                 return AValue.AsDateTime().ToQDate().toString(Qt::ISODate).toUtf8();
             if (AValue.Type() == VarType::Boolean)
                 return AValue.AsBoolean() ? "t" : "f";
+            // numbers in the database's own form, whatever the locale's decimal comma
+            if (AValue.Type() == VarType::Double || AValue.Type() == VarType::Currency || AValue.Type() == VarType::Decimal)
+                return QByteArray::number(AValue.AsFloat(), 'f', 2);
             QByteArray b = AValue.AsString().toUtf8();
             b.replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n");
             return b;

@@ -386,7 +386,7 @@ bool TReportRun::CheckReportObject() const
     return true;
 }
 
-bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter)
+bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormats AFormat, bool AShowAfter)
 {
     const QString name = TextOf(FReports, "Name");
     const int format = IntOf(FReports, "SpFormatReport_ID");
@@ -394,7 +394,7 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
     if (!CheckReportObject())
         return false;
     QString fileName = AFileName;
-    TReportExportFormat exportFormat = AFormat;
+    TReportExportFormats exportFormat = AFormat;
     bool showAfter = AShowAfter, endsChain = false;
     try {
         if (!FZEREVDecided && !CheckZEREVRegistration(AFileName.isEmpty() ? AMode : vmSingle))
@@ -676,7 +676,7 @@ bool TReportRun::View(TViewMode AMode)
     return Chain([&] { return BuildReport(AMode, QString(), refPDF, false); });
 }
 
-bool TReportRun::Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter, int AVariant)
+bool TReportRun::Export(TReportExportFormats AFormat, const QString& AFileName, bool AShowAfter, int AVariant)
 {
     FExportVariant = AVariant;
     int n = 0;

@@ -17,7 +17,7 @@ namespace ormel::client::reports {
 class TRePrintReport;
 
 enum TViewMode { vmSingle = 0, vmSelected = 1, vmAll = 2 };
-enum TReportExportFormat { refRTF = 0, refPDF = 1 };
+enum TReportExportFormats { refRTF = 0, refPDF = 1 };
 
 // The template formats of the catalogue and their cache extensions (empty for an unknown code).
 QString ReportFormatExt(int AFormat);
@@ -121,7 +121,7 @@ public:
     // the chain with the reports built so far. Both variable lists are emptied at the end.
     bool View(TViewMode AMode);
     // AVariant 2: an RTF file with every text at its place (1: the lines in order).
-    bool Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter, int AVariant = 1);
+    bool Export(TReportExportFormats AFormat, const QString& AFileName, bool AShowAfter, int AVariant = 1);
     TReportRunHooks& Hooks() { return FHooks; }
     // The names built by the last run, in order.
     QStringList Built;
@@ -141,7 +141,7 @@ private:
     // False with the warning for a card report without an object.
     bool CheckReportObject() const;
     void PrepareOtherObjects(TBandReport& AReport, TRePrintReport& AReplay, TViewMode AMode, const QString& ASessionID);
-    bool BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter);
+    bool BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormats AFormat, bool AShowAfter);
     // The templates with their own macro: the Writer template filled by the office suite and opened;
     // Word and Excel, whose macros run nowhere here, refused.
     void BuildOfficeReport(int AFormat, int AReportID);

@@ -8,6 +8,7 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainMenuCommands.h"
 #include "core/OrmelError.h"
+#include "ui/OrmelGrid.h"
 #include "db/ClientDataSet.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -276,8 +278,8 @@ TEST_F(ReportsFormTest, TheMainMenuOpensTheReportsOfTheDemoAndARunWritesTheDemoC
     TMain main(*FDM);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-    QStringList names;
-    QString text, title;
+    QStringList names, columns;
+    QString text, title, themeAndFormat;
     bool seen = false;
     ReportViewer() = [&](TBandReport& AReport, bool) {
         for (const TPreparedPage& p : AReport.Prepared())
@@ -291,6 +293,15 @@ TEST_F(ReportsFormTest, TheMainMenuOpensTheReportsOfTheDemoAndARunWritesTheDemoC
             return;
         seen = true;
         title = w->windowTitle();
+        QHeaderView* header = w->cxGridDBTableView1->header();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!header->isSectionHidden(logical))
+                columns << w->cxGridDBTableView1->model()->headerData(logical, Qt::Horizontal).toString();
+        }
+        if (w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))))
+            themeAndFormat = w->CDS->FieldByName(QStringLiteral("ReportThreme")).AsString() + QLatin1Char('/')
+                + w->CDS->FieldByName(QStringLiteral("FormatReport")).AsString();
         for (w->CDS->First(); !w->CDS->Eof(); w->CDS->Next())
             names << w->CDS->FieldByName(QStringLiteral("Name")).AsString();
         if (w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1)))) {
@@ -315,6 +326,10 @@ TEST_F(ReportsFormTest, TheMainMenuOpensTheReportsOfTheDemoAndARunWritesTheDemoC
     ReportViewer() = nullptr;
     ASSERT_TRUE(seen);
     EXPECT_EQ(title, QStringLiteral("Отчеты и печатные формы"));
+    // the theme and the format by their names
+    EXPECT_EQ(columns, (QStringList {QStringLiteral("Код"), QStringLiteral("Описание отчета"), QStringLiteral("Тема"),
+                           QStringLiteral("Примечание"), QStringLiteral("Формат")}));
+    EXPECT_EQ(themeAndFormat, QStringLiteral("Общие отчеты/Шаблон текущего формата"));
     // the demo's general reports
     EXPECT_TRUE(names.contains(QStringLiteral("Реестр договоров аренды"))) << names.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
