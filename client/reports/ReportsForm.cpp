@@ -395,11 +395,9 @@ bool TReportsFrm::Init(bool CheckChanges, bool AZEREVFileForGroup, bool AForSend
         LoadReportID();
     // the columns the list shows
     // the columns the list shows, in this order; a catalogue without the names read beside it shows the rest
-    static const forms::TListDecl kReports {.Columns = {{"ID", QStringLiteral("Код")},
-                                                {"Name", QStringLiteral("Описание отчета")},
-                                                {"ReportThreme", QStringLiteral("Тема")},
-                                                {"Prim", QStringLiteral("Примечание")},
-                                                {"FormatReport", QStringLiteral("Формат")}}};
+    static const forms::TListDecl kReports {.Columns
+        = {{"ID", QStringLiteral("Код")}, {"Name", QStringLiteral("Описание отчета")}, {"ReportThreme", QStringLiteral("Тема")},
+            {"Prim", QStringLiteral("Примечание")}, {"FormatReport", QStringLiteral("Формат")}}};
     forms::TListDecl decl;
     for (const forms::TListColumn& c : kReports.Columns)
         if (CDS->FindField(QString::fromLatin1(c.Field)))

@@ -8,8 +8,8 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainMenuCommands.h"
 #include "core/OrmelError.h"
-#include "ui/OrmelGrid.h"
 #include "db/ClientDataSet.h"
+#include "ui/OrmelGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,8 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -327,8 +327,9 @@ TEST_F(ReportsFormTest, TheMainMenuOpensTheReportsOfTheDemoAndARunWritesTheDemoC
     ASSERT_TRUE(seen);
     EXPECT_EQ(title, QStringLiteral("Отчеты и печатные формы"));
     // the theme and the format by their names
-    EXPECT_EQ(columns, (QStringList {QStringLiteral("Код"), QStringLiteral("Описание отчета"), QStringLiteral("Тема"),
-                           QStringLiteral("Примечание"), QStringLiteral("Формат")}));
+    EXPECT_EQ(columns,
+        (QStringList {QStringLiteral("Код"), QStringLiteral("Описание отчета"), QStringLiteral("Тема"),
+            QStringLiteral("Примечание"), QStringLiteral("Формат")}));
     EXPECT_EQ(themeAndFormat, QStringLiteral("Общие отчеты/Шаблон текущего формата"));
     // the demo's general reports
     EXPECT_TRUE(names.contains(QStringLiteral("Реестр договоров аренды"))) << names.join(QLatin1Char(',')).toStdString();
