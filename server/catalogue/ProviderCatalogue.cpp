@@ -794,8 +794,6 @@ constexpr std::array kFieldFlags {
     TFieldFlagRow {"LNalogQry", "LZNaznNlgVal", TProviderFlags {}},
     TFieldFlagRow {"LNalogQry", "ForObjActiveArObj_ID", TProviderFlags {}},
     TFieldFlagRow {"SpReportsQry", "LinkedReportName", TProviderFlags {}},
-    TFieldFlagRow {"SpReportsQry", "ReportThreme", TProviderFlags {}},
-    TFieldFlagRow {"SpReportsQry", "FormatReport", TProviderFlags {}},
     // the catalogue is read without its templates; a template the catalogue window loads is written
     TFieldFlagRow {"SpReportsQry", "Body", pfInUpdate, "SpReports.Body"},
     // an attribute of a group as the attribute view keys it: computed, never written

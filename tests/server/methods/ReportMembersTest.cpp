@@ -322,9 +322,6 @@ TEST_F(ReportMembers, TheCatalogueOfReportsAndLibraryQueriesThroughItsProviders)
     EXPECT_EQ(all->RecordCount(), 8);
     ASSERT_TRUE(all->Locate("ID", Variant(int32_t {1})));
     EXPECT_TRUE(all->FieldByName("Body").IsNull());
-    // the theme and the format by name, read beside the row and never written
-    EXPECT_EQ(all->FieldByName("ReportThreme").AsString(), QStringLiteral("Общие отчеты"));
-    EXPECT_EQ(all->FieldByName("FormatReport").AsString(), QStringLiteral("Шаблон текущего формата"));
     AsUser(4);
     EXPECT_EQ(Open("SpReportsProv", {{"User_ID", 1}})->RecordCount(), 0);
     AsUser(1);
