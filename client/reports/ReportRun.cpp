@@ -1,4 +1,5 @@
 #include "client/reports/ReportRun.h"
+#include "client/reports/AMOpenOffice.h"
 #include "client/reports/BrennicFrx.h"
 
 #include "client/services/core/CheckSupport.h"
@@ -18,6 +19,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QUuid>
 
@@ -100,6 +102,36 @@ QString ExpandSaveFileName(const QString& AFolder, const QString& AFileName, int
     return folder + expand(AFileName);
 }
 
+void BindReportData(TBandReport& AReport,
+    const std::function<db::TDataSet*(const QString&, const QStringList&, const std::vector<Variant>&)>& ARowsHook,
+    std::vector<std::unique_ptr<db::TDataSet>>& ARows)
+{
+    AReport.DataProvider = [ARowsHook, &ARows](const TBandDataSet& AData, const std::vector<Variant>& AValues) -> db::TDataSet* {
+        if (!ARowsHook)
+            return nullptr;
+        db::TDataSet* ds = ARowsHook(AData.SQL, AData.Params, AValues);
+        ARows.emplace_back(ds);
+        return ds;
+    };
+    AReport.Functions = [](const QString& AName, const VariantArray& AArgs, Variant& AResult) {
+        for (const services::TReportFunctionDecl& d : services::ReportFunctionDecls())
+            if (QString::fromLatin1(d.Declaration).startsWith(AName + QLatin1Char('('), Qt::CaseInsensitive)) {
+                services::CallReportFunction(AName, AArgs, AResult);
+                return true;
+            }
+        return false;
+    };
+}
+
+void FreeReportRows(std::vector<std::unique_ptr<db::TDataSet>>& ARows)
+{
+    for (auto& ds : ARows) {
+        db::TDataSet* p = ds.release();
+        services::FreeTempDataSet(p);
+    }
+    ARows.clear();
+}
+
 TReportRunHooks ProgramReportRunHooks()
 {
     TReportRunHooks h;
@@ -139,6 +171,8 @@ TReportRunHooks ProgramReportRunHooks()
     h.OpenDocument = [](const QString& AFileName) {
         return services::MoneyWindows().OpenDocument ? services::MoneyWindows().OpenDocument(AFileName) : false;
     };
+    h.ConnectionText
+        = [] { return services::Services().AppServer().Call(QStringLiteral("GetConnectionString"), true).AsString(); };
     h.BuildOnServer = [] {
         return services::ReadConstValue(QStringLiteral("EnableBuildReportsOnServer"), QStringLiteral("N"), true).trimmed()
             == QLatin1String("Y");
@@ -219,10 +253,7 @@ TReportRun::TReportRun(db::TDataSet& AReports, TReportRunHooks AHooks)
 
 TReportRun::~TReportRun()
 {
-    for (auto& ds : FRows) {
-        db::TDataSet* p = ds.release();
-        services::FreeTempDataSet(p);
-    }
+    FreeReportRows(FRows);
 }
 
 void TReportRun::WriteReportOper(int AOper, const QString& ASuffix)
@@ -269,21 +300,7 @@ void TReportRun::SetReportVariables(TBandReport& AReport, bool AIsMass, const QS
 bool TReportRun::PrepareReport(TBandReport& AReport, bool AIsMass, const QString& ASessionID)
 {
     SetReportVariables(AReport, AIsMass, ASessionID);
-    AReport.DataProvider = [this](const TBandDataSet& AData, const std::vector<Variant>& AValues) -> db::TDataSet* {
-        if (!FHooks.Rows)
-            return nullptr;
-        db::TDataSet* ds = FHooks.Rows(AData.SQL, AData.Params, AValues);
-        FRows.emplace_back(ds);
-        return ds;
-    };
-    AReport.Functions = [](const QString& AName, const VariantArray& AArgs, Variant& AResult) {
-        for (const services::TReportFunctionDecl& d : services::ReportFunctionDecls())
-            if (QString::fromLatin1(d.Declaration).startsWith(AName + QLatin1Char('('), Qt::CaseInsensitive)) {
-                services::CallReportFunction(AName, AArgs, AResult);
-                return true;
-            }
-        return false;
-    };
+    BindReportData(AReport, FHooks.Rows, FRows);
     AReport.ShowDialog = FHooks.Dialog;
     return AReport.Prepare(false);
 }
@@ -369,7 +386,7 @@ bool TReportRun::CheckReportObject() const
     return true;
 }
 
-bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter)
+bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormats AFormat, bool AShowAfter)
 {
     const QString name = TextOf(FReports, "Name");
     const int format = IntOf(FReports, "SpFormatReport_ID");
@@ -377,7 +394,7 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
     if (!CheckReportObject())
         return false;
     QString fileName = AFileName;
-    TReportExportFormat exportFormat = AFormat;
+    TReportExportFormats exportFormat = AFormat;
     bool showAfter = AShowAfter, endsChain = false;
     try {
         if (!FZEREVDecided && !CheckZEREVRegistration(AFileName.isEmpty() ? AMode : vmSingle))
@@ -397,12 +414,29 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
         case 1: throw EOrmelError(QStringLiteral("Формат FastReport 2 больше не поддерживается."));
         case 2: break;
         case 3:
-        case 5:
-            // the office macros of these templates run nowhere here; a failed build runs no procedure
-            if (format == 3 && FHooks.BuildOnServer && FHooks.BuildOnServer())
-                throw EOrmelError(QStringLiteral("Сборка документов Word на сервере недоступна"));
-            throw EOrmelError(format == 3 ? QStringLiteral("MS Word не установлен!") : QStringLiteral("MS Excel не установлен!"));
-        case 4: throw EOrmelError(QStringLiteral("OpenOffice (LibreOffice) не установлен!"));
+        case 4:
+        case 5: {
+            RunProcBeforeReport();
+            FIsCancelForAll = false;
+            const QString session = NewReportSessionID();
+            if (format == 3) {
+                // a Word build that fails is only shown: the chain goes on, but the build is neither
+                // logged nor followed by its procedure
+                try {
+                    BuildOfficeReport(format, reportID);
+                } catch (const EAbort&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    SyncZEREVActive = false;
+                    services::ShowWarning(QStringLiteral("Ошибка выполнения операции!") + kCRLF + QString::fromUtf8(e.what()));
+                    return true;
+                }
+            } else
+                BuildOfficeReport(format, reportID);
+            Built << name;
+            RunProcAfterReport(session);
+            return true;
+        }
         default: throw EOrmelError(QStringLiteral("Некорректный Формат отчета (%1)!").arg(format));
         }
         if (SyncZEREVActive) {
@@ -461,6 +495,41 @@ bool TReportRun::BuildReport(TViewMode AMode, const QString& AFileName, TReportE
         SyncZEREVActive = false;
         throw EOrmelError(QStringLiteral("Ошибка формирования печатной формы \"") + name + QStringLiteral("\"!") + kCRLF
             + QString::fromUtf8(e.what()));
+    }
+}
+
+void TReportRun::BuildOfficeReport(int AFormat, int AReportID)
+{
+    const QString file = FHooks.TemplateFile ? FHooks.TemplateFile(AReportID, ReportFormatExt(AFormat)) : QString();
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        throw EOrmelError(QStringLiteral("Не найден временный файл отчета:") + kCRLF + file);
+    if (AFormat == 3) {
+        // Word's macros run nowhere here, and the server's Word build neither
+        if (FHooks.BuildOnServer && FHooks.BuildOnServer())
+            throw EOrmelError(QStringLiteral("Сборка документов Word на сервере недоступна"));
+        throw EOrmelError(QStringLiteral("MS Word не установлен!"));
+    }
+    if (AFormat == 5)
+        throw EOrmelError(QStringLiteral("Ошибка при запуске MS Excel.") + kCRLF + QStringLiteral("MS Excel не установлен!"));
+    try {
+        TAMOpenOffice office;
+        office.Connect();
+        office.OpenDocument(file, false);
+        QStringList args {TAMOpenOffice::MacroArgument(FHooks.ConnectionText ? FHooks.ConnectionText() : QString()),
+            QString::number(ObjID), TAMOpenOffice::MacroArgument(UserFIO), TAMOpenOffice::MacroArgument(UserDolg),
+            TAMOpenOffice::MacroArgument(UserTel), QString::number(UserID), QString::number(SignerID)};
+        for (int i = 0; i < 5; ++i)
+            args << QStringLiteral("null");
+        office.ExecMacros(
+            QStringLiteral("./Standard.Common.Quorvan_ShowReport(") + args.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        WriteReportOper(41, QString());
+        SyncZEREVFileName = office.Document();
+        if (FHooks.OpenDocument)
+            FHooks.OpenDocument(office.Document());
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EOrmelError(QStringLiteral("Ошибка при формировании отчета.") + kCRLF + QString::fromUtf8(e.what()));
     }
 }
 
@@ -607,7 +676,7 @@ bool TReportRun::View(TViewMode AMode)
     return Chain([&] { return BuildReport(AMode, QString(), refPDF, false); });
 }
 
-bool TReportRun::Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter, int AVariant)
+bool TReportRun::Export(TReportExportFormats AFormat, const QString& AFileName, bool AShowAfter, int AVariant)
 {
     FExportVariant = AVariant;
     int n = 0;

@@ -17,7 +17,7 @@ namespace ormel::client::reports {
 class TRePrintReport;
 
 enum TViewMode { vmSingle = 0, vmSelected = 1, vmAll = 2 };
-enum TReportExportFormat { refRTF = 0, refPDF = 1 };
+enum TReportExportFormats { refRTF = 0, refPDF = 1 };
 
 // The template formats of the catalogue and their cache extensions (empty for an unknown code).
 QString ReportFormatExt(int AFormat);
@@ -46,6 +46,8 @@ struct TReportRunHooks {
     std::function<int(const QString& AMember, const VariantArray& AIn, QString& AResStr, int& AResID)> ProcCall;
     // a file handed to the desktop
     std::function<bool(const QString& AFileName)> OpenDocument;
+    // the connection text for outside programs that read the database themselves (office macros)
+    std::function<QString()> ConnectionText;
     // whether Word may run on the server (constant EnableBuildReportsOnServer)
     std::function<bool()> BuildOnServer;
     // the outside register's synchronisation library: there at start, its document watch and the
@@ -72,6 +74,14 @@ struct TReportRunHooks {
 // The program's library calls go in from the integrations (the reports do not link them).
 TReportRunHooks& ProgramZerevHooks();
 TReportRunHooks ProgramReportRunHooks();
+
+// The report's datasets read through ARowsHook (kept in ARows until the caller frees them) and the
+// program's report functions.
+void BindReportData(TBandReport& AReport,
+    const std::function<db::TDataSet*(const QString&, const QStringList&, const std::vector<Variant>&)>& ARowsHook,
+    std::vector<std::unique_ptr<db::TDataSet>>& ARows);
+// Datasets kept by BindReportData, given back.
+void FreeReportRows(std::vector<std::unique_ptr<db::TDataSet>>& ARows);
 
 class TReportRun {
 public:
@@ -111,7 +121,7 @@ public:
     // the chain with the reports built so far. Both variable lists are emptied at the end.
     bool View(TViewMode AMode);
     // AVariant 2: an RTF file with every text at its place (1: the lines in order).
-    bool Export(TReportExportFormat AFormat, const QString& AFileName, bool AShowAfter, int AVariant = 1);
+    bool Export(TReportExportFormats AFormat, const QString& AFileName, bool AShowAfter, int AVariant = 1);
     TReportRunHooks& Hooks() { return FHooks; }
     // The names built by the last run, in order.
     QStringList Built;
@@ -131,7 +141,10 @@ private:
     // False with the warning for a card report without an object.
     bool CheckReportObject() const;
     void PrepareOtherObjects(TBandReport& AReport, TRePrintReport& AReplay, TViewMode AMode, const QString& ASessionID);
-    bool BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormat AFormat, bool AShowAfter);
+    bool BuildReport(TViewMode AMode, const QString& AFileName, TReportExportFormats AFormat, bool AShowAfter);
+    // The templates with their own macro: the Writer template filled by the office suite and opened;
+    // Word and Excel, whose macros run nowhere here, refused.
+    void BuildOfficeReport(int AFormat, int AReportID);
     void RunProcBeforeReport();
     void RunProcAfterReport(const QString& ASessionID);
     void RegisterInZEREV(bool AByProcedure, int AResID);

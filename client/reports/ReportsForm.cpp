@@ -1,4 +1,5 @@
 #include "client/reports/ReportsForm.h"
+#include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/reports/BrennicFrx.h"
 
@@ -245,7 +246,7 @@ TReportsFrm::TReportsFrm(QWidget* AParent)
     ExportMenuBtn->setPopupMode(QToolButton::InstantPopup);
     ExportMenuBtn->setArrowType(Qt::DownArrow);
     auto* exportMenu = new QMenu(ExportMenuBtn);
-    auto exportAs = [this](TReportExportFormat AFormat, int AVariant) {
+    auto exportAs = [this](TReportExportFormats AFormat, int AVariant) {
         try {
             MainStartExport(AFormat, QString(), true, AVariant);
         } catch (const EAbort&) {
@@ -393,18 +394,15 @@ bool TReportsFrm::Init(bool CheckChanges, bool AZEREVFileForGroup, bool AForSend
     if (!CDS->IsEmpty())
         LoadReportID();
     // the columns the list shows
-    const QStringList shown
-        = {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Prim"), QStringLiteral("SpFormatReport_ID")};
-    const QStringList captions
-        = {QStringLiteral("Код"), QStringLiteral("Описание отчета"), QStringLiteral("Примечание"), QStringLiteral("Формат")};
-    for (int i = 0; i < CDS->Fields().Count(); ++i) {
-        db::TField* f = CDS->Fields()[i];
-        const int at = shown.indexOf(f->FieldName(), 0);
-        f->SetVisible(at >= 0);
-        if (at >= 0)
-            f->SetDisplayLabel(captions[at]);
-    }
-    cxGridDBTableView1->SetDataSet(CDS);
+    // the columns the list shows, in this order; a catalogue without the names read beside it shows the rest
+    static const forms::TListDecl kReports {.Columns
+        = {{"ID", QStringLiteral("Код")}, {"Name", QStringLiteral("Описание отчета")}, {"ReportThreme", QStringLiteral("Тема")},
+            {"Prim", QStringLiteral("Примечание")}, {"FormatReport", QStringLiteral("Формат")}}};
+    forms::TListDecl decl;
+    for (const forms::TListColumn& c : kReports.Columns)
+        if (CDS->FindField(QString::fromLatin1(c.Field)))
+            decl.Columns.push_back(c);
+    forms::ApplyListDecl(decl, *cxGridDBTableView1, *CDS);
     // the data module keeps its own row events on the catalogue: the window follows its grid
     if (QItemSelectionModel* sel = cxGridDBTableView1->selectionModel())
         connect(sel, &QItemSelectionModel::currentChanged, this, [this] {
@@ -529,7 +527,7 @@ bool TReportsFrm::MainViewReport(TViewMode AViewMode)
     return ok;
 }
 
-bool TReportsFrm::MainStartExport(TReportExportFormat AFormat, QString AFileName, bool AShowAfter, int AExportVariant)
+bool TReportsFrm::MainStartExport(TReportExportFormats AFormat, QString AFileName, bool AShowAfter, int AExportVariant)
 {
     if (!CDS || CDS->IsEmpty())
         return false;

@@ -64,7 +64,7 @@ public:
     void CanReports();
     bool MainViewReport(TViewMode AViewMode);
     // AFileName empty: the save dialog's answer (nothing when cancelled).
-    bool MainStartExport(TReportExportFormat AFormat, QString AFileName, bool AShowAfter, int AExportVariant = 1);
+    bool MainStartExport(TReportExportFormats AFormat, QString AFileName, bool AShowAfter, int AExportVariant = 1);
     void ViewBtnClick();
     void ViewAllBtnClick();
     void PrintBtnClick();

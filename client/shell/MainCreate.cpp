@@ -366,7 +366,7 @@ void TMain::ConnectMenuCommands()
     on("N436", [] { ShowHelpTopic(QStringLiteral("3000")); });
     on("ParamsN", [this] { ShowConfig(); });
     on("MassOperN", [this] { Reestrs->Panels->SetMainMassOperVisible(!Reestrs->Panels->MainMassOperVisible()); });
-    on("NPreview", [this] { Reestrs->Panels->SetPreviewVisible(!Reestrs->Panels->PreviewVisible()); });
+    on("NPreview", [this] { Reestrs->Panels->NPreviewClick(); });
     on("CloseNowN", [this] {
         auto params = std::make_unique<TAttentionParamsForm>(FDM, this);
         params->exec();

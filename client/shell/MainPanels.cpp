@@ -1,6 +1,7 @@
 #include "client/shell/MainPanels.h"
 
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/reports/PreviewReport.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
@@ -14,21 +15,43 @@
 #include "db/DataSet.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ormel::client {
 
 namespace {
 
+TPreviewReportEngine ProgramPreviewEngine()
+{
+    using reports::TPreviewReport;
+    TPreviewReportEngine e;
+    e.CreatePreview = [](QWidget* AParent) -> QWidget* { return new TPreviewReport(AParent); };
+    e.LoadFRXReport = [](QWidget* APreview, const QString& AText, const QString& AName) {
+        if (auto* p = dynamic_cast<TPreviewReport*>(APreview))
+            p->LoadFRXReport(AText, AName);
+    };
+    e.Prepare = [](QWidget* APreview, int AObjID) {
+        if (auto* p = dynamic_cast<TPreviewReport*>(APreview))
+            p->PrepareFor(AObjID);
+    };
+    e.SetPaperWidth = [](QWidget* APreview, int AWidth) {
+        if (auto* p = dynamic_cast<TPreviewReport*>(APreview))
+            p->SetPaperWidth(AWidth);
+    };
+    return e;
+}
+
 TPreviewReportEngine& Engine()
 {
-    static TPreviewReportEngine e;
+    static TPreviewReportEngine e = ProgramPreviewEngine();
     return e;
 }
 
@@ -38,7 +61,8 @@ const QString kMassOperClass = QStringLiteral("TMassOperFrm");
 
 void SetPreviewReportEngine(TPreviewReportEngine AEngine)
 {
-    Engine() = std::move(AEngine);
+    // an engine that makes no preview puts the program's own back
+    Engine() = AEngine.CreatePreview ? std::move(AEngine) : ProgramPreviewEngine();
 }
 
 QString PrepareReportText(const QString& AText, bool ABodyFromDS)
@@ -101,10 +125,35 @@ TMainPanels::TMainPanels(QWidget& AMainTab, QWidget& AReestrPanel)
     ExtPanel->hide();
 
     // the chooser reloads only for the user's own choice
-    connect(SpPreviewEdit, &QComboBox::activated, this, [this](int AIndex) {
-        RefreshPreviewReport(SpPreviewEdit->itemData(AIndex).toInt());
-        RefreshPreviewData();
-    });
+    connect(SpPreviewEdit, &QComboBox::activated, this, [this](int AIndex) { SpPreviewEditPropertiesChange(AIndex); });
+    // a drag of the splitter resizes many times: the template is loaded again once it settles
+    FResizeTimer = new QTimer(this);
+    FResizeTimer->setSingleShot(true);
+    FResizeTimer->setInterval(150);
+    connect(FResizeTimer, &QTimer::timeout, this, [this] { PreviewPanelResize(); });
+    PreviewPanel->installEventFilter(this);
+}
+
+bool TMainPanels::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched == PreviewPanel && AEvent->type() == QEvent::Resize && FPreviewVisible)
+        FResizeTimer->start();
+    return QObject::eventFilter(AWatched, AEvent);
+}
+
+void TMainPanels::NPreviewClick()
+{
+    SetPreviewVisible(!FPreviewVisible);
+}
+
+void TMainPanels::PreviewPanelResize()
+{
+    Refresh(0);
+}
+
+void TMainPanels::SpPreviewEditPropertiesChange(int AIndex)
+{
+    Refresh(SpPreviewEdit->itemData(AIndex).toInt());
 }
 
 TMainPanels::~TMainPanels() = default;
@@ -210,7 +259,7 @@ void TMainPanels::RefreshPreviewReport(int AReportID)
         FPreviewReports->First();
     const int id = FPreviewReports->FieldByName(QStringLiteral("ID")).AsInteger();
     SpPreviewEdit->setCurrentIndex(SpPreviewEdit->findData(id));
-    if (id != PreviewReportTag && Engine().Load) {
+    if (id != PreviewReportTag && Engine().LoadFRXReport && frxPreview) {
         QString file;
         services::GetReportFile(id, QStringLiteral(".fr3"), file);
         QFile f(file);
@@ -219,10 +268,11 @@ void TMainPanels::RefreshPreviewReport(int AReportID)
         const QString text = QString::fromUtf8(f.readAll());
         f.close();
         QFile::remove(file); // the copy was made for this load
-        Engine().Load(PrepareReportText(text, false), FPreviewReports->FieldByName(QStringLiteral("Name")).AsString());
+        Engine().LoadFRXReport(
+            frxPreview, PrepareReportText(text, false), FPreviewReports->FieldByName(QStringLiteral("Name")).AsString());
     }
     if (Engine().SetPaperWidth && frxPreview)
-        Engine().SetPaperWidth(frxPreview->width() / 4);
+        Engine().SetPaperWidth(frxPreview, PreviewPages->width() / 4);
     PreviewReportTag = id;
 }
 
@@ -241,9 +291,9 @@ void TMainPanels::Refresh(int AReportID) noexcept
 
 void TMainPanels::RefreshPreviewData()
 {
-    if (!FPreviewVisible || PreviewReportTag == 0 || !Engine().Prepare)
+    if (!FPreviewVisible || PreviewReportTag == 0 || !Engine().Prepare || !frxPreview)
         return;
-    Engine().Prepare(CurrentObjectID ? CurrentObjectID() : 0);
+    Engine().Prepare(frxPreview, CurrentObjectID ? CurrentObjectID() : 0);
 }
 
 } // namespace ormel::client

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QSplitter;
 class QStackedWidget;
+class QTimer;
 class QWidget;
 
 namespace ormel::db {
@@ -26,14 +27,17 @@ namespace ormel::client {
 
 class TOrmelClientDataSet;
 
-// The report engine of the preview: it takes a template's text and shows the prepared report.
+// The report engine of the preview: it takes a template's text and shows the prepared report on
+// the widget it made. The program's own is the band-report preview; a test may set another.
 struct TPreviewReportEngine {
     std::function<QWidget*(QWidget* AParent)> CreatePreview;
-    std::function<void(const QString& AText, const QString& AName)> Load;
-    // The variable ObjID, the width of the page (custom paper), then the report prepared again.
-    std::function<void(int AObjID)> Prepare;
-    std::function<void(int APaperWidth)> SetPaperWidth;
+    std::function<void(QWidget* APreview, const QString& AText, const QString& AName)> LoadFRXReport;
+    // The variable ObjID, then the report prepared again.
+    std::function<void(QWidget* APreview, int AObjID)> Prepare;
+    // The custom paper's width of the report's pages.
+    std::function<void(QWidget* APreview, int APaperWidth)> SetPaperWidth;
 };
+// An engine without CreatePreview puts the program's own back.
 void SetPreviewReportEngine(TPreviewReportEngine AEngine);
 
 // A template's text as the report engine takes it: the connected attribute goes in any letter case;
@@ -42,6 +46,7 @@ QString PrepareReportText(const QString& AText, bool ABodyFromDS);
 
 class TMainPanels : public QObject {
 public:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     // AReestrPanel: the list's place on the main page, moved into the panels' splitters.
     TMainPanels(QWidget& AMainTab, QWidget& AReestrPanel);
     ~TMainPanels() override;
@@ -72,6 +77,14 @@ public:
 
     bool PreviewVisible() const { return FPreviewVisible; }
     void SetPreviewVisible(bool AValue);
+    // The menu item "Предварительный просмотр": the panel on or off.
+    void NPreviewClick();
+    // The panel's size changed: the list refreshed and the template loaded again for the new width.
+    void PreviewPanelResize();
+    // The user chose a report in the chooser.
+    void SpPreviewEditPropertiesChange(int AIndex);
+    // the preview theme's reports of the register, a working copy of the catalogue
+    TOrmelClientDataSet* PreviewReportsCDS() const { return FPreviewReports.get(); }
     void RefreshPreviewReport(int AReportID);
     void RefreshPreviewData();
     // Both steps; an error is shown, not raised (a register opening and a selection call it).
@@ -83,6 +96,7 @@ private:
     bool FExtPanelVisible = false, FMainMassOperVisible = false, FPreviewVisible = false;
     std::unique_ptr<IMassOperWindow> FMassOper;
     std::unique_ptr<TOrmelClientDataSet> FPreviewReports;
+    QTimer* FResizeTimer = nullptr;
 };
 
 } // namespace ormel::client

@@ -8,6 +8,7 @@
 #include "server/services/UserRights.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace ormel::server {
 
@@ -173,7 +174,7 @@ int32_t ImportAppendRows(TDM& ADM, const QString& AName, const Variant& AColumns
     const QStringList known = TableColumns(ADM, table);
     if (!AColumns.IsArray() || AColumns.AsArray().empty())
         throw EOrmelError(QStringLiteral("Не указаны поля таблицы импорта"));
-    QStringList names, values;
+    QStringList names;
     for (const Variant& c : AColumns.AsArray()) {
         const QString wanted = c.AsString();
         auto it = std::find_if(
@@ -182,26 +183,37 @@ int32_t ImportAppendRows(TDM& ADM, const QString& AName, const Variant& AColumns
             throw EOrmelError(QStringLiteral("В таблице %1 нет поля \"%2\"").arg(table, wanted));
         // the name written is the catalogue's, the value a parameter
         names << Quoted(*it);
-        values << QStringLiteral(":p%1").arg(values.size());
     }
-    const QString insert = QStringLiteral("insert into public.%1 (%2) values (%3)")
-                               .arg(Quoted(table), names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     if (!ARows.IsArray())
         return 0;
+    // many rows a statement: one statement a row cost the database most of an import's time; the
+    // values stay parameters of unknown type, so that each is cast to its column's type
+    const int perStatement = std::clamp(30000 / int(names.size()), 1, 1000);
+    const QString head
+        = QStringLiteral("insert into public.%1 (%2) values ").arg(Quoted(table), names.join(QStringLiteral(", ")));
+    const VariantArray& rows = ARows.AsArray();
     sql::TSqlTransaction t(DB(ADM));
     int32_t count = 0;
-    for (const Variant& row : ARows.AsArray()) {
-        const VariantArray& v = row.AsArray();
-        if (static_cast<int>(v.size()) != names.size())
-            throw EOrmelError(QStringLiteral("Число значений строки %1 не совпадает с числом полей").arg(count + 1));
+    for (size_t from = 0; from < rows.size(); from += size_t(perStatement)) {
+        const size_t to = std::min(rows.size(), from + size_t(perStatement));
+        QString insert = head;
         sql::TSqlParams params;
-        for (int i = 0; i < names.size(); ++i) {
-            sql::TSqlParam p {QStringLiteral("p%1").arg(i), v[size_t(i)].IsNull() ? Variant() : Variant(v[size_t(i)].AsString()),
-                TFieldType::ftUnknown};
-            params.push_back(p);
+        params.reserve((to - from) * size_t(names.size()));
+        for (size_t r = from; r < to; ++r) {
+            const VariantArray& v = rows[r].AsArray();
+            if (static_cast<int>(v.size()) != names.size())
+                throw EOrmelError(QStringLiteral("Число значений строки %1 не совпадает с числом полей").arg(r + 1));
+            insert += r == from ? QStringLiteral("(") : QStringLiteral(", (");
+            for (int i = 0; i < names.size(); ++i) {
+                const QString name = QStringLiteral("p%1").arg(params.size());
+                insert += (i ? QStringLiteral(", :") : QStringLiteral(":")) + name;
+                params.push_back(sql::TSqlParam {
+                    name, v[size_t(i)].IsNull() ? Variant() : Variant(v[size_t(i)].AsString()), TFieldType::ftUnknown});
+            }
+            insert += QLatin1Char(')');
         }
         DB(ADM).Execute(insert, params);
-        ++count;
+        count += static_cast<int32_t>(to - from);
     }
     t.Commit();
     return count;

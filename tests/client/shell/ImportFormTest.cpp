@@ -13,6 +13,7 @@
 #include "ui/OrmelGrid.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -215,6 +216,49 @@ TEST_F(ImportFormTest, TheServerMakesAndFillsOnlyImportTablesAndOnlyColumnsTheCa
     EXPECT_EQ(call("ImportCreateTable", QStringLiteral("_data"), good, int32_t(0)).AsInteger(), 0);
     EXPECT_EQ(call("ImportTableExists", QStringLiteral("_data")).AsInteger(), 1);
     EXPECT_EQ(Sql("select count(*) from _data"), "2");
+}
+
+TEST_F(ImportFormTest, ALargeBatchIsWrittenWholeWithEachValueCastToItsColumn)
+{
+    auto call = [](const char* AMember, auto... AArgs) {
+        return services::Services().AppServer().Call(QString::fromLatin1(AMember), AArgs...);
+    };
+    const auto column = [](const char* AName, const char* AKind, int ALength, int ADecimals) {
+        return Variant(VariantArray {Variant(QString::fromUtf8(AName)), Variant(QString::fromLatin1(AKind)),
+            Variant(int32_t(ALength)), Variant(int32_t(ADecimals))});
+    };
+    ASSERT_EQ(
+        call("ImportCreateTable", QStringLiteral("_big"),
+            Variant(VariantArray {column("Name", "C", 20, 0), column("Summa", "N", 10, 2), column("Dat", "D", 8, 0)}), int32_t(1))
+            .AsInteger(),
+        1);
+    // more rows than one statement takes, the last statement a part one
+    constexpr int kRows = 2500;
+    VariantArray rows;
+    for (int i = 1; i <= kRows; ++i)
+        rows.push_back(Variant(VariantArray {Variant(QStringLiteral("r%1").arg(i)),
+            i % 10 == 0 ? Variant::Null() : Variant(QStringLiteral("%1.25").arg(i)),
+            Variant(QDate(2024, 1, 1).addDays(i % 366).toString(Qt::ISODate))}));
+    EXPECT_EQ(call("ImportAppendRows", QStringLiteral("_big"),
+                  Variant(VariantArray {
+                      Variant(QStringLiteral("Name")), Variant(QStringLiteral("Summa")), Variant(QStringLiteral("Dat"))}),
+                  Variant(std::move(rows)))
+                  .AsInteger(),
+        kRows);
+    EXPECT_EQ(Sql("select count(*) || ':' || count(summa) || ':' || sum(summa) || ':' || min(dat)::date || ':' || max(dat)::date "
+                  "|| ':' || "
+                  "count(distinct name) from _big"),
+        "2500:2250:2813062.50:2024-01-01:2024-12-31:2500");
+    // a row of the wrong width refuses the whole batch
+    try {
+        call("ImportAppendRows", QStringLiteral("_big"), Variant(VariantArray {Variant(QStringLiteral("Name"))}),
+            Variant(VariantArray {Variant(VariantArray {Variant(QStringLiteral("a"))}),
+                Variant(VariantArray {Variant(QStringLiteral("b")), Variant(QStringLiteral("c"))})}));
+        ADD_FAILURE() << "accepted";
+    } catch (const EOrmelError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Число значений строки 2 не совпадает"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Sql("select count(*) from _big"), "2500");
 }
 
 TEST_F(ImportFormOrdinaryUserTest, AUserWithoutTheImportRightMakesNoTable)

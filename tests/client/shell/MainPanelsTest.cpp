@@ -118,11 +118,17 @@ TEST_F(MainPanelsTest, ThePreviewShowsTheRegistersPrintFormForTheObject)
     } log;
     TPreviewReportEngine engine;
     engine.CreatePreview = [](QWidget* AParent) { return new QLabel(AParent); };
-    engine.Load = [&log](const QString& AText, const QString& AName) { log.Loaded << AName + QLatin1Char(':') + AText; };
-    engine.Prepare = [&log](int AObjID) { log.Prepared << AObjID; };
+    engine.LoadFRXReport
+        = [&log](QWidget*, const QString& AText, const QString& AName) { log.Loaded << AName + QLatin1Char(':') + AText; };
+    engine.Prepare = [&log](QWidget*, int AObjID) { log.Prepared << AObjID; };
     SetPreviewReportEngine(engine);
     {
-        // the demo's preview form is of another format: nothing to show
+        PgConn c = Db();
+        PgExec(c.get(), "update SpReports set SpFormatReport_ID = 4 where SpReportTheme_ID = 2");
+        services::Services().DataSets().ClientDataSet(QStringLiteral("SpReportsCDS")).Close();
+    }
+    {
+        // the demo's preview forms made of another format: nothing to show
         TMain main(*FDM);
         ASSERT_NE(main.Reestrs, nullptr);
         TMainPanels* panels = main.Reestrs->Panels;

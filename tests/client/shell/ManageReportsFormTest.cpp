@@ -405,10 +405,11 @@ TEST_F(ManageRepObjFormTest, TheDemoLinksShowByTypeAndTwoNewLinksTakeTheNextServ
         w.SaveBtn->click();
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(all.size(), 7) << all.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(all.size(), 9) << all.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(leases,
         (QStringList {QStringLiteral("165:Реестр договоров аренды"), QStringLiteral("165:Акт сверки расчетов"),
-            QStringLiteral("165:Справка о платежах за период")}));
+            QStringLiteral("165:Справка о платежах за период"), QStringLiteral("165:Справка по договору аренды (шаблон Writer)"),
+            QStringLiteral("165:Договор аренды кратко")}));
     EXPECT_EQ(ids, (std::vector<int> {max + 1, max + 2}));
     EXPECT_EQ(Sql("select string_agg(SpRepObj_Id || ':' || SpReports_ID, ',' order by ID) from RepObj where ID > "
                   + std::to_string(max)),

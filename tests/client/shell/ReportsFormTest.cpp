@@ -9,6 +9,7 @@
 #include "client/shell/MainMenuCommands.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
+#include "ui/OrmelGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -218,7 +220,6 @@ TEST_F(ReportsFormTest, RefusedFormatsAndMissingObjectsBuildNothingAndLogNothing
     };
     const TCase cases[] = {
         {1, QStringLiteral("Y"), 0, QStringLiteral("Формат FastReport 2 больше не поддерживается."), {}},
-        {3, QStringLiteral("Y"), 0, QStringLiteral("MS Word не установлен!"), {}},
         {9, QStringLiteral("Y"), 0, QStringLiteral("Некорректный Формат отчета (9)!"), {}},
         {2, QStringLiteral("N"), 0, {},
             QStringLiteral("Необходимо указать карточку учета, для которой требуется сформировать данный отчет!")},
@@ -247,6 +248,15 @@ TEST_F(ReportsFormTest, RefusedFormatsAndMissingObjectsBuildNothingAndLogNothing
     }
 }
 
+TEST_F(ReportsFormTest, ACardWithoutAReportObjectOpensNoReports)
+{
+    auto cat = Catalogue({{1, QStringLiteral("A"), 2, 0, QStringLiteral("Y")}});
+    TReportsFrm w;
+    EXPECT_FALSE(w.Init(true, false, false, false, QStringLiteral("ID"), 5, 0, QString(), cat.get(), nullptr));
+    EXPECT_EQ(Warnings, QStringList {QStringLiteral("Тип объекта учета для связи с печатными формами не определен!")});
+    EXPECT_FALSE(w.WindowValue(QStringLiteral("StartFlag")).AsBoolean());
+}
+
 TEST_F(ReportsFormTest, VariablesOfTheRunAndOfTheCardReachTheTemplate)
 {
     auto cat = Catalogue({{1, QStringLiteral("A"), 2, 0, QStringLiteral("Y")}});
@@ -268,8 +278,8 @@ TEST_F(ReportsFormTest, TheMainMenuOpensTheReportsOfTheDemoAndARunWritesTheDemoC
     TMain main(*FDM);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-    QStringList names;
-    QString text, title;
+    QStringList names, columns;
+    QString text, title, themeAndFormat;
     bool seen = false;
     ReportViewer() = [&](TBandReport& AReport, bool) {
         for (const TPreparedPage& p : AReport.Prepared())
@@ -283,6 +293,15 @@ TEST_F(ReportsFormTest, TheMainMenuOpensTheReportsOfTheDemoAndARunWritesTheDemoC
             return;
         seen = true;
         title = w->windowTitle();
+        QHeaderView* header = w->cxGridDBTableView1->header();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!header->isSectionHidden(logical))
+                columns << w->cxGridDBTableView1->model()->headerData(logical, Qt::Horizontal).toString();
+        }
+        if (w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))))
+            themeAndFormat = w->CDS->FieldByName(QStringLiteral("ReportThreme")).AsString() + QLatin1Char('/')
+                + w->CDS->FieldByName(QStringLiteral("FormatReport")).AsString();
         for (w->CDS->First(); !w->CDS->Eof(); w->CDS->Next())
             names << w->CDS->FieldByName(QStringLiteral("Name")).AsString();
         if (w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1)))) {
@@ -307,6 +326,11 @@ TEST_F(ReportsFormTest, TheMainMenuOpensTheReportsOfTheDemoAndARunWritesTheDemoC
     ReportViewer() = nullptr;
     ASSERT_TRUE(seen);
     EXPECT_EQ(title, QStringLiteral("Отчеты и печатные формы"));
+    // the theme and the format by their names
+    EXPECT_EQ(columns,
+        (QStringList {QStringLiteral("Код"), QStringLiteral("Описание отчета"), QStringLiteral("Тема"),
+            QStringLiteral("Примечание"), QStringLiteral("Формат")}));
+    EXPECT_EQ(themeAndFormat, QStringLiteral("Общие отчеты/Шаблон текущего формата"));
     // the demo's general reports
     EXPECT_TRUE(names.contains(QStringLiteral("Реестр договоров аренды"))) << names.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();

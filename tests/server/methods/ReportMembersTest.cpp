@@ -145,8 +145,9 @@ TEST_F(ReportMembers, TheReportsAUserMaySee)
     AsUser(4);
     EXPECT_EQ(filter(1, 0), "1=0");
     EXPECT_EQ(filter(1, 117), "1=0 and (IsDel is null or IsDel<>'Y')") << "a register the user may not use";
-    EXPECT_EQ(filter(1, 175), "ID in (1, 2, 8800) and (IsDel is null or IsDel<>'Y')") << "the links of register 165";
-    EXPECT_EQ(filter(0, 0), "ID in (1, 2, 3, 4, 8800) and (IsDel is null or IsDel<>'Y')");
+    EXPECT_EQ(filter(1, 175), "ID in (1, 2, 8800, 11600, 11601) and (IsDel is null or IsDel<>'Y')")
+        << "the links of register 165";
+    EXPECT_EQ(filter(0, 0), "ID in (1, 2, 3, 4, 8800, 11600) and (IsDel is null or IsDel<>'Y')");
     PgExec(Raw.get(), "update SpReports set IsShow = 'N'");
     EXPECT_EQ(filter(0, 0), "1=0 and (IsDel is null or IsDel<>'Y')");
 }
@@ -318,7 +319,7 @@ TEST_F(ReportMembers, TheCatalogueOfReportsAndLibraryQueriesThroughItsProviders)
 {
     // the list is the session user's whatever user the client names, and never carries a template
     auto all = Open("SpReportsProv", {{"User_ID", 4}});
-    EXPECT_EQ(all->RecordCount(), 6);
+    EXPECT_EQ(all->RecordCount(), 8);
     ASSERT_TRUE(all->Locate("ID", Variant(int32_t {1})));
     EXPECT_TRUE(all->FieldByName("Body").IsNull());
     AsUser(4);
