@@ -130,10 +130,8 @@ bool TIskSpisFrm::Init(db::TDataSet* ACDS, int AIsFromCard, ui::TOrmelCustomCard
         init.WhereSQL = FWhereSQL;
         init.NewFilterStr = FNewFilterStr;
         ResetObjLinkParams();
-        const bool ok = InitList(init);
-        if (!ok || FilterSTR == QLatin1String("Отказ от фильтрации"))
-            return false;
-        return true;
+        init.DeclineShowsNothing = true;
+        return InitList(init);
     }
     MainCDS = AMainCDS;
     DocsCDS = ADocsCDS;

@@ -341,6 +341,8 @@ bool TReestrListForm::InitList(const TReestrListInit& AInit)
     }
     if (!services::ApplyReestrMenuFilter(&ReestrMenuItem, CDS, FilterSTR, options))
         return false;
+    if (AInit.DeclineShowsNothing && FilterSTR == QString::fromUtf8(services::kDeclinedFilterText))
+        return false;
     if (View->DataSet() != CDS) {
         // the declared columns the dataset delivers, in the declared order
         TListDecl grid = FDecl.Grid;

@@ -1,6 +1,7 @@
 #include "client/leases/ArCardAdapter.h"
 #include "client/datamodule/OwningWindows.h"
 #include "client/leases/ArCardForm.h"
+#include "client/leases/ArDetailForms.h"
 #include "client/leases/LArCardForm.h"
 
 namespace ormel::client::leases {
@@ -30,6 +31,16 @@ db::TDataSet* TArCardAdapter::Detail(const QString& AName)
     else if (AName.compare(QLatin1String("ArObj"), Qt::CaseInsensitive) == 0)
         FLease.CreateArObjTab(false);
     return FLease.DetailDataSet(AName);
+}
+
+void TArCardAdapter::AddDefaultObjectShare(db::TDataSet& AObjects)
+{
+    // the page whose rows these are: what it gives and what it takes are two pages of exchanges
+    for (const char* alias : {"ArObj", "ArObjFrom"})
+        if (auto* page = dynamic_cast<T_ArObjFrm*>(FLease.SubForm(QString::fromLatin1(alias))); page && page->CDS_ == &AObjects) {
+            page->AddDefDolja();
+            return;
+        }
 }
 
 bool TArCardAdapter::ReInitializing() const

@@ -23,6 +23,7 @@ public:
     void CheckCardLock() override;
     void SetAssignmentRightsWizard(bool AOn) override;
     bool NeedRecalcCardBeforeCreditPayParamsFrm() const override;
+    void AddDefaultObjectShare(db::TDataSet& AObjects) override;
     TArCardFrm& Form() { return FLease; }
 
 private:

@@ -1751,7 +1751,7 @@ bool TAppartCardFrm::Save()
     services::SetMunObrField(CDS);
     if (CardFrm)
         CardFrm->IsChanged = true;
-    CaptureNumberContext();
+    CaptureNumberContext(false);
     FStateAtEdit = state;
     FReestrAtEdit = IntOf(CDS, "SpReestr_ID");
     return true;
@@ -1851,13 +1851,18 @@ void TAppartCardFrm::ClearKNumBtnClick()
             x->Clear();
 }
 
-void TAppartCardFrm::CaptureNumberContext()
+void TAppartCardFrm::CaptureNumberContext(bool AFresh)
 {
     ANBalID = IntOf(CDS, "BalID");
     if (!services::HasServices() || !CDS || !CDS->Active() || CDS->IsEmpty())
         return;
-    ANSpReestrCategoryID = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
     const int base = services::GetCDSBaseID(CDS, 0);
+    const std::array<int, 4> keys {IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"), base, IntOf(CDS, "SpPomType_ID")};
+    // a save that kept the record's register, database and type keeps the context it had: five reads fewer a save
+    if (!AFresh && keys == ANContextKeys)
+        return;
+    ANContextKeys = keys;
+    ANSpReestrCategoryID = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
     ANSpReestrCategoryNumID = ANSpReestrCategoryID != 0 ? services::GetReestrCategoryNumID(ANSpReestrCategoryID, base) : 0;
     ANTemplate.clear();
     if (ANSpReestrCategoryID != 0)

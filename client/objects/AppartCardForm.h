@@ -8,6 +8,7 @@
 #include "client/services/rights/ReestrMenu.h"
 
 #include <QColor>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -80,6 +81,8 @@ public:
     // The register-number context when the card opened, told to the user once per change.
     int ANSpReestrCategoryID = 0, ANSpReestrCategoryNumID = 0, ANBalID = 0;
     QString ANTemplate, ANSpReestrPodReestrNCode, ANSpReestrPodReestrLitera, ANSpPomTypeNCode;
+    // register, sub-register, database and premises type the context was read for
+    std::array<int, 4> ANContextKeys {};
     void* CardPluginObject = nullptr;
 
     // Components of the main tab.
@@ -291,7 +294,8 @@ protected:
     void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
-    void CaptureNumberContext();
+    // AFresh: read again even when the keys it was read for are the record's still
+    void CaptureNumberContext(bool AFresh = true);
     void AddAttributePages();
     void InstallCommands();
     void InstallMemoWindows();

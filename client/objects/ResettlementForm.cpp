@@ -519,6 +519,10 @@ TResettlementFrm::TContractBlock TResettlementFrm::DefaultContractBlock()
             return card->CDS();
         return card->Detail(AName);
     };
+    b.AddObjectShare = [](db::TDataSet& AObjects) {
+        if (services::ILeaseCard* card = services::OpenCards().ArCard)
+            card->AddDefaultObjectShare(AObjects);
+    };
     b.ShowModal = [state] {
         if (state->Window)
             state->Window->ShowModal();
@@ -597,7 +601,7 @@ bool TResettlementFrm::CreateContract(int AKind)
                 if (db::TDataSet* subjects = block.Detail(QStringLiteral("ArSubj")))
                     FillSubjects(*subjects, *contract, IntAt("OwnerType"));
             if (db::TDataSet* objectRows = block.Detail(QStringLiteral("ArObj")))
-                FillObjects(*objectRows, *contract, objIDs);
+                FillObjects(*objectRows, *contract, objIDs, block.AddObjectShare);
         }
         prepared = true;
         block.ShowModal();
@@ -638,7 +642,8 @@ void TResettlementFrm::FillSubjects(db::TDataSet& ASubjects, const db::TDataSet&
     }
 }
 
-void TResettlementFrm::FillObjects(db::TDataSet& AObjects, const db::TDataSet& AContract, const QString& AObjIDs)
+void TResettlementFrm::FillObjects(db::TDataSet& AObjects, const db::TDataSet& AContract, const QString& AObjIDs,
+    const std::function<void(db::TDataSet&)>& AAddShare)
 {
     auto objects = services::CreateTempDataSet(
         QStringLiteral("select a.ID, a.Main_ID, a.Parent_ID, a.SpState_ID from Appart a where a.ID in (%1) order by a.ID")
@@ -671,6 +676,8 @@ void TResettlementFrm::FillObjects(db::TDataSet& AObjects, const db::TDataSet& A
         Put(AObjects, "Dolja_Up", Variant(int32_t(1)));
         Put(AObjects, "Dolja_Down", Variant(int32_t(1)));
         AObjects.Post();
+        if (AAddShare)
+            AAddShare(AObjects);
     }
 }
 

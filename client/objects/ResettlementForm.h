@@ -101,6 +101,7 @@ public:
         std::function<db::TDataSet*(const QString& AName)> Detail; // "ArSubj", "ArObj"; the contract is "Arenda"
         std::function<void()> ShowModal;
         std::function<void()> Close;
+        std::function<void(db::TDataSet& AObjects)> AddObjectShare; // the current object row's default share
     };
     std::function<TContractBlock()> MakeContractBlock;
 
@@ -110,7 +111,8 @@ private:
     bool HasRows() const;
     void EnableButtons();
     void FillSubjects(db::TDataSet& ASubjects, const db::TDataSet& AContract, int AOwnerType);
-    void FillObjects(db::TDataSet& AObjects, const db::TDataSet& AContract, const QString& AObjIDs);
+    void FillObjects(db::TDataSet& AObjects, const db::TDataSet& AContract, const QString& AObjIDs,
+        const std::function<void(db::TDataSet&)>& AAddShare);
     TContractBlock DefaultContractBlock();
 
     std::unique_ptr<TOrmelClientDataSet> FRows;

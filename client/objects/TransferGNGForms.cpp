@@ -856,6 +856,8 @@ bool TTransferGNGSpisFrm::Init(db::TDataSet* CDS)
     TReestrListInit init;
     init.CDS = CDS;
     init.Item = item;
+    init.WithWindow = true;
+    init.DeclineShowsNothing = true;
     if (!InitList(init))
         return false;
     for (QPushButton* b : {TreeBtn, MassOperBtn, AddAsBtn})

@@ -292,6 +292,8 @@ bool TDocsAccountingPropertySpisFrm::Init(db::TDataSet* CDS)
     TReestrListInit init;
     init.CDS = CDS;
     init.Item = item;
+    init.WithWindow = true;
+    init.DeclineShowsNothing = true;
     if (!InitList(init))
         return false;
     // a document is neither a tree of sub-objects nor an object of mass operations

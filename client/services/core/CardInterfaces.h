@@ -76,6 +76,9 @@ public:
     virtual void SetAssignmentRightsWizard(bool) { }
     // The card must be saved and its sums refreshed before the instalment window opens.
     virtual bool NeedRecalcCardBeforeCreditPayParamsFrm() const { return false; }
+    // The current row of one of the card's objects datasets gets its default share (1/1) when it has none,
+    // as the objects page gives a new object one.
+    virtual void AddDefaultObjectShare(db::TDataSet&) { }
 };
 
 // A text editor of a card whose colour and hint a check sets.

@@ -45,6 +45,7 @@ QString OnMainTable(QString ACondition, const QString& AField)
 
 const char* const kUserFilterHeaderText = "/* ===========  ПАРАМЕТРЫ ФИЛЬТРАЦИИ ============ */";
 const char* const kSystemFilterHeaderText = "/* ===========  СИСТЕМНЫЕ ПАРАМЕТРЫ ФИЛЬТРАЦИИ ============ */";
+const char* const kDeclinedFilterText = "Отказ от фильтрации";
 
 QString FilterWindowClass(int AQueryKind)
 {
@@ -252,7 +253,7 @@ bool ApplyReestrMenuFilter(
             sql = current;
             SetSQLOrderBy(QString(), sql);
             AddWhereToSQL(QStringLiteral("0=1"), sql, 0, QString());
-            caption = QStringLiteral("Отказ от фильтрации");
+            caption = QString::fromUtf8(kDeclinedFilterText);
             ok = !sql.isEmpty();
         } else if (ok && !CheckUserSqlSafety(sql, kind)) {
             ok = false;

@@ -60,6 +60,8 @@ QString FilterWindowClass(int AQueryKind);
 // The headers of the user's and the system's parts of a filtered list's Where section.
 extern const char* const kUserFilterHeaderText;
 extern const char* const kSystemFilterHeaderText;
+// The filter text of a list whose filter window was declined before it was ever shown.
+extern const char* const kDeclinedFilterText;
 // The condition put into the Where section of the text (mode 0 AND, 1 OR, 2 replace), under its
 // header when one is given; a header alone is no condition.
 void AddWhereToSQL(QString ACondition, QString& ASQL, int AMode, const QString& AHeader);

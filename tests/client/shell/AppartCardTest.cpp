@@ -530,3 +530,21 @@ TEST_F(AppartCardTest, ARegisteredObjectOffersItsRegisteredAreaWithItsLatestRegi
     ASSERT_TRUE(card.Save()) << (Errors + Warnings).join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Sql("select count(*) || '|' || min(Docs_ID) from Koef where Key_ID = 125 and SpKoef_ID = 14"), "1|9981");
 }
+
+TEST_F(AppartCardTest, TheNumberContextFollowsASavedChangeOfThePremisesType)
+{
+    MessageLog messages; // the change without a basis document: "Пропустить"
+    TAppartCardFrm card;
+    ASSERT_TRUE(
+        card.Init(List(QStringLiteral("M.ID = 125")), nullptr, 2, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    ASSERT_EQ(card.ANSpPomTypeNCode, QStringLiteral("2"));
+    // a save that keeps the type keeps its code; one that changes it reads the new type's code
+    for (const auto& [type, code] : {std::pair {2, "2"}, std::pair {3, "3"}}) {
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("Тип %1").arg(type));
+        card.CDS->FieldByName(QStringLiteral("SpPomType_ID")).SetAsInteger(type);
+        ASSERT_TRUE(card.SaveInHost()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(card.ANSpPomTypeNCode, QString::fromLatin1(code)) << type;
+    }
+    EXPECT_EQ(Sql("select SpPomType_ID from Appart where ID = 125"), "3");
+}

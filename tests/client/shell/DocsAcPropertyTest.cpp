@@ -3,6 +3,7 @@
 // the official's department and a right holder by code, and a deleted one leaves the journal but not the
 // database.
 #include "MainWindowFixture.h"
+#include "client/filters/framework/CriteriaFilterForm.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/WorkingCopies.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -56,31 +58,59 @@ protected:
         return valid;
     }
     QStringList Said() const { return ClientFixture::Errors + ClientFixture::Warnings + Errors + Warnings + Infos + TitledBoxes; }
+    // the register's filter window, which the journal opens with: run or declined
+    static void AnswerFilter(bool ARun)
+    {
+        StepInModal<client::filters::TCriteriaFilterFrm>([ARun](client::filters::TCriteriaFilterFrm& f) {
+            if (ARun)
+                f.OkFilterBtn->click();
+            else
+                f.CancelFilterBtn->click();
+        });
+    }
     std::unique_ptr<client::TMain> FMain;
 };
+
+TEST_F(DocsAcPropertyTest, DecliningTheFilterWindowShowsNoJournal)
+{
+    // watched for as long as the opening lasts: a list shown after the filter window would be caught
+    bool shown = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* j = dynamic_cast<TDocsAccountingPropertySpisFrm*>(QApplication::activeModalWidget())) {
+            shown = true;
+            j->reject();
+        }
+    });
+    watch.start();
+    AnswerFilter(false);
+    auto copy = Rows();
+    client::services::OpenServiceWindow(QStringLiteral("TDocsAccountingPropertySpisFrm"), {{"CDS", copy.get()}});
+    EXPECT_FALSE(shown);
+}
 
 TEST_F(DocsAcPropertyTest, TheJournalListsTheDemoDocumentsAndANewOneTakesItsOfficialAndRightHolder)
 {
     // the window the main menu's command opens, over a copy of the list as the program makes it
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* j = dynamic_cast<TDocsAccountingPropertySpisFrm*>(w); j && j->isVisible()) {
-                shown = true;
-                EXPECT_EQ(j->CDS->RecordCount(), 2);
-                EXPECT_EQ(j->CDS->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("15-У")) << "newest first";
-                EXPECT_EQ(j->CDS->FieldByName(QStringLiteral("OfficialOtdel")).AsString(), QStringLiteral("Отдел аренды"));
-                j->close();
-            }
-    });
     {
         auto copy = Rows();
+        AnswerFilter(true);
+        StepInModal<TDocsAccountingPropertySpisFrm>([&](TDocsAccountingPropertySpisFrm& j) {
+            shown = true;
+            EXPECT_EQ(j.CDS->RecordCount(), 2);
+            EXPECT_EQ(j.CDS->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("15-У")) << "newest first";
+            EXPECT_EQ(j.CDS->FieldByName(QStringLiteral("OfficialOtdel")).AsString(), QStringLiteral("Отдел аренды"));
+            j.reject();
+        });
         client::services::OpenServiceWindow(QStringLiteral("TDocsAccountingPropertySpisFrm"), {{"CDS", copy.get()}});
     }
     EXPECT_TRUE(shown) << Said().join(QStringLiteral("\n")).toStdString();
 
     auto rows = Rows();
     TDocsAccountingPropertySpisFrm journal;
+    AnswerFilter(true);
     ASSERT_TRUE(journal.Init(rows.get())) << Said().join(QStringLiteral("\n")).toStdString();
     {
         TDocsAcPropertyCardFrm card(&journal);

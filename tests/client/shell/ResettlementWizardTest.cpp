@@ -150,7 +150,7 @@ TEST_F(ResettlementWizardTest, SharesPastTheWholeAreWarnedOfAndTheContractTakesE
 
     // the real contract block, its subjects and objects read as it would show them
     auto real = wizard->MakeContractBlock;
-    QStringList subjects, objects;
+    QStringList subjects, objects, objectShares, shares;
     int contractKind = 0;
     wizard->MakeContractBlock = [&] {
         TResettlementFrm::TContractBlock b = real();
@@ -165,9 +165,19 @@ TEST_F(ResettlementWizardTest, SharesPastTheWholeAreWarnedOfAndTheContractTakesE
                             + QString::number(s->FieldByName(QStringLiteral("Dolja_Up")).AsFloat()) + QLatin1Char('/')
                             + QString::number(s->FieldByName(QStringLiteral("Dolja_Down")).AsFloat());
             if (db::TDataSet* o = detail(QStringLiteral("ArObj")))
-                for (o->First(); !o->Eof(); o->Next())
+                for (o->First(); !o->Eof(); o->Next()) {
                     objects << o->FieldByName(QStringLiteral("Obj_ID")).AsString() + QLatin1Char(':')
                             + o->FieldByName(QStringLiteral("FromTo")).AsString();
+                    objectShares << o->FieldByName(QStringLiteral("ID")).AsString() + QStringLiteral(":1/1");
+                }
+            // each object row has a share row of its own, the whole object
+            if (db::TDataSet* d = detail(QStringLiteral("ArObjDolja"))) {
+                d->SetFiltered(false);
+                for (d->First(); !d->Eof(); d->Next())
+                    shares << d->FieldByName(QStringLiteral("Key_ID")).AsString() + QLatin1Char(':')
+                            + d->FieldByName(QStringLiteral("Dolja_Up")).AsString() + QLatin1Char('/')
+                            + d->FieldByName(QStringLiteral("Dolja_Down")).AsString();
+            }
         };
         return b;
     };
@@ -183,6 +193,9 @@ TEST_F(ResettlementWizardTest, SharesPastTheWholeAreWarnedOfAndTheContractTakesE
     EXPECT_EQ(contractKind, TResettlementFrm::kMena);
     EXPECT_EQ(subjects, (QStringList {QStringLiteral("9351:1:0/1"), QStringLiteral("9352:11:0/1")}));
     EXPECT_EQ(objects, (QStringList {QStringLiteral("709312:True"), QStringLiteral("709313:True")}));
+    shares.sort();
+    objectShares.sort();
+    EXPECT_EQ(shares, objectShares);
     EXPECT_EQ(Sql("select count(*) from Arenda"), before) << "the wizard itself writes nothing";
 }
 

@@ -4,6 +4,7 @@
 // a new move is a move into the residential fund with the premises as its main object, saved with the card.
 #include "AppartCardFixture.h"
 #include "MainWindowFixture.h"
+#include "client/filters/framework/CriteriaFilterForm.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/objects/TransferGNGForms.h"
 #include "client/services/core/ServerCalls.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -76,32 +78,69 @@ protected:
                     + AObjects->FieldByName(QStringLiteral("IsOsn")).AsString();
         return marks.join(QLatin1Char(' '));
     }
+    // the register's filter window, which the list opens with: run or declined
+    static void AnswerFilter(bool ARun)
+    {
+        StepInModal<client::filters::TCriteriaFilterFrm>([ARun](client::filters::TCriteriaFilterFrm& f) {
+            if (ARun)
+                f.OkFilterBtn->click();
+            else
+                f.CancelFilterBtn->click();
+        });
+    }
     std::unique_ptr<client::TMain> FMain;
 };
+
+TEST_F(TransferGNGTest, DecliningTheFilterWindowShowsNoList)
+{
+    // watched for as long as the opening lasts: a list shown after the filter window would be caught
+    bool shown = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* j = dynamic_cast<TTransferGNGSpisFrm*>(QApplication::activeModalWidget())) {
+            shown = true;
+            j->reject();
+        }
+    });
+    watch.start();
+    AnswerFilter(false);
+    auto copy = Rows();
+    client::services::OpenServiceWindow(QStringLiteral("TTransferGNGSpisFrm"), {{"CDS", copy.get()}});
+    EXPECT_FALSE(shown);
+
+    auto rows = Rows();
+    TTransferGNGSpisFrm list;
+    AnswerFilter(false);
+    EXPECT_FALSE(list.Init(rows.get()));
+    // run, the filter window gives the whole register
+    AnswerFilter(true);
+    ASSERT_TRUE(list.Init(rows.get())) << Said().join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(list.CDS->RecordCount(), 2);
+}
 
 TEST_F(TransferGNGTest, TheRegisterListsTheDemoMovesAndANewMoveKeepsOneMainObject)
 {
     // the window the main menu's command opens, over a copy of the list as the program makes it
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* j = dynamic_cast<TTransferGNGSpisFrm*>(w); j && j->isVisible()) {
-                shown = true;
-                EXPECT_EQ(j->CDS->RecordCount(), 2);
-                j->CDS->First();
-                EXPECT_EQ(j->CDS->FieldByName(QStringLiteral("UrFizName")).AsString(), QStringLiteral("ИП Лаврова А. Н."));
-                EXPECT_EQ(j->CDS->FieldByName(QStringLiteral("ObjCount")).AsInteger(), 1);
-                j->close();
-            }
-    });
     {
         auto copy = Rows();
+        AnswerFilter(true);
+        StepInModal<TTransferGNGSpisFrm>([&](TTransferGNGSpisFrm& j) {
+            shown = true;
+            EXPECT_EQ(j.CDS->RecordCount(), 2);
+            j.CDS->First();
+            EXPECT_EQ(j.CDS->FieldByName(QStringLiteral("UrFizName")).AsString(), QStringLiteral("ИП Лаврова А. Н."));
+            EXPECT_EQ(j.CDS->FieldByName(QStringLiteral("ObjCount")).AsInteger(), 1);
+            j.reject();
+        });
         client::services::OpenServiceWindow(QStringLiteral("TTransferGNGSpisFrm"), {{"CDS", copy.get()}});
     }
     EXPECT_TRUE(shown) << Said().join(QStringLiteral("\n")).toStdString();
 
     auto rows = Rows();
     TTransferGNGSpisFrm list;
+    AnswerFilter(true);
     ASSERT_TRUE(list.Init(rows.get())) << Said().join(QStringLiteral("\n")).toStdString();
     const std::string before = Sql("select count(*) from TransferGNG");
     TTransferGNGCardFrm card(&list);

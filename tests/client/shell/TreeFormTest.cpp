@@ -134,3 +134,25 @@ TEST_F(TreeFormTest, AnObjectWithoutSubObjectsIsATreeOfItsOwnNodeCountingNone)
     EXPECT_EQ(top, 1);
     EXPECT_EQ(below, 0);
 }
+
+TEST_F(TreeFormTest, TheResettlementHousesTreeHoldsItsFlatsAndTheRoomsOfItsSecondFlat)
+{
+    TMain main(*FDM);
+    QString status;
+    int top = -1, flats = -1, rooms = -1;
+    StepInModal<TTreeFrm>([&](TTreeFrm& tree) {
+        status = tree.StatusBar->currentMessage();
+        const QAbstractItemModel* m = tree.DBGrid->model();
+        top = m->rowCount();
+        const QModelIndex house = m->index(0, 0);
+        flats = m->rowCount(house);
+        // by code: 709310, 709311 (the flat of two rooms), 709314
+        rooms = m->rowCount(m->index(1, 0, house));
+        tree.close();
+    });
+    services::ShowSubObjTree(nullptr, forms::ReestrItemOfArg(-61), 709300, 0, false);
+    EXPECT_EQ(status, QStringLiteral("Количество подобъектов=5"));
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(flats, 3);
+    EXPECT_EQ(rooms, 2);
+}
