@@ -149,7 +149,8 @@ CREATE VIEW sysDocsView AS
   -- Linked 1: the documents of a land contract's plots, shown with the contract's (under its key) where the
   -- department keeps them together (the constant LShowObjDocsInDog).
   SELECT x.*, la.ID, 1, CAST('Земельный участок (код: ' || o.Obj_ID || ')' AS varchar(1030)),
-         la.DogNum, la.DogDat, NULL, NULL, NULL, NULL
+         la.DogNum, la.DogDat, CAST(NULL AS varchar(512)), CAST(NULL AS smallint), CAST(NULL AS varchar(36)),
+         CAST(NULL AS integer)
     FROM Docs d
     JOIN ArObj o ON o.Obj_ID = d.Key_ID AND coalesce(o.IsDel, 'N') <> 'Y'
     JOIN LArenda la ON la.ID = o.Arenda_ID
