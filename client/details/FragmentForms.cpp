@@ -2,13 +2,17 @@
 
 #include "client/details/AttributeForms.h"
 #include "client/forms/CardForm.h"
+#include "client/forms/CardOperationHooks.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FormDecl.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/EditValueRefusal.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/ObjectRecords.h"
+#include "client/services/money/PaymentRegisters.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -31,6 +35,7 @@ ORMEL_REGISTER_DETAIL_FORM(T_AdrAsLineFragmentFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_ZonaFragmentFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_PomTypeFragmentFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_PomKindFragmentFrm);
+ORMEL_REGISTER_DETAIL_FORM(T_krSpSubjFragmentFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_PlatRaiFragmentFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_DBTextEditFragmentFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_DBMemoFragmentFrm);
@@ -258,6 +263,23 @@ void T_PomTypeFragmentFrm::CheckCard(forms::TCardForm& ACard)
         throw EOrmelError(FRefused);
 }
 
+void T_PomTypeFragmentFrm::AfterInit(bool)
+{
+    // the type's numbering code is part of the card's register-number context
+    const auto& refresh = forms::CardOperationHooks().InitCardReestrInfo;
+    if (FAlias != QLatin1String("PomTypeFragment") || !refresh || !CardForm->CDS)
+        return;
+    db::TDataSet* cds = CardForm->CDS;
+    cds->DisableControls();
+    try {
+        refresh(*CardForm);
+    } catch (...) {
+        cds->EnableControls();
+        throw;
+    }
+    cds->EnableControls();
+}
+
 void T_PomTypeFragmentFrm::ApplyEditable(bool AEditable)
 {
     PomTypeDBLEdit->SetReadOnly(!AEditable);
@@ -298,6 +320,168 @@ bool T_PomKindFragmentFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const 
     } catch (const std::exception&) {
     }
     return !premises || !services::SystemConsts().Flag(QStringLiteral("HideAppartPomKind"));
+}
+
+// ---- the capital-repair operator ----
+
+namespace {
+
+const QString kManageOperators = QStringLiteral("Для управления информацией об операторе нажмите на кнопку "
+                                                "\"ОПЕРАТОР\"\r\nОперация не выполнена");
+
+bool KrEnabled()
+{
+    return services::ReadConstValue(QStringLiteral("krEnabled"), QStringLiteral("N"), true) == QLatin1String("Y");
+}
+
+} // namespace
+
+T_krSpSubjFragmentFrm::T_krSpSubjFragmentFrm(QWidget* AParent)
+    : TCardFragment(QStringLiteral("krSpSubjFragment"), AParent)
+{
+    using Self = T_krSpSubjFragmentFrm;
+    setObjectName(QStringLiteral("_krSpSubjFragmentFrm"));
+    static const TNode layout = Panel(TLayout::Horizontal,
+        {
+            Button(ORMEL_MEMBER(krObjBtn), QStringLiteral("Оператор"))
+                .WithHint(QStringLiteral("Операторы взносов на капитальный ремонт")),
+            Field(ORMEL_MEMBER(krSpSubjDBLEdit), "krSpSubj_ID").List("krSpSubjCDS").WithStretch(1),
+            Button(ORMEL_MEMBER(SprBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из справочника")),
+        });
+    Build(*this, layout, this, DS);
+    QObject::connect(krObjBtn, &QPushButton::clicked, this, [this] { krObjBtnClick(); });
+    QObject::connect(SprBtn, &QPushButton::clicked, this, [this] { actSprExecute(); });
+    krSpSubjDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (FChanging)
+            return;
+        if (!krSpSubjChanged(AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger())) {
+            AValid = false;
+            AError.clear(); // the question or the message told the user
+        }
+    };
+}
+
+bool T_krSpSubjFragmentFrm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString&)
+{
+    auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
+    if (!card || !PropertyCard(*card))
+        return false;
+    try {
+        return KrEnabled() && services::GetKrReestrForReestr(ACard.OrmelProperties().Reestr(), false) != 0
+            && MayView(ACard, "krObj");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void T_krSpSubjFragmentFrm::CheckCard(forms::TCardForm& ACard)
+{
+    if (!PropertyCard(ACard))
+        throw EOrmelError(QStringLiteral("Встраивание фрагмента в карточку запрещено!"));
+}
+
+void T_krSpSubjFragmentFrm::AfterInit(bool)
+{
+    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("krSpSubjCDS"));
+    if (!book.Active())
+        book.Open();
+    const auto& create = forms::CardOperationHooks().CreatekrObjFrm;
+    // the card's rows: made with its operators' window
+    if (create)
+        create(*CardForm, CardForm->InReInit);
+    if (!CardForm->DetailDataSet(QStringLiteral("krObj")) && create)
+        create(*CardForm, false);
+    krObjCDS = CardForm->DetailDataSet(QStringLiteral("krObj"));
+}
+
+void T_krSpSubjFragmentFrm::ApplyEditable(bool)
+{
+    // the fragment's own rule: an edit mode, a capital-repair register, the operator not kept on the building, and
+    // the right to edit the operator rows
+    const int reestr = CardForm ? CardForm->OrmelProperties().Reestr() : 0;
+    bool perRecord = false;
+    FEditable = CardForm && EditMode(Mode) && !Empty(CardForm->CDS) && krObjCDS && CardForm->krReestr != 0
+        && !services::CheckReestr61Enabled(reestr)
+        && services::CheckUserRights(CardForm->CDS, reestr, 2, QStringLiteral("krObj"), -1, true, perRecord, false);
+    krSpSubjDBLEdit->SetReadOnly(!FEditable);
+    SprBtn->setEnabled(FEditable);
+    krObjBtn->setEnabled(krObjCDS != nullptr && CardForm->SubForm(QStringLiteral("krObj")) != nullptr);
+    // the record shows the latest row's operator
+    if (FEditable && krObjCDS->Active())
+        services::SetLastKrSpSubjID(CardForm->CDS, krObjCDS);
+}
+
+bool T_krSpSubjFragmentFrm::krSpSubjChanged(int AkrSpSubjID)
+{
+    if (!CardForm || !krObjCDS)
+        return false;
+    if (!krObjCDS->Active())
+        krObjCDS->Open();
+    const int rows = krObjCDS->RecordCount();
+    bool valid = true;
+    QString error;
+    if (AkrSpSubjID == 0 && rows == 1) {
+        if (ui::MessageDlgButtons(
+                QStringLiteral("Вы действительно хотите очистить информацию об операторе взносов на капитальный ремонт?"),
+                ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
+            != 1)
+            return false;
+        krObjCDS->First();
+        krObjCDS->Delete();
+        return true;
+    }
+    if (rows > 0 && (AkrSpSubjID != 0 || rows > 1)) {
+        services::RejectEditValue(krSpSubjDBLEdit, kManageOperators, valid, error);
+        return false;
+    }
+    if (AkrSpSubjID == 0)
+        return true;
+    const auto& add = forms::CardOperationHooks().AddKrObjRow;
+    if (!add)
+        return false;
+    FChanging = true;
+    try {
+        add(*CardForm, AkrSpSubjID);
+    } catch (...) {
+        FChanging = false;
+        throw;
+    }
+    FChanging = false;
+    return true;
+}
+
+void T_krSpSubjFragmentFrm::krObjBtnClick()
+{
+    ui::TOrmelCustomForm* form = CardForm ? CardForm->SubForm(QStringLiteral("krObj")) : nullptr;
+    auto* rows = dynamic_cast<db::TClientDataSet*>(krObjCDS);
+    if (!form || !rows)
+        return;
+    const bool wasOpen = rows->Active();
+    const int point = wasOpen ? rows->SavePoint() : -1;
+    const bool ok = form->ShowModal() == QDialog::Accepted;
+    if (EditMode(Mode) && !ok) {
+        // what was changed in the window goes
+        if (wasOpen)
+            rows->SetSavePoint(point);
+        else if (rows->Active())
+            rows->CancelUpdates();
+    }
+    if (EditMode(Mode))
+        services::SetLastKrSpSubjID(CardForm->CDS, rows);
+}
+
+void T_krSpSubjFragmentFrm::actSprExecute()
+{
+    if (!Editable() || !CardForm)
+        return;
+    db::TDataSet& book = services::RefBookDataSet(QStringLiteral("krSpSubjCDS"));
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpr(&book, QStringLiteral("krSpSubj"),
+            QStringLiteral("Классификатор операторов взносов на капитальный ремонт"), true, this, krSpSubjDBLEdit)
+        || !services::SprChoice().Choose)
+        return;
+    if (const int id = services::SprChoice().ID; id != 0)
+        krSpSubjChanged(id);
 }
 
 // ---- the payer's district of a subject ----

@@ -106,6 +106,7 @@ protected:
         const QString& ABook, const QString& ABookTable, const QString& ARefused, QWidget* AParent);
     void CheckCard(forms::TCardForm& ACard) override;
     QString RightTable() const override { return QStringLiteral("Main"); }
+    void AfterInit(bool AFirst) override;
     void ApplyEditable(bool AEditable) override;
 
 private:
@@ -116,6 +117,32 @@ class T_PomKindFragmentFrm : public T_PomTypeFragmentFrm {
 public:
     explicit T_PomKindFragmentFrm(QWidget* AParent = nullptr);
     static bool FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias);
+};
+
+// The operator of an object's capital-repair contributions on the property card: the operator of the card's latest
+// operator row. The first operator chosen adds the row; a second one, or clearing one of several, goes through the
+// operators' window behind the button.
+class T_krSpSubjFragmentFrm : public TCardFragment {
+public:
+    explicit T_krSpSubjFragmentFrm(QWidget* AParent = nullptr);
+    static bool FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias);
+    // The operator typed or chosen (0: cleared) against the card's operator rows; false rejects it.
+    bool krSpSubjChanged(int AkrSpSubjID);
+    // The card's operators in their window; what was changed there goes unless it was kept with OK.
+    void krObjBtnClick();
+    void actSprExecute();
+
+    ui::TOrmelDBLookupComboBox* krSpSubjDBLEdit = nullptr;
+    QPushButton *krObjBtn = nullptr, *SprBtn = nullptr;
+    db::TDataSet* krObjCDS = nullptr; // the card's operator rows
+
+protected:
+    void CheckCard(forms::TCardForm& ACard) override;
+    void AfterInit(bool AFirst) override;
+    void ApplyEditable(bool AEditable) override;
+
+private:
+    bool FChanging = false;
 };
 
 // The payer's district of a subject (its tax office), with the marks of accruals kept per contract and of the

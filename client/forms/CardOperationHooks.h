@@ -40,6 +40,12 @@ struct TCardOperationHooks {
     // the saved record linked to it (the mark emptied once linked).
     std::function<void(TCardForm&ACard, QString&AZerevID)> ImportSubjectFromZEREV, ImportLandFromZEREV;
     std::function<void(TCardForm&ACard, QString&AZerevID)> LinkSubjectToZEREV, LinkLandToZEREV;
+    // The object card's capital-repair operators: its sub-form over the card's rows "krObj" made (or initialised
+    // again), false for a card without it; and the first operator row added for the operator.
+    std::function<bool(TCardForm& ACard, bool AReInit)> CreatekrObjFrm;
+    std::function<void(TCardForm& ACard, int AkrSpSubjID)> AddKrObjRow;
+    // The object card reads its register-number context for the record again (the object's type changes it).
+    std::function<void(TCardForm& ACard)> InitCardReestrInfo;
     // The register's synchronisation library is beside the program.
     std::function<bool()> ZerevAvailable;
 };

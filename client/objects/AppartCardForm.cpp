@@ -149,6 +149,18 @@ const bool kOwnerRowsHooked = [] {
             return card->GetOwnersCDS();
         return other ? other(ACard) : nullptr;
     };
+    forms::CardOperationHooks().CreatekrObjFrm = [](forms::TCardForm& ACard, bool AReInit) {
+        auto* card = dynamic_cast<TAppartCardFrm*>(&ACard);
+        return card && card->CreatekrObjFrm(AReInit);
+    };
+    forms::CardOperationHooks().AddKrObjRow = [](forms::TCardForm& ACard, int AkrSpSubjID) {
+        if (auto* card = dynamic_cast<TAppartCardFrm*>(&ACard))
+            card->AddKrObjRow(AkrSpSubjID);
+    };
+    forms::CardOperationHooks().InitCardReestrInfo = [](forms::TCardForm& ACard) {
+        if (auto* card = dynamic_cast<TAppartCardFrm*>(&ACard))
+            card->InitCardReestrInfo();
+    };
     forms::CardOperationHooks().ClosePodReestrOsoboCennoeDI = [](services::ICard& ACard, const Variant& ADat) {
         // only the card the user sees takes part
         if (TAppartCardFrm* card = TAppartCardFrm::FromCard(&ACard); card && card->isVisible())
@@ -432,9 +444,11 @@ const TCardDecl& TAppartCardFrm::Declaration()
                             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
                         }),
                 }),
-            // the capital-repair contributions, filled when the page is first shown
+            // the capital-repair operator over the contributions, filled when the page is first shown
             Page(ORMEL_MEMBER(krTab), QStringLiteral("Кап. ремонт"),
                 {
+                    DockPanel(QStringLiteral("krSpSubjFragment"), QStringLiteral("Оператор (кап. ремонт)"),
+                        QStringLiteral("T_krSpSubjFragmentFrm")),
                     Panel(ORMEL_MEMBER(krNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1),
                 }),
             // the object's details, each form filled when its page is first shown
@@ -495,7 +509,8 @@ const TCardDecl& TAppartCardFrm::Declaration()
             {QStringLiteral("Memorial"), QStringLiteral("T_MemorialFrm"), QStringLiteral("Memorial")},
             {QStringLiteral("NameHist"), QStringLiteral("TUrFizNameHistFrm"), QString()},
             {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QString()},
-            {QStringLiteral("krNachPlat"), QStringLiteral("T_krNachPlatFrm"), QStringLiteral("krNachPlat")}};
+            {QStringLiteral("krNachPlat"), QStringLiteral("T_krNachPlatFrm"), QStringLiteral("krNachPlat")},
+            {QStringLiteral("krObj"), QStringLiteral("T_krObjFrm"), QStringLiteral("krObj")}};
         return c;
     }();
     return d;
@@ -903,7 +918,7 @@ void TAppartCardFrm::AfterInit()
     FStateAtEdit = IntOf(CDS, "SpState_ID");
     FReestrAtEdit = IntOf(CDS, "SpReestr_ID");
     FNameAtEdit = TextOf(CDS, "Name");
-    CaptureNumberContext();
+    InitCardReestrInfo();
     RefreshKodColor();
     // a new sub-object belongs to the main object it is added to
     if ((Mode() == 3 || Mode() == 4) && AppartCDS && CDS && IntOf(AppartCDS, "ID") != 0) {
@@ -1307,6 +1322,57 @@ void TAppartCardFrm::CreatekrNachPlatTab(bool AReInit)
         form->show();
         krNachPlatGDFormDisplay->setProperty("Tag", 1);
     }
+}
+
+bool TAppartCardFrm::KrEnabled()
+{
+    try {
+        return services::ReadConstValue(QStringLiteral("krEnabled"), QStringLiteral("N"), true) == QLatin1String("Y");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TAppartCardFrm::CreatekrObjFrm(bool AReInit)
+{
+    if (!KrEnabled() || !CanEmbedDetailForm(QStringLiteral("krSpSubjFragment")))
+        return false;
+    if (!SubForm(QStringLiteral("krObj"))) {
+        if (AReInit)
+            return false;
+        const int mode = InReInit && Mode() == 4 ? 2 : Mode();
+        if (!DetailDataSet(QStringLiteral("krObj")))
+            CreateDetailDataSet(&services::Services().DataSets().ClientDataSet(QStringLiteral("krObjCDS_")),
+                QStringLiteral("krObj"), this, true, true, true, mode, false);
+    }
+    // the sub-form shows nothing new for the same record in the same mode
+    return CreateSubForm(QStringLiteral("krObj"), AReInit) != nullptr;
+}
+
+void TAppartCardFrm::AddKrObjRow(int AkrSpSubjID)
+{
+    db::TDataSet* rows = DetailDataSet(QStringLiteral("krObj"));
+    if (!rows && CreatekrObjFrm(false))
+        rows = DetailDataSet(QStringLiteral("krObj"));
+    if (!rows || !CDS)
+        return;
+    const int kr = services::GetKrReestrForReestr(RecordReestr(), true);
+    const int id = services::GetGenValue(QStringLiteral("krObj"), true);
+    if (id == 0)
+        throw EAbort();
+    rows->Append();
+    rows->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+    rows->FieldByName(QStringLiteral("Obj_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
+    rows->FieldByName(QStringLiteral("krSpSubj_ID")).SetAsInteger(AkrSpSubjID);
+    rows->FieldByName(QStringLiteral("krSpReestr_ID")).SetAsInteger(kr);
+    rows->Post();
+    ShowLastKrSpSubj();
+}
+
+void TAppartCardFrm::ShowLastKrSpSubj()
+{
+    if (IsEditMode())
+        services::SetLastKrSpSubjID(CDS, DetailDataSet(QStringLiteral("krObj")));
 }
 
 void TAppartCardFrm::PageControlChange()
@@ -1751,7 +1817,7 @@ bool TAppartCardFrm::Save()
     services::SetMunObrField(CDS);
     if (CardFrm)
         CardFrm->IsChanged = true;
-    CaptureNumberContext(false);
+    InitCardReestrInfo(false);
     FStateAtEdit = state;
     FReestrAtEdit = IntOf(CDS, "SpReestr_ID");
     return true;
@@ -1828,8 +1894,15 @@ void TAppartCardFrm::CancelBtnClick()
         SwitchMode(1);
         return;
     }
-    if (CancelUpdatesCDS())
-        SwitchMode(1);
+    if (!CancelUpdatesCDS())
+        return;
+    // the operator shown follows the operator rows as they were
+    db::TDataSet* operators = DetailDataSet(QStringLiteral("krObj"));
+    if (KrEnabled() && CanEmbedDetailForm(QStringLiteral("krSpSubjFragment")) && operators && operators->Active()) {
+        CreatekrObjFrm(true);
+        ShowLastKrSpSubj();
+    }
+    SwitchMode(1);
 }
 
 forms::TCloseAction TAppartCardFrm::CanClose()
@@ -1851,7 +1924,7 @@ void TAppartCardFrm::ClearKNumBtnClick()
             x->Clear();
 }
 
-void TAppartCardFrm::CaptureNumberContext(bool AFresh)
+void TAppartCardFrm::InitCardReestrInfo(bool AFresh)
 {
     ANBalID = IntOf(CDS, "BalID");
     if (!services::HasServices() || !CDS || !CDS->Active() || CDS->IsEmpty())

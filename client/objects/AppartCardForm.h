@@ -78,7 +78,9 @@ public:
     Variant Value(const QString& AName) const override;
     void SetValue(const QString& AName, const Variant& AValue) override;
     void RefreshCommands(const QString& AName) override;
-    // The register-number context when the card opened, told to the user once per change.
+    // The register-number context when the card opened, told to the user once per change; InitCardReestrInfo reads
+    // it for the record (AFresh: again even when the keys it was read for are the record's still).
+    void InitCardReestrInfo(bool AFresh = true);
     int ANSpReestrCategoryID = 0, ANSpReestrCategoryNumID = 0, ANBalID = 0;
     QString ANTemplate, ANSpReestrPodReestrNCode, ANSpReestrPodReestrLitera, ANSpPomTypeNCode;
     // register, sub-register, database and premises type the context was read for
@@ -192,6 +194,12 @@ public:
     // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
     void CreatePodReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("PodReestr"), ReInit); }
     void CreateNReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("NReestr"), ReInit); }
+    // The capital-repair operators' sub-form over the card's rows "krObj", made on first use while the block is on and
+    // the card embeds the operator's fragment (ReInit: only when made already); false when there is none.
+    bool CreatekrObjFrm(bool ReInit);
+    // The first operator row of the object: the operator, the capital-repair register of the card's register (raises
+    // when none is configured); the record then shows the operator of the latest row.
+    void AddKrObjRow(int AkrSpSubjID);
     // The inclusion and exclusion dialogs over the record, their document links made on first use.
     void CreateCreateFrm(bool AShow);
     void CreateArhFrm(bool AShow);
@@ -294,8 +302,6 @@ protected:
     void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
-    // AFresh: read again even when the keys it was read for are the record's still
-    void CaptureNumberContext(bool AFresh = true);
     void AddAttributePages();
     void InstallCommands();
     void InstallMemoWindows();
@@ -314,6 +320,9 @@ private:
     void PageControlChange();
     // The capital-repair page: its form made when first shown, initialised again for the card's new mode.
     void CreatekrNachPlatTab(bool AReInit);
+    static bool KrEnabled();
+    // In edit modes the record's operator becomes that of the latest operator row, when it differs.
+    void ShowLastKrSpSubj();
     bool PageControlChanging();
     void ClearKNumBtnClick();
     // The first number part reaches the next one shown.

@@ -1,5 +1,7 @@
 #include "client/payments/krObjForm.h"
 
+#include "client/forms/CardDetails.h"
+#include "client/forms/DetailForms.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/ListDecl.h"
 #include "client/forms/WindowRegistration.h"
@@ -35,7 +37,9 @@
 
 namespace ormel::client::payments {
 
-ORMEL_REGISTER_WINDOW(T_krObjFrm, &T_krObjFrm::Init);
+using TStandaloneInit = bool (T_krObjFrm::*)(int, int, int, int);
+ORMEL_REGISTER_WINDOW(T_krObjFrm, static_cast<TStandaloneInit>(&T_krObjFrm::Init));
+ORMEL_REGISTER_DETAIL_FORM(T_krObjFrm);
 
 namespace {
 
@@ -131,16 +135,22 @@ T_krObjFrm::~T_krObjFrm()
         delete e;
 }
 
-bool T_krObjFrm::Init(int AObj_ID, int AMode, int AReestr, int AOldDocID)
+void T_krObjFrm::Setup(int AMode, int AReestr)
 {
-    Obj_ID = AObj_ID;
     Reestr = AReestr;
     Mode = AMode == 4 ? 2 : AMode;
     krReestr = services::GetKrReestrForReestr(Reestr, false);
     // premises of a building take their operators from it
-    ReadOnlyFlag = ((Reestr == 1 || Reestr == 21) && services::CheckReestr61Enabled(0)) || Mode == 1 || Mode == 7
+    ReadOnlyFlag = services::CheckReestr61Enabled(Reestr) || Mode == 1 || Mode == 7
         || !services::CheckTableRight(QStringLiteral("krObj"), 2, -1);
     OkBtn->setEnabled(!ReadOnlyFlag);
+}
+
+bool T_krObjFrm::Init(int AObj_ID, int AMode, int AReestr, int AOldDocID)
+{
+    Obj_ID = AObj_ID;
+    OnCard = false;
+    Setup(AMode, AReestr);
     FData = std::make_unique<TOrmelClientDataSet>();
     if (!services::CloneClientDataSet(
             0, &services::Services().DataSets().ClientDataSet(QStringLiteral("krObjCDS_")), FData.get(), true, false))
@@ -151,9 +161,42 @@ bool T_krObjFrm::Init(int AObj_ID, int AMode, int AReestr, int AOldDocID)
     else
         FData->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("Obj_ID")).SetValue(Variant(int32_t(Obj_ID)));
     FData->Open();
+    return ShowRows(AMode, AOldDocID);
+}
+
+void T_krObjFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    if (AAlias != QLatin1String("krObj"))
+        throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
+    db::TDataSet* rows = forms::CardDetailDataSet(ACard, AAlias);
+    if (!rows || !ACard.CDS)
+        return;
+    const int cardMode = ACard.OrmelProperties().Mode;
+    const int mode = ACard.InReInit && cardMode == 4 ? 2 : cardMode;
+    const Variant key
+        = ACard.CDS->Active() && !ACard.CDS->IsEmpty() ? ACard.CDS->FieldByName(QStringLiteral("ID")).Value() : Variant();
+    // the same record in the same mode: the rows shown stay
+    if (OnCard && !ACard.InReInit && CDS == rows && (mode == 4 ? 2 : mode) == Mode && key == FCardKey)
+        return;
+    OnCard = true;
+    FCardKey = key;
+    Obj_ID = key.IsEmptyOrNull() ? 0 : key.AsInteger();
+    Setup(mode, ACard.OrmelProperties().Reestr());
+    CDS = rows;
+    // rows changed and not yet saved with the card stay
+    auto* c = dynamic_cast<db::TClientDataSet*>(rows);
+    const bool pending = c && c->Active() && c->ChangeCount() > 0;
+    services::OpenDataSetWithParam(rows, Variant(int32_t(Obj_ID)), QStringLiteral("Obj_ID"), !pending);
+    ShowRows(mode, ACard.OldCDSID);
+}
+
+bool T_krObjFrm::ShowRows(int AMode, int AOldDocID)
+{
     FDS->SetDataSet(CDS);
-    FOperators = services::CreateTempDataSet(QStringLiteral("select ID, Name, krSpReestr_ID from krSpSubj order by Name"));
-    krSpSubjDBLEdit->SetListSource(FOperators.get(), QStringLiteral("ID"), QStringLiteral("Name"));
+    if (!FOperators) {
+        FOperators = services::CreateTempDataSet(QStringLiteral("select ID, Name, krSpReestr_ID from krSpSubj order by Name"));
+        krSpSubjDBLEdit->SetListSource(FOperators.get(), QStringLiteral("ID"), QStringLiteral("Name"));
+    }
     SetLookupFilter();
     static const forms::TListDecl d {.StorageName = QStringLiteral("Операторы взносов на капитальный ремонт"),
         .Columns = {{"krSpSubj", QStringLiteral("Оператор")}, {"BegDat", QStringLiteral("Начало")},
@@ -175,7 +218,8 @@ bool T_krObjFrm::Init(int AObj_ID, int AMode, int AReestr, int AOldDocID)
             for (source->First(); !source->Eof(); source->Next()) {
                 const int id = services::GetGenValue(QStringLiteral("krObj"), true);
                 if (id == 0) {
-                    FData->CancelUpdates();
+                    if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS))
+                        c->CancelUpdates();
                     return false;
                 }
                 CDS->Append();
@@ -275,7 +319,8 @@ bool T_krObjFrm::OkClick()
         e->FinishEditing();
     if (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert)
         CDS->Post(); // the refusals of the rows say why and keep the row in edit
-    if (FData->ChangeCount() > 0 && !services::ApplyCDS(FData.get()))
+    // the card's rows are saved with the card
+    if (!OnCard && FData->ChangeCount() > 0 && !services::ApplyCDS(FData.get()))
         return false;
     FSaved = true;
     return true;

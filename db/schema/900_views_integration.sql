@@ -144,7 +144,20 @@ CREATE VIEW sysDocsView AS
                         WHERE v.ID = d.Key_ID AND d.KeyKind = 0 ORDER BY v.JointSpReestr_ID LIMIT 1) r ON true
     LEFT JOIN LATERAL (SELECT a.DogNum, a.DogDat FROM AllArendaTableView a
                         WHERE a.ID = CASE WHEN d.KeyKind = 0 THEN coalesce(d.ForArenda_ID, d.Key_ID) ELSE d.ForArenda_ID END
-                        LIMIT 1) ar ON true;
+                        LIMIT 1) ar ON true
+  UNION ALL
+  -- Linked 1: the documents of a land contract's plots, shown with the contract's (under its key) where the
+  -- department keeps them together (the constant LShowObjDocsInDog).
+  SELECT x.*, la.ID, 1, CAST('Земельный участок (код: ' || o.Obj_ID || ')' AS varchar(1030)),
+         la.DogNum, la.DogDat, CAST(NULL AS varchar(512)), CAST(NULL AS smallint), CAST(NULL AS varchar(36)),
+         CAST(NULL AS integer)
+    FROM Docs d
+    JOIN ArObj o ON o.Obj_ID = d.Key_ID AND coalesce(o.IsDel, 'N') <> 'Y'
+    JOIN LArenda la ON la.ID = o.Arenda_ID
+    JOIN Land l ON l.ID = o.Obj_ID
+    CROSS JOIN LATERAL jsonb_populate_record(d, jsonb_build_object('key_id', la.ID)) x
+   WHERE d.KeyKind = 0
+     AND coalesce((SELECT c.Val FROM Const c WHERE c.WorkName = 'LShowObjDocsInDog' ORDER BY c.ID LIMIT 1), 'N') = 'Y';
 
 -- Attribute kinds: 1 coefficients, 2 codes, 3 values, 4 dates, 5 marks, 6 classifications. An
 -- attribute's id is kind * 100000000 + its book id.

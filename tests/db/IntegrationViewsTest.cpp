@@ -136,3 +136,23 @@ TEST(IntegrationViews, OutsideRegisterLinksAreUniqueOnEachSideIgnoringCase)
         "'{0f8e3c2a-1b2c-4d5e-8f90-a1b2c3d4e5f6}', 200)");
     EXPECT_EQ(PgValue(c.get(), "select count(*) from GU_LinkedIDs"), "2");
 }
+
+TEST(IntegrationViews, ALandContractShowsItsPlotsDocumentsOnlyWhereTheDepartmentKeepsThemTogether)
+{
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    const char* linked
+        = "select coalesce(string_agg(ID || '|' || Key_ID || '|' || LinkedName || '|' || DogNum, ',' order by ID), '-')"
+          " from sysDocsView where Main_ID = 700000005 and Linked = 1";
+    EXPECT_EQ(PgValue(c.get(), linked), "-") << "by default a contract lists its own documents";
+    PgExec(c.get(),
+        "insert into Const (ID, SpConstType_ID, WorkName, Name, Val, CanModify) select max(ID) + 1, 1, "
+        "'LShowObjDocsInDog', 'LShowObjDocsInDog', 'Y', 'Y' from Const");
+    // plot 204 of contract 157/2021-030, under the contract's key so that its documents page finds them
+    EXPECT_EQ(PgValue(c.get(), linked),
+        "52|700000005|Земельный участок (код: 204)|157/2021-030,53|700000005|Земельный участок (код: 204)|157/2021-030");
+    EXPECT_EQ(PgValue(c.get(), "select count(*) from sysDocsView where ID in (52, 53) and Linked = 0 and Key_ID = 204"), "2")
+        << "the plot keeps its own";
+    // a property contract's objects bring nothing
+    EXPECT_EQ(PgValue(c.get(), "select count(*) from sysDocsView where Linked = 1 and Main_ID < 700000000"), "0");
+}

@@ -437,6 +437,47 @@ int GetCDSKrReestrID(db::TDataSet* ADataSet, int ADefault)
     return r != 0 ? r : ADefault;
 }
 
+int GetLastKrSpSubjID(db::TDataSet* ARows)
+{
+    if (IsDataSetEmpty(ARows))
+        return 0;
+    const int64_t kNoDate = TDateTime::EncodeDate(1900, 1, 1).DayNumber();
+    int64_t latest = 0;
+    int subject = 0;
+    bool any = false;
+    const db::TBookmark at = ARows->GetBookmark();
+    ARows->DisableControls();
+    for (ARows->First(); !ARows->Eof(); ARows->Next()) {
+        const db::TField& beg = ARows->FieldByName(QStringLiteral("BegDat"));
+        const int64_t d = beg.IsNull() ? kNoDate : beg.AsDateTime().DayNumber();
+        if (!any || d >= latest) {
+            any = true;
+            latest = d;
+            subject = FieldInt(ARows, "krSpSubj_ID");
+        }
+    }
+    ARows->GotoBookmark(at);
+    ARows->EnableControls();
+    return subject;
+}
+
+void SetLastKrSpSubjID(db::TDataSet* ARecord, db::TDataSet* ARows)
+{
+    db::TField* field
+        = ARecord && ARecord->Active() && !ARecord->IsEmpty() ? ARecord->FindField(QStringLiteral("krSpSubj_ID")) : nullptr;
+    if (!field)
+        return;
+    const int last = GetLastKrSpSubjID(ARows);
+    if ((last == 0 && field->IsNull()) || (last != 0 && !field->IsNull() && field->AsInteger() == last))
+        return;
+    if (ARecord->State() != db::dsEdit && ARecord->State() != db::dsInsert)
+        ARecord->Edit();
+    if (last != 0)
+        field->SetAsInteger(last);
+    else
+        field->Clear();
+}
+
 int GetSubjPeriodTypeID(int AOperatorID)
 {
     int type = 0;

@@ -57,6 +57,11 @@ QString GetUppReestrFilter(db::TDataSet* APaymentRow);
 // The one contract kind of a payment register that is set (lease or land lease), else 0.
 int GetUNPReestrArReestr(int AUNPReestr, int& AArReestr, int& ALArReestr);
 int GetCDSKrReestrID(db::TDataSet* ADataSet, int ADefault);
+// The operator of an object's operator rows (krObj) with the latest begin date, a row without one counting
+// as 01.01.1900 and a later row winning a tie; 0 without rows. The rows keep their current row.
+int GetLastKrSpSubjID(db::TDataSet* ARows);
+// The record's krSpSubj_ID becomes that operator (empty without rows) when it differs.
+void SetLastKrSpSubjID(db::TDataSet* ARecord, db::TDataSet* ARows);
 // The period type of a capital-repair operator, 0 when none.
 int GetSubjPeriodTypeID(int AOperatorID);
 // The fields a contract kind makes mandatory; False when the kind or its flag is missing.

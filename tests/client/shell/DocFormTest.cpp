@@ -20,6 +20,7 @@
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
+#include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
@@ -28,10 +29,13 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -133,6 +137,42 @@ protected:
     std::unique_ptr<db::TDataSet> FList;
     std::unique_ptr<TAppartCardFrm> FCard;
 };
+
+TEST_F(DocFormTest, ThePartOfAnObjectOffersItsMainObjectsDocumentsAndTheBoxIsKeptPerRegister)
+{
+    MessageLog messages;
+    QTemporaryDir dir;
+    const QString saved = client::GlobalInfo().Files.OrmelIni;
+    client::GlobalInfo().Files.OrmelIni = dir.filePath(QStringLiteral("Ormel.ini"));
+    struct TRestore {
+        QString Ini;
+        ~TRestore() { client::GlobalInfo().Files.OrmelIni = Ini; }
+    } restore {saved};
+
+    // an object without a parent has no main object to show
+    T_DocFrm* own = OpenDocs(125, 1);
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->AllCB->isHidden());
+
+    // the part of premises 121: the box is offered, off until the user ticks it
+    T_DocFrm* part = OpenDocs(129, 1);
+    ASSERT_NE(part, nullptr);
+    ASSERT_FALSE(part->AllCB->isHidden());
+    EXPECT_EQ(part->AllCB->text(), QStringLiteral("Отображать документы основного объекта (серым)"));
+    EXPECT_FALSE(part->AllCB->isChecked());
+    part->AllCB->click();
+    {
+        const QSettings ini(client::GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+        EXPECT_EQ(ini.value(QStringLiteral("Docs/AllCBChecked_2")).toInt(), 1);
+    }
+    T_DocFrm* again = OpenDocs(129, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->AllCB->isChecked()) << "the register's box as the user left it";
+    again->AllCB->click();
+    const QSettings ini(client::GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("Docs/AllCBChecked_2")).toInt(), 0);
+    EXPECT_FALSE(ini.contains(QStringLiteral("Docs/AllCBChecked_125"))) << "kept by register, not by record";
+}
 
 TEST_F(DocFormTest, TheCardsPageShowsTheObjectsDocumentsByTab)
 {

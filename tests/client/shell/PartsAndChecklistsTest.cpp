@@ -11,11 +11,14 @@
 #include "client/details/PartsForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/payments/krObjForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/money/PaymentRegisters.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
+#include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
 #include "ui/Children.h"
@@ -23,9 +26,11 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -63,6 +68,7 @@ protected:
     }
     template <typename TForm> TForm* OpenPage(int AID, QWidget* TAppartCardFrm::*APage, int AMode = 2)
     {
+        FCard.reset(); // the card before is closed first, as the user closes it
         FCard = OpenAppartCard(AID, AMode, FList);
         FCard->PageControl->setCurrentWidget((*FCard).*APage);
         QApplication::processEvents();
@@ -289,6 +295,154 @@ TEST_F(PartsAndChecklistsTest, AContractsEncumbranceNeedsItsHolderAndAnAreaNotBe
     EXPECT_EQ(Sql("select Subj_ID || '/' || S::int || '/' || coalesce(Owners_ID::text, '-') from Servitude where Key_ID = 1 and "
                   "ID <> 900001"),
         "301/40/-");
+}
+
+namespace {
+
+// The operator's editor set to the list's row (0: empty) as the user picks it, then left.
+void PickOperator(client::details::T_krSpSubjFragmentFrm& AFragment, int ARow)
+{
+    AFragment.krSpSubjDBLEdit->ApplyListSource();
+    auto* combo = qobject_cast<QComboBox*>(AFragment.krSpSubjDBLEdit->InnerWidget());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GT(combo->count(), ARow);
+    combo->setCurrentIndex(ARow);
+    emit combo->activated(ARow);
+    try {
+        AFragment.krSpSubjDBLEdit->FinishEditing();
+    } catch (const EAbort&) {
+        // refused: the editor shows the field's value again
+    }
+}
+
+// The card's operators window, shown modally by its button: AInWindow runs in it, then it is closed.
+void InOperatorsWindow(
+    client::details::T_krSpSubjFragmentFrm& AFragment, std::function<void(client::payments::T_krObjFrm&)> AInWindow)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = dynamic_cast<client::payments::T_krObjFrm*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        seen = true;
+        AInWindow(*w);
+        if (w->isVisible())
+            w->reject();
+    });
+    AFragment.krObjBtn->click();
+    EXPECT_TRUE(seen) << "the button shows the card's operators";
+}
+
+} // namespace
+
+TEST_F(PartsAndChecklistsTest, AnObjectWithSeveralOperatorRowsKeepsThemUntilTheyAreChangedInTheOperatorsWindow)
+{
+    MessageLog messages;
+    // the office 125 paid to its operator on two accounts, one after the other
+    auto* f = OpenPage<client::details::T_krSpSubjFragmentFrm>(125, &TAppartCardFrm::krTab);
+    ASSERT_NE(f, nullptr) << "the capital-repair page shows the operator";
+    ASSERT_TRUE(f->Editable());
+    ASSERT_NE(f->krObjCDS, nullptr);
+    EXPECT_EQ(f->krObjCDS->RecordCount(), 2);
+    EXPECT_EQ(FCard->CDS->FieldByName(QStringLiteral("krSpSubj_ID")).AsInteger(), 1);
+
+    // clearing the operator of two rows is refused and names the button
+    const QString refusal = QStringLiteral("Для управления информацией об операторе нажмите на кнопку \"ОПЕРАТОР\"\r\n"
+                                           "Операция не выполнена");
+    Errors.clear();
+    PickOperator(*f, 0);
+    EXPECT_EQ(Errors, QStringList {refusal});
+    EXPECT_EQ(FCard->CDS->FieldByName(QStringLiteral("krSpSubj_ID")).AsInteger(), 1);
+    EXPECT_EQ(f->krObjCDS->RecordCount(), 2);
+    // so is another operator while rows exist
+    Errors.clear();
+    EXPECT_FALSE(f->krSpSubjChanged(1));
+    EXPECT_EQ(Errors, QStringList {refusal});
+
+    // what the window changed goes when it is not kept
+    InOperatorsWindow(*f, [](client::payments::T_krObjFrm& w) {
+        w.CDS->Last();
+        w.DelClick();
+        EXPECT_EQ(w.CDS->RecordCount(), 1);
+    });
+    EXPECT_EQ(f->krObjCDS->RecordCount(), 2);
+    EXPECT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(ID::text, ',' order by ID) from krObj where Obj_ID = 125"), "11300,11301");
+
+    // kept with "Выполнить", the later row's removal is saved with the card
+    InOperatorsWindow(*f, [](client::payments::T_krObjFrm& w) {
+        ASSERT_TRUE(w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(11301))));
+        w.DelClick();
+        w.OkBtn->click();
+    });
+    EXPECT_EQ(f->krObjCDS->RecordCount(), 1);
+    EXPECT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(ID::text, ',' order by ID) from krObj where Obj_ID = 125"), "11300");
+}
+
+TEST_F(PartsAndChecklistsTest, TheFirstOperatorChosenAddsTheObjectsRowAndTheOnlyRowIsClearedAfterTheQuestion)
+{
+    MessageLog messages;
+    ASSERT_EQ(Sql("select count(*) from krObj where Obj_ID = 124"), "0");
+    auto* f = OpenPage<client::details::T_krSpSubjFragmentFrm>(124, &TAppartCardFrm::krTab);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->Editable());
+    PickOperator(*f, 1);
+    ASSERT_EQ(f->krObjCDS->RecordCount(), 1);
+    EXPECT_EQ(f->krObjCDS->FieldByName(QStringLiteral("krSpReestr_ID")).AsInteger(), 102) << "the register's own";
+    EXPECT_EQ(FCard->CDS->FieldByName(QStringLiteral("krSpSubj_ID")).AsInteger(), 1);
+    EXPECT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select krSpReestr_ID || '|' || krSpSubj_ID from krObj where Obj_ID = 124"), "102|1");
+
+    // reopened, the card shows its operator; a viewing card changes nothing
+    auto* view = OpenPage<client::details::T_krSpSubjFragmentFrm>(124, &TAppartCardFrm::krTab, 1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->Editable());
+    EXPECT_TRUE(view->krSpSubjDBLEdit->ReadOnly());
+    EXPECT_EQ(FCard->CDS->FieldByName(QStringLiteral("krSpSubj_ID")).AsInteger(), 1);
+
+    // the only row goes once the user agrees
+    auto* edit = OpenPage<client::details::T_krSpSubjFragmentFrm>(124, &TAppartCardFrm::krTab);
+    ASSERT_NE(edit, nullptr);
+    messages.Texts.clear();
+    PickOperator(*edit, 0);
+    EXPECT_TRUE(messages.Texts.contains(
+        QStringLiteral("Вы действительно хотите очистить информацию об операторе взносов на капитальный ремонт?")))
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(edit->krObjCDS->RecordCount(), 0);
+    EXPECT_TRUE(FCard->CDS->FieldByName(QStringLiteral("krSpSubj_ID")).IsNull());
+    EXPECT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select count(*) from krObj where Obj_ID = 124"), "0");
+}
+
+TEST(CapitalRepairOperator, TheLatestBeginningRowNamesTheOperator)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<int, int>> Rows; // (begin day since 2000-01-01 or -1 for none, operator)
+        int Operator;
+    };
+    const Case cases[] = {
+        {"no rows", {}, 0},
+        {"one row", {{0, 7}}, 7},
+        {"the later beginning", {{3000, 7}, {100, 8}}, 7},
+        {"a row without a beginning counts as 1900", {{-1, 7}, {10, 8}}, 8},
+        {"a tie goes to the later row", {{50, 7}, {50, 8}}, 8},
+    };
+    for (const Case& c : cases) {
+        db::TMemDataSet rows;
+        rows.AddField(QStringLiteral("BegDat"), TFieldType::ftDateTime);
+        rows.AddField(QStringLiteral("krSpSubj_ID"), TFieldType::ftInteger);
+        rows.CreateDataSet();
+        for (auto [day, oper] : c.Rows) {
+            rows.Append();
+            if (day >= 0)
+                rows.FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::FromQDate(QDate(2000, 1, 1).addDays(day)));
+            rows.FieldByName(QStringLiteral("krSpSubj_ID")).SetAsInteger(oper);
+            rows.Post();
+        }
+        EXPECT_EQ(client::services::GetLastKrSpSubjID(&rows), c.Operator) << c.Name;
+    }
 }
 
 TEST(DateFragment, ADateIsRefusedOnlyAgainstTheOtherDateWhenThatIsSet)
