@@ -526,7 +526,7 @@ T_IskEtapCardFrm::T_IskEtapCardFrm(TIskCardFrm* ACard, QWidget* AParent)
 T_IskEtapCardFrm::~T_IskEtapCardFrm()
 {
     if (FRegistered && services::HasServices())
-        services::Services().Windows().Register(QStringLiteral("Tek_IskEtapCardFrm"), Old_Frm);
+        services::Services().Windows().Unregister(QStringLiteral("Tek_IskEtapCardFrm"), this);
 }
 
 void T_IskEtapCardFrm::keyPressEvent(QKeyEvent* e)

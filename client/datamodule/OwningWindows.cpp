@@ -4,16 +4,25 @@ namespace ormel::client::datasets {
 
 IOwningWindow* TOwningWindows::Register(const QString& AReference, IOwningWindow* AWindow)
 {
-    IOwningWindow*& slot = FWindows[AReference];
-    IOwningWindow* previous = slot;
-    slot = AWindow;
+    std::vector<IOwningWindow*>& open = FWindows[AReference];
+    std::erase(open, AWindow);
+    IOwningWindow* previous = open.empty() ? nullptr : open.back();
+    if (AWindow)
+        open.push_back(AWindow);
     return previous;
+}
+
+void TOwningWindows::Unregister(const QString& AReference, IOwningWindow* AWindow)
+{
+    auto it = FWindows.find(AReference);
+    if (it != FWindows.end())
+        std::erase(it->second, AWindow);
 }
 
 IOwningWindow* TOwningWindows::Find(const QString& AReference) const
 {
     auto it = FWindows.find(AReference);
-    return it == FWindows.end() ? nullptr : it->second;
+    return it == FWindows.end() || it->second.empty() ? nullptr : it->second.back();
 }
 
 void TOwningWindows::RegisterForm(const db::TDataSet& ADataSet, IOwningWindow* AWindow)

@@ -139,9 +139,10 @@ public:
 
 class TOwningWindows {
 public:
-    // The window becomes the reference; the previous one is returned for the window to restore
-    // when it is freed.
+    // The window becomes the reference; the one it hides is returned. Windows close in any order, so each
+    // takes itself out with Unregister and the reference falls back to the latest one still open.
     IOwningWindow* Register(const QString& AReference, IOwningWindow* AWindow);
+    void Unregister(const QString& AReference, IOwningWindow* AWindow);
     IOwningWindow* Find(const QString& AReference) const;
     void Clear()
     {
@@ -153,7 +154,7 @@ public:
     IOwningWindow* FormOf(const db::TDataSet& ADataSet) const;
 
 private:
-    std::map<QString, IOwningWindow*> FWindows;
+    std::map<QString, std::vector<IOwningWindow*>> FWindows; // the latest last
     std::map<const db::TDataSet*, IOwningWindow*> FForms;
 };
 

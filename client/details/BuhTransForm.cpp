@@ -146,8 +146,8 @@ T_buhTransFrm::T_buhTransFrm(QWidget* AParent)
 
 T_buhTransFrm::~T_buhTransFrm()
 {
-    if (FRegistered && services::HasServices() && services::Services().Windows().Find(QStringLiteral("Tek_buhTransFrm")) == this)
-        services::Services().Windows().Register(QStringLiteral("Tek_buhTransFrm"), FPrevious);
+    if (FRegistered && services::HasServices())
+        services::Services().Windows().Unregister(QStringLiteral("Tek_buhTransFrm"), this);
     FDS->OnDataChange = nullptr;
     Grid->SetDataSet(nullptr);
     FDS->SetDataSet(nullptr);

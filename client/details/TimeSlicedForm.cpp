@@ -140,9 +140,7 @@ TTimeSlicedForm::~TTimeSlicedForm()
         RestoreFilter();
     }
     if (FRegistered && services::HasServices()) {
-        const QString name = QString::fromLatin1(FDecl.CurrentName);
-        if (services::Services().Windows().Find(name) == FRegisteredAs)
-            services::Services().Windows().Register(name, FPrevious);
+        services::Services().Windows().Unregister(QString::fromLatin1(FDecl.CurrentName), FRegisteredAs);
     }
     Grid->SetDataSet(nullptr);
     delete DS;
@@ -152,6 +150,7 @@ void TTimeSlicedForm::RegisterAs(datasets::IOwningWindow* AWindow)
 {
     if (!FRegistered)
         return;
+    services::Services().Windows().Unregister(QString::fromLatin1(FDecl.CurrentName), FRegisteredAs);
     services::Services().Windows().Register(QString::fromLatin1(FDecl.CurrentName), AWindow);
     FRegisteredAs = AWindow;
 }

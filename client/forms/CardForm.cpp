@@ -138,7 +138,7 @@ void TCardForm::BuildForm()
 TCardForm::~TCardForm()
 {
     if (!FOwningReference.isEmpty() && services::HasServices())
-        services::Services().Windows().Register(FOwningReference, FPreviousOwner);
+        services::Services().Windows().Unregister(FOwningReference, this);
     if (FPluginsInited && CardHooks().UnInitCardPlugins)
         CardHooks().UnInitCardPlugins(*this);
 }

@@ -159,8 +159,7 @@ TArDetailForm::~TArDetailForm()
 {
     if (FCurrentName && services::HasServices()) {
         const QString name = QString::fromLatin1(FCurrentName);
-        if (services::Services().Windows().Find(name) == this)
-            services::Services().Windows().Register(name, FPrevious);
+        services::Services().Windows().Unregister(name, this);
     }
     delete DS;
 }

@@ -322,7 +322,7 @@ TContractBlockCardForm::~TContractBlockCardForm()
 {
     FIsEvent = false;
     if (services::HasServices())
-        services::Services().Windows().Register(QString::fromLatin1(FKind.Reference), Old_ArendaCardFrm);
+        services::Services().Windows().Unregister(QString::fromLatin1(FKind.Reference), this);
     delete ArCardFrm;
     ArCardFrm = LArCardFrm = nullptr;
     if (FTreeCopy)

@@ -87,8 +87,7 @@ TCurrentDialog::TCurrentDialog(const char* AName, datasets::IOwningWindow* AWind
 
 TCurrentDialog::~TCurrentDialog()
 {
-    if (services::Services().Windows().Find(FName) == FWindow)
-        services::Services().Windows().Register(FName, FPrevious);
+    services::Services().Windows().Unregister(FName, FWindow);
 }
 
 } // namespace ormel::client::objects

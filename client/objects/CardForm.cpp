@@ -256,7 +256,7 @@ TCardFrm::~TCardFrm()
 {
     FClosing = true;
     if (services::HasServices())
-        services::Services().Windows().Register(QStringLiteral("Tek_CardFrm"), Old_CardFrm);
+        services::Services().Windows().Unregister(QStringLiteral("Tek_CardFrm"), this);
     delete LCardFrm;
     delete UrCardFrm;
     delete ApCardFrm;

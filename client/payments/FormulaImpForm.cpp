@@ -204,8 +204,7 @@ TFormulaFrm2::TFormulaFrm2(QWidget* AParent)
 
 TFormulaFrm2::~TFormulaFrm2()
 {
-    if (services::Services().Windows().Find(kWindowRef) == this)
-        services::Services().Windows().Register(kWindowRef, FOld);
+    services::Services().Windows().Unregister(kWindowRef, this);
     FDS->OnDataChange = {};
     for (ui::TOrmelDataEditor* e : {IDEdit, NameEdit, UpEdit, DownEdit, MoneyEdit, PazdEdit, DataFormatEdit, WithoutStrEdit,
              DelSubStrEdit, FileMaskEdit, PozEdit, LengthEdit, PozLenEdit, static_cast<ui::TOrmelDataEditor*>(TypeCombo),

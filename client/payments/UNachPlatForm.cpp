@@ -523,8 +523,7 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
 T_UNachPlatFrm::~T_UNachPlatFrm()
 {
     StopThreads();
-    if (services::Services().Windows().Find(QStringLiteral("Tek_UNachPlatFrm")) == this)
-        services::Services().Windows().Register(QStringLiteral("Tek_UNachPlatFrm"), Old_Frm);
+    services::Services().Windows().Unregister(QStringLiteral("Tek_UNachPlatFrm"), this);
     if (CDS_)
         services::Services().Windows().RegisterForm(*CDS_, nullptr);
     delete DS;

@@ -375,8 +375,7 @@ T_krNachPlatFrm::T_krNachPlatFrm(QWidget* AParent)
 T_krNachPlatFrm::~T_krNachPlatFrm()
 {
     StopThreads();
-    if (services::Services().Windows().Find(QStringLiteral("Tek_krNachPlatFrm")) == this)
-        services::Services().Windows().Register(QStringLiteral("Tek_krNachPlatFrm"), Old_Frm);
+    services::Services().Windows().Unregister(QStringLiteral("Tek_krNachPlatFrm"), this);
     // the card may have freed the rows already: only their address is used
     if (CDS_)
         services::Services().Windows().RegisterForm(*CDS_, nullptr);

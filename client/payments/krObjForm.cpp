@@ -128,8 +128,7 @@ T_krObjFrm::T_krObjFrm(QWidget* AParent)
 
 T_krObjFrm::~T_krObjFrm()
 {
-    if (services::Services().Windows().Find(kWindowRef) == this)
-        services::Services().Windows().Register(kWindowRef, Old_Frm);
+    services::Services().Windows().Unregister(kWindowRef, this);
     FDS->OnStateChange = {};
     for (ui::TOrmelDataEditor* e : {static_cast<ui::TOrmelDataEditor*>(krSpSubjDBLEdit), BegDatEdit, EndDatEdit, AccountEdit})
         delete e;

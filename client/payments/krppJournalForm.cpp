@@ -165,8 +165,7 @@ TkrppJournalFrm::TkrppJournalFrm(QWidget* AParent)
 
 TkrppJournalFrm::~TkrppJournalFrm()
 {
-    if (services::Services().Windows().Find(kWindowRef) == this)
-        services::Services().Windows().Register(kWindowRef, Old_Frm);
+    services::Services().Windows().Unregister(kWindowRef, this);
     FDS->OnStateChange = {};
     for (ui::TOrmelDataEditor* e : {PlatNumDBEdit, DatDBEdit, SummaDBEdit, OSummaDBEdit, PrimDBEdit, OnDatDBEdit,
              static_cast<ui::TOrmelDataEditor*>(krSpSubjDBLEdit), static_cast<ui::TOrmelDataEditor*>(krSpNPTypeDBLEdit)})

@@ -253,8 +253,7 @@ TFormulaFrm::TFormulaFrm(QWidget* AParent)
 
 TFormulaFrm::~TFormulaFrm()
 {
-    if (services::Services().Windows().Find(kWindowRef) == this)
-        services::Services().Windows().Register(kWindowRef, FOld);
+    services::Services().Windows().Unregister(kWindowRef, this);
     FDS->OnDataChange = {};
     // the list is the data module's: its filter goes with the window
     if (FormulaCDS) {
@@ -711,8 +710,7 @@ TFormulaDocsFrm::TFormulaDocsFrm(TFormulaFrm& AOwner, bool ACanEdit)
 
 TFormulaDocsFrm::~TFormulaDocsFrm()
 {
-    if (services::Services().Windows().Find(kDocsWindowRef) == this)
-        services::Services().Windows().Register(kDocsWindowRef, FOld);
+    services::Services().Windows().Unregister(kDocsWindowRef, this);
 }
 
 void TFormulaDocsFrm::FocusEditor(const QString& AName)

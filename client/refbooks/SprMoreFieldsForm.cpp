@@ -126,8 +126,7 @@ TSprMoreFieldsFrm::TSprMoreFieldsFrm(QWidget* AParent)
 
 TSprMoreFieldsFrm::~TSprMoreFieldsFrm()
 {
-    if (services::Services().Windows().Find(kWindow) == this)
-        services::Services().Windows().Register(kWindow, FOld);
+    services::Services().Windows().Unregister(kWindow, this);
     FFieldsDS->SetDataSet(nullptr);
     FQueryDS->SetDataSet(nullptr);
     if (FieldsCDS) {

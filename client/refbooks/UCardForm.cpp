@@ -175,7 +175,7 @@ TUCardFrm::TUCardFrm(QWidget* AParent)
 TUCardFrm::~TUCardFrm()
 {
     if (FOwning && services::HasServices())
-        services::Services().Windows().Register(QStringLiteral("Tek_UCardFrm"), FPreviousOwner);
+        services::Services().Windows().Unregister(QStringLiteral("Tek_UCardFrm"), this);
     if (FPluginsInited && forms::CardHooks().UnInitCardPlugins)
         forms::CardHooks().UnInitCardPlugins(*this);
 }

@@ -154,8 +154,7 @@ TUsersFrm::TUsersFrm(QWidget* AParent)
 
 TUsersFrm::~TUsersFrm()
 {
-    if (services::Services().Windows().Find(kCurrent) == this)
-        services::Services().Windows().Register(kCurrent, FOld);
+    services::Services().Windows().Unregister(kCurrent, this);
 }
 
 bool TUsersFrm::Init(bool AIsUser, bool AViewOnly, QString AForName, int AForID, bool AForUserGroups, db::TDataSet* AUsers,

@@ -87,7 +87,7 @@ T_BankFrm::T_BankFrm(QWidget* AParent)
 
 T_BankFrm::~T_BankFrm()
 {
-    services::Services().Windows().Register(kReference, Old_Frm);
+    services::Services().Windows().Unregister(kReference, this);
     for (ui::TOrmelDataEditor* e :
         {static_cast<ui::TOrmelDataEditor*>(BankDBLEdit), RSHDBEdit, LSHDBEdit, PoluchMemo, BegDatDBEdit, EndDatDBEdit})
         e->SetDataSource(nullptr);

@@ -128,8 +128,7 @@ TManageRepObjFrm::TManageRepObjFrm(QWidget* AParent)
 
 TManageRepObjFrm::~TManageRepObjFrm()
 {
-    if (services::Services().Windows().Find(kReference) == this)
-        services::Services().Windows().Register(kReference, FOld);
+    services::Services().Windows().Unregister(kReference, this);
 }
 
 db::TClientDataSet* TManageRepObjFrm::Cached() const

@@ -30,6 +30,29 @@ TEST(RuleRegistry, NamesAndBindingsAreRegisteredOnce)
     EXPECT_EQ(handlerOf("_OwnerKaznaKoefCDS"), "_OwnerKaznaLKoefCDSCalcFields");
 }
 
+// Cards close in any order: the reference is always the latest window still open, never one already gone,
+// and a window that closes first does not take a later one's place with it.
+TEST(OwningWindows, TheReferenceIsTheLatestWindowStillOpenWhateverOrderTheyClose)
+{
+    TOwningWindows w;
+    TStandInWindow a, b, c;
+    const QString ref = QStringLiteral("Tek_CardFrm");
+    EXPECT_EQ(w.Register(ref, &a), nullptr);
+    EXPECT_EQ(w.Register(ref, &b), &a);
+    w.Unregister(ref, &a); // the first card closes while the second is open
+    EXPECT_EQ(w.Find(ref), &b);
+    EXPECT_EQ(w.Register(ref, &c), &b);
+    w.Unregister(ref, &b);
+    EXPECT_EQ(w.Find(ref), &c);
+    w.Register(ref, &b); // a window made current again goes on top once
+    w.Unregister(ref, &b);
+    EXPECT_EQ(w.Find(ref), &c);
+    w.Unregister(ref, &c);
+    EXPECT_EQ(w.Find(ref), nullptr);
+    w.Unregister(QStringLiteral("Tek_Other"), &c); // a reference never set
+    EXPECT_EQ(w.Find(QStringLiteral("Tek_Other")), nullptr);
+}
+
 // A document needs a direction and something besides; rows posted by code pass.
 TEST_F(TRulesFixture, AuctionDocumentNeedsItsInformation)
 {
