@@ -11,6 +11,7 @@
 #include "client/services/core/StoredProcs.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
@@ -24,6 +25,7 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelDBTreeList.h"
 #include "ui/OrmelGrid.h"
 
@@ -57,6 +59,8 @@ using TEmbedding = TContractSpisForm::TEmbedding;
 
 constexpr const char* kObjectOfContract
     = "Exists (Select ArObj.id from ArObj Where  ArObj.Key_ID=M.Main_ID And  ArObj.Obj_ID=:ParentCDSID )";
+// The contracts that hold the card's own object (its sub-objects' contracts are not listed).
+constexpr const char* kOwnObjectOfContract = "Exists (Select ID From ArObj o Where o.Key_ID = M.ID And o.Obj_ID = :ParentCDSID)";
 constexpr const char* kSubjectOfTaxPotential
     = "Exists (Select ArSubj.ID from ArSubj Where ArSubj.Key_ID = M.Main_ID And ArSubj.Subj_ID = :ParentCDSID)";
 constexpr const char* kSubjectOfContract = "Exists (Select ArSubj.id from ArSubj Where  SpSubjType_ID in (1,10) And "
@@ -126,7 +130,9 @@ const TContractListKind& PropertyKind()
         = {{"Zalog", "ZalogCDS", kObjectOfContract, "Среди объектов договора присутствует данный объект", "rZalogForm"},
             {"UrFizNalog", "NalogCDS", kSubjectOfTaxPotential, "Субъектов налогового потенциала данное лицо", "rNPForm"},
             {"UrFizArOther", "ArendaCDS", kSubjectOfContract, "Среди субъектов документа присутствует данное лицо", "sOForm"},
-            {"UrFizArenda", "ArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sArenda"}},
+            {"UrFizArenda", "ArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sArenda"},
+            {"Arenda", "ArendaCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "sArenda"},
+            {"Nalog", "NalogCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "rNPForm"}},
         .UnknownAliasText = QStringLiteral("Инициализация формы под другим псевдонимом запрещена! Сообщите разработчикам!"),
         .NewLine = QStringLiteral("\r"),
         .FilterFailedText = QStringLiteral(
@@ -188,7 +194,9 @@ const TContractListKind& LandKind()
         .Sources = {"LNalogCDS", "LZalogCDS", "LArendaCDS"},
         .Embeddings
         = {{"UrFizLNalog", "LNalogCDS", kSubjectOfTaxPotential, "Субъектов налогового потенциала данное лицо", "rLNPForm"},
-            {"UrFizLArenda", "LArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sLArenda"}},
+            {"UrFizLArenda", "LArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sLArenda"},
+            {"LArenda", "LArendaCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "sLArenda"},
+            {"LNalog", "LNalogCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "rLNPForm"}},
         .UnknownAliasText = QStringLiteral("Форма не поддерживает инициализацию с псевдонимом "),
         .NewLine = QStringLiteral("\r\n"),
         .FilterFailedText
@@ -217,7 +225,8 @@ bool AliasAvailable(const QString& AAlias)
         int Reestr;
         bool NeedsNP;
     } kRights[] = {{"Zalog", 127, false}, {"UrFizNalog", 154, true}, {"UrFizArOther", 145, false}, {"UrFizArenda", 115, false},
-        {"UrFizLNalog", 155, true}, {"UrFizLArenda", 170, false}};
+        {"UrFizLNalog", 155, true}, {"UrFizLArenda", 170, false}, {"Arenda", 115, false}, {"Nalog", 154, true},
+        {"LArenda", 170, false}, {"LNalog", 155, true}};
     for (const auto& r : kRights)
         if (AAlias == QLatin1String(r.Alias))
             return (!r.NeedsNP || NPFormEnabled()) && MayView(r.Reestr);
@@ -460,9 +469,14 @@ bool TContractSpisForm::AskAboutSubjectCard(int AMode)
     }
 }
 
+ui::TOrmelCustomCardForm* TContractSpisForm::Card() const
+{
+    return dynamic_cast<ui::TOrmelCustomCardForm*>(FCard.data());
+}
+
 void TContractSpisForm::OpenCard(int AMode)
 {
-    if (!CDS || !AskAboutSubjectCard(AMode))
+    if (!CDS || !AskAboutSubjectCard(AMode) || !MayOpen(AMode))
         return;
     if ((AMode == 1 || AMode == 7) && !HasRows(CDS))
         return;
@@ -639,6 +653,76 @@ TLArSpisFrm::TLArSpisFrm(QWidget* AParent)
 
 namespace {
 
+// Adding a contract for the card's object (modes 3 and 4): never while the object itself is being added; a
+// pledged object stops in AStopReestrs (or in every register with AAlwaysStop) and is asked about elsewhere.
+bool ObjectMayTakeContract(TContractSpisForm& AList, ui::TOrmelCustomCardForm* ACard, int AMode,
+    std::initializer_list<int> AStopReestrs, bool AAlwaysStop, const QString& ANewLine, const QString& AAsk, const QString& ANo,
+    bool AEmergency)
+{
+    auto ask = [](const QString& AText, const QString& ANoText) {
+        return ui::MessageDlgButtons(AText, ui::miConfirmation, {QStringLiteral("Да"), ANoText}, 2) == 1;
+    };
+    db::TDataSet* object = ACard ? ACard->CDS : nullptr;
+    if (object && object->State() == db::dsInsert) {
+        services::ShowWarning(QStringLiteral("Объект находится в состоянии добавления.") + ANewLine
+            + QStringLiteral("Продолжение возможно только после сохранения всех изменений!") + ANewLine
+            + QStringLiteral("Запомните изменения и попробуйте снова!"));
+        return false;
+    }
+    if (AMode != 3 && AMode != 4)
+        return true;
+    const int objID = HasRows(object) ? IntOf(object, "ID") : AList.ParentCDSID;
+    if (objID == 0)
+        return true;
+    if (services::IsObjInZalog(objID)) {
+        const int reestr = services::GetCardReestrID(AList.CDS, &AList.ReestrMenuItem, AMode);
+        if (AAlwaysStop || std::find(AStopReestrs.begin(), AStopReestrs.end(), reestr) != AStopReestrs.end()) {
+            ui::ShowInfoMsg(QStringLiteral("Объект передан в залог!"));
+            return false;
+        }
+        if (!ask(AAsk, ANo))
+            return false;
+    }
+    if (AEmergency && services::IsObjEmergency(objID)
+        && !ask(QStringLiteral("Объект является аварийным!\r\n\r\nПродолжить?"), QStringLiteral("Нет")))
+        return false;
+    return true;
+}
+
+} // namespace
+
+T_ApArFrm::T_ApArFrm(QWidget* AParent)
+    : TArSpisFrm(AParent)
+{
+    setObjectName(QStringLiteral("_ApArFrm"));
+}
+
+bool T_ApArFrm::MayOpen(int AMode)
+{
+    ui::TOrmelCustomCardForm* card = Card();
+    // an object card with buildings never lets a pledged object into a new contract
+    const bool buildings = card && dynamic_cast<forms::TCardForm*>(card)
+        && dynamic_cast<forms::TCardForm*>(card)->DetailDataSet(QStringLiteral("Build"));
+    return ObjectMayTakeContract(*this, card, AMode, {131, 132, 159, 161, 162, 182, 188}, buildings, QStringLiteral("\r"),
+        QStringLiteral("Объект передан в залог!\r\rПродолжить?"), QStringLiteral("Нет"), true);
+}
+
+T_LandArFrm::T_LandArFrm(QWidget* AParent)
+    : TLArSpisFrm(AParent)
+{
+    setObjectName(QStringLiteral("_LandArFrm"));
+}
+
+bool T_LandArFrm::MayOpen(int AMode)
+{
+    if (CDS && (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert))
+        CDS->Post(); // the list's pending edits first
+    return ObjectMayTakeContract(*this, Card(), AMode, {169, 178, 179, 184, 189}, false, QStringLiteral("\r\n"),
+        QStringLiteral("Объект передан в залог!\r\n\r\nПродолжить?"), QStringLiteral("Отмена"), false);
+}
+
+namespace {
+
 template <typename TForm>
 using TOpenerEntry = bool (TForm::*)(int, bool, int, int, bool, bool, QString, QString, QString, db::TDataSet*, db::TDataSet*);
 template <typename TForm> using TPageEntry = bool (TForm::*)(int, QString, QString, int, db::TDataSet*);
@@ -652,5 +736,7 @@ const forms::TWindowRegistration<TPageEntry<TLArSpisFrm>> kLArPage("TLArSpisFrm"
 
 ORMEL_REGISTER_DETAIL_FORM(TArSpisFrm);
 ORMEL_REGISTER_DETAIL_FORM(TLArSpisFrm);
+ORMEL_REGISTER_DETAIL_FORM(T_ApArFrm);
+ORMEL_REGISTER_DETAIL_FORM(T_LandArFrm);
 
 } // namespace ormel::client::leases

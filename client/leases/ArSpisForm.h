@@ -57,7 +57,11 @@ public:
     void OkBtnClick() override;
     void RefreshBtnClick() override;
 
+    // Before a card opens in AMode from the list: false stops it.
+    virtual bool MayOpen(int /*AMode*/) { return true; }
+
 protected:
+    ui::TOrmelCustomCardForm* Card() const; // the card the list is embedded in, if any
     void AdjustColumns() override;
     void OrmelFormAfterInitView() override;
     void closeEvent(QCloseEvent* AEvent) override;
@@ -84,6 +88,22 @@ public:
 class TLArSpisFrm : public TContractSpisForm {
 public:
     explicit TLArSpisFrm(QWidget* AParent = nullptr);
+};
+
+// The contracts of the premises or building whose card embeds it ("Arenda", or its tax-potential records
+// "Nalog"). A contract is not added for an object still being added; a pledged object stops the adding in
+// the registers that never take one, and is asked about elsewhere; an emergency one is asked about.
+class T_ApArFrm : public TArSpisFrm {
+public:
+    explicit T_ApArFrm(QWidget* AParent = nullptr);
+    bool MayOpen(int AMode) override;
+};
+
+// The land-lease contracts ("LArenda") or land-tax records ("LNalog") of the plot whose card embeds it.
+class T_LandArFrm : public TLArSpisFrm {
+public:
+    explicit T_LandArFrm(QWidget* AParent = nullptr);
+    bool MayOpen(int AMode) override;
 };
 
 } // namespace ormel::client::leases
