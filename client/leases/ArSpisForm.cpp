@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QPushButton>
@@ -61,6 +62,11 @@ constexpr const char* kObjectOfContract
     = "Exists (Select ArObj.id from ArObj Where  ArObj.Key_ID=M.Main_ID And  ArObj.Obj_ID=:ParentCDSID )";
 // The contracts that hold the card's own object (its sub-objects' contracts are not listed).
 constexpr const char* kOwnObjectOfContract = "Exists (Select ID From ArObj o Where o.Key_ID = M.ID And o.Obj_ID = :ParentCDSID)";
+constexpr const char* kLandOrSubObjectOfContract = "Exists (Select o.ID From ArObj o Inner Join Land Ap On Ap.ID = o.Obj_ID "
+                                                   "Where o.Key_ID = M.ID And Ap.Main_ID = :ParentCDSID)";
+constexpr const char* kAppartOrSubObjectOfContract = "Exists (Select o.ID From ArObj o Inner Join Appart Ap On Ap.ID = o.Obj_ID "
+                                                     "Where o.Key_ID = M.ID And Ap.Main_ID = :ParentCDSID)";
+constexpr const char* kSubObjectsText = "Все договоры объекта и подобъектов";
 constexpr const char* kSubjectOfTaxPotential
     = "Exists (Select ArSubj.ID from ArSubj Where ArSubj.Key_ID = M.Main_ID And ArSubj.Subj_ID = :ParentCDSID)";
 constexpr const char* kSubjectOfContract = "Exists (Select ArSubj.id from ArSubj Where  SpSubjType_ID in (1,10) And "
@@ -131,8 +137,10 @@ const TContractListKind& PropertyKind()
             {"UrFizNalog", "NalogCDS", kSubjectOfTaxPotential, "Субъектов налогового потенциала данное лицо", "rNPForm"},
             {"UrFizArOther", "ArendaCDS", kSubjectOfContract, "Среди субъектов документа присутствует данное лицо", "sOForm"},
             {"UrFizArenda", "ArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sArenda"},
-            {"Arenda", "ArendaCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "sArenda"},
-            {"Nalog", "NalogCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "rNPForm"}},
+            {"Arenda", "ArendaCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "sArenda",
+                kAppartOrSubObjectOfContract, kSubObjectsText},
+            {"Nalog", "NalogCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "rNPForm",
+                kAppartOrSubObjectOfContract, kSubObjectsText}},
         .UnknownAliasText = QStringLiteral("Инициализация формы под другим псевдонимом запрещена! Сообщите разработчикам!"),
         .NewLine = QStringLiteral("\r"),
         .FilterFailedText = QStringLiteral(
@@ -195,8 +203,10 @@ const TContractListKind& LandKind()
         .Embeddings
         = {{"UrFizLNalog", "LNalogCDS", kSubjectOfTaxPotential, "Субъектов налогового потенциала данное лицо", "rLNPForm"},
             {"UrFizLArenda", "LArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sLArenda"},
-            {"LArenda", "LArendaCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "sLArenda"},
-            {"LNalog", "LNalogCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "rLNPForm"}},
+            {"LArenda", "LArendaCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "sLArenda",
+                kLandOrSubObjectOfContract, kSubObjectsText},
+            {"LNalog", "LNalogCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "rLNPForm",
+                kLandOrSubObjectOfContract, kSubObjectsText}},
         .UnknownAliasText = QStringLiteral("Форма не поддерживает инициализацию с псевдонимом "),
         .NewLine = QStringLiteral("\r\n"),
         .FilterFailedText
@@ -632,11 +642,31 @@ void TContractSpisForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAl
         throw EOrmelError(
             FKind.LandAnswers ? FKind.UnknownAliasText + QLatin1Char('"') + AAlias + QLatin1Char('"') : FKind.UnknownAliasText);
     FCard = &ACard;
+    FAlias = AAlias;
+    // the sub-objects' contracts are offered for a main object only
+    const bool mainObject = ACard.CDS && ACard.CDS->Active() && !ACard.CDS->IsEmpty()
+        && (!ACard.CDS->FindField(QStringLiteral("Parent_ID")) || ACard.CDS->FieldByName(QStringLiteral("Parent_ID")).IsNull());
+    if (e->SubObjectsWhereSQL && !SubObjCB && BtnPanel && BtnPanel->layout()) {
+        SubObjCB = new QCheckBox(QStringLiteral("Отображать договоры подобъектов"), BtnPanel);
+        SubObjCB->setObjectName(QStringLiteral("SubObjCB"));
+        BtnPanel->layout()->addWidget(SubObjCB);
+        connect(SubObjCB, &QCheckBox::toggled, this, [this] {
+            // another condition: the object is read again
+            if (auto* card = Card(); card && !FAlias.isEmpty()) {
+                ParentCDSID = -1;
+                Init(*card, FAlias);
+            }
+        });
+    }
+    if (SubObjCB)
+        SubObjCB->setVisible(mainObject);
+    const bool subObjects = SubObjCB && mainObject && SubObjCB->isChecked();
     int id = 0;
     if (!forms::BindListToCardRecord(*this, ACard, AAlias, QString::fromLatin1(e->Source), false, ParentCDSID, id))
         return;
     Init(nullptr, CDS, services::GetReestrItemByWorkName(QString::fromLatin1(e->ItemWorkName)), false, 0, 0, false, true,
-        QString::fromLatin1(e->WhereSQL), L(e->FilterStr), QString());
+        QString::fromLatin1(subObjects ? e->SubObjectsWhereSQL : e->WhereSQL),
+        L(subObjects ? e->SubObjectsFilterStr : e->FilterStr), QString());
     ParentCDSID = id;
     OrmelCustomFormEmbed(); // embedded, every button says what it does
 }

@@ -13,6 +13,8 @@ namespace ormel::ui {
 class TOrmelDBTreeList;
 }
 
+class QCheckBox;
+
 namespace ormel::client::leases {
 
 struct TContractListKind;
@@ -44,6 +46,9 @@ public:
         const char* WhereSQL;
         const char* FilterStr;
         const char* ItemWorkName;
+        // "Отображать договоры подобъектов": the condition over the main object's sub-objects as well
+        const char* SubObjectsWhereSQL = nullptr;
+        const char* SubObjectsFilterStr = nullptr;
     };
     const TEmbedding* EmbeddingOf(const QString& AAlias) const;
 
@@ -51,6 +56,8 @@ public:
     bool ShowTree = false;
     int ParentCDSID = 0;
     ui::TOrmelDBTreeList* ArTreeDBGrid = nullptr;
+    // Shown for a main object of a card whose alias lists its sub-objects' contracts too.
+    QCheckBox* SubObjCB = nullptr;
 
     void OpenCard(int AMode) override;
     void TreeBtnClick() override;
@@ -74,6 +81,7 @@ private:
     void CopyContractRowToOuter();
     const TContractListKind& FKind;
     QPointer<QWidget> FCard; // the card the list is embedded in
+    QString FAlias;
     QString FBalansCaption;
     bool FTreeShown = false;
 };

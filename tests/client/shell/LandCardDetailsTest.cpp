@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -472,6 +473,12 @@ TEST_F(LandCardDetailsTest, ThePlotsContractsListItsLeasesAndAPledgedPlotStopsAN
     };
     client::ClearDockForms();
     client::RegisterDockForms();
+    // a sub-plot of plot 200 leased on its own
+    Sql("insert into Land (ID, Main_ID, Parent_ID, NKar, SpState_ID, SpReestr_ID) values (990611, 200, 200, 'З-990611', 2, 20);"
+        "insert into LArenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpLArDogType_ID, SpLArType_ID, DogNum, DogDat, "
+        "BegDat) values (700000096, 700000096, 700000096, 0, 2, 157, 1, '157/2024-096', '2024-03-01', '2024-03-01');"
+        "insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat, FromTo) values "
+        "(990611, 700000096, 700000096, 990611, 'Y', '2024-03-01', false); select 1");
     {
         TLandCardFrm card;
         client::leases::T_LandArFrm* list = open(card);
@@ -481,6 +488,15 @@ TEST_F(LandCardDetailsTest, ThePlotsContractsListItsLeasesAndAPledgedPlotStopsAN
         EXPECT_FALSE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000003)))) << "a lease of another plot";
         EXPECT_TRUE(list->MayOpen(4)) << "a plot that is not pledged";
         EXPECT_EQ(messages.Texts, QStringList());
+        // a main plot offers its sub-plots' contracts as well
+        ASSERT_NE(list->SubObjCB, nullptr);
+        EXPECT_TRUE(list->SubObjCB->isVisibleTo(list));
+        EXPECT_FALSE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000096))));
+        list->SubObjCB->setChecked(true);
+        EXPECT_TRUE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000096)))) << "the sub-plot's lease";
+        EXPECT_TRUE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+        list->SubObjCB->setChecked(false);
+        EXPECT_FALSE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000096))));
     }
     // the plot pledged since 2024, and a contract of register 169 on it
     Sql("insert into LArenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpLArDogType_ID, SpLArType_ID, DogNum, DogDat, "
@@ -504,5 +520,7 @@ TEST_F(LandCardDetailsTest, ThePlotsContractsListItsLeasesAndAPledgedPlotStopsAN
         EXPECT_TRUE(list->MayOpen(1)) << "viewing is never stopped";
         EXPECT_EQ(messages.Texts, QStringList());
     }
-    Sql("delete from ArObj where ID in (990591, 990592); delete from LArenda where ID in (700000094, 700000095); select 1");
+    Sql("delete from ArObj where ID in (990591, 990592, 990611); delete from LArenda where ID in (700000094, 700000095, "
+        "700000096);"
+        "delete from Land where ID = 990611; select 1");
 }
