@@ -2,10 +2,12 @@
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/FieldValues.h"
 #include "client/foundation/DSUnit.h"
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/leases/ArCardAdapter.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArObjExpressForm.h"
 #include "client/leases/ArSumForms.h"
+#include "client/leases/AuctionForm.h"
 #include "client/leases/DogAuctionInfoForm.h"
 
 #include "client/forms/CardOperationHooks.h"
@@ -22,11 +24,13 @@
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/StoredProcs.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/ReportFiles.h"
 #include "client/services/leases/ContractRules.h"
 #include "client/services/leases/LeaseServices.h"
@@ -376,6 +380,11 @@ forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char
                         .List("SpArhReasonCDS")
                         .ReadOnly(),
                     Field(ORMEL_MEMBER(npCreateDatDBEdit), "CreateDat", QStringLiteral("Создан")).OfKind(ui::TValueKind::vkDate),
+                    Row(QStringLiteral("Предыдущая карточка"),
+                        {
+                            Field(ORMEL_MEMBER(npPredArendaDBEdit), "PredArenda_ID").ReadOnly().WithStretch(1),
+                            Button(ORMEL_MEMBER(npPredArendaBtn), QStringLiteral("История")),
+                        }),
                     Field(ORMEL_MEMBER(npDescriptDBEdit), "Descript", QStringLiteral("Назначение")),
                     Field(ORMEL_MEMBER(npEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к архиву")),
                     Field(ORMEL_MEMBER(npPrimDBEdit), "Prim", QStringLiteral("Примечание")),
@@ -478,8 +487,8 @@ TArCardFrm::TArCardFrm(QWidget* AParent)
     AddOperationItems(OperationPopupMenu,
         {QStringLiteral("FilesItem"), QStringLiteral("N2"), QStringLiteral("NCardLock"), QStringLiteral("-"),
             QStringLiteral("AssignmentRightsWizardItem"), QStringLiteral("NCreateNP"), QStringLiteral("-"),
-            QStringLiteral("Operation_AuctionInfo"), QStringLiteral("-"), QStringLiteral("ProtocolItem"),
-            QStringLiteral("AuditItem")});
+            QStringLiteral("Operation_AuctionInfo"), QStringLiteral("Operation_AuctionInfoObj"), QStringLiteral("-"),
+            QStringLiteral("ProtocolItem"), QStringLiteral("AuditItem")});
     AutoBtn->setMenu(OperationPopupMenu);
     AddOperationItems(NPandZOperationPopupMenu,
         {QStringLiteral("npFilesItem"), QStringLiteral("-"), QStringLiteral("npNDB"), QStringLiteral("-"),
@@ -604,6 +613,7 @@ void TArCardFrm::SetUpCard()
         &TArCardFrm::ClearPredArendaItemClick);
     QObject::connect(PredArendaMenu, &QMenu::aboutToShow, this, [this] { PredArendaMenuPopup(); });
     PredArendaBtn->setMenu(PredArendaMenu);
+    npPredArendaBtn->setMenu(PredArendaMenu); // the tax-potential page's chain is the same menu
     ShowContractList = [this](int AInitID, bool AChoose, const QString& AWhere, const QString& AFilterStr) {
         const bool land = Table().Land;
         services::PReestrMenuItem registers
@@ -1951,6 +1961,36 @@ void TArCardFrm::CheckAuctionImport()
     }
 }
 
+void TArCardFrm::AddObjOwnerAsArSubj(int AObjID)
+{
+    if (AObjID == 0 || !CDS || !CDS->Active())
+        return;
+    auto owners = services::OpenDirectQuery(
+        QStringLiteral("select u.ID, u.Name, u.INN, u.IsSMBusiness, o.SpHozVed_ID, o.SpVidSob_ID from Owners o "
+                       "join UrFiz u on o.SpOwner_ID = u.ID where o.Key_ID = :K and o.SpOwnerType_ID in (1, 4) and "
+                       "GetTekDate() between coalesce(o.BegDat, '19000101') and coalesce(o.EndDat, '20790101') order by o.ID"),
+        {{QStringLiteral("K"), Variant(int32_t(AObjID))}});
+    if (!owners || owners->IsEmpty())
+        return;
+    CreateArSubjTab(false);
+    auto* subjects = dynamic_cast<T_ArSubjFrm*>(SubForm(QStringLiteral("ArSubj")));
+    db::TDataSet* rows = DetailDataSet(QStringLiteral("ArSubj"));
+    // only a card without subjects takes the owner as its first one
+    if (!subjects || !rows || !rows->Active() || !rows->IsEmpty() || !subjects->AddRow())
+        return;
+    owners->First();
+    Put(rows, "Subj_ID", owners->FieldByName(QStringLiteral("ID")).Value());
+    Put(rows, "ArName", owners->FieldByName(QStringLiteral("Name")).Value());
+    Put(rows, "INN", owners->FieldByName(QStringLiteral("INN")).Value());
+    Put(rows, "IsSMBusiness", owners->FieldByName(QStringLiteral("IsSMBusiness")).Value());
+    rows->Post();
+    static_cast<TArDetailForm*>(subjects)->MirrorToCard();
+    EditRow(CDS);
+    Put(CDS, "SpHozVed_ID", owners->FieldByName(QStringLiteral("SpHozVed_ID")).Value());
+    Put(CDS, "SpVidSob_ID", owners->FieldByName(QStringLiteral("SpVidSob_ID")).Value());
+    subjects->RefreshControls();
+}
+
 void TArCardFrm::ApplyAuctionInfo()
 {
     CreateArSubjTab(false);
@@ -1959,7 +1999,54 @@ void TArCardFrm::ApplyAuctionInfo()
     InitAuctionInfo();
     T_DogAuctionInfoFrm& dlg = AuctionInfoFrm();
     dlg.exec();
-    if (!IsEditMode() || !dlg.IsNeedImport)
+    ImportAuctionInfo(dlg);
+}
+
+TCopyDogAuctionInfoFrm& TArCardFrm::CopyAuctionInfoFrm()
+{
+    if (!FCopyAuctionInfoFrm)
+        FCopyAuctionInfoFrm = new TCopyDogAuctionInfoFrm(this);
+    return *FCopyAuctionInfoFrm;
+}
+
+void TArCardFrm::Operation_AuctionInfoClick()
+{
+    CreateAuctionTab(false);
+    auto* auctions = dynamic_cast<T_AuctionFrm*>(SubForm(QStringLiteral("Auction")));
+    if (!auctions)
+        return; // the card shows no auctions
+    CreateArSubjTab(false);
+    CreateArSumTab(false);
+    CreateUNachPlatTab(false);
+    auto modeOf = [this](const char* AAlias) {
+        auto* f = dynamic_cast<TArDetailForm*>(SubForm(QString::fromLatin1(AAlias)));
+        return f ? f->Mode() : Mode();
+    };
+    auto* accruals = dynamic_cast<datasets::IOwningWindow*>(SubForm(QStringLiteral("UNachPlat")));
+    const int accrualsMode = accruals ? accruals->Value(QStringLiteral("Mode")).AsInteger() : 0;
+    db::TDataSet* auction = DetailDataSet(QStringLiteral("Auction"));
+    // the auction's documents as saved, for the envoy's power of attorney
+    auto docs = std::make_unique<TOrmelClientDataSet>();
+    bool docsOpen = false;
+    if (auction && auction->Active() && !auction->IsEmpty()) {
+        auto& source = services::Services().DataSets().ClientDataSet(QStringLiteral("_AuctionDocsCDS"));
+        docsOpen = services::CloneClientDataSet(1, &source, docs.get(), false, false)
+            && services::OpenDataSetWithParam(
+                docs.get(), auction->FieldByName(QStringLiteral("ID")).Value(), QStringLiteral("Key_ID"), true);
+    }
+    TCopyDogAuctionInfoFrm& dlg = CopyAuctionInfoFrm();
+    dlg.Init(auction, auctions->BidderCDS, modeOf("ArSubj"), modeOf("ArSum"),
+        accruals && accrualsMode != 0 ? accrualsMode : Mode(), Mode(), DetailDataSet(QStringLiteral("UNachPlat")),
+        DetailDataSet(QStringLiteral("ArSum")), DetailDataSet(QStringLiteral("ArSubj")), docsOpen ? docs.get() : nullptr);
+    services::FreeCDS(docs);
+    dlg.exec();
+    ImportAuctionInfo(dlg);
+}
+
+void TArCardFrm::ImportAuctionInfo(T_DogAuctionInfoFrm& ADlg)
+{
+    T_DogAuctionInfoFrm& dlg = ADlg;
+    if (!IsEditMode() || !dlg.IsNeedImport || !dlg.AuctionExists())
         return;
     db::TDataSet* auction = dlg.CDS;
     const Variant dat = auction->FieldByName(QStringLiteral("Dat")).Value();
@@ -1976,8 +2063,32 @@ void TArCardFrm::ApplyAuctionInfo()
     };
     if (dlg.WinnerCB->isChecked())
         subject(1, "WinnerID", "WinnerName");
-    if (dlg.EnvoyCB->isChecked())
+    if (dlg.EnvoyCB->isChecked()) {
         subject(3, "EnvoyID", "EnvoyName");
+        const db::TField* envoyDoc = auction->FindField(QStringLiteral("EnvoyDocID"));
+        db::TDataSet* subjects = DetailDataSet(QStringLiteral("ArSubj"));
+        if (envoyDoc && !envoyDoc->IsNull() && subjects && subjects->Active() && IntOf(subjects, "SpSubjType_ID") == 3) {
+            // the power of attorney becomes the contract's document, the envoy's row names it
+            CreateDocTab(false);
+            QWidget* form = SubForm(QStringLiteral("Docs"));
+            db::TDataSet* docs = DetailDataSet(QStringLiteral("Docs"));
+            auto* add = form ? form->findChild<QPushButton*>(QStringLiteral("AddBtn")) : nullptr;
+            if (docs && add && add->isEnabled()) {
+                add->click();
+                if (docs->State() == db::dsInsert) {
+                    for (const TEnvoyDocField& f : kEnvoyDocFields)
+                        if (qstrcmp(f.DocField, "ID") != 0)
+                            Put(docs, f.DocField, auction->FieldByName(QString::fromLatin1(f.Field)).Value());
+                    docs->Post();
+                    EditRow(subjects);
+                    Put(subjects, "Docs_ID", docs->FieldByName(QStringLiteral("ID")).Value());
+                    Put(subjects, "NDoc", docs->FieldByName(QStringLiteral("NDoc")).Value());
+                    Put(subjects, "DDoc", docs->FieldByName(QStringLiteral("DDoc")).Value());
+                    subjects->Post();
+                }
+            }
+        }
+    }
     if (dlg.FinalSumCB->isChecked()) {
         auto* sums = dynamic_cast<T_ArSumFrm*>(SubForm(QStringLiteral("ArSum")));
         db::TDataSet* rows = DetailDataSet(QStringLiteral("ArSum"));
@@ -2626,7 +2737,8 @@ void TArCardFrm::AddOperationItems(QMenu* AMenu, const QStringList& ANames)
         {"NCardLock", "Блокировки карточки", &TArCardFrm::NCardLockClick},
         {"AssignmentRightsWizardItem", "Переуступка права", &TArCardFrm::AssignmentRightsWizardItemClick},
         {"NCreateNP", "Создать/показать карточку налогового потенциала", nullptr},
-        {"Operation_AuctionInfo", "Импорт информации из аукциона/торгов", &TArCardFrm::ApplyAuctionInfo},
+        {"Operation_AuctionInfo", "Импорт информации из аукциона/торгов", &TArCardFrm::Operation_AuctionInfoClick},
+        {"Operation_AuctionInfoObj", "Импорт информации из аукциона/торгов объекта", &TArCardFrm::Operation_AuctionInfoObjClick},
         {"ProtocolItem", "Показать протокол операций", &TArCardFrm::ProtocolItemClick},
         {"AuditItem", "Показать протокол аудита изменений карточки", &TArCardFrm::AuditItemClick},
         {"npFilesItem", "Прикрепленные файлы", &TArCardFrm::FilesItemClick},
@@ -2688,7 +2800,7 @@ void TArCardFrm::RefreshOperationItems(QMenu* AMenu)
             a->setEnabled(record && IsEditMode() && (!AssignmentRightsBtn || AssignmentRightsBtn->isEnabled()));
         else if (n == QLatin1String("NCreateNP"))
             a->setEnabled(record && Mode() == 1 && IntOf(CDS, "ID") > 0);
-        else if (n == QLatin1String("Operation_AuctionInfo"))
+        else if (n == QLatin1String("Operation_AuctionInfo") || n == QLatin1String("Operation_AuctionInfoObj"))
             a->setEnabled(record && IsEditMode());
         else if (n == QLatin1String("ProtocolItem") || n == QLatin1String("npProtocolItem"))
             a->setEnabled(protocol);

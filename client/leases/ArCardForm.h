@@ -33,6 +33,7 @@ class TOrmelDockPanel;
 namespace ormel::client::leases {
 
 class T_DogAuctionInfoFrm;
+class TCopyDogAuctionInfoFrm;
 class TArObjExpressFrm;
 
 // What the property and the land contract tables differ in, for the rules both cards share.
@@ -164,6 +165,9 @@ public:
     // may be taken over.
     void OsnObjChanged();
     void OsnSubjChanged();
+    // The object's owners of today (balance holders and owners) give a card without subjects its first
+    // subject, and the contract its kind of right and of ownership.
+    void AddObjOwnerAsArSubj(int AObjID);
     // The number of the contract's objects changed: the objects page's caption says it.
     void ObjCountChanged();
     // The leased area of the parts of premises (register 164): from the objects page while it holds unsaved
@@ -179,6 +183,12 @@ public:
     void CheckAuctionImport();
     void ApplyAuctionInfo();
     T_DogAuctionInfoFrm& AuctionInfoFrm(); // made once for the card
+    // "Импорт информации из аукциона/торгов": the result of the auction current on the card's auctions page,
+    // with the envoy's document; nothing without the page.
+    void Operation_AuctionInfoClick();
+    // "Импорт информации из аукциона/торгов объекта": the main object's latest held auction.
+    void Operation_AuctionInfoObjClick() { ApplyAuctionInfo(); }
+    TCopyDogAuctionInfoFrm& CopyAuctionInfoFrm(); // made once for the card
     int TekNPID = 0; // the contract the tax-potential list was filled for
 
     // The lock in force today (the row's CardIsLocked "Y"): the state and end dates, the parties and the
@@ -285,6 +295,7 @@ public:
                                *ArhReasonDBLEdit = nullptr, *KuratorDBLEdit = nullptr, *UNPThremeDBLEdit = nullptr;
     ui::TOrmelDBMemo *DescriptDBEdit = nullptr, *TekDescriptDBEdit = nullptr, *OsobDBEdit = nullptr, *PrimDBEdit = nullptr,
                      *EndReasonDBEdit = nullptr;
+    QPushButton* npPredArendaBtn = nullptr;
     QPushButton *PredArendaBtn = nullptr, *DelDogNumBtn = nullptr, *AssignmentRightsBtn = nullptr, *UNPThremeBtn = nullptr;
     void AssignmentRightsBtnClick(); // the assignment of the contract to another tenant
     // ZalogMainTab, NPMainTab
@@ -315,7 +326,7 @@ public:
                          *zUstRegDatDBEdit = nullptr, *zBegDatDBEdit = nullptr, *zEndDatDBEdit = nullptr,
                          *zPlanEndDatDBEdit = nullptr, *zYearsDBEdit = nullptr, *npDogNum = nullptr, *npDogDat = nullptr,
                          *npUstRegNumDBEdit = nullptr, *npUstRegDatDBEdit = nullptr, *npBegDatDBEdit = nullptr,
-                         *npEndDatDBEdit = nullptr, *npCreateDatDBEdit = nullptr;
+                         *npEndDatDBEdit = nullptr, *npCreateDatDBEdit = nullptr, *npPredArendaDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox *zStateDBLEdit = nullptr, *zKBKDBLEdit = nullptr, *npStateDBLEdit = nullptr,
                                *npArtypeDBLEdit = nullptr, *npArhReasonDBLEdit = nullptr;
     ui::TOrmelDBMemo *zOsobDBEdit = nullptr, *zEndReasonDBEdit = nullptr, *zPrimDbEdit = nullptr, *npDescriptDBEdit = nullptr,
@@ -394,7 +405,10 @@ protected:
     bool FSwitchedTo164 = false;
     QString FKBKLabel;
     T_DogAuctionInfoFrm* FAuctionInfoFrm = nullptr;
+    TCopyDogAuctionInfoFrm* FCopyAuctionInfoFrm = nullptr;
     void InitAuctionInfo();
+    // What the dialog's ticked boxes take over into the pages' rows (nothing is saved).
+    void ImportAuctionInfo(T_DogAuctionInfoFrm& ADlg);
     ui::TOrmelDockPanel* FIskPanel = nullptr; // made when the claims page is first shown
 
 protected:

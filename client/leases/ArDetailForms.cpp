@@ -500,6 +500,15 @@ T_ArObjFrm::T_ArObjFrm(QWidget* AParent)
     CaptionStrip->setFont(bold);
     CaptionStrip->hide();
     static_cast<QVBoxLayout*>(QWidget::layout())->insertWidget(0, CaptionStrip);
+    ChooseBtn = AddButton(static_cast<QHBoxLayout*>(BtnPanel->layout()), BtnPanel, "ChooseBtn", QStringLiteral("Выбрать"));
+    ChooseBtn->hide();
+    QObject::connect(ChooseBtn, &QPushButton::clicked, this, [this] { ChooseBtnClick(); });
+    QObject::connect(Grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (ForChoose)
+            ChooseBtnClick();
+        else if (Editable())
+            ObjBtnClick();
+    });
     services::SetCustomDrawCell(
         *Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { GridCustomDrawCell(AIndex, AOption); });
     services::SetCustomDrawCell(
@@ -639,21 +648,26 @@ void T_ArObjFrm::RefreshCommands(const QString& AName)
 db::TClientDataSet* T_ArObjFrm::ObjectRows(
     db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam, int AMode)
 {
-    // the card's own working copy, saved with it in its one call, read per object
+    return KeyedRows(ASet, ASource, AAlias, AParam, IntOf(CDS_, "ID"), AMode < 0 ? FMode : AMode);
+}
+
+db::TClientDataSet* TArDetailForm::KeyedRows(
+    db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam, int AKey, int AMode)
+{
+    // the card's own working copy, saved with it in its one call, read per row of this form
     if (!ASet)
         ASet = CardFrm->CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ASource)),
-            QString::fromLatin1(AAlias), CardFrm, true, true, true, AMode < 0 ? FMode : AMode, false);
+            QString::fromLatin1(AAlias), CardFrm, true, true, true, AMode, false);
     auto* c = dynamic_cast<db::TClientDataSet*>(ASet);
     if (!c)
         return nullptr;
-    const int object = IntOf(CDS_, "ID");
-    // unsaved rows stay until the card saves them: the other objects' are only hidden meanwhile
+    // unsaved rows stay until the card saves them: the other rows' are only hidden meanwhile
     if (c->Active() && c->ChangeCount() > 0) {
-        c->SetFilter(QString::fromLatin1(AParam) + QStringLiteral(" = ") + QString::number(object));
+        c->SetFilter(QString::fromLatin1(AParam) + QStringLiteral(" = ") + QString::number(AKey));
         c->SetFiltered(true);
     } else {
         c->SetFiltered(false);
-        services::OpenDataSetWithParam(c, Variant(int32_t(object)), QString::fromLatin1(AParam), true);
+        services::OpenDataSetWithParam(c, Variant(int32_t(AKey)), QString::fromLatin1(AParam), true);
     }
     return c;
 }
@@ -955,6 +969,54 @@ void T_ArObjFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
     CaptionStrip->setText(FromTo ? QStringLiteral("Откуда") : QStringLiteral("Куда"));
     CaptionStrip->setVisible(IsFrom || IsTo);
     TArDetailForm::Init(ACard, AAlias);
+}
+
+void T_ArObjFrm::InitChoice(TArCardFrm& ACard, db::TDataSet* AObjects, bool AForChoose, int AInitID)
+{
+    CardFrm = &ACard;
+    CDS = ACard.CDS;
+    CDS_ = AObjects;
+    FMode = 1;
+    Formula_Mode = 1;
+    ForChoose = AForChoose;
+    OrmelProperties().Mode = 1;
+    OrmelProperties().SetReestr(ACard.Reestr());
+    // the card's own objects form keeps the rows' rules, formulas, shares and coefficients: this one only shows
+    FormulaGroupBox->hide();
+    KoefBtn->hide();
+    DoljaBtn->hide();
+    for (QPushButton* b : {AddBtn, DelBtn, ObjBtn})
+        b->hide();
+    ChooseBtn->setVisible(ForChoose);
+    DS->SetDataSet(CDS_);
+    Grid->SetDataSet(CDS_);
+    static const TListDecl d {.StorageName = QStringLiteral("Список объектов"),
+        .Columns = {{"IsOsn", QStringLiteral("Основной"), 4}, {"Obj_ID", QStringLiteral("Код объекта"), 8},
+            {"FullKNum", QStringLiteral("Кадастровый номер"), 20}, {"ObjName", QStringLiteral("Наименование"), 40},
+            {"S", QStringLiteral("Площадь"), 10}, {"DogS", QStringLiteral("Площадь по договору"), 10},
+            {"Street", QStringLiteral("Улица"), 16}, {"Dom", QStringLiteral("Дом"), 6}, {"DoljaProc", QStringLiteral("Доля"), 8},
+            {"BegDat", QStringLiteral("Начало"), 10}, {"EndDat", QStringLiteral("Окончание"), 10}}};
+    if (CDS_ && CDS_->Active()) {
+        PostIfEditing(CDS_);
+        ApplyListDecl(d, *Grid, *CDS_);
+        if (AInitID != 0)
+            CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(AInitID)));
+    }
+    ChooseBtn->setEnabled(HasRowsIn(CDS_));
+    for (ui::TOrmelDataEditor* e : {ObjIDDBEdit, IsOsnDBEdit, BegDatDBEdit, EndDatDBEdit})
+        e->SetReadOnly(true);
+}
+
+void T_ArObjFrm::ChooseBtnClick()
+{
+    if (!ForChoose || !HasRowsIn(CDS_))
+        return;
+    services::tSprCommonRecord& choice = services::SprChoice();
+    services::FillSprCommonRecord(CDS_, choice);
+    choice.Other = CDS_->FieldByName(QStringLiteral("Obj_ID")).Value();
+    choice.Dolja_Up = CDS_->FieldByName(QStringLiteral("Dolja_Up")).Value();
+    choice.Dolja_Down = CDS_->FieldByName(QStringLiteral("Dolja_Down")).Value();
+    accept();
 }
 
 void T_ArObjFrm::BeforeOpenRows()

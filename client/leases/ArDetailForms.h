@@ -92,6 +92,10 @@ protected:
     // unless the constant AddAsSubjInLArenda says not to).
     virtual bool CopiedWithContract() const { return true; }
     void CopyRowsOf(int AOldKeyID);
+    // The card's copy ASet of the data module's ASource under AAlias (made on first use), on the rows whose
+    // AParam is AKey; the unsaved rows of the others stay, only hidden.
+    db::TClientDataSet* KeyedRows(
+        db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam, int AKey, int AMode);
     virtual void AfterCopyRow(int /*AOldRowID*/) { } // the copied row's own rows
     virtual void FillNewRow() = 0;
     virtual bool OwnRow() const; // the current row belongs to the card's document
@@ -199,6 +203,15 @@ public:
     void ObjBtnClick();
     void ChooseAppartObj();
     void ChooseLandObj();
+
+    // "Выбрать" shows only when the form is opened to choose one of the card's objects (the land sub-lease
+    // asks so for its plot): the current row goes into the choice record, its object in Other.
+    bool ForChoose = false;
+    QPushButton* ChooseBtn = nullptr;
+    // The form over the card's objects AObjects as they stand (nothing re-read), read-only, on the object row
+    // AInitID; "Выбрать" with AForChoose.
+    void InitChoice(TArCardFrm& ACard, db::TDataSet* AObjects, bool AForChoose, int AInitID);
+    void ChooseBtnClick();
     // The details of the row's former object move to ANewObjID (true), or are cleared after the user's
     // "Да" (false; false too when there was nothing to ask about).
     bool ReplaceObjDetails(int ANewObjID);

@@ -4,10 +4,12 @@
 #include "client/forms/FormDecl.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/exports/MapLinks.h"
 #include "client/services/leases/ContractRules.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
@@ -34,6 +36,9 @@ using namespace forms;
 using Self = TArObjExpressFrm;
 
 const QString kNotFound = QStringLiteral("Сообщение для разработчика.\r\nОбъект не найден!");
+const QString kFormulaNotFound = QStringLiteral("Сообщение для разработчика.\r\nФормула не найдена!");
+const QString kSeveralFormulas = QStringLiteral("При наличии более одной формулы, редактирование формул осуществляется на "
+                                                "вкладке \"Объекты\" блок \"Формулы расчета для текущего объекта\"!");
 
 // The contract row keeps these of its main object.
 constexpr const char* kMainFields[] = {"FullKNum", "S", "KNum", "Kvartal", "Area", "Dolja_Up", "Dolja_Down", "AdrStr"};
@@ -104,7 +109,7 @@ TArObjExpressFrm::TArObjExpressFrm(QWidget* AParent)
             Panel(ORMEL_MEMBER(FormulaPanel), TLayout::Form,
                 {
                     Field(ORMEL_MEMBER(FormulaDBLEdit), "ArObjFormula_SpID", QStringLiteral("Формула"))
-                        .List("SpFormulaCDS")
+                        .List("FormulaCDS")
                         .ReadOnly(),
                 }),
             Panel(ORMEL_MEMBER(BalPanel), TLayout::Horizontal,
@@ -133,6 +138,24 @@ TArObjExpressFrm::TArObjExpressFrm(QWidget* AParent)
     QObject::connect(DoljaBtn, &QPushButton::clicked, this, [this] { DoljaBtnClick(); });
     QObject::connect(MapBtn, &QPushButton::clicked, this, [this] { MapBtnClick(); });
     QObject::connect(ObjMenu, &QMenu::aboutToShow, this, [this] { RefreshControls(); });
+    // the formula is written through the objects form: the editor's value is only taken when that worked
+    FormulaDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
+        if (AValid && !SetFormula(AValue))
+            AValid = false;
+    };
+    FormulaDBLEdit->SetPopupHooks(
+        [this] {
+            if (!FormulaListMayOpen())
+                throw EAbort();
+            // the user's formulas, the tax-potential ones only on a tax-potential card
+            if (auto& hooks = services::LookupListHooks(); hooks.SetLookupFilter)
+                hooks.SetLookupFilter(FormulaDBLEdit, CDS, CardForm ? CardForm->Reestr() : 0, 0,
+                    FTaxCard ? QStringLiteral("ForNalog = 'Y'") : QStringLiteral("(ForNalog is null) or (ForNalog <> 'Y')"));
+        },
+        [this] {
+            if (auto& hooks = services::LookupListHooks(); hooks.ClearLookupFilter)
+                hooks.ClearLookupFilter(FormulaDBLEdit);
+        });
 }
 
 TArObjExpressFrm::~TArObjExpressFrm()
@@ -161,6 +184,7 @@ void TArObjExpressFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSe
     } catch (const EOrmelError&) {
         // a program without the tax-potential register
     }
+    FTaxCard = tax;
     BalPanel->setVisible(!tax);
     if (FLand)
         BalLabel->setText(QStringLiteral("Землепользователь"));
@@ -197,6 +221,84 @@ void TArObjExpressFrm::RefreshControls()
     DoljaBtn->setEnabled(main);
     ChangeObjItem->setEnabled(edit);
     DelObjItem->setEnabled(edit && main);
+    // the formula: with none the table right in the mode, with one the right for that formula
+    bool formula = edit && main && CardForm && CDS;
+    if (formula) {
+        const int current = CDS->FindField(QStringLiteral("ArObjFormula_SpID")) ? IntOf(CDS, "ArObjFormula_SpID") : 0;
+        formula = current == 0
+            ? services::CheckUserRights(CDS, CardForm->Reestr(), Mode, QStringLiteral("ArObj_Formula"), -1, true, WithSp, false)
+            : services::CheckUserRights(
+                CDS, CardForm->Reestr(), Mode, QStringLiteral("ArObj_Formula"), current, false, Formula_AdmWithSp, false);
+    }
+    FormulaDBLEdit->SetReadOnly(!formula);
+}
+
+bool TArObjExpressFrm::FormulaListMayOpen()
+{
+    if (FormulaDBLEdit->ReadOnly())
+        return true;
+    T_ArObjFrm* form = ObjForm();
+    if (!form || !LocateMain(*form, false))
+        return true;
+    form->RefreshCommands(QStringLiteral("_CanEdit")); // the main object's formulas
+    db::TDataSet* formulas = form->_FCDS;
+    if (!formulas || !formulas->Active() || formulas->RecordCount() <= 1)
+        return true;
+    if (CardForm && CardForm->ArObjTab && CardForm->PageVisible(QStringLiteral("ArObjTab"))) {
+        if (ui::MessageDlgButtons(kSeveralFormulas + QStringLiteral("\r\nПерейти на вкладку \"Объекты\"?"), ui::miInformation,
+                {QStringLiteral("Да"), QStringLiteral("Нет")}, 1)
+            == 1)
+            CardForm->ShowPage(QStringLiteral("ArObjTab"));
+    } else
+        ui::ShowInfoMsg(kSeveralFormulas);
+    return false;
+}
+
+bool TArObjExpressFrm::SetFormula(const Variant& AFormulaID)
+{
+    T_ArObjFrm* form = ObjForm();
+    const int formula = AFormulaID.IsEmptyOrNull() ? 0 : AFormulaID.AsInteger();
+    if (!form || (formula != 0 && !form->CanSelectFormulaID(formula))) {
+        RefreshControls();
+        return false;
+    }
+    if (!LocateMain(*form, true))
+        return false;
+    form->RefreshCommands(QStringLiteral("_CanEdit")); // the main object's formulas
+    db::TDataSet* formulas = form->_FCDS;
+    const Variant row = CDS->FindField(QStringLiteral("ArObjFormula_ID"))
+        ? CDS->FieldByName(QStringLiteral("ArObjFormula_ID")).Value()
+        : Variant::Null();
+    auto locateRow = [&] {
+        if (formulas && formulas->Active() && !row.IsEmptyOrNull() && formulas->Locate(QStringLiteral("ID"), row))
+            return true;
+        ui::ShowErrorMsg(kFormulaNotFound);
+        return false;
+    };
+    bool done = false;
+    {
+        TEventsOff off(*CardForm);
+        if (formula == 0) {
+            if (locateRow()) {
+                form->DelFormula();
+                done = true;
+            }
+        } else if (!formulas || !formulas->Active() || formulas->IsEmpty()) {
+            done = form->AddFormula(true) && form->_FCDS;
+            formulas = form->_FCDS;
+        } else
+            done = locateRow();
+        if (done && formula != 0) {
+            if (formulas->State() != db::dsEdit && formulas->State() != db::dsInsert)
+                formulas->Edit();
+            formulas->FieldByName(QStringLiteral("Formula_ID")).SetValue(Variant(int32_t(formula)));
+            formulas->Post();
+        }
+        if (done)
+            form->SetCDSFormulaInfo();
+    }
+    RefreshControls();
+    return done;
 }
 
 T_ArObjFrm* TArObjExpressFrm::ObjForm()
@@ -291,6 +393,9 @@ void TArObjExpressFrm::ChangeObjClick()
     } else
         form->ObjBtnClick();
     ShowMain(*form);
+    // a tax-potential card's subject is the object's owner, while it has none
+    if (HasMain() && FTaxCard)
+        CardForm->AddObjOwnerAsArSubj(IntOf(CDS, "Obj_ID"));
     RefreshControls();
 }
 

@@ -2,6 +2,7 @@
 // The contract's main object in short on the card's general page: its code, cadastral number, areas, share,
 // formula, land user or balance holder and address, with the buttons that choose, change or delete it and
 // open its coefficients and shares. Every change goes through the card's objects form, so its rules hold.
+#include "core/Variant.h"
 #include "ui/OrmelForm.h"
 
 class QLabel;
@@ -42,10 +43,17 @@ public:
     void KoefBtnClick();
     void DoljaBtnClick();
     void MapBtnClick();
+    // The main object's formula set, changed or taken away through the objects form's formula rows; false
+    // when the value is refused (a formula the user may not use, or a formula row that cannot be found).
+    bool SetFormula(const Variant& AFormulaID);
+    // Before the formula list drops down: with several formulas on the main object they are edited on the
+    // objects page, and the list stays shut.
+    bool FormulaListMayOpen();
 
     db::TDataSet *CDS = nullptr, *CDS_ = nullptr, *DocsCDS = nullptr;
     TArCardFrm* CardForm = nullptr;
     int Mode = 0;
+    bool WithSp = false, Formula_AdmWithSp = false; // the rights checks' out flags, passed back into them
     QToolButton* ObjBtn = nullptr;
     QMenu* ObjMenu = nullptr;
     QAction *ChangeObjItem = nullptr, *DelObjItem = nullptr;
@@ -67,7 +75,7 @@ private:
     void ShowMain(T_ArObjFrm& AForm);
     bool HasMain() const;
     db::TDataSource* FDS = nullptr;
-    bool FLand = false;
+    bool FLand = false, FTaxCard = false;
 };
 
 } // namespace ormel::client::leases

@@ -11,6 +11,7 @@
 #include "client/services/core/StoredProcs.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
@@ -24,11 +25,13 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelDBTreeList.h"
 #include "ui/OrmelGrid.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QPushButton>
@@ -57,6 +60,13 @@ using TEmbedding = TContractSpisForm::TEmbedding;
 
 constexpr const char* kObjectOfContract
     = "Exists (Select ArObj.id from ArObj Where  ArObj.Key_ID=M.Main_ID And  ArObj.Obj_ID=:ParentCDSID )";
+// The contracts that hold the card's own object (its sub-objects' contracts are not listed).
+constexpr const char* kOwnObjectOfContract = "Exists (Select ID From ArObj o Where o.Key_ID = M.ID And o.Obj_ID = :ParentCDSID)";
+constexpr const char* kLandOrSubObjectOfContract = "Exists (Select o.ID From ArObj o Inner Join Land Ap On Ap.ID = o.Obj_ID "
+                                                   "Where o.Key_ID = M.ID And Ap.Main_ID = :ParentCDSID)";
+constexpr const char* kAppartOrSubObjectOfContract = "Exists (Select o.ID From ArObj o Inner Join Appart Ap On Ap.ID = o.Obj_ID "
+                                                     "Where o.Key_ID = M.ID And Ap.Main_ID = :ParentCDSID)";
+constexpr const char* kSubObjectsText = "Все договоры объекта и подобъектов";
 constexpr const char* kSubjectOfTaxPotential
     = "Exists (Select ArSubj.ID from ArSubj Where ArSubj.Key_ID = M.Main_ID And ArSubj.Subj_ID = :ParentCDSID)";
 constexpr const char* kSubjectOfContract = "Exists (Select ArSubj.id from ArSubj Where  SpSubjType_ID in (1,10) And "
@@ -126,7 +136,11 @@ const TContractListKind& PropertyKind()
         = {{"Zalog", "ZalogCDS", kObjectOfContract, "Среди объектов договора присутствует данный объект", "rZalogForm"},
             {"UrFizNalog", "NalogCDS", kSubjectOfTaxPotential, "Субъектов налогового потенциала данное лицо", "rNPForm"},
             {"UrFizArOther", "ArendaCDS", kSubjectOfContract, "Среди субъектов документа присутствует данное лицо", "sOForm"},
-            {"UrFizArenda", "ArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sArenda"}},
+            {"UrFizArenda", "ArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sArenda"},
+            {"Arenda", "ArendaCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "sArenda",
+                kAppartOrSubObjectOfContract, kSubObjectsText},
+            {"Nalog", "NalogCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "rNPForm",
+                kAppartOrSubObjectOfContract, kSubObjectsText}},
         .UnknownAliasText = QStringLiteral("Инициализация формы под другим псевдонимом запрещена! Сообщите разработчикам!"),
         .NewLine = QStringLiteral("\r"),
         .FilterFailedText = QStringLiteral(
@@ -188,7 +202,11 @@ const TContractListKind& LandKind()
         .Sources = {"LNalogCDS", "LZalogCDS", "LArendaCDS"},
         .Embeddings
         = {{"UrFizLNalog", "LNalogCDS", kSubjectOfTaxPotential, "Субъектов налогового потенциала данное лицо", "rLNPForm"},
-            {"UrFizLArenda", "LArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sLArenda"}},
+            {"UrFizLArenda", "LArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sLArenda"},
+            {"LArenda", "LArendaCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "sLArenda",
+                kLandOrSubObjectOfContract, kSubObjectsText},
+            {"LNalog", "LNalogCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "rLNPForm",
+                kLandOrSubObjectOfContract, kSubObjectsText}},
         .UnknownAliasText = QStringLiteral("Форма не поддерживает инициализацию с псевдонимом "),
         .NewLine = QStringLiteral("\r\n"),
         .FilterFailedText
@@ -217,7 +235,8 @@ bool AliasAvailable(const QString& AAlias)
         int Reestr;
         bool NeedsNP;
     } kRights[] = {{"Zalog", 127, false}, {"UrFizNalog", 154, true}, {"UrFizArOther", 145, false}, {"UrFizArenda", 115, false},
-        {"UrFizLNalog", 155, true}, {"UrFizLArenda", 170, false}};
+        {"UrFizLNalog", 155, true}, {"UrFizLArenda", 170, false}, {"Arenda", 115, false}, {"Nalog", 154, true},
+        {"LArenda", 170, false}, {"LNalog", 155, true}};
     for (const auto& r : kRights)
         if (AAlias == QLatin1String(r.Alias))
             return (!r.NeedsNP || NPFormEnabled()) && MayView(r.Reestr);
@@ -460,9 +479,14 @@ bool TContractSpisForm::AskAboutSubjectCard(int AMode)
     }
 }
 
+ui::TOrmelCustomCardForm* TContractSpisForm::Card() const
+{
+    return dynamic_cast<ui::TOrmelCustomCardForm*>(FCard.data());
+}
+
 void TContractSpisForm::OpenCard(int AMode)
 {
-    if (!CDS || !AskAboutSubjectCard(AMode))
+    if (!CDS || !AskAboutSubjectCard(AMode) || !MayOpen(AMode))
         return;
     if ((AMode == 1 || AMode == 7) && !HasRows(CDS))
         return;
@@ -618,11 +642,31 @@ void TContractSpisForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAl
         throw EOrmelError(
             FKind.LandAnswers ? FKind.UnknownAliasText + QLatin1Char('"') + AAlias + QLatin1Char('"') : FKind.UnknownAliasText);
     FCard = &ACard;
+    FAlias = AAlias;
+    // the sub-objects' contracts are offered for a main object only
+    const bool mainObject = ACard.CDS && ACard.CDS->Active() && !ACard.CDS->IsEmpty()
+        && (!ACard.CDS->FindField(QStringLiteral("Parent_ID")) || ACard.CDS->FieldByName(QStringLiteral("Parent_ID")).IsNull());
+    if (e->SubObjectsWhereSQL && !SubObjCB && BtnPanel && BtnPanel->layout()) {
+        SubObjCB = new QCheckBox(QStringLiteral("Отображать договоры подобъектов"), BtnPanel);
+        SubObjCB->setObjectName(QStringLiteral("SubObjCB"));
+        BtnPanel->layout()->addWidget(SubObjCB);
+        connect(SubObjCB, &QCheckBox::toggled, this, [this] {
+            // another condition: the object is read again
+            if (auto* card = Card(); card && !FAlias.isEmpty()) {
+                ParentCDSID = -1;
+                Init(*card, FAlias);
+            }
+        });
+    }
+    if (SubObjCB)
+        SubObjCB->setVisible(mainObject);
+    const bool subObjects = SubObjCB && mainObject && SubObjCB->isChecked();
     int id = 0;
     if (!forms::BindListToCardRecord(*this, ACard, AAlias, QString::fromLatin1(e->Source), false, ParentCDSID, id))
         return;
     Init(nullptr, CDS, services::GetReestrItemByWorkName(QString::fromLatin1(e->ItemWorkName)), false, 0, 0, false, true,
-        QString::fromLatin1(e->WhereSQL), L(e->FilterStr), QString());
+        QString::fromLatin1(subObjects ? e->SubObjectsWhereSQL : e->WhereSQL),
+        L(subObjects ? e->SubObjectsFilterStr : e->FilterStr), QString());
     ParentCDSID = id;
     OrmelCustomFormEmbed(); // embedded, every button says what it does
 }
@@ -635,6 +679,76 @@ TArSpisFrm::TArSpisFrm(QWidget* AParent)
 TLArSpisFrm::TLArSpisFrm(QWidget* AParent)
     : TContractSpisForm(LandKind(), AParent)
 {
+}
+
+namespace {
+
+// Adding a contract for the card's object (modes 3 and 4): never while the object itself is being added; a
+// pledged object stops in AStopReestrs (or in every register with AAlwaysStop) and is asked about elsewhere.
+bool ObjectMayTakeContract(TContractSpisForm& AList, ui::TOrmelCustomCardForm* ACard, int AMode,
+    std::initializer_list<int> AStopReestrs, bool AAlwaysStop, const QString& ANewLine, const QString& AAsk, const QString& ANo,
+    bool AEmergency)
+{
+    auto ask = [](const QString& AText, const QString& ANoText) {
+        return ui::MessageDlgButtons(AText, ui::miConfirmation, {QStringLiteral("Да"), ANoText}, 2) == 1;
+    };
+    db::TDataSet* object = ACard ? ACard->CDS : nullptr;
+    if (object && object->State() == db::dsInsert) {
+        services::ShowWarning(QStringLiteral("Объект находится в состоянии добавления.") + ANewLine
+            + QStringLiteral("Продолжение возможно только после сохранения всех изменений!") + ANewLine
+            + QStringLiteral("Запомните изменения и попробуйте снова!"));
+        return false;
+    }
+    if (AMode != 3 && AMode != 4)
+        return true;
+    const int objID = HasRows(object) ? IntOf(object, "ID") : AList.ParentCDSID;
+    if (objID == 0)
+        return true;
+    if (services::IsObjInZalog(objID)) {
+        const int reestr = services::GetCardReestrID(AList.CDS, &AList.ReestrMenuItem, AMode);
+        if (AAlwaysStop || std::find(AStopReestrs.begin(), AStopReestrs.end(), reestr) != AStopReestrs.end()) {
+            ui::ShowInfoMsg(QStringLiteral("Объект передан в залог!"));
+            return false;
+        }
+        if (!ask(AAsk, ANo))
+            return false;
+    }
+    if (AEmergency && services::IsObjEmergency(objID)
+        && !ask(QStringLiteral("Объект является аварийным!\r\n\r\nПродолжить?"), QStringLiteral("Нет")))
+        return false;
+    return true;
+}
+
+} // namespace
+
+T_ApArFrm::T_ApArFrm(QWidget* AParent)
+    : TArSpisFrm(AParent)
+{
+    setObjectName(QStringLiteral("_ApArFrm"));
+}
+
+bool T_ApArFrm::MayOpen(int AMode)
+{
+    ui::TOrmelCustomCardForm* card = Card();
+    // an object card with buildings never lets a pledged object into a new contract
+    const bool buildings = card && dynamic_cast<forms::TCardForm*>(card)
+        && dynamic_cast<forms::TCardForm*>(card)->DetailDataSet(QStringLiteral("Build"));
+    return ObjectMayTakeContract(*this, card, AMode, {131, 132, 159, 161, 162, 182, 188}, buildings, QStringLiteral("\r"),
+        QStringLiteral("Объект передан в залог!\r\rПродолжить?"), QStringLiteral("Нет"), true);
+}
+
+T_LandArFrm::T_LandArFrm(QWidget* AParent)
+    : TLArSpisFrm(AParent)
+{
+    setObjectName(QStringLiteral("_LandArFrm"));
+}
+
+bool T_LandArFrm::MayOpen(int AMode)
+{
+    if (CDS && (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert))
+        CDS->Post(); // the list's pending edits first
+    return ObjectMayTakeContract(*this, Card(), AMode, {169, 178, 179, 184, 189}, false, QStringLiteral("\r\n"),
+        QStringLiteral("Объект передан в залог!\r\n\r\nПродолжить?"), QStringLiteral("Отмена"), false);
 }
 
 namespace {
@@ -652,5 +766,7 @@ const forms::TWindowRegistration<TPageEntry<TLArSpisFrm>> kLArPage("TLArSpisFrm"
 
 ORMEL_REGISTER_DETAIL_FORM(TArSpisFrm);
 ORMEL_REGISTER_DETAIL_FORM(TLArSpisFrm);
+ORMEL_REGISTER_DETAIL_FORM(T_ApArFrm);
+ORMEL_REGISTER_DETAIL_FORM(T_LandArFrm);
 
 } // namespace ormel::client::leases

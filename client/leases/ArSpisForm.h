@@ -13,6 +13,8 @@ namespace ormel::ui {
 class TOrmelDBTreeList;
 }
 
+class QCheckBox;
+
 namespace ormel::client::leases {
 
 struct TContractListKind;
@@ -44,6 +46,9 @@ public:
         const char* WhereSQL;
         const char* FilterStr;
         const char* ItemWorkName;
+        // "Отображать договоры подобъектов": the condition over the main object's sub-objects as well
+        const char* SubObjectsWhereSQL = nullptr;
+        const char* SubObjectsFilterStr = nullptr;
     };
     const TEmbedding* EmbeddingOf(const QString& AAlias) const;
 
@@ -51,13 +56,19 @@ public:
     bool ShowTree = false;
     int ParentCDSID = 0;
     ui::TOrmelDBTreeList* ArTreeDBGrid = nullptr;
+    // Shown for a main object of a card whose alias lists its sub-objects' contracts too.
+    QCheckBox* SubObjCB = nullptr;
 
     void OpenCard(int AMode) override;
     void TreeBtnClick() override;
     void OkBtnClick() override;
     void RefreshBtnClick() override;
 
+    // Before a card opens in AMode from the list: false stops it.
+    virtual bool MayOpen(int /*AMode*/) { return true; }
+
 protected:
+    ui::TOrmelCustomCardForm* Card() const; // the card the list is embedded in, if any
     void AdjustColumns() override;
     void OrmelFormAfterInitView() override;
     void closeEvent(QCloseEvent* AEvent) override;
@@ -70,6 +81,7 @@ private:
     void CopyContractRowToOuter();
     const TContractListKind& FKind;
     QPointer<QWidget> FCard; // the card the list is embedded in
+    QString FAlias;
     QString FBalansCaption;
     bool FTreeShown = false;
 };
@@ -84,6 +96,22 @@ public:
 class TLArSpisFrm : public TContractSpisForm {
 public:
     explicit TLArSpisFrm(QWidget* AParent = nullptr);
+};
+
+// The contracts of the premises or building whose card embeds it ("Arenda", or its tax-potential records
+// "Nalog"). A contract is not added for an object still being added; a pledged object stops the adding in
+// the registers that never take one, and is asked about elsewhere; an emergency one is asked about.
+class T_ApArFrm : public TArSpisFrm {
+public:
+    explicit T_ApArFrm(QWidget* AParent = nullptr);
+    bool MayOpen(int AMode) override;
+};
+
+// The land-lease contracts ("LArenda") or land-tax records ("LNalog") of the plot whose card embeds it.
+class T_LandArFrm : public TLArSpisFrm {
+public:
+    explicit T_LandArFrm(QWidget* AParent = nullptr);
+    bool MayOpen(int AMode) override;
 };
 
 } // namespace ormel::client::leases

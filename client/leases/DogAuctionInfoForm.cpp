@@ -8,6 +8,7 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "db/MemDataSet.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -81,6 +82,25 @@ TDateTime KeyDate(db::TDataSet* ADogCDS)
 T_DogAuctionInfoFrm::T_DogAuctionInfoFrm(QWidget* AParent)
     : TOrmelForm(AParent)
 {
+    Build();
+    if (services::HasServices()) {
+        auto* source
+            = dynamic_cast<db::TClientDataSet*>(&services::Services().DataSets().DataSet(QStringLiteral("DogAuctionInfoCDS")));
+        FCDS = services::CreateCDSFrom(source);
+        if (FCDS && !services::CloneClientDataSet(1, source, FCDS.get(), false, false))
+            FCDS.reset();
+        CDS = FCDS.get();
+    }
+}
+
+T_DogAuctionInfoFrm::T_DogAuctionInfoFrm(QWidget* AParent, TOwnRow)
+    : TOrmelForm(AParent)
+{
+    Build();
+}
+
+void T_DogAuctionInfoFrm::Build()
+{
     setObjectName(QStringLiteral("DogAuctionInfoFrm"));
     setWindowTitle(QStringLiteral("Импорт информации из аукциона/торгов"));
     auto* root = new QVBoxLayout(this);
@@ -126,14 +146,6 @@ T_DogAuctionInfoFrm::T_DogAuctionInfoFrm(QWidget* AParent)
     });
     QObject::connect(CloseBtn, &QPushButton::clicked, this, [this] { reject(); });
     DogDat = TDateTime::EncodeDate(1900, 1, 1);
-    if (services::HasServices()) {
-        auto* source
-            = dynamic_cast<db::TClientDataSet*>(&services::Services().DataSets().DataSet(QStringLiteral("DogAuctionInfoCDS")));
-        FCDS = services::CreateCDSFrom(source);
-        if (FCDS && !services::CloneClientDataSet(1, source, FCDS.get(), false, false))
-            FCDS.reset();
-        CDS = FCDS.get();
-    }
 }
 
 T_DogAuctionInfoFrm::~T_DogAuctionInfoFrm()
@@ -151,13 +163,7 @@ void T_DogAuctionInfoFrm::Init(db::TDataSet* ADogCDS, db::TDataSet* ASubjCDS, in
     int AMode, db::TDataSet* ANachPlatCDS, db::TDataSet* ASumCDS)
 {
     services::THourGlass hg;
-    IsNeedImport = false;
-    OKBtn->setEnabled(false);
-    for (QCheckBox* b : {WinnerCB, FinalSumCB, AdvanceSumCB, EnvoyCB}) {
-        b->setEnabled(false);
-        b->setChecked(false);
-    }
-    Mode = AMode;
+    Clear(AMode);
     DogCDS = ADogCDS;
     if (!CDS || !ADogCDS || !ADogCDS->Active())
         return;
@@ -178,7 +184,24 @@ void T_DogAuctionInfoFrm::Init(db::TDataSet* ADogCDS, db::TDataSet* ASubjCDS, in
         CDS->Open();
     }
     ShowValues();
-    if (ViewMode(AMode) || !AuctionExists())
+    Offer(ASubjCDS, ASubjMode, ASumMode, ANachPlatMode, ANachPlatCDS, ASumCDS);
+}
+
+void T_DogAuctionInfoFrm::Clear(int AMode)
+{
+    IsNeedImport = false;
+    OKBtn->setEnabled(false);
+    for (QCheckBox* b : {WinnerCB, FinalSumCB, AdvanceSumCB, EnvoyCB}) {
+        b->setEnabled(false);
+        b->setChecked(false);
+    }
+    Mode = AMode;
+}
+
+void T_DogAuctionInfoFrm::Offer(
+    db::TDataSet* ASubjCDS, int ASubjMode, int ASumMode, int ANachPlatMode, db::TDataSet* ANachPlatCDS, db::TDataSet* ASumCDS)
+{
+    if (ViewMode(Mode) || !AuctionExists())
         return;
     if (ASubjCDS && !ViewMode(ASubjMode)) {
         WinnerCB->setEnabled(!HasRowWith(ASubjCDS, "SpSubjType_ID", 1) && IntOf(CDS, "WinnerID") != 0);
@@ -214,6 +237,133 @@ void T_DogAuctionInfoFrm::RefreshOKBtn()
 {
     OKBtn->setEnabled(!ViewMode(Mode) && AuctionExists()
         && (WinnerCB->isChecked() || FinalSumCB->isChecked() || AdvanceSumCB->isChecked() || EnvoyCB->isChecked()));
+}
+
+const TEnvoyDocField kEnvoyDocFields[14] = {{"ID", "EnvoyDocID"}, {"NDoc", "EnvoyDocNum"}, {"DDoc", "EnvoyDocDat"},
+    {"EndDat", "EnvoyDocEndDat"}, {"SpDocNapr_ID", "EnvoyDocNaprID"}, {"SpDocType_ID", "EnvoyDocTypeID"},
+    {"SpDocIst_ID", "EnvoyDocIstID"}, {"SpDocState_ID", "EnvoyDocStateID"}, {"Name", "EnvoyDocName"}, {"Prim", "EnvoyDocPrim"},
+    {"ItemNum", "EnvoyDocItemNum"}, {"OutNDoc", "EnvoyDocOutNDoc"}, {"NReg", "EnvoyDocNReg"}, {"DReg", "EnvoyDocDReg"}};
+
+namespace {
+
+// The winning bidder as the bidders' walk leaves it: the last row marked the winner.
+struct TWinner {
+    int ID = 0;
+    QString Name;
+    double FinalSum = 0;
+    Variant PlatDat, EnvoyID, EnvoyName;
+    Variant EnvoyDoc[std::size(kEnvoyDocFields)];
+};
+
+Variant ValueOf(const db::TDataSet& ADataSet, const char* AField)
+{
+    const db::TField* f = ADataSet.FindField(QString::fromLatin1(AField));
+    return f ? f->Value() : Variant::Null();
+}
+
+// The rows of a dataset walked without showing it; its current row stays.
+template <typename F> void EachRow(db::TDataSet& ADataSet, F AVisit)
+{
+    db::TBookmark mark = ADataSet.GetBookmark();
+    ADataSet.DisableControls();
+    auto back = [&] {
+        ADataSet.GotoBookmark(mark);
+        ADataSet.FreeBookmark(mark);
+        ADataSet.EnableControls();
+    };
+    try {
+        for (ADataSet.First(); !ADataSet.Eof(); ADataSet.Next())
+            AVisit();
+    } catch (...) {
+        back();
+        throw;
+    }
+    back();
+}
+
+TWinner FindWinner(db::TDataSet* ABidderCDS, db::TDataSet* ADocsCDS)
+{
+    TWinner w;
+    if (!HasRows(ABidderCDS))
+        return w;
+    EachRow(*ABidderCDS, [&] {
+        if (ValueOf(*ABidderCDS, "IsWinner").AsString().toUpper() != QLatin1String("Y"))
+            return;
+        w = TWinner {};
+        w.ID = IntOf(ABidderCDS, "Bidder_ID");
+        w.Name = ValueOf(*ABidderCDS, "BidderName").AsString();
+        w.FinalSum = SumOf(ABidderCDS, "FinalSum");
+        w.PlatDat = ValueOf(*ABidderCDS, "PlatDat");
+        w.EnvoyID = ValueOf(*ABidderCDS, "Envoy_ID");
+        w.EnvoyName = ValueOf(*ABidderCDS, "EnvoyName");
+        const Variant doc = ValueOf(*ABidderCDS, "EnvoyDocs_ID");
+        if (doc.IsEmptyOrNull() || !HasRows(ADocsCDS))
+            return;
+        EachRow(*ADocsCDS, [&] {
+            if (IntOf(ADocsCDS, "ID") != doc.AsInteger())
+                return;
+            for (std::size_t i = 0; i < std::size(kEnvoyDocFields); ++i)
+                w.EnvoyDoc[i] = ValueOf(*ADocsCDS, kEnvoyDocFields[i].DocField);
+        });
+    });
+    return w;
+}
+
+} // namespace
+
+TCopyDogAuctionInfoFrm::TCopyDogAuctionInfoFrm(QWidget* AParent)
+    : T_DogAuctionInfoFrm(AParent, TOwnRow {})
+    , FRow(std::make_unique<db::TMemDataSet>())
+{
+    setObjectName(QStringLiteral("CopyDogAuctionInfoFrm"));
+    auto& defs = FRow->FieldDefs();
+    for (const char* f :
+        {"ID", "WinnerID", "EnvoyID", "EnvoyDocID", "EnvoyDocNaprID", "EnvoyDocTypeID", "EnvoyDocIstID", "EnvoyDocStateID"})
+        defs.Add(QString::fromLatin1(f), TFieldType::ftInteger);
+    for (const char* f : {"Dat", "RequestEndDat", "PlatDat", "EnvoyDocDat", "EnvoyDocEndDat", "EnvoyDocDReg"})
+        defs.Add(QString::fromLatin1(f), TFieldType::ftDateTime);
+    for (const char* f : {"FinalSum", "AdvanceSum", "BalancePayment"})
+        defs.Add(QString::fromLatin1(f), TFieldType::ftFloat);
+    defs.Add(QStringLiteral("AuctionNum"), TFieldType::ftString, 32);
+    defs.Add(QStringLiteral("WinnerName"), TFieldType::ftString, 900);
+    defs.Add(QStringLiteral("EnvoyName"), TFieldType::ftString, 900);
+    for (const char* f : {"EnvoyDocNum", "EnvoyDocItemNum", "EnvoyDocOutNDoc", "EnvoyDocNReg"})
+        defs.Add(QString::fromLatin1(f), TFieldType::ftString, 1024);
+    for (const char* f : {"EnvoyDocName", "EnvoyDocPrim"})
+        defs.Add(QString::fromLatin1(f), TFieldType::ftString, 2048);
+    FRow->CreateDataSet();
+    CDS = FRow.get();
+}
+
+TCopyDogAuctionInfoFrm::~TCopyDogAuctionInfoFrm() = default;
+
+void TCopyDogAuctionInfoFrm::Init(db::TDataSet* AAuctionCDS, db::TDataSet* ABidderCDS, int ASubjMode, int ASumMode,
+    int ANachPlatMode, int AMode, db::TDataSet* ANachPlatCDS, db::TDataSet* ASumCDS, db::TDataSet* ASubjCDS,
+    db::TDataSet* AAuctionDocsCDS)
+{
+    services::THourGlass hg;
+    Clear(AMode);
+    FRow->EmptyDataSet();
+    if (HasRows(AAuctionCDS)) {
+        const TWinner w = FindWinner(ABidderCDS, AAuctionDocsCDS);
+        FRow->Append();
+        auto put
+            = [&](const char* AField, const Variant& AValue) { FRow->FieldByName(QString::fromLatin1(AField)).SetValue(AValue); };
+        for (const char* f : {"ID", "AuctionNum", "Dat", "RequestEndDat", "AdvanceSum"})
+            put(f, ValueOf(*AAuctionCDS, f));
+        put("WinnerID", Variant(int32_t(w.ID)));
+        put("WinnerName", Variant(w.Name));
+        put("FinalSum", Variant(w.FinalSum));
+        put("PlatDat", w.PlatDat);
+        put("EnvoyID", w.EnvoyID);
+        put("EnvoyName", w.EnvoyName);
+        for (std::size_t i = 0; i < std::size(kEnvoyDocFields); ++i)
+            put(kEnvoyDocFields[i].Field, w.EnvoyDoc[i]);
+        put("BalancePayment", Variant(w.FinalSum - SumOf(AAuctionCDS, "AdvanceSum")));
+        FRow->Post();
+    }
+    ShowValues();
+    Offer(ASubjCDS, ASubjMode, ASumMode, ANachPlatMode, ANachPlatCDS, ASumCDS);
 }
 
 } // namespace ormel::client::leases

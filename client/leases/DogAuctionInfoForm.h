@@ -14,7 +14,8 @@ class QPushButton;
 
 namespace ormel::db {
 class TDataSet;
-}
+class TMemDataSet;
+} // namespace ormel::db
 
 namespace ormel::client {
 class TOrmelClientDataSet;
@@ -44,9 +45,41 @@ public:
               *AdvanceSumEdit = nullptr, *EnvoyEdit = nullptr;
     QPushButton *OKBtn = nullptr, *CloseBtn = nullptr;
 
-private:
-    std::unique_ptr<TOrmelClientDataSet> FCDS;
+protected:
+    // The dialog over its own auction row, filled by the one who makes it.
+    struct TOwnRow { };
+    T_DogAuctionInfoFrm(QWidget* AParent, TOwnRow);
+    // The boxes offered in an editing mode for what the contract has not got yet, each ticked; then "Выполнить".
+    void Offer(db::TDataSet* ASubjCDS, int ASubjMode, int ASumMode, int ANachPlatMode, db::TDataSet* ANachPlatCDS,
+        db::TDataSet* ASumCDS);
+    void Clear(int AMode);
     void ShowValues();
+
+private:
+    void Build();
+    std::unique_ptr<TOrmelClientDataSet> FCDS;
+};
+
+// The envoy's document of the copied auction: the auctions' document field and the dialog's field.
+struct TEnvoyDocField {
+    const char* DocField;
+    const char* Field;
+};
+extern const TEnvoyDocField kEnvoyDocFields[14];
+
+// "Импорт информации из аукциона/торгов" over the auction current on the card's own auctions page: its
+// winner is the last bidder marked so, with the envoy's power-of-attorney document among the auction's
+// documents.
+class TCopyDogAuctionInfoFrm : public T_DogAuctionInfoFrm {
+public:
+    explicit TCopyDogAuctionInfoFrm(QWidget* AParent = nullptr);
+    ~TCopyDogAuctionInfoFrm() override;
+
+    void Init(db::TDataSet* AAuctionCDS, db::TDataSet* ABidderCDS, int ASubjMode, int ASumMode, int ANachPlatMode, int AMode,
+        db::TDataSet* ANachPlatCDS, db::TDataSet* ASumCDS, db::TDataSet* ASubjCDS, db::TDataSet* AAuctionDocsCDS);
+
+private:
+    std::unique_ptr<db::TMemDataSet> FRow;
 };
 
 } // namespace ormel::client::leases

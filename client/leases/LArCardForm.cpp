@@ -324,7 +324,7 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
     AddOperationItems(OperationPopupMenu,
         {QStringLiteral("FilesItem"), QStringLiteral("N2"), QStringLiteral("NCardLock"), QStringLiteral("-"),
             QStringLiteral("AssignmentRightsWizardItem"), QStringLiteral("NCreateNP"), QStringLiteral("-"),
-            QStringLiteral("Operation_AuctionInfo"), QStringLiteral("-")});
+            QStringLiteral("Operation_AuctionInfo"), QStringLiteral("Operation_AuctionInfoObj"), QStringLiteral("-")});
     ArcView1 = OperationPopupMenu->addAction(QStringLiteral("Экспорт сведений о ЗУ в ArcView"), this, [this] { ExportToGis(); });
     RosReestrMapItem = OperationPopupMenu->addAction(
         QStringLiteral("Показать на карте (публичная кадастровая карта Росреестра)"), this, [this] { ShowOnCadastralMap(); });

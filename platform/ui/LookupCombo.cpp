@@ -1,5 +1,6 @@
 #include "ui/LookupCombo.h"
 
+#include "core/OrmelError.h"
 #include "db/DataSet.h"
 
 #include <QTimer>
@@ -148,7 +149,11 @@ void TLookupCombo::showPopup()
     if (OnInitPopup) {
         const Variant key = Key();
         const QString text = currentText();
-        OnInitPopup();
+        try {
+            OnInitPopup();
+        } catch (const EAbort&) {
+            return; // the hook keeps the list shut
+        }
         ReloadKeeping(key, text);
     } else if (!FLoaded)
         LoadList();

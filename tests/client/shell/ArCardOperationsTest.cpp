@@ -50,7 +50,7 @@ TEST_F(ArCardOperationsTest, ALockSetFromTheMenuFreezesTheStateAndIsSavedWithThe
         EXPECT_EQ(card.PluginOperationMenu(), card.OperationPopupMenu) << "the menu plug-ins extend";
         EXPECT_EQ(ItemNames(card.OperationPopupMenu),
             (QStringList {"FilesItem", "N2", "NCardLock", "-", "AssignmentRightsWizardItem", "NCreateNP", "-",
-                "Operation_AuctionInfo", "-", "ProtocolItem", "AuditItem"}));
+                "Operation_AuctionInfo", "Operation_AuctionInfoObj", "-", "ProtocolItem", "AuditItem"}));
         EXPECT_EQ(ItemNames(card.NPandZOperationPopupMenu), (QStringList {"npFilesItem", "-", "npNDB", "-", "npProtocolItem"}))
             << "the tax-potential and pledge pages' menu";
         EXPECT_FALSE(card.CardIsLocked());

@@ -16,11 +16,13 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -409,4 +411,72 @@ TEST_F(ArCardSumPagesTest, AnExchangeContractKeepsTheObjectsItGivesInTheirOwnLis
     EXPECT_FALSE(card.IsWithFrom);
     card.ShowPage(QStringLiteral("ArObjTab"));
     EXPECT_EQ(card.SubForm(QStringLiteral("ArObjFrom")), nullptr);
+}
+
+// The auction current on the card's own page: of two bidders marked as winners the later one counts; its
+// envoy comes in as a representative with the power of attorney as the contract's document, saved with the card.
+TEST_F(ArCardSumPagesTest, TheCardsAuctionGivesItsLastWinnerAndTheEnvoyWithTheDocumentSavedWithTheCard)
+{
+    Sql("insert into Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, Name) values "
+        "(990571, 1, 'Д-990571', '2023-05-15', 3, 'Доверенность представителя');"
+        "update AuctionBidder set IsWinner = 'Y', Envoy_ID = 303, EnvoyDocs_ID = 990571 where ID = 2; select 1");
+    client::TMain main(*FDM);
+    MessageLog messages;
+    bool shown = false, winner = true, sum = true, envoy = false, advance = false;
+    int winnerID = 0;
+    double finalSum = 0;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(OpenShown(card, main, 2, 2));
+        QAction* item = card.OperationPopupMenu->findChild<QAction*>(QStringLiteral("Operation_AuctionInfo"));
+        ASSERT_NE(item, nullptr);
+        emit card.OperationPopupMenu->aboutToShow();
+        ASSERT_TRUE(item->isEnabled());
+        StepInModal<client::leases::TCopyDogAuctionInfoFrm>([&](client::leases::TCopyDogAuctionInfoFrm& dlg) {
+            shown = true;
+            winnerID = dlg.CDS->FieldByName(QStringLiteral("WinnerID")).AsInteger();
+            finalSum = dlg.CDS->FieldByName(QStringLiteral("FinalSum")).AsFloat();
+            winner = dlg.WinnerCB->isEnabled();
+            sum = dlg.FinalSumCB->isEnabled();
+            envoy = dlg.EnvoyCB->isEnabled() && dlg.EnvoyCB->isChecked();
+            advance = dlg.AdvanceSumCB->isEnabled();
+            dlg.AdvanceSumCB->click(); // the deposit stays out
+            EXPECT_TRUE(dlg.OKBtn->isEnabled());
+            dlg.OKBtn->click();
+        });
+        item->trigger();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(winnerID, 307) << "the later of the two winners";
+        EXPECT_DOUBLE_EQ(finalSum, 100800);
+        EXPECT_FALSE(winner) << "the contract has its tenant";
+        EXPECT_FALSE(sum) << "the contract has a planned sum";
+        EXPECT_TRUE(envoy);
+        EXPECT_TRUE(advance);
+        db::TDataSet* subjects = card.DetailDataSet(QStringLiteral("ArSubj"));
+        db::TDataSet* docs = card.DetailDataSet(QStringLiteral("Docs"));
+        ASSERT_NE(subjects, nullptr);
+        ASSERT_NE(docs, nullptr);
+        EXPECT_EQ(subjects->FieldByName(QStringLiteral("SpSubjType_ID")).AsInteger(), 3);
+        EXPECT_EQ(subjects->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 303);
+        EXPECT_EQ(
+            subjects->FieldByName(QStringLiteral("Docs_ID")).AsInteger(), docs->FieldByName(QStringLiteral("ID")).AsInteger());
+        EXPECT_NE(docs->FieldByName(QStringLiteral("ID")).AsInteger(), 990571) << "a document of the contract's own";
+        db::TDataSet* accruals = card.DetailDataSet(QStringLiteral("UNachPlat"));
+        EXPECT_TRUE(!accruals || !accruals->Active() || accruals->IsEmpty());
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(
+        Sql("select s.Subj_ID || ':' || d.NDoc || ':' || d.SpDocNapr_ID || ':' || to_char(d.DDoc, 'YYYY-MM-DD') from ArSubj s "
+            "join Docs d on d.ID = s.Docs_ID where s.Key_ID = 2 and s.SpSubjType_ID = 3"),
+        "303:Д-990571:3:2023-05-15");
+    {
+        // viewing, the dialog only shows
+        TArCardFrm card;
+        ASSERT_TRUE(OpenShown(card, main, 2, 1));
+        emit card.OperationPopupMenu->aboutToShow();
+        EXPECT_FALSE(card.OperationPopupMenu->findChild<QAction*>(QStringLiteral("Operation_AuctionInfo"))->isEnabled());
+    }
+    Sql("delete from Docs where ID in (select Docs_ID from ArSubj where Key_ID = 2 and SpSubjType_ID = 3) or ID = 990571;"
+        "delete from ArSubj where Key_ID = 2 and SpSubjType_ID = 3;"
+        "update AuctionBidder set IsWinner = 'N', Envoy_ID = null, EnvoyDocs_ID = null where ID = 2; select 1");
 }

@@ -14,9 +14,13 @@
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/LookupCombo.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -230,4 +234,104 @@ TEST_F(ArObjChoiceTest, APlotWhoseOwnershipIsDelimitedOffersTheDelimitationKindA
     EXPECT_TRUE(asked.isEmpty()) << asked.join(QStringLiteral(" / ")).toStdString();
     MessageLog messages;
     card.CancelUpdatesCDS();
+}
+
+TEST_F(ArObjChoiceTest, TheQuickEntryFormulaIsTheMainObjectsAndSeveralOfThemAreEditedOnTheObjectsPage)
+{
+    // 157/2020-012: plot 200 priced by formula 2 (row 5) since 12.05.2020
+    TMain main(*FDM);
+    TMainReestrPage* page = NodeList(main, 11, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        client::leases::TLArCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, page->CDS, 157, 11, 2, true, true, 0, 0, 0, false, false, false, false, false));
+        card.show();
+        client::leases::TArObjExpressFrm* express = card.ArObjExpressFrm;
+        ASSERT_NE(express, nullptr);
+        EXPECT_FALSE(express->FormulaDBLEdit->ReadOnly());
+        // a formula chosen in the panel goes into the main object's own formula row
+        ASSERT_TRUE(express->SetFormula(Variant(int32_t(1))));
+        auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+        ASSERT_NE(objects, nullptr);
+        ASSERT_NE(objects->_FCDS, nullptr);
+        EXPECT_EQ(objects->_FCDS->RecordCount(), 1);
+        EXPECT_EQ(objects->_FCDS->FieldByName(QStringLiteral("Formula_ID")).AsInteger(), 1);
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArObjFormula_SpID")).AsInteger(), 1);
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select Formula_ID from ArObj_Formula where ID = 5"), "1");
+
+    // with a second formula row the list stays shut and the user is sent to the objects page
+    Sql("insert into ArObj_Formula (ID, Key_ID, Formula_ID, BegDat, EndDat) values (990551, 10, 2, '2019-01-01', "
+        "'2019-12-31'); select 1");
+    page = NodeList(main, 11, 700000001);
+    ASSERT_NE(page, nullptr);
+    {
+        client::leases::TLArCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, page->CDS, 157, 11, 2, true, true, 0, 0, 0, false, false, false, false, false));
+        card.show();
+        client::leases::TArObjExpressFrm* express = card.ArObjExpressFrm;
+        ASSERT_NE(express, nullptr);
+        auto* combo = express->FormulaDBLEdit->findChild<ui::TLookupCombo*>();
+        ASSERT_NE(combo, nullptr);
+        messages.Texts.clear();
+        combo->showPopup();
+        EXPECT_FALSE(combo->view()->isVisible());
+        ASSERT_EQ(messages.Texts.size(), 1);
+        EXPECT_TRUE(messages.Texts[0].startsWith(QStringLiteral("При наличии более одной формулы, редактирование формул "
+                                                                "осуществляется на вкладке \"Объекты\"")))
+            << messages.Texts[0].toStdString();
+        EXPECT_EQ(card.PageControl->currentWidget(), card.ArObjTab) << "\"Да\" opens the objects page";
+        // taking the formula away deletes the main object's formula of today, not the older one
+        ASSERT_TRUE(express->SetFormula(Variant::Null()));
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select string_agg(ID::text, ',' order by ID) from ArObj_Formula where Key_ID = 10"), "990551");
+    Sql("delete from ArObj_Formula where ID = 990551; insert into ArObj_Formula (ID, Key_ID, Formula_ID, BegDat, EndDat) "
+        "values (5, 10, 2, '2020-05-12', null); select 1");
+}
+
+TEST_F(ArObjChoiceTest, AnObjectsOwnerOfTodayIsTheFirstSubjectOfACardWithoutSubjects)
+{
+    // a land contract of plot 201 without subjects; the plot's demo owner (303) left at the end of 2019, a
+    // balance holder (305) holds it since 2020
+    Sql("insert into LArenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpLArDogType_ID, SpLArType_ID, DogNum, DogDat, "
+        "BegDat, SpKBK_ID, SpUNPThreme_ID, SpBase_ID) values (700000093, 700000093, 700000093, 0, 2, 157, 1, '157/2025-091', "
+        "'2025-03-01', '2025-03-01', 2, 2, 1);"
+        "insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat, FromTo) values "
+        "(990561, 700000093, 700000093, 201, 'Y', '2025-03-01', false);"
+        "insert into UNPThreme (ID, Key_ID, Arenda_ID, SpUNPThreme_ID, BegDat, User_ID) values "
+        "(990561, 700000093, 700000093, 2, '2025-03-01', 1);"
+        "update Owners set EndDat = '2019-12-31' where ID = 24;"
+        "insert into Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, EndDat) values "
+        "(990562, 201, 305, 1, '2020-01-01', null); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = NodeList(main, 11, 700000093);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        client::leases::TLArCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, page->CDS, 157, 11, 2, true, true, 0, 0, 0, false, false, false, false, false));
+        card.show();
+        card.AddObjOwnerAsArSubj(201);
+        db::TDataSet* subjects = card.DetailDataSet(QStringLiteral("ArSubj"));
+        ASSERT_NE(subjects, nullptr);
+        ASSERT_EQ(subjects->RecordCount(), 1);
+        EXPECT_EQ(subjects->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 305);
+        EXPECT_EQ(subjects->FieldByName(QStringLiteral("SpSubjType_ID")).AsInteger(), 1) << "the contract's first subject";
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArID")).AsInteger(), 305) << "the main subject mirrored";
+        // a card that has a subject takes no further one
+        card.AddObjOwnerAsArSubj(201);
+        EXPECT_EQ(subjects->RecordCount(), 1);
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select Subj_ID || ':' || SpSubjType_ID from ArSubj where Key_ID = 700000093"), "305:1");
+    Sql("delete from ArSubj where Key_ID = 700000093; delete from Owners where ID = 990562; "
+        "update Owners set EndDat = null where ID = 24; "
+        "delete from ArObj where ID = 990561; delete from UNPThreme where Key_ID = 700000093; "
+        "delete from LArenda where ID = 700000093; select 1");
 }

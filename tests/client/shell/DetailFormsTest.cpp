@@ -10,6 +10,7 @@
 #include "client/details/KoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
+#include "client/leases/ArSpisForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
@@ -23,6 +24,7 @@
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
 #include "ui/Children.h"
+#include "ui/OrmelCardForm.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
@@ -484,4 +486,37 @@ TEST_F(AdrExFormTest, TheExtraFieldsShowForTheRegistersTheirSettingNames)
     form = OpenEx(127, 1);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->DopFieldsPanel->isHidden());
+}
+
+// The premises card's contracts: the lease contracts holding the object; a pledged object gets no new
+// contract of register 131 and is asked about in register 113.
+TEST_F(KoefPeriodTest, ThePremisesContractsListItsLeasesAndAPledgedObjectStopsANewOneInRegister131)
+{
+    Sql("insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpArDogType_ID, SpArType_ID, DogNum, DogDat, BegDat) "
+        "values (990601, 990601, 990601, 0, 2, 127, 1, '127/2024-601', '2024-01-10', '2024-01-10'),"
+        "(990602, 990602, 990602, 0, 2, 131, 1, '131/2024-602', '2024-02-01', '2024-02-01');"
+        "insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat, FromTo) values "
+        "(990601, 990601, 990601, 121, 'Y', '2024-01-10', false), (990602, 990602, 990602, 121, 'Y', '2024-02-01', false);"
+        "select 1");
+    client::ClearDockForms();
+    client::RegisterDockForms();
+    MessageLog messages;
+    Open(121, 1);
+    ASSERT_NE(FCard, nullptr);
+    auto* panel = new ui::TOrmelDockPanel(FCard.get());
+    panel->SetName(QStringLiteral("Arenda_DockPanel"));
+    client::EmbedDockForm(*FCard, *panel, QStringLiteral("Arenda"));
+    auto* list = dynamic_cast<client::leases::T_ApArFrm*>(panel->EmbeddedForm());
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->CDS, nullptr);
+    ASSERT_TRUE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1)))) << "130/2022-001 leases premises 121";
+    EXPECT_TRUE(list->MayOpen(4)) << "register 113 asks, and the user goes on";
+    ASSERT_FALSE(messages.Texts.isEmpty());
+    EXPECT_EQ(messages.Texts.front(), QStringLiteral("Объект передан в залог!\r\rПродолжить?"));
+    messages.Texts.clear();
+    ASSERT_TRUE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(990602))));
+    EXPECT_FALSE(list->MayOpen(4));
+    EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Объект передан в залог!")}) << "register 131 only says so";
+    FCard.reset();
+    Sql("delete from ArObj where ID in (990601, 990602); delete from Arenda where ID in (990601, 990602); select 1");
 }

@@ -1120,3 +1120,119 @@ TEST_F(LArCardTest, ALandContractKnowsItsNewestLinkedLeaseAndTheBlocksOtherSigne
     EXPECT_TRUE(client::services::HasOtherSignedDogInGroup(page->CDS));
     EXPECT_EQ(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 700000001);
 }
+
+TEST_F(LArCardTest, ASubTenantsLandIsTheSinglePlotAtOnceOrAChosenOneAndIsSavedWithTheCard)
+{
+    // a sub-tenant of the demo's one-plot contract 157/2020-012 (plot 200, its land use of kind 1 since 2020)
+    Sql("insert into ArSubj (ID, Key_ID, Arenda_ID, Subj_ID, SpSubjType_ID, BegDat, IsTestator, IsAssignDatAsEndDat) values "
+        "(990541, 700000001, 700000001, 307, 2, '2024-01-01', 'N', 'N'); select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    int asked = 0;
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        card.PageControl->setCurrentWidget(card.ArSubjTab);
+        auto* subjects = dynamic_cast<client::leases::T_LArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
+        ASSERT_NE(subjects, nullptr);
+        subjects->RunObjChoice = [&](client::leases::T_ArObjFrm&) {
+            ++asked;
+            return int(QDialog::Rejected);
+        };
+        EXPECT_TRUE(subjects->SubArGroupBox->isVisibleTo(subjects));
+        // the tenant sub-lets nothing
+        ASSERT_TRUE(subjects->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(10))));
+        EXPECT_FALSE(subjects->AddSubArBtn->isEnabled());
+        ASSERT_TRUE(subjects->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(990541))));
+        ASSERT_TRUE(subjects->AddSubArBtn->isEnabled());
+        EXPECT_FALSE(subjects->ChooseArObjBtn->isEnabled()) << "no sub-lease row yet";
+        subjects->AddSubArBtn->click();
+        EXPECT_EQ(asked, 0) << "one plot is taken without asking";
+        db::TDataSet* sub = subjects->_LSubArCDS;
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->FieldByName(QStringLiteral("ArObj_ID")).AsInteger(), 10);
+        EXPECT_EQ(sub->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 200);
+        EXPECT_EQ(sub->FieldByName(QStringLiteral("SpLNazn_ID")).AsInteger(), 1) << "the plot's land use of today";
+        EXPECT_FALSE(subjects->SDBEdit->ReadOnly());
+        sub->FieldByName(QStringLiteral("S")).SetValue(Variant(50.0));
+        sub->Post();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select ArObj_ID || ':' || S || ':' || SpLNazn_ID from LSubAr where ArSubj_ID = 990541"), "10:50.00:1");
+
+    // with a second plot the new row's plot is chosen from the contract's objects, the row's own one current
+    Sql("insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat, FromTo) values "
+        "(990542, 700000001, 700000001, 201, 'N', '2024-01-01', false); select 1");
+    page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        card.PageControl->setCurrentWidget(card.ArSubjTab);
+        auto* subjects = dynamic_cast<client::leases::T_LArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
+        ASSERT_NE(subjects, nullptr);
+        ASSERT_TRUE(subjects->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(990541))));
+        ASSERT_EQ(subjects->_LSubArCDS->RecordCount(), 1);
+        int shownOn = 0;
+        bool chooseShown = false;
+        subjects->RunObjChoice = [&](client::leases::T_ArObjFrm& AForm) {
+            ++asked;
+            shownOn = AForm.CDS_->FieldByName(QStringLiteral("ID")).AsInteger();
+            chooseShown = !AForm.ChooseBtn->isHidden();
+            EXPECT_TRUE(AForm.FormulaGroupBox->isHidden());
+            EXPECT_TRUE(AForm.CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(990542))));
+            AForm.ChooseBtnClick();
+            return AForm.result();
+        };
+        subjects->AddSubArBtn->click();
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(chooseShown);
+        db::TDataSet* sub = subjects->_LSubArCDS;
+        EXPECT_EQ(sub->FieldByName(QStringLiteral("ArObj_ID")).AsInteger(), 990542);
+        EXPECT_EQ(sub->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 201);
+        EXPECT_TRUE(sub->FieldByName(QStringLiteral("SpLNazn_ID")).IsNull()) << "the second plot has no land use";
+        // the card's own objects form keeps its current row
+        sub->Post();
+        // the first row's plot chosen again through "Выбрать из списка": the chooser opens on that row's plot
+        sub->First();
+        subjects->RunObjChoice = [&](client::leases::T_ArObjFrm& AForm) {
+            shownOn = AForm.CDS_->FieldByName(QStringLiteral("ID")).AsInteger();
+            AForm.ChooseBtnClick();
+            return AForm.result();
+        };
+        ASSERT_TRUE(card.DetailDataSet(QStringLiteral("ArObj"))->Locate(QStringLiteral("ID"), Variant(int32_t(990542))));
+        subjects->ChooseArObjBtn->click();
+        EXPECT_EQ(shownOn, 10);
+        EXPECT_EQ(sub->FieldByName(QStringLiteral("ArObj_ID")).AsInteger(), 10);
+        EXPECT_EQ(sub->FieldByName(QStringLiteral("SpLNazn_ID")).AsInteger(), 1);
+        sub->Post();
+        // the removed one goes without a question
+        subjects->DelSubArBtn->click();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select string_agg(ArObj_ID::text, ',' order by ID) from LSubAr where ArSubj_ID = 990541"), "990542");
+
+    // the registers that never sub-let land hide the group
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 1));
+        card.show();
+        card.PageControl->setCurrentWidget(card.ArSubjTab);
+        auto* subjects = dynamic_cast<client::leases::T_LArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
+        ASSERT_NE(subjects, nullptr);
+        EXPECT_FALSE(subjects->AddSubArBtn->isEnabled()) << "viewing";
+        for (auto [reestr, shown] : {std::pair {130, false}, std::pair {189, false}, std::pair {133, true}}) {
+            card.OrmelProperties().SetReestr(reestr);
+            subjects->ReInitCanCard();
+            EXPECT_EQ(subjects->SubArGroupBox->isVisibleTo(subjects), shown) << reestr;
+        }
+    }
+    Sql("delete from LSubAr where ArSubj_ID = 990541; delete from ArSubj where ID = 990541; "
+        "delete from ArObj where ID = 990542; select 1");
+}

@@ -2,6 +2,7 @@
 // change records, the share's object and periods, the tax office's data, and the cadastral number's copy.
 #include "MainWindowFixture.h"
 #include "client/foundation/DSUnit.h"
+#include "client/leases/ArSpisForm.h"
 #include "client/objects/ChangesForm.h"
 #include "client/objects/HistForm.h"
 #include "client/objects/IoLogObjForm.h"
@@ -10,6 +11,7 @@
 #include "client/objects/LandIFNSForm.h"
 #include "client/objects/ObjDoljaForm.h"
 #include "client/objects/UserOperForm.h"
+#include "client/shell/Docking.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -24,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -448,4 +451,76 @@ TEST_F(LandCardDetailsTest, TheExchangeLogAsksTheSynchronisationOfThePlotItselfA
     ASSERT_EQ(messages.Texts.size(), 2) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_TRUE(messages.Texts[0].contains(QStringLiteral("iofullsync"), Qt::CaseInsensitive)) << messages.Texts[0].toStdString();
     EXPECT_EQ(messages.Texts[1], QStringLiteral("Изменения в карточке будут отражены при ее повторном открытии"));
+}
+
+// The plot card's contracts: the land-lease contracts holding the plot; a new contract for a pledged plot
+// is asked about, and refused outright in the registers that never take a pledged plot.
+TEST_F(LandCardDetailsTest, ThePlotsContractsListItsLeasesAndAPledgedPlotStopsANewOneWhereTheRegisterSays)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 200);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    auto open = [&](TLandCardFrm& ACard) -> client::leases::T_LandArFrm* {
+        if (!ACard.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1))
+            return nullptr;
+        ACard.show();
+        // the plot card's dock "Договоры (ЗУ)"
+        auto* panel = new ui::TOrmelDockPanel(&ACard);
+        panel->SetName(QStringLiteral("LArenda_DockPanel"));
+        client::EmbedDockForm(ACard, *panel, QStringLiteral("LArenda"));
+        return dynamic_cast<client::leases::T_LandArFrm*>(panel->EmbeddedForm());
+    };
+    client::ClearDockForms();
+    client::RegisterDockForms();
+    // a sub-plot of plot 200 leased on its own
+    Sql("insert into Land (ID, Main_ID, Parent_ID, NKar, SpState_ID, SpReestr_ID) values (990611, 200, 200, 'З-990611', 2, 20);"
+        "insert into LArenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpLArDogType_ID, SpLArType_ID, DogNum, DogDat, "
+        "BegDat) values (700000096, 700000096, 700000096, 0, 2, 157, 1, '157/2024-096', '2024-03-01', '2024-03-01');"
+        "insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat, FromTo) values "
+        "(990611, 700000096, 700000096, 990611, 'Y', '2024-03-01', false); select 1");
+    {
+        TLandCardFrm card;
+        client::leases::T_LandArFrm* list = open(card);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->CDS, nullptr);
+        EXPECT_TRUE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001)))) << "157/2020-012 leases plot 200";
+        EXPECT_FALSE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000003)))) << "a lease of another plot";
+        EXPECT_TRUE(list->MayOpen(4)) << "a plot that is not pledged";
+        EXPECT_EQ(messages.Texts, QStringList());
+        // a main plot offers its sub-plots' contracts as well
+        ASSERT_NE(list->SubObjCB, nullptr);
+        EXPECT_TRUE(list->SubObjCB->isVisibleTo(list));
+        EXPECT_FALSE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000096))));
+        list->SubObjCB->setChecked(true);
+        EXPECT_TRUE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000096)))) << "the sub-plot's lease";
+        EXPECT_TRUE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+        list->SubObjCB->setChecked(false);
+        EXPECT_FALSE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000096))));
+    }
+    // the plot pledged since 2024, and a contract of register 169 on it
+    Sql("insert into LArenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpLArDogType_ID, SpLArType_ID, DogNum, DogDat, "
+        "BegDat) values (700000094, 700000094, 700000094, 0, 2, 126, 1, '126/2024-094', '2024-01-10', '2024-01-10'),"
+        "(700000095, 700000095, 700000095, 0, 2, 169, 1, '169/2024-095', '2024-02-01', '2024-02-01');"
+        "insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn, BegDat, FromTo) values "
+        "(990591, 700000094, 700000094, 200, 'Y', '2024-01-10', false), "
+        "(990592, 700000095, 700000095, 200, 'Y', '2024-02-01', false); select 1");
+    {
+        TLandCardFrm card;
+        client::leases::T_LandArFrm* list = open(card);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+        EXPECT_TRUE(list->MayOpen(4)) << "register 157 asks, and the user goes on";
+        EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Объект передан в залог!\r\n\r\nПродолжить?")});
+        messages.Texts.clear();
+        ASSERT_TRUE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000095))));
+        EXPECT_FALSE(list->MayOpen(4));
+        EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Объект передан в залог!")}) << "register 169 only says so";
+        messages.Texts.clear();
+        EXPECT_TRUE(list->MayOpen(1)) << "viewing is never stopped";
+        EXPECT_EQ(messages.Texts, QStringList());
+    }
+    Sql("delete from ArObj where ID in (990591, 990592, 990611); delete from LArenda where ID in (700000094, 700000095, "
+        "700000096);"
+        "delete from Land where ID = 990611; select 1");
 }
