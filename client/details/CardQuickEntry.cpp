@@ -227,6 +227,11 @@ const bool kHooked = [] {
         = [](ui::TOrmelDBMemo& AEdit, Variant& AValue, forms::TCardForm& ACard, const QString& AAlias, int ASpID) {
               return AAlias != QLatin1String("Classification") || SetClassificationValueFromEdit(AEdit, AValue, ACard, ASpID);
           };
+    forms::QuickEntryHooks().NewValuePeriod = [](ui::TOrmelCustomForm& AForm, TDateTime& OutBD, TDateTime& OutED) {
+        OutBD = OutED = TDateTime();
+        if (auto* form = dynamic_cast<TTimeSlicedForm*>(&AForm))
+            form->CalcDatesForNewValue(0, OutBD, OutED);
+    };
     return true;
 }();
 

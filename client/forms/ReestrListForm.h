@@ -71,6 +71,7 @@ struct TReestrListInit {
     QString WhereSQL, NewFilterStr;
     bool InitByMainID = false; // InitID's main object is the filter ("M.ID=")
     bool WithWindow = false; // without a condition the register's filter window gives it
+    bool RecreateSubjFilter = false; // the subjects' short search window is made anew
 };
 
 // The program fills these (the plug-in host of a list); unset: no plug-ins.

@@ -48,10 +48,11 @@ TUrFizSpisFrm::TUrFizSpisFrm(QWidget* AParent)
 {
 }
 
-bool TUrFizSpisFrm::InitByContract(
-    int RM, int AInitID, bool AForChoose, QString WhereSQL, QString NewFilterStr, int AFilterKind, bool, db::TDataSet* MainCDS)
+bool TUrFizSpisFrm::InitByContract(int RM, int AInitID, bool AForChoose, QString WhereSQL, QString NewFilterStr, int AFilterKind,
+    bool AIsNewFilter, bool, db::TDataSet* MainCDS)
 {
-    return Init(MainCDS, forms::ReestrItemOfArg(RM), nullptr, false, AFilterKind, NewFilterStr, WhereSQL, AForChoose, AInitID);
+    return Init(
+        MainCDS, forms::ReestrItemOfArg(RM), nullptr, AIsNewFilter, AFilterKind, NewFilterStr, WhereSQL, AForChoose, AInitID);
 }
 
 bool TUrFizSpisFrm::InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, int, db::TDataSet* MainCDS)
@@ -60,7 +61,7 @@ bool TUrFizSpisFrm::InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, i
     return InitList(MainCDS, forms::ReestrItemOfArg(RM), NewFilterStr, WhereSQL, true);
 }
 
-bool TUrFizSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem* RM, QWidget*, bool, int AFilterKind,
+bool TUrFizSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem* RM, QWidget*, bool IsNewFilter, int AFilterKind,
     const QString& NewFilterStr, const QString& WhereSQL, bool AForChoose, int AInitID)
 {
     FilterKind = AFilterKind;
@@ -74,6 +75,9 @@ bool TUrFizSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem*
     init.NewFilterStr = NewFilterStr;
     // a subject given without a WHERE text is shown through its main subject; with one, only stood on
     init.InitByMainID = AInitID != 0 && WhereSQL.isEmpty();
+    // the short search asked for comes before the list when no subject or condition is given
+    init.WithWindow = AFilterKind == 2 && AInitID == 0 && WhereSQL.isEmpty() && NewFilterStr.isEmpty();
+    init.RecreateSubjFilter = IsNewFilter;
     if (!InitList(init))
         return false;
     if (init.InitByMainID && MainID != 0 && MainID != InitID) {

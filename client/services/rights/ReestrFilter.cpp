@@ -135,7 +135,8 @@ struct TWindowAnswer {
     IFilterWindow::TResult Result;
 };
 
-TWindowAnswer RunFilterWindow(const TReestrMenuItem& AItem, const QString& ACurrentText, int ASubjFilterKind, int ASubReestrID)
+TWindowAnswer RunFilterWindow(
+    const TReestrMenuItem& AItem, const QString& ACurrentText, int ASubjFilterKind, bool ARecreate, int ASubReestrID)
 {
     TWindowAnswer a;
     const bool shortSubject = AItem.SpQueryName_ID == 4 && ASubjFilterKind == 2;
@@ -144,6 +145,8 @@ TWindowAnswer RunFilterWindow(const TReestrMenuItem& AItem, const QString& ACurr
         return a;
     const bool keep = GlobalInfo().ClientConfig.StoreFilter;
     std::unique_ptr<IServiceWindow>& kept = KeptFilterWindows()[shortSubject ? -4 : AItem.SpQueryName_ID];
+    if (shortSubject && ARecreate)
+        kept.reset();
     std::unique_ptr<IServiceWindow> made;
     IServiceWindow* w = keep ? kept.get() : nullptr;
     // the queue window learns the queue kind of a register opened for one kind, and hides the kind
@@ -238,7 +241,8 @@ bool ApplyReestrMenuFilter(
             ShowWarning(QString::fromUtf8(e.what()));
             return false;
         }
-        const TWindowAnswer a = RunFilterWindow(*AItem, current, AOptions.SubjFilterKind, AOptions.SubReestrID);
+        const TWindowAnswer a
+            = RunFilterWindow(*AItem, current, AOptions.SubjFilterKind, AOptions.RecreateSubjFilter, AOptions.SubReestrID);
         QString caption;
         int limit = 0;
         bool ok = a.Ok;
