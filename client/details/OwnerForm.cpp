@@ -10,6 +10,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/data/CardServices.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/Numbering.h"
@@ -482,7 +483,9 @@ bool T_OwnerFrm::ChoosesAmongPersons() const
 {
     if (!CDS_->FieldByName(QStringLiteral("SpOwner_ID")).IsNull())
         return false;
-    if (FReestr != 1 && FReestr != 21 && FReestr != 61 && FReestr != 71)
+    // the register of the object's own record: a flat opened from the list of all premises is still a flat
+    const int reestr = CDS ? services::GetDataSetReestrID(CDS, FReestr) : FReestr;
+    if (reestr != 1 && reestr != 21 && reestr != 61 && reestr != 71)
         return false;
     const QString work = OwnerTypeWorkName(IntOf(CDS_, QStringLiteral("SpOwnerType_ID")));
     return work == QLatin1String("OWNER") || work == QLatin1String("NANIMATEL") || work == QLatin1String("NANIMATELTEMP");

@@ -10,9 +10,11 @@
 #include "client/forms/QuickEntryHooks.h"
 #include "client/objects/FastAccessValidation.h"
 #include "client/objects/PodReestrForm.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
 #include "client/services/data/ChoiceCopies.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 namespace ormel::client::objects {
@@ -98,13 +101,54 @@ void TLandCardFrm::HookFastAccess()
                 FValidating = nullptr;
                 throw;
             }
-            FValidating = nullptr;
+            // the value the step settled is written right after this: that change is the step's own; the
+            // mark goes with the next turn of the event loop when nothing was written
+            if (ok)
+                QTimer::singleShot(0, this, [this, picker] {
+                    if (FValidating == picker)
+                        FValidating = nullptr;
+                });
+            else
+                FValidating = nullptr;
             if (!ok) {
                 AValid = false;
                 AError.clear();
             }
         };
     }
+    // while down, the sub-register list offers the sub-registers of the plot's register that are not deleted,
+    // and the quarter list those of the plot's register item
+    PodReestrDBLEditTree->SetPopupHooks(
+        [this] {
+            db::TDataSet& list = services::Services().RefBook(QStringLiteral("SpReestrCDS"));
+            const int reestr = CDS && CDS->Active() && !CDS->IsEmpty()
+                ? services::GetDataSetReestrID(CDS, OrmelProperties().Reestr())
+                : OrmelProperties().Reestr();
+            list.SetFilter(QStringLiteral("Reestr_ID=") + QString::number(reestr)
+                + QStringLiteral(" And ((IsDel is Null) Or (IsDel<>'Y'))"));
+            list.SetFiltered(true);
+        },
+        [] {
+            db::TDataSet& list = services::Services().RefBook(QStringLiteral("SpReestrCDS"));
+            list.SetFiltered(false);
+            list.SetFilter(QString());
+        });
+    KvartalDBLEdit->SetPopupHooks(
+        [this] {
+            if (const auto& filter = services::LookupListHooks().SetLookupFilter)
+                try {
+                    filter(KvartalDBLEdit, CDS, OrmelProperties().Reestr(), 0, QString());
+                } catch (const std::exception&) {
+                    // the whole list is still a list to choose from
+                }
+        },
+        [this] {
+            if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
+                try {
+                    clear(KvartalDBLEdit);
+                } catch (const std::exception&) {
+                }
+        });
     const std::pair<QPushButton*, void (TLandCardFrm::*)()> buttons[] = {
         {actSelectZemPolzUrFizForm, &TLandCardFrm::actSelectZemPolzUrFizFormExecute},
         {actShowOwnersForm, &TLandCardFrm::actShowOwnersFormExecute},
@@ -131,11 +175,21 @@ void TLandCardFrm::HookFastAccess()
                 e == BalIDDbEdit ? BalIDDbEditPropertiesEditValueChanged() : SDbEditPropertiesEditValueChanged(e);
                 return;
             }
-        if (AField == PodReestrDBLEditTree->Field() && FValidating != PodReestrDBLEditTree)
-            PodReestrDBLEditTreePropertiesEditValueChanged();
-        else if (AField == KatZemDBLEditTree->Field() && FValidating != KatZemDBLEditTree)
-            KatZemDBLEditTreePropertiesEditValueChanged();
-        else if (AField == KNumPrimMemo->Field())
+        for (const bool pod : {true, false}) {
+            ui::TOrmelDBLookupComboBox* picker = this->*Picker(pod).Picker;
+            if (AField != picker->Field())
+                continue;
+            if (FValidating != picker)
+                pod ? PodReestrDBLEditTreePropertiesEditValueChanged() : KatZemDBLEditTreePropertiesEditValueChanged();
+            else {
+                // a validated change keeps its row; one without a row is looked at again
+                FValidating = nullptr;
+                if (this->*Picker(pod).FastAccessID == 0)
+                    RefreshFastAccessControls(picker);
+            }
+            return;
+        }
+        if (AField == KNumPrimMemo->Field())
             RefreshKNumPrimBtn();
     };
     FFastLink->SetDataSource(DS);
@@ -336,6 +390,9 @@ bool TLandCardFrm::PickerValidateKeyValue(const TFastPicker& APicker, Variant& A
             row = IntOf(rows, "ID");
         }
         press("SaveExitBtn");
+        // a new row takes its key when posted
+        if (row == 0 && form->result() == QDialog::Accepted && rows->Active() && !rows->IsEmpty())
+            row = IntOf(rows, "ID");
     } catch (const EOrmelError& e) {
         ui::ShowErrorMsg(e.Message());
     } catch (const EAbort&) {

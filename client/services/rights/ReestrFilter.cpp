@@ -19,6 +19,7 @@
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/OrmelGrid.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <map>
 
@@ -123,11 +124,18 @@ void AddWhereToSQL(QString ACondition, QString& ASQL, int AMode, const QString& 
 
 namespace {
 
-// The windows StoreFilter keeps between their uses, one per query kind.
+// The windows StoreFilter keeps between their uses, one per query kind. They go when the program quits, while
+// the application still stands; a window left then is never freed, since freeing a window after the
+// application has gone crashes at exit.
 std::map<int, std::unique_ptr<IServiceWindow>>& KeptFilterWindows()
 {
-    static std::map<int, std::unique_ptr<IServiceWindow>> kept;
-    return kept;
+    static auto* kept = [] {
+        auto* m = new std::map<int, std::unique_ptr<IServiceWindow>>;
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [m] { m->clear(); });
+        return m;
+    }();
+    return *kept;
 }
 
 struct TWindowAnswer {

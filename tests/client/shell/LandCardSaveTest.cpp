@@ -563,8 +563,11 @@ TEST_F(LandCardSaveTest, ALandCategoryChosenOnAPlotWithoutOneAddsItsPeriodAndCle
     ASSERT_TRUE(picker->Field()->IsNull()) << "no category today";
     ASSERT_FALSE(picker->ReadOnly());
     auto* combo = static_cast<QComboBox*>(picker->InnerWidget());
+    picker->ApplyListSource();
     auto choose = [&](const Variant& AID) {
-        combo->setCurrentIndex(AID.IsNull() ? -1 : combo->findData(AID.AsInteger()));
+        const int index = AID.IsNull() ? -1 : combo->findData(AID.AsInteger());
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
         try {
             picker->FinishEditing();
         } catch (const EOrmelError&) {
@@ -573,7 +576,8 @@ TEST_F(LandCardSaveTest, ALandCategoryChosenOnAPlotWithoutOneAddsItsPeriodAndCle
         QApplication::processEvents();
     };
     choose(Variant(int32_t(2)));
-    ASSERT_NE(card.KatZemFastAccessID, 0) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    ASSERT_NE(card.KatZemFastAccessID, 0) << messages.Texts.join(QStringLiteral(" / ")).toStdString() << " value "
+                                          << picker->Field()->AsString().toStdString() << " index " << combo->findData(2);
     EXPECT_EQ(picker->Field()->AsInteger(), 2);
     db::TDataSet* rows = card.DetailDataSet(QStringLiteral("KatZem"));
     ASSERT_NE(rows, nullptr);
@@ -606,4 +610,43 @@ TEST_F(LandCardSaveTest, ALandCategoryChosenOnAPlotWithoutOneAddsItsPeriodAndCle
     EXPECT_EQ(Sql("select string_agg(SpKatZem_ID || '|' || BegDat::date || '|' || coalesce(EndDat::date::text, '-'), ','"
                   " order by BegDat) from KatZem where Key_ID = 201"),
         "1|2011-05-20|2019-12-31,2|2020-01-01|-");
+}
+
+// The area is the plot's current area coefficient: shown from a row of its own it is read-only only in view
+// mode; once the row ended, an area typed into the empty editor adds the next period's row, saved with the plot.
+TEST_F(LandCardSaveTest, AnAreaTypedIntoTheEmptyEditorAddsTheNextPeriodsCoefficient)
+{
+    Sql("update LKoef set EndDat = '2019-12-31' where ID = 103; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 202);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    card.show();
+    QApplication::processEvents();
+    ui::TOrmelDBTextEdit* edit = card.SDbEdit;
+    ASSERT_TRUE(edit->Field()->IsNull()) << "no area today";
+    ASSERT_FALSE(edit->ReadOnly());
+    EXPECT_TRUE(card.actShowSquareForm->isVisibleTo(&card));
+    edit->Line()->setText(QStringLiteral("700"));
+    emit edit->Line()->textEdited(QStringLiteral("700"));
+    try {
+        edit->FinishEditing();
+    } catch (const EOrmelError& e) {
+        ADD_FAILURE() << e.Message().toStdString();
+    } catch (const EAbort&) {
+        ADD_FAILURE() << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    ASSERT_NE(edit->OrmelFastAccessID, 0) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    db::TDataSet* rows = card.DetailDataSet(QStringLiteral("Koef"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(edit->OrmelFastAccessID))));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpKoef_ID")).AsInteger(), 1);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), Day(2020, 1, 1));
+    card.Press(card.SaveBtn);
+    EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(Val::numeric(18,0) || '|' || BegDat::date, ',' order by BegDat) from LKoef"
+                  " where Key_ID = 202 and SpKoef_ID = 1"),
+        "640|2011-05-20,700|2020-01-01");
 }
