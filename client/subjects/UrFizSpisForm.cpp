@@ -51,8 +51,12 @@ TUrFizSpisFrm::TUrFizSpisFrm(QWidget* AParent)
 bool TUrFizSpisFrm::InitByContract(int RM, int AInitID, bool AForChoose, QString WhereSQL, QString NewFilterStr, int AFilterKind,
     bool AIsNewFilter, bool, db::TDataSet* MainCDS)
 {
-    return Init(
+    // opened to choose with the short search and nothing to stand on: the search comes before the list
+    FSearchFirst = AFilterKind == 2 && AInitID == 0 && WhereSQL.isEmpty() && NewFilterStr.isEmpty();
+    const bool ok = Init(
         MainCDS, forms::ReestrItemOfArg(RM), nullptr, AIsNewFilter, AFilterKind, NewFilterStr, WhereSQL, AForChoose, AInitID);
+    FSearchFirst = false;
+    return ok;
 }
 
 bool TUrFizSpisFrm::InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, int, db::TDataSet* MainCDS)
@@ -75,8 +79,7 @@ bool TUrFizSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem*
     init.NewFilterStr = NewFilterStr;
     // a subject given without a WHERE text is shown through its main subject; with one, only stood on
     init.InitByMainID = AInitID != 0 && WhereSQL.isEmpty();
-    // the short search asked for comes before the list when no subject or condition is given
-    init.WithWindow = AFilterKind == 2 && AInitID == 0 && WhereSQL.isEmpty() && NewFilterStr.isEmpty();
+    init.WithWindow = FSearchFirst;
     init.RecreateSubjFilter = IsNewFilter;
     if (!InitList(init))
         return false;
