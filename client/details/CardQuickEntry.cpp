@@ -217,7 +217,7 @@ const bool kHooked = [] {
         else if (AAlias == QLatin1String("Koef"))
             ShowCardKoefFrm(AEdit, ACard, ASpID);
         else if (AAlias == QLatin1String("Owners"))
-            ShowCardOwnerFrm(AEdit, ACard, ASpID);
+            ShowCardOwnersOfType(AEdit, ACard, ASpID);
     };
     forms::QuickEntryHooks().ShowMemo = [](ui::TOrmelDBMemo& AEdit, forms::TCardForm& ACard, const QString& AAlias, int ASpID) {
         if (AAlias == QLatin1String("Classification"))
@@ -227,6 +227,11 @@ const bool kHooked = [] {
         = [](ui::TOrmelDBMemo& AEdit, Variant& AValue, forms::TCardForm& ACard, const QString& AAlias, int ASpID) {
               return AAlias != QLatin1String("Classification") || SetClassificationValueFromEdit(AEdit, AValue, ACard, ASpID);
           };
+    forms::QuickEntryHooks().NewValuePeriod = [](ui::TOrmelCustomForm& AForm, TDateTime& OutBD, TDateTime& OutED) {
+        OutBD = OutED = TDateTime();
+        if (auto* form = dynamic_cast<TTimeSlicedForm*>(&AForm))
+            form->CalcDatesForNewValue(0, OutBD, OutED);
+    };
     return true;
 }();
 
@@ -572,7 +577,7 @@ bool DeleteCardOwner(int ARowID, forms::TCardForm& ACard, int AOwnerType)
     return DeleteRow(*form, ARowID);
 }
 
-void ShowCardOwnerFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AOwnerType)
+void ShowCardOwnersOfType(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AOwnerType)
 {
     if (AOwnerType == 0 || !PendingValueWritten(AEdit))
         return;

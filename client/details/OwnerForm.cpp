@@ -9,6 +9,8 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
+#include "client/services/data/CardServices.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/leases/Numbering.h"
@@ -462,21 +464,58 @@ void T_OwnerFrm::OwnerIDDBEditPropertiesValidate(const QString& ACode)
     CanEdit(InEdit(CDS_) && CDS_->State() == db::dsInsert);
 }
 
+QString T_OwnerFrm::OwnerTypeWorkName(int AOwnerType)
+{
+    if (AOwnerType == 0 || !services::HasServices())
+        return {};
+    try {
+        db::TDataSet& types = services::RefBookDataSet(QStringLiteral("SpOwnerTypeCDS"));
+        if (!types.Active())
+            types.Open();
+        const Variant v = types.Lookup(QStringLiteral("ID"), Variant(int32_t(AOwnerType)), QStringLiteral("WorkName"));
+        return v.IsEmptyOrNull() ? QString() : v.AsString().trimmed().toUpper();
+    } catch (const std::exception&) {
+        return {}; // a book that cannot be read: a type without a work name
+    }
+}
+
+bool T_OwnerFrm::ChoosesAmongPersons() const
+{
+    if (!CDS_->FieldByName(QStringLiteral("SpOwner_ID")).IsNull())
+        return false;
+    // the register of the object's own record: a flat opened from the list of all premises is still a flat
+    const int reestr = CDS ? services::GetDataSetReestrID(CDS, FReestr) : FReestr;
+    if (reestr != 1 && reestr != 21 && reestr != 61 && reestr != 71)
+        return false;
+    const QString work = OwnerTypeWorkName(IntOf(CDS_, QStringLiteral("SpOwnerType_ID")));
+    return work == QLatin1String("OWNER") || work == QLatin1String("NANIMATEL") || work == QLatin1String("NANIMATELTEMP");
+}
+
 void T_OwnerFrm::actSprOwnerExecute()
 {
     if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return;
     services::SprChoice().Choose = false;
-    services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")),
-        IntOf(CDS_, QStringLiteral("SpOwner_ID")), !ViewMode(), QString(), QString());
+    // a new owner or tenant of a dwelling is a person, found by the short search
+    if (ChoosesAmongPersons())
+        services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("rSpFiz")), 0, !ViewMode(), QString(), QString(),
+            2, IsUrFizFilter2NewFilter);
+    else
+        services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")),
+            IntOf(CDS_, QStringLiteral("SpOwner_ID")), !ViewMode(), QString(), QString());
     const services::tSprCommonRecord& c = services::SprChoice();
-    if (ViewMode() || !c.Choose || SubjectRefused(c.ID, false))
-        return;
-    if (!InEdit(CDS_))
-        CDS_->Edit();
-    CDS_->FieldByName(QStringLiteral("SpOwner_ID")).SetAsInteger(c.ID);
-    CDS_->FieldByName(QStringLiteral("OwnerName")).SetValue(c.FullName);
-    CDS_->FieldByName(QStringLiteral("OwnerINN")).SetValue(c.INN);
+    if (!ViewMode() && c.Choose && !SubjectRefused(c.ID, false)) {
+        if (!InEdit(CDS_))
+            CDS_->Edit();
+        CDS_->FieldByName(QStringLiteral("SpOwner_ID")).SetAsInteger(c.ID);
+        CDS_->FieldByName(QStringLiteral("OwnerName")).SetValue(c.FullName);
+        CDS_->FieldByName(QStringLiteral("OwnerINN")).SetValue(c.INN);
+        const int type = IntOf(CDS_, QStringLiteral("SpOwnerType_ID"));
+        if (type != 0)
+            services::SetOwnerTypeDefaults(CDS_, type, IntOf(CDS_, QStringLiteral("SpVidSob_ID")));
+        CanEdit(false);
+    }
+    IsUrFizFilter2NewFilter = false;
 }
 
 void T_OwnerFrm::actSprOwnerTypeExecute()

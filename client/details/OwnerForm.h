@@ -58,6 +58,10 @@ public:
 
     bool IsOwnerForm = false;
     int ForSpOwnerType_ID = 0;
+    // The subjects' short search is made anew the first time the persons are chosen from this form.
+    bool IsUrFizFilter2NewFilter = true;
+    // The work name of the owner type ("OWNER"), upper-case; empty for none or an unreadable book.
+    static QString OwnerTypeWorkName(int AOwnerType);
     db::TDataSet* OwnersDocsLinkCDS = nullptr;
     db::TDataSource* OwnersDocsLinkDS = nullptr;
 
@@ -89,6 +93,8 @@ protected:
     virtual QString OwnerTypeListCondition() const;
 
 private:
+    // A row without a subject of an owner or tenant of a dwelling register chooses among persons.
+    bool ChoosesAmongPersons() const;
     void FocusMoved(QWidget* AOld, QWidget* ANew);
     bool FInOwnersInit = false;
 };

@@ -337,18 +337,7 @@ void T_OwnerKaznaFrm::OpenOwnerDetail(bool AAdd)
 
 void T_OwnerKaznaFrm::ArrangeOwnerTypeEditors()
 {
-    QString work;
-    if (const int type = IntOf(CDS_, QStringLiteral("SpOwnerType_ID")); type != 0 && services::HasServices()) {
-        try {
-            db::TDataSet& types = services::RefBookDataSet(QStringLiteral("SpOwnerTypeCDS"));
-            if (!types.Active())
-                types.Open();
-            const Variant v = types.Lookup(QStringLiteral("ID"), Variant(int32_t(type)), QStringLiteral("WorkName"));
-            work = v.IsEmptyOrNull() ? QString() : v.AsString().toUpper();
-        } catch (const std::exception&) {
-            // a book that cannot be read: the editors of any other type
-        }
-    }
+    const QString work = OwnerTypeWorkName(IntOf(CDS_, QStringLiteral("SpOwnerType_ID")));
     const bool tenant = work == QLatin1String("NANIMATEL") || work == QLatin1String("NANIMATELTEMP");
     FamilyPanel->setVisible(tenant);
     HozVedPanel->setVisible(!tenant && IsOwnerForm);

@@ -327,6 +327,8 @@ bool TReestrListForm::InitList(const TReestrListInit& AInit)
     services::TReestrFilterOptions options;
     options.View = View->DataSet() == CDS ? View : nullptr;
     options.WithWindow = AInit.WithWindow;
+    options.SubjFilterKind = SubjFilterKind;
+    options.RecreateSubjFilter = AInit.RecreateSubjFilter;
     if (AInit.InitByMainID && InitID != 0 && AInit.WhereSQL.isEmpty()) {
         MainID = services::GetMainID(InitID);
         // the server knows the main objects of property and land only; any other record is its own main

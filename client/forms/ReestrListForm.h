@@ -72,6 +72,7 @@ struct TReestrListInit {
     bool InitByMainID = false; // InitID's main object is the filter ("M.ID=")
     bool WithWindow = false; // without a condition the register's filter window gives it
     bool DeclineShowsNothing = false; // the filter window declined on opening: no list at all
+    bool RecreateSubjFilter = false; // the subjects' short search window is made anew
 };
 
 // The program fills these (the plug-in host of a list); unset: no plug-ins.

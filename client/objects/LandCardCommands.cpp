@@ -10,11 +10,17 @@
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/DetailForms.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/exports/MapLinks.h"
+#include "client/services/exports/OutsideLibraries.h"
+#include "client/services/exports/ReportFiles.h"
 #include "client/services/rights/Adm.h"
+#include "client/services/rights/RecordReestr.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/Children.h"
@@ -26,9 +32,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace ormel::client::objects {
 
@@ -122,24 +131,27 @@ QString LandFullKNumText(TLandCardFrm& ACard)
 void FillLandOperationsMenu(TLandCardFrm& ACard, QMenu& AMenu)
 {
     AMenu.clear();
-    // the treasury items stay out: the movement in the treasury is kept by the right holders' window
+    // the treasury items stay out: they would do nothing here, the movement in the treasury is kept by the
+    // right holders' window and its treasury master
     if (forms::DetailFormClassRegistered(QStringLiteral("T_FilesFrm"))) {
         QAction* files = AMenu.addAction(QStringLiteral("Прикрепленные файлы"));
         files->setEnabled(ViewRight(ACard, "Files"));
         QObject::connect(files, &QAction::triggered, &ACard, [&ACard] { ShowLandDetailModal(ACard, QStringLiteral("Files")); });
     }
-    const auto& hooks = forms::CardOperationHooks();
-    if (hooks.ZerevAvailable && hooks.ZerevAvailable() && hooks.ImportLandFromZEREV) {
-        QAction* zerev = AMenu.addAction(QStringLiteral("Поиск и импорт ЗУ из VADAZ"));
-        zerev->setObjectName(QStringLiteral("ZerevImportItem"));
-        zerev->setEnabled(ACard.Mode() == 3);
-        QObject::connect(zerev, &QAction::triggered, &ACard, [&ACard] {
-            if (const auto& import = forms::CardOperationHooks().ImportLandFromZEREV)
-                import(ACard, ACard.ZEREV_ID);
-        });
-    }
+    QAction* base = AMenu.addAction(QStringLiteral("Принадлежность к базе данных"));
+    QObject::connect(base, &QAction::triggered, &ACard, [&ACard] {
+        const int before = services::GetCDSBaseID(ACard.CDS, 0);
+        services::ShowBaseFrm(ACard.CDS, ACard.OrmelProperties().Reestr(), ACard.Mode());
+        if (const int after = services::GetCDSBaseID(ACard.CDS, 0); ACard.IsEditMode() && after != before)
+            ACard.CheckBaseChangeNReestr(after);
+    });
     QAction* ifns = AMenu.addAction(QStringLiteral("Выгрузить в ИФНС"));
     QObject::connect(ifns, &QAction::triggered, &ACard, [&ACard] { ShowLandIFNS(ACard); });
+    if (services::ArcViewDbfDllExists()) {
+        QAction* arcView = AMenu.addAction(QStringLiteral("Выгрузить в ArcView"));
+        QObject::connect(arcView, &QAction::triggered, &ACard,
+            [&ACard] { services::ExportToArcView(KvartalName(ACard) + FieldText(ACard, "KNum")); });
+    }
     if (services::IoLogObjTableExists()) {
         AMenu.addSeparator();
         QAction* exchange = AMenu.addAction(QStringLiteral("Информационный обмен"));
@@ -154,6 +166,59 @@ void FillLandOperationsMenu(TLandCardFrm& ACard, QMenu& AMenu)
     QObject::connect(changes, &QAction::triggered, &ACard, [&ACard] { ShowLandDetailModal(ACard, QStringLiteral("Changes")); });
     QAction* log = AMenu.addAction(QStringLiteral("Показать протокол операций"));
     QObject::connect(log, &QAction::triggered, &ACard, [&ACard] { ShowLandChangeLog(ACard); });
+    if (services::HasServices()
+        && (services::Services().UserID == 1
+            || services::IsUserGrandAdmin(services::Services().UserID, true, services::Services().UserGrandAdmin))) {
+        QAction* audit = AMenu.addAction(QStringLiteral("Показать протокол аудита изменений карточки"));
+        QObject::connect(audit, &QAction::triggered, &ACard, [&ACard] {
+            if (const int id = FieldInt(ACard.CDS, "ID"))
+                services::ShowAuditProtocol(id);
+        });
+    }
+    const auto& hooks = forms::CardOperationHooks();
+    if (hooks.ZerevAvailable && hooks.ZerevAvailable() && hooks.ImportLandFromZEREV) {
+        QAction* zerev = AMenu.addAction(QStringLiteral("Поиск и импорт ЗУ из VADAZ"));
+        zerev->setObjectName(QStringLiteral("ZerevImportItem"));
+        zerev->setEnabled(ACard.Mode() == 3);
+        QObject::connect(zerev, &QAction::triggered, &ACard, [&ACard] {
+            if (const auto& import = forms::CardOperationHooks().ImportLandFromZEREV)
+                import(ACard, ACard.ZEREV_ID);
+        });
+    }
+}
+
+void InstallLandHistoryMenu(TLandCardFrm& ACard)
+{
+    // "История": the plots this one came from (also the button's own click) and those made from it
+    auto* menu = new QMenu(ACard.HistBtn);
+    menu->setObjectName(QStringLiteral("HistMenu"));
+    QAction* before = menu->addAction(QStringLiteral("Предыдущии ЗУ"));
+    before->setObjectName(QStringLiteral("HistN"));
+    menu->setDefaultAction(before);
+    QAction* next = menu->addAction(QStringLiteral("Следующие ЗУ"));
+    next->setObjectName(QStringLiteral("NextLandN"));
+    QObject::connect(before, &QAction::triggered, &ACard, [&ACard] {
+        if (ACard.HistBtn->isEnabled())
+            ShowLandDetailModal(ACard, QStringLiteral("Hist"));
+    });
+    QObject::connect(next, &QAction::triggered, &ACard, [&ACard] { ACard.NextLandsClick(); });
+    QObject::connect(menu, &QMenu::aboutToShow, &ACard, [&ACard, before] { before->setEnabled(ACard.HistBtn->isEnabled()); });
+    ACard.HistBtn->setMenu(menu);
+    ACard.HistMenu = menu;
+
+    // the public cadastral map of the plot's full number
+    auto* map = new QMenu(ACard.RosReestrInfoBtn);
+    map->setObjectName(QStringLiteral("RosReestrPM"));
+    QObject::connect(map->addAction(QStringLiteral("Данные сервиса публичной кадастровой карты Росреестра")), &QAction::triggered,
+        &ACard, [&ACard] { services::ShowRosReestrLandData(LandFullKNumText(ACard), FieldInt(ACard.CDS, "ID"), 0, 0); });
+    QObject::connect(map->addAction(QStringLiteral("Показать на карте (публичная кадастровая карта Росреестра)")),
+        &QAction::triggered, &ACard, [&ACard] {
+            QString url;
+            if (services::GetRosreestrMapUrl(LandFullKNumText(ACard), url) && !url.isEmpty())
+                QDesktopServices::openUrl(QUrl(url));
+        });
+    ACard.RosReestrInfoBtn->setMenu(map);
+    ACard.RosReestrPM = map;
 }
 
 void ShowLandChangeLog(TLandCardFrm& ACard)

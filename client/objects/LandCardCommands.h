@@ -32,5 +32,7 @@ void CreateCopiedSubForms(TLandCardFrm& ACard);
 void ArrangeShareDock(TLandCardFrm& ACard);
 // The context commands of the cadastral number editors ("Копировать", "Вставить").
 void InstallKNumCommands(TLandCardFrm& ACard);
+// The menus of "История" and of the public cadastral map button.
+void InstallLandHistoryMenu(TLandCardFrm& ACard);
 
 } // namespace ormel::client::objects

@@ -18,12 +18,15 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardServices.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
+#include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/exports/MapLinks.h"
+#include "client/services/exports/ReportsWindow.h"
 #include "client/services/leases/Numbering.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
@@ -42,6 +45,7 @@
 #include "ui/OrmelDocEdit.h"
 #include "ui/OrmelDockSite.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -109,7 +113,12 @@ const TCardDecl& TLandCardFrm::Declaration()
                 {
                     Field(ORMEL_MEMBER(KodDBEdit), "ID", QStringLiteral("Код")).ReadOnly(),
                     Field(ORMEL_MEMBER(NKarDBEdit), "NKar", QStringLiteral("№ карточки")).OfKind(ui::TValueKind::vkMemo),
-                    Field(ORMEL_MEMBER(SDbEdit), "S", QStringLiteral("Площадь")).ReadOnly(),
+                    Row(QStringLiteral("Площадь"),
+                        {
+                            Field(ORMEL_MEMBER(SDbEdit), "S").WithStretch(1),
+                            Button(ORMEL_MEMBER(actShowSquareForm), QStringLiteral("≡"))
+                                .WithHint(QStringLiteral("Открыть в отдельном окне")),
+                        }),
                     Field(ORMEL_MEMBER(StateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS").StateEditor(),
                     Group(QStringLiteral("Реестр"), TLayout::Horizontal,
                         {
@@ -120,12 +129,11 @@ const TCardDecl& TLandCardFrm::Declaration()
                     Field(ORMEL_MEMBER(ReestrDBLEdit), "SpReestr_ID", QStringLiteral("Реестр/Тип")).List("SpReestrCDS"),
                     Row(QStringLiteral("Подреестр"),
                         {
-                            Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID")
-                                .List("SpReestrCDS")
-                                .ReadOnly()
-                                .WithStretch(1),
+                            Field(ORMEL_MEMBER(PodReestrDBLEditTree), "SpPodReestr_ID").List("SpReestrCDS").WithStretch(1),
                             // the periods of the sub-registers, the current one of which the editor shows
-                            Button(ORMEL_MEMBER(PodReestrBtn), QStringLiteral("...")).ViewRight("PodReestr"),
+                            Button(ORMEL_MEMBER(actShowPodReestrForm), QStringLiteral("..."))
+                                .ViewRight("PodReestr")
+                                .WithHint(QStringLiteral("Открыть окно подреестров")),
                         }),
                     Panel(TLayout::Horizontal,
                         {
@@ -149,16 +157,33 @@ const TCardDecl& TLandCardFrm::Declaration()
                                     Field(ORMEL_MEMBER(KNumDBEdit), "KNum", QStringLiteral("Номер")),
                                     Button(ORMEL_MEMBER(ClearKNumBtn), QStringLiteral("Очистить")),
                                     Button(ORMEL_MEMBER(KNumPrimBtn), QStringLiteral("П")),
+                                    Button(ORMEL_MEMBER(RosReestrInfoBtn), QStringLiteral("ПКК"))
+                                        .WithHint(QStringLiteral("Показать на публичной карте"))
+                                        .Hidden(),
                                 }),
+                            Field(ORMEL_MEMBER(KNumPrimMemo), "KNumPrim").Hidden(),
                             Field(ORMEL_MEMBER(KNumDatDBEdit), "KNumDat", QStringLiteral("Присвоен"))
                                 .OfKind(ui::TValueKind::vkDate),
                             Custom(ORMEL_MEMBER(DocKNumEdit)),
                             Field(ORMEL_MEMBER(KadastrDBEdit), "Kadastr", QStringLiteral("Условный номер")),
                         }),
-                    Field(ORMEL_MEMBER(CadastrCostDBEdit), "CadastrCost", QStringLiteral("Кадастровая стоимость")).ReadOnly(),
-                    Field(ORMEL_MEMBER(KatZemDBLEditTree), "SpKatZem_ID", QStringLiteral("Категория замель"))
-                        .List("SpKatZemCDS")
-                        .ReadOnly(),
+                    Row(QStringLiteral("Кадастровая стоимость"),
+                        {
+                            Field(ORMEL_MEMBER(CadastrCostDBEdit), "CadastrCost").WithStretch(1),
+                            // the value of a coefficient, or of a cost: the window of its source
+                            Button(ORMEL_MEMBER(actShowCadastrCostForm), QStringLiteral("≡"))
+                                .WithHint(QStringLiteral("Открыть в отдельном окне")),
+                            Button(ORMEL_MEMBER(actShowCostForm), QStringLiteral("≡"))
+                                .WithHint(QStringLiteral("Открыть в отдельном окне"))
+                                .Hidden(),
+                        }),
+                    Row(QStringLiteral("Категория замель"),
+                        {
+                            Field(ORMEL_MEMBER(KatZemDBLEditTree), "SpKatZem_ID").List("SpKatZemCDS").WithStretch(1),
+                            Button(ORMEL_MEMBER(actShowKatZemForm), QStringLiteral("..."))
+                                .ViewRight("KatZem")
+                                .WithHint(QStringLiteral("Открыть в отдельном окне")),
+                        }),
                 }),
             DockSite(ORMEL_MEMBER(MainTabDockSite),
                 {DockPanel(QStringLiteral("ObjDolja"), QStringLiteral("Объект, доли"), QStringLiteral("T_ObjDoljaFrm"))}),
@@ -179,9 +204,18 @@ const TCardDecl& TLandCardFrm::Declaration()
                     Row(QStringLiteral("Разрешенное использование"),
                         {
                             Field(ORMEL_MEMBER(DescriptDBEdit), "Descript").WithStretch(1),
-                            Button(ORMEL_MEMBER(DescriptBtn), QStringLiteral("...")),
+                            Button(ORMEL_MEMBER(actDescript), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                            // the description's values by period, in their own window
+                            Button(ORMEL_MEMBER(actShowClassificationForm), QStringLiteral("≡"))
+                                .WithHint(QStringLiteral("Открыть в отдельном окне")),
                         }),
-                    Field(ORMEL_MEMBER(OtherInfoDBEdit), "OtherInfo", QStringLiteral("Дополнительная информация")),
+                    Row(QStringLiteral("Дополнительная информация"),
+                        {
+                            Field(ORMEL_MEMBER(OtherInfoDBEdit), "OtherInfo").WithStretch(1),
+                            Button(ORMEL_MEMBER(actOtherInfo), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
                     Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
                     Panel(TLayout::Horizontal,
                         {
@@ -225,10 +259,14 @@ TLandCardFrm::TLandCardFrm(QWidget* AParent)
     QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { PictBtnClick(); });
     QObject::connect(GISBtn, &QPushButton::clicked, this, [this] { GISBtnClick(); });
     QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { NReestrBtnClick(); });
-    QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { HistBtnClick(); });
+    InstallLandHistoryMenu(*this);
+    // the values of the main tab may have changed in a page's rows meanwhile
+    QObject::connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
+        if (PageControl->currentWidget() == MainTab && CDS && CDS->Active())
+            RefreshMainTab();
+    });
     QObject::connect(CreateBtn, &QPushButton::clicked, this, [this] { CreateCreateFrm(true); });
     QObject::connect(ArhBtn, &QPushButton::clicked, this, [this] { CreateArhFrm(true); });
-    QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] { PodReestrBtnClick(); });
     QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
     auto* operations = new QMenu(AutoBtn);
     QObject::connect(operations, &QMenu::aboutToShow, this, [this, operations] { FillLandOperationsMenu(*this, *operations); });
@@ -384,98 +422,12 @@ void TLandCardFrm::AfterInit()
     CreateCopiedSubForms(*this);
     HookFastAccess();
     // the values Init shows come with no row of their own
-    BalIDDbEdit->OrmelFastAccessID = 0;
+    for (ui::TOrmelDBTextEdit* e : {SDbEdit, CadastrCostDBEdit, BalIDDbEdit})
+        e->OrmelFastAccessID = 0;
+    PodReestrFastAccessID = KatZemFastAccessID = 0;
     RefreshFastAccessControls();
-}
-
-void TLandCardFrm::HookFastAccess()
-{
-    if (FFastLink)
-        return;
-    BindFastAccessValidation(
-        BalIDDbEdit, [this](Variant& v) { return BalIDDbEditPropertiesValidate(v); }, QStringLiteral("Субъект не принят"),
-        [this](ui::TOrmelDBTextEdit* AEdit) { FValidatingLandUser = AEdit != nullptr; });
-    QObject::connect(actSelectZemPolzUrFizForm, &QPushButton::clicked, this, [this] { actSelectZemPolzUrFizFormExecute(); });
-    QObject::connect(actShowOwnersForm, &QPushButton::clicked, this, [this] { actShowOwnersFormExecute(); });
-    FFastLink = std::make_unique<ui::TOrmelDataLink>();
-    FFastLink->OnDataEvent = [this](db::TDataEvent AEvent, db::TField* AField) {
-        if (AEvent == db::deFieldChange && AField && AField == BalIDDbEdit->Field() && !FValidatingLandUser)
-            BalIDDbEditPropertiesEditValueChanged();
-    };
-    FFastLink->SetDataSource(DS);
-}
-
-void TLandCardFrm::RefreshFastAccessControls(ui::TOrmelDBTextEdit* AEditor)
-{
-    if (AEditor && AEditor != BalIDDbEdit)
-        return;
-    const int mode = Mode();
-    const bool view = mode == 1 || mode == 7;
-    const int kind = services::HasServices() ? GlobalInfo().WorkNames.ByName(QStringLiteral("Zemlepolzovatel")) : 0;
-    BalIDDbEdit->OrmelFastAccessSpID = kind;
-    const db::TField* field = BalIDDbEdit->Field();
-    const bool hasValue = field && !field->IsNull() && !field->AsString().isEmpty();
-    const bool bound = BalIDDbEdit->OrmelFastAccessID != 0;
-    // a value shown without its row comes from elsewhere; the rights are those of the values' table
-    const bool editable = !view && kind != 0 && (bound || !hasValue) && CDS && CDS->Active()
-        && forms::CardRights().TableRight(*this, QStringLiteral("Cost"), 2);
-    BalIDDbEdit->SetReadOnly(!editable);
-    BalIDDbEdit->setProperty("ParentColor", !editable);
-    actSelectZemPolzUrFizForm->setVisible(editable);
-    actShowOwnersForm->setVisible(kind != 0);
-}
-
-bool TLandCardFrm::BalIDDbEditPropertiesValidate(Variant& AValue)
-{
-    const auto& validate = forms::QuickEntryHooks().Validate;
-    return !validate || validate(*BalIDDbEdit, AValue, *this, QStringLiteral("Owners"), BalIDDbEdit->OrmelFastAccessSpID);
-}
-
-void TLandCardFrm::BalIDDbEditPropertiesEditValueChanged()
-{
-    if (NoCheckModify)
-        return;
-    const db::TField* f = BalIDDbEdit->Field();
-    const bool cleared = !f || f->IsNull() || f->AsString().isEmpty();
-    if (cleared || !BalIDDbEdit->OrmelFastAccessIsValidating) {
-        BalIDDbEdit->OrmelFastAccessID = 0;
-        RefreshFastAccessControls(BalIDDbEdit);
-    } else if (BalIDDbEdit->OrmelFastAccessID == 0)
-        RefreshFastAccessControls(BalIDDbEdit);
-    BalIDDbEdit->OrmelFastAccessIsValidating = false;
-}
-
-void TLandCardFrm::actSelectZemPolzUrFizFormExecute()
-{
-    const int mode = Mode();
-    const bool choose = mode != 1 && mode != 7;
-    services::SprChoice().Choose = false;
-    services::ShowUrFizSpis(
-        services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), IntOf(CDS, "BalZID"), choose, QString(), QString());
-    const services::tSprCommonRecord& c = services::SprChoice();
-    if (!choose || !c.Choose || c.ID == 0 || BalIDDbEdit->ReadOnly())
-        return;
-    NoCheckModify = true;
-    struct TBack {
-        bool& Flag;
-        ~TBack() { Flag = false; }
-    } back {NoCheckModify};
-    // the chosen code goes in as though typed, so that the land user's row follows
-    BalIDDbEdit->Line()->setText(QString::number(c.ID));
-    try {
-        BalIDDbEdit->FinishEditing();
-    } catch (const EOrmelError& e) {
-        ui::ShowErrorMsg(e.Message());
-    } catch (const EAbort&) {
-    }
-    BalIDDbEdit->setFocus();
-}
-
-void TLandCardFrm::actShowOwnersFormExecute()
-{
-    if (const auto& show = forms::QuickEntryHooks().Show)
-        show(*BalIDDbEdit, *this, QStringLiteral("Owners"), BalIDDbEdit->OrmelFastAccessSpID);
-    RefreshFastAccessControls(BalIDDbEdit);
+    RefreshKNumPrimBtn();
+    RosReestrInfoBtn->setVisible(Yes("EnableRosReestr"));
 }
 
 void TLandCardFrm::PictBtnClick()
@@ -830,28 +782,69 @@ bool TLandCardFrm::Save()
     return true;
 }
 
-void TLandCardFrm::PodReestrBtnClick()
-{
-    CreatePodReestrFrm(false);
-    T_PodReestrFrm* f = PodReestrFrm();
-    if (!f || !f->CDS_)
-        return;
-    auto* rows = dynamic_cast<db::TClientDataSet*>(f->CDS_);
-    const bool wasOpen = f->CDS_->Active();
-    const int savePoint = rows && wasOpen ? rows->SavePoint() : 0;
-    // anything but OK leaves the periods as they were
-    if (f->ShowModal() != QDialog::Accepted && IsEditMode() && rows) {
-        if (wasOpen)
-            rows->SetSavePoint(savePoint);
-        else
-            rows->CancelUpdates();
-    } else if (IsEditMode())
-        CheckReestrCategoryChanged(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
-}
-
 void TLandCardFrm::HistBtnClick()
 {
     ShowLandDetailModal(*this, QStringLiteral("Hist"));
+}
+
+void TLandCardFrm::NextLandsClick()
+{
+    const int id = IntOf(CDS, "ID");
+    if (id == 0)
+        return;
+    services::ShowLandSpis(services::GetReestrItemByWorkName(QStringLiteral("sLandTable")), 0, false,
+        QStringLiteral("Exists(select ID From Hist Where Key_ID=M.ID And Hist_ID=") + QString::number(id) + QLatin1Char(')'),
+        QStringLiteral("Все земельные участки, преобразованные из данного"));
+}
+
+bool TLandCardFrm::CheckBaseChangeNReestr(int ABaseID)
+{
+    if (!Yes("AutoCreateNReestr") || ANSpReestrCategoryID == 0)
+        return false;
+    const int base = ABaseID;
+    const QString wording = forms::NReestrWording(OrmelProperties().Reestr(), 4, QStringLiteral("реестрового номера"));
+    QString pattern;
+    services::GetReestrCategoryNTemplate(ANSpReestrCategoryID, base, pattern);
+    if (pattern != ANTemplate) {
+        ANTemplate = pattern;
+        MessageNeedChangeNReestr(
+            QStringLiteral("Изменена принадлежность к базе данных (изменен шаблон ") + wording + QStringLiteral(")!"),
+            QStringLiteral("#default"));
+        return true;
+    }
+    const int counter = services::GetReestrCategoryNumID(ANSpReestrCategoryID, base);
+    if (counter == ANSpReestrCategoryNumID)
+        return false;
+    ANSpReestrCategoryNumID = counter;
+    MessageNeedChangeNReestr(
+        QStringLiteral("Изменена принадлежность к базе данных (изменен счетчик ") + wording + QStringLiteral(")!"),
+        QStringLiteral("#default"));
+    return true;
+}
+
+void TLandCardFrm::FillCardReportVariables()
+{
+    services::TReportVariableList& vars = services::CardReportVariables();
+    services::ClearReportVariables(vars);
+    static const char* const kDetails[] = {"Adr", "Owners", "Cost", "Code", "ObjDolja", "Koef", "Docs", "Com", "Dates", "Checks",
+        "Classification", "Isk", "LArenda", "LNalog", "Auction"};
+    auto put = [&vars](const QString& APrefix, db::TDataSet* ARows) {
+        services::SetCardReportVariable(vars, ARows && ARows->Active() && !ARows->IsEmpty() ? ARows : nullptr, APrefix,
+            QStringLiteral("ID"), Variant(int32_t(0)));
+    };
+    for (const char* alias : kDetails)
+        put(QString::fromLatin1(alias), DetailDataSet(QString::fromLatin1(alias)));
+    // the plot card has no auction form of its own, so no bidder
+    put(QStringLiteral("AuctionBidder"), nullptr);
+}
+
+void TLandCardFrm::PrintBtnClick()
+{
+    if (!PrintBtn || PrintBtn->isHidden() || !PrintBtn->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    FillCardReportVariables();
+    services::OpenReportsWindow(false, services::GetDataSetReestrID(CDS, OrmelProperties().Reestr()), CDS, QStringLiteral("ID"),
+        false, false, false, false);
 }
 
 namespace {
@@ -905,26 +898,9 @@ void TLandCardFrm::HookNumberEditors()
     KadastrDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         KadastrDBEditPropertiesValidate(AValue, AError, AValid);
     };
-    // the description typed is the plot's classification value of its description category
     DescriptDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
-        const auto& validate = forms::QuickEntryHooks().ValidateMemo;
-        const int category
-            = services::SprIDByWorkName(QStringLiteral("SpClassificationCategory"), QStringLiteral("LandDescript"));
-        if (validate && category != 0 && !validate(*DescriptDBEdit, AValue, *this, QStringLiteral("Classification"), category)) {
-            AValid = false;
-            AError = QStringLiteral("Описание участка не принято");
-        }
+        DescriptDBEditPropertiesValidate(AValue, AError, AValid);
     };
-    DescriptBtn->setToolTip(QStringLiteral("Открыть в отдельном окне"));
-    DescriptBtn->setVisible(
-        services::SprIDByWorkName(QStringLiteral("SpClassificationCategory"), QStringLiteral("LandDescript")) != 0);
-    QObject::connect(DescriptBtn, &QPushButton::clicked, this, [this] {
-        const auto& show = forms::QuickEntryHooks().ShowMemo;
-        const int category
-            = services::SprIDByWorkName(QStringLiteral("SpClassificationCategory"), QStringLiteral("LandDescript"));
-        if (show && category != 0)
-            show(*DescriptDBEdit, *this, QStringLiteral("Classification"), category);
-    });
 }
 
 void TLandCardFrm::KNumDBEditDblClick()

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QMenu;
 class QPushButton;
 
 namespace ormel::ui {
@@ -55,33 +56,73 @@ public:
 
     QWidget *Panel1 = nullptr, *Panel3 = nullptr;
     ui::TOrmelDockSite* MainTabDockSite = nullptr;
-    ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *SDbEdit = nullptr, *NReestrDbEdit = nullptr,
-                         *DReestrDbEdit = nullptr, *AreaDBEdit = nullptr, *KNumDBEdit = nullptr, *KNumDatDBEdit = nullptr,
-                         *KadastrDBEdit = nullptr, *CadastrCostDBEdit = nullptr, *BalZNameDbEdit = nullptr, *ArIDDBEdit = nullptr,
-                         *ArSubjNameDbEdit = nullptr, *DogStrEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr,
-                         *ArhReasonDBEdit = nullptr;
+    ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *NReestrDbEdit = nullptr, *DReestrDbEdit = nullptr,
+                         *AreaDBEdit = nullptr, *KNumDBEdit = nullptr, *KNumDatDBEdit = nullptr, *KadastrDBEdit = nullptr,
+                         *BalZNameDbEdit = nullptr, *ArIDDBEdit = nullptr, *ArSubjNameDbEdit = nullptr, *DogStrEdit = nullptr,
+                         *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr, *ArhReasonDBEdit = nullptr;
+    // The area and the cadastral value: the values of the plot's current coefficient (or cost) rows.
+    ui::TOrmelDBTextEdit *SDbEdit = nullptr, *CadastrCostDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox *StateDBLEdit = nullptr, *ReestrDBLEdit = nullptr, *PodReestrDBLEditTree = nullptr,
                                *KvartalDBLEdit = nullptr, *KatZemDBLEditTree = nullptr, *CreateReasonDbLEdit = nullptr;
     ui::TOrmelDBMemo *DescriptDBEdit = nullptr, *OtherInfoDBEdit = nullptr, *PrimDBEdit = nullptr;
+    ui::TOrmelDBMemo* KNumPrimMemo = nullptr; // the cadastral number's note, edited in the memo window
     ui::TOrmelDocEdit* DocKNumEdit = nullptr; // the document the cadastral number was given by
     ui::TOrmelDBCheckBox *JilStroyCheck = nullptr, *IndJilStroyCheck = nullptr, *IsNoRegCB = nullptr, *IsSMBusinessCB = nullptr;
     QPushButton *NReestrBtn = nullptr, *PictBtn = nullptr, *GISBtn = nullptr, *KvartalBtn = nullptr, *ClearKNumBtn = nullptr,
                 *KNumPrimBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *HistBtn = nullptr, *AutoBtn = nullptr,
-                *PodReestrBtn = nullptr, *UserOperBtn = nullptr;
-    QPushButton* DescriptBtn = nullptr; // the description's values by period, in their own window
+                *UserOperBtn = nullptr, *RosReestrInfoBtn = nullptr;
+    // "Открыть в отдельном окне": the rows a fast-access value comes from; the sub-register and category windows
+    QPushButton *actShowSquareForm = nullptr, *actShowCadastrCostForm = nullptr, *actShowCostForm = nullptr,
+                *actShowClassificationForm = nullptr, *actShowPodReestrForm = nullptr, *actShowKatZemForm = nullptr;
+    // "Выбрать из справочника": a template appended to the permitted use or to the additional information
+    QPushButton *actDescript = nullptr, *actOtherInfo = nullptr;
+    QMenu *HistMenu = nullptr, *RosReestrPM = nullptr;
     // The land user as the code of its right-holder row valid today: typed, it adds or changes that row.
     ui::TOrmelDBTextEdit* BalIDDbEdit = nullptr;
     QPushButton *actSelectZemPolzUrFizForm = nullptr, *actShowOwnersForm = nullptr;
 
     // The fast-access editors' read-only state and buttons from the mode, the rights and the row they show
-    // (nullptr: all of them).
-    void RefreshFastAccessControls(ui::TOrmelDBTextEdit* AEditor = nullptr);
-    // A land user's code typed: the land user's row follows, through the right holders' form.
+    // (nullptr: all of them, the two pickers among them).
+    void RefreshFastAccessControls(QWidget* AEditor = nullptr);
+    // The main tab shown: its fast-access editors again.
+    void RefreshMainTab();
+    // A value typed into the area, the cadastral value or the land user goes into the editor's current row
+    // (or a new one), through the rows' form; a refusal keeps the value out.
+    bool SDbEditPropertiesValidate(ui::TOrmelDBTextEdit* AEdit, Variant& AValue);
     bool BalIDDbEditPropertiesValidate(Variant& AValue);
+    // The permitted use typed is the plot's classification value of its category.
+    void DescriptDBEditPropertiesValidate(Variant& AValue, QString& AError, bool& AValid);
     // A value the program wrote forgets the row the editor showed.
+    void SDbEditPropertiesEditValueChanged(ui::TOrmelDBTextEdit* AEdit);
     void BalIDDbEditPropertiesEditValueChanged();
+    void PodReestrDBLEditTreePropertiesEditValueChanged();
+    void KatZemDBLEditTreePropertiesEditValueChanged();
+    // The sub-register or land category chosen, cleared or changed: the current period row follows (a new
+    // period, a changed or a deleted row); False refuses the value.
+    bool PodReestrDBLEditTreeValidateKeyValue(Variant& AValue);
+    bool KatZemDBLEditTreeValidateKeyValue(Variant& AValue);
+    // The row each picker shows (0: none), as the text editors keep theirs in OrmelFastAccessID.
+    int PodReestrFastAccessID = 0, KatZemFastAccessID = 0;
     void actSelectZemPolzUrFizFormExecute();
     void actShowOwnersFormExecute();
+    void actShowSquareFormExecute();
+    void actShowCadastrCostFormExecute();
+    void actShowCostFormExecute();
+    void actShowClassificationFormExecute();
+    void actShowPodReestrFormExecute();
+    void actShowKatZemFormExecute();
+    void actDescriptExecute();
+    void actOtherInfoExecute();
+    void KvartalBtnClick();
+    void KNumPrimBtnClick();
+    void RefreshKNumPrimBtn();
+    // "История" → "Следующие ЗУ": the plots made from this one.
+    void NextLandsClick();
+    // After the database dialog: the new database's number template or counter may ask for a new register number.
+    bool CheckBaseChangeNReestr(int ABaseID);
+    // The reports' variables "CR_<detail>_ID" of the card's current detail rows, 0 without one.
+    void FillCardReportVariables();
+    void PrintBtnClick() override;
 
     // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
     void CreateNReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("NReestr"), ReInit); }
@@ -161,7 +202,6 @@ private:
     // The inclusion and exclusion dialogs over the plot, their document links made on first use.
     void CreateCreateFrm(bool AShow);
     void CreateArhFrm(bool AShow);
-    void PodReestrBtnClick();
     void ClearKNumBtnClick();
     void DocKNumChoose();
 
@@ -181,7 +221,14 @@ private:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
     void HookFastAccess();
     std::unique_ptr<ui::TOrmelDataLink> FFastLink;
-    bool FValidatingLandUser = false;
+    // the editor whose own validation writes its field now: its change keeps the row it was given
+    QObject* FValidating = nullptr;
+    struct TFastPicker;
+    // The picker's step over the rows of its sub-form; the sub-form's window with its way back.
+    bool PickerValidateKeyValue(const TFastPicker& APicker, Variant& AValue);
+    void ShowPickerForm(const TFastPicker& APicker);
+    void PickerEditValueChanged(const TFastPicker& APicker);
+    const TFastPicker& Picker(bool APodReestr) const;
 };
 
 } // namespace ormel::client::objects

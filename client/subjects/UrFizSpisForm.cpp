@@ -48,10 +48,15 @@ TUrFizSpisFrm::TUrFizSpisFrm(QWidget* AParent)
 {
 }
 
-bool TUrFizSpisFrm::InitByContract(
-    int RM, int AInitID, bool AForChoose, QString WhereSQL, QString NewFilterStr, int AFilterKind, bool, db::TDataSet* MainCDS)
+bool TUrFizSpisFrm::InitByContract(int RM, int AInitID, bool AForChoose, QString WhereSQL, QString NewFilterStr, int AFilterKind,
+    bool AIsNewFilter, bool, db::TDataSet* MainCDS)
 {
-    return Init(MainCDS, forms::ReestrItemOfArg(RM), nullptr, false, AFilterKind, NewFilterStr, WhereSQL, AForChoose, AInitID);
+    // opened to choose with the short search and nothing to stand on: the search comes before the list
+    FSearchFirst = AFilterKind == 2 && AInitID == 0 && WhereSQL.isEmpty() && NewFilterStr.isEmpty();
+    const bool ok = Init(
+        MainCDS, forms::ReestrItemOfArg(RM), nullptr, AIsNewFilter, AFilterKind, NewFilterStr, WhereSQL, AForChoose, AInitID);
+    FSearchFirst = false;
+    return ok;
 }
 
 bool TUrFizSpisFrm::InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, int, db::TDataSet* MainCDS)
@@ -60,7 +65,7 @@ bool TUrFizSpisFrm::InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, i
     return InitList(MainCDS, forms::ReestrItemOfArg(RM), NewFilterStr, WhereSQL, true);
 }
 
-bool TUrFizSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem* RM, QWidget*, bool, int AFilterKind,
+bool TUrFizSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem* RM, QWidget*, bool IsNewFilter, int AFilterKind,
     const QString& NewFilterStr, const QString& WhereSQL, bool AForChoose, int AInitID)
 {
     FilterKind = AFilterKind;
@@ -74,6 +79,8 @@ bool TUrFizSpisFrm::Init(db::TDataSet* MainCDS, const services::TReestrMenuItem*
     init.NewFilterStr = NewFilterStr;
     // a subject given without a WHERE text is shown through its main subject; with one, only stood on
     init.InitByMainID = AInitID != 0 && WhereSQL.isEmpty();
+    init.WithWindow = FSearchFirst;
+    init.RecreateSubjFilter = IsNewFilter;
     if (!InitList(init))
         return false;
     if (init.InitByMainID && MainID != 0 && MainID != InitID) {

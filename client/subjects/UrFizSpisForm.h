@@ -15,13 +15,13 @@ public:
 
     // Opens the list of the register-tree item on MainCDS. InitID with no WHERE text: the main subject
     // of InitID is the filter and InitID's tree opens when it is a sub-object; with a WHERE text the
-    // list only stands on InitID. The calling card, the new-filter flag and the filter kind belong to
-    // the register filter window and are kept for it.
+    // list only stands on InitID. The short search (FilterKind 2) is made anew when IsNewFilter; opened
+    // to choose by the opener with it and neither, the list asks it first.
     bool Init(db::TDataSet* MainCDS, const services::TReestrMenuItem* RM, QWidget* InitCardFrm, bool IsNewFilter, int FilterKind,
         const QString& NewFilterStr, const QString& WhereSQL, bool AForChoose, int AInitID);
     // The openers' entries: the register list or chooser, and the list in a page of the main window.
     bool InitByContract(int RM, int AInitID, bool AForChoose, QString WhereSQL, QString NewFilterStr, int FilterKind,
-        bool ASubForm, db::TDataSet* MainCDS);
+        bool AIsNewFilter, bool ASubForm, db::TDataSet* MainCDS);
     bool InitOnPage(int RM, QString NewFilterStr, QString WhereSQL, int UNPReestr, db::TDataSet* MainCDS);
 
     int FilterKind = 1;
@@ -32,6 +32,7 @@ protected:
 
 private:
     bool FInitTree = false;
+    bool FSearchFirst = false; // the opener's short search comes before the list
 };
 
 } // namespace ormel::client::subjects

@@ -122,7 +122,7 @@ const std::vector<TWindowContract>& Table()
         {"TLandSpisFrm", "ByWorkName", {{"WorkName", Text}, {"Caption", Text}, {"WhereSQL", Text}}},
         {"TUrFizSpisFrm", "",
             {{"RM", Int}, {"InitID", Int}, {"ForChoose", Bool}, {"WhereSQL", Text}, {"NewFilterStr", Text}, {"FilterKind", Int},
-                {"SubForm", Bool}, {"MainCDS", DataSet}}},
+                {"IsNewFilter", Bool}, {"SubForm", Bool}, {"MainCDS", DataSet}}},
         {"TArSpisFrm", "", leaseList},
         {"TLArSpisFrm", "", leaseList},
         {"TCMCSpisFrm", "", queueList},

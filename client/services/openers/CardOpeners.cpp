@@ -140,12 +140,12 @@ bool ShowLandSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const
             {"NewFilterStr", AFilterStr}});
 }
 
-bool ShowUrFizSpis(
-    const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr, int AFilterKind)
+bool ShowUrFizSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr,
+    int AFilterKind, bool AIsNewFilter)
 {
     return OpenList(QStringLiteral("TUrFizSpisFrm"), GetNewReestrDataSet(4),
         {{"RM", ItemArg(AItem)}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"WhereSQL", AWhereSQL},
-            {"NewFilterStr", AFilterStr}, {"FilterKind", AFilterKind}, {"SubForm", false}});
+            {"NewFilterStr", AFilterStr}, {"FilterKind", AFilterKind}, {"IsNewFilter", AIsNewFilter}, {"SubForm", false}});
 }
 
 bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)

@@ -21,8 +21,9 @@ void ShowReestr(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QS
 // The list windows: the choice flag (SprChoice().Choose) afterwards.
 bool ShowAppartSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 bool ShowLandSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+// AFilterKind 2: the subjects' short search (made anew with AIsNewFilter) before a list opened without a subject.
 bool ShowUrFizSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr,
-    int AFilterKind = 1);
+    int AFilterKind = 1, bool AIsNewFilter = false);
 bool ShowArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 bool ShowLArSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 // What the contract card (TArCardFrm, of a land contract TLArCardFrm) is opened with on ADataSet's row by a list:

@@ -19,6 +19,7 @@
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/OrmelGrid.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <map>
 
@@ -124,11 +125,18 @@ void AddWhereToSQL(QString ACondition, QString& ASQL, int AMode, const QString& 
 
 namespace {
 
-// The windows StoreFilter keeps between their uses, one per query kind.
+// The windows StoreFilter keeps between their uses, one per query kind. They go when the program quits, while
+// the application still stands; a window left then is never freed, since freeing a window after the
+// application has gone crashes at exit.
 std::map<int, std::unique_ptr<IServiceWindow>>& KeptFilterWindows()
 {
-    static std::map<int, std::unique_ptr<IServiceWindow>> kept;
-    return kept;
+    static auto* kept = [] {
+        auto* m = new std::map<int, std::unique_ptr<IServiceWindow>>;
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [m] { m->clear(); });
+        return m;
+    }();
+    return *kept;
 }
 
 struct TWindowAnswer {
@@ -136,7 +144,8 @@ struct TWindowAnswer {
     IFilterWindow::TResult Result;
 };
 
-TWindowAnswer RunFilterWindow(const TReestrMenuItem& AItem, const QString& ACurrentText, int ASubjFilterKind, int ASubReestrID)
+TWindowAnswer RunFilterWindow(
+    const TReestrMenuItem& AItem, const QString& ACurrentText, int ASubjFilterKind, bool ARecreate, int ASubReestrID)
 {
     TWindowAnswer a;
     const bool shortSubject = AItem.SpQueryName_ID == 4 && ASubjFilterKind == 2;
@@ -145,6 +154,8 @@ TWindowAnswer RunFilterWindow(const TReestrMenuItem& AItem, const QString& ACurr
         return a;
     const bool keep = GlobalInfo().ClientConfig.StoreFilter;
     std::unique_ptr<IServiceWindow>& kept = KeptFilterWindows()[shortSubject ? -4 : AItem.SpQueryName_ID];
+    if (shortSubject && ARecreate)
+        kept.reset();
     std::unique_ptr<IServiceWindow> made;
     IServiceWindow* w = keep ? kept.get() : nullptr;
     // the queue window learns the queue kind of a register opened for one kind, and hides the kind
@@ -239,7 +250,8 @@ bool ApplyReestrMenuFilter(
             ShowWarning(QString::fromUtf8(e.what()));
             return false;
         }
-        const TWindowAnswer a = RunFilterWindow(*AItem, current, AOptions.SubjFilterKind, AOptions.SubReestrID);
+        const TWindowAnswer a
+            = RunFilterWindow(*AItem, current, AOptions.SubjFilterKind, AOptions.RecreateSubjFilter, AOptions.SubReestrID);
         QString caption;
         int limit = 0;
         bool ok = a.Ok;

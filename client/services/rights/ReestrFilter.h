@@ -29,6 +29,7 @@ struct TReestrFilterOptions {
     // window reopens the list as a direct call without a condition.
     bool WithWindow = false;
     int SubjFilterKind = 1; // 2: the subjects' short search window instead of their full filter window
+    bool RecreateSubjFilter = false; // the short search window kept from an earlier use is made anew
     bool KeepOrder = true; // of a window's text: false empties its Order By
     int SubReestrID = 0; // of a register known by its ID: the queue kind, payment or capital-repair register
 };

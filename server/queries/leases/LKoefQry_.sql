@@ -4,4 +4,5 @@ Select k.*, d.NDoc, d.DDoc
  Where k.Key_ID = cast(:Key_ID as int)
    And IsNull(k.ArObj_ID, 0) = IsNull(cast(:ArObj_ID as int), 0)
    And IsNull(k.sysSpGroup_ID, 0) = IsNull(cast(:sysSpGroupID as int), 0)
+   And k.Owners_ID Is Null
  Order By k.SpKoef_ID, k.BegDat Desc

@@ -10,4 +10,5 @@ Select x.ID, x.Key_ID, x.Arenda_ID, x.ArObj_ID, x.Owners_ID, x.SpLComNazn_ID, x.
   Left Join Zona z On z.ID = (Select Max(v.ID) From Zona v Where v.Key_ID = x.Key_ID And v.Arenda_ID Is Null And v.ArObj_ID Is Null
                                  And IsNull(v.BegDat, '19000101') <= GetTekDate() And IsNull(v.EndDat, '20790101') >= GetTekDate())
  Where x.Key_ID = cast(:Key_ID as int) And IsNull(x.ArObj_ID, 0) = IsNull(cast(:ArObj_ID as int), 0)
+   And x.Owners_ID Is Null
  Order By x.BegDat Desc, x.ID

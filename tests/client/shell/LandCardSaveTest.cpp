@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QHeaderView>
 #include <QLabel>
@@ -340,7 +341,7 @@ TEST_F(LandCardSaveTest, ASubRegisterPeriodIsSavedWithThePlotAndTheRegisterItsel
             f->SaveExitBtn->click();
             f->ExitBtn->click();
         });
-        card.Press(card.PodReestrBtn);
+        card.Press(card.actShowPodReestrForm);
         EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Выбор реестра в качестве подреестра запрещен!")))
             << messages.Texts.join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(f->CDS_->RecordCount(), 0);
@@ -349,7 +350,7 @@ TEST_F(LandCardSaveTest, ASubRegisterPeriodIsSavedWithThePlotAndTheRegisterItsel
             period(82);
             f->SaveExitBtn->click();
         });
-        card.Press(card.PodReestrBtn);
+        card.Press(card.actShowPodReestrForm);
         EXPECT_EQ(f->CDS_->RecordCount(), 1);
         messages.Texts.clear();
         card.Press(card.SaveBtn);
@@ -542,4 +543,110 @@ TEST_F(LandCardSaveTest, ALandUserTypedIntoTheEmptyFieldAddsItsRowAfterTheEarlie
     EXPECT_EQ(Sql("select string_agg(SpOwner_ID || '|' || BegDat::date || '|' || coalesce(EndDat::date::text, '-'), ','"
                   " order by BegDat) from Owners where Key_ID = 201 and SpOwnerType_ID = 4"),
         "301|2015-01-01|2019-12-31,302|2020-01-01|2021-06-30,303|2021-07-01|-");
+}
+
+// The land category picker is the plot's current category row: on a plot whose last category ended, a
+// category chosen adds a row from the next day and binds the picker to it; clearing it asks first, and
+// "Отмена" keeps the category; what was chosen is saved with the plot.
+TEST_F(LandCardSaveTest, ALandCategoryChosenOnAPlotWithoutOneAddsItsPeriodAndClearingItAsksFirst)
+{
+    Sql("update KatZem set EndDat = '2019-12-31' where Key_ID = 201; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 201);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    card.show();
+    QApplication::processEvents();
+    ui::TOrmelDBLookupComboBox* picker = card.KatZemDBLEditTree;
+    ASSERT_TRUE(picker->Field()->IsNull()) << "no category today";
+    ASSERT_FALSE(picker->ReadOnly());
+    auto* combo = static_cast<QComboBox*>(picker->InnerWidget());
+    picker->ApplyListSource();
+    auto choose = [&](const Variant& AID) {
+        const int index = AID.IsNull() ? -1 : combo->findData(AID.AsInteger());
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        try {
+            picker->FinishEditing();
+        } catch (const EOrmelError&) {
+        } catch (const EAbort&) {
+        }
+        QApplication::processEvents();
+    };
+    choose(Variant(int32_t(2)));
+    ASSERT_NE(card.KatZemFastAccessID, 0) << messages.Texts.join(QStringLiteral(" / ")).toStdString() << " value "
+                                          << picker->Field()->AsString().toStdString() << " index " << combo->findData(2);
+    EXPECT_EQ(picker->Field()->AsInteger(), 2);
+    db::TDataSet* rows = card.DetailDataSet(QStringLiteral("KatZem"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(card.KatZemFastAccessID))));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpKatZem_ID")).AsInteger(), 2);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), Day(2020, 1, 1));
+    EXPECT_FALSE(picker->ReadOnly()) << "the picker shows its own row";
+
+    // cleared: the question; "Отмена" puts the category back, the row stays
+    QStringList asked;
+    QTimer cancel;
+    cancel.setInterval(20);
+    QObject::connect(&cancel, &QTimer::timeout, [&asked] {
+        if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
+            asked << d->TextLabel->text();
+            d->Buttons[1]->click();
+        }
+    });
+    cancel.start();
+    messages.Timer.stop();
+    choose(Variant::Null());
+    cancel.stop();
+    messages.Timer.start();
+    EXPECT_EQ(asked, QStringList {QStringLiteral("Вы хотите удалить \"Категорию земель\"?")});
+    EXPECT_EQ(picker->Field()->AsInteger(), 2);
+    EXPECT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(card.KatZemFastAccessID))));
+
+    card.Press(card.SaveBtn);
+    EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(SpKatZem_ID || '|' || BegDat::date || '|' || coalesce(EndDat::date::text, '-'), ','"
+                  " order by BegDat) from KatZem where Key_ID = 201"),
+        "1|2011-05-20|2019-12-31,2|2020-01-01|-");
+}
+
+// The area is the plot's current area coefficient: shown from a row of its own it is read-only only in view
+// mode; once the row ended, an area typed into the empty editor adds the next period's row, saved with the plot.
+TEST_F(LandCardSaveTest, AnAreaTypedIntoTheEmptyEditorAddsTheNextPeriodsCoefficient)
+{
+    Sql("update LKoef set EndDat = '2019-12-31' where ID = 103; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 202);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    card.show();
+    QApplication::processEvents();
+    ui::TOrmelDBTextEdit* edit = card.SDbEdit;
+    ASSERT_TRUE(edit->Field()->IsNull()) << "no area today";
+    ASSERT_FALSE(edit->ReadOnly());
+    EXPECT_TRUE(card.actShowSquareForm->isVisibleTo(&card));
+    edit->Line()->setText(QStringLiteral("700"));
+    emit edit->Line()->textEdited(QStringLiteral("700"));
+    try {
+        edit->FinishEditing();
+    } catch (const EOrmelError& e) {
+        ADD_FAILURE() << e.Message().toStdString();
+    } catch (const EAbort&) {
+        ADD_FAILURE() << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    ASSERT_NE(edit->OrmelFastAccessID, 0) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    db::TDataSet* rows = card.DetailDataSet(QStringLiteral("Koef"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(edit->OrmelFastAccessID))));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpKoef_ID")).AsInteger(), 1);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("BegDat")).AsDateTime().Value(), Day(2020, 1, 1));
+    card.Press(card.SaveBtn);
+    EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(Val::numeric(18,0) || '|' || BegDat::date, ',' order by BegDat) from LKoef"
+                  " where Key_ID = 202 and SpKoef_ID = 1"),
+        "640|2011-05-20,700|2020-01-01");
 }

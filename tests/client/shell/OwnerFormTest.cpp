@@ -5,14 +5,19 @@
 #include "AppartCardFixture.h"
 #include "MainWindowFixture.h"
 #include "client/details/OwnerKaznaForm.h"
+#include "client/filters/contracts/FilterWindows.h"
 #include "client/foundation/DSUnit.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
+#include "client/startup/GlobalInfo.h"
+#include "client/subjects/UrFizSpisForm.h"
 #include "core/FormatSettings.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
@@ -23,7 +28,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -448,4 +456,105 @@ TEST_F(OwnerFormTest, ACopiedObjectsHoldersTakeTheirDocumentLinksToTheCopiedDocu
             .arg(QString::fromStdString(Sql("select NDoc from Docs where ID = 2")))
             .toStdString());
     EXPECT_EQ(Sql("select string_agg(Owners_ID || ':' || Docs_ID, ',') from OwnersDocsLink where ID = 1"), "1:2");
+}
+
+// A new owner of a flat is chosen among the persons: the short search asks first, made anew the first time
+// the form chooses (a window kept from another list keeps nothing of it), kept for the form's next choice;
+// the list it opens is the persons' and a row chosen there becomes the owner.
+TEST_F(OwnerFormTest, ANewOwnerOfAFlatIsChosenAmongPersonsThroughTheShortSearchMadeAnewTheFirstTime)
+{
+    using client::filters::TUrFizFilter2Frm;
+    using client::subjects::TUrFizSpisFrm;
+    MessageLog messages;
+    bool& store = client::GlobalInfo().ClientConfig.StoreFilter;
+    const bool stored = store;
+    store = true;
+    const QString surname = QString::fromStdString(Sql("select SurName from UrFiz where SpReestr_ID = 17 and SurName is not null"
+                                                       " order by ID limit 1"));
+    const int person = std::stoi(Sql("select min(ID) from UrFiz where SpReestr_ID = 17 and SurName = '" + surname.toStdString()
+        + "' and SpState_ID not in (3, 4)"));
+    // the modal windows in their order, each handled once it shows
+    std::vector<std::function<bool(QWidget*)>> steps;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&steps] {
+        if (!steps.empty())
+            if (QWidget* w = QApplication::activeModalWidget(); w && steps.front()(w))
+                steps.erase(steps.begin());
+    });
+    poll.start();
+    TUrFizFilter2Frm* shortWindow = nullptr;
+    auto search = [&shortWindow](const QString& AExpected, const QString& AType) {
+        return [&shortWindow, AExpected, AType](QWidget* w) {
+            auto* f = dynamic_cast<TUrFizFilter2Frm*>(w);
+            if (!f)
+                return false;
+            auto* line = dynamic_cast<QLineEdit*>(f->Editor(QStringLiteral("SurName")));
+            EXPECT_EQ(line ? line->text() : QStringLiteral("?"), AExpected);
+            shortWindow = f;
+            f->ClearFilterEdits(true);
+            f->SetText(QStringLiteral("SurName"), AType);
+            f->OkFilterBtn->click();
+            return true;
+        };
+    };
+    QString listItem;
+    int listed = -1;
+    auto choose = [&](int AID) {
+        return [&, AID](QWidget* w) {
+            auto* l = dynamic_cast<TUrFizSpisFrm*>(w);
+            if (!l)
+                return false;
+            listItem = l->ReestrMenuItem.WorkName;
+            listed = l->CDS->RecordCount();
+            if (AID != 0 && l->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+                l->OkBtn->click();
+            else
+                l->reject();
+            return true;
+        };
+    };
+    // another list's short search, kept with what was typed
+    steps = {search(QString(), QStringLiteral("Нет такой фамилии")), choose(0)};
+    client::services::ShowUrFizSpis(
+        client::services::GetReestrItemByWorkName(QStringLiteral("rSpFiz")), 0, true, QString(), QString(), 2, false);
+    ASSERT_TRUE(steps.empty());
+
+    FCard = OpenAppartCard(112, 2, FList);
+    ASSERT_EQ(FCard->CDS->FieldByName(QStringLiteral("SpReestr_ID")).AsInteger(), 1) << "a flat";
+    FCard->PageControl->setCurrentWidget(FCard->OwnersTab);
+    QApplication::processEvents();
+    auto* f = ui::ChildOf<client::details::T_OwnerKaznaFrm>(*FCard);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->IsUrFizFilter2NewFilter);
+    f->AddBtnClick();
+    f->CDS_->FieldByName(QStringLiteral("SpOwnerType_ID")).SetAsInteger(3);
+    steps = {search(QString(), surname), choose(person)};
+    f->SprOwnerBtn->click();
+    ASSERT_TRUE(steps.empty()) << messages.Texts.join(" / ").toStdString();
+    EXPECT_EQ(listItem, QStringLiteral("rSpFiz"));
+    EXPECT_GE(listed, 1);
+    EXPECT_EQ(f->CDS_->FieldByName(QStringLiteral("SpOwner_ID")).AsInteger(), person);
+    EXPECT_FALSE(f->CDS_->FieldByName(QStringLiteral("OwnerName")).AsString().isEmpty());
+    EXPECT_FALSE(f->IsUrFizFilter2NewFilter);
+    f->CDS_->Post();
+
+    // the next new owner: the window of the first choice, with what was typed there (the first choice found
+    // the other list's text gone: a window made anew)
+    TUrFizFilter2Frm* first = shortWindow;
+    f->AddBtnClick();
+    f->CDS_->FieldByName(QStringLiteral("SpOwnerType_ID")).SetAsInteger(3);
+    steps = {search(surname, surname), choose(0)};
+    f->SprOwnerBtn->click();
+    ASSERT_TRUE(steps.empty());
+    EXPECT_EQ(shortWindow, first) << "kept";
+    EXPECT_TRUE(f->CDS_->FieldByName(QStringLiteral("SpOwner_ID")).IsNull()) << "nothing chosen";
+    // a holder of another type, or a row with its subject, chooses among all subjects
+    f->CDS_->FieldByName(QStringLiteral("SpOwnerType_ID")).SetAsInteger(2);
+    steps = {choose(0)};
+    f->SprOwnerBtn->click();
+    ASSERT_TRUE(steps.empty());
+    EXPECT_EQ(listItem, QStringLiteral("sUrFiz"));
+    f->CDS_->Cancel();
+    store = stored;
 }
