@@ -486,6 +486,12 @@ void TChangeOwnerMasterFrm::ObjGridCustomDrawDataCell(const QModelIndex& AIndex,
         return FObjCDS->Lookup(QStringLiteral("ID"), Variant(int32_t(id)), QString::fromLatin1(AField));
     };
     const bool selected = look("IsSelected").AsString() == QLatin1String("Y");
+    if (AIndex.column() == 0) {
+        // the mark is a check box, not its letter
+        AOption.features |= QStyleOptionViewItem::HasCheckIndicator;
+        AOption.checkState = selected ? Qt::Checked : Qt::Unchecked;
+        AOption.text.clear();
+    }
     if (look("IsDisable").AsString() == QLatin1String("Y")) {
         AOption.font.setStrikeOut(true);
         if (selected)
