@@ -23,6 +23,9 @@ void ApplyListDecl(const TListDecl& ADecl, ui::TOrmelGridDBTableView& AView, db:
     for (const QString& h : ADecl.HiddenFields)
         if (db::TField* f = ADataSet.FindField(h))
             f->SetVisible(false);
+    for (const TListColumn& c : ADecl.Columns)
+        if (c.Flag)
+            AView.Model().SetFieldKind(QString::fromLatin1(c.Field), ui::TValueKind::vkFlag);
     // the model's columns are the visible fields: made again, also for the dataset it already shows (a reopened
     // dataset shows every field of its new fields until then)
     AView.SetDataSet(&ADataSet);

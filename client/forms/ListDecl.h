@@ -24,6 +24,7 @@ struct TListColumn {
     const char* Field;
     QString Caption;
     int Width = 0; // characters; 0: the field's own
+    bool Flag = false; // a "Y"/"N" text shown as a check box
 };
 
 struct TListDecl {

@@ -61,7 +61,7 @@ const char* const kSummed[] = {"LS", "S", "SNIP", "DifferenceSNIP", "Obl", "Goro
 const forms::TListDecl& GridDecl()
 {
     static const forms::TListDecl d {.StorageName = QStringLiteral("Мастер расселения жилого дома"),
-        .Columns = {{"OwnerTypeName", QStringLiteral("Тип проживающих"), 14}, {"IsRelocated", QStringLiteral("Переселены"), 6},
+        .Columns = {{"OwnerTypeName", QStringLiteral("Тип проживающих"), 14}, {"IsRelocated", QStringLiteral("Переселены"), 6, true},
             {"OwnerNameList", QStringLiteral("Проживающие"), 30}, {"FamilyComposition", QStringLiteral("Состав семьи"), 8},
             {"Kv", QStringLiteral("Квартира"), 14}, {"RoomsCount", QStringLiteral("Кол-во комнат"), 8},
             {"LS", QStringLiteral("Жилая площадь"), 10}, {"S", QStringLiteral("Общая площадь"), 10},

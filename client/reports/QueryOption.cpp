@@ -262,6 +262,7 @@ bool TQueryOptionFrm::Init(int Mode, QString Caption, QString ATypeGUID, int, in
         if (isDel)
             f->SetDisplayLabel(QStringLiteral("УДАЛЕНО (логически)"));
     }
+    QueryTableView->Model().SetFieldKind(QStringLiteral("IsDel"), ui::TValueKind::vkFlag);
     QueryTableView->SetDataSet(CDS);
     // the columns in the window's order, whatever order the library's query gives its fields
     QHeaderView* header = QueryTableView->header();

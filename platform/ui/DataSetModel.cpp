@@ -47,6 +47,25 @@ void TDataSetModel::SetDataSet(db::TDataSet* ADataSet)
     Rebuild();
 }
 
+TValueKind TDataSetModel::FieldKind(const db::TField& AField) const
+{
+    for (const auto& [name, kind] : FFieldKinds)
+        if (name.compare(AField.FieldName(), Qt::CaseInsensitive) == 0)
+            return kind;
+    return ValueKindOf(AField);
+}
+
+void TDataSetModel::SetFieldKind(const QString& AFieldName, TValueKind AKind)
+{
+    std::erase_if(FFieldKinds, [&](const auto& k) { return k.first.compare(AFieldName, Qt::CaseInsensitive) == 0; });
+    FFieldKinds.emplace_back(AFieldName, AKind);
+    for (size_t c = 0; c < FColumns.size(); ++c)
+        if (FColumns[c]->FieldName().compare(AFieldName, Qt::CaseInsensitive) == 0) {
+            FFactories[c] = &FactoryOf(AKind);
+            emit dataChanged(index(0, int(c)), index(std::max(0, rowCount() - 1), int(c)));
+        }
+}
+
 void TDataSetModel::Rebuild()
 {
     beginResetModel();
@@ -57,7 +76,7 @@ void TDataSetModel::Rebuild()
         for (db::TField* f : ds->Fields())
             if (f->Visible()) {
                 FColumns.push_back(f);
-                FFactories.push_back(&FactoryOf(*f));
+                FFactories.push_back(&FactoryOf(FieldKind(*f)));
                 FColumnNames.push_back(f->FieldName());
             }
     endResetModel();

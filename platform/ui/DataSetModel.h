@@ -37,12 +37,16 @@ public:
     QString DisplayText(int ARow, int AColumn) const;
     int CurrentRow() const; // the row of the dataset's current record, -1 when none
     const TValueKindFactory& Factory(int AColumn) const { return *FFactories[size_t(AColumn)]; }
+    // Shows the field (letter case ignored) as a value of AKind instead of its type's own: a "Y"/"N" text
+    // as a check box. Kept for the datasets the model shows later.
+    void SetFieldKind(const QString& AFieldName, TValueKind AKind);
 
     std::function<void()> OnCursorMoved;
 
 private:
     class TLink;
     void Rebuild();
+    TValueKind FieldKind(const db::TField& AField) const;
     void RecordChanged();
     std::unique_ptr<TLink> FLink;
     db::TDataSource FSource;
@@ -51,6 +55,7 @@ private:
     // new fields already when the views ask for the old columns' headers before the reset
     std::vector<QString> FColumnNames;
     std::vector<const TValueKindFactory*> FFactories;
+    std::vector<std::pair<QString, TValueKind>> FFieldKinds;
 };
 
 } // namespace ormel::ui

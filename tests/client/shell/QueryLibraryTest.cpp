@@ -358,6 +358,13 @@ TEST_F(QueryLibraryTest, BulkImportUpdatesQueriesByTheIdOfTheirFileName)
     WithModal<TQueryOptionFrm>([&] { RunMenuCommand(MenuRow("ManageQueryN"), *main.Reestrs); },
         [&](TQueryOptionFrm& w) {
             EXPECT_TRUE(w.BulkImportBtn->isVisible());
+            // manage mode shows the logical deletion as a box, "Да"/"Нет" where the grid's text is read
+            auto& model = w.QueryTableView->Model();
+            const int isDel = model.ColumnOfField(QStringLiteral("IsDel"));
+            ASSERT_GE(isDel, 0);
+            EXPECT_EQ(model.headerData(isDel, Qt::Horizontal).toString(), QStringLiteral("УДАЛЕНО (логически)"));
+            EXPECT_EQ(model.index(0, isDel).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+            EXPECT_EQ(model.DisplayText(0, isDel), QStringLiteral("Нет"));
             // the button asks for a folder, not for a file to save
             QString title;
             w.FolderDialog = [&](const QString& ATitle) {

@@ -11,6 +11,7 @@
 #include "client/shell/MainWindows.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
+#include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
@@ -100,6 +101,15 @@ TEST_F(ResettlementWizardTest, TheHouseCardListsItsFlatsByResidentsWithTheNormAn
     EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("Obl")).AsFloat(), 675000);
     EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("Gorod")).AsFloat(), 675000);
     EXPECT_EQ(rows.FieldByName(QStringLiteral("Obl")).DisplayText(), QString::fromUtf8("675\u00A0000,00"));
+    // "Переселены" is a box on every row, ticked for the resettled
+    auto& model = wizard->GridView->Model();
+    const int relocated = model.ColumnOfField(QStringLiteral("IsRelocated"));
+    ASSERT_GE(relocated, 0);
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const bool yes = model.Value(r, relocated).AsString() == QLatin1String("Y");
+        EXPECT_EQ(model.index(r, relocated).data(Qt::CheckStateRole).toInt(), yes ? Qt::Checked : Qt::Unchecked);
+        EXPECT_FALSE(model.index(r, relocated).data().isValid());
+    }
 
     // owners make an exchange, purchase or gift; tenants a tenancy
     wizard->AfterScroll();

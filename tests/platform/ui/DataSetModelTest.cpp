@@ -263,3 +263,41 @@ TEST_F(DataSetModelTest, KeepsItsOrderWhenTheDataSetChanges)
 }
 
 } // namespace
+
+TEST(DataSetModelFlags, AYesNoTextShownAsAFlagIsACheckBoxAndKeepsItsValue)
+{
+    test::EnsureWidgetApp();
+    db::TMemDataSet ds;
+    ds.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.AddField(QStringLiteral("IsDel"), TFieldType::ftString, 1);
+    ds.Open();
+    ds.AppendRecord({1, "Y"});
+    ds.AppendRecord({2, "n"});
+    ds.AppendRecord({3, Variant::Null()});
+    TDataSetModel model;
+    model.SetFieldKind(QStringLiteral("isdel"), TValueKind::vkFlag); // before the dataset: kept for it
+    model.SetDataSet(&ds);
+    const int col = model.ColumnOfField(QStringLiteral("IsDel"));
+    const auto check = [&](int row) { return model.index(row, col).data(Qt::CheckStateRole).toInt(); };
+    EXPECT_EQ(check(0), Qt::Checked);
+    EXPECT_EQ(check(1), Qt::Unchecked);
+    EXPECT_EQ(check(2), Qt::Unchecked);
+    EXPECT_FALSE(model.index(0, col).data().isValid()); // no "Y" beside the box
+    EXPECT_EQ(model.DisplayText(0, col), "Да"); // what exports and column filters read
+    EXPECT_EQ(model.DisplayText(1, col), "Нет");
+    EXPECT_EQ(model.index(0, col).data(TDataSetModel::ValueRole).toString(), "Y");
+
+    // another dataset keeps the kind; a field of another name does not take it
+    db::TMemDataSet other;
+    other.AddField(QStringLiteral("IsDel"), TFieldType::ftString, 1);
+    other.AddField(QStringLiteral("Name"), TFieldType::ftString, 10);
+    other.Open();
+    other.AppendRecord({"Y", "Y"});
+    model.SetDataSet(&other);
+    EXPECT_EQ(model.index(0, model.ColumnOfField(QStringLiteral("IsDel"))).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(model.index(0, model.ColumnOfField(QStringLiteral("Name"))).data().toString(), "Y");
+
+    // set on a model already showing it: the column changes at once
+    model.SetFieldKind(QStringLiteral("Name"), TValueKind::vkFlag);
+    EXPECT_EQ(model.index(0, model.ColumnOfField(QStringLiteral("Name"))).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
