@@ -171,6 +171,7 @@ TChangeOwnerMasterFrm::TChangeOwnerMasterFrm(QWidget* AParent)
     ChangeCB->setChecked(true);
     AddCB->setText(QStringLiteral("Добавить"));
     ObjGrid->setObjectName(QStringLiteral("ObjGrid"));
+    ObjGrid->TreeModel()->Source()->SetFieldKind(QStringLiteral("IsSelected"), ui::TValueKind::vkFlag);
     ObjGrid->SetDataSet(FObjCDS.get(), QStringLiteral("ID"), QStringLiteral("Parent_ID"));
     for (int c = int(std::size(kShown)); c < FObjCDS->Fields().Count(); ++c)
         ObjGrid->header()->setSectionHidden(c, true);
@@ -486,12 +487,6 @@ void TChangeOwnerMasterFrm::ObjGridCustomDrawDataCell(const QModelIndex& AIndex,
         return FObjCDS->Lookup(QStringLiteral("ID"), Variant(int32_t(id)), QString::fromLatin1(AField));
     };
     const bool selected = look("IsSelected").AsString() == QLatin1String("Y");
-    if (AIndex.column() == 0) {
-        // the mark is a check box, not its letter
-        AOption.features |= QStyleOptionViewItem::HasCheckIndicator;
-        AOption.checkState = selected ? Qt::Checked : Qt::Unchecked;
-        AOption.text.clear();
-    }
     if (look("IsDisable").AsString() == QLatin1String("Y")) {
         AOption.font.setStrikeOut(true);
         if (selected)

@@ -3,7 +3,6 @@
 #include "MainWindowFixture.h"
 #include "client/details/ChangeOwnerMasterForm.h"
 #include "client/details/DocForm.h"
-#include "client/services/openers/ListPainters.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
@@ -60,21 +59,12 @@ TEST_F(ChangeOwnerMasterTest, TheTypesRulesTheChecksAndARunDoneTwice)
     EXPECT_EQ(Row(objects, 118, "IsSelected"), QStringLiteral("Y"));
     EXPECT_EQ(Row(objects, 120, "IsSelected"), QStringLiteral("N"));
     EXPECT_EQ(Row(objects, 118, "Name"), QStringLiteral("квартира 11")) << "a flat by its number";
-    {
-        // the mark column is drawn as a check box, not as the letter the row keeps
-        auto* draw = dynamic_cast<client::services::TCustomDrawDelegate*>(m.ObjGrid->itemDelegate());
-        ASSERT_TRUE(draw && draw->OnCustomDrawCell);
-        for (const auto& [id, state] : {std::pair {118, Qt::Checked}, {120, Qt::Unchecked}}) {
-            const QModelIndex at = m.ObjGrid->TreeModel()->IndexOfKey(Variant(int32_t(id)));
-            ASSERT_TRUE(at.isValid()) << id;
-            QStyleOptionViewItem cell;
-            cell.features = QStyleOptionViewItem::HasDisplay;
-            cell.text = at.data().toString();
-            draw->OnCustomDrawCell(at, cell);
-            EXPECT_TRUE(cell.features.testFlag(QStyleOptionViewItem::HasCheckIndicator)) << id;
-            EXPECT_EQ(cell.checkState, state) << id;
-            EXPECT_EQ(cell.text, QString()) << id;
-        }
+    // the mark column is a check box, not the letter the row keeps
+    for (const auto& [id, state] : {std::pair {118, Qt::Checked}, {120, Qt::Unchecked}}) {
+        const QModelIndex at = m.ObjGrid->TreeModel()->IndexOfKey(Variant(int32_t(id)));
+        ASSERT_TRUE(at.isValid()) << id;
+        EXPECT_EQ(at.siblingAtColumn(0).data(Qt::CheckStateRole).toInt(), state) << id;
+        EXPECT_FALSE(at.siblingAtColumn(0).data().isValid()) << id;
     }
     // the owner type forbids the active flats, and the building that holds them
     EXPECT_EQ(Row(objects, 118, "IsDisable"), QStringLiteral("Y"));

@@ -35,8 +35,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -650,36 +652,67 @@ TEST_F(ObjectDetailPagesTest, APlotsDescriptionTypedIsItsClassificationValueAndC
     card.CancelUpdatesCDS();
 }
 
-// Movable property is numbered in a category whose template holds the kind of the number: "Добавить" in the card's
-// numbers window asks for it. Cancelled, no number is added; a temporary one is drawn with "В", saved with the card
-// and turned into the permanent one in the window.
+// Movable property is numbered in a category whose template holds the kind of the number: from the main window's
+// list of movable property, the minibus's card, "№ в реестре", "Добавить" asks for it. Cancelled, no number is
+// added; a temporary one is drawn with "В", saved with the card and turned into the permanent one in the window.
 TEST_F(ObjectDetailPagesTest, TheNumberKindIsAskedForMovablePropertyAndATemporaryNumberBecomesPermanent)
 {
     MessageLog messages;
-    OpenCard(11001, 2);
-    ASSERT_TRUE(FCard->NReestrBtn->isEnabled());
+    client::TMainReestrPage* page = FMain->Reestrs;
+    QTreeWidgetItem* movable = page ? page->FindNode(16) : nullptr; // "Сводные реестры" / "Движимое имущество"
+    ASSERT_NE(movable, nullptr);
+    page->InitReestrMenuNode(movable);
+    ASSERT_TRUE(page->CDS && page->CDS->Active());
+    std::vector<int> listed;
+    for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+        listed.push_back(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<int> {11000, 11001})) << "the school's bus and the minibus";
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(11001))));
+
     int afterCancel = -1;
+    bool enabled = false, saved = false, seen = false;
     QString drawn, title;
-    StepInModal<client::objects::T_NReestrFrm>([&](client::objects::T_NReestrFrm& f) {
-        StepInModal<client::services::TChooseKindNReestrFrm>([&](client::services::TChooseKindNReestrFrm& k) {
-            title = k.windowTitle();
-            k.CancelBtn->click();
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        QWidget* w = QApplication::activeModalWidget();
+        auto* card = w ? (dynamic_cast<TAppartCardFrm*>(w) ? dynamic_cast<TAppartCardFrm*>(w) : w->findChild<TAppartCardFrm*>())
+                       : nullptr;
+        if (!card)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        seen = true;
+        QApplication::processEvents();
+        enabled = card->NReestrBtn->isEnabled();
+        StepInModal<client::objects::T_NReestrFrm>([&](client::objects::T_NReestrFrm& f) {
+            StepInModal<client::services::TChooseKindNReestrFrm>([&](client::services::TChooseKindNReestrFrm& k) {
+                title = k.windowTitle();
+                k.CancelBtn->click();
+            });
+            f.AddBtn->click();
+            afterCancel = f.CDS_->RecordCount();
+            StepInModal<client::services::TChooseKindNReestrFrm>([](client::services::TChooseKindNReestrFrm& k) {
+                k.TempCB->setChecked(true);
+                k.OkBtn->click();
+            });
+            f.AddBtn->click();
+            drawn = f.CDS_->FieldByName(QStringLiteral("NReestr")).AsString();
+            f.SaveExitBtn->click();
         });
-        f.AddBtn->click();
-        afterCancel = f.CDS_->RecordCount();
-        StepInModal<client::services::TChooseKindNReestrFrm>([](client::services::TChooseKindNReestrFrm& k) {
-            k.TempCB->setChecked(true);
-            k.OkBtn->click();
-        });
-        f.AddBtn->click();
-        drawn = f.CDS_->FieldByName(QStringLiteral("NReestr")).AsString();
-        f.SaveExitBtn->click();
+        card->NReestrBtn->click();
+        saved = card->Save();
+        w->close();
     });
-    FCard->NReestrBtn->click();
+    timer->start();
+    page->ShowCard(2);
+    ASSERT_TRUE(seen) << "the card opened";
+    EXPECT_TRUE(enabled);
     EXPECT_EQ(title, QStringLiteral("Формирование реестрового номера"));
     EXPECT_EQ(afterCancel, 0) << "a cancelled choice adds no number";
     EXPECT_EQ(drawn, QStringLiteral("ВД-00002")) << "the category's letter and the next number of its counter";
-    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(saved) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select string_agg(NReestr || '|' || SimpleNumber || '|' || SpReestrCategoryNum_ID, ',') from NReestr"
                   " where Key_ID = 11001"),
         "ВД-00002|2|11000");
