@@ -18,3 +18,6 @@ INSERT INTO Owners (ID, Key_ID, SpOwner_ID, SpOwnerType_ID, BegDat, EndDat, SpHo
 INSERT INTO Cost (ID, Key_ID, SpCost_ID, Summa, Dat_In) VALUES
   (11000, 11000, 1, 2350000.00, timestamp '2019-09-01'),
   (11001, 11001, 1, 3180000.00, timestamp '2026-02-16');
+-- the minibus came with the administration's order putting it on the school's balance
+INSERT INTO Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, SpDocType_ID, SpDocIst_ID, SpDocState_ID, Name, IsDel) VALUES
+  (11000, 11001, '11001-р', timestamp '2026-02-16', 1, 2, 1, 1, 'Распоряжение о включении в реестр микроавтобуса', 'N');

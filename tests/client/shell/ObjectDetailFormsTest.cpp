@@ -6,12 +6,14 @@
 #include "client/details/ClassificationForm.h"
 #include "client/details/CodeForm.h"
 #include "client/details/CostForm.h"
+#include "client/details/DocForm.h"
 #include "client/details/KaznaKinds.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/LandCardForm.h"
 #include "client/objects/NReestrForm.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/leases/NumberKindChooser.h"
 #include "client/services/rights/Adm.h"
@@ -652,12 +654,15 @@ TEST_F(ObjectDetailPagesTest, APlotsDescriptionTypedIsItsClassificationValueAndC
     card.CancelUpdatesCDS();
 }
 
-// Movable property is numbered in a category whose template holds the kind of the number: from the main window's
-// list of movable property, the minibus's card, "№ в реестре", "Добавить" asks for it. Cancelled, no number is
+// With the numbers formed by the program, movable property is numbered in a category whose template holds the kind
+// of the number: from the main window's list of movable property, the minibus's card, "№ в реестре", "Добавить"
+// asks for it. Cancelled, no number is
 // added; a temporary one is drawn with "В", saved with the card and turned into the permanent one in the window.
 TEST_F(ObjectDetailPagesTest, TheNumberKindIsAskedForMovablePropertyAndATemporaryNumberBecomesPermanent)
 {
     MessageLog messages;
+    Sql("update Const set Val = 'Y' where WorkName = 'AutoCreateNReestr'; select 1"); // the demo types its numbers
+    client::services::ClearConstCache();
     client::TMainReestrPage* page = FMain->Reestrs;
     QTreeWidgetItem* movable = page ? page->FindNode(16) : nullptr; // "Сводные реестры" / "Движимое имущество"
     ASSERT_NE(movable, nullptr);
@@ -717,11 +722,19 @@ TEST_F(ObjectDetailPagesTest, TheNumberKindIsAskedForMovablePropertyAndATemporar
                   " where Key_ID = 11001"),
         "ВД-00002|2|11000");
 
-    // the registration papers in: the temporary number becomes the permanent one
+    // the registration papers in: the temporary number becomes the permanent one; a numbered object's change asks
+    // for its document at opening
+    messages.CloseDocumentChoosers = false;
+    StepInModal<client::details::T_DocFrm>([](client::details::T_DocFrm& d) {
+        ASSERT_TRUE(d.CDS_->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("11001-р"))));
+        d.ChooseBtn->click();
+    });
     OpenCard(11001, 2);
     StepInModal<client::objects::T_NReestrFrm>([&](client::objects::T_NReestrFrm& f) {
         ASSERT_TRUE(f.CDS_->Locate(QStringLiteral("NReestr"), Variant(QStringLiteral("ВД-00002"))));
         f.OperBtn->click();
+        // the permanent number's date is typed, as for every number
+        f.CDS_->FieldByName(QStringLiteral("DReestr")).SetValue(Variant(TDateTime::Today()));
         f.SaveExitBtn->click();
     });
     FCard->NReestrBtn->click();
