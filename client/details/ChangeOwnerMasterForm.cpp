@@ -171,6 +171,7 @@ TChangeOwnerMasterFrm::TChangeOwnerMasterFrm(QWidget* AParent)
     ChangeCB->setChecked(true);
     AddCB->setText(QStringLiteral("Добавить"));
     ObjGrid->setObjectName(QStringLiteral("ObjGrid"));
+    ObjGrid->TreeModel()->Source()->SetFieldKind(QStringLiteral("IsSelected"), ui::TValueKind::vkFlag);
     ObjGrid->SetDataSet(FObjCDS.get(), QStringLiteral("ID"), QStringLiteral("Parent_ID"));
     for (int c = int(std::size(kShown)); c < FObjCDS->Fields().Count(); ++c)
         ObjGrid->header()->setSectionHidden(c, true);

@@ -37,13 +37,17 @@ const TNode& Layout()
     static const TNode n = Panel(TLayout::Form,
         {
             Field(ORMEL_MEMBER(DatEdit), "Dat_In", QStringLiteral("На дату")).OfKind(ui::TValueKind::vkDate),
-            Field(ORMEL_MEMBER(BalSumEdit), "BalSum", QStringLiteral("Балансовая")),
-            Field(ORMEL_MEMBER(OstSumEdit), "OstSum", QStringLiteral("Остаточная")),
+            Field(ORMEL_MEMBER(BalSumEdit), "BalSum", QStringLiteral("Балансовая")).OfKind(ui::TValueKind::vkCurrency),
+            Field(ORMEL_MEMBER(OstSumEdit), "OstSum", QStringLiteral("Остаточная")).OfKind(ui::TValueKind::vkCurrency),
             Custom(ORMEL_MEMBER(DocEdit)),
             Field(ORMEL_MEMBER(PrimEdit), "Prim", QStringLiteral("Примечание")),
             // the totals each on a row of their own: their amounts need the width
-            Field(ORMEL_MEMBER(ItogBalSumEdit), "ItogBalSum", QStringLiteral("Итоговая стоимость: балансовая")).ReadOnly(),
-            Field(ORMEL_MEMBER(ItogOstSumEdit), "ItogOstSum", QStringLiteral("Итоговая стоимость: остаточная")).ReadOnly(),
+            Field(ORMEL_MEMBER(ItogBalSumEdit), "ItogBalSum", QStringLiteral("Итоговая стоимость: балансовая"))
+                .OfKind(ui::TValueKind::vkCurrency)
+                .ReadOnly(),
+            Field(ORMEL_MEMBER(ItogOstSumEdit), "ItogOstSum", QStringLiteral("Итоговая стоимость: остаточная"))
+                .OfKind(ui::TValueKind::vkCurrency)
+                .ReadOnly(),
         });
     return n;
 }

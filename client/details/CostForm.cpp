@@ -56,7 +56,8 @@ const TNode& RowLayout()
             Row(QStringLiteral("На дату"),
                 {
                     Field(ORMEL_MEMBER(DatDbEdit), "Dat_In").OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(SummaDBEdit), "Summa", QStringLiteral("Величина")),
+                    // the values are money: two decimals, not the five the column keeps
+                    Field(ORMEL_MEMBER(SummaDBEdit), "Summa", QStringLiteral("Величина")).OfKind(ui::TValueKind::vkCurrency),
                 }),
             Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
             Custom(ORMEL_MEMBER(DocEdit)),

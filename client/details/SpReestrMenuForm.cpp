@@ -28,7 +28,7 @@ namespace {
 const forms::TListDecl kColumns {.StorageName = QStringLiteral("Меню реестров"),
     .Columns
     = {{"Name", QStringLiteral("Наименование"), 40}, {"MenuName", QStringLiteral("Наименование в меню основного окна"), 40},
-        {"IsDel", QStringLiteral("УДАЛЕНО (логически)"), 12}}};
+        {"IsDel", QStringLiteral("УДАЛЕНО (логически)"), 12, true}}};
 
 bool Deleted(db::TDataSet* ADataSet)
 {

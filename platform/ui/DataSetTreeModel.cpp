@@ -173,8 +173,9 @@ QVariant TDataSetTreeModel::data(const QModelIndex& AIndex, int ARole) const
 {
     if (!AIndex.isValid())
         return {};
-    if (ARole == Qt::CheckStateRole)
-        return CheckGroups && AIndex.column() == CheckColumn ? QVariant(FNodes[AIndex.internalId()].Check) : QVariant();
+    // the check groups' own boxes; elsewhere the rows' flag columns show theirs
+    if (ARole == Qt::CheckStateRole && CheckGroups && AIndex.column() == CheckColumn)
+        return FNodes[AIndex.internalId()].Check;
     return FSource->data(FSource->index(SourceRow(AIndex), AIndex.column()), ARole);
 }
 

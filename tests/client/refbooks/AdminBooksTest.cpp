@@ -377,7 +377,7 @@ TEST_F(AdminBooksTest, RegisterCategoriesKeepOneSettingPerDatabaseAndAreSavedTog
     w.show();
     if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
         w.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/SpReestrCategoryFrm.png"));
-    EXPECT_EQ(IDs(*w.CategoryCDS), (std::vector<int> {1, 2}));
+    EXPECT_EQ(IDs(*w.CategoryCDS), (std::vector<int> {1, 2, 11000})); // real estate, land plots, movable property
     ASSERT_TRUE(w.CategoryCDS->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
     EXPECT_EQ(IDs(*w.BaseCDS), (std::vector<int> {1}));
     EXPECT_FALSE(w.SaveBtn->isEnabled()) << "nothing to save yet";
@@ -412,7 +412,7 @@ TEST_F(AdminBooksTest, RegisterCategoriesKeepOneSettingPerDatabaseAndAreSavedTog
     EXPECT_EQ(Sql("select string_agg(SpReestrCategory_ID || ':' || SpBase_ID || ':' || NTemplate, ' ' order by ID) "
                   "from SpReestrCategoryBase"),
         "1:1:[КЛит]-[Н(7)] 2:1:ЗУ-[Н(6)]");
-    EXPECT_EQ(Sql("select Name || ':' || Litera || ':' || NTemplate from SpReestrCategory where ID > 2"),
+    EXPECT_EQ(Sql("select Name || ':' || Litera || ':' || NTemplate from SpReestrCategory where ID not in (1, 2, 11000)"),
         "Движимое имущество:Д:Д-[Н(5)]");
     w.close();
     EXPECT_TRUE(Questions.isEmpty()) << "nothing left to ask about";

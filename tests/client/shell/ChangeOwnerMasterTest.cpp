@@ -6,6 +6,7 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
+#include "ui/OrmelDBTreeList.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +59,13 @@ TEST_F(ChangeOwnerMasterTest, TheTypesRulesTheChecksAndARunDoneTwice)
     EXPECT_EQ(Row(objects, 118, "IsSelected"), QStringLiteral("Y"));
     EXPECT_EQ(Row(objects, 120, "IsSelected"), QStringLiteral("N"));
     EXPECT_EQ(Row(objects, 118, "Name"), QStringLiteral("квартира 11")) << "a flat by its number";
+    // the mark column is a check box, not the letter the row keeps
+    for (const auto& [id, state] : {std::pair {118, Qt::Checked}, {120, Qt::Unchecked}}) {
+        const QModelIndex at = m.ObjGrid->TreeModel()->IndexOfKey(Variant(int32_t(id)));
+        ASSERT_TRUE(at.isValid()) << id;
+        EXPECT_EQ(at.siblingAtColumn(0).data(Qt::CheckStateRole).toInt(), state) << id;
+        EXPECT_FALSE(at.siblingAtColumn(0).data().isValid()) << id;
+    }
     // the owner type forbids the active flats, and the building that holds them
     EXPECT_EQ(Row(objects, 118, "IsDisable"), QStringLiteral("Y"));
     EXPECT_EQ(Row(objects, 118, "ResStr"), QStringLiteral("Запрещено"));

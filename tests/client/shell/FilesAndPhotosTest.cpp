@@ -18,16 +18,21 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -160,6 +165,16 @@ protected:
             + AName + "', '" + AValue + "'); select 1");
         client::services::ClearConstCache();
     }
+    // The file on the clipboard and the window's paste shortcut pressed.
+    static void PasteFile(T_FilesFrm& AForm, const QString& AFile)
+    {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(AFile)});
+        QApplication::clipboard()->setMimeData(data);
+        for (QShortcut* s : AForm.ListView->findChildren<QShortcut*>())
+            if (s->key() == QKeySequence(QKeySequence::Paste))
+                emit s->activated();
+    }
     void Open(int AID, int AMode)
     {
         FCard.reset();
@@ -214,10 +229,23 @@ TEST_F(FilesAndPhotosTest, AFileAttachedFromTheCardsMenuIsStoredWithTheCardAndOp
         f.OpenBtnClick();
         f.OpenFileByID(std::stoi(id));
         EXPECT_THROW(f.OpenFileByID(999999), std::exception);
+        // nor is a file pasted while viewing added
+        PasteFile(f, source);
+        EXPECT_EQ(f.ListView->count(), 1);
         f.ExitBtnClick();
     });
     FCard->FilesItem->trigger();
     ASSERT_TRUE(view.Seen);
+    // in an edit mode the same paste adds it
+    Open(125, 2);
+    int pasted = 0;
+    TWhenModal<T_FilesFrm> edit([&](T_FilesFrm& f) {
+        PasteFile(f, source);
+        pasted = f.ListView->count();
+        f.ExitBtnClick();
+    });
+    FCard->FilesItem->trigger();
+    EXPECT_EQ(pasted, 2);
     ASSERT_EQ(Opened.size(), 2);
     EXPECT_EQ(Opened[0], Opened[1]);
     EXPECT_EQ(FileCrc32(Opened[0]), FileCrc32(source));

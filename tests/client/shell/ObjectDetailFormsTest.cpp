@@ -6,12 +6,16 @@
 #include "client/details/ClassificationForm.h"
 #include "client/details/CodeForm.h"
 #include "client/details/CostForm.h"
+#include "client/details/DocForm.h"
 #include "client/details/KaznaKinds.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/LandCardForm.h"
+#include "client/objects/NReestrForm.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/leases/NumberKindChooser.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
@@ -29,9 +33,14 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -62,6 +71,13 @@ QString DateText(const db::TDataSet* ARows, const char* AField)
     return f.IsNull() ? QStringLiteral("-") : f.AsDateTime().ToQDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+// What the editor's line shows.
+QString EditorText(const ui::TOrmelDataEditor& AEditor)
+{
+    const auto* line = AEditor.findChild<QLineEdit*>();
+    return line ? line->text() : QStringLiteral("<no line>");
+}
+
 } // namespace
 
 class ObjectDetailPagesTest : public MainWindowBaseTest {
@@ -87,6 +103,14 @@ protected:
     // The premises card on the object in the mode, the page shown; the page's form.
     template <typename TForm> TForm* OpenPage(int AID, int AMode, QWidget* TAppartCardFrm::*APage)
     {
+        OpenCard(AID, AMode);
+        FCard->PageControl->setCurrentWidget((*FCard).*APage);
+        QApplication::processEvents();
+        return ui::ChildOf<TForm>(*((*FCard).*APage));
+    }
+    // The object's card from the list of all property objects, shown.
+    void OpenCard(int AID, int AMode)
+    {
         FCard.reset();
         FList = client::services::GetNewReestrDataSet(2);
         QString text;
@@ -97,9 +121,6 @@ protected:
         FCard = std::make_unique<TAppartCardFrm>();
         EXPECT_TRUE(FCard->Init(FList.get(), nullptr, AMode, 2, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr));
         FCard->show();
-        FCard->PageControl->setCurrentWidget((*FCard).*APage);
-        QApplication::processEvents();
-        return ui::ChildOf<TForm>(*((*FCard).*APage));
     }
     QStringList Rules; // what the dataset rules said
     client::TDSMessageProc FShown;
@@ -385,6 +406,9 @@ TEST_F(ObjectDetailPagesTest, AnOrderShiftsTheLaterBalanceCostsAndItsDeletionShi
         ui::TDataSetModel& m = form->Grid->Model();
         const QString shown = m.DisplayText(0, m.ColumnOfField(QStringLiteral("Summa")));
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^1\\D?[02]00[.,]00$")).match(shown).hasMatch()) << shown.toStdString();
+        // and in the editor of the current row
+        const QString edited = EditorText(*form->SummaDBEdit);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^1[02]00[.,]00$")).match(edited).hasMatch()) << edited.toStdString();
     }
 
     // an order of 100 on 1 March: its own row, and the value of 1 July becomes 1300
@@ -398,6 +422,10 @@ TEST_F(ObjectDetailPagesTest, AnOrderShiftsTheLaterBalanceCostsAndItsDeletionShi
         order.CDS->Post();
         order.RecalcTotals();
         EXPECT_EQ(order.ItogBal.Normalized().ToString(), QStringLiteral("1300"));
+        // the amounts are money: two decimals, not the rows' five
+        for (auto [editor, money] : {std::pair {order.BalSumEdit, "^100[.,]00$"}, {order.ItogBalSumEdit, "^1\\D?300[.,]00$"}})
+            EXPECT_TRUE(QRegularExpression(QString::fromLatin1(money)).match(EditorText(*editor)).hasMatch())
+                << EditorText(*editor).toStdString();
         Questions.clear();
         ASSERT_TRUE(order.SaveExitBtnClick());
         EXPECT_EQ(Questions, QStringList {QStringLiteral("Не указан документ-основание!")});
@@ -624,4 +652,95 @@ TEST_F(ObjectDetailPagesTest, APlotsDescriptionTypedIsItsClassificationValueAndC
     EXPECT_EQ(memo->OrmelFastAccessID, 0);
     EXPECT_FALSE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
     card.CancelUpdatesCDS();
+}
+
+// With the numbers formed by the program, movable property is numbered in a category whose template holds the kind
+// of the number: from the main window's list of movable property, the minibus's card, "№ в реестре", "Добавить"
+// asks for it. Cancelled, no number is
+// added; a temporary one is drawn with "В", saved with the card and turned into the permanent one in the window.
+TEST_F(ObjectDetailPagesTest, TheNumberKindIsAskedForMovablePropertyAndATemporaryNumberBecomesPermanent)
+{
+    MessageLog messages;
+    Sql("update Const set Val = 'Y' where WorkName = 'AutoCreateNReestr'; select 1"); // the demo types its numbers
+    client::services::ClearConstCache();
+    client::TMainReestrPage* page = FMain->Reestrs;
+    QTreeWidgetItem* movable = page ? page->FindNode(16) : nullptr; // "Сводные реестры" / "Движимое имущество"
+    ASSERT_NE(movable, nullptr);
+    page->InitReestrMenuNode(movable);
+    ASSERT_TRUE(page->CDS && page->CDS->Active());
+    std::vector<int> listed;
+    for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+        listed.push_back(page->CDS->FieldByName(QStringLiteral("ID")).AsInteger());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<int> {11000, 11001})) << "the school's bus and the minibus";
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(11001))));
+
+    int afterCancel = -1;
+    bool enabled = false, saved = false, seen = false;
+    QString drawn, title;
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        QWidget* w = QApplication::activeModalWidget();
+        auto* card = w ? (dynamic_cast<TAppartCardFrm*>(w) ? dynamic_cast<TAppartCardFrm*>(w) : w->findChild<TAppartCardFrm*>())
+                       : nullptr;
+        if (!card)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        seen = true;
+        QApplication::processEvents();
+        enabled = card->NReestrBtn->isEnabled();
+        StepInModal<client::objects::T_NReestrFrm>([&](client::objects::T_NReestrFrm& f) {
+            StepInModal<client::services::TChooseKindNReestrFrm>([&](client::services::TChooseKindNReestrFrm& k) {
+                title = k.windowTitle();
+                k.CancelBtn->click();
+            });
+            f.AddBtn->click();
+            afterCancel = f.CDS_->RecordCount();
+            StepInModal<client::services::TChooseKindNReestrFrm>([](client::services::TChooseKindNReestrFrm& k) {
+                k.TempCB->setChecked(true);
+                k.OkBtn->click();
+            });
+            f.AddBtn->click();
+            drawn = f.CDS_->FieldByName(QStringLiteral("NReestr")).AsString();
+            f.SaveExitBtn->click();
+        });
+        card->NReestrBtn->click();
+        saved = card->Save();
+        w->close();
+    });
+    timer->start();
+    page->ShowCard(2);
+    ASSERT_TRUE(seen) << "the card opened";
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(title, QStringLiteral("Формирование реестрового номера"));
+    EXPECT_EQ(afterCancel, 0) << "a cancelled choice adds no number";
+    EXPECT_EQ(drawn, QStringLiteral("ВД-00002")) << "the category's letter and the next number of its counter";
+    EXPECT_TRUE(saved) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(NReestr || '|' || SimpleNumber || '|' || SpReestrCategoryNum_ID, ',') from NReestr"
+                  " where Key_ID = 11001"),
+        "ВД-00002|2|11000");
+
+    // the registration papers in: the temporary number becomes the permanent one; a numbered object's change asks
+    // for its document at opening
+    messages.CloseDocumentChoosers = false;
+    StepInModal<client::details::T_DocFrm>([](client::details::T_DocFrm& d) {
+        ASSERT_TRUE(d.CDS_->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("11001-р"))));
+        d.ChooseBtn->click();
+    });
+    OpenCard(11001, 2);
+    StepInModal<client::objects::T_NReestrFrm>([&](client::objects::T_NReestrFrm& f) {
+        ASSERT_TRUE(f.CDS_->Locate(QStringLiteral("NReestr"), Variant(QStringLiteral("ВД-00002"))));
+        f.OperBtn->click();
+        // the permanent number's date is typed, as for every number
+        f.CDS_->FieldByName(QStringLiteral("DReestr")).SetValue(Variant(TDateTime::Today()));
+        f.SaveExitBtn->click();
+    });
+    FCard->NReestrBtn->click();
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select string_agg(NReestr || '|' || coalesce(EndDat::date::text, '-'), ',' order by ID) from NReestr"
+                  " where Key_ID = 11001"),
+        "ВД-00002|" + Sql("select (current_date - 1)::text") + ",ПД-00002|-")
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
 }

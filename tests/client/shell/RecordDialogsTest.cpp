@@ -235,6 +235,15 @@ TEST_F(RecordDialogsTest, TheRegisterMenuNamesAreSavedAndUnsavedOnesDiscardedOnN
     ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(5))));
     form.GridDBTableView->Model().OnCursorMoved();
     EXPECT_TRUE(form.IsDelCB->isChecked()) << "a logically deleted register";
+    {
+        // the grid shows the mark as a ticked box, "Да" where its text is read
+        ui::TDataSetModel& m = form.GridDBTableView->Model();
+        const int isDel = m.ColumnOfField(QStringLiteral("IsDel"));
+        ASSERT_GE(isDel, 0);
+        const int row = m.CurrentRow();
+        EXPECT_EQ(m.index(row, isDel).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+        EXPECT_EQ(m.DisplayText(row, isDel), QStringLiteral("Да"));
+    }
 
     ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(2))));
     rows->Edit();

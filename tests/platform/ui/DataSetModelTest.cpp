@@ -1,6 +1,7 @@
 // The dataset model and the sort, filter and group proxy over a small register.
 #include "UiFixture.h"
 #include "ui/DataSetProxy.h"
+#include "ui/DataSetTreeModel.h"
 #include "ui/Hooks.h"
 
 using namespace ormel;
@@ -300,4 +301,34 @@ TEST(DataSetModelFlags, AYesNoTextShownAsAFlagIsACheckBoxAndKeepsItsValue)
     // set on a model already showing it: the column changes at once
     model.SetFieldKind(QStringLiteral("Name"), TValueKind::vkFlag);
     EXPECT_EQ(model.index(0, model.ColumnOfField(QStringLiteral("Name"))).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+// A tree over the rows shows a flag column's boxes too, beside the check groups' own boxes when it has them.
+TEST(DataSetModelFlags, ATreeShowsTheRowsFlagsBesideItsCheckGroups)
+{
+    test::EnsureWidgetApp();
+    db::TMemDataSet ds;
+    ds.AddField(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.AddField(QStringLiteral("Parent_ID"), TFieldType::ftInteger);
+    ds.AddField(QStringLiteral("IsSelected"), TFieldType::ftString, 1);
+    ds.Open();
+    ds.AppendRecord({1, Variant::Null(), "N"});
+    ds.AppendRecord({2, 1, "Y"});
+    TDataSetModel model;
+    model.SetFieldKind(QStringLiteral("IsSelected"), TValueKind::vkFlag);
+    model.SetDataSet(&ds);
+    TDataSetTreeModel tree(&model, QStringLiteral("ID"), QStringLiteral("Parent_ID"));
+    const QModelIndex top = tree.index(0, 0);
+    const QModelIndex child = tree.index(0, 2, top);
+    ASSERT_EQ(tree.Key(child).AsInteger(), 2);
+    EXPECT_EQ(tree.index(0, 2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(child.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_FALSE(child.data().isValid()) << "no letter beside the box";
+    EXPECT_FALSE(tree.index(0, 1, top).data(Qt::CheckStateRole).isValid()) << "other columns have no box";
+
+    tree.CheckGroups = true;
+    tree.CheckColumn = 0;
+    tree.SetChecked(top, true);
+    EXPECT_EQ(tree.index(0, 0, top).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(tree.index(0, 2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked) << "the row's own flag";
 }
