@@ -335,9 +335,6 @@ bool ShowKaznaOwnersMaster(db::TDataSet* AObjCDS, int AReestr, TKaznaZabalansKin
                     Put(AOwnersCDS, "SpHozVed_ID", Variant(int32_t(hozVed)));
             }
             chooseDoc(ADocsLinkCDS, "Docs_ID", "OwnersDocsLink");
-            // the inclusion is proposed on its document's date, without one on today
-            const db::TField* docDate = FieldOf(AOwnersCDS, "DDoc");
-            Put(AOwnersCDS, "BegDat", Variant(EmptyDate(docDate) ? TDateTime::Today() : TDateTime(DayOr(docDate, 0))));
         }
         if (AMode == 12) {
             if (services::LocateActualRow(AOwnersCDS, QStringLiteral("SpOwnerType_ID"), Variant(int32_t(type)))

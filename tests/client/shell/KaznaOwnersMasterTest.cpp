@@ -45,11 +45,6 @@ void ChooseDocumentWhenShown(const QString& ANumber)
     });
 }
 
-QString DayText(const db::TField& AField)
-{
-    return AField.IsNull() ? QStringLiteral("-") : AField.AsDateTime().ToQDate().toString(QStringLiteral("dd.MM.yyyy"));
-}
-
 Variant Date(int y, int m, int d)
 {
     return Variant(TDateTime::EncodeDate(y, m, d));
@@ -182,20 +177,6 @@ TEST_F(KaznaOwnersMasterTest, ACancelAfterChoosingTheDocumentLeavesTheCardUnchan
     EXPECT_FALSE(card.IsChangeCard());
 }
 
-// Without a document the inclusion is proposed on today.
-TEST_F(KaznaOwnersMasterTest, AnInclusionWithoutADocumentIsProposedOnToday)
-{
-    OpenCard(115);
-    MessageLog boxes; // the documents window closed without a choice
-    QString proposed;
-    StepInModal<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
-        proposed = DayText(d.DS->DataSet()->FieldByName(QStringLiteral("BegDat")));
-        d.CancelBtn->click();
-    });
-    Item("NKaznaIn")->trigger();
-    EXPECT_EQ(proposed, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-}
-
 // An inclusion from the card: the document chosen in the documents window, the balance value chosen in the costs
 // window, the holder before it ended the day before with the remark, the especially valuable property sub-register
 // ended on the date; all of it saved with the card.
@@ -215,13 +196,11 @@ TEST_F(KaznaOwnersMasterTest, AnInclusionEndsTheHolderBeforeItAndIsSavedWithItsD
     ChooseDocumentWhenShown(QStringLiteral("115-р"));
     int row = 0;
     QString title, doc;
-    QString proposed;
     StepInModal<TKaznaOwnersMasterFrm>([&](TKaznaOwnersMasterFrm& d) {
         row = OwnerRowID(d);
         title = d.windowTitle();
         doc = d.DocsInEdit->text();
         db::TDataSet* r = d.DS->DataSet();
-        proposed = DayText(r->FieldByName(QStringLiteral("BegDat")));
         r->Edit();
         r->FieldByName(QStringLiteral("BegDat")).SetValue(Date(2026, 3, 1));
         r->FieldByName(QStringLiteral("buhSpKOSGUIN_ID")).SetAsInteger(2);
@@ -238,7 +217,6 @@ TEST_F(KaznaOwnersMasterTest, AnInclusionEndsTheHolderBeforeItAndIsSavedWithItsD
     ASSERT_NE(row, 0);
     EXPECT_EQ(title, QStringLiteral("Движение объекта в казне"));
     EXPECT_EQ(doc, QStringLiteral("№ 115-р от 01.03.2010"));
-    EXPECT_EQ(proposed, QStringLiteral("01.03.2010")) << "the inclusion is proposed on its document's date";
     // the building's holder shown among the flat's rows does not count
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("OldInKazna")).AsString(), QStringLiteral("Y")) << "before the save";
     ASSERT_TRUE(card.Save()) << boxes.Texts.join(QStringLiteral(" / ")).toStdString();
