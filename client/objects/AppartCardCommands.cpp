@@ -5,6 +5,7 @@
 #include "client/forms/FormDecl.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/CardDetailDialog.h"
+#include "client/objects/FastAccessValidation.h"
 #include "client/objects/UserOperForm.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceUtils.h"
@@ -349,13 +350,7 @@ void TAppartCardFrm::KNumPM_PasteClick(ui::TOrmelDataEditor* AEditor)
 
 void TAppartCardFrm::KvartalBtnClick()
 {
-    services::TSprColumn3 area {
-        QStringLiteral("Area"), QStringLiteral("S"), QStringLiteral("Область"), QStringLiteral("Область")};
-    services::SprChoice().Choose = false;
-    const bool chosen = services::ShowSprC3(&services::RefBookDataSet(QStringLiteral("SpKvartalCDS")),
-        QStringLiteral("SpKvartal"), QStringLiteral("Классификатор кадастровых кварталов"), area, IsEditMode(), this,
-        IsEditMode() ? KvartalDBLEdit : nullptr);
-    if (chosen && services::SprChoice().Choose)
+    if (ChooseKvartal(this, IsEditMode(), KvartalDBLEdit))
         KNumDBEdit->setFocus();
 }
 

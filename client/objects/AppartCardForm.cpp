@@ -1575,27 +1575,9 @@ void TAppartCardFrm::actShowOwnerFormExecute(ui::TOrmelDBTextEdit* ASender)
 void TAppartCardFrm::actSelectOwnerFormExecute(ui::TOrmelDBTextEdit* ASender)
 {
     const int mode = Mode();
-    const bool choose = mode != 1 && mode != 7;
-    services::SprChoice().Choose = false;
     const db::TField* f = ASender->Field();
-    services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), f && !f->IsNull() ? f->AsInteger() : 0,
-        choose, QString(), QString());
-    const services::tSprCommonRecord& c = services::SprChoice();
-    if (!choose || !c.Choose || c.ID == 0)
-        return;
-    NoCheckModify = true;
-    struct TBack {
-        bool& Flag;
-        ~TBack() { Flag = false; }
-    } back {NoCheckModify};
     // the chosen code goes in as though typed, so that the holder's row follows
-    ASender->Line()->setText(QString::number(c.ID));
-    try {
-        ASender->FinishEditing();
-    } catch (const EOrmelError& e) {
-        ui::ShowErrorMsg(e.Message());
-    } catch (const EAbort&) {
-    }
+    ChooseSubjectAsTyped(ASender, f && !f->IsNull() ? f->AsInteger() : 0, mode != 1 && mode != 7, NoCheckModify);
 }
 
 void TAppartCardFrm::actShowCardFormExecute(ui::TOrmelDBTextEdit* ASender)

@@ -513,27 +513,9 @@ void TLandCardFrm::actShowClassificationFormExecute()
 void TLandCardFrm::actSelectZemPolzUrFizFormExecute()
 {
     const int mode = Mode();
-    const bool choose = mode != 1 && mode != 7;
-    services::SprChoice().Choose = false;
-    services::ShowUrFizSpis(
-        services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), IntOf(CDS, "BalZID"), choose, QString(), QString());
-    const services::tSprCommonRecord& c = services::SprChoice();
-    if (!choose || !c.Choose || c.ID == 0 || BalIDDbEdit->ReadOnly())
-        return;
-    NoCheckModify = true;
-    struct TBack {
-        bool& Flag;
-        ~TBack() { Flag = false; }
-    } back {NoCheckModify};
     // the chosen code goes in as though typed, so that the land user's row follows
-    BalIDDbEdit->Line()->setText(QString::number(c.ID));
-    try {
-        BalIDDbEdit->FinishEditing();
-    } catch (const EOrmelError& e) {
-        ui::ShowErrorMsg(e.Message());
-    } catch (const EAbort&) {
-    }
-    BalIDDbEdit->setFocus();
+    if (ChooseSubjectAsTyped(BalIDDbEdit, IntOf(CDS, "BalZID"), mode != 1 && mode != 7, NoCheckModify))
+        BalIDDbEdit->setFocus();
 }
 
 namespace {
@@ -587,13 +569,7 @@ void TLandCardFrm::actOtherInfoExecute()
 
 void TLandCardFrm::KvartalBtnClick()
 {
-    services::TSprColumn3 area {
-        QStringLiteral("Area"), QStringLiteral("S"), QStringLiteral("Область"), QStringLiteral("Область")};
-    services::SprChoice().Choose = false;
-    const bool chosen = services::ShowSprC3(&services::RefBookDataSet(QStringLiteral("SpKvartalCDS")),
-        QStringLiteral("SpKvartal"), QStringLiteral("Классификатор кадастровых кварталов"), area, IsEditMode(), this,
-        IsEditMode() ? KvartalDBLEdit : nullptr);
-    if (chosen && services::SprChoice().Choose)
+    if (ChooseKvartal(this, IsEditMode(), KvartalDBLEdit))
         KNumDBEdit->setFocus();
 }
 
