@@ -5,10 +5,14 @@ namespace ormel::client::datasets {
 IOwningWindow* TOwningWindows::Register(const QString& AReference, IOwningWindow* AWindow)
 {
     std::vector<IOwningWindow*>& open = FWindows[AReference];
-    std::erase(open, AWindow);
     IOwningWindow* previous = open.empty() ? nullptr : open.back();
-    if (AWindow)
-        open.push_back(AWindow);
+    if (!AWindow) {
+        open.clear(); // no window is the reference now
+        return previous;
+    }
+    std::erase(open, AWindow);
+    previous = open.empty() ? nullptr : open.back();
+    open.push_back(AWindow);
     return previous;
 }
 

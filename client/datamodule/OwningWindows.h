@@ -139,8 +139,9 @@ public:
 
 class TOwningWindows {
 public:
-    // The window becomes the reference; the one it hides is returned. Windows close in any order, so each
-    // takes itself out with Unregister and the reference falls back to the latest one still open.
+    // The window becomes the reference; the one it hides is returned (null: no window is the reference now).
+    // Windows close in any order, so each takes itself out with Unregister and the reference falls back to the
+    // latest one still open.
     IOwningWindow* Register(const QString& AReference, IOwningWindow* AWindow);
     void Unregister(const QString& AReference, IOwningWindow* AWindow);
     IOwningWindow* Find(const QString& AReference) const;
