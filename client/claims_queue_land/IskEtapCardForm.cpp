@@ -518,7 +518,7 @@ T_IskEtapCardFrm::T_IskEtapCardFrm(TIskCardFrm* ACard, QWidget* AParent)
             services::ShowObjectCard(id, 0, 1);
     });
     if (services::HasServices()) {
-        Old_Frm = services::Services().Windows().Register(QStringLiteral("Tek_IskEtapCardFrm"), this);
+        services::Services().Windows().Register(QStringLiteral("Tek_IskEtapCardFrm"), this);
         FRegistered = true;
     }
 }

@@ -183,7 +183,6 @@ private:
     void StageDocumentRemoved(bool AOut);
     std::unique_ptr<db::TDataSource> FDS, FDLDS, FDOLDS;
     bool FMultiDocs = false;
-    datasets::IOwningWindow* Old_Frm = nullptr; // the "Tek_IskEtapCardFrm" before this list
     bool FRegistered = false;
 };
 

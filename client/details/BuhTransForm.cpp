@@ -139,7 +139,7 @@ T_buhTransFrm::T_buhTransFrm(QWidget* AParent)
     });
     resize(900, 600);
     if (services::HasServices()) {
-        FPrevious = services::Services().Windows().Register(QStringLiteral("Tek_buhTransFrm"), this);
+        services::Services().Windows().Register(QStringLiteral("Tek_buhTransFrm"), this);
         FRegistered = true;
     }
 }

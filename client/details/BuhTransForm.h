@@ -74,7 +74,6 @@ private:
     db::TDataSource* FDS = nullptr;
     int FReestr = 0;
     bool FIsEvent = false;
-    datasets::IOwningWindow* FPrevious = nullptr;
     bool FRegistered = false;
 };
 

@@ -119,7 +119,7 @@ TTimeSlicedForm::TTimeSlicedForm(const TTimeSlicedDecl& ADecl, QWidget* AParent)
     resize(720, 420);
     // the form is the current one of its kind from its creation; the one before comes back at its end
     if (services::HasServices()) {
-        FPrevious = services::Services().Windows().Register(QString::fromLatin1(FDecl.CurrentName), this);
+        services::Services().Windows().Register(QString::fromLatin1(FDecl.CurrentName), this);
         FRegisteredAs = this;
         FRegistered = true;
     }

@@ -203,7 +203,6 @@ private:
     void RestoreFilter();
     int RowKind() const;
 
-    datasets::IOwningWindow* FPrevious = nullptr;
     datasets::IOwningWindow* FRegisteredAs = nullptr;
     bool FRegistered = false;
     Variant FOwnerID;

@@ -274,7 +274,7 @@ bool TCardForm::InitCard(const TCardInit& AInit)
     FIsEvent = true;
     if (FOwningReference.isEmpty() && services::HasServices()) {
         FOwningReference = QStringLiteral("Tek_") + objectName();
-        FPreviousOwner = services::Services().Windows().Register(FOwningReference, this);
+        services::Services().Windows().Register(FOwningReference, this);
     }
     if (!FPluginsInited && CardHooks().InitCardPlugins) {
         FPluginsInited = true;

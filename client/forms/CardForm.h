@@ -250,7 +250,6 @@ private:
     TCardInit FInit;
     bool FCanEditCard = true, FFirstInit = true, FPluginsInited = false, FIsEvent = false;
     QString FOwningReference;
-    datasets::IOwningWindow* FPreviousOwner = nullptr;
     QHash<QString, QPointer<ui::TOrmelCustomForm>> FSubForms; // a sub-form deleted elsewhere is gone here too
 };
 

@@ -152,7 +152,7 @@ TArDetailForm::TArDetailForm(QWidget* AParent, const char* AName, const QString&
     QObject::connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
     // the form is the current one of its kind while it lives; the one before comes back at its end
     if (FCurrentName && services::HasServices())
-        FPrevious = services::Services().Windows().Register(QString::fromLatin1(FCurrentName), this);
+        services::Services().Windows().Register(QString::fromLatin1(FCurrentName), this);
 }
 
 TArDetailForm::~TArDetailForm()

@@ -106,7 +106,6 @@ protected:
 
 private:
     const char* FCurrentName = nullptr;
-    datasets::IOwningWindow* FPrevious = nullptr;
 };
 
 // The object and its register of the row that was current before the last "add".

@@ -314,7 +314,7 @@ TContractBlockCardForm::TContractBlockCardForm(const TBlockCardKind& AKind, QWid
         connect(button, &QPushButton::clicked, this, guard(handler));
     resize(services::ScaledSize(795), services::ScaledSize(570));
     if (services::HasServices())
-        Old_ArendaCardFrm = services::Services().Windows().Register(QString::fromLatin1(FKind.Reference), this);
+        services::Services().Windows().Register(QString::fromLatin1(FKind.Reference), this);
     CreateEmbeddedCard();
 }
 

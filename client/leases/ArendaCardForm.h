@@ -142,7 +142,6 @@ public:
     bool IsChanged = false;
     TArCardFrm* ArCardFrm = nullptr; // the embedded card; the land card in the land block
     TLArCardFrm* LArCardFrm = nullptr;
-    datasets::IOwningWindow* Old_ArendaCardFrm = nullptr; // the block card that was current before this one
 
     int Reestr() const { return FReestr; }
 

@@ -249,7 +249,7 @@ TCardFrm::TCardFrm(QWidget* AParent)
     connect(cxButton1, &QPushButton::clicked, this, [this] { done(7); });
     resize(1200, 760);
     if (services::HasServices())
-        Old_CardFrm = services::Services().Windows().Register(QStringLiteral("Tek_CardFrm"), this);
+        services::Services().Windows().Register(QStringLiteral("Tek_CardFrm"), this);
 }
 
 TCardFrm::~TCardFrm()

@@ -160,7 +160,6 @@ private:
     std::unique_ptr<db::TDataSource> FTreeDS;
     int FMode = 1;
     bool FClosing = false;
-    datasets::IOwningWindow* Old_CardFrm = nullptr;
 };
 
 } // namespace ormel::client::objects

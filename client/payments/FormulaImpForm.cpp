@@ -198,7 +198,7 @@ TFormulaFrm2::TFormulaFrm2(QWidget* AParent)
                 ApplyKindLayout();
             });
     };
-    FOld = services::Services().Windows().Register(kWindowRef, this);
+    services::Services().Windows().Register(kWindowRef, this);
     resize(980, 700);
 }
 

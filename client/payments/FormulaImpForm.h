@@ -73,7 +73,6 @@ public:
 
 private:
     std::unique_ptr<db::TDataSource> FDS, FKoefDS;
-    datasets::IOwningWindow* FOld = nullptr;
     bool FRebuilding = false;
     int FElementsOf = -1;
 };

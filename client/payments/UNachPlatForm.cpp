@@ -516,7 +516,7 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
             SetMultiState(MultiUNPStateDbLEdit->itemData(AIndex).toInt());
     });
     ShowAllFlag = true;
-    Old_Frm = services::Services().Windows().Register(QStringLiteral("Tek_UNachPlatFrm"), this);
+    services::Services().Windows().Register(QStringLiteral("Tek_UNachPlatFrm"), this);
     Loaded();
 }
 

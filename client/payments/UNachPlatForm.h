@@ -228,7 +228,6 @@ private:
     bool FUNPAr = false, FWithKBK = false, FIsEvent = false;
     QString FKBKLabel;
     db::TDataSource* DS = nullptr;
-    datasets::IOwningWindow* Old_Frm = nullptr;
     bool FLookApplied = false, FApplyingMulti = false;
     bool ReopenRows();
     // The question before a journal operation when the list holds unsaved rows; false: stop.

@@ -368,7 +368,7 @@ T_krNachPlatFrm::T_krNachPlatFrm(QWidget* AParent)
     });
     connect(SubjCB, &QComboBox::activated, this, [this](int AIndex) { SetShowSubjID(SubjCB->itemData(AIndex).toInt()); });
     connect(OperMenu, &QMenu::triggered, this, [this](QAction* AAction) { RunOperation(AAction); });
-    Old_Frm = services::Services().Windows().Register(QStringLiteral("Tek_krNachPlatFrm"), this);
+    services::Services().Windows().Register(QStringLiteral("Tek_krNachPlatFrm"), this);
     Loaded();
 }
 

@@ -145,7 +145,6 @@ public:
 private:
     bool FIsEvent = false, FLookApplied = false, FFieldRules = false;
     db::TDataSource* DS = nullptr;
-    datasets::IOwningWindow* Old_Frm = nullptr;
     bool ReopenRows();
     void ApplyColumns();
     void LoadOperators();

@@ -123,7 +123,7 @@ T_krObjFrm::T_krObjFrm(QWidget* AParent)
         });
     });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
-    Old_Frm = services::Services().Windows().Register(kWindowRef, this);
+    services::Services().Windows().Register(kWindowRef, this);
 }
 
 T_krObjFrm::~T_krObjFrm()

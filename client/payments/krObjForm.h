@@ -50,7 +50,6 @@ public:
     db::TDataSet* CDS = nullptr;
     int Obj_ID = 0, Mode = 1, Reestr = 0, krReestr = 0;
     bool ReadOnlyFlag = false, OnCard = false;
-    datasets::IOwningWindow* Old_Frm = nullptr;
     ui::TOrmelGrid* Grid = nullptr;
     ui::TOrmelGridDBTableView* View = nullptr;
     ui::TOrmelDBLookupComboBox* krSpSubjDBLEdit = nullptr;

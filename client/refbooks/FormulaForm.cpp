@@ -247,7 +247,7 @@ TFormulaFrm::TFormulaFrm(QWidget* AParent)
         if (!AField && !FRebuilding && !FQuiet)
             Guarded([this] { ReInitAllKoefData(); });
     };
-    FOld = services::Services().Windows().Register(kWindowRef, this);
+    services::Services().Windows().Register(kWindowRef, this);
     resize(1100, 760);
 }
 
@@ -704,7 +704,7 @@ TFormulaDocsFrm::TFormulaDocsFrm(TFormulaFrm& AOwner, bool ACanEdit)
         accept();
     });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
-    FOld = services::Services().Windows().Register(kDocsWindowRef, this);
+    services::Services().Windows().Register(kDocsWindowRef, this);
     resize(760, 460);
 }
 

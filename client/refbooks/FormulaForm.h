@@ -87,7 +87,6 @@ public:
 private:
     bool Modified() const;
     std::unique_ptr<db::TDataSource> FDS, FKoefDS;
-    datasets::IOwningWindow* FOld = nullptr;
     bool FRebuilding = false, FQuiet = false;
 };
 
@@ -117,7 +116,6 @@ public:
 private:
     TFormulaFrm& FOwner;
     std::unique_ptr<db::TDataSource> FDS;
-    datasets::IOwningWindow* FOld = nullptr;
 };
 
 } // namespace ormel::client::refbooks

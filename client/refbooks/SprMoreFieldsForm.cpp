@@ -121,7 +121,7 @@ TSprMoreFieldsFrm::TSprMoreFieldsFrm(QWidget* AParent)
     connect(CancelBtn, &QPushButton::clicked, this, [this] { Guarded([this] { CancelBtnClick(); }); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
     resize(1200, 720);
-    FOld = services::Services().Windows().Register(kWindow, this);
+    services::Services().Windows().Register(kWindow, this);
 }
 
 TSprMoreFieldsFrm::~TSprMoreFieldsFrm()

@@ -78,7 +78,6 @@ private:
     int CurrentQueryID() const;
     int DataType() const;
     std::unique_ptr<db::TDataSource> FFieldsDS, FQueryDS;
-    datasets::IOwningWindow* FOld = nullptr;
     QString FQueryFilter;
     bool FChangingType = false;
 };

@@ -249,7 +249,7 @@ bool TUCardFrm::Init(int ACardID, int AMode, int AReestr, int AReestrMenuItem, d
     // the window of the card's rules while it lives, and the plug-ins' set-up once
     if (!FOwning && services::HasServices()) {
         FOwning = true;
-        FPreviousOwner = services::Services().Windows().Register(QStringLiteral("Tek_UCardFrm"), this);
+        services::Services().Windows().Register(QStringLiteral("Tek_UCardFrm"), this);
     }
     if (!FPluginsInited && forms::CardHooks().InitCardPlugins) {
         FPluginsInited = true;

@@ -104,7 +104,6 @@ private:
     bool FirstInit = true, FStateChanged = false, FLayoutClosing = false, FPluginsInited = false;
     bool FOwning = false;
     int FDeletedID = 0; // the row the deletion takes from the list
-    datasets::IOwningWindow* FPreviousOwner = nullptr;
 };
 
 } // namespace ormel::client::refbooks

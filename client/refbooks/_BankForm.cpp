@@ -82,7 +82,7 @@ T_BankFrm::T_BankFrm(QWidget* AParent)
     connect(BankBtn, &QPushButton::clicked, this, [this] { BankBtnClick(); });
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(0); });
-    Old_Frm = services::Services().Windows().Register(kReference, this);
+    services::Services().Windows().Register(kReference, this);
 }
 
 T_BankFrm::~T_BankFrm()

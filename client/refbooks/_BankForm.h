@@ -64,7 +64,6 @@ private:
     // The rows of the owner ACopyFrom copied to the current owner, each with a new code.
     void CopyFrom(int AOldDocID);
     std::unique_ptr<db::TDataSource> FDS;
-    datasets::IOwningWindow* Old_Frm = nullptr;
 };
 
 } // namespace ormel::client::refbooks

@@ -123,7 +123,7 @@ TManageRepObjFrm::TManageRepObjFrm(QWidget* AParent)
         this, "CancelBtn", QStringLiteral("Отменить"), [this] { close(); }, bar);
     root->addLayout(bar);
     resize(1000, 640);
-    FOld = services::Services().Windows().Register(kReference, this);
+    services::Services().Windows().Register(kReference, this);
 }
 
 TManageRepObjFrm::~TManageRepObjFrm()

@@ -75,7 +75,6 @@ private:
     db::TClientDataSet* Cached() const;
     void ShowReportCode();
     std::unique_ptr<db::TDataSource> FDS;
-    datasets::IOwningWindow* FOld = nullptr;
 };
 
 } // namespace ormel::client::reports
