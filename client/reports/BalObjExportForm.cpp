@@ -5,6 +5,7 @@
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/openers/GridHelpers.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "shared/FileUtils.h"
@@ -15,12 +16,30 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <xlsxwriter.h>
 
 namespace ormel::client::reports {
 
 ORMEL_REGISTER_WINDOW(TBalObjExportFrm, &TBalObjExportFrm::Init);
+
+namespace {
+
+// The list's cells through the window's draw routine; a cell it leaves is drawn as usual.
+class TBalObjCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        QStyleOptionViewItem o = AOption;
+        initStyleOption(&o, AIndex);
+        if (!TBalObjExportFrm::GridDBBandedTableView1CustomDrawCell(APainter, o, AIndex))
+            QStyledItemDelegate::paint(APainter, AOption, AIndex);
+    }
+};
+
+} // namespace
 
 const std::vector<TBalObjColumn>& BalObjColumns()
 {
@@ -103,6 +122,7 @@ TBalObjExportFrm::TBalObjExportFrm(QWidget* AParent)
     GridDBBandedTableView1 = Grid->ActiveView();
     GridDBBandedTableView1->setObjectName(QStringLiteral("GridDBBandedTableView1"));
     GridDBBandedTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridDBBandedTableView1->setItemDelegate(new TBalObjCellDelegate(GridDBBandedTableView1));
     root->addWidget(Grid, 1);
     connect(ExportBtn, &QPushButton::clicked, this, [this] {
         try {
@@ -236,6 +256,12 @@ void TBalObjExportFrm::WriteWorkbook(const QString& AFileName)
     const lxw_error err = workbook_close(book);
     if (err != LXW_NO_ERROR)
         throw EOrmelError(QStringLiteral("Ошибка при формировании файла выгрузки.\r\n") + QString::fromUtf8(lxw_strerror(err)));
+}
+
+bool TBalObjExportFrm::GridDBBandedTableView1CustomDrawCell(
+    QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex)
+{
+    return services::DrawPlusCellAsIcon(APainter, AOption, AIndex);
 }
 
 void TBalObjExportFrm::ExportBtnClick()

@@ -8,7 +8,10 @@
 #include <memory>
 
 class QComboBox;
+class QModelIndex;
+class QPainter;
 class QPushButton;
+class QStyleOptionViewItem;
 
 namespace ormel::db {
 class TDataSet;
@@ -42,6 +45,9 @@ public:
     void ExportBtnClick();
     // The workbook alone, into the file.
     void WriteWorkbook(const QString& AFileName);
+    // A "+" cell of the list as the common icon; true when drawn.
+    static bool GridDBBandedTableView1CustomDrawCell(
+        QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex);
 
     db::TDataSet* OwnerCDS = nullptr;
     TDateTime ActualDate;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDomDocument>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -123,6 +124,43 @@ QString RtfEscape(const QString& AText)
             r += QStringLiteral("\\u%1?").arg(static_cast<short>(u));
     }
     return r;
+}
+
+// The font of a text at a resolution: points to millimetres, so that it follows the page whatever
+// the device.
+QFont ItemFont(const TPreparedItem& AItem, double ADotsPerMM)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(AItem.FontSize * 0.3528 * ADotsPerMM))));
+    font.setBold(AItem.Bold);
+    return font;
+}
+
+// The text's inner margin left and right, in millimetres.
+constexpr double kTextPadding = 0.5;
+
+// The height in millimetres the text's lines take in a box of AWidth millimetres once it wraps or
+// has several lines; 0 for a text of one line, which keeps its box as the template drew it. Measured
+// at a fine resolution on a narrower box, so that no device's rounding of the font wraps a line more.
+double TextHeight(const TPreparedItem& AItem, double AWidth)
+{
+    if (AItem.Text.isEmpty())
+        return 0;
+    constexpr double kDots = 12.0;
+    // a report of many rows asks this for every text: the metrics are kept by font
+    thread_local std::map<int, QFontMetricsF> kept;
+    const int key = AItem.FontSize * 2 + (AItem.Bold ? 1 : 0);
+    auto found = kept.find(key);
+    if (found == kept.end())
+        found = kept.emplace(key, QFontMetricsF(ItemFont(AItem, kDots))).first;
+    const QFontMetricsF& metrics = found->second;
+    const double width = std::max(1.0, (AWidth - 2 * kTextPadding) * kDots * 0.97);
+    if (!AItem.Text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(AItem.Text) <= width)
+        return 0;
+    const QRectF r = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignLeft | Qt::TextWordWrap, AItem.Text);
+    if (r.height() < metrics.lineSpacing() * 1.5)
+        return 0;
+    return r.height() / kDots + 0.3;
 }
 
 } // namespace
@@ -623,20 +661,48 @@ bool TBandReport::Prepare(bool AAppend)
             if (b.Kind == TBandKind::PageFooter)
                 footerHeight += b.Height;
         double y = tpl.Margin;
-        auto place = [&](const TBand& ABand) {
-            TPreparedPage& page = FPrepared.back();
+        // a band's texts laid out from its top, each grown to the height its wrapped lines take and
+        // the texts below it moved down by as much, so that lines never run into one another; the
+        // band's height then grows with them
+        auto layout = [&](const TBand& ABand, double& AHeight) {
+            std::vector<TPreparedItem> items;
+            std::vector<double> grown;
+            items.reserve(ABand.Memos.size());
+            AHeight = ABand.Height;
             for (const TBandMemo& m : ABand.Memos) {
                 TPreparedItem it;
                 const double w = m.Rect.width() > 0 ? m.Rect.width() : tpl.Width - 2 * tpl.Margin - m.Rect.left();
-                it.Rect = QRectF(tpl.Margin + m.Rect.left(), y + m.Rect.top(), w, m.Rect.height());
                 it.Text = Expand(m.Text);
                 it.FontSize = m.FontSize;
                 it.Bold = m.Bold;
                 it.Align = m.Align;
                 it.Frame = m.Frame;
-                page.Items.push_back(it);
+                double shift = 0;
+                for (size_t k = 0; k < items.size(); ++k)
+                    if (ABand.Memos[k].Rect.bottom() <= m.Rect.top() + 0.01)
+                        shift = std::max(shift, grown[k]);
+                const double h = std::max(m.Rect.height(), TextHeight(it, w));
+                it.Rect = QRectF(tpl.Margin + m.Rect.left(), m.Rect.top() + shift, w, h);
+                grown.push_back(shift + h - m.Rect.height());
+                // a memo that moved or grew keeps the room the template left below it
+                if (grown.back() > 0)
+                    AHeight = std::max(AHeight, it.Rect.bottom() + std::max(0.0, ABand.Height - m.Rect.bottom()));
+                items.push_back(std::move(it));
             }
-            y += ABand.Height;
+            return items;
+        };
+        auto placeItems = [&](std::vector<TPreparedItem> AItems, double AHeight) {
+            TPreparedPage& page = FPrepared.back();
+            for (TPreparedItem& it : AItems) {
+                it.Rect.translate(0, y);
+                page.Items.push_back(std::move(it));
+            }
+            y += AHeight;
+        };
+        auto place = [&](const TBand& ABand) {
+            double h = 0;
+            std::vector<TPreparedItem> items = layout(ABand, h);
+            placeItems(std::move(items), h);
         };
         auto bands = [&](TBandKind AKind, const std::function<void(const TBand&)>& ADo) {
             for (const TBand& b : tpl.Bands)
@@ -669,11 +735,13 @@ bool TBandReport::Prepare(bool AAppend)
             FLine = 0;
             for (d->First(); !d->Eof(); d->Next()) {
                 ++FLine;
-                if (y + b.Height > bottom - footerHeight) {
+                double h = 0;
+                std::vector<TPreparedItem> items = layout(b, h);
+                if (y + h > bottom - footerHeight) {
                     endPage();
                     newPage(false);
                 }
-                place(b);
+                placeItems(std::move(items), h);
                 // the totals of the numeric fields, for SUM() in later bands
                 for (int f = 0; f < d->Fields().Count(); ++f) {
                     const db::TField* field = d->Fields()[f];
@@ -688,11 +756,13 @@ bool TBandReport::Prepare(bool AAppend)
             }
         }
         bands(TBandKind::ReportSummary, [&](const TBand& ABand) {
-            if (y + ABand.Height > bottom - footerHeight) {
+            double h = 0;
+            std::vector<TPreparedItem> items = layout(ABand, h);
+            if (y + h > bottom - footerHeight) {
                 endPage();
                 newPage(false);
             }
-            place(ABand);
+            placeItems(std::move(items), h);
         });
         endPage();
     }
@@ -709,17 +779,13 @@ void TBandReport::PaintPage(QPainter& APainter, int APage, double ADotsPerMM) co
     if (APage < 0 || APage >= static_cast<int>(FPrepared.size()))
         return;
     for (const TPreparedItem& it : FPrepared[APage].Items) {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        // points to millimetres: the font follows the page, whatever the device
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(it.FontSize * 0.3528 * ADotsPerMM))));
-        font.setBold(it.Bold);
-        APainter.setFont(font);
+        APainter.setFont(ItemFont(it, ADotsPerMM));
         const QRectF r(
             it.Rect.left() * ADotsPerMM, it.Rect.top() * ADotsPerMM, it.Rect.width() * ADotsPerMM, it.Rect.height() * ADotsPerMM);
         if (it.Frame)
             APainter.drawRect(r);
-        APainter.drawText(
-            r.adjusted(ADotsPerMM * 0.5, 0, -ADotsPerMM * 0.5, 0), static_cast<int>(it.Align) | Qt::TextWordWrap, it.Text);
+        APainter.drawText(r.adjusted(ADotsPerMM * kTextPadding, 0, -ADotsPerMM * kTextPadding, 0),
+            static_cast<int>(it.Align) | Qt::TextWordWrap, it.Text);
     }
 }
 

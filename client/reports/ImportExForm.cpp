@@ -235,6 +235,7 @@ TImportExFrm::TImportExFrm(QWidget* AParent)
             l->hide();
     WithDeletedCB->hide();
     lstOfFiles->setMaximumHeight(140);
+    OpenImportFrm->setObjectName(QStringLiteral("OpenImportExFrm"));
 
     connect(CStringBtn, &QPushButton::clicked, this, [this] { Guarded([this] { CStringBtnClick(); }); });
     connect(ConnectBtn, &QPushButton::clicked, this, [this] { Guarded([this] { ConnectBtnClick(); }); });

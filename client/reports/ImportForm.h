@@ -67,7 +67,7 @@ public:
     virtual void lstOfFilesKeyDown(int AKey);
     void TableNameEditExit();
     void BufferEditExit();
-    void StartBtnClick();
+    virtual void StartBtnClick();
     void OpenCDSBtnClick();
     void LoadBtnClick();
     void UnLoadBtnClick();

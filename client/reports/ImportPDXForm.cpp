@@ -2,64 +2,69 @@
 
 #include "client/forms/WindowRegistration.h"
 
+#include <QAction>
 #include <QCheckBox>
-#include <QFont>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QToolButton>
 
 namespace ormel::client::reports {
 
 ORMEL_REGISTER_WINDOW(TImportPDXFrm, &TImportPDXFrm::Init);
 
 TImportPDXFrm::TImportPDXFrm(QWidget* AParent)
-    : ui::TOrmelForm(AParent)
+    : TImportFrm(AParent)
 {
     setObjectName(QStringLiteral("TImportPDXFrm"));
-    setWindowTitle(QStringLiteral("Импорт данных"));
-    auto* root = new QVBoxLayout(this);
-    CanLoadCB = new QCheckBox(QStringLiteral("ЗАГРУЖАТЬ ДАННЫЕ"), this);
-    CanLoadCB->setChecked(true);
-    root->addWidget(CanLoadCB);
-    auto* form = new QFormLayout;
-    FilenameEdit = new QLineEdit(this);
-    form->addRow(QStringLiteral("Полный путь к файлу-источнику (*.pdx)"), FilenameEdit);
-    TableNameEdit = new QLineEdit(this);
-    form->addRow(QStringLiteral("Имя таблицы (SQL)"), TableNameEdit);
-    BufferEdit = new QLineEdit(QStringLiteral("4096"), this);
-    form->addRow(QStringLiteral("Размер буфера ввода (записей)"), BufferEdit);
-    root->addLayout(form);
-    WinDosCB = new QCheckBox(QStringLiteral("Перекодировать DOS -> Windows"), this);
-    WinDosCB->setChecked(true);
+    FilenameLabel->setText(QStringLiteral("Полный путь к файлу-источнику (*.pdx)"));
+    FilenameEdit->setReadOnly(false);
+    // no DBF dialects and no deleted records; the recoding is kept but not offered
+    DBFVersionCB->hide();
+    if (auto* form = FilenameEdit->parentWidget()->findChild<QFormLayout*>())
+        if (QWidget* l = form->labelForField(DBFVersionCB))
+            l->hide();
+    WithDeletedCB->hide();
     WinDosCB->hide();
-    _CB = new QCheckBox(QStringLiteral("Добавлять символ '_' к имени таблицы (рекомендуется)"), this);
-    _CB->setChecked(true);
-    root->addWidget(_CB);
-    CanExecCB = new QCheckBox(QStringLiteral("ВЫПОЛНЯТЬ СКРИПТ импорта"), this);
-    CanExecCB->setChecked(true);
-    root->addWidget(CanExecCB);
-    SQLMemo = new QPlainTextEdit(this);
-    root->addWidget(SQLMemo, 1);
-    auto* bl = new QHBoxLayout;
-    StatusPanel0 = new QLabel(QStringLiteral("Отдыхаем"), this);
-    bl->addWidget(StatusPanel0, 1);
-    StartBtn = new QPushButton(QStringLiteral("ПУСК!"), this);
-    CloseBtn = new QPushButton(QStringLiteral(" Закрыть"), this);
-    bl->addWidget(StartBtn);
-    bl->addWidget(CloseBtn);
-    root->addLayout(bl);
-    connect(StartBtn, &QPushButton::clicked, this, [this] { StartBtnClick(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
-    resize(640, 460);
+    OpenDlg->setNameFilters({QStringLiteral("DB файлы (*.db)")});
+    OpenDlg->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    OpenImportFrm->setObjectName(QStringLiteral("OpenImportPDXFrm"));
+    if (QAction* excel = ExportMenu->findChild<QAction*>(QStringLiteral("Excel2")))
+        excel->setText(QStringLiteral("Экспорт в Excel"));
+    connect(FilenameEdit, &QLineEdit::editingFinished, this, [this] { FilenameEditExit(); });
+    OrmelProperties().FormStorageFileName = QStringLiteral("Импорт_данных_PDX");
 }
 
 bool TImportPDXFrm::Init()
 {
-    return true;
+    return TImportFrm::Init(QString());
+}
+
+void TImportPDXFrm::FilenameEditExit()
+{
+    QString path = FilenameEdit->text();
+    if (const int q = path.indexOf(QLatin1Char('"')); q >= 0) {
+        const int e = path.indexOf(QLatin1Char('"'), q + 1);
+        path = path.mid(q + 1, e < 0 ? -1 : e - q - 1);
+    }
+    const int row = lstOfFiles->currentRow();
+    if (row < 0 || row >= static_cast<int>(Tables.size()))
+        return;
+    lstOfFiles->item(row)->setText(path);
+    Paths[size_t(row)] = path;
+    if (TableNameEdit->text().trimmed().isEmpty()) {
+        QString base = QFileInfo(path).fileName();
+        if (const int dot = base.indexOf(QLatin1Char('.')); dot >= 0)
+            base = base.left(dot);
+        TableNameEdit->setText((_CB->isChecked() ? QStringLiteral("_") : QString()) + base);
+        Tables[size_t(row)].TableName = TableNameEdit->text();
+    }
 }
 
 } // namespace ormel::client::reports

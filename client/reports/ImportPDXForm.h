@@ -1,25 +1,18 @@
 #pragma once
-// The Paradox import window: its start does nothing, as no Paradox reader is part of the system.
-#include "ui/OrmelForm.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QPlainTextEdit;
+// The Paradox import window: the DBF import's window for Paradox table files, with its list, view of an
+// SQL table and script, whose start does nothing, as no Paradox reader is part of the system.
+#include "client/reports/ImportForm.h"
 
 namespace ormel::client::reports {
 
-class TImportPDXFrm : public ui::TOrmelForm {
+class TImportPDXFrm : public TImportFrm {
 public:
     explicit TImportPDXFrm(QWidget* AParent = nullptr);
     bool Init();
-    void StartBtnClick() { }
-    QLineEdit *FilenameEdit = nullptr, *TableNameEdit = nullptr, *BufferEdit = nullptr;
-    QCheckBox *CanLoadCB = nullptr, *CanExecCB = nullptr, *WinDosCB = nullptr, *_CB = nullptr;
-    QPlainTextEdit* SQLMemo = nullptr;
-    QPushButton *StartBtn = nullptr, *CloseBtn = nullptr;
-    QLabel* StatusPanel0 = nullptr;
+    // The typed path (the part between its first two double quotes when it has them) replaces the
+    // chosen line; an empty table name is made from the file's name.
+    void FilenameEditExit();
+    void StartBtnClick() override { }
 };
 
 } // namespace ormel::client::reports

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -553,6 +554,85 @@ int64_t TPgConnection::ExecCommand(const QString& sql, const TSqlParams& params,
 std::unique_ptr<ISqlResult> TPgConnection::Execute(const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)
 {
     return std::make_unique<TPgResult>(RunNamed(sql, params, options));
+}
+
+int64_t TPgConnection::CopyIn(const QString& sql, const QByteArray& data, const TSqlExecOptions& options)
+{
+    const std::string text = sql.toStdString();
+    const auto started = std::chrono::steady_clock::now();
+    auto elapsedUs = [&] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+    };
+    auto fail = [&](const ESqlError& e) {
+        if (FLogHook)
+            Report({QString::fromStdString(text), options.Caller, {}, elapsedUs(), 0, true, e.Message()});
+        throw e;
+    };
+    if (!FConn)
+        fail(ESqlError(TSqlErrorKind::ConnectionLost, QStringLiteral("Нет соединения с базой данных")));
+    FNotices.clear();
+    FCancelRequested = false;
+    if (std::optional<ESqlError> e = Send(text, {}))
+        fail(*e);
+    const int timeout = options.TimeoutMs >= 0 ? options.TimeoutMs : FCommandTimeout;
+    const TDeadline deadline = DeadlineOf(timeout);
+    bool timedOut = false;
+    WaitForAnswer(deadline, timedOut);
+
+    // the answers until the end: the first error, else the last result
+    auto finish = [&](PGresult* AFirst) {
+        PGresult* last = nullptr;
+        PGresult* error = nullptr;
+        for (PGresult* r = AFirst; r; r = PQgetResult(FConn)) {
+            const ExecStatusType st = PQresultStatus(r);
+            if ((st == PGRES_FATAL_ERROR || st == PGRES_BAD_RESPONSE || st == PGRES_NONFATAL_ERROR) && !error) {
+                error = r;
+                continue;
+            }
+            if (st == PGRES_COPY_IN) {
+                PQclear(r);
+                PQputCopyEnd(FConn, "unexpected copy"); // a second copy in one text is refused
+                continue;
+            }
+            if (last)
+                PQclear(last);
+            last = r;
+        }
+        TPgResult result(last);
+        if (error || !last) {
+            TPgResult keep(error);
+            fail(ResultError(error, text, timedOut, timeout));
+        }
+        return result.RowsAffected();
+    };
+
+    PGresult* first = PQgetResult(FConn);
+    if (const ExecStatusType st = PQresultStatus(first); st != PGRES_COPY_IN) {
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_COPY_OUT) {
+            PQclear(first);
+            char* row = nullptr;
+            if (st == PGRES_COPY_OUT)
+                while (PQgetCopyData(FConn, &row, 0) > 0)
+                    PQfreemem(row);
+            while (PGresult* r = PQgetResult(FConn))
+                PQclear(r);
+            fail(ESqlError(TSqlErrorKind::Client, QStringLiteral("Текст не является командой copy ... from stdin")));
+        }
+        finish(first);
+    }
+    PQclear(first);
+    constexpr qsizetype kChunk = 1 << 20;
+    bool sent = true;
+    for (qsizetype at = 0; at < data.size() && sent; at += kChunk)
+        sent = PQputCopyData(FConn, data.constData() + at, int(std::min(kChunk, data.size() - at))) == 1;
+    // a failed send still ends the copy, so that the server's answer says why
+    if (PQputCopyEnd(FConn, sent ? nullptr : "the rows could not be sent") != 1 && PQstatus(FConn) != CONNECTION_OK)
+        fail(ResultError(nullptr, text, false, timeout));
+    WaitForAnswer(deadline, timedOut);
+    const int64_t rows = finish(PQgetResult(FConn));
+    if (FLogHook)
+        Report({QString::fromStdString(text), options.Caller, {}, elapsedUs(), rows, false, {}});
+    return rows;
 }
 
 void TPgConnection::ResolveOrigins(TPgResult& result)

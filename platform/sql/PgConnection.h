@@ -92,6 +92,8 @@ public:
     // Through a cursor, batchRows rows at a time, inside the open transaction or one of its own.
     void Stream(const QString& sql, const TSqlParams& params, int batchRows, const TSqlBatchHandler& handler,
         const TSqlExecOptions& options = {}) override;
+    // Runs a "copy ... from stdin" text and sends it data in the copy text form; the rows written.
+    int64_t CopyIn(const QString& sql, const QByteArray& data, const TSqlExecOptions& options = {});
     void ExecProc(const QString& name, TSqlProcParams& params, const TSqlExecOptions& options = {}) override;
     QString ProcParamName(const QString& name) const override;
     QStringList PrimaryKey(const QString& table) override;

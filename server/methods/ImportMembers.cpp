@@ -6,6 +6,7 @@
 #include "server/methods/ServerMembers.h"
 #include "server/module/RDM.h"
 #include "server/services/UserRights.h"
+#include "sql/PgConnection.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -65,6 +66,25 @@ bool TableExists(TDM& ADM, const QString& ATable)
         QStringLiteral("select 1 from information_schema.tables where table_schema = 'public' and table_name = :Name"),
         {TextParam(QStringLiteral("Name"), ATable)});
     return r->RowCount() > 0;
+}
+
+// A value in the copy text form: Null as \N, the text with its backslashes, tabs and line ends escaped.
+void AppendCopyValue(QByteArray& AData, const Variant& AValue)
+{
+    if (AValue.IsNull()) {
+        AData += "\\N";
+        return;
+    }
+    const QByteArray text = AValue.AsString().toUtf8();
+    for (const char c : text) {
+        switch (c) {
+        case '\\': AData += "\\\\"; break;
+        case '\t': AData += "\\t"; break;
+        case '\n': AData += "\\n"; break;
+        case '\r': AData += "\\r"; break;
+        default: AData += c;
+        }
+    }
 }
 
 // The column's type by the file's field kind, length and decimals.
@@ -186,35 +206,30 @@ int32_t ImportAppendRows(TDM& ADM, const QString& AName, const Variant& AColumns
     }
     if (!ARows.IsArray())
         return 0;
-    // many rows a statement: one statement a row cost the database most of an import's time; the
-    // values stay parameters of unknown type, so that each is cast to its column's type
-    const int perStatement = std::clamp(30000 / int(names.size()), 1, 1000);
-    const QString head
-        = QStringLiteral("insert into public.%1 (%2) values ").arg(Quoted(table), names.join(QStringLiteral(", ")));
+    // the rows go in as copy data, each value in the copy text form and read by its column's type
+    // as a parameter would be: nothing of a value reaches the statement's text
     const VariantArray& rows = ARows.AsArray();
-    sql::TSqlTransaction t(DB(ADM));
-    int32_t count = 0;
-    for (size_t from = 0; from < rows.size(); from += size_t(perStatement)) {
-        const size_t to = std::min(rows.size(), from + size_t(perStatement));
-        QString insert = head;
-        sql::TSqlParams params;
-        params.reserve((to - from) * size_t(names.size()));
-        for (size_t r = from; r < to; ++r) {
-            const VariantArray& v = rows[r].AsArray();
-            if (static_cast<int>(v.size()) != names.size())
-                throw EOrmelError(QStringLiteral("Число значений строки %1 не совпадает с числом полей").arg(r + 1));
-            insert += r == from ? QStringLiteral("(") : QStringLiteral(", (");
-            for (int i = 0; i < names.size(); ++i) {
-                const QString name = QStringLiteral("p%1").arg(params.size());
-                insert += (i ? QStringLiteral(", :") : QStringLiteral(":")) + name;
-                params.push_back(sql::TSqlParam {
-                    name, v[size_t(i)].IsNull() ? Variant() : Variant(v[size_t(i)].AsString()), TFieldType::ftUnknown});
-            }
-            insert += QLatin1Char(')');
+    QByteArray data;
+    data.reserve(qsizetype(rows.size()) * names.size() * 16);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const VariantArray& v = rows[r].AsArray();
+        if (static_cast<int>(v.size()) != names.size())
+            throw EOrmelError(QStringLiteral("Число значений строки %1 не совпадает с числом полей").arg(r + 1));
+        for (int i = 0; i < names.size(); ++i) {
+            if (i)
+                data += '\t';
+            AppendCopyValue(data, v[size_t(i)]);
         }
-        DB(ADM).Execute(insert, params);
-        count += static_cast<int32_t>(to - from);
+        data += '\n';
     }
+    if (rows.empty())
+        return 0;
+    auto* pg = dynamic_cast<sql::TPgConnection*>(&DB(ADM));
+    if (!pg)
+        throw EOrmelError(QStringLiteral("Загрузка строк импорта требует соединения с PostgreSQL"));
+    sql::TSqlTransaction t(*pg);
+    const auto count = static_cast<int32_t>(
+        pg->CopyIn(QStringLiteral("copy public.%1 (%2) from stdin").arg(Quoted(table), names.join(QStringLiteral(", "))), data));
     t.Commit();
     return count;
 }

@@ -232,13 +232,14 @@ TEST_F(ImportFormTest, ALargeBatchIsWrittenWholeWithEachValueCastToItsColumn)
             Variant(VariantArray {column("Name", "C", 20, 0), column("Summa", "N", 10, 2), column("Dat", "D", 8, 0)}), int32_t(1))
             .AsInteger(),
         1);
-    // more rows than one statement takes, the last statement a part one
+    // more rows than the window sends at once; a text with the copy form's own signs among them
     constexpr int kRows = 2500;
     VariantArray rows;
     for (int i = 1; i <= kRows; ++i)
         rows.push_back(Variant(VariantArray {Variant(QStringLiteral("r%1").arg(i)),
             i % 10 == 0 ? Variant::Null() : Variant(QStringLiteral("%1.25").arg(i)),
             Variant(QDate(2024, 1, 1).addDays(i % 366).toString(Qt::ISODate))}));
+    rows[7] = Variant(VariantArray {Variant(QStringLiteral("a\tb\\N\r\nc")), Variant(QStringLiteral("8.25")), Variant::Null()});
     EXPECT_EQ(call("ImportAppendRows", QStringLiteral("_big"),
                   Variant(VariantArray {
                       Variant(QStringLiteral("Name")), Variant(QStringLiteral("Summa")), Variant(QStringLiteral("Dat"))}),
@@ -249,6 +250,16 @@ TEST_F(ImportFormTest, ALargeBatchIsWrittenWholeWithEachValueCastToItsColumn)
                   "|| ':' || "
                   "count(distinct name) from _big"),
         "2500:2250:2813062.50:2024-01-01:2024-12-31:2500");
+    EXPECT_EQ(Sql("select count(*) from _big where name = E'a\\tb\\\\N\\r\\nc' and dat is null"), "1");
+    // a value its column cannot take refuses the whole batch, with the database's reason
+    try {
+        call("ImportAppendRows", QStringLiteral("_big"), Variant(VariantArray {Variant(QStringLiteral("Summa"))}),
+            Variant(VariantArray {Variant(VariantArray {Variant(QStringLiteral("1.5"))}),
+                Variant(VariantArray {Variant(QStringLiteral("много"))})}));
+        ADD_FAILURE() << "accepted";
+    } catch (const EOrmelError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("numeric"))) << e.Message().toStdString();
+    }
     // a row of the wrong width refuses the whole batch
     try {
         call("ImportAppendRows", QStringLiteral("_big"), Variant(VariantArray {Variant(QStringLiteral("Name"))}),

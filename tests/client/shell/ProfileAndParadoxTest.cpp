@@ -1,13 +1,20 @@
 // The profile look-up and the Paradox import window from the main menu over a real ormhost on the
-// demo database: the profiles listed, and a start of the Paradox window that changes nothing.
+// demo database: the profiles listed; the Paradox window's list, its typed path and its view of an
+// SQL table as in the DBF import, and a start that changes nothing.
 #include "MainWindowFixture.h"
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/reports/ImportPDXForm.h"
 #include "client/reports/ProfileForm.h"
+#include "client/services/core/Services.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainMenuCommands.h"
 #include "ui/OrmelEditors.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 
 #include <QApplication>
@@ -76,4 +83,54 @@ TEST_F(ProfileAndParadoxTest, TheParadoxStartChangesNothing)
     });
     EXPECT_EQ(status, QStringLiteral("Отдыхаем"));
     EXPECT_EQ(Sql("select count(*) from information_schema.tables"), tables);
+}
+
+TEST_F(ProfileAndParadoxTest, TheParadoxListTakesATypedPathAndTheViewShowsAnImportedTable)
+{
+    auto call = [](const char* AMember, auto... AArgs) {
+        return services::Services().AppServer().Call(QString::fromLatin1(AMember), AArgs...);
+    };
+    call("ImportCreateTable", QStringLiteral("_sklad"),
+        Variant(VariantArray {Variant(VariantArray {
+            Variant(QStringLiteral("Name")), Variant(QStringLiteral("C")), Variant(int32_t(20)), Variant(int32_t(0))})}),
+        int32_t(1));
+    call("ImportAppendRows", QStringLiteral("_sklad"), Variant(VariantArray {Variant(QStringLiteral("Name"))}),
+        Variant(VariantArray {
+            Variant(VariantArray {Variant(QStringLiteral("стол"))}), Variant(VariantArray {Variant(QStringLiteral("стул"))})}));
+    int viewed = -1;
+    QString line, table, typedName, viewName;
+    Run("ImportPDXN", [&](QWidget& w) {
+        auto* p = dynamic_cast<TImportPDXFrm*>(&w);
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(p->DBFVersionCB->isVisibleTo(p));
+        EXPECT_FALSE(p->WithDeletedCB->isVisibleTo(p));
+        p->ChooseFiles({QStringLiteral("/data/old.db")});
+        EXPECT_EQ(p->TableNameEdit->text(), QStringLiteral("_old"));
+        // a path typed with quotes replaces the line; a table name already there stays
+        p->FilenameEdit->setText(QStringLiteral("\"/data/Склад.db\" /ro"));
+        p->FilenameEditExit();
+        line = p->lstOfFiles->item(0)->text();
+        table = p->TableNameEdit->text();
+        p->TableNameEdit->clear();
+        p->FilenameEditExit();
+        typedName = p->Tables.at(0).TableName;
+        // "Открыть сейчас" shows an SQL table's rows as the DBF import does
+        p->TableNameEdit->setText(QStringLiteral("_sklad"));
+        QTimer t;
+        t.setInterval(30);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (!p->OpenImportFrm->isVisible())
+                return;
+            viewed = p->ImportCDS ? p->ImportCDS->RecordCount() : -1;
+            viewName = p->OpenImportFrm->objectName();
+            p->OpenImportFrm->reject();
+        });
+        t.start();
+        p->OpenCDSBtn->click();
+    });
+    EXPECT_EQ(line, QStringLiteral("/data/Склад.db"));
+    EXPECT_EQ(table, QStringLiteral("_old"));
+    EXPECT_EQ(typedName, QStringLiteral("_Склад"));
+    EXPECT_EQ(viewed, 2);
+    EXPECT_EQ(viewName, QStringLiteral("OpenImportPDXFrm"));
 }

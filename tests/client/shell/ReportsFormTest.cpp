@@ -155,6 +155,59 @@ TEST(BandReport, PagesBandsExpressionsAndTotals)
     EXPECT_EQ(again.Prepared()[1].PlainText(), r.Prepared()[1].PlainText());
 }
 
+TEST(BandReport, AWrappedTextGrowsItsBandSoThatNoLinesOverlap)
+{
+    EnsureClientApp(); // fonts to measure the texts
+    TBandReport r;
+    r.LoadFromXML(R"(<?xml version="1.0" encoding="UTF-8"?>
+<Report Name="Перенос">
+ <DataSet Name="Main">select * from T</DataSet>
+ <Page Width="60" Height="80" Margin="5">
+  <MasterData DataSet="Main" Height="14">
+   <Memo Left="0" Top="0" Width="0" Height="6">[Main."Num"]</Memo>
+   <Memo Left="0" Top="6" Width="25" Height="6">Сумма</Memo>
+   <Memo Left="25" Top="6" Width="0" Height="6">[Main."Sum"]</Memo>
+  </MasterData>
+ </Page>
+</Report>)");
+    auto data = std::make_unique<db::TClientDataSet>();
+    data->FieldDefs().Add(QStringLiteral("Num"), TFieldType::ftString, 400);
+    data->FieldDefs().Add(QStringLiteral("Sum"), TFieldType::ftFloat);
+    data->CreateDataSet();
+    const QString longText
+        = QStringLiteral("Договор аренды нежилого помещения в здании администрации с правом субаренды и выкупа");
+    for (const QString& num : {QStringLiteral("N-1"), longText, QStringLiteral("N-3"), longText, longText})
+        data->AppendRecord({Variant(num), Variant(1.5)});
+    r.DataProvider = [&](const TBandDataSet&, const std::vector<Variant>&) { return data.get(); };
+    r.Prepare();
+
+    std::vector<TPreparedItem> items;
+    for (const TPreparedPage& p : r.Prepared()) {
+        // every text within its page, none running into the one after it
+        for (size_t i = 0; i < p.Items.size(); ++i) {
+            EXPECT_LE(p.Items[i].Rect.bottom(), 75.01) << p.Items[i].Text.toStdString();
+            for (size_t k = i + 1; k < p.Items.size(); ++k)
+                if (p.Items[k].Rect.left() < p.Items[i].Rect.right() && p.Items[i].Rect.left() < p.Items[k].Rect.right()) {
+                    EXPECT_GE(p.Items[k].Rect.top(), p.Items[i].Rect.bottom() - 0.01)
+                        << p.Items[i].Text.toStdString() << " / " << p.Items[k].Text.toStdString();
+                }
+        }
+        items.insert(items.end(), p.Items.begin(), p.Items.end());
+    }
+    ASSERT_EQ(items.size(), 15u);
+    // a text of one line keeps its box and its band's height; the long one takes its lines
+    EXPECT_DOUBLE_EQ(items[0].Rect.height(), 6);
+    EXPECT_DOUBLE_EQ(items[3].Rect.top() - items[0].Rect.top(), 14);
+    EXPECT_GT(items[3].Rect.height(), 10);
+    // the memos below the long text moved down by what it grew, side by side as before
+    EXPECT_DOUBLE_EQ(items[4].Rect.top(), items[3].Rect.bottom());
+    EXPECT_DOUBLE_EQ(items[5].Rect.top(), items[4].Rect.top());
+    EXPECT_DOUBLE_EQ(items[6].Rect.top() - items[5].Rect.bottom(), 2);
+    // a grown band that no longer fits goes to the next page whole
+    EXPECT_GE(r.Prepared().size(), 2u);
+    EXPECT_EQ(r.Prepared().back().Items.front().Text, longText);
+}
+
 TEST(BandReport, BadTemplatesAndExpressionsAreRefused)
 {
     struct TCase {

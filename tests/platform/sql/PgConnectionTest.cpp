@@ -340,6 +340,36 @@ TEST_F(PgConnectionTest, NoticesArePerStatement)
     EXPECT_TRUE(Db->Notices().isEmpty());
 }
 
+TEST_F(PgConnectionTest, CopyInWritesItsRowsOrNoneAndLeavesTheConnectionUsable)
+{
+    Db->ExecCommand("create table t (n int, s text)");
+    // large enough to go in several pieces
+    QByteArray data;
+    for (int i = 0; i < 60000; ++i)
+        data += QByteArray::number(i) + "\tстрока " + QByteArray::number(i) + "\n";
+    data += "-1\ta\\tb\\\\c\\nd\n-2\t\\N\n";
+    EXPECT_EQ(Db->CopyIn("copy t (n, s) from stdin", data), 60002);
+    EXPECT_EQ(Db->Exec("select count(*) from t").Value(0, 0), Variant(int64_t(60002)));
+    EXPECT_EQ(Db->Exec("select s from t where n = -1").Value(0, 0), Variant(QStringLiteral("a\tb\\c\nd")));
+    EXPECT_TRUE(Db->Exec("select s from t where n = -2").IsNull(0, 0));
+    EXPECT_EQ(Db->Exec("select s from t where n = 59999").Value(0, 0), Variant(QStringLiteral("строка 59999")));
+
+    // a bad value refuses the whole copy; the transaction it ran in can still be rolled back
+    Db->StartTransaction();
+    const ESqlError bad = Caught([&] { Db->CopyIn("copy t (n, s) from stdin", "1\tx\nzwei\ty\n"); });
+    EXPECT_EQ(bad.Kind(), TSqlErrorKind::Server);
+    EXPECT_EQ(bad.SqlState(), "22P02");
+    EXPECT_TRUE(bad.Context.contains("line 2")) << bad.Context.toStdString();
+    Db->Rollback();
+    EXPECT_EQ(Db->Exec("select count(*) from t").Value(0, 0), Variant(int64_t(60002)));
+
+    // a text that is no copy from the client is refused, and runs nothing it could not undo
+    EXPECT_EQ(Caught([&] { Db->CopyIn("select 1", "1\n"); }).Kind(), TSqlErrorKind::Client);
+    EXPECT_EQ(Caught([&] { Db->CopyIn("copy t to stdout", "1\n"); }).Kind(), TSqlErrorKind::Client);
+    EXPECT_EQ(Caught([&] { Db->CopyIn("copy nosuch from stdin", "1\n"); }).Kind(), TSqlErrorKind::Server);
+    EXPECT_EQ(Db->Exec("select count(*) from t").Value(0, 0), Variant(int64_t(60002)));
+}
+
 TEST_F(PgConnectionTest, ServerErrorsKeepTheirPartsApart)
 {
     Db->ExecCommand("create function find_contract(v_id int) returns int language plpgsql as $$"
