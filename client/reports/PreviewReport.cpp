@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace ormel::client::reports {
@@ -52,10 +53,13 @@ void TPreviewReport::LoadFRXReport(const QString& AText, const QString& AName)
 
 void TPreviewReport::SetPaperWidth(int AWidth)
 {
-    if (AWidth <= 0)
+    // the page with its box fits beside the scroll bar, so that its right edge is never cut off
+    const int room = static_cast<int>(AWidth * kDotsPerMM) - 2 * frameWidth() - verticalScrollBar()->sizeHint().width() - 2;
+    const int width = static_cast<int>(room / kDotsPerMM);
+    if (width <= 0)
         return;
     for (TReportPage& p : FReport->Pages)
-        p.Width = AWidth;
+        p.Width = width;
 }
 
 void TPreviewReport::PrepareFor(int AObjID)

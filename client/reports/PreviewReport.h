@@ -20,7 +20,8 @@ public:
     // The template's text (already stripped of its own connection) as the report; raises for a text
     // that is not a template.
     void LoadFRXReport(const QString& AText, const QString& AName);
-    // Custom paper of that width (millimetres) for the report's pages.
+    // Custom paper for the report's pages as wide as a panel of that width (millimetres at the
+    // preview's four pixels a millimetre) holds beside its scroll bar.
     void SetPaperWidth(int AWidth);
     // The variable ObjID, then the report prepared again and painted.
     void PrepareFor(int AObjID);

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 using namespace ormel;
@@ -76,7 +77,10 @@ TEST_F(PreviewPanelTest, TheLeaseListsPreviewShowsTheChosenContractAndFollowsThe
     wait(500); // the resize settles before the template is loaded again
     ASSERT_GT(panels.PreviewPages->width(), 0);
     ASSERT_FALSE(preview->Report().Pages.empty());
-    EXPECT_EQ(static_cast<int>(preview->Report().Pages.front().Width), panels.PreviewPages->width() / 4);
+    // the page's picture with its box and the scroll bar within the panel, losing at most a few millimetres
+    const int pageWidth = static_cast<int>(preview->Report().Pages.front().Width);
+    EXPECT_LE(pageWidth * 4 + 2 + preview->verticalScrollBar()->sizeHint().width(), panels.PreviewPages->width());
+    EXPECT_GE(pageWidth, panels.PreviewPages->width() / 4 - 8);
     EXPECT_TRUE(text().contains(QStringLiteral("№ ") + DogNum(other))) << text().toStdString();
 
     panels.NPreviewClick();
