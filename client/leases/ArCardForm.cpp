@@ -6,6 +6,7 @@
 #include "client/leases/ArCardAdapter.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArObjExpressForm.h"
+#include "client/leases/ArSubjExpressForm.h"
 #include "client/leases/ArSumForms.h"
 #include "client/leases/AuctionForm.h"
 #include "client/leases/DogAuctionInfoForm.h"
@@ -239,6 +240,7 @@ const TCardDecl& TArCardFrm::Declaration()
                         .OfKind(ui::TValueKind::vkDate)
                         .Hidden(),
                 }),
+            Panel(ORMEL_MEMBER(ArSubjExpressPanel), TLayout::Vertical, {}),
             Panel(ORMEL_MEMBER(ArObjExpressPanel), TLayout::Vertical, {}),
             Panel(TLayout::Form,
                 {
@@ -1038,7 +1040,10 @@ void TArCardFrm::AfterInit()
         CreateCurrentPage();
     if (FirstInit())
         RefreshDogNumColor();
+    if (mode == 3 && FirstInit())
+        AddObjectOfOpenCard();
     CreateExpressArObjForm();
+    CreateExpressArSubjForm();
     if (TekPartsS < 0)
         SetTekPartsS();
     RefreshCreditPanel();
@@ -1418,6 +1423,8 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
         };
         PageControl->setTabVisible(PageControl->indexOf(ArSubjTab),
             rights.TableRight(*this, QStringLiteral("ArSubj"), 1) && !hidden("HideArSubjTab") && FSysQueryID != Table().TaxQuery);
+        if (ArSubjExpressPanel)
+            ArSubjExpressPanel->setVisible(rights.TableRight(*this, QStringLiteral("ArSubj"), 1));
         PageControl->setTabVisible(PageControl->indexOf(ArObjTab),
             rights.TableRight(*this, QStringLiteral("ArObj"), 1) && !hidden("HideArObjTab") && FSysQueryID != Table().TaxQuery);
     }
@@ -1874,6 +1881,45 @@ void TArCardFrm::CreateExpressArObjForm()
     ArObjExpressFrm->Init(CDS, nullptr, DetailDataSet(QStringLiteral("Docs")), Mode(), this);
 }
 
+void TArCardFrm::CreateExpressArSubjForm()
+{
+    if (!ArSubjExpressPanel)
+        return;
+    if (!ArSubjExpressFrm) {
+        ArSubjExpressFrm = new TArSubjExpressFrm(ArSubjExpressPanel);
+        if (!ArSubjExpressPanel->layout())
+            new QVBoxLayout(ArSubjExpressPanel);
+        ArSubjExpressPanel->layout()->setContentsMargins(0, 0, 0, 0);
+        ArSubjExpressPanel->layout()->addWidget(ArSubjExpressFrm);
+        ArSubjExpressFrm->show();
+    }
+    ArSubjExpressFrm->Init(CDS, DetailDataSet(QStringLiteral("ArSubj")),
+        dynamic_cast<T_ArSubjFrm*>(SubForm(QStringLiteral("ArSubj"))), this, Mode(), DetailDataSet(QStringLiteral("Docs")));
+}
+
+void TArCardFrm::AddObjectOfOpenCard()
+{
+    if (Mode() != 3 || IntOf(CDS, "IsDopSogl") == 1 || !services::HasServices())
+        return;
+    const bool land = QLatin1String(Table().KindField) == QLatin1String("SpLArDogType_ID");
+    datasets::IOwningWindow* card
+        = services::Services().Windows().Find(land ? QStringLiteral("Tek_LandCardFrm") : QStringLiteral("Tek_AppartCardFrm"));
+    db::TDataSet* object = card ? card->DataSet(QStringLiteral("CDS")) : nullptr;
+    if (!object || object == CDS || IsDataSetEmpty(object))
+        return;
+    // the contract opens all the same: the object is then chosen on the objects page
+    try {
+        CreateArObjTab(false);
+        auto* objects = dynamic_cast<T_ArObjFrm*>(SubForm(QStringLiteral("ArObj")));
+        if (!objects || !objects->AddObjectOfCard(*object, land))
+            return;
+        if (FSysQueryID == Table().TaxQuery)
+            AddObjOwnerAsArSubj(IntOf(object, "ID"));
+    } catch (const EAbort&) {
+    } catch (const std::exception&) {
+    }
+}
+
 void TArCardFrm::SetTekPartsS()
 {
     if (!CDS || !CDS->Active() || CDS->IsEmpty() || services::GetDataSetReestrID(CDS, Reestr()) != 164)
@@ -1989,6 +2035,7 @@ void TArCardFrm::AddObjOwnerAsArSubj(int AObjID)
     Put(CDS, "SpHozVed_ID", owners->FieldByName(QStringLiteral("SpHozVed_ID")).Value());
     Put(CDS, "SpVidSob_ID", owners->FieldByName(QStringLiteral("SpVidSob_ID")).Value());
     subjects->RefreshControls();
+    CreateExpressArSubjForm();
 }
 
 void TArCardFrm::ApplyAuctionInfo()

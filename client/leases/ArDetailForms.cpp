@@ -9,12 +9,14 @@
 #include "client/leases/ArCardForm.h"
 #include "client/leases/LArCardForm.h"
 #include "client/services/checks/ObjectChecks.h"
+#include "client/services/checks/RowRules.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
@@ -24,6 +26,8 @@
 #include "client/services/money/OperationJournals.h"
 #include "client/services/money/PaymentRuns.h"
 #include "client/services/money/RentCalls.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/ListPainters.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
@@ -1643,7 +1647,105 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent)
     if (auto* bl = qobject_cast<QBoxLayout*>(BtnPanel->layout()))
         bl->insertWidget(bl->indexOf(DelBtn) + 1, SubArObjBtn);
     QObject::connect(SubArObjBtn, &QPushButton::clicked, this, [this] { SubArObjBtnClick(); });
+    ChooseSubjBtn = new QPushButton(QStringLiteral("Выбрать из списка"), BtnPanel);
+    ChooseSubjBtn->setObjectName(QStringLiteral("ChooseSubjBtn"));
+    if (auto* bl = qobject_cast<QBoxLayout*>(BtnPanel->layout()))
+        bl->insertWidget(bl->indexOf(AddBtn), ChooseSubjBtn);
+    QObject::connect(ChooseSubjBtn, &QPushButton::clicked, this, [this] { ChooseSubjClick(); });
+    // the basis document of the current subject, chosen among the card's documents
+    auto* docs = new QWidget(EditPanel);
+    docs->setObjectName(QStringLiteral("DocPanel"));
+    auto* dl = new QHBoxLayout(docs);
+    dl->setContentsMargins(0, 0, 0, 0);
+    dl->addWidget(new QLabel(QStringLiteral("Документ-основание"), docs));
+    NDocDBEdit = new ui::TOrmelDataEditor(ui::TValueKind::vkText, docs);
+    NDocDBEdit->setObjectName(QStringLiteral("NDocDBEdit"));
+    DDocDBEdit = new ui::TOrmelDataEditor(ui::TValueKind::vkDate, docs);
+    DDocDBEdit->setObjectName(QStringLiteral("DDocDBEdit"));
+    for (auto [editor, field] : {std::pair {NDocDBEdit, "NDoc"}, std::pair {DDocDBEdit, "DDoc"}}) {
+        editor->SetDataSource(DS);
+        editor->SetDataField(QString::fromLatin1(field));
+        editor->SetReadOnly(true);
+        dl->addWidget(editor, editor == NDocDBEdit ? 1 : 0);
+    }
+    DocChooseBtn = AddButton(dl, docs, "DocChooseBtn", QStringLiteral("..."));
+    DocClearBtn = AddButton(dl, docs, "DocClearBtn", QStringLiteral("X"));
+    EditPanel->layout()->addWidget(docs);
+    QObject::connect(DocChooseBtn, &QPushButton::clicked, this, [this] { ChooseDocClick(); });
+    QObject::connect(DocClearBtn, &QPushButton::clicked, this, [this] { ClearDocClick(); });
     Loaded();
+}
+
+void T_ArSubjFrm::RefreshControls()
+{
+    TArDetailForm::RefreshControls();
+    const bool edit = Mode() == 2 || Mode() == 3 || Mode() == 4;
+    const bool row = CDS_ && CDS_->Active() && !CDS_->IsEmpty();
+    const bool doc = row && IntOf(CDS_, "Docs_ID") != 0;
+    // the document's number and date are shown, never typed
+    NDocDBEdit->SetReadOnly(true);
+    DDocDBEdit->SetReadOnly(true);
+    ChooseSubjBtn->setEnabled(row);
+    DocClearBtn->setEnabled(edit && doc && OwnRow());
+    DocChooseBtn->setEnabled(row && (doc || (edit && OwnRow())));
+}
+
+bool T_ArSubjFrm::ChooseSubjClick()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return false;
+    const bool edit = (Mode() == 2 || Mode() == 3 || Mode() == 4) && OwnRow();
+    const int old = IntOf(CDS_, "Subj_ID");
+    const int kind = IntOf(CDS, "SpArDogType_ID");
+    const QString item = old == 0 && (kind == 131 || kind == 161) ? QStringLiteral("rSpFiz") : QStringLiteral("sUrFiz");
+    services::SprChoice().Choose = false;
+    if (!services::ShowUrFizSpis(services::GetReestrItemByWorkName(item), old, edit, {}, {}) || !edit
+        || !services::SprChoice().Choose || services::SprChoice().ID == 0 || services::SprChoice().ID == old)
+        return false;
+    const services::tSprCommonRecord choice = services::SprChoice();
+    const int state = IntOf(CDS, "SpState_ID");
+    if (!services::CheckDogSubjInNachPlat(old, choice.ID, CDS_, false)
+        || !services::CanChooseUrFizForGPrivat(CDS, choice.ID, state != 2 && state != 21)
+        || !services::CheckSubjDolg(choice.ID, false, QStringLiteral("Операция назначения/смены субъекта договора невозможна!")))
+        return false;
+    const bool was = FIsEvent;
+    FIsEvent = false;
+    EditRow(CDS_);
+    Put(CDS_, "Subj_ID", Variant(int32_t(choice.ID)));
+    Put(CDS_, "ArName", choice.FullName.IsEmptyOrNull() ? choice.Name : choice.FullName);
+    Put(CDS_, "INN", choice.INN);
+    Put(CDS_, "IsSMBusiness", choice.IsSMBusiness);
+    FIsEvent = was;
+    RefreshControls();
+    return true;
+}
+
+void T_ArSubjFrm::ChooseDocClick()
+{
+    if (!CardFrm || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    CardFrm->CreateDocTab(false);
+    services::TChooseDocument args;
+    args.EditMode = OwnRow() ? Mode() : 1;
+    args.Owner = CDS_;
+    args.Master = CDS;
+    args.Docs = CardFrm->DetailDataSet(QStringLiteral("Docs"));
+    args.Reestr = CardFrm->Reestr();
+    args.Choose = args.EditMode != 1 && args.EditMode != 7;
+    args.InitID = IntOf(CDS_, "Docs_ID");
+    args.IDField = QStringLiteral("Docs_ID");
+    args.NumberField = QStringLiteral("NDoc");
+    args.DateField = QStringLiteral("DDoc");
+    services::ChooseDocument(args);
+    RefreshControls();
+}
+
+void T_ArSubjFrm::ClearDocClick()
+{
+    if (!OwnRow())
+        return;
+    services::ClearDocLink(CDS_, QStringLiteral("Docs_ID"), QStringLiteral("NDoc"), QStringLiteral("DDoc"));
+    RefreshControls();
 }
 
 void T_ArSubjFrm::SubArObjBtnClick()
@@ -1724,21 +1826,39 @@ void T_ArSubjFrm::MirrorToCard()
 {
     if (!CDS || !CDS_ || !CDS_->Active())
         return;
-    Variant subject, name;
-    const Variant here = CDS_->IsEmpty() ? Variant::Null() : CDS_->FieldByName(QStringLiteral("ID")).Value();
+    if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
+        CDS_->Post();
+    // the contract row's fields of its main subject and where they come from in the subject's row
+    static constexpr std::pair<const char*, const char*> kMirror[]
+        = {{"ArSubj_ID", "ID"}, {"ArID", "Subj_ID"}, {"ArName", "ArName"}, {"INN", "INN"}, {"ArIsSMBusiness", "IsSMBusiness"}};
+    Variant values[std::size(kMirror)];
+    bool found = false;
+    const bool empty = CDS_->IsEmpty();
+    const Variant here = empty ? Variant::Null() : CDS_->FieldByName(QStringLiteral("ID")).Value();
     for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
-        if (IntOf(CDS_, "SpSubjType_ID") == 1 && CDS_->FieldByName(QStringLiteral("EndDat")).IsNull()) {
-            subject = CDS_->FieldByName(QStringLiteral("Subj_ID")).Value();
-            name = CDS_->FieldByName(QStringLiteral("ArName")).Value();
+        if (IntOf(CDS_, "SpSubjType_ID") == 1 && CDS_->FieldByName(QStringLiteral("EndDat")).IsNull()
+            && IntOf(CDS_, "Subj_ID") != 0) {
+            found = true;
+            for (size_t i = 0; i < std::size(kMirror); ++i)
+                if (const db::TField* f = CDS_->FindField(QString::fromLatin1(kMirror[i].second)))
+                    values[i] = f->Value();
         }
     if (!here.IsEmptyOrNull())
         CDS_->Locate(QStringLiteral("ID"), here);
-    if (subject.IsEmpty())
+    // a contract left without subjects has no main subject either; otherwise a main subject stays until another comes
+    if (!found && !empty)
         return;
-    const bool changed = !(CDS->FieldByName(QStringLiteral("ArID")).Value() == subject);
+    const bool changed = !(CDS->FieldByName(QStringLiteral("ArID")).Value() == values[1]);
     EditRow(CDS);
-    Put(CDS, "ArID", subject);
-    Put(CDS, "ArName", name);
+    for (size_t i = 0; i < std::size(kMirror); ++i)
+        if (db::TField* to = CDS->FindField(QString::fromLatin1(kMirror[i].first));
+            to && to->FieldKind() == db::TFieldKind::fkData) {
+            // shown on the contract row, read-only to the user, kept equal to the main subject here
+            const bool readOnly = to->ReadOnly();
+            to->SetReadOnly(false);
+            to->SetValue(values[i].IsEmpty() ? Variant::Null() : values[i]);
+            to->SetReadOnly(readOnly);
+        }
     if (changed && CardFrm)
         CardFrm->OsnSubjChanged();
 }

@@ -143,6 +143,9 @@ public:
     std::function<int(T_ArObjDoljaFrm&)> RunDoljaDialog;
     // Adds the object to the contract: the first one is its main object.
     bool AddObject(int AObjID);
+    // A new contract opened from an object's or a plot's card takes that object as its main object, with its
+    // default share, formula and details; nothing when the contract has objects already.
+    bool AddObjectOfCard(db::TDataSet& AObject, bool ALand);
     // "Добавить объект": a new row, the main one when it is the first.
     bool AddObjBtnClick();
     // Makes the current row the main object; the main object stays main when its mark is taken away.
@@ -286,6 +289,17 @@ public:
     bool AddSubject(int ASubjID, const QString& AName);
     // The type of a new party: 2 on an agreement, 1 while the contract has no main subject, else none.
     static int ProposedSubjType(const std::vector<int>& ATypes, bool AAgreement);
+    // "Выбрать из списка": the subject of the current row chosen from the subjects register; false when
+    // nothing was chosen or a check refused the choice (the checks show their own messages).
+    bool ChooseSubjClick();
+    // The current row's basis document chosen among the card's documents, or its link taken away.
+    void ChooseDocClick();
+    void ClearDocClick();
+    // The main subject mirrored onto the contract row (ArSubj_ID, ArID, ArName, INN, ArIsSMBusiness).
+    void SetCDSInfo() { MirrorToCard(); }
+    QPushButton *ChooseSubjBtn = nullptr, *DocChooseBtn = nullptr, *DocClearBtn = nullptr;
+    ui::TOrmelDataEditor *NDocDBEdit = nullptr, *DDocDBEdit = nullptr;
+    void RefreshControls() override;
 
 protected:
     bool CopiedWithContract() const override;
