@@ -391,6 +391,8 @@ forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char
                     Field(ORMEL_MEMBER(npEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к архиву")),
                     Field(ORMEL_MEMBER(npPrimDBEdit), "Prim", QStringLiteral("Примечание")),
                 }),
+            Panel(ORMEL_MEMBER(npArSubjExpressPanel), TLayout::Vertical, {}),
+            Panel(ORMEL_MEMBER(npArObjExpressPanel), TLayout::Vertical, {}),
         });
 }
 
@@ -1423,8 +1425,9 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
         };
         PageControl->setTabVisible(PageControl->indexOf(ArSubjTab),
             rights.TableRight(*this, QStringLiteral("ArSubj"), 1) && !hidden("HideArSubjTab") && FSysQueryID != Table().TaxQuery);
-        if (ArSubjExpressPanel)
-            ArSubjExpressPanel->setVisible(rights.TableRight(*this, QStringLiteral("ArSubj"), 1));
+        for (QWidget* panel : {ArSubjExpressPanel, npArSubjExpressPanel})
+            if (panel)
+                panel->setVisible(rights.TableRight(*this, QStringLiteral("ArSubj"), 1));
         PageControl->setTabVisible(PageControl->indexOf(ArObjTab),
             rights.TableRight(*this, QStringLiteral("ArObj"), 1) && !hidden("HideArObjTab") && FSysQueryID != Table().TaxQuery);
     }
@@ -1866,33 +1869,39 @@ void TArCardFrm::ObjCountChanged()
     SetObjTabCaption();
 }
 
+namespace {
+
+// An express panel's form placed once into the host panel of the card's general page.
+template <typename TForm> void PlaceExpressForm(TForm*& AForm, QWidget* AHost)
+{
+    if (AForm)
+        return;
+    AForm = new TForm(AHost);
+    if (!AHost->layout())
+        new QVBoxLayout(AHost);
+    AHost->layout()->setContentsMargins(0, 0, 0, 0);
+    AHost->layout()->addWidget(AForm);
+    AForm->show();
+}
+
+} // namespace
+
 void TArCardFrm::CreateExpressArObjForm()
 {
-    if (!ArObjExpressPanel)
+    // a tax-potential card has a general page of its own
+    QWidget* host = FSysQueryID == Table().TaxQuery && npArObjExpressPanel ? npArObjExpressPanel : ArObjExpressPanel;
+    if (!host)
         return;
-    if (!ArObjExpressFrm) {
-        ArObjExpressFrm = new TArObjExpressFrm(ArObjExpressPanel);
-        if (!ArObjExpressPanel->layout())
-            new QVBoxLayout(ArObjExpressPanel);
-        ArObjExpressPanel->layout()->setContentsMargins(0, 0, 0, 0);
-        ArObjExpressPanel->layout()->addWidget(ArObjExpressFrm);
-        ArObjExpressFrm->show();
-    }
+    PlaceExpressForm(ArObjExpressFrm, host);
     ArObjExpressFrm->Init(CDS, nullptr, DetailDataSet(QStringLiteral("Docs")), Mode(), this);
 }
 
 void TArCardFrm::CreateExpressArSubjForm()
 {
-    if (!ArSubjExpressPanel)
+    QWidget* host = FSysQueryID == Table().TaxQuery && npArSubjExpressPanel ? npArSubjExpressPanel : ArSubjExpressPanel;
+    if (!host)
         return;
-    if (!ArSubjExpressFrm) {
-        ArSubjExpressFrm = new TArSubjExpressFrm(ArSubjExpressPanel);
-        if (!ArSubjExpressPanel->layout())
-            new QVBoxLayout(ArSubjExpressPanel);
-        ArSubjExpressPanel->layout()->setContentsMargins(0, 0, 0, 0);
-        ArSubjExpressPanel->layout()->addWidget(ArSubjExpressFrm);
-        ArSubjExpressFrm->show();
-    }
+    PlaceExpressForm(ArSubjExpressFrm, host);
     ArSubjExpressFrm->Init(CDS, DetailDataSet(QStringLiteral("ArSubj")),
         dynamic_cast<T_ArSubjFrm*>(SubForm(QStringLiteral("ArSubj"))), this, Mode(), DetailDataSet(QStringLiteral("Docs")));
 }

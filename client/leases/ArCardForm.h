@@ -185,6 +185,7 @@ public:
     // A new contract opened over an object's (a land card: a plot's) card takes that object as its main object.
     void AddObjectOfOpenCard();
     QWidget* ArSubjExpressPanel = nullptr;
+    QWidget *npArObjExpressPanel = nullptr, *npArSubjExpressPanel = nullptr; // a tax-potential card's twins
     TArSubjExpressFrm* ArSubjExpressFrm = nullptr;
     // The latest held auction of the main object for the kind: when some of the contract's subjects, sums or
     // accruals are missing, the choice of what to take over is offered (ApplyAuctionInfo).

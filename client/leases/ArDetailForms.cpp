@@ -1106,6 +1106,13 @@ void T_ArObjFrm::AfterCopyRow(int AOldRowID)
         {&T_ArObjFrm::FShares, "_ArObjDoljaCDS", "ArObjDolja", "Key_ID", "ArObj_Dolja", nullptr, nullptr, nullptr},
         {&T_ArObjFrm::FParts, "_PartsCDS", "ArObjParts", "ArObj_ID", "Parts", "Parts", "SpPartsName_ID", "Key_ID"},
     };
+    // a part's own characteristics, purposes and coefficients, keyed by the part alone
+    static const TObjDetailCopy partKinds[] = {
+        {&T_ArObjFrm::FPartDesc, "__PartsDescCDS", "ArObjPartsDesc", "Parts_ID", "PartsDesc", "Blago", "PartsType", "Parts_ID"},
+        {&T_ArObjFrm::FPartNazn, "__PartsNaznCDS", "ArObjPartsNazn", "Parts_ID", "PartsNazn", "PartsNazn", "SpNazn_ID",
+            "Parts_ID"},
+        {&T_ArObjFrm::FPartKoef, "__PartsKoefCDS", "ArObjPartsKoef", "Key_ID", "Koef", "PartsKoef", "SpKoef_ID", "Key_ID"},
+    };
     const bool land = !IsLeaseContract();
     const int reestr = CardFrm->Reestr();
     const Variant row = CDS_->FieldByName(QStringLiteral("ID")).Value();
@@ -1113,36 +1120,44 @@ void T_ArObjFrm::AfterCopyRow(int AOldRowID)
     const Variant contractKey = CDS_->FieldByName(QStringLiteral("Key_ID")).Value();
     const Variant contract = CDS->FieldByName(QStringLiteral("ID")).Value();
     TQuiet quiet(FIsEvent);
+    // The old rows of a kind under AOldKey as new rows: AOnRow links each; false when a key was not given.
+    std::function<bool(const TObjDetailCopy&, int, const std::function<void(db::TDataSet&, int, int)>&)> copy
+        = [&](const TObjDetailCopy& k, int AOldKey, const std::function<void(db::TDataSet&, int, int)>& AOnRow) {
+              bool perValue = false;
+              if (k.Right && !land
+                  && !services::CheckUserRights(CDS, reestr, 3, QString::fromLatin1(k.Right), -1, true, perValue, false))
+                  return true;
+              TOldRows old(k.Source, k.Param, AOldKey);
+              if (!old.Ok())
+                  return true;
+              for (old->First(); !old->Eof(); old->Next()) {
+                  const bool koef = QLatin1String(k.ValueField ? k.ValueField : "") == QLatin1String("SpKoef_ID");
+                  if (koef && IntOf(old.get(), "SpKoef_ID") == 1 && k.Set != &T_ArObjFrm::FPartKoef)
+                      continue; // the area is the object's own
+                  if (k.ValueField && !land) {
+                      const int value = IntOf(old.get(), k.ValueField);
+                      bool per = perValue;
+                      if (value != 0
+                          && !services::CheckUserRights(CDS, reestr, 3, QString::fromLatin1(k.Right), value, false, per, false))
+                          continue;
+                  }
+                  const int id = services::GetGenValue(QString::fromLatin1(k.Generator), true);
+                  if (id == 0)
+                      return false;
+                  AOnRow(*old.get(), IntOf(old.get(), "ID"), id);
+              }
+              return true;
+          };
     for (const TObjDetailCopy& k : kinds) {
-        bool perValue = false;
-        if (k.Right && !land
-            && !services::CheckUserRights(CDS, reestr, 3, QString::fromLatin1(k.Right), -1, true, perValue, false))
-            continue;
-        TOldRows old(k.Source, k.Param, AOldRowID);
-        if (!old.Ok())
-            continue;
-        auto* rows = ObjectRows(this->*k.Set, k.Source, k.Alias, k.Param);
-        if (!rows)
-            continue;
-        for (old->First(); !old->Eof(); old->Next()) {
-            const bool koef = QLatin1String(k.ValueField ? k.ValueField : "") == QLatin1String("SpKoef_ID");
-            if (koef && IntOf(old.get(), "SpKoef_ID") == 1)
-                continue; // the area is the object's own
-            if (k.ValueField && !land) {
-                const int value = IntOf(old.get(), k.ValueField);
-                bool per = perValue;
-                if (value != 0
-                    && !services::CheckUserRights(CDS, reestr, 3, QString::fromLatin1(k.Right), value, false, per, false))
-                    continue;
-            }
-            const int id = services::GetGenValue(QString::fromLatin1(k.Generator), true);
-            if (id == 0) {
-                rows->CancelUpdates();
+        db::TClientDataSet* rows = nullptr; // the card's rows of the kind, made for the first old row
+        const bool done = copy(k, AOldRowID, [&](db::TDataSet& AOld, int AOldID, int AID) {
+            if (!rows)
+                rows = ObjectRows(this->*k.Set, k.Source, k.Alias, k.Param);
+            if (!rows)
                 return;
-            }
             rows->Append();
-            CopyDataFields(*old.get(), *rows);
-            Put(rows, "ID", Variant(int32_t(id)));
+            CopyDataFields(AOld, *rows);
+            Put(rows, "ID", Variant(int32_t(AID)));
             if (k.ObjectField) {
                 Put(rows, k.ObjectField, object);
                 Put(rows, "Arenda_ID", contractKey);
@@ -1152,6 +1167,25 @@ void T_ArObjFrm::AfterCopyRow(int AOldRowID)
                 Put(rows, "Arenda_ID", contract);
             }
             rows->Post();
+            if (k.Set != &T_ArObjFrm::FParts)
+                return;
+            // the copied part takes its own details along
+            for (const TObjDetailCopy& p : partKinds)
+                copy(p, AOldID, [&](db::TDataSet& AOldDetail, int, int ADetailID) {
+                    db::TClientDataSet* details = KeyedRows(this->*p.Set, p.Source, p.Alias, p.Param, AID, FMode);
+                    if (!details)
+                        return;
+                    details->Append();
+                    CopyDataFields(AOldDetail, *details);
+                    Put(details, "ID", Variant(int32_t(ADetailID)));
+                    Put(details, p.ObjectField, Variant(int32_t(AID)));
+                    details->Post();
+                });
+        });
+        if (!done) {
+            if (rows)
+                rows->CancelUpdates(); // a key not given: the kind's pending rows go
+            return;
         }
     }
 }
@@ -1658,9 +1692,9 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent)
     auto* dl = new QHBoxLayout(docs);
     dl->setContentsMargins(0, 0, 0, 0);
     dl->addWidget(new QLabel(QStringLiteral("Документ-основание"), docs));
-    NDocDBEdit = new ui::TOrmelDataEditor(ui::TValueKind::vkText, docs);
+    NDocDBEdit = new ui::TOrmelDataEditor(docs, ui::TValueKind::vkText);
     NDocDBEdit->setObjectName(QStringLiteral("NDocDBEdit"));
-    DDocDBEdit = new ui::TOrmelDataEditor(ui::TValueKind::vkDate, docs);
+    DDocDBEdit = new ui::TOrmelDataEditor(docs, ui::TValueKind::vkDate);
     DDocDBEdit->setObjectName(QStringLiteral("DDocDBEdit"));
     for (auto [editor, field] : {std::pair {NDocDBEdit, "NDoc"}, std::pair {DDocDBEdit, "DDoc"}}) {
         editor->SetDataSource(DS);

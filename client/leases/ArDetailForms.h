@@ -234,6 +234,7 @@ private:
     // the card's copies of the objects' shares, coefficients and zones, made on the first visit, and the objects' areas
     db::TDataSet *FShares = nullptr, *_LKCDS = nullptr, *FZones = nullptr, *LSCDS_ = nullptr, *FLandUse = nullptr;
     db::TDataSet *_AKCDS = nullptr, *FParts = nullptr, *FDesc = nullptr, *FNazn = nullptr, *ASCDS_ = nullptr;
+    db::TDataSet *FPartDesc = nullptr, *FPartNazn = nullptr, *FPartKoef = nullptr; // of the copied parts
     // The card's copy ASet of the data module's ASource under AAlias, on the current object's rows (by AParam).
     db::TClientDataSet* ObjectRows(
         db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam, int AMode = -1);

@@ -151,7 +151,7 @@ void TArSubjExpressFrm::RefreshControls()
     if (!number.isEmpty())
         parts << QStringLiteral("№ ") + number;
     if (date && !date->IsNull())
-        parts << QStringLiteral("от ") + date->AsDateTime().ToString(QStringLiteral("dd.MM.yyyy"));
+        parts << QStringLiteral("от ") + date->AsDateTime().ToQDate().toString(QStringLiteral("dd.MM.yyyy"));
     ChangeDocItem->setText(parts.isEmpty() ? kChangeDoc : kChangeDoc + QStringLiteral(" (") + parts.join(u' ') + u')');
     ChangeDocItem->setEnabled(edit);
     DelDocItem->setEnabled(edit && IntOf(rows, "Docs_ID") != 0);

@@ -802,6 +802,31 @@ TEST_F(ArCardTest, APlannedSumsPageShowsTheContractsPeriodsAndACopyTakesItsRowsA
         values.sort();
         EXPECT_EQ(values, k.Values) << k.Alias;
     }
+    // each copied part takes its own coefficients and purposes, on the new part
+    QList<int> parts;
+    db::TDataSet* partRows = card.DetailDataSet(QStringLiteral("ArObjParts"));
+    for (partRows->First(); !partRows->Eof(); partRows->Next())
+        if (partRows->FieldByName(QStringLiteral("ArObj_ID")).AsInteger() == row)
+            parts << partRows->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_EQ(parts.size(), 2);
+    const TKind partKinds[] = {{"ArObjPartsKoef", "Val", {QStringLiteral("11.8"), QStringLiteral("52.4")}},
+        {"ArObjPartsNazn", "SpNazn_ID", {QStringLiteral("1"), QStringLiteral("1")}}};
+    for (const TKind& k : partKinds) {
+        db::TDataSet* rows = card.DetailDataSet(QString::fromLatin1(k.Alias));
+        ASSERT_NE(rows, nullptr) << k.Alias;
+        rows->SetFiltered(false);
+        const QString link
+            = QLatin1String(k.Alias) == QLatin1String("ArObjPartsKoef") ? QStringLiteral("Key_ID") : QStringLiteral("Parts_ID");
+        QStringList values;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            if (parts.contains(rows->FieldByName(link).AsInteger())) {
+                EXPECT_FALSE(QList<int>({952001, 952002}).contains(rows->FieldByName(QStringLiteral("ID")).AsInteger()))
+                    << k.Alias << ": a key of its own";
+                values << QString::number(rows->FieldByName(QString::fromLatin1(k.Field)).AsFloat());
+            }
+        values.sort();
+        EXPECT_EQ(values, k.Values) << k.Alias;
+    }
     card.CancelUpdatesCDS();
 }
 
