@@ -15,6 +15,7 @@
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
@@ -49,6 +50,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -1686,6 +1688,8 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent)
     if (auto* bl = qobject_cast<QBoxLayout*>(BtnPanel->layout()))
         bl->insertWidget(bl->indexOf(AddBtn), ChooseSubjBtn);
     QObject::connect(ChooseSubjBtn, &QPushButton::clicked, this, [this] { ChooseSubjClick(); });
+    AddBtn->disconnect(this);
+    QObject::connect(AddBtn, &QPushButton::clicked, this, [this] { AddSubjRow(); });
     // the basis document of the current subject, chosen among the card's documents
     auto* docs = new QWidget(EditPanel);
     docs->setObjectName(QStringLiteral("DocPanel"));
@@ -1738,9 +1742,10 @@ bool T_ArSubjFrm::ChooseSubjClick()
         return false;
     const services::tSprCommonRecord choice = services::SprChoice();
     const int state = IntOf(CDS, "SpState_ID");
+    // a subject in debt is warned about and not taken
     if (!services::CheckDogSubjInNachPlat(old, choice.ID, CDS_, false)
         || !services::CanChooseUrFizForGPrivat(CDS, choice.ID, state != 2 && state != 21)
-        || !services::CheckSubjDolg(choice.ID, false, QStringLiteral("Операция назначения/смены субъекта договора невозможна!")))
+        || services::CheckSubjDolg(choice.ID, false, QStringLiteral("Операция назначения/смены субъекта договора невозможна!")))
         return false;
     const bool was = FIsEvent;
     FIsEvent = false;
@@ -1823,11 +1828,71 @@ bool T_ArSubjFrm::CopiedWithContract() const
     return services::ReadConstValue(QStringLiteral("AddAsSubjInLArenda"), QStringLiteral("Y"), true) == QLatin1String("Y");
 }
 
-int T_ArSubjFrm::ProposedSubjType(const std::vector<int>& ATypes, bool AAgreement)
+int T_ArSubjFrm::ProposedSubjType(
+    const std::vector<int>& ATypes, bool AAgreement, TSubjRule ARule, int ACreditOrganization, int AProjectCurator)
 {
-    if (AAgreement)
-        return 2;
-    return std::find(ATypes.begin(), ATypes.end(), 1) == ATypes.end() ? 1 : 0;
+    const auto lacks = [&](int AType) { return AType != 0 && std::find(ATypes.begin(), ATypes.end(), AType) == ATypes.end(); };
+    switch (ARule) {
+    case TSubjRule::Pledge:
+        for (int type : {1, ACreditOrganization, AProjectCurator})
+            if (lacks(type))
+                return type;
+        return 0;
+    case TSubjRule::TaxPotential: return 1;
+    case TSubjRule::Exchange: return ATypes.empty() ? 1 : 11;
+    case TSubjRule::Plain: break;
+    }
+    return AAgreement || !ATypes.empty() ? 2 : 1;
+}
+
+T_ArSubjFrm::TSubjRule T_ArSubjFrm::SubjRule() const
+{
+    if (!CardFrm)
+        return TSubjRule::Plain;
+    const int reestr = CardFrm->Reestr();
+    const auto in = [reestr](const char* AItem) {
+        try {
+            return reestr != 0 && services::IsReestrInItem(reestr, QString::fromLatin1(AItem));
+        } catch (const EOrmelError&) {
+            return false; // a program without that register item
+        }
+    };
+    if (in("sZalogForm") || in("sLZalogForm"))
+        return TSubjRule::Pledge;
+    if (in("sNPForm") || in("sLNPForm"))
+        return TSubjRule::TaxPotential;
+    return CardFrm->IsMena() ? TSubjRule::Exchange : TSubjRule::Plain;
+}
+
+double T_ArSubjFrm::SPercent(double ASubS, const Variant& AContractS)
+{
+    const double total = AContractS.IsEmptyOrNull() ? 0 : AContractS.AsFloat();
+    return total > 0 ? ASubS * 100 / total : 0;
+}
+
+double T_ArSubjFrm::GetSPercent(const Variant& ASubS)
+{
+    const db::TField* area = CDS ? CDS->FindField(QStringLiteral("S")) : nullptr;
+    const double percent = SPercent(ASubS.IsEmptyOrNull() ? 0 : ASubS.AsFloat(), area ? area->Value() : Variant());
+    if (SPercentEdit)
+        SPercentEdit->setText(QString::number(percent, 'f', 2));
+    if (isVisible()) {
+        const double limit = services::SystemConsts().SubArendaSPercentLimit;
+        if (SPercentOverLimit(percent, limit))
+            ui::ShowWarningMsg(QStringLiteral("Превышено допустимое значение сдаваемой в субаренду площади!!!\r\nМаксимально "
+                                              "допустимое значение - ")
+                + QString::number(limit) + QStringLiteral("%"));
+    }
+    return percent;
+}
+
+bool T_ArSubjFrm::AddSubjRow()
+{
+    if (SubjRule() == TSubjRule::TaxPotential && CDS_ && CDS_->Active() && !CDS_->IsEmpty()) {
+        ui::ShowWarningMsg(QStringLiteral("Добавление более одного субъекта запрещено!"));
+        return false;
+    }
+    return AddRow();
 }
 
 void T_ArSubjFrm::BeforeAppend()
@@ -1839,7 +1904,12 @@ void T_ArSubjFrm::BeforeAppend()
 
 void T_ArSubjFrm::FillNewRow()
 {
-    const int type = ProposedSubjType(FTypes, IntOf(CDS, "IsDopSogl") == 1);
+    const TSubjRule rule = SubjRule();
+    const int type = ProposedSubjType(FTypes, IntOf(CDS, "IsDopSogl") == 1, rule,
+        rule == TSubjRule::Pledge ? services::SprIDByWorkName(QStringLiteral("SpSubjType"), QStringLiteral("CreditOrganization"))
+                                  : 0,
+        rule == TSubjRule::Pledge ? services::SprIDByWorkName(QStringLiteral("SpSubjType"), QStringLiteral("ProjectCurator"))
+                                  : 0);
     if (type != 0)
         Put(CDS_, "SpSubjType_ID", Variant(int32_t(type)));
     Put(CDS_, "BegDat", CDS->FieldByName(QStringLiteral("BegDat")).Value());

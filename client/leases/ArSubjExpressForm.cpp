@@ -194,7 +194,7 @@ void TArSubjExpressFrm::ChangeSubjClick()
     {
         TEventsOff off(*CardForm);
         if (!LocateMain(*form)) {
-            if (!form->AddRow())
+            if (!form->AddSubjRow())
                 return;
             const Variant added = form->CDS_->FieldByName(QStringLiteral("ID")).Value();
             // nothing chosen: the row added for it goes again

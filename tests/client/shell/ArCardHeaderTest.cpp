@@ -5,6 +5,7 @@
 #include "client/forms/FieldValues.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"
+#include "client/leases/ArObjExpressForm.h"
 #include "client/leases/ArSubjExpressForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/rights/ReestrFilter.h"
@@ -35,10 +36,14 @@ protected:
     static void ChooseSubject(int AID)
     {
         StepInModal<TUrFizSpisFrm>([AID](TUrFizSpisFrm& w) {
-            if (AID != 0 && w.CDS && w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
-                w.OkBtnClick();
-            else
+            if (AID == 0) {
                 w.reject();
+                return;
+            }
+            w.ClearFilterBtnClick(); // the list opens on the row's subject alone
+            ASSERT_TRUE(w.CDS && w.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+                << "subject " << AID << " among " << (w.CDS ? w.CDS->RecordCount() : -1);
+            w.OkBtnClick();
         });
     }
     static int SubjectRows(TArCardFrm& ACard)
@@ -82,7 +87,8 @@ TEST_F(ArCardHeaderTest, TheMainSubjectIsChangedFromTheGeneralPageWithItsBasisDo
         card.show();
         client::leases::TArSubjExpressFrm* express = card.ArSubjExpressFrm;
         ASSERT_NE(express, nullptr);
-        express->ChangeSubjClick(); // the subjects form is made on the first use
+        card.CreateArSubjTab(false);
+        card.CreateExpressArSubjForm(); // the subjects form is given to the panel once made
         express->RefreshControls();
         EXPECT_EQ(express->ChangeDocItem->text(), QStringLiteral("Изменить документ-основание (№ 15-р от 10.06.2023)"));
         EXPECT_TRUE(express->DelDocItem->isEnabled());
@@ -92,7 +98,7 @@ TEST_F(ArCardHeaderTest, TheMainSubjectIsChangedFromTheGeneralPageWithItsBasisDo
         express->ChangeSubjItem->trigger();
         EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArID")).AsInteger(), 306)
             << messages.Texts.join(QStringLiteral(" / ")).toStdString();
-        EXPECT_EQ(SubjectRows(card), 3) << "the row is changed, none added";
+        EXPECT_EQ(SubjectRows(card), 1) << "the row is changed, none added";
         EXPECT_EQ(express->ArIDDBEdit->EditValue().AsString(), QStringLiteral("306"));
         card.Press(card.SaveBtn);
         EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
@@ -105,7 +111,9 @@ TEST_F(ArCardHeaderTest, AContractWithoutSubjectsGetsItsMainSubjectFromTheGenera
 {
     Sql("insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, SpArDogType_ID, SpArType_ID, SpArForm_ID, DogNum, "
         "DogDat, BegDat, SpKBK_ID, SpUNPThreme_ID, SpBase_ID) values (990571, 990571, 990571, 0, 1, 113, 1, 1, '130/2025-571', "
-        "'2025-02-01', '2025-02-01', 1, 1, 1); select 1");
+        "'2025-02-01', '2025-02-01', 1, 1, 1);"
+        "insert into UNPThreme (ID, Key_ID, Arenda_ID, SpUNPThreme_ID, BegDat, User_ID) values "
+        "(990571, 990571, 990571, 1, '2025-02-01', 1); select 1");
     TMain main(*FDM);
     MessageLog messages;
     TMainReestrPage* page = LeaseList(main, 990571);
@@ -146,7 +154,8 @@ TEST_F(ArCardHeaderTest, AContractWithoutSubjectsGetsItsMainSubjectFromTheGenera
         EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     }
     EXPECT_EQ(Sql("select string_agg(Subj_ID || ':' || SpSubjType_ID, ',') from ArSubj where Key_ID = 990571"), "306:1");
-    Sql("delete from ArSubj where Key_ID = 990571; delete from Arenda where ID = 990571; select 1");
+    Sql("delete from ArSubj where Key_ID = 990571; delete from UNPThreme where Key_ID = 990571; "
+        "delete from Arenda where ID = 990571; select 1");
 }
 
 TEST_F(ArCardHeaderTest, ANewContractOpenedOverAPremisesCardTakesThatPremisesAsItsMainObject)

@@ -414,14 +414,48 @@ TEST_F(ArCardTest, AClosedContractOpensForViewingAndTheYearsRuleRefusesBadValues
     card.CancelUpdatesCDS();
 }
 
-TEST(ArCardRules, TheTypeANewPartyIsOffered)
+TEST(ArCardRules, TheTypeANewPartyIsOfferedFollowsTheContractsRegister)
 {
     using client::leases::T_ArSubjFrm;
-    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({}, false), 1);
-    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({2}, false), 1);
-    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({1}, false), 0);
-    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({}, true), 2) << "every party of an agreement is a sub-lessee";
-    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({1, 2}, true), 2);
+    using R = T_ArSubjFrm::TSubjRule;
+    constexpr int credit = 30, curator = 31;
+    const struct {
+        std::vector<int> Types;
+        bool Agreement;
+        R Rule;
+        int Proposed;
+    } cases[] = {
+        {{}, false, R::Plain, 1},
+        {{1}, false, R::Plain, 2},
+        {{2}, false, R::Plain, 2},
+        {{}, true, R::Plain, 2}, // every party of an agreement is a sub-lessee, the first as well
+        {{1, 2}, true, R::Plain, 2},
+        {{}, false, R::Pledge, 1},
+        {{1}, false, R::Pledge, credit},
+        {{1, credit}, false, R::Pledge, curator},
+        {{1, credit, curator}, false, R::Pledge, 0}, // the pledge's parties are complete
+        {{credit}, false, R::Pledge, 1},
+        {{1}, false, R::TaxPotential, 1},
+        {{}, false, R::Exchange, 1},
+        {{1}, false, R::Exchange, 11},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(T_ArSubjFrm::ProposedSubjType(c.Types, c.Agreement, c.Rule, credit, curator), c.Proposed)
+            << int(c.Rule) << " with " << c.Types.size() << " parties";
+}
+
+TEST(ArCardRules, ASubLeaseAreaIsAShareOfTheContractsAreaAndTooMuchAboveTheLimit)
+{
+    using client::leases::T_ArSubjFrm;
+    EXPECT_DOUBLE_EQ(T_ArSubjFrm::SPercent(25, Variant(200.0)), 12.5);
+    EXPECT_DOUBLE_EQ(T_ArSubjFrm::SPercent(25, Variant()), 0) << "a contract without an area";
+    EXPECT_DOUBLE_EQ(T_ArSubjFrm::SPercent(25, Variant(0.0)), 0);
+    const struct {
+        double Percent, Limit;
+        bool Over;
+    } cases[] = {{10, 10, false}, {10.000005, 10, false}, {10.00002, 10, true}, {95, 0, false} /* no limit */};
+    for (const auto& c : cases)
+        EXPECT_EQ(T_ArSubjFrm::SPercentOverLimit(c.Percent, c.Limit), c.Over) << c.Percent << " of " << c.Limit;
 }
 
 TEST_F(ArCardTest, PagesAreBuiltWhenFirstShownAndFollowTheCardsMode)
