@@ -1689,7 +1689,9 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent)
         bl->insertWidget(bl->indexOf(AddBtn), ChooseSubjBtn);
     QObject::connect(ChooseSubjBtn, &QPushButton::clicked, this, [this] { ChooseSubjClick(); });
     AddBtn->disconnect(this);
+    DelBtn->disconnect(this);
     QObject::connect(AddBtn, &QPushButton::clicked, this, [this] { AddSubjRow(); });
+    QObject::connect(DelBtn, &QPushButton::clicked, this, [this] { DelSubjRow(); });
     // the basis document of the current subject, chosen among the card's documents
     auto* docs = new QWidget(EditPanel);
     docs->setObjectName(QStringLiteral("DocPanel"));
@@ -1884,6 +1886,16 @@ double T_ArSubjFrm::GetSPercent(const Variant& ASubS)
                 + QString::number(limit) + QStringLiteral("%"));
     }
     return percent;
+}
+
+bool T_ArSubjFrm::DelSubjRow()
+{
+    if (!OwnRow())
+        return false;
+    if (!services::CheckDogSubjInNachPlat(IntOf(CDS_, "Subj_ID"), 0, CDS_, true))
+        return false;
+    DelBtnClick();
+    return true;
 }
 
 bool T_ArSubjFrm::AddSubjRow()

@@ -308,6 +308,9 @@ public:
     // "Добавить субъект": a tax-potential record keeps one party only ("Добавление более одного субъекта
     // запрещено!"); false when no row was added.
     bool AddSubjRow();
+    // "Удалить субъект": a subject whose accruals or payments stay with the contract is not deleted (the check
+    // says why); false when nothing was deleted.
+    bool DelSubjRow();
     // "Выбрать из списка": the subject of the current row chosen from the subjects register; false when
     // nothing was chosen or a check refused the choice (the checks show their own messages).
     bool ChooseSubjClick();

@@ -227,7 +227,7 @@ void TArSubjExpressFrm::DelSubjClick()
         return;
     {
         TEventsOff off(*CardForm);
-        form->DelBtnClick();
+        form->DelSubjRow();
         form->SetCDSInfo();
     }
     RefreshControls();

@@ -8,6 +8,7 @@
 #include "client/leases/ArObjExpressForm.h"
 #include "client/leases/ArSubjExpressForm.h"
 #include "client/objects/AppartCardForm.h"
+#include "client/services/core/Services.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
@@ -199,4 +200,30 @@ TEST_F(ArCardHeaderTest, ANewContractOpenedOverAPremisesCardTakesThatPremisesAsI
         EXPECT_TRUE(!objects || objects->RecordCount() == 0);
         card.CancelUpdatesCDS();
     }
+}
+
+TEST_F(ArCardHeaderTest, AMainSubjectWithAccrualsIsNotRemovedFromTheGeneralPage)
+{
+    // contract 130/2022-001 has accruals on its tenant 300
+    TMain main(*FDM);
+    MessageLog messages;
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    ASSERT_NE(card.ArSubjExpressFrm, nullptr);
+    card.CreateArSubjTab(false);
+    const int rows = SubjectRows(card);
+    ASSERT_EQ(card.CDS->FieldByName(QStringLiteral("ArSubj_ID")).AsInteger(), 1) << "the tenant's row";
+    QStringList errors;
+    auto& ui = client::services::Services().UI;
+    const auto shown = ui.Error;
+    ui.Error = [&](const QString& AText) { errors << AText; };
+    card.ArSubjExpressFrm->DelSubjClick();
+    ui.Error = shown;
+    EXPECT_EQ(SubjectRows(card), rows);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArID")).AsInteger(), 300);
+    EXPECT_EQ(errors, QStringList {QStringLiteral("Нельзя удалить субъекта, т.к. он фигурирует в таблице начислений/платежей!")});
+    card.CancelUpdatesCDS();
 }
