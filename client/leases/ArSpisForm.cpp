@@ -750,7 +750,7 @@ TContractPanel::TContractPanel(bool ALand, QWidget* AParent)
     auto date = [](TMemberRef AMember, const char* AField, const QString& ACaption) {
         return Field(std::move(AMember), AField, ACaption).OfKind(ui::TValueKind::vkDate).ReadOnly();
     };
-    static const TNode common = Panel(TLayout::Vertical,
+    static const TNode common = Panel(ORMEL_MEMBER(ContractPart), TLayout::Vertical,
         {
             Panel(TLayout::Horizontal,
                 {
@@ -800,7 +800,7 @@ TContractPanel::TContractPanel(bool ALand, QWidget* AParent)
                         QStringLiteral("Текущая фактическая планируемая плата")),
                 }),
         });
-    static const TNode land = Panel(TLayout::Vertical,
+    static const TNode land = Panel(ORMEL_MEMBER(LandPart), TLayout::Vertical,
         {
             Group(QStringLiteral("Регистрация"), TLayout::Horizontal,
                 {
@@ -812,10 +812,30 @@ TContractPanel::TContractPanel(bool ALand, QWidget* AParent)
                     text(ORMEL_MEMBER(DescriptDBEdit), "Descript", QStringLiteral("Качественная характеристика ЗУ (описание)")),
                 }),
         });
+    // a plot's land-tax records
+    static const TNode nalog = Panel(ORMEL_MEMBER(NalogPanel), TLayout::Form,
+        {
+            text(ORMEL_MEMBER(NlgDogNumDBEdit), "DogNum", QStringLiteral("Условный номер")),
+            Row(QStringLiteral("Период действия"),
+                {
+                    date(ORMEL_MEMBER(NlgBegDatDBEdit), "BegDat", QStringLiteral("Начало")),
+                    date(ORMEL_MEMBER(NlgEndDatDBEdit), "EndDat", QStringLiteral("Окончание")),
+                }),
+            Row(QStringLiteral("Гос. регистрация"),
+                {
+                    text(ORMEL_MEMBER(NlgUstRegNumDBEdit), "UstRegNum", QString()).WithStretch(1),
+                    date(ORMEL_MEMBER(NlgUstRegDatDBEdit), "UstRegDat", QString()),
+                }),
+            text(ORMEL_MEMBER(NlgSumDBEdit), "TekArLgotSum", QStringLiteral("Сумма налога")),
+            text(ORMEL_MEMBER(NlgDescriptDBEdit), "Descript", QStringLiteral("Целевое использование")),
+            text(ORMEL_MEMBER(NlgArhReasonDBEdit), "ArhReason", QStringLiteral("Причина окончания")),
+        });
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     Build(*this, common, this, FDS);
     if (ALand) {
+        Build(*this, nalog, this, FDS);
+        NalogPanel->hide();
         Build(*this, land, this, FDS);
         // the property contracts' kind, type and project have no land twin here
         for (ui::TOrmelDataEditor* e : {ArDogTypeDBEdit, ArTypeDBEdit, InvestProjNameDBEdit})
@@ -832,8 +852,14 @@ TContractPanel::~TContractPanel()
     delete FDS;
 }
 
-void TContractPanel::SetDataSet(db::TDataSet* ADataSet, bool AInvestProject)
+void TContractPanel::SetDataSet(db::TDataSet* ADataSet, bool AInvestProject, bool ATaxRecords)
 {
+    const bool tax = FLand && ATaxRecords;
+    ContractPart->setVisible(!tax);
+    if (LandPart)
+        LandPart->setVisible(!tax);
+    if (NalogPanel)
+        NalogPanel->setVisible(tax);
     const bool invest = !FLand && AInvestProject;
     InvestPanel->setVisible(invest);
     for (QWidget* w : {KindPanel, SubjPanel, RentPanel})
@@ -892,7 +918,7 @@ T_LandArFrm::T_LandArFrm(QWidget* AParent)
 void T_LandArFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
     TLArSpisFrm::Init(ACard, AAlias);
-    ContractPanel->SetDataSet(CDS, false);
+    ContractPanel->SetDataSet(CDS, false, AAlias == QLatin1String("LNalog"));
 }
 
 bool T_LandArFrm::MayOpen(int AMode)

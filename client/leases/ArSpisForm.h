@@ -114,8 +114,9 @@ class TContractPanel : public QWidget {
 public:
     TContractPanel(bool ALand, QWidget* AParent);
     ~TContractPanel() override;
-    // AInvestProject: the list's item holds the pledge register, whose contracts name their project instead.
-    void SetDataSet(db::TDataSet* ADataSet, bool AInvestProject);
+    // AInvestProject: the list's item holds the pledge register, whose contracts name their project instead;
+    // ATaxRecords: the rows are a plot's land-tax records, shown by their own panel.
+    void SetDataSet(db::TDataSet* ADataSet, bool AInvestProject, bool ATaxRecords = false);
     ui::TOrmelDataEditor *IDDBEdit = nullptr, *StateDBEdit = nullptr, *ArIDDBEdit = nullptr, *ArNameDBEdit = nullptr,
                          *INNDBEdit = nullptr, *DogNumDBEdit = nullptr, *DogDatDBEdit = nullptr, *BegDatDBEdit = nullptr,
                          *PlanEndDatDBEdit = nullptr, *FactEndDatDBEdit = nullptr, *OsobDBEdit = nullptr,
@@ -123,7 +124,11 @@ public:
                          *TekArLgotSumDBEdit = nullptr, *DogRegNumDBEdit = nullptr, *DogRegDatDBEdit = nullptr,
                          *DescriptDBEdit = nullptr, *ArDogTypeDBEdit = nullptr, *ArTypeDBEdit = nullptr,
                          *InvestProjNameDBEdit = nullptr;
-    QWidget *SubjPanel = nullptr, *RentPanel = nullptr, *KindPanel = nullptr, *InvestPanel = nullptr;
+    ui::TOrmelDataEditor *NlgDogNumDBEdit = nullptr, *NlgBegDatDBEdit = nullptr, *NlgEndDatDBEdit = nullptr,
+                         *NlgUstRegNumDBEdit = nullptr, *NlgUstRegDatDBEdit = nullptr, *NlgSumDBEdit = nullptr,
+                         *NlgDescriptDBEdit = nullptr, *NlgArhReasonDBEdit = nullptr;
+    QWidget *SubjPanel = nullptr, *RentPanel = nullptr, *KindPanel = nullptr, *InvestPanel = nullptr, *ContractPart = nullptr,
+            *LandPart = nullptr, *NalogPanel = nullptr;
 
 private:
     db::TDataSource* FDS = nullptr;
