@@ -1690,7 +1690,11 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent)
     QObject::connect(ChooseSubjBtn, &QPushButton::clicked, this, [this] { ChooseSubjClick(); });
     AddBtn->disconnect(this);
     DelBtn->disconnect(this);
-    QObject::connect(AddBtn, &QPushButton::clicked, this, [this] { AddSubjRow(); });
+    // pressed by the user, a new party is chosen from the subjects register at once
+    QObject::connect(AddBtn, &QPushButton::clicked, this, [this] {
+        if (AddSubjRow() && IntOf(CDS_, "Subj_ID") == 0 && SubjIDDBEdit && !SubjIDDBEdit->ReadOnly() && SubjIDDBEdit->isEnabled())
+            ChooseSubjClick();
+    });
     QObject::connect(DelBtn, &QPushButton::clicked, this, [this] { DelSubjRow(); });
     // the basis document of the current subject, chosen among the card's documents
     auto* docs = new QWidget(EditPanel);

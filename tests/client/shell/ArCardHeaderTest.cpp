@@ -227,3 +227,25 @@ TEST_F(ArCardHeaderTest, AMainSubjectWithAccrualsIsNotRemovedFromTheGeneralPage)
     EXPECT_EQ(errors, QStringList {QStringLiteral("Нельзя удалить субъекта, т.к. он фигурирует в таблице начислений/платежей!")});
     card.CancelUpdatesCDS();
 }
+
+TEST_F(ArCardHeaderTest, TheAddButtonOfTheSubjectsPageChoosesTheNewPartyAtOnceAsASubLessee)
+{
+    TMain main(*FDM);
+    MessageLog messages;
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    card.ShowPage(QStringLiteral("ArSubjTab"));
+    auto* subjects = dynamic_cast<client::leases::T_ArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
+    ASSERT_NE(subjects, nullptr);
+    ChooseSubject(306);
+    subjects->AddBtn->click();
+    ASSERT_EQ(SubjectRows(card), 2);
+    db::TDataSet* rows = subjects->CDS_;
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 306);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpSubjType_ID")).AsInteger(), 2) << "a further party of a lease";
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArID")).AsInteger(), 301) << "the tenant stays the main subject";
+    card.CancelUpdatesCDS();
+}
