@@ -6,6 +6,7 @@
 #include "client/leases/ArCardAdapter.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArObjExpressForm.h"
+#include "client/leases/ArSubjExpressForm.h"
 #include "client/leases/ArSumForms.h"
 #include "client/leases/AuctionForm.h"
 #include "client/leases/DogAuctionInfoForm.h"
@@ -239,6 +240,7 @@ const TCardDecl& TArCardFrm::Declaration()
                         .OfKind(ui::TValueKind::vkDate)
                         .Hidden(),
                 }),
+            Panel(ORMEL_MEMBER(ArSubjExpressPanel), TLayout::Vertical, {}),
             Panel(ORMEL_MEMBER(ArObjExpressPanel), TLayout::Vertical, {}),
             Panel(TLayout::Form,
                 {
@@ -389,6 +391,8 @@ forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char
                     Field(ORMEL_MEMBER(npEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к архиву")),
                     Field(ORMEL_MEMBER(npPrimDBEdit), "Prim", QStringLiteral("Примечание")),
                 }),
+            Panel(ORMEL_MEMBER(npArSubjExpressPanel), TLayout::Vertical, {}),
+            Panel(ORMEL_MEMBER(npArObjExpressPanel), TLayout::Vertical, {}),
         });
 }
 
@@ -1038,7 +1042,10 @@ void TArCardFrm::AfterInit()
         CreateCurrentPage();
     if (FirstInit())
         RefreshDogNumColor();
+    if (mode == 3 && FirstInit())
+        AddObjectOfOpenCard();
     CreateExpressArObjForm();
+    CreateExpressArSubjForm();
     if (TekPartsS < 0)
         SetTekPartsS();
     RefreshCreditPanel();
@@ -1418,6 +1425,9 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
         };
         PageControl->setTabVisible(PageControl->indexOf(ArSubjTab),
             rights.TableRight(*this, QStringLiteral("ArSubj"), 1) && !hidden("HideArSubjTab") && FSysQueryID != Table().TaxQuery);
+        for (QWidget* panel : {ArSubjExpressPanel, npArSubjExpressPanel})
+            if (panel)
+                panel->setVisible(rights.TableRight(*this, QStringLiteral("ArSubj"), 1));
         PageControl->setTabVisible(PageControl->indexOf(ArObjTab),
             rights.TableRight(*this, QStringLiteral("ArObj"), 1) && !hidden("HideArObjTab") && FSysQueryID != Table().TaxQuery);
     }
@@ -1859,19 +1869,64 @@ void TArCardFrm::ObjCountChanged()
     SetObjTabCaption();
 }
 
+namespace {
+
+// An express panel's form placed once into the host panel of the card's general page.
+template <typename TForm> void PlaceExpressForm(TForm*& AForm, QWidget* AHost)
+{
+    if (AForm)
+        return;
+    AForm = new TForm(AHost);
+    if (!AHost->layout())
+        new QVBoxLayout(AHost);
+    AHost->layout()->setContentsMargins(0, 0, 0, 0);
+    AHost->layout()->addWidget(AForm);
+    AForm->show();
+}
+
+} // namespace
+
 void TArCardFrm::CreateExpressArObjForm()
 {
-    if (!ArObjExpressPanel)
+    // a tax-potential card has a general page of its own
+    QWidget* host = FSysQueryID == Table().TaxQuery && npArObjExpressPanel ? npArObjExpressPanel : ArObjExpressPanel;
+    if (!host)
         return;
-    if (!ArObjExpressFrm) {
-        ArObjExpressFrm = new TArObjExpressFrm(ArObjExpressPanel);
-        if (!ArObjExpressPanel->layout())
-            new QVBoxLayout(ArObjExpressPanel);
-        ArObjExpressPanel->layout()->setContentsMargins(0, 0, 0, 0);
-        ArObjExpressPanel->layout()->addWidget(ArObjExpressFrm);
-        ArObjExpressFrm->show();
-    }
+    PlaceExpressForm(ArObjExpressFrm, host);
     ArObjExpressFrm->Init(CDS, nullptr, DetailDataSet(QStringLiteral("Docs")), Mode(), this);
+}
+
+void TArCardFrm::CreateExpressArSubjForm()
+{
+    QWidget* host = FSysQueryID == Table().TaxQuery && npArSubjExpressPanel ? npArSubjExpressPanel : ArSubjExpressPanel;
+    if (!host)
+        return;
+    PlaceExpressForm(ArSubjExpressFrm, host);
+    ArSubjExpressFrm->Init(CDS, DetailDataSet(QStringLiteral("ArSubj")),
+        dynamic_cast<T_ArSubjFrm*>(SubForm(QStringLiteral("ArSubj"))), this, Mode(), DetailDataSet(QStringLiteral("Docs")));
+}
+
+void TArCardFrm::AddObjectOfOpenCard()
+{
+    if (Mode() != 3 || IntOf(CDS, "IsDopSogl") == 1 || !services::HasServices())
+        return;
+    const bool land = QLatin1String(Table().KindField) == QLatin1String("SpLArDogType_ID");
+    datasets::IOwningWindow* card
+        = services::Services().Windows().Find(land ? QStringLiteral("Tek_LandCardFrm") : QStringLiteral("Tek_AppartCardFrm"));
+    db::TDataSet* object = card ? card->DataSet(QStringLiteral("CDS")) : nullptr;
+    if (!object || object == CDS || IsDataSetEmpty(object))
+        return;
+    // the contract opens all the same: the object is then chosen on the objects page
+    try {
+        CreateArObjTab(false);
+        auto* objects = dynamic_cast<T_ArObjFrm*>(SubForm(QStringLiteral("ArObj")));
+        if (!objects || !objects->AddObjectOfCard(*object, land))
+            return;
+        if (FSysQueryID == Table().TaxQuery)
+            AddObjOwnerAsArSubj(IntOf(object, "ID"));
+    } catch (const EAbort&) {
+    } catch (const std::exception&) {
+    }
 }
 
 void TArCardFrm::SetTekPartsS()
@@ -1989,6 +2044,7 @@ void TArCardFrm::AddObjOwnerAsArSubj(int AObjID)
     Put(CDS, "SpHozVed_ID", owners->FieldByName(QStringLiteral("SpHozVed_ID")).Value());
     Put(CDS, "SpVidSob_ID", owners->FieldByName(QStringLiteral("SpVidSob_ID")).Value());
     subjects->RefreshControls();
+    CreateExpressArSubjForm();
 }
 
 void TArCardFrm::ApplyAuctionInfo()

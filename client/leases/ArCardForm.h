@@ -35,6 +35,7 @@ namespace ormel::client::leases {
 class T_DogAuctionInfoFrm;
 class TCopyDogAuctionInfoFrm;
 class TArObjExpressFrm;
+class TArSubjExpressFrm;
 
 // What the property and the land contract tables differ in, for the rules both cards share.
 struct TContractTable {
@@ -178,6 +179,14 @@ public:
     void CreateExpressArObjForm();
     QWidget* ArObjExpressPanel = nullptr;
     TArObjExpressFrm* ArObjExpressFrm = nullptr;
+    // The main subject in short on the general page, beside the main object (made once, initialised again on
+    // every call); shown to a user who may view the subjects.
+    void CreateExpressArSubjForm();
+    // A new contract opened over an object's (a land card: a plot's) card takes that object as its main object.
+    void AddObjectOfOpenCard();
+    QWidget* ArSubjExpressPanel = nullptr;
+    QWidget *npArObjExpressPanel = nullptr, *npArSubjExpressPanel = nullptr; // a tax-potential card's twins
+    TArSubjExpressFrm* ArSubjExpressFrm = nullptr;
     // The latest held auction of the main object for the kind: when some of the contract's subjects, sums or
     // accruals are missing, the choice of what to take over is offered (ApplyAuctionInfo).
     void CheckAuctionImport();

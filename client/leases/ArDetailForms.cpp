@@ -9,12 +9,15 @@
 #include "client/leases/ArCardForm.h"
 #include "client/leases/LArCardForm.h"
 #include "client/services/checks/ObjectChecks.h"
+#include "client/services/checks/RowRules.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/data/TempDataSets.h"
@@ -24,6 +27,8 @@
 #include "client/services/money/OperationJournals.h"
 #include "client/services/money/PaymentRuns.h"
 #include "client/services/money/RentCalls.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/ListPainters.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
@@ -45,6 +50,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -1102,6 +1108,13 @@ void T_ArObjFrm::AfterCopyRow(int AOldRowID)
         {&T_ArObjFrm::FShares, "_ArObjDoljaCDS", "ArObjDolja", "Key_ID", "ArObj_Dolja", nullptr, nullptr, nullptr},
         {&T_ArObjFrm::FParts, "_PartsCDS", "ArObjParts", "ArObj_ID", "Parts", "Parts", "SpPartsName_ID", "Key_ID"},
     };
+    // a part's own characteristics, purposes and coefficients, keyed by the part alone
+    static const TObjDetailCopy partKinds[] = {
+        {&T_ArObjFrm::FPartDesc, "__PartsDescCDS", "ArObjPartsDesc", "Parts_ID", "PartsDesc", "Blago", "PartsType", "Parts_ID"},
+        {&T_ArObjFrm::FPartNazn, "__PartsNaznCDS", "ArObjPartsNazn", "Parts_ID", "PartsNazn", "PartsNazn", "SpNazn_ID",
+            "Parts_ID"},
+        {&T_ArObjFrm::FPartKoef, "__PartsKoefCDS", "ArObjPartsKoef", "Key_ID", "Koef", "PartsKoef", "SpKoef_ID", "Key_ID"},
+    };
     const bool land = !IsLeaseContract();
     const int reestr = CardFrm->Reestr();
     const Variant row = CDS_->FieldByName(QStringLiteral("ID")).Value();
@@ -1109,36 +1122,44 @@ void T_ArObjFrm::AfterCopyRow(int AOldRowID)
     const Variant contractKey = CDS_->FieldByName(QStringLiteral("Key_ID")).Value();
     const Variant contract = CDS->FieldByName(QStringLiteral("ID")).Value();
     TQuiet quiet(FIsEvent);
+    // The old rows of a kind under AOldKey as new rows: AOnRow links each; false when a key was not given.
+    std::function<bool(const TObjDetailCopy&, int, const std::function<void(db::TDataSet&, int, int)>&)> copy
+        = [&](const TObjDetailCopy& k, int AOldKey, const std::function<void(db::TDataSet&, int, int)>& AOnRow) {
+              bool perValue = false;
+              if (k.Right && !land
+                  && !services::CheckUserRights(CDS, reestr, 3, QString::fromLatin1(k.Right), -1, true, perValue, false))
+                  return true;
+              TOldRows old(k.Source, k.Param, AOldKey);
+              if (!old.Ok())
+                  return true;
+              for (old->First(); !old->Eof(); old->Next()) {
+                  const bool koef = QLatin1String(k.ValueField ? k.ValueField : "") == QLatin1String("SpKoef_ID");
+                  if (koef && IntOf(old.get(), "SpKoef_ID") == 1 && k.Set != &T_ArObjFrm::FPartKoef)
+                      continue; // the area is the object's own
+                  if (k.ValueField && !land) {
+                      const int value = IntOf(old.get(), k.ValueField);
+                      bool per = perValue;
+                      if (value != 0
+                          && !services::CheckUserRights(CDS, reestr, 3, QString::fromLatin1(k.Right), value, false, per, false))
+                          continue;
+                  }
+                  const int id = services::GetGenValue(QString::fromLatin1(k.Generator), true);
+                  if (id == 0)
+                      return false;
+                  AOnRow(*old.get(), IntOf(old.get(), "ID"), id);
+              }
+              return true;
+          };
     for (const TObjDetailCopy& k : kinds) {
-        bool perValue = false;
-        if (k.Right && !land
-            && !services::CheckUserRights(CDS, reestr, 3, QString::fromLatin1(k.Right), -1, true, perValue, false))
-            continue;
-        TOldRows old(k.Source, k.Param, AOldRowID);
-        if (!old.Ok())
-            continue;
-        auto* rows = ObjectRows(this->*k.Set, k.Source, k.Alias, k.Param);
-        if (!rows)
-            continue;
-        for (old->First(); !old->Eof(); old->Next()) {
-            const bool koef = QLatin1String(k.ValueField ? k.ValueField : "") == QLatin1String("SpKoef_ID");
-            if (koef && IntOf(old.get(), "SpKoef_ID") == 1)
-                continue; // the area is the object's own
-            if (k.ValueField && !land) {
-                const int value = IntOf(old.get(), k.ValueField);
-                bool per = perValue;
-                if (value != 0
-                    && !services::CheckUserRights(CDS, reestr, 3, QString::fromLatin1(k.Right), value, false, per, false))
-                    continue;
-            }
-            const int id = services::GetGenValue(QString::fromLatin1(k.Generator), true);
-            if (id == 0) {
-                rows->CancelUpdates();
+        db::TClientDataSet* rows = nullptr; // the card's rows of the kind, made for the first old row
+        const bool done = copy(k, AOldRowID, [&](db::TDataSet& AOld, int AOldID, int AID) {
+            if (!rows)
+                rows = ObjectRows(this->*k.Set, k.Source, k.Alias, k.Param);
+            if (!rows)
                 return;
-            }
             rows->Append();
-            CopyDataFields(*old.get(), *rows);
-            Put(rows, "ID", Variant(int32_t(id)));
+            CopyDataFields(AOld, *rows);
+            Put(rows, "ID", Variant(int32_t(AID)));
             if (k.ObjectField) {
                 Put(rows, k.ObjectField, object);
                 Put(rows, "Arenda_ID", contractKey);
@@ -1148,6 +1169,25 @@ void T_ArObjFrm::AfterCopyRow(int AOldRowID)
                 Put(rows, "Arenda_ID", contract);
             }
             rows->Post();
+            if (k.Set != &T_ArObjFrm::FParts)
+                return;
+            // the copied part takes its own details along
+            for (const TObjDetailCopy& p : partKinds)
+                copy(p, AOldID, [&](db::TDataSet& AOldDetail, int, int ADetailID) {
+                    db::TClientDataSet* details = KeyedRows(this->*p.Set, p.Source, p.Alias, p.Param, AID, FMode);
+                    if (!details)
+                        return;
+                    details->Append();
+                    CopyDataFields(AOldDetail, *details);
+                    Put(details, "ID", Variant(int32_t(ADetailID)));
+                    Put(details, p.ObjectField, Variant(int32_t(AID)));
+                    details->Post();
+                });
+        });
+        if (!done) {
+            if (rows)
+                rows->CancelUpdates(); // a key not given: the kind's pending rows go
+            return;
         }
     }
 }
@@ -1643,7 +1683,114 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent)
     if (auto* bl = qobject_cast<QBoxLayout*>(BtnPanel->layout()))
         bl->insertWidget(bl->indexOf(DelBtn) + 1, SubArObjBtn);
     QObject::connect(SubArObjBtn, &QPushButton::clicked, this, [this] { SubArObjBtnClick(); });
+    ChooseSubjBtn = new QPushButton(QStringLiteral("Выбрать из списка"), BtnPanel);
+    ChooseSubjBtn->setObjectName(QStringLiteral("ChooseSubjBtn"));
+    if (auto* bl = qobject_cast<QBoxLayout*>(BtnPanel->layout()))
+        bl->insertWidget(bl->indexOf(AddBtn), ChooseSubjBtn);
+    QObject::connect(ChooseSubjBtn, &QPushButton::clicked, this, [this] { ChooseSubjClick(); });
+    AddBtn->disconnect(this);
+    DelBtn->disconnect(this);
+    // pressed by the user, a new party is chosen from the subjects register at once
+    QObject::connect(AddBtn, &QPushButton::clicked, this, [this] {
+        if (AddSubjRow() && IntOf(CDS_, "Subj_ID") == 0 && SubjIDDBEdit && !SubjIDDBEdit->ReadOnly() && SubjIDDBEdit->isEnabled())
+            ChooseSubjClick();
+    });
+    QObject::connect(DelBtn, &QPushButton::clicked, this, [this] { DelSubjRow(); });
+    // the basis document of the current subject, chosen among the card's documents
+    auto* docs = new QWidget(EditPanel);
+    docs->setObjectName(QStringLiteral("DocPanel"));
+    auto* dl = new QHBoxLayout(docs);
+    dl->setContentsMargins(0, 0, 0, 0);
+    dl->addWidget(new QLabel(QStringLiteral("Документ-основание"), docs));
+    NDocDBEdit = new ui::TOrmelDataEditor(docs, ui::TValueKind::vkText);
+    NDocDBEdit->setObjectName(QStringLiteral("NDocDBEdit"));
+    DDocDBEdit = new ui::TOrmelDataEditor(docs, ui::TValueKind::vkDate);
+    DDocDBEdit->setObjectName(QStringLiteral("DDocDBEdit"));
+    for (auto [editor, field] : {std::pair {NDocDBEdit, "NDoc"}, std::pair {DDocDBEdit, "DDoc"}}) {
+        editor->SetDataSource(DS);
+        editor->SetDataField(QString::fromLatin1(field));
+        editor->SetReadOnly(true);
+        dl->addWidget(editor, editor == NDocDBEdit ? 1 : 0);
+    }
+    DocChooseBtn = AddButton(dl, docs, "DocChooseBtn", QStringLiteral("..."));
+    DocClearBtn = AddButton(dl, docs, "DocClearBtn", QStringLiteral("X"));
+    EditPanel->layout()->addWidget(docs);
+    QObject::connect(DocChooseBtn, &QPushButton::clicked, this, [this] { ChooseDocClick(); });
+    QObject::connect(DocClearBtn, &QPushButton::clicked, this, [this] { ClearDocClick(); });
     Loaded();
+}
+
+void T_ArSubjFrm::RefreshControls()
+{
+    TArDetailForm::RefreshControls();
+    const bool edit = Mode() == 2 || Mode() == 3 || Mode() == 4;
+    const bool row = CDS_ && CDS_->Active() && !CDS_->IsEmpty();
+    const bool doc = row && IntOf(CDS_, "Docs_ID") != 0;
+    // the document's number and date are shown, never typed
+    NDocDBEdit->SetReadOnly(true);
+    DDocDBEdit->SetReadOnly(true);
+    ChooseSubjBtn->setEnabled(row);
+    DocClearBtn->setEnabled(edit && doc && OwnRow());
+    DocChooseBtn->setEnabled(row && (doc || (edit && OwnRow())));
+}
+
+bool T_ArSubjFrm::ChooseSubjClick()
+{
+    if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return false;
+    const bool edit = (Mode() == 2 || Mode() == 3 || Mode() == 4) && OwnRow();
+    const int old = IntOf(CDS_, "Subj_ID");
+    const int kind = IntOf(CDS, "SpArDogType_ID");
+    const QString item = old == 0 && (kind == 131 || kind == 161) ? QStringLiteral("rSpFiz") : QStringLiteral("sUrFiz");
+    services::SprChoice().Choose = false;
+    if (!services::ShowUrFizSpis(services::GetReestrItemByWorkName(item), old, edit, {}, {}) || !edit
+        || !services::SprChoice().Choose || services::SprChoice().ID == 0 || services::SprChoice().ID == old)
+        return false;
+    const services::tSprCommonRecord choice = services::SprChoice();
+    const int state = IntOf(CDS, "SpState_ID");
+    // a subject in debt is warned about and not taken
+    if (!services::CheckDogSubjInNachPlat(old, choice.ID, CDS_, false)
+        || !services::CanChooseUrFizForGPrivat(CDS, choice.ID, state != 2 && state != 21)
+        || services::CheckSubjDolg(choice.ID, false, QStringLiteral("Операция назначения/смены субъекта договора невозможна!")))
+        return false;
+    const bool was = FIsEvent;
+    FIsEvent = false;
+    EditRow(CDS_);
+    Put(CDS_, "Subj_ID", Variant(int32_t(choice.ID)));
+    Put(CDS_, "ArName", choice.FullName.IsEmptyOrNull() ? choice.Name : choice.FullName);
+    Put(CDS_, "INN", choice.INN);
+    Put(CDS_, "IsSMBusiness", choice.IsSMBusiness);
+    FIsEvent = was;
+    RefreshControls();
+    return true;
+}
+
+void T_ArSubjFrm::ChooseDocClick()
+{
+    if (!CardFrm || !CDS_ || !CDS_->Active() || CDS_->IsEmpty())
+        return;
+    CardFrm->CreateDocTab(false);
+    services::TChooseDocument args;
+    args.EditMode = OwnRow() ? Mode() : 1;
+    args.Owner = CDS_;
+    args.Master = CDS;
+    args.Docs = CardFrm->DetailDataSet(QStringLiteral("Docs"));
+    args.Reestr = CardFrm->Reestr();
+    args.Choose = args.EditMode != 1 && args.EditMode != 7;
+    args.InitID = IntOf(CDS_, "Docs_ID");
+    args.IDField = QStringLiteral("Docs_ID");
+    args.NumberField = QStringLiteral("NDoc");
+    args.DateField = QStringLiteral("DDoc");
+    services::ChooseDocument(args);
+    RefreshControls();
+}
+
+void T_ArSubjFrm::ClearDocClick()
+{
+    if (!OwnRow())
+        return;
+    services::ClearDocLink(CDS_, QStringLiteral("Docs_ID"), QStringLiteral("NDoc"), QStringLiteral("DDoc"));
+    RefreshControls();
 }
 
 void T_ArSubjFrm::SubArObjBtnClick()
@@ -1687,11 +1834,81 @@ bool T_ArSubjFrm::CopiedWithContract() const
     return services::ReadConstValue(QStringLiteral("AddAsSubjInLArenda"), QStringLiteral("Y"), true) == QLatin1String("Y");
 }
 
-int T_ArSubjFrm::ProposedSubjType(const std::vector<int>& ATypes, bool AAgreement)
+int T_ArSubjFrm::ProposedSubjType(
+    const std::vector<int>& ATypes, bool AAgreement, TSubjRule ARule, int ACreditOrganization, int AProjectCurator)
 {
-    if (AAgreement)
-        return 2;
-    return std::find(ATypes.begin(), ATypes.end(), 1) == ATypes.end() ? 1 : 0;
+    const auto lacks = [&](int AType) { return AType != 0 && std::find(ATypes.begin(), ATypes.end(), AType) == ATypes.end(); };
+    switch (ARule) {
+    case TSubjRule::Pledge:
+        for (int type : {1, ACreditOrganization, AProjectCurator})
+            if (lacks(type))
+                return type;
+        return 0;
+    case TSubjRule::TaxPotential: return 1;
+    case TSubjRule::Exchange: return ATypes.empty() ? 1 : 11;
+    case TSubjRule::Plain: break;
+    }
+    return AAgreement || !ATypes.empty() ? 2 : 1;
+}
+
+T_ArSubjFrm::TSubjRule T_ArSubjFrm::SubjRule() const
+{
+    if (!CardFrm)
+        return TSubjRule::Plain;
+    const int reestr = CardFrm->Reestr();
+    const auto in = [reestr](const char* AItem) {
+        try {
+            return reestr != 0 && services::IsReestrInItem(reestr, QString::fromLatin1(AItem));
+        } catch (const EOrmelError&) {
+            return false; // a program without that register item
+        }
+    };
+    if (in("sZalogForm") || in("sLZalogForm"))
+        return TSubjRule::Pledge;
+    if (in("sNPForm") || in("sLNPForm"))
+        return TSubjRule::TaxPotential;
+    return CardFrm->IsMena() ? TSubjRule::Exchange : TSubjRule::Plain;
+}
+
+double T_ArSubjFrm::SPercent(double ASubS, const Variant& AContractS)
+{
+    const double total = AContractS.IsEmptyOrNull() ? 0 : AContractS.AsFloat();
+    return total > 0 ? ASubS * 100 / total : 0;
+}
+
+double T_ArSubjFrm::GetSPercent(const Variant& ASubS)
+{
+    const db::TField* area = CDS ? CDS->FindField(QStringLiteral("S")) : nullptr;
+    const double percent = SPercent(ASubS.IsEmptyOrNull() ? 0 : ASubS.AsFloat(), area ? area->Value() : Variant());
+    if (SPercentEdit)
+        SPercentEdit->setText(QString::number(percent, 'f', 2));
+    if (isVisible()) {
+        const double limit = services::SystemConsts().SubArendaSPercentLimit;
+        if (SPercentOverLimit(percent, limit))
+            ui::ShowWarningMsg(QStringLiteral("Превышено допустимое значение сдаваемой в субаренду площади!!!\r\nМаксимально "
+                                              "допустимое значение - ")
+                + QString::number(limit) + QStringLiteral("%"));
+    }
+    return percent;
+}
+
+bool T_ArSubjFrm::DelSubjRow()
+{
+    if (!OwnRow())
+        return false;
+    if (!services::CheckDogSubjInNachPlat(IntOf(CDS_, "Subj_ID"), 0, CDS_, true))
+        return false;
+    DelBtnClick();
+    return true;
+}
+
+bool T_ArSubjFrm::AddSubjRow()
+{
+    if (SubjRule() == TSubjRule::TaxPotential && CDS_ && CDS_->Active() && !CDS_->IsEmpty()) {
+        ui::ShowWarningMsg(QStringLiteral("Добавление более одного субъекта запрещено!"));
+        return false;
+    }
+    return AddRow();
 }
 
 void T_ArSubjFrm::BeforeAppend()
@@ -1703,7 +1920,12 @@ void T_ArSubjFrm::BeforeAppend()
 
 void T_ArSubjFrm::FillNewRow()
 {
-    const int type = ProposedSubjType(FTypes, IntOf(CDS, "IsDopSogl") == 1);
+    const TSubjRule rule = SubjRule();
+    const int type = ProposedSubjType(FTypes, IntOf(CDS, "IsDopSogl") == 1, rule,
+        rule == TSubjRule::Pledge ? services::SprIDByWorkName(QStringLiteral("SpSubjType"), QStringLiteral("CreditOrganization"))
+                                  : 0,
+        rule == TSubjRule::Pledge ? services::SprIDByWorkName(QStringLiteral("SpSubjType"), QStringLiteral("ProjectCurator"))
+                                  : 0);
     if (type != 0)
         Put(CDS_, "SpSubjType_ID", Variant(int32_t(type)));
     Put(CDS_, "BegDat", CDS->FieldByName(QStringLiteral("BegDat")).Value());
@@ -1724,21 +1946,39 @@ void T_ArSubjFrm::MirrorToCard()
 {
     if (!CDS || !CDS_ || !CDS_->Active())
         return;
-    Variant subject, name;
-    const Variant here = CDS_->IsEmpty() ? Variant::Null() : CDS_->FieldByName(QStringLiteral("ID")).Value();
+    if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
+        CDS_->Post();
+    // the contract row's fields of its main subject and where they come from in the subject's row
+    static constexpr std::pair<const char*, const char*> kMirror[]
+        = {{"ArSubj_ID", "ID"}, {"ArID", "Subj_ID"}, {"ArName", "ArName"}, {"INN", "INN"}, {"ArIsSMBusiness", "IsSMBusiness"}};
+    Variant values[std::size(kMirror)];
+    bool found = false;
+    const bool empty = CDS_->IsEmpty();
+    const Variant here = empty ? Variant::Null() : CDS_->FieldByName(QStringLiteral("ID")).Value();
     for (CDS_->First(); !CDS_->Eof(); CDS_->Next())
-        if (IntOf(CDS_, "SpSubjType_ID") == 1 && CDS_->FieldByName(QStringLiteral("EndDat")).IsNull()) {
-            subject = CDS_->FieldByName(QStringLiteral("Subj_ID")).Value();
-            name = CDS_->FieldByName(QStringLiteral("ArName")).Value();
+        if (IntOf(CDS_, "SpSubjType_ID") == 1 && CDS_->FieldByName(QStringLiteral("EndDat")).IsNull()
+            && IntOf(CDS_, "Subj_ID") != 0) {
+            found = true;
+            for (size_t i = 0; i < std::size(kMirror); ++i)
+                if (const db::TField* f = CDS_->FindField(QString::fromLatin1(kMirror[i].second)))
+                    values[i] = f->Value();
         }
     if (!here.IsEmptyOrNull())
         CDS_->Locate(QStringLiteral("ID"), here);
-    if (subject.IsEmpty())
+    // a contract left without subjects has no main subject either; otherwise a main subject stays until another comes
+    if (!found && !empty)
         return;
-    const bool changed = !(CDS->FieldByName(QStringLiteral("ArID")).Value() == subject);
+    const bool changed = !(CDS->FieldByName(QStringLiteral("ArID")).Value() == values[1]);
     EditRow(CDS);
-    Put(CDS, "ArID", subject);
-    Put(CDS, "ArName", name);
+    for (size_t i = 0; i < std::size(kMirror); ++i)
+        if (db::TField* to = CDS->FindField(QString::fromLatin1(kMirror[i].first));
+            to && to->FieldKind() == db::TFieldKind::fkData) {
+            // shown on the contract row, read-only to the user, kept equal to the main subject here
+            const bool readOnly = to->ReadOnly();
+            to->SetReadOnly(false);
+            to->SetValue(values[i].IsEmpty() ? Variant::Null() : values[i]);
+            to->SetReadOnly(readOnly);
+        }
     if (changed && CardFrm)
         CardFrm->OsnSubjChanged();
 }

@@ -21,6 +21,7 @@ class QPushButton;
 class QToolButton;
 
 class QLabel;
+class QLineEdit;
 class QModelIndex;
 class QStyleOptionViewItem;
 
@@ -143,6 +144,9 @@ public:
     std::function<int(T_ArObjDoljaFrm&)> RunDoljaDialog;
     // Adds the object to the contract: the first one is its main object.
     bool AddObject(int AObjID);
+    // A new contract opened from an object's or a plot's card takes that object as its main object, with its
+    // default share, formula and details; nothing when the contract has objects already.
+    bool AddObjectOfCard(db::TDataSet& AObject, bool ALand);
     // "Добавить объект": a new row, the main one when it is the first.
     bool AddObjBtnClick();
     // Makes the current row the main object; the main object stays main when its mark is taken away.
@@ -231,6 +235,7 @@ private:
     // the card's copies of the objects' shares, coefficients and zones, made on the first visit, and the objects' areas
     db::TDataSet *FShares = nullptr, *_LKCDS = nullptr, *FZones = nullptr, *LSCDS_ = nullptr, *FLandUse = nullptr;
     db::TDataSet *_AKCDS = nullptr, *FParts = nullptr, *FDesc = nullptr, *FNazn = nullptr, *ASCDS_ = nullptr;
+    db::TDataSet *FPartDesc = nullptr, *FPartNazn = nullptr, *FPartKoef = nullptr; // of the copied parts
     // The card's copy ASet of the data module's ASource under AAlias, on the current object's rows (by AParam).
     db::TClientDataSet* ObjectRows(
         db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam, int AMode = -1);
@@ -284,8 +289,39 @@ public:
     void SubArObjBtnClick();
     // Adds the subject as a party of the contract with the type a new party is given.
     bool AddSubject(int ASubjID, const QString& AName);
-    // The type of a new party: 2 on an agreement, 1 while the contract has no main subject, else none.
-    static int ProposedSubjType(const std::vector<int>& ATypes, bool AAgreement);
+    // What the contract's register makes of its parties' types.
+    enum class TSubjRule { Plain, Pledge, TaxPotential, Exchange };
+    // The type of a new party among the parties of ATypes: a plain contract's first is its main subject (1), the
+    // others sub-lessees (2), and every party of an agreement is one; a pledge takes its main subject, then the
+    // credit organisation, then the project curator, then none; a tax-potential record its main subject; an
+    // exchange its first party, then further parties (11). 0: none.
+    static int ProposedSubjType(const std::vector<int>& ATypes, bool AAgreement, TSubjRule ARule = TSubjRule::Plain,
+        int ACreditOrganization = 0, int AProjectCurator = 0);
+    TSubjRule SubjRule() const; // of the card's register
+    // The share of the contract's area a sub-lease area takes, in percent (0 while the contract has no positive
+    // area); above the program's limit (SubArendaSPercentLimit, 0: none, within 0.00001) it is too much.
+    static double SPercent(double ASubS, const Variant& AContractS);
+    static bool SPercentOverLimit(double APercent, double ALimit) { return ALimit > 0 && APercent - ALimit > 0.00001; }
+    // The share of the sub-lease area shown in SPercentEdit, with the warning while the form shows; the area stays.
+    double GetSPercent(const Variant& ASubS);
+    QLineEdit* SPercentEdit = nullptr; // made by a form that keeps sub-lease areas
+    // "Добавить субъект": a tax-potential record keeps one party only ("Добавление более одного субъекта
+    // запрещено!"); false when no row was added.
+    bool AddSubjRow();
+    // "Удалить субъект": a subject whose accruals or payments stay with the contract is not deleted (the check
+    // says why); false when nothing was deleted.
+    bool DelSubjRow();
+    // "Выбрать из списка": the subject of the current row chosen from the subjects register; false when
+    // nothing was chosen or a check refused the choice (the checks show their own messages).
+    bool ChooseSubjClick();
+    // The current row's basis document chosen among the card's documents, or its link taken away.
+    void ChooseDocClick();
+    void ClearDocClick();
+    // The main subject mirrored onto the contract row (ArSubj_ID, ArID, ArName, INN, ArIsSMBusiness).
+    void SetCDSInfo() { MirrorToCard(); }
+    QPushButton *ChooseSubjBtn = nullptr, *DocChooseBtn = nullptr, *DocClearBtn = nullptr;
+    ui::TOrmelDataEditor *NDocDBEdit = nullptr, *DDocDBEdit = nullptr;
+    void RefreshControls() override;
 
 protected:
     bool CopiedWithContract() const override;

@@ -301,6 +301,55 @@ void T_ArObjFrm::ChooseLandObj()
     finish();
 }
 
+bool T_ArObjFrm::AddObjectOfCard(db::TDataSet& AObject, bool ALand)
+{
+    if (!CDS_ || !CDS_->Active() || !CDS_->IsEmpty() || !AObject.Active() || AObject.IsEmpty())
+        return false;
+    const int id = IntOf(&AObject, "ID");
+    if (id == 0)
+        return false;
+    services::tSprCommonRecord r;
+    services::FillSprCommonRecord(&AObject, r);
+    r.ID = id;
+    r.Choose = true;
+    services::SprChoice() = r;
+    if (!AddObjBtnClick())
+        return false;
+    DisableRefreshIsOsn = true;
+    auto finish = [this] {
+        DisableRefreshIsOsn = false;
+        MirrorToCard();
+        RefreshControls();
+    };
+    try {
+        SetObj(id, r.Main_ID, r.Parent_ID);
+        if (db::TField* active = CDS->FindField(QStringLiteral("ForObjActiveArObj_ID"))) {
+            if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
+                CDS->Edit();
+            active->SetValue(CDS_->FieldByName(QStringLiteral("ID")).Value());
+        }
+        if (ALand)
+            services::SetLandFieldsFromChoice(CDS_);
+        else
+            services::SetObjFieldsFromChoice(CDS_);
+        Write(CDS_, "LastAccess", Variant(TDateTime::Now()));
+        CDS_->Post();
+        if (ALand)
+            AddDefInfo();
+        else
+            AddDefDolja();
+        CDS_->CheckBrowseMode();
+        AddFormula(false); // the kind's formula, where it has one
+        if (ALand)
+            CheckLM(id);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    return true;
+}
+
 bool T_ArObjFrm::ReplaceObjDetails(int ANewObjID)
 {
     if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty() || !CardFrm)

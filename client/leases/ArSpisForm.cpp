@@ -2,6 +2,7 @@
 
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
+#include "client/forms/FormDecl.h"
 #include "client/forms/ReestrListCards.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/DSUnit.h"
@@ -25,6 +26,8 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelDBTreeList.h"
 #include "ui/OrmelGrid.h"
@@ -35,6 +38,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace ormel::client::leases {
 
@@ -67,6 +71,8 @@ constexpr const char* kLandOrSubObjectOfContract = "Exists (Select o.ID From ArO
 constexpr const char* kAppartOrSubObjectOfContract = "Exists (Select o.ID From ArObj o Inner Join Appart Ap On Ap.ID = o.Obj_ID "
                                                      "Where o.Key_ID = M.ID And Ap.Main_ID = :ParentCDSID)";
 constexpr const char* kSubObjectsText = "Все договоры объекта и подобъектов";
+// the status text of an object's own contracts, with its code
+constexpr const char* kOwnObjectText = "Код объекта договора = %1";
 constexpr const char* kSubjectOfTaxPotential
     = "Exists (Select ArSubj.ID from ArSubj Where ArSubj.Key_ID = M.Main_ID And ArSubj.Subj_ID = :ParentCDSID)";
 constexpr const char* kSubjectOfContract = "Exists (Select ArSubj.id from ArSubj Where  SpSubjType_ID in (1,10) And "
@@ -137,10 +143,10 @@ const TContractListKind& PropertyKind()
             {"UrFizNalog", "NalogCDS", kSubjectOfTaxPotential, "Субъектов налогового потенциала данное лицо", "rNPForm"},
             {"UrFizArOther", "ArendaCDS", kSubjectOfContract, "Среди субъектов документа присутствует данное лицо", "sOForm"},
             {"UrFizArenda", "ArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sArenda"},
-            {"Arenda", "ArendaCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "sArenda",
-                kAppartOrSubObjectOfContract, kSubObjectsText},
-            {"Nalog", "NalogCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "rNPForm",
-                kAppartOrSubObjectOfContract, kSubObjectsText}},
+            {"Arenda", "ArendaCDS", kOwnObjectOfContract, kOwnObjectText, "sArenda", kAppartOrSubObjectOfContract,
+                kSubObjectsText},
+            {"Nalog", "NalogCDS", kOwnObjectOfContract, kOwnObjectText, "rNPForm", kAppartOrSubObjectOfContract,
+                kSubObjectsText}},
         .UnknownAliasText = QStringLiteral("Инициализация формы под другим псевдонимом запрещена! Сообщите разработчикам!"),
         .NewLine = QStringLiteral("\r"),
         .FilterFailedText = QStringLiteral(
@@ -203,10 +209,10 @@ const TContractListKind& LandKind()
         .Embeddings
         = {{"UrFizLNalog", "LNalogCDS", kSubjectOfTaxPotential, "Субъектов налогового потенциала данное лицо", "rLNPForm"},
             {"UrFizLArenda", "LArendaCDS", kSubjectOfContract, "Среди субъектов договора присутствует данное лицо", "sLArenda"},
-            {"LArenda", "LArendaCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "sLArenda",
-                kLandOrSubObjectOfContract, kSubObjectsText},
-            {"LNalog", "LNalogCDS", kOwnObjectOfContract, "Среди объектов договора присутствует данный объект", "rLNPForm",
-                kLandOrSubObjectOfContract, kSubObjectsText}},
+            {"LArenda", "LArendaCDS", kOwnObjectOfContract, kOwnObjectText, "sLArenda", kLandOrSubObjectOfContract,
+                kSubObjectsText},
+            {"LNalog", "LNalogCDS", kOwnObjectOfContract, kOwnObjectText, "rLNPForm", kLandOrSubObjectOfContract,
+                kSubObjectsText}},
         .UnknownAliasText = QStringLiteral("Форма не поддерживает инициализацию с псевдонимом "),
         .NewLine = QStringLiteral("\r\n"),
         .FilterFailedText
@@ -627,12 +633,19 @@ void TContractSpisForm::closeEvent(QCloseEvent* AEvent)
 
 bool TContractSpisForm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
-    return TReestrListForm::CheckFormAvailable(ACard, AAlias) && AliasAvailable(AAlias);
+    return TReestrListForm::CheckFormAvailable(ACard, AAlias) && FormAvailable(ACard, AAlias);
 }
 
-bool TContractSpisForm::FormAvailable(ui::TOrmelCustomCardForm&, const QString& AAlias)
+bool TContractSpisForm::FormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
-    return AliasAvailable(AAlias);
+    if (!AliasAvailable(AAlias))
+        return false;
+    // a card of register 12 shows its contracts only to a user who may view its contracts' table
+    if (AAlias == QLatin1String("Arenda") && ACard.OrmelProperties().Reestr() == 12) {
+        bool perRecord = false;
+        return services::CheckUserRights(ACard.CDS, 12, 1, QStringLiteral("ArTab"), -1, true, perRecord, false);
+    }
+    return true;
 }
 
 void TContractSpisForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -664,9 +677,11 @@ void TContractSpisForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAl
     int id = 0;
     if (!forms::BindListToCardRecord(*this, ACard, AAlias, QString::fromLatin1(e->Source), false, ParentCDSID, id))
         return;
+    QString status = L(subObjects ? e->SubObjectsFilterStr : e->FilterStr);
+    if (status.contains(QLatin1String("%1")))
+        status = status.arg(id);
     Init(nullptr, CDS, services::GetReestrItemByWorkName(QString::fromLatin1(e->ItemWorkName)), false, 0, 0, false, true,
-        QString::fromLatin1(subObjects ? e->SubObjectsWhereSQL : e->WhereSQL),
-        L(subObjects ? e->SubObjectsFilterStr : e->FilterStr), QString());
+        QString::fromLatin1(subObjects ? e->SubObjectsWhereSQL : e->WhereSQL), status, QString());
     ParentCDSID = id;
     OrmelCustomFormEmbed(); // embedded, every button says what it does
 }
@@ -721,10 +736,166 @@ bool ObjectMayTakeContract(TContractSpisForm& AList, ui::TOrmelCustomCardForm* A
 
 } // namespace
 
+TContractPanel::TContractPanel(bool ALand, QWidget* AParent)
+    : QWidget(AParent)
+    , FDS(new db::TDataSource)
+    , FLand(ALand)
+{
+    using Self = TContractPanel;
+    using namespace forms;
+    setObjectName(QStringLiteral("ContractPanel"));
+    auto text = [](TMemberRef AMember, const char* AField, const QString& ACaption) {
+        return Field(std::move(AMember), AField, ACaption).ReadOnly();
+    };
+    auto date = [](TMemberRef AMember, const char* AField, const QString& ACaption) {
+        return Field(std::move(AMember), AField, ACaption).OfKind(ui::TValueKind::vkDate).ReadOnly();
+    };
+    static const TNode common = Panel(ORMEL_MEMBER(ContractPart), TLayout::Vertical,
+        {
+            Panel(TLayout::Horizontal,
+                {
+                    text(ORMEL_MEMBER(IDDBEdit), "ID", QStringLiteral("Код")),
+                    text(ORMEL_MEMBER(StateDBEdit), "State", QStringLiteral("Состояние")).WithStretch(1),
+                }),
+            Panel(ORMEL_MEMBER(KindPanel), TLayout::Horizontal,
+                {
+                    text(ORMEL_MEMBER(ArDogTypeDBEdit), "ArDogType", QStringLiteral("Вид договора")).WithStretch(1),
+                    text(ORMEL_MEMBER(ArTypeDBEdit), "ArType", QStringLiteral("Тип договора")).WithStretch(1),
+                }),
+            Panel(ORMEL_MEMBER(InvestPanel), TLayout::Form,
+                {
+                    text(ORMEL_MEMBER(InvestProjNameDBEdit), "InvestProjName",
+                        QStringLiteral("Наименование инвестиционного проекта")),
+                }),
+            Panel(ORMEL_MEMBER(SubjPanel), TLayout::Horizontal,
+                {
+                    text(ORMEL_MEMBER(ArIDDBEdit), "ArID", QStringLiteral("Субъект")),
+                    text(ORMEL_MEMBER(ArNameDBEdit), "ArName", QString()).WithStretch(1),
+                    text(ORMEL_MEMBER(INNDBEdit), "INN", QStringLiteral("ИНН")),
+                }),
+            Panel(TLayout::Horizontal,
+                {
+                    Group(QStringLiteral("Договор"), TLayout::Horizontal,
+                        {
+                            text(ORMEL_MEMBER(DogNumDBEdit), "DogNum", QStringLiteral("Номер")).WithStretch(1),
+                            date(ORMEL_MEMBER(DogDatDBEdit), "DogDat", QStringLiteral("Дата")),
+                        }),
+                    Group(QStringLiteral("Период действия"), TLayout::Horizontal,
+                        {
+                            date(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Начало")),
+                            date(ORMEL_MEMBER(PlanEndDatDBEdit), "PlanEndDat", QStringLiteral("Планируемое окончание")),
+                            date(ORMEL_MEMBER(FactEndDatDBEdit), "FactEndDat", QStringLiteral("Фактическое окончание")),
+                        }),
+                }),
+            Panel(TLayout::Form,
+                {
+                    text(ORMEL_MEMBER(OsobDBEdit), "Osob", QStringLiteral("Особые условия")),
+                    text(ORMEL_MEMBER(ArhReasonDBEdit), "ArhReason", QStringLiteral("Причина расторжения")),
+                    text(ORMEL_MEMBER(EndReasonDBEdit), "EndReason", QStringLiteral("Примечание причины расторжения")),
+                    text(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание")),
+                }),
+            Panel(ORMEL_MEMBER(RentPanel), TLayout::Form,
+                {
+                    text(ORMEL_MEMBER(TekArLgotSumDBEdit), "TekArLgotSum",
+                        QStringLiteral("Текущая фактическая планируемая плата")),
+                }),
+        });
+    static const TNode land = Panel(ORMEL_MEMBER(LandPart), TLayout::Vertical,
+        {
+            Group(QStringLiteral("Регистрация"), TLayout::Horizontal,
+                {
+                    text(ORMEL_MEMBER(DogRegNumDBEdit), "DogRegNum", QStringLiteral("Номер")).WithStretch(1),
+                    date(ORMEL_MEMBER(DogRegDatDBEdit), "DogRegDat", QStringLiteral("Дата")),
+                }),
+            Panel(TLayout::Form,
+                {
+                    text(ORMEL_MEMBER(DescriptDBEdit), "Descript", QStringLiteral("Качественная характеристика ЗУ (описание)")),
+                }),
+        });
+    // a plot's land-tax records
+    static const TNode nalog = Panel(ORMEL_MEMBER(NalogPanel), TLayout::Form,
+        {
+            text(ORMEL_MEMBER(NlgDogNumDBEdit), "DogNum", QStringLiteral("Условный номер")),
+            Row(QStringLiteral("Период действия"),
+                {
+                    date(ORMEL_MEMBER(NlgBegDatDBEdit), "BegDat", QStringLiteral("Начало")),
+                    date(ORMEL_MEMBER(NlgEndDatDBEdit), "EndDat", QStringLiteral("Окончание")),
+                }),
+            Row(QStringLiteral("Гос. регистрация"),
+                {
+                    text(ORMEL_MEMBER(NlgUstRegNumDBEdit), "UstRegNum", QString()).WithStretch(1),
+                    date(ORMEL_MEMBER(NlgUstRegDatDBEdit), "UstRegDat", QString()),
+                }),
+            text(ORMEL_MEMBER(NlgSumDBEdit), "TekArLgotSum", QStringLiteral("Сумма налога")),
+            text(ORMEL_MEMBER(NlgDescriptDBEdit), "Descript", QStringLiteral("Целевое использование")),
+            text(ORMEL_MEMBER(NlgArhReasonDBEdit), "ArhReason", QStringLiteral("Причина окончания")),
+        });
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    Build(*this, common, this, FDS);
+    if (ALand) {
+        Build(*this, nalog, this, FDS);
+        NalogPanel->hide();
+        Build(*this, land, this, FDS);
+        // the property contracts' kind, type and project have no land twin here
+        for (ui::TOrmelDataEditor* e : {ArDogTypeDBEdit, ArTypeDBEdit, InvestProjNameDBEdit})
+            e->SetDataField(QString());
+        KindPanel->hide();
+    }
+    InvestPanel->hide();
+}
+
+TContractPanel::~TContractPanel()
+{
+    // the editors go before their source
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    delete FDS;
+}
+
+void TContractPanel::SetDataSet(db::TDataSet* ADataSet, bool AInvestProject, bool ATaxRecords)
+{
+    const bool tax = FLand && ATaxRecords;
+    ContractPart->setVisible(!tax);
+    if (LandPart)
+        LandPart->setVisible(!tax);
+    if (NalogPanel)
+        NalogPanel->setVisible(tax);
+    const bool invest = !FLand && AInvestProject;
+    InvestPanel->setVisible(invest);
+    for (QWidget* w : {KindPanel, SubjPanel, RentPanel})
+        w->setVisible(!invest && (w != KindPanel || !FLand));
+    FDS->SetDataSet(ADataSet);
+}
+
+namespace {
+
+// The panel of the current contract under an object's list, bound to its rows once they are open.
+TContractPanel* AddContractPanel(TContractSpisForm& AList, bool ALand)
+{
+    auto* panel = new TContractPanel(ALand, AList.ObjContainer);
+    if (auto* box = qobject_cast<QBoxLayout*>(AList.ObjContainer->layout()))
+        box->insertWidget(box->indexOf(AList.cxDBGridContainer) + 1, panel);
+    return panel;
+}
+
+bool HoldsReestr(const services::TReestrMenuItem& AItem, int AReestr)
+{
+    return std::find(AItem.ReestrIDList.begin(), AItem.ReestrIDList.end(), AReestr) != AItem.ReestrIDList.end();
+}
+
+} // namespace
+
 T_ApArFrm::T_ApArFrm(QWidget* AParent)
     : TArSpisFrm(AParent)
 {
     setObjectName(QStringLiteral("_ApArFrm"));
+    ContractPanel = AddContractPanel(*this, false);
+}
+
+void T_ApArFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    TArSpisFrm::Init(ACard, AAlias);
+    ContractPanel->SetDataSet(CDS, HoldsReestr(ReestrMenuItem, 127));
 }
 
 bool T_ApArFrm::MayOpen(int AMode)
@@ -741,6 +912,13 @@ T_LandArFrm::T_LandArFrm(QWidget* AParent)
     : TLArSpisFrm(AParent)
 {
     setObjectName(QStringLiteral("_LandArFrm"));
+    ContractPanel = AddContractPanel(*this, true);
+}
+
+void T_LandArFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    TLArSpisFrm::Init(ACard, AAlias);
+    ContractPanel->SetDataSet(CDS, false, AAlias == QLatin1String("LNalog"));
 }
 
 bool T_LandArFrm::MayOpen(int AMode)

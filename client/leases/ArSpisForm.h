@@ -15,6 +15,15 @@ class TOrmelDBTreeList;
 
 class QCheckBox;
 
+namespace ormel::db {
+class TDataSet;
+class TDataSource;
+} // namespace ormel::db
+
+namespace ormel::ui {
+class TOrmelDataEditor;
+}
+
 namespace ormel::client::leases {
 
 struct TContractListKind;
@@ -98,6 +107,34 @@ public:
     explicit TLArSpisFrm(QWidget* AParent = nullptr);
 };
 
+// The current contract of an object's list in short, read-only under the list: its code, state, subject,
+// number and date, period, conditions and current rent; a land contract adds its registration and the plot's
+// description, a property contract its kind and type, or for a pledge register its investment project.
+class TContractPanel : public QWidget {
+public:
+    TContractPanel(bool ALand, QWidget* AParent);
+    ~TContractPanel() override;
+    // AInvestProject: the list's item holds the pledge register, whose contracts name their project instead;
+    // ATaxRecords: the rows are a plot's land-tax records, shown by their own panel.
+    void SetDataSet(db::TDataSet* ADataSet, bool AInvestProject, bool ATaxRecords = false);
+    ui::TOrmelDataEditor *IDDBEdit = nullptr, *StateDBEdit = nullptr, *ArIDDBEdit = nullptr, *ArNameDBEdit = nullptr,
+                         *INNDBEdit = nullptr, *DogNumDBEdit = nullptr, *DogDatDBEdit = nullptr, *BegDatDBEdit = nullptr,
+                         *PlanEndDatDBEdit = nullptr, *FactEndDatDBEdit = nullptr, *OsobDBEdit = nullptr,
+                         *ArhReasonDBEdit = nullptr, *EndReasonDBEdit = nullptr, *PrimDBEdit = nullptr,
+                         *TekArLgotSumDBEdit = nullptr, *DogRegNumDBEdit = nullptr, *DogRegDatDBEdit = nullptr,
+                         *DescriptDBEdit = nullptr, *ArDogTypeDBEdit = nullptr, *ArTypeDBEdit = nullptr,
+                         *InvestProjNameDBEdit = nullptr;
+    ui::TOrmelDataEditor *NlgDogNumDBEdit = nullptr, *NlgBegDatDBEdit = nullptr, *NlgEndDatDBEdit = nullptr,
+                         *NlgUstRegNumDBEdit = nullptr, *NlgUstRegDatDBEdit = nullptr, *NlgSumDBEdit = nullptr,
+                         *NlgDescriptDBEdit = nullptr, *NlgArhReasonDBEdit = nullptr;
+    QWidget *SubjPanel = nullptr, *RentPanel = nullptr, *KindPanel = nullptr, *InvestPanel = nullptr, *ContractPart = nullptr,
+            *LandPart = nullptr, *NalogPanel = nullptr;
+
+private:
+    db::TDataSource* FDS = nullptr;
+    bool FLand = false;
+};
+
 // The contracts of the premises or building whose card embeds it ("Arenda", or its tax-potential records
 // "Nalog"). A contract is not added for an object still being added; a pledged object stops the adding in
 // the registers that never take one, and is asked about elsewhere; an emergency one is asked about.
@@ -105,6 +142,8 @@ class T_ApArFrm : public TArSpisFrm {
 public:
     explicit T_ApArFrm(QWidget* AParent = nullptr);
     bool MayOpen(int AMode) override;
+    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    TContractPanel* ContractPanel = nullptr;
 };
 
 // The land-lease contracts ("LArenda") or land-tax records ("LNalog") of the plot whose card embeds it.
@@ -112,6 +151,8 @@ class T_LandArFrm : public TLArSpisFrm {
 public:
     explicit T_LandArFrm(QWidget* AParent = nullptr);
     bool MayOpen(int AMode) override;
+    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    TContractPanel* ContractPanel = nullptr;
 };
 
 } // namespace ormel::client::leases

@@ -208,6 +208,7 @@ const TCardDecl& TLArCardFrm::Declaration()
                         .OfKind(ui::TValueKind::vkDate)
                         .Hidden(),
                 }),
+            Panel(ORMEL_MEMBER(ArSubjExpressPanel), TLayout::Vertical, {}),
             Panel(ORMEL_MEMBER(ArObjExpressPanel), TLayout::Vertical, {}),
             Group(ORMEL_MEMBER(NachPerPanel), QStringLiteral("Начальный период"), TLayout::Horizontal,
                 {

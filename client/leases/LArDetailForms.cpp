@@ -27,6 +27,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -137,6 +138,16 @@ T_LArSubjFrm::T_LArSubjFrm(QWidget* AParent)
                         .List("SpLZNaznNlgCDS")}),
         });
     Build(*this, layout, SubArEditPanel, SubArDS);
+    // the share of the contract's area the sub-lease takes, recomputed with every change of the area
+    SPercentEdit = new QLineEdit(SubArEditPanel);
+    SPercentEdit->setObjectName(QStringLiteral("SPercentEdit"));
+    SPercentEdit->setReadOnly(true);
+    SPercentEdit->setToolTip(QStringLiteral("% от площади договора"));
+    SubArEditPanel->layout()->addWidget(SPercentEdit);
+    SDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
+        if (AValid)
+            GetSPercent(AValue);
+    };
     auto* bl = new QHBoxLayout;
     AddSubArBtn = new QPushButton(QStringLiteral("Добавить объект субаренды"), SubArGroupBox);
     AddSubArBtn->setObjectName(QStringLiteral("AddSubArBtn"));

@@ -70,7 +70,8 @@ void SetAuctionWinnerSum(db::TDataSet* AAuction, db::TDataSet* ABidders)
     bool winner = false;
     {
         TDataSetWalk walk(ABidders);
-        for (ABidders->First(); !ABidders->Eof() && !winner; ABidders->Next())
+        // the last winner in the bidders' order, as the auction's import takes it
+        for (ABidders->First(); !ABidders->Eof(); ABidders->Next())
             if (FieldStr(ABidders, QStringLiteral("IsWinner")) == QLatin1String("Y")) {
                 winner = true;
                 sum = FieldVal(ABidders, QStringLiteral("FinalSum"));

@@ -6,6 +6,8 @@ Select x.*, sd.NDoc as StartSumNDoc, sd.DDoc as StartSumDDoc, cast(0 as int) as 
   Left Join Docs sd On sd.ID = x.StartSumDoc_ID
   Left Join Docs od On od.ID = x.OrganizerDocs_ID
   Left Join UrFiz ou On ou.ID = x.Organizer_ID
-  Left Join AuctionBidder w On w.ID = (Select Min(b.ID) From AuctionBidder b Where b.Auction_ID = x.ID And b.IsWinner = 'Y')
+  -- of two winners (kept from before one was enforced) the one the auction's import takes: the last in the bidders' order
+  Left Join AuctionBidder w On w.ID = (Select b.ID From AuctionBidder b Where b.Auction_ID = x.ID And b.IsWinner = 'Y'
+                                        Order By b.BidderNum Desc Nulls First, b.ID Desc Limit 1)
  Where x.Key_ID = cast(:Key_ID as int)
  Order By x.Dat Desc, x.ID

@@ -78,7 +78,7 @@ TEST_F(RecordLookupsTest, DistrictsOfferedByTheStreetsCodes)
 
 class LocalRecordLookupsTest : public LocalServicesFixture { };
 
-TEST_F(LocalRecordLookupsTest, TheFirstWinnersSumGoesToTheAuction)
+TEST_F(LocalRecordLookupsTest, TheLastWinnersSumGoesToTheAuction)
 {
     TOrmelClientDataSet auction, bidders;
     auction.AddField(QStringLiteral("FinalSum"), TFieldType::ftFloat);
@@ -92,7 +92,8 @@ TEST_F(LocalRecordLookupsTest, TheFirstWinnersSumGoesToTheAuction)
     bidders.AppendRecord({Variant("Y"), Variant(800.0)});
     bidders.First();
     SetAuctionWinnerSum(&auction, &bidders);
-    EXPECT_DOUBLE_EQ(auction.FieldByName(QStringLiteral("FinalSum")).AsFloat(), 700);
+    // of two winners the later one, as the auction's import takes it
+    EXPECT_DOUBLE_EQ(auction.FieldByName(QStringLiteral("FinalSum")).AsFloat(), 800);
     EXPECT_DOUBLE_EQ(bidders.FieldByName(QStringLiteral("FinalSum")).AsFloat(), 5); // the bidders' row kept
     auction.Post();
     bidders.First();

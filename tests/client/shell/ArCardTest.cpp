@@ -414,14 +414,48 @@ TEST_F(ArCardTest, AClosedContractOpensForViewingAndTheYearsRuleRefusesBadValues
     card.CancelUpdatesCDS();
 }
 
-TEST(ArCardRules, TheTypeANewPartyIsOffered)
+TEST(ArCardRules, TheTypeANewPartyIsOfferedFollowsTheContractsRegister)
 {
     using client::leases::T_ArSubjFrm;
-    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({}, false), 1);
-    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({2}, false), 1);
-    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({1}, false), 0);
-    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({}, true), 2) << "every party of an agreement is a sub-lessee";
-    EXPECT_EQ(T_ArSubjFrm::ProposedSubjType({1, 2}, true), 2);
+    using R = T_ArSubjFrm::TSubjRule;
+    constexpr int credit = 30, curator = 31;
+    const struct {
+        std::vector<int> Types;
+        bool Agreement;
+        R Rule;
+        int Proposed;
+    } cases[] = {
+        {{}, false, R::Plain, 1},
+        {{1}, false, R::Plain, 2},
+        {{2}, false, R::Plain, 2},
+        {{}, true, R::Plain, 2}, // every party of an agreement is a sub-lessee, the first as well
+        {{1, 2}, true, R::Plain, 2},
+        {{}, false, R::Pledge, 1},
+        {{1}, false, R::Pledge, credit},
+        {{1, credit}, false, R::Pledge, curator},
+        {{1, credit, curator}, false, R::Pledge, 0}, // the pledge's parties are complete
+        {{credit}, false, R::Pledge, 1},
+        {{1}, false, R::TaxPotential, 1},
+        {{}, false, R::Exchange, 1},
+        {{1}, false, R::Exchange, 11},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(T_ArSubjFrm::ProposedSubjType(c.Types, c.Agreement, c.Rule, credit, curator), c.Proposed)
+            << int(c.Rule) << " with " << c.Types.size() << " parties";
+}
+
+TEST(ArCardRules, ASubLeaseAreaIsAShareOfTheContractsAreaAndTooMuchAboveTheLimit)
+{
+    using client::leases::T_ArSubjFrm;
+    EXPECT_DOUBLE_EQ(T_ArSubjFrm::SPercent(25, Variant(200.0)), 12.5);
+    EXPECT_DOUBLE_EQ(T_ArSubjFrm::SPercent(25, Variant()), 0) << "a contract without an area";
+    EXPECT_DOUBLE_EQ(T_ArSubjFrm::SPercent(25, Variant(0.0)), 0);
+    const struct {
+        double Percent, Limit;
+        bool Over;
+    } cases[] = {{10, 10, false}, {10.000005, 10, false}, {10.00002, 10, true}, {95, 0, false} /* no limit */};
+    for (const auto& c : cases)
+        EXPECT_EQ(T_ArSubjFrm::SPercentOverLimit(c.Percent, c.Limit), c.Over) << c.Percent << " of " << c.Limit;
 }
 
 TEST_F(ArCardTest, PagesAreBuiltWhenFirstShownAndFollowTheCardsMode)
@@ -799,6 +833,31 @@ TEST_F(ArCardTest, APlannedSumsPageShowsTheContractsPeriodsAndACopyTakesItsRowsA
                 << k.Alias << ": a key of its own";
             values << QString::number(rows->FieldByName(QString::fromLatin1(k.Field)).AsFloat());
         }
+        values.sort();
+        EXPECT_EQ(values, k.Values) << k.Alias;
+    }
+    // each copied part takes its own coefficients and purposes, on the new part
+    QList<int> parts;
+    db::TDataSet* partRows = card.DetailDataSet(QStringLiteral("ArObjParts"));
+    for (partRows->First(); !partRows->Eof(); partRows->Next())
+        if (partRows->FieldByName(QStringLiteral("ArObj_ID")).AsInteger() == row)
+            parts << partRows->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_EQ(parts.size(), 2);
+    const TKind partKinds[] = {{"ArObjPartsKoef", "Val", {QStringLiteral("11.8"), QStringLiteral("52.4")}},
+        {"ArObjPartsNazn", "SpNazn_ID", {QStringLiteral("1"), QStringLiteral("1")}}};
+    for (const TKind& k : partKinds) {
+        db::TDataSet* rows = card.DetailDataSet(QString::fromLatin1(k.Alias));
+        ASSERT_NE(rows, nullptr) << k.Alias;
+        rows->SetFiltered(false);
+        const QString link
+            = QLatin1String(k.Alias) == QLatin1String("ArObjPartsKoef") ? QStringLiteral("Key_ID") : QStringLiteral("Parts_ID");
+        QStringList values;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            if (parts.contains(rows->FieldByName(link).AsInteger())) {
+                EXPECT_FALSE(QList<int>({952001, 952002}).contains(rows->FieldByName(QStringLiteral("ID")).AsInteger()))
+                    << k.Alias << ": a key of its own";
+                values << QString::number(rows->FieldByName(QString::fromLatin1(k.Field)).AsFloat());
+            }
         values.sort();
         EXPECT_EQ(values, k.Values) << k.Alias;
     }

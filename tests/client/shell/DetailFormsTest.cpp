@@ -24,10 +24,12 @@
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
 #include "ui/Children.h"
+#include "ui/DataEditor.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -510,6 +512,14 @@ TEST_F(KoefPeriodTest, ThePremisesContractsListItsLeasesAndAPledgedObjectStopsAN
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->CDS, nullptr);
     ASSERT_TRUE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(1)))) << "130/2022-001 leases premises 121";
+    // the current contract in short below the list, and the status says whose contracts these are
+    QApplication::processEvents();
+    ASSERT_NE(list->ContractPanel, nullptr);
+    EXPECT_EQ(list->ContractPanel->DogNumDBEdit->EditValue().AsString(), QStringLiteral("130/2022-001"));
+    EXPECT_TRUE(list->ContractPanel->DogNumDBEdit->ReadOnly());
+    EXPECT_TRUE(list->ContractPanel->ArDogTypeDBEdit->isVisibleTo(list->ContractPanel));
+    EXPECT_TRUE(list->StatusFilterPanel->text().contains(QStringLiteral("Код объекта договора = 121")))
+        << list->StatusFilterPanel->text().toStdString();
     EXPECT_TRUE(list->MayOpen(4)) << "register 113 asks, and the user goes on";
     ASSERT_FALSE(messages.Texts.isEmpty());
     EXPECT_EQ(messages.Texts.front(), QStringLiteral("Объект передан в залог!\r\rПродолжить?"));

@@ -485,6 +485,11 @@ TEST_F(LandCardDetailsTest, ThePlotsContractsListItsLeasesAndAPledgedPlotStopsAN
         ASSERT_NE(list, nullptr);
         ASSERT_NE(list->CDS, nullptr);
         EXPECT_TRUE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001)))) << "157/2020-012 leases plot 200";
+        QApplication::processEvents();
+        // the current contract in short below the list: a land contract's, not a land-tax record's
+        EXPECT_EQ(list->ContractPanel->DogNumDBEdit->EditValue().AsString(), QStringLiteral("157/2020-012"));
+        EXPECT_TRUE(list->ContractPanel->DogRegNumDBEdit->isVisibleTo(list->ContractPanel));
+        EXPECT_FALSE(list->ContractPanel->NalogPanel->isVisibleTo(list->ContractPanel));
         EXPECT_FALSE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000003)))) << "a lease of another plot";
         EXPECT_TRUE(list->MayOpen(4)) << "a plot that is not pledged";
         EXPECT_EQ(messages.Texts, QStringList());

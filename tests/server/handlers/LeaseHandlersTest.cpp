@@ -347,6 +347,24 @@ TEST_F(LeaseHandlers, ObjectsPartiesFormulasAndAuctionsTakeTheirDetails)
     EXPECT_EQ(V("select count(*) from AuctionBidder where ID = 9601"), "0");
 }
 
+TEST_F(LeaseHandlers, AnAuctionsFinalSumIsTheWinnersAndOfTwoWinnersTheOneTheImportTakes)
+{
+    // bidders in their order: 3 (no winner), 5 and 9 both marked winners, as older data may have them
+    test::PgExec(Raw.get(), R"(
+        insert into Auction (ID, Key_ID, LotNum, StartSum) values (9602, 9610, '2', 1000), (9603, 9610, '3', 1000);
+        insert into AuctionBidder (ID, Auction_ID, BidderNum, IsWinner, FinalSum) values
+          (9611, 9602, 3, 'N', 1500), (9613, 9602, 9, 'Y', 1900), (9612, 9602, 5, 'Y', 1700),
+          (9614, 9603, 1, 'N', 1200);
+    )");
+    auto auctions = Open("AuctionProv_", {{"Key_ID", 9610}});
+    ASSERT_TRUE(auctions->Locate("ID", Variant(int32_t(9602))));
+    EXPECT_DOUBLE_EQ(auctions->FieldByName(QStringLiteral("FinalSum")).AsFloat(), 1900) << "the last winner in bidder order";
+    ASSERT_TRUE(auctions->Locate("ID", Variant(int32_t(9603))));
+    EXPECT_TRUE(auctions->FieldByName(QStringLiteral("FinalSum")).IsNull()) << "no winner, no final sum";
+    test::PgExec(
+        Raw.get(), "delete from AuctionBidder where Auction_ID in (9602, 9603); delete from Auction where ID in (9602, 9603)");
+}
+
 TEST_F(LeaseHandlers, DetailsOfALeasedObjectAreToldByTheirFields)
 {
     struct TCase {
