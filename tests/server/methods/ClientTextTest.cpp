@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 
@@ -541,4 +542,15 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
     const TPacketSeen kept = PacketOf(*FClient, providers.back(), text, 0);
     ASSERT_TRUE(kept.Ok) << kept.Error.toStdString();
     EXPECT_EQ(kept.N, Range(65, 128));
+
+    // a client that leaves leaves no read waiting
+    const TPacketSeen last = PacketOf(*FClient, prov, text, db::grReset);
+    ASSERT_TRUE(last.Ok) << last.Error.toStdString();
+    EXPECT_GE(waitingReads(), 1);
+    FClient.reset();
+    QElapsedTimer gone;
+    gone.start();
+    while (waitingReads() > 0 && gone.elapsed() < 10000)
+        QThread::msleep(50);
+    EXPECT_EQ(waitingReads(), 0);
 }
