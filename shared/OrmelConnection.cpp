@@ -31,8 +31,76 @@ TOrmelConnection::~TOrmelConnection()
     for (db::TDataSet* ds : std::vector<db::TDataSet*>(FLinkedDataSets))
         if (auto* q = dynamic_cast<TOrmelQuery*>(ds))
             q->DropConnection();
+    DropSpareRead();
     FSql.reset();
     ReleaseBackend();
+}
+
+std::unique_ptr<sql::ISqlConnection> TOrmelConnection::TakeReadBackend()
+{
+    if (FSpareRead) {
+        if (FSpareRead->Connected())
+            return std::move(FSpareRead);
+        DropSpareRead();
+    }
+    if (FReadBackends >= kReadBackends || FDBType == sqlDefault || !Connected())
+        return nullptr;
+    try {
+        if (FBackendCounter)
+            FBackendCounter->AcquireBackend();
+    } catch (...) {
+        return nullptr; // at the cap: the read goes on the connection's own backend
+    }
+    try {
+        auto c = OpenBackend();
+        ++FReadBackends;
+        return c;
+    } catch (...) {
+        if (FBackendCounter)
+            FBackendCounter->ReleaseBackend();
+        return nullptr;
+    }
+}
+
+void TOrmelConnection::GiveBackReadBackend(std::unique_ptr<sql::ISqlConnection> ABackend) noexcept
+{
+    if (!ABackend)
+        return;
+    bool clean = ABackend->Connected() && !FSuspended && FSql;
+    if (clean) {
+        try {
+            if (ABackend->InTransaction())
+                ABackend->Rollback();
+            ABackend->Execute(QStringLiteral("select pg_advisory_unlock_all()"));
+        } catch (...) {
+            clean = false;
+        }
+    }
+    if (clean && !FSpareRead) {
+        FSpareRead = std::move(ABackend);
+        return;
+    }
+    ABackend.reset();
+    --FReadBackends;
+    if (FBackendCounter)
+        FBackendCounter->ReleaseBackend();
+}
+
+void TOrmelConnection::CloseReads() noexcept
+{
+    for (db::TDataSet* ds : std::vector<db::TDataSet*>(FLinkedDataSets))
+        if (auto* q = dynamic_cast<TOrmelQuery*>(ds))
+            q->PSClose();
+}
+
+void TOrmelConnection::DropSpareRead() noexcept
+{
+    if (!FSpareRead)
+        return;
+    FSpareRead.reset();
+    --FReadBackends;
+    if (FBackendCounter)
+        FBackendCounter->ReleaseBackend();
 }
 
 void TOrmelConnection::ReleaseBackend() const noexcept
@@ -93,6 +161,8 @@ void TOrmelConnection::Suspend()
 {
     if (!FSql)
         return;
+    CloseReads();
+    DropSpareRead();
     FSql.reset();
     ReleaseBackend();
     FSuspended = true;
@@ -140,6 +210,8 @@ void TOrmelConnection::SetConnected(bool Value)
         for (db::TDataSet* ds : std::vector<db::TDataSet*>(FLinkedDataSets))
             if (dynamic_cast<TOrmelQuery*>(ds))
                 ds->Close();
+        CloseReads();
+        DropSpareRead();
         FSql.reset();
         ReleaseBackend();
     }

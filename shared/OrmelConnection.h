@@ -81,6 +81,16 @@ public:
     // restarted) is opened again here, once a statement needs it.
     sql::ISqlConnection& SqlConnection() const;
 
+    // A backend beside the connection's own for a read that stays open between its packets (its
+    // transaction holds the read while the connection's backend serves the session's other calls).
+    // Counted as the connection's; a few at a time per connection. Null when none may be had: the
+    // caller reads on the connection's own backend then.
+    std::unique_ptr<sql::ISqlConnection> TakeReadBackend();
+    // A read backend back when its read has ended; one is kept for the next read, out of any
+    // transaction and with the session locks its read took released.
+    void GiveBackReadBackend(std::unique_ptr<sql::ISqlConnection> ABackend) noexcept;
+    static constexpr int kReadBackends = 2;
+
     // The backends are counted there while open; set before the first connect.
     void SetBackendCounter(IOrmelBackendCounter* ACounter) { FBackendCounter = ACounter; }
     // Connecting without parameters of its own is refused instead of taking the database library's
@@ -98,6 +108,10 @@ private:
     IOrmelBackendCounter* FBackendCounter = nullptr;
     mutable bool FCounted = false; // a backend of FSql is counted
     mutable bool FSuspended = false;
+    std::unique_ptr<sql::ISqlConnection> FSpareRead; // a read backend kept for the next read
+    int FReadBackends = 0; // read backends taken and kept, each counted
+    void DropSpareRead() noexcept;
+    void CloseReads() noexcept; // the linked queries' reads for a provider
     void ReleaseBackend() const noexcept;
     bool FRequireParams = false;
     std::unique_ptr<sql::ISqlConnection> OpenBackend() const;

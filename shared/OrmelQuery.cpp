@@ -72,6 +72,7 @@ void TOrmelQuery::SetConnection(TOrmelConnection* Value)
 {
     if (Value == FConnection)
         return;
+    PSClose(); // a read backend goes back to the connection it came from
     if (FConnection)
         FConnection->UnRegisterLinkDataSet(this);
     FConnection = Value;
@@ -254,10 +255,29 @@ void TOrmelQuery::Prepare()
         FConnection->Open();
 }
 
+namespace {
+
+bool IsCursorText(const QString& AText)
+{
+    const QString word = SqlStatementKeyword(AText);
+    return word == QLatin1String("SELECT") || word == QLatin1String("WITH") || word == QLatin1String("VALUES")
+        || word == QLatin1String("TABLE");
+}
+
+} // namespace
+
 sql::ISqlConnection* TOrmelQuery::PSConnection()
 {
     Prepare();
-    return &FConnection->SqlConnection();
+    // a read in packets about to open runs on a backend of its own where the connection lends one
+    if (FPSPacket > 0 && !FPSRead && IsCursorText(FSQL) && dynamic_cast<sql::TPgConnection*>(&FConnection->SqlConnection()))
+        FPSRead = FConnection->TakeReadBackend();
+    return FPSRead ? FPSRead.get() : &FConnection->SqlConnection();
+}
+
+sql::ISqlConnection& TOrmelQuery::PSSql()
+{
+    return FPSRead ? *FPSRead : FConnection->SqlConnection();
 }
 
 void TOrmelQuery::PSSetParams(const db::TParams& AParams)
@@ -336,11 +356,14 @@ bool CursorRefused(const sql::ESqlError& AError)
 
 db::TPacketFieldDefs TOrmelQuery::PSOpen()
 {
-    PSClose();
+    // the backend a read in packets took for this opening stays, in the transaction its opener began
+    EndRead(FPSPacket > 0);
     Prepare();
     FPSCount = -1;
     FPSFetched = 0;
-    sql::ISqlConnection& c = FConnection->SqlConnection();
+    if (FPSPacket > 0)
+        PSConnection();
+    sql::ISqlConnection& c = PSSql();
     const int64_t packet = std::exchange(FPSPacket, -1);
     const bool streamed = std::exchange(FPSStreamed, false);
     FPSStreamColumns.clear();
@@ -362,12 +385,10 @@ db::TPacketFieldDefs TOrmelQuery::PSOpen()
 
 bool TOrmelQuery::OpenCursor(sql::ISqlConnection& AConnection, int64_t APacket)
 {
-    if (APacket <= 0 || !dynamic_cast<sql::TPgConnection*>(&AConnection))
+    if (APacket <= 0 || !dynamic_cast<sql::TPgConnection*>(&AConnection) || !IsCursorText(FSQL))
         return false;
-    const QString word = SqlStatementKeyword(FSQL);
-    if (word != QLatin1String("SELECT") && word != QLatin1String("WITH") && word != QLatin1String("VALUES")
-        && word != QLatin1String("TABLE"))
-        return false;
+    if (FPSRead && &AConnection == FPSRead.get())
+        return OpenReadCursor(AConnection, APacket);
     // A transaction open now is the read's own (PSSetPacketRecords), which its opener commits while
     // the cursor is held; without one the cursor gets one of its own, committed at once.
     const bool own = !AConnection.InTransaction();
@@ -389,9 +410,7 @@ bool TOrmelQuery::OpenCursor(sql::ISqlConnection& AConnection, int64_t APacket)
         // into the materialized CTE: the commit that keeps the cursor runs with no statement time-out
         // and must only copy rows, never run the text again. SCROLL: the cursor goes to the end and
         // back, which counts the read.
-        QString text = FSQL;
-        while (!text.isEmpty() && (text.back().isSpace() || text.back() == QLatin1Char(';')))
-            text.chop(1);
+        const QString text = SqlWithoutTrailing(FSQL);
         const QLatin1String cursor(name.c_str());
         AConnection.Execute(
             QStringLiteral("declare %1 scroll cursor with hold for with ormel_read as materialized (\n").arg(cursor) + text
@@ -422,11 +441,85 @@ bool TOrmelQuery::OpenCursor(sql::ISqlConnection& AConnection, int64_t APacket)
     return true;
 }
 
+bool TOrmelQuery::OpenReadCursor(sql::ISqlConnection& AConnection, int64_t APacket)
+{
+    // The read's own backend: a plain cursor, run as the rows are fetched, in a transaction that
+    // stays open until the read ends (the opener's, as whoever and under the time-out it holds, or
+    // one of its own). Every fetch is a statement of that transaction, so the time-out holds for
+    // each packet; nothing is copied to be kept.
+    const bool own = !AConnection.InTransaction();
+    const std::string name = "ormel_read_" + std::to_string(++GCursorCount);
+    auto forget = [&] {
+        FPSCursor.clear();
+        FPSResult.reset();
+        if (own && AConnection.InTransaction()) {
+            try {
+                AConnection.Rollback();
+            } catch (...) {
+            }
+        }
+    };
+    if (own)
+        AConnection.Execute(QStringLiteral("begin transaction isolation level repeatable read read only"));
+    try {
+        AConnection.Execute(
+            QStringLiteral("declare %1 no scroll cursor for\n").arg(QLatin1String(name.c_str())) + SqlWithoutTrailing(FSQL),
+            SqlParamsOf(FParams), ExecOptions());
+        FPSCursor = name;
+        // one row past the packet: whether more follow is known without another fetch
+        FPSFetch = std::min<int64_t>(APacket, 1000000) + 1;
+        FPSFetched = 0;
+        FetchFromCursor();
+        if (FPSCursor.empty() && own)
+            AConnection.Rollback(); // read whole in its first packet
+    } catch (const sql::ESqlError& e) {
+        forget();
+        if (own && CursorRefused(e))
+            return false;
+        throw;
+    } catch (...) {
+        forget();
+        throw;
+    }
+    return true;
+}
+
+int TOrmelQuery::PSCountRows()
+{
+    if (FPSCount < 0 && PSKeepsReadOpen()) {
+        // in the read's own transaction: the same rows as the cursor's, as the same reader
+        sql::ISqlConnection& c = *FPSRead;
+        try {
+            c.Execute(QStringLiteral("savepoint ormel_count"));
+            try {
+                const auto r = c.Execute(
+                    QStringLiteral("select count(*) from (\n") + SqlWithoutTrailing(FSQL) + QStringLiteral("\n) ormel_count"),
+                    SqlParamsOf(FParams), ExecOptions());
+                CountKnown(r->Value(0, 0).AsInt64());
+                c.Execute(QStringLiteral("release savepoint ormel_count"));
+            } catch (...) {
+                c.Execute(QStringLiteral("rollback to savepoint ormel_count"));
+                throw;
+            }
+        } catch (const std::exception&) {
+            return -1; // the read itself goes on
+        }
+    }
+    return PSRowCount();
+}
+
 void TOrmelQuery::FetchFromCursor()
 {
-    sql::ISqlConnection& c = FConnection->SqlConnection();
+    sql::ISqlConnection& c = PSSql();
     const QLatin1String name(FPSCursor.c_str());
-    FPSResult = c.Execute(QStringLiteral("fetch forward %1 from %2").arg(FPSFetch).arg(name), {}, ExecOptions());
+    try {
+        FPSResult = c.Execute(QStringLiteral("fetch forward %1 from %2").arg(FPSFetch).arg(name), {}, ExecOptions());
+    } catch (const sql::ESqlError& e) {
+        // a later packet of a read kept open runs under the read's time-out too
+        if (FPSRead && e.SqlState() == QLatin1String("57014") && e.Kind() == sql::TSqlErrorKind::Server)
+            throw EOrmelError(QStringLiteral("Запрос прерван: превышено время его выполнения"));
+        throw;
+    }
     FPSRow = 0;
     const int rows = FPSResult->RowCount();
     FPSFetched += rows;
@@ -449,7 +542,7 @@ int TOrmelQuery::PSRowCount() const
 {
     if (FPSStream)
         return -1; // known at the read's end
-    if (!FPSResult)
+    if (!FPSResult || (FPSCount < 0 && !FPSCursor.empty()))
         return -1;
     return static_cast<int>(FPSCount >= 0 ? FPSCount : FPSResult->RowCount());
 }
@@ -475,6 +568,20 @@ bool TOrmelQuery::PSEof() const
 
 void TOrmelQuery::PSClose()
 {
+    EndRead(false);
+}
+
+void TOrmelQuery::EndRead(bool AKeepBackend)
+{
+    if (FPSRead) {
+        // the cursor goes with the read's transaction, which the connection rolls back
+        FPSCursor.clear();
+        if (!AKeepBackend) {
+            std::unique_ptr<sql::ISqlConnection> backend = std::move(FPSRead);
+            if (FConnection)
+                FConnection->GiveBackReadBackend(std::move(backend));
+        }
+    }
     if (!FPSCursor.empty()) {
         const QString close = QStringLiteral("close %1").arg(QLatin1String(FPSCursor.c_str()));
         FPSCursor.clear();

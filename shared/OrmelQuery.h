@@ -66,9 +66,16 @@ public:
     bool PSEof() const override;
     void PSClose() override;
     // A read of a query text in packets stays in a cursor on the database's side: the server holds
-    // one packet of it at a time, not the whole result.
+    // one packet of it at a time, not the whole result. Where the connection lends a read backend
+    // (TakeReadBackend) the cursor lives in that backend's open transaction until the read ends;
+    // otherwise it is held past the transaction on the connection's own backend.
     void PSSetPacketRecords(int64_t ARows) override { FPSPacket = ARows; }
     bool PSHoldsRead() const override { return !FPSCursor.empty(); }
+    // The read waits in its backend's open transaction: its opener must leave that transaction open.
+    bool PSKeepsReadOpen() const { return FPSRead && !FPSCursor.empty(); }
+    // The open read's row count, counted on the read's backend when not yet known; -1 when closed or
+    // when counting failed.
+    int PSCountRows();
     // A whole read on PostgreSQL goes into the packet row by row as the rows arrive.
     void PSSetStreamed(bool AStreamed) override { FPSStreamed = AStreamed; }
     db::TPacketFieldDefs PSStreamedFieldDefs() override;
@@ -164,8 +171,12 @@ private:
     std::vector<sql::TSqlColumn> FPSStreamColumns; // its columns as known at its end
     int64_t WriteStreamedRows(db::TPacketWriter& AWriter, int64_t ACount, const db::TRowTailWriter& ATail);
     bool OpenCursor(sql::ISqlConnection& AConnection, int64_t APacket);
+    bool OpenReadCursor(sql::ISqlConnection& AConnection, int64_t APacket);
     void FetchFromCursor();
     void CountKnown(int64_t ACount);
+    std::unique_ptr<sql::ISqlConnection> FPSRead; // the read backend of a read in packets, from its opening to its end
+    sql::ISqlConnection& PSSql(); // where the provider's read runs
+    void EndRead(bool AKeepBackend);
     std::string FPSCursor; // the cursor of the open read; empty: none (or no longer) on the database's side
     int64_t FPSPacket = -1; // rows of the first packet of the next read
     int64_t FPSFetch = 0; // rows asked of the cursor at a time

@@ -1,5 +1,6 @@
 #include "shared/SqlSkeleton.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace ormel::shared {
@@ -161,6 +162,77 @@ QString SqlStatementKeyword(const QString& AText)
     while (j < n && (AText[j].isLetter() || AText[j] == QLatin1Char('_')))
         ++j;
     return j == i && i < n ? AText.mid(i, 1) : AText.mid(i, j - i).toUpper();
+}
+
+QString SqlWithoutTrailing(const QString& AText)
+{
+    const qsizetype n = AText.size();
+    qsizetype end = 0; // past the last character that is neither a blank, a semicolon nor in a comment
+    qsizetype i = 0;
+    auto closing = [&](qsizetype from, QStringView what) {
+        const qsizetype at = AText.indexOf(what, from);
+        return at < 0 ? n : at + what.size();
+    };
+    while (i < n) {
+        const QChar c = AText[i];
+        const QChar next = i + 1 < n ? AText[i + 1] : QChar();
+        if (c.isSpace() || c == QLatin1Char(';')) {
+            ++i;
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            const qsizetype eol = AText.indexOf(QLatin1Char('\n'), i);
+            i = eol < 0 ? n : eol + 1;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            // block comments nest in PostgreSQL
+            int depth = 1;
+            i += 2;
+            while (i < n && depth > 0) {
+                if (AText[i] == QLatin1Char('/') && i + 1 < n && AText[i + 1] == QLatin1Char('*')) {
+                    ++depth;
+                    i += 2;
+                } else if (AText[i] == QLatin1Char('*') && i + 1 < n && AText[i + 1] == QLatin1Char('/')) {
+                    --depth;
+                    i += 2;
+                } else
+                    ++i;
+            }
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // a doubled quote stays inside; an escape string's backslash keeps the next character
+            const bool escapes
+                = c == QLatin1Char('\'') && i > 0 && (AText[i - 1] == QLatin1Char('E') || AText[i - 1] == QLatin1Char('e'));
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (escapes && AText[j] == QLatin1Char('\\')) {
+                    j += 2;
+                    continue;
+                }
+                if (AText[j] == c) {
+                    if (j + 1 < n && AText[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            i = std::min(j + 1, n);
+            end = i;
+        } else if (c == QLatin1Char('$') && (i == 0 || !IsNameChar(AText[i - 1]))) {
+            // $tag$ ... $tag$; a $1 parameter is a word
+            qsizetype j = i + 1;
+            while (j < n && (AText[j].isLetterOrNumber() || AText[j] == QLatin1Char('_')))
+                ++j;
+            if (j < n && AText[j] == QLatin1Char('$') && !(j > i + 1 && AText[i + 1].isDigit())) {
+                const QString tag = AText.mid(i, j - i + 1);
+                i = closing(j + 1, tag);
+            } else
+                i = j;
+            end = i;
+        } else {
+            ++i;
+            end = i;
+        }
+    }
+    return AText.left(end);
 }
 
 } // namespace ormel::shared

@@ -24,4 +24,9 @@ QString SqlLiteralsAsParams(const QString& AText, const QString& APrefix = QStri
 // kind of statement the text is ("SELECT", "WITH", "UPDATE", "DO" ...); empty for an empty text.
 QString SqlStatementKeyword(const QString& AText);
 
+// The text up to the end of its last word: the blanks, semicolons and comments after it dropped, so
+// that it can be wrapped (a cursor, a subquery) and its closing bracket cannot fall into a comment.
+// Literals, quoted names and dollar-quoted bodies are kept whole, whatever they hold.
+QString SqlWithoutTrailing(const QString& AText);
+
 } // namespace ormel::shared

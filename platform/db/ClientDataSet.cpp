@@ -1,5 +1,6 @@
 #include "db/ClientDataSet.h"
 #include "db/PacketReleasingRead.h"
+#include "db/TextSharing.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -331,6 +332,7 @@ Variant TClientDataSet::GetRecords(int count, int options)
 std::vector<TRecordId> TClientDataSet::ReadRows(const QByteArray& bytes, TPacketProps* props)
 {
     TLoadSink sink(*FShared->Store, FieldDefs(), this);
+    TTextSharing sharing; // a text repeated in the packet's rows is stored once
     // Every caller hands its packet over (it reads nothing of it afterwards): a packet held by
     // nobody else gives its bytes back as its rows become records.
     if (bytes.isDetached())

@@ -1,4 +1,5 @@
 #include "db/RecordStore.h"
+#include "db/TextSharing.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -526,6 +527,85 @@ void DecodeUtf8(const uint8_t* p, size_t size, char16_t* out)
 }
 } // namespace
 
+// ---- texts shared within a load ----
+
+namespace {
+thread_local TTextSharing* tSharing = nullptr;
+constexpr size_t kSharingEntries = 4096; // a power of two
+constexpr int kSharingSlots = 256; // the slots watched; later ones are always looked up
+constexpr uint32_t kSharingTrial = 512; // looks after which a slot whose texts rarely repeat is left out
+
+uint64_t HashBytes(const uint8_t* p, size_t size)
+{
+    uint64_t h = 0x9E3779B97F4A7C15ULL ^ size;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 32;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p + i, size - i);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+    return h ^ (h >> 29);
+}
+} // namespace
+
+TTextSharing::TTextSharing()
+    : FOuter(tSharing)
+{
+    tSharing = this;
+}
+
+TTextSharing::~TTextSharing()
+{
+    tSharing = FOuter;
+    if (FEntries)
+        for (size_t i = 0; i < kSharingEntries; ++i)
+            ReleaseText(FEntries[i].Block);
+}
+
+TTextSharing* TTextSharing::Current()
+{
+    return tSharing;
+}
+
+TTextBlock* TTextSharing::Take(int ASlot, const uint8_t* AUtf8, size_t ASize, int64_t AUnits)
+{
+    if (AUnits <= 0 || AUnits > kUnits)
+        return nullptr;
+    TSlotStats* stats = nullptr;
+    if (ASlot >= 0 && ASlot < kSharingSlots) {
+        if (!FSlots)
+            FSlots = std::make_unique<TSlotStats[]>(kSharingSlots);
+        stats = &FSlots[static_cast<size_t>(ASlot)];
+        // fewer than one text in eight seen again: the column's texts are its rows' own
+        if (stats->Looks >= kSharingTrial && stats->Hits * 8 < stats->Looks)
+            return nullptr;
+        ++stats->Looks;
+    }
+    if (!FEntries)
+        FEntries = std::make_unique<TEntry[]>(kSharingEntries);
+    const uint64_t h = HashBytes(AUtf8, ASize);
+    TEntry& e = FEntries[h & (kSharingEntries - 1)];
+    char16_t chars[kUnits];
+    DecodeUtf8(AUtf8, ASize, chars);
+    const size_t bytes = static_cast<size_t>(AUnits) * sizeof(char16_t);
+    if (e.Block && e.Hash == h && e.Block->Size == AUnits && std::memcmp(e.Block->Chars(), chars, bytes) == 0) {
+        if (stats)
+            ++stats->Hits;
+        AddRef(e.Block);
+        return e.Block;
+    }
+    TTextBlock* b = NewTextBlock(AUnits);
+    std::memcpy(b->Chars(), chars, bytes);
+    ReleaseText(std::exchange(e.Block, b));
+    AddRef(b); // the entry's
+    e.Hash = h;
+    return b;
+}
+
 void TRecordLayout::SetTextUtf8(std::byte* rec, int slot, const char* utf8, size_t size) const
 {
     // Well-formed text is measured, then decoded straight into its block; anything else goes
@@ -538,8 +618,12 @@ void TRecordLayout::SetTextUtf8(std::byte* rec, int slot, const char* utf8, size
     if (const qsizetype units = Utf16Length(p, size); units >= 0) {
         TTextBlock* b = nullptr;
         if (units > 0) {
-            b = NewTextBlock(units);
-            DecodeUtf8(p, size, b->Chars());
+            if (tSharing)
+                b = tSharing->Take(slot, p, size, units);
+            if (!b) {
+                b = NewTextBlock(units);
+                DecodeUtf8(p, size, b->Chars());
+            }
         }
         PutText(rec, slot, b);
         SetNullBit(rec, slot, false);

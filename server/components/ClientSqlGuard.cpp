@@ -60,7 +60,7 @@ QString ClientStatementRefusedText()
 }
 
 void RunClientRead(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutMs, const std::function<void()>& ARead,
-    bool AAsReader, const std::function<bool()>& AHeld)
+    bool AAsReader, const std::function<TClientReadLeft()>& ALeft)
 {
     if (!IsClientReadText(AText))
         throw EOrmelError(ClientReadRefusedText());
@@ -74,8 +74,9 @@ void RunClientRead(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutM
             ADB.Execute(QStringLiteral("release savepoint ormel_client_read"));
         }
     };
+    // one snapshot for the whole read: a read kept open between packets counts the rows it sends
     if (own)
-        ADB.Execute(QStringLiteral("begin transaction isolation level read committed read only"));
+        ADB.Execute(QStringLiteral("begin transaction isolation level repeatable read read only"));
     else {
         // inside the open transaction: a savepoint, whose roll-back also restores the mode and the role
         ADB.Execute(QStringLiteral("savepoint ormel_client_read"));
@@ -90,8 +91,9 @@ void RunClientRead(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutM
         // of the text into it still as the reader, read-only and under the time-out. What a commit
         // keeps and a roll-back would not is nothing the reader can do: it cannot write, nor call
         // set_config or pg_notify.
-        held = own && AHeld && AHeld();
-        if (held)
+        const TClientReadLeft left = own && ALeft ? ALeft() : TClientReadLeft::Nothing;
+        held = left != TClientReadLeft::Nothing;
+        if (left == TClientReadLeft::HeldCursor)
             ADB.Execute(QStringLiteral("commit"));
     } catch (const sql::ESqlError& e) {
         try {

@@ -34,10 +34,13 @@ QString FreeRegisterTextRefusedText();
 // Runs ARead (which runs the client's text AText on ADB) as described above; raises what the
 // database answered, the time-out included, and the refusal for a text that is not a read. Without
 // AAsReader the role stays the connection's (the address register's own database has no reader and
-// nothing secret). When AHeld answers true after ARead (a read left in a held cursor, in the read's
-// own transaction), the transaction is committed instead, which keeps the cursor.
+// nothing secret). What ALeft answers after ARead decides how the read's own transaction ends: a
+// read left in a held cursor commits it, which keeps the cursor; a read that waits in the
+// transaction itself (on a backend of its own) leaves it open, still as the reader, read-only and
+// under the time-out, for its opener to end.
+enum class TClientReadLeft { Nothing, HeldCursor, OpenTransaction };
 void RunClientRead(sql::ISqlConnection& ADB, const QString& AText, int ATimeoutMs, const std::function<void()>& ARead,
-    bool AAsReader = true, const std::function<bool()>& AHeld = {});
+    bool AAsReader = true, const std::function<TClientReadLeft()>& ALeft = {});
 
 // The row whose text has the skeleton of AText (literals taken out), with the text to run (the
 // row's text, its literals as parameters :p1, :p2 ...) and the client's literals as their values.

@@ -9,6 +9,7 @@
 #include "server/utils/ServerDBUtils.h"
 #include "server/utils/ServerWorkLog.h"
 #include "shared/ShareKlientServerFunc.h"
+#include "shared/SqlSkeleton.h"
 
 #include <array>
 
@@ -237,8 +238,12 @@ const TDMProvider& TDMComponents::AddProvider(const TProviderRow& ARow, const QS
         if (!ownDatabase)
             ADataSet.PSSetPacketRecords(-1); // read whole: that database's own role could keep what a commit keeps
         auto read = [&] {
-            RunClientRead(*c, ADataSet.PSGetCommandText(), FClientTimeoutMs, ARead, ownDatabase,
-                [&ADataSet, ownDatabase] { return ownDatabase && ADataSet.PSHoldsRead(); });
+            RunClientRead(*c, ADataSet.PSGetCommandText(), FClientTimeoutMs, ARead, ownDatabase, [&ADataSet, ownDatabase] {
+                if (!ownDatabase || !ADataSet.PSHoldsRead())
+                    return TClientReadLeft::Nothing;
+                auto* q = dynamic_cast<TOrmelQuery*>(&ADataSet);
+                return q && q->PSKeepsReadOpen() ? TClientReadLeft::OpenTransaction : TClientReadLeft::HeldCursor;
+            });
         };
         if (viewRights) {
             // the narrowing wraps the text: what is no read is refused before it is wrapped
@@ -323,11 +328,9 @@ void TDMComponents::ReadViewableRows(
         ARead();
         return;
     }
-    QString body = text;
-    while (!body.isEmpty() && (body.back().isSpace() || body.back() == QLatin1Char(';')))
-        body.chop(1);
-    // the text's last line may be a comment: the bracket goes on a line of its own. The open read
-    // keeps its rows when the text is given back afterwards.
+    const QString body = shared::SqlWithoutTrailing(text);
+    // the bracket goes on a line of its own all the same. The open read keeps its rows when the text
+    // is given back afterwards.
     const QString own = AQuery.SQLPostgres();
     AQuery.SetSQLPostgres(
         QStringLiteral("select * from (\n") + body + QStringLiteral("\n) %1 where ").arg(QLatin1String(kRows)) + condition);
@@ -545,6 +548,11 @@ void TDMComponents::SetBackendBudget(TDBBackendBudget* ABudget)
 
 void TDMComponents::SuspendConnections() noexcept
 {
+    // the reads left open for a next packet end with the client's leaving: their next packet says so
+    try {
+        FAppServer.CloseIdleReads(std::chrono::steady_clock::time_point::max());
+    } catch (...) {
+    }
     for (TOrmelConnection* c : {FOrmelDB.get(), FFIASDB.get(), FDeloDB.get()}) {
         try {
             if (c && !c->Suspended() && c->Connected()) {

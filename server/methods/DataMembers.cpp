@@ -13,6 +13,7 @@
 #include "server/services/UserRights.h"
 #include "server/utils/ServerWorkLog.h"
 #include "shared/ShareKlientServerFunc.h"
+#include "shared/SqlSkeleton.h"
 
 #include <QRegularExpression>
 
@@ -95,7 +96,7 @@ int32_t GetCountSQL(TDM& ADM, const QString& ASQLStr)
     s.replace(QStringLiteral(":PARENT"), QStringLiteral("0"), Qt::CaseInsensitive);
     // a text without the fields' markers is counted whole
     if (!hasFields)
-        s = QStringLiteral("select count(*) from (") + s + QStringLiteral(") as CountedRows");
+        s = QStringLiteral("select count(*) from (\n") + shared::SqlWithoutTrailing(s) + QStringLiteral("\n) as CountedRows");
     // the client's text is counted as a reader reads
     int32_t count = -1;
     if (!ADM.OrmelDB().Connected())
@@ -180,10 +181,10 @@ void BindDataMembers(rpc::TDispatcher& d)
         return q.EliteSQLText().isEmpty() ? q.SQL() : q.EliteSQLText();
     });
     d.Bind("GetCountCDS", [](TDM& dm, const QString& AProvName) -> int32_t {
-        const shared::TOrmelQuery& q = QueryOfProvider(dm, AProvName);
-        // a provider sending its rows in packets knows its read's count: no second query on the server
+        shared::TOrmelQuery& q = QueryOfProvider(dm, AProvName);
+        // a provider sending its rows in packets counts its read there, as its rows are read
         if (q.PSActive())
-            return q.PSRowCount();
+            return q.PSCountRows();
         if (q.Active())
             return q.RecordCount();
         // a main list keeps the count of its last opening

@@ -48,3 +48,21 @@ TEST(SqlSkeleton, StatementKeywordSkipsCommentsAndParentheses)
     for (const TCase& c : cases)
         EXPECT_EQ(SqlStatementKeyword(QString::fromUtf8(c.Text)).toStdString(), c.Keyword) << c.Text;
 }
+
+TEST(SqlSkeleton, TheTextEndsAtItsLastWordWhateverFollowsIt)
+{
+    struct TCase {
+        const char* Text;
+        const char* Kept;
+    };
+    const std::vector<TCase> cases = {{"select 1", "select 1"}, {"select 1;", "select 1"}, {"select 1 ;\n  ", "select 1"},
+        {"select 1; -- the end", "select 1"}, {"select 1 -- the end", "select 1"},
+        {"select 1 /* a */ ; /* b /* nested */ */", "select 1"}, {"select 1;\n-- one\n-- two\n", "select 1"},
+        // what only looks like a comment or a semicolon stays
+        {"select '-- x;' ;", "select '-- x;'"}, {"select 'it''s' -- c", "select 'it''s'"},
+        {"select \"a;--\" from t;", "select \"a;--\" from t"}, {"select E'\\' -- ' ;", "select E'\\' -- '"},
+        {"select $q$ ; -- $q$;", "select $q$ ; -- $q$"}, {"select $1 ; --", "select $1"},
+        {"select 1; select 2;", "select 1; select 2"}, {"-- only a comment", ""}, {"", ""}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(SqlWithoutTrailing(QString::fromUtf8(c.Text)).toStdString(), c.Kept) << c.Text;
+}

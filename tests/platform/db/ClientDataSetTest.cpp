@@ -432,6 +432,43 @@ TEST(ClientDataSetTest, LargePacketsReadWholeWhileTheirBytesAreGivenBack)
     EXPECT_EQ(kept.AsBytes(), big.Encode());
 }
 
+// A text repeated in the rows of a packet is stored once; each row still reads its own, and a row whose
+// text changes changes alone. Texts that do not repeat are stored as they come.
+TEST(ClientDataSetTest, RepeatedTextsOfAPacketAreStoredOnceAndEachRowKeepsItsOwn)
+{
+    const auto make = [](bool repeated) {
+        TDataPacket p;
+        p.FieldDefs = {Def("N", FT::ftInteger), Def("KIND", FT::ftWideString, 100), Def("NAME", FT::ftWideString, 100)};
+        for (int i = 1; i <= 4000; ++i)
+            p.Rows.push_back({int32_t(i),
+                repeated ? QStringLiteral("Нежилое помещение, вид %1").arg(i % 7)
+                         : QStringLiteral("Нежилое помещение № %1").arg(i),
+                QStringLiteral("Объект %1").arg(i)});
+        return p;
+    };
+    Fixture same(make(true));
+    Fixture unique(make(false));
+    ASSERT_EQ(same.Cds.RecordCount(), 4000);
+    // the repeated column costs about its seven texts, the unique one a block per row
+    EXPECT_LT(same.Cds.BytesUsed() + 4000 * 40, unique.Cds.BytesUsed());
+    int n = 0;
+    for (same.Cds.First(); !same.Cds.Eof(); same.Cds.Next()) {
+        ++n;
+        ASSERT_EQ(
+            same.Cds.FieldByName(QStringLiteral("KIND")).AsString(), QStringLiteral("Нежилое помещение, вид %1").arg(n % 7));
+        ASSERT_EQ(same.Cds.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("Объект %1").arg(n));
+    }
+    same.Cds.First();
+    same.Cds.Edit();
+    same.Cds.FieldByName(QStringLiteral("KIND")).SetAsString(QStringLiteral("Гараж"));
+    same.Cds.Post();
+    same.Cds.MoveBy(7); // row 8 had the same text as row 1
+    EXPECT_EQ(same.Cds.FieldByName(QStringLiteral("N")).AsInteger(), 8);
+    EXPECT_EQ(same.Cds.FieldByName(QStringLiteral("KIND")).AsString(), QStringLiteral("Нежилое помещение, вид 1"));
+    same.Cds.First();
+    EXPECT_EQ(same.Cds.FieldByName(QStringLiteral("KIND")).AsString(), QStringLiteral("Гараж"));
+}
+
 // Field definitions first: read on demand, the opening is the rows' first need; without it, no rows.
 TEST(ClientDataSetTest, AFieldDefinitionsFirstDataSetReadsItsRowsOnOpeningWhenOnDemand)
 {

@@ -9,11 +9,13 @@
 #include "server/components/ClientSqlGuard.h"
 #include "server/components/DMComponents.h"
 #include "server/services/UserRights.h"
+#include "shared/OrmelConnection.h"
 
 #include "db/ClientDataSet.h"
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 
@@ -442,13 +444,14 @@ QList<int> Range(int AFrom, int ATo)
 
 } // namespace
 
-// A list read in packets waits for its next packet in a cursor on the database's side, filled by the
-// read's own transaction: still as the reader, read-only and under the time-out, each row once.
+// A list read in packets waits for its next packet in a cursor on the database's side, in the read's
+// own transaction (on a backend of its own, or held past it on the session's): still as the reader,
+// read-only and under the time-out, each row once.
 TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderEachRowOnce)
 {
     const QString text
         = QStringLiteral("select g as N, current_user::text || ' ' || current_setting('transaction_read_only') as Who"
-                         " from generate_series(1, 200) g order by g");
+                         " from generate_series(1, 200) g order by g;\n-- the end of the list");
     const QString prov = QStringLiteral("SpTelTypeProv");
     std::vector<QString> providers; // seventeen others, and one more that looks at the cursors
     for (const server::TProviderRow& row : server::ProviderRows())
@@ -458,7 +461,8 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
     ASSERT_EQ(providers.size(), 18u);
     const QString probe = providers.back();
     providers.pop_back();
-    auto heldCursors = [&] {
+    // the cursors held on the session's own backend
+    auto sessionCursors = [&] {
         const TRpcAnswer a = Call("AS_GetRecords",
             {Variant(probe), Variant(-1), Variant(0), Variant(0),
                 Variant("select count(*)::int4 as N from pg_cursors where name like 'ormel_read%'"), Variant::Null(),
@@ -468,12 +472,19 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
         d.SetData(a.Result);
         return d.FieldByName(QStringLiteral("N")).AsInteger();
     };
+    // the reads waiting in an open transaction on a backend of their own
+    auto waitingReads = [&] {
+        return std::stoi(Value("select count(*) from pg_stat_activity where datname = current_database()"
+                               " and state = 'idle in transaction' and pid <> pg_backend_pid()"));
+    };
+    auto heldCursors = [&] { return sessionCursors() + waitingReads(); };
 
     const TPacketSeen first = PacketOf(*FClient, prov, text, db::grMetaData | db::grReset);
     ASSERT_TRUE(first.Ok) << first.Error.toStdString();
     EXPECT_EQ(first.N, Range(1, 64));
     EXPECT_FALSE(first.End);
-    EXPECT_EQ(heldCursors(), 1);
+    EXPECT_EQ(waitingReads(), 1) << "the read waits in its own transaction, not held on the session's backend";
+    EXPECT_EQ(sessionCursors(), 0);
     // the count is the whole read's, and counting leaves the read where it was
     const TRpcAnswer count = Call("GetCountCDS", {Variant(prov)});
     ASSERT_TRUE(count.Ok) << count.Error.toStdString();
@@ -500,11 +511,12 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
     EXPECT_EQ(heldCursors(), 0);
 
     // the rows after the first packet still run under the time-out
+    const QString slowText
+        = QStringLiteral("select g as N, case when g > 65 then pg_sleep(0.02) end as S from generate_series(1, 400) g");
     QElapsedTimer t;
     t.start();
-    const TPacketSeen slow = PacketOf(*FClient, prov,
-        QStringLiteral("select g as N, case when g > 64 then pg_sleep(0.02) end as S from generate_series(1, 400) g"),
-        db::grReset);
+    const TPacketSeen slowFirst = PacketOf(*FClient, prov, slowText, db::grReset);
+    const TPacketSeen slow = slowFirst.Ok ? PacketOf(*FClient, prov, slowText, 0) : slowFirst;
     EXPECT_LT(t.elapsed(), 6000);
     EXPECT_FALSE(slow.Ok);
     EXPECT_TRUE(slow.Error.contains(QStringLiteral("превышено время"))) << slow.Error.toStdString();
@@ -521,10 +533,24 @@ TEST_F(ClientTextHostTest, AListReadInPacketsIsHeldOnTheDatabaseSideAsTheReaderE
         EXPECT_EQ(a.N.size(), 64);
     }
     EXPECT_EQ(heldCursors(), 16);
+    // a session lends few backends: the other reads are held on its own
+    EXPECT_GE(waitingReads(), 1);
+    EXPECT_LE(waitingReads(), shared::TOrmelConnection::kReadBackends);
     const TPacketSeen cut = PacketOf(*FClient, providers.front(), text, 0);
     EXPECT_FALSE(cut.Ok);
     EXPECT_TRUE(cut.Error.startsWith(QStringLiteral("Чтение списка прервано сервером"))) << cut.Error.toStdString();
     const TPacketSeen kept = PacketOf(*FClient, providers.back(), text, 0);
     ASSERT_TRUE(kept.Ok) << kept.Error.toStdString();
     EXPECT_EQ(kept.N, Range(65, 128));
+
+    // a client that leaves leaves no read waiting
+    const TPacketSeen last = PacketOf(*FClient, prov, text, db::grReset);
+    ASSERT_TRUE(last.Ok) << last.Error.toStdString();
+    EXPECT_GE(waitingReads(), 1);
+    FClient.reset();
+    QElapsedTimer gone;
+    gone.start();
+    while (waitingReads() > 0 && gone.elapsed() < 10000)
+        QThread::msleep(50);
+    EXPECT_EQ(waitingReads(), 0);
 }
