@@ -1666,7 +1666,15 @@ void TAppartCardFrm::HookFastButtons()
 
 services::TAdrRec TAppartCardFrm::OsnAdr()
 {
-    return CardMainAddress(*this);
+    // an open address form answers from memory, its edits included
+    if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && adr->Active())
+        return CardMainAddress(*this);
+    if (FSaveAdr)
+        return *FSaveAdr;
+    services::TAdrRec r = CardMainAddress(*this);
+    if (FSaving)
+        FSaveAdr = r;
+    return r;
 }
 
 bool TAppartCardFrm::HasMainAddress()
@@ -1714,6 +1722,16 @@ bool TAppartCardFrm::Save()
 {
     if (!IsChangeCard())
         return true;
+    FSaving = true;
+    FSaveAdr.reset();
+    struct TSaveDone {
+        TAppartCardFrm& Card;
+        ~TSaveDone()
+        {
+            Card.FSaving = false;
+            Card.FSaveAdr.reset();
+        }
+    } saveDone {*this};
     // a hidden cadastral group keeps nothing
     if (KadastrPanel->isHidden()) {
         static const char* const kGroup[]

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -339,6 +340,10 @@ private:
     services::TOpenCardSlot<services::ICard> FOpenCardSlot; // the open card of its kind while it lives
     bool FStateMarked = false, FReestrMarked = false, FBuildYearTouched = false;
     int FStateAtEdit = 0, FReestrAtEdit = 0;
+    // The stored main address read once for one save: its checks, the cascade question and the card's address
+    // fields after it all ask, and the save never writes it.
+    bool FSaving = false;
+    std::optional<services::TAdrRec> FSaveAdr;
     Variant FNaznAtEnter; // the purpose the tree editor had when entered: a refused choice goes back to it
     QString FNameAtEdit;
 };
