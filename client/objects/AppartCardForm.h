@@ -254,6 +254,10 @@ public:
     // The three answers of the address question: 1 yes, 0 no, -1 cancel.
     int AskSubObjAdr();
     services::TAdrRec OsnAdr();
+    // The reports' variables "CR_<detail>_ID" of the card's current detail rows, 0 without one; then the
+    // reports of the register for the record.
+    void FillCardReportVariables();
+    void PrintBtnClick() override;
 
     // The editors' own checks of what the user gives them; a refusal keeps the old value.
     bool StateDBLEditPropertiesValidate(int S, QString& AError);
