@@ -210,8 +210,8 @@ const char* const kRightsQuestion
       "-1, -1, -1, -1, '', '', -1) end";
 
 // Baseline: the statements one save of the card comes to, as the database's statement log shows them, sent
-// bare by libpq over one connection: the reads of the card's checks (each in the server's read-only
-// transaction of its own), the client's own book read, and the transaction of the one-call save (the rights
+// bare by libpq over one connection: the stored main address the card's checks read (in the server's read-only
+// transaction), the client's own book read, and the transaction of the one-call save (the rights
 // question, the field audit, the update, the change-log row).
 void BM_BareStatementsOfTheSave(benchmark::State& state)
 {
@@ -232,9 +232,7 @@ void BM_BareStatementsOfTheSave(benchmark::State& state)
     for (auto _ : state) {
         const std::string note = "Замер " + std::to_string(++n);
         read(adr, {});
-        read(adr, {});
         db.Exec("select * from SpGorod where ID = $1", {"1"});
-        read(adr, {});
         db.Exec("begin isolation level read committed");
         // the rights question of the save, as the server asks it
         db.Exec(kRightsQuestion, {"Appart", "1", "Edit"});

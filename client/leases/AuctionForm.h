@@ -39,6 +39,8 @@ public:
     ui::TOrmelGrid* BidderGrid = nullptr;
     QPushButton *AddBidderBtn = nullptr, *DelBidderBtn = nullptr;
     db::TDataSet* BidderCDS = nullptr; // the current auction's bidders
+    // "_BidderCDS": the bidders, as the object cards' print asks for them
+    db::TDataSet* DataSet(const QString& AName) override { return AName == QLatin1String("_BidderCDS") ? BidderCDS : nullptr; }
     double AdvanceSumPercent = 20, StepSumPercent = 5, AuctionCutCostPercent = 50;
 
     // A bidder of the current auction, not admitted until its advance is paid; false without an auction or key.

@@ -1,5 +1,6 @@
 #include "client/objects/AppartCardForm.h"
 
+#include "client/datamodule/OwningWindows.h"
 #include "client/forms/FieldValues.h"
 #include "client/objects/CardDetailDialog.h"
 #include "client/objects/FastAccessValidation.h"
@@ -7,6 +8,7 @@
 #include "client/objects/TransferGNGForms.h"
 #include "client/services/exports/OutsideLibraries.h"
 #include "client/services/exports/ReportFiles.h"
+#include "client/services/exports/ReportsWindow.h"
 
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/QuickEntryHooks.h"
@@ -1401,6 +1403,35 @@ bool TAppartCardFrm::PageControlChanging()
     return true;
 }
 
+void TAppartCardFrm::FillCardReportVariables()
+{
+    services::TReportVariableList& vars = services::CardReportVariables();
+    services::ClearReportVariables(vars);
+    static const char* const kDetails[] = {"Adr", "Owners", "ObjLand", "Parts", "Cost", "ECost", "ObjDolja", "Code", "Koef",
+        "Docs", "Com", "Dates", "krNachPlat", "Checks", "EChecks", "Classification", "EClassification", "Isk", "TransferGNG",
+        "Arenda", "Nalog", "Zalog", "Auction"};
+    auto put = [&vars](const QString& APrefix, db::TDataSet* ARows) {
+        services::SetCardReportVariable(vars, ARows && ARows->Active() && !ARows->IsEmpty() ? ARows : nullptr, APrefix,
+            QStringLiteral("ID"), Variant(int32_t(0)));
+    };
+    for (const char* alias : kDetails)
+        put(QString::fromLatin1(alias), DetailDataSet(QString::fromLatin1(alias)));
+    // the bidders are the auction form's own rows: without that form, no bidder
+    db::TDataSet* bidders = nullptr;
+    if (auto* auction = dynamic_cast<datasets::IOwningWindow*>(DetailForm(QStringLiteral("Auction"))))
+        bidders = auction->DataSet(QStringLiteral("_BidderCDS"));
+    put(QStringLiteral("AuctionBidder"), bidders);
+}
+
+void TAppartCardFrm::PrintBtnClick()
+{
+    if (!PrintBtn || PrintBtn->isHidden() || !PrintBtn->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return;
+    FillCardReportVariables();
+    services::OpenReportsWindow(false, services::GetDataSetReestrID(CDS, OrmelProperties().Reestr()), CDS, QStringLiteral("ID"),
+        false, false, false, false);
+}
+
 // ---- the quick-entry editors ----
 
 void TAppartCardFrm::RefreshFastEdit(ui::TOrmelDBTextEdit* AEditor)
@@ -1666,7 +1697,15 @@ void TAppartCardFrm::HookFastButtons()
 
 services::TAdrRec TAppartCardFrm::OsnAdr()
 {
-    return CardMainAddress(*this);
+    // an open address form answers from memory, its edits included
+    if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && adr->Active())
+        return CardMainAddress(*this);
+    if (FSaveAdr)
+        return *FSaveAdr;
+    services::TAdrRec r = CardMainAddress(*this);
+    if (FSaving)
+        FSaveAdr = r;
+    return r;
 }
 
 bool TAppartCardFrm::HasMainAddress()
@@ -1714,6 +1753,16 @@ bool TAppartCardFrm::Save()
 {
     if (!IsChangeCard())
         return true;
+    FSaving = true;
+    FSaveAdr.reset();
+    struct TSaveDone {
+        TAppartCardFrm& Card;
+        ~TSaveDone()
+        {
+            Card.FSaving = false;
+            Card.FSaveAdr.reset();
+        }
+    } saveDone {*this};
     // a hidden cadastral group keeps nothing
     if (KadastrPanel->isHidden()) {
         static const char* const kGroup[]

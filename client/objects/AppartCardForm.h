@@ -10,6 +10,7 @@
 #include <QColor>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -253,6 +254,10 @@ public:
     // The three answers of the address question: 1 yes, 0 no, -1 cancel.
     int AskSubObjAdr();
     services::TAdrRec OsnAdr();
+    // The reports' variables "CR_<detail>_ID" of the card's current detail rows, 0 without one; then the
+    // reports of the register for the record.
+    void FillCardReportVariables();
+    void PrintBtnClick() override;
 
     // The editors' own checks of what the user gives them; a refusal keeps the old value.
     bool StateDBLEditPropertiesValidate(int S, QString& AError);
@@ -339,6 +344,10 @@ private:
     services::TOpenCardSlot<services::ICard> FOpenCardSlot; // the open card of its kind while it lives
     bool FStateMarked = false, FReestrMarked = false, FBuildYearTouched = false;
     int FStateAtEdit = 0, FReestrAtEdit = 0;
+    // The stored main address read once for one save: its checks, the cascade question and the card's address
+    // fields after it all ask, and the save never writes it.
+    bool FSaving = false;
+    std::optional<services::TAdrRec> FSaveAdr;
     Variant FNaznAtEnter; // the purpose the tree editor had when entered: a refused choice goes back to it
     QString FNameAtEdit;
 };

@@ -19,7 +19,8 @@ void DatabaseError(const QString& message, const TDataSet* dataSet)
 
 bool SameName(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // names of other lengths differ at once: the case-blind comparison is the costly part of every field look-up
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 QStringList SplitFieldNames(const QString& names)

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
@@ -14,6 +15,25 @@
 namespace ormel::ui {
 
 namespace {
+
+// The application style's own pictures are decoded from their files each time they are asked for; a card
+// holds many document editors, so each picture is decoded once.
+QIcon StandardIconOf(const QWidget& AWidget, QStyle::StandardPixmap APixmap)
+{
+    QStyle* style = AWidget.style();
+    if (style != QApplication::style())
+        return style->standardIcon(APixmap, nullptr, &AWidget);
+    static QHash<int, QIcon> icons;
+    static const QStyle* iconsOf = nullptr;
+    if (iconsOf != style) {
+        icons.clear();
+        iconsOf = style;
+    }
+    auto it = icons.find(int(APixmap));
+    if (it == icons.end())
+        it = icons.insert(int(APixmap), style->standardIcon(APixmap));
+    return *it;
+}
 
 constexpr int kButtonWidth = 18;
 
@@ -224,7 +244,7 @@ void TOrmelDocEdit::ApplyButtonOptions()
     const auto icon = [this](int AIndex, QStyle::StandardPixmap AFallback) {
         const std::vector<QIcon>* images = FButtons.Images;
         return images && AIndex >= 0 && AIndex < static_cast<int>(images->size()) ? (*images)[size_t(AIndex)]
-                                                                                  : style()->standardIcon(AFallback);
+                                                                                  : StandardIconOf(*this, AFallback);
     };
     FChoice->setIcon(icon(FButtons.ChoiceImageIndex, QStyle::SP_FileDialogContentsView));
     FDelete->setIcon(icon(FButtons.DeleteImageIndex, QStyle::SP_DialogDiscardButton));

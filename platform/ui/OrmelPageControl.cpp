@@ -6,6 +6,7 @@
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelDockSite.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QTabBar>
 #include <QToolButton>
@@ -13,6 +14,67 @@
 #include <algorithm>
 
 namespace ormel::ui {
+
+namespace {
+
+// The tab bar judges its scroll arrows by its last tab even when that tab is hidden, so a card whose last
+// pages are hidden could not scroll to the others: the arrows follow the visible tabs instead, put right
+// each time the bar sets them (after every layout and scroll).
+class TScrollArrows : public QObject {
+public:
+    explicit TScrollArrows(QTabBar& ABar)
+        : QObject(&ABar)
+        , Bar(ABar)
+        , Left(ABar.findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"), Qt::FindDirectChildrenOnly))
+        , Right(ABar.findChild<QToolButton*>(QStringLiteral("ScrollRightButton"), Qt::FindDirectChildrenOnly))
+    {
+    }
+    QTabBar& Bar;
+    QToolButton *Left, *Right;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::EnabledChange && !FUpdating)
+            Update();
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    void Update()
+    {
+        const QTabBar::Shape shape = Bar.shape();
+        if (!Left || !Right
+            || (shape != QTabBar::RoundedNorth && shape != QTabBar::RoundedSouth && shape != QTabBar::TriangularNorth
+                && shape != QTabBar::TriangularSouth))
+            return;
+        int first = -1, last = -1;
+        for (int i = 0; i < Bar.count(); ++i)
+            if (Bar.isTabVisible(i)) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        if (last < 0)
+            return;
+        // the tabs' own room: the bar less the arrows on either side
+        int roomLeft = 0, roomRight = Bar.width() - 1;
+        for (const QToolButton* b : {Left, Right}) {
+            const QRect g = b->geometry();
+            if (g.center().x() < Bar.width() / 2)
+                roomLeft = std::max(roomLeft, g.right() + 1);
+            else
+                roomRight = std::min(roomRight, g.left() - 1);
+        }
+        FUpdating = true;
+        Left->setEnabled(Bar.tabRect(first).left() < roomLeft);
+        Right->setEnabled(Bar.tabRect(last).right() > roomRight);
+        FUpdating = false;
+    }
+    bool FUpdating = false;
+};
+
+} // namespace
 
 TOrmelDesignTabSheet::TOrmelDesignTabSheet(QWidget* AParent)
     : QWidget(AParent)
@@ -49,6 +111,10 @@ TOrmelPageControl::TOrmelPageControl(QWidget* AParent)
         if (auto* d = dynamic_cast<TOrmelDesignTabSheet*>(widget(index)); d && d != FCreator)
             RemoveDesignPage(d);
     });
+    auto* arrows = new TScrollArrows(*tabBar());
+    for (QToolButton* b : {arrows->Left, arrows->Right})
+        if (b)
+            b->installEventFilter(arrows);
 }
 
 TOrmelPageControl::~TOrmelPageControl()

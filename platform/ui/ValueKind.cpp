@@ -319,8 +319,14 @@ public:
     }
     void SetWidgetValue(QWidget* w, const Variant& v) const override
     {
+        // the record's every change shows every field again: laying out an unchanged text anew is the costly part,
+        // and keeping it keeps the caret and the undo steps too
+        auto* e = static_cast<QPlainTextEdit*>(w);
+        const QString text = v.AsString();
+        if (e->toPlainText() == text)
+            return;
         w->setProperty("ormelSetting", true);
-        static_cast<QPlainTextEdit*>(w)->setPlainText(v.AsString());
+        e->setPlainText(text);
         w->setProperty("ormelSetting", false);
     }
     void SetWidgetReadOnly(QWidget* w, bool r) const override { static_cast<QPlainTextEdit*>(w)->setReadOnly(r); }

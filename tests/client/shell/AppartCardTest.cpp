@@ -6,6 +6,7 @@
 #include "client/forms/CardForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/CardForm.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
@@ -404,6 +405,27 @@ TEST_F(AppartCardTest, TheEditorsDropLettersFromNumbersAndTheUntouchedYear)
     card.BuildYearDBEditExit();
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Build_Year")).AsInteger(), 1965);
     card.CancelUpdatesCDS();
+}
+
+// Printing names the card's current detail rows to the reports; a card without the auction form has no bidder.
+TEST_F(AppartCardTest, ThePrintNamesTheCurrentDetailRowsAndNoBidderWithoutTheAuctionForm)
+{
+    db::TDataSet* rows = List(QStringLiteral("M.ID = 125"));
+    TAppartCardFrm card;
+    ASSERT_TRUE(card.Init(rows, nullptr, 1, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    card.show();
+    card.InitDetailForm(QStringLiteral("Adr"));
+    db::TDataSet* adr = card.DetailDataSet(QStringLiteral("Adr"));
+    ASSERT_TRUE(adr && adr->Active() && !adr->IsEmpty());
+    client::services::TReportVariableList& vars = client::services::CardReportVariables();
+    client::services::SetCardReportVariable(
+        vars, nullptr, QStringLiteral("AuctionBidder"), QStringLiteral("ID"), Variant(int32_t(77)));
+    card.FillCardReportVariables();
+    EXPECT_EQ(client::services::GetReportVariable(vars, QStringLiteral("CR_ADR_ID")).AsInteger(),
+        adr->FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_EQ(client::services::GetReportVariable(vars, QStringLiteral("CR_AUCTIONBIDDER_ID")).AsInteger(), 0);
+    EXPECT_EQ(client::services::GetReportVariable(vars, QStringLiteral("CR_ZALOG_ID")).AsInteger(), 0);
+    client::services::ClearReportVariables(vars);
 }
 
 // A window shorter than the main tab's rows: they scroll, each keeps its own place.

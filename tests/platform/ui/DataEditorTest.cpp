@@ -199,6 +199,23 @@ TEST_F(DataEditorTest, FlagsAndMemosAndSearchWidgets)
     text->appendPlainText(QStringLiteral("третья"));
     notes.Post();
     EXPECT_EQ(notes.FieldByName("Note").AsString(), "первая\nвторая\nтретья");
+    // another field of the record changing leaves the memo's caret where the user put it; a changed note shows
+    QTextCursor caret = text->textCursor();
+    caret.setPosition(3);
+    text->setTextCursor(caret);
+    notes.Edit();
+    notes.FieldByName("YN").SetAsString(QStringLiteral("Y"));
+    notes.Post();
+    EXPECT_EQ(text->textCursor().position(), 3);
+    notes.Edit();
+    notes.FieldByName("YN").SetAsString(QStringLiteral("N"));
+    notes.Post();
+    EXPECT_EQ(text->textCursor().position(), 3);
+    notes.Edit();
+    notes.FieldByName("Note").SetAsString(QStringLiteral("иная"));
+    EXPECT_EQ(text->toPlainText(), "иная");
+    notes.Cancel();
+    EXPECT_EQ(text->toPlainText(), "первая\nвторая\nтретья");
 
     TOrmelDataEditor yn(nullptr, TValueKind::vkFlag); // a Y/N text field as a flag
     yn.SetDataSource(&src);
