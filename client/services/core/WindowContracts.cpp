@@ -112,7 +112,8 @@ const std::vector<TWindowContract>& Table()
         {"T_DocFrm", "",
             {{"Reestr", Int}, {"SpDocType_ID", Int}, {"EditMode", Int}, {"Mode", Int}, {"InitID", Int}, {"ForChoose", Bool},
                 {"AutoSave", Bool}, {"Direction", Int}, {"IDField", Text}, {"ForKeyID", Int}, {"AllowSeveral", Bool},
-                {"AsCard", Bool}, {"Owner", DataSet}, {"Docs", DataSet}, {"Links", DataSet}, {"Master", DataSet}}},
+                {"AsCard", Bool}, {"Owner", DataSet}, {"Docs", DataSet}, {"Links", DataSet}, {"Master", DataSet},
+                {"DisableActualizationObj", Bool}}},
         // lists and journals
         {"TAppartSpisFrm", "", list},
         {"TLandSpisFrm", "", list},
