@@ -109,6 +109,7 @@ const std::vector<TWindowContract>& Table()
         {"T_ChooseDocsTemplateFrm", "Choose", {{"DataSet", DataSet}, {"Reestr", Int}, {"Mode", Int}}},
         {"T_AdrFIASFrmEditor", "",
             {{"Reestr", Int}, {"MainAddress", Bool}, {"AddMode", Bool}, {"Address", DataSet}, {"DataSet", DataSet}}},
+        {"T_AdrTextFrm", "", {{"CDS", DataSet}}},
         {"T_DocFrm", "",
             {{"Reestr", Int}, {"SpDocType_ID", Int}, {"EditMode", Int}, {"Mode", Int}, {"InitID", Int}, {"ForChoose", Bool},
                 {"AutoSave", Bool}, {"Direction", Int}, {"IDField", Text}, {"ForKeyID", Int}, {"AllowSeveral", Bool},
