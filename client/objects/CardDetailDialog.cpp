@@ -1,7 +1,6 @@
 #include "client/objects/CardDetailDialog.h"
 
 #include "client/forms/CardForm.h"
-#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/WorkingCopies.h"
@@ -10,8 +9,6 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/OrmelForm.h"
-
-#include <QVBoxLayout>
 
 namespace ormel::client::objects {
 
@@ -66,30 +63,6 @@ bool DetailDialogAvailable(ui::TOrmelCustomCardForm& ACard, const char* ATableNa
     bool perRecord = false;
     return services::CheckUserRights(
         ACard.CDS, ACard.OrmelProperties().Reestr(), 1, QString::fromLatin1(ATableName), -1, true, perRecord, false);
-}
-
-void EmbedAddressPanel(QWidget* AHost, std::unique_ptr<services::IServiceWindow>& APanel, db::TDataSet* ADataSet)
-{
-    if (!AHost)
-        return;
-    const QString cls = QStringLiteral("T_AdrTextFrm");
-    try {
-        const bool made = !APanel;
-        if (made)
-            APanel = services::CreateServiceWindow(cls);
-        services::InitServiceWindow(*APanel, cls, QString(), {{"CDS", ADataSet}});
-        QWidget* panel = APanel->Widget();
-        if (made && panel) {
-            if (!AHost->layout())
-                new QVBoxLayout(AHost);
-            AHost->layout()->setContentsMargins(0, 0, 0, 0);
-            panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-            AHost->layout()->addWidget(panel);
-            panel->show();
-        }
-    } catch (const std::exception&) {
-        APanel.reset();
-    }
 }
 
 bool Editing(db::TDataSet* ADataSet)

@@ -20,10 +20,6 @@ namespace ormel::client::forms {
 class TCardForm;
 }
 
-namespace ormel::client::services {
-class IServiceWindow;
-}
-
 namespace ormel::client::objects {
 
 // The card of the window's own alias; raises "Недопустимый псевдоним формы" for another alias or a card
@@ -39,10 +35,6 @@ std::unique_ptr<TOrmelClientDataSet> SourceRows(const char* ADataSetName, int AK
 bool ShowCardDetailModal(forms::TCardForm& ACard, const QString& AAlias);
 // The user may read the table in the card's register.
 bool DetailDialogAvailable(ui::TOrmelCustomCardForm& ACard, const char* ATableName);
-
-// The read-only address panel of the current record of ADataSet put into AHost at its minimum height, made
-// on the first call and bound again on later ones; the window works on without it when it cannot be made.
-void EmbedAddressPanel(QWidget* AHost, std::unique_ptr<services::IServiceWindow>& APanel, db::TDataSet* ADataSet);
 
 // The dataset is open for an edit or an insert.
 bool Editing(db::TDataSet* ADataSet);

@@ -249,7 +249,7 @@ void T_HistFrm::InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, int AMode, i
     if (FMode == 4)
         FMode = 3;
     if (!_AdrTextFrm)
-        EmbedAddressPanel(AdrGDFormDisplay, _AdrTextFrm, CDS_);
+        services::EmbedServiceWindow(AdrGDFormDisplay, _AdrTextFrm, QStringLiteral("T_AdrTextFrm"), {{"CDS", CDS_}});
     Panel1->setVisible(!IsEmbedded());
 }
 

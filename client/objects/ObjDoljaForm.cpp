@@ -294,7 +294,7 @@ void T_ObjDoljaFrm::REfreshObjInfo(int ObjID)
     if (ObjID == -1)
         ObjID = FieldInt(CDS, "Obj_ID");
     ObjInfoDS_->SetDataSet(nullptr);
-    EmbedAddressPanel(AdrGDFormDisplay, _AdrTextFrm, nullptr);
+    services::EmbedServiceWindow(AdrGDFormDisplay, _AdrTextFrm, QStringLiteral("T_AdrTextFrm"), {{"CDS", nullptr}});
     if (ObjCDS_)
         services::FreeCDS(ObjCDS_);
     if (ObjID != 0) {
@@ -308,7 +308,7 @@ void T_ObjDoljaFrm::REfreshObjInfo(int ObjID)
                 services::FreeCDS(ObjCDS_); // no summary: the fields stay empty
         }
     }
-    EmbedAddressPanel(AdrGDFormDisplay, _AdrTextFrm, ObjCDS_.get());
+    services::EmbedServiceWindow(AdrGDFormDisplay, _AdrTextFrm, QStringLiteral("T_AdrTextFrm"), {{"CDS", ObjCDS_.get()}});
     CanEdit();
 }
 
