@@ -1,6 +1,7 @@
 #include "client/details/AdrTextForm.h"
 
 #include "client/forms/FormDecl.h"
+#include "client/forms/WindowRegistration.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
@@ -18,6 +19,8 @@
 #include <QVBoxLayout>
 
 namespace ormel::client::details {
+
+ORMEL_REGISTER_WINDOW(T_AdrTextFrm, &T_AdrTextFrm::Init);
 
 namespace {
 
@@ -110,9 +113,15 @@ private:
 
 } // namespace
 
+Variant TAdrTextEditor::FieldValue() const
+{
+    const db::TField* f = Field();
+    return f && f->DataSet() && f->DataSet()->Active() ? f->Value() : Variant::Null();
+}
+
 Variant TStreetTextEditor::FieldValue() const
 {
-    const Variant street = ui::TOrmelDataEditor::FieldValue();
+    const Variant street = TAdrTextEditor::FieldValue();
     db::TDataSet* ds = Field() ? Field()->DataSet() : nullptr;
     if (!ds)
         return street;
@@ -156,8 +165,8 @@ T_AdrTextFrm::T_AdrTextFrm(QWidget* AParent)
     auto* body = new QWidget(this);
     root->addWidget(body);
     Build(*this, Layout(), body, FDS.get());
-    for (ui::TOrmelDataEditor* e : {CalcAreaEdit, GorodEdit, NPEdit, RaiEdit, static_cast<ui::TOrmelDataEditor*>(StreetEdit),
-             DomEdit, LiteraEdit, KorpusEdit, KvEdit, RoomEdit, AdrOtherEdit, DopField1Edit, DopField2Edit})
+    for (TAdrTextEditor* e : {CalcAreaEdit, GorodEdit, NPEdit, RaiEdit, static_cast<TAdrTextEditor*>(StreetEdit), DomEdit,
+             LiteraEdit, KorpusEdit, KvEdit, RoomEdit, AdrOtherEdit, DopField1Edit, DopField2Edit})
         e->SetReadOnly(true);
     for (const auto& [editor, caption] : {std::pair {AdrOtherEdit, QStringLiteral("Адр. ориентир")},
              std::pair {DopField1Edit, QStringLiteral("№ участка")}, std::pair {DopField2Edit, QStringLiteral("Массив")}})
@@ -173,16 +182,16 @@ T_AdrTextFrm::T_AdrTextFrm(QWidget* AParent)
 
 T_AdrTextFrm::~T_AdrTextFrm() = default;
 
-void T_AdrTextFrm::Init(db::TDataSet* ADataSet)
+bool T_AdrTextFrm::Init(db::TDataSet* ADataSet)
 {
     CDS = ADataSet;
     FDS->SetDataSet(nullptr);
     if (!CDS)
-        return;
+        return true;
     services::OpenDataSetIfClosed(CDS);
     // a dataset shows the address fields it has; an editor of a field it lacks stays empty
-    for (ui::TOrmelDataEditor* e : {CalcAreaEdit, GorodEdit, NPEdit, RaiEdit, static_cast<ui::TOrmelDataEditor*>(StreetEdit),
-             DomEdit, LiteraEdit, KorpusEdit, KvEdit, RoomEdit, AdrOtherEdit, DopField1Edit, DopField2Edit})
+    for (TAdrTextEditor* e : {CalcAreaEdit, GorodEdit, NPEdit, RaiEdit, static_cast<TAdrTextEditor*>(StreetEdit), DomEdit,
+             LiteraEdit, KorpusEdit, KvEdit, RoomEdit, AdrOtherEdit, DopField1Edit, DopField2Edit})
         e->SetDataSource(CDS->FindField(e->DataField()) ? FDS.get() : nullptr);
     FDS->SetDataSet(CDS);
     const int reestr = services::HasServices() ? services::GetDataSetReestrID(CDS) : 0;
@@ -200,6 +209,7 @@ void T_AdrTextFrm::Init(db::TDataSet* ADataSet)
         DopField2Label->setText(l.DopField2Caption);
     DopFieldsPanel->setVisible(l.DopField1 || l.DopField2);
     setMinimumHeight(sizeHint().height());
+    return true;
 }
 
 void T_AdrTextFrm::MapBtnClick()

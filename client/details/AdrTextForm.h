@@ -17,10 +17,19 @@ class TDataSource;
 
 namespace ormel::client::details {
 
-// The street with its prefix when the record has one ("ул. Ленина").
-class TStreetTextEditor : public ui::TOrmelDataEditor {
+// A read-only text of the record: a looked-up name shows as the name, not as the key it is looked up by.
+class TAdrTextEditor : public ui::TOrmelDataEditor {
 public:
     using ui::TOrmelDataEditor::TOrmelDataEditor;
+
+protected:
+    Variant FieldValue() const override;
+};
+
+// The street with its prefix when the record has one ("ул. Ленина").
+class TStreetTextEditor : public TAdrTextEditor {
+public:
+    using TAdrTextEditor::TAdrTextEditor;
 
 protected:
     Variant FieldValue() const override;
@@ -39,17 +48,18 @@ class T_AdrTextFrm : public ui::TOrmelForm {
 public:
     explicit T_AdrTextFrm(QWidget* AParent = nullptr);
     ~T_AdrTextFrm() override;
-    // Binds the panel to the dataset (opened when closed) and lays it out for its current record.
-    void Init(db::TDataSet* ADataSet);
+    // Binds the panel to the dataset (opened when closed) and lays it out for its current record; the
+    // windows of other parts embed it through its registration.
+    bool Init(db::TDataSet* ADataSet);
     void MapBtnClick();
 
     db::TDataSet* CDS = nullptr;
     QWidget *DopFieldsPanel = nullptr, *FlatPanel = nullptr;
     QLabel *CalcAreaLabel = nullptr, *NPLabel = nullptr, *LiteraLabel = nullptr, *KvLabel = nullptr, *RoomLabel = nullptr,
            *DopField1Label = nullptr, *DopField2Label = nullptr;
-    ui::TOrmelDataEditor *CalcAreaEdit = nullptr, *GorodEdit = nullptr, *NPEdit = nullptr, *RaiEdit = nullptr, *DomEdit = nullptr,
-                         *LiteraEdit = nullptr, *KorpusEdit = nullptr, *KvEdit = nullptr, *RoomEdit = nullptr,
-                         *AdrOtherEdit = nullptr, *DopField1Edit = nullptr, *DopField2Edit = nullptr;
+    TAdrTextEditor *CalcAreaEdit = nullptr, *GorodEdit = nullptr, *NPEdit = nullptr, *RaiEdit = nullptr, *DomEdit = nullptr,
+                   *LiteraEdit = nullptr, *KorpusEdit = nullptr, *KvEdit = nullptr, *RoomEdit = nullptr, *AdrOtherEdit = nullptr,
+                   *DopField1Edit = nullptr, *DopField2Edit = nullptr;
     TStreetTextEditor* StreetEdit = nullptr;
     QPushButton* MapBtn = nullptr;
 

@@ -53,7 +53,7 @@ namespace ormel::client::details {
 
 ORMEL_REGISTER_DETAIL_FORM(T_DocFrm);
 using TChooserInit = bool (T_DocFrm::*)(int, int, int, int, int, bool, bool, int, QString, int, bool, bool, db::TDataSet*,
-    db::TDataSet*, db::TDataSet*, db::TDataSet*);
+    db::TDataSet*, db::TDataSet*, db::TDataSet*, bool);
 ORMEL_REGISTER_WINDOW(T_DocFrm, static_cast<TChooserInit>(&T_DocFrm::Init));
 
 namespace {
@@ -440,7 +440,7 @@ void T_DocFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 
 bool T_DocFrm::Init(int Reestr, int, int EditMode, int Mode, int InitID, bool ForChoose, bool AutoSave, int Direction,
     QString IDField, int ForKeyID, bool AllowSeveral, bool AsCard, db::TDataSet* Owner, db::TDataSet* Docs, db::TDataSet* Links,
-    db::TDataSet* Master)
+    db::TDataSet* Master, bool DisableActualizationObj)
 {
     if (!Owner || !Docs)
         return false;
@@ -460,6 +460,7 @@ bool T_DocFrm::Init(int Reestr, int, int EditMode, int Mode, int InitID, bool Fo
     init.ForKeyID = ForKeyID;
     init.AllowUseMultiDocs = AllowSeveral;
     init.AsCard = AsCard;
+    init.DisableActualizationObj = DisableActualizationObj;
     InFormDisplay = false;
     InitDocs(init);
     return true;
@@ -470,6 +471,7 @@ void T_DocFrm::InitDocs(const TDocsInit& A)
     InitCardFrm = A.InitCardFrm;
     CardForm = A.InitCardFrm;
     AsCard = A.AsCard;
+    DisableActualizationObj = A.DisableActualizationObj;
     DocTabControl->setVisible(InitCardFrm != nullptr && !AsCard);
     cxGrid->setVisible(!AsCard);
     CDS = A.CDS;
@@ -1267,6 +1269,13 @@ Variant T_DocFrm::Value(const QString& AName) const
     if (AName == QLatin1String("SysQueryID"))
         return Variant(int32_t(SysQueryID));
     return TTimeSlicedForm::Value(AName);
+}
+
+bool T_DocFrm::Flag(const QString& AName) const
+{
+    if (AName == QLatin1String("DisableActualizationObj"))
+        return DisableActualizationObj;
+    return TTimeSlicedForm::Flag(AName);
 }
 
 void T_DocFrm::RefreshCommands(const QString& AName)

@@ -53,6 +53,7 @@ struct TDocsInit {
     QString DocIDField = QStringLiteral("Docs_ID");
     int ForKeyID = 0;
     bool AllowUseMultiDocs = true, AsCard = false;
+    bool DisableActualizationObj = false;
     forms::TCardForm* InitCardFrm = nullptr;
 };
 
@@ -66,7 +67,7 @@ public:
     // The chooser's window (the service layer's document chooser opens it by name).
     bool Init(int Reestr, int SpDocType_ID, int EditMode, int Mode, int InitID, bool ForChoose, bool AutoSave, int Direction,
         QString IDField, int ForKeyID, bool AllowSeveral, bool AsCard, db::TDataSet* Owner, db::TDataSet* Docs,
-        db::TDataSet* Links, db::TDataSet* Master);
+        db::TDataSet* Links, db::TDataSet* Master, bool DisableActualizationObj = false);
     void InitDocs(const TDocsInit& A);
 
     void ReOpenCDS_(bool AReOpen);
@@ -104,6 +105,9 @@ public:
     void ApplyQADEDocument();
 
     int SysQueryID = 0, DocTabNum = 4, ForKeyID = 0, SpDocNapr_ID = -1;
+    // An inclusion document added here does not offer to make the object current: the step that opened
+    // the window asks that itself.
+    bool DisableActualizationObj = false;
     bool SelfUseMultiDocs = false, CDS_IsNested = false, IsMultiDocsMode = false, AutoSave = false, AsCard = false;
     QString DocIDField;
     db::TDataSet* LinkCDS = nullptr;
@@ -140,6 +144,7 @@ public:
     // The kind of card the documents belong to (Docs.KeyKind), by the register's query kind.
     int KeyKind() const;
     Variant Value(const QString& AName) const override;
+    bool Flag(const QString& AName) const override;
     void RefreshCommands(const QString& AName) override;
 
 protected:

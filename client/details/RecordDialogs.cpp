@@ -237,6 +237,7 @@ void TRecordDocDialog::DocChooseBtnClick()
     a.LinkKeyField = QStringLiteral("Key_ID");
     a.LinkGenerator = QString::fromLatin1(f.LinkTable);
     a.ForKeyID = IntOf(FCDS, "ID");
+    a.DisableActualizationObj = FAsksState;
     const int id = FCard ? services::ChooseCardDocument(*FCard, a) : services::ChooseDocument(a);
     if (id != 0 && !ViewMode())
         AfterDocChosen(id, services::SprChoice().Other);
@@ -289,6 +290,7 @@ TCreateFrm::TCreateFrm(QWidget* AParent)
     : TRecordDocDialog(Declaration(), AParent)
 {
     setObjectName(QStringLiteral("CreateFrm"));
+    FAsksState = true;
     BuildForm();
     DocsEdit->setReadOnly(true);
     OwnerNameEdit->setReadOnly(true);

@@ -53,6 +53,8 @@ protected:
     db::TDataSet* FDocs = nullptr;
     services::ICard* FCard = nullptr;
     int FMode = 1, FReestr = 0, FInitDocID = 0;
+    // The dialog offers the object's new state itself when it closes, so its documents window does not.
+    bool FAsksState = false;
 };
 
 class TCreateFrm : public TRecordDocDialog {

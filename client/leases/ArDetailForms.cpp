@@ -430,6 +430,9 @@ T_ArObjFrm::T_ArObjFrm(QWidget* AParent)
     auto* l = new QVBoxLayout(EditPanel);
     l->setContentsMargins(0, 0, 0, 0);
     Build(*this, layout, EditPanel, DS);
+    AdrGDFormDisplay = new QWidget(EditPanel);
+    AdrGDFormDisplay->setObjectName(QStringLiteral("AdrGDFormDisplay"));
+    l->addWidget(AdrGDFormDisplay);
     AddBtn->setText(QStringLiteral("Добавить объект"));
     DelBtn->setText(QStringLiteral("Удалить объект"));
     AddBtn->disconnect(this);
@@ -573,6 +576,7 @@ void T_ArObjFrm::FGridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionView
 
 T_ArObjFrm::~T_ArObjFrm()
 {
+    _AdrTextFrm.reset(); // the panel's window owns it, not its host
     RegisterRows(false);
     delete FFormulaDS;
 }
@@ -1076,6 +1080,8 @@ void T_ArObjFrm::AfterOpen()
     RegisterRows(true);
     OpenFormulas();
     RefreshIsOsn();
+    if (!_AdrTextFrm)
+        services::EmbedServiceWindow(AdrGDFormDisplay, _AdrTextFrm, QStringLiteral("T_AdrTextFrm"), {{"CDS", CDS_}});
 }
 
 namespace {

@@ -41,6 +41,10 @@ class TOrmelGrid;
 class TOrmelGridDBTableView;
 } // namespace ormel::ui
 
+namespace ormel::client::services {
+class IServiceWindow;
+}
+
 namespace ormel::client::leases {
 
 class TArCardFrm;
@@ -174,6 +178,9 @@ public:
 
     // "Откуда" over what an exchange contract gives, "Куда" over what it takes; hidden elsewhere.
     QLabel* CaptionStrip = nullptr;
+    // The read-only address panel of the current object, under its editors.
+    QWidget* AdrGDFormDisplay = nullptr;
+    std::unique_ptr<services::IServiceWindow> _AdrTextFrm;
     // The rows of the register painting (premises as register 81, plots as 20); the rows this contract or
     // agreement added are bold, a plot row without a leased area is struck out.
     void GridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption);

@@ -7,6 +7,7 @@
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/TempDataSets.h"
@@ -120,6 +121,9 @@ T_HistFrm::T_HistFrm(QWidget* AParent)
     auto* editHost = new QWidget(this);
     root->addWidget(editHost);
     Build(*this, RowLayout(), editHost, DS);
+    AdrGDFormDisplay = new QWidget(this);
+    AdrGDFormDisplay->setObjectName(QStringLiteral("AdrGDFormDisplay"));
+    root->addWidget(AdrGDFormDisplay);
     KodDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         KodDBEditPropertiesValidate(AValue, AError, AValid);
     };
@@ -141,6 +145,7 @@ T_HistFrm::T_HistFrm(QWidget* AParent)
 
 T_HistFrm::~T_HistFrm()
 {
+    _AdrTextFrm.reset(); // the panel's window owns it, not its host
     // the editors go before their data sources, which would otherwise still show them a value
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     delete DS;
@@ -243,6 +248,8 @@ void T_HistFrm::InitDetail(db::TDataSet* ACDS, db::TDataSet* ACDS_, int AMode, i
     IsEvent_ = true;
     if (FMode == 4)
         FMode = 3;
+    if (!_AdrTextFrm)
+        services::EmbedServiceWindow(AdrGDFormDisplay, _AdrTextFrm, QStringLiteral("T_AdrTextFrm"), {{"CDS", CDS_}});
     Panel1->setVisible(!IsEmbedded());
 }
 

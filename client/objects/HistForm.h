@@ -26,6 +26,10 @@ namespace ormel::client::forms {
 class TCardForm;
 }
 
+namespace ormel::client::services {
+class IServiceWindow;
+}
+
 namespace ormel::client::objects {
 
 class TCurrentDialog;
@@ -55,6 +59,9 @@ public:
     ui::TOrmelGrid* cxGrid = nullptr;
     ui::TOrmelGridDBTableView* Grid = nullptr;
     QWidget *Panel1 = nullptr, *Panel6 = nullptr, *NamePanel = nullptr, *KadastrPanel = nullptr;
+    // the read-only address panel of the linked object, made once the rows are there
+    QWidget* AdrGDFormDisplay = nullptr;
+    std::unique_ptr<services::IServiceWindow> _AdrTextFrm;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *ReestrDbEdit = nullptr, *PodReestrDbEdit = nullptr, *NKarDBEdit = nullptr,
                          *SDbEdit = nullptr, *NameDBEdit = nullptr, *FullNameDBEdit = nullptr, *KNumDBEdit = nullptr,
                          *KadastrDBEdit = nullptr, *HistNameDBEdit = nullptr, *PrimDBEdit = nullptr;

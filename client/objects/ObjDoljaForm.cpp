@@ -7,6 +7,7 @@
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/TempDataSets.h"
@@ -78,6 +79,7 @@ const TNode& InfoLayout()
             Panel(ORMEL_MEMBER(UrFizPanel), TLayout::Form,
                 {Field(ORMEL_MEMBER(NameEdit), "FullName", QStringLiteral("Наименование")).ReadOnly()}),
             Panel(TLayout::Form, {Field(ORMEL_MEMBER(AdrEdit), "AdrStr", QStringLiteral("Адрес")).ReadOnly()}),
+            Panel(ORMEL_MEMBER(AdrGDFormDisplay), TLayout::Vertical, {}),
         });
     return n;
 }
@@ -108,8 +110,12 @@ const QString kObjInfoSql = QStringLiteral(
     "Select o.ID, o.Main_ID, o.Parent_ID, o.SpBase_ID, o.NKar, o.SpReestr_ID, Cast(o.S As Numeric(19,4)) as S, "
     "o.SpPodReestr_ID as SpPodreestr_ID, o.IsDel, o.FullName, o.Name, o.SpState_ID, o.BegDat, o.EndDat, o.NReestr, o.DReestr, "
     "Cast(Trim(Coalesce(st.Name || ', ', '') || Coalesce('д. ' || o.Dom, '') || Coalesce(' ' || o.Litera, '') || "
-    "Coalesce(', кв. ' || o.Kv, '') || Coalesce(' ' || o.AdrOther, '')) As varchar(1024)) as AdrStr "
-    "From AllObjectsView o Left Join SpStreet st On st.ID = o.SpStreet_ID Where o.ID = :ID");
+    "Coalesce(', кв. ' || o.Kv, '') || Coalesce(' ' || o.AdrOther, '')) As varchar(1024)) as AdrStr, "
+    "o.SpArea_ID, ar.Name as CalcArea, g.Name as Gorod, np.Name as Np, r.Name as Rai, st.Name as Street, o.Dom, o.Litera, "
+    "o.Korpus, o.Kv, o.Room, o.AdrOther, o.DopField1, o.DopField2 "
+    "From AllObjectsView o Left Join SpStreet st On st.ID = o.SpStreet_ID Left Join SpArea ar On ar.ID = o.SpArea_ID "
+    "Left Join SpGorod g On g.ID = o.SpGorod_ID Left Join SpNP np On np.ID = o.SpNP_ID "
+    "Left Join SpRai r On r.ID = o.SpRai_ID Where o.ID = :ID");
 
 } // namespace
 
@@ -163,6 +169,7 @@ T_ObjDoljaFrm::T_ObjDoljaFrm(QWidget* AParent)
 
 T_ObjDoljaFrm::~T_ObjDoljaFrm()
 {
+    _AdrTextFrm.reset(); // the panel's window owns it, not its host
     // the editors go before their data sources, which would otherwise still show them a value
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     ObjInfoDS_->SetDataSet(nullptr);
@@ -287,6 +294,7 @@ void T_ObjDoljaFrm::REfreshObjInfo(int ObjID)
     if (ObjID == -1)
         ObjID = FieldInt(CDS, "Obj_ID");
     ObjInfoDS_->SetDataSet(nullptr);
+    services::EmbedServiceWindow(AdrGDFormDisplay, _AdrTextFrm, QStringLiteral("T_AdrTextFrm"), {{"CDS", nullptr}});
     if (ObjCDS_)
         services::FreeCDS(ObjCDS_);
     if (ObjID != 0) {
@@ -300,6 +308,7 @@ void T_ObjDoljaFrm::REfreshObjInfo(int ObjID)
                 services::FreeCDS(ObjCDS_); // no summary: the fields stay empty
         }
     }
+    services::EmbedServiceWindow(AdrGDFormDisplay, _AdrTextFrm, QStringLiteral("T_AdrTextFrm"), {{"CDS", ObjCDS_.get()}});
     CanEdit();
 }
 

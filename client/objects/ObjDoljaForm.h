@@ -28,6 +28,10 @@ namespace ormel::client::forms {
 class TCardForm;
 }
 
+namespace ormel::client::services {
+class IServiceWindow;
+}
+
 namespace ormel::client::objects {
 
 class TCurrentDialog;
@@ -58,6 +62,9 @@ public:
     ui::TOrmelDataEditor *ObjDBEdit = nullptr, *NKarDBEdit = nullptr, *SDbEdit = nullptr, *NameEdit = nullptr,
                          *DoljaUPDbEdit = nullptr, *DoljaDownDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr,
                          *PrimDbEdit = nullptr, *AdrEdit = nullptr;
+    // the read-only address panel of the object, bound again whenever the object changes
+    QWidget* AdrGDFormDisplay = nullptr;
+    std::unique_ptr<services::IServiceWindow> _AdrTextFrm;
     ui::TOrmelDocEdit* DocEdit = nullptr;
     ui::TOrmelGrid* cxdbGridConteiner = nullptr;
     ui::TOrmelGridDBTableView* cxDBGrid = nullptr;

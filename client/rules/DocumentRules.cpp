@@ -63,8 +63,10 @@ void TakeQueueReason(TRuleEnvironment& AEnv, db::TDataSet& ADoc, db::TDataSet& A
     }
 }
 
-// The state questions of a basis document; the quiet inclusion of an object asks none.
-void OfferObjectState(TRuleEnvironment& AEnv, db::TDataSet& ADoc, db::TDataSet& AOwner)
+// The state questions of a basis document; the quiet inclusion of an object asks none, and a documents
+// window opened by a step that asks for the state itself (DisableActualizationObj) leaves the inclusion
+// question to it.
+void OfferObjectState(TRuleEnvironment& AEnv, IOwningWindow& AForm, db::TDataSet& ADoc, db::TDataSet& AOwner)
 {
     if (AEnv.InclusionQuiet() || !OpenWithFields(&AOwner, {"SpReestr_ID", "SpState_ID"}))
         return;
@@ -72,8 +74,9 @@ void OfferObjectState(TRuleEnvironment& AEnv, db::TDataSet& ADoc, db::TDataSet& 
     const int32_t reestr = FieldInt(AOwner, "SpReestr_ID");
     const int32_t state = FieldInt(AOwner, "SpState_ID");
     const int32_t kind = AEnv.ReestrQueryNameID(reestr);
-    if (direction == kDirectionInclusion && (state == 0 || state == 1) && (kind == 2 || kind == 3 || kind == 4)
-        && AEnv.StateChangeRight(AOwner, reestr, 2) && AEnv.AskYesNo(Text("Изменить состояние объекта на \"Актуальный\"?"))) {
+    if (direction == kDirectionInclusion && !AForm.Flag(L("DisableActualizationObj")) && (state == 0 || state == 1)
+        && (kind == 2 || kind == 3 || kind == 4) && AEnv.StateChangeRight(AOwner, reestr, 2)
+        && AEnv.AskYesNo(Text("Изменить состояние объекта на \"Актуальный\"?"))) {
         EditDataSet(&AOwner);
         AOwner.FieldByName(L("SpState_ID")).SetAsInteger(2);
         return;
@@ -153,7 +156,7 @@ void DocCDS_BeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
             Swallowed([&] { TakeQueueReason(AEnv, ADataSet, *owner, work); });
         }
         if (owner) {
-            Swallowed([&] { OfferObjectState(AEnv, ADataSet, *owner); });
+            Swallowed([&] { OfferObjectState(AEnv, *w, ADataSet, *owner); });
             Swallowed([&] { OfferContractDate(AEnv, ADataSet, *owner); });
         }
     });

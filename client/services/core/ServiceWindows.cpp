@@ -3,6 +3,9 @@
 #include "core/OrmelError.h"
 
 #include <QHash>
+#include <QLayout>
+#include <QVBoxLayout>
+#include <QWidget>
 
 namespace ormel::client::services {
 
@@ -64,6 +67,30 @@ bool OpenServiceWindowEntry(const QString& AClassName, const QString& AEntry, co
 bool OpenServiceWindow(const QString& AClassName, const TWindowArgs& AArgs, int* AModalResult)
 {
     return OpenServiceWindowEntry(AClassName, QString(), AArgs, AModalResult);
+}
+
+void EmbedServiceWindow(
+    QWidget* AHost, std::unique_ptr<IServiceWindow>& AWindow, const QString& AClassName, const TWindowArgs& AArgs)
+{
+    if (!AHost)
+        return;
+    try {
+        const bool made = !AWindow;
+        if (made)
+            AWindow = CreateServiceWindow(AClassName);
+        InitServiceWindow(*AWindow, AClassName, QString(), AArgs);
+        QWidget* w = AWindow->Widget();
+        if (made && w) {
+            if (!AHost->layout())
+                new QVBoxLayout(AHost);
+            AHost->layout()->setContentsMargins(0, 0, 0, 0);
+            w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+            AHost->layout()->addWidget(w);
+            w->show();
+        }
+    } catch (const std::exception&) {
+        AWindow.reset();
+    }
 }
 
 } // namespace ormel::client::services

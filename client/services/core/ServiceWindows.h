@@ -55,5 +55,10 @@ bool InitServiceWindow(IServiceWindow& AWindow, const QString& AClassName, const
 bool OpenServiceWindow(const QString& AClassName, const TWindowArgs& AArgs = {}, int* AModalResult = nullptr);
 bool OpenServiceWindowEntry(
     const QString& AClassName, const QString& AEntry, const TWindowArgs& AArgs, int* AModalResult = nullptr);
+// A window of another part put into AHost at its minimum height: made and shown on the first call, initialised
+// again with the arguments on later ones. A window that cannot be made is left out (AWindow empty), the host
+// works on without it. The host resets AWindow before its children go: the window owns its widget.
+void EmbedServiceWindow(
+    QWidget* AHost, std::unique_ptr<IServiceWindow>& AWindow, const QString& AClassName, const TWindowArgs& AArgs);
 
 } // namespace ormel::client::services

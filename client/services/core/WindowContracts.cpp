@@ -109,10 +109,12 @@ const std::vector<TWindowContract>& Table()
         {"T_ChooseDocsTemplateFrm", "Choose", {{"DataSet", DataSet}, {"Reestr", Int}, {"Mode", Int}}},
         {"T_AdrFIASFrmEditor", "",
             {{"Reestr", Int}, {"MainAddress", Bool}, {"AddMode", Bool}, {"Address", DataSet}, {"DataSet", DataSet}}},
+        {"T_AdrTextFrm", "", {{"CDS", DataSet}}},
         {"T_DocFrm", "",
             {{"Reestr", Int}, {"SpDocType_ID", Int}, {"EditMode", Int}, {"Mode", Int}, {"InitID", Int}, {"ForChoose", Bool},
                 {"AutoSave", Bool}, {"Direction", Int}, {"IDField", Text}, {"ForKeyID", Int}, {"AllowSeveral", Bool},
-                {"AsCard", Bool}, {"Owner", DataSet}, {"Docs", DataSet}, {"Links", DataSet}, {"Master", DataSet}}},
+                {"AsCard", Bool}, {"Owner", DataSet}, {"Docs", DataSet}, {"Links", DataSet}, {"Master", DataSet},
+                {"DisableActualizationObj", Bool}}},
         // lists and journals
         {"TAppartSpisFrm", "", list},
         {"TLandSpisFrm", "", list},

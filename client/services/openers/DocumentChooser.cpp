@@ -163,7 +163,8 @@ int ChooseDocument(const TChooseDocument& A)
                 {{"Reestr", A.Reestr}, {"SpDocType_ID", 0}, {"EditMode", A.EditMode}, {"Mode", 4}, {"InitID", initID},
                     {"ForChoose", A.Choose}, {"AutoSave", A.AutoSave}, {"Direction", A.Direction}, {"IDField", A.IDField},
                     {"ForKeyID", A.ForKeyID}, {"AllowSeveral", A.AllowSeveral}, {"AsCard", A.AsCard}, {"Owner", A.Owner},
-                    {"Docs", A.Docs}, {"Links", A.Links}, {"Master", A.Master}});
+                    {"Docs", A.Docs}, {"Links", A.Links}, {"Master", A.Master},
+                    {"DisableActualizationObj", A.DisableActualizationObj}});
         } catch (...) {
             restore();
             throw;

@@ -33,6 +33,7 @@ struct TChooseDocument {
     int ForKeyID = 0;
     bool AllowSeveral = false;
     bool AsCard = false;
+    bool DisableActualizationObj = false; // the caller asks for the object's state itself
 };
 
 // The chosen (main) document's ID, 0 when none; the choice record holds its number (NKar), date

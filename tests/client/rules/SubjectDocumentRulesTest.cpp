@@ -345,7 +345,7 @@ TEST_F(SubjectDocumentRules, DocumentsOfAQueueCard)
 
 // The state questions of basis documents: inclusion → actual, registration → registered with the
 // card told to add its registered area, which it is offered once that document is posted; the quiet
-// inclusion asks nothing.
+// inclusion asks nothing, and neither does a documents window whose opener asks for the state itself.
 TEST_F(SubjectDocumentRules, BasisDocumentsChangeTheObjectsState)
 {
     TStandInWindow docs, premises;
@@ -367,18 +367,20 @@ TEST_F(SubjectDocumentRules, BasisDocumentsChangeTheObjectsState)
     premises.DataSets["Docs"] = &ds;
     const struct {
         int32_t Direction;
-        bool Quiet;
+        bool Quiet, Disabled;
         int32_t State;
         const char* Question;
     } cases[] = {
-        {1, true, 1, nullptr},
-        {1, false, 2, "Изменить состояние объекта на \"Актуальный\"?"},
-        {5, false, 21, "Изменить состояние объекта на \"Зарегистрированный\"?"},
+        {1, true, false, 1, nullptr},
+        {1, false, true, 1, nullptr},
+        {1, false, false, 2, "Изменить состояние объекта на \"Актуальный\"?"},
+        {5, false, true, 21, "Изменить состояние объекта на \"Зарегистрированный\"?"},
     };
     int id = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Direction);
         Env.Stand.InclusionQuiet = [&] { return c.Quiet; };
+        docs.Flags["DisableActualizationObj"] = c.Disabled;
         Asked.clear();
         ds.Append();
         SetAll(ds, {{"Id", ++id}, {"Key_ID", 70}, {"SpDocNapr_ID", c.Direction}, {"NDoc", QStringLiteral("1")}});

@@ -2,6 +2,7 @@
 // a new and of a next contract; the years rule; and the card over the real server and demo database,
 // opened from the main window's lease register, edited, saved and opened again.
 #include "LeaseCardFixture.h"
+#include "client/details/AdrTextForm.h"
 #include "client/details/ComForm.h"
 #include "client/details/TimeSlicedForm.h"
 #include "client/foundation/DSUnit.h"
@@ -10,6 +11,7 @@
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArObjExpressForm.h"
 #include "client/leases/ArendaCardForm.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -480,6 +482,19 @@ TEST_F(ArCardTest, PagesAreBuiltWhenFirstShownAndFollowTheCardsMode)
     EXPECT_EQ(objects->CDS_->RecordCount(), 2) << "the main contract's objects, its agreement's one too";
     EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.ArObjTab)), QStringLiteral("Объекты (2)"));
     EXPECT_FALSE(objects->AddBtn->isEnabled());
+    // the current object's address in the read-only panel under the object's editors
+    auto* address = objects->_AdrTextFrm ? dynamic_cast<client::details::T_AdrTextFrm*>(objects->_AdrTextFrm->Widget()) : nullptr;
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(address->CDS, objects->CDS_);
+    // the street by its name, after the prefix the row carries
+    const std::string street
+        = Sql("select coalesce(min(st.Name), '') from Adr a join SpStreet st on st.ID = a.SpStreet_ID where a.SpAdrType_ID = 0"
+              " and a.Key_ID = "
+            + std::to_string(objects->CDS_->FieldByName(QStringLiteral("Obj_ID")).AsInteger()));
+    ASSERT_FALSE(street.empty());
+    EXPECT_EQ(address->StreetEdit->EditValue().AsString(),
+        objects->CDS_->FieldByName(QStringLiteral("StreetPrefix")).AsString().trimmed() + QLatin1Char(' ')
+            + QString::fromStdString(street));
 
     card.Press(card.EditBtn);
     ASSERT_EQ(card.Mode(), 2);

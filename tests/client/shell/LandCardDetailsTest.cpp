@@ -1,6 +1,7 @@
 // The land plot card's detail windows over the real server and demo database: the history links, the
 // change records, the share's object and periods, the tax office's data, and the cadastral number's copy.
 #include "MainWindowFixture.h"
+#include "client/details/AdrTextForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArSpisForm.h"
 #include "client/objects/ChangesForm.h"
@@ -11,6 +12,7 @@
 #include "client/objects/LandIFNSForm.h"
 #include "client/objects/ObjDoljaForm.h"
 #include "client/objects/UserOperForm.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/shell/Docking.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -37,6 +39,7 @@ using namespace ormel;
 using namespace ormel::test;
 using client::TMain;
 using client::TMainReestrPage;
+using client::details::T_AdrTextFrm;
 using client::objects::T_ChangesFrm;
 using client::objects::T_HistFrm;
 using client::objects::T_LandIFNSFrm;
@@ -141,6 +144,16 @@ TEST_F(LandCardDetailsTest, AHistoryLinkIsSavedWithTheCardAndACopyOfAnArchivedPl
         ASSERT_NE(hist, nullptr);
         ASSERT_EQ(hist->CDS_->RecordCount(), 1);
         EXPECT_EQ(hist->CDS_->FieldByName(QStringLiteral("NKar")).AsString(), QStringLiteral("З-202"));
+        // the linked plot's address in the read-only address panel, its looked-up names as names
+        auto* address = hist->_AdrTextFrm ? dynamic_cast<T_AdrTextFrm*>(hist->_AdrTextFrm->Widget()) : nullptr;
+        ASSERT_NE(address, nullptr);
+        EXPECT_EQ(address->CDS, hist->CDS_);
+        EXPECT_EQ(address->DomEdit->EditValue().AsString(), QStringLiteral("102"));
+        EXPECT_EQ(address->StreetEdit->EditValue().AsString().toStdString(),
+            Sql("select st.Name from Adr a join SpStreet st on st.ID = a.SpStreet_ID where a.Key_ID = 202 and a.SpAdrType_ID = "
+                "0"));
+        EXPECT_EQ(address->GorodEdit->EditValue().AsString().toStdString(),
+            Sql("select g.Name from Adr a join SpGorod g on g.ID = a.SpGorod_ID where a.Key_ID = 202 and a.SpAdrType_ID = 0"));
         EXPECT_FALSE(hist->AddBtn->isEnabled()) << "view mode";
         EXPECT_TRUE(hist->KodDBEdit->ReadOnly());
     }
@@ -253,6 +266,15 @@ TEST_F(LandCardDetailsTest, AShareCardShowsItsPlotAndSavesANewPeriodStartingAsAW
         ASSERT_NE(shares, nullptr) << "the share's form is embedded in the card";
         ASSERT_NE(shares->ObjCDS_, nullptr);
         EXPECT_EQ(shares->ObjCDS_->FieldByName(QStringLiteral("NKar")).AsString(), QStringLiteral("З-200"));
+        // the plot's main address in the read-only address panel
+        auto* address = shares->_AdrTextFrm ? dynamic_cast<T_AdrTextFrm*>(shares->_AdrTextFrm->Widget()) : nullptr;
+        ASSERT_NE(address, nullptr);
+        EXPECT_EQ(address->CDS, shares->ObjCDS_.get());
+        EXPECT_TRUE(address->isVisibleTo(shares));
+        EXPECT_EQ(address->StreetEdit->EditValue().AsString().toStdString(),
+            Sql("select st.Name from Adr a join SpStreet st on st.ID = a.SpStreet_ID where a.Key_ID = 200 and a.SpAdrType_ID = "
+                "0"));
+        EXPECT_EQ(address->DomEdit->EditValue().AsString(), QStringLiteral("100"));
         ASSERT_EQ(shares->CDS_->RecordCount(), 1); // 61/1000 since 2016
         shares->CDS_->Edit();
         shares->CDS_->FieldByName(QStringLiteral("EndDat")).SetValue(Variant(TDateTime::EncodeDate(2024, 12, 31)));

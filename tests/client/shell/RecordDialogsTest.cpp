@@ -334,7 +334,8 @@ TEST_F(RecordDialogsTest, DocumentsCopiedToASecondHolderRowAreNeitherLostNorDoub
 }
 
 // The inclusion and the exclusion dialog choose their basis documents alike: several linked documents when the
-// department keeps several a record ("UseMultiDocs" 'Y'), one otherwise.
+// department keeps several a record ("UseMultiDocs" 'Y'), one otherwise. Only the inclusion's chooser keeps an
+// inclusion document from offering the new state, which the dialog asks itself when it closes.
 TEST_F(RecordDialogsTest, BothDialogsChooseSeveralDocumentsOnlyWhenTheDepartmentKeepsSeveral)
 {
     for (const char* use : {"N", "Y"}) {
@@ -347,7 +348,8 @@ TEST_F(RecordDialogsTest, BothDialogsChooseSeveralDocumentsOnlyWhenTheDepartment
         auto lookAtChooser = [&seen](const char* ADialog) {
             StepInModal<client::details::T_DocFrm>([&seen, ADialog](client::details::T_DocFrm& d) {
                 seen << QString::fromLatin1(ADialog) + QLatin1Char('=')
-                        + QLatin1String(d.SelfUseMultiDocs && d.IsMultiDocsMode ? "several" : "one");
+                        + QLatin1String(d.SelfUseMultiDocs && d.IsMultiDocsMode ? "several" : "one")
+                        + QLatin1String(d.Flag(QStringLiteral("DisableActualizationObj")) ? " quiet" : "");
                 d.reject();
             });
         };
@@ -364,7 +366,8 @@ TEST_F(RecordDialogsTest, BothDialogsChooseSeveralDocumentsOnlyWhenTheDepartment
         });
         card.ArhBtn->click();
         const QString want = QLatin1String(*use == 'Y' ? "several" : "one");
-        EXPECT_EQ(seen, (QStringList {QStringLiteral("in=") + want, QStringLiteral("out=") + want})) << use;
+        EXPECT_EQ(seen, (QStringList {QStringLiteral("in=") + want + QStringLiteral(" quiet"), QStringLiteral("out=") + want}))
+            << use;
     }
     Sql("delete from Const where ID = 9590; select 1");
     client::services::ClearConstCache();
