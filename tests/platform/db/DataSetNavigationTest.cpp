@@ -156,8 +156,9 @@ TEST(DataSetNavigation, LookupFieldsOfOpenedRecordsAnswerAsTheOtherDataSetDoes)
                 = key.IsNull() ? Variant::Null() : people.Lookup(QStringLiteral("ID"), key, QStringLiteral("Name"));
             const Variant got = AKids.RecordValue(id, AKids.FieldByName(QStringLiteral("ParentName")));
             EXPECT_EQ(got.IsNull(), expected.IsNull()) << key.AsString().toStdString();
-            if (!expected.IsNull())
+            if (!expected.IsNull()) {
                 EXPECT_EQ(got.AsString(), expected.AsString()) << key.AsString().toStdString();
+            }
         }
     };
     TClientDataSet kids;
