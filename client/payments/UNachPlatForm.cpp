@@ -229,28 +229,60 @@ void UNPRefreshItogThread::run()
         auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
         if (!pg)
             return;
-        // the penalty estimate walks the operations day by day: the other totals are shown before it
-        std::vector<int> order;
-        for (int pass = 0; pass < 2; ++pass)
-            for (int n = 1; n <= 10; ++n)
-                if (services::ItogColumnRunsPenalty(n, IsCredit) == (pass == 1))
-                    order.push_back(n);
-        for (int n : order) {
+        auto columnSQL = [&](int n) -> QString {
+            const bool off = services::GetItogColumnCaption(n, IsCredit) == QLatin1String("-") || (n == 6 && !WithPenja);
+            if (off)
+                return {};
+            const QString sql
+                = services::GetItogSQL(n, QString::number(UNPReestr), QString::number(Subj_ID), QString::number(Arenda_ID),
+                    QStringLiteral("2"), today, yearStart, QString::number(ItogColumnLine(n, IsCredit)), IsCredit);
+            return sql.trimmed().isEmpty() ? QString() : services::ItogSQLForRun(sql, true);
+        };
+        // the read-only totals in one statement; the penalty estimate walks the operations day by day,
+        // so the others are shown before it
+        std::vector<int> plain, penalty;
+        std::vector<QString> plainSQL, penaltySQL;
+        for (int n = 1; n <= 10; ++n) {
+            QString sql;
+            try {
+                sql = columnSQL(n);
+            } catch (const std::exception&) {
+                // a column whose text cannot be made shows 0
+            }
+            if (sql.isEmpty())
+                continue;
+            if (services::ItogColumnRunsPenalty(n, IsCredit)) {
+                penalty.push_back(n);
+                penaltySQL.push_back(sql);
+            } else {
+                plain.push_back(n);
+                plainSQL.push_back(sql);
+            }
+        }
+        auto readOne = [&](int n, const QString& ASQL) {
+            try {
+                ItogSum[std::size_t(n - 1)] = services::ReadItogValue(*pg, ASQL, !services::ItogColumnRunsPenalty(n, IsCredit));
+            } catch (const std::exception&) {
+                // one total that cannot be read shows 0 and leaves the others
+            }
+        };
+        if (!Stopped && !plain.empty()) {
+            try {
+                const std::vector<Currency> values = services::ReadItogValues(*pg, plainSQL);
+                for (std::size_t i = 0; i < plain.size(); ++i)
+                    ItogSum[std::size_t(plain[i] - 1)] = values[i];
+            } catch (const std::exception&) {
+                // an administrator's own text failed: each total alone, the failing one shows 0
+                for (std::size_t i = 0; i < plain.size() && !Stopped; ++i)
+                    readOne(plain[i], plainSQL[i]);
+            }
+            if (!Stopped)
+                show(false);
+        }
+        for (std::size_t i = 0; i < penalty.size(); ++i) {
             if (Stopped)
                 break;
-            const int line = ItogColumnLine(n, IsCredit);
-            const bool off = services::GetItogColumnCaption(n, IsCredit) == QLatin1String("-") || (n == 6 && !WithPenja);
-            if (!off) {
-                try {
-                    const QString sql = services::GetItogSQL(n, QString::number(UNPReestr), QString::number(Subj_ID),
-                        QString::number(Arenda_ID), QStringLiteral("2"), today, yearStart, QString::number(line), IsCredit);
-                    if (!sql.trimmed().isEmpty())
-                        ItogSum[std::size_t(n - 1)] = services::ReadItogValue(
-                            *pg, services::ItogSQLForRun(sql, true), !services::ItogColumnRunsPenalty(n, IsCredit));
-                } catch (const std::exception&) {
-                    // one total that cannot be read shows 0 and leaves the others
-                }
-            }
+            readOne(penalty[i], penaltySQL[i]);
             if (!Stopped)
                 show(false);
         }

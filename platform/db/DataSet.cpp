@@ -232,6 +232,43 @@ void TDataSet::DoAfterClose()
     Fire(AfterClose, *this);
 }
 
+namespace {
+
+// A look-up field's key fields and the answers it had while one dataset's records are computed in
+// one go, valid while the look-up dataset keeps the same state and rows. Keys of a look-up are few
+// (types, states, codes); a field whose keys keep differing stops remembering.
+struct TLookupCache {
+    static constexpr size_t kMaxKeys = 64;
+    struct TEntry {
+        const TField* Field = nullptr;
+        std::vector<TField*> Keys;
+        const TDataSet* Source = nullptr;
+        TDataSetState SourceState = dsInactive;
+        size_t SourceRows = 0;
+        std::vector<std::pair<Variant, Variant>> Answers;
+        size_t Last = 0;
+        bool Off = false;
+    };
+    const TDataSet* Owner = nullptr;
+    std::vector<TEntry> Entries;
+
+    TEntry& For(const TField& AField)
+    {
+        for (TEntry& e : Entries)
+            if (e.Field == &AField)
+                return e;
+        TEntry& e = Entries.emplace_back();
+        e.Field = &AField;
+        e.Keys = Owner->GetFieldList(AField.KeyFields());
+        return e;
+    }
+};
+
+// The cache of the open under way on this thread, lent to its CalculateFields.
+thread_local TLookupCache* GLookupCache = nullptr;
+
+} // namespace
+
 // ---- open and close ----
 
 void TDataSet::Open()
@@ -243,9 +280,18 @@ void TDataSet::Open()
         BindFields();
         FState = dsOpening;
         InternalLoadRecords();
-        if (FHasCalc)
-            for (TRecordId id : FNatural)
-                CalculateFields(FStore->Buffer(id));
+        if (FHasCalc) {
+            TLookupCache cache {this, {}};
+            TLookupCache* const outer = std::exchange(GLookupCache, FHasLookup ? &cache : nullptr);
+            try {
+                for (TRecordId id : FNatural)
+                    CalculateFields(FStore->Buffer(id));
+            } catch (...) {
+                GLookupCache = outer;
+                throw;
+            }
+            GLookupCache = outer;
+        }
         FState = dsInactive;
         RebuildAll(kNoRecord);
     } catch (...) {
@@ -355,6 +401,7 @@ void TDataSet::SetTempState(TDataSetState s, std::byte* buf, TDataSetState& save
 
 void TDataSet::CalculateFields(std::byte* rec)
 {
+    TLookupCache* const cache = GLookupCache && GLookupCache->Owner == this ? GLookupCache : nullptr;
     if (!FHasCalc || FCalculating)
         return;
     TDataSetState saved;
@@ -366,7 +413,10 @@ void TDataSet::CalculateFields(std::byte* rec)
             if (f->FieldKind() == TFieldKind::fkCalculated)
                 FLayout.Clear(rec, f->FSlot);
             if (f->Lookup() && f->LookupDataSet() && f->LookupDataSet()->Active()) {
-                std::vector<TField*> keys = GetFieldList(f->KeyFields());
+                TDataSet* source = f->LookupDataSet();
+                TLookupCache::TEntry* e = cache ? &cache->For(*f) : nullptr;
+                std::vector<TField*> own;
+                const std::vector<TField*>& keys = e ? e->Keys : (own = GetFieldList(f->KeyFields()));
                 Variant key;
                 if (keys.size() == 1) {
                     key = FLayout.Get(rec, keys[0]->FSlot);
@@ -376,9 +426,43 @@ void TDataSet::CalculateFields(std::byte* rec)
                         a.push_back(FLayout.Get(rec, k->FSlot));
                     key = Variant(std::move(a));
                 }
-                Variant r = key.IsNull() ? Variant::Null()
-                                         : f->LookupDataSet()->Lookup(f->LookupKeyFields(), key, f->LookupResultField());
-                FLayout.Set(rec, f->FSlot, f->Convert(r));
+                if (e
+                    && (e->Source != source || e->SourceState != source->State()
+                        || e->SourceRows != source->VisibleRecords().size())) {
+                    e->Source = source;
+                    e->SourceState = source->State();
+                    e->SourceRows = source->VisibleRecords().size();
+                    e->Answers.clear();
+                    e->Last = 0;
+                }
+                const Variant* known = nullptr;
+                if (e && !e->Off && !key.IsNull()) {
+                    if (e->Last < e->Answers.size() && e->Answers[e->Last].first == key)
+                        known = &e->Answers[e->Last].second;
+                    else
+                        for (size_t i = 0; i < e->Answers.size(); ++i)
+                            if (e->Answers[i].first == key) {
+                                e->Last = i;
+                                known = &e->Answers[i].second;
+                                break;
+                            }
+                }
+                if (known) {
+                    FLayout.Set(rec, f->FSlot, *known);
+                } else {
+                    Variant r
+                        = key.IsNull() ? Variant::Null() : source->Lookup(f->LookupKeyFields(), key, f->LookupResultField());
+                    Variant value = f->Convert(r);
+                    if (e && !e->Off && !key.IsNull()) {
+                        if (e->Answers.size() >= TLookupCache::kMaxKeys)
+                            e->Off = true;
+                        else {
+                            e->Last = e->Answers.size();
+                            e->Answers.emplace_back(std::move(key), value);
+                        }
+                    }
+                    FLayout.Set(rec, f->FSlot, std::move(value));
+                }
             } else if (f->Lookup()) {
                 FLayout.Clear(rec, f->FSlot);
             }

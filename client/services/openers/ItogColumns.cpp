@@ -165,6 +165,13 @@ void Build(const TConstReader& AReadConst, bool APostgreSQL, bool AItogShowAllNa
     GBuilt = true;
 }
 
+Currency ItogCurrency(const Variant& AValue)
+{
+    if (AValue.IsEmptyOrNull())
+        return Currency();
+    return AValue.Type() == VarType::Double ? Currency::FromDouble(AValue.AsFloat()) : AValue.AsCurrency();
+}
+
 bool Built()
 {
     std::shared_lock lock(GLock);
@@ -247,9 +254,31 @@ Currency ReadItogValue(sql::TPgConnection& AConnection, const QString& ASQL, boo
         const sql::TPgResult r = AConnection.Exec(ASQL, {}, {QStringLiteral("ItogColumns"), -1});
         const Variant v = r.RowCount() > 0 && r.ColumnCount() > 0 ? r.Value(0, 0) : Variant();
         AConnection.Rollback();
-        if (v.IsEmptyOrNull())
-            return Currency();
-        return v.Type() == VarType::Double ? Currency::FromDouble(v.AsFloat()) : v.AsCurrency();
+        return ItogCurrency(v);
+    } catch (...) {
+        if (AConnection.InTransaction())
+            AConnection.Rollback();
+        throw;
+    }
+}
+
+std::vector<Currency> ReadItogValues(sql::TPgConnection& AConnection, const std::vector<QString>& ASQLs)
+{
+    if (ASQLs.empty())
+        return {};
+    QStringList columns;
+    for (const QString& text : ASQLs)
+        columns << QStringLiteral("(") + text.trimmed() + QStringLiteral("\n)");
+    const QString sql = QStringLiteral("select ") + columns.join(QStringLiteral(", "));
+    AConnection.StartTransaction();
+    try {
+        AConnection.ExecCommand(QStringLiteral("set transaction read only"));
+        const sql::TPgResult r = AConnection.Exec(sql, {}, {QStringLiteral("ItogColumns"), -1});
+        std::vector<Currency> values;
+        for (int i = 0; i < int(ASQLs.size()); ++i)
+            values.push_back(r.RowCount() > 0 && i < r.ColumnCount() ? ItogCurrency(r.Value(0, i)) : Currency());
+        AConnection.Rollback();
+        return values;
     } catch (...) {
         if (AConnection.InTransaction())
             AConnection.Rollback();

@@ -10,6 +10,7 @@ ORMEL_THEME_HEADER(6, "openers");
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace ormel::sql {
 class TPgConnection;
@@ -35,6 +36,9 @@ QString ItogSQLForRun(const QString& ASQL, bool APostgreSQL);
 // One total on the totals thread's own direct connection, in a transaction rolled back afterwards and
 // read-only unless told otherwise: the first column of the first row (0 for none or NULL).
 Currency ReadItogValue(sql::TPgConnection& AConnection, const QString& ASQL, bool AReadOnly = true);
+// Several read-only totals in one statement, one transaction (each text a scalar subquery of it), in
+// the order given; raises as soon as one text fails, leaving the caller to read them one by one.
+std::vector<Currency> ReadItogValues(sql::TPgConnection& AConnection, const std::vector<QString>& ASQLs);
 // The column's text is the program's penalty estimate, which needs scratch tables: it runs writable
 // (and is rolled back). Texts of an administrator's own ("(…)") always run read-only.
 bool ItogColumnRunsPenalty(int AColumn, bool ACreditMode);

@@ -4,6 +4,7 @@
 #include "shared/OrmelConnection.h"
 #include "sql/PgConnection.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace ormel;
@@ -202,4 +203,40 @@ TEST_F(ItogColumnsDbTest, ThePenaltyColumnsRunTheDatabasesPenaltyWalkAndLeaveNot
     EXPECT_DOUBLE_EQ(total(8, false), uv);
     EXPECT_THROW(total(6, true), std::exception); // why the column showed 0 when it was read read-only
     EXPECT_EQ(SqlText("select (select count(*) from UNachPlat) || '/' || (select count(*) from UArProtocol)"), before);
+}
+
+TEST_F(ItogColumnsDbTest, TheReadOnlyTotalsReadInOneStatementAsEachAlone)
+{
+    std::map<QString, QString> consts {{QStringLiteral("ItogShowSaldo_8"), QStringLiteral("Пл_PLATSUM")},
+        {QStringLiteral("ItogShowSaldo_9"), QStringLiteral("Долги_10,11,12")},
+        {QStringLiteral("ItogShowSaldo_10"), QStringLiteral("Своё_(2.5)")}};
+    InitItogSaldoColumns(Consts(consts), true, false);
+    const QString arenda = SqlText("select Arenda_ID from UNachPlat group by Arenda_ID order by count(*) desc, 1 limit 1");
+    std::unique_ptr<shared::TOrmelConnection> c = CreateDirectDBConnection();
+    c->Open();
+    auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
+    ASSERT_NE(pg, nullptr);
+    std::vector<QString> texts;
+    std::vector<Currency> alone;
+    for (int n = 1; n <= 10; ++n) {
+        if (ItogColumnRunsPenalty(n, false))
+            continue;
+        texts.push_back(ItogSQLForRun(
+            GetItogSQL(n, QStringLiteral("200"), QStringLiteral("0"), arenda, QStringLiteral("2"), QStringLiteral("'2024-06-01'"),
+                QStringLiteral("'2024-01-01'"), QString::number(n <= 4 ? 10 + n % 4 : 0), false),
+            true));
+        alone.push_back(ReadItogValue(*pg, texts.back()));
+    }
+    ASSERT_EQ(texts.size(), 9u);
+    EXPECT_EQ(alone.back(), Currency::FromUnits(25000)); // 2.5
+    EXPECT_NE(std::count(alone.begin(), alone.end(), Currency()), 9)
+        << "the contract " << arenda.toStdString() << " has no totals";
+    EXPECT_EQ(ReadItogValues(*pg, texts), alone);
+
+    // one failing text fails the statement and leaves the connection usable for each alone
+    texts.push_back(QStringLiteral("select 1/0 as ItogResult"));
+    EXPECT_THROW(ReadItogValues(*pg, texts), std::exception);
+    EXPECT_FALSE(pg->InTransaction());
+    EXPECT_EQ(ReadItogValue(*pg, texts.front()), alone.front());
+    EXPECT_TRUE(ReadItogValues(*pg, {}).empty());
 }

@@ -194,6 +194,13 @@ TEST_F(UNachPlatFormTest, TheLeaseCardsPaymentsPageShowsTheContractsOperationsAn
             EXPECT_EQ(
                 form->Itog[0].Value.ToDouble(), std::stod(Sql("select -1 * UGetDolgOnDat(200, 0, 1, now()::timestamp, 0, 11)")));
             EXPECT_EQ(form->Itog[4].Value, Currency::FromDouble(-3703.71)) << form->Itog[4].Caption.toStdString();
+            // the current penalty and interest: the register's penalty run on today, nothing accrued
+            EXPECT_EQ(form->ItogLabel[5]->text(), QStringLiteral("Тек.пеня+УВ"));
+            const double penalty = std::stod(Sql("select coalesce(v_rdatsumpenja, 0) + coalesce(v_rdatsumuv, 0) from "
+                                                 "UAutoNachPenja(200, 0, 0, 1, now()::date, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, '', "
+                                                 "0, 'N', null, 2, 0, 0, 0, 0, null, null, null, null, null, 0, null, null)"));
+            EXPECT_GT(penalty, 0.0);
+            EXPECT_EQ(form->Itog[5].Value, Currency::FromDouble(penalty));
         }
     }
 }

@@ -1,4 +1,6 @@
 #include "DataSetFixture.h"
+#include "PackTestUtil.h"
+#include "db/ClientDataSet.h"
 
 using namespace ormel;
 using namespace ormel::db;
@@ -122,4 +124,58 @@ TEST(DataSetNavigation, LookupFieldReadsTheOtherDataSet)
     kids.AppendRecord({42});
     EXPECT_TRUE(parent.IsNull());
     EXPECT_EQ(people.RecNo(), 1); // the lookup does not move the other dataset
+}
+
+TEST(DataSetNavigation, LookupFieldsOfOpenedRecordsAnswerAsTheOtherDataSetDoes)
+{
+    TMemDataSet people;
+    FillPeople(people);
+    // keys repeating (as types and states do), unknown, empty, then more distinct keys than are remembered
+    TDataPacket p;
+    p.FieldDefs = {db::testing::Def("Parent_ID", TFieldType::ftInteger)};
+    for (int i = 0; i < 300; ++i)
+        p.Rows.push_back({i % 7 == 5 ? Variant(42) : i % 7 == 6 ? Variant::Null() : Variant(i % 7 + 1)});
+    for (int i = 0; i < 100; ++i)
+        p.Rows.push_back({Variant(1000 + i)});
+    p.Rows.push_back({Variant(3)});
+    p.Rows.push_back({Variant(5)});
+    auto open = [&](TClientDataSet& AKids) {
+        AKids.AddField(QStringLiteral("Parent_ID"), TFieldType::ftInteger);
+        TField& name = AKids.AddField(QStringLiteral("ParentName"), TFieldType::ftString, 10, TFieldKind::fkLookup);
+        name.SetLookupDataSet(&people);
+        name.SetKeyFields(QStringLiteral("Parent_ID"));
+        name.SetLookupKeyFields(QStringLiteral("ID"));
+        name.SetLookupResultField(QStringLiteral("Name"));
+        AKids.SetDataPacket(p);
+    };
+    auto check = [&](TClientDataSet& AKids) {
+        ASSERT_EQ(AKids.RecordCount(), int(p.Rows.size()));
+        for (TRecordId id : AKids.VisibleRecords()) {
+            const Variant key = AKids.RecordValue(id, AKids.FieldByName(QStringLiteral("Parent_ID")));
+            const Variant expected
+                = key.IsNull() ? Variant::Null() : people.Lookup(QStringLiteral("ID"), key, QStringLiteral("Name"));
+            const Variant got = AKids.RecordValue(id, AKids.FieldByName(QStringLiteral("ParentName")));
+            EXPECT_EQ(got.IsNull(), expected.IsNull()) << key.AsString().toStdString();
+            if (!expected.IsNull()) {
+                EXPECT_EQ(got.AsString(), expected.AsString()) << key.AsString().toStdString();
+            }
+        }
+    };
+    TClientDataSet kids;
+    open(kids);
+    check(kids);
+    kids.Locate(QStringLiteral("Parent_ID"), 3);
+    EXPECT_EQ(kids.FieldByName(QStringLiteral("ParentName")).AsString(), QStringLiteral("Анна"));
+
+    // the other dataset changed: records opened afterwards show its new rows
+    people.Locate(QStringLiteral("ID"), 3);
+    people.Edit();
+    people.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Аня"));
+    people.Post();
+    people.AppendRecord({1000, "Тысяча", Variant::Null(), Variant::Null(), Variant::Null()});
+    TClientDataSet again;
+    open(again);
+    check(again);
+    again.Locate(QStringLiteral("Parent_ID"), 1000);
+    EXPECT_EQ(again.FieldByName(QStringLiteral("ParentName")).AsString(), QStringLiteral("Тысяча"));
 }
