@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
+#include <algorithm>
 
 namespace ormel::client {
 
@@ -52,17 +53,20 @@ constexpr TMenuItemRow kRows[] = {
     {"SettingsMenu", "SpCardsTypeN", "Типы пользовательских карточек", R::GrandAdmin, 0, "", false},
     {"SettingsMenu", "NConfigReestrMenu", "Настройка дерева реестров", R::GrandAdmin, 0, "", false},
     {"SettingsMenu", "NSpAttributes", "Настройка групп атрибутов", R::GrandAdmin, 0, "", false},
-    {"SettingsMenu", "NManageDocks", "Настройка панелей карточек", R::GrandAdmin, 0, "", false},
+    {"SettingsMenu", "NManageDocks", "Настройка привязки контейнеров к реестрам", R::GrandAdmin, 0, "", false},
     {"SettingsMenu", "NSpMoreFields", "Настройка дополнительных колонок", R::GrandAdmin, 0, "", false},
     {"SettingsMenu", "AdmN", "Администрирование", R::AdmRight, 100, "", false},
-    {"SettingsMenu", "AdmUsersN", "Пользователи", R::Follows, 0, "AdmN", false},
-    {"SettingsMenu", "AdmGroupsN", "Группы", R::Follows, 0, "AdmN", false},
-    {"SettingsMenu", "AdmReFillSpTablesN", "Перезаполнение служебных таблиц", R::Follows, 0, "AdmN", false},
+    {"AdmN", "AdmUsersN", "Пользователи", R::Follows, 0, "AdmN", false},
+    {"AdmN", "AdmGroupsN", "Группы", R::Follows, 0, "AdmN", false},
+    {"AdmN", "AdmReFillSpTablesN", "Переформировать \"дерево\" прав", R::Follows, 0, "AdmN", false},
     {"SettingsMenu", "DefFilterN", "Фильтры по умолчанию", R::Follows, 0, "AdmN", false},
-    {"SettingsMenu", "UINSettingsN", "Настройка выгрузки в ГИС ГМП", R::Follows, 0, "AdmN", false},
+    {"SettingsMenu", "UINSettingsN", "Мастер настройки выгрузки в ГИС ГМП", R::Follows, 0, "AdmN", false},
     {"SettingsMenu", "DeloN", "Перекодировка источников документов ЭДО \"ДЕЛО\"", R::AdmRight, 100, "", false},
+    {"SettingsMenu", "DeloN", "", R::Hidden, 0, "", false},
     {"SettingsMenu", "NSpAttributes", "", R::GrandAdminVisible, 0, "", false},
     {"SettingsMenu", "NManageDocks", "", R::GrandAdminVisible, 0, "", false},
+    // the commands put these three into "Справочники" > "Другое"
+    {"SettingsMenu", "NSpReestrMenuDelimiter", "-", R::User1Visible, 0, "", false},
     {"SettingsMenu", "NSpReestrMenu", "Меню реестров (деление реестра на разделы)", R::User1Visible, 0, "", false},
     {"SettingsMenu", "NProfile", "Профили", R::User1Visible, 0, "", false},
     {"ServN", "Export_BalObj", "Экспорт объектов балансодержателей", R::Hidden, 0, "", false},
@@ -80,6 +84,7 @@ constexpr TMenuItemRow kRows[] = {
     {"OperN", "NBuhBlockSum", "Суммы \"закрытия\" отчетных периодов в разрезе КБК", R::Hidden, 0, "", false},
     {"OperN", "NUnloadZUToIFNS", "Выгрузка земельных участков в ИФНС", R::OutsideLibrary, 0, "ToIFNSDll.dll", false},
     {"OperN", "NImportFromXML", "Импорт из XML", R::ImportTool, 0, "", false},
+    {"OperN", "NReNumCMCSplitter", "-", R::KindVisible, 12, "", false},
     {"OperN", "NReNumCMC", "Переформирование очереди", R::KindVisible, 12, "", false},
     {"OperN", "NDistributionObjCMC", "Распределение участков", R::KindVisible, 12, "", false},
     {"OperN", "NAddAsLand", "Добавить карточку ЗУ (на основе текущего объекта)", R::AddLandFromObject, 2, "", false},
@@ -188,17 +193,27 @@ TMainMenus::TMainMenus(QMenuBar* ABar)
                 Apply(name, Context());
         });
     }
+    for (const TMenuOfBar& m : kMenus)
+        FTop.insert(QString::fromLatin1(m.Name), QString::fromLatin1(m.Name));
     for (const TMenuItemRow& r : kRows) {
         // an item may carry more than one rule
         if (FItems.contains(QString::fromLatin1(r.Name)))
             continue;
         QMenu* menu = FMenus.value(QString::fromLatin1(r.Menu));
-        // the synchronisation branch holds the library's merge windows (the commands' rows fill it)
-        QAction* a = qstrcmp(r.Caption, "-") == 0 ? menu->addSeparator()
-            : r.Rule == R::ZerevSync              ? menu->addMenu(QString::fromUtf8(r.Caption))->menuAction()
-                                                  : menu->addAction(QString::fromUtf8(r.Caption));
+        // an item that other rows name as their menu is a branch; the synchronisation branch holds the
+        // library's merge windows (the commands' rows fill it)
+        const bool branch = std::any_of(
+            std::begin(kRows), std::end(kRows), [&](const TMenuItemRow& AOther) { return qstrcmp(AOther.Menu, r.Name) == 0; });
+        const bool separator = qstrcmp(r.Caption, "-") == 0;
+        QMenu* sub = !separator && (branch || r.Rule == R::ZerevSync) ? menu->addMenu(QString::fromUtf8(r.Caption)) : nullptr;
+        QAction* a = separator ? menu->addSeparator() : sub ? sub->menuAction() : menu->addAction(QString::fromUtf8(r.Caption));
         a->setObjectName(QString::fromLatin1(r.Name));
         FItems.insert(a->objectName(), a);
+        if (branch) {
+            sub->setObjectName(a->objectName());
+            FMenus.insert(a->objectName(), sub);
+            FTop.insert(a->objectName(), FTop.value(QString::fromLatin1(r.Menu)));
+        }
     }
     if (QAction* paradox = FItems.value(QStringLiteral("ImportPDXN")))
         paradox->setVisible(false);
@@ -210,7 +225,8 @@ void TMainMenus::Apply(const QString& AMenu, const TMenuContext& C)
         return;
     FDone.insert(AMenu, true);
     for (const TMenuItemRow& r : kRows) {
-        if (AMenu != QLatin1String(r.Menu))
+        // a branch's rules are its menu's
+        if (AMenu != FTop.value(QString::fromLatin1(r.Menu)))
             continue;
         QAction* a = FItems.value(QString::fromLatin1(r.Name));
         const QString text = QString::fromLatin1(r.Text);

@@ -86,6 +86,27 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
         (QStringList {
             QStringLiteral("Файл"), QStringLiteral("Справочники"), QStringLiteral("Объекты"), QStringLiteral("Реестры")}));
 
+    // the items the rules make sit where the commands' menu paths put them
+    auto menuOf = [](QAction* AItem) -> QString {
+        for (QObject* o : AItem->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o))
+                return m->title();
+        return {};
+    };
+    QAction* sections = main.findChild<QAction*>(QStringLiteral("NSpReestrMenu"));
+    ASSERT_TRUE(sections);
+    EXPECT_EQ(menuOf(sections), QStringLiteral("Другое"));
+    EXPECT_EQ(menuOf(main.findChild<QAction*>(QStringLiteral("NProfile"))), QStringLiteral("Другое"));
+    {
+        const QList<QAction*> other = qobject_cast<QMenu*>(sections->associatedObjects().value(0))->actions();
+        const qsizetype at = other.indexOf(sections);
+        ASSERT_GT(at, 0);
+        EXPECT_EQ(other[at - 1]->objectName(), QStringLiteral("NSpReestrMenuDelimiter"));
+        EXPECT_TRUE(other[at - 1]->isSeparator());
+    }
+    for (const char* item : {"NAdmSpType", "AdmUsersN", "AdmReFillSpTablesN"})
+        EXPECT_EQ(menuOf(main.findChild<QAction*>(QString::fromLatin1(item))), QStringLiteral("Администрирование")) << item;
+
     // every row has its item in the window, and running it does something the user sees; a window it
     // opens is called as its contract says (a window not built yet says only that it is not there)
     QStringList silent, offContract;
