@@ -414,7 +414,6 @@ constexpr TMenuCommandRow kRows[] = {
     {"", "AdmUsersN", "", K::UsersJournal, "", "", 1, ""},
     {"", "AdmGroupsN", "", K::UsersJournal, "", "", 0, ""},
     {"", "AdmReFillSpTablesN", "", K::RebuildRights, "", "", 0, ""},
-    {"", "SpCardsTypeN", "", K::Spr, "SpCardsType", "Классификатор реестров Терво", 0, ""},
     {"", "NConfigReestrMenu", "", K::ConfigReestrMenu, "", "", 0, ""},
     {"", "NManageDocks", "", K::Window, "TManageDocksReestrFrm", "", 0, ""},
     {"", "NSpMoreFields", "", K::Window, "TSprMoreFieldsFrm", "", 0, ""},
@@ -451,8 +450,8 @@ constexpr TMenuCommandRow kRows[] = {
     {"Операции", "NImportPlat", "Импорт платежей", K::PlatJournal, "", "", 240, "1=0"},
     {"Договоры", "AllPlatItem", "Журнал поступлений (все реестры)", K::PlatJournal, "", "", 240, ""},
     {"Договоры", "AllPlatOperItem", "Журнал операций (все реестры)", K::PlatOperJournal, "", "", 240, ""},
-    {"Реестры", "krSourceDocItem", "Список домов, включенных в программу капитального ремонта", K::KrSourceDocs, "", "", 0, ""},
-    {"Реестры", "krSourceDocRevisionItem",
+    {"Прочее", "krSourceDocItem", "Список домов, включенных в программу капитального ремонта", K::KrSourceDocs, "", "", 0, ""},
+    {"Прочее", "krSourceDocRevisionItem",
         "Список домов, включенных в редакцию постановления об утверждении программы капитального ремонта",
         K::KrSourceDocRevisions, "", "", 0, ""},
 };

@@ -84,7 +84,7 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
         titles << a->text();
     EXPECT_EQ(titles.mid(0, 4),
         (QStringList {
-            QStringLiteral("Файл"), QStringLiteral("Справочники"), QStringLiteral("Объекты"), QStringLiteral("Реестры")}));
+            QStringLiteral("Файл"), QStringLiteral("Справочники"), QStringLiteral("Объекты"), QStringLiteral("Прочее")}));
 
     // the items the rules make sit where the commands' menu paths put them
     auto menuOf = [](QAction* AItem) -> QString {
@@ -162,6 +162,10 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
     });
     main.findChild<QAction*>(QStringLiteral("NSpNapr"))->trigger();
     EXPECT_EQ(seen, QStringList {QStringLiteral("SpNapr|Классификатор направлений договора|SpNaprCDS")});
+    // an item opens its book once
+    seen.clear();
+    main.findChild<QAction*>(QStringLiteral("SpCardsTypeN"))->trigger();
+    EXPECT_EQ(seen.join(QLatin1Char('/')).toStdString(), "SpCardsType|Классификатор реестров Терво|SpCardsTypeCDS");
     services::UnregisterServiceWindows();
 
     // a dated-value book with an extra column gets the book and its own values: the budget codes their
