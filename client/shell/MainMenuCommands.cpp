@@ -450,8 +450,9 @@ constexpr TMenuCommandRow kRows[] = {
     {"Операции", "NImportPlat", "Импорт платежей", K::PlatJournal, "", "", 240, "1=0"},
     {"Договоры", "AllPlatItem", "Журнал поступлений (все реестры)", K::PlatJournal, "", "", 240, ""},
     {"Договоры", "AllPlatOperItem", "Журнал операций (все реестры)", K::PlatOperJournal, "", "", 240, ""},
-    {"Прочее", "krSourceDocItem", "Список домов, включенных в программу капитального ремонта", K::KrSourceDocs, "", "", 0, ""},
-    {"Прочее", "krSourceDocRevisionItem",
+    {"Прочее > Кап. ремонт", "krSourceDocItem", "Список домов, включенных в программу капитального ремонта", K::KrSourceDocs, "",
+        "", 0, ""},
+    {"Прочее > Кап. ремонт", "krSourceDocRevisionItem",
         "Список домов, включенных в редакцию постановления об утверждении программы капитального ремонта",
         K::KrSourceDocRevisions, "", "", 0, ""},
 };

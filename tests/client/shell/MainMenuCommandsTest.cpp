@@ -104,6 +104,8 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
         EXPECT_EQ(other[at - 1]->objectName(), QStringLiteral("NSpReestrMenuDelimiter"));
         EXPECT_TRUE(other[at - 1]->isSeparator());
     }
+    for (const char* item : {"kr1N", "kr2N", "krSourceDocItem", "krSourceDocRevisionItem"})
+        EXPECT_EQ(menuOf(main.findChild<QAction*>(QString::fromLatin1(item))), QStringLiteral("Кап. ремонт")) << item;
     for (const char* item : {"NAdmSpType", "AdmUsersN", "AdmReFillSpTablesN"})
         EXPECT_EQ(menuOf(main.findChild<QAction*>(QString::fromLatin1(item))), QStringLiteral("Администрирование")) << item;
 
