@@ -21,6 +21,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelTreeListCombo.h"
 
+#include <QHash>
 #include <QStringList>
 #include <functional>
 
@@ -92,10 +93,9 @@ QString TakenRows(db::TDataSet* AList, const std::function<bool(int AID, const Q
     return ids.isEmpty() ? QStringLiteral("(0=1)") : QLatin1Char('(') + ids.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-// Built once for the run in the mode that asks the general right and each row's own.
+// Built once for the run, per rights table, in the mode that asks the general right and each row's own.
 struct TCachedRightsRows {
-    bool Built = false;
-    QString Text;
+    QHash<QString, QString> Text;
 };
 
 QString RightsRowsCondition(db::TDataSet* AList, const TLookupFilterArgs& AArgs, int AReestrID)
@@ -106,8 +106,8 @@ QString RightsRowsCondition(db::TDataSet* AList, const TLookupFilterArgs& AArgs,
     const QString mode
         = services::ReadConstValue(QStringLiteral("ShowDocsWithRightsFilter"), QStringLiteral("Y"), true).trimmed();
     if (mode == QLatin1String("S")) {
-        TCachedRightsRows& cached = services::Services().State<TCachedRightsRows>();
-        if (!cached.Built) {
+        QHash<QString, QString>& cached = services::Services().State<TCachedRightsRows>().Text;
+        if (!cached.contains(table)) {
             services::TRightAsk quiet;
             quiet.ShowMessage = false;
             services::TRightQuestion general;
@@ -116,7 +116,7 @@ QString RightsRowsCondition(db::TDataSet* AList, const TLookupFilterArgs& AArgs,
             const bool generally = services::AdmUserCan(general, quiet);
             const QString book = AList->Name().contains(QLatin1String("SpDocNapr")) ? QStringLiteral("SpDocNapr")
                                                                                     : QStringLiteral("SpOwnerType");
-            cached.Text = TakenRows(AList, [&](int AID, const QString& AWithAdm) {
+            cached[table] = TakenRows(AList, [&](int AID, const QString& AWithAdm) {
                 if (AWithAdm != QLatin1String("Y"))
                     return generally;
                 services::TRightQuestion row = general;
@@ -124,9 +124,8 @@ QString RightsRowsCondition(db::TDataSet* AList, const TLookupFilterArgs& AArgs,
                 row.Sp_ID = AID;
                 return services::AdmUserCan(row, quiet);
             });
-            cached.Built = true;
         }
-        return cached.Text;
+        return cached.value(table);
     }
     if (mode == QLatin1String("Y")) {
         return TakenRows(AList, [&](int AID, const QString&) {
