@@ -9,6 +9,7 @@
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SprCommonRecord.h"
@@ -366,6 +367,16 @@ T_DocFrm::T_DocFrm(QWidget* AParent)
     QObject::connect(DocStateBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocState")); });
     QObject::connect(NameBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocName")); });
     QObject::connect(PrimBtn, &QPushButton::clicked, this, [this] { ChooseFromBook(QStringLiteral("SpDocPrim")); });
+    // the directions list offers only those the user may use here; whole again for the other windows
+    DocNaprDBLEdit->SetPopupHooks(
+        [this] {
+            if (const auto& filter = services::LookupListHooks().SetRightsLookupFilter)
+                filter(DocNaprDBLEdit, AdmMainCDS ? AdmMainCDS : CDS, FReestr, FMode, AdmWithSp, QString());
+        },
+        [this] {
+            if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
+                clear(DocNaprDBLEdit);
+        });
     // a direction the user may not add with is refused by the editor
     DocNaprDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         if (!AValue.IsEmptyOrNull() && !KindAllowed(AValue.AsInteger(), false)) {

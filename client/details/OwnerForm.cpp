@@ -246,8 +246,8 @@ void T_OwnerFrm::DoljaDownDBEditExit()
 
 void T_OwnerFrm::OwnerTypeDBLEditPropertiesInitPopup()
 {
-    if (const auto& filter = services::LookupListHooks().SetLookupFilter)
-        filter(OwnerTypeDBLEdit, CDS, FReestr, 0, OwnerTypeListCondition());
+    if (const auto& filter = services::LookupListHooks().SetRightsLookupFilter)
+        filter(OwnerTypeDBLEdit, CDS, FReestr, FMode, AdmWithSp, OwnerTypeListCondition());
 }
 
 QString T_OwnerFrm::OwnerTypeListCondition() const

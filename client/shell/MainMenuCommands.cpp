@@ -414,7 +414,6 @@ constexpr TMenuCommandRow kRows[] = {
     {"", "AdmUsersN", "", K::UsersJournal, "", "", 1, ""},
     {"", "AdmGroupsN", "", K::UsersJournal, "", "", 0, ""},
     {"", "AdmReFillSpTablesN", "", K::RebuildRights, "", "", 0, ""},
-    {"", "SpCardsTypeN", "", K::Spr, "SpCardsType", "Классификатор реестров Терво", 0, ""},
     {"", "NConfigReestrMenu", "", K::ConfigReestrMenu, "", "", 0, ""},
     {"", "NManageDocks", "", K::Window, "TManageDocksReestrFrm", "", 0, ""},
     {"", "NSpMoreFields", "", K::Window, "TSprMoreFieldsFrm", "", 0, ""},
@@ -422,7 +421,7 @@ constexpr TMenuCommandRow kRows[] = {
     {"", "DefFilterN", "", K::Window, "TSpDefFilterFrm", "", 0, ""},
     {"", "UINSettingsN", "", K::Window, "TUINSettingsFrm", "", 0, ""},
     {"Настройка", "NUserCard", "Карточка пользователя", K::UserCard, "", "", 0, ""},
-    {"Настройка", "NAdmSpType", "Отождествление реестров", K::AdmSpType, "TAdmSpTypeFrm", "", 0, ""},
+    {"Настройка > Администрирование", "NAdmSpType", "Отождествление реестров", K::AdmSpType, "TAdmSpTypeFrm", "", 0, ""},
     {"", "NIskMeeting", "", K::WindowOnCopy, "TIskMeetingSpisFrm", "", 0, "IskMeetingCDS"},
     {"", "NRegRosreestr", "", K::WindowOnCopy, "TRegRosreestrSpisFrm", "", 0, "RegRosreestrCDS"},
     {"", "NDocsAccountingProperty", "", K::WindowOnCopy, "TDocsAccountingPropertySpisFrm", "", 0, "DocsAccountingPropertyCDS"},
@@ -451,8 +450,9 @@ constexpr TMenuCommandRow kRows[] = {
     {"Операции", "NImportPlat", "Импорт платежей", K::PlatJournal, "", "", 240, "1=0"},
     {"Договоры", "AllPlatItem", "Журнал поступлений (все реестры)", K::PlatJournal, "", "", 240, ""},
     {"Договоры", "AllPlatOperItem", "Журнал операций (все реестры)", K::PlatOperJournal, "", "", 240, ""},
-    {"Реестры", "krSourceDocItem", "Список домов, включенных в программу капитального ремонта", K::KrSourceDocs, "", "", 0, ""},
-    {"Реестры", "krSourceDocRevisionItem",
+    {"Прочее > Кап. ремонт", "krSourceDocItem", "Список домов, включенных в программу капитального ремонта", K::KrSourceDocs, "",
+        "", 0, ""},
+    {"Прочее > Кап. ремонт", "krSourceDocRevisionItem",
         "Список домов, включенных в редакцию постановления об утверждении программы капитального ремонта",
         K::KrSourceDocRevisions, "", "", 0, ""},
 };
@@ -818,16 +818,12 @@ void OpenOnCopy(const QString& AClassName, const QString& ADataSet)
     services::OpenServiceWindow(AClassName, {{"CDS", copy.get()}});
 }
 
-QAction* ItemOf(QMenuBar& ABar, TMainMenus& AMenus, const TMenuCommandRow& ARow, QHash<QString, QMenu*>& APaths)
+QMenu* PathMenu(QMenuBar& ABar, const QString& APath, QHash<QString, QMenu*>& APaths)
 {
-    if (QAction* a = AMenus.Item(Text(ARow.Name)))
-        return a;
-    if (!*ARow.Path)
-        return nullptr;
-    QMenu* menu = APaths.value(Text(ARow.Path));
+    QMenu* menu = APaths.value(APath);
     if (!menu) {
         // each level found by its title, made when missing
-        const QStringList titles = Text(ARow.Path).split(QStringLiteral(" > "));
+        const QStringList titles = APath.split(QStringLiteral(" > "));
         QString path;
         for (const QString& title : titles) {
             const QString up = path;
@@ -847,6 +843,40 @@ QAction* ItemOf(QMenuBar& ABar, TMainMenus& AMenus, const TMenuCommandRow& ARow,
             menu = found;
         }
     }
+    return menu;
+}
+
+// Moves an item the menu rules made into AMenu, with the named separator just above it.
+void MoveItem(TMainMenus& AMenus, QAction& AItem, QMenu& AMenu)
+{
+    for (QObject* o : AItem.associatedObjects()) {
+        auto* from = qobject_cast<QMenu*>(o);
+        if (!from || from == &AMenu)
+            continue;
+        const QList<QAction*> items = from->actions();
+        const qsizetype at = items.indexOf(&AItem);
+        if (at > 0 && items[at - 1]->isSeparator() && !items[at - 1]->objectName().isEmpty()
+            && AMenus.Item(items[at - 1]->objectName()) == items[at - 1]) {
+            from->removeAction(items[at - 1]);
+            AMenu.addAction(items[at - 1]);
+        }
+        from->removeAction(&AItem);
+    }
+    if (!AMenu.actions().contains(&AItem))
+        AMenu.addAction(&AItem);
+}
+
+QAction* ItemOf(QMenuBar& ABar, TMainMenus& AMenus, const TMenuCommandRow& ARow, QHash<QString, QMenu*>& APaths)
+{
+    if (QAction* a = AMenus.Item(Text(ARow.Name))) {
+        // an item the rules made elsewhere goes where its command's menu path puts it
+        if (*ARow.Path)
+            MoveItem(AMenus, *a, *PathMenu(ABar, Text(ARow.Path), APaths));
+        return a;
+    }
+    if (!*ARow.Path)
+        return nullptr;
+    QMenu* menu = PathMenu(ABar, Text(ARow.Path), APaths);
     QAction* a = menu->addAction(Text(ARow.Caption));
     a->setObjectName(Text(ARow.Name));
     // an item without a caption is one the form keeps hidden

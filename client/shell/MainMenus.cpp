@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
+#include <algorithm>
 
 namespace ormel::client {
 
@@ -38,8 +39,8 @@ constexpr TMenuItemRow kRows[] = {
         "", false},
     {"ReestrN", "NIncomeForecasting", "Реестр прогнозов поступления доходов", R::ReestrRight, 301, "", false},
     {"ReestrN", "krN", "Кап. ремонт", R::KrMenu, 0, "", false},
-    {"ReestrN", "kr1N", "Кап. ремонт", R::KrBranch, 101, "", false},
-    {"ReestrN", "kr2N", "Кап. ремонт", R::KrBranch, 102, "", false},
+    {"krN", "kr1N", "Кап. ремонт", R::KrBranch, 101, "", false},
+    {"krN", "kr2N", "Кап. ремонт", R::KrBranch, 102, "", false},
     {"ReportN", "PrintN", "Отчеты", R::ReportRight, -1, "", false},
     {"ReportN", "QueryN", "Запросы", R::QueryLibRight, 61, "", false},
     {"SettingsMenu", "ParamsN", "Параметры", R::Command, 0, "", false},
@@ -49,37 +50,42 @@ constexpr TMenuItemRow kRows[] = {
     {"SettingsMenu", "ManageQueryN", "Запросы", R::QueryLibRight, 65, "", false},
     {"SettingsMenu", "ConstN", "Константы", R::AdmRight, 104, "", false},
     {"SettingsMenu", "NSettings", "Настройка глобальных параметров системы", R::GrandAdmin, 0, "", false},
-    {"SettingsMenu", "SpCardsTypeN", "Типы пользовательских карточек", R::GrandAdmin, 0, "", false},
+    {"SettingsMenu", "SpCardsTypeN", "Классификатор реестров Терво", R::GrandAdmin, 0, "", false},
     {"SettingsMenu", "NConfigReestrMenu", "Настройка дерева реестров", R::GrandAdmin, 0, "", false},
     {"SettingsMenu", "NSpAttributes", "Настройка групп атрибутов", R::GrandAdmin, 0, "", false},
-    {"SettingsMenu", "NManageDocks", "Настройка панелей карточек", R::GrandAdmin, 0, "", false},
+    {"SettingsMenu", "NManageDocks", "Настройка привязки контейнеров к реестрам", R::GrandAdmin, 0, "", false},
     {"SettingsMenu", "NSpMoreFields", "Настройка дополнительных колонок", R::GrandAdmin, 0, "", false},
     {"SettingsMenu", "AdmN", "Администрирование", R::AdmRight, 100, "", false},
-    {"SettingsMenu", "AdmUsersN", "Пользователи", R::Follows, 0, "AdmN", false},
-    {"SettingsMenu", "AdmGroupsN", "Группы", R::Follows, 0, "AdmN", false},
-    {"SettingsMenu", "AdmReFillSpTablesN", "Перезаполнение служебных таблиц", R::Follows, 0, "AdmN", false},
+    {"AdmN", "AdmUsersN", "Пользователи", R::Follows, 0, "AdmN", false},
+    {"AdmN", "AdmGroupsN", "Группы", R::Follows, 0, "AdmN", false},
+    {"AdmN", "AdmReFillSpTablesN", "Переформировать \"дерево\" прав", R::Follows, 0, "AdmN", false},
     {"SettingsMenu", "DefFilterN", "Фильтры по умолчанию", R::Follows, 0, "AdmN", false},
-    {"SettingsMenu", "UINSettingsN", "Настройка выгрузки в ГИС ГМП", R::Follows, 0, "AdmN", false},
+    {"SettingsMenu", "UINSettingsN", "Мастер настройки выгрузки в ГИС ГМП", R::Follows, 0, "AdmN", false},
     {"SettingsMenu", "DeloN", "Перекодировка источников документов ЭДО \"ДЕЛО\"", R::AdmRight, 100, "", false},
+    {"SettingsMenu", "DeloN", "", R::Hidden, 0, "", false},
     {"SettingsMenu", "NSpAttributes", "", R::GrandAdminVisible, 0, "", false},
     {"SettingsMenu", "NManageDocks", "", R::GrandAdminVisible, 0, "", false},
+    // the commands put these three into "Справочники" > "Другое"
+    {"SettingsMenu", "NSpReestrMenuDelimiter", "-", R::User1Visible, 0, "", false},
     {"SettingsMenu", "NSpReestrMenu", "Меню реестров (деление реестра на разделы)", R::User1Visible, 0, "", false},
     {"SettingsMenu", "NProfile", "Профили", R::User1Visible, 0, "", false},
-    {"ServN", "Export_BalObj", "Экспорт объектов балансодержателей", R::Hidden, 0, "", false},
+    {"ServN", "Export_BalObj", "Экспорт объектов, находящихся на балансе", R::Hidden, 0, "", false},
     {"ServN", "NPreview", "Предварительный просмотр", R::RegisterShown, 0, "", false},
     {"ServN", "MassOperN", "Массовые операции", R::Command, 0, "", false},
     {"ServN", "ImportN", "Импорт dbf", R::AdmRight, 110, "", true},
-    {"ServN", "ImportExN", "Импорт данных", R::AdmRight, 110, "", true},
+    {"ServN", "ImportExN", "Импорт универсальный (ODBC)", R::AdmRight, 110, "", true},
     {"ServN", "ImportPDXN", "Импорт Paradox", R::AdmRight, 110, "", true},
     {"ServN", "ExportN", "Экспорт dbf", R::AdmRight, 111, "", true},
     {"ServN", "CloseNowN", "Окно оповещения", R::AdmRight, 112, "", true},
     {"ServN", "N21", "-", R::ZerevSync, 0, "", false},
     {"ServN", "N22", "Синхронизация с VADAZ", R::ZerevSync, 0, "", false},
     {"OperN", "NBuhBlock", "\"Закрытие\" периодов бюджетной отчетности", R::AdmRight, 113, "", false},
-    {"OperN", "NBuhFutureSum", "Будущие поступления", R::AdmRight, 113, "", false},
+    {"OperN", "NBuhFutureSum", "Создание проводок будущих периодов (счет 401.40)", R::AdmRight, 113, "", false},
     {"OperN", "NBuhBlockSum", "Суммы \"закрытия\" отчетных периодов в разрезе КБК", R::Hidden, 0, "", false},
-    {"OperN", "NUnloadZUToIFNS", "Выгрузка земельных участков в ИФНС", R::OutsideLibrary, 0, "ToIFNSDll.dll", false},
+    {"OperN", "NUnloadZUToIFNS", "Выгрузка в ИФНС (сведения о правообладателях и земельных участках)", R::OutsideLibrary, 0,
+        "ToIFNSDll.dll", false},
     {"OperN", "NImportFromXML", "Импорт из XML", R::ImportTool, 0, "", false},
+    {"OperN", "NReNumCMCSplitter", "-", R::KindVisible, 12, "", false},
     {"OperN", "NReNumCMC", "Переформирование очереди", R::KindVisible, 12, "", false},
     {"OperN", "NDistributionObjCMC", "Распределение участков", R::KindVisible, 12, "", false},
     {"OperN", "NAddAsLand", "Добавить карточку ЗУ (на основе текущего объекта)", R::AddLandFromObject, 2, "", false},
@@ -126,7 +132,7 @@ constexpr TMenuItemRow kRows[] = {
     {"Arenda1", "NalogPlatItem", "Платежи - Налоговый потенциал НИ", R::UNPReestrVisible, 224, "", false},
     {"Arenda1", "LNalogPlatItem", "Платежи - Налоговый потенциал ЗУ", R::UNPReestrVisible, 225, "", false},
     {"Arenda1", "NUINJournal", "Журнал выгрузки в ГИС ГМП", R::ConstEnabled, 0, "GISGMP_ACTIV", false},
-    {"Arenda1", "NUIPJournal", "Журнал загрузки из ГИС ГМП", R::Follows, 0, "NUINJournal", false},
+    {"Arenda1", "NUIPJournal", "Журнал поступлений ГИС ГМП", R::Follows, 0, "NUINJournal", false},
     {"HelpN", "N434", "Общие советы", R::HelpFile, 0, "", false},
     {"HelpN", "N435", "Справка", R::HelpFile, 0, "", false},
     {"HelpN", "N436", "Что нового", R::HelpFile, 0, "", false},
@@ -141,7 +147,7 @@ struct TMenuOfBar {
 constexpr TMenuOfBar kMenus[] = {
     {"SprN", "Справочники", true},
     {"ObjN", "Объекты", true},
-    {"ReestrN", "Реестры", true},
+    {"ReestrN", "Прочее", true},
     {"Arenda1", "Договоры", true},
     {"ReportN", "Отчеты", true},
     {"OperN", "Операции", false},
@@ -188,17 +194,27 @@ TMainMenus::TMainMenus(QMenuBar* ABar)
                 Apply(name, Context());
         });
     }
+    for (const TMenuOfBar& m : kMenus)
+        FTop.insert(QString::fromLatin1(m.Name), QString::fromLatin1(m.Name));
     for (const TMenuItemRow& r : kRows) {
         // an item may carry more than one rule
         if (FItems.contains(QString::fromLatin1(r.Name)))
             continue;
         QMenu* menu = FMenus.value(QString::fromLatin1(r.Menu));
-        // the synchronisation branch holds the library's merge windows (the commands' rows fill it)
-        QAction* a = qstrcmp(r.Caption, "-") == 0 ? menu->addSeparator()
-            : r.Rule == R::ZerevSync              ? menu->addMenu(QString::fromUtf8(r.Caption))->menuAction()
-                                                  : menu->addAction(QString::fromUtf8(r.Caption));
+        // an item that other rows name as their menu is a branch; the synchronisation branch holds the
+        // library's merge windows (the commands' rows fill it)
+        const bool branch = std::any_of(
+            std::begin(kRows), std::end(kRows), [&](const TMenuItemRow& AOther) { return qstrcmp(AOther.Menu, r.Name) == 0; });
+        const bool separator = qstrcmp(r.Caption, "-") == 0;
+        QMenu* sub = !separator && (branch || r.Rule == R::ZerevSync) ? menu->addMenu(QString::fromUtf8(r.Caption)) : nullptr;
+        QAction* a = separator ? menu->addSeparator() : sub ? sub->menuAction() : menu->addAction(QString::fromUtf8(r.Caption));
         a->setObjectName(QString::fromLatin1(r.Name));
         FItems.insert(a->objectName(), a);
+        if (branch) {
+            sub->setObjectName(a->objectName());
+            FMenus.insert(a->objectName(), sub);
+            FTop.insert(a->objectName(), FTop.value(QString::fromLatin1(r.Menu)));
+        }
     }
     if (QAction* paradox = FItems.value(QStringLiteral("ImportPDXN")))
         paradox->setVisible(false);
@@ -210,7 +226,8 @@ void TMainMenus::Apply(const QString& AMenu, const TMenuContext& C)
         return;
     FDone.insert(AMenu, true);
     for (const TMenuItemRow& r : kRows) {
-        if (AMenu != QLatin1String(r.Menu))
+        // a branch's rules are its menu's
+        if (AMenu != FTop.value(QString::fromLatin1(r.Menu)))
             continue;
         QAction* a = FItems.value(QString::fromLatin1(r.Name));
         const QString text = QString::fromLatin1(r.Text);

@@ -90,6 +90,7 @@ public:
 private:
     QHash<QString, QAction*> FItems;
     QHash<QString, QMenu*> FMenus;
+    QHash<QString, QString> FTop; // a menu's menu of the bar
     QHash<QString, bool> FDone;
 };
 

@@ -79,6 +79,17 @@ void InstallWindowHooks()
               args.Ur = AUr;
               filters::SetLookupFilter(AEditor, args);
           };
+    services::LookupListHooks().SetRightsLookupFilter
+        = [](ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestrID, int AMode, bool AAdmWithSp,
+              const QString& ABaseFilter) {
+              filters::TLookupFilterArgs args;
+              args.BaseFilter = ABaseFilter;
+              args.Owner = ARecord;
+              args.ReestrID = AReestrID;
+              args.Mode = AMode;
+              args.AdmWithSp = AAdmWithSp;
+              filters::SetLookupFilter(AEditor, args);
+          };
     services::LookupListHooks().ClearLookupFilter
         = [](ui::TOrmelDBLookupComboBox* AEditor) { filters::SetDBLookupOriginalFilter(AEditor, QString(), false); };
     services::LookupListHooks().FilterListForReestr = [](db::TDataSet* AList, int AReestrID, const QString& ABaseFilter) {

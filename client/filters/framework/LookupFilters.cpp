@@ -1,12 +1,15 @@
 #include "client/filters/framework/LookupFilters.h"
 
 #include "client/filters/framework/FilterCriteriaBuilder.h"
+#include "client/services/core/CheckSupport.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/money/PaymentRegisters.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/rights/Adm.h"
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -18,7 +21,9 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelTreeListCombo.h"
 
+#include <QHash>
 #include <QStringList>
+#include <functional>
 
 namespace ormel::client::filters {
 
@@ -58,6 +63,77 @@ int OwnerInt(db::TDataSet* AOwner, const char* AField)
         return 0;
     const db::TField& f = AOwner->FieldByName(QString::fromLatin1(AField));
     return f.IsNull() ? 0 : f.AsInteger();
+}
+
+// The documents and owners tables take rights per direction and per owner type; other lists none.
+QString RightsTableOf(const db::TDataSet* AList)
+{
+    if (AList->Name().contains(QLatin1String("SpDocNapr")))
+        return QStringLiteral("Docs");
+    if (AList->Name().contains(QLatin1String("SpOwnerType")))
+        return QStringLiteral("Owners");
+    return {};
+}
+
+// "(id=1 or id=5)" of the rows the test takes, "(0=1)" when none. The rows are visited whole (the
+// text is ANDed to the rest), with the list's screens and events quiet and its row kept.
+QString TakenRows(db::TDataSet* AList, const std::function<bool(int AID, const QString& AWithAdm)>& ATake)
+{
+    services::OpenDataSetIfClosed(AList);
+    QStringList ids;
+    {
+        services::TDataSetWalk walk(AList, true);
+        const db::TField* withAdm = AList->FindField(QStringLiteral("WithAdm"));
+        for (AList->First(); !AList->Eof(); AList->Next()) {
+            const int id = AList->FieldByName(QStringLiteral("ID")).AsInteger();
+            if (ATake(id, withAdm ? withAdm->AsString() : QString()))
+                ids << QStringLiteral("id=%1").arg(id);
+        }
+    }
+    return ids.isEmpty() ? QStringLiteral("(0=1)") : QLatin1Char('(') + ids.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+// Built once for the run, per rights table, in the mode that asks the general right and each row's own.
+struct TCachedRightsRows {
+    QHash<QString, QString> Text;
+};
+
+QString RightsRowsCondition(db::TDataSet* AList, const TLookupFilterArgs& AArgs, int AReestrID)
+{
+    const QString table = RightsTableOf(AList);
+    if (table.isEmpty())
+        return {};
+    const QString mode
+        = services::ReadConstValue(QStringLiteral("ShowDocsWithRightsFilter"), QStringLiteral("Y"), true).trimmed();
+    if (mode == QLatin1String("S")) {
+        QHash<QString, QString>& cached = services::Services().State<TCachedRightsRows>().Text;
+        if (!cached.contains(table)) {
+            services::TRightAsk quiet;
+            quiet.ShowMessage = false;
+            services::TRightQuestion general;
+            general.SpBase_ID = services::GetCDSBaseID(AArgs.Owner, 0);
+            general.TableName = table;
+            const bool generally = services::AdmUserCan(general, quiet);
+            const QString book = AList->Name().contains(QLatin1String("SpDocNapr")) ? QStringLiteral("SpDocNapr")
+                                                                                    : QStringLiteral("SpOwnerType");
+            cached[table] = TakenRows(AList, [&](int AID, const QString& AWithAdm) {
+                if (AWithAdm != QLatin1String("Y"))
+                    return generally;
+                services::TRightQuestion row = general;
+                row.SpTableName = book;
+                row.Sp_ID = AID;
+                return services::AdmUserCan(row, quiet);
+            });
+        }
+        return cached.value(table);
+    }
+    if (mode == QLatin1String("Y")) {
+        return TakenRows(AList, [&](int AID, const QString&) {
+            bool perRecord = AArgs.AdmWithSp;
+            return services::CheckUserRights(AArgs.Owner, AReestrID, AArgs.Mode, table, AID, false, perRecord, false, 0, AList);
+        });
+    }
+    return {};
 }
 
 } // namespace
@@ -157,6 +233,7 @@ QString BuildLookupFilter(db::TDataSet* AList, const TLookupFilterArgs& AArgs, b
         }
         if (Has(AList, "IsUser"))
             Join(cond, QStringLiteral(" And "), QStringLiteral("(IsUser='Y' And IsActive='Y' And IsDel<>'Y')"));
+        Join(cond, QStringLiteral(" And "), RightsRowsCondition(AList, AArgs, reestr));
         result = cond;
         if (!types.isEmpty()) {
             if (!result.isEmpty())

@@ -1,8 +1,9 @@
 #pragma once
 // The client filters that narrow a reference list to the rows an editor may offer for the record being
 // edited: not deleted, of the user's base, allowed for the register (the list's register marks), of the
-// register's payments register, of the record's contract type, of the coefficient's level; the value
-// the record already holds stays visible. And the address lists by town, settlement or area.
+// register's payments register, of the record's contract type, of the coefficient's level, the document
+// directions and owner types the user has the right to use; the value the record already holds stays
+// visible. And the address lists by town, settlement or area.
 #include "client/services/rights/ReestrMenu.h"
 
 #include <QString>
@@ -30,6 +31,9 @@ struct TLookupFilterArgs {
     int UNPReestr = 0;
     QString BaseFilter; // the text to start from
     QString KeepVisible; // ORed to the result
+    // the card's mode and its rights-per-record flag, for the lists whose rows carry rights of their own
+    int Mode = 1;
+    bool AdmWithSp = false;
 };
 
 // The list's filter text for the record; with AApply it is set on the list (only when it differs), a

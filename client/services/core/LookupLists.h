@@ -22,6 +22,11 @@ struct TLookupListHooks {
     std::function<void(
         ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestrID, int AUr, const QString& ABaseFilter)>
         SetLookupFilter;
+    // the same for a card's detail whose list rows carry rights of their own (document directions, owner
+    // types): the card's mode and its rights-per-record flag decide which rows the user may take
+    std::function<void(ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestrID, int AMode, bool AAdmWithSp,
+        const QString& ABaseFilter)>
+        SetRightsLookupFilter;
     // the editor's list whole again
     std::function<void(ui::TOrmelDBLookupComboBox* AEditor)> ClearLookupFilter;
     // A list narrowed in place while a plain look-up of a window drops down: the rows the user may offer in the

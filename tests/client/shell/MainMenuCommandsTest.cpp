@@ -84,7 +84,30 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
         titles << a->text();
     EXPECT_EQ(titles.mid(0, 4),
         (QStringList {
-            QStringLiteral("Файл"), QStringLiteral("Справочники"), QStringLiteral("Объекты"), QStringLiteral("Реестры")}));
+            QStringLiteral("Файл"), QStringLiteral("Справочники"), QStringLiteral("Объекты"), QStringLiteral("Прочее")}));
+
+    // the items the rules make sit where the commands' menu paths put them
+    auto menuOf = [](QAction* AItem) -> QString {
+        for (QObject* o : AItem->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o))
+                return m->title();
+        return {};
+    };
+    QAction* sections = main.findChild<QAction*>(QStringLiteral("NSpReestrMenu"));
+    ASSERT_TRUE(sections);
+    EXPECT_EQ(menuOf(sections), QStringLiteral("Другое"));
+    EXPECT_EQ(menuOf(main.findChild<QAction*>(QStringLiteral("NProfile"))), QStringLiteral("Другое"));
+    {
+        const QList<QAction*> other = qobject_cast<QMenu*>(sections->associatedObjects().value(0))->actions();
+        const qsizetype at = other.indexOf(sections);
+        ASSERT_GT(at, 0);
+        EXPECT_EQ(other[at - 1]->objectName(), QStringLiteral("NSpReestrMenuDelimiter"));
+        EXPECT_TRUE(other[at - 1]->isSeparator());
+    }
+    for (const char* item : {"kr1N", "kr2N", "krSourceDocItem", "krSourceDocRevisionItem"})
+        EXPECT_EQ(menuOf(main.findChild<QAction*>(QString::fromLatin1(item))), QStringLiteral("Кап. ремонт")) << item;
+    for (const char* item : {"NAdmSpType", "AdmUsersN", "AdmReFillSpTablesN"})
+        EXPECT_EQ(menuOf(main.findChild<QAction*>(QString::fromLatin1(item))), QStringLiteral("Администрирование")) << item;
 
     // every row has its item in the window, and running it does something the user sees; a window it
     // opens is called as its contract says (a window not built yet says only that it is not there)
@@ -141,6 +164,10 @@ TEST_F(MainMenuCommandsTest, TheTwoMenusAreThereAndEveryCommandActs)
     });
     main.findChild<QAction*>(QStringLiteral("NSpNapr"))->trigger();
     EXPECT_EQ(seen, QStringList {QStringLiteral("SpNapr|Классификатор направлений договора|SpNaprCDS")});
+    // an item opens its book once
+    seen.clear();
+    main.findChild<QAction*>(QStringLiteral("SpCardsTypeN"))->trigger();
+    EXPECT_EQ(seen.join(QLatin1Char('/')).toStdString(), "SpCardsType|Классификатор реестров Терво|SpCardsTypeCDS");
     services::UnregisterServiceWindows();
 
     // a dated-value book with an extra column gets the book and its own values: the budget codes their

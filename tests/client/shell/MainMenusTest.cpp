@@ -4,6 +4,7 @@
 #include "UiTestApp.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -70,7 +71,6 @@ TEST_F(MainMenusTest, RightsOfTheUsers)
         {"NSettings", "|user 1|grand|"},
         {"NConfigReestrMenu", "|user 1|grand|"},
         {"AdmN", "|user 1|grand|r100|"},
-        {"DeloN", "|user 1|grand|r100|"},
         {"AdmUsersN", "|user 1|grand|r100|"},
         {"DefFilterN", "|user 1|grand|r100|"},
         {"FormulaN", "|user 1|grand|r101|"},
@@ -97,6 +97,15 @@ TEST_F(MainMenusTest, RightsOfTheUsers)
         // the register-tree sections and profiles are user 1's only
         EXPECT_EQ(menus->Item(QStringLiteral("NSpReestrMenu"))->isVisible(), u.UserID == 1) << u.Name;
         EXPECT_EQ(menus->Item(QStringLiteral("NProfile"))->isVisible(), u.UserID == 1) << u.Name;
+        EXPECT_EQ(menus->Item(QStringLiteral("NSpReestrMenuDelimiter"))->isVisible(), u.UserID == 1) << u.Name;
+        EXPECT_FALSE(menus->Item(QStringLiteral("DeloN"))->isVisible());
+        // "Администрирование" is a branch whose items follow it
+        QMenu* adm = menus->Item(QStringLiteral("AdmN"))->menu();
+        ASSERT_TRUE(adm);
+        for (const char* item : {"AdmUsersN", "AdmGroupsN", "AdmReFillSpTablesN"}) {
+            EXPECT_TRUE(adm->actions().contains(menus->Item(QString::fromLatin1(item)))) << item;
+            EXPECT_EQ(menus->Item(QString::fromLatin1(item))->isEnabled(), adm->menuAction()->isEnabled()) << item;
+        }
         EXPECT_FALSE(menus->Item(QStringLiteral("NBuhBlockSum"))->isVisible());
         EXPECT_FALSE(menus->Item(QStringLiteral("ImportPDXN"))->isVisible());
     }
@@ -126,6 +135,7 @@ TEST_F(MainMenusTest, TheShownRegisterConstantsAndPaymentRegisters)
         }
         EXPECT_EQ(menus->Item(QStringLiteral("NReNumCMC"))->isVisible(), c.ReNumVisible) << c.Kind;
         EXPECT_EQ(menus->Item(QStringLiteral("NDistributionObjCMC"))->isVisible(), c.ReNumVisible) << c.Kind;
+        EXPECT_EQ(menus->Item(QStringLiteral("NReNumCMCSplitter"))->isVisible(), c.ReNumVisible) << c.Kind;
         EXPECT_EQ(menus->Item(QStringLiteral("NPreview"))->isEnabled(), c.Preview) << c.Kind;
     }
     TMenuContext ctx = ContextOf(kUsers[9]);
