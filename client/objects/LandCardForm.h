@@ -114,6 +114,9 @@ public:
     void actDescriptExecute();
     void actOtherInfoExecute();
     void KvartalBtnClick();
+    // The inclusion-reason list narrowed while its editor has the focus.
+    void CreateReasonDbLEditEnter();
+    void CreateReasonDbLEditExit();
     void KNumPrimBtnClick();
     void RefreshKNumPrimBtn();
     // "История" → "Следующие ЗУ": the plots made from this one.

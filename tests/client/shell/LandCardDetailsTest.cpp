@@ -11,6 +11,10 @@
 #include "client/objects/LandIFNSForm.h"
 #include "client/objects/ObjDoljaForm.h"
 #include "client/objects/UserOperForm.h"
+#include "client/services/core/LookupLists.h"
+#include "client/services/core/MoneyWindows.h"
+#include "client/services/core/ServiceUtils.h"
+#include "client/services/exports/ReportsWindow.h"
 #include "client/shell/Docking.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -20,6 +24,7 @@
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/DataSetProxy.h"
+#include "ui/LookupCombo.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
@@ -201,7 +206,6 @@ TEST_F(LandCardDetailsTest, AChangeRecordNeedsItsDateAndIsSavedWithTheCard)
         ASSERT_EQ(refused, QStringList {QStringLiteral("Дата изменений обязательно должна быть заполнена!")});
         EXPECT_EQ(changes->CDS_->State(), db::dsInsert);
         EXPECT_TRUE(changes->isVisible());
-        card.CancelUpdatesCDS();
     }
     EXPECT_EQ(Sql("select count(*) from Changes where Key_ID = 201"), before) << "a refused record writes nothing";
     messages.Texts.clear();
@@ -523,4 +527,94 @@ TEST_F(LandCardDetailsTest, ThePlotsContractsListItsLeasesAndAPledgedPlotStopsAN
     Sql("delete from ArObj where ID in (990591, 990592, 990611); delete from LArenda where ID in (700000094, 700000095, "
         "700000096);"
         "delete from Land where ID = 990611; select 1");
+}
+
+// The reports get the plot's current lease from the contracts list docked into the card, and a report's
+// preparatory procedure that changed the plot is seen in the card afterwards.
+TEST_F(LandCardDetailsTest, TheReportsGetThePlotsCurrentContractsAndTheCardReadsWhatAProcedureChanged)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 200);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    client::ClearDockForms();
+    client::RegisterDockForms();
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+    card.show();
+    auto dock = [&card](const char* AAlias) {
+        auto* panel = new ui::TOrmelDockPanel(&card);
+        panel->SetName(QString::fromLatin1(AAlias) + QStringLiteral("_DockPanel"));
+        client::EmbedDockForm(card, *panel, QString::fromLatin1(AAlias));
+        auto* list = dynamic_cast<client::leases::T_LandArFrm*>(panel->EmbeddedForm());
+        return list ? list->CDS : nullptr;
+    };
+    db::TDataSet* leases = dock("LArenda");
+    ASSERT_NE(leases, nullptr);
+    ASSERT_TRUE(leases->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+    card.FillCardReportVariables();
+    const auto& vars = client::services::CardReportVariables();
+    auto var = [&vars](const char* AName) { return client::services::GetReportVariable(vars, QString::fromLatin1(AName)); };
+    EXPECT_EQ(var("CR_LARENDA_ID").AsInteger(), 700000001);
+    for (const char* none : {"CR_LNALOG_ID", "CR_AUCTION_ID", "CR_AUCTIONBIDDER_ID", "CR_ISK_ID"})
+        EXPECT_EQ(var(none).AsInteger(), 0) << none;
+
+    // the reports window whose report ran a procedure that wrote into the plot
+    auto& windows = client::services::MoneyWindows();
+    const auto reports = windows.ReportsWindow;
+    int shownFor = 0;
+    windows.ReportsWindow = [this, &shownFor](const client::services::TReportsWindowArgs& AArgs) {
+        shownFor = AArgs.ObjID;
+        Sql("update Land set Prim = 'Уточнено отчетом' where ID = 200; select 1");
+        client::services::ReportProcBeforeExecuted() = true;
+        return true;
+    };
+    const std::string prim = Sql("select coalesce(Prim, '') from Land where ID = 200");
+    card.PrintBtnClick();
+    windows.ReportsWindow = reports;
+    Sql("update Land set Prim = nullif('" + prim + "', '') where ID = 200; select 1");
+    EXPECT_EQ(shownFor, 200);
+    EXPECT_FALSE(client::services::ReportProcBeforeExecuted()) << "the card clears the flag";
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 200);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("Уточнено отчетом"));
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+}
+
+// The quarter list while down and the inclusion-reason list while its editor has the focus are narrowed for
+// the plot's register item, and whole again afterwards.
+TEST_F(LandCardDetailsTest, TheQuarterAndInclusionReasonListsAreNarrowedForThePlotsRegisterItem)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    const auto program = client::services::LookupListHooks();
+    QStringList calls;
+    auto& hooks = client::services::LookupListHooks();
+    hooks.SetLookupFilter
+        = [&](ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestr, int AUr, const QString& ABase) {
+              calls << QStringLiteral("set %1 %2").arg(AEditor->objectName()).arg(AReestr);
+              program.SetLookupFilter(AEditor, ARecord, AReestr, AUr, ABase);
+          };
+    hooks.ClearLookupFilter = [&](ui::TOrmelDBLookupComboBox* AEditor) {
+        calls << QStringLiteral("clear ") + AEditor->objectName();
+        program.ClearLookupFilter(AEditor);
+    };
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        auto* inner = static_cast<ui::TLookupCombo*>(card.KvartalDBLEdit->InnerWidget());
+        inner->showPopup();
+        inner->hidePopup();
+        QApplication::processEvents();
+        // the focus entering and leaving the editor, as the application reports it
+        QWidget* reason = card.CreateReasonDbLEdit->InnerWidget();
+        emit qApp->focusChanged(card.PrimDBEdit, reason);
+        emit qApp->focusChanged(reason, card.PrimDBEdit);
+    }
+    hooks = program;
+    EXPECT_EQ(calls,
+        (QStringList {QStringLiteral("set KvartalDBLEdit 20"), QStringLiteral("clear KvartalDBLEdit"),
+            QStringLiteral("set CreateReasonDbLEdit 20"), QStringLiteral("clear CreateReasonDbLEdit")}));
 }
