@@ -892,6 +892,12 @@ void TLandCardFrm::CreateArhFrm(bool AShow)
         DetailDataSet(QStringLiteral("Docs")), FAsCard.get());
 }
 
+void TLandCardFrm::RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
+{
+    for (const char* alias : {"CreateDocsInLink", "ArhDocsOutLink"})
+        services::UpdateDocLinkRows(DetailDataSet(QString::fromLatin1(alias)), ADocID, ANDoc, ADocType, ADDoc);
+}
+
 db::TDataSet* TLandCardFrm::GetOwnersCDS()
 {
     return CardOwnersCDS(*this);

@@ -14,6 +14,7 @@
 #include "client/services/core/LookupLists.h"
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServiceUtils.h"
+#include "client/services/core/Services.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/shell/Docking.h"
 #include "client/shell/Main.h"
@@ -617,4 +618,32 @@ TEST_F(LandCardDetailsTest, TheQuarterAndInclusionReasonListsAreNarrowedForThePl
     EXPECT_EQ(calls,
         (QStringList {QStringLiteral("set KvartalDBLEdit 20"), QStringLiteral("clear KvartalDBLEdit"),
             QStringLiteral("set CreateReasonDbLEdit 20"), QStringLiteral("clear CreateReasonDbLEdit")}));
+}
+
+// A document saved elsewhere shows its new number, type and date in the plot card's inclusion link, found
+// through the card's registration as the document rules find it.
+TEST_F(LandCardDetailsTest, TheInclusionLinkFollowsADocumentSavedElsewhere)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    card.show();
+    card.CreateCreateFrm(false);
+    db::TDataSet* links = card.DetailDataSet(QStringLiteral("CreateDocsInLink"));
+    ASSERT_NE(links, nullptr);
+    ASSERT_TRUE(links->Locate(QStringLiteral("Docs_ID"), Variant(int32_t(50)))) << "the plot's inclusion document";
+    auto* window = dynamic_cast<client::datasets::IDocLinksWindow*>(
+        client::services::Services().Windows().Find(QStringLiteral("Tek_") + card.objectName()));
+    ASSERT_EQ(window, static_cast<client::datasets::IDocLinksWindow*>(&card));
+    const TDateTime day = TDateTime::EncodeDate(2024, 5, 17);
+    window->RefreshDocsLinkDisplayStr(50, QStringLiteral("17-п/2024"), Variant(int32_t(1)), Variant(day));
+    ASSERT_TRUE(links->Locate(QStringLiteral("Docs_ID"), Variant(int32_t(50))));
+    EXPECT_EQ(links->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("17-п/2024"));
+    EXPECT_EQ(links->FieldByName(QStringLiteral("DDoc")).AsDateTime(), day);
+    window->RefreshDocsLinkDisplayStr(99999, QStringLiteral("чужой"), Variant(int32_t(1)), Variant(day));
+    EXPECT_EQ(links->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("17-п/2024")) << "another document";
+    card.CancelUpdatesCDS();
 }
