@@ -530,8 +530,8 @@ TEST_F(LandCardDetailsTest, ThePlotsContractsListItsLeasesAndAPledgedPlotStopsAN
         "delete from Land where ID = 990611; select 1");
 }
 
-// The reports get the plot's current lease from the contracts list docked into the card, and a report's
-// preparatory procedure that changed the plot is seen in the card afterwards.
+// The reports get the plot's current lease and tax-potential records from the lists docked into the card,
+// and a report's preparatory procedure that changed the plot is seen in the card afterwards.
 TEST_F(LandCardDetailsTest, TheReportsGetThePlotsCurrentContractsAndTheCardReadsWhatAProcedureChanged)
 {
     TMain main(*FDM);
@@ -551,13 +551,17 @@ TEST_F(LandCardDetailsTest, TheReportsGetThePlotsCurrentContractsAndTheCardReads
         return list ? list->CDS : nullptr;
     };
     db::TDataSet* leases = dock("LArenda");
+    db::TDataSet* taxes = dock("LNalog");
     ASSERT_NE(leases, nullptr);
+    ASSERT_NE(taxes, nullptr);
     ASSERT_TRUE(leases->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+    ASSERT_TRUE(taxes->Locate(QStringLiteral("ID"), Variant(int32_t(700007700)))) << "the plot's tax potential НП-2025-001";
     card.FillCardReportVariables();
     const auto& vars = client::services::CardReportVariables();
     auto var = [&vars](const char* AName) { return client::services::GetReportVariable(vars, QString::fromLatin1(AName)); };
     EXPECT_EQ(var("CR_LARENDA_ID").AsInteger(), 700000001);
-    for (const char* none : {"CR_LNALOG_ID", "CR_AUCTION_ID", "CR_AUCTIONBIDDER_ID", "CR_ISK_ID"})
+    EXPECT_EQ(var("CR_LNALOG_ID").AsInteger(), 700007700);
+    for (const char* none : {"CR_AUCTION_ID", "CR_AUCTIONBIDDER_ID", "CR_ISK_ID"})
         EXPECT_EQ(var(none).AsInteger(), 0) << none;
 
     // the reports window whose report ran a procedure that wrote into the plot
