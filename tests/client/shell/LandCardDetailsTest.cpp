@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArSpisForm.h"
+#include "client/objects/AppartSpisForm.h"
 #include "client/objects/ChangesForm.h"
 #include "client/objects/HistForm.h"
 #include "client/objects/IoLogObjForm.h"
@@ -15,7 +16,11 @@
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/exports/ReportsWindow.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/rights/Registers.h"
 #include "client/shell/Docking.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -650,4 +655,72 @@ TEST_F(LandCardDetailsTest, TheInclusionLinkFollowsADocumentSavedElsewhere)
     window->RefreshDocsLinkDisplayStr(99999, QStringLiteral("чужой"), Variant(int32_t(1)), Variant(day));
     EXPECT_EQ(links->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("17-п/2024")) << "another document";
     card.CancelUpdatesCDS();
+}
+
+// The plot's list of objects chooses the object to place on it among the objects without a plot at the plot's
+// street and house, also when the house number holds a quote; one already on the plot is refused.
+TEST_F(LandCardDetailsTest, AnObjectIsChosenForThePlotByItsHouseAndOneAlreadyOnItIsRefused)
+{
+    // plot 203 and object 127 (on no plot) at the same street and house "7'А"; object 125 on the plot already
+    const std::string street = Sql("select SpStreet_ID from Adr where Key_ID = 203 and SpAdrType_ID = 0 order by ID limit 1");
+    ASSERT_FALSE(street.empty()) << "plot 203 has its main address";
+    const std::string saved = Sql("select string_agg(ID || ':' || coalesce(SpStreet_ID::text, 'null') || ':' || "
+                                  "coalesce(quote_literal(Dom), 'null'), ',') from Adr where Key_ID in (203, 127) and "
+                                  "SpAdrType_ID = 0");
+    Sql("update Adr set SpStreet_ID = " + street
+        + ", Dom = '7''А' where Key_ID in (203, 127) and SpAdrType_ID = 0; "
+          "update Appart set Land_ID = 203 where ID = 125; update Appart set Land_ID = null where ID = 127; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    db::TDataSet* plot = page->CDS;
+    ASSERT_EQ(plot->FieldByName(QStringLiteral("Dom")).AsString(), QStringLiteral("7'А"));
+    auto objects = client::services::GetNewReestrDataSet(2);
+    client::objects::TAppartSpisFrm list;
+    const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(list.Init(objects.get(), item, 0, false, true, QStringLiteral("m.Land_ID = 203"), QString(), true, plot, false,
+        nullptr, false, nullptr, false));
+    list.show();
+    EXPECT_TRUE(list.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(125))));
+    bool offered = false, onPlotOffered = true;
+    WhenModal<client::objects::TAppartSpisFrm>([&](client::objects::TAppartSpisFrm& AChooser) {
+        try {
+            onPlotOffered = AChooser.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(125)));
+            offered = AChooser.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(127)));
+            if (offered) {
+                // meanwhile another user placed it on this plot
+                db::TField& plotOf = AChooser.CDS->FieldByName(QStringLiteral("Land_ID"));
+                plotOf.SetReadOnly(false);
+                AChooser.CDS->Edit();
+                plotOf.SetAsInteger(203);
+                AChooser.CDS->Post();
+                AChooser.OkBtnClick();
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        if (AChooser.isVisible())
+            AChooser.close();
+    });
+    QStringList warned;
+    auto& ui = client::services::Services().UI;
+    const auto warning = ui.Warning;
+    ui.Warning = [&warned](const QString& AText) { warned << AText; };
+    list.AddBtnClick();
+    ui.Warning = warning;
+    std::string restore = "update Appart set Land_ID = null where ID = 125;";
+    for (const QString& a : QString::fromStdString(saved).split(QLatin1Char(','))) {
+        const QStringList p = a.split(QLatin1Char(':'));
+        if (p.size() == 3)
+            restore += "update Adr set SpStreet_ID = " + p[1].toStdString() + ", Dom = " + p[2].toStdString()
+                + " where ID = " + p[0].toStdString() + ";";
+    }
+    Sql(restore + "select 1");
+    EXPECT_TRUE(offered) << "the object at the plot's street and quoted house number is offered";
+    EXPECT_FALSE(onPlotOffered) << "only objects without a plot are offered";
+    EXPECT_EQ(warned, QStringList {QStringLiteral("Данный объект уже размещен на этом земельном участке!")});
+    EXPECT_EQ(messages.Texts, QStringList());
+    EXPECT_EQ(Sql("select coalesce(Land_ID::text, '-') from Appart where ID = 127"), "-") << "nothing linked";
 }
