@@ -213,7 +213,9 @@ void TAppartSpisFrm::BuildObjBalTabs()
         int index = -1;
         if (auto ini = OrmelIni())
             index = ini->value(QString::fromLatin1(kObjBalSection), -1).toInt();
-        ObjBalTabControl->setCurrentIndex(index >= 0 && index < ObjBalTabControl->count() ? index : -1);
+        // a tab bar always has a current tab: with none stored, "ВСЕ", which lists what no tab would
+        ObjBalTabControl->setCurrentIndex(
+            index >= 0 && index < ObjBalTabControl->count() ? index : ObjBalTabControl->count() - 1);
     } catch (const std::exception&) {
         // no tabs: the list shows every register
     }
