@@ -2250,29 +2250,8 @@ void TAppartCardFrm::NameDbEditExit()
     FNameAtEdit = name;
 }
 
-namespace {
-
-// The record's look-up list narrowed for the register, the value it holds kept in view; whole again.
-void NarrowLookup(ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestr, const QString& ABase = {})
-{
-    if (const auto& filter = services::LookupListHooks().SetLookupFilter)
-        try {
-            filter(AEditor, ARecord, AReestr, 0, ABase);
-        } catch (const std::exception&) {
-            // the whole list is still a list to choose from
-        }
-}
-
-void WidenLookup(ui::TOrmelDBLookupComboBox* AEditor)
-{
-    if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
-        try {
-            clear(AEditor);
-        } catch (const std::exception&) {
-        }
-}
-
-} // namespace
+using services::NarrowLookup;
+using services::WidenLookup;
 
 void TAppartCardFrm::PodReestrDBEditTreePropertiesInitPopup()
 {

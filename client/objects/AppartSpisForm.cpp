@@ -1,9 +1,14 @@
 #include "client/objects/AppartSpisForm.h"
 
+#include "client/forms/CardForm.h"
+#include "client/forms/DetailForms.h"
 #include "client/forms/FieldValues.h"
+#include "client/forms/ReestrListCards.h"
 #include "client/forms/WindowRegistration.h"
+#include "client/objects/AppartCardForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
@@ -19,17 +24,24 @@
 #include "client/services/rights/RecordReestr.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/startup/GlobalInfo.h"
+#include "core/OrmelError.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/OrmelGrid.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QPushButton>
+#include <QSettings>
 #include <QStringList>
+#include <QTabBar>
 
 namespace ormel::client::objects {
 
 ORMEL_REGISTER_WINDOW(TAppartSpisFrm, &TAppartSpisFrm::InitByContract);
 ORMEL_REGISTER_WINDOW_ENTRY(TAppartSpisFrm, "OnPage", &TAppartSpisFrm::InitOnPage);
+ORMEL_REGISTER_DETAIL_FORM(TAppartSpisFrm);
 
 namespace {
 
@@ -105,6 +117,281 @@ TAppartSpisFrm::TAppartSpisFrm(QWidget* AParent)
     : TReestrListForm(Declaration(), AParent)
 {
     connect(NewAndAddBtn, &QPushButton::clicked, this, [this] { NewAndAddBtnClick(); });
+    connect(ObjBalTabControl, &QTabBar::currentChanged, this, [this](int) {
+        if (!OblBalTabIsInit && CardForm && FDetailAlias == QLatin1String("UrFizObjBal"))
+            try {
+                Init(*CardForm, FDetailAlias);
+            } catch (const std::exception& e) {
+                services::ShowError(QString::fromUtf8(e.what()));
+            }
+    });
+}
+
+namespace {
+
+const char* const kObjBalSection = "UrFizCardForm/ObjBalTabControlTabIndex";
+const QString kAllTab = QStringLiteral("ВСЕ");
+
+// The settings file, when the run has one.
+std::unique_ptr<QSettings> OrmelIni()
+{
+    const QString path = GlobalInfo().Files.OrmelIni;
+    return path.isEmpty() ? nullptr : std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+bool MayView(int AReestr)
+{
+    QString filter, mark;
+    return services::GetReestrViewRights(AReestr, false, filter, mark);
+}
+
+} // namespace
+
+TAppartSpisFrm::~TAppartSpisFrm()
+{
+    // the balance holder's last tab is the one it opens on next time
+    if (FDetailAlias != QLatin1String("UrFizObjBal") || ObjBalTabControl->currentIndex() < 0)
+        return;
+    try {
+        if (auto ini = OrmelIni())
+            ini->setValue(QString::fromLatin1(kObjBalSection), ObjBalTabControl->currentIndex());
+    } catch (...) {
+    }
+}
+
+void TAppartSpisFrm::SetDetailAlias(const QString& AAlias)
+{
+    FDetailAlias = AAlias;
+    const bool bal = AAlias == QLatin1String("UrFizObjBal");
+    if (bal && ObjBalTabControl->shape() != QTabBar::RoundedWest) {
+        // the tabs stand on the left of everything else
+        ObjBalTabControl->setShape(QTabBar::RoundedWest);
+        ObjBalTabControl->setExpanding(false);
+        ObjBalTabControl->setUsesScrollButtons(true);
+        auto* row = new QWidget(this);
+        row->setObjectName(QStringLiteral("ObjBalTabRow"));
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(0);
+        auto* outer = qobject_cast<QBoxLayout*>(ObjContainer->parentWidget()->layout());
+        const int at = outer ? outer->indexOf(ObjBalTabControl) : -1;
+        if (outer) {
+            outer->removeWidget(ObjBalTabControl);
+            outer->removeWidget(ObjContainer);
+        }
+        h->addWidget(ObjBalTabControl, 0, Qt::AlignTop);
+        h->addWidget(ObjContainer, 1);
+        if (outer)
+            outer->insertWidget(std::max(at, 0), row, 1);
+    }
+    ObjBalTabControl->setVisible(bal && ObjBalTabControl->count() > 0);
+}
+
+void TAppartSpisFrm::BuildObjBalTabs()
+{
+    OblBalTabIsInit = true;
+    while (ObjBalTabControl->count() > 0)
+        ObjBalTabControl->removeTab(0);
+    if (!GlobalInfo().ClientConfig.ObjBalOnTab) {
+        OblBalTabIsInit = false;
+        ObjBalTabControl->hide();
+        return;
+    }
+    try {
+        db::TDataSet& book = services::RefBookDataSet(QStringLiteral("SpReestrCDS"));
+        if (!book.Active())
+            book.Open();
+        // the book's own row and filter stay as they were
+        for (const int r : {1, 2, 6, 3, 4, 10, 7, 8, 78, 5, 9}) {
+            bool found = false;
+            const QString name = services::BookRowText(&book, r, "Name", &found);
+            if (!found || services::BookRowText(&book, r, "IsDel") == QLatin1String("Y") || !MayView(r))
+                continue;
+            ObjBalTabControl->setTabData(ObjBalTabControl->addTab(name), r);
+        }
+        ObjBalTabControl->setTabData(ObjBalTabControl->addTab(kAllTab), 0);
+        int index = -1;
+        if (auto ini = OrmelIni())
+            index = ini->value(QString::fromLatin1(kObjBalSection), -1).toInt();
+        // a tab bar always has a current tab: with none stored, "ВСЕ", which lists what no tab would
+        ObjBalTabControl->setCurrentIndex(
+            index >= 0 && index < ObjBalTabControl->count() ? index : ObjBalTabControl->count() - 1);
+    } catch (const std::exception&) {
+        // no tabs: the list shows every register
+    }
+    ObjBalTabControl->setVisible(FDetailAlias == QLatin1String("UrFizObjBal") && ObjBalTabControl->count() > 0);
+    OblBalTabIsInit = false;
+}
+
+services::TReestrMenuItem TAppartSpisFrm::ObjBalTabReestrItem() const
+{
+    const services::TReestrMenuItem* all = services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+    services::TReestrMenuItem item = *all;
+    const int i = ObjBalTabControl->currentIndex();
+    const int r = i >= 0 ? ObjBalTabControl->tabData(i).toInt() : 0;
+    // a register of the item that the user may view, else all of them
+    if (r != 0 && std::find(all->ReestrIDList.begin(), all->ReestrIDList.end(), r) != all->ReestrIDList.end() && MayView(r))
+        services::GetReestrItemByReestrID(r, QString(), item);
+    return item;
+}
+
+bool TAppartSpisFrm::EmbeddingOf(const QString& AAlias, bool AShowArh, TEmbedding& AOut)
+{
+    const QString ownerPeriod = AShowArh ? QString()
+                                         : QStringLiteral(" And dbo.GetTekDate() Between IsNull(Owners.BegDat,'19000101') And "
+                                                          "IsNull(Owners.EndDat, '20790101') And m.SpState_ID <>3 ");
+    const QString owners = QStringLiteral("Exists (Select Owners.id from Owners, Appart Where Owners.Key_ID=Appart.ID And "
+                                          "Appart.Main_ID=M.Main_ID And SpOwnerType_ID ");
+    if (AAlias == QLatin1String("Obj"))
+        AOut = {QStringLiteral("M.ID in (select Key_ID from ObjLand where Land_ID = :ParentCDSID and dbo.GetTekDate() between "
+                               "IsNull(BegDat,'19000101') and IsNull(EndDat,'20790101'))"),
+            QStringLiteral("Объект расположен на данном участке"), QStringLiteral("sAppartTable"), 1};
+    else if (AAlias == QLatin1String("ADoljaSpis"))
+        AOut = {QStringLiteral("M.Obj_ID=:ParentCDSID and M.SpReestr_ID = 14"), QStringLiteral("Доли данного объекта"),
+            QStringLiteral("rAppartDolja"), 0};
+    else if (AAlias == QLatin1String("GRoom"))
+        AOut = {
+            QStringLiteral("M.Obj_ID = :ParentCDSID"), QStringLiteral("Включенные объекты"), QStringLiteral("sAppartTable"), 2};
+    else if (AAlias == QLatin1String("UrFizObjAr"))
+        AOut = {
+            QStringLiteral("Exists(Select AllM.ID From Appart AllM Where AllM.Main_ID= M.Main_ID And AllM.ID in (Select "
+                           "ArObj.Obj_ID From Arenda M, ArObj Where M.ID=ArObj.Key_ID And Exists (Select ArSubj.id from ArSubj "
+                           "Where SpSubjType_ID in (1,10) And dbo.GetTekDate() Between IsNull(M.BegDat,'19000101') And "
+                           "IsNull(M.EndDat, '20790101') And ArSubj.Key_ID=M.ID And Subj_ID = :ParentCDSID )  ))"),
+            QStringLiteral("Среди субъектов договора присутствует данное лицо"), QStringLiteral("sAppartTable"), 0};
+    else if (AAlias == QLatin1String("UrFizObjOwner"))
+        AOut = {owners + QStringLiteral("= :OwnerTypeID And SpOwner_ID = :ParentCDSID") + ownerPeriod + QStringLiteral(" )"),
+            QStringLiteral("Среди СОБСТВЕННИКОВ присутствует данное лицо"), QStringLiteral("sAppart"), 0};
+    else if (AAlias == QLatin1String("UrFizObjNanimatel"))
+        AOut = {owners + QStringLiteral("in (:OwnerTypeID, :OwnerTypeID2) And SpOwner_ID = :ParentCDSID") + ownerPeriod
+                + QStringLiteral(" )"),
+            QStringLiteral("Среди НАНИМАТЕЛЕЙ присутствует данное лицо"), QStringLiteral("sAppart"), 0};
+    else if (AAlias == QLatin1String("UrFizObjUK"))
+        AOut = {owners + QStringLiteral("= :OwnerTypeID And SpOwner_ID = :ParentCDSID") + ownerPeriod + QStringLiteral(" )"),
+            QStringLiteral("Управляющей компанией является данное юридическое лицо"), QStringLiteral("rGBuild"), 0};
+    else if (AAlias == QLatin1String("UrFizObjAkcii"))
+        AOut = {
+            QStringLiteral("((Exists(Select Owners.id from Owners, SpOwnerType, Appart Where dbo.GetTekDate() Between "
+                           "IsNull(Owners.BegDat,'19000101') And IsNull(Owners.EndDat, '20790101') And Owners.Key_ID=Appart.ID "
+                           "And Appart.Main_ID=M.Main_ID And SpOwnerType.ID=SpOwnerType_ID And (SpOwnerType.WorkName Like "
+                           "'Derjatel_accii' Or SpOwnerType.WorkName Like 'Emitent' Or SpOwnerType.WorkName Like "
+                           "'Nom_derjatel') And SpOwner_ID = :ParentCDSID)) or (exists(select ID from AppartADP where ID = "
+                           "M.ID and Emitent_ID = :ParentCDSID)))"),
+            QStringLiteral("Среди субъектов права типа ДЕРЖАТЕЛЬ или ЭМИТЕНТ присутствует данное лицо"),
+            QStringLiteral("sAppartTable"), 0};
+    else if (AAlias == QLatin1String("UrFizObjBal"))
+        AOut = {
+            QStringLiteral("Exists (Select Ow.id from Owners Ow, Appart Where Ow.Key_ID=Appart.ID And Appart.Main_ID=M.Main_ID "
+                           "And SpOwnerType_ID=1 And SpOwner_ID = :ParentCDSID")
+                + (AShowArh ? QString()
+                            : QStringLiteral(" And dbo.GetTekDate() Between IsNull(Ow.BegDat,'19000101') And IsNull(Ow.EndDat, "
+                                             "'20790101') And dbo.GetTekDate() Between IsNull(Appart.BegDat,'19000101') And "
+                                             "IsNull(Appart.EndDat, '20790101') And m.SpState_ID <>3 "))
+                + QStringLiteral(" )"),
+            QStringLiteral("Среди БАЛАНСОДЕРЖАТЕЛЕЙ объекта или подобъектов присутствует данное лицо"), QString(), 0};
+    else
+        return false;
+    return true;
+}
+
+bool TAppartSpisFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    if (!TReestrListForm::CheckFormAvailable(ACard, AAlias))
+        return false;
+    const int card = ACard.OrmelProperties().Reestr();
+    if (AAlias == QLatin1String("Obj") || AAlias == QLatin1String("UrFizObjAr") || AAlias == QLatin1String("UrFizObjOwner"))
+        return MayView(81);
+    if (AAlias == QLatin1String("ADoljaSpis"))
+        return !services::IsReestrInItem(services::GetDataSetReestrID(ACard.CDS), QStringLiteral("sDolja")) && MayView(14);
+    if (AAlias == QLatin1String("GRoom"))
+        return (card == 1 && MayView(21)) || (card == 61 && MayView(1)) || (card == 9 && MayView(2));
+    if (AAlias == QLatin1String("UrFizObjNanimatel"))
+        return MayView(81) && (card == 17 || card == 18);
+    if (AAlias == QLatin1String("UrFizObjUK"))
+        return MayView(81) && services::IsReestrEnabled(61) && MayView(61);
+    if (AAlias == QLatin1String("UrFizObjAkcii"))
+        return MayView(81) && MayView(12);
+    if (AAlias == QLatin1String("UrFizObjBal"))
+        return MayView(81) && card != 17 && card != 18;
+    return true;
+}
+
+void TAppartSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    TEmbedding e;
+    const bool showArh
+        = services::ReadConstValue(QStringLiteral("ShowArhObjInSubTab"), QStringLiteral("Y"), true) == QLatin1String("Y");
+    if (!EmbeddingOf(AAlias, showArh, e))
+        throw EOrmelError(QStringLiteral("Неподдерживаемый псевдоним формы \"") + AAlias + QStringLiteral("\"!"));
+    CardForm = &ACard;
+    if (AAlias != FDetailAlias)
+        SetDetailAlias(AAlias);
+    const bool bal = AAlias == QLatin1String("UrFizObjBal");
+    if (bal && !CDS)
+        BuildObjBalTabs();
+    const services::TReestrMenuItem item = bal ? ObjBalTabReestrItem() : *services::GetReestrItemByWorkName(e.ItemWorkName);
+    // the balance holder's list is read again for another subject or another register
+    const bool otherReestr = bal && item.ID != TekObjBalReestr.ID;
+    int id = 0;
+    if (!forms::BindListToCardRecord(
+            *this, ACard, AAlias, QStringLiteral("AppartCDS"), true, bal ? (otherReestr ? -1 : TekObjBalID) : ParentCDSID, id))
+        return;
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS)) {
+        // the owner types travel bound, never in the text
+        static const QHash<QString, std::pair<QStringList, const char*>> kOwnerTypes = {
+            {QStringLiteral("UrFizObjOwner"),
+                {{QStringLiteral("OWNER")},
+                    "Тип субъекта \"Собственник\" (OWNER) не определен!\r\nОбратитесь к администратору системы."}},
+            {QStringLiteral("UrFizObjNanimatel"),
+                {{QStringLiteral("Nanimatel"), QStringLiteral("NanimatelTemp")},
+                    "Тип субъекта \"Наниматель\" (Nanimatel/NanimatelTemp) не определен!\r\nОбратитесь к администратору "
+                    "системы."}},
+            {QStringLiteral("UrFizObjUK"),
+                {{QStringLiteral("ManagementCompany")},
+                    "Тип субъекта \"Управляющаи компания\" (ManagementCompany) не "
+                    "определен!\r\nОбратитесь к администратору системы."}},
+        };
+        if (const auto types = kOwnerTypes.constFind(AAlias); types != kOwnerTypes.constEnd()) {
+            std::vector<Variant> found;
+            for (const QString& w : types->first) {
+                const Variant v = services::GetSprIDByField(
+                    &services::RefBookDataSet(QStringLiteral("SpOwnerTypeCDS")), w, QStringLiteral("WorkName"));
+                if (!v.IsEmptyOrNull())
+                    found.push_back(v);
+            }
+            if (found.empty()) {
+                services::ShowError(QString::fromUtf8(types->second));
+                return;
+            }
+            const char* names[] = {"OwnerTypeID", "OwnerTypeID2"};
+            for (int i = 0; i < 2; ++i) {
+                const QString n = QString::fromLatin1(names[i]);
+                if (!c->Params().FindParam(n))
+                    c->Params().CreateParam(TFieldType::ftInteger, n);
+                c->Params().ParamByName(n).SetValue(found[std::min<size_t>(i, found.size() - 1)]);
+            }
+        }
+    }
+    db::TDataSet* owner = ACard.CDS;
+    if (!Init(CDS, &item, 0, false, true, e.WhereSQL, e.FilterStr, e.OwnerSlot == 1, e.OwnerSlot == 1 ? owner : nullptr, false,
+            nullptr, e.OwnerSlot == 2, e.OwnerSlot == 2 ? owner : nullptr, false))
+        return;
+    if (bal) {
+        TekObjBalID = id;
+        TekObjBalReestr = item;
+    } else
+        ParentCDSID = id;
+    OrmelCustomFormEmbed(); // embedded, every button says what it does
+}
+
+void TAppartSpisFrm::RefreshCntInParentForm()
+{
+    if (!AppartCDS)
+        return;
+    // the owner's card counts its included objects anew
+    auto* card = dynamic_cast<TAppartCardFrm*>(CardForm.data());
+    if (card && card->CDS == AppartCDS)
+        card->SetGRoomTabCaption();
 }
 
 namespace {
@@ -243,6 +530,7 @@ void TAppartSpisFrm::AddBtnClick()
         return;
     }
     RecordCount();
+    RefreshCntInParentForm();
 }
 
 void TAppartSpisFrm::AddAsBtnClick()
@@ -275,6 +563,7 @@ void TAppartSpisFrm::AddAsBtnClick()
         return;
     }
     RecordCount();
+    RefreshCntInParentForm();
 }
 
 void TAppartSpisFrm::NewAndAddBtnClick()
@@ -310,6 +599,7 @@ void TAppartSpisFrm::NewAndAddBtnClick()
     if (CDS && CDS->Active() && !CDS->IsEmpty())
         RecordCount();
     services::SprChoice().Choose = false;
+    RefreshCntInParentForm();
 }
 
 bool TAppartSpisFrm::InitByContract(

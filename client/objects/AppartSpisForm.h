@@ -6,12 +6,16 @@
 // object list's own: the columns by register, the sub-objects, the buttons of the land, building and
 // main-object sub-lists.
 #include "client/forms/ReestrListForm.h"
+#include "ui/OrmelCardForm.h"
+
+#include <QPointer>
 
 namespace ormel::client::objects {
 
-class TAppartSpisFrm : public forms::TReestrListForm {
+class TAppartSpisFrm : public forms::TReestrListForm, public ui::IOrmelDetailForm {
 public:
     explicit TAppartSpisFrm(QWidget* AParent = nullptr);
+    ~TAppartSpisFrm() override;
     static const forms::TReestrListDecl& Declaration();
 
     // Opens the list of the register-tree item on MainCDS. InitID: the object to stand on (with no
@@ -29,7 +33,35 @@ public:
     db::TDataSet *LandCDS = nullptr, *BuildCDS = nullptr, *AppartCDS = nullptr;
     // The alias a card embeds the list under ("" otherwise).
     const QString& DetailAlias() const { return FDetailAlias; }
-    void SetDetailAlias(const QString& AAlias) { FDetailAlias = AAlias; }
+    // "UrFizObjBal" shows the register tabs on the left of the list; every other alias hides them.
+    void SetDetailAlias(const QString& AAlias);
+
+    // Embedded in a card under an alias: the objects of the card's record (on a land plot, its shares and
+    // sub-objects, a subject's objects as owner, tenant, managing company, holder, party or balance holder).
+    // The record is read again only when the card stands on another one (or, for the balance holder, the
+    // register tab changed).
+    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    // The condition and the status text of an embedded list, with the record's ID as the parameter
+    // ParentCDSID (never in the text); the item "" stands for the register tab's. False for an unknown alias.
+    struct TEmbedding {
+        QString WhereSQL, FilterStr, ItemWorkName;
+        int OwnerSlot = 0; // 1 the card is the land plot, 2 the main object
+    };
+    static bool EmbeddingOf(const QString& AAlias, bool AShowArh, TEmbedding& AOut);
+    QPointer<ui::TOrmelCustomCardForm> CardForm;
+    int ParentCDSID = 0;
+
+    // The balance holder's register tabs: rebuilt from the registers the user may view (when the client
+    // setting asks for them), the last one chosen coming back from the settings file.
+    void BuildObjBalTabs();
+    // The register item of the chosen tab: all object registers for none or "ВСЕ".
+    services::TReestrMenuItem ObjBalTabReestrItem() const;
+    bool OblBalTabIsInit = false;
+    int TekObjBalID = 0;
+    services::TReestrMenuItem TekObjBalReestr;
+    // After a link, an unlink or a new object in a main object's sub-list: the owner's card shows the new count.
+    void RefreshCntInParentForm();
 
     void TreeBtnClick() override;
     void UpdateButtonsBySelection() override;

@@ -26,6 +26,7 @@
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -133,22 +134,17 @@ void TLandCardFrm::HookFastAccess()
             list.SetFiltered(false);
             list.SetFilter(QString());
         });
-    KvartalDBLEdit->SetPopupHooks(
-        [this] {
-            if (const auto& filter = services::LookupListHooks().SetLookupFilter)
-                try {
-                    filter(KvartalDBLEdit, CDS, OrmelProperties().Reestr(), 0, QString());
-                } catch (const std::exception&) {
-                    // the whole list is still a list to choose from
-                }
-        },
-        [this] {
-            if (const auto& clear = services::LookupListHooks().ClearLookupFilter)
-                try {
-                    clear(KvartalDBLEdit);
-                } catch (const std::exception&) {
-                }
-        });
+    KvartalDBLEdit->SetPopupHooks([this] { services::NarrowLookup(KvartalDBLEdit, CDS, OrmelProperties().Reestr()); },
+        [this] { services::WidenLookup(KvartalDBLEdit); });
+    // the inclusion reasons of the plot's register item while the editor has the focus
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
+        const auto within
+            = [this](const QWidget* w) { return w && (w == CreateReasonDbLEdit || CreateReasonDbLEdit->isAncestorOf(w)); };
+        if (within(ANew) && !within(AOld))
+            CreateReasonDbLEditEnter();
+        else if (within(AOld) && !within(ANew))
+            CreateReasonDbLEditExit();
+    });
     const std::pair<QPushButton*, void (TLandCardFrm::*)()> buttons[] = {
         {actSelectZemPolzUrFizForm, &TLandCardFrm::actSelectZemPolzUrFizFormExecute},
         {actShowOwnersForm, &TLandCardFrm::actShowOwnersFormExecute},
@@ -586,6 +582,16 @@ void TLandCardFrm::RefreshKNumPrimBtn()
     f.setBold(note);
     KNumPrimBtn->setFont(f);
     KNumPrimBtn->setStyleSheet(note ? QStringLiteral("color: #DF0000;") : QString());
+}
+
+void TLandCardFrm::CreateReasonDbLEditEnter()
+{
+    services::NarrowLookup(CreateReasonDbLEdit, CDS, OrmelProperties().Reestr());
+}
+
+void TLandCardFrm::CreateReasonDbLEditExit()
+{
+    services::WidenLookup(CreateReasonDbLEdit);
 }
 
 } // namespace ormel::client::objects

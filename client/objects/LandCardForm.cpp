@@ -5,6 +5,7 @@
 #include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/QuickEntryHooks.h"
+#include "client/forms/ReestrListForm.h"
 #include "client/forms/ReestrNumbers.h"
 #include "client/objects/FastAccessValidation.h"
 #include "client/services/core/CheckSupport.h"
@@ -53,6 +54,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ormel::client::objects {
 
@@ -832,8 +834,15 @@ void TLandCardFrm::FillCardReportVariables()
         services::SetCardReportVariable(vars, ARows && ARows->Active() && !ARows->IsEmpty() ? ARows : nullptr, APrefix,
             QStringLiteral("ID"), Variant(int32_t(0)));
     };
-    for (const char* alias : kDetails)
-        put(QString::fromLatin1(alias), DetailDataSet(QString::fromLatin1(alias)));
+    for (const char* alias : kDetails) {
+        const QString name = QString::fromLatin1(alias);
+        db::TDataSet* rows = DetailDataSet(name);
+        // the contracts ("LArenda", "LNalog") are lists docked into the card: their current row
+        if (!rows)
+            if (auto* list = dynamic_cast<forms::TReestrListForm*>(DetailForm(name)))
+                rows = list->CDS;
+        put(name, rows);
+    }
     // the plot card has no auction form of its own, so no bidder
     put(QStringLiteral("AuctionBidder"), nullptr);
 }
@@ -843,8 +852,17 @@ void TLandCardFrm::PrintBtnClick()
     if (!PrintBtn || PrintBtn->isHidden() || !PrintBtn->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
         return;
     FillCardReportVariables();
+    services::ReportProcBeforeExecuted() = false;
     services::OpenReportsWindow(false, services::GetDataSetReestrID(CDS, OrmelProperties().Reestr()), CDS, QStringLiteral("ID"),
         false, false, false, false);
+    if (!std::exchange(services::ReportProcBeforeExecuted(), false))
+        return;
+    // a report's preparatory procedure may have changed the plot and its documents
+    if (!services::RefreshDataSet(CDS, true, 0, true))
+        return;
+    if (db::TDataSet* docs = DetailDataSet(QStringLiteral("Docs")); docs && docs->Active())
+        services::RefreshDataSet(docs, true, 0, false);
+    RefreshFastAccessControls(nullptr);
 }
 
 namespace {
@@ -872,6 +890,12 @@ void TLandCardFrm::CreateArhFrm(bool AShow)
     services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
         RecordLinks(*this, "ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
         DetailDataSet(QStringLiteral("Docs")), FAsCard.get());
+}
+
+void TLandCardFrm::RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
+{
+    for (const char* alias : {"CreateDocsInLink", "ArhDocsOutLink"})
+        services::UpdateDocLinkRows(DetailDataSet(QString::fromLatin1(alias)), ADocID, ANDoc, ADocType, ADDoc);
 }
 
 db::TDataSet* TLandCardFrm::GetOwnersCDS()

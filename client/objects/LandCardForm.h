@@ -2,6 +2,7 @@
 // The land plot card: one land plot of the registers of land plots, in the modes of every card. Its
 // components are declared (LandCardForm.cpp); the code here is the card's own steps: the register and the
 // caption of the plot, the new plot's keys and state, the dates of a copy, the register list.
+#include "client/datamodule/OwningWindows.h"
 #include "client/forms/CardForm.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/SprCommonRecord.h"
@@ -30,7 +31,7 @@ namespace ormel::client::objects {
 class T_NReestrFrm;
 class T_PodReestrFrm;
 
-class TLandCardFrm : public forms::TCardForm {
+class TLandCardFrm : public forms::TCardForm, public datasets::IDocLinksWindow {
 public:
     explicit TLandCardFrm(QWidget* AParent = nullptr);
     ~TLandCardFrm() override;
@@ -114,6 +115,9 @@ public:
     void actDescriptExecute();
     void actOtherInfoExecute();
     void KvartalBtnClick();
+    // The inclusion-reason list narrowed while its editor has the focus.
+    void CreateReasonDbLEditEnter();
+    void CreateReasonDbLEditExit();
     void KNumPrimBtnClick();
     void RefreshKNumPrimBtn();
     // "История" → "Следующие ЗУ": the plots made from this one.
@@ -123,6 +127,12 @@ public:
     // The reports' variables "CR_<detail>_ID" of the card's current detail rows, 0 without one.
     void FillCardReportVariables();
     void PrintBtnClick() override;
+    // The inclusion and exclusion dialogs over the plot, their document links made on first use
+    // (without showing: the record's inclusion or exclusion data refreshed).
+    void CreateCreateFrm(bool AShow);
+    void CreateArhFrm(bool AShow);
+    // A document saved elsewhere: the inclusion and exclusion links naming it show its number, type and date.
+    void RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc) override;
 
     // The sub-forms made on first use and initialised with the card (ReInit: only those made already).
     void CreateNReestrFrm(bool ReInit) { CreateSubForm(QStringLiteral("NReestr"), ReInit); }
@@ -199,9 +209,6 @@ private:
     void PictBtnClick();
     void NReestrBtnClick();
     void HistBtnClick();
-    // The inclusion and exclusion dialogs over the plot, their document links made on first use.
-    void CreateCreateFrm(bool AShow);
-    void CreateArhFrm(bool AShow);
     void ClearKNumBtnClick();
     void DocKNumChoose();
 

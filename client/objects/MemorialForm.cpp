@@ -7,10 +7,13 @@
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
+#include "client/services/data/RefBookRows.h"
 #include "client/services/data/WorkingCopies.h"
+#include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
@@ -23,6 +26,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,7 +67,13 @@ const TNode& RowLayout()
     static const TNode n = Panel(ORMEL_MEMBER(EditPanel), TLayout::Form,
         {
             Field(ORMEL_MEMBER(RegNumDBEdit), "RegNum", QStringLiteral("Номер в реестре")),
-            Field(ORMEL_MEMBER(MemorialKatDBLEdit), "SpMemorialKat_ID", kKatCaption).List("SpMemorialKatCDS"),
+            Panel(TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(MemorialKatDBLEdit), "SpMemorialKat_ID", kKatCaption)
+                        .List("SpMemorialKatCDS")
+                        .WithStretch(1),
+                    Button(ORMEL_MEMBER(MemorialKatBtn), QStringLiteral("...")),
+                }),
             Field(ORMEL_MEMBER(NameEdit), "Name", QStringLiteral("Наименование")).OfKind(ui::TValueKind::vkMemo),
             Panel(TLayout::Horizontal,
                 {
@@ -111,6 +121,14 @@ T_MemorialFrm::T_MemorialFrm(QWidget* AParent)
             l->setObjectName(QStringLiteral("MemorialKatLabel"));
             l->setText(KatCaption());
         }
+    actMemorialKat = new QAction(QStringLiteral("Выбрать из справочника"), this);
+    actMemorialKat->setObjectName(QStringLiteral("actMemorialKat"));
+    MemorialKatBtn->setToolTip(actMemorialKat->text());
+    QObject::connect(actMemorialKat, &QAction::triggered, this, [this] { actMemorialKatExecute(); });
+    QObject::connect(MemorialKatBtn, &QPushButton::clicked, actMemorialKat, &QAction::trigger);
+    // while down, the categories the record's register may have
+    MemorialKatDBLEdit->SetPopupHooks([this] { services::NarrowLookup(MemorialKatDBLEdit, CDS, FReestr); },
+        [this] { services::WidenLookup(MemorialKatDBLEdit); });
     auto* rowButtons = new QHBoxLayout;
     AddBtn = AddDialogButton(rowButtons, this, this, "AddBtn", QStringLiteral("Добавить"), &T_MemorialFrm::AddBtnClick);
     DelBtn = AddDialogButton(rowButtons, this, this, "DelBtn", QStringLiteral("Удалить"), &T_MemorialFrm::DelBtnClick);
@@ -259,6 +277,21 @@ void T_MemorialFrm::RefreshControls(bool AfterAdd)
     IsEnsembleEdit->setEnabled(!locked);
     DelBtn->setEnabled(!locked);
     DocEdit->setEnabled(!locked);
+}
+
+void T_MemorialFrm::actMemorialKatExecute()
+{
+    // a choice only for a row being edited; otherwise the book is only looked at
+    const bool choose = FMode != 1 && FMode != 7 && CDS_ && CDS_->Active() && !CDS_->IsEmpty();
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpMemorialKatCDS")), QStringLiteral("SpMemorialKat"),
+            QStringLiteral("Классификатор наименований историко-культурных значений"), choose, this, nullptr))
+        return;
+    if (!choose || !services::SprChoice().Choose || services::SprChoice().ID == 0)
+        return;
+    if (!Editing(CDS_))
+        CDS_->Edit();
+    CDS_->FieldByName(QStringLiteral("SpMemorialKat_ID")).SetValue(Variant(int32_t(services::SprChoice().ID)));
 }
 
 void T_MemorialFrm::AddBtnClick()

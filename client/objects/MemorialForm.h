@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QPushButton;
 
@@ -57,9 +58,12 @@ public:
     ui::TOrmelDBCheckBox *IsReligiousEdit = nullptr, *IsEnsembleEdit = nullptr;
     ui::TOrmelDocEdit* DocEdit = nullptr;
     QLabel* MemorialKatLabel = nullptr;
-    QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *SaveExitBtn = nullptr, *ExitBtn = nullptr;
+    QPushButton *AddBtn = nullptr, *DelBtn = nullptr, *SaveExitBtn = nullptr, *ExitBtn = nullptr, *MemorialKatBtn = nullptr;
+    QAction* actMemorialKat = nullptr;
     db::TDataSource *DS = nullptr, *CDSDS = nullptr;
 
+    // The category book: a choice for the current row in the edit modes, else only to look.
+    void actMemorialKatExecute();
     void AddBtnClick();
     void DelBtnClick();
     void SaveExitBtnClick();

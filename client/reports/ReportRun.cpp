@@ -12,6 +12,7 @@
 #include "client/services/data/WorkingCopies.h"
 #include "client/services/exports/ReportFiles.h"
 #include "client/services/exports/ReportFunctions.h"
+#include "client/services/exports/ReportsWindow.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 
@@ -338,9 +339,13 @@ void TReportRun::RunProcBeforeReport()
             Variant(TextOf(FReports, "ProcBeforeVar1")), Variant(TextOf(FReports, "ProcBeforeVar2")),
             Variant(TextOf(FReports, "ProcBeforeVar3")), Variant(int32_t(UserID))},
         resStr, resID);
-    if (res != 0)
+    if (res != 0) {
         services::ShowError(QStringLiteral("Ошибка при выполнении процедуры!\r\n\r\n") + resStr);
-    else if (!resStr.isEmpty())
+        return;
+    }
+    // the procedure may have changed the record whose card asked for the report
+    services::ReportProcBeforeExecuted() = true;
+    if (!resStr.isEmpty())
         services::ShowInfo(resStr);
 }
 

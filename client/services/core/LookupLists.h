@@ -39,4 +39,9 @@ struct TLookupListHooks {
 };
 TLookupListHooks& LookupListHooks();
 
+// The editor's list narrowed for the record in the register through the hooks (a failure leaves it whole, still a
+// list to choose from), and whole again.
+void NarrowLookup(ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestr, const QString& ABase = {});
+void WidenLookup(ui::TOrmelDBLookupComboBox* AEditor);
+
 } // namespace ormel::client::services

@@ -95,6 +95,12 @@ bool OpenReportsWindow(bool ACheckChanges, int AReestr, db::TDataSet* AObjCDS, c
     return started;
 }
 
+bool& ReportProcBeforeExecuted()
+{
+    static bool executed = false;
+    return executed;
+}
+
 bool PrintReportByCode(int AReportID, int AObjID, int AMode, const QString& AFileName, int AFormatCode)
 {
     std::unique_ptr<TOrmelClientDataSet> copy;

@@ -17,6 +17,9 @@ int ReportReestrOf(db::TDataSet* AObjCDS, int AReestr);
 // ASelectedIDs: the keys of the rows chosen in the caller's grid (a mass run over them).
 bool OpenReportsWindow(bool ACheckChanges, int AReestr, db::TDataSet* AObjCDS, const QString& AObjIDField, bool AFromQry,
     bool AUseOwnReportsCopy, bool AForSendToZEREV, bool AZEREVFileForGroup, const std::vector<int>& ASelectedIDs = {});
+// Set when a report's preparatory procedure ran: the card that opened the reports window reads its
+// record again afterwards and clears it.
+bool& ReportProcBeforeExecuted();
 // The report set-up window; the answer is whether a report was chosen. The catalogue gets its
 // filter and current report back.
 bool ShowManageReports(int AInitID, bool AForChoose);

@@ -4,6 +4,7 @@
 #include "client/details/AdrTextForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArSpisForm.h"
+#include "client/objects/AppartSpisForm.h"
 #include "client/objects/ChangesForm.h"
 #include "client/objects/HistForm.h"
 #include "client/objects/IoLogObjForm.h"
@@ -12,7 +13,16 @@
 #include "client/objects/LandIFNSForm.h"
 #include "client/objects/ObjDoljaForm.h"
 #include "client/objects/UserOperForm.h"
+#include "client/services/core/LookupLists.h"
+#include "client/services/core/MoneyWindows.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/core/ServiceWindows.h"
+#include "client/services/core/Services.h"
+#include "client/services/data/RefBookRows.h"
+#include "client/services/exports/ReportsWindow.h"
+#include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/rights/Registers.h"
 #include "client/shell/Docking.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -22,6 +32,7 @@
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/DataSetProxy.h"
+#include "ui/LookupCombo.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
@@ -214,7 +225,6 @@ TEST_F(LandCardDetailsTest, AChangeRecordNeedsItsDateAndIsSavedWithTheCard)
         ASSERT_EQ(refused, QStringList {QStringLiteral("Дата изменений обязательно должна быть заполнена!")});
         EXPECT_EQ(changes->CDS_->State(), db::dsInsert);
         EXPECT_TRUE(changes->isVisible());
-        card.CancelUpdatesCDS();
     }
     EXPECT_EQ(Sql("select count(*) from Changes where Key_ID = 201"), before) << "a refused record writes nothing";
     messages.Texts.clear();
@@ -550,4 +560,194 @@ TEST_F(LandCardDetailsTest, ThePlotsContractsListItsLeasesAndAPledgedPlotStopsAN
     Sql("delete from ArObj where ID in (990591, 990592, 990611); delete from LArenda where ID in (700000094, 700000095, "
         "700000096);"
         "delete from Land where ID = 990611; select 1");
+}
+
+// The reports get the plot's current lease and tax-potential records from the lists docked into the card,
+// and a report's preparatory procedure that changed the plot is seen in the card afterwards.
+TEST_F(LandCardDetailsTest, TheReportsGetThePlotsCurrentContractsAndTheCardReadsWhatAProcedureChanged)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 200);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    client::ClearDockForms();
+    client::RegisterDockForms();
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 1));
+    card.show();
+    auto dock = [&card](const char* AAlias) {
+        auto* panel = new ui::TOrmelDockPanel(&card);
+        panel->SetName(QString::fromLatin1(AAlias) + QStringLiteral("_DockPanel"));
+        client::EmbedDockForm(card, *panel, QString::fromLatin1(AAlias));
+        auto* list = dynamic_cast<client::leases::T_LandArFrm*>(panel->EmbeddedForm());
+        return list ? list->CDS : nullptr;
+    };
+    db::TDataSet* leases = dock("LArenda");
+    db::TDataSet* taxes = dock("LNalog");
+    ASSERT_NE(leases, nullptr);
+    ASSERT_NE(taxes, nullptr);
+    ASSERT_TRUE(leases->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+    ASSERT_TRUE(taxes->Locate(QStringLiteral("ID"), Variant(int32_t(700007700)))) << "the plot's tax potential НП-2025-001";
+    card.FillCardReportVariables();
+    const auto& vars = client::services::CardReportVariables();
+    auto var = [&vars](const char* AName) { return client::services::GetReportVariable(vars, QString::fromLatin1(AName)); };
+    EXPECT_EQ(var("CR_LARENDA_ID").AsInteger(), 700000001);
+    EXPECT_EQ(var("CR_LNALOG_ID").AsInteger(), 700007700);
+    for (const char* none : {"CR_AUCTION_ID", "CR_AUCTIONBIDDER_ID", "CR_ISK_ID"})
+        EXPECT_EQ(var(none).AsInteger(), 0) << none;
+
+    // the reports window whose report ran a procedure that wrote into the plot
+    auto& windows = client::services::MoneyWindows();
+    const auto reports = windows.ReportsWindow;
+    int shownFor = 0;
+    windows.ReportsWindow = [this, &shownFor](const client::services::TReportsWindowArgs& AArgs) {
+        shownFor = AArgs.ObjID;
+        Sql("update Land set Prim = 'Уточнено отчетом' where ID = 200; select 1");
+        client::services::ReportProcBeforeExecuted() = true;
+        return true;
+    };
+    const std::string prim = Sql("select coalesce(Prim, '') from Land where ID = 200");
+    card.PrintBtnClick();
+    windows.ReportsWindow = reports;
+    Sql("update Land set Prim = nullif('" + prim + "', '') where ID = 200; select 1");
+    EXPECT_EQ(shownFor, 200);
+    EXPECT_FALSE(client::services::ReportProcBeforeExecuted()) << "the card clears the flag";
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 200);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("Уточнено отчетом"));
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+}
+
+// The quarter list while down and the inclusion-reason list while its editor has the focus are narrowed for
+// the plot's register item, and whole again afterwards.
+TEST_F(LandCardDetailsTest, TheQuarterAndInclusionReasonListsAreNarrowedForThePlotsRegisterItem)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    const auto program = client::services::LookupListHooks();
+    QStringList calls;
+    auto& hooks = client::services::LookupListHooks();
+    hooks.SetLookupFilter
+        = [&](ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestr, int AUr, const QString& ABase) {
+              calls << QStringLiteral("set %1 %2").arg(AEditor->objectName()).arg(AReestr);
+              program.SetLookupFilter(AEditor, ARecord, AReestr, AUr, ABase);
+          };
+    hooks.ClearLookupFilter = [&](ui::TOrmelDBLookupComboBox* AEditor) {
+        calls << QStringLiteral("clear ") + AEditor->objectName();
+        program.ClearLookupFilter(AEditor);
+    };
+    {
+        TLandCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+        card.show();
+        auto* inner = static_cast<ui::TLookupCombo*>(card.KvartalDBLEdit->InnerWidget());
+        inner->showPopup();
+        inner->hidePopup();
+        QApplication::processEvents();
+        // the focus entering and leaving the editor, as the application reports it
+        QWidget* reason = card.CreateReasonDbLEdit->InnerWidget();
+        emit qApp->focusChanged(card.PrimDBEdit, reason);
+        emit qApp->focusChanged(reason, card.PrimDBEdit);
+    }
+    hooks = program;
+    EXPECT_EQ(calls,
+        (QStringList {QStringLiteral("set KvartalDBLEdit 20"), QStringLiteral("clear KvartalDBLEdit"),
+            QStringLiteral("set CreateReasonDbLEdit 20"), QStringLiteral("clear CreateReasonDbLEdit")}));
+}
+
+// A document saved elsewhere shows its new number, type and date in the plot card's inclusion link, found
+// through the card's registration as the document rules find it.
+TEST_F(LandCardDetailsTest, TheInclusionLinkFollowsADocumentSavedElsewhere)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    card.show();
+    card.CreateCreateFrm(false);
+    db::TDataSet* links = card.DetailDataSet(QStringLiteral("CreateDocsInLink"));
+    ASSERT_NE(links, nullptr);
+    ASSERT_TRUE(links->Locate(QStringLiteral("Docs_ID"), Variant(int32_t(50)))) << "the plot's inclusion document";
+    auto* window = dynamic_cast<client::datasets::IDocLinksWindow*>(
+        client::services::Services().Windows().Find(QStringLiteral("Tek_") + card.objectName()));
+    ASSERT_EQ(window, static_cast<client::datasets::IDocLinksWindow*>(&card));
+    const TDateTime day = TDateTime::EncodeDate(2024, 5, 17);
+    window->RefreshDocsLinkDisplayStr(50, QStringLiteral("17-п/2024"), Variant(int32_t(1)), Variant(day));
+    ASSERT_TRUE(links->Locate(QStringLiteral("Docs_ID"), Variant(int32_t(50))));
+    EXPECT_EQ(links->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("17-п/2024"));
+    EXPECT_EQ(links->FieldByName(QStringLiteral("DDoc")).AsDateTime(), day);
+    window->RefreshDocsLinkDisplayStr(99999, QStringLiteral("чужой"), Variant(int32_t(1)), Variant(day));
+    EXPECT_EQ(links->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("17-п/2024")) << "another document";
+    card.CancelUpdatesCDS();
+}
+
+// The plot's list of objects chooses the object to place on it among the objects without a plot at the plot's
+// street and house, also when the house number holds a quote; one already on the plot is refused.
+TEST_F(LandCardDetailsTest, AnObjectIsChosenForThePlotByItsHouseAndOneAlreadyOnItIsRefused)
+{
+    // plot 203 and object 127 (on no plot) at the same street and house "7'А"; object 125 on the plot already
+    const std::string street = Sql("select SpStreet_ID from Adr where Key_ID = 203 and SpAdrType_ID = 0 order by ID limit 1");
+    ASSERT_FALSE(street.empty()) << "plot 203 has its main address";
+    const std::string saved = Sql("select string_agg(ID || ':' || coalesce(SpStreet_ID::text, 'null') || ':' || "
+                                  "coalesce(quote_literal(Dom), 'null'), ',') from Adr where Key_ID in (203, 127) and "
+                                  "SpAdrType_ID = 0");
+    Sql("update Adr set SpStreet_ID = " + street
+        + ", Dom = '7''А' where Key_ID in (203, 127) and SpAdrType_ID = 0; "
+          "update Appart set Land_ID = 203 where ID = 125; update Appart set Land_ID = null where ID = 127; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    db::TDataSet* plot = page->CDS;
+    ASSERT_EQ(plot->FieldByName(QStringLiteral("Dom")).AsString(), QStringLiteral("7'А"));
+    auto objects = client::services::GetNewReestrDataSet(2);
+    client::objects::TAppartSpisFrm list;
+    const auto* item = client::services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(list.Init(objects.get(), item, 0, false, true, QStringLiteral("m.Land_ID = 203"), QString(), true, plot, false,
+        nullptr, false, nullptr, false));
+    list.show();
+    EXPECT_TRUE(list.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(125))));
+    bool offered = false, onPlotOffered = true;
+    WhenModal<client::objects::TAppartSpisFrm>([&](client::objects::TAppartSpisFrm& AChooser) {
+        try {
+            onPlotOffered = AChooser.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(125)));
+            offered = AChooser.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(127)));
+            if (offered) {
+                // meanwhile another user placed it on this plot
+                db::TField& plotOf = AChooser.CDS->FieldByName(QStringLiteral("Land_ID"));
+                plotOf.SetReadOnly(false);
+                AChooser.CDS->Edit();
+                plotOf.SetAsInteger(203);
+                AChooser.CDS->Post();
+                AChooser.OkBtnClick();
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        if (AChooser.isVisible())
+            AChooser.close();
+    });
+    QStringList warned;
+    auto& ui = client::services::Services().UI;
+    const auto warning = ui.Warning;
+    ui.Warning = [&warned](const QString& AText) { warned << AText; };
+    list.AddBtnClick();
+    ui.Warning = warning;
+    std::string restore = "update Appart set Land_ID = null where ID = 125;";
+    for (const QString& a : QString::fromStdString(saved).split(QLatin1Char(','))) {
+        const QStringList p = a.split(QLatin1Char(':'));
+        if (p.size() == 3)
+            restore += "update Adr set SpStreet_ID = " + p[1].toStdString() + ", Dom = " + p[2].toStdString()
+                + " where ID = " + p[0].toStdString() + ";";
+    }
+    Sql(restore + "select 1");
+    EXPECT_TRUE(offered) << "the object at the plot's street and quoted house number is offered";
+    EXPECT_FALSE(onPlotOffered) << "only objects without a plot are offered";
+    EXPECT_EQ(warned, QStringList {QStringLiteral("Данный объект уже размещен на этом земельном участке!")});
+    EXPECT_EQ(messages.Texts, QStringList());
+    EXPECT_EQ(Sql("select coalesce(Land_ID::text, '-') from Appart where ID = 127"), "-") << "nothing linked";
 }

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
+#include "client/refbooks/SprForm.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/services/rights/Registers.h"
@@ -12,7 +13,9 @@
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -109,4 +112,44 @@ TEST_F(MemorialFormTest, AnObjectThatIsNoMonumentIsNotOfferedTheWindow)
     ASSERT_TRUE(card.Init(rows, nullptr, 1, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
     EXPECT_FALSE(T_MemorialFrm::FormAvailable(card, QStringLiteral("Memorial")));
     EXPECT_FALSE(card.MemorialRegNumBtn->isEnabled());
+}
+
+// The category button chooses from the book into the current row while editing; in view mode the book is only
+// looked at and the row keeps its category.
+TEST_F(MemorialFormTest, TheCategoryIsChosenFromItsBookOnlyWhileEditing)
+{
+    MessageLog messages;
+    auto choose = [](T_MemorialFrm& AForm, int AID) {
+        QString caption;
+        bool forChoose = false;
+        QTimer::singleShot(0, [&caption, &forChoose, AID] {
+            auto* w = dynamic_cast<client::refbooks::TSprFrm*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            caption = w->windowTitle();
+            forChoose = w->ForChoose;
+            if (w->ForChoose && w->CDS && w->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+                w->SelectRecord();
+            else
+                w->close();
+        });
+        AForm.MemorialKatBtn->click();
+        EXPECT_EQ(caption, QStringLiteral("Классификатор наименований историко-культурных значений"));
+        return forChoose;
+    };
+    for (const int mode : {1, 2}) {
+        TAppartCardFrm card;
+        ASSERT_TRUE(card.Init(
+            List(QStringLiteral("M.ID = 123")), nullptr, mode, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+        card.show();
+        auto* f = dynamic_cast<T_MemorialFrm*>(card.CreateSubForm(QStringLiteral("Memorial"), false));
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+        f->show();
+        EXPECT_EQ(choose(*f, 3), mode == 2) << mode;
+        EXPECT_EQ(f->CDS_->FieldByName(QStringLiteral("SpMemorialKat_ID")).AsInteger(), mode == 2 ? 3 : 1) << mode;
+        f->hide();
+        if (mode == 2)
+            card.CancelUpdatesCDS();
+    }
 }

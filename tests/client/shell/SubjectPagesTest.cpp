@@ -10,9 +10,11 @@
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/objects/AppartSpisForm.h"
 #include "client/objects/CardForm.h"
 #include "client/refbooks/SpDataModule.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "client/shell/Docking.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
@@ -362,8 +364,8 @@ TEST_F(SubjectPagesTest, AnOrganisationsCardFromItsListShowsTheStoredLayoutsPage
         for (int i = 0; i < tabs->count(); ++i)
             captions << tabs->tabText(i);
         EXPECT_EQ(captions,
-            (QStringList {
-                QStringLiteral("Фин. результаты"), QStringLiteral("Передача имущества"), QStringLiteral("Банкротство")}));
+            (QStringList {QStringLiteral("Фин. результаты"), QStringLiteral("Передача имущества"), QStringLiteral("Банкротство"),
+                QStringLiteral("Имущество на балансе")}));
         tabs->setCurrentIndex(0);
         auto* balans = ui::ChildOf<T_BalansFrm>(*card);
         ASSERT_NE(balans, nullptr) << "the first page is filled at once";
@@ -383,6 +385,19 @@ TEST_F(SubjectPagesTest, AnOrganisationsCardFromItsListShowsTheStoredLayoutsPage
         ASSERT_NE(bankrot, nullptr) << "the third page is filled when shown";
         ASSERT_NE(bankrot->CDS_, nullptr);
         EXPECT_EQ(bankrot->CDS_->RecordCount(), 0) << "neither organisation is in bankruptcy";
+        tabs->setCurrentIndex(3);
+        auto* held = ui::ChildOf<client::objects::TAppartSpisFrm>(*card);
+        ASSERT_NE(held, nullptr) << "the fourth page is filled when shown";
+        ASSERT_NE(held->CDS, nullptr);
+        // the rows the list delivers are the organisation's objects on its balance by the database
+        const QStringList held_ids = QString::fromStdString(
+            Sql("select coalesce(string_agg(m.ID::text, ','), '') from Appart m where exists(select 1 from Owners o join "
+                "Appart a on a.ID = o.Key_ID where a.Main_ID = m.Main_ID and o.SpOwnerType_ID = 1 and o.SpOwner_ID = "
+                + std::to_string(id) + ")"))
+                                         .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        EXPECT_EQ(held->CDS->RecordCount() > 0, id == 302) << "only the water company holds objects";
+        for (held->CDS->First(); !held->CDS->Eof(); held->CDS->Next())
+            EXPECT_TRUE(held_ids.contains(held->CDS->FieldByName(QStringLiteral("ID")).AsString()));
         if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
             tree.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/UrFizCard-pages-%1.png").arg(id));
         EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
