@@ -14,5 +14,8 @@ Select x.*, sd.NDoc as StartSumNDoc, sd.DDoc as StartSumDDoc,
  Where (x.Key_ID = cast(:Key_ID as int)
     -- Exists, not a join: an object listed twice in a contract (two periods) still shows its auction once
     Or Exists(Select o.ID From ArObj o Where o.Key_ID = x.Key_ID And o.Obj_ID = cast(:Key_ID as int)
-                                        And IsNull(o.IsDel, 'N') <> 'Y'))
+                                        And IsNull(o.IsDel, 'N') <> 'Y')
+       -- contracts and objects number apart: a contract's own key may equal some object's
+       And Not Exists(Select a.ID From Arenda a Where a.Main_ID = cast(:Key_ID as int))
+       And Not Exists(Select a.ID From LArenda a Where a.Main_ID = cast(:Key_ID as int)))
  Order By Linked, x.Dat Desc, x.ID
