@@ -1,4 +1,6 @@
-Select x.*, sd.NDoc as StartSumNDoc, sd.DDoc as StartSumDDoc, cast(0 as int) as Linked,
+-- the record's own auctions, then (Linked = 1, shown read-only) those held for the contracts the record is an object of
+Select x.*, sd.NDoc as StartSumNDoc, sd.DDoc as StartSumDDoc,
+       cast(Case When x.Key_ID = cast(:Key_ID as int) Then 0 Else 1 End as int) as Linked,
        Cast(Round(x.AdvanceSum * 100 / NullIf(x.StartSum, 0), 2) as numeric(18,2)) as AdvancePercent, w.FinalSum,
        Cast(Round(x.StepSum * 100 / NullIf(x.StartSum, 0), 2) as numeric(18,2)) as StepPercent,
        od.NDoc as OrganizerNDoc, od.DDoc as OrganizerDDoc, ou.FullName as OrganizerName
@@ -9,5 +11,11 @@ Select x.*, sd.NDoc as StartSumNDoc, sd.DDoc as StartSumDDoc, cast(0 as int) as 
   -- of two winners (kept from before one was enforced) the one the auction's import takes: the last in the bidders' order
   Left Join AuctionBidder w On w.ID = (Select b.ID From AuctionBidder b Where b.Auction_ID = x.ID And b.IsWinner = 'Y'
                                         Order By b.BidderNum Desc Nulls First, b.ID Desc Limit 1)
- Where x.Key_ID = cast(:Key_ID as int)
- Order By x.Dat Desc, x.ID
+ Where (x.Key_ID = cast(:Key_ID as int)
+    -- Exists, not a join: an object listed twice in a contract (two periods) still shows its auction once
+    Or Exists(Select o.ID From ArObj o Where o.Key_ID = x.Key_ID And o.Obj_ID = cast(:Key_ID as int)
+                                        And IsNull(o.IsDel, 'N') <> 'Y')
+       -- contracts and objects number apart: a contract's own key may equal some object's
+       And Not Exists(Select a.ID From Arenda a Where a.Main_ID = cast(:Key_ID as int))
+       And Not Exists(Select a.ID From LArenda a Where a.Main_ID = cast(:Key_ID as int)))
+ Order By Linked, x.Dat Desc, x.ID

@@ -8,6 +8,7 @@
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArSumForms.h"
+#include "client/leases/AuctionForm.h"
 #include "client/leases/DogAuctionInfoForm.h"
 #include "client/refbooks/FormulaForm.h"
 #include "db/DataSet.h"
@@ -415,6 +416,28 @@ TEST_F(ArCardSumPagesTest, AnExchangeContractKeepsTheObjectsItGivesInTheirOwnLis
 
 // The auction current on the card's own page: of two bidders marked as winners the later one counts; its
 // envoy comes in as a representative with the power of attorney as the contract's document, saved with the card.
+// The auctions page of contract 130/2023-014 lists its own auction; another contract's auction stays off it
+// though that contract lets an object numbered as this contract.
+TEST_F(ArCardSumPagesTest, TheAuctionsPageListsTheContractsOwnAuctionsOnly)
+{
+    Sql("insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, IsOsn) values (990591, 990591, 990591, 2, 'Y');"
+        "insert into Auction (ID, Key_ID, Dat, LotNum, AuctionNum) values (990591, 990591, '2024-02-01', 1, 'А-990591');"
+        "select 1");
+    client::TMain main(*FDM);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(OpenShown(card, main, 2, 1));
+    card.ShowPage(QStringLiteral("AuctionTab"));
+    auto* auctions = dynamic_cast<client::leases::T_AuctionFrm*>(card.SubForm(QStringLiteral("Auction")));
+    ASSERT_NE(auctions, nullptr);
+    ASSERT_NE(auctions->CDS_, nullptr);
+    QStringList shown;
+    for (auctions->CDS_->First(); !auctions->CDS_->Eof(); auctions->CDS_->Next())
+        shown << auctions->CDS_->FieldByName(QStringLiteral("AuctionNum")).AsString() + QLatin1Char('/')
+                + auctions->CDS_->FieldByName(QStringLiteral("Linked")).AsString();
+    EXPECT_EQ(shown, QStringList {QStringLiteral("А-2023/05/0")});
+}
+
 TEST_F(ArCardSumPagesTest, TheCardsAuctionGivesItsLastWinnerAndTheEnvoyWithTheDocumentSavedWithTheCard)
 {
     Sql("insert into Docs (ID, Key_ID, NDoc, DDoc, SpDocNapr_ID, Name) values "

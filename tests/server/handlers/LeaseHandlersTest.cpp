@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace ormel;
 using namespace ormel::server;
@@ -363,6 +364,40 @@ TEST_F(LeaseHandlers, AnAuctionsFinalSumIsTheWinnersAndOfTwoWinnersTheOneTheImpo
     EXPECT_TRUE(auctions->FieldByName(QStringLiteral("FinalSum")).IsNull()) << "no winner, no final sum";
     test::PgExec(
         Raw.get(), "delete from AuctionBidder where Auction_ID in (9602, 9603); delete from Auction where ID in (9602, 9603)");
+}
+
+TEST_F(LeaseHandlers, AnObjectsAuctionsAreItsOwnThenThoseOfItsContractsReadOnly)
+{
+    // object 9790 has an auction of its own; contract 9791 lists it twice (two periods) and has two
+    // auctions; contract 9792 listed it on a deleted row, contract 9793 lists another object; contract
+    // 9793 also lists an object numbered as lease 9610, whose card keeps to its own auctions
+    test::PgExec(Raw.get(), R"(
+        insert into ArObj (ID, Key_ID, Obj_ID, BegDat, EndDat, IsDel) values
+          (9791, 9791, 9790, '2020-01-01', '2021-12-31', 'N'), (9792, 9791, 9790, '2022-01-01', null, null),
+          (9793, 9792, 9790, null, null, 'Y'), (9794, 9793, 9799, null, null, 'N'), (9795, 9793, 9610, null, null, 'N');
+        insert into Auction (ID, Key_ID, Dat, LotNum) values
+          (9790, 9790, '2019-01-01', 1), (9791, 9791, '2020-01-01', 1), (9792, 9791, '2023-01-01', 2),
+          (9793, 9792, '2024-01-01', 1), (9794, 9793, '2024-01-01', 1), (9795, 9610, '2024-01-01', 1);
+    )");
+    struct TCase {
+        int32_t Key;
+        std::vector<std::pair<int32_t, int32_t>> Rows; // auction ID and Linked, in the list's order
+    } cases[] = {
+        {9790, {{9790, 0}, {9792, 1}, {9791, 1}}}, // own first, then the contract's newest first, each once
+        {9791, {{9792, 0}, {9791, 0}}}, // a contract's card: its own auctions, none linked
+        {9792, {{9793, 0}}},
+        {9610, {{9795, 0}}},
+    };
+    for (const auto& k : cases) {
+        auto auctions = Open("AuctionProv_", {{"Key_ID", k.Key}});
+        std::vector<std::pair<int32_t, int32_t>> rows;
+        for (auctions->First(); !auctions->Eof(); auctions->Next())
+            rows.emplace_back(auctions->FieldByName(QStringLiteral("ID")).AsInteger(),
+                auctions->FieldByName(QStringLiteral("Linked")).AsInteger());
+        EXPECT_EQ(rows, k.Rows) << "key " << k.Key;
+    }
+    test::PgExec(
+        Raw.get(), "delete from Auction where ID between 9790 and 9795; delete from ArObj where ID between 9791 and 9795");
 }
 
 TEST_F(LeaseHandlers, DetailsOfALeasedObjectAreToldByTheirFields)
