@@ -4,6 +4,7 @@
 #include "client/services/data/ExtraFieldColumns.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/exports/ExportMenus.h"
+#include "client/services/openers/PlusCellDelegate.h"
 #include "core/FormatSettings.h"
 #include "shared/OrmelDBCore.h"
 #include "shared/ShareKlientServerFunc.h"
@@ -183,6 +184,56 @@ TEST_F(GridHelpersTest, LooksSizesAndThePlusCell)
     EXPECT_FALSE(view.header()->isSectionHidden(0));
     EXPECT_TRUE(view.header()->isSectionHidden(1));
     EXPECT_FALSE(view.ColumnAvailable(1));
+}
+
+// The lists' shared delegate: the "+" cell as the icon, other cells as usual, and a window's own
+// routine instead of the icon's when it has one.
+TEST_F(GridHelpersTest, PlusCellDelegateDrawsTheIconOrLeavesTheCell)
+{
+    QList<QIcon> images;
+    for (int i = 0; i < 60; ++i) {
+        QPixmap p(16, 16);
+        p.fill(i == 48 ? Qt::red : Qt::blue);
+        images << QIcon(p);
+    }
+    MainGridLook().ButtonImages16 = &images;
+    QStandardItemModel model(1, 2);
+    model.setData(model.index(0, 0), QStringLiteral("+"));
+    model.setData(model.index(0, 1), QStringLiteral("-"));
+    static int windowCalls;
+    windowCalls = 0;
+    const auto windowRoutine = [](QPainter*, const QStyleOptionViewItem&, const QModelIndex& AIndex) {
+        ++windowCalls;
+        return AIndex.data().toString() == QLatin1String("-"); // claims the "-" cell, draws nothing
+    };
+    const struct {
+        const char* Name;
+        TPlusCellDelegate::TDrawCell Routine;
+        int Column;
+        bool Icon;
+        int Calls;
+    } cases[] = {
+        {"plus by default", nullptr, 0, true, 0},
+        {"minus by default", nullptr, 1, false, 0},
+        {"plus left by the window", windowRoutine, 0, false, 1},
+        {"minus claimed by the window", windowRoutine, 1, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        windowCalls = 0;
+        TPlusCellDelegate delegate(nullptr, c.Routine);
+        QImage canvas(40, 20, QImage::Format_ARGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 40, 20);
+        option.palette.setColor(QPalette::Base, Qt::green);
+        delegate.paint(&painter, option, model.index(0, c.Column));
+        painter.end();
+        EXPECT_EQ(canvas.pixelColor(12, 2) == QColor(Qt::red), c.Icon);
+        EXPECT_EQ(canvas.pixelColor(1, 1) == QColor(Qt::green), c.Icon); // the icon's cell is filled first
+        EXPECT_EQ(windowCalls, c.Calls);
+    }
 }
 
 TEST_F(GridHelpersTest, TreeListStylesAndLayoutsWithoutTheClearedProperties)
