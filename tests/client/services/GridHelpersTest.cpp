@@ -44,6 +44,25 @@ protected:
         return RefSet(
             QStringLiteral("list"), {"ID:i", "Name:s", "Plus:s"}, {{I(1), S("один"), S("+")}, {I(2), S("два"), S("-")}});
     }
+    // Button image 48 red, the others blue, as the main window's images.
+    void UsePlusIcon()
+    {
+        for (int i = 0; i < 60; ++i) {
+            QPixmap p(16, 16);
+            p.fill(i == 48 ? Qt::red : Qt::blue);
+            Images << QIcon(p);
+        }
+        MainGridLook().ButtonImages16 = &Images;
+    }
+    // A 40 x 20 cell on a green base.
+    static QStyleOptionViewItem CellOption()
+    {
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 40, 20);
+        option.palette.setColor(QPalette::Base, Qt::green);
+        return option;
+    }
+    QList<QIcon> Images;
 };
 
 TEST_F(GridHelpersTest, AnalyticsOnAListAskOnlyWhenRowsAreMissing)
@@ -159,19 +178,11 @@ TEST_F(GridHelpersTest, LooksSizesAndThePlusCell)
     EXPECT_TRUE(edit.isReadOnly());
     EXPECT_EQ(edit.palette().color(QPalette::Base), GetEditColor(true));
 
-    QList<QIcon> images;
-    for (int i = 0; i < 60; ++i) {
-        QPixmap p(16, 16);
-        p.fill(i == 48 ? Qt::red : Qt::blue);
-        images << QIcon(p);
-    }
-    MainGridLook().ButtonImages16 = &images;
+    UsePlusIcon();
     QImage canvas(40, 20, QImage::Format_ARGB32);
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
-    QStyleOptionViewItem option;
-    option.rect = QRect(0, 0, 40, 20);
-    option.palette.setColor(QPalette::Base, Qt::green);
+    const QStyleOptionViewItem option = CellOption();
     EXPECT_FALSE(DrawPlusCellAsIcon(&painter, option, view.model()->index(1, 2))); // "-" is the grid's own
     EXPECT_TRUE(DrawPlusCellAsIcon(&painter, option, view.model()->index(0, 2)));
     painter.end();
@@ -190,16 +201,9 @@ TEST_F(GridHelpersTest, LooksSizesAndThePlusCell)
 // routine instead of the icon's when it has one.
 TEST_F(GridHelpersTest, PlusCellDelegateDrawsTheIconOrLeavesTheCell)
 {
-    QList<QIcon> images;
-    for (int i = 0; i < 60; ++i) {
-        QPixmap p(16, 16);
-        p.fill(i == 48 ? Qt::red : Qt::blue);
-        images << QIcon(p);
-    }
-    MainGridLook().ButtonImages16 = &images;
-    QStandardItemModel model(1, 2);
-    model.setData(model.index(0, 0), QStringLiteral("+"));
-    model.setData(model.index(0, 1), QStringLiteral("-"));
+    UsePlusIcon();
+    ui::TOrmelGridDBTableView view;
+    view.SetDataSet(&List());
     static int windowCalls;
     windowCalls = 0;
     const auto windowRoutine = [](QPainter*, const QStyleOptionViewItem&, const QModelIndex& AIndex) {
@@ -209,7 +213,7 @@ TEST_F(GridHelpersTest, PlusCellDelegateDrawsTheIconOrLeavesTheCell)
     const struct {
         const char* Name;
         TPlusCellDelegate::TDrawCell Routine;
-        int Column;
+        int Row; // the list's "+" row, then its "-" row
         bool Icon;
         int Calls;
     } cases[] = {
@@ -225,10 +229,7 @@ TEST_F(GridHelpersTest, PlusCellDelegateDrawsTheIconOrLeavesTheCell)
         QImage canvas(40, 20, QImage::Format_ARGB32);
         canvas.fill(Qt::white);
         QPainter painter(&canvas);
-        QStyleOptionViewItem option;
-        option.rect = QRect(0, 0, 40, 20);
-        option.palette.setColor(QPalette::Base, Qt::green);
-        delegate.paint(&painter, option, model.index(0, c.Column));
+        delegate.paint(&painter, CellOption(), view.model()->index(c.Row, 2));
         painter.end();
         EXPECT_EQ(canvas.pixelColor(12, 2) == QColor(Qt::red), c.Icon);
         EXPECT_EQ(canvas.pixelColor(1, 1) == QColor(Qt::green), c.Icon); // the icon's cell is filled first
