@@ -11,6 +11,7 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/PlusCellDelegate.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 
@@ -24,11 +25,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -69,19 +68,6 @@ void SetParam(db::TClientDataSet& ADataSet, const char* AName, const Variant& AV
     db::TParam* p = ADataSet.Params().FindParam(QLatin1String(AName));
     (p ? *p : ADataSet.Params().Add(QLatin1String(AName))).SetValue(AValue);
 }
-
-// The table's cells: a "+" as the common icon.
-class TRightsCellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
-    {
-        QStyleOptionViewItem o = AOption;
-        initStyleOption(&o, AIndex);
-        if (!TUserRightsFrm::GridRightsCustomDrawCell(APainter, o, AIndex))
-            QStyledItemDelegate::paint(APainter, AOption, AIndex);
-    }
-};
 
 // Walks the tree depth first.
 void ForEachNode(QTreeWidgetItem* ANode, const std::function<void(QTreeWidgetItem*)>& AVisit)
@@ -139,7 +125,7 @@ TUserRightsFrm::TUserRightsFrm(QWidget* AParent)
     GridRights->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridRights->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GridRights->verticalHeader()->setVisible(false);
-    GridRights->setItemDelegate(new TRightsCellDelegate(GridRights));
+    GridRights->setItemDelegate(new services::TPlusCellDelegate(GridRights, &TUserRightsFrm::GridRightsCustomDrawCell));
     GridRights->setContextMenuPolicy(Qt::CustomContextMenu);
     GridRights->installEventFilter(this);
     GridRights->setVisible(false);

@@ -6,6 +6,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/PlusCellDelegate.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "shared/FileUtils.h"
@@ -16,30 +17,12 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <xlsxwriter.h>
 
 namespace ormel::client::reports {
 
 ORMEL_REGISTER_WINDOW(TBalObjExportFrm, &TBalObjExportFrm::Init);
-
-namespace {
-
-// The list's cells through the window's draw routine; a cell it leaves is drawn as usual.
-class TBalObjCellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
-    {
-        QStyleOptionViewItem o = AOption;
-        initStyleOption(&o, AIndex);
-        if (!TBalObjExportFrm::GridDBBandedTableView1CustomDrawCell(APainter, o, AIndex))
-            QStyledItemDelegate::paint(APainter, AOption, AIndex);
-    }
-};
-
-} // namespace
 
 const std::vector<TBalObjColumn>& BalObjColumns()
 {
@@ -122,7 +105,8 @@ TBalObjExportFrm::TBalObjExportFrm(QWidget* AParent)
     GridDBBandedTableView1 = Grid->ActiveView();
     GridDBBandedTableView1->setObjectName(QStringLiteral("GridDBBandedTableView1"));
     GridDBBandedTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridDBBandedTableView1->setItemDelegate(new TBalObjCellDelegate(GridDBBandedTableView1));
+    GridDBBandedTableView1->setItemDelegate(
+        new services::TPlusCellDelegate(GridDBBandedTableView1, &TBalObjExportFrm::GridDBBandedTableView1CustomDrawCell));
     root->addWidget(Grid, 1);
     connect(ExportBtn, &QPushButton::clicked, this, [this] {
         try {

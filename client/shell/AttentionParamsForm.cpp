@@ -2,7 +2,7 @@
 
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
-#include "client/services/openers/GridHelpers.h"
+#include "client/services/openers/PlusCellDelegate.h"
 #include "client/startup/DM.h"
 #include "db/DataSet.h"
 #include "ui/Dialogs.h"
@@ -12,12 +12,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,19 +28,6 @@ TAttentionParamsForm* GForm = nullptr;
 const char* const kMaintenanceText
     = "В связи с проведением технических работ на сервере Вам необходимо сохранить все несохраненные изменения и завершить "
       "работу программы. Приносим извинения за доставленные неудобства.";
-
-// The receipts' "+" drawn as the icon.
-class TPlusDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
-    {
-        QStyleOptionViewItem o = AOption;
-        initStyleOption(&o, AIndex);
-        if (!services::DrawPlusCellAsIcon(APainter, o, AIndex))
-            QStyledItemDelegate::paint(APainter, AOption, AIndex);
-    }
-};
 
 } // namespace
 
@@ -127,7 +112,7 @@ TAttentionParamsForm::TAttentionParamsForm(TDM& ADM, QWidget* AOwner)
     // who is connected and who has the notice
     UsersGrid = new ui::TOrmelGrid(this);
     UsersGrid->setObjectName(QStringLiteral("UsersGrid"));
-    UsersGrid->ActiveView()->setItemDelegate(new TPlusDelegate(UsersGrid->ActiveView()));
+    UsersGrid->ActiveView()->setItemDelegate(new services::TPlusCellDelegate(UsersGrid->ActiveView()));
     layout->addWidget(UsersGrid, 2);
     auto* buttons = new QHBoxLayout;
     ConnectBtn = new QPushButton(QStringLiteral("Отправить"), this);

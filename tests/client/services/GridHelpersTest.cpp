@@ -4,6 +4,7 @@
 #include "client/services/data/ExtraFieldColumns.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/exports/ExportMenus.h"
+#include "client/services/openers/PlusCellDelegate.h"
 #include "core/FormatSettings.h"
 #include "shared/OrmelDBCore.h"
 #include "shared/ShareKlientServerFunc.h"
@@ -43,6 +44,25 @@ protected:
         return RefSet(
             QStringLiteral("list"), {"ID:i", "Name:s", "Plus:s"}, {{I(1), S("один"), S("+")}, {I(2), S("два"), S("-")}});
     }
+    // Button image 48 red, the others blue, as the main window's images.
+    void UsePlusIcon()
+    {
+        for (int i = 0; i < 60; ++i) {
+            QPixmap p(16, 16);
+            p.fill(i == 48 ? Qt::red : Qt::blue);
+            Images << QIcon(p);
+        }
+        MainGridLook().ButtonImages16 = &Images;
+    }
+    // A 40 x 20 cell on a green base.
+    static QStyleOptionViewItem CellOption()
+    {
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 40, 20);
+        option.palette.setColor(QPalette::Base, Qt::green);
+        return option;
+    }
+    QList<QIcon> Images;
 };
 
 TEST_F(GridHelpersTest, AnalyticsOnAListAskOnlyWhenRowsAreMissing)
@@ -158,19 +178,11 @@ TEST_F(GridHelpersTest, LooksSizesAndThePlusCell)
     EXPECT_TRUE(edit.isReadOnly());
     EXPECT_EQ(edit.palette().color(QPalette::Base), GetEditColor(true));
 
-    QList<QIcon> images;
-    for (int i = 0; i < 60; ++i) {
-        QPixmap p(16, 16);
-        p.fill(i == 48 ? Qt::red : Qt::blue);
-        images << QIcon(p);
-    }
-    MainGridLook().ButtonImages16 = &images;
+    UsePlusIcon();
     QImage canvas(40, 20, QImage::Format_ARGB32);
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
-    QStyleOptionViewItem option;
-    option.rect = QRect(0, 0, 40, 20);
-    option.palette.setColor(QPalette::Base, Qt::green);
+    const QStyleOptionViewItem option = CellOption();
     EXPECT_FALSE(DrawPlusCellAsIcon(&painter, option, view.model()->index(1, 2))); // "-" is the grid's own
     EXPECT_TRUE(DrawPlusCellAsIcon(&painter, option, view.model()->index(0, 2)));
     painter.end();
@@ -183,6 +195,46 @@ TEST_F(GridHelpersTest, LooksSizesAndThePlusCell)
     EXPECT_FALSE(view.header()->isSectionHidden(0));
     EXPECT_TRUE(view.header()->isSectionHidden(1));
     EXPECT_FALSE(view.ColumnAvailable(1));
+}
+
+// The lists' shared delegate: the "+" cell as the icon, other cells as usual, and a window's own
+// routine instead of the icon's when it has one.
+TEST_F(GridHelpersTest, PlusCellDelegateDrawsTheIconOrLeavesTheCell)
+{
+    UsePlusIcon();
+    ui::TOrmelGridDBTableView view;
+    view.SetDataSet(&List());
+    static int windowCalls;
+    windowCalls = 0;
+    const auto windowRoutine = [](QPainter*, const QStyleOptionViewItem&, const QModelIndex& AIndex) {
+        ++windowCalls;
+        return AIndex.data().toString() == QLatin1String("-"); // claims the "-" cell, draws nothing
+    };
+    const struct {
+        const char* Name;
+        TPlusCellDelegate::TDrawCell Routine;
+        int Row; // the list's "+" row, then its "-" row
+        bool Icon;
+        int Calls;
+    } cases[] = {
+        {"plus by default", nullptr, 0, true, 0},
+        {"minus by default", nullptr, 1, false, 0},
+        {"plus left by the window", windowRoutine, 0, false, 1},
+        {"minus claimed by the window", windowRoutine, 1, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        windowCalls = 0;
+        TPlusCellDelegate delegate(nullptr, c.Routine);
+        QImage canvas(40, 20, QImage::Format_ARGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        delegate.paint(&painter, CellOption(), view.model()->index(c.Row, 2));
+        painter.end();
+        EXPECT_EQ(canvas.pixelColor(12, 2) == QColor(Qt::red), c.Icon);
+        EXPECT_EQ(canvas.pixelColor(1, 1) == QColor(Qt::green), c.Icon); // the icon's cell is filled first
+        EXPECT_EQ(windowCalls, c.Calls);
+    }
 }
 
 TEST_F(GridHelpersTest, TreeListStylesAndLayoutsWithoutTheClearedProperties)
