@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -507,6 +508,17 @@ TResettlementFrm::TContractBlock TResettlementFrm::DefaultContractBlock()
         services::TReestrMenuItem item;
         services::GetReestrItemByReestrID(AKind, QString(), item);
         state->Window = services::CreateServiceWindow(QStringLiteral("TArendaCardFrm"), QStringLiteral("FirstInit"));
+        // A new contract over an open premises card takes that object; the house itself is no object of its
+        // residents' contract (the flats are added afterwards), so the house card is out of sight meanwhile.
+        auto& windows = services::Services().Windows();
+        const QString current = QStringLiteral("Tek_AppartCardFrm");
+        datasets::IOwningWindow* house = windows.Find(current);
+        if (house)
+            windows.Unregister(current, house);
+        const auto back = qScopeGuard([&] {
+            if (house)
+                windows.Register(current, house);
+        });
         return services::InitServiceWindow(*state->Window, QStringLiteral("TArendaCardFrm"), QStringLiteral("FirstInit"),
             {{"OutCDS", state->Contracts.get()}, {"RM", item.ID != 0 ? item.ID : -AKind}, {"FormMode", 3}, {"CanEditCard", true},
                 {"BuildCDS", nullptr}});
