@@ -383,6 +383,21 @@ db::TPacketFieldDefs TOrmelQuery::PSOpen()
     return PacketFieldDefsOf(cols);
 }
 
+namespace {
+
+// A read that failed gives back the transaction it opened itself; the opener's own stays for the opener.
+void RollbackOwnRead(sql::ISqlConnection& AConnection, bool AOwn)
+{
+    if (AOwn && AConnection.InTransaction()) {
+        try {
+            AConnection.Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace
+
 bool TOrmelQuery::OpenCursor(sql::ISqlConnection& AConnection, int64_t APacket)
 {
     if (APacket <= 0 || !dynamic_cast<sql::TPgConnection*>(&AConnection) || !IsCursorText(FSQL))
@@ -396,12 +411,7 @@ bool TOrmelQuery::OpenCursor(sql::ISqlConnection& AConnection, int64_t APacket)
     auto forget = [&] {
         FPSCursor.clear();
         FPSResult.reset();
-        if (own && AConnection.InTransaction()) {
-            try {
-                AConnection.Rollback();
-            } catch (...) {
-            }
-        }
+        RollbackOwnRead(AConnection, own);
     };
     if (own)
         AConnection.StartTransaction();
@@ -452,12 +462,7 @@ bool TOrmelQuery::OpenReadCursor(sql::ISqlConnection& AConnection, int64_t APack
     auto forget = [&] {
         FPSCursor.clear();
         FPSResult.reset();
-        if (own && AConnection.InTransaction()) {
-            try {
-                AConnection.Rollback();
-            } catch (...) {
-            }
-        }
+        RollbackOwnRead(AConnection, own);
     };
     if (own)
         AConnection.Execute(QStringLiteral("begin transaction isolation level repeatable read read only"));

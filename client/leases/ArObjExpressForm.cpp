@@ -4,6 +4,7 @@
 #include "client/forms/FormDecl.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"
+#include "client/leases/CardEventsOff.h"
 #include "client/services/core/LookupLists.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/exports/MapLinks.h"
@@ -42,19 +43,6 @@ const QString kSeveralFormulas = QStringLiteral("При наличии боле�
 
 // The contract row keeps these of its main object.
 constexpr const char* kMainFields[] = {"FullKNum", "S", "KNum", "Kvartal", "Area", "Dolja_Up", "Dolja_Down", "AdrStr"};
-
-// The card keeps its changed flag while the mirrored fields are written.
-struct TEventsOff {
-    TArCardFrm& Card;
-    bool Was;
-    explicit TEventsOff(TArCardFrm& ACard)
-        : Card(ACard)
-        , Was(ACard.IsEvent())
-    {
-        Card.SetIsEvent(false);
-    }
-    ~TEventsOff() { Card.SetIsEvent(Was); }
-};
 
 } // namespace
 
@@ -277,7 +265,7 @@ bool TArObjExpressFrm::SetFormula(const Variant& AFormulaID)
     };
     bool done = false;
     {
-        TEventsOff off(*CardForm);
+        TCardEventsOff off(*CardForm);
         if (formula == 0) {
             if (locateRow()) {
                 form->DelFormula();
@@ -333,7 +321,7 @@ void TArObjExpressFrm::ShowMain(T_ArObjFrm& AForm)
     db::TDataSet* rows = AForm.CDS_;
     if (!rows || !CDS)
         return;
-    TEventsOff off(*CardForm);
+    TCardEventsOff off(*CardForm);
     const bool main = LocateMain(AForm, false);
     if (CDS->State() != db::dsEdit && CDS->State() != db::dsInsert)
         CDS->Edit();

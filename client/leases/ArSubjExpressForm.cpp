@@ -4,6 +4,7 @@
 #include "client/forms/FormDecl.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"
+#include "client/leases/CardEventsOff.h"
 #include "client/services/exports/ReportFiles.h"
 #include "client/services/openers/CardOpeners.h"
 #include "db/DataSet.h"
@@ -28,19 +29,6 @@ using namespace forms;
 using Self = TArSubjExpressFrm;
 
 const QString kChangeDoc = QStringLiteral("Изменить документ-основание");
-
-// The card's changes are its user's: what the panel writes through the subjects form is not counted twice.
-struct TEventsOff {
-    TArCardFrm& Card;
-    bool Was;
-    explicit TEventsOff(TArCardFrm& ACard)
-        : Card(ACard)
-        , Was(ACard.IsEvent())
-    {
-        Card.SetIsEvent(false);
-    }
-    ~TEventsOff() { Card.SetIsEvent(Was); }
-};
 
 } // namespace
 
@@ -192,7 +180,7 @@ void TArSubjExpressFrm::ChangeSubjClick()
     if (!form || !form->CDS_ || !Editable())
         return;
     {
-        TEventsOff off(*CardForm);
+        TCardEventsOff off(*CardForm);
         if (!LocateMain(*form)) {
             if (!form->AddSubjRow())
                 return;
@@ -226,7 +214,7 @@ void TArSubjExpressFrm::DelSubjClick()
     if (!form || !Editable() || !LocateMain(*form))
         return;
     {
-        TEventsOff off(*CardForm);
+        TCardEventsOff off(*CardForm);
         form->DelSubjRow();
         form->SetCDSInfo();
     }
@@ -239,7 +227,7 @@ void TArSubjExpressFrm::ChangeDocClick()
     if (!form || !LocateMain(*form))
         return;
     {
-        TEventsOff off(*CardForm);
+        TCardEventsOff off(*CardForm);
         form->ChooseDocClick();
         form->SetCDSInfo();
     }
@@ -252,7 +240,7 @@ void TArSubjExpressFrm::DelDocClick()
     if (!form || !Editable() || !LocateMain(*form))
         return;
     {
-        TEventsOff off(*CardForm);
+        TCardEventsOff off(*CardForm);
         form->ClearDocClick();
         form->SetCDSInfo();
     }
