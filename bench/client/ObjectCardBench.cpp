@@ -7,8 +7,7 @@
 //
 // Run:  build/bench/client/bench_object_card
 #include "BenchBareConnection.h"
-#include "BenchLogIn.h"
-#include "BenchRunningServer.h"
+#include "BenchCardOpening.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
@@ -36,49 +35,6 @@ namespace {
 
 constexpr int kObject = 125;
 
-struct ClientSide {
-    QTemporaryDir Home;
-    client::TDM DM;
-    std::unique_ptr<client::services::TClientServices> Services;
-    std::unique_ptr<client::TMain> Main;
-    QTimer Chooser;
-    bool Ready = false;
-
-    ClientSide()
-    {
-        TheServer();
-        QString connection;
-        if (!LogInAsAdmin(DM, Home.path(), &connection))
-            return;
-        Services = std::make_unique<client::services::TClientServices>(DM);
-        // a message box would wait for a click that never comes
-        Services->UI.Warning = Services->UI.Error = Services->UI.Info = [](const QString&) {};
-        Services->UI.Ask = [](const QString&, int, const QStringList&, int) { return 1; };
-        client::services::SetServices(Services.get());
-        client::services::InstallServiceHooks();
-        Services->DirectConnectionText = connection;
-        Services->UserID = 1;
-        client::GlobalInfo().ClientConfig.MainFilter = false;
-        Main = std::make_unique<client::TMain>(DM);
-        // an editing card asks for its basis document (not chosen), then what to do without one (the first answer)
-        QObject::connect(&Chooser, &QTimer::timeout, [] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = dynamic_cast<ui::TOrmelTaskDialog*>(modal))
-                box->Buttons[0]->click();
-            else if (auto* d = qobject_cast<QDialog*>(modal); d && d->objectName() == QLatin1String("_DocFrm"))
-                d->reject();
-        });
-        Chooser.start(20);
-        Ready = true;
-    }
-};
-
-ClientSide& Client()
-{
-    static ClientSide c;
-    return c;
-}
-
 // The card as the register list opens it, on the list of the one object.
 struct OpenCard {
     std::unique_ptr<db::TDataSet> List;
@@ -99,83 +55,29 @@ struct OpenCard {
         QApplication::processEvents();
         return true;
     }
-    void ShowEveryPage()
+    // the datasets whose reads the opening made: the list's and the card's
+    std::vector<db::TDataSet*> ReadDataSets()
     {
-        QTabWidget* pages = Card->PageControl;
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->isTabVisible(i)) {
-                pages->setCurrentIndex(i);
-                QApplication::processEvents();
-            }
+        std::vector<db::TDataSet*> all = Card->GetAllCDSArray();
+        all.push_back(List.get());
+        return all;
     }
-};
-
-// A read the card made: its provider, text and parameters.
-struct Read {
-    QString Provider, Text;
-    Variant Params;
 };
 
 void BM_CardOpensWithEveryPage(benchmark::State& state)
 {
-    if (!Client().Ready) {
-        state.SkipWithError("no log-in");
-        return;
-    }
-    int datasets = 0;
-    for (auto _ : state) {
-        OpenCard c;
-        if (!c.Open(1)) {
-            state.SkipWithError("the card did not open");
-            return;
-        }
-        c.ShowEveryPage();
-        datasets = int(c.Card->GetAllCDSArray().size());
-    }
-    state.counters["datasets"] = datasets;
+    CardOpensWithEveryPage<OpenCard>(state);
 }
 
-// Baseline: the reads of one opening (the list's and every dataset the card and its pages opened), each
-// decoded into a dataset, without the card.
+// Baseline: the reads of one opening, each decoded into a dataset, without the card.
 void BM_TheCardsReadsAlone(benchmark::State& state)
 {
-    if (!Client().Ready) {
-        state.SkipWithError("no log-in");
-        return;
-    }
-    // the card stays open: some of its datasets read through provider copies that go with it
-    std::vector<Read> reads;
-    OpenCard c;
-    if (!c.Open(1)) {
-        state.SkipWithError("the card did not open");
-        return;
-    }
-    c.ShowEveryPage();
-    std::vector<db::TDataSet*> all = c.Card->GetAllCDSArray();
-    all.push_back(c.List.get());
-    for (db::TDataSet* d : all)
-        if (auto* cds = dynamic_cast<db::TClientDataSet*>(d); cds && cds->Active() && !cds->ProviderName().isEmpty())
-            reads.push_back({cds->ProviderName(), cds->CommandText(), db::PackParams(cds->Params())});
-    db::IAppServer& server = Client().Services->Providers();
-    for (auto _ : state)
-        for (const Read& r : reads) {
-            int32_t recs = 0;
-            Variant params = r.Params, owner;
-            db::TClientDataSet decoded;
-            try {
-                decoded.SetData(server.AS_GetRecords(r.Provider, -1, recs, db::grMetaData | db::grReset, r.Text, params, owner));
-            } catch (const std::exception& e) {
-                state.SkipWithError(e.what());
-                return;
-            }
-            benchmark::DoNotOptimize(decoded.RecordCount());
-        }
-    state.counters["datasets"] = int(reads.size());
+    CardReadsAlone<OpenCard>(state);
 }
 
 void BM_CardSavesAChangedNote(benchmark::State& state)
 {
-    if (!Client().Ready) {
+    if (!CardClient().Ready) {
         state.SkipWithError("no log-in");
         return;
     }
