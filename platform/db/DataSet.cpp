@@ -2,6 +2,7 @@
 
 #include "db/DataSource.h"
 #include "db/FilterExpression.h"
+#include "db/IndexKeyCode.h"
 
 #include <algorithm>
 #include <functional>
@@ -919,6 +920,17 @@ void TDataSet::InsertInOrder(TRecordList& list, TRecordId id) const
     if (FIndexKeys.empty()) {
         const uint64_t rank = FStore->Rank(id);
         list.insert(list.partition_point([&](TRecordId x) { return FStore->Rank(x) < rank; }), id);
+    } else if (list.Keyed()) {
+        // the codes in the list decide most steps; a record is read only where they cannot
+        const TIndexKey& lead = FIndexKeys.front();
+        const TSlotKind kind = FLayout.Slot(lead.Slot).Kind;
+        const uint64_t code = IndexKeyCode(FLayout, FStore->Buffer(id), lead.Slot);
+        const auto less = [&](TRecordId x, uint64_t xCode) {
+            if (const int c = CompareKeyCodes(kind, xCode, code))
+                return lead.Desc ? c > 0 : c < 0;
+            return LessByIndex(x, id);
+        };
+        list.insert(list.partition_point_keyed(less, [&](TRecordId, int) {}), id, code);
     } else {
         list.insert(list.partition_point(
                         [&](TRecordId x) { return LessByIndex(x, id); }, [&](TRecordId x, int ahead) { TouchKeys(x, ahead); }),
@@ -1055,7 +1067,15 @@ void TDataSet::RebuildOrder()
     std::vector<TRecordId> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = natural[at[i]];
-    FOrder.assign(order);
+    const int lead = FIndexKeys.front().Slot;
+    if (FLayout.Slot(lead).Kind == TSlotKind::Bytes) {
+        FOrder.assign(order);
+        return;
+    }
+    std::vector<uint64_t> codes(n);
+    for (size_t i = 0; i < n; ++i)
+        codes[i] = IndexKeyCode(FLayout, recs[at[i]], lead);
+    FOrder.assign(order, codes);
 }
 
 bool TDataSet::PassesRange(const std::byte* rec) const
@@ -1267,7 +1287,10 @@ void TDataSet::EmptyRecords()
     }
     InternalEmpty();
     FNatural.clear();
-    FOrder.clear();
+    if (!FOrder.Keyed())
+        FOrder.clear();
+    else
+        FOrder.assign({}, {}); // the records put in next keep their codes
     FView.clear();
     FStore->Clear();
     FCursor = -1;

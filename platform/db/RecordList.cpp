@@ -10,6 +10,9 @@ void TRecordList::clear()
     FBlocks.clear();
     FStart.clear();
     FLast.clear();
+    FKeys.clear();
+    FLastKey.clear();
+    FKeyed = false;
     FOrderOf.clear();
     FFree.clear();
     FBlockOf.clear();
@@ -27,7 +30,18 @@ void TRecordList::Own(TRecordId id, uint32_t handle)
 
 void TRecordList::assign(const std::vector<TRecordId>& ids)
 {
+    Fill(ids, nullptr);
+}
+
+void TRecordList::assign(const std::vector<TRecordId>& ids, const std::vector<uint64_t>& keys)
+{
+    Fill(ids, &keys);
+}
+
+void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<uint64_t>* keyed)
+{
     clear();
+    FKeyed = keyed != nullptr;
     for (size_t at = 0; at < ids.size(); at += kBlock) {
         const auto handle = static_cast<uint32_t>(FData.size());
         const size_t end = std::min(ids.size(), at + kBlock);
@@ -35,6 +49,11 @@ void TRecordList::assign(const std::vector<TRecordId>& ids)
         FData.back().reserve(2 * kBlock);
         FStart.push_back(at);
         FLast.push_back(ids[end - 1]);
+        if (FKeyed) {
+            FKeys.emplace_back(keyed->begin() + static_cast<ptrdiff_t>(at), keyed->begin() + static_cast<ptrdiff_t>(end));
+            FKeys.back().reserve(2 * kBlock);
+            FLastKey.push_back((*keyed)[end - 1]);
+        }
         FOrderOf.push_back(static_cast<uint32_t>(FBlocks.size()));
         FBlocks.push_back(handle);
         for (size_t i = at; i < end; ++i)
@@ -51,6 +70,14 @@ std::vector<TRecordId> TRecordList::ToVector() const
     for (uint32_t h : FBlocks)
         r.insert(r.end(), FData[h].begin(), FData[h].end());
     return r;
+}
+
+uint64_t TRecordList::KeyAt(size_t pos) const
+{
+    if (!FKeyed)
+        return 0;
+    const size_t b = BlockAt(pos);
+    return FKeys[FBlocks[b]][pos - FStart[b]];
 }
 
 size_t TRecordList::BlockAt(size_t pos) const
@@ -94,6 +121,8 @@ void TRecordList::Split(size_t block)
     } else {
         handle = static_cast<uint32_t>(FData.size());
         FData.emplace_back();
+        if (FKeyed)
+            FKeys.emplace_back();
         FOrderOf.push_back(0);
     }
     std::vector<TRecordId>& from = FData[FBlocks[block]];
@@ -101,6 +130,14 @@ void TRecordList::Split(size_t block)
     to.assign(from.begin() + static_cast<ptrdiff_t>(kBlock), from.end());
     to.reserve(2 * kBlock);
     from.resize(kBlock);
+    if (FKeyed) {
+        std::vector<uint64_t>& fromKeys = FKeys[FBlocks[block]];
+        std::vector<uint64_t>& toKeys = FKeys[handle];
+        toKeys.assign(fromKeys.begin() + static_cast<ptrdiff_t>(kBlock), fromKeys.end());
+        toKeys.reserve(2 * kBlock);
+        fromKeys.resize(kBlock);
+        FLastKey.insert(FLastKey.begin() + static_cast<ptrdiff_t>(block) + 1, toKeys.back());
+    }
     for (TRecordId id : to)
         FBlockOf[id] = handle;
     FBlocks.insert(FBlocks.begin() + static_cast<ptrdiff_t>(block) + 1, handle);
@@ -110,10 +147,13 @@ void TRecordList::Split(size_t block)
     Renumber(block + 1);
 }
 
-void TRecordList::insert(size_t pos, TRecordId id)
+void TRecordList::insert(size_t pos, TRecordId id, uint64_t key)
 {
     if (FBlocks.empty()) {
-        assign({id});
+        if (FKeyed)
+            assign({id}, {key});
+        else
+            assign({id});
         return;
     }
     Changed();
@@ -121,8 +161,12 @@ void TRecordList::insert(size_t pos, TRecordId id)
     std::vector<TRecordId>& ids = FData[FBlocks[b]];
     ids.insert(ids.begin() + static_cast<ptrdiff_t>(pos - FStart[b]), id);
     Own(id, FBlocks[b]);
+    if (FKeyed) {
+        std::vector<uint64_t>& keys = FKeys[FBlocks[b]];
+        keys.insert(keys.begin() + static_cast<ptrdiff_t>(pos - FStart[b]), key);
+    }
     if (pos - FStart[b] + 1 == ids.size())
-        FLast[b] = id;
+        KeepLast(b);
     ++FSize;
     Shift(b + 1, 1);
     if (ids.size() >= 2 * kBlock)
@@ -137,6 +181,10 @@ void TRecordList::erase(size_t pos)
     std::vector<TRecordId>& ids = FData[handle];
     FBlockOf[ids[pos - FStart[b]]] = kNone;
     ids.erase(ids.begin() + static_cast<ptrdiff_t>(pos - FStart[b]));
+    if (FKeyed) {
+        std::vector<uint64_t>& keys = FKeys[handle];
+        keys.erase(keys.begin() + static_cast<ptrdiff_t>(pos - FStart[b]));
+    }
     --FSize;
     if (!ids.empty()) {
         KeepLast(b);
@@ -147,6 +195,8 @@ void TRecordList::erase(size_t pos)
     FBlocks.erase(FBlocks.begin() + static_cast<ptrdiff_t>(b));
     FStart.erase(FStart.begin() + static_cast<ptrdiff_t>(b));
     FLast.erase(FLast.begin() + static_cast<ptrdiff_t>(b));
+    if (FKeyed)
+        FLastKey.erase(FLastKey.begin() + static_cast<ptrdiff_t>(b));
     Renumber(b);
 }
 
@@ -171,9 +221,11 @@ bool TRecordList::remove(TRecordId id)
 
 size_t TRecordList::capacity() const
 {
-    size_t r = FBlockOf.capacity() + FLast.capacity();
+    size_t r = FBlockOf.capacity() + FLast.capacity() + 2 * FLastKey.capacity();
     for (const auto& b : FData)
         r += b.capacity();
+    for (const auto& k : FKeys)
+        r += 2 * k.capacity(); // a key is two ids' room
     return r;
 }
 

@@ -2,7 +2,10 @@
 // One order of a cursor's records (natural, index, visible): record ids in blocks of a few hundred,
 // so that a record put in or taken out shifts one block instead of the whole list, and the position
 // of a record is found through the block it lives in. Every step costs about the square root of the
-// length, also at a million records.
+// length, also at a million records. An index's list can carry a key beside each record (a code of
+// its leading value that orders as the value does): a search then compares the codes in the list and
+// reaches into a record only where two codes cannot tell, so a step over millions of records does
+// not wait for one record after another to come from memory.
 #include "db/RecordStore.h"
 
 #include <cstddef>
@@ -25,6 +28,10 @@ public:
     bool empty() const { return FSize == 0; }
     void clear();
     void assign(const std::vector<TRecordId>& ids);
+    // a keyed list, a key per record (none when empty): it stays keyed until cleared or assigned without keys
+    void assign(const std::vector<TRecordId>& ids, const std::vector<uint64_t>& keys);
+    bool Keyed() const { return FKeyed; }
+    uint64_t KeyAt(size_t pos) const; // 0 in a list without keys
     std::vector<TRecordId> ToVector() const;
 
     TRecordId operator[](size_t pos) const
@@ -35,7 +42,7 @@ public:
         return Lookup(pos);
     }
     void push_back(TRecordId id) { insert(FSize, id); }
-    void insert(size_t pos, TRecordId id);
+    void insert(size_t pos, TRecordId id, uint64_t key = 0); // the key is kept in a keyed list only
     void erase(size_t pos);
     bool contains(TRecordId id) const { return id < FBlockOf.size() && FBlockOf[id] != kNone; }
     int find(TRecordId id) const; // position, -1 when absent
@@ -68,6 +75,34 @@ public:
             const size_t mid = (l + h) / 2;
             Ahead(l, mid, h, [&](size_t at, int ahead) { touch(b[at], ahead); });
             if (pred(b[mid]))
+                l = mid + 1;
+            else
+                h = mid;
+        }
+        return FStart[lo] + l;
+    }
+
+    // As partition_point, pred(id, key) told each record's key: a list with keys only.
+    template <typename Pred, typename Touch> size_t partition_point_keyed(Pred pred, Touch touch) const
+    {
+        size_t lo = 0, hi = FBlocks.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            Ahead(lo, mid, hi, [&](size_t at, int ahead) { touch(FLast[at], ahead); });
+            if (pred(FLast[mid], FLastKey[mid]))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo == FBlocks.size())
+            return FSize;
+        const std::vector<TRecordId>& b = FData[FBlocks[lo]];
+        const std::vector<uint64_t>& k = FKeys[FBlocks[lo]];
+        size_t l = 0, h = b.size();
+        while (l < h) {
+            const size_t mid = (l + h) / 2;
+            Ahead(l, mid, h, [&](size_t at, int ahead) { touch(b[at], ahead); });
+            if (pred(b[mid], k[mid]))
                 l = mid + 1;
             else
                 h = mid;
@@ -124,6 +159,7 @@ private:
     void Renumber(size_t fromBlock);
     void Split(size_t block);
     void Own(TRecordId id, uint32_t handle);
+    void Fill(const std::vector<TRecordId>& ids, const std::vector<uint64_t>* keys); // keys null: a list without
     // The probes of the next two steps of a search of [lo, hi) that compares mid now.
     template <typename Touch> static void Ahead(size_t lo, size_t mid, size_t hi, Touch touch)
     {
@@ -138,12 +174,20 @@ private:
         step(step, lo, mid, 1);
         step(step, mid + 1, hi, 1);
     }
-    void KeepLast(size_t block) { FLast[block] = FData[FBlocks[block]].back(); }
+    void KeepLast(size_t block)
+    {
+        FLast[block] = FData[FBlocks[block]].back();
+        if (FKeyed)
+            FLastKey[block] = FKeys[FBlocks[block]].back();
+    }
 
     std::vector<std::vector<TRecordId>> FData; // by handle; an emptied block is kept for reuse
     std::vector<uint32_t> FBlocks; // handles in order
     std::vector<size_t> FStart; // first position of each block in order
     std::vector<TRecordId> FLast; // last record of each block in order: a search reads no block
+    std::vector<std::vector<uint64_t>> FKeys; // by handle, beside FData: a keyed list's keys
+    std::vector<uint64_t> FLastKey; // the key of each block's last record, in order
+    bool FKeyed = false;
     std::vector<uint32_t> FOrderOf; // by handle: its place in FBlocks
     std::vector<uint32_t> FFree; // handles of emptied blocks
     std::vector<uint32_t> FBlockOf; // by record id: the handle of its block

@@ -1,0 +1,158 @@
+#include "db/IndexKeyCode.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace ormel::db {
+
+namespace {
+constexpr uint64_t kTextSet = uint64_t {1} << 63; // a text that is not null
+constexpr int kGroups = 9, kGroupBits = 7;
+constexpr uint64_t kOpen = 127; // a character the code does not weigh: this and every later group
+constexpr uint64_t kUnknown = 0, kNull = 1, kLeast = 2; // codes of the other kinds
+
+// The first-level class of each letter and digit, 0 for every other character. The classes are
+// read off the collation itself, so they follow it wherever it is built: a character starts a class
+// of its own when it orders its text before the next character's whatever follows both.
+struct TClasses {
+    std::array<uint8_t, 0x460> Of {};
+    TClasses()
+    {
+        std::vector<char16_t> chars;
+        for (char16_t c = u'0'; c <= u'9'; ++c)
+            chars.push_back(c);
+        for (char16_t c = u'a'; c <= u'z'; ++c) {
+            chars.push_back(c);
+            chars.push_back(static_cast<char16_t>(c - u'a' + u'A'));
+        }
+        for (char16_t c = 0x0410; c <= 0x044F; ++c)
+            chars.push_back(c);
+        chars.push_back(0x0401); // Ё
+        chars.push_back(0x0451); // ё
+        const auto text = [](char16_t c) { return QStringView(&c, 1).toString(); };
+        std::stable_sort(
+            chars.begin(), chars.end(), [&](char16_t a, char16_t b) { return CompareText(text(a), text(b), false) < 0; });
+        const QString least = text(chars.front()), most = text(chars.back());
+        uint8_t cls = 1;
+        Of[chars.front()] = cls;
+        for (size_t i = 1; i < chars.size(); ++i) {
+            if (CompareText(text(chars[i - 1]) + most, text(chars[i]) + least, false) < 0)
+                ++cls;
+            Of[chars[i]] = cls;
+        }
+    }
+    uint8_t operator()(char16_t c) const { return c < Of.size() ? Of[c] : 0; }
+};
+
+const TClasses& Classes()
+{
+    static const TClasses classes;
+    return classes;
+}
+
+uint64_t Biased(int64_t v)
+{
+    return std::max(static_cast<uint64_t>(v) ^ (uint64_t {1} << 63), kLeast);
+}
+
+int64_t Clamped(Int128 v)
+{
+    constexpr auto lo = std::numeric_limits<int64_t>::min(), hi = std::numeric_limits<int64_t>::max();
+    return v < lo ? lo : (v > hi ? hi : static_cast<int64_t>(v));
+}
+
+// floor(d * 10^4), clamped to 64 bits: a value that orders before another never gets a larger one
+int64_t TenThousandths(const Decimal& d)
+{
+    const Int128 m = d.Mantissa();
+    const int s = d.Scale();
+    if (s <= 4) {
+        const Int128 bound = std::numeric_limits<int64_t>::max();
+        if (m > bound || m < -bound)
+            return m > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+        Int128 v = m;
+        for (int i = s; i < 4; ++i)
+            v *= 10;
+        return Clamped(v);
+    }
+    Int128 div = 1;
+    for (int i = 4; i < s; ++i)
+        div *= 10;
+    Int128 q = m / div;
+    if (m % div != 0 && m < 0)
+        --q;
+    return Clamped(q);
+}
+} // namespace
+
+uint64_t TextKeyCode(QStringView text)
+{
+    const TClasses& classes = Classes();
+    uint64_t code = kTextSet;
+    const qsizetype n = text.size();
+    for (int g = 0; g < kGroups; ++g) {
+        const int shift = (kGroups - 1 - g) * kGroupBits;
+        if (g >= n)
+            break; // the end of the text: groups of 0, before every class
+        const uint8_t cls = classes(text[g].unicode());
+        // a letter followed by a mark may be another letter to the collation: it is not weighed either
+        if (cls == 0 || (g + 1 < n && classes(text[g + 1].unicode()) == 0)) {
+            for (int r = g; r < kGroups; ++r)
+                code |= kOpen << ((kGroups - 1 - r) * kGroupBits);
+            break;
+        }
+        code |= uint64_t {cls} << shift;
+    }
+    return code;
+}
+
+uint64_t IndexKeyCode(const TRecordLayout& layout, const std::byte* rec, int slot)
+{
+    const TSlotKind kind = layout.Slot(slot).Kind;
+    if (layout.IsNull(rec, slot))
+        return kind == TSlotKind::String ? 0 : kNull;
+    switch (kind) {
+    case TSlotKind::Int32: return Biased(layout.Ref<int32_t>(rec, slot));
+    case TSlotKind::Int64:
+    case TSlotKind::Currency: return Biased(layout.Ref<int64_t>(rec, slot));
+    case TSlotKind::Bool: return Biased(layout.Ref<bool>(rec, slot) ? 1 : 0);
+    case TSlotKind::Double:
+    case TSlotKind::DateTime: {
+        double d = layout.Ref<double>(rec, slot);
+        if (std::isnan(d))
+            return kUnknown;
+        if (d == 0)
+            d = 0; // -0 compares equal to 0
+        const auto bits = std::bit_cast<uint64_t>(d);
+        return std::max(bits >> 63 ? ~bits : bits | (uint64_t {1} << 63), kLeast);
+    }
+    case TSlotKind::Decimal: return Biased(TenThousandths(layout.GetDecimal(rec, slot)));
+    case TSlotKind::String: return TextKeyCode(layout.TextView(rec, slot));
+    case TSlotKind::Bytes: return kUnknown;
+    }
+    return kUnknown;
+}
+
+int CompareKeyCodes(TSlotKind kind, uint64_t a, uint64_t b)
+{
+    if (a == b)
+        return 0;
+    if (kind != TSlotKind::String) {
+        if (a == kUnknown || b == kUnknown)
+            return 0;
+        return a < b ? -1 : 1;
+    }
+    if ((a ^ b) & kTextSet)
+        return a < b ? -1 : 1; // a null before every text
+    const int high = 63 - std::countl_zero(a ^ b); // the first bit that differs, in the groups
+    const int shift = high / kGroupBits * kGroupBits;
+    const uint64_t ga = a >> shift & kOpen, gb = b >> shift & kOpen;
+    if (ga == kOpen || gb == kOpen)
+        return 0;
+    return ga < gb ? -1 : 1;
+}
+
+} // namespace ormel::db
