@@ -924,8 +924,8 @@ void TDataSet::InsertInOrder(TRecordList& list, TRecordId id) const
         // the codes in the list decide most steps; a record is read only where they cannot
         const TIndexKey& lead = FIndexKeys.front();
         const TSlotKind kind = FLayout.Slot(lead.Slot).Kind;
-        const uint64_t code = IndexKeyCode(FLayout, FStore->Buffer(id), lead.Slot);
-        const auto less = [&](TRecordId x, uint64_t xCode) {
+        const TListKey code = IndexKeyCode(FLayout, FStore->Buffer(id), lead.Slot);
+        const auto less = [&](TRecordId x, const TListKey& xCode) {
             if (const int c = CompareKeyCodes(kind, xCode, code))
                 return lead.Desc ? c > 0 : c < 0;
             return LessByIndex(x, id);
@@ -1046,11 +1046,24 @@ void TDataSet::RebuildOrder()
             break;
         }
     }
+    // the leading key's codes, which the index keeps, decide most comparisons of the sort too
+    const TIndexKey& lead = FIndexKeys.front();
+    const TSlotKind leadKind = FLayout.Slot(lead.Slot).Kind;
+    const bool coded = leadKind != TSlotKind::Bytes;
+    std::vector<TListKey> codes(coded ? n : 0);
+    for (size_t i = 0; i < codes.size(); ++i)
+        codes[i] = IndexKeyCode(FLayout, recs[i], lead.Slot);
+    const auto byCode = [&](uint32_t a, uint32_t b) {
+        const int c = coded ? CompareKeyCodes(leadKind, codes[a], codes[b]) : 0;
+        return lead.Desc ? -c : c;
+    };
     std::vector<uint32_t> at(n);
     for (size_t i = 0; i < n; ++i)
         at[i] = static_cast<uint32_t>(i);
     if (byRecord) {
         std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
+            if (const int c = byCode(a, b))
+                return c < 0;
             for (const TIndexKey& key : FIndexKeys)
                 if (const int c = FLayout.Compare(recs[a], recs[b], key.Slot, key.CaseIns))
                     return key.Desc ? c > 0 : c < 0;
@@ -1058,6 +1071,8 @@ void TDataSet::RebuildOrder()
         });
     } else {
         std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
+            if (const int c = byCode(a, b))
+                return c < 0;
             for (const TSortColumn& c : columns)
                 if (const int r = c.Compare(a, b))
                     return c.Desc ? r > 0 : r < 0;
@@ -1067,15 +1082,14 @@ void TDataSet::RebuildOrder()
     std::vector<TRecordId> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = natural[at[i]];
-    const int lead = FIndexKeys.front().Slot;
-    if (FLayout.Slot(lead).Kind == TSlotKind::Bytes) {
+    if (!coded) {
         FOrder.assign(order);
         return;
     }
-    std::vector<uint64_t> codes(n);
+    std::vector<TListKey> inOrder(n);
     for (size_t i = 0; i < n; ++i)
-        codes[i] = IndexKeyCode(FLayout, recs[at[i]], lead);
-    FOrder.assign(order, codes);
+        inOrder[i] = codes[at[i]];
+    FOrder.assign(order, inOrder);
 }
 
 bool TDataSet::PassesRange(const std::byte* rec) const

@@ -88,71 +88,78 @@ int64_t TenThousandths(const Decimal& d)
 }
 } // namespace
 
-uint64_t TextKeyCode(QStringView text)
+TListKey TextKeyCode(QStringView text)
 {
     const TClasses& classes = Classes();
-    uint64_t code = kTextSet;
+    uint64_t words[2] = {kTextSet, 0}; // nine groups in each, from the high bits down
     const qsizetype n = text.size();
-    for (int g = 0; g < kGroups; ++g) {
-        const int shift = (kGroups - 1 - g) * kGroupBits;
+    for (int g = 0; g < 2 * kGroups; ++g) {
         if (g >= n)
             break; // the end of the text: groups of 0, before every class
         const uint8_t cls = classes(text[g].unicode());
         // a letter followed by a mark may be another letter to the collation: it is not weighed either
-        if (cls == 0 || (g + 1 < n && classes(text[g + 1].unicode()) == 0)) {
-            for (int r = g; r < kGroups; ++r)
-                code |= kOpen << ((kGroups - 1 - r) * kGroupBits);
+        const bool open = cls == 0 || (g + 1 < n && classes(text[g + 1].unicode()) == 0);
+        for (int r = g; r < (open ? 2 * kGroups : g + 1); ++r)
+            words[r / kGroups] |= (open ? kOpen : uint64_t {cls}) << ((kGroups - 1 - r % kGroups) * kGroupBits);
+        if (open)
             break;
-        }
-        code |= uint64_t {cls} << shift;
     }
-    return code;
+    return {words[0], words[1]};
 }
 
-uint64_t IndexKeyCode(const TRecordLayout& layout, const std::byte* rec, int slot)
+TListKey IndexKeyCode(const TRecordLayout& layout, const std::byte* rec, int slot)
 {
     const TSlotKind kind = layout.Slot(slot).Kind;
     if (layout.IsNull(rec, slot))
-        return kind == TSlotKind::String ? 0 : kNull;
+        return {kind == TSlotKind::String ? 0 : kNull, 0};
     switch (kind) {
-    case TSlotKind::Int32: return Biased(layout.Ref<int32_t>(rec, slot));
+    case TSlotKind::Int32: return {Biased(layout.Ref<int32_t>(rec, slot)), 0};
     case TSlotKind::Int64:
-    case TSlotKind::Currency: return Biased(layout.Ref<int64_t>(rec, slot));
-    case TSlotKind::Bool: return Biased(layout.Ref<bool>(rec, slot) ? 1 : 0);
+    case TSlotKind::Currency: return {Biased(layout.Ref<int64_t>(rec, slot)), 0};
+    case TSlotKind::Bool: return {Biased(layout.Ref<bool>(rec, slot) ? 1 : 0), 0};
     case TSlotKind::Double:
     case TSlotKind::DateTime: {
         double d = layout.Ref<double>(rec, slot);
         if (std::isnan(d))
-            return kUnknown;
+            return {kUnknown, 0};
         if (d == 0)
             d = 0; // -0 compares equal to 0
         const auto bits = std::bit_cast<uint64_t>(d);
-        return std::max(bits >> 63 ? ~bits : bits | (uint64_t {1} << 63), kLeast);
+        return {std::max(bits >> 63 ? ~bits : bits | (uint64_t {1} << 63), kLeast), 0};
     }
-    case TSlotKind::Decimal: return Biased(TenThousandths(layout.GetDecimal(rec, slot)));
+    case TSlotKind::Decimal: return {Biased(TenThousandths(layout.GetDecimal(rec, slot))), 0};
     case TSlotKind::String: return TextKeyCode(layout.TextView(rec, slot));
-    case TSlotKind::Bytes: return kUnknown;
+    case TSlotKind::Bytes: return {kUnknown, 0};
     }
-    return kUnknown;
+    return {kUnknown, 0};
 }
 
-int CompareKeyCodes(TSlotKind kind, uint64_t a, uint64_t b)
+namespace {
+// The order of two words of text groups that differ, past a null flag that is the same
+int CompareGroups(uint64_t a, uint64_t b)
 {
-    if (a == b)
-        return 0;
-    if (kind != TSlotKind::String) {
-        if (a == kUnknown || b == kUnknown)
-            return 0;
-        return a < b ? -1 : 1;
-    }
-    if ((a ^ b) & kTextSet)
-        return a < b ? -1 : 1; // a null before every text
     const int high = 63 - std::countl_zero(a ^ b); // the first bit that differs, in the groups
     const int shift = high / kGroupBits * kGroupBits;
     const uint64_t ga = a >> shift & kOpen, gb = b >> shift & kOpen;
     if (ga == kOpen || gb == kOpen)
         return 0;
     return ga < gb ? -1 : 1;
+}
+} // namespace
+
+int CompareKeyCodes(TSlotKind kind, const TListKey& a, const TListKey& b)
+{
+    if (kind != TSlotKind::String) {
+        if (a.Hi == b.Hi || a.Hi == kUnknown || b.Hi == kUnknown)
+            return 0;
+        return a.Hi < b.Hi ? -1 : 1;
+    }
+    if (a.Hi != b.Hi) {
+        if ((a.Hi ^ b.Hi) & kTextSet)
+            return a.Hi < b.Hi ? -1 : 1; // a null before every text
+        return CompareGroups(a.Hi, b.Hi);
+    }
+    return a.Lo == b.Lo ? 0 : CompareGroups(a.Lo, b.Lo);
 }
 
 } // namespace ormel::db

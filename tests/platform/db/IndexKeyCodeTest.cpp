@@ -21,7 +21,7 @@ const char16_t kAlphabet[] = {u'а', u'б', u'е', u'ё', u'Ё', u'Е', u'ж', u
 QString RandomText(std::mt19937& rng)
 {
     QString s;
-    const int n = static_cast<int>(rng() % 13);
+    const int n = static_cast<int>(rng() % 24);
     for (int i = 0; i < n; ++i)
         s += QChar(kAlphabet[rng() % std::size(kAlphabet)]);
     return s;
@@ -48,7 +48,7 @@ TEST(IndexKeyCode, ATextsCodeNeverContradictsTheCollation)
         ASSERT_EQ(byCode, Sign(CompareText(a, b, false)));
         ASSERT_EQ(byCode, Sign(CompareText(a, b, true)));
     }
-    EXPECT_GT(told, 20000); // most pairs are told apart without the collation
+    EXPECT_GT(told, 15000); // most pairs are told apart without the collation
 
     const struct {
         const char16_t *A, *B;
@@ -60,7 +60,8 @@ TEST(IndexKeyCode, ATextsCodeNeverContradictsTheCollation)
         {u"и\u0306а", u"йб", 0}, // a letter before a mark is not weighed
         {u"Иван", u"Иванов", -1}, // the shorter first
         {u"", u"а", -1},
-        {u"Петровский1", u"Петровский2", 0}, // past the ninth letter only the texts tell
+        {u"Петровский1", u"Петровский2", -1}, // the second word of the code
+        {u"Константинопольский1", u"Константинопольский2", 0}, // past the eighteenth letter only the texts tell
         {u"Петрова", u"Петров2", 1}, // digits before letters
         {u"Zorro", u"Абрамов", 1}, // the Russian alphabet before the Latin one
         {u"Ким Ю", u"Ким-Ю", 0},

@@ -99,7 +99,7 @@ TEST(RecordList, PartitionPointFindsTheFirstFailingPosition)
 TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
 {
     std::mt19937 rng(4);
-    const auto keyOf = [](TRecordId id) { return uint64_t {id} * 7 + 1; };
+    const auto keyOf = [](TRecordId id) { return TListKey {uint64_t {id} * 7 + 1, ~uint64_t {id}}; };
     std::vector<TRecordId> want;
     TRecordList list;
     list.assign({}, {});
@@ -129,7 +129,7 @@ TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
             for (size_t k : {size_t(0), want.size() / 2, want.size()}) {
                 bool wrongKey = false;
                 const size_t at = list.partition_point_keyed(
-                    [&](TRecordId id, uint64_t key) {
+                    [&](TRecordId id, const TListKey& key) {
                         wrongKey |= key != keyOf(id);
                         return posOf[id] < k;
                     },
@@ -147,7 +147,7 @@ TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
     EXPECT_EQ(list.KeyAt(0), keyOf(3));
     list.assign({1, 2});
     EXPECT_FALSE(list.Keyed());
-    EXPECT_EQ(list.KeyAt(1), 0u);
+    EXPECT_EQ(list.KeyAt(1), TListKey {});
 }
 
 } // namespace
