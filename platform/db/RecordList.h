@@ -25,7 +25,7 @@ public:
     // A block is split when it reaches twice this. The blocks' starts are sums kept in a tree, so
     // their number costs a step little; what a small block saves is the move of the ids (and keys)
     // behind a change and the scan for a record, which at millions of records come from memory.
-    static constexpr size_t kBlock = 512;
+    static constexpr size_t kBlock = 256;
 
     TRecordList() = default;
     TRecordList(const TRecordList&) = delete; // the read hint points into the list's own blocks
