@@ -974,11 +974,15 @@ struct TSortColumn {
     std::vector<double> Reals;
     std::vector<Decimal> Decimals;
     std::vector<TTextSortKey> Texts;
+    std::vector<TListKey> Codes; // of the texts: most comparisons need no collation key
 
     int Compare(uint32_t a, uint32_t b) const
     {
-        if (Kind == TSlotKind::String)
+        if (Kind == TSlotKind::String) {
+            if (const int c = CompareKeyCodes(Kind, Codes[a], Codes[b]))
+                return c;
             return Texts[a].Compare(Texts[b]); // nulls are in the key
+        }
         if (Nulls[a] || Nulls[b])
             return Nulls[a] == Nulls[b] ? 0 : (Nulls[a] ? -1 : 1);
         switch (Kind) {
@@ -1009,11 +1013,14 @@ void TDataSet::RebuildOrder()
             byRecord = true;
             break;
         }
-        TSortColumn& c = columns.emplace_back(TSortColumn {kind, key.Desc, {}, {}, {}, {}, {}});
+        TSortColumn& c = columns.emplace_back(TSortColumn {kind, key.Desc, {}, {}, {}, {}, {}, {}});
         if (kind == TSlotKind::String) {
             c.Texts.reserve(n);
-            for (const std::byte* rec : recs)
+            c.Codes.reserve(n);
+            for (const std::byte* rec : recs) {
                 c.Texts.emplace_back(FLayout.TextBlock(rec, key.Slot), key.CaseIns, FLayout.IsNull(rec, key.Slot));
+                c.Codes.push_back(IndexKeyCode(FLayout, rec, key.Slot));
+            }
             continue;
         }
         c.Nulls.resize(n);
@@ -1046,15 +1053,21 @@ void TDataSet::RebuildOrder()
             break;
         }
     }
-    // the leading key's codes, which the index keeps, decide most comparisons of the sort too
+    // The leading key's codes, which the index keeps, decide most comparisons of the sort too where
+    // its values are slow to compare (a decimal; a text column compares by its codes first); a
+    // number compares faster in its own column than its code does.
     const TIndexKey& lead = FIndexKeys.front();
     const TSlotKind leadKind = FLayout.Slot(lead.Slot).Kind;
     const bool coded = leadKind != TSlotKind::Bytes;
-    std::vector<TListKey> codes(coded ? n : 0);
-    for (size_t i = 0; i < codes.size(); ++i)
-        codes[i] = IndexKeyCode(FLayout, recs[i], lead.Slot);
+    const bool sortByCode = leadKind == TSlotKind::Decimal;
+    std::vector<TListKey> codes;
+    if (coded && !columns.empty() && leadKind == TSlotKind::String)
+        codes = columns.front().Codes;
+    else if (coded)
+        for (const std::byte* rec : recs)
+            codes.push_back(IndexKeyCode(FLayout, rec, lead.Slot));
     const auto byCode = [&](uint32_t a, uint32_t b) {
-        const int c = coded ? CompareKeyCodes(leadKind, codes[a], codes[b]) : 0;
+        const int c = sortByCode ? CompareKeyCodes(leadKind, codes[a], codes[b]) : 0;
         return lead.Desc ? -c : c;
     };
     std::vector<uint32_t> at(n);
