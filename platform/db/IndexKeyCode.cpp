@@ -9,10 +9,7 @@
 namespace ormel::db {
 
 namespace {
-constexpr uint64_t kTextSet = uint64_t {1} << 63; // a text that is not null
-constexpr int kGroups = 9, kGroupBits = 7;
-constexpr uint64_t kOpen = 127; // a character the code does not weigh: this and every later group
-constexpr uint64_t kUnknown = 0, kNull = 1, kLeast = 2; // codes of the other kinds
+using namespace key_code;
 
 // The first-level class of each letter and digit, 0 for every other character. The classes are
 // read off the collation itself, so they follow it wherever it is built: a character starts a class
@@ -132,34 +129,6 @@ TListKey IndexKeyCode(const TRecordLayout& layout, const std::byte* rec, int slo
     case TSlotKind::Bytes: return {kUnknown, 0};
     }
     return {kUnknown, 0};
-}
-
-namespace {
-// The order of two words of text groups that differ, past a null flag that is the same
-int CompareGroups(uint64_t a, uint64_t b)
-{
-    const int high = 63 - std::countl_zero(a ^ b); // the first bit that differs, in the groups
-    const int shift = high / kGroupBits * kGroupBits;
-    const uint64_t ga = a >> shift & kOpen, gb = b >> shift & kOpen;
-    if (ga == kOpen || gb == kOpen)
-        return 0;
-    return ga < gb ? -1 : 1;
-}
-} // namespace
-
-int CompareKeyCodes(TSlotKind kind, const TListKey& a, const TListKey& b)
-{
-    if (kind != TSlotKind::String) {
-        if (a.Hi == b.Hi || a.Hi == kUnknown || b.Hi == kUnknown)
-            return 0;
-        return a.Hi < b.Hi ? -1 : 1;
-    }
-    if (a.Hi != b.Hi) {
-        if ((a.Hi ^ b.Hi) & kTextSet)
-            return a.Hi < b.Hi ? -1 : 1; // a null before every text
-        return CompareGroups(a.Hi, b.Hi);
-    }
-    return a.Lo == b.Lo ? 0 : CompareGroups(a.Lo, b.Lo);
 }
 
 } // namespace ormel::db
