@@ -78,12 +78,19 @@ void TOrmelConnection::GiveBackReadBackend(std::unique_ptr<sql::ISqlConnection> 
     }
     if (clean && !FSpareRead) {
         FSpareRead = std::move(ABackend);
+        FSpareSince = std::chrono::steady_clock::now();
         return;
     }
     ABackend.reset();
     --FReadBackends;
     if (FBackendCounter)
         FBackendCounter->ReleaseBackend();
+}
+
+void TOrmelConnection::GiveBackIdleReadBackend(std::chrono::steady_clock::time_point AIdleSince) noexcept
+{
+    if (FSpareRead && FSpareSince <= AIdleSince)
+        DropSpareRead();
 }
 
 void TOrmelConnection::CloseReads() noexcept

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -90,6 +91,10 @@ public:
     // transaction and with the session locks its read took released.
     void GiveBackReadBackend(std::unique_ptr<sql::ISqlConnection> ABackend) noexcept;
     static constexpr int kReadBackends = 2;
+    // The kept read backend goes back when no read has used it since AIdleSince: a session that
+    // stays connected without reading holds no backend but its own.
+    void GiveBackIdleReadBackend(std::chrono::steady_clock::time_point AIdleSince) noexcept;
+    bool HoldsSpareReadBackend() const { return FSpareRead != nullptr; }
 
     // The backends are counted there while open; set before the first connect.
     void SetBackendCounter(IOrmelBackendCounter* ACounter) { FBackendCounter = ACounter; }
@@ -109,6 +114,7 @@ private:
     mutable bool FCounted = false; // a backend of FSql is counted
     mutable bool FSuspended = false;
     std::unique_ptr<sql::ISqlConnection> FSpareRead; // a read backend kept for the next read
+    std::chrono::steady_clock::time_point FSpareSince; // when its last read ended
     int FReadBackends = 0; // read backends taken and kept, each counted
     void DropSpareRead() noexcept;
     void CloseReads() noexcept; // the linked queries' reads for a provider

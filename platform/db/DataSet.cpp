@@ -2,6 +2,7 @@
 
 #include "db/DataSource.h"
 #include "db/FilterExpression.h"
+#include "db/IndexKeyCode.h"
 
 #include <algorithm>
 #include <functional>
@@ -919,6 +920,17 @@ void TDataSet::InsertInOrder(TRecordList& list, TRecordId id) const
     if (FIndexKeys.empty()) {
         const uint64_t rank = FStore->Rank(id);
         list.insert(list.partition_point([&](TRecordId x) { return FStore->Rank(x) < rank; }), id);
+    } else if (list.Keyed()) {
+        // the codes in the list decide most steps; a record is read only where they cannot
+        const TIndexKey& lead = FIndexKeys.front();
+        const TSlotKind kind = FLayout.Slot(lead.Slot).Kind;
+        const TListKey code = IndexKeyCode(FLayout, FStore->Buffer(id), lead.Slot);
+        const auto less = [&](TRecordId x, const TListKey& xCode) {
+            if (const int c = CompareKeyCodes(kind, xCode, code))
+                return lead.Desc ? c > 0 : c < 0;
+            return LessByIndex(x, id);
+        };
+        list.insert(list.partition_point_keyed(less, [&](TRecordId, int) {}), id, code);
     } else {
         list.insert(list.partition_point(
                         [&](TRecordId x) { return LessByIndex(x, id); }, [&](TRecordId x, int ahead) { TouchKeys(x, ahead); }),
@@ -962,11 +974,15 @@ struct TSortColumn {
     std::vector<double> Reals;
     std::vector<Decimal> Decimals;
     std::vector<TTextSortKey> Texts;
+    std::vector<TListKey> Codes; // of the texts: most comparisons need no collation key
 
     int Compare(uint32_t a, uint32_t b) const
     {
-        if (Kind == TSlotKind::String)
+        if (Kind == TSlotKind::String) {
+            if (const int c = CompareKeyCodes(Kind, Codes[a], Codes[b]))
+                return c;
             return Texts[a].Compare(Texts[b]); // nulls are in the key
+        }
         if (Nulls[a] || Nulls[b])
             return Nulls[a] == Nulls[b] ? 0 : (Nulls[a] ? -1 : 1);
         switch (Kind) {
@@ -997,11 +1013,14 @@ void TDataSet::RebuildOrder()
             byRecord = true;
             break;
         }
-        TSortColumn& c = columns.emplace_back(TSortColumn {kind, key.Desc, {}, {}, {}, {}, {}});
+        TSortColumn& c = columns.emplace_back(TSortColumn {kind, key.Desc, {}, {}, {}, {}, {}, {}});
         if (kind == TSlotKind::String) {
             c.Texts.reserve(n);
-            for (const std::byte* rec : recs)
+            c.Codes.reserve(n);
+            for (const std::byte* rec : recs) {
                 c.Texts.emplace_back(FLayout.TextBlock(rec, key.Slot), key.CaseIns, FLayout.IsNull(rec, key.Slot));
+                c.Codes.push_back(IndexKeyCode(FLayout, rec, key.Slot));
+            }
             continue;
         }
         c.Nulls.resize(n);
@@ -1034,11 +1053,30 @@ void TDataSet::RebuildOrder()
             break;
         }
     }
+    // The leading key's codes, which the index keeps, decide most comparisons of the sort too where
+    // its values are slow to compare (a decimal; a text column compares by its codes first); a
+    // number compares faster in its own column than its code does.
+    const TIndexKey& lead = FIndexKeys.front();
+    const TSlotKind leadKind = FLayout.Slot(lead.Slot).Kind;
+    const bool coded = leadKind != TSlotKind::Bytes;
+    const bool sortByCode = leadKind == TSlotKind::Decimal;
+    std::vector<TListKey> codes;
+    if (coded && !columns.empty() && leadKind == TSlotKind::String)
+        codes = columns.front().Codes;
+    else if (coded)
+        for (const std::byte* rec : recs)
+            codes.push_back(IndexKeyCode(FLayout, rec, lead.Slot));
+    const auto byCode = [&](uint32_t a, uint32_t b) {
+        const int c = sortByCode ? CompareKeyCodes(leadKind, codes[a], codes[b]) : 0;
+        return lead.Desc ? -c : c;
+    };
     std::vector<uint32_t> at(n);
     for (size_t i = 0; i < n; ++i)
         at[i] = static_cast<uint32_t>(i);
     if (byRecord) {
         std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
+            if (const int c = byCode(a, b))
+                return c < 0;
             for (const TIndexKey& key : FIndexKeys)
                 if (const int c = FLayout.Compare(recs[a], recs[b], key.Slot, key.CaseIns))
                     return key.Desc ? c > 0 : c < 0;
@@ -1046,6 +1084,8 @@ void TDataSet::RebuildOrder()
         });
     } else {
         std::stable_sort(at.begin(), at.end(), [&](uint32_t a, uint32_t b) {
+            if (const int c = byCode(a, b))
+                return c < 0;
             for (const TSortColumn& c : columns)
                 if (const int r = c.Compare(a, b))
                     return c.Desc ? r > 0 : r < 0;
@@ -1055,7 +1095,14 @@ void TDataSet::RebuildOrder()
     std::vector<TRecordId> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = natural[at[i]];
-    FOrder.assign(order);
+    if (!coded) {
+        FOrder.assign(order);
+        return;
+    }
+    std::vector<TListKey> inOrder(n);
+    for (size_t i = 0; i < n; ++i)
+        inOrder[i] = codes[at[i]];
+    FOrder.assign(order, inOrder);
 }
 
 bool TDataSet::PassesRange(const std::byte* rec) const
@@ -1267,7 +1314,10 @@ void TDataSet::EmptyRecords()
     }
     InternalEmpty();
     FNatural.clear();
-    FOrder.clear();
+    if (!FOrder.Keyed())
+        FOrder.clear();
+    else
+        FOrder.assign({}, {}); // the records put in next keep their codes
     FView.clear();
     FStore->Clear();
     FCursor = -1;

@@ -8,8 +8,11 @@ void TRecordList::clear()
 {
     FData.clear();
     FBlocks.clear();
-    FStart.clear();
+    FSums.clear();
     FLast.clear();
+    FKeys.clear();
+    FLastKey.clear();
+    FKeyed = false;
     FOrderOf.clear();
     FFree.clear();
     FBlockOf.clear();
@@ -27,20 +30,36 @@ void TRecordList::Own(TRecordId id, uint32_t handle)
 
 void TRecordList::assign(const std::vector<TRecordId>& ids)
 {
+    Fill(ids, nullptr);
+}
+
+void TRecordList::assign(const std::vector<TRecordId>& ids, const std::vector<TListKey>& keys)
+{
+    Fill(ids, &keys);
+}
+
+void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<TListKey>* keyed)
+{
     clear();
+    FKeyed = keyed != nullptr;
     for (size_t at = 0; at < ids.size(); at += kBlock) {
         const auto handle = static_cast<uint32_t>(FData.size());
         const size_t end = std::min(ids.size(), at + kBlock);
         FData.emplace_back(ids.begin() + static_cast<ptrdiff_t>(at), ids.begin() + static_cast<ptrdiff_t>(end));
         FData.back().reserve(2 * kBlock);
-        FStart.push_back(at);
         FLast.push_back(ids[end - 1]);
+        if (FKeyed) {
+            FKeys.emplace_back(keyed->begin() + static_cast<ptrdiff_t>(at), keyed->begin() + static_cast<ptrdiff_t>(end));
+            FKeys.back().reserve(2 * kBlock);
+            FLastKey.push_back((*keyed)[end - 1]);
+        }
         FOrderOf.push_back(static_cast<uint32_t>(FBlocks.size()));
         FBlocks.push_back(handle);
         for (size_t i = at; i < end; ++i)
             Own(ids[i], handle);
     }
     FSize = ids.size();
+    Renumber(0);
     Changed();
 }
 
@@ -53,35 +72,69 @@ std::vector<TRecordId> TRecordList::ToVector() const
     return r;
 }
 
-size_t TRecordList::BlockAt(size_t pos) const
+TListKey TRecordList::KeyAt(size_t pos) const
 {
-    if (FHint < FBlocks.size() && pos >= FStart[FHint] && pos < FStart[FHint] + FData[FBlocks[FHint]].size())
+    if (!FKeyed)
+        return {};
+    size_t start;
+    const size_t b = BlockAt(pos, start);
+    return FKeys[FBlocks[b]][pos - start];
+}
+
+size_t TRecordList::BlockAt(size_t pos, size_t& start) const
+{
+    if (FHintSize != 0 && pos - FHintStart < FHintSize) {
+        start = FHintStart;
         return FHint;
-    FHint = static_cast<size_t>(std::upper_bound(FStart.begin(), FStart.end(), pos) - FStart.begin()) - 1;
-    return FHint;
+    }
+    // the last block whose start is not past pos: blocks are never empty
+    const size_t n = FBlocks.size();
+    size_t at = 0, rest = pos;
+    for (size_t step = std::bit_floor(n); step != 0; step >>= 1)
+        if (at + step <= n && FSums[at + step] <= rest) {
+            at += step;
+            rest -= FSums[at];
+        }
+    start = pos - rest;
+    return at;
 }
 
 TRecordId TRecordList::Lookup(size_t pos) const
 {
-    const size_t b = BlockAt(pos);
+    size_t start;
+    const size_t b = BlockAt(pos, start);
     const std::vector<TRecordId>& ids = FData[FBlocks[b]];
+    FHint = b;
     FHintData = ids.data();
-    FHintStart = FStart[b];
+    FHintStart = start;
     FHintSize = ids.size();
-    return ids[pos - FHintStart];
+    return ids[pos - start];
 }
 
-void TRecordList::Shift(size_t fromBlock, ptrdiff_t by)
+size_t TRecordList::Start(size_t block) const
 {
-    for (size_t b = fromBlock; b < FStart.size(); ++b)
-        FStart[b] = static_cast<size_t>(static_cast<ptrdiff_t>(FStart[b]) + by);
+    size_t r = 0;
+    for (size_t i = block; i != 0; i &= i - 1)
+        r += FSums[i];
+    return r;
+}
+
+void TRecordList::Grow(size_t block, ptrdiff_t by)
+{
+    for (size_t i = block + 1; i < FSums.size(); i += i & (~i + 1))
+        FSums[i] = static_cast<size_t>(static_cast<ptrdiff_t>(FSums[i]) + by);
 }
 
 void TRecordList::Renumber(size_t fromBlock)
 {
-    for (size_t b = fromBlock; b < FBlocks.size(); ++b) {
+    const size_t n = FBlocks.size();
+    for (size_t b = fromBlock; b < n; ++b)
         FOrderOf[FBlocks[b]] = static_cast<uint32_t>(b);
-        FStart[b] = b == 0 ? 0 : FStart[b - 1] + FData[FBlocks[b - 1]].size();
+    FSums.assign(n + 1, 0);
+    for (size_t i = 1; i <= n; ++i) {
+        FSums[i] += FData[FBlocks[i - 1]].size();
+        if (const size_t up = i + (i & (~i + 1)); up <= n)
+            FSums[up] += FSums[i];
     }
 }
 
@@ -94,6 +147,8 @@ void TRecordList::Split(size_t block)
     } else {
         handle = static_cast<uint32_t>(FData.size());
         FData.emplace_back();
+        if (FKeyed)
+            FKeys.emplace_back();
         FOrderOf.push_back(0);
     }
     std::vector<TRecordId>& from = FData[FBlocks[block]];
@@ -101,52 +156,78 @@ void TRecordList::Split(size_t block)
     to.assign(from.begin() + static_cast<ptrdiff_t>(kBlock), from.end());
     to.reserve(2 * kBlock);
     from.resize(kBlock);
+    if (FKeyed) {
+        std::vector<TListKey>& fromKeys = FKeys[FBlocks[block]];
+        std::vector<TListKey>& toKeys = FKeys[handle];
+        toKeys.assign(fromKeys.begin() + static_cast<ptrdiff_t>(kBlock), fromKeys.end());
+        toKeys.reserve(2 * kBlock);
+        fromKeys.resize(kBlock);
+        FLastKey.insert(FLastKey.begin() + static_cast<ptrdiff_t>(block) + 1, toKeys.back());
+    }
     for (TRecordId id : to)
         FBlockOf[id] = handle;
     FBlocks.insert(FBlocks.begin() + static_cast<ptrdiff_t>(block) + 1, handle);
-    FStart.insert(FStart.begin() + static_cast<ptrdiff_t>(block) + 1, 0);
     FLast.insert(FLast.begin() + static_cast<ptrdiff_t>(block) + 1, to.back());
     KeepLast(block);
     Renumber(block + 1);
 }
 
-void TRecordList::insert(size_t pos, TRecordId id)
+void TRecordList::insert(size_t pos, TRecordId id, TListKey key)
 {
     if (FBlocks.empty()) {
-        assign({id});
+        if (FKeyed)
+            assign({id}, {key});
+        else
+            assign({id});
         return;
     }
+    size_t b, start;
+    if (pos >= FSize) {
+        b = FBlocks.size() - 1;
+        start = FSize - FData[FBlocks[b]].size();
+    } else {
+        b = BlockAt(pos, start);
+    }
     Changed();
-    const size_t b = pos >= FSize ? FBlocks.size() - 1 : BlockAt(pos);
     std::vector<TRecordId>& ids = FData[FBlocks[b]];
-    ids.insert(ids.begin() + static_cast<ptrdiff_t>(pos - FStart[b]), id);
+    ids.insert(ids.begin() + static_cast<ptrdiff_t>(pos - start), id);
     Own(id, FBlocks[b]);
-    if (pos - FStart[b] + 1 == ids.size())
-        FLast[b] = id;
+    if (FKeyed) {
+        std::vector<TListKey>& keys = FKeys[FBlocks[b]];
+        keys.insert(keys.begin() + static_cast<ptrdiff_t>(pos - start), key);
+    }
+    if (pos - start + 1 == ids.size())
+        KeepLast(b);
     ++FSize;
-    Shift(b + 1, 1);
+    Grow(b, 1);
     if (ids.size() >= 2 * kBlock)
         Split(b);
 }
 
 void TRecordList::erase(size_t pos)
 {
+    size_t start;
+    const size_t b = BlockAt(pos, start);
     Changed();
-    const size_t b = BlockAt(pos);
     const uint32_t handle = FBlocks[b];
     std::vector<TRecordId>& ids = FData[handle];
-    FBlockOf[ids[pos - FStart[b]]] = kNone;
-    ids.erase(ids.begin() + static_cast<ptrdiff_t>(pos - FStart[b]));
+    FBlockOf[ids[pos - start]] = kNone;
+    ids.erase(ids.begin() + static_cast<ptrdiff_t>(pos - start));
+    if (FKeyed) {
+        std::vector<TListKey>& keys = FKeys[handle];
+        keys.erase(keys.begin() + static_cast<ptrdiff_t>(pos - start));
+    }
     --FSize;
     if (!ids.empty()) {
         KeepLast(b);
-        Shift(b + 1, -1);
+        Grow(b, -1);
         return;
     }
     FFree.push_back(handle);
     FBlocks.erase(FBlocks.begin() + static_cast<ptrdiff_t>(b));
-    FStart.erase(FStart.begin() + static_cast<ptrdiff_t>(b));
     FLast.erase(FLast.begin() + static_cast<ptrdiff_t>(b));
+    if (FKeyed)
+        FLastKey.erase(FLastKey.begin() + static_cast<ptrdiff_t>(b));
     Renumber(b);
 }
 
@@ -157,7 +238,7 @@ int TRecordList::find(TRecordId id) const
     const uint32_t handle = FBlockOf[id];
     const std::vector<TRecordId>& ids = FData[handle];
     const size_t b = FOrderOf[handle];
-    return static_cast<int>(FStart[b] + static_cast<size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin()));
+    return static_cast<int>(Start(b) + static_cast<size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin()));
 }
 
 bool TRecordList::remove(TRecordId id)
@@ -171,9 +252,11 @@ bool TRecordList::remove(TRecordId id)
 
 size_t TRecordList::capacity() const
 {
-    size_t r = FBlockOf.capacity() + FLast.capacity();
+    size_t r = FBlockOf.capacity() + FLast.capacity() + 2 * FSums.capacity() + 4 * FLastKey.capacity();
     for (const auto& b : FData)
         r += b.capacity();
+    for (const auto& k : FKeys)
+        r += 4 * k.capacity(); // a key is four ids' room
     return r;
 }
 

@@ -2,19 +2,30 @@
 // One order of a cursor's records (natural, index, visible): record ids in blocks of a few hundred,
 // so that a record put in or taken out shifts one block instead of the whole list, and the position
 // of a record is found through the block it lives in. Every step costs about the square root of the
-// length, also at a million records.
+// length, also at a million records. An index's list can carry a key beside each record (a code of
+// its leading value that orders as the value does): a search then compares the codes in the list and
+// reaches into a record only where two codes cannot tell, so a step over millions of records does
+// not wait for one record after another to come from memory.
 #include "db/RecordStore.h"
 
+#include <bit>
 #include <cstddef>
 #include <vector>
 
 namespace ormel::db {
 
+// The key a keyed list keeps beside a record: two words, compared by whoever made them.
+struct TListKey {
+    uint64_t Hi = 0, Lo = 0;
+    bool operator==(const TListKey&) const = default;
+};
+
 class TRecordList {
 public:
-    // A block is split when it reaches twice this: at a million records the shift of the blocks'
-    // starts and the scan of one block then cost about the same.
-    static constexpr size_t kBlock = 2048;
+    // A block is split when it reaches twice this. The blocks' starts are sums kept in a tree, so
+    // their number costs a step little; what a small block saves is the move of the ids (and keys)
+    // behind a change and the scan for a record, which at millions of records come from memory.
+    static constexpr size_t kBlock = 256;
 
     TRecordList() = default;
     TRecordList(const TRecordList&) = delete; // the read hint points into the list's own blocks
@@ -25,6 +36,10 @@ public:
     bool empty() const { return FSize == 0; }
     void clear();
     void assign(const std::vector<TRecordId>& ids);
+    // a keyed list, a key per record (none when empty): it stays keyed until cleared or assigned without keys
+    void assign(const std::vector<TRecordId>& ids, const std::vector<TListKey>& keys);
+    bool Keyed() const { return FKeyed; }
+    TListKey KeyAt(size_t pos) const; // {} in a list without keys
     std::vector<TRecordId> ToVector() const;
 
     TRecordId operator[](size_t pos) const
@@ -35,7 +50,7 @@ public:
         return Lookup(pos);
     }
     void push_back(TRecordId id) { insert(FSize, id); }
-    void insert(size_t pos, TRecordId id);
+    void insert(size_t pos, TRecordId id, TListKey key = {}); // the key is kept in a keyed list only
     void erase(size_t pos);
     bool contains(TRecordId id) const { return id < FBlockOf.size() && FBlockOf[id] != kNone; }
     int find(TRecordId id) const; // position, -1 when absent
@@ -72,7 +87,35 @@ public:
             else
                 h = mid;
         }
-        return FStart[lo] + l;
+        return Start(lo) + l;
+    }
+
+    // As partition_point, pred(id, key) told each record's key: a list with keys only.
+    template <typename Pred, typename Touch> size_t partition_point_keyed(Pred pred, Touch touch) const
+    {
+        size_t lo = 0, hi = FBlocks.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            Ahead(lo, mid, hi, [&](size_t at, int ahead) { touch(FLast[at], ahead); });
+            if (pred(FLast[mid], FLastKey[mid]))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo == FBlocks.size())
+            return FSize;
+        const std::vector<TRecordId>& b = FData[FBlocks[lo]];
+        const std::vector<TListKey>& k = FKeys[FBlocks[lo]];
+        size_t l = 0, h = b.size();
+        while (l < h) {
+            const size_t mid = (l + h) / 2;
+            Ahead(l, mid, h, [&](size_t at, int ahead) { touch(b[at], ahead); });
+            if (pred(b[mid], k[mid]))
+                l = mid + 1;
+            else
+                h = mid;
+        }
+        return Start(lo) + l;
     }
 
     class const_iterator {
@@ -117,13 +160,16 @@ public:
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
 
-    size_t BlockAt(size_t pos) const; // position in FBlocks of the block holding pos (pos < size)
+    // position in FBlocks of the block holding pos (pos < size), and that block's first position
+    size_t BlockAt(size_t pos, size_t& start) const;
     TRecordId Lookup(size_t pos) const;
     void Changed() const { FHintSize = 0; }
-    void Shift(size_t fromBlock, ptrdiff_t by);
-    void Renumber(size_t fromBlock);
+    size_t Start(size_t block) const; // the first position of a block in order
+    void Grow(size_t block, ptrdiff_t by); // the block's size changed by
+    void Renumber(size_t fromBlock); // blocks were put in or taken out from there on
     void Split(size_t block);
     void Own(TRecordId id, uint32_t handle);
+    void Fill(const std::vector<TRecordId>& ids, const std::vector<TListKey>* keys); // keys null: a list without
     // The probes of the next two steps of a search of [lo, hi) that compares mid now.
     template <typename Touch> static void Ahead(size_t lo, size_t mid, size_t hi, Touch touch)
     {
@@ -138,18 +184,26 @@ private:
         step(step, lo, mid, 1);
         step(step, mid + 1, hi, 1);
     }
-    void KeepLast(size_t block) { FLast[block] = FData[FBlocks[block]].back(); }
+    void KeepLast(size_t block)
+    {
+        FLast[block] = FData[FBlocks[block]].back();
+        if (FKeyed)
+            FLastKey[block] = FKeys[FBlocks[block]].back();
+    }
 
     std::vector<std::vector<TRecordId>> FData; // by handle; an emptied block is kept for reuse
     std::vector<uint32_t> FBlocks; // handles in order
-    std::vector<size_t> FStart; // first position of each block in order
+    std::vector<size_t> FSums; // the blocks' sizes in order as a Fenwick tree (1-based): their starts
     std::vector<TRecordId> FLast; // last record of each block in order: a search reads no block
+    std::vector<std::vector<TListKey>> FKeys; // by handle, beside FData: a keyed list's keys
+    std::vector<TListKey> FLastKey; // the key of each block's last record, in order
+    bool FKeyed = false;
     std::vector<uint32_t> FOrderOf; // by handle: its place in FBlocks
     std::vector<uint32_t> FFree; // handles of emptied blocks
     std::vector<uint32_t> FBlockOf; // by record id: the handle of its block
     size_t FSize = 0;
-    mutable size_t FHint = 0; // the block of the last position read
-    mutable const TRecordId* FHintData = nullptr; // and its ids, valid until the list changes
+    mutable size_t FHint = 0; // the block of the last position read, valid until the list changes
+    mutable const TRecordId* FHintData = nullptr; // and its ids
     mutable size_t FHintStart = 0, FHintSize = 0;
 };
 

@@ -565,6 +565,14 @@ void TDMComponents::SuspendConnections() noexcept
     }
 }
 
+void TDMComponents::CloseIdleReads(std::chrono::steady_clock::time_point ANow)
+{
+    FAppServer.CloseIdleReads(ANow);
+    for (TOrmelConnection* c : {FOrmelDB.get(), FFIASDB.get(), FDeloDB.get()})
+        if (c)
+            c->GiveBackIdleReadBackend(ANow - FAppServer.OpenReadIdle);
+}
+
 std::vector<TOrmelQuery*> TDMComponents::DetailQueries(const QString& AMasterQuery) const
 {
     std::vector<TOrmelQuery*> r;

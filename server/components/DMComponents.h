@@ -114,6 +114,9 @@ public:
     // The session has no connection to serve it: the backends go back, the records stay, and the
     // next statement opens a backend again.
     void SuspendConnections() noexcept;
+    // The server's idle rule for reads: a read no packet was asked of for the provider's idle time
+    // is closed, and a read backend no read has used for as long goes back.
+    void CloseIdleReads(std::chrono::steady_clock::time_point ANow = std::chrono::steady_clock::now());
 
     // Closes every connection; the queries close with them.
     void CloseAll() noexcept;

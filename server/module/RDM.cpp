@@ -351,11 +351,12 @@ void TDM::TimerShutdownTimer()
             RequestEnd();
             return;
         }
-        // reads left open for a next packet that never came give their results back
+        // reads left open for a next packet that never came give their results back, and a read
+        // backend no read has used for as long goes back
         if (const TQDMItemPtr s = Session(); s && s->Components) {
             std::unique_lock use(s->CallLock, std::try_to_lock); // a call under way is left alone
             if (use.owns_lock())
-                s->Components->AppServer().CloseIdleReads();
+                s->Components->CloseIdleReads();
         }
         const auto elapsed = std::chrono::steady_clock::now() - RDMLastActive;
         const auto minutes = static_cast<int64_t>(elapsed / FEnv.Timings.Minute);

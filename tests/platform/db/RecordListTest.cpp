@@ -94,4 +94,60 @@ TEST(RecordList, PartitionPointFindsTheFirstFailingPosition)
     EXPECT_EQ(TRecordList().partition_point([](TRecordId) { return true; }), 0u);
 }
 
+// A keyed list keeps each key beside its record through splits, erases and emptied blocks, and a
+// keyed search is told the key of the record it asks about.
+TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
+{
+    std::mt19937 rng(4);
+    const auto keyOf = [](TRecordId id) { return TListKey {uint64_t {id} * 7 + 1, ~uint64_t {id}}; };
+    std::vector<TRecordId> want;
+    TRecordList list;
+    list.assign({}, {});
+    TRecordId next = 0;
+    for (int step = 0; step < 12 * static_cast<int>(TRecordList::kBlock); ++step) {
+        if (want.empty() || rng() % 3 != 0) {
+            const size_t at = rng() % 2 ? rng() % (want.size() + 1) : rng() % std::min<size_t>(want.size() + 1, 50);
+            want.insert(want.begin() + static_cast<ptrdiff_t>(at), next);
+            list.insert(at, next, keyOf(next));
+            ++next;
+        } else if (rng() % 2) {
+            const size_t at = rng() % want.size();
+            want.erase(want.begin() + static_cast<ptrdiff_t>(at));
+            list.erase(at);
+        } else {
+            const TRecordId id = want[rng() % want.size()];
+            want.erase(std::find(want.begin(), want.end(), id));
+            ASSERT_TRUE(list.remove(id));
+        }
+        if (step % 311 == 0 && !want.empty()) {
+            ASSERT_EQ(list.ToVector(), want);
+            for (size_t i = 0; i < want.size(); i += 13)
+                ASSERT_EQ(list.KeyAt(i), keyOf(want[i])) << i;
+            std::vector<size_t> posOf(next, SIZE_MAX);
+            for (size_t i = 0; i < want.size(); ++i)
+                posOf[want[i]] = i;
+            for (size_t k : {size_t(0), want.size() / 2, want.size()}) {
+                bool wrongKey = false;
+                const size_t at = list.partition_point_keyed(
+                    [&](TRecordId id, const TListKey& key) {
+                        wrongKey |= key != keyOf(id);
+                        return posOf[id] < k;
+                    },
+                    [](TRecordId, int) {});
+                ASSERT_EQ(at, k);
+                ASSERT_FALSE(wrongKey);
+            }
+        }
+    }
+    ASSERT_TRUE(list.Keyed());
+    while (!list.empty())
+        list.erase(0);
+    list.insert(0, 3, keyOf(3)); // emptied, still keyed
+    EXPECT_TRUE(list.Keyed());
+    EXPECT_EQ(list.KeyAt(0), keyOf(3));
+    list.assign({1, 2});
+    EXPECT_FALSE(list.Keyed());
+    EXPECT_EQ(list.KeyAt(1), TListKey {});
+}
+
 } // namespace

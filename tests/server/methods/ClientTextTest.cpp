@@ -146,6 +146,47 @@ TEST_F(ClientTextTest, HostileTextsOnEveryProviderThatTakesText)
     EXPECT_TRUE(names.Ok) << names.Error.toStdString();
 }
 
+// A read in packets runs on a backend the session lends it; when the read ends the backend is kept
+// for the next read, and goes back once no read has used it for the idle time of open reads, also
+// while the session stays connected.
+TEST_F(ClientTextTest, AReadBackendNoReadUsesGoesBackAfterTheIdleTime)
+{
+    const QString text = QStringLiteral("select g as N from generate_series(1, 200) g order by g");
+    const QString prov = QStringLiteral("SpTelTypeProv");
+    auto backends = [&] {
+        return std::stoi(test::PgValue(Raw.get(),
+            "select count(*) from pg_stat_activity where datname = current_database() and pid <> pg_backend_pid()"
+            " and backend_type = 'client backend'"));
+    };
+    auto readWhole = [&] {
+        int packets = 0;
+        for (int options = db::grMetaData | db::grReset; packets < 10; options = 0) {
+            const rpc::TRpcAnswer a = Exec(QStringLiteral("AS_GetRecords"),
+                {Variant(prov), Variant(64), Variant(0), Variant(options), Variant(text), Variant::Null(), Variant::Null()});
+            EXPECT_TRUE(a.Ok) << a.Error.toStdString();
+            ++packets;
+            db::TClientDataSet d;
+            d.SetData(a.Result);
+            if (!a.Ok || d.RecordCount() < 64)
+                break;
+        }
+        return packets;
+    };
+    const int before = backends();
+    EXPECT_EQ(readWhole(), 4);
+    EXPECT_EQ(backends(), before + 1) << "the read's backend is kept for the next read";
+    db::TProviderAppServer& reads = FDM->Components().AppServer();
+    const auto now = std::chrono::steady_clock::now();
+    FDM->Components().CloseIdleReads(now + reads.OpenReadIdle / 2);
+    EXPECT_EQ(backends(), before + 1) << "used not long ago";
+    FDM->Components().CloseIdleReads(now + reads.OpenReadIdle);
+    EXPECT_EQ(backends(), before) << "idle for as long as an open read may wait";
+    EXPECT_FALSE(FDM->Components().OrmelDB().HoldsSpareReadBackend());
+    // the next read borrows again
+    EXPECT_EQ(readWhole(), 4);
+    EXPECT_EQ(backends(), before + 1);
+}
+
 TEST_F(ClientTextTest, EverySaveOfAUserWithoutRightsIsRefusedBeforeAnythingRuns)
 {
     int providers = 0;
