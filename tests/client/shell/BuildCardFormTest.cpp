@@ -194,23 +194,34 @@ TEST_F(BuildCardTest, ThePremisesListLinksAPremisesOfTheSameAddressAndUnlinksIt)
     EXPECT_EQ(Sql("select coalesce(Build_ID, 0) from Appart where ID = 127"), "0");
 }
 
-TEST(BuildChooserCondition, AHouseNumberWithAQuoteStaysOneLiteral)
+TEST(BuildChooserCondition, TheStreetAndHouseAreBoundNeverWrittenIntoTheCondition)
 {
     const struct {
         int Street;
         const char* Dom;
-        const char* Want;
+        const char* Pattern; // the bound house pattern; empty: no condition
     } cases[] = {
         {0, "12", ""},
         {7, "  ", ""},
-        {7, "2", "AdrM.SpStreet_ID = 7 And AdrM.Dom Like '2%'"},
-        {7, "2'; delete from Adr; --", "AdrM.SpStreet_ID = 7 And AdrM.Dom Like '2''; delete from Adr; --%'"},
+        {7, "2", "2%"},
+        {7, "7'А", "7'А%"},
+        {7, "2'; delete from Adr; --", "2'; delete from Adr; --%"},
     };
     for (const auto& c : cases) {
-        const QString cond = objects::TAppartSpisFrm::OwnerAddressCondition(c.Street, QString::fromUtf8(c.Dom));
-        if (*c.Want == 0)
+        client::services::TSQLParams bound;
+        const QString cond = objects::TAppartSpisFrm::OwnerAddressCondition(c.Street, QString::fromUtf8(c.Dom), bound);
+        if (*c.Pattern == 0) {
             EXPECT_TRUE(cond.isEmpty()) << c.Dom;
-        else
-            EXPECT_TRUE(cond.contains(QString::fromUtf8(c.Want))) << cond.toStdString();
+            EXPECT_TRUE(bound.empty()) << c.Dom;
+            continue;
+        }
+        EXPECT_TRUE(cond.contains(QStringLiteral("AdrM.SpStreet_ID = :OwnerStreetID And AdrM.Dom Like :OwnerDom")))
+            << cond.toStdString();
+        EXPECT_FALSE(cond.contains(QString::fromUtf8(c.Dom).trimmed())) << cond.toStdString();
+        ASSERT_EQ(bound.size(), 2u);
+        EXPECT_EQ(bound[0].first, QStringLiteral("OwnerStreetID"));
+        EXPECT_EQ(bound[0].second.AsInteger(), c.Street);
+        EXPECT_EQ(bound[1].first, QStringLiteral("OwnerDom"));
+        EXPECT_EQ(bound[1].second.AsString(), QString::fromUtf8(c.Pattern));
     }
 }
