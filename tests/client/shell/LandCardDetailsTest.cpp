@@ -718,14 +718,15 @@ TEST_F(LandCardDetailsTest, TheRightHoldersAndClassificationLinksFollowADocument
     db::TDataSet* holders = owners->DataSet(QStringLiteral("CDS_"));
     db::TDataSet* classRows = classes->DataSet(QStringLiteral("CDS_"));
     ASSERT_TRUE(holders && holders->Locate(QStringLiteral("ID"), Variant(int32_t(8400)))) << "Брагин's share";
-    ASSERT_TRUE(classRows && classRows->Locate(QStringLiteral("ID"), Variant(int32_t(12700)))) << "the large families' list";
+    ASSERT_TRUE(classRows && classRows->Locate(QStringLiteral("ID"), Variant(int32_t(12700))))
+        << "the water main's protection zone";
     auto shown = [](db::TDataSet* ARows, int ARow, const char* ANum = "NDoc", const char* ADat = "DDoc") {
         if (!ARows->Locate(QStringLiteral("ID"), Variant(int32_t(ARow))))
             return QStringLiteral("-");
         return ARows->FieldByName(QString::fromLatin1(ANum)).AsString() + QLatin1Char('|')
             + ARows->FieldByName(QString::fromLatin1(ADat)).AsDateTime().ToQDate().toString(Qt::ISODate);
     };
-    // both halves rest on the one extract; the large families' list on the administration's order
+    // both halves rest on the one extract; the protection zone on the administration's order
     const QString extract = QStringLiteral("61:44:0000003:25-61/001/2019-1|2019-04-15");
     ASSERT_EQ(shown(holders, 8400), extract);
     ASSERT_EQ(shown(holders, 8401), extract);
