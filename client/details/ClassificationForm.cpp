@@ -654,6 +654,15 @@ bool T_ClassificationFrm::Flag(const QString& AName) const
     return TTimeSlicedForm::Flag(AName);
 }
 
+db::TDataSet* T_ClassificationFrm::DataSet(const QString& AName)
+{
+    if (AName == QLatin1String("DocsLinkCDS"))
+        return DocsLinkCDS;
+    if (AName == QLatin1String("DocsOutLinkCDS"))
+        return DocsOutLinkCDS;
+    return TTimeSlicedForm::DataSet(AName);
+}
+
 void T_ClassificationFrm::RefreshCommands(const QString& AName)
 {
     if (AName == QLatin1String("CheckUseDocsOut"))

@@ -73,6 +73,7 @@ public:
     QPushButton *CategoryBtn = nullptr, *ClassificationBtn = nullptr; // "Выбрать из справочника"
 
     bool Flag(const QString& AName) const override;
+    db::TDataSet* DataSet(const QString& AName) override; // and "DocsLinkCDS", "DocsOutLinkCDS"
     void RefreshCommands(const QString& AName) override;
 
 protected:

@@ -592,4 +592,11 @@ Variant T_OwnerFrm::Value(const QString& AName) const
     return TTimeSlicedForm::Value(AName);
 }
 
+db::TDataSet* T_OwnerFrm::DataSet(const QString& AName)
+{
+    if (AName == QLatin1String("OwnersDocsLinkCDS"))
+        return OwnersDocsLinkCDS;
+    return TTimeSlicedForm::DataSet(AName);
+}
+
 } // namespace ormel::client::details

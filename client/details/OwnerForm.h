@@ -75,6 +75,8 @@ public:
     QAction* NGetOwnersFromAppart = nullptr;
 
     Variant Value(const QString& AName) const override;
+    // "OwnersDocsLinkCDS" besides the datasets of every detail form
+    db::TDataSet* DataSet(const QString& AName) override;
 
 protected:
     // The treasury variant: the same rows read with their treasury periods.

@@ -393,6 +393,13 @@ Variant T_OwnerKaznaFrm::Value(const QString& AName) const
     return T_OwnerFrm::Value(AName);
 }
 
+db::TDataSet* T_OwnerKaznaFrm::DataSet(const QString& AName)
+{
+    if (AName == QLatin1String("OwnersDocsOutLinkCDS"))
+        return OwnersDocsOutLinkCDS;
+    return T_OwnerFrm::DataSet(AName);
+}
+
 void T_OwnerKaznaFrm::SetValue(const QString& AName, const Variant& AValue)
 {
     if (AName == QLatin1String("InsertedFlag"))

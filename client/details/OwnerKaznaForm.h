@@ -55,6 +55,7 @@ public:
     // The row being posted is new (the owners' rules set and read it).
     bool InsertedFlag = false;
     Variant Value(const QString& AName) const override;
+    db::TDataSet* DataSet(const QString& AName) override; // and "OwnersDocsOutLinkCDS"
     void SetValue(const QString& AName, const Variant& AValue) override;
     db::TDataSet *OwnersDocsOutLinkCDS = nullptr, *_ServitudeCDS = nullptr;
     db::TDataSet *CostCDS_ = nullptr, *DocCDS_ = nullptr;

@@ -16,6 +16,7 @@
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
@@ -392,6 +393,37 @@ void TAppartSpisFrm::RefreshCntInParentForm()
     auto* card = dynamic_cast<TAppartCardFrm*>(CardForm.data());
     if (card && card->CDS == AppartCDS)
         card->SetGRoomTabCaption();
+    // and its count of municipal objects, which the server keeps: not a change of the card's
+    db::TField* count = AppartCDS->Active() ? AppartCDS->FindField(QStringLiteral("CountActualObj")) : nullptr;
+    const int id = forms::IntOf(AppartCDS, "ID");
+    if (!count || id == 0)
+        return;
+    const int now
+        = services::GetSQLInt(QStringLiteral("select GetMunObjCount(:ID)"), {{QStringLiteral("ID"), Variant(int32_t(id))}});
+    if (!count->IsNull() && count->AsInteger() == now)
+        return;
+    auto* cds = dynamic_cast<db::TClientDataSet*>(AppartCDS);
+    const bool log = cds && cds->LogChanges(), readOnly = count->ReadOnly();
+    const bool browsing = AppartCDS->State() == db::dsBrowse;
+    auto restore = [&] {
+        count->SetReadOnly(readOnly);
+        if (cds)
+            cds->SetLogChanges(log);
+    };
+    try {
+        if (cds)
+            cds->SetLogChanges(false);
+        count->SetReadOnly(false);
+        if (browsing)
+            AppartCDS->Edit();
+        count->SetAsInteger(now);
+        if (browsing)
+            AppartCDS->Post();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 namespace {
@@ -462,16 +494,16 @@ const QString kFailed = QStringLiteral("Не удалось выполнить �
 
 } // namespace
 
-QString TAppartSpisFrm::OwnerAddressCondition(int AStreetID, const QString& ADom)
+QString TAppartSpisFrm::OwnerAddressCondition(int AStreetID, const QString& ADom, services::TSQLParams& AParams)
 {
     if (AStreetID == 0 || ADom.trimmed().isEmpty())
         return QString();
-    QString dom = ADom;
-    dom.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QStringLiteral("Exists(Select AdrM.ID From Adr AdrM Where AdrM.Key_ID = m.ID And AdrM.SpAdrType_ID = 0"
-                          " And IsNull(AdrM.IsDel, 'N') <> 'Y' And AdrM.SpStreet_ID = %1 And AdrM.Dom Like '%2%')")
-        .arg(AStreetID)
-        .arg(dom);
+    // the house begins with the owner's house number, as typed
+    AParams.emplace_back(QStringLiteral("OwnerStreetID"), Variant(int32_t(AStreetID)));
+    AParams.emplace_back(QStringLiteral("OwnerDom"), Variant(ADom + QLatin1Char('%')));
+    return QStringLiteral(
+        "Exists(Select AdrM.ID From Adr AdrM Where AdrM.Key_ID = m.ID And AdrM.SpAdrType_ID = 0"
+        " And IsNull(AdrM.IsDel, 'N') <> 'Y' And AdrM.SpStreet_ID = :OwnerStreetID And AdrM.Dom Like :OwnerDom)");
 }
 
 db::TDataSet* TAppartSpisFrm::OwnerCDS() const
@@ -494,12 +526,14 @@ void TAppartSpisFrm::AddBtnClick()
         return;
     const int ownerID = IntField(owner, "ID");
     QString where = QString::fromUtf8(kind.Where), text = QString::fromUtf8(kind.Text);
-    if (const QString adr = OwnerAddressCondition(IntField(owner, "SpStreet_ID"), forms::TextOf(owner, "Dom")); !adr.isEmpty()) {
+    services::TSQLParams bound;
+    if (const QString adr = OwnerAddressCondition(IntField(owner, "SpStreet_ID"), forms::TextOf(owner, "Dom"), bound);
+        !adr.isEmpty()) {
         where += QStringLiteral(" and \r\n") + adr;
         text += QStringLiteral(", Улица, Дом");
     }
     services::SprChoice().Choose = false;
-    if (!services::ShowAppartSpis(services::GetReestrItemByWorkName(QString::fromLatin1(kind.Item)), 0, true, where, text)
+    if (!services::ShowAppartSpis(services::GetReestrItemByWorkName(QString::fromLatin1(kind.Item)), 0, true, where, text, bound)
         || !services::SprChoice().Choose || services::SprChoice().ID == 0)
         return;
     const int chosen = services::SprChoice().ID;

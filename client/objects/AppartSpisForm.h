@@ -6,6 +6,7 @@
 // object list's own: the columns by register, the sub-objects, the buttons of the land, building and
 // main-object sub-lists.
 #include "client/forms/ReestrListForm.h"
+#include "client/services/core/StoredProcs.h"
 #include "ui/OrmelCardForm.h"
 
 #include <QPointer>
@@ -71,8 +72,8 @@ public:
     void AddAsBtnClick() override;
     void NewAndAddBtnClick();
     // The chooser's condition on the owner's main address: the same street and a house number that begins
-    // with the owner's, given as a literal with its quotes doubled; empty without a street or house number.
-    static QString OwnerAddressCondition(int AStreetID, const QString& ADom);
+    // with the owner's; the two values go into AParams, to be bound. Empty without a street or house number.
+    static QString OwnerAddressCondition(int AStreetID, const QString& ADom, services::TSQLParams& AParams);
 
 protected:
     void AdjustColumns() override;

@@ -38,6 +38,16 @@ as $$
       order by k.ID desc limit 1))
 $$;
 
+-- The municipal objects counted in a card: the current and the temporary (states 2 and 21) objects that
+-- belong to it, and those belonging to one of them, as the object list's CountActualObj counts them.
+create function public.GetMunObjCount(v_id integer) returns integer
+  language sql stable
+as $$
+  select cast((select count(*) from Appart c where c.SpState_ID in (2, 21) and c.Obj_ID = v_id)
+            + (select count(*) from Appart c join Appart p on p.ID = c.Obj_ID
+                where c.SpState_ID in (2, 21) and p.Obj_ID = v_id) as integer)
+$$;
+
 -- The municipal formation of an address: the first of its area, its town's area, the town and the
 -- settlement that is marked as one, by its own name for it or else its name (a town or settlement
 -- with its prefix). Districts carry no such mark.

@@ -79,3 +79,18 @@ TEST(DemoReferences, WalkReportsAMissingCodeAndAllowsTheExceptions)
         update ArObj set Arenda_ID = (select min(ID) from LArenda) where ID = (select min(ID) from ArObj);)");
     EXPECT_EQ(Misses(c.get()), "public.appart.sppomtype_id -> public.sppomtype: 1 rows (9999)");
 }
+
+// The program finds a register-tree item by its work name ("rSpFiz" for the persons' choice): each name
+// stands for one item, or the look-up takes whichever comes first.
+TEST(DemoReferences, EachWorkNameNamesOneItemOfTheRegisterTree)
+{
+    PgTestDatabase db;
+    PgConn c = db.Connect();
+    EXPECT_EQ(PgValue(c.get(),
+                  "select coalesce(string_agg(w || ': ' || ids, E'\\n' order by w), '') from ("
+                  "select upper(WorkName) as w, string_agg(ID::text, ',' order by ID) as ids from cfg.SpMenu "
+                  "where coalesce(WorkName, '') <> '' and IsDel <> 'Y' group by upper(WorkName) "
+                  "having count(*) > 1) d"),
+        "");
+    EXPECT_EQ(PgValue(c.get(), "select MenuName from cfg.SpMenu where WorkName = 'rSpFiz'"), "Граждане");
+}

@@ -207,6 +207,48 @@ void UpdateDocLinkRows(db::TDataSet* ALinks, int32_t ADocID, const QString& ANDo
         ALinks->Post();
 }
 
+void UpdateDocShownInRows(db::TDataSet* ARows, const char* ADocField, const char* ANumField, const char* ADatField,
+    int32_t ADocID, const QString& ANDoc, const Variant& ADDoc)
+{
+    db::TField* key = ARows && ARows->Active() ? ARows->FindField(QString::fromLatin1(ADocField)) : nullptr;
+    if (!key || ARows->State() != db::dsBrowse)
+        return;
+    db::TField* num = ARows->FindField(QString::fromLatin1(ANumField));
+    db::TField* dat = ARows->FindField(QString::fromLatin1(ADatField));
+    const Variant n = ANDoc.isEmpty() ? Variant::Null() : Variant(ANDoc), d = ADDoc.IsEmptyOrNull() ? Variant::Null() : ADDoc;
+    auto differs = [](db::TField* AField, const Variant& AValue) {
+        return AField && !((AField->IsNull() && AValue.IsEmptyOrNull()) || (!AField->IsNull() && AField->Value() == AValue));
+    };
+    auto* cds = dynamic_cast<db::TClientDataSet*>(ARows);
+    const bool log = cds && cds->LogChanges();
+    TDataSetWalk walk(ARows);
+    if (cds)
+        cds->SetLogChanges(false);
+    try {
+        for (ARows->First(); !ARows->Eof(); ARows->Next()) {
+            if (key->IsNull() || key->AsInteger() != ADocID || (!differs(num, n) && !differs(dat, d)))
+                continue;
+            ARows->Edit();
+            for (auto [f, v] : {std::pair {num, n}, std::pair {dat, d}})
+                if (differs(f, v)) {
+                    const bool readOnly = f->ReadOnly();
+                    f->SetReadOnly(false);
+                    f->SetValue(v);
+                    f->SetReadOnly(readOnly);
+                }
+            ARows->Post();
+        }
+    } catch (...) {
+        if (ARows->State() != db::dsBrowse)
+            ARows->Cancel();
+        if (cds)
+            cds->SetLogChanges(log);
+        throw;
+    }
+    if (cds)
+        cds->SetLogChanges(log);
+}
+
 void RemapFieldToCopiedID(db::TDataSet* ATarget, db::TDataSet* ASource, db::TDataSet* ACopies, const QString& AField)
 {
     try {

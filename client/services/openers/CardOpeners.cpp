@@ -126,9 +126,16 @@ using R = tSprCommonRecord;
 
 } // namespace
 
-bool ShowAppartSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)
+bool ShowAppartSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr,
+    const TSQLParams& AParams)
 {
-    return OpenList(QStringLiteral("TAppartSpisFrm"), GetNewReestrDataSet(2),
+    std::unique_ptr<db::TDataSet> list = GetNewReestrDataSet(2);
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(list.get()))
+        for (const auto& [name, value] : AParams) {
+            db::TParam* p = c->Params().FindParam(name);
+            (p ? *p : c->Params().Add(name)).SetValue(value);
+        }
+    return OpenList(QStringLiteral("TAppartSpisFrm"), std::move(list),
         {{"RM", ItemArg(AItem)}, {"InitID", AInitID}, {"ForChoose", AChoose}, {"SubForm", false}, {"WhereSQL", AWhereSQL},
             {"NewFilterStr", AFilterStr}});
 }

@@ -6,6 +6,7 @@
 ORMEL_THEME_HEADER(6, "openers");
 
 #include "client/services/core/SprCommonRecord.h"
+#include "client/services/core/StoredProcs.h"
 #include "client/services/core/WindowContracts.h"
 #include "client/services/rights/ReestrMenu.h"
 
@@ -18,8 +19,10 @@ namespace ormel::client::services {
 
 // The list window of the item's kind; other kinds: "Для данного реестра опция не реализована!...".
 void ShowReestr(const TReestrMenuItem* AItem, const QString& AWhereSQL, const QString& AFilterStr);
-// The list windows: the choice flag (SprChoice().Choose) afterwards.
-bool ShowAppartSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
+// The list windows: the choice flag (SprChoice().Choose) afterwards. AParams are the values the condition names
+// (":Name"), bound on the list's query and never written into its text.
+bool ShowAppartSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr,
+    const TSQLParams& AParams = {});
 bool ShowLandSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr);
 // AFilterKind 2: the subjects' short search (made anew with AIsNewFilter) before a list opened without a subject.
 bool ShowUrFizSpis(const TReestrMenuItem* AItem, int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr,

@@ -8,8 +8,12 @@
 #include "client/refbooks/BuildSpisForm.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/services/openers/CardOpeners.h"
+#include "client/services/rights/ReestrMenu.h"
+#include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
+#include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
+#include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelPageControl.h"
@@ -194,23 +198,66 @@ TEST_F(BuildCardTest, ThePremisesListLinksAPremisesOfTheSameAddressAndUnlinksIt)
     EXPECT_EQ(Sql("select coalesce(Build_ID, 0) from Appart where ID = 127"), "0");
 }
 
-TEST(BuildChooserCondition, AHouseNumberWithAQuoteStaysOneLiteral)
+// An object taken out of the main object it was included in renews the main object's count of municipal objects
+// in the register list, as the server counts them, and leaves the list with no change of its own to save.
+TEST_F(BuildCardTest, AnObjectTakenOutOfItsMainObjectRenewsTheMainObjectsCount)
+{
+    // the boiler house 127 included in the premises 121, beside 121's part 129
+    Sql("update Appart set Obj_ID = 121 where ID = 127; select 1");
+    TMain main(*FDM);
+    client::TMainReestrPage* page = main.Reestrs;
+    ASSERT_NE(page, nullptr);
+    page->InitReestrMenuNode(page->FindNode(2)); // "Нежилые помещения"
+    ASSERT_NE(page->CDS, nullptr);
+    db::TDataSet* owner = page->CDS;
+    ASSERT_TRUE(owner->Locate(QStringLiteral("ID"), Variant(int32_t(121))));
+    ASSERT_EQ(owner->FieldByName(QStringLiteral("CountActualObj")).AsInteger(), 2);
+    auto included = services::GetNewReestrDataSet(2);
+    objects::TAppartSpisFrm list;
+    ASSERT_TRUE(list.Init(included.get(), services::GetReestrItemByWorkName(QStringLiteral("sAppartTable")), 0, false, true,
+        QStringLiteral("M.Obj_ID = 121"), QString(), false, nullptr, false, nullptr, true, owner, false));
+    list.show();
+    ASSERT_TRUE(list.CDS->Locate(QStringLiteral("ID"), Variant(int32_t(127))));
+    Answers = {1};
+    list.AddAsBtnClick();
+    const std::string left = Sql("select coalesce(Obj_ID, 0) from Appart where ID = 127");
+    Sql("update Appart set Obj_ID = null where ID = 127; select 1");
+    EXPECT_EQ(left, "0") << (Errors + Warnings).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(owner->FieldByName(QStringLiteral("ID")).AsInteger(), 121);
+    EXPECT_EQ(owner->FieldByName(QStringLiteral("CountActualObj")).AsInteger(), 1) << "the part 129 is left";
+    if (auto* cds = dynamic_cast<db::TClientDataSet*>(owner)) {
+        EXPECT_EQ(cds->ChangeCount(), 0);
+    }
+}
+
+TEST(BuildChooserCondition, TheStreetAndHouseAreBoundNeverWrittenIntoTheCondition)
 {
     const struct {
         int Street;
         const char* Dom;
-        const char* Want;
+        const char* Pattern; // the bound house pattern; empty: no condition
     } cases[] = {
         {0, "12", ""},
         {7, "  ", ""},
-        {7, "2", "AdrM.SpStreet_ID = 7 And AdrM.Dom Like '2%'"},
-        {7, "2'; delete from Adr; --", "AdrM.SpStreet_ID = 7 And AdrM.Dom Like '2''; delete from Adr; --%'"},
+        {7, "2", "2%"},
+        {7, "7'А", "7'А%"},
+        {7, "2'; delete from Adr; --", "2'; delete from Adr; --%"},
     };
     for (const auto& c : cases) {
-        const QString cond = objects::TAppartSpisFrm::OwnerAddressCondition(c.Street, QString::fromUtf8(c.Dom));
-        if (*c.Want == 0)
+        client::services::TSQLParams bound;
+        const QString cond = objects::TAppartSpisFrm::OwnerAddressCondition(c.Street, QString::fromUtf8(c.Dom), bound);
+        if (*c.Pattern == 0) {
             EXPECT_TRUE(cond.isEmpty()) << c.Dom;
-        else
-            EXPECT_TRUE(cond.contains(QString::fromUtf8(c.Want))) << cond.toStdString();
+            EXPECT_TRUE(bound.empty()) << c.Dom;
+            continue;
+        }
+        EXPECT_TRUE(cond.contains(QStringLiteral("AdrM.SpStreet_ID = :OwnerStreetID And AdrM.Dom Like :OwnerDom")))
+            << cond.toStdString();
+        EXPECT_FALSE(cond.contains(QString::fromUtf8(c.Dom).trimmed())) << cond.toStdString();
+        ASSERT_EQ(bound.size(), 2u);
+        EXPECT_EQ(bound[0].first, QStringLiteral("OwnerStreetID"));
+        EXPECT_EQ(bound[0].second.AsInteger(), c.Street);
+        EXPECT_EQ(bound[1].first, QStringLiteral("OwnerDom"));
+        EXPECT_EQ(bound[1].second.AsString(), QString::fromUtf8(c.Pattern));
     }
 }

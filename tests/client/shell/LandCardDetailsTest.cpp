@@ -684,6 +684,77 @@ TEST_F(LandCardDetailsTest, TheInclusionLinkFollowsADocumentSavedElsewhere)
     card.CancelUpdatesCDS();
 }
 
+// The right holders' and the classification pages of the plot 203 show their rows, and their document links
+// take a document's new number and date when it is saved elsewhere; the other rows stay as they were.
+TEST_F(LandCardDetailsTest, TheRightHoldersAndClassificationLinksFollowADocumentSavedElsewhere)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = List(main, 5, 203);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLandCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, 0, false, 0, 0, 0, true, true, 5, 20, 2));
+    card.show();
+    QApplication::processEvents();
+    // the page of that alias made current, as a click on its tab does
+    auto pageForm = [&card](const QString& AAlias) -> client::datasets::IOwningWindow* {
+        auto* panel = ui::ChildOf<ui::TOrmelDockPanel>(card, AAlias + QStringLiteral("_DockPanel"));
+        if (!panel)
+            return nullptr;
+        for (QWidget* w = panel->parentWidget(); w; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i) == panel || tabs->widget(i)->isAncestorOf(panel))
+                        tabs->setCurrentIndex(i);
+                break;
+            }
+        QApplication::processEvents();
+        return dynamic_cast<client::datasets::IOwningWindow*>(panel->EmbeddedForm());
+    };
+    client::datasets::IOwningWindow* owners = pageForm(QStringLiteral("Owners"));
+    client::datasets::IOwningWindow* classes = pageForm(QStringLiteral("Classification"));
+    ASSERT_NE(owners, nullptr) << "the plot's right holders page";
+    ASSERT_NE(classes, nullptr) << "the plot's classification page";
+    db::TDataSet* holders = owners->DataSet(QStringLiteral("CDS_"));
+    db::TDataSet* classRows = classes->DataSet(QStringLiteral("CDS_"));
+    ASSERT_TRUE(holders && holders->Locate(QStringLiteral("ID"), Variant(int32_t(8400)))) << "Брагин's share";
+    ASSERT_TRUE(classRows && classRows->Locate(QStringLiteral("ID"), Variant(int32_t(12700))))
+        << "the water main's protection zone";
+    auto shown = [](db::TDataSet* ARows, int ARow, const char* ANum = "NDoc", const char* ADat = "DDoc") {
+        if (!ARows->Locate(QStringLiteral("ID"), Variant(int32_t(ARow))))
+            return QStringLiteral("-");
+        return ARows->FieldByName(QString::fromLatin1(ANum)).AsString() + QLatin1Char('|')
+            + ARows->FieldByName(QString::fromLatin1(ADat)).AsDateTime().ToQDate().toString(Qt::ISODate);
+    };
+    // both halves rest on the one extract; the protection zone on the administration's order
+    const QString extract = QStringLiteral("61:44:0000003:25-61/001/2019-1|2019-04-15");
+    ASSERT_EQ(shown(holders, 8400), extract);
+    ASSERT_EQ(shown(holders, 8401), extract);
+    ASSERT_EQ(shown(classRows, 12700), QStringLiteral("412-р|2021-03-01"));
+    ASSERT_FALSE(card.IsChangeCard());
+    auto* window = dynamic_cast<client::datasets::IDocLinksWindow*>(
+        client::services::Services().Windows().Find(QStringLiteral("Tek_") + card.objectName()));
+    ASSERT_NE(window, nullptr);
+    const TDateTime day = TDateTime::EncodeDate(2024, 5, 17);
+    window->RefreshDocsLinkDisplayStr(8400, QStringLiteral("61:44:0000003:25-61/001/2024-7"), Variant(int32_t(2)), Variant(day));
+    window->RefreshDocsLinkDisplayStr(12700, QStringLiteral("412-р/изм"), Variant(int32_t(2)), Variant(day));
+    const QString renewed = QStringLiteral("61:44:0000003:25-61/001/2024-7|2024-05-17");
+    EXPECT_EQ(shown(holders, 8400), renewed);
+    EXPECT_EQ(shown(holders, 8401), renewed);
+    EXPECT_EQ(shown(classRows, 12700), QStringLiteral("412-р/изм|2024-05-17"));
+    EXPECT_TRUE(classRows->FieldByName(QStringLiteral("NDocOut")).IsNull()) << "no exclusion document";
+    EXPECT_FALSE(card.IsChangeCard()) << "the rows show what the server keeps: nothing of the card's to save";
+    if (db::TDataSet* links = owners->DataSet(QStringLiteral("OwnersDocsLinkCDS"));
+        links && links->Active() && links->Locate(QStringLiteral("Docs_ID"), Variant(int32_t(8400)))) {
+        EXPECT_EQ(links->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("61:44:0000003:25-61/001/2024-7"));
+    }
+    // another document leaves the row as it was
+    window->RefreshDocsLinkDisplayStr(8400, QStringLiteral("не этот"), Variant(int32_t(2)), Variant(day));
+    EXPECT_EQ(shown(classRows, 12700), QStringLiteral("412-р/изм|2024-05-17")) << "another document";
+    card.CancelUpdatesCDS();
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+}
+
 // The plot's list of objects chooses the object to place on it among the objects without a plot at the plot's
 // street and house, also when the house number holds a quote; one already on the plot is refused.
 TEST_F(LandCardDetailsTest, AnObjectIsChosenForThePlotByItsHouseAndOneAlreadyOnItIsRefused)

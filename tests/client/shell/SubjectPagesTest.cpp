@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -389,15 +390,29 @@ TEST_F(SubjectPagesTest, AnOrganisationsCardFromItsListShowsTheStoredLayoutsPage
         auto* held = ui::ChildOf<client::objects::TAppartSpisFrm>(*card);
         ASSERT_NE(held, nullptr) << "the fourth page is filled when shown";
         ASSERT_NE(held->CDS, nullptr);
-        // the rows the list delivers are the organisation's objects on its balance by the database
-        const QStringList held_ids = QString::fromStdString(
-            Sql("select coalesce(string_agg(m.ID::text, ','), '') from Appart m where exists(select 1 from Owners o join "
-                "Appart a on a.ID = o.Key_ID where a.Main_ID = m.Main_ID and o.SpOwnerType_ID = 1 and o.SpOwner_ID = "
-                + std::to_string(id) + ")"))
-                                         .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        // the rows the list delivers are the organisation's objects on its balance by the database; a part of an
+        // object (302's part 129 of the premises 121) is a row under its object, which shows it has parts
+        const std::string held_sql = "select coalesce(string_agg(m.ID::text, ',' order by m.ID), '') from Appart m where "
+                                     "exists(select 1 from Owners o join Appart a on a.ID = o.Key_ID where a.Main_ID = "
+                                     "m.Main_ID and o.SpOwnerType_ID = 1 and o.SpOwner_ID = "
+            + std::to_string(id) + ")";
+        const QString want = QString::fromStdString(Sql(held_sql + " and m.Parent_ID is null"));
+        const QString parents = QString::fromStdString(
+            Sql("select coalesce(string_agg(distinct m.Parent_ID::text, ','), '') from Appart m where m.ID in (select unnest("
+                "string_to_array(("
+                + held_sql + "), ',')::int[])) and m.Parent_ID is not null"));
         EXPECT_EQ(held->CDS->RecordCount() > 0, id == 302) << "only the water company holds objects";
+        std::map<int, QString> shown;
         for (held->CDS->First(); !held->CDS->Eof(); held->CDS->Next())
-            EXPECT_TRUE(held_ids.contains(held->CDS->FieldByName(QStringLiteral("ID")).AsString()));
+            shown[held->CDS->FieldByName(QStringLiteral("ID")).AsInteger()]
+                = held->CDS->FieldByName(QStringLiteral("HasChild")).AsString();
+        QStringList ids;
+        for (const auto& [row, hasChild] : shown)
+            ids << QString::number(row);
+        EXPECT_EQ(ids.join(QLatin1Char(',')), want) << "every object on its balance, the one of state 21 among them";
+        EXPECT_EQ(parents, id == 302 ? QStringLiteral("121") : QString());
+        for (const QString& p : parents.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            EXPECT_EQ(shown[p.toInt()], QStringLiteral("+")) << "the object " << p.toStdString() << " shows its parts";
         if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
             tree.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/UrFizCard-pages-%1.png").arg(id));
         EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
