@@ -6,6 +6,7 @@
 #include "client/forms/ListDecl.h"
 #include "client/forms/OrmelClasses.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
@@ -182,6 +183,8 @@ TAttributeFrm::TAttributeFrm(QWidget* AParent)
     QObject::connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
     QObject::connect(AddAsBtn, &QPushButton::clicked, this, [this] { AddAsBtnClick(); });
     QObject::connect(ClassificationBtn, &QPushButton::clicked, this, [this] { actClassificationExecute(); });
+    ClassificationEdit->SetPopupHooks(
+        [this] { ClassificationEditPropertiesInitPopup(); }, [this] { services::WidenLookup(ClassificationEdit); });
     for (QPushButton* b : {EditPanelBtn, HistoryBtn, GroupBtn})
         b->setCheckable(true);
     QObject::connect(EditPanelBtn, &QPushButton::clicked, this, [this] { EditPanelBtnClick(); });
@@ -648,6 +651,14 @@ void TAttributeFrm::GroupBtnClick()
 void TAttributeFrm::RestoreGridDefault()
 {
     GridView->RestoreDefaultColumnSettings();
+}
+
+void TAttributeFrm::ClassificationEditPropertiesInitPopup()
+{
+    // the elements of the row's category only; the record's own value stays listed
+    if (HasRows())
+        services::NarrowLookup(ClassificationEdit, FRows, FReestr,
+            QStringLiteral("SpClassificationCategory_ID=") + QString::number(I(FRows, "Sp_ID")));
 }
 
 void TAttributeFrm::actClassificationExecute()

@@ -70,6 +70,7 @@ public:
     void GroupBtnClick();
     void GridViewFocusedRecordChanged();
     void actClassificationExecute();
+    void ClassificationEditPropertiesInitPopup();
     void DocEditChoiceClick();
     void DocInEditPropertiesButtonsOptionsChoiceClick();
     void OrmelDocEdit2PropertiesButtonsOptionsChoiceClick();

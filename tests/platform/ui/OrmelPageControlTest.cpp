@@ -208,7 +208,7 @@ TEST_F(OrmelPageControlTest, FormsAndCardsThatGoFirstAreNotReached)
 }
 
 // A narrow card with more pages than fit: whatever pages the card hides, the right arrow leads to the
-// last shown page and stops there, and the left arrow leads back to the start.
+// last shown page and stops there, and the left arrow leads back to the start one shown page at a time.
 TEST(OrmelPageControlScrollTest, TheArrowsReachTheLastShownPageWhateverPagesAreHidden)
 {
     test::EnsureWidgetApp();
@@ -216,7 +216,7 @@ TEST(OrmelPageControlScrollTest, TheArrowsReachTheLastShownPageWhateverPagesAreH
         const char* name;
         std::vector<int> hidden;
     } cases[] = {{"none hidden", {}}, {"the last two hidden", {10, 11}}, {"the first and the last hidden", {0, 11}},
-        {"one in the middle hidden", {5}}};
+        {"one in the middle hidden", {5}}, {"three here and there hidden", {2, 3, 8}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget card;
@@ -251,9 +251,25 @@ TEST(OrmelPageControlScrollTest, TheArrowsReachTheLastShownPageWhateverPagesAreH
         EXPECT_GE(bar->tabRect(last).left(), 0);
         EXPECT_FALSE(right->isEnabled());
         EXPECT_TRUE(left->isEnabled());
+        // the first shown page wholly in view, and the shown page before it
+        auto firstInView = [bar] {
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i) && bar->tabRect(i).left() >= 0)
+                    return i;
+            return -1;
+        };
+        auto shownBefore = [bar](int AIndex) {
+            for (int i = AIndex - 1; i >= 0; --i)
+                if (bar->isTabVisible(i))
+                    return i;
+            return -1;
+        };
         while (left->isEnabled() && clicks < 40) {
+            const int expected = shownBefore(firstInView());
             left->click();
             ++clicks;
+            // one shown page back at a time, hidden pages or not
+            EXPECT_EQ(firstInView(), expected);
         }
         // back at the start: the first shown page whole in view, the way on open again
         int first = 0;
