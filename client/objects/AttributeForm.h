@@ -71,6 +71,7 @@ public:
     void GridViewFocusedRecordChanged();
     void actClassificationExecute();
     void ClassificationEditPropertiesInitPopup();
+    void ForDataSetPostOnExitPanelExit();
     void DocEditChoiceClick();
     void DocInEditPropertiesButtonsOptionsChoiceClick();
     void OrmelDocEdit2PropertiesButtonsOptionsChoiceClick();

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTabBar>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -206,6 +207,43 @@ TEST_F(AttributeGroupsTest, WithTheHistoryHiddenOnlyTheLatestIndicatorIsListed)
     form->HistoryBtnClick();
     EXPECT_EQ(listed(), QStringList({QStringLiteral("120")}));
     form->grab().save(QStringLiteral("/tmp/obj49-attributes.png"));
+}
+
+// A value typed in a group is kept as its row when the user goes on elsewhere on the card, not when a window of the
+// group's own takes the focus.
+TEST_F(AttributeGroupsTest, LeavingTheGroupForTheCardPostsTheRowBeingTyped)
+{
+    MessageLog messages;
+    Open(2);
+    messages.Texts.clear(); // the basis document the editing card asks for
+    TAttributeFrm* form = Group(1);
+    ASSERT_NE(form, nullptr);
+    db::TDataSet& rows = *form->CDS_();
+    ASSERT_TRUE(Find(rows, 1, 7));
+    FCard->activateWindow();
+    QApplication::setActiveWindow(FCard.get());
+    form->KoefEdit->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("KoefVal")).SetAsFloat(12.5);
+    QWidget dialog; // another window
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::setActiveWindow(&dialog);
+    dialog.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(rows.State(), db::dsEdit) << "a window of its own leaves the row being typed";
+    dialog.close();
+    QApplication::setActiveWindow(FCard.get());
+    form->KoefEdit->setFocus();
+    QApplication::processEvents();
+    FCard->PageControl->tabBar()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(rows.State(), db::dsBrowse);
+    EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("KoefVal")).AsFloat(), 12.5);
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    FCard->CancelUpdatesCDS();
 }
 
 // A classification value added to a group: while its element list is down it offers the elements of the row's
