@@ -127,6 +127,14 @@ private:
 
 } // namespace
 
+void FollowShownTabs(QTabBar& ABar)
+{
+    auto* arrows = new TScrollArrows(ABar);
+    for (QToolButton* b : {arrows->Left, arrows->Right})
+        if (b)
+            b->installEventFilter(arrows);
+}
+
 TOrmelDesignTabSheet::TOrmelDesignTabSheet(QWidget* AParent)
     : QWidget(AParent)
     , FDockSite(new TOrmelDockSite(this))
@@ -162,10 +170,7 @@ TOrmelPageControl::TOrmelPageControl(QWidget* AParent)
         if (auto* d = dynamic_cast<TOrmelDesignTabSheet*>(widget(index)); d && d != FCreator)
             RemoveDesignPage(d);
     });
-    auto* arrows = new TScrollArrows(*tabBar());
-    for (QToolButton* b : {arrows->Left, arrows->Right})
-        if (b)
-            b->installEventFilter(arrows);
+    FollowShownTabs(*tabBar());
 }
 
 TOrmelPageControl::~TOrmelPageControl()
