@@ -113,8 +113,8 @@ const char* const kRightsQuestion
 
 // Baseline: the statements one save of the card comes to, as the database's statement log shows them, sent
 // bare by libpq over one connection: the stored main address the card's checks read (in the server's read-only
-// transaction), the client's own book read, and the transaction of the one-call save (the rights
-// question, the field audit, the update, the change-log row).
+// transaction) and the transaction of the one-call save (the rights question, the field audit, the update, the
+// change-log row). The card reads its town's municipal formation once a session, not at each save.
 void BM_BareStatementsOfTheSave(benchmark::State& state)
 {
     TBareConnection db {state};
@@ -134,7 +134,6 @@ void BM_BareStatementsOfTheSave(benchmark::State& state)
     for (auto _ : state) {
         const std::string note = "Замер " + std::to_string(++n);
         read(adr, {});
-        db.Exec("select * from SpGorod where ID = $1", {"1"});
         db.Exec("begin isolation level read committed");
         // the rights question of the save, as the server asks it
         db.Exec(kRightsQuestion, {"Appart", "1", "Edit"});

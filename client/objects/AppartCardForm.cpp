@@ -75,6 +75,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace ormel::client::objects {
 
@@ -1428,8 +1429,17 @@ void TAppartCardFrm::PrintBtnClick()
     if (!PrintBtn || PrintBtn->isHidden() || !PrintBtn->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
         return;
     FillCardReportVariables();
-    services::OpenReportsWindow(false, services::GetDataSetReestrID(CDS, OrmelProperties().Reestr()), CDS, QStringLiteral("ID"),
-        false, false, false, false);
+    services::ReportProcBeforeExecuted() = false;
+    const bool shown = services::OpenReportsWindow(false, services::GetDataSetReestrID(CDS, OrmelProperties().Reestr()), CDS,
+        QStringLiteral("ID"), false, false, false, false);
+    if (!std::exchange(services::ReportProcBeforeExecuted(), false) || !shown)
+        return;
+    // a report's preparatory procedure may have changed the object and its documents
+    if (!services::RefreshDataSet(CDS, true, 0, true))
+        return;
+    if (auto* docs = dynamic_cast<datasets::IOwningWindow*>(DetailForm(QStringLiteral("Docs"))))
+        docs->RefreshCommands(QStringLiteral("RefreshCDS_"));
+    RefreshFastEdit();
 }
 
 // ---- the quick-entry editors ----

@@ -6,6 +6,7 @@
 #include "client/forms/ListDecl.h"
 #include "client/forms/OrmelClasses.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
@@ -29,6 +30,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -182,6 +184,15 @@ TAttributeFrm::TAttributeFrm(QWidget* AParent)
     QObject::connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(); });
     QObject::connect(AddAsBtn, &QPushButton::clicked, this, [this] { AddAsBtnClick(); });
     QObject::connect(ClassificationBtn, &QPushButton::clicked, this, [this] { actClassificationExecute(); });
+    // leaving the list and its editors for another place of the card keeps what was typed (a drop-down or a
+    // dialog of the form's own is another window and leaves the row being edited)
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANew) {
+        const auto within = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+        if (within(AOld) && ANew && ANew->window() == window() && !within(ANew))
+            ForDataSetPostOnExitPanelExit();
+    });
+    ClassificationEdit->SetPopupHooks(
+        [this] { ClassificationEditPropertiesInitPopup(); }, [this] { services::WidenLookup(ClassificationEdit); });
     for (QPushButton* b : {EditPanelBtn, HistoryBtn, GroupBtn})
         b->setCheckable(true);
     QObject::connect(EditPanelBtn, &QPushButton::clicked, this, [this] { EditPanelBtnClick(); });
@@ -648,6 +659,25 @@ void TAttributeFrm::GroupBtnClick()
 void TAttributeFrm::RestoreGridDefault()
 {
     GridView->RestoreDefaultColumnSettings();
+}
+
+void TAttributeFrm::ForDataSetPostOnExitPanelExit()
+{
+    try {
+        PostRows();
+    } catch (const EOrmelError& e) {
+        ui::ShowErrorMsg(e.Message());
+    } catch (const EAbort&) {
+        // the group's check told the user already
+    }
+}
+
+void TAttributeFrm::ClassificationEditPropertiesInitPopup()
+{
+    // the elements of the row's category only; the record's own value stays listed
+    if (HasRows())
+        services::NarrowLookup(ClassificationEdit, FRows, FReestr,
+            QStringLiteral("SpClassificationCategory_ID=") + QString::number(I(FRows, "Sp_ID")));
 }
 
 void TAttributeFrm::actClassificationExecute()

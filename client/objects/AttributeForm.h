@@ -70,6 +70,8 @@ public:
     void GroupBtnClick();
     void GridViewFocusedRecordChanged();
     void actClassificationExecute();
+    void ClassificationEditPropertiesInitPopup();
+    void ForDataSetPostOnExitPanelExit();
     void DocEditChoiceClick();
     void DocInEditPropertiesButtonsOptionsChoiceClick();
     void OrmelDocEdit2PropertiesButtonsOptionsChoiceClick();

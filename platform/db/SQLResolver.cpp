@@ -3,25 +3,40 @@
 #include "sql/PgTypes.h"
 #include "sql/SqlDriver.h"
 
-#include <QRegularExpression>
+#include <QHash>
 #include <algorithm>
 
 namespace ormel::db {
 
 namespace {
 
+// [A-Za-z_][A-Za-z0-9_]* over [from, to): a name needing no quotes (checked by hand: a save resolves
+// every field of its table)
+bool IsIdentifier(const QString& s, qsizetype from, qsizetype to)
+{
+    if (from >= to)
+        return false;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t c = s.at(i).unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!letter && (i == from || c < u'0' || c > u'9'))
+            return false;
+    }
+    return true;
+}
+
+// an identifier, or two joined by a point
 bool IsPlainName(const QString& s)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
-    return re.match(s).hasMatch();
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    return dot < 0 ? IsIdentifier(s, 0, s.size()) : IsIdentifier(s, 0, dot) && IsIdentifier(s, dot + 1, s.size());
 }
 
 // The schema's names are unquoted, so PostgreSQL keeps them folded to lower case: a plain name
 // written as the system writes it ("SpState.LastAccess") means its folded form once quoted.
 QString Quoted(const QString& part)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    QString q = plain.match(part).hasMatch() ? part.toLower() : part;
+    QString q = IsIdentifier(part, 0, part.size()) ? part.toLower() : part;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
@@ -143,11 +158,13 @@ TSQLResolver::TSQLResolver(sql::ISqlConnection& connection, const QString& provi
         QString Table, Column;
     };
     std::vector<TFound> found(deltaDefs.size());
+    // the server's fields by name, case-blind; of two of the same name the last counts
+    QHash<QString, const TPacketFieldDef*> byName;
+    byName.reserve(qsizetype(serverDefs.size()));
+    for (const TPacketFieldDef& s : serverDefs)
+        byName.insert(s.Name.toCaseFolded(), &s);
     for (size_t i = 0; i < deltaDefs.size(); ++i) {
-        const TPacketFieldDef* def = nullptr;
-        for (const TPacketFieldDef& s : serverDefs)
-            if (s.Name.compare(deltaDefs[i].Name, Qt::CaseInsensitive) == 0)
-                def = &s;
+        const TPacketFieldDef* def = byName.value(deltaDefs[i].Name.toCaseFolded(), nullptr);
         if (!def)
             throw EOrmelError(QStringLiteral("Field '%1' not found in provider %2").arg(deltaDefs[i].Name, providerName));
         found[i].Def = def;

@@ -38,7 +38,11 @@ TOrmelDataEditor::~TOrmelDataEditor()
 
 void TOrmelDataEditor::EnsureInner()
 {
-    // the widget is made for the field it edits (its size, decimals, list); a new field makes it again
+    // the widget is made for the field it edits (its size, decimals, list); a new field makes it again. A field
+    // gone (its dataset closed or freed) leaves the widget to show nothing: making one for no field cost every
+    // editor of a closing card a widget of its own, and the next field makes its widget anyway.
+    if (FInner && !Field())
+        FInnerField = nullptr;
     if (FInner && FInnerField == Field())
         return;
     bool hadFocus = false;

@@ -6,12 +6,16 @@
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelDockSite.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 namespace ormel::ui {
 
@@ -28,6 +32,13 @@ public:
         , Left(ABar.findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"), Qt::FindDirectChildrenOnly))
         , Right(ABar.findChild<QToolButton*>(QStringLiteral("ScrollRightButton"), Qt::FindDirectChildrenOnly))
     {
+        // Qt's own arrows pick their next tab among hidden ones too, and a hidden tab sends the left arrow back
+        // to the start: the arrows scroll by the shown tabs instead
+        for (QToolButton* b : {Left, Right})
+            if (b) {
+                QObject::disconnect(b, &QToolButton::clicked, &Bar, nullptr);
+                QObject::connect(b, &QToolButton::clicked, this, [this, b] { Scroll(b == Left); });
+            }
     }
     QTabBar& Bar;
     QToolButton *Left, *Right;
@@ -41,12 +52,59 @@ protected:
     }
 
 private:
-    void Update()
+    bool Horizontal() const
     {
         const QTabBar::Shape shape = Bar.shape();
-        if (!Left || !Right
-            || (shape != QTabBar::RoundedNorth && shape != QTabBar::RoundedSouth && shape != QTabBar::TriangularNorth
-                && shape != QTabBar::TriangularSouth))
+        return Left && Right
+            && (shape == QTabBar::RoundedNorth || shape == QTabBar::RoundedSouth || shape == QTabBar::TriangularNorth
+                || shape == QTabBar::TriangularSouth);
+    }
+    // the tabs' own room: the bar less the arrows on either side
+    std::pair<int, int> Room() const
+    {
+        int roomLeft = 0, roomRight = Bar.width() - 1;
+        for (const QToolButton* b : {Left, Right}) {
+            const QRect g = b->geometry();
+            if (g.center().x() < Bar.width() / 2)
+                roomLeft = std::max(roomLeft, g.right() + 1);
+            else
+                roomRight = std::min(roomRight, g.left() - 1);
+        }
+        return {roomLeft, roomRight};
+    }
+    // One shown tab further: to the left the nearest shown tab cut by the room's left edge starts the room, to
+    // the right the nearest one past its right edge ends it. The bar moves by a wheel event of pixel steps,
+    // the one way its public interface scrolls by a given distance; it keeps the scroll within its tabs.
+    void Scroll(bool AToLeft)
+    {
+        if (!Horizontal() || Bar.layoutDirection() == Qt::RightToLeft)
+            return;
+        const auto [roomLeft, roomRight] = Room();
+        int delta = 0;
+        if (AToLeft) {
+            for (int i = Bar.count() - 1; i >= 0 && !delta; --i)
+                if (Bar.isTabVisible(i) && Bar.tabRect(i).left() < roomLeft)
+                    delta = roomLeft - Bar.tabRect(i).left();
+        } else {
+            for (int i = 0; i < Bar.count() && !delta; ++i)
+                if (const QRect r = Bar.tabRect(i); Bar.isTabVisible(i) && r.right() > roomRight && r.left() > roomLeft)
+                    delta = roomRight - r.right();
+        }
+        if (!delta)
+            return;
+        if (!FPad)
+            FPad = new QPointingDevice(QStringLiteral("page tab arrows"), 0, QInputDevice::DeviceType::TouchPad,
+                QPointingDevice::PointerType::Finger, QInputDevice::Capability::Scroll | QInputDevice::Capability::PixelScroll, 1,
+                0, QString(), QPointingDeviceUniqueId(), this);
+        const QPointF at(Bar.width() / 2.0, Bar.height() / 2.0);
+        QWheelEvent wheel(at, Bar.mapToGlobal(at), QPoint(delta, 0), QPoint(delta, 0), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false, Qt::MouseEventSynthesizedByApplication, FPad);
+        QCoreApplication::sendEvent(&Bar, &wheel);
+        Update();
+    }
+    void Update()
+    {
+        if (!Horizontal())
             return;
         int first = -1, last = -1;
         for (int i = 0; i < Bar.count(); ++i)
@@ -57,24 +115,25 @@ private:
             }
         if (last < 0)
             return;
-        // the tabs' own room: the bar less the arrows on either side
-        int roomLeft = 0, roomRight = Bar.width() - 1;
-        for (const QToolButton* b : {Left, Right}) {
-            const QRect g = b->geometry();
-            if (g.center().x() < Bar.width() / 2)
-                roomLeft = std::max(roomLeft, g.right() + 1);
-            else
-                roomRight = std::min(roomRight, g.left() - 1);
-        }
+        const auto [roomLeft, roomRight] = Room();
         FUpdating = true;
         Left->setEnabled(Bar.tabRect(first).left() < roomLeft);
         Right->setEnabled(Bar.tabRect(last).right() > roomRight);
         FUpdating = false;
     }
     bool FUpdating = false;
+    QPointingDevice* FPad = nullptr;
 };
 
 } // namespace
+
+void FollowShownTabs(QTabBar& ABar)
+{
+    auto* arrows = new TScrollArrows(ABar);
+    for (QToolButton* b : {arrows->Left, arrows->Right})
+        if (b)
+            b->installEventFilter(arrows);
+}
 
 TOrmelDesignTabSheet::TOrmelDesignTabSheet(QWidget* AParent)
     : QWidget(AParent)
@@ -111,10 +170,7 @@ TOrmelPageControl::TOrmelPageControl(QWidget* AParent)
         if (auto* d = dynamic_cast<TOrmelDesignTabSheet*>(widget(index)); d && d != FCreator)
             RemoveDesignPage(d);
     });
-    auto* arrows = new TScrollArrows(*tabBar());
-    for (QToolButton* b : {arrows->Left, arrows->Right})
-        if (b)
-            b->installEventFilter(arrows);
+    FollowShownTabs(*tabBar());
 }
 
 TOrmelPageControl::~TOrmelPageControl()

@@ -5,7 +5,14 @@
 #include <QTabWidget>
 #include <functional>
 
+class QTabBar;
+
 namespace ormel::ui {
+
+// Makes the bar's scroll arrows follow its shown tabs only and move one shown tab at a time: Qt's own arrows
+// count hidden tabs too, and a hidden tab sends the left one back to the start. The page control does it for
+// its own bar; other tab widgets with hidden tabs call it for theirs.
+void FollowShownTabs(QTabBar& ABar);
 
 class TOrmelDesignTabSheet : public QWidget {
 public:

@@ -14,6 +14,7 @@
 #include "client/startup/GlobalInfo.h"
 #include "shared/ShareKlientServerFunc.h"
 #include "ui/OrmelEditors.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -167,6 +168,8 @@ TObjectFilterWindow::TObjectFilterWindow(
     auto* root = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    // the window hides the pages its item has no use for
+    ui::FollowShownTabs(*PageControl->tabBar());
     root->addWidget(PageControl, 1);
     MainTab = EnsurePage(U("Основные данные"));
 

@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <optional>
 #include <vector>
 
@@ -29,11 +30,25 @@ bool& InclusionQuietFlag()
     return Services().Value<struct InclusionQuietTag, bool>();
 }
 
-// The municipal formation's name of one level; none when the level does not apply.
+std::optional<QString> ReadMunObrOfLevel(const QString& ATable, int AID, const char* ANameField, bool AWithPrefix);
+
+// The municipal formation's name of one level; none when the level does not apply. Read once a session for each
+// town, area, settlement or district: every save of a card asks again for the same few.
 std::optional<QString> MunObrOfLevel(const QString& ATable, int AID, const char* ANameField, bool AWithPrefix)
 {
     if (AID == 0)
         return std::nullopt;
+    auto& known = Services().Value<struct MunObrOfLevelTag, QHash<QString, std::optional<QString>>>();
+    const QString key = ATable + QLatin1Char(':') + QString::number(AID);
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    std::optional<QString> name = ReadMunObrOfLevel(ATable, AID, ANameField, AWithPrefix);
+    known.insert(key, name);
+    return name;
+}
+
+std::optional<QString> ReadMunObrOfLevel(const QString& ATable, int AID, const char* ANameField, bool AWithPrefix)
+{
     auto q = OpenDirectQuery(QStringLiteral("select * from ") + ATable + QStringLiteral(" where ID = :ID"),
         {{QStringLiteral("ID"), Variant(int32_t(AID))}});
     if (q->IsEmpty() || !q->FindField(QStringLiteral("IsMunObr"))

@@ -6,8 +6,10 @@
 #include "client/forms/CardForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/CardForm.h"
+#include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/exports/ReportsWindow.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
@@ -407,8 +409,9 @@ TEST_F(AppartCardTest, TheEditorsDropLettersFromNumbersAndTheUntouchedYear)
     card.CancelUpdatesCDS();
 }
 
-// Printing names the card's current detail rows to the reports; a card without the auction form has no bidder.
-TEST_F(AppartCardTest, ThePrintNamesTheCurrentDetailRowsAndNoBidderWithoutTheAuctionForm)
+// Printing names the card's current detail rows to the reports (a card without the auction form has no bidder),
+// and the card reads its record again when a report's procedure ran.
+TEST_F(AppartCardTest, ThePrintNamesTheDetailRowsAndReadsTheCardAgainAfterAReportsProcedure)
 {
     db::TDataSet* rows = List(QStringLiteral("M.ID = 125"));
     TAppartCardFrm card;
@@ -426,6 +429,31 @@ TEST_F(AppartCardTest, ThePrintNamesTheCurrentDetailRowsAndNoBidderWithoutTheAuc
     EXPECT_EQ(client::services::GetReportVariable(vars, QStringLiteral("CR_AUCTIONBIDDER_ID")).AsInteger(), 0);
     EXPECT_EQ(client::services::GetReportVariable(vars, QStringLiteral("CR_ZALOG_ID")).AsInteger(), 0);
     client::services::ClearReportVariables(vars);
+
+    // a report whose procedure wrote into the object: the card shows the stored record afterwards, and only then
+    MessageLog messages;
+    auto& windows = client::services::MoneyWindows();
+    const auto reports = windows.ReportsWindow;
+    const std::string prim = Sql("select coalesce(Prim, '') from Appart where ID = 125");
+    for (bool procedureRan : {false, true}) {
+        const std::string note = procedureRan ? "Уточнено отчетом" : "Без процедуры";
+        int shownFor = 0;
+        windows.ReportsWindow = [&](const client::services::TReportsWindowArgs& AArgs) {
+            shownFor = AArgs.ObjID;
+            Sql("update Appart set Prim = '" + note + "' where ID = 125; select 1");
+            client::services::ReportProcBeforeExecuted() = procedureRan;
+            return true;
+        };
+        const QString before = card.CDS->FieldByName(QStringLiteral("Prim")).AsString();
+        card.PrintBtnClick();
+        EXPECT_EQ(shownFor, 125);
+        EXPECT_FALSE(client::services::ReportProcBeforeExecuted()) << "the card clears the flag";
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 125);
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Prim")).AsString(), procedureRan ? QString::fromStdString(note) : before);
+    }
+    windows.ReportsWindow = reports;
+    Sql("update Appart set Prim = nullif('" + prim + "', '') where ID = 125; select 1");
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
 }
 
 // A window shorter than the main tab's rows: they scroll, each keeps its own place.

@@ -6,6 +6,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/objects/AttributeForm.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/Services.h"
 #include "client/shell/Docking.h"
 #include "client/shell/Main.h"
@@ -15,13 +16,17 @@
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/DataSetProxy.h"
+#include "ui/LookupCombo.h"
 #include "ui/OrmelCardForm.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QTabBar>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -202,6 +207,82 @@ TEST_F(AttributeGroupsTest, WithTheHistoryHiddenOnlyTheLatestIndicatorIsListed)
     form->HistoryBtnClick();
     EXPECT_EQ(listed(), QStringList({QStringLiteral("120")}));
     form->grab().save(QStringLiteral("/tmp/obj49-attributes.png"));
+}
+
+// A value typed in a group is kept as its row when the user goes on elsewhere on the card, not when a window of the
+// group's own takes the focus.
+TEST_F(AttributeGroupsTest, LeavingTheGroupForTheCardPostsTheRowBeingTyped)
+{
+    MessageLog messages;
+    Open(2);
+    messages.Texts.clear(); // the basis document the editing card asks for
+    TAttributeFrm* form = Group(1);
+    ASSERT_NE(form, nullptr);
+    db::TDataSet& rows = *form->CDS_();
+    ASSERT_TRUE(Find(rows, 1, 7));
+    FCard->activateWindow();
+    QApplication::setActiveWindow(FCard.get());
+    form->KoefEdit->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("KoefVal")).SetAsFloat(12.5);
+    QWidget dialog; // another window
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::setActiveWindow(&dialog);
+    dialog.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(rows.State(), db::dsEdit) << "a window of its own leaves the row being typed";
+    dialog.close();
+    QApplication::setActiveWindow(FCard.get());
+    form->KoefEdit->setFocus();
+    QApplication::processEvents();
+    FCard->PageControl->tabBar()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(rows.State(), db::dsBrowse);
+    EXPECT_DOUBLE_EQ(rows.FieldByName(QStringLiteral("KoefVal")).AsFloat(), 12.5);
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    FCard->CancelUpdatesCDS();
+}
+
+// A classification value added to a group: while its element list is down it offers the elements of the row's
+// category only (the record's own value kept), and the whole book again afterwards.
+TEST_F(AttributeGroupsTest, TheElementListOfAClassificationIsItsCategorysWhileDown)
+{
+    MessageLog messages;
+    // the demo group lists no classification: one for the test, hidden while empty
+    Sql("insert into cfgSpAttributesInGroup (ID, cfgSpAttributeGroups_ID, sysSpAttributesKind_ID, Sp_ID, HideIfEmpty, OrderBy)"
+        " values (12800, 1, 6, 2, 'Y', 5); select 1");
+    const std::shared_ptr<void> drop(
+        nullptr, [this](void*) { Sql("delete from cfgSpAttributesInGroup where ID = 12800; select 1"); });
+    Open(2);
+    TAttributeFrm* form = Group(1);
+    ASSERT_NE(form, nullptr);
+    form->AddAttribute(6, 2); // "Непригодность для проживания"
+    db::TDataSet& rows = *form->CDS_();
+    ASSERT_EQ(rows.FieldByName(QStringLiteral("sysSpAttributesKind_ID")).AsInteger(), 6);
+    QStringList calls;
+    const auto program = client::services::LookupListHooks();
+    client::services::LookupListHooks().SetLookupFilter
+        = [&](ui::TOrmelDBLookupComboBox* AEditor, db::TDataSet* ARecord, int AReestr, int AUr, const QString& ABase) {
+              calls << QStringLiteral("set %1 %2 %3").arg(AEditor->objectName()).arg(AReestr).arg(ABase);
+              EXPECT_EQ(ARecord, &rows);
+              program.SetLookupFilter(AEditor, ARecord, AReestr, AUr, ABase);
+          };
+    client::services::LookupListHooks().ClearLookupFilter = [&](ui::TOrmelDBLookupComboBox* AEditor) {
+        calls << QStringLiteral("clear ") + AEditor->objectName();
+        program.ClearLookupFilter(AEditor);
+    };
+    auto* inner = static_cast<ui::TLookupCombo*>(form->ClassificationEdit->InnerWidget());
+    inner->showPopup();
+    inner->hidePopup();
+    QApplication::processEvents();
+    client::services::LookupListHooks() = program;
+    EXPECT_EQ(calls,
+        (QStringList {QStringLiteral("set ClassificationEdit 2 SpClassificationCategory_ID=2"),
+            QStringLiteral("clear ClassificationEdit")}));
+    rows.Cancel();
 }
 
 } // namespace

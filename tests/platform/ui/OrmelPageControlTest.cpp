@@ -208,7 +208,8 @@ TEST_F(OrmelPageControlTest, FormsAndCardsThatGoFirstAreNotReached)
 }
 
 // A narrow card with more pages than fit: whatever pages the card hides, the right arrow leads to the
-// last shown page and stops there, and the left arrow leads back to the start.
+// last shown page and stops there, and the left arrow leads back to the start one shown page at a time.
+// A plain tab widget given the same arrows (a filter window's) behaves alike.
 TEST(OrmelPageControlScrollTest, TheArrowsReachTheLastShownPageWhateverPagesAreHidden)
 {
     test::EnsureWidgetApp();
@@ -216,60 +217,83 @@ TEST(OrmelPageControlScrollTest, TheArrowsReachTheLastShownPageWhateverPagesAreH
         const char* name;
         std::vector<int> hidden;
     } cases[] = {{"none hidden", {}}, {"the last two hidden", {10, 11}}, {"the first and the last hidden", {0, 11}},
-        {"one in the middle hidden", {5}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QWidget card;
-        auto* lay = new QVBoxLayout(&card);
-        auto* pages = new TOrmelPageControl(&card);
-        lay->addWidget(pages);
-        for (int i = 0; i < 12; ++i)
-            pages->addTab(new QWidget, QStringLiteral("Страница номер %1").arg(i));
-        card.resize(360, 200);
-        card.show();
-        for (int i : c.hidden)
-            pages->setTabVisible(i, false);
-        QCoreApplication::processEvents();
-        QTabBar* bar = pages->tabBar();
-        auto* left = bar->findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"));
-        auto* right = bar->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
-        ASSERT_TRUE(left && right);
-        ASSERT_TRUE(right->isVisible());
-        int last = 11;
-        while (!bar->isTabVisible(last))
-            --last;
-        EXPECT_FALSE(left->isEnabled());
-        EXPECT_TRUE(right->isEnabled());
-        int clicks = 0;
-        while (right->isEnabled() && clicks < 20) {
-            right->click();
-            ++clicks;
-        }
-        // the last shown page stands whole before the arrows, and the arrow is spent
-        EXPECT_LT(clicks, 20);
-        EXPECT_LE(bar->tabRect(last).right(), std::min(left->x(), right->x()));
-        EXPECT_GE(bar->tabRect(last).left(), 0);
-        EXPECT_FALSE(right->isEnabled());
-        EXPECT_TRUE(left->isEnabled());
-        while (left->isEnabled() && clicks < 40) {
-            left->click();
-            ++clicks;
-        }
-        // back at the start: the first shown page whole in view, the way on open again
-        int first = 0;
-        while (!bar->isTabVisible(first))
-            ++first;
-        EXPECT_LT(clicks, 40);
-        EXPECT_GE(bar->tabRect(first).left(), 0);
-        EXPECT_LE(bar->tabRect(first).right(), std::min(left->x(), right->x()));
-        EXPECT_TRUE(right->isEnabled());
+        {"one in the middle hidden", {5}}, {"three here and there hidden", {2, 3, 8}}};
+    for (const bool plain : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(plain ? "plain tab widget" : "page control");
+            QWidget card;
+            auto* lay = new QVBoxLayout(&card);
+            QTabWidget* pages = nullptr;
+            if (plain) {
+                pages = new QTabWidget(&card);
+                FollowShownTabs(*pages->tabBar());
+            } else
+                pages = new TOrmelPageControl(&card);
+            lay->addWidget(pages);
+            for (int i = 0; i < 12; ++i)
+                pages->addTab(new QWidget, QStringLiteral("Страница номер %1").arg(i));
+            card.resize(360, 200);
+            card.show();
+            for (int i : c.hidden)
+                pages->setTabVisible(i, false);
+            QCoreApplication::processEvents();
+            QTabBar* bar = pages->tabBar();
+            auto* left = bar->findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"));
+            auto* right = bar->findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
+            ASSERT_TRUE(left && right);
+            ASSERT_TRUE(right->isVisible());
+            int last = 11;
+            while (!bar->isTabVisible(last))
+                --last;
+            EXPECT_FALSE(left->isEnabled());
+            EXPECT_TRUE(right->isEnabled());
+            int clicks = 0;
+            while (right->isEnabled() && clicks < 20) {
+                right->click();
+                ++clicks;
+            }
+            // the last shown page stands whole before the arrows, and the arrow is spent
+            EXPECT_LT(clicks, 20);
+            EXPECT_LE(bar->tabRect(last).right(), std::min(left->x(), right->x()));
+            EXPECT_GE(bar->tabRect(last).left(), 0);
+            EXPECT_FALSE(right->isEnabled());
+            EXPECT_TRUE(left->isEnabled());
+            // the first shown page wholly in view, and the shown page before it
+            auto firstInView = [bar] {
+                for (int i = 0; i < bar->count(); ++i)
+                    if (bar->isTabVisible(i) && bar->tabRect(i).left() >= 0)
+                        return i;
+                return -1;
+            };
+            auto shownBefore = [bar](int AIndex) {
+                for (int i = AIndex - 1; i >= 0; --i)
+                    if (bar->isTabVisible(i))
+                        return i;
+                return -1;
+            };
+            while (left->isEnabled() && clicks < 40) {
+                const int expected = shownBefore(firstInView());
+                left->click();
+                ++clicks;
+                // one shown page back at a time, hidden pages or not
+                EXPECT_EQ(firstInView(), expected);
+            }
+            // back at the start: the first shown page whole in view, the way on open again
+            int first = 0;
+            while (!bar->isTabVisible(first))
+                ++first;
+            EXPECT_LT(clicks, 40);
+            EXPECT_GE(bar->tabRect(first).left(), 0);
+            EXPECT_LE(bar->tabRect(first).right(), std::min(left->x(), right->x()));
+            EXPECT_TRUE(right->isEnabled());
 
-        // choosing the last shown page by hand leaves the way back open and none further
-        pages->setCurrentIndex(last);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(left->isEnabled());
-        EXPECT_FALSE(right->isEnabled());
-    }
+            // choosing the last shown page by hand leaves the way back open and none further
+            pages->setCurrentIndex(last);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(left->isEnabled());
+            EXPECT_FALSE(right->isEnabled());
+        }
 }
 
 } // namespace
