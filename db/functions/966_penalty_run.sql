@@ -127,6 +127,7 @@ as $$
 declare
   v_p record;
   v_d date;
+  v_d0 date;
   v_ids integer[];
   v_nums integer[];
   v_begs integer[];
@@ -145,6 +146,13 @@ begin
   if v_nachbeg is null or v_d >= v_nachbeg or v_y is null then
     return greatest(v_d, coalesce(v_nachbeg, v_d));
   end if;
+  -- A period without a penalty day gives the accrual's own day, already found before the start: when no
+  -- period of the kind has one, the walk cannot reach the start (an accrual of years before the contract
+  -- walked all 60 periods for nothing).
+  if not exists (select 1 from SpPeriod p where p.SpPeriodType_ID = v_p.SpPeriodType_ID and p.NachPenjaDay > 0) then
+    return v_nachbeg;
+  end if;
+  v_d0 := core.PenjaFirstDay(null, null, null, v_god, v_dat, v_workday, v_nextday, null, v_wfrom, v_nfrom);
   select array_agg(p.ID order by p.NumPeriod, p.ID), array_agg(p.NumPeriod order by p.NumPeriod, p.ID),
          array_agg(p.BegMes order by p.NumPeriod, p.ID), array_agg(p.NachPenjaDay order by p.NumPeriod, p.ID),
          array_agg(p.NachPenjaAddYear order by p.NumPeriod, p.ID), array_agg(p.NachPenjaMes order by p.NumPeriod, p.ID)
@@ -163,8 +171,12 @@ begin
       v_j := 1;
     end if;
     v_k := v_j;
-    v_d := core.PenjaFirstDay(v_days[v_k], v_adds[v_k], v_mess[v_k], v_y, v_dat, v_workday, v_nextday, v_begs[v_k],
-                              v_wfrom, v_nfrom);
+    if coalesce(v_days[v_k], 0) > 0 then
+      v_d := core.PenjaFirstDay(v_days[v_k], v_adds[v_k], v_mess[v_k], v_y, v_dat, v_workday, v_nextday, v_begs[v_k],
+                                v_wfrom, v_nfrom);
+    else
+      v_d := v_d0;
+    end if;
   end loop;
   return greatest(v_d, v_nachbeg);
 end
@@ -542,24 +554,37 @@ begin
                  case when t.SpMainNPType_ID in (2, 20) then -n.Summa else n.Summa end as Sm,
                  case when t.SpMainNPType_ID = 20 then n.Dat::date
                       when v_flag is not null and n.UsePenjaStartDat is not null then
-                        greatest(n.UsePenjaStartDat::date,
-                                 core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes, n.God,
-                                                    n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                                    th.NachPenjaFromNextNachApDay = 'Y', null, v_wfrom, v_nfrom))
+                        greatest(n.UsePenjaStartDat::date, f.D0)
                       when coalesce(v_firstsrok, 0) = 0 then
-                        core.PenjaFirstDayEx(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                             th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg, v_wfrom, v_nfrom)
-                      else greatest(core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes, n.God,
-                                                       n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                                       th.NachPenjaFromNextNachApDay = 'Y', null, v_wfrom, v_nfrom),
-                                    coalesce(a.NachBeg, '1900-01-01') + v_firstsrok) end as First
+                        -- core.PenjaFirstDayEx, called only where its walk over the following periods can
+                        -- change the day: a day before the start, in a kind with a penalty day
+                        case when a.NachBeg is null or n.God is null or f.D0 >= a.NachBeg then
+                               greatest(f.D0, coalesce(a.NachBeg, f.D0))
+                             when not coalesce(pk.AnyDay, false) then a.NachBeg
+                             else core.PenjaFirstDayEx(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
+                                                       th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg, v_wfrom, v_nfrom) end
+                      else greatest(f.D0, coalesce(a.NachBeg, '1900-01-01') + v_firstsrok) end as First
             from UNachPlat n
             join SpUNPType t on t.ID = n.SpUNPType_ID
             left join lateral (select coalesce(case when x.ID = v_arenda_id then v_nachbeg end, x.NachBegDat::date,
-                                               x.BegDat::date) as NachBeg
+                                               x.BegDat::date) as NachBeg, x.SpUNPThreme_ID
                                  from AllArendaTableView x where x.ID = n.Arenda_ID) a on true
-            left join SpUNPThreme th on th.ID = core.PenjaThreme(n.Arenda_ID, n.Dat::date)
+            -- the scheme on the row's date as core.PenjaThreme finds it, read in the query: a call a row
+            -- was a fifth of the walk over a long contract
+            cross join lateral (select coalesce(
+                (select u.SpUNPThreme_ID from UNPThreme u
+                  where u.Key_ID = n.Arenda_ID and coalesce(u.BegDat, '1900-01-01')::date <= n.Dat::date
+                    and coalesce(u.EndDat, '2079-01-01')::date >= n.Dat::date
+                  order by u.BegDat desc nulls last, u.ID desc limit 1), a.SpUNPThreme_ID) as ID offset 0) tm
+            left join SpUNPThreme th on th.ID = tm.ID
             left join SpPeriod pr on pr.ID = n.SpPeriod_ID
+            left join (select q.SpPeriodType_ID, bool_or(q.NachPenjaDay > 0) as AnyDay
+                         from SpPeriod q group by q.SpPeriodType_ID) pk on pk.SpPeriodType_ID = pr.SpPeriodType_ID
+            -- the period's own first day, once a row (offset 0 keeps the call from being copied into each use)
+            cross join lateral (select core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes, n.God,
+                                                          n.Dat::date, th.StartPenjaWorkDay = 'Y',
+                                                          th.NachPenjaFromNextNachApDay = 'Y', null, v_wfrom,
+                                                          v_nfrom) as D0 offset 0) f
            where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
              and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
              and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)

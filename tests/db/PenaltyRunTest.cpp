@@ -286,6 +286,17 @@ constexpr const char* kRulesFixture = R"(
       (9892, 9639, 9639, 9764, 1, '2024-03-26', null, null);
     insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) values
       (10016, 9401, 9639, 9764, 2, 8, '2024-03-10', 1000, 1);
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values (9765, 9765, 'ООО Позже', 'Позже', 2);
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        BegDat, EndDat) values (9640, 9640, 9640, 0, 2, 'П-10', 9399, null, 130, '2024-03-15', null);
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID,
+                           SpPeriod_ID, God) values
+      (10017, 9399, 9640, 9765, 2, 8, '2024-02-10', 1000, 1, 2, 2024),
+      (10018, 9399, 9640, 9765, 2, 8, '2024-03-01', 200, 1, 9867, 2024),
+      (10019, 9399, 9640, 9765, 2, 8, '2024-03-20', 30, 1, 2, 2024),
+      (10020, 9399, 9640, 9765, 2, 8, '2024-02-01', 4, 1, null, null),
+      (10021, 9399, 9640, 9765, 2, 8, '2024-03-25', 5000, 1, 9867, null),
+      (10022, 9399, 9640, 9765, 2, 21, '2024-04-20', 600, 1, null, null);
 )";
 
 class PenaltyRules : public FixtureSuite {
@@ -400,6 +411,22 @@ TEST_F(PenaltyRules, TheSchemeMovesTheFirstDayToAWorkingDay)
         "5.42=5.42-0.00 Период расчета - с 09.03.2024 по 31.03.2024/C 11.03.2024г. по 31.03.2024г.-21дн./1000.00 "
         "руб.*0.0258333333%*21 дн.=5.42 руб.");
     EXPECT_EQ(V("select Arenda_ID from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9751"), "9631");
+}
+
+// Contract 9640 (tenant 9765) starts on 15.03.2024; its accruals: 1000 of February in a period without a
+// penalty day and 4 without a period, both dated before the start (penalties from the start), 200 of
+// March's period with the day 10 (before the start: April's 10th), 30 after the start (its own day), 5000
+// of March's period without a year (its own day); 600 paid on 20.04.
+TEST_F(PenaltyRules, AccrualsDatedBeforeTheContractsStartCountFromItOrTheirNextPeriodsDay)
+{
+    EXPECT_EQ(V(Penja(9765, "2024-04-30", 9449, 9399)), "1|1|0|0|1|59.69|59.69|1");
+    EXPECT_EQ(V(Expl(12, 9765)),
+        "59.69=59.69-0.00 Период расчета - с 01.02.2024 по 30.04.2024/"
+        "C 20.04.2024г. по 30.04.2024г.-11дн./5634.00 руб.*0.0258333333%*11 дн.=16.01 руб./"
+        "C 10.04.2024г. по 19.04.2024г.-10дн./6234.00 руб.*0.0258333333%*10 дн.=16.10 руб./"
+        "C 25.03.2024г. по 09.04.2024г.-16дн./6034.00 руб.*0.0258333333%*16 дн.=24.94 руб./"
+        "C 20.03.2024г. по 24.03.2024г.-5дн./1034.00 руб.*0.0258333333%*5 дн.=1.34 руб./"
+        "C 15.03.2024г. по 19.03.2024г.-5дн./1004.00 руб.*0.0258333333%*5 дн.=1.30 руб.");
 }
 
 TEST_F(PenaltyRules, TheContractsOwnRatesCoverTheirDays)
