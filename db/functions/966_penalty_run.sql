@@ -548,11 +548,13 @@ declare
 begin
   v_pe := 0; v_uv := 0; v_petext := ''; v_uvtext := ''; v_vice := 0; v_vicetext := '';
   -- the debts and the payments are each read once, in their order, as the walk comes to them
+  -- each cursor picks its rows first (offset 0 keeps the filter below the per-row look-ups: a plan over
+  -- freshly written rows looked the scheme up for every row of the unit, twice)
   open c_d for
   select x.ID, x.Sm, x.First, x.Kind
     from (select n.ID, n.SpUNPType_ID as Kind,
-                 case when t.SpMainNPType_ID in (2, 20) then -n.Summa else n.Summa end as Sm,
-                 case when t.SpMainNPType_ID = 20 then n.Dat::date
+                 case when n.MainType in (2, 20) then -n.Summa else n.Summa end as Sm,
+                 case when n.MainType = 20 then n.Dat::date
                       when v_flag is not null and n.UsePenjaStartDat is not null then
                         greatest(n.UsePenjaStartDat::date, f.D0)
                       when coalesce(v_firstsrok, 0) = 0 then
@@ -564,8 +566,21 @@ begin
                              else core.PenjaFirstDayEx(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
                                                        th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg, v_wfrom, v_nfrom) end
                       else greatest(f.D0, coalesce(a.NachBeg, '1900-01-01') + v_firstsrok) end as First
-            from UNachPlat n
-            join SpUNPType t on t.ID = n.SpUNPType_ID
+            from (select n.ID, n.SpUNPType_ID, n.Summa, n.Dat, n.God, n.SpPeriod_ID, n.Arenda_ID, n.UsePenjaStartDat,
+                         t.SpMainNPType_ID as MainType
+                    from UNachPlat n
+                    join SpUNPType t on t.ID = n.SpUNPType_ID
+                   where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
+                     and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
+                     and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
+                     and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
+                     and n.Dat::date between v_start and v_dat
+                     and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
+                          or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))
+                     and (v_flag is null or (t.WorkName = v_kindname
+                                             and case v_flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))
+                     and (v_kind is null or n.SpUNPType_ID = v_kind)
+                  offset 0) n
             left join lateral (select coalesce(case when x.ID = v_arenda_id then v_nachbeg end, x.NachBegDat::date,
                                                x.BegDat::date) as NachBeg, x.SpUNPThreme_ID
                                  from AllArendaTableView x where x.ID = n.Arenda_ID) a on true
@@ -584,36 +599,29 @@ begin
             cross join lateral (select core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes, n.God,
                                                           n.Dat::date, th.StartPenjaWorkDay = 'Y',
                                                           th.NachPenjaFromNextNachApDay = 'Y', null, v_wfrom,
-                                                          v_nfrom) as D0 offset 0) f
-           where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
-             and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
-             and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
-             and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
-             and n.Dat::date between v_start and v_dat
-             and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
-                  or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))
-             and (v_flag is null or (t.WorkName = v_kindname
-                                     and case v_flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))
-             and (v_kind is null or n.SpUNPType_ID = v_kind)) x
+                                                          v_nfrom) as D0 offset 0) f) x
    order by x.First, x.Kind desc, x.ID;
   open c_p for
   select x.Sm, x.ID, x.Dat
     from (select n.ID,
-                 case when t.SpMainNPType_ID in (1, 5) then -n.Summa else n.Summa end as Sm,
-                 n.Dat::date + case when t.SpMainNPType_ID = 2 and th.IncPlatDatForNachPenja = 'Y' then 1
-                                    when t.SpMainNPType_ID in (1, 5) and v_oldnach
+                 case when n.MainType in (1, 5) then -n.Summa else n.Summa end as Sm,
+                 n.Dat::date + case when n.MainType = 2 and th.IncPlatDatForNachPenja = 'Y' then 1
+                                    when n.MainType in (1, 5) and v_oldnach
                                          and coalesce(th.IncPlatDatForNachPenja, 'N') <> 'Y' then 1
                                     else 0 end as Dat
-            from UNachPlat n
-            join SpUNPType t on t.ID = n.SpUNPType_ID
-            left join SpUNPThreme th on th.ID = core.PenjaThreme(n.Arenda_ID, n.Dat::date)
-           where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
-             and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
-             and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
-             and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
-             and n.Dat::date between v_start and v_dat
-             and ((t.SpMainNPType_ID = 2 and n.Summa > 0) or (t.SpMainNPType_ID in (1, 5) and n.Summa < 0)
-                  or (t.SpMainNPType_ID = 20 and n.Summa >= 0 and n.Dat::date = v_start))
+            from (select n.ID, n.Summa, n.Dat, n.Arenda_ID, t.SpMainNPType_ID as MainType
+                    from UNachPlat n
+                    join SpUNPType t on t.ID = n.SpUNPType_ID
+                   where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
+                     and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
+                     and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
+                     and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
+                     and n.Dat::date between v_start and v_dat
+                     and ((t.SpMainNPType_ID = 2 and n.Summa > 0) or (t.SpMainNPType_ID in (1, 5) and n.Summa < 0)
+                          or (t.SpMainNPType_ID = 20 and n.Summa >= 0 and n.Dat::date = v_start))
+                  offset 0) n
+            cross join lateral (select core.PenjaThreme(n.Arenda_ID, n.Dat::date) as ID offset 0) tm
+            left join SpUNPThreme th on th.ID = tm.ID
           union all
           -- a penalty written off by a court or basis document cuts the stretch there
           select n.ID, 0, n.Dat::date + 1
