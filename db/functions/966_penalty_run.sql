@@ -251,6 +251,8 @@ declare
   v_bysubj boolean := GetConst('CanIndividualPenjaStavka', 'N') = 'Y';
   v_refrate boolean := exists (select 1 from SpKoef s where s.ID = v_spkoef_id and s.WorkName = 'RefinancingRate');
   s record;
+  c_s refcursor;
+  v_own boolean;
   r record;
   v_y integer;
   v_pb date;
@@ -290,13 +292,10 @@ begin
     end loop;
     return;
   end if;
-  for s in
-    with ind as (
-      select row_number() over (order by x.Vice desc, (k.UrFiz_ID is not null) desc, k.BegDat desc nulls last,
-                                         k.ID desc) as Pr,
-             greatest(coalesce(k.BegDat, '1900-01-01')::date, v_beg) as B,
-             least(coalesce(k.EndDat, '2079-01-01')::date, v_end) as E, k.Val, k.S, k.RoundedTo, k.Equal_Parts,
-             k.FixStavkaOnRDat, x.Vice
+  -- without rates of the contract's own the stretch is one part at the coefficient: the rate query's
+  -- set-up cost more than the rest of a short stretch
+  v_own := exists (
+      select 1
         from AllKoefView k
         join SpKoef sk on sk.ID = k.SpKoef_ID
        cross join lateral (select k.sysSpGroup_ID = 2 and coalesce(k.UVvicePE, 'N') = 'Y' as Vice) x
@@ -304,21 +303,44 @@ begin
          and sk.Ur = 10 and coalesce(k.IsDel, 'N') <> 'Y'
          and case when v_interest then k.sysSpGroup_ID = 2 and not x.Vice else k.sysSpGroup_ID = 1 or x.Vice end
          and (k.UrFiz_ID is null or (v_bysubj and k.UrFiz_ID = v_subj_id))
-         and coalesce(k.BegDat, '1900-01-01')::date <= v_end and coalesce(k.EndDat, '2079-01-01')::date >= v_beg),
-    pts as (select v_beg as D union select i.B from ind i union select i.E + 1 from ind i union select v_end + 1),
-    seg as (select p.D as B, lead(p.D) over (order by p.D) - 1 as E from pts p),
-    pick as (
-      select g.B, g.E, (select i.Pr from ind i where i.B <= g.B and i.E >= g.B order by i.Pr limit 1) as Pr
-        from seg g where g.E is not null and g.B <= v_end),
-    isl as (
-      select k.*, sum(case when k.Pr is not distinct from k.PrevPr then 0 else 1 end) over (order by k.B) as G
-        from (select p.*, lag(p.Pr) over (order by p.B) as PrevPr from pick p) k)
-    select min(l.B) as B, max(l.E) as E, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat,
-           coalesce(i.Vice, false) as Vice
-      from isl l left join ind i on i.Pr = l.Pr
-     group by l.G, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat, i.Vice
-     order by 1
+         and coalesce(k.BegDat, '1900-01-01')::date <= v_end and coalesce(k.EndDat, '2079-01-01')::date >= v_beg);
+  if v_own then
+    open c_s for
+      with ind as (
+        select row_number() over (order by x.Vice desc, (k.UrFiz_ID is not null) desc, k.BegDat desc nulls last,
+                                           k.ID desc) as Pr,
+               greatest(coalesce(k.BegDat, '1900-01-01')::date, v_beg) as B,
+               least(coalesce(k.EndDat, '2079-01-01')::date, v_end) as E, k.Val, k.S, k.RoundedTo, k.Equal_Parts,
+               k.FixStavkaOnRDat, x.Vice
+          from AllKoefView k
+          join SpKoef sk on sk.ID = k.SpKoef_ID
+         cross join lateral (select k.sysSpGroup_ID = 2 and coalesce(k.UVvicePE, 'N') = 'Y' as Vice) x
+         where coalesce(v_arenda_id, 0) <> 0 and (k.Key_ID = v_arenda_id or k.Arenda_ID = v_arenda_id)
+           and sk.Ur = 10 and coalesce(k.IsDel, 'N') <> 'Y'
+           and case when v_interest then k.sysSpGroup_ID = 2 and not x.Vice else k.sysSpGroup_ID = 1 or x.Vice end
+           and (k.UrFiz_ID is null or (v_bysubj and k.UrFiz_ID = v_subj_id))
+           and coalesce(k.BegDat, '1900-01-01')::date <= v_end and coalesce(k.EndDat, '2079-01-01')::date >= v_beg),
+      pts as (select v_beg as D union select i.B from ind i union select i.E + 1 from ind i union select v_end + 1),
+      seg as (select p.D as B, lead(p.D) over (order by p.D) - 1 as E from pts p),
+      pick as (
+        select g.B, g.E, (select i.Pr from ind i where i.B <= g.B and i.E >= g.B order by i.Pr limit 1) as Pr
+          from seg g where g.E is not null and g.B <= v_end),
+      isl as (
+        select k.*, sum(case when k.Pr is not distinct from k.PrevPr then 0 else 1 end) over (order by k.B) as G
+          from (select p.*, lag(p.Pr) over (order by p.B) as PrevPr from pick p) k)
+      select min(l.B) as B, max(l.E) as E, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat,
+             coalesce(i.Vice, false) as Vice
+        from isl l left join ind i on i.Pr = l.Pr
+       group by l.G, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat, i.Vice
+       order by 1;
+  else
+    open c_s for
+    select v_beg as B, v_end as E, null::bigint as Pr, null::numeric as Val, null::numeric as S,
+           null::integer as RoundedTo, null::boolean as Equal_Parts, null::text as FixStavkaOnRDat, false as Vice;
+  end if;
   loop
+    fetch c_s into s;
+    exit when not found;
     for r in
       select s.B, s.E, s.Val where s.Pr is not null and s.Val is not null
       union all
@@ -360,6 +382,7 @@ begin
       end loop;
     end loop;
   end loop;
+  close c_s;
 end
 $$;
 
