@@ -571,9 +571,32 @@ declare
 begin
   v_pe := 0; v_uv := 0; v_petext := ''; v_uvtext := ''; v_vice := 0; v_vicetext := '';
   -- the debts and the payments are each read once, in their order, as the walk comes to them
-  -- each cursor picks its rows first (offset 0 keeps the filter below the per-row look-ups: a plan over
-  -- freshly written rows looked the scheme up for every row of the unit, twice)
+  -- each cursor picks its rows first, then looks up what they need (a plan over freshly written rows
+  -- looked the scheme up for every row of the unit, twice)
   open c_d for
+  with picked as materialized (
+    select n.ID, n.SpUNPType_ID, n.Summa, n.Dat, n.God, n.SpPeriod_ID, n.Arenda_ID, n.UsePenjaStartDat,
+           t.SpMainNPType_ID as MainType
+      from UNachPlat n
+      join SpUNPType t on t.ID = n.SpUNPType_ID
+     where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
+       and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
+       and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
+       and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
+       and n.Dat::date between v_start and v_dat
+       and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
+            or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))
+       and (v_flag is null or (t.WorkName = v_kindname
+                               and case v_flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))
+       and (v_kind is null or n.SpUNPType_ID = v_kind)),
+  -- the rows' contracts once each: their start, their scheme and whether a scheme history exists
+  contracts as (
+    select p.Arenda_ID as ID, x.NachBeg, x.SpUNPThreme_ID,
+           exists (select 1 from UNPThreme u where u.Key_ID = p.Arenda_ID) as History
+      from (select distinct k.Arenda_ID from picked k where k.Arenda_ID is not null) p
+      left join lateral (select coalesce(case when y.ID = v_arenda_id then v_nachbeg end, y.NachBegDat::date,
+                                         y.BegDat::date) as NachBeg, y.SpUNPThreme_ID
+                           from AllArendaTableView y where y.ID = p.Arenda_ID) x on true)
   select x.ID, x.Sm, x.First, x.Kind
     from (select n.ID, n.SpUNPType_ID as Kind,
                  case when n.MainType in (2, 20) then -n.Summa else n.Summa end as Sm,
@@ -589,31 +612,16 @@ begin
                              else core.PenjaFirstDayEx(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
                                                        th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg, v_wfrom, v_nfrom) end
                       else greatest(f.D0, coalesce(a.NachBeg, '1900-01-01') + v_firstsrok) end as First
-            from (select n.ID, n.SpUNPType_ID, n.Summa, n.Dat, n.God, n.SpPeriod_ID, n.Arenda_ID, n.UsePenjaStartDat,
-                         t.SpMainNPType_ID as MainType
-                    from UNachPlat n
-                    join SpUNPType t on t.ID = n.SpUNPType_ID
-                   where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
-                     and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
-                     and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
-                     and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
-                     and n.Dat::date between v_start and v_dat
-                     and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
-                          or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))
-                     and (v_flag is null or (t.WorkName = v_kindname
-                                             and case v_flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))
-                     and (v_kind is null or n.SpUNPType_ID = v_kind)
-                  offset 0) n
-            left join lateral (select coalesce(case when x.ID = v_arenda_id then v_nachbeg end, x.NachBegDat::date,
-                                               x.BegDat::date) as NachBeg, x.SpUNPThreme_ID
-                                 from AllArendaTableView x where x.ID = n.Arenda_ID) a on true
+            from picked n
+            left join contracts a on a.ID = n.Arenda_ID
             -- the scheme on the row's date as core.PenjaThreme finds it, read in the query: a call a row
             -- was a fifth of the walk over a long contract
             cross join lateral (select coalesce(
-                (select u.SpUNPThreme_ID from UNPThreme u
-                  where u.Key_ID = n.Arenda_ID and coalesce(u.BegDat, '1900-01-01')::date <= n.Dat::date
-                    and coalesce(u.EndDat, '2079-01-01')::date >= n.Dat::date
-                  order by u.BegDat desc nulls last, u.ID desc limit 1), a.SpUNPThreme_ID) as ID offset 0) tm
+                case when a.History then
+                  (select u.SpUNPThreme_ID from UNPThreme u
+                    where u.Key_ID = n.Arenda_ID and coalesce(u.BegDat, '1900-01-01')::date <= n.Dat::date
+                      and coalesce(u.EndDat, '2079-01-01')::date >= n.Dat::date
+                    order by u.BegDat desc nulls last, u.ID desc limit 1) end, a.SpUNPThreme_ID) as ID offset 0) tm
             left join SpUNPThreme th on th.ID = tm.ID
             left join SpPeriod pr on pr.ID = n.SpPeriod_ID
             left join (select q.SpPeriodType_ID, bool_or(q.NachPenjaDay > 0) as AnyDay
