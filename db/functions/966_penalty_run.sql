@@ -334,9 +334,12 @@ begin
        group by l.G, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat, i.Vice
        order by 1;
   else
+    -- the row the query gives for such a stretch, its columns of the rates' own types: the loop's
+    -- statements are planned once a session for the record's types
     open c_s for
-    select v_beg as B, v_end as E, null::bigint as Pr, null::numeric as Val, null::numeric as S,
-           null::integer as RoundedTo, null::boolean as Equal_Parts, null::text as FixStavkaOnRDat, false as Vice;
+    select v_beg as B, v_end as E, null::bigint as Pr, k.Val, k.S, k.RoundedTo, k.Equal_Parts, k.FixStavkaOnRDat,
+           false as Vice
+      from (select 1) o left join AllKoefView k on false;
   end if;
   loop
     fetch c_s into s;

@@ -453,6 +453,10 @@ TEST_F(PenaltyRules, TheContractsOwnRatesCoverTheirDays)
 {
     // the demo department allows the tenants' own rates; this begins where the system does not
     DropConst("CanIndividualPenjaStavka");
+    // a stretch without rates of the contract's own first, in the same session, writing nothing
+    EXPECT_EQ(V("select v_rdatsum from UAutoNachPenja(9399, 0, 9751, 0, '2024-03-31', -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, '', "
+                "0, 'N', null, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+        "5.42");
     // 5 days at 7.75/300, 10 at 36/360 rounded to 4 places, 7 at 7.75/300
     EXPECT_EQ(V(Penja(9752, "2024-03-31", 9442, 9399)), "1|1|0|0|1|13.10|13.10|1");
     EXPECT_EQ(V(Expl(12, 9752)),
