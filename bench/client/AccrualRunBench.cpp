@@ -58,6 +58,7 @@ void MakeContracts(ClientSide& AClient, int ACount)
     copy("UNPThreme", "'id', g, 'key_id', g, 'arenda_id', g");
     copy("ArObj", "'id', g, 'key_id', g, 'arenda_id', g");
     copy("ArSum", "'id', g, 'key_id', g, 'arenda_id', g");
+    AClient.Sql(QStringLiteral("analyze Arenda, ArSubj, UNPThreme, ArObj, ArSum"));
     made = ACount;
 }
 

@@ -57,6 +57,8 @@ struct ClientSide : BenchClient {
                 .arg(kContract)
                 .arg(Rows + 1)
                 .arg(ACount));
+        // the first timed opening plans on the rows just written, not on the demo's few
+        Sql(QStringLiteral("analyze UNachPlat"));
         Rows = ACount;
     }
     client::TMainReestrPage* LeaseList()

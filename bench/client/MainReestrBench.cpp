@@ -60,6 +60,7 @@ struct ClientSide {
                                                .arg(1000000 * reestr)
                                                .arg(reestr)
                                                .arg(objects));
+            db.SqlConnection().Execute(QStringLiteral("analyze Appart"));
         }
         QString connection;
         if (!LogInAsAdmin(DM, Home.path(), &connection))

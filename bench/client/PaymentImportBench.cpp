@@ -258,6 +258,7 @@ int DistributionDocuments(ClientSide& AClient, int ADocs)
                                "'90211105074040000120', '60000000' from generate_series(1, %2) g")
                     .arg(oper)
                     .arg(ADocs));
+    AClient.Sql(QStringLiteral("analyze UppJournal"));
     made[ADocs] = oper;
     return oper;
 }

@@ -46,6 +46,7 @@ struct ClientSide {
                 QStringLiteral("insert into SpStreet (ID, Name, FullName, SpStreetPrefix_ID, SpGorod_ID) "
                                "select 1000 + g, 'Улица ' || g, 'ул. Улица ' || g, 1, 1 + g % 2 from generate_series(1, %1) g")
                     .arg(kStreets));
+            db.SqlConnection().Execute(QStringLiteral("analyze SpStreet"));
         }
         if (!LogInAsAdmin(DM, Home.path()))
             return;

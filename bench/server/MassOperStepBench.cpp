@@ -35,7 +35,7 @@ void Prepare()
     static const bool done = [] {
         shared::TOrmelConnection c;
         TheDemo().Open(c);
-        for (const char* sql : {kObjects, kRunRow})
+        for (const char* sql : {kObjects, kRunRow, "analyze Appart"})
             c.SqlConnection().Execute(QString::fromUtf8(sql));
         return true;
     }();

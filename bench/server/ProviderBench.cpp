@@ -259,6 +259,7 @@ void PrepareUpdateTable()
     c.ExecCommand("create table bench_upd (id int4 primary key, name varchar(100), amount numeric(15,2))");
     c.ExecCommand(
         QStringLiteral("insert into bench_upd select g, 'Строка ' || g, g from generate_series(1, %1) g").arg(kUpdateRows));
+    c.ExecCommand("analyze bench_upd");
     done = true;
 }
 

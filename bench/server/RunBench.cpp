@@ -53,7 +53,7 @@ void Prepare()
     static const bool done = [] {
         shared::TOrmelConnection c;
         TheDemo().Open(c);
-        for (const char* sql : {kContractsTable, kContracts10000, kProcedure})
+        for (const char* sql : {kContractsTable, kContracts10000, "analyze b_run_contracts", kProcedure})
             c.SqlConnection().Execute(QString::fromUtf8(sql));
         return true;
     }();

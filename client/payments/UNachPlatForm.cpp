@@ -223,9 +223,13 @@ void UNPRefreshItogThread::run()
             },
             Qt::QueuedConnection);
     };
+    // a connection of the session's pool: a connection is never shared between threads at once, but
+    // one form's totals after another's read on the same backend
+    const std::shared_ptr<services::TDirectConnectionPool> pool
+        = Pool ? Pool : std::make_shared<services::TDirectConnectionPool>(&services::CreateDirectDBConnection);
+    services::TDirectConnectionPool::TLease c;
     try {
-        std::unique_ptr<shared::TOrmelConnection> c = services::CreateDirectDBConnection();
-        c->Open();
+        c = pool->Acquire();
         auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
         if (!pg)
             return;
@@ -287,6 +291,7 @@ void UNPRefreshItogThread::run()
                 show(false);
         }
     } catch (const std::exception&) {
+        c.Discard();
         return;
     }
     if (Stopped)
@@ -1454,6 +1459,7 @@ void T_UNachPlatFrm::RefreshItog()
     StopThreads();
     setProperty("ItogReady", false);
     auto* t = new UNPRefreshItogThread(this, arenda, subj, UNPReestr, IsCredit);
+    t->Pool = services::DirectConnectionPool();
     // the current penalty only where the register names its penalty run
     try {
         const Variant penja = services::MoneyRefDataSet(QStringLiteral("SpUNPReestrCDS"))

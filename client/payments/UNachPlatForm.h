@@ -7,6 +7,7 @@
 // call, through the database's own procedure.
 #include "client/datamodule/OwningWindows.h"
 #include "client/services/core/SprCommonRecord.h"
+#include "client/services/core/StoredProcs.h"
 #include "client/services/money/PlatRec.h"
 #include "core/Currency.h"
 #include "ui/OrmelCardForm.h"
@@ -80,6 +81,8 @@ public:
     int Arenda_ID, Subj_ID, UNPReestr;
     bool IsCredit;
     bool WithPenja = true; // the register has a penalty run: column 6 is computed
+    // where the connection comes from: the session's pool (set on the main thread before start)
+    std::shared_ptr<services::TDirectConnectionPool> Pool;
     std::atomic<bool> FinishFlag {false};
     std::array<Currency, 10> ItogSum {};
     std::atomic<bool> Stopped {false};

@@ -183,10 +183,12 @@ void TkrNPRefreshItogThread::run()
     FinishFlag = false;
     ItogSum1 = ItogSum2 = Currency();
     const QString today = QStringLiteral("'%1'::timestamp").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-    // a connection of its own: a connection is never shared between threads
+    // a connection of the session's pool: never shared between threads at once
+    const std::shared_ptr<services::TDirectConnectionPool> pool
+        = Pool ? Pool : std::make_shared<services::TDirectConnectionPool>(&services::CreateDirectDBConnection);
+    services::TDirectConnectionPool::TLease c;
     try {
-        std::unique_ptr<shared::TOrmelConnection> c = services::CreateDirectDBConnection();
-        c->Open();
+        c = pool->Acquire();
         if (auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection())) {
             if (!Stopped)
                 try {
@@ -202,6 +204,7 @@ void TkrNPRefreshItogThread::run()
                 }
         }
     } catch (const std::exception& e) {
+        c.Discard();
         ErrorText += QString::fromUtf8(e.what());
     }
     if (Stopped)
@@ -912,6 +915,7 @@ void T_krNachPlatFrm::RefreshItog()
     setProperty("ItogReady", false);
     // the user is asked here: the server connection belongs to the main thread
     auto* t = new TkrNPRefreshItogThread(this, Obj_ID, 0, ShowSubjID, krReestr, services::GetCurrentUserID());
+    t->Pool = services::DirectConnectionPool();
     ThreadList.push_back(t);
     t->start(QThread::LowPriority);
 }

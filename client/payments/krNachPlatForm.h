@@ -5,6 +5,7 @@
 // penalty balances a thread of its own reads from the database. The rows are a working copy of the
 // data module's krNachPlatCDS_ registered with the card and saved with it in its one call.
 #include "client/datamodule/OwningWindows.h"
+#include "client/services/core/StoredProcs.h"
 #include "core/Currency.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelForm.h"
@@ -63,6 +64,8 @@ public:
     std::atomic<bool> Stopped {false};
     Currency ItogSum1, ItogSum2;
     QString ErrorText; // kept for a look in a debugger, never shown
+    // where the connection comes from: the session's pool (set on the main thread before start)
+    std::shared_ptr<services::TDirectConnectionPool> Pool;
 
 protected:
     void run() override;

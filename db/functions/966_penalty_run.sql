@@ -127,6 +127,7 @@ as $$
 declare
   v_p record;
   v_d date;
+  v_d0 date;
   v_ids integer[];
   v_nums integer[];
   v_begs integer[];
@@ -145,6 +146,13 @@ begin
   if v_nachbeg is null or v_d >= v_nachbeg or v_y is null then
     return greatest(v_d, coalesce(v_nachbeg, v_d));
   end if;
+  -- A period without a penalty day gives the accrual's own day, already found before the start: when no
+  -- period of the kind has one, the walk cannot reach the start (an accrual of years before the contract
+  -- walked all 60 periods for nothing).
+  if not exists (select 1 from SpPeriod p where p.SpPeriodType_ID = v_p.SpPeriodType_ID and p.NachPenjaDay > 0) then
+    return v_nachbeg;
+  end if;
+  v_d0 := core.PenjaFirstDay(null, null, null, v_god, v_dat, v_workday, v_nextday, null, v_wfrom, v_nfrom);
   select array_agg(p.ID order by p.NumPeriod, p.ID), array_agg(p.NumPeriod order by p.NumPeriod, p.ID),
          array_agg(p.BegMes order by p.NumPeriod, p.ID), array_agg(p.NachPenjaDay order by p.NumPeriod, p.ID),
          array_agg(p.NachPenjaAddYear order by p.NumPeriod, p.ID), array_agg(p.NachPenjaMes order by p.NumPeriod, p.ID)
@@ -163,8 +171,12 @@ begin
       v_j := 1;
     end if;
     v_k := v_j;
-    v_d := core.PenjaFirstDay(v_days[v_k], v_adds[v_k], v_mess[v_k], v_y, v_dat, v_workday, v_nextday, v_begs[v_k],
-                              v_wfrom, v_nfrom);
+    if coalesce(v_days[v_k], 0) > 0 then
+      v_d := core.PenjaFirstDay(v_days[v_k], v_adds[v_k], v_mess[v_k], v_y, v_dat, v_workday, v_nextday, v_begs[v_k],
+                                v_wfrom, v_nfrom);
+    else
+      v_d := v_d0;
+    end if;
   end loop;
   return greatest(v_d, v_nachbeg);
 end
@@ -239,6 +251,8 @@ declare
   v_bysubj boolean := GetConst('CanIndividualPenjaStavka', 'N') = 'Y';
   v_refrate boolean := exists (select 1 from SpKoef s where s.ID = v_spkoef_id and s.WorkName = 'RefinancingRate');
   s record;
+  c_s refcursor;
+  v_own boolean;
   r record;
   v_y integer;
   v_pb date;
@@ -278,13 +292,10 @@ begin
     end loop;
     return;
   end if;
-  for s in
-    with ind as (
-      select row_number() over (order by x.Vice desc, (k.UrFiz_ID is not null) desc, k.BegDat desc nulls last,
-                                         k.ID desc) as Pr,
-             greatest(coalesce(k.BegDat, '1900-01-01')::date, v_beg) as B,
-             least(coalesce(k.EndDat, '2079-01-01')::date, v_end) as E, k.Val, k.S, k.RoundedTo, k.Equal_Parts,
-             k.FixStavkaOnRDat, x.Vice
+  -- without rates of the contract's own the stretch is one part at the coefficient: the rate query's
+  -- set-up cost more than the rest of a short stretch
+  v_own := exists (
+      select 1
         from AllKoefView k
         join SpKoef sk on sk.ID = k.SpKoef_ID
        cross join lateral (select k.sysSpGroup_ID = 2 and coalesce(k.UVvicePE, 'N') = 'Y' as Vice) x
@@ -292,21 +303,47 @@ begin
          and sk.Ur = 10 and coalesce(k.IsDel, 'N') <> 'Y'
          and case when v_interest then k.sysSpGroup_ID = 2 and not x.Vice else k.sysSpGroup_ID = 1 or x.Vice end
          and (k.UrFiz_ID is null or (v_bysubj and k.UrFiz_ID = v_subj_id))
-         and coalesce(k.BegDat, '1900-01-01')::date <= v_end and coalesce(k.EndDat, '2079-01-01')::date >= v_beg),
-    pts as (select v_beg as D union select i.B from ind i union select i.E + 1 from ind i union select v_end + 1),
-    seg as (select p.D as B, lead(p.D) over (order by p.D) - 1 as E from pts p),
-    pick as (
-      select g.B, g.E, (select i.Pr from ind i where i.B <= g.B and i.E >= g.B order by i.Pr limit 1) as Pr
-        from seg g where g.E is not null and g.B <= v_end),
-    isl as (
-      select k.*, sum(case when k.Pr is not distinct from k.PrevPr then 0 else 1 end) over (order by k.B) as G
-        from (select p.*, lag(p.Pr) over (order by p.B) as PrevPr from pick p) k)
-    select min(l.B) as B, max(l.E) as E, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat,
-           coalesce(i.Vice, false) as Vice
-      from isl l left join ind i on i.Pr = l.Pr
-     group by l.G, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat, i.Vice
-     order by 1
+         and coalesce(k.BegDat, '1900-01-01')::date <= v_end and coalesce(k.EndDat, '2079-01-01')::date >= v_beg);
+  if v_own then
+    open c_s for
+      with ind as (
+        select row_number() over (order by x.Vice desc, (k.UrFiz_ID is not null) desc, k.BegDat desc nulls last,
+                                           k.ID desc) as Pr,
+               greatest(coalesce(k.BegDat, '1900-01-01')::date, v_beg) as B,
+               least(coalesce(k.EndDat, '2079-01-01')::date, v_end) as E, k.Val, k.S, k.RoundedTo, k.Equal_Parts,
+               k.FixStavkaOnRDat, x.Vice
+          from AllKoefView k
+          join SpKoef sk on sk.ID = k.SpKoef_ID
+         cross join lateral (select k.sysSpGroup_ID = 2 and coalesce(k.UVvicePE, 'N') = 'Y' as Vice) x
+         where coalesce(v_arenda_id, 0) <> 0 and (k.Key_ID = v_arenda_id or k.Arenda_ID = v_arenda_id)
+           and sk.Ur = 10 and coalesce(k.IsDel, 'N') <> 'Y'
+           and case when v_interest then k.sysSpGroup_ID = 2 and not x.Vice else k.sysSpGroup_ID = 1 or x.Vice end
+           and (k.UrFiz_ID is null or (v_bysubj and k.UrFiz_ID = v_subj_id))
+           and coalesce(k.BegDat, '1900-01-01')::date <= v_end and coalesce(k.EndDat, '2079-01-01')::date >= v_beg),
+      pts as (select v_beg as D union select i.B from ind i union select i.E + 1 from ind i union select v_end + 1),
+      seg as (select p.D as B, lead(p.D) over (order by p.D) - 1 as E from pts p),
+      pick as (
+        select g.B, g.E, (select i.Pr from ind i where i.B <= g.B and i.E >= g.B order by i.Pr limit 1) as Pr
+          from seg g where g.E is not null and g.B <= v_end),
+      isl as (
+        select k.*, sum(case when k.Pr is not distinct from k.PrevPr then 0 else 1 end) over (order by k.B) as G
+          from (select p.*, lag(p.Pr) over (order by p.B) as PrevPr from pick p) k)
+      select min(l.B) as B, max(l.E) as E, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat,
+             coalesce(i.Vice, false) as Vice
+        from isl l left join ind i on i.Pr = l.Pr
+       group by l.G, i.Pr, i.Val, i.S, i.RoundedTo, i.Equal_Parts, i.FixStavkaOnRDat, i.Vice
+       order by 1;
+  else
+    -- the row the query gives for such a stretch, its columns of the rates' own types: the loop's
+    -- statements are planned once a session for the record's types
+    open c_s for
+    select v_beg as B, v_end as E, null::bigint as Pr, k.Val, k.S, k.RoundedTo, k.Equal_Parts, k.FixStavkaOnRDat,
+           false as Vice
+      from (select 1) o left join AllKoefView k on false;
+  end if;
   loop
+    fetch c_s into s;
+    exit when not found;
     for r in
       select s.B, s.E, s.Val where s.Pr is not null and s.Val is not null
       union all
@@ -348,6 +385,7 @@ begin
       end loop;
     end loop;
   end loop;
+  close c_s;
 end
 $$;
 
@@ -536,59 +574,88 @@ declare
 begin
   v_pe := 0; v_uv := 0; v_petext := ''; v_uvtext := ''; v_vice := 0; v_vicetext := '';
   -- the debts and the payments are each read once, in their order, as the walk comes to them
+  -- each cursor picks its rows first, then looks up what they need (a plan over freshly written rows
+  -- looked the scheme up for every row of the unit, twice)
   open c_d for
+  with picked as materialized (
+    select n.ID, n.SpUNPType_ID, n.Summa, n.Dat, n.God, n.SpPeriod_ID, n.Arenda_ID, n.UsePenjaStartDat,
+           t.SpMainNPType_ID as MainType
+      from UNachPlat n
+      join SpUNPType t on t.ID = n.SpUNPType_ID
+     where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
+       and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
+       and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
+       and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
+       and n.Dat::date between v_start and v_dat
+       and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
+            or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))
+       and (v_flag is null or (t.WorkName = v_kindname
+                               and case v_flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))
+       and (v_kind is null or n.SpUNPType_ID = v_kind)),
+  -- the rows' contracts once each: their start, their scheme and whether a scheme history exists
+  contracts as (
+    select p.Arenda_ID as ID, x.NachBeg, x.SpUNPThreme_ID,
+           exists (select 1 from UNPThreme u where u.Key_ID = p.Arenda_ID) as History
+      from (select distinct k.Arenda_ID from picked k where k.Arenda_ID is not null) p
+      left join lateral (select coalesce(case when y.ID = v_arenda_id then v_nachbeg end, y.NachBegDat::date,
+                                         y.BegDat::date) as NachBeg, y.SpUNPThreme_ID
+                           from AllArendaTableView y where y.ID = p.Arenda_ID) x on true)
   select x.ID, x.Sm, x.First, x.Kind
     from (select n.ID, n.SpUNPType_ID as Kind,
-                 case when t.SpMainNPType_ID in (2, 20) then -n.Summa else n.Summa end as Sm,
-                 case when t.SpMainNPType_ID = 20 then n.Dat::date
+                 case when n.MainType in (2, 20) then -n.Summa else n.Summa end as Sm,
+                 case when n.MainType = 20 then n.Dat::date
                       when v_flag is not null and n.UsePenjaStartDat is not null then
-                        greatest(n.UsePenjaStartDat::date,
-                                 core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes, n.God,
-                                                    n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                                    th.NachPenjaFromNextNachApDay = 'Y', null, v_wfrom, v_nfrom))
+                        greatest(n.UsePenjaStartDat::date, f.D0)
                       when coalesce(v_firstsrok, 0) = 0 then
-                        core.PenjaFirstDayEx(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                             th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg, v_wfrom, v_nfrom)
-                      else greatest(core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes, n.God,
-                                                       n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                                       th.NachPenjaFromNextNachApDay = 'Y', null, v_wfrom, v_nfrom),
-                                    coalesce(a.NachBeg, '1900-01-01') + v_firstsrok) end as First
-            from UNachPlat n
-            join SpUNPType t on t.ID = n.SpUNPType_ID
-            left join lateral (select coalesce(case when x.ID = v_arenda_id then v_nachbeg end, x.NachBegDat::date,
-                                               x.BegDat::date) as NachBeg
-                                 from AllArendaTableView x where x.ID = n.Arenda_ID) a on true
-            left join SpUNPThreme th on th.ID = core.PenjaThreme(n.Arenda_ID, n.Dat::date)
+                        -- core.PenjaFirstDayEx, called only where its walk over the following periods can
+                        -- change the day: a day before the start, in a kind with a penalty day
+                        case when a.NachBeg is null or n.God is null or f.D0 >= a.NachBeg then
+                               greatest(f.D0, coalesce(a.NachBeg, f.D0))
+                             when not coalesce(pk.AnyDay, false) then a.NachBeg
+                             else core.PenjaFirstDayEx(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
+                                                       th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg, v_wfrom, v_nfrom) end
+                      else greatest(f.D0, coalesce(a.NachBeg, '1900-01-01') + v_firstsrok) end as First
+            from picked n
+            left join contracts a on a.ID = n.Arenda_ID
+            -- the scheme on the row's date as core.PenjaThreme finds it, read in the query: a call a row
+            -- was a fifth of the walk over a long contract
+            cross join lateral (select coalesce(
+                case when a.History then
+                  (select u.SpUNPThreme_ID from UNPThreme u
+                    where u.Key_ID = n.Arenda_ID and coalesce(u.BegDat, '1900-01-01')::date <= n.Dat::date
+                      and coalesce(u.EndDat, '2079-01-01')::date >= n.Dat::date
+                    order by u.BegDat desc nulls last, u.ID desc limit 1) end, a.SpUNPThreme_ID) as ID offset 0) tm
+            left join SpUNPThreme th on th.ID = tm.ID
             left join SpPeriod pr on pr.ID = n.SpPeriod_ID
-           where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
-             and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
-             and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
-             and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
-             and n.Dat::date between v_start and v_dat
-             and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
-                  or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))
-             and (v_flag is null or (t.WorkName = v_kindname
-                                     and case v_flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))
-             and (v_kind is null or n.SpUNPType_ID = v_kind)) x
+            left join (select q.SpPeriodType_ID, bool_or(q.NachPenjaDay > 0) as AnyDay
+                         from SpPeriod q group by q.SpPeriodType_ID) pk on pk.SpPeriodType_ID = pr.SpPeriodType_ID
+            -- the period's own first day, once a row (offset 0 keeps the call from being copied into each use)
+            cross join lateral (select core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes, n.God,
+                                                          n.Dat::date, th.StartPenjaWorkDay = 'Y',
+                                                          th.NachPenjaFromNextNachApDay = 'Y', null, v_wfrom,
+                                                          v_nfrom) as D0 offset 0) f) x
    order by x.First, x.Kind desc, x.ID;
   open c_p for
   select x.Sm, x.ID, x.Dat
     from (select n.ID,
-                 case when t.SpMainNPType_ID in (1, 5) then -n.Summa else n.Summa end as Sm,
-                 n.Dat::date + case when t.SpMainNPType_ID = 2 and th.IncPlatDatForNachPenja = 'Y' then 1
-                                    when t.SpMainNPType_ID in (1, 5) and v_oldnach
+                 case when n.MainType in (1, 5) then -n.Summa else n.Summa end as Sm,
+                 n.Dat::date + case when n.MainType = 2 and th.IncPlatDatForNachPenja = 'Y' then 1
+                                    when n.MainType in (1, 5) and v_oldnach
                                          and coalesce(th.IncPlatDatForNachPenja, 'N') <> 'Y' then 1
                                     else 0 end as Dat
-            from UNachPlat n
-            join SpUNPType t on t.ID = n.SpUNPType_ID
-            left join SpUNPThreme th on th.ID = core.PenjaThreme(n.Arenda_ID, n.Dat::date)
-           where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
-             and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
-             and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
-             and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
-             and n.Dat::date between v_start and v_dat
-             and ((t.SpMainNPType_ID = 2 and n.Summa > 0) or (t.SpMainNPType_ID in (1, 5) and n.Summa < 0)
-                  or (t.SpMainNPType_ID = 20 and n.Summa >= 0 and n.Dat::date = v_start))
+            from (select n.ID, n.Summa, n.Dat, n.Arenda_ID, t.SpMainNPType_ID as MainType
+                    from UNachPlat n
+                    join SpUNPType t on t.ID = n.SpUNPType_ID
+                   where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
+                     and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
+                     and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
+                     and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
+                     and n.Dat::date between v_start and v_dat
+                     and ((t.SpMainNPType_ID = 2 and n.Summa > 0) or (t.SpMainNPType_ID in (1, 5) and n.Summa < 0)
+                          or (t.SpMainNPType_ID = 20 and n.Summa >= 0 and n.Dat::date = v_start))
+                  offset 0) n
+            cross join lateral (select core.PenjaThreme(n.Arenda_ID, n.Dat::date) as ID offset 0) tm
+            left join SpUNPThreme th on th.ID = tm.ID
           union all
           -- a penalty written off by a court or basis document cuts the stretch there
           select n.ID, 0, n.Dat::date + 1

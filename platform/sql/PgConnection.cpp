@@ -56,6 +56,42 @@ const char* isolationText(TSqlIsolation i)
     return "begin";
 }
 
+// The answers of one text, read to the end so that the connection is ready for the next: the first error
+// and the last other result are kept, the rest freed. A copy from stdin the text starts is refused with
+// ARefusal (the server then answers with an error); a copy to stdout is read off and dropped.
+struct TAnswers {
+    PGresult* Last = nullptr;
+    PGresult* Error = nullptr;
+};
+
+TAnswers drainAnswers(PGconn* AConn, PGresult* AFirst, const char* ARefusal)
+{
+    TAnswers a;
+    for (PGresult* r = AFirst; r; r = PQgetResult(AConn)) {
+        const ExecStatusType st = PQresultStatus(r);
+        if ((st == PGRES_FATAL_ERROR || st == PGRES_BAD_RESPONSE || st == PGRES_NONFATAL_ERROR) && !a.Error) {
+            a.Error = r;
+            continue;
+        }
+        if (st == PGRES_COPY_IN || st == PGRES_COPY_BOTH) {
+            PQclear(r);
+            PQputCopyEnd(AConn, ARefusal);
+            continue;
+        }
+        if (st == PGRES_COPY_OUT) {
+            PQclear(r);
+            char* row = nullptr;
+            while (PQgetCopyData(AConn, &row, 0) > 0)
+                PQfreemem(row);
+            continue;
+        }
+        if (a.Last)
+            PQclear(a.Last);
+        a.Last = r;
+    }
+    return a;
+}
+
 } // namespace
 
 TPgConnection::TPgConnection(TPgConnectParams params)
@@ -292,30 +328,7 @@ TPgResult TPgConnection::Run(const std::string& text, const QStringList& names, 
     bool timedOut = false;
     WaitForAnswer(DeadlineOf(timeout), timedOut);
 
-    PGresult* last = nullptr;
-    PGresult* error = nullptr;
-    while (PGresult* r = PQgetResult(FConn)) {
-        const ExecStatusType st = PQresultStatus(r);
-        if ((st == PGRES_FATAL_ERROR || st == PGRES_BAD_RESPONSE || st == PGRES_NONFATAL_ERROR) && !error) {
-            error = r;
-            continue;
-        }
-        if (st == PGRES_COPY_IN || st == PGRES_COPY_BOTH) {
-            PQclear(r);
-            PQputCopyEnd(FConn, "COPY FROM STDIN is not supported"); // the server answers with an error
-            continue;
-        }
-        if (st == PGRES_COPY_OUT) {
-            PQclear(r);
-            char* row = nullptr;
-            while (PQgetCopyData(FConn, &row, 0) > 0)
-                PQfreemem(row);
-            continue;
-        }
-        if (last)
-            PQclear(last);
-        last = r;
-    }
+    const auto [last, error] = drainAnswers(FConn, PQgetResult(FConn), "COPY FROM STDIN is not supported");
     TPgResult result(last);
     if (error || !last) {
         TPgResult keep(error);
@@ -581,23 +594,8 @@ int64_t TPgConnection::CopyIn(const QString& sql, const QByteArray& data, const 
 
     // the answers until the end: the first error, else the last result
     auto finish = [&](PGresult* AFirst) {
-        PGresult* last = nullptr;
-        PGresult* error = nullptr;
-        for (PGresult* r = AFirst; r; r = PQgetResult(FConn)) {
-            const ExecStatusType st = PQresultStatus(r);
-            if ((st == PGRES_FATAL_ERROR || st == PGRES_BAD_RESPONSE || st == PGRES_NONFATAL_ERROR) && !error) {
-                error = r;
-                continue;
-            }
-            if (st == PGRES_COPY_IN) {
-                PQclear(r);
-                PQputCopyEnd(FConn, "unexpected copy"); // a second copy in one text is refused
-                continue;
-            }
-            if (last)
-                PQclear(last);
-            last = r;
-        }
+        // a second copy in one text is refused
+        const auto [last, error] = drainAnswers(FConn, AFirst, "unexpected copy");
         TPgResult result(last);
         if (error || !last) {
             TPgResult keep(error);

@@ -25,7 +25,7 @@ constexpr const char* kFixture = R"(
       (953108, 210, 953001, 953011, 2, 20, '2024-05-01', 50, 1);
 )";
 
-class CurrentDebtWindows : public FixtureSuite {
+class CurrentDebtWindows : public RolledBackFixtureSuite {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
     // the windows of the line's rows, by ID: ID:begin..end

@@ -52,4 +52,13 @@ protected:
     static inline std::unique_ptr<PgConn> Conn;
 };
 
+// A suite whose tests each run in a transaction rolled back after it, so that what one test writes
+// (rows, switches, settings) neither meets the next test's keys nor changes its starting point, in
+// whatever order and process the tests run. Within a test, "savepoint" stands where "begin" would.
+class RolledBackFixtureSuite : public FixtureSuite {
+protected:
+    void SetUp() override { PgExec(Conn->get(), "begin"); }
+    void TearDown() override { PgExec(Conn->get(), "rollback"); }
+};
+
 } // namespace ormel::test

@@ -60,7 +60,7 @@ constexpr const char* kFixture = R"(
     update Triggers set Credit_PlatDistrib = true;
 )";
 
-class InstalmentRedistribution : public FixtureSuite {
+class InstalmentRedistribution : public RolledBackFixtureSuite {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
     static void RepaymentPE(const char* AVal)
@@ -128,10 +128,10 @@ TEST_F(InstalmentRedistribution, ARegularPaymentCoversPenaltyThenInterestThenPri
     PgExec(Conn->get(), "update UNachPlat set Prim = 'уточнено' where Arenda_ID = 905102 and SpUNPType_ID = 252");
     EXPECT_EQ(Parts(905102), "242:2:1200.00,250:3:10000.00,251:2:8800.00,252:2:1200.00");
     // a replay of a contract already split proposes no change
-    PgExec(Conn->get(), "begin");
+    PgExec(Conn->get(), "savepoint replay");
     EXPECT_EQ(V("select v_errstr from LAutoPlatDog_CreditPereRaspredelenie2(905101, '2021-01-01', null, '')"), "");
     EXPECT_EQ(V("select count(*) from V_UNachPlat_Temp where DoNach"), "0");
-    PgExec(Conn->get(), "rollback");
+    PgExec(Conn->get(), "rollback to savepoint replay");
     RepaymentPE("N");
 }
 
@@ -265,10 +265,10 @@ TEST_F(InstalmentRedistribution, ByMonthsTheInterestRunsToTheMonthBeforeAndAPaym
     EXPECT_EQ(paid(252), "750.00,1424.02");
     EXPECT_EQ(paid(251), "9250.00,3575.98");
     // a replay of what is split proposes nothing
-    PgExec(Conn->get(), "begin");
+    PgExec(Conn->get(), "savepoint replay");
     EXPECT_EQ(V("select v_errstr from LAutoPlatDog_CreditPereRaspredelenie2(905113, '2021-01-01', null, '')"), "");
     EXPECT_EQ(V("select count(*) from V_UNachPlat_Temp where DoNach"), "0");
-    PgExec(Conn->get(), "rollback");
+    PgExec(Conn->get(), "rollback to savepoint replay");
     // the payment struck out takes its interest row with it
     PgExec(Conn->get(), "update UNachPlat set SpUNPState_ID = 3 where Arenda_ID = 905113 and Dat = '2021-04-20'");
     EXPECT_EQ(interest(), "2:2021-02-07:750.00,3:2021-12-31:1424.02");

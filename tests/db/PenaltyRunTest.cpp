@@ -286,6 +286,25 @@ constexpr const char* kRulesFixture = R"(
       (9892, 9639, 9639, 9764, 1, '2024-03-26', null, null);
     insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) values
       (10016, 9401, 9639, 9764, 2, 8, '2024-03-10', 1000, 1);
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values (9765, 9765, 'ООО Позже', 'Позже', 2);
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        BegDat, EndDat) values (9640, 9640, 9640, 0, 2, 'П-10', 9399, null, 130, '2024-03-15', null);
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID,
+                           SpPeriod_ID, God) values
+      (10017, 9399, 9640, 9765, 2, 8, '2024-02-10', 1000, 1, 2, 2024),
+      (10018, 9399, 9640, 9765, 2, 8, '2024-03-01', 200, 1, 9867, 2024),
+      (10019, 9399, 9640, 9765, 2, 8, '2024-03-20', 30, 1, 2, 2024),
+      (10020, 9399, 9640, 9765, 2, 8, '2024-02-01', 4, 1, null, null),
+      (10021, 9399, 9640, 9765, 2, 8, '2024-03-25', 5000, 1, 9867, null),
+      (10022, 9399, 9640, 9765, 2, 21, '2024-04-20', 600, 1, null, null);
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values (9766, 9766, 'ООО История', 'История', 2);
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        BegDat, EndDat) values (9641, 9641, 9641, 0, 2, 'П-11', 9399, null, 130, '2024-01-01', null);
+    insert into UNPThreme (ID, Key_ID, Arenda_ID, SpUNPThreme_ID, BegDat, EndDat) values
+      (9371, 9641, 9641, 9363, '2024-03-05', '2024-03-31');
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID) values
+      (10023, 9399, 9641, 9766, 2, 8, '2024-03-02', 100, 1), (10024, 9399, 9641, 9766, 2, 8, '2024-03-09', 1000, 1),
+      (10025, 9399, 9641, 9766, 2, 8, '2024-04-06', 10000, 1);
 )";
 
 class PenaltyRules : public FixtureSuite {
@@ -402,10 +421,42 @@ TEST_F(PenaltyRules, TheSchemeMovesTheFirstDayToAWorkingDay)
     EXPECT_EQ(V("select Arenda_ID from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9751"), "9631");
 }
 
+// Contract 9640 (tenant 9765) starts on 15.03.2024; its accruals: 1000 of February in a period without a
+// penalty day and 4 without a period, both dated before the start (penalties from the start), 200 of
+// March's period with the day 10 (before the start: April's 10th), 30 after the start (its own day), 5000
+// of March's period without a year (its own day); 600 paid on 20.04.
+TEST_F(PenaltyRules, AccrualsDatedBeforeTheContractsStartCountFromItOrTheirNextPeriodsDay)
+{
+    EXPECT_EQ(V(Penja(9765, "2024-04-30", 9449, 9399)), "1|1|0|0|1|59.69|59.69|1");
+    EXPECT_EQ(V(Expl(12, 9765)),
+        "59.69=59.69-0.00 Период расчета - с 01.02.2024 по 30.04.2024/"
+        "C 20.04.2024г. по 30.04.2024г.-11дн./5634.00 руб.*0.0258333333%*11 дн.=16.01 руб./"
+        "C 10.04.2024г. по 19.04.2024г.-10дн./6234.00 руб.*0.0258333333%*10 дн.=16.10 руб./"
+        "C 25.03.2024г. по 09.04.2024г.-16дн./6034.00 руб.*0.0258333333%*16 дн.=24.94 руб./"
+        "C 20.03.2024г. по 24.03.2024г.-5дн./1034.00 руб.*0.0258333333%*5 дн.=1.34 руб./"
+        "C 15.03.2024г. по 19.03.2024г.-5дн./1004.00 руб.*0.0258333333%*5 дн.=1.30 руб.");
+}
+
+// Contract 9641 (tenant 9766) has no scheme of its own but a history: the working-day scheme 9363 from 5
+// to 31.03.2024. Of its accruals on three Saturdays only the one within that stretch moves to Monday.
+TEST_F(PenaltyRules, TheSchemeOfTheAccrualsDateComesFromTheContractsHistory)
+{
+    EXPECT_EQ(V(Penja(9766, "2024-04-30", 9450, 9399)), "1|1|0|0|1|79.31|79.31|1");
+    EXPECT_EQ(V(Expl(12, 9766)),
+        "79.31=79.31-0.00 Период расчета - с 02.03.2024 по 30.04.2024/"
+        "C 06.04.2024г. по 30.04.2024г.-25дн./11100.00 руб.*0.0258333333%*25 дн.=71.69 руб./"
+        "C 11.03.2024г. по 05.04.2024г.-26дн./1100.00 руб.*0.0258333333%*26 дн.=7.39 руб./"
+        "C 02.03.2024г. по 10.03.2024г.-9дн./100.00 руб.*0.0258333333%*9 дн.=0.23 руб.");
+}
+
 TEST_F(PenaltyRules, TheContractsOwnRatesCoverTheirDays)
 {
     // the demo department allows the tenants' own rates; this begins where the system does not
     DropConst("CanIndividualPenjaStavka");
+    // a stretch without rates of the contract's own first, in the same session, writing nothing
+    EXPECT_EQ(V("select v_rdatsum from UAutoNachPenja(9399, 0, 9751, 0, '2024-03-31', -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, '', "
+                "0, 'N', null, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+        "5.42");
     // 5 days at 7.75/300, 10 at 36/360 rounded to 4 places, 7 at 7.75/300
     EXPECT_EQ(V(Penja(9752, "2024-03-31", 9442, 9399)), "1|1|0|0|1|13.10|13.10|1");
     EXPECT_EQ(V(Expl(12, 9752)),

@@ -136,6 +136,97 @@ std::unique_ptr<shared::TOrmelConnection> CreateDirectDBConnection()
     return c;
 }
 
+TDirectConnectionPool::TDirectConnectionPool(std::function<std::unique_ptr<shared::TOrmelConnection>()> AMake)
+    : FMake(std::move(AMake))
+{
+}
+
+TDirectConnectionPool::TLease TDirectConnectionPool::Acquire()
+{
+    TLease lease;
+    lease.FPool = weak_from_this();
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        if (!FIdle.empty()) {
+            lease.FConnection = std::move(FIdle.back());
+            FIdle.pop_back();
+        }
+    }
+    if (!lease.FConnection) {
+        lease.FConnection = FMake();
+        std::lock_guard<std::mutex> g(FLock);
+        ++FOpened;
+    }
+    if (!lease.FConnection->Connected())
+        lease.FConnection->Open();
+    return lease;
+}
+
+int TDirectConnectionPool::Opened() const
+{
+    std::lock_guard<std::mutex> g(FLock);
+    return FOpened;
+}
+
+int TDirectConnectionPool::Idle() const
+{
+    std::lock_guard<std::mutex> g(FLock);
+    return int(FIdle.size());
+}
+
+void TDirectConnectionPool::GiveBack(std::unique_ptr<shared::TOrmelConnection> AConnection)
+{
+    // two forms' threads may overlap for a moment; more idle backends than that are not kept
+    constexpr std::size_t kMaxIdle = 2;
+    std::lock_guard<std::mutex> g(FLock);
+    if (FIdle.size() < kMaxIdle)
+        FIdle.push_back(std::move(AConnection));
+}
+
+TDirectConnectionPool::TLease::TLease(TLease&& AOther) noexcept
+    : FPool(std::move(AOther.FPool))
+    , FConnection(std::move(AOther.FConnection))
+    , FDiscard(AOther.FDiscard)
+{
+}
+
+TDirectConnectionPool::TLease& TDirectConnectionPool::TLease::operator=(TLease&& AOther) noexcept
+{
+    if (this != &AOther) {
+        TLease old(std::move(*this));
+        FPool = std::move(AOther.FPool);
+        FConnection = std::move(AOther.FConnection);
+        FDiscard = AOther.FDiscard;
+    }
+    return *this;
+}
+
+TDirectConnectionPool::TLease::~TLease()
+{
+    if (!FConnection)
+        return;
+    try {
+        // only a connection left clean goes back: connected, no transaction open
+        bool clean = !FDiscard && FConnection->Connected() && !FConnection->SqlConnection().InTransaction();
+        std::shared_ptr<TDirectConnectionPool> pool = FPool.lock();
+        if (clean && pool) {
+            pool->GiveBack(std::move(FConnection));
+            return;
+        }
+        FConnection.reset();
+    } catch (...) {
+        FConnection.reset();
+    }
+}
+
+std::shared_ptr<TDirectConnectionPool> DirectConnectionPool()
+{
+    std::shared_ptr<TDirectConnectionPool>& pool = Services().State<std::shared_ptr<TDirectConnectionPool>>();
+    if (!pool)
+        pool = std::make_shared<TDirectConnectionPool>([] { return CreateDirectDBConnection(); });
+    return pool;
+}
+
 void SetDataSetParam(db::TDataSet* ADataSet, const QString& AParamName, const Variant& AValue)
 {
     db::TParams* params = nullptr;

@@ -11,7 +11,9 @@ ORMEL_THEME_HEADER(0, "core");
 #include "shared/OrmelQuery.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,48 @@ Variant ExecStoredProcOnServer(
 
 // A new, unconnected connection on the text the login received (PostgreSQL, no time-out).
 std::unique_ptr<shared::TOrmelConnection> CreateDirectDBConnection();
+
+// Direct connections lent to background threads (the totals of the accruals forms): a connection given
+// back idle is lent again, so forms opened one after another read on one backend instead of each
+// opening its own. Leases may be taken and given back on any thread; a lease outliving the pool
+// closes its connection.
+class TDirectConnectionPool : public std::enable_shared_from_this<TDirectConnectionPool> {
+public:
+    class TLease {
+    public:
+        TLease() = default;
+        TLease(TLease&& AOther) noexcept;
+        TLease& operator=(TLease&& AOther) noexcept;
+        ~TLease();
+        shared::TOrmelConnection* operator->() const { return FConnection.get(); }
+        shared::TOrmelConnection& operator*() const { return *FConnection; }
+        // A connection whose work failed is closed instead of being lent again.
+        void Discard() { FDiscard = true; }
+
+    private:
+        friend class TDirectConnectionPool;
+        std::weak_ptr<TDirectConnectionPool> FPool;
+        std::unique_ptr<shared::TOrmelConnection> FConnection;
+        bool FDiscard = false;
+    };
+    // AMake: a new, unconnected connection (the program's: CreateDirectDBConnection).
+    explicit TDirectConnectionPool(std::function<std::unique_ptr<shared::TOrmelConnection>()> AMake);
+    // An idle connection, else a new one; connected either way (raises as Open does).
+    TLease Acquire();
+    int Opened() const; // connections made so far
+    int Idle() const;
+
+private:
+    void GiveBack(std::unique_ptr<shared::TOrmelConnection> AConnection);
+    std::function<std::unique_ptr<shared::TOrmelConnection>()> FMake;
+    mutable std::mutex FLock;
+    std::vector<std::unique_ptr<shared::TOrmelConnection>> FIdle;
+    int FOpened = 0;
+};
+
+// The session's pool of direct connections for background threads (main thread only: the pool
+// itself may then go to a thread).
+std::shared_ptr<TDirectConnectionPool> DirectConnectionPool();
 
 // Sets a parameter of a query or client dataset when its value differs.
 void SetDataSetParam(db::TDataSet* ADataSet, const QString& AParamName, const Variant& AValue);

@@ -205,6 +205,72 @@ TEST_F(UNachPlatFormTest, TheLeaseCardsPaymentsPageShowsTheContractsOperationsAn
     }
 }
 
+// The totals of one contract's form and then another's read on one backend of the session's pool,
+// not on a connection opened and dropped by each form.
+TEST_F(UNachPlatFormTest, TwoFormsTotalsShareOneDatabaseConnection)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    const std::shared_ptr<client::services::TDirectConnectionPool> pool = client::services::DirectConnectionPool();
+    const int opened = pool->Opened(), idle = pool->Idle();
+    auto backends = [this] {
+        return std::stoi(Sql("select count(*) from pg_stat_activity where datname = current_database() "
+                             "and backend_type = 'client backend' and pid <> pg_backend_pid()"));
+    };
+    int afterFirst = 0;
+    for (int contract : {1, 2}) {
+        SCOPED_TRACE(contract);
+        ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(contract))));
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        card.show();
+        T_UNachPlatFrm* form = Accruals(card);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(WaitItog(*form));
+        // the thread gives its connection back once it ends
+        QElapsedTimer t;
+        t.start();
+        while (pool->Idle() == 0 && t.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (contract == 1)
+            afterFirst = backends();
+    }
+    EXPECT_EQ(pool->Opened(), opened + (idle == 0 ? 1 : 0)) << "the second form's totals borrowed the first's connection";
+    EXPECT_EQ(pool->Idle(), std::max(idle, 1));
+    EXPECT_EQ(backends(), afterFirst) << "no backend more in the database after the second form";
+}
+
+// What goes back to the pool: only a connection left connected and out of a transaction, and not one
+// whose work failed; a lease ending after its pool closes its connection.
+TEST_F(UNachPlatFormTest, TheConnectionPoolLendsAgainOnlyCleanConnections)
+{
+    using client::services::TDirectConnectionPool;
+    auto pool = std::make_shared<TDirectConnectionPool>(&client::services::CreateDirectDBConnection);
+    const shared::TOrmelConnection* first = nullptr;
+    {
+        TDirectConnectionPool::TLease a = pool->Acquire(), b = pool->Acquire();
+        EXPECT_NE(&*a, &*b) << "two leases at once: two connections";
+        first = &*a;
+        EXPECT_EQ(pool->Opened(), 2);
+    }
+    EXPECT_EQ(pool->Idle(), 2);
+    {
+        TDirectConnectionPool::TLease a = pool->Acquire(), b = pool->Acquire();
+        EXPECT_TRUE(&*a == first || &*b == first);
+        EXPECT_EQ(pool->Opened(), 2);
+        EXPECT_EQ(pool->Idle(), 0);
+        a->SqlConnection().StartTransaction(); // left open
+        b.Discard();
+    }
+    EXPECT_EQ(pool->Idle(), 0) << "neither the one in a transaction nor the discarded one is lent again";
+    TDirectConnectionPool::TLease late = pool->Acquire();
+    EXPECT_EQ(pool->Opened(), 3);
+    EXPECT_TRUE(late->SqlConnection().Connected());
+    pool.reset();
+    late = TDirectConnectionPool::TLease(); // closes it: no pool to go back to
+}
+
 // The journal's filter for the form's "add a payment" items: the fines item always by the penalty
 // code, the ordinary one by the contract's code unless the constant lets any code through; the
 // payer's INN and the contract's territory as quoted values.
