@@ -429,12 +429,12 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             bool applied = false;
             if (Events.BeforeUpdateRecord)
                 Events.BeforeUpdateRecord(*this, ds, dd, kind, applied);
-            const TDeltaRecord rec = dd.CurrentChange(); // with what the handler wrote into it
+            TDeltaRecord rec = dd.CurrentChange(); // with what the handler wrote into it
             std::vector<std::pair<int32_t, std::vector<TUpdateError>>> refused;
             if (kind == ukDelete)
                 applyNested(rec, refused); // details go before their master
             if (batch && kind == ukInsert && !applied && !nestedIn(rec)) {
-                resolverOf().KeepInsert(rec);
+                resolverOf().KeepInsert(std::move(rec)); // a file's rows are many: moved, not copied again
                 kept.push_back(i);
                 continue;
             }

@@ -7,6 +7,8 @@
 #include "server/services/UpdateInfo.h"
 #include "server/services/UserLogin.h"
 
+#include <algorithm>
+
 namespace ormel::server {
 
 namespace {
@@ -39,14 +41,17 @@ std::pair<Variant, Variant> SplitDeletes(const Variant& ADelta)
 {
     if (ADelta.Type() != VarType::Bytes)
         return {Variant::Null(), ADelta};
-    const db::TDelta delta = db::TDelta::Decode(ADelta.AsBytes());
-    db::TDelta deletes {delta.FieldDefs, {}}, others {delta.FieldDefs, {}};
-    for (const db::TDeltaRecord& r : delta.Records)
-        (r.UpdateKind == db::ukDelete ? deletes : others).Records.push_back(r);
-    if (others.Records.empty())
-        return {ADelta, Variant::Null()};
-    if (deletes.Records.empty())
+    db::TDelta delta = db::TDelta::Decode(ADelta.AsBytes());
+    // a packet of one kind (an import's tens of thousands of new rows) is not copied to find that out
+    const auto deleted = std::count_if(
+        delta.Records.begin(), delta.Records.end(), [](const db::TDeltaRecord& r) { return r.UpdateKind == db::ukDelete; });
+    if (deleted == 0)
         return {Variant::Null(), ADelta};
+    if (deleted == std::ssize(delta.Records))
+        return {ADelta, Variant::Null()};
+    db::TDelta deletes {delta.FieldDefs, {}}, others {delta.FieldDefs, {}};
+    for (db::TDeltaRecord& r : delta.Records)
+        (r.UpdateKind == db::ukDelete ? deletes : others).Records.push_back(std::move(r));
     return {Variant(deletes.Encode()), Variant(others.Encode())};
 }
 
@@ -73,10 +78,15 @@ int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServ
                 return;
             int32_t errors = 0;
             Variant owner;
-            const Variant answer = AServer.AS_ApplyUpdates(ProviderNameOf(AVProviderArray, i), APart, 0, errors, owner);
-            for (db::TUpdateError& e : db::UnpackUpdateErrors(answer))
-                answers[i].push_back(std::move(e));
-            deltas[i] = db::PackUpdateErrors(answers[i]);
+            Variant answer = AServer.AS_ApplyUpdates(ProviderNameOf(AVProviderArray, i), APart, 0, errors, owner);
+            const bool split = !parts[i].first.IsEmptyOrNull() && !parts[i].second.IsEmptyOrNull();
+            if (split) {
+                for (db::TUpdateError& e : db::UnpackUpdateErrors(answer))
+                    answers[i].push_back(std::move(e));
+                deltas[i] = db::PackUpdateErrors(answers[i]);
+            } else {
+                deltas[i] = std::move(answer); // a packet of one kind: the provider's answer as it is, not repacked
+            }
             AvDeltaArray = Variant(deltas); // the client reconciles with what each provider gave back
             if (errors > 0)
                 Abort();
