@@ -112,6 +112,23 @@ TDelta TDelta::Decode(const char* data, size_t size)
     return d;
 }
 
+std::pair<size_t, size_t> TDelta::CountDeletes(const QByteArray& data)
+{
+    TMsgPackReader r(data.constData(), static_cast<size_t>(data.size()), Tr(kDeltaFormat.ErrorPrefix));
+    ReadHeader(r, kDeltaFormat);
+    ReadFieldDefs(r);
+    const uint32_t n = r.ReadArrayHeader();
+    size_t deletes = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (r.ReadArrayHeader() != kRecordItems)
+            r.Fail(Tr("неверное число частей записи изменения"));
+        deletes += r.ReadInteger() == ukDelete ? 1 : 0;
+        for (uint32_t k = 1; k < kRecordItems; ++k)
+            r.Skip();
+    }
+    return {deletes, n};
+}
+
 TDelta TDelta::Decode(const QByteArray& data)
 {
     return Decode(data.constData(), static_cast<size_t>(data.size()));

@@ -7,8 +7,6 @@
 #include "server/services/UpdateInfo.h"
 #include "server/services/UserLogin.h"
 
-#include <algorithm>
-
 namespace ormel::server {
 
 namespace {
@@ -41,14 +39,13 @@ std::pair<Variant, Variant> SplitDeletes(const Variant& ADelta)
 {
     if (ADelta.Type() != VarType::Bytes)
         return {Variant::Null(), ADelta};
-    db::TDelta delta = db::TDelta::Decode(ADelta.AsBytes());
-    // a packet of one kind (an import's tens of thousands of new rows) is not copied to find that out
-    const auto deleted = std::count_if(
-        delta.Records.begin(), delta.Records.end(), [](const db::TDeltaRecord& r) { return r.UpdateKind == db::ukDelete; });
+    // a packet of one kind (an import's tens of thousands of new rows) is not decoded to find that out
+    const auto [deleted, records] = db::TDelta::CountDeletes(ADelta.AsBytes());
     if (deleted == 0)
         return {Variant::Null(), ADelta};
-    if (deleted == std::ssize(delta.Records))
+    if (deleted == records)
         return {ADelta, Variant::Null()};
+    db::TDelta delta = db::TDelta::Decode(ADelta.AsBytes());
     db::TDelta deletes {delta.FieldDefs, {}}, others {delta.FieldDefs, {}};
     for (db::TDeltaRecord& r : delta.Records)
         (r.UpdateKind == db::ukDelete ? deletes : others).Records.push_back(std::move(r));
