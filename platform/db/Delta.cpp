@@ -1,5 +1,6 @@
 #include "db/Delta.h"
 #include "core/OrmelError.h"
+#include "db/DeltaKinds.h"
 #include "db/PacketCodec.h"
 
 namespace ormel::db {
@@ -112,7 +113,7 @@ TDelta TDelta::Decode(const char* data, size_t size)
     return d;
 }
 
-std::pair<size_t, size_t> TDelta::CountDeletes(const QByteArray& data)
+std::pair<size_t, size_t> CountDeletes(const QByteArray& data)
 {
     TMsgPackReader r(data.constData(), static_cast<size_t>(data.size()), Tr(kDeltaFormat.ErrorPrefix));
     ReadHeader(r, kDeltaFormat);

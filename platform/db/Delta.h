@@ -14,8 +14,6 @@
 // Damaged input raises EOrmelError ("Повреждённый пакет изменений: ...").
 #include "db/DataPacket.h"
 
-#include <utility>
-
 namespace ormel::db {
 
 constexpr uint8_t kDeltaVersion = 1;
@@ -38,9 +36,6 @@ struct TDelta {
     QByteArray Encode() const;
     static TDelta Decode(const QByteArray& data);
     static TDelta Decode(const char* data, size_t size);
-    // How many of a packet's records are deletes, and how many records it has: its kinds read, its
-    // values skipped (Decode checks them).
-    static std::pair<size_t, size_t> CountDeletes(const QByteArray& data);
 
     // The nested delta of an ftDataSet field in a record (empty, with the field's Children, when
     // the detail is unchanged).

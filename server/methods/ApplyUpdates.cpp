@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 #include "db/AppServer.h"
 #include "db/Delta.h"
+#include "db/DeltaKinds.h"
 #include "server/services/SaveInProgress.h"
 #include "server/services/UpdateInfo.h"
 #include "server/services/UserLogin.h"
@@ -40,7 +41,7 @@ std::pair<Variant, Variant> SplitDeletes(const Variant& ADelta)
     if (ADelta.Type() != VarType::Bytes)
         return {Variant::Null(), ADelta};
     // a packet of one kind (an import's tens of thousands of new rows) is not decoded to find that out
-    const auto [deleted, records] = db::TDelta::CountDeletes(ADelta.AsBytes());
+    const auto [deleted, records] = db::CountDeletes(ADelta.AsBytes());
     if (deleted == 0)
         return {Variant::Null(), ADelta};
     if (deleted == records)

@@ -1,6 +1,7 @@
 #include "db/Delta.h"
 #include "PackTestUtil.h"
 #include "core/OrmelError.h"
+#include "db/DeltaKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -103,10 +104,10 @@ TEST(Delta, CountDeletesReadsTheKindsAsDecodeDoes)
     } cases[]
         = {{"mixed", master, 1, 4}, {"inserts only", inserts, 0, 2}, {"deletes only", deletes, 1, 1}, {"empty", TDelta(), 0, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(TDelta::CountDeletes(c.Delta.Encode()), std::make_pair(c.Deletes, c.Records)) << c.What;
+        EXPECT_EQ(CountDeletes(c.Delta.Encode()), std::make_pair(c.Deletes, c.Records)) << c.What;
     const QByteArray full = master.Encode();
-    EXPECT_THROW(TDelta::CountDeletes(full.left(full.size() - 3)), EOrmelError);
-    EXPECT_THROW(TDelta::CountDeletes(QByteArray("ORPK\x01", 5) + full.mid(5)), EOrmelError);
+    EXPECT_THROW(CountDeletes(full.left(full.size() - 3)), EOrmelError);
+    EXPECT_THROW(CountDeletes(QByteArray("ORPK\x01", 5) + full.mid(5)), EOrmelError);
 }
 
 void ExpectDamaged(const QByteArray& data, const char* what)
