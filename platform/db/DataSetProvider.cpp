@@ -398,7 +398,7 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             if (!propagate || !differs[k])
                 continue;
             dd.SetRecNo(kept[k] + 1);
-            const TDeltaRecord rec = dd.CurrentChange();
+            const TDeltaRecord& rec = dd.CurrentChange(); // read in place: only its empty values are taken
             TPacketRow& values = rows[k];
             for (size_t f = 0; f < values.size(); ++f)
                 if (values[f].IsEmpty())
