@@ -398,7 +398,7 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             if (!propagate || !differs[k])
                 continue;
             dd.SetRecNo(kept[k] + 1);
-            const TDeltaRecord rec = dd.CurrentChange();
+            const TDeltaRecord& rec = dd.CurrentChange(); // read in place: only its empty values are taken
             TPacketRow& values = rows[k];
             for (size_t f = 0; f < values.size(); ++f)
                 if (values[f].IsEmpty())
@@ -429,12 +429,12 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             bool applied = false;
             if (Events.BeforeUpdateRecord)
                 Events.BeforeUpdateRecord(*this, ds, dd, kind, applied);
-            const TDeltaRecord rec = dd.CurrentChange(); // with what the handler wrote into it
+            TDeltaRecord rec = dd.CurrentChange(); // with what the handler wrote into it
             std::vector<std::pair<int32_t, std::vector<TUpdateError>>> refused;
             if (kind == ukDelete)
                 applyNested(rec, refused); // details go before their master
             if (batch && kind == ukInsert && !applied && !nestedIn(rec)) {
-                resolverOf().KeepInsert(rec);
+                resolverOf().KeepInsert(std::move(rec)); // a file's rows are many: moved, not copied again
                 kept.push_back(i);
                 continue;
             }

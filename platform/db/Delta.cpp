@@ -1,5 +1,6 @@
 #include "db/Delta.h"
 #include "core/OrmelError.h"
+#include "db/DeltaKinds.h"
 #include "db/PacketCodec.h"
 
 namespace ormel::db {
@@ -110,6 +111,23 @@ TDelta TDelta::Decode(const char* data, size_t size)
     if (!r.AtEnd())
         r.Fail(Tr("лишние данные после конца пакета"));
     return d;
+}
+
+std::pair<size_t, size_t> CountDeletes(const QByteArray& data)
+{
+    TMsgPackReader r(data.constData(), static_cast<size_t>(data.size()), Tr(kDeltaFormat.ErrorPrefix));
+    ReadHeader(r, kDeltaFormat);
+    ReadFieldDefs(r);
+    const uint32_t n = r.ReadArrayHeader();
+    size_t deletes = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (r.ReadArrayHeader() != kRecordItems)
+            r.Fail(Tr("неверное число частей записи изменения"));
+        deletes += r.ReadInteger() == ukDelete ? 1 : 0;
+        for (uint32_t k = 1; k < kRecordItems; ++k)
+            r.Skip();
+    }
+    return {deletes, n};
 }
 
 TDelta TDelta::Decode(const QByteArray& data)

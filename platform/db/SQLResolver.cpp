@@ -331,9 +331,9 @@ bool TSQLResolver::TakeBack(const sql::ISqlResult& r, int row, const TDeltaRecor
     return differs;
 }
 
-void TSQLResolver::KeepInsert(const TDeltaRecord& change)
+void TSQLResolver::KeepInsert(TDeltaRecord change)
 {
-    FKept.push_back(change);
+    FKept.push_back(std::move(change));
 }
 
 void TSQLResolver::FlushInserts(std::vector<TPacketRow>* values, std::vector<bool>* differs)

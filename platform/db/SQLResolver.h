@@ -25,7 +25,7 @@ public:
 
     // An insert kept to be written with the others kept: FlushInserts writes them in their order in as
     // few statements as the bind parameters allow (a column a row leaves empty takes its default).
-    void KeepInsert(const TDeltaRecord& change);
+    void KeepInsert(TDeltaRecord change);
     size_t KeptInserts() const { return FKept.size(); }
     // Writes the kept inserts. With `values`, one read-back row per kept insert as Apply gives it, and
     // in `differs` whether it differs from what the change gave.

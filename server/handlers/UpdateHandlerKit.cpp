@@ -76,7 +76,11 @@ void Exec(TDM& ADM, const QString& ASQL, std::initializer_list<TValue> AValues =
 
 bool SameName(const QString& A, const char* B)
 {
-    return A.trimmed().compare(QLatin1String(B), Qt::CaseInsensitive) == 0;
+    // asked for every field of every row: a name of another length is no match without trimming it
+    const QLatin1String b(B);
+    if (A.size() == b.size())
+        return A.compare(b, Qt::CaseInsensitive) == 0;
+    return A.size() > b.size() && A.trimmed().compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The delta's values as the handlers read them: in an insert the old value is the inserted one, in
@@ -198,8 +202,10 @@ bool SetAuditFields(TUpdateRecordContext& c)
                 f.SetProviderFlags(f.ProviderFlags() & ~pfInWhere);
             if (f.DataType() == TFieldType::ftDataSet || SameName(f.FieldName(), "LastAccess"))
                 continue;
+            if (!(f.ProviderFlags() & pfInUpdate))
+                continue;
             const Variant v = f.NewValue();
-            if (v.IsEmpty() || !(f.ProviderFlags() & pfInUpdate))
+            if (v.IsEmpty())
                 continue;
             unchanged = false;
             if (IsTextType(f.DataType()) && !v.IsNull()) {

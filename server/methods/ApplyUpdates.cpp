@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 #include "db/AppServer.h"
 #include "db/Delta.h"
+#include "db/DeltaKinds.h"
 #include "server/services/SaveInProgress.h"
 #include "server/services/UpdateInfo.h"
 #include "server/services/UserLogin.h"
@@ -39,14 +40,16 @@ std::pair<Variant, Variant> SplitDeletes(const Variant& ADelta)
 {
     if (ADelta.Type() != VarType::Bytes)
         return {Variant::Null(), ADelta};
-    const db::TDelta delta = db::TDelta::Decode(ADelta.AsBytes());
-    db::TDelta deletes {delta.FieldDefs, {}}, others {delta.FieldDefs, {}};
-    for (const db::TDeltaRecord& r : delta.Records)
-        (r.UpdateKind == db::ukDelete ? deletes : others).Records.push_back(r);
-    if (others.Records.empty())
-        return {ADelta, Variant::Null()};
-    if (deletes.Records.empty())
+    // a packet of one kind (an import's tens of thousands of new rows) is not decoded to find that out
+    const auto [deleted, records] = db::CountDeletes(ADelta.AsBytes());
+    if (deleted == 0)
         return {Variant::Null(), ADelta};
+    if (deleted == records)
+        return {ADelta, Variant::Null()};
+    db::TDelta delta = db::TDelta::Decode(ADelta.AsBytes());
+    db::TDelta deletes {delta.FieldDefs, {}}, others {delta.FieldDefs, {}};
+    for (db::TDeltaRecord& r : delta.Records)
+        (r.UpdateKind == db::ukDelete ? deletes : others).Records.push_back(std::move(r));
     return {Variant(deletes.Encode()), Variant(others.Encode())};
 }
 
@@ -73,10 +76,15 @@ int32_t ApplyDeltasInTransaction(sql::ISqlConnection& ADB, db::IAppServer& AServ
                 return;
             int32_t errors = 0;
             Variant owner;
-            const Variant answer = AServer.AS_ApplyUpdates(ProviderNameOf(AVProviderArray, i), APart, 0, errors, owner);
-            for (db::TUpdateError& e : db::UnpackUpdateErrors(answer))
-                answers[i].push_back(std::move(e));
-            deltas[i] = db::PackUpdateErrors(answers[i]);
+            Variant answer = AServer.AS_ApplyUpdates(ProviderNameOf(AVProviderArray, i), APart, 0, errors, owner);
+            const bool split = !parts[i].first.IsEmptyOrNull() && !parts[i].second.IsEmptyOrNull();
+            if (split) {
+                for (db::TUpdateError& e : db::UnpackUpdateErrors(answer))
+                    answers[i].push_back(std::move(e));
+                deltas[i] = db::PackUpdateErrors(answers[i]);
+            } else {
+                deltas[i] = std::move(answer); // a packet of one kind: the provider's answer as it is, not repacked
+            }
             AvDeltaArray = Variant(deltas); // the client reconciles with what each provider gave back
             if (errors > 0)
                 Abort();

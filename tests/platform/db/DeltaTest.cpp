@@ -1,6 +1,7 @@
 #include "db/Delta.h"
 #include "PackTestUtil.h"
 #include "core/OrmelError.h"
+#include "db/DeltaKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,27 @@ TEST(Delta, EncodeRefusesRecordsThatDoNotFitTheirKind)
         d.Records = {r};
         EXPECT_THROW(d.Encode(), EOrmelError) << int(r.UpdateKind);
     }
+}
+
+TEST(Delta, CountDeletesReadsTheKindsAsDecodeDoes)
+{
+    const TDelta master = MasterDelta(); // a modify, an insert, a delete and a modify with a nested delta
+    TDelta inserts;
+    inserts.FieldDefs = master.FieldDefs;
+    inserts.Records = {master.Records[1], master.Records[1]};
+    TDelta deletes = inserts;
+    deletes.Records = {master.Records[2]};
+    const struct {
+        const char* What;
+        TDelta Delta;
+        size_t Deletes, Records;
+    } cases[]
+        = {{"mixed", master, 1, 4}, {"inserts only", inserts, 0, 2}, {"deletes only", deletes, 1, 1}, {"empty", TDelta(), 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CountDeletes(c.Delta.Encode()), std::make_pair(c.Deletes, c.Records)) << c.What;
+    const QByteArray full = master.Encode();
+    EXPECT_THROW(CountDeletes(full.left(full.size() - 3)), EOrmelError);
+    EXPECT_THROW(CountDeletes(QByteArray("ORPK\x01", 5) + full.mid(5)), EOrmelError);
 }
 
 void ExpectDamaged(const QByteArray& data, const char* what)

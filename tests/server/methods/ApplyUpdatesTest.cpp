@@ -171,6 +171,33 @@ TEST_F(ApplyUpdatesTest, ARefusedRecordLeavesNothingWritten)
     }
 }
 
+// A list's packet that removes a row and adds one under the same unique name is split: its delete goes
+// first. A packet of one kind goes to its provider whole, and a refusal in it still undoes the save.
+TEST_F(ApplyUpdatesTest, ARemovedRowGoesBeforeTheNewOneThatTakesItsName)
+{
+    PgExec(FRaw->get(),
+        "create unique index t_rooms_name_u on t_rooms (name); insert into t_rooms values (50, 1, 'Холл'), (51, 1, 'Кухня');");
+    FRooms.Cds.Close();
+    FRooms.Cds.Open();
+    ASSERT_TRUE(FRooms.Cds.Locate(QStringLiteral("id"), Variant(50)));
+    FRooms.Cds.Delete();
+    FRooms.Cds.AppendRecord({Variant(60), Variant(1), Variant(QStringLiteral("Холл"))});
+    QString err;
+    ASSERT_EQ(Save(err), 0) << err.toStdString();
+    const char* rooms = "select string_agg(id || ' ' || name, ', ' order by id) from t_rooms";
+    EXPECT_EQ(PgValue(FRaw->get(), rooms), "51 Кухня, 60 Холл");
+
+    // new rows only, the second of them refused by the index: nothing of the packet stays
+    FRooms.Cds.CancelUpdates();
+    FRooms.Cds.Close();
+    FRooms.Cds.Open();
+    FRooms.Cds.AppendRecord({Variant(61), Variant(1), Variant(QStringLiteral("Склад"))});
+    FRooms.Cds.AppendRecord({Variant(62), Variant(1), Variant(QStringLiteral("Кухня"))});
+    EXPECT_EQ(Save(err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("t_rooms_name_u"))) << err.toStdString();
+    EXPECT_EQ(PgValue(FRaw->get(), rooms), "51 Кухня, 60 Холл");
+}
+
 TEST_F(ApplyUpdatesTest, WorkTheSessionLeftOpenIsCommittedFirstAndAnEmptySaveStillCounts)
 {
     FConn.SqlConnection().StartTransaction();
