@@ -28,6 +28,8 @@
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelPageControl.h"
 
+#include "client/services/core/MoneyWindows.h"
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QXmlStreamReader>
@@ -527,6 +529,23 @@ TEST_F(KoefPeriodTest, ThePremisesContractsListItsLeasesAndAPledgedObjectStopsAN
     ASSERT_TRUE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(990602))));
     EXPECT_FALSE(list->MayOpen(4));
     EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Объект передан в залог!")}) << "register 131 only says so";
+    // "Печать": the list as it shows, and the print forms of the current contract
+    QString page;
+    list->Print.PrintList = [&](const QString& AHtml) { page = AHtml; };
+    list->Print.ListItem->trigger();
+    for (const char* number : {"130/2022-001", "131/2024-602"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(number))) << number;
+    EXPECT_TRUE(page.contains(QStringLiteral("<th>"))) << "with the grid's column captions";
+    auto& windows = client::services::MoneyWindows();
+    const auto kept = windows.ReportsWindow;
+    db::TDataSet* printed = nullptr;
+    windows.ReportsWindow = [&](const client::services::TReportsWindowArgs& AArgs) {
+        printed = AArgs.ObjCDS;
+        return true;
+    };
+    list->Print.FormsItem->trigger();
+    windows.ReportsWindow = kept;
+    EXPECT_EQ(printed, list->CDS) << "the reports of the current contract";
     FCard.reset();
     Sql("delete from ArObj where ID in (990601, 990602); delete from Arenda where ID in (990601, 990602); select 1");
 }
