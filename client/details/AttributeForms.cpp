@@ -320,24 +320,8 @@ void T_NaznFrm::NaznChosen()
         return;
     Variant val;
     TDateTime beg, end;
-    if (!services::GetCurrentKoefVal(&services::RefBookDataSet(QStringLiteral("SpNaznCDS")),
-            &services::RefBookDataSet(QStringLiteral("_SpNaznKCDS")), id, val, beg, end)) {
-        // the book's history holds the rows of the entry it was opened on: today's value from the server
-        auto history = services::CreateTempDataSet(
-            QStringLiteral(
-                "select Val, BegDat, EndDat from SpNaznK where Sp_ID = :ID and coalesce(BegDat, '19000101') <= GetTekDate()"
-                " and coalesce(EndDat, '20790101') >= GetTekDate() order by BegDat desc"),
-            true);
-        history->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ID")).SetValue(Variant(int32_t(id)));
-        history->Open();
-        if (history->IsEmpty())
-            return;
-        val = history->FieldByName(QStringLiteral("Val")).Value();
-        const db::TField& b = history->FieldByName(QStringLiteral("BegDat"));
-        const db::TField& e = history->FieldByName(QStringLiteral("EndDat"));
-        beg = b.IsNull() ? TDateTime() : b.AsDateTime();
-        end = e.IsNull() ? TDateTime() : e.AsDateTime();
-    }
+    if (!services::GetCurrentNaznVal(id, val, beg, end))
+        return;
     CDS_->FieldByName(QStringLiteral("Val")).SetValue(val);
     // an empty or zero date is no date
     auto setDate = [this](const char* AField, const TDateTime& ADate) {

@@ -1669,26 +1669,39 @@ void T_ArObjFrm::FormulaSprBtnClick()
 
 // -- subjects -----------------------------------------------------------------------------------------
 
-T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent)
-    : TArDetailForm(AParent, "_ArSubjFrm", QStringLiteral("Субъекты договора"), "ArSubj")
+T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent, bool ALand)
+    : TArDetailForm(
+        AParent, "_ArSubjFrm", QStringLiteral("Субъекты договора"), "ArSubj", ALand ? "Tek_LArSubjFrm" : "Tek_ArSubjFrm")
+    , FLand(ALand)
 {
     using Self = T_ArSubjFrm;
+    // an exchange's parties have no type, dates or document, only their shares
     static const TNode layout = Panel(TLayout::Horizontal,
         {
             Field(ORMEL_MEMBER(SubjIDDBEdit), "Subj_ID", QStringLiteral("Код субъекта")),
-            Field(ORMEL_MEMBER(SubjTypeDBEdit), "SpSubjType_ID", QStringLiteral("Тип")).List("SpSubjTypeCDS"),
-            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
-            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание")).OfKind(ui::TValueKind::vkDate),
+            Panel(ORMEL_MEMBER(TypePanel), TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(SubjTypeDBEdit), "SpSubjType_ID", QStringLiteral("Тип")).List("SpSubjTypeCDS"),
+                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание")).OfKind(ui::TValueKind::vkDate),
+                }),
+            Panel(ORMEL_MEMBER(DoljaPanel), TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(DoljaUpDBEdit), "Dolja_Up", QStringLiteral("Доля")),
+                    Field(ORMEL_MEMBER(DoljaDownDBEdit), "Dolja_Down", QStringLiteral("/")),
+                }),
         });
     auto* l = new QVBoxLayout(EditPanel);
     l->setContentsMargins(0, 0, 0, 0);
     Build(*this, layout, EditPanel, DS);
+    if (ALand) {
+        // a land contract's parties keep no shares
+        delete DoljaPanel;
+        DoljaPanel = nullptr;
+        DoljaUpDBEdit = DoljaDownDBEdit = nullptr;
+    } else
+        DoljaPanel->hide();
     AddBtn->setText(QStringLiteral("Добавить субъект"));
-    SubArObjBtn = new QPushButton(QStringLiteral("Объект субаренды"), BtnPanel);
-    SubArObjBtn->setObjectName(QStringLiteral("SubArObjBtn"));
-    if (auto* bl = qobject_cast<QBoxLayout*>(BtnPanel->layout()))
-        bl->insertWidget(bl->indexOf(DelBtn) + 1, SubArObjBtn);
-    QObject::connect(SubArObjBtn, &QPushButton::clicked, this, [this] { SubArObjBtnClick(); });
     ChooseSubjBtn = new QPushButton(QStringLiteral("Выбрать из списка"), BtnPanel);
     ChooseSubjBtn->setObjectName(QStringLiteral("ChooseSubjBtn"));
     if (auto* bl = qobject_cast<QBoxLayout*>(BtnPanel->layout()))
@@ -1703,7 +1716,8 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent)
     });
     QObject::connect(DelBtn, &QPushButton::clicked, this, [this] { DelSubjRow(); });
     // the basis document of the current subject, chosen among the card's documents
-    auto* docs = new QWidget(EditPanel);
+    DocPanel = new QWidget(EditPanel);
+    QWidget* docs = DocPanel;
     docs->setObjectName(QStringLiteral("DocPanel"));
     auto* dl = new QHBoxLayout(docs);
     dl->setContentsMargins(0, 0, 0, 0);
@@ -1723,6 +1737,8 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent)
     EditPanel->layout()->addWidget(docs);
     QObject::connect(DocChooseBtn, &QPushButton::clicked, this, [this] { ChooseDocClick(); });
     QObject::connect(DocClearBtn, &QPushButton::clicked, this, [this] { ClearDocClick(); });
+    EditPanelHeight = EditPanel->sizeHint().height();
+    MakeSubArGroup(ALand);
     Loaded();
 }
 
@@ -1738,6 +1754,7 @@ void T_ArSubjFrm::RefreshControls()
     ChooseSubjBtn->setEnabled(row);
     DocClearBtn->setEnabled(edit && doc && OwnRow());
     DocChooseBtn->setEnabled(row && (doc || (edit && OwnRow())));
+    _CanEdit();
 }
 
 bool T_ArSubjFrm::ChooseSubjClick()
@@ -1754,13 +1771,17 @@ bool T_ArSubjFrm::ChooseSubjClick()
         return false;
     const services::tSprCommonRecord choice = services::SprChoice();
     const int state = IntOf(CDS, "SpState_ID");
+    // the accruals check posts the row it looks at: a new row, still without its subject, is not held to the
+    // row's rules meanwhile
+    const bool was = FIsEvent;
+    FIsEvent = false;
     // a subject in debt is warned about and not taken
     if (!services::CheckDogSubjInNachPlat(old, choice.ID, CDS_, false)
         || !services::CanChooseUrFizForGPrivat(CDS, choice.ID, state != 2 && state != 21)
-        || services::CheckSubjDolg(choice.ID, false, QStringLiteral("Операция назначения/смены субъекта договора невозможна!")))
+        || services::CheckSubjDolg(choice.ID, false, QStringLiteral("Операция назначения/смены субъекта договора невозможна!"))) {
+        FIsEvent = was;
         return false;
-    const bool was = FIsEvent;
-    FIsEvent = false;
+    }
     EditRow(CDS_);
     Put(CDS_, "Subj_ID", Variant(int32_t(choice.ID)));
     Put(CDS_, "ArName", choice.FullName.IsEmptyOrNull() ? choice.Name : choice.FullName);
@@ -1799,40 +1820,40 @@ void T_ArSubjFrm::ClearDocClick()
     RefreshControls();
 }
 
-void T_ArSubjFrm::SubArObjBtnClick()
-{
-    if (!CardFrm)
-        return;
-    CardFrm->CreateArObjTab(false);
-    db::TDataSet* objects = CardFrm->DetailDataSet(QStringLiteral("ArObj"));
-    if (!objects)
-        return;
-    db::TDataSet* subLease = nullptr;
-    services::FindClientDataSetByField(CDS_, subLease, QStringLiteral("Parts_ID"));
-    const bool row = subLease && subLease->Active() && !subLease->IsEmpty();
-    const bool choose = row && FMode != 1 && FMode != 7;
-    const db::TField* part = row ? subLease->FindField(QStringLiteral("Parts_ID")) : nullptr;
-    const int initID = part && !part->IsNull() ? part->AsInteger() : 0;
-    if (!services::ShowApArParts(objects, initID, choose) || !choose)
-        return;
-    const services::tSprCommonRecord& choice = services::SprChoice();
-    if (subLease->State() != db::dsEdit && subLease->State() != db::dsInsert)
-        subLease->Edit();
-    const std::pair<const char*, Variant> values[]
-        = {{"SpReestr_ID", choice.SpReestr_ID}, {"SpPodReestr_ID", choice.SpPodreestr_ID}, {"SpPartsName_ID", choice.Other},
-            {"SpNazn_ID", choice.Other1}, {"NaznVal", choice.Other2}, {"Parts_ID", Variant(choice.ID)}};
-    for (const auto& [field, value] : values)
-        if (db::TField* f = subLease->FindField(QString::fromLatin1(field)))
-            f->SetValue(value);
-}
-
 void T_ArSubjFrm::ApplyColumns()
 {
-    static const TListDecl d {.StorageName = QStringLiteral("Субъекты договора"),
+    // an exchange lists its parties and their shares; a land contract keeps no shares
+    TListDecl d {.StorageName = FLand ? QStringLiteral("Субъекты договора ЗУ") : QStringLiteral("Субъекты договора"),
         .Columns = {{"Subj_ID", QStringLiteral("Код"), 8}, {"ArName", QStringLiteral("Наименование"), 40},
-            {"INN", QStringLiteral("ИНН"), 12}, {"SubjType", QStringLiteral("Тип"), 12}, {"BegDat", QStringLiteral("Начало"), 10},
-            {"EndDat", QStringLiteral("Окончание"), 10}}};
+            {"INN", QStringLiteral("ИНН"), 12}}};
+    if (!IsMena) {
+        d.Columns.insert(d.Columns.end(),
+            {{"SubjType", QStringLiteral("Тип субъекта"), 12}, {"DogNum", QStringLiteral("Номер"), 10},
+                {"DogDat", QStringLiteral("Дата"), 10}, {"IsTestator", QStringLiteral("Наследодатель"), 4, true}});
+        if (!FLand)
+            d.Columns.push_back({"Dolja", QStringLiteral("Доля"), 6});
+        d.Columns.insert(
+            d.Columns.end(), {{"BegDat", QStringLiteral("Начало"), 10}, {"EndDat", QStringLiteral("Окончание"), 10}});
+    }
+    if (WithDolja)
+        d.Columns.insert(d.Columns.end(),
+            {{"Dolja_Up", QStringLiteral("Доля числитель"), 8}, {"Dolja_Down", QStringLiteral("Доля знаменатель"), 8}});
     ApplyListDecl(d, *Grid, *CDS_);
+}
+
+void T_ArSubjFrm::BeforeOpenRows()
+{
+    const int reestr = CardFrm ? CardFrm->Reestr() : 0;
+    IsMena = !FLand && CardFrm && CardFrm->IsMena();
+    WithDolja = !FLand && (IsMena || reestr == 133 || reestr == 186);
+}
+
+void T_ArSubjFrm::AfterOpen()
+{
+    TArDetailForm::AfterOpen();
+    ReInitCanCard();
+    FSubArSubject = -1;
+    OpenSubAr();
 }
 
 bool T_ArSubjFrm::CopiedWithContract() const
@@ -1934,6 +1955,11 @@ void T_ArSubjFrm::FillNewRow()
                                   : 0);
     if (type != 0)
         Put(CDS_, "SpSubjType_ID", Variant(int32_t(type)));
+    // the first party holds the whole, a further one nothing until its share is told
+    if (WithDolja) {
+        Put(CDS_, "Dolja_Up", Variant(FTypes.empty() ? 1.0 : 0.0));
+        Put(CDS_, "Dolja_Down", Variant(1.0));
+    }
     Put(CDS_, "BegDat", CDS->FieldByName(QStringLiteral("BegDat")).Value());
 }
 

@@ -17,6 +17,7 @@
 
 class QAction;
 class QCheckBox;
+class QGroupBox;
 class QPushButton;
 class QToolButton;
 
@@ -287,13 +288,15 @@ protected:
 
 class T_ArSubjFrm : public TArDetailForm {
 public:
-    explicit T_ArSubjFrm(QWidget* AParent = nullptr);
-    ui::TOrmelDataEditor *SubjIDDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
+    explicit T_ArSubjFrm(QWidget* AParent = nullptr)
+        : T_ArSubjFrm(AParent, false)
+    {
+    }
+    ~T_ArSubjFrm() override;
+    ui::TOrmelDataEditor *SubjIDDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr, *DoljaUpDBEdit = nullptr,
+                         *DoljaDownDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox* SubjTypeDBEdit = nullptr;
-    QPushButton* SubArObjBtn = nullptr;
-    // The parts of premises of the contract's objects; a part chosen for the current subject's sub-lease
-    // row goes into that row.
-    void SubArObjBtnClick();
+    QWidget *TypePanel = nullptr, *DoljaPanel = nullptr, *DocPanel = nullptr;
     // Adds the subject as a party of the contract with the type a new party is given.
     bool AddSubject(int ASubjID, const QString& AName);
     // What the contract's register makes of its parties' types.
@@ -311,7 +314,7 @@ public:
     static bool SPercentOverLimit(double APercent, double ALimit) { return ALimit > 0 && APercent - ALimit > 0.00001; }
     // The share of the sub-lease area shown in SPercentEdit, with the warning while the form shows; the area stays.
     double GetSPercent(const Variant& ASubS);
-    QLineEdit* SPercentEdit = nullptr; // made by a form that keeps sub-lease areas
+    QLineEdit* SPercentEdit = nullptr;
     // "Добавить субъект": a tax-potential record keeps one party only ("Добавление более одного субъекта
     // запрещено!"); false when no row was added.
     bool AddSubjRow();
@@ -330,16 +333,70 @@ public:
     ui::TOrmelDataEditor *NDocDBEdit = nullptr, *DDocDBEdit = nullptr;
     void RefreshControls() override;
 
+    // The sub-lease group: what the current subject, a sub-tenant (type 2), sub-leases of the contract's
+    // objects, saved with the card. The premises form keeps parts of premises with an area, a coefficient and a
+    // purpose; the land form (T_LArSubjFrm) plots with their land purposes.
+    QGroupBox* SubArGroupBox = nullptr;
+    ui::TOrmelGrid* SubArcxGrid = nullptr;
+    ui::TOrmelGridDBTableView* SubArGrid = nullptr;
+    QWidget* SubArEditPanel = nullptr;
+    ui::TOrmelDataEditor *SDBEdit = nullptr, *KDBEdit = nullptr, *NaznValDBEdit = nullptr;
+    ui::TOrmelDBLookupComboBox* NaznDBLEdit = nullptr;
+    QPushButton *AddSubArBtn = nullptr, *DelSubArBtn = nullptr, *SubArObjBtn = nullptr, *NaznSprBtn = nullptr;
+    db::TDataSet* _SubCDS = nullptr; // the card's copy, on the current subject's rows
+    db::TDataSource* SubArDS = nullptr;
+    int SubAr_Mode = 0; // of the sub-lease rows: 1 where the user may not edit them
+    bool SubAr_AdmWithSp = false; // the user's sub-lease rights are limited to some reference values
+    bool IsMena = false; // an exchange: parties with shares, no types, dates or sub-leases
+    bool WithDolja = false; // the parties' shares are kept (exchanges, registers 133 and 186)
+    int EditPanelHeight = 0; // as laid out; an exchange's is the subject's line alone
+
+    // Which columns, panels and whether the sub-lease group show for the card's contract; the mode of the
+    // sub-lease rows by the user's rights.
+    void ReInitCanCard();
+    // The sub-lease editors and buttons by the subject's type, the modes and the sub-lease right.
+    void _CanEdit();
+    // "Добавить объект субаренды" (a sub-tenant's row only): needs the contract's objects; false when no row
+    // was added.
+    bool AddSubArObj();
+    void DelSubArObj();
+    // "Объект субаренды": the part of the contract's premises the current sub-lease row lets, chosen in the
+    // parts of the contract's objects; its name, purpose and address go into the row.
+    void SubArObjBtnClick();
+    // The purpose from its reference book; a purpose chosen or changed gives the row its coefficient of today.
+    void NaznSprBtnClick();
+    void NaznChanged();
+
 protected:
+    T_ArSubjFrm(QWidget* AParent, bool ALand);
     bool CopiedWithContract() const override;
     const char* DataSetName() const override { return "ArSubjCDS_"; }
     void ApplyColumns() override;
+    void BeforeOpenRows() override;
     void BeforeAppend() override;
+    void AfterOpen() override;
     void FillNewRow() override;
     void MirrorToCard() override;
 
+    // What the land form does otherwise.
+    virtual bool SubArShown(int AReestr) const; // the register sub-leases (the right aside)
+    virtual const char* SubArSource() const { return "_SubArCDS"; }
+    virtual const char* SubArTable() const { return "SubAr"; } // alias on the card and generator of keys
+    virtual void SubArOpened(); // columns and field hooks of the rows read anew
+    virtual std::vector<ui::TOrmelDataEditor*> SubArEditors() const;
+    virtual QPushButton* SubArChooseBtn() const { return SubArObjBtn; }
+    virtual bool SubArAddNeedsItsMode() const { return false; }
+    // The new row of a sub-tenant: its object, or the chooser of it.
+    virtual void FillSubArRow(db::TDataSet& AObjects);
+    virtual void AfterReInit() { }
+    void OpenSubAr(); // the current subject's rows
+    bool FSubArVisible = false;
+    int FSubArSubject = -1;
+
 private:
+    void MakeSubArGroup(bool ALand);
     std::vector<int> FTypes;
+    bool FLand = false;
 };
 
 class T_ArSumFrm : public TArDetailForm {

@@ -14,6 +14,7 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/exports/ReportsWindow.h"
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ListPainters.h"
@@ -37,7 +38,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace ormel::client::leases {
@@ -885,11 +890,64 @@ bool HoldsReestr(const services::TReestrMenuItem& AItem, int AReestr)
 
 } // namespace
 
+void TObjectListPrint::Make(TContractSpisForm& AList, int AReestr)
+{
+    auto* menu = new QMenu(AList.PrintBtn);
+    FormsItem = menu->addAction(QStringLiteral("Индивидуальные печатные формы"));
+    ListItem = menu->addAction(QStringLiteral("Печать списка"));
+    AList.PrintBtn->disconnect(&AList);
+    QObject::connect(AList.PrintBtn, &QPushButton::clicked, &AList,
+        [&AList, menu] { menu->popup(AList.PrintBtn->mapToGlobal(QPoint(0, AList.PrintBtn->height()))); });
+    QObject::connect(FormsItem, &QAction::triggered, &AList, [&AList, AReestr] {
+        if (!AList.CDS || !AList.CDS->Active() || AList.CDS->IsEmpty())
+            return;
+        services::OpenReportsWindow(true, AReestr != 0 ? AReestr : AList.CurrentRecordReestrID(), AList.CDS, QStringLiteral("ID"),
+            false, false, false, false);
+    });
+    QObject::connect(ListItem, &QAction::triggered, &AList, [this, &AList] {
+        if (AList.View && PrintList)
+            PrintList(ListHtml(*AList.View, AList.windowTitle()));
+    });
+    PrintList = [&AList](const QString& AHtml) {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, &AList);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        QTextDocument page;
+        page.setHtml(AHtml);
+        page.print(&printer);
+    };
+}
+
+QString TObjectListPrint::ListHtml(const ui::TOrmelGridDBTableView& AView, const QString& ATitle)
+{
+    const QAbstractItemModel* m = AView.model();
+    const QHeaderView* header = AView.header();
+    std::vector<int> columns;
+    for (int visual = 0; m && visual < header->count(); ++visual)
+        if (const int logical = header->logicalIndex(visual); logical >= 0 && !header->isSectionHidden(logical))
+            columns.push_back(logical);
+    QString html
+        = QStringLiteral("<h3>%1</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><tr>").arg(ATitle.toHtmlEscaped());
+    for (int c : columns)
+        html += QStringLiteral("<th>%1</th>").arg(m->headerData(c, Qt::Horizontal).toString().toHtmlEscaped());
+    html += QStringLiteral("</tr>");
+    for (int r = 0; m && r < m->rowCount(); ++r) {
+        html += QStringLiteral("<tr>");
+        for (int c : columns)
+            html += QStringLiteral("<td>%1</td>").arg(m->index(r, c).data().toString().toHtmlEscaped());
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
 T_ApArFrm::T_ApArFrm(QWidget* AParent)
     : TArSpisFrm(AParent)
 {
     setObjectName(QStringLiteral("_ApArFrm"));
     ContractPanel = AddContractPanel(*this, false);
+    // a property contract's print forms are the property lease's, whatever register the row is of
+    Print.Make(*this, 115);
 }
 
 void T_ApArFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
@@ -913,6 +971,7 @@ T_LandArFrm::T_LandArFrm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("_LandArFrm"));
     ContractPanel = AddContractPanel(*this, true);
+    Print.Make(*this, 0);
 }
 
 void T_LandArFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)

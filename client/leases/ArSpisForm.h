@@ -8,6 +8,9 @@
 #include "ui/OrmelCardForm.h"
 
 #include <QPointer>
+#include <functional>
+
+class QAction;
 
 namespace ormel::ui {
 class TOrmelDBTreeList;
@@ -135,6 +138,18 @@ private:
     bool FLand = false;
 };
 
+// "Печать" of an object's contract list: its menu's "Индивидуальные печатные формы" opens the reports of a register
+// (the property lease's 115; 0: the current row's register) for the current contract, "Печать списка" prints the
+// list as the grid shows it.
+struct TObjectListPrint {
+    QAction *FormsItem = nullptr, *ListItem = nullptr;
+    // The printer's run over the page of the list (the program asks for the printer); a test reads the page.
+    std::function<void(const QString& AHtml)> PrintList;
+    void Make(TContractSpisForm& AList, int AReestr);
+    // The visible columns in their order, a row each, under the list's caption.
+    static QString ListHtml(const ui::TOrmelGridDBTableView& AView, const QString& ATitle);
+};
+
 // The contracts of the premises or building whose card embeds it ("Arenda", or its tax-potential records
 // "Nalog"). A contract is not added for an object still being added; a pledged object stops the adding in
 // the registers that never take one, and is asked about elsewhere; an emergency one is asked about.
@@ -144,6 +159,7 @@ public:
     bool MayOpen(int AMode) override;
     void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
     TContractPanel* ContractPanel = nullptr;
+    TObjectListPrint Print;
 };
 
 // The land-lease contracts ("LArenda") or land-tax records ("LNalog") of the plot whose card embeds it.
@@ -153,6 +169,7 @@ public:
     bool MayOpen(int AMode) override;
     void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
     TContractPanel* ContractPanel = nullptr;
+    TObjectListPrint Print;
 };
 
 } // namespace ormel::client::leases

@@ -1,5 +1,6 @@
 #include "client/leases/AuctionForm.h"
 
+#include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
@@ -12,6 +13,7 @@
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/rights/Adm.h"
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
@@ -190,13 +192,77 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
     // another auction made current shows its bidders
     if (!DS->OnDataChange)
         DS->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
-            if (!AField)
+            if (!AField) {
                 OpenBidders();
+                RefreshControls();
+            }
         };
     Loaded();
 }
 
 T_AuctionFrm::~T_AuctionFrm() = default;
+
+void T_AuctionFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
+{
+    if (AAlias != QLatin1String("Auction"))
+        throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
+    auto* card = dynamic_cast<forms::TCardForm*>(&ACard);
+    if (!card)
+        throw EOrmelError(QStringLiteral("Недопустимый псевдоним формы"));
+    FHost = card;
+    FOnRecord = !dynamic_cast<TArCardFrm*>(card);
+    if (!FOnRecord) {
+        TArDetailForm::Init(ACard, AAlias);
+        return;
+    }
+    int mode = card->Mode() == 7 ? 1 : card->Mode();
+    if (mode == 4)
+        mode = 3;
+    if (!CDS_)
+        CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(DataSetName())), AAlias,
+            card, true, true, true, mode, false);
+    if (mode != FMode || CDS != card->CDS || !CDS_->Active())
+        InitOnRecord(*card, mode);
+}
+
+void T_AuctionFrm::InitOnRecord(forms::TCardForm& ACard, int AMode)
+{
+    CDS = ACard.CDS;
+    const int reestr = ACard.OrmelProperties().Reestr();
+    int mode = AMode;
+    bool perRecord = false;
+    if (mode != 1 && !services::CheckUserRights(CDS, reestr, mode, FTable, -1, true, perRecord, false))
+        mode = 1;
+    FMode = mode;
+    OrmelProperties().Mode = mode;
+    OrmelProperties().SetReestr(reestr);
+    DS->SetDataSet(CDS_);
+    Grid->SetDataSet(CDS_);
+    // the record's own key: a new record has none yet and reads no auction
+    const Variant key = CDS && CDS->Active() ? CDS->FieldByName(QStringLiteral("ID")).Value() : Variant();
+    services::OpenDataSetWithParam(CDS_, key.IsEmptyOrNull() ? Variant(int32_t(0)) : key, QStringLiteral("Key_ID"), true);
+    ApplyColumns();
+    AfterOpen();
+    RefreshControls();
+}
+
+bool T_AuctionFrm::LinkedRow() const
+{
+    return CDS_ && CDS_->Active() && !CDS_->IsEmpty() && CDS_->State() != db::dsInsert && IntOf(CDS_, "Linked") != 0;
+}
+
+void T_AuctionFrm::RefreshControls()
+{
+    TArDetailForm::RefreshControls();
+    const bool edit = (FMode == 2 || FMode == 3 || FMode == 4) && !LinkedRow();
+    for (QWidget* w : EditPanel->findChildren<QWidget*>())
+        if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w))
+            e->SetReadOnly(!edit);
+    if (AddBidderBtn) {
+        AddBidderBtn->setEnabled(edit);
+        DelBidderBtn->setEnabled(edit);
+    }
+}
 
 void T_AuctionFrm::ApplyColumns()
 {
@@ -213,8 +279,8 @@ void T_AuctionFrm::ApplyColumns()
 void T_AuctionFrm::AfterOpen()
 {
     // the bidders of the current auction: a working copy of their own, saved with the card in its one call
-    if (!BidderCDS && CardFrm)
-        BidderCDS = CardFrm->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("_AuctionBidderCDS")),
+    if (!BidderCDS && FHost)
+        BidderCDS = FHost->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("_AuctionBidderCDS")),
             QStringLiteral("AuctionBidder"), CardFrm, true, true, true, Mode(), false);
     if (!BidderCDS) {
         ui::ShowErrorMsg(QStringLiteral("Не найден вложенный набор данных (участники аукциона)!\r\nОбратитесь к разработчикам!"));
@@ -228,9 +294,6 @@ void T_AuctionFrm::AfterOpen()
             {"PlatDat", QStringLiteral("Дата платежа"), 10}, {"IsWinner", QStringLiteral("Победитель"), 4},
             {"IsDeny", QStringLiteral("Не допущен"), 4}, {"IsRecallRequest", QStringLiteral("Заявка отозвана"), 4}}};
     ApplyListDecl(d, *BidderGrid->ActiveView(), *BidderCDS);
-    const bool edit = Mode() == 2 || Mode() == 3 || Mode() == 4;
-    AddBidderBtn->setEnabled(edit);
-    DelBidderBtn->setEnabled(edit);
 }
 
 void T_AuctionFrm::OpenBidders()
@@ -256,6 +319,9 @@ bool T_AuctionFrm::OwnRow() const
 
 void T_AuctionFrm::FillNewRow()
 {
+    // an object's or a plot's auction is keyed by the record itself
+    if (FOnRecord)
+        CDS_->FieldByName(QStringLiteral("Key_ID")).SetValue(CDS->FieldByName(QStringLiteral("ID")).Value());
     CDS_->FieldByName(QStringLiteral("LotNum")).SetAsInteger(1);
     if (db::TField* f = CDS_->FindField(QStringLiteral("AdvancePercent")))
         f->SetValue(Variant(AdvanceSumPercent));

@@ -1,5 +1,6 @@
 #pragma once
-// The auctions and tenders of a lease right (T_AuctionFrm, alias "Auction") on the contract cards' page:
+// The auctions and tenders of a lease right (T_AuctionFrm, alias "Auction") on the contract cards' page
+// and on an object's or a plot's card (the object's own auctions, then its contracts' ones only shown):
 // an auction's purpose, dates, prices and way of sale, the step, advance and cut-off price that follow
 // its start price, its number unique among the auctions of the record, and its bidders (a new one not
 // admitted until its advance is paid). The rows' checks on posting are the data module's.
@@ -8,6 +9,10 @@
 #include "core/Variant.h"
 
 #include <QStringList>
+
+namespace ormel::client::forms {
+class TCardForm;
+}
 
 namespace ormel::client::leases {
 
@@ -30,6 +35,11 @@ class T_AuctionFrm : public TArDetailForm {
 public:
     explicit T_AuctionFrm(QWidget* AParent = nullptr);
     ~T_AuctionFrm() override;
+
+    // A contract card's auctions are its main contract's; any other card's are its record's own.
+    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    // A contract's auction (`Linked`) is only shown: its editors and bidder buttons stay off.
+    void RefreshControls() override;
 
     ui::TOrmelDataEditor *AuctionNumDBEdit = nullptr, *DatDBEdit = nullptr, *LotNumDBEdit = nullptr, *YearsDBEdit = nullptr,
                          *StartSumDBEdit = nullptr, *StepPercentDBEdit = nullptr, *StepSumDBEdit = nullptr,
@@ -59,10 +69,14 @@ protected:
     bool OwnRow() const override;
 
 private:
+    void InitOnRecord(forms::TCardForm& ACard, int AMode);
+    bool LinkedRow() const;
     void HookSums();
     void OpenBidders(); // the current auction's bidders
     int FBiddersOf = -1;
     bool PublicOffer() const;
+    forms::TCardForm* FHost = nullptr; // the card the rows are saved with
+    bool FOnRecord = false; // on a card other than a contract's
 };
 
 } // namespace ormel::client::leases

@@ -6,37 +6,19 @@
 
 #include <functional>
 
-class QGroupBox;
-
 namespace ormel::client::leases {
 
 class T_LArSubjFrm : public T_ArSubjFrm {
 public:
     explicit T_LArSubjFrm(QWidget* AParent = nullptr);
-    ~T_LArSubjFrm() override;
 
-    // The land a sub-tenant (a subject of type 2) sub-leases: a row per plot of the contract, with its area,
-    // the four purposes and the values valid today the server gives for them.
-    QGroupBox* SubArGroupBox = nullptr;
-    ui::TOrmelGrid* SubArcxGrid = nullptr;
-    ui::TOrmelGridDBTableView* SubArGrid = nullptr;
-    QWidget *SubArEditPanel = nullptr, *ZNaznPanel = nullptr, *ZNaznNlgPanel = nullptr;
-    ui::TOrmelDataEditor* SDBEdit = nullptr;
+    // The land a sub-tenant sub-leases: a row per plot of the contract, with its area, the four purposes and
+    // the values valid today the server gives for them.
+    QWidget *ZNaznPanel = nullptr, *ZNaznNlgPanel = nullptr;
     ui::TOrmelDBLookupComboBox *LNaznDBLEdit = nullptr, *LKNaznDBLEdit = nullptr, *LZNaznDBLEdit = nullptr,
                                *LZNaznNlgDBLEdit = nullptr;
-    QPushButton *AddSubArBtn = nullptr, *DelSubArBtn = nullptr, *ChooseArObjBtn = nullptr;
-    db::TDataSet* _LSubArCDS = nullptr; // the card's copy, on the current subject's rows
-    db::TDataSource* SubArDS = nullptr;
-    int SubAr_Mode = 0;
+    QPushButton* ChooseArObjBtn = nullptr;
 
-    // The group shows for the registers that sub-lease land and a user who may view the sub-leases; the
-    // base-rate and land-tax purposes where the contract kind uses them.
-    void ReInitCanCard();
-    void _CanEdit();
-    // "Добавить объект субаренды": a contract of one plot gives the new row that plot at once; of several,
-    // the plot is chosen from the contract's objects.
-    bool AddSubArObj();
-    void DelSubArObj();
     // "Выбрать из списка": the plot of the current row from the contract's objects.
     void ChooseArObj();
     // The run of the modal objects form (a test answers it); the program runs it modally.
@@ -49,18 +31,23 @@ public:
 
 protected:
     const char* DataSetName() const override { return "LArSubjCDS_"; }
-    void AfterOpen() override;
-
-public:
-    void RefreshControls() override;
+    bool SubArShown(int AReestr) const override;
+    const char* SubArSource() const override { return "_LSubArCDS"; }
+    const char* SubArTable() const override { return "LSubAr"; }
+    void SubArOpened() override;
+    std::vector<ui::TOrmelDataEditor*> SubArEditors() const override;
+    QPushButton* SubArChooseBtn() const override { return ChooseArObjBtn; }
+    bool SubArAddNeedsItsMode() const override { return true; }
+    // A contract of one plot gives the new row that plot at once; of several, the plot is chosen.
+    void FillSubArRow(db::TDataSet& AObjects) override;
+    // The base-rate and land-tax purposes where the contract kind uses them.
+    void AfterReInit() override;
 
 private:
-    void OpenSubAr(); // the current subject's rows
     // The current row of the contract's objects into the current sub-lease row, with the plot's purposes of today.
     void SetSubArObject(db::TDataSet& AObjects);
     int ObjectZona() const; // the zone of the sub-leased contract object
-    int FSubArSubject = -1, FPanelsReestr = -1;
-    bool FSubArVisible = false;
+    int FPanelsReestr = -1;
 };
 
 class T_LArSumFrm : public T_ArSumFrm {

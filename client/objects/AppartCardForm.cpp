@@ -474,6 +474,9 @@ const TCardDecl& TAppartCardFrm::Declaration()
                     QStringLiteral("T_CostFrm"))}),
             Page(ORMEL_MEMBER(DocsTab), QStringLiteral("Документы"),
                 {DockPanel(QStringLiteral("Docs"), QStringLiteral("Документы"), QStringLiteral("T_DocFrm"))}),
+            // the object's own auctions, then those of the contracts letting it, only shown
+            Page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"),
+                {DockPanel(QStringLiteral("Auction"), QStringLiteral("Аукционы/Торги"), QStringLiteral("T_AuctionFrm"))}),
             // the right holders' form of the department's settings (with the treasury movement, or the older one)
             Page(ORMEL_MEMBER(OwnersTab), QStringLiteral("Субъекты права"),
                 {DockPanel(QStringLiteral("Owners"), QStringLiteral("Субъекты права"))}),

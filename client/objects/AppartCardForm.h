@@ -92,9 +92,9 @@ public:
     QWidget *Panel1 = nullptr, *KadastrPanel = nullptr, *CuratorPanel = nullptr, *SInfoPanel = nullptr, *ApNaznPanel = nullptr,
             *MCompanyPanel = nullptr, *GilInfoPanel = nullptr, *MemorialPanel = nullptr, *PhysicallyLiquidatedPanel = nullptr,
             *Panel3 = nullptr, *OtherTab = nullptr, *KoefTab = nullptr, *AdrTab = nullptr, *ClassificationTab = nullptr,
-            *EClassificationTab = nullptr, *CodeTab = nullptr, *CostTab = nullptr, *DocsTab = nullptr, *PartsTab = nullptr,
-            *NaznTab = nullptr, *ChecksTab = nullptr, *BlagoTab = nullptr, *TransferGNGTab = nullptr, *ADPTab = nullptr,
-            *ResettlementTab = nullptr, *OwnersTab = nullptr, *ObjLandTab = nullptr, *BuildPanel = nullptr,
+            *EClassificationTab = nullptr, *CodeTab = nullptr, *CostTab = nullptr, *DocsTab = nullptr, *AuctionTab = nullptr,
+            *PartsTab = nullptr, *NaznTab = nullptr, *ChecksTab = nullptr, *BlagoTab = nullptr, *TransferGNGTab = nullptr,
+            *ADPTab = nullptr, *ResettlementTab = nullptr, *OwnersTab = nullptr, *ObjLandTab = nullptr, *BuildPanel = nullptr,
             *KatBuildPanel = nullptr, *krTab = nullptr, *krNachPlatGDFormDisplay = nullptr;
     ui::TOrmelDockSite* MainTabDockSite = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *AppartmentDbEdit = nullptr, *BuildYearDBEdit = nullptr,

@@ -843,8 +843,11 @@ void TLandCardFrm::FillCardReportVariables()
                 rows = list->CDS;
         put(name, rows);
     }
-    // the plot card has no auction form of its own, so no bidder
-    put(QStringLiteral("AuctionBidder"), nullptr);
+    // the bidders are the auction form's own rows: without that form, no bidder
+    db::TDataSet* bidders = nullptr;
+    if (auto* auction = dynamic_cast<datasets::IOwningWindow*>(DetailForm(QStringLiteral("Auction"))))
+        bidders = auction->DataSet(QStringLiteral("_BidderCDS"));
+    put(QStringLiteral("AuctionBidder"), bidders);
 }
 
 void TLandCardFrm::PrintBtnClick()

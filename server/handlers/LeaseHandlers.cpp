@@ -4,6 +4,7 @@
 #include "server/catalogue/QueryTexts.h"
 #include "server/components/ServerTempQuery.h"
 #include "server/handlers/DeltaHelpers.h"
+#include "server/handlers/ObjectHandlers.h"
 #include "server/handlers/UpdateHandlerKit.h"
 #include "server/module/RDM.h"
 
@@ -342,9 +343,13 @@ void FormulaBefore(TUpdateRecordContext& c, const THandlerRow&)
     AppliedCheck(c);
 }
 
-void AuctionBefore(TUpdateRecordContext& c, const THandlerRow&)
+void AuctionBefore(TUpdateRecordContext& c, const THandlerRow& ARow)
 {
     if (AppliedCheck(c))
+        return;
+    // an auction of a contract shown on its object's card is that contract's to change
+    LinkedRowNotSaved(c, ARow);
+    if (c.Applied)
         return;
     db::TDataSet& d = c.DeltaDS;
     QString caption, table;

@@ -922,7 +922,7 @@ constexpr TFieldRow k_SubArCDSFields[] = {
     {"Dom", ftString, 128, 0, 0, fkData, N},
     {"Litera", ftString, 64, 0, 0, fkData, N},
     {"Korpus", ftString, 32, 0, 0, fkData, N},
-    {"SpNazn_ID", ftInteger, 0, 0, 0, fkData, N},
+    {"SpNazn_ID", ftInteger, 0, 0, 0, fkData, 0},
     {"AdrOther", ftString, 8000, 0, 0, fkData, N},
     {"NaznVal", ftBCD, 0, 9, 2, fkData, 0},
     {"kv", ftString, 32, 0, 0, fkData, N},

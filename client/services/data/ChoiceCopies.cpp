@@ -1,9 +1,11 @@
 #include "client/services/data/ChoiceCopies.h"
 
 #include "client/foundation/DSUnit.h"
+#include "client/foundation/OrmelClientDataSet.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/data/TempDataSets.h"
 #include "shared/CommonUnit.h"
 #include "ui/OrmelGrid.h"
 
@@ -212,6 +214,35 @@ bool FillChoiceFromActualRow(db::TDataSet* ADataSet, const QString& AKeyField, c
     }
     ADataSet->EnableControls();
     return found;
+}
+
+bool GetCurrentNaznVal(int ANaznID, Variant& AVal, TDateTime& ABegDat, TDateTime& AEndDat)
+{
+    if (ANaznID == 0)
+        return false;
+    if (GetCurrentKoefVal(&RefBookDataSet(QStringLiteral("SpNaznCDS")), &RefBookDataSet(QStringLiteral("_SpNaznKCDS")), ANaznID,
+            AVal, ABegDat, AEndDat))
+        return true;
+    // the book's history holds the rows of the entry it was opened on: today's value from the server
+    try {
+        auto history = CreateTempDataSet(
+            QStringLiteral(
+                "select Val, BegDat, EndDat from SpNaznK where Sp_ID = :ID and coalesce(BegDat, '19000101') <= GetTekDate()"
+                " and coalesce(EndDat, '20790101') >= GetTekDate() order by BegDat desc"),
+            true);
+        history->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ID")).SetValue(Variant(int32_t(ANaznID)));
+        history->Open();
+        if (history->IsEmpty())
+            return false;
+        AVal = history->FieldByName(QStringLiteral("Val")).Value();
+        const db::TField& b = history->FieldByName(QStringLiteral("BegDat"));
+        const db::TField& e = history->FieldByName(QStringLiteral("EndDat"));
+        ABegDat = b.IsNull() ? TDateTime() : b.AsDateTime();
+        AEndDat = e.IsNull() ? TDateTime() : e.AsDateTime();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool GetCurrentKoefVal(

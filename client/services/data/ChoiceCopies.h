@@ -43,6 +43,9 @@ bool FillChoiceFromActualRow(db::TDataSet* ADataSet, const QString& AKeyField, c
 // The coefficient of the master's row valid today from its history.
 bool GetCurrentKoefVal(
     db::TDataSet* AMaster, db::TDataSet* AHistory, int AID, Variant& AVal, TDateTime& ABegDat, TDateTime& AEndDat);
+// The coefficient of today of the purpose (SpNazn) ANaznID: from the book's history where it holds the
+// purpose's rows, else from the server; false when the purpose has none valid today.
+bool GetCurrentNaznVal(int ANaznID, Variant& AVal, TDateTime& ABegDat, TDateTime& AEndDat);
 // The area from a coefficient row of kind 1 valid today.
 bool SetSFromKoef(db::TDataSet* ADataSet, db::TDataSet* AKoef);
 

@@ -511,7 +511,7 @@ TEST_F(ArCardTest, PagesAreBuiltWhenFirstShownAndFollowTheCardsMode)
     QAbstractItemModel* m = subjects->Grid->model();
     int typeColumn = -1;
     for (int c = 0; c < m->columnCount(); ++c)
-        if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Тип"))
+        if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Тип субъекта"))
             typeColumn = c;
     ASSERT_GE(typeColumn, 0);
     const QString type = m->index(0, typeColumn).data().toString();

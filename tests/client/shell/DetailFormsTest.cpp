@@ -11,6 +11,7 @@
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArSpisForm.h"
+#include "client/leases/AuctionForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"
@@ -28,6 +29,8 @@
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelPageControl.h"
 
+#include "client/services/core/MoneyWindows.h"
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QXmlStreamReader>
@@ -527,6 +530,97 @@ TEST_F(KoefPeriodTest, ThePremisesContractsListItsLeasesAndAPledgedObjectStopsAN
     ASSERT_TRUE(list->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(990602))));
     EXPECT_FALSE(list->MayOpen(4));
     EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Объект передан в залог!")}) << "register 131 only says so";
+    // "Печать": the list as it shows, and the print forms of the current contract
+    QString page;
+    list->Print.PrintList = [&](const QString& AHtml) { page = AHtml; };
+    list->Print.ListItem->trigger();
+    for (const char* number : {"130/2022-001", "131/2024-602"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(number))) << number;
+    EXPECT_TRUE(page.contains(QStringLiteral("<th>"))) << "with the grid's column captions";
+    auto& windows = client::services::MoneyWindows();
+    const auto kept = windows.ReportsWindow;
+    db::TDataSet* printed = nullptr;
+    windows.ReportsWindow = [&](const client::services::TReportsWindowArgs& AArgs) {
+        printed = AArgs.ObjCDS;
+        return true;
+    };
+    list->Print.FormsItem->trigger();
+    windows.ReportsWindow = kept;
+    EXPECT_EQ(printed, list->CDS) << "the reports of the current contract";
     FCard.reset();
     Sql("delete from ArObj where ID in (990601, 990602); delete from Arenda where ID in (990601, 990602); select 1");
+}
+
+// The premises card's auctions page: the object's own auction is
+// edited and saved with the card, a new one is the object's; the auction of the contract letting it is
+// only shown, and even a change made to it behind the editors never reaches the database.
+TEST_F(KoefPeriodTest, ThePremisesAuctionsPageEditsItsOwnAuctionAndOnlyShowsItsContractsOne)
+{
+    client::ClearDockForms();
+    client::RegisterDockForms();
+    MessageLog messages;
+    const auto openAuctions = [&](int AMode) {
+        Open(125, AMode);
+        EXPECT_NE(FCard, nullptr);
+        if (!FCard)
+            return static_cast<ui::TOrmelDockPanel*>(nullptr);
+        FCard->PageControl->setCurrentWidget(FCard->AuctionTab);
+        QApplication::processEvents();
+        return FCard->findChild<ui::TOrmelDockPanel*>(QStringLiteral("Auction_DockPanel"));
+    };
+    auto* panel = openAuctions(2);
+    ASSERT_NE(panel, nullptr) << "the premises card has the auctions page";
+    auto* form = dynamic_cast<client::leases::T_AuctionFrm*>(panel->EmbeddedForm());
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* rows = form->CDS_;
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->RecordCount(), 2);
+    const auto id = [&] { return rows->FieldByName(QStringLiteral("ID")).AsInteger(); };
+    const auto linked = [&] { return rows->FieldByName(QStringLiteral("Linked")).AsInteger(); };
+    rows->First();
+    EXPECT_EQ(id(), 13100) << "its own first";
+    EXPECT_EQ(linked(), 0);
+    EXPECT_FALSE(form->StartSumDBEdit->ReadOnly());
+    EXPECT_TRUE(form->DelBtn->isEnabled());
+    EXPECT_TRUE(form->AddBidderBtn->isEnabled());
+    rows->Next();
+    EXPECT_EQ(id(), 1) << "then the auction of 130/2023-014, which lets it";
+    EXPECT_EQ(linked(), 1);
+    EXPECT_TRUE(form->StartSumDBEdit->ReadOnly());
+    EXPECT_TRUE(form->AuctionNumDBEdit->ReadOnly());
+    EXPECT_FALSE(form->DelBtn->isEnabled());
+    EXPECT_FALSE(form->AddBidderBtn->isEnabled());
+    EXPECT_FALSE(form->AddBidder());
+    ASSERT_NE(form->BidderCDS, nullptr);
+    EXPECT_EQ(form->BidderCDS->RecordCount(), 2) << "its bidders are shown";
+    rows->Edit();
+    rows->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("не отсюда"));
+    rows->Post();
+    rows->First();
+    rows->Edit();
+    rows->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("Повторный аукцион"));
+    rows->Post();
+    ASSERT_TRUE(form->AddRow());
+    const int added = id();
+    rows->FieldByName(QStringLiteral("SpAuctionPravo_ID")).SetAsInteger(1);
+    rows->FieldByName(QStringLiteral("Dat")).SetAsDateTime(TDateTime(Day(2026, 6, 1)));
+    rows->Post();
+    messages.Texts.clear();
+    EXPECT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select Prim from Auction where ID = 13100"), "Повторный аукцион");
+    EXPECT_EQ(Sql("select Prim from Auction where ID = 1"), "Право аренды помещения") << "the contract's auction is kept";
+    EXPECT_EQ(Sql("select Key_ID from Auction where ID = " + std::to_string(added)), "125");
+
+    panel = openAuctions(1);
+    ASSERT_NE(panel, nullptr);
+    form = dynamic_cast<client::leases::T_AuctionFrm*>(panel->EmbeddedForm());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(13100))));
+    EXPECT_EQ(form->CDS_->FieldByName(QStringLiteral("Prim")).AsString(), QStringLiteral("Повторный аукцион"));
+    EXPECT_EQ(form->CDS_->RecordCount(), 3);
+    EXPECT_TRUE(form->StartSumDBEdit->ReadOnly()) << "viewing";
+    EXPECT_FALSE(form->AddBtn->isEnabled());
+    FCard.reset();
+    Sql("update Auction set Prim = 'Право аренды помещения на новый срок' where ID = 13100; delete from Auction where ID = "
+        + std::to_string(added) + "; select 1");
 }

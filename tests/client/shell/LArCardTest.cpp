@@ -1151,7 +1151,7 @@ TEST_F(LArCardTest, ASubTenantsLandIsTheSinglePlotAtOnceOrAChosenOneAndIsSavedWi
         EXPECT_FALSE(subjects->ChooseArObjBtn->isEnabled()) << "no sub-lease row yet";
         subjects->AddSubArBtn->click();
         EXPECT_EQ(asked, 0) << "one plot is taken without asking";
-        db::TDataSet* sub = subjects->_LSubArCDS;
+        db::TDataSet* sub = subjects->_SubCDS;
         ASSERT_NE(sub, nullptr);
         EXPECT_EQ(sub->FieldByName(QStringLiteral("ArObj_ID")).AsInteger(), 10);
         EXPECT_EQ(sub->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 200);
@@ -1177,7 +1177,7 @@ TEST_F(LArCardTest, ASubTenantsLandIsTheSinglePlotAtOnceOrAChosenOneAndIsSavedWi
         auto* subjects = dynamic_cast<client::leases::T_LArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
         ASSERT_NE(subjects, nullptr);
         ASSERT_TRUE(subjects->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(990541))));
-        ASSERT_EQ(subjects->_LSubArCDS->RecordCount(), 1);
+        ASSERT_EQ(subjects->_SubCDS->RecordCount(), 1);
         int shownOn = 0;
         bool chooseShown = false;
         subjects->RunObjChoice = [&](client::leases::T_ArObjFrm& AForm) {
@@ -1192,7 +1192,7 @@ TEST_F(LArCardTest, ASubTenantsLandIsTheSinglePlotAtOnceOrAChosenOneAndIsSavedWi
         subjects->AddSubArBtn->click();
         EXPECT_EQ(asked, 1);
         EXPECT_TRUE(chooseShown);
-        db::TDataSet* sub = subjects->_LSubArCDS;
+        db::TDataSet* sub = subjects->_SubCDS;
         EXPECT_EQ(sub->FieldByName(QStringLiteral("ArObj_ID")).AsInteger(), 990542);
         EXPECT_EQ(sub->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 201);
         EXPECT_TRUE(sub->FieldByName(QStringLiteral("SpLNazn_ID")).IsNull()) << "the second plot has no land use";

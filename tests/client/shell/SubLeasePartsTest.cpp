@@ -14,12 +14,16 @@
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
 #include "ui/Children.h"
+#include "ui/OrmelGrid.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -43,6 +47,22 @@ protected:
                      .arg(m.FieldByName(QStringLiteral("Appart_ID")).AsInteger());
         return r;
     }
+    // AOnForm runs on the parts chooser once it is the modal window; a message shown before it (the log answers
+    // it) is waited out.
+    struct TWhenPartsShown {
+        QTimer Timer;
+        explicit TWhenPartsShown(std::function<void(T_ApArPartsFrm&)> AOnForm)
+        {
+            Timer.setInterval(10);
+            QObject::connect(&Timer, &QTimer::timeout, [this, AOnForm] {
+                if (auto* w = dynamic_cast<T_ApArPartsFrm*>(QApplication::activeModalWidget())) {
+                    Timer.stop();
+                    AOnForm(*w);
+                }
+            });
+            Timer.start();
+        }
+    };
     db::TDataSet* Objects(TArCardFrm& ACard)
     {
         ACard.CreateArObjTab(false);
@@ -57,35 +77,35 @@ TEST_F(SubLeasePartsTest, TheSubjectsButtonListsThePartsOfTheContractsObjects)
     client::TMainReestrPage* page = LeaseList(main, 1);
     ASSERT_NE(page, nullptr);
     TArCardFrm card;
-    ASSERT_TRUE(Open(card, page, 2));
+    ASSERT_TRUE(Open(card, page, 1));
     card.show();
     card.CreateArSubjTab(false);
     auto* subjects = ui::ChildOf<client::leases::T_ArSubjFrm>(card);
     ASSERT_NE(subjects, nullptr);
-    ASSERT_FALSE(subjects->SubArObjBtn->isHidden());
+    ASSERT_TRUE(subjects->SubArGroupBox->isVisibleTo(subjects));
+    // the demo's sub-tenant of the contract and its sub-lease row
+    ASSERT_TRUE(subjects->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(9))));
+    ASSERT_TRUE(subjects->SubArObjBtn->isEnabled());
     bool shown = false, canChoose = true;
     QStringList parts;
     db::TDataSet* addressOf = nullptr;
     QString street;
-    QTimer::singleShot(0, [&] {
-        auto* w = dynamic_cast<T_ApArPartsFrm*>(QApplication::activeModalWidget());
-        if (!w)
-            return;
+    TWhenPartsShown answer([&](T_ApArPartsFrm& w) {
         shown = true;
-        parts = Parts(*w);
-        canChoose = w->OkBtn->isEnabled();
-        if (w->AdrTextFrm) {
-            addressOf = w->AdrTextFrm->CDS;
-            if (db::TField* f = w->AdrTextFrm->StreetEdit->Field())
+        parts = Parts(w);
+        canChoose = w.OkBtn->isEnabled();
+        if (w.AdrTextFrm) {
+            addressOf = w.AdrTextFrm->CDS;
+            if (db::TField* f = w.AdrTextFrm->StreetEdit->Field())
                 street = f->AsString();
         }
-        w->reject();
+        w.reject();
     });
     subjects->SubArObjBtn->click();
     ASSERT_TRUE(shown) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(parts,
         (QStringList {QStringLiteral("Кабинет:52.4:121"), QStringLiteral("Коридор:11.8:121"), QStringLiteral("Кабинет:24:122")}));
-    EXPECT_FALSE(canChoose) << "no sub-lease row of the subject takes a part";
+    EXPECT_FALSE(canChoose) << "viewing, nothing is chosen";
     EXPECT_EQ(addressOf, Objects(card)) << "the address panel shows the contract's objects";
     EXPECT_FALSE(street.isEmpty());
 }
@@ -127,6 +147,145 @@ TEST_F(SubLeasePartsTest, APartChosenComesBackAndAContractWithoutPartsOffersNone
     client::services::SprChoice().Choose = false;
     empty.OkBtnClick();
     EXPECT_FALSE(client::services::SprChoice().Choose);
+}
+
+// A sub-tenant's sub-lease on the premises form: a new row starts with the sub-lease coefficient and asks
+// for its part at once; the part brings its name, purpose and the purpose's value, another purpose its own
+// value of today, the area its share of the contract's; saved with the card; an area of 0 is refused and
+// the database keeps the saved row.
+TEST_F(SubLeasePartsTest, ASubTenantsPartIsChosenWithItsPurposeSavedWithTheCardAndAZeroAreaIsRefused)
+{
+    MessageLog messages;
+    client::TMain main(*FDM);
+    client::TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    const double startK = std::stod(Sql("select coalesce((select nullif(K, 0) from SpKoef where ID = 28), 2)"));
+    const std::string before = Sql("select count(*) from SubAr where ArSubj_ID = 9");
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        card.ShowPage(QStringLiteral("ArSubjTab"));
+        auto* subjects = ui::ChildOf<client::leases::T_ArSubjFrm>(card);
+        ASSERT_NE(subjects, nullptr);
+        ASSERT_TRUE(subjects->SubArGroupBox->isVisibleTo(subjects));
+        ASSERT_TRUE(subjects->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+        EXPECT_FALSE(subjects->AddSubArBtn->isEnabled()) << "the tenant sub-lets nothing";
+        EXPECT_TRUE(subjects->SDBEdit->ReadOnly());
+        ASSERT_TRUE(subjects->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(9))));
+        ASSERT_TRUE(subjects->AddSubArBtn->isEnabled());
+        bool asked = false;
+        TWhenPartsShown answer([&](T_ApArPartsFrm& w) {
+            asked = true;
+            if (w.MDS->Locate(QStringLiteral("ID"), Variant(int32_t(952003))))
+                w.OkBtnClick();
+            else
+                w.reject();
+        });
+        subjects->AddSubArBtn->click();
+        ASSERT_TRUE(asked) << "a new row asks for its part at once";
+        db::TDataSet* sub = subjects->_SubCDS;
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->FieldByName(QStringLiteral("Parts_ID")).AsInteger(), 952003);
+        EXPECT_EQ(sub->FieldByName(QStringLiteral("SpPartsName_ID")).AsInteger(), 1);
+        EXPECT_EQ(sub->FieldByName(QStringLiteral("SpNazn_ID")).AsInteger(), 2) << "the part's purpose";
+        EXPECT_DOUBLE_EQ(sub->FieldByName(QStringLiteral("NaznVal")).AsFloat(), 1.5);
+        EXPECT_DOUBLE_EQ(sub->FieldByName(QStringLiteral("K")).AsFloat(), startK);
+        EXPECT_FALSE(subjects->SDBEdit->ReadOnly());
+        // another purpose brings its coefficient of today
+        sub->FieldByName(QStringLiteral("SpNazn_ID")).SetAsInteger(3);
+        EXPECT_DOUBLE_EQ(sub->FieldByName(QStringLiteral("NaznVal")).AsFloat(), 0.8);
+        sub->FieldByName(QStringLiteral("S")).SetValue(Variant(12.0));
+        const db::TField* total = card.CDS->FindField(QStringLiteral("S"));
+        const double contractS = total && !total->IsNull() ? total->AsFloat() : 0;
+        EXPECT_EQ(subjects->SPercentEdit->text(), QString::number(contractS > 0 ? 1200 / contractS : 0, 'f', 2));
+        sub->Post();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    const std::string saved = "952003:12.00:3:0.80";
+    const auto row = [this] {
+        return Sql("select Parts_ID || ':' || S || ':' || SpNazn_ID || ':' || NaznVal from SubAr where ArSubj_ID = 9 and "
+                   "Parts_ID = 952003");
+    };
+    EXPECT_EQ(row(), saved);
+    const int newRow = std::stoi(Sql("select coalesce(max(ID), 0) from SubAr where ArSubj_ID = 9 and Parts_ID = 952003"));
+    EXPECT_EQ(std::stoi(Sql("select count(*) from SubAr where ArSubj_ID = 9")), std::stoi(before) + 1);
+
+    page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        card.ShowPage(QStringLiteral("ArSubjTab"));
+        auto* subjects = ui::ChildOf<client::leases::T_ArSubjFrm>(card);
+        ASSERT_NE(subjects, nullptr);
+        ASSERT_TRUE(subjects->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(9))));
+        db::TDataSet* sub = subjects->_SubCDS;
+        ASSERT_TRUE(sub->Locate(QStringLiteral("ID"), Variant(int32_t(newRow))));
+        sub->Edit();
+        sub->FieldByName(QStringLiteral("S")).SetValue(Variant(0.0));
+        EXPECT_EQ(Refusal([&] { sub->Post(); }), QStringLiteral("Площадь субаренды должна быть положительным числом!!!"));
+        card.CancelUpdatesCDS();
+    }
+    EXPECT_EQ(row(), saved);
+    Sql("delete from SubAr where ID = " + std::to_string(newRow) + "; select 1");
+}
+
+// The contract decides the form's look: an exchange lists its parties with their shares, without types,
+// dates, documents or sub-leases, and a new party holds the whole when it is the first, nothing otherwise; the
+// registers that never sub-let premises hide the group.
+TEST_F(SubLeasePartsTest, AnExchangeKeepsSharesWithoutSubLeasesAndTheRegistersThatNeverSubLetHideTheGroup)
+{
+    MessageLog messages;
+    client::TMain main(*FDM);
+    client::TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 3));
+    card.show();
+    card.CreateArSubjTab(false);
+    auto* subjects = ui::ChildOf<client::leases::T_ArSubjFrm>(card);
+    ASSERT_NE(subjects, nullptr);
+    auto columns = [&] {
+        QStringList r;
+        QAbstractItemModel* m = subjects->Grid->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            r << m->headerData(c, Qt::Horizontal).toString();
+        return r;
+    };
+    EXPECT_TRUE(subjects->SubArGroupBox->isVisibleTo(subjects));
+    EXPECT_TRUE(columns().contains(QStringLiteral("Тип субъекта")));
+    EXPECT_FALSE(columns().contains(QStringLiteral("Доля числитель")));
+    EXPECT_TRUE(subjects->DoljaPanel->isHidden());
+
+    subjects->IsMena = subjects->WithDolja = true;
+    subjects->ReInitCanCard();
+    EXPECT_FALSE(subjects->SubArGroupBox->isVisibleTo(subjects));
+    EXPECT_TRUE(subjects->TypePanel->isHidden());
+    EXPECT_TRUE(subjects->DocPanel->isHidden());
+    EXPECT_FALSE(subjects->DoljaPanel->isHidden());
+    const QStringList exchange = columns();
+    EXPECT_FALSE(exchange.contains(QStringLiteral("Тип субъекта")));
+    EXPECT_FALSE(exchange.contains(QStringLiteral("Начало")));
+    EXPECT_TRUE(exchange.contains(QStringLiteral("Доля числитель")));
+    EXPECT_TRUE(exchange.contains(QStringLiteral("Доля знаменатель")));
+    for (const double up : {1.0, 0.0}) {
+        ASSERT_TRUE(subjects->AddSubjRow());
+        EXPECT_DOUBLE_EQ(subjects->CDS_->FieldByName(QStringLiteral("Dolja_Up")).AsFloat(), up);
+        EXPECT_DOUBLE_EQ(subjects->CDS_->FieldByName(QStringLiteral("Dolja_Down")).AsFloat(), 1);
+        subjects->CDS_->FieldByName(QStringLiteral("Subj_ID")).SetAsInteger(up == 1 ? 300 : 301);
+        subjects->CDS_->Post();
+    }
+
+    subjects->IsMena = subjects->WithDolja = false;
+    for (auto [reestr, shown] : {std::pair {125, false}, std::pair {166, false}, std::pair {186, false}, std::pair {113, true}}) {
+        card.OrmelProperties().SetReestr(reestr);
+        subjects->ReInitCanCard();
+        EXPECT_EQ(subjects->SubArGroupBox->isVisibleTo(subjects), shown) << reestr;
+    }
+    card.CancelUpdatesCDS();
 }
 
 } // namespace

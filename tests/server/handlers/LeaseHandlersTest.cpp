@@ -400,6 +400,32 @@ TEST_F(LeaseHandlers, AnObjectsAuctionsAreItsOwnThenThoseOfItsContractsReadOnly)
         Raw.get(), "delete from Auction where ID between 9790 and 9795; delete from ArObj where ID between 9791 and 9795");
 }
 
+// On an object's card the auctions of its contracts are shown, not saved: a change to one is not written,
+// while the object's own auction is. The appraiser shows by its full name; a typed name stays without one.
+TEST_F(LeaseHandlers, AContractsAuctionShownOnItsObjectIsNotWrittenThereAndTheAppraiserShowsByName)
+{
+    test::PgExec(Raw.get(), R"(
+        insert into ArObj (ID, Key_ID, Obj_ID, IsDel) values (9796, 9796, 9797, 'N');
+        insert into Auction (ID, Key_ID, Dat, LotNum, Prim, StartSumComp_ID, StartSumComp) values
+          (9796, 9796, '2024-01-01', 1, 'contract', (select min(ID) from UrFiz), 'old text'),
+          (9797, 9797, '2023-01-01', 1, 'object', null, 'Оценщик без карточки');
+    )");
+    const QString appraiser = QString::fromStdString(V("select FullName from UrFiz where ID = (select min(ID) from UrFiz)"));
+    auto auctions = Open("AuctionProv_", {{"Key_ID", 9797}});
+    for (const auto& [id, name] : {std::pair {9796, appraiser}, std::pair {9797, QStringLiteral("Оценщик без карточки")}}) {
+        ASSERT_TRUE(auctions->Locate("ID", Variant(int32_t(id))));
+        EXPECT_EQ(auctions->FieldByName(QStringLiteral("StartSumComp")).AsString(), name) << id;
+        auctions->Edit();
+        auctions->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("changed"));
+        auctions->Post();
+    }
+    const auto saved = Save(*auctions);
+    ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
+    EXPECT_EQ(V("select string_agg(ID || ':' || Prim, ',' order by ID) from Auction where ID in (9796, 9797)"),
+        "9796:contract,9797:changed");
+    test::PgExec(Raw.get(), "delete from Auction where ID in (9796, 9797); delete from ArObj where ID = 9796");
+}
+
 TEST_F(LeaseHandlers, DetailsOfALeasedObjectAreToldByTheirFields)
 {
     struct TCase {
