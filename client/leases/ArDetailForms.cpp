@@ -411,8 +411,9 @@ private:
 // The fields of the contract row that follow its main object.
 const char* const kMirroredFields[]
     = {"S", "BalName", "BalINN", "BalID", "Dolja_Up", "Dolja_Down", "SpKvartal_ID", "Area", "Kvartal", "KNum"};
+// The names too: the contract row keeps them as text, which its address panel shows.
 const char* const kAddressFields[] = {"SpGorod_ID", "SpStreet_ID", "SpAdrType_ID", "SpArea_ID", "SpNp_ID", "SpRai_ID",
-    "PostIndex", "Dom", "Litera", "Korpus", "Kv", "AdrOther"};
+    "PostIndex", "Dom", "Litera", "Korpus", "Kv", "AdrOther", "Gorod", "Street", "Rai", "Room", "DopField1", "DopField2"};
 
 } // namespace
 
@@ -1723,7 +1724,58 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent)
     EditPanel->layout()->addWidget(docs);
     QObject::connect(DocChooseBtn, &QPushButton::clicked, this, [this] { ChooseDocClick(); });
     QObject::connect(DocClearBtn, &QPushButton::clicked, this, [this] { ClearDocClick(); });
+    auto* subAr = new QGroupBox(
+        QStringLiteral("Объекты субаренды текущего субарендатора  [для субарендаторов по договорам аренды]"), EditPanel);
+    subAr->setObjectName(QStringLiteral("SubArAdrGroupBox"));
+    SubArAdrGroupBox = subAr;
+    new QVBoxLayout(subAr);
+    SubArAdrGDFormDisplay = new QWidget(subAr);
+    SubArAdrGDFormDisplay->setObjectName(QStringLiteral("AdrGDFormDisplay"));
+    subAr->layout()->addWidget(SubArAdrGDFormDisplay);
+    EditPanel->layout()->addWidget(subAr);
+    subAr->hide();
+    // another subject's sub-leases follow the subject row
+    DS->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
+        if (!AField && FWithSubArParts && CDS_ && CDS_->Active() && CDS_->State() == db::dsBrowse)
+            ShowSubArAdr();
+    };
     Loaded();
+}
+
+T_ArSubjFrm::~T_ArSubjFrm()
+{
+    DS->OnDataChange = nullptr;
+    _AdrTextFrm.reset(); // the panel's window owns it, not its host
+}
+
+void T_ArSubjFrm::AfterOpen()
+{
+    TArDetailForm::AfterOpen();
+    if (FWithSubArParts)
+        ShowSubArAdr();
+}
+
+db::TDataSet* T_ArSubjFrm::SubArRows()
+{
+    if (!FWithSubArParts || !CardFrm || !CDS_ || !CDS_->Active())
+        return nullptr;
+    const int subject = CDS_->IsEmpty() ? 0 : IntOf(CDS_, "ID");
+    if (_SubArCDS && _SubArCDS->Active() && (_SubArCDS->State() == db::dsEdit || _SubArCDS->State() == db::dsInsert))
+        _SubArCDS->Post();
+    try {
+        return KeyedRows(_SubArCDS, "_SubArCDS", "SubAr", "ArSubj_ID", subject, FMode);
+    } catch (const std::exception&) {
+        return nullptr; // the subjects work on without their sub-leases
+    }
+}
+
+void T_ArSubjFrm::ShowSubArAdr()
+{
+    // the address of the part the current sub-lessee rents
+    db::TDataSet* rows = SubArRows();
+    if (rows)
+        services::EmbedServiceWindow(SubArAdrGDFormDisplay, _AdrTextFrm, QStringLiteral("T_AdrTextFrm"), {{"CDS", rows}});
+    SubArAdrGroupBox->setVisible(rows && _AdrTextFrm && !rows->IsEmpty());
 }
 
 void T_ArSubjFrm::RefreshControls()
@@ -1807,8 +1859,7 @@ void T_ArSubjFrm::SubArObjBtnClick()
     db::TDataSet* objects = CardFrm->DetailDataSet(QStringLiteral("ArObj"));
     if (!objects)
         return;
-    db::TDataSet* subLease = nullptr;
-    services::FindClientDataSetByField(CDS_, subLease, QStringLiteral("Parts_ID"));
+    db::TDataSet* subLease = SubArRows();
     const bool row = subLease && subLease->Active() && !subLease->IsEmpty();
     const bool choose = row && FMode != 1 && FMode != 7;
     const db::TField* part = row ? subLease->FindField(QStringLiteral("Parts_ID")) : nullptr;

@@ -288,6 +288,7 @@ protected:
 class T_ArSubjFrm : public TArDetailForm {
 public:
     explicit T_ArSubjFrm(QWidget* AParent = nullptr);
+    ~T_ArSubjFrm() override;
     ui::TOrmelDataEditor *SubjIDDBEdit = nullptr, *BegDatDBEdit = nullptr, *EndDatDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox* SubjTypeDBEdit = nullptr;
     QPushButton* SubArObjBtn = nullptr;
@@ -326,11 +327,19 @@ public:
     void ClearDocClick();
     // The main subject mirrored onto the contract row (ArSubj_ID, ArID, ArName, INN, ArIsSMBusiness).
     void SetCDSInfo() { MirrorToCard(); }
+    // The address of the part the current sub-lessee rents, in the read-only address panel; shown only where
+    // the subjects carry sub-lease rows of parts of premises.
+    QWidget *SubArAdrGroupBox = nullptr, *SubArAdrGDFormDisplay = nullptr;
+    std::unique_ptr<services::IServiceWindow> _AdrTextFrm;
+    // The card's sub-lease rows of the current subject (parts of premises), opened for it; none on a form
+    // whose sub-leases are not parts of premises.
+    db::TDataSet* SubArRows();
     QPushButton *ChooseSubjBtn = nullptr, *DocChooseBtn = nullptr, *DocClearBtn = nullptr;
     ui::TOrmelDataEditor *NDocDBEdit = nullptr, *DDocDBEdit = nullptr;
     void RefreshControls() override;
 
 protected:
+    void AfterOpen() override;
     bool CopiedWithContract() const override;
     const char* DataSetName() const override { return "ArSubjCDS_"; }
     void ApplyColumns() override;
@@ -338,8 +347,12 @@ protected:
     void FillNewRow() override;
     void MirrorToCard() override;
 
+    bool FWithSubArParts = true; // off where the sub-leases are of land, kept by the form itself
+
 private:
+    void ShowSubArAdr();
     std::vector<int> FTypes;
+    db::TDataSet* _SubArCDS = nullptr;
 };
 
 class T_ArSumFrm : public TArDetailForm {

@@ -106,6 +106,7 @@ T_LArSubjFrm::T_LArSubjFrm(QWidget* AParent)
     setObjectName(QStringLiteral("_LArSubjFrm"));
     // a land plot has no parts of premises to sub-let
     SubArObjBtn->setVisible(false);
+    FWithSubArParts = false;
 
     SubArDS = new db::TDataSource;
     SubArGroupBox = new QGroupBox(QStringLiteral("Субаренда"), this);
