@@ -180,7 +180,11 @@ T_AdrTextFrm::T_AdrTextFrm(QWidget* AParent)
     QObject::connect(MapBtn, &QPushButton::clicked, this, [this] { MapBtnClick(); });
 }
 
-T_AdrTextFrm::~T_AdrTextFrm() = default;
+T_AdrTextFrm::~T_AdrTextFrm()
+{
+    // the editors go before their source: its end would have them draw again inside a closing window
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 bool T_AdrTextFrm::Init(db::TDataSet* ADataSet)
 {

@@ -309,7 +309,9 @@ void TTimeSlicedForm::InitDetail(const TTimeSlicedInit& AInit)
     int mode = AInit.Mode == 7 ? 1 : AInit.Mode;
     {
         TQuiet quiet(CDS_);
-        if (mode != 1 && !services::CheckUserRights(AdmMainCDS, FReestr, mode, AdmTable, -1, true, AdmWithSp, false))
+        if (mode != 1
+            && !services::CheckUserRights(
+                AdmMainCDS, FReestr, mode, AdmTable, -1, true, AdmWithSp, false, 0, nullptr, KindBook()))
             mode = 1;
         FMode = mode;
         OrmelProperties().Mode = mode;
@@ -436,9 +438,15 @@ int TTimeSlicedForm::RowKind() const
 
 bool TTimeSlicedForm::KindAllowed(int AKindID, bool AShowMessage) const
 {
-    bool perRecord = false;
-    return services::CheckUserRights(
-        AdmMainCDS ? AdmMainCDS : CDS, FReestr, ViewMode() ? 1 : 2, AdmTable, AKindID, false, perRecord, AShowMessage);
+    bool perRecord = AdmWithSp;
+    return services::CheckUserRights(AdmMainCDS ? AdmMainCDS : CDS, FReestr, ViewMode() ? 1 : 2, AdmTable, AKindID, false,
+        perRecord, AShowMessage, 0, nullptr, KindBook());
+}
+
+QString TTimeSlicedForm::KindBook() const
+{
+    const QString& f = FDecl.KindField;
+    return f.startsWith(QLatin1String("Sp")) && f.endsWith(QLatin1String("_ID"), Qt::CaseInsensitive) ? f.chopped(3) : QString();
 }
 
 void TTimeSlicedForm::ChooseKindFromBook(const char* ABookDataSet, const QString& ABookTable, const QString& ACaption)

@@ -114,8 +114,11 @@ public:
     };
     // The same over the rows of one kind in dataset order, for the day AToday.
     static void ProposePeriod(const std::vector<TPeriod>& ARows, double AToday, double& OutBD, double& OutED);
-    // The user may edit rows of the kind (per entry of the table's rights).
+    // Whether the user may edit rows of the kind: asked per kind once the rights on the table are given per
+    // entry of the kinds' book.
     bool KindAllowed(int AKindID, bool AShowMessage) const;
+    // The reference table of the kinds ("SpKoef" for SpKoef_ID); empty for kinds of no book.
+    QString KindBook() const;
     // The current row's kind chosen from its reference book (the kind editor's button); a kind the user may not
     // use leaves the row as it was.
     void ChooseKindFromBook(const char* ABookDataSet, const QString& ABookTable, const QString& ACaption);

@@ -411,8 +411,9 @@ private:
 // The fields of the contract row that follow its main object.
 const char* const kMirroredFields[]
     = {"S", "BalName", "BalINN", "BalID", "Dolja_Up", "Dolja_Down", "SpKvartal_ID", "Area", "Kvartal", "KNum"};
+// The names too: the contract row keeps them as text, which its address panel shows.
 const char* const kAddressFields[] = {"SpGorod_ID", "SpStreet_ID", "SpAdrType_ID", "SpArea_ID", "SpNp_ID", "SpRai_ID",
-    "PostIndex", "Dom", "Litera", "Korpus", "Kv", "AdrOther"};
+    "PostIndex", "Dom", "Litera", "Korpus", "Kv", "AdrOther", "Gorod", "Street", "Rai", "Room", "DopField1", "DopField2"};
 
 } // namespace
 

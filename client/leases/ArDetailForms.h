@@ -344,6 +344,9 @@ public:
     ui::TOrmelDBLookupComboBox* NaznDBLEdit = nullptr;
     QPushButton *AddSubArBtn = nullptr, *DelSubArBtn = nullptr, *SubArObjBtn = nullptr, *NaznSprBtn = nullptr;
     db::TDataSet* _SubCDS = nullptr; // the card's copy, on the current subject's rows
+    // The address of the part of premises the current sub-lease row lets, in the read-only address panel.
+    QWidget* SubArAdrGDFormDisplay = nullptr;
+    std::unique_ptr<services::IServiceWindow> _AdrTextFrm;
     db::TDataSource* SubArDS = nullptr;
     int SubAr_Mode = 0; // of the sub-lease rows: 1 where the user may not edit them
     bool SubAr_AdmWithSp = false; // the user's sub-lease rights are limited to some reference values

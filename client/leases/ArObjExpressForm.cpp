@@ -6,6 +6,7 @@
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/CardEventsOff.h"
 #include "client/services/core/LookupLists.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/exports/MapLinks.h"
 #include "client/services/leases/ContractRules.h"
@@ -41,7 +42,7 @@ const QString kFormulaNotFound = QStringLiteral("Сообщение для ра�
 const QString kSeveralFormulas = QStringLiteral("При наличии более одной формулы, редактирование формул осуществляется на "
                                                 "вкладке \"Объекты\" блок \"Формулы расчета для текущего объекта\"!");
 
-// The contract row keeps these of its main object.
+// The contract row keeps these of its main object (its address through the objects form).
 constexpr const char* kMainFields[] = {"FullKNum", "S", "KNum", "Kvartal", "Area", "Dolja_Up", "Dolja_Down", "AdrStr"};
 
 } // namespace
@@ -106,10 +107,6 @@ TArObjExpressFrm::TArObjExpressFrm(QWidget* AParent)
                     Field(ORMEL_MEMBER(BalIDDBEdit), "ZP_ID").ReadOnly(),
                     Field(ORMEL_MEMBER(BalNameDBEdit), "ZP_Name").ReadOnly().WithStretch(1),
                 }),
-            Panel(ORMEL_MEMBER(AdrPanel), TLayout::Form,
-                {
-                    Field(ORMEL_MEMBER(AdrDBEdit), "AdrStr", QStringLiteral("Адрес")).ReadOnly(),
-                }),
         });
     auto* body = new QWidget(group);
     new QVBoxLayout(body);
@@ -117,8 +114,9 @@ TArObjExpressFrm::TArObjExpressFrm(QWidget* AParent)
     gl->addWidget(body);
     Build(*this, layout, body, FDS);
     MapBtn->setText(services::GetMapCaption());
-    if (AdrDBEdit)
-        AdrDBEdit->setMaximumHeight(48);
+    AdrGDFormDisplay = new QWidget(body);
+    AdrGDFormDisplay->setObjectName(QStringLiteral("AdrGDFormDisplay"));
+    body->layout()->addWidget(AdrGDFormDisplay);
     QObject::connect(ObjBtn, &QToolButton::clicked, this, [this] { ObjBtnClick(); });
     QObject::connect(ChangeObjItem, &QAction::triggered, this, [this] { ChangeObjClick(); });
     QObject::connect(DelObjItem, &QAction::triggered, this, [this] { DelObjClick(); });
@@ -148,6 +146,7 @@ TArObjExpressFrm::TArObjExpressFrm(QWidget* AParent)
 
 TArObjExpressFrm::~TArObjExpressFrm()
 {
+    AdrTextFrm.reset(); // the panel's window owns it, not its host
     // the editors go before their source: its end would have them draw again inside a closing card
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     delete FDS;
@@ -190,6 +189,7 @@ void TArObjExpressFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSe
     DoljaPanel->setVisible(
         CDS && CDS->FindField(kindField) && services::IsArDogTypeWithDolja(CDS->FieldByName(kindField).AsInteger()));
     FormulaPanel->setVisible(reestr != 183 && reestr != 186);
+    services::EmbedServiceWindow(AdrGDFormDisplay, AdrTextFrm, QStringLiteral("T_AdrTextFrm"), {{"CDS", CDS}});
     RefreshControls();
 }
 

@@ -5,6 +5,8 @@
 #include "core/Variant.h"
 #include "ui/OrmelForm.h"
 
+#include <memory>
+
 class QLabel;
 class QMenu;
 class QAction;
@@ -21,6 +23,10 @@ class TOrmelDataEditor;
 class TOrmelDBLookupComboBox;
 class TOrmelDBMemo;
 } // namespace ormel::ui
+
+namespace ormel::client::services {
+class IServiceWindow;
+}
 
 namespace ormel::client::leases {
 
@@ -60,9 +66,11 @@ public:
     ui::TOrmelDataEditor *ObjIDDBEdit = nullptr, *FullKNumDBEdit = nullptr, *SDBEdit = nullptr, *DogSDBEdit = nullptr,
                          *DoljaUpDBEdit = nullptr, *DoljaDownDBEdit = nullptr, *BalIDDBEdit = nullptr, *BalNameDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox* FormulaDBLEdit = nullptr;
-    ui::TOrmelDBMemo* AdrDBEdit = nullptr;
     QPushButton *MapBtn = nullptr, *KoefBtn = nullptr, *DoljaBtn = nullptr;
-    QWidget *DoljaPanel = nullptr, *FormulaPanel = nullptr, *BalPanel = nullptr, *AdrPanel = nullptr;
+    QWidget *DoljaPanel = nullptr, *FormulaPanel = nullptr, *BalPanel = nullptr;
+    // the read-only address panel of the contract row, which carries its main object's address
+    QWidget* AdrGDFormDisplay = nullptr;
+    std::unique_ptr<services::IServiceWindow> AdrTextFrm;
     QLabel* BalLabel = nullptr;
 
 private:

@@ -8,6 +8,7 @@
 #include "client/forms/ListDecl.h"
 #include "client/leases/ArCardForm.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/ChoiceCopies.h"
 #include "client/services/data/RefBookRows.h"
@@ -88,6 +89,7 @@ Variant DefaultSubLeaseK()
 T_ArSubjFrm::~T_ArSubjFrm()
 {
     DS->OnDataChange = nullptr;
+    _AdrTextFrm.reset(); // the panel's editors go before the data set they show
     delete SubArDS;
 }
 
@@ -124,6 +126,9 @@ void T_ArSubjFrm::MakeSubArGroup(bool ALand)
                         Button(ORMEL_MEMBER(NaznSprBtn), QStringLiteral("Выбрать из справочника"))}),
             });
         Build(*this, layout, SubArEditPanel, SubArDS);
+        SubArAdrGDFormDisplay = new QWidget(SubArEditPanel);
+        SubArAdrGDFormDisplay->setObjectName(QStringLiteral("AdrGDFormDisplay"));
+        SubArEditPanel->layout()->addWidget(SubArAdrGDFormDisplay);
         QObject::connect(SubArObjBtn, &QPushButton::clicked, this, [this] { SubArObjBtnClick(); });
         QObject::connect(SubArGrid, &QAbstractItemView::doubleClicked, this, [this] { SubArObjBtnClick(); });
         QObject::connect(NaznSprBtn, &QPushButton::clicked, this, [this] { NaznSprBtnClick(); });
@@ -220,6 +225,8 @@ void T_ArSubjFrm::OpenSubAr()
         SubArDS->SetDataSet(_SubCDS);
     SubArGrid->SetDataSet(_SubCDS);
     SubArOpened();
+    if (SubArAdrGDFormDisplay)
+        services::EmbedServiceWindow(SubArAdrGDFormDisplay, _AdrTextFrm, QStringLiteral("T_AdrTextFrm"), {{"CDS", _SubCDS}});
     // the fields are made anew on every open
     if (db::TField* s = _SubCDS->FindField(QStringLiteral("S")))
         s->OnChange = [this](db::TField& AField) {

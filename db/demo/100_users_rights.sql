@@ -76,10 +76,11 @@ INSERT INTO AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID
  (15302, 15300, 15300, 'Добавление', 'Reestr2Add', 2, 2, NULL, NULL, 'Appart', NULL, 22, 1),
  (15303, 15300, 15300, 'Изменение актуальных', 'Reestr2EditActual', 2, 3, 2, NULL, 'Appart', NULL, 23, 1),
  (15304, 15300, 15300, 'Удаление', 'Reestr2Delete', 2, 4, NULL, NULL, 'Appart', NULL, 24, 1),
- (15305, 15300, 15300, 'Документы по направлению', 'Reestr2Docs', 2, 3, NULL, NULL, 'Docs', 'SpDocNapr', 25, 1);
+ (15305, 15300, 15300, 'Документы по направлению', 'Reestr2Docs', 2, 2, 2, NULL, 'Docs', 'SpDocNapr', 25, 1);
 
 -- The group may view, add and edit actual premises in base 1; Petrov is
--- personally denied editing.
+-- personally denied editing. The documents right is asked as cards ask it, in editing (2) of an
+-- actual record (state 2), for the direction "Включение в реестр" only.
 INSERT INTO AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) VALUES
  (1, 2, 15301, 0, 'N', 1, 1, now()),
  (2, 2, 15302, 0, 'N', 1, 1, now()),

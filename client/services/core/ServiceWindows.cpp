@@ -1,4 +1,5 @@
 #include "client/services/core/ServiceWindows.h"
+#include "client/services/core/ServiceWindowRegistry.h"
 
 #include "core/OrmelError.h"
 
@@ -27,6 +28,16 @@ void RegisterServiceWindow(const QString& AClassName, TServiceWindowFactory AFac
 void UnregisterServiceWindows()
 {
     Registry().clear();
+}
+
+TServiceWindowRegistry SavedServiceWindows()
+{
+    return Registry();
+}
+
+void RestoreServiceWindows(const TServiceWindowRegistry& ARegistry)
+{
+    Registry() = ARegistry;
 }
 
 bool IsServiceWindowRegistered(const QString& AClassName, const QString& AEntry)

@@ -491,7 +491,7 @@ bool CheckDogTypeRight(db::TDataSet* ADataSet, int AReestrID, bool AShowMessage)
 }
 
 bool CheckUserRights(db::TDataSet* ADataSet, int AReestrID, int AMode, const QString& ATableName, int ASp_ID, bool AInit,
-    bool& APerRecord, bool AShowMessage, int AUNPReestrID, db::TDataSet* AThemes)
+    bool& APerRecord, bool AShowMessage, int AUNPReestrID, db::TDataSet* AThemes, const QString& ASpTableName)
 {
     TClientServices& svc = Services();
     if (IsUserGrandAdmin(svc.UserID, true, svc.UserGrandAdmin) || ATableName.isEmpty())
@@ -527,8 +527,15 @@ bool CheckUserRights(db::TDataSet* ADataSet, int AReestrID, int AMode, const QSt
                 && !AThemes->Lookup(QStringLiteral("ID"), Variant(int32_t(sp)), QStringLiteral("ID")).IsEmptyOrNull())
                 sp = -2;
         }
+        // an entry is asked of the rights bound to its own reference table
+        const auto question = [&](int AReestr, int ASp) {
+            TRightQuestion q = Question(base, AReestr, mode, state, -1, table, ASp);
+            if (ASp >= 0)
+                q.SpTableName = ASpTableName;
+            return q;
+        };
         if (InReestrConfiguration(reestr)) {
-            allowed = Ask(Question(base, reestr, mode, state, -1, table, sp), false, true, kazna);
+            allowed = Ask(question(reestr, sp), false, true, kazna);
         } else if (!AInit) {
             allowed = false;
             if (AShowMessage)
@@ -539,17 +546,22 @@ bool CheckUserRights(db::TDataSet* ADataSet, int AReestrID, int AMode, const QSt
                 if (c.Reestr != reestr)
                     continue;
                 const QString k = c.PassKazna ? kazna : QString();
-                allowed = std::all_of(c.All.begin(), c.All.end(),
-                    [&](int m) { return Ask(Question(base, m, mode, state, -1, table, sp), false, true, k); });
+                allowed = std::all_of(c.All.begin(), c.All.end(), [&](int m) { return Ask(question(m, sp), false, true, k); });
                 if (allowed && !c.AnyOf.empty())
-                    allowed = std::any_of(c.AnyOf.begin(), c.AnyOf.end(),
-                        [&](int m) { return Ask(Question(base, m, mode, state, -1, table, sp), false, true, k); });
+                    allowed = std::any_of(
+                        c.AnyOf.begin(), c.AnyOf.end(), [&](int m) { return Ask(question(m, sp), false, true, k); });
             }
         }
         if (allowed && AInit) {
             if (RightsSettings().AdmSQL) {
                 APerRecord = ATableName == QLatin1String("Docs") || ATableName == QLatin1String("SpReports")
                     || ATableName == QLatin1String("qlMain");
+                // the user's right on the table given for entries of its reference table
+                if (!APerRecord && !ASpTableName.isEmpty() && InReestrConfiguration(reestr)) {
+                    TRightQuestion q = Question(base, reestr, mode, state, -1, table, -1);
+                    q.SpTableName = ASpTableName;
+                    APerRecord = Ask(q, false, false, kazna);
+                }
                 if (!APerRecord && AThemes && !AThemes->IsEmpty() && AThemes->FindField(QStringLiteral("WithAdm"))) {
                     APerRecord = AThemes->FieldByName(QStringLiteral("WithAdm")).AsString() == QLatin1String("Y");
                     if (!APerRecord) {

@@ -55,9 +55,10 @@ int ResolveAddReestr(int AReestrID, int AMode);
 // ANewState < 0: any state but the current one.
 bool CheckStateChangeRight(db::TDataSet* ADataSet, int AReestrID, int ANewState, bool AShowMessage);
 bool CheckDogTypeRight(db::TDataSet* ADataSet, int AReestrID, bool AShowMessage);
-// The rights of a card's detail table. AInit: while the card initialises (learns APerRecord).
+// The rights of a card's detail table. AInit: while the card initialises (learns APerRecord). ASpTableName: the
+// reference table whose entries ASp_ID names; rights given per entry of it make the table's rights per record.
 bool CheckUserRights(db::TDataSet* ADataSet, int AReestrID, int AMode, const QString& ATableName, int ASp_ID, bool AInit,
-    bool& APerRecord, bool AShowMessage, int AUNPReestrID = 0, db::TDataSet* AThemes = nullptr);
+    bool& APerRecord, bool AShowMessage, int AUNPReestrID = 0, db::TDataSet* AThemes = nullptr, const QString& ASpTableName = {});
 bool CheckCardTableEditRight(db::TDataSet* ADataSet, int AReestrID, const QString& ATableName, int ARecordID);
 
 // The first state of 1, 4, 0, 5, 2, 21, 3 the user may give a new object of the register (0, 5 and

@@ -115,25 +115,26 @@ TEST_F(LookupRightsRowsTest, TheAdministratorSeesEveryRowInEitherMode)
 TEST_F(UserLookupRightsRowsTest, PerRowRightsForTheCardsRecordAskedAtEachCall)
 {
     SetMode("Y");
-    // no right to add documents in the register: no direction may be chosen
-    EXPECT_TRUE(BuildLookupFilter(&Directions(), Args(2), false).contains(QStringLiteral(") And (0=1)")));
-    // the grant of one direction: it and the directions without rights of their own; at once, nothing kept
+    // the demo's group right: the direction "Включение в реестр" and the directions without rights of their own
+    EXPECT_TRUE(BuildLookupFilter(&Directions(), Args(2), false)
+                    .contains(QStringLiteral(") And ") + IdText(Ids("SpDocNapr", "ID = 1 or coalesce(WithAdm, 'N') <> 'Y'"))));
+    // the grant of one more direction: at once, nothing kept
     Grant(11801, 2, "Docs", "SpDocNapr", 5);
     services::RightsSettings().Cache.clear(); // the answers of the server are kept for the run
-    const std::set<int> taken = Ids("SpDocNapr", "ID = 5 or coalesce(WithAdm, 'N') <> 'Y'");
-    ASSERT_FALSE(taken.contains(1));
+    const std::set<int> taken = Ids("SpDocNapr", "ID in (1, 5) or coalesce(WithAdm, 'N') <> 'Y'");
+    ASSERT_FALSE(taken.contains(3));
     Directions().First();
     Directions().Next();
     const int current = Directions().FieldByName(QStringLiteral("ID")).AsInteger();
     const QString text = BuildLookupFilter(&Directions(), Args(2), true);
     EXPECT_TRUE(text.contains(QStringLiteral(") And ") + IdText(taken))) << text.toStdString();
     std::set<int> visible = Visible(Directions());
-    EXPECT_TRUE(visible.contains(5) && !visible.contains(1) && !visible.contains(3));
+    EXPECT_TRUE(visible.contains(5) && visible.contains(1) && !visible.contains(3));
     // the value the record holds stays; viewing takes every row
     TLookupFilterArgs keep = Args(2);
-    keep.KeepVisible = QStringLiteral("ID=1");
+    keep.KeepVisible = QStringLiteral("ID=3");
     BuildLookupFilter(&Directions(), keep, true);
-    EXPECT_TRUE(Visible(Directions()).contains(1));
+    EXPECT_TRUE(Visible(Directions()).contains(3));
     EXPECT_TRUE(
         BuildLookupFilter(&Directions(), Args(1), false).contains(QStringLiteral(") And ") + IdText(Ids("SpDocNapr", "true"))));
     // the visit leaves the list's row where it was when nothing narrows it

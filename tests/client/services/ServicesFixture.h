@@ -4,7 +4,9 @@
 // boxes are recorded, the questions answered from a list.
 #include "../startup/ClientFixture.h"
 #include "client/rules/AllRules.h"
+#include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
+#include "client/services/rights/Adm.h"
 #include "db/LocalAppServer.h"
 
 #include <deque>
@@ -97,6 +99,11 @@ protected:
             << err.AsString().toStdString();
         FServices->UserID = AUserID;
         FServices->UserBaseID = 1;
+        // the session's own flag and answers, not those of the administrator logged in before
+        client::services::TSessionUserInfo info;
+        client::services::ReadSessionUserInfo(info);
+        FServices->UserGrandAdmin = info.UserGrandAdmin;
+        client::services::InitRightsCache();
     }
 
     std::unique_ptr<client::services::TClientServices> FServices;

@@ -907,6 +907,65 @@ TEST_F(ArCardTest, TheExpressPanelShowsTheMainObjectAndComparesTheAreaWithItsPar
         << card.ArObjExpressFrm->SDBEdit->toolTip().toStdString();
 }
 
+// The read-only address panel on the general page shows the main object's address, and follows a new main
+// object; on the subjects page it shows the address of the part the current sub-lessee rents.
+TEST_F(ArCardTest, TheExpressPanelAndTheSubLesseeShowTheirAddressInTheReadOnlyPanel)
+{
+    TMain main(*FDM);
+    auto flatOf = [this](int AObject) {
+        return QString::fromStdString(
+            Sql("select coalesce(min(Kv), '') from Adr where SpAdrType_ID = 0 and Key_ID = " + std::to_string(AObject)));
+    };
+    auto panelOf = [](std::unique_ptr<client::services::IServiceWindow>& AWindow) {
+        return AWindow ? dynamic_cast<client::details::T_AdrTextFrm*>(AWindow->Widget()) : nullptr;
+    };
+    ASSERT_FALSE(flatOf(125).isEmpty());
+    {
+        // the contract's main object's address, gone with the object
+        TMainReestrPage* page = LeaseList(main, 2);
+        ASSERT_NE(page, nullptr);
+        MessageLog messages;
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        ASSERT_NE(card.ArObjExpressFrm, nullptr);
+        client::details::T_AdrTextFrm* address = panelOf(card.ArObjExpressFrm->AdrTextFrm);
+        ASSERT_NE(address, nullptr) << "the panel, not a line of text";
+        EXPECT_EQ(address->CDS, card.CDS);
+        ASSERT_EQ(card.CDS->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 125);
+        EXPECT_EQ(address->KvEdit->EditValue().AsString(), flatOf(125));
+        const std::string street = Sql("select coalesce(min(st.Name), '') from Adr a join SpStreet st on st.ID = a.SpStreet_ID"
+                                       " where a.SpAdrType_ID = 0 and a.Key_ID = 125");
+        EXPECT_TRUE(address->StreetEdit->EditValue().AsString().endsWith(QString::fromStdString(street)))
+            << address->StreetEdit->EditValue().AsString().toStdString();
+        card.ArObjExpressFrm->DelObjClick();
+        ASSERT_EQ(card.CDS->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 0);
+        EXPECT_TRUE(address->KvEdit->EditValue().IsEmptyOrNull());
+        EXPECT_TRUE(address->StreetEdit->EditValue().IsEmptyOrNull()) << "no street left behind by its name";
+        card.CancelUpdatesCDS();
+    }
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    client::details::T_AdrTextFrm* main121 = panelOf(card.ArObjExpressFrm->AdrTextFrm);
+    ASSERT_NE(main121, nullptr);
+    EXPECT_EQ(main121->KvEdit->EditValue().AsString(), flatOf(121)) << "the stored contract's main object";
+    ASSERT_NE(flatOf(121), flatOf(122)) << "the fixture needs two addresses told apart";
+    card.ShowPage(QStringLiteral("ArSubjTab"));
+    auto* subjects = dynamic_cast<client::leases::T_ArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
+    ASSERT_NE(subjects, nullptr);
+    client::details::T_AdrTextFrm* address = panelOf(subjects->_AdrTextFrm);
+    ASSERT_NE(address, nullptr);
+    ASSERT_TRUE(subjects->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(9))));
+    EXPECT_TRUE(subjects->SubArGroupBox->isVisible());
+    EXPECT_EQ(address->KvEdit->EditValue().AsString(), flatOf(121)) << "the sub-lessee's part 140 of premises 121";
+    ASSERT_TRUE(subjects->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    EXPECT_TRUE(address->KvEdit->EditValue().IsEmptyOrNull()) << "the tenant rents no part of its own";
+}
+
 TEST_F(ArCardTest, ASaveWithNothingChangedAsksTheServerNothing)
 {
     TMain main(*FDM);

@@ -591,3 +591,38 @@ TEST_F(DocFormTest, ATemplateOfTwoRegistersIsOfferedToEachOfThemAndToNoOther)
     EXPECT_EQ(offered(5), QStringList {QStringLiteral("9303")});
     EXPECT_EQ(offered(1), QStringList {QStringLiteral("1")}) << "1 is not 12's first digit";
 }
+
+// An ordinary user whose right on the documents of premises is given for the direction "Включение в
+// реестр" only: a document of that direction is his to edit, one of another direction stays read-only,
+// and another direction is refused to him, on the card's own page.
+class DocFormAsOrdinaryUserTest : public AsOrdinaryUser<DocFormTest> { };
+
+TEST_F(DocFormAsOrdinaryUserTest, OnlyTheDirectionsTheUserHasTheRightForAreEditable)
+{
+    MessageLog messages;
+    ASSERT_FALSE(Svc().UserGrandAdmin) << "the ordinary user's own session";
+    T_DocFrm* form = OpenDocs(125, 2);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->Mode(), 2) << "the right for one direction lets him edit the page";
+    form->DocTabControl->setCurrentIndex(4);
+    ASSERT_EQ(form->CDS_->RecordCount(), 2);
+    EXPECT_TRUE(form->KindAllowed(1, false));
+    EXPECT_FALSE(form->KindAllowed(4, false)) << "no right for the balance direction";
+    const struct {
+        const char* NDoc;
+        bool Editable;
+    } rows[] = {{"125-р", true}, {"125-б", false}};
+    for (const auto& r : rows) {
+        ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("NDoc"), Variant(QString::fromUtf8(r.NDoc))));
+        form->CanEdit(false);
+        EXPECT_EQ(form->DelBtn->isEnabled(), r.Editable) << r.NDoc;
+    }
+    // his own document cannot be moved to a direction he has no right for
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("NDoc"), Variant(QStringLiteral("125-р"))));
+    Variant balance {int32_t(4)};
+    QString error;
+    bool valid = true;
+    form->DocNaprDBLEdit->OnValidate(form->DocNaprDBLEdit, balance, error, valid);
+    EXPECT_FALSE(valid);
+    FCard->CancelUpdatesCDS();
+}
