@@ -114,9 +114,9 @@ struct TOneShotReads {
     QString Provider;
 };
 
-// The text with its parameters read whole through that copy; the dataset is the caller's, nothing to free on
-// the server.
-std::unique_ptr<TOrmelClientDataSet> OpenWith(const QString& ASQL, const TSQLParams& AParams)
+} // namespace
+
+std::unique_ptr<TOrmelClientDataSet> ReadRows(const QString& ASQL, const TSQLParams& AParams)
 {
     TClientServices& svc = Services();
     const QString sql = svc.PostgreSQL ? shared::ConvertDefaultSQLToPostgreSQL(ASQL) : ASQL;
@@ -158,11 +158,9 @@ std::unique_ptr<TOrmelClientDataSet> OpenWith(const QString& ASQL, const TSQLPar
     }
 }
 
-} // namespace
-
 Variant GetSQLValue(const QString& ASQL, const TSQLParams& AParams)
 {
-    auto ds = OpenWith(ASQL, AParams);
+    auto ds = ReadRows(ASQL, AParams);
     Variant r = Variant::Null();
     if (!ds->IsEmpty() && ds->Fields().Count() > 0)
         r = ds->Fields()[0]->Value();
@@ -201,7 +199,7 @@ TDateTime GetSQLDate(const QString& ASQL, const TSQLParams& AParams)
 
 bool SQLHasRecords(const QString& ASQL, const TSQLParams& AParams)
 {
-    return !OpenWith(ASQL, AParams)->IsEmpty();
+    return !ReadRows(ASQL, AParams)->IsEmpty();
 }
 
 TDateTime GetServerDate()
@@ -285,7 +283,7 @@ std::vector<Variant> SprValues(const QString& ATable, int AID, const QStringList
     CheckSQLIdentifier(ATable);
     for (const QString& f : AFields)
         CheckSQLIdentifier(f);
-    auto ds = OpenWith(QStringLiteral("select ") + AFields.join(QStringLiteral(", ")) + QStringLiteral(" from ") + ATable
+    auto ds = ReadRows(QStringLiteral("select ") + AFields.join(QStringLiteral(", ")) + QStringLiteral(" from ") + ATable
             + QStringLiteral(" where ID = :ID"),
         {{QStringLiteral("ID"), Variant(int32_t(AID))}});
     std::vector<Variant> r(AFields.size(), Variant::Null());

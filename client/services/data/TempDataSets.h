@@ -24,6 +24,9 @@ namespace ormel::client::services {
 // read-only transaction. Any failure raises "Ошибка создания временного набора данных!\r\n" + cause;
 // no provider copy is left behind.
 std::unique_ptr<TOrmelClientDataSet> CreateTempDataSet(const QString& ASQL, bool ANotOpen = false);
+// The rows of the text read whole in one call on the session's copy, to be read only: nothing is left to
+// free on the server. Failures raise as CreateTempDataSet's do.
+std::unique_ptr<TOrmelClientDataSet> ReadRows(const QString& ASQL, const TSQLParams& AParams = {});
 // Whether the text gives rows; their ID values joined by "," (empty without an ID column).
 bool GetIDListBySQL(const QString& ASQL, QString& AIDList);
 
