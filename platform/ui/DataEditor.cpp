@@ -41,6 +41,12 @@ void TOrmelDataEditor::EnsureInner()
     // the widget is made for the field it edits (its size, decimals, list); a new field makes it again
     if (FInner && FInnerField == Field())
         return;
+    // a field gone (its dataset closed or going) leaves the widget to show nothing: making one for no field
+    // would only be undone by the next field, or by the window being closed
+    if (FInner && !Field()) {
+        FInnerField = nullptr;
+        return;
+    }
     bool hadFocus = false;
     if (QWidget* old = std::exchange(FInner, nullptr)) {
         // out of reach first: deleting a focused widget sends its focus-out, which must not come back here
