@@ -47,6 +47,12 @@ void TOrmelDataEditor::EnsureInner()
         FInnerField = nullptr;
         return;
     }
+    // a memo or a picture is the same widget for any field of its kind: it stays
+    if (FInner && !Factory().FieldShapesWidget() && (FKindFixed ? Kind() : ValueKindOf(*Field())) == Kind()) {
+        FInnerField = Field();
+        UpdateReadOnly();
+        return;
+    }
     bool hadFocus = false;
     if (QWidget* old = std::exchange(FInner, nullptr)) {
         // out of reach first: deleting a focused widget sends its focus-out, which must not come back here

@@ -283,4 +283,31 @@ TEST_F(DataEditorTest, AnEditorWhoseFieldGoesKeepsItsWidgetEmptyUntilTheNextFiel
     e->SetDataField(QStringLiteral("Name"));
     EXPECT_EQ(e->Kind(), TValueKind::vkText);
     EXPECT_EQ(e->EditValue().AsString(), F("Name").AsString());
+
+    // a memo made before it had its field serves the field, and the next dataset's field too
+    db::TMemDataSet notes, others;
+    for (db::TMemDataSet* d : {&notes, &others}) {
+        d->AddField(QStringLiteral("Note"), TFieldType::ftMemo);
+        d->Open();
+    }
+    notes.AppendRecord({"первая"});
+    others.AppendRecord({"вторая"});
+    db::TDataSource src;
+    TOrmelDataEditor memo(nullptr, TValueKind::vkMemo);
+    QWidget* text = memo.InnerWidget();
+    ASSERT_NE(text, nullptr);
+    memo.SetDataSource(&src);
+    memo.SetDataField(QStringLiteral("Note"));
+    src.SetDataSet(&notes);
+    EXPECT_EQ(memo.InnerWidget(), text);
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(text)->toPlainText(), "первая");
+    EXPECT_FALSE(static_cast<QPlainTextEdit*>(text)->isReadOnly());
+    src.SetDataSet(nullptr);
+    src.SetDataSet(&others);
+    EXPECT_EQ(memo.InnerWidget(), text);
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(text)->toPlainText(), "вторая");
+    others.Edit();
+    static_cast<QPlainTextEdit*>(text)->appendPlainText(QStringLiteral("третья"));
+    others.Post();
+    EXPECT_EQ(others.FieldByName("Note").AsString(), "вторая\nтретья");
 }
