@@ -47,8 +47,9 @@ void TOrmelDataEditor::EnsureInner()
         FInnerField = nullptr;
         return;
     }
-    // a memo or a picture is the same widget for any field of its kind: it stays
-    if (FInner && !Factory().FieldShapesWidget() && (FKindFixed ? Kind() : ValueKindOf(*Field())) == Kind()) {
+    // a memo or a picture is made alike whatever its field: the one widget stays for any field of its kind
+    const bool madeAlike = Kind() == TValueKind::vkMemo || Kind() == TValueKind::vkBlob;
+    if (FInner && madeAlike && (FKindFixed ? Kind() : ValueKindOf(*Field())) == Kind()) {
         FInnerField = Field();
         UpdateReadOnly();
         return;

@@ -312,7 +312,6 @@ class TMemoFactory : public TValueKindFactory {
 public:
     TValueKind Kind() const override { return TValueKind::vkMemo; }
     QWidget* CreateWidget(QWidget* AParent, const TField*) const override { return new QPlainTextEdit(AParent); }
-    bool FieldShapesWidget() const override { return false; }
     Variant WidgetValue(const QWidget* w) const override
     {
         const QString t = static_cast<const QPlainTextEdit*>(w)->toPlainText();
@@ -357,7 +356,6 @@ public:
         l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         return l;
     }
-    bool FieldShapesWidget() const override { return false; }
     Variant WidgetValue(const QWidget* w) const override
     {
         const QVariant v = w->property("ormelBytes");

@@ -27,8 +27,6 @@ public:
     virtual TValueKind Kind() const = 0;
     // The widget, set up for the field (size, decimals, list of a lookup); AField may be none.
     virtual QWidget* CreateWidget(QWidget* AParent, const db::TField* AField) const = 0;
-    // False when CreateWidget makes the same widget whatever the field: one widget serves every field of the kind.
-    virtual bool FieldShapesWidget() const { return true; }
     // Null when the widget is empty. Raises EOrmelError with the field's message for text that is
     // not a value of the kind.
     virtual Variant WidgetValue(const QWidget* AWidget) const = 0;
