@@ -1419,17 +1419,16 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
         RefreshDetailPages(reestr);
         // the parties' and objects' pages: their view right, the kind's own hiding, not on tax-potential cards
         const int kind = KindOf() != 0 ? KindOf() : reestr;
-        auto hidden = [&](const char* AField) {
-            return services::SprValue(QString::fromLatin1(Table().KindBook), kind, QString::fromLatin1(AField)).AsString()
-                == QLatin1String("Y");
-        };
+        const std::vector<Variant> hides = services::SprValues(
+            QString::fromLatin1(Table().KindBook), kind, {QStringLiteral("HideArSubjTab"), QStringLiteral("HideArObjTab")});
+        auto hidden = [&](int AIndex) { return hides[AIndex].AsString() == QLatin1String("Y"); };
         PageControl->setTabVisible(PageControl->indexOf(ArSubjTab),
-            rights.TableRight(*this, QStringLiteral("ArSubj"), 1) && !hidden("HideArSubjTab") && FSysQueryID != Table().TaxQuery);
+            rights.TableRight(*this, QStringLiteral("ArSubj"), 1) && !hidden(0) && FSysQueryID != Table().TaxQuery);
         for (QWidget* panel : {ArSubjExpressPanel, npArSubjExpressPanel})
             if (panel)
                 panel->setVisible(rights.TableRight(*this, QStringLiteral("ArSubj"), 1));
         PageControl->setTabVisible(PageControl->indexOf(ArObjTab),
-            rights.TableRight(*this, QStringLiteral("ArObj"), 1) && !hidden("HideArObjTab") && FSysQueryID != Table().TaxQuery);
+            rights.TableRight(*this, QStringLiteral("ArObj"), 1) && !hidden(1) && FSysQueryID != Table().TaxQuery);
     }
     SetObjTabCaption();
     SetPeriodFieldsByReestr();

@@ -268,18 +268,15 @@ TDockLayoutChoice LoadDockLayout(int AReestr, int AMenuItemID, const QString& AC
 {
     TDockLayoutChoice r;
     const QString base = QStringLiteral("select ID, Layout, LastAccess from design.DockLayouts where Reestr_ID = :Reestr and ");
+    const Variant reestr {int32_t(AReestr)};
+    // read whole: the server keeps no copy of its provider for them
     std::unique_ptr<TOrmelClientDataSet> rows;
-    if (AMenuItemID != 0) {
-        rows = services::CreateTempDataSet(base + QStringLiteral("ReestrMenuID = :Item order by ID"), true);
-        rows->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("Reestr")).SetValue(Variant(int32_t(AReestr)));
-        rows->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("Item")).SetValue(Variant(int32_t(AMenuItemID)));
-        rows->Open();
-    }
-    if (!rows || rows->IsEmpty()) {
-        rows = services::CreateTempDataSet(base + QStringLiteral("ReestrMenuID is null order by ID"), true);
-        rows->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("Reestr")).SetValue(Variant(int32_t(AReestr)));
-        rows->Open();
-    }
+    if (AMenuItemID != 0)
+        rows = services::ReadRows(base + QStringLiteral("ReestrMenuID = :Item order by ID"),
+            {{QStringLiteral("Reestr"), reestr}, {QStringLiteral("Item"), Variant(int32_t(AMenuItemID))}});
+    if (!rows || rows->IsEmpty())
+        rows
+            = services::ReadRows(base + QStringLiteral("ReestrMenuID is null order by ID"), {{QStringLiteral("Reestr"), reestr}});
     if (rows->IsEmpty())
         return r;
     rows->First();
@@ -288,12 +285,9 @@ TDockLayoutChoice LoadDockLayout(int AReestr, int AMenuItemID, const QString& AC
     if (ADesignMode)
         return r;
     r.TimeStamp = rows->FieldByName(QStringLiteral("LastAccess")).AsDateTime();
-    std::unique_ptr<TOrmelClientDataSet> user = services::CreateTempDataSet(
+    std::unique_ptr<TOrmelClientDataSet> user = services::ReadRows(
         QStringLiteral("select Layout, LastAccess from design.UserDockLayouts where User_ID = :UserID and DockLayouts_ID = :ID"),
-        true);
-    user->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("UserID")).SetValue(Variant(int32_t(AUserID)));
-    user->Params().CreateParam(TFieldType::ftInteger, QStringLiteral("ID")).SetValue(Variant(int32_t(r.ID)));
-    user->Open();
+        {{QStringLiteral("UserID"), Variant(int32_t(AUserID))}, {QStringLiteral("ID"), Variant(int32_t(r.ID))}});
     // sizes saved before the register's layout was saved again no longer fit it
     if (!user->IsEmpty() && user->FieldByName(QStringLiteral("LastAccess")).AsDateTime() > r.TimeStamp)
         r.UserLayout = user->FieldByName(QStringLiteral("Layout")).AsBytes();
@@ -526,8 +520,8 @@ void LoadCardDockLayout(ui::TOrmelCustomCardForm& ACard, TDateTime& ATimeStamp, 
     ATimeStamp = TDateTime();
     ALayoutID = 0;
     const ui::TOrmelFormProperties& p = ACard.OrmelProperties();
-    const TDockLayoutChoice c
-        = LoadDockLayout(p.Reestr(), p.ReestrMenuID, ACard.objectName(), services::GetCurrentUserID(), InDesign(ACard));
+    const TDockLayoutChoice c = LoadDockLayout(p.Reestr(), p.ReestrMenuID, ACard.objectName(),
+        services::GetCurrentUserID(services::HasServices() ? services::Services().UserID : 0), InDesign(ACard));
     if (c.ID == 0)
         return; // the card's own design stays
     ui::LoadDockLayoutStream(ACard, c.Layout);

@@ -45,6 +45,19 @@ void TOrmelDataEditor::EnsureInner()
         FInnerField = nullptr;
     if (FInner && FInnerField == Field())
         return;
+    // a field gone (its dataset closed or going) leaves the widget to show nothing: making one for no field
+    // would only be undone by the next field, or by the window being closed
+    if (FInner && !Field()) {
+        FInnerField = nullptr;
+        return;
+    }
+    // a memo or a picture is made alike whatever its field: the one widget stays for any field of its kind
+    const bool madeAlike = Kind() == TValueKind::vkMemo || Kind() == TValueKind::vkBlob;
+    if (FInner && madeAlike && (FKindFixed ? Kind() : ValueKindOf(*Field())) == Kind()) {
+        FInnerField = Field();
+        UpdateReadOnly();
+        return;
+    }
     bool hadFocus = false;
     if (QWidget* old = std::exchange(FInner, nullptr)) {
         // out of reach first: deleting a focused widget sends its focus-out, which must not come back here

@@ -6,6 +6,7 @@
 #include "core/OrmelError.h"
 #include "shared/ShareKlientServerFunc.h"
 
+#include <QHash>
 #include <cmath>
 #include <optional>
 
@@ -106,34 +107,63 @@ bool GetIDListBySQL(const QString& ASQL, QString& AIDList)
 
 namespace {
 
-// The opened temporary dataset of the text with its parameters.
-std::unique_ptr<TOrmelClientDataSet> OpenWith(const QString& ASQL, const TSQLParams& AParams)
-{
-    auto ds = CreateTempDataSet(ASQL, !AParams.empty());
-    if (AParams.empty())
-        return ds;
-    try {
-        for (const auto& [name, value] : AParams) {
-            db::TParam& p = ds->Params().Add(name);
-            p.SetValue(value);
-        }
-        ds->Open();
-    } catch (const std::exception& e) {
-        FreeCDS(ds);
-        throw EOrmelError(QStringLiteral("Ошибка создания временного набора данных!\r\n") + QString::fromUtf8(e.what()));
-    }
-    return ds;
-}
+// The session's own server copy of the look-up provider, shared by the reads of one value or one answer: each
+// is then one call instead of three (copy, read, free). The calls of a session go one at a time and each of
+// these reads takes every row at once, so none is left open on it for the next.
+struct TOneShotReads {
+    QString Provider;
+};
 
 } // namespace
 
+std::unique_ptr<TOrmelClientDataSet> ReadRows(const QString& ASQL, const TSQLParams& AParams)
+{
+    TClientServices& svc = Services();
+    const QString sql = svc.PostgreSQL ? shared::ConvertDefaultSQLToPostgreSQL(ASQL) : ASQL;
+    QString& provider = svc.State<TOneShotReads>().Provider;
+    db::TClientDataSet& source = svc.DataSets().ClientDataSet(QStringLiteral("GMRSCDS"));
+    auto open = [&] {
+        if (provider.isEmpty()) {
+            const QString name = QStringLiteral("_GMRSCDS_OneShotP");
+            if (svc.AppServer().Call(QStringLiteral("CopyProv"), source.ProviderName(), name, int32_t(0)).AsInteger() != 0)
+                throw EOrmelError(QStringLiteral("Ошибка создания провайдера на сервере!"));
+            provider = name;
+        }
+        auto ds = std::make_unique<TOrmelClientDataSet>();
+        ds->SetName(provider + QStringLiteral("_C"));
+        ds->OwnerName = svc.DMName;
+        ds->SetPacketRecords(-1);
+        ds->SetRemoteServer(source.RemoteServer() ? source.RemoteServer() : &svc.Providers());
+        ds->SetProviderName(provider);
+        ds->SetCommandText(sql);
+        for (const auto& [name, value] : AParams)
+            ds->Params().Add(name).SetValue(value);
+        ds->Open();
+        return ds;
+    };
+    try {
+        try {
+            return open();
+        } catch (const EOrmelError& e) {
+            // a session the server started anew has none of the old one's providers: the copy is made again
+            if (provider.isEmpty() || !e.Message().contains(provider))
+                throw;
+            provider.clear();
+            return open();
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EOrmelError(QStringLiteral("Ошибка создания временного набора данных!\r\n") + QString::fromUtf8(e.what()));
+    }
+}
+
 Variant GetSQLValue(const QString& ASQL, const TSQLParams& AParams)
 {
-    auto ds = OpenWith(ASQL, AParams);
+    auto ds = ReadRows(ASQL, AParams);
     Variant r = Variant::Null();
     if (!ds->IsEmpty() && ds->Fields().Count() > 0)
         r = ds->Fields()[0]->Value();
-    FreeCDS(ds);
     return r;
 }
 
@@ -169,10 +199,7 @@ TDateTime GetSQLDate(const QString& ASQL, const TSQLParams& AParams)
 
 bool SQLHasRecords(const QString& ASQL, const TSQLParams& AParams)
 {
-    auto ds = OpenWith(ASQL, AParams);
-    const bool has = !ds->IsEmpty();
-    FreeCDS(ds);
-    return has;
+    return !ReadRows(ASQL, AParams)->IsEmpty();
 }
 
 TDateTime GetServerDate()
@@ -251,6 +278,21 @@ Variant SprValue(const QString& ATable, int AID, const QString& AField)
         {{QStringLiteral("ID"), Variant(int32_t(AID))}});
 }
 
+std::vector<Variant> SprValues(const QString& ATable, int AID, const QStringList& AFields)
+{
+    CheckSQLIdentifier(ATable);
+    for (const QString& f : AFields)
+        CheckSQLIdentifier(f);
+    auto ds = ReadRows(QStringLiteral("select ") + AFields.join(QStringLiteral(", ")) + QStringLiteral(" from ") + ATable
+            + QStringLiteral(" where ID = :ID"),
+        {{QStringLiteral("ID"), Variant(int32_t(AID))}});
+    std::vector<Variant> r(AFields.size(), Variant::Null());
+    if (!ds->IsEmpty())
+        for (int i = 0; i < AFields.size() && i < ds->Fields().Count(); ++i)
+            r[i] = ds->Fields()[i]->Value();
+    return r;
+}
+
 int SprIDByWorkName(const QString& ATable, const QString& AWorkName)
 {
     CheckSQLIdentifier(ATable);
@@ -259,10 +301,22 @@ int SprIDByWorkName(const QString& ATable, const QString& AWorkName)
         {{QStringLiteral("W"), Variant(AWorkName)}});
 }
 
+namespace {
+struct TReestrQueryKinds {
+    QHash<int, int> Kinds;
+};
+} // namespace
+
 int ReestrQueryKind(int AReestr)
 {
-    return GetSQLInt(QStringLiteral("select cfgSpQueryName_ID from cfg.SpType where ID = :R"),
+    // the registers' configuration is read once a run, as the data module's copy of it is
+    QHash<int, int>& kinds = Services().State<TReestrQueryKinds>().Kinds;
+    if (const auto it = kinds.constFind(AReestr); it != kinds.constEnd())
+        return *it;
+    const int kind = GetSQLInt(QStringLiteral("select cfgSpQueryName_ID from cfg.SpType where ID = :R"),
         {{QStringLiteral("R"), Variant(int32_t(AReestr))}});
+    kinds.insert(AReestr, kind);
+    return kind;
 }
 
 QString SprTypeIDList(const QString& ATable, int AID)

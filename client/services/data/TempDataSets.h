@@ -1,7 +1,8 @@
 #pragma once
 // Temporary datasets: an SQL text of the client's own run by the server's general query provider, on
-// a provider copy of its own that goes with the dataset (FreeTempDataSet); the lists and tests built
-// on them; and the small dataset utilities that leave a dataset as they found it.
+// a provider copy of its own that goes with the dataset (FreeTempDataSet); the reads of one value or
+// one answer, each one call on a copy the session keeps for them; and the small dataset utilities
+// that leave a dataset as they found it.
 #include "client/services/core/Theme.h"
 ORMEL_THEME_HEADER(1, "data");
 
@@ -11,6 +12,7 @@ ORMEL_THEME_HEADER(1, "data");
 #include "core/DateTime.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,11 +24,14 @@ namespace ormel::client::services {
 // read-only transaction. Any failure raises "Ошибка создания временного набора данных!\r\n" + cause;
 // no provider copy is left behind.
 std::unique_ptr<TOrmelClientDataSet> CreateTempDataSet(const QString& ASQL, bool ANotOpen = false);
+// The rows of the text read whole in one call on the session's copy, to be read only: nothing is left to
+// free on the server. Failures raise as CreateTempDataSet's do.
+std::unique_ptr<TOrmelClientDataSet> ReadRows(const QString& ASQL, const TSQLParams& AParams = {});
 // Whether the text gives rows; their ID values joined by "," (empty without an ID column).
 bool GetIDListBySQL(const QString& ASQL, QString& AIDList);
 
-// Single values through a temporary dataset: the first column of the first row (Null without a
-// row); values as parameters (":Name" in the text).
+// Single values, each read whole in one call: the first column of the first row (Null without a
+// row); values as parameters (":Name" in the text). Failures raise as CreateTempDataSet's do.
 Variant GetSQLValue(const QString& ASQL, const TSQLParams& AParams = {});
 int32_t GetSQLInt(const QString& ASQL, const TSQLParams& AParams = {}); // 0 for Null or not a number
 QString GetSQLStr(const QString& ASQL, const TSQLParams& AParams = {});
@@ -45,11 +50,13 @@ bool IoLogObjTableExists();
 
 // A field of a reference book row by ID; Null when there is none. Names are plain identifiers.
 Variant SprValue(const QString& ATable, int AID, const QString& AField);
+// Several fields of that row in one read, in the order asked; Nulls when there is none.
+std::vector<Variant> SprValues(const QString& ATable, int AID, const QStringList& AFields);
 
 // The ID of the reference row with that work name (case ignored); 0 when there is none.
 int SprIDByWorkName(const QString& ATable, const QString& AWorkName);
 
-// The query kind (cfg.SpQueryName) of a register; 0 when unknown.
+// The query kind (cfg.SpQueryName) of a register; 0 when unknown. Read once a run per register.
 int ReestrQueryKind(int AReestr);
 
 // The register types a reference row applies to, "|"-separated (empty: all).

@@ -115,3 +115,50 @@ TEST_F(StoredProcsTest, ProceduresAndFunctionsThroughTheUniversalProvider)
         EXPECT_TRUE(e.Message().contains(QStringLiteral("не может быть вызвана из программы"))) << e.Message().toStdString();
     }
 }
+
+// Reads of one value or one answer share one provider copy of the session, kept between them; a session the
+// server started anew gets it made again, and a refused text leaves it fit for the next read.
+TEST_F(StoredProcsTest, OneValueReadsShareTheSessionsProviderCopyAndMakeItAgainWhenTheServerLostIt)
+{
+    auto copies = [this] {
+        QStringList r;
+        for (const QString& p : ProviderNames())
+            if (p.startsWith(QLatin1Char('_')))
+                r << p;
+        return r;
+    };
+    const QStringList before = copies();
+    const TSQLParams two {{QStringLiteral("ID"), Variant(int32_t(2))}};
+    EXPECT_EQ(GetSQLStr(QStringLiteral("select Name from SpWallMaterial where ID = :ID"), two), QStringLiteral("Панель"));
+    EXPECT_EQ(GetSQLInt(QStringLiteral("select ID from SpWallMaterial where ID = :ID"), two), 2);
+    EXPECT_TRUE(SQLHasRecords(QStringLiteral("select 1 from SpWallMaterial where ID = :ID"), two));
+    EXPECT_FALSE(SQLHasRecords(QStringLiteral("select 1 from SpWallMaterial where ID = 424242")));
+    EXPECT_TRUE(GetSQLValue(QStringLiteral("select Name from SpWallMaterial where ID = 424242")).IsNull());
+    const std::vector<Variant> row
+        = SprValues(QStringLiteral("SpWallMaterial"), 2, {QStringLiteral("ID"), QStringLiteral("Name")});
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_EQ(row[0].AsInteger(), 2);
+    EXPECT_EQ(row[1].AsString(), QStringLiteral("Панель"));
+    EXPECT_TRUE(SprValues(QStringLiteral("SpWallMaterial"), 424242, {QStringLiteral("Name")})[0].IsNull());
+    EXPECT_ANY_THROW(SprValues(QStringLiteral("SpWallMaterial"), 2, {QStringLiteral("Name from AdmUsers --")}));
+    QStringList after = copies();
+    for (const QString& p : before)
+        after.removeOne(p);
+    ASSERT_EQ(after.size(), 1) << after.join(QLatin1Char(' ')).toStdString();
+
+    // a refused text raises as before and the next read is answered
+    try {
+        GetSQLValue(QStringLiteral("update SpWallMaterial set Name = 'x' where ID = 1 returning ID"));
+        ADD_FAILURE() << "a write went through";
+    } catch (const EOrmelError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Ошибка создания временного набора данных!\r\n")))
+            << e.Message().toStdString();
+    }
+    EXPECT_EQ(GetSQLInt(QStringLiteral("select ID from SpWallMaterial where ID = :ID"), two), 2);
+
+    // the copy gone on the server: made again on the next read
+    FDM->GetDMAppServer().Call(QStringLiteral("FreeProv"), after[0], QString());
+    EXPECT_EQ(GetSQLStr(QStringLiteral("select Name from SpWallMaterial where ID = :ID"), two), QStringLiteral("Панель"));
+    EXPECT_TRUE(ProviderNames().contains(after[0]));
+    EXPECT_EQ(copies().size(), before.size() + 1);
+}

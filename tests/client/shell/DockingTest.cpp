@@ -457,6 +457,8 @@ TEST_F(DockingTest, TheItemsOwnLayoutOrTheRegistersAndTheUsersNewerSizes)
             " (9101, 1, 9001, convert_to('[DockSite_0]\nWidth=300', 'UTF8'), '2020-01-11 08:00'),"
             " (9102, 1, 9002, convert_to('[DockSite_0]\nWidth=100', 'UTF8'), '2020-01-09 08:00')");
     }
+    // each card opening reads them: no provider copy of a read may stay behind on the server
+    const qsizetype providers = ProviderNames().size();
     const TDockLayoutChoice item5 = LoadDockLayout(2, 5, QStringLiteral("Card_1"), 1, false);
     EXPECT_EQ(item5.ID, 9001);
     EXPECT_EQ(item5.Layout, QByteArray("ParentForm=Card_1\nItem5"));
@@ -470,6 +472,9 @@ TEST_F(DockingTest, TheItemsOwnLayoutOrTheRegistersAndTheUsersNewerSizes)
     EXPECT_TRUE(LoadDockLayout(2, 5, QStringLiteral("Card_3"), 1, true).UserLayout.isEmpty());
     // a register without layouts keeps its card's design
     EXPECT_EQ(LoadDockLayout(3, 5, QStringLiteral("Card_4"), 1, false).ID, 0);
+    for (int i = 0; i < 3; ++i)
+        LoadDockLayout(2, 7, QStringLiteral("Card_5"), 1, false);
+    EXPECT_LE(ProviderNames().size(), providers + 1); // the session's one copy for whole reads
 }
 
 TEST_F(DockingTest, AnEmptyTabTitleIsRefused)

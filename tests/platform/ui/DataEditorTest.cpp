@@ -229,8 +229,8 @@ TEST_F(DataEditorTest, FlagsAndMemosAndSearchWidgets)
 
 TEST_F(DataEditorTest, AFocusedEditorSurvivesItsSourceLosingTheDataSet)
 {
-    // The widget made for the field goes when the field goes; while it had the focus, its own focus-out
-    // came back into the editor in the middle of that.
+    // The widget made for the field is made again for the next field; while it had the focus, its own
+    // focus-out came back into the editor in the middle of that.
     QWidget window;
     auto* lay = new QHBoxLayout(&window);
     auto editor = Editor("Name");
@@ -260,4 +260,54 @@ TEST_F(DataEditorTest, AFocusedEditorSurvivesItsSourceLosingTheDataSet)
     EXPECT_EQ(e->Field(), &P.DS.FieldByName(QStringLiteral("Name")));
     other->setFocus();
     QApplication::processEvents();
+}
+
+TEST_F(DataEditorTest, AnEditorWhoseFieldGoesKeepsItsWidgetEmptyUntilTheNextField)
+{
+    // a closing card takes the fields from all its editors: none may make a widget then only to lose it
+    // with the card
+    auto e = Editor("Since");
+    QWidget* made = e->InnerWidget();
+    ASSERT_NE(made, nullptr);
+    ASSERT_FALSE(e->EditValue().IsEmptyOrNull());
+    DS.SetDataSet(nullptr);
+    EXPECT_EQ(e->Field(), nullptr);
+    EXPECT_EQ(e->InnerWidget(), made);
+    EXPECT_EQ(e->Kind(), TValueKind::vkDate);
+    EXPECT_TRUE(e->EditValue().IsEmptyOrNull());
+    // bound again, the widget is made for the field and shows the record
+    DS.SetDataSet(&P.DS);
+    EXPECT_EQ(e->Field(), &F("Since"));
+    EXPECT_EQ(e->EditValue(), F("Since").Value());
+    // another field, another widget
+    e->SetDataField(QStringLiteral("Name"));
+    EXPECT_EQ(e->Kind(), TValueKind::vkText);
+    EXPECT_EQ(e->EditValue().AsString(), F("Name").AsString());
+
+    // a memo made before it had its field serves the field, and the next dataset's field too
+    db::TMemDataSet notes, others;
+    for (db::TMemDataSet* d : {&notes, &others}) {
+        d->AddField(QStringLiteral("Note"), TFieldType::ftMemo);
+        d->Open();
+    }
+    notes.AppendRecord({"первая"});
+    others.AppendRecord({"вторая"});
+    db::TDataSource src;
+    TOrmelDataEditor memo(nullptr, TValueKind::vkMemo);
+    QWidget* text = memo.InnerWidget();
+    ASSERT_NE(text, nullptr);
+    memo.SetDataSource(&src);
+    memo.SetDataField(QStringLiteral("Note"));
+    src.SetDataSet(&notes);
+    EXPECT_EQ(memo.InnerWidget(), text);
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(text)->toPlainText(), "первая");
+    EXPECT_FALSE(static_cast<QPlainTextEdit*>(text)->isReadOnly());
+    src.SetDataSet(nullptr);
+    src.SetDataSet(&others);
+    EXPECT_EQ(memo.InnerWidget(), text);
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(text)->toPlainText(), "вторая");
+    others.Edit();
+    static_cast<QPlainTextEdit*>(text)->appendPlainText(QStringLiteral("третья"));
+    others.Post();
+    EXPECT_EQ(others.FieldByName("Note").AsString(), "вторая\nтретья");
 }
