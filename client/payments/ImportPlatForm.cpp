@@ -843,7 +843,13 @@ int TImportPlatFrm::RunImport()
     int operID = 0;
     auto* base = dynamic_cast<shared::IOrmelBaseDataSet*>(journal);
     base ? base->DisableControlsAndEvents() : journal->DisableControls();
-    auto restore = [&] { base ? base->EnableControlsAndEvents() : journal->EnableControls(); };
+    // the fill reads no calculated field of a document before its post
+    const bool autoCalc = journal->AutoCalcFields();
+    journal->SetAutoCalcFields(false);
+    auto restore = [&] {
+        journal->SetAutoCalcFields(autoCalc);
+        base ? base->EnableControlsAndEvents() : journal->EnableControls();
+    };
     auto cancel = [&] {
         if (journal->Active())
             journal->CancelUpdates();

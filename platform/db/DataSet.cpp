@@ -385,7 +385,7 @@ void TDataSet::FieldChanged(TField& f)
     if (FState == dsCalcFields)
         return;
     FModified = true;
-    if (FHasCalc && !f.Calculated() && !f.Lookup())
+    if (FHasCalc && FAutoCalcFields && !f.Calculated() && !f.Lookup())
         CalculateFields(FEditBuf.Data());
     DataEvent(deFieldChange, &f);
     if (f.OnChange)
@@ -729,7 +729,8 @@ void TDataSet::BeginInsertAppend(bool append)
     FEditId = kNoRecord;
     SetState(dsInsert);
     try {
-        CalculateFields(buf);
+        if (FAutoCalcFields)
+            CalculateFields(buf);
         Fire(OnNewRecord, *this);
     } catch (...) {
         SetState(dsBrowse);
@@ -773,6 +774,8 @@ void TDataSet::Post()
 {
     CheckActive();
     UpdateRecord();
+    if (!FAutoCalcFields && IsEditing(FState))
+        CalculateFields(FEditBuf.Data());
     DataEvent(deCheckBrowseMode);
     Fire(BeforePost, *this);
     RunWithErrorEvent(OnPostError, [this] {

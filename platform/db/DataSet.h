@@ -182,6 +182,10 @@ public:
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return FDisableCount > 0; }
+    // Off: the calculated fields of a record being edited are computed once at its post, not after
+    // every value set, for fills of many rows that read no calculated field before the post.
+    bool AutoCalcFields() const { return FAutoCalcFields; }
+    void SetAutoCalcFields(bool v) { FAutoCalcFields = v; }
 
     // Master-detail: the detail shows the records whose DetailFields (by default its first
     // IndexFieldNames) equal the master's MasterFields, and follows the master's cursor.
@@ -350,7 +354,7 @@ private:
     TRecordBuffer FEditBuf;
     TRecordId FEditId = kNoRecord; // the record being edited
     TRecordId FInsertAnchor = kNoRecord; // insert before this record; none: at the end
-    bool FModified = false, FReadOnly = false, FCalculating = false, FPosting = false;
+    bool FModified = false, FReadOnly = false, FCalculating = false, FPosting = false, FAutoCalcFields = true;
     std::byte* FTempBuf = nullptr; // the record of dsCalcFields / dsFilter
 
     QString FFilterText;

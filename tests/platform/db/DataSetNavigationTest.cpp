@@ -179,3 +179,53 @@ TEST(DataSetNavigation, LookupFieldsOfOpenedRecordsAnswerAsTheOtherDataSetDoes)
     again.Locate(QStringLiteral("Parent_ID"), 1000);
     EXPECT_EQ(again.FieldByName(QStringLiteral("ParentName")).AsString(), QStringLiteral("Тысяча"));
 }
+
+// A fill with the calculation left to the post: the calculated fields come out as with it on, each
+// record computed once, and an edit computes again at its post.
+TEST(DataSetNavigation, CalcFieldsLeftToThePostRunOncePerRecord)
+{
+    TMemDataSet ds;
+    DefinePeople(ds);
+    for (int i = 0; i < ds.FieldDefs().Count(); ++i)
+        ds.AddField(ds.FieldDefs()[i].Name, ds.FieldDefs()[i].DataType, ds.FieldDefs()[i].Size);
+    TField& label = ds.AddField(QStringLiteral("Label"), TFieldType::ftString, 40, TFieldKind::fkCalculated);
+    int calcs = 0;
+    ds.OnCalcFields = [&](TDataSet& d) {
+        ++calcs;
+        d.FieldByName(QStringLiteral("Label"))
+            .SetAsString(d.FieldByName(QStringLiteral("ID")).AsString() + QStringLiteral(":")
+                + d.FieldByName(QStringLiteral("Name")).AsString());
+    };
+    ds.Open();
+    ds.SetAutoCalcFields(false);
+    ds.DisableControls();
+    const int rows = 50;
+    for (int i = 1; i <= rows; ++i) {
+        ds.Append(); // posts the row before it
+        ds.FieldByName(QStringLiteral("ID")).SetAsInteger(i);
+        ds.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("N%1").arg(i));
+    }
+    ds.Post();
+    EXPECT_EQ(calcs, rows);
+    ds.SetAutoCalcFields(true);
+    ds.EnableControls();
+    int seen = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        ++seen;
+        EXPECT_EQ(label.AsString(),
+            ds.FieldByName(QStringLiteral("ID")).AsString() + QStringLiteral(":N")
+                + ds.FieldByName(QStringLiteral("ID")).AsString());
+    }
+    EXPECT_EQ(seen, rows);
+
+    ds.SetAutoCalcFields(false);
+    ds.First();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("Оля"));
+    EXPECT_EQ(label.AsString(), QStringLiteral("1:N1")); // not yet: left to the post
+    calcs = 0;
+    ds.Post();
+    EXPECT_EQ(calcs, 1);
+    EXPECT_EQ(label.AsString(), QStringLiteral("1:Оля"));
+    ds.Cancel();
+}
