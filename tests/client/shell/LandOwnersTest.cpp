@@ -9,6 +9,7 @@
 #include "client/details/OwnerKaznaForm.h"
 #include "client/details/RecordDialogs.h"
 #include "client/foundation/DSUnit.h"
+#include "client/leases/AuctionForm.h"
 #include "client/objects/LandCardForm.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/SystemConsts.h"
@@ -394,4 +395,35 @@ TEST_F(LandOwnersTest, APlotsInclusionOffersTheOwnerHoldingItOnItsDate)
     EXPECT_TRUE(seen);
     const QString all = (Rules + messages.Texts + Errors).join(QStringLiteral(" / "));
     EXPECT_FALSE(all.contains(QStringLiteral("Сообщение для программиста"))) << all.toStdString();
+}
+
+// The plot's auctions page, placed by the register's layout after the maps: the plot's own auction
+// editable, then the auction of its lease only shown.
+TEST_F(LandOwnersTest, APlotsAuctionsPageEditsItsOwnAuctionAndOnlyShowsItsLeasesOne)
+{
+    MessageLog messages;
+    ASSERT_NE(OwnersOfPlot(201, 2), nullptr);
+    auto* panel = ui::ChildOf<ui::TOrmelDockPanel>(*FCard, QStringLiteral("Auction_DockPanel"));
+    ASSERT_NE(panel, nullptr) << "the plot's layout has the auctions page";
+    for (QWidget* w = panel->parentWidget(); w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i) == panel || tabs->widget(i)->isAncestorOf(panel))
+                    tabs->setCurrentIndex(i);
+            break;
+        }
+    QApplication::processEvents();
+    auto* form = dynamic_cast<client::leases::T_AuctionFrm*>(panel->EmbeddedForm());
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* rows = form->CDS_;
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->RecordCount(), 2);
+    rows->First();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("ID")).AsInteger(), 13101);
+    EXPECT_FALSE(form->StartSumDBEdit->ReadOnly());
+    rows->Next();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("ID")).AsInteger(), 2) << "the auction of 157/2023-044";
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Linked")).AsInteger(), 1);
+    EXPECT_TRUE(form->StartSumDBEdit->ReadOnly());
+    EXPECT_FALSE(form->DelBtn->isEnabled());
 }
