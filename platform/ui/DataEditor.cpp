@@ -38,15 +38,11 @@ TOrmelDataEditor::~TOrmelDataEditor()
 
 void TOrmelDataEditor::EnsureInner()
 {
-    // the widget is made for the field it edits (its size, decimals, list); a new field makes it again. A field
-    // gone (its dataset closed or freed) leaves the widget to show nothing: making one for no field cost every
-    // editor of a closing card a widget of its own, and the next field makes its widget anyway.
-    if (FInner && !Field())
-        FInnerField = nullptr;
+    // the widget is made for the field it edits (its size, decimals, list); a new field makes it again
     if (FInner && FInnerField == Field())
         return;
     // a field gone (its dataset closed or going) leaves the widget to show nothing: making one for no field
-    // would only be undone by the next field, or by the window being closed
+    // cost every editor of a closing card a widget, undone by the next field or by the window being closed
     if (FInner && !Field()) {
         FInnerField = nullptr;
         return;
