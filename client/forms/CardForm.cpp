@@ -3,6 +3,7 @@
 #include "client/forms/CardMarks.h"
 #include "client/forms/DetailForms.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/data/ObjectRecords.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
@@ -12,6 +13,7 @@
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/Hooks.h"
+#include "ui/OrmelCardForm.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
@@ -539,6 +541,29 @@ void TCardForm::closeEvent(QCloseEvent* e)
         return;
     }
     ui::TOrmelCardForm::closeEvent(e);
+}
+
+void TCardForm::FollowSavedDocument(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
+{
+    for (const char* alias : {"CreateDocsInLink", "ArhDocsOutLink"})
+        services::UpdateDocLinkRows(DetailDataSet(QString::fromLatin1(alias)), ADocID, ANDoc, ADocType, ADDoc);
+    // the right holders' and the classification rows link documents of their own (the treasury variant of the
+    // holders' form also its exclusion links), and show their documents' numbers and dates in the rows; a form
+    // not built yet shows nothing; a form only embedded in its page, not listed among the card's, counts too
+    for (const char* alias : {"Owners", "Classification", "EClassification"}) {
+        auto* form = dynamic_cast<datasets::IOwningWindow*>(DetailForm(QString::fromLatin1(alias)));
+        if (ui::TOrmelDockPanel* panel = form ? nullptr : DockByAlias(QString::fromLatin1(alias)))
+            form = dynamic_cast<datasets::IOwningWindow*>(panel->EmbeddedForm());
+        if (!form)
+            continue;
+        const bool owners = alias[0] == 'O';
+        for (const char* links :
+            {owners ? "OwnersDocsLinkCDS" : "DocsLinkCDS", owners ? "OwnersDocsOutLinkCDS" : "DocsOutLinkCDS"})
+            services::UpdateDocLinkRows(form->DataSet(QString::fromLatin1(links)), ADocID, ANDoc, ADocType, ADDoc);
+        db::TDataSet* rows = form->DataSet(QStringLiteral("CDS_"));
+        services::UpdateDocShownInRows(rows, "Docs_ID", "NDoc", "DDoc", ADocID, ANDoc, ADDoc);
+        services::UpdateDocShownInRows(rows, "DocsOut_ID", "NDocOut", "DDocOut", ADocID, ANDoc, ADDoc);
+    }
 }
 
 } // namespace ormel::client::forms

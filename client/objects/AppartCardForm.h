@@ -36,7 +36,7 @@ namespace ormel::client::objects {
 
 class TCardFrm;
 
-class TAppartCardFrm : public forms::TCardForm {
+class TAppartCardFrm : public forms::TCardForm, public datasets::IDocLinksWindow {
 public:
     explicit TAppartCardFrm(QWidget* AParent = nullptr);
     ~TAppartCardFrm() override;
@@ -50,6 +50,11 @@ public:
         db::TDataSet* AppartCDS);
     // The openers' entry: the object by its key (or the row given) on a working copy of the objects dataset.
     bool InitObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row);
+    // A document saved elsewhere: its links and the rows that show its number and date take the new ones.
+    void RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc) override
+    {
+        FollowSavedDocument(ADocID, ANDoc, ADocType, ADDoc);
+    }
 
     // The kind of object in the genitive by register, and the whole caption of a mode.
     static QString ObjectKindText(int AReestr);

@@ -897,23 +897,7 @@ void TLandCardFrm::CreateArhFrm(bool AShow)
 
 void TLandCardFrm::RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
 {
-    for (const char* alias : {"CreateDocsInLink", "ArhDocsOutLink"})
-        services::UpdateDocLinkRows(DetailDataSet(QString::fromLatin1(alias)), ADocID, ANDoc, ADocType, ADDoc);
-    // the right holders' and the classification rows link documents of their own (the treasury variant of the
-    // holders' form also its exclusion links), and show their documents' numbers and dates in the rows; a form
-    // not built yet shows nothing
-    for (const char* alias : {"Owners", "Classification", "EClassification"}) {
-        auto* form = dynamic_cast<datasets::IOwningWindow*>(DetailForm(QString::fromLatin1(alias)));
-        if (!form)
-            continue;
-        const bool owners = alias[0] == 'O';
-        for (const char* links :
-            {owners ? "OwnersDocsLinkCDS" : "DocsLinkCDS", owners ? "OwnersDocsOutLinkCDS" : "DocsOutLinkCDS"})
-            services::UpdateDocLinkRows(form->DataSet(QString::fromLatin1(links)), ADocID, ANDoc, ADocType, ADDoc);
-        db::TDataSet* rows = form->DataSet(QStringLiteral("CDS_"));
-        services::UpdateDocShownInRows(rows, "Docs_ID", "NDoc", "DDoc", ADocID, ANDoc, ADDoc);
-        services::UpdateDocShownInRows(rows, "DocsOut_ID", "NDocOut", "DDocOut", ADocID, ANDoc, ADDoc);
-    }
+    FollowSavedDocument(ADocID, ANDoc, ADocType, ADDoc);
 }
 
 db::TDataSet* TLandCardFrm::GetOwnersCDS()

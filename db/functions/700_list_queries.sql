@@ -40,7 +40,9 @@ $$;
 
 -- The municipal objects counted in a card: the current and the temporary (states 2 and 21) objects that
 -- belong to it, and those belonging to one of them, as the object list's CountActualObj counts them.
-create function public.GetMunObjCount(v_id integer) returns integer
+-- Always one row: declared as a set so that the planner folds it into the list's query instead of calling it
+-- once for every object of the list.
+create function public.GetMunObjCount(v_id integer) returns setof integer
   language sql stable
 as $$
   select cast((select count(*) from Appart c where c.SpState_ID in (2, 21) and c.Obj_ID = v_id)

@@ -16,8 +16,10 @@
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
 #include "db/DataSet.h"
+#include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
@@ -597,4 +600,75 @@ TEST_F(AppartCardTest, TheNumberContextFollowsASavedChangeOfThePremisesType)
         EXPECT_EQ(card.ANSpPomTypeNCode, QString::fromLatin1(code)) << type;
     }
     EXPECT_EQ(Sql("select SpPomType_ID from Appart where ID = 125"), "3");
+}
+
+// A document saved elsewhere reaches the premises card as the document rules find it: the flat 114's inclusion
+// link, its right holder and its two classification rows (one taken out of the list by the document that put
+// the other in) show the document's new number and date, each in the column that names it; the rows keep
+// nothing to save.
+TEST_F(AppartCardTest, TheLinksAndRowsOfADocumentSavedElsewhereShowItsNewNumberAndDate)
+{
+    MessageLog messages;
+    TAppartCardFrm card;
+    ASSERT_TRUE(
+        card.Init(List(QStringLiteral("M.ID = 114")), nullptr, 1, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    QApplication::processEvents();
+    // the page of that alias made current, as a click on its tab does
+    auto pageForm = [&card](const QString& AAlias) -> client::datasets::IOwningWindow* {
+        auto* panel = ui::ChildOf<ui::TOrmelDockPanel>(card, AAlias + QStringLiteral("_DockPanel"));
+        if (!panel)
+            return nullptr;
+        for (QWidget* w = panel->parentWidget(); w; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i) == panel || tabs->widget(i)->isAncestorOf(panel))
+                        tabs->setCurrentIndex(i);
+                break;
+            }
+        QApplication::processEvents();
+        return dynamic_cast<client::datasets::IOwningWindow*>(panel->EmbeddedForm());
+    };
+    client::datasets::IOwningWindow* owners = pageForm(QStringLiteral("Owners"));
+    client::datasets::IOwningWindow* classes = pageForm(QStringLiteral("Classification"));
+    ASSERT_NE(owners, nullptr) << "the right holders page";
+    ASSERT_NE(classes, nullptr) << "the classification page";
+    card.CreateCreateFrm(false);
+    db::TDataSet* inclusion = card.DetailDataSet(QStringLiteral("CreateDocsInLink"));
+    db::TDataSet* holders = owners->DataSet(QStringLiteral("CDS_"));
+    db::TDataSet* classRows = classes->DataSet(QStringLiteral("CDS_"));
+    ASSERT_TRUE(inclusion && holders && classRows);
+    // "-" where the row is gone; the number and the date as the row shows them
+    auto shown = [](db::TDataSet* ARows, const char* AKey, int AID, const char* ANum = "NDoc", const char* ADat = "DDoc") {
+        if (!ARows->Locate(QString::fromLatin1(AKey), Variant(int32_t(AID))))
+            return QStringLiteral("-");
+        return ARows->FieldByName(QString::fromLatin1(ANum)).AsString() + QLatin1Char('|')
+            + ARows->FieldByName(QString::fromLatin1(ADat)).AsDateTime().ToQDate().toString(Qt::ISODate);
+    };
+    const QString doc9 = QString::fromStdString(Sql("select NDoc || '|' || to_char(DDoc, 'YYYY-MM-DD') from Docs where ID = 9"));
+    const QString doc10
+        = QString::fromStdString(Sql("select NDoc || '|' || to_char(DDoc, 'YYYY-MM-DD') from Docs where ID = 10"));
+    ASSERT_EQ(shown(inclusion, "Docs_ID", 9), doc9);
+    ASSERT_EQ(shown(holders, "ID", 5), doc10);
+    ASSERT_EQ(shown(classRows, "ID", 7500), doc9);
+    ASSERT_EQ(shown(classRows, "ID", 7500, "NDocOut", "DDocOut"), doc10);
+    ASSERT_EQ(shown(classRows, "ID", 7501), doc10);
+    ASSERT_FALSE(card.IsChangeCard());
+
+    auto* window = dynamic_cast<client::datasets::IDocLinksWindow*>(
+        client::services::Services().Windows().Find(QStringLiteral("Tek_AppartCardFrm")));
+    ASSERT_EQ(window, static_cast<client::datasets::IDocLinksWindow*>(&card)) << "the name the document rules look for";
+    const TDateTime day = TDateTime::EncodeDate(2024, 5, 17);
+    const QString renewed = QStringLiteral("Р-10/2024|2024-05-17");
+    window->RefreshDocsLinkDisplayStr(10, QStringLiteral("Р-10/2024"), Variant(int32_t(2)), Variant(day));
+    EXPECT_EQ(shown(holders, "ID", 5), renewed);
+    EXPECT_EQ(shown(classRows, "ID", 7500, "NDocOut", "DDocOut"), renewed) << "the exclusion document";
+    EXPECT_EQ(shown(classRows, "ID", 7501), renewed);
+    EXPECT_EQ(shown(classRows, "ID", 7500), doc9) << "the other document of the same row";
+    EXPECT_EQ(shown(inclusion, "Docs_ID", 9), doc9) << "another document's link";
+    EXPECT_FALSE(card.IsChangeCard()) << "the rows show what the server keeps: nothing of the card's to save";
+    window->RefreshDocsLinkDisplayStr(9, QStringLiteral("В-9"), Variant(int32_t(2)), Variant(day));
+    EXPECT_EQ(shown(inclusion, "Docs_ID", 9), QStringLiteral("В-9|2024-05-17"));
+    EXPECT_EQ(shown(classRows, "ID", 7500), QStringLiteral("В-9|2024-05-17"));
+    EXPECT_EQ(shown(classRows, "ID", 7501), renewed);
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
 }
