@@ -48,9 +48,16 @@ void TDataLink::Notify(TDataEvent ev, TField* info)
     if (ev == deUpdateState) {
         const TDataSetState st = FDataSource ? FDataSource->State() : dsInactive;
         const bool active = st != dsInactive;
-        if (active != FActive) {
+        TDataSet* ds = DataSet();
+        const bool swapped = ds && FLastDataSet && ds != FLastDataSet;
+        if (ds)
+            FLastDataSet = ds;
+        // another open dataset in place of an open one leaves the state alone, but not what the link shows
+        if (active != FActive || (active && swapped)) {
             FActive = active;
+            FSwapping = swapped;
             ActiveChanged();
+            FSwapping = false;
         }
         const bool editing = st == dsEdit || st == dsInsert;
         if (editing != FEditing) {
@@ -155,7 +162,10 @@ void TFieldDataLink::SetFieldName(const QString& v)
 void TFieldDataLink::UpdateField()
 {
     TDataSet* ds = DataSet();
-    TField* f = Active() && ds && !FFieldName.isEmpty() ? &ds->FieldByName(FFieldName) : nullptr;
+    // a field name the dataset lacks is a fault, unless the dataset came in place of one that had it
+    TField* f = !Active() || !ds || FFieldName.isEmpty() ? nullptr
+        : FSwapping                                      ? ds->FindField(FFieldName)
+                                                         : &ds->FieldByName(FFieldName);
     FField = f;
     Reset();
 }

@@ -26,6 +26,7 @@ public:
 
 protected:
     friend class TDataSource;
+    // also told when the source's dataset is swapped for another while both are open: a new start
     virtual void ActiveChanged() { }
     virtual void EditingChanged() { }
     virtual void DataSetChanged() { }
@@ -38,7 +39,11 @@ protected:
 private:
     void Notify(TDataEvent ev, TField* info);
     TDataSource* FDataSource = nullptr;
+    TDataSet* FLastDataSet = nullptr; // the last dataset the link was shown, kept while there is none
     bool FActive = false, FEditing = false;
+
+protected:
+    bool FSwapping = false; // told while the source turns from one dataset to another
 };
 
 class TDataSource {

@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "core/OrmelError.h"
 #include "db/DataSource.h"
+#include "ui/DataSetModel.h"
 #include "ui/LookupCombo.h"
 
 #include <QApplication>
@@ -310,4 +311,48 @@ TEST_F(DataEditorTest, AnEditorWhoseFieldGoesKeepsItsWidgetEmptyUntilTheNextFiel
     static_cast<QPlainTextEdit*>(text)->appendPlainText(QStringLiteral("третья"));
     others.Post();
     EXPECT_EQ(others.FieldByName("Note").AsString(), "вторая\nтретья");
+}
+
+TEST_F(DataEditorTest, ASourceTurnedToAnotherOpenDataSetRebindsItsEditors)
+{
+    auto name = Editor("Name");
+    auto area = Editor("Area");
+    db::TMemDataSet other;
+    other.AddField(QStringLiteral("Name"), TFieldType::ftString, 60);
+    other.Open();
+    other.AppendRecord({"Гараж"});
+    other.First();
+    ASSERT_EQ(static_cast<QLineEdit*>(name->InnerWidget())->text(), "Ёлочный склад");
+
+    // straight from one open dataset to the other: the editor shows and edits the new one's row
+    DS.SetDataSet(&other);
+    EXPECT_EQ(name->Field(), &other.FieldByName(QStringLiteral("Name")));
+    EXPECT_EQ(static_cast<QLineEdit*>(name->InnerWidget())->text(), "Гараж");
+    EXPECT_EQ(area->Field(), nullptr); // the new dataset has no such field
+    EXPECT_TRUE(static_cast<QLineEdit*>(area->InnerWidget())->text().isEmpty());
+    Type(name->InnerWidget(), QStringLiteral("Гараж №2"));
+    EXPECT_EQ(other.State(), db::dsEdit);
+    EXPECT_EQ(P.DS.State(), db::dsBrowse);
+    other.Post();
+    EXPECT_EQ(other.FieldByName("Name").AsString(), "Гараж №2");
+    EXPECT_EQ(F("Name").AsString(), "Ёлочный склад");
+
+    // back while the other one is editing, and to it again while this one is: each time its own row
+    other.Edit();
+    DS.SetDataSet(&P.DS);
+    EXPECT_EQ(name->Field(), &F("Name"));
+    EXPECT_EQ(area->Field(), &F("Area"));
+    EXPECT_EQ(static_cast<QLineEdit*>(area->InnerWidget())->text(), "10,10");
+    EXPECT_FALSE(static_cast<QLineEdit*>(name->InnerWidget())->isReadOnly());
+    other.Cancel();
+    P.DS.Edit();
+    DS.SetDataSet(&other);
+    EXPECT_EQ(static_cast<QLineEdit*>(name->InnerWidget())->text(), "Гараж №2");
+    P.DS.Cancel();
+
+    // a grid over the source follows it too
+    TDataSetModel grid(&P.DS);
+    ASSERT_EQ(grid.rowCount(), 5);
+    grid.DataSource().SetDataSet(&other);
+    EXPECT_EQ(grid.rowCount(), 1);
 }
