@@ -1,4 +1,5 @@
 #include "client/leases/ArSpisForm.h"
+#include "client/leases/DataSetStates.h"
 
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
@@ -252,11 +253,6 @@ bool AliasAvailable(const QString& AAlias)
         if (AAlias == QLatin1String(r.Alias))
             return (!r.NeedsNP || NPFormEnabled()) && MayView(r.Reestr);
     return true;
-}
-
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
 }
 
 int IntOf(const db::TDataSet* ADataSet, const char* AField)

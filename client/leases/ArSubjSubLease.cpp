@@ -2,6 +2,7 @@
 // the card's working copy of the sub-lease rows and saved with the card. The premises form's rows are
 // parts of the contract's premises; the land form (LArDetailForms.cpp) fills in its plots and purposes.
 #include "client/leases/ArDetailForms.h"
+#include "client/leases/DataSetStates.h"
 
 #include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
@@ -38,21 +39,6 @@ namespace {
 
 using forms::IntOf;
 using namespace forms;
-
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
-}
-
-bool Editing(const db::TDataSet* ADataSet)
-{
-    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
-}
-
-bool EditableMode(int AMode)
-{
-    return AMode == 2 || AMode == 3 || AMode == 4;
-}
 
 // The registers whose premises are never sub-let: pledges, sales, exchanges, free use and the like.
 constexpr int kNoSubLeaseReestrs[]

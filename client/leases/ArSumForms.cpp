@@ -1,4 +1,5 @@
 #include "client/leases/ArSumForms.h"
+#include "client/leases/DataSetStates.h"
 
 #include "client/forms/DetailForms.h"
 #include "client/forms/FieldValues.h"
@@ -40,16 +41,6 @@ void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
 {
     if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
         f->SetValue(AValue);
-}
-
-bool Editing(const db::TDataSet* ADataSet)
-{
-    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
-}
-
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
 }
 
 QPushButton* NewButton(QWidget* AParent, const char* AName, const QString& ACaption)

@@ -1,4 +1,5 @@
 #include "client/leases/DogAuctionInfoForm.h"
+#include "client/leases/DataSetStates.h"
 
 #include "client/forms/FieldValues.h"
 #include "client/foundation/OrmelClientDataSet.h"
@@ -27,11 +28,6 @@ using forms::IntOf;
 bool ViewMode(int AMode)
 {
     return AMode == 1 || AMode == 7;
-}
-
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
 }
 
 // Whether a row of the dataset has the value in the field; its current row stays.

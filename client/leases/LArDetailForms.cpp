@@ -1,4 +1,5 @@
 #include "client/leases/LArDetailForms.h"
+#include "client/leases/DataSetStates.h"
 
 #include "client/forms/DetailForms.h"
 #include "client/forms/FieldValues.h"
@@ -41,21 +42,6 @@ namespace {
 
 using forms::IntOf;
 using namespace forms;
-
-bool HasRows(const db::TDataSet* ADataSet)
-{
-    return ADataSet && ADataSet->Active() && !ADataSet->IsEmpty();
-}
-
-bool Editing(const db::TDataSet* ADataSet)
-{
-    return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
-}
-
-bool EditableMode(int AMode)
-{
-    return AMode == 2 || AMode == 3 || AMode == 4;
-}
 
 void EditRow(db::TDataSet* ADataSet)
 {
