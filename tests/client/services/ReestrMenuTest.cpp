@@ -84,6 +84,8 @@ protected:
 
 TEST_F(ReestrMenuTest, TemporaryDataSetsReadOnlyAndLeaveNoProviderBehind)
 {
+    // reads of one value share one provider copy the session keeps: made before the count
+    EXPECT_EQ(GetSQLInt(QStringLiteral("select 1")), 1);
     const int before = ProviderNames().size();
     QString ids;
     EXPECT_TRUE(GetIDListBySQL(QStringLiteral("select ID from SpState where ID in (1, 2, 3) order by ID"), ids));
