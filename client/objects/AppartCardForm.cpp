@@ -1432,10 +1432,7 @@ void TAppartCardFrm::PrintBtnClick()
     if (!PrintBtn || PrintBtn->isHidden() || !PrintBtn->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
         return;
     FillCardReportVariables();
-    services::ReportProcBeforeExecuted() = false;
-    const bool shown = services::OpenReportsWindow(false, services::GetDataSetReestrID(CDS, OrmelProperties().Reestr()), CDS,
-        QStringLiteral("ID"), false, false, false, false);
-    if (!std::exchange(services::ReportProcBeforeExecuted(), false) || !shown)
+    if (!services::OpenCardReports(CDS, OrmelProperties().Reestr()))
         return;
     // a report's preparatory procedure may have changed the object and its documents
     if (!services::RefreshDataSet(CDS, true, 0, true))

@@ -855,10 +855,7 @@ void TLandCardFrm::PrintBtnClick()
     if (!PrintBtn || PrintBtn->isHidden() || !PrintBtn->isEnabled() || !CDS || !CDS->Active() || CDS->IsEmpty())
         return;
     FillCardReportVariables();
-    services::ReportProcBeforeExecuted() = false;
-    services::OpenReportsWindow(false, services::GetDataSetReestrID(CDS, OrmelProperties().Reestr()), CDS, QStringLiteral("ID"),
-        false, false, false, false);
-    if (!std::exchange(services::ReportProcBeforeExecuted(), false))
+    if (!services::OpenCardReports(CDS, OrmelProperties().Reestr()))
         return;
     // a report's preparatory procedure may have changed the plot and its documents
     if (!services::RefreshDataSet(CDS, true, 0, true))

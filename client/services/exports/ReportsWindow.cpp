@@ -9,6 +9,7 @@
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/MoneyRights.h"
 #include "core/OrmelError.h"
+#include <utility>
 
 namespace ormel::client::services {
 
@@ -99,6 +100,14 @@ bool& ReportProcBeforeExecuted()
 {
     static bool executed = false;
     return executed;
+}
+
+bool OpenCardReports(db::TDataSet* ACDS, int AReestr)
+{
+    ReportProcBeforeExecuted() = false;
+    const bool shown
+        = OpenReportsWindow(false, GetDataSetReestrID(ACDS, AReestr), ACDS, QStringLiteral("ID"), false, false, false, false);
+    return std::exchange(ReportProcBeforeExecuted(), false) && shown;
 }
 
 bool PrintReportByCode(int AReportID, int AObjID, int AMode, const QString& AFileName, int AFormatCode)

@@ -20,6 +20,9 @@ bool OpenReportsWindow(bool ACheckChanges, int AReestr, db::TDataSet* AObjCDS, c
 // Set when a report's preparatory procedure ran: the card that opened the reports window reads its
 // record again afterwards and clears it.
 bool& ReportProcBeforeExecuted();
+// A card's "Печать": the reports of its record (ACDS's ID) for its register; true when a report's preparatory
+// procedure ran, so the card reads its record again.
+bool OpenCardReports(db::TDataSet* ACDS, int AReestr);
 // The report set-up window; the answer is whether a report was chosen. The catalogue gets its
 // filter and current report back.
 bool ShowManageReports(int AInitID, bool AForChoose);
