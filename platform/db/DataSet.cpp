@@ -928,7 +928,7 @@ void TDataSet::InsertInOrder(TRecordList& list, TRecordId id) const
         const TIndexKey& lead = FIndexKeys.front();
         const TSlotKind kind = FLayout.Slot(lead.Slot).Kind;
         const TListKey code = IndexKeyCode(FLayout, FStore->Buffer(id), lead.Slot);
-        const auto less = [&](TRecordId x, const TListKey& xCode) {
+        const auto less = [&](const TRecordId& x, const TListKey& xCode) { // x is read only on a tie
             if (const int c = CompareKeyCodes(kind, xCode, code))
                 return lead.Desc ? c > 0 : c < 0;
             return LessByIndex(x, id);

@@ -15,17 +15,17 @@ void TRecordList::clear()
     FKeyed = false;
     FOrderOf.clear();
     FFree.clear();
-    FBlockOf.clear();
+    FPlaceOf.clear();
     FSize = 0;
     FHint = 0;
     Changed();
 }
 
-void TRecordList::Own(TRecordId id, uint32_t handle)
+void TRecordList::Own(TRecordId id, uint32_t handle, size_t slot)
 {
-    if (id >= FBlockOf.size())
-        FBlockOf.resize(std::max<size_t>(static_cast<size_t>(id) + 1, FBlockOf.size() * 3 / 2), kNone);
-    FBlockOf[id] = handle;
+    if (id >= FPlaceOf.size())
+        FPlaceOf.resize(std::max<size_t>(static_cast<size_t>(id) + 1, FPlaceOf.size() * 3 / 2));
+    FPlaceOf[id] = {handle, static_cast<uint32_t>(slot)};
 }
 
 void TRecordList::assign(const std::vector<TRecordId>& ids)
@@ -56,7 +56,7 @@ void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<TLis
         FOrderOf.push_back(static_cast<uint32_t>(FBlocks.size()));
         FBlocks.push_back(handle);
         for (size_t i = at; i < end; ++i)
-            Own(ids[i], handle);
+            Own(ids[i], handle, i - at);
     }
     FSize = ids.size();
     Renumber(0);
@@ -164,8 +164,8 @@ void TRecordList::Split(size_t block)
         fromKeys.resize(kBlock);
         FLastKey.insert(FLastKey.begin() + static_cast<ptrdiff_t>(block) + 1, toKeys.back());
     }
-    for (TRecordId id : to)
-        FBlockOf[id] = handle;
+    for (size_t i = 0; i < to.size(); ++i)
+        FPlaceOf[to[i]] = {handle, static_cast<uint32_t>(i)};
     FBlocks.insert(FBlocks.begin() + static_cast<ptrdiff_t>(block) + 1, handle);
     FLast.insert(FLast.begin() + static_cast<ptrdiff_t>(block) + 1, to.back());
     KeepLast(block);
@@ -191,7 +191,7 @@ void TRecordList::insert(size_t pos, TRecordId id, TListKey key)
     Changed();
     std::vector<TRecordId>& ids = FData[FBlocks[b]];
     ids.insert(ids.begin() + static_cast<ptrdiff_t>(pos - start), id);
-    Own(id, FBlocks[b]);
+    Own(id, FBlocks[b], pos - start);
     if (FKeyed) {
         std::vector<TListKey>& keys = FKeys[FBlocks[b]];
         keys.insert(keys.begin() + static_cast<ptrdiff_t>(pos - start), key);
@@ -208,14 +208,19 @@ void TRecordList::erase(size_t pos)
 {
     size_t start;
     const size_t b = BlockAt(pos, start);
+    EraseAt(b, pos - start);
+}
+
+void TRecordList::EraseAt(size_t b, size_t slot)
+{
     Changed();
     const uint32_t handle = FBlocks[b];
     std::vector<TRecordId>& ids = FData[handle];
-    FBlockOf[ids[pos - start]] = kNone;
-    ids.erase(ids.begin() + static_cast<ptrdiff_t>(pos - start));
+    FPlaceOf[ids[slot]].Handle = kNone;
+    ids.erase(ids.begin() + static_cast<ptrdiff_t>(slot));
     if (FKeyed) {
         std::vector<TListKey>& keys = FKeys[handle];
-        keys.erase(keys.begin() + static_cast<ptrdiff_t>(pos - start));
+        keys.erase(keys.begin() + static_cast<ptrdiff_t>(slot));
     }
     --FSize;
     if (!ids.empty()) {
@@ -231,28 +236,48 @@ void TRecordList::erase(size_t pos)
     Renumber(b);
 }
 
+size_t TRecordList::SlotOf(TRecordId id) const
+{
+    TPlace& place = FPlaceOf[id];
+    const std::vector<TRecordId>& ids = FData[place.Handle];
+    const size_t n = ids.size();
+    const size_t hint = std::min<size_t>(place.Slot, n - 1);
+    if (ids[hint] == id)
+        return hint;
+    // the changes since the record was put moved it a little either way: look near the hint first
+    for (size_t d = 1; d < n; ++d) {
+        if (hint + d < n && ids[hint + d] == id) {
+            place.Slot = static_cast<uint32_t>(hint + d);
+            return hint + d;
+        }
+        if (d <= hint && ids[hint - d] == id) {
+            place.Slot = static_cast<uint32_t>(hint - d);
+            return hint - d;
+        }
+    }
+    return n; // not reached while the record is in the list
+}
+
 int TRecordList::find(TRecordId id) const
 {
     if (!contains(id))
         return -1;
-    const uint32_t handle = FBlockOf[id];
-    const std::vector<TRecordId>& ids = FData[handle];
-    const size_t b = FOrderOf[handle];
-    return static_cast<int>(Start(b) + static_cast<size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin()));
+    const uint32_t handle = FPlaceOf[id].Handle;
+    return static_cast<int>(Start(FOrderOf[handle]) + SlotOf(id));
 }
 
 bool TRecordList::remove(TRecordId id)
 {
-    const int at = find(id);
-    if (at < 0)
+    if (!contains(id))
         return false;
-    erase(static_cast<size_t>(at));
+    const size_t slot = SlotOf(id);
+    EraseAt(FOrderOf[FPlaceOf[id].Handle], slot);
     return true;
 }
 
 size_t TRecordList::capacity() const
 {
-    size_t r = FBlockOf.capacity() + FLast.capacity() + 2 * FSums.capacity() + 4 * FLastKey.capacity();
+    size_t r = 2 * FPlaceOf.capacity() + FLast.capacity() + 2 * FSums.capacity() + 4 * FLastKey.capacity();
     for (const auto& b : FData)
         r += b.capacity();
     for (const auto& k : FKeys)

@@ -5,7 +5,8 @@
 // length, also at a million records. An index's list can carry a key beside each record (a code of
 // its leading value that orders as the value does): a search then compares the codes in the list and
 // reaches into a record only where two codes cannot tell, so a step over millions of records does
-// not wait for one record after another to come from memory.
+// not wait for one record after another to come from memory. Each record knows its block and where
+// in it it was put, so finding or removing it goes to its place instead of scanning the block.
 #include "db/RecordStore.h"
 
 #include <bit>
@@ -52,7 +53,7 @@ public:
     void push_back(TRecordId id) { insert(FSize, id); }
     void insert(size_t pos, TRecordId id, TListKey key = {}); // the key is kept in a keyed list only
     void erase(size_t pos);
-    bool contains(TRecordId id) const { return id < FBlockOf.size() && FBlockOf[id] != kNone; }
+    bool contains(TRecordId id) const { return id < FPlaceOf.size() && FPlaceOf[id].Handle != kNone; }
     int find(TRecordId id) const; // position, -1 when absent
     bool remove(TRecordId id); // false when absent
 
@@ -90,13 +91,17 @@ public:
         return Start(lo) + l;
     }
 
-    // As partition_point, pred(id, key) told each record's key: a list with keys only.
+    // As partition_point, pred(id, key) told each record's key: a list with keys only. pred may take the
+    // id by reference, so that it is read only where the keys tie.
     template <typename Pred, typename Touch> size_t partition_point_keyed(Pred pred, Touch touch) const
     {
         size_t lo = 0, hi = FBlocks.size();
         while (lo < hi) {
             const size_t mid = (lo + hi) / 2;
-            Ahead(lo, mid, hi, [&](size_t at, int ahead) { touch(FLast[at], ahead); });
+            Ahead(lo, mid, hi, [&](size_t at, int ahead) {
+                __builtin_prefetch(&FLastKey[at]);
+                touch(FLast[at], ahead);
+            });
             if (pred(FLast[mid], FLastKey[mid]))
                 lo = mid + 1;
             else
@@ -109,7 +114,11 @@ public:
         size_t l = 0, h = b.size();
         while (l < h) {
             const size_t mid = (l + h) / 2;
-            Ahead(l, mid, h, [&](size_t at, int ahead) { touch(b[at], ahead); });
+            // a block's keys span many lines: the next two steps' lines are asked for while this one compares
+            Ahead(l, mid, h, [&](size_t at, int ahead) {
+                __builtin_prefetch(&k[at]);
+                touch(b[at], ahead);
+            });
             if (pred(b[mid], k[mid]))
                 l = mid + 1;
             else
@@ -168,7 +177,10 @@ private:
     void Grow(size_t block, ptrdiff_t by); // the block's size changed by
     void Renumber(size_t fromBlock); // blocks were put in or taken out from there on
     void Split(size_t block);
-    void Own(TRecordId id, uint32_t handle);
+    void Own(TRecordId id, uint32_t handle, size_t slot);
+    // the record's block and its place there; the record must be in the list
+    size_t SlotOf(TRecordId id) const;
+    void EraseAt(size_t block, size_t slot);
     void Fill(const std::vector<TRecordId>& ids, const std::vector<TListKey>* keys); // keys null: a list without
     // The probes of the next two steps of a search of [lo, hi) that compares mid now.
     template <typename Touch> static void Ahead(size_t lo, size_t mid, size_t hi, Touch touch)
@@ -200,7 +212,14 @@ private:
     bool FKeyed = false;
     std::vector<uint32_t> FOrderOf; // by handle: its place in FBlocks
     std::vector<uint32_t> FFree; // handles of emptied blocks
-    std::vector<uint32_t> FBlockOf; // by record id: the handle of its block
+    // By record id: the handle of its block and where in the block it was put. The place is a hint a
+    // change before it moves by one; a search starts there and is right in the common case, and
+    // finding the record puts the hint right again. Handle and place share a line: one miss, not two.
+    struct TPlace {
+        uint32_t Handle = kNone;
+        uint32_t Slot = 0;
+    };
+    mutable std::vector<TPlace> FPlaceOf;
     size_t FSize = 0;
     mutable size_t FHint = 0; // the block of the last position read, valid until the list changes
     mutable const TRecordId* FHintData = nullptr; // and its ids
