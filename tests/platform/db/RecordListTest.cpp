@@ -1,10 +1,12 @@
 #include "db/RecordList.h"
+#include "db/ClientDataSet.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
+using namespace ormel;
 using namespace ormel::db;
 
 namespace {
@@ -45,6 +47,9 @@ TEST(RecordList, KeepsTheSequenceOfAPlainVector)
         ASSERT_EQ(list.size(), want.size());
         if (step % 197 == 0) {
             ASSERT_EQ(list.ToVector(), want);
+            // every record is found where it is, however far the changes in its block moved it
+            for (size_t i = 0; i < want.size(); ++i)
+                ASSERT_EQ(list.find(want[i]), static_cast<int>(i));
             // a search after the blocks' ends have moved (splits, a block's last record gone, emptied
             // blocks) still finds every place, and is told ahead only records of the list
             std::vector<size_t> posOf(next, SIZE_MAX);
@@ -148,6 +153,75 @@ TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
     list.assign({1, 2});
     EXPECT_FALSE(list.Keyed());
     EXPECT_EQ(list.KeyAt(1), TListKey {});
+}
+
+// Each list of a dataset and its clone (natural order, index, filtered view) finds every record at
+// its position through edits, inserts, deletes, undos and changes of the sort. Many changes go to one
+// name, so that one stretch of a list takes most inserts and its records drift from where they were put.
+TEST(RecordList, ADatasetFindsEachRecordAtItsPlaceThroughEditsUndosAndSorts)
+{
+    std::mt19937 rng(11);
+    const auto name = [&] { return rng() % 3 == 0 ? QStringLiteral("Борисов") : QStringLiteral("Ф%1").arg(rng() % 400); };
+    TClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.FieldDefs().Add(QStringLiteral("NAME"), TFieldType::ftWideString, 20);
+    ds.FieldDefs().Add(QStringLiteral("SUMMA"), TFieldType::ftInteger);
+    ds.CreateDataSet();
+    int next = 0;
+    for (; next < 3000; ++next)
+        ds.AppendRecord({next, name(), int(rng() % 1000)});
+    ds.MergeChangeLog();
+    TClientDataSet clone;
+    clone.CloneCursor(ds, true);
+    clone.SetIndexFieldNames(QStringLiteral("SUMMA"));
+    clone.SetFilter(QStringLiteral("SUMMA >= 300"));
+    clone.SetFiltered(true);
+
+    const auto check = [](const TDataSet& d) {
+        const TRecordList& list = d.VisibleRecords();
+        ASSERT_EQ(list.size(), static_cast<size_t>(d.RecordCount()));
+        for (size_t i = 0; i < list.size(); ++i)
+            ASSERT_EQ(list.find(list[i]), static_cast<int>(i)) << "position " << i;
+    };
+    const auto pick = [&] { ds.SetRecNo(static_cast<int>(rng() % static_cast<unsigned>(ds.RecordCount())) + 1); };
+    const QString sorts[] = {QStringLiteral("NAME"), QStringLiteral("SUMMA;NAME"), QString()};
+    for (int step = 0; step < 6000; ++step) {
+        SCOPED_TRACE(step);
+        switch (rng() % 9) {
+        case 0: ds.AppendRecord({next++, name(), int(rng() % 1000)}); break;
+        case 1:
+            pick();
+            ds.InsertRecord({next++, name(), int(rng() % 1000)});
+            break;
+        case 2:
+            pick();
+            ds.Delete();
+            break;
+        case 3:
+        case 4: ds.UndoLastChange(true); break;
+        case 5:
+            if (step % 10 == 0) // now and then, and not while the undos are catching up
+                ds.SetIndexFieldNames(sorts[rng() % std::size(sorts)]);
+            [[fallthrough]];
+        default:
+            pick();
+            ds.Edit();
+            ds.FieldByName(QStringLiteral("NAME")).SetAsString(name());
+            if (rng() % 2)
+                ds.FieldByName(QStringLiteral("SUMMA")).SetAsInteger(int(rng() % 1000));
+            ds.Post();
+        }
+        if (step % 250 == 0) {
+            ASSERT_NO_FATAL_FAILURE(check(ds));
+            ASSERT_NO_FATAL_FAILURE(check(clone));
+        }
+        if (step == 3000) { // the filtered view is the dataset's list from here on
+            ds.SetFilter(QStringLiteral("SUMMA < 700"));
+            ds.SetFiltered(true);
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(check(ds));
+    ASSERT_NO_FATAL_FAILURE(check(clone));
 }
 
 } // namespace
