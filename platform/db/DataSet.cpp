@@ -928,12 +928,15 @@ void TDataSet::InsertInOrder(TRecordList& list, TRecordId id) const
         const TIndexKey& lead = FIndexKeys.front();
         const TSlotKind kind = FLayout.Slot(lead.Slot).Kind;
         const TListKey code = IndexKeyCode(FLayout, FStore->Buffer(id), lead.Slot);
+        const bool alone = FIndexKeys.size() == 1;
         const auto less = [&](const TRecordId& x, const TListKey& xCode) { // x is read only on a tie
             if (const int c = CompareKeyCodes(kind, xCode, code))
                 return lead.Desc ? c > 0 : c < 0;
+            if (alone && SameValueByCodes(kind, xCode, code)) // the same value: the natural order decides
+                return FStore->Rank(x) < FStore->Rank(id);
             return LessByIndex(x, id);
         };
-        list.insert(list.partition_point_keyed(less, [&](TRecordId, int) {}), id, code);
+        list.insert_keyed(less, id, code);
     } else {
         list.insert(list.partition_point(
                         [&](TRecordId x) { return LessByIndex(x, id); }, [&](TRecordId x, int ahead) { TouchKeys(x, ahead); }),

@@ -83,6 +83,12 @@ int64_t TenThousandths(const Decimal& d)
         --q;
     return Clamped(q);
 }
+
+// A code above the least is one value's alone; at the least, the few lowest values share it.
+TListKey Whole(uint64_t code)
+{
+    return {code, code > kLeast ? kExact : 0};
+}
 } // namespace
 
 TListKey TextKeyCode(QStringView text)
@@ -108,12 +114,12 @@ TListKey IndexKeyCode(const TRecordLayout& layout, const std::byte* rec, int slo
 {
     const TSlotKind kind = layout.Slot(slot).Kind;
     if (layout.IsNull(rec, slot))
-        return {kind == TSlotKind::String ? 0 : kNull, 0};
+        return kind == TSlotKind::String ? TListKey {0, 0} : TListKey {kNull, kExact};
     switch (kind) {
-    case TSlotKind::Int32: return {Biased(layout.Ref<int32_t>(rec, slot)), 0};
+    case TSlotKind::Int32: return Whole(Biased(layout.Ref<int32_t>(rec, slot)));
     case TSlotKind::Int64:
-    case TSlotKind::Currency: return {Biased(layout.Ref<int64_t>(rec, slot)), 0};
-    case TSlotKind::Bool: return {Biased(layout.Ref<bool>(rec, slot) ? 1 : 0), 0};
+    case TSlotKind::Currency: return Whole(Biased(layout.Ref<int64_t>(rec, slot)));
+    case TSlotKind::Bool: return Whole(Biased(layout.Ref<bool>(rec, slot) ? 1 : 0));
     case TSlotKind::Double:
     case TSlotKind::DateTime: {
         double d = layout.Ref<double>(rec, slot);
@@ -122,9 +128,17 @@ TListKey IndexKeyCode(const TRecordLayout& layout, const std::byte* rec, int slo
         if (d == 0)
             d = 0; // -0 compares equal to 0
         const auto bits = std::bit_cast<uint64_t>(d);
-        return {std::max(bits >> 63 ? ~bits : bits | (uint64_t {1} << 63), kLeast), 0};
+        return Whole(std::max(bits >> 63 ? ~bits : bits | (uint64_t {1} << 63), kLeast));
     }
-    case TSlotKind::Decimal: return {Biased(TenThousandths(layout.GetDecimal(rec, slot))), 0};
+    case TSlotKind::Decimal: {
+        const Decimal d = layout.GetDecimal(rec, slot);
+        const int64_t v = TenThousandths(d);
+        TListKey code = Whole(Biased(v));
+        // past four places, or clamped, the code stands for many values
+        if (d.Scale() > 4 || v == std::numeric_limits<int64_t>::max())
+            code.Lo = 0;
+        return code;
+    }
     case TSlotKind::String: return TextKeyCode(layout.TextView(rec, slot));
     case TSlotKind::Bytes: return {kUnknown, 0};
     }

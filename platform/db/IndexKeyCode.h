@@ -21,6 +21,9 @@ constexpr uint64_t kTextSet = uint64_t {1} << 63; // a text that is not null
 constexpr int kGroups = 9, kGroupBits = 7;
 constexpr uint64_t kOpen = 127; // a character the code does not weigh: this and every later group
 constexpr uint64_t kUnknown = 0, kNull = 1, kLeast = 2; // codes of the other kinds
+// The low word of a code of the other kinds that is the whole value: two such codes that are equal
+// are of equal values, so a tie needs no look at the records. A text's code never is.
+constexpr uint64_t kExact = 1;
 
 // The order of two words of text groups that differ, past a null flag that is the same
 inline int CompareGroups(uint64_t a, uint64_t b)
@@ -33,6 +36,12 @@ inline int CompareGroups(uint64_t a, uint64_t b)
     return ga < gb ? -1 : 1;
 }
 } // namespace key_code
+
+// Two codes of the kind that are equal and say their values are equal.
+inline bool SameValueByCodes(TSlotKind kind, const TListKey& a, const TListKey& b)
+{
+    return kind != TSlotKind::String && a.Hi == b.Hi && (a.Lo & b.Lo & key_code::kExact);
+}
 
 // -1 or 1 when the codes of two values of the kind order them, 0 when the values must be compared.
 // Inline: a search over millions of records calls it at every step.

@@ -188,15 +188,20 @@ void TRecordList::insert(size_t pos, TRecordId id, TListKey key)
     } else {
         b = BlockAt(pos, start);
     }
+    InsertAt(b, pos - start, id, key);
+}
+
+void TRecordList::InsertAt(size_t b, size_t slot, TRecordId id, TListKey key)
+{
     Changed();
     std::vector<TRecordId>& ids = FData[FBlocks[b]];
-    ids.insert(ids.begin() + static_cast<ptrdiff_t>(pos - start), id);
-    Own(id, FBlocks[b], pos - start);
+    ids.insert(ids.begin() + static_cast<ptrdiff_t>(slot), id);
+    Own(id, FBlocks[b], slot);
     if (FKeyed) {
         std::vector<TListKey>& keys = FKeys[FBlocks[b]];
-        keys.insert(keys.begin() + static_cast<ptrdiff_t>(pos - start), key);
+        keys.insert(keys.begin() + static_cast<ptrdiff_t>(slot), key);
     }
-    if (pos - start + 1 == ids.size())
+    if (slot + 1 == ids.size())
         KeepLast(b);
     ++FSize;
     Grow(b, 1);

@@ -95,36 +95,20 @@ public:
     // id by reference, so that it is read only where the keys tie.
     template <typename Pred, typename Touch> size_t partition_point_keyed(Pred pred, Touch touch) const
     {
-        size_t lo = 0, hi = FBlocks.size();
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            Ahead(lo, mid, hi, [&](size_t at, int ahead) {
-                __builtin_prefetch(&FLastKey[at]);
-                touch(FLast[at], ahead);
-            });
-            if (pred(FLast[mid], FLastKey[mid]))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        if (lo == FBlocks.size())
-            return FSize;
-        const std::vector<TRecordId>& b = FData[FBlocks[lo]];
-        const std::vector<TListKey>& k = FKeys[FBlocks[lo]];
-        size_t l = 0, h = b.size();
-        while (l < h) {
-            const size_t mid = (l + h) / 2;
-            // a block's keys span many lines: the next two steps' lines are asked for while this one compares
-            Ahead(l, mid, h, [&](size_t at, int ahead) {
-                __builtin_prefetch(&k[at]);
-                touch(b[at], ahead);
-            });
-            if (pred(b[mid], k[mid]))
-                l = mid + 1;
-            else
-                h = mid;
-        }
-        return Start(lo) + l;
+        size_t slot = 0;
+        const size_t block = SearchKeyed(pred, touch, slot);
+        return block == FBlocks.size() ? FSize : Start(block) + slot;
+    }
+    // Puts the record with its key where partition_point_keyed(pred) is, without working out that
+    // position: in a list of millions the blocks' running sums are one more walk through memory.
+    template <typename Pred> void insert_keyed(Pred pred, TRecordId id, TListKey key)
+    {
+        size_t slot = 0;
+        size_t block = SearchKeyed(
+            pred, [](TRecordId, int) {}, slot);
+        if (block == FBlocks.size()) // after the last record, or the list is empty
+            return insert(FSize, id, key);
+        InsertAt(block, slot, id, key);
     }
 
     class const_iterator {
@@ -177,6 +161,43 @@ private:
     void Grow(size_t block, ptrdiff_t by); // the block's size changed by
     void Renumber(size_t fromBlock); // blocks were put in or taken out from there on
     void Split(size_t block);
+    // The block and the place in it of the first record that fails pred; the number of blocks when none does.
+    template <typename Pred, typename Touch> size_t SearchKeyed(Pred pred, Touch touch, size_t& slot) const
+    {
+        size_t lo = 0, hi = FBlocks.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            Ahead(lo, mid, hi, [&](size_t at, int ahead) {
+                __builtin_prefetch(&FLastKey[at]);
+                touch(FLast[at], ahead);
+            });
+            if (pred(FLast[mid], FLastKey[mid]))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo == FBlocks.size())
+            return lo;
+        const std::vector<TRecordId>& b = FData[FBlocks[lo]];
+        const std::vector<TListKey>& k = FKeys[FBlocks[lo]];
+        size_t l = 0, h = b.size();
+        while (l < h) {
+            const size_t mid = (l + h) / 2;
+            // a block's keys span many lines: the next two steps' lines are asked for while this one compares
+            Ahead(l, mid, h, [&](size_t at, int ahead) {
+                __builtin_prefetch(&k[at]);
+                touch(b[at], ahead);
+            });
+            if (pred(b[mid], k[mid]))
+                l = mid + 1;
+            else
+                h = mid;
+        }
+        slot = l;
+        return lo;
+    }
+
+    void InsertAt(size_t block, size_t slot, TRecordId id, TListKey key);
     void Own(TRecordId id, uint32_t handle, size_t slot);
     // the record's block and its place there; the record must be in the list
     size_t SlotOf(TRecordId id) const;

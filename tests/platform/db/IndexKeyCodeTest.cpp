@@ -101,8 +101,8 @@ TEST(IndexKeyCode, StoredValuesOrderByTheirCodesAsTheRecordsCompare)
             {Variant::Null(), dc(-100001, 5), dc(-1, 4), dc(-1, 5), dc(0, 2), dc(1, 5), dc(1, 4), dc(15, 1), dc(150, 2),
                 dc(15001, 4), dc(Int128(1) << 100, 0), dc(Int128(1) << 101, 0)}},
         {big,
-            {Variant::Null(), Variant(std::numeric_limits<int64_t>::min()), Variant(int64_t(-1)), Variant(int64_t(0)),
-                Variant(std::numeric_limits<int64_t>::max())}},
+            {Variant::Null(), Variant(std::numeric_limits<int64_t>::min()), Variant(std::numeric_limits<int64_t>::min() + 1),
+                Variant(int64_t(-1)), Variant(int64_t(0)), Variant(std::numeric_limits<int64_t>::max())}},
         {text, {Variant::Null(), Variant(QString()), Variant(QStringLiteral("а")), Variant(QStringLiteral("Б"))}},
     };
     for (const auto& [slot, values] : columns) {
@@ -116,12 +116,39 @@ TEST(IndexKeyCode, StoredValuesOrderByTheirCodesAsTheRecordsCompare)
                 const int byCode = CompareKeyCodes(
                     kind, IndexKeyCode(layout, store.Buffer(a), slot), IndexKeyCode(layout, store.Buffer(b), slot));
                 SCOPED_TRACE(testing::Message() << "slot " << slot << ": " << a << " against " << b);
+                // codes that say the values are the same let a search skip the records: they must be
+                if (SameValueByCodes(
+                        kind, IndexKeyCode(layout, store.Buffer(a), slot), IndexKeyCode(layout, store.Buffer(b), slot))) {
+                    EXPECT_EQ(layout.Compare(store.Buffer(a), store.Buffer(b), slot, false), 0);
+                }
                 if (byCode != 0) {
                     ++told;
                     EXPECT_EQ(byCode, Sign(layout.Compare(store.Buffer(a), store.Buffer(b), slot, false)));
                 }
             }
         EXPECT_GT(told, static_cast<int>(values.size() * values.size()) / 2) << "slot " << slot;
+    }
+    const struct {
+        int Slot;
+        Variant A, B;
+        bool Same;
+    } same[] = {
+        {real, Variant(-0.0), Variant(0.0), true},
+        {dec, dc(15, 1), dc(150, 2), true},
+        {big, Variant::Null(), Variant::Null(), true},
+        {big, Variant(int64_t(7)), Variant(int64_t(7)), true},
+        {real, Variant(std::nan("")), Variant(std::nan("")), false},
+        {dec, dc(1, 5), dc(1, 5), false}, // past four places a code stands for many values
+        {dec, dc(Int128(1) << 100, 0), dc(Int128(1) << 100, 0), false}, // clamped
+        {big, Variant(std::numeric_limits<int64_t>::min()), Variant(std::numeric_limits<int64_t>::min()), false},
+        {text, Variant(QStringLiteral("а")), Variant(QStringLiteral("а")), false},
+    };
+    for (const auto& c : same) {
+        SCOPED_TRACE(testing::Message() << "slot " << c.Slot << ": " << c.A.AsString().toStdString());
+        const TSlotKind kind = layout.Slot(c.Slot).Kind;
+        EXPECT_EQ(SameValueByCodes(kind, IndexKeyCode(layout, store.Buffer(record(c.Slot, c.A)), c.Slot),
+                      IndexKeyCode(layout, store.Buffer(record(c.Slot, c.B)), c.Slot)),
+            c.Same);
     }
 }
 

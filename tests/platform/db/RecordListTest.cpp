@@ -155,9 +155,9 @@ TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
     EXPECT_EQ(list.KeyAt(1), TListKey {});
 }
 
-// Each list of a dataset and its clone (natural order, index, filtered view) finds every record at
-// its position through edits, inserts, deletes, undos and changes of the sort. Many changes go to one
-// name, so that one stretch of a list takes most inserts and its records drift from where they were put.
+// Each list of a dataset and its clones (natural order, index, filtered view) finds every record at
+// its position, and a sum's ties keep the natural order through edits, inserts, deletes, undos and changes of the sort. Many
+// changes go to one name, so that one stretch of a list takes most inserts and its records drift from where they were put.
 TEST(RecordList, ADatasetFindsEachRecordAtItsPlaceThroughEditsUndosAndSorts)
 {
     std::mt19937 rng(11);
@@ -174,8 +174,28 @@ TEST(RecordList, ADatasetFindsEachRecordAtItsPlaceThroughEditsUndosAndSorts)
     TClientDataSet clone;
     clone.CloneCursor(ds, true);
     clone.SetIndexFieldNames(QStringLiteral("SUMMA"));
-    clone.SetFilter(QStringLiteral("SUMMA >= 300"));
-    clone.SetFiltered(true);
+    TClientDataSet filtered;
+    filtered.CloneCursor(ds, true);
+    filtered.SetIndexFieldNames(QStringLiteral("NAME"));
+    filtered.SetFilter(QStringLiteral("SUMMA >= 300"));
+    filtered.SetFiltered(true);
+    TClientDataSet natural; // its list is the natural order, which breaks the ties of a sum
+    natural.CloneCursor(ds, true);
+    const auto checkOrder = [&] {
+        std::vector<int> rankOf(static_cast<size_t>(next) * 2, -1);
+        int rank = 0;
+        for (TRecordId id : natural.VisibleRecords()) {
+            if (id >= rankOf.size())
+                rankOf.resize(id + 1, -1);
+            rankOf[id] = rank++;
+        }
+        const TField& summa = clone.FieldByName(QStringLiteral("SUMMA"));
+        const std::vector<TRecordId> order = clone.VisibleRecords().ToVector();
+        for (size_t i = 1; i < order.size(); ++i) {
+            const int a = clone.RecordValue(order[i - 1], summa).AsInteger(), b = clone.RecordValue(order[i], summa).AsInteger();
+            ASSERT_TRUE(a < b || (a == b && rankOf[order[i - 1]] < rankOf[order[i]])) << "position " << i;
+        }
+    };
 
     const auto check = [](const TDataSet& d) {
         const TRecordList& list = d.VisibleRecords();
@@ -214,6 +234,8 @@ TEST(RecordList, ADatasetFindsEachRecordAtItsPlaceThroughEditsUndosAndSorts)
         if (step % 250 == 0) {
             ASSERT_NO_FATAL_FAILURE(check(ds));
             ASSERT_NO_FATAL_FAILURE(check(clone));
+            ASSERT_NO_FATAL_FAILURE(check(filtered));
+            ASSERT_NO_FATAL_FAILURE(checkOrder());
         }
         if (step == 3000) { // the filtered view is the dataset's list from here on
             ds.SetFilter(QStringLiteral("SUMMA < 700"));
@@ -222,6 +244,9 @@ TEST(RecordList, ADatasetFindsEachRecordAtItsPlaceThroughEditsUndosAndSorts)
     }
     ASSERT_NO_FATAL_FAILURE(check(ds));
     ASSERT_NO_FATAL_FAILURE(check(clone));
+    ASSERT_NO_FATAL_FAILURE(check(filtered));
+    ASSERT_NO_FATAL_FAILURE(checkOrder());
+    ASSERT_NO_FATAL_FAILURE(check(natural));
 }
 
 } // namespace
