@@ -249,8 +249,10 @@ size_t TRecordList::SlotOf(TRecordId id) const
     const size_t hint = std::min<size_t>(place.Slot, n - 1);
     if (ids[hint] == id)
         return hint;
-    // the changes since the record was put moved it a little either way: look near the hint first
-    for (size_t d = 1; d < n; ++d) {
+    // the changes since the record was put moved it a little either way: near the hint first, then
+    // the whole block, which a plain scan reads faster than a widening one
+    constexpr size_t kNear = 8;
+    for (size_t d = 1; d <= kNear; ++d) {
         if (hint + d < n && ids[hint + d] == id) {
             place.Slot = static_cast<uint32_t>(hint + d);
             return hint + d;
@@ -260,7 +262,9 @@ size_t TRecordList::SlotOf(TRecordId id) const
             return hint - d;
         }
     }
-    return n; // not reached while the record is in the list
+    const auto at = static_cast<size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+    place.Slot = static_cast<uint32_t>(at);
+    return at; // the size, never reached while the record is in the list
 }
 
 int TRecordList::find(TRecordId id) const
