@@ -282,7 +282,8 @@ TOrmelClientDataSet* CardCreateDetailDataSet(ui::TOrmelCustomCardForm& ACard, db
     if (source) {
         ds->SetRemoteServer(source->RemoteServer());
         ds->SetProviderName(source->ProviderName());
-        if (AFullCopy && !services::CloneClientDataSet(mode, source, ds, true, false))
+        // the copy is made on the server with its first read
+        if (AFullCopy && !services::CloneClientDataSet(mode, source, ds, true, false, {}, true))
             throw EAbort();
     }
     // a dataset freed with its entry goes through the release hook; the others stay with the card

@@ -669,6 +669,7 @@ void TArCardFrm::SetUpCard()
 
 TArCardFrm::~TArCardFrm()
 {
+    HoldProviderFrees();
     FOpenCardSlot.Release();
     const int mode = Mode();
     if (GeneratedDogNum != 0 && (mode == 3 || mode == 4))

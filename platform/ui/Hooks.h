@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace ormel::db {
 class TDataSet;
@@ -34,6 +35,8 @@ struct TOrmelHooks {
     std::function<bool(TOrmelCustomCardForm&)> SKF_CustomCardApplyCDS;
     std::function<bool(TOrmelCustomCardForm&)> SKF_DelCard;
     std::function<bool(db::TDataSet*&)> SKF_FreeCDS;
+    // while the object it gives lives, the working copies freed go to the server together
+    std::function<std::shared_ptr<void>()> SKF_HoldProviderFrees;
     // layouts of cards (the docking unit)
     std::function<void(TOrmelCustomCardForm&, TDateTime& ATimeStamp, int& ALayoutID)> GlobalLoadDocksLayoutProc;
     std::function<void(TOrmelCustomCardForm&)> GlobalLoadPageControlsLayoutProc;

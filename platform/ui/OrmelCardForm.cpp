@@ -136,8 +136,15 @@ void TOrmelCustomCardForm::SetCardDockManager(TOrmelDockManager* AManager)
     FDockManager = AManager;
 }
 
+void TOrmelCustomCardForm::HoldProviderFrees()
+{
+    if (!FProviderFrees && Hooks().SKF_HoldProviderFrees)
+        FProviderFrees = Hooks().SKF_HoldProviderFrees();
+}
+
 TOrmelCustomCardForm::~TOrmelCustomCardForm()
 {
+    HoldProviderFrees();
     // the forms inside go after the card's lists; they must not reach them then
     for (const QMetaObject::Connection& c : FDetailFormWatches)
         QObject::disconnect(c);

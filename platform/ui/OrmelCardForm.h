@@ -107,6 +107,14 @@ public:
     explicit TOrmelCustomCardForm(QWidget* AParent = nullptr);
     ~TOrmelCustomCardForm() override;
 
+private:
+    // first of the members, so the last to go: the working copies freed as the card goes, in one call
+    std::shared_ptr<void> FProviderFrees;
+
+public:
+    // Holds the frees from now until the card is gone (a card class calls it as its own destructor begins).
+    void HoldProviderFrees();
+
     db::TDataSet* CDS = nullptr; // the main dataset, not owned
     int OldCDSID = 0, OldCDSState = 0, TekEditDocID = 0, CDSSavePoint = 0, krReestr = 0;
     db::TBookmark MainSavePlace; // the main dataset's record when editing began

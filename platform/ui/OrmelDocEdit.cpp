@@ -151,8 +151,14 @@ TOrmelDocEdit::TOrmelDocEdit(QWidget* AParent)
     FLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     FLabel->setBuddy(FCombo);
     FBadge->setAlignment(Qt::AlignCenter);
-    FBadge->setStyleSheet(QStringLiteral("QLabel { border: 1px solid rgb(172, 172, 172); background: rgb(245, 245, 245); "
-                                         "color: grey; padding: 0px 2px; }"));
+    // framed and filled by palette: a style sheet per editor costs more than the rest of its making
+    FBadge->setFrameStyle(QFrame::Box | QFrame::Plain);
+    FBadge->setContentsMargins(2, 0, 2, 0);
+    FBadge->setAutoFillBackground(true);
+    QPalette badge = FBadge->palette();
+    badge.setColor(QPalette::Window, QColor(245, 245, 245));
+    badge.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    FBadge->setPalette(badge);
     FBadge->setVisible(false);
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);

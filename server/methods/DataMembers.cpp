@@ -146,6 +146,17 @@ int32_t updUnRegCDS(TDM& ADM, const QString& ACDSName)
     }
 }
 
+namespace {
+
+void FreeProv(TDM& ADM, const QString& AProvName, const QString& ACDSName)
+{
+    ADM.Components().FreeProvider(AProvName);
+    if (ACDSName.startsWith(QLatin1String("SPDM")) && updUnRegCDS(ADM, ACDSName) != 0)
+        throw EOrmelError(QStringLiteral("Ошибка снятия регистрации набора данных %1").arg(ACDSName));
+}
+
+} // namespace
+
 void BindDataMembers(rpc::TDispatcher& d)
 {
     d.Bind("AS_ApplyUpdates",
@@ -219,11 +230,34 @@ void BindDataMembers(rpc::TDispatcher& d)
             Abort(); // an unknown source fails the call silently
         return 0;
     });
+    // a working copy made and read at once: the two calls a card's detail dataset otherwise makes
+    d.Bind("CopyProvGetRecords",
+        [](TDM& dm, const QString& ASource, const QString& AResult, int32_t AFoundNest, int32_t ACount, int32_t& ARecsOut,
+            int32_t AOptions, const QString& AText, Variant& AParams, Variant& AOwner) {
+            db::IAppServer& providers = Providers(dm);
+            if (!dm.Components().CopyProvider(ASource, AResult, AFoundNest != 0))
+                throw EOrmelError(QStringLiteral("Ошибка создания провайдера на сервере!"));
+            return providers.AS_GetRecords(AResult, ACount, ARecsOut, AOptions, AText, AParams, AOwner);
+        });
     d.Bind("FreeProv", [](TDM& dm, const QString& AProvName, const QString& ACDSName) -> int32_t {
-        dm.Components().FreeProvider(AProvName);
-        if (ACDSName.startsWith(QLatin1String("SPDM")) && updUnRegCDS(dm, ACDSName) != 0)
-            throw EOrmelError(QStringLiteral("Ошибка снятия регистрации набора данных %1").arg(ACDSName));
+        FreeProv(dm, AProvName, ACDSName);
         return 0;
+    });
+    // a closing window's copies in one call; each is freed even when another fails
+    d.Bind("FreeProvs", [](TDM& dm, const Variant& AProvNames, const Variant& ACDSNames) -> int32_t {
+        if (AProvNames.Type() != VarType::Array || ACDSNames.Type() != VarType::Array
+            || AProvNames.AsArray().size() != ACDSNames.AsArray().size())
+            throw EOrmelError(QStringLiteral("Неверные параметры освобождения провайдеров"));
+        const VariantArray& provs = AProvNames.AsArray();
+        const VariantArray& names = ACDSNames.AsArray();
+        int32_t failed = 0;
+        for (size_t i = 0; i < provs.size(); ++i)
+            try {
+                FreeProv(dm, provs[i].AsString(), names[i].AsString());
+            } catch (const std::exception&) {
+                ++failed;
+            }
+        return failed;
     });
     d.Bind("updUnRegCDS", updUnRegCDS);
     d.Bind("updRegCDSProv", [](const QString&, const QString&) -> int32_t { return 1; });

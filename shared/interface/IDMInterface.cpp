@@ -40,6 +40,10 @@ constexpr TArgDesc aupdRegCDSQRY[] = {{"CDSName", Text, In}, {"QRYName", Text, I
 constexpr TArgDesc aGetGenValue[] = {{"Name", Text, In}};
 constexpr TArgDesc aCopyProv[] = {{"IshProvName", Text, In}, {"ResProvName", Text, In}, {"FoundNest", Int32, In}};
 constexpr TArgDesc aFreeProv[] = {{"ProvName", Text, In}, {"CDSName", Text, In}};
+constexpr TArgDesc aCopyProvGetRecords[]
+    = {{"IshProvName", Text, In}, {"ResProvName", Text, In}, {"FoundNest", Int32, In}, {"Count", Int, In}, {"RecsOut", Int, Out},
+        {"Options", Int, In}, {"CommandText", Text, In}, {"Params", Variant, Var}, {"OwnerData", Variant, Var}};
+constexpr TArgDesc aFreeProvs[] = {{"ProvNames", Variant, In}, {"CDSNames", Variant, In}};
 constexpr TArgDesc aupdUnRegCDS[] = {{"CDSName", Text, In}};
 constexpr TArgDesc aGetSQL[] = {{"ProvName", Text, In}};
 constexpr TArgDesc aGetCountSQL[] = {{"SQLStr", Text, In}};
@@ -550,7 +554,7 @@ constexpr TArgDesc aBuhFutureSum[] = {{"RDat", Date, In}, {"SpKBK_ID", Int32, In
 constexpr TArgDesc aExecStoredProc[]
     = {{"StoredProcName", Text, In}, {"ParamNames", Text, In}, {"ParamValues", Variant, In}, {"ResultParamNames", Text, In}};
 
-constexpr std::array<TMemberDesc, 299> kIDMMembers = {{
+constexpr std::array<TMemberDesc, 301> kIDMMembers = {{
     {"AS_ApplyUpdates", 20000000, Method, aAS_ApplyUpdates, Variant, false},
     {"AS_GetRecords", 20000001, Method, aAS_GetRecords, Variant, false},
     {"AS_DataRequest", 20000002, Method, aAS_DataRequest, Variant, false},
@@ -850,6 +854,8 @@ constexpr std::array<TMemberDesc, 299> kIDMMembers = {{
     {"ImportClearTable", 374, Method, aImportClearTable, Int32, false},
     {"ImportAppendRows", 375, Method, aImportAppendRows, Int32, false},
     {"CancelSessionRun", 376, Method, aFindSession, Int32, false},
+    {"CopyProvGetRecords", 390, Method, aCopyProvGetRecords, Variant, false},
+    {"FreeProvs", 391, Method, aFreeProvs, Int32, false},
 }};
 
 } // namespace rows

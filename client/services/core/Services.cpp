@@ -28,7 +28,108 @@ TBrokerAppServer::TBrokerAppServer(TDM& ADM)
         ADM.ConnectionBroker().GetAppServer(); // connects on demand
         return *ADM.CurrentConnection();
     })
+    , FDM(ADM)
 {
+}
+
+void TBrokerAppServer::DeferCopy(const QString& ANew, const QString& ASource, bool AFoundNest)
+{
+    FDeferred.insert(ANew, {ASource, AFoundNest});
+}
+
+void TBrokerAppServer::MakeCopy(const QString& AName)
+{
+    const auto it = FDeferred.constFind(AName);
+    if (it == FDeferred.constEnd())
+        return;
+    const TDeferredCopy copy = *it;
+    FDeferred.erase(it);
+    int32_t result = 1;
+    try {
+        result = FDM.GetDMAppServer()
+                     .Call(QStringLiteral("CopyProv"), copy.Source, AName, int32_t(copy.FoundNest ? 1 : 0))
+                     .AsInteger();
+    } catch (const EAbort&) {
+    }
+    if (result != 0)
+        throw EOrmelError(QStringLiteral("Ошибка создания провайдера на сервере!"));
+}
+
+bool TBrokerAppServer::ForgetCopy(const QString& AName)
+{
+    return FDeferred.remove(AName) > 0;
+}
+
+bool TBrokerAppServer::FreeProvider(const QString& AProvName, const QString& ACDSName)
+{
+    if (ForgetCopy(AProvName))
+        return true;
+    if (FFreeHolds > 0) {
+        FHeldProvs.push_back(Variant(AProvName));
+        FHeldNames.push_back(Variant(ACDSName));
+        return true;
+    }
+    return FDM.GetDMAppServer().Call(QStringLiteral("FreeProv"), AProvName, ACDSName).AsInteger() == 0;
+}
+
+void TBrokerAppServer::ReleaseFrees()
+{
+    if (FFreeHolds == 0 || --FFreeHolds > 0 || FHeldProvs.empty())
+        return;
+    Variant provs(std::move(FHeldProvs)), names(std::move(FHeldNames));
+    FHeldProvs.clear();
+    FHeldNames.clear();
+    try {
+        FDM.GetDMAppServer().Call(QStringLiteral("FreeProvs"), provs, names);
+    } catch (const std::exception&) {
+        // a closing window has no one to tell; the session's copies go with it
+    }
+}
+
+Variant TBrokerAppServer::AS_ApplyUpdates(
+    const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData)
+{
+    MakeCopy(ProviderName);
+    return TRemoteAppServer::AS_ApplyUpdates(ProviderName, Delta, MaxErrors, ErrorCount, OwnerData);
+}
+
+Variant TBrokerAppServer::AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
+    const QString& CommandText, Variant& Params, Variant& OwnerData)
+{
+    const auto it = FDeferred.constFind(ProviderName);
+    if (it == FDeferred.constEnd())
+        return TRemoteAppServer::AS_GetRecords(ProviderName, Count, RecsOut, Options, CommandText, Params, OwnerData);
+    const TDeferredCopy copy = *it;
+    FDeferred.erase(it);
+    Variant recs;
+    const Variant r = FDM.GetDMAppServer().Call(QStringLiteral("CopyProvGetRecords"), copy.Source, ProviderName,
+        int32_t(copy.FoundNest ? 1 : 0), Count, recs, Options, CommandText, Params, OwnerData);
+    RecsOut = recs.IsEmptyOrNull() ? 0 : recs.AsInteger();
+    return r;
+}
+
+Variant TBrokerAppServer::AS_DataRequest(const QString& ProviderName, const Variant& Data)
+{
+    MakeCopy(ProviderName);
+    return TRemoteAppServer::AS_DataRequest(ProviderName, Data);
+}
+
+Variant TBrokerAppServer::AS_GetParams(const QString& ProviderName, Variant& OwnerData)
+{
+    MakeCopy(ProviderName);
+    return TRemoteAppServer::AS_GetParams(ProviderName, OwnerData);
+}
+
+Variant TBrokerAppServer::AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData)
+{
+    MakeCopy(ProviderName);
+    return TRemoteAppServer::AS_RowRequest(ProviderName, Row, RequestType, OwnerData);
+}
+
+void TBrokerAppServer::AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData)
+{
+    MakeCopy(ProviderName);
+    TRemoteAppServer::AS_Execute(ProviderName, CommandText, Params, OwnerData);
 }
 
 TClientServices::TClientServices(TDM& ADM, datasets::TProgramRules ARules)

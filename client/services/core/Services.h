@@ -50,9 +50,45 @@ struct TServicesUI {
 
 // The provider calls of the datasets, sent over the data module's current connection (connected on
 // demand).
+//
+// A working copy's provider can wait for its first read: the server then makes and reads it in one call
+// (CopyProvGetRecords). Any other call naming it makes it first. While frees are held (a closing card),
+// they go in one call (FreeProvs) when the last hold ends.
 class TBrokerAppServer : public rpc::TRemoteAppServer {
 public:
     explicit TBrokerAppServer(TDM& ADM);
+
+    void DeferCopy(const QString& ANew, const QString& ASource, bool AFoundNest);
+    bool IsDeferred(const QString& AName) const { return FDeferred.contains(AName); }
+    // The deferred copy made now (nothing when it is not deferred); raises when the server refuses it.
+    void MakeCopy(const QString& AName);
+    // A deferred copy the server never made is dropped without a call; true when it was one.
+    bool ForgetCopy(const QString& AName);
+
+    // The frees of a working copy (FreeProv's arguments): sent at once, or queued while held. False when
+    // the server failed it.
+    bool FreeProvider(const QString& AProvName, const QString& ACDSName);
+    void HoldFrees() { ++FFreeHolds; }
+    void ReleaseFrees();
+
+    Variant AS_ApplyUpdates(
+        const QString& ProviderName, const Variant& Delta, int32_t MaxErrors, int32_t& ErrorCount, Variant& OwnerData) override;
+    Variant AS_GetRecords(const QString& ProviderName, int32_t Count, int32_t& RecsOut, int32_t Options,
+        const QString& CommandText, Variant& Params, Variant& OwnerData) override;
+    Variant AS_DataRequest(const QString& ProviderName, const Variant& Data) override;
+    Variant AS_GetParams(const QString& ProviderName, Variant& OwnerData) override;
+    Variant AS_RowRequest(const QString& ProviderName, const Variant& Row, int32_t RequestType, Variant& OwnerData) override;
+    void AS_Execute(const QString& ProviderName, const QString& CommandText, Variant& Params, Variant& OwnerData) override;
+
+private:
+    struct TDeferredCopy {
+        QString Source;
+        bool FoundNest = false;
+    };
+    TDM& FDM;
+    QHash<QString, TDeferredCopy> FDeferred;
+    int FFreeHolds = 0;
+    VariantArray FHeldProvs, FHeldNames;
 };
 
 struct TReestrMenuItem; // rights/ReestrMenu.h
@@ -76,6 +112,7 @@ public:
     TDM& DM() { return FDM; }
     rpc::TAppServer& AppServer() { return FDM.GetDMAppServer(); }
     db::IAppServer& Providers() { return FProviders; }
+    TBrokerAppServer& Broker() { return FProviders; }
     // The data module's datasets (built on first use, bound to Providers).
     datasets::TCatalogueDataSets& DataSets() { return FDataSets; }
     // The windows the datasets' rules belong to (each registers while it is shown), and what the

@@ -45,9 +45,12 @@ void SetDataSetSQL(db::TDataSet* ADataSet, const QString& AText)
 
 QString GetProviderSQL(db::TDataSet* ADataSet)
 {
-    if (auto* c = dynamic_cast<db::TClientDataSet*>(ADataSet))
-        return c->ProviderName().isEmpty() ? QString()
-                                           : Services().AppServer().Call(QStringLiteral("GetSQL"), c->ProviderName()).AsString();
+    if (auto* c = dynamic_cast<db::TClientDataSet*>(ADataSet)) {
+        if (c->ProviderName().isEmpty())
+            return {};
+        Services().Broker().MakeCopy(c->ProviderName());
+        return Services().AppServer().Call(QStringLiteral("GetSQL"), c->ProviderName()).AsString();
+    }
     if (auto* q = dynamic_cast<shared::TOrmelQuery*>(ADataSet))
         return q->SQL();
     return {};

@@ -148,6 +148,7 @@ bool ApplyCDSArray(const std::vector<db::TClientDataSet*>& ACDSArray, int AMode,
         if (ds->Active())
             ds->CheckBrowseMode();
         deltas.push_back(ds->Active() && ds->ChangeCount() > 0 ? ds->DeltaVariant() : Variant::Null());
+        Services().Broker().MakeCopy(ds->ProviderName());
         providers.push_back(Variant(VariantArray {Variant::Null(), Variant(ds->ProviderName())}));
     }
     Variant vDeltas(deltas), vProviders(providers), erStr {QString()};
@@ -287,6 +288,7 @@ int32_t GetFullRecordCount(db::TDataSet& ADataSet)
         return ADataSet.RecordCount();
     THourGlass hg;
     if (cds && top.isEmpty() && !cds->ProviderName().isEmpty()) {
+        Services().Broker().MakeCopy(cds->ProviderName());
         const int32_t n = Services().AppServer().Call(QStringLiteral("GetCountCDS"), cds->ProviderName()).AsInteger();
         if (n != -1)
             return n;
@@ -342,6 +344,7 @@ void InstallServiceHooks()
     h.SKF_CustomCardApplyCDS = CardApplyCDS;
     h.SKF_DelCard = CardDelete;
     h.SKF_FreeCDS = [](db::TDataSet*& ADataSet) { return FreeCDS(ADataSet); };
+    h.SKF_HoldProviderFrees = [] { return std::static_pointer_cast<void>(std::make_shared<TProviderFreeHold>()); };
     shared::GlobalGetRecordCountFunc = [](db::TDataSet& ADataSet) { return GetFullRecordCount(ADataSet); };
 }
 

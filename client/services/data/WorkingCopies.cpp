@@ -45,6 +45,7 @@ bool CopyProviderOnServer(const QString& ASource, const QString& ANew, bool AFou
     rpc::TAppServer& server = Services().AppServer();
     int32_t result = 1;
     try {
+        Services().Broker().MakeCopy(ASource); // a copy of a copy not read yet
         result = server.Call(QStringLiteral("CopyProv"), ASource, ANew, int32_t(AFoundNest ? 1 : 0)).AsInteger();
     } catch (const EAbort&) {
         result = 1;
@@ -77,7 +78,7 @@ bool IsOrmelClientDataSet(const db::TDataSet* ADataSet)
 }
 
 bool CloneClientDataSet(int AMode, db::TClientDataSet* ASource, TOrmelClientDataSet* ATarget, bool ACopyEvents, bool AFoundNest,
-    const QString& AProvName)
+    const QString& AProvName, bool AWithFirstRead)
 {
     if (!ATarget)
         return false;
@@ -109,9 +110,12 @@ bool CloneClientDataSet(int AMode, db::TClientDataSet* ASource, TOrmelClientData
         // a copy for laying out a window reads field definitions only
         ATarget->SetFetchOnDemand(!designing && ASource->FetchOnDemand());
         if (!ASource->ProviderName().isEmpty()) {
-            if (!CopyProviderOnServer(ASource->ProviderName(), provName, AFoundNest))
+            db::IAppServer* remote = ASource->RemoteServer() ? ASource->RemoteServer() : &svc.Providers();
+            if (AWithFirstRead && remote == &svc.Providers() && !svc.Broker().IsDeferred(ASource->ProviderName()))
+                svc.Broker().DeferCopy(provName, ASource->ProviderName(), AFoundNest);
+            else if (!CopyProviderOnServer(ASource->ProviderName(), provName, AFoundNest))
                 return false;
-            ATarget->SetRemoteServer(ASource->RemoteServer() ? ASource->RemoteServer() : &svc.Providers());
+            ATarget->SetRemoteServer(remote);
             ATarget->SetProviderName(provName);
             ATarget->Params().Clear();
             ATarget->Params() = ASource->Params();
@@ -166,7 +170,7 @@ bool CloneClientDataSet(int AMode, db::TClientDataSet* ASource, TOrmelClientData
         c->SetDetailFields(detail->DetailFields());
         c->SetMasterFields(detail->MasterFields());
         c->SetMasterSource(&ds);
-        CloneClientDataSet(AMode, detail, c, ACopyEvents, false, {});
+        CloneClientDataSet(AMode, detail, c, ACopyEvents, false, {}, AWithFirstRead);
     }
     return true;
 }
@@ -230,18 +234,27 @@ bool FreeProviders(TOrmelClientDataSet& ADataSet)
             ok = FreeProviders(*c) && ok;
     if (!ADataSet.ProviderName().isEmpty() && !ADataSet.Name().isEmpty() && ADataSet.Tag != 0) {
         const QString owner = ADataSet.OwnerName.isEmpty() ? Services().DMName : ADataSet.OwnerName;
-        const int32_t r
-            = Services()
-                  .AppServer()
-                  .Call(QStringLiteral("FreeProv"), ADataSet.ProviderName(), owner + QLatin1Char('.') + ADataSet.Name())
-                  .AsInteger();
-        ok = r == 0 && ok;
+        ok = Services().Broker().FreeProvider(ADataSet.ProviderName(), owner + QLatin1Char('.') + ADataSet.Name()) && ok;
         ADataSet.SetProviderName(QString()); // freed on the server: no second release
     }
     return ok;
 }
 
 } // namespace
+
+TProviderFreeHold::TProviderFreeHold()
+{
+    if (HasServices()) {
+        FServices = &Services();
+        FServices->Broker().HoldFrees();
+    }
+}
+
+TProviderFreeHold::~TProviderFreeHold()
+{
+    if (FServices && HasServices() && &Services() == FServices)
+        FServices->Broker().ReleaseFrees();
+}
 
 bool FreeCDS(db::TDataSet*& ADataSet)
 {

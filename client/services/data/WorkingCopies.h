@@ -21,6 +21,8 @@ ORMEL_THEME_HEADER(1, "data");
 
 namespace ormel::client::services {
 
+class TClientServices;
+
 // Mode 7: a card's layout is designed; the copy fetches no rows and keeps no dataset handlers.
 inline constexpr int kLayoutDesignMode = 7;
 
@@ -29,8 +31,10 @@ inline constexpr int kLayoutDesignMode = 7;
 // + "_C"; given, for a nested copy of a master copy on that provider. Linked details of the source
 // are copied into datasets owned by the target, each on a provider of its own; nested ones share
 // their master's. A refused CopyProv shows "Ошибка создания провайдера на сервере!" and answers False.
+// AWithFirstRead: the server makes the copy with the copy's first read, in the same call (a copy on the
+// data module's providers only); a refused copy then raises that text when the copy opens.
 bool CloneClientDataSet(int AMode, db::TClientDataSet* ASource, TOrmelClientDataSet* ATarget, bool ACopyEvents, bool AFoundNest,
-    const QString& AProvName = {});
+    const QString& AProvName = {}, bool AWithFirstRead = false);
 // The same over the direct connection: ATarget runs the source's query text itself.
 bool CloneClientDataSetToQuery(db::TClientDataSet* ASource, shared::TOrmelQuery* ATarget, bool ACopyEvents);
 
@@ -41,6 +45,17 @@ std::unique_ptr<TOrmelClientDataSet> CreateCDSFrom(db::TClientDataSet* ASource);
 // details) is freed with it. Never raises; False when something failed (the dataset may then
 // still exist). The reference is cleared when the dataset is freed.
 bool FreeCDS(db::TDataSet*& ADataSet);
+// While one lives, the server's copies freed go in one call when the last hold ends (a closing window).
+class TProviderFreeHold {
+public:
+    TProviderFreeHold();
+    ~TProviderFreeHold();
+    TProviderFreeHold(const TProviderFreeHold&) = delete;
+    TProviderFreeHold& operator=(const TProviderFreeHold&) = delete;
+
+private:
+    TClientServices* FServices = nullptr;
+};
 template <typename T> bool FreeCDS(std::unique_ptr<T>& ADataSet)
 {
     db::TDataSet* ds = ADataSet.release();

@@ -1,5 +1,6 @@
 #include "client/services/data/WorkingCopies.h"
 #include "ServicesFixture.h"
+#include "client/services/core/SqlText.h"
 #include "client/services/core/SystemConsts.h"
 #include "client/services/rights/Registers.h"
 
@@ -98,6 +99,63 @@ TEST_F(WorkingCopiesTest, LinkedDetailGetsItsOwnProviderAndGoesWithItsMaster)
     db::TDataSet* ds = copy;
     EXPECT_TRUE(FreeCDS(ds));
     EXPECT_FALSE(ProviderNames().contains(detailProv));
+}
+
+TEST_F(WorkingCopiesTest, ACopyMadeWithItsFirstReadAndCopiesFreedTogether)
+{
+    auto source = SourceOn(Svc(), QStringLiteral("ArendaCDS"), QStringLiteral("SpStateProv"));
+    const auto deferred = [&] {
+        auto* copy = new TOrmelClientDataSet;
+        EXPECT_TRUE(CloneClientDataSet(0, source.get(), copy, true, false, {}, true));
+        return copy;
+    };
+    // the server knows the copy from its first read on, which brings the rows
+    auto* read = deferred();
+    EXPECT_FALSE(ProviderNames().contains(read->ProviderName()));
+    read->Open();
+    EXPECT_GT(read->RecordCount(), 0);
+    EXPECT_TRUE(ProviderNames().contains(read->ProviderName()));
+    // another call naming a copy not read yet makes it first
+    auto* asked = deferred();
+    EXPECT_FALSE(GetProviderSQL(asked).trimmed().isEmpty());
+    EXPECT_TRUE(ProviderNames().contains(asked->ProviderName()));
+
+    // held frees reach the server as the hold ends, all of them
+    const QStringList names {read->ProviderName(), asked->ProviderName()};
+    {
+        TProviderFreeHold hold;
+        db::TDataSet* a = read;
+        db::TDataSet* b = asked;
+        EXPECT_TRUE(FreeCDS(a));
+        EXPECT_TRUE(FreeCDS(b));
+        EXPECT_EQ(a, nullptr);
+        const QStringList onServer = ProviderNames();
+        EXPECT_TRUE(onServer.contains(names[0]) && onServer.contains(names[1]));
+    }
+    const QStringList after = ProviderNames();
+    EXPECT_FALSE(after.contains(names[0]) || after.contains(names[1]));
+
+    // a copy never read goes without any call (the server is unreachable here)
+    auto* unread = deferred();
+    CutServer();
+    db::TDataSet* ds = unread;
+    EXPECT_TRUE(FreeCDS(ds));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
+}
+
+TEST_F(WorkingCopiesTest, ACopyTheServerRefusesAtItsFirstReadFailsThatRead)
+{
+    auto source = SourceOn(Svc(), QStringLiteral("GhostCDS"), QStringLiteral("NoSuchProv"));
+    auto copy = std::make_unique<TOrmelClientDataSet>();
+    ASSERT_TRUE(CloneClientDataSet(0, source.get(), copy.get(), true, false, {}, true));
+    try {
+        copy->Open();
+        ADD_FAILURE() << "opened";
+    } catch (const EOrmelError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Ошибка создания провайдера на сервере!"));
+    }
+    for (const QString& p : ProviderNames())
+        EXPECT_FALSE(p.startsWith(QLatin1String("_GhostCDS_"))) << p.toStdString();
 }
 
 TEST_F(WorkingCopiesTest, CopyWithoutMarkIsFreedWithoutAServerCall)

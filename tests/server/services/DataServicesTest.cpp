@@ -9,6 +9,7 @@
 #include "ServerTestSettings.h"
 #include "db/ClientDataSet.h"
 #include "server/methods/ServerMembers.h"
+#include "server/module/RDM.h"
 #include "server/module/ServerMain.h"
 #include "server/utils/ServerWorkLog.h"
 
@@ -206,6 +207,41 @@ TEST_F(DataServicesTest, ProviderCopiesLiveInTheirSessionUntilFreed)
     const TRpcAnswer spdm = Exec(dm, "FreeProv", {Variant("_SpWallMaterialCDS_01234P2"), Variant("SPDMSpWallMaterialCDS")});
     EXPECT_TRUE(spdm.Ok) << spdm.Error.toStdString();
     EXPECT_EQ(Exec(dm, "updUnRegCDS", {Variant("SPDMSpWallMaterialCDS")}).Result, Variant(int32_t(0)));
+}
+
+TEST_F(DataServicesTest, ACopyIsMadeWithItsFirstReadAndCopiesAreFreedTogether)
+{
+    TDM dm(Env(), {});
+    const auto copyAndRead = [&](const char* ASource, const char* ACopy) {
+        return Exec(dm, "CopyProvGetRecords",
+            {Variant(ASource), Variant(ACopy), Variant(int32_t(0)), Variant(-1), Variant(0), Variant(0), Variant(""),
+                Variant::Null(), Variant::Null()});
+    };
+    const auto freeAll = [&](VariantArray AProvs, VariantArray ANames) {
+        return Exec(dm, "FreeProvs", {Variant(std::move(AProvs)), Variant(std::move(ANames))});
+    };
+    // neither is answered before log-in, the user list's provider included
+    EXPECT_EQ(copyAndRead("rUsersProv", "_rUsersCDS_P1").Error, NotLoggedInText());
+    EXPECT_EQ(freeAll({Variant("rUsersProv")}, {Variant("")}).Error, NotLoggedInText());
+    LogIn(dm);
+
+    const TRpcAnswer read = copyAndRead("SpWallMaterialProv", "_SpWallMaterialCDS_P1");
+    ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+    EXPECT_EQ(db::TDataPacket::Decode(read.Result.AsBytes()).Rows.size(), 3u);
+    EXPECT_EQ(read.OutArgs.at(0).AsInteger(), 3); // RecsOut
+    EXPECT_EQ(Records(dm, "_SpWallMaterialCDS_P1").Rows.size(), 3u); // the copy stays for the next reads
+    ASSERT_TRUE(copyAndRead("SpWallMaterialProv", "_SpWallMaterialCDS_P2").Ok);
+    EXPECT_EQ(copyAndRead("NoSuchProv", "_NoSuchCDS_P1").Error, "Ошибка создания провайдера на сервере!");
+    EXPECT_EQ(ErrorOfCall(dm, "_NoSuchCDS_P1"), "Provider not exported: _NoSuchCDS_P1");
+
+    // an unknown copy among them is counted, the others are freed all the same
+    const TRpcAnswer freed = freeAll({Variant("_SpWallMaterialCDS_P1"), Variant("_GoneCDS_P9"), Variant("_SpWallMaterialCDS_P2")},
+        {Variant("DM._SpWallMaterialCDS_P1_C"), Variant("DM._GoneCDS_P9_C"), Variant("DM._SpWallMaterialCDS_P2_C")});
+    ASSERT_TRUE(freed.Ok) << freed.Error.toStdString();
+    EXPECT_EQ(freed.Result, Variant(int32_t(1)));
+    EXPECT_EQ(ErrorOfCall(dm, "_SpWallMaterialCDS_P1"), "Provider not exported: _SpWallMaterialCDS_P1");
+    EXPECT_EQ(ErrorOfCall(dm, "_SpWallMaterialCDS_P2"), "Provider not exported: _SpWallMaterialCDS_P2");
+    EXPECT_FALSE(freeAll({Variant("_SpWallMaterialCDS_P1")}, {}).Ok); // the lists must pair up
 }
 
 TEST_F(DataServicesTest, CountsGeneratorsConstantsAndStatements)
