@@ -397,13 +397,8 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
         for (size_t k = 0; k < kept.size(); ++k) {
             if (!propagate || !differs[k])
                 continue;
-            dd.SetRecNo(kept[k] + 1);
-            const TDeltaRecord& rec = dd.CurrentChange(); // read in place: only its empty values are taken
-            TPacketRow& values = rows[k];
-            for (size_t f = 0; f < values.size(); ++f)
-                if (values[f].IsEmpty())
-                    values[f] = f < rec.NewValues.size() && !rec.NewValues[f].IsEmpty() ? rec.NewValues[f] : Variant::Null();
-            results.push_back({rec.RecordId, ukInsert, {}, 0, std::move(values), {}});
+            // only what the database set: the client keeps the values it sent where they stay empty
+            results.push_back({delta.Records[size_t(kept[k])].RecordId, ukInsert, {}, 0, std::move(rows[k]), {}});
         }
         kept.clear();
         return true;
@@ -460,12 +455,7 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
                 TUpdateError e {recordId, kind, refused.front().second.front().Message, 1, {}, std::move(refused)};
                 results.push_back(std::move(e));
             } else if (changed) {
-                // no error: the record as written, for the client to take over
-                for (size_t k = 0; k < values.size(); ++k)
-                    if (values[k].IsEmpty())
-                        values[k] = k < rec.NewValues.size() && !rec.NewValues[k].IsEmpty()
-                            ? rec.NewValues[k]
-                            : (k < rec.OldValues.size() ? rec.OldValues[k] : Variant::Null());
+                // no error: what the database made of the record, for the client to take over
                 results.push_back({recordId, kind, {}, 0, std::move(values), {}});
             }
         } catch (const EOrmelError& e) {

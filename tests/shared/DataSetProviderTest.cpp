@@ -739,3 +739,77 @@ TEST_F(DataSetProviderTest, ABatchingProviderSendsRowsOfTheSameColumnsInOneState
 }
 
 } // namespace
+
+// New rows of a table that writes what it is sent: only the key and what the database set (defaults,
+// values its columns round) are read back, and the answer carries only what differs from what the
+// client sent; each record still ends as its row is.
+TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
+{
+    Sql("create table p_plain (id serial primary key, name varchar(20), code varchar(10) default 'НОВ', ts timestamp(0), "
+        "t3 timestamp(3), amount numeric(12,2), note text)");
+    Qry.SetSQL(QStringLiteral("select p.id, p.name, p.code, p.ts, p.t3, p.amount, p.note from p_plain p order by p.id"));
+    Prov.BatchInserts = true;
+    const TDateTime at = TDateTime::EncodeDateTime(2024, 3, 1, 10, 20, 30, 123);
+    struct TCase {
+        const char* What;
+        bool SetTs, SetCode;
+        const char* Returning; // the columns read back
+        const char* Ts; // the row's and the record's ts
+    } cases[] = {
+        {"every value kept as sent, the default's column left empty", false, false, "returning \"id\", \"code\"", ""},
+        {"every column given", false, true, "returning \"id\"", ""},
+        {"a time the column rounds to the second", true, true, "returning \"id\", \"ts\"", "2024-03-01 10:20:30"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Sql("truncate p_plain restart identity");
+        Cds.Close();
+        Cds.Open();
+        for (int i = 1; i <= 3; ++i) {
+            Cds.Append();
+            Cds.FieldByName("name").SetValue(Variant(QStringLiteral("Ряд %1").arg(i)));
+            Cds.FieldByName("t3").SetValue(Variant(at));
+            Cds.FieldByName("amount").SetValue(Variant(Currency::FromUnits(12500 * i))); // 1.25 each
+            Cds.FieldByName("note").SetValue(Variant(QStringLiteral(" заметка ")));
+            if (c.SetCode)
+                Cds.FieldByName("code").SetValue(Variant(QStringLiteral("K%1").arg(i)));
+            if (c.SetTs)
+                Cds.FieldByName("ts").SetValue(Variant(at));
+            Cds.Post();
+        }
+        // the answer itself: per record, only the values the client does not hold yet
+        int32_t errors = 0;
+        Variant owner;
+        Statements.clear();
+        const auto answer = UnpackUpdateErrors(Prov.ApplyUpdates(Cds.DeltaVariant(), 0, errors, owner));
+        ASSERT_EQ(errors, 0);
+        ASSERT_EQ(Statements.size(), 1);
+        EXPECT_TRUE(Statements.front().endsWith(QLatin1String(c.Returning))) << Statements.front().toStdString();
+        ASSERT_EQ(answer.size(), 3u);
+        for (const TUpdateError& e : answer) {
+            ASSERT_EQ(e.CurValues.size(), 7u);
+            EXPECT_FALSE(e.CurValues[0].IsEmpty()); // the id the table gave
+            EXPECT_EQ(e.CurValues[2].IsEmpty(), c.SetCode);
+            EXPECT_EQ(e.CurValues[3].IsEmpty(), !c.SetTs);
+            for (int f : {1, 4, 5, 6})
+                EXPECT_TRUE(e.CurValues[size_t(f)].IsEmpty()) << f;
+        }
+        // through the client: the records hold their rows
+        Sql("truncate p_plain restart identity");
+        ASSERT_EQ(Apply(), 0) << LastError.toStdString();
+        EXPECT_EQ(Cds.ChangeCount(), 0);
+        for (int i = 1; i <= 3; ++i) {
+            Go(i);
+            EXPECT_EQ(Cds.FieldByName("code").AsString(), c.SetCode ? QStringLiteral("K%1").arg(i) : QStringLiteral("НОВ"));
+            EXPECT_EQ(Cds.FieldByName("ts").IsNull(), !c.SetTs);
+            if (c.SetTs) {
+                EXPECT_EQ(Cds.FieldByName("ts").AsDateTime(), TDateTime::EncodeDateTime(2024, 3, 1, 10, 20, 30, 0));
+            }
+            EXPECT_EQ(Cds.FieldByName("name").AsString(), QStringLiteral("Ряд %1").arg(i));
+            EXPECT_EQ(Cds.FieldByName("note").AsString(), QStringLiteral(" заметка "));
+        }
+        EXPECT_EQ(Value("select concat_ws('|', id, name, code, ts, t3, amount, note) from p_plain where id = 1"),
+            std::string("1|Ряд 1|") + (c.SetCode ? "K1" : "НОВ") + (c.SetTs ? "|" + std::string(c.Ts) : "")
+                + "|2024-03-01 10:20:30.123|1.25| заметка ");
+    }
+}
