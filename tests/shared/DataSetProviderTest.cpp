@@ -787,12 +787,11 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
         EXPECT_TRUE(Statements.front().endsWith(QLatin1String(c.Returning))) << Statements.front().toStdString();
         ASSERT_EQ(answer.size(), 3u);
         for (const TUpdateError& e : answer) {
-            ASSERT_EQ(e.CurValues.size(), 7u);
+            // the empty tail left off
+            ASSERT_EQ(e.CurValues.size(), c.SetTs ? 4u : c.SetCode ? 1u : 3u);
             EXPECT_FALSE(e.CurValues[0].IsEmpty()); // the id the table gave
-            EXPECT_EQ(e.CurValues[2].IsEmpty(), c.SetCode);
-            EXPECT_EQ(e.CurValues[3].IsEmpty(), !c.SetTs);
-            for (int f : {1, 4, 5, 6})
-                EXPECT_TRUE(e.CurValues[size_t(f)].IsEmpty()) << f;
+            for (size_t f = 1; f < e.CurValues.size(); ++f)
+                EXPECT_EQ(e.CurValues[f].IsEmpty(), f == 2 ? c.SetCode : f == 3 ? !c.SetTs : true) << f;
         }
         // through the client: the records hold their rows
         Sql("truncate p_plain restart identity");
@@ -811,5 +810,48 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
         EXPECT_EQ(Value("select concat_ws('|', id, name, code, ts, t3, amount, note) from p_plain where id = 1"),
             std::string("1|Ряд 1|") + (c.SetCode ? "K1" : "НОВ") + (c.SetTs ? "|" + std::string(c.Ts) : "")
                 + "|2024-03-01 10:20:30.123|1.25| заметка ");
+    }
+}
+
+// A handler's values (an id from the generator, a stamp) are new to the client though the database
+// writes them as given: the records take them, one by one and in a batch, and an edit of a record
+// afterwards finds its row.
+TEST_F(DataSetProviderTest, ValuesAHandlerWritesReachTheClient)
+{
+    Sql("create table p_plain (id int4 primary key, name varchar(20), code varchar(10))");
+    Sql("create sequence p_plain_gen start 500");
+    Qry.SetSQL(QStringLiteral("select p.id, p.name, p.code from p_plain p order by p.id"));
+    Prov.Events.BeforeUpdateRecord = [&](TDataSetProvider&, IProviderDataSet&, TDeltaDataSet& delta, TUpdateKind kind, bool&) {
+        if (kind != ukInsert)
+            return;
+        delta.Edit();
+        delta.FieldByName("id").SetValue(Variant(int32_t(std::stoi(Value("select nextval('p_plain_gen')")))));
+        delta.FieldByName("code").SetValue(Variant(QStringLiteral("обр")));
+        delta.Post();
+    };
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "in a batch" : "one by one");
+        Prov.BatchInserts = batch;
+        Cds.Close();
+        Cds.Open();
+        for (int i = 1; i <= 3; ++i) {
+            Cds.Append();
+            Cds.FieldByName("name").SetValue(Variant(QStringLiteral("Ряд %1").arg(i)));
+            Cds.Post();
+        }
+        ASSERT_EQ(Apply(), 0) << LastError.toStdString();
+        QStringList held;
+        for (Cds.First(); !Cds.Eof(); Cds.Next())
+            held << Cds.FieldByName("id").AsString() + QLatin1Char(':') + Cds.FieldByName("name").AsString() + QLatin1Char(':')
+                    + Cds.FieldByName("code").AsString();
+        EXPECT_EQ(held.join(QLatin1Char(',')).toStdString(),
+            Value("select string_agg(concat_ws(':', id, name, code), ',' order by id) from p_plain"));
+        Cds.Last();
+        Cds.Edit();
+        Cds.FieldByName("name").SetValue(Variant(QStringLiteral("Изменен")));
+        Cds.Post();
+        ASSERT_EQ(Apply(), 0) << LastError.toStdString();
+        EXPECT_EQ(Value("select name from p_plain order by id desc limit 1"), "Изменен");
+        Sql("delete from p_plain");
     }
 }
