@@ -12,8 +12,9 @@ namespace {
 const char* const kMore = "MORE";
 
 // What the client is told of a record written: the values the database read back differently and
-// those a handler wrote that the client had not sent; the rest stays empty, as the client holds it,
-// and the empty tail is left off. False when nothing is left to tell.
+// those a handler wrote that the client had not sent; the rest stays empty, as the client holds it
+// (a new record's field it left empty is told null, which packs shorter), and the tail with nothing
+// to tell is left off. False when nothing is left to tell.
 bool ServerValues(const TDeltaRecord& sent, const TDeltaRecord& written, TPacketRow& values)
 {
     size_t told = 0;
@@ -34,6 +35,8 @@ bool ServerValues(const TDeltaRecord& sent, const TDeltaRecord& written, TPacket
         }
         if (!values[f].IsEmpty())
             told = f + 1;
+        else if (sent.UpdateKind == ukInsert && (f >= sent.NewValues.size() || sent.NewValues[f].IsEmptyOrNull()))
+            values[f] = Variant::Null();
     }
     values.resize(told);
     return told > 0;

@@ -492,7 +492,8 @@ std::vector<bool> TSQLResolver::ReadBackColumns(size_t from, size_t to) const
         for (size_t row = from; row < to && asSent; ++row) {
             const TDeltaRecord& change = FKept[row];
             const Variant& v = c.Index < change.NewValues.size() ? change.NewValues[c.Index] : Variant();
-            asSent = v.IsEmptyOrNull() ? column->Default.isEmpty() : StoredAsSent(column->Type, column->Modifier, v);
+            asSent = v.IsEmptyOrNull() ? column->Default.isEmpty() && !column->Generated
+                                       : StoredAsSent(column->Type, column->Modifier, v);
         }
         back[k] = !asSent;
     }
@@ -510,6 +511,7 @@ const QHash<QString, TSQLResolver::TTableColumn>& TSQLResolver::TableColumns(con
     const std::unique_ptr<sql::ISqlResult> r = FConnection.Execute(
         QStringLiteral("select a.attname::text, format_type(a.atttypid, null), "
                        "coalesce(pg_get_expr(d.adbin, d.adrelid), t.typdefault, ''), a.atttypmod, "
+                       "a.attidentity <> '' or a.attgenerated <> '', "
                        "(select c.relkind not in ('r', 'p') "
                        "        or exists (select 1 from pg_trigger g where g.tgrelid = c.oid and g.tgtype & 1 = 1 "
                        "                   and g.tgtype & 66 <> 0 and g.tgtype & 4 = 4) "
@@ -520,9 +522,9 @@ const QHash<QString, TSQLResolver::TTableColumn>& TSQLResolver::TableColumns(con
                        "where a.attrelid = to_regclass(:t) and a.attnum > 0 and not a.attisdropped"),
         {{QStringLiteral("t"), Variant(table), TFieldType::ftUnknown}});
     for (int i = 0; i < r->RowCount(); ++i) {
-        columns.insert(
-            r->Value(i, 0).AsString(), {r->Value(i, 1).AsString(), r->Value(i, 2).AsString(), r->Value(i, 3).AsInteger()});
-        if (r->Value(i, 4).AsBoolean())
+        columns.insert(r->Value(i, 0).AsString(),
+            {r->Value(i, 1).AsString(), r->Value(i, 2).AsString(), r->Value(i, 3).AsInteger(), r->Value(i, 4).AsBoolean()});
+        if (r->Value(i, 5).AsBoolean())
             FTablesRewriting.insert(table);
     }
     return columns;

@@ -62,6 +62,7 @@ private:
         QString Type; // without its modifier: the insert's assignment still checks lengths and scales
         QString Default; // the default's expression, the column's or its domain's; empty: none
         int32_t Modifier = -1; // the type's modifier (length, precision and scale); -1: none
+        bool Generated = false; // an identity or generated column: the database fills it
     };
     // the insert table's columns by name, read once per table
     const QHash<QString, TTableColumn>& TableColumns(const QString& table);
