@@ -569,6 +569,10 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
         // a column no row writes takes its default, as in the statement of rows
         if (!given)
             continue;
+        // an identity has no default expression to stand in for a row's gap: the statement of rows
+        // writes default there
+        if (gap && column->Generated)
+            return false;
         const char* type = ArrayElementType(oid);
         const QString element = type ? QString::fromLatin1(type) : oid == 0 ? column->Type : QString();
         if (element.isEmpty())
