@@ -536,10 +536,11 @@ begin
       from UppJournal j where j.ID = t.ID and j.SpPlatState_ID is distinct from t.State;
   end if;
 
-  -- the file's documents are not in the journal's statistics yet: the checks below start from these
-  analyze lai_docs;
+  -- the file's documents are not in the journal's statistics yet: the checks below join them by number
+  -- and date, so only those columns are sampled
+  analyze lai_docs (PlatNum, Dat);
   if v_first then
-    analyze pg_temp.import_docs;
+    analyze pg_temp.import_docs (PlatNum, Dat);
   end if;
   -- the three checks, each finding one message
   update lai_docs t set Msgs = array['Номер или дата платежного документа не указаны']

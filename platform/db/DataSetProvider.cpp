@@ -11,6 +11,37 @@ namespace ormel::db {
 namespace {
 const char* const kMore = "MORE";
 
+// What the client is told of a record written: the values the database read back differently and
+// those a handler wrote that the client had not sent; the rest stays empty, as the client holds it
+// (a new record's field it left empty is told null, which packs shorter), and the tail with nothing
+// to tell is left off. False when nothing is left to tell.
+bool ServerValues(const TDeltaRecord& sent, const TDeltaRecord& written, TPacketRow& values)
+{
+    size_t told = 0;
+    for (size_t f = 0; f < values.size(); ++f) {
+        if (values[f].IsEmpty() && f < written.NewValues.size() && !written.NewValues[f].IsEmpty()) {
+            const Variant& w = written.NewValues[f];
+            const Variant c = f < sent.NewValues.size() ? sent.NewValues[f] : Variant();
+            bool same = c.IsEmptyOrNull() == w.IsEmptyOrNull();
+            if (same && !c.IsEmptyOrNull()) {
+                try {
+                    same = Variant::Compare(c, w) == 0;
+                } catch (const EOrmelError&) {
+                    same = false;
+                }
+            }
+            if (!same)
+                values[f] = w;
+        }
+        if (!values[f].IsEmpty())
+            told = f + 1;
+        else if (sent.UpdateKind == ukInsert && (f >= sent.NewValues.size() || sent.NewValues[f].IsEmptyOrNull()))
+            values[f] = Variant::Null();
+    }
+    values.resize(told);
+    return told > 0;
+}
+
 // A savepoint around one piece of work inside a transaction, when the work may fail without
 // ending the transaction.
 class TSavepoint {
@@ -394,16 +425,11 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             dd.SetRecNo(first + 1);
             return goOn(e, delta.Records[size_t(first)].RecordId, ukInsert);
         }
-        for (size_t k = 0; k < kept.size(); ++k) {
-            if (!propagate || !differs[k])
-                continue;
+        for (size_t k = 0; k < kept.size() && propagate; ++k) {
+            const TDeltaRecord& sent = delta.Records[size_t(kept[k])];
             dd.SetRecNo(kept[k] + 1);
-            const TDeltaRecord& rec = dd.CurrentChange(); // read in place: only its empty values are taken
-            TPacketRow& values = rows[k];
-            for (size_t f = 0; f < values.size(); ++f)
-                if (values[f].IsEmpty())
-                    values[f] = f < rec.NewValues.size() && !rec.NewValues[f].IsEmpty() ? rec.NewValues[f] : Variant::Null();
-            results.push_back({rec.RecordId, ukInsert, {}, 0, std::move(values), {}});
+            if (ServerValues(sent, dd.CurrentChange(), rows[k]))
+                results.push_back({sent.RecordId, ukInsert, {}, 0, std::move(rows[k]), {}});
         }
         kept.clear();
         return true;
@@ -442,13 +468,12 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
                 return results;
             dd.SetRecNo(i + 1);
             TPacketRow values;
-            bool changed = false;
             if (!applied) {
                 if (!c)
                     throw EOrmelError(QStringLiteral("Provider %1 has no connection to write to").arg(FName));
                 if (propagate)
                     values.assign(delta.FieldDefs.size(), Variant());
-                changed = resolverOf().Apply(rec, propagate ? &values : nullptr);
+                resolverOf().Apply(rec, propagate ? &values : nullptr);
             }
             if (kind != ukDelete)
                 applyNested(rec, refused);
@@ -459,13 +484,8 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
                 errorCount += CountUpdateErrors({TUpdateError {recordId, kind, {}, 0, {}, refused}});
                 TUpdateError e {recordId, kind, refused.front().second.front().Message, 1, {}, std::move(refused)};
                 results.push_back(std::move(e));
-            } else if (changed) {
-                // no error: the record as written, for the client to take over
-                for (size_t k = 0; k < values.size(); ++k)
-                    if (values[k].IsEmpty())
-                        values[k] = k < rec.NewValues.size() && !rec.NewValues[k].IsEmpty()
-                            ? rec.NewValues[k]
-                            : (k < rec.OldValues.size() ? rec.OldValues[k] : Variant::Null());
+            } else if (propagate && ServerValues(delta.Records[size_t(i)], rec, values)) {
+                // no error: what the database and the handler made of the record, for the client to take over
                 results.push_back({recordId, kind, {}, 0, std::move(values), {}});
             }
         } catch (const EOrmelError& e) {

@@ -132,6 +132,35 @@ const char* ArrayElementType(uint32_t oid)
     }
 }
 
+// Whether a column of this type (its modifier apart) keeps a value exactly as it was sent; false where
+// it may round, pad, cut or convert it, or the type is not one of these.
+bool StoredAsSent(const QString& type, int32_t modifier, const Variant& v)
+{
+    const auto is = [&](const char* name) { return type == QLatin1String(name); };
+    switch (v.Type()) {
+    case VarType::Boolean: return is("boolean");
+    case VarType::Int32:
+    case VarType::Int64: return is("integer") || is("bigint") || is("smallint") || is("numeric");
+    case VarType::String:
+        // varchar(n) cuts spaces beyond n silently; modifier is n + 4
+        return is("text") || (is("character varying") && (modifier < 0 || v.AsString().size() <= modifier - 4));
+    case VarType::Currency:
+    case VarType::Decimal: {
+        if (!is("numeric"))
+            return false;
+        if (modifier < 0)
+            return true;
+        const int scale = (modifier - 4) & 0xffff;
+        const Decimal d = v.Type() == VarType::Currency ? Decimal::FromCurrency(v.AsCurrency()) : v.AsDecimal();
+        return d.Normalized().Scale() <= scale;
+    }
+    case VarType::DateTime:
+        // the client holds times to the millisecond
+        return is("timestamp without time zone") && (modifier < 0 || modifier >= 3);
+    default: return false;
+    }
+}
+
 // One element of an array's text form: quoted, with its quotes and backslashes escaped.
 void AppendArrayElement(std::string& literal, const std::string& text)
 {
@@ -251,11 +280,12 @@ QString TSQLResolver::BuildWhere(const TDeltaRecord& change, sql::TSqlParams& pa
     return QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
 }
 
-QString TSQLResolver::Returning() const
+QString TSQLResolver::Returning(const std::vector<bool>* back) const
 {
     QStringList cols;
-    for (const TColumn& c : FColumns)
-        cols << c.Column;
+    for (size_t k = 0; k < FColumns.size(); ++k)
+        if (!back || (*back)[k])
+            cols << FColumns[k].Column;
     return cols.isEmpty() ? QString() : QStringLiteral(" returning ") + cols.join(QStringLiteral(", "));
 }
 
@@ -314,19 +344,24 @@ bool TSQLResolver::Apply(const TDeltaRecord& change, TPacketRow* values)
     return TakeBack(*r, 0, change, values);
 }
 
-bool TSQLResolver::TakeBack(const sql::ISqlResult& r, int row, const TDeltaRecord& change, TPacketRow* values) const
+bool TSQLResolver::TakeBack(
+    const sql::ISqlResult& r, int row, const TDeltaRecord& change, TPacketRow* values, const std::vector<bool>* back) const
 {
     bool differs = false;
+    int column = 0;
     for (size_t k = 0; k < FColumns.size(); ++k) {
+        if (back && !(*back)[k])
+            continue;
         const size_t i = FColumns[k].Index;
-        const Variant now = r.Value(row, static_cast<int>(k));
+        const Variant now = r.Value(row, column++);
         Variant sent = i < change.NewValues.size() ? change.NewValues[i] : Variant();
         if (sent.IsEmpty() && change.UpdateKind == ukModify && i < change.OldValues.size())
             sent = change.OldValues[i];
-        if (!SameValue(now, sent))
-            differs = true;
+        if (SameValue(now, sent))
+            continue; // the client holds it already: the answer leaves it empty
+        differs = true;
         if (i < values->size())
-            (*values)[i] = now;
+            (*values)[i] = now.IsEmpty() ? Variant::Null() : now;
     }
     return differs;
 }
@@ -373,6 +408,7 @@ void TSQLResolver::FlushBatch(size_t from, size_t to, std::vector<TPacketRow>* v
             }
     }
     const QString& table = FInsertTable.isEmpty() ? FTableText : FInsertTable;
+    const std::vector<bool> back = values ? ReadBackColumns(from, to) : std::vector<bool>();
     sql::TSqlParams params;
     int n = 0;
     QString text;
@@ -399,17 +435,17 @@ void TSQLResolver::FlushBatch(size_t from, size_t to, std::vector<TPacketRow>* v
                    .arg(table, cols.join(QStringLiteral(", ")), rowsText.join(QStringLiteral(", ")));
     }
     if (values)
-        text += Returning();
+        text += Returning(&back);
     sql::TSqlExecOptions options;
     options.Caller = FProvider;
     const std::unique_ptr<sql::ISqlResult> r = FConnection.Execute(text, params, options);
     if (!values)
         return;
-    TakeBackBatch(*r, from, to, values, differs);
+    TakeBackBatch(*r, from, to, values, differs, back);
 }
 
-void TSQLResolver::TakeBackBatch(
-    const sql::ISqlResult& r, size_t from, size_t to, std::vector<TPacketRow>* values, std::vector<bool>* differs) const
+void TSQLResolver::TakeBackBatch(const sql::ISqlResult& r, size_t from, size_t to, std::vector<TPacketRow>* values,
+    std::vector<bool>* differs, const std::vector<bool>& back) const
 {
     auto valueOf = [&](size_t row, size_t i) {
         const TDeltaRecord& c = FKept[row];
@@ -420,18 +456,48 @@ void TSQLResolver::TakeBackBatch(
                               .arg(FProvider)
                               .arg(r.RowCount())
                               .arg(to - from));
-    // a row comes back in its place; a key sent shows it did
+    // a row comes back in its place; a key sent shows it did (keys are always read back)
+    int column = 0;
     for (size_t k = 0; k < FColumns.size(); ++k) {
+        if (!back[k])
+            continue;
+        const int at = column++;
         if (!FColumns[k].Key)
             continue;
         for (size_t row = from; row < to; ++row) {
             const Variant sent = valueOf(row, FColumns[k].Index);
-            if (!sent.IsEmptyOrNull() && !SameValue(r.Value(int(row - from), int(k)), sent))
+            if (!sent.IsEmptyOrNull() && !SameValue(r.Value(int(row - from), at), sent))
                 throw EOrmelError(QStringLiteral("Insert of provider %1 gave back its records out of order").arg(FProvider));
         }
     }
     for (size_t row = from; row < to; ++row)
-        (*differs)[row] = TakeBack(r, int(row - from), FKept[row], &(*values)[row]);
+        (*differs)[row] = TakeBack(r, int(row - from), FKept[row], &(*values)[row], &back);
+}
+
+std::vector<bool> TSQLResolver::ReadBackColumns(size_t from, size_t to) const
+{
+    std::vector<bool> back(FColumns.size(), true);
+    const QString& table = FInsertTable.isEmpty() ? FTableText : FInsertTable;
+    const auto known = FTableColumns.constFind(table);
+    if (known == FTableColumns.constEnd() || known->isEmpty() || FTablesRewriting.contains(table))
+        return back;
+    for (size_t k = 0; k < FColumns.size(); ++k) {
+        const TColumn& c = FColumns[k];
+        if (c.Key || !c.Update)
+            continue;
+        const auto column = known->constFind(BareName(c.Column));
+        if (column == known->constEnd())
+            continue;
+        bool asSent = true;
+        for (size_t row = from; row < to && asSent; ++row) {
+            const TDeltaRecord& change = FKept[row];
+            const Variant& v = c.Index < change.NewValues.size() ? change.NewValues[c.Index] : Variant();
+            asSent = v.IsEmptyOrNull() ? column->Default.isEmpty() && !column->Generated
+                                       : StoredAsSent(column->Type, column->Modifier, v);
+        }
+        back[k] = !asSent;
+    }
+    return back;
 }
 
 const QHash<QString, TSQLResolver::TTableColumn>& TSQLResolver::TableColumns(const QString& table)
@@ -440,16 +506,27 @@ const QHash<QString, TSQLResolver::TTableColumn>& TSQLResolver::TableColumns(con
     if (known != FTableColumns.constEnd())
         return *known;
     QHash<QString, TTableColumn>& columns = FTableColumns[table];
-    // a domain's default is the column's default where the column has none
-    const std::unique_ptr<sql::ISqlResult> r
-        = FConnection.Execute(QStringLiteral("select a.attname::text, format_type(a.atttypid, null), "
-                                             "coalesce(pg_get_expr(d.adbin, d.adrelid), t.typdefault, '') "
-                                             "from pg_attribute a join pg_type t on t.oid = a.atttypid "
-                                             "left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum "
-                                             "where a.attrelid = to_regclass(:t) and a.attnum > 0 and not a.attisdropped"),
-            {{QStringLiteral("t"), Variant(table), TFieldType::ftUnknown}});
-    for (int i = 0; i < r->RowCount(); ++i)
-        columns.insert(r->Value(i, 0).AsString(), {r->Value(i, 1).AsString(), r->Value(i, 2).AsString()});
+    // a domain's default is the column's default where the column has none; an inserted row may be
+    // changed by a row trigger before the insert or instead of it, by a rule, or where it is no table
+    const std::unique_ptr<sql::ISqlResult> r = FConnection.Execute(
+        QStringLiteral("select a.attname::text, format_type(a.atttypid, null), "
+                       "coalesce(pg_get_expr(d.adbin, d.adrelid), t.typdefault, ''), a.atttypmod, "
+                       "a.attidentity <> '' or a.attgenerated <> '', "
+                       "(select c.relkind not in ('r', 'p') "
+                       "        or exists (select 1 from pg_trigger g where g.tgrelid = c.oid and g.tgtype & 1 = 1 "
+                       "                   and g.tgtype & 66 <> 0 and g.tgtype & 4 = 4) "
+                       "        or exists (select 1 from pg_rewrite w where w.ev_class = c.oid and w.ev_type = '3') "
+                       "   from pg_class c where c.oid = a.attrelid) "
+                       "from pg_attribute a join pg_type t on t.oid = a.atttypid "
+                       "left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum "
+                       "where a.attrelid = to_regclass(:t) and a.attnum > 0 and not a.attisdropped"),
+        {{QStringLiteral("t"), Variant(table), TFieldType::ftUnknown}});
+    for (int i = 0; i < r->RowCount(); ++i) {
+        columns.insert(r->Value(i, 0).AsString(),
+            {r->Value(i, 1).AsString(), r->Value(i, 2).AsString(), r->Value(i, 3).AsInteger(), r->Value(i, 4).AsBoolean()});
+        if (r->Value(i, 5).AsBoolean())
+            FTablesRewriting.insert(table);
+    }
     return columns;
 }
 
@@ -492,6 +569,10 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
         // a column no row writes takes its default, as in the statement of rows
         if (!given)
             continue;
+        // an identity has no default expression to stand in for a row's gap: the statement of rows
+        // writes default there
+        if (gap && column->Generated)
+            return false;
         const char* type = ArrayElementType(oid);
         const QString element = type ? QString::fromLatin1(type) : oid == 0 ? column->Type : QString();
         if (element.isEmpty())
@@ -514,13 +595,14 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
     QString text = QStringLiteral("insert into %1 (%2) select %3 from unnest(%4) u(%5)")
                        .arg(table, cols.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")),
                            arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")));
+    const std::vector<bool> back = values ? ReadBackColumns(0, FKept.size()) : std::vector<bool>();
     if (values)
-        text += Returning();
+        text += Returning(&back);
     sql::TSqlExecOptions options;
     options.Caller = FProvider;
     const std::unique_ptr<sql::ISqlResult> r = FConnection.Execute(text, params, options);
     if (values)
-        TakeBackBatch(*r, 0, FKept.size(), values, differs);
+        TakeBackBatch(*r, 0, FKept.size(), values, differs, back);
     return true;
 }
 

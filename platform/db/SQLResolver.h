@@ -9,6 +9,7 @@
 #include "sql/SqlDriver.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace ormel::db {
 
@@ -18,9 +19,9 @@ public:
     TSQLResolver(sql::ISqlConnection& connection, const QString& providerName, const TPacketFieldDefs& serverDefs,
         const TPacketFieldDefs& deltaDefs, const QString& table, TUpdateMode mode, bool allowMultiRecord);
 
-    // Writes one change. With `values` the row as the database holds it afterwards is read back
-    // (one value per delta field; what the delta gave for fields of other tables); the result is
-    // true when it differs from what the change gave (defaults, triggers, generated ids).
+    // Writes one change. With `values` the row as the database holds it afterwards is read back: one
+    // slot per delta field, filled where the database's value differs from what the change gave
+    // (defaults, triggers, generated ids), empty elsewhere; the result is true when any differs.
     bool Apply(const TDeltaRecord& change, TPacketRow* values);
 
     // An insert kept to be written with the others kept: FlushInserts writes them in their order in as
@@ -28,7 +29,8 @@ public:
     void KeepInsert(TDeltaRecord change);
     size_t KeptInserts() const { return FKept.size(); }
     // Writes the kept inserts. With `values`, one read-back row per kept insert as Apply gives it, and
-    // in `differs` whether it differs from what the change gave.
+    // in `differs` whether it differs from what the change gave; only the columns whose values the
+    // database may have set are read back.
     void FlushInserts(std::vector<TPacketRow>* values, std::vector<bool>* differs);
     // The table FlushInserts writes to; empty: the update table.
     void SetInsertTable(const QString& table) { FInsertTable = table; }
@@ -43,22 +45,31 @@ private:
         bool Update, Where, Key, Own; // Own: a column of the update table
     };
     QString BuildWhere(const TDeltaRecord& change, sql::TSqlParams& params, int& n) const;
-    QString Returning() const;
+    // `back`: the columns to read back, one flag a column; none: all
+    QString Returning(const std::vector<bool>* back = nullptr) const;
+    // Of the kept inserts [from, to), the columns whose stored values may differ from those sent: keys,
+    // columns some row leaves to a default, values the column's type may round or pad; all where the
+    // insert table is not known or a row trigger or rule may change what is written.
+    std::vector<bool> ReadBackColumns(size_t from, size_t to) const;
     void FlushBatch(size_t from, size_t to, std::vector<TPacketRow>* values, std::vector<bool>* differs);
     // All kept inserts in one statement, a column each as one array (a row that leaves a column empty
     // takes its default there); false, with nothing written, where the rows cannot be sent so without
     // changing what is written (a column whose values are of mixed kinds or bytes).
     bool FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bool>* differs);
-    void TakeBackBatch(
-        const sql::ISqlResult& r, size_t from, size_t to, std::vector<TPacketRow>* values, std::vector<bool>* differs) const;
+    void TakeBackBatch(const sql::ISqlResult& r, size_t from, size_t to, std::vector<TPacketRow>* values,
+        std::vector<bool>* differs, const std::vector<bool>& back) const;
     struct TTableColumn {
         QString Type; // without its modifier: the insert's assignment still checks lengths and scales
         QString Default; // the default's expression, the column's or its domain's; empty: none
+        int32_t Modifier = -1; // the type's modifier (length, precision and scale); -1: none
+        bool Generated = false; // an identity or generated column: the database fills it
     };
     // the insert table's columns by name, read once per table
     const QHash<QString, TTableColumn>& TableColumns(const QString& table);
-    // whether the read-back row `row` of `r` differs from what the change gave; copies it into values
-    bool TakeBack(const sql::ISqlResult& r, int row, const TDeltaRecord& change, TPacketRow* values) const;
+    // whether the read-back row `row` of `r` (the columns `back` names, all without it) differs from
+    // what the change gave; the values that differ go into values, the others stay empty
+    bool TakeBack(const sql::ISqlResult& r, int row, const TDeltaRecord& change, TPacketRow* values,
+        const std::vector<bool>* back = nullptr) const;
 
     sql::ISqlConnection& FConnection;
     QString FProvider, FTableText, FInsertTable;
@@ -68,6 +79,7 @@ private:
     bool FHasKey = false;
     std::vector<TDeltaRecord> FKept;
     QHash<QString, QHash<QString, TTableColumn>> FTableColumns;
+    QSet<QString> FTablesRewriting; // tables whose row triggers or rules may change an inserted row
 };
 
 } // namespace ormel::db

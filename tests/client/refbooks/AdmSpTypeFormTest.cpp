@@ -34,7 +34,7 @@ TEST_F(AdmSpTypeFormTest, ATypeIsIdentifiedWithAnotherOfItsCategoryAndSaved)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Sql("select AdmMainType_ID || '|' || MenuName from AdmSpType where ID = 2"), "1|Нежилой фонд");
 
-    // a name past the column's width is refused by the database: nothing changes there
+    // the type just saved is saved again from the same book; a name past the column's width keeps to it
     TAdmSpTypeFrm again;
     ASSERT_TRUE(again.Init(false, QString(), &Book("AdmSpTypeCDS"), nullptr));
     ASSERT_TRUE(LocateByID(again.CDS, 2, QStringLiteral("ID"), QString(), false));
@@ -42,11 +42,23 @@ TEST_F(AdmSpTypeFormTest, ATypeIsIdentifiedWithAnotherOfItsCategoryAndSaved)
     again.CDS->Edit();
     again.CDS->FieldByName(QStringLiteral("MenuName")).SetAsString(QString(300, QLatin1Char('x')));
     again.CDS->Post();
+    ASSERT_TRUE(again.SaveBtnClick()) << Errors.join('|').toStdString();
+    EXPECT_EQ(Sql("select length(MenuName) from AdmSpType where ID = 2"), "256");
+
+    // a category that does not exist is refused by the database: nothing changes there
+    const std::string before = Sql("select concat_ws('|', AdmSpCategory_ID, MenuName) from AdmSpType where ID = 2");
+    TAdmSpTypeFrm third;
+    ASSERT_TRUE(third.Init(false, QString(), &Book("AdmSpTypeCDS"), nullptr));
+    ASSERT_TRUE(LocateByID(third.CDS, 2, QStringLiteral("ID"), QString(), false));
+    third.CDS->Edit();
+    third.CDS->FieldByName(QStringLiteral("AdmSpCategory_ID")).SetAsInteger(999999);
+    third.CDS->FieldByName(QStringLiteral("MenuName")).SetAsString(QStringLiteral("Другое"));
+    third.CDS->Post();
     Errors.clear();
-    EXPECT_FALSE(again.SaveBtnClick());
+    EXPECT_FALSE(third.SaveBtnClick());
     EXPECT_FALSE(Errors.isEmpty());
-    EXPECT_EQ(Sql("select MenuName from AdmSpType where ID = 2"), "Нежилой фонд");
+    EXPECT_EQ(Sql("select concat_ws('|', AdmSpCategory_ID, MenuName) from AdmSpType where ID = 2"), before);
     Answers = {2};
-    EXPECT_TRUE(again.close()) << "\"Нет\" drops the change";
-    EXPECT_FALSE(IsDataSetModified(again.CDS));
+    EXPECT_TRUE(third.close()) << "\"Нет\" drops the change";
+    EXPECT_FALSE(IsDataSetModified(third.CDS));
 }

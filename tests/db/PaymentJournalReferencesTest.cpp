@@ -1,0 +1,54 @@
+// The payment journal's references to its operation and to the document a row corrects, checked once
+// a statement: a row naming a missing operation or document is refused, whether inserted or changed,
+// and an operation or document that rows still name is neither deleted nor given another id; rows
+// that name each other within one statement, and a document deleted with its corrections, pass.
+#include "FixtureSuite.h"
+
+#include <gtest/gtest.h>
+
+using namespace ormel::test;
+
+namespace {
+
+constexpr const char* kFixture = R"(
+    insert into UPlatOper (ID, DatOper) values (13700, '2024-03-01'), (13701, '2024-03-01');
+)";
+
+class PaymentJournalReferences : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kFixture); }
+};
+
+constexpr const char* kOp = "uppjournal_uplatoper_id_fkey";
+constexpr const char* kPred = "uppjournal_predppjournal_id_fkey";
+
+TEST_F(PaymentJournalReferences, MissingOperationsAndDocumentsAreRefusedAndNamedOnesStay)
+{
+    Check({
+        // an operation, a document and its correction, and a correction of a row of the same statement
+        {"with i as (insert into UppJournal (ID, UPlatOper_ID, PredPPJournal_ID, Summa) values (13700, 13700, null, 10), "
+         "(13701, null, 13700, 10), (13702, 13701, null, 5), (13703, null, 13704, 1), (13704, 13700, null, 1) returning 1) "
+         "select count(*) from i",
+            "5"},
+        {"insert into UppJournal (ID, UPlatOper_ID, Summa) values (13710, 13749, 1) returning 1", kOp, true},
+        {"insert into UppJournal (ID, UPlatOper_ID, Summa) values (13710, 13700, 1), (13711, 13749, 1) returning 1",
+            "insert or update on table \"uppjournal\" violates foreign key constraint \"uppjournal_uplatoper_id_fkey\"", true},
+        {"insert into UppJournal (ID, PredPPJournal_ID, Summa) values (13710, 13748, 1) returning 1", kPred, true},
+        {"update UppJournal set UPlatOper_ID = 13749 where ID = 13702 returning 1", kOp, true},
+        {"update UppJournal set PredPPJournal_ID = 13748 where ID = 13701 returning 1", kPred, true},
+        {"with u as (update UppJournal set Summa = 6, UPlatOper_ID = 13700 where ID = 13702 returning 1) select count(*) from u",
+            "1"},
+        // still named
+        {"delete from UPlatOper where ID = 13700 returning 1", kOp, true},
+        {"update UPlatOper set ID = 13745 where ID = 13700 returning 1", kOp, true},
+        {"delete from UppJournal where ID = 13704 returning 1", kPred, true},
+        {"update UppJournal set ID = 13745 where ID = 13700 returning 1", kPred, true},
+        // a document with its corrections; then its operation, named by no row any more
+        {"with d as (delete from UppJournal where ID in (13703, 13704) returning 1) select count(*) from d", "2"},
+        {"with d as (delete from UppJournal where ID in (13700, 13701, 13702) returning 1) select count(*) from d", "3"},
+        {"with d as (delete from UPlatOper where ID in (13700, 13701) returning 1) select count(*) from d", "2"},
+        {"select count(*) from UppJournal where ID between 13700 and 13749", "0"},
+    });
+}
+
+} // namespace
