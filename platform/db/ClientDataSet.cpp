@@ -578,7 +578,10 @@ TPacketFieldDefs TClientDataSet::CurrentDefs() const
         (IsBcd(d.DataType) ? p.Scale : p.Size) = d.Size;
         p.Required = d.Required;
         p.ReadOnly = d.ReadOnly;
-        if (TField* f = FindField(d.Name)) {
+        // the fields mostly stand in the order of their definitions: a search by name for each of a wide
+        // record's definitions made every save of a card compare names by the thousand
+        TField* f = i < Fields().Count() && SameName(Fields()[i]->FieldName(), d.Name) ? Fields()[i] : FindField(d.Name);
+        if (f) {
             p.ProviderFlags = f->ProviderFlags();
             p.Origin = f->Origin();
         }
