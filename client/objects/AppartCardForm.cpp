@@ -2,6 +2,7 @@
 
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/FieldValues.h"
+#include "client/objects/AppartSpisForm.h"
 #include "client/objects/CardDetailDialog.h"
 #include "client/objects/FastAccessValidation.h"
 #include "client/objects/ResettlementForm.h"
@@ -494,6 +495,9 @@ const TCardDecl& TAppartCardFrm::Declaration()
             // the moves of the premises between the residential and the non-residential fund
             Page(ORMEL_MEMBER(TransferGNGTab), QStringLiteral("Переводы"),
                 {DockPanel(QStringLiteral("TransferGNG"), QStringLiteral("Переводы"), QStringLiteral("TTransferGNGCardFrm"))}),
+            // the objects included in this one: a house's premises, a flat's rooms, a complex's objects
+            Page(ORMEL_MEMBER(GRoomTab), QStringLiteral("Комнаты"),
+                {DockPanel(QStringLiteral("GRoom"), QStringLiteral("Комнаты"), QStringLiteral("TAppartSpisFrm"))}),
             // a residential house: its flats grouped by residents and the contracts that move them out
             Page(ORMEL_MEMBER(ResettlementTab), QStringLiteral("Переселение"),
                 {DockPanel(QStringLiteral("Resettlement"), QStringLiteral("Переселение"), QStringLiteral("TResettlementFrm"))}),
@@ -1144,8 +1148,11 @@ void TAppartCardFrm::SetGRoomTabCaption()
     const QString caption = word + QStringLiteral(" (") + QString::number(count) + QStringLiteral(")");
     GRoomLabel->setText(caption);
     if (CanEmbedDetailForm(QStringLiteral("GRoom")))
-        if (ui::TOrmelDockPanel* p = DockByAlias(QStringLiteral("GRoom")))
+        if (ui::TOrmelDockPanel* p = DockByAlias(QStringLiteral("GRoom"))) {
             p->setWindowTitle(caption);
+            if (const int tab = PageControl->indexOf(GRoomTab); tab >= 0 && GRoomTab->isAncestorOf(p))
+                PageControl->setTabText(tab, caption);
+        }
 }
 
 void TAppartCardFrm::FillSpReestrList()
@@ -1243,6 +1250,8 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
             PageControl->setTabVisible(PageControl->indexOf(ADPTab), InReestrItem(R, "sAkcii"));
             PageControl->setTabVisible(
                 PageControl->indexOf(ResettlementTab), TResettlementFrm::FormAvailable(*this, QStringLiteral("Resettlement")));
+            PageControl->setTabVisible(
+                PageControl->indexOf(GRoomTab), TAppartSpisFrm::IncludedObjectsAvailable(OrmelProperties().Reestr()));
             // the plots under the object, where the card keeps its main plot
             PageControl->setTabVisible(PageControl->indexOf(ObjLandTab),
                 CDS && CDS->FindField(QStringLiteral("Land_ID")) && CardRights().TableRight(*this, QStringLiteral("ObjLand"), 1));

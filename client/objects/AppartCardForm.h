@@ -99,8 +99,8 @@ public:
             *Panel3 = nullptr, *OtherTab = nullptr, *KoefTab = nullptr, *AdrTab = nullptr, *ClassificationTab = nullptr,
             *EClassificationTab = nullptr, *CodeTab = nullptr, *CostTab = nullptr, *DocsTab = nullptr, *AuctionTab = nullptr,
             *PartsTab = nullptr, *NaznTab = nullptr, *ChecksTab = nullptr, *BlagoTab = nullptr, *TransferGNGTab = nullptr,
-            *ADPTab = nullptr, *ResettlementTab = nullptr, *OwnersTab = nullptr, *ObjLandTab = nullptr, *BuildPanel = nullptr,
-            *KatBuildPanel = nullptr, *krTab = nullptr, *krNachPlatGDFormDisplay = nullptr;
+            *ADPTab = nullptr, *ResettlementTab = nullptr, *GRoomTab = nullptr, *OwnersTab = nullptr, *ObjLandTab = nullptr,
+            *BuildPanel = nullptr, *KatBuildPanel = nullptr, *krTab = nullptr, *krNachPlatGDFormDisplay = nullptr;
     ui::TOrmelDockSite* MainTabDockSite = nullptr;
     ui::TOrmelDataEditor *KodDBEdit = nullptr, *NKarDBEdit = nullptr, *AppartmentDbEdit = nullptr, *BuildYearDBEdit = nullptr,
                          *NameDbEdit = nullptr, *FullNameDBEdit = nullptr, *NReestrDbEdit = nullptr, *DReestrDbEdit = nullptr,

@@ -295,6 +295,11 @@ bool TAppartSpisFrm::EmbeddingOf(const QString& AAlias, bool AShowArh, TEmbeddin
     return true;
 }
 
+bool TAppartSpisFrm::IncludedObjectsAvailable(int ACardReestr)
+{
+    return (ACardReestr == 1 && MayView(21)) || (ACardReestr == 61 && MayView(1)) || (ACardReestr == 9 && MayView(2));
+}
+
 bool TAppartSpisFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
 {
     if (!TReestrListForm::CheckFormAvailable(ACard, AAlias))
@@ -305,7 +310,7 @@ bool TAppartSpisFrm::CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const Q
     if (AAlias == QLatin1String("ADoljaSpis"))
         return !services::IsReestrInItem(services::GetDataSetReestrID(ACard.CDS), QStringLiteral("sDolja")) && MayView(14);
     if (AAlias == QLatin1String("GRoom"))
-        return (card == 1 && MayView(21)) || (card == 61 && MayView(1)) || (card == 9 && MayView(2));
+        return IncludedObjectsAvailable(card);
     if (AAlias == QLatin1String("UrFizObjNanimatel"))
         return MayView(81) && (card == 17 || card == 18);
     if (AAlias == QLatin1String("UrFizObjUK"))
@@ -373,6 +378,11 @@ void TAppartSpisFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias
             }
         }
     }
+    // the included objects are sub-objects by nature: the register's rule of main objects only would hide
+    // every one that names its parent
+    if (AAlias == QLatin1String("GRoom"))
+        if (auto* c = dynamic_cast<db::TClientDataSet*>(CDS); c && c->Params().FindParam(QStringLiteral("Parent")))
+            c->Params().ParamByName(QStringLiteral("Parent")).SetValue(Variant(int32_t(2)));
     db::TDataSet* owner = ACard.CDS;
     if (!Init(CDS, &item, 0, false, true, e.WhereSQL, e.FilterStr, e.OwnerSlot == 1, e.OwnerSlot == 1 ? owner : nullptr, false,
             nullptr, e.OwnerSlot == 2, e.OwnerSlot == 2 ? owner : nullptr, false))

@@ -43,6 +43,9 @@ public:
     // register tab changed).
     void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
     bool CheckFormAvailable(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
+    // The "GRoom" page of the objects included in a card's record: a flat's rooms, a house's premises, a
+    // complex's objects, each where the user may view them.
+    static bool IncludedObjectsAvailable(int ACardReestr);
     // The condition and the status text of an embedded list, with the record's ID as the parameter
     // ParentCDSID (never in the text); the item "" stands for the register tab's. False for an unknown alias.
     struct TEmbedding {

@@ -43,20 +43,13 @@ services::TAdrRec CardMainAddress(forms::TCardForm& ACard)
     const int id = forms::IntOf(ACard.CDS, "ID");
     if (id == 0 || !services::HasServices())
         return r;
-    // the address form was never opened: the stored main address
-    // the key is the card's own integer, never text a user typed
-    std::unique_ptr<TOrmelClientDataSet> q = services::CreateTempDataSet(
+    // the address form was never opened: the stored main address, read whole in one call (each save asks)
+    const std::unique_ptr<TOrmelClientDataSet> q = services::ReadRows(
         QStringLiteral("select ID, SpAdrType_ID, SpArea_ID, SpGorod_ID, SpNP_ID, PostIndex, SpRai_ID, SpStreet_ID, Dom, Litera,"
-                       " Korpus, Kv, AdrOther from Adr where Key_ID = %1 and SpAdrType_ID = 0 and coalesce(IsDel, 'N') <> 'Y'")
-            .arg(id));
-    try {
-        if (q && q->Active() && !q->IsEmpty())
-            fill(q.get());
-    } catch (...) {
-        services::FreeCDS(q);
-        throw;
-    }
-    services::FreeCDS(q); // with its provider copy
+                       " Korpus, Kv, AdrOther from Adr where Key_ID = :ID and SpAdrType_ID = 0 and coalesce(IsDel, 'N') <> 'Y'"),
+        {{QStringLiteral("ID"), Variant(int32_t(id))}});
+    if (q && q->Active() && !q->IsEmpty())
+        fill(q.get());
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "db/TextSharing.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
 #include <atomic>
@@ -569,6 +570,7 @@ TPacketFieldDefs TClientDataSet::CurrentDefs() const
 {
     TPacketFieldDefs r;
     const TPacketFieldDefs* read = FShared ? &FShared->Defs : nullptr;
+    QHash<QString, TField*> byName;
     for (int i = 0; i < FieldDefs().Count(); ++i) {
         const TFieldDef& d = FieldDefs()[i];
         TPacketFieldDef p;
@@ -578,7 +580,17 @@ TPacketFieldDefs TClientDataSet::CurrentDefs() const
         (IsBcd(d.DataType) ? p.Scale : p.Size) = d.Size;
         p.Required = d.Required;
         p.ReadOnly = d.ReadOnly;
-        if (TField* f = FindField(d.Name)) {
+        // a search by name for each of a wide record's definitions made every save of a card compare names by
+        // the thousand: the field at the definition's place, else the names' index made once
+        TField* f = i < Fields().Count() && SameName(Fields()[i]->FieldName(), d.Name) ? Fields()[i] : nullptr;
+        if (!f) {
+            if (byName.isEmpty())
+                for (TField* x : Fields())
+                    if (const QString k = x->FieldName().toLower(); !byName.contains(k))
+                        byName.insert(k, x); // the first of a name, as a search finds
+            f = byName.value(d.Name.toLower());
+        }
+        if (f) {
             p.ProviderFlags = f->ProviderFlags();
             p.Origin = f->Origin();
         }

@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <optional>
+
 namespace ormel::ui {
 
 namespace {
@@ -123,23 +125,28 @@ void TLookupCombo::SetKey(const Variant& AKey)
 void TLookupCombo::ShowKeyOnly()
 {
     const QSignalBlocker block(this);
-    clear();
-    if (FKey.IsEmptyOrNull())
-        return;
-    if (DirectText)
-        if (const std::optional<QString> t = DirectText()) {
-            addItem(*t, ToQVariant(FKey));
-            return;
+    // the one row the key's text stands in; none without a key or a list to name it
+    std::optional<QString> text;
+    if (!FKey.IsEmptyOrNull()) {
+        if (DirectText)
+            text = DirectText();
+        if (!text && FList && FList->Active()) {
+            // the same key shown again is not looked up again
+            if (FCachedKey.IsEmpty() || !(FCachedKey == FKey)) {
+                FCachedText = FList->Lookup(FKeyField, FKey, FListField).AsString();
+                FCachedKey = FKey;
+                ++FLookups;
+            }
+            text = FCachedText;
         }
-    if (!FList || !FList->Active())
-        return;
-    // the same key shown again is not looked up again
-    if (FCachedKey.IsEmpty() || !(FCachedKey == FKey)) {
-        FCachedText = FList->Lookup(FKeyField, FKey, FListField).AsString();
-        FCachedKey = FKey;
-        ++FLookups;
     }
-    addItem(FCachedText, ToQVariant(FKey));
+    // the record shown again with the same key: the row stays as it is
+    const QVariant data = ToQVariant(FKey);
+    if (text ? count() == 1 && itemText(0) == *text && itemData(0) == data : count() == 0)
+        return;
+    clear();
+    if (text)
+        addItem(*text, data);
 }
 
 void TLookupCombo::showPopup()

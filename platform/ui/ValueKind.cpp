@@ -75,7 +75,11 @@ public:
     }
     void SetWidgetValue(QWidget* w, const Variant& v) const override
     {
-        static_cast<QLineEdit*>(w)->setText(v.IsEmptyOrNull() ? QString() : EditText(v));
+        // every change of the record shows every field again: an unchanged text keeps its caret and costs nothing
+        auto* e = static_cast<QLineEdit*>(w);
+        const QString text = v.IsEmptyOrNull() ? QString() : EditText(v);
+        if (e->text() != text)
+            e->setText(text);
     }
     void SetWidgetReadOnly(QWidget* w, bool r) const override { static_cast<QLineEdit*>(w)->setReadOnly(r); }
     void ConnectEdited(QWidget* w, std::function<void()> f) const override

@@ -4,6 +4,8 @@
 // layout design the design commands work on the embedded card's dock panels and bring back the defaults.
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
+#include "client/objects/AppartCardForm.h"
+#include "client/objects/AppartSpisForm.h"
 #include "client/objects/CardForm.h"
 #include "client/objects/LandCardForm.h"
 #include "client/services/openers/GridHelpers.h"
@@ -17,6 +19,7 @@
 #include "db/DataSet.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelDBTreeList.h"
+#include "ui/OrmelPageControl.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -104,6 +107,55 @@ TEST_F(ObjectTreeCardTest, ABuildingShowsItsWholeTreeAndHousingPremisesByFlat)
         card.show();
         card.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/CardFrm-house.png"));
     }
+}
+
+// The page of included objects lists every object its caption counts, whether the object names the card's record
+// as its parent (house 160, flat 162 reached through the house's tree) or names no parent at all (house 110).
+TEST_F(ObjectTreeCardTest, AHousesPremisesPageListsWhatItsCaptionCountsWhateverTheirParents)
+{
+    struct Case {
+        int House, Object;
+        QList<int> Included;
+        const char* Word;
+    };
+    const Case cases[] = {{160, 160, {161, 162, 163, 164}, "Помещения"}, {110, 110, {112, 113, 114, 115, 116, 117}, "Помещения"},
+        {160, 162, {165}, "Комнаты"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Object);
+        db::TDataSet* houses = List("sAppartTable", 2, QStringLiteral("M.ID = %1").arg(c.House));
+        ASSERT_EQ(houses->RecordCount(), 1);
+        objects::TCardFrm card;
+        ASSERT_TRUE(card.FirstInit(houses, Item("sAppartTable"), 1, true, 0, nullptr, nullptr, 0));
+        card.show();
+        QApplication::processEvents();
+        // the user steps down the tree to the object
+        for (card.TreeCDS->First(); !card.TreeCDS->Eof(); card.TreeCDS->Next())
+            if (card.TreeCDS->FieldByName(QStringLiteral("ID")).AsInteger() == c.Object)
+                break;
+        QApplication::processEvents();
+        objects::TAppartCardFrm* object = card.ApCardFrm;
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(object->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), c.Object);
+        ui::TOrmelPageControl& pages = *object->PageControl;
+        const int tab = pages.indexOf(object->GRoomTab);
+        ASSERT_GE(tab, 0);
+        EXPECT_TRUE(pages.isTabVisible(tab));
+        pages.setCurrentIndex(tab);
+        QApplication::processEvents();
+        db::TDataSet* rows = object->DetailDataSet(QStringLiteral("GRoom"));
+        ASSERT_NE(rows, nullptr);
+        ASSERT_TRUE(rows->Active());
+        QList<int> ids;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            ids << rows->FieldByName(QStringLiteral("ID")).AsInteger();
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.Included);
+        const QString caption = QString::fromUtf8(c.Word) + QStringLiteral(" (%1)").arg(c.Included.size());
+        EXPECT_EQ(pages.tabText(tab), caption);
+        EXPECT_EQ(object->GRoomLabel->text(), caption);
+    }
+    // a premises card of the non-residential register has no such page
+    EXPECT_FALSE(objects::TAppartSpisFrm::IncludedObjectsAvailable(2));
 }
 
 TEST_F(ObjectTreeCardTest, NothingOpensOnAnEmptyListAndAnotherKindIsRefused)
