@@ -711,30 +711,32 @@ begin
   -- the debts and the payments are each read once, in their order, as the walk comes to them
   -- each cursor picks its rows first, then looks up what they need (a plan over freshly written rows
   -- looked the scheme up for every row of the unit, twice)
-  open c_d for
+  -- run as a statement of its own, planned for this walk's values: a plan kept from walks over a few
+  -- rows looked every row up one by one
+  open c_d for execute $q$
   with picked as materialized (
     select n.ID, n.SpUNPType_ID, n.Summa, n.Dat, n.God, n.SpPeriod_ID, n.Arenda_ID, n.UsePenjaStartDat,
            t.SpMainNPType_ID as MainType
       from UNachPlat n
       join SpUNPType t on t.ID = n.SpUNPType_ID
-     where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
-       and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
-       and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
-       and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
+     where n.SpUNPReestr_ID = $1 and n.Subj_ID = $2
+       and ($3 is null or n.Arenda_ID = $3)
+       and (not $4 or n.SpKBK_ID is not distinct from $5)
+       and t.ForNach_ID = $6 and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, $7)
        -- on the column itself, whose spread the planner knows: it then joins the rows by hashing
-       and n.Dat >= v_start and n.Dat < v_dat + 1
+       and n.Dat >= $8 and n.Dat < $9 + 1
        and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
-            or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))
-       and (v_flag is null or (t.WorkName = v_kindname
-                               and case v_flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))
-       and (v_kind is null or n.SpUNPType_ID = v_kind)),
+            or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = $8))
+       and ($10 is null or (t.WorkName = $11
+                               and case $10 when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))
+       and ($12 is null or n.SpUNPType_ID = $12)),
   -- the rows' contracts once each: their start, their scheme and whether a scheme history exists
   -- (materialized: planned inline it was read again for every row)
   contracts as materialized (
     select p.Arenda_ID as ID, x.NachBeg, x.SpUNPThreme_ID,
            exists (select 1 from UNPThreme u where u.Key_ID = p.Arenda_ID) as History
       from (select distinct k.Arenda_ID from picked k where k.Arenda_ID is not null) p
-      left join lateral (select coalesce(case when y.ID = v_arenda_id then v_nachbeg end, y.NachBegDat::date,
+      left join lateral (select coalesce(case when y.ID = $3 then $13 end, y.NachBegDat::date,
                                          y.BegDat::date) as NachBeg, y.SpUNPThreme_ID
                            from AllArendaTableView y where y.ID = p.Arenda_ID) x on true),
   -- the scheme history's row on each row's date, for all rows at once: a look-up a row was a fifth
@@ -753,17 +755,17 @@ begin
     from (select n.ID, n.SpUNPType_ID as Kind,
                  case when n.MainType in (2, 20) then -n.Summa else n.Summa end as Sm,
                  case when n.MainType = 20 then n.Dat::date
-                      when v_flag is not null and n.UsePenjaStartDat is not null then
+                      when $10 is not null and n.UsePenjaStartDat is not null then
                         greatest(n.UsePenjaStartDat::date, f.D0)
-                      when coalesce(v_firstsrok, 0) = 0 then
+                      when coalesce($14, 0) = 0 then
                         -- core.PenjaFirstDayEx, called only where its walk over the following periods can
                         -- change the day: a day before the start, in a kind with a penalty day
                         case when a.NachBeg is null or n.God is null or f.D0 >= a.NachBeg then
                                greatest(f.D0, coalesce(a.NachBeg, f.D0))
                              when not coalesce(pk.AnyDay, false) then a.NachBeg
                              else core.PenjaFirstDayEx(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                                       th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg, v_wfrom, v_nfrom) end
-                      else greatest(f.D0, coalesce(a.NachBeg, '1900-01-01') + v_firstsrok) end as First
+                                                       th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg, $15, $16) end
+                      else greatest(f.D0, coalesce(a.NachBeg, '1900-01-01') + $14) end as First
             from picked n
             left join contracts a on a.ID = n.Arenda_ID
             -- the scheme on the row's date as core.PenjaThreme finds it
@@ -774,9 +776,10 @@ begin
             -- the period's own first day, once a row (offset 0 keeps the call from being copied into each use)
             cross join lateral (select core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes, n.God,
                                                           n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                                          th.NachPenjaFromNextNachApDay = 'Y', null, v_wfrom,
-                                                          v_nfrom) as D0 offset 0) f) x
-   order by x.First, x.Kind desc, x.ID;
+                                                          th.NachPenjaFromNextNachApDay = 'Y', null, $15,
+                                                          $16) as D0 offset 0) f) x
+   order by x.First, x.Kind desc, x.ID$q$
+  using v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_class, v_state, v_start, v_dat, v_flag, v_kindname, v_kind, v_nachbeg, v_firstsrok, v_wfrom, v_nfrom;
   open c_p for
   select x.Sm, x.ID, x.Dat
     from (select n.ID,
