@@ -1007,7 +1007,6 @@ declare
   v_changed boolean;
   v_row integer;
 begin
-  -- the rows are picked by ranges of Dat itself, not of its date: the planner knows the column's spread
   v_allwork := 0; v_allok := 0; v_allwarn := 0; v_allerr := 0; v_allsubjsum := 0; v_allsum := 0; v_rdatsum := 0;
   v_allsumpenja := 0; v_allsumuv := 0; v_rdatsumpenja := 0; v_rdatsumuv := 0;
   v_resstr := '';
@@ -1033,7 +1032,7 @@ begin
       from UNachPlat n
       left join UrFiz s on s.ID = n.Subj_ID
       left join AllArendaTableView a on a.ID = n.Arenda_ID
-     where n.SpUNPReestr_ID = v_reestr and n.SpUNPState_ID in (2, v_state) and n.Dat < v_dat + 1
+     where n.SpUNPReestr_ID = v_reestr and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat
        and n.Subj_ID is not null
        and coalesce(a.NoPenja, 'N') <> 'Y' and coalesce(a.IsClosed, 'N') <> 'Y'
        and (coalesce(v_forsubjid, 0) = 0 or n.Subj_ID = v_forsubjid)
@@ -1050,7 +1049,7 @@ begin
       from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
      where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
        and t.SpMainNPType_ID = 20 and coalesce(t.IsMarat, 'N') <> 'Y'
-       and n.SpUNPState_ID = v_state and n.Dat < v_dat + 1;
+       and n.SpUNPState_ID = v_state and n.Dat::date <= v_dat;
     v_frombalance := v_start is not null;
     if v_start is null then
       select min(n.Dat)::date into v_start
@@ -1058,7 +1057,7 @@ begin
        where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
          and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
          and (t.SpMainNPType_ID in (1, 5) or (t.SpMainNPType_ID = 2 and t.ForNach_ID in (10, 11)))
-         and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state) and n.Dat < v_dat + 1;
+         and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat;
     end if;
     if v_manualstartdat is not null then
       v_start := v_manualstartdat::date;
@@ -1123,7 +1122,7 @@ begin
         left join SpKBK k on k.ID = n.SpKBK_ID and v_bykbk
        where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
          and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-         and coalesce(t.ForNach_ID, 0) not in (12, 13) and n.SpUNPState_ID in (2, v_state) and n.Dat < v_dat + 1
+         and coalesce(t.ForNach_ID, 0) not in (12, 13) and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat
        order by 1
     loop
       v_prefix := case when v_bykbk then v_label || ' ' || coalesce(c.KBKText, '') || ' ' else '' end;
@@ -1133,7 +1132,7 @@ begin
            where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
              and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
              and t.SpMainNPType_ID = 20 and t.ForNach_ID = 12 and coalesce(t.IsMarat, 'N') <> 'Y'
-             and n.SpUNPState_ID in (2, v_state) and n.Dat >= v_start and n.Dat < v_start + 1) then
+             and n.SpUNPState_ID in (2, v_state) and n.Dat::date = v_start) then
         v_warn := SetTextStr(v_warn, 'НЕ НАЙДЕНО сальдо на ' || to_char(v_start, 'DD.MM.YYYY') || ' по ПЕНЕ'
                                      || case when v_bykbk then ' с ' || rtrim(v_prefix) else '' end);
       end if;
@@ -1142,14 +1141,14 @@ begin
            where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
              and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
              and t.SpMainNPType_ID = 20 and t.ForNach_ID = 11 and coalesce(t.IsMarat, 'N') <> 'Y'
-             and n.SpUNPState_ID in (2, v_state) and n.Dat >= v_start and n.Dat < v_start + 1)
+             and n.SpUNPState_ID in (2, v_state) and n.Dat::date = v_start)
          and exists (
           select 1 from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
            where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
              and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
              and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
              and t.ForNach_ID = 11 and t.SpMainNPType_ID in (1, 2, 5) and coalesce(t.IsMarat, 'N') <> 'Y'
-             and n.SpUNPState_ID in (2, v_state) and n.Dat < v_start) then
+             and n.SpUNPState_ID in (2, v_state) and n.Dat::date < v_start) then
         v_warn := SetTextStr(v_warn, 'НЕ НАЙДЕНО сальдо на ' || to_char(v_start, 'DD.MM.YYYY') || ' по АП'
                                      || case when v_bykbk then ' с ' || rtrim(v_prefix) else '' end
                                      || ', однако найдены начисления или платежи с данным ' || v_label
@@ -1160,7 +1159,7 @@ begin
            where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
              and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
              and n.SpUNPType_ID in (12, 13, 14, 243, 244, 246) and n.SpUNPState_ID in (2, v_state)
-             and n.Dat >= v_dat + 1) then
+             and n.Dat::date > v_dat) then
         v_warn := SetTextStr(v_warn, v_prefix || 'Найдено начисление пени с датой позже даты расчета');
       end if;
 
@@ -1220,7 +1219,7 @@ begin
                                        and n.Arenda_ID is not distinct from u.Arenda_ID
                                        and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
                                        and t.SpMainNPType_ID = 20 and t.ForNach_ID = 12 and coalesce(t.IsMarat, 'N') <> 'Y'
-                                       and n.SpUNPState_ID = v_state and n.Dat >= v_start and n.Dat < v_start + 1), 0);
+                                       and n.SpUNPState_ID = v_state and n.Dat::date = v_start), 0);
 
       -- court decisions, writs, claims, settlements: the debts whose rows ask for it, each kind into the
       -- penalty kind PE_For_<kind> or the interest kind UV_For_<kind>
@@ -1236,8 +1235,7 @@ begin
            and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
            and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
            and t.ForNach_ID not in (10, 11, 12, 13) and coalesce(t.WorkName, '') <> ''
-           and t.SpMainNPType_ID in (1, 5) and n.SpUNPState_ID in (2, v_state)
-           and n.Dat >= v_start and n.Dat < v_dat + 1
+           and t.SpMainNPType_ID in (1, 5) and n.SpUNPState_ID in (2, v_state) and n.Dat::date between v_start and v_dat
            and case f.Flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'
          order by 1, 2, 3
       loop
