@@ -723,7 +723,8 @@ begin
        and ($3 is null or n.Arenda_ID = $3)
        and (not $4 or n.SpKBK_ID is not distinct from $5)
        and t.ForNach_ID = $6 and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, $7)
-       -- on the column itself, whose spread the planner knows: it then joins the rows by hashing
+       -- on the column itself, whose spread the planner knows (the statement is planned for each walk's
+       -- values): it then joins the rows by hashing
        and n.Dat >= $8 and n.Dat < $9 + 1
        and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
             or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = $8))
@@ -795,7 +796,7 @@ begin
                      and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
                      and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
                      and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
-                     and n.Dat >= v_start and n.Dat < v_dat + 1
+                     and n.Dat::date between v_start and v_dat
                      and ((t.SpMainNPType_ID = 2 and n.Summa > 0) or (t.SpMainNPType_ID in (1, 5) and n.Summa < 0)
                           or (t.SpMainNPType_ID = 20 and n.Summa >= 0 and n.Dat::date = v_start))
                   offset 0) n
@@ -810,7 +811,7 @@ begin
              and n.Arenda_ID is not distinct from v_arenda_id
              and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
              and t.ForNach_ID = 12 and n.Summa < 0 and n.SpUNPState_ID in (2, v_state)
-             and n.Dat >= v_start and n.Dat < v_dat and n.Docs_ID is not null
+             and n.Dat::date between v_start and v_dat - 1 and n.Docs_ID is not null
              and core.PenjaWriteOffDoc(n.Docs_ID)) x
    order by x.Dat, x.ID;
   fetch c_d into v_item;
