@@ -780,7 +780,8 @@ begin
                                                           th.NachPenjaFromNextNachApDay = 'Y', null, $15,
                                                           $16) as D0 offset 0) f) x
    order by x.First, x.Kind desc, x.ID$q$
-  using v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_class, v_state, v_start, v_dat, v_flag, v_kindname, v_kind, v_nachbeg, v_firstsrok, v_wfrom, v_nfrom;
+  using v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_class, v_state, v_start, v_dat, v_flag, v_kindname,
+        v_kind, v_nachbeg, v_firstsrok, v_wfrom, v_nfrom;
   open c_p for
   select x.Sm, x.ID, x.Dat
     from (select n.ID,
@@ -858,8 +859,8 @@ begin
       end if;
       continue when v_we is null or v_we < v_wb;
       -- with the housing rule each debt on its own days, else the debt as one
-      for v_k in case when v_housing > 0 then v_lo else 1 end .. case when v_housing > 0 then cardinality(v_os) else 1 end
-      loop
+      for v_k in case when v_housing > 0 then v_lo else 1 end
+                 .. case when v_housing > 0 then cardinality(v_os) else 1 end loop
         v_part := case when v_housing > 0 then v_os[v_k] else v_total end;
         continue when v_part <= 0;
         if v_wint and v_plainuv then
