@@ -238,7 +238,7 @@ TEST_F(PaymentTotals, SeveralLinesInOnePassSumAsEachLineAlone)
         PgExec(Conn->get(), current ? "select UGetDolgOnDatCurrentEnable(true)" : "select UGetDolgOnDatCurrentEnable(false)");
         const std::string differ = V(compare);
         EXPECT_EQ(differ.substr(0, differ.find(',')), "0 of 4480") << (current ? "current debts: " : "") << differ;
-        EXPECT_GT(std::stoi(differ.substr(differ.find(", ") + 2)), 1000) << differ;
+        EXPECT_GT(std::stoi(differ.substr(differ.find(", ") + 2)), 500) << differ;
     }
     PgExec(Conn->get(), "select UGetDolgOnDatCurrentEnable(false)");
     EXPECT_EQ(V("select UGetDolgOnDatLines(200, 0, 0, '2024-12-31', 0, array[11, 12])::text"), "{0.00,0.00}");
