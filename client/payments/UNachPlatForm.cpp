@@ -244,8 +244,8 @@ void UNPRefreshItogThread::run()
         };
         // the read-only totals in one statement; the penalty estimate walks the operations day by day,
         // so the others are shown before it
-        std::vector<int> plain, penalty;
-        std::vector<QString> plainSQL, penaltySQL;
+        std::vector<int> plain, penalty, debtLines;
+        std::vector<QString> plainSQL, penaltySQL, together;
         for (int n = 1; n <= 10; ++n) {
             QString sql;
             try {
@@ -261,7 +261,19 @@ void UNPRefreshItogThread::run()
             } else {
                 plain.push_back(n);
                 plainSQL.push_back(sql);
+                together.push_back(sql);
+                if (services::ItogColumnIsDebt(n, IsCredit))
+                    debtLines.push_back(ItogColumnLine(n, IsCredit));
             }
+        }
+        // the debts of the lines in one pass over the operations instead of one pass each
+        services::TItogDebts debts;
+        if (debtLines.size() > 1) {
+            debts = services::GetItogDebtsSQL(
+                QString::number(UNPReestr), QString::number(Subj_ID), QString::number(Arenda_ID), today, debtLines);
+            for (std::size_t i = 0, d = 0; i < plain.size(); ++i)
+                if (services::ItogColumnIsDebt(plain[i], IsCredit))
+                    together[i] = debts.Columns[d++];
         }
         auto readOne = [&](int n, const QString& ASQL) {
             try {
@@ -272,7 +284,7 @@ void UNPRefreshItogThread::run()
         };
         if (!Stopped && !plain.empty()) {
             try {
-                const std::vector<Currency> values = services::ReadItogValues(*pg, plainSQL);
+                const std::vector<Currency> values = services::ReadItogValues(*pg, together, debts.With);
                 for (std::size_t i = 0; i < plain.size(); ++i)
                     ItogSum[std::size_t(plain[i] - 1)] = values[i];
             } catch (const std::exception&) {

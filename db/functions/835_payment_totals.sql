@@ -22,23 +22,28 @@ $$;
 -- A balance row (kind 20) resets its line: the rows of that line dated before its latest balance row
 -- on or before the date are left out. AFI: the variant of the financial sanctions (states 2 and 4, the
 -- line filter also takes the type itself, null subject, contract and KBK compared as 0).
-create function core.UNPBalance(v_mode text, v_fi boolean, v_reestr integer, v_subj integer, v_arenda integer,
-                                v_dat date, v_kbk integer, v_kind integer) returns numeric
+-- The balances of several lines (v_kinds, each as v_kind above) in one read of the rows, in their order:
+-- a row joins every requested line it belongs to and each line keeps its own resets.
+create function core.UNPBalances(v_mode text, v_fi boolean, v_reestr integer, v_subj integer, v_arenda integer,
+                                 v_dat date, v_kbk integer, v_kinds integer[]) returns numeric[]
   language sql stable
 as $$
-  with r as (
-    select n.Dat::date as Dat, n.Summa, t.SpMainNPType_ID as MainKind, n.SpUNPReestr_ID as Reestr,
+  with k as (
+    select coalesce(u.Kind, 0) as Kind, u.Pos from unnest(v_kinds) with ordinality as u(Kind, Pos)
+  )
+  , r as (
+    select k.Pos, n.Dat::date as Dat, n.Summa, t.SpMainNPType_ID as MainKind, n.SpUNPReestr_ID as Reestr,
            t.ForNach_ID as Line, case when v_fi then coalesce(n.Subj_ID, 0) else n.Subj_ID end as Subj,
            case when v_fi then coalesce(n.Arenda_ID, 0) else n.Arenda_ID end as Arenda,
            case when v_fi then coalesce(n.SpKBK_ID, 0) else n.SpKBK_ID end as KBK
       from core.UNPRowsOf(case when v_mode in ('C', 'CS') then v_arenda else 0 end,
                           case when v_mode in ('C', 'CS') then 0 else v_subj end) n
       join SpUNPType t on t.ID = n.SpUNPType_ID
+      join k on k.Kind = 0 or t.ForNach_ID = k.Kind or ((v_fi or v_mode = 'R') and t.ID = k.Kind)
      where (n.SpUNPState_ID = 2 or (v_fi and n.SpUNPState_ID = 4))
        and n.Dat::date <= v_dat
        and (v_reestr = 0 or n.SpUNPReestr_ID = v_reestr)
        and (v_kbk = 0 or n.SpKBK_ID = v_kbk)
-       and (v_kind = 0 or t.ForNach_ID = v_kind or ((v_fi or v_mode = 'R') and t.ID = v_kind))
        and case v_mode
              when 'C' then n.Arenda_ID = v_arenda
              when 'CS' then n.Arenda_ID = v_arenda
@@ -50,29 +55,40 @@ as $$
   -- register and type's line, and per mode its subject, or its contract and KBK; nulls group together
   -- as "not distinct"); in 'S' a balance without KBK covers every KBK of its contract
   , w as (
-    select r.Dat, r.Summa, r.MainKind, r.Arenda, r.KBK,
+    select r.Pos, r.Dat, r.Summa, r.MainKind, r.Arenda, r.KBK,
            max(r.Dat) filter (where r.MainKind = 20)
-             over (partition by r.Reestr, r.Line, case when v_mode = 'C' then r.Subj end,
+             over (partition by r.Pos, r.Reestr, r.Line, case when v_mode = 'C' then r.Subj end,
                                 case when v_mode in ('S', 'R') then r.Arenda end,
                                 case when v_mode in ('S', 'R') then r.KBK end) as LineStart,
            max(r.Dat) filter (where r.MainKind = 20 and r.KBK is null)
-             over (partition by r.Reestr, r.Line, case when v_mode = 'S' then r.Arenda end) as AnyKBKStart
+             over (partition by r.Pos, r.Reestr, r.Line, case when v_mode = 'S' then r.Arenda end) as AnyKBKStart
       from r
   )
-  select coalesce(sum(case when w.MainKind in (1, 5) then w.Summa when w.MainKind in (2, 20) then -w.Summa else 0 end),
-                  0)::numeric(18,2)
-    from w
-   where w.Dat >= coalesce(case v_mode
-                             when 'S' then greatest(w.LineStart, w.AnyKBKStart)
-                             -- a null contract or KBK never matches a balance
-                             when 'R' then case when w.Arenda is not null and w.KBK is not null then w.LineStart end
-                             else w.LineStart
-                           end, date '1900-01-01')
+  , s as (
+    select w.Pos,
+           sum(case when w.MainKind in (1, 5) then w.Summa when w.MainKind in (2, 20) then -w.Summa else 0 end) as Summa
+      from w
+     where w.Dat >= coalesce(case v_mode
+                               when 'S' then greatest(w.LineStart, w.AnyKBKStart)
+                               -- a null contract or KBK never matches a balance
+                               when 'R' then case when w.Arenda is not null and w.KBK is not null then w.LineStart end
+                               else w.LineStart
+                             end, date '1900-01-01')
+     group by w.Pos
+  )
+  select array(select coalesce(s.Summa, 0)::numeric(18,2) from k left join s on s.Pos = k.Pos order by k.Pos)
 $$;
 
--- Which routine answers for the subject and/or contract.
-create function core.UNPDebt(v_fi boolean, v_reestr integer, v_subj integer, v_arenda integer, v_dat timestamp,
-                             v_kbk integer, v_kind integer) returns numeric
+create function core.UNPBalance(v_mode text, v_fi boolean, v_reestr integer, v_subj integer, v_arenda integer,
+                                v_dat date, v_kbk integer, v_kind integer) returns numeric
+  language sql stable
+as $$
+  select (core.UNPBalances(v_mode, v_fi, v_reestr, v_subj, v_arenda, v_dat, v_kbk, array[v_kind]))[1]
+$$;
+
+-- Which routine answers for the subject and/or contract; the debts of the lines v_kinds, in their order.
+create function core.UNPDebts(v_fi boolean, v_reestr integer, v_subj integer, v_arenda integer, v_dat timestamp,
+                              v_kbk integer, v_kinds integer[]) returns numeric[]
   language plpgsql stable
 as $$
 declare
@@ -80,40 +96,50 @@ declare
   v_subj0 integer := coalesce(v_subj, 0);
   v_arenda0 integer := coalesce(v_arenda, 0);
   v_kbk0 integer := coalesce(v_kbk, 0);
-  v_kind0 integer := coalesce(v_kind, 0);
   v_day date := coalesce(v_dat, current_date)::date;
   v_unpar char(1);
 begin
   -- current debts kept by the triggers (their switch): the rows whose balance window holds the date
   if not v_fi and core.DolgOn() then
-    return (select coalesce(sum(case when t.SpMainNPType_ID in (1, 5) then n.Summa
-                                     when t.SpMainNPType_ID in (2, 20) then -n.Summa else 0 end), 0)::numeric(18,2)
-              from core.UNPRowsOf(v_arenda0, v_subj0) n join SpUNPType t on t.ID = n.SpUNPType_ID
-             where n.SpUNPState_ID = 2 and n.Dat::date <= v_day
-               and v_day between coalesce(n.SaldoBegDat, date '1900-01-01')::date
-                             and coalesce(n.SaldoEndDat, date '2079-01-01')::date
-               and (v_reestr0 = 0 or n.SpUNPReestr_ID = v_reestr0) and (v_kbk0 = 0 or n.SpKBK_ID = v_kbk0)
-               and (v_kind0 = 0 or t.ForNach_ID = v_kind0)
-               and case when v_arenda0 <> 0
-                          then n.Arenda_ID = v_arenda0 and (v_subj0 in (0, -100) or n.Subj_ID = v_subj0)
-                        when v_subj0 <> 0 then coalesce(n.Subj_ID, -100) = v_subj0
-                        else true end);
+    return (with k as (select coalesce(u.Kind, 0) as Kind, u.Pos from unnest(v_kinds) with ordinality as u(Kind, Pos))
+            , s as (
+              select k.Pos, sum(case when t.SpMainNPType_ID in (1, 5) then n.Summa
+                                     when t.SpMainNPType_ID in (2, 20) then -n.Summa else 0 end) as Summa
+                from core.UNPRowsOf(v_arenda0, v_subj0) n join SpUNPType t on t.ID = n.SpUNPType_ID
+                join k on k.Kind = 0 or t.ForNach_ID = k.Kind
+               where n.SpUNPState_ID = 2 and n.Dat::date <= v_day
+                 and v_day between coalesce(n.SaldoBegDat, date '1900-01-01')::date
+                               and coalesce(n.SaldoEndDat, date '2079-01-01')::date
+                 and (v_reestr0 = 0 or n.SpUNPReestr_ID = v_reestr0) and (v_kbk0 = 0 or n.SpKBK_ID = v_kbk0)
+                 and case when v_arenda0 <> 0
+                            then n.Arenda_ID = v_arenda0 and (v_subj0 in (0, -100) or n.Subj_ID = v_subj0)
+                          when v_subj0 <> 0 then coalesce(n.Subj_ID, -100) = v_subj0
+                          else true end
+               group by k.Pos)
+            select array(select coalesce(s.Summa, 0)::numeric(18,2) from k left join s on s.Pos = k.Pos order by k.Pos));
   end if;
   if v_arenda0 = 0 and v_subj0 = 0 then
-    return 0;
+    return array(select 0::numeric(18,2) from unnest(v_kinds));
   end if;
   if v_arenda0 <> 0 then
-    return core.UNPBalance(case when v_subj0 = 0 then 'C' else 'CS' end, v_fi, v_reestr0, v_subj0, v_arenda0, v_day,
-                           v_kbk0, v_kind0);
+    return core.UNPBalances(case when v_subj0 = 0 then 'C' else 'CS' end, v_fi, v_reestr0, v_subj0, v_arenda0, v_day,
+                            v_kbk0, v_kinds);
   end if;
   if v_reestr0 = 0 then
     v_unpar := case when exists (select 1 from SpUNPReestr r where coalesce(r.UNP_Ar, 'N') = 'N') then 'N' else 'Y' end;
   else
     v_unpar := coalesce((select r.UNP_Ar from SpUNPReestr r where r.ID = v_reestr0), 'N');
   end if;
-  return core.UNPBalance(case when v_unpar = 'Y' then 'R' else 'S' end, v_fi, v_reestr0, v_subj0, 0, v_day, v_kbk0,
-                         v_kind0);
+  return core.UNPBalances(case when v_unpar = 'Y' then 'R' else 'S' end, v_fi, v_reestr0, v_subj0, 0, v_day, v_kbk0,
+                          v_kinds);
 end
+$$;
+
+create function core.UNPDebt(v_fi boolean, v_reestr integer, v_subj integer, v_arenda integer, v_dat timestamp,
+                             v_kbk integer, v_kind integer) returns numeric
+  language sql stable
+as $$
+  select (core.UNPDebts(v_fi, v_reestr, v_subj, v_arenda, v_dat, v_kbk, array[v_kind]))[1]
 $$;
 
 -- The amount owed on the date, positive when accruals exceed payments.
@@ -122,6 +148,15 @@ create function public.UGetDolgOnDat(V_Reestr integer, V_SubjID integer, V_Arend
   language sql stable
 as $$
   select core.UNPDebt(false, V_Reestr, V_SubjID, V_ArendaID, V_Dat, V_SpKBK_ID, V_ForNach_ID)::numeric(18,2)
+$$;
+
+-- The debts of several lines on one date in one read of the rows (the accruals form's totals), each as
+-- UGetDolgOnDat gives it for its line.
+create function public.UGetDolgOnDatLines(V_Reestr integer, V_SubjID integer, V_ArendaID integer, V_Dat timestamp,
+                                          V_SpKBK_ID integer, V_ForNach_IDs integer[]) returns numeric[]
+  language sql stable
+as $$
+  select core.UNPDebts(false, V_Reestr, V_SubjID, V_ArendaID, V_Dat, V_SpKBK_ID, V_ForNach_IDs)
 $$;
 
 create function public.UGetDolgOnDat_FI(V_Reestr integer, V_SubjID integer, V_ArendaID integer, V_Dat timestamp,

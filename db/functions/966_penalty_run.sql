@@ -216,17 +216,27 @@ $$;
 
 -- One line of a penalty's explanation: the days, then the debt, the rate (daily, or yearly over its
 -- denominator when show_transcript_penalties is 1), the days and the sum.
-create function core.PenjaLine(v_beg date, v_end date, v_days integer, v_debt numeric, v_val numeric, v_den integer,
-  v_daily numeric, v_part numeric)
+create function core.PenjaLineOf(v_beg date, v_end date, v_days integer, v_debt numeric, v_val numeric, v_den integer,
+  v_daily numeric, v_part numeric, v_transcript boolean)
   returns text
   language sql stable
 as $$
   select 'C ' || to_char(v_beg, 'DD.MM.YYYY') || 'г. по ' || to_char(v_end, 'DD.MM.YYYY') || 'г.-' || v_days || 'дн.'
          || E'\r\n' || core.RunSumText(v_debt) || ' руб.*'
-         || case when GetConst('show_transcript_penalties', '0') = '1'
+         || case when v_transcript
                  then core.PenjaNumText(v_val) || '%' || case when v_den <> 1 then '/' || v_den else '' end
                  else core.PenjaNumText(v_daily) || '%' end
          || '*' || v_days || ' дн.=' || core.RunSumText(v_part) || ' руб.'
+$$;
+
+-- The same, reading the constant.
+create function core.PenjaLine(v_beg date, v_end date, v_days integer, v_debt numeric, v_val numeric, v_den integer,
+  v_daily numeric, v_part numeric)
+  returns text
+  language sql stable
+as $$
+  select core.PenjaLineOf(v_beg, v_end, v_days, v_debt, v_val, v_den, v_daily, v_part,
+                          GetConst('show_transcript_penalties', '0') = '1')
 $$;
 
 -- The penalty (or, with AInterest, the interest) of a debt over days from ABeg to AEnd. The contract's
@@ -386,6 +396,104 @@ begin
     end loop;
   end loop;
   close c_s;
+end
+$$;
+
+-- A coefficient's value periods as a walk keeps them: the days each covers, ordered by its first day,
+-- with the latest last day up to each period (a stretch's first period is found by halving).
+create function core.PenjaKoefPeriods(v_spkoef_id integer, out v_b date[], out v_e date[], out v_maxe date[],
+  out v_val numeric[])
+  language sql stable
+as $$
+  select coalesce(array_agg(x.B order by x.N), '{}'), coalesce(array_agg(x.E order by x.N), '{}'),
+         coalesce(array_agg(x.M order by x.N), '{}'), coalesce(array_agg(x.Val order by x.N), '{}')
+    from (select coalesce(k.BegDat, '1900-01-01')::date as B, coalesce(k.EndDat, '2079-01-01')::date as E, k.Val,
+                 row_number() over w as N, max(coalesce(k.EndDat, '2079-01-01')::date) over w as M
+            from SpKoefK k
+           where k.Sp_ID = v_spkoef_id
+          window w as (order by coalesce(k.BegDat, '1900-01-01')::date, k.ID)) x
+$$;
+
+-- A stretch of a debt at the coefficient alone (a contract without rates of its own, outside the
+-- housing rule), as CalcPenja counts it, from the value periods read once for the walk: a walk meets
+-- hundreds of stretches, and the queries of each were most of its time. AEq30 is already the 30-day
+-- rule of the stretch (interest, or a refinancing-rate penalty).
+create function core.PenjaAtKoef(v_debt numeric, v_beg date, v_end date, v_spkoef_id integer, v_kb date[],
+  v_ke date[], v_kmaxe date[], v_kval numeric[], v_down integer, v_fixed boolean, v_digits integer, v_eq30 boolean,
+  v_transcript boolean, v_oldfirst boolean, out v_penja numeric, out v_days integer, out v_text text,
+  out v_vice numeric, out v_vicetext text)
+  language plpgsql stable
+as $$
+declare
+  v_cnt integer := cardinality(v_kb);
+  v_lo integer;
+  v_hi integer;
+  v_mid integer;
+  v_i integer;
+  v_rb date;
+  v_re date;
+  v_rv numeric;
+  v_y integer;
+  v_pb date;
+  v_pe date;
+  v_den integer;
+  v_daily numeric;
+  v_n integer;
+  v_part numeric;
+  v_line text;
+begin
+  v_penja := 0; v_days := 0; v_text := ''; v_vice := 0; v_vicetext := '';
+  if coalesce(v_debt, 0) <= 0 or v_end < v_beg then
+    return;
+  end if;
+  if v_fixed then
+    v_lo := 0; v_cnt := 0;
+  else
+    -- the first period that can reach the stretch: every one before it ends earlier
+    v_lo := 1; v_hi := v_cnt + 1;
+    while v_lo < v_hi loop
+      v_mid := (v_lo + v_hi) / 2;
+      if v_kmaxe[v_mid] >= v_beg then v_hi := v_mid; else v_lo := v_mid + 1; end if;
+    end loop;
+  end if;
+  v_i := v_lo;
+  loop
+    if v_fixed then
+      -- the value valid on the stretch's end, for the whole stretch
+      exit when v_i > 0;
+      v_rb := v_beg; v_re := v_end; v_rv := core.KoefRefVal(v_spkoef_id, v_end::timestamp);
+    else
+      exit when v_i > v_cnt or v_kb[v_i] > v_end;
+      v_rb := greatest(v_kb[v_i], v_beg); v_re := least(v_ke[v_i], v_end); v_rv := v_kval[v_i];
+      if v_ke[v_i] < v_beg then
+        v_rv := null;
+      end if;
+    end if;
+    v_i := v_i + 1;
+    continue when v_rv is null;
+    v_y := extract(year from v_rb)::integer;
+    loop
+      v_pb := greatest(v_rb, make_date(v_y, 1, 1));
+      v_pe := least(v_re, make_date(v_y, 12, 31));
+      exit when v_pb > v_re;
+      v_den := v_down;
+      if coalesce(v_den, 0) = 0 then
+        v_den := make_date(v_y + 1, 1, 1) - make_date(v_y, 1, 1);
+      else
+        -- only a year-long denominator needs a cut at the new year
+        v_pe := v_re;
+      end if;
+      v_daily := round(v_rv / v_den, v_digits);
+      v_n := DateDiffForFi(v_pb, v_pe, v_eq30);
+      v_part := v_debt * v_daily / 100 * v_n;
+      v_days := v_days + v_n;
+      v_line := core.PenjaLineOf(v_pb, v_pe, v_n, v_debt, v_rv, v_den, v_daily, v_part, v_transcript);
+      v_penja := v_penja + v_part;
+      v_text := case when v_oldfirst then SetTextStr(v_text, v_line) else SetTextStr(v_line, v_text) end;
+      exit when v_pe >= v_re;
+      v_y := v_y + 1;
+    end loop;
+  end loop;
 end
 $$;
 
@@ -564,77 +672,116 @@ declare
   v_part numeric;
   v_total numeric;
   v_guard integer := 0;
-  v_w record;
   v_k integer;
   v_cp record;
   v_payhere boolean;
   v_lo integer := 1; -- the debts before it are paid off: payments pay the oldest first
   v_wfrom date := core.PenjaWorkDaysFrom();
   v_nfrom date := core.PenjaNextDayFrom();
+  v_bysubj boolean := GetConst('CanIndividualPenjaStavka', 'N') = 'Y';
+  v_transcript boolean := GetConst('show_transcript_penalties', '0') = '1';
+  v_plainpe boolean;
+  v_plainuv boolean;
+  v_eq30pe boolean;
+  v_kpe record;
+  v_kuv record;
+  v_wi integer;
+  v_wint boolean;
+  v_wb date;
+  v_we date;
 begin
   v_pe := 0; v_uv := 0; v_petext := ''; v_uvtext := ''; v_vice := 0; v_vicetext := '';
+  -- A contract without rates of its own (of the kind) and outside the housing rule has every stretch
+  -- at the coefficient alone: its values are read once here instead of by each stretch.
+  select not exists (
+           select 1
+             from AllKoefView k
+             join SpKoef sk on sk.ID = k.SpKoef_ID
+            where coalesce(v_arenda_id, 0) <> 0 and (k.Key_ID = v_arenda_id or k.Arenda_ID = v_arenda_id)
+              and sk.Ur = 10 and coalesce(k.IsDel, 'N') <> 'Y' and k.sysSpGroup_ID in (1, 2)
+              and (k.UrFiz_ID is null or (v_bysubj and k.UrFiz_ID = v_subj_id))) into v_plainuv;
+  v_plainpe := v_plainuv and coalesce(v_housing, 0) = 0;
+  if v_plainpe then
+    select * into v_kpe from core.PenjaKoefPeriods(v_koef);
+    v_eq30pe := v_eq30 and exists (select 1 from SpKoef s where s.ID = v_koef and s.WorkName = 'RefinancingRate');
+  end if;
+  if v_plainuv then
+    select * into v_kuv from core.PenjaKoefPeriods(v_koeffi);
+  end if;
   -- the debts and the payments are each read once, in their order, as the walk comes to them
   -- each cursor picks its rows first, then looks up what they need (a plan over freshly written rows
   -- looked the scheme up for every row of the unit, twice)
-  open c_d for
+  -- run as a statement of its own, planned for this walk's values: a plan kept from walks over a few
+  -- rows looked every row up one by one
+  open c_d for execute $q$
   with picked as materialized (
     select n.ID, n.SpUNPType_ID, n.Summa, n.Dat, n.God, n.SpPeriod_ID, n.Arenda_ID, n.UsePenjaStartDat,
            t.SpMainNPType_ID as MainType
       from UNachPlat n
       join SpUNPType t on t.ID = n.SpUNPType_ID
-     where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
-       and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
-       and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
-       and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
-       and n.Dat::date between v_start and v_dat
+     where n.SpUNPReestr_ID = $1 and n.Subj_ID = $2
+       and ($3 is null or n.Arenda_ID = $3)
+       and (not $4 or n.SpKBK_ID is not distinct from $5)
+       and t.ForNach_ID = $6 and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, $7)
+       -- on the column itself, whose spread the planner knows (the statement is planned for each walk's
+       -- values): it then joins the rows by hashing
+       and n.Dat >= $8 and n.Dat < $9 + 1
        and ((t.SpMainNPType_ID in (1, 5) and n.Summa > 0) or (t.SpMainNPType_ID = 2 and n.Summa < 0)
-            or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = v_start))
-       and (v_flag is null or (t.WorkName = v_kindname
-                               and case v_flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))
-       and (v_kind is null or n.SpUNPType_ID = v_kind)),
+            or (t.SpMainNPType_ID = 20 and n.Summa < 0 and n.Dat::date = $8))
+       and ($10 is null or (t.WorkName = $11
+                               and case $10 when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'))
+       and ($12 is null or n.SpUNPType_ID = $12)),
   -- the rows' contracts once each: their start, their scheme and whether a scheme history exists
-  contracts as (
+  -- (materialized: planned inline it was read again for every row)
+  contracts as materialized (
     select p.Arenda_ID as ID, x.NachBeg, x.SpUNPThreme_ID,
            exists (select 1 from UNPThreme u where u.Key_ID = p.Arenda_ID) as History
       from (select distinct k.Arenda_ID from picked k where k.Arenda_ID is not null) p
-      left join lateral (select coalesce(case when y.ID = v_arenda_id then v_nachbeg end, y.NachBegDat::date,
+      left join lateral (select coalesce(case when y.ID = $3 then $13 end, y.NachBegDat::date,
                                          y.BegDat::date) as NachBeg, y.SpUNPThreme_ID
-                           from AllArendaTableView y where y.ID = p.Arenda_ID) x on true)
+                           from AllArendaTableView y where y.ID = p.Arenda_ID) x on true),
+  -- the scheme history's row on each row's date, for all rows at once: a look-up a row was a fifth
+  -- of the walk over a long contract
+  schemes as materialized (
+    select distinct on (n.ID) n.ID, u.SpUNPThreme_ID
+      from picked n
+      join contracts a on a.ID = n.Arenda_ID and a.History
+      join UNPThreme u on u.Key_ID = n.Arenda_ID and coalesce(u.BegDat, '1900-01-01')::date <= n.Dat::date
+                      and coalesce(u.EndDat, '2079-01-01')::date >= n.Dat::date
+     order by n.ID, u.BegDat desc nulls last, u.ID desc),
+  -- the period kinds that have a penalty day
+  kinds as materialized (
+    select q.SpPeriodType_ID, bool_or(q.NachPenjaDay > 0) as AnyDay from SpPeriod q group by q.SpPeriodType_ID)
   select x.ID, x.Sm, x.First, x.Kind
     from (select n.ID, n.SpUNPType_ID as Kind,
                  case when n.MainType in (2, 20) then -n.Summa else n.Summa end as Sm,
                  case when n.MainType = 20 then n.Dat::date
-                      when v_flag is not null and n.UsePenjaStartDat is not null then
+                      when $10 is not null and n.UsePenjaStartDat is not null then
                         greatest(n.UsePenjaStartDat::date, f.D0)
-                      when coalesce(v_firstsrok, 0) = 0 then
+                      when coalesce($14, 0) = 0 then
                         -- core.PenjaFirstDayEx, called only where its walk over the following periods can
                         -- change the day: a day before the start, in a kind with a penalty day
                         case when a.NachBeg is null or n.God is null or f.D0 >= a.NachBeg then
                                greatest(f.D0, coalesce(a.NachBeg, f.D0))
                              when not coalesce(pk.AnyDay, false) then a.NachBeg
                              else core.PenjaFirstDayEx(n.SpPeriod_ID, n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                                       th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg, v_wfrom, v_nfrom) end
-                      else greatest(f.D0, coalesce(a.NachBeg, '1900-01-01') + v_firstsrok) end as First
+                                                       th.NachPenjaFromNextNachApDay = 'Y', a.NachBeg, $15, $16) end
+                      else greatest(f.D0, coalesce(a.NachBeg, '1900-01-01') + $14) end as First
             from picked n
             left join contracts a on a.ID = n.Arenda_ID
-            -- the scheme on the row's date as core.PenjaThreme finds it, read in the query: a call a row
-            -- was a fifth of the walk over a long contract
-            cross join lateral (select coalesce(
-                case when a.History then
-                  (select u.SpUNPThreme_ID from UNPThreme u
-                    where u.Key_ID = n.Arenda_ID and coalesce(u.BegDat, '1900-01-01')::date <= n.Dat::date
-                      and coalesce(u.EndDat, '2079-01-01')::date >= n.Dat::date
-                    order by u.BegDat desc nulls last, u.ID desc limit 1) end, a.SpUNPThreme_ID) as ID offset 0) tm
-            left join SpUNPThreme th on th.ID = tm.ID
+            -- the scheme on the row's date as core.PenjaThreme finds it
+            left join schemes sc on sc.ID = n.ID
+            left join SpUNPThreme th on th.ID = coalesce(sc.SpUNPThreme_ID, a.SpUNPThreme_ID)
             left join SpPeriod pr on pr.ID = n.SpPeriod_ID
-            left join (select q.SpPeriodType_ID, bool_or(q.NachPenjaDay > 0) as AnyDay
-                         from SpPeriod q group by q.SpPeriodType_ID) pk on pk.SpPeriodType_ID = pr.SpPeriodType_ID
+            left join kinds pk on pk.SpPeriodType_ID = pr.SpPeriodType_ID
             -- the period's own first day, once a row (offset 0 keeps the call from being copied into each use)
             cross join lateral (select core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes, n.God,
                                                           n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                                          th.NachPenjaFromNextNachApDay = 'Y', null, v_wfrom,
-                                                          v_nfrom) as D0 offset 0) f) x
-   order by x.First, x.Kind desc, x.ID;
+                                                          th.NachPenjaFromNextNachApDay = 'Y', null, $15,
+                                                          $16) as D0 offset 0) f) x
+   order by x.First, x.Kind desc, x.ID$q$
+  using v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_class, v_state, v_start, v_dat, v_flag, v_kindname,
+        v_kind, v_nachbeg, v_firstsrok, v_wfrom, v_nfrom;
   open c_p for
   select x.Sm, x.ID, x.Dat
     from (select n.ID,
@@ -699,28 +846,42 @@ begin
     v_payhere := not (v_nextfirst is not null and v_nextfirst < v_paydat) and v_pleft;
     v_stend := case when v_nextfirst is not null and v_nextfirst < v_paydat then v_nextfirst - 1
                     else least(v_paydat - 1, v_dat) end;
-    for v_w in
-      select x.Interest, x.B, x.E
-        from (values (v_interest, v_curstart,
-                      case when v_interest or v_after = 0 then v_stend else least(v_stend, v_enddat) end),
-                     (true, greatest(v_curstart, v_enddat + 1),
-                      case when not v_interest and v_after = 1 then least(v_stend, coalesce(v_uvstop, v_stend)) end))
-             x(Interest, B, E)
-       where x.E is not null and x.E >= x.B
-    loop
+    -- the stretch's days up to the contract's end, then (AAfter 1) its days past the end as interest
+    for v_wi in 1 .. 2 loop
+      if v_wi = 1 then
+        v_wint := v_interest;
+        v_wb := v_curstart;
+        v_we := case when v_interest or v_after = 0 then v_stend else least(v_stend, v_enddat) end;
+      else
+        v_wint := true;
+        v_wb := greatest(v_curstart, v_enddat + 1);
+        v_we := case when not v_interest and v_after = 1 then least(v_stend, coalesce(v_uvstop, v_stend)) end;
+      end if;
+      continue when v_we is null or v_we < v_wb;
       -- with the housing rule each debt on its own days, else the debt as one
-      for v_k in select g from generate_series(case when v_housing > 0 then v_lo else 1 end,
-                                               case when v_housing > 0 then cardinality(v_os) else 1 end) g loop
+      for v_k in case when v_housing > 0 then v_lo else 1 end
+                 .. case when v_housing > 0 then cardinality(v_os) else 1 end loop
         v_part := case when v_housing > 0 then v_os[v_k] else v_total end;
         continue when v_part <= 0;
-        if v_w.Interest then
-          select * into v_cp from CalcPenja(v_part, v_w.B, v_w.E, v_arenda_id, v_subj_id, true, v_koeffi, v_downfi,
+        if v_wint and v_plainuv then
+          select * into v_cp from core.PenjaAtKoef(v_part, v_wb, v_we, v_koeffi, v_kuv.v_b, v_kuv.v_e, v_kuv.v_maxe,
+                                                   v_kuv.v_val, v_downfi, v_fixedfi, v_digits, v_eq30, v_transcript,
+                                                   v_oldfirst);
+        elsif v_wint then
+          select * into v_cp from CalcPenja(v_part, v_wb, v_we, v_arenda_id, v_subj_id, true, v_koeffi, v_downfi,
                                             v_fixedfi, v_digits, v_eq30);
+        elsif v_plainpe then
+          select * into v_cp from core.PenjaAtKoef(v_part, v_wb, v_we, v_koef, v_kpe.v_b, v_kpe.v_e, v_kpe.v_maxe,
+                                                   v_kpe.v_val, v_down, v_fixed, v_digits, v_eq30pe, v_transcript,
+                                                   v_oldfirst);
+        else
+          select * into v_cp from CalcPenja(v_part, v_wb, v_we, v_arenda_id, v_subj_id, false, v_koef, v_down, v_fixed,
+                                            v_digits, v_eq30, v_of[v_k], v_housing);
+        end if;
+        if v_wint then
           v_uv := round(v_uv, 2) + v_cp.v_penja;
           v_uvtext := case when v_oldfirst then SetTextStr(v_uvtext, v_cp.v_text) else SetTextStr(v_cp.v_text, v_uvtext) end;
         else
-          select * into v_cp from CalcPenja(v_part, v_w.B, v_w.E, v_arenda_id, v_subj_id, false, v_koef, v_down, v_fixed,
-                                            v_digits, v_eq30, v_of[v_k], v_housing);
           v_pe := round(v_pe, 2) + v_cp.v_penja;
           v_petext := case when v_oldfirst then SetTextStr(v_petext, v_cp.v_text) else SetTextStr(v_cp.v_text, v_petext) end;
           if v_cp.v_vice <> 0 then
@@ -734,12 +895,12 @@ begin
                                       AllNachSum, Plat_ID, AllPlatSum, BegDat, EndDat, Days, DolgSum, PlatSum, PenjaSum,
                                       PenjaSumStr, IsFirstNachRec, UVvicePE, LastAccess)
           values (gen.GetGenValue('Penja_Protocol'), v_session, v_reestr, v_arenda_id, v_subj_id, v_kbk,
-                  case when v_w.Interest then 13 else 12 end, v_oid[v_k], v_osum[v_k],
+                  case when v_wint then 13 else 12 end, v_oid[v_k], v_osum[v_k],
                   case when v_payhere then v_pay.ID end, case when v_payhere then v_pay.Sm end,
-                  v_w.B, v_w.E, v_cp.v_days, v_part,
+                  v_wb, v_we, v_cp.v_days, v_part,
                   case when v_payhere then least(v_payrest, v_part) else 0 end,
                   v_cp.v_penja + coalesce(v_cp.v_vice, 0), left(v_cp.v_text, 1024),
-                  case when v_w.B = v_of[v_k] then 'Y' else 'N' end,
+                  case when v_wb = v_of[v_k] then 'Y' else 'N' end,
                   case when coalesce(v_cp.v_vice, 0) <> 0 then 'Y' else 'N' end, localtimestamp);
         end if;
       end loop;

@@ -200,6 +200,50 @@ TEST_F(PaymentTotals, TheBalanceSumsAsTheRowByRowReadingDid)
     EXPECT_GT(std::stoi(differ.substr(differ.find(", ") + 2)), 2000) << differ;
 }
 
+TEST_F(PaymentTotals, SeveralLinesInOnePassSumAsEachLineAlone)
+{
+    // a generated contract beside the fixture's: lines 10-13 and balances, cancelled and state-4 rows,
+    // payments before and after the dates, rows on the dates themselves and on the balance days
+    PgExec(Conn->get(), R"(
+        insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID)
+          values (9617, 9617, 9617, 0, 2, 'Т-6', 200) on conflict do nothing;
+        insert into UNachPlat (ID, Arenda_ID, Subj_ID, SpUNPReestr_ID, SpUNPState_ID, SpUNPType_ID, SpKBK_ID, Dat, Summa)
+        select 9650000 + g, 9617, (array[9712, 9713, null])[1 + g % 3], 200, (array[2, 2, 2, 1, 4])[1 + g % 5],
+               (array[1, 2, 8, 11, 12, 20, 21, 9301, 9302])[1 + g % 9], (array[1, 2, null])[1 + g % 7 % 3],
+               date '2024-01-01' + (g * 7) % 366, 10 + g % 13
+          from generate_series(1, 400) g
+        on conflict do nothing;)");
+    // each argument set against every list of lines, the one-pass answer against the calls line by line
+    const char* const compare = R"(
+        with a as (
+          select g.Reestr, s.Subj, c.Arenda, d.Dat, k.KBK, l.Lines
+            from (values (0), (200), (210), (220)) g(Reestr)
+            cross join (values (0), (-100), (9711), (9712), (9713)) s(Subj)
+            cross join (values (0), (9611), (9613), (9614), (9615), (9616), (9617)) c(Arenda)
+            cross join (values (timestamp '2024-01-10'), (timestamp '2024-02-01 12:00'), (timestamp '2024-03-01'),
+                               (timestamp '2024-12-31')) d(Dat)
+            cross join (values (0), (1)) k(KBK)
+            cross join (values (array[10, 11, 12, 13, 0]), (array[11, 11, 20]), (array[null, 301, 9301]::integer[]),
+                               (array[]::integer[])) l(Lines)
+        ), r as (
+          select UGetDolgOnDatLines(Reestr, Subj, Arenda, Dat, KBK, Lines) as Together,
+                 array(select UGetDolgOnDat(Reestr, Subj, Arenda, Dat, KBK, u.Line)
+                         from unnest(Lines) with ordinality u(Line, Pos) order by u.Pos)::numeric[] as Alone
+            from a
+        )
+        select count(*) filter (where Together is distinct from Alone) || ' of ' || count(*) || ', '
+               || count(*) filter (where exists (select 1 from unnest(Alone) x where x <> 0)) || ' not 0'
+          from r)";
+    for (const bool current : {false, true}) {
+        PgExec(Conn->get(), current ? "select UGetDolgOnDatCurrentEnable(true)" : "select UGetDolgOnDatCurrentEnable(false)");
+        const std::string differ = V(compare);
+        EXPECT_EQ(differ.substr(0, differ.find(',')), "0 of 4480") << (current ? "current debts: " : "") << differ;
+        EXPECT_GT(std::stoi(differ.substr(differ.find(", ") + 2)), 500) << differ;
+    }
+    PgExec(Conn->get(), "select UGetDolgOnDatCurrentEnable(false)");
+    EXPECT_EQ(V("select UGetDolgOnDatLines(200, 0, 0, '2024-12-31', 0, array[11, 12])::text"), "{0.00,0.00}");
+}
+
 TEST_F(PaymentTotals, PlannedRentOfContractAndMainSubject)
 {
     Check({

@@ -21,6 +21,7 @@ struct TItogColumn {
     QString Caption;
     QString SQL;
     bool PenaltyRun = false; // the text runs the penalty walk: not in a read-only transaction
+    bool Debt = false; // the text is one line's debt on the date: read with the others in one pass
 };
 
 bool IsPenaltyKind(const QString& AKind)
@@ -150,9 +151,10 @@ void Build(const TConstReader& AReadConst, bool APostgreSQL, bool AItogShowAllNa
         TItogColumn& c = columns[std::size_t(n - 1)];
         if (!c.SQL.isEmpty())
             continue;
-        if (n <= 5)
+        if (n <= 5) {
             c.SQL = KDebt;
-        else if (n == 6) {
+            c.Debt = APostgreSQL;
+        } else if (n == 6) {
             c.SQL = KindTemplate(QStringLiteral("PENJASUM"), APostgreSQL);
             c.PenaltyRun = APostgreSQL;
         } else if (n == 7)
@@ -262,14 +264,44 @@ Currency ReadItogValue(sql::TPgConnection& AConnection, const QString& ASQL, boo
     }
 }
 
-std::vector<Currency> ReadItogValues(sql::TPgConnection& AConnection, const std::vector<QString>& ASQLs)
+bool ItogColumnIsDebt(int AColumn, bool ACreditMode)
+{
+    if (AColumn < 1 || AColumn > 10 || (ACreditMode && AColumn <= 4))
+        return false;
+    if (!Built())
+        InitItogSaldoColumns();
+    std::shared_lock lock(GLock);
+    return GColumns[std::size_t(AColumn - 1)].Debt;
+}
+
+TItogDebts GetItogDebtsSQL(const QString& AReestrIDStr, const QString& ASubjIDStr, const QString& AArendaIDStr,
+    const QString& ADatStr, const std::vector<int>& ALines)
+{
+    for (const QString* v : {&AReestrIDStr, &ASubjIDStr, &AArendaIDStr, &ADatStr})
+        CheckItogPlaceholder(*v);
+    TItogDebts r;
+    if (ALines.empty())
+        return r;
+    QStringList lines;
+    for (const int line : ALines)
+        lines << QString::number(line);
+    r.With
+        = QStringLiteral("ItogDebts as (select UGetDolgOnDatLines(%1,%2,%3,(%4)::date::timestamp,0,array[%5]::integer[]) as V)")
+              .arg(AReestrIDStr, ASubjIDStr, AArendaIDStr, ADatStr, lines.join(QLatin1Char(',')));
+    for (std::size_t i = 0; i < ALines.size(); ++i)
+        r.Columns.push_back(QStringLiteral("select -1*V[%1] from ItogDebts").arg(i + 1));
+    return r;
+}
+
+std::vector<Currency> ReadItogValues(sql::TPgConnection& AConnection, const std::vector<QString>& ASQLs, const QString& AWith)
 {
     if (ASQLs.empty())
         return {};
     QStringList columns;
     for (const QString& text : ASQLs)
         columns << QStringLiteral("(") + text.trimmed() + QStringLiteral("\n)");
-    const QString sql = QStringLiteral("select ") + columns.join(QStringLiteral(", "));
+    const QString sql = (AWith.isEmpty() ? QString() : QStringLiteral("with ") + AWith + QLatin1Char('\n'))
+        + QStringLiteral("select ") + columns.join(QStringLiteral(", "));
     AConnection.StartTransaction();
     try {
         AConnection.ExecCommand(QStringLiteral("set transaction read only"));

@@ -38,7 +38,20 @@ QString ItogSQLForRun(const QString& ASQL, bool APostgreSQL);
 Currency ReadItogValue(sql::TPgConnection& AConnection, const QString& ASQL, bool AReadOnly = true);
 // Several read-only totals in one statement, one transaction (each text a scalar subquery of it), in
 // the order given; raises as soon as one text fails, leaving the caller to read them one by one.
-std::vector<Currency> ReadItogValues(sql::TPgConnection& AConnection, const std::vector<QString>& ASQLs);
+// AWith, when given, is a clause of common tables the texts may read.
+std::vector<Currency> ReadItogValues(
+    sql::TPgConnection& AConnection, const std::vector<QString>& ASQLs, const QString& AWith = QString());
+// The column's text is the debt of its line on the date, which the totals thread reads together with
+// the other such columns in one pass over the operations (GetItogDebtsSQL).
+bool ItogColumnIsDebt(int AColumn, bool ACreditMode);
+// The debts of the lines on one date: a common table for ReadItogValues and, per line in order, the
+// column text that reads its total (as the column's own text gives it).
+struct TItogDebts {
+    QString With;
+    std::vector<QString> Columns;
+};
+TItogDebts GetItogDebtsSQL(const QString& AReestrIDStr, const QString& ASubjIDStr, const QString& AArendaIDStr,
+    const QString& ADatStr, const std::vector<int>& ALines);
 // The column's text is the program's penalty estimate, which needs scratch tables: it runs writable
 // (and is rolled back). Texts of an administrator's own ("(…)") always run read-only.
 bool ItogColumnRunsPenalty(int AColumn, bool ACreditMode);

@@ -240,3 +240,51 @@ TEST_F(ItogColumnsDbTest, TheReadOnlyTotalsReadInOneStatementAsEachAlone)
     EXPECT_EQ(ReadItogValue(*pg, texts.front()), alone.front());
     EXPECT_TRUE(ReadItogValues(*pg, {}).empty());
 }
+
+TEST_F(ItogColumnsDbTest, TheDebtColumnsReadInOnePassAsEachAlone)
+{
+    // column 2 made a sum of lines, which stays its own text; 1, 3, 4 and 5 keep the debt of their line
+    InitItogSaldoColumns(Consts({{QStringLiteral("ItogShowSaldo_2"), QStringLiteral("Два_10,11")}}), true, false);
+    std::vector<int> debtColumns;
+    for (int n = 1; n <= 10; ++n)
+        if (ItogColumnIsDebt(n, false))
+            debtColumns.push_back(n);
+    EXPECT_EQ(debtColumns, (std::vector<int> {1, 3, 4, 5}));
+    EXPECT_FALSE(ItogColumnIsDebt(1, true)); // the credit texts pair two lines
+    std::unique_ptr<shared::TOrmelConnection> c = CreateDirectDBConnection();
+    c->Open();
+    auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
+    ASSERT_NE(pg, nullptr);
+    const QString arenda = SqlText("select Arenda_ID from UNachPlat group by Arenda_ID order by count(*) desc, 1 limit 1");
+    const QString subj
+        = SqlText(("select coalesce(min(Subj_ID), 0) from UNachPlat where Arenda_ID = " + arenda.toStdString()).c_str());
+    const std::vector<int> lines {10, 11, 12, 13, 0};
+    int notZero = 0;
+    const std::vector<std::pair<QString, QString>> payers {
+        {QStringLiteral("0"), arenda}, {subj, arenda}, {subj, QStringLiteral("0")}};
+    for (const auto& [s, a] : payers)
+        for (const char* day : {"'2024-06-01'", "'20991231'", "Now()::Date"}) {
+            const QString dat = QString::fromLatin1(day);
+            std::vector<QString> alone;
+            std::vector<Currency> expected;
+            for (const int line : lines) {
+                alone.push_back(ItogSQLForRun(GetItogSQL(1, QStringLiteral("200"), s, a, QStringLiteral("2"), dat,
+                                                  QStringLiteral("'2024-01-01'"), QString::number(line), false),
+                    true));
+                expected.push_back(ReadItogValue(*pg, alone.back()));
+                notZero += expected.back() != Currency();
+            }
+            // the one pass beside a text of another kind, in one statement as the form reads them
+            const TItogDebts debts = GetItogDebtsSQL(QStringLiteral("200"), s, a, dat, lines);
+            std::vector<QString> texts = debts.Columns;
+            texts.push_back(alone.front());
+            expected.push_back(expected.front());
+            EXPECT_EQ(ReadItogValues(*pg, texts, debts.With), expected) << s.toStdString() << "/" << a.toStdString() << day;
+        }
+    EXPECT_GT(notZero, 6) << "the contract " << arenda.toStdString() << " has no debts";
+    EXPECT_THROW(GetItogDebtsSQL(QStringLiteral("200"), QStringLiteral("0"), QStringLiteral("1); drop table Arenda; --"),
+                     QStringLiteral("Now()::Date"), lines),
+        EOrmelError);
+    EXPECT_TRUE(
+        GetItogDebtsSQL(QStringLiteral("200"), QStringLiteral("0"), arenda, QStringLiteral("Now()::Date"), {}).With.isEmpty());
+}

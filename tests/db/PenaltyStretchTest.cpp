@@ -1,0 +1,169 @@
+// The penalty walk's stretches against CalcPenja, the routine that counts one stretch with its own
+// look-ups: over six years of monthly rent, payments on the days a rate changes and the day before,
+// on 29 February and around the new year, a coefficient with a gap, a year-long denominator across leap
+// years, a rate fixed on the stretch's end, the 30-day months, interest for actual use and after the
+// contract's end, and each register's contract with rates of its own beside one without. Every stretch
+// the protocol records must carry CalcPenja's sum and explanation, and the estimate their total as the
+// walk rounds it.
+#include "FixtureSuite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace ormel::test;
+
+namespace {
+
+// Coefficient 19871 changes every 47 days from 01.01.2019 (no value for the 21st period); the
+// refinancing rate (30) gets values every 61 days from 2019 on. Registers 19401-19405 (by contract):
+// 300 floating, a year-long denominator, fixed on the end, the refinancing rate, and interest (actual
+// use and after the end) at a year-long denominator. Each has contract 196r1 without rates of its own and
+// 196r2 with two own penalty rates (and, on 19405, an own interest rate); 19651 ends on 30.06.2023.
+constexpr const char* kFixture = R"(
+    insert into SpKoef (ID, Name, Litera, Ur) values (19871, 'Ставка г', 'Сг', 5), (19872, 'Своя ставка г', 'Св', 10);
+    insert into SpKoefK (ID, Sp_ID, Val, BegDat, EndDat)
+      select 19000 + g, 19871, 4.25 + (g % 11) * 0.5, date '2019-01-01' + 47 * g,
+             case when g < 54 then date '2019-01-01' + 47 * g + 46 end
+        from generate_series(0, 54) g where g <> 20;
+    insert into SpKoefK (ID, Sp_ID, Val, BegDat, EndDat)
+      select 19100 + g, 30, 5 + (g % 7) * 0.25, date '2019-01-01' + 61 * g, date '2019-01-01' + 61 * g + 60
+        from generate_series(0, 28) g;
+    insert into SpUNPReestr (ID, Name, UNP_Ar, SpKoef_ID, Down, FixStavkaOnRDat, WithFI, SpKoef_ID_FI, Down_FI) values
+      (19401, 'Пени 300 г', 'Y', 19871, 300, 'N', 'N', null, null),
+      (19402, 'Пени год г', 'Y', 19871, 0, 'N', 'N', null, null),
+      (19403, 'Пени на дату г', 'Y', 19871, 300, 'Y', 'N', null, null),
+      (19404, 'Пени ставка ЦБ г', 'Y', 30, 300, 'N', 'N', null, null),
+      (19405, 'Пени и проценты г', 'Y', 19871, 300, 'N', 'Y', 19871, 0);
+    insert into SpUNPType (ID, Name, SpMainNPType_ID, ForNach_ID) values (19511, 'Оплата факт г', 2, 10);
+    insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID)
+      select 19700 + 10 * r + k, 19700 + 10 * r + k, 'ООО Г' || r || k, 'Г' || r || k, 2
+        from generate_series(1, 5) r, generate_series(1, 2) k;
+    insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID, SpArDogType_ID,
+                        BegDat, EndDat)
+      select 19600 + 10 * r + k, 19600 + 10 * r + k, 19600 + 10 * r + k, 0, 2, 'Г-' || r || k, 19400 + r, null, 130,
+             '2019-01-01', case when r = 5 and k = 1 then date '2023-06-30' end
+        from generate_series(1, 5) r, generate_series(1, 2) k;
+    insert into Koef (ID, Key_ID, Arenda_ID, SpKoef_ID, Val, S, RoundedTo, BegDat, EndDat, sysSpGroup_ID)
+      select 19800 + 10 * r + x.N, 19600 + 10 * r + 2, 19600 + 10 * r + 2, 19872, x.Val, x.S, x.Rnd, x.B, x.E, x.G
+        from generate_series(1, 5) r,
+             (values (1, 36.0, 360, 4, date '2020-02-10', date '2020-03-31', 1),
+                     (2, 18.5, 0, 6, date '2023-12-30', date '2024-03-01', 1),
+                     (3, 9.0, 0, 8, date '2021-01-01', date '2022-06-30', 2)) x(N, Val, S, Rnd, B, E, G)
+       where x.G = 1 or r = 5;
+    -- rent on the 10th of each month, and on 19405 actual use on the 20th
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID)
+      select 3000000 + 1000 * (10 * r + k) + m, 19400 + r, 19600 + 10 * r + k, 19700 + 10 * r + k, 2, 8,
+             date '2019-02-10' + make_interval(months => m), 1000 + (m * 37) % 500, 1
+        from generate_series(1, 5) r, generate_series(1, 2) k, generate_series(0, 75) m;
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID)
+      select 3100000 + 1000 * k + m, 19405, 19650 + k, 19750 + k, 2, 10, date '2019-02-20' + make_interval(months => m),
+             300 + (m * 53) % 200, 1
+        from generate_series(1, 2) k, generate_series(0, 75) m;
+    -- payments on the days the rate changes (or the day before), some paying off all that is owed
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID)
+      select 3200000 + 1000 * (10 * r + k) + g, 19400 + r, 19600 + 10 * r + k, 19700 + 10 * r + k, 2, 21,
+             date '2019-01-01' + 47 * g - g % 2, 400 + (g % 5) * 500, 1
+        from generate_series(1, 5) r, generate_series(1, 2) k, generate_series(1, 52) g;
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID)
+      select 3300000 + 1000 * (10 * r + k) + x.N, 19400 + r, 19600 + 10 * r + k, 19700 + 10 * r + k, 2, 21, x.D, 900, 1
+        from generate_series(1, 5) r, generate_series(1, 2) k,
+             (values (1, date '2020-02-29'), (2, date '2024-02-29'), (3, date '2021-12-31'), (4, date '2023-01-01'),
+                     (5, date '2020-03-01')) x(N, D);
+    insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID)
+      select 3400000 + 1000 * k + g, 19405, 19650 + k, 19750 + k, 2, 19511, date '2019-01-01' + 61 * g - g % 3,
+             300 + (g % 4) * 300, 1
+        from generate_series(1, 2) k, generate_series(1, 38) g;
+)";
+
+class PenaltyStretches : public RolledBackFixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kFixture); }
+    static void SetConst(const std::string& AName, const std::string& AVal)
+    {
+        PgExec(Conn->get(),
+            "delete from Const where WorkName = '" + AName
+                + "'; insert into Const (ID, SpConstType_ID, WorkName, Name, Val, "
+                  "CanModify) select max(ID) + 1, 1, '"
+                + AName + "', '" + AName + "', '" + AVal + "', 'Y' from Const");
+    }
+};
+
+// The estimate of a contract on 30.06.2025, the stretches protocolled under the session.
+std::string Estimate(int AReestr, int AContract, int ASession)
+{
+    return "select coalesce(v_rdatsumpenja, 0) + coalesce(v_rdatsumuv, 0) from UAutoNachPenja(" + std::to_string(AReestr)
+        + ", 0, " + std::to_string(AContract + 100) + ", " + std::to_string(AContract)
+        + ", '2025-06-30', -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, '', " + std::to_string(ASession)
+        + ", 'N', null, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)";
+}
+
+// The session's stretches, those whose sum or explanation differ from CalcPenja's, and whether the
+// estimate is the total of CalcPenja's sums rounded as the walk rounds them ('=' when it is).
+std::string Compare(int ASession, const std::string& AEstimate)
+{
+    return R"(with recursive p as (
+          select p.ID, p.SpUNPType_ID as Kind, p.PenjaSum, p.PenjaSumStr, c.v_penja + c.v_vice as Ref,
+                 left(c.v_text, 1024) as RefText
+            from Penja_Protocol p
+            join SpUNPReestr r on r.ID = p.SpUNPReestr_ID
+            cross join lateral CalcPenja(p.DolgSum, p.BegDat::date, p.EndDat::date, p.Arenda_ID, p.Subj_ID,
+                p.SpUNPType_ID = 13, case when p.SpUNPType_ID = 13 then coalesce(r.SpKoef_ID_FI, r.SpKoef_ID) else r.SpKoef_ID end,
+                case when p.SpUNPType_ID = 13 then coalesce(r.Down_FI, 300) else coalesce(r.Down, 300) end,
+                case when p.SpUNPType_ID = 13 then r.FixStavkaOnRDat_FI else r.FixStavkaOnRDat end is not distinct from 'Y',
+                10, GetConst('Equal_Parts', '0') = '1') c
+           where p.Session_ID = )"
+        + std::to_string(ASession) + R"(),
+        o as (select Kind, Ref, row_number() over (partition by Kind order by ID) as N from p),
+        acc(Kind, N, S) as (
+          select distinct Kind, 0::bigint, 0::numeric from o
+          union all
+          select a.Kind, o.N, round(a.S, 2) + o.Ref from acc a join o on o.Kind = a.Kind and o.N = a.N + 1),
+        total as (select coalesce(sum(round(x.S, 2)), 0) as S
+                    from (select distinct on (Kind) S from acc order by Kind, N desc) x)
+      select concat_ws('|', (select count(*) from p),
+                       (select count(*) from p where PenjaSum <> round(Ref, 2) or PenjaSumStr is distinct from RefText),
+                       (select case when S = )"
+        + AEstimate + " then '=' else S || '<>' || " + AEstimate + " end from total))";
+}
+
+} // namespace
+
+TEST_F(PenaltyStretches, EachStretchCountsAsCalcPenjaCountsIt)
+{
+    struct TCase {
+        int Reestr;
+        std::vector<std::pair<const char*, const char*>> Consts; // set for the case only
+        int MinStretches;
+    };
+    const TCase cases[] = {
+        {19401, {}, 100},
+        {19401, {{"show_transcript_penalties", "1"}, {"Penja_Hrono_UnachPlat_Prim", "Y"}}, 100},
+        {19402, {}, 100},
+        {19403, {}, 100},
+        {19404, {{"Equal_Parts", "1"}}, 100},
+        {19404, {}, 100},
+        {19405, {{"Equal_Parts", "1"}}, 100},
+        {19405, {{"CanIndividualPenjaStavka", "Y"}}, 100},
+    };
+    int session = 19001;
+    for (const TCase& c : cases) {
+        PgExec(Conn->get(), "savepoint c");
+        std::string consts;
+        for (const auto& [name, value] : c.Consts) {
+            SetConst(name, value);
+            consts += std::string(name) + "=" + value + " ";
+        }
+        for (int k = 1; k <= 2; ++k) {
+            const int contract = 19600 + 10 * (c.Reestr - 19400) + k;
+            const std::string estimate = V(Estimate(c.Reestr, contract, session));
+            const std::string got = V(Compare(session++, estimate));
+            const std::size_t bar = got.find('|');
+            EXPECT_GE(std::stoi(got.substr(0, bar)), c.MinStretches) << c.Reestr << " " << consts << contract;
+            EXPECT_EQ(got.substr(bar + 1), "0|=") << got << " " << c.Reestr << " " << consts << contract;
+        }
+        PgExec(Conn->get(), "rollback to savepoint c");
+    }
+}
