@@ -69,6 +69,18 @@ double ConstNumber(const char* AName, double ADefault)
     return ok ? v : ADefault;
 }
 
+// Into a page's content, above the free space that closes it.
+void AddToPage(QWidget* APage, QWidget* AWidget, int AStretch)
+{
+    if (!APage->layout())
+        new QVBoxLayout(APage);
+    auto* l = qobject_cast<QBoxLayout*>(APage->layout());
+    int at = l->count();
+    if (at > 0 && l->itemAt(at - 1)->spacerItem())
+        --at;
+    l->insertWidget(at, AWidget, AStretch);
+}
+
 void EditRow(db::TDataSet* ADataSet)
 {
     if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
@@ -240,11 +252,9 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
     // the bidders of the current auction with their editors, on their own tab
     BidderDS = new db::TDataSource;
     QWidget* bidders = ScrollingContent(*BidderTab);
-    if (!bidders->layout())
-        new QVBoxLayout(bidders);
     BidderGrid = new ui::TOrmelGrid(bidders);
     BidderGrid->setObjectName(QStringLiteral("BidderGrid"));
-    bidders->layout()->addWidget(BidderGrid);
+    AddToPage(bidders, BidderGrid, 1);
     static const TNode bidderLayout = Panel(TLayout::Vertical,
         {
             Panel(TLayout::Horizontal,
@@ -264,20 +274,21 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
                     Button(ORMEL_MEMBER(EnvoyDocDelBtn), QStringLiteral("X")),
                 }),
         });
-    Build(*this, bidderLayout, bidders, BidderDS);
+    auto* editors = new QWidget(bidders);
+    new QVBoxLayout(editors);
+    editors->layout()->setContentsMargins(0, 0, 0, 0);
+    Build(*this, bidderLayout, editors, BidderDS);
     auto* bl = new QHBoxLayout;
-    AddBidderBtn = new QPushButton(QStringLiteral("Добавить участника"), bidders);
+    AddBidderBtn = new QPushButton(QStringLiteral("Добавить участника"), editors);
     AddBidderBtn->setObjectName(QStringLiteral("AddBidderBtn"));
-    DelBidderBtn = new QPushButton(QStringLiteral("Удалить участника"), bidders);
+    DelBidderBtn = new QPushButton(QStringLiteral("Удалить участника"), editors);
     DelBidderBtn->setObjectName(QStringLiteral("DelBidderBtn"));
     bl->addWidget(AddBidderBtn);
     bl->addWidget(DelBidderBtn);
     bl->addStretch(1);
-    static_cast<QVBoxLayout*>(bidders->layout())->addLayout(bl);
+    static_cast<QVBoxLayout*>(editors->layout())->addLayout(bl);
+    AddToPage(bidders, editors, 0);
     FDocHost = ScrollingContent(*DocTab);
-    if (!FDocHost->layout())
-        new QVBoxLayout(FDocHost);
-    FDocHost->layout()->setContentsMargins(0, 0, 0, 0);
     AddBtn->setText(QStringLiteral("Добавить аукцион"));
     DelBtn->setText(QStringLiteral("Удалить аукцион"));
     QObject::connect(AddBidderBtn, &QPushButton::clicked, this, [this] { AddBidder(); });
@@ -547,7 +558,7 @@ void T_AuctionFrm::CreateDocTab(bool ReInit)
     services::InitServiceWindow(*_DocFrm, QStringLiteral("T_DocFrm"), QStringLiteral("Nested"),
         {{"Reestr", FHost->OrmelProperties().Reestr()}, {"EditMode", mode}, {"Owner", CDS_}, {"Docs", _DocsCDS}});
     if (QWidget* w = _DocFrm->Widget(); made && w) {
-        FDocHost->layout()->addWidget(w);
+        AddToPage(FDocHost, w, 1);
         w->show();
     }
 }
