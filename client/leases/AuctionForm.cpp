@@ -35,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QUrl>
@@ -69,6 +70,13 @@ double ConstNumber(const char* AName, double ADefault)
     return ok ? v : ADefault;
 }
 
+// The content the page was built with, inside its scroll area.
+QWidget* PageContent(QWidget& APage)
+{
+    auto* scroll = APage.findChild<QScrollArea*>();
+    return scroll && scroll->widget() ? scroll->widget() : ScrollingContent(APage);
+}
+
 // Into a page's content, above the free space that closes it.
 void AddToPage(QWidget* APage, QWidget* AWidget, int AStretch)
 {
@@ -78,6 +86,8 @@ void AddToPage(QWidget* APage, QWidget* AWidget, int AStretch)
     int at = l->count();
     if (at > 0 && l->itemAt(at - 1)->spacerItem())
         --at;
+    if (AStretch > 0)
+        AWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     l->insertWidget(at, AWidget, AStretch);
 }
 
@@ -251,7 +261,7 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
     DocOsnEdit->setReadOnly(true);
     // the bidders of the current auction with their editors, on their own tab
     BidderDS = new db::TDataSource;
-    QWidget* bidders = ScrollingContent(*BidderTab);
+    QWidget* bidders = PageContent(*BidderTab);
     BidderGrid = new ui::TOrmelGrid(bidders);
     BidderGrid->setObjectName(QStringLiteral("BidderGrid"));
     AddToPage(bidders, BidderGrid, 1);
@@ -288,7 +298,7 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
     bl->addStretch(1);
     static_cast<QVBoxLayout*>(editors->layout())->addLayout(bl);
     AddToPage(bidders, editors, 0);
-    FDocHost = ScrollingContent(*DocTab);
+    FDocHost = PageContent(*DocTab);
     AddBtn->setText(QStringLiteral("Добавить аукцион"));
     DelBtn->setText(QStringLiteral("Удалить аукцион"));
     QObject::connect(AddBidderBtn, &QPushButton::clicked, this, [this] { AddBidder(); });
