@@ -9,6 +9,7 @@
 #include "client/leases/DataSetStates.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
@@ -201,6 +202,11 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
                         }),
                     Panel(TLayout::Horizontal,
                         {
+                            Field(ORMEL_MEMBER(ComDBLEdit), "SpCom_ID", QStringLiteral("Комиссия")).List("SpComCDS"),
+                            Button(ORMEL_MEMBER(ComSprBtn), QStringLiteral("...")).WithHint(fromBook),
+                        }),
+                    Panel(TLayout::Horizontal,
+                        {
                             Field(ORMEL_MEMBER(StartSumDBEdit), "StartSum", QStringLiteral("Начальная цена")),
                             Field(ORMEL_MEMBER(StepPercentDBEdit), "StepPercent", QStringLiteral("Шаг (%)")),
                             Field(ORMEL_MEMBER(StepSumDBEdit), "StepSum", QStringLiteral("Величина шага")),
@@ -269,6 +275,14 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
         {
             Panel(TLayout::Horizontal,
                 {
+                    Field(ORMEL_MEMBER(RequestNumDBEdit), "RequestNum", QStringLiteral("Номер заявки")),
+                    Field(ORMEL_MEMBER(RequestDatDBEdit), "RequestDat", QStringLiteral("Дата заявки"))
+                        .OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(BidderNumDBEdit), "BidderNum", QStringLiteral("№ участника")),
+                    Field(ORMEL_MEMBER(BidderRegNumDBEdit), "BidderRegNum", QStringLiteral("Рег. номер")),
+                }),
+            Panel(TLayout::Horizontal,
+                {
                     Field(ORMEL_MEMBER(BidderIDDBEdit), "Bidder_ID", QStringLiteral("Участник")),
                     Field(ORMEL_MEMBER(BidderNameDBEdit), "BidderName").ReadOnly(),
                     Button(ORMEL_MEMBER(BidderBtn), QStringLiteral("...")).WithHint(QStringLiteral("Выбрать из списка")),
@@ -283,6 +297,32 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
                     Button(ORMEL_MEMBER(EnvoyDocBtn), QStringLiteral("...")),
                     Button(ORMEL_MEMBER(EnvoyDocDelBtn), QStringLiteral("X")),
                 }),
+            Panel(TLayout::Horizontal,
+                {
+                    Field(
+                        ORMEL_MEMBER(PlatDocTypeDBLEdit), "SpPlatDocType_ID", QStringLiteral("Тип платежного документа задатка"))
+                        .List("SpPlatDocTypeCDS"),
+                    Button(ORMEL_MEMBER(PlatDocTypeSprBtn), QStringLiteral("..."))
+                        .WithHint(QStringLiteral("Выбрать из справочника")),
+                    Field(ORMEL_MEMBER(PlatNumDBEdit), "PlatNum", QStringLiteral("Номер плат. док.")),
+                    Field(ORMEL_MEMBER(PlatDatDBEdit), "PlatDat", QStringLiteral("Дата плат. док."))
+                        .OfKind(ui::TValueKind::vkDate),
+                    Field(ORMEL_MEMBER(FinalSumDBEdit), "FinalSum", QStringLiteral("Окончательная цена")),
+                }),
+            Panel(TLayout::Horizontal,
+                {
+                    Field(ORMEL_MEMBER(IsWinnerDBCheckBox), "IsWinner", QStringLiteral("Победитель"))
+                        .OfKind(ui::TValueKind::vkFlag),
+                    Field(ORMEL_MEMBER(IsDenyDBCheckBox), "IsDeny", QStringLiteral("Не допущен")).OfKind(ui::TValueKind::vkFlag),
+                    Field(ORMEL_MEMBER(IsRecallRequestDBCheckBox), "IsRecallRequest", QStringLiteral("Заявка отозвана"))
+                        .OfKind(ui::TValueKind::vkFlag),
+                    Field(ORMEL_MEMBER(DiscReasonDBLEdit), "SpAuctionDiscReason_ID", QStringLiteral("Причина отказа"))
+                        .List("SpAuctionDiscReasonCDS"),
+                    Button(ORMEL_MEMBER(DiscReasonSprBtn), QStringLiteral("..."))
+                        .WithHint(QStringLiteral("Выбрать из справочника")),
+                    Field(ORMEL_MEMBER(ScoreDBEdit), "Score", QStringLiteral("Балл")),
+                }),
+            Panel(TLayout::Horizontal, {Field(ORMEL_MEMBER(BidderPrimDBEdit), "Prim", QStringLiteral("Примечание"))}),
         });
     auto* editors = new QWidget(bidders);
     new QVBoxLayout(editors);
@@ -341,10 +381,17 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
         {SellerSprBtn, SellerDBLEdit, "SpSellerCDS", "SpSeller", QStringLiteral("Справочник продавцов/арендодателей")},
         {ConsiderResSprBtn, ConsiderResDBLEdit, "SpAuctionConsiderResCDS", "SpAuctionConsiderRes",
             QStringLiteral("Результаты рассмотрения заявок")},
+        {PlatDocTypeSprBtn, PlatDocTypeDBLEdit, "SpPlatDocTypeCDS", "SpPlatDocType", QStringLiteral("Типы платежных документов")},
+        {DiscReasonSprBtn, DiscReasonDBLEdit, "SpAuctionDiscReasonCDS", "SpAuctionDiscReason", QStringLiteral("Причины отказа")},
     };
     for (const auto& [btn, editor, book, table, caption] : books)
         QObject::connect(btn, &QPushButton::clicked, this,
             [this, editor, book, table, caption] { SprBtnClick(editor, book, table, caption); });
+    QObject::connect(ComSprBtn, &QPushButton::clicked, this, [this] { ChooseCommission(); });
+    // while down, the commissions the card's register may have
+    ComDBLEdit->SetPopupHooks(
+        [this] { services::NarrowLookup(ComDBLEdit, FHost ? FHost->CDS : CDS, OrmelProperties().Reestr()); },
+        [this] { services::WidenLookup(ComDBLEdit); });
     // the documents tab is made when it is first shown
     QObject::connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
         if (PageControl->currentWidget() == DocTab && isVisible())
@@ -356,6 +403,7 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
     AdvanceSumPercent = ConstNumber("AuctionAdvanceSumPercent", 20);
     AuctionCutCostPercent = ConstNumber("AuctionCutCostPercent", 50);
     HookSums();
+    HookBidderFlags();
     // another auction made current shows its bidders and documents
     if (!DS->OnDataChange)
         DS->OnDataChange = [this](db::TDataSource&, db::TField* AField) {
@@ -465,7 +513,7 @@ void T_AuctionFrm::RefreshControls()
              BidderNameDBEdit, EnvoyNameDBEdit, EnvoyNDocDBEdit, EnvoyDDocDBEdit})
         e->SetReadOnly(true);
     for (QPushButton* b :
-        {PravoSprBtn, WayToSellSprBtn, StateSprBtn, StateReasonSprBtn, SellerSprBtn, ConsiderResSprBtn, OrganizerBtn})
+        {ComSprBtn, PravoSprBtn, WayToSellSprBtn, StateSprBtn, StateReasonSprBtn, SellerSprBtn, ConsiderResSprBtn, OrganizerBtn})
         b->setEnabled(edit);
     const bool appraiser = rows && IntOf(CDS_, "StartSumComp_ID") != 0;
     const bool appraisal = rows && IntOf(CDS_, "StartSumDoc_ID") != 0;
@@ -478,8 +526,13 @@ void T_AuctionFrm::RefreshControls()
     // the bidders of an auction of the record's own
     const bool bidderRows = BidderCDS && BidderCDS->Active() && !BidderCDS->IsEmpty();
     const bool biddersEdit = modeEdit && bidderRows && !linked;
-    for (ui::TOrmelDataEditor* e : {BidderIDDBEdit, EnvoyIDDBEdit})
+    for (ui::TOrmelDataEditor* e : {BidderIDDBEdit, EnvoyIDDBEdit, RequestNumDBEdit, RequestDatDBEdit, BidderNumDBEdit,
+             BidderRegNumDBEdit, PlatNumDBEdit, PlatDatDBEdit, FinalSumDBEdit, BidderPrimDBEdit, ScoreDBEdit, IsWinnerDBCheckBox,
+             IsDenyDBCheckBox, IsRecallRequestDBCheckBox, static_cast<ui::TOrmelDataEditor*>(PlatDocTypeDBLEdit),
+             static_cast<ui::TOrmelDataEditor*>(DiscReasonDBLEdit)})
         e->SetReadOnly(!biddersEdit);
+    PlatDocTypeSprBtn->setEnabled(biddersEdit);
+    DiscReasonSprBtn->setEnabled(biddersEdit);
     AddBidderBtn->setEnabled(modeEdit && rows && !linked);
     DelBidderBtn->setEnabled(biddersEdit);
     BidderBtn->setEnabled(biddersEdit);
@@ -623,6 +676,10 @@ void T_AuctionFrm::ChooseAmongCardDocs(services::TChooseDocument& AArgs)
         FHost->InitDetailForm(QStringLiteral("Docs"));
         AArgs.Docs = FHost->DetailDataSet(QStringLiteral("Docs"));
     }
+    // the card's current document is offered when the row has none of its own
+    InitDocID = IntOf(AArgs.Docs, "ID");
+    if (AArgs.InitID == 0)
+        AArgs.InitID = InitDocID;
     services::ChooseDocument(AArgs);
     RefreshControls();
 }
@@ -638,7 +695,6 @@ void T_AuctionFrm::ChooseDocOsn()
     a.Reestr = FHost->OrmelProperties().Reestr();
     a.Choose = FMode != 1 && FMode != 7;
     a.IDField = QStringLiteral("Docs_ID");
-    a.InitID = InitDocID;
     a.Links = _DocsLinkCDS;
     a.LinkKeyField = QStringLiteral("Auction_ID");
     a.LinkGenerator = QStringLiteral("AuctionDocsLink");
@@ -675,8 +731,6 @@ void T_AuctionFrm::ChooseRowDoc(db::TDataSet* ARows, const char* APrefix)
     a.NumberField = p + QStringLiteral("NDoc");
     a.DateField = p + QStringLiteral("DDoc");
     a.InitID = IntOf(ARows, idField.toLatin1().constData());
-    if (a.InitID == 0)
-        a.InitID = InitDocID;
     ChooseAmongCardDocs(a);
 }
 
@@ -708,15 +762,37 @@ bool T_AuctionFrm::URLBtnClick()
 void T_AuctionFrm::SprBtnClick(
     ui::TOrmelDBLookupComboBox* AEditor, const char* ABook, const char* ATable, const QString& ACaption)
 {
-    if (!HasRows(CDS_) || LinkedRow() || FMode == 1 || FMode == 7)
+    const bool bidder = AEditor->DataSource() == BidderDS;
+    db::TDataSet* rows = bidder ? BidderCDS : CDS_;
+    if (!HasRows(CDS_) || (rows && !HasRows(rows)) || !rows || LinkedRow() || FMode == 1 || FMode == 7)
         return;
     services::SprChoice().Choose = false;
     if (!services::ShowSpr(
             &services::RefBookDataSet(QString::fromLatin1(ABook)), QString::fromLatin1(ATable), ACaption, true, this, nullptr)
         || !services::SprChoice().Choose || services::SprChoice().ID == 0)
         return;
+    EditRow(rows);
+    rows->FieldByName(AEditor->DataField()).SetAsInteger(services::SprChoice().ID);
+    if (AEditor == DiscReasonDBLEdit) {
+        TBidderFlags f = BidderFlags();
+        f.ReasonChanged();
+        StoreBidderFlags(f);
+    }
+}
+
+bool T_AuctionFrm::ChooseCommission()
+{
+    if (!HasRows(CDS_) || LinkedRow() || FMode == 1 || FMode == 7)
+        return false;
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpCom(true) || !services::SprChoice().Choose)
+        return false;
+    const int id = IntOf(&services::RefBookDataSet(QStringLiteral("SpComCDS")), "ID");
+    if (id == 0)
+        return false;
     EditRow(CDS_);
-    CDS_->FieldByName(AEditor->DataField()).SetAsInteger(services::SprChoice().ID);
+    CDS_->FieldByName(QStringLiteral("SpCom_ID")).SetAsInteger(id);
+    return true;
 }
 
 void T_AuctionFrm::ApplyColumns()
@@ -854,6 +930,148 @@ void T_AuctionFrm::HookSums()
         CDS_->FieldByName(QStringLiteral("AuctionNum")).SetValue(AValue);
         if (!CheckAuctionNumber())
             AValue = Variant::Null();
+    };
+}
+
+void TBidderFlags::Changed(TBidderFlag AFlag, bool AOn, const TAsk& AAsk)
+{
+    const QStringList yesCancel {QStringLiteral("Да"), QStringLiteral("Отмена")};
+    switch (AFlag) {
+    case TBidderFlag::Winner:
+        Winner = AOn;
+        if (!AOn)
+            return;
+        if (Deny) {
+            if (!HasPlatDat || HasReason) {
+                AAsk(QStringLiteral("Участник, не допущенный к участию в аукционе,\rне может быть победителем!"), {});
+                Winner = false;
+            } else if (AAsk(QStringLiteral("Участник, не допущенный к участию в аукционе, не может быть победителем!\r\r"
+                                           "Снять признак \"Не допущен\"?"),
+                           yesCancel))
+                Deny = false;
+            else
+                Winner = false;
+        }
+        if (Winner && Recall && !Deny) {
+            if (AAsk(QStringLiteral(
+                         "Участник не может быть победителем т.к. заявка отозвана!\r\rСнять признак \"Заявка отозвана\"?"),
+                    {QStringLiteral("Да"), QStringLiteral("Нет")}))
+                Recall = false;
+            else
+                Winner = false;
+        }
+        if (Recall)
+            Deny = true;
+        return;
+    case TBidderFlag::Deny:
+        if (AOn) {
+            Deny = true;
+            Winner = false;
+        } else if (!HasPlatDat) {
+            AAsk(QStringLiteral("Укажите дату платежа задатка!"), {});
+            FocusPlatDat = true;
+        } else if (!HasReason)
+            Deny = false;
+        else if (AAsk(QStringLiteral("Очистить поле \"Причина отказа\"?"), yesCancel)) {
+            ClearReason = true;
+            HasReason = false;
+            Deny = false;
+        }
+        return;
+    case TBidderFlag::Recall:
+        Recall = AOn;
+        if (AOn) {
+            Winner = false;
+            Deny = true;
+        }
+        return;
+    }
+}
+
+void TBidderFlags::ReasonChanged()
+{
+    HasReason = true;
+    Deny = true;
+    Winner = false;
+}
+
+void TBidderFlags::PlatDatChanged(bool AHas)
+{
+    HasPlatDat = AHas;
+    // a withdrawn application stays not admitted: its row would be refused on saving otherwise
+    if (!AHas)
+        Deny = true;
+    else if (!HasReason && !Recall)
+        Deny = false;
+}
+
+TBidderFlags T_AuctionFrm::BidderFlags() const
+{
+    TBidderFlags f;
+    const auto yes = [this](const char* AField) { return TextOf(BidderCDS, AField) == QLatin1String("Y"); };
+    f.Winner = yes("IsWinner");
+    f.Deny = yes("IsDeny");
+    f.Recall = yes("IsRecallRequest");
+    f.HasPlatDat = !TextOf(BidderCDS, "PlatDat").isEmpty();
+    f.HasReason = !TextOf(BidderCDS, "SpAuctionDiscReason_ID").isEmpty();
+    return f;
+}
+
+void T_AuctionFrm::StoreBidderFlags(const TBidderFlags& AFlags)
+{
+    EditRow(BidderCDS);
+    const auto yn = [](bool AOn) { return AOn ? QStringLiteral("Y") : QStringLiteral("N"); };
+    for (auto [field, on] :
+        {std::pair {"IsWinner", AFlags.Winner}, std::pair {"IsDeny", AFlags.Deny}, std::pair {"IsRecallRequest", AFlags.Recall}})
+        if (TextOf(BidderCDS, field) != yn(on))
+            BidderCDS->FieldByName(QString::fromLatin1(field)).SetAsString(yn(on));
+    if (AFlags.ClearReason)
+        BidderCDS->FieldByName(QStringLiteral("SpAuctionDiscReason_ID")).Clear();
+}
+
+void T_AuctionFrm::HookBidderFlags()
+{
+    AskBidderFlag = [this](const QString& AText, const QStringList& AButtons) {
+        if (AButtons.isEmpty()) {
+            ui::ShowWarningMsg(AText);
+            return false;
+        }
+        return ui::MessageDlgButtons(AText, ui::miConfirmation, AButtons, 1, QStringLiteral("Подтверждение")) == 1;
+    };
+    // the editor's own value is what the rules leave for its flag
+    const std::pair<ui::TOrmelDataEditor*, TBidderFlag> flags[] = {{IsWinnerDBCheckBox, TBidderFlag::Winner},
+        {IsDenyDBCheckBox, TBidderFlag::Deny}, {IsRecallRequestDBCheckBox, TBidderFlag::Recall}};
+    for (auto [editor, flag] : flags)
+        editor->OnValidate = [this, flag](QObject*, Variant& AValue, QString&, bool&) {
+            if (!HasRows(BidderCDS))
+                return;
+            TBidderFlags f = BidderFlags();
+            f.Changed(flag, !AValue.IsEmptyOrNull() && AValue.AsString() == QLatin1String("Y"), AskBidderFlag);
+            StoreBidderFlags(f);
+            const bool on = flag == TBidderFlag::Winner ? f.Winner : flag == TBidderFlag::Deny ? f.Deny : f.Recall;
+            AValue = Variant(on ? QStringLiteral("Y") : QStringLiteral("N"));
+            if (f.FocusPlatDat)
+                PlatDatDBEdit->setFocus();
+        };
+    PlatDatDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (!HasRows(BidderCDS))
+            return;
+        if (!AValue.IsEmptyOrNull() && HasRows(CDS_) && !TextOf(CDS_, "AdvanceDat").isEmpty()
+            && AValue.AsDateTime().DateOf() > CDS_->FieldByName(QStringLiteral("AdvanceDat")).AsDateTime().DateOf()) {
+            AError = QStringLiteral("Дата оплаты позже срока внесения задатка!");
+            AValid = false;
+            return;
+        }
+        TBidderFlags f = BidderFlags();
+        f.PlatDatChanged(!AValue.IsEmptyOrNull());
+        StoreBidderFlags(f);
+    };
+    DiscReasonDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+        if (!HasRows(BidderCDS) || AValue.IsEmptyOrNull())
+            return;
+        TBidderFlags f = BidderFlags();
+        f.ReasonChanged();
+        StoreBidderFlags(f);
     };
 }
 

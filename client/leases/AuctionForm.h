@@ -5,6 +5,7 @@
 // its start price, its number unique among the auctions of the record, and its bidders (a new one not
 // admitted until its advance is paid). The rows' checks on posting are the data module's.
 #include "client/leases/ArDetailForms.h"
+#include "client/services/core/StateAuctionSite.h"
 
 #include "core/Variant.h"
 
@@ -40,11 +41,23 @@ struct TAuctionSums {
     void StepPercentChanged(); // the step from its percentage (not rounded)
 };
 
+// A bidder's three flags kept consistent as the user sets one of them, with what they rest on.
+enum class TBidderFlag { Winner, Deny, Recall };
+struct TBidderFlags {
+    bool Winner = false, Deny = false, Recall = false;
+    bool HasPlatDat = false, HasReason = false;
+    bool ClearReason = false, FocusPlatDat = false; // what the change asks of the row and the editors
+    // AAsk puts a question with its buttons (true for the first) or, without buttons, a warning.
+    using TAsk = std::function<bool(const QString& AText, const QStringList& AButtons)>;
+    void Changed(TBidderFlag AFlag, bool AOn, const TAsk& AAsk);
+    void ReasonChanged(); // a reason for refusal set
+    void PlatDatChanged(bool AHas);
+};
+
 // The refusal of an auction number among the others of the record, empty when it is free.
 QString AuctionNumberRefusal(const QString& ANumber, const QStringList& AOthers);
 
-// The state auction site whose lot pages the auctions link to.
-inline constexpr const char* kStateAuctionHost = "torgi.gov.ru";
+inline constexpr const char* kStateAuctionHost = ORMEL_STATE_AUCTION_HOST;
 
 class T_AuctionFrm : public TArDetailForm, public datasets::IDocLinksWindow {
 public:
@@ -62,6 +75,8 @@ public:
                          *AdvanceDatDBEdit = nullptr, *RequestBegDatDBEdit = nullptr, *RequestEndDatDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox *PravoDBLEdit = nullptr, *WayToSellDBLEdit = nullptr, *StateDBLEdit = nullptr;
     ui::TOrmelDBLookupComboBox *StateReasonDBLEdit = nullptr, *SellerDBLEdit = nullptr, *ConsiderResDBLEdit = nullptr;
+    ui::TOrmelDBLookupComboBox* ComDBLEdit = nullptr; // the commission, its list narrowed for the card's register
+    QPushButton* ComSprBtn = nullptr;
     // the appraiser and the organiser, typed as a subject code or chosen; the appraisal document
     ui::TOrmelDataEditor *StartSumCompIDDBEdit = nullptr, *StartSumCompDBEdit = nullptr, *OrganizerIDDBEdit = nullptr,
                          *OrganizerNameDBEdit = nullptr, *StartSumNDocDBEdit = nullptr, *StartSumDDocDBEdit = nullptr,
@@ -76,6 +91,13 @@ public:
     ui::TOrmelGrid* BidderGrid = nullptr;
     QPushButton *AddBidderBtn = nullptr, *DelBidderBtn = nullptr;
     // the bidder and its representative, typed as a subject code or chosen; the representative's document
+    ui::TOrmelDataEditor *RequestNumDBEdit = nullptr, *RequestDatDBEdit = nullptr, *BidderNumDBEdit = nullptr,
+                         *BidderRegNumDBEdit = nullptr, *PlatNumDBEdit = nullptr, *PlatDatDBEdit = nullptr,
+                         *FinalSumDBEdit = nullptr, *BidderPrimDBEdit = nullptr, *ScoreDBEdit = nullptr,
+                         *IsWinnerDBCheckBox = nullptr, *IsDenyDBCheckBox = nullptr, *IsRecallRequestDBCheckBox = nullptr;
+    ui::TOrmelDBLookupComboBox *PlatDocTypeDBLEdit = nullptr, *DiscReasonDBLEdit = nullptr;
+    QPushButton *PlatDocTypeSprBtn = nullptr, *DiscReasonSprBtn = nullptr;
+    TBidderFlags::TAsk AskBidderFlag; // the flags' questions (a test answers them)
     ui::TOrmelDataEditor *BidderIDDBEdit = nullptr, *BidderNameDBEdit = nullptr, *EnvoyIDDBEdit = nullptr,
                          *EnvoyNameDBEdit = nullptr, *EnvoyNDocDBEdit = nullptr, *EnvoyDDocDBEdit = nullptr;
     QPushButton *BidderBtn = nullptr, *EnvoyBtn = nullptr, *EnvoyDocBtn = nullptr, *EnvoyDocDelBtn = nullptr;
@@ -107,6 +129,8 @@ public:
     bool SubjectCodeEntered(db::TDataSet* ARows, const char* ANameField, Variant& ACode, QString& AError);
     // The base documents chosen among the card's documents (several with UseMultiDocs), or their links taken away.
     void ChooseDocOsn();
+    // The commission chosen in the commissions book; false when nothing was chosen.
+    bool ChooseCommission();
     void DelDocOsn();
     // The appraisal or the representative's document chosen among the card's documents, or taken away.
     void ChooseRowDoc(db::TDataSet* ARows, const char* APrefix);
@@ -133,6 +157,9 @@ private:
     void InitOnRecord(forms::TCardForm& ACard, int AMode);
     bool LinkedRow() const;
     void HookSums();
+    void HookBidderFlags();
+    TBidderFlags BidderFlags() const;
+    void StoreBidderFlags(const TBidderFlags& AFlags);
     void OpenBidders(); // the current auction's bidders
     void OpenDocs(); // the current auction's documents and base-document links
     void RefreshDocOsnText();

@@ -29,12 +29,14 @@
 #include "ui/DataEditor.h"
 #include "ui/DataSetModel.h"
 #include "ui/OrmelCardForm.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
 
 #include "client/services/core/MoneyWindows.h"
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
@@ -750,12 +752,14 @@ TEST_F(KoefPeriodTest, TheAuctionsDocumentsTabSavesTheAuctionsOwnDocumentAndACon
     docs = ui::ChildOf<client::details::T_DocFrm>(*form->DocTab);
     ASSERT_NE(docs, nullptr);
     EXPECT_FALSE(docs->AddBtn->isEnabled()) << "its documents are only shown";
-    for (QPushButton* b :
-        {form->OrganizerBtn, form->StartSumCompBtn, form->StartSumDocBtn, form->StartSumDocDelBtn, form->DocOsnBtn,
-            form->DocOsnDelBtn, form->PravoSprBtn, form->SellerSprBtn, form->BidderBtn, form->EnvoyBtn, form->EnvoyDocDelBtn})
+    for (QPushButton* b : {form->OrganizerBtn, form->StartSumCompBtn, form->StartSumDocBtn, form->StartSumDocDelBtn,
+             form->DocOsnBtn, form->DocOsnDelBtn, form->PravoSprBtn, form->SellerSprBtn, form->ComSprBtn, form->BidderBtn,
+             form->EnvoyBtn, form->EnvoyDocDelBtn, form->PlatDocTypeSprBtn, form->DiscReasonSprBtn})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(form->StartSumCompIDDBEdit->ReadOnly());
     EXPECT_TRUE(form->BidderIDDBEdit->ReadOnly());
+    EXPECT_TRUE(form->IsWinnerDBCheckBox->ReadOnly());
+    EXPECT_TRUE(form->ComDBLEdit->ReadOnly());
     // and back on the own auction its saved document is there
     ASSERT_TRUE(auctions->Locate(QStringLiteral("ID"), Variant(int32_t(13100))));
     QApplication::processEvents();
@@ -764,4 +768,76 @@ TEST_F(KoefPeriodTest, TheAuctionsDocumentsTabSavesTheAuctionsOwnDocumentAndACon
     FCard.reset();
     Sql("delete from AuctionDocsLink where Auction_ID = 13100; delete from Docs where Key_ID = 13100;"
         " update Auction set URL = null where ID = 13100; select 1");
+}
+
+// A bidder of premises 125's own auction through its editors: not admitted until its advance is paid, a
+// payment after the advance deadline refused, the win then taken and lost again with the withdrawal.
+TEST_F(KoefPeriodTest, ABiddersPaymentAdmitsItAndItsFlagsFollowOneAnotherInTheEditors)
+{
+    client::ClearDockForms();
+    client::RegisterDockForms();
+    MessageLog messages;
+    Open(125, 2);
+    ASSERT_NE(FCard, nullptr);
+    FCard->PageControl->setCurrentWidget(FCard->AuctionTab);
+    QApplication::processEvents();
+    auto* panel = FCard->findChild<ui::TOrmelDockPanel*>(QStringLiteral("Auction_DockPanel"));
+    ASSERT_NE(panel, nullptr);
+    auto* form = dynamic_cast<client::leases::T_AuctionFrm*>(panel->EmbeddedForm());
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* auctions = form->CDS_;
+    ASSERT_TRUE(auctions->Locate(QStringLiteral("ID"), Variant(int32_t(13100))));
+    auctions->Edit();
+    auctions->FieldByName(QStringLiteral("AdvanceDat")).SetAsDateTime(TDateTime(Day(2026, 3, 10)));
+    auctions->Post();
+    form->PageControl->setCurrentWidget(form->BidderTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->AddBidder());
+    db::TDataSet* bidder = form->BidderCDS;
+    const auto flags = [&] {
+        std::string out; // a flag never set reads as not set
+        for (const char* f : {"IsWinner", "IsDeny", "IsRecallRequest"})
+            out += bidder->FieldByName(QString::fromLatin1(f)).AsString() == QLatin1String("Y") ? 'Y' : 'N';
+        return out;
+    };
+    EXPECT_EQ(bidder->FieldByName(QStringLiteral("IsDeny")).AsString(), QStringLiteral("Y")) << "a new bidder is not admitted";
+    for (ui::TOrmelDataEditor* e : {form->PlatDatDBEdit, form->FinalSumDBEdit, form->IsWinnerDBCheckBox, form->RequestNumDBEdit})
+        EXPECT_FALSE(e->ReadOnly()) << e->objectName().toStdString();
+    EXPECT_TRUE(form->DiscReasonSprBtn->isEnabled());
+    QStringList asked;
+    form->AskBidderFlag = [&](const QString& AText, const QStringList&) {
+        asked << AText;
+        return true;
+    };
+    const auto type = [&](ui::TOrmelDataEditor* AEditor, const QString& AText) {
+        auto* line = qobject_cast<QLineEdit*>(AEditor->InnerWidget());
+        EXPECT_NE(line, nullptr);
+        line->setText(AText);
+        emit line->textEdited(AText);
+        try {
+            AEditor->FinishEditing();
+        } catch (const EOrmelError& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    const auto tick = [&](ui::TOrmelDataEditor* AEditor) {
+        qobject_cast<QCheckBox*>(AEditor->InnerWidget())->click();
+        AEditor->FinishEditing();
+    };
+    EXPECT_EQ(
+        type(form->PlatDatDBEdit, QStringLiteral("11.03.2026")), QStringLiteral("Дата оплаты позже срока внесения задатка!"));
+    EXPECT_EQ(flags(), "NYN") << "still out";
+    EXPECT_EQ(type(form->PlatDatDBEdit, QStringLiteral("05.03.2026")), QString());
+    EXPECT_EQ(flags(), "NNN") << "paid in time: admitted";
+    tick(form->IsWinnerDBCheckBox);
+    EXPECT_EQ(flags(), "YNN");
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+    tick(form->IsRecallRequestDBCheckBox);
+    EXPECT_EQ(flags(), "NYY") << "withdrawn: neither winner nor admitted";
+    tick(form->IsRecallRequestDBCheckBox);
+    EXPECT_EQ(flags(), "NYN") << "taking the withdrawal back leaves it out";
+    tick(form->IsDenyDBCheckBox);
+    EXPECT_EQ(flags(), "NNN") << "admitted again, paid and without a reason";
+    FCard.reset();
 }
