@@ -56,6 +56,7 @@ ORMEL_REGISTER_DETAIL_FORM(T_DocFrm);
 using TChooserInit = bool (T_DocFrm::*)(int, int, int, int, int, bool, bool, int, QString, int, bool, bool, db::TDataSet*,
     db::TDataSet*, db::TDataSet*, db::TDataSet*, bool);
 ORMEL_REGISTER_WINDOW(T_DocFrm, static_cast<TChooserInit>(&T_DocFrm::Init));
+ORMEL_REGISTER_WINDOW_ENTRY(T_DocFrm, "Nested", &T_DocFrm::InitNested);
 
 namespace {
 
@@ -477,6 +478,21 @@ bool T_DocFrm::Init(int Reestr, int, int EditMode, int Mode, int InitID, bool Fo
     return true;
 }
 
+bool T_DocFrm::InitNested(int Reestr, int EditMode, db::TDataSet* Owner, db::TDataSet* Docs)
+{
+    if (!Owner || !Docs)
+        return false;
+    TDocsInit init;
+    init.CDS = Owner;
+    init.Docs = Docs;
+    init.Reestr = Reestr;
+    init.EditMode = EditMode;
+    init.RowsOfOwner = true;
+    InFormDisplay = true;
+    InitDocs(init);
+    return true;
+}
+
 void T_DocFrm::InitDocs(const TDocsInit& A)
 {
     InitCardFrm = A.InitCardFrm;
@@ -487,7 +503,7 @@ void T_DocFrm::InitDocs(const TDocsInit& A)
     cxGrid->setVisible(!AsCard);
     CDS = A.CDS;
     CDS_ = A.Docs;
-    CDS_IsNested = services::GetMasterDataSet(CDS_) != nullptr;
+    CDS_IsNested = A.RowsOfOwner || services::GetMasterDataSet(CDS_) != nullptr;
     MasterCDS = services::GetMasterDataSet(CDS_);
     AdmMainCDS = CDS;
     IsMultiDocsMode = A.LinkCDS != nullptr;

@@ -55,6 +55,7 @@ struct TDocsInit {
     bool AllowUseMultiDocs = true, AsCard = false;
     bool DisableActualizationObj = false;
     forms::TCardForm* InitCardFrm = nullptr;
+    bool RowsOfOwner = false; // the owner reads the rows itself, as it does a nested dataset's
 };
 
 class T_DocFrm : public TTimeSlicedForm {
@@ -69,6 +70,9 @@ public:
         QString IDField, int ForKeyID, bool AllowSeveral, bool AsCard, db::TDataSet* Owner, db::TDataSet* Docs,
         db::TDataSet* Links, db::TDataSet* Master, bool DisableActualizationObj = false);
     void InitDocs(const TDocsInit& A);
+    // Embedded in another window over the documents of its current row (an auction's own): no tabs, no
+    // "Выполнить"/"Отменить".
+    bool InitNested(int Reestr, int EditMode, db::TDataSet* Owner, db::TDataSet* Docs);
 
     void ReOpenCDS_(bool AReOpen);
     void RefreshCDS_();

@@ -662,13 +662,19 @@ db::TClientDataSet* T_ArObjFrm::ObjectRows(
     return KeyedRows(ASet, ASource, AAlias, AParam, IntOf(CDS_, "ID"), AMode < 0 ? FMode : AMode);
 }
 
+forms::TCardForm* TArDetailForm::RowsCard() const
+{
+    return CardFrm;
+}
+
 db::TClientDataSet* TArDetailForm::KeyedRows(
     db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam, int AKey, int AMode)
 {
     // the card's own working copy, saved with it in its one call, read per row of this form
-    if (!ASet)
-        ASet = CardFrm->CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ASource)),
-            QString::fromLatin1(AAlias), CardFrm, true, true, true, AMode, false);
+    forms::TCardForm* card = RowsCard();
+    if (!ASet && card)
+        ASet = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ASource)),
+            QString::fromLatin1(AAlias), card, true, true, true, AMode, false);
     auto* c = dynamic_cast<db::TClientDataSet*>(ASet);
     if (!c)
         return nullptr;

@@ -46,6 +46,10 @@ namespace ormel::client::services {
 class IServiceWindow;
 }
 
+namespace ormel::client::forms {
+class TCardForm;
+}
+
 namespace ormel::client::leases {
 
 class TArCardFrm;
@@ -103,6 +107,7 @@ protected:
     db::TClientDataSet* KeyedRows(
         db::TDataSet*& ASet, const char* ASource, const char* AAlias, const char* AParam, int AKey, int AMode);
     virtual void AfterCopyRow(int /*AOldRowID*/) { } // the copied row's own rows
+    virtual forms::TCardForm* RowsCard() const; // the card KeyedRows' copies are saved with
     virtual void FillNewRow() = 0;
     virtual bool OwnRow() const; // the current row belongs to the card's document
 

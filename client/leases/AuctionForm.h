@@ -5,14 +5,27 @@
 // its start price, its number unique among the auctions of the record, and its bidders (a new one not
 // admitted until its advance is paid). The rows' checks on posting are the data module's.
 #include "client/leases/ArDetailForms.h"
+#include "client/services/core/StateAuctionSite.h"
 
 #include "core/Variant.h"
 
 #include <QStringList>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QModelIndex;
+class QStyleOptionViewItem;
+class QTabWidget;
 
 namespace ormel::client::forms {
 class TCardForm;
 }
+
+namespace ormel::client::services {
+class IServiceWindow;
+struct TChooseDocument;
+} // namespace ormel::client::services
 
 namespace ormel::client::leases {
 
@@ -28,10 +41,25 @@ struct TAuctionSums {
     void StepPercentChanged(); // the step from its percentage (not rounded)
 };
 
+// A bidder's three flags kept consistent as the user sets one of them, with what they rest on.
+enum class TBidderFlag { Winner, Deny, Recall };
+struct TBidderFlags {
+    bool Winner = false, Deny = false, Recall = false;
+    bool HasPlatDat = false, HasReason = false;
+    bool ClearReason = false, FocusPlatDat = false; // what the change asks of the row and the editors
+    // AAsk puts a question with its buttons (true for the first) or, without buttons, a warning.
+    using TAsk = std::function<bool(const QString& AText, const QStringList& AButtons)>;
+    void Changed(TBidderFlag AFlag, bool AOn, const TAsk& AAsk);
+    void ReasonChanged(); // a reason for refusal set
+    void PlatDatChanged(bool AHas);
+};
+
 // The refusal of an auction number among the others of the record, empty when it is free.
 QString AuctionNumberRefusal(const QString& ANumber, const QStringList& AOthers);
 
-class T_AuctionFrm : public TArDetailForm {
+inline constexpr const char* kStateAuctionHost = ORMEL_STATE_AUCTION_HOST;
+
+class T_AuctionFrm : public TArDetailForm, public datasets::IDocLinksWindow {
 public:
     explicit T_AuctionFrm(QWidget* AParent = nullptr);
     ~T_AuctionFrm() override;
@@ -46,18 +74,75 @@ public:
                          *AdvancePercentDBEdit = nullptr, *AdvanceSumDBEdit = nullptr, *CutSumDBEdit = nullptr,
                          *AdvanceDatDBEdit = nullptr, *RequestBegDatDBEdit = nullptr, *RequestEndDatDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox *PravoDBLEdit = nullptr, *WayToSellDBLEdit = nullptr, *StateDBLEdit = nullptr;
+    ui::TOrmelDBLookupComboBox *StateReasonDBLEdit = nullptr, *SellerDBLEdit = nullptr, *ConsiderResDBLEdit = nullptr;
+    ui::TOrmelDBLookupComboBox* ComDBLEdit = nullptr; // the commission, its list narrowed for the card's register
+    QPushButton* ComSprBtn = nullptr;
+    // the appraiser and the organiser, typed as a subject code or chosen; the appraisal document
+    ui::TOrmelDataEditor *StartSumCompIDDBEdit = nullptr, *StartSumCompDBEdit = nullptr, *OrganizerIDDBEdit = nullptr,
+                         *OrganizerNameDBEdit = nullptr, *StartSumNDocDBEdit = nullptr, *StartSumDDocDBEdit = nullptr,
+                         *URLDBEdit = nullptr;
+    QPushButton *StartSumCompBtn = nullptr, *OrganizerBtn = nullptr, *StartSumDocBtn = nullptr, *StartSumDocDelBtn = nullptr;
+    QPushButton *DocOsnBtn = nullptr, *DocOsnDelBtn = nullptr, *URLBtn = nullptr;
+    QPushButton *PravoSprBtn = nullptr, *WayToSellSprBtn = nullptr, *StateSprBtn = nullptr, *StateReasonSprBtn = nullptr,
+                *SellerSprBtn = nullptr, *ConsiderResSprBtn = nullptr;
+    QLineEdit *DocOsnEdit = nullptr, *ObjCountEdit = nullptr; // the base documents; "Кол-во об-ов"
+    QTabWidget* PageControl = nullptr;
+    QWidget *GeneralTab = nullptr, *BidderTab = nullptr, *DocTab = nullptr;
     ui::TOrmelGrid* BidderGrid = nullptr;
     QPushButton *AddBidderBtn = nullptr, *DelBidderBtn = nullptr;
+    // the bidder and its representative, typed as a subject code or chosen; the representative's document
+    ui::TOrmelDataEditor *RequestNumDBEdit = nullptr, *RequestDatDBEdit = nullptr, *BidderNumDBEdit = nullptr,
+                         *BidderRegNumDBEdit = nullptr, *PlatNumDBEdit = nullptr, *PlatDatDBEdit = nullptr,
+                         *FinalSumDBEdit = nullptr, *BidderPrimDBEdit = nullptr, *ScoreDBEdit = nullptr,
+                         *IsWinnerDBCheckBox = nullptr, *IsDenyDBCheckBox = nullptr, *IsRecallRequestDBCheckBox = nullptr;
+    ui::TOrmelDBLookupComboBox *PlatDocTypeDBLEdit = nullptr, *DiscReasonDBLEdit = nullptr;
+    QPushButton *PlatDocTypeSprBtn = nullptr, *DiscReasonSprBtn = nullptr;
+    TBidderFlags::TAsk AskBidderFlag; // the flags' questions (a test answers them)
+    ui::TOrmelDataEditor *BidderIDDBEdit = nullptr, *BidderNameDBEdit = nullptr, *EnvoyIDDBEdit = nullptr,
+                         *EnvoyNameDBEdit = nullptr, *EnvoyNDocDBEdit = nullptr, *EnvoyDDocDBEdit = nullptr;
+    QPushButton *BidderBtn = nullptr, *EnvoyBtn = nullptr, *EnvoyDocBtn = nullptr, *EnvoyDocDelBtn = nullptr;
+    db::TDataSource* BidderDS = nullptr;
     db::TDataSet* BidderCDS = nullptr; // the current auction's bidders
-    // "_BidderCDS": the bidders, as the object cards' print asks for them
-    db::TDataSet* DataSet(const QString& AName) override { return AName == QLatin1String("_BidderCDS") ? BidderCDS : nullptr; }
+    db::TDataSet* _DocsCDS = nullptr; // the current auction's own documents
+    db::TDataSet* _DocsLinkCDS = nullptr; // its base-document links
+    std::unique_ptr<services::IServiceWindow> _DocFrm; // the documents sub-form of the tab "Документы"
+    // What the rows' rules ask for: the auctions, the bidders, the base-document links, the documents.
+    db::TDataSet* DataSet(const QString& AName) override;
     double AdvanceSumPercent = 20, StepSumPercent = 5, AuctionCutCostPercent = 50;
+    int InitDocID = 0; // the card's current document, preselected when a document is chosen
 
     // A bidder of the current auction, not admitted until its advance is paid; false without an auction or key.
     bool AddBidder();
     // Leaving the number: a number another auction of the record has is refused and cleared.
     bool CheckAuctionNumber();
     void ApplySums(void (TAuctionSums::*AChange)());
+
+    // The tab "Документы": the documents sub-form over the current auction's own documents, read-only without
+    // an auction or on a contract's one; made on the first call, initialised again with AReInit or another mode.
+    void CreateDocTab(bool ReInit);
+    // A document of the auction saved: its base-document link shows its new number, date and type.
+    void RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc) override;
+    // "Выбрать из списка": a subject from the subjects register into the row's AIDField and its name; false when
+    // nothing was chosen.
+    bool ChooseSubject(db::TDataSet* ARows, const char* AIDField, const char* ANameField);
+    // A typed subject code: its full name into ANameField, an empty code empties it; false for a code refused.
+    bool SubjectCodeEntered(db::TDataSet* ARows, const char* ANameField, Variant& ACode, QString& AError);
+    // The base documents chosen among the card's documents (several with UseMultiDocs), or their links taken away.
+    void ChooseDocOsn();
+    // The commission chosen in the commissions book; false when nothing was chosen.
+    bool ChooseCommission();
+    void DelDocOsn();
+    // The appraisal or the representative's document chosen among the card's documents, or taken away.
+    void ChooseRowDoc(db::TDataSet* ARows, const char* APrefix);
+    void DelRowDoc(db::TDataSet* ARows, const char* APrefix);
+    // The link of the auction's lot on the state auction site, opened in the browser; an empty one is asked for.
+    bool URLBtnClick();
+    // The system's "open" of a link (a test answers it).
+    std::function<bool(const QString&)> OpenUrl;
+    // The objects of the card's contract, else 1.
+    int ObjCount() const;
+    // A contract's auctions are grey.
+    void GridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption);
 
 protected:
     const char* DataSetName() const override { return "AuctionCDS_"; }
@@ -72,10 +157,20 @@ private:
     void InitOnRecord(forms::TCardForm& ACard, int AMode);
     bool LinkedRow() const;
     void HookSums();
+    void HookBidderFlags();
+    TBidderFlags BidderFlags() const;
+    void StoreBidderFlags(const TBidderFlags& AFlags);
     void OpenBidders(); // the current auction's bidders
+    void OpenDocs(); // the current auction's documents and base-document links
+    void RefreshDocOsnText();
+    void ChooseAmongCardDocs(services::TChooseDocument& AArgs);
+    void SprBtnClick(ui::TOrmelDBLookupComboBox* AEditor, const char* ABook, const char* ATable, const QString& ACaption);
+    int FDocsOf = -1, FDocFrmMode = -1, FDocFrmAuction = -1;
+    QWidget* FDocHost = nullptr; // the documents tab's content
     int FBiddersOf = -1;
     bool PublicOffer() const;
     forms::TCardForm* FHost = nullptr; // the card the rows are saved with
+    forms::TCardForm* RowsCard() const override { return FHost; }
     bool FOnRecord = false; // on a card other than a contract's
 };
 

@@ -238,7 +238,7 @@ void _AuctionDocsCDSBeforePost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 void _AuctionDocsCDSAfterPost(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Swallowed([&] {
-        auto* w = dynamic_cast<IAuctionWindow*>(AuctionForm(AEnv, ADataSet));
+        auto* w = dynamic_cast<IDocLinksWindow*>(AuctionForm(AEnv, ADataSet));
         if (w && !ADataSet.IsEmpty())
             w->RefreshDocsLinkDisplayStr(FieldInt(ADataSet, "ID"), FieldText(ADataSet, "NDoc"),
                 ADataSet.FieldByName(L("SpDocType_ID")).Value(), ADataSet.FieldByName(L("DDoc")).Value());

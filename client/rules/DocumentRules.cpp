@@ -354,8 +354,10 @@ template <size_t I> void FillDocName(TRuleEnvironment& AEnv, db::TField& AField)
 {
     const TNameFill& n = kNameFills[I];
     db::TDataSet* book = AEnv.RefBook(L(n.Book));
+    // a dataset that looks the names up itself (an auction's documents) is left to do so
     for (const auto& [column, field] : n.Columns)
-        if (AField.DataSet() && AField.DataSet()->FindField(L(field)))
+        if (db::TField* f = AField.DataSet() ? AField.DataSet()->FindField(L(field)) : nullptr;
+            f && f->FieldKind() != db::TFieldKind::fkLookup)
             AEnv.FillName(AField, book, L(column), L(field));
 }
 

@@ -5,6 +5,7 @@
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/StateAuctionSite.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "db/DataSet.h"
 #include "ui/LookupCombo.h"
@@ -149,7 +150,7 @@ const TCriterion kAuction[] = {
     {"Аукцион|Аукцион", "Причина состояния", "AuctionStateReasonEdit", TKind::Check, "AuctionStateReasonZEdit", TOps::RPlus, "Auction.SpAuctionStateReason_ID", "Причина состояния", "A", "SpAuctionStateReasonCDS"},
     {"Аукцион|Аукцион", "Комиссия", "AuctionComEdit", TKind::Check, "AuctionComZEdit", TOps::RPlus, "Auction.SpCom_ID", "Комиссия", "A", "SpComCDS"},
     {"Аукцион|Аукцион", "Возможность осмотра", "PossibilityInspectionEdit", TKind::Choice, "", TOps::Y, "Auction.PossibilityInspection", "", ""},
-    {"Аукцион|Аукцион", "Ссылка", "URLEdit", TKind::Text, "URLZEdit", TOps::T, "Auction.URL", "Ссылка на torgi.gov.ru", "B"},
+    {"Аукцион|Аукцион", "Ссылка", "URLEdit", TKind::Text, "URLZEdit", TOps::T, "Auction.URL", "Ссылка на " ORMEL_STATE_AUCTION_HOST, "B"},
     {"Аукцион|Аукцион", "Порядок осмотра", "InspectionProcedureEdit", TKind::Text, "InspectionProcedureZEdit", TOps::T, "Auction.InspectionProcedure", "Порядок осмотра объекта", "B"},
     {"Аукцион|Аукцион", "Примечание", "AuctionPrimEdit", TKind::Text, "AuctionPrimZEdit", TOps::T, "Auction.Prim", "Примечание", "B"},
     {"Аукцион|Аукцион", "Аукционист", "AuctionAuctioneerEdit", TKind::Text, "AuctionAuctioneerZEdit", TOps::T, "Auction.Auctioneer", "Аукционист", "B"},

@@ -115,6 +115,7 @@ const std::vector<TWindowContract>& Table()
                 {"AutoSave", Bool}, {"Direction", Int}, {"IDField", Text}, {"ForKeyID", Int}, {"AllowSeveral", Bool},
                 {"AsCard", Bool}, {"Owner", DataSet}, {"Docs", DataSet}, {"Links", DataSet}, {"Master", DataSet},
                 {"DisableActualizationObj", Bool}}},
+        {"T_DocFrm", "Nested", {{"Reestr", Int}, {"EditMode", Int}, {"Owner", DataSet}, {"Docs", DataSet}}},
         // lists and journals
         {"TAppartSpisFrm", "", list},
         {"TLandSpisFrm", "", list},

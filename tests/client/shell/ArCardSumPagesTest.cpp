@@ -503,3 +503,17 @@ TEST_F(ArCardSumPagesTest, TheCardsAuctionGivesItsLastWinnerAndTheEnvoyWithTheDo
         "delete from ArSubj where Key_ID = 2 and SpSubjType_ID = 3;"
         "update AuctionBidder set IsWinner = 'N', Envoy_ID = null, EnvoyDocs_ID = null where ID = 2; select 1");
 }
+
+// "Кол-во об-ов" on a contract's auctions page counts the contract's objects: 121 and, by its agreement, 122.
+TEST_F(ArCardSumPagesTest, TheAuctionsPageCountsTheContractsObjects)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(OpenShown(card, main, 1, 1));
+    card.ShowPage(QStringLiteral("AuctionTab"));
+    auto* auctions = dynamic_cast<client::leases::T_AuctionFrm*>(card.SubForm(QStringLiteral("Auction")));
+    ASSERT_NE(auctions, nullptr);
+    EXPECT_EQ(auctions->ObjCountEdit->text(), QStringLiteral("2"));
+    EXPECT_TRUE(auctions->ObjCountEdit->isReadOnly());
+}

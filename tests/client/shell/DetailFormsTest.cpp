@@ -7,6 +7,7 @@
 #include "client/details/AdrExForm.h"
 #include "client/details/AdrForm.h"
 #include "client/details/AdrTextForm.h"
+#include "client/details/DocForm.h"
 #include "client/details/KoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
@@ -26,13 +27,20 @@
 #include "db/MemDataSet.h"
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
+#include "ui/DataSetModel.h"
 #include "ui/OrmelCardForm.h"
+#include "ui/OrmelEditors.h"
+#include "ui/OrmelGrid.h"
 #include "ui/OrmelPageControl.h"
 
 #include "client/services/core/MoneyWindows.h"
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -623,4 +631,213 @@ TEST_F(KoefPeriodTest, ThePremisesAuctionsPageEditsItsOwnAuctionAndOnlyShowsItsC
     FCard.reset();
     Sql("update Auction set Prim = 'Право аренды помещения на новый срок' where ID = 13100; delete from Auction where ID = "
         + std::to_string(added) + "; select 1");
+}
+
+// The auctions page of premises 125 through the main window: the documents tab works on the current
+// auction's own documents (one added there is saved with the card as the auction's, its base-document link
+// follows its number), the rows' rules reach the form, the link wants its address; the auction of the
+// contract letting the premises is grey and its choosers, document buttons and documents stay shut.
+TEST_F(KoefPeriodTest, TheAuctionsDocumentsTabSavesTheAuctionsOwnDocumentAndAContractsAuctionOnlyShowsIt)
+{
+    client::ClearDockForms();
+    client::RegisterDockForms();
+    MessageLog messages;
+    Open(125, 2);
+    ASSERT_NE(FCard, nullptr);
+    FCard->PageControl->setCurrentWidget(FCard->AuctionTab);
+    QApplication::processEvents();
+    auto* panel = FCard->findChild<ui::TOrmelDockPanel*>(QStringLiteral("Auction_DockPanel"));
+    ASSERT_NE(panel, nullptr);
+    auto* form = dynamic_cast<client::leases::T_AuctionFrm*>(panel->EmbeddedForm());
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* auctions = form->CDS_;
+    ASSERT_TRUE(auctions->Locate(QStringLiteral("ID"), Variant(int32_t(13100))));
+    EXPECT_EQ(form->ObjCountEdit->text(), QStringLiteral("1")) << "a premises card is one object";
+    EXPECT_TRUE(form->OrganizerBtn->isEnabled());
+    EXPECT_TRUE(form->PravoSprBtn->isEnabled());
+    EXPECT_TRUE(form->DocOsnBtn->isEnabled());
+
+    // an auction without its purpose is refused by the rows' rules
+    ASSERT_TRUE(form->AddRow());
+    Rules.clear();
+    EXPECT_ANY_THROW(auctions->Post());
+    EXPECT_TRUE(Rules.join(QLatin1Char('|')).contains(QStringLiteral("Цель аукциона обязательно должна быть указана!")))
+        << Rules.join(QLatin1Char('|')).toStdString();
+    auctions->Cancel();
+    ASSERT_TRUE(auctions->Locate(QStringLiteral("ID"), Variant(int32_t(13100))));
+
+    form->PageControl->setCurrentWidget(form->DocTab);
+    QApplication::processEvents();
+    auto* docs = ui::ChildOf<client::details::T_DocFrm>(*form->DocTab);
+    ASSERT_NE(docs, nullptr) << "the documents sub-form is made with the tab";
+    ASSERT_TRUE(docs->AddBtn->isEnabled());
+    db::TDataSet* own = form->_DocsCDS;
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->IsEmpty()) << "the auction has no documents yet";
+    docs->AddBtn->click();
+    ASSERT_EQ(own->State(), db::dsInsert);
+    own->FieldByName(QStringLiteral("SpDocNapr_ID")).SetAsInteger(3);
+    own->FieldByName(QStringLiteral("NDoc")).SetAsString(QStringLiteral("А-13100/1"));
+    own->FieldByName(QStringLiteral("DDoc")).SetAsDateTime(TDateTime(Day(2026, 3, 2)));
+    own->Post();
+    const int doc = own->FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_EQ(own->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 13100);
+    db::TDataSet* links = form->_DocsLinkCDS;
+    ASSERT_NE(links, nullptr);
+    links->Append();
+    links->FieldByName(QStringLiteral("ID")).SetAsInteger(13550);
+    links->FieldByName(QStringLiteral("Auction_ID")).SetAsInteger(13100);
+    links->FieldByName(QStringLiteral("Docs_ID")).SetAsInteger(doc);
+    links->FieldByName(QStringLiteral("NDoc")).SetAsString(QStringLiteral("А-13100/1"));
+    links->Post();
+    own->Edit();
+    own->FieldByName(QStringLiteral("NDoc")).SetAsString(QStringLiteral("А-13100/2"));
+    own->Post();
+    EXPECT_EQ(links->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("А-13100/2")) << "the link follows";
+    EXPECT_TRUE(form->DocOsnEdit->text().contains(QStringLiteral("А-13100/2"))) << form->DocOsnEdit->text().toStdString();
+
+    // the link of the lot: an empty one is asked for, a given one opened
+    QStringList opened;
+    form->OpenUrl = [&](const QString& AUrl) {
+        opened << AUrl;
+        return true;
+    };
+    form->PageControl->setCurrentWidget(form->GeneralTab);
+    messages.Texts.clear();
+    EXPECT_FALSE(form->URLBtnClick());
+    EXPECT_TRUE(
+        messages.Texts.join(QLatin1Char('|')).contains(QStringLiteral("Необходимо указать ссылку на портал torgi.gov.ru!")))
+        << messages.Texts.join(QLatin1Char('|')).toStdString();
+    auctions->Edit();
+    auctions->FieldByName(QStringLiteral("URL")).SetAsString(QStringLiteral(" https://torgi.gov.ru/lot/13100 "));
+    auctions->Post();
+    EXPECT_TRUE(form->URLBtnClick());
+    EXPECT_EQ(opened, QStringList {QStringLiteral("https://torgi.gov.ru/lot/13100")});
+
+    messages.Texts.clear();
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(
+        Sql("select NDoc || ':' || SpDocNapr_ID from Docs where Key_ID = 13100 and ID = " + std::to_string(doc)), "А-13100/2:3");
+    EXPECT_EQ(Sql("select Docs_ID from AuctionDocsLink where Auction_ID = 13100"), std::to_string(doc));
+
+    // the contract's auction
+    Open(125, 2);
+    FCard->PageControl->setCurrentWidget(FCard->AuctionTab);
+    QApplication::processEvents();
+    panel = FCard->findChild<ui::TOrmelDockPanel*>(QStringLiteral("Auction_DockPanel"));
+    ASSERT_NE(panel, nullptr);
+    form = dynamic_cast<client::leases::T_AuctionFrm*>(panel->EmbeddedForm());
+    ASSERT_NE(form, nullptr);
+    auctions = form->CDS_;
+    const auto grey = [&](int AID) {
+        QAbstractItemModel* m = form->Grid->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QModelIndex i = m->index(r, 0);
+            const db::TRecordId record = form->Grid->Model().RecordId(form->Grid->DataController().SourceRow(i));
+            if (auctions->RecordValue(record, auctions->FieldByName(QStringLiteral("ID"))).AsInteger() != AID)
+                continue;
+            QStyleOptionViewItem o;
+            o.palette.setColor(QPalette::Text, QColor(Qt::black));
+            form->GridCustomDrawCell(i, o);
+            return o.palette.color(QPalette::Text) == QColor(Qt::gray);
+        }
+        ADD_FAILURE() << "no row " << AID;
+        return false;
+    };
+    EXPECT_FALSE(grey(13100));
+    EXPECT_TRUE(grey(1)) << "the contract's auction";
+    ASSERT_TRUE(auctions->Locate(QStringLiteral("ID"), Variant(int32_t(1))));
+    form->PageControl->setCurrentWidget(form->DocTab);
+    QApplication::processEvents();
+    docs = ui::ChildOf<client::details::T_DocFrm>(*form->DocTab);
+    ASSERT_NE(docs, nullptr);
+    EXPECT_FALSE(docs->AddBtn->isEnabled()) << "its documents are only shown";
+    for (QPushButton* b : {form->OrganizerBtn, form->StartSumCompBtn, form->StartSumDocBtn, form->StartSumDocDelBtn,
+             form->DocOsnBtn, form->DocOsnDelBtn, form->PravoSprBtn, form->SellerSprBtn, form->ComSprBtn, form->BidderBtn,
+             form->EnvoyBtn, form->EnvoyDocDelBtn, form->PlatDocTypeSprBtn, form->DiscReasonSprBtn})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(form->StartSumCompIDDBEdit->ReadOnly());
+    EXPECT_TRUE(form->BidderIDDBEdit->ReadOnly());
+    EXPECT_TRUE(form->IsWinnerDBCheckBox->ReadOnly());
+    EXPECT_TRUE(form->ComDBLEdit->ReadOnly());
+    // and back on the own auction its saved document is there
+    ASSERT_TRUE(auctions->Locate(QStringLiteral("ID"), Variant(int32_t(13100))));
+    QApplication::processEvents();
+    EXPECT_TRUE(docs->AddBtn->isEnabled());
+    ASSERT_TRUE(form->_DocsCDS->Locate(QStringLiteral("ID"), Variant(int32_t(doc))));
+    FCard.reset();
+    Sql("delete from AuctionDocsLink where Auction_ID = 13100; delete from Docs where Key_ID = 13100;"
+        " update Auction set URL = null where ID = 13100; select 1");
+}
+
+// A bidder of premises 125's own auction through its editors: not admitted until its advance is paid, a
+// payment after the advance deadline refused, the win then taken and lost again with the withdrawal.
+TEST_F(KoefPeriodTest, ABiddersPaymentAdmitsItAndItsFlagsFollowOneAnotherInTheEditors)
+{
+    client::ClearDockForms();
+    client::RegisterDockForms();
+    MessageLog messages;
+    Open(125, 2);
+    ASSERT_NE(FCard, nullptr);
+    FCard->PageControl->setCurrentWidget(FCard->AuctionTab);
+    QApplication::processEvents();
+    auto* panel = FCard->findChild<ui::TOrmelDockPanel*>(QStringLiteral("Auction_DockPanel"));
+    ASSERT_NE(panel, nullptr);
+    auto* form = dynamic_cast<client::leases::T_AuctionFrm*>(panel->EmbeddedForm());
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* auctions = form->CDS_;
+    ASSERT_TRUE(auctions->Locate(QStringLiteral("ID"), Variant(int32_t(13100))));
+    auctions->Edit();
+    auctions->FieldByName(QStringLiteral("AdvanceDat")).SetAsDateTime(TDateTime(Day(2026, 3, 10)));
+    auctions->Post();
+    form->PageControl->setCurrentWidget(form->BidderTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->AddBidder());
+    db::TDataSet* bidder = form->BidderCDS;
+    const auto flags = [&] {
+        std::string out; // a flag never set reads as not set
+        for (const char* f : {"IsWinner", "IsDeny", "IsRecallRequest"})
+            out += bidder->FieldByName(QString::fromLatin1(f)).AsString() == QLatin1String("Y") ? 'Y' : 'N';
+        return out;
+    };
+    EXPECT_EQ(bidder->FieldByName(QStringLiteral("IsDeny")).AsString(), QStringLiteral("Y")) << "a new bidder is not admitted";
+    for (ui::TOrmelDataEditor* e : {form->PlatDatDBEdit, form->FinalSumDBEdit, form->IsWinnerDBCheckBox, form->RequestNumDBEdit})
+        EXPECT_FALSE(e->ReadOnly()) << e->objectName().toStdString();
+    EXPECT_TRUE(form->DiscReasonSprBtn->isEnabled());
+    QStringList asked;
+    form->AskBidderFlag = [&](const QString& AText, const QStringList&) {
+        asked << AText;
+        return true;
+    };
+    const auto type = [&](ui::TOrmelDataEditor* AEditor, const QString& AText) {
+        auto* line = qobject_cast<QLineEdit*>(AEditor->InnerWidget());
+        EXPECT_NE(line, nullptr);
+        line->setText(AText);
+        emit line->textEdited(AText);
+        try {
+            AEditor->FinishEditing();
+        } catch (const EOrmelError& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    const auto tick = [&](ui::TOrmelDataEditor* AEditor) {
+        qobject_cast<QCheckBox*>(AEditor->InnerWidget())->click();
+        AEditor->FinishEditing();
+    };
+    EXPECT_EQ(
+        type(form->PlatDatDBEdit, QStringLiteral("11.03.2026")), QStringLiteral("Дата оплаты позже срока внесения задатка!"));
+    EXPECT_EQ(flags(), "NYN") << "still out";
+    EXPECT_EQ(type(form->PlatDatDBEdit, QStringLiteral("05.03.2026")), QString());
+    EXPECT_EQ(flags(), "NNN") << "paid in time: admitted";
+    tick(form->IsWinnerDBCheckBox);
+    EXPECT_EQ(flags(), "YNN");
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+    tick(form->IsRecallRequestDBCheckBox);
+    EXPECT_EQ(flags(), "NYY") << "withdrawn: neither winner nor admitted";
+    tick(form->IsRecallRequestDBCheckBox);
+    EXPECT_EQ(flags(), "NYN") << "taking the withdrawal back leaves it out";
+    tick(form->IsDenyDBCheckBox);
+    EXPECT_EQ(flags(), "NNN") << "admitted again, paid and without a reason";
+    FCard.reset();
 }

@@ -545,6 +545,75 @@ TEST(AuctionSums, TheStepAdvanceAndCutOffFollowTheStartPrice)
     EXPECT_EQ(client::leases::AuctionNumberRefusal(QStringLiteral(" "), {QStringLiteral(" ")}), QString());
 }
 
+TEST(BidderFlags, TheThreeFlagsKeepOneAnotherConsistent)
+{
+    using client::leases::TBidderFlag;
+    using client::leases::TBidderFlags;
+    // flags before as winner/deny/recall, the payment date and reason, the change, the answer, flags after
+    struct Case {
+        const char* Name;
+        bool W, D, R, Pay, Reason;
+        TBidderFlag Flag;
+        bool On, Answer;
+        bool WAfter, DAfter, RAfter;
+        int Questions; // questions and warnings put
+        bool ClearReason = false, Focus = false;
+    };
+    const Case cases[] = {
+        {"winner, admitted", false, false, false, true, false, TBidderFlag::Winner, true, true, true, false, false, 0},
+        {"winner not admitted, unpaid: warned", false, true, false, false, false, TBidderFlag::Winner, true, true, false, true,
+            false, 1},
+        {"winner not admitted with a reason: warned", false, true, false, true, true, TBidderFlag::Winner, true, true, false,
+            true, false, 1},
+        {"winner not admitted, paid: admitted on yes", false, true, false, true, false, TBidderFlag::Winner, true, true, true,
+            false, false, 1},
+        {"winner not admitted, paid: cancel keeps it out", false, true, false, true, false, TBidderFlag::Winner, true, false,
+            false, true, false, 1},
+        {"winner withdrawn but admitted: yes drops the withdrawal", false, false, true, true, false, TBidderFlag::Winner, true,
+            true, true, false, false, 1},
+        {"winner withdrawn: no keeps it withdrawn and out", false, false, true, true, false, TBidderFlag::Winner, true, false,
+            false, true, true, 1},
+        {"not admitted drops the winner", true, false, false, true, false, TBidderFlag::Deny, true, true, false, true, false, 0},
+        {"admit unpaid: warned, focus on the date", false, true, false, false, false, TBidderFlag::Deny, false, true, false, true,
+            false, 1, false, true},
+        {"admit with a reason: yes clears it", false, true, false, true, true, TBidderFlag::Deny, false, true, false, false,
+            false, 1, true},
+        {"admit with a reason: cancel keeps it out", false, true, false, true, true, TBidderFlag::Deny, false, false, false, true,
+            false, 1},
+        {"admit paid", false, true, false, true, false, TBidderFlag::Deny, false, true, false, false, false, 0},
+        {"withdrawn: neither winner nor admitted", true, false, false, true, false, TBidderFlag::Recall, true, true, false, true,
+            true, 0},
+    };
+    for (const Case& c : cases) {
+        TBidderFlags f {.Winner = c.W, .Deny = c.D, .Recall = c.R, .HasPlatDat = c.Pay, .HasReason = c.Reason};
+        int asked = 0;
+        f.Changed(c.Flag, c.On, [&](const QString&, const QStringList& AButtons) {
+            ++asked;
+            return !AButtons.isEmpty() && c.Answer;
+        });
+        EXPECT_EQ(std::tuple(f.Winner, f.Deny, f.Recall), std::tuple(c.WAfter, c.DAfter, c.RAfter)) << c.Name;
+        EXPECT_EQ(asked, c.Questions) << c.Name;
+        EXPECT_EQ(f.ClearReason, c.ClearReason) << c.Name;
+        EXPECT_EQ(f.FocusPlatDat, c.Focus) << c.Name;
+    }
+    // a new bidder is out until it pays; a reason takes it out again and loses it the win
+    TBidderFlags f {.Deny = true};
+    f.PlatDatChanged(true);
+    EXPECT_FALSE(f.Deny);
+    f.Winner = true;
+    f.ReasonChanged();
+    EXPECT_TRUE(f.Deny);
+    EXPECT_FALSE(f.Winner);
+    f.PlatDatChanged(true);
+    EXPECT_TRUE(f.Deny) << "a reason for refusal keeps it out";
+    TBidderFlags emptied;
+    emptied.PlatDatChanged(false);
+    EXPECT_TRUE(emptied.Deny);
+    TBidderFlags withdrawn {.Deny = true, .Recall = true};
+    withdrawn.PlatDatChanged(true);
+    EXPECT_TRUE(withdrawn.Deny) << "a withdrawn application is not admitted by its payment";
+}
+
 TEST_F(LArCardTest, TheAuctionsPageKeepsTheContractsAuctionsAndBidders)
 {
     TMain main(*FDM);
