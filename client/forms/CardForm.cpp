@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ormel::client::forms {
 
@@ -547,18 +548,19 @@ void TCardForm::FollowSavedDocument(int32_t ADocID, const QString& ANDoc, const 
 {
     for (const char* alias : {"CreateDocsInLink", "ArhDocsOutLink"})
         services::UpdateDocLinkRows(DetailDataSet(QString::fromLatin1(alias)), ADocID, ANDoc, ADocType, ADDoc);
-    // the right holders' and the classification rows link documents of their own (the treasury variant of the
-    // holders' form also its exclusion links), and show their documents' numbers and dates in the rows; a form
-    // not built yet shows nothing; a form only embedded in its page, not listed among the card's, counts too
-    for (const char* alias : {"Owners", "Classification", "EClassification"}) {
-        auto* form = dynamic_cast<datasets::IOwningWindow*>(DetailForm(QString::fromLatin1(alias)));
-        if (ui::TOrmelDockPanel* panel = form ? nullptr : DockByAlias(QString::fromLatin1(alias)))
-            form = dynamic_cast<datasets::IOwningWindow*>(panel->EmbeddedForm());
-        if (!form)
-            continue;
-        const bool owners = alias[0] == 'O';
-        for (const char* links :
-            {owners ? "OwnersDocsLinkCDS" : "DocsLinkCDS", owners ? "OwnersDocsOutLinkCDS" : "DocsOutLinkCDS"})
+    // every page's form, listed among the card's or only embedded in its page (a form not built yet shows
+    // nothing): its link rows of the document, and its own rows that show the document's number and date
+    std::vector<datasets::IOwningWindow*> forms;
+    auto add = [&forms](datasets::IOwningWindow* AForm) {
+        if (AForm && std::find(forms.begin(), forms.end(), AForm) == forms.end())
+            forms.push_back(AForm);
+    };
+    for (const auto& e : DetailForms())
+        add(dynamic_cast<datasets::IOwningWindow*>(e->Form()));
+    for (ui::TOrmelDockPanel* panel : ui::ChildrenOf<ui::TOrmelDockPanel>(*this))
+        add(dynamic_cast<datasets::IOwningWindow*>(panel->EmbeddedForm()));
+    for (datasets::IOwningWindow* form : forms) {
+        for (const char* links : {"DocsLinkCDS", "DocsOutLinkCDS", "OwnersDocsLinkCDS", "OwnersDocsOutLinkCDS"})
             services::UpdateDocLinkRows(form->DataSet(QString::fromLatin1(links)), ADocID, ANDoc, ADocType, ADDoc);
         db::TDataSet* rows = form->DataSet(QStringLiteral("CDS_"));
         services::UpdateDocShownInRows(rows, "Docs_ID", "NDoc", "DDoc", ADocID, ANDoc, ADDoc);

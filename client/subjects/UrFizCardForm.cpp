@@ -436,8 +436,7 @@ void TUrFizCardFrm::showEvent(QShowEvent* e)
 
 void TUrFizCardFrm::RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
 {
-    for (const char* alias : {"CreateDocsInLink", "ArhDocsOutLink"})
-        services::UpdateDocLinkRows(DetailDataSet(QString::fromLatin1(alias)), ADocID, ANDoc, ADocType, ADDoc);
+    FollowSavedDocument(ADocID, ANDoc, ADocType, ADDoc);
 }
 
 namespace {
