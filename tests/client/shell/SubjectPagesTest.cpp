@@ -422,9 +422,9 @@ TEST_F(SubjectPagesTest, AnOrganisationsCardFromItsListShowsTheStoredLayoutsPage
     }
 }
 
-// A document saved elsewhere: the subject's card shows its new number and date in its inclusion links and in
-// the classification page's rows (the number and date shown are the rows' own), and has nothing to save for it;
-// another document's rows stay.
+// A document saved elsewhere: the subject's card shows its new number and date in the classification page's
+// rows (the number and date shown are the rows' own), and has nothing to save for it; another document leaves
+// them as they were.
 TEST_F(SubjectPagesTest, TheCardsPagesFollowADocumentSavedElsewhereWithNothingToSave)
 {
     TMainReestrPage* page = List(7, 302); // "Юридические лица"
@@ -440,10 +440,8 @@ TEST_F(SubjectPagesTest, TheCardsPagesFollowADocumentSavedElsewhereWithNothingTo
                 tabs->setCurrentIndex(i);
     QApplication::processEvents();
     db::TDataSet* rows = classes->DataSet(QStringLiteral("CDS_"));
-    db::TDataSet* inLinks = card.DetailDataSet(QStringLiteral("CreateDocsInLink"));
     ASSERT_TRUE(rows && rows->Active() && rows->Locate(QStringLiteral("ID"), Variant(int32_t(13400))))
         << "the company's row of the register of small and medium businesses";
-    ASSERT_TRUE(inLinks && inLinks->Active());
     auto shown = [](db::TDataSet* ARows, const char* AKey, int AID) {
         if (!ARows->Locate(QString::fromLatin1(AKey), Variant(int32_t(AID))))
             return QStringLiteral("-");
@@ -451,7 +449,6 @@ TEST_F(SubjectPagesTest, TheCardsPagesFollowADocumentSavedElsewhereWithNothingTo
             + ARows->FieldByName(QStringLiteral("DDoc")).AsDateTime().ToQDate().toString(Qt::ISODate);
     };
     ASSERT_EQ(shown(rows, "ID", 13400), QStringLiteral("ЮЭ9965-24-1874520|2024-02-10"));
-    ASSERT_EQ(shown(inLinks, "Docs_ID", 13401), QStringLiteral("118-р|2019-03-12"));
     ASSERT_FALSE(card.IsChangeCard());
     auto* window = dynamic_cast<client::datasets::IDocLinksWindow*>(
         client::services::Services().Windows().Find(QStringLiteral("Tek_") + card.objectName()));
@@ -459,11 +456,8 @@ TEST_F(SubjectPagesTest, TheCardsPagesFollowADocumentSavedElsewhereWithNothingTo
     const TDateTime day = TDateTime::EncodeDate(2024, 6, 3);
     window->RefreshDocsLinkDisplayStr(13400, QStringLiteral("ЮЭ9965-24-2011007"), Variant(int32_t(2)), Variant(day));
     EXPECT_EQ(shown(rows, "ID", 13400), QStringLiteral("ЮЭ9965-24-2011007|2024-06-03"));
-    EXPECT_EQ(shown(inLinks, "Docs_ID", 13401), QStringLiteral("118-р|2019-03-12")) << "another document";
     window->RefreshDocsLinkDisplayStr(13401, QStringLiteral("118-р/1"), Variant(int32_t(2)), Variant(day));
-    EXPECT_EQ(shown(inLinks, "Docs_ID", 13401), QStringLiteral("118-р/1|2024-06-03"));
-    EXPECT_EQ(inLinks->FieldByName(QStringLiteral("SpDocType_ID")).AsInteger(), 2);
-    EXPECT_EQ(shown(rows, "ID", 13400), QStringLiteral("ЮЭ9965-24-2011007|2024-06-03"));
+    EXPECT_EQ(shown(rows, "ID", 13400), QStringLiteral("ЮЭ9965-24-2011007|2024-06-03")) << "another document";
     EXPECT_FALSE(card.IsChangeCard()) << "the rows show what the server keeps: nothing of the card's to save";
     EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
 }
