@@ -3,6 +3,7 @@
 #include "client/forms/CardMarks.h"
 #include "client/forms/DetailForms.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
@@ -542,6 +543,14 @@ void TCardForm::closeEvent(QCloseEvent* e)
         return;
     }
     ui::TOrmelCardForm::closeEvent(e);
+}
+
+db::TDataSet* TCardForm::RecordDocLinks(const char* ADataSet, const QString& AAlias)
+{
+    if (db::TDataSet* links = DetailDataSet(AAlias))
+        return links;
+    return CreateDetailDataSet(
+        &services::Services().DataSets().DataSet(QString::fromLatin1(ADataSet)), AAlias, this, true, true, true, Mode(), false);
 }
 
 void TCardForm::FollowSavedDocument(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
