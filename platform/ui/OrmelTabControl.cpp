@@ -276,15 +276,19 @@ void TOrmelTabControl::paintEvent(QPaintEvent*)
         base.selectedTabRect = FTabs[size_t(FCurrent)].Rect;
     base.tabBarRect = all;
     p.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
-    for (int i = 0; i < count(); ++i) {
-        if (i == FCurrent)
+    // line by line towards the pages, the current tab last in its own line: it overlaps its neighbours as a
+    // tab bar's does, and a style that widens it towards the pages must not wipe the next line's tabs
+    const int currentLine = FCurrent >= 0 ? FTabs[size_t(FCurrent)].Line : -1;
+    for (int line = 0; line < FLines; ++line) {
+        for (int i = 0; i < count(); ++i) {
+            if (i == FCurrent || FTabs[size_t(i)].Line != line)
+                continue;
+            QStyleOptionTab opt;
+            InitOption(opt, i);
+            p.drawControl(QStyle::CE_TabBarTab, opt);
+        }
+        if (line != currentLine)
             continue;
-        QStyleOptionTab opt;
-        InitOption(opt, i);
-        p.drawControl(QStyle::CE_TabBarTab, opt);
-    }
-    // the current tab last: it overlaps its neighbours as a tab bar's does
-    if (FCurrent >= 0) {
         QStyleOptionTab opt;
         InitOption(opt, FCurrent);
         p.drawControl(QStyle::CE_TabBarTab, opt);
