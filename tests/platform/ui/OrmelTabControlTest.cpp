@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -194,6 +195,30 @@ TEST(OrmelTabControl, RemovingTabsLeavesTheTabInTheRemovedOnesPlaceCurrent)
     EXPECT_EQ(t->addTab(QStringLiteral("ВСЕ")), 0);
     EXPECT_EQ(t->currentIndex(), 0) << "the first tab of an empty strip";
     EXPECT_FALSE(t->tabData(0).isValid());
+}
+
+// The current tab of the line away from the pages is drawn wider by the style: the next line's tabs
+// must still show their captions.
+TEST(OrmelTabControl, EveryTabShowsItsCaptionWhateverTabIsCurrent)
+{
+    test::EnsureWidgetApp();
+    const QSize one = OneTab(QTabBar::RoundedWest);
+    auto t = Strip(4, QTabBar::RoundedWest);
+    t->resize(t->sizeHint().width() + 2 * one.height(), one.width() * 2 + 2);
+    ASSERT_EQ(t->lineCount(), 2);
+    const QColor background = t->palette().color(QPalette::Window);
+    for (int current = 0; current < t->count(); ++current) {
+        t->setCurrentIndex(current);
+        const QImage shot = t->grab().toImage();
+        for (int i = 0; i < t->count(); ++i) {
+            const QRect r = t->tabRect(i).adjusted(4, 4, -4, -4);
+            int ink = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    ink += qGray(shot.pixel(x, y)) < qGray(background.rgb()) - 80 ? 1 : 0;
+            EXPECT_GT(ink, 0) << "tab " << i << " with tab " << current << " current";
+        }
+    }
 }
 
 } // namespace
