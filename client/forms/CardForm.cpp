@@ -3,6 +3,7 @@
 #include "client/forms/CardMarks.h"
 #include "client/forms/DetailForms.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ormel::client::forms {
 
@@ -543,22 +545,31 @@ void TCardForm::closeEvent(QCloseEvent* e)
     ui::TOrmelCardForm::closeEvent(e);
 }
 
+db::TDataSet* TCardForm::RecordDocLinks(const char* ADataSet, const QString& AAlias)
+{
+    if (db::TDataSet* links = DetailDataSet(AAlias))
+        return links;
+    return CreateDetailDataSet(
+        &services::Services().DataSets().DataSet(QString::fromLatin1(ADataSet)), AAlias, this, true, true, true, Mode(), false);
+}
+
 void TCardForm::FollowSavedDocument(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
 {
     for (const char* alias : {"CreateDocsInLink", "ArhDocsOutLink"})
         services::UpdateDocLinkRows(DetailDataSet(QString::fromLatin1(alias)), ADocID, ANDoc, ADocType, ADDoc);
-    // the right holders' and the classification rows link documents of their own (the treasury variant of the
-    // holders' form also its exclusion links), and show their documents' numbers and dates in the rows; a form
-    // not built yet shows nothing; a form only embedded in its page, not listed among the card's, counts too
-    for (const char* alias : {"Owners", "Classification", "EClassification"}) {
-        auto* form = dynamic_cast<datasets::IOwningWindow*>(DetailForm(QString::fromLatin1(alias)));
-        if (ui::TOrmelDockPanel* panel = form ? nullptr : DockByAlias(QString::fromLatin1(alias)))
-            form = dynamic_cast<datasets::IOwningWindow*>(panel->EmbeddedForm());
-        if (!form)
-            continue;
-        const bool owners = alias[0] == 'O';
-        for (const char* links :
-            {owners ? "OwnersDocsLinkCDS" : "DocsLinkCDS", owners ? "OwnersDocsOutLinkCDS" : "DocsOutLinkCDS"})
+    // every page's form, listed among the card's or only embedded in its page (a form not built yet shows
+    // nothing): its link rows of the document, and its own rows that show the document's number and date
+    std::vector<datasets::IOwningWindow*> forms;
+    auto add = [&forms](datasets::IOwningWindow* AForm) {
+        if (AForm && std::find(forms.begin(), forms.end(), AForm) == forms.end())
+            forms.push_back(AForm);
+    };
+    for (const auto& e : DetailForms())
+        add(dynamic_cast<datasets::IOwningWindow*>(e->Form()));
+    for (ui::TOrmelDockPanel* panel : ui::ChildrenOf<ui::TOrmelDockPanel>(*this))
+        add(dynamic_cast<datasets::IOwningWindow*>(panel->EmbeddedForm()));
+    for (datasets::IOwningWindow* form : forms) {
+        for (const char* links : {"DocsLinkCDS", "DocsOutLinkCDS", "OwnersDocsLinkCDS", "OwnersDocsOutLinkCDS"})
             services::UpdateDocLinkRows(form->DataSet(QString::fromLatin1(links)), ADocID, ANDoc, ADocType, ADDoc);
         db::TDataSet* rows = form->DataSet(QStringLiteral("CDS_"));
         services::UpdateDocShownInRows(rows, "Docs_ID", "NDoc", "DDoc", ADocID, ANDoc, ADDoc);

@@ -213,6 +213,8 @@ public:
         return CardCreateDetailDataSet(*this, ASource, AAlias, AOwner, ACanSave, ACanFree, AFullCopy, AMode, AAsClassMod);
     }
     db::TDataSet* DetailDataSet(const QString& AAlias) { return CardDetailDataSet(*this, AAlias); }
+    // The card's working copy of the data module's document links of the record, made on first use.
+    db::TDataSet* RecordDocLinks(const char* ADataSet, const QString& AAlias);
     Variant GetDataSetValue(const QString& AAlias, const QString& AFieldName, const QString& AFilter, const TDateTime& AOnDate)
     {
         return CardGetDataSetValue(*this, AAlias, AFieldName, AFilter, AOnDate);
@@ -225,8 +227,8 @@ public:
     void ShowFloatDetailForm(const QString& AAlias) { CardShowFloatDetailForm(*this, AAlias); }
     bool ActivateDock(const QString& AAlias) { return CardActivateDock(*this, AAlias); }
     ui::TOrmelDockPanel* DockByAlias(const QString& AAlias) { return CardDockByAlias(*this, AAlias); }
-    // A document saved elsewhere: the object card's inclusion and exclusion links, and the right holders' and
-    // the classification rows with their own links, show its new number, type and date.
+    // A document saved elsewhere: the card's inclusion and exclusion links, and the link rows and rows of every
+    // page's form that name it, show its new number, type and date, outside the change log.
     void FollowSavedDocument(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc);
 
 protected:

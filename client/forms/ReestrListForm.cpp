@@ -21,6 +21,7 @@
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "ui/OrmelGrid.h"
+#include "ui/OrmelTabControl.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,7 +33,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace ormel::client::forms {

@@ -22,7 +22,6 @@
 
 class QAction;
 class QActionGroup;
-class QTabBar;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -37,6 +36,7 @@ class TDataSource;
 namespace ormel::ui {
 class TOrmelGrid;
 class TOrmelGridDBTableView;
+class TOrmelTabControl;
 } // namespace ormel::ui
 
 namespace ormel::client::services {
@@ -88,7 +88,8 @@ public:
     const TReestrListDecl& Decl() const { return FDecl; }
 
     // Components (the names of every list of registers).
-    QTabBar* ObjBalTabControl = nullptr; // the register tabs of a subject's balance-holder sub-list; hidden otherwise
+    ui::TOrmelTabControl* ObjBalTabControl
+        = nullptr; // the register tabs of a subject's balance-holder sub-list; hidden otherwise
     QWidget *ObjContainer = nullptr, *BtnPanel = nullptr, *ExtPanel = nullptr, *ExtFormDisplay = nullptr;
     QPushButton *CardBtn = nullptr, *AddBtn = nullptr, *AddAsBtn = nullptr, *FilterBtn = nullptr, *ClearFilterBtn = nullptr,
                 *TreeBtn = nullptr, *PrintBtn = nullptr, *ExportBtn = nullptr, *RefreshBtn = nullptr, *MassOperBtn = nullptr,

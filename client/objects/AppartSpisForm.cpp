@@ -29,6 +29,7 @@
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 #include "ui/OrmelGrid.h"
+#include "ui/OrmelTabControl.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,7 +37,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStringList>
-#include <QTabBar>
 
 namespace ormel::client::objects {
 
@@ -118,7 +118,7 @@ TAppartSpisFrm::TAppartSpisFrm(QWidget* AParent)
     : TReestrListForm(Declaration(), AParent)
 {
     connect(NewAndAddBtn, &QPushButton::clicked, this, [this] { NewAndAddBtnClick(); });
-    connect(ObjBalTabControl, &QTabBar::currentChanged, this, [this](int) {
+    connect(ObjBalTabControl, &ui::TOrmelTabControl::currentChanged, this, [this](int) {
         if (!OblBalTabIsInit && CardForm && FDetailAlias == QLatin1String("UrFizObjBal"))
             try {
                 Init(*CardForm, FDetailAlias);
@@ -165,10 +165,8 @@ void TAppartSpisFrm::SetDetailAlias(const QString& AAlias)
     FDetailAlias = AAlias;
     const bool bal = AAlias == QLatin1String("UrFizObjBal");
     if (bal && ObjBalTabControl->shape() != QTabBar::RoundedWest) {
-        // the tabs stand on the left of everything else
+        // the tabs stand on the left of everything else, in as many columns as the list's height needs
         ObjBalTabControl->setShape(QTabBar::RoundedWest);
-        ObjBalTabControl->setExpanding(false);
-        ObjBalTabControl->setUsesScrollButtons(true);
         auto* row = new QWidget(this);
         row->setObjectName(QStringLiteral("ObjBalTabRow"));
         auto* h = new QHBoxLayout(row);
@@ -191,8 +189,7 @@ void TAppartSpisFrm::SetDetailAlias(const QString& AAlias)
 void TAppartSpisFrm::BuildObjBalTabs()
 {
     OblBalTabIsInit = true;
-    while (ObjBalTabControl->count() > 0)
-        ObjBalTabControl->removeTab(0);
+    ObjBalTabControl->clear();
     if (!GlobalInfo().ClientConfig.ObjBalOnTab) {
         OblBalTabIsInit = false;
         ObjBalTabControl->hide();

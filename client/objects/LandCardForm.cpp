@@ -865,30 +865,18 @@ void TLandCardFrm::PrintBtnClick()
     RefreshFastAccessControls(nullptr);
 }
 
-namespace {
-
-db::TDataSet* RecordLinks(forms::TCardForm& ACard, const char* ADataSet, const QString& AAlias)
-{
-    if (db::TDataSet* links = ACard.DetailDataSet(AAlias))
-        return links;
-    return ACard.CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ADataSet)), AAlias, &ACard,
-        true, true, true, ACard.Mode(), false);
-}
-
-} // namespace
-
 // the dialogs reach the plot's owners through the card, as they do an object's
 void TLandCardFrm::CreateCreateFrm(bool AShow)
 {
     services::ShowCreateFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
-        RecordLinks(*this, "CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
+        RecordDocLinks("CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
         DetailDataSet(QStringLiteral("Docs")), FAsCard.get());
 }
 
 void TLandCardFrm::CreateArhFrm(bool AShow)
 {
     services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
-        RecordLinks(*this, "ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
+        RecordDocLinks("ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
         DetailDataSet(QStringLiteral("Docs")), FAsCard.get());
 }
 

@@ -163,6 +163,8 @@ public:
     void RefreshCommands(const QString& AName) override;
     db::TDataSet* CardDataSet() override { return CDS; }
     db::TDataSet* CheckDataSet() override { return CDS; }
+    // the card's rows that follow a document saved elsewhere
+    db::TDataSet* DataSet(const QString& AName) override { return AName == QLatin1String("DocsLinkCDS") ? DocsLinkCDS : nullptr; }
     void SetUNPAr(bool AValue) override { FUNPAr = AValue; }
     bool UNPAr() const override { return FUNPAr; }
     bool WithKBK() const override { return FWithKBK; }

@@ -436,8 +436,7 @@ void TUrFizCardFrm::showEvent(QShowEvent* e)
 
 void TUrFizCardFrm::RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
 {
-    for (const char* alias : {"CreateDocsInLink", "ArhDocsOutLink"})
-        services::UpdateDocLinkRows(DetailDataSet(QString::fromLatin1(alias)), ADocID, ANDoc, ADocType, ADDoc);
+    FollowSavedDocument(ADocID, ANDoc, ADocType, ADDoc);
 }
 
 namespace {
@@ -1357,25 +1356,12 @@ void TUrFizCardFrm::AskNewReestrNumber(const QString& AText1, const QString& ATe
         [] { return QStringLiteral("номер в реестре"); });
 }
 
-namespace {
-
-// The card's working copy of the data module's document links of the record (made on first use).
-db::TDataSet* RecordDocLinks(forms::TCardForm& ACard, const char* ADataSet, const QString& AAlias)
-{
-    if (db::TDataSet* links = ACard.DetailDataSet(AAlias))
-        return links;
-    return ACard.CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ADataSet)), AAlias, &ACard,
-        true, true, true, ACard.Mode(), false);
-}
-
-} // namespace
-
 void TUrFizCardFrm::EditCreateInfo()
 {
     if (!CDS || !CDS->Active() || CDS->IsEmpty())
         return;
     services::ShowCreateFrm(CDS, OrmelProperties().Reestr(), Mode(), true,
-        RecordDocLinks(*this, "CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
+        RecordDocLinks("CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
         DetailDataSet(QStringLiteral("Docs")));
 }
 
@@ -1384,7 +1370,7 @@ void TUrFizCardFrm::EditArhInfo()
     if (!CDS || !CDS->Active() || CDS->IsEmpty())
         return;
     services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), true,
-        RecordDocLinks(*this, "ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
+        RecordDocLinks("ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
         DetailDataSet(QStringLiteral("Docs")));
 }
 

@@ -185,37 +185,21 @@ void UpdateDocLinkRows(db::TDataSet* ALinks, int32_t ADocID, const QString& ANDo
         return;
     if (ALinks->MasterSource())
         OpenDataSetIfClosed(ALinks);
-    if (!ALinks->Active() || !ALinks->FindField(QStringLiteral("Docs_ID")))
-        return;
-    TDataSetWalk walk(ALinks);
-    if (!ALinks->Locate(QStringLiteral("Docs_ID"), Variant(ADocID)))
-        return;
-    auto set = [&](const char* AField, const Variant& AValue) {
-        db::TField* f = ALinks->FindField(QString::fromLatin1(AField));
-        if (!f)
-            return;
-        const Variant v = AValue.IsEmptyOrNull() ? Variant::Null() : AValue;
-        if ((f->IsNull() && v.IsEmptyOrNull()) || (!f->IsNull() && !v.IsEmptyOrNull() && f->Value() == v))
-            return;
-        EditDataSet(ALinks);
-        f->SetValue(v);
-    };
-    set("NDoc", ANDoc.isEmpty() ? Variant::Null() : Variant(ANDoc));
-    set("DDoc", ADDoc);
-    set("SpDocType_ID", ADocType);
-    if (ALinks->State() == db::dsEdit)
-        ALinks->Post();
+    // the link rows show what the server keeps for the document: nothing of the card's to save
+    UpdateDocShownInRows(ALinks, "Docs_ID", "NDoc", "DDoc", ADocID, ANDoc, ADDoc, "SpDocType_ID", ADocType);
 }
 
 void UpdateDocShownInRows(db::TDataSet* ARows, const char* ADocField, const char* ANumField, const char* ADatField,
-    int32_t ADocID, const QString& ANDoc, const Variant& ADDoc)
+    int32_t ADocID, const QString& ANDoc, const Variant& ADDoc, const char* ATypeField, const Variant& ADocType)
 {
     db::TField* key = ARows && ARows->Active() ? ARows->FindField(QString::fromLatin1(ADocField)) : nullptr;
     if (!key || ARows->State() != db::dsBrowse)
         return;
     db::TField* num = ARows->FindField(QString::fromLatin1(ANumField));
     db::TField* dat = ARows->FindField(QString::fromLatin1(ADatField));
+    db::TField* type = ATypeField ? ARows->FindField(QString::fromLatin1(ATypeField)) : nullptr;
     const Variant n = ANDoc.isEmpty() ? Variant::Null() : Variant(ANDoc), d = ADDoc.IsEmptyOrNull() ? Variant::Null() : ADDoc;
+    const Variant t = ADocType.IsEmptyOrNull() ? Variant::Null() : ADocType;
     auto differs = [](db::TField* AField, const Variant& AValue) {
         return AField && !((AField->IsNull() && AValue.IsEmptyOrNull()) || (!AField->IsNull() && AField->Value() == AValue));
     };
@@ -226,10 +210,10 @@ void UpdateDocShownInRows(db::TDataSet* ARows, const char* ADocField, const char
         cds->SetLogChanges(false);
     try {
         for (ARows->First(); !ARows->Eof(); ARows->Next()) {
-            if (key->IsNull() || key->AsInteger() != ADocID || (!differs(num, n) && !differs(dat, d)))
+            if (key->IsNull() || key->AsInteger() != ADocID || (!differs(num, n) && !differs(dat, d) && !differs(type, t)))
                 continue;
             ARows->Edit();
-            for (auto [f, v] : {std::pair {num, n}, std::pair {dat, d}})
+            for (auto [f, v] : {std::pair {num, n}, std::pair {dat, d}, std::pair {type, t}})
                 if (differs(f, v)) {
                     const bool readOnly = f->ReadOnly();
                     f->SetReadOnly(false);

@@ -21,13 +21,15 @@ void SetFieldFromActualHistory(db::TDataSet* AMain, db::TDataSet* AHistory, cons
     const Variant& AKeyValue, const QString& AKeyField, const QString& ASourceField);
 // Asks, then empties the document link, its number, date and DocType.
 void ClearDocLink(db::TDataSet* ADataSet, const QString& ADocField, const QString& ANumField, const QString& ADatField);
-// The link rows of the document show its number, date and (where the rows keep it) type; each written only
-// where it differs, the current row staying current. A detail whose master is closed opens it first.
+// The link rows of the document show its number, date and (where the rows keep it) type, outside the change
+// log; each written only where it differs, the current row staying current. A detail whose master is closed
+// opens it first.
 void UpdateDocLinkRows(db::TDataSet* ALinks, int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc);
 // Rows that name the document in a column of their own (ADocField) and show its number and date beside it
-// (ANumField, ADatField): each such row takes them, outside the change log, as the server gives them.
+// (ANumField, ADatField, and ATypeField where given): each such row takes them, outside the change log, as the
+// server gives them.
 void UpdateDocShownInRows(db::TDataSet* ARows, const char* ADocField, const char* ANumField, const char* ADatField,
-    int32_t ADocID, const QString& ANDoc, const Variant& ADDoc);
+    int32_t ADocID, const QString& ANDoc, const Variant& ADDoc, const char* ATypeField = nullptr, const Variant& ADocType = {});
 // The field of the target points to the copy of the row the source's field pointed to.
 void RemapFieldToCopiedID(db::TDataSet* ATarget, db::TDataSet* ASource, db::TDataSet* ACopies, const QString& AField);
 // The last cost row of the kind on the located row's date; its ID in the choice record.

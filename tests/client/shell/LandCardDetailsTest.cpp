@@ -674,11 +674,14 @@ TEST_F(LandCardDetailsTest, TheInclusionLinkFollowsADocumentSavedElsewhere)
     auto* window = dynamic_cast<client::datasets::IDocLinksWindow*>(
         client::services::Services().Windows().Find(QStringLiteral("Tek_") + card.objectName()));
     ASSERT_EQ(window, static_cast<client::datasets::IDocLinksWindow*>(&card));
+    ASSERT_FALSE(card.IsChangeCard());
     const TDateTime day = TDateTime::EncodeDate(2024, 5, 17);
-    window->RefreshDocsLinkDisplayStr(50, QStringLiteral("17-п/2024"), Variant(int32_t(1)), Variant(day));
+    window->RefreshDocsLinkDisplayStr(50, QStringLiteral("17-п/2024"), Variant(int32_t(2)), Variant(day));
     ASSERT_TRUE(links->Locate(QStringLiteral("Docs_ID"), Variant(int32_t(50))));
     EXPECT_EQ(links->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("17-п/2024"));
     EXPECT_EQ(links->FieldByName(QStringLiteral("DDoc")).AsDateTime(), day);
+    EXPECT_EQ(links->FieldByName(QStringLiteral("SpDocType_ID")).AsInteger(), 2);
+    EXPECT_FALSE(card.IsChangeCard()) << "the link shows what the server keeps: nothing of the card's to save";
     window->RefreshDocsLinkDisplayStr(99999, QStringLiteral("чужой"), Variant(int32_t(1)), Variant(day));
     EXPECT_EQ(links->FieldByName(QStringLiteral("NDoc")).AsString(), QStringLiteral("17-п/2024")) << "another document";
     card.CancelUpdatesCDS();

@@ -11,9 +11,12 @@
 #include "client/subjects/UrFizCardForm.h"
 #include "db/DataSet.h"
 #include "ui/OrmelCardForm.h"
+#include "ui/OrmelTabControl.h"
 
+#include <QApplication>
+#include <QLayout>
+#include <QMouseEvent>
 #include <QSettings>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <set>
 
@@ -66,6 +69,7 @@ protected:
     struct TCard {
         std::unique_ptr<subjects::TUrFizCardFrm> Card;
         objects::TAppartSpisFrm* List = nullptr;
+        ui::TOrmelDockPanel* Panel = nullptr;
     };
     TCard Open(int ASubject)
     {
@@ -85,6 +89,7 @@ protected:
         panel->SetName(QStringLiteral("UrFizObjBal_DockPanel"));
         EmbedDockForm(*r.Card, *panel, QStringLiteral("UrFizObjBal"));
         r.List = dynamic_cast<objects::TAppartSpisFrm*>(panel->EmbeddedForm());
+        r.Panel = panel;
         return r;
     }
     // The subject's objects on its balance by the database, in one register (0: all).
@@ -111,7 +116,7 @@ TEST_F(ObjBalSubListTest, TheTabsListTheSubjectsObjectsByRegisterReadAgainOnlyFo
     const std::string name1 = Sql("select Name from SpReestr where ID = 1");
     TCard c = Open(304);
     ASSERT_NE(c.List, nullptr);
-    QTabBar* tabs = c.List->ObjBalTabControl;
+    ui::TOrmelTabControl* tabs = c.List->ObjBalTabControl;
     EXPECT_TRUE(tabs->isVisibleTo(c.List));
     EXPECT_EQ(tabs->shape(), QTabBar::RoundedWest);
     ASSERT_GT(tabs->count(), 1);
@@ -156,6 +161,56 @@ TEST_F(ObjBalSubListTest, TheTabsListTheSubjectsObjectsByRegisterReadAgainOnlyFo
     ASSERT_NE(again.List, nullptr);
     EXPECT_EQ(again.List->ObjBalTabControl->currentIndex(), 0);
     EXPECT_EQ(IDs(*again.List->CDS), housing);
+}
+
+// The register tabs stand on the left in as many columns as the list's height needs, and a tab of a later
+// column lists its register as any other does.
+TEST_F(ObjBalSubListTest, TheTabsStandInAsManyColumnsAsTheListsHeightNeeds)
+{
+    TCard c = Open(304);
+    ASSERT_NE(c.List, nullptr);
+    ui::TOrmelTabControl* tabs = c.List->ObjBalTabControl;
+    ASSERT_GT(tabs->count(), 2);
+    int longest = 0, sum = 0;
+    tabs->resize(tabs->width(), 100000);
+    for (int i = 0; i < tabs->count(); ++i) {
+        longest = std::max(longest, tabs->tabRect(i).height());
+        sum += tabs->tabRect(i).height();
+    }
+    c.Panel->show();
+    auto lay = [&](int AHeight) {
+        c.Panel->setGeometry(0, 0, 900, 2 * AHeight);
+        c.List->setFixedHeight(AHeight);
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            if (c.List->layout())
+                c.List->layout()->activate();
+        }
+    };
+    lay(sum + 400);
+    EXPECT_EQ(tabs->lineCount(), 1) << "room for every tab in one column";
+    const int column = tabs->tabRect(0).width();
+    EXPECT_EQ(tabs->width(), column);
+    lay(longest + 200);
+    const int lines = tabs->lineCount();
+    EXPECT_GT(lines, 1) << "a short list: the tabs wrap, none out of sight";
+    EXPECT_EQ(tabs->width(), lines * column) << "the list makes room for the columns";
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_LE(tabs->tabRect(i).bottom(), tabs->height()) << tabs->tabText(i).toStdString();
+    // the first tab of the last column, pressed as a user presses it
+    int pick = -1;
+    for (int i = 0; i < tabs->count() && pick < 0; ++i)
+        if (tabs->tabRect(i).left() >= (lines - 1) * column)
+            pick = i;
+    ASSERT_GE(pick, 0);
+    const QPoint at = tabs->tabRect(pick).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(tabs, &press);
+    EXPECT_EQ(tabs->currentIndex(), pick);
+    const int reestr = tabs->tabData(pick).toInt();
+    EXPECT_EQ(IDs(*c.List->CDS), Held(304, reestr)) << tabs->tabText(pick).toStdString();
+    if (const QByteArray dir = qgetenv("ORMEL_DIALOG_SCREENSHOTS"); !dir.isEmpty())
+        c.List->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/ObjBalTabs-columns.png"));
 }
 
 TEST_F(ObjBalSubListTest, WithoutTheSettingThereAreNoTabsAndOtherListsHideThem)

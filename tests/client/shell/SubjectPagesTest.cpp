@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "client/details/BalansForms.h"
 #include "client/details/BankrotForm.h"
+#include "client/details/ClassificationForm.h"
 #include "client/details/TransferenceEstateForm.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
@@ -14,6 +15,7 @@
 #include "client/objects/CardForm.h"
 #include "client/refbooks/SpDataModule.h"
 #include "client/services/core/ServerCalls.h"
+#include "client/services/core/Services.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "client/shell/Docking.h"
 #include "client/shell/Main.h"
@@ -29,6 +31,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
@@ -417,6 +420,46 @@ TEST_F(SubjectPagesTest, AnOrganisationsCardFromItsListShowsTheStoredLayoutsPage
             tree.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/UrFizCard-pages-%1.png").arg(id));
         EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
     }
+}
+
+// A document saved elsewhere: the subject's card shows its new number and date in the classification page's
+// rows (the number and date shown are the rows' own), and has nothing to save for it; another document leaves
+// them as they were.
+TEST_F(SubjectPagesTest, TheCardsPagesFollowADocumentSavedElsewhereWithNothingToSave)
+{
+    TMainReestrPage* page = List(7, 302); // "Юридические лица"
+    ASSERT_NE(page, nullptr);
+    TUrFizCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 2));
+    card.show();
+    auto* classes = AddPage<client::details::T_ClassificationFrm>(card, "Classification");
+    ASSERT_NE(classes, nullptr) << "the page the card's page choice adds";
+    for (auto* tabs : ui::ChildrenOf<QTabWidget>(card))
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(classes))
+                tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    db::TDataSet* rows = classes->DataSet(QStringLiteral("CDS_"));
+    ASSERT_TRUE(rows && rows->Active() && rows->Locate(QStringLiteral("ID"), Variant(int32_t(13400))))
+        << "the company's row of the register of small and medium businesses";
+    auto shown = [](db::TDataSet* ARows, const char* AKey, int AID) {
+        if (!ARows->Locate(QString::fromLatin1(AKey), Variant(int32_t(AID))))
+            return QStringLiteral("-");
+        return ARows->FieldByName(QStringLiteral("NDoc")).AsString() + QLatin1Char('|')
+            + ARows->FieldByName(QStringLiteral("DDoc")).AsDateTime().ToQDate().toString(Qt::ISODate);
+    };
+    ASSERT_EQ(shown(rows, "ID", 13400), QStringLiteral("ЮЭ9965-24-1874520|2024-02-10"));
+    ASSERT_FALSE(card.IsChangeCard());
+    auto* window = dynamic_cast<client::datasets::IDocLinksWindow*>(
+        client::services::Services().Windows().Find(QStringLiteral("Tek_") + card.objectName()));
+    ASSERT_EQ(window, static_cast<client::datasets::IDocLinksWindow*>(&card));
+    const TDateTime day = TDateTime::EncodeDate(2024, 6, 3);
+    window->RefreshDocsLinkDisplayStr(13400, QStringLiteral("ЮЭ9965-24-2011007"), Variant(int32_t(2)), Variant(day));
+    EXPECT_EQ(shown(rows, "ID", 13400), QStringLiteral("ЮЭ9965-24-2011007|2024-06-03"));
+    window->RefreshDocsLinkDisplayStr(13401, QStringLiteral("118-р/1"), Variant(int32_t(2)), Variant(day));
+    EXPECT_EQ(shown(rows, "ID", 13400), QStringLiteral("ЮЭ9965-24-2011007|2024-06-03")) << "another document";
+    EXPECT_FALSE(card.IsChangeCard()) << "the rows show what the server keeps: nothing of the card's to save";
+    EXPECT_TRUE(Said().isEmpty()) << Said().join(QStringLiteral("\n")).toStdString();
 }
 
 // The bankruptcy page of an organisation's card in edit mode over the demo: its procedure with stages,
