@@ -545,7 +545,7 @@ void TCardForm::closeEvent(QCloseEvent* e)
     ui::TOrmelCardForm::closeEvent(e);
 }
 
-db::TDataSet* TCardForm::RecordDocLinks(const char* ADataSet, const QString& AAlias)
+db::TDataSet* TCardForm::DetailDataSetOrNew(const char* ADataSet, const QString& AAlias)
 {
     if (db::TDataSet* links = DetailDataSet(AAlias))
         return links;

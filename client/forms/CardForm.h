@@ -213,8 +213,9 @@ public:
         return CardCreateDetailDataSet(*this, ASource, AAlias, AOwner, ACanSave, ACanFree, AFullCopy, AMode, AAsClassMod);
     }
     db::TDataSet* DetailDataSet(const QString& AAlias) { return CardDetailDataSet(*this, AAlias); }
-    // The card's working copy of the data module's document links of the record, made on first use.
-    db::TDataSet* RecordDocLinks(const char* ADataSet, const QString& AAlias);
+    // The card's working copy of a data module dataset under its alias (the record's document links, its
+    // coefficients), made on first use.
+    db::TDataSet* DetailDataSetOrNew(const char* ADataSet, const QString& AAlias);
     Variant GetDataSetValue(const QString& AAlias, const QString& AFieldName, const QString& AFilter, const TDateTime& AOnDate)
     {
         return CardGetDataSetValue(*this, AAlias, AFieldName, AFilter, AOnDate);

@@ -67,15 +67,6 @@ void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
         f->SetValue(AValue);
 }
 
-// The card's rows of the alias, made on first use.
-db::TDataSet* RecordLinks(forms::TCardForm& ACard, const char* ADataSet, const QString& AAlias)
-{
-    if (db::TDataSet* links = ACard.DetailDataSet(AAlias))
-        return links;
-    return ACard.CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ADataSet)), AAlias, &ACard,
-        true, true, true, ACard.Mode(), false);
-}
-
 // Looks through the rows with the controls off and comes back to the row that was current.
 class TRowsWalk {
 public:
@@ -484,7 +475,7 @@ bool TAppartCardFrm::SetBuildFromChoice(bool AWithKoef)
         if (totalS <= 0 && kTerr <= 0)
             return true;
         step = QStringLiteral("коэффициенты здания");
-        db::TDataSet* koef = RecordLinks(*this, "KoefCDS_", QStringLiteral("Koef"));
+        db::TDataSet* koef = DetailDataSetOrNew("KoefCDS_", QStringLiteral("Koef"));
         if (!koef)
             throw EOrmelError(QStringLiteral("Нет коэффициентов объекта"));
         if (!koef->Active())

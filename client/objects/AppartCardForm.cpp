@@ -2119,22 +2119,10 @@ bool TAppartCardFrm::StateDBLEditPropertiesValidate(int S, QString& AError)
     return true;
 }
 
-namespace {
-
-db::TDataSet* RecordLinks(forms::TCardForm& ACard, const char* ADataSet, const QString& AAlias)
-{
-    if (db::TDataSet* links = ACard.DetailDataSet(AAlias))
-        return links;
-    return ACard.CreateDetailDataSet(&services::Services().DataSets().DataSet(QString::fromLatin1(ADataSet)), AAlias, &ACard,
-        true, true, true, ACard.Mode(), false);
-}
-
-} // namespace
-
 void TAppartCardFrm::CreateCreateFrm(bool AShow)
 {
     services::ShowCreateFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
-        RecordLinks(*this, "CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
+        DetailDataSetOrNew("CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
         DetailDataSet(QStringLiteral("Docs")), FCard.get());
     // an object being formed: its basis document of direction 1 is saved with it
     if (!AShow || Mode() == 1 || Mode() == 7)
@@ -2156,7 +2144,7 @@ void TAppartCardFrm::CreateCreateFrm(bool AShow)
 void TAppartCardFrm::CreateArhFrm(bool AShow)
 {
     services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
-        RecordLinks(*this, "ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
+        DetailDataSetOrNew("ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
         DetailDataSet(QStringLiteral("Docs")), FCard.get());
 }
 

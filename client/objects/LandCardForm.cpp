@@ -869,14 +869,14 @@ void TLandCardFrm::PrintBtnClick()
 void TLandCardFrm::CreateCreateFrm(bool AShow)
 {
     services::ShowCreateFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
-        RecordDocLinks("CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
+        DetailDataSetOrNew("CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
         DetailDataSet(QStringLiteral("Docs")), FAsCard.get());
 }
 
 void TLandCardFrm::CreateArhFrm(bool AShow)
 {
     services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
-        RecordDocLinks("ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
+        DetailDataSetOrNew("ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
         DetailDataSet(QStringLiteral("Docs")), FAsCard.get());
 }
 

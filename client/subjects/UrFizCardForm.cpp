@@ -1361,7 +1361,7 @@ void TUrFizCardFrm::EditCreateInfo()
     if (!CDS || !CDS->Active() || CDS->IsEmpty())
         return;
     services::ShowCreateFrm(CDS, OrmelProperties().Reestr(), Mode(), true,
-        RecordDocLinks("CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
+        DetailDataSetOrNew("CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
         DetailDataSet(QStringLiteral("Docs")));
 }
 
@@ -1370,7 +1370,7 @@ void TUrFizCardFrm::EditArhInfo()
     if (!CDS || !CDS->Active() || CDS->IsEmpty())
         return;
     services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), true,
-        RecordDocLinks("ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
+        DetailDataSetOrNew("ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
         DetailDataSet(QStringLiteral("Docs")));
 }
 
