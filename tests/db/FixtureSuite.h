@@ -55,10 +55,11 @@ protected:
 // A suite whose tests each run in a transaction rolled back after it, so that what one test writes
 // (rows, switches, settings) neither meets the next test's keys nor changes its starting point, in
 // whatever order and process the tests run. Within a test, "savepoint" stands where "begin" would.
-class RolledBackFixtureSuite : public FixtureSuite {
+template <class TSuite> class RolledBack : public TSuite {
 protected:
-    void SetUp() override { PgExec(Conn->get(), "begin"); }
-    void TearDown() override { PgExec(Conn->get(), "rollback"); }
+    void SetUp() override { PgExec(TSuite::Conn->get(), "begin"); }
+    void TearDown() override { PgExec(TSuite::Conn->get(), "rollback"); }
 };
+using RolledBackFixtureSuite = RolledBack<FixtureSuite>;
 
 } // namespace ormel::test
