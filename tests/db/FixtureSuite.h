@@ -37,12 +37,18 @@ protected:
     {
         for (const TCase& c : ACases) {
             if (c.Error) {
+                // inside a test's transaction the refusal would abort it: the case is undone on its own
+                const bool inTransaction = PQtransactionStatus(Conn->get()) == PQTRANS_INTRANS;
+                if (inTransaction)
+                    PgExec(Conn->get(), "savepoint refused_case");
                 try {
                     V(c.Sql);
                     ADD_FAILURE() << c.Sql << ": no error";
                 } catch (const std::runtime_error& e) {
                     EXPECT_NE(std::string(e.what()).find(c.Expected), std::string::npos) << c.Sql << ": " << e.what();
                 }
+                if (inTransaction)
+                    PgExec(Conn->get(), "rollback to savepoint refused_case");
             } else {
                 EXPECT_EQ(V(c.Sql), c.Expected) << c.Sql;
             }
