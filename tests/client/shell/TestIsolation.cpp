@@ -1,8 +1,9 @@
 // Each test of this program starts from the program's own registrations (service windows, detail form
 // classes, dock forms) and register filter, whatever the test before it registered, cleared or installed,
-// and with no window of an earlier test still shown: the tests run in one process when they are run
-// together. A filter window installed by one test would open modally, with nobody to answer it, in the
-// next test's main window.
+// with no window of an earlier test still shown and no step of one still waiting for its window: the
+// tests run in one process when they are run together. A filter window installed by one test would open
+// modally, with nobody to answer it, in the next test's main window.
+#include "MainWindowFixture.h"
 #include "client/forms/DetailFormRegistry.h"
 #include "client/services/core/ServiceWindowRegistry.h"
 #include "client/shell/Docking.h"
@@ -29,6 +30,7 @@ public:
     }
     void OnTestEnd(const ::testing::TestInfo& ATest) override
     {
+        ormel::test::CancelPendingSteps();
         // hidden, not closed: closing may ask a question that nobody is left to answer
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) {
