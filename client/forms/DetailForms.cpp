@@ -1,4 +1,5 @@
 #include "client/forms/DetailForms.h"
+#include "client/forms/DetailFormRegistry.h"
 
 #include "core/OrmelError.h"
 
@@ -8,14 +9,9 @@ namespace ormel::client::forms {
 
 namespace {
 
-struct TClass {
-    TDetailFormFactory Factory;
-    TDetailFormAvailable Available;
-};
-
-QHash<QString, TClass>& Classes()
+TDetailFormClassRegistry& Classes()
 {
-    static QHash<QString, TClass> c;
+    static TDetailFormClassRegistry c;
     return c;
 }
 
@@ -29,6 +25,16 @@ void RegisterDetailFormClass(const QString& AClass, TDetailFormFactory AFactory,
 void UnregisterDetailFormClass(const QString& AClass)
 {
     Classes().remove(AClass);
+}
+
+TDetailFormClassRegistry SavedDetailFormClasses()
+{
+    return Classes();
+}
+
+void RestoreDetailFormClasses(const TDetailFormClassRegistry& ARegistry)
+{
+    Classes() = ARegistry;
 }
 
 bool DetailFormClassRegistered(const QString& AClass)

@@ -468,6 +468,17 @@ void ClearDockFormClasses()
     RegisteredHere().clear();
 }
 
+TDockRegistrations SavedDockRegistrations()
+{
+    return {Registry(), RegisteredHere()};
+}
+
+void RestoreDockRegistrations(const TDockRegistrations& ARegistrations)
+{
+    Registry() = ARegistrations.Forms;
+    RegisteredHere() = ARegistrations.Classes;
+}
+
 void SetDockDialogRunner(std::function<int(QDialog&)> ARunner)
 {
     DialogRunner() = std::move(ARunner);

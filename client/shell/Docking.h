@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -84,6 +85,15 @@ using TDockFormFactory = std::function<ui::TOrmelCustomForm*()>;
 using TDockFormAvailable = std::function<bool(ui::TOrmelCustomCardForm&, const QString& AAlias)>;
 void RegisterDockFormClass(const QString& AClass, TDockFormFactory AFactory, TDockFormAvailable AAvailable = {});
 void ClearDockFormClasses();
+
+// The registry's entries and its own classes as they stand, to be put back later: a test's stand-ins or
+// a registration under other constants leave the program's own to the tests after it.
+struct TDockRegistrations {
+    std::vector<TDockFormInfo> Forms;
+    QStringList Classes;
+};
+TDockRegistrations SavedDockRegistrations();
+void RestoreDockRegistrations(const TDockRegistrations& ARegistrations);
 
 // The card that is told which panel the designer works on.
 class IOrmelCardManager {

@@ -179,6 +179,11 @@ void SetReestrFilter(TReestrFilter AFilter)
     GReestrFilter = std::move(AFilter);
 }
 
+const TReestrFilter& ReestrFilter()
+{
+    return GReestrFilter;
+}
+
 bool OpenReestrWithoutFilterWindow(const TReestrFilterCall& ACall, QString& AFilterText)
 {
     if (!ACall.DataSet || !ACall.Item)

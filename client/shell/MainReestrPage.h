@@ -54,6 +54,7 @@ struct TReestrFilterCall {
 // text is the description of what it applied.
 using TReestrFilter = std::function<bool(const TReestrFilterCall& ACall, QString& AFilterText)>;
 void SetReestrFilter(TReestrFilter AFilter);
+const TReestrFilter& ReestrFilter();
 // Opens the register without a window: its own condition and the call's, the call's description as
 // the filter text (the register filter while the filter framework is not there).
 bool OpenReestrWithoutFilterWindow(const TReestrFilterCall& ACall, QString& AFilterText);

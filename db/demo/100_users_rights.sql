@@ -18,11 +18,12 @@ INSERT INTO AdmUserGroups (ID, AdmUser_ID, AdmGroup_ID, AddUser_ID, AddDat) VALU
 
 INSERT INTO AdmSpMainOper (ID, Name, WorkName) VALUES
  (1, 'Просмотр', 'View'),
- (2, 'Добавление', 'Add'),
- (3, 'Изменение', 'Edit'),
- (4, 'Удаление', 'Delete'),
- (5, 'Администрирование', 'Admin'),
- (6, 'Отчеты', 'Reports');
+ (2, 'Изменение', 'Edit'),
+ (3, 'Добавление', 'Add'),
+ (4, 'Добавление копированием', 'AddCopy'),
+ (5, 'Удаление', 'Delete'),
+ (6, 'Отчеты', 'Reports'),
+ (7, 'Администрирование', 'Admin');
 
 INSERT INTO AdmSpOper (ID, Name, WorkName) VALUES
  (41, 'Просмотр темы отчетов', 'ReportTheme'),
@@ -57,37 +58,38 @@ UPDATE AdmSpType SET AdmMainType_ID = 1 WHERE ID = 21;
 
 -- Administration rights (100-113) and the object-register rights of register 2.
 INSERT INTO AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, SpState_ID, AdmSpOper_ID, TableName, SpTableName, Icon_ID, WithBase) VALUES
- (100, 100, NULL, 'Администрирование', 'Admin', 253, 5, NULL, NULL, NULL, NULL, 1, 0),
- (101, 100, 100, 'Пользователи и группы', 'AdmUsers', 253, 5, NULL, NULL, 'AdmUsers', NULL, 2, 0),
- (102, 100, 100, 'Права пользователей', 'AdmUserRights', 253, 5, NULL, NULL, 'AdmUserRights', NULL, 3, 0),
- (103, 100, 100, 'Системные константы', 'Const', 253, 5, NULL, NULL, 'Const', NULL, 4, 0),
- (104, 100, 100, 'Справочники', 'Sp', 253, 5, NULL, NULL, NULL, NULL, 5, 0),
- (105, 100, 100, 'Настройка дерева реестров', 'cfgSpMenu', 253, 5, NULL, NULL, 'SpMenu', NULL, 6, 0),
- (106, 100, 100, 'Дополнительные поля', 'cfgSpMoreFields', 253, 5, NULL, NULL, 'SpMoreFields', NULL, 7, 0),
- (107, 100, 100, 'Протокол подключений', 'AdmUserLogs', 253, 5, NULL, NULL, 'AdmUserLogs', NULL, 8, 0),
- (108, 100, 100, 'Журнал изменений', 'Audit', 253, 5, NULL, NULL, 'AUDIT', NULL, 9, 0),
- (109, 100, 100, 'Массовые операции', 'MassOper', 253, 5, NULL, 64, NULL, 'SpMassOper', 10, 0),
- (110, 100, 100, 'Импорт данных', 'Import', 253, 5, NULL, 65, NULL, NULL, 11, 0),
- (111, 100, 100, 'Экспорт таблиц', 'GridExport', 253, 5, NULL, 51, NULL, NULL, 12, 0),
+ (100, 100, NULL, 'Администрирование', 'Admin', 253, 7, NULL, NULL, NULL, NULL, 1, 0),
+ (101, 100, 100, 'Пользователи и группы', 'AdmUsers', 253, 7, NULL, NULL, 'AdmUsers', NULL, 2, 0),
+ (102, 100, 100, 'Права пользователей', 'AdmUserRights', 253, 7, NULL, NULL, 'AdmUserRights', NULL, 3, 0),
+ (103, 100, 100, 'Системные константы', 'Const', 253, 7, NULL, NULL, 'Const', NULL, 4, 0),
+ (104, 100, 100, 'Справочники', 'Sp', 253, 7, NULL, NULL, NULL, NULL, 5, 0),
+ (105, 100, 100, 'Настройка дерева реестров', 'cfgSpMenu', 253, 7, NULL, NULL, 'SpMenu', NULL, 6, 0),
+ (106, 100, 100, 'Дополнительные поля', 'cfgSpMoreFields', 253, 7, NULL, NULL, 'SpMoreFields', NULL, 7, 0),
+ (107, 100, 100, 'Протокол подключений', 'AdmUserLogs', 253, 7, NULL, NULL, 'AdmUserLogs', NULL, 8, 0),
+ (108, 100, 100, 'Журнал изменений', 'Audit', 253, 7, NULL, NULL, 'AUDIT', NULL, 9, 0),
+ (109, 100, 100, 'Массовые операции', 'MassOper', 253, 7, NULL, 64, NULL, 'SpMassOper', 10, 0),
+ (110, 100, 100, 'Импорт данных', 'Import', 253, 7, NULL, 65, NULL, NULL, 11, 0),
+ (111, 100, 100, 'Экспорт таблиц', 'GridExport', 253, 7, NULL, 51, NULL, NULL, 12, 0),
  (112, 100, 100, 'Отчеты по темам', 'ReportTheme', 250, 6, NULL, 41, 'SpReports', 'SpReportTheme', 13, 0),
  (113, 100, 100, 'Библиотека запросов', 'QueryTheme', 252, NULL, NULL, 61, 'qlMain', 'qlSpTheme', 14, 0),
  (15300, 15300, NULL, 'Нежилые помещения', 'Reestr2', 2, NULL, NULL, NULL, 'Appart', NULL, 20, 1),
  (15301, 15300, 15300, 'Просмотр', 'Reestr2View', 2, 1, NULL, NULL, 'Appart', NULL, 21, 1),
- (15302, 15300, 15300, 'Добавление', 'Reestr2Add', 2, 2, NULL, NULL, 'Appart', NULL, 22, 1),
- (15303, 15300, 15300, 'Изменение актуальных', 'Reestr2EditActual', 2, 3, 2, NULL, 'Appart', NULL, 23, 1),
- (15304, 15300, 15300, 'Удаление', 'Reestr2Delete', 2, 4, NULL, NULL, 'Appart', NULL, 24, 1),
+ (15302, 15300, 15300, 'Добавление', 'Reestr2Add', 2, 3, NULL, NULL, 'Appart', NULL, 22, 1),
+ (15303, 15300, 15300, 'Изменение актуальных', 'Reestr2EditActual', 2, 2, 2, NULL, 'Appart', NULL, 23, 1),
+ (15304, 15300, 15300, 'Удаление', 'Reestr2Delete', 2, 5, NULL, NULL, 'Appart', NULL, 24, 1),
  (15305, 15300, 15300, 'Документы по направлению', 'Reestr2Docs', 2, 2, 2, NULL, 'Docs', 'SpDocNapr', 25, 1);
 
--- The group may view, add and edit actual premises in base 1; Petrov is
--- personally denied editing. The documents right is asked as cards ask it, in editing (2) of an
--- actual record (state 2), for the direction "Включение в реестр" only.
+-- The group may view, add and edit actual premises in base 1. The documents right is asked as cards
+-- ask it, in editing (2) of an actual record (state 2), for the direction "Включение в реестр" only;
+-- a question without a table finds it too, so Petrov, personally denied editing, is denied it as well.
 INSERT INTO AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) VALUES
  (1, 2, 15301, 0, 'N', 1, 1, now()),
  (2, 2, 15302, 0, 'N', 1, 1, now()),
  (3, 2, 15303, 0, 'N', 1, 1, now()),
  (4, 4, 15303, 0, 'Y', 1, 1, now()),
  (5, 3, 112, 1, 'N', 0, 1, now()),
- (6, 2, 15305, 1, 'N', 1, 1, now());
+ (6, 2, 15305, 1, 'N', 1, 1, now()),
+ (13500, 4, 15305, 1, 'Y', 1, 1, now());
 
 -- The generated catalogue of the dynamic rights window (constant UserRightsDynamic): the registers
 -- with rights per base, under each its modes, under a mode its record states. Each text is read as

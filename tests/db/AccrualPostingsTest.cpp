@@ -29,7 +29,7 @@ constexpr const char* kFixture = R"(
       (9311, 9302, 1, '2024-05-05', '2024-05-06', 500, '99900000000000000007');
 )";
 
-class AccrualPostings : public FixtureSuite {
+class AccrualPostings : public RolledBackFixtureSuite {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
     static void Exec(const std::string& ASql) { PgExec(Conn->get(), ASql); }

@@ -26,7 +26,7 @@ std::string Doc(const char* ANDoc)
 }
 const std::string kNoDoc = Doc("null");
 
-class BalanceHolder : public StepCallSuite {
+class BalanceHolder : public RolledBack<StepCallSuite> {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
     static std::string Fact(const std::string& AArgs, const std::string& ADoc)

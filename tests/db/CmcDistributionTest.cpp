@@ -32,7 +32,7 @@ constexpr const char* kFixture = R"(
 constexpr const char* kStep = "massoperdistributionobjcmc(1, 1, 9000, 12, 190, 9801, '2026-05-01', null, null, null,"
                               " null, null, null, null, null, null, null, null, null, null, null, 5, 'before')";
 
-class CmcDistribution : public StepCallSuite {
+class CmcDistribution : public RolledBack<StepCallSuite> {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
     static void Way(const char* AValue)
@@ -128,7 +128,6 @@ TEST_F(CmcDistribution, TheQueueCardsRightIsAskedOfTheQueuesOwnRegister)
     Way("Y");
     // the other tests' stages are put aside for this one
     PgExec(Conn->get(), R"(
-        begin;
         delete from CMCStage where Key_ID between 9101 and 9105;
         insert into AdmUsers (ID, Name, IsUser, IsGrandAdmin) values (951, 'u951', 'Y', 'N'), (952, 'u952', 'Y', 'N');
         insert into AdmSpUserRights (ID, Main_ID, Name, SpReestr_ID, AdmSpMainOper_ID, SpState_ID)
@@ -146,5 +145,4 @@ TEST_F(CmcDistribution, TheQueueCardsRightIsAskedOfTheQueuesOwnRegister)
             "select count(*) from CMCStage where Key_ID between 9101 and 9105", "0"},
         {call("951"), "0|Операция выполнена!", "select count(*) from CMCStage where Key_ID between 9101 and 9105", "3"},
     });
-    PgExec(Conn->get(), "rollback");
 }

@@ -44,7 +44,7 @@ constexpr const char* kFixture = R"(
       (9007, 9104, 4, '2014-01-01');
 )";
 
-class CmcRenumbering : public FixtureSuite {
+class CmcRenumbering : public RolledBackFixtureSuite {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
     // kind, card, user, RealReNum, IsForKeyID -> number|success|error
@@ -175,7 +175,23 @@ TEST_F(CmcRenumbering, TwoSessionsNumberingAtOnceNeverShareAPlace)
 {
     // kind 9193 numbers one card at a time (the highest number plus one); each round two sessions number a
     // new card each and hold their transactions open a while, so that without a lock both would read the
-    // same highest number
+    // same highest number. The other sessions must see the rows: they are committed, and taken away again
+    // whatever the test's outcome.
+    PgExec(Conn->get(), "commit");
+    struct TCleanUp {
+        ~TCleanUp()
+        {
+            try {
+                PgExec(Conn->get(),
+                    "delete from CMCReNumProtocol where Key_ID between 9300 and 9309"
+                    " or CMCReNumbering_ID in (select ID from CMCReNumbering where Key_ID = 9193);"
+                    " delete from CMCReNumbering where Key_ID = 9193; delete from Docs where ID between 9300 and 9309;"
+                    " delete from CitizensManyChildren where SpCMCKind_ID = 9193; delete from SpCMCKind where ID = 9193");
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    } cleanUp;
     PgExec(Conn->get(),
         "insert into SpCMCKind (ID, Name, SpCMCNumOrderBy_ID, DisableAutoReNum, AllowDuplicatesBeforeFullReNum)"
         " values (9193, 'q3', 2, 'Y', 'N')");

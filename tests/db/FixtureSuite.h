@@ -37,12 +37,18 @@ protected:
     {
         for (const TCase& c : ACases) {
             if (c.Error) {
+                // inside a test's transaction the refusal would abort it: the case is undone on its own
+                const bool inTransaction = PQtransactionStatus(Conn->get()) == PQTRANS_INTRANS;
+                if (inTransaction)
+                    PgExec(Conn->get(), "savepoint refused_case");
                 try {
                     V(c.Sql);
                     ADD_FAILURE() << c.Sql << ": no error";
                 } catch (const std::runtime_error& e) {
                     EXPECT_NE(std::string(e.what()).find(c.Expected), std::string::npos) << c.Sql << ": " << e.what();
                 }
+                if (inTransaction)
+                    PgExec(Conn->get(), "rollback to savepoint refused_case");
             } else {
                 EXPECT_EQ(V(c.Sql), c.Expected) << c.Sql;
             }
@@ -55,10 +61,11 @@ protected:
 // A suite whose tests each run in a transaction rolled back after it, so that what one test writes
 // (rows, switches, settings) neither meets the next test's keys nor changes its starting point, in
 // whatever order and process the tests run. Within a test, "savepoint" stands where "begin" would.
-class RolledBackFixtureSuite : public FixtureSuite {
+template <class TSuite> class RolledBack : public TSuite {
 protected:
-    void SetUp() override { PgExec(Conn->get(), "begin"); }
-    void TearDown() override { PgExec(Conn->get(), "rollback"); }
+    void SetUp() override { PgExec(TSuite::Conn->get(), "begin"); }
+    void TearDown() override { PgExec(TSuite::Conn->get(), "rollback"); }
 };
+using RolledBackFixtureSuite = RolledBack<FixtureSuite>;
 
 } // namespace ormel::test

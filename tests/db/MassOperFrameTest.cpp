@@ -46,7 +46,7 @@ struct Step {
     const char* StateAfter;
 };
 
-class MassOperFrame : public FixtureSuite {
+class MassOperFrame : public RolledBackFixtureSuite {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
     static std::string Call(const Step& s)
@@ -140,8 +140,10 @@ TEST_F(MassOperFrame, AnErrorMidwayLeavesNoRowOfTheStep)
     PgExec(Conn->get(), R"(
         create function pg_temp.fail() returns trigger language plpgsql as $$ begin raise exception 'forced'; end $$;
         create trigger fail_link before insert on CreateDocsInLink for each row execute function pg_temp.fail();)");
+    // the failed call's own statement is undone, as it would be outside the test's transaction
+    PgExec(Conn->get(), "savepoint midway");
     EXPECT_THROW(Call({"", "1", "9000", "9108", "2", "'N-19'", "", "", ""}), std::runtime_error);
-    PgExec(Conn->get(), "drop trigger fail_link on CreateDocsInLink");
+    PgExec(Conn->get(), "rollback to savepoint midway; drop trigger fail_link on CreateDocsInLink");
     EXPECT_EQ(V("select SpState_ID || '|' || coalesce(DocsIn_ID::text, '-') from Appart where ID = 9108"), "1|-");
     for (const char* table : {"Docs", "UserOper", "AUDIT", "MassOperProtocol"})
         EXPECT_EQ(Rows(table, "9108"), "0") << table;

@@ -25,7 +25,7 @@ constexpr const char* kFixture = R"(
 
 const std::string kNoDoc = "null, null, null, null, null, null, null, null, null, null, null, null, null, null";
 
-class MassOperOwnersQueue : public StepCallSuite {
+class MassOperOwnersQueue : public RolledBack<StepCallSuite> {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
     static std::string Owners()

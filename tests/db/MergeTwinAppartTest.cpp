@@ -28,7 +28,7 @@ constexpr const char* kFixture = R"(
     insert into ArObj (ID, Key_ID, Arenda_ID, Obj_ID, BegDat) values (9701, 9701, 9701, 9105, '2020-01-01');
 )";
 
-class MergeTwinAppart : public StepCallSuite {
+class MergeTwinAppart : public RolledBack<StepCallSuite> {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
     static std::string Merge(const char* ATwin, const char* ARegim1)

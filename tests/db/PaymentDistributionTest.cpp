@@ -62,7 +62,7 @@ constexpr const char* kFixture = R"(
       (9993, 9391, 9683, 9732, 2, 11, null, '2024-03-31', 100, 3, 2024);
 )";
 
-class PaymentDistribution : public FixtureSuite {
+class PaymentDistribution : public RolledBackFixtureSuite {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
 };

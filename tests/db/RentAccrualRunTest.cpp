@@ -158,7 +158,7 @@ constexpr const char* kFixture = R"(
     insert into Const (ID, Name, WorkName, Val) values (9386, 'x', 'LStartUstDatForNach', '');
 )";
 
-class RentAccrualRun : public FixtureSuite {
+class RentAccrualRun : public RolledBackFixtureSuite {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
 };

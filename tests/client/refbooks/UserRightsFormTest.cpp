@@ -133,16 +133,17 @@ TEST_F(UserRightsFormTest, TheTreeShowsGrantsInheritedAndDeniedAndRollsThemUp)
     EXPECT_EQ(States(NodeByID(w->Tree, 15301)), "YYNN") << "viewing: the group's";
     EXPECT_EQ(States(NodeByID(w->Tree, 15303)), "NNYY") << "editing: his own denial against the group's grant";
     EXPECT_EQ(States(NodeByID(w->Tree, 15304)), "NNNN");
-    // the documents right is given per direction: one node per direction, the first granted by the group
+    // the documents right is given per direction: one node per direction, the first granted by the group and
+    // denied to him as editing is
     QTreeWidgetItem* docs = NodeByID(w->Tree, 15305);
     ASSERT_TRUE(docs);
     ASSERT_GT(docs->childCount(), 1);
-    EXPECT_EQ(States(NodeByID(w->Tree, 15305, 1)), "YYNN");
+    EXPECT_EQ(States(NodeByID(w->Tree, 15305, 1)), "NNYY");
     QTreeWidgetItem* root = NodeByID(w->Tree, 15300);
     ASSERT_TRUE(root);
     EXPECT_EQ(R::Text(root, R::NalColumn), QStringLiteral("G"));
     EXPECT_EQ(R::Int(root, R::AllChecksColumn), 4 + docs->childCount());
-    EXPECT_EQ(R::Int(root, R::SetChecksColumn), 3);
+    EXPECT_EQ(R::Int(root, R::SetChecksColumn), 2);
     EXPECT_EQ(root->checkState(R::NalColumn), Qt::PartiallyChecked);
     // the flat table: a row per leaf, named by its path from the register's menu name
     EXPECT_EQ(w->GridRights->rowCount(), 4 + docs->childCount());
@@ -503,7 +504,7 @@ TEST_F(UserRightsDynamicFormTest, GeneratedNodesCarryTheRightsOfTheirContextAndS
     EXPECT_EQ(R::Int(edit, R::RightIDColumn), 0);
     QTreeWidgetItem* actual = Child(edit, QStringLiteral("Актуальный"));
     ASSERT_TRUE(actual);
-    EXPECT_EQ(R::Int(actual, R::SpMainOperIDColumn), 3) << "the mode of the enclosing generated node";
+    EXPECT_EQ(R::Int(actual, R::SpMainOperIDColumn), 2) << "the mode of the enclosing generated node";
     EXPECT_EQ(R::Int(actual, R::RightIDColumn), 15303);
     EXPECT_EQ(States(actual), "NNYY");
     // every generated key is its own

@@ -362,6 +362,58 @@ TEST_F(AppartCardTest, AUserWithOnlyTheStateRightChangesOnlyTheState)
     EXPECT_FALSE(card.ClearKNumBtn->isEnabled());
 }
 
+// The demo's clerks in their own sessions: the group may add premises and edit actual ones; Petrov is
+// personally denied editing them and their documents, and here Ivanova is denied adding. Each card offers
+// just what is left.
+class AppartCardAsClerkTest : public AppartCardTest {
+protected:
+    void LogInAsClerk(int AUserID, const char* AName)
+    {
+        FMain.reset();
+        LogInAs(AUserID, QString::fromLatin1(AName));
+        FMain = std::make_unique<TMain>(*FDM);
+    }
+};
+
+TEST_F(AppartCardAsClerkTest, OnlyTheAddRightAddsAndOnlyTheEditRightEdits)
+{
+    Sql("insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat)"
+        " values (13549, 3, 15302, 0, 'Y', 1, 1, now()); select 1");
+    const struct {
+        int User;
+        const char* Name;
+        bool Add, Edit;
+    } clerks[] = {{4, "petrov", true, false}, {3, "ivanova", false, true}};
+    MessageLog messages;
+    for (const auto& c : clerks) {
+        SCOPED_TRACE(c.Name);
+        LogInAsClerk(c.User, c.Name);
+        ASSERT_FALSE(Svc().UserGrandAdmin);
+        TAppartCardFrm card;
+        ASSERT_TRUE(
+            card.Init(List(QStringLiteral("M.ID = 125")), nullptr, 1, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+        card.show();
+        EXPECT_EQ(card.EditBtn->isEnabled(), c.Edit);
+        EXPECT_EQ(card.AddBtn->isEnabled(), c.Add);
+        EXPECT_FALSE(card.DelBtn->isEnabled()) << "nobody in the group may delete";
+        if (c.Edit) {
+            card.Press(card.EditBtn);
+            ASSERT_EQ(card.Mode(), 2);
+            ASSERT_TRUE(card.ComponentEditable(QStringLiteral("PrimDBEdit")));
+            card.CDS->Edit();
+            card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("правка Ивановой"));
+            EXPECT_TRUE(card.Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(Sql("select Prim from Appart where ID = 125"), "правка Ивановой");
+        }
+        if (c.Add) {
+            card.Press(card.AddBtn);
+            ASSERT_EQ(card.Mode(), 3);
+            EXPECT_TRUE(card.ComponentEditable(QStringLiteral("NameDbEdit")));
+            card.Press(card.CancelBtn);
+        }
+    }
+}
+
 TEST_F(AppartCardTest, TheCodeEditorShowsTheClaimsOfTheObject)
 {
     // object 126 has the claim of the demo, open

@@ -138,10 +138,22 @@ protected:
     CardCalls Cards;
 };
 
+// The steps still waiting for their window; a test's steps end with it (CancelPendingSteps), or a step
+// whose window never came would take the next test's window, with the ended test's variables.
+inline QObject& PendingSteps()
+{
+    static QObject* steps = new QObject;
+    return *steps;
+}
+inline void CancelPendingSteps()
+{
+    qDeleteAll(PendingSteps().findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 // Runs AStep on a window of the kind once it is the modal one; a step that leaves it open fails.
 template <typename TDialog> void StepInModal(std::function<void(TDialog&)> AStep)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(&PendingSteps());
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, AStep] {
         if (auto* d = dynamic_cast<TDialog*>(QApplication::activeModalWidget())) {
