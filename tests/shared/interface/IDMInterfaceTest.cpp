@@ -71,11 +71,14 @@ TEST(IDMInterface, OrderAndCounts)
         "AS_RowRequest", "AS_Execute"};
     for (int i = 0; i < IDMAppServerMemberCount; ++i)
         EXPECT_EQ(members[i].Name, appServer[i]);
-    // the module's own members start with Login and end with the import members and a run's cancel
+    // the module's own members start with Login and end with the import members, a run's cancel and the
+    // batched working-copy calls
     EXPECT_EQ(members[IDMAppServerMemberCount].Name, "Login");
     EXPECT_EQ(members[IDMAppServerMemberCount + 2].Name, "UserID");
-    EXPECT_EQ(members[members.size() - 2].Name, "ImportAppendRows");
-    EXPECT_EQ(members.back().Name, "CancelSessionRun");
+    EXPECT_EQ(members[members.size() - 4].Name, "ImportAppendRows");
+    EXPECT_EQ(members[members.size() - 3].Name, "CancelSessionRun");
+    EXPECT_EQ(members[members.size() - 2].Name, "CopyProvGetRecords");
+    EXPECT_EQ(members.back().Name, "FreeProvs");
     EXPECT_EQ(members[IDMAppServerMemberCount + 130].Name, "IsNachForROppJournalExists");
 }
 
@@ -182,7 +185,8 @@ TEST(IDMInterface, SpotChecks)
     int withOut = 0;
     for (const TMemberDesc& m : idm().Members())
         for (const TArgDesc& a : m.Args)
-            if (a.Direction == Out && m.Name.substr(0, 3) != "AS_") {
+            // a copy made with its first read answers its record count as the provider read does
+            if (a.Direction == Out && m.Name.substr(0, 3) != "AS_" && m.Name != "CopyProvGetRecords") {
                 ++withOut;
                 EXPECT_EQ(m.Name, "NC_TechWorkInfo");
             }
