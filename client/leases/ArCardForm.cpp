@@ -9,6 +9,7 @@
 #include "client/leases/ArSubjExpressForm.h"
 #include "client/leases/ArSumForms.h"
 #include "client/leases/AuctionForm.h"
+#include "client/leases/DataSetStates.h"
 #include "client/leases/DogAuctionInfoForm.h"
 
 #include "client/forms/CardOperationHooks.h"
@@ -106,12 +107,6 @@ void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
 {
     if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
         f->SetValue(AValue);
-}
-
-void EditRow(db::TDataSet* ADataSet)
-{
-    if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
-        ADataSet->Edit();
 }
 
 bool Ask(const QString& AText)

@@ -7,6 +7,7 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/leases/ArCardForm.h"
+#include "client/leases/DataSetStates.h"
 #include "client/leases/LArCardForm.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/checks/RowRules.h"
@@ -76,12 +77,6 @@ void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
 {
     if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
         f->SetValue(AValue);
-}
-
-void EditRow(db::TDataSet* ADataSet)
-{
-    if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
-        ADataSet->Edit();
 }
 
 // The rows of the copied contract (or of a copied object) under AParam: a copy of the data module's

@@ -92,12 +92,6 @@ void AddToPage(QWidget* APage, QWidget* AWidget, int AStretch)
     l->insertWidget(at, AWidget, AStretch);
 }
 
-void EditRow(db::TDataSet* ADataSet)
-{
-    if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
-        ADataSet->Edit();
-}
-
 } // namespace
 
 void TAuctionSums::StartSumChanged(double AAdvancePercent, double AStepPercent, bool APublicOffer, double ACutPercent)

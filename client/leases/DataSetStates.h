@@ -15,6 +15,13 @@ inline bool Editing(const db::TDataSet* ADataSet)
     return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
 }
 
+// The row put into edit unless it is being edited or added already.
+inline void EditRow(db::TDataSet* ADataSet)
+{
+    if (!Editing(ADataSet))
+        ADataSet->Edit();
+}
+
 // the card modes that edit: editing, adding and copying
 inline bool EditableMode(int AMode)
 {

@@ -2,6 +2,7 @@
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArObjExpressForm.h"
 #include "client/leases/AuctionForm.h"
+#include "client/leases/DataSetStates.h"
 #include "client/leases/LandOperations.h"
 
 #include "client/forms/FieldValues.h"
@@ -75,12 +76,6 @@ void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
 {
     if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
         f->SetValue(AValue);
-}
-
-void EditRow(db::TDataSet* ADataSet)
-{
-    if (ADataSet->State() != db::dsEdit && ADataSet->State() != db::dsInsert)
-        ADataSet->Edit();
 }
 
 bool Ask(const QString& AText, int ADefault = 1)

@@ -43,12 +43,6 @@ namespace {
 using forms::IntOf;
 using namespace forms;
 
-void EditRow(db::TDataSet* ADataSet)
-{
-    if (!Editing(ADataSet))
-        ADataSet->Edit();
-}
-
 void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
 {
     if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
