@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace ormel::db {
 
@@ -14,8 +15,13 @@ using namespace key_code;
 // The first-level class of each letter and digit, 0 for every other character. The classes are
 // read off the collation itself, so they follow it wherever it is built: a character starts a class
 // of its own when it orders its text before the next character's whatever follows both.
+// A character is plain at the start of a text when it is the first capital or digit of its class,
+// and plain after the start when it is the first small letter or digit of its class: a text of
+// plain characters is told by its classes alone (Е and Ё share a class: Е is plain, Ё is not).
 struct TClasses {
     std::array<uint8_t, 0x460> Of {};
+    enum : uint8_t { kPlainFirst = 1, kPlainRest = 2 };
+    std::array<uint8_t, 0x460> Plain {};
     TClasses()
     {
         std::vector<char16_t> chars;
@@ -40,8 +46,20 @@ struct TClasses {
                 ++cls;
             Of[chars[i]] = cls;
         }
+        // the first of each class in the collation's order stands for the class (е, not ё)
+        std::array<bool, 256> hasFirst {}, hasRest {};
+        for (char16_t c : chars) {
+            if (!QChar(c).isLower() && !std::exchange(hasFirst[Of[c]], true))
+                Plain[c] |= kPlainFirst;
+            if (!QChar(c).isUpper() && !std::exchange(hasRest[Of[c]], true))
+                Plain[c] |= kPlainRest;
+        }
     }
     uint8_t operator()(char16_t c) const { return c < Of.size() ? Of[c] : 0; }
+    bool PlainAt(char16_t c, qsizetype at) const
+    {
+        return c < Plain.size() && (Plain[c] & (at == 0 ? kPlainFirst : kPlainRest)) != 0;
+    }
 };
 
 const TClasses& Classes()
@@ -96,25 +114,30 @@ TListKey TextKeyCode(QStringView text)
     const TClasses& classes = Classes();
     uint64_t words[2] = {kTextSet, 0}; // nine groups in each, from the high bits down
     const qsizetype n = text.size();
+    // the whole text is in the code when it ends before the last group and every character is plain
+    bool exact = n < 2 * kGroups;
     for (int g = 0; g < 2 * kGroups; ++g) {
         if (g >= n)
             break; // the end of the text: groups of 0, before every class
         const uint8_t cls = classes(text[g].unicode());
+        exact = exact && classes.PlainAt(text[g].unicode(), g);
         // a letter followed by a mark may be another letter to the collation: it is not weighed either
         const bool open = cls == 0 || (g + 1 < n && classes(text[g + 1].unicode()) == 0);
         for (int r = g; r < (open ? 2 * kGroups : g + 1); ++r)
             words[r / kGroups] |= (open ? kOpen : uint64_t {cls}) << ((kGroups - 1 - r % kGroups) * kGroupBits);
-        if (open)
+        if (open) {
+            exact = false;
             break;
+        }
     }
-    return {words[0], words[1]};
+    return {words[0], words[1] | (exact ? kTextExact : 0)};
 }
 
 TListKey IndexKeyCode(const TRecordLayout& layout, const std::byte* rec, int slot)
 {
     const TSlotKind kind = layout.Slot(slot).Kind;
     if (layout.IsNull(rec, slot))
-        return kind == TSlotKind::String ? TListKey {0, 0} : TListKey {kNull, kExact};
+        return kind == TSlotKind::String ? TListKey {0, kTextExact} : TListKey {kNull, kExact};
     switch (kind) {
     case TSlotKind::Int32: return Whole(Biased(layout.Ref<int32_t>(rec, slot)));
     case TSlotKind::Int64:

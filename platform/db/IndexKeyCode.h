@@ -4,7 +4,9 @@
 // only the values themselves can. A code never claims an order the values do not have; equal codes
 // tell nothing. A text's code holds the alphabet classes of its first eighteen characters (letter case
 // and accents aside, as the collation's first level weighs them), as far as they are letters or
-// digits; a number's is its value, a decimal's its value to four places.
+// digits; a number's is its value, a decimal's its value to four places. A short text written as a
+// word usually is (a capital or digit, then small letters and digits) has a code that is the whole
+// text, so two such texts with equal codes are the same text.
 #include "db/RecordList.h"
 #include "db/RecordStore.h"
 
@@ -24,6 +26,8 @@ constexpr uint64_t kUnknown = 0, kNull = 1, kLeast = 2; // codes of the other ki
 // The low word of a code of the other kinds that is the whole value: two such codes that are equal
 // are of equal values, so a tie needs no look at the records. A text's code never is.
 constexpr uint64_t kExact = 1;
+// The same for a text, in the one bit of the low word its groups leave free.
+constexpr uint64_t kTextExact = uint64_t {1} << 63;
 
 // The order of two words of text groups that differ, past a null flag that is the same
 inline int CompareGroups(uint64_t a, uint64_t b)
@@ -40,7 +44,9 @@ inline int CompareGroups(uint64_t a, uint64_t b)
 // Two codes of the kind that are equal and say their values are equal.
 inline bool SameValueByCodes(TSlotKind kind, const TListKey& a, const TListKey& b)
 {
-    return kind != TSlotKind::String && a.Hi == b.Hi && (a.Lo & b.Lo & key_code::kExact);
+    if (kind == TSlotKind::String)
+        return a.Hi == b.Hi && a.Lo == b.Lo && (a.Lo & key_code::kTextExact);
+    return a.Hi == b.Hi && (a.Lo & b.Lo & key_code::kExact);
 }
 
 // -1 or 1 when the codes of two values of the kind order them, 0 when the values must be compared.
@@ -58,7 +64,8 @@ inline int CompareKeyCodes(TSlotKind kind, const TListKey& a, const TListKey& b)
             return a.Hi < b.Hi ? -1 : 1; // a null before every text
         return CompareGroups(a.Hi, b.Hi);
     }
-    return a.Lo == b.Lo ? 0 : CompareGroups(a.Lo, b.Lo);
+    const uint64_t la = a.Lo & ~kTextExact, lb = b.Lo & ~kTextExact;
+    return la == lb ? 0 : CompareGroups(la, lb);
 }
 
 } // namespace ormel::db

@@ -77,6 +77,62 @@ TEST(IndexKeyCode, ATextsCodeNeverContradictsTheCollation)
     }
 }
 
+// Two texts whose codes say they are the same text let an index order them by the natural order
+// without reading either: that must only ever be said of identical texts. A small alphabet of class
+// mates (case, е and ё, и and й with a breve) makes codes collide often.
+TEST(IndexKeyCode, TextCodesCallTwoTextsTheSameOnlyWhenTheyAre)
+{
+    const char16_t letters[] = {u'И', u'и', u'в', u'В', u'е', u'Е', u'ё', u'Ё', u'й', u'Й', 0x0306, u'1', u'2', u'a', u'A', u' '};
+    std::mt19937 rng(5);
+    const auto text = [&] {
+        QString s;
+        const int n = static_cast<int>(rng() % 5);
+        for (int i = 0; i < n; ++i)
+            s += QChar(letters[rng() % (i == 0 ? 4 : std::size(letters))]);
+        return s;
+    };
+    int same = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const QString a = text(), b = text();
+        if (!SameValueByCodes(TSlotKind::String, TextKeyCode(a), TextKeyCode(b)))
+            continue;
+        ++same;
+        ASSERT_EQ(a, b);
+    }
+    EXPECT_GT(same, 1000);
+
+    const struct {
+        const char16_t *A, *B;
+        bool Same;
+    } cases[] = {
+        {u"Иванов12", u"Иванов12", true}, // a capital, then small letters and digits
+        {u"", u"", true},
+        {u"2024", u"2024", true},
+        {u"Мельникова1234567", u"Мельникова1234567", true}, // seventeen letters: the code still ends
+        {u"Мельникова12345678", u"Мельникова12345678", false}, // eighteen: a longer text has the same code
+        {u"Ёлкин", u"Ёлкин", false}, // Ё shares its class with Е, which stands for it
+        {u"Елкин", u"Елкин", true},
+        {u"Пётр", u"Пётр", false},
+        {u"Петр", u"Петр", true},
+        {u"иванов", u"иванов", false}, // a small first letter shares its class with the capital
+        {u"ИВАНОВ", u"ИВАНОВ", false},
+        {u"Ким Ю", u"Ким Ю", false}, // a space is not in the code
+        {u"И\u0306од", u"И\u0306од", false}, // a letter before a mark
+        {u"Иванов", u"Иванова", false},
+    };
+    for (const auto& c : cases) {
+        const QString a = QString::fromUtf16(c.A), b = QString::fromUtf16(c.B);
+        SCOPED_TRACE(a.toStdString());
+        EXPECT_EQ(SameValueByCodes(TSlotKind::String, TextKeyCode(a), TextKeyCode(b)), c.Same);
+        // the mark of a whole text changes no order the codes tell
+        EXPECT_EQ(CompareKeyCodes(TSlotKind::String, TextKeyCode(a), TextKeyCode(b)), a == b ? 0 : -1);
+    }
+    // a whole text beside a longer one of the same beginning
+    EXPECT_EQ(CompareKeyCodes(TSlotKind::String, TextKeyCode(u"Иванов"), TextKeyCode(u"Иванов Пётр")), 0);
+    EXPECT_FALSE(SameValueByCodes(TSlotKind::String, TextKeyCode(u"Елкин"), TextKeyCode(u"Ёлкин")));
+    EXPECT_EQ(CompareKeyCodes(TSlotKind::String, TextKeyCode(u"Мельникова1234567"), TextKeyCode(u"Мельникова1234567ц")), -1);
+}
+
 // The codes of values stored in records: nulls first, -0 as 0, NaN left to the values, decimals of
 // any scale by their value, the ends of the integer range.
 TEST(IndexKeyCode, StoredValuesOrderByTheirCodesAsTheRecordsCompare)
@@ -142,6 +198,9 @@ TEST(IndexKeyCode, StoredValuesOrderByTheirCodesAsTheRecordsCompare)
         {dec, dc(Int128(1) << 100, 0), dc(Int128(1) << 100, 0), false}, // clamped
         {big, Variant(std::numeric_limits<int64_t>::min()), Variant(std::numeric_limits<int64_t>::min()), false},
         {text, Variant(QStringLiteral("а")), Variant(QStringLiteral("а")), false},
+        {text, Variant(QStringLiteral("Жуков7")), Variant(QStringLiteral("Жуков7")), true},
+        {text, Variant::Null(), Variant::Null(), true},
+        {text, Variant::Null(), Variant(QString()), false},
     };
     for (const auto& c : same) {
         SCOPED_TRACE(testing::Message() << "slot " << c.Slot << ": " << c.A.AsString().toStdString());
