@@ -228,24 +228,30 @@ void ExpectSortedByName(TDataSet& ds, bool desc, bool ci)
 }
 
 // An index kept by the codes through thousands of edits, inserts, deletes and undos, in every
-// direction and letter case, stays the order a full sort gives.
+// direction and letter case, stays the order a full sort gives: equal names in the natural order,
+// also where their codes alone settle it (an undo puts a record back among equal names at its rank).
 TEST(IndexKeyCode, AnIndexEditedAtRandomStaysInItsSortedOrder)
 {
     struct Case {
         const char* Name;
         TIndexOptions Options;
+        bool FewWords = false; // a few short names, most of them coded whole, each shared by many records
     } cases[] = {{"ascending", 0}, {"descending", ixDescending}, {"case aside", ixCaseInsensitive},
-        {"descending, case aside", TIndexOptions(ixDescending | ixCaseInsensitive)}};
+        {"descending, case aside", TIndexOptions(ixDescending | ixCaseInsensitive)}, {"few words", 0, true},
+        {"few words, descending, case aside", TIndexOptions(ixDescending | ixCaseInsensitive), true}};
+    const QString words[] = {QStringLiteral("Борисов"), QStringLiteral("Петр"), QStringLiteral("Пётр"), QStringLiteral("петр"),
+        QStringLiteral("Ф7"), QStringLiteral("Ф12"), QString(), QStringLiteral("Ким Ю")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         std::mt19937 rng(5);
+        const auto text = [&] { return c.FewWords ? words[rng() % std::size(words)] : RandomText(rng); };
         TClientDataSet ds;
         ds.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
         ds.FieldDefs().Add(QStringLiteral("NAME"), TFieldType::ftWideString, 20);
         ds.CreateDataSet();
         int next = 0;
         for (; next < 5000; ++next)
-            ds.AppendRecord({next, rng() % 50 ? Variant(RandomText(rng)) : Variant::Null()});
+            ds.AppendRecord({next, rng() % 50 ? Variant(text()) : Variant::Null()});
         ds.AddIndex(QStringLiteral("BY_NAME"), QStringLiteral("NAME"), c.Options);
         ds.SetIndexName(QStringLiteral("BY_NAME"));
         TField& name = ds.FieldByName(QStringLiteral("NAME"));
@@ -255,7 +261,7 @@ TEST(IndexKeyCode, AnIndexEditedAtRandomStaysInItsSortedOrder)
         for (int step = 0; step < 3000; ++step) {
             switch (rng() % 5) {
             case 4: ds.UndoLastChange(false); break;
-            case 0: ds.AppendRecord({next++, Variant(RandomText(rng))}); break;
+            case 0: ds.AppendRecord({next++, Variant(text())}); break;
             case 1:
                 ds.SetRecNo(static_cast<int>(rng() % static_cast<unsigned>(ds.RecordCount())) + 1);
                 ds.Delete();
@@ -263,7 +269,7 @@ TEST(IndexKeyCode, AnIndexEditedAtRandomStaysInItsSortedOrder)
             default:
                 ds.SetRecNo(static_cast<int>(rng() % static_cast<unsigned>(ds.RecordCount())) + 1);
                 ds.Edit();
-                name.SetAsString(RandomText(rng));
+                name.SetAsString(text());
                 ds.Post();
             }
             if (step % 500 == 0) {
