@@ -930,7 +930,7 @@ void TDataSet::InsertInOrder(TRecordList& list, TRecordId id) const
         const TListKey code = IndexKeyCode(FLayout, FStore->Buffer(id), lead.Slot);
         const bool alone = FIndexKeys.size() == 1;
         // a record just added ranks after every other: among equal values it goes last, unread
-        const bool ranksLast = FNatural[FNatural.size() - 1] == id;
+        const bool ranksLast = !FNatural.empty() && FNatural[FNatural.size() - 1] == id;
         const auto less = [&](const TRecordId& x, const TListKey& xCode) { // x is read only on a tie
             if (const int c = CompareKeyCodes(kind, xCode, code))
                 return lead.Desc ? c > 0 : c < 0;
