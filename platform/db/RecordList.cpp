@@ -153,14 +153,14 @@ void TRecordList::Split(size_t block)
     }
     std::vector<TRecordId>& from = FData[FBlocks[block]];
     std::vector<TRecordId>& to = FData[handle];
-    to.assign(from.begin() + static_cast<ptrdiff_t>(kBlock), from.end());
     to.reserve(2 * kBlock);
+    to.assign(from.begin() + static_cast<ptrdiff_t>(kBlock), from.end());
     from.resize(kBlock);
     if (FKeyed) {
         std::vector<TListKey>& fromKeys = FKeys[FBlocks[block]];
         std::vector<TListKey>& toKeys = FKeys[handle];
-        toKeys.assign(fromKeys.begin() + static_cast<ptrdiff_t>(kBlock), fromKeys.end());
         toKeys.reserve(2 * kBlock);
+        toKeys.assign(fromKeys.begin() + static_cast<ptrdiff_t>(kBlock), fromKeys.end());
         fromKeys.resize(kBlock);
         FLastKey.insert(FLastKey.begin() + static_cast<ptrdiff_t>(block) + 1, toKeys.back());
     }
@@ -228,17 +228,60 @@ void TRecordList::EraseAt(size_t b, size_t slot)
         keys.erase(keys.begin() + static_cast<ptrdiff_t>(slot));
     }
     --FSize;
-    if (!ids.empty()) {
-        KeepLast(b);
-        Grow(b, -1);
+    if (ids.empty()) {
+        Drop(b);
+        Renumber(b);
         return;
     }
+    KeepLast(b);
+    Grow(b, -1);
+    if (ids.size() < kBlock / 2)
+        MergeSmall(b);
+}
+
+// The block leaves the order and gives its memory back: a list that grew and shrank again holds what
+// its records need, not what its largest size did.
+void TRecordList::Drop(size_t b)
+{
+    const uint32_t handle = FBlocks[b];
+    std::vector<TRecordId>().swap(FData[handle]);
+    if (FKeyed)
+        std::vector<TListKey>().swap(FKeys[handle]);
     FFree.push_back(handle);
     FBlocks.erase(FBlocks.begin() + static_cast<ptrdiff_t>(b));
     FLast.erase(FLast.begin() + static_cast<ptrdiff_t>(b));
     if (FKeyed)
         FLastKey.erase(FLastKey.begin() + static_cast<ptrdiff_t>(b));
-    Renumber(b);
+}
+
+// A block that removals left under half full goes into its smaller neighbour when the two fit in
+// one block and a half. Without it, records put in and taken out again (an edit cancelled, a filter
+// undone) leave split blocks behind half empty, and each round makes the list longer to search.
+void TRecordList::MergeSmall(size_t b)
+{
+    const size_t n = FBlocks.size();
+    if (n < 2)
+        return;
+    const auto sizeOf = [&](size_t at) { return FData[FBlocks[at]].size(); };
+    size_t left = b == 0 ? 0 : b - 1; // the pair (left, left + 1) becomes one block
+    if (b != 0 && b + 1 < n && sizeOf(b + 1) < sizeOf(b - 1))
+        left = b;
+    if (sizeOf(left) + sizeOf(left + 1) > kBlock + kBlock / 2)
+        return;
+    std::vector<TRecordId>& into = FData[FBlocks[left]];
+    std::vector<TRecordId>& from = FData[FBlocks[left + 1]];
+    const uint32_t handle = FBlocks[left];
+    for (size_t i = 0; i < from.size(); ++i)
+        FPlaceOf[from[i]] = {handle, static_cast<uint32_t>(into.size() + i)};
+    into.insert(into.end(), from.begin(), from.end());
+    if (FKeyed) {
+        std::vector<TListKey>& keys = FKeys[handle];
+        const std::vector<TListKey>& more = FKeys[FBlocks[left + 1]];
+        keys.insert(keys.end(), more.begin(), more.end());
+    }
+    Drop(left + 1);
+    KeepLast(left);
+    Renumber(left);
 }
 
 size_t TRecordList::SlotOf(TRecordId id) const
@@ -282,6 +325,11 @@ bool TRecordList::remove(TRecordId id)
     const size_t slot = SlotOf(id);
     EraseAt(FOrderOf[FPlaceOf[id].Handle], slot);
     return true;
+}
+
+size_t TRecordList::BlockCount() const
+{
+    return FBlocks.size();
 }
 
 size_t TRecordList::capacity() const

@@ -149,6 +149,7 @@ public:
     const_iterator end() const { return const_iterator(this, FBlocks.size()); }
 
     size_t capacity() const; // ids the list has room for, for memory accounting
+    size_t BlockCount() const;
 
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
@@ -202,6 +203,8 @@ private:
     // the record's block and its place there; the record must be in the list
     size_t SlotOf(TRecordId id) const;
     void EraseAt(size_t block, size_t slot);
+    void Drop(size_t block); // an emptied block leaves the order; the caller renumbers
+    void MergeSmall(size_t block);
     void Fill(const std::vector<TRecordId>& ids, const std::vector<TListKey>* keys); // keys null: a list without
     // The probes of the next two steps of a search of [lo, hi) that compares mid now.
     template <typename Touch> static void Ahead(size_t lo, size_t mid, size_t hi, Touch touch)

@@ -155,6 +155,54 @@ TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
     EXPECT_EQ(list.KeyAt(1), TListKey {});
 }
 
+// A list whose inserts are all taken out again, round after round (a user's edits cancelled), ends
+// as long as a fresh one: its blocks no more and no emptier than a fresh list's give or take the
+// merging's slack, its memory back, every record and key at its place. Each round puts in as many
+// records as the list holds, at random places, so that every block splits.
+TEST(RecordList, RoundsOfInsertsTakenOutAgainLeaveTheBlocksOfAFreshList)
+{
+    constexpr size_t kRows = 40 * TRecordList::kBlock;
+    const auto keyOf = [](TRecordId id) { return TListKey {uint64_t {id} * 3, uint64_t {id}}; };
+    std::vector<TRecordId> ids(kRows);
+    std::vector<TListKey> keys(kRows);
+    for (TRecordId i = 0; i < kRows; ++i) {
+        ids[i] = i;
+        keys[i] = keyOf(i);
+    }
+    for (const bool keyed : {true, false}) {
+        SCOPED_TRACE(keyed);
+        TRecordList list;
+        if (keyed)
+            list.assign(ids, keys);
+        else
+            list.assign(ids);
+        const size_t freshBlocks = list.BlockCount(), freshRoom = list.capacity();
+        std::mt19937 rng(11);
+        for (int round = 0; round < 8; ++round) {
+            SCOPED_TRACE(round);
+            std::vector<TRecordId> added;
+            for (size_t i = 0; i < kRows; ++i) {
+                const auto id = static_cast<TRecordId>(kRows + i); // the same ids each round
+                list.insert(rng() % (list.size() + 1), id, keyOf(id));
+                added.push_back(id);
+            }
+            ASSERT_GT(list.BlockCount(), freshBlocks * 5 / 4); // blocks split
+            std::shuffle(added.begin(), added.end(), rng);
+            for (TRecordId id : added)
+                ASSERT_TRUE(list.remove(id));
+            ASSERT_EQ(list.ToVector(), ids);
+            EXPECT_LE(list.BlockCount(), freshBlocks * 3 / 2);
+            EXPECT_LE(list.capacity(), freshRoom * 3 / 2 + 5 * kRows); // and the places kept for the ids taken out
+        }
+        for (size_t i = 0; i < kRows; ++i) {
+            ASSERT_EQ(list.find(ids[i]), static_cast<int>(i));
+            ASSERT_EQ(list.KeyAt(i), keyed ? keys[i] : TListKey {});
+        }
+        const size_t at = list.partition_point([&](TRecordId id) { return id < kRows / 3; });
+        EXPECT_EQ(at, kRows / 3);
+    }
+}
+
 // Each list of a dataset and its clones (natural order, index, filtered view) finds every record at
 // its position, and a sum's ties keep the natural order through edits, inserts, deletes, undos and changes of the sort. Many
 // changes go to one name, so that one stretch of a list takes most inserts and its records drift from where they were put.
