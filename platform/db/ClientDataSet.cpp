@@ -224,6 +224,13 @@ struct TClientDataSet::TShared {
                 c->DataEvent(deDataSetChange);
             }
     }
+    void DetachAll(const std::vector<TRecordId>& ids)
+    {
+        for (TClientDataSet* c : Cursors) {
+            c->DetachRecords(ids);
+            c->DataEvent(deDataSetChange);
+        }
+    }
     void Place(TRecordId id, const TClientDataSet* except = nullptr)
     {
         for (TClientDataSet* c : Cursors)
@@ -1222,12 +1229,22 @@ void TClientDataSet::CancelUpdates()
         if (d->Active())
             d->CancelUpdates();
     TShared& sh = *FShared;
-    std::vector<TRecordId> live, deleted;
+    std::vector<TRecordId> inserted, live, deleted;
     for (const auto& [id, e] : sh.Live)
-        live.push_back(id);
+        (e.Kind == ukInsert ? inserted : live).push_back(id);
     for (const auto& [id, d] : sh.Deleted)
         deleted.push_back(id);
     DisableControls();
+    // the inserted records leave every list together: many of them cost a pass over each list, not
+    // a removal each, and the lists come back as they were read
+    for (TRecordId id : inserted) {
+        sh.Live.erase(id);
+        sh.PurgeSteps(id);
+        sh.DropRow(id);
+    }
+    sh.DetachAll(inserted);
+    for (TRecordId id : inserted)
+        sh.Free(id);
     for (TRecordId id : live)
         RevertLive(id);
     for (TRecordId id : deleted)

@@ -1280,6 +1280,17 @@ void TDataSet::DetachRecord(TRecordId id)
     KeepCursorOn(cur == id ? kNoRecord : cur);
 }
 
+void TDataSet::DetachRecords(const std::vector<TRecordId>& ids)
+{
+    const TRecordId cur = CurrentRecordId();
+    FNatural.remove_all(ids);
+    if (!FIndexKeys.empty())
+        FOrder.remove_all(ids);
+    if (FViewActive)
+        FView.remove_all(ids);
+    KeepCursorOn(std::find(ids.begin(), ids.end(), cur) != ids.end() ? kNoRecord : cur);
+}
+
 void TDataSet::PlaceRecord(TRecordId id)
 {
     if (!FNatural.contains(id))

@@ -257,6 +257,7 @@ protected:
     // The cursor stays on its record through these three.
     void AttachRecord(TRecordId id); // makes a kept record visible again at its place in the natural order
     void DetachRecord(TRecordId id); // takes a record out of this cursor's lists; the store keeps it
+    void DetachRecords(const std::vector<TRecordId>& ids); // as DetachRecord for each, in one pass a list
     void PlaceRecord(TRecordId id); // the record's values changed under the cursor: it takes its new place
     void LoadExistingRecord(TRecordId id); // a stored record, only while loading
     void LoadExistingRecords(const TRecordList& records); // stored records in their natural order, the same

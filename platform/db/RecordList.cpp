@@ -327,6 +327,35 @@ bool TRecordList::remove(TRecordId id)
     return true;
 }
 
+void TRecordList::remove_all(const std::vector<TRecordId>& ids)
+{
+    // one by one, each removal costs a few blocks' worth of memory traffic; a pass over the whole
+    // list costs about what a sixty-fourth of it removed one by one does
+    if (ids.size() < FSize / 64 + 1) {
+        for (TRecordId id : ids)
+            remove(id);
+        return;
+    }
+    for (TRecordId id : ids)
+        if (contains(id))
+            FPlaceOf[id].Handle = kNone;
+    std::vector<TRecordId> kept;
+    std::vector<TListKey> keys;
+    kept.reserve(FSize);
+    if (FKeyed)
+        keys.reserve(FSize);
+    for (uint32_t h : FBlocks) {
+        const std::vector<TRecordId>& b = FData[h];
+        for (size_t i = 0; i < b.size(); ++i)
+            if (FPlaceOf[b[i]].Handle != kNone) {
+                kept.push_back(b[i]);
+                if (FKeyed)
+                    keys.push_back(FKeys[h][i]);
+            }
+    }
+    Fill(kept, FKeyed ? &keys : nullptr);
+}
+
 size_t TRecordList::BlockCount() const
 {
     return FBlocks.size();

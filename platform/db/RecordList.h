@@ -56,6 +56,9 @@ public:
     bool contains(TRecordId id) const { return id < FPlaceOf.size() && FPlaceOf[id].Handle != kNone; }
     int find(TRecordId id) const; // position, -1 when absent
     bool remove(TRecordId id); // false when absent
+    // Takes out those of ids that are in the list; many at once are taken out in one pass that leaves
+    // the blocks as a fresh list has them.
+    void remove_all(const std::vector<TRecordId>& ids);
 
     // The first position whose record does not satisfy pred; pred must hold for a leading run only.
     // touch(id, ahead) is told the records the next two steps may compare (ahead 1 and 2), so that

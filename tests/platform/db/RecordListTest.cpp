@@ -158,7 +158,8 @@ TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
 // A list whose inserts are all taken out again, round after round (a user's edits cancelled), ends
 // as long as a fresh one: its blocks no more and no emptier than a fresh list's give or take the
 // merging's slack, its memory back, every record and key at its place. Each round puts in as many
-// records as the list holds, at random places, so that every block splits.
+// records as the list holds, at random places, so that every block splits; every other round takes
+// them out all at once.
 TEST(RecordList, RoundsOfInsertsTakenOutAgainLeaveTheBlocksOfAFreshList)
 {
     constexpr size_t kRows = 40 * TRecordList::kBlock;
@@ -188,8 +189,16 @@ TEST(RecordList, RoundsOfInsertsTakenOutAgainLeaveTheBlocksOfAFreshList)
             }
             ASSERT_GT(list.BlockCount(), freshBlocks * 5 / 4); // blocks split
             std::shuffle(added.begin(), added.end(), rng);
-            for (TRecordId id : added)
-                ASSERT_TRUE(list.remove(id));
+            if (round % 2 == 0) {
+                for (TRecordId id : added)
+                    ASSERT_TRUE(list.remove(id));
+            } else { // all at once, with ids never put in among them
+                added.push_back(static_cast<TRecordId>(3 * kRows));
+                added.push_back(static_cast<TRecordId>(10 * kRows));
+                list.remove_all(added);
+                ASSERT_EQ(list.BlockCount(), freshBlocks);
+                ASSERT_EQ(list.Keyed(), keyed);
+            }
             ASSERT_EQ(list.ToVector(), ids);
             EXPECT_LE(list.BlockCount(), freshBlocks * 3 / 2);
             EXPECT_LE(list.capacity(), freshRoom * 3 / 2 + 5 * kRows); // and the places kept for the ids taken out
