@@ -114,6 +114,21 @@ void BM_InsertUnderIndex(benchmark::State& state)
     l.Data.CancelUpdates(); // after the timed loop
 }
 
+// Cancelling inserts under the index: changes records appended untimed, then one CancelUpdates. It
+// should cost less than the inserts did, and leave the next round's inserts as fast as the first's.
+void BM_CancelInsertsUnderIndex(benchmark::State& state)
+{
+    TList& l = List(static_cast<int>(state.range(0)));
+    int32_t id = 20000000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int64_t i = 0; i < state.range(1); ++i)
+            l.Data.AppendRecord({id++, Surname(l.Rng), Variant(Decimal(static_cast<Int128>(l.Rng() % 10000000), 2))});
+        state.ResumeTiming();
+        l.Data.CancelUpdates();
+    }
+}
+
 // The goal's size, four million rows, beside the two others.
 void ListSizes(benchmark::internal::Benchmark* b)
 {
@@ -123,6 +138,12 @@ BENCHMARK(BM_UndoStep)->Apply(ListSizes)->Unit(benchmark::kMicrosecond)->Measure
 BENCHMARK(BM_RevertRecord)->Apply(ListSizes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_PostWithCloneOpen)->Apply(ListSizes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_InsertUnderIndex)->Apply(ListSizes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_CancelInsertsUnderIndex)
+    ->ArgsProduct({{100000, 4000000}, {4000, 64000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // ---- the change log at 4 000 and 32 000 changes
 

@@ -336,24 +336,62 @@ void TRecordList::remove_all(const std::vector<TRecordId>& ids)
             remove(id);
         return;
     }
+    // the ids taken out as bits: the pass reads them in the list's order, which is not the ids' order,
+    // so a bit each stays in cache where a record's place would not
+    std::vector<bool> gone(FPlaceOf.size());
+    size_t count = 0;
     for (TRecordId id : ids)
-        if (contains(id))
+        if (contains(id)) {
+            gone[id] = true;
             FPlaceOf[id].Handle = kNone;
-    std::vector<TRecordId> kept;
-    std::vector<TListKey> keys;
-    kept.reserve(FSize);
-    if (FKeyed)
-        keys.reserve(FSize);
+            ++count;
+        }
+    if (count == 0)
+        return;
+    Changed();
+    // Each block keeps its records in place, so the records staying keep their block; their places move
+    // back by the few taken out before them, which the place hint allows. A block left under half full
+    // goes into the one before it when they fit in one and a half.
+    std::vector<uint32_t> blocks;
+    blocks.reserve(FBlocks.size());
     for (uint32_t h : FBlocks) {
-        const std::vector<TRecordId>& b = FData[h];
+        std::vector<TRecordId>& b = FData[h];
+        size_t out = 0;
         for (size_t i = 0; i < b.size(); ++i)
-            if (FPlaceOf[b[i]].Handle != kNone) {
-                kept.push_back(b[i]);
+            if (!gone[b[i]]) {
                 if (FKeyed)
-                    keys.push_back(FKeys[h][i]);
+                    FKeys[h][out] = FKeys[h][i];
+                b[out++] = b[i];
             }
+        b.resize(out);
+        if (FKeyed)
+            FKeys[h].resize(out);
+        if (out != 0 && out < kBlock / 2 && !blocks.empty() && FData[blocks.back()].size() + out <= kBlock + kBlock / 2) {
+            std::vector<TRecordId>& into = FData[blocks.back()];
+            for (size_t i = 0; i < out; ++i)
+                FPlaceOf[b[i]] = {blocks.back(), static_cast<uint32_t>(into.size() + i)};
+            into.insert(into.end(), b.begin(), b.end());
+            if (FKeyed)
+                FKeys[blocks.back()].insert(FKeys[blocks.back()].end(), FKeys[h].begin(), FKeys[h].end());
+            out = 0;
+        }
+        if (out == 0) {
+            std::vector<TRecordId>().swap(b);
+            if (FKeyed)
+                std::vector<TListKey>().swap(FKeys[h]);
+            FFree.push_back(h);
+            continue;
+        }
+        blocks.push_back(h);
     }
-    Fill(kept, FKeyed ? &keys : nullptr);
+    FBlocks = std::move(blocks);
+    FSize -= count;
+    FLast.resize(FBlocks.size());
+    if (FKeyed)
+        FLastKey.resize(FBlocks.size());
+    for (size_t b = 0; b < FBlocks.size(); ++b)
+        KeepLast(b);
+    Renumber(0);
 }
 
 size_t TRecordList::BlockCount() const
