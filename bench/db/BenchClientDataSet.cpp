@@ -298,8 +298,8 @@ BENCHMARK(BM_DecodeRatioSpread)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->MinTime(2);
-BENCHMARK(BM_ReadLargeList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
-BENCHMARK(BM_CloseLargeList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
+BENCHMARK(BM_ReadLargeList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CloseLargeList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
 BENCHMARK(BM_BuildVariantRows)->Arg(10000)->Arg(kRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_DecodeIntoVariantRows)
     ->Arg(10000)
