@@ -633,7 +633,9 @@ TTextBlock* TTextArena::New(int64_t AUnits)
     if (!FChunk || FUsed + need > FSize) {
         Close();
         // small loads take small chunks; a large one soon fills chunks of the last size
-        const size_t size = FNextSize ? FNextSize : kFirstChunk;
+        size_t size = FNextSize ? FNextSize : kFirstChunk;
+        while (size < kChunkHead + need) // a long text early in a load
+            size *= 2;
         FNextSize = std::min(size * 2, kLastChunk);
         void* p = std::malloc(size);
         if (!p)

@@ -123,8 +123,8 @@ TEST(RecordStoreTest, TextsAreSharedBetweenCopiesAndFreedWithTheLast)
 }
 
 // Texts read under an arena lie in its shared chunks: a chunk goes with the last text in it, whichever
-// store holds that text, and once every text is gone nothing of the chunks is left. Texts too long
-// for a chunk, four-byte characters and a byte-order mark read as they do without an arena.
+// store holds that text, and once every text is gone nothing of the chunks is left. Texts longer
+// than a chunk, four-byte characters and a byte-order mark read as they do without an arena.
 TEST(RecordStoreTest, AChunkOfTextsGoesWithItsLastTextWhereverItWasCopied)
 {
     Layouts l;
@@ -132,7 +132,8 @@ TEST(RecordStoreTest, AChunkOfTextsGoesWithItsLastTextWhereverItWasCopied)
     constexpr int kCount = 100000, kEvery = 5000;
     const auto text = [](int i) -> QByteArray {
         switch (i % 5) {
-        case 0: return "Petrov " + QByteArray::number(i);
+        case 0: // the first a text longer than the first chunk
+            return i % 2000 == 0 ? QByteArray(3000, 'y') + QByteArray::number(i) : "Petrov " + QByteArray::number(i);
         case 1: return QStringLiteral("Сидоренко-%1").arg(i).toUtf8();
         case 2: return QStringLiteral("нота \U0001D11E %1").arg(i).toUtf8();
         case 3:
