@@ -122,7 +122,7 @@ TTextBlock* Share(TTextBlock* b)
 } // namespace
 
 // The head of a chunk of text blocks. Each block in it is preceded by its distance from the
-// chunk's start, so that the last reference of a block finds the chunk to count down.
+// chunk's start (four bytes), so that the last reference of a block finds the chunk to count down.
 struct TTextChunk {
     std::atomic<int64_t> Live; // blocks alive, and one while an arena still fills the chunk
     size_t Size; // the whole chunk, for the memory held
@@ -133,14 +133,21 @@ constexpr size_t kChunkHead = (sizeof(TTextChunk) + 15) / 16 * 16;
 constexpr size_t kFirstChunk = 4 * 1024, kLastChunk = 64 * 1024; // chunks grow from the first to the last size
 constexpr size_t kLongestInChunk = kLastChunk / 8; // a longer text gets a heap block of its own
 
-size_t EntrySize(int64_t units)
+// A block's place in a chunk: the first one after `used` aligned for the block with room for its
+// distance from the chunk's start just before it.
+size_t BlockPlace(size_t used)
 {
-    return (sizeof(uint64_t) + sizeof(TTextBlock) + static_cast<size_t>(units) * sizeof(char16_t) + 7) / 8 * 8;
+    return (used + sizeof(uint32_t) + alignof(TTextBlock) - 1) / alignof(TTextBlock) * alignof(TTextBlock);
+}
+
+size_t BlockBytes(int64_t units)
+{
+    return sizeof(TTextBlock) + static_cast<size_t>(units) * sizeof(char16_t);
 }
 
 TTextChunk* ChunkOf(const TTextBlock* b)
 {
-    uint64_t back;
+    uint32_t back;
     std::memcpy(&back, reinterpret_cast<const std::byte*>(b) - sizeof back, sizeof back);
     return reinterpret_cast<TTextChunk*>(const_cast<std::byte*>(reinterpret_cast<const std::byte*>(b) - back));
 }
@@ -627,14 +634,14 @@ TTextBlock* TTextArena::New(int64_t AUnits)
 {
     if (AUnits <= 0)
         return nullptr;
-    const size_t need = EntrySize(AUnits);
-    if (need > kLongestInChunk)
+    const size_t bytes = BlockBytes(AUnits);
+    if (bytes > kLongestInChunk)
         return nullptr;
-    if (!FChunk || FUsed + need > FSize) {
+    if (!FChunk || BlockPlace(FUsed) + bytes > FSize) {
         Close();
         // small loads take small chunks; a large one soon fills chunks of the last size
         size_t size = FNextSize ? FNextSize : kFirstChunk;
-        while (size < kChunkHead + need) // a long text early in a load
+        while (size < BlockPlace(kChunkHead) + bytes) // a long text early in a load
             size *= 2;
         FNextSize = std::min(size * 2, kLastChunk);
         void* p = std::malloc(size);
@@ -646,14 +653,15 @@ TTextBlock* TTextArena::New(int64_t AUnits)
         FSize = size;
         FUsed = kChunkHead;
     }
-    std::byte* at = reinterpret_cast<std::byte*>(FChunk) + FUsed;
-    const uint64_t back = FUsed + sizeof(uint64_t);
-    std::memcpy(at, &back, sizeof back);
-    auto* b = new (at + sizeof back) TTextBlock;
+    const size_t place = BlockPlace(FUsed);
+    std::byte* at = reinterpret_cast<std::byte*>(FChunk) + place;
+    const auto back = static_cast<uint32_t>(place);
+    std::memcpy(at - sizeof back, &back, sizeof back);
+    auto* b = new (at) TTextBlock;
     b->Refs.store(1 | kInChunk, std::memory_order_relaxed);
     b->Size = static_cast<int32_t>(AUnits);
     FChunk->Live.fetch_add(1, std::memory_order_relaxed);
-    FUsed += need;
+    FUsed = place + bytes;
     return b;
 }
 
