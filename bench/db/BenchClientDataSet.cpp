@@ -3,8 +3,9 @@
 // that builds the same rows as vectors of Variants from rows already in memory (the ratio kept from
 // before), and the packet's own decoder reading the same bytes into rows of Variants (the same
 // input, fresh texts: the fair one where the first loop's texts stay in the cache). The dataset's
-// memory is reported against the raw size of the values. Saving 100 000 rows to a file, streamed
-// against building the packet first. One thread throughout.
+// memory is reported against the raw size of the values. Reading a list of 1 000 000 rows and closing
+// it, each timed on its own (the dataset's texts are made as it reads and freed as it closes).
+// Saving 100 000 rows to a file, streamed against building the packet first. One thread throughout.
 #include "db/ClientDataSet.h"
 
 #include <QFile>
@@ -23,6 +24,7 @@ using namespace ormel::db;
 
 namespace {
 constexpr int kRows = 100000;
+constexpr int kLargeList = 1000000;
 
 struct Source {
     TPacketFieldDefs Defs;
@@ -98,7 +100,8 @@ const Source& Data(int rows = kRows)
                 v.push_back(Variant::Null());
             }
             w.AddRow(v);
-            r.Rows.push_back(std::move(v));
+            if (rows <= kRows) // the large list is kept as its packet only
+                r.Rows.push_back(std::move(v));
         }
         r.Packet = w.Finish();
         return r;
@@ -196,6 +199,39 @@ void BM_DecodeRatioSpread(benchmark::State& state)
     state.counters["pairs"] = static_cast<double>(ratios.size());
 }
 
+// The large list read into a dataset (its closing not timed) and closed (its reading not timed).
+void BM_ReadLargeList(benchmark::State& state)
+{
+    const Variant packet(Data(kLargeList).Packet);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto cds = std::make_unique<TClientDataSet>();
+        cds->SetData(packet);
+        benchmark::DoNotOptimize(cds->RecordCount());
+        state.PauseTiming();
+        bytes = cds->BytesUsed();
+        cds.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = kLargeList;
+    state.counters["datasetMB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["memory/raw"] = static_cast<double>(bytes) / static_cast<double>(Data(kLargeList).Raw);
+}
+
+void BM_CloseLargeList(benchmark::State& state)
+{
+    const Variant packet(Data(kLargeList).Packet);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto cds = std::make_unique<TClientDataSet>();
+        cds->SetData(packet);
+        benchmark::DoNotOptimize(cds->RecordCount());
+        state.ResumeTiming();
+        cds.reset();
+    }
+    state.counters["rows"] = kLargeList;
+}
+
 // A memory figure of this process in MB: "VmRSS" now, "VmHWM" the peak since ResetPeak.
 double StatusMB(const std::string& key)
 {
@@ -262,6 +298,8 @@ BENCHMARK(BM_DecodeRatioSpread)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->MinTime(2);
+BENCHMARK(BM_ReadLargeList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CloseLargeList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(5);
 BENCHMARK(BM_BuildVariantRows)->Arg(10000)->Arg(kRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_DecodeIntoVariantRows)
     ->Arg(10000)

@@ -131,6 +131,7 @@ const QString kMoreProp = QStringLiteral("MORE");
 struct TClientDataSet::TShared {
     TRecordLayout Layout;
     std::unique_ptr<TRecordStore> Store;
+    TTextArena Texts; // where the texts of the rows read go (their chunks live on with their texts)
     TPacketFieldDefs Defs; // as read: keeps the nested fields' definitions
     std::vector<TClientDataSet*> Cursors;
     std::unordered_map<TRecordId, TEntry> Live;
@@ -281,6 +282,7 @@ struct TClientDataSet::TShared {
         StepsOf.clear();
         LiveSteps = 0;
         FileNested.clear();
+        Texts.Close();
     }
 };
 
@@ -340,7 +342,7 @@ Variant TClientDataSet::GetRecords(int count, int options)
 std::vector<TRecordId> TClientDataSet::ReadRows(const QByteArray& bytes, TPacketProps* props)
 {
     TLoadSink sink(*FShared->Store, FieldDefs(), this);
-    TTextSharing sharing; // a text repeated in the packet's rows is stored once
+    TTextSharing sharing(&FShared->Texts); // a text repeated in the packet's rows is stored once
     // Every caller hands its packet over (it reads nothing of it afterwards): a packet held by
     // nobody else gives its bytes back as its rows become records.
     if (bytes.isDetached())

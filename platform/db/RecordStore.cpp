@@ -83,6 +83,11 @@ int Sign(int c)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+// A block's reference count keeps this bit when the block lies in a chunk of a TTextArena; the
+// count itself is the bits below it.
+constexpr int32_t kInChunk = int32_t {1} << 30;
+constexpr int32_t kRefCount = kInChunk - 1;
+
 TTextBlock* NewTextBlock(qsizetype size)
 {
     if (size > std::numeric_limits<int32_t>::max())
@@ -102,14 +107,76 @@ void AddRef(TTextBlock* b)
         b->Refs.fetch_add(1, std::memory_order_relaxed);
 }
 
+// The block for one more holder: itself with one more reference, or, when its count is full, a new
+// block with the same characters.
+TTextBlock* Share(TTextBlock* b)
+{
+    if (!b || (b->Refs.load(std::memory_order_relaxed) & kRefCount) < kRefCount - 1024) {
+        AddRef(b);
+        return b;
+    }
+    TTextBlock* own = NewTextBlock(b->Size);
+    std::memcpy(own->Chars(), b->Chars(), static_cast<size_t>(b->Size) * sizeof(char16_t));
+    return own;
+}
+} // namespace
+
+// The head of a chunk of text blocks. Each block in it is preceded by its distance from the
+// chunk's start (four bytes), so that the last reference of a block finds the chunk to count down.
+struct TTextChunk {
+    std::atomic<int64_t> Live; // blocks alive, and one while an arena still fills the chunk
+    size_t Size; // the whole chunk, for the memory held
+};
+
+namespace {
+constexpr size_t kChunkHead = (sizeof(TTextChunk) + 15) / 16 * 16;
+constexpr size_t kFirstChunk = 4 * 1024, kLastChunk = 64 * 1024; // chunks grow from the first to the last size
+constexpr size_t kLongestInChunk = kLastChunk / 8; // a longer text gets a heap block of its own
+
+// A block's place in a chunk: the first one after `used` aligned for the block with room for its
+// distance from the chunk's start just before it.
+size_t BlockPlace(size_t used)
+{
+    return (used + sizeof(uint32_t) + alignof(TTextBlock) - 1) / alignof(TTextBlock) * alignof(TTextBlock);
+}
+
+size_t BlockBytes(int64_t units)
+{
+    return sizeof(TTextBlock) + static_cast<size_t>(units) * sizeof(char16_t);
+}
+
+TTextChunk* ChunkOf(const TTextBlock* b)
+{
+    uint32_t back;
+    std::memcpy(&back, reinterpret_cast<const std::byte*>(b) - sizeof back, sizeof back);
+    return reinterpret_cast<TTextChunk*>(const_cast<std::byte*>(reinterpret_cast<const std::byte*>(b) - back));
+}
+
+void DropChunk(TTextChunk* c)
+{
+    if (c->Live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        c->~TTextChunk();
+        std::free(c);
+    }
+}
+
 void ReleaseText(TTextBlock* b)
 {
-    if (b && b->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        if (TTextBlock::TKeys* k = b->Keys.load(std::memory_order_acquire)) {
-            delete k->Key[0].load(std::memory_order_relaxed);
-            delete k->Key[1].load(std::memory_order_relaxed);
-            delete k;
-        }
+    if (!b)
+        return;
+    const int32_t was = b->Refs.fetch_sub(1, std::memory_order_acq_rel);
+    if ((was & kRefCount) != 1)
+        return;
+    if (TTextBlock::TKeys* k = b->Keys.load(std::memory_order_acquire)) {
+        delete k->Key[0].load(std::memory_order_relaxed);
+        delete k->Key[1].load(std::memory_order_relaxed);
+        delete k;
+    }
+    if (was & kInChunk) {
+        TTextChunk* c = ChunkOf(b);
+        b->~TTextBlock();
+        DropChunk(c);
+    } else {
         b->~TTextBlock();
         std::free(b);
     }
@@ -302,9 +369,7 @@ void TRecordLayout::Copy(std::byte* dst, const std::byte* src) const
         const int s = static_cast<int>(i);
         switch (FSlots[i].Kind) {
         case TSlotKind::String: {
-            TTextBlock* b = Ref<TTextBlock*>(src, s);
-            AddRef(b);
-            PutText(dst, s, b);
+            PutText(dst, s, Share(Ref<TTextBlock*>(src, s)));
             break;
         }
         case TSlotKind::Bytes: Ref<QByteArray>(dst, s) = Ref<QByteArray>(src, s); break;
@@ -506,6 +571,19 @@ void DecodeUtf8(const uint8_t* p, size_t size, char16_t* out)
 {
     size_t i = 0;
     while (i < size) {
+        // eight ASCII bytes at a time, widened as they are
+        while (i + 8 <= size) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if (w & 0x8080808080808080ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                out[k] = p[i + static_cast<size_t>(k)];
+            out += 8;
+            i += 8;
+        }
+        if (i >= size)
+            break;
         const uint8_t b = p[i];
         if (b < 0x80) {
             *out++ = b;
@@ -552,10 +630,61 @@ uint64_t HashBytes(const uint8_t* p, size_t size)
 }
 } // namespace
 
-TTextSharing::TTextSharing()
+TTextBlock* TTextArena::New(int64_t AUnits)
+{
+    if (AUnits <= 0)
+        return nullptr;
+    const size_t bytes = BlockBytes(AUnits);
+    if (bytes > kLongestInChunk)
+        return nullptr;
+    if (!FChunk || BlockPlace(FUsed) + bytes > FSize) {
+        Close();
+        // small loads take small chunks; a large one soon fills chunks of the last size
+        size_t size = FNextSize ? FNextSize : kFirstChunk;
+        while (size < BlockPlace(kChunkHead) + bytes) // a long text early in a load
+            size *= 2;
+        FNextSize = std::min(size * 2, kLastChunk);
+        void* p = std::malloc(size);
+        if (!p)
+            throw std::bad_alloc();
+        FChunk = new (p) TTextChunk;
+        FChunk->Live.store(1, std::memory_order_relaxed);
+        FChunk->Size = size;
+        FSize = size;
+        FUsed = kChunkHead;
+    }
+    const size_t place = BlockPlace(FUsed);
+    std::byte* at = reinterpret_cast<std::byte*>(FChunk) + place;
+    const auto back = static_cast<uint32_t>(place);
+    std::memcpy(at - sizeof back, &back, sizeof back);
+    auto* b = new (at) TTextBlock;
+    b->Refs.store(1 | kInChunk, std::memory_order_relaxed);
+    b->Size = static_cast<int32_t>(AUnits);
+    FChunk->Live.fetch_add(1, std::memory_order_relaxed);
+    FUsed = place + bytes;
+    return b;
+}
+
+void TTextArena::Close()
+{
+    if (FChunk)
+        DropChunk(std::exchange(FChunk, nullptr));
+    FUsed = FSize = 0;
+}
+
+TTextSharing::TTextSharing(TTextArena* AArena)
     : FOuter(tSharing)
+    , FArena(AArena)
 {
     tSharing = this;
+}
+
+TTextBlock* TTextSharing::NewBlock(int64_t AUnits)
+{
+    if (FArena)
+        if (TTextBlock* b = FArena->New(AUnits))
+            return b;
+    return NewTextBlock(AUnits);
 }
 
 TTextSharing::~TTextSharing()
@@ -595,10 +724,12 @@ TTextBlock* TTextSharing::Take(int ASlot, const uint8_t* AUtf8, size_t ASize, in
     if (e.Block && e.Hash == h && e.Block->Size == AUnits && std::memcmp(e.Block->Chars(), chars, bytes) == 0) {
         if (stats)
             ++stats->Hits;
-        AddRef(e.Block);
-        return e.Block;
+        if (TTextBlock* b = Share(e.Block); b == e.Block)
+            return b;
+        else
+            ReleaseText(b); // its count is full: the entry takes a new block below
     }
-    TTextBlock* b = NewTextBlock(AUnits);
+    TTextBlock* b = NewBlock(AUnits);
     std::memcpy(b->Chars(), chars, bytes);
     ReleaseText(std::exchange(e.Block, b));
     AddRef(b); // the entry's
@@ -621,7 +752,7 @@ void TRecordLayout::SetTextUtf8(std::byte* rec, int slot, const char* utf8, size
             if (tSharing)
                 b = tSharing->Take(slot, p, size, units);
             if (!b) {
-                b = NewTextBlock(units);
+                b = tSharing ? tSharing->NewBlock(units) : NewTextBlock(units);
                 DecodeUtf8(p, size, b->Chars());
             }
         }
@@ -791,6 +922,7 @@ size_t TRecordStore::BytesUsed() const
     if (heapSlots.empty())
         return total;
     std::unordered_set<const TTextBlock*> shared; // a text copied to several records is held once
+    std::unordered_set<const TTextChunk*> chunks; // a chunk of texts counts whole, once
     for (TRecordId id = 0; id < FCount; ++id) {
         const std::byte* r = Buffer(id);
         if (FLayout->IsDeleted(r))
@@ -798,8 +930,15 @@ size_t TRecordStore::BytesUsed() const
         for (int s : heapSlots) {
             if (FLayout->Slot(s).Kind == TSlotKind::String) {
                 const TTextBlock* b = FLayout->Ref<TTextBlock*>(r, s);
-                if (b && (b->Refs.load(std::memory_order_relaxed) == 1 || shared.insert(b).second))
+                if (!b)
+                    continue;
+                const int32_t refs = b->Refs.load(std::memory_order_relaxed);
+                if (refs & kInChunk) {
+                    if (const TTextChunk* c = ChunkOf(b); chunks.insert(c).second)
+                        total += AllocatorBlock(c->Size);
+                } else if ((refs & kRefCount) == 1 || shared.insert(b).second) {
                     total += AllocatorBlock(sizeof(TTextBlock) + static_cast<size_t>(b->Size) * sizeof(char16_t));
+                }
             } else {
                 const QByteArray& q = FLayout->Ref<QByteArray>(r, s);
                 if (q.capacity() > 0)

@@ -56,9 +56,10 @@ TSlotKind SlotKindOf(TFieldType t);
 
 // A text slot holds one pointer to an immutable block of exactly its characters, shared between the
 // records it was copied to and freed with the last of them: a QString would cost 24 bytes in every
-// record and a header and spare room on the heap. An empty text is a null pointer.
+// record and a header and spare room on the heap. An empty text is a null pointer. The blocks of
+// rows read together lie in shared chunks that go with their last text (TextSharing.h).
 struct TTextBlock {
-    std::atomic<int32_t> Refs;
+    std::atomic<int32_t> Refs; // the holders, and a bit telling a block in a chunk (RecordStore.cpp)
     int32_t Size;
     // The text's collation keys (case-sensitive, case-insensitive) once a sort has asked for one;
     // freed with the block. A text that changes is another block, so a kept key is never stale.

@@ -4,16 +4,45 @@
 // thread, the short texts that thread stores from UTF-8 (TRecordLayout::SetTextUtf8) are looked up
 // among the recent ones first; a column whose texts do not repeat is soon left out of the look-up.
 // What is shared is immutable: a text that changes later gets a block of its own.
+//
+// The blocks a load makes are carved from the chunks of a TTextArena (the dataset's), one after
+// another, so that reading many rows does not ask the allocator once per text and closing them does
+// not free once per text. A block in a chunk keeps its reference count as any other; the chunk
+// counts its blocks still alive and goes with the last of them, whichever store or thread holds
+// it, so a text copied elsewhere keeps its chunk. A text written later (an edit, a value set from
+// outside) gets a block of its own, as before.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace ormel::db {
 
 struct TTextBlock;
+struct TTextChunk;
+
+class TTextArena {
+public:
+    TTextArena() = default;
+    ~TTextArena() { Close(); }
+    TTextArena(const TTextArena&) = delete;
+    TTextArena& operator=(const TTextArena&) = delete;
+
+    // A new block of AUnits UTF-16 units (characters not yet written) with one reference for the
+    // caller, in the chunk being filled or a new one. Null for a text too long for a chunk: the
+    // caller gives it a block of its own then.
+    TTextBlock* New(int64_t AUnits);
+    // Stops filling the current chunk: it goes with its last text.
+    void Close();
+
+private:
+    TTextChunk* FChunk = nullptr;
+    size_t FUsed = 0, FSize = 0, FNextSize = 0;
+};
 
 class TTextSharing {
 public:
-    TTextSharing();
+    // AArena: where the new blocks of the load go (none: each its own heap block).
+    explicit TTextSharing(TTextArena* AArena = nullptr);
     ~TTextSharing(); // the recent texts are let go: their records keep them
     TTextSharing(const TTextSharing&) = delete;
     TTextSharing& operator=(const TTextSharing&) = delete;
@@ -25,6 +54,8 @@ public:
     static constexpr int64_t kUnits = 64;
     // The one of this thread, if any.
     static TTextSharing* Current();
+    // A new block for a text of the load (see TTextArena::New), never null.
+    TTextBlock* NewBlock(int64_t AUnits);
 
     struct TEntry {
         TTextBlock* Block = nullptr;
@@ -36,6 +67,7 @@ public:
 
 private:
     TTextSharing* FOuter;
+    TTextArena* FArena;
     std::unique_ptr<TEntry[]> FEntries; // made at the first text
     std::unique_ptr<TSlotStats[]> FSlots;
 };

@@ -125,8 +125,11 @@ TEST_F(MainWindowTest, ARegisterScrolledInPacketsShowsEachRowOnceAndEnds)
     ASSERT_FALSE(cds->CommandText().isEmpty());
     EXPECT_EQ(cds->RecordCount(), 64);
     QList<int> scrolled;
-    for (cds->First(); !cds->Eof(); cds->Next())
+    QStringList names; // the texts of four packets, laid one after another in the dataset's chunks
+    for (cds->First(); !cds->Eof(); cds->Next()) {
         scrolled << cds->FieldByName(QStringLiteral("ID")).AsInteger();
+        names << cds->FieldByName(QStringLiteral("FullName")).AsString();
+    }
     EXPECT_TRUE(cds->ProviderEOF());
     EXPECT_EQ(cds->RecordCount(), 200);
 
@@ -138,11 +141,17 @@ TEST_F(MainWindowTest, ARegisterScrolledInPacketsShowsEachRowOnceAndEnds)
     whole.SetPacketRecords(-1);
     whole.Open();
     QList<int> once;
-    for (whole.First(); !whole.Eof(); whole.Next())
+    QStringList wholeNames;
+    for (whole.First(); !whole.Eof(); whole.Next()) {
         once << whole.FieldByName(QStringLiteral("ID")).AsInteger();
+        wholeNames << whole.FieldByName(QStringLiteral("FullName")).AsString();
+    }
     ASSERT_EQ(once.size(), 200);
     EXPECT_EQ(scrolled, once);
     EXPECT_EQ(QSet<int>(scrolled.begin(), scrolled.end()).size(), 200);
+    cds->Close(); // the names taken out of the register stay whole without it
+    EXPECT_EQ(names, wholeNames);
+    EXPECT_TRUE(names.contains(QStringLiteral("Помещение для пролистывания № 150")));
 }
 
 // A new sorting of a register read in packets reopens it sorted by the server: its first row is the

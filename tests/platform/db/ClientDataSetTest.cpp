@@ -469,6 +469,71 @@ TEST(ClientDataSetTest, RepeatedTextsOfAPacketAreStoredOnceAndEachRowKeepsItsOwn
     EXPECT_EQ(same.Cds.FieldByName(QStringLiteral("KIND")).AsString(), QStringLiteral("Гараж"));
 }
 
+// The texts of a list read in packets stay readable wherever they went after the list is closed:
+// copied into another dataset, held as strings, kept by a cursor cloned from it, in the old values
+// of its changes and the sort keys made for its index.
+TEST(ClientDataSetTest, TextsCopiedOutOfAListStayWholeAfterTheListIsClosed)
+{
+    TDataPacket p;
+    p.FieldDefs = {Def("ID", FT::ftInteger), Def("KIND", FT::ftWideString, 100), Def("NAME", FT::ftWideString, 8000)};
+    const auto kind = [](int i) { return QStringLiteral("Нежилое помещение, вид %1").arg(i % 5); };
+    const auto name = [](int i) {
+        return i % 250 == 0 ? QStringLiteral("Договор № %1 ").arg(i).repeated(400) : QStringLiteral("Объект %1 (Lot-%1)").arg(i);
+    };
+    for (int i = 1; i <= 30000; ++i)
+        p.Rows.push_back({int32_t(i), kind(i), name(i)});
+
+    TClientDataSet copies;
+    copies.FieldDefs().Add(QStringLiteral("ID"), FT::ftInteger);
+    copies.FieldDefs().Add(QStringLiteral("KIND"), FT::ftWideString, 100);
+    copies.FieldDefs().Add(QStringLiteral("NAME"), FT::ftWideString, 8000);
+    copies.CreateDataSet();
+    std::vector<std::pair<int, QString>> held;
+    TClientDataSet clone;
+    {
+        auto list = std::make_unique<Fixture>(p, 4000);
+        TClientDataSet& ds = list->Cds;
+        ds.Last();
+        ASSERT_EQ(ds.RecordCount(), 30000);
+        ds.SetIndexFieldNames(QStringLiteral("NAME")); // keys made for the texts of every chunk
+        clone.CloneCursor(ds, false);
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            const int id = ds.FieldByName(QStringLiteral("ID")).AsInteger();
+            if (id % 97 == 0)
+                copies.AppendRecord({Variant(int32_t(id)), ds.FieldByName(QStringLiteral("KIND")).Value(),
+                    ds.FieldByName(QStringLiteral("NAME")).Value()});
+            if (id % 89 == 0)
+                held.emplace_back(id, ds.FieldByName(QStringLiteral("NAME")).AsString());
+        }
+        list->Set(3, "NAME", S("Гараж")); // the old text stays in the change log
+        ASSERT_TRUE(ds.Locate(QStringLiteral("ID"), Variant(int32_t(5))));
+        ds.Delete();
+    } // the list and its server are gone; the clone keeps the records
+
+    for (const auto& [id, text] : held)
+        ASSERT_EQ(text, name(id)) << id;
+    for (copies.First(); !copies.Eof(); copies.Next()) {
+        const int id = copies.FieldByName(QStringLiteral("ID")).AsInteger();
+        ASSERT_EQ(copies.FieldByName(QStringLiteral("KIND")).AsString(), kind(id));
+        ASSERT_EQ(copies.FieldByName(QStringLiteral("NAME")).AsString(), name(id));
+    }
+    EXPECT_EQ(copies.RecordCount(), 30000 / 97);
+    EXPECT_EQ(clone.RecordCount(), 29999);
+    clone.SetIndexFieldNames(QStringLiteral("ID"));
+    for (clone.First(); !clone.Eof(); clone.Next()) {
+        const int id = clone.FieldByName(QStringLiteral("ID")).AsInteger();
+        ASSERT_EQ(clone.FieldByName(QStringLiteral("NAME")).AsString(), id == 3 ? QStringLiteral("Гараж") : name(id)) << id;
+        ASSERT_EQ(clone.FieldByName(QStringLiteral("KIND")).AsString(), kind(id)) << id;
+    }
+    clone.CancelUpdates(); // the old values come back from the log
+    ASSERT_TRUE(clone.Locate(QStringLiteral("ID"), Variant(int32_t(3))));
+    EXPECT_EQ(clone.FieldByName(QStringLiteral("NAME")).AsString(), name(3));
+    EXPECT_EQ(clone.RecordCount(), 30000);
+    clone.Close();
+    copies.Last();
+    EXPECT_EQ(copies.FieldByName(QStringLiteral("NAME")).AsString(), name(copies.FieldByName(QStringLiteral("ID")).AsInteger()));
+}
+
 // Field definitions first: read on demand, the opening is the rows' first need; without it, no rows.
 TEST(ClientDataSetTest, AFieldDefinitionsFirstDataSetReadsItsRowsOnOpeningWhenOnDemand)
 {

@@ -1,4 +1,5 @@
 #include "db/RecordStore.h"
+#include "db/TextSharing.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,66 @@ TEST(RecordStoreTest, TextsAreSharedBetweenCopiesAndFreedWithTheLast)
         EXPECT_LT(used - single, 2 * size_t {kCount} * layout.RecordSize() + kCount / 3 * 64 + 64 * 1024);
     }
     EXPECT_LE(HeapInUse(), before + 64 * 1024); // the allocator's per-thread caches count as in use
+}
+
+// Texts read under an arena lie in its shared chunks: a chunk goes with the last text in it, whichever
+// store holds that text, and once every text is gone nothing of the chunks is left. Texts longer
+// than a chunk, four-byte characters and a byte-order mark read as they do without an arena.
+TEST(RecordStoreTest, AChunkOfTextsGoesWithItsLastTextWhereverItWasCopied)
+{
+    Layouts l;
+    const TRecordLayout& layout = l.Narrow;
+    constexpr int kCount = 100000, kEvery = 5000;
+    const auto text = [](int i) -> QByteArray {
+        switch (i % 5) {
+        case 0: // the first a text longer than the first chunk
+            return i % 2000 == 0 ? QByteArray(3000, 'y') + QByteArray::number(i) : "Petrov " + QByteArray::number(i);
+        case 1: return QStringLiteral("Сидоренко-%1").arg(i).toUtf8();
+        case 2: return QStringLiteral("нота \U0001D11E %1").arg(i).toUtf8();
+        case 3:
+            return i % 1000 == 3 ? QByteArray(20000, 'x') + QByteArray::number(i) : "\xEF\xBB\xBFplain" + QByteArray::number(i);
+        default: return QByteArray("ул. Ленина, д. ") + QByteArray::number(i % 7); // repeats: shared within the load
+        }
+    };
+    const auto expected = [&](int i) { return QString::fromUtf8(text(i)); };
+    const size_t before = HeapInUse();
+    TRecordStore kept(&layout);
+    {
+        auto read = std::make_unique<TRecordStore>(&layout);
+        {
+            TTextArena arena;
+            TTextSharing sharing(&arena);
+            for (int i = 0; i < kCount; ++i) {
+                const QByteArray t = text(i);
+                layout.SetTextUtf8(read->Buffer(read->Allocate()), 1, t.constData(), static_cast<size_t>(t.size()));
+            }
+        } // the arena lets go first: from here the chunks live on their texts alone
+        for (int i = 0; i < kCount; ++i)
+            ASSERT_EQ(layout.TextView(read->Buffer(static_cast<TRecordId>(i)), 1), expected(i)) << i;
+        // a copy in another store shares the block; a sort key made on it goes with the block
+        for (int i = 0; i < kCount; i += kEvery) {
+            layout.Copy(kept.Buffer(kept.Allocate()), read->Buffer(static_cast<TRecordId>(i)));
+            (void)TTextSortKey(layout.TextBlock(kept.Buffer(kept.IdCount() - 1), 1), true);
+        }
+        for (int i = 1; i < kCount; i += kEvery + 1)
+            (void)TTextSortKey(layout.TextBlock(read->Buffer(static_cast<TRecordId>(i)), 1), false);
+        const size_t whole = HeapInUse() - before;
+        read.reset();
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer's allocator reports no figures
+        EXPECT_LT(HeapInUse() - before, whole / 4) << "only the chunks of the copied texts stay";
+#else
+        (void)whole;
+#endif
+    }
+    for (int i = 0; i < kCount; i += kEvery) {
+        const TRecordId id = static_cast<TRecordId>(i / kEvery);
+        ASSERT_EQ(layout.TextView(kept.Buffer(id), 1), expected(i)) << i;
+        ASSERT_EQ(layout.Get(kept.Buffer(id), 1).AsString(), expected(i)) << i;
+    }
+    kept.Clear();
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LE(HeapInUse(), before + 64 * 1024); // the allocator's per-thread caches count as in use
+#endif
 }
 
 // What is written is read back unchanged: decoded UTF-8 as Qt decodes it, an empty text stored as
