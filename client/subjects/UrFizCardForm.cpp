@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -337,8 +338,13 @@ TUrFizCardFrm::TUrFizCardFrm(QWidget* AParent)
     if (Yes("DirAndBuhInContacts"))
         for (ui::TOrmelDataEditor* e : {DirDBEdit, DirPostDBEdit, BuhDBEdit})
             e->setToolTip(QStringLiteral("Для редактирования нажмите кнопку \"Контакты\""));
+    // the debt mark takes a line of its own above the e-mail, shown only for a debtor
     LDolgLabel = new QLabel(BottomPanel);
     LDolgLabel->setObjectName(QStringLiteral("LDolgLabel"));
+    if (auto* form = qobject_cast<QFormLayout*>(BottomPanel->layout())) {
+        form->insertRow(0, LDolgLabel);
+        form->setRowVisible(LDolgLabel, false);
+    }
     QObject::connect(OrgFToNameBtn, &QPushButton::clicked, this, [this] { OrgFToNameBtnClick(); });
     // the button opens the name history, its menu the predecessor and the subjects made from this one
     QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { ShowNameHist(); });
@@ -790,6 +796,8 @@ void TUrFizCardFrm::AfterInit()
     ApplyReestrLayout();
     RefreshCodeEdits();
     LDolgLabel->setText(TextOf(CDS, "LDolg"));
+    if (auto* form = qobject_cast<QFormLayout*>(BottomPanel->layout()))
+        form->setRowVisible(LDolgLabel, !LDolgLabel->text().isEmpty());
     FillReestrList();
     // the object-tree card that holds the card shows its mode
     if (CardFrm && CDS && CDS->Active() && !CDS->IsEmpty()) {

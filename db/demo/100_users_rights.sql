@@ -73,15 +73,17 @@ INSERT INTO AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID
  (112, 100, 100, 'Отчеты по темам', 'ReportTheme', 250, 6, NULL, 41, 'SpReports', 'SpReportTheme', 13, 0),
  (113, 100, 100, 'Библиотека запросов', 'QueryTheme', 252, NULL, NULL, 61, 'qlMain', 'qlSpTheme', 14, 0),
  (15300, 15300, NULL, 'Нежилые помещения', 'Reestr2', 2, NULL, NULL, NULL, 'Appart', NULL, 20, 1),
- (15301, 15300, 15300, 'Просмотр', 'Reestr2View', 2, 1, NULL, NULL, 'Appart', NULL, 21, 1),
+ (15301, 15300, 15300, 'Просмотр', 'Reestr2View', 2, 1, 2, NULL, 'Appart', NULL, 21, 1),
  (15302, 15300, 15300, 'Добавление', 'Reestr2Add', 2, 3, NULL, NULL, 'Appart', NULL, 22, 1),
  (15303, 15300, 15300, 'Изменение актуальных', 'Reestr2EditActual', 2, 2, 2, NULL, 'Appart', NULL, 23, 1),
- (15304, 15300, 15300, 'Удаление', 'Reestr2Delete', 2, 5, NULL, NULL, 'Appart', NULL, 24, 1),
+ (15304, 15300, 15300, 'Удаление', 'Reestr2Delete', 2, 5, 2, NULL, 'Appart', NULL, 24, 1),
  (15305, 15300, 15300, 'Документы по направлению', 'Reestr2Docs', 2, 2, 2, NULL, 'Docs', 'SpDocNapr', 25, 1);
 
--- The group may view, add and edit actual premises in base 1. The documents right is asked as cards
--- ask it, in editing (2) of an actual record (state 2), for the direction "Включение в реестр" only;
--- a question without a table finds it too, so Petrov, personally denied editing, is denied it as well.
+-- Viewing, editing and deleting are asked with the record's state, so their rights are about actual
+-- premises (state 2); adding is asked without one. The group may view, add and edit actual premises
+-- in base 1. The documents right is asked as cards ask it, in editing (2) of an actual record (state
+-- 2), for the direction "Включение в реестр" only; a question without a table finds it too, so
+-- Petrov, personally denied editing, is denied it as well.
 INSERT INTO AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) VALUES
  (1, 2, 15301, 0, 'N', 1, 1, now()),
  (2, 2, 15302, 0, 'N', 1, 1, now()),

@@ -45,7 +45,10 @@ constexpr const char* kFixture = R"(
 
 class ContractNumbering : public FixtureSuite {
 protected:
-    static void SetUpTestSuite() { Open(kFixture); }
+    // a copy of its own for each test: the tests draw from shared counters and check the locks and
+    // holes left, which other sessions must see, so one rolled-back transaction cannot hold them
+    void SetUp() override { Open(kFixture); }
+    void TearDown() override { TearDownTestSuite(); }
     static std::string DrawSql(int ADog)
     {
         return "select coalesce(v_resultnumber, '-') || '|' || coalesce(v_resultsimplenumber::text, '-') || '|'"

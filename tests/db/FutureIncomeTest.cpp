@@ -44,7 +44,7 @@ constexpr const char* kFixture = R"(
       values (90001, 2, 200, 1, 2, 300, '2026-01-10', 50001, 9001, 1, 1);
 )";
 
-class FutureIncome : public FixtureSuite {
+class FutureIncome : public RolledBackFixtureSuite {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
     static std::string Postings()

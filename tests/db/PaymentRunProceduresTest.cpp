@@ -61,7 +61,7 @@ constexpr const char* kFixture = R"(
     end $$;
 )";
 
-class PaymentRunProcedures : public FixtureSuite {
+class PaymentRunProcedures : public RolledBackFixtureSuite {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
 };

@@ -307,7 +307,7 @@ constexpr const char* kRulesFixture = R"(
       (10025, 9399, 9641, 9766, 2, 8, '2024-04-06', 10000, 1);
 )";
 
-class PenaltyRules : public FixtureSuite {
+class PenaltyRules : public RolledBackFixtureSuite {
 protected:
     static void SetUpTestSuite() { Open(kRulesFixture); }
     static void SetConst(const char* AName, const char* AVal)

@@ -53,7 +53,7 @@ constexpr const char* kFixture = R"(
     insert into SpUNPReestr (ID, Name, ArCalcSum) values (9383, 'Помещения т', 'narcalcsum');
 )";
 
-class PremisesRentCalc : public FixtureSuite {
+class PremisesRentCalc : public RolledBackFixtureSuite {
 protected:
     static void SetUpTestSuite() { Open(kFixture); }
 };

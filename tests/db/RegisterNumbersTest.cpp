@@ -40,7 +40,10 @@ constexpr const char* kFixture = R"(
 
 class RegisterNumbers : public FixtureSuite {
 protected:
-    static void SetUpTestSuite() { Open(kFixture); }
+    // a copy of its own for each test: the tests draw from shared counters and check the locks and
+    // holes left, which other sessions must see, so one rolled-back transaction cannot hold them
+    void SetUp() override { Open(kFixture); }
+    void TearDown() override { TearDownTestSuite(); }
     // object, temporary -> number|sequence number|code|error
     static std::string Draw(const std::string& args)
     {

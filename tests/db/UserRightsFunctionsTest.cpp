@@ -12,10 +12,10 @@ using namespace ormel::test;
 
 namespace {
 
-// Users 901 and 902 belong to group 900, which holds right 15301 (register 2, view, "Appart") for
-// base 1; 902 has a personal denial of it. 903 has right 15305 ("Docs"/"SpDocNapr") for record 7 of
-// base 2 and a grant with an unusual IsDeny mark; 904 is a grand administrator without any grant;
-// 905 has nothing. Right 15400 is about flats (register 1), which rooms (21) take their rights from.
+// Users 901 and 902 belong to group 900, which holds right 15301 (register 2, view of actual records,
+// "Appart") for base 1; 902 has a personal denial of it. 903 has right 15305 ("Docs"/"SpDocNapr") for
+// record 7 of base 2 and a grant with an unusual IsDeny mark; 904 is a grand administrator without
+// any grant; 905 has nothing. Right 15400 is about flats (register 1), which rooms (21) take their rights from.
 constexpr const char* kFixture = R"(
     insert into AdmUsers (ID, Name, IsUser, IsGrandAdmin) values
       (900, 'group', 'N', 'N'), (901, 'u901', 'Y', 'N'), (902, 'u902', 'Y', 'N'), (903, 'u903', 'Y', 'N'),
@@ -93,7 +93,8 @@ TEST_F(UserRightsFunctions, GroupGrantsPersonalDenialsAndCoordinates)
         {"base -1 finds a grant of any base", "901, -1, 2, -1, -1, -1, '', '', -1", "1", "1"},
         {"another base is refused", "901, 2, 2, -1, -1, -1, '', '', -1", "0", "0"},
         {"another main operation is refused", "901, 1, 2, 2, -1, -1, '', '', -1", "0", "0"},
-        {"a state the right is not about", "901, 1, 2, 1, 2, -1, '', '', -1", "0", "0"},
+        {"the state the right is about", "901, 1, 2, 1, 2, -1, '', '', -1", "1", "1"},
+        {"a state the right is not about", "901, 1, 2, 1, 3, -1, '', '', -1", "0", "0"},
         {"record and reference table", "903, 2, 2, 2, -1, -1, 'Docs', 'SpDocNapr', 7", "1", "1"},
         {"another record", "903, 2, 2, 2, -1, -1, 'Docs', 'SpDocNapr', 8", "0", "0"},
         {"table names: the function ignores case, the procedure does not", "903, -1, -1, -1, -1, -1, 'docs', 'spdocnapr', -1",

@@ -2,6 +2,7 @@
 // wire, the assigned flags, ownership of nested records and lists, the XML read back, and the SOAP
 // requests and answers against a small local service started by the test.
 #include "client/integrations/ZerevContract.h"
+#include "../../platform/ui/UiTestApp.h"
 #include "client/integrations/ZerevSoap.h"
 #include "core/OrmelError.h"
 
@@ -322,8 +323,9 @@ QByteArray Envelope(const QByteArray& ABody)
 
 TEST(ZerevSoapTest, TheClientTalksToALocalServiceAndReadsItsAnswers)
 {
-    int argc = 0;
-    QCoreApplication app(argc, nullptr);
+    // the program's one application object: one of its own, gone at the end, would leave the
+    // windows' tests after it without any
+    test::EnsureWidgetApp();
     TFakeService service;
     TZerevNamespaces ns;
     ns.ServiceNamespace = QStringLiteral("http://svc/");

@@ -497,8 +497,11 @@ TEST_F(UserRightsDynamicFormTest, GeneratedNodesCarryTheRightsOfTheirContextAndS
     ASSERT_TRUE(premises);
     EXPECT_EQ(R::Int(premises, R::SpTypeIDColumn), 2);
     EXPECT_LT(R::Int(premises, R::IDColumn), 0);
-    EXPECT_EQ(States(Child(premises, QStringLiteral("Просмотр"))), "YYNN");
-    // editing is given per state: the generated state under the mode carries it
+    // viewing, editing and deleting are given per state: the generated state under the mode carries them
+    QTreeWidgetItem* view = Child(Child(premises, QStringLiteral("Просмотр")), QStringLiteral("Актуальный"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(R::Int(view, R::RightIDColumn), 15301);
+    EXPECT_EQ(States(view), "YYNN");
     QTreeWidgetItem* edit = Child(premises, QStringLiteral("Изменение"));
     ASSERT_TRUE(edit);
     EXPECT_EQ(R::Int(edit, R::RightIDColumn), 0);
@@ -517,8 +520,9 @@ TEST_F(UserRightsDynamicFormTest, GeneratedNodesCarryTheRightsOfTheirContextAndS
         }
     EXPECT_EQ(keys.size(), negatives);
 
-    QTreeWidgetItem* del = Child(premises, QStringLiteral("Удаление"));
+    QTreeWidgetItem* del = Child(Child(premises, QStringLiteral("Удаление")), QStringLiteral("Актуальный"));
     ASSERT_TRUE(del);
+    EXPECT_EQ(R::Int(del, R::RightIDColumn), 15304);
     w->Tree->setCurrentItem(del);
     w->NalColumnPropertiesChange();
     EXPECT_EQ(States(del), "YNYN");

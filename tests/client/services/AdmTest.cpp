@@ -3,6 +3,7 @@
 #include "client/services/core/Constants.h"
 #include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/ReestrMenu.h"
+#include "db/MemDataSet.h"
 
 using namespace ormel;
 using namespace ormel::client;
@@ -103,6 +104,51 @@ TEST_F(UserAdmTest, ACachedAnswerOutlivesAWithdrawnGrantWhileTheServerRefuses)
     EXPECT_FALSE(AdmUserCan({1, 2, 1, -1}, quiet));
     EXPECT_TRUE(Warnings.isEmpty());
     EXPECT_TRUE(Errors.isEmpty());
+}
+
+TEST_F(UserAdmTest, TheDemoPremisesRightsAnswerForTheRecordsStateAsEditingDoes)
+{
+    // the demo's premises 125 is actual, 128 archived, 130 new; viewing and editing are given to the
+    // group for actual premises, deleting to nobody
+    struct TCase {
+        int Object;
+        int Mode;
+        bool Allowed;
+    };
+    // the premises' row as the card holds it: its register, base and state from the demo
+    const auto row = [this](int AObject) {
+        PgConn c = Db();
+        auto ds = std::make_unique<db::TMemDataSet>();
+        for (const char* name : {"ID", "SpReestr_ID", "SpBase_ID", "SpState_ID"})
+            ds->AddField(QString::fromLatin1(name), TFieldType::ftInteger);
+        ds->CreateDataSet();
+        ds->Append();
+        for (const char* name : {"ID", "SpReestr_ID", "SpBase_ID", "SpState_ID"})
+            ds->FieldByName(QString::fromLatin1(name))
+                .SetAsInteger(std::stoi(
+                    PgValue(c.get(), std::string("select ") + name + " from Appart where ID = " + std::to_string(AObject))));
+        ds->Post();
+        return ds;
+    };
+    const auto check = [&row](std::initializer_list<TCase> ACases) {
+        RightsSettings().Cache.clear();
+        for (const TCase& c : ACases)
+            EXPECT_EQ(CheckReestrOperRight(row(c.Object).get(), 2, c.Mode, -1, false, false), c.Allowed)
+                << "object " << c.Object << ", mode " << c.Mode;
+    };
+    check({{125, 1, true}, {125, 2, true}, {125, 5, false}, {128, 1, false}, {128, 2, false}, {130, 1, false}});
+    // given the demo's delete right, the group deletes actual premises only, as it edits them
+    {
+        PgConn c = Db();
+        PgExec(c.get(),
+            "insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID)"
+            " values (13940, 2, 15304, 0, 'N', 1)");
+    }
+    check({{125, 5, true}, {128, 5, false}, {130, 5, false}});
+    // petrov, of the same group, is personally denied editing only
+    LogInAs(4, QStringLiteral("petrov"));
+    check({{125, 1, true}, {125, 2, false}, {125, 5, true}, {128, 1, false}});
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
 }
 
 TEST_F(UserAdmTest, DefaultStateIsTheFirstAllowedOfTheOrderTheConstantsLeave)

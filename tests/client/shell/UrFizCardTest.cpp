@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -782,4 +783,30 @@ TEST_F(UrFizCardTest, ThePayersDistrictFragmentKeepsAccrualsPerContractOnlyWithT
     EXPECT_TRUE(f.UNPArChangeAllowed());
     EXPECT_TRUE(boxes.Texts.join(QStringLiteral("\n")).contains(QStringLiteral("Сохранить изменения?")));
     EXPECT_EQ(Sql("select coalesce(UNP_Ar, '-') from UrFiz where ID = 305"), "N") << "the card was saved first";
+}
+
+// The debt mark of a debtor has a line of its own above the e-mail, and a subject without a debt has no
+// such line.
+TEST_F(UrFizCardTest, ADebtorsMarkStandsOnItsOwnLineAboveTheEMail)
+{
+    for (const auto& [id, debtor] : {std::pair {302, true}, {305, false}}) {
+        SCOPED_TRACE(testing::Message() << "subject " << id);
+        TMainReestrPage* page = List(7, id);
+        ASSERT_NE(page, nullptr);
+        TUrFizCardFrm card;
+        ASSERT_TRUE(card.Init(page->CDS, nullptr, false, 0, 0, 0, true, true, 7, 16, 1));
+        card.resize(900, 900);
+        card.show();
+        QApplication::processEvents();
+        auto* form = qobject_cast<QFormLayout*>(card.BottomPanel->layout());
+        ASSERT_NE(form, nullptr);
+        QWidget* mail = form->labelForField(card.EMailDBEdit);
+        ASSERT_NE(mail, nullptr);
+        EXPECT_EQ(card.LDolgLabel->isVisible(), debtor);
+        if (!debtor)
+            continue;
+        EXPECT_EQ(card.LDolgLabel->text(), QStringLiteral("ВНИМАНИЕ!   ДОЛГ!"));
+        EXPECT_FALSE(card.LDolgLabel->geometry().intersects(mail->geometry()));
+        EXPECT_LE(card.LDolgLabel->geometry().bottom(), mail->geometry().top());
+    }
 }

@@ -35,6 +35,8 @@ protected:
     {
         test::EnsureCoreApp();
         SetWorkLogFolder(FDir.path());
+        // a line a test before wrote within the interval would only be counted: each test starts its own
+        FlushWorkLogRepeats();
     }
 
     QString LogText() const
