@@ -14,6 +14,7 @@
 #include "client/leases/LArCardForm.h"
 #include "client/leases/LArDetailForms.h"
 #include "client/leases/LandOperations.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
@@ -1304,4 +1305,37 @@ TEST_F(LArCardTest, ASubTenantsLandIsTheSinglePlotAtOnceOrAChosenOneAndIsSavedWi
     }
     Sql("delete from LSubAr where ArSubj_ID = 990541; delete from ArSubj where ID = 990541; "
         "delete from ArObj where ID = 990542; select 1");
+}
+
+// A land contract copied takes the planned sums of the one it copies, on new keys of its own, unless the
+// program's constant AddAsPlanAPInLArenda says "N".
+TEST_F(LArCardTest, ACopyTakesThePlannedSumsOfTheContractItCopiesUnlessTheProgramSaysNo)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    for (const char* take : {"Y", "N"}) {
+        Sql("delete from Const where WorkName = 'AddAsPlanAPInLArenda'; insert into Const (ID, WorkName, Val) values "
+            "((select coalesce(max(ID), 0) + 1 from Const), 'AddAsPlanAPInLArenda', '"
+            + std::string(take) + "'); select 1");
+        client::services::ClearConstCache();
+        ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 4)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        db::TDataSet* sums = card.DetailDataSet(QStringLiteral("ArSum"));
+        const int rows = sums && sums->Active() ? sums->RecordCount() : 0;
+        if (take == std::string("Y")) {
+            ASSERT_EQ(rows, 1) << take;
+            EXPECT_NE(sums->FieldByName(QStringLiteral("ID")).AsInteger(), 0);
+            EXPECT_EQ(
+                Sql("select count(*) from LArSum where ID = " + sums->FieldByName(QStringLiteral("ID")).AsString().toStdString()),
+                "0")
+                << "a row of its own";
+        } else
+            EXPECT_EQ(rows, 0) << take;
+        card.CancelUpdatesCDS();
+    }
+    Sql("delete from Const where WorkName = 'AddAsPlanAPInLArenda'; select 1");
+    client::services::ClearConstCache();
 }
