@@ -2729,6 +2729,7 @@ void TArCardFrm::SaveBtnClick()
     services::THourGlass hg;
     if (!Save(true, true))
         return;
+    AfterSaveBtnSave();
     close();
 }
 

@@ -382,6 +382,8 @@ protected:
     void AfterReInitCanCard(bool AFullReInit) override;
 
     void SaveBtnClick() override;
+    // After the save button saved the card, before it closes.
+    virtual void AfterSaveBtnSave() { }
     void CancelBtnClick() override;
     void EditBtnClick() override;
     void AddBtnClick() override;

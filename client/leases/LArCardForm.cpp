@@ -554,6 +554,8 @@ void TLArCardFrm::AfterInit()
     const bool first = FirstInit();
     TArCardFrm::AfterInit();
     const bool agreement = IntOf(CDS, "IsDopSogl") == 1;
+    if (first && services::HasServices() && !services::IsNPDogType(CDS))
+        services::GetArDogValues(OldFieldsValueForZEREV, CDS, false);
     if (first) {
         // a sale or a lease of a plot may have been made from a property-lease contract
         if (LinkedArendaID == 0 && In(Reestr(), {169, 178, 179, 184, 189}) && services::HasServices())
@@ -846,6 +848,36 @@ void TLArCardFrm::SyncZEREVCard()
             return;
     }
     services::SendArendaUpdateToZEREV(CDS);
+}
+
+void TLArCardFrm::OfferZEREVSend()
+{
+    if (!services::HasServices() || services::CheckSettings().ZEREVExchangeDirectory.isEmpty() || IsDataSetEmpty(CDS))
+        return;
+    const auto ask = [](const QString& AText) {
+        return ui::MessageDlgButtons(
+                   AText, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2, QStringLiteral("Подтверждение"))
+            == 1;
+    };
+    // sending is operation 81 of the register
+    const auto maySend = [this] { return services::CheckReestrOperRight(CDS, Reestr(), 3, 81, false, false); };
+    try {
+        if (TextOf(CDS, "QADE_ID").isEmpty()) {
+            const int state = IntOf(CDS, "SpState_ID");
+            if ((state == 2 || state == 21) && services::HasZEREVExportedDocs(IntOf(CDS, "ID")) && maySend()
+                && ask(QStringLiteral("Выполнить отправку документа в VADAZ?")))
+                SyncZEREVCard();
+            return;
+        }
+        services::GetArDogValues(NewFieldsValueForZEREV, CDS, true);
+        if (services::ZEREVFieldsChanged(OldFieldsValueForZEREV, NewFieldsValueForZEREV, CDS) && maySend()
+            && ask(QStringLiteral("Изменены переданные в VADAZ данные!\r\nОтправить новые данные в VADAZ?")))
+            services::SendArendaUpdateToZEREV(CDS);
+        OldFieldsValueForZEREV = NewFieldsValueForZEREV;
+    } catch (const std::exception& e) {
+        // the contract is saved; only the outside system was not reached
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+    }
 }
 
 void TLArCardFrm::ExportToGis()

@@ -1339,3 +1339,47 @@ TEST_F(LArCardTest, ACopyTakesThePlannedSumsOfTheContractItCopiesUnlessTheProgra
     Sql("delete from Const where WorkName = 'AddAsPlanAPInLArenda'; select 1");
     client::services::ClearConstCache();
 }
+
+// A land contract sent to the outside document system: a save that changes a value the system was given
+// offers to send it again, and "Да" sends it; a save that changes nothing it was given asks nothing.
+TEST_F(LArCardTest, ASaveThatChangesTheValuesTheDocumentSystemWasGivenOffersToSendThemAgain)
+{
+    const QString guid = QStringLiteral("{0B5D4C1E-7A2F-4E0B-9C3D-2F1A5B6C7D8E}");
+    Sql("update LArenda set QADE_ID = '" + guid.toStdString() + "' where ID = 700000001; select 1");
+    std::vector<int> sent;
+    client::services::SetZEREVUpdateProc([&](int AID, int) {
+        sent.push_back(AID);
+        return guid.mid(1, guid.size() - 2);
+    });
+    TMain main(*FDM);
+    client::services::TCheckSettings& settings = client::services::CheckSettings(); // the main window read them
+    const QString oldDir = settings.ZEREVExchangeDirectory;
+    settings.ZEREVExchangeDirectory = QStringLiteral("/tmp");
+    MessageLog messages; // "Да" to the question
+    const QString question = QStringLiteral("Изменены переданные в VADAZ данные!\r\nОтправить новые данные в VADAZ?");
+    const struct {
+        const char* Field;
+        const char* Value;
+        bool Asked;
+    } cases[] = {{"Descript", "Для размещения торгового павильона", true}, {"Prim", "Пересмотр арендной платы", false}};
+    for (const auto& c : cases) {
+        TMainReestrPage* page = LandList(main, 700000001);
+        ASSERT_NE(page, nullptr);
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        ASSERT_NE(card.CDS->FindField(QStringLiteral("QADE_ID")), nullptr);
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("QADE_ID")).AsString(), guid);
+        card.CDS->Edit();
+        card.CDS->FieldByName(QString::fromLatin1(c.Field)).SetAsString(QString::fromUtf8(c.Value));
+        messages.Texts.clear();
+        sent.clear();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(messages.Texts.contains(question), c.Asked)
+            << c.Field << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(sent, c.Asked ? std::vector<int> {700000001} : std::vector<int> {}) << c.Field;
+    }
+    client::services::SetZEREVUpdateProc({});
+    settings.ZEREVExchangeDirectory = oldDir;
+}
