@@ -296,6 +296,9 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
     OperationPopupMenu = new QMenu(this);
     OperationPopupMenu->setObjectName(QStringLiteral("OperationPopupMenu"));
     ZEREVMenu = OperationPopupMenu->addMenu(QStringLiteral("VADAZ"));
+    OpenCardItem
+        = ZEREVMenu->addAction(QStringLiteral("Открыть карточку в VADAZ"), this, [this] { services::OpenArendaDocInZEREV(CDS); });
+    OpenCardItem->setObjectName(QStringLiteral("OpenCardItem"));
     UnloadDocItem = ZEREVMenu->addAction(QStringLiteral("Выгрузить документ"), this, [this] {
         try {
             UnloadZEREVDocument();
@@ -311,7 +314,14 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
             ui::ShowErrorMsg(QString::fromUtf8(e.what()));
         }
     });
-    SyncItem = ZEREVMenu->addAction(QStringLiteral("Синхронизировать карточку"), this, [this] { SyncZEREVCard(); });
+    SyncItem = ZEREVMenu->addAction(QStringLiteral("Синхронизировать карточку"), this, [this] {
+        // a refusal of the document system is told, never let out of the menu
+        try {
+            SyncZEREVCard();
+        } catch (const std::exception& e) {
+            ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+        }
+    });
     DelZEREVItem = ZEREVMenu->addAction(QStringLiteral("Удалить карточку из VADAZ"), this, [this] {
         if (services::DeleteArendaFromZEREV(CDS))
             RefreshOperationMenu();
@@ -778,6 +788,7 @@ void TLArCardFrm::RefreshOperationMenu()
     OpenDocItem->setEnabled(row);
     SyncItem->setEnabled(row && Mode() != 7);
     DelZEREVItem->setEnabled(sent && Mode() != 7);
+    OpenCardItem->setEnabled(sent);
     ArcView1->setEnabled(row && IntOf(CDS, "ID") != 0);
     RosReestrMapItem->setEnabled(row);
 }

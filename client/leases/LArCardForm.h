@@ -84,8 +84,8 @@ public:
     QWidget *DogRegPanel = nullptr, *NachPerPanel = nullptr;
     QLabel *BegDatLabel = nullptr, *EndDatLabel = nullptr;
     QMenu* ZEREVMenu = nullptr;
-    QAction *UnloadDocItem = nullptr, *OpenDocItem = nullptr, *SyncItem = nullptr, *DelZEREVItem = nullptr, *ArcView1 = nullptr,
-            *RosReestrMapItem = nullptr;
+    QAction *OpenCardItem = nullptr, *UnloadDocItem = nullptr, *OpenDocItem = nullptr, *SyncItem = nullptr,
+            *DelZEREVItem = nullptr, *ArcView1 = nullptr, *RosReestrMapItem = nullptr;
 
 protected:
     QString CardCaption() const override;

@@ -1383,3 +1383,27 @@ TEST_F(LArCardTest, ASaveThatChangesTheValuesTheDocumentSystemWasGivenOffersToSe
     client::services::SetZEREVUpdateProc({});
     settings.ZEREVExchangeDirectory = oldDir;
 }
+
+// The document system's menu: its card opens only for a contract sent to it, and a refused synchronisation
+// is told to the user instead of leaving the menu.
+TEST_F(LArCardTest, TheDocumentSystemsCardNeedsASentContractAndARefusedSyncIsTold)
+{
+    TMain main(*FDM);
+    client::services::TCheckSettings& settings = client::services::CheckSettings();
+    const QString oldDir = settings.ZEREVExchangeDirectory;
+    settings.ZEREVExchangeDirectory = QStringLiteral("/tmp");
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    card.show();
+    card.RefreshOperationMenu();
+    EXPECT_FALSE(card.OpenCardItem->isEnabled()) << "never sent";
+    EXPECT_TRUE(card.SyncItem->isEnabled());
+    EXPECT_NO_THROW(card.SyncItem->trigger());
+    EXPECT_TRUE(messages.Texts.contains(
+        QStringLiteral("Для отправки документа в VADAZ необходимо предварительно произвести выгрузку документа!")))
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    settings.ZEREVExchangeDirectory = oldDir;
+}
