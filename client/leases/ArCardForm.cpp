@@ -28,6 +28,7 @@
 #include "client/services/core/Services.h"
 #include "client/services/core/StoredProcs.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/data/CardSave.h"
 #include "client/services/data/DataSetOpen.h"
 #include "client/services/data/ObjectRecords.h"
 #include "client/services/data/RecordLookups.h"
@@ -2394,6 +2395,50 @@ bool TArCardFrm::HasCategoryNumber()
         && IntOf(CDS, "SpDogTypeCategoryNC_ID") != 0 && IntOf(CDS, "SimpleNumber") != 0;
 }
 
+bool TArCardFrm::AskAutoNumber()
+{
+    if (!services::IsDogTypeCategoryNumbering(CDS, Reestr()) || FIsNeedDeleteNumber || IntOf(CDS, "IsDopSogl") != 0
+        || IntOf(CDS, "SimpleNumber") != 0 || !TextOf(CDS, "DogNum").trimmed().isEmpty())
+        return false;
+    const int state = IntOf(CDS, "SpState_ID");
+    if (state != 2 && state != 21)
+        return false;
+    // the land card offers the number first
+    const bool land = Table().Land;
+    return ui::MessageDlgButtons(QStringLiteral("Произвести автоматическое формирование номера?"), ui::miConfirmation,
+               {QStringLiteral("Да"), QStringLiteral("Нет")}, land ? 1 : 2, land ? QString() : QStringLiteral("Подтверждение"))
+        == 1;
+}
+
+void TArCardFrm::TakeCategoryNumber(int ANewState)
+{
+    const bool land = Table().Land;
+    int category = 0, number = 0;
+    if (!services::GetDogTypeCategoryNumber(category, number, CDS, ANewState)) {
+        if (!land)
+            services::ShowInfo(QStringLiteral("Установлен статус \"Справочный\"!"));
+        return;
+    }
+    // the contract's row alone goes again, with its number
+    auto* contract = dynamic_cast<db::TClientDataSet*>(CDS);
+    bool applied = false;
+    try {
+        applied = contract && services::ApplyCDSArray({contract}, Mode(), 0, 0, 0);
+    } catch (const std::exception& e) {
+        services::ShowError(QString::fromUtf8(e.what()));
+    }
+    if (applied) {
+        services::ReleaseDogTypeCategoryNumLock(category, number, true, true);
+        return;
+    }
+    if (contract)
+        contract->CancelUpdates();
+    // the number goes back to its category for the next contract
+    services::ReleaseDogTypeCategoryNumLock(category, number, true, false);
+    ui::ShowErrorMsg(land ? QStringLiteral("Не удалось сохранить номер!")
+                          : QStringLiteral("Не удалось сохранить номер!\r\nУстановлен статус \"Справочный\"!"));
+}
+
 void TArCardFrm::SetNeedDeleteNumber(bool AValue)
 {
     FIsNeedDeleteNumber = AValue;
@@ -2580,7 +2625,6 @@ void OfferNumberBack(int ACategory, int ANumber)
 
 bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
 {
-    Q_UNUSED(AllowGenNum);
     if (!IsChangeCard() && !FIsNeedDeleteNumber)
         return true;
     db::TDataSet* ds = CDS;
@@ -2620,12 +2664,37 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
         Put(ds, "SpState_ID", Variant(int32_t(4)));
         ds->Post();
     }
+    // the lease card asks before saving: the contract is saved as a reference one until its number is taken
+    const bool numberAfter = AllowGenNum && !Table().Land && AskAutoNumber();
+    if (numberAfter) {
+        EditRow(ds);
+        Put(ds, "SpState_ID", Variant(int32_t(4)));
+        ds->Post();
+    }
     bool ok = false;
     try {
         ok = forms::CardSave(*this);
     } catch (...) {
         services::SetTekArDogID(nullptr);
+        if (numberAfter) {
+            EditRow(ds);
+            Put(ds, "SpState_ID", Variant(int32_t(state)));
+        }
         throw;
+    }
+    if (numberAfter && !ok) {
+        EditRow(ds);
+        Put(ds, "SpState_ID", Variant(int32_t(state)));
+    } else if (numberAfter)
+        TakeCategoryNumber(state);
+    else if (ok && AllowGenNum && Table().Land && AskAutoNumber())
+        TakeCategoryNumber(0);
+    // a buy-out contract's objects may go to the archive now; its questions' errors do not undo the save
+    if (ok) {
+        try {
+            services::OfferArchiveObjectsOfDog(ds);
+        } catch (const std::exception&) {
+        }
     }
     services::SetTekArDogID(nullptr);
     if (AllowGenNum && FIsNeedDeleteNumber) {
@@ -2660,6 +2729,7 @@ void TArCardFrm::SaveBtnClick()
     services::THourGlass hg;
     if (!Save(true, true))
         return;
+    AfterSaveBtnSave();
     close();
 }
 

@@ -118,6 +118,12 @@ public:
     // chosen (then in the choice record).
     std::function<bool(int AInitID, bool AChoose, const QString& AWhereSQL, const QString& AFilterStr)> ShowContractList;
     bool HasCategoryNumber();
+    // Is a category number to be produced now? Asks the user for a signed main contract without a number whose
+    // kind is numbered by category.
+    bool AskAutoNumber();
+    // After a save: the category number reserved (the row given ANewState unless 0) and saved with the contract,
+    // else given back.
+    void TakeCategoryNumber(int ANewState);
     bool IsWithoutMoneyDog();
     void SetNeedDeleteNumber(bool AValue); // the number shown struck out while it is to be released
     // The number editors take the colour of the contract's claims (DogNumColor: the edit colour when
@@ -376,6 +382,8 @@ protected:
     void AfterReInitCanCard(bool AFullReInit) override;
 
     void SaveBtnClick() override;
+    // After the save button saved the card, before it closes.
+    virtual void AfterSaveBtnSave() { }
     void CancelBtnClick() override;
     void EditBtnClick() override;
     void AddBtnClick() override;

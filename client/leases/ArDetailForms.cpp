@@ -7,6 +7,7 @@
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/leases/ArCardForm.h"
+#include "client/leases/CalcAPForm.h"
 #include "client/leases/DataSetStates.h"
 #include "client/leases/LArCardForm.h"
 #include "client/services/checks/ObjectChecks.h"
@@ -2232,6 +2233,8 @@ T_ArSumFrm::T_ArSumFrm(QWidget* AParent)
     // the card's own drop-down of sum operations is not there yet: its run over all periods sits here
     AutoSumItem = menu->addAction(QStringLiteral("Авторасчет сумм за периоды в документ"));
     AutoSumItem->setObjectName(QStringLiteral("AutoSumItem"));
+    CalcAPItem = menu->addAction(QStringLiteral("Калькулятор суммы за период"));
+    CalcAPItem->setObjectName(QStringLiteral("CalcAPItem"));
     OperBtn->setMenu(menu);
     bl->insertWidget(2, OperBtn);
     NeedUNachPlatCB = new QCheckBox(QStringLiteral("Требует администрирование поступлений"), BtnPanel);
@@ -2241,6 +2244,7 @@ T_ArSumFrm::T_ArSumFrm(QWidget* AParent)
     QObject::connect(AutoCalcItem, &QAction::triggered, this, [this] { RunAutoCalc(); });
     QObject::connect(ShowOperItem, &QAction::triggered, this, [this] { ShowOperation(); });
     QObject::connect(AutoSumItem, &QAction::triggered, this, [this] { AutoSum(); });
+    QObject::connect(CalcAPItem, &QAction::triggered, this, [this] { ShowCalcAP(); });
     QObject::connect(NeedUNachPlatCB, &QCheckBox::clicked, this, [this](bool AOn) {
         db::TDataSet* checks = CardFrm ? CardFrm->GetChecksCDSForUNachPlatAdmin() : nullptr;
         if (checks)
@@ -2308,6 +2312,7 @@ void T_ArSumFrm::RefreshControls()
     AddBtn->setEnabled(edit);
     AutoCalcItem->setEnabled(edit);
     AutoSumItem->setEnabled(edit);
+    CalcAPItem->setEnabled(CalcAPAvailable());
     DelBtn->setEnabled(rowEditable);
     const bool manualFixed
         = services::ReadConstValue(QStringLiteral("DisableIsManualCorrect"), QStringLiteral("N")) == QLatin1String("Y");
@@ -2520,14 +2525,8 @@ void T_ArSumFrm::RunAutoCalc()
     if (CDS_->State() == db::dsEdit || CDS_->State() == db::dsInsert)
         CDS_->Post();
     const Variant here = CDS_->IsEmpty() ? Variant::Null() : CDS_->FieldByName(QStringLiteral("ID")).Value();
-    if (CardFrm && CardFrm->IsChangeCard()) {
-        if (!YesAnswer(
-                QStringLiteral("Карточка содержит несохраненные изменения, которые не будут учтены в ходе операции.\r\nДля "
-                               "корректного расчета рекомендуем сохранить выполненные изменения. \r\rСохранить изменения?"),
-                ui::miWarning)
-            || !CardFrm->Save(true, true))
-            return;
-    }
+    if (!CardSavedFirst())
+        return;
     if (!services::RunAutoCalcAP(UNPReestr, OrmelProperties().Reestr(), true, TextOf(CDS, "ArName"), IntOf(CDS, "ArID")))
         return;
     services::OpenDataSetWithParam(CDS_, CDS->FieldByName(QStringLiteral("Main_ID")).Value(), QStringLiteral("Key_ID"), true);
@@ -2535,6 +2534,36 @@ void T_ArSumFrm::RunAutoCalc()
     if (!here.IsNull())
         CDS_->Locate(QStringLiteral("ID"), here);
     RefreshControls();
+}
+
+bool T_ArSumFrm::CardSavedFirst()
+{
+    if (!CardFrm || !CardFrm->IsChangeCard())
+        return true;
+    return YesAnswer(QStringLiteral("Карточка содержит несохраненные изменения, которые не будут учтены в ходе операции.\r\nДля "
+                                    "корректного расчета рекомендуем сохранить выполненные изменения. \r\rСохранить изменения?"),
+               ui::miWarning)
+        && CardFrm->Save(true, true);
+}
+
+bool T_ArSumFrm::CalcAPAvailable() const
+{
+    // a main contract of a lease or a land-lease register: an agreement's sums are its contract's
+    if (!CDS || !CDS->Active() || CDS->IsEmpty() || IntOf(CDS, "Parent_ID") != 0)
+        return false;
+    const int kind = services::ReestrQueryKind(services::GetDataSetReestrID(CDS, CardFrm ? CardFrm->Reestr() : 0));
+    return kind == 5 || kind == 8;
+}
+
+void T_ArSumFrm::ShowCalcAP()
+{
+    if (!CalcAPAvailable() || !CardSavedFirst())
+        return;
+    TCalcAPFrm calc(this);
+    calc.Init(CDS, UNPReestr);
+    if (BeforeCalcAPShown)
+        BeforeCalcAPShown(calc);
+    calc.ShowModal();
 }
 
 void T_ArSumFrm::ShowOperation()

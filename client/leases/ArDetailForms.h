@@ -407,6 +407,8 @@ private:
     bool FLand = false;
 };
 
+class TCalcAPFrm;
+
 class T_ArSumFrm : public TArDetailForm {
 public:
     explicit T_ArSumFrm(QWidget* AParent = nullptr);
@@ -416,7 +418,7 @@ public:
                          *DeliveryDatDBEdit = nullptr;
     QWidget* DocPanel = nullptr;
     QPushButton* OperBtn = nullptr;
-    QAction *AutoCalcItem = nullptr, *AutoSumItem = nullptr, *ShowOperItem = nullptr;
+    QAction *AutoCalcItem = nullptr, *AutoSumItem = nullptr, *ShowOperItem = nullptr, *CalcAPItem = nullptr;
     QCheckBox* NeedUNachPlatCB = nullptr;
     int UNPReestr = 0;
 
@@ -434,6 +436,11 @@ public:
     // The sums of the card's document recomputed over all its periods; every change of the run goes
     // back when a step fails or the user declines. False when nothing was written.
     bool AutoSum();
+    // "Калькулятор суммы за период": the planned-rent calculator of a main contract, after the card's unsaved
+    // changes are saved.
+    void ShowCalcAP();
+    bool CalcAPAvailable() const;
+    std::function<void(TCalcAPFrm&)> BeforeCalcAPShown; // a test works the calculator here
     void InitNeedUNachPlatCB();
     void RefreshControls() override;
     // The day after the kept row's end, when the main object continues the earliest sum.
@@ -450,6 +457,7 @@ private:
     void HookManualSums(); // on every open: the fields are made anew
     void RunAutoCalc();
     void ShowOperation();
+    bool CardSavedFirst(); // false when the card's unsaved changes are kept or their save failed
 };
 
 } // namespace ormel::client::leases

@@ -32,6 +32,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -386,8 +387,18 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
     ComDBLEdit->SetPopupHooks(
         [this] { services::NarrowLookup(ComDBLEdit, FHost ? FHost->CDS : CDS, OrmelProperties().Reestr()); },
         [this] { services::WidenLookup(ComDBLEdit); });
-    // the documents tab is made when it is first shown
-    QObject::connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
+    // the tab changes only when the edits of the auction, its bidders and documents are posted; the
+    // documents tab is made when it is first shown
+    QObject::connect(PageControl, &QTabWidget::currentChanged, this, [this](int AIndex) {
+        if (FTabReverting)
+            return;
+        if (!PostPendingEdits()) {
+            FTabReverting = true;
+            PageControl->setCurrentIndex(FTab);
+            FTabReverting = false;
+            return;
+        }
+        FTab = AIndex;
         if (PageControl->currentWidget() == DocTab && isVisible())
             CreateDocTab(false);
     });
@@ -455,6 +466,7 @@ void T_AuctionFrm::InitOnRecord(forms::TCardForm& ACard, int AMode)
     FMode = mode;
     OrmelProperties().Mode = mode;
     OrmelProperties().SetReestr(reestr);
+    LearnPurposeRights(reestr);
     DS->SetDataSet(CDS_);
     Grid->SetDataSet(CDS_);
     // the record's own key: a new record has none yet and reads no auction
@@ -471,6 +483,67 @@ void T_AuctionFrm::InitOnRecord(forms::TCardForm& ACard, int AMode)
     }
     FIsEvent = true;
     RefreshControls();
+}
+
+void T_AuctionFrm::BeforeOpenRows()
+{
+    LearnPurposeRights(CardFrm ? CardFrm->Reestr() : OrmelProperties().Reestr());
+}
+
+void T_AuctionFrm::LearnPurposeRights(int AReestr)
+{
+    AdmWithSP = false;
+    FRightsReestr = AReestr;
+    if (FMode == 1 || FMode == 7)
+        return;
+    services::CheckUserRights(CDS, AReestr, FMode == 4 ? 3 : FMode, FTable, -1, true, AdmWithSP, false, 0, nullptr,
+        QString::fromLatin1(kPurposeRights));
+}
+
+bool T_AuctionFrm::PurposeAllowed(int ASpAuctionPravoID, bool AShowMessage) const
+{
+    bool perRecord = AdmWithSP;
+    return services::CheckUserRights(CDS, FRightsReestr, FMode == 4 ? 3 : FMode, FTable, ASpAuctionPravoID, false, perRecord,
+        AShowMessage, 0, nullptr, QString::fromLatin1(kPurposeRights));
+}
+
+bool T_AuctionFrm::CurrentPurposeAllowed() const
+{
+    if (!AdmWithSP || !HasRows(CDS_) || CDS_->State() == db::dsInsert)
+        return true;
+    const int purpose = IntOf(CDS_, "SpAuctionPravo_ID");
+    return purpose == 0 || PurposeAllowed(purpose, false);
+}
+
+bool T_AuctionFrm::PostPendingEdits()
+{
+    try {
+        // a value still in its editor goes into its row first
+        for (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w); w = w->parentWidget())
+            if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w)) {
+                e->FinishEditing();
+                break;
+            }
+        // the bidders before their auction: a posted bidder's rules write into the auction's row
+        for (db::TDataSet* ds : {BidderCDS, _DocsLinkCDS, _DocsCDS, CDS_})
+            if (Editing(ds))
+                ds->Post();
+    } catch (const EAbort&) {
+        return false;
+    } catch (const EOrmelError& e) {
+        ui::ShowErrorMsg(e.Message());
+        return false;
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+bool T_AuctionFrm::RowEditable(db::TDataSet* ARows) const
+{
+    // a bidder of an auction of a purpose without the right stays editable: the right is the auction's own
+    return FMode != 1 && FMode != 7 && !LinkedRow() && (ARows != CDS_ || CurrentPurposeAllowed());
 }
 
 bool T_AuctionFrm::LinkedRow() const
@@ -496,7 +569,8 @@ void T_AuctionFrm::RefreshControls()
     const bool modeEdit = FMode == 2 || FMode == 3 || FMode == 4;
     const bool rows = CDS_ && CDS_->Active() && !CDS_->IsEmpty();
     const bool linked = LinkedRow();
-    const bool edit = modeEdit && rows && !linked;
+    const bool allowed = CurrentPurposeAllowed();
+    const bool edit = modeEdit && rows && !linked && allowed;
     AddBtn->setEnabled(modeEdit);
     DelBtn->setEnabled(edit && OwnRow());
     // the documents sub-form keeps its own editors' state
@@ -632,7 +706,7 @@ bool T_AuctionFrm::ChooseSubject(db::TDataSet* ARows, const char* AIDField, cons
 {
     if (!ARows || !ARows->Active() || ARows->IsEmpty())
         return false;
-    const bool edit = FMode != 1 && FMode != 7 && !LinkedRow();
+    const bool edit = RowEditable(ARows);
     const int old = IntOf(ARows, AIDField);
     services::SprChoice().Choose = false;
     if (!services::ShowUrFizSpis(services::GetReestrItemByWorkName(QStringLiteral("sUrFiz")), old, edit, {}, {}) || !edit
@@ -687,7 +761,7 @@ void T_AuctionFrm::ChooseDocOsn()
     a.Owner = CDS;
     a.Master = CDS_;
     a.Reestr = FHost->OrmelProperties().Reestr();
-    a.Choose = FMode != 1 && FMode != 7;
+    a.Choose = RowEditable(CDS_);
     a.IDField = QStringLiteral("Docs_ID");
     a.Links = _DocsLinkCDS;
     a.LinkKeyField = QStringLiteral("Auction_ID");
@@ -698,7 +772,7 @@ void T_AuctionFrm::ChooseDocOsn()
 
 void T_AuctionFrm::DelDocOsn()
 {
-    if (!HasRows(_DocsLinkCDS) || !HasRows(CDS_) || LinkedRow() || FMode == 1 || FMode == 7)
+    if (!HasRows(_DocsLinkCDS) || !HasRows(CDS_) || !RowEditable(CDS_))
         return;
     while (!_DocsLinkCDS->IsEmpty())
         _DocsLinkCDS->Delete();
@@ -720,7 +794,7 @@ void T_AuctionFrm::ChooseRowDoc(db::TDataSet* ARows, const char* APrefix)
     a.Owner = CDS;
     a.Master = ARows;
     a.Reestr = FHost->OrmelProperties().Reestr();
-    a.Choose = FMode != 1 && FMode != 7;
+    a.Choose = RowEditable(ARows);
     a.IDField = idField;
     a.NumberField = p + QStringLiteral("NDoc");
     a.DateField = p + QStringLiteral("DDoc");
@@ -730,7 +804,7 @@ void T_AuctionFrm::ChooseRowDoc(db::TDataSet* ARows, const char* APrefix)
 
 void T_AuctionFrm::DelRowDoc(db::TDataSet* ARows, const char* APrefix)
 {
-    if (!HasRows(ARows) || LinkedRow() || FMode == 1 || FMode == 7)
+    if (!HasRows(ARows) || !RowEditable(ARows))
         return;
     const QString p = QString::fromLatin1(APrefix);
     services::ClearDocLink(ARows,
@@ -758,12 +832,14 @@ void T_AuctionFrm::SprBtnClick(
 {
     const bool bidder = AEditor->DataSource() == BidderDS;
     db::TDataSet* rows = bidder ? BidderCDS : CDS_;
-    if (!HasRows(CDS_) || (rows && !HasRows(rows)) || !rows || LinkedRow() || FMode == 1 || FMode == 7)
+    if (!HasRows(CDS_) || (rows && !HasRows(rows)) || !rows || !RowEditable(rows))
         return;
     services::SprChoice().Choose = false;
     if (!services::ShowSpr(
             &services::RefBookDataSet(QString::fromLatin1(ABook)), QString::fromLatin1(ATable), ACaption, true, this, nullptr)
         || !services::SprChoice().Choose || services::SprChoice().ID == 0)
+        return;
+    if (AEditor == PravoDBLEdit && !PurposeAllowed(services::SprChoice().ID, true))
         return;
     EditRow(rows);
     rows->FieldByName(AEditor->DataField()).SetAsInteger(services::SprChoice().ID);
@@ -776,7 +852,7 @@ void T_AuctionFrm::SprBtnClick(
 
 bool T_AuctionFrm::ChooseCommission()
 {
-    if (!HasRows(CDS_) || LinkedRow() || FMode == 1 || FMode == 7)
+    if (!HasRows(CDS_) || !RowEditable(CDS_))
         return false;
     services::SprChoice().Choose = false;
     if (!services::ShowSpCom(true) || !services::SprChoice().Choose)
@@ -917,6 +993,13 @@ void T_AuctionFrm::HookSums()
     hook(AdvanceSumDBEdit, "AdvanceSum", &TAuctionSums::AdvanceSumChanged);
     hook(StepSumDBEdit, "StepSum", &TAuctionSums::StepSumChanged);
     hook(StepPercentDBEdit, "StepPercent", &TAuctionSums::StepPercentChanged);
+    // a purpose typed or chosen in the list that the user has no right to is refused
+    PravoDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (!AValue.IsEmptyOrNull() && !PurposeAllowed(AValue.AsInteger(), true)) {
+            AError.clear();
+            AValid = false;
+        }
+    };
     AuctionNumDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
         if (!CDS_ || !CDS_->Active())
             return;

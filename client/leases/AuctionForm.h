@@ -58,6 +58,8 @@ struct TBidderFlags {
 QString AuctionNumberRefusal(const QString& ANumber, const QStringList& AOthers);
 
 inline constexpr const char* kStateAuctionHost = ORMEL_STATE_AUCTION_HOST;
+// The book whose entries the auction rights may be given for.
+inline constexpr const char* kPurposeRights = "SpAuctionPravo";
 
 class T_AuctionFrm : public TArDetailForm, public datasets::IDocLinksWindow {
 public:
@@ -110,6 +112,11 @@ public:
     db::TDataSet* DataSet(const QString& AName) override;
     double AdvanceSumPercent = 20, StepSumPercent = 5, AuctionCutCostPercent = 50;
     int InitDocID = 0; // the card's current document, preselected when a document is chosen
+    // The user's auction rights are given per purpose: an auction of a purpose without the right is only
+    // shown, and such a purpose cannot be chosen.
+    bool AdmWithSP = false;
+    // May the user work with auctions of the purpose? AShowMessage tells the user when not.
+    bool PurposeAllowed(int ASpAuctionPravoID, bool AShowMessage) const;
 
     // A bidder of the current auction, not admitted until its advance is paid; false without an auction or key.
     bool AddBidder();
@@ -149,12 +156,21 @@ protected:
     void ApplyColumns() override;
     void AfterOpen() override;
     void FillNewRow() override;
+    void BeforeOpenRows() override;
     void MirrorToCard() override { }
     bool CopiedWithContract() const override { return false; }
     bool OwnRow() const override;
 
 private:
     void InitOnRecord(forms::TCardForm& ACard, int AMode);
+    void LearnPurposeRights(int AReestr); // AdmWithSP for the mode the form works in
+    int FRightsReestr = 0;
+    bool CurrentPurposeAllowed() const; // a new auction's purpose is asked when it is chosen
+    bool RowEditable(db::TDataSet* ARows) const; // an auction's or a bidder's row may be changed
+    // The edits of the auction, its bidders and documents posted; false, with the refusal shown, when one fails.
+    bool PostPendingEdits();
+    int FTab = 0; // the tab shown before a change
+    bool FTabReverting = false;
     bool LinkedRow() const;
     void HookSums();
     void HookBidderFlags();

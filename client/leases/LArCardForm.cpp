@@ -296,6 +296,9 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
     OperationPopupMenu = new QMenu(this);
     OperationPopupMenu->setObjectName(QStringLiteral("OperationPopupMenu"));
     ZEREVMenu = OperationPopupMenu->addMenu(QStringLiteral("VADAZ"));
+    OpenCardItem
+        = ZEREVMenu->addAction(QStringLiteral("Открыть карточку в VADAZ"), this, [this] { services::OpenArendaDocInZEREV(CDS); });
+    OpenCardItem->setObjectName(QStringLiteral("OpenCardItem"));
     UnloadDocItem = ZEREVMenu->addAction(QStringLiteral("Выгрузить документ"), this, [this] {
         try {
             UnloadZEREVDocument();
@@ -311,7 +314,14 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
             ui::ShowErrorMsg(QString::fromUtf8(e.what()));
         }
     });
-    SyncItem = ZEREVMenu->addAction(QStringLiteral("Синхронизировать карточку"), this, [this] { SyncZEREVCard(); });
+    SyncItem = ZEREVMenu->addAction(QStringLiteral("Синхронизировать карточку"), this, [this] {
+        // a refusal of the document system is told, never let out of the menu
+        try {
+            SyncZEREVCard();
+        } catch (const std::exception& e) {
+            ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+        }
+    });
     DelZEREVItem = ZEREVMenu->addAction(QStringLiteral("Удалить карточку из VADAZ"), this, [this] {
         if (services::DeleteArendaFromZEREV(CDS))
             RefreshOperationMenu();
@@ -554,6 +564,8 @@ void TLArCardFrm::AfterInit()
     const bool first = FirstInit();
     TArCardFrm::AfterInit();
     const bool agreement = IntOf(CDS, "IsDopSogl") == 1;
+    if (first && services::HasServices() && !services::IsNPDogType(CDS))
+        services::GetArDogValues(OldFieldsValueForZEREV, CDS, false);
     if (first) {
         // a sale or a lease of a plot may have been made from a property-lease contract
         if (LinkedArendaID == 0 && In(Reestr(), {169, 178, 179, 184, 189}) && services::HasServices())
@@ -776,6 +788,7 @@ void TLArCardFrm::RefreshOperationMenu()
     OpenDocItem->setEnabled(row);
     SyncItem->setEnabled(row && Mode() != 7);
     DelZEREVItem->setEnabled(sent && Mode() != 7);
+    OpenCardItem->setEnabled(sent);
     ArcView1->setEnabled(row && IntOf(CDS, "ID") != 0);
     RosReestrMapItem->setEnabled(row);
 }
@@ -846,6 +859,36 @@ void TLArCardFrm::SyncZEREVCard()
             return;
     }
     services::SendArendaUpdateToZEREV(CDS);
+}
+
+void TLArCardFrm::OfferZEREVSend()
+{
+    if (!services::HasServices() || services::CheckSettings().ZEREVExchangeDirectory.isEmpty() || IsDataSetEmpty(CDS))
+        return;
+    const auto ask = [](const QString& AText) {
+        return ui::MessageDlgButtons(
+                   AText, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, 2, QStringLiteral("Подтверждение"))
+            == 1;
+    };
+    // sending is operation 81 of the register
+    const auto maySend = [this] { return services::CheckReestrOperRight(CDS, Reestr(), 3, 81, false, false); };
+    try {
+        if (TextOf(CDS, "QADE_ID").isEmpty()) {
+            const int state = IntOf(CDS, "SpState_ID");
+            if ((state == 2 || state == 21) && services::HasZEREVExportedDocs(IntOf(CDS, "ID")) && maySend()
+                && ask(QStringLiteral("Выполнить отправку документа в VADAZ?")))
+                SyncZEREVCard();
+            return;
+        }
+        services::GetArDogValues(NewFieldsValueForZEREV, CDS, true);
+        if (services::ZEREVFieldsChanged(OldFieldsValueForZEREV, NewFieldsValueForZEREV, CDS) && maySend()
+            && ask(QStringLiteral("Изменены переданные в VADAZ данные!\r\nОтправить новые данные в VADAZ?")))
+            services::SendArendaUpdateToZEREV(CDS);
+        OldFieldsValueForZEREV = NewFieldsValueForZEREV;
+    } catch (const std::exception& e) {
+        // the contract is saved; only the outside system was not reached
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+    }
 }
 
 void TLArCardFrm::ExportToGis()

@@ -4,6 +4,7 @@
 // (TArCardFrm): what differs is its table, its declaration, the registers of a next contract, the
 // next contract on the delimitation of land ownership and the land kinds' rules.
 #include "client/leases/ArCardForm.h"
+#include "client/services/exports/OutsideLibraries.h"
 
 #include "client/services/core/CardInterfaces.h"
 #include "core/DateTime.h"
@@ -65,6 +66,12 @@ public:
     void FillCardReportVariables();
     void PrintBtnClick() override;
 
+    // The contract's values the outside document system was given, as loaded and as saved.
+    services::TGISODFieldsRec OldFieldsValueForZEREV, NewFieldsValueForZEREV;
+    // After a save: a document prepared for the outside document system is offered for sending, and values it
+    // was given that changed are offered to it again.
+    void OfferZEREVSend();
+
     bool AddNextM = false, AddPred = false, IsManualSum = false;
     bool FSwitchedTo168 = false;
     TDateTime MunDat; // the day the plot became municipal property (a next contract on delimitation)
@@ -77,8 +84,8 @@ public:
     QWidget *DogRegPanel = nullptr, *NachPerPanel = nullptr;
     QLabel *BegDatLabel = nullptr, *EndDatLabel = nullptr;
     QMenu* ZEREVMenu = nullptr;
-    QAction *UnloadDocItem = nullptr, *OpenDocItem = nullptr, *SyncItem = nullptr, *DelZEREVItem = nullptr, *ArcView1 = nullptr,
-            *RosReestrMapItem = nullptr;
+    QAction *OpenCardItem = nullptr, *UnloadDocItem = nullptr, *OpenDocItem = nullptr, *SyncItem = nullptr,
+            *DelZEREVItem = nullptr, *ArcView1 = nullptr, *RosReestrMapItem = nullptr;
 
 protected:
     QString CardCaption() const override;
@@ -93,6 +100,7 @@ protected:
     void RegDatValidate(Variant& AValue, QString& AError, bool& AValid) override;
     void StateValidate(Variant& AValue, QString& AError, bool& AValid) override;
     void DelBtnClick() override;
+    void AfterSaveBtnSave() override { OfferZEREVSend(); }
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:

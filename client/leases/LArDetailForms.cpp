@@ -298,4 +298,9 @@ T_LArSumFrm::T_LArSumFrm(QWidget* AParent)
     setObjectName(QStringLiteral("_LArSumFrm"));
 }
 
+bool T_LArSumFrm::CopiedWithContract() const
+{
+    return services::ReadConstValue(QStringLiteral("AddAsPlanAPInLArenda"), QStringLiteral("Y"), true) == QLatin1String("Y");
+}
+
 } // namespace ormel::client::leases

@@ -56,6 +56,8 @@ public:
 
 protected:
     const char* DataSetName() const override { return "LArSumCDS_"; }
+    // A copied land contract takes the planned sums of the one it copies unless the program says otherwise.
+    bool CopiedWithContract() const override;
 };
 
 } // namespace ormel::client::leases

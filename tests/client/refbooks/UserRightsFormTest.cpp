@@ -50,6 +50,20 @@ QTreeWidgetItem* NodeByID(QTreeWidget* ATree, int AID, int ASpID = 0)
     return found;
 }
 
+// A row of the flat table of the premises' auction rights, given per purpose ("… по целям").
+bool IsAuctionRow(const TUserRightsFrm& AForm, int ARow)
+{
+    return AForm.GridRights->item(ARow, R::RightTableFullName)->text().contains(QStringLiteral(" по целям"));
+}
+
+int AuctionRows(const TUserRightsFrm& AForm)
+{
+    int n = 0;
+    for (int r = 0; r < AForm.GridRights->rowCount(); ++r)
+        n += IsAuctionRow(AForm, r) ? 1 : 0;
+    return n;
+}
+
 // Nal, FromGroup, Individual, IsDeny of a node.
 std::string States(const QTreeWidgetItem* ANode)
 {
@@ -145,8 +159,9 @@ TEST_F(UserRightsFormTest, TheTreeShowsGrantsInheritedAndDeniedAndRollsThemUp)
     EXPECT_EQ(R::Int(root, R::AllChecksColumn), 4 + docs->childCount());
     EXPECT_EQ(R::Int(root, R::SetChecksColumn), 2);
     EXPECT_EQ(root->checkState(R::NalColumn), Qt::PartiallyChecked);
-    // the flat table: a row per leaf, named by its path from the register's menu name
-    EXPECT_EQ(w->GridRights->rowCount(), 4 + docs->childCount());
+    // the flat table: a row per leaf, named by its path from the register's menu name (the premises' auction
+    // rights, given per purpose, are a branch of their own)
+    EXPECT_EQ(w->GridRights->rowCount() - AuctionRows(*w), 4 + docs->childCount());
     bool named = false;
     for (int r = 0; r < w->GridRights->rowCount(); ++r)
         named = named
@@ -308,13 +323,17 @@ TEST_F(UserRightsFormTest, AGroupLosesARightWithoutADenialAndAWholeBranchSwitche
     EXPECT_EQ(R::Text(root, R::NalColumn), QStringLiteral("Y"));
     EXPECT_EQ(R::Int(root, R::SetChecksColumn), R::Int(root, R::AllChecksColumn));
     for (int r = 0; r < w->GridRights->rowCount(); ++r)
-        EXPECT_EQ(w->GridRights->item(r, R::RightTableCheck)->text(), QStringLiteral("Да")) << r;
+        if (!IsAuctionRow(*w, r)) {
+            EXPECT_EQ(w->GridRights->item(r, R::RightTableCheck)->text(), QStringLiteral("Да")) << r;
+        }
     w->NalColumnPropertiesChange(); // 'Y' takes all away
     EXPECT_EQ(R::Text(root, R::NalColumn), QStringLiteral("N"));
     EXPECT_EQ(States(NodeByID(w->Tree, 15301)), "NNNN") << "a group is never given a denial";
     w->SaveBtnClick();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
-    EXPECT_EQ(Sql("select count(*) from AdmUserRights where AdmUser_ID = 2 and IsDel <> 'Y'"), "0");
+    EXPECT_EQ(Sql("select count(*) from AdmUserRights u join AdmSpUserRights r on r.ID = u.AdmSpUserRight_ID "
+                  "where u.AdmUser_ID = 2 and u.IsDel <> 'Y' and r.Main_ID = 15300"),
+        "0");
     EXPECT_EQ(Sql("select count(*) from AdmUserRights where AdmUser_ID = 2 and IsDeny = 'Y'"), "0");
     // the members now hold nothing from the group in the base; petrov's own denial is left as it was
     EXPECT_EQ(Rights(4, 15303), "YN");

@@ -11,6 +11,7 @@
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArObjExpressForm.h"
 #include "client/leases/ArendaCardForm.h"
+#include "client/services/core/CardInterfaces.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/shell/Main.h"
@@ -359,6 +360,41 @@ TEST_F(ArCardTest, ANewContractTakesTheKindsCounterNumberAndGivesItBackWhenDropp
         card.CancelUpdatesCDS();
     } // closed without saving: the number goes back to the counter
     EXPECT_EQ(Sql("select Val from SpArDogType where ID = 113"), "41");
+}
+
+// A kind numbered by its category: a signed contract saved without a number is offered one; it goes to the
+// server a reference contract first, then takes the category's next number and its state back.
+TEST_F(ArCardTest, ASignedContractSavedWithoutANumberTakesItsCategorysNextNumberWhenTheUserAgrees)
+{
+    Sql("update Arenda set DogNum = null where ID = 4; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 4);
+    ASSERT_NE(page, nullptr);
+    client::services::CheckSettings().AutoCreateDogNum = true;
+    MessageLog messages; // "Да" to the question
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("Краткосрочная аренда; номер по категории"));
+        EXPECT_TRUE(card.Save(true, false)) << (messages.Texts + Errors).join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(messages.Texts.count(QStringLiteral("Произвести автоматическое формирование номера?")), 1)
+            << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 2);
+        EXPECT_FALSE(client::IsDataSetModified(card.CDS)) << "the number is saved with the contract";
+    }
+    client::services::CheckSettings().AutoCreateDogNum = false;
+    EXPECT_EQ(Sql("select (DogNum = lpad(SimpleNumber::text, 3, '0') || '-А/2024')::text || '|' || SpState_ID || '|' "
+                  "|| (SpDogTypeCategoryNC_ID is not null)::text from Arenda where ID = 4"),
+        "true|2|true");
+    EXPECT_EQ(Sql("select count(*) from DogTypeCategoryNumHole h join Arenda a on a.SimpleNumber = h.SimpleNumber "
+                  "and a.SpDogTypeCategoryNC_ID = h.SpDogTypeCategoryNumCounter_ID where a.ID = 4"),
+        "0")
+        << "the number is no longer free";
+    EXPECT_EQ(Sql("select count(*) from ObjectLock where Object like 'DogTypeCategorySimpleNumber-%'"), "0");
+    Sql("update Arenda set DogNum = '130/2024-002', SimpleNumber = null, SpDogTypeCategoryNC_ID = null where ID = 4; "
+        "select 1");
 }
 
 TEST_F(ArCardTest, TheNextContractOfAChainCarriesThePostfixAndItsPredecessor)

@@ -6,6 +6,7 @@
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"
+#include "client/leases/CalcAPForm.h"
 #include "db/DataSet.h"
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
@@ -15,6 +16,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -298,4 +300,71 @@ TEST_F(ArSumFormTest, TheClaimsPageListsTheContractsClaims)
             EXPECT_EQ(list->CDS->FieldByName(QStringLiteral("ID")).AsInteger(), 1);
         }
     }
+}
+
+// The calculator of a main contract's planned rent over a period: proposed on the contract's own period,
+// a period that is not whole or runs backwards refused, the server's totals shown with the period's
+// one-time accruals and payments, and nothing written into the contract; an agreement has no calculator.
+TEST_F(ArSumFormTest, TheCalculatorShowsAPeriodsTotalsAndLeavesTheContractAsItWas)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    TArCardFrm card;
+    T_ArSumFrm* sums = OpenSums(card, main, 2, 1);
+    ASSERT_NE(sums, nullptr);
+    ASSERT_TRUE(sums->CalcAPItem->isEnabled());
+    const std::string before
+        = Sql("select BegDat || '|' || PlanEndDat || '|' || coalesce(ArSum::text, '') from Arenda where ID = 2");
+    bool shown = false;
+    const auto work = [&](client::leases::TCalcAPFrm& ACalc) {
+        shown = true;
+        db::TDataSet& v = ACalc.Values();
+        EXPECT_EQ(v.FieldByName(QStringLiteral("BegDat")).AsDateTime().ToQDate(), QDate(2023, 7, 1));
+        EXPECT_EQ(v.FieldByName(QStringLiteral("EndDat")).AsDateTime().ToQDate(), QDate(2026, 6, 30))
+            << "no end: the planned one";
+        const struct {
+            QDate Beg, End;
+            const char* Said;
+        } refused[] = {
+            {QDate(), QDate(2024, 12, 31), "Дата начала периода расчета обязательно должна быть заполнена!"},
+            {QDate(2024, 1, 1), QDate(), "Дата окончания периода расчета обязательно должна быть заполнена!"},
+            {QDate(2024, 12, 31), QDate(2024, 1, 1), "Дата начала должна быть ранее даты окончания!"},
+        };
+        for (const auto& c : refused) {
+            v.Edit();
+            for (auto [field, date] : {std::pair {"BegDat", c.Beg}, std::pair {"EndDat", c.End}}) {
+                if (date.isValid())
+                    v.FieldByName(QString::fromLatin1(field)).SetAsDateTime(TDateTime::FromQDate(date));
+                else
+                    v.FieldByName(QString::fromLatin1(field)).Clear();
+            }
+            v.Post();
+            messages.Texts.clear();
+            EXPECT_FALSE(ACalc.Calc()) << c.Said;
+            EXPECT_EQ(messages.Texts, QStringList {QString::fromUtf8(c.Said)});
+            EXPECT_TRUE(v.FieldByName(QStringLiteral("Itogo")).IsNull());
+        }
+        v.Edit();
+        v.FieldByName(QStringLiteral("BegDat")).SetAsDateTime(TDateTime::FromQDate(QDate(2024, 1, 1)));
+        v.FieldByName(QStringLiteral("EndDat")).SetAsDateTime(TDateTime::FromQDate(QDate(2024, 12, 31)));
+        v.Post();
+        ASSERT_TRUE(ACalc.Calc());
+        const double sum = v.FieldByName(QStringLiteral("Sum")).AsFloat(),
+                     nach = v.FieldByName(QStringLiteral("NachSum")).AsFloat(),
+                     plat = v.FieldByName(QStringLiteral("PlatSum")).AsFloat();
+        EXPECT_GT(sum, 0) << v.FieldByName(QStringLiteral("WarnStr")).AsString().toStdString();
+        EXPECT_FALSE(v.FieldByName(QStringLiteral("TextSum")).AsString().isEmpty());
+        EXPECT_DOUBLE_EQ(v.FieldByName(QStringLiteral("Itogo")).AsFloat(), sum + nach - plat);
+    };
+    // the calculator is modal: it is worked once it shows, then closed
+    sums->BeforeCalcAPShown = [&](client::leases::TCalcAPFrm& ACalc) {
+        QTimer::singleShot(0, &ACalc, [&work, calc = &ACalc] {
+            work(*calc);
+            calc->CancelBtn->click();
+        });
+    };
+    sums->ShowCalcAP();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(client::IsDataSetModified(card.CDS));
+    EXPECT_EQ(Sql("select BegDat || '|' || PlanEndDat || '|' || coalesce(ArSum::text, '') from Arenda where ID = 2"), before);
 }

@@ -28,6 +28,7 @@
 #include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/DataSetModel.h"
+#include "ui/LookupCombo.h"
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
@@ -839,5 +840,143 @@ TEST_F(KoefPeriodTest, ABiddersPaymentAdmitsItAndItsFlagsFollowOneAnotherInTheEd
     EXPECT_EQ(flags(), "NYN") << "taking the withdrawal back leaves it out";
     tick(form->IsDenyDBCheckBox);
     EXPECT_EQ(flags(), "NNN") << "admitted again, paid and without a reason";
+    FCard.reset();
+}
+
+// The auctions page of a premises card in editing, its form found.
+client::leases::T_AuctionFrm* AuctionsPage(TAppartCardFrm* ACard)
+{
+    if (!ACard)
+        return nullptr;
+    ACard->PageControl->setCurrentWidget(ACard->AuctionTab);
+    QApplication::processEvents();
+    auto* panel = ACard->findChild<ui::TOrmelDockPanel*>(QStringLiteral("Auction_DockPanel"));
+    return panel ? dynamic_cast<client::leases::T_AuctionFrm*>(panel->EmbeddedForm()) : nullptr;
+}
+
+// A purpose picked in the auction's purpose list as the user picks it.
+void PickPurpose(client::leases::T_AuctionFrm& AForm, int APurpose)
+{
+    auto* combo = static_cast<ui::TLookupCombo*>(AForm.PravoDBLEdit->InnerWidget());
+    combo->LoadList();
+    const int index = combo->findData(QVariant(APurpose));
+    ASSERT_GE(index, 0) << APurpose;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// Ivanova's group may handle the premises' auctions of a sale only: premises 125's auction of a lease right
+// is only shown to her and a new auction may not take that purpose, whether picked or chosen from the book,
+// while the sale of the store room 126 is hers to change.
+TEST_F(KoefPeriodTest, AnAuctionOfAPurposeTheUserHasNoRightToIsOnlyShownAndThatPurposeIsRefused)
+{
+    client::ClearDockForms();
+    client::RegisterDockForms();
+    LogInAs(3, QStringLiteral("ivanova"));
+    ASSERT_FALSE(HasFatalFailure());
+    MessageLog messages;
+    Open(125, 2);
+    ASSERT_EQ(FCard->Mode(), 2) << "she may edit the premises";
+    client::leases::T_AuctionFrm* form = AuctionsPage(FCard.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->AdmWithSP) << "her auction rights are given per purpose";
+    db::TDataSet* auctions = form->CDS_;
+    ASSERT_TRUE(auctions->Locate(QStringLiteral("ID"), Variant(int32_t(13100))));
+    for (ui::TOrmelDataEditor* e :
+        {form->StartSumDBEdit, form->AuctionNumDBEdit, static_cast<ui::TOrmelDataEditor*>(form->PravoDBLEdit), form->URLDBEdit})
+        EXPECT_TRUE(e->ReadOnly()) << e->objectName().toStdString();
+    for (QPushButton* b : {form->DelBtn, form->PravoSprBtn, form->SellerSprBtn, form->ComSprBtn, form->OrganizerBtn})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(form->AddBtn->isEnabled()) << "she may hold an auction of her own";
+
+    // a new auction: a lease right refused with the rights message, whether picked or chosen from the book
+    ASSERT_TRUE(form->AddRow());
+    EXPECT_FALSE(form->PravoDBLEdit->ReadOnly()) << "a new auction's purpose is to be chosen";
+    Warnings.clear();
+    PickPurpose(*form, 1);
+    form->PageControl->setCurrentWidget(form->BidderTab);
+    QApplication::processEvents();
+    EXPECT_EQ(form->PageControl->currentWidget(), form->GeneralTab) << "a refused value keeps the tab";
+    EXPECT_TRUE(auctions->FieldByName(QStringLiteral("SpAuctionPravo_ID")).IsNull());
+    ASSERT_EQ(Warnings.size(), 1) << Warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Warnings[0].startsWith(QStringLiteral("У Вас нет прав на выполненение операции."))) << Warnings[0].toStdString();
+    Warnings.clear();
+    EXPECT_FALSE(form->PurposeAllowed(1, true));
+    EXPECT_EQ(Warnings.size(), 1) << "the book's choice is asked the same way";
+    EXPECT_TRUE(form->PurposeAllowed(2, false));
+
+    PickPurpose(*form, 2);
+    auctions->FieldByName(QStringLiteral("Dat")).SetAsDateTime(TDateTime(Day(2026, 7, 1)));
+    form->PageControl->setCurrentWidget(form->BidderTab);
+    QApplication::processEvents();
+    EXPECT_EQ(form->PageControl->currentWidget(), form->BidderTab);
+    EXPECT_EQ(auctions->State(), db::dsBrowse) << "posted on leaving the tab";
+    const int added = auctions->FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_EQ(auctions->FieldByName(QStringLiteral("SpAuctionPravo_ID")).AsInteger(), 2);
+    EXPECT_FALSE(form->StartSumDBEdit->ReadOnly()) << "a sale is hers";
+    messages.Texts.clear();
+    ASSERT_TRUE(FCard->Save()) << (messages.Texts + Errors + Warnings).join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select Key_ID || ':' || SpAuctionPravo_ID from Auction where ID = " + std::to_string(added)), "125:2");
+    Sql("delete from Auction where ID = " + std::to_string(added) + "; select 1");
+
+    // the store room's sale
+    Open(126, 2);
+    form = AuctionsPage(FCard.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(13880))));
+    EXPECT_FALSE(form->StartSumDBEdit->ReadOnly());
+    EXPECT_TRUE(form->PravoSprBtn->isEnabled());
+    EXPECT_TRUE(form->DelBtn->isEnabled());
+    FCard.reset();
+}
+
+// Leaving a tab posts what was typed on it, the bidders before their auction; a refused post keeps the tab.
+TEST_F(KoefPeriodTest, ATabChangePostsThePendingEditsAndARefusedPostKeepsTheTab)
+{
+    client::ClearDockForms();
+    client::RegisterDockForms();
+    MessageLog messages;
+    Open(125, 2);
+    client::leases::T_AuctionFrm* form = AuctionsPage(FCard.get());
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* auctions = form->CDS_;
+    // an auction without its purpose: the rows' rule refuses it and the tab stays
+    ASSERT_TRUE(form->AddRow());
+    Rules.clear();
+    form->PageControl->setCurrentWidget(form->DocTab);
+    QApplication::processEvents();
+    EXPECT_EQ(form->PageControl->currentWidget(), form->GeneralTab);
+    EXPECT_EQ(auctions->State(), db::dsInsert);
+    EXPECT_TRUE(Rules.join(QLatin1Char('|')).contains(QStringLiteral("Цель аукциона обязательно должна быть указана!")))
+        << Rules.join(QLatin1Char('|')).toStdString();
+    auctions->Cancel();
+
+    // a changed auction goes with the tab change
+    ASSERT_TRUE(auctions->Locate(QStringLiteral("ID"), Variant(int32_t(13100))));
+    auctions->Edit();
+    auctions->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("Повторный аукцион"));
+    form->PageControl->setCurrentWidget(form->BidderTab);
+    QApplication::processEvents();
+    EXPECT_EQ(form->PageControl->currentWidget(), form->BidderTab);
+    EXPECT_EQ(auctions->State(), db::dsBrowse);
+
+    // a bidder dated after its auction is refused: back on its tab; a bidder in order goes
+    ASSERT_TRUE(form->AddBidder());
+    db::TDataSet* bidder = form->BidderCDS;
+    bidder->FieldByName(QStringLiteral("Bidder_ID")).SetAsInteger(300);
+    bidder->FieldByName(QStringLiteral("BidderName")).SetAsString(QStringLiteral("Участник"));
+    bidder->FieldByName(QStringLiteral("RequestDat")).SetAsDateTime(TDateTime(Day(2026, 4, 1)));
+    Rules.clear();
+    form->PageControl->setCurrentWidget(form->GeneralTab);
+    QApplication::processEvents();
+    EXPECT_EQ(form->PageControl->currentWidget(), form->BidderTab);
+    EXPECT_EQ(bidder->State(), db::dsInsert);
+    EXPECT_TRUE(Rules.join(QLatin1Char('|')).contains(QStringLiteral("позже даты проведения аукциона")))
+        << Rules.join(QLatin1Char('|')).toStdString();
+    bidder->FieldByName(QStringLiteral("RequestDat")).SetAsDateTime(TDateTime(Day(2026, 2, 10)));
+    form->PageControl->setCurrentWidget(form->GeneralTab);
+    QApplication::processEvents();
+    EXPECT_EQ(form->PageControl->currentWidget(), form->GeneralTab);
+    EXPECT_EQ(bidder->State(), db::dsBrowse);
     FCard.reset();
 }

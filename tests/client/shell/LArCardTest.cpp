@@ -14,6 +14,7 @@
 #include "client/leases/LArCardForm.h"
 #include "client/leases/LArDetailForms.h"
 #include "client/leases/LandOperations.h"
+#include "client/services/core/Constants.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
@@ -1304,4 +1305,105 @@ TEST_F(LArCardTest, ASubTenantsLandIsTheSinglePlotAtOnceOrAChosenOneAndIsSavedWi
     }
     Sql("delete from LSubAr where ArSubj_ID = 990541; delete from ArSubj where ID = 990541; "
         "delete from ArObj where ID = 990542; select 1");
+}
+
+// A land contract copied takes the planned sums of the one it copies, on new keys of its own, unless the
+// program's constant AddAsPlanAPInLArenda says "N".
+TEST_F(LArCardTest, ACopyTakesThePlannedSumsOfTheContractItCopiesUnlessTheProgramSaysNo)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    for (const char* take : {"Y", "N"}) {
+        Sql("delete from Const where WorkName = 'AddAsPlanAPInLArenda'; insert into Const (ID, WorkName, Val) values "
+            "((select coalesce(max(ID), 0) + 1 from Const), 'AddAsPlanAPInLArenda', '"
+            + std::string(take) + "'); select 1");
+        client::services::ClearConstCache();
+        ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 4)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        db::TDataSet* sums = card.DetailDataSet(QStringLiteral("ArSum"));
+        const int rows = sums && sums->Active() ? sums->RecordCount() : 0;
+        if (take == std::string("Y")) {
+            ASSERT_EQ(rows, 1) << take;
+            EXPECT_NE(sums->FieldByName(QStringLiteral("ID")).AsInteger(), 0);
+            EXPECT_EQ(
+                Sql("select count(*) from LArSum where ID = " + sums->FieldByName(QStringLiteral("ID")).AsString().toStdString()),
+                "0")
+                << "a row of its own";
+        } else
+            EXPECT_EQ(rows, 0) << take;
+        card.CancelUpdatesCDS();
+    }
+    Sql("delete from Const where WorkName = 'AddAsPlanAPInLArenda'; select 1");
+    client::services::ClearConstCache();
+}
+
+// A land contract sent to the outside document system: a save that changes a value the system was given
+// offers to send it again, and "Да" sends it; a save that changes nothing it was given asks nothing.
+TEST_F(LArCardTest, ASaveThatChangesTheValuesTheDocumentSystemWasGivenOffersToSendThemAgain)
+{
+    const QString guid = QStringLiteral("{0B5D4C1E-7A2F-4E0B-9C3D-2F1A5B6C7D8E}");
+    Sql("update LArenda set QADE_ID = '" + guid.toStdString() + "' where ID = 700000001; select 1");
+    std::vector<int> sent;
+    client::services::SetZEREVUpdateProc([&](int AID, int) {
+        sent.push_back(AID);
+        return guid.mid(1, guid.size() - 2);
+    });
+    TMain main(*FDM);
+    client::services::TCheckSettings& settings = client::services::CheckSettings(); // the main window read them
+    const QString oldDir = settings.ZEREVExchangeDirectory;
+    settings.ZEREVExchangeDirectory = QStringLiteral("/tmp");
+    MessageLog messages; // "Да" to the question
+    const QString question = QStringLiteral("Изменены переданные в VADAZ данные!\r\nОтправить новые данные в VADAZ?");
+    const struct {
+        const char* Field;
+        const char* Value;
+        bool Asked;
+    } cases[] = {{"Descript", "Для размещения торгового павильона", true}, {"Prim", "Пересмотр арендной платы", false}};
+    for (const auto& c : cases) {
+        TMainReestrPage* page = LandList(main, 700000001);
+        ASSERT_NE(page, nullptr);
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        ASSERT_NE(card.CDS->FindField(QStringLiteral("QADE_ID")), nullptr);
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("QADE_ID")).AsString(), guid);
+        card.CDS->Edit();
+        card.CDS->FieldByName(QString::fromLatin1(c.Field)).SetAsString(QString::fromUtf8(c.Value));
+        messages.Texts.clear();
+        sent.clear();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(messages.Texts.contains(question), c.Asked)
+            << c.Field << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(sent, c.Asked ? std::vector<int> {700000001} : std::vector<int> {}) << c.Field;
+    }
+    client::services::SetZEREVUpdateProc({});
+    settings.ZEREVExchangeDirectory = oldDir;
+}
+
+// The document system's menu: its card opens only for a contract sent to it, and a refused synchronisation
+// is told to the user instead of leaving the menu.
+TEST_F(LArCardTest, TheDocumentSystemsCardNeedsASentContractAndARefusedSyncIsTold)
+{
+    TMain main(*FDM);
+    client::services::TCheckSettings& settings = client::services::CheckSettings();
+    const QString oldDir = settings.ZEREVExchangeDirectory;
+    settings.ZEREVExchangeDirectory = QStringLiteral("/tmp");
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    card.show();
+    card.RefreshOperationMenu();
+    EXPECT_FALSE(card.OpenCardItem->isEnabled()) << "never sent";
+    EXPECT_TRUE(card.SyncItem->isEnabled());
+    EXPECT_NO_THROW(card.SyncItem->trigger());
+    EXPECT_TRUE(messages.Texts.contains(
+        QStringLiteral("Для отправки документа в VADAZ необходимо предварительно произвести выгрузку документа!")))
+        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    settings.ZEREVExchangeDirectory = oldDir;
 }
