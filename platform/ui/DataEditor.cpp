@@ -47,12 +47,15 @@ void TOrmelDataEditor::EnsureInner()
         FInnerField = nullptr;
         return;
     }
-    // a memo or a picture is made alike whatever its field: the one widget stays for any field of its kind
-    const bool madeAlike = Kind() == TValueKind::vkMemo || Kind() == TValueKind::vkBlob;
-    if (FInner && madeAlike && (FKindFixed ? Kind() : ValueKindOf(*Field())) == Kind()) {
-        FInnerField = Field();
-        UpdateReadOnly();
-        return;
+    // a widget made alike for the new field stays (a memo whatever its field, a line of the same size or
+    // decimals): making it again cost every editor of a card a second widget as its dataset opened
+    if (FInner && (FKindFixed ? Kind() : ValueKindOf(*Field())) == Kind()) {
+        const std::optional<QString> setup = Factory().WidgetSetup(Field());
+        if (setup && FInnerSetup && *setup == *FInnerSetup) {
+            FInnerField = Field();
+            UpdateReadOnly();
+            return;
+        }
     }
     bool hadFocus = false;
     if (QWidget* old = std::exchange(FInner, nullptr)) {
@@ -67,6 +70,7 @@ void TOrmelDataEditor::EnsureInner()
         FKind = Field() ? ValueKindOf(*Field()) : TValueKind::vkText;
     FInnerField = Field();
     FInner = Factory().CreateWidget(this, Field());
+    FInnerSetup = Factory().WidgetSetup(Field());
     layout()->addWidget(FInner);
     // as tall as its widget: a line stays a line, a memo may grow
     setSizePolicy(QSizePolicy::Preferred, FInner->sizePolicy().verticalPolicy());

@@ -87,6 +87,8 @@ public:
         QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, w, [f = std::move(f)] { f(); });
     }
 
+    std::optional<QString> WidgetSetup(const TField*) const override { return QString(); }
+
 protected:
     virtual void Setup(QLineEdit*, const TField*) const { }
     virtual Variant Parse(const QString& t) const = 0;
@@ -98,13 +100,18 @@ public:
     TValueKind Kind() const override { return TValueKind::vkText; }
     QString DisplayText(const TField*, const Variant& v) const override { return v.AsString(); }
     bool ShowsOwnText() const override { return true; }
+    std::optional<QString> WidgetSetup(const TField* f) const override { return QString::number(MaxLength(f)); }
 
 protected:
     void Setup(QLineEdit* e, const TField* f) const override
     {
-        // a size counts characters only for text; a number's size is its decimals and would cut its text
-        if (f && f->Size() > 0 && VarTypeOf(f->DataType()) == VarType::String)
-            e->setMaxLength(f->Size());
+        if (const int n = MaxLength(f); n > 0)
+            e->setMaxLength(n);
+    }
+    // a size counts characters only for text; a number's size is its decimals and would cut its text
+    static int MaxLength(const TField* f)
+    {
+        return f && f->Size() > 0 && VarTypeOf(f->DataType()) == VarType::String ? f->Size() : 0;
     }
     Variant Parse(const QString& t) const override { return Variant(t); }
 };
@@ -154,12 +161,17 @@ public:
             return db::FormatFloat(f->DisplayFormat(), Exact(v));
         return Exact(v).ToString(QLatin1Char(','));
     }
+    std::optional<QString> WidgetSetup(const TField* f) const override { return QString::number(Scale(f)); }
 
 protected:
+    int Scale(const TField* f) const
+    {
+        return FCurrency ? 4 : f && f->DataType() != TFieldType::ftFloat && f->Size() > 0 ? f->Size() : -1;
+    }
     void Setup(QLineEdit* e, const TField* f) const override
     {
         // digits, one comma or point, at most the field's decimals
-        const int scale = FCurrency ? 4 : f && f->DataType() != TFieldType::ftFloat && f->Size() > 0 ? f->Size() : -1;
+        const int scale = Scale(f);
         const QString frac = scale < 0 ? QStringLiteral("\\d*") : QStringLiteral("\\d{0,%1}").arg(scale);
         const QString pattern = scale == 0 ? QStringLiteral("-?\\d*") : QStringLiteral("-?\\d*([.,]%1)?").arg(frac);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
@@ -244,6 +256,10 @@ public:
         c->setProperty("ormelYN", AField && VarTypeOf(AField->DataType()) == VarType::String);
         return c;
     }
+    std::optional<QString> WidgetSetup(const TField* AField) const override
+    {
+        return AField && VarTypeOf(AField->DataType()) == VarType::String ? QStringLiteral("YN") : QString();
+    }
     Variant WidgetValue(const QWidget* w) const override
     {
         auto* c = static_cast<const QCheckBox*>(w);
@@ -316,6 +332,7 @@ class TMemoFactory : public TValueKindFactory {
 public:
     TValueKind Kind() const override { return TValueKind::vkMemo; }
     QWidget* CreateWidget(QWidget* AParent, const TField*) const override { return new QPlainTextEdit(AParent); }
+    std::optional<QString> WidgetSetup(const TField*) const override { return QString(); }
     Variant WidgetValue(const QWidget* w) const override
     {
         const QString t = static_cast<const QPlainTextEdit*>(w)->toPlainText();
@@ -354,6 +371,7 @@ public:
 class TBlobFactory : public TValueKindFactory {
 public:
     TValueKind Kind() const override { return TValueKind::vkBlob; }
+    std::optional<QString> WidgetSetup(const TField*) const override { return QString(); }
     QWidget* CreateWidget(QWidget* AParent, const TField*) const override
     {
         auto* l = new QLabel(AParent);
