@@ -30,6 +30,20 @@ int ColumnOf(const TDataSetProxy& p, const QString& name)
 }
 } // namespace
 
+THeaderSizing::THeaderSizing(QHeaderView& AHeader)
+    : FHeader(AHeader)
+    , FUpdates(AHeader.updatesEnabled())
+{
+    if (FUpdates)
+        FHeader.setUpdatesEnabled(false);
+}
+
+THeaderSizing::~THeaderSizing()
+{
+    if (FUpdates)
+        FHeader.setUpdatesEnabled(true);
+}
+
 const TColumnLayout* TGridLayout::Find(const QString& AFieldName) const
 {
     for (const TColumnLayout& c : Columns)
@@ -78,6 +92,7 @@ void ColumnState::ApplyColumns(const TGridLayout& ALayout, QHeaderView& AHeader,
     std::erase_if(order, [&](int c) { return c >= 0 && c < count && stored[size_t(c)] != nullptr; });
     for (const auto& [visual, c] : known)
         order.insert(order.begin() + std::clamp(visual, 0, static_cast<int>(order.size())), c);
+    const THeaderSizing sizing(AHeader);
     for (int v = 0; v < count; ++v)
         AHeader.moveSection(AHeader.visualIndex(order[size_t(v)]), v);
     for (int c = 0; c < count; ++c)

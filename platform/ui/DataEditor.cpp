@@ -47,15 +47,12 @@ void TOrmelDataEditor::EnsureInner()
         FInnerField = nullptr;
         return;
     }
-    // a widget made alike for the new field stays (a memo whatever its field, a line of the same size or
-    // decimals): making it again cost every editor of a card a second widget as its dataset opened
-    if (FInner && (FKindFixed ? Kind() : ValueKindOf(*Field())) == Kind()) {
-        const std::optional<QString> setup = Factory().WidgetSetup(Field());
-        if (setup && FInnerSetup && *setup == *FInnerSetup) {
-            FInnerField = Field();
-            UpdateReadOnly();
-            return;
-        }
+    // a widget of the kind set up for the new field where its kind can (a memo whatever its field, a line's
+    // length): making it again cost every editor of a card a second widget as its dataset opened
+    if (FInner && (FKindFixed ? Kind() : ValueKindOf(*Field())) == Kind() && Factory().SetUpFor(FInner, Field())) {
+        FInnerField = Field();
+        UpdateReadOnly();
+        return;
     }
     bool hadFocus = false;
     if (QWidget* old = std::exchange(FInner, nullptr)) {
@@ -70,7 +67,6 @@ void TOrmelDataEditor::EnsureInner()
         FKind = Field() ? ValueKindOf(*Field()) : TValueKind::vkText;
     FInnerField = Field();
     FInner = Factory().CreateWidget(this, Field());
-    FInnerSetup = Factory().WidgetSetup(Field());
     layout()->addWidget(FInner);
     // as tall as its widget: a line stays a line, a memo may grow
     setSizePolicy(QSizePolicy::Preferred, FInner->sizePolicy().verticalPolicy());

@@ -59,7 +59,6 @@ private:
     std::optional<TValueKind> FKind;
     QWidget* FInner = nullptr;
     db::TField* FInnerField = nullptr;
-    std::optional<QString> FInnerSetup; // what of its field the widget was made with
     bool FKindFixed;
     bool FReadOnly = false, FShowing = false, FStartingEdit = false;
 };

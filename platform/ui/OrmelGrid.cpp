@@ -106,6 +106,7 @@ void SizeColumnsByFields(QHeaderView& AHeader, const TDataSetModel& AModel)
     };
     for (int c = 0; c < count; ++c)
         sizes[size_t(c)] = stretched(c) ? -1 : AHeader.sectionSize(c);
+    const THeaderSizing sizing(AHeader);
     for (int c = 0; c < count; ++c) {
         const db::TField* f = AModel.Field(c);
         if (!f || (sizes[size_t(c)] < 0 ? AHeader.sectionSize(c) : sizes[size_t(c)]) != AHeader.defaultSectionSize())

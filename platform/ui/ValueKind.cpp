@@ -87,10 +87,12 @@ public:
         QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, w, [f = std::move(f)] { f(); });
     }
 
-    std::optional<QString> WidgetSetup(const TField*) const override { return QString(); }
+    bool SetUpFor(QWidget* w, const TField* f) const override { return Refit(static_cast<QLineEdit*>(w), f); }
 
 protected:
     virtual void Setup(QLineEdit*, const TField*) const { }
+    // what Setup did for the field the line was made for, done for this one
+    virtual bool Refit(QLineEdit*, const TField*) const { return true; }
     virtual Variant Parse(const QString& t) const = 0;
     virtual QString EditText(const Variant& v) const { return v.AsString(); }
 };
@@ -100,13 +102,18 @@ public:
     TValueKind Kind() const override { return TValueKind::vkText; }
     QString DisplayText(const TField*, const Variant& v) const override { return v.AsString(); }
     bool ShowsOwnText() const override { return true; }
-    std::optional<QString> WidgetSetup(const TField* f) const override { return QString::number(MaxLength(f)); }
 
 protected:
     void Setup(QLineEdit* e, const TField* f) const override
     {
         if (const int n = MaxLength(f); n > 0)
             e->setMaxLength(n);
+    }
+    bool Refit(QLineEdit* e, const TField* f) const override
+    {
+        const int n = MaxLength(f);
+        e->setMaxLength(n > 0 ? n : 32767); // a line's own limit
+        return true;
     }
     // a size counts characters only for text; a number's size is its decimals and would cut its text
     static int MaxLength(const TField* f)
@@ -161,7 +168,6 @@ public:
             return db::FormatFloat(f->DisplayFormat(), Exact(v));
         return Exact(v).ToString(QLatin1Char(','));
     }
-    std::optional<QString> WidgetSetup(const TField* f) const override { return QString::number(Scale(f)); }
 
 protected:
     int Scale(const TField* f) const
@@ -172,11 +178,14 @@ protected:
     {
         // digits, one comma or point, at most the field's decimals
         const int scale = Scale(f);
+        e->setProperty("ormelScale", scale);
         const QString frac = scale < 0 ? QStringLiteral("\\d*") : QStringLiteral("\\d{0,%1}").arg(scale);
         const QString pattern = scale == 0 ? QStringLiteral("-?\\d*") : QStringLiteral("-?\\d*([.,]%1)?").arg(frac);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
         e->setAlignment(Qt::AlignRight);
     }
+    // the validator may be an editor's own: the line stays only for as many decimals
+    bool Refit(QLineEdit* e, const TField* f) const override { return e->property("ormelScale").toInt() == Scale(f); }
     Variant Parse(const QString& t) const override
     {
         Decimal d;
@@ -256,9 +265,10 @@ public:
         c->setProperty("ormelYN", AField && VarTypeOf(AField->DataType()) == VarType::String);
         return c;
     }
-    std::optional<QString> WidgetSetup(const TField* AField) const override
+    bool SetUpFor(QWidget* w, const TField* AField) const override
     {
-        return AField && VarTypeOf(AField->DataType()) == VarType::String ? QStringLiteral("YN") : QString();
+        w->setProperty("ormelYN", AField && VarTypeOf(AField->DataType()) == VarType::String);
+        return true;
     }
     Variant WidgetValue(const QWidget* w) const override
     {
@@ -332,7 +342,7 @@ class TMemoFactory : public TValueKindFactory {
 public:
     TValueKind Kind() const override { return TValueKind::vkMemo; }
     QWidget* CreateWidget(QWidget* AParent, const TField*) const override { return new QPlainTextEdit(AParent); }
-    std::optional<QString> WidgetSetup(const TField*) const override { return QString(); }
+    bool SetUpFor(QWidget*, const TField*) const override { return true; }
     Variant WidgetValue(const QWidget* w) const override
     {
         const QString t = static_cast<const QPlainTextEdit*>(w)->toPlainText();
@@ -371,7 +381,7 @@ public:
 class TBlobFactory : public TValueKindFactory {
 public:
     TValueKind Kind() const override { return TValueKind::vkBlob; }
-    std::optional<QString> WidgetSetup(const TField*) const override { return QString(); }
+    bool SetUpFor(QWidget*, const TField*) const override { return true; }
     QWidget* CreateWidget(QWidget* AParent, const TField*) const override
     {
         auto* l = new QLabel(AParent);

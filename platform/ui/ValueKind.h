@@ -7,7 +7,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QWidget;
 
@@ -28,9 +27,9 @@ public:
     virtual TValueKind Kind() const = 0;
     // The widget, set up for the field (size, decimals, list of a lookup); AField may be none.
     virtual QWidget* CreateWidget(QWidget* AParent, const db::TField* AField) const = 0;
-    // What of the field the widget is made with: a widget made for a field of the same setup is the one
-    // CreateWidget would make for this one, so an editor keeps it. None: made anew for every field.
-    virtual std::optional<QString> WidgetSetup(const db::TField*) const { return std::nullopt; }
+    // Sets up a widget it made for another field as CreateWidget would make it for this one, so that an editor
+    // keeps its widget; false where the widget must be made anew.
+    virtual bool SetUpFor(QWidget*, const db::TField*) const { return false; }
     // Null when the widget is empty. Raises EOrmelError with the field's message for text that is
     // not a value of the kind.
     virtual Variant WidgetValue(const QWidget* AWidget) const = 0;

@@ -316,8 +316,8 @@ TEST_F(DataEditorTest, AnEditorWhoseFieldGoesKeepsItsWidgetEmptyUntilTheNextFiel
 
 TEST_F(DataEditorTest, AnEditorKeepsItsWidgetForAFieldItWouldBeMadeAlikeForAndMakesANewOneOtherwise)
 {
-    // a card's datasets open with new fields: a widget made alike for the new one stays, one that differs in
-    // what the field sets up (a text's length, a number's decimals, a flag's letters) is made again
+    // a card's datasets open with new fields: the widget stays, set up for the new field (a text's length, a
+    // flag's letters), except a number's for other decimals, whose validator may be its editor's own
     struct TCase {
         const char* Name;
         TFieldType FirstType;
@@ -330,13 +330,13 @@ TEST_F(DataEditorTest, AnEditorKeepsItsWidgetForAFieldItWouldBeMadeAlikeForAndMa
     };
     const TCase cases[] = {
         {"text of one length", TFieldType::ftString, 20, TFieldType::ftString, 20, true, "Гараж", "Гараж"},
-        {"text made longer", TFieldType::ftString, 5, TFieldType::ftString, 20, false, "Гаражный бокс", "Гаражный бокс"},
-        {"text made shorter", TFieldType::ftString, 20, TFieldType::ftString, 5, false, nullptr, nullptr},
+        {"text made longer", TFieldType::ftString, 5, TFieldType::ftString, 20, true, "Гаражный бокс", "Гаражный бокс"},
+        {"text made shorter", TFieldType::ftString, 20, TFieldType::ftString, 5, true, "Гаражный бокс", "Гараж"},
         {"number of two decimals", TFieldType::ftBCD, 2, TFieldType::ftBCD, 2, true, "12,5", "12,5"},
         {"number with more decimals", TFieldType::ftBCD, 2, TFieldType::ftBCD, 4, false, "1,2345", "1,2345"},
         {"integer", TFieldType::ftInteger, 0, TFieldType::ftInteger, 0, true, "42", "42"},
         {"date", TFieldType::ftDate, 0, TFieldType::ftDate, 0, true, nullptr, nullptr},
-        {"flag to a letter flag", TFieldType::ftBoolean, 0, TFieldType::ftString, 1, false, nullptr, nullptr},
+        {"flag to a letter flag", TFieldType::ftBoolean, 0, TFieldType::ftString, 1, true, nullptr, nullptr},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
