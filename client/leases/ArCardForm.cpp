@@ -1355,6 +1355,47 @@ void TArCardFrm::AssignmentRightsWizardItemClick()
     services::OpenServiceWindow(QStringLiteral("TAssignmentRightsWizardFrm"), {{"Contract", CDS}, {"Subjects", subjects}});
 }
 
+namespace {
+
+// The buttons, actions and other widgets of the given names below a card, the first of each as findChild finds it
+// (a parent's own children before their children's), in one walk: with its pages built a card holds thousands of
+// objects, and a search per name and kind walked all of them for every name the card lacks.
+struct TNamedControls {
+    QHash<QString, QObject*> Buttons, Actions, Widgets;
+};
+
+void CollectNamedControls(const QObject& AParent, const QHash<QString, bool>& ANames, TNamedControls& AOut)
+{
+    const QObjectList& children = AParent.children();
+    for (QObject* c : children) {
+        const QString name = c->objectName();
+        if (name.isEmpty() || !ANames.contains(name))
+            continue;
+        // the first of each kind under a name stays
+        const auto keep = [&](QHash<QString, QObject*>& AOf) {
+            if (!AOf.contains(name))
+                AOf.insert(name, c);
+        };
+        if (qobject_cast<QPushButton*>(c))
+            keep(AOut.Buttons);
+        if (qobject_cast<QAction*>(c))
+            keep(AOut.Actions);
+        if (c->isWidgetType())
+            keep(AOut.Widgets);
+    }
+    for (QObject* c : children)
+        CollectNamedControls(*c, ANames, AOut);
+}
+
+TNamedControls FindNamedControls(const QObject& AParent, const QHash<QString, bool>& ANames)
+{
+    TNamedControls r;
+    CollectNamedControls(AParent, ANames, r);
+    return r;
+}
+
+} // namespace
+
 void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
 {
     CheckCardLock();
@@ -1393,13 +1434,14 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
     for (auto it = FStates.Editable.constBegin(); it != FStates.Editable.constEnd(); ++it)
         if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(Built().Find(it.key())))
             e->SetReadOnly(!it.value());
+    const TNamedControls controls = FindNamedControls(*this, FStates.Enabled);
     for (auto it = FStates.Enabled.constBegin(); it != FStates.Enabled.constEnd(); ++it) {
-        if (auto* b = findChild<QPushButton*>(it.key()))
-            b->setEnabled(it.value());
-        else if (auto* a = findChild<QAction*>(it.key()))
-            a->setEnabled(it.value());
-        else if (auto* w = findChild<QWidget*>(it.key()))
-            w->setEnabled(it.value()); // a check box that follows the edit flag
+        if (QObject* b = controls.Buttons.value(it.key()))
+            static_cast<QPushButton*>(b)->setEnabled(it.value());
+        else if (QObject* a = controls.Actions.value(it.key()))
+            static_cast<QAction*>(a)->setEnabled(it.value());
+        else if (QObject* w = controls.Widgets.value(it.key()))
+            static_cast<QWidget*>(w)->setEnabled(it.value()); // a check box that follows the edit flag
     }
     const std::pair<QAction*, QPushButton*> follow[]
         = {{ActionEdit, EditBtn}, {ActionAdd, AddBtn}, {ActionAddAs, AddAsBtn}, {ActionPrint, PrintBtn}, {ActionSave, SaveBtn}};

@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 
 #include <QDataStream>
+#include <QHash>
 #include <QHeaderView>
 #include <QIODevice>
 #include <algorithm>
@@ -28,6 +29,20 @@ int ColumnOf(const TDataSetProxy& p, const QString& name)
     throw EOrmelError(QStringLiteral("Неверный формат настроек таблицы"));
 }
 } // namespace
+
+THeaderSizing::THeaderSizing(QHeaderView& AHeader)
+    : FHeader(AHeader)
+    , FUpdates(AHeader.updatesEnabled())
+{
+    if (FUpdates)
+        FHeader.setUpdatesEnabled(false);
+}
+
+THeaderSizing::~THeaderSizing()
+{
+    if (FUpdates)
+        FHeader.setUpdatesEnabled(true);
+}
 
 const TColumnLayout* TGridLayout::Find(const QString& AFieldName) const
 {
@@ -55,22 +70,33 @@ TGridLayout ColumnState::CaptureColumns(const QHeaderView& AHeader, const QAbstr
 void ColumnState::ApplyColumns(const TGridLayout& ALayout, QHeaderView& AHeader, const QAbstractItemModel& AModel)
 {
     const int count = AModel.columnCount();
+    // each column's stored layout, found through the names once: a search per column was quadratic in a grid's
+    // columns, and a card's grids are laid out again at each read
+    QHash<QString, const TColumnLayout*> byName;
+    byName.reserve(qsizetype(ALayout.Columns.size()));
+    for (const TColumnLayout& l : ALayout.Columns)
+        if (const QString key = l.FieldName.toCaseFolded(); !byName.contains(key))
+            byName.insert(key, &l);
+    std::vector<const TColumnLayout*> stored(size_t(count), nullptr);
+    for (int c = 0; c < count; ++c)
+        stored[size_t(c)] = byName.value(FieldNameOf(AModel, c).toCaseFolded(), nullptr);
     // order: the known columns at their stored places, the others where the design put them
     std::vector<int> order;
     for (int v = 0; v < count; ++v)
         order.push_back(AHeader.logicalIndex(v));
     std::vector<std::pair<int, int>> known; // stored visual index, logical column
     for (int c = 0; c < count; ++c)
-        if (const TColumnLayout* s = ALayout.Find(FieldNameOf(AModel, c)))
+        if (const TColumnLayout* s = stored[size_t(c)])
             known.emplace_back(s->VisualIndex, c);
     std::sort(known.begin(), known.end());
-    std::erase_if(order, [&](int c) { return std::any_of(known.begin(), known.end(), [c](auto& k) { return k.second == c; }); });
+    std::erase_if(order, [&](int c) { return c >= 0 && c < count && stored[size_t(c)] != nullptr; });
     for (const auto& [visual, c] : known)
         order.insert(order.begin() + std::clamp(visual, 0, static_cast<int>(order.size())), c);
+    const THeaderSizing sizing(AHeader);
     for (int v = 0; v < count; ++v)
         AHeader.moveSection(AHeader.visualIndex(order[size_t(v)]), v);
     for (int c = 0; c < count; ++c)
-        if (const TColumnLayout* s = ALayout.Find(FieldNameOf(AModel, c))) {
+        if (const TColumnLayout* s = stored[size_t(c)]) {
             if (s->Width > 0)
                 AHeader.resizeSection(c, s->Width);
             AHeader.setSectionHidden(c, s->Hidden);

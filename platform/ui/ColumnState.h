@@ -39,6 +39,20 @@ struct TGridLayout {
     const TColumnLayout* Find(const QString& AFieldName) const;
 };
 
+// Sections resized in a row without the header painting: a header that paints places every section anew
+// after each resize, which made sizing a grid's columns quadratic in their number. It repaints once after.
+class THeaderSizing {
+public:
+    explicit THeaderSizing(QHeaderView& AHeader);
+    ~THeaderSizing();
+    THeaderSizing(const THeaderSizing&) = delete;
+    THeaderSizing& operator=(const THeaderSizing&) = delete;
+
+private:
+    QHeaderView& FHeader;
+    bool FUpdates;
+};
+
 namespace ColumnState {
 // Order, widths and visibility only, for views without sorting, grouping or summaries (tree lists).
 TGridLayout CaptureColumns(const QHeaderView& AHeader, const QAbstractItemModel& AModel, int ALayoutVersion);

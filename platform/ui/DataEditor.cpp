@@ -47,9 +47,9 @@ void TOrmelDataEditor::EnsureInner()
         FInnerField = nullptr;
         return;
     }
-    // a memo or a picture is made alike whatever its field: the one widget stays for any field of its kind
-    const bool madeAlike = Kind() == TValueKind::vkMemo || Kind() == TValueKind::vkBlob;
-    if (FInner && madeAlike && (FKindFixed ? Kind() : ValueKindOf(*Field())) == Kind()) {
+    // a widget of the kind set up for the new field where its kind can (a memo whatever its field, a line's
+    // length): making it again cost every editor of a card a second widget as its dataset opened
+    if (FInner && (FKindFixed ? Kind() : ValueKindOf(*Field())) == Kind() && Factory().SetUpFor(FInner, Field())) {
         FInnerField = Field();
         UpdateReadOnly();
         return;

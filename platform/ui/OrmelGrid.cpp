@@ -96,9 +96,20 @@ TOrmelGridDBTableView::TOrmelGridDBTableView(QWidget* AParent)
 void SizeColumnsByFields(QHeaderView& AHeader, const TDataSetModel& AModel)
 {
     const QFontMetrics& fm = AHeader.fontMetrics();
-    for (int c = 0; c < AModel.columnCount() && c < AHeader.count(); ++c) {
+    const int count = std::min(AModel.columnCount(), AHeader.count());
+    // the sizes read before any is set: after each resize the header lays out all its sections again to answer
+    // the next question, which made sizing a grid quadratic in its columns. A stretched section follows the
+    // others and is read in its turn.
+    std::vector<int> sizes(size_t(std::max(count, 0)));
+    const auto stretched = [&](int c) {
+        return AHeader.sectionResizeMode(c) == QHeaderView::Stretch || (AHeader.stretchLastSection() && c == AHeader.count() - 1);
+    };
+    for (int c = 0; c < count; ++c)
+        sizes[size_t(c)] = stretched(c) ? -1 : AHeader.sectionSize(c);
+    const THeaderSizing sizing(AHeader);
+    for (int c = 0; c < count; ++c) {
         const db::TField* f = AModel.Field(c);
-        if (!f || AHeader.sectionSize(c) != AHeader.defaultSectionSize())
+        if (!f || (sizes[size_t(c)] < 0 ? AHeader.sectionSize(c) : sizes[size_t(c)]) != AHeader.defaultSectionSize())
             continue;
         const int text = fm.averageCharWidth() * std::clamp(f->DisplayWidth(), 4, 40) + 12;
         const int caption = fm.horizontalAdvance(AModel.headerData(c, Qt::Horizontal).toString()) + 20;
@@ -155,7 +166,12 @@ void TOrmelGridDBTableView::currentChanged(const QModelIndex& ACurrent, const QM
 
 TOrmelGridDBTableView::~TOrmelGridDBTableView()
 {
-    setModel(nullptr);
+    // The models go first, proxy then source: the view and its header turn to Qt's empty model as theirs is
+    // destroyed. setModel(nullptr) did the same through some thirty disconnects by signature, more than the rest
+    // of a grid's closing.
+    FModel->OnCursorMoved = nullptr;
+    FProxy.reset();
+    FModel.reset();
 }
 
 void TOrmelGridDBTableView::SetDataSet(db::TDataSet* ADataSet)

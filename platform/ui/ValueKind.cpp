@@ -87,8 +87,12 @@ public:
         QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, w, [f = std::move(f)] { f(); });
     }
 
+    bool SetUpFor(QWidget* w, const TField* f) const override { return Refit(static_cast<QLineEdit*>(w), f); }
+
 protected:
     virtual void Setup(QLineEdit*, const TField*) const { }
+    // what Setup did for the field the line was made for, done for this one
+    virtual bool Refit(QLineEdit*, const TField*) const { return true; }
     virtual Variant Parse(const QString& t) const = 0;
     virtual QString EditText(const Variant& v) const { return v.AsString(); }
 };
@@ -102,9 +106,19 @@ public:
 protected:
     void Setup(QLineEdit* e, const TField* f) const override
     {
-        // a size counts characters only for text; a number's size is its decimals and would cut its text
-        if (f && f->Size() > 0 && VarTypeOf(f->DataType()) == VarType::String)
-            e->setMaxLength(f->Size());
+        if (const int n = MaxLength(f); n > 0)
+            e->setMaxLength(n);
+    }
+    bool Refit(QLineEdit* e, const TField* f) const override
+    {
+        const int n = MaxLength(f);
+        e->setMaxLength(n > 0 ? n : 32767); // a line's own limit
+        return true;
+    }
+    // a size counts characters only for text; a number's size is its decimals and would cut its text
+    static int MaxLength(const TField* f)
+    {
+        return f && f->Size() > 0 && VarTypeOf(f->DataType()) == VarType::String ? f->Size() : 0;
     }
     Variant Parse(const QString& t) const override { return Variant(t); }
 };
@@ -156,15 +170,22 @@ public:
     }
 
 protected:
+    int Scale(const TField* f) const
+    {
+        return FCurrency ? 4 : f && f->DataType() != TFieldType::ftFloat && f->Size() > 0 ? f->Size() : -1;
+    }
     void Setup(QLineEdit* e, const TField* f) const override
     {
         // digits, one comma or point, at most the field's decimals
-        const int scale = FCurrency ? 4 : f && f->DataType() != TFieldType::ftFloat && f->Size() > 0 ? f->Size() : -1;
+        const int scale = Scale(f);
+        e->setProperty("ormelScale", scale);
         const QString frac = scale < 0 ? QStringLiteral("\\d*") : QStringLiteral("\\d{0,%1}").arg(scale);
         const QString pattern = scale == 0 ? QStringLiteral("-?\\d*") : QStringLiteral("-?\\d*([.,]%1)?").arg(frac);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
         e->setAlignment(Qt::AlignRight);
     }
+    // the validator may be an editor's own: the line stays only for as many decimals
+    bool Refit(QLineEdit* e, const TField* f) const override { return e->property("ormelScale").toInt() == Scale(f); }
     Variant Parse(const QString& t) const override
     {
         Decimal d;
@@ -244,6 +265,11 @@ public:
         c->setProperty("ormelYN", AField && VarTypeOf(AField->DataType()) == VarType::String);
         return c;
     }
+    bool SetUpFor(QWidget* w, const TField* AField) const override
+    {
+        w->setProperty("ormelYN", AField && VarTypeOf(AField->DataType()) == VarType::String);
+        return true;
+    }
     Variant WidgetValue(const QWidget* w) const override
     {
         auto* c = static_cast<const QCheckBox*>(w);
@@ -316,6 +342,7 @@ class TMemoFactory : public TValueKindFactory {
 public:
     TValueKind Kind() const override { return TValueKind::vkMemo; }
     QWidget* CreateWidget(QWidget* AParent, const TField*) const override { return new QPlainTextEdit(AParent); }
+    bool SetUpFor(QWidget*, const TField*) const override { return true; }
     Variant WidgetValue(const QWidget* w) const override
     {
         const QString t = static_cast<const QPlainTextEdit*>(w)->toPlainText();
@@ -354,6 +381,7 @@ public:
 class TBlobFactory : public TValueKindFactory {
 public:
     TValueKind Kind() const override { return TValueKind::vkBlob; }
+    bool SetUpFor(QWidget*, const TField*) const override { return true; }
     QWidget* CreateWidget(QWidget* AParent, const TField*) const override
     {
         auto* l = new QLabel(AParent);

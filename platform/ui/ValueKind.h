@@ -27,6 +27,9 @@ public:
     virtual TValueKind Kind() const = 0;
     // The widget, set up for the field (size, decimals, list of a lookup); AField may be none.
     virtual QWidget* CreateWidget(QWidget* AParent, const db::TField* AField) const = 0;
+    // Sets up a widget it made for another field as CreateWidget would make it for this one, so that an editor
+    // keeps its widget; false where the widget must be made anew.
+    virtual bool SetUpFor(QWidget*, const db::TField*) const { return false; }
     // Null when the widget is empty. Raises EOrmelError with the field's message for text that is
     // not a value of the kind.
     virtual Variant WidgetValue(const QWidget* AWidget) const = 0;

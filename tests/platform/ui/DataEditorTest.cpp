@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 using namespace ormel;
 using namespace ormel::ui;
@@ -311,6 +312,66 @@ TEST_F(DataEditorTest, AnEditorWhoseFieldGoesKeepsItsWidgetEmptyUntilTheNextFiel
     static_cast<QPlainTextEdit*>(text)->appendPlainText(QStringLiteral("третья"));
     others.Post();
     EXPECT_EQ(others.FieldByName("Note").AsString(), "вторая\nтретья");
+}
+
+TEST_F(DataEditorTest, AnEditorKeepsItsWidgetForAFieldItWouldBeMadeAlikeForAndMakesANewOneOtherwise)
+{
+    // a card's datasets open with new fields: the widget stays, set up for the new field (a text's length, a
+    // flag's letters), except a number's for other decimals, whose validator may be its editor's own
+    struct TCase {
+        const char* Name;
+        TFieldType FirstType;
+        int FirstSize;
+        TFieldType NextType;
+        int NextSize;
+        bool Kept;
+        const char* Typed; // goes to the next dataset's field as it stands (null: not typed)
+        const char* Stored;
+    };
+    const TCase cases[] = {
+        {"text of one length", TFieldType::ftString, 20, TFieldType::ftString, 20, true, "Гараж", "Гараж"},
+        {"text made longer", TFieldType::ftString, 5, TFieldType::ftString, 20, true, "Гаражный бокс", "Гаражный бокс"},
+        {"text made shorter", TFieldType::ftString, 20, TFieldType::ftString, 5, true, "Гаражный бокс", "Гараж"},
+        {"number of two decimals", TFieldType::ftBCD, 2, TFieldType::ftBCD, 2, true, "12,5", "12,5"},
+        {"number with more decimals", TFieldType::ftBCD, 2, TFieldType::ftBCD, 4, false, "1,2345", "1,2345"},
+        {"integer", TFieldType::ftInteger, 0, TFieldType::ftInteger, 0, true, "42", "42"},
+        {"date", TFieldType::ftDate, 0, TFieldType::ftDate, 0, true, nullptr, nullptr},
+        {"flag to a letter flag", TFieldType::ftBoolean, 0, TFieldType::ftString, 1, true, nullptr, nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        db::TMemDataSet first, next;
+        first.AddField(QStringLiteral("V"), c.FirstType, c.FirstSize);
+        next.AddField(QStringLiteral("V"), c.NextType, c.NextSize);
+        first.Open();
+        next.Open();
+        next.Append();
+        db::TDataSource src;
+        src.SetDataSet(&first);
+        // a flag on a letter field is made so by its editor's kind
+        const bool flag = c.FirstType == TFieldType::ftBoolean;
+        TOrmelDataEditor e(nullptr, flag ? std::optional(TValueKind::vkFlag) : std::nullopt);
+        e.SetDataSource(&src);
+        e.SetDataField(QStringLiteral("V"));
+        // a guarded pointer: a widget made again may come at the old one's address
+        const QPointer<QWidget> made = e.InnerWidget();
+        ASSERT_NE(made, nullptr);
+        src.SetDataSet(&next);
+        EXPECT_EQ(!made.isNull() && made == e.InnerWidget(), c.Kept);
+        if (c.NextType == TFieldType::ftString && !flag) {
+            EXPECT_EQ(static_cast<QLineEdit*>(e.InnerWidget())->maxLength(), c.NextSize);
+        }
+        if (flag) {
+            static_cast<QCheckBox*>(e.InnerWidget())->click();
+            next.Post();
+            EXPECT_EQ(next.FieldByName("V").AsString(), "Y");
+        }
+        if (c.Typed) {
+            Type(e.InnerWidget(), QString::fromUtf8(c.Typed));
+            next.Post();
+            EXPECT_EQ(next.FieldByName("V").AsString(), QString::fromUtf8(c.Stored));
+        }
+    }
 }
 
 TEST_F(DataEditorTest, ASourceTurnedToAnotherOpenDataSetRebindsItsEditors)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 
 using namespace ormel;
 using namespace ormel::ui;
@@ -65,6 +66,38 @@ TEST_F(OrmelGridTest, TheUsersLayoutComesBackInANewWindow)
     const QByteArray once = ColumnState::Write(ColumnState::Capture(H(*g), g->ActiveView()->DataController(), 1, true));
     g->OrmelProperties().RestoreCurrentGrid(true);
     EXPECT_EQ(ColumnState::Write(ColumnState::Capture(H(*g), g->ActiveView()->DataController(), 1, true)), once);
+}
+
+TEST_F(OrmelGridTest, AReadAgainKeepsTheUsersColumnsAndAFreshGridSizesItsColumnsByTheirFields)
+{
+    // a fresh grid: each column the width of its field within bounds, or of its caption; the header paints again
+    TOrmelGrid fresh;
+    fresh.ActiveView()->SetDataSet(&P.DS);
+    QHeaderView& h = H(fresh);
+    const QFontMetrics fm = h.fontMetrics();
+    const auto byField = [&](const char* AName, int AWidth) {
+        const int caption = fm.horizontalAdvance(P.DS.FieldByName(QString::fromLatin1(AName)).DisplayLabel()) + 20;
+        return std::min(std::max(fm.averageCharWidth() * std::clamp(AWidth, 4, 40) + 12, std::min(caption, 220)), 320);
+    };
+    EXPECT_EQ(h.sectionSize(Col(fresh, "Name")), byField("Name", P.DS.FieldByName("Name").DisplayWidth()));
+    EXPECT_EQ(h.sectionSize(Col(fresh, "District")), byField("District", P.DS.FieldByName("District").DisplayWidth()));
+    EXPECT_EQ(h.sectionSize(Col(fresh, "ID")), byField("ID", P.DS.FieldByName("ID").DisplayWidth()));
+    EXPECT_TRUE(h.updatesEnabled());
+
+    // the user's order, widths and hidden columns survive the dataset closed and opened again
+    auto g = MakeGrid();
+    H(*g).moveSection(H(*g).visualIndex(Col(*g, "District")), 0);
+    H(*g).resizeSection(Col(*g, "Name"), 240);
+    H(*g).resizeSection(Col(*g, "Area"), 77);
+    H(*g).setSectionHidden(Col(*g, "ID"), true);
+    P.DS.Close();
+    P.DS.Open();
+    EXPECT_EQ(H(*g).logicalIndex(0), Col(*g, "District"));
+    EXPECT_EQ(H(*g).sectionSize(Col(*g, "Name")), 240);
+    EXPECT_EQ(H(*g).sectionSize(Col(*g, "Area")), 77);
+    EXPECT_TRUE(H(*g).isSectionHidden(Col(*g, "ID")));
+    EXPECT_FALSE(H(*g).isSectionHidden(Col(*g, "Rent")));
+    EXPECT_TRUE(H(*g).updatesEnabled());
 }
 
 TEST_F(OrmelGridTest, AnEmptyStorageNameCallsNoHandler)
