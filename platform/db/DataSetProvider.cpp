@@ -24,7 +24,7 @@ bool ServerValues(const TDeltaDataSet& dd, size_t change, const TDeltaRecord& wr
         const bool wrote = f < written.NewValues.size() && !written.NewValues[f].IsEmpty();
         if (values[f].IsEmpty() && wrote) {
             const Variant& w = written.NewValues[f];
-            const Variant c = dd.SentValue(change, f);
+            const Variant& c = dd.SentValue(change, f);
             bool same = c.IsEmptyOrNull() == w.IsEmptyOrNull();
             if (same && !c.IsEmptyOrNull()) {
                 try {

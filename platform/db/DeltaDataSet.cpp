@@ -26,19 +26,18 @@ void TDeltaDataSet::SetDelta(TDelta delta)
 {
     Close();
     FDelta = std::move(delta);
-    FSent.clear();
+    FSent.assign(FDelta.Records.size(), {});
     Open();
 }
 
-Variant TDeltaDataSet::SentValue(size_t change, size_t field) const
+const Variant& TDeltaDataSet::SentValue(size_t change, size_t field) const
 {
-    const auto written = FSent.find(change);
-    if (written != FSent.end())
-        for (const auto& [f, v] : written->second)
-            if (f == field)
-                return v;
-    const TPacketRow& values = FDelta.Records.at(change).NewValues;
-    return field < values.size() ? values[field] : Variant();
+    static const Variant none;
+    for (const auto& [f, v] : FSent.at(change))
+        if (f == field)
+            return v;
+    const TPacketRow& values = FDelta.Records[change].NewValues;
+    return field < values.size() ? values[field] : none;
 }
 
 TDelta TDeltaDataSet::ToDelta() const
