@@ -15,13 +15,16 @@ const char* const kMore = "MORE";
 // those a handler wrote that the client had not sent; the rest stays empty, as the client holds it
 // (a new record's field it left empty is told null, which packs shorter), and the tail with nothing
 // to tell is left off. False when nothing is left to tell.
-bool ServerValues(const TDeltaRecord& sent, const TDeltaRecord& written, TPacketRow& values)
+// `sent`: change `change` of dd as the packet brought it.
+bool ServerValues(const TDeltaDataSet& dd, size_t change, const TDeltaRecord& written, TPacketRow& values)
 {
     size_t told = 0;
+    const bool insert = written.UpdateKind == ukInsert;
     for (size_t f = 0; f < values.size(); ++f) {
-        if (values[f].IsEmpty() && f < written.NewValues.size() && !written.NewValues[f].IsEmpty()) {
+        const bool wrote = f < written.NewValues.size() && !written.NewValues[f].IsEmpty();
+        if (values[f].IsEmpty() && wrote) {
             const Variant& w = written.NewValues[f];
-            const Variant c = f < sent.NewValues.size() ? sent.NewValues[f] : Variant();
+            const Variant& c = dd.SentValue(change, f);
             bool same = c.IsEmptyOrNull() == w.IsEmptyOrNull();
             if (same && !c.IsEmptyOrNull()) {
                 try {
@@ -35,7 +38,7 @@ bool ServerValues(const TDeltaRecord& sent, const TDeltaRecord& written, TPacket
         }
         if (!values[f].IsEmpty())
             told = f + 1;
-        else if (sent.UpdateKind == ukInsert && (f >= sent.NewValues.size() || sent.NewValues[f].IsEmptyOrNull()))
+        else if (insert && dd.SentValue(change, f).IsEmptyOrNull())
             values[f] = Variant::Null();
     }
     values.resize(told);
@@ -348,13 +351,14 @@ Variant TDataSetProvider::GetRecords(
     return packet;
 }
 
-std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, const TPacketFieldDefs& serverDefs,
-    const TDelta& delta, int32_t maxErrors, int32_t& errorCount, bool propagate)
+std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, const TPacketFieldDefs& serverDefs, TDelta sentDelta,
+    int32_t maxErrors, int32_t& errorCount, bool propagate)
 {
     std::vector<TUpdateError> results;
     sql::ISqlConnection* c = ds.PSConnection();
     TDeltaDataSet dd;
-    dd.SetDelta(delta);
+    dd.SetDelta(std::move(sentDelta)); // a file's thousands of rows are held once
+    const TDelta& delta = dd.Delta();
     std::unique_ptr<TSQLResolver> resolver;
     auto resolverOf = [&]() -> TSQLResolver& {
         if (!resolver)
@@ -375,8 +379,8 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             if (!detail || &ds != FDataSet)
                 throw EOrmelError(QStringLiteral("Field '%1' not found in provider %2").arg(delta.FieldDefs[f].Name, FName));
             int32_t nestedErrors = 0;
-            const TDelta nested = TDelta::Decode(rec.NewValues[f].AsBytes());
-            auto list = ApplyDelta(*detail->DataSet, detail->DataSet->PSDescribe(), nested, maxErrors, nestedErrors, false);
+            auto list = ApplyDelta(*detail->DataSet, detail->DataSet->PSDescribe(), TDelta::Decode(rec.NewValues[f].AsBytes()),
+                maxErrors, nestedErrors, false);
             if (nestedErrors > 0)
                 refused.emplace_back(static_cast<int32_t>(f), std::move(list));
         }
@@ -426,10 +430,10 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             return goOn(e, delta.Records[size_t(first)].RecordId, ukInsert);
         }
         for (size_t k = 0; k < kept.size() && propagate; ++k) {
-            const TDeltaRecord& sent = delta.Records[size_t(kept[k])];
             dd.SetRecNo(kept[k] + 1);
-            if (ServerValues(sent, dd.CurrentChange(), rows[k]))
-                results.push_back({sent.RecordId, ukInsert, {}, 0, std::move(rows[k]), {}});
+            const TDeltaRecord& written = dd.CurrentChange();
+            if (ServerValues(dd, size_t(kept[k]), written, rows[k]))
+                results.push_back({written.RecordId, ukInsert, {}, 0, std::move(rows[k]), {}});
         }
         kept.clear();
         return true;
@@ -455,15 +459,16 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             bool applied = false;
             if (Events.BeforeUpdateRecord)
                 Events.BeforeUpdateRecord(*this, ds, dd, kind, applied);
-            TDeltaRecord rec = dd.CurrentChange(); // with what the handler wrote into it
-            std::vector<std::pair<int32_t, std::vector<TUpdateError>>> refused;
-            if (kind == ukDelete)
-                applyNested(rec, refused); // details go before their master
-            if (batch && kind == ukInsert && !applied && !nestedIn(rec)) {
-                resolverOf().KeepInsert(std::move(rec)); // a file's rows are many: moved, not copied again
+            const TDeltaRecord& current = dd.CurrentChange(); // with what the handler wrote into it
+            if (batch && kind == ukInsert && !applied && !nestedIn(current)) {
+                resolverOf().KeepInsert(current); // a file's rows are many: written from where they are
                 kept.push_back(i);
                 continue;
             }
+            TDeltaRecord rec = current;
+            std::vector<std::pair<int32_t, std::vector<TUpdateError>>> refused;
+            if (kind == ukDelete)
+                applyNested(rec, refused); // details go before their master
             if (!flush())
                 return results;
             dd.SetRecNo(i + 1);
@@ -484,7 +489,7 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
                 errorCount += CountUpdateErrors({TUpdateError {recordId, kind, {}, 0, {}, refused}});
                 TUpdateError e {recordId, kind, refused.front().second.front().Message, 1, {}, std::move(refused)};
                 results.push_back(std::move(e));
-            } else if (propagate && ServerValues(delta.Records[size_t(i)], rec, values)) {
+            } else if (propagate && ServerValues(dd, size_t(i), rec, values)) {
                 // no error: what the database and the handler made of the record, for the client to take over
                 results.push_back({recordId, kind, {}, 0, std::move(values), {}});
             }
@@ -506,7 +511,7 @@ Variant TDataSetProvider::ApplyUpdates(const Variant& Delta, int32_t MaxErrors, 
         throw EOrmelError(QStringLiteral("Cannot apply updates to a ReadOnly provider: %1").arg(FName));
     if (Delta.Type() != VarType::Bytes)
         throw EOrmelError(QStringLiteral("Повреждённый пакет изменений: ожидались байты пакета"));
-    const TDelta delta = TDelta::Decode(Delta.AsBytes());
+    TDelta delta = TDelta::Decode(Delta.AsBytes());
     if (Events.BeforeApplyDelta)
         Events.BeforeApplyDelta(*this, delta);
     if (Events.BeforeApplyUpdates)
@@ -521,7 +526,7 @@ Variant TDataSetProvider::ApplyUpdates(const Variant& Delta, int32_t MaxErrors, 
         // inside the caller's transaction the whole delta can still be undone past MaxErrors
         TSavepoint whole(c, "ormel_apply", !own && MaxErrors != 0);
         try {
-            results = ApplyDelta(ds, defs, delta, MaxErrors, ErrorCount, (Options & poPropagateChanges) != 0);
+            results = ApplyDelta(ds, defs, std::move(delta), MaxErrors, ErrorCount, (Options & poPropagateChanges) != 0);
         } catch (...) {
             whole.Undo();
             if (own && c->InTransaction()) {

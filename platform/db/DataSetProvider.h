@@ -150,7 +150,7 @@ private:
     void UseCommandText(const QString& text);
     TPacketFieldDefs WithDetails(TPacketFieldDefs defs); // declared by OnGetFieldDefs, the details added
     int64_t WriteRows(TPacketWriter& w, int64_t count);
-    std::vector<TUpdateError> ApplyDelta(IProviderDataSet& ds, const TPacketFieldDefs& serverDefs, const TDelta& delta,
+    std::vector<TUpdateError> ApplyDelta(IProviderDataSet& ds, const TPacketFieldDefs& serverDefs, TDelta delta,
         int32_t maxErrors, int32_t& errorCount, bool propagate);
 
     QString FName;

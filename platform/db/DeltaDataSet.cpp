@@ -1,5 +1,7 @@
 #include "db/DeltaDataSet.h"
 
+#include <algorithm>
+
 namespace ormel::db {
 
 namespace {
@@ -24,7 +26,18 @@ void TDeltaDataSet::SetDelta(TDelta delta)
 {
     Close();
     FDelta = std::move(delta);
+    FSent.assign(FDelta.Records.size(), {});
     Open();
+}
+
+const Variant& TDeltaDataSet::SentValue(size_t change, size_t field) const
+{
+    static const Variant none;
+    for (const auto& [f, v] : FSent.at(change))
+        if (f == field)
+            return v;
+    const TPacketRow& values = FDelta.Records[change].NewValues;
+    return field < values.size() ? values[field] : none;
 }
 
 TDelta TDeltaDataSet::ToDelta() const
@@ -109,6 +122,9 @@ void TDeltaDataSet::DoRecordModified(TRecordId id)
         if (now == FBefore[static_cast<size_t>(f->Index())])
             continue;
         const size_t i = static_cast<size_t>(f->FieldNo() - 1);
+        auto& sent = FSent[it->second];
+        if (std::none_of(sent.begin(), sent.end(), [&](const auto& s) { return s.first == i; }))
+            sent.emplace_back(i, i < r.NewValues.size() ? r.NewValues[i] : Variant());
         if (r.NewValues.size() < FDelta.FieldDefs.size())
             r.NewValues.resize(FDelta.FieldDefs.size()); // a delete carries no new values until written
         r.NewValues[i] = std::move(now);

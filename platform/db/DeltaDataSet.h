@@ -18,6 +18,10 @@ public:
     // Opens the dataset on the changes of delta (closing it first when open).
     void SetDelta(TDelta delta);
     TDelta ToDelta() const;
+    // The changes as they stand, with what handlers wrote into them.
+    const TDelta& Delta() const { return FDelta; }
+    // A field's new value in change `change` as the packet brought it, before a handler wrote into it.
+    const Variant& SentValue(size_t change, size_t field) const;
 
     // The change under the cursor; raises when there is none.
     const TDeltaRecord& CurrentChange() const;
@@ -40,6 +44,9 @@ private:
     TDelta FDelta;
     std::unordered_map<TRecordId, size_t> FIndex; // store record -> change
     std::vector<Variant> FBefore; // the record's values while a post is under way
+    // by change, (field, new value as sent) of the fields handlers wrote: a few a change, so the
+    // packet is not kept twice
+    std::vector<std::vector<std::pair<size_t, Variant>>> FSent;
 };
 
 } // namespace ormel::db

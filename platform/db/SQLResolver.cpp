@@ -366,9 +366,9 @@ bool TSQLResolver::TakeBack(
     return differs;
 }
 
-void TSQLResolver::KeepInsert(TDeltaRecord change)
+void TSQLResolver::KeepInsert(const TDeltaRecord& change)
 {
-    FKept.push_back(std::move(change));
+    FKept.push_back(&change);
 }
 
 void TSQLResolver::FlushInserts(std::vector<TPacketRow>* values, std::vector<bool>* differs)
@@ -393,7 +393,7 @@ void TSQLResolver::FlushInserts(std::vector<TPacketRow>* values, std::vector<boo
 void TSQLResolver::FlushBatch(size_t from, size_t to, std::vector<TPacketRow>* values, std::vector<bool>* differs)
 {
     auto valueOf = [&](size_t r, size_t i) {
-        const TDeltaRecord& c = FKept[r];
+        const TDeltaRecord& c = *FKept[r];
         return i < c.NewValues.size() ? c.NewValues[i] : Variant();
     };
     // the columns any row of the batch writes
@@ -448,7 +448,7 @@ void TSQLResolver::TakeBackBatch(const sql::ISqlResult& r, size_t from, size_t t
     std::vector<bool>* differs, const std::vector<bool>& back) const
 {
     auto valueOf = [&](size_t row, size_t i) {
-        const TDeltaRecord& c = FKept[row];
+        const TDeltaRecord& c = *FKept[row];
         return i < c.NewValues.size() ? c.NewValues[i] : Variant();
     };
     if (r.RowCount() != int(to - from))
@@ -471,7 +471,7 @@ void TSQLResolver::TakeBackBatch(const sql::ISqlResult& r, size_t from, size_t t
         }
     }
     for (size_t row = from; row < to; ++row)
-        (*differs)[row] = TakeBack(r, int(row - from), FKept[row], &(*values)[row], &back);
+        (*differs)[row] = TakeBack(r, int(row - from), *FKept[row], &(*values)[row], &back);
 }
 
 std::vector<bool> TSQLResolver::ReadBackColumns(size_t from, size_t to) const
@@ -490,7 +490,7 @@ std::vector<bool> TSQLResolver::ReadBackColumns(size_t from, size_t to) const
             continue;
         bool asSent = true;
         for (size_t row = from; row < to && asSent; ++row) {
-            const TDeltaRecord& change = FKept[row];
+            const TDeltaRecord& change = *FKept[row];
             const Variant& v = c.Index < change.NewValues.size() ? change.NewValues[c.Index] : Variant();
             asSent = v.IsEmptyOrNull() ? column->Default.isEmpty() && !column->Generated
                                        : StoredAsSent(column->Type, column->Modifier, v);
@@ -552,7 +552,7 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
         for (size_t row = 0; row < FKept.size(); ++row) {
             if (row > 0)
                 literal += ',';
-            const TDeltaRecord& change = FKept[row];
+            const TDeltaRecord& change = *FKept[row];
             const Variant& v = c.Index < change.NewValues.size() ? change.NewValues[c.Index] : Variant();
             if (v.IsEmptyOrNull()) {
                 gap = true;

@@ -26,7 +26,8 @@ public:
 
     // An insert kept to be written with the others kept: FlushInserts writes them in their order in as
     // few statements as the bind parameters allow (a column a row leaves empty takes its default).
-    void KeepInsert(TDeltaRecord change);
+    // The change is not copied: it must stay until the flush (a file's rows are many).
+    void KeepInsert(const TDeltaRecord& change);
     size_t KeptInserts() const { return FKept.size(); }
     // Writes the kept inserts. With `values`, one read-back row per kept insert as Apply gives it, and
     // in `differs` whether it differs from what the change gave; only the columns whose values the
@@ -77,7 +78,7 @@ private:
     TUpdateMode FMode;
     bool FAllowMulti;
     bool FHasKey = false;
-    std::vector<TDeltaRecord> FKept;
+    std::vector<const TDeltaRecord*> FKept;
     QHash<QString, QHash<QString, TTableColumn>> FTableColumns;
     QSet<QString> FTablesRewriting; // tables whose row triggers or rules may change an inserted row
 };

@@ -110,6 +110,10 @@ int NewRecordsFromHere(db::TDataSet& ADelta)
     return std::max(count, 1);
 }
 
+// The stamped fields of the delta being saved, found once for its thousands of rows; the save runs on
+// one thread and starts afresh for each delta.
+thread_local TAuditFieldSet UppJournalAuditFields;
+
 // A new document takes its id from the generator: the ids of the delta's new documents are taken in
 // one call at the first of them (a file's thousands of documents are not a round trip each). A document
 // added or moved to another register is stamped as added by the user who did it.
@@ -122,7 +126,7 @@ void UppJournalBefore(TUpdateRecordContext& c, const THandlerRow&)
         ids = PaymentGenValues(dm, QStringLiteral("UppJournal"), NewRecordsFromHere(d));
         std::reverse(ids.begin(), ids.end());
     }
-    c.Applied = c.Applied || SetAuditFields(c);
+    c.Applied = c.Applied || SetAuditFields(c, UppJournalAuditFields);
     if (c.UpdateKind == db::ukInsert) {
         const int32_t id = ids.empty() ? 0 : ids.back();
         if (id == 0)
@@ -145,6 +149,7 @@ void UppJournalBefore(TUpdateRecordContext& c, const THandlerRow&)
 void UppJournalBeforeApply(TDM& ADM, const THandlerRow&)
 {
     ADM.RequireSession().NewUppJournalIDs.clear();
+    UppJournalAuditFields = TAuditFieldSet {};
 }
 
 // An import's new documents are written where its post-import step takes them from: they reach the

@@ -169,49 +169,95 @@ int32_t BlankToInt(const Variant& AValue)
 
 bool SetAuditFields(TUpdateRecordContext& c)
 {
+    TAuditFieldSet fields;
+    return SetAuditFields(c, fields);
+}
+
+namespace {
+
+void FindAuditFields(db::TDataSet& d, TAuditFieldSet& AFields)
+{
+    if (AFields.DataSet == &d && AFields.Count == d.Fields().Count())
+        return;
+    AFields = TAuditFieldSet {};
+    AFields.DataSet = &d;
+    AFields.Count = d.Fields().Count();
+    AFields.IsDel = d.FindField(QStringLiteral("IsDel"));
+    AFields.User = d.FindField(QStringLiteral("User_ID"));
+    AFields.ChangeDat = d.FindField(QStringLiteral("ChangeDat"));
+    AFields.AddUser = d.FindField(QStringLiteral("AddUser_ID"));
+    AFields.AddDat = d.FindField(QStringLiteral("AddDat"));
+    AFields.ChangeUser = d.FindField(QStringLiteral("ChangeUser_ID"));
+    AFields.DelUser = d.FindField(QStringLiteral("DelUser_ID"));
+    AFields.DelDat = d.FindField(QStringLiteral("DelDat"));
+    for (int i = 0; i < AFields.Count; ++i) {
+        db::TField* f = d.Fields()[i];
+        if (!SameName(f->FieldName(), "ID"))
+            AFields.NotKey.push_back(f);
+        if (f->DataType() != TFieldType::ftDataSet && !SameName(f->FieldName(), "LastAccess"))
+            AFields.Writable.push_back(f);
+    }
+}
+
+void StampField(db::TDataSet& ADelta, db::TField* AField, const Variant& AValue)
+{
+    if (AField) {
+        DeltaEdit(ADelta);
+        AField->SetValue(AValue);
+    }
+}
+
+} // namespace
+
+bool SetAuditFields(TUpdateRecordContext& c, TAuditFieldSet& AFields)
+{
     TQDMItem& session = ModuleOf(c).RequireSession();
     db::TDataSet& d = c.DeltaDS;
+    FindAuditFields(d, AFields);
     const Variant user(session.UserID);
-    db::TField* isDel = d.FindField(QStringLiteral("IsDel"));
+    db::TField* isDel = AFields.IsDel;
     if (isDel && isDel->Value().IsEmptyOrNull())
-        SetField(d, "IsDel", Variant(QStringLiteral("N")));
-    SetField(d, "User_ID", user);
-    SetField(d, "ChangeDat", Now());
+        StampField(d, isDel, Variant(QStringLiteral("N")));
+    StampField(d, AFields.User, user);
+    StampField(d, AFields.ChangeDat, Now());
     switch (c.UpdateKind) {
     case db::ukInsert:
-        SetField(d, "AddUser_ID", user);
-        SetField(d, "AddDat", Now());
+        StampField(d, AFields.AddUser, user);
+        StampField(d, AFields.AddDat, Now());
         break;
     case db::ukModify:
-        SetField(d, "ChangeUser_ID", user);
-        SetField(d, "ChangeDat", Now());
+        StampField(d, AFields.ChangeUser, user);
+        StampField(d, AFields.ChangeDat, Now());
         break;
     case db::ukDelete:
-        SetField(d, "DelUser_ID", user);
-        SetField(d, "DelDat", Now());
+        StampField(d, AFields.DelUser, user);
+        StampField(d, AFields.DelDat, Now());
         break;
     }
     if (isDel && BlankToText(isDel->OldValue()).isEmpty() && BlankToText(isDel->NewValue()).isEmpty())
-        SetField(d, "IsDel", Variant(QStringLiteral("N")));
+        StampField(d, isDel, Variant(QStringLiteral("N")));
 
-    bool unchanged = c.UpdateKind == db::ukModify;
-    for (int i = 0; i < d.Fields().Count(); ++i) {
-        db::TField& f = *d.Fields()[i];
+    for (db::TField* f : AFields.NotKey)
+        f->SetProviderFlags(f->ProviderFlags() & ~pfInWhere);
+    // only a modify asks whether anything changed; the others read just the texts they may trim
+    const bool modify = c.UpdateKind == db::ukModify;
+    bool unchanged = modify;
+    for (db::TField* pf : AFields.Writable) {
+        db::TField& f = *pf;
+        if (!(f.ProviderFlags() & pfInUpdate))
+            continue;
+        const bool text = IsTextType(f.DataType());
+        if (!modify && !text)
+            continue;
         try {
-            if (!SameName(f.FieldName(), "ID"))
-                f.SetProviderFlags(f.ProviderFlags() & ~pfInWhere);
-            if (f.DataType() == TFieldType::ftDataSet || SameName(f.FieldName(), "LastAccess"))
-                continue;
-            if (!(f.ProviderFlags() & pfInUpdate))
-                continue;
             const Variant v = f.NewValue();
             if (v.IsEmpty())
                 continue;
             unchanged = false;
-            if (IsTextType(f.DataType()) && !v.IsNull()) {
-                const QString text = v.AsString();
-                const QString trimmed = text.trimmed();
-                if (trimmed != text) {
+            if (text && !v.IsNull()) {
+                const QString s = v.AsString();
+                const QString trimmed = s.trimmed();
+                if (trimmed != s) {
                     DeltaEdit(d);
                     f.SetValue(Variant(trimmed));
                 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace ormel::server {
 
 class TQDMItem;
@@ -32,6 +34,23 @@ int32_t RecordID(TUpdateRecordContext& c);
 // new texts, keeps only ID in the where of the generated statements. True for a modify that changes
 // nothing; the caller then sets Applied so that nothing is written.
 bool SetAuditFields(TUpdateRecordContext& c);
+// The fields the stamps touch, found by name once for a delta whose rows are stamped one after another.
+struct TAuditFieldSet {
+    const db::TDataSet* DataSet = nullptr;
+    int Count = -1;
+    db::TField* IsDel = nullptr;
+    db::TField* User = nullptr;
+    db::TField* ChangeDat = nullptr;
+    db::TField* AddUser = nullptr;
+    db::TField* AddDat = nullptr;
+    db::TField* ChangeUser = nullptr;
+    db::TField* DelUser = nullptr;
+    db::TField* DelDat = nullptr;
+    std::vector<db::TField*> NotKey; // every field but ID
+    std::vector<db::TField*> Writable; // the ones whose values may be stamped or trimmed
+};
+// As above with the fields taken from AFields, which are looked up again when the delta is another.
+bool SetAuditFields(TUpdateRecordContext& c, TAuditFieldSet& AFields);
 // A modify that changes ID raises "Обнаружено изменение ключевого поля (ID) в таблице "<table>"!".
 void CheckKeyNotChanged(TUpdateRecordContext& c, const QString& ATableName);
 // Key check, stamps, then one spAUDIT per changed field when AForce or the saved state is audited.

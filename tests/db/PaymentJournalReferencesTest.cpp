@@ -38,6 +38,14 @@ TEST_F(PaymentJournalReferences, MissingOperationsAndDocumentsAreRefusedAndNamed
         {"update UppJournal set PredPPJournal_ID = 13748 where ID = 13701 returning 1", kPred, true},
         {"with u as (update UppJournal set Summa = 6, UPlatOper_ID = 13700 where ID = 13702 returning 1) select count(*) from u",
             "1"},
+        // a document moved off its operation onto a correction
+        {"with u as (update UppJournal set UPlatOper_ID = null, PredPPJournal_ID = 13702 where ID = 13704 returning 1) "
+         "select count(*) from u",
+            "1"},
+        // rows of one operation, one correcting a missing document
+        {"insert into UppJournal (ID, UPlatOper_ID, PredPPJournal_ID, Summa) select 13710 + g, 13700, "
+         "case when g = 3 then 13747 end, 1 from generate_series(0, 5) g returning 1",
+            kPred, true},
         // still named
         {"delete from UPlatOper where ID = 13700 returning 1", kOp, true},
         {"update UPlatOper set ID = 13745 where ID = 13700 returning 1", kOp, true},

@@ -105,6 +105,23 @@ TEST(DeltaDataSet, WrittenValuesBecomeTheNewValues)
     want.Records[1].NewValues[1] = Variant::Null();
     want.Records[2].NewValues = {Variant(), Variant(), Currency::FromUnits(1)};
     EXPECT_EQ(ds.ToDelta(), want);
+
+    // what the packet brought stays at hand for the answer to the client, however often written since
+    ds.First();
+    ds.Edit();
+    id.SetAsInteger(100);
+    ds.Post();
+    const TDelta sent = Changes();
+    for (size_t r = 0; r < sent.Records.size(); ++r)
+        for (size_t f = 0; f < sent.FieldDefs.size(); ++f) {
+            const TPacketRow& values = sent.Records[r].NewValues;
+            EXPECT_EQ(ds.SentValue(r, f), f < values.size() ? values[f] : Variant()) << r << ' ' << f;
+        }
+    // a new packet brings its own values
+    TDelta next = Changes();
+    next.Records[0].NewValues[0] = int32_t(5);
+    ds.SetDelta(next);
+    EXPECT_EQ(ds.SentValue(0, 0), Variant(int32_t(5)));
 }
 
 TEST(DeltaDataSet, ACancelledEditLeavesTheChangeAlone)

@@ -472,6 +472,84 @@ TEST_F(UpdateHandlerKitTest, EachKindRunsItsStepsOnARecord)
     }
 }
 
+// A delta's rows stamped one after another through one set of found fields come out as each stamped
+// alone: the same stamps, trims, where-flags and answers; a delta of other fields is found afresh, where a
+// modify with nothing new is reported as such.
+TEST_F(UpdateHandlerKitTest, RowsStampedThroughOneFieldSetMatchEachStampedAlone)
+{
+    TDM dm(Env(), {});
+    LogIn(dm);
+    const auto I = TFieldType::ftInteger, S = TFieldType::ftString, D = TFieldType::ftDateTime;
+    const std::vector<std::pair<const char*, TFieldType>> fields {{"ID", I}, {"Name", S}, {"Num", I}, {"IsDel", S},
+        {"User_ID", I}, {"AddUser_ID", I}, {"AddDat", D}, {"ChangeUser_ID", I}, {"ChangeDat", D}, {"DelUser_ID", I},
+        {"DelDat", D}};
+    const Variant e, n = Variant::Null();
+    auto row = [](std::initializer_list<Variant> v) { return db::TPacketRow(std::vector<Variant>(v)); };
+    db::TDelta packet;
+    for (auto [name, type] : fields)
+        packet.FieldDefs.push_back({QString::fromUtf8(name), type, type == S ? 128 : 0});
+    packet.Records = {
+        {db::ukInsert, 1, row({e, e, e, e, e, e, e, e, e, e, e}),
+            row({Variant(11), Variant("  новый  "), Variant(5), n, e, e, e, e, e, e, e})},
+        {db::ukModify, 2, row({Variant(12), Variant("x"), Variant(1), Variant("N"), e, e, e, e, e, e, e}),
+            row({e, e, e, e, e, e, e, e, e, e, e})},
+        {db::ukModify, 3, row({Variant(13), Variant("y"), Variant(1), n, e, e, e, e, e, e, e}),
+            row({e, e, Variant(2), e, e, e, e, e, e, e, e})},
+        {db::ukModify, 4, row({Variant(14), Variant("z"), Variant(1), Variant("N"), e, e, e, e, e, e, e}),
+            row({e, Variant(" z2\t"), e, e, e, e, e, e, e, e, e})},
+        {db::ukModify, 5, row({Variant(15), Variant("w"), Variant(1), Variant("N"), e, e, e, e, e, e, e}),
+            row({e, n, e, e, e, e, e, e, e, e, e})},
+        {db::ukDelete, 6, row({Variant(16), Variant("v"), Variant(1), Variant("N"), e, e, e, e, e, e, e}),
+            row({e, e, e, e, e, e, e, e, e, e, e})},
+    };
+    const TProviderRow provider {"ProbeProv", "ProbeQry"};
+    db::TDeltaDataSet shared, alone;
+    shared.SetDelta(packet);
+    alone.SetDelta(packet);
+    TAuditFieldSet set;
+    const bool expected[] = {false, false, false, false, false, false}; // the stamps are news
+    for (int r = 1; r <= shared.RecordCount(); ++r) {
+        SCOPED_TRACE(r);
+        shared.SetRecNo(r);
+        alone.SetRecNo(r);
+        TUpdateRecordContext a {&dm, provider, shared, shared.UpdateKind()}, b {&dm, provider, alone, alone.UpdateKind()};
+        EXPECT_EQ(SetAuditFields(a, set), expected[r - 1]);
+        EXPECT_EQ(SetAuditFields(b), expected[r - 1]);
+        for (int i = 0; i < shared.Fields().Count(); ++i) {
+            const db::TField &x = *shared.Fields()[i], &y = *alone.Fields()[i];
+            SCOPED_TRACE(x.FieldName().toStdString());
+            EXPECT_EQ(x.ProviderFlags(), y.ProviderFlags());
+            if (x.DataType() == D)
+                EXPECT_EQ(x.NewValue().IsEmptyOrNull(), y.NewValue().IsEmptyOrNull());
+            else
+                EXPECT_EQ(x.NewValue(), y.NewValue());
+        }
+    }
+    shared.SetRecNo(1);
+    EXPECT_EQ(shared.FieldByName("Name").NewValue(), Variant("новый"));
+    EXPECT_EQ(shared.FieldByName("IsDel").NewValue(), Variant("N"));
+    EXPECT_EQ(shared.FieldByName("AddUser_ID").NewValue(), Variant(int32_t(1)));
+    shared.SetRecNo(4);
+    EXPECT_EQ(shared.FieldByName("Name").NewValue(), Variant("z2"));
+    shared.SetRecNo(6);
+    EXPECT_EQ(shared.FieldByName("DelUser_ID").NewValue(), Variant(int32_t(1)));
+
+    db::TDelta other;
+    other.FieldDefs = {{QStringLiteral("Name"), S, 128}, {QStringLiteral("ID"), I, 0}};
+    other.Records = {{db::ukInsert, 1, row({e, e}), row({Variant(" a "), Variant(21)})},
+        {db::ukModify, 2, row({Variant("b"), Variant(22)}), row({e, e})}};
+    db::TDeltaDataSet next;
+    next.SetDelta(other);
+    next.First();
+    TUpdateRecordContext c {&dm, provider, next, db::ukInsert};
+    EXPECT_FALSE(SetAuditFields(c, set));
+    EXPECT_EQ(next.FieldByName("Name").NewValue(), Variant("a"));
+    EXPECT_EQ(next.FieldByName("ID").NewValue(), Variant(21));
+    next.SetRecNo(2);
+    TUpdateRecordContext m {&dm, provider, next, db::ukModify};
+    EXPECT_TRUE(SetAuditFields(m, set));
+}
+
 TEST_F(UpdateHandlerKitTest, ANewDocumentDirectionIsGrantedAndRightsOfWithdrawnOnesCleared)
 {
     TDM dm(Env(), {});
