@@ -86,9 +86,18 @@ public:
     std::atomic<bool> FinishFlag {false};
     std::array<Currency, 10> ItogSum {};
     std::atomic<bool> Stopped {false};
+    // Makes the columns' texts on the main thread, before start: the thread then only reads its
+    // connection, and may start while the form reads its rows.
+    void Prepare();
 
 protected:
     void run() override;
+
+private:
+    bool Prepared = false;
+    std::vector<int> Plain, Penalty; // the columns read together, and the penalty estimates after them
+    std::vector<QString> PlainSQL, PenaltySQL, Together;
+    QString DebtsWith;
 };
 
 // Why an existing operation may not take another type (empty when it may): the main kind stays within

@@ -205,9 +205,10 @@ TEST_F(UNachPlatFormTest, TheLeaseCardsPaymentsPageShowsTheContractsOperationsAn
     }
 }
 
-// The totals of one contract's form and then another's read on one backend of the session's pool,
-// not on a connection opened and dropped by each form.
-TEST_F(UNachPlatFormTest, TwoFormsTotalsShareOneDatabaseConnection)
+// The totals of one contract's form and then another's read on backends of the session's pool (the
+// estimate on one, the other totals beside it on another), not on connections opened and dropped by
+// each form.
+TEST_F(UNachPlatFormTest, TwoFormsTotalsShareTheDatabaseConnections)
 {
     TMain main(*FDM);
     TMainReestrPage* page = LeaseList(main, 1);
@@ -228,16 +229,17 @@ TEST_F(UNachPlatFormTest, TwoFormsTotalsShareOneDatabaseConnection)
         T_UNachPlatFrm* form = Accruals(card);
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(WaitItog(*form));
-        // the thread gives its connection back once it ends
+        // the thread gives its connections back once it ends: the penalty estimate runs on one of its
+        // own beside the other totals
         QElapsedTimer t;
         t.start();
-        while (pool->Idle() == 0 && t.elapsed() < 5000)
+        while (pool->Idle() < 2 && t.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         if (contract == 1)
             afterFirst = backends();
     }
-    EXPECT_EQ(pool->Opened(), opened + (idle == 0 ? 1 : 0)) << "the second form's totals borrowed the first's connection";
-    EXPECT_EQ(pool->Idle(), std::max(idle, 1));
+    EXPECT_EQ(pool->Opened(), opened + std::max(0, 2 - idle)) << "the second form's totals borrowed the first's connections";
+    EXPECT_EQ(pool->Idle(), std::max(idle, 2));
     EXPECT_EQ(backends(), afterFirst) << "no backend more in the database after the second form";
 }
 
