@@ -782,24 +782,26 @@ begin
    order by x.First, x.Kind desc, x.ID$q$
   using v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_class, v_state, v_start, v_dat, v_flag, v_kindname,
         v_kind, v_nachbeg, v_firstsrok, v_wfrom, v_nfrom;
-  open c_p for
+  -- planned for this walk's values too, picking by a range of the date column: the kept plan looked
+  -- the operation types up once for every row of the unit
+  open c_p for execute $q$
   select x.Sm, x.ID, x.Dat
     from (select n.ID,
                  case when n.MainType in (1, 5) then -n.Summa else n.Summa end as Sm,
                  n.Dat::date + case when n.MainType = 2 and th.IncPlatDatForNachPenja = 'Y' then 1
-                                    when n.MainType in (1, 5) and v_oldnach
+                                    when n.MainType in (1, 5) and $10
                                          and coalesce(th.IncPlatDatForNachPenja, 'N') <> 'Y' then 1
                                     else 0 end as Dat
             from (select n.ID, n.Summa, n.Dat, n.Arenda_ID, t.SpMainNPType_ID as MainType
                     from UNachPlat n
                     join SpUNPType t on t.ID = n.SpUNPType_ID
-                   where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
-                     and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
-                     and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
-                     and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
-                     and n.Dat::date between v_start and v_dat
+                   where n.SpUNPReestr_ID = $1 and n.Subj_ID = $2
+                     and ($3 is null or n.Arenda_ID = $3)
+                     and (not $4 or n.SpKBK_ID is not distinct from $5)
+                     and t.ForNach_ID = $6 and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, $7)
+                     and n.Dat >= $8 and n.Dat < $9 + 1
                      and ((t.SpMainNPType_ID = 2 and n.Summa > 0) or (t.SpMainNPType_ID in (1, 5) and n.Summa < 0)
-                          or (t.SpMainNPType_ID = 20 and n.Summa >= 0 and n.Dat::date = v_start))
+                          or (t.SpMainNPType_ID = 20 and n.Summa >= 0 and n.Dat::date = $8))
                   offset 0) n
             cross join lateral (select core.PenjaThreme(n.Arenda_ID, n.Dat::date) as ID offset 0) tm
             left join SpUNPThreme th on th.ID = tm.ID
@@ -808,13 +810,14 @@ begin
           select n.ID, 0, n.Dat::date + 1
             from UNachPlat n
             join SpUNPType t on t.ID = n.SpUNPType_ID
-           where v_class = 11 and n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
-             and n.Arenda_ID is not distinct from v_arenda_id
-             and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
-             and t.ForNach_ID = 12 and n.Summa < 0 and n.SpUNPState_ID in (2, v_state)
-             and n.Dat::date between v_start and v_dat - 1 and n.Docs_ID is not null
+           where $6 = 11 and n.SpUNPReestr_ID = $1 and n.Subj_ID = $2
+             and n.Arenda_ID is not distinct from $3
+             and (not $4 or n.SpKBK_ID is not distinct from $5)
+             and t.ForNach_ID = 12 and n.Summa < 0 and n.SpUNPState_ID in (2, $7)
+             and n.Dat >= $8 and n.Dat < $9 and n.Docs_ID is not null
              and core.PenjaWriteOffDoc(n.Docs_ID)) x
-   order by x.Dat, x.ID;
+   order by x.Dat, x.ID$q$
+  using v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_class, v_state, v_start, v_dat, v_oldnach;
   fetch c_d into v_item;
   v_dleft := found;
   fetch c_p into v_pay;
