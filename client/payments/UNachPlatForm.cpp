@@ -320,14 +320,21 @@ void UNPRefreshItogThread::run()
     // runs AWork on a connection of the pool; false when none could be had
     auto onConnection = [&](const std::function<void(sql::TPgConnection&)>& AWork) {
         services::TDirectConnectionPool::TLease c;
+        bool added = false;
         try {
             c = pool->Acquire();
             auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
             if (!pg)
                 return false;
-            AWork(*pg);
+            Running.Add(c);
+            added = true;
+            if (!Stopped)
+                AWork(*pg);
+            Running.Remove(c);
             return true;
         } catch (const std::exception&) {
+            if (added)
+                Running.Remove(c);
             c.Discard();
             return false;
         }
@@ -619,11 +626,20 @@ T_UNachPlatFrm::~T_UNachPlatFrm()
     delete DS;
 }
 
+void UNPRefreshItogThread::Stop()
+{
+    Stopped = true;
+    Running.Cancel();
+}
+
 void T_UNachPlatFrm::StopThreads()
 {
     for (UNPRefreshItogThread* t : ThreadList) {
-        t->Stopped = true;
-        t->wait();
+        t->Stop();
+        // a statement sent just as the cancel went out is not stopped by it: cancel again until the
+        // thread ends
+        while (!t->wait(200))
+            t->Stop();
         delete t;
     }
     ThreadList.clear();
