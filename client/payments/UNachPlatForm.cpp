@@ -65,7 +65,10 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <map>
+#include <thread>
 
 namespace ormel::client::payments {
 
@@ -203,15 +206,70 @@ UNPRefreshItogThread::UNPRefreshItogThread(T_UNachPlatFrm* AForm, int AArendaID,
 {
 }
 
-void UNPRefreshItogThread::run()
+void UNPRefreshItogThread::Prepare()
 {
-    FinishFlag = false;
-    ItogSum.fill(Currency());
+    // the constants and the columns' set-up may ask the server: only the main thread does
     const QString today = QStringLiteral("'%1'").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     const bool allNach
         = services::ReadConstValue(QStringLiteral("ItogShowAllNachAP"), QStringLiteral("N"), true) == QLatin1String("Y");
     const QString yearStart = allNach ? QStringLiteral("'19000101'")
                                       : QStringLiteral("'%1'").arg(QDate::currentDate().toString(QStringLiteral("yyyy0101")));
+    auto columnSQL = [&](int n) -> QString {
+        const bool off = services::GetItogColumnCaption(n, IsCredit) == QLatin1String("-") || (n == 6 && !WithPenja);
+        if (off)
+            return {};
+        const QString sql
+            = services::GetItogSQL(n, QString::number(UNPReestr), QString::number(Subj_ID), QString::number(Arenda_ID),
+                QStringLiteral("2"), today, yearStart, QString::number(ItogColumnLine(n, IsCredit)), IsCredit);
+        return sql.trimmed().isEmpty() ? QString() : services::ItogSQLForRun(sql, true);
+    };
+    // the read-only totals in one statement; the penalty estimate walks the operations day by day,
+    // so the others are shown before it
+    Plain.clear();
+    Penalty.clear();
+    PlainSQL.clear();
+    PenaltySQL.clear();
+    Together.clear();
+    DebtsWith.clear();
+    std::vector<int> debtLines;
+    for (int n = 1; n <= 10; ++n) {
+        QString sql;
+        try {
+            sql = columnSQL(n);
+        } catch (const std::exception&) {
+            // a column whose text cannot be made shows 0
+        }
+        if (sql.isEmpty())
+            continue;
+        if (services::ItogColumnRunsPenalty(n, IsCredit)) {
+            Penalty.push_back(n);
+            PenaltySQL.push_back(sql);
+        } else {
+            Plain.push_back(n);
+            PlainSQL.push_back(sql);
+            Together.push_back(sql);
+            if (services::ItogColumnIsDebt(n, IsCredit))
+                debtLines.push_back(ItogColumnLine(n, IsCredit));
+        }
+    }
+    // the debts of the lines in one pass over the operations instead of one pass each
+    if (debtLines.size() > 1) {
+        const services::TItogDebts debts = services::GetItogDebtsSQL(
+            QString::number(UNPReestr), QString::number(Subj_ID), QString::number(Arenda_ID), today, debtLines);
+        DebtsWith = debts.With;
+        for (std::size_t i = 0, d = 0; i < Plain.size(); ++i)
+            if (services::ItogColumnIsDebt(Plain[i], IsCredit))
+                Together[i] = debts.Columns[d++];
+    }
+    Prepared = true;
+}
+
+void UNPRefreshItogThread::run()
+{
+    FinishFlag = false;
+    ItogSum.fill(Currency());
+    if (!Prepared)
+        return;
     QPointer<QObject> form(UNPFrm);
     // the form shows what is computed so far after every column
     auto show = [this, form](bool AFinal) {
@@ -223,90 +281,80 @@ void UNPRefreshItogThread::run()
             },
             Qt::QueuedConnection);
     };
-    // a connection of the session's pool: a connection is never shared between threads at once, but
+    // connections of the session's pool: a connection is never shared between threads at once, but
     // one form's totals after another's read on the same backend
     const std::shared_ptr<services::TDirectConnectionPool> pool
         = Pool ? Pool : std::make_shared<services::TDirectConnectionPool>(&services::CreateDirectDBConnection);
-    services::TDirectConnectionPool::TLease c;
-    try {
-        c = pool->Acquire();
-        auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
-        if (!pg)
+    std::atomic<bool> failed {false};
+    // one total that cannot be read shows 0 and leaves the others
+    auto readOne = [this](sql::TPgConnection& APg, int n, const QString& ASQL, bool AReadOnly) {
+        try {
+            ItogSum[std::size_t(n - 1)] = services::ReadItogValue(APg, ASQL, AReadOnly);
+        } catch (const std::exception&) {
+        }
+    };
+    auto readPlain = [&](sql::TPgConnection& APg) {
+        if (Stopped || Plain.empty())
             return;
-        auto columnSQL = [&](int n) -> QString {
-            const bool off = services::GetItogColumnCaption(n, IsCredit) == QLatin1String("-") || (n == 6 && !WithPenja);
-            if (off)
-                return {};
-            const QString sql
-                = services::GetItogSQL(n, QString::number(UNPReestr), QString::number(Subj_ID), QString::number(Arenda_ID),
-                    QStringLiteral("2"), today, yearStart, QString::number(ItogColumnLine(n, IsCredit)), IsCredit);
-            return sql.trimmed().isEmpty() ? QString() : services::ItogSQLForRun(sql, true);
-        };
-        // the read-only totals in one statement; the penalty estimate walks the operations day by day,
-        // so the others are shown before it
-        std::vector<int> plain, penalty, debtLines;
-        std::vector<QString> plainSQL, penaltySQL, together;
-        for (int n = 1; n <= 10; ++n) {
-            QString sql;
-            try {
-                sql = columnSQL(n);
-            } catch (const std::exception&) {
-                // a column whose text cannot be made shows 0
-            }
-            if (sql.isEmpty())
-                continue;
-            if (services::ItogColumnRunsPenalty(n, IsCredit)) {
-                penalty.push_back(n);
-                penaltySQL.push_back(sql);
-            } else {
-                plain.push_back(n);
-                plainSQL.push_back(sql);
-                together.push_back(sql);
-                if (services::ItogColumnIsDebt(n, IsCredit))
-                    debtLines.push_back(ItogColumnLine(n, IsCredit));
-            }
+        try {
+            const std::vector<Currency> values = services::ReadItogValues(APg, Together, DebtsWith);
+            for (std::size_t i = 0; i < Plain.size(); ++i)
+                ItogSum[std::size_t(Plain[i] - 1)] = values[i];
+        } catch (const std::exception&) {
+            // an administrator's own text failed: each total alone, the failing one shows 0
+            for (std::size_t i = 0; i < Plain.size() && !Stopped; ++i)
+                readOne(APg, Plain[i], PlainSQL[i], true);
         }
-        // the debts of the lines in one pass over the operations instead of one pass each
-        services::TItogDebts debts;
-        if (debtLines.size() > 1) {
-            debts = services::GetItogDebtsSQL(
-                QString::number(UNPReestr), QString::number(Subj_ID), QString::number(Arenda_ID), today, debtLines);
-            for (std::size_t i = 0, d = 0; i < plain.size(); ++i)
-                if (services::ItogColumnIsDebt(plain[i], IsCredit))
-                    together[i] = debts.Columns[d++];
-        }
-        auto readOne = [&](int n, const QString& ASQL) {
-            try {
-                ItogSum[std::size_t(n - 1)] = services::ReadItogValue(*pg, ASQL, !services::ItogColumnRunsPenalty(n, IsCredit));
-            } catch (const std::exception&) {
-                // one total that cannot be read shows 0 and leaves the others
-            }
-        };
-        if (!Stopped && !plain.empty()) {
-            try {
-                const std::vector<Currency> values = services::ReadItogValues(*pg, together, debts.With);
-                for (std::size_t i = 0; i < plain.size(); ++i)
-                    ItogSum[std::size_t(plain[i] - 1)] = values[i];
-            } catch (const std::exception&) {
-                // an administrator's own text failed: each total alone, the failing one shows 0
-                for (std::size_t i = 0; i < plain.size() && !Stopped; ++i)
-                    readOne(plain[i], plainSQL[i]);
-            }
-            if (!Stopped)
-                show(false);
-        }
-        for (std::size_t i = 0; i < penalty.size(); ++i) {
+        if (!Stopped)
+            show(false);
+    };
+    auto readPenalty = [&](sql::TPgConnection& APg) {
+        for (std::size_t i = 0; i < Penalty.size(); ++i) {
             if (Stopped)
                 break;
-            readOne(penalty[i], penaltySQL[i]);
+            readOne(APg, Penalty[i], PenaltySQL[i], false);
             if (!Stopped)
                 show(false);
         }
-    } catch (const std::exception&) {
-        c.Discard();
-        return;
-    }
-    if (Stopped)
+    };
+    // runs AWork on a connection of the pool; false when none could be had
+    auto onConnection = [&](const std::function<void(sql::TPgConnection&)>& AWork) {
+        services::TDirectConnectionPool::TLease c;
+        bool added = false;
+        try {
+            c = pool->Acquire();
+            auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection());
+            if (!pg)
+                return false;
+            Running.Add(c);
+            added = true;
+            if (!Stopped)
+                AWork(*pg);
+            Running.Remove(c);
+            return true;
+        } catch (const std::exception&) {
+            if (added)
+                Running.Remove(c);
+            c.Discard();
+            return false;
+        }
+    };
+    // the penalty estimate takes longest and needs none of the other totals: it runs beside them on a
+    // connection of its own
+    std::thread penalty;
+    if (!Plain.empty() && !Penalty.empty())
+        penalty = std::thread([&] {
+            if (!onConnection(readPenalty))
+                failed = true;
+        });
+    const bool ok = onConnection([&](sql::TPgConnection& APg) {
+        readPlain(APg);
+        if (!penalty.joinable())
+            readPenalty(APg);
+    });
+    if (penalty.joinable())
+        penalty.join();
+    if (!ok || failed || Stopped)
         return;
     FinishFlag = true;
     show(true);
@@ -578,11 +626,20 @@ T_UNachPlatFrm::~T_UNachPlatFrm()
     delete DS;
 }
 
+void UNPRefreshItogThread::Stop()
+{
+    Stopped = true;
+    Running.Cancel();
+}
+
 void T_UNachPlatFrm::StopThreads()
 {
     for (UNPRefreshItogThread* t : ThreadList) {
-        t->Stopped = true;
-        t->wait();
+        t->Stop();
+        // a statement sent just as the cancel went out is not stopped by it: cancel again until the
+        // thread ends
+        while (!t->wait(200))
+            t->Stop();
         delete t;
     }
     ThreadList.clear();
@@ -669,10 +726,15 @@ void T_UNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet*
     // 10
     FIsEvent = true;
     ShowAllN->setChecked(ShowAllFlag);
+    // 14, 17: the totals read the card's contract or subject, not the rows: their thread works while the
+    // rows are read
+    IsCredit = false;
+    RefreshItog();
     // 11
     if (!CDS_->Active() || Subj_ID != TekSubjID || Arenda_ID != TekArendaID || ShowAllFlag != TekShowAll
         || UNPReestr != TekUNPReestr) {
         if (!ReopenRows()) {
+            StopThreads();
             RefreshSubjFilter(AArSubjCDS_);
             CanEdit();
             return;
@@ -681,8 +743,6 @@ void T_UNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet*
     // 12
     RefreshSubjFilter(AArSubjCDS_);
     CanEdit();
-    // 14
-    IsCredit = false;
     // 15
     for (int n = 1; n <= 10; ++n) {
         QString caption;
@@ -700,9 +760,7 @@ void T_UNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet*
     for (const char* f : {"SummaDolg", "SummaProcent", "ProcentDay", "ProcentPrim"})
         if (const int c = ui::FindColumnIndexByFieldName(*Grid, QString::fromLatin1(f)); c >= 0)
             Grid->header()->setSectionHidden(c, !instalment);
-    // 17
     InitDoneUNachPlatCB();
-    RefreshItog();
     IsFirstInitialized = false;
 }
 
@@ -1479,6 +1537,11 @@ void T_UNachPlatFrm::RefreshItog()
         t->WithPenja = !penja.IsEmptyOrNull() && !penja.AsString().trimmed().isEmpty();
     } catch (const std::exception&) {
         t->WithPenja = false;
+    }
+    try {
+        t->Prepare();
+    } catch (const std::exception&) {
+        // without its texts the thread reads nothing and the totals stay as they are
     }
     ThreadList.push_back(t);
     t->start(QThread::Priority(ItogThreadPriority(priority)));

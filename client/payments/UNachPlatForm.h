@@ -86,9 +86,22 @@ public:
     std::atomic<bool> FinishFlag {false};
     std::array<Currency, 10> ItogSum {};
     std::atomic<bool> Stopped {false};
+    // Stops the run from the form's thread: the statements in flight are cancelled on the server, and
+    // the connections go back to the pool clean once the thread ends.
+    void Stop();
+    // Makes the columns' texts on the main thread, before start: the thread then only reads its
+    // connection, and may start while the form reads its rows.
+    void Prepare();
 
 protected:
     void run() override;
+
+private:
+    bool Prepared = false;
+    std::vector<int> Plain, Penalty; // the columns read together, and the penalty estimates after them
+    std::vector<QString> PlainSQL, PenaltySQL, Together;
+    QString DebtsWith;
+    services::TDirectConnectionPool::TCancelSet Running;
 };
 
 // Why an existing operation may not take another type (empty when it may): the main kind stays within

@@ -782,24 +782,26 @@ begin
    order by x.First, x.Kind desc, x.ID$q$
   using v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_class, v_state, v_start, v_dat, v_flag, v_kindname,
         v_kind, v_nachbeg, v_firstsrok, v_wfrom, v_nfrom;
-  open c_p for
+  -- planned for this walk's values too, picking by a range of the date column: the kept plan looked
+  -- the operation types up once for every row of the unit
+  open c_p for execute $q$
   select x.Sm, x.ID, x.Dat
     from (select n.ID,
                  case when n.MainType in (1, 5) then -n.Summa else n.Summa end as Sm,
                  n.Dat::date + case when n.MainType = 2 and th.IncPlatDatForNachPenja = 'Y' then 1
-                                    when n.MainType in (1, 5) and v_oldnach
+                                    when n.MainType in (1, 5) and $10
                                          and coalesce(th.IncPlatDatForNachPenja, 'N') <> 'Y' then 1
                                     else 0 end as Dat
             from (select n.ID, n.Summa, n.Dat, n.Arenda_ID, t.SpMainNPType_ID as MainType
                     from UNachPlat n
                     join SpUNPType t on t.ID = n.SpUNPType_ID
-                   where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
-                     and (v_arenda_id is null or n.Arenda_ID = v_arenda_id)
-                     and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
-                     and t.ForNach_ID = v_class and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state)
-                     and n.Dat::date between v_start and v_dat
+                   where n.SpUNPReestr_ID = $1 and n.Subj_ID = $2
+                     and ($3 is null or n.Arenda_ID = $3)
+                     and (not $4 or n.SpKBK_ID is not distinct from $5)
+                     and t.ForNach_ID = $6 and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, $7)
+                     and n.Dat >= $8 and n.Dat < $9 + 1
                      and ((t.SpMainNPType_ID = 2 and n.Summa > 0) or (t.SpMainNPType_ID in (1, 5) and n.Summa < 0)
-                          or (t.SpMainNPType_ID = 20 and n.Summa >= 0 and n.Dat::date = v_start))
+                          or (t.SpMainNPType_ID = 20 and n.Summa >= 0 and n.Dat::date = $8))
                   offset 0) n
             cross join lateral (select core.PenjaThreme(n.Arenda_ID, n.Dat::date) as ID offset 0) tm
             left join SpUNPThreme th on th.ID = tm.ID
@@ -808,13 +810,14 @@ begin
           select n.ID, 0, n.Dat::date + 1
             from UNachPlat n
             join SpUNPType t on t.ID = n.SpUNPType_ID
-           where v_class = 11 and n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id
-             and n.Arenda_ID is not distinct from v_arenda_id
-             and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk)
-             and t.ForNach_ID = 12 and n.Summa < 0 and n.SpUNPState_ID in (2, v_state)
-             and n.Dat::date between v_start and v_dat - 1 and n.Docs_ID is not null
+           where $6 = 11 and n.SpUNPReestr_ID = $1 and n.Subj_ID = $2
+             and n.Arenda_ID is not distinct from $3
+             and (not $4 or n.SpKBK_ID is not distinct from $5)
+             and t.ForNach_ID = 12 and n.Summa < 0 and n.SpUNPState_ID in (2, $7)
+             and n.Dat >= $8 and n.Dat < $9 and n.Docs_ID is not null
              and core.PenjaWriteOffDoc(n.Docs_ID)) x
-   order by x.Dat, x.ID;
+   order by x.Dat, x.ID$q$
+  using v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_class, v_state, v_start, v_dat, v_oldnach;
   fetch c_d into v_item;
   v_dleft := found;
   fetch c_p into v_pay;
@@ -1028,20 +1031,23 @@ begin
              and not (exists (select 1 from SpUNPReestr r where r.ID = 245 and r.Enabled = 'Y')
                       and exists (select 1 from SpUNPType t where t.Use_SpKBK_ID_ForPenja = 'Y'));
   v_label := coalesce(nullif(btrim(v_reg.KBKLabel), ''), 'КБК');
-  for u in
+  -- planned for this run's values (one contract, one subject or the whole register): the session's kept
+  -- plan looked the subject up for every row
+  for u in execute $q$
     select distinct n.Subj_ID,
-           case when v_bycontract or coalesce(s.UNP_Ar, 'N') = 'Y' then n.Arenda_ID end as Arenda_ID
+           case when $1 or coalesce(s.UNP_Ar, 'N') = 'Y' then n.Arenda_ID end as Arenda_ID
       from UNachPlat n
       left join UrFiz s on s.ID = n.Subj_ID
       left join AllArendaTableView a on a.ID = n.Arenda_ID
-     where n.SpUNPReestr_ID = v_reestr and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat
+     where n.SpUNPReestr_ID = $2 and n.SpUNPState_ID in (2, $3) and n.Dat < $4 + 1
        and n.Subj_ID is not null
        and coalesce(a.NoPenja, 'N') <> 'Y' and coalesce(a.IsClosed, 'N') <> 'Y'
-       and (coalesce(v_forsubjid, 0) = 0 or n.Subj_ID = v_forsubjid)
-       and (coalesce(v_forarendaid, 0) = 0 or n.Arenda_ID = v_forarendaid)
-       and (coalesce(v_forspardogtype_id, 0) = 0 or a.SpArDogType_ID = v_forspardogtype_id)
-       and (coalesce(v_spbase_id, 0) = 0 or a.SpBase_ID = v_spbase_id)
-     order by 1, 2
+       and (coalesce($5, 0) = 0 or n.Subj_ID = $5)
+       and (coalesce($6, 0) = 0 or n.Arenda_ID = $6)
+       and (coalesce($7, 0) = 0 or a.SpArDogType_ID = $7)
+       and (coalesce($8, 0) = 0 or a.SpBase_ID = $8)
+     order by 1, 2$q$
+    using v_bycontract, v_reestr, v_state, v_dat, v_forsubjid, v_forarendaid, v_forspardogtype_id, v_spbase_id
   loop
     v_note := ''; v_warn := ''; v_err := ''; v_changed := false; v_row := null; v_unitsum := 0;
     select a.ID, a.EndDat::date as EndDat, coalesce(a.NachBegDat, a.BegDat)::date as NachBeg into v_ar
@@ -1225,7 +1231,9 @@ begin
 
       -- court decisions, writs, claims, settlements: the debts whose rows ask for it, each kind into the
       -- penalty kind PE_For_<kind> or the interest kind UV_For_<kind>
-      for v_oc in
+      -- planned for this unit's values: the session's kept plan read the operation types again for
+      -- every row of the unit
+      for v_oc in execute $q$
         select distinct t.ForNach_ID as Class, t.WorkName, f.Flag,
                (select x.ID from SpUNPType x
                  where x.WorkName = case f.Flag when 'UsePenja' then 'PE_For_' else 'UV_For_' end || t.WorkName
@@ -1233,13 +1241,14 @@ begin
           from UNachPlat n
           join SpUNPType t on t.ID = n.SpUNPType_ID
           cross join (values ('UsePenja'), ('UseProcent')) f(Flag)
-         where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
-           and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-           and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
+         where n.SpUNPReestr_ID = $1 and n.Subj_ID = $2
+           and ($3 is null or n.Arenda_ID = $3)
+           and (not $4 or n.SpKBK_ID is not distinct from $5)
            and t.ForNach_ID not in (10, 11, 12, 13) and coalesce(t.WorkName, '') <> ''
-           and t.SpMainNPType_ID in (1, 5) and n.SpUNPState_ID in (2, v_state) and n.Dat::date between v_start and v_dat
+           and t.SpMainNPType_ID in (1, 5) and n.SpUNPState_ID in (2, $6) and n.Dat >= $7 and n.Dat < $8 + 1
            and case f.Flag when 'UsePenja' then n.UsePenja else n.UseProcent end = 'Y'
-         order by 1, 2, 3
+         order by 1, 2, 3$q$
+        using v_reestr, u.Subj_ID, u.Arenda_ID, v_bykbk, c.KBK, v_state, v_start, v_dat
       loop
         if v_oc.Kind is null then
           v_warn := SetTextStr(v_warn, v_prefix || 'Не найден вид начисления '

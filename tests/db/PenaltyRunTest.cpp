@@ -168,6 +168,35 @@ TEST_F(PenaltyRun, AWriteOffByADocumentCutsTheStretchAndIsNotTakenAsAccrued)
     EXPECT_EQ(V(Penja(9748, "2024-03-31", 9442)), "1|1|0|0|1|7.68|5.68|1");
 }
 
+// Operations keep their time of day: a payment late on the run's date still ends the stretch the day
+// before, and a write-off late on the day before the run still cuts it; each tenant counts as its twin
+// dated at midnight (9741, 9748).
+TEST_F(PenaltyRun, OperationsLateInTheDayCountOnTheirDays)
+{
+    PgExec(Conn->get(),
+        "insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values (9749, 9749, 'ООО Вечер', 'Вечер', 2), "
+        "(9750, 9750, 'ООО Поздно', 'Поздно', 2), (9751, 9751, 'ООО Последний', 'Последний', 2); "
+        "insert into Docs (ID, SpDocNapr_ID) values (9792, 9); "
+        "insert into UNachPlat (ID, SpUNPReestr_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, Docs_ID) values "
+        "(9987, 9398, 9749, 2, 8, '2024-03-10 08:15', 1000, null), (9988, 9398, 9749, 2, 21, '2024-03-20 17:45', 400, null), "
+        "(9989, 9398, 9749, 2, 21, '2024-03-31 23:30', 600, null), "
+        "(9990, 9398, 9750, 2, 8, '2024-03-10', 1000, null), (9991, 9398, 9750, 2, 12, '2024-03-20 22:10', -2, 9792), "
+        "(9992, 9398, 9751, 2, 8, '2024-03-31 18:00', 1000, null)");
+    EXPECT_EQ(V(Penja(9749, "2024-03-31", 9441)), "1|1|0|0|1|4.28|4.28|1");
+    EXPECT_EQ(V(Expl(12, 9749)),
+        "4.28=4.28-0.00 Период расчета - с 10.03.2024 по 31.03.2024/C 20.03.2024г. по 30.03.2024г.-11дн./600.00 "
+        "руб.*0.0258333333%*11 дн.=1.70 руб./C 10.03.2024г. по 19.03.2024г.-10дн./1000.00 руб.*0.0258333333%*10 дн.=2.58 "
+        "руб.");
+    EXPECT_EQ(V(Penja(9750, "2024-03-31", 9441)), "1|1|0|0|1|5.68|5.68|1");
+    EXPECT_EQ(V("select replace(Prim, E'\\r\\n', '/') from UNachPlat where SpUNPType_ID = 12 and Subj_ID = 9750 and Summa > 0"),
+        "5.68=5.68-0.00 Период расчета - с 10.03.2024 по 31.03.2024/C 21.03.2024г. по 31.03.2024г.-11дн./1000.00 "
+        "руб.*0.0258333333%*11 дн.=2.84 руб./C 10.03.2024г. по 20.03.2024г.-11дн./1000.00 руб.*0.0258333333%*11 дн.=2.84 "
+        "руб.");
+    // a tenant whose only accrual came in the evening of the run's date is one of the run's: one day,
+    // 1000 * round(7.75/300, 10) / 100
+    EXPECT_EQ(V(Penja(9751, "2024-03-31", 9441)), "1|1|0|0|1|0.26|0.26|1");
+}
+
 TEST_F(PenaltyRun, DetailProtocolOfAStretchWhenASessionIsGiven)
 {
     EXPECT_EQ(V(Penja(9747, "2024-03-31", 9441, 9398, 77)), "1|1|0|0|1|4.28|4.28|1");

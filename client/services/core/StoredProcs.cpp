@@ -7,6 +7,7 @@
 #include "shared/TempQuery.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace ormel::client::services {
 
@@ -187,6 +188,7 @@ TDirectConnectionPool::TLease::TLease(TLease&& AOther) noexcept
     : FPool(std::move(AOther.FPool))
     , FConnection(std::move(AOther.FConnection))
     , FDiscard(AOther.FDiscard)
+    , FCancelled(AOther.FCancelled.load())
 {
 }
 
@@ -197,8 +199,36 @@ TDirectConnectionPool::TLease& TDirectConnectionPool::TLease::operator=(TLease&&
         FPool = std::move(AOther.FPool);
         FConnection = std::move(AOther.FConnection);
         FDiscard = AOther.FDiscard;
+        FCancelled = AOther.FCancelled.load();
     }
     return *this;
+}
+
+void TDirectConnectionPool::TLease::Cancel()
+{
+    if (!FConnection)
+        return;
+    FCancelled = true;
+    FConnection->SqlConnection().Cancel();
+}
+
+void TDirectConnectionPool::TCancelSet::Add(TLease& ALease)
+{
+    std::lock_guard<std::mutex> g(FLock);
+    FLeases.push_back(&ALease);
+}
+
+void TDirectConnectionPool::TCancelSet::Remove(TLease& ALease)
+{
+    std::lock_guard<std::mutex> g(FLock);
+    FLeases.erase(std::remove(FLeases.begin(), FLeases.end(), &ALease), FLeases.end());
+}
+
+void TDirectConnectionPool::TCancelSet::Cancel()
+{
+    std::lock_guard<std::mutex> g(FLock);
+    for (TLease* l : FLeases)
+        l->Cancel();
 }
 
 TDirectConnectionPool::TLease::~TLease()
@@ -207,7 +237,16 @@ TDirectConnectionPool::TLease::~TLease()
         return;
     try {
         // only a connection left clean goes back: connected, no transaction open
-        bool clean = !FDiscard && FConnection->Connected() && !FConnection->SqlConnection().InTransaction();
+        bool clean = !FDiscard && FConnection->Connected();
+        if (clean && FCancelled) {
+            // the cancel may have come after the statement it was meant for: a statement of our own
+            // takes it (and fails) here rather than in the next borrower's work
+            sql::ISqlConnection& sqlc = FConnection->SqlConnection();
+            if (sqlc.InTransaction())
+                sqlc.Rollback();
+            sqlc.Execute(QStringLiteral("select 1"));
+        }
+        clean = clean && !FConnection->SqlConnection().InTransaction();
         std::shared_ptr<TDirectConnectionPool> pool = FPool.lock();
         if (clean && pool) {
             pool->GiveBack(std::move(FConnection));

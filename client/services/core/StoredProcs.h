@@ -11,6 +11,7 @@ ORMEL_THEME_HEADER(0, "core");
 #include "shared/OrmelQuery.h"
 
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -56,12 +57,30 @@ public:
         shared::TOrmelConnection& operator*() const { return *FConnection; }
         // A connection whose work failed is closed instead of being lent again.
         void Discard() { FDiscard = true; }
+        // Asks the server to stop the statement in flight; may come from another thread while the
+        // lease's own thread works, never while the lease ends (TCancelSet keeps that order). The
+        // connection then goes back only once a statement after the cancel went through, so a late
+        // cancel cannot reach the next borrower's work.
+        void Cancel();
 
     private:
         friend class TDirectConnectionPool;
         std::weak_ptr<TDirectConnectionPool> FPool;
         std::unique_ptr<shared::TOrmelConnection> FConnection;
         bool FDiscard = false;
+        std::atomic<bool> FCancelled {false};
+    };
+    // The leases a background run is working on, for the thread that stops it: Cancel reaches each
+    // lease between Add and Remove, and a lease removed is no longer touched.
+    class TCancelSet {
+    public:
+        void Add(TLease& ALease);
+        void Remove(TLease& ALease);
+        void Cancel();
+
+    private:
+        std::mutex FLock;
+        std::vector<TLease*> FLeases;
     };
     // AMake: a new, unconnected connection (the program's: CreateDirectDBConnection).
     explicit TDirectConnectionPool(std::function<std::unique_ptr<shared::TOrmelConnection>()> AMake);

@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -205,9 +206,10 @@ TEST_F(UNachPlatFormTest, TheLeaseCardsPaymentsPageShowsTheContractsOperationsAn
     }
 }
 
-// The totals of one contract's form and then another's read on one backend of the session's pool,
-// not on a connection opened and dropped by each form.
-TEST_F(UNachPlatFormTest, TwoFormsTotalsShareOneDatabaseConnection)
+// The totals of one contract's form and then another's read on backends of the session's pool (the
+// estimate on one, the other totals beside it on another), not on connections opened and dropped by
+// each form.
+TEST_F(UNachPlatFormTest, TwoFormsTotalsShareTheDatabaseConnections)
 {
     TMain main(*FDM);
     TMainReestrPage* page = LeaseList(main, 1);
@@ -228,17 +230,84 @@ TEST_F(UNachPlatFormTest, TwoFormsTotalsShareOneDatabaseConnection)
         T_UNachPlatFrm* form = Accruals(card);
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(WaitItog(*form));
-        // the thread gives its connection back once it ends
+        // the thread gives its connections back once it ends: the penalty estimate runs on one of its
+        // own beside the other totals
         QElapsedTimer t;
         t.start();
-        while (pool->Idle() == 0 && t.elapsed() < 5000)
+        while (pool->Idle() < 2 && t.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         if (contract == 1)
             afterFirst = backends();
     }
-    EXPECT_EQ(pool->Opened(), opened + (idle == 0 ? 1 : 0)) << "the second form's totals borrowed the first's connection";
-    EXPECT_EQ(pool->Idle(), std::max(idle, 1));
+    EXPECT_EQ(pool->Opened(), opened + std::max(0, 2 - idle)) << "the second form's totals borrowed the first's connections";
+    EXPECT_EQ(pool->Idle(), std::max(idle, 2));
     EXPECT_EQ(backends(), afterFirst) << "no backend more in the database after the second form";
+}
+
+// Closing the form, or starting its totals again, while they run stops their statements on the server:
+// the test holds the operations table locked so the totals wait on it for as long as it is held, and
+// the connections come back to the pool idle, out of any transaction and usable by the next form.
+TEST_F(UNachPlatFormTest, ClosingOrRestartingTheTotalsCancelsTheirStatementsAndReturnsTheConnections)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    const std::shared_ptr<client::services::TDirectConnectionPool> pool = client::services::DirectConnectionPool();
+    auto card = std::make_unique<TArCardFrm>();
+    ASSERT_TRUE(Open(*card, page, 1));
+    card->show();
+    T_UNachPlatFrm* form = Accruals(*card);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(WaitItog(*form));
+    auto waitFor = [](const std::function<bool()>& ADone) {
+        QElapsedTimer t;
+        t.start();
+        while (!ADone() && t.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return ADone();
+    };
+    ASSERT_TRUE(waitFor([&] { return pool->Idle() >= 2; }));
+    const int opened = pool->Opened();
+
+    PgConn lock = Db();
+    // the server ends this session by itself should the form hang, so the run cannot block for good
+    PgExec(lock.get(), "begin");
+    PgExec(lock.get(), "set local idle_in_transaction_session_timeout = '60s'");
+    PgExec(lock.get(), "lock table UNachPlat in access exclusive mode");
+    const std::string lockPid = PgValue(lock.get(), "select pg_backend_pid()");
+    auto waiting = [this, &lockPid] {
+        return std::stoi(Sql("select count(*) from pg_stat_activity where datname = current_database() and "
+                             "wait_event_type = 'Lock' and "
+            + lockPid + " = any(pg_blocking_pids(pid))"));
+    };
+    // a user moves on while the totals wait: they start again, then the card is closed
+    form->RefreshItog();
+    ASSERT_TRUE(waitFor([&] { return waiting() == 2; })) << "the totals' two statements wait on the table";
+    QElapsedTimer t;
+    t.start();
+    form->RefreshItog();
+    EXPECT_LT(t.elapsed(), 5000) << "the first run's statements were cancelled, not waited for";
+    ASSERT_TRUE(waitFor([&] { return waiting() == 2; })) << "the new run reads on the connections given back";
+    EXPECT_EQ(pool->Opened(), opened) << "the cancelled run's connections went back to the pool";
+    t.restart();
+    card.reset();
+    EXPECT_LT(t.elapsed(), 5000) << "closing the card cancelled the running totals";
+    EXPECT_EQ(waiting(), 0);
+    EXPECT_EQ(pool->Idle(), 2);
+    EXPECT_EQ(pool->Opened(), opened);
+    PgExec(lock.get(), "rollback");
+
+    // the connections given back: idle on the server, no transaction, their next statement answers
+    using client::services::TDirectConnectionPool;
+    TDirectConnectionPool::TLease a = pool->Acquire(), b = pool->Acquire();
+    EXPECT_EQ(pool->Opened(), opened);
+    for (TDirectConnectionPool::TLease* l : {&a, &b}) {
+        sql::ISqlConnection& c = (*l)->SqlConnection();
+        EXPECT_FALSE(c.InTransaction());
+        std::unique_ptr<sql::ISqlResult> r = c.Execute(QStringLiteral("select count(*) from UNachPlat"));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->RowCount(), 1);
+    }
 }
 
 // What goes back to the pool: only a connection left connected and out of a transaction, and not one
