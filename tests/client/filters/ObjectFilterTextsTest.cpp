@@ -95,6 +95,21 @@ void SetDate(QWidget* AEdit, QDate ADate)
     d->setDate(ADate);
 }
 
+// A build that refuses may show its message; it is closed unanswered. The closer lives only for the call: one
+// left waiting after a build that showed none would close the next test's window instead.
+bool BuildClosingItsMessage(TAppartFilterFrm& AForm)
+{
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && !dynamic_cast<TAppartFilterFrm*>(w))
+                d->reject();
+    });
+    closer.start(0);
+    return AForm.BuildFilterProc(TFilterType::FilterNone);
+}
+
 class ObjectFilterTextsTest : public ::testing::Test {
 protected:
     void SetUp() override { EnsureApp(); }
@@ -421,12 +436,7 @@ TEST_F(ObjectFilterTextsTest, ObjectWindowWhereTexts)
     f.ClearFilterEdits(true);
     f.Ed<ui::TOrmelMemo>(QStringLiteral("KodEdit"))->setPlainText(QStringLiteral("1,2,3"));
     Choose(f.Ed<QComboBox>(QStringLiteral("KodZEdit")), "=");
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && !dynamic_cast<TAppartFilterFrm*>(w))
-                d->reject();
-    });
-    EXPECT_FALSE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_FALSE(BuildClosingItsMessage(f));
     Choose(f.Ed<QComboBox>(QStringLiteral("KodZEdit")), "В группе");
     ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
     EXPECT_EQ(f.WhereFilterSQL, S("M.ID in (1,2,3)  /* Код*/ "));
@@ -462,12 +472,7 @@ TEST_F(ObjectFilterTextsTest, ObjectWindowGroupsFlagsAndSafeValues)
     ASSERT_TRUE(f.BuildFilterProc(TFilterType::FilterNone));
     EXPECT_TRUE(f.WhereFilterSQL.contains(QStringLiteral("Key_ID = m.ID  and Land_ID = 55)"))) << f.WhereFilterSQL.toStdString();
     f.Ed<QLineEdit>(QStringLiteral("ExistsLandIDEdit"))->setText(QStringLiteral("55) or (1=1"));
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && !dynamic_cast<TAppartFilterFrm*>(w))
-                d->reject();
-    });
-    EXPECT_FALSE(f.BuildFilterProc(TFilterType::FilterNone));
+    EXPECT_FALSE(BuildClosingItsMessage(f));
 
     // user text stays a value: quotes, comments and semicolons cannot end the literal or the condition
     struct Hostile {
