@@ -148,6 +148,7 @@ TOrmelPageControl::TOrmelPageControl(QWidget* AParent)
     : QTabWidget(AParent)
 {
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        UpdateCurrentPageOnly();
         if (FReverting)
             return;
         bool allow = false;
@@ -171,6 +172,45 @@ TOrmelPageControl::TOrmelPageControl(QWidget* AParent)
             RemoveDesignPage(d);
     });
     FollowShownTabs(*tabBar());
+}
+
+void TOrmelPageControl::UpdateCurrentPageOnly()
+{
+    QWidget* current = currentWidget();
+    for (int i = 0; i < count(); ++i) {
+        QWidget* w = widget(i);
+        const bool resting = std::find(FResting.begin(), FResting.end(), w) != FResting.end();
+        if (w == current && resting) {
+            FResting.erase(std::find(FResting.begin(), FResting.end(), w));
+            w->setUpdatesEnabled(true);
+        } else if (w != current && !resting && w->updatesEnabled()) {
+            FResting.emplace_back(w);
+            w->setUpdatesEnabled(false);
+        }
+    }
+}
+
+void TOrmelPageControl::tabInserted(int AIndex)
+{
+    QTabWidget::tabInserted(AIndex);
+    UpdateCurrentPageOnly();
+}
+
+void TOrmelPageControl::tabRemoved(int AIndex)
+{
+    QTabWidget::tabRemoved(AIndex);
+    // a page taken out goes on as it was before it came
+    for (auto it = FResting.begin(); it != FResting.end();) {
+        if (*it && indexOf(*it) < 0) {
+            (*it)->setUpdatesEnabled(true);
+            it = FResting.erase(it);
+        } else if (!*it) {
+            it = FResting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    UpdateCurrentPageOnly();
 }
 
 TOrmelPageControl::~TOrmelPageControl()

@@ -2,8 +2,10 @@
 // The page control of cards on which users add tabs of their own (design tabs), each holding a dock
 // site for detail forms. The last tab is the new-tab page: choosing it asks for a caption, an alias
 // and a position, and turns it into a design tab.
+#include <QPointer>
 #include <QTabWidget>
 #include <functional>
+#include <vector>
 
 class QTabBar;
 
@@ -57,7 +59,15 @@ public:
     // Every tab's dock sites, with all their panels (the card's walk in mode 1).
     void InitAllPagesDockSites();
 
+protected:
+    void tabInserted(int AIndex) override;
+    void tabRemoved(int AIndex) override;
+
 private:
+    // Only the current page takes updates: switching pages toggles updates on the stack, which otherwise walks
+    // every widget of every page each time.
+    void UpdateCurrentPageOnly();
+    std::vector<QPointer<QWidget>> FResting; // pages whose updates this control turned off
     TOrmelDesignTabSheet* NewSheet(const QString& AName);
     void AddEditTabButton(TOrmelDesignTabSheet& APage); // on a design tab that is not the new-tab page
     void DesignPageShown(TOrmelDesignTabSheet& APage);

@@ -93,7 +93,9 @@ int32_t GetCountSQL(TDM& ADM, const QString& ASQLStr)
     for (const char* p : {"@Arenda_ID", "@Obj_ID", "@Subj_ID", ":Arenda_ID", ":Obj_ID", ":Subj_ID", ":zkMain_ID"})
         s.replace(QLatin1String(p), QStringLiteral("-1"), Qt::CaseInsensitive);
     s.replace(QStringLiteral("IsNull(M.IsDopSogl,0)<>0"), QStringLiteral("1=0"), Qt::CaseInsensitive);
-    s.replace(QStringLiteral(":PARENT"), QStringLiteral("0"), Qt::CaseInsensitive);
+    // the whole name only: :ParentCDSID and the like are names of their own
+    static const QRegularExpression parent(QStringLiteral(":PARENT\\b"), QRegularExpression::CaseInsensitiveOption);
+    s.replace(parent, QStringLiteral("0"));
     // a text without the fields' markers is counted whole
     if (!hasFields)
         s = QStringLiteral("select count(*) from (\n") + shared::SqlWithoutTrailing(s) + QStringLiteral("\n) as CountedRows");

@@ -276,6 +276,40 @@ bool CardDelete(ui::TOrmelCustomCardForm& ACard)
     return ok;
 }
 
+namespace {
+
+// The server counts a text with stand-ins for the names it knows (0 for the sub-objects' switch): the list's own
+// whole-number values go in first, so the count is of the rows the list reads. Numbers only: no text of a value
+// reaches the statement, and the other names keep the server's stand-ins.
+QString WithOwnNumberParams(const QString& AText, const db::TParams& AParams)
+{
+    QString out;
+    out.reserve(AText.size());
+    bool quoted = false;
+    const qsizetype n = AText.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar ch = AText[i];
+        if (ch == u'\'') {
+            quoted = !quoted;
+        } else if (!quoted && ch == u':' && (i == 0 || AText[i - 1] != u':') && i + 1 < n && AText[i + 1] != u':') {
+            qsizetype j = i + 1;
+            while (j < n && (AText[j].isLetterOrNumber() || AText[j] == u'_'))
+                ++j;
+            const db::TParam* p = j > i + 1 ? AParams.FindParam(AText.mid(i + 1, j - i - 1)) : nullptr;
+            if (p && (p->Value().IsOrdinal() || (p->IsNull() && VarTypeOf(p->DataType()) == VarType::Int32))) {
+                out += p->IsNull() ? QStringLiteral("null") : QString::number(p->Value().AsInt64());
+                i = j;
+                continue;
+            }
+        }
+        out += ch;
+        ++i;
+    }
+    return out;
+}
+
+} // namespace
+
 int32_t GetFullRecordCount(db::TDataSet& ADataSet)
 {
     if (IsDataSetEmpty(&ADataSet))
@@ -316,6 +350,8 @@ int32_t GetFullRecordCount(db::TDataSet& ADataSet)
         if (!shared::HasSQLSection(QStringLiteral("Fields"), text))
             return -1;
     }
+    if (cds)
+        text = WithOwnNumberParams(text, cds->Params());
     Variant v(text);
     return Services().AppServer().Call(QStringLiteral("GetCountSQL"), v).AsInteger();
 }

@@ -8,6 +8,9 @@
 #include "client/objects/AppartSpisForm.h"
 #include "client/objects/CardForm.h"
 #include "client/objects/LandCardForm.h"
+#include "client/services/core/SqlText.h"
+#include "client/services/core/StoredProcs.h"
+#include "client/services/data/CardSave.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
@@ -156,6 +159,35 @@ TEST_F(ObjectTreeCardTest, AHousesPremisesPageListsWhatItsCaptionCountsWhateverT
     }
     // a premises card of the non-residential register has no such page
     EXPECT_FALSE(objects::TAppartSpisFrm::IncludedObjectsAvailable(2));
+}
+
+// A list read in part (in packets, or up to a limit) is counted by the server; the count takes the list's own
+// parameters, so a list showing sub-objects counts the sub-objects it shows.
+TEST_F(ObjectTreeCardTest, AListReadInPartCountsTheRowsOfItsOwnParameters)
+{
+    const QString where = QStringLiteral("M.Main_ID = 160");
+    const int all = std::stoi(Value("select count(*) from Appart where Main_ID = 160"));
+    const int mainOnly = std::stoi(Value("select count(*) from Appart where Main_ID = 160 and Parent_ID is null"));
+    ASSERT_GT(all, mainOnly + 2);
+    struct Case {
+        int Parent, Packet, Top, Count;
+    };
+    const Case cases[] = {{2, 2, 0, all}, {2, 0, 2, all}, {0, 0, 1, mainOnly}, {1, 2, 0, all}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Parent " << c.Parent << " packet " << c.Packet << " top " << c.Top);
+        db::TDataSet* list = List("sAppartTable", 2, where);
+        auto* cds = dynamic_cast<db::TClientDataSet*>(list);
+        ASSERT_NE(cds, nullptr);
+        list->Close();
+        services::SetDataSetParam(list, QStringLiteral("Parent"), Variant(int32_t(c.Parent)));
+        if (c.Packet)
+            cds->SetPacketRecords(c.Packet);
+        if (c.Top)
+            services::SetDataSetSQL(list, services::ApplyTopRecordsLimit(services::GetDataSetSQL(list), c.Top));
+        list->Open();
+        ASSERT_EQ(list->RecordCount(), c.Packet ? c.Packet : std::min(c.Top, c.Count));
+        EXPECT_EQ(services::GetFullRecordCount(*list), c.Count);
+    }
 }
 
 TEST_F(ObjectTreeCardTest, NothingOpensOnAnEmptyListAndAnotherKindIsRefused)

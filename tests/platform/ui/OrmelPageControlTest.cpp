@@ -297,3 +297,37 @@ TEST(OrmelPageControlScrollTest, TheArrowsReachTheLastShownPageWhateverPagesAreH
 }
 
 } // namespace
+
+// Only the shown page takes updates: the page switched to paints, a child added to a resting page rests with it, and a
+// page taken out of the control is left updating as it came.
+TEST(OrmelPageControlUpdatesTest, TheShownPageUpdatesAndAPageTakenOutUpdatesAgain)
+{
+    test::EnsureWidgetApp();
+    TOrmelPageControl pages;
+    QWidget* first = new QWidget;
+    QWidget* second = new QWidget;
+    QWidget* third = new QWidget;
+    pages.addTab(first, QStringLiteral("Основные"));
+    pages.addTab(second, QStringLiteral("Документы"));
+    pages.addTab(third, QStringLiteral("Файлы"));
+    pages.show();
+    auto updating = [&] { return QList<bool> {first->updatesEnabled(), second->updatesEnabled(), third->updatesEnabled()}; };
+    EXPECT_EQ(updating(), (QList<bool> {true, false, false}));
+    pages.setCurrentIndex(2);
+    EXPECT_EQ(updating(), (QList<bool> {false, false, true}));
+    auto* late = new QWidget(second);
+    EXPECT_FALSE(late->updatesEnabled());
+    pages.setCurrentWidget(second);
+    EXPECT_TRUE(late->updatesEnabled());
+    EXPECT_EQ(updating(), (QList<bool> {false, true, false}));
+
+    pages.removeTab(pages.indexOf(first));
+    EXPECT_TRUE(first->updatesEnabled());
+    first->setParent(nullptr);
+    delete first;
+    pages.removeTab(pages.indexOf(second)); // the current page goes: the next one shows
+    EXPECT_TRUE(second->updatesEnabled());
+    EXPECT_EQ(pages.currentWidget(), third);
+    EXPECT_TRUE(third->updatesEnabled());
+    delete second;
+}

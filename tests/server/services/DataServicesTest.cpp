@@ -253,8 +253,11 @@ TEST_F(DataServicesTest, CountsGeneratorsConstantsAndStatements)
                        "/*Begin_Order By*/ order by Name /*End_Order By*/";
     const TRpcAnswer count = Exec(dm, "GetCountSQL", {Variant(list)});
     EXPECT_EQ(count.Result, Variant(int32_t(3))) << count.Error.toStdString();
-    // a longer name that begins with :PARENT is cut the same way, and the text then fails
-    EXPECT_FALSE(Exec(dm, "GetCountSQL", {Variant("select count(*) from SpTelType where ID > :PARENT_ID")}).Ok);
+    // only the whole name :PARENT stands for 0: a longer one (:ParentCDSID) is a name of its own and stays whole
+    const TRpcAnswer own = Exec(dm, "GetCountSQL",
+        {Variant("select ID from SpTelType where ID > :parent and ' :ParentCDSID :PARENT_ID' = ' :ParentCDSID :PARENT_ID'"
+                 " and ' :ParentCDSID' like ' :P%'")});
+    EXPECT_EQ(own.Result.AsInteger(), 3) << own.Error.toStdString();
     const TRpcAnswer writes = Exec(dm, "GetCountSQL", {Variant("delete from SpTelType")});
     EXPECT_FALSE(writes.Ok);
     EXPECT_EQ(Value("select count(*) from SpTelType"), "3");
