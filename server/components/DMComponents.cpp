@@ -413,6 +413,28 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
         if (!it->second)
             throw EOrmelError(FBehaviour.NoRightsText());
     };
+    // a table whose rights are given per entry of a reference book: the row's entry, old and new
+    auto checkEntry = [&](const db::TDelta& ADelta, const QString& ATable, const db::TDeltaRecord& ARec) {
+        const char* field = FBehaviour.EntryRightField(ATable);
+        if (!field)
+            return;
+        size_t f = 0;
+        while (f < ADelta.FieldDefs.size() && ADelta.FieldDefs[f].Name.compare(QLatin1String(field), Qt::CaseInsensitive) != 0)
+            ++f;
+        if (f == ADelta.FieldDefs.size())
+            return;
+        auto ask = [&](const db::TPacketRow& AValues) {
+            if (f >= AValues.size() || AValues[f].IsEmptyOrNull())
+                return;
+            const int32_t entry = AValues[f].AsInteger();
+            if (entry != 0 && !FBehaviour.UserMayChangeEntry(FOrmelDB->SqlConnection(), user, ATable, ARec.UpdateKind, entry))
+                throw EOrmelError(FBehaviour.NoRightsText());
+        };
+        if (ARec.UpdateKind != db::ukInsert)
+            ask(ARec.OldValues);
+        if (ARec.UpdateKind != db::ukDelete)
+            ask(ARec.NewValues);
+    };
     QString table = FBehaviour.HandlerTable(ARow);
     if (table.isEmpty())
         table = AProvider.UpdateTableName();
@@ -429,6 +451,7 @@ void TDMComponents::CheckDeltaRights(const TProviderRow& ARow, db::TDataSetProvi
                       own = !rec.NewValues[f].IsEmpty() && ADelta.FieldDefs[f].DataType != TFieldType::ftDataSet;
                   if (own) {
                       check(ATable, rec.UpdateKind);
+                      checkEntry(ADelta, ATable, rec);
                       CheckOpenPeriod(FOrmelDB->SqlConnection(), ATable, ADelta, rec);
                   }
                   if (!AMaster)

@@ -39,6 +39,11 @@ public:
     virtual QString HandlerTable(const TProviderRow& ARow) const = 0;
     virtual bool UserMayChangeTable(
         sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind) const = 0;
+    // Whether the user may make a change of that kind to a row of the table naming that entry of the
+    // reference book the table's rights may be given per (EntryRightField).
+    virtual const char* EntryRightField(const QString& ATable) const = 0;
+    virtual bool UserMayChangeEntry(
+        sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind, int32_t AEntryID) const = 0;
     // The refusal of a change the user has no right to.
     virtual QString NoRightsText() const = 0;
 };

@@ -23,6 +23,12 @@ public:
     {
         return server::UserMayChangeTable(ADB, AUserID, ATable, AKind);
     }
+    const char* EntryRightField(const QString& ATable) const override { return server::EntryRightField(ATable); }
+    bool UserMayChangeEntry(
+        sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind, int32_t AEntryID) const override
+    {
+        return server::UserMayChangeEntry(ADB, AUserID, ATable, AKind, AEntryID);
+    }
     QString NoRightsText() const override { return server::NoRightsText(); }
 };
 

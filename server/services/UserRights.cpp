@@ -67,6 +67,50 @@ bool UserMayChangeTable(sql::ISqlConnection& ADB, int32_t AUserID, const QString
     return r->RowCount() > 0 && ServerVarToIntNvl(r->Value(0, 0)) == 1;
 }
 
+namespace {
+
+struct TEntryRight {
+    const char* Table;
+    const char* Field;
+    const char* SpTable;
+};
+
+constexpr TEntryRight kEntryRights[] = {{"Auction", "SpAuctionPravo_ID", "SpAuctionPravo"}};
+
+} // namespace
+
+const char* EntryRightField(const QString& ATable, QString* ASpTable)
+{
+    const QString table = ATable.mid(ATable.lastIndexOf(QLatin1Char('.')) + 1);
+    for (const TEntryRight& r : kEntryRights)
+        if (table.compare(QLatin1String(r.Table), Qt::CaseInsensitive) == 0) {
+            if (ASpTable)
+                *ASpTable = QString::fromLatin1(r.SpTable);
+            return r.Field;
+        }
+    return nullptr;
+}
+
+bool UserMayChangeEntry(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind, int32_t AEntryID)
+{
+    QString spTable;
+    if (!EntryRightField(ATable, &spTable))
+        return true;
+    const char* oper = AKind == db::ukInsert ? "Add" : AKind == db::ukDelete ? "Delete" : "Edit";
+    const QString table = ATable.mid(ATable.lastIndexOf(QLatin1Char('.')) + 1);
+    const auto r = ADB.Execute(
+        QStringLiteral("with o as (select coalesce((select o.ID from AdmSpMainOper o where o.WorkName = :Oper), -2) as ID) "
+                       "select case when :User = 1 or core.AdmIsGrandAdmin(:User) then 1 "
+                       "when not core.AdmUserHasGrant(:User, -1, -1, o.ID, -1, -1, :Table, :SpTable, -1, true, false) "
+                       "then 1 else AdmUserCanMain(:User, -1, -1, o.ID, -1, -1, :Table, :SpTable, :Sp) end from o"),
+        {{QStringLiteral("User"), Variant(AUserID), TFieldType::ftInteger},
+            {QStringLiteral("Table"), Variant(table), TFieldType::ftString},
+            {QStringLiteral("SpTable"), Variant(spTable), TFieldType::ftString},
+            {QStringLiteral("Sp"), Variant(AEntryID), TFieldType::ftInteger},
+            {QStringLiteral("Oper"), Variant(QString::fromLatin1(oper)), TFieldType::ftString}});
+    return r->RowCount() > 0 && ServerVarToIntNvl(r->Value(0, 0)) == 1;
+}
+
 bool UserMayUseFreeSQL(sql::ISqlConnection& ADB, int32_t AUserID)
 {
     const auto r = ADB.Execute(

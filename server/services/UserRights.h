@@ -38,6 +38,16 @@ int32_t ISRightFromUserGroup(
 // right at all. The user with ID 1 and a grand administrator may always.
 bool UserMayChangeTable(sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind);
 
+// The column of the table's rows naming the reference-book entry its rights may be given per (an
+// auction's purpose), and that reference book; null for a table whose rights hold for all its rows.
+const char* EntryRightField(const QString& ATable, QString* ASpTable = nullptr);
+
+// Whether the user may make a change of that kind to a row of the table naming that entry of its
+// reference book: a user given the table's right of the kind per entry (a grant naming the reference
+// book) needs it for that entry; any other user is answered by the table's right alone.
+bool UserMayChangeEntry(
+    sql::ISqlConnection& ADB, int32_t AUserID, const QString& ATable, db::TUpdateKind AKind, int32_t AEntryID);
+
 // Whether the user may run a list text of his own (a register query whose joins or tables differ from
 // the register's): a grand administrator, or a holder of the live right to the report catalogue or to
 // the query library (WorkName "ReportTheme", "QueryTheme") not cancelled by a personal denial.

@@ -26,6 +26,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -450,6 +451,96 @@ TEST_F(OrmhostProcessTest, AccountsAreKeptByTheirAdministratorOnlyAndPasswordsAs
     const QString log = LogText();
     for (const QString& password : {admin, hers, QStringLiteral("Новый пароль 5"), QStringLiteral("Другой 6")})
         EXPECT_FALSE(log.contains(password));
+}
+
+// Auctions given per purpose: a client that skips its own question still cannot save an auction of a
+// purpose the user holds no right to, neither its old purpose nor its new one; a purpose of his goes through.
+TEST_F(OrmhostProcessTest, AnAuctionOfAPurposeWithoutTheRightIsRefusedWhateverTheClientSends)
+{
+    ReadPorts();
+    const QString hers = QStringLiteral("Её пароль 7");
+    test::PgConn c = FDb.Connect();
+    test::PgExec(c.get(), "update AdmUsers set Password = '" + MakePasswordHash(hers, 1000).toStdString() + "' where ID = 3");
+    QFile text(test::SourceDir() + QStringLiteral("/server/queries/leases/AuctionQry_.sql"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString sql = shared::ConvertDefaultSQLToPostgreSQL(QString::fromUtf8(text.readAll()))
+                            .replace(QStringLiteral(":Key_ID"), QStringLiteral("126"), Qt::CaseInsensitive);
+    test::PgExec(
+        c.get(), "insert into Auction (ID, Key_ID, Dat, SpAuctionPravo_ID, Prim) values (13881, 126, '2026-03-01', 1, 'аренда')");
+    const std::string before = "select string_agg(ID || ':' || SpAuctionPravo_ID || ':' || coalesce(Prim, ''), ',' order by ID) "
+                               "from Auction where Key_ID = 126";
+    const std::string was = test::PgValue(c.get(), before);
+
+    struct TCase {
+        const char* What;
+        std::function<void(db::TClientDataSet&)> Change;
+        bool Saved;
+    };
+    const auto at = [](db::TClientDataSet& ACds, int AID) { ASSERT_TRUE(ACds.Locate(QStringLiteral("ID"), Variant(AID))); };
+    const TCase cases[] = {
+        {"given a purpose without the right",
+            [&](db::TClientDataSet& ds) {
+                at(ds, 13880);
+                ds.Edit();
+                ds.FieldByName(QStringLiteral("SpAuctionPravo_ID")).SetValue(Variant(1));
+                ds.Post();
+            },
+            false},
+        {"its own purpose without the right, only its note changed",
+            [&](db::TClientDataSet& ds) {
+                at(ds, 13881);
+                ds.Edit();
+                ds.FieldByName(QStringLiteral("Prim")).SetValue(Variant("другое"));
+                ds.Post();
+            },
+            false},
+        {"deleted, of a purpose without the right",
+            [&](db::TClientDataSet& ds) {
+                at(ds, 13881);
+                ds.Delete();
+            },
+            false},
+        {"added with a purpose without the right",
+            [&](db::TClientDataSet& ds) {
+                ds.Append();
+                ds.FieldByName(QStringLiteral("ID")).SetValue(Variant(13882));
+                ds.FieldByName(QStringLiteral("Key_ID")).SetValue(Variant(126));
+                ds.FieldByName(QStringLiteral("SpAuctionPravo_ID")).SetValue(Variant(1));
+                ds.Post();
+            },
+            false},
+        {"of his purpose, its note changed",
+            [&](db::TClientDataSet& ds) {
+                at(ds, 13880);
+                ds.Edit();
+                ds.FieldByName(QStringLiteral("Prim")).SetValue(Variant("продажа"));
+                ds.Post();
+            },
+            true},
+    };
+    for (const TCase& k : cases) {
+        TLocalDataSet auctions(FDb, QStringLiteral("AuctionProv_"), sql);
+        k.Change(auctions.Cds);
+        TRpcSocketClient socket(QStringLiteral("127.0.0.1"), FHost.SocketPort());
+        socket.Open();
+        RpcCall(socket, "CreateSession");
+        ASSERT_EQ(LoginAs(socket, QStringLiteral("ivanova"), hers).Result.AsInteger(), 0);
+        const TRpcAnswer saved = RpcCall(socket, "ApplyUpdates",
+            {Variant(VariantArray {auctions.Cds.DeltaVariant()}),
+                Variant(VariantArray {Variant(VariantArray {Variant::Null(), Variant("AuctionProv_")})}), Variant("")});
+        ASSERT_TRUE(saved.Ok) << k.What << ": " << saved.Error.toStdString();
+        if (k.Saved) {
+            EXPECT_EQ(saved.Result.AsInteger(), 0) << k.What << ": " << saved.OutArgs.at(2).AsString().toStdString();
+            EXPECT_NE(test::PgValue(c.get(), before), was) << k.What;
+        } else {
+            EXPECT_EQ(saved.Result.AsInteger(), 1) << k.What;
+            EXPECT_EQ(saved.OutArgs.at(2).AsString(),
+                QStringLiteral("У Вас нет прав на выполненение операции.\r\nОбратитесь к администратору!\r\n"))
+                << k.What;
+            EXPECT_EQ(test::PgValue(c.get(), before), was) << k.What;
+        }
+    }
+    EXPECT_EQ(test::PgValue(c.get(), "select Prim from Auction where ID = 13880"), "продажа");
 }
 
 // The road from the wire into the dataset: a TClientDataSet over the running server receives the rows
