@@ -190,6 +190,7 @@ void TkrNPRefreshItogThread::run()
     try {
         c = pool->Acquire();
         if (auto* pg = dynamic_cast<sql::TPgConnection*>(&c->SqlConnection())) {
+            Running.Add(c);
             if (!Stopped)
                 try {
                     ItogSum1 = services::ReadItogValue(*pg, krDolgSQL(krReestr, Obj_ID, krSpSubj_ID, Subj_ID, today));
@@ -202,8 +203,10 @@ void TkrNPRefreshItogThread::run()
                 } catch (const std::exception& e) {
                     ErrorText += QStringLiteral("Ошибка вычисления \"Сальдо пеня\"\r\n") + QString::fromUtf8(e.what());
                 }
+            Running.Remove(c);
         }
     } catch (const std::exception& e) {
+        Running.Remove(c);
         c.Discard();
         ErrorText += QString::fromUtf8(e.what());
     }
@@ -385,11 +388,20 @@ T_krNachPlatFrm::~T_krNachPlatFrm()
     delete DS;
 }
 
+void TkrNPRefreshItogThread::Stop()
+{
+    Stopped = true;
+    Running.Cancel();
+}
+
 void T_krNachPlatFrm::StopThreads()
 {
     for (TkrNPRefreshItogThread* t : ThreadList) {
-        t->Stopped = true;
-        t->wait();
+        t->Stop();
+        // a statement sent just as the cancel went out is not stopped by it: cancel again until the
+        // thread ends
+        while (!t->wait(200))
+            t->Stop();
         delete t;
     }
     ThreadList.clear();

@@ -66,9 +66,15 @@ public:
     QString ErrorText; // kept for a look in a debugger, never shown
     // where the connection comes from: the session's pool (set on the main thread before start)
     std::shared_ptr<services::TDirectConnectionPool> Pool;
+    // Stops the run from the form's thread: the statements in flight are cancelled on the server, and
+    // the connection goes back to the pool clean once the thread ends.
+    void Stop();
 
 protected:
     void run() override;
+
+private:
+    services::TDirectConnectionPool::TCancelSet Running;
 };
 
 class T_krNachPlatFrm : public ui::TOrmelForm, public ui::IOrmelDetailForm, public datasets::IOwningWindow {

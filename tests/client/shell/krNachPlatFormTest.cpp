@@ -414,3 +414,58 @@ TEST_F(krNachPlatFormTest, TwoOperatorsTickedGiveOneProtocolAndTheJournalOfBothR
                   + std::to_string(dialog.OperIDs[0]) + ", " + std::to_string(dialog.OperIDs[1]) + ")"),
         "1,2");
 }
+
+// Closing the card, or starting the balances again, while they run stops their statement on the server:
+// the test holds the accruals table locked so the balances wait on it for as long as it is held, and the
+// connection comes back to the pool idle and usable.
+TEST_F(krNachPlatFormTest, ClosingOrRestartingTheBalancesCancelsTheirStatementAndReturnsTheConnection)
+{
+    MessageLog messages;
+    const std::shared_ptr<client::services::TDirectConnectionPool> pool = client::services::DirectConnectionPool();
+    auto card = std::make_unique<TAppartCardFrm>();
+    T_krNachPlatFrm* form = Open(*card, 112, 1, 1);
+    ASSERT_NE(form, nullptr) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    ASSERT_TRUE(WaitItog(*form));
+    auto waitFor = [](const std::function<bool()>& ADone) {
+        QElapsedTimer t;
+        t.start();
+        while (!ADone() && t.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return ADone();
+    };
+    ASSERT_TRUE(waitFor([&] { return pool->Idle() >= 1; }));
+    const int opened = pool->Opened();
+
+    PgConn lock = Db();
+    // the server ends this session by itself should the form hang, so the run cannot block for good
+    PgExec(lock.get(), "begin");
+    PgExec(lock.get(), "set local idle_in_transaction_session_timeout = '60s'");
+    PgExec(lock.get(), "lock table krNachPlat in access exclusive mode");
+    const std::string lockPid = PgValue(lock.get(), "select pg_backend_pid()");
+    auto waiting = [this, &lockPid] {
+        return std::stoi(Sql("select count(*) from pg_stat_activity where datname = current_database() and "
+                             "wait_event_type = 'Lock' and "
+            + lockPid + " = any(pg_blocking_pids(pid))"));
+    };
+    form->RefreshItog();
+    ASSERT_TRUE(waitFor([&] { return waiting() == 1; })) << "the balance's statement waits on the table";
+    QElapsedTimer t;
+    t.start();
+    form->RefreshItog();
+    EXPECT_LT(t.elapsed(), 5000) << "the first run's statement was cancelled, not waited for";
+    ASSERT_TRUE(waitFor([&] { return waiting() == 1; })) << "the new run reads on the connection given back";
+    EXPECT_EQ(pool->Opened(), opened) << "the cancelled run's connection went back to the pool";
+    t.restart();
+    card.reset();
+    EXPECT_LT(t.elapsed(), 5000) << "closing the card cancelled the running balances";
+    EXPECT_EQ(waiting(), 0);
+    EXPECT_EQ(pool->Opened(), opened);
+    PgExec(lock.get(), "rollback");
+
+    client::services::TDirectConnectionPool::TLease c = pool->Acquire();
+    EXPECT_EQ(pool->Opened(), opened);
+    EXPECT_FALSE(c->SqlConnection().InTransaction());
+    std::unique_ptr<sql::ISqlResult> r = c->SqlConnection().Execute(QStringLiteral("select count(*) from krNachPlat"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->RowCount(), 1);
+}
