@@ -635,11 +635,7 @@ void UNPRefreshItogThread::Stop()
 void T_UNachPlatFrm::StopThreads()
 {
     for (UNPRefreshItogThread* t : ThreadList) {
-        t->Stop();
-        // a statement sent just as the cancel went out is not stopped by it: cancel again until the
-        // thread ends
-        while (!t->wait(200))
-            t->Stop();
+        services::StopRunAndWait(*t, [t] { t->Stop(); });
         delete t;
     }
     ThreadList.clear();

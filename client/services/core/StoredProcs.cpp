@@ -231,6 +231,13 @@ void TDirectConnectionPool::TCancelSet::Cancel()
         l->Cancel();
 }
 
+void StopRunAndWait(QThread& AThread, const std::function<void()>& AStop)
+{
+    AStop();
+    while (!AThread.wait(200))
+        AStop();
+}
+
 TDirectConnectionPool::TLease::~TLease()
 {
     if (!FConnection)

@@ -11,6 +11,7 @@ ORMEL_THEME_HEADER(0, "core");
 #include "shared/OrmelQuery.h"
 
 #include <QStringList>
+#include <QThread>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -100,6 +101,11 @@ private:
 // The session's pool of direct connections for background threads (main thread only: the pool
 // itself may then go to a thread).
 std::shared_ptr<TDirectConnectionPool> DirectConnectionPool();
+
+// Ends a background run on the pool's connections and waits for its thread: AStop flags it and cancels
+// its statements, again every 200 ms until the thread ends, as a statement sent just as a cancel went
+// out is not stopped by it.
+void StopRunAndWait(QThread& AThread, const std::function<void()>& AStop);
 
 // Sets a parameter of a query or client dataset when its value differs.
 void SetDataSetParam(db::TDataSet* ADataSet, const QString& AParamName, const Variant& AValue);
