@@ -191,7 +191,12 @@ const TCardDecl& TArCardFrm::Declaration()
                     Field(ORMEL_MEMBER(ArTypeDBLEdit), "SpArType_ID", QStringLiteral("Тип договора")).List("SpArTypeCDS"),
                     Field(ORMEL_MEMBER(ArFormDBLEdit), "SpArForm_ID", QStringLiteral("Форма")).List("SpArFormCDS"),
                     Field(ORMEL_MEMBER(NaprDbLEdit), "SpNapr_ID", QStringLiteral("Направление")).List("SpNaprCDS"),
-                    Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID", QStringLiteral("КБК")).List("SpKBKCDS"),
+                    Row(QStringLiteral("КБК"),
+                        {
+                            Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID").List("SpKBKCDS").WithStretch(1),
+                            Button(ORMEL_MEMBER(KBKBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
                     Field(ORMEL_MEMBER(NaznDBLEdit), "SpNazn_ID", QStringLiteral("Тип использования")).List("SpNaznCDS"),
                     Field(ORMEL_MEMBER(LDolgDBEdit), "LDolg").ReadOnly(),
                 }),
@@ -288,6 +293,8 @@ const TCardDecl& TArCardFrm::Declaration()
                 {Panel(ORMEL_MEMBER(ArSubjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             PlannedSumsPage(),
             PaymentsPage(),
+            Page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"),
+                {Panel(ORMEL_MEMBER(NPGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"),
                 {Group(ORMEL_MEMBER(ClassificationPanel), QStringLiteral("Классификация"), TLayout::Vertical,
                      {Panel(ORMEL_MEMBER(ClassificationGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
@@ -350,7 +357,12 @@ forms::TNode TArCardFrm::PledgeMainPage()
                         .OfKind(ui::TValueKind::vkDate),
                     Field(ORMEL_MEMBER(zYearsDBEdit), "Years", QStringLiteral("Лет")).OfKind(ui::TValueKind::vkText),
                     Field(ORMEL_MEMBER(zEndDatDBEdit), "EndDat", QStringLiteral("Расторгнуто с")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(zKBKDBLEdit), "SpKBK_ID", QStringLiteral("КБК")).List("SpKBKCDS"),
+                    Row(QStringLiteral("КБК"),
+                        {
+                            Field(ORMEL_MEMBER(zKBKDBLEdit), "SpKBK_ID").List("SpKBKCDS").WithStretch(1),
+                            Button(ORMEL_MEMBER(zKBKBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
                     Field(ORMEL_MEMBER(zCreateDatDBEdit), "CreateDat", QStringLiteral("Создан")).OfKind(ui::TValueKind::vkDate),
                     Field(ORMEL_MEMBER(zOsobDBEdit), "Osob", QStringLiteral("Особые условия")),
                     Field(ORMEL_MEMBER(zEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к расторжению")),
@@ -455,7 +467,8 @@ forms::TNode TArCardFrm::PaymentsPage()
                     Field(ORMEL_MEMBER(UNPThremeDBLEdit), "SpUNPThreme_ID", QStringLiteral("Схема начисления"))
                         .List("SpUNPThremeCDS"),
                     Button(ORMEL_MEMBER(UNPThremeBtn), QStringLiteral("Схема начисления")),
-                    Button(ORMEL_MEMBER(CreditPayParamsBtn), QStringLiteral("Рассрочка")),
+                    Panel(ORMEL_MEMBER(UNPThremeCreditPanel), TLayout::Horizontal,
+                        {Button(ORMEL_MEMBER(CreditPayParamsBtn), QStringLiteral("Рассрочка"))}),
                     Field(ORMEL_MEMBER(ArSumDBEdit), "ArSum", QStringLiteral("Нормативная плата")).ReadOnly(),
                     Field(ORMEL_MEMBER(ArLgotSumDBEdit), "ArLgotSum", QStringLiteral("Фактическая плата")).ReadOnly(),
                     Field(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum", QStringLiteral("Дата расчета"))
@@ -648,6 +661,23 @@ void TArCardFrm::SetUpCard()
         });
     if (CreditPayParamsBtn)
         QObject::connect(CreditPayParamsBtn, &QPushButton::clicked, this, [this] { CreditPayParamsBtnClick(); });
+    // the KBK books of the general and the pledge page
+    for (auto [action, button, editor, name] :
+        {std::tuple {&actKBK, KBKBtn, KBKDBLEdit, "actKBK"}, std::tuple {&actZKBK, zKBKBtn, zKBKDBLEdit, "actZKBK"}}) {
+        if (!button || !editor)
+            continue;
+        *action = new QAction(QStringLiteral("Выбрать из справочника"), this);
+        (*action)->setObjectName(QString::fromLatin1(name));
+        QObject::connect(*action, &QAction::triggered, this, [this, editor] {
+            try {
+                ChooseKBK(editor);
+            } catch (const EAbort&) {
+            } catch (const std::exception& e) {
+                ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+            }
+        });
+        QObject::connect(button, &QPushButton::clicked, *action, &QAction::trigger);
+    }
     if (BMSumCalcBtn) {
         QObject::connect(BMSumCalcBtn, &QPushButton::clicked, this, [this] { BMSumCalcBtnClick(); });
         QObject::connect(BMSumInDocBtn, &QPushButton::clicked, this, [this] { BMSumInDocBtnClick(); });
@@ -1105,6 +1135,8 @@ void TArCardFrm::CreateCurrentPage()
         page = ArSumPageControl->currentWidget();
     if (page == IskTab)
         CreateIskTab(false);
+    if (page == NPTab)
+        CreateNPTab();
     CreatePageOf(page, false);
 }
 
@@ -1277,6 +1309,7 @@ void TArCardFrm::RefreshDetailPages(int AReestr)
     // the credits of registers 113 and 164, to whom may see them
     SetPageShown(ArCreditSumTab, (AReestr == 113 || AReestr == 164) && view("ArCreditSum"));
     SetPageShown(MainArSumTab, PageShown(ArSumTab) || PageShown(PenjaKTab) || PageShown(ArFullBegSumTab));
+    SetPageShown(NPTab, NPPageAllowed(AReestr));
 }
 
 void TArCardFrm::SetObjTabCaption()
@@ -1575,6 +1608,18 @@ void TArCardFrm::HookEditors()
     hook(UstRegDatDBEdit, &TArCardFrm::RegDatValidate);
     hook(DeliveryDatDBEdit, &TArCardFrm::DeliveryDatValidate);
     hook(zDeliveryDatDBEdit, &TArCardFrm::DeliveryDatValidate);
+    for (ui::TOrmelDataEditor* kbk :
+        {static_cast<ui::TOrmelDataEditor*>(KBKDBLEdit), static_cast<ui::TOrmelDataEditor*>(zKBKDBLEdit)})
+        if (kbk)
+            kbk->OnValidate = [this, kbk](QObject*, Variant& AValue, QString&, bool&) {
+                const int mode = Mode();
+                const Variant old = kbk->Field() ? kbk->Field()->Value() : Variant::Null();
+                if (mode == 1 || mode == 7 || AValue == old)
+                    return;
+                // once the new KBK is in the row
+                QMetaObject::invokeMethod(
+                    this, [this] { AfterKBKChanged(); }, Qt::QueuedConnection);
+            };
     if (BMSumDatEdit)
         BMSumDatEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
             // the base month is the month of its calculation date

@@ -36,6 +36,7 @@ class T_DogAuctionInfoFrm;
 class TCopyDogAuctionInfoFrm;
 class TArObjExpressFrm;
 class TArSubjExpressFrm;
+class TContractSpisForm;
 
 // What the property and the land contract tables differ in, for the rules both cards share.
 struct TContractTable {
@@ -133,6 +134,15 @@ public:
     // The instalment button shows for a credit scheme of a main contract; its "Tag" property holds the
     // credit flag.
     void RefreshCreditPanel();
+    QWidget* UNPThremeCreditPanel = nullptr; // the instalment button's panel; its "Tag" the credit flag
+    // After a validated KBK or one chosen in its book: the accruals page is built and, when the contract has
+    // accruals or payments, the user is told those keep their KBK.
+    void AfterKBKChanged();
+    // The KBK book with its history for the general page's (actKBK) or the pledge page's (actZKBK) editor;
+    // a choice only outside the viewing modes.
+    QAction *actKBK = nullptr, *actZKBK = nullptr;
+    QPushButton *KBKBtn = nullptr, *zKBKBtn = nullptr;
+    void ChooseKBK(ui::TOrmelDBLookupComboBox* AEditor);
     void SetBMSumPeriod(TDateTime ADate);
     void SetUNPThremeToDog(int SchemeID); // 0: the scheme the editor shows
     // A scheme row of the card's document from today on, shown as the current scheme.
@@ -205,6 +215,14 @@ public:
     void Operation_AuctionInfoObjClick() { ApplyAuctionInfo(); }
     TCopyDogAuctionInfoFrm& CopyAuctionInfoFrm(); // made once for the card
     int TekNPID = 0; // the contract the tax-potential list was filled for
+    // "Налоговый потенциал НИ": the other table's tax-potential records sharing the contract's main subject or
+    // standing on its main object (a lease card: the plots under it; a land card: the premises on it), read
+    // again when another record is shown or the main object or subject changed.
+    void CreateNPTab();
+    bool NPPageAllowed(int AReestr) const; // the constant EnableNPForm and the listed register's view right
+    QWidget *NPTab = nullptr, *NPGDFormDisplay = nullptr;
+    TContractSpisForm* NalogFrm = nullptr;
+    db::TDataSet* NalogCDS = nullptr; // the list's rows (a lease card: land records)
 
     // The lock in force today (the row's CardIsLocked "Y"): the state and end dates, the parties and the
     // objects stay as they are while it holds.

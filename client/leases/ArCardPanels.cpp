@@ -1,10 +1,13 @@
-// The number editors' claim colour and the instalment button of both contract cards.
+// The number editors' claim colour, the instalment button and the KBK's book of both contract cards.
 #include "client/leases/ArCardForm.h"
 
 #include "client/services/checks/IskColor.h"
 #include "client/services/core/CardInterfaces.h"
+#include "client/services/core/CheckSupport.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/TempDataSets.h"
+#include "client/services/leases/LeaseServices.h"
+#include "client/services/openers/SprOpeners.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelEditors.h"
@@ -60,8 +63,47 @@ void TArCardFrm::RefreshCreditPanel()
                      .toUpper()
             == QLatin1String("Y");
     const db::TField* agreement = CDS->FindField(QStringLiteral("IsDopSogl"));
-    CreditPayParamsBtn->setProperty("Tag", credit ? 1 : 0);
-    CreditPayParamsBtn->setVisible(credit && !(agreement && !agreement->IsNull() && agreement->AsInteger() == 1));
+    QWidget* panel = UNPThremeCreditPanel ? UNPThremeCreditPanel : CreditPayParamsBtn;
+    panel->setProperty("Tag", credit ? 1 : 0);
+    panel->setVisible(credit && !(agreement && !agreement->IsNull() && agreement->AsInteger() == 1));
+}
+
+void TArCardFrm::AfterKBKChanged()
+{
+    CreateUNachPlatTab(false);
+    db::TDataSet* rows = DetailDataSet(QStringLiteral("UNachPlat"));
+    if (!rows || !rows->Active())
+        return;
+    bool any = false;
+    {
+        // every row counts, whatever the page's filter shows; the filter and the row come back
+        rows->DisableControls();
+        services::TDataSetWalk walk(rows, true);
+        any = !rows->IsEmpty();
+        rows->EnableControls();
+    }
+    if (any)
+        services::ShowKBKChangeWarning();
+}
+
+void TArCardFrm::ChooseKBK(ui::TOrmelDBLookupComboBox* AEditor)
+{
+    if (!AEditor || !CDS || !CDS->Active())
+        return;
+    const db::TField* kbk = CDS->FindField(QStringLiteral("SpKBK_ID"));
+    const Variant before = kbk ? kbk->Value() : Variant::Null();
+    const int mode = Mode();
+    services::TClientServices& svc = services::Services();
+    services::TSprColumn3 c3;
+    c3.Name = QStringLiteral("KBK");
+    c3.Type = QStringLiteral("C");
+    c3.Caption = c3.CaptionFull = FKBKLabel.isEmpty() ? QStringLiteral("КБК") : FKBKLabel;
+    services::ShowSprKC3(&svc.RefBook(QStringLiteral("SpKBKCDS")), &svc.RefBook(QStringLiteral("_SpKBKHistCDS")),
+        QStringLiteral("SpKBK"), QStringLiteral("Справочник КБК/аналитических уровней учета платежей и начислений"), c3, 0,
+        mode != 1 && mode != 7 && !AEditor->ReadOnly(), this, AEditor);
+    const Variant after = kbk ? kbk->Value() : Variant::Null();
+    if (!before.IsEmptyOrNull() && !(before == after))
+        AfterKBKChanged();
 }
 
 } // namespace ormel::client::leases

@@ -258,6 +258,7 @@ const TCardDecl& TLArCardFrm::Declaration()
                         .WithStretch(1)}),
             PlannedSumsPage(),
             PaymentsPage(),
+            page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"), ORMEL_MEMBER(NPGDFormDisplay)),
             page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"), ORMEL_MEMBER(ClassificationGDFormDisplay)),
             page(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"), ORMEL_MEMBER(IskGDFormDisplay)),
             page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"), ORMEL_MEMBER(AuctionGDFormDisplay)),

@@ -1120,14 +1120,14 @@ TEST_F(LArCardTest, TheInstalmentButtonShowsForACreditScheme)
     {
         TLArCardFrm card;
         ASSERT_TRUE(OpenLand(card, page, 1));
-        EXPECT_FALSE(card.CreditPayParamsBtn->isHidden());
-        EXPECT_EQ(card.CreditPayParamsBtn->property("Tag").toInt(), 1);
+        EXPECT_FALSE(card.UNPThremeCreditPanel->isHidden());
+        EXPECT_EQ(card.UNPThremeCreditPanel->property("Tag").toInt(), 1);
     }
     Sql("update SpUNPThreme set IsCredit = 'N' where ID = 2; select 1");
     TLArCardFrm card;
     ASSERT_TRUE(OpenLand(card, page, 1));
-    EXPECT_TRUE(card.CreditPayParamsBtn->isHidden());
-    EXPECT_EQ(card.CreditPayParamsBtn->property("Tag").toInt(), 0);
+    EXPECT_TRUE(card.UNPThremeCreditPanel->isHidden());
+    EXPECT_EQ(card.UNPThremeCreditPanel->property("Tag").toInt(), 0);
 }
 
 // The reports get the current row of each detail the card has made, 0 for the others.
