@@ -292,7 +292,7 @@ const TCardDecl& TArCardFrm::Declaration()
             Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
                 {Panel(ORMEL_MEMBER(ArSubjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             PlannedSumsPage(),
-            PaymentsPage(),
+            PaymentsPage(false),
             Page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"),
                 {Panel(ORMEL_MEMBER(NPGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"),
@@ -458,7 +458,7 @@ forms::TNode TArCardFrm::PlannedSumsPage()
         });
 }
 
-forms::TNode TArCardFrm::PaymentsPage()
+forms::TNode TArCardFrm::PaymentsPage(bool ALand)
 {
     return Page(ORMEL_MEMBER(MainPlatTab), QStringLiteral("Платежи"),
         {
@@ -479,8 +479,10 @@ forms::TNode TArCardFrm::PaymentsPage()
                 {
                     Page(ORMEL_MEMBER(PoluchTab), QStringLiteral("Получатели"),
                         {Panel(ORMEL_MEMBER(PoluchGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
-                    Page(ORMEL_MEMBER(UNachPlatTab), QStringLiteral("Начисления/Платежи"),
-                        {Panel(ORMEL_MEMBER(UNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
+                    ALand ? Page(ORMEL_MEMBER(LNachPlatTab), QStringLiteral("Начисления"),
+                        {Panel(ORMEL_MEMBER(LArNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                          : Page(ORMEL_MEMBER(UNachPlatTab), QStringLiteral("Начисления/Платежи"),
+                              {Panel(ORMEL_MEMBER(ARNachPlatGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
                 })
                 .WithStretch(1),
         });
@@ -640,7 +642,7 @@ void TArCardFrm::SetUpCard()
             CreateCurrentPage();
     });
     // the accruals are what the payments page is mostly opened for
-    PlatPageControl->setCurrentWidget(UNachPlatTab);
+    PlatPageControl->setCurrentWidget(UNachPlatTab ? UNachPlatTab : LNachPlatTab);
     QObject::connect(PlatPageControl, &QTabWidget::currentChanged, this, [this](int) {
         if (isVisible() && PageControl->currentWidget() == MainPlatTab)
             CreateCurrentPage();
@@ -1101,7 +1103,8 @@ constexpr TPageForm kPageForms[] = {
     {&TArCardFrm::UVKTab, &TArCardFrm::UVKGDFormDisplay, "UVK"},
     {&TArCardFrm::ArCreditSumTab, &TArCardFrm::ArCreditSumGDFormDisplay, "ArCreditSum"},
     {&TArCardFrm::PoluchTab, &TArCardFrm::PoluchGDFormDisplay, "Poluch"},
-    {&TArCardFrm::UNachPlatTab, &TArCardFrm::UNachPlatGDFormDisplay, "UNachPlat"},
+    {&TArCardFrm::UNachPlatTab, &TArCardFrm::ARNachPlatGDFormDisplay, "UNachPlat"},
+    {&TArCardFrm::LNachPlatTab, &TArCardFrm::LArNachPlatGDFormDisplay, "UNachPlat"},
     {&TArCardFrm::OtherTab, &TArCardFrm::ClassificationGDFormDisplay, "Classification"},
     {&TArCardFrm::OtherTab, &TArCardFrm::ChecksGDFormDisplay, "Checks"},
     {&TArCardFrm::OtherTab, &TArCardFrm::DatesGDFormDisplay, "Dates"},
@@ -1288,6 +1291,7 @@ void TArCardFrm::RefreshDetailPages(int AReestr)
     const bool accruals = UNPReestr != 0 && view("UNachPlat");
     SetPageShown(PoluchTab, recipients);
     SetPageShown(UNachPlatTab, accruals);
+    SetPageShown(LNachPlatTab, accruals);
     if (PlatPageControl)
         PlatPageControl->tabBar()->setVisible(recipients);
     SetPageShown(MainPlatTab, (recipients || accruals) && !IsWithoutMoneyDog());

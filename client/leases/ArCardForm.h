@@ -73,7 +73,7 @@ public:
     // contract (with the card's type field and list), and the payments page.
     static forms::TNode PledgeMainPage();
     static forms::TNode TaxPotentialMainPage(const char* ATypeField, const char* ATypeList);
-    static forms::TNode PaymentsPage();
+    static forms::TNode PaymentsPage(bool ALand); // a land card's accruals page is LNachPlatTab
     static forms::TNode PlannedSumsPage(); // its sub-pages: sums, base month, initial period, rates, credits
 
     // Opens the current row of MainCDS (or a new row) in mode AMode for register AReestr; false when the
@@ -159,7 +159,8 @@ public:
     void CreateArObjTab(bool ReInit);
     void CreateArSubjTab(bool ReInit);
     void CreateArSumTab(bool ReInit);
-    void CreateUNachPlatTab(bool ReInit); // the accruals and payments of the contract
+    // the accruals and payments of the contract (a land card's: CreateLNachPlatTab)
+    virtual void CreateUNachPlatTab(bool ReInit);
     void CreateDocTab(bool ReInit);
     void CreateComTab(bool ReInit);
     void CreateKoefTab(bool ReInit);
@@ -348,11 +349,12 @@ public:
                          *FullBegTextSumDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox* BegMomentDBLEdit = nullptr;
     QPushButton *BMSumCalcBtn = nullptr, *BMSumInDocBtn = nullptr;
-    QWidget *PoluchTab = nullptr, *UNachPlatTab = nullptr;
+    QWidget *PoluchTab = nullptr, *UNachPlatTab = nullptr, *LNachPlatTab = nullptr; // the lease's or the land's
     QWidget *ArObjGDFormDisplay = nullptr, *ArSubjGDFormDisplay = nullptr, *ArSumGDFormDisplay = nullptr,
-            *UNachPlatGDFormDisplay = nullptr, *DocGDFormDisplay = nullptr, *ComGDFormDisplay = nullptr,
-            *KGDFormDisplay = nullptr, *ClassificationGDFormDisplay = nullptr, *AuctionGDFormDisplay = nullptr,
-            *PoluchGDFormDisplay = nullptr, *ChecksGDFormDisplay = nullptr, *DatesGDFormDisplay = nullptr; // Tag 1 once made
+            *ARNachPlatGDFormDisplay = nullptr, *LArNachPlatGDFormDisplay = nullptr, *DocGDFormDisplay = nullptr,
+            *ComGDFormDisplay = nullptr, *KGDFormDisplay = nullptr, *ClassificationGDFormDisplay = nullptr,
+            *AuctionGDFormDisplay = nullptr, *PoluchGDFormDisplay = nullptr, *ChecksGDFormDisplay = nullptr,
+            *DatesGDFormDisplay = nullptr; // Tag 1 once made
     QWidget *ClassificationPanel = nullptr, *ChecksPanel = nullptr, *DatesPanel = nullptr; // of OtherTab
     ui::TOrmelDataEditor *zDogNumDbEdit = nullptr, *zDogDatDBEdit = nullptr, *zDeliveryDatDBEdit = nullptr,
                          *zCreateDatDBEdit = nullptr, *zIPNameDBEdit = nullptr, *zUstRegNumDBEdit = nullptr,

@@ -257,7 +257,7 @@ const TCardDecl& TLArCardFrm::Declaration()
                         {Panel(ORMEL_MEMBER(FGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
                         .WithStretch(1)}),
             PlannedSumsPage(),
-            PaymentsPage(),
+            PaymentsPage(true),
             page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"), ORMEL_MEMBER(NPGDFormDisplay)),
             page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"), ORMEL_MEMBER(ClassificationGDFormDisplay)),
             page(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"), ORMEL_MEMBER(IskGDFormDisplay)),
@@ -940,6 +940,11 @@ void TLArCardFrm::CopyFromArCard(services::ICard& AArCard)
         throw EOrmelError(
             QStringLiteral("Ошибка при копировании данных из договора имущества!\r\n") + QString::fromUtf8(e.what()));
     }
+}
+
+void TLArCardFrm::CreateLNachPlatTab(bool ReInit)
+{
+    CreatePageOf(LNachPlatTab, ReInit);
 }
 
 } // namespace ormel::client::leases

@@ -65,6 +65,9 @@ public:
     // The reports' variables "CR_<detail>_ID": the current row of each detail, 0 without one.
     void FillCardReportVariables();
     void PrintBtnClick() override;
+    // The accruals page ("Начисления"); the rules both cards share ask for it by the lease card's name.
+    void CreateLNachPlatTab(bool ReInit);
+    void CreateUNachPlatTab(bool ReInit) override { CreateLNachPlatTab(ReInit); }
 
     // The contract's values the outside document system was given, as loaded and as saved.
     services::TGISODFieldsRec OldFieldsValueForZEREV, NewFieldsValueForZEREV;

@@ -47,7 +47,7 @@ TEST_F(ArCardKBKTest, ANewKBKBuildsTheAccrualsAndWarnsOnlyWhereThereAreAny)
         card.KBKDBLEdit->OnValidate(card.KBKDBLEdit, kbk, error, valid);
         EXPECT_TRUE(valid);
         Settle();
-        EXPECT_EQ(card.UNachPlatGDFormDisplay->property("Tag").toInt(), 1) << c.Contract;
+        EXPECT_EQ(card.ARNachPlatGDFormDisplay->property("Tag").toInt(), 1) << c.Contract;
         const bool warned = Infos.join(QLatin1Char('|')).contains(QStringLiteral("При смене КБК в договоре"));
         EXPECT_EQ(warned, c.Warned) << c.Contract;
         card.CancelUpdatesCDS();
