@@ -272,7 +272,7 @@ const TCardDecl& TArCardFrm::Declaration()
         };
         c.Pages = {
             PledgeMainPage(),
-            TaxPotentialMainPage("SpArType_ID", "SpArTypeCDS"),
+            TaxPotentialMainPage("SpArType_ID", "SpArTypeCDS", "npArtypeDBLEdit"),
             Page(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"),
                 {Panel(ORMEL_MEMBER(DocGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
             Page(ORMEL_MEMBER(ServitudeTab), QStringLiteral("Обременения"),
@@ -291,7 +291,7 @@ const TCardDecl& TArCardFrm::Declaration()
                         .WithStretch(1)}),
             Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
                 {Panel(ORMEL_MEMBER(ArSubjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
-            PlannedSumsPage(),
+            PlannedSumsPage("BegMomentDBLEdit"),
             PaymentsPage(false),
             Page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"),
                 {Panel(ORMEL_MEMBER(NPGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
@@ -371,14 +371,15 @@ forms::TNode TArCardFrm::PledgeMainPage()
         });
 }
 
-forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char* ATypeList)
+forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char* ATypeList, const char* ATypeEditor)
 {
     return Page(ORMEL_MEMBER(NPMainTab), QStringLiteral("Общие"),
         {
             Panel(TLayout::Form,
                 {
+                    Field(ORMEL_MEMBER(npKodDBEdit), "ID", QStringLiteral("Код")).ReadOnly(),
                     Field(ORMEL_MEMBER(npStateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS"),
-                    Field(ORMEL_MEMBER(npArtypeDBLEdit), ATypeField, QStringLiteral("Тип")).List(ATypeList),
+                    Field(Member(&Self::npArtypeDBLEdit, ATypeEditor), ATypeField, QStringLiteral("Тип")).List(ATypeList),
                     Field(ORMEL_MEMBER(npUstRegNumDBEdit), "UstRegNum", QStringLiteral("Рег. номер")),
                     Field(ORMEL_MEMBER(npUstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата регистрации"))
                         .OfKind(ui::TValueKind::vkDate),
@@ -404,7 +405,7 @@ forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char
         });
 }
 
-forms::TNode TArCardFrm::PlannedSumsPage()
+forms::TNode TArCardFrm::PlannedSumsPage(const char* ABegMomentEditor)
 {
     auto panel = [](TMemberRef APanel) { return Panel(std::move(APanel), TLayout::Vertical, {}).WithStretch(1); };
     return Page(ORMEL_MEMBER(MainArSumTab), QStringLiteral("Планируемая плата"),
@@ -434,7 +435,8 @@ forms::TNode TArCardFrm::PlannedSumsPage()
                         {
                             Panel(TLayout::Form,
                                 {
-                                    Field(ORMEL_MEMBER(BegMomentDBLEdit), "SpBegMoment_ID", QStringLiteral("Начальный момент"))
+                                    Field(Member(&Self::BegMomentDBLEdit, ABegMomentEditor), "SpBegMoment_ID",
+                                        QStringLiteral("Начальный момент"))
                                         .List("SpBegMomentCDS"),
                                     Row(QStringLiteral("Период: с"),
                                         {

@@ -72,9 +72,12 @@ public:
     // The pages both contract cards declare alike: the general pages of a pledge and of a tax-potential
     // contract (with the card's type field and list), and the payments page.
     static forms::TNode PledgeMainPage();
-    static forms::TNode TaxPotentialMainPage(const char* ATypeField, const char* ATypeList);
+    // ATypeEditor, ABegMomentEditor: the names the card's type and beginning-moment editors go by (the land
+    // card's are its own)
+    static forms::TNode TaxPotentialMainPage(const char* ATypeField, const char* ATypeList, const char* ATypeEditor);
     static forms::TNode PaymentsPage(bool ALand); // a land card's accruals page is LNachPlatTab
-    static forms::TNode PlannedSumsPage(); // its sub-pages: sums, base month, initial period, rates, credits
+    // its sub-pages: sums, base month, initial period, rates, credits
+    static forms::TNode PlannedSumsPage(const char* ABegMomentEditor);
 
     // Opens the current row of MainCDS (or a new row) in mode AMode for register AReestr; false when the
     // card refuses (no right to add, a re-issued contract the user leaves alone, no new key).
@@ -361,7 +364,8 @@ public:
                          *zUstRegDatDBEdit = nullptr, *zBegDatDBEdit = nullptr, *zEndDatDBEdit = nullptr,
                          *zPlanEndDatDBEdit = nullptr, *zYearsDBEdit = nullptr, *npDogNum = nullptr, *npDogDat = nullptr,
                          *npUstRegNumDBEdit = nullptr, *npUstRegDatDBEdit = nullptr, *npBegDatDBEdit = nullptr,
-                         *npEndDatDBEdit = nullptr, *npCreateDatDBEdit = nullptr, *npPredArendaDBEdit = nullptr;
+                         *npEndDatDBEdit = nullptr, *npCreateDatDBEdit = nullptr, *npPredArendaDBEdit = nullptr,
+                         *npKodDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox *zStateDBLEdit = nullptr, *zKBKDBLEdit = nullptr, *npStateDBLEdit = nullptr,
                                *npArtypeDBLEdit = nullptr, *npArhReasonDBLEdit = nullptr;
     ui::TOrmelDBMemo *zOsobDBEdit = nullptr, *zEndReasonDBEdit = nullptr, *zPrimDbEdit = nullptr, *npDescriptDBEdit = nullptr,

@@ -48,7 +48,7 @@ const QStringList& ArCardEditActions()
 const QStringList& LArCardContractEditors()
 {
     // the kind and type editors are the shared card's ArDogTypeDBLEdit and ArTypeDBLEdit, the tax-potential
-    // type npArtypeDBLEdit
+    // type npArtypeDBLEdit, under the land card's names
     static const QStringList l
         = {QStringLiteral("DogDatDBEdit"), QStringLiteral("DogRegNumDBEdit"), QStringLiteral("DogRegDatDBEdit"),
             QStringLiteral("NachPerBegDatDBEdit"), QStringLiteral("BegDatDBEdit"), QStringLiteral("PlanEndDatDBEdit"),
@@ -56,14 +56,14 @@ const QStringList& LArCardContractEditors()
             QStringLiteral("OsobDBEdit"), QStringLiteral("LimitationDBEdit"), QStringLiteral("EndReasonDBEdit"),
             QStringLiteral("PrimDBEdit"), QStringLiteral("ArDatSumDBEdit"), QStringLiteral("ArBegDatSumDbEdit"),
             QStringLiteral("ArEndDatSumDBEdit"), QStringLiteral("FullBegSumDBEdit"), QStringLiteral("FullSumBegDatDBEdit"),
-            QStringLiteral("FullSumEndDatDBEdit"), QStringLiteral("FullBegTextSumDBEdit"), QStringLiteral("BegMomentDBLEdit"),
-            QStringLiteral("ArDogTypeDBLEdit"), QStringLiteral("ArTypeDBLEdit"), QStringLiteral("KBKDBLEdit"),
+            QStringLiteral("FullSumEndDatDBEdit"), QStringLiteral("FullBegTextSumDBEdit"), QStringLiteral("LBegMomentDBLEdit"),
+            QStringLiteral("LArDogTypeDBLEdit"), QStringLiteral("LArTypeDBLEdit"), QStringLiteral("KBKDBLEdit"),
             QStringLiteral("UstRegDatDBEdit"), QStringLiteral("KuratorDBLEdit"), QStringLiteral("ArhReasonDBLEdit"),
             // the tax-potential and pledge pages
             QStringLiteral("npStateDBLEdit"), QStringLiteral("npUstRegNumDBEdit"), QStringLiteral("npUstRegDatDBEdit"),
             QStringLiteral("npDogNum"), QStringLiteral("npDogDat"), QStringLiteral("npBegDatDBEdit"),
             QStringLiteral("npEndDatDBEdit"), QStringLiteral("npDescriptDBEdit"), QStringLiteral("npPrimDBEdit"),
-            QStringLiteral("npArtypeDBLEdit"), QStringLiteral("npArhReasonDBLEdit"), QStringLiteral("npEndReasonDBEdit"),
+            QStringLiteral("npLArTypeDBLEdit"), QStringLiteral("npArhReasonDBLEdit"), QStringLiteral("npEndReasonDBEdit"),
             QStringLiteral("npCreateDatDBEdit"), QStringLiteral("npVidSobDBLEdit"), QStringLiteral("npHozVedDBLEdit"),
             QStringLiteral("zStateDBLEdit"), QStringLiteral("zKBKDBLEdit"), QStringLiteral("zYearsDBEdit"),
             QStringLiteral("zBegDatDBEdit"), QStringLiteral("zPlanEndDatDBEdit"), QStringLiteral("zIPNameDBEdit"),

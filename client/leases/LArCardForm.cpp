@@ -154,9 +154,11 @@ const TCardDecl& TLArCardFrm::Declaration()
             Panel(TLayout::Form,
                 {
                     Field(ORMEL_MEMBER(KodDBEdit), "ID", QStringLiteral("Код")).ReadOnly(),
-                    Field(ORMEL_MEMBER(ArDogTypeDBLEdit), "SpLArDogType_ID", QStringLiteral("Вид")).List("SpLArDogTypeCDS"),
+                    Field(Member(&Self::ArDogTypeDBLEdit, "LArDogTypeDBLEdit"), "SpLArDogType_ID", QStringLiteral("Вид"))
+                        .List("SpLArDogTypeCDS"),
                     Field(ORMEL_MEMBER(StateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS").StateEditor(),
-                    Field(ORMEL_MEMBER(ArTypeDBLEdit), "SpLArType_ID", QStringLiteral("Тип договора")).List("SpLArTypeCDS"),
+                    Field(Member(&Self::ArTypeDBLEdit, "LArTypeDBLEdit"), "SpLArType_ID", QStringLiteral("Тип договора"))
+                        .List("SpLArTypeCDS"),
                     Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID", QStringLiteral("КБК")).List("SpKBKCDS"),
                     Field(ORMEL_MEMBER(LDolgDBEdit), "LDolg").ReadOnly(),
                     Field(ORMEL_MEMBER(AutoProlongCB), "AutoProlong", QStringLiteral("АВТОПРОЛОНГАЦИЯ")).Hidden(),
@@ -245,7 +247,7 @@ const TCardDecl& TLArCardFrm::Declaration()
         };
         c.Pages = {
             PledgeMainPage(),
-            TaxPotentialMainPage("SpLArType_ID", "SpLArTypeCDS"),
+            TaxPotentialMainPage("SpLArType_ID", "SpLArTypeCDS", "npLArTypeDBLEdit"),
             page(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"), ORMEL_MEMBER(DocGDFormDisplay)),
             page(ORMEL_MEMBER(ServitudeTab), QStringLiteral("Обременения"), ORMEL_MEMBER(ServitudeGDFormDisplay)),
             page(ORMEL_MEMBER(ComTab), QStringLiteral("Комиссии"), ORMEL_MEMBER(ComGDFormDisplay)),
@@ -256,7 +258,7 @@ const TCardDecl& TLArCardFrm::Declaration()
                     Group(QStringLiteral("Формулы"), TLayout::Vertical,
                         {Panel(ORMEL_MEMBER(FGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
                         .WithStretch(1)}),
-            PlannedSumsPage(),
+            PlannedSumsPage("LBegMomentDBLEdit"),
             PaymentsPage(true),
             page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"), ORMEL_MEMBER(NPGDFormDisplay)),
             page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"), ORMEL_MEMBER(ClassificationGDFormDisplay)),
@@ -332,7 +334,8 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
         {QStringLiteral("FilesItem"), QStringLiteral("N2"), QStringLiteral("NCardLock"), QStringLiteral("-"),
             QStringLiteral("AssignmentRightsWizardItem"), QStringLiteral("NCreateNP"), QStringLiteral("-"),
             QStringLiteral("Operation_AuctionInfo"), QStringLiteral("Operation_AuctionInfoObj"), QStringLiteral("-")});
-    ArcView1 = OperationPopupMenu->addAction(QStringLiteral("Экспорт сведений о ЗУ в ArcView"), this, [this] { ExportToGis(); });
+    ArcView1 = OperationPopupMenu->addAction(
+        QStringLiteral("Экспорт сведений о ЗУ в ArcView"), this, [this] { ExportToGis(KodDBEdit); });
     RosReestrMapItem = OperationPopupMenu->addAction(
         QStringLiteral("Показать на карте (публичная кадастровая карта Росреестра)"), this, [this] { ShowOnCadastralMap(); });
     AddOperationItems(OperationPopupMenu, {QStringLiteral("-"), QStringLiteral("ProtocolItem"), QStringLiteral("AuditItem")});
@@ -340,8 +343,8 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
     AddOperationItems(NPandZOperationPopupMenu,
         {QStringLiteral("npFilesItem"), QStringLiteral("-"), QStringLiteral("npNDB"), QStringLiteral("-"),
             QStringLiteral("npProtocolItem"), QStringLiteral("npAuditItem"), QStringLiteral("-")});
-    QAction* ArcView2
-        = NPandZOperationPopupMenu->addAction(QStringLiteral("Экспорт сведений о ЗУ в ArcView"), this, [this] { ExportToGis(); });
+    QAction* ArcView2 = NPandZOperationPopupMenu->addAction(
+        QStringLiteral("Экспорт сведений о ЗУ в ArcView"), this, [this] { ExportToGis(npKodDBEdit); });
     ArcView2->setObjectName(QStringLiteral("ArcView2"));
     OpenDocItem->setObjectName(QStringLiteral("OpenDocItem"));
     SyncItem->setObjectName(QStringLiteral("SyncItem"));
@@ -892,10 +895,10 @@ void TLArCardFrm::OfferZEREVSend()
     }
 }
 
-void TLArCardFrm::ExportToGis()
+void TLArCardFrm::ExportToGis(ui::TOrmelDataEditor* ACodeEditor)
 {
     bool ok = false;
-    const int id = KodDBEdit && KodDBEdit->Field() ? KodDBEdit->Field()->AsInteger() : IntOf(CDS, "ID");
+    const int id = ACodeEditor && ACodeEditor->Field() ? ACodeEditor->Field()->AsInteger() : IntOf(CDS, "ID");
     if (id != 0)
         ok = ExportContractsToGis({id});
     Q_UNUSED(ok);

@@ -54,7 +54,7 @@ public:
     // The contract's document prepared for the outside document system by its report (register 170).
     void UnloadZEREVDocument();
     void SyncZEREVCard();
-    void ExportToGis();
+    void ExportToGis(ui::TOrmelDataEditor* ACodeEditor); // the plots of the contract the code editor shows
     void ShowOnCadastralMap();
     void RefreshOperationMenu();
 
