@@ -379,7 +379,12 @@ forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char
                 {
                     Field(ORMEL_MEMBER(npKodDBEdit), "ID", QStringLiteral("Код")).ReadOnly(),
                     Field(ORMEL_MEMBER(npStateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS"),
-                    Field(Member(&Self::npArtypeDBLEdit, ATypeEditor), ATypeField, QStringLiteral("Тип")).List(ATypeList),
+                    Row(QStringLiteral("Тип"),
+                        {
+                            Field(Member(&Self::npArtypeDBLEdit, ATypeEditor), ATypeField).List(ATypeList).WithStretch(1),
+                            Button(ORMEL_MEMBER(npArTypeBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
                     Field(ORMEL_MEMBER(npUstRegNumDBEdit), "UstRegNum", QStringLiteral("Рег. номер")),
                     Field(ORMEL_MEMBER(npUstRegDatDBEdit), "UstRegDat", QStringLiteral("Дата регистрации"))
                         .OfKind(ui::TValueKind::vkDate),
@@ -387,9 +392,15 @@ forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char
                     Field(ORMEL_MEMBER(npDogDat), "DogDat", QStringLiteral("Дата")).OfKind(ui::TValueKind::vkDate),
                     Field(ORMEL_MEMBER(npBegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
                     Field(ORMEL_MEMBER(npEndDatDBEdit), "EndDat", QStringLiteral("Окончание")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(npArhReasonDBLEdit), "SpArhReason_ID", QStringLiteral("Причина сдачи в архив"))
-                        .List("SpArhReasonCDS")
-                        .ReadOnly(),
+                    Row(QStringLiteral("Причина сдачи в архив"),
+                        {
+                            Field(ORMEL_MEMBER(npArhReasonDBLEdit), "SpArhReason_ID")
+                                .List("SpArhReasonCDS")
+                                .ReadOnly()
+                                .WithStretch(1),
+                            Button(ORMEL_MEMBER(npArhReasonBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
                     Field(ORMEL_MEMBER(npCreateDatDBEdit), "CreateDat", QStringLiteral("Создан")).OfKind(ui::TValueKind::vkDate),
                     Row(QStringLiteral("Предыдущая карточка"),
                         {
@@ -665,6 +676,7 @@ void TArCardFrm::SetUpCard()
         });
     if (CreditPayParamsBtn)
         QObject::connect(CreditPayParamsBtn, &QPushButton::clicked, this, [this] { CreditPayParamsBtnClick(); });
+    MakeBookActions();
     // the KBK books of the general and the pledge page
     for (auto [action, button, editor, name] :
         {std::tuple {&actKBK, KBKBtn, KBKDBLEdit, "actKBK"}, std::tuple {&actZKBK, zKBKBtn, zKBKDBLEdit, "actZKBK"}}) {

@@ -146,6 +146,10 @@ public:
     QAction *actKBK = nullptr, *actZKBK = nullptr;
     QPushButton *KBKBtn = nullptr, *zKBKBtn = nullptr;
     void ChooseKBK(ui::TOrmelDBLookupComboBox* AEditor);
+    // The one-table books of the tax-potential page's type and archive reason and of a land card's type, each by
+    // its button; a choice is written only in an editing mode.
+    QPushButton *npArTypeBtn = nullptr, *npArhReasonBtn = nullptr, *ArTypeBtn = nullptr;
+    void MakeBookActions();
     void SetBMSumPeriod(TDateTime ADate);
     void SetUNPThremeToDog(int SchemeID); // 0: the scheme the editor shows
     // A scheme row of the card's document from today on, shown as the current scheme.

@@ -8,10 +8,13 @@
 #include "client/services/data/TempDataSets.h"
 #include "client/services/leases/LeaseServices.h"
 #include "client/services/openers/SprOpeners.h"
+#include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
+#include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 
+#include <QAction>
 #include <QPushButton>
 
 namespace ormel::client::leases {
@@ -104,6 +107,60 @@ void TArCardFrm::ChooseKBK(ui::TOrmelDBLookupComboBox* AEditor)
     const Variant after = kbk ? kbk->Value() : Variant::Null();
     if (!before.IsEmptyOrNull() && !(before == after))
         AfterKBKChanged();
+}
+
+namespace {
+
+// A book a card's button opens: the card it belongs to (land or lease), its action, the editor it writes, the
+// book and its title; AnyEditor: also into an editor the user may not type in.
+struct TBookAction {
+    bool Land;
+    const char* Name;
+    QPushButton* TArCardFrm::*Button;
+    ui::TOrmelDBLookupComboBox* TArCardFrm::*Editor;
+    const char* Book;
+    const char* Table;
+    const char* Title;
+    bool AnyEditor;
+};
+
+constexpr TBookAction kBookActions[] = {
+    {false, "actnpSpArType", &TArCardFrm::npArTypeBtn, &TArCardFrm::npArtypeDBLEdit, "SpArTypeCDS", "SpArType",
+        "Классификатор типов (налоговый потенциал)", false},
+    {false, "actnpArhReason", &TArCardFrm::npArhReasonBtn, &TArCardFrm::npArhReasonDBLEdit, "SpArhReasonCDS", "SpArhReason",
+        "Справочник причин сдачи в архив", true},
+    {true, "actnpSpLArType", &TArCardFrm::npArTypeBtn, &TArCardFrm::npArtypeDBLEdit, "SpLArTypeCDS", "SpLArType",
+        "Классификатор типов (налоговый потенциал)", false},
+    {true, "actnpArhReason", &TArCardFrm::npArhReasonBtn, &TArCardFrm::npArhReasonDBLEdit, "SpArhReasonCDS", "SpArhReason",
+        "Справочник причин сдачи в архив", true},
+    {true, "actSpLArType", &TArCardFrm::ArTypeBtn, &TArCardFrm::ArTypeDBLEdit, "SpLArTypeCDS", "SpLArType",
+        "Классификатор типов догоговоров/претензий", false},
+};
+
+} // namespace
+
+void TArCardFrm::MakeBookActions()
+{
+    for (const TBookAction& b : kBookActions) {
+        QPushButton* button = this->*b.Button;
+        ui::TOrmelDBLookupComboBox* editor = this->*b.Editor;
+        if (b.Land != Table().Land || !button || !editor)
+            continue;
+        auto* action = new QAction(QStringLiteral("Выбрать из справочника"), this);
+        action->setObjectName(QString::fromLatin1(b.Name));
+        QObject::connect(action, &QAction::triggered, this, [this, &b, editor] {
+            try {
+                const int mode = Mode();
+                const bool choose = mode != 1 && mode != 7 && (b.AnyEditor || !editor->ReadOnly());
+                services::ShowSpr(&services::RefBookDataSet(QString::fromLatin1(b.Book)), QString::fromLatin1(b.Table),
+                    QString::fromUtf8(b.Title), choose, this, choose ? editor : nullptr);
+            } catch (const EAbort&) {
+            } catch (const std::exception& e) {
+                ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+            }
+        });
+        QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    }
 }
 
 } // namespace ormel::client::leases

@@ -157,9 +157,20 @@ const TCardDecl& TLArCardFrm::Declaration()
                     Field(Member(&Self::ArDogTypeDBLEdit, "LArDogTypeDBLEdit"), "SpLArDogType_ID", QStringLiteral("Вид"))
                         .List("SpLArDogTypeCDS"),
                     Field(ORMEL_MEMBER(StateDBLEdit), "SpState_ID", QStringLiteral("Состояние")).List("SpStateCDS").StateEditor(),
-                    Field(Member(&Self::ArTypeDBLEdit, "LArTypeDBLEdit"), "SpLArType_ID", QStringLiteral("Тип договора"))
-                        .List("SpLArTypeCDS"),
-                    Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID", QStringLiteral("КБК")).List("SpKBKCDS"),
+                    Row(QStringLiteral("Тип договора"),
+                        {
+                            Field(Member(&Self::ArTypeDBLEdit, "LArTypeDBLEdit"), "SpLArType_ID")
+                                .List("SpLArTypeCDS")
+                                .WithStretch(1),
+                            Button(ORMEL_MEMBER(ArTypeBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
+                    Row(QStringLiteral("КБК"),
+                        {
+                            Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID").List("SpKBKCDS").WithStretch(1),
+                            Button(ORMEL_MEMBER(KBKBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
                     Field(ORMEL_MEMBER(LDolgDBEdit), "LDolg").ReadOnly(),
                     Field(ORMEL_MEMBER(AutoProlongCB), "AutoProlong", QStringLiteral("АВТОПРОЛОНГАЦИЯ")).Hidden(),
                 }),
