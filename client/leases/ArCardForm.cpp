@@ -2343,8 +2343,12 @@ void TArCardFrm::SetKBKFromDogType(int Kind, bool Force)
 void TArCardFrm::RefreshKBKVisibility()
 {
     const bool visible = CDS && CDS->Active() && services::IsDogKBKVisible(CDS);
-    ShowWithLabel(KBKDBLEdit, visible);
-    ShowWithLabel(zKBKDBLEdit, visible);
+    // each KBK editor sits in its row beside its book button: the row goes with it
+    for (QWidget* kbk : {static_cast<QWidget*>(KBKDBLEdit), static_cast<QWidget*>(zKBKDBLEdit)})
+        if (kbk) {
+            ShowWithLabel(kbk, visible);
+            ShowWithLabel(kbk->parentWidget(), visible);
+        }
 }
 
 void TArCardFrm::RecalcPlanEndDatFromYears(const Variant& ANewBegDat)
