@@ -154,5 +154,6 @@ TEST(IntegrationViews, ALandContractShowsItsPlotsDocumentsOnlyWhereTheDepartment
     EXPECT_EQ(PgValue(c.get(), "select count(*) from sysDocsView where ID in (52, 53) and Linked = 0 and Key_ID = 204"), "2")
         << "the plot keeps its own";
     // a property contract's objects bring nothing
-    EXPECT_EQ(PgValue(c.get(), "select count(*) from sysDocsView where Linked = 1 and Main_ID < 700000000"), "0");
+    EXPECT_EQ(
+        PgValue(c.get(), "select count(*) from sysDocsView where Linked = 1 and Main_ID not in (select ID from LArenda)"), "0");
 }
