@@ -19,6 +19,8 @@ class TOrmelDBCheckBox;
 namespace ormel::client::leases {
 
 class TArObjExpressFrm;
+class TArDetailForm;
+class T_AuctionFrm;
 
 class TLArCardFrm : public TArCardFrm {
 public:
@@ -45,6 +47,8 @@ public:
     // The kind of a main contract changed: the register, KBK and accrual scheme of the new kind.
     void ChangeArendaForm(int NewReestr);
     bool IsGroupContinuation();
+    // The card's register is the contract kind: a new one sets the layout's system query.
+    void LArCardFrmOrmelPropertiesReestrChange();
     // A new state registration number of a record below the archive offers the state 21.
     void UstRegNumDBEditPropertiesValidate(Variant& AValue, QString& AError, bool& AValid);
 
@@ -64,6 +68,24 @@ public:
     void CopyFromArCard(services::ICard& AArCard);
     // The reports' variables "CR_<detail>_ID": the current row of each detail, 0 without one.
     void FillCardReportVariables();
+
+    // The pages' forms and the working rows they edit, by the card's aliases: null until the page was first
+    // shown (a dataset may be made earlier by a rule that needs it).
+    ui::TOrmelCustomForm* DocFrm() const { return SubForm(QStringLiteral("Docs")); }
+    TArDetailForm* LArSubjFrm() const;
+    T_AuctionFrm* AuctionFrm() const;
+    db::TDataSet* DocCDS() { return DetailDataSet(QStringLiteral("Docs")); }
+    db::TDataSet* ComCDS() { return DetailDataSet(QStringLiteral("Com")); }
+    db::TDataSet* DatesCDS() { return DetailDataSet(QStringLiteral("Dates")); }
+    db::TDataSet* ChecksCDS() { return DetailDataSet(QStringLiteral("Checks")); }
+    db::TDataSet* ClassificationCDS() { return DetailDataSet(QStringLiteral("Classification")); }
+    db::TDataSet* ArObjCDS() { return DetailDataSet(QStringLiteral("ArObj")); }
+    db::TDataSet* ArObjFromCDS() { return DetailDataSet(QStringLiteral("ArObjFrom")); }
+    db::TDataSet* LArSubjCDS() { return DetailDataSet(QStringLiteral("ArSubj")); }
+    db::TDataSet* ArServitudeCDS() { return DetailDataSet(QStringLiteral("ArServitude")); }
+    db::TDataSet* ArSumCDS() { return DetailDataSet(QStringLiteral("ArSum")); }
+    db::TDataSet* UNachPlatCDS() { return DetailDataSet(QStringLiteral("UNachPlat")); }
+    db::TDataSet* AuctionCDS() { return DetailDataSet(QStringLiteral("Auction")); }
     void PrintBtnClick() override;
 
     // The contract's values the outside document system was given, as loaded and as saved.
