@@ -35,11 +35,14 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -292,6 +295,8 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
     BuildForm();
     SetUpCard();
     OrmelProperties().OnReestrChange = [this](ui::TOrmelFormProperties&) { LArCardFrmOrmelPropertiesReestrChange(); };
+    for (QTabWidget* tabs : {static_cast<QTabWidget*>(PageControl), ArSumPageControl, PlatPageControl})
+        HookPageLeaving(tabs);
     setObjectName(QStringLiteral("LArCardFrm"));
     setWindowTitle(QStringLiteral("Карточка договора на земельный участок"));
     Generator = QStringLiteral("LArenda");
@@ -836,6 +841,68 @@ TArDetailForm* TLArCardFrm::LArSubjFrm() const
 T_AuctionFrm* TLArCardFrm::AuctionFrm() const
 {
     return dynamic_cast<T_AuctionFrm*>(SubForm(QStringLiteral("Auction")));
+}
+
+void TLArCardFrm::HookPageLeaving(QTabWidget* ATabs)
+{
+    if (!ATabs)
+        return;
+    auto left = std::make_shared<QPointer<QWidget>>(ATabs->currentWidget());
+    QObject::connect(ATabs, &QTabWidget::currentChanged, this, [this, ATabs, left](int) {
+        if (FPageReverting)
+            return;
+        QWidget* next = ATabs->currentWidget();
+        if (isVisible() && *left && *left != next && ATabs->indexOf(*left) >= 0) {
+            // the rows' rules act only while their form is shown: the page left is shown again while they post
+            FPageReverting = true;
+            ATabs->setCurrentWidget(*left);
+            const bool posted = PostPageEdits(ATabs, *left);
+            if (posted)
+                ATabs->setCurrentWidget(next);
+            FPageReverting = false;
+            if (!posted)
+                return;
+        }
+        *left = ATabs->currentWidget();
+    });
+}
+
+bool TLArCardFrm::PostPageEdits(QTabWidget* ATabs, QWidget* ALeft)
+{
+    using TRows = db::TDataSet* (TLArCardFrm::*)();
+    std::vector<TRows> rows;
+    if (ATabs == ArSumPageControl)
+        rows = {&Self::ArSumCDS, &Self::PenjaKCDS, &Self::UVKCDS};
+    else if (ATabs == PlatPageControl)
+        rows = {&Self::PoluchCDS, &Self::UNachPlatCDS};
+    else {
+        rows = {&Self::DocCDS, &Self::ComCDS, &Self::DatesCDS, &Self::ChecksCDS, &Self::ClassificationCDS, &Self::AuctionCDS,
+            &Self::LArSubjCDS, &Self::ArServitudeCDS, &Self::KCDS, &Self::ArFormulaCDS, &Self::ArSumCDS, &Self::PenjaKCDS,
+            &Self::UVKCDS, &Self::PoluchCDS, &Self::UNachPlatCDS, &Self::ArObjFromCDS};
+        if (ALeft == ArObjTab || ALeft == MainTab || ALeft == NPMainTab)
+            rows.push_back(&Self::ArObjCDS);
+    }
+    try {
+        // a value still in its editor goes into its row first
+        for (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w); w = w->parentWidget())
+            if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w)) {
+                e->FinishEditing();
+                break;
+            }
+        for (TRows r : rows)
+            client::PostDataSetWithDetails((this->*r)());
+        if (ATabs == PlatPageControl)
+            client::PostDataSetWithDetails(DetailDataSet(QStringLiteral("UNPThreme")));
+    } catch (const EAbort&) {
+        return false;
+    } catch (const EOrmelError& e) {
+        ui::ShowErrorMsg(e.Message());
+        return false;
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
 }
 
 void TLArCardFrm::FillCardReportVariables()

@@ -86,6 +86,16 @@ public:
     db::TDataSet* ArSumCDS() { return DetailDataSet(QStringLiteral("ArSum")); }
     db::TDataSet* UNachPlatCDS() { return DetailDataSet(QStringLiteral("UNachPlat")); }
     db::TDataSet* AuctionCDS() { return DetailDataSet(QStringLiteral("Auction")); }
+    db::TDataSet* KCDS() { return DetailDataSet(QStringLiteral("Koef")); }
+    db::TDataSet* ArFormulaCDS() { return DetailDataSet(QStringLiteral("ArFormula")); }
+    db::TDataSet* PenjaKCDS() { return DetailDataSet(QStringLiteral("PenjaK")); }
+    db::TDataSet* UVKCDS() { return DetailDataSet(QStringLiteral("UVK")); }
+    db::TDataSet* PoluchCDS() { return DetailDataSet(QStringLiteral("Poluch")); }
+
+    // A page is left only once the rows edited on the card are posted (the objects only when their own or a
+    // general page is left); a refused row is told and keeps the page. ATabs: the card's pages or one of its
+    // two sets of sub-pages, ALeft the page being left.
+    bool PostPageEdits(QTabWidget* ATabs, QWidget* ALeft);
     void PrintBtnClick() override;
 
     // The contract's values the outside document system was given, as loaded and as saved.
@@ -126,6 +136,8 @@ protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
+    void HookPageLeaving(QTabWidget* ATabs);
+    bool FPageReverting = false;
     QString FLastDSDescript;
     int FLastDSType = 0;
 };

@@ -190,6 +190,54 @@ TEST_F(LArCardTest, AContractOpensFromTheRegisterIsSavedAndOpensAgainWithTheChan
     card.CancelUpdatesCDS();
 }
 
+TEST_F(LArCardTest, TheCardsRegisterGivesItsLayoutsSystemQuery)
+{
+    // the land card answers the change with its own handler: the tax-potential layout follows register 155
+    TLArCardFrm card;
+    for (auto [reestr, query] : {std::pair {155, 9}, std::pair {157, 8}, std::pair {155, 9}}) {
+        card.OrmelProperties().SetReestr(reestr);
+        EXPECT_EQ(card.SysQueryID(), query) << reestr;
+    }
+}
+
+TEST_F(LArCardTest, LeavingAPagePostsTheCardsEditedRowsAndARefusedRowKeepsThePage)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    card.PageControl->setCurrentWidget(card.AuctionTab);
+    QApplication::processEvents();
+    client::leases::T_AuctionFrm* form = card.AuctionFrm();
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* auctions = card.AuctionCDS();
+    ASSERT_EQ(auctions, form->CDS_);
+
+    // an auction without its purpose is refused: the card stays on the auctions page with the row
+    ASSERT_TRUE(form->AddRow());
+    QStringList said;
+    const client::TDSMessageProc shown = client::DSMessageProc;
+    client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { said << AText; };
+    card.PageControl->setCurrentWidget(card.DocTab);
+    QApplication::processEvents();
+    client::DSMessageProc = shown;
+    EXPECT_EQ(card.PageControl->currentWidget(), card.AuctionTab);
+    EXPECT_EQ(auctions->State(), db::dsInsert);
+    EXPECT_TRUE(said.join(QLatin1Char('|')).contains(QStringLiteral("Цель аукциона обязательно должна быть указана!")))
+        << said.join(QLatin1Char('|')).toStdString();
+
+    // with its purpose the row goes with the page change
+    auctions->FieldByName(QStringLiteral("SpAuctionPravo_ID")).SetAsInteger(1);
+    card.PageControl->setCurrentWidget(card.DocTab);
+    QApplication::processEvents();
+    EXPECT_EQ(card.PageControl->currentWidget(), card.DocTab) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(auctions->State(), db::dsBrowse);
+    EXPECT_FALSE(auctions->IsEmpty());
+}
+
 TEST_F(LArCardTest, ACancelledNewContractGivesItsCounterNumberBackOnce)
 {
     Sql("update SpLArDogType set IsAutoNumber = 1, NTemplate = '[Н]/[Год]', Val = 41 where ID = 157; select 1");
