@@ -297,6 +297,8 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
     OrmelProperties().OnReestrChange = [this](ui::TOrmelFormProperties&) { LArCardFrmOrmelPropertiesReestrChange(); };
     for (QTabWidget* tabs : {static_cast<QTabWidget*>(PageControl), ArSumPageControl, PlatPageControl})
         HookPageLeaving(tabs);
+    QObject::connect(
+        qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANow) { PanelFocusChanged(AOld, ANow); });
     setObjectName(QStringLiteral("LArCardFrm"));
     setWindowTitle(QStringLiteral("Карточка договора на земельный участок"));
     Generator = QStringLiteral("LArenda");
@@ -865,6 +867,24 @@ void TLArCardFrm::HookPageLeaving(QTabWidget* ATabs)
         }
         *left = ATabs->currentWidget();
     });
+}
+
+void TLArCardFrm::PanelFocusChanged(QWidget* AOld, QWidget* ANow)
+{
+    using TRows = db::TDataSet* (TLArCardFrm::*)();
+    const std::pair<QWidget*, TRows> panels[] = {{KGDFormDisplay, &Self::KCDS}, {FGDFormDisplay, &Self::ArFormulaCDS},
+        {ArSumGDFormDisplay, &Self::ArSumCDS}, {PenjaKGDFormDisplay, &Self::PenjaKCDS}, {UVKGDFormDisplay, &Self::UVKCDS}};
+    for (const auto& [panel, rows] : panels)
+        if (panel && AOld && panel->isAncestorOf(AOld) && !(ANow && panel->isAncestorOf(ANow))) {
+            try {
+                client::PostDataSetWithDetails((this->*rows)());
+            } catch (const EAbort&) {
+            } catch (const EOrmelError& e) {
+                ui::ShowErrorMsg(e.Message());
+            } catch (const std::exception& e) {
+                ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+            }
+        }
 }
 
 bool TLArCardFrm::PostPageEdits(QTabWidget* ATabs, QWidget* ALeft)

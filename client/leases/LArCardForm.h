@@ -96,6 +96,9 @@ public:
     // general page is left); a refused row is told and keeps the page. ATabs: the card's pages or one of its
     // two sets of sub-pages, ALeft the page being left.
     bool PostPageEdits(QTabWidget* ATabs, QWidget* ALeft);
+    // Leaving the panel of the coefficients, formulas, planned sums or individual rates posts its rows; a
+    // refused row is told and stays in edit.
+    void PanelFocusChanged(QWidget* AOld, QWidget* ANow);
     void PrintBtnClick() override;
 
     // The contract's values the outside document system was given, as loaded and as saved.

@@ -11,9 +11,10 @@
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArendaCardForm.h"
 #include "client/leases/LArCardForm.h"
-#include "client/leases/LArDetailForms.h"
+#include "client/leases/LArSumForm.h"
 #include "client/leases/LandOperations.h"
 #include "client/leases/_AuctionForm.h"
+#include "client/leases/_LArSubjForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
@@ -236,6 +237,40 @@ TEST_F(LArCardTest, LeavingAPagePostsTheCardsEditedRowsAndARefusedRowKeepsThePag
     EXPECT_EQ(card.PageControl->currentWidget(), card.DocTab) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(auctions->State(), db::dsBrowse);
     EXPECT_FALSE(auctions->IsEmpty());
+}
+
+TEST_F(LArCardTest, LeavingThePlannedSumsPanelPostsItsRow)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    card.activateWindow();
+    card.PageControl->setCurrentWidget(card.MainArSumTab);
+    card.ArSumPageControl->setCurrentWidget(card.ArSumTab);
+    QApplication::processEvents();
+    db::TDataSet* sums = card.ArSumCDS();
+    ASSERT_NE(sums, nullptr);
+    ASSERT_TRUE(sums->Locate(QStringLiteral("ID"), Variant(int32_t(102))));
+    QWidget* inside = nullptr;
+    for (QWidget* w : card.ArSumGDFormDisplay->findChildren<QWidget*>())
+        if (w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
+            inside = w;
+            break;
+        }
+    ASSERT_NE(inside, nullptr);
+    inside->setFocus();
+    QApplication::processEvents();
+    sums->Edit();
+    sums->FieldByName(QStringLiteral("ArTextSum")).SetAsString(QStringLiteral("По отчету об оценке"));
+    // the focus leaves the panel: its row is posted
+    card.ArSumPageControl->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(sums->State(), db::dsBrowse);
+    EXPECT_EQ(sums->FieldByName(QStringLiteral("ArTextSum")).AsString(), QStringLiteral("По отчету об оценке"));
 }
 
 TEST_F(LArCardTest, ACancelledNewContractGivesItsCounterNumberBackOnce)
