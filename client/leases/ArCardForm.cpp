@@ -7,10 +7,10 @@
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArObjExpressForm.h"
 #include "client/leases/ArSubjExpressForm.h"
-#include "client/leases/ArSumForms.h"
-#include "client/leases/AuctionForm.h"
 #include "client/leases/DataSetStates.h"
 #include "client/leases/DogAuctionInfoForm.h"
+#include "client/leases/_ArBaseMonthSumForm.h"
+#include "client/leases/_AuctionForm.h"
 
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/DetailForms.h"

@@ -1,9 +1,9 @@
 #include "client/leases/LArCardForm.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArObjExpressForm.h"
-#include "client/leases/AuctionForm.h"
 #include "client/leases/DataSetStates.h"
 #include "client/leases/LandOperations.h"
+#include "client/leases/_AuctionForm.h"
 
 #include "client/forms/FieldValues.h"
 #include "client/forms/WindowRegistration.h"
@@ -26,6 +26,7 @@
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/RecordReestr.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
@@ -34,11 +35,14 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -304,6 +308,11 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
 {
     BuildForm();
     SetUpCard();
+    OrmelProperties().OnReestrChange = [this](ui::TOrmelFormProperties&) { LArCardFrmOrmelPropertiesReestrChange(); };
+    for (QTabWidget* tabs : {static_cast<QTabWidget*>(PageControl), ArSumPageControl, PlatPageControl})
+        HookPageLeaving(tabs);
+    QObject::connect(
+        qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANow) { PanelFocusChanged(AOld, ANow); });
     setObjectName(QStringLiteral("LArCardFrm"));
     setWindowTitle(QStringLiteral("Карточка договора на земельный участок"));
     Generator = QStringLiteral("LArenda");
@@ -382,6 +391,11 @@ void TLArCardFrm::UstRegNumDBEditPropertiesValidate(Variant& AValue, QString&, b
 }
 
 TLArCardFrm::~TLArCardFrm() = default;
+
+void TLArCardFrm::LArCardFrmOrmelPropertiesReestrChange()
+{
+    SetSysQueryID(services::GetReestrQueryNameID(OrmelProperties().Reestr()));
+}
 
 const TContractTable& TLArCardFrm::Table() const
 {
@@ -503,7 +517,7 @@ bool TLArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int ARees
     FLastDSDescript.clear();
     FLastDSType = 0;
     if ((mode == 3 || mode == 4) && IsDopSogl == 1 && !empty)
-        services::GetLatestLArDescriptAndType(ds, FLastDSDescript, FLastDSType);
+        services::GetLastDSDescriptAndType(ds, FLastDSDescript, FLastDSType);
     if (mode == 4 && IsDopSogl == 1)
         mode = 3;
     if (mode == 3 && (AddInGroup || this->AddNext || AddPred))
@@ -836,20 +850,113 @@ void TLArCardFrm::UnloadZEREVDocument()
         true, 170, CDS, QStringLiteral("ID"), false, false, true, services::HasOtherSignedDogInGroup(CDS));
 }
 
+TArDetailForm* TLArCardFrm::LArSubjFrm() const
+{
+    return dynamic_cast<TArDetailForm*>(SubForm(QStringLiteral("ArSubj")));
+}
+
+T_AuctionFrm* TLArCardFrm::AuctionFrm() const
+{
+    return dynamic_cast<T_AuctionFrm*>(SubForm(QStringLiteral("Auction")));
+}
+
+void TLArCardFrm::HookPageLeaving(QTabWidget* ATabs)
+{
+    if (!ATabs)
+        return;
+    auto left = std::make_shared<QPointer<QWidget>>(ATabs->currentWidget());
+    QObject::connect(ATabs, &QTabWidget::currentChanged, this, [this, ATabs, left](int) {
+        if (FPageReverting)
+            return;
+        QWidget* next = ATabs->currentWidget();
+        if (isVisible() && *left && *left != next && ATabs->indexOf(*left) >= 0) {
+            // the rows' rules act only while their form is shown: the page left is shown again while they post
+            FPageReverting = true;
+            ATabs->setCurrentWidget(*left);
+            const bool posted = PostPageEdits(ATabs, *left);
+            if (posted)
+                ATabs->setCurrentWidget(next);
+            FPageReverting = false;
+            if (!posted)
+                return;
+        }
+        *left = ATabs->currentWidget();
+    });
+}
+
+void TLArCardFrm::PanelFocusChanged(QWidget* AOld, QWidget* ANow)
+{
+    using TRows = db::TDataSet* (TLArCardFrm::*)();
+    const std::pair<QWidget*, TRows> panels[] = {{KGDFormDisplay, &Self::KCDS}, {FGDFormDisplay, &Self::ArFormulaCDS},
+        {ArSumGDFormDisplay, &Self::ArSumCDS}, {PenjaKGDFormDisplay, &Self::PenjaKCDS}, {UVKGDFormDisplay, &Self::UVKCDS}};
+    for (const auto& [panel, rows] : panels)
+        if (panel && AOld && panel->isAncestorOf(AOld) && !(ANow && panel->isAncestorOf(ANow))) {
+            try {
+                client::PostDataSetWithDetails((this->*rows)());
+            } catch (const EAbort&) {
+            } catch (const EOrmelError& e) {
+                ui::ShowErrorMsg(e.Message());
+            } catch (const std::exception& e) {
+                ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+            }
+        }
+}
+
+bool TLArCardFrm::PostPageEdits(QTabWidget* ATabs, QWidget* ALeft)
+{
+    using TRows = db::TDataSet* (TLArCardFrm::*)();
+    std::vector<TRows> rows;
+    if (ATabs == ArSumPageControl)
+        rows = {&Self::ArSumCDS, &Self::PenjaKCDS, &Self::UVKCDS};
+    else if (ATabs == PlatPageControl)
+        rows = {&Self::PoluchCDS, &Self::UNachPlatCDS};
+    else {
+        rows = {&Self::DocCDS, &Self::ComCDS, &Self::DatesCDS, &Self::ChecksCDS, &Self::ClassificationCDS, &Self::AuctionCDS,
+            &Self::LArSubjCDS, &Self::ArServitudeCDS, &Self::KCDS, &Self::ArFormulaCDS, &Self::ArSumCDS, &Self::PenjaKCDS,
+            &Self::UVKCDS, &Self::PoluchCDS, &Self::UNachPlatCDS, &Self::ArObjFromCDS};
+        if (ALeft == ArObjTab || ALeft == MainTab || ALeft == NPMainTab)
+            rows.push_back(&Self::ArObjCDS);
+    }
+    try {
+        // a value still in its editor goes into its row first
+        for (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w); w = w->parentWidget())
+            if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w)) {
+                e->FinishEditing();
+                break;
+            }
+        for (TRows r : rows)
+            client::PostDataSetWithDetails((this->*r)());
+        if (ATabs == PlatPageControl)
+            client::PostDataSetWithDetails(DetailDataSet(QStringLiteral("UNPThreme")));
+    } catch (const EAbort&) {
+        return false;
+    } catch (const EOrmelError& e) {
+        ui::ShowErrorMsg(e.Message());
+        return false;
+    } catch (const std::exception& e) {
+        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
 void TLArCardFrm::FillCardReportVariables()
 {
     services::TReportVariableList& vars = services::CardReportVariables();
     services::ClearReportVariables(vars);
-    static const std::pair<const char*, const char*> kDetails[] = {{"Com", "Com"}, {"Dates", "Dates"}, {"Checks", "Checks"},
-        {"Classification", "Classification"}, {"Docs", "Docs"}, {"ArSubj", "ArSubj"}, {"Servitude", "ArServitude"},
-        {"ArObj", "ArObj"}, {"ArObjFrom", "ArObjFrom"}, {"LArSum", "ArSum"}, {"UNachPlat", "UNachPlat"}, {"Auction", "Auction"}};
+    using TRows = db::TDataSet* (TLArCardFrm::*)();
+    static const std::pair<const char*, TRows> kDetails[]
+        = {{"Com", &Self::ComCDS}, {"Dates", &Self::DatesCDS}, {"Checks", &Self::ChecksCDS},
+            {"Classification", &Self::ClassificationCDS}, {"Docs", &Self::DocCDS}, {"ArSubj", &Self::LArSubjCDS},
+            {"Servitude", &Self::ArServitudeCDS}, {"ArObj", &Self::ArObjCDS}, {"ArObjFrom", &Self::ArObjFromCDS},
+            {"LArSum", &Self::ArSumCDS}, {"UNachPlat", &Self::UNachPlatCDS}, {"Auction", &Self::AuctionCDS}};
     auto put = [&vars](const char* APrefix, db::TDataSet* ARows) {
         services::SetCardReportVariable(vars, ARows && ARows->Active() && !ARows->IsEmpty() ? ARows : nullptr,
             QString::fromLatin1(APrefix), QStringLiteral("ID"), Variant(int32_t(0)));
     };
-    for (const auto& [prefix, alias] : kDetails)
-        put(prefix, DetailDataSet(QString::fromLatin1(alias)));
-    auto* auction = dynamic_cast<T_AuctionFrm*>(SubForm(QStringLiteral("Auction")));
+    for (const auto& [prefix, rows] : kDetails)
+        put(prefix, (this->*rows)());
+    T_AuctionFrm* auction = AuctionFrm();
     put("AuctionBidder", auction ? auction->BidderCDS : nullptr);
 }
 
@@ -861,7 +968,8 @@ void TLArCardFrm::PrintBtnClick()
     services::OpenReportsWindow(
         false, services::GetDataSetReestrID(CDS, Reestr()), CDS, QStringLiteral("ID"), false, false, false, false);
     // the documents a report made show at once
-    CreateDocTab(true);
+    if (DocFrm())
+        CreateDocTab(true);
 }
 
 void TLArCardFrm::SyncZEREVCard()
@@ -938,16 +1046,15 @@ void TLArCardFrm::CopyFromArCard(services::ICard& AArCard)
                 Put(CDS, f, value->Value());
         const Variant id = CDS->FieldByName(QStringLiteral("ID")).Value();
         CreateArSubjTab(false);
-        CopyRows(AArCard.Detail(QStringLiteral("ArSubj")), DetailDataSet(QStringLiteral("ArSubj")), QStringLiteral("ArSubj"),
+        CopyRows(AArCard.Detail(QStringLiteral("ArSubj")), LArSubjCDS(), QStringLiteral("ArSubj"),
             {{"Key_ID", Variant(int32_t(services::GetArDogID(CDS)))}, {"Arenda_ID", id},
                 {"DogNum", CDS->FieldByName(QStringLiteral("DogNum")).Value()},
                 {"DogDat", CDS->FieldByName(QStringLiteral("DogDat")).Value()}});
         // the card's tenant follows its new subjects
-        if (auto* subjects = dynamic_cast<TArDetailForm*>(SubForm(QStringLiteral("ArSubj"))))
+        if (TArDetailForm* subjects = LArSubjFrm())
             subjects->MirrorToCard();
         CreateDocTab(false);
-        CopyRows(AArCard.Detail(QStringLiteral("Docs")), DetailDataSet(QStringLiteral("Docs")), QStringLiteral("Docs"),
-            {{"Key_ID", id}});
+        CopyRows(AArCard.Detail(QStringLiteral("Docs")), DocCDS(), QStringLiteral("Docs"), {{"Key_ID", id}});
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {

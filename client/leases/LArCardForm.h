@@ -19,6 +19,8 @@ class TOrmelDBCheckBox;
 namespace ormel::client::leases {
 
 class TArObjExpressFrm;
+class TArDetailForm;
+class T_AuctionFrm;
 
 class TLArCardFrm : public TArCardFrm {
 public:
@@ -45,6 +47,8 @@ public:
     // The kind of a main contract changed: the register, KBK and accrual scheme of the new kind.
     void ChangeArendaForm(int NewReestr);
     bool IsGroupContinuation();
+    // The card's register is the contract kind: a new one sets the layout's system query.
+    void LArCardFrmOrmelPropertiesReestrChange();
     // A new state registration number of a record below the archive offers the state 21.
     void UstRegNumDBEditPropertiesValidate(Variant& AValue, QString& AError, bool& AValid);
 
@@ -64,6 +68,37 @@ public:
     void CopyFromArCard(services::ICard& AArCard);
     // The reports' variables "CR_<detail>_ID": the current row of each detail, 0 without one.
     void FillCardReportVariables();
+
+    // The pages' forms and the working rows they edit, by the card's aliases: null until the page was first
+    // shown (a dataset may be made earlier by a rule that needs it).
+    ui::TOrmelCustomForm* DocFrm() const { return SubForm(QStringLiteral("Docs")); }
+    TArDetailForm* LArSubjFrm() const;
+    T_AuctionFrm* AuctionFrm() const;
+    db::TDataSet* DocCDS() { return DetailDataSet(QStringLiteral("Docs")); }
+    db::TDataSet* ComCDS() { return DetailDataSet(QStringLiteral("Com")); }
+    db::TDataSet* DatesCDS() { return DetailDataSet(QStringLiteral("Dates")); }
+    db::TDataSet* ChecksCDS() { return DetailDataSet(QStringLiteral("Checks")); }
+    db::TDataSet* ClassificationCDS() { return DetailDataSet(QStringLiteral("Classification")); }
+    db::TDataSet* ArObjCDS() { return DetailDataSet(QStringLiteral("ArObj")); }
+    db::TDataSet* ArObjFromCDS() { return DetailDataSet(QStringLiteral("ArObjFrom")); }
+    db::TDataSet* LArSubjCDS() { return DetailDataSet(QStringLiteral("ArSubj")); }
+    db::TDataSet* ArServitudeCDS() { return DetailDataSet(QStringLiteral("ArServitude")); }
+    db::TDataSet* ArSumCDS() { return DetailDataSet(QStringLiteral("ArSum")); }
+    db::TDataSet* UNachPlatCDS() { return DetailDataSet(QStringLiteral("UNachPlat")); }
+    db::TDataSet* AuctionCDS() { return DetailDataSet(QStringLiteral("Auction")); }
+    db::TDataSet* KCDS() { return DetailDataSet(QStringLiteral("Koef")); }
+    db::TDataSet* ArFormulaCDS() { return DetailDataSet(QStringLiteral("ArFormula")); }
+    db::TDataSet* PenjaKCDS() { return DetailDataSet(QStringLiteral("PenjaK")); }
+    db::TDataSet* UVKCDS() { return DetailDataSet(QStringLiteral("UVK")); }
+    db::TDataSet* PoluchCDS() { return DetailDataSet(QStringLiteral("Poluch")); }
+
+    // A page is left only once the rows edited on the card are posted (the objects only when their own or a
+    // general page is left); a refused row is told and keeps the page. ATabs: the card's pages or one of its
+    // two sets of sub-pages, ALeft the page being left.
+    bool PostPageEdits(QTabWidget* ATabs, QWidget* ALeft);
+    // Leaving the panel of the coefficients, formulas, planned sums or individual rates posts its rows; a
+    // refused row is told and stays in edit.
+    void PanelFocusChanged(QWidget* AOld, QWidget* ANow);
     void PrintBtnClick() override;
     // The accruals page ("Начисления"); the rules both cards share ask for it by the lease card's name.
     void CreateLNachPlatTab(bool ReInit);
@@ -107,6 +142,8 @@ protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
+    void HookPageLeaving(QTabWidget* ATabs);
+    bool FPageReverting = false;
     QString FLastDSDescript;
     int FLastDSType = 0;
 };

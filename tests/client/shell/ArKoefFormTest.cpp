@@ -2,9 +2,9 @@
 // database, opened from the lease card's objects page: the import from the object's card into an empty
 // contract object, saved with the card; a repeated import asked, replacing and never doubling; refused by
 // the administrator; the parts' own rows kept apart from the object's.
-#include "client/details/ArKoefForm.h"
 #include "LeaseCardFixture.h"
 #include "client/details/PartsForm.h"
+#include "client/details/_ArKoefForm.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/services/core/Constants.h"
 #include "db/ClientDataSet.h"

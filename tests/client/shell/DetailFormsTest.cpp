@@ -12,7 +12,7 @@
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArSpisForm.h"
-#include "client/leases/AuctionForm.h"
+#include "client/leases/_AuctionForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/Constants.h"

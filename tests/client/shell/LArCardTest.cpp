@@ -3,17 +3,18 @@
 // new agreement, the next contract on delimitation, the kind change and the delete order; and the
 // registers of a next contract.
 #include "LeaseCardFixture.h"
-#include "client/details/LArKoefForm.h"
 #include "client/details/LNaznForm.h"
+#include "client/details/_LArKoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/OrmelClientDataSet.h"
 #include "client/leases/ArCardAdapter.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArendaCardForm.h"
-#include "client/leases/AuctionForm.h"
 #include "client/leases/LArCardForm.h"
-#include "client/leases/LArDetailForms.h"
+#include "client/leases/LArSumForm.h"
 #include "client/leases/LandOperations.h"
+#include "client/leases/_AuctionForm.h"
+#include "client/leases/_LArSubjForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
@@ -188,6 +189,88 @@ TEST_F(LArCardTest, AContractOpensFromTheRegisterIsSavedAndOpensAgainWithTheChan
     EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Схема начисления обязательно должна быть указана!")});
     EXPECT_EQ(Sql("select coalesce(SpUNPThreme_ID, 0) || '|' || Prim from LArenda where ID = 700000002"), "2|Участок под огород");
     card.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, TheCardsRegisterGivesItsLayoutsSystemQuery)
+{
+    // the land card answers the change with its own handler: the tax-potential layout follows register 155
+    TLArCardFrm card;
+    for (auto [reestr, query] : {std::pair {155, 9}, std::pair {157, 8}, std::pair {155, 9}}) {
+        card.OrmelProperties().SetReestr(reestr);
+        EXPECT_EQ(card.SysQueryID(), query) << reestr;
+    }
+}
+
+TEST_F(LArCardTest, LeavingAPagePostsTheCardsEditedRowsAndARefusedRowKeepsThePage)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    card.PageControl->setCurrentWidget(card.AuctionTab);
+    QApplication::processEvents();
+    client::leases::T_AuctionFrm* form = card.AuctionFrm();
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* auctions = card.AuctionCDS();
+    ASSERT_EQ(auctions, form->CDS_);
+
+    // an auction without its purpose is refused: the card stays on the auctions page with the row
+    ASSERT_TRUE(form->AddRow());
+    QStringList said;
+    const client::TDSMessageProc shown = client::DSMessageProc;
+    client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { said << AText; };
+    card.PageControl->setCurrentWidget(card.DocTab);
+    QApplication::processEvents();
+    client::DSMessageProc = shown;
+    EXPECT_EQ(card.PageControl->currentWidget(), card.AuctionTab);
+    EXPECT_EQ(auctions->State(), db::dsInsert);
+    EXPECT_TRUE(said.join(QLatin1Char('|')).contains(QStringLiteral("Цель аукциона обязательно должна быть указана!")))
+        << said.join(QLatin1Char('|')).toStdString();
+
+    // with its purpose the row goes with the page change
+    auctions->FieldByName(QStringLiteral("SpAuctionPravo_ID")).SetAsInteger(1);
+    card.PageControl->setCurrentWidget(card.DocTab);
+    QApplication::processEvents();
+    EXPECT_EQ(card.PageControl->currentWidget(), card.DocTab) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(auctions->State(), db::dsBrowse);
+    EXPECT_FALSE(auctions->IsEmpty());
+}
+
+TEST_F(LArCardTest, LeavingThePlannedSumsPanelPostsItsRow)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    card.activateWindow();
+    card.PageControl->setCurrentWidget(card.MainArSumTab);
+    card.ArSumPageControl->setCurrentWidget(card.ArSumTab);
+    QApplication::processEvents();
+    db::TDataSet* sums = card.ArSumCDS();
+    ASSERT_NE(sums, nullptr);
+    ASSERT_TRUE(sums->Locate(QStringLiteral("ID"), Variant(int32_t(102))));
+    QWidget* inside = nullptr;
+    for (QWidget* w : card.ArSumGDFormDisplay->findChildren<QWidget*>())
+        if (w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
+            inside = w;
+            break;
+        }
+    ASSERT_NE(inside, nullptr);
+    inside->setFocus();
+    QApplication::processEvents();
+    sums->Edit();
+    sums->FieldByName(QStringLiteral("ArTextSum")).SetAsString(QStringLiteral("По отчету об оценке"));
+    // the focus leaves the panel: its row is posted
+    card.ArSumPageControl->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(sums->State(), db::dsBrowse);
+    EXPECT_EQ(sums->FieldByName(QStringLiteral("ArTextSum")).AsString(), QStringLiteral("По отчету об оценке"));
 }
 
 TEST_F(LArCardTest, ACancelledNewContractGivesItsCounterNumberBackOnce)

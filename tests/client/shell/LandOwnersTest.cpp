@@ -9,7 +9,7 @@
 #include "client/details/OwnerKaznaForm.h"
 #include "client/details/RecordDialogs.h"
 #include "client/foundation/DSUnit.h"
-#include "client/leases/AuctionForm.h"
+#include "client/leases/_AuctionForm.h"
 #include "client/objects/LandCardForm.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/SystemConsts.h"

@@ -1,4 +1,4 @@
-#include "client/leases/AuctionForm.h"
+#include "client/leases/_AuctionForm.h"
 
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"

@@ -1,7 +1,6 @@
 #pragma once
-// The detail forms of the land-lease card's pages that differ from the lease card's: the parties of a
-// land contract (T_LArSubjFrm) and its planned sums by period (T_LArSumFrm), kept in the land tables,
-// otherwise the lease card's forms.
+// The parties of a land contract (T_LArSubjFrm), kept in the land tables, with the sub-lease of its plots;
+// otherwise the lease card's subjects form.
 #include "client/leases/ArDetailForms.h"
 
 #include <functional>
@@ -48,16 +47,6 @@ private:
     void SetSubArObject(db::TDataSet& AObjects);
     int ObjectZona() const; // the zone of the sub-leased contract object
     int FPanelsReestr = -1;
-};
-
-class T_LArSumFrm : public T_ArSumFrm {
-public:
-    explicit T_LArSumFrm(QWidget* AParent = nullptr);
-
-protected:
-    const char* DataSetName() const override { return "LArSumCDS_"; }
-    // A copied land contract takes the planned sums of the one it copies unless the program says otherwise.
-    bool CopiedWithContract() const override;
 };
 
 } // namespace ormel::client::leases

@@ -1,4 +1,4 @@
-#include "client/details/LArKoefForm.h"
+#include "client/details/_LArKoefForm.h"
 #include "client/details/AttributeForms.h"
 #include "client/details/KoefForm.h"
 #include "client/details/KoefImport.h"

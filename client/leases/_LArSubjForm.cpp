@@ -1,4 +1,4 @@
-#include "client/leases/LArDetailForms.h"
+#include "client/leases/_LArSubjForm.h"
 #include "client/leases/DataSetStates.h"
 
 #include "client/forms/DetailForms.h"
@@ -36,7 +36,6 @@
 namespace ormel::client::leases {
 
 ORMEL_REGISTER_DETAIL_FORM(T_LArSubjFrm);
-ORMEL_REGISTER_DETAIL_FORM(T_LArSumFrm);
 
 namespace {
 
@@ -290,17 +289,6 @@ void T_LArSubjFrm::RefreshZNNlgVal()
 {
     PurposeValue(_SubCDS, "SpLZNaznNlg_ID", "ZNNlgVal", "GetZonaNaznNlgVal", ObjectZona(),
         QStringLiteral("Ошибка обновления ставки земельного налога\r\n\r\n"));
-}
-
-T_LArSumFrm::T_LArSumFrm(QWidget* AParent)
-    : T_ArSumFrm(AParent)
-{
-    setObjectName(QStringLiteral("_LArSumFrm"));
-}
-
-bool T_LArSumFrm::CopiedWithContract() const
-{
-    return services::ReadConstValue(QStringLiteral("AddAsPlanAPInLArenda"), QStringLiteral("Y"), true) == QLatin1String("Y");
 }
 
 } // namespace ormel::client::leases

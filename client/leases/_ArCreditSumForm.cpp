@@ -1,11 +1,11 @@
-#include "client/leases/ArSumForms.h"
+#include "client/leases/_ArCreditSumForm.h"
+#include "client/leases/ArCardForm.h"
 #include "client/leases/DataSetStates.h"
 
 #include "client/forms/DetailForms.h"
 #include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
-#include "client/leases/ArCardForm.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
@@ -29,8 +29,6 @@
 
 namespace ormel::client::leases {
 
-ORMEL_REGISTER_DETAIL_FORM(T_ArFormulaFrm);
-ORMEL_REGISTER_DETAIL_FORM(T_ArBaseMonthSumFrm);
 ORMEL_REGISTER_DETAIL_FORM(T_ArCreditSumFrm);
 
 namespace {
@@ -65,144 +63,6 @@ bool ViewMode(int AMode)
 }
 
 } // namespace
-
-QDate BaseMonthLastDay(const QDate& ADate)
-{
-    return QDate(ADate.year(), ADate.month(), ADate.daysInMonth());
-}
-
-// -- contract formulas --------------------------------------------------------------------------------
-
-T_ArFormulaFrm::T_ArFormulaFrm(QWidget* AParent)
-    : TArDetailForm(AParent, "_ArFormulaFrm", QStringLiteral("Формулы"), "ArKoef", "Tek_ArFormulaFrm", "ArObj_Formula")
-{
-    using Self = T_ArFormulaFrm;
-    static const TNode layout = Panel(TLayout::Form,
-        {
-            Field(ORMEL_MEMBER(FormulaDBLEdit), "Formula_ID", QStringLiteral("Формула")).List("FormulaCDS"),
-            Row(QStringLiteral("Период действия записи: начало"),
-                {
-                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("окончание")).OfKind(ui::TValueKind::vkDate),
-                }),
-        });
-    auto* l = new QVBoxLayout(EditPanel);
-    l->setContentsMargins(0, 0, 0, 0);
-    Build(*this, layout, EditPanel, DS);
-    AddBtn->setText(QStringLiteral("Добавить формулу"));
-    DelBtn->setText(QStringLiteral("Удалить формулу"));
-    ChooseBtn = NewButton(BtnPanel, "ChooseBtn", QStringLiteral("Выбрать из справочника"));
-    QObject::connect(ChooseBtn, &QPushButton::clicked, this, [this] { ChooseBtnClick(); });
-    Loaded();
-}
-
-void T_ArFormulaFrm::ApplyColumns()
-{
-    static const TListDecl d {.StorageName = QStringLiteral("Формулы договора"),
-        .Columns = {{"Formula", QStringLiteral("Формула"), 40}, {"BegDat", QStringLiteral("Начало"), 10},
-            {"EndDat", QStringLiteral("Окончание"), 10}}};
-    // the grid shows the formulas by name
-    if (db::TDataSet& names = services::RefBookDataSet(QStringLiteral("FormulaCDS")); !names.Active())
-        names.Open();
-    ApplyListDecl(d, *Grid, *CDS_);
-    ChooseBtn->setEnabled(HasRows(CDS_));
-}
-
-void T_ArFormulaFrm::RefreshControls()
-{
-    TArDetailForm::RefreshControls();
-    // a row added or removed since the page opened changes what may be chosen
-    ChooseBtn->setEnabled(!ViewMode(FMode) && HasRows(CDS_));
-}
-
-bool T_ArFormulaFrm::OwnRow() const
-{
-    return HasRows(CDS_);
-}
-
-void T_ArFormulaFrm::FillNewRow()
-{
-    const int formula = services::GetArDogTypeFormulaID(IntOf(CDS, "SpArDogType_ID"));
-    if (formula != 0)
-        Put(CDS_, "Formula_ID", Variant(int32_t(formula)));
-}
-
-void T_ArFormulaFrm::ChooseBtnClick()
-{
-    if (ViewMode(FMode) || !HasRows(CDS_))
-        return;
-    if (services::ShowFormulaConstructor(QString(), true, this, FormulaDBLEdit))
-        services::SetLookupComboSprChoice(this, FormulaDBLEdit);
-}
-
-// -- base-month sums ----------------------------------------------------------------------------------
-
-T_ArBaseMonthSumFrm::T_ArBaseMonthSumFrm(QWidget* AParent)
-    : TArDetailForm(
-        AParent, "_ArBaseMonthSumFrm", QStringLiteral("Суммы за Базовый месяц"), "ArSum", "Tek_ArBaseMSFrm", "BaseMonthSum")
-{
-    using Self = T_ArBaseMonthSumFrm;
-    static const TNode layout = Panel(TLayout::Form,
-        {
-            Row(QStringLiteral("Сумма"),
-                {
-                    Field(ORMEL_MEMBER(ArSumDBEdit), "ArSum"),
-                    Field(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum", QStringLiteral("Дата расчета"))
-                        .OfKind(ui::TValueKind::vkDate),
-                }),
-            Row(QStringLiteral("Начало"),
-                {
-                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
-                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание"))
-                        .OfKind(ui::TValueKind::vkDate)
-                        .ReadOnly(),
-                }),
-        });
-    auto* l = new QVBoxLayout(EditPanel);
-    l->setContentsMargins(0, 0, 0, 0);
-    Build(*this, layout, EditPanel, DS);
-    AddBtn->setText(QStringLiteral("Добавить сумму"));
-    DelBtn->setText(QStringLiteral("Удалить сумму"));
-    Loaded();
-}
-
-void T_ArBaseMonthSumFrm::ApplyColumns()
-{
-    static const TListDecl d {.StorageName = QStringLiteral("Суммы за Базовый месяц"),
-        .Columns = {{"ArSum", QStringLiteral("Сумма"), 14}, {"ArDatSum", QStringLiteral("Дата расчета"), 10},
-            {"BegDat", QStringLiteral("Начало"), 10}, {"EndDat", QStringLiteral("Окончание"), 10},
-            {"DogNum", QStringLiteral("Номер"), 16}, {"DogDat", QStringLiteral("Дата"), 10}}};
-    ApplyListDecl(d, *Grid, *CDS_);
-    if (db::TField* f = CDS_->FindField(QStringLiteral("ArDatSum")))
-        f->OnChange = [this](db::TField&) { ArDatSumChanged(); };
-}
-
-void T_ArBaseMonthSumFrm::RefreshControls()
-{
-    TArDetailForm::RefreshControls();
-    // the sum and its date belong to the document that entered them; the period follows the date
-    SetEditable({ArSumDBEdit, ArDatSumDBEdit}, !ViewMode(FMode) && (OwnRow() || Editing(CDS_)));
-    SetEditable({BegDatDBEdit, EndDatDBEdit}, false);
-}
-
-void T_ArBaseMonthSumFrm::FillNewRow()
-{
-    Put(CDS_, "Key_ID", Variant(int32_t(services::GetArDogID(CDS))));
-    Put(CDS_, "DogNum", CDS->FieldByName(QStringLiteral("DogNum")).Value());
-    Put(CDS_, "DogDat", CDS->FieldByName(QStringLiteral("DogDat")).Value());
-}
-
-void T_ArBaseMonthSumFrm::ArDatSumChanged()
-{
-    const db::TField* f = CDS_->FindField(QStringLiteral("ArDatSum"));
-    if (!f || f->IsNull() || !Editing(CDS_))
-        return;
-    const QDate d = f->AsDateTime().ToQDate();
-    Put(CDS_, "BegDat", Variant(TDateTime::FromQDate(QDate(d.year(), d.month(), 1))));
-    Put(CDS_, "EndDat", Variant(TDateTime::FromQDate(BaseMonthLastDay(d))));
-}
-
-// -- credits ------------------------------------------------------------------------------------------
 
 T_ArCreditSumFrm::T_ArCreditSumFrm(QWidget* AParent)
     : TArDetailForm(AParent, "_ArCreditSumFrm", QStringLiteral("Зачеты"), "ArCreditSum", "Tek_ArCreditSumFrm")

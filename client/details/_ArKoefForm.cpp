@@ -1,4 +1,4 @@
-#include "client/details/ArKoefForm.h"
+#include "client/details/_ArKoefForm.h"
 #include "client/details/AttributeForms.h"
 #include "client/details/ChecklistForms.h"
 #include "client/details/KoefForm.h"
