@@ -12,6 +12,7 @@ void TRecordList::clear()
     FLast.clear();
     FKeys.clear();
     FLastKey.clear();
+    FSample.clear();
     FKeyed = false;
     FOrderOf.clear();
     FFree.clear();
@@ -59,8 +60,21 @@ void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<TLis
             Own(ids[i], handle, i - at);
     }
     FSize = ids.size();
+    if (FKeyed) {
+        FSample.resize(FKeys.size() * kSamples);
+        for (uint32_t h = 0; h < FKeys.size(); ++h)
+            Resample(h, 0);
+    }
     Renumber(0);
     Changed();
+}
+
+void TRecordList::Resample(uint32_t handle, size_t from)
+{
+    const std::vector<TListKey>& keys = FKeys[handle];
+    TListKey* sample = FSample.data() + size_t {handle} * kSamples;
+    for (size_t at = (from + kGroup - 1) / kGroup * kGroup; at < keys.size(); at += kGroup)
+        sample[at / kGroup] = keys[at];
 }
 
 std::vector<TRecordId> TRecordList::ToVector() const
@@ -147,8 +161,10 @@ void TRecordList::Split(size_t block)
     } else {
         handle = static_cast<uint32_t>(FData.size());
         FData.emplace_back();
-        if (FKeyed)
+        if (FKeyed) {
             FKeys.emplace_back();
+            FSample.resize(FKeys.size() * kSamples);
+        }
         FOrderOf.push_back(0);
     }
     std::vector<TRecordId>& from = FData[FBlocks[block]];
@@ -163,6 +179,7 @@ void TRecordList::Split(size_t block)
         toKeys.assign(fromKeys.begin() + static_cast<ptrdiff_t>(kBlock), fromKeys.end());
         fromKeys.resize(kBlock);
         FLastKey.insert(FLastKey.begin() + static_cast<ptrdiff_t>(block) + 1, toKeys.back());
+        Resample(handle, 0); // the first half keeps its sample
     }
     for (size_t i = 0; i < to.size(); ++i)
         FPlaceOf[to[i]] = {handle, static_cast<uint32_t>(i)};
@@ -200,6 +217,7 @@ void TRecordList::InsertAt(size_t b, size_t slot, TRecordId id, TListKey key)
     if (FKeyed) {
         std::vector<TListKey>& keys = FKeys[FBlocks[b]];
         keys.insert(keys.begin() + static_cast<ptrdiff_t>(slot), key);
+        Resample(FBlocks[b], slot);
     }
     if (slot + 1 == ids.size())
         KeepLast(b);
@@ -226,6 +244,7 @@ void TRecordList::EraseAt(size_t b, size_t slot)
     if (FKeyed) {
         std::vector<TListKey>& keys = FKeys[handle];
         keys.erase(keys.begin() + static_cast<ptrdiff_t>(slot));
+        Resample(handle, slot);
     }
     --FSize;
     if (ids.empty()) {
@@ -277,7 +296,9 @@ void TRecordList::MergeSmall(size_t b)
     if (FKeyed) {
         std::vector<TListKey>& keys = FKeys[handle];
         const std::vector<TListKey>& more = FKeys[FBlocks[left + 1]];
+        const size_t from = keys.size();
         keys.insert(keys.end(), more.begin(), more.end());
+        Resample(handle, from);
     }
     Drop(left + 1);
     KeepLast(left);
@@ -385,6 +406,9 @@ void TRecordList::remove_all(const std::vector<TRecordId>& ids)
         blocks.push_back(h);
     }
     FBlocks = std::move(blocks);
+    if (FKeyed)
+        for (uint32_t h : FBlocks)
+            Resample(h, 0);
     FSize -= count;
     FLast.resize(FBlocks.size());
     if (FKeyed)
@@ -401,7 +425,7 @@ size_t TRecordList::BlockCount() const
 
 size_t TRecordList::capacity() const
 {
-    size_t r = 2 * FPlaceOf.capacity() + FLast.capacity() + 2 * FSums.capacity() + 4 * FLastKey.capacity();
+    size_t r = 2 * FPlaceOf.capacity() + FLast.capacity() + 2 * FSums.capacity() + 4 * (FLastKey.capacity() + FSample.capacity());
     for (const auto& b : FData)
         r += b.capacity();
     for (const auto& k : FKeys)

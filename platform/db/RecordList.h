@@ -9,6 +9,7 @@
 // in it it was put, so finding or removing it goes to its place instead of scanning the block.
 #include "db/RecordStore.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     // their number costs a step little; what a small block saves is the move of the ids (and keys)
     // behind a change and the scan for a record, which at millions of records come from memory.
     static constexpr size_t kBlock = 256;
+    // A keyed block keeps every kGroup-th key apart as its sample, searched before the block's keys.
+    static constexpr size_t kGroup = 16;
 
     TRecordList() = default;
     TRecordList(const TRecordList&) = delete; // the read hint points into the list's own blocks
@@ -156,6 +159,8 @@ public:
 
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr size_t kSamples = 2 * kBlock / kGroup; // room for a block at its largest
+    static constexpr size_t kKeysPerLine = 64 / sizeof(TListKey);
 
     // position in FBlocks of the block holding pos (pos < size), and that block's first position
     size_t BlockAt(size_t pos, size_t& start) const;
@@ -182,16 +187,37 @@ private:
         }
         if (lo == FBlocks.size())
             return lo;
-        const std::vector<TRecordId>& b = FData[FBlocks[lo]];
-        const std::vector<TListKey>& k = FKeys[FBlocks[lo]];
-        size_t l = 0, h = b.size();
+        // The block's sample first: its lines, asked for at once, come in one wait where a search over
+        // the block's keys waits at every step; the sample narrows the search to one group's lines.
+        const uint32_t handle = FBlocks[lo];
+        const TListKey* sample = FSample.data() + size_t {handle} * kSamples;
+        __builtin_prefetch(&FData[handle]);
+        __builtin_prefetch(&FKeys[handle]);
+        for (size_t at = 0; at < kSamples; at += kKeysPerLine)
+            __builtin_prefetch(sample + at);
+        const std::vector<TRecordId>& b = FData[handle];
+        const std::vector<TListKey>& k = FKeys[handle];
+        const size_t n = b.size();
+        size_t l = 0, h = (n + kGroup - 1) / kGroup;
+        while (l < h) { // the first sampled record that fails
+            const size_t mid = (l + h) / 2;
+            if (pred(b[mid * kGroup], sample[mid]))
+                l = mid + 1;
+            else
+                h = mid;
+        }
+        if (l == 0) {
+            slot = 0;
+            return lo;
+        }
+        // between the last sampled record that holds and the next sampled one, which fails (or the end)
+        h = std::min(l * kGroup, n);
+        l = (l - 1) * kGroup + 1;
+        for (size_t at = l; at < h; at += kKeysPerLine)
+            __builtin_prefetch(&k[at]);
         while (l < h) {
             const size_t mid = (l + h) / 2;
-            // a block's keys span many lines: the next two steps' lines are asked for while this one compares
-            Ahead(l, mid, h, [&](size_t at, int ahead) {
-                __builtin_prefetch(&k[at]);
-                touch(b[at], ahead);
-            });
+            Ahead(l, mid, h, [&](size_t at, int ahead) { touch(b[at], ahead); });
             if (pred(b[mid], k[mid]))
                 l = mid + 1;
             else
@@ -223,6 +249,7 @@ private:
         step(step, lo, mid, 1);
         step(step, mid + 1, hi, 1);
     }
+    void Resample(uint32_t handle, size_t from); // the block's keys changed from the place from on
     void KeepLast(size_t block)
     {
         FLast[block] = FData[FBlocks[block]].back();
@@ -236,6 +263,7 @@ private:
     std::vector<TRecordId> FLast; // last record of each block in order: a search reads no block
     std::vector<std::vector<TListKey>> FKeys; // by handle, beside FData: a keyed list's keys
     std::vector<TListKey> FLastKey; // the key of each block's last record, in order
+    std::vector<TListKey> FSample; // by handle, kSamples each: the keys at every kGroup-th place of the block
     bool FKeyed = false;
     std::vector<uint32_t> FOrderOf; // by handle: its place in FBlocks
     std::vector<uint32_t> FFree; // handles of emptied blocks

@@ -99,8 +99,10 @@ TEST(RecordList, PartitionPointFindsTheFirstFailingPosition)
     EXPECT_EQ(TRecordList().partition_point([](TRecordId) { return true; }), 0u);
 }
 
-// A keyed list keeps each key beside its record through splits, erases and emptied blocks, and a
-// keyed search is told the key of the record it asks about.
+// A keyed list keeps each key beside its record through splits, erases, merges, a removal of many at
+// once and emptied blocks, and a keyed search is told the key of the record it asks about. The search
+// narrows a block through a sample of its keys first: every place is asked for, so a sample left
+// behind by a change, or a group boundary missed, shows as a wrong place.
 TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
 {
     std::mt19937 rng(4);
@@ -109,11 +111,30 @@ TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
     TRecordList list;
     list.assign({}, {});
     TRecordId next = 0;
-    for (int step = 0; step < 12 * static_cast<int>(TRecordList::kBlock); ++step) {
-        if (want.empty() || rng() % 3 != 0) {
+    std::vector<size_t> posOf;
+    const auto placeAll = [&] {
+        posOf.assign(next + 1, SIZE_MAX);
+        for (size_t i = 0; i < want.size(); ++i)
+            posOf[want[i]] = i;
+    };
+    constexpr int kSteps = 12 * static_cast<int>(TRecordList::kBlock);
+    for (int step = 0; step < kSteps; ++step) {
+        if (step == kSteps / 2) { // a third taken out in one pass
+            std::vector<TRecordId> out;
+            for (size_t i = 0; i < want.size(); ++i)
+                if (rng() % 3 == 0)
+                    out.push_back(want[i]);
+            list.remove_all(out);
+            std::erase_if(want, [&](TRecordId id) { return std::find(out.begin(), out.end(), id) != out.end(); });
+        } else if (want.empty() || rng() % 3 != 0) {
             const size_t at = rng() % 2 ? rng() % (want.size() + 1) : rng() % std::min<size_t>(want.size() + 1, 50);
+            if (rng() % 4 == 0) { // put where a search ends, as an index does
+                placeAll();
+                list.insert_keyed([&](const TRecordId& id, const TListKey&) { return posOf[id] < at; }, next, keyOf(next));
+            } else {
+                list.insert(at, next, keyOf(next));
+            }
             want.insert(want.begin() + static_cast<ptrdiff_t>(at), next);
-            list.insert(at, next, keyOf(next));
             ++next;
         } else if (rng() % 2) {
             const size_t at = rng() % want.size();
@@ -124,14 +145,12 @@ TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
             want.erase(std::find(want.begin(), want.end(), id));
             ASSERT_TRUE(list.remove(id));
         }
-        if (step % 311 == 0 && !want.empty()) {
+        if ((step % 311 == 0 || step == kSteps / 2) && !want.empty()) {
             ASSERT_EQ(list.ToVector(), want);
             for (size_t i = 0; i < want.size(); i += 13)
                 ASSERT_EQ(list.KeyAt(i), keyOf(want[i])) << i;
-            std::vector<size_t> posOf(next, SIZE_MAX);
-            for (size_t i = 0; i < want.size(); ++i)
-                posOf[want[i]] = i;
-            for (size_t k : {size_t(0), want.size() / 2, want.size()}) {
+            placeAll();
+            for (size_t k = 0; k <= want.size(); ++k) {
                 bool wrongKey = false;
                 const size_t at = list.partition_point_keyed(
                     [&](TRecordId id, const TListKey& key) {
@@ -139,8 +158,8 @@ TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
                         return posOf[id] < k;
                     },
                     [](TRecordId, int) {});
-                ASSERT_EQ(at, k);
-                ASSERT_FALSE(wrongKey);
+                ASSERT_EQ(at, k) << step;
+                ASSERT_FALSE(wrongKey) << k;
             }
         }
     }
