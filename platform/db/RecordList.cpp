@@ -46,12 +46,10 @@ void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<TLis
     for (size_t at = 0; at < ids.size(); at += kBlock) {
         const auto handle = static_cast<uint32_t>(FData.size());
         const size_t end = std::min(ids.size(), at + kBlock);
-        FData.emplace_back(ids.begin() + static_cast<ptrdiff_t>(at), ids.begin() + static_cast<ptrdiff_t>(end));
-        FData.back().reserve(2 * kBlock);
+        FData.emplace_back().assign(ids.data() + at, ids.data() + end, 2 * kBlock);
         FLast.push_back(ids[end - 1]);
         if (FKeyed) {
-            FKeys.emplace_back(keyed->begin() + static_cast<ptrdiff_t>(at), keyed->begin() + static_cast<ptrdiff_t>(end));
-            FKeys.back().reserve(2 * kBlock);
+            FKeys.emplace_back().assign(keyed->data() + at, keyed->data() + end, 2 * kBlock);
             FLastKey.push_back((*keyed)[end - 1]);
         }
         FOrderOf.push_back(static_cast<uint32_t>(FBlocks.size()));
@@ -71,7 +69,7 @@ void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<TLis
 
 void TRecordList::Resample(uint32_t handle, size_t from)
 {
-    const std::vector<TListKey>& keys = FKeys[handle];
+    const TGapArray<TListKey>& keys = FKeys[handle];
     TListKey* sample = FSample.data() + size_t {handle} * kSamples;
     for (size_t at = (from + kGroup - 1) / kGroup * kGroup; at < keys.size(); at += kGroup)
         sample[at / kGroup] = keys[at];
@@ -117,7 +115,7 @@ TRecordId TRecordList::Lookup(size_t pos) const
 {
     size_t start;
     const size_t b = BlockAt(pos, start);
-    const std::vector<TRecordId>& ids = FData[FBlocks[b]];
+    const TGapArray<TRecordId>& ids = FData[FBlocks[b]];
     FHint = b;
     FHintData = ids.data();
     FHintStart = start;
@@ -167,16 +165,14 @@ void TRecordList::Split(size_t block)
         }
         FOrderOf.push_back(0);
     }
-    std::vector<TRecordId>& from = FData[FBlocks[block]];
-    std::vector<TRecordId>& to = FData[handle];
-    to.reserve(2 * kBlock);
-    to.assign(from.begin() + static_cast<ptrdiff_t>(kBlock), from.end());
+    TGapArray<TRecordId>& from = FData[FBlocks[block]];
+    TGapArray<TRecordId>& to = FData[handle];
+    to.assign(from.begin() + kBlock, from.end(), 2 * kBlock);
     from.resize(kBlock);
     if (FKeyed) {
-        std::vector<TListKey>& fromKeys = FKeys[FBlocks[block]];
-        std::vector<TListKey>& toKeys = FKeys[handle];
-        toKeys.reserve(2 * kBlock);
-        toKeys.assign(fromKeys.begin() + static_cast<ptrdiff_t>(kBlock), fromKeys.end());
+        TGapArray<TListKey>& fromKeys = FKeys[FBlocks[block]];
+        TGapArray<TListKey>& toKeys = FKeys[handle];
+        toKeys.assign(fromKeys.begin() + kBlock, fromKeys.end(), 2 * kBlock);
         fromKeys.resize(kBlock);
         FLastKey.insert(FLastKey.begin() + static_cast<ptrdiff_t>(block) + 1, toKeys.back());
         Resample(handle, 0); // the first half keeps its sample
@@ -211,12 +207,12 @@ void TRecordList::insert(size_t pos, TRecordId id, TListKey key)
 void TRecordList::InsertAt(size_t b, size_t slot, TRecordId id, TListKey key)
 {
     Changed();
-    std::vector<TRecordId>& ids = FData[FBlocks[b]];
-    ids.insert(ids.begin() + static_cast<ptrdiff_t>(slot), id);
+    TGapArray<TRecordId>& ids = FData[FBlocks[b]];
+    ids.insert(slot, id);
     Own(id, FBlocks[b], slot);
     if (FKeyed) {
-        std::vector<TListKey>& keys = FKeys[FBlocks[b]];
-        keys.insert(keys.begin() + static_cast<ptrdiff_t>(slot), key);
+        TGapArray<TListKey>& keys = FKeys[FBlocks[b]];
+        keys.insert(slot, key);
         Resample(FBlocks[b], slot);
     }
     if (slot + 1 == ids.size())
@@ -238,12 +234,12 @@ void TRecordList::EraseAt(size_t b, size_t slot)
 {
     Changed();
     const uint32_t handle = FBlocks[b];
-    std::vector<TRecordId>& ids = FData[handle];
+    TGapArray<TRecordId>& ids = FData[handle];
     FPlaceOf[ids[slot]].Handle = kNone;
-    ids.erase(ids.begin() + static_cast<ptrdiff_t>(slot));
+    ids.erase(slot);
     if (FKeyed) {
-        std::vector<TListKey>& keys = FKeys[handle];
-        keys.erase(keys.begin() + static_cast<ptrdiff_t>(slot));
+        TGapArray<TListKey>& keys = FKeys[handle];
+        keys.erase(slot);
         Resample(handle, slot);
     }
     --FSize;
@@ -263,9 +259,9 @@ void TRecordList::EraseAt(size_t b, size_t slot)
 void TRecordList::Drop(size_t b)
 {
     const uint32_t handle = FBlocks[b];
-    std::vector<TRecordId>().swap(FData[handle]);
+    FData[handle].release();
     if (FKeyed)
-        std::vector<TListKey>().swap(FKeys[handle]);
+        FKeys[handle].release();
     FFree.push_back(handle);
     FBlocks.erase(FBlocks.begin() + static_cast<ptrdiff_t>(b));
     FLast.erase(FLast.begin() + static_cast<ptrdiff_t>(b));
@@ -287,18 +283,18 @@ void TRecordList::MergeSmall(size_t b)
         left = b;
     if (sizeOf(left) + sizeOf(left + 1) > kBlock + kBlock / 2)
         return;
-    std::vector<TRecordId>& into = FData[FBlocks[left]];
-    std::vector<TRecordId>& from = FData[FBlocks[left + 1]];
+    TGapArray<TRecordId>& into = FData[FBlocks[left]];
+    TGapArray<TRecordId>& from = FData[FBlocks[left + 1]];
     const uint32_t handle = FBlocks[left];
     for (size_t i = 0; i < from.size(); ++i)
         FPlaceOf[from[i]] = {handle, static_cast<uint32_t>(into.size() + i)};
-    into.insert(into.end(), from.begin(), from.end());
+    into.append(from.begin(), from.end());
     if (FKeyed) {
-        std::vector<TListKey>& keys = FKeys[handle];
-        const std::vector<TListKey>& more = FKeys[FBlocks[left + 1]];
-        const size_t from = keys.size();
-        keys.insert(keys.end(), more.begin(), more.end());
-        Resample(handle, from);
+        TGapArray<TListKey>& keys = FKeys[handle];
+        const TGapArray<TListKey>& more = FKeys[FBlocks[left + 1]];
+        const size_t was = keys.size();
+        keys.append(more.begin(), more.end());
+        Resample(handle, was);
     }
     Drop(left + 1);
     KeepLast(left);
@@ -308,7 +304,7 @@ void TRecordList::MergeSmall(size_t b)
 size_t TRecordList::SlotOf(TRecordId id) const
 {
     TPlace& place = FPlaceOf[id];
-    const std::vector<TRecordId>& ids = FData[place.Handle];
+    const TGapArray<TRecordId>& ids = FData[place.Handle];
     const size_t n = ids.size();
     const size_t hint = std::min<size_t>(place.Slot, n - 1);
     if (ids[hint] == id)
@@ -376,7 +372,7 @@ void TRecordList::remove_all(const std::vector<TRecordId>& ids)
     std::vector<uint32_t> blocks;
     blocks.reserve(FBlocks.size());
     for (uint32_t h : FBlocks) {
-        std::vector<TRecordId>& b = FData[h];
+        TGapArray<TRecordId>& b = FData[h];
         size_t out = 0;
         for (size_t i = 0; i < b.size(); ++i)
             if (!gone[b[i]]) {
@@ -388,18 +384,18 @@ void TRecordList::remove_all(const std::vector<TRecordId>& ids)
         if (FKeyed)
             FKeys[h].resize(out);
         if (out != 0 && out < kBlock / 2 && !blocks.empty() && FData[blocks.back()].size() + out <= kBlock + kBlock / 2) {
-            std::vector<TRecordId>& into = FData[blocks.back()];
+            TGapArray<TRecordId>& into = FData[blocks.back()];
             for (size_t i = 0; i < out; ++i)
                 FPlaceOf[b[i]] = {blocks.back(), static_cast<uint32_t>(into.size() + i)};
-            into.insert(into.end(), b.begin(), b.end());
+            into.append(b.begin(), b.end());
             if (FKeyed)
-                FKeys[blocks.back()].insert(FKeys[blocks.back()].end(), FKeys[h].begin(), FKeys[h].end());
+                FKeys[blocks.back()].append(FKeys[h].begin(), FKeys[h].end());
             out = 0;
         }
         if (out == 0) {
-            std::vector<TRecordId>().swap(b);
+            b.release();
             if (FKeyed)
-                std::vector<TListKey>().swap(FKeys[h]);
+                FKeys[h].release();
             FFree.push_back(h);
             continue;
         }

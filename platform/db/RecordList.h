@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace ormel::db {
@@ -20,6 +21,102 @@ namespace ormel::db {
 struct TListKey {
     uint64_t Hi = 0, Lo = 0;
     bool operator==(const TListKey&) const = default;
+};
+
+// A block's ids or keys with room at both ends: a change moves the shorter side, half of what a plain
+// array moves on average. The ids and the keys of a block get the same calls, so they move alike.
+template <typename T> class TGapArray {
+public:
+    TGapArray() = default;
+    TGapArray(TGapArray&&) noexcept = default;
+    TGapArray& operator=(TGapArray&&) noexcept = default;
+    size_t size() const { return FEnd - FBegin; }
+    bool empty() const { return FEnd == FBegin; }
+    size_t capacity() const { return FCap; }
+    T* begin() { return FBuf.get() + FBegin; }
+    T* end() { return FBuf.get() + FEnd; }
+    const T* begin() const { return FBuf.get() + FBegin; }
+    const T* end() const { return FBuf.get() + FEnd; }
+    const T* data() const { return begin(); }
+    T& operator[](size_t at) { return FBuf[FBegin + at]; }
+    const T& operator[](size_t at) const { return FBuf[FBegin + at]; }
+    const T& back() const { return FBuf[FEnd - 1]; }
+    void reserve(size_t room)
+    {
+        if (room > FCap)
+            Move(room, size());
+    }
+    // the values, in the middle of room for at least room
+    void assign(const T* first, const T* last, size_t room)
+    {
+        const auto n = static_cast<size_t>(last - first);
+        if (FCap < std::max(room, n))
+            FBuf = std::make_unique_for_overwrite<T[]>(FCap = std::max(room, n));
+        FBegin = static_cast<uint32_t>((FCap - n) / 2);
+        FEnd = FBegin + static_cast<uint32_t>(n);
+        std::copy(first, last, begin());
+    }
+    void insert(size_t at, const T& value)
+    {
+        const size_t n = size();
+        const bool front = FBegin != 0 && (at < n / 2 || FEnd == FCap);
+        if (front) {
+            std::copy(begin(), begin() + at, begin() - 1);
+            --FBegin;
+        } else {
+            if (FEnd == FCap)
+                Move(std::max<size_t>(2 * FCap, 8), n);
+            std::copy_backward(begin() + at, end(), end() + 1);
+            ++FEnd;
+        }
+        (*this)[at] = value;
+    }
+    void erase(size_t at)
+    {
+        if (at < size() / 2) {
+            std::copy_backward(begin(), begin() + at, begin() + at + 1);
+            ++FBegin;
+        } else {
+            std::copy(begin() + at + 1, end(), begin() + at);
+            --FEnd;
+        }
+    }
+    void append(const T* first, const T* last)
+    {
+        const auto n = static_cast<size_t>(last - first);
+        if (FCap - FEnd < n) {
+            if (FCap - size() < n)
+                Move(std::max<size_t>(2 * FCap, size() + n), size());
+            else { // the room at the front goes to the back
+                std::copy(begin(), end(), FBuf.get());
+                FEnd -= FBegin;
+                FBegin = 0;
+            }
+        }
+        std::copy(first, last, end());
+        FEnd += static_cast<uint32_t>(n);
+    }
+    void resize(size_t n) { FEnd = FBegin + static_cast<uint32_t>(n); } // a shorter size only
+    void release()
+    {
+        FBuf.reset();
+        FBegin = FEnd = FCap = 0;
+    }
+
+private:
+    void Move(size_t room, size_t n) // to a new buffer of room, in its middle
+    {
+        auto buf = std::make_unique_for_overwrite<T[]>(room);
+        const size_t at = (room - n) / 2;
+        if (n != 0)
+            std::copy(begin(), end(), buf.get() + at);
+        FBuf = std::move(buf);
+        FCap = static_cast<uint32_t>(room);
+        FBegin = static_cast<uint32_t>(at);
+        FEnd = FBegin + static_cast<uint32_t>(n);
+    }
+    std::unique_ptr<T[]> FBuf;
+    uint32_t FBegin = 0, FEnd = 0, FCap = 0;
 };
 
 class TRecordList {
@@ -84,7 +181,7 @@ public:
         }
         if (lo == FBlocks.size())
             return FSize;
-        const std::vector<TRecordId>& b = FData[FBlocks[lo]];
+        const TGapArray<TRecordId>& b = FData[FBlocks[lo]];
         size_t l = 0, h = b.size();
         while (l < h) {
             const size_t mid = (l + h) / 2;
@@ -139,7 +236,7 @@ public:
         {
             FBlock = block;
             if (block < FList->FBlocks.size()) {
-                const std::vector<TRecordId>& ids = FList->FData[FList->FBlocks[block]];
+                const TGapArray<TRecordId>& ids = FList->FData[FList->FBlocks[block]];
                 FCur = ids.data();
                 FEnd = FCur + ids.size();
             } else {
@@ -195,8 +292,8 @@ private:
         __builtin_prefetch(&FKeys[handle]);
         for (size_t at = 0; at < kSamples; at += kKeysPerLine)
             __builtin_prefetch(sample + at);
-        const std::vector<TRecordId>& b = FData[handle];
-        const std::vector<TListKey>& k = FKeys[handle];
+        const TGapArray<TRecordId>& b = FData[handle];
+        const TGapArray<TListKey>& k = FKeys[handle];
         const size_t n = b.size();
         size_t l = 0, h = (n + kGroup - 1) / kGroup;
         while (l < h) { // the first sampled record that fails
@@ -257,11 +354,11 @@ private:
             FLastKey[block] = FKeys[FBlocks[block]].back();
     }
 
-    std::vector<std::vector<TRecordId>> FData; // by handle; an emptied block is kept for reuse
+    std::vector<TGapArray<TRecordId>> FData; // by handle; an emptied block is kept for reuse
     std::vector<uint32_t> FBlocks; // handles in order
     std::vector<size_t> FSums; // the blocks' sizes in order as a Fenwick tree (1-based): their starts
     std::vector<TRecordId> FLast; // last record of each block in order: a search reads no block
-    std::vector<std::vector<TListKey>> FKeys; // by handle, beside FData: a keyed list's keys
+    std::vector<TGapArray<TListKey>> FKeys; // by handle, beside FData: a keyed list's keys
     std::vector<TListKey> FLastKey; // the key of each block's last record, in order
     std::vector<TListKey> FSample; // by handle, kSamples each: the keys at every kGroup-th place of the block
     bool FKeyed = false;
