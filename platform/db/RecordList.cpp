@@ -61,18 +61,19 @@ void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<TLis
     if (FKeyed) {
         FSample.resize(FKeys.size() * kSamples);
         for (uint32_t h = 0; h < FKeys.size(); ++h)
-            Resample(h, 0);
+            Resample(h, 0, FKeys[h].size());
     }
     Renumber(0);
     Changed();
 }
 
-void TRecordList::Resample(uint32_t handle, size_t from)
+void TRecordList::Resample(uint32_t handle, size_t from, size_t to)
 {
     const TGapArray<TListKey>& keys = FKeys[handle];
     TListKey* sample = FSample.data() + size_t {handle} * kSamples;
-    for (size_t at = (from + kGroup - 1) / kGroup * kGroup; at < keys.size(); at += kGroup)
-        sample[at / kGroup] = keys[at];
+    const size_t front = keys.Front();
+    for (size_t at = (front + from + kGroup - 1) / kGroup * kGroup; at < front + to; at += kGroup)
+        sample[at / kGroup] = keys[at - front];
 }
 
 std::vector<TRecordId> TRecordList::ToVector() const
@@ -175,7 +176,7 @@ void TRecordList::Split(size_t block)
         toKeys.assign(fromKeys.begin() + kBlock, fromKeys.end(), 2 * kBlock);
         fromKeys.resize(kBlock);
         FLastKey.insert(FLastKey.begin() + static_cast<ptrdiff_t>(block) + 1, toKeys.back());
-        Resample(handle, 0); // the first half keeps its sample
+        Resample(handle, 0, toKeys.size()); // the first half stays where it was, and so does its sample
     }
     for (size_t i = 0; i < to.size(); ++i)
         FPlaceOf[to[i]] = {handle, static_cast<uint32_t>(i)};
@@ -212,8 +213,12 @@ void TRecordList::InsertAt(size_t b, size_t slot, TRecordId id, TListKey key)
     Own(id, FBlocks[b], slot);
     if (FKeyed) {
         TGapArray<TListKey>& keys = FKeys[FBlocks[b]];
+        const size_t front = keys.Front();
         keys.insert(slot, key);
-        Resample(FBlocks[b], slot);
+        if (keys.Front() != front) // those before it moved
+            Resample(FBlocks[b], 0, slot + 1);
+        else
+            Resample(FBlocks[b], slot, keys.size());
     }
     if (slot + 1 == ids.size())
         KeepLast(b);
@@ -239,8 +244,12 @@ void TRecordList::EraseAt(size_t b, size_t slot)
     ids.erase(slot);
     if (FKeyed) {
         TGapArray<TListKey>& keys = FKeys[handle];
+        const size_t front = keys.Front();
         keys.erase(slot);
-        Resample(handle, slot);
+        if (keys.Front() != front)
+            Resample(handle, 0, slot);
+        else
+            Resample(handle, slot, keys.size());
     }
     --FSize;
     if (ids.empty()) {
@@ -292,9 +301,8 @@ void TRecordList::MergeSmall(size_t b)
     if (FKeyed) {
         TGapArray<TListKey>& keys = FKeys[handle];
         const TGapArray<TListKey>& more = FKeys[FBlocks[left + 1]];
-        const size_t was = keys.size();
         keys.append(more.begin(), more.end());
-        Resample(handle, was);
+        Resample(handle, 0, keys.size()); // the block may have moved to the front of its buffer
     }
     Drop(left + 1);
     KeepLast(left);
@@ -404,7 +412,7 @@ void TRecordList::remove_all(const std::vector<TRecordId>& ids)
     FBlocks = std::move(blocks);
     if (FKeyed)
         for (uint32_t h : FBlocks)
-            Resample(h, 0);
+            Resample(h, 0, FKeys[h].size());
     FSize -= count;
     FLast.resize(FBlocks.size());
     if (FKeyed)

@@ -33,6 +33,7 @@ public:
     size_t size() const { return FEnd - FBegin; }
     bool empty() const { return FEnd == FBegin; }
     size_t capacity() const { return FCap; }
+    size_t Front() const { return FBegin; } // where in the buffer the first value is
     T* begin() { return FBuf.get() + FBegin; }
     T* end() { return FBuf.get() + FEnd; }
     const T* begin() const { return FBuf.get() + FBegin; }
@@ -256,7 +257,7 @@ public:
 
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
-    static constexpr size_t kSamples = 2 * kBlock / kGroup; // room for a block at its largest
+    static constexpr size_t kSamples = 2 * kBlock / kGroup; // a block's room, which it never outgrows
     static constexpr size_t kKeysPerLine = 64 / sizeof(TListKey);
 
     // position in FBlocks of the block holding pos (pos < size), and that block's first position
@@ -294,22 +295,20 @@ private:
             __builtin_prefetch(sample + at);
         const TGapArray<TRecordId>& b = FData[handle];
         const TGapArray<TListKey>& k = FKeys[handle];
-        const size_t n = b.size();
-        size_t l = 0, h = (n + kGroup - 1) / kGroup;
+        const size_t n = b.size(), front = k.Front();
+        // the sampled places of the buffer that hold records: first .. last - 1, times kGroup
+        const size_t first = (front + kGroup - 1) / kGroup, last = (front + n + kGroup - 1) / kGroup;
+        size_t l = first, h = last;
         while (l < h) { // the first sampled record that fails
             const size_t mid = (l + h) / 2;
-            if (pred(b[mid * kGroup], sample[mid]))
+            if (pred(b[mid * kGroup - front], sample[mid]))
                 l = mid + 1;
             else
                 h = mid;
         }
-        if (l == 0) {
-            slot = 0;
-            return lo;
-        }
         // between the last sampled record that holds and the next sampled one, which fails (or the end)
-        h = std::min(l * kGroup, n);
-        l = (l - 1) * kGroup + 1;
+        h = l == last ? n : l * kGroup - front;
+        l = l == first ? 0 : (l - 1) * kGroup - front + 1;
         for (size_t at = l; at < h; at += kKeysPerLine)
             __builtin_prefetch(&k[at]);
         while (l < h) {
@@ -346,7 +345,7 @@ private:
         step(step, lo, mid, 1);
         step(step, mid + 1, hi, 1);
     }
-    void Resample(uint32_t handle, size_t from); // the block's keys changed from the place from on
+    void Resample(uint32_t handle, size_t from, size_t to); // the block's keys at [from, to) moved
     void KeepLast(size_t block)
     {
         FLast[block] = FData[FBlocks[block]].back();
@@ -360,7 +359,9 @@ private:
     std::vector<TRecordId> FLast; // last record of each block in order: a search reads no block
     std::vector<TGapArray<TListKey>> FKeys; // by handle, beside FData: a keyed list's keys
     std::vector<TListKey> FLastKey; // the key of each block's last record, in order
-    std::vector<TListKey> FSample; // by handle, kSamples each: the keys at every kGroup-th place of the block
+    // By handle, kSamples each: the keys at every kGroup-th place of the block's buffer. Places of the
+    // buffer rather than of the block, so that a change resamples only what it moved.
+    std::vector<TListKey> FSample;
     bool FKeyed = false;
     std::vector<uint32_t> FOrderOf; // by handle: its place in FBlocks
     std::vector<uint32_t> FFree; // handles of emptied blocks

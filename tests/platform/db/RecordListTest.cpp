@@ -99,6 +99,62 @@ TEST(RecordList, PartitionPointFindsTheFirstFailingPosition)
     EXPECT_EQ(TRecordList().partition_point([](TRecordId) { return true; }), 0u);
 }
 
+// A block's array with room at both ends against a plain vector: inserts and erases at the front, the
+// middle and the back, appends that need the front's room moved to the back, and shrinking. It takes
+// more memory only when both ends are full, so a block split at its room never moves to a new buffer.
+TEST(RecordList, ABlockWithRoomAtBothEndsKeepsTheSequenceOfAPlainVector)
+{
+    std::mt19937 rng(11);
+    constexpr size_t kRoom = 64;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<uint32_t> want(rng() % 40);
+        for (auto& v : want)
+            v = rng();
+        TGapArray<uint32_t> a;
+        a.assign(want.data(), want.data() + want.size(), kRoom);
+        for (int step = 0; step < 400; ++step) {
+            const size_t n = want.size();
+            const unsigned what = rng() % 10;
+            if (what < 5 && n < kRoom) {
+                // the ends and their neighbours most, where a side of nothing or of one moves
+                const size_t at = rng() % 3 == 0 ? std::min<size_t>(n, rng() % 2)
+                    : rng() % 2                  ? n - std::min<size_t>(n, rng() % 2)
+                                                 : rng() % (n + 1);
+                const uint32_t v = rng();
+                const size_t room = a.capacity();
+                a.insert(at, v);
+                want.insert(want.begin() + static_cast<ptrdiff_t>(at), v);
+                ASSERT_EQ(a.capacity(), room) << "grew with room left at " << at;
+            } else if (what < 8 && n != 0) {
+                const size_t at = rng() % 2 ? (rng() % 2 ? 0 : n - 1) : rng() % n;
+                a.erase(at);
+                want.erase(want.begin() + static_cast<ptrdiff_t>(at));
+            } else if (what == 8) {
+                std::vector<uint32_t> more(rng() % (kRoom - std::min(n, kRoom) + 1));
+                for (auto& v : more)
+                    v = rng();
+                const size_t room = a.capacity();
+                a.append(more.data(), more.data() + more.size());
+                want.insert(want.end(), more.begin(), more.end());
+                ASSERT_EQ(a.capacity(), room) << "appended " << more.size() << " to " << n;
+            } else if (n != 0) {
+                const size_t keep = rng() % n;
+                a.resize(keep);
+                want.resize(keep);
+            }
+            ASSERT_EQ(std::vector<uint32_t>(a.begin(), a.end()), want) << step;
+        }
+        a.insert(a.size(), 1); // past its room when full: it grows
+        for (size_t i = a.size(); i <= kRoom; ++i)
+            a.insert(i % 2 ? 0 : a.size(), static_cast<uint32_t>(i));
+        EXPECT_EQ(a.size(), kRoom + 1);
+        EXPECT_GT(a.capacity(), kRoom);
+        a.release();
+        EXPECT_TRUE(a.empty());
+    }
+}
+
 // A keyed list keeps each key beside its record through splits, erases, merges, a removal of many at
 // once and emptied blocks, and a keyed search is told the key of the record it asks about. The search
 // narrows a block through a sample of its keys first: every place is asked for, so a sample left
