@@ -12,6 +12,7 @@ void TRecordList::clear()
     FLast.clear();
     FKeys.clear();
     FLastKey.clear();
+    FLastSample.clear();
     FSample.clear();
     FKeyed = false;
     FOrderOf.clear();
@@ -62,9 +63,17 @@ void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<TLis
         FSample.resize(FKeys.size() * kSamples);
         for (uint32_t h = 0; h < FKeys.size(); ++h)
             Resample(h, 0, FKeys[h].size());
+        ResampleLast(0);
     }
     Renumber(0);
     Changed();
+}
+
+void TRecordList::ResampleLast(size_t from)
+{
+    FLastSample.resize((FLastKey.size() + kGroup - 1) / kGroup);
+    for (size_t at = (from + kGroup - 1) / kGroup * kGroup; at < FLastKey.size(); at += kGroup)
+        FLastSample[at / kGroup] = FLastKey[at];
 }
 
 void TRecordList::Resample(uint32_t handle, size_t from, size_t to)
@@ -176,6 +185,7 @@ void TRecordList::Split(size_t block)
         toKeys.assign(fromKeys.begin() + kBlock, fromKeys.end(), 2 * kBlock);
         fromKeys.resize(kBlock);
         FLastKey.insert(FLastKey.begin() + static_cast<ptrdiff_t>(block) + 1, toKeys.back());
+        ResampleLast(block + 1);
         Resample(handle, 0, toKeys.size()); // the first half stays where it was, and so does its sample
     }
     for (size_t i = 0; i < to.size(); ++i)
@@ -274,8 +284,10 @@ void TRecordList::Drop(size_t b)
     FFree.push_back(handle);
     FBlocks.erase(FBlocks.begin() + static_cast<ptrdiff_t>(b));
     FLast.erase(FLast.begin() + static_cast<ptrdiff_t>(b));
-    if (FKeyed)
+    if (FKeyed) {
         FLastKey.erase(FLastKey.begin() + static_cast<ptrdiff_t>(b));
+        ResampleLast(b);
+    }
 }
 
 // A block that removals left under half full goes into its smaller neighbour when the two fit in
@@ -419,6 +431,8 @@ void TRecordList::remove_all(const std::vector<TRecordId>& ids)
         FLastKey.resize(FBlocks.size());
     for (size_t b = 0; b < FBlocks.size(); ++b)
         KeepLast(b);
+    if (FKeyed)
+        ResampleLast(0);
     Renumber(0);
 }
 
@@ -429,7 +443,8 @@ size_t TRecordList::BlockCount() const
 
 size_t TRecordList::capacity() const
 {
-    size_t r = 2 * FPlaceOf.capacity() + FLast.capacity() + 2 * FSums.capacity() + 4 * (FLastKey.capacity() + FSample.capacity());
+    size_t r = 2 * FPlaceOf.capacity() + FLast.capacity() + 2 * FSums.capacity()
+        + 4 * (FLastKey.capacity() + FLastSample.capacity() + FSample.capacity());
     for (const auto& b : FData)
         r += b.capacity();
     for (const auto& k : FKeys)

@@ -271,19 +271,30 @@ private:
     // The block and the place in it of the first record that fails pred; the number of blocks when none does.
     template <typename Pred, typename Touch> size_t SearchKeyed(Pred pred, Touch touch, size_t& slot) const
     {
-        size_t lo = 0, hi = FBlocks.size();
+        const size_t blocks = FBlocks.size();
+        // the blocks' last keys are sampled as a block's keys are: the sample stays in cache, and
+        // narrows the search to a group of last keys asked for at once
+        size_t lo = 0, hi = FLastSample.size();
         while (lo < hi) {
             const size_t mid = (lo + hi) / 2;
-            Ahead(lo, mid, hi, [&](size_t at, int ahead) {
-                __builtin_prefetch(&FLastKey[at]);
-                touch(FLast[at], ahead);
-            });
+            if (pred(FLast[mid * kGroup], FLastSample[mid]))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        hi = lo == FLastSample.size() ? blocks : lo * kGroup;
+        lo = lo == 0 ? 0 : (lo - 1) * kGroup + 1;
+        for (size_t at = lo; at < hi; at += kKeysPerLine)
+            __builtin_prefetch(&FLastKey[at]);
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            Ahead(lo, mid, hi, [&](size_t at, int ahead) { touch(FLast[at], ahead); });
             if (pred(FLast[mid], FLastKey[mid]))
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        if (lo == FBlocks.size())
+        if (lo == blocks)
             return lo;
         // The block's sample first: its lines, asked for at once, come in one wait where a search over
         // the block's keys waits at every step; the sample narrows the search to one group's lines.
@@ -349,9 +360,13 @@ private:
     void KeepLast(size_t block)
     {
         FLast[block] = FData[FBlocks[block]].back();
-        if (FKeyed)
+        if (FKeyed) {
             FLastKey[block] = FKeys[FBlocks[block]].back();
+            if (block % kGroup == 0 && block / kGroup < FLastSample.size())
+                FLastSample[block / kGroup] = FLastKey[block];
+        }
     }
+    void ResampleLast(size_t from); // the blocks' last keys moved from the block from on
 
     std::vector<TGapArray<TRecordId>> FData; // by handle; an emptied block is kept for reuse
     std::vector<uint32_t> FBlocks; // handles in order
@@ -359,6 +374,7 @@ private:
     std::vector<TRecordId> FLast; // last record of each block in order: a search reads no block
     std::vector<TGapArray<TListKey>> FKeys; // by handle, beside FData: a keyed list's keys
     std::vector<TListKey> FLastKey; // the key of each block's last record, in order
+    std::vector<TListKey> FLastSample; // every kGroup-th of FLastKey
     // By handle, kSamples each: the keys at every kGroup-th place of the block's buffer. Places of the
     // buffer rather than of the block, so that a change resamples only what it moved.
     std::vector<TListKey> FSample;

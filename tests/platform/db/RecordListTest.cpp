@@ -163,10 +163,18 @@ TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
 {
     std::mt19937 rng(4);
     const auto keyOf = [](TRecordId id) { return TListKey {uint64_t {id} * 7 + 1, ~uint64_t {id}}; };
-    std::vector<TRecordId> want;
+    // forty blocks, so that the blocks' last keys have a sample of more than one group
+    std::vector<TRecordId> want(40 * TRecordList::kBlock);
+    std::vector<TListKey> keys;
+    for (TRecordId i = 0; i < want.size(); ++i) {
+        want[i] = i;
+        keys.push_back(keyOf(i));
+    }
     TRecordList list;
     list.assign({}, {});
-    TRecordId next = 0;
+    EXPECT_EQ(list.partition_point_keyed([](TRecordId, const TListKey&) { return true; }, [](TRecordId, int) {}), 0u);
+    list.assign(want, keys);
+    auto next = static_cast<TRecordId>(want.size());
     std::vector<size_t> posOf;
     const auto placeAll = [&] {
         posOf.assign(next + 1, SIZE_MAX);
