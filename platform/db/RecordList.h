@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace ormel::db {
@@ -122,6 +123,9 @@ private:
 
 class TRecordList {
 public:
+    struct TNoGroup {
+        void operator()(TRecordId, const TListKey&) const { }
+    };
     // A block is split when it reaches twice this. The blocks' starts are sums kept in a tree, so
     // their number costs a step little; what a small block saves is the move of the ids (and keys)
     // behind a change and the scan for a record, which at millions of records come from memory.
@@ -200,16 +204,18 @@ public:
     template <typename Pred, typename Touch> size_t partition_point_keyed(Pred pred, Touch touch) const
     {
         size_t slot = 0;
-        const size_t block = SearchKeyed(pred, touch, slot);
+        const size_t block = SearchKeyed(pred, touch, slot, TNoGroup {});
         return block == FBlocks.size() ? FSize : Start(block) + slot;
     }
     // Puts the record with its key where partition_point_keyed(pred) is, without working out that
     // position: in a list of millions the blocks' running sums are one more walk through memory.
-    template <typename Pred> void insert_keyed(Pred pred, TRecordId id, TListKey key)
+    // group(id, key) is told the records of the group of a block the search ends in, before it compares
+    // them: a caller that will read some of them can ask for them all at once.
+    template <typename Pred, typename Group = TNoGroup> void insert_keyed(Pred pred, TRecordId id, TListKey key, Group group = {})
     {
         size_t slot = 0;
         size_t block = SearchKeyed(
-            pred, [](TRecordId, int) {}, slot);
+            pred, [](TRecordId, int) {}, slot, group);
         if (block == FBlocks.size()) // after the last record, or the list is empty
             return insert(FSize, id, key);
         InsertAt(block, slot, id, key);
@@ -269,7 +275,8 @@ private:
     void Renumber(size_t fromBlock); // blocks were put in or taken out from there on
     void Split(size_t block);
     // The block and the place in it of the first record that fails pred; the number of blocks when none does.
-    template <typename Pred, typename Touch> size_t SearchKeyed(Pred pred, Touch touch, size_t& slot) const
+    template <typename Pred, typename Touch, typename Group>
+    size_t SearchKeyed(Pred pred, Touch touch, size_t& slot, Group group) const
     {
         const size_t blocks = FBlocks.size();
         // the blocks' last keys are sampled as a block's keys are: the sample stays in cache, and
@@ -322,6 +329,9 @@ private:
         l = l == first ? 0 : (l - 1) * kGroup - front + 1;
         for (size_t at = l; at < h; at += kKeysPerLine)
             __builtin_prefetch(&k[at]);
+        if constexpr (!std::is_same_v<Group, TNoGroup>)
+            for (size_t at = l; at < h; ++at)
+                group(b[at], k[at]);
         while (l < h) {
             const size_t mid = (l + h) / 2;
             Ahead(l, mid, h, [&](size_t at, int ahead) { touch(b[at], ahead); });
