@@ -352,7 +352,14 @@ int TRecordList::find(TRecordId id) const
     if (!contains(id))
         return -1;
     const uint32_t handle = FPlaceOf[id].Handle;
-    return static_cast<int>(Start(FOrderOf[handle]) + SlotOf(id));
+    const size_t block = FOrderOf[handle], start = Start(block);
+    // a record found is read next, as a rule: its block answers that read without a second walk
+    const TGapArray<TRecordId>& ids = FData[handle];
+    FHint = block;
+    FHintData = ids.data();
+    FHintStart = start;
+    FHintSize = ids.size();
+    return static_cast<int>(start + SlotOf(id));
 }
 
 bool TRecordList::remove(TRecordId id)

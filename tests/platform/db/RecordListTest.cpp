@@ -67,6 +67,10 @@ TEST(RecordList, KeepsTheSequenceOfAPlainVector)
         ASSERT_EQ(list[probe], want[probe]);
         ASSERT_EQ(list.find(want[probe]), static_cast<int>(probe));
         ASSERT_TRUE(list.contains(want[probe]));
+        // a find leaves its block to answer the next read, near it or in another block
+        const size_t other = rng() % 2 ? rng() % want.size() : std::min(want.size() - 1, probe + rng() % 300);
+        ASSERT_GE(list.find(want[rng() % want.size()]), 0);
+        ASSERT_EQ(list[other], want[other]);
     }
     std::vector<TRecordId> walked;
     for (TRecordId id : list)
