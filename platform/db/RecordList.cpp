@@ -47,10 +47,10 @@ void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<TLis
     for (size_t at = 0; at < ids.size(); at += kBlock) {
         const auto handle = static_cast<uint32_t>(FData.size());
         const size_t end = std::min(ids.size(), at + kBlock);
-        FData.emplace_back().assign(ids.data() + at, ids.data() + end, 2 * kBlock);
+        FData.emplace_back().assign(ids.data() + at, ids.data() + end, kRoom);
         FLast.push_back(ids[end - 1]);
         if (FKeyed) {
-            FKeys.emplace_back().assign(keyed->data() + at, keyed->data() + end, 2 * kBlock);
+            FKeys.emplace_back().assign(keyed->data() + at, keyed->data() + end, kRoom);
             FLastKey.push_back((*keyed)[end - 1]);
         }
         FOrderOf.push_back(static_cast<uint32_t>(FBlocks.size()));
@@ -79,6 +79,7 @@ void TRecordList::ResampleLast(size_t from)
 void TRecordList::Resample(uint32_t handle, size_t from, size_t to)
 {
     const TGapArray<TListKey>& keys = FKeys[handle];
+    Q_ASSERT_X(keys.capacity() <= kRoom, "TRecordList::Resample", "a block's buffer grew past its samples");
     TListKey* sample = FSample.data() + size_t {handle} * kSamples;
     const size_t front = keys.Front();
     for (size_t at = (front + from + kGroup - 1) / kGroup * kGroup; at < front + to; at += kGroup)
@@ -177,12 +178,12 @@ void TRecordList::Split(size_t block)
     }
     TGapArray<TRecordId>& from = FData[FBlocks[block]];
     TGapArray<TRecordId>& to = FData[handle];
-    to.assign(from.begin() + kBlock, from.end(), 2 * kBlock);
+    to.assign(from.begin() + kBlock, from.end(), kRoom);
     from.resize(kBlock);
     if (FKeyed) {
         TGapArray<TListKey>& fromKeys = FKeys[FBlocks[block]];
         TGapArray<TListKey>& toKeys = FKeys[handle];
-        toKeys.assign(fromKeys.begin() + kBlock, fromKeys.end(), 2 * kBlock);
+        toKeys.assign(fromKeys.begin() + kBlock, fromKeys.end(), kRoom);
         fromKeys.resize(kBlock);
         FLastKey.insert(FLastKey.begin() + static_cast<ptrdiff_t>(block) + 1, toKeys.back());
         ResampleLast(block + 1);
@@ -234,7 +235,7 @@ void TRecordList::InsertAt(size_t b, size_t slot, TRecordId id, TListKey key)
         KeepLast(b);
     ++FSize;
     Grow(b, 1);
-    if (ids.size() >= 2 * kBlock)
+    if (ids.size() >= kRoom)
         Split(b);
 }
 

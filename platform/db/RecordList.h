@@ -130,8 +130,14 @@ public:
     // their number costs a step little; what a small block saves is the move of the ids (and keys)
     // behind a change and the scan for a record, which at millions of records come from memory.
     static constexpr size_t kBlock = 256;
+    // A block's buffer: the block splits on reaching it, so the buffer never grows past it, and the
+    // samples, taken by place in the buffer, have room for every place.
+    static constexpr size_t kRoom = 2 * kBlock;
     // A keyed block keeps every kGroup-th key apart as its sample, searched before the block's keys.
     static constexpr size_t kGroup = 16;
+    static_assert(kRoom % kGroup == 0, "the samples cover every place of a buffer");
+    static_assert(kBlock + kBlock / 2 < kRoom, "two small blocks merged fit in one buffer");
+    static_assert(kRoom <= UINT32_MAX, "places in a buffer are 32-bit");
 
     TRecordList() = default;
     TRecordList(const TRecordList&) = delete; // the read hint points into the list's own blocks
@@ -263,7 +269,7 @@ public:
 
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
-    static constexpr size_t kSamples = 2 * kBlock / kGroup; // a block's room, which it never outgrows
+    static constexpr size_t kSamples = kRoom / kGroup;
     static constexpr size_t kKeysPerLine = 64 / sizeof(TListKey);
 
     // position in FBlocks of the block holding pos (pos < size), and that block's first position
