@@ -938,7 +938,16 @@ void TDataSet::InsertInOrder(TRecordList& list, TRecordId id) const
                 return ranksLast || FStore->Rank(x) < FStore->Rank(id);
             return LessByIndex(x, id);
         };
-        list.insert_keyed(less, id, code);
+        if (alone && !ranksLast) {
+            // records of the same value are ordered by rank, each a miss in a long list: those of the
+            // group the search ends in are asked for together
+            list.insert_keyed(less, id, code, [&](TRecordId x, const TListKey& xCode) {
+                if (SameValueByCodes(kind, xCode, code))
+                    FStore->FetchRank(x);
+            });
+        } else {
+            list.insert_keyed(less, id, code);
+        }
     } else {
         list.insert(list.partition_point(
                         [&](TRecordId x) { return LessByIndex(x, id); }, [&](TRecordId x, int ahead) { TouchKeys(x, ahead); }),

@@ -12,6 +12,8 @@ void TRecordList::clear()
     FLast.clear();
     FKeys.clear();
     FLastKey.clear();
+    FLastSample.clear();
+    FSample.clear();
     FKeyed = false;
     FOrderOf.clear();
     FFree.clear();
@@ -45,12 +47,10 @@ void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<TLis
     for (size_t at = 0; at < ids.size(); at += kBlock) {
         const auto handle = static_cast<uint32_t>(FData.size());
         const size_t end = std::min(ids.size(), at + kBlock);
-        FData.emplace_back(ids.begin() + static_cast<ptrdiff_t>(at), ids.begin() + static_cast<ptrdiff_t>(end));
-        FData.back().reserve(2 * kBlock);
+        FData.emplace_back().assign(ids.data() + at, ids.data() + end, kRoom);
         FLast.push_back(ids[end - 1]);
         if (FKeyed) {
-            FKeys.emplace_back(keyed->begin() + static_cast<ptrdiff_t>(at), keyed->begin() + static_cast<ptrdiff_t>(end));
-            FKeys.back().reserve(2 * kBlock);
+            FKeys.emplace_back().assign(keyed->data() + at, keyed->data() + end, kRoom);
             FLastKey.push_back((*keyed)[end - 1]);
         }
         FOrderOf.push_back(static_cast<uint32_t>(FBlocks.size()));
@@ -59,8 +59,31 @@ void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<TLis
             Own(ids[i], handle, i - at);
     }
     FSize = ids.size();
+    if (FKeyed) {
+        FSample.resize(FKeys.size() * kSamples);
+        for (uint32_t h = 0; h < FKeys.size(); ++h)
+            Resample(h, 0, FKeys[h].size());
+        ResampleLast(0);
+    }
     Renumber(0);
     Changed();
+}
+
+void TRecordList::ResampleLast(size_t from)
+{
+    FLastSample.resize((FLastKey.size() + kGroup - 1) / kGroup);
+    for (size_t at = (from + kGroup - 1) / kGroup * kGroup; at < FLastKey.size(); at += kGroup)
+        FLastSample[at / kGroup] = FLastKey[at];
+}
+
+void TRecordList::Resample(uint32_t handle, size_t from, size_t to)
+{
+    const TGapArray<TListKey>& keys = FKeys[handle];
+    Q_ASSERT_X(keys.capacity() <= kRoom, "TRecordList::Resample", "a block's buffer grew past its samples");
+    TListKey* sample = FSample.data() + size_t {handle} * kSamples;
+    const size_t front = keys.Front();
+    for (size_t at = (front + from + kGroup - 1) / kGroup * kGroup; at < front + to; at += kGroup)
+        sample[at / kGroup] = keys[at - front];
 }
 
 std::vector<TRecordId> TRecordList::ToVector() const
@@ -103,7 +126,7 @@ TRecordId TRecordList::Lookup(size_t pos) const
 {
     size_t start;
     const size_t b = BlockAt(pos, start);
-    const std::vector<TRecordId>& ids = FData[FBlocks[b]];
+    const TGapArray<TRecordId>& ids = FData[FBlocks[b]];
     FHint = b;
     FHintData = ids.data();
     FHintStart = start;
@@ -147,22 +170,24 @@ void TRecordList::Split(size_t block)
     } else {
         handle = static_cast<uint32_t>(FData.size());
         FData.emplace_back();
-        if (FKeyed)
+        if (FKeyed) {
             FKeys.emplace_back();
+            FSample.resize(FKeys.size() * kSamples);
+        }
         FOrderOf.push_back(0);
     }
-    std::vector<TRecordId>& from = FData[FBlocks[block]];
-    std::vector<TRecordId>& to = FData[handle];
-    to.reserve(2 * kBlock);
-    to.assign(from.begin() + static_cast<ptrdiff_t>(kBlock), from.end());
+    TGapArray<TRecordId>& from = FData[FBlocks[block]];
+    TGapArray<TRecordId>& to = FData[handle];
+    to.assign(from.begin() + kBlock, from.end(), kRoom);
     from.resize(kBlock);
     if (FKeyed) {
-        std::vector<TListKey>& fromKeys = FKeys[FBlocks[block]];
-        std::vector<TListKey>& toKeys = FKeys[handle];
-        toKeys.reserve(2 * kBlock);
-        toKeys.assign(fromKeys.begin() + static_cast<ptrdiff_t>(kBlock), fromKeys.end());
+        TGapArray<TListKey>& fromKeys = FKeys[FBlocks[block]];
+        TGapArray<TListKey>& toKeys = FKeys[handle];
+        toKeys.assign(fromKeys.begin() + kBlock, fromKeys.end(), kRoom);
         fromKeys.resize(kBlock);
         FLastKey.insert(FLastKey.begin() + static_cast<ptrdiff_t>(block) + 1, toKeys.back());
+        ResampleLast(block + 1);
+        Resample(handle, 0, toKeys.size()); // the first half stays where it was, and so does its sample
     }
     for (size_t i = 0; i < to.size(); ++i)
         FPlaceOf[to[i]] = {handle, static_cast<uint32_t>(i)};
@@ -194,18 +219,23 @@ void TRecordList::insert(size_t pos, TRecordId id, TListKey key)
 void TRecordList::InsertAt(size_t b, size_t slot, TRecordId id, TListKey key)
 {
     Changed();
-    std::vector<TRecordId>& ids = FData[FBlocks[b]];
-    ids.insert(ids.begin() + static_cast<ptrdiff_t>(slot), id);
+    TGapArray<TRecordId>& ids = FData[FBlocks[b]];
+    ids.insert(slot, id);
     Own(id, FBlocks[b], slot);
     if (FKeyed) {
-        std::vector<TListKey>& keys = FKeys[FBlocks[b]];
-        keys.insert(keys.begin() + static_cast<ptrdiff_t>(slot), key);
+        TGapArray<TListKey>& keys = FKeys[FBlocks[b]];
+        const size_t front = keys.Front();
+        keys.insert(slot, key);
+        if (keys.Front() != front) // those before it moved
+            Resample(FBlocks[b], 0, slot + 1);
+        else
+            Resample(FBlocks[b], slot, keys.size());
     }
     if (slot + 1 == ids.size())
         KeepLast(b);
     ++FSize;
     Grow(b, 1);
-    if (ids.size() >= 2 * kBlock)
+    if (ids.size() >= kRoom)
         Split(b);
 }
 
@@ -220,12 +250,17 @@ void TRecordList::EraseAt(size_t b, size_t slot)
 {
     Changed();
     const uint32_t handle = FBlocks[b];
-    std::vector<TRecordId>& ids = FData[handle];
+    TGapArray<TRecordId>& ids = FData[handle];
     FPlaceOf[ids[slot]].Handle = kNone;
-    ids.erase(ids.begin() + static_cast<ptrdiff_t>(slot));
+    ids.erase(slot);
     if (FKeyed) {
-        std::vector<TListKey>& keys = FKeys[handle];
-        keys.erase(keys.begin() + static_cast<ptrdiff_t>(slot));
+        TGapArray<TListKey>& keys = FKeys[handle];
+        const size_t front = keys.Front();
+        keys.erase(slot);
+        if (keys.Front() != front)
+            Resample(handle, 0, slot);
+        else
+            Resample(handle, slot, keys.size());
     }
     --FSize;
     if (ids.empty()) {
@@ -244,14 +279,16 @@ void TRecordList::EraseAt(size_t b, size_t slot)
 void TRecordList::Drop(size_t b)
 {
     const uint32_t handle = FBlocks[b];
-    std::vector<TRecordId>().swap(FData[handle]);
+    FData[handle].release();
     if (FKeyed)
-        std::vector<TListKey>().swap(FKeys[handle]);
+        FKeys[handle].release();
     FFree.push_back(handle);
     FBlocks.erase(FBlocks.begin() + static_cast<ptrdiff_t>(b));
     FLast.erase(FLast.begin() + static_cast<ptrdiff_t>(b));
-    if (FKeyed)
+    if (FKeyed) {
         FLastKey.erase(FLastKey.begin() + static_cast<ptrdiff_t>(b));
+        ResampleLast(b);
+    }
 }
 
 // A block that removals left under half full goes into its smaller neighbour when the two fit in
@@ -268,16 +305,17 @@ void TRecordList::MergeSmall(size_t b)
         left = b;
     if (sizeOf(left) + sizeOf(left + 1) > kBlock + kBlock / 2)
         return;
-    std::vector<TRecordId>& into = FData[FBlocks[left]];
-    std::vector<TRecordId>& from = FData[FBlocks[left + 1]];
+    TGapArray<TRecordId>& into = FData[FBlocks[left]];
+    TGapArray<TRecordId>& from = FData[FBlocks[left + 1]];
     const uint32_t handle = FBlocks[left];
     for (size_t i = 0; i < from.size(); ++i)
         FPlaceOf[from[i]] = {handle, static_cast<uint32_t>(into.size() + i)};
-    into.insert(into.end(), from.begin(), from.end());
+    into.append(from.begin(), from.end());
     if (FKeyed) {
-        std::vector<TListKey>& keys = FKeys[handle];
-        const std::vector<TListKey>& more = FKeys[FBlocks[left + 1]];
-        keys.insert(keys.end(), more.begin(), more.end());
+        TGapArray<TListKey>& keys = FKeys[handle];
+        const TGapArray<TListKey>& more = FKeys[FBlocks[left + 1]];
+        keys.append(more.begin(), more.end());
+        Resample(handle, 0, keys.size()); // the block may have moved to the front of its buffer
     }
     Drop(left + 1);
     KeepLast(left);
@@ -287,7 +325,7 @@ void TRecordList::MergeSmall(size_t b)
 size_t TRecordList::SlotOf(TRecordId id) const
 {
     TPlace& place = FPlaceOf[id];
-    const std::vector<TRecordId>& ids = FData[place.Handle];
+    const TGapArray<TRecordId>& ids = FData[place.Handle];
     const size_t n = ids.size();
     const size_t hint = std::min<size_t>(place.Slot, n - 1);
     if (ids[hint] == id)
@@ -315,7 +353,14 @@ int TRecordList::find(TRecordId id) const
     if (!contains(id))
         return -1;
     const uint32_t handle = FPlaceOf[id].Handle;
-    return static_cast<int>(Start(FOrderOf[handle]) + SlotOf(id));
+    const size_t block = FOrderOf[handle], start = Start(block);
+    // a record found is read next, as a rule: its block answers that read without a second walk
+    const TGapArray<TRecordId>& ids = FData[handle];
+    FHint = block;
+    FHintData = ids.data();
+    FHintStart = start;
+    FHintSize = ids.size();
+    return static_cast<int>(start + SlotOf(id));
 }
 
 bool TRecordList::remove(TRecordId id)
@@ -355,7 +400,7 @@ void TRecordList::remove_all(const std::vector<TRecordId>& ids)
     std::vector<uint32_t> blocks;
     blocks.reserve(FBlocks.size());
     for (uint32_t h : FBlocks) {
-        std::vector<TRecordId>& b = FData[h];
+        TGapArray<TRecordId>& b = FData[h];
         size_t out = 0;
         for (size_t i = 0; i < b.size(); ++i)
             if (!gone[b[i]]) {
@@ -367,30 +412,35 @@ void TRecordList::remove_all(const std::vector<TRecordId>& ids)
         if (FKeyed)
             FKeys[h].resize(out);
         if (out != 0 && out < kBlock / 2 && !blocks.empty() && FData[blocks.back()].size() + out <= kBlock + kBlock / 2) {
-            std::vector<TRecordId>& into = FData[blocks.back()];
+            TGapArray<TRecordId>& into = FData[blocks.back()];
             for (size_t i = 0; i < out; ++i)
                 FPlaceOf[b[i]] = {blocks.back(), static_cast<uint32_t>(into.size() + i)};
-            into.insert(into.end(), b.begin(), b.end());
+            into.append(b.begin(), b.end());
             if (FKeyed)
-                FKeys[blocks.back()].insert(FKeys[blocks.back()].end(), FKeys[h].begin(), FKeys[h].end());
+                FKeys[blocks.back()].append(FKeys[h].begin(), FKeys[h].end());
             out = 0;
         }
         if (out == 0) {
-            std::vector<TRecordId>().swap(b);
+            b.release();
             if (FKeyed)
-                std::vector<TListKey>().swap(FKeys[h]);
+                FKeys[h].release();
             FFree.push_back(h);
             continue;
         }
         blocks.push_back(h);
     }
     FBlocks = std::move(blocks);
+    if (FKeyed)
+        for (uint32_t h : FBlocks)
+            Resample(h, 0, FKeys[h].size());
     FSize -= count;
     FLast.resize(FBlocks.size());
     if (FKeyed)
         FLastKey.resize(FBlocks.size());
     for (size_t b = 0; b < FBlocks.size(); ++b)
         KeepLast(b);
+    if (FKeyed)
+        ResampleLast(0);
     Renumber(0);
 }
 
@@ -401,7 +451,8 @@ size_t TRecordList::BlockCount() const
 
 size_t TRecordList::capacity() const
 {
-    size_t r = 2 * FPlaceOf.capacity() + FLast.capacity() + 2 * FSums.capacity() + 4 * FLastKey.capacity();
+    size_t r = 2 * FPlaceOf.capacity() + FLast.capacity() + 2 * FSums.capacity()
+        + 4 * (FLastKey.capacity() + FLastSample.capacity() + FSample.capacity());
     for (const auto& b : FData)
         r += b.capacity();
     for (const auto& k : FKeys)

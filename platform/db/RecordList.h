@@ -9,8 +9,11 @@
 // in it it was put, so finding or removing it goes to its place instead of scanning the block.
 #include "db/RecordStore.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace ormel::db {
@@ -21,12 +24,120 @@ struct TListKey {
     bool operator==(const TListKey&) const = default;
 };
 
+// A block's ids or keys with room at both ends: a change moves the shorter side, half of what a plain
+// array moves on average. The ids and the keys of a block get the same calls, so they move alike.
+template <typename T> class TGapArray {
+public:
+    TGapArray() = default;
+    TGapArray(TGapArray&&) noexcept = default;
+    TGapArray& operator=(TGapArray&&) noexcept = default;
+    size_t size() const { return FEnd - FBegin; }
+    bool empty() const { return FEnd == FBegin; }
+    size_t capacity() const { return FCap; }
+    size_t Front() const { return FBegin; } // where in the buffer the first value is
+    T* begin() { return FBuf.get() + FBegin; }
+    T* end() { return FBuf.get() + FEnd; }
+    const T* begin() const { return FBuf.get() + FBegin; }
+    const T* end() const { return FBuf.get() + FEnd; }
+    const T* data() const { return begin(); }
+    T& operator[](size_t at) { return FBuf[FBegin + at]; }
+    const T& operator[](size_t at) const { return FBuf[FBegin + at]; }
+    const T& back() const { return FBuf[FEnd - 1]; }
+    void reserve(size_t room)
+    {
+        if (room > FCap)
+            Move(room, size());
+    }
+    // the values, in the middle of room for at least room
+    void assign(const T* first, const T* last, size_t room)
+    {
+        const auto n = static_cast<size_t>(last - first);
+        if (FCap < std::max(room, n))
+            FBuf = std::make_unique_for_overwrite<T[]>(FCap = std::max(room, n));
+        FBegin = static_cast<uint32_t>((FCap - n) / 2);
+        FEnd = FBegin + static_cast<uint32_t>(n);
+        std::copy(first, last, begin());
+    }
+    void insert(size_t at, const T& value)
+    {
+        const size_t n = size();
+        const bool front = FBegin != 0 && (at < n / 2 || FEnd == FCap);
+        if (front) {
+            std::copy(begin(), begin() + at, begin() - 1);
+            --FBegin;
+        } else {
+            if (FEnd == FCap)
+                Move(std::max<size_t>(2 * FCap, 8), n);
+            std::copy_backward(begin() + at, end(), end() + 1);
+            ++FEnd;
+        }
+        (*this)[at] = value;
+    }
+    void erase(size_t at)
+    {
+        if (at < size() / 2) {
+            std::copy_backward(begin(), begin() + at, begin() + at + 1);
+            ++FBegin;
+        } else {
+            std::copy(begin() + at + 1, end(), begin() + at);
+            --FEnd;
+        }
+    }
+    void append(const T* first, const T* last)
+    {
+        const auto n = static_cast<size_t>(last - first);
+        if (FCap - FEnd < n) {
+            if (FCap - size() < n)
+                Move(std::max<size_t>(2 * FCap, size() + n), size());
+            else { // the room at the front goes to the back
+                std::copy(begin(), end(), FBuf.get());
+                FEnd -= FBegin;
+                FBegin = 0;
+            }
+        }
+        std::copy(first, last, end());
+        FEnd += static_cast<uint32_t>(n);
+    }
+    void resize(size_t n) { FEnd = FBegin + static_cast<uint32_t>(n); } // a shorter size only
+    void release()
+    {
+        FBuf.reset();
+        FBegin = FEnd = FCap = 0;
+    }
+
+private:
+    void Move(size_t room, size_t n) // to a new buffer of room, in its middle
+    {
+        auto buf = std::make_unique_for_overwrite<T[]>(room);
+        const size_t at = (room - n) / 2;
+        if (n != 0)
+            std::copy(begin(), end(), buf.get() + at);
+        FBuf = std::move(buf);
+        FCap = static_cast<uint32_t>(room);
+        FBegin = static_cast<uint32_t>(at);
+        FEnd = FBegin + static_cast<uint32_t>(n);
+    }
+    std::unique_ptr<T[]> FBuf;
+    uint32_t FBegin = 0, FEnd = 0, FCap = 0;
+};
+
 class TRecordList {
 public:
+    struct TNoGroup {
+        void operator()(TRecordId, const TListKey&) const { }
+    };
     // A block is split when it reaches twice this. The blocks' starts are sums kept in a tree, so
     // their number costs a step little; what a small block saves is the move of the ids (and keys)
     // behind a change and the scan for a record, which at millions of records come from memory.
     static constexpr size_t kBlock = 256;
+    // A block's buffer: the block splits on reaching it, so the buffer never grows past it, and the
+    // samples, taken by place in the buffer, have room for every place.
+    static constexpr size_t kRoom = 2 * kBlock;
+    // A keyed block keeps every kGroup-th key apart as its sample, searched before the block's keys.
+    static constexpr size_t kGroup = 16;
+    static_assert(kRoom % kGroup == 0, "the samples cover every place of a buffer");
+    static_assert(kBlock + kBlock / 2 < kRoom, "two small blocks merged fit in one buffer");
+    static_assert(kRoom <= UINT32_MAX, "places in a buffer are 32-bit");
 
     TRecordList() = default;
     TRecordList(const TRecordList&) = delete; // the read hint points into the list's own blocks
@@ -81,7 +192,7 @@ public:
         }
         if (lo == FBlocks.size())
             return FSize;
-        const std::vector<TRecordId>& b = FData[FBlocks[lo]];
+        const TGapArray<TRecordId>& b = FData[FBlocks[lo]];
         size_t l = 0, h = b.size();
         while (l < h) {
             const size_t mid = (l + h) / 2;
@@ -99,16 +210,18 @@ public:
     template <typename Pred, typename Touch> size_t partition_point_keyed(Pred pred, Touch touch) const
     {
         size_t slot = 0;
-        const size_t block = SearchKeyed(pred, touch, slot);
+        const size_t block = SearchKeyed(pred, touch, slot, TNoGroup {});
         return block == FBlocks.size() ? FSize : Start(block) + slot;
     }
     // Puts the record with its key where partition_point_keyed(pred) is, without working out that
     // position: in a list of millions the blocks' running sums are one more walk through memory.
-    template <typename Pred> void insert_keyed(Pred pred, TRecordId id, TListKey key)
+    // group(id, key) is told the records of the group of a block the search ends in, before it compares
+    // them: a caller that will read some of them can ask for them all at once.
+    template <typename Pred, typename Group = TNoGroup> void insert_keyed(Pred pred, TRecordId id, TListKey key, Group group = {})
     {
         size_t slot = 0;
         size_t block = SearchKeyed(
-            pred, [](TRecordId, int) {}, slot);
+            pred, [](TRecordId, int) {}, slot, group);
         if (block == FBlocks.size()) // after the last record, or the list is empty
             return insert(FSize, id, key);
         InsertAt(block, slot, id, key);
@@ -136,7 +249,7 @@ public:
         {
             FBlock = block;
             if (block < FList->FBlocks.size()) {
-                const std::vector<TRecordId>& ids = FList->FData[FList->FBlocks[block]];
+                const TGapArray<TRecordId>& ids = FList->FData[FList->FBlocks[block]];
                 FCur = ids.data();
                 FEnd = FCur + ids.size();
             } else {
@@ -156,6 +269,8 @@ public:
 
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr size_t kSamples = kRoom / kGroup;
+    static constexpr size_t kKeysPerLine = 64 / sizeof(TListKey);
 
     // position in FBlocks of the block holding pos (pos < size), and that block's first position
     size_t BlockAt(size_t pos, size_t& start) const;
@@ -166,32 +281,66 @@ private:
     void Renumber(size_t fromBlock); // blocks were put in or taken out from there on
     void Split(size_t block);
     // The block and the place in it of the first record that fails pred; the number of blocks when none does.
-    template <typename Pred, typename Touch> size_t SearchKeyed(Pred pred, Touch touch, size_t& slot) const
+    template <typename Pred, typename Touch, typename Group>
+    size_t SearchKeyed(Pred pred, Touch touch, size_t& slot, Group group) const
     {
-        size_t lo = 0, hi = FBlocks.size();
+        const size_t blocks = FBlocks.size();
+        // the blocks' last keys are sampled as a block's keys are: the sample stays in cache, and
+        // narrows the search to a group of last keys asked for at once
+        size_t lo = 0, hi = FLastSample.size();
         while (lo < hi) {
             const size_t mid = (lo + hi) / 2;
-            Ahead(lo, mid, hi, [&](size_t at, int ahead) {
-                __builtin_prefetch(&FLastKey[at]);
-                touch(FLast[at], ahead);
-            });
+            if (pred(FLast[mid * kGroup], FLastSample[mid]))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        hi = lo == FLastSample.size() ? blocks : lo * kGroup;
+        lo = lo == 0 ? 0 : (lo - 1) * kGroup + 1;
+        for (size_t at = lo; at < hi; at += kKeysPerLine)
+            __builtin_prefetch(&FLastKey[at]);
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            Ahead(lo, mid, hi, [&](size_t at, int ahead) { touch(FLast[at], ahead); });
             if (pred(FLast[mid], FLastKey[mid]))
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        if (lo == FBlocks.size())
+        if (lo == blocks)
             return lo;
-        const std::vector<TRecordId>& b = FData[FBlocks[lo]];
-        const std::vector<TListKey>& k = FKeys[FBlocks[lo]];
-        size_t l = 0, h = b.size();
+        // The block's sample first: its lines, asked for at once, come in one wait where a search over
+        // the block's keys waits at every step; the sample narrows the search to one group's lines.
+        const uint32_t handle = FBlocks[lo];
+        const TListKey* sample = FSample.data() + size_t {handle} * kSamples;
+        __builtin_prefetch(&FData[handle]);
+        __builtin_prefetch(&FKeys[handle]);
+        for (size_t at = 0; at < kSamples; at += kKeysPerLine)
+            __builtin_prefetch(sample + at);
+        const TGapArray<TRecordId>& b = FData[handle];
+        const TGapArray<TListKey>& k = FKeys[handle];
+        const size_t n = b.size(), front = k.Front();
+        // the sampled places of the buffer that hold records: first .. last - 1, times kGroup
+        const size_t first = (front + kGroup - 1) / kGroup, last = (front + n + kGroup - 1) / kGroup;
+        size_t l = first, h = last;
+        while (l < h) { // the first sampled record that fails
+            const size_t mid = (l + h) / 2;
+            if (pred(b[mid * kGroup - front], sample[mid]))
+                l = mid + 1;
+            else
+                h = mid;
+        }
+        // between the last sampled record that holds and the next sampled one, which fails (or the end)
+        h = l == last ? n : l * kGroup - front;
+        l = l == first ? 0 : (l - 1) * kGroup - front + 1;
+        for (size_t at = l; at < h; at += kKeysPerLine)
+            __builtin_prefetch(&k[at]);
+        if constexpr (!std::is_same_v<Group, TNoGroup>)
+            for (size_t at = l; at < h; ++at)
+                group(b[at], k[at]);
         while (l < h) {
             const size_t mid = (l + h) / 2;
-            // a block's keys span many lines: the next two steps' lines are asked for while this one compares
-            Ahead(l, mid, h, [&](size_t at, int ahead) {
-                __builtin_prefetch(&k[at]);
-                touch(b[at], ahead);
-            });
+            Ahead(l, mid, h, [&](size_t at, int ahead) { touch(b[at], ahead); });
             if (pred(b[mid], k[mid]))
                 l = mid + 1;
             else
@@ -223,19 +372,28 @@ private:
         step(step, lo, mid, 1);
         step(step, mid + 1, hi, 1);
     }
+    void Resample(uint32_t handle, size_t from, size_t to); // the block's keys at [from, to) moved
     void KeepLast(size_t block)
     {
         FLast[block] = FData[FBlocks[block]].back();
-        if (FKeyed)
+        if (FKeyed) {
             FLastKey[block] = FKeys[FBlocks[block]].back();
+            if (block % kGroup == 0 && block / kGroup < FLastSample.size())
+                FLastSample[block / kGroup] = FLastKey[block];
+        }
     }
+    void ResampleLast(size_t from); // the blocks' last keys moved from the block from on
 
-    std::vector<std::vector<TRecordId>> FData; // by handle; an emptied block is kept for reuse
+    std::vector<TGapArray<TRecordId>> FData; // by handle; an emptied block is kept for reuse
     std::vector<uint32_t> FBlocks; // handles in order
     std::vector<size_t> FSums; // the blocks' sizes in order as a Fenwick tree (1-based): their starts
     std::vector<TRecordId> FLast; // last record of each block in order: a search reads no block
-    std::vector<std::vector<TListKey>> FKeys; // by handle, beside FData: a keyed list's keys
+    std::vector<TGapArray<TListKey>> FKeys; // by handle, beside FData: a keyed list's keys
     std::vector<TListKey> FLastKey; // the key of each block's last record, in order
+    std::vector<TListKey> FLastSample; // every kGroup-th of FLastKey
+    // By handle, kSamples each: the keys at every kGroup-th place of the block's buffer. Places of the
+    // buffer rather than of the block, so that a change resamples only what it moved.
+    std::vector<TListKey> FSample;
     bool FKeyed = false;
     std::vector<uint32_t> FOrderOf; // by handle: its place in FBlocks
     std::vector<uint32_t> FFree; // handles of emptied blocks

@@ -191,6 +191,7 @@ public:
     // The natural order of the records is the order of their ranks: a new record ranks after all
     // others, a record put between two gets a rank between theirs.
     uint64_t Rank(TRecordId id) const { return FRanks[id]; }
+    void FetchRank(TRecordId id) const { __builtin_prefetch(&FRanks[id]); } // for a search that will compare it
     void SetRank(TRecordId id, uint64_t rank) { FRanks[id] = rank; }
     // A rank strictly between two (after for kNoRecord before): the ranks are spread anew when
     // there is no room left between them.

@@ -67,6 +67,10 @@ TEST(RecordList, KeepsTheSequenceOfAPlainVector)
         ASSERT_EQ(list[probe], want[probe]);
         ASSERT_EQ(list.find(want[probe]), static_cast<int>(probe));
         ASSERT_TRUE(list.contains(want[probe]));
+        // a find leaves its block to answer the next read, near it or in another block
+        const size_t other = rng() % 2 ? rng() % want.size() : std::min(want.size() - 1, probe + rng() % 300);
+        ASSERT_GE(list.find(want[rng() % want.size()]), 0);
+        ASSERT_EQ(list[other], want[other]);
     }
     std::vector<TRecordId> walked;
     for (TRecordId id : list)
@@ -99,21 +103,106 @@ TEST(RecordList, PartitionPointFindsTheFirstFailingPosition)
     EXPECT_EQ(TRecordList().partition_point([](TRecordId) { return true; }), 0u);
 }
 
-// A keyed list keeps each key beside its record through splits, erases and emptied blocks, and a
-// keyed search is told the key of the record it asks about.
+// A block's array with room at both ends against a plain vector: inserts and erases at the front, the
+// middle and the back, appends that need the front's room moved to the back, and shrinking. It takes
+// more memory only when both ends are full, so a block split at its room never moves to a new buffer.
+TEST(RecordList, ABlockWithRoomAtBothEndsKeepsTheSequenceOfAPlainVector)
+{
+    std::mt19937 rng(11);
+    constexpr size_t kRoom = 64;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<uint32_t> want(rng() % 40);
+        for (auto& v : want)
+            v = rng();
+        TGapArray<uint32_t> a;
+        a.assign(want.data(), want.data() + want.size(), kRoom);
+        for (int step = 0; step < 400; ++step) {
+            const size_t n = want.size();
+            const unsigned what = rng() % 10;
+            if (what < 5 && n < kRoom) {
+                // the ends and their neighbours most, where a side of nothing or of one moves
+                const size_t at = rng() % 3 == 0 ? std::min<size_t>(n, rng() % 2)
+                    : rng() % 2                  ? n - std::min<size_t>(n, rng() % 2)
+                                                 : rng() % (n + 1);
+                const uint32_t v = rng();
+                const size_t room = a.capacity();
+                a.insert(at, v);
+                want.insert(want.begin() + static_cast<ptrdiff_t>(at), v);
+                ASSERT_EQ(a.capacity(), room) << "grew with room left at " << at;
+            } else if (what < 8 && n != 0) {
+                const size_t at = rng() % 2 ? (rng() % 2 ? 0 : n - 1) : rng() % n;
+                a.erase(at);
+                want.erase(want.begin() + static_cast<ptrdiff_t>(at));
+            } else if (what == 8) {
+                std::vector<uint32_t> more(rng() % (kRoom - std::min(n, kRoom) + 1));
+                for (auto& v : more)
+                    v = rng();
+                const size_t room = a.capacity();
+                a.append(more.data(), more.data() + more.size());
+                want.insert(want.end(), more.begin(), more.end());
+                ASSERT_EQ(a.capacity(), room) << "appended " << more.size() << " to " << n;
+            } else if (n != 0) {
+                const size_t keep = rng() % n;
+                a.resize(keep);
+                want.resize(keep);
+            }
+            ASSERT_EQ(std::vector<uint32_t>(a.begin(), a.end()), want) << step;
+        }
+        a.insert(a.size(), 1); // past its room when full: it grows
+        for (size_t i = a.size(); i <= kRoom; ++i)
+            a.insert(i % 2 ? 0 : a.size(), static_cast<uint32_t>(i));
+        EXPECT_EQ(a.size(), kRoom + 1);
+        EXPECT_GT(a.capacity(), kRoom);
+        a.release();
+        EXPECT_TRUE(a.empty());
+    }
+}
+
+// A keyed list keeps each key beside its record through splits, erases, merges, a removal of many at
+// once and emptied blocks, and a keyed search is told the key of the record it asks about. The search
+// narrows a block through a sample of its keys first: every place is asked for, so a sample left
+// behind by a change, or a group boundary missed, shows as a wrong place.
 TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
 {
     std::mt19937 rng(4);
     const auto keyOf = [](TRecordId id) { return TListKey {uint64_t {id} * 7 + 1, ~uint64_t {id}}; };
-    std::vector<TRecordId> want;
+    // forty blocks, so that the blocks' last keys have a sample of more than one group
+    std::vector<TRecordId> want(40 * TRecordList::kBlock);
+    std::vector<TListKey> keys;
+    for (TRecordId i = 0; i < want.size(); ++i) {
+        want[i] = i;
+        keys.push_back(keyOf(i));
+    }
     TRecordList list;
     list.assign({}, {});
-    TRecordId next = 0;
-    for (int step = 0; step < 12 * static_cast<int>(TRecordList::kBlock); ++step) {
-        if (want.empty() || rng() % 3 != 0) {
+    EXPECT_EQ(list.partition_point_keyed([](TRecordId, const TListKey&) { return true; }, [](TRecordId, int) {}), 0u);
+    list.assign(want, keys);
+    auto next = static_cast<TRecordId>(want.size());
+    std::vector<size_t> posOf;
+    const auto placeAll = [&] {
+        posOf.assign(next + 1, SIZE_MAX);
+        for (size_t i = 0; i < want.size(); ++i)
+            posOf[want[i]] = i;
+    };
+    constexpr int kSteps = 12 * static_cast<int>(TRecordList::kBlock);
+    for (int step = 0; step < kSteps; ++step) {
+        if (step == kSteps / 2) { // a third taken out in one pass
+            std::vector<TRecordId> out;
+            for (size_t i = 0; i < want.size(); ++i)
+                if (rng() % 3 == 0)
+                    out.push_back(want[i]);
+            list.remove_all(out);
+            std::erase_if(want, [&](TRecordId id) { return std::find(out.begin(), out.end(), id) != out.end(); });
+        } else if (want.empty() || rng() % 3 != 0) {
             const size_t at = rng() % 2 ? rng() % (want.size() + 1) : rng() % std::min<size_t>(want.size() + 1, 50);
+            if (rng() % 4 == 0) { // put where a search ends, as an index does
+                placeAll();
+                list.insert_keyed([&](const TRecordId& id, const TListKey&) { return posOf[id] < at; }, next, keyOf(next));
+            } else {
+                list.insert(at, next, keyOf(next));
+            }
             want.insert(want.begin() + static_cast<ptrdiff_t>(at), next);
-            list.insert(at, next, keyOf(next));
             ++next;
         } else if (rng() % 2) {
             const size_t at = rng() % want.size();
@@ -124,14 +213,12 @@ TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
             want.erase(std::find(want.begin(), want.end(), id));
             ASSERT_TRUE(list.remove(id));
         }
-        if (step % 311 == 0 && !want.empty()) {
+        if ((step % 311 == 0 || step == kSteps / 2) && !want.empty()) {
             ASSERT_EQ(list.ToVector(), want);
             for (size_t i = 0; i < want.size(); i += 13)
                 ASSERT_EQ(list.KeyAt(i), keyOf(want[i])) << i;
-            std::vector<size_t> posOf(next, SIZE_MAX);
-            for (size_t i = 0; i < want.size(); ++i)
-                posOf[want[i]] = i;
-            for (size_t k : {size_t(0), want.size() / 2, want.size()}) {
+            placeAll();
+            for (size_t k = 0; k <= want.size(); ++k) {
                 bool wrongKey = false;
                 const size_t at = list.partition_point_keyed(
                     [&](TRecordId id, const TListKey& key) {
@@ -139,8 +226,8 @@ TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
                         return posOf[id] < k;
                     },
                     [](TRecordId, int) {});
-                ASSERT_EQ(at, k);
-                ASSERT_FALSE(wrongKey);
+                ASSERT_EQ(at, k) << step;
+                ASSERT_FALSE(wrongKey) << k;
             }
         }
     }

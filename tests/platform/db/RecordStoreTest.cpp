@@ -25,6 +25,20 @@ struct Layouts {
     }
 };
 
+// The address sanitizer's allocator reports no figures to mallinfo2, so the heap tests cannot weigh.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapFigures = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kHeapFigures = false;
+#else
+constexpr bool kHeapFigures = true;
+#endif
+#else
+constexpr bool kHeapFigures = true;
+#endif
+constexpr const char* kNoHeapFigures = "the address sanitizer's allocator reports no heap figures";
+
 size_t HeapInUse()
 {
     struct mallinfo2 m = mallinfo2();
@@ -65,6 +79,8 @@ TEST(RecordStoreTest, RecordsKeepTheirValuesAcrossChunks)
 // The reported size covers what the allocator really holds for the store, without inflating it.
 TEST(RecordStoreTest, BytesUsedCoversTheHeap)
 {
+    if (!kHeapFigures)
+        GTEST_SKIP() << kNoHeapFigures;
     Layouts l;
     for (const TRecordLayout* layout : {&l.Narrow, &l.Wide}) {
         for (int count : {10, 3000, 50000}) {
@@ -87,6 +103,8 @@ TEST(RecordStoreTest, BytesUsedCoversTheHeap)
 // last record, and a shared one is counted once.
 TEST(RecordStoreTest, TextsAreSharedBetweenCopiesAndFreedWithTheLast)
 {
+    if (!kHeapFigures)
+        GTEST_SKIP() << kNoHeapFigures;
     Layouts l;
     const TRecordLayout& layout = l.Narrow;
     constexpr int kCount = 20000;
@@ -165,11 +183,9 @@ TEST(RecordStoreTest, AChunkOfTextsGoesWithItsLastTextWhereverItWasCopied)
             (void)TTextSortKey(layout.TextBlock(read->Buffer(static_cast<TRecordId>(i)), 1), false);
         const size_t whole = HeapInUse() - before;
         read.reset();
-#ifndef __SANITIZE_ADDRESS__ // the sanitizer's allocator reports no figures
-        EXPECT_LT(HeapInUse() - before, whole / 4) << "only the chunks of the copied texts stay";
-#else
-        (void)whole;
-#endif
+        if (kHeapFigures) {
+            EXPECT_LT(HeapInUse() - before, whole / 4) << "only the chunks of the copied texts stay";
+        }
     }
     for (int i = 0; i < kCount; i += kEvery) {
         const TRecordId id = static_cast<TRecordId>(i / kEvery);
@@ -177,9 +193,9 @@ TEST(RecordStoreTest, AChunkOfTextsGoesWithItsLastTextWhereverItWasCopied)
         ASSERT_EQ(layout.Get(kept.Buffer(id), 1).AsString(), expected(i)) << i;
     }
     kept.Clear();
-#ifndef __SANITIZE_ADDRESS__
-    EXPECT_LE(HeapInUse(), before + 64 * 1024); // the allocator's per-thread caches count as in use
-#endif
+    if (kHeapFigures) {
+        EXPECT_LE(HeapInUse(), before + 64 * 1024); // the allocator's per-thread caches count as in use
+    }
 }
 
 // What is written is read back unchanged: decoded UTF-8 as Qt decodes it, an empty text stored as
