@@ -7,10 +7,10 @@
 create function core.BuhTypeKind(v_reestr integer, v_type integer) returns integer
   language sql stable
 as $$
-  select case when v_reestr in (202, 204) then coalesce(t.BuhSPTransVikupNI_ID, t.buhSpTrans_ID)
-              when v_reestr in (211, 213, 239) then coalesce(t.BuhSPTransVikupZU_ID, t.buhSpTrans_ID)
-              when v_reestr in (210, 212) then coalesce(t.BuhSPTransPrirRes_ID, t.buhSpTrans_ID)
-              when v_reestr = 246 then coalesce(t.BuhSPTransNTO_ID, t.buhSpTrans_ID)
+  select case when v_reestr in (202, 204) then coalesce(t.BuhSPTransVikupNI_id, t.buhSpTrans_ID)
+              when v_reestr in (211, 213, 239) then coalesce(t.BuhSPTransVikupZU_id, t.buhSpTrans_ID)
+              when v_reestr in (210, 212) then coalesce(t.BuhSPTransPrirRes_id, t.buhSpTrans_ID)
+              when v_reestr = 246 then coalesce(t.BuhSPTransNTO_id, t.buhSpTrans_ID)
               else t.buhSpTrans_ID end
     from SpUNPType t where t.ID = v_type
 $$;

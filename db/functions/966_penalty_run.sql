@@ -1015,6 +1015,10 @@ begin
   v_allwork := 0; v_allok := 0; v_allwarn := 0; v_allerr := 0; v_allsubjsum := 0; v_allsum := 0; v_rdatsum := 0;
   v_allsumpenja := 0; v_allsumuv := 0; v_rdatsumpenja := 0; v_rdatsumuv := 0;
   v_resstr := '';
+  -- a run not given a base keeps to the user's own where bases are kept apart
+  if coalesce(v_spbase_id, 0) <= 0 and GetConst('Use_UppJournal_spBase_id', 'N') = 'Y' then
+    v_spbase_id := coalesce((select au.SpBase_ID from AdmUsers au where au.ID = v_user_id), 0);
+  end if;
   v_uvstate := case when GetConst('AllUVwithState4', 'N') = 'Y' and v_state = 2 then 4 else v_state end;
   select * into v_reg from SpUNPReestr x where x.ID = v_reestr;
   v_koef := coalesce(v_reg.SpKoef_ID, (select k.ID from SpKoef k where k.WorkName = 'RefinancingRate' order by k.ID limit 1));
@@ -1045,7 +1049,8 @@ begin
        and (coalesce($5, 0) = 0 or n.Subj_ID = $5)
        and (coalesce($6, 0) = 0 or n.Arenda_ID = $6)
        and (coalesce($7, 0) = 0 or a.SpArDogType_ID = $7)
-       and (coalesce($8, 0) = 0 or a.SpBase_ID = $8)
+       -- a tenant's rows outside a contract belong to the tenant's base
+       and (coalesce($8, 0) = 0 or coalesce(a.SpBase_ID, s.SpBase_ID) = $8)
      order by 1, 2$q$
     using v_bycontract, v_reestr, v_state, v_dat, v_forsubjid, v_forarendaid, v_forspardogtype_id, v_spbase_id
   loop

@@ -656,3 +656,25 @@ TEST_F(PenaltyRules, AnInstalmentBuyOutChargesItsOwnKinds)
         "243|4.13,244|0.26");
     DropConst("Credit_PEOnProcent_242_244");
 }
+
+TEST_F(PenaltyRules, WithBasesKeptApartARunNotGivenABaseTakesOnlyTheUsersOwn)
+{
+    // contract 9631 and tenant 9754 (no contract) of base 9301; the user (1) works in base 9302
+    PgExec(Conn->get(),
+        "update Arenda set SpBase_ID = 9301 where ID = 9631; update UrFiz set SpBase_ID = 9301 where ID = 9754;"
+        "update AdmUsers set SpBase_ID = 9302 where ID = 1");
+    const auto worked
+        = [](int ASubj, int AOper, int AReestr) { return V(Penja(ASubj, "2024-03-31", AOper, AReestr)).substr(0, 1); };
+    EXPECT_EQ(worked(9751, 9441, 9399), "1");
+    EXPECT_EQ(worked(9754, 9444, 9400), "1");
+    // the demo keeps the constant under another letter case: the name is not case-sensitive
+    PgExec(Conn->get(), "update Const set Val = 'Y' where lower(WorkName) = lower('Use_UppJournal_spBase_id')");
+    EXPECT_EQ(worked(9751, 9442, 9399), "0");
+    EXPECT_EQ(worked(9754, 9445, 9400), "0");
+    PgExec(Conn->get(), "update AdmUsers set SpBase_ID = 9301 where ID = 1");
+    EXPECT_EQ(worked(9751, 9443, 9399), "1");
+    EXPECT_EQ(worked(9754, 9446, 9400), "1");
+    // a user without a base runs every base
+    PgExec(Conn->get(), "update AdmUsers set SpBase_ID = null where ID = 1");
+    EXPECT_EQ(worked(9751, 9447, 9399), "1");
+}
