@@ -37,6 +37,15 @@ as $$
    where p.ID = v_spperiod_id
 $$;
 
+-- A contract's document counts for a period once it is delivered by the period's accrual date; one
+-- never delivered counts from its start.
+create function public.LIsDeliveryDocForPeriod(v_deliverydat timestamp, v_begdat timestamp, v_nachdat date)
+  returns boolean
+  language sql immutable
+as $$
+  select coalesce(v_deliverydat, v_begdat)::date <= v_nachdat
+$$;
+
 -- The first and last day of a period in a year.
 create function core.PeriodBegDat(v_spperiod_id integer, v_god integer) returns date
   language sql stable
@@ -220,7 +229,7 @@ $$;
 
 -- The rent of a contract for the days from ABeg to AEnd of a period: the planned sums in force,
 -- taken from the end of the stretch backwards, the newest document's first.
-create function core.RentForDays(v_arenda_id integer, v_beg date, v_end date, v_spperiod_id integer, v_god integer,
+create function public.LAutoNachAP_UNP_FI_NP_Two(v_arenda_id integer, v_beg date, v_end date, v_spperiod_id integer, v_god integer,
   v_annual boolean, inout v_warn text, inout v_err text, out v_sum numeric, out v_text text)
   language plpgsql stable
 as $$
@@ -338,7 +347,7 @@ begin
          and core.PeriodBegDat(x.ID, n.God) < v_q.B and core.PeriodEndDat(x.ID, n.God) >= g.SumBeg
        group by n.SpPeriod_ID, n.God
     loop
-      select * into r from core.RentForDays(v_arenda_id, greatest(core.PeriodBegDat(p.SpPeriod_ID, p.God), v_from),
+      select * into r from public.LAutoNachAP_UNP_FI_NP_Two(v_arenda_id, greatest(core.PeriodBegDat(p.SpPeriod_ID, p.God), v_from),
                                             least(core.PeriodEndDat(p.SpPeriod_ID, p.God), v_to), p.SpPeriod_ID, p.God,
                                             v_annual, '', '');
       v_diff := v_diff + coalesce(r.v_sum, 0) - p.S;
@@ -484,7 +493,7 @@ begin
   -- only a current main contract delivered by the accrual date is accrued
   if a.ID is null or not (a.SpState_ID in (2, 21, 3) or (a.SpState_ID = 4 and a.SpArDogType_ID in (137, 138, 128)))
      or coalesce(a.Parent_ID, 0) not in (0, a.ID)
-     or (v_realnach = 1 and coalesce(a.IsClosed, 'N') = 'Y') or coalesce(a.DeliveryDat, a.BegDat)::date > v_nachdat then
+     or (v_realnach = 1 and coalesce(a.IsClosed, 'N') = 'Y') or not coalesce(LIsDeliveryDocForPeriod(a.DeliveryDat, a.BegDat, v_nachdat), true) then
     return;
   end if;
   -- the scheme's validity on the contract cuts the period
@@ -683,7 +692,7 @@ begin
              and coalesce(n.UPlatOper_ID_Last, 0) <> coalesce(v_platoper_id, 0);
         end if;
       else
-        select * into v_rent from core.RentForDays(a.ID, q.B, q.E, v_spperiod_id, v_god, v_annual, v_warn, v_err);
+        select * into v_rent from public.LAutoNachAP_UNP_FI_NP_Two(a.ID, q.B, q.E, v_spperiod_id, v_god, v_annual, v_warn, v_err);
         v_warn := v_rent.v_warn;
         v_err := v_rent.v_err;
         v_rsum := v_rent.v_sum;
