@@ -1027,7 +1027,7 @@ bool T_UNachPlatFrm::ValidateNachPeriod(const Variant&, const Variant&, const Va
     return true;
 }
 
-bool T_UNachPlatFrm::CheckSaldoDat(TDateTime ADat) const
+bool T_UNachPlatFrm::CheckSaldoDat(TDateTime SaldoDat) const
 {
     if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return true;
@@ -1038,7 +1038,7 @@ bool T_UNachPlatFrm::CheckSaldoDat(TDateTime ADat) const
         CDS_->SetFiltered(false);
         for (CDS_->First(); !CDS_->Eof() && ok; CDS_->Next())
             if (!CDS_->FieldByName(QStringLiteral("Dat")).IsNull()
-                && CDS_->FieldByName(QStringLiteral("Dat")).AsDateTime().DayNumber() < ADat.DayNumber())
+                && CDS_->FieldByName(QStringLiteral("Dat")).AsDateTime().DayNumber() < SaldoDat.DayNumber())
                 ok = false;
         CDS_->SetFiltered(filtered);
         CDS_->Locate(QStringLiteral("ID"), here);

@@ -188,7 +188,7 @@ public:
     {
         return GetPeriodPanelVisible(AMainKind, AUNPType);
     }
-    bool CheckSaldoDat(TDateTime ADat) const override;
+    bool CheckSaldoDat(TDateTime SaldoDat) const override;
     void CheckNeedRecalcPenja() override;
     bool DoneUNachPlatOpen() const override;
     bool MultiChangingState() const override { return IsMultiChangingState; }
