@@ -200,7 +200,7 @@ $$;
 
 -- The values of a coefficient over a stretch: each value period it crosses (floating), or the value
 -- valid on the stretch's end for the whole stretch (fixed).
-create function core.PenjaKoefValues(v_spkoef_id integer, v_beg date, v_end date, v_fixed boolean)
+create function public.AvgBankRateForPer(v_spkoef_id integer, v_beg date, v_end date, v_fixed boolean)
   returns table (B date, E date, Val numeric)
   language sql stable
 as $$
@@ -358,7 +358,7 @@ begin
       select s.B, s.E, s.Val where s.Pr is not null and s.Val is not null
       union all
       select v.B, v.E, v.Val
-        from core.PenjaKoefValues(v_spkoef_id, s.B, s.E,
+        from public.AvgBankRateForPer(v_spkoef_id, s.B, s.E,
                                   case when s.Pr is null then v_fixed
                                        else s.FixStavkaOnRDat = 'Y' or (v_fixref and s.S = 360) end) v
        where s.Pr is null or s.Val is null

@@ -133,6 +133,20 @@ TEST_F(PenaltyRun, APaymentBeforeTheFirstPenaltyDayAndARateChangingWithinAStretc
         "руб.");
 }
 
+TEST_F(PenaltyRun, ARatesStretchesFloatWithItsValuesOrTakeTheValueOfTheEnd)
+{
+    const auto rates = [](const char* ABeg, const char* AEnd, bool AFixed) {
+        return V(std::string("select string_agg(concat_ws('|', B, E, Val::numeric(6, 2)), ',' order by B) from "
+                             "AvgBankRateForPer(9861, '")
+            + ABeg + "', '" + AEnd + "', " + (AFixed ? "true" : "false") + ")");
+    };
+    EXPECT_EQ(rates("2024-05-10", "2024-05-31", false), "2024-05-10|2024-05-19|7.75,2024-05-20|2024-05-31|16.00");
+    EXPECT_EQ(rates("2024-05-10", "2024-05-31", true), "2024-05-10|2024-05-31|16.00");
+    EXPECT_EQ(rates("2024-03-01", "2024-03-31", false), "2024-03-01|2024-03-31|7.75");
+    // before the coefficient's first value: no stretch
+    EXPECT_EQ(rates("2023-03-01", "2023-03-31", false), "<null>");
+}
+
 TEST_F(PenaltyRun, RowsUnderMoratoriumAreLeftOut)
 {
     // the 5000 and the balance of 20.03 under moratorium count nothing; 1000 over 22 days
