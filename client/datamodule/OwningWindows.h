@@ -81,7 +81,7 @@ public:
     // The form shows its period panel for this main kind and operation type.
     virtual bool PeriodPanelVisible(int32_t AMainKind, int32_t AUNPType) const = 0;
     // The form accepts the date of an actual opening balance.
-    virtual bool CheckSaldoDat(TDateTime SaldoDat) const = 0;
+    virtual bool CheckSaldoDat(TDateTime ADat) const = 0;
     // Asks which penalty accruals a saved change needs recalculated and shows its notice.
     virtual void CheckNeedRecalcPenja() = 0;
     // The "Администрирование поступлений проведено" check box: shown and not ticked.

@@ -681,6 +681,11 @@ void T_UNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet*
     DocCDS_ = ADocCDS_;
     CardFrm = AInitCardFrm;
     Reestr = AReestr;
+    try {
+        SysTableID = services::GetReestrTableNameID(Reestr);
+    } catch (const std::exception&) {
+        SysTableID = 0; // a register of no known table: no card's own modes
+    }
     services::THourGlass hg;
     // 3
     db::TDataSet* types = &services::Services().RefBook(QStringLiteral("SpUNPTypeCDS"));
@@ -724,7 +729,8 @@ void T_UNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet*
     ShowAllN->setChecked(ShowAllFlag);
     // 14, 17: the totals read the card's contract or subject, not the rows: their thread works while the
     // rows are read
-    IsCredit = false;
+    // an instalment sale's totals are its debt and interest; a subject card has no scheme of its own
+    IsCredit = (SysTableID == 4 || SysTableID == 5) && IsCreditScheme();
     RefreshItog();
     // 11
     if (!CDS_->Active() || Subj_ID != TekSubjID || Arenda_ID != TekArendaID || ShowAllFlag != TekShowAll

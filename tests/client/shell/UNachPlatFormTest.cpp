@@ -42,6 +42,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -204,6 +205,34 @@ TEST_F(UNachPlatFormTest, TheLeaseCardsPaymentsPageShowsTheContractsOperationsAn
             EXPECT_EQ(form->Itog[5].Value, Currency::FromDouble(penalty));
         }
     }
+}
+
+TEST_F(UNachPlatFormTest, AContractOfAnInstalmentSchemeShowsItsDebtAndInterestTotals)
+{
+    // the demo's contract 2 takes its own scheme back however the test ends
+    const auto restore = [this] {
+        Sql("update Arenda set SpUNPThreme_ID = 1 where ID = 2; delete from SpUNPThreme where ID = 14200; select 1");
+    };
+    std::unique_ptr<const void, std::function<void(const void*)>> back(this, [&](const void*) { restore(); });
+    Sql("insert into SpUNPThreme (ID, Name, SpPeriodType_ID, IsCredit) values (14200, 'Рассрочка выкупа', 1, 'Y'); "
+        "update Arenda set SpUNPThreme_ID = 14200 where ID = 2; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->SysTableID, 4);
+    EXPECT_TRUE(form->IsCredit);
+    ASSERT_TRUE(WaitItog(*form));
+    EXPECT_EQ(form->ItogLabel[0]->text(), QStringLiteral("Сальдо долг"));
+    EXPECT_EQ(form->ItogLabel[1]->text(), QStringLiteral("Сальдо %"));
+    // the instalment's debt: its principal and the first payment's lines
+    EXPECT_EQ(form->Itog[0].Value.ToDouble(),
+        std::stod(Sql("select -1 * UGetDolgOnDat(200, 0, 2, now()::timestamp, 0, 241) - 1 * UGetDolgOnDat(200, 0, 2, "
+                      "now()::timestamp, 0, 240)")));
 }
 
 // The totals of one contract's form and then another's read on backends of the session's pool (the
