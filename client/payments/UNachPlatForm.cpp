@@ -940,8 +940,9 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
     // 4
     for (QAction* act : {AutoNachAPN, AutoNachPenjaN, AutoCalcAPN, AutoNachSaldoN, AutoNachCreditPlatN})
         act->setEnabled(e);
-    // the instalment run is offered for a contract of an instalment scheme only
-    AutoNachCreditPlatN->setVisible(IsCreditScheme());
+    // the instalment run is offered in credit mode, not on a supplementary agreement's row
+    const db::TField* agreement = CDS && CDS->Active() ? CDS->FindField(QStringLiteral("IsDopSogl")) : nullptr;
+    AutoNachCreditPlatN->setVisible(IsCredit && !(agreement && !agreement->IsNull() && agreement->AsInteger() == 1));
     AddBtn->setEnabled(e);
     {
         // a subject card of a per-contract register only shows the journal

@@ -192,6 +192,8 @@ TEST_F(UNachPlatFormTest, TheLeaseCardsPaymentsPageShowsTheContractsOperationsAn
             ASSERT_TRUE(WaitItog(*form));
             EXPECT_EQ(form->ItogGroup->title(), QStringLiteral("Общие итоги (Договор)"));
             EXPECT_EQ(form->ItogLabel[0]->text(), QStringLiteral("Сальдо АП"));
+            EXPECT_FALSE(form->IsCredit);
+            EXPECT_FALSE(form->AutoNachCreditPlatN->isVisible()) << "no instalment run for a rent contract";
             // accrued 3 × 13 580,24, paid 37 037,01: the tenant owes 3 703,71
             EXPECT_EQ(
                 form->Itog[0].Value.ToDouble(), std::stod(Sql("select -1 * UGetDolgOnDat(200, 0, 1, now()::timestamp, 0, 11)")));
@@ -226,6 +228,7 @@ TEST_F(UNachPlatFormTest, AContractOfAnInstalmentSchemeShowsItsDebtAndInterestTo
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->SysTableID, 4);
     EXPECT_TRUE(form->IsCredit);
+    EXPECT_TRUE(form->AutoNachCreditPlatN->isVisible());
     ASSERT_TRUE(WaitItog(*form));
     EXPECT_EQ(form->ItogLabel[0]->text(), QStringLiteral("Сальдо долг"));
     EXPECT_EQ(form->ItogLabel[1]->text(), QStringLiteral("Сальдо %"));
