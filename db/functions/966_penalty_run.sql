@@ -222,11 +222,11 @@ create function core.PenjaLineOf(v_beg date, v_end date, v_days integer, v_debt 
   language sql stable
 as $$
   select 'C ' || to_char(v_beg, 'DD.MM.YYYY') || 'г. по ' || to_char(v_end, 'DD.MM.YYYY') || 'г.-' || v_days || 'дн.'
-         || E'\r\n' || core.RunSumText(v_debt) || ' руб.*'
+         || E'\r\n' || SumToStr(v_debt) || ' руб.*'
          || case when v_transcript
                  then core.PenjaNumText(v_val) || '%' || case when v_den <> 1 then '/' || v_den else '' end
                  else core.PenjaNumText(v_daily) || '%' end
-         || '*' || v_days || ' дн.=' || core.RunSumText(v_part) || ' руб.'
+         || '*' || v_days || ' дн.=' || SumToStr(v_part) || ' руб.'
 $$;
 
 -- The same, reading the constant.
@@ -585,7 +585,7 @@ begin
     v_new := 0;
     return;
   end if;
-  v_expl := left(core.RunSumText(v_new) || '=' || core.RunSumText(v_total) || '-' || core.RunSumText(v_already)
+  v_expl := left(SumToStr(v_new) || '=' || SumToStr(v_total) || '-' || SumToStr(v_already)
                  || ' Период расчета - с ' || to_char(v_start, 'DD.MM.YYYY') || ' по ' || to_char(v_dat, 'DD.MM.YYYY')
                  || E'\r\n' || v_text, 7900);
   if v_old.ID is null then
@@ -598,17 +598,17 @@ begin
                 v_platoper_id, v_kind, v_dat, v_new, v_expl, v_user_id, localtimestamp, localtimestamp);
       end if;
       if v_new < 0 then
-        v_warn := SetTextStr(v_warn, 'Начислена отрициательная сумма ' || core.RunSumText(v_new) || ' руб. ('
+        v_warn := SetTextStr(v_warn, 'Начислена отрициательная сумма ' || SumToStr(v_new) || ' руб. ('
                                      || v_prefix || 'дата ' || to_char(v_dat, 'DD.MM.YYYY') || ')');
       end if;
-      v_note := SetTextStr(v_note, v_prefix || 'начислено ' || core.RunSumText(v_new) || ' руб.');
+      v_note := SetTextStr(v_note, v_prefix || 'начислено ' || SumToStr(v_new) || ' руб.');
       v_changed := true;
     end if;
   elsif v_old.IsManual = 'Y' then
     if v_old.Summa <> v_new then
       v_err := SetTextStr(v_err, 'В результате приоритета ручного ввода оставлено старое значение '
-                                 || core.RunSumText(v_old.Summa) || ' руб., которое не совпадает с рассчитанным '
-                                 || core.RunSumText(v_new)
+                                 || SumToStr(v_old.Summa) || ' руб., которое не совпадает с рассчитанным '
+                                 || SumToStr(v_new)
                                  || case when v_prefix <> '' then ' (' || rtrim(v_prefix) || ')' else '' end);
     end if;
   else
@@ -626,8 +626,8 @@ begin
       delete from UNachPlat n using t_penja_unit u
        where u.ID = n.ID and n.Dat::date = v_dat and n.ID <> v_old.ID and coalesce(n.IsManual, 'N') <> 'Y';
     end if;
-    v_note := SetTextStr(v_note, v_prefix || 'Удалено старое начисление ' || core.RunSumText(v_old.Summa)
-                                 || ' руб. и начислено новое ' || core.RunSumText(v_new) || ' руб.');
+    v_note := SetTextStr(v_note, v_prefix || 'Удалено старое начисление ' || SumToStr(v_old.Summa)
+                                 || ' руб. и начислено новое ' || SumToStr(v_new) || ' руб.');
     v_changed := v_changed or v_old.Summa <> v_new;
   end if;
 end

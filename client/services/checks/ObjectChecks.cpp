@@ -335,7 +335,7 @@ bool CheckPlatSumAllowed(int APlatID, int APlatDocID, QString& AErrorText, doubl
     }
 }
 
-bool CanManualPlatForType(int AUNPTypeID)
+bool IsManualPlatAllowed(int AUNPTypeID)
 {
     if (!RestrictedType(AUNPTypeID))
         return true;
