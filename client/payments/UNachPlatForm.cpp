@@ -495,7 +495,7 @@ T_UNachPlatFrm::T_UNachPlatFrm(QWidget* AParent)
                 services::ReadConstValue(QStringLiteral("AllowChangeNPTypeOtherKBKPenja"), QStringLiteral("N"), true)
                     == QLatin1String("Y"));
         }
-        if (AError.isEmpty() && !services::IsManualPlatAllowed(type))
+        if (AError.isEmpty() && !services::CanManualPlatForType(type))
             AError = QStringLiteral("Ввод платежей вручную запрещен администратором системы!");
         AValid = AError.isEmpty();
     };
@@ -1527,7 +1527,7 @@ void T_UNachPlatFrm::RefreshItog()
     else if (arenda == 0)
         subj = Int(CDS, "ID");
     ItogGroup->setTitle(arenda != 0 ? QStringLiteral("Общие итоги (Договор)") : QStringLiteral("Общие итоги (Субъект)"));
-    services::PrepareRefreshItogThreadPriority();
+    services::ResolveRefreshItogThreadPriority();
     const QString priority = GlobalInfo().ClientConfig.RefreshItogThreadPriority;
     StopThreads();
     setProperty("ItogReady", false);
@@ -1673,7 +1673,7 @@ void T_UNachPlatFrm::RunOperation(QAction* AAction)
             return;
         }
         try {
-            ran = services::RunRePlat(CDS, CDS_, QString());
+            ran = services::RePlat(CDS, CDS_, QString());
         } catch (const EAbort&) {
             throw;
         } catch (const std::exception& e) {

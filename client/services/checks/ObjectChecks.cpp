@@ -335,7 +335,7 @@ bool CheckPlatSumAllowed(int APlatID, int APlatDocID, QString& AErrorText, doubl
     }
 }
 
-bool IsManualPlatAllowed(int AUNPTypeID)
+bool CanManualPlatForType(int AUNPTypeID)
 {
     if (!RestrictedType(AUNPTypeID))
         return true;

@@ -22,7 +22,7 @@ void ResetDocSystemPath();
 
 // ---- payments ----
 bool CheckPlatSumAllowed(int APlatID, int APlatDocID, QString& AErrorText, double ASum);
-bool IsManualPlatAllowed(int AUNPTypeID);
+bool CanManualPlatForType(int AUNPTypeID);
 bool CheckBuhBlock(int AUNPReestrID);
 // The budget check the program set (core/MoneyWindows.h), else CheckBuhBlock.
 bool CheckBuhBlockOf(int AReestr);

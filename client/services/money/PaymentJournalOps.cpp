@@ -357,7 +357,7 @@ bool CorrectPlat(db::TDataSet* AJournal, int AReestr)
     return true;
 }
 
-bool RunRePlat(db::TDataSet* AAccrualCard, db::TDataSet* AAccrual, const QString& AComment)
+bool RePlat(db::TDataSet* AAccrualCard, db::TDataSet* AAccrual, const QString& AComment)
 {
     if (IsDataSetEmpty(AAccrual))
         return false;

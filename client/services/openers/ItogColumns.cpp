@@ -222,7 +222,7 @@ QString GetItogColumnCaption(int AColumn, bool ACreditMode)
     return GColumns[std::size_t(AColumn - 1)].Caption;
 }
 
-bool PrepareRefreshItogThreadPriority()
+bool ResolveRefreshItogThreadPriority()
 {
     QString& setting = GlobalInfo().ClientConfig.RefreshItogThreadPriority;
     QString p = setting.trimmed().toUpper();

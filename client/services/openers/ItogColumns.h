@@ -33,7 +33,7 @@ QString GetItogSQL(int AColumn, const QString& AReestrIDStr, const QString& ASub
     bool ACreditMode);
 // The user's priority of the totals thread, upper-cased, kept in the client configuration for the
 // thread to read; "ПО УМОЛЧАНИЮ" or none takes the system constant "RefreshItogThreadPriority".
-bool PrepareRefreshItogThreadPriority();
+bool ResolveRefreshItogThreadPriority();
 // The text as the totals thread runs it: adapted to PostgreSQL there.
 QString ItogSQLForRun(const QString& ASQL, bool APostgreSQL);
 // One total on the totals thread's own direct connection, in a transaction rolled back afterwards and

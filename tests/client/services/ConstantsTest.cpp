@@ -119,7 +119,7 @@ TEST_F(LocalConstantsTest, TheTotalsThreadPriorityIsTheUsersElseTheConstants)
         std::vector<std::pair<QString, QString>> {{QString(), QStringLiteral("НИЗКИЙ")},
             {QStringLiteral("По умолчанию"), QStringLiteral("НИЗКИЙ")}, {QStringLiteral("высокий"), QStringLiteral("ВЫСОКИЙ")}}) {
         setting = user;
-        EXPECT_TRUE(PrepareRefreshItogThreadPriority());
+        EXPECT_TRUE(ResolveRefreshItogThreadPriority());
         EXPECT_EQ(setting, expected) << user.toStdString();
     }
     setting = kept;

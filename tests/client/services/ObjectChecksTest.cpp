@@ -152,8 +152,8 @@ TEST_F(ObjectChecksTest, PaymentsAndReceiptMarks)
     EXPECT_TRUE(CheckBuhBlock(255));
     EXPECT_TRUE(IsUNPTypeSumSignNegative(2));
     EXPECT_FALSE(IsUNPTypeSumSignNegative(90));
-    EXPECT_FALSE(IsManualPlatAllowed(90));
-    EXPECT_TRUE(IsManualPlatAllowed(1));
+    EXPECT_FALSE(CanManualPlatForType(90));
+    EXPECT_TRUE(CanManualPlatForType(1));
 
     // two marks asked for, one row to save; the check-list form refreshed for each change
     auto checks = MakeRows({"ID:i", "SpCheckName_ID:i", "Key_ID:i"});

@@ -44,13 +44,13 @@ TEST_F(PaymentJournalOpsTest, RePlatOnlyOfCurrentPayments)
 {
     TOrmelMemDataSet& accrual = RefSet(QStringLiteral("accrual"),
         {"ID:i", "SpMainNPType_ID:i", "SpUNPState_ID:i", "UppJournal_ID:i"}, {{I(1), I(1), I(2), I(5)}});
-    EXPECT_FALSE(RunRePlat(nullptr, &accrual, QString()));
+    EXPECT_FALSE(RePlat(nullptr, &accrual, QString()));
     EXPECT_EQ(Infos.takeLast(), QStringLiteral("Операция применима только для поступлений!"));
     accrual.Edit();
     accrual.FieldByName(QStringLiteral("SpMainNPType_ID")).SetAsInteger(201);
     accrual.FieldByName(QStringLiteral("SpUNPState_ID")).SetAsInteger(3);
     accrual.Post();
-    EXPECT_FALSE(RunRePlat(nullptr, &accrual, QString()));
+    EXPECT_FALSE(RePlat(nullptr, &accrual, QString()));
     EXPECT_EQ(Infos.takeLast(), QStringLiteral("Операция применима только для АКТУАЛЬНЫХ поступлений!"));
 }
 

@@ -75,7 +75,7 @@ TEST_F(RePlatDialogsTest, OnlyACurrentPaymentRowIsReSplit)
         SCOPED_TRACE(c.Info);
         Infos.clear();
         auto row = Row(c.State, c.ID);
-        EXPECT_FALSE(services::RunRePlat(nullptr, row.get(), QString()));
+        EXPECT_FALSE(services::RePlat(nullptr, row.get(), QString()));
         EXPECT_EQ(Infos, QStringList {QString::fromUtf8(c.Info)});
     }
 }
@@ -135,7 +135,7 @@ TEST_F(RePlatDialogsTest, TheDialogsSplitIsWrittenByTheServer)
             d.SumEdit1->setText(QStringLiteral("37000,00"));
             d.SumEdit2->setText(QStringLiteral("37,01"));
         });
-        ASSERT_TRUE(services::RunRePlat(nullptr, row.get(), QString())) << (Errors + Warnings).join('|').toStdString();
+        ASSERT_TRUE(services::RePlat(nullptr, row.get(), QString())) << (Errors + Warnings).join('|').toStdString();
         EXPECT_TRUE(driver.Seen);
     }
     EXPECT_EQ(Sql("select string_agg(concat_ws(':', SpUNPType_ID, Summa, Arenda_ID, Subj_ID), ' ' order by Summa) from UNachPlat "
