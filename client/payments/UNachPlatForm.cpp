@@ -681,6 +681,11 @@ void T_UNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet*
     DocCDS_ = ADocCDS_;
     CardFrm = AInitCardFrm;
     Reestr = AReestr;
+    try {
+        SysTableID = services::GetReestrTableNameID(Reestr);
+    } catch (const std::exception&) {
+        SysTableID = 0; // a register of no known table: no card's own modes
+    }
     services::THourGlass hg;
     // 3
     db::TDataSet* types = &services::Services().RefBook(QStringLiteral("SpUNPTypeCDS"));
@@ -724,7 +729,8 @@ void T_UNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet*
     ShowAllN->setChecked(ShowAllFlag);
     // 14, 17: the totals read the card's contract or subject, not the rows: their thread works while the
     // rows are read
-    IsCredit = false;
+    // an instalment sale's totals are its debt and interest; a subject card has no scheme of its own
+    IsCredit = (SysTableID == 4 || SysTableID == 5) && IsCreditScheme();
     RefreshItog();
     // 11
     if (!CDS_->Active() || Subj_ID != TekSubjID || Arenda_ID != TekArendaID || ShowAllFlag != TekShowAll
@@ -934,8 +940,9 @@ void T_UNachPlatFrm::CanEdit(int AMainNPType, bool AfterAdd, int ASpUNPType_ID)
     // 4
     for (QAction* act : {AutoNachAPN, AutoNachPenjaN, AutoCalcAPN, AutoNachSaldoN, AutoNachCreditPlatN})
         act->setEnabled(e);
-    // the instalment run is offered for a contract of an instalment scheme only
-    AutoNachCreditPlatN->setVisible(IsCreditScheme());
+    // the instalment run is offered in credit mode, not on a supplementary agreement's row
+    const db::TField* agreement = CDS && CDS->Active() ? CDS->FindField(QStringLiteral("IsDopSogl")) : nullptr;
+    AutoNachCreditPlatN->setVisible(IsCredit && !(agreement && !agreement->IsNull() && agreement->AsInteger() == 1));
     AddBtn->setEnabled(e);
     {
         // a subject card of a per-contract register only shows the journal
@@ -1027,7 +1034,7 @@ bool T_UNachPlatFrm::ValidateNachPeriod(const Variant&, const Variant&, const Va
     return true;
 }
 
-bool T_UNachPlatFrm::CheckSaldoDat(TDateTime ADat) const
+bool T_UNachPlatFrm::CheckSaldoDat(TDateTime SaldoDat) const
 {
     if (!CDS_ || !CDS_->Active() || CDS_->IsEmpty())
         return true;
@@ -1038,7 +1045,7 @@ bool T_UNachPlatFrm::CheckSaldoDat(TDateTime ADat) const
         CDS_->SetFiltered(false);
         for (CDS_->First(); !CDS_->Eof() && ok; CDS_->Next())
             if (!CDS_->FieldByName(QStringLiteral("Dat")).IsNull()
-                && CDS_->FieldByName(QStringLiteral("Dat")).AsDateTime().DayNumber() < ADat.DayNumber())
+                && CDS_->FieldByName(QStringLiteral("Dat")).AsDateTime().DayNumber() < SaldoDat.DayNumber())
                 ok = false;
         CDS_->SetFiltered(filtered);
         CDS_->Locate(QStringLiteral("ID"), here);

@@ -188,7 +188,7 @@ public:
     {
         return GetPeriodPanelVisible(AMainKind, AUNPType);
     }
-    bool CheckSaldoDat(TDateTime ADat) const override;
+    bool CheckSaldoDat(TDateTime SaldoDat) const override;
     void CheckNeedRecalcPenja() override;
     bool DoneUNachPlatOpen() const override;
     bool MultiChangingState() const override { return IsMultiChangingState; }
@@ -204,6 +204,8 @@ public:
     forms::TCardForm* CardFrm = nullptr;
     QString DetailAlias;
     int Reestr = 0, UNPReestr = 0, EditMode = 1, Subj_ID = 0, Arenda_ID = 0;
+    // the table kind of the card's register: 3 a subject card, 4 a lease card, 5 a land-lease card
+    int SysTableID = 0;
     int TekUNPReestr = -1, TekSubjID = -1, TekArendaID = -1;
     bool TekShowAll = false, ShowAllFlag = true;
     bool IsCredit = false, IsFirstInitialized = true, IsFirstCheckGISGMP = true;

@@ -7,11 +7,11 @@
 create function core.BuhTypeKind(v_reestr integer, v_type integer) returns integer
   language sql stable
 as $$
-  select case when v_reestr in (202, 204) then coalesce(t.BuhSPTransVikupNI_ID, t.buhSpTrans_ID)
-              when v_reestr in (211, 213, 239) then coalesce(t.BuhSPTransVikupZU_ID, t.buhSpTrans_ID)
-              when v_reestr in (210, 212) then coalesce(t.BuhSPTransPrirRes_ID, t.buhSpTrans_ID)
-              when v_reestr = 246 then coalesce(t.BuhSPTransNTO_ID, t.buhSpTrans_ID)
-              else t.buhSpTrans_ID end
+  select case when v_reestr in (202, 204) then coalesce(t.BuhSPTransVikupNI_id, t.BuhSPTrans_id)
+              when v_reestr in (211, 213, 239) then coalesce(t.BuhSPTransVikupZU_id, t.BuhSPTrans_id)
+              when v_reestr in (210, 212) then coalesce(t.BuhSPTransPrirRes_id, t.BuhSPTrans_id)
+              when v_reestr = 246 then coalesce(t.BuhSPTransNTO_id, t.BuhSPTrans_id)
+              else t.BuhSPTrans_id end
     from SpUNPType t where t.ID = v_type
 $$;
 
@@ -59,7 +59,7 @@ begin
   insert into buhTrans (ID, Key_ID, Obj_ID, SpUNPState_ID, SpUNPReestr_ID, SpKBK_ID, DT_ID, KT_ID, buhSpTrans_ID, Name,
                         Summa, Dat, IsStorn, SpPlatState_ID, LastAccess, DatIsp)
   select gen.GetGenValue('buhTrans'), j.ID, r.ID, 2, j.SpUNPReestr_ID,
-         (select min(h.Sp_ID) from SpKBKHist h
+         (select min(h.sp_ID) from SpKBKHist h
            where h.KBK = j.KBK and coalesce(j.DatePost, j.Dat)::date
                  between coalesce(h.BegDat, timestamp '1900-01-01')::date and coalesce(h.EndDat, timestamp '2079-01-01')::date),
          coalesce(v.DT_ID, m.DT_ID), coalesce(v.KT_ID, m.KT_ID), coalesce(v.ID, m.ID),

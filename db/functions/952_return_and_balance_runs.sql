@@ -18,8 +18,8 @@ begin
 end
 $$;
 
--- A sum as the protocols write it.
-create function core.RunSumText(v_sum numeric) returns text
+-- A sum as the protocols and explanations write it.
+create function public.SumToStr(v_sum numeric) returns text
   language sql immutable
 as $$
   select to_char(round(coalesce(v_sum, 0), 2), 'FM999999999999990.00')
@@ -71,7 +71,7 @@ begin
       v_kept := false;
       delete from UNachPlatDocsLink l where l.UNachPlat_ID = r.ID;
       delete from UNachPlat n where n.ID = r.ID;
-      v_prim := 'Платеж возвращен в журнал (' || core.RunSumText(r.Summa) || ' руб.)';
+      v_prim := 'Платеж возвращен в журнал (' || SumToStr(r.Summa) || ' руб.)';
     end if;
     if v_warn <> '' then
       v_prim := SetTextStr(v_prim, 'ПРЕДУПРЕЖДЕНИЯ:' || E'\r\n' || v_warn);
@@ -209,8 +209,8 @@ begin
           -- the moratorium balance only where the moratorium kind has rows
           continue when v_s.marat and not b.v_hasrows;
           if b.v_hasrows then
-            v_expl := core.RunSumText(b.v_saldo) || ' = C(' || core.RunSumText(b.v_start) || ') - Н('
-                      || core.RunSumText(b.v_nach) || ') + П(' || core.RunSumText(b.v_plat) || ')' || E'\r\n'
+            v_expl := SumToStr(b.v_saldo) || ' = C(' || SumToStr(b.v_start) || ') - Н('
+                      || SumToStr(b.v_nach) || ') + П(' || SumToStr(b.v_plat) || ')' || E'\r\n'
                       || 'Период расчета - с '
                       || to_char(case when b.v_startdat > date '1900-01-01' then b.v_startdat else b.v_first end,
                                  'DD.MM.YYYY')
@@ -230,24 +230,24 @@ begin
           loop
             if v_old.Summa = b.v_saldo then
               v_prim := SetTextStr(v_prim, v_prefix || 'Оставлено старое значение ' || v_kindname || ' ('
-                                   || core.RunSumText(v_old.Summa) || ' руб.), которое совпадает с рассчитанным');
+                                   || SumToStr(v_old.Summa) || ' руб.), которое совпадает с рассчитанным');
               v_write := false;
             elsif v_regim = 1 and v_old.IsManual = 'Y' then
               v_err := SetTextStr(v_err, v_prefix || 'В результате приоритета ручного ввода оставлено старое значение '
-                                  || v_kindname || '(' || core.RunSumText(v_old.Summa)
-                                  || ' руб., которое не совпадает с рассчитанным (' || core.RunSumText(b.v_saldo)
+                                  || v_kindname || '(' || SumToStr(v_old.Summa)
+                                  || ' руб., которое не совпадает с рассчитанным (' || SumToStr(b.v_saldo)
                                   || ' руб.)');
               v_write := false;
             elsif v_regim = 1 then
               delete from UNachPlatDocsLink l where l.UNachPlat_ID = v_old.ID;
               delete from UNachPlat n where n.ID = v_old.ID;
               v_prim := SetTextStr(v_prim, v_prefix || 'Удалено старое значение ' || v_kindname || ' ('
-                                   || core.RunSumText(v_old.Summa) || 'руб.)');
+                                   || SumToStr(v_old.Summa) || 'руб.)');
             else
               v_err := SetTextStr(v_err, v_prefix
                                   || 'В результате режима игнорирования предыдущего сальдо оставлено старое значение '
-                                  || v_kindname || ' (' || core.RunSumText(v_old.Summa)
-                                  || ' руб.), которое не совпадает с рассчитанным (' || core.RunSumText(b.v_saldo)
+                                  || v_kindname || ' (' || SumToStr(v_old.Summa)
+                                  || ' руб.), которое не совпадает с рассчитанным (' || SumToStr(b.v_saldo)
                                   || ' руб.)');
               v_write := false;
             end if;
@@ -262,7 +262,7 @@ begin
                                    SpUNPType_ID, Dat, Summa, SpKBK_ID, Prim, User_ID, ChangeDat, LastAccess)
             values (v_id, v_reestr, u.Subj_ID, u.Arenda_ID, v_state, v_platoper_id, v_platoper_id, v_kind, v_dat,
                     b.v_saldo, c.KBK, v_expl, v_user_id, localtimestamp, localtimestamp);
-            v_prim := SetTextStr(v_prim, v_prefix || 'Начислено ' || v_kindname || ' (' || core.RunSumText(b.v_saldo)
+            v_prim := SetTextStr(v_prim, v_prefix || 'Начислено ' || v_kindname || ' (' || SumToStr(b.v_saldo)
                                  || ' руб.)');
             v_changed := true;
             v_lastrow := v_id;

@@ -88,7 +88,7 @@ begin
   end loop;
   if coalesce(v_summa, 0) <> 0 then
     perform core.AddUppJournalFrom(v_id, d.SpPlatState_ID, d.SpUNPReestr_ID, v_datepost, v_datepost, -v_summa, -v_summa,
-      SetTextStr('Отказ от поступления с ID=' || v_id || ' на сумму ' || core.RunSumText(v_summa) || ' руб.', d.Prim),
+      SetTextStr('Отказ от поступления с ID=' || v_id || ' на сумму ' || SumToStr(v_summa) || ' руб.', d.Prim),
       d.UPlatOper_ID, nullif(v_docs_id, 0), v_user_id);
   end if;
 end

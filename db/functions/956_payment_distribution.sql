@@ -450,14 +450,14 @@ begin
               v_part := round(v_rest * c.S / v_total, 2);
               v_note := SetTextStr(v_note, ' ДОГОВОР (Кoд ' || c.ID || ', № ' || coalesce(c.DogNum, '') || ' от '
                                    || coalesce(to_char(c.DogDat, 'DD.MM.YYYY'), '') || '): (Авто пропорционально) '
-                                   || core.RunSumText(v_part) || '=' || core.RunSumText(v_rest) || '*'
-                                   || core.RunSumText(c.S) || '/' || core.RunSumText(v_total));
+                                   || SumToStr(v_part) || '=' || SumToStr(v_rest) || '*'
+                                   || SumToStr(c.S) || '/' || SumToStr(v_total));
             else
               v_part := v_rest - v_done;
               v_note := SetTextStr(v_note, ' ДОГОВОР (Кoд ' || c.ID || ', № ' || coalesce(c.DogNum, '') || ' от '
                                    || coalesce(to_char(c.DogDat, 'DD.MM.YYYY'), '') || '): (Авто пропорционально) ОСТАТОК СУММЫ '
-                                   || core.RunSumText(v_part) || '=' || core.RunSumText(v_rest) || '-'
-                                   || core.RunSumText(v_done));
+                                   || SumToStr(v_part) || '=' || SumToStr(v_rest) || '-'
+                                   || SumToStr(v_done));
             end if;
             v_kbk := case when v_bykbk then (select t.SpKBK_ID from t_platdog_c t where t.ID = c.ID limit 1)
                           else GetKBKID_ForSpBase_ID(j.KBK, v_dat, nullif(v_base, 0)) end;
@@ -500,7 +500,7 @@ begin
       v_allsum := v_allsum + v_rest;
       if v_rest <> j.Summa then
         v_warn := SetTextStr(v_warn, 'Данный платеж частично уже "разнесен". "Разнесен" остаток суммы '
-                                     || core.RunSumText(v_rest) || ' руб. из ' || core.RunSumText(j.Summa) || ' руб.');
+                                     || SumToStr(v_rest) || ' руб. из ' || SumToStr(j.Summa) || ' руб.');
       end if;
     end if;
     if v_err <> '' then
@@ -593,8 +593,8 @@ begin
       v_allplat := v_allplat + 1;
       v_allsum := v_allsum + v_rest;
       if v_rest <> j.Summa then
-        v_warn := 'Данный платеж частично уже "разнесен". "Разнесен" остаток суммы ' || core.RunSumText(v_rest)
-                  || ' руб. из ' || core.RunSumText(j.Summa) || ' руб.';
+        v_warn := 'Данный платеж частично уже "разнесен". "Разнесен" остаток суммы ' || SumToStr(v_rest)
+                  || ' руб. из ' || SumToStr(j.Summa) || ' руб.';
       end if;
     end if;
     if v_err <> '' then

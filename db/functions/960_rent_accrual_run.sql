@@ -37,6 +37,15 @@ as $$
    where p.ID = v_spperiod_id
 $$;
 
+-- A contract's document counts for a period once it is delivered by the period's accrual date; one
+-- never delivered counts from its start.
+create function public.LIsDeliveryDocForPeriod(v_deliverydat timestamp, v_begdat timestamp, v_nachdat date)
+  returns boolean
+  language sql immutable
+as $$
+  select coalesce(v_deliverydat, v_begdat)::date <= v_nachdat
+$$;
+
 -- The first and last day of a period in a year.
 create function core.PeriodBegDat(v_spperiod_id integer, v_god integer) returns date
   language sql stable
@@ -60,7 +69,7 @@ create function public.LGetSumNachForDays(v_sum numeric, v_days integer, v_perda
   language plpgsql immutable
 as $$
 declare
-  v_s text := core.RunSumText(v_sum);
+  v_s text := SumToStr(v_sum);
 begin
   if v_days <= 0 then
     v_res := 0; v_text := '';
@@ -141,22 +150,22 @@ begin
      and coalesce(n.UPlatOper_ID_Last, 0) <> coalesce(v_platoper_id, 0)
      and n.Summa * v_sum >= 0;
   select count(*) as N, coalesce(sum(t.Summa), 0) as S, bool_or(t.IsManual = 'Y') as Manual into v_old from t_donach_old t;
-  v_text := '(' || core.RunSumText(v_old.S) || ' руб.  - ' || v_old.N || ' зап.), которое ';
+  v_text := '(' || SumToStr(v_old.S) || ' руб.  - ' || v_old.N || ' зап.), которое ';
   if v_old.N > 0 and v_regim = 0 then
     v_protkind := 3;
     if v_old.S <> v_sum then
       v_warn := SetTextStr(v_warn, 'В результате начисления в режиме РАСЧЕТ УЖЕ СДЕЛАН (Игнорирование предыдущего расчета) '
                                    || 'оставлено старое значение начисления ' || v_text || 'не совпадает с рассчитанным ('
-                                   || core.RunSumText(v_sum) || ' руб.)');
+                                   || SumToStr(v_sum) || ' руб.)');
     else
-      v_note := 'Оставлено старое значение ' || core.RunSumText(v_old.S) || ' руб., которое совпадает с рассчитанным';
+      v_note := 'Оставлено старое значение ' || SumToStr(v_old.S) || ' руб., которое совпадает с рассчитанным';
     end if;
   elsif v_old.N > 0 and v_old.Manual then
     v_protkind := 3;
     if v_old.S <> v_sum then
       v_warn := SetTextStr(v_warn, 'В результате действия принципа ПРИОРИТЕТА РУЧНОГО ВВОДА оставлено старое значение '
                                    || 'начисления ' || v_text || 'не совпадает с рассчитанным ('
-                                   || core.RunSumText(v_sum) || ' руб.)');
+                                   || SumToStr(v_sum) || ' руб.)');
     else
       v_note := 'В результате действия принципа ПРИОРИТЕТА РУЧНОГО ВВОДА оставлено старое значение начисления '
                 || v_text || 'совпадает с рассчитанным';
@@ -192,7 +201,7 @@ begin
         delete from UNachPlatDocsLink l using t_donach_old t where l.UNachPlat_ID = t.ID;
         delete from UNachPlat n using t_donach_old t where n.ID = t.ID;
       end if;
-      v_note := SetTextStr(v_note, 'Удалены  старые начисления (' || v_old.N || ' зап.) - ' || core.RunSumText(v_old.S)
+      v_note := SetTextStr(v_note, 'Удалены  старые начисления (' || v_old.N || ' зап.) - ' || SumToStr(v_old.S)
                                    || ' руб.');
       v_protkind := 2;
     else
@@ -214,13 +223,13 @@ begin
       end if;
     end if;
   end if;
-  v_note := SetTextStr(v_note, 'Выполнено новое начисление ' || core.RunSumText(v_sum) || ' руб.' || E'\r\n' || v_expl);
+  v_note := SetTextStr(v_note, 'Выполнено новое начисление ' || SumToStr(v_sum) || ' руб.' || E'\r\n' || v_expl);
 end
 $$;
 
 -- The rent of a contract for the days from ABeg to AEnd of a period: the planned sums in force,
 -- taken from the end of the stretch backwards, the newest document's first.
-create function core.RentForDays(v_arenda_id integer, v_beg date, v_end date, v_spperiod_id integer, v_god integer,
+create function public.LAutoNachAP_UNP_FI_NP_Two(v_arenda_id integer, v_beg date, v_end date, v_spperiod_id integer, v_god integer,
   v_annual boolean, inout v_warn text, inout v_err text, out v_sum numeric, out v_text text)
   language plpgsql stable
 as $$
@@ -338,7 +347,7 @@ begin
          and core.PeriodBegDat(x.ID, n.God) < v_q.B and core.PeriodEndDat(x.ID, n.God) >= g.SumBeg
        group by n.SpPeriod_ID, n.God
     loop
-      select * into r from core.RentForDays(v_arenda_id, greatest(core.PeriodBegDat(p.SpPeriod_ID, p.God), v_from),
+      select * into r from public.LAutoNachAP_UNP_FI_NP_Two(v_arenda_id, greatest(core.PeriodBegDat(p.SpPeriod_ID, p.God), v_from),
                                             least(core.PeriodEndDat(p.SpPeriod_ID, p.God), v_to), p.SpPeriod_ID, p.God,
                                             v_annual, '', '');
       v_diff := v_diff + coalesce(r.v_sum, 0) - p.S;
@@ -348,7 +357,7 @@ begin
                     else (select count(*) from SpPeriod x where x.SpPeriodType_ID = v_ptype and x.NumPeriod >= v_q.NumPeriod) end;
     v_diff := round(v_diff / greatest(v_parts, 1), 2);
     v_sum := v_sum + v_diff;
-    v_text := v_text || ' + ДС(' || core.RunSumText(v_diff) || case when v_parts > 1 then ' = 1/' || v_parts else '' end
+    v_text := v_text || ' + ДС(' || SumToStr(v_diff) || case when v_parts > 1 then ' = 1/' || v_parts else '' end
               || ' от ' || core.DatText(g.D) || ')';
   end loop;
 end
@@ -391,7 +400,7 @@ begin
     delete from UNachPlat n where n.ID = any (d.Ids);
     v_note := SetTextStr(v_note, case when d.After then 'Удалено начислений после даты расторжения '
                                       else 'Удалено начислений до даты подписания ' end
-                                 || d.N || ' шт. на сумму ' || core.RunSumText(d.S) || ' руб.');
+                                 || d.N || ' шт. на сумму ' || SumToStr(d.S) || ' руб.');
   end loop;
   return v_note;
 end
@@ -484,7 +493,7 @@ begin
   -- only a current main contract delivered by the accrual date is accrued
   if a.ID is null or not (a.SpState_ID in (2, 21, 3) or (a.SpState_ID = 4 and a.SpArDogType_ID in (137, 138, 128)))
      or coalesce(a.Parent_ID, 0) not in (0, a.ID)
-     or (v_realnach = 1 and coalesce(a.IsClosed, 'N') = 'Y') or coalesce(a.DeliveryDat, a.BegDat)::date > v_nachdat then
+     or (v_realnach = 1 and coalesce(a.IsClosed, 'N') = 'Y') or not coalesce(LIsDeliveryDocForPeriod(a.DeliveryDat, a.BegDat, v_nachdat), true) then
     return;
   end if;
   -- the scheme's validity on the contract cuts the period
@@ -608,7 +617,7 @@ begin
   v_akind := case when v_due then 19 when coalesce(s.FIafterEndDatViceAP, 'N') = 'Y' then 11 else 10 end;
   v_penkbk := a.SpKBK_ID;
   if v_due and exists (select 1 from SpUNPReestr r where r.ID = 245 and coalesce(r.IsDel, 'N') <> 'Y')
-     and (select u.Use_SpKBK_ID_ForPenja from SpUNPType u where u.ID = 19) = 'Y' then
+     and (select u.USE_SpKBK_ID_ForPenja from SpUNPType u where u.ID = 19) = 'Y' then
     v_penkbk := coalesce((select case when k.SpKBK_ID_ForPenja ~ '^\s*[0-9]+\s*$' then btrim(k.SpKBK_ID_ForPenja)::integer end
                             from SpKBK k where k.ID = a.SpKBK_ID), a.SpKBK_ID);
   end if;
@@ -683,7 +692,7 @@ begin
              and coalesce(n.UPlatOper_ID_Last, 0) <> coalesce(v_platoper_id, 0);
         end if;
       else
-        select * into v_rent from core.RentForDays(a.ID, q.B, q.E, v_spperiod_id, v_god, v_annual, v_warn, v_err);
+        select * into v_rent from public.LAutoNachAP_UNP_FI_NP_Two(a.ID, q.B, q.E, v_spperiod_id, v_god, v_annual, v_warn, v_err);
         v_warn := v_rent.v_warn;
         v_err := v_rent.v_err;
         v_rsum := v_rent.v_sum;
@@ -708,7 +717,7 @@ begin
              and n.SpUNPState_ID = v_state and n.God = v_god and n.SpPeriod_ID is distinct from v_spperiod_id;
           if v_yearsum is not null and v_yearsum <> v_earlier + v_rsum and abs(v_earlier + v_rsum - v_yearsum) < v_periods then
             v_rsum := v_yearsum - v_earlier;
-            v_rtext := core.RunSumText(v_yearsum) || ' - ' || core.RunSumText(v_earlier);
+            v_rtext := SumToStr(v_yearsum) || ' - ' || SumToStr(v_earlier);
           end if;
         end if;
         -- agreements delivered after the days their sums apply to
@@ -774,10 +783,10 @@ begin
                                      and n.Dat::date < v_nachdat), 0);
               if v_cr.Summa is not null and v_done + v_off > v_cr.Summa then
                 v_off := greatest(v_cr.Summa - v_done, 0);
-                v_offnote := 'Зачтено в счет арендной платы ' || core.RunSumText(v_off) || 'р.';
+                v_offnote := 'Зачтено в счет арендной платы ' || SumToStr(v_off) || 'р.';
               else
-                v_offnote := 'Зачтено в счет арендной платы ' || core.RunSumText(v_off) || 'р. ('
-                             || NumToStr(v_cr.PercentVal) || '% от ' || core.RunSumText(v_rsum) || ')';
+                v_offnote := 'Зачтено в счет арендной платы ' || SumToStr(v_off) || 'р. ('
+                             || NumToStr(v_cr.PercentVal) || '% от ' || SumToStr(v_rsum) || ')';
               end if;
               if v_off > 0 then
                 select x.v_note, x.v_warn into v_offnote, v_warn

@@ -121,7 +121,7 @@ begin
       if v_err = '' then
         v_full := v_calc.v_arsum;
         v_lgot := v_calc.v_arlgotsum;
-        v_note := SetTextStr(v_note, core.RunSumText(v_calc.v_arlgotsum) || '=' || coalesce(v_calc.v_artextsum, ''));
+        v_note := SetTextStr(v_note, SumToStr(v_calc.v_arlgotsum) || '=' || coalesce(v_calc.v_artextsum, ''));
         -- the contract and its agreements that set sums in the range; one delivered later but by the
         -- range's start supersedes them
         for d in
@@ -150,7 +150,7 @@ begin
               if o.ArLgotSum is distinct from v_calc.v_arlgotsum or o.B > v_rb or o.E < v_re then
                 v_warn := SetTextStr(v_warn, 'Документ № ' || coalesce(d.DogNum, '') || ' от '
                                      || coalesce(to_char(d.DogDat, 'DD.MM.YYYY'), '') || ' - оставлена старая сумма '
-                                     || core.RunSumText(o.ArLgotSum) || ' руб., действующая с ' || to_char(o.B, 'DD.MM.YYYY')
+                                     || SumToStr(o.ArLgotSum) || ' руб., действующая с ' || to_char(o.B, 'DD.MM.YYYY')
                                      || ' по ' || to_char(o.E, 'DD.MM.YYYY')
                                      || ', ЗАФИКСИРОВАННАЯ ПРИЗНАКОМ РУЧНОГО ВВОДА');
               end if;
@@ -173,7 +173,7 @@ begin
             else
               v_k := 81;
               execute format('delete from %I where ID = $1', v_tab) using o.ID;
-              v_dnote := SetTextStr(v_dnote, 'Удалена старая сумма ' || core.RunSumText(o.ArLgotSum) || ' руб., действующая с '
+              v_dnote := SetTextStr(v_dnote, 'Удалена старая сумма ' || SumToStr(o.ArLgotSum) || ' руб., действующая с '
                                     || to_char(o.B, 'DD.MM.YYYY') || ' по ' || to_char(o.E, 'DD.MM.YYYY'));
             end if;
           end loop;

@@ -200,7 +200,7 @@ $$;
 
 -- The values of a coefficient over a stretch: each value period it crosses (floating), or the value
 -- valid on the stretch's end for the whole stretch (fixed).
-create function core.PenjaKoefValues(v_spkoef_id integer, v_beg date, v_end date, v_fixed boolean)
+create function public.AvgBankRateForPer(v_spkoef_id integer, v_beg date, v_end date, v_fixed boolean)
   returns table (B date, E date, Val numeric)
   language sql stable
 as $$
@@ -222,11 +222,11 @@ create function core.PenjaLineOf(v_beg date, v_end date, v_days integer, v_debt 
   language sql stable
 as $$
   select 'C ' || to_char(v_beg, 'DD.MM.YYYY') || 'г. по ' || to_char(v_end, 'DD.MM.YYYY') || 'г.-' || v_days || 'дн.'
-         || E'\r\n' || core.RunSumText(v_debt) || ' руб.*'
+         || E'\r\n' || SumToStr(v_debt) || ' руб.*'
          || case when v_transcript
                  then core.PenjaNumText(v_val) || '%' || case when v_den <> 1 then '/' || v_den else '' end
                  else core.PenjaNumText(v_daily) || '%' end
-         || '*' || v_days || ' дн.=' || core.RunSumText(v_part) || ' руб.'
+         || '*' || v_days || ' дн.=' || SumToStr(v_part) || ' руб.'
 $$;
 
 -- The same, reading the constant.
@@ -358,7 +358,7 @@ begin
       select s.B, s.E, s.Val where s.Pr is not null and s.Val is not null
       union all
       select v.B, v.E, v.Val
-        from core.PenjaKoefValues(v_spkoef_id, s.B, s.E,
+        from public.AvgBankRateForPer(v_spkoef_id, s.B, s.E,
                                   case when s.Pr is null then v_fixed
                                        else s.FixStavkaOnRDat = 'Y' or (v_fixref and s.S = 360) end) v
        where s.Pr is null or s.Val is null
@@ -585,7 +585,7 @@ begin
     v_new := 0;
     return;
   end if;
-  v_expl := left(core.RunSumText(v_new) || '=' || core.RunSumText(v_total) || '-' || core.RunSumText(v_already)
+  v_expl := left(SumToStr(v_new) || '=' || SumToStr(v_total) || '-' || SumToStr(v_already)
                  || ' Период расчета - с ' || to_char(v_start, 'DD.MM.YYYY') || ' по ' || to_char(v_dat, 'DD.MM.YYYY')
                  || E'\r\n' || v_text, 7900);
   if v_old.ID is null then
@@ -598,17 +598,17 @@ begin
                 v_platoper_id, v_kind, v_dat, v_new, v_expl, v_user_id, localtimestamp, localtimestamp);
       end if;
       if v_new < 0 then
-        v_warn := SetTextStr(v_warn, 'Начислена отрициательная сумма ' || core.RunSumText(v_new) || ' руб. ('
+        v_warn := SetTextStr(v_warn, 'Начислена отрициательная сумма ' || SumToStr(v_new) || ' руб. ('
                                      || v_prefix || 'дата ' || to_char(v_dat, 'DD.MM.YYYY') || ')');
       end if;
-      v_note := SetTextStr(v_note, v_prefix || 'начислено ' || core.RunSumText(v_new) || ' руб.');
+      v_note := SetTextStr(v_note, v_prefix || 'начислено ' || SumToStr(v_new) || ' руб.');
       v_changed := true;
     end if;
   elsif v_old.IsManual = 'Y' then
     if v_old.Summa <> v_new then
       v_err := SetTextStr(v_err, 'В результате приоритета ручного ввода оставлено старое значение '
-                                 || core.RunSumText(v_old.Summa) || ' руб., которое не совпадает с рассчитанным '
-                                 || core.RunSumText(v_new)
+                                 || SumToStr(v_old.Summa) || ' руб., которое не совпадает с рассчитанным '
+                                 || SumToStr(v_new)
                                  || case when v_prefix <> '' then ' (' || rtrim(v_prefix) || ')' else '' end);
     end if;
   else
@@ -626,8 +626,8 @@ begin
       delete from UNachPlat n using t_penja_unit u
        where u.ID = n.ID and n.Dat::date = v_dat and n.ID <> v_old.ID and coalesce(n.IsManual, 'N') <> 'Y';
     end if;
-    v_note := SetTextStr(v_note, v_prefix || 'Удалено старое начисление ' || core.RunSumText(v_old.Summa)
-                                 || ' руб. и начислено новое ' || core.RunSumText(v_new) || ' руб.');
+    v_note := SetTextStr(v_note, v_prefix || 'Удалено старое начисление ' || SumToStr(v_old.Summa)
+                                 || ' руб. и начислено новое ' || SumToStr(v_new) || ' руб.');
     v_changed := v_changed or v_old.Summa <> v_new;
   end if;
 end
@@ -1015,6 +1015,10 @@ begin
   v_allwork := 0; v_allok := 0; v_allwarn := 0; v_allerr := 0; v_allsubjsum := 0; v_allsum := 0; v_rdatsum := 0;
   v_allsumpenja := 0; v_allsumuv := 0; v_rdatsumpenja := 0; v_rdatsumuv := 0;
   v_resstr := '';
+  -- a run not given a base keeps to the user's own where bases are kept apart
+  if coalesce(v_spbase_id, 0) <= 0 and GetConst('Use_UppJournal_spBase_id', 'N') = 'Y' then
+    v_spbase_id := coalesce((select au.SpBase_ID from AdmUsers au where au.ID = v_user_id), 0);
+  end if;
   v_uvstate := case when GetConst('AllUVwithState4', 'N') = 'Y' and v_state = 2 then 4 else v_state end;
   select * into v_reg from SpUNPReestr x where x.ID = v_reestr;
   v_koef := coalesce(v_reg.SpKoef_ID, (select k.ID from SpKoef k where k.WorkName = 'RefinancingRate' order by k.ID limit 1));
@@ -1045,7 +1049,8 @@ begin
        and (coalesce($5, 0) = 0 or n.Subj_ID = $5)
        and (coalesce($6, 0) = 0 or n.Arenda_ID = $6)
        and (coalesce($7, 0) = 0 or a.SpArDogType_ID = $7)
-       and (coalesce($8, 0) = 0 or a.SpBase_ID = $8)
+       -- a tenant's rows outside a contract belong to the tenant's base
+       and (coalesce($8, 0) = 0 or coalesce(a.SpBase_ID, s.SpBase_ID) = $8)
      order by 1, 2$q$
     using v_bycontract, v_reestr, v_state, v_dat, v_forsubjid, v_forarendaid, v_forspardogtype_id, v_spbase_id
   loop

@@ -267,29 +267,29 @@ begin
   v_procentdays := v_d;
   v_y1 := core.YearDays(v_begdatnach);
   v_y2 := core.YearDays(v_end);
-  v_pr := core.RunSumText(v_p) || '*' || NumToStr(v_r) || '%';
+  v_pr := SumToStr(v_p) || '*' || NumToStr(v_r) || '%';
   v_head := 'С ' || core.DatText(v_begdatnach) || ' по ' || core.DatText(v_end - 1) || E'\r\n';
   v_jan := make_date(extract(year from v_end)::integer, 1, 1);
   if v_regimvgd = 0 then
     v_s := round(v_p * v_r / 100 * v_d / 365, 2);
     v_procentsumprim := 'C ' || core.DatText(v_begdatnach) || ' по ' || core.DatText(v_end - 1) || E'\r\n' || v_pr || '*'
-                        || v_d || 'дн./365дн. = ' || core.RunSumText(v_s) || 'р.';
+                        || v_d || 'дн./365дн. = ' || SumToStr(v_s) || 'р.';
   elsif v_regimvgd = 100 then
     v_r := round(v_r / v_y2, 6);
     v_s := round(v_p * v_r / 100 * v_d, 2);
-    v_procentsumprim := v_head || core.RunSumText(v_p) || '*' || NumToStr(v_r) || '%*' || v_d || 'дн.';
+    v_procentsumprim := v_head || SumToStr(v_p) || '*' || NumToStr(v_r) || '%*' || v_d || 'дн.';
   elsif v_regimvgd = 2 then
     v_s := round(v_p * v_r / 100 * v_d / v_y1, 2);
-    v_procentsumprim := v_head || v_pr || '*' || v_d || 'дн./' || v_y1 || 'дн. = ' || core.RunSumText(v_s) || 'р.';
+    v_procentsumprim := v_head || v_pr || '*' || v_d || 'дн./' || v_y1 || 'дн. = ' || SumToStr(v_s) || 'р.';
   elsif v_regimvgd = 3 and v_jan > v_begdatnach and (v_y1 = 366 or v_y2 = 366) then
     v_d1 := v_jan - v_begdatnach - 1;
     v_d2 := v_end - v_jan + 1;
     v_s := round(v_p * v_r / 100 * v_d1 / v_y1 + v_p * v_r / 100 * v_d2 / v_y2, 2);
     v_procentsumprim := v_head || v_pr || '*[' || v_d1 || 'дн./' || v_y1 || 'дн. + ' || v_d2 || 'дн./' || v_y2
-                        || 'дн.] = ' || core.RunSumText(v_s) || 'р.';
+                        || 'дн.] = ' || SumToStr(v_s) || 'р.';
   elsif v_regimvgd = 4 then
     v_s := round(v_p * v_r / 100 / greatest(coalesce(v_countperinyear, 1), 1), 2);
-    v_procentsumprim := v_head || v_pr || ' / ' || coalesce(v_countperinyear, 1) || ' = ' || core.RunSumText(v_s) || 'р.';
+    v_procentsumprim := v_head || v_pr || ' / ' || coalesce(v_countperinyear, 1) || ' = ' || SumToStr(v_s) || 'р.';
   elsif v_regimvgd = 22 and v_session159_id is not null and to_regclass('pg_temp.v_unachplat_temp') is not null then
     -- the principal paid or written off inside the stretch, as a redistribution batch has replayed it so
     -- far, ends a piece of the stretch and lowers the principal the rest bears
@@ -309,12 +309,12 @@ begin
         v_y1 := core.YearDays(v_cut.D);
         v_s := v_s + round(v_p * v_r / 100 * v_d1 / v_y1, 2);
         v_procentsumprim := v_procentsumprim || case when v_pbeg > v_begdatnach then ' + ' else '' end
-                            || core.RunSumText(v_p) || '*' || NumToStr(v_r) || '%*' || v_d1 || 'дн./' || v_y1 || 'дн.';
+                            || SumToStr(v_p) || '*' || NumToStr(v_r) || '%*' || v_d1 || 'дн./' || v_y1 || 'дн.';
       end if;
       v_p := greatest(v_p - v_cut.Paid, 0);
       v_pbeg := greatest(v_pbeg, v_cut.D);
     end loop;
-    v_procentsumprim := v_procentsumprim || ' = ' || core.RunSumText(v_s) || 'р.';
+    v_procentsumprim := v_procentsumprim || ' = ' || SumToStr(v_s) || 'р.';
     v_ostdolgsum := v_p;
   else
     -- 1, 21 and 3 within one year; 22 without a batch to read counts as 1
@@ -322,7 +322,7 @@ begin
     if v_regimvgd = 21 then
       v_head := 'С ' || core.DatText(v_begdatnach + 1) || ' по ' || core.DatText(v_end) || E'\r\n';
     end if;
-    v_procentsumprim := v_head || v_pr || '*' || v_d || 'дн./' || v_y2 || 'дн. = ' || core.RunSumText(v_s) || 'р.';
+    v_procentsumprim := v_head || v_pr || '*' || v_d || 'дн./' || v_y2 || 'дн. = ' || SumToStr(v_s) || 'р.';
   end if;
   v_procentsum := v_s;
 end
@@ -595,24 +595,24 @@ begin
       end if;
       -- in the last period nothing is left to spread the rest over: it is repaid with the early sum
       v_principal := case when v_cnt = v_n then greatest(v_early, v_rest) else v_early end;
-      v_ptext := 'Сумма досрочного погашения основного долга ' || core.RunSumText(v_early) || 'р.' || E'\r\n'
-                 || 'Сумма погашения основного долга ' || core.RunSumText(v_principal) || E'\r\n'
-                 || 'Сумма основного долга ' || core.RunSumText(v_rest);
+      v_ptext := 'Сумма досрочного погашения основного долга ' || SumToStr(v_early) || 'р.' || E'\r\n'
+                 || 'Сумма погашения основного долга ' || SumToStr(v_principal) || E'\r\n'
+                 || 'Сумма основного долга ' || SumToStr(v_rest);
       v_out := v_out - v_principal;
       if v_cnt < v_n then
         v_partcur := case when not v_wholeroubles then round((v_out - v_firstin) / (v_n - v_cnt), 2)
                           when v_roundmath then round((v_out - v_firstin) / (v_n - v_cnt))
                           else trunc((v_out - v_firstin) / (v_n - v_cnt)) end;
       end if;
-      v_paytext := SetTextStr('Сумма досрочного погашения основного долга ' || core.RunSumText(v_early) || 'р.',
+      v_paytext := SetTextStr('Сумма досрочного погашения основного долга ' || SumToStr(v_early) || 'р.',
                               ip.v_procentsumprim);
       v_tearly := v_tearly + v_early;
     else
       v_principal := v_this;
-      v_ptext := 'Сумма погашения основного долга ' || core.RunSumText(v_principal) || E'\r\n' || 'Сумма основного долга '
-                 || core.RunSumText(v_rest);
+      v_ptext := 'Сумма погашения основного долга ' || SumToStr(v_principal) || E'\r\n' || 'Сумма основного долга '
+                 || SumToStr(v_rest);
       v_out := v_out - v_principal;
-      v_paytext := SetTextStr('Сумма погашения основного долга ' || core.RunSumText(v_principal) || 'р.',
+      v_paytext := SetTextStr('Сумма погашения основного долга ' || SumToStr(v_principal) || 'р.',
                               ip.v_procentsumprim);
     end if;
     v_pay := v_principal + ip.v_procentsum;
@@ -633,11 +633,11 @@ begin
   v_res := SetTextStr(v_res, v_warn);
   v_res := SetTextStr(v_res, 'Ставка рефинансирования: ' || NumToStr(pr.v_ref));
   v_res := SetTextStr(v_res, 'Обработано периодов: ' || v_cnt);
-  v_res := SetTextStr(v_res, 'Общая сумма начислений: ' || core.RunSumText(v_tpay + v_first));
-  v_res := SetTextStr(v_res, 'Сумма процентов: ' || core.RunSumText(v_tproc));
-  v_res := SetTextStr(v_res, 'Сумма выкупа: ' || core.RunSumText(v_tdolg + v_first));
+  v_res := SetTextStr(v_res, 'Общая сумма начислений: ' || SumToStr(v_tpay + v_first));
+  v_res := SetTextStr(v_res, 'Сумма процентов: ' || SumToStr(v_tproc));
+  v_res := SetTextStr(v_res, 'Сумма выкупа: ' || SumToStr(v_tdolg + v_first));
   if v_tearly <> 0 then
-    v_res := SetTextStr(v_res, 'в том числе досрочное погашение суммы: ' || core.RunSumText(v_tearly));
+    v_res := SetTextStr(v_res, 'в том числе досрочное погашение суммы: ' || SumToStr(v_tearly));
   end if;
   v_resstr := SetTextStr(v_resstr, v_res);
   if v_realnach = 1 then
@@ -733,8 +733,8 @@ begin
   v_kbk := c.SpKBK_ID;
   perform core.CreditNewRows();
   if v_first <> 0 then
-    v_ptext := 'Сумма первого взноса: ' || core.RunSumText(v_first) || 'р.' || E'\r\n'
-               || 'Оставшаяся сумма выкупа составляет: ' || core.RunSumText(v_p0) || 'р.';
+    v_ptext := 'Сумма первого взноса: ' || SumToStr(v_first) || 'р.' || E'\r\n'
+               || 'Оставшаяся сумма выкупа составляет: ' || SumToStr(v_p0) || 'р.';
     perform core.CreditAddRow(240, st.v_s240, v_fpdat, null, extract(year from v_fpdat)::integer, v_first, v_kbk, v_ptext,
                               v_first, 0);
     perform core.CreditAddRow(241, st.v_sparts, v_fpdat, null, extract(year from v_fpdat)::integer, v_first, v_kbk,
@@ -764,23 +764,23 @@ begin
       v_proc := v_proc + v_diff;
       v_cum := v_p0;
     end if;
-    v_itext := 'На сумму кредита: ' || core.RunSumText(v_out) || 'р. начислены проценты за период: '
-               || core.RunSumText(v_proc) || 'р.';
+    v_itext := 'На сумму кредита: ' || SumToStr(v_out) || 'р. начислены проценты за период: '
+               || SumToStr(v_proc) || 'р.';
     v_out := greatest(v_out - v_part, 0);
-    v_ptext := 'Погашение долга на сумму: ' || core.RunSumText(v_part) || 'р.';
+    v_ptext := 'Погашение долга на сумму: ' || SumToStr(v_part) || 'р.';
     if v_early <> 0 then
       v_agrtext := case when v_agr.N = 1 then ' доп.соглашения №' else ' доп.соглашений , №' end
                    || coalesce(v_agr.Num, '') || ' от ' || coalesce(core.DatText(v_agr.Dat), '');
-      v_paytext := 'Досрочное погашение в размере ' || core.RunSumText(v_early) || 'р. и проценты '
-                   || core.RunSumText(v_proc) || 'р.  согласно' || v_agrtext || E'\r\n'
-                   || 'Оставшаяся сумма для погашения (без процентов) составляет: ' || core.RunSumText(v_out) || 'р.';
-      v_lines := SetTextStr(v_lines, 'Досрочное погашение согласно' || v_agrtext || ' суммы: ' || core.RunSumText(v_early)
+      v_paytext := 'Досрочное погашение в размере ' || SumToStr(v_early) || 'р. и проценты '
+                   || SumToStr(v_proc) || 'р.  согласно' || v_agrtext || E'\r\n'
+                   || 'Оставшаяся сумма для погашения (без процентов) составляет: ' || SumToStr(v_out) || 'р.';
+      v_lines := SetTextStr(v_lines, 'Досрочное погашение согласно' || v_agrtext || ' суммы: ' || SumToStr(v_early)
                                      || 'р.');
     else
       v_ptext := v_ptext || E'\r\n' || 'Оставшаяся сумма для погашения (без процентов) составляет: '
-                 || core.RunSumText(v_out) || 'р.';
-      v_paytext := 'В том числе проценты: ' || core.RunSumText(v_proc) || 'р.' || E'\r\n'
-                   || 'Оставшаяся сумма для погашения (без процентов) составляет: ' || core.RunSumText(v_out) || 'р.';
+                 || SumToStr(v_out) || 'р.';
+      v_paytext := 'В том числе проценты: ' || SumToStr(v_proc) || 'р.' || E'\r\n'
+                   || 'Оставшаяся сумма для погашения (без процентов) составляет: ' || SumToStr(v_out) || 'р.';
     end if;
     perform core.CreditAddRow(240, st.v_s240, v_nach, v_period, v_y, v_thispay, v_kbk, v_paytext, v_part, v_proc);
     perform core.CreditAddRow(242, st.v_sparts, v_nach, v_period, v_y, v_proc, v_kbk, v_itext, 0, v_proc);
@@ -790,7 +790,7 @@ begin
       v_pay := round(core.CreditAnnuityK(v_i, v_exp - v_cnt) * v_out, 2);
       v_lines := SetTextStr(v_lines, case when v_pay > 0
                                           then 'Аннуитетный платёж после досрочного погашения части суммы составил: '
-                                               || core.RunSumText(v_pay) || 'р.'
+                                               || SumToStr(v_pay) || 'р.'
                                           else 'Выкуп с рассрочкой осуществлен.' end);
     end if;
     v_prevnach := v_nach;
@@ -800,10 +800,10 @@ begin
     end if;
   end loop;
   v_res := 'Значение ставки рефинансирования: ' || to_char(pr.v_ref, 'FM999999990.00') || '%';
-  v_res := SetTextStr(v_res, 'Сумма выкупа по договору: ' || core.RunSumText(pr.v_price) || 'р.');
-  v_res := SetTextStr(v_res, 'Сумма первого взноса: ' || core.RunSumText(v_first) || 'р.');
+  v_res := SetTextStr(v_res, 'Сумма выкупа по договору: ' || SumToStr(pr.v_price) || 'р.');
+  v_res := SetTextStr(v_res, 'Сумма первого взноса: ' || SumToStr(v_first) || 'р.');
   v_res := SetTextStr(v_res, v_lines);
-  v_res := v_res || E'\r\n\r\n' || 'Cумма выкупа с учётом процентов составила: ' || core.RunSumText(v_total) || 'р.';
+  v_res := v_res || E'\r\n\r\n' || 'Cумма выкупа с учётом процентов составила: ' || SumToStr(v_total) || 'р.';
   v_resstr := SetTextStr(v_resstr, v_res);
   if v_realnach = 1 then
     perform core.CreditWriteRows(v_reestr, pr.v_id, pr.v_buyer, v_state, v_platoper_id, v_user_id, true);

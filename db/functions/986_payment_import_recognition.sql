@@ -276,7 +276,7 @@ begin
      order by j.ID limit 1;
     if not found then
       v_resstr := core.AddResultLine(v_resstr, 'Разбиваемый платеж ' || coalesce(g.NOM_PP, 'б/н') || ' с датой поступления '
-        || coalesce(to_char(g.DATE_PP, 'dd.mm.yyyy'), 'б/д') || ' на сумму ' || core.RunSumText(g.SUM_PP / 100.0)
+        || coalesce(to_char(g.DATE_PP, 'dd.mm.yyyy'), 'б/д') || ' на сумму ' || SumToStr(g.SUM_PP / 100.0)
         || ' не был найден (КБК=' || coalesce(g.KBK, 'н/у') || ', ОКАТО= ' || coalesce(g.OKATO, 'н/у') || ', ИНН получ.:'
         || coalesce(g.INN_RCV_PP, '') || ', БИК плательщика:' || coalesce(g.ID_KO, '') || '(ED-108))');
       continue;
@@ -303,7 +303,7 @@ begin
        and e.INN_RCV_PP is not distinct from g.INN_RCV_PP and e.ID_KO is not distinct from g.ID_KO
      order by e.ID;
     v_resstr := core.AddResultLine(v_resstr, 'Произошло разбиение платежа ' || coalesce(g.NOM_PP, '') || ' с датой поступления '
-      || coalesce(to_char(g.DATE_PP, 'dd.mm.yyyy'), '') || ' на сумму ' || core.RunSumText(g.SUM_PP / 100.0) || ' (ED-108)');
+      || coalesce(to_char(g.DATE_PP, 'dd.mm.yyyy'), '') || ' на сумму ' || SumToStr(g.SUM_PP / 100.0) || ' (ED-108)');
     delete from UppJournal_ED108 e
      where e.UPlatOper_ID = v_platoper_id and e.NOM_PP is not distinct from g.NOM_PP and e.DATE_PP is not distinct from g.DATE_PP
        and e.SUM_PP is not distinct from g.SUM_PP and e.KBK is not distinct from g.KBK and e.OKATO is not distinct from g.OKATO

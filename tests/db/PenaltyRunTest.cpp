@@ -133,6 +133,20 @@ TEST_F(PenaltyRun, APaymentBeforeTheFirstPenaltyDayAndARateChangingWithinAStretc
         "руб.");
 }
 
+TEST_F(PenaltyRun, ARatesStretchesFloatWithItsValuesOrTakeTheValueOfTheEnd)
+{
+    const auto rates = [](const char* ABeg, const char* AEnd, bool AFixed) {
+        return V(std::string("select string_agg(concat_ws('|', B, E, Val::numeric(6, 2)), ',' order by B) from "
+                             "AvgBankRateForPer(9861, '")
+            + ABeg + "', '" + AEnd + "', " + (AFixed ? "true" : "false") + ")");
+    };
+    EXPECT_EQ(rates("2024-05-10", "2024-05-31", false), "2024-05-10|2024-05-19|7.75,2024-05-20|2024-05-31|16.00");
+    EXPECT_EQ(rates("2024-05-10", "2024-05-31", true), "2024-05-10|2024-05-31|16.00");
+    EXPECT_EQ(rates("2024-03-01", "2024-03-31", false), "2024-03-01|2024-03-31|7.75");
+    // before the coefficient's first value: no stretch
+    EXPECT_EQ(rates("2023-03-01", "2023-03-31", false), "<null>");
+}
+
 TEST_F(PenaltyRun, RowsUnderMoratoriumAreLeftOut)
 {
     // the 5000 and the balance of 20.03 under moratorium count nothing; 1000 over 22 days
@@ -655,4 +669,26 @@ TEST_F(PenaltyRules, AnInstalmentBuyOutChargesItsOwnKinds)
                 "Subj_ID = 9763 and SpUNPType_ID in (12, 243, 244, 246)"),
         "243|4.13,244|0.26");
     DropConst("Credit_PEOnProcent_242_244");
+}
+
+TEST_F(PenaltyRules, WithBasesKeptApartARunNotGivenABaseTakesOnlyTheUsersOwn)
+{
+    // contract 9631 and tenant 9754 (no contract) of base 9301; the user (1) works in base 9302
+    PgExec(Conn->get(),
+        "update Arenda set SpBase_ID = 9301 where ID = 9631; update UrFiz set SpBase_ID = 9301 where ID = 9754;"
+        "update AdmUsers set SpBase_ID = 9302 where ID = 1");
+    const auto worked
+        = [](int ASubj, int AOper, int AReestr) { return V(Penja(ASubj, "2024-03-31", AOper, AReestr)).substr(0, 1); };
+    EXPECT_EQ(worked(9751, 9441, 9399), "1");
+    EXPECT_EQ(worked(9754, 9444, 9400), "1");
+    // the demo keeps the constant under another letter case: the name is not case-sensitive
+    PgExec(Conn->get(), "update Const set Val = 'Y' where lower(WorkName) = lower('Use_UppJournal_spBase_id')");
+    EXPECT_EQ(worked(9751, 9442, 9399), "0");
+    EXPECT_EQ(worked(9754, 9445, 9400), "0");
+    PgExec(Conn->get(), "update AdmUsers set SpBase_ID = 9301 where ID = 1");
+    EXPECT_EQ(worked(9751, 9443, 9399), "1");
+    EXPECT_EQ(worked(9754, 9446, 9400), "1");
+    // a user without a base runs every base
+    PgExec(Conn->get(), "update AdmUsers set SpBase_ID = null where ID = 1");
+    EXPECT_EQ(worked(9751, 9447, 9399), "1");
 }

@@ -206,6 +206,13 @@ TEST_F(RentAccrualRun, AccrualDatesAndTheRentOfDays)
         {"select concat_ws('|', round(v_res, 2), v_text) from LGetSumNachForDays(1200, 15, 30, 12, 365, false, true, true)",
             "50.00|1200.00/12*15/30"},
         {"select round(v_res, 2) from LGetSumNachForDays(-3650, 1, 30, 12, 365, false, true, false)", "-10.00"},
+        // a document counts once delivered by the accrual date, an undelivered one from its start; the
+        // delivery's hour does not move it to the next day
+        {"select LIsDeliveryDocForPeriod('2024-03-31 18:00', '2024-01-01', '2024-03-31')", "t"},
+        {"select LIsDeliveryDocForPeriod('2024-04-01', '2024-01-01', '2024-03-31')", "f"},
+        {"select LIsDeliveryDocForPeriod(null, '2024-03-31', '2024-03-31')", "t"},
+        {"select LIsDeliveryDocForPeriod(null, '2024-04-01', '2024-03-31')", "f"},
+        {"select LIsDeliveryDocForPeriod('2024-03-01', '2024-05-01', '2024-03-31')", "t"},
     });
 }
 
@@ -445,8 +452,9 @@ TEST_F(RentAccrualRun, ASumHeldToItsAgreementsTermCoversOnlyThoseDays)
       "(9881, 9880, 9880, 1, 9880, 2, 'Р-90/1', 9381, 130, '2024-01-01', '2024-02-10', '2024-01-01') returning ID");
     V("insert into ArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, BegDat) values (9882, 9880, 9881, 36600, 36600, '2024-01-01') "
       "returning ID");
-    const char* rent = "select concat_ws('|', v_sum, v_warn) from core.RentForDays(9880, '2024-01-01', '2024-03-31', 9341, "
-                       "2024, true, '', '')";
+    const char* rent
+        = "select concat_ws('|', v_sum, v_warn) from LAutoNachAP_UNP_FI_NP_Two(9880, '2024-01-01', '2024-03-31', 9341, "
+          "2024, true, '', '')";
     EXPECT_EQ(V(rent), "9150.00|");
     V("insert into Const (ID, Name, WorkName, Val) values (9387, 'x', 'LimitSumPeriodByDocPeriod', 'Y') returning ID");
     EXPECT_EQ(V(rent), "4100.00|Основное начисление выполнено за 41 из 91 дней! Проверьте таблицу планируемой АП!!!");

@@ -328,6 +328,18 @@ void CheckItogPlaceholder(const QString& AText)
         throw EOrmelError(QStringLiteral("Недопустимое значение параметра итоговой колонки: ") + AText);
 }
 
+QString GetItogColumnSQL(int AColumn, bool ACreditMode, const QString& AForNachStr)
+{
+    if (AColumn < 1 || AColumn > 10)
+        return {};
+    if (ACreditMode && AColumn <= 4)
+        return CreditTemplate(AForNachStr);
+    if (!Built())
+        InitItogSaldoColumns();
+    std::shared_lock lock(GLock);
+    return GColumns[std::size_t(AColumn - 1)].SQL;
+}
+
 QString GetItogSQL(int AColumn, const QString& AReestrIDStr, const QString& ASubjIDStr, const QString& AArendaIDStr,
     const QString& ASpUNPStateIDStr, const QString& ADatStr, const QString& ABegDatStr, const QString& AForNachStr,
     bool ACreditMode)
@@ -336,15 +348,7 @@ QString GetItogSQL(int AColumn, const QString& AReestrIDStr, const QString& ASub
         return {};
     for (const QString* v : {&AReestrIDStr, &ASubjIDStr, &AArendaIDStr, &ASpUNPStateIDStr, &ADatStr, &ABegDatStr, &AForNachStr})
         CheckItogPlaceholder(*v);
-    QString sql;
-    if (ACreditMode && AColumn <= 4)
-        sql = CreditTemplate(AForNachStr);
-    else {
-        if (!Built())
-            InitItogSaldoColumns();
-        std::shared_lock lock(GLock);
-        sql = GColumns[std::size_t(AColumn - 1)].SQL;
-    }
+    QString sql = GetItogColumnSQL(AColumn, ACreditMode, AForNachStr);
     const std::pair<const char*, const QString*> holders[] = {{"@ReestrIDStr@", &AReestrIDStr}, {"@SubjIDStr@", &ASubjIDStr},
         {"@ArendaIDStr@", &AArendaIDStr}, {"@SpUNPStateIDStr@", &ASpUNPStateIDStr}, {"@DatStr@", &ADatStr},
         {"@BegDatStr@", &ABegDatStr}, {"@ForNachStr@", &AForNachStr}};

@@ -25,6 +25,9 @@ void InitItogSaldoColumns(const TConstReader& AReadConst, bool APostgreSQL, bool
 // The same from the system constants of the run.
 void InitItogSaldoColumns();
 QString GetItogColumnCaption(int AColumn, bool ACreditMode);
+// The column's text with its placeholders; in credit mode columns 1-4 by the balance line AForNachStr.
+QString GetItogColumnSQL(int AColumn, bool ACreditMode, const QString& AForNachStr);
+// The column's text with the placeholders replaced.
 QString GetItogSQL(int AColumn, const QString& AReestrIDStr, const QString& ASubjIDStr, const QString& AArendaIDStr,
     const QString& ASpUNPStateIDStr, const QString& ADatStr, const QString& ABegDatStr, const QString& AForNachStr,
     bool ACreditMode);

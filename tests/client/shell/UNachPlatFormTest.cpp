@@ -42,6 +42,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -191,6 +192,8 @@ TEST_F(UNachPlatFormTest, TheLeaseCardsPaymentsPageShowsTheContractsOperationsAn
             ASSERT_TRUE(WaitItog(*form));
             EXPECT_EQ(form->ItogGroup->title(), QStringLiteral("Общие итоги (Договор)"));
             EXPECT_EQ(form->ItogLabel[0]->text(), QStringLiteral("Сальдо АП"));
+            EXPECT_FALSE(form->IsCredit);
+            EXPECT_FALSE(form->AutoNachCreditPlatN->isVisible()) << "no instalment run for a rent contract";
             // accrued 3 × 13 580,24, paid 37 037,01: the tenant owes 3 703,71
             EXPECT_EQ(
                 form->Itog[0].Value.ToDouble(), std::stod(Sql("select -1 * UGetDolgOnDat(200, 0, 1, now()::timestamp, 0, 11)")));
@@ -204,6 +207,35 @@ TEST_F(UNachPlatFormTest, TheLeaseCardsPaymentsPageShowsTheContractsOperationsAn
             EXPECT_EQ(form->Itog[5].Value, Currency::FromDouble(penalty));
         }
     }
+}
+
+TEST_F(UNachPlatFormTest, AContractOfAnInstalmentSchemeShowsItsDebtAndInterestTotals)
+{
+    // the demo's contract 2 takes its own scheme back however the test ends
+    const auto restore = [this] {
+        Sql("update Arenda set SpUNPThreme_ID = 1 where ID = 2; delete from SpUNPThreme where ID = 14200; select 1");
+    };
+    std::unique_ptr<const void, std::function<void(const void*)>> back(this, [&](const void*) { restore(); });
+    Sql("insert into SpUNPThreme (ID, Name, SpPeriodType_ID, IsCredit) values (14200, 'Рассрочка выкупа', 1, 'Y'); "
+        "update Arenda set SpUNPThreme_ID = 14200 where ID = 2; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->SysTableID, 4);
+    EXPECT_TRUE(form->IsCredit);
+    EXPECT_TRUE(form->AutoNachCreditPlatN->isVisible());
+    ASSERT_TRUE(WaitItog(*form));
+    EXPECT_EQ(form->ItogLabel[0]->text(), QStringLiteral("Сальдо долг"));
+    EXPECT_EQ(form->ItogLabel[1]->text(), QStringLiteral("Сальдо %"));
+    // the instalment's debt: its principal and the first payment's lines
+    EXPECT_EQ(form->Itog[0].Value.ToDouble(),
+        std::stod(Sql("select -1 * UGetDolgOnDat(200, 0, 2, now()::timestamp, 0, 241) - 1 * UGetDolgOnDat(200, 0, 2, "
+                      "now()::timestamp, 0, 240)")));
 }
 
 // The totals of one contract's form and then another's read on backends of the session's pool (the
