@@ -161,18 +161,6 @@ bool StoredAsSent(const QString& type, int32_t modifier, const Variant& v)
     }
 }
 
-// One element of an array's text form: quoted, with its quotes and backslashes escaped.
-void AppendArrayElement(std::string& literal, const std::string& text)
-{
-    literal += '"';
-    for (const char ch : text) {
-        if (ch == '"' || ch == '\\')
-            literal += '\\';
-        literal += ch;
-    }
-    literal += '"';
-}
-
 } // namespace
 
 TSQLResolver::TSQLResolver(sql::ISqlConnection& connection, const QString& providerName, const TPacketFieldDefs& serverDefs,
@@ -547,6 +535,8 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
         if (column == columns.constEnd())
             return false;
         std::string literal = "{";
+        literal.reserve(FKept.size() * 8);
+        const TFieldType hint = HintOf(c.DataType);
         uint32_t oid = 0;
         bool given = false, gap = false;
         for (size_t row = 0; row < FKept.size(); ++row) {
@@ -559,12 +549,11 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
                 literal += "NULL";
                 continue;
             }
-            const sql::TPgWireParam w = sql::PgEncodeParam(v, HintOf(c.DataType));
-            if (w.Binary || (given && w.Oid != oid))
+            uint32_t valueOid = 0;
+            if (!sql::PgAppendArrayElement(literal, v, hint, valueOid) || (given && valueOid != oid))
                 return false;
-            oid = w.Oid;
+            oid = valueOid;
             given = true;
-            AppendArrayElement(literal, w.Data);
         }
         // a column no row writes takes its default, as in the statement of rows
         if (!given)

@@ -1,5 +1,6 @@
 #include "sql/PgTypes.h"
 
+#include <QStringEncoder>
 #include <libpq-fe.h>
 
 #include <bit>
@@ -550,7 +551,9 @@ Variant PgDecodeBinary(TFieldType kind, uint32_t oid, const char* data, int leng
     }
 }
 
-std::string PgDateTimeText(TDateTime value)
+namespace {
+// The text of a date-time into buf (at least 24 characters); its length.
+int dateTimeText(TDateTime value, char* buf)
 {
     const int64_t days = value.DayNumber();
     int y, m, d;
@@ -559,9 +562,25 @@ std::string PgDateTimeText(TDateTime value)
         throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Дата вне допустимого диапазона: %1").arg(value.Value()));
     int hh, nn, ss, zz;
     value.DecodeTime(hh, nn, ss, zz);
+    const int v[7] = {y, m, d, hh, nn, ss, zz};
+    const int width[7] = {4, 2, 2, 2, 2, 2, 3};
+    const char after[7] = {'-', '-', ' ', ':', ':', '.', 0};
+    int n = 0;
+    for (int i = 0; i < 7; ++i) {
+        for (int k = width[i] - 1, x = v[i]; k >= 0; --k, x /= 10)
+            buf[n + k] = static_cast<char>('0' + x % 10);
+        n += width[i];
+        if (after[i])
+            buf[n++] = after[i];
+    }
+    return n;
+}
+} // namespace
+
+std::string PgDateTimeText(TDateTime value)
+{
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, m, d, hh, nn, ss, zz);
-    return buf;
+    return std::string(buf, static_cast<size_t>(dateTimeText(value, buf)));
 }
 
 namespace {
@@ -669,6 +688,113 @@ TPgWireParam PgEncodeParam(const Variant& value, TFieldType hint)
     case VarType::Array: throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Массив не может быть значением параметра"));
     }
     return w;
+}
+
+} // namespace ormel::sql
+
+namespace ormel::sql {
+
+bool PgAppendArrayElement(std::string& literal, const Variant& value, TFieldType hint, uint32_t& oid)
+{
+    using F = TFieldType;
+    const bool hinted = hint != F::ftUnknown;
+    oid = oidOfKind(hint);
+    const auto plain = [&](const char* text, size_t length) {
+        literal += '"';
+        literal.append(text, length);
+        literal += '"';
+    };
+    switch (value.Type()) {
+    case VarType::Boolean:
+        plain(value.Get<bool>() ? "t" : "f", 1);
+        if (!hinted)
+            oid = pgoid::Bool;
+        return true;
+    case VarType::Int32:
+    case VarType::Int64: {
+        const int64_t v = value.AsInt64();
+        char buf[24];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        plain(buf, static_cast<size_t>(end - buf));
+        if (!hinted)
+            oid = v >= INT32_MIN && v <= INT32_MAX ? pgoid::Int4 : pgoid::Int8;
+        return true;
+    }
+    case VarType::Currency: {
+        // as Decimal::FromCurrency(..).ToString gives it: four places
+        const int64_t units = value.Get<Currency>().Units();
+        uint64_t a = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+        char buf[32];
+        int n = static_cast<int>(sizeof buf);
+        for (int k = 0; k < 4; ++k, a /= 10)
+            buf[--n] = static_cast<char>('0' + a % 10);
+        buf[--n] = '.';
+        do {
+            buf[--n] = static_cast<char>('0' + a % 10);
+            a /= 10;
+        } while (a != 0);
+        if (units < 0)
+            buf[--n] = '-';
+        plain(buf + n, sizeof buf - static_cast<size_t>(n));
+        if (!hinted)
+            oid = pgoid::Numeric;
+        return true;
+    }
+    case VarType::DateTime: {
+        char buf[32];
+        const int n = dateTimeText(value.Get<TDateTime>(), buf);
+        if (hint == F::ftDate)
+            plain(buf, 10);
+        else if (hint == F::ftTime)
+            plain(buf + 11, static_cast<size_t>(n - 11));
+        else
+            plain(buf, static_cast<size_t>(n));
+        if (!hinted)
+            oid = pgoid::Timestamp;
+        return true;
+    }
+    case VarType::String: {
+        if (oid == pgoid::Bytea)
+            return false;
+        const QString& text = value.Get<QString>();
+        // UTF-8 straight into the literal, then escaped in place where it has to be
+        const size_t start = literal.size() + 1;
+        literal += '"';
+        literal.resize(start + static_cast<size_t>(text.size()) * 3);
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        char* end = utf8.appendToBuffer(literal.data() + start, text);
+        const size_t length = static_cast<size_t>(end - (literal.data() + start));
+        literal.resize(start + length);
+        const char* from = literal.data() + start;
+        if (std::memchr(from, '\0', length))
+            throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Текст параметра содержит символ с кодом 0"));
+        if (std::memchr(from, '"', length) || std::memchr(from, '\\', length)) {
+            const std::string raw(from, length);
+            literal.resize(start);
+            for (const char ch : raw) {
+                if (ch == '"' || ch == '\\')
+                    literal += '\\';
+                literal += ch;
+            }
+        }
+        literal += '"';
+        return true;
+    }
+    default: {
+        const TPgWireParam w = PgEncodeParam(value, hint);
+        if (w.Binary || w.IsNull)
+            return false;
+        oid = w.Oid;
+        literal += '"';
+        for (const char ch : w.Data) {
+            if (ch == '"' || ch == '\\')
+                literal += '\\';
+            literal += ch;
+        }
+        literal += '"';
+        return true;
+    }
+    }
 }
 
 } // namespace ormel::sql

@@ -50,6 +50,11 @@ struct TPgWireParam {
 // The wire form of a value; `hint` (when not ftUnknown) fixes the type the server sees.
 TPgWireParam PgEncodeParam(const Variant& value, TFieldType hint = TFieldType::ftUnknown);
 
+// Appends a value to an array's text form as one element: the text PgEncodeParam gives it, quoted,
+// its quotes and backslashes escaped; `oid` is the type PgEncodeParam gives it. False, with nothing
+// appended, where the value would go in binary. Null and empty values are the caller's.
+bool PgAppendArrayElement(std::string& literal, const Variant& value, TFieldType hint, uint32_t& oid);
+
 // "yyyy-mm-dd hh:mm:ss.zzz" of a date-time, as the server reads a timestamp.
 std::string PgDateTimeText(TDateTime value);
 
