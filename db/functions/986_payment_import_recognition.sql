@@ -171,6 +171,7 @@ declare
   v_kpp text;
   v_newreestr integer;
   v_today text := to_char(current_date, 'dd.mm.yyyy');
+  v_cols text;
   v_oktmo text;
   v_usebase boolean := GetConst('Use_UppJournal_SpBase_id', 'N') = 'Y';
   v_napr integer := (select min(ID) from SpDocNapr where WorkName = 'Change');
@@ -591,27 +592,34 @@ begin
        and (t.Reestr <> v_reestr or t.Msgs is not null
             or (j.SpPlatState_ID, j.SpBase_id, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor));
   else
-    update pg_temp.import_docs j
-       set SpPlatState_ID = t.State, SpBase_id = t.Base, DatForUnachPlat = t.DatFor,
-           SpUNPReestr_ID = case when t.Reestr <> v_reestr then t.Reestr else j.SpUNPReestr_ID end,
-           Prim = case when t.Msgs is null then j.Prim
-                       else (select string_agg(v_today || ': ' || m, E'\r\n' order by n desc)
-                               from unnest(t.Msgs) with ordinality x(m, n))
-                            || case when coalesce(j.Prim, '') <> '' then E'\r\n' || j.Prim else '' end end,
-           AddUser_ID = op.User_ID, AddDat = op.DatOper,
-           SpPlatDocType_ID = case when j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null
-                                   then (select min(k.ID) from SpPlatDocType k
-                                          where k.FullName = j.ImportPlatTypeStr or k.Name = j.ImportPlatTypeStr)
-                                   else j.SpPlatDocType_ID end
-      from lai_docs t
-     where t.ID = j.ID
-       and (t.Reestr <> v_reestr or t.Msgs is not null
-            or (j.SpPlatState_ID, j.SpBase_id, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor)
-            or j.AddUser_ID is distinct from op.User_ID or j.AddDat is distinct from op.DatOper
-            or (j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null));
+    -- the waiting documents go into the journal with what was found for them in the same pass, not
+    -- rewritten in the waiting table first: its columns in their order, the found ones from lai_docs
+    select string_agg(case lower(a.attname)
+             when 'spplatstate_id' then 'case when t.ID is null then j.SpPlatState_ID else t.State end'
+             when 'spbase_id' then 'case when t.ID is null then j.SpBase_id else t.Base end'
+             when 'datforunachplat' then 'case when t.ID is null then j.DatForUnachPlat else t.DatFor end'
+             when 'spunpreestr_id' then 'case when t.Reestr <> $1 then t.Reestr else j.SpUNPReestr_ID end'
+             when 'prim' then $q$case when t.Msgs is null then j.Prim
+                                     else (select string_agg($2 || ': ' || m, E'\r\n' order by n desc)
+                                             from unnest(t.Msgs) with ordinality x(m, n))
+                                          || case when coalesce(j.Prim, '') <> '' then E'\r\n' || j.Prim else '' end end$q$
+             when 'adduser_id' then 'case when t.ID is null then j.AddUser_ID else $3 end'
+             when 'adddat' then 'case when t.ID is null then j.AddDat else $4 end'
+             when 'spplatdoctype_id' then
+               $q$case when t.ID is not null and j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null
+                       then (select min(k.ID) from SpPlatDocType k
+                              where k.FullName = j.ImportPlatTypeStr or k.Name = j.ImportPlatTypeStr)
+                       else j.SpPlatDocType_ID end$q$
+             else 'j.' || quote_ident(a.attname) end, ', ' order by a.attnum)
+      into v_cols
+      from pg_attribute a
+     where a.attrelid = 'pg_temp.import_docs'::regclass and a.attnum > 0 and not a.attisdropped;
     -- written once, as recognised; the refusal of a closed journal was asked of them as they came
     perform set_config('ormel.pp_checked', 'on', true);
-    perform core.ImportFlushStaged();
+    execute 'insert into UppJournal select ' || v_cols
+            || ' from pg_temp.import_docs j left join lai_docs t on t.ID = j.ID order by j.ID'
+      using v_reestr, v_today, op.User_ID, op.DatOper;
+    truncate pg_temp.import_docs;
     perform set_config('ormel.pp_checked', '', true);
   end if;
 
