@@ -169,6 +169,7 @@ TSQLResolver::TSQLResolver(sql::ISqlConnection& connection, const QString& provi
     , FProvider(providerName)
     , FMode(mode)
     , FAllowMulti(allowMultiRecord)
+    , FDeltaWidth(deltaDefs.size())
 {
     struct TFound {
         const TPacketFieldDef* Def;
@@ -348,6 +349,9 @@ bool TSQLResolver::TakeBack(
         if (SameValue(now, sent))
             continue; // the client holds it already: the answer leaves it empty
         differs = true;
+        // a batch's rows get their slots only when something differs
+        if (values->empty())
+            values->resize(FDeltaWidth);
         if (i < values->size())
             (*values)[i] = now.IsEmpty() ? Variant::Null() : now;
     }
