@@ -154,9 +154,11 @@ begin
 end
 $$;
 
+-- A file's tens of thousands of documents are sorted and hashed in memory, not in files on disk.
 create function public.LAutoImportPlat(v_reestr integer, v_platoper_id integer, inout v_uarprotocol_id integer,
   inout v_uarprotocol_poolcount integer, inout v_resstr text)
   language plpgsql
+  set work_mem = '32MB'
 as $$
 declare
   op record;

@@ -439,10 +439,13 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             TPacketRow& row = rows[k].empty() ? scratch : rows[k];
             if (&row == &scratch)
                 scratch.assign(delta.FieldDefs.size(), Variant());
-            if (ServerValues(dd, size_t(kept[k]), written, row))
+            if (!ServerValues(dd, size_t(kept[k]), written, row))
+                continue;
+            if (&row == &scratch)
                 results.push_back({written.RecordId, ukInsert, {}, 0,
                     TPacketRow(std::make_move_iterator(row.begin()), std::make_move_iterator(row.end())), {}});
-            rows[k] = TPacketRow();
+            else
+                results.push_back({written.RecordId, ukInsert, {}, 0, std::move(row), {}});
         }
         kept.clear();
         return true;
