@@ -294,7 +294,7 @@ void TFormulaFrm2::ReInitAllKoefData2()
             std::vector<int> used;
             if (KoefCDS->Active())
                 for (KoefCDS->First(); !KoefCDS->Eof(); KoefCDS->Next())
-                    used.push_back(FieldInt(KoefCDS, "ID_elem"));
+                    used.push_back(FieldInt(KoefCDS, "ID_Elem"));
             db::TDataSet* dict = services::MoneyRefDataSet(QStringLiteral("ImpKoefCDS"));
             for (dict->First(); !dict->Eof(); dict->Next()) {
                 const int id = FieldInt(dict, "ID");
@@ -394,7 +394,7 @@ void TFormulaFrm2::AddElement()
         KoefCDS->Append();
         KoefCDS->FieldByName(QStringLiteral("ID")).SetAsInteger(id);
         KoefCDS->FieldByName(QStringLiteral("ID_Form")).SetAsInteger(FieldInt(CDS, "Id"));
-        KoefCDS->FieldByName(QStringLiteral("ID_elem")).SetAsInteger(item->data(0, Qt::UserRole).toInt());
+        KoefCDS->FieldByName(QStringLiteral("ID_Elem")).SetAsInteger(item->data(0, Qt::UserRole).toInt());
         KoefCDS->FieldByName(QStringLiteral("ID_1")).SetAsInteger(item->data(0, Qt::UserRole).toInt());
         KoefCDS->FieldByName(QStringLiteral("Name")).SetAsString(item->text(0));
         KoefCDS->Post();

@@ -753,7 +753,7 @@ QString SumText(const Currency& ASum)
 }
 
 // The documents a file gives, by its kind.
-TImportResult ParseFile(const QString& APath, const TImportSchemeRow& AScheme, const TImportScheme& AParse)
+TImportResult ParseImportFile(const QString& APath, const TImportSchemeRow& AScheme, const TImportScheme& AParse)
 {
     QFile file(APath);
     if (!file.open(QIODevice::ReadOnly))
@@ -906,7 +906,7 @@ int TImportPlatFrm::RunImport()
                 files->FieldByName(QStringLiteral("Name")).SetAsString(path);
                 files->FieldByName(QStringLiteral("Body")).SetAsBytes(raw.readAll());
             } else {
-                const TImportResult r = ParseFile(path, *s, parse);
+                const TImportResult r = ParseImportFile(path, *s, parse);
                 // a long file shows how far it is, and a cancel drops every document read so far
                 QProgressDialog progress(QStringLiteral("Импорт файла \"") + shortName + QStringLiteral("\"..."),
                     QStringLiteral("Отмена"), 0, int(r.Docs.size()), this);

@@ -47,7 +47,7 @@ create function core.PpCodeBlockDat(v_kbk text) returns date
   language sql stable
 as $$
   select coalesce(max(b.Dat)::date, date '1900-01-01')
-    from BuhBlock b where b.SpKBK_ID in (select h.Sp_ID from SpKBKHist h where h.KBK = v_kbk)
+    from BuhBlock b where b.SpKBK_ID in (select h.sp_ID from SpKBKHist h where h.KBK = v_kbk)
 $$;
 
 create function core.PpKbkBlockDat(v_spkbk_id integer) returns date
@@ -62,8 +62,8 @@ create function core.PpStarted(v_kbk text, v_d date) returns boolean
   language sql stable
 as $$
   select not core.ConstNotOff('BuhStartDat')
-      or coalesce(v_d >= (select max(coalesce(k.BuhStartDat, timestamp '1900-01-01'))::date
-                            from SpKBK k where k.ID in (select h.Sp_ID from SpKBKHist h where h.KBK = v_kbk)), false)
+      or coalesce(v_d >= (select max(coalesce(k.buhStartDat, timestamp '1900-01-01'))::date
+                            from SpKBK k where k.ID in (select h.sp_ID from SpKBKHist h where h.KBK = v_kbk)), false)
 $$;
 
 -- The posting set of the documents that are in a posting state of a posted register and have started.
@@ -88,8 +88,8 @@ begin
      where core.PpPostingState(x.SpPlatState_ID)
   ), starts as (
     -- core.PpStarted once a code, not once a document
-    select h.KBK, max(coalesce(k.BuhStartDat, timestamp '1900-01-01'))::date as S
-      from SpKBKHist h join SpKBK k on k.ID = h.Sp_ID
+    select h.KBK, max(coalesce(k.buhStartDat, timestamp '1900-01-01'))::date as S
+      from SpKBKHist h join SpKBK k on k.ID = h.sp_ID
      where h.KBK in (select distinct d.KBK from d)
      group by h.KBK
   ), e as (
@@ -98,7 +98,7 @@ begin
            r.buhSpTrans_ID_ppPlatFirst as KFirst, r.buhSpTrans_ID_ppNach as KNach,
            core.PpCodeBlockDat(d.KBK) as Blk, DateIsLastWorkDayMon(d.D) = 1 as LastDay,
            coalesce(GetWorkDateFromDat(d.D, 1, 1), d.D + 1) as NextDay,
-           (select min(h.Sp_ID) from SpKBKHist h
+           (select min(h.sp_ID) from SpKBKHist h
              where h.KBK = d.KBK and d.D between coalesce(h.BegDat, timestamp '1900-01-01')::date
                                               and coalesce(h.EndDat, timestamp '2079-01-01')::date) as PKbk
       from d join SpUNPReestr r on r.ID = d.SpUNPReestr_ID
@@ -219,7 +219,7 @@ begin
               where core.PpPostingState(n.SpPlatState_ID)
                 and core.PpStarted(n.KBK, n.D)
                 and exists (select 1 from BuhBlock b
-                             where b.SpKBK_ID in (select h.Sp_ID from SpKBKHist h where h.KBK = n.KBK)
+                             where b.SpKBK_ID in (select h.sp_ID from SpKBKHist h where h.KBK = n.KBK)
                                and b.Dat::date >= current_date)) then
     raise exception 'Ошибка!Нельзя добавить нераспознанную платежку так как текущая дата приходится на закрытый период журнала';
   end if;
@@ -238,7 +238,12 @@ begin
     perform core.PpRefuseBlockedInsert(array(select n::UppJournal from pp_new n));
   end if;
   if core.PpDeferring() then
-    insert into pp_deferred select n.ID from pp_new n on conflict do nothing;
+    -- the first statement of an import finds the list empty: no conflict to look for
+    if exists (select 1 from pp_deferred) then
+      insert into pp_deferred select n.ID from pp_new n on conflict do nothing;
+    else
+      insert into pp_deferred select n.ID from pp_new n;
+    end if;
     return null;
   end if;
   perform core.PpMakePostings(array(select n::UppJournal from pp_new n));

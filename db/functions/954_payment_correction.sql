@@ -134,7 +134,7 @@ begin
                                            where lower(c.WorkName) = 'velko_id')
                                and position(lower(GetConst('uppCorrect_RegionName', '')) in lower(coalesce(u.Name, ''))) > 0);
   if v_reestr = 0 then
-    v_reestr := coalesce((select min(k.SpUNPReestr2_ID) from SpKBK k
+    v_reestr := coalesce((select min(k.SpUnpReestr2_ID) from spKBK k
                            where exists (select 1 from SpKBKHist h where h.Sp_ID = k.ID and h.KBK = btrim(v_kbk))), 0);
     if v_reestr = 0 then
       v_reestr := 255;

@@ -78,10 +78,10 @@ create function core.ImportedDocReestr(v_state integer, v_kbk text, v_dat timest
 as $$
   select coalesce(case when coalesce(v_state, 0) <> 1 then 255
                        when coalesce(trim(v_kbk), '') <> '' then
-                         coalesce((select max(k.SpUNPReestr2_ID) from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
+                         coalesce((select max(k.SpUnpReestr2_id) from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
                                     where h.KBK = trim(v_kbk) and coalesce(h.BegDat, timestamp '1900-01-01') <= v_dat
                                       and (h.EndDat is null or h.EndDat >= v_dat)),
-                                  (select max(k.SpUNPReestr2_ID) from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
+                                  (select max(k.SpUnpReestr2_id) from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
                                     where h.KBK = trim(v_kbk))) end, v_reestr)
 $$;
 
@@ -154,9 +154,11 @@ begin
 end
 $$;
 
+-- A file's tens of thousands of documents are sorted and hashed in memory, not in files on disk.
 create function public.LAutoImportPlat(v_reestr integer, v_platoper_id integer, inout v_uarprotocol_id integer,
   inout v_uarprotocol_poolcount integer, inout v_resstr text)
   language plpgsql
+  set work_mem = '32MB'
 as $$
 declare
   op record;
@@ -171,6 +173,7 @@ declare
   v_kpp text;
   v_newreestr integer;
   v_today text := to_char(current_date, 'dd.mm.yyyy');
+  v_cols text;
   v_oktmo text;
   v_usebase boolean := GetConst('Use_UppJournal_SpBase_id', 'N') = 'Y';
   v_napr integer := (select min(ID) from SpDocNapr where WorkName = 'Change');
@@ -191,7 +194,7 @@ declare
 begin
   select o.* into op from UPlatOper o where o.ID = v_platoper_id;
   v_files := coalesce(op.FileName, '');
-  select u.SpBase_ID into v_spbase_id from AdmUsers u where u.ID = op.User_ID;
+  select u.SpBase_id into v_spbase_id from AdmUsers u where u.ID = op.User_ID;
   select r.Name into v_reestrname from SpUNPReestr r where r.ID = v_reestr;
   v_resstr := coalesce(v_resstr, '');
   -- the save's documents are recognised where they wait, and then written once, unless a step below
@@ -289,11 +292,11 @@ begin
                                    || '" на "Справочный" из-за разбиения платежа (ED-108)')
      where ID = p.ID;
     insert into UppJournal (ID, UPlatOper_ID, SpPlatState_ID, SpUNPReestr_ID, ImportPlatTypeStr, SpPlatDocType_ID, AddUser_ID,
-                            SpBase_ID, AddDat, LastAccess, Dat, DatePlatDoc, Summa, TotalSum, INN, KPP, Name, PlatNum, Prim,
+                            SpBase_id, AddDat, LastAccess, Dat, DatePlatDoc, Summa, TotalSum, INN, KPP, Name, PlatNum, Prim,
                             PlatNazn, OKATO, KBK, DatePost, PlatBIK, PlatAccount, PoluchName, PoluchAccount, PoluchINN,
                             PoluchKPP, NomUFK, DateUFK, UFKGUID, PredPPJournal_ID)
     select gen.GetGenValue('UppJournal'), v_platoper_id, 1, p.SpUNPReestr_ID, p.ImportPlatTypeStr, p.SpPlatDocType_ID,
-           p.AddUser_ID, p.SpBase_ID, localtimestamp, localtimestamp, e.DATE_PAY_DOC, e.DATE_PAY_DOC, e.SUM_REESTR_PP / 100.0,
+           p.AddUser_ID, p.SpBase_id, localtimestamp, localtimestamp, e.DATE_PAY_DOC, e.DATE_PAY_DOC, e.SUM_REESTR_PP / 100.0,
            (e.SUM_REESTR_PP / 100.0), e.INN_PLAT, '0', e.NAME_PLAT, coalesce(g.NOM_PP, '') || '/' || coalesce(e.NOM_LINE, ''),
            'Разбиение платежа с кодом ' || p.ID, e.PURPOSE, e.OKATO, e.KBK, e.DATE_REESTR_PP, e.ID_KO, e.NOM_LS_PLAT,
            e.NAME_RCV, e.NOM_LS_RCV, e.INN_RCV_PP, e.KPP_RCV_PP, e.NOM_PP, e.DATE_PP, e.GUID_FK, p.ID
@@ -361,14 +364,14 @@ begin
        where x.ID <> c.ID and x.PlatNum = c.PlatNum and x.Dat = c.Dat and x.KBK = v_oldkbk
          and (x.Summa = c.Summa or (buhPPRecIsVozvrat(x.ID) = 1 and x.Summa = -c.Summa))
          and (buhPPRecIsVozvrat(x.ID) = 1 or (x.INN is not distinct from c.INN and x.KPP is not distinct from c.KPP))
-         and (not v_usebase or x.SpBase_ID is not distinct from v_spbase_id);
+         and (not v_usebase or x.SpBase_id is not distinct from v_spbase_id);
       if v_pid is null then
         select min(x.ID) into v_pid from UppJournal x
          where x.ID <> c.ID and x.PlatNum = c.PlatNum and x.Dat = c.Dat
            and (x.KBK = v_oldkbk or v_oldkbk like '%180' or x.VidPP = 'ZF_PP')
            and (x.Summa = c.Summa or (buhPPRecIsVozvrat(x.ID) = 1 and x.Summa = -c.Summa))
            and (buhPPRecIsVozvrat(x.ID) = 1 or (x.INN is not distinct from c.INN and x.KPP is not distinct from c.KPP))
-           and (not v_usebase or x.SpBase_ID is not distinct from v_spbase_id);
+           and (not v_usebase or x.SpBase_id is not distinct from v_spbase_id);
       end if;
       if v_pid is null then
         select min(x.ID) into v_pid from UppJournal x join UppJournal m on m.ID = x.PredPPJournal_ID
@@ -384,16 +387,16 @@ begin
            and coalesce(x.SpPlatState_ID, 0) not in (60, 61, 62) and x.KBK = v_oldkbk
            and abs(x.Summa) >= abs(coalesce(nullif(c.TotalSum, 0), c.Summa))
            and sign(x.Summa) = sign(coalesce(nullif(c.TotalSum, 0), c.Summa))
-           and (not v_usebase or x.SpBase_ID is not distinct from v_spbase_id);
+           and (not v_usebase or x.SpBase_id is not distinct from v_spbase_id);
         v_pid := coalesce(v_sum::integer, v_pid);
       end if;
     else
       select min(x.ID) into v_pid from UppJournal x
        where x.UPlatOper_ID is distinct from v_platoper_id and x.UFKGUID = v_oldkbk
-         and (not v_usebase or x.SpBase_ID is not distinct from v_spbase_id);
+         and (not v_usebase or x.SpBase_id is not distinct from v_spbase_id);
       v_oldkbk := (select KBK from UppJournal where ID = v_pid);
     end if;
-    select max(k.SpUNPReestr2_ID) into v_newreestr from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
+    select max(k.SpUnpReestr2_id) into v_newreestr from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
      where h.KBK = trim(c.KBK) and coalesce(h.BegDat, timestamp '1900-01-01') <= coalesce(c.DatePost, c.Dat)
        and (h.EndDat is null or h.EndDat >= coalesce(c.DatePost, c.Dat));
     if v_pid is null then
@@ -424,7 +427,7 @@ begin
                         case when buhPPRecIsVozvrat(v_pid) = 1 then -c.Summa else c.Summa end);
       v_kbk := coalesce(nullif(trim(c.KBK), ''), v_oldkbk);
       if v_newreestr is null or v_newreestr = 255 then
-        select coalesce(max(k.SpUNPReestr2_ID), 255) into v_newreestr from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
+        select coalesce(max(k.SpUnpReestr2_id), 255) into v_newreestr from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
          where h.KBK = v_kbk;
       end if;
       update UppJournal set KBK = v_oldkbk where ID = v_pid and c.VidPP = 'UF';
@@ -460,6 +463,11 @@ begin
     Reestr integer, Move text, Msgs text[], PlatNum varchar, Dat timestamp, DatePost timestamp, Summa numeric,
     KBK varchar, UVNum varchar, UVDat timestamp, PlatNazn varchar, Name varchar) on commit drop;
   truncate lai_docs;
+  -- the waiting documents sampled before the first pass over them, so that it is planned for a file's
+  -- thousands of rows, not for the empty table's guess
+  if v_first then
+    analyze pg_temp.import_docs (PlatNum, Dat);
+  end if;
   -- a code's state and register on a day are looked up once for the file, not once a document (a
   -- missing code or day finds what an empty code or the earliest day finds: nothing by the day)
   insert into lai_docs (ID, PlatNum, Dat, DatePost, Summa, KBK, UVNum, UVDat, PlatNazn, Name, State, Base, DatFor, Reestr)
@@ -485,7 +493,7 @@ begin
            when coalesce(j.SpPlatState_ID, 0) not in (0, 1) then j.SpPlatState_ID
            when position('ZF' in coalesce(j.VidPP, '')) > 0 then case when v_zf50 then 50 else 10 end
            else coalesce(kc.KState, 10) end as State,
-         case when coalesce(j.SpPlatState_ID, 0) in (0, 1) then v_spbase_id else j.SpBase_ID end as Base,
+         case when coalesce(j.SpPlatState_ID, 0) in (0, 1) then v_spbase_id else j.SpBase_id end as Base,
          case when j.DatForUnachPlat is not null then j.DatForUnachPlat else coalesce(
            (select x.v from unnest(v_datcols) with ordinality cn(colname, n)
                     cross join lateral (select case lower(cn.colname) when 'dat' then j.Dat when 'datepost' then j.DatePost
@@ -500,9 +508,9 @@ begin
   v_guids := not exists (select 1 from UppJournal_ED108 e where e.UPlatOper_ID = v_platoper_id)
              and exists (select 1 from UppJournal j where j.UPlatOper_ID = v_platoper_id and coalesce(j.UFKGUID, '') <> '');
   if v_fail or v_guids then
-    update UppJournal j set SpPlatState_ID = t.State, SpBase_ID = t.Base, DatForUnachPlat = t.DatFor
+    update UppJournal j set SpPlatState_ID = t.State, SpBase_id = t.Base, DatForUnachPlat = t.DatFor
       from lai_docs t
-     where t.ID = j.ID and (j.SpPlatState_ID, j.SpBase_ID, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor);
+     where t.ID = j.ID and (j.SpPlatState_ID, j.SpBase_id, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor);
   end if;
 
   if v_fail then
@@ -539,9 +547,6 @@ begin
   -- the file's documents are not in the journal's statistics yet: the checks below join them by number
   -- and date, so only those columns are sampled
   analyze lai_docs (PlatNum, Dat);
-  if v_first then
-    analyze pg_temp.import_docs (PlatNum, Dat);
-  end if;
   -- the three checks, each finding one message
   update lai_docs t set Msgs = array['Номер или дата платежного документа не указаны']
    where coalesce(ltrim(t.PlatNum), '') = '' or t.Dat is null;
@@ -578,7 +583,7 @@ begin
   -- text below
   if not v_first then
     update UppJournal j
-       set SpPlatState_ID = t.State, SpBase_ID = t.Base, DatForUnachPlat = t.DatFor,
+       set SpPlatState_ID = t.State, SpBase_id = t.Base, DatForUnachPlat = t.DatFor,
            SpUNPReestr_ID = case when t.Reestr <> v_reestr then t.Reestr else j.SpUNPReestr_ID end,
            Prim = case when t.Msgs is null then j.Prim
                        else (select string_agg(v_today || ': ' || m, E'\r\n' order by n desc)
@@ -587,44 +592,53 @@ begin
       from lai_docs t
      where t.ID = j.ID
        and (t.Reestr <> v_reestr or t.Msgs is not null
-            or (j.SpPlatState_ID, j.SpBase_ID, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor));
+            or (j.SpPlatState_ID, j.SpBase_id, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor));
   else
-    update pg_temp.import_docs j
-       set SpPlatState_ID = t.State, SpBase_ID = t.Base, DatForUnachPlat = t.DatFor,
-           SpUNPReestr_ID = case when t.Reestr <> v_reestr then t.Reestr else j.SpUNPReestr_ID end,
-           Prim = case when t.Msgs is null then j.Prim
-                       else (select string_agg(v_today || ': ' || m, E'\r\n' order by n desc)
-                               from unnest(t.Msgs) with ordinality x(m, n))
-                            || case when coalesce(j.Prim, '') <> '' then E'\r\n' || j.Prim else '' end end,
-           AddUser_ID = op.User_ID, AddDat = op.DatOper,
-           SpPlatDocType_ID = case when j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null
-                                   then (select min(k.ID) from SpPlatDocType k
-                                          where k.FullName = j.ImportPlatTypeStr or k.Name = j.ImportPlatTypeStr)
-                                   else j.SpPlatDocType_ID end
-      from lai_docs t
-     where t.ID = j.ID
-       and (t.Reestr <> v_reestr or t.Msgs is not null
-            or (j.SpPlatState_ID, j.SpBase_ID, j.DatForUnachPlat) is distinct from (t.State, t.Base, t.DatFor)
-            or j.AddUser_ID is distinct from op.User_ID or j.AddDat is distinct from op.DatOper
-            or (j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null));
+    -- the waiting documents go into the journal with what was found for them in the same pass, not
+    -- rewritten in the waiting table first: its columns in their order, the found ones from lai_docs
+    select string_agg(case lower(a.attname)
+             when 'spplatstate_id' then 'case when t.ID is null then j.SpPlatState_ID else t.State end'
+             when 'spbase_id' then 'case when t.ID is null then j.SpBase_id else t.Base end'
+             when 'datforunachplat' then 'case when t.ID is null then j.DatForUnachPlat else t.DatFor end'
+             when 'spunpreestr_id' then 'case when t.Reestr <> $1 then t.Reestr else j.SpUNPReestr_ID end'
+             when 'prim' then $q$case when t.Msgs is null then j.Prim
+                                     else (select string_agg($2 || ': ' || m, E'\r\n' order by n desc)
+                                             from unnest(t.Msgs) with ordinality x(m, n))
+                                          || case when coalesce(j.Prim, '') <> '' then E'\r\n' || j.Prim else '' end end$q$
+             when 'adduser_id' then 'case when t.ID is null then j.AddUser_ID else $3 end'
+             when 'adddat' then 'case when t.ID is null then j.AddDat else $4 end'
+             when 'spplatdoctype_id' then
+               $q$case when t.ID is not null and j.SpPlatDocType_ID is null and j.ImportPlatTypeStr is not null
+                       then (select min(k.ID) from SpPlatDocType k
+                              where k.FullName = j.ImportPlatTypeStr or k.Name = j.ImportPlatTypeStr)
+                       else j.SpPlatDocType_ID end$q$
+             else 'j.' || quote_ident(a.attname) end, ', ' order by a.attnum)
+      into v_cols
+      from pg_attribute a
+     where a.attrelid = 'pg_temp.import_docs'::regclass and a.attnum > 0 and not a.attisdropped;
     -- written once, as recognised; the refusal of a closed journal was asked of them as they came
     perform set_config('ormel.pp_checked', 'on', true);
-    perform core.ImportFlushStaged();
+    execute 'insert into UppJournal select ' || v_cols
+            || ' from pg_temp.import_docs j left join lai_docs t on t.ID = j.ID order by j.ID'
+      using v_reestr, v_today, op.User_ID, op.DatOper;
+    truncate pg_temp.import_docs;
     perform set_config('ormel.pp_checked', '', true);
   end if;
 
-  -- one protocol row a document: a finding is an error with the note as the document carries it
+  -- one protocol row a document: a finding is an error with the note as the document carries it. Read
+  -- from the working table: the journal's statistics do not know the file's documents yet, and a join
+  -- with the journal walks all of it
   insert into UArProtocol (ID, UPlatOper_ID, Arenda_ID, Subj_ID, Table_ID, Ar_ID, UppJournal_ID, Summa, SpArProtocol_ID,
                            SpOperStatus_ID, Prim, LastAccess)
-  select nextval(v_protocolseq)::integer, v_platoper_id, null, null, 151, j.ID, j.ID, j.Summa, 10,
+  select nextval(v_protocolseq)::integer, v_platoper_id, null, null, 151, t.ID, t.ID, t.Summa, 10,
          case when t.Msgs is not null then 2 else 0 end,
-         left(case when t.Msgs is not null then j.Prim
+         left(case when t.Msgs is not null then (select j.Prim from UppJournal j where j.ID = t.ID)
                    when t.Reestr <> v_reestr then
                      'Перемещен из "' || coalesce(v_reestrname, '') || '" в реестр "'
                      || case when t.Reestr = 255 then 'НЕРАСПОЗНАННЫЕ ПЛАТЕЖИ' else coalesce(r.Name, '') end || '"' end, 4096),
          localtimestamp
-    from lai_docs t join UppJournal j on j.ID = t.ID left join SpUNPReestr r on r.ID = t.Reestr
-   order by j.ID;
+    from lai_docs t left join SpUNPReestr r on r.ID = t.Reestr
+   order by t.ID;
   get diagnostics v_uarprotocol_poolcount = row_count;
   select max(ap.ID) into v_uarprotocol_id from UArProtocol ap where ap.UPlatOper_ID = v_platoper_id and ap.Table_ID = 151;
 end

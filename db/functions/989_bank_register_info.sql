@@ -15,7 +15,7 @@ create function core.ReestrOfKBKEntry(v_spkbk_id integer) returns integer
   language sql stable
 as $$
   select coalesce(
-    (select max(t.SpUNPReestr_ID) from SpLArDogType t
+    (select max(t.SpUNPReestr_ID) from SpLarDogType t
       where v_spkbk_id::text = any(string_to_array(replace(coalesce(t.SpKBKIDList, ''), ' ', ''), ','))),
     (select max(t.SpUNPReestr_ID) from SpArDogType t
       where v_spkbk_id::text = any(string_to_array(replace(coalesce(t.SpKBKIDList, ''), ' ', ''), ','))))
@@ -111,7 +111,7 @@ begin
                             PoluchName, PoluchAccount, PoluchBIK, OsnNP, NalPeriod, PoluchINN, PoluchKPP, Docs_ID, NomUFK,
                             DateUFK, OVNomZayav, OVDateZayav, OVPrichPereplati, OVPrim, TotalSum, PlatBank, UVNum, UVDat,
                             UFKGUID, VidPP, BankAccount, PredPPJournal_ID, DatePlatDoc, OsnPlat, Num_Dok, Date_Dok, InfoUsl,
-                            SpBase_ID, PSumma, OSumma, OKTMO, NDoc, DDoc, Kvartal, God, AddUser_ID, AddDat,
+                            SpBase_id, PSumma, OSumma, OKTMO, NDoc, DDoc, Kvartal, God, AddUser_ID, AddDat,
                             ImportPlatTypeStr, DogNum, SpReestr_ID, PlatOper_ID)
     select gen.GetGenValue('UppJournal'), j.SpPlatState_ID, j.SpPlatDocType_ID, j.Dat,
            core.NumberOfText(split_part(j.InfoUsl, ':', 5)), j.INN, j.Name, j.PlatNum, 'Оплата пени', j.Adr, j.OKATO, j.OFK, j.KBK,
@@ -119,7 +119,7 @@ begin
            j.PoluchName, j.PoluchAccount, j.PoluchBIK, j.OsnNP, j.NalPeriod, j.PoluchINN, j.PoluchKPP, j.Docs_ID, j.NomUFK,
            j.DateUFK, j.OVNomZayav, j.OVDateZayav, j.OVPrichPereplati, j.OVPrim, j.TotalSum, j.PlatBank, j.UVNum, j.UVDat,
            j.UFKGUID, j.VidPP, j.BankAccount, j.PredPPJournal_ID, j.DatePlatDoc, j.OsnPlat, j.Num_Dok, j.Date_Dok, j.InfoUsl,
-           j.SpBase_ID, j.PSumma, j.OSumma, j.OKTMO, j.NDoc, j.DDoc, j.Kvartal, j.God, j.AddUser_ID, j.AddDat,
+           j.SpBase_id, j.PSumma, j.OSumma, j.OKTMO, j.NDoc, j.DDoc, j.Kvartal, j.God, j.AddUser_ID, j.AddDat,
            j.ImportPlatTypeStr, j.DogNum, j.SpReestr_ID, j.PlatOper_ID
       from UppJournal j
      where j.UPlatOper_ID = v_platoper_id and coalesce(j.InfoUsl, '') <> '' and j.PlatNazn = 'Арендная плата'

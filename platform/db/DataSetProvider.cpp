@@ -4,6 +4,7 @@
 #include "sql/SqlDriver.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace ormel::db {
@@ -417,7 +418,9 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
         std::vector<TPacketRow> rows;
         std::vector<bool> differs;
         if (propagate) {
-            rows.assign(kept.size(), TPacketRow(delta.FieldDefs.size()));
+            // a row's slots only where the database changed something: a file's thousands of rows of
+            // every field would be made and dropped for nothing
+            rows.resize(kept.size());
             differs.assign(kept.size(), false);
         }
         try {
@@ -429,11 +432,20 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
             dd.SetRecNo(first + 1);
             return goOn(e, delta.Records[size_t(first)].RecordId, ukInsert);
         }
+        TPacketRow scratch;
         for (size_t k = 0; k < kept.size() && propagate; ++k) {
             dd.SetRecNo(kept[k] + 1);
             const TDeltaRecord& written = dd.CurrentChange();
-            if (ServerValues(dd, size_t(kept[k]), written, rows[k]))
-                results.push_back({written.RecordId, ukInsert, {}, 0, std::move(rows[k]), {}});
+            TPacketRow& row = rows[k].empty() ? scratch : rows[k];
+            if (&row == &scratch)
+                scratch.assign(delta.FieldDefs.size(), Variant());
+            if (!ServerValues(dd, size_t(kept[k]), written, row))
+                continue;
+            if (&row == &scratch)
+                results.push_back({written.RecordId, ukInsert, {}, 0,
+                    TPacketRow(std::make_move_iterator(row.begin()), std::make_move_iterator(row.end())), {}});
+            else
+                results.push_back({written.RecordId, ukInsert, {}, 0, std::move(row), {}});
         }
         kept.clear();
         return true;

@@ -132,6 +132,14 @@ const char* ArrayElementType(uint32_t oid)
     }
 }
 
+// Whether a column of this type (as format_type writes it) takes a text by assignment as it would
+// read the text itself.
+bool IsTextType(const QString& type)
+{
+    return type == QLatin1String("text") || type.startsWith(QLatin1String("character varying"))
+        || type.startsWith(QLatin1String("character(")) || type == QLatin1String("character") || type == QLatin1String("bpchar");
+}
+
 // Whether a column of this type (its modifier apart) keeps a value exactly as it was sent; false where
 // it may round, pad, cut or convert it, or the type is not one of these.
 bool StoredAsSent(const QString& type, int32_t modifier, const Variant& v)
@@ -161,18 +169,6 @@ bool StoredAsSent(const QString& type, int32_t modifier, const Variant& v)
     }
 }
 
-// One element of an array's text form: quoted, with its quotes and backslashes escaped.
-void AppendArrayElement(std::string& literal, const std::string& text)
-{
-    literal += '"';
-    for (const char ch : text) {
-        if (ch == '"' || ch == '\\')
-            literal += '\\';
-        literal += ch;
-    }
-    literal += '"';
-}
-
 } // namespace
 
 TSQLResolver::TSQLResolver(sql::ISqlConnection& connection, const QString& providerName, const TPacketFieldDefs& serverDefs,
@@ -181,6 +177,7 @@ TSQLResolver::TSQLResolver(sql::ISqlConnection& connection, const QString& provi
     , FProvider(providerName)
     , FMode(mode)
     , FAllowMulti(allowMultiRecord)
+    , FDeltaWidth(deltaDefs.size())
 {
     struct TFound {
         const TPacketFieldDef* Def;
@@ -360,6 +357,9 @@ bool TSQLResolver::TakeBack(
         if (SameValue(now, sent))
             continue; // the client holds it already: the answer leaves it empty
         differs = true;
+        // a batch's rows get their slots only when something differs
+        if (values->empty())
+            values->resize(FDeltaWidth);
         if (i < values->size())
             (*values)[i] = now.IsEmpty() ? Variant::Null() : now;
     }
@@ -546,25 +546,49 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
         const auto column = columns.constFind(BareName(c.Column));
         if (column == columns.constEnd())
             return false;
-        std::string literal = "{";
+        const TFieldType hint = HintOf(c.DataType);
         uint32_t oid = 0;
         bool given = false, gap = false;
-        for (size_t row = 0; row < FKept.size(); ++row) {
-            if (row > 0)
-                literal += ',';
+        // in binary where every value has a binary element the column's type takes as it stands
+        sql::TPgBinaryArray binary;
+        bool asBinary = true;
+        for (size_t row = 0; row < FKept.size() && asBinary; ++row) {
             const TDeltaRecord& change = *FKept[row];
             const Variant& v = c.Index < change.NewValues.size() ? change.NewValues[c.Index] : Variant();
             if (v.IsEmptyOrNull()) {
                 gap = true;
-                literal += "NULL";
+                binary.AppendNull();
                 continue;
             }
-            const sql::TPgWireParam w = sql::PgEncodeParam(v, HintOf(c.DataType));
-            if (w.Binary || (given && w.Oid != oid))
-                return false;
-            oid = w.Oid;
+            uint32_t valueOid = 0;
+            asBinary = binary.Append(v, hint, valueOid) && !(given && valueOid != oid);
+            oid = valueOid;
             given = true;
-            AppendArrayElement(literal, w.Data);
+        }
+        if (asBinary && given && oid == 0 && !IsTextType(column->Type))
+            asBinary = false;
+        std::string literal;
+        if (!asBinary) {
+            literal = "{";
+            literal.reserve(FKept.size() * 8);
+            oid = 0;
+            given = gap = false;
+            for (size_t row = 0; row < FKept.size(); ++row) {
+                if (row > 0)
+                    literal += ',';
+                const TDeltaRecord& change = *FKept[row];
+                const Variant& v = c.Index < change.NewValues.size() ? change.NewValues[c.Index] : Variant();
+                if (v.IsEmptyOrNull()) {
+                    gap = true;
+                    literal += "NULL";
+                    continue;
+                }
+                uint32_t valueOid = 0;
+                if (!sql::PgAppendArrayElement(literal, v, hint, valueOid) || (given && valueOid != oid))
+                    return false;
+                oid = valueOid;
+                given = true;
+            }
         }
         // a column no row writes takes its default, as in the statement of rows
         if (!given)
@@ -574,14 +598,21 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
         if (gap && column->Generated)
             return false;
         const char* type = ArrayElementType(oid);
-        const QString element = type ? QString::fromLatin1(type) : oid == 0 ? column->Type : QString();
+        const QString element = type ? QString::fromLatin1(type)
+            : oid != 0               ? QString()
+            : asBinary               ? QStringLiteral("text")
+                                     : column->Type;
         if (element.isEmpty())
             return false;
-        literal += '}';
-        params.push_back({QStringLiteral("a") + QString::number(params.size() + 1), Variant(QString::fromStdString(literal)),
-            TFieldType::ftUnknown});
+        const QString a = QStringLiteral("a") + QString::number(params.size() + 1);
+        if (asBinary) {
+            const uint32_t arrayOid = binary.Finish(oid);
+            params.push_back({a, Variant(std::move(binary.Bytes())), TFieldType::ftUnknown, arrayOid});
+        } else {
+            literal += '}';
+            params.push_back({a, Variant(QString::fromStdString(literal)), TFieldType::ftUnknown});
+        }
         cols << c.Column;
-        const QString a = QStringLiteral("a") + QString::number(params.size());
         arrays << QStringLiteral("cast(:%1 as %2[])").arg(a, element);
         // a row that leaves the column empty takes its default there, as the statement of rows writes it
         select << (gap && !column->Default.isEmpty() ? QStringLiteral("coalesce(u.%1, %2)").arg(a, column->Default)

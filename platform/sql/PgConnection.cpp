@@ -381,7 +381,11 @@ std::vector<TPgWireParam> TPgConnection::WireParams(const TPgStatementText& st, 
         size_t& n = seen[key];
         const TSqlParam& p = params[found->at(std::min(n, found->size() - 1))];
         ++n;
-        wire.push_back(PgEncodeParam(p.Value, p.DataType));
+        if (p.WireOid != 0 && p.Value.Type() == VarType::Bytes) {
+            const QByteArray& b = p.Value.Get<QByteArray>();
+            wire.push_back({p.WireOid, false, true, std::string(b.constData(), static_cast<size_t>(b.size()))});
+        } else
+            wire.push_back(PgEncodeParam(p.Value, p.DataType));
     }
     return wire;
 }

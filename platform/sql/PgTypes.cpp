@@ -1,7 +1,9 @@
 #include "sql/PgTypes.h"
 
+#include <QStringEncoder>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -550,7 +552,9 @@ Variant PgDecodeBinary(TFieldType kind, uint32_t oid, const char* data, int leng
     }
 }
 
-std::string PgDateTimeText(TDateTime value)
+namespace {
+// The text of a date-time into buf (at least 24 characters); its length.
+int dateTimeText(TDateTime value, char* buf)
 {
     const int64_t days = value.DayNumber();
     int y, m, d;
@@ -559,9 +563,25 @@ std::string PgDateTimeText(TDateTime value)
         throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Дата вне допустимого диапазона: %1").arg(value.Value()));
     int hh, nn, ss, zz;
     value.DecodeTime(hh, nn, ss, zz);
+    const int v[7] = {y, m, d, hh, nn, ss, zz};
+    const int width[7] = {4, 2, 2, 2, 2, 2, 3};
+    const char after[7] = {'-', '-', ' ', ':', ':', '.', 0};
+    int n = 0;
+    for (int i = 0; i < 7; ++i) {
+        for (int k = width[i] - 1, x = v[i]; k >= 0; --k, x /= 10)
+            buf[n + k] = static_cast<char>('0' + x % 10);
+        n += width[i];
+        if (after[i])
+            buf[n++] = after[i];
+    }
+    return n;
+}
+} // namespace
+
+std::string PgDateTimeText(TDateTime value)
+{
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", y, m, d, hh, nn, ss, zz);
-    return buf;
+    return std::string(buf, static_cast<size_t>(dateTimeText(value, buf)));
 }
 
 namespace {
@@ -669,6 +689,277 @@ TPgWireParam PgEncodeParam(const Variant& value, TFieldType hint)
     case VarType::Array: throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Массив не может быть значением параметра"));
     }
     return w;
+}
+
+} // namespace ormel::sql
+
+namespace ormel::sql {
+
+bool PgAppendArrayElement(std::string& literal, const Variant& value, TFieldType hint, uint32_t& oid)
+{
+    using F = TFieldType;
+    const bool hinted = hint != F::ftUnknown;
+    oid = oidOfKind(hint);
+    const auto plain = [&](const char* text, size_t length) {
+        literal += '"';
+        literal.append(text, length);
+        literal += '"';
+    };
+    switch (value.Type()) {
+    case VarType::Boolean:
+        plain(value.Get<bool>() ? "t" : "f", 1);
+        if (!hinted)
+            oid = pgoid::Bool;
+        return true;
+    case VarType::Int32:
+    case VarType::Int64: {
+        const int64_t v = value.AsInt64();
+        char buf[24];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        plain(buf, static_cast<size_t>(end - buf));
+        if (!hinted)
+            oid = v >= INT32_MIN && v <= INT32_MAX ? pgoid::Int4 : pgoid::Int8;
+        return true;
+    }
+    case VarType::Currency: {
+        // as Decimal::FromCurrency(..).ToString gives it: four places
+        const int64_t units = value.Get<Currency>().Units();
+        uint64_t a = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+        char buf[32];
+        int n = static_cast<int>(sizeof buf);
+        for (int k = 0; k < 4; ++k, a /= 10)
+            buf[--n] = static_cast<char>('0' + a % 10);
+        buf[--n] = '.';
+        do {
+            buf[--n] = static_cast<char>('0' + a % 10);
+            a /= 10;
+        } while (a != 0);
+        if (units < 0)
+            buf[--n] = '-';
+        plain(buf + n, sizeof buf - static_cast<size_t>(n));
+        if (!hinted)
+            oid = pgoid::Numeric;
+        return true;
+    }
+    case VarType::DateTime: {
+        char buf[32];
+        const int n = dateTimeText(value.Get<TDateTime>(), buf);
+        if (hint == F::ftDate)
+            plain(buf, 10);
+        else if (hint == F::ftTime)
+            plain(buf + 11, static_cast<size_t>(n - 11));
+        else
+            plain(buf, static_cast<size_t>(n));
+        if (!hinted)
+            oid = pgoid::Timestamp;
+        return true;
+    }
+    case VarType::String: {
+        if (oid == pgoid::Bytea)
+            return false;
+        const QString& text = value.Get<QString>();
+        // UTF-8 straight into the literal, then escaped in place where it has to be
+        const size_t start = literal.size() + 1;
+        literal += '"';
+        literal.resize(start + static_cast<size_t>(text.size()) * 3);
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        char* end = utf8.appendToBuffer(literal.data() + start, text);
+        const size_t length = static_cast<size_t>(end - (literal.data() + start));
+        literal.resize(start + length);
+        const char* from = literal.data() + start;
+        if (std::memchr(from, '\0', length))
+            throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Текст параметра содержит символ с кодом 0"));
+        if (std::memchr(from, '"', length) || std::memchr(from, '\\', length)) {
+            const std::string raw(from, length);
+            literal.resize(start);
+            for (const char ch : raw) {
+                if (ch == '"' || ch == '\\')
+                    literal += '\\';
+                literal += ch;
+            }
+        }
+        literal += '"';
+        return true;
+    }
+    default: {
+        const TPgWireParam w = PgEncodeParam(value, hint);
+        if (w.Binary || w.IsNull)
+            return false;
+        oid = w.Oid;
+        literal += '"';
+        for (const char ch : w.Data) {
+            if (ch == '"' || ch == '\\')
+                literal += '\\';
+            literal += ch;
+        }
+        literal += '"';
+        return true;
+    }
+    }
+}
+
+} // namespace ormel::sql
+
+namespace ormel::sql {
+
+namespace {
+constexpr int kArrayHeader = 20; // dimensions, null flag, element type, length, lower bound
+
+void putBigEndian(QByteArray& out, uint64_t v, int bytes)
+{
+    char buf[8];
+    for (int i = bytes - 1; i >= 0; --i, v >>= 8)
+        buf[i] = static_cast<char>(v & 0xff);
+    out.append(buf, bytes);
+}
+
+void putBigEndianAt(QByteArray& out, qsizetype at, uint32_t v)
+{
+    for (int i = 3; i >= 0; --i, v >>= 8)
+        out[at + i] = static_cast<char>(v & 0xff);
+}
+
+uint32_t arrayOid(uint32_t element)
+{
+    switch (element) {
+    case pgoid::Bool: return 1000;
+    case pgoid::Int2: return 1005;
+    case pgoid::Int4: return 1007;
+    case pgoid::Int8: return 1016;
+    case pgoid::Text: return 1009;
+    case pgoid::Float8: return 1022;
+    case pgoid::Timestamp: return 1115;
+    case pgoid::Date: return 1182;
+    case pgoid::Time: return 1183;
+    case pgoid::Numeric: return 1231;
+    default: return 0;
+    }
+}
+} // namespace
+
+TPgBinaryArray::TPgBinaryArray()
+{
+    FData.resize(kArrayHeader);
+}
+
+void TPgBinaryArray::AppendNull()
+{
+    putBigEndian(FData, 0xffffffffu, 4);
+    ++FCount;
+    FHasNull = true;
+}
+
+bool TPgBinaryArray::Append(const Variant& value, TFieldType hint, uint32_t& oid)
+{
+    using F = TFieldType;
+    const bool hinted = hint != F::ftUnknown;
+    oid = oidOfKind(hint);
+    const auto element = [&](uint64_t v, int bytes) {
+        putBigEndian(FData, static_cast<uint32_t>(bytes), 4);
+        putBigEndian(FData, v, bytes);
+        ++FCount;
+        return true;
+    };
+    switch (value.Type()) {
+    case VarType::Boolean:
+        if (!hinted)
+            oid = pgoid::Bool;
+        return oid == pgoid::Bool && element(value.Get<bool>() ? 1 : 0, 1);
+    case VarType::Int32:
+    case VarType::Int64: {
+        const int64_t v = value.AsInt64();
+        if (!hinted)
+            oid = v >= INT32_MIN && v <= INT32_MAX ? pgoid::Int4 : pgoid::Int8;
+        // out of a narrow type's range the server's own refusal of the text stands
+        if (oid == pgoid::Int2)
+            return v >= INT16_MIN && v <= INT16_MAX && element(static_cast<uint16_t>(v), 2);
+        if (oid == pgoid::Int4)
+            return v >= INT32_MIN && v <= INT32_MAX && element(static_cast<uint32_t>(v), 4);
+        return oid == pgoid::Int8 && element(static_cast<uint64_t>(v), 8);
+    }
+    case VarType::Double:
+        if (!hinted)
+            oid = pgoid::Float8;
+        return oid == pgoid::Float8 && element(std::bit_cast<uint64_t>(value.Get<double>()), 8);
+    case VarType::Currency: {
+        if (!hinted)
+            oid = pgoid::Numeric;
+        if (oid != pgoid::Numeric)
+            return false;
+        // base-10000 digits of the four-place text PgEncodeParam sends
+        const int64_t units = value.Get<Currency>().Units();
+        const uint64_t a = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+        uint16_t digits[8];
+        int n = 0;
+        for (uint64_t whole = a / 10000; whole != 0; whole /= 10000)
+            digits[n++] = static_cast<uint16_t>(whole % 10000);
+        std::reverse(digits, digits + n);
+        const int weight = n - 1;
+        if (a % 10000 != 0)
+            digits[n++] = static_cast<uint16_t>(a % 10000);
+        putBigEndian(FData, static_cast<uint32_t>(8 + 2 * n), 4);
+        putBigEndian(FData, static_cast<uint16_t>(n), 2);
+        putBigEndian(FData, static_cast<uint16_t>(n == 0 ? 0 : weight), 2);
+        putBigEndian(FData, units < 0 ? 0x4000 : 0, 2);
+        putBigEndian(FData, 4, 2);
+        for (int i = 0; i < n; ++i)
+            putBigEndian(FData, digits[i], 2);
+        ++FCount;
+        return true;
+    }
+    case VarType::DateTime: {
+        if (!hinted)
+            oid = pgoid::Timestamp;
+        if (oid != pgoid::Timestamp && oid != pgoid::Date && oid != pgoid::Time)
+            return false;
+        char text[32];
+        dateTimeText(value.Get<TDateTime>(), text); // refuses the years the text refuses
+        const TDateTime t = value.Get<TDateTime>();
+        int hh, nn, ss, zz;
+        t.DecodeTime(hh, nn, ss, zz);
+        const int64_t ms = ((hh * 60LL + nn) * 60 + ss) * 1000 + zz;
+        const int64_t days = t.DayNumber() - kDays2000;
+        if (oid == pgoid::Date)
+            return element(static_cast<uint32_t>(static_cast<int32_t>(days)), 4);
+        if (oid == pgoid::Time)
+            return element(static_cast<uint64_t>(ms * 1000), 8);
+        return element(static_cast<uint64_t>((days * kMsPerDay + ms) * 1000), 8);
+    }
+    case VarType::String: {
+        if (oid != 0)
+            return false;
+        const QString& text = value.Get<QString>();
+        const qsizetype at = FData.size();
+        FData.resize(at + 4 + text.size() * 3);
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        char* from = FData.data() + at + 4;
+        char* end = utf8.appendToBuffer(from, text);
+        if (std::memchr(from, '\0', static_cast<size_t>(end - from))) {
+            FData.resize(at);
+            throw ESqlError(TSqlErrorKind::Client, QStringLiteral("Текст параметра содержит символ с кодом 0"));
+        }
+        FData.resize(end - FData.constData());
+        putBigEndianAt(FData, at, static_cast<uint32_t>(end - from));
+        ++FCount;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+uint32_t TPgBinaryArray::Finish(uint32_t elementOid)
+{
+    if (elementOid == 0)
+        elementOid = pgoid::Text;
+    putBigEndianAt(FData, 0, FCount > 0 ? 1 : 0);
+    putBigEndianAt(FData, 4, FHasNull ? 1 : 0);
+    putBigEndianAt(FData, 8, elementOid);
+    if (FCount > 0) {
+        putBigEndianAt(FData, 12, static_cast<uint32_t>(FCount));
+        putBigEndianAt(FData, 16, 1);
+    } else
+        FData.resize(12); // no dimensions
+    return arrayOid(elementOid);
 }
 
 } // namespace ormel::sql

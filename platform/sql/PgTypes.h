@@ -50,6 +50,32 @@ struct TPgWireParam {
 // The wire form of a value; `hint` (when not ftUnknown) fixes the type the server sees.
 TPgWireParam PgEncodeParam(const Variant& value, TFieldType hint = TFieldType::ftUnknown);
 
+// Appends a value to an array's text form as one element: the text PgEncodeParam gives it, quoted,
+// its quotes and backslashes escaped; `oid` is the type PgEncodeParam gives it. False, with nothing
+// appended, where the value would go in binary. Null and empty values are the caller's.
+bool PgAppendArrayElement(std::string& literal, const Variant& value, TFieldType hint, uint32_t& oid);
+
+// An array parameter in the server's binary form, built element by element, so the server reads each
+// value as it is instead of parsing its text.
+class TPgBinaryArray {
+public:
+    TPgBinaryArray();
+    // Appends a value as one element of the type PgEncodeParam gives it (`oid`; 0 for a text, which goes
+    // as text). False, with nothing appended, where that type has no binary element here or the value
+    // does not fit it, so the server's parsing of its text decides.
+    bool Append(const Variant& value, TFieldType hint, uint32_t& oid);
+    void AppendNull();
+    // The array's bytes with their header for elements of `elementOid` (0: text); the array type's
+    // oid, 0 where the element type has none here.
+    uint32_t Finish(uint32_t elementOid);
+    QByteArray& Bytes() { return FData; }
+
+private:
+    QByteArray FData;
+    int32_t FCount = 0;
+    bool FHasNull = false;
+};
+
 // "yyyy-mm-dd hh:mm:ss.zzz" of a date-time, as the server reads a timestamp.
 std::string PgDateTimeText(TDateTime value);
 

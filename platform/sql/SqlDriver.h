@@ -37,6 +37,8 @@ struct TSqlParam {
     QString Name;
     Variant Value;
     TFieldType DataType = TFieldType::ftUnknown;
+    // Where set, Value holds bytes of this type's binary form, sent as they stand.
+    uint32_t WireOid = 0;
 };
 using TSqlParams = std::vector<TSqlParam>;
 

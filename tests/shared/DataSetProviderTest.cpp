@@ -889,3 +889,50 @@ TEST_F(DataSetProviderTest, ValuesAHandlerWritesReachTheClient)
         Sql("delete from p_plain");
     }
 }
+
+// A batch sends its columns as binary arrays: the rows it writes must be the rows the statements one
+// by one write, value for value (extremes, nulls, quotes and backslashes, dates before 2000).
+TEST_F(DataSetProviderTest, ABatchWritesEachKindOfValueAsOneRowAtATimeWritesIt)
+{
+    Sql("create table p_kinds (id int4 primary key, s int2, i8 int8, m numeric(15,2), f float8, b bool, d date, "
+        "ts timestamp(3), tm time, v varchar(8), c char(3), t text)");
+    Qry.SetSQL(QStringLiteral("select id, s, i8, m, f, b, d, ts, tm, v, c, t from p_kinds order by id"));
+    const Variant null = Variant::Null();
+    const std::vector<std::vector<Variant>> rows = {
+        {int32_t(1), int32_t(-32768), int64_t(INT64_MIN + 1), Currency::FromUnits(25007500), 1e308, true,
+            TDateTime::EncodeDate(1812, 9, 7), TDateTime::EncodeDateTime(1999, 12, 31, 23, 59, 59, 999),
+            TDateTime::EncodeDateTime(1899, 12, 30, 23, 59, 59, 999), QStringLiteral("a\"b\\c"), QStringLiteral("AB"),
+            QStringLiteral("{x,NULL}")},
+        {int32_t(2), null, null, null, null, null, null, null, null, null, null, null},
+        {int32_t(3), int32_t(32767), int64_t(INT64_MAX), Currency::FromUnits(-1500000), -0.1, false,
+            TDateTime::EncodeDate(2000, 1, 1), TDateTime::EncodeDateTime(1899, 12, 29, 6, 0, 0, 1),
+            TDateTime::EncodeDateTime(1950, 1, 1, 0, 0), QStringLiteral("ёЁ№\t "), QStringLiteral("Z"),
+            QStringLiteral("'); drop table p_kinds; --")},
+        {int32_t(4), int32_t(0), int64_t(1) << 40, Currency::FromUnits(1), 5e-324, true, TDateTime::EncodeDate(1, 1, 1),
+            TDateTime::EncodeDateTime(9999, 12, 31, 0, 0), TDateTime::EncodeDateTime(1899, 12, 30, 0, 0), QStringLiteral("NULL"),
+            QStringLiteral("   "), QString::fromUtf16(u"\U0001F600\r\n")},
+    };
+    const auto write = [&](bool batch, const std::vector<std::vector<Variant>>& values) {
+        Prov.BatchInserts = batch;
+        Cds.Close();
+        Cds.Open();
+        for (const std::vector<Variant>& row : values) {
+            Cds.Append();
+            for (int i = 0; i < int(row.size()); ++i)
+                Cds.Fields()[i]->SetValue(row[size_t(i)]);
+            Cds.Post();
+        }
+        Statements.clear();
+        return Apply();
+    };
+    const std::string all = "select string_agg(concat_ws('|', id, s, i8, m, f, b, d, ts, tm, quote_nullable(v), "
+                            "quote_nullable(c), quote_nullable(t)), E'\\n' order by id) from p_kinds";
+    ASSERT_EQ(write(false, rows), 0) << LastError.toStdString();
+    const std::string oneByOne = Value(all);
+    Sql("delete from p_kinds");
+    ASSERT_EQ(write(true, rows), 0) << LastError.toStdString();
+    EXPECT_EQ(Statements.size(), 1);
+    EXPECT_TRUE(Statements.value(0).contains("unnest")) << Statements.value(0).toStdString();
+    EXPECT_TRUE(Statements.value(0).contains("as text[]")); // the texts went as texts, not parsed as the column's type
+    EXPECT_EQ(Value(all), oneByOne);
+}

@@ -137,6 +137,90 @@ TEST_F(PgConnectionTest, EveryKindRoundTripsThroughParameters)
     EXPECT_EQ(r.Value(0, 4).Get<Decimal>().ToString(), "123456789012345678900.0123456789"); // not through double
 }
 
+// A batch of new rows sends each column as one array, in binary where it can: every kind of value
+// must arrive as the array's text would bring it, nulls, extremes and odd texts among them.
+TEST_F(PgConnectionTest, BinaryArraysArriveAsTheirTexts)
+{
+    using F = TFieldType;
+    const Variant null = Variant::Null();
+    struct Case {
+        const char* Element;
+        F Hint;
+        std::vector<Variant> Values;
+    };
+    const std::vector<Case> cases = {
+        {"bool", F::ftUnknown, {true, null, false}},
+        {"int2", F::ftSmallint, {int32_t(-32768), int32_t(32767), null, int32_t(0)}},
+        {"int4", F::ftUnknown, {int32_t(INT32_MIN), null, int32_t(INT32_MAX), int32_t(-1)}},
+        {"int8", F::ftUnknown, {int64_t(INT64_MIN), int64_t(INT64_MAX), null, int64_t(1) << 40}},
+        {"int8", F::ftLargeint, {int32_t(7), null, int64_t(-5)}},
+        {"float8", F::ftUnknown, {0.1, -0.0, 1e308, -5e-324, null}},
+        {"numeric", F::ftUnknown,
+            {Currency::FromUnits(25007500), Currency::FromUnits(-1500000), Currency::FromUnits(1), Currency::FromUnits(-99990000),
+                Currency::FromUnits(100000000), null, Currency::FromUnits(0), Currency::FromUnits(INT64_MAX),
+                Currency::FromUnits(INT64_MIN), Currency::FromUnits(100010000)}},
+        {"numeric", F::ftCurrency, {Currency::FromUnits(5), null}},
+        {"date", F::ftDate,
+            {TDateTime::EncodeDateTime(1999, 12, 31, 23, 59), TDateTime::EncodeDate(1, 1, 1), TDateTime::EncodeDate(1899, 12, 30),
+                null, TDateTime::EncodeDate(2000, 1, 1), TDateTime::EncodeDate(9999, 12, 31),
+                TDateTime::EncodeDate(2024, 2, 29)}},
+        {"timestamp", F::ftUnknown,
+            {TDateTime::EncodeDateTime(1812, 9, 7, 6, 0, 0, 1), TDateTime(-1.25), null,
+                TDateTime::EncodeDateTime(1999, 12, 31, 23, 59, 59, 999), TDateTime::EncodeDateTime(2000, 1, 1, 0, 0),
+                TDateTime::EncodeDateTime(9999, 12, 31, 23, 59, 59, 999)}},
+        {"time", F::ftTime,
+            {TDateTime::EncodeDateTime(1899, 12, 30, 23, 59, 59, 999), null, TDateTime::EncodeDateTime(1950, 6, 1, 0, 0)}},
+        {"text", F::ftUnknown,
+            {QStringLiteral("ООО \"Северный двор\""), QStringLiteral("C:\\платежи\\\"x\""), null,
+                QStringLiteral("'); drop table x; --"), QStringLiteral("NULL"), QStringLiteral("{a,b}"), QStringLiteral(" , "),
+                QString::fromUtf16(u"\U0001F600 ёЁ\t\r\n\x01"), QStringLiteral("№ 12 «от» 01.02.1999")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Element) + " " + std::to_string(int(c.Hint)));
+        std::string literal = "{";
+        TPgBinaryArray binary;
+        uint32_t element = 0;
+        for (size_t i = 0; i < c.Values.size(); ++i) {
+            if (i > 0)
+                literal += ',';
+            if (c.Values[i].IsNull()) {
+                literal += "NULL";
+                binary.AppendNull();
+                continue;
+            }
+            uint32_t oid = 0;
+            ASSERT_TRUE(PgAppendArrayElement(literal, c.Values[i], c.Hint, oid));
+            ASSERT_TRUE(binary.Append(c.Values[i], c.Hint, element)) << i;
+            EXPECT_EQ(element, oid);
+        }
+        literal += '}';
+        const uint32_t arrayOid = binary.Finish(element);
+        ASSERT_NE(arrayOid, 0u);
+        TSqlParams params = {{"t", QString::fromStdString(literal)}, {"b", binary.Bytes()}};
+        params[1].WireOid = arrayOid;
+        const QString sql = QStringLiteral("select cast(:t as %1[])::text, cast(:b as %1[])::text, "
+                                           "cast(:t as %1[]) is not distinct from cast(:b as %1[])")
+                                .arg(QLatin1String(c.Element));
+        const TPgResult r = Db->Exec(sql, params);
+        EXPECT_EQ(r.Value(0, 1).AsString().toStdString(), r.Value(0, 0).AsString().toStdString());
+        EXPECT_TRUE(r.Value(0, 2).AsBoolean());
+    }
+
+    // what has no binary element of its type here is left to the text, with nothing written
+    TPgBinaryArray binary;
+    const qsizetype empty = binary.Bytes().size();
+    uint32_t oid = 0;
+    EXPECT_FALSE(binary.Append(int32_t(70000), F::ftSmallint, oid)); // the server's range error stands
+    EXPECT_FALSE(binary.Append(int32_t(3), F::ftFloat, oid));
+    EXPECT_FALSE(binary.Append(QStringLiteral("12"), F::ftInteger, oid));
+    EXPECT_FALSE(binary.Append(Decimal(Int128(123456789), 4), F::ftUnknown, oid));
+    EXPECT_FALSE(binary.Append(QByteArray("ab"), F::ftUnknown, oid));
+    EXPECT_EQ(binary.Bytes().size(), empty);
+    EXPECT_THROW(binary.Append(QStringLiteral("a") + QChar(0), F::ftUnknown, oid), ESqlError);
+    EXPECT_THROW(binary.Append(TDateTime(TDateTime::EncodeDateTime(1, 1, 1, 0, 0).Value() - 1), F::ftDate, oid), ESqlError);
+    EXPECT_EQ(binary.Bytes().size(), empty);
+}
+
 // Values read in the binary form equal the same values read from their text, at the edges of each
 // type; the binary form is asked for from a text's second run on, and only where every column has one.
 TEST_F(PgConnectionTest, BinaryResultsReadAsTheirTexts)

@@ -141,3 +141,62 @@ TEST(PgTypes, EncodesParametersWithTheirTypes)
     EXPECT_THROW(PgEncodeParam(QString(QChar(0))), ESqlError);
     EXPECT_THROW(PgEncodeParam(VariantArray {1, 2}), ESqlError);
 }
+
+// The batched insert writes values straight into an array's text: each element must be what the
+// statement of rows would send for the value, with its type.
+TEST(PgTypes, ArrayElementsAreTheTextsAndTypesOfTheParameters)
+{
+    using F = TFieldType;
+    const std::pair<Variant, F> cases[] = {
+        {true, F::ftUnknown},
+        {false, F::ftBoolean},
+        {int32_t(-7), F::ftUnknown},
+        {int32_t(0), F::ftSmallint},
+        {int64_t(1) << 40, F::ftUnknown},
+        {int64_t(INT64_MIN), F::ftUnknown},
+        {int32_t(3), F::ftFloat},
+        {0.1, F::ftUnknown},
+        {Currency::FromUnits(-12345), F::ftUnknown},
+        {Currency::FromUnits(0), F::ftCurrency},
+        {Currency::FromUnits(5), F::ftUnknown},
+        {Currency::FromUnits(25007500), F::ftBCD},
+        {Currency::FromUnits(INT64_MIN), F::ftUnknown},
+        {Currency::FromUnits(INT64_MAX), F::ftUnknown},
+        {Decimal(Int128(123456789) * 1000000000, 10), F::ftUnknown},
+        {TDateTime::EncodeDateTime(2024, 1, 31, 12, 34, 56, 7), F::ftUnknown},
+        {TDateTime(-1.25), F::ftDateTime},
+        {TDateTime::EncodeDateTime(2024, 1, 31, 12, 0), F::ftDate},
+        {TDateTime::EncodeDateTime(2024, 2, 29, 23, 59, 59, 999), F::ftTime},
+        {TDateTime::EncodeDateTime(9999, 12, 31, 0, 0), F::ftUnknown},
+        {QStringLiteral("ООО \"Северный двор\""), F::ftUnknown},
+        {QStringLiteral("C:\\платежи\\\"x\""), F::ftString},
+        {QStringLiteral("'); drop table x; --"), F::ftUnknown},
+        {QStringLiteral("12"), F::ftInteger},
+        {QString::fromUtf16(u"\U0001F600 ёЁ"), F::ftUnknown},
+    };
+    for (const auto& [value, hint] : cases) {
+        const TPgWireParam w = PgEncodeParam(value, hint);
+        std::string expected = "{\"";
+        for (const char ch : w.Data) {
+            if (ch == '"' || ch == '\\')
+                expected += '\\';
+            expected += ch;
+        }
+        expected += '"';
+        std::string literal = "{";
+        uint32_t oid = 12345;
+        ASSERT_TRUE(PgAppendArrayElement(literal, value, hint, oid)) << w.Data;
+        EXPECT_EQ(literal, expected);
+        EXPECT_EQ(oid, w.Oid) << w.Data;
+    }
+    // what goes in binary is not an array element; nothing is written then
+    std::string literal = "{";
+    uint32_t oid = 0;
+    EXPECT_FALSE(PgAppendArrayElement(literal, QByteArray("a\0b", 3), F::ftUnknown, oid));
+    EXPECT_FALSE(PgAppendArrayElement(literal, QStringLiteral("ab"), F::ftBlob, oid));
+    EXPECT_EQ(literal, "{");
+    EXPECT_THROW(PgAppendArrayElement(literal, QStringLiteral("a") + QChar(0), F::ftUnknown, oid), ESqlError);
+    EXPECT_THROW(
+        PgAppendArrayElement(literal, TDateTime(TDateTime::EncodeDateTime(1, 1, 1, 0, 0).Value() - 1), F::ftUnknown, oid),
+        ESqlError);
+}
