@@ -517,7 +517,7 @@ bool TLArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int ARees
     FLastDSDescript.clear();
     FLastDSType = 0;
     if ((mode == 3 || mode == 4) && IsDopSogl == 1 && !empty)
-        services::GetLastDSDescriptAndType(ds, FLastDSDescript, FLastDSType);
+        services::GetLatestLArDescriptAndType(ds, FLastDSDescript, FLastDSType);
     if (mode == 4 && IsDopSogl == 1)
         mode = 3;
     if (mode == 3 && (AddInGroup || this->AddNext || AddPred))

@@ -828,7 +828,7 @@ bool HasOtherSignedDogInGroup(db::TDataSet* AContracts)
     return found;
 }
 
-void GetLastDSDescriptAndType(db::TDataSet* AContract, QString& ADescript, int& ASpLArTypeID)
+void GetLatestLArDescriptAndType(db::TDataSet* AContract, QString& ADescript, int& ASpLArTypeID)
 {
     ADescript.clear();
     ASpLArTypeID = 0;

@@ -95,7 +95,7 @@ int GetLinkedArendaID(int ALArendaID);
 // False for an agreement. The current row stays current.
 bool HasOtherSignedDogInGroup(db::TDataSet* AContracts);
 // The latest description and land-use type over the current rows of a land-lease contract.
-void GetLastDSDescriptAndType(db::TDataSet* AContract, QString& ADescript, int& ASpLArTypeID);
+void GetLatestLArDescriptAndType(db::TDataSet* AContract, QString& ADescript, int& ASpLArTypeID);
 bool ArchiveDogOnFactEndDat(db::TDataSet* AContract);
 // The subject (type 1) whose row begins first after the current row's end; 0 when none.
 int GetNextSubjAfterEndDat(db::TDataSet* ASubjects);

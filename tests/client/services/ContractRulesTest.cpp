@@ -195,7 +195,7 @@ TEST_F(ContractRulesTest, LatestRowsOfAChain)
                 {I(4), I(5), I(2), Variant(D(2024, 1, 1)), S("чужой"), I(8)}});
     QString descript;
     int type = 0;
-    GetLastDSDescriptAndType(&rows, descript, type);
+    GetLatestLArDescriptAndType(&rows, descript, type);
     EXPECT_EQ(descript, QStringLiteral("второй")); // the state-1 row of 2023 does not count
     EXPECT_EQ(type, 3); // the later row has no type
     EXPECT_EQ(rows.FieldByName(QStringLiteral("ID")).AsInteger(), 1);
