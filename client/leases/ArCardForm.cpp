@@ -73,6 +73,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ormel::client::leases {
 
@@ -225,8 +226,11 @@ const TCardDecl& TArCardFrm::Declaration()
                         {
                             Field(ORMEL_MEMBER(PlanEndDatDBEdit), "PlanEndDat").OfKind(ui::TValueKind::vkDate),
                             Field(ORMEL_MEMBER(DogPlanEndDatDbEdit), "DogPlanEndDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
-                            Field(ORMEL_MEMBER(YearsDBEdit), "Years", QStringLiteral("Лет")).OfKind(ui::TValueKind::vkText),
-                        }),
+                            Field(ORMEL_MEMBER(YearsDBEdit), "Years", QStringLiteral("Лет"))
+                                .OfKind(ui::TValueKind::vkText)
+                                .CaptionAs(ORMEL_MEMBER(YearsLabel)),
+                        })
+                        .CaptionAs(ORMEL_MEMBER(PlanEndDatLabel)),
                     Row(QStringLiteral("Расторгнуто с"),
                         {
                             Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat").OfKind(ui::TValueKind::vkDate),
@@ -480,8 +484,17 @@ TArCardFrm::TArCardFrm(QWidget* AParent)
     SetUpCard();
     AutoBtn = new QPushButton(QStringLiteral("Операции"), BtnPanel);
     AutoBtn->setObjectName(QStringLiteral("AutoBtn"));
-    if (auto* l = BtnPanel->layout())
-        l->addWidget(AutoBtn);
+    FilesBtn = new QPushButton(QStringLiteral("Файлы"), BtnPanel);
+    FilesBtn->setObjectName(QStringLiteral("FilesBtn"));
+    UserOperBtn = new QPushButton(QStringLiteral("Протокол"), BtnPanel);
+    UserOperBtn->setObjectName(QStringLiteral("UserOperBtn"));
+    for (QPushButton* b : {AutoBtn, FilesBtn, UserOperBtn})
+        if (auto* l = BtnPanel->layout())
+            l->addWidget(b);
+    FilesBtn->setVisible(false);
+    UserOperBtn->setVisible(false);
+    QObject::connect(FilesBtn, &QPushButton::clicked, this, [this] { FilesBtnClick(); });
+    QObject::connect(UserOperBtn, &QPushButton::clicked, this, [this] { ProtocolItemClick(); });
     OperationPopupMenu = new QMenu(AutoBtn);
     OperationPopupMenu->setObjectName(QStringLiteral("OperationPopupMenu"));
     AddOperationItems(OperationPopupMenu,
@@ -581,9 +594,25 @@ void TArCardFrm::SetUpCard()
     // the pledge and tax-potential main pages stand in for MainTab on their kinds only
     PageControl->setTabVisible(PageControl->indexOf(ZalogMainTab), false);
     PageControl->setTabVisible(PageControl->indexOf(NPMainTab), false);
-    QObject::connect(DelDogNumBtn, &QPushButton::clicked, this, [this] {
-        if (IsEditMode())
-            SetNeedDeleteNumber(!FIsNeedDeleteNumber);
+    QObject::connect(DelDogNumBtn, &QPushButton::clicked, this, [this] { DelDogNumBtnClick(); });
+    ArendaPopupMenu = new QMenu(AddBtn);
+    ArendaPopupMenu->setObjectName(QStringLiteral("ArendaPopupMenu"));
+    // the add kinds of the chain: 1 a new contract, 2 an agreement, 3 a subordinate contract
+    for (const auto& [kind, caption] : {std::pair {1, QStringLiteral("Добавить новый договор")},
+             std::pair {2, QStringLiteral("Добавить доп.соглашение к текущему договору")},
+             std::pair {3, QStringLiteral("Добавить подчиненный договор")}}) {
+        QAction* a = ArendaPopupMenu->addAction(caption);
+        a->setVisible(kind != 3);
+        QObject::connect(a, &QAction::triggered, this, [this, kind] {
+            if (AddBtn->isVisible() && AddBtn->isEnabled())
+                AddContract(kind);
+        });
+    }
+    QObject::connect(ArendaPopupMenu, &QMenu::aboutToShow, this, [this] { ArendaPopupMenuPopup(); });
+    AddBtn->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(AddBtn, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        if (AddBtn->isEnabled())
+            ArendaPopupMenu->popup(AddBtn->mapToGlobal(APos));
     });
     if (AssignmentRightsBtn)
         QObject::connect(AssignmentRightsBtn, &QPushButton::clicked, this, [this] { AssignmentRightsBtnClick(); });
@@ -1559,6 +1588,9 @@ void TArCardFrm::HookEditors()
             (this->*ARule)(AValue, AError, AValid);
         };
     };
+    hook(DogNumDbEdit, &TArCardFrm::DogNumDbEditPropertiesValidate);
+    hook(zDogNumDbEdit, &TArCardFrm::DogNumDbEditPropertiesValidate);
+    hook(npDogNum, &TArCardFrm::DogNumDbEditPropertiesValidate);
     hook(YearsDBEdit, &TArCardFrm::YearsValidate);
     hook(zYearsDBEdit, &TArCardFrm::YearsValidate);
     hook(PlanEndDatDBEdit, &TArCardFrm::PlanEndDatValidate);
@@ -1692,6 +1724,38 @@ void TArCardFrm::PlanEndDatValidate(Variant& AValue, QString& AError, bool& AVal
         if (db::TField* dog = CDS->FindField(QStringLiteral("DogPlanEndDat")))
             if (dog->IsNull() || dog->AsDateTime() < AValue.AsDateTime())
                 dog->SetValue(AValue);
+}
+
+void TArCardFrm::DogNumDbEditPropertiesValidate(Variant& AValue, QString&, bool&)
+{
+    services::CheckDogNumUnique(CDS, AValue, false);
+    const int mode = Mode();
+    const bool land = Table().Land;
+    bool numeric = false;
+    const qlonglong typed = AValue.IsEmptyOrNull() ? 0 : AValue.AsString().trimmed().toLongLong(&numeric);
+    // a typed number above the counter would be handed out again by it later
+    if ((mode == 3 || mode == 4) && GeneratedDogNum > 0 && numeric && typed > GeneratedDogNum
+        && typed <= std::numeric_limits<int32_t>::max()
+        && ui::MessageDlgButtons(QStringLiteral("Изменить максимальный номер договора на текущий?"), ui::miConfirmation,
+               {QStringLiteral("Да"), QStringLiteral("Нет")}, land ? 1 : 2, QStringLiteral("Подтверждение"))
+            == 1) {
+        try {
+            services::Services().AppServer().Call(
+                land ? QStringLiteral("SetMaxLArValueFunc") : QStringLiteral("SetMaxArendaValueFunc"), int32_t(SpravId),
+                int32_t(typed));
+        } catch (const std::exception& e) {
+            ui::ShowErrorMsg(QStringLiteral("Не удалось изменить максимальный номер договора: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    if (land)
+        return;
+    if (!AValue.IsEmptyOrNull() && !AValue.AsString().trimmed().isEmpty() && IntOf(CDS, "SpState_ID") <= 1
+        && Const("ActualArDogOnEditDogInfo", "Y"))
+        OfferState(2, 2, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?"));
+    // the subjects and planned sums carry the contract's number and date
+    for (const char* alias : {"ArSubj", "ArSum"})
+        if (db::TDataSet* rows = DetailDataSet(QString::fromLatin1(alias)); rows && rows->Active())
+            services::PropagateArDogNumDat(CDS, rows, AValue, CDS->FieldByName(QStringLiteral("DogDat")).Value());
 }
 
 void TArCardFrm::DogDatValidate(Variant& AValue, QString&, bool&)
@@ -2481,6 +2545,23 @@ void TArCardFrm::TakeCategoryNumber(int ANewState)
                           : QStringLiteral("Не удалось сохранить номер!\r\nУстановлен статус \"Справочный\"!"));
 }
 
+void TArCardFrm::DelDogNumBtnClick()
+{
+    if (!IsEditMode())
+        return;
+    if (HasCategoryNumber()) {
+        SetNeedDeleteNumber(true);
+        return;
+    }
+    EditRow(CDS);
+    Put(CDS, "DogNum", Variant::Null());
+}
+
+void TArCardFrm::ArendaPopupMenuPopup()
+{
+    services::SetArAddMenuDefault(ArendaPopupMenu, CDS);
+}
+
 void TArCardFrm::SetNeedDeleteNumber(bool AValue)
 {
     FIsNeedDeleteNumber = AValue;
@@ -3000,6 +3081,11 @@ void CreateNPItemClick(TArCardFrm& ACard)
 void TArCardFrm::FilesItemClick()
 {
     forms::EditSubFormRows(*this, QStringLiteral("Files"));
+}
+
+void TArCardFrm::FilesBtnClick()
+{
+    FilesItemClick();
 }
 
 void TArCardFrm::ProtocolItemClick()

@@ -126,6 +126,12 @@ public:
     void TakeCategoryNumber(int ANewState);
     bool IsWithoutMoneyDog();
     void SetNeedDeleteNumber(bool AValue); // the number shown struck out while it is to be released
+    // The "X" beside the number: a category number is marked to be released by the next save, any other
+    // number is cleared at once.
+    void DelDogNumBtnClick();
+    // The number the user typed: a duplicate is reported, a number above the kind's counter may raise it,
+    // and a draft with a number may become actual. The value itself is never refused.
+    virtual void DogNumDbEditPropertiesValidate(Variant& AValue, QString& AError, bool& AValid);
     // The number editors take the colour of the contract's claims (DogNumColor: the edit colour when
     // no claim names it).
     void RefreshDogNumColor();
@@ -221,6 +227,8 @@ public:
     // The operations menu "Операции" (AutoBtn), the only menu a plug-in can extend, and the list plug-in
     // actions are made in; both live and die with the card.
     QPushButton* AutoBtn = nullptr;
+    // Hidden unless a plug-in shows them: the attached files and the operations protocol.
+    QPushButton *FilesBtn = nullptr, *UserOperBtn = nullptr;
     QMenu* OperationPopupMenu = nullptr;
     QObject* RegisteredActions = nullptr;
     QWidget* PluginOperationMenu() const override;
@@ -235,6 +243,7 @@ public:
     void NPandZOperationPopupMenuPopup();
     void RefreshOperationItems(QMenu* AMenu);
     void FilesItemClick();
+    void FilesBtnClick();
     void ProtocolItemClick();
     void AuditItemClick();
     void AssignmentRightsWizardItemClick(); // the wizard over the subjects page's rows
@@ -312,6 +321,10 @@ public:
                      *EndReasonDBEdit = nullptr;
     QPushButton* npPredArendaBtn = nullptr;
     QPushButton *PredArendaBtn = nullptr, *DelDogNumBtn = nullptr, *AssignmentRightsBtn = nullptr, *UNPThremeBtn = nullptr;
+    QLabel *YearsLabel = nullptr, *PlanEndDatLabel = nullptr;
+    // Right-clicking "Добавить": a new contract, an agreement to this one, a subordinate contract (hidden).
+    QMenu* ArendaPopupMenu = nullptr;
+    void ArendaPopupMenuPopup();
     void AssignmentRightsBtnClick(); // the assignment of the contract to another tenant
     // ZalogMainTab, NPMainTab
     QWidget *ZalogMainTab = nullptr, *NPMainTab = nullptr, *MainPlatTab = nullptr, *ArObjTab = nullptr, *ArSubjTab = nullptr;

@@ -26,12 +26,14 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -360,6 +362,75 @@ TEST_F(ArCardTest, ANewContractTakesTheKindsCounterNumberAndGivesItBackWhenDropp
         card.CancelUpdatesCDS();
     } // closed without saving: the number goes back to the counter
     EXPECT_EQ(Sql("select Val from SpArDogType where ID = 113"), "41");
+}
+
+// A number typed above the one the counter gave may raise the counter (a smaller or non-numeric one
+// is not offered); the "X" clears a number that no category holds.
+TEST_F(ArCardTest, ANumberTypedAboveTheCountersRaisesItAndTheCrossClearsAPlainNumber)
+{
+    Sql("update SpArDogType set IsAutoNumber = 1, NTemplate = '[Н]/[Год]', Val = 41 where ID = 113; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages; // "Да" to every question
+    const QString question = QStringLiteral("Изменить максимальный номер договора на текущий?");
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 3));
+        card.show();
+        ASSERT_EQ(card.GeneratedDogNum, 42);
+        auto* line = qobject_cast<QLineEdit*>(card.DogNumDbEdit->InnerWidget());
+        ASSERT_NE(line, nullptr);
+        const struct {
+            const char* Typed;
+            int Asked;
+            const char* Val;
+        } cases[] = {{"42a", 0, "42"}, {"40", 0, "42"}, {"57", 1, "57"}, {"45", 1, "57"}};
+        for (const auto& c : cases) {
+            messages.Texts.clear();
+            line->selectAll();
+            line->insert(QString::fromLatin1(c.Typed));
+            card.DogNumDbEdit->FinishEditing();
+            EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("DogNum")).AsString(), QString::fromLatin1(c.Typed))
+                << "never refused";
+            EXPECT_EQ(messages.Texts.count(question), c.Asked) << c.Typed;
+            EXPECT_EQ(Sql("select Val from SpArDogType where ID = 113"), c.Val) << c.Typed;
+        }
+        EXPECT_FALSE(card.HasCategoryNumber());
+        card.DelDogNumBtnClick();
+        EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("DogNum")).IsNull());
+        EXPECT_FALSE(card.DogNumDbEdit->font().strikeOut()) << "only a category number waits for the save";
+        card.CancelUpdatesCDS();
+    } // the counter moved on: the dropped card gives nothing back
+    EXPECT_EQ(Sql("select Val from SpArDogType where ID = 113"), "57");
+    Sql("update SpArDogType set Val = 41 where ID = 113; select 1");
+}
+
+// The add button's menu: an agreement to the shown contract, or a new contract; the subordinate
+// contract is not offered.
+TEST_F(ArCardTest, TheAddMenuOpensAnAgreementToTheShownContract)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 4);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    ASSERT_NE(card.ArendaPopupMenu, nullptr);
+    const QList<QAction*> items = card.ArendaPopupMenu->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_FALSE(items[2]->isVisible());
+    Q_EMIT card.ArendaPopupMenu->aboutToShow();
+    EXPECT_EQ(card.ArendaPopupMenu->defaultAction(), items[0]) << "a main contract: a new one by default";
+    EXPECT_TRUE(items[1]->isEnabled());
+    items[1]->trigger();
+    EXPECT_EQ(card.Mode(), 3);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("IsDopSogl")).AsInteger(), 1);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Parent_ID")).AsInteger(), 4);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Main_ID")).AsInteger(), 4);
+    EXPECT_EQ(card.windowTitle(), QStringLiteral("Добавление дополнительного соглашения"));
+    card.CancelUpdatesCDS();
 }
 
 // A kind numbered by its category: a signed contract saved without a number is offered one; it goes to the
