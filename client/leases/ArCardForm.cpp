@@ -8,6 +8,7 @@
 #include "client/leases/ArObjExpressForm.h"
 #include "client/leases/ArSubjExpressForm.h"
 #include "client/leases/ArSumForms.h"
+#include "client/leases/ArendaCardForm.h"
 #include "client/leases/AuctionForm.h"
 #include "client/leases/DataSetStates.h"
 #include "client/leases/DogAuctionInfoForm.h"
@@ -502,6 +503,11 @@ TArCardFrm::TArCardFrm(QWidget* AParent)
             QStringLiteral("AssignmentRightsWizardItem"), QStringLiteral("NCreateNP"), QStringLiteral("-"),
             QStringLiteral("Operation_AuctionInfo"), QStringLiteral("Operation_AuctionInfoObj"), QStringLiteral("-"),
             QStringLiteral("ProtocolItem"), QStringLiteral("AuditItem")});
+    NAddAsOther = new QMenu(QStringLiteral("Добавить как... (прочие доходы)"), OperationPopupMenu);
+    NAddAsOther->setObjectName(QStringLiteral("NAddAsOther"));
+    NAddAsOther->menuAction()->setObjectName(QStringLiteral("NAddAsOther"));
+    OperationPopupMenu->insertMenu(
+        OperationPopupMenu->findChild<QAction*>(QStringLiteral("AssignmentRightsWizardItem")), NAddAsOther);
     AutoBtn->setMenu(OperationPopupMenu);
     AddOperationItems(NPandZOperationPopupMenu,
         {QStringLiteral("npFilesItem"), QStringLiteral("-"), QStringLiteral("npNDB"), QStringLiteral("-"),
@@ -3055,7 +3061,64 @@ void TArCardFrm::RefreshOperationItems(QMenu* AMenu)
 
 void TArCardFrm::OperationPopupMenuPopup()
 {
+    BuildAddAsOtherMenu();
     RefreshOperationItems(OperationPopupMenu);
+}
+
+namespace {
+
+TContractBlockCardForm* BlockOf(QWidget* ACard)
+{
+    for (QWidget* w = ACard->parentWidget(); w; w = w->parentWidget())
+        if (auto* block = dynamic_cast<TContractBlockCardForm*>(w))
+            return block;
+    return nullptr;
+}
+
+} // namespace
+
+void TArCardFrm::BuildAddAsOtherMenu()
+{
+    if (!NAddAsOther)
+        return;
+    QAction* item = NAddAsOther->menuAction();
+    const int reestr = Reestr();
+    if (item->property("Tag").toInt() != reestr) {
+        item->setProperty("Tag", reestr);
+        services::TReestrIDList others;
+        try {
+            others = services::GetReestrItemByWorkName(QStringLiteral("sOForm"))->ReestrIDList;
+        } catch (const EOrmelError&) {
+            // a tree without other contract forms offers none
+        }
+        item->setVisible(!others.empty() && !services::ReestrIDListContains(reestr, others) && BlockOf(this));
+        if (NAddAsOther->actions().isEmpty() && item->isVisible())
+            for (const int r : others) {
+                services::TRightQuestion q;
+                q.SpBase_ID = services::GetCurrentUserBaseID();
+                q.SpReestr_ID = r;
+                q.AdmSpMainOper_ID = 3;
+                services::TRightAsk ask;
+                ask.ShowMessage = false;
+                if (!services::AdmUserCan(q, ask))
+                    continue;
+                QAction* a = NAddAsOther->addAction(
+                    services::SprValue(QStringLiteral("SpArDogType"), r, QStringLiteral("FullName")).AsString());
+                a->setProperty("Tag", r);
+                QObject::connect(a, &QAction::triggered, this, [this, r] { AddAsOtherItemClick(r); });
+            }
+    }
+    item->setEnabled(Mode() == 1 && !NAddAsOther->actions().isEmpty());
+}
+
+void TArCardFrm::AddAsOtherItemClick(int AReestr)
+{
+    TContractBlockCardForm* block = BlockOf(this);
+    db::TDataSet* tree = block ? block->TreeDataSet() : nullptr;
+    // the new form of contract goes into the block of a main contract only
+    if (!HasRow(tree) || !tree->FieldByName(QStringLiteral("Parent_ID")).IsNull())
+        return;
+    block->ReInitCard(4, false, false, false, AReestr);
 }
 
 void TArCardFrm::NPandZOperationPopupMenuPopup()

@@ -240,6 +240,11 @@ public:
     // The shared items' states as a menu drops down: files and protocol by their view rights, the audit for
     // the grand administrator only.
     void OperationPopupMenuPopup();
+    // "Добавить как... (прочие доходы)": inside a block card, a contract of another form (sale, exchange,
+    // gift) added into the block; one item per such register the user may add in, built once per card.
+    QMenu* NAddAsOther = nullptr;
+    void BuildAddAsOtherMenu();
+    void AddAsOtherItemClick(int AReestr);
     void NPandZOperationPopupMenuPopup();
     void RefreshOperationItems(QMenu* AMenu);
     void FilesItemClick();
