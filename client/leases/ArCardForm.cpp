@@ -687,8 +687,7 @@ void TArCardFrm::SetUpCard()
         QObject::connect(BMSumCalcBtn, &QPushButton::clicked, this, [this] { BMSumCalcBtnClick(); });
         QObject::connect(BMSumInDocBtn, &QPushButton::clicked, this, [this] { BMSumInDocBtnClick(); });
     }
-    OrmelProperties().OnReestrChange
-        = [this](ui::TOrmelFormProperties& AProps) { FSysQueryID = services::GetReestrQueryNameID(AProps.Reestr()); };
+    OrmelProperties().OnReestrChange = [this](ui::TOrmelFormProperties& AProps) { ArCardFrmOrmelPropertiesReestrChange(AProps); };
     if (services::HasServices())
         for (ui::TOrmelDBLookupComboBox* kbk : {KBKDBLEdit, zKBKDBLEdit})
             if (kbk) {
@@ -892,6 +891,11 @@ QString TArCardFrm::CardCaption() const
     const bool agreement = CDS && CDS->Active() && IntOf(CDS, "IsDopSogl") == 1;
     const bool newAgreement = (mode == 3 || mode == 4) && FIsDopSogl == 1;
     return prefix + (agreement || newAgreement ? QStringLiteral("дополнительного соглашения") : DocNameRod);
+}
+
+void TArCardFrm::ArCardFrmOrmelPropertiesReestrChange(ui::TOrmelFormProperties& AProps)
+{
+    FSysQueryID = services::GetReestrQueryNameID(AProps.Reestr());
 }
 
 void TArCardFrm::DrawCounterNumber()
@@ -1317,8 +1321,46 @@ void TArCardFrm::RefreshDetailPages(int AReestr)
 void TArCardFrm::SetObjTabCaption()
 {
     const int i = PageControl->indexOf(ArObjTab);
-    PageControl->setTabText(
-        i, IsWithFrom ? QStringLiteral("Объекты") : QStringLiteral("Объекты (%1)").arg(IntOf(CDS, "ObjCount")));
+    PageControl->setTabText(i, IsWithFrom ? QStringLiteral("Объекты") : QStringLiteral("Объекты (%1)").arg(GetObjCount()));
+}
+
+namespace {
+
+// The card's names for its detail datasets, each the dataset of an alias; the data module's rules ask
+// the card by these names.
+struct TDetailField {
+    const char* Field;
+    const char* Alias;
+};
+constexpr TDetailField kDetailFields[] = {{"CardLockCDS", "CardLock"}, {"ArObjCDS_", "ArObj"}, {"ArObjFromCDS_", "ArObjFrom"},
+    {"DocCDS_", "Docs"}, {"ComCDS_", "Com"}, {"DatesCDS_", "Dates"}, {"ChecksCDS_", "Checks"}, {"DogChecksCDS_", "DogChecks"},
+    {"ClassificationCDS_", "Classification"}, {"AuctionCDS_", "Auction"}, {"KCDS_", "Koef"}, {"ArSubjCDS_", "ArSubj"},
+    {"ArServitudeCDS", "ArServitude"}, {"ArFormulaCDS", "ArFormula"}, {"ArSumCDS_", "ArSum"}, {"ArBaseMSCDS", "ArBaseMS"},
+    {"ArCreditSumCDS", "ArCreditSum"}, {"PenjaKCDS_", "PenjaK"}, {"UVKCDS_", "UVK"}, {"PoluchCDS_", "Poluch"},
+    {"UNachPlatCDS_", "UNachPlat"}, {"UNPThremeCDS", "UNPThreme"}, {"FilesCDS_", "Files"}, {"IskCDS", "Isk"},
+    {"UserOperCDS_", "UserOper"}};
+
+} // namespace
+
+db::TDataSet* TArCardFrm::DataSet(const QString& AName)
+{
+    for (const TDetailField& f : kDetailFields)
+        if (AName == QLatin1String(f.Field))
+            return DetailDataSet(QString::fromLatin1(f.Alias));
+    return TCardForm::DataSet(AName);
+}
+
+void TArCardFrm::RefreshCommands(const QString& AName)
+{
+    if (AName == QLatin1String("ObjCountChanged"))
+        ObjCountChanged();
+    else
+        TCardForm::RefreshCommands(AName);
+}
+
+int TArCardFrm::GetObjCount()
+{
+    return CDS && CDS->Active() && CDS->FindField(QStringLiteral("ObjCount")) ? IntOf(CDS, "ObjCount") : 0;
 }
 
 void TArCardFrm::ApplyContractKindLayout()
@@ -1975,6 +2017,8 @@ void TArCardFrm::OsnSubjChanged()
 void TArCardFrm::ObjCountChanged()
 {
     SetObjTabCaption();
+    if (auto* auction = dynamic_cast<T_AuctionFrm*>(SubForm(QStringLiteral("Auction"))); auction && auction->ObjCountEdit)
+        auction->ObjCountEdit->setText(QString::number(GetObjCount()));
 }
 
 namespace {

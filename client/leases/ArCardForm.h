@@ -82,6 +82,8 @@ public:
         bool AddInGroup);
     // Saves the card: True when there was nothing to save or all went to the server in one call.
     bool Save(bool AllowGenNum, bool AllowCheckArName);
+    // The layout follows the register the card's settings are for.
+    void ArCardFrmOrmelPropertiesReestrChange(ui::TOrmelFormProperties& AProps);
     // The control states of the mode, the rights, the state, the lock and the closing.
     using TCardForm::ReInitCanCard;
     void ReInitCanCard(bool FullReInit, int NewParentID);
@@ -183,6 +185,7 @@ public:
     void AddObjOwnerAsArSubj(int AObjID);
     // The number of the contract's objects changed: the objects page's caption says it.
     void ObjCountChanged();
+    int GetObjCount(); // the contract row's ObjCount, 0 without a row
     // The leased area of the parts of premises (register 164): from the objects page while it holds unsaved
     // rows, else once from the server; the express panel's area says whether the contract's area matches it.
     void SetTekPartsS();
@@ -280,13 +283,14 @@ public:
     bool IsEvent() const override { return TCardForm::IsEvent() && FIsEventOn; }
     bool Flag(const QString& AName) const override { return TCardForm::Flag(AName); }
     void FocusEditor(const QString& AName) override;
-    void RefreshCommands(const QString& AName) override { TCardForm::RefreshCommands(AName); }
+    void RefreshCommands(const QString& AName) override;
     // the contract's name in the genitive ("DocNameRod") for the windows that name it
     Variant Value(const QString& AName) const override
     {
         return AName == QLatin1String("DocNameRod") ? Variant(DocNameRod) : TCardForm::Value(AName);
     }
-    db::TDataSet* DataSet(const QString& AName) override { return TCardForm::DataSet(AName); }
+    // The contract, a detail dataset by its alias, or by the card's own name for it ("ArObjCDS_", "KCDS_").
+    db::TDataSet* DataSet(const QString& AName) override;
     bool EditorReadOnly(const QString& AName) const override;
     void ShowFirstPage() override { TCardForm::ShowFirstPage(); }
     void PressButton(const QString& AName) override { TCardForm::PressButton(AName); }

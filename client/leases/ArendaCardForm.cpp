@@ -904,9 +904,9 @@ void TContractBlockCardForm::OpenEDOBtnClick()
 
 void TContractBlockCardForm::SendEDOBtnClick()
 {
-    // the exchange with the document system sends no contract from here yet: the button stays hidden
-    if (Usable(SendEDOBtn))
-        SaveChangesFirst();
+    // the document system registers the contract as saved
+    if (Usable(SendEDOBtn) && SaveChangesFirst() && HasRow(CDS))
+        services::RegisterDogInEDMS(CDS, FReestr);
 }
 
 void TContractBlockCardForm::ArendaCardBtnClick()

@@ -651,6 +651,12 @@ TEST_F(ArCardTest, TheFirstObjectOfANewContractIsItsMainObjectAndStaysMain)
         rows->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), card.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ObjCount")).AsInteger(), 2);
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 121);
+    // the data module's rules find the objects by the card's name for them, and the page's caption follows
+    EXPECT_EQ(card.DataSet(QStringLiteral("ArObjCDS_")), rows);
+    EXPECT_EQ(card.DataSet(QStringLiteral("ArObjFromCDS_")), card.DetailDataSet(QStringLiteral("ArObjFrom")));
+    EXPECT_EQ(card.DataSet(QStringLiteral("CDS")), card.CDS);
+    EXPECT_EQ(card.GetObjCount(), 2);
+    EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.ArObjTab)), QStringLiteral("Объекты (2)"));
     // taking the mark away keeps the main object; choosing another one moves the mark and the mirror
     rows->Edit();
     EXPECT_THROW(rows->FieldByName(QStringLiteral("IsOsn")).SetAsString(QStringLiteral("N")), EAbort);
