@@ -1395,6 +1395,9 @@ void TArCardFrm::SetPeriodFieldsByReestr()
     const bool hide = std::find(none.begin(), none.end(), Reestr()) != none.end();
     for (QWidget* w : {YearsDBEdit, PlanEndDatDBEdit, DogPlanEndDatDbEdit, EndDatDBEdit, DogEndDatDBEdit})
         ShowWithLabel(w, !hide);
+    for (QLabel* l : {YearsLabel, PlanEndDatLabel})
+        if (l)
+            l->setVisible(!hide);
     const bool blockBegin = services::GetDataSetReestrID(CDS, Reestr()) != Table().NoBlockBegin;
     DogBegDatDbEdit->setVisible(blockBegin);
     if (!blockBegin) {
