@@ -260,7 +260,8 @@ TContractBlockCardForm::TContractBlockCardForm(const TBlockCardKind& AKind, QWid
     IsClosedLabel->hide();
     NPOperGroupBox->hide();
     LArendaPanel->hide();
-    for (QPushButton* b : {AddNextMBtn, AddPredBtn})
+    // the land card's contract is opened in and sent to the document system from its block
+    for (QPushButton* b : {AddNextMBtn, AddPredBtn, OpenEDOBtn, SendEDOBtn})
         b->setVisible(FKind.Land);
     if (FKind.Land)
         AddNextMBtn->setVisible(services::HasServices()
