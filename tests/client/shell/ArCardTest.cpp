@@ -3,8 +3,8 @@
 // opened from the main window's lease register, edited, saved and opened again.
 #include "LeaseCardFixture.h"
 #include "client/details/AdrTextForm.h"
-#include "client/details/ComForm.h"
 #include "client/details/TimeSlicedForm.h"
+#include "client/details/_ComForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArCardStates.h"
