@@ -101,25 +101,12 @@ TEST_F(LandBlockSendTest, TheBlockSendsItsSavedContractToTheDocumentSystemAndSho
     const QString notSupported = QStringLiteral(
         "Система документооборота не определена или не поддерживает данную функцию.\r\nОбратитесь к администратору системы");
     const QString question = QStringLiteral("\r\n\r\nПоказать договор в системе ЭДО?");
-    // what the program says, "Да" to every question
-    struct Said {
-        QStringList Texts;
-        client::services::TServicesUI Kept = client::services::Services().UI;
-        Said()
-        {
-            client::services::TServicesUI& ui = client::services::Services().UI;
-            ui.Info = ui.Warning = ui.Error = [this](const QString& AText) { Texts << AText; };
-            ui.Ask = [this](const QString& AText, int, const QStringList&, int) {
-                Texts << AText;
-                return 1;
-            };
-        }
-        ~Said() { client::services::Services().UI = Kept; }
-    } messages;
     auto send = [&](int AMode, const QString& APrim) {
         TMainReestrPage* page = LandList(main, 700000001);
         ASSERT_NE(page, nullptr);
-        messages.Texts.clear();
+        Infos.clear();
+        Questions.clear(); // the fixture answers "Да"
+        Warnings.clear();
         bool shown = false;
         WhenLandBlockModal([&](TContractBlockCardForm& ABlock) {
             shown = !ABlock.SendEDOBtn->isHidden() && ABlock.SendEDOBtn->isEnabled();
@@ -135,23 +122,28 @@ TEST_F(LandBlockSendTest, TheBlockSendsItsSavedContractToTheDocumentSystemAndSho
     };
 
     send(1, QString());
-    EXPECT_EQ(messages.Texts, QStringList {notSupported});
+    EXPECT_EQ(Infos, QStringList {notSupported});
+    EXPECT_TRUE(Questions.isEmpty());
     EXPECT_EQ(Sql("select count(*) from kprSent"), "0");
 
     DocumentSystem system(QStringLiteral("dlwQADE"));
     const QString prim = QStringLiteral("Отправлен на регистрацию");
     send(2, prim);
-    EXPECT_EQ(messages.Texts.value(0), QStringLiteral("Карточка содержит несохраненные изменения\r\nСохранить изменения?"))
-        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
-    EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Регистрация прошла успешно") + question))
-        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Questions.value(0), QStringLiteral("Карточка содержит несохраненные изменения\r\nСохранить изменения?"))
+        << Questions.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(Questions.contains(QStringLiteral("Регистрация прошла успешно") + question))
+        << Questions.join(QStringLiteral(" / ")).toStdString();
+    // "Да" to showing it: the demo has no document program to start
+    EXPECT_TRUE(Warnings.contains(
+        QStringLiteral("Не указан путь к программе системы документооборота.\r\nОбратитесь к администратору системы")))
+        << Warnings.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(QString::fromStdString(Sql("select Prim from LArenda where ID = 700000001")), prim);
     EXPECT_EQ(Sql("select string_agg(Arenda_ID || '|' || DogNum, ',') from kprSent"),
         Sql("select Main_ID || '|' || DogNum from LArenda where ID = 700000001"));
 
     // sent again: the system already has it
     send(1, QString());
-    EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Договор в системе ЭДО уже зарегистрирован") + question))
-        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(Questions.contains(QStringLiteral("Договор в системе ЭДО уже зарегистрирован") + question))
+        << Questions.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select count(*) from kprSent"), "2");
 }
