@@ -7,9 +7,12 @@
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArObjExpressForm.h"
 #include "client/leases/ArSubjExpressForm.h"
+#include "client/leases/ArendaCardForm.h"
 #include "client/leases/DataSetStates.h"
 #include "client/leases/DogAuctionInfoForm.h"
 #include "client/leases/_ArBaseMonthSumForm.h"
+#include "client/leases/_ArCreditSumForm.h"
+#include "client/leases/_ArFormulaForm.h"
 #include "client/leases/_AuctionForm.h"
 
 #include "client/forms/CardOperationHooks.h"
@@ -73,6 +76,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ormel::client::leases {
 
@@ -230,8 +234,11 @@ const TCardDecl& TArCardFrm::Declaration()
                         {
                             Field(ORMEL_MEMBER(PlanEndDatDBEdit), "PlanEndDat").OfKind(ui::TValueKind::vkDate),
                             Field(ORMEL_MEMBER(DogPlanEndDatDbEdit), "DogPlanEndDat").OfKind(ui::TValueKind::vkDate).ReadOnly(),
-                            Field(ORMEL_MEMBER(YearsDBEdit), "Years", QStringLiteral("Лет")).OfKind(ui::TValueKind::vkText),
-                        }),
+                            Field(ORMEL_MEMBER(YearsDBEdit), "Years", QStringLiteral("Лет"))
+                                .OfKind(ui::TValueKind::vkText)
+                                .CaptionAs(ORMEL_MEMBER(YearsLabel)),
+                        })
+                        .CaptionAs(ORMEL_MEMBER(PlanEndDatLabel)),
                     Row(QStringLiteral("Расторгнуто с"),
                         {
                             Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat").OfKind(ui::TValueKind::vkDate),
@@ -508,8 +515,17 @@ TArCardFrm::TArCardFrm(QWidget* AParent)
     SetUpCard();
     AutoBtn = new QPushButton(QStringLiteral("Операции"), BtnPanel);
     AutoBtn->setObjectName(QStringLiteral("AutoBtn"));
-    if (auto* l = BtnPanel->layout())
-        l->addWidget(AutoBtn);
+    FilesBtn = new QPushButton(QStringLiteral("Файлы"), BtnPanel);
+    FilesBtn->setObjectName(QStringLiteral("FilesBtn"));
+    UserOperBtn = new QPushButton(QStringLiteral("Протокол"), BtnPanel);
+    UserOperBtn->setObjectName(QStringLiteral("UserOperBtn"));
+    for (QPushButton* b : {AutoBtn, FilesBtn, UserOperBtn})
+        if (auto* l = BtnPanel->layout())
+            l->addWidget(b);
+    FilesBtn->setVisible(false);
+    UserOperBtn->setVisible(false);
+    QObject::connect(FilesBtn, &QPushButton::clicked, this, [this] { FilesBtnClick(); });
+    QObject::connect(UserOperBtn, &QPushButton::clicked, this, [this] { ProtocolItemClick(); });
     OperationPopupMenu = new QMenu(AutoBtn);
     OperationPopupMenu->setObjectName(QStringLiteral("OperationPopupMenu"));
     AddOperationItems(OperationPopupMenu,
@@ -517,6 +533,11 @@ TArCardFrm::TArCardFrm(QWidget* AParent)
             QStringLiteral("AssignmentRightsWizardItem"), QStringLiteral("NCreateNP"), QStringLiteral("-"),
             QStringLiteral("Operation_AuctionInfo"), QStringLiteral("Operation_AuctionInfoObj"), QStringLiteral("-"),
             QStringLiteral("ProtocolItem"), QStringLiteral("AuditItem")});
+    NAddAsOther = new QMenu(QStringLiteral("Добавить как... (прочие доходы)"), OperationPopupMenu);
+    NAddAsOther->setObjectName(QStringLiteral("NAddAsOther"));
+    NAddAsOther->menuAction()->setObjectName(QStringLiteral("NAddAsOther"));
+    OperationPopupMenu->insertMenu(
+        OperationPopupMenu->findChild<QAction*>(QStringLiteral("AssignmentRightsWizardItem")), NAddAsOther);
     AutoBtn->setMenu(OperationPopupMenu);
     AddOperationItems(NPandZOperationPopupMenu,
         {QStringLiteral("npFilesItem"), QStringLiteral("-"), QStringLiteral("npNDB"), QStringLiteral("-"),
@@ -609,9 +630,25 @@ void TArCardFrm::SetUpCard()
     // the pledge and tax-potential main pages stand in for MainTab on their kinds only
     PageControl->setTabVisible(PageControl->indexOf(ZalogMainTab), false);
     PageControl->setTabVisible(PageControl->indexOf(NPMainTab), false);
-    QObject::connect(DelDogNumBtn, &QPushButton::clicked, this, [this] {
-        if (IsEditMode())
-            SetNeedDeleteNumber(!FIsNeedDeleteNumber);
+    QObject::connect(DelDogNumBtn, &QPushButton::clicked, this, [this] { DelDogNumBtnClick(); });
+    ArendaPopupMenu = new QMenu(AddBtn);
+    ArendaPopupMenu->setObjectName(QStringLiteral("ArendaPopupMenu"));
+    // the add kinds of the chain: 1 a new contract, 2 an agreement, 3 a subordinate contract
+    for (const auto& [kind, caption] : {std::pair {1, QStringLiteral("Добавить новый договор")},
+             std::pair {2, QStringLiteral("Добавить доп.соглашение к текущему договору")},
+             std::pair {3, QStringLiteral("Добавить подчиненный договор")}}) {
+        QAction* a = ArendaPopupMenu->addAction(caption);
+        a->setVisible(kind != 3);
+        QObject::connect(a, &QAction::triggered, this, [this, kind] {
+            if (AddBtn->isVisible() && AddBtn->isEnabled())
+                AddContract(kind);
+        });
+    }
+    QObject::connect(ArendaPopupMenu, &QMenu::aboutToShow, this, [this] { ArendaPopupMenuPopup(); });
+    AddBtn->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(AddBtn, &QWidget::customContextMenuRequested, this, [this](const QPoint& APos) {
+        if (AddBtn->isEnabled())
+            ArendaPopupMenu->popup(AddBtn->mapToGlobal(APos));
     });
     if (AssignmentRightsBtn)
         QObject::connect(AssignmentRightsBtn, &QPushButton::clicked, this, [this] { AssignmentRightsBtnClick(); });
@@ -698,8 +735,7 @@ void TArCardFrm::SetUpCard()
         QObject::connect(BMSumCalcBtn, &QPushButton::clicked, this, [this] { BMSumCalcBtnClick(); });
         QObject::connect(BMSumInDocBtn, &QPushButton::clicked, this, [this] { BMSumInDocBtnClick(); });
     }
-    OrmelProperties().OnReestrChange
-        = [this](ui::TOrmelFormProperties& AProps) { FSysQueryID = services::GetReestrQueryNameID(AProps.Reestr()); };
+    OrmelProperties().OnReestrChange = [this](ui::TOrmelFormProperties& AProps) { ArCardFrmOrmelPropertiesReestrChange(AProps); };
     if (services::HasServices())
         for (ui::TOrmelDBLookupComboBox* kbk : {KBKDBLEdit, zKBKDBLEdit})
             if (kbk) {
@@ -903,6 +939,11 @@ QString TArCardFrm::CardCaption() const
     const bool agreement = CDS && CDS->Active() && IntOf(CDS, "IsDopSogl") == 1;
     const bool newAgreement = (mode == 3 || mode == 4) && FIsDopSogl == 1;
     return prefix + (agreement || newAgreement ? QStringLiteral("дополнительного соглашения") : DocNameRod);
+}
+
+void TArCardFrm::ArCardFrmOrmelPropertiesReestrChange(ui::TOrmelFormProperties& AProps)
+{
+    FSysQueryID = services::GetReestrQueryNameID(AProps.Reestr());
 }
 
 void TArCardFrm::DrawCounterNumber()
@@ -1333,8 +1374,46 @@ void TArCardFrm::RefreshDetailPages(int AReestr)
 void TArCardFrm::SetObjTabCaption()
 {
     const int i = PageControl->indexOf(ArObjTab);
-    PageControl->setTabText(
-        i, IsWithFrom ? QStringLiteral("Объекты") : QStringLiteral("Объекты (%1)").arg(IntOf(CDS, "ObjCount")));
+    PageControl->setTabText(i, IsWithFrom ? QStringLiteral("Объекты") : QStringLiteral("Объекты (%1)").arg(GetObjCount()));
+}
+
+namespace {
+
+// The card's names for its detail datasets, each the dataset of an alias; the data module's rules ask
+// the card by these names.
+struct TDetailField {
+    const char* Field;
+    const char* Alias;
+};
+constexpr TDetailField kDetailFields[] = {{"CardLockCDS", "CardLock"}, {"ArObjCDS_", "ArObj"}, {"ArObjFromCDS_", "ArObjFrom"},
+    {"DocCDS_", "Docs"}, {"ComCDS_", "Com"}, {"DatesCDS_", "Dates"}, {"ChecksCDS_", "Checks"}, {"DogChecksCDS_", "DogChecks"},
+    {"ClassificationCDS_", "Classification"}, {"AuctionCDS_", "Auction"}, {"KCDS_", "Koef"}, {"ArSubjCDS_", "ArSubj"},
+    {"ArServitudeCDS", "ArServitude"}, {"ArFormulaCDS", "ArFormula"}, {"ArSumCDS_", "ArSum"}, {"ArBaseMSCDS", "ArBaseMS"},
+    {"ArCreditSumCDS", "ArCreditSum"}, {"PenjaKCDS_", "PenjaK"}, {"UVKCDS_", "UVK"}, {"PoluchCDS_", "Poluch"},
+    {"UNachPlatCDS_", "UNachPlat"}, {"UNPThremeCDS", "UNPThreme"}, {"FilesCDS_", "Files"}, {"IskCDS", "Isk"},
+    {"UserOperCDS_", "UserOper"}};
+
+} // namespace
+
+db::TDataSet* TArCardFrm::DataSet(const QString& AName)
+{
+    for (const TDetailField& f : kDetailFields)
+        if (AName == QLatin1String(f.Field))
+            return DetailDataSet(QString::fromLatin1(f.Alias));
+    return TCardForm::DataSet(AName);
+}
+
+void TArCardFrm::RefreshCommands(const QString& AName)
+{
+    if (AName == QLatin1String("ObjCountChanged"))
+        ObjCountChanged();
+    else
+        TCardForm::RefreshCommands(AName);
+}
+
+int TArCardFrm::GetObjCount()
+{
+    return CDS && CDS->Active() && CDS->FindField(QStringLiteral("ObjCount")) ? IntOf(CDS, "ObjCount") : 0;
 }
 
 void TArCardFrm::ApplyContractKindLayout()
@@ -1369,6 +1448,9 @@ void TArCardFrm::SetPeriodFieldsByReestr()
     const bool hide = std::find(none.begin(), none.end(), Reestr()) != none.end();
     for (QWidget* w : {YearsDBEdit, PlanEndDatDBEdit, DogPlanEndDatDbEdit, EndDatDBEdit, DogEndDatDBEdit})
         ShowWithLabel(w, !hide);
+    for (QLabel* l : {YearsLabel, PlanEndDatLabel})
+        if (l)
+            l->setVisible(!hide);
     const bool blockBegin = services::GetDataSetReestrID(CDS, Reestr()) != Table().NoBlockBegin;
     DogBegDatDbEdit->setVisible(blockBegin);
     if (!blockBegin) {
@@ -1610,6 +1692,9 @@ void TArCardFrm::HookEditors()
             (this->*ARule)(AValue, AError, AValid);
         };
     };
+    hook(DogNumDbEdit, &TArCardFrm::DogNumDbEditPropertiesValidate);
+    hook(zDogNumDbEdit, &TArCardFrm::DogNumDbEditPropertiesValidate);
+    hook(npDogNum, &TArCardFrm::DogNumDbEditPropertiesValidate);
     hook(YearsDBEdit, &TArCardFrm::YearsValidate);
     hook(zYearsDBEdit, &TArCardFrm::YearsValidate);
     hook(PlanEndDatDBEdit, &TArCardFrm::PlanEndDatValidate);
@@ -1755,6 +1840,38 @@ void TArCardFrm::PlanEndDatValidate(Variant& AValue, QString& AError, bool& AVal
         if (db::TField* dog = CDS->FindField(QStringLiteral("DogPlanEndDat")))
             if (dog->IsNull() || dog->AsDateTime() < AValue.AsDateTime())
                 dog->SetValue(AValue);
+}
+
+void TArCardFrm::DogNumDbEditPropertiesValidate(Variant& AValue, QString&, bool&)
+{
+    services::CheckDogNumUnique(CDS, AValue, false);
+    const int mode = Mode();
+    const bool land = Table().Land;
+    bool numeric = false;
+    const qlonglong typed = AValue.IsEmptyOrNull() ? 0 : AValue.AsString().trimmed().toLongLong(&numeric);
+    // a typed number above the counter would be handed out again by it later
+    if ((mode == 3 || mode == 4) && GeneratedDogNum > 0 && numeric && typed > GeneratedDogNum
+        && typed <= std::numeric_limits<int32_t>::max()
+        && ui::MessageDlgButtons(QStringLiteral("Изменить максимальный номер договора на текущий?"), ui::miConfirmation,
+               {QStringLiteral("Да"), QStringLiteral("Нет")}, land ? 1 : 2, QStringLiteral("Подтверждение"))
+            == 1) {
+        try {
+            services::Services().AppServer().Call(
+                land ? QStringLiteral("SetMaxLArValueFunc") : QStringLiteral("SetMaxArendaValueFunc"), int32_t(SpravId),
+                int32_t(typed));
+        } catch (const std::exception& e) {
+            ui::ShowErrorMsg(QStringLiteral("Не удалось изменить максимальный номер договора: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    if (land)
+        return;
+    if (!AValue.IsEmptyOrNull() && !AValue.AsString().trimmed().isEmpty() && IntOf(CDS, "SpState_ID") <= 1
+        && Const("ActualArDogOnEditDogInfo", "Y"))
+        OfferState(2, 2, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?"));
+    // the subjects and planned sums carry the contract's number and date
+    for (const char* alias : {"ArSubj", "ArSum"})
+        if (db::TDataSet* rows = DetailDataSet(QString::fromLatin1(alias)); rows && rows->Active())
+            services::PropagateArDogNumDat(CDS, rows, AValue, CDS->FieldByName(QStringLiteral("DogDat")).Value());
 }
 
 void TArCardFrm::DogDatValidate(Variant& AValue, QString&, bool&)
@@ -1968,6 +2085,8 @@ void TArCardFrm::OsnSubjChanged()
 void TArCardFrm::ObjCountChanged()
 {
     SetObjTabCaption();
+    if (auto* auction = dynamic_cast<T_AuctionFrm*>(SubForm(QStringLiteral("Auction"))); auction && auction->ObjCountEdit)
+        auction->ObjCountEdit->setText(QString::number(GetObjCount()));
 }
 
 namespace {
@@ -2548,6 +2667,23 @@ void TArCardFrm::TakeCategoryNumber(int ANewState)
                           : QStringLiteral("Не удалось сохранить номер!\r\nУстановлен статус \"Справочный\"!"));
 }
 
+void TArCardFrm::DelDogNumBtnClick()
+{
+    if (!IsEditMode())
+        return;
+    if (HasCategoryNumber()) {
+        SetNeedDeleteNumber(true);
+        return;
+    }
+    EditRow(CDS);
+    Put(CDS, "DogNum", Variant::Null());
+}
+
+void TArCardFrm::ArendaPopupMenuPopup()
+{
+    services::SetArAddMenuDefault(ArendaPopupMenu, CDS);
+}
+
 void TArCardFrm::SetNeedDeleteNumber(bool AValue)
 {
     FIsNeedDeleteNumber = AValue;
@@ -3041,7 +3177,64 @@ void TArCardFrm::RefreshOperationItems(QMenu* AMenu)
 
 void TArCardFrm::OperationPopupMenuPopup()
 {
+    BuildAddAsOtherMenu();
     RefreshOperationItems(OperationPopupMenu);
+}
+
+namespace {
+
+TContractBlockCardForm* BlockOf(QWidget* ACard)
+{
+    for (QWidget* w = ACard->parentWidget(); w; w = w->parentWidget())
+        if (auto* block = dynamic_cast<TContractBlockCardForm*>(w))
+            return block;
+    return nullptr;
+}
+
+} // namespace
+
+void TArCardFrm::BuildAddAsOtherMenu()
+{
+    if (!NAddAsOther)
+        return;
+    QAction* item = NAddAsOther->menuAction();
+    const int reestr = Reestr();
+    if (item->property("Tag").toInt() != reestr) {
+        item->setProperty("Tag", reestr);
+        services::TReestrIDList others;
+        try {
+            others = services::GetReestrItemByWorkName(QStringLiteral("sOForm"))->ReestrIDList;
+        } catch (const EOrmelError&) {
+            // a tree without other contract forms offers none
+        }
+        item->setVisible(!others.empty() && !services::ReestrIDListContains(reestr, others) && BlockOf(this));
+        if (NAddAsOther->actions().isEmpty() && item->isVisible())
+            for (const int r : others) {
+                services::TRightQuestion q;
+                q.SpBase_ID = services::GetCurrentUserBaseID();
+                q.SpReestr_ID = r;
+                q.AdmSpMainOper_ID = 3;
+                services::TRightAsk ask;
+                ask.ShowMessage = false;
+                if (!services::AdmUserCan(q, ask))
+                    continue;
+                QAction* a = NAddAsOther->addAction(
+                    services::SprValue(QStringLiteral("SpArDogType"), r, QStringLiteral("FullName")).AsString());
+                a->setProperty("Tag", r);
+                QObject::connect(a, &QAction::triggered, this, [this, r] { AddAsOtherItemClick(r); });
+            }
+    }
+    item->setEnabled(Mode() == 1 && !NAddAsOther->actions().isEmpty());
+}
+
+void TArCardFrm::AddAsOtherItemClick(int AReestr)
+{
+    TContractBlockCardForm* block = BlockOf(this);
+    db::TDataSet* tree = block ? block->TreeDataSet() : nullptr;
+    // the new form of contract goes into the block of a main contract only
+    if (!HasRow(tree) || !tree->FieldByName(QStringLiteral("Parent_ID")).IsNull())
+        return;
+    block->ReInitCard(4, false, false, false, AReestr);
 }
 
 void TArCardFrm::NPandZOperationPopupMenuPopup()
@@ -3067,6 +3260,11 @@ void CreateNPItemClick(TArCardFrm& ACard)
 void TArCardFrm::FilesItemClick()
 {
     forms::EditSubFormRows(*this, QStringLiteral("Files"));
+}
+
+void TArCardFrm::FilesBtnClick()
+{
+    FilesItemClick();
 }
 
 void TArCardFrm::ProtocolItemClick()

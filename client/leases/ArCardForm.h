@@ -86,6 +86,8 @@ public:
         bool AddInGroup);
     // Saves the card: True when there was nothing to save or all went to the server in one call.
     bool Save(bool AllowGenNum, bool AllowCheckArName);
+    // The layout follows the register the card's settings are for.
+    void ArCardFrmOrmelPropertiesReestrChange(ui::TOrmelFormProperties& AProps);
     // The control states of the mode, the rights, the state, the lock and the closing.
     using TCardForm::ReInitCanCard;
     void ReInitCanCard(bool FullReInit, int NewParentID);
@@ -130,6 +132,12 @@ public:
     void TakeCategoryNumber(int ANewState);
     bool IsWithoutMoneyDog();
     void SetNeedDeleteNumber(bool AValue); // the number shown struck out while it is to be released
+    // The "X" beside the number: a category number is marked to be released by the next save, any other
+    // number is cleared at once.
+    void DelDogNumBtnClick();
+    // The number the user typed: a duplicate is reported, a number above the kind's counter may raise it,
+    // and a draft with a number may become actual. The value itself is never refused.
+    virtual void DogNumDbEditPropertiesValidate(Variant& AValue, QString& AError, bool& AValid);
     // The number editors take the colour of the contract's claims (DogNumColor: the edit colour when
     // no claim names it).
     void RefreshDogNumColor();
@@ -195,6 +203,7 @@ public:
     void AddObjOwnerAsArSubj(int AObjID);
     // The number of the contract's objects changed: the objects page's caption says it.
     void ObjCountChanged();
+    int GetObjCount(); // the contract row's ObjCount, 0 without a row
     // The leased area of the parts of premises (register 164): from the objects page while it holds unsaved
     // rows, else once from the server; the express panel's area says whether the contract's area matches it.
     void SetTekPartsS();
@@ -247,6 +256,8 @@ public:
     // The operations menu "Операции" (AutoBtn), the only menu a plug-in can extend, and the list plug-in
     // actions are made in; both live and die with the card.
     QPushButton* AutoBtn = nullptr;
+    // Hidden unless a plug-in shows them: the attached files and the operations protocol.
+    QPushButton *FilesBtn = nullptr, *UserOperBtn = nullptr;
     QMenu* OperationPopupMenu = nullptr;
     QObject* RegisteredActions = nullptr;
     QWidget* PluginOperationMenu() const override;
@@ -258,9 +269,15 @@ public:
     // The shared items' states as a menu drops down: files and protocol by their view rights, the audit for
     // the grand administrator only.
     void OperationPopupMenuPopup();
+    // "Добавить как... (прочие доходы)": inside a block card, a contract of another form (sale, exchange,
+    // gift) added into the block; one item per such register the user may add in, built once per card.
+    QMenu* NAddAsOther = nullptr;
+    void BuildAddAsOtherMenu();
+    void AddAsOtherItemClick(int AReestr);
     void NPandZOperationPopupMenuPopup();
     void RefreshOperationItems(QMenu* AMenu);
     void FilesItemClick();
+    void FilesBtnClick();
     void ProtocolItemClick();
     void AuditItemClick();
     void AssignmentRightsWizardItemClick(); // the wizard over the subjects page's rows
@@ -292,13 +309,14 @@ public:
     bool IsEvent() const override { return TCardForm::IsEvent() && FIsEventOn; }
     bool Flag(const QString& AName) const override { return TCardForm::Flag(AName); }
     void FocusEditor(const QString& AName) override;
-    void RefreshCommands(const QString& AName) override { TCardForm::RefreshCommands(AName); }
+    void RefreshCommands(const QString& AName) override;
     // the contract's name in the genitive ("DocNameRod") for the windows that name it
     Variant Value(const QString& AName) const override
     {
         return AName == QLatin1String("DocNameRod") ? Variant(DocNameRod) : TCardForm::Value(AName);
     }
-    db::TDataSet* DataSet(const QString& AName) override { return TCardForm::DataSet(AName); }
+    // The contract, a detail dataset by its alias, or by the card's own name for it ("ArObjCDS_", "KCDS_").
+    db::TDataSet* DataSet(const QString& AName) override;
     bool EditorReadOnly(const QString& AName) const override;
     void ShowFirstPage() override { TCardForm::ShowFirstPage(); }
     void PressButton(const QString& AName) override { TCardForm::PressButton(AName); }
@@ -338,6 +356,10 @@ public:
                      *EndReasonDBEdit = nullptr;
     QPushButton* npPredArendaBtn = nullptr;
     QPushButton *PredArendaBtn = nullptr, *DelDogNumBtn = nullptr, *AssignmentRightsBtn = nullptr, *UNPThremeBtn = nullptr;
+    QLabel *YearsLabel = nullptr, *PlanEndDatLabel = nullptr;
+    // Right-clicking "Добавить": a new contract, an agreement to this one, a subordinate contract (hidden).
+    QMenu* ArendaPopupMenu = nullptr;
+    void ArendaPopupMenuPopup();
     void AssignmentRightsBtnClick(); // the assignment of the contract to another tenant
     // ZalogMainTab, NPMainTab
     QWidget *ZalogMainTab = nullptr, *NPMainTab = nullptr, *MainPlatTab = nullptr, *ArObjTab = nullptr, *ArSubjTab = nullptr;

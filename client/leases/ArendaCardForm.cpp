@@ -260,7 +260,8 @@ TContractBlockCardForm::TContractBlockCardForm(const TBlockCardKind& AKind, QWid
     IsClosedLabel->hide();
     NPOperGroupBox->hide();
     LArendaPanel->hide();
-    for (QPushButton* b : {AddNextMBtn, AddPredBtn})
+    // the land card's contract is opened in and sent to the document system from its block
+    for (QPushButton* b : {AddNextMBtn, AddPredBtn, OpenEDOBtn, SendEDOBtn})
         b->setVisible(FKind.Land);
     if (FKind.Land)
         AddNextMBtn->setVisible(services::HasServices()
@@ -904,9 +905,9 @@ void TContractBlockCardForm::OpenEDOBtnClick()
 
 void TContractBlockCardForm::SendEDOBtnClick()
 {
-    // the exchange with the document system sends no contract from here yet: the button stays hidden
-    if (Usable(SendEDOBtn))
-        SaveChangesFirst();
+    // the document system registers the contract as saved
+    if (Usable(SendEDOBtn) && SaveChangesFirst() && HasRow(CDS))
+        services::RegisterDogInEDMS(CDS, FReestr);
 }
 
 void TContractBlockCardForm::ArendaCardBtnClick()

@@ -119,7 +119,7 @@ void T_DogAuctionInfoFrm::Build()
         ACheck->setObjectName(QString::fromLatin1(AName));
         AEdit = edit(AEditName);
         rows->addRow(ACheck, AEdit);
-        QObject::connect(ACheck, &QCheckBox::clicked, this, [this] { RefreshOKBtn(); });
+        QObject::connect(ACheck, &QCheckBox::clicked, this, [this] { WinnerCBClick(); });
     };
     box(WinnerCB, WinnerEdit, "WinnerCB", "WinnerEdit", QStringLiteral("Победитель (субъект договора)"));
     box(FinalSumCB, FinalSumEdit, "FinalSumCB", "FinalSumEdit",
@@ -209,7 +209,7 @@ void T_DogAuctionInfoFrm::Offer(
         AdvanceSumCB->setEnabled(!HasRowWith(ANachPlatCDS, "SpUNPType_ID", 9) && SumOf(CDS, "AdvanceSum") != 0);
     for (QCheckBox* b : {WinnerCB, FinalSumCB, AdvanceSumCB, EnvoyCB})
         b->setChecked(b->isEnabled());
-    RefreshOKBtn();
+    WinnerCBClick();
 }
 
 void T_DogAuctionInfoFrm::ShowValues()
@@ -229,7 +229,7 @@ void T_DogAuctionInfoFrm::ShowValues()
     EnvoyEdit->setText(text("EnvoyName"));
 }
 
-void T_DogAuctionInfoFrm::RefreshOKBtn()
+void T_DogAuctionInfoFrm::WinnerCBClick()
 {
     OKBtn->setEnabled(!ViewMode(Mode) && AuctionExists()
         && (WinnerCB->isChecked() || FinalSumCB->isChecked() || AdvanceSumCB->isChecked() || EnvoyCB->isChecked()));

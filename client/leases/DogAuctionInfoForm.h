@@ -33,7 +33,7 @@ public:
     void Init(db::TDataSet* ADogCDS, db::TDataSet* ASubjCDS, int ASubjMode, int ASumMode, int ANachPlatMode, int AMode,
         db::TDataSet* ANachPlatCDS, db::TDataSet* ASumCDS);
     bool AuctionExists() const;
-    void RefreshOKBtn(); // the four boxes' click
+    void WinnerCBClick(); // the four boxes' click
 
     db::TDataSet* CDS = nullptr; // the auction's one row
     db::TDataSet* DogCDS = nullptr;

@@ -622,7 +622,7 @@ int T_AuctionFrm::ObjCount() const
         return 1;
     // the objects page keeps the count on the contract's row as it changes them
     if (HasRows(lease->CDS) && lease->CDS->FindField(QStringLiteral("ObjCount")))
-        return IntOf(lease->CDS, "ObjCount");
+        return lease->GetObjCount();
     db::TDataSet* objects = lease->DetailDataSet(QStringLiteral("ArObj"));
     return objects && objects->Active() ? objects->RecordCount() : 0;
 }

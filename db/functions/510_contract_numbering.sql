@@ -28,6 +28,27 @@ create function public.SetMaxLArValue(v_splardogtypeid integer, v_value integer)
   language sql
   as $$ update SpLArDogType set Val = v_value where ID = v_splardogtypeid and coalesce(Val, 0) < v_value $$;
 
+-- Maintenance after numbers were typed by hand or loaded: each kind's counter goes to the largest plain
+-- number of its contracts, so the next number handed out follows it. Kinds whose contracts have no plain
+-- number keep their counter (their numbers are built from a template).
+create function public.newmaxdognumarenda() returns void
+  language sql
+as $$
+  update SpArDogType t set Val = m.MaxNum
+    from (select SpArDogType_ID, max(DogNum::integer) as MaxNum from Arenda
+           where DogNum ~ '^[0-9]{1,9}$' group by SpArDogType_ID) m
+   where m.SpArDogType_ID = t.ID and t.Val is distinct from m.MaxNum
+$$;
+
+create function public.newmaxdognumlarenda() returns void
+  language sql
+as $$
+  update SpLArDogType t set Val = m.MaxNum
+    from (select SpLArDogType_ID, max(DogNum::integer) as MaxNum from LArenda
+           where DogNum ~ '^[0-9]{1,9}$' group by SpLArDogType_ID) m
+   where m.SpLArDogType_ID = t.ID and t.Val is distinct from m.MaxNum
+$$;
+
 create function core.DogNumLockName(v_counter integer, v_number integer) returns varchar
   language sql immutable
   as $$ select 'DogTypeCategorySimpleNumber-' || v_counter || '-' || v_number $$;

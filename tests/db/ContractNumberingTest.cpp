@@ -193,3 +193,21 @@ TEST_F(ContractNumbering, PlainTypeCountersMoveOnlyAsAsked)
     for (const auto& [sql, expected] : steps)
         EXPECT_EQ(V(sql), expected) << sql;
 }
+
+// The recount sets each kind's counter to its largest plain number, up or down, so the next number
+// follows it; numbers built from a template, or too long for a counter, leave the counter alone.
+TEST_F(ContractNumbering, RecountingTheCountersFollowsTheLargestPlainNumberOfEachKind)
+{
+    V("update Arenda set DogNum = case ID when 9101 then '12' when 9102 then '0120' when 9103 then '7/2019' "
+      "when 9104 then '99999999999' when 9107 then '5' when 9108 then '3' end where ID between 9101 and 9108; "
+      "update SpArDogType set Val = 50 where ID = 906; "
+      "insert into LArenda (ID, Main_ID, SpLArDogType_ID, DogNum) values (9201, 9201, 908, '64'), (9202, 9202, 908, 'З-70'); "
+      "select 1");
+    EXPECT_EQ(V("select newmaxdognumarenda()"), "<null>");
+    EXPECT_EQ(V("select string_agg(ID || '=' || coalesce(Val::text, '-'), ' ' order by ID) from SpArDogType "
+                "where ID between 901 and 907"),
+        "901=12 902=120 903=0 904=0 905=0 906=5 907=0");
+    EXPECT_EQ(V("select newmaxdognumlarenda()"), "<null>");
+    EXPECT_EQ(V("select Val from SpLArDogType where ID = 908"), "64");
+    EXPECT_EQ(V("select v_value from GetGenArendaValue(901, 0)"), "13") << "the next number follows the largest";
+}

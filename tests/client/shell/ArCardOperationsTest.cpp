@@ -49,7 +49,7 @@ TEST_F(ArCardOperationsTest, ALockSetFromTheMenuFreezesTheStateAndIsSavedWithThe
         ASSERT_NE(card.OperationPopupMenu, nullptr);
         EXPECT_EQ(card.PluginOperationMenu(), card.OperationPopupMenu) << "the menu plug-ins extend";
         EXPECT_EQ(ItemNames(card.OperationPopupMenu),
-            (QStringList {"FilesItem", "N2", "NCardLock", "-", "AssignmentRightsWizardItem", "NCreateNP", "-",
+            (QStringList {"FilesItem", "N2", "NCardLock", "-", "NAddAsOther", "AssignmentRightsWizardItem", "NCreateNP", "-",
                 "Operation_AuctionInfo", "Operation_AuctionInfoObj", "-", "ProtocolItem", "AuditItem"}));
         EXPECT_EQ(ItemNames(card.NPandZOperationPopupMenu), (QStringList {"npFilesItem", "-", "npNDB", "-", "npProtocolItem"}))
             << "the tax-potential and pledge pages' menu";

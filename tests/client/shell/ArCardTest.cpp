@@ -3,8 +3,8 @@
 // opened from the main window's lease register, edited, saved and opened again.
 #include "LeaseCardFixture.h"
 #include "client/details/AdrTextForm.h"
-#include "client/details/ComForm.h"
 #include "client/details/TimeSlicedForm.h"
+#include "client/details/_ComForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArCardStates.h"
@@ -26,12 +26,14 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -362,6 +364,75 @@ TEST_F(ArCardTest, ANewContractTakesTheKindsCounterNumberAndGivesItBackWhenDropp
     EXPECT_EQ(Sql("select Val from SpArDogType where ID = 113"), "41");
 }
 
+// A number typed above the one the counter gave may raise the counter (a smaller or non-numeric one
+// is not offered); the "X" clears a number that no category holds.
+TEST_F(ArCardTest, ANumberTypedAboveTheCountersRaisesItAndTheCrossClearsAPlainNumber)
+{
+    Sql("update SpArDogType set IsAutoNumber = 1, NTemplate = '[Н]/[Год]', Val = 41 where ID = 113; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages; // "Да" to every question
+    const QString question = QStringLiteral("Изменить максимальный номер договора на текущий?");
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 3));
+        card.show();
+        ASSERT_EQ(card.GeneratedDogNum, 42);
+        auto* line = qobject_cast<QLineEdit*>(card.DogNumDbEdit->InnerWidget());
+        ASSERT_NE(line, nullptr);
+        const struct {
+            const char* Typed;
+            int Asked;
+            const char* Val;
+        } cases[] = {{"42a", 0, "42"}, {"40", 0, "42"}, {"57", 1, "57"}, {"45", 1, "57"}};
+        for (const auto& c : cases) {
+            messages.Texts.clear();
+            line->selectAll();
+            line->insert(QString::fromLatin1(c.Typed));
+            card.DogNumDbEdit->FinishEditing();
+            EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("DogNum")).AsString(), QString::fromLatin1(c.Typed))
+                << "never refused";
+            EXPECT_EQ(messages.Texts.count(question), c.Asked) << c.Typed;
+            EXPECT_EQ(Sql("select Val from SpArDogType where ID = 113"), c.Val) << c.Typed;
+        }
+        EXPECT_FALSE(card.HasCategoryNumber());
+        card.DelDogNumBtnClick();
+        EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("DogNum")).IsNull());
+        EXPECT_FALSE(card.DogNumDbEdit->font().strikeOut()) << "only a category number waits for the save";
+        card.CancelUpdatesCDS();
+    } // the counter moved on: the dropped card gives nothing back
+    EXPECT_EQ(Sql("select Val from SpArDogType where ID = 113"), "57");
+    Sql("update SpArDogType set Val = 41 where ID = 113; select 1");
+}
+
+// The add button's menu: an agreement to the shown contract, or a new contract; the subordinate
+// contract is not offered.
+TEST_F(ArCardTest, TheAddMenuOpensAnAgreementToTheShownContract)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 4);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    ASSERT_NE(card.ArendaPopupMenu, nullptr);
+    const QList<QAction*> items = card.ArendaPopupMenu->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_FALSE(items[2]->isVisible());
+    Q_EMIT card.ArendaPopupMenu->aboutToShow();
+    EXPECT_EQ(card.ArendaPopupMenu->defaultAction(), items[0]) << "a main contract: a new one by default";
+    EXPECT_TRUE(items[1]->isEnabled());
+    items[1]->trigger();
+    EXPECT_EQ(card.Mode(), 3);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("IsDopSogl")).AsInteger(), 1);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Parent_ID")).AsInteger(), 4);
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Main_ID")).AsInteger(), 4);
+    EXPECT_EQ(card.windowTitle(), QStringLiteral("Добавление дополнительного соглашения"));
+    card.CancelUpdatesCDS();
+}
+
 // A kind numbered by its category: a signed contract saved without a number is offered one; it goes to the
 // server a reference contract first, then takes the category's next number and its state back.
 TEST_F(ArCardTest, ASignedContractSavedWithoutANumberTakesItsCategorysNextNumberWhenTheUserAgrees)
@@ -580,6 +651,12 @@ TEST_F(ArCardTest, TheFirstObjectOfANewContractIsItsMainObjectAndStaysMain)
         rows->FieldByName(QStringLiteral("Arenda_ID")).AsInteger(), card.CDS->FieldByName(QStringLiteral("ID")).AsInteger());
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ObjCount")).AsInteger(), 2);
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 121);
+    // the data module's rules find the objects by the card's name for them, and the page's caption follows
+    EXPECT_EQ(card.DataSet(QStringLiteral("ArObjCDS_")), rows);
+    EXPECT_EQ(card.DataSet(QStringLiteral("ArObjFromCDS_")), card.DetailDataSet(QStringLiteral("ArObjFrom")));
+    EXPECT_EQ(card.DataSet(QStringLiteral("CDS")), card.CDS);
+    EXPECT_EQ(card.GetObjCount(), 2);
+    EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.ArObjTab)), QStringLiteral("Объекты (2)"));
     // taking the mark away keeps the main object; choosing another one moves the mark and the mirror
     rows->Edit();
     EXPECT_THROW(rows->FieldByName(QStringLiteral("IsOsn")).SetAsString(QStringLiteral("N")), EAbort);

@@ -23,6 +23,8 @@
 #include "ui/OrmelDBTreeList.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 
@@ -380,4 +382,40 @@ TEST(BlockCardStates, TheOperationsFollowTheModeTheClosingTheLockAndTheDocument)
     const leases::TBlockStates s = leases::ComputeBlockStates(in);
     EXPECT_FALSE(s.InGroupDog || s.OutGroupDog || s.AddGroupDog || s.AddNextGroup);
     EXPECT_TRUE(s.AddNext && s.AddDS);
+}
+
+// Inside a block a lease offers the other forms of contract (sale, exchange, gift) as a copy into the
+// block, when viewing only; a lease card of its own does not.
+TEST_F(ArendaCardTest, TheLeaseInABlockAddsAContractOfAnotherFormAsACopy)
+{
+    MessageLog messages;
+    db::TDataSet* outer = List("sArenda", 5, QStringLiteral("M.ID = 5701"));
+    ASSERT_EQ(outer->RecordCount(), 1);
+    TArendaCardFrm card;
+    ASSERT_TRUE(card.FirstInit(outer, Item("sArenda"), 1, true, nullptr));
+    card.show();
+    leases::TArCardFrm* lease = card.ArCardFrm;
+    ASSERT_NE(lease, nullptr);
+    ASSERT_NE(lease->NAddAsOther, nullptr);
+    Q_EMIT lease->OperationPopupMenu->aboutToShow();
+    QAction* item = lease->NAddAsOther->menuAction();
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_TRUE(item->isEnabled());
+    QStringList captions;
+    for (QAction* a : lease->NAddAsOther->actions())
+        captions << a->text() + QLatin1Char('=') + a->property("Tag").toString();
+    EXPECT_EQ(captions,
+        (QStringList {QStringLiteral("Купля-продажа имущества=133"), QStringLiteral("Мена=183"), QStringLiteral("Дарение=186")}));
+    lease->NAddAsOther->actions().at(2)->trigger();
+    EXPECT_EQ(lease->Mode(), 3) << "the copy is a new row once opened";
+    EXPECT_EQ(lease->Reestr(), 186);
+    EXPECT_EQ(forms::IntOf(lease->CDS, "SpArDogType_ID"), 186);
+    Q_EMIT lease->OperationPopupMenu->aboutToShow();
+    EXPECT_FALSE(item->isEnabled()) << "while adding";
+    lease->CancelUpdatesCDS();
+
+    leases::TArCardFrm alone;
+    ASSERT_TRUE(alone.Init(outer, outer, 113, 10, 1, true, true, 0, 0, 0, false, false, nullptr, false));
+    Q_EMIT alone.OperationPopupMenu->aboutToShow();
+    EXPECT_FALSE(alone.NAddAsOther->menuAction()->isVisible());
 }

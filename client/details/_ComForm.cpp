@@ -1,4 +1,4 @@
-#include "client/details/ComForm.h"
+#include "client/details/_ComForm.h"
 
 #include "client/forms/DetailForms.h"
 #include "client/services/core/Services.h"

@@ -1,4 +1,4 @@
-#include "client/details/PoluchForm.h"
+#include "client/details/_PoluchForm.h"
 
 #include "client/forms/DetailForms.h"
 #include "client/services/core/Services.h"
