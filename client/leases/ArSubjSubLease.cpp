@@ -1,6 +1,6 @@
 // The sub-lease group of the contract subjects form: what a sub-tenant of the contract sub-leases, kept in
 // the card's working copy of the sub-lease rows and saved with the card. The premises form's rows are
-// parts of the contract's premises; the land form (LArDetailForms.cpp) fills in its plots and purposes.
+// parts of the contract's premises; the land form (_LArSubjForm.cpp) fills in its plots and purposes.
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/DataSetStates.h"
 
