@@ -94,11 +94,11 @@ TEST(AppartCardRules, TheCopysInclusionDateTheTypingOfNumbersAndTheClaimsColour)
     EXPECT_EQ(TAppartCardFrm::CopyBegDat(2, Variant::Null(), true).AsDateTime().Value(), TDateTime::Today().Value());
 
     for (QChar c : QStringLiteral("0123456789 /:"))
-        EXPECT_TRUE(TAppartCardFrm::KNumCharAllowed(c)) << QString(c).toStdString();
+        EXPECT_TRUE(TAppartCardFrm::KNumDBEditKeyPress(c)) << QString(c).toStdString();
     for (QChar c : QStringLiteral("aZжЖ-.,;"))
-        EXPECT_FALSE(TAppartCardFrm::KNumCharAllowed(c)) << QString(c).toStdString();
+        EXPECT_FALSE(TAppartCardFrm::KNumDBEditKeyPress(c)) << QString(c).toStdString();
     for (int key : {8, 13, 27})
-        EXPECT_TRUE(TAppartCardFrm::KNumCharAllowed(QChar(key)));
+        EXPECT_TRUE(TAppartCardFrm::KNumDBEditKeyPress(QChar(key)));
 
     EXPECT_TRUE(TAppartCardFrm::LacksIdentification(false, QStringLiteral("  "), QString()));
     EXPECT_FALSE(TAppartCardFrm::LacksIdentification(true, QString(), QString()));
