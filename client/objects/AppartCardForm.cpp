@@ -608,9 +608,9 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
             for (QAction* a : KaznaActions)
                 a->setEnabled(IsEditMode() || a->objectName().endsWith(QLatin1String("Edit")));
             // the treasury movements are operations of their own in the rights
-            InKaznaItem->setEnabled(IsEditMode() && KaznaOperAllowed(91));
-            OutKaznaItem->setEnabled(IsEditMode() && KaznaOperAllowed(92));
-            ShowKaznaItem->setEnabled(KaznaOperAllowed(93));
+            InKaznaItem->setEnabled(IsEditMode() && KaznaOperAllowed(91, false));
+            OutKaznaItem->setEnabled(IsEditMode() && KaznaOperAllowed(92, true));
+            ShowKaznaItem->setEnabled(KaznaOperAllowed(IsEditMode() ? 94 : 93, false));
         });
         AutoBtn->setMenu(operations);
     }
@@ -2178,17 +2178,19 @@ void TAppartCardFrm::RunKaznaMaster(int AKind, int AMode)
         run(*this, AKind, IsEditMode() ? AMode : 1);
 }
 
-bool TAppartCardFrm::KaznaOperAllowed(int AOper)
+bool TAppartCardFrm::KaznaOperAllowed(int AOper, bool AInKazna)
 {
     if (!services::HasServices() || !CDS || !CDS->Active() || CDS->IsEmpty())
         return false;
+    // the question the treasury master asks before it opens, which refuses without a word
     services::TRightQuestion q;
     q.SpBase_ID = IntOf(CDS, "SpBase_ID");
     q.SpReestr_ID = services::GetDataSetReestrID(CDS, OrmelProperties().Reestr());
+    q.AdmSpMainOper_ID = AOper;
     q.SpState_ID = IntOf(CDS, "SpState_ID");
-    q.AdmSpOper_ID = AOper;
     services::TRightAsk quiet;
     quiet.ShowMessage = false;
+    quiet.Kazna = AInKazna ? QStringLiteral("Y") : QStringLiteral("N");
     return services::AdmUserCan(q, quiet);
 }
 

@@ -336,7 +336,7 @@ private:
     void InstallMemoWindows();
     // The treasury (kind 0) or off-balance (kind 1) master in the mode; outside the edit modes only shown.
     void RunKaznaMaster(int AKind, int AMode);
-    bool KaznaOperAllowed(int AOper);
+    bool KaznaOperAllowed(int AOper, bool AInKazna);
     void SendPluginEvent(int AEventType);
     bool DBMemoDblClick(QObject* AObject, QEvent* AEvent);
     bool HasMainAddress();

@@ -23,10 +23,12 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -412,6 +414,30 @@ TEST_F(AppartCardAsClerkTest, OnlyTheAddRightAddsAndOnlyTheEditRightEdits)
             card.Press(card.CancelBtn);
         }
     }
+}
+
+// The treasury items are offered as the treasury master would run them: the movements in an edit mode, what
+// the object went through in any mode, each only to a user the master lets in (it refuses without a word).
+TEST_F(AppartCardAsClerkTest, TheTreasuryItemsAreOfferedOnlyWhereTheMasterRuns)
+{
+    MessageLog messages;
+    auto offered = [this](int AMode) {
+        TAppartCardFrm card;
+        EXPECT_TRUE(card.Init(
+            List(QStringLiteral("M.ID = 125")), nullptr, AMode, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+        card.show();
+        emit card.AutoBtn->menu()->aboutToShow();
+        QStringList r;
+        for (QAction* a : {card.InKaznaItem, card.OutKaznaItem, card.ShowKaznaItem})
+            if (a->isEnabled())
+                r << a->objectName();
+        return r;
+    };
+    EXPECT_EQ(offered(2), (QStringList {"InKaznaItem", "OutKaznaItem", "ShowKaznaItem"}));
+    EXPECT_EQ(offered(1), QStringList {"ShowKaznaItem"});
+    LogInAsClerk(3, "ivanova"); // she edits premises, with no treasury operations given
+    EXPECT_EQ(offered(2), QStringList());
+    EXPECT_EQ(offered(1), QStringList());
 }
 
 TEST_F(AppartCardTest, TheCodeEditorShowsTheClaimsOfTheObject)
