@@ -349,6 +349,23 @@ TEST_F(AppartCardTest, TheLayoutFollowsTheRegister)
     }
 }
 
+// The sub-registers window belongs to the register: a record whose register was emptied is told so, and no window
+// opens (a modal one would hold the test).
+TEST_F(AppartCardTest, TheSubRegistersWindowWantsTheRegisterFirst)
+{
+    MessageLog messages;
+    TAppartCardFrm card;
+    ASSERT_TRUE(
+        card.Init(List(QStringLiteral("M.ID = 125")), nullptr, 2, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    card.show();
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("SpReestr_ID")).Clear();
+    messages.Texts.clear();
+    card.actShowPodreestrFormExecute();
+    EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Реестр/Тип объекта учета не указан!")});
+    card.CDS->Cancel();
+}
+
 TEST_F(AppartCardTest, AUserWithOnlyTheStateRightChangesOnlyTheState)
 {
     client::forms::SetCardRights(std::make_unique<TStateOnlyRights>());
