@@ -2,6 +2,7 @@
 
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/FieldValues.h"
+#include "client/forms/PeriodPickerEntry.h"
 #include "client/objects/AppartSpisForm.h"
 #include "client/objects/CardDetailDialog.h"
 #include "client/objects/FastAccessValidation.h"
@@ -886,14 +887,8 @@ void TAppartCardFrm::InitNewRecord()
     Put(ds, "SpBase_ID", Variant(int32_t(services::GetCurrentUserBaseID())));
     if (InReestrItem(reestr, "sAppartTable") || Mode() == 4)
         Put(ds, "SpReestr_ID", Variant(int32_t(reestr)));
-    // a new object is a project until it is included; a copy always starts so
-    int state = 1;
-    if (Mode() == 3) {
-        const int def = services::GetSQLInt(QStringLiteral("select ID from SpState where WorkName = 'DefaultNew'"));
-        if (def != 0)
-            state = def;
-    }
-    Put(ds, "SpState_ID", Variant(int32_t(state)));
+    // a new object starts in the first state the user may work in; a copy always starts as a project
+    Put(ds, "SpState_ID", Variant(int32_t(Mode() == 3 ? services::GetDefaultNewState(reestr) : 1)));
     if (Mode() == 3) {
         const int pomType = services::ReadConstValue(QStringLiteral("DefSpPomTypeID"), QStringLiteral("0")).toInt();
         if (pomType >= 1
@@ -953,7 +948,9 @@ void TAppartCardFrm::AfterInit()
     for (ui::TOrmelDBTextEdit* e : {QuantityDBEdit, FloorsDBEdit, FloorDBEdit, SDbEdit, BuildSDBEdit, LivingSEdit,
              TotalUsableSEdit, CadCostDBEdit, BalCostDBEdit, OstCostDBEdit, BalIDDBEdit, MCIDEdit})
         e->OrmelFastAccessID = 0;
+    PodReestrFastAccessID = 0;
     RefreshFastEdit();
+    RefreshPodReestrEdit();
     OldCDSState = 0;
     if (CardFrm) {
         // the tree card's own buttons follow the embedded card
@@ -1008,6 +1005,10 @@ void TAppartCardFrm::HookEditors()
     };
     PodReestrDBEditTree->SetPopupHooks(
         [this] { PodReestrDBEditTreePropertiesInitPopup(); }, [this] { PodReestrDBEditTreePropertiesCloseUp(); });
+    PodReestrDBEditTree->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
+        if (AValid && !PodReestrDBEditTreeTOrmelDBTreeListComboPropertiesValidateKeyValue(AValue))
+            AValue = Variant::Null();
+    };
     NaznDBLEdit->SetPopupHooks([this] { NaznDBLEditPropertiesInitPopup(); }, [this] { NaznDBLEditPropertiesCloseUp(); });
     NaznDBLEditTree->SetPopupHooks([this] { NaznDBLEditTreeDropDown(); }, [this] { NaznDBLEditTreeCloseUp(); });
     KvartalDBLEdit->SetPopupHooks([this] { KvartalDBLEditPropertiesInitPopup(); }, [this] { KvartalDBLEditPropertiesCloseUp(); });
@@ -1237,6 +1238,9 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
         }
     if (AFullReInit && services::HasServices())
         ArrangeForReestr(R);
+    // the rights' editable set, then the sub-register's own rule on top
+    if (CDS && CDS->Active())
+        RefreshPodReestrEdit();
     // the contributions page while the block is on and the register keeps them; shown already, it follows the mode
     if (services::HasServices()) {
         bool kr = false;
@@ -1712,6 +1716,8 @@ void TAppartCardFrm::HookFastButtons()
             KodDBEditPropertiesEditValueChanged();
         else if (AField == ReestrDBLEdit->Field())
             ReestrDBLEditPropertiesEditValueChanged();
+        else if (AField == PodReestrDBEditTree->Field())
+            PodReestrDBEditTreePropertiesEditValueChanged();
         for (ui::TOrmelDBTextEdit* e : {QuantityDBEdit, FloorsDBEdit, FloorDBEdit, SDbEdit, BuildSDBEdit, LivingSEdit,
                  TotalUsableSEdit, CadCostDBEdit, BalCostDBEdit, OstCostDBEdit, BalIDDBEdit, MCIDEdit}) {
             if (e->Field() != AField || e == FValidatingEdit)
@@ -2376,6 +2382,56 @@ void TAppartCardFrm::PodReestrDBEditTreePropertiesCloseUp()
     db::TDataSet& list = services::Services().RefBook(QStringLiteral("SpReestrCDS"));
     list.SetFiltered(false);
     list.SetFilter(QString());
+}
+
+bool TAppartCardFrm::PodReestrDBEditTreeTOrmelDBTreeListComboPropertiesValidateKeyValue(Variant& AValue)
+{
+    if (!IsEditMode() || PodReestrDBEditTree->ReadOnly())
+        return true;
+    if (PodReestrFastAccessID == 0 && !FastValueEmpty(PodReestrDBEditTree->Field())) {
+        // the value shown is the period in force today
+        CreateSubForm(QStringLiteral("PodReestr"), false);
+        PodReestrFastAccessID = forms::TodayRowID(DetailDataSet(QStringLiteral("PodReestr")));
+    }
+    static const forms::TPeriodPicker pod {"PodReestr", "SpPodReestr_ID", "Вы хотите удалить \"подреестр\"?", nullptr, true};
+    PodReestrFastAccessIsValidating = true;
+    const int reestr = IntOf(CDS, "SpReestr_ID");
+    const bool accepted = forms::ApplyPeriodPickerKey(
+        *this, *PodReestrDBEditTree, pod, PodReestrFastAccessID, AValue, [this, reestr](const Variant& AActual) {
+            CheckReestrCategoryChanged(reestr, AActual.IsEmptyOrNull() ? 0 : AActual.AsInteger());
+        });
+    // nothing to write: the flag would wait for a change that does not come
+    if (!accepted || AValue == PodReestrDBEditTree->Field()->Value())
+        PodReestrFastAccessIsValidating = false;
+    return accepted;
+}
+
+void TAppartCardFrm::PodReestrDBEditTreePropertiesEditValueChanged()
+{
+    // a value the program wrote has no row of its own; the editor's own change keeps its row
+    if (!PodReestrFastAccessIsValidating)
+        PodReestrFastAccessID = 0;
+    RefreshPodReestrEdit();
+    PodReestrFastAccessIsValidating = false;
+}
+
+void TAppartCardFrm::RefreshPodReestrEdit()
+{
+    const bool hasValue = !FastValueEmpty(PodReestrDBEditTree->Field());
+    if (IsEditMode() && hasValue && PodReestrFastAccessID == 0) {
+        // the row in force today gives the value the record shows, or the value came from elsewhere
+        CreateSubForm(QStringLiteral("PodReestr"), false);
+        db::TDataSet* rows = DetailDataSet(QStringLiteral("PodReestr"));
+        const int today = forms::TodayRowID(rows);
+        if (today != 0 && IntOf(rows, "SpPodReestr_ID") == PodReestrDBEditTree->Field()->AsInteger())
+            PodReestrFastAccessID = today;
+    }
+    const bool current = PodReestrFastAccessID != 0;
+    // the card's own editing rule first, then the right on the rows
+    const bool readOnly = !IsEditMode() || CardLocked() || !CardRights().TableRight(*this, Declaration().MainTable, Mode())
+        || !(current || !hasValue) || !CDS || !CDS->Active() || !CardRights().TableRight(*this, QStringLiteral("PodReestr"), 2);
+    PodReestrDBEditTree->SetReadOnly(readOnly);
+    PodReestrDBEditTree->setProperty("ParentColor", readOnly);
 }
 
 void TAppartCardFrm::NaznDBLEditPropertiesInitPopup()

@@ -289,6 +289,13 @@ public:
     // their editor has the focus.
     void PodReestrDBEditTreePropertiesInitPopup();
     void PodReestrDBEditTreePropertiesCloseUp();
+    // The sub-register typed adds, changes or (cleared) deletes the period of the sub-register rows in force
+    // today; AValue becomes what the record shows. False when the rows refused it.
+    bool PodReestrDBEditTreeTOrmelDBTreeListComboPropertiesValidateKeyValue(Variant& AValue);
+    void PodReestrDBEditTreePropertiesEditValueChanged();
+    // Writable in an edit mode with the right on the rows, unless the record shows a sub-register no row
+    // in force gives.
+    void RefreshPodReestrEdit();
     void NaznDBLEditPropertiesInitPopup();
     void NaznDBLEditPropertiesCloseUp();
     void NaznDBLEditExit();
@@ -339,6 +346,8 @@ private:
     bool KaznaOperAllowed(int AOper, bool AInKazna);
     void SendPluginEvent(int AEventType);
     bool DBMemoDblClick(QObject* AObject, QEvent* AEvent);
+    // The card number is a memo of its own, typed in a window as the other memos.
+    void NKarDBEditDblClick();
     bool HasMainAddress();
     void ArrangeForReestr(int R);
     void RefreshKNumPrimBtn();
@@ -369,6 +378,8 @@ private:
     // the field changes of the quick-entry editors' record
     std::unique_ptr<ui::TOrmelDataLink> FFastLink;
     ui::TOrmelDBTextEdit* FValidatingEdit = nullptr; // its own field changes wait for the value it accepts
+    int PodReestrFastAccessID = 0; // the sub-register row the editor shows
+    bool PodReestrFastAccessIsValidating = false;
     services::TOpenCardSlot<services::ICard> FOpenCardSlot; // the open card of its kind while it lives
     bool FStateMarked = false, FReestrMarked = false, FBuildYearTouched = false;
     int FStateAtEdit = 0, FReestrAtEdit = 0;
