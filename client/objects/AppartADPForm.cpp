@@ -1060,7 +1060,7 @@ void T_AppartADPFrm::ProtocolClick(bool AGeneral)
     db::TDataSet* meetings = AGeneral ? ShareholdGenMeetingCDS : DirCouncilMeetingCDS;
     if (!Card || !HasRows(meetings))
         return;
-    auto* files = dynamic_cast<forms::IFileChoiceForm*>(Card->CreateSubForm(QStringLiteral("Files"), false));
+    forms::IFileChoiceForm* files = InitCardFilesFrm(*Card, false);
     if (!files)
         return;
     const int current = FieldInt(meetings, "PrFiles_ID");

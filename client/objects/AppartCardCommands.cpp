@@ -221,8 +221,11 @@ bool TAppartCardFrm::DBMemoDblClick(QObject* AObject, QEvent* AEvent)
         {NaznPrimDBEdit, "Примечание к назначению"},
         {KNumPrimMemo, "Примечание к номеру"},
         {FullNameDBEdit, "Полное наименование"},
-        {NKarDBEdit, "№ карточки"},
     };
+    if (NKarDBEdit && (NKarDBEdit == w || NKarDBEdit->isAncestorOf(w))) {
+        NKarDBEditDblClick();
+        return true;
+    }
     for (const auto& [memo, caption] : memos)
         if (memo && (memo == w || memo->isAncestorOf(w))) {
             ui::EditDBMemoInWindow(*memo, QString::fromUtf8(caption));
@@ -231,6 +234,11 @@ bool TAppartCardFrm::DBMemoDblClick(QObject* AObject, QEvent* AEvent)
             return true;
         }
     return false;
+}
+
+void TAppartCardFrm::NKarDBEditDblClick()
+{
+    ui::EditDBMemoInWindow(*NKarDBEdit, QStringLiteral("№ карточки"));
 }
 
 void TAppartCardFrm::OperationPopupMenuPopup()

@@ -2,6 +2,7 @@
 
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/FieldValues.h"
+#include "client/forms/PeriodPickerEntry.h"
 #include "client/objects/AppartSpisForm.h"
 #include "client/objects/CardDetailDialog.h"
 #include "client/objects/FastAccessValidation.h"
@@ -20,6 +21,7 @@
 #include "client/objects/CardForm.h"
 #include "client/objects/NReestrForm.h"
 #include "client/objects/PodReestrForm.h"
+#include "client/plugins/PluginManager.h"
 #include "client/services/checks/IskColor.h"
 #include "client/services/checks/ObjectChecks.h"
 #include "client/services/core/CheckSupport.h"
@@ -548,24 +550,10 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
     FOpenCardSlot.Take(services::OpenCards().AppartCard, FCard.get());
     HookFastButtons();
     QObject::connect(NReestrBtn, &QPushButton::clicked, this, [this] { EditNReestr(false, true, false); });
-    QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] {
-        auto* f = dynamic_cast<T_PodReestrFrm*>(CreateSubForm(QStringLiteral("PodReestr"), false));
-        if (!f || !f->CDS_)
-            return;
-        auto* rows = dynamic_cast<db::TClientDataSet*>(f->CDS_);
-        const bool wasOpen = f->CDS_->Active();
-        const int savePoint = rows && wasOpen ? rows->SavePoint() : 0;
-        if (f->ShowModal() != QDialog::Accepted && IsEditMode() && rows) {
-            if (wasOpen)
-                rows->SetSavePoint(savePoint);
-            else
-                rows->CancelUpdates();
-        } else if (IsEditMode())
-            CheckReestrCategoryChanged(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
-    });
+    QObject::connect(PodReestrBtn, &QPushButton::clicked, this, [this] { actShowPodreestrFormExecute(); });
     QObject::connect(HistBtn, &QPushButton::clicked, this, [this] { ShowCardDetailModal(*this, QStringLiteral("Hist")); });
-    QObject::connect(CreateBtn, &QPushButton::clicked, this, [this] { CreateCreateFrm(true); });
-    QObject::connect(ArhBtn, &QPushButton::clicked, this, [this] { CreateArhFrm(true); });
+    QObject::connect(CreateBtn, &QPushButton::clicked, this, [this] { CreateBtnClick(); });
+    QObject::connect(ArhBtn, &QPushButton::clicked, this, [this] { ArhBtnClick(); });
     {
         auto* operations = new QMenu(AutoBtn);
         operations->setObjectName(QStringLiteral("OperationPopupMenu"));
@@ -584,9 +572,9 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
             int Kind, Mode;
         };
         static const TKaznaItem kKaznaItems[] = {
-            {"NKaznaIn", "Включить в казну", 0, 11},
-            {"NKaznaOut", "Исключить из казны", 0, 12},
-            {"NKaznaEdit", "Сведения о нахождении в казне", 0, 2},
+            {"InKaznaItem", "Включить в казну", 0, 11},
+            {"OutKaznaItem", "Исключить из казны", 0, 12},
+            {"ShowKaznaItem", "Сведения о нахождении в казне", 0, 2},
             {"NZabalansIn", "Поставить на забалансовый учет", 1, 11},
             {"NZabalansOut", "Снять с забалансового учета", 1, 12},
             {"NZabalansEdit", "Сведения о забалансовом учете", 1, 2},
@@ -597,44 +585,43 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
             QAction* a = kazna->addAction(QString::fromUtf8(k.Caption));
             a->setObjectName(QString::fromLatin1(k.Name));
             KaznaActions.push_back(a);
-            QObject::connect(a, &QAction::triggered, this, [this, k] {
-                const auto& run = forms::CardOperationHooks().KaznaMaster;
-                // outside the edit modes the period is only shown
-                const int mode = IsEditMode() ? k.Mode : 1;
-                if (run)
-                    run(*this, k.Kind, mode);
-            });
+            if (k.Kind == 0)
+                continue;
+            QObject::connect(a, &QAction::triggered, this, [this, k] { RunKaznaMaster(k.Kind, k.Mode); });
         }
+        InKaznaItem = KaznaActions[0];
+        OutKaznaItem = KaznaActions[1];
+        ShowKaznaItem = KaznaActions[2];
+        QObject::connect(InKaznaItem, &QAction::triggered, this, &TAppartCardFrm::InKaznaItemClick);
+        QObject::connect(OutKaznaItem, &QAction::triggered, this, &TAppartCardFrm::OutKaznaItemClick);
+        QObject::connect(ShowKaznaItem, &QAction::triggered, this, &TAppartCardFrm::ShowKaznaItemClick);
         NChangeReestrMaster = operations->addAction(QStringLiteral("Смена реестра"));
         NChangeReestrMaster->setObjectName(QStringLiteral("NChangeReestrMaster"));
-        QObject::connect(
-            NChangeReestrMaster, &QAction::triggered, this, [this] { services::ShowChangeReestrMaster(FCard.get()); });
+        QObject::connect(NChangeReestrMaster, &QAction::triggered, this, &TAppartCardFrm::NChangeReestrMasterClick);
         operations->addSeparator();
         FilesItem = operations->addAction(QStringLiteral("Прикрепленные файлы"));
         FilesItem->setObjectName(QStringLiteral("FilesItem"));
-        QObject::connect(FilesItem, &QAction::triggered, this, [this] { ShowCardDetailModal(*this, QStringLiteral("Files")); });
+        QObject::connect(FilesItem, &QAction::triggered, this, [this] { ShowCardFiles(*this); });
         QObject::connect(operations, &QMenu::aboutToShow, this, [this] {
             NChangeOwnerMaster->setVisible(services::GetDataSetReestrID(CDS, OrmelProperties().Reestr()) == 61);
             NChangeReestrMaster->setEnabled(IsEditMode());
             FilesItem->setEnabled(DetailDialogAvailable(*this, "Files"));
             for (QAction* a : KaznaActions)
                 a->setEnabled(IsEditMode() || a->objectName().endsWith(QLatin1String("Edit")));
+            // the treasury movements are operations of their own in the rights
+            InKaznaItem->setEnabled(IsEditMode() && KaznaOperAllowed(91, false));
+            OutKaznaItem->setEnabled(IsEditMode() && KaznaOperAllowed(92, true));
+            ShowKaznaItem->setEnabled(KaznaOperAllowed(IsEditMode() ? 94 : 93, false));
         });
         AutoBtn->setMenu(operations);
     }
     QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { ShowCardDetailModal(*this, QStringLiteral("Pict")); });
-    QObject::connect(MemorialRegNumBtn, &QPushButton::clicked, this, [this] {
-        ShowCardDetailModal(*this, QStringLiteral("Memorial"));
-        CanMemorialBtn(TextOf(CDS, "Memorial") == QLatin1String("Y"));
-    });
+    QObject::connect(MemorialRegNumBtn, &QPushButton::clicked, this, &TAppartCardFrm::actMemorialRegNumExecute);
     QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
-    QObject::connect(PlanBtn, &QPushButton::clicked, this, [this] {
-        // the plan covers the whole main object; the viewer gets the client role's connection, never the server's
-        const bool readOnly = !IsEditMode() || !CardRights().TableRight(*this, QStringLiteral("Plan"), Mode());
-        services::ShowFloorPlan(static_cast<quintptr>(window()->winId()), services::Services().DirectConnectionText,
-            QStringLiteral("Appart.Main_ID=") + QString::number(IntOf(CDS, "Main_ID")), IntOf(CDS, "ID"), false, readOnly);
-    });
+    QObject::connect(PlanBtn, &QPushButton::clicked, this, &TAppartCardFrm::PlanBtnClick);
     InstallCommands();
+    RegisteredActions = new QObject(this);
+    RegisteredActions->setObjectName(QStringLiteral("RegisteredActions"));
     QObject::connect(PageControl, &QTabWidget::currentChanged, this, [this](int) { PageControlChange(); });
     // another tab only once the pending detail rows are posted
     PageControl->tabBar()->installEventFilter(this);
@@ -731,7 +718,7 @@ QString TAppartCardFrm::FullKNum() const
     return FullKNumText(text(AreaDBEdit), kvartal, text(KNumDBEdit), text(KNum2DBEdit), text(KNum3DBEdit));
 }
 
-bool TAppartCardFrm::KNumCharAllowed(QChar AChar)
+bool TAppartCardFrm::KNumDBEditKeyPress(QChar AChar)
 {
     const ushort c = AChar.unicode();
     return AChar.isDigit() || c == ' ' || c == '/' || c == ':' || c == 8 || c == 13 || c == 27;
@@ -841,7 +828,29 @@ bool TAppartCardFrm::Init(db::TDataSet* CDS, db::TDataSet* OutCDS, int AMode, in
     const bool ok = InitCard(init);
     if (Mode() == 2)
         TekEditDocID = doc;
+    if (ok)
+        SendPluginEvent(OP_CARD_INITIALIZED);
     return ok;
+}
+
+QWidget* TAppartCardFrm::PluginOperationMenu() const
+{
+    return AutoBtn ? AutoBtn->menu() : nullptr;
+}
+
+void TAppartCardFrm::SendPluginEvent(int AEventType)
+{
+    plugins::GetPluginManager().SendEvent(static_cast<forms::TCardForm*>(this), IOPCardEventListener::IID, AEventType, nullptr);
+}
+
+void TAppartCardFrm::KodDBEditPropertiesEditValueChanged()
+{
+    SendPluginEvent(OP_CARD_KOD_CHANGED);
+}
+
+void TAppartCardFrm::ReestrDBLEditPropertiesEditValueChanged()
+{
+    SendPluginEvent(OP_CARD_REESTR_CHANGED);
 }
 
 bool TAppartCardFrm::InitObjectCard(int ObjID, int Reestr, int ReestrMenuID, int Mode, db::TDataSet* Row)
@@ -878,14 +887,8 @@ void TAppartCardFrm::InitNewRecord()
     Put(ds, "SpBase_ID", Variant(int32_t(services::GetCurrentUserBaseID())));
     if (InReestrItem(reestr, "sAppartTable") || Mode() == 4)
         Put(ds, "SpReestr_ID", Variant(int32_t(reestr)));
-    // a new object is a project until it is included; a copy always starts so
-    int state = 1;
-    if (Mode() == 3) {
-        const int def = services::GetSQLInt(QStringLiteral("select ID from SpState where WorkName = 'DefaultNew'"));
-        if (def != 0)
-            state = def;
-    }
-    Put(ds, "SpState_ID", Variant(int32_t(state)));
+    // a new object starts in the first state the user may work in; a copy always starts as a project
+    Put(ds, "SpState_ID", Variant(int32_t(Mode() == 3 ? services::GetDefaultNewState(reestr) : 1)));
     if (Mode() == 3) {
         const int pomType = services::ReadConstValue(QStringLiteral("DefSpPomTypeID"), QStringLiteral("0")).toInt();
         if (pomType >= 1
@@ -945,7 +948,9 @@ void TAppartCardFrm::AfterInit()
     for (ui::TOrmelDBTextEdit* e : {QuantityDBEdit, FloorsDBEdit, FloorDBEdit, SDbEdit, BuildSDBEdit, LivingSEdit,
              TotalUsableSEdit, CadCostDBEdit, BalCostDBEdit, OstCostDBEdit, BalIDDBEdit, MCIDEdit})
         e->OrmelFastAccessID = 0;
+    PodReestrFastAccessID = 0;
     RefreshFastEdit();
+    RefreshPodReestrEdit();
     OldCDSState = 0;
     if (CardFrm) {
         // the tree card's own buttons follow the embedded card
@@ -1000,6 +1005,10 @@ void TAppartCardFrm::HookEditors()
     };
     PodReestrDBEditTree->SetPopupHooks(
         [this] { PodReestrDBEditTreePropertiesInitPopup(); }, [this] { PodReestrDBEditTreePropertiesCloseUp(); });
+    PodReestrDBEditTree->OnValidate = [this](QObject*, Variant& AValue, QString&, bool& AValid) {
+        if (AValid && !PodReestrDBEditTreeTOrmelDBTreeListComboPropertiesValidateKeyValue(AValue))
+            AValue = Variant::Null();
+    };
     NaznDBLEdit->SetPopupHooks([this] { NaznDBLEditPropertiesInitPopup(); }, [this] { NaznDBLEditPropertiesCloseUp(); });
     NaznDBLEditTree->SetPopupHooks([this] { NaznDBLEditTreeDropDown(); }, [this] { NaznDBLEditTreeCloseUp(); });
     KvartalDBLEdit->SetPopupHooks([this] { KvartalDBLEditPropertiesInitPopup(); }, [this] { KvartalDBLEditPropertiesCloseUp(); });
@@ -1057,7 +1066,7 @@ bool TAppartCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
             const bool knum = KNumDBEdit->isAncestorOf(w) || KNum2DBEdit->isAncestorOf(w) || KNum3DBEdit->isAncestorOf(w);
             if (knum && !key->text().isEmpty() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
                 for (const QChar c : key->text())
-                    if (!KNumCharAllowed(c))
+                    if (!KNumDBEditKeyPress(c))
                         return true; // dropped as typed
         } else if (AEvent->type() == QEvent::FocusOut) {
             if (FStateMarked && StateDBLEdit->isAncestorOf(w))
@@ -1229,6 +1238,9 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
         }
     if (AFullReInit && services::HasServices())
         ArrangeForReestr(R);
+    // the rights' editable set, then the sub-register's own rule on top
+    if (CDS && CDS->Active())
+        RefreshPodReestrEdit();
     // the contributions page while the block is on and the register keeps them; shown already, it follows the mode
     if (services::HasServices()) {
         bool kr = false;
@@ -1307,7 +1319,7 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
             lbObj->setVisible(obj);
             const bool kat = R == 1 || R == 21 || R == 61 || R == 71;
             KatBuildPanel->setVisible(kat);
-            PlanBtn->setVisible(services::ImageDllExists()); // the viewer is an outside library, not always there
+            PlanBtn->setVisible(services::FloorPlanLibraryExists()); // the viewer is an outside library, not always there
         } catch (const std::exception&) {
         }
         RefreshFastEdit();
@@ -1699,6 +1711,13 @@ void TAppartCardFrm::HookFastButtons()
     FFastLink->OnDataEvent = [this](db::TDataEvent AEvent, db::TField* AField) {
         if (AEvent != db::deFieldChange || !AField)
             return;
+        // the plug-ins follow the code and the register as they change
+        if (AField == KodDBEdit->Field())
+            KodDBEditPropertiesEditValueChanged();
+        else if (AField == ReestrDBLEdit->Field())
+            ReestrDBLEditPropertiesEditValueChanged();
+        else if (AField == PodReestrDBEditTree->Field())
+            PodReestrDBEditTreePropertiesEditValueChanged();
         for (ui::TOrmelDBTextEdit* e : {QuantityDBEdit, FloorsDBEdit, FloorDBEdit, SDbEdit, BuildSDBEdit, LivingSEdit,
                  TotalUsableSEdit, CadCostDBEdit, BalCostDBEdit, OstCostDBEdit, BalIDDBEdit, MCIDEdit}) {
             if (e->Field() != AField || e == FValidatingEdit)
@@ -2119,13 +2138,25 @@ bool TAppartCardFrm::StateDBLEditPropertiesValidate(int S, QString& AError)
     return true;
 }
 
-void TAppartCardFrm::CreateCreateFrm(bool AShow)
+void TAppartCardFrm::CreateCreateFrm(bool WithShow)
 {
-    services::ShowCreateFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
+    services::ShowCreateFrm(CDS, OrmelProperties().Reestr(), Mode(), WithShow,
         DetailDataSetOrNew("CreateDocsInLinkCDS_", QStringLiteral("CreateDocsInLink")), TekEditDocID,
         DetailDataSet(QStringLiteral("Docs")), FCard.get());
+}
+
+void TAppartCardFrm::CreateArhFrm(bool WithShow)
+{
+    services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), WithShow,
+        DetailDataSetOrNew("ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
+        DetailDataSet(QStringLiteral("Docs")), FCard.get());
+}
+
+void TAppartCardFrm::CreateBtnClick()
+{
+    CreateCreateFrm(true);
     // an object being formed: its basis document of direction 1 is saved with it
-    if (!AShow || Mode() == 1 || Mode() == 7)
+    if (Mode() == 1 || Mode() == 7)
         return;
     const int state = IntOf(CDS, "SpState_ID"), doc = IntOf(CDS, "DocsIn_ID");
     db::TDataSet* docs = DetailDataSet(QStringLiteral("Docs"));
@@ -2141,11 +2172,88 @@ void TAppartCardFrm::CreateCreateFrm(bool AShow)
     }
 }
 
-void TAppartCardFrm::CreateArhFrm(bool AShow)
+void TAppartCardFrm::ArhBtnClick()
 {
-    services::ShowArhFrm(CDS, OrmelProperties().Reestr(), Mode(), AShow,
-        DetailDataSetOrNew("ArhDocsOutLinkCDS_", QStringLiteral("ArhDocsOutLink")), TekEditDocID,
-        DetailDataSet(QStringLiteral("Docs")), FCard.get());
+    CreateArhFrm(true);
+}
+
+void TAppartCardFrm::RunKaznaMaster(int AKind, int AMode)
+{
+    const auto& run = forms::CardOperationHooks().KaznaMaster;
+    if (run)
+        run(*this, AKind, IsEditMode() ? AMode : 1);
+}
+
+bool TAppartCardFrm::KaznaOperAllowed(int AOper, bool AInKazna)
+{
+    if (!services::HasServices() || !CDS || !CDS->Active() || CDS->IsEmpty())
+        return false;
+    // the question the treasury master asks before it opens, which refuses without a word
+    services::TRightQuestion q;
+    q.SpBase_ID = IntOf(CDS, "SpBase_ID");
+    q.SpReestr_ID = services::GetDataSetReestrID(CDS, OrmelProperties().Reestr());
+    q.AdmSpMainOper_ID = AOper;
+    q.SpState_ID = IntOf(CDS, "SpState_ID");
+    services::TRightAsk quiet;
+    quiet.ShowMessage = false;
+    quiet.Kazna = AInKazna ? QStringLiteral("Y") : QStringLiteral("N");
+    return services::AdmUserCan(q, quiet);
+}
+
+void TAppartCardFrm::InKaznaItemClick()
+{
+    RunKaznaMaster(0, 11);
+}
+
+void TAppartCardFrm::OutKaznaItemClick()
+{
+    RunKaznaMaster(0, 12);
+}
+
+void TAppartCardFrm::ShowKaznaItemClick()
+{
+    RunKaznaMaster(0, 2);
+}
+
+void TAppartCardFrm::NChangeReestrMasterClick()
+{
+    services::ShowChangeReestrMaster(FCard.get());
+}
+
+void TAppartCardFrm::PlanBtnClick()
+{
+    // the plan covers the whole main object; the viewer gets the client role's connection, never the server's
+    const bool readOnly = !IsEditMode() || !CardRights().TableRight(*this, QStringLiteral("Plan"), Mode());
+    services::ShowFloorPlan(static_cast<quintptr>(window()->winId()), services::Services().DirectConnectionText,
+        QStringLiteral("Appart.Main_ID=") + QString::number(IntOf(CDS, "Main_ID")), IntOf(CDS, "ID"), false, readOnly);
+}
+
+void TAppartCardFrm::actMemorialRegNumExecute()
+{
+    ShowCardDetailModal(*this, QStringLiteral("Memorial"));
+    CanMemorialBtn(TextOf(CDS, "Memorial") == QLatin1String("Y"));
+}
+
+void TAppartCardFrm::actShowPodreestrFormExecute()
+{
+    if (CDS && CDS->Active() && !CDS->IsEmpty() && IntOf(CDS, "SpReestr_ID") == 0) {
+        ui::ShowWarningMsg(QStringLiteral("Реестр/Тип объекта учета не указан!"));
+        ReestrDBLEdit->setFocus();
+        return;
+    }
+    auto* f = dynamic_cast<T_PodReestrFrm*>(CreateSubForm(QStringLiteral("PodReestr"), false));
+    if (!f || !f->CDS_)
+        return;
+    auto* rows = dynamic_cast<db::TClientDataSet*>(f->CDS_);
+    const bool wasOpen = f->CDS_->Active();
+    const int savePoint = rows && wasOpen ? rows->SavePoint() : 0;
+    if (f->ShowModal() != QDialog::Accepted && IsEditMode() && rows) {
+        if (wasOpen)
+            rows->SetSavePoint(savePoint);
+        else
+            rows->CancelUpdates();
+    } else if (IsEditMode())
+        CheckReestrCategoryChanged(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
 }
 
 void TAppartCardFrm::G1Click()
@@ -2274,6 +2382,56 @@ void TAppartCardFrm::PodReestrDBEditTreePropertiesCloseUp()
     db::TDataSet& list = services::Services().RefBook(QStringLiteral("SpReestrCDS"));
     list.SetFiltered(false);
     list.SetFilter(QString());
+}
+
+bool TAppartCardFrm::PodReestrDBEditTreeTOrmelDBTreeListComboPropertiesValidateKeyValue(Variant& AValue)
+{
+    if (!IsEditMode() || PodReestrDBEditTree->ReadOnly())
+        return true;
+    if (PodReestrFastAccessID == 0 && !FastValueEmpty(PodReestrDBEditTree->Field())) {
+        // the value shown is the period in force today
+        CreateSubForm(QStringLiteral("PodReestr"), false);
+        PodReestrFastAccessID = forms::TodayRowID(DetailDataSet(QStringLiteral("PodReestr")));
+    }
+    static const forms::TPeriodPicker pod {"PodReestr", "SpPodReestr_ID", "Вы хотите удалить \"подреестр\"?", nullptr, true};
+    PodReestrFastAccessIsValidating = true;
+    const int reestr = IntOf(CDS, "SpReestr_ID");
+    const bool accepted = forms::ApplyPeriodPickerKey(
+        *this, *PodReestrDBEditTree, pod, PodReestrFastAccessID, AValue, [this, reestr](const Variant& AActual) {
+            CheckReestrCategoryChanged(reestr, AActual.IsEmptyOrNull() ? 0 : AActual.AsInteger());
+        });
+    // nothing to write: the flag would wait for a change that does not come
+    if (!accepted || AValue == PodReestrDBEditTree->Field()->Value())
+        PodReestrFastAccessIsValidating = false;
+    return accepted;
+}
+
+void TAppartCardFrm::PodReestrDBEditTreePropertiesEditValueChanged()
+{
+    // a value the program wrote has no row of its own; the editor's own change keeps its row
+    if (!PodReestrFastAccessIsValidating)
+        PodReestrFastAccessID = 0;
+    RefreshPodReestrEdit();
+    PodReestrFastAccessIsValidating = false;
+}
+
+void TAppartCardFrm::RefreshPodReestrEdit()
+{
+    const bool hasValue = !FastValueEmpty(PodReestrDBEditTree->Field());
+    if (IsEditMode() && hasValue && PodReestrFastAccessID == 0) {
+        // the row in force today gives the value the record shows, or the value came from elsewhere
+        CreateSubForm(QStringLiteral("PodReestr"), false);
+        db::TDataSet* rows = DetailDataSet(QStringLiteral("PodReestr"));
+        const int today = forms::TodayRowID(rows);
+        if (today != 0 && IntOf(rows, "SpPodReestr_ID") == PodReestrDBEditTree->Field()->AsInteger())
+            PodReestrFastAccessID = today;
+    }
+    const bool current = PodReestrFastAccessID != 0;
+    // the card's own editing rule first, then the right on the rows
+    const bool readOnly = !IsEditMode() || CardLocked() || !CardRights().TableRight(*this, Declaration().MainTable, Mode())
+        || !(current || !hasValue) || !CDS || !CDS->Active() || !CardRights().TableRight(*this, QStringLiteral("PodReestr"), 2);
+    PodReestrDBEditTree->SetReadOnly(readOnly);
+    PodReestrDBEditTree->setProperty("ParentColor", readOnly);
 }
 
 void TAppartCardFrm::NaznDBLEditPropertiesInitPopup()

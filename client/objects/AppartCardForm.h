@@ -68,7 +68,7 @@ public:
         const QString& AArea, const QString& AKvartal, const QString& AKNum, const QString& AKNum2, const QString& AKNum3);
     QString FullKNum() const;
     // The characters the cadastral number parts take as they are typed.
-    static bool KNumCharAllowed(QChar AChar);
+    static bool KNumDBEditKeyPress(QChar AChar);
     // None of a main address, a cadastral and a conditional number: the object cannot be found again.
     static bool LacksIdentification(bool AHasMainAddress, const QString& AKNum, const QString& AKadastr);
 
@@ -146,6 +146,7 @@ public:
     QAction* NChangeReestrMaster = nullptr; // "Смена реестра"
     QAction* FilesItem = nullptr; // "Прикрепленные файлы"
     std::vector<QAction*> KaznaActions; // the treasury and off-balance movements
+    QAction *InKaznaItem = nullptr, *OutKaznaItem = nullptr, *ShowKaznaItem = nullptr;
     QAction *NSyncAdrSubObj = nullptr, *NAddAsLand = nullptr, *ChangesItem = nullptr, *ProtocolItem = nullptr,
             *AuditItem = nullptr;
     QMenu* HistMenu = nullptr; // the drop-down of "История"
@@ -153,6 +154,15 @@ public:
 
     // The commands of the operations and history menus, the number editors' menu and the memo windows.
     void OperationPopupMenuPopup();
+    void InKaznaItemClick();
+    void OutKaznaItemClick();
+    void ShowKaznaItemClick();
+    void NChangeReestrMasterClick();
+    void PlanBtnClick();
+    // The monument's register number and the sub-registers, each in its modal sub-form with a save point.
+    void actMemorialRegNumExecute();
+    void actShowPodreestrFormExecute();
+
     void NSyncAdrSubObjClick();
     void NAddAsLandClick();
     void ChangesItemClick();
@@ -207,8 +217,10 @@ public:
     // when none is configured); the record then shows the operator of the latest row.
     void AddKrObjRow(int AkrSpSubjID);
     // The inclusion and exclusion dialogs over the record, their document links made on first use.
-    void CreateCreateFrm(bool AShow);
-    void CreateArhFrm(bool AShow);
+    void CreateCreateFrm(bool WithShow);
+    void CreateArhFrm(bool WithShow);
+    void CreateBtnClick();
+    void ArhBtnClick();
     // The open row of the especially valuable movable property sub-register ends on ADat; the record then keeps
     // the sub-register valid today, if any.
     void ClosePodReestrOsoboCennoeDI(const Variant& ADat);
@@ -270,10 +282,20 @@ public:
     bool ObjEditPropertiesValidate(const QString& ACode, QString& AError);
     void StateDBLEditExit();
     void ReestrDBLEditExit();
+    // The plug-ins of the card hear of the code's and the register's changes.
+    void KodDBEditPropertiesEditValueChanged();
+    void ReestrDBLEditPropertiesEditValueChanged();
     // The look-up lists narrowed for the record while they are down (whole again once closed) or while
     // their editor has the focus.
     void PodReestrDBEditTreePropertiesInitPopup();
     void PodReestrDBEditTreePropertiesCloseUp();
+    // The sub-register typed adds, changes or (cleared) deletes the period of the sub-register rows in force
+    // today; AValue becomes what the record shows. False when the rows refused it.
+    bool PodReestrDBEditTreeTOrmelDBTreeListComboPropertiesValidateKeyValue(Variant& AValue);
+    void PodReestrDBEditTreePropertiesEditValueChanged();
+    // Writable in an edit mode with the right on the rows, unless the record shows a sub-register no row
+    // in force gives.
+    void RefreshPodReestrEdit();
     void NaznDBLEditPropertiesInitPopup();
     void NaznDBLEditPropertiesCloseUp();
     void NaznDBLEditExit();
@@ -301,6 +323,10 @@ public:
     void SaveBtnClick() override;
     void CancelBtnClick() override;
     bool SaveInHost() override { return Save(); }
+    // Plug-ins add their items to the operations menu and their actions to the card's list.
+    QWidget* PluginOperationMenu() const override;
+    QObject* PluginActionList() const override { return RegisteredActions; }
+    QObject* RegisteredActions = nullptr;
 
 protected:
     QString CardCaption() const override;
@@ -315,7 +341,13 @@ private:
     void AddAttributePages();
     void InstallCommands();
     void InstallMemoWindows();
+    // The treasury (kind 0) or off-balance (kind 1) master in the mode; outside the edit modes only shown.
+    void RunKaznaMaster(int AKind, int AMode);
+    bool KaznaOperAllowed(int AOper, bool AInKazna);
+    void SendPluginEvent(int AEventType);
     bool DBMemoDblClick(QObject* AObject, QEvent* AEvent);
+    // The card number is a memo of its own, typed in a window as the other memos.
+    void NKarDBEditDblClick();
     bool HasMainAddress();
     void ArrangeForReestr(int R);
     void RefreshKNumPrimBtn();
@@ -346,6 +378,8 @@ private:
     // the field changes of the quick-entry editors' record
     std::unique_ptr<ui::TOrmelDataLink> FFastLink;
     ui::TOrmelDBTextEdit* FValidatingEdit = nullptr; // its own field changes wait for the value it accepts
+    int PodReestrFastAccessID = 0; // the sub-register row the editor shows
+    bool PodReestrFastAccessIsValidating = false;
     services::TOpenCardSlot<services::ICard> FOpenCardSlot; // the open card of its kind while it lives
     bool FStateMarked = false, FReestrMarked = false, FBuildYearTouched = false;
     int FStateAtEdit = 0, FReestrAtEdit = 0;

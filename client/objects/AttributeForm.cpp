@@ -198,14 +198,8 @@ TAttributeFrm::TAttributeFrm(QWidget* AParent)
     QObject::connect(EditPanelBtn, &QPushButton::clicked, this, [this] { EditPanelBtnClick(); });
     QObject::connect(HistoryBtn, &QPushButton::clicked, this, [this] { HistoryBtnClick(); });
     QObject::connect(GroupBtn, &QPushButton::clicked, this, [this] { GroupBtnClick(); });
-    // a value that is not valid today is struck out
-    services::SetCustomDrawCell(*GridView, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) {
-        const int row = GridView->DataController().SourceRow(AIndex);
-        const int col = GridView->Model().ColumnOfField(QStringLiteral("IsCurrent"));
-        if (row >= 0 && col >= 0 && !GridView->Model().Value(row, col).IsEmptyOrNull()
-            && !GridView->Model().Value(row, col).AsBoolean())
-            AOption.font.setStrikeOut(true);
-    });
+    services::SetCustomDrawCell(
+        *GridView, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { GridViewCustomDrawCell(AIndex, AOption); });
     EditPanelBtn->setChecked(FEditPanelVisible);
     HistoryBtn->setChecked(FHistoryVisible);
     GroupBtn->setChecked(FKindGrouping);
@@ -323,17 +317,12 @@ void TAttributeFrm::InitAttributes(
         if (const int col = GridView->Model().ColumnOfField(QStringLiteral("IsCurrent")); col >= 0)
             GridView->setColumnHidden(col, true);
         if (db::TField* f = FRows->FindField(QStringLiteral("DisplayVal")))
-            f->OnGetText = [this](db::TField& AField, QString& AText, bool) {
-                AText = AField.AsString();
-                const QString format = S(FRows, "CostFormat");
-                if (I(FRows, "sysSpAttributesKind_ID") == akCost && !format.isEmpty()
-                    && !FRows->FieldByName(QStringLiteral("Summa")).IsNull())
-                    AText = db::FormatFloat(format, FRows->FieldByName(QStringLiteral("Summa")).AsBCD());
+            f->OnGetText = [this](db::TField& AField, QString& AText, bool ADisplay) {
+                GridView_ValGetDisplayText(AField, AText, ADisplay);
             };
         if (db::TField* f = FRows->FindField(QStringLiteral("EndDat")))
             f->OnGetText = [this](db::TField& AField, QString& AText, bool ADisplay) {
-                // the end of an economic indicator is the next value's begin, not a date of its own
-                AText = ADisplay && I(FRows, "sysSpAttributesKind_ID") == akCost ? QString() : AField.AsString();
+                GridView_EndDatGetDisplayText(AField, AText, ADisplay);
             };
         QObject::connect(&GridView->Model(), &QAbstractItemModel::modelReset, this, [this] { GridViewFocusedRecordChanged(); });
         GridView->Model().OnCursorMoved = [this] { GridViewFocusedRecordChanged(); };
@@ -611,6 +600,29 @@ void TAttributeFrm::InitAttribut(int AKind)
     DocInEdit->setVisible(AKind == akClassification);
     DocOutEdit->setVisible(AKind == akClassification);
     setUpdatesEnabled(true);
+}
+
+void TAttributeFrm::GridView_ValGetDisplayText(db::TField& AField, QString& AText, bool)
+{
+    AText = AField.AsString();
+    const QString format = S(FRows, "CostFormat");
+    if (I(FRows, "sysSpAttributesKind_ID") == akCost && !format.isEmpty()
+        && !FRows->FieldByName(QStringLiteral("Summa")).IsNull())
+        AText = db::FormatFloat(format, FRows->FieldByName(QStringLiteral("Summa")).AsBCD());
+}
+
+void TAttributeFrm::GridView_EndDatGetDisplayText(db::TField& AField, QString& AText, bool ADisplay)
+{
+    AText = ADisplay && I(FRows, "sysSpAttributesKind_ID") == akCost ? QString() : AField.AsString();
+}
+
+void TAttributeFrm::GridViewCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption)
+{
+    const int row = GridView->DataController().SourceRow(AIndex);
+    const int col = GridView->Model().ColumnOfField(QStringLiteral("IsCurrent"));
+    if (row >= 0 && col >= 0 && !GridView->Model().Value(row, col).IsEmptyOrNull()
+        && !GridView->Model().Value(row, col).AsBoolean())
+        AOption.font.setStrikeOut(true);
 }
 
 void TAttributeFrm::GridViewFocusedRecordChanged()

@@ -8,6 +8,8 @@
 #include "ui/OrmelForm.h"
 
 #include <QAction>
+#include <QModelIndex>
+#include <QStyleOptionViewItem>
 #include <memory>
 
 class QLabel;
@@ -69,6 +71,11 @@ public:
     void HistoryBtnClick();
     void GroupBtnClick();
     void GridViewFocusedRecordChanged();
+    // An economic indicator's value in its cost type's format; its end date is the next value's begin, not shown.
+    void GridView_ValGetDisplayText(db::TField& AField, QString& AText, bool ADisplay);
+    void GridView_EndDatGetDisplayText(db::TField& AField, QString& AText, bool ADisplay);
+    // A value that is not valid today is struck out.
+    void GridViewCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption);
     void actClassificationExecute();
     void ClassificationEditPropertiesInitPopup();
     void ForDataSetPostOnExitPanelExit();

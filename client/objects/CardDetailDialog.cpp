@@ -1,4 +1,5 @@
 #include "client/objects/CardDetailDialog.h"
+#include "client/forms/FileChoice.h"
 
 #include "client/forms/CardForm.h"
 #include "client/services/core/Services.h"
@@ -56,6 +57,18 @@ bool ShowCardDetailModal(forms::TCardForm& ACard, const QString& AAlias)
             rows->CancelUpdates();
     }
     return ok;
+}
+
+forms::IFileChoiceForm* InitCardFilesFrm(forms::TCardForm& ACard, bool ReInit)
+{
+    return dynamic_cast<forms::IFileChoiceForm*>(ACard.CreateSubForm(QStringLiteral("Files"), ReInit));
+}
+
+void ShowCardFiles(forms::TCardForm& ACard)
+{
+    int chosen = 0;
+    if (forms::IFileChoiceForm* files = InitCardFilesFrm(ACard, false))
+        files->ChooseCardFile(0, false, chosen);
 }
 
 bool DetailDialogAvailable(ui::TOrmelCustomCardForm& ACard, const char* ATableName)

@@ -18,7 +18,8 @@ class TDataSet;
 
 namespace ormel::client::forms {
 class TCardForm;
-}
+class IFileChoiceForm;
+} // namespace ormel::client::forms
 
 namespace ormel::client::objects {
 
@@ -33,6 +34,11 @@ std::unique_ptr<TOrmelClientDataSet> SourceRows(const char* ADataSetName, int AK
 // The card's sub-form of the alias shown modally; anything but OK in an edit mode puts the sub-form's
 // rows back where they were (all changes cancelled when they were not read before). True for OK.
 bool ShowCardDetailModal(forms::TCardForm& ACard, const QString& AAlias);
+// The card's attached-files sub-form, made and initialised on first use (ReInit: initialised again only when
+// made already); null when the card has none.
+forms::IFileChoiceForm* InitCardFilesFrm(forms::TCardForm& ACard, bool ReInit);
+// The card's attached files in their window, with nothing to choose.
+void ShowCardFiles(forms::TCardForm& ACard);
 // The user may read the table in the card's register.
 bool DetailDialogAvailable(ui::TOrmelCustomCardForm& ACard, const char* ATableName);
 

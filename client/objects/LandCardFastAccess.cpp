@@ -7,6 +7,7 @@
 #include "client/datamodule/OwningWindows.h"
 #include "client/forms/CardForm.h"
 #include "client/forms/FieldValues.h"
+#include "client/forms/PeriodPickerEntry.h"
 #include "client/forms/QuickEntryHooks.h"
 #include "client/objects/FastAccessValidation.h"
 #include "client/objects/PodReestrForm.h"
@@ -323,95 +324,13 @@ bool TLandCardFrm::KatZemDBLEditTreeValidateKeyValue(Variant& AValue)
 
 bool TLandCardFrm::PickerValidateKeyValue(const TFastPicker& APicker, Variant& AValue)
 {
-    ui::TOrmelDBLookupComboBox* picker = this->*APicker.Picker;
-    int& bound = this->*APicker.FastAccessID;
-    const bool given = !AValue.IsEmptyOrNull() && !AValue.AsString().trimmed().isEmpty();
-    if (!IsEditMode() || picker->ReadOnly() || (bound == 0 && !given))
-        return true;
     const bool pod = APicker.Alias == Picker(true).Alias;
-    if (pod && IntOf(CDS, "SpReestr_ID") == 0) {
-        ui::ShowWarningMsg(QStringLiteral("Реестр/Тип объекта учета не указан!"));
-        ReestrDBLEdit->setFocus();
-        return false;
-    }
-    const QString alias = QString::fromLatin1(APicker.Alias), field = QString::fromLatin1(APicker.Field);
-    ui::TOrmelCustomForm* form = CreateSubForm(alias, false);
-    auto* owning = dynamic_cast<datasets::IOwningWindow*>(form);
-    db::TDataSet* rows = owning ? owning->DataSet(QStringLiteral("CDS_")) : nullptr;
-    if (!rows)
-        return false;
-    if (bound != 0 && !given) {
-        if (ui::MessageDlgButtons(QString::fromUtf8(APicker.Question), ui::miConfirmation,
-                {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2, QString::fromUtf8(APicker.Title))
-            != 1) {
-            AValue = picker->Field() ? picker->Field()->Value() : Variant::Null();
-            return true;
-        }
-        if (rows->Locate(QStringLiteral("ID"), Variant(int32_t(bound))))
-            rows->Delete();
-        bound = 0;
-        AValue = Variant::Null();
-        return true;
-    }
-    auto* cds = dynamic_cast<db::TClientDataSet*>(rows);
-    const bool wasOpen = rows->Active();
-    const int savePoint = cds && wasOpen ? cds->SavePoint() : 0;
-    auto press = [form](const char* AButton) {
-        if (auto* b = form->findChild<QPushButton*>(QString::fromLatin1(AButton)); b && b->isEnabled())
-            b->click();
-    };
-    int row = bound;
-    form->setResult(QDialog::Rejected);
-    try {
-        if (bound != 0) {
-            if (!rows->Locate(QStringLiteral("ID"), Variant(int32_t(bound))))
-                throw EAbort();
-            rows->Edit();
-            rows->FieldByName(field).SetValue(AValue);
-        } else {
-            TDateTime beg, end;
-            if (pod) {
-                if (T_PodReestrFrm* f = PodReestrFrm())
-                    f->CalcDatesForNewValue(beg, end);
-            } else if (const auto& period = forms::QuickEntryHooks().NewValuePeriod)
-                period(*form, beg, end);
-            press("AddBtn");
-            if (!InEdit(rows))
-                throw EAbort();
-            rows->FieldByName(field).SetValue(AValue);
-            if (beg.Value() > 0)
-                rows->FieldByName(QStringLiteral("BegDat")).SetAsDateTime(beg);
-            if (end.Value() > 0)
-                rows->FieldByName(QStringLiteral("EndDat")).SetAsDateTime(end);
-            row = IntOf(rows, "ID");
-        }
-        press("SaveExitBtn");
-        // a new row takes its key when posted
-        if (row == 0 && form->result() == QDialog::Accepted && rows->Active() && !rows->IsEmpty())
-            row = IntOf(rows, "ID");
-    } catch (const EOrmelError& e) {
-        ui::ShowErrorMsg(e.Message());
-    } catch (const EAbort&) {
-    }
-    if (form->result() != QDialog::Accepted) {
-        // the rows as they were before the step; the picker keeps its value
-        if (InEdit(rows))
-            rows->Cancel();
-        if (cds)
-            wasOpen ? cds->SetSavePoint(savePoint) : cds->CancelUpdates();
-        return false;
-    }
-    bound = row;
-    // the record shows the row valid today, or nothing
-    Variant actual = Variant::Null();
-    if (services::LocateActualRow(rows, QString(), Variant()))
-        actual = rows->FieldByName(field).Value();
-    if (rows->Active())
-        rows->Locate(QStringLiteral("ID"), Variant(int32_t(bound)));
-    AValue = actual;
-    if (pod)
-        CheckReestrCategoryChanged(IntOf(CDS, "SpReestr_ID"), actual.IsEmptyOrNull() ? 0 : actual.AsInteger());
-    return true;
+    const forms::TPeriodPicker picker {APicker.Alias, APicker.Field, APicker.Question, APicker.Title, pod};
+    return forms::ApplyPeriodPickerKey(
+        *this, *(this->*APicker.Picker), picker, this->*APicker.FastAccessID, AValue, [this, pod](const Variant& AActual) {
+            if (pod)
+                CheckReestrCategoryChanged(IntOf(CDS, "SpReestr_ID"), AActual.IsEmptyOrNull() ? 0 : AActual.AsInteger());
+        });
 }
 
 void TLandCardFrm::ShowPickerForm(const TFastPicker& APicker)

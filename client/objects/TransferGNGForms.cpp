@@ -286,7 +286,7 @@ TTransferGNGCardFrm::TTransferGNGCardFrm(QWidget* AParent)
     OperMenu = new QMenu(OperBtn);
     QAction* files = OperMenu->addAction(QStringLiteral("Прикрепленные файлы"));
     files->setObjectName(QStringLiteral("FilesItem"));
-    QObject::connect(files, &QAction::triggered, this, [this] { ShowCardDetailModal(*this, QStringLiteral("Files")); });
+    QObject::connect(files, &QAction::triggered, this, [this] { ShowCardFiles(*this); });
     OperBtn->setMenu(OperMenu);
 
     QObject::connect(AddTransferBtn, &QPushButton::clicked, this, [this] { AddTransferBtnClick(); });

@@ -4,6 +4,7 @@
 #include "client/forms/CardOperationHooks.h"
 #include "client/forms/DetailForms.h"
 #include "client/forms/FieldValues.h"
+#include "client/forms/PeriodPickerEntry.h"
 #include "client/forms/ReestrNumbers.h"
 #include "client/forms/SubFormRows.h"
 #include "client/services/core/ServiceUtils.h"
@@ -445,112 +446,22 @@ void TUrFizCardFrm::RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& AND
     FollowSavedDocument(ADocID, ANDoc, ADocType, ADDoc);
 }
 
-namespace {
-
-// Today's row of the sub-register periods; 0 when none is in force.
-int TodayPodReestrRow(db::TDataSet* ARows)
-{
-    if (!ARows || !ARows->Active())
-        return 0;
-    services::TDataSetWalk walk(ARows);
-    const Variant today {TDateTime::Today()};
-    for (ARows->First(); !ARows->Eof(); ARows->Next())
-        if (DateInPeriod(today, ARows->FieldByName(QStringLiteral("BegDat")).Value(),
-                ARows->FieldByName(QStringLiteral("EndDat")).Value()))
-            return ARows->FieldByName(QStringLiteral("ID")).AsInteger();
-    return 0;
-}
-
-} // namespace
-
 void TUrFizCardFrm::PodReestrEditValidate(Variant& AValue)
 {
     if (!IsEditMode() || PodReestrDBLEditTree->ReadOnly())
         return;
     if (!DetailDataSet(QStringLiteral("PodReestr")))
         CreateSubForm(QStringLiteral("PodReestr"), false);
-    db::TDataSet* rows = DetailDataSet(QStringLiteral("PodReestr"));
-    const int shown = TodayPodReestrRow(rows);
-    const bool cleared = AValue.IsEmptyOrNull() || AValue.AsInteger() == 0;
-    if (cleared) {
-        if (shown == 0)
-            return;
-        if (services::AskButtons(
-                QStringLiteral("Вы хотите удалить \"подреестр\"?"), -6, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2)
-            == 1) {
-            if (rows->Locate(QStringLiteral("ID"), Variant(int32_t(shown))))
-                rows->Delete();
-            AValue = Variant::Null();
-        } else
-            AValue = CDS->FieldByName(QStringLiteral("SpPodReestr_ID")).Value();
-        return;
-    }
-    if (!EnsurePodReestrRow(AValue.AsInteger(), shown)) {
+    if (!AValue.IsEmptyOrNull() && AValue.AsInteger() == 0)
         AValue = Variant::Null();
-        return;
-    }
-    rows = DetailDataSet(QStringLiteral("PodReestr"));
-    const int today = TodayPodReestrRow(rows);
-    AValue = today != 0 && rows->Locate(QStringLiteral("ID"), Variant(int32_t(today)))
-        ? rows->FieldByName(QStringLiteral("SpPodReestr_ID")).Value()
-        : Variant::Null();
-}
-
-bool TUrFizCardFrm::EnsurePodReestrRow(int APodReestr, int ARowID)
-{
+    // the editor's row is the one in force today
+    int row = forms::TodayRowID(DetailDataSet(QStringLiteral("PodReestr")));
+    static const forms::TPeriodPicker pod {"PodReestr", "SpPodReestr_ID", "Вы хотите удалить \"подреестр\"?", nullptr, true};
     const int reestr = IntOf(CDS, "SpReestr_ID");
-    if (reestr == 0) {
-        services::ShowWarning(QStringLiteral("Реестр/Тип объекта учета не указан!"));
-        ReestrDBLEdit->setFocus();
-        return false;
-    }
-    ui::TOrmelCustomForm* form = CreateSubForm(QStringLiteral("PodReestr"), false);
-    auto* window = dynamic_cast<datasets::IOwningWindow*>(form);
-    auto* rows = dynamic_cast<db::TClientDataSet*>(DetailDataSet(QStringLiteral("PodReestr")));
-    auto* add = form ? ui::ChildOf<QPushButton>(*form, QStringLiteral("AddBtn")) : nullptr;
-    auto* save = form ? ui::ChildOf<QPushButton>(*form, QStringLiteral("SaveExitBtn")) : nullptr;
-    if (!window || !rows || !add || !save)
-        return false;
-    const bool wasOpen = rows->Active();
-    const int savePoint = wasOpen ? rows->SavePoint() : 0;
-    form->setResult(QDialog::Rejected);
-    try {
-        if (ARowID == 0) {
-            const Variant beg = window->Value(QStringLiteral("NewBegDat")), end = window->Value(QStringLiteral("NewEndDat"));
-            window->SetValue(QStringLiteral("InitPodReestr_ID"), Variant(int32_t(APodReestr)));
-            add->click();
-            if (rows->State() == db::dsInsert) {
-                rows->FieldByName(QStringLiteral("SpPodReestr_ID")).SetAsInteger(APodReestr);
-                if (!beg.IsEmptyOrNull())
-                    rows->FieldByName(QStringLiteral("BegDat")).SetValue(beg);
-                if (!end.IsEmptyOrNull())
-                    rows->FieldByName(QStringLiteral("EndDat")).SetValue(end);
-            }
-        } else if (rows->Locate(QStringLiteral("ID"), Variant(int32_t(ARowID)))) {
-            rows->Edit();
-            rows->FieldByName(QStringLiteral("SpPodReestr_ID")).SetAsInteger(APodReestr);
-        }
-        save->click();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        services::ShowError(QString::fromUtf8(e.what()));
-    }
-    if (form->result() == QDialog::Accepted) {
-        EnsureEdit(CDS);
-        const int today = TodayPodReestrRow(rows);
-        const int pod = today != 0 && rows->Locate(QStringLiteral("ID"), Variant(int32_t(today)))
-            ? rows->FieldByName(QStringLiteral("SpPodReestr_ID")).AsInteger()
-            : 0;
-        CheckReestrCategoryChange(reestr, pod);
-        return true;
-    }
-    if (rows->State() == db::dsInsert || rows->State() == db::dsEdit)
-        rows->Cancel();
-    if (wasOpen)
-        rows->SetSavePoint(savePoint);
-    else
-        rows->CancelUpdates();
-    return false;
+    if (!forms::ApplyPeriodPickerKey(*this, *PodReestrDBLEditTree, pod, row, AValue, [this, reestr](const Variant& AActual) {
+            CheckReestrCategoryChange(reestr, AActual.IsEmptyOrNull() ? 0 : AActual.AsInteger());
+        }))
+        AValue = Variant::Null();
 }
 
 void TUrFizCardFrm::TimerShowedTimer()

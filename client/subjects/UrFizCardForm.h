@@ -189,9 +189,6 @@ public:
     // A sub-register typed into its editor (AValue, changed to what the record gets): a cleared one
     // deletes today's period after the question, another one goes into today's period or a new one.
     void PodReestrEditValidate(Variant& AValue);
-    // The sub-register into today's period (ARowID) or a new period, through the sub-register window
-    // without showing it; false when it refused or the record has no register.
-    bool EnsurePodReestrRow(int APodReestr, int ARowID);
     // A document saved elsewhere: the card's inclusion and exclusion links show its number, type and date.
     void RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc) override;
 

@@ -6,8 +6,10 @@
 #include "ui/OrmelCardForm.h"
 #include "ui/OrmelDockSite.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPointingDevice>
 #include <QTabBar>
@@ -125,6 +127,39 @@ private:
     QPointingDevice* FPad = nullptr;
 };
 
+// Qt's Ctrl+Tab steps onto hidden pages as well, which then show empty: the step goes to the next page
+// that is both shown and enabled, around the ends.
+class TShownPageKeys : public QObject {
+public:
+    explicit TShownPageKeys(QTabWidget& APages)
+        : QObject(&APages)
+        , Pages(APages)
+    {
+    }
+    QTabWidget& Pages;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AWatched != &Pages || AEvent->type() != QEvent::KeyPress)
+            return QObject::eventFilter(AWatched, AEvent);
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || !(key->modifiers() & Qt::ControlModifier)
+            || Pages.count() < 2)
+            return false;
+        const int n = Pages.count();
+        const int step = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) ? n - 1 : 1;
+        for (int page = (Pages.currentIndex() + step) % n, pass = 0; pass < n - 1; page = (page + step) % n, ++pass)
+            if (Pages.isTabVisible(page) && Pages.isTabEnabled(page)) {
+                Pages.setCurrentIndex(page);
+                break;
+            }
+        if (!QApplication::focusWidget())
+            Pages.tabBar()->setFocus();
+        return true;
+    }
+};
+
 } // namespace
 
 void FollowShownTabs(QTabBar& ABar)
@@ -172,6 +207,7 @@ TOrmelPageControl::TOrmelPageControl(QWidget* AParent)
             RemoveDesignPage(d);
     });
     FollowShownTabs(*tabBar());
+    installEventFilter(new TShownPageKeys(*this));
 }
 
 void TOrmelPageControl::UpdateCurrentPageOnly()

@@ -163,6 +163,17 @@ public:
     }
 };
 
+// the plug-in's object for an object card: it hears the card initialised and its code and register changed
+class TCardFormObject final : public TObject<IOPEvent, IOPCardEventListener> {
+public:
+    OPHRESULT Notify(OPString) override { return OP_S_OK; }
+    OPHRESULT OnEvent(int32_t AEventType, IOPUnknown* AData) override
+    {
+        Log("CardEvent " + std::to_string(AEventType) + (AData ? " data" : ""));
+        return OP_S_OK;
+    }
+};
+
 OPHRESULT OnMenuClick(void*, IOPUnknown* ASender)
 {
     std::string caption = "?";
@@ -295,6 +306,51 @@ OP_PLUGIN_EXPORT OPHRESULT Zorv_InitMainFormPlugin(IOPUnknown* AForm, IOPUnknown
     menu->Release();
     actions->Release();
     auto* obj = new TMainFormObject;
+    obj->AddRef();
+    *AResult = static_cast<IOPEvent*>(obj);
+    return OP_S_OK;
+}
+
+OP_PLUGIN_EXPORT OPHRESULT Zorv_InitCardFormPlugin(IOPUnknown* AForm, IOPUnknown** AResult)
+{
+    *AResult = nullptr;
+    if (Setting("cardevents", "0") != "1")
+        return OP_S_OK;
+    auto* card = Query<IOPCardForm>(AForm);
+    if (!card)
+        return OP_E_NOINTERFACE;
+    int32_t id = 0;
+    card->GetCardID(&id);
+    Log("InitCardForm " + std::to_string(id));
+    card->Release();
+    // an item on the card's operations menu; the second menu takes nothing, a third is refused
+    if (auto* menu = Query<IOPMenu>(AForm)) {
+        OPString caption = Str("Plugin card command");
+        TOPMenuItemSettings s = ItemSettings(caption);
+        IOPMenuItem* item = nullptr;
+        const bool made = menu->CreateItem(OP_MENU_MAIN, &s, &OnMenuClick, nullptr, nullptr, 0, &item) == OP_S_OK && item;
+        IOPMenuItem* none = nullptr;
+        const bool second = menu->CreateItem(OP_MENU_GRID_POPUP, &s, nullptr, nullptr, nullptr, 0, &none) == OP_S_OK && !none;
+        IOPMenuItem* bad = nullptr;
+        std::string refused = "accepted";
+        if (OPFailed(menu->CreateItem(3, &s, nullptr, nullptr, nullptr, 0, &bad))) {
+            // the place of the error, before its Cyrillic text
+            OPErrorInfo e {};
+            refused = "refused";
+            if (OPGetErrorInfo(&e)) {
+                const std::string text = Ascii(e.Description);
+                refused += " " + text.substr(0, text.find(':'));
+                OPFreeErrorInfo(&e);
+            }
+        }
+        Log(std::string("CardMenu ") + (made ? "item" : "none") + (second ? " second nil" : " second?") + " third " + refused);
+        if (item)
+            item->Release();
+        OPStrFree(caption);
+        menu->Release();
+    } else
+        Log("CardMenu missing");
+    auto* obj = new TCardFormObject;
     obj->AddRef();
     *AResult = static_cast<IOPEvent*>(obj);
     return OP_S_OK;

@@ -267,7 +267,7 @@ QString ImageDllPath()
     return OutsideLibraryPath(QStringLiteral("Image"));
 }
 
-bool ImageDllExists()
+bool FloorPlanLibraryExists()
 {
     return QFileInfo::exists(ImageDllPath());
 }

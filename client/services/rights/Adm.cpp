@@ -905,7 +905,7 @@ bool CheckObjectOperRight(int AObjectID, int AMode, int AAdmSpOper_ID, bool ASho
     return allowed;
 }
 
-int GetDefaultObjectState(int AReestrID)
+int GetDefaultNewState(int AReestrID)
 {
     db::TDataSet& reestrs = RefBookDataSet(QStringLiteral("SpReestrCDS"));
     if (!reestrs.Locate(QStringLiteral("ID"), Variant(int32_t(AReestrID))))

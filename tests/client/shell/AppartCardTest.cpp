@@ -10,6 +10,7 @@
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
 #include "client/services/exports/ReportsWindow.h"
+#include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrFilter.h"
 #include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
@@ -23,10 +24,12 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -94,11 +97,11 @@ TEST(AppartCardRules, TheCopysInclusionDateTheTypingOfNumbersAndTheClaimsColour)
     EXPECT_EQ(TAppartCardFrm::CopyBegDat(2, Variant::Null(), true).AsDateTime().Value(), TDateTime::Today().Value());
 
     for (QChar c : QStringLiteral("0123456789 /:"))
-        EXPECT_TRUE(TAppartCardFrm::KNumCharAllowed(c)) << QString(c).toStdString();
+        EXPECT_TRUE(TAppartCardFrm::KNumDBEditKeyPress(c)) << QString(c).toStdString();
     for (QChar c : QStringLiteral("aZжЖ-.,;"))
-        EXPECT_FALSE(TAppartCardFrm::KNumCharAllowed(c)) << QString(c).toStdString();
+        EXPECT_FALSE(TAppartCardFrm::KNumDBEditKeyPress(c)) << QString(c).toStdString();
     for (int key : {8, 13, 27})
-        EXPECT_TRUE(TAppartCardFrm::KNumCharAllowed(QChar(key)));
+        EXPECT_TRUE(TAppartCardFrm::KNumDBEditKeyPress(QChar(key)));
 
     EXPECT_TRUE(TAppartCardFrm::LacksIdentification(false, QStringLiteral("  "), QString()));
     EXPECT_FALSE(TAppartCardFrm::LacksIdentification(true, QString(), QString()));
@@ -347,6 +350,96 @@ TEST_F(AppartCardTest, TheLayoutFollowsTheRegister)
     }
 }
 
+// The sub-registers window belongs to the register: a record whose register was emptied is told so, and no window
+// opens (a modal one would hold the test).
+TEST_F(AppartCardTest, TheSubRegistersWindowWantsTheRegisterFirst)
+{
+    MessageLog messages;
+    TAppartCardFrm card;
+    ASSERT_TRUE(
+        card.Init(List(QStringLiteral("M.ID = 125")), nullptr, 2, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    card.show();
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("SpReestr_ID")).Clear();
+    messages.Texts.clear();
+    card.actShowPodreestrFormExecute();
+    EXPECT_EQ(messages.Texts, QStringList {QStringLiteral("Реестр/Тип объекта учета не указан!")});
+    card.CDS->Cancel();
+}
+
+// The sub-register typed into the card becomes today's period of its rows; cleared, it deletes that period
+// after the question; a value no period in force gives may not be typed over.
+TEST_F(AppartCardTest, ASubRegisterTypedInBecomesTodaysPeriodAndClearingItDeletesIt)
+{
+    MessageLog messages; // the questions answered "Да"
+    auto typeIn = [](TAppartCardFrm& ACard, const Variant& AValue) {
+        Variant v = AValue;
+        QString error;
+        bool valid = true;
+        ACard.PodReestrDBEditTree->OnValidate(ACard.PodReestrDBEditTree, v, error, valid);
+        EXPECT_TRUE(valid);
+        ACard.CDS->Edit();
+        ACard.CDS->FieldByName(QStringLiteral("SpPodReestr_ID")).SetValue(v);
+        return v;
+    };
+    auto open = [this](int AMode) {
+        auto card = std::make_unique<TAppartCardFrm>();
+        EXPECT_TRUE(card->Init(
+            List(QStringLiteral("M.ID = 125")), nullptr, AMode, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+        card->show();
+        return card;
+    };
+    {
+        auto card = open(1);
+        EXPECT_TRUE(card->PodReestrDBEditTree->ReadOnly()) << "viewed";
+    }
+    {
+        auto card = open(2);
+        ASSERT_FALSE(card->PodReestrDBEditTree->ReadOnly()) << "no value and no period";
+        const Variant v = typeIn(*card, Variant(int32_t(61)));
+        ASSERT_FALSE(v.IsEmptyOrNull()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(v.AsInteger(), 61);
+        db::TDataSet* rows = card->DetailDataSet(QStringLiteral("PodReestr"));
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->RecordCount(), 1);
+        EXPECT_EQ(rows->State(), db::dsBrowse);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("SpPodReestr_ID")).AsInteger(), 61);
+        card->CancelUpdatesCDS();
+    }
+    Sql("insert into PodReestr (ID, Key_ID, SpPodReestr_ID, BegDat) values (14120, 125, 61, '2020-01-01');"
+        "update Appart set SpPodReestr_ID = 61 where ID = 125; select 1");
+    {
+        auto card = open(2);
+        ASSERT_FALSE(card->PodReestrDBEditTree->ReadOnly()) << "the period in force gives the value";
+        Questions.clear();
+        EXPECT_TRUE(typeIn(*card, Variant::Null()).IsEmptyOrNull());
+        EXPECT_EQ(Questions, QStringList {QStringLiteral("Вы хотите удалить \"подреестр\"?")});
+        db::TDataSet* rows = card->DetailDataSet(QStringLiteral("PodReestr"));
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->RecordCount(), 0);
+        card->CancelUpdatesCDS();
+    }
+    // a value the program writes with no period behind it came from elsewhere
+    Sql("delete from PodReestr where ID = 14120; update Appart set SpPodReestr_ID = null where ID = 125; select 1");
+    {
+        auto card = open(2);
+        ASSERT_FALSE(card->PodReestrDBEditTree->ReadOnly());
+        card->CDS->Edit();
+        card->CDS->FieldByName(QStringLiteral("SpPodReestr_ID")).SetAsInteger(61);
+        EXPECT_TRUE(card->PodReestrDBEditTree->ReadOnly());
+        card->CancelUpdatesCDS();
+    }
+}
+
+// A new object starts in the first state the user may give it.
+TEST_F(AppartCardTest, ANewObjectStartsInTheDefaultStateOfItsRegister)
+{
+    TAppartCardFrm card;
+    ASSERT_TRUE(
+        card.Init(List(QStringLiteral("M.ID = 125")), nullptr, 3, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), client::services::GetDefaultNewState(2));
+}
+
 TEST_F(AppartCardTest, AUserWithOnlyTheStateRightChangesOnlyTheState)
 {
     client::forms::SetCardRights(std::make_unique<TStateOnlyRights>());
@@ -412,6 +505,30 @@ TEST_F(AppartCardAsClerkTest, OnlyTheAddRightAddsAndOnlyTheEditRightEdits)
             card.Press(card.CancelBtn);
         }
     }
+}
+
+// The treasury items are offered as the treasury master would run them: the movements in an edit mode, what
+// the object went through in any mode, each only to a user the master lets in (it refuses without a word).
+TEST_F(AppartCardAsClerkTest, TheTreasuryItemsAreOfferedOnlyWhereTheMasterRuns)
+{
+    MessageLog messages;
+    auto offered = [this](int AMode) {
+        TAppartCardFrm card;
+        EXPECT_TRUE(card.Init(
+            List(QStringLiteral("M.ID = 125")), nullptr, AMode, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+        card.show();
+        emit card.AutoBtn->menu()->aboutToShow();
+        QStringList r;
+        for (QAction* a : {card.InKaznaItem, card.OutKaznaItem, card.ShowKaznaItem})
+            if (a->isEnabled())
+                r << a->objectName();
+        return r;
+    };
+    EXPECT_EQ(offered(2), (QStringList {"InKaznaItem", "OutKaznaItem", "ShowKaznaItem"}));
+    EXPECT_EQ(offered(1), QStringList {"ShowKaznaItem"});
+    LogInAsClerk(3, "ivanova"); // she edits premises, with no treasury operations given
+    EXPECT_EQ(offered(2), QStringList());
+    EXPECT_EQ(offered(1), QStringList());
 }
 
 TEST_F(AppartCardTest, TheCodeEditorShowsTheClaimsOfTheObject)

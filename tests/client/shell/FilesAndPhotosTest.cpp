@@ -200,6 +200,7 @@ TEST_F(FilesAndPhotosTest, AFileAttachedFromTheCardsMenuIsStoredWithTheCardAndOp
         TWhenModal<T_FilesFrm> add([&](T_FilesFrm& f) {
             EXPECT_EQ(f.Mode(), 2);
             EXPECT_TRUE(f.SaveExitBtn->isVisible()) << "a window of its own closes through its buttons";
+            EXPECT_FALSE(f.ChooseBtn->isVisible()) << "nothing is chosen from the card's menu";
             EXPECT_EQ(f.ListView->count(), 0);
             EXPECT_TRUE(f.AddFiles({source}));
             EXPECT_EQ(f.ListView->count(), 1);

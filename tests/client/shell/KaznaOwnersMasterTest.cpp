@@ -116,7 +116,7 @@ TEST_F(KaznaOwnersMasterTest, AMovementFromTheWrongSideIsRefusedBeforeAnyWindow)
         shown = true;
         d.reject();
     });
-    Item("NKaznaIn")->trigger();
+    Item("InKaznaItem")->trigger();
     Item("NZabalansOut")->trigger();
     EXPECT_FALSE(shown);
     EXPECT_EQ(Warnings,
@@ -140,7 +140,7 @@ TEST_F(KaznaOwnersMasterTest, ACancelLeavesTheRowsAsTheyWere)
         r->FieldByName(QStringLiteral("buhSpKOSGUIN_ID")).SetAsInteger(3);
         d.CancelBtn->click();
     });
-    Item("NKaznaIn")->trigger();
+    Item("InKaznaItem")->trigger();
     db::TDataSet* owners = Owners();
     ASSERT_NE(owners, nullptr);
     before = owners->RecordCount();
@@ -165,7 +165,7 @@ TEST_F(KaznaOwnersMasterTest, ACancelAfterChoosingTheDocumentLeavesTheCardUnchan
         shown = true;
         d.CancelBtn->click();
     });
-    Item("NKaznaIn")->trigger();
+    Item("InKaznaItem")->trigger();
     ASSERT_TRUE(shown);
     QStringList changed;
     if (client::IsDataSetModified(card.CDS))
@@ -213,7 +213,7 @@ TEST_F(KaznaOwnersMasterTest, AnInclusionEndsTheHolderBeforeItAndIsSavedWithItsD
         EXPECT_EQ(r->FieldByName(QStringLiteral("BalInSum")).AsFloat(), 950000.0);
         d.OkBtn->click();
     });
-    Item("NKaznaIn")->trigger();
+    Item("InKaznaItem")->trigger();
     ASSERT_NE(row, 0);
     EXPECT_EQ(title, QStringLiteral("Движение объекта в казне"));
     EXPECT_EQ(doc, QStringLiteral("№ 115-р от 01.03.2010"));
@@ -282,7 +282,7 @@ TEST_F(KaznaOwnersMasterTest, AWriteOffArchivesTheObjectOnTheExclusionDate)
         d.OkBtn->click();
         EXPECT_FALSE(d.isVisible()) << (Warnings + Errors + Questions).join(QStringLiteral(" / ")).toStdString();
     });
-    Item("NKaznaOut")->trigger();
+    Item("OutKaznaItem")->trigger();
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(refusals, QStringList {QStringLiteral("Остаточная стоимость превышает балансовую стоимость (исключение)")});
     EXPECT_TRUE(Questions.contains(QStringLiteral(

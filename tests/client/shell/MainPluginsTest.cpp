@@ -7,11 +7,14 @@
 #include "MainWindowFixture.h"
 #include "client/filters/objects/AppartFilterForm.h"
 #include "client/integrations/RosReestrLandData.h"
+#include "client/objects/AppartCardForm.h"
 #include "client/plugins/PluginCore.h"
 #include "client/plugins/PluginTypes.h"
 #include "client/services/data/CardSave.h"
 #include "client/services/data/RecordLookups.h"
 #include "client/services/openers/WindowOpeners.h"
+#include "client/services/rights/ReestrFilter.h"
+#include "client/services/rights/Registers.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainMenus.h"
 #include "client/shell/MainReestrPage.h"
@@ -393,4 +396,48 @@ TEST_F(MainPluginsTest, APlugInGetsTheFilterWindowOfItsKindAndFreesIt)
     IOPFilterForm* none = reinterpret_cast<IOPFilterForm*>(1);
     EXPECT_EQ(utils->CreateFilterForm(4, &none), OP_S_OK);
     EXPECT_EQ(none, nullptr);
+}
+
+// A plug-in of the object card puts its item on the card's operations menu, and hears of the card initialised
+// (at every initialisation, the plug-ins made once) and of the record's register changed, not of other fields.
+TEST_F(MainPluginsTest, TheObjectCardTellsItsPlugInsOfItsInitAndOfARegisterChange)
+{
+    Folder.Add(TestPluginPath(), QStringLiteral("TestPlugin"), QStringLiteral("cardevents=1\n"));
+    GetPluginManager().SetPluginFolders({Folder.Path()});
+    GetPluginManager().LoadPlugins(Folder.Path(), QStringLiteral("so"));
+    InstallWindowHooks();
+    TMain main(*FDM);
+    auto list = services::GetNewReestrDataSet(2);
+    QString text;
+    services::TReestrFilterOptions options;
+    options.WhereSQL = QStringLiteral("M.ID = 114");
+    const auto* item = services::GetReestrItemByWorkName(QStringLiteral("sAppartTable"));
+    ASSERT_TRUE(services::ApplyReestrMenuFilter(item, list.get(), text, options));
+    const qsizetype before = Folder.Log(QStringLiteral("TestPlugin")).size();
+    {
+        MessageLog skipDocument;
+        objects::TAppartCardFrm card;
+        ASSERT_TRUE(card.Init(list.get(), nullptr, 2, 2, item->ID, true, true, 0, 0, 0, false, nullptr, nullptr));
+        card.show();
+        QApplication::processEvents();
+        QStringList log = Folder.Log(QStringLiteral("TestPlugin")).mid(before);
+        EXPECT_EQ(log,
+            QStringList({QStringLiteral("InitCardForm 114"),
+                QStringLiteral("CardMenu item second nil third refused IOPMenu.CreateItem"), QStringLiteral("CardEvent 3")}));
+        QStringList items;
+        for (const QAction* a : card.AutoBtn->menu()->actions())
+            items << a->text();
+        EXPECT_TRUE(items.contains(QStringLiteral("Plugin card command"))) << items.join(QLatin1Char('|')).toStdString();
+        // the card initialised again: the plug-ins are not made twice, only told
+        ASSERT_TRUE(card.Init(list.get(), nullptr, 2, 2, item->ID, true, true, 0, 0, 0, true, nullptr, nullptr));
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("SpReestr_ID")).SetValue(Variant(int32_t(61)));
+        card.CDS->FieldByName(QStringLiteral("Prim")).SetValue(Variant(QStringLiteral("не регистр")));
+        log = Folder.Log(QStringLiteral("TestPlugin")).mid(before);
+        EXPECT_EQ(log,
+            QStringList(
+                {QStringLiteral("InitCardForm 114"), QStringLiteral("CardMenu item second nil third refused IOPMenu.CreateItem"),
+                    QStringLiteral("CardEvent 3"), QStringLiteral("CardEvent 3"), QStringLiteral("CardEvent 2")}));
+        card.CDS->Cancel();
+    }
 }

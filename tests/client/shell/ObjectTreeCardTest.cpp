@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -159,6 +160,40 @@ TEST_F(ObjectTreeCardTest, AHousesPremisesPageListsWhatItsCaptionCountsWhateverT
     }
     // a premises card of the non-residential register has no such page
     EXPECT_FALSE(objects::TAppartSpisFrm::IncludedObjectsAvailable(2));
+}
+
+// Ctrl+Tab steps house 160's card through the pages its register shows, in order and back to the first: none of the
+// pages the card keeps hidden comes up empty between them.
+TEST_F(ObjectTreeCardTest, CtrlTabStepsAHousesCardThroughItsShownPagesOnly)
+{
+    db::TDataSet* houses = List("sAppartTable", 2, QStringLiteral("M.ID = 160"));
+    ASSERT_EQ(houses->RecordCount(), 1);
+    objects::TCardFrm card;
+    ASSERT_TRUE(card.FirstInit(houses, Item("sAppartTable"), 1, true, 0, nullptr, nullptr, 0));
+    card.show();
+    QApplication::processEvents();
+    objects::TAppartCardFrm* object = card.ApCardFrm;
+    ASSERT_NE(object, nullptr);
+    ui::TOrmelPageControl& pages = *object->PageControl;
+    QStringList shown;
+    int first = -1;
+    for (int i = 0; i < pages.count(); ++i)
+        if (pages.isTabVisible(i)) {
+            shown << pages.tabText(i);
+            if (first < 0)
+                first = i;
+        }
+    ASSERT_LT(shown.size(), pages.count()) << "the house's card keeps some pages hidden";
+    pages.setCurrentIndex(first);
+    QStringList stepped {pages.tabText(pages.currentIndex())};
+    for (int i = 0; i < shown.size(); ++i) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+        QCoreApplication::sendEvent(&pages, &key);
+        QApplication::processEvents();
+        EXPECT_TRUE(pages.isTabVisible(pages.currentIndex())) << pages.tabText(pages.currentIndex()).toStdString();
+        stepped << pages.tabText(pages.currentIndex());
+    }
+    EXPECT_EQ(stepped, shown + QStringList {shown.first()});
 }
 
 // A list read in part (in packets, or up to a limit) is counted by the server; the count takes the list's own

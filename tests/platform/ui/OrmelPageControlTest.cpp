@@ -4,6 +4,8 @@
 #include "ui/Hooks.h"
 #include "ui/OrmelCardForm.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -330,4 +332,43 @@ TEST(OrmelPageControlUpdatesTest, TheShownPageUpdatesAndAPageTakenOutUpdatesAgai
     EXPECT_EQ(pages.currentWidget(), third);
     EXPECT_TRUE(third->updatesEnabled());
     delete second;
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab step through the pages the user can see: a hidden page (the card hides those its
+// register has no use for) or a disabled one is passed over, both ways and around the ends.
+TEST(OrmelPageControlKeysTest, CtrlTabStepsOverHiddenAndDisabledPages)
+{
+    test::EnsureWidgetApp();
+    struct Case {
+        const char* Name;
+        std::vector<int> Hidden, Disabled;
+        int From;
+        bool Back;
+        int To;
+    };
+    const Case cases[] = {
+        {"none hidden", {}, {}, 0, false, 1},
+        {"the next hidden", {1}, {}, 0, false, 2},
+        {"two hidden in a row", {1, 2}, {}, 0, false, 3},
+        {"back over a hidden one", {2}, {}, 3, true, 1},
+        {"the last hidden: around to the first", {4}, {}, 3, false, 0},
+        {"the first hidden: back around to the last", {0}, {}, 1, true, 4},
+        {"a disabled one", {}, {1}, 0, false, 2},
+        {"hidden and disabled", {1}, {2}, 0, false, 3},
+    };
+    for (const Case& c : cases) {
+        TOrmelPageControl pages;
+        for (const char* caption : {"Основные", "Переселение", "Земля", "Общие", "Файлы"})
+            pages.addTab(new QWidget, QString::fromUtf8(caption));
+        for (int i : c.Hidden)
+            pages.setTabVisible(i, false);
+        for (int i : c.Disabled)
+            pages.setTabEnabled(i, false);
+        pages.show();
+        pages.setCurrentIndex(c.From);
+        const Qt::KeyboardModifiers mods = c.Back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+        QKeyEvent key(QEvent::KeyPress, c.Back ? Qt::Key_Backtab : Qt::Key_Tab, mods);
+        QCoreApplication::sendEvent(&pages, &key);
+        EXPECT_EQ(pages.currentIndex(), c.To) << c.Name;
+    }
 }
