@@ -217,7 +217,7 @@ const bool kHooked = [] {
         else if (AAlias == QLatin1String("Koef"))
             ShowCardKoefFrm(AEdit, ACard, ASpID);
         else if (AAlias == QLatin1String("Owners"))
-            ShowCardOwnerFrm(AEdit, ACard, ASpID);
+            ShowCardOwnersOfType(AEdit, ACard, ASpID);
     };
     forms::QuickEntryHooks().ShowMemo = [](ui::TOrmelDBMemo& AEdit, forms::TCardForm& ACard, const QString& AAlias, int ASpID) {
         if (AAlias == QLatin1String("Classification"))
@@ -577,7 +577,7 @@ bool DeleteCardOwner(int ARowID, forms::TCardForm& ACard, int AOwnerType)
     return DeleteRow(*form, ARowID);
 }
 
-void ShowCardOwnerFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AOwnerType)
+void ShowCardOwnersOfType(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AOwnerType)
 {
     if (AOwnerType == 0 || !PendingValueWritten(AEdit))
         return;

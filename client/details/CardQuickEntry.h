@@ -55,7 +55,7 @@ bool DeleteCardOwner(int ARowID, forms::TCardForm& ACard, int AOwnerType);
 void ShowCardKoefFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AForSp_ID);
 void ShowCardCodeFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int ASpID);
 void ShowCardCostFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AShowForSp_ID);
-void ShowCardOwnerFrm(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AOwnerType);
+void ShowCardOwnersOfType(ui::TOrmelDBTextEdit& AEdit, forms::TCardForm& ACard, int AOwnerType);
 void ShowClassificationHistory(ui::TOrmelDBMemo& AEdit, forms::TCardForm& ACard, int ASpID);
 
 } // namespace ormel::client::details

@@ -888,7 +888,7 @@ void TAppartCardFrm::InitNewRecord()
     if (InReestrItem(reestr, "sAppartTable") || Mode() == 4)
         Put(ds, "SpReestr_ID", Variant(int32_t(reestr)));
     // a new object starts in the first state the user may work in; a copy always starts as a project
-    Put(ds, "SpState_ID", Variant(int32_t(Mode() == 3 ? services::GetDefaultNewState(reestr) : 1)));
+    Put(ds, "SpState_ID", Variant(int32_t(Mode() == 3 ? services::GetDefaultObjectState(reestr) : 1)));
     if (Mode() == 3) {
         const int pomType = services::ReadConstValue(QStringLiteral("DefSpPomTypeID"), QStringLiteral("0")).toInt();
         if (pomType >= 1
@@ -1319,7 +1319,7 @@ void TAppartCardFrm::AfterReInitCanCard(bool AFullReInit)
             lbObj->setVisible(obj);
             const bool kat = R == 1 || R == 21 || R == 61 || R == 71;
             KatBuildPanel->setVisible(kat);
-            PlanBtn->setVisible(services::FloorPlanLibraryExists()); // the viewer is an outside library, not always there
+            PlanBtn->setVisible(services::ImageDllExists()); // the viewer is an outside library, not always there
         } catch (const std::exception&) {
         }
         RefreshFastEdit();

@@ -267,7 +267,7 @@ QString ImageDllPath()
     return OutsideLibraryPath(QStringLiteral("Image"));
 }
 
-bool FloorPlanLibraryExists()
+bool ImageDllExists()
 {
     return QFileInfo::exists(ImageDllPath());
 }

@@ -52,7 +52,7 @@ bool ToIFNSDllExists();
 // The floor-plan viewer: its library's file, whether it is there (the cards offer their plan only then),
 // and one call of its FloorShow, the library loaded for that call only.
 QString ImageDllPath();
-bool FloorPlanLibraryExists();
+bool ImageDllExists();
 void ShowFloorPlan(
     quintptr AppHandle, const QString& ConnectionString, const QString& Filter, int ObjectID, bool DemoMode, bool ReadOnly);
 bool ArcViewDbfDllExists();

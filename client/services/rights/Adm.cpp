@@ -905,7 +905,7 @@ bool CheckObjectOperRight(int AObjectID, int AMode, int AAdmSpOper_ID, bool ASho
     return allowed;
 }
 
-int GetDefaultNewState(int AReestrID)
+int GetDefaultObjectState(int AReestrID)
 {
     db::TDataSet& reestrs = RefBookDataSet(QStringLiteral("SpReestrCDS"));
     if (!reestrs.Locate(QStringLiteral("ID"), Variant(int32_t(AReestrID))))

@@ -63,7 +63,7 @@ bool CheckCardTableEditRight(db::TDataSet* ADataSet, int AReestrID, const QStrin
 
 // The first state of 1, 4, 0, 5, 2, 21, 3 the user may give a new object of the register (0, 5 and
 // 21 only with their constants UseState0ForObj ... on); 1 for a sub-register or when none.
-int GetDefaultNewState(int AReestrID);
+int GetDefaultObjectState(int AReestrID);
 
 // Administration (register 253, operation 100 in 254; user 1 always may 100), reference-book changes
 // (251), register lists (operation 51), payment and capital-repair registers, reports (250 for the

@@ -153,20 +153,20 @@ TEST_F(UserAdmTest, TheDemoPremisesRightsAnswerForTheRecordsStateAsEditingDoes)
 
 TEST_F(UserAdmTest, DefaultStateIsTheFirstAllowedOfTheOrderTheConstantsLeave)
 {
-    EXPECT_EQ(GetDefaultNewState(2), 1); // nothing granted on the table "Main": the first state
+    EXPECT_EQ(GetDefaultObjectState(2), 1); // nothing granted on the table "Main": the first state
     Grant(99001, 2, "2", "2", "NULL", "'Main'", "NULL");
     Grant(99002, 2, "2", "0", "NULL", "'Main'", "NULL");
     Grant(99003, 2, "2", "21", "NULL", "'Main'", "NULL");
     RightsSettings().Cache.clear(); // the refusals of the first question are kept for the run
-    EXPECT_EQ(GetDefaultNewState(2), 0);
+    EXPECT_EQ(GetDefaultObjectState(2), 0);
     {
         PgConn c = Db();
         PgExec(c.get(), "update Const set Val = 'N' where WorkName = 'UseState0ForObj'");
     }
     ClearConstCache();
     RightsSettings().Cache.clear();
-    EXPECT_EQ(GetDefaultNewState(2), 2);
-    EXPECT_EQ(GetDefaultNewState(9999), 1); // not a register
+    EXPECT_EQ(GetDefaultObjectState(2), 2);
+    EXPECT_EQ(GetDefaultObjectState(9999), 1); // not a register
 }
 
 TEST_F(UserAdmTest, AdministrationBooksListsReportsAndTheQueryLibrary)

@@ -299,13 +299,13 @@ TEST_F(OutsideExportTest, ArcViewImportShowsThePlotsAsLiterals)
 TEST_F(OutsideExportTest, TheFloorPlanViewerGetsTheMainObjectsFilterAndIsFreedAfterItsCall)
 {
     UseLibraries(false);
-    EXPECT_FALSE(FloorPlanLibraryExists()) << "no viewer: the cards offer no plan";
+    EXPECT_FALSE(ImageDllExists()) << "no viewer: the cards offer no plan";
     ShowFloorPlan(0, QString(), QStringLiteral("Appart.Main_ID=160"), 161, false, true);
     EXPECT_EQ(Errors, QStringList {QStringLiteral("Невозможно загрузить библиотеку Image.dll")});
     Errors.clear();
 
     UseLibraries(true);
-    ASSERT_TRUE(FloorPlanLibraryExists());
+    ASSERT_TRUE(ImageDllExists());
     void* lib = dlopen(ImageDllPath().toLocal8Bit().constData(), RTLD_NOW); // held, so what it keeps stays
     ASSERT_TRUE(lib);
     ShowFloorPlan(0, Svc().DirectConnectionText, QStringLiteral("Appart.Main_ID=160"), 161, false, true);

@@ -437,7 +437,7 @@ TEST_F(AppartCardTest, ANewObjectStartsInTheDefaultStateOfItsRegister)
     TAppartCardFrm card;
     ASSERT_TRUE(
         card.Init(List(QStringLiteral("M.ID = 125")), nullptr, 3, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
-    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), client::services::GetDefaultNewState(2));
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), client::services::GetDefaultObjectState(2));
 }
 
 TEST_F(AppartCardTest, AUserWithOnlyTheStateRightChangesOnlyTheState)
