@@ -60,7 +60,6 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QEvent>
@@ -2968,9 +2967,7 @@ void TArCardFrm::SaveBtnClick()
     if (!SaveBtn->isVisible() || !SaveBtn->isEnabled())
         return;
     SaveBtn->setFocus();
-    if (QWidget* w = QApplication::focusWidget())
-        if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w->parentWidget()))
-            e->FinishEditing();
+    ui::FinishFocusedEditing(*this);
     services::THourGlass hg;
     if (!Save(true, true))
         return;

@@ -919,11 +919,7 @@ bool TLArCardFrm::PostPageEdits(QTabWidget* ATabs, QWidget* ALeft)
     }
     try {
         // a value still in its editor goes into its row first
-        for (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w); w = w->parentWidget())
-            if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w)) {
-                e->FinishEditing();
-                break;
-            }
+        ui::FinishFocusedEditing(*this);
         for (TRows r : rows)
             client::PostDataSetWithDetails((this->*r)());
         if (ATabs == PlatPageControl)

@@ -32,7 +32,6 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -519,11 +518,7 @@ bool T_AuctionFrm::PostPendingEdits()
 {
     try {
         // a value still in its editor goes into its row first
-        for (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w); w = w->parentWidget())
-            if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w)) {
-                e->FinishEditing();
-                break;
-            }
+        ui::FinishFocusedEditing(*this);
         // the bidders before their auction: a posted bidder's rules write into the auction's row
         for (db::TDataSet* ds : {BidderCDS, _DocsLinkCDS, _DocsCDS, CDS_})
             if (Editing(ds))

@@ -1900,12 +1900,7 @@ void TAppartCardFrm::SaveBtnClick()
         return;
     if (SaveBtn->focusPolicy() != Qt::NoFocus && SaveBtn->isVisible())
         SaveBtn->setFocus();
-    if (QWidget* w = QApplication::focusWidget())
-        for (QWidget* p = w; p; p = p->parentWidget())
-            if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(p)) {
-                e->FinishEditing();
-                break;
-            }
+    ui::FinishFocusedEditing(*this);
     services::THourGlass hg;
     if (services::RecordHasReestrCategory(CDS) && Yes("AutoCreateNReestr")) {
         const int state = IntOf(CDS, "SpState_ID");

@@ -48,7 +48,6 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -683,9 +682,7 @@ void TLandCardFrm::SaveBtnClick()
         return;
     if (SaveBtn->focusPolicy() != Qt::NoFocus)
         SaveBtn->setFocus();
-    if (QWidget* w = QApplication::focusWidget())
-        if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w->parentWidget()))
-            e->FinishEditing();
+    ui::FinishFocusedEditing(*this);
     if (CDS && CDS->FindField(QStringLiteral("SpKatZem_ID")) && CDS->FieldByName(QStringLiteral("SpKatZem_ID")).IsNull()
         && Yes("KatZemNotNull")) {
         ui::ShowErrorMsg(QStringLiteral("Категория земель обязательно должна быть указана!"));

@@ -42,7 +42,6 @@
 #include "ui/OrmelDockSite.h"
 #include "ui/OrmelEditors.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QFormLayout>
@@ -1091,9 +1090,7 @@ void TUrFizCardFrm::SaveBtnClick()
         return;
     if (SaveBtn->focusPolicy() != Qt::NoFocus)
         SaveBtn->setFocus();
-    if (QWidget* w = QApplication::focusWidget())
-        if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w->parentWidget()))
-            e->FinishEditing();
+    ui::FinishFocusedEditing(*this);
     services::THourGlass hg;
     if (services::RecordHasReestrCategory(CDS) && TextOf(CDS, "NReestr").trimmed().isEmpty()) {
         const int state = IntOf(CDS, "SpState_ID");

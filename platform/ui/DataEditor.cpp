@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 #include "ui/Dialogs.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 
@@ -163,6 +164,15 @@ void TOrmelDataEditor::FinishEditing()
 {
     if (FLink.Modified() && FLink.Editing())
         FLink.DataSet()->UpdateRecord();
+}
+
+void FinishFocusedEditing(const QWidget& AWindow)
+{
+    for (QWidget* w = QApplication::focusWidget(); w && (w == &AWindow || AWindow.isAncestorOf(w)); w = w->parentWidget())
+        if (auto* e = dynamic_cast<TOrmelDataEditor*>(w)) {
+            e->FinishEditing();
+            return;
+        }
 }
 
 bool TOrmelDataEditor::eventFilter(QObject* o, QEvent* e)

@@ -63,4 +63,8 @@ private:
     bool FReadOnly = false, FShowing = false, FStartingEdit = false;
 };
 
+// The editor that holds the focus inside AWindow (the focused widget or the nearest of its parents)
+// writes its pending value, as before a save or a post; nothing when the focus is elsewhere.
+void FinishFocusedEditing(const QWidget& AWindow);
+
 } // namespace ormel::ui
