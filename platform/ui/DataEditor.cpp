@@ -52,6 +52,7 @@ void TOrmelDataEditor::EnsureInner()
     // length): making it again cost every editor of a card a second widget as its dataset opened
     if (FInner && (FKindFixed ? Kind() : ValueKindOf(*Field())) == Kind() && Factory().SetUpFor(FInner, Field())) {
         FInnerField = Field();
+        InnerSetUpAgain();
         UpdateReadOnly();
         return;
     }

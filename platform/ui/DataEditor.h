@@ -46,6 +46,8 @@ protected:
     virtual void ShowFieldValue();
     // The widget was made for the kind; editors with their own look set it up here.
     virtual void InnerCreated() { }
+    // The widget was set up for a new field instead of being made again.
+    virtual void InnerSetUpAgain() { }
     bool eventFilter(QObject* o, QEvent* e) override;
     const TValueKindFactory& Factory() const { return FactoryOf(Kind()); }
 

@@ -144,6 +144,9 @@ void TOrmelCustomCardForm::HoldProviderFrees()
 
 TOrmelCustomCardForm::~TOrmelCustomCardForm()
 {
+    // a card destroyed while shown hides only after its widgets' owners are gone; no focus moves here
+    if (isWindow() && isVisible())
+        HoldStillForHiding();
     HoldProviderFrees();
     // the forms inside go after the card's lists; they must not reach them then
     for (const QMetaObject::Connection& c : FDetailFormWatches)

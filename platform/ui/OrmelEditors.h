@@ -197,6 +197,7 @@ public:
 
 protected:
     void InnerCreated() override;
+    void InnerSetUpAgain() override { InnerCreated(); }
 
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -321,6 +321,32 @@ void TOrmelCustomForm::done(int r)
     QDialog::done(r);
 }
 
+void TOrmelCustomForm::setVisible(bool AVisible)
+{
+    if (AVisible || !isWindow() || !isVisible()) {
+        QDialog::setVisible(AVisible);
+        return;
+    }
+    const bool updates = updatesEnabled();
+    const auto headers = HoldStillForHiding();
+    QDialog::setVisible(false);
+    setUpdatesEnabled(updates);
+    for (const auto& [h, wasBlocked] : headers)
+        if (h)
+            h->blockSignals(wasBlocked);
+}
+
+std::vector<std::pair<QPointer<QHeaderView>, bool>> TOrmelCustomForm::HoldStillForHiding()
+{
+    // each grid's viewport, hidden, makes its header tell the view to place itself again: wasted on a
+    // window that is going, and shown again it places them anyway
+    std::vector<std::pair<QPointer<QHeaderView>, bool>> headers;
+    for (QHeaderView* h : findChildren<QHeaderView*>())
+        headers.emplace_back(h, h->blockSignals(true));
+    setUpdatesEnabled(false);
+    return headers;
+}
+
 void TOrmelCustomForm::showEvent(QShowEvent* e)
 {
     InitFormView();

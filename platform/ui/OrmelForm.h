@@ -6,6 +6,8 @@
 // when the form is asked to close.
 #include <QByteArray>
 #include <QDialog>
+#include <QHeaderView>
+#include <QPointer>
 #include <QVariant>
 #include <functional>
 #include <vector>
@@ -136,6 +138,7 @@ public:
     virtual int ShowModal();
     // Writes the focused editor's pending value; false keeps the form open.
     virtual bool CloseQuery();
+    void setVisible(bool AVisible) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -143,6 +146,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void done(int r) override;
     void InitFormView();
+    // Headers told to keep still and painting off while the window hides; the headers' old states.
+    std::vector<std::pair<QPointer<QHeaderView>, bool>> HoldStillForHiding();
 
 private:
     TOrmelFormProperties FProperties;

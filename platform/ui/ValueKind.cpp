@@ -327,6 +327,17 @@ public:
             c->SetList(AField->LookupDataSet(), AField->LookupKeyFields(), AField->LookupResultField());
         return c;
     }
+    bool SetUpFor(QWidget* w, const TField* AField) const override
+    {
+        // as a new combo has it: the list of a lookup field, else none until its editor gives one
+        auto* c = static_cast<TLookupCombo*>(w);
+        c->SetKey(Variant::Null()); // the old field's key is not looked up in the new list
+        if (AField && AField->Lookup())
+            c->SetList(AField->LookupDataSet(), AField->LookupKeyFields(), AField->LookupResultField());
+        else
+            c->SetList(nullptr, QString(), QString());
+        return true;
+    }
     Variant WidgetValue(const QWidget* w) const override { return static_cast<const TLookupCombo*>(w)->Key(); }
     void SetWidgetValue(QWidget* w, const Variant& v) const override { static_cast<TLookupCombo*>(w)->SetKey(v); }
     void SetWidgetReadOnly(QWidget* w, bool r) const override { static_cast<TLookupCombo*>(w)->SetReadOnly(r); }

@@ -629,6 +629,84 @@ TEST_F(ArCardTest, PagesAreBuiltWhenFirstShownAndFollowTheCardsMode)
     card.CancelUpdatesCDS();
 }
 
+// Closing a changed card with a subjects grid shown and a share typed but not yet written: the change is asked about;
+// "Нет" keeps the card and the typed text, "Да" drops the change; a card destroyed while shown and typed in
+// goes quietly.
+TEST_F(ArCardTest, ACardClosedWhileASharesBeingTypedAsksAboutTheChangeAndGoesQuietly)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    QStringList asked;
+    int button = 1; // 0-based
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* d = dynamic_cast<ui::TOrmelTaskDialog*>(QApplication::activeModalWidget())) {
+            asked << d->TextLabel->text();
+            d->Buttons[std::min<qsizetype>(button, d->Buttons.size() - 1)]->click();
+        }
+    });
+    answer.start();
+    auto typeShare = [](TArCardFrm& ACard) -> std::pair<client::leases::T_ArSubjFrm*, QLineEdit*> {
+        ACard.show();
+        ACard.activateWindow();
+        ACard.ShowPage(QStringLiteral("ArSubjTab"));
+        QApplication::processEvents();
+        auto* subjects = dynamic_cast<client::leases::T_ArSubjFrm*>(ACard.SubForm(QStringLiteral("ArSubj")));
+        if (!subjects || !subjects->Grid || !subjects->Grid->isVisible() || !subjects->DoljaUpDBEdit)
+            return {subjects, nullptr};
+        auto* line = qobject_cast<QLineEdit*>(subjects->DoljaUpDBEdit->InnerWidget());
+        if (!line)
+            return {subjects, nullptr};
+        line->setFocus();
+        line->selectAll();
+        line->insert(QStringLiteral("7"));
+        emit line->textEdited(line->text());
+        return {subjects, line};
+    };
+    const QString question = QStringLiteral("Отменить сделанные изменения?");
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        auto [subjects, line] = typeShare(card);
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(subjects->DoljaUpDBEdit->Field(), nullptr);
+        const double share = subjects->DoljaUpDBEdit->Field()->AsFloat();
+        ASSERT_NE(share, 7.0);
+        // the card changed besides, so the close asks whether or not the share's editor has the focus
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("закрытие"));
+        button = 1; // "Нет"
+        card.close();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].endsWith(question)) << asked[0].toStdString();
+        EXPECT_TRUE(card.isVisible());
+        EXPECT_EQ(line->text(), QStringLiteral("7"));
+        button = 0; // "Да"
+        card.close();
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_FALSE(card.isVisible());
+        EXPECT_EQ(subjects->DoljaUpDBEdit->Field()->AsFloat(), share);
+        // shown again, its grids place their columns as before
+        card.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(subjects->Grid->isVisible());
+        EXPECT_FALSE(subjects->Grid->header()->signalsBlocked());
+        EXPECT_TRUE(card.updatesEnabled());
+        card.CancelUpdatesCDS();
+    }
+    {
+        auto card = std::make_unique<TArCardFrm>();
+        ASSERT_TRUE(Open(*card, page, 2));
+        ASSERT_NE(typeShare(*card).second, nullptr);
+        asked.clear();
+        card.reset(); // destroyed shown, the share still in its editor
+        EXPECT_TRUE(asked.isEmpty());
+    }
+    EXPECT_EQ(Sql("select count(*) from ArSubj where Arenda_ID = 1 and Dolja_Up = 7"), "0");
+}
+
 TEST_F(ArCardTest, TheFirstObjectOfANewContractIsItsMainObjectAndStaysMain)
 {
     TMain main(*FDM);

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolTip>
 
 using namespace ormel;
@@ -105,6 +106,49 @@ TEST_F(OrmelEditorsTest, LookupBindsItsListLazilyOrAtOnce)
     byKey.SelectFirstListRow();
     P.DS.Post();
     EXPECT_EQ(P.DS.FieldByName("Kind_ID").AsInteger(), 1);
+}
+
+TEST_F(OrmelEditorsTest, ALookupMadeBeforeItsDataSetOpensKeepsItsComboAndListAsTheFieldsCome)
+{
+    // a card's look-ups are made with their lists before the card's datasets open: each made its combo twice
+    for (const auto mode : {TOrmelOptimizedValueDisplayType::ovdtEnable, TOrmelOptimizedValueDisplayType::ovdtDisable}) {
+        const bool optimized = mode == TOrmelOptimizedValueDisplayType::ovdtEnable;
+        SCOPED_TRACE(optimized ? "optimized" : "read at once");
+        db::TDataSource src;
+        TOrmelDBLookupComboBox combo;
+        combo.UseOptimizedValueDisplay = mode;
+        combo.SetDataSource(&src);
+        combo.SetDataField(QStringLiteral("Kind_ID"));
+        combo.SetListSource(&P.Kinds, QStringLiteral("ID"), QStringLiteral("Name"));
+        int closed = 0;
+        combo.SetPopupHooks(nullptr, [&closed] { ++closed; });
+        // a guarded pointer: a combo made again may come at the old one's address
+        const QPointer<QWidget> made = combo.InnerWidget();
+        src.SetDataSet(&P.DS);
+        ASSERT_FALSE(made.isNull());
+        EXPECT_EQ(combo.InnerWidget(), made.data());
+        auto* c = static_cast<TLookupCombo*>(combo.InnerWidget());
+        EXPECT_EQ(c->ListDataSet(), &P.Kinds);
+        EXPECT_EQ(c->currentText(), "Нежилое помещение");
+        EXPECT_EQ(combo.ListSourceApplied(), !optimized);
+        EXPECT_EQ(c->count(), optimized ? 1 : 3);
+        ASSERT_TRUE(c->OnCloseUp);
+        c->OnCloseUp();
+        EXPECT_EQ(closed, 1);
+        // a look-up field brings its own list, and the next record shows through it
+        combo.SetDataField(QStringLiteral("Kind"));
+        EXPECT_EQ(combo.InnerWidget(), made.data());
+        P.DS.Next();
+        P.DS.Next();
+        EXPECT_EQ(c->currentText(), "Квартира");
+        // a row chosen from the list still goes into the record
+        P.DS.Edit();
+        combo.SelectFirstListRow();
+        combo.FinishEditing();
+        EXPECT_EQ(P.DS.FieldByName("Kind_ID").AsInteger(), 1);
+        P.DS.Cancel();
+        P.DS.First();
+    }
 }
 
 TEST_F(OrmelEditorsTest, APopupHookNarrowsTheListAndTheValueOutsideItStays)
