@@ -6,6 +6,7 @@
 #include "client/leases/_AuctionForm.h"
 
 #include "client/forms/FieldValues.h"
+#include "client/forms/PendingEdits.h"
 #include "client/forms/WindowRegistration.h"
 #include "client/foundation/DSUnit.h"
 #include "client/services/core/CheckSupport.h"
@@ -917,23 +918,12 @@ bool TLArCardFrm::PostPageEdits(QTabWidget* ATabs, QWidget* ALeft)
         if (ALeft == ArObjTab || ALeft == MainTab || ALeft == NPMainTab)
             rows.push_back(&Self::ArObjCDS);
     }
-    try {
-        // a value still in its editor goes into its row first
-        ui::FinishFocusedEditing(*this);
+    return forms::PostPendingEdits(*this, [&] {
         for (TRows r : rows)
             client::PostDataSetWithDetails((this->*r)());
         if (ATabs == PlatPageControl)
             client::PostDataSetWithDetails(DetailDataSet(QStringLiteral("UNPThreme")));
-    } catch (const EAbort&) {
-        return false;
-    } catch (const EOrmelError& e) {
-        ui::ShowErrorMsg(e.Message());
-        return false;
-    } catch (const std::exception& e) {
-        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
-        return false;
-    }
-    return true;
+    });
 }
 
 void TLArCardFrm::FillCardReportVariables()

@@ -5,6 +5,7 @@
 #include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
+#include "client/forms/PendingEdits.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/DataSetStates.h"
 #include "client/services/core/CheckSupport.h"
@@ -516,23 +517,12 @@ bool T_AuctionFrm::CurrentPurposeAllowed() const
 
 bool T_AuctionFrm::PostPendingEdits()
 {
-    try {
-        // a value still in its editor goes into its row first
-        ui::FinishFocusedEditing(*this);
+    return forms::PostPendingEdits(*this, [this] {
         // the bidders before their auction: a posted bidder's rules write into the auction's row
         for (db::TDataSet* ds : {BidderCDS, _DocsLinkCDS, _DocsCDS, CDS_})
             if (Editing(ds))
                 ds->Post();
-    } catch (const EAbort&) {
-        return false;
-    } catch (const EOrmelError& e) {
-        ui::ShowErrorMsg(e.Message());
-        return false;
-    } catch (const std::exception& e) {
-        ui::ShowErrorMsg(QString::fromUtf8(e.what()));
-        return false;
-    }
-    return true;
+    });
 }
 
 bool T_AuctionFrm::RowEditable(db::TDataSet* ARows) const
