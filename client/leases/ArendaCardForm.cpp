@@ -260,9 +260,10 @@ TContractBlockCardForm::TContractBlockCardForm(const TBlockCardKind& AKind, QWid
     IsClosedLabel->hide();
     NPOperGroupBox->hide();
     LArendaPanel->hide();
-    // the land card's contract is opened in and sent to the document system from its block
-    for (QPushButton* b : {AddNextMBtn, AddPredBtn, OpenEDOBtn, SendEDOBtn})
+    // both blocks open their contract in the document system; only the land block sends one there
+    for (QPushButton* b : {AddNextMBtn, AddPredBtn, SendEDOBtn})
         b->setVisible(FKind.Land);
+    OpenEDOBtn->show();
     if (FKind.Land)
         AddNextMBtn->setVisible(services::HasServices()
             && !services::SprValue(QStringLiteral("SpLArDogType"), 167, QStringLiteral("ID")).IsEmptyOrNull()

@@ -22,15 +22,15 @@ using client::leases::TLArCardFrm;
 
 namespace {
 
-// Runs AWith on the next modal land block, then closes it.
-void WhenLandBlockModal(std::function<void(TContractBlockCardForm&)> AWith)
+// Runs AWith on the next modal block (the land block, or the property block), then closes it.
+void WhenBlockModal(std::function<void(TContractBlockCardForm&)> AWith, bool ALand = true)
 {
     auto* timer = new QTimer;
     timer->setInterval(20);
     auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, AWith] {
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, AWith, ALand] {
         auto* block = dynamic_cast<TContractBlockCardForm*>(QApplication::activeModalWidget());
-        if ((block && block->LArCardFrm) || ++*tries > 500) {
+        if ((block && (ALand ? block->LArCardFrm != nullptr : block->ArCardFrm != nullptr)) || ++*tries > 500) {
             timer->stop();
             timer->deleteLater();
             if (block) {
@@ -68,10 +68,12 @@ struct DocumentSystem {
 class LandBlockSendTest : public LeaseCardTest {
 protected:
     // The main window's register of land leases on the contract AID.
-    TMainReestrPage* LandList(TMain& AMain, int AID)
+    TMainReestrPage* LandList(TMain& AMain, int AID) { return NodeList(AMain, 11, AID); }
+    // The register of the tree node ANode on the contract AID.
+    TMainReestrPage* NodeList(TMain& AMain, int ANode, int AID)
     {
         TMainReestrPage* page = AMain.Reestrs;
-        QTreeWidgetItem* node = page ? page->FindNode(11) : nullptr;
+        QTreeWidgetItem* node = page ? page->FindNode(ANode) : nullptr;
         if (!node)
             return nullptr;
         page->InitReestrMenuNode(node);
@@ -108,7 +110,7 @@ TEST_F(LandBlockSendTest, TheBlockSendsItsSavedContractToTheDocumentSystemAndSho
         Questions.clear(); // the fixture answers "Да"
         Warnings.clear();
         bool shown = false;
-        WhenLandBlockModal([&](TContractBlockCardForm& ABlock) {
+        WhenBlockModal([&](TContractBlockCardForm& ABlock) {
             shown = !ABlock.SendEDOBtn->isHidden() && ABlock.SendEDOBtn->isEnabled();
             if (!APrim.isEmpty()) {
                 TLArCardFrm& card = *ABlock.LArCardFrm;
@@ -146,4 +148,46 @@ TEST_F(LandBlockSendTest, TheBlockSendsItsSavedContractToTheDocumentSystemAndSho
     EXPECT_TRUE(Questions.contains(QStringLiteral("Договор в системе ЭДО уже зарегистрирован") + question))
         << Questions.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Sql("select count(*) from kprSent"), "2");
+}
+
+// The property block opens its contract in the document system too, and sends none there: "Открыть в …" is shown
+// and enabled for the administrator under the document system's caption, "Отправить в …" is not shown; without a
+// document system, or without its program, the click says so.
+TEST_F(LandBlockSendTest, ThePropertyBlockOpensItsContractInTheDocumentSystem)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page ? page->FindNode(10) : nullptr; // "Аренда имущества"
+    ASSERT_NE(node, nullptr);
+    page->InitReestrMenuNode(node);
+    ASSERT_TRUE(page->CDS && !page->CDS->IsEmpty());
+    auto open = [&](const QString& ACaption) {
+        page->CDS->First();
+        Infos.clear();
+        Warnings.clear();
+        bool opened = false, sent = true;
+        QString caption;
+        WhenBlockModal(
+            [&](TContractBlockCardForm& ABlock) {
+                opened = !ABlock.OpenEDOBtn->isHidden() && ABlock.OpenEDOBtn->isEnabled();
+                sent = !ABlock.SendEDOBtn->isHidden();
+                caption = ABlock.OpenEDOBtn->text();
+                ABlock.OpenEDOBtn->click();
+            },
+            false);
+        page->ShowCard(1);
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(sent);
+        EXPECT_EQ(caption, ACaption);
+    };
+    open(QStringLiteral("Открыть в ЭДО"));
+    EXPECT_EQ(Infos,
+        QStringList {QStringLiteral("Система документооборота не определена или не поддерживает данную функцию.\r\nОбратитесь к "
+                                    "администратору системы")});
+
+    DocumentSystem system(QStringLiteral("dlwQADE"));
+    open(QStringLiteral("Открыть в КВАДЕ"));
+    EXPECT_EQ(Warnings,
+        QStringList {
+            QStringLiteral("Не указан путь к программе системы документооборота.\r\nОбратитесь к администратору системы")});
 }
