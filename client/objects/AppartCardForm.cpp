@@ -6,6 +6,7 @@
 #include "client/objects/AppartSpisForm.h"
 #include "client/objects/CardDetailDialog.h"
 #include "client/objects/FastAccessValidation.h"
+#include "client/objects/FloorPlanHost.h"
 #include "client/objects/ResettlementForm.h"
 #include "client/objects/TransferGNGForms.h"
 #include "client/services/exports/OutsideLibraries.h"
@@ -2217,10 +2218,9 @@ void TAppartCardFrm::NChangeReestrMasterClick()
 
 void TAppartCardFrm::PlanBtnClick()
 {
-    // the plan covers the whole main object; the viewer gets the client role's connection, never the server's
+    // the plan covers the whole main object; the viewer reads it through the card's session, with no connection of its own
     const bool readOnly = !IsEditMode() || !CardRights().TableRight(*this, QStringLiteral("Plan"), Mode());
-    services::ShowFloorPlan(static_cast<quintptr>(window()->winId()), services::Services().DirectConnectionText,
-        QStringLiteral("Appart.Main_ID=") + QString::number(IntOf(CDS, "Main_ID")), IntOf(CDS, "ID"), false, readOnly);
+    ShowFloorPlanOf(static_cast<quintptr>(window()->winId()), IntOf(CDS, "Main_ID"), IntOf(CDS, "ID"), readOnly);
 }
 
 void TAppartCardFrm::actMemorialRegNumExecute()

@@ -213,6 +213,23 @@ public:
     virtual OPHRESULT ViewFile(int32_t AFileID) = 0;
 };
 
+// The floor-plan viewer: an optional library "Image" beside the program exporting FloorShow
+// (TOPFloorShow). It gets no database connection and no password: what the plan shows comes from
+// the host, read over the user's own session with the user's rights. The host is usable only until
+// FloorShow returns; afterwards every call fails with OP_E_ACCESSDENIED.
+class IOPFloorPlanHost : public IOPUnknown {
+public:
+    static constexpr OPGUID IID = OPGuid("{69EEBF79-756C-40AB-8A56-FDE15AF01420}");
+    // The objects of the card's main object (ID, Main_ID, Parent_ID, SpReestr_ID, KNum, Name,
+    // Location, NKar), read afresh and read-only; the caller releases the dataset.
+    virtual OPHRESULT ReadPlanRows(IOPDataSet** AResult) = 0;
+    // The main object the plan belongs to.
+    virtual OPHRESULT GetMainID(int32_t* AResult) = 0;
+};
+// FloorShow(parent window, host, the card's object, demonstration, read-only): returns when the viewer
+// is closed.
+using TOPFloorShow = void (*)(OPWindowId AParent, IOPFloorPlanHost* AHost, int32_t AObjectID, OPBool ADemoMode, OPBool AReadOnly);
+
 class IOPEvent : public IOPUnknown {
 public:
     static constexpr OPGUID IID = OPGuid("{F0B6A70F-DEFC-44D5-B153-ECDDD89F84ED}");

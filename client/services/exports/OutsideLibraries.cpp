@@ -12,6 +12,7 @@
 #include "client/services/rights/Adm.h"
 #include "client/startup/GlobalInfo.h"
 #include "core/OrmelError.h"
+#include "plugins/include/OrmelPluginApi.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -272,22 +273,19 @@ bool ImageDllExists()
     return QFileInfo::exists(ImageDllPath());
 }
 
-void ShowFloorPlan(
-    quintptr AppHandle, const QString& ConnectionString, const QString& Filter, int ObjectID, bool DemoMode, bool ReadOnly)
+void ShowFloorPlan(quintptr AppHandle, IOPFloorPlanHost* AHost, int ObjectID, bool DemoMode, bool ReadOnly)
 {
     TOutsideLibrary lib(ImageDllPath());
     if (!lib.Load()) {
         ShowError(QStringLiteral("Невозможно загрузить библиотеку Image.dll"));
         return;
     }
-    using TFloorShow = void (*)(quintptr, const char16_t*, const char16_t*, int32_t, int32_t, int32_t);
-    auto proc = lib.Proc<TFloorShow>("FloorShow");
+    auto proc = lib.Proc<TOPFloorShow>("FloorShow");
     if (!proc) {
         ShowError(QStringLiteral("Ошибка импорта функции настройки (FloorShow) из библиотеки (Image.dll)"));
         return; // the library goes with the scope
     }
-    const std::u16string connection = Wide(ConnectionString), filter = Wide(Filter);
-    proc(AppHandle, connection.c_str(), filter.c_str(), ObjectID, DemoMode ? 1 : 0, ReadOnly ? 1 : 0);
+    proc(static_cast<OPWindowId>(AppHandle), AHost, ObjectID, DemoMode ? OP_TRUE : OP_FALSE, ReadOnly ? OP_TRUE : OP_FALSE);
 }
 
 bool ArcViewDbfDllExists()

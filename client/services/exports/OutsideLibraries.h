@@ -16,6 +16,8 @@ ORMEL_THEME_HEADER(7, "exports");
 #include <functional>
 #include <memory>
 
+class IOPFloorPlanHost;
+
 namespace ormel::client::services {
 
 // ---- ZEREV ----
@@ -50,11 +52,11 @@ void OpenFileInWord(const QString& AFileName);
 // ---- libraries and maps ----
 bool ToIFNSDllExists();
 // The floor-plan viewer: its library's file, whether it is there (the cards offer their plan only then),
-// and one call of its FloorShow, the library loaded for that call only.
+// and one call of its FloorShow, the library loaded for that call only. The viewer reads the plan
+// through AHost alone; it is never given a connection to the database.
 QString ImageDllPath();
 bool ImageDllExists();
-void ShowFloorPlan(
-    quintptr AppHandle, const QString& ConnectionString, const QString& Filter, int ObjectID, bool DemoMode, bool ReadOnly);
+void ShowFloorPlan(quintptr AppHandle, IOPFloorPlanHost* AHost, int ObjectID, bool DemoMode, bool ReadOnly);
 bool ArcViewDbfDllExists();
 void ExportToIFNS(const QString& AText);
 // The ArcView section of the user's settings file: read afresh before each exchange.

@@ -296,33 +296,35 @@ TEST_F(OutsideExportTest, ArcViewImportShowsThePlotsAsLiterals)
         QStringLiteral("M.NormalKNum in ('61:44:0010101:12','x''y''); delete from Land; --')"));
 }
 
-TEST_F(OutsideExportTest, TheFloorPlanViewerGetsTheMainObjectsFilterAndIsFreedAfterItsCall)
+TEST_F(OutsideExportTest, TheFloorPlanViewerIsCalledWithItsObjectAndFlagsAndIsFreedAfterItsCall)
 {
     UseLibraries(false);
     EXPECT_FALSE(ImageDllExists()) << "no viewer: the cards offer no plan";
-    ShowFloorPlan(0, QString(), QStringLiteral("Appart.Main_ID=160"), 161, false, true);
+    ShowFloorPlan(0, nullptr, 161, false, true);
     EXPECT_EQ(Errors, QStringList {QStringLiteral("Невозможно загрузить библиотеку Image.dll")});
     Errors.clear();
 
     UseLibraries(true);
     ASSERT_TRUE(ImageDllExists());
-    void* lib = dlopen(ImageDllPath().toLocal8Bit().constData(), RTLD_NOW); // held, so what it keeps stays
+    void* lib = dlopen(ImageDllPath().toLocal8Bit().constData(), RTLD_LAZY); // held, so what it keeps stays
     ASSERT_TRUE(lib);
-    ShowFloorPlan(0, Svc().DirectConnectionText, QStringLiteral("Appart.Main_ID=160"), 161, false, true);
-    EXPECT_EQ(Errors, QStringList());
-    auto filter = reinterpret_cast<const char16_t* (*)()>(dlsym(lib, "LastFloorFilter"));
     auto args = reinterpret_cast<int32_t (*)(int32_t)>(dlsym(lib, "LastFloorArgs"));
-    ASSERT_TRUE(filter && args);
-    EXPECT_EQ(QString::fromUtf16(filter()), QStringLiteral("Appart.Main_ID=160"));
+    ASSERT_TRUE(args);
+    const int32_t calls = args(3);
+    ShowFloorPlan(0, nullptr, 161, false, true);
+    EXPECT_EQ(Errors, QStringList());
     EXPECT_EQ(args(0), 161);
     EXPECT_EQ(args(1), 0) << "not a demonstration";
-    EXPECT_EQ(args(2), 1) << "read-only";
-    EXPECT_EQ(args(3), 1);
+    EXPECT_NE(args(2), 0) << "read-only";
+    EXPECT_EQ(args(3), calls + 1);
+    ShowFloorPlan(0, nullptr, 162, false, false);
+    EXPECT_EQ(args(0), 162);
+    EXPECT_EQ(args(2), 0) << "editable";
     dlclose(lib);
 
     // a library without the export
     QFile::copy(OutsideLibraryPath(QStringLiteral("maploc")), FWork.filePath(QStringLiteral("libImage.so")));
     SetOutsideLibraryDir(FWork.path());
-    ShowFloorPlan(0, QString(), QStringLiteral("Appart.Main_ID=160"), 161, false, false);
+    ShowFloorPlan(0, nullptr, 161, false, false);
     EXPECT_EQ(Errors, QStringList {QStringLiteral("Ошибка импорта функции настройки (FloorShow) из библиотеки (Image.dll)")});
 }
