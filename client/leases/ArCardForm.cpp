@@ -416,6 +416,18 @@ forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char
                     Field(ORMEL_MEMBER(npDescriptDBEdit), "Descript", QStringLiteral("Назначение")),
                     Field(ORMEL_MEMBER(npEndReasonDBEdit), "EndReason", QStringLiteral("Примечание к архиву")),
                     Field(ORMEL_MEMBER(npPrimDBEdit), "Prim", QStringLiteral("Примечание")),
+                    Row(QStringLiteral("Вид собственности"),
+                        {
+                            Field(ORMEL_MEMBER(npVidSobDBLEdit), "SpVidSob_ID").List("SpVidSobCDS").WithStretch(1),
+                            Button(ORMEL_MEMBER(npVidSobBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
+                    Row(QStringLiteral("Вид права пользования"),
+                        {
+                            Field(ORMEL_MEMBER(npHozVedDBLEdit), "SpHozVed_ID").List("SpHozVedCDS").WithStretch(1),
+                            Button(ORMEL_MEMBER(npHozVedBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                        }),
                 }),
             Panel(ORMEL_MEMBER(npArSubjExpressPanel), TLayout::Vertical, {}),
             Panel(ORMEL_MEMBER(npArObjExpressPanel), TLayout::Vertical, {}),

@@ -154,9 +154,10 @@ public:
     QAction *actKBK = nullptr, *actZKBK = nullptr;
     QPushButton *KBKBtn = nullptr, *zKBKBtn = nullptr;
     void ChooseKBK(ui::TOrmelDBLookupComboBox* AEditor);
-    // The one-table books of the tax-potential page's type and archive reason and of a land card's type, each by
-    // its button; a choice is written only in an editing mode.
-    QPushButton *npArTypeBtn = nullptr, *npArhReasonBtn = nullptr, *ArTypeBtn = nullptr;
+    // The one-table books of the tax-potential page's type, archive reason, kind of ownership and kind of right
+    // and of a land card's type, each by its button; a choice is written only in an editing mode.
+    QPushButton *npArTypeBtn = nullptr, *npArhReasonBtn = nullptr, *npVidSobBtn = nullptr, *npHozVedBtn = nullptr,
+                *ArTypeBtn = nullptr;
     void MakeBookActions();
     void SetBMSumPeriod(TDateTime ADate);
     void SetUNPThremeToDog(int SchemeID); // 0: the scheme the editor shows
@@ -393,7 +394,8 @@ public:
                          *npEndDatDBEdit = nullptr, *npCreateDatDBEdit = nullptr, *npPredArendaDBEdit = nullptr,
                          *npKodDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox *zStateDBLEdit = nullptr, *zKBKDBLEdit = nullptr, *npStateDBLEdit = nullptr,
-                               *npArtypeDBLEdit = nullptr, *npArhReasonDBLEdit = nullptr;
+                               *npArtypeDBLEdit = nullptr, *npArhReasonDBLEdit = nullptr, *npVidSobDBLEdit = nullptr,
+                               *npHozVedDBLEdit = nullptr;
     ui::TOrmelDBMemo *zOsobDBEdit = nullptr, *zEndReasonDBEdit = nullptr, *zPrimDbEdit = nullptr, *npDescriptDBEdit = nullptr,
                      *npEndReasonDBEdit = nullptr, *npPrimDBEdit = nullptr;
 

@@ -7,8 +7,10 @@
 #include "client/leases/ArSpisForm.h"
 #include "client/leases/LArCardForm.h"
 #include "db/DataSet.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelPageControl.h"
 
+#include <QAction>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -25,6 +27,18 @@ protected:
     {
         client::TMainReestrPage* page = AMain.Reestrs;
         QTreeWidgetItem* node = page ? page->FindNode(11) : nullptr;
+        if (!node)
+            return nullptr;
+        page->InitReestrMenuNode(node);
+        if (!page->CDS || !page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(AID))))
+            return nullptr;
+        return page;
+    }
+    // The register of property tax-potential records (tree item "rNPForm") on the record AID.
+    client::TMainReestrPage* RecordList(client::TMain& AMain, int AID)
+    {
+        client::TMainReestrPage* page = AMain.Reestrs;
+        QTreeWidgetItem* node = page ? page->FindNode(13960) : nullptr;
         if (!node)
             return nullptr;
         page->InitReestrMenuNode(node);
@@ -130,4 +144,45 @@ TEST_F(ArCardTaxPotentialTest, WithoutTheTaxPotentialTheCardsHaveNoSuchPage)
     land.show();
     land.CreateNPTab();
     EXPECT_EQ(land.NalogFrm, nullptr);
+}
+
+// A tax-potential record's general page shows its kind of ownership and kind of right, each with its book; they are
+// edited and saved with the record.
+TEST_F(ArCardTaxPotentialTest, ARecordsGeneralPageShowsItsKindsOfOwnershipAndOfRightAndSavesThem)
+{
+    Sql("update Arenda set SpVidSob_ID = 1, SpHozVed_ID = 3 where ID = 13961; select 1");
+    client::TMain main(*FDM);
+    MessageLog messages;
+    client::TMainReestrPage* page = RecordList(main, 13961);
+    ASSERT_NE(page, nullptr);
+    auto open = [&](TArCardFrm& ACard, int AMode) {
+        return ACard.Init(page->CDS, page->CDS, 154, 13960, AMode, true, true, 0, 0, 0, false, false, nullptr, false);
+    };
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(open(card, 1));
+        card.show();
+        ASSERT_TRUE(card.NPMainTab && card.npVidSobDBLEdit && card.npHozVedDBLEdit);
+        EXPECT_TRUE(card.PageControl->isTabVisible(card.PageControl->indexOf(card.NPMainTab)));
+        for (QWidget* editor : {static_cast<QWidget*>(card.npVidSobDBLEdit), static_cast<QWidget*>(card.npHozVedDBLEdit)})
+            EXPECT_TRUE(card.NPMainTab->isAncestorOf(editor)) << editor->objectName().toStdString();
+        EXPECT_EQ(card.npVidSobDBLEdit->EditValue().AsInteger(), 1);
+        EXPECT_EQ(card.npHozVedDBLEdit->EditValue().AsInteger(), 3);
+        EXPECT_TRUE(card.npVidSobDBLEdit->ReadOnly()) << "viewing";
+        for (const char* action : {"actnpSprVidSob", "actnpSprHozVed"})
+            EXPECT_NE(card.findChild<QAction*>(QString::fromLatin1(action)), nullptr) << action;
+    }
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(open(card, 2));
+        card.show();
+        EXPECT_FALSE(card.npVidSobDBLEdit->ReadOnly());
+        EXPECT_FALSE(card.npHozVedDBLEdit->ReadOnly());
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("SpVidSob_ID")).SetAsInteger(2);
+        card.CDS->FieldByName(QStringLiteral("SpHozVed_ID")).SetAsInteger(1);
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select SpVidSob_ID || '|' || SpHozVed_ID from Arenda where ID = 13961"), "2|1");
 }
