@@ -301,6 +301,8 @@ const bool kHooked = [] {
     hooks.LinkSubjectToZEREV = &LinkSubjectToZEREV;
     hooks.LinkLandToZEREV = &LinkLandToZEREV;
     hooks.ZerevAvailable = &SyncZerevAvailable;
+    // the contract cards and the document exchange delete the links of what they delete
+    services::SetZEREVLinkDeleters(&DeleteZerevLinkByOwnID, &DeleteZerevLinkByZerevID);
     return true;
 }();
 

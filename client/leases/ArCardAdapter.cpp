@@ -36,8 +36,8 @@ db::TDataSet* TArCardAdapter::Detail(const QString& AName)
 void TArCardAdapter::AddDefaultObjectShare(db::TDataSet& AObjects)
 {
     // the page whose rows these are: what it gives and what it takes are two pages of exchanges
-    for (const char* alias : {"ArObj", "ArObjFrom"})
-        if (auto* page = dynamic_cast<T_ArObjFrm*>(FLease.SubForm(QString::fromLatin1(alias))); page && page->CDS_ == &AObjects) {
+    for (T_ArObjFrm* page : {FLease.ArObjFrm.data(), FLease.ArObjFromFrm.data()})
+        if (page && page->CDS_ == &AObjects) {
             page->AddDefDolja();
             return;
         }
@@ -57,13 +57,13 @@ db::TDataSet* TArCardAdapter::CreateUNachPlatTab()
 bool TArCardAdapter::ChangeSubj(int AOldSubj, int ANewSubj, int AKind, const QString& ANewName)
 {
     FLease.CreateUNachPlatTab(false);
-    auto* accruals = dynamic_cast<datasets::IAccrualsWindow*>(FLease.SubForm(QStringLiteral("UNachPlat")));
+    auto* accruals = dynamic_cast<datasets::IAccrualsWindow*>(FLease.UNachPlatFrm.data());
     return accruals && accruals->ChangeSubj(AOldSubj, ANewSubj, ANewName, AKind != 0);
 }
 
 void TArCardAdapter::SetChecks()
 {
-    if (auto* checks = dynamic_cast<datasets::IChecksWindow*>(FLease.SubForm(QStringLiteral("Checks"))))
+    if (auto* checks = dynamic_cast<datasets::IChecksWindow*>(FLease.ChecksFrm.data()))
         checks->SetChecks();
 }
 

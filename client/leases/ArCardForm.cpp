@@ -1252,11 +1252,32 @@ void TArCardFrm::CreatePage(QWidget* APage, QWidget* APanel, const QString& AAli
     if (built || !AReInit) {
         services::THourGlass hg;
         ui::TOrmelCustomForm* form = CreateSubForm(AAlias, AReInit, APanel);
+        KeepPageForm(AAlias, form);
         if (form && !built) {
             form->show();
             APanel->setProperty("Tag", 1);
         }
     }
+}
+
+void TArCardFrm::KeepPageForm(const QString& AAlias, ui::TOrmelCustomForm* AForm)
+{
+    if (!AForm)
+        return;
+    if (AAlias == QLatin1String("ArObj"))
+        ArObjFrm = dynamic_cast<T_ArObjFrm*>(AForm);
+    else if (AAlias == QLatin1String("ArObjFrom"))
+        ArObjFromFrm = dynamic_cast<T_ArObjFrm*>(AForm);
+    else if (AAlias == QLatin1String("ArSum"))
+        ArSumFrm = dynamic_cast<T_ArSumFrm*>(AForm);
+    else if (AAlias == QLatin1String("ArFormula"))
+        ArFFrm = dynamic_cast<T_ArFormulaFrm*>(AForm);
+    static const std::pair<const char*, QPointer<ui::TOrmelCustomForm> TArCardFrm::*> kForms[] = {{"Koef", &TArCardFrm::KFrm},
+        {"PenjaK", &TArCardFrm::PenjaKFrm}, {"UVK", &TArCardFrm::UVKFrm}, {"ArServitude", &TArCardFrm::ServitudeFrm},
+        {"Checks", &TArCardFrm::ChecksFrm}, {"UNachPlat", &TArCardFrm::UNachPlatFrm}};
+    for (const auto& [alias, form] : kForms)
+        if (AAlias == QLatin1String(alias))
+            this->*form = AForm;
 }
 
 void TArCardFrm::CreateArObjTab(bool ReInit)
@@ -2150,7 +2171,7 @@ void TArCardFrm::AddObjectOfOpenCard()
     // the contract opens all the same: the object is then chosen on the objects page
     try {
         CreateArObjTab(false);
-        auto* objects = dynamic_cast<T_ArObjFrm*>(SubForm(QStringLiteral("ArObj")));
+        T_ArObjFrm* objects = ArObjFrm;
         if (!objects || !objects->AddObjectOfCard(*object, land))
             return;
         if (FSysQueryID == Table().TaxQuery)
@@ -2165,7 +2186,7 @@ void TArCardFrm::SetTekPartsS()
     if (!CDS || !CDS->Active() || CDS->IsEmpty() || services::GetDataSetReestrID(CDS, Reestr()) != 164)
         return;
     double value = -1;
-    auto* page = dynamic_cast<T_ArObjFrm*>(SubForm(QStringLiteral("ArObj")));
+    T_ArObjFrm* page = ArObjFrm;
     auto* objects = page ? dynamic_cast<db::TClientDataSet*>(page->CDS_) : nullptr;
     if (objects && objects->Active() && objects->ChangeCount() > 0 && objects->State() != db::dsEdit
         && objects->State() != db::dsInsert) {
@@ -2221,7 +2242,7 @@ void TArCardFrm::InitAuctionInfo()
         auto* f = dynamic_cast<TArDetailForm*>(SubForm(QString::fromLatin1(AAlias)));
         return f ? f->Mode() : Mode();
     };
-    auto* accruals = dynamic_cast<datasets::IOwningWindow*>(SubForm(QStringLiteral("UNachPlat")));
+    auto* accruals = dynamic_cast<datasets::IOwningWindow*>(UNachPlatFrm.data());
     const int accrualsMode = accruals ? accruals->Value(QStringLiteral("Mode")).AsInteger() : Mode();
     AuctionInfoFrm().Init(CDS, DetailDataSet(QStringLiteral("ArSubj")), modeOf("ArSubj"), modeOf("ArSum"),
         accruals && accrualsMode != 0 ? accrualsMode : Mode(), Mode(), DetailDataSet(QStringLiteral("UNachPlat")),
@@ -2309,7 +2330,7 @@ void TArCardFrm::Operation_AuctionInfoClick()
         auto* f = dynamic_cast<TArDetailForm*>(SubForm(QString::fromLatin1(AAlias)));
         return f ? f->Mode() : Mode();
     };
-    auto* accruals = dynamic_cast<datasets::IOwningWindow*>(SubForm(QStringLiteral("UNachPlat")));
+    auto* accruals = dynamic_cast<datasets::IOwningWindow*>(UNachPlatFrm.data());
     const int accrualsMode = accruals ? accruals->Value(QStringLiteral("Mode")).AsInteger() : 0;
     db::TDataSet* auction = DetailDataSet(QStringLiteral("Auction"));
     // the auction's documents as saved, for the envoy's power of attorney
@@ -2377,7 +2398,7 @@ void TArCardFrm::ImportAuctionInfo(T_DogAuctionInfoFrm& ADlg)
         }
     }
     if (dlg.FinalSumCB->isChecked()) {
-        auto* sums = dynamic_cast<T_ArSumFrm*>(SubForm(QStringLiteral("ArSum")));
+        T_ArSumFrm* sums = ArSumFrm;
         db::TDataSet* rows = DetailDataSet(QStringLiteral("ArSum"));
         if (sums && rows && sums->AddRow()) {
             const Variant sum = auction->FieldByName(QStringLiteral("FinalSum")).Value();
@@ -2399,7 +2420,7 @@ void TArCardFrm::ImportAuctionInfo(T_DogAuctionInfoFrm& ADlg)
     if (dlg.AdvanceSumCB->isChecked()) {
         // the accruals form adds its row itself; the deposit is charged by the end of the applications
         db::TDataSet* rows = DetailDataSet(QStringLiteral("UNachPlat"));
-        QWidget* form = SubForm(QStringLiteral("UNachPlat"));
+        QWidget* form = UNachPlatFrm;
         auto* add = form ? form->findChild<QPushButton*>(QStringLiteral("AddBtn")) : nullptr;
         if (rows && add && add->isEnabled()) {
             add->click();
@@ -2437,7 +2458,7 @@ QList<int> TArCardFrm::ContractObjects(int AMainID)
 {
     QList<int> l;
     // the objects page's rows when it is made (they may not be saved yet), else the saved ones
-    auto* page = dynamic_cast<TArDetailForm*>(SubForm(QStringLiteral("ArObj")));
+    T_ArObjFrm* page = ArObjFrm;
     if (db::TDataSet* objects = page ? page->CDS_ : nullptr; objects && objects->Active()) {
         const db::TBookmark key = objects->GetBookmark();
         objects->DisableControls();
@@ -2968,7 +2989,7 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
     if (ok) {
         GeneratedDogNum = 0; // the counter number is the contract's now
         // the accruals page reads its rows again: the database derives values of the saved ones
-        if (auto* accruals = dynamic_cast<datasets::IOwningWindow*>(SubForm(QStringLiteral("UNachPlat"))))
+        if (auto* accruals = dynamic_cast<datasets::IOwningWindow*>(UNachPlatFrm.data()))
             accruals->RefreshCommands(QStringLiteral("RefreshCard"));
     }
     return ok;

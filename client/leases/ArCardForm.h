@@ -12,6 +12,7 @@
 #include "core/DateTime.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -37,6 +38,9 @@ class TCopyDogAuctionInfoFrm;
 class TArObjExpressFrm;
 class TArSubjExpressFrm;
 class TContractSpisForm;
+class T_ArObjFrm;
+class T_ArSumFrm;
+class T_ArFormulaFrm;
 
 // What the property and the land contract tables differ in, for the rules both cards share.
 struct TContractTable {
@@ -386,6 +390,12 @@ public:
             *AuctionGDFormDisplay = nullptr, *PoluchGDFormDisplay = nullptr, *ChecksGDFormDisplay = nullptr,
             *DatesGDFormDisplay = nullptr; // Tag 1 once made
     QWidget *ClassificationPanel = nullptr, *ChecksPanel = nullptr, *DatesPanel = nullptr; // of OtherTab
+    // The pages' forms the card's code reaches, each kept where its page makes it (null before, and once it
+    // is gone).
+    QPointer<T_ArObjFrm> ArObjFrm, ArObjFromFrm;
+    QPointer<T_ArSumFrm> ArSumFrm;
+    QPointer<T_ArFormulaFrm> ArFFrm;
+    QPointer<ui::TOrmelCustomForm> KFrm, PenjaKFrm, UVKFrm, ServitudeFrm, ChecksFrm, UNachPlatFrm;
     ui::TOrmelDataEditor *zDogNumDbEdit = nullptr, *zDogDatDBEdit = nullptr, *zDeliveryDatDBEdit = nullptr,
                          *zCreateDatDBEdit = nullptr, *zIPNameDBEdit = nullptr, *zUstRegNumDBEdit = nullptr,
                          *zUstRegDatDBEdit = nullptr, *zBegDatDBEdit = nullptr, *zEndDatDBEdit = nullptr,
@@ -447,6 +457,7 @@ protected:
     void SetDocWords();
     void CreateCurrentPage();
     void CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit);
+    void KeepPageForm(const QString& AAlias, ui::TOrmelCustomForm* AForm);
     // The form of a page (or of a payments sub-page) by the pages' table; false for a page without one.
     bool CreatePageOf(QWidget* APage, bool AReInit);
     // The further pages' visibility: their tables' view rights and the kind of the contract.

@@ -697,10 +697,6 @@ TLArSpisFrm::TLArSpisFrm(QWidget* AParent)
 {
 }
 
-namespace {
-
-// Adding a contract for the card's object (modes 3 and 4): never while the object itself is being added; a
-// pledged object stops in AStopReestrs (or in every register with AAlwaysStop) and is asked about elsewhere.
 bool ObjectMayTakeContract(TContractSpisForm& AList, ui::TOrmelCustomCardForm* ACard, int AMode,
     std::initializer_list<int> AStopReestrs, bool AAlwaysStop, const QString& ANewLine, const QString& AAsk, const QString& ANo,
     bool AEmergency)
@@ -734,8 +730,6 @@ bool ObjectMayTakeContract(TContractSpisForm& AList, ui::TOrmelCustomCardForm* A
         return false;
     return true;
 }
-
-} // namespace
 
 TContractPanel::TContractPanel(bool ALand, QWidget* AParent)
     : QWidget(AParent)
@@ -868,9 +862,6 @@ void TContractPanel::SetDataSet(db::TDataSet* ADataSet, bool AInvestProject, boo
     FDS->SetDataSet(ADataSet);
 }
 
-namespace {
-
-// The panel of the current contract under an object's list, bound to its rows once they are open.
 TContractPanel* AddContractPanel(TContractSpisForm& AList, bool ALand)
 {
     auto* panel = new TContractPanel(ALand, AList.ObjContainer);
@@ -878,13 +869,6 @@ TContractPanel* AddContractPanel(TContractSpisForm& AList, bool ALand)
         box->insertWidget(box->indexOf(AList.cxDBGridContainer) + 1, panel);
     return panel;
 }
-
-bool HoldsReestr(const services::TReestrMenuItem& AItem, int AReestr)
-{
-    return std::find(AItem.ReestrIDList.begin(), AItem.ReestrIDList.end(), AReestr) != AItem.ReestrIDList.end();
-}
-
-} // namespace
 
 void TObjectListPrint::Make(TContractSpisForm& AList, int AReestr)
 {
@@ -937,53 +921,6 @@ QString TObjectListPrint::ListHtml(const ui::TOrmelGridDBTableView& AView, const
     return html + QStringLiteral("</table>");
 }
 
-T_ApArFrm::T_ApArFrm(QWidget* AParent)
-    : TArSpisFrm(AParent)
-{
-    setObjectName(QStringLiteral("_ApArFrm"));
-    ContractPanel = AddContractPanel(*this, false);
-    // a property contract's print forms are the property lease's, whatever register the row is of
-    Print.Make(*this, 115);
-}
-
-void T_ApArFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
-{
-    TArSpisFrm::Init(ACard, AAlias);
-    ContractPanel->SetDataSet(CDS, HoldsReestr(ReestrMenuItem, 127));
-}
-
-bool T_ApArFrm::MayOpen(int AMode)
-{
-    ui::TOrmelCustomCardForm* card = Card();
-    // an object card with buildings never lets a pledged object into a new contract
-    const bool buildings = card && dynamic_cast<forms::TCardForm*>(card)
-        && dynamic_cast<forms::TCardForm*>(card)->DetailDataSet(QStringLiteral("Build"));
-    return ObjectMayTakeContract(*this, card, AMode, {131, 132, 159, 161, 162, 182, 188}, buildings, QStringLiteral("\r"),
-        QStringLiteral("Объект передан в залог!\r\rПродолжить?"), QStringLiteral("Нет"), true);
-}
-
-T_LandArFrm::T_LandArFrm(QWidget* AParent)
-    : TLArSpisFrm(AParent)
-{
-    setObjectName(QStringLiteral("_LandArFrm"));
-    ContractPanel = AddContractPanel(*this, true);
-    Print.Make(*this, 0);
-}
-
-void T_LandArFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias)
-{
-    TLArSpisFrm::Init(ACard, AAlias);
-    ContractPanel->SetDataSet(CDS, false, AAlias == QLatin1String("LNalog"));
-}
-
-bool T_LandArFrm::MayOpen(int AMode)
-{
-    if (CDS && (CDS->State() == db::dsEdit || CDS->State() == db::dsInsert))
-        CDS->Post(); // the list's pending edits first
-    return ObjectMayTakeContract(*this, Card(), AMode, {169, 178, 179, 184, 189}, false, QStringLiteral("\r\n"),
-        QStringLiteral("Объект передан в залог!\r\n\r\nПродолжить?"), QStringLiteral("Отмена"), false);
-}
-
 namespace {
 
 template <typename TForm>
@@ -999,7 +936,5 @@ const forms::TWindowRegistration<TPageEntry<TLArSpisFrm>> kLArPage("TLArSpisFrm"
 
 ORMEL_REGISTER_DETAIL_FORM(TArSpisFrm);
 ORMEL_REGISTER_DETAIL_FORM(TLArSpisFrm);
-ORMEL_REGISTER_DETAIL_FORM(T_ApArFrm);
-ORMEL_REGISTER_DETAIL_FORM(T_LandArFrm);
 
 } // namespace ormel::client::leases

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <initializer_list>
 
 class QAction;
 
@@ -150,26 +151,13 @@ struct TObjectListPrint {
     static QString ListHtml(const ui::TOrmelGridDBTableView& AView, const QString& ATitle);
 };
 
-// The contracts of the premises or building whose card embeds it ("Arenda", or its tax-potential records
-// "Nalog"). A contract is not added for an object still being added; a pledged object stops the adding in
-// the registers that never take one, and is asked about elsewhere; an emergency one is asked about.
-class T_ApArFrm : public TArSpisFrm {
-public:
-    explicit T_ApArFrm(QWidget* AParent = nullptr);
-    bool MayOpen(int AMode) override;
-    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
-    TContractPanel* ContractPanel = nullptr;
-    TObjectListPrint Print;
-};
-
-// The land-lease contracts ("LArenda") or land-tax records ("LNalog") of the plot whose card embeds it.
-class T_LandArFrm : public TLArSpisFrm {
-public:
-    explicit T_LandArFrm(QWidget* AParent = nullptr);
-    bool MayOpen(int AMode) override;
-    void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
-    TContractPanel* ContractPanel = nullptr;
-    TObjectListPrint Print;
-};
+// What the lists of an object's contracts share. Adding a contract for the card's object (modes 3 and 4):
+// never while the object itself is being added; a pledged object stops in AStopReestrs (or in every register
+// with AAlwaysStop) and is asked about elsewhere.
+bool ObjectMayTakeContract(TContractSpisForm& AList, ui::TOrmelCustomCardForm* ACard, int AMode,
+    std::initializer_list<int> AStopReestrs, bool AAlwaysStop, const QString& ANewLine, const QString& AAsk, const QString& ANo,
+    bool AEmergency);
+// The panel of the current contract under an object's list, bound to its rows once they are open.
+TContractPanel* AddContractPanel(TContractSpisForm& AList, bool ALand);
 
 } // namespace ormel::client::leases

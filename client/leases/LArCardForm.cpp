@@ -1,8 +1,10 @@
 #include "client/leases/LArCardForm.h"
+#include "client/datamodule/OwningWindows.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArObjExpressForm.h"
 #include "client/leases/DataSetStates.h"
 #include "client/leases/LandOperations.h"
+#include "client/leases/_ArFormulaForm.h"
 #include "client/leases/_AuctionForm.h"
 
 #include "client/forms/FieldValues.h"
@@ -43,10 +45,12 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 namespace ormel::client::leases {
 
@@ -267,7 +271,12 @@ const TCardDecl& TLArCardFrm::Declaration()
             page(ORMEL_MEMBER(DocTab), QStringLiteral("Документы"), ORMEL_MEMBER(DocGDFormDisplay)),
             page(ORMEL_MEMBER(ServitudeTab), QStringLiteral("Обременения"), ORMEL_MEMBER(ServitudeGDFormDisplay)),
             page(ORMEL_MEMBER(ComTab), QStringLiteral("Комиссии"), ORMEL_MEMBER(ComGDFormDisplay)),
-            page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"), ORMEL_MEMBER(ArObjGDFormDisplay)),
+            // the two lists go into the splitter once the form is built
+            Page(ORMEL_MEMBER(ArObjTab), QStringLiteral("Объекты"),
+                {Panel(ORMEL_MEMBER(ArObjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1),
+                    Group(ORMEL_MEMBER(ArObjFromGroup), QStringLiteral("Передаваемые объекты"), TLayout::Vertical,
+                        {Panel(ORMEL_MEMBER(ArObjFromGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                        .WithStretch(1)}),
             page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"), ORMEL_MEMBER(ArSubjGDFormDisplay)),
             Page(ORMEL_MEMBER(KoefTab), QStringLiteral("Коэффициенты"),
                 {Panel(ORMEL_MEMBER(KGDFormDisplay), TLayout::Vertical, {}).WithStretch(2),
@@ -277,7 +286,16 @@ const TCardDecl& TLArCardFrm::Declaration()
             PlannedSumsPage("LBegMomentDBLEdit"),
             PaymentsPage(true),
             page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"), ORMEL_MEMBER(NPGDFormDisplay)),
-            page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"), ORMEL_MEMBER(ClassificationGDFormDisplay)),
+            Page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"),
+                {Group(ORMEL_MEMBER(ClassificationPanel), QStringLiteral("Классификация"), TLayout::Vertical,
+                     {Panel(ORMEL_MEMBER(ClassificationGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                        .WithStretch(2),
+                    Group(ORMEL_MEMBER(ChecksPanel), QStringLiteral("Признаки"), TLayout::Vertical,
+                        {Panel(ORMEL_MEMBER(ChecksGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                        .WithStretch(1),
+                    Group(ORMEL_MEMBER(DatesPanel), QStringLiteral("События"), TLayout::Vertical,
+                        {Panel(ORMEL_MEMBER(DatesGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                        .WithStretch(1)}),
             page(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"), ORMEL_MEMBER(IskGDFormDisplay)),
             page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"), ORMEL_MEMBER(AuctionGDFormDisplay)),
         };
@@ -287,6 +305,7 @@ const TCardDecl& TLArCardFrm::Declaration()
             {QStringLiteral("Com"), QStringLiteral("T_ComFrm"), QStringLiteral("Com")},
             {QStringLiteral("Koef"), QStringLiteral("T_KFrm"), QStringLiteral("ArKoef")},
             {QStringLiteral("ArObj"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
+            {QStringLiteral("ArObjFrom"), QStringLiteral("T_ArObjFrm"), QStringLiteral("ArObj")},
             {QStringLiteral("ArSubj"), QStringLiteral("T_LArSubjFrm"), QStringLiteral("ArSubj")},
             {QStringLiteral("ArSum"), QStringLiteral("T_LArSumFrm"), QStringLiteral("ArSum")},
             {QStringLiteral("ArFormula"), QStringLiteral("T_ArFormulaFrm"), QStringLiteral("ArKoef")},
@@ -297,7 +316,9 @@ const TCardDecl& TLArCardFrm::Declaration()
             {QStringLiteral("Poluch"), QStringLiteral("T_PoluchFrm"), QStringLiteral("Poluch")},
             {QStringLiteral("UNachPlat"), QStringLiteral("T_UNachPlatFrm"), QStringLiteral("UNachPlat")},
             {QStringLiteral("Files"), QStringLiteral("T_FilesFrm"), QStringLiteral("Files")},
-            {QStringLiteral("Classification"), QStringLiteral("T_ClassificationFrm"), QStringLiteral("Classification")}};
+            {QStringLiteral("Classification"), QStringLiteral("T_ClassificationFrm"), QStringLiteral("Classification")},
+            {QStringLiteral("Checks"), QStringLiteral("T_ChecksFrm"), QStringLiteral("Checks")},
+            {QStringLiteral("Dates"), QStringLiteral("T_DatesFrm"), QStringLiteral("Dates")}};
         c.Buttons.Exit = QStringLiteral("Отменить");
         return c;
     }();
@@ -308,11 +329,20 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
     : TArCardFrm(Declaration(), AParent)
 {
     BuildForm();
+    // what an exchange contract gives sits under what it takes, the user sharing the height between them
+    SaveDescriptHeight = DescriptDBEdit->sizeHint().height();
+    ArObjSplitter = new QSplitter(Qt::Vertical, ArObjTab);
+    ArObjSplitter->setObjectName(QStringLiteral("ArObjSplitter"));
+    ArObjSplitter->setChildrenCollapsible(false);
+    ArObjTab->layout()->replaceWidget(ArObjGDFormDisplay, ArObjSplitter);
+    ArObjTab->layout()->removeWidget(ArObjFromGroup);
+    ArObjSplitter->addWidget(ArObjGDFormDisplay);
+    ArObjSplitter->addWidget(ArObjFromGroup);
     SetUpCard();
     OrmelProperties().OnReestrChange = [this](ui::TOrmelFormProperties&) { LArCardFrmOrmelPropertiesReestrChange(); };
     for (QTabWidget* tabs : {static_cast<QTabWidget*>(PageControl), ArSumPageControl, PlatPageControl})
         HookPageLeaving(tabs);
-    QObject::connect(
+    FFocusConnection = QObject::connect(
         qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANow) { PanelFocusChanged(AOld, ANow); });
     setObjectName(QStringLiteral("LArCardFrm"));
     setWindowTitle(QStringLiteral("Карточка договора на земельный участок"));
@@ -391,7 +421,11 @@ void TLArCardFrm::UstRegNumDBEditPropertiesValidate(Variant& AValue, QString&, b
     OfferState(21, 3, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ ЗАРЕГИСТРИРОВАННЫЙ'?"));
 }
 
-TLArCardFrm::~TLArCardFrm() = default;
+TLArCardFrm::~TLArCardFrm()
+{
+    // the window's own closing moves the focus while its members are gone
+    QObject::disconnect(FFocusConnection);
+}
 
 void TLArCardFrm::LArCardFrmOrmelPropertiesReestrChange()
 {
@@ -618,6 +652,13 @@ void TLArCardFrm::AfterInit()
     NachPerPanel->setVisible(!agreement);
     LimitationDBEdit->setVisible(!agreement);
     OsobDBEdit->setVisible(!agreement);
+    // an agreement's purpose takes the room of the special conditions it has not; the current purpose beside
+    // it keeps its height
+    const int descript = agreement ? SaveDescriptHeight + OsobDBEdit->sizeHint().height() + DescriptPanel->layout()->spacing()
+                                   : SaveDescriptHeight;
+    for (QWidget* e : {static_cast<QWidget*>(DescriptDBEdit), static_cast<QWidget*>(TekDescriptDBEdit)})
+        if (e)
+            e->setFixedHeight(descript);
     if (EndDatLabel)
         EndDatLabel->setText(agreement ? QStringLiteral("Фактическое окончание") : QStringLiteral("Расторжение"));
     if (auto* g = dynamic_cast<QGroupBox*>(DogGroupBox))
@@ -787,6 +828,7 @@ void TLArCardFrm::DelBtnClick()
     // the outside document goes only after the card itself is gone: a refused or declined delete keeps both
     if (!DeleteCard())
         return;
+    services::DeleteZEREVLink(QStringLiteral("LArenda"), id);
     if (!document.isEmpty()) {
         bool done = false;
         try {
@@ -887,6 +929,25 @@ void TLArCardFrm::HookPageLeaving(QTabWidget* ATabs)
 
 void TLArCardFrm::PanelFocusChanged(QWidget* AOld, QWidget* ANow)
 {
+    // three coefficient forms share one current-form name: the rules act on the one the user is in
+    const std::tuple<QWidget*, ui::TOrmelCustomForm*, const char*> current[] = {{KGDFormDisplay, KFrm.data(), "Tek_KFrm"},
+        {PenjaKGDFormDisplay, PenjaKFrm.data(), "Tek_KFrm"}, {UVKGDFormDisplay, UVKFrm.data(), "Tek_KFrm"},
+        {FGDFormDisplay, ArFFrm.data(), "Tek_ArFormulaFrm"}, {ArSumGDFormDisplay, ArSumFrm.data(), "Tek_ArSumFrm"},
+        {ServitudeGDFormDisplay, ServitudeFrm.data(), "Tek_ServitudeFrm"}};
+    for (const auto& [panel, form, name] : current)
+        if (auto* window = dynamic_cast<datasets::IOwningWindow*>(form); window && panel && ANow && panel->isAncestorOf(ANow)
+            && !(AOld && panel->isAncestorOf(AOld)) && services::HasServices()) {
+            datasets::IOwningWindow* previous = services::Services().Windows().Register(QString::fromLatin1(name), window);
+            if (panel == ServitudeGDFormDisplay)
+                OldServitudeFrm = dynamic_cast<QObject*>(previous);
+        }
+    // the encumbrances form is current only while the user is in it: the one before comes back after
+    if (ServitudeGDFormDisplay && AOld && ServitudeGDFormDisplay->isAncestorOf(AOld)
+        && !(ANow && ServitudeGDFormDisplay->isAncestorOf(ANow)) && services::HasServices()) {
+        if (auto* previous = dynamic_cast<datasets::IOwningWindow*>(OldServitudeFrm.data()))
+            services::Services().Windows().Register(QStringLiteral("Tek_ServitudeFrm"), previous);
+        OldServitudeFrm = nullptr;
+    }
     using TRows = db::TDataSet* (TLArCardFrm::*)();
     const std::pair<QWidget*, TRows> panels[] = {{KGDFormDisplay, &Self::KCDS}, {FGDFormDisplay, &Self::ArFormulaCDS},
         {ArSumGDFormDisplay, &Self::ArSumCDS}, {PenjaKGDFormDisplay, &Self::PenjaKCDS}, {UVKGDFormDisplay, &Self::UVKCDS}};

@@ -9,7 +9,10 @@
 #include "client/services/core/CardInterfaces.h"
 #include "core/DateTime.h"
 
+#include <QPointer>
+
 class QMenu;
+class QSplitter;
 class QAction;
 
 namespace ormel::ui {
@@ -120,6 +123,9 @@ public:
     ui::TOrmelDBCheckBox* AutoProlongCB = nullptr;
     ui::TOrmelDBMemo* LimitationDBEdit = nullptr;
     QWidget *DogRegPanel = nullptr, *NachPerPanel = nullptr;
+    QSplitter* ArObjSplitter = nullptr; // the objects over what an exchange gives
+    int SaveDescriptHeight = 0; // the purpose editor's own height, which an agreement's outgrows
+    QPointer<QObject> OldServitudeFrm; // the encumbrances form that was current before the user entered the card's
     QLabel *BegDatLabel = nullptr, *EndDatLabel = nullptr;
     QMenu* ZEREVMenu = nullptr;
     QAction *OpenCardItem = nullptr, *UnloadDocItem = nullptr, *OpenDocItem = nullptr, *SyncItem = nullptr,
@@ -144,6 +150,7 @@ protected:
 private:
     void HookPageLeaving(QTabWidget* ATabs);
     bool FPageReverting = false;
+    QMetaObject::Connection FFocusConnection;
     QString FLastDSDescript;
     int FLastDSType = 0;
 };

@@ -28,6 +28,18 @@ namespace {
 
 TZEREVClientFactory GZEREVFactory;
 std::function<QString(int, int)> GZEREVUpdate;
+// set while the program starts, maybe before this file's own globals: kept in functions
+TZEREVLinkByOwnID& LinkByOwnID()
+{
+    static TZEREVLinkByOwnID f;
+    return f;
+}
+
+TZEREVLinkByZerevID& LinkByZerevID()
+{
+    static TZEREVLinkByZerevID f;
+    return f;
+}
 
 // The GUID the contract keeps ("{...}", letter case as stored); raises when missing.
 QUuid StoredGuid(db::TDataSet* AContract)
@@ -91,6 +103,24 @@ void SetZEREVClientFactory(TZEREVClientFactory AFactory)
 void SetZEREVUpdateProc(std::function<QString(int, int)> AProc)
 {
     GZEREVUpdate = std::move(AProc);
+}
+
+void SetZEREVLinkDeleters(TZEREVLinkByOwnID AByOwnID, TZEREVLinkByZerevID AByZerevID)
+{
+    LinkByOwnID() = std::move(AByOwnID);
+    LinkByZerevID() = std::move(AByZerevID);
+}
+
+void DeleteZEREVLink(const QString& ATableName, int AOwnID)
+{
+    if (LinkByOwnID())
+        LinkByOwnID()(ATableName, AOwnID);
+}
+
+void DeleteZEREVLink(const QString& ATableName, const QString& AZerevID)
+{
+    if (LinkByZerevID())
+        LinkByZerevID()(ATableName, AZerevID);
 }
 
 void GetArDogValues(TGISODFieldsRec& ARec, db::TDataSet* AContract, bool ANewValues)
@@ -209,6 +239,8 @@ bool DeleteArendaFromZEREV(db::TDataSet* AContract)
             throw EOrmelError(QStringLiteral("Удаление документа в VADAZ не произведено!"));
         Services().AppServer().Call(
             QStringLiteral("ClearArendaGISODID"), int32_t(id), int32_t(FieldInt(AContract, QStringLiteral("SpState_ID"))));
+        // the register writes its ids braced; the link is found whatever the letter case
+        DeleteZEREVLink(QStringLiteral("LArenda"), StoredGuid(AContract).toString(QUuid::WithBraces));
         TNoChangeLog noLog(AContract);
         WriteField(AContract, QStringLiteral("QADE_ID"), Variant::Null());
         return true;

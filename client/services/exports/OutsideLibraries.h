@@ -36,6 +36,14 @@ using TZEREVClientFactory = std::function<std::unique_ptr<IZEREVClient>()>;
 void SetZEREVClientFactory(TZEREVClientFactory AFactory);
 // The exchange library's update of a land lease (contract, user) → the GUID of the document.
 void SetZEREVUpdateProc(std::function<QString(int, int)> AProc);
+// The links of records to the outside register: the integrations library that keeps them installs their
+// deleters when the program starts; without it there is nothing to delete.
+using TZEREVLinkByOwnID = std::function<void(const QString& ATableName, int AOwnID)>;
+using TZEREVLinkByZerevID = std::function<void(const QString& ATableName, const QString& AZerevID)>;
+void SetZEREVLinkDeleters(TZEREVLinkByOwnID AByOwnID, TZEREVLinkByZerevID AByZerevID);
+// A record's link gone with the record (its own key), or a document's link gone with the document.
+void DeleteZEREVLink(const QString& ATableName, int AOwnID);
+void DeleteZEREVLink(const QString& ATableName, const QString& AZerevID);
 
 void GetArDogValues(TGISODFieldsRec& ARec, db::TDataSet* AContract, bool ANewValues);
 bool ZEREVFieldsChanged(const TGISODFieldsRec& AOld, const TGISODFieldsRec& ANew, db::TDataSet* AContract);

@@ -7,6 +7,7 @@
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/CalcAPForm.h"
+#include "client/leases/_ArObjDoljaForm.h"
 #include "db/DataSet.h"
 #include "ui/Children.h"
 #include "ui/DataEditor.h"

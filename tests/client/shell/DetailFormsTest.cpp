@@ -12,6 +12,7 @@
 #include "client/forms/CardForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArSpisForm.h"
+#include "client/leases/_ApArForm.h"
 #include "client/leases/_AuctionForm.h"
 #include "client/objects/AppartCardForm.h"
 #include "client/services/core/CardInterfaces.h"

@@ -2,17 +2,21 @@
 // land leases: saved and opened again, a refused save, the counter number of a new contract, the number of a
 // new agreement, the next contract on delimitation, the kind change and the delete order; and the
 // registers of a next contract.
+#include "BuildPaths.h"
 #include "LeaseCardFixture.h"
+#include "client/datamodule/OwningWindows.h"
 #include "client/details/LNaznForm.h"
 #include "client/details/_LArKoefForm.h"
 #include "client/forms/CardForm.h"
 #include "client/foundation/OrmelClientDataSet.h"
+#include "client/integrations/ZerevSync.h"
 #include "client/leases/ArCardAdapter.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/ArendaCardForm.h"
 #include "client/leases/LArCardForm.h"
 #include "client/leases/LArSumForm.h"
 #include "client/leases/LandOperations.h"
+#include "client/leases/_ArFormulaForm.h"
 #include "client/leases/_AuctionForm.h"
 #include "client/leases/_LArSubjForm.h"
 #include "client/services/core/Constants.h"
@@ -44,6 +48,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QUuid>
@@ -273,6 +278,117 @@ TEST_F(LArCardTest, LeavingThePlannedSumsPanelPostsItsRow)
     EXPECT_EQ(sums->FieldByName(QStringLiteral("ArTextSum")).AsString(), QStringLiteral("По отчету об оценке"));
 }
 
+TEST_F(LArCardTest, TheOtherPageShowsTheContractsEventsAndFlagsAndAnExchangeListsWhatItGivesUnderWhatItTakes)
+{
+    // contract 700000002 an exchange, 700000001 a lease
+    Sql("update SpLArType set WorkName = 'MENA' where ID = 2; update LArenda set SpLArType_ID = 2 where ID = 700000002;"
+        "update LArenda set SpLArType_ID = 1 where ID = 700000001; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 1));
+        card.show();
+        card.PageControl->setCurrentWidget(card.OtherTab);
+        QApplication::processEvents();
+        ASSERT_TRUE(card.ChecksFrm);
+        ASSERT_NE(card.SubForm(QStringLiteral("Dates")), nullptr);
+        ASSERT_NE(card.SubForm(QStringLiteral("Classification")), nullptr);
+        EXPECT_TRUE(card.ChecksFrm->isVisible());
+        ASSERT_TRUE(card.DatesCDS() && card.DatesCDS()->Active());
+        ASSERT_EQ(card.DatesCDS()->RecordCount(), 1);
+        EXPECT_EQ(Text(card.DatesCDS(), "Prim"), QStringLiteral("Акт приема-передачи № 12"));
+        ASSERT_TRUE(card.ChecksCDS() && card.ChecksCDS()->Active());
+        ASSERT_EQ(card.ChecksCDS()->RecordCount(), 1);
+        EXPECT_EQ(Text(card.ChecksCDS(), "Prim"), QStringLiteral("Забор по периметру"));
+        // a lease gives nothing
+        card.PageControl->setCurrentWidget(card.ArObjTab);
+        QApplication::processEvents();
+        EXPECT_TRUE(card.ArObjFrm && card.ArObjFrm->isVisible());
+        EXPECT_FALSE(card.ArObjFromGroup->isVisible());
+        EXPECT_FALSE(card.ArObjFromFrm);
+        EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.ArObjTab)), QStringLiteral("Объекты (1)"));
+    }
+    ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000002))));
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    card.PageControl->setCurrentWidget(card.ArObjTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(card.ArObjFrm);
+    ASSERT_TRUE(card.ArObjFromFrm) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(card.ArObjFromFrm->isVisible());
+    EXPECT_NE(card.ArObjFrm, card.ArObjFromFrm);
+    EXPECT_EQ(card.ArObjFromFrm->CDS_, card.ArObjFromCDS());
+    // the two lists share the page's height through the splitter
+    ASSERT_NE(card.ArObjSplitter, nullptr);
+    EXPECT_EQ(card.ArObjSplitter->indexOf(card.ArObjGDFormDisplay), 0);
+    EXPECT_EQ(card.ArObjSplitter->indexOf(card.ArObjFromGroup), 1);
+    EXPECT_TRUE(card.ArObjSplitter->isAncestorOf(card.ArObjFromFrm));
+    EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.ArObjTab)), QStringLiteral("Объекты"));
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, TheRulesActOnTheCoefficientFormTheUserIsInAndAnAgreementsPurposeTakesTheRoomOfItsConditions)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    card.activateWindow();
+    const int contractPurpose = card.DescriptDBEdit->height();
+    auto enter = [](QWidget* APanel) {
+        for (QWidget* w : APanel->findChildren<QWidget*>())
+            if (w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
+                w->setFocus();
+                QApplication::processEvents();
+                return true;
+            }
+        return false;
+    };
+    card.PageControl->setCurrentWidget(card.KoefTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(card.KFrm);
+    card.PageControl->setCurrentWidget(card.MainArSumTab);
+    card.ArSumPageControl->setCurrentWidget(card.PenjaKTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(card.PenjaKFrm) << "the penalty rates' page";
+    auto& windows = client::services::Services().Windows();
+    db::TDataSet* koef = card.KCDS();
+    ASSERT_NE(koef, nullptr);
+    // back on the coefficients: the penalty form made last is hidden, so no coefficient rule would run
+    card.PageControl->setCurrentWidget(card.KoefTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(enter(card.KGDFormDisplay));
+    EXPECT_EQ(windows.Find(QStringLiteral("Tek_KFrm")), dynamic_cast<client::datasets::IOwningWindow*>(card.KFrm.data()));
+    EXPECT_NE(client::datasets::GateWindow(windows, QStringLiteral("Tek_KFrm"), *koef), nullptr);
+    ASSERT_TRUE(enter(card.FGDFormDisplay));
+    EXPECT_EQ(
+        windows.Find(QStringLiteral("Tek_ArFormulaFrm")), dynamic_cast<client::datasets::IOwningWindow*>(card.ArFFrm.data()));
+    card.PageControl->setCurrentWidget(card.MainArSumTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(enter(card.PenjaKGDFormDisplay));
+    EXPECT_EQ(windows.Find(QStringLiteral("Tek_KFrm")), dynamic_cast<client::datasets::IOwningWindow*>(card.PenjaKFrm.data()));
+    card.CancelUpdatesCDS();
+
+    // an agreement has no special conditions: its purpose grows into their room, the current purpose with it
+    Sql("insert into LArenda (ID, Main_ID, Group_ID, Parent_ID, IsDopSogl, SpState_ID, SpLArDogType_ID, DogNum, SpBase_ID) "
+        "values (700000091, 700000002, 700000002, 700000002, 1, 1, 157, '1', 1); select 1");
+    TLArCardFrm agreement;
+    ASSERT_TRUE(OpenLand(agreement, page, 3, 700000002, 700000002, 1));
+    agreement.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(agreement.OsobDBEdit->isVisible());
+    EXPECT_GT(agreement.DescriptDBEdit->height(), contractPurpose);
+    EXPECT_EQ(agreement.TekDescriptDBEdit->height(), agreement.DescriptDBEdit->height());
+    agreement.CancelUpdatesCDS();
+}
+
 TEST_F(LArCardTest, ACancelledNewContractGivesItsCounterNumberBackOnce)
 {
     Sql("update SpLArDogType set IsAutoNumber = 1, NTemplate = '[Н]/[Год]', Val = 41 where ID = 157; select 1");
@@ -462,10 +578,16 @@ struct ZEREVCalls : client::services::IZEREVClient {
 
 } // namespace
 
-TEST_F(LArCardTest, TheOutsideDocumentGoesOnlyAfterTheCardIsDeleted)
+TEST_F(LArCardTest, TheOutsideDocumentAndTheRegistersLinkGoOnlyAfterTheCardIsDeleted)
 {
     Sql("update LArenda set QADE_ID = '6f1b7c52-3d0e-4a8e-9a51-2c1d0f3e4a09' where ID in (700000001, 700000006);"
-        "update LArenda set SpState_ID = 1 where ID = 700000006; select 1");
+        "update LArenda set SpState_ID = 1 where ID = 700000006;"
+        "insert into GU_LinkedIDs (ID, TableName, ZEREV_ID, OLV_ID) values (700000101, 'LArenda', "
+        "'{6F1B7C52-3D0E-4A8E-9A51-2C1D0F3E4A09}', 700000001),"
+        " (700000106, 'LArenda', '{L6}', 700000006), (700000107, 'Land', '{L7}', 700000006); select 1");
+    // the register's links are kept by the synchronisation library, which is there
+    client::services::SetOutsideLibraryDir(ormel::test::SyncZerevDir() + QStringLiteral("_whole"));
+    client::integrations::CheckSyncZerevAvailable();
     auto deleted = std::make_shared<std::vector<int>>();
     client::services::SetZEREVClientFactory([deleted] {
         auto c = std::make_unique<ZEREVCalls>();
@@ -485,6 +607,16 @@ TEST_F(LArCardTest, TheOutsideDocumentGoesOnlyAfterTheCardIsDeleted)
         card.DelBtn->click();
         EXPECT_TRUE(deleted->empty());
         EXPECT_EQ(Sql("select count(*) from LArenda where ID = 700000001"), "1");
+        EXPECT_EQ(Sql("select count(*) from GU_LinkedIDs where ID = 700000101"), "1");
+        // its document deleted from the menu takes the document's link along
+        card.RefreshOperationMenu();
+        ASSERT_TRUE(card.DelZEREVItem->isEnabled());
+        card.DelZEREVItem->trigger();
+        EXPECT_EQ(*deleted, std::vector<int> {700000001}) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(Sql("select count(*) from GU_LinkedIDs where ID = 700000101"), "0")
+            << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("QADE_ID")).IsNull());
+        deleted->clear();
     }
     ASSERT_TRUE(page->CDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000006))));
     TLArCardFrm card;
@@ -495,7 +627,13 @@ TEST_F(LArCardTest, TheOutsideDocumentGoesOnlyAfterTheCardIsDeleted)
     EXPECT_EQ(Sql("select count(*) from LArenda where ID = 700000006"), "0")
         << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(*deleted, std::vector<int> {700000006});
+    // the contract's own link goes with it; a plot keyed like it keeps its own
+    EXPECT_EQ(Sql("select string_agg(ID::text, ',' order by ID) from GU_LinkedIDs where ID between 700000101 and 700000107"),
+        "700000107");
     client::services::SetZEREVClientFactory(nullptr);
+    client::integrations::UnloadZerevSyncLibrary();
+    client::services::SetOutsideLibraryDir(QString());
+    client::integrations::CheckSyncZerevAvailable();
 }
 
 TEST(LandOperations, TheCadastralMapAddressOfAPlot)

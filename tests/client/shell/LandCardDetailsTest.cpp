@@ -4,6 +4,7 @@
 #include "client/details/AdrTextForm.h"
 #include "client/foundation/DSUnit.h"
 #include "client/leases/ArSpisForm.h"
+#include "client/leases/_LandArForm.h"
 #include "client/objects/AppartSpisForm.h"
 #include "client/objects/ChangesForm.h"
 #include "client/objects/HistForm.h"

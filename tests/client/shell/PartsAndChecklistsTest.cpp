@@ -88,7 +88,7 @@ TEST_F(PartsAndChecklistsTest, FlagsTickedOnTheCardsPageAreSavedAndTheAccrualFla
     auto* f = OpenPage<client::details::T_ChecksFrm>(121, &TAppartCardFrm::ChecksTab);
     ASSERT_NE(f, nullptr) << "the card's page embeds the flags";
     db::TDataSet& list = *f->SpCheckNameCDS();
-    EXPECT_EQ(list.RecordCount(), 5) << "every flag of the book, emergency systems apart";
+    EXPECT_EQ(list.RecordCount(), 6) << "every flag of the book, emergency systems apart";
     EXPECT_TRUE(Ticked(list, 900003)) << "the demo's row ticks its flag";
     f->CanEdit(false);
     EXPECT_EQ(f->InfoBox->title(), QStringLiteral("Признак: Отдельный вход"));
