@@ -794,7 +794,12 @@ void T_DocFrm::SaveAllChecked() const
     if (FReestr == 0 || AllCB->isHidden() || GlobalInfo().Files.OrmelIni.isEmpty())
         return;
     QSettings ini(GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Docs/AllCBChecked_%1").arg(FReestr), AllCB->isChecked() ? 1 : 0);
+    const QString key = QStringLiteral("Docs/AllCBChecked_%1").arg(FReestr);
+    const int checked = AllCB->isChecked() ? 1 : 0;
+    // every card's close wrote the whole file again, mostly with the value it already held
+    if (ini.contains(key) && ini.value(key).toInt() == checked)
+        return;
+    ini.setValue(key, checked);
 }
 
 void T_DocFrm::AllCBClick()

@@ -7,6 +7,7 @@
 #include "client/leases/CardEventsOff.h"
 #include "client/services/core/LookupLists.h"
 #include "client/services/core/ServiceWindows.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/data/TempDataSets.h"
 #include "client/services/exports/MapLinks.h"
 #include "client/services/leases/ContractRules.h"
@@ -176,8 +177,8 @@ void TArObjExpressFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSe
     if (FLand)
         BalLabel->setText(QStringLiteral("Землепользователь"));
     else {
-        // the program's term for the balance holder, smaller when it is long
-        QString holder = services::GetSQLStr(QStringLiteral("select Name from SpOwnerType where ID = 1"));
+        // the program's term for the balance holder, read once at start; smaller when it is long
+        QString holder = services::SystemConsts().BalansHolderCaption;
         if (holder.isEmpty())
             holder = QStringLiteral("Балансодержатель");
         BalLabel->setText(holder);

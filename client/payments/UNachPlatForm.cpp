@@ -1459,6 +1459,8 @@ void T_UNachPlatFrm::RefreshSubjFilter(db::TDataSet* AArSubjCDS_)
         const Variant here = subjects->IsEmpty() ? Variant() : subjects->FieldByName(QStringLiteral("ID")).Value();
         // a liquidated tenant's rows stay his, as a previous tenant's do
         const int liquidated = services::LiquidatedSubjTypeID();
+        // the subjects' page follows its rows: walked in sight, it read each subject's sub-leases anew
+        subjects->DisableControls();
         for (subjects->First(); !subjects->Eof(); subjects->Next()) {
             const int type = Int(subjects, "SpSubjType_ID");
             const int id = Int(subjects, "Subj_ID");
@@ -1471,6 +1473,7 @@ void T_UNachPlatFrm::RefreshSubjFilter(db::TDataSet* AArSubjCDS_)
         }
         if (!here.IsEmptyOrNull())
             subjects->Locate(QStringLiteral("ID"), here);
+        subjects->EnableControls();
     }
     const bool show = SubjMDS.size() >= 2;
     SubjPanel->setVisible(show);

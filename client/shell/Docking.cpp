@@ -270,13 +270,12 @@ TDockLayoutChoice LoadDockLayout(int AReestr, int AMenuItemID, const QString& AC
     const QString base = QStringLiteral("select ID, Layout, LastAccess from design.DockLayouts where Reestr_ID = :Reestr and ");
     const Variant reestr {int32_t(AReestr)};
     // read whole: the server keeps no copy of its provider for them
-    std::unique_ptr<TOrmelClientDataSet> rows;
-    if (AMenuItemID != 0)
-        rows = services::ReadRows(base + QStringLiteral("ReestrMenuID = :Item order by ID"),
-            {{QStringLiteral("Reestr"), reestr}, {QStringLiteral("Item"), Variant(int32_t(AMenuItemID))}});
-    if (!rows || rows->IsEmpty())
-        rows
-            = services::ReadRows(base + QStringLiteral("ReestrMenuID is null order by ID"), {{QStringLiteral("Reestr"), reestr}});
+    // the item's own layout before the register's, in one read: every card's opening asked twice
+    std::unique_ptr<TOrmelClientDataSet> rows = AMenuItemID != 0
+        ? services::ReadRows(
+            base + QStringLiteral("(ReestrMenuID = :Item or ReestrMenuID is null) order by ReestrMenuID nulls last, ID"),
+            {{QStringLiteral("Reestr"), reestr}, {QStringLiteral("Item"), Variant(int32_t(AMenuItemID))}})
+        : services::ReadRows(base + QStringLiteral("ReestrMenuID is null order by ID"), {{QStringLiteral("Reestr"), reestr}});
     if (rows->IsEmpty())
         return r;
     rows->First();

@@ -144,7 +144,8 @@ QString OwnerTypeOneName()
 {
     const Variant name
         = GetSprFieldValue(&RefBookDataSet(QStringLiteral("SpOwnerTypeCDS")), Variant(int32_t(1)), QStringLiteral("Name"));
-    return name.IsNull() ? QStringLiteral("Балансодержатель") : name.AsString();
+    // a blank name would leave the holder's captions empty
+    return name.IsNull() || name.AsString().trimmed().isEmpty() ? QStringLiteral("Балансодержатель") : name.AsString();
 }
 
 } // namespace

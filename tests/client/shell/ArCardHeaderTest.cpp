@@ -249,3 +249,28 @@ TEST_F(ArCardHeaderTest, TheAddButtonOfTheSubjectsPageChoosesTheNewPartyAtOnceAs
     EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("ArID")).AsInteger(), 301) << "the tenant stays the main subject";
     card.CancelUpdatesCDS();
 }
+
+TEST_F(ArCardHeaderTest, TheBalanceHolderCaptionIsTheTermReadAtStartAndTheDefaultWithoutAName)
+{
+    // the card's caption is what the main window read at start, not what the table says by the time it opens
+    struct TCase {
+        const char* AtStart;
+        const char* Shown;
+    };
+    for (const TCase& t : {TCase {"'Балансодержатель учреждения'", "Балансодержатель учреждения"},
+             TCase {"null", "Балансодержатель"}, TCase {"'  '", "Балансодержатель"}}) {
+        Sql(std::string("update SpOwnerType set Name = ") + t.AtStart + " where ID = 1; select 1");
+        client::services::Services().RefBook(QStringLiteral("SpOwnerTypeCDS")).Close();
+        TMain main(*FDM);
+        Sql("update SpOwnerType set Name = 'Держатель после запуска' where ID = 1; select 1");
+        TMainReestrPage* page = LeaseList(main, 2);
+        ASSERT_NE(page, nullptr);
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        card.show();
+        ASSERT_NE(card.ArObjExpressFrm, nullptr);
+        EXPECT_EQ(card.ArObjExpressFrm->BalLabel->text(), QString::fromUtf8(t.Shown)) << t.AtStart;
+    }
+    Sql("update SpOwnerType set Name = 'Балансодержатель' where ID = 1; select 1");
+    client::services::Services().RefBook(QStringLiteral("SpOwnerTypeCDS")).Close();
+}

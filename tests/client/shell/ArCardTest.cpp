@@ -1174,6 +1174,37 @@ TEST_F(ArCardTest, ASaveWithNothingChangedAsksTheServerNothing)
     EXPECT_TRUE(Errors.isEmpty() && Warnings.isEmpty()) << (Errors + Warnings).join(QStringLiteral("\n")).toStdString();
 }
 
+// The accruals page lists the contract's tenants by walking the subjects; the subjects' page, built before,
+// must not follow that walk: each row it was shown read that subject's sub-leases again.
+TEST_F(ArCardTest, TheAccrualsPageReadsTheTenantsWithoutMovingTheSubjectsPage)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    card.ShowPage(QStringLiteral("ArSubjTab"));
+    auto* subjects = dynamic_cast<client::leases::T_ArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
+    ASSERT_NE(subjects, nullptr);
+    ASSERT_GE(subjects->CDS_->RecordCount(), 2) << "a walk needs more than one row";
+    ASSERT_NE(subjects->_SubCDS, nullptr);
+    subjects->CDS_->Last();
+    const int here = subjects->CDS_->FieldByName(QStringLiteral("ID")).AsInteger();
+    int reads = 0, moves = 0;
+    subjects->_SubCDS->AfterOpen = [&reads](db::TDataSet&) { ++reads; };
+    subjects->CDS_->AfterScroll = [&moves](db::TDataSet&) { ++moves; };
+    const int shown = reads;
+    card.ShowPage(QStringLiteral("MainPlatTab"));
+    card.PlatPageControl->setCurrentWidget(card.UNachPlatTab);
+    ASSERT_NE(card.SubForm(QStringLiteral("UNachPlat")), nullptr);
+    EXPECT_EQ(reads, shown) << "the sub-leases were read again while the tenants were listed";
+    EXPECT_GT(moves, 0) << "the tenants are found by walking the subjects";
+    EXPECT_EQ(subjects->CDS_->FieldByName(QStringLiteral("ID")).AsInteger(), here);
+    EXPECT_TRUE(Errors.isEmpty() && Warnings.isEmpty()) << (Errors + Warnings).join(QStringLiteral("\n")).toStdString();
+}
+
 TEST_F(ArCardTest, TheBaseMonthOfADateIsItsWholeMonth)
 {
     TMain main(*FDM);

@@ -31,11 +31,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -172,6 +175,13 @@ TEST_F(DocFormTest, ThePartOfAnObjectOffersItsMainObjectsDocumentsAndTheBoxIsKep
     const QSettings ini(client::GlobalInfo().Files.OrmelIni, QSettings::IniFormat);
     EXPECT_EQ(ini.value(QStringLiteral("Docs/AllCBChecked_2")).toInt(), 0);
     EXPECT_FALSE(ini.contains(QStringLiteral("Docs/AllCBChecked_125"))) << "kept by register, not by record";
+    // the card's close finds the box as the file holds it and leaves the file alone
+    const QString path = client::GlobalInfo().Files.OrmelIni;
+    const QDateTime written = QFileInfo(path).lastModified();
+    QThread::msleep(20); // a rewrite would show in the file's time
+    FCard.reset();
+    EXPECT_EQ(QFileInfo(path).lastModified(), written);
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(QStringLiteral("Docs/AllCBChecked_2")).toInt(), 0);
 }
 
 TEST_F(DocFormTest, TheCardsPageShowsTheObjectsDocumentsByTab)

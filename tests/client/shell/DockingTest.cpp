@@ -451,7 +451,8 @@ TEST_F(DockingTest, TheItemsOwnLayoutOrTheRegistersAndTheUsersNewerSizes)
         PgExec(c.get(),
             "insert into design.DockLayouts (ID, Reestr_ID, Layout, ReestrMenuID, LastAccess) values"
             " (9001, 2, convert_to('ParentForm=Designer\nItem5', 'UTF8'), 5, '2020-01-10 12:00'),"
-            " (9002, 2, convert_to('ParentForm=Designer\nWhole', 'UTF8'), null, '2020-01-10 12:00')");
+            " (9002, 2, convert_to('ParentForm=Designer\nWhole', 'UTF8'), null, '2020-01-10 12:00'),"
+            " (9003, 2, convert_to('ParentForm=Designer\nItem6', 'UTF8'), 6, '2020-01-10 12:00')");
         PgExec(c.get(),
             "insert into design.UserDockLayouts (ID, User_ID, DockLayouts_ID, Layout, LastAccess) values"
             " (9101, 1, 9001, convert_to('[DockSite_0]\nWidth=300', 'UTF8'), '2020-01-11 08:00'),"
@@ -468,6 +469,8 @@ TEST_F(DockingTest, TheItemsOwnLayoutOrTheRegistersAndTheUsersNewerSizes)
     EXPECT_EQ(item7.ID, 9002);
     EXPECT_EQ(item7.Layout, QByteArray("ParentForm=Card_2\nWhole"));
     EXPECT_TRUE(item7.UserLayout.isEmpty());
+    // an item's own layout made after the register's still comes first
+    EXPECT_EQ(LoadDockLayout(2, 6, QStringLiteral("Card_6"), 1, false).Layout, QByteArray("ParentForm=Card_6\nItem6"));
     // the designer works on the layout alone
     EXPECT_TRUE(LoadDockLayout(2, 5, QStringLiteral("Card_3"), 1, true).UserLayout.isEmpty());
     // a register without layouts keeps its card's design
