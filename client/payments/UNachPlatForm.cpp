@@ -701,8 +701,8 @@ void T_UNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet*
         } catch (const std::exception&) {
             // a book the server does not give leaves its column empty
         }
-    // the rows' document links: an operations dataset without them was built wrong, and editing it
-    // would lose the links its rows carry
+    // the rows' document links, which a document saved elsewhere updates: an operations dataset
+    // without them was built wrong
     if (!isVisible()
         && (!services::FindClientDataSetByField(CDS_, DocsLinkCDS, QStringLiteral("UNachPlat_ID")) || !DocsLinkCDS)) {
         services::ShowError(QStringLiteral("Не найден вложенный набор данных!\r\nОбратитесь к разработчикам!"));
