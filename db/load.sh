@@ -94,10 +94,13 @@ if [ "$size" = large ]; then
   start=$(date +%s)
   psql -d "$name" -v seed="$seed" <<'SQL' || die "the large department was not generated; database \"$name\" not created"
 call core.GenerateDepartment(:seed);
-analyze;
 SQL
   echo "large department generated in $(( $(date +%s) - start )) s (seed $seed)"
 fi
+
+# Reference tables of a few rows never reach autovacuum's analyze threshold: left without statistics the
+# planner takes each for ten pages of rows and plans the penalty walk's checks as loops over the accruals.
+psql -d "$name" -c analyze >/dev/null || die "statistics not gathered; database \"$name\" not created"
 
 if [ "$template" = 1 ]; then
   psql -d postgres -v name="$name" <<'SQL'

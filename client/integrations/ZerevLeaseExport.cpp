@@ -74,8 +74,9 @@ std::vector<int32_t> GetGroupContractIDs(int AContractID, bool AForGroup)
 {
     if (!AForGroup)
         return {int32_t(AContractID)};
-    auto ds = services::CreateTempDataSet(
-        QStringLiteral("SELECT a.ID FROM LArenda a WHERE a.Group_ID = (SELECT g.Group_ID FROM LArenda g WHERE g.ID = :ID)"),
+    // in one order on every attempt: the outside register's answer pairs its ids with the contracts by position
+    auto ds = services::CreateTempDataSet(QStringLiteral("SELECT a.ID FROM LArenda a WHERE a.Group_ID = "
+                                                         "(SELECT g.Group_ID FROM LArenda g WHERE g.ID = :ID) ORDER BY a.ID"),
         true);
     ds->Params().Add(QStringLiteral("ID")).SetValue(Variant(int32_t(AContractID)));
     ds->Open();

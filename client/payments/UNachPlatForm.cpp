@@ -652,9 +652,12 @@ void T_UNachPlatFrm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias
     if (card->InReInit && mode == 4)
         mode = 2;
     const bool created = !CDS_;
-    if (created)
+    if (created) {
+        // the data module makes the links when first asked: made before the copy, the copy carries them
+        services::Services().DataSets().DataSet(QStringLiteral("_UNachPlatDLCDS"));
         CDS_ = card->CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("UNachPlatCDS_")), AAlias, card,
             true, true, true, mode, false);
+    }
     if (!created && !card->InReInit && mode == EditMode && CardFrm == card) {
         RefreshSubjFilter(nullptr);
         InitDoneUNachPlatCB();
@@ -698,9 +701,13 @@ void T_UNachPlatFrm::Init(db::TDataSet* ACDS, db::TDataSet* ACDS_, db::TDataSet*
         } catch (const std::exception&) {
             // a book the server does not give leaves its column empty
         }
-    // 4, 5: the document links of the rows
-    if (!DocsLinkCDS && !services::FindClientDataSetByField(CDS_, DocsLinkCDS, QStringLiteral("UNachPlat_ID")))
-        DocsLinkCDS = nullptr;
+    // the rows' document links, which a document saved elsewhere updates: an operations dataset
+    // without them was built wrong
+    if (!isVisible()
+        && (!services::FindClientDataSetByField(CDS_, DocsLinkCDS, QStringLiteral("UNachPlat_ID")) || !DocsLinkCDS)) {
+        services::ShowError(QStringLiteral("Не найден вложенный набор данных!\r\nОбратитесь к разработчикам!"));
+        return;
+    }
     // 6
     int mode = AEditMode == 7 ? 1 : AEditMode;
     if (mode != 1) {

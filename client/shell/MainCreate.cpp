@@ -260,7 +260,7 @@ void TMain::InitGridLook()
     ui::Hooks().GlobalUseOptimizedValueDisplay = true;
     // the look's colours now and after every later change of the skin
     StyleHub().OnColorsChanged = [this] {
-        const TStyleColors& colors = StyleHub().Colors();
+        const TGlobalColors& colors = StyleHub().Colors();
         services::TMainGridLook& look = services::MainGridLook();
         look.GridDisabledContentBackgroundStyle.Color = QColor(QRgb(colors.DisableControlColor));
         look.GridContentBackgroundStyle.Color = QColor(QRgb(colors.EnableControlColor));

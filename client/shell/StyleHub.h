@@ -13,7 +13,7 @@ class QWidget;
 
 namespace ormel::client {
 
-struct TStyleColors {
+struct TGlobalColors {
     int DisableControlColor = 0;
     int EnableControlColor = 0xFFFFFF;
     int FormHeightOffset = 0;
@@ -35,7 +35,7 @@ public:
     // Told after every InitColors (a skin change too): the main window re-colours itself.
     std::function<void()> OnColorsChanged;
 
-    const TStyleColors& Colors() const { return FColors; }
+    const TGlobalColors& Colors() const { return FColors; }
     // The skin file in use (empty for the built-in look), as plug-ins ask for it.
     const QString& SkinPath() const { return FSkinPath; }
     const QString& SkinName() const { return FSkinName; }
@@ -63,7 +63,7 @@ public:
 private:
     void ApplyLook(ui::TOrmelStyleConfig& AStyle, int AStyleIdx, bool AUseNative);
     std::vector<QIcon> FIcons16, FIcons32, FRegistered16, FRegistered32;
-    TStyleColors FColors;
+    TGlobalColors FColors;
     void SetAppStyleSheet() const;
     QString FSkinPath, FSkinName, FStyleSheet, FScrollBarSheet;
     int FScrollBarMode = 0;

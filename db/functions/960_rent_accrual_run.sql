@@ -489,7 +489,7 @@ declare
   v_late record;
 begin
   perform core.RentStageOpen();
-  select * into a from AllArendaTableView x where x.ID = v_arenda_id;
+  select * into a from AllArendaTableView_table x where x.ID = v_arenda_id;
   -- only a current main contract delivered by the accrual date is accrued
   if a.ID is null or not (a.SpState_ID in (2, 21, 3) or (a.SpState_ID = 4 and a.SpArDogType_ID in (137, 138, 128)))
      or coalesce(a.Parent_ID, 0) not in (0, a.ID)
@@ -530,7 +530,7 @@ begin
   v_cend := coalesce(GetDogEndDat(a.EndDat)::date, '2079-01-01');
   -- a contract continuing a previous one starts when that one ended
   if a.PredArenda_ID is not null and coalesce(s.NotUsePredArenda, 'N') <> 'Y' then
-    select x.ID, x.EndDat into v_pred from AllArendaTableView x where x.ID = a.PredArenda_ID;
+    select x.ID, x.EndDat into v_pred from AllArendaTableView_table x where x.ID = a.PredArenda_ID;
     if v_pred.ID is null then
       v_cwarn := 'Не найден предыдущий договор';
     elsif v_pred.EndDat is null then
@@ -547,7 +547,7 @@ begin
   end if;
   -- re-registered into a sale or privatisation: the lease ends before the new contract
   select x.ID, x.BegDat, x.UstRegDat into v_succ
-    from AllArendaTableView x
+    from AllArendaTableView_table x
    where x.PredArenda_ID = a.ID and x.SpArDogType_ID in (169, 131, 132) and x.SpState_ID in (2, 21, 3)
    order by x.ID limit 1;
   if v_succ.ID is not null

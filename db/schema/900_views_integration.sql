@@ -11,7 +11,7 @@ CREATE VIEW Kazna AS
                                    WHERE c.WorkName = 'Kazna_ID' AND c.Val ~ '^\s*-?\d+\s*$'
                                    ORDER BY c.ID LIMIT 1), -1);
 
--- The same rows under the name the object card's lease columns read.
+-- The same rows under the name the object card's lease columns and the rent run's contract step read.
 CREATE VIEW AllArendaTableView_Table AS
   SELECT * FROM AllArendaTableView;
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,4 +167,67 @@ TEST_F(PenaltyStretches, EachStretchCountsAsCalcPenjaCountsIt)
         }
         PgExec(Conn->get(), "rollback to savepoint c");
     }
+}
+
+// Every contract's estimate, with its stretches' protocol, alike on the plans of a database whose tables
+// were never analyzed (as one loaded before its statistics were gathered) and on the plans its statistics
+// give: besides the contracts above, the demo's contracts, one paid on its first penalty day, one whose
+// payment in advance leaves a credit, one accrued on 29 February and one without operations.
+TEST_F(PenaltyStretches, TheEstimatesAreTheSameWithAndWithoutTheTablesStatistics)
+{
+    PgExec(Conn->get(), R"(
+        insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID)
+          select 19790 + k, 19790 + k, 'ООО Д' || k, 'Д' || k, 2 from generate_series(1, 4) k;
+        insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID,
+                            SpArDogType_ID, BegDat)
+          select 19690 + k, 19690 + k, 19690 + k, 0, 2, 'Д-' || k, 19401, null, 130, '2023-01-01'
+            from generate_series(1, 4) k;
+        insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID)
+          values (3500001, 19401, 19692, 19792, 2, 8, '2024-03-10', 1000, 1),
+                 (3500002, 19401, 19692, 19792, 2, 21, '2024-03-10', 1000, 1),
+                 (3500003, 19401, 19692, 19792, 2, 8, '2024-04-10', 500, 1),
+                 (3500004, 19401, 19692, 19792, 2, 21, '2024-04-11', 200, 1),
+                 (3500011, 19401, 19693, 19793, 2, 21, '2024-01-15', 3000, 1),
+                 (3500012, 19401, 19693, 19793, 2, 8, '2024-02-10', 1000, 1),
+                 (3500013, 19401, 19693, 19793, 2, 8, '2024-03-10', 1000, 1),
+                 (3500014, 19401, 19693, 19793, 2, 8, '2024-04-10', 1000, 1),
+                 (3500015, 19401, 19693, 19793, 2, 8, '2024-05-10', 1000, 1),
+                 (3500021, 19401, 19694, 19794, 2, 8, '2024-02-29', 1000, 1),
+                 (3500022, 19401, 19694, 19794, 2, 21, '2024-03-29', 400, 1);
+    )");
+    // each reading numbers its sessions from its own base, the contracts in one order
+    const auto estimates = [&](int ASessions) {
+        return V(R"(with c as (
+              select x.*, row_number() over (order by x.R, x.A, x.S) as N
+                from (select distinct n.SpUNPReestr_ID as R, coalesce(n.Arenda_ID, 0) as A, n.Subj_ID as S
+                        from UNachPlat n where n.SpUNPReestr_ID is not null and n.Subj_ID is not null
+                      union select 19401, 19691, 19791) x)
+            select string_agg(concat_ws('|', c.R, c.A, c.S, e.Row,
+                                        (select string_agg(concat_ws(',', p.SpUNPType_ID, p.Nach_ID, p.Plat_ID, p.BegDat::date,
+                                                                     p.EndDat::date, p.Days, p.DolgSum, p.PlatSum, p.PenjaSum,
+                                                                     p.PenjaSumStr), ';' order by p.ID)
+                                           from Penja_Protocol p where p.Session_ID = c.N + )"
+            + std::to_string(ASessions) + R"()), E'\n' order by c.N)
+              from c
+              cross join lateral (
+                select concat_ws('|', v_allsum, v_rdatsum, v_rdatsumpenja, v_rdatsumuv, v_resstr) as Row
+                  from UAutoNachPenja(c.R, 0, c.S, c.A, '2025-06-30', -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, '', (c.N + )"
+            + std::to_string(ASessions) + R"()::integer, 'N', null, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)) e)");
+    };
+    PgExec(Conn->get(), "analyze");
+    const std::string analyzed = estimates(19100);
+    PgExec(Conn->get(), R"(
+        savepoint nostats;
+        delete from pg_statistic;
+        update pg_class set reltuples = -1, relpages = 0, relallvisible = 0
+         where relkind in ('r', 'i') and relnamespace not in (select oid from pg_namespace where nspname in ('pg_catalog', 'information_schema', 'pg_toast'));
+    )");
+    EXPECT_EQ(V("select count(*) from pg_class where relname = 'unachplat' and relkind = 'r' and reltuples >= 0"), "0");
+    const std::string unanalyzed = estimates(19500);
+    PgExec(Conn->get(), "rollback to savepoint nostats");
+    // the fixture's debts are counted: the paid-on-the-day, credit, leap-day and empty contracts are there
+    for (const char* contract : {"19401|19691|19791|", "19401|19692|19792|", "19401|19693|19793|", "19401|19694|19794|"})
+        EXPECT_NE(analyzed.find(contract), std::string::npos) << contract;
+    EXPECT_GT(std::count(analyzed.begin(), analyzed.end(), '\n'), 12);
+    EXPECT_EQ(unanalyzed, analyzed);
 }

@@ -424,7 +424,7 @@ TEST_F(MainRegisterListsTest, TheGridsTakeTheFontOfTheSettings)
         // a later change of the look re-colours the rows' background
         EXPECT_EQ(page->cxDBGrid->palette().color(QPalette::Base), QColor(QRgb(StyleHub().Colors().EnableControlColor)));
         services::MainGridLook().GridContentBackgroundStyle.Color = Qt::yellow;
-        const_cast<TStyleColors&>(StyleHub().Colors()).EnableControlColor = 0xEEEEEE;
+        const_cast<TGlobalColors&>(StyleHub().Colors()).EnableControlColor = 0xEEEEEE;
         ASSERT_TRUE(StyleHub().OnColorsChanged);
         StyleHub().OnColorsChanged();
         EXPECT_EQ(page->cxDBGrid->palette().color(QPalette::Base), QColor(QRgb(0xEEEEEE)));

@@ -19,6 +19,7 @@
 #include "client/shell/MainWindows.h"
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
+#include "db/MemDataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
@@ -718,6 +719,36 @@ TEST_F(UNachPlatFormTest, AnAliasTheFormDoesNotServeIsRefused)
         EXPECT_EQ(QString::fromUtf8(e.what()),
             QStringLiteral("Форма не поддерживает инициализацию под псевдонимом \"UrFizNachPlat\"!"));
     }
+}
+
+TEST_F(UNachPlatFormTest, OperationsWithoutTheirDocumentLinksAreRefusedBeforeAnythingIsRead)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    T_UNachPlatFrm* shown = Accruals(card);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->DocsLinkCDS, nullptr) << "the card's operations carry their document links";
+    EXPECT_NE(shown->DocsLinkCDS->FindField(QStringLiteral("Docs_ID")), nullptr);
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+
+    db::TMemDataSet rows;
+    rows.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger, 0, false);
+    QStringList errors;
+    auto& hooks = client::services::Services().UI;
+    const auto shownError = hooks.Error;
+    hooks.Error = [&errors](const QString& AText) { errors << AText; };
+    T_UNachPlatFrm form;
+    form.Init(card.CDS, &rows, nullptr, card.OrmelProperties().Reestr(), 200, 2, 0, 1, nullptr, nullptr);
+    hooks.Error = shownError;
+    EXPECT_EQ(errors, QStringList {QStringLiteral("Не найден вложенный набор данных!\r\nОбратитесь к разработчикам!")});
+    EXPECT_FALSE(rows.Active()) << "no rows read into a dataset that would lose their links";
+    EXPECT_EQ(form.EditMode, 1) << "nothing opened for editing";
+    EXPECT_EQ(form.TekArendaID, -1);
 }
 
 TEST_F(UNachPlatFormTest, TheRepaymentPerPeriodIsEnteredWithoutRewritingTheFirstPayment)
