@@ -82,6 +82,24 @@ TEST_F(PaymentImportRecognition, TheProtocolHasOneRowADocumentAndAMissingNumberI
     EXPECT_EQ(V("select Prim from UppJournal where ID = 99505"), note);
 }
 
+// An import's protocol lines name no contract and stay out of the contract index, which a contract's
+// protocol read with its key as a parameter (a kept plan) must still use.
+TEST_F(PaymentImportRecognition, AContractsProtocolIsReadThroughTheContractIndex)
+{
+    PgExec(Conn->get(), "set enable_seqscan = off");
+    PgExec(Conn->get(), "set plan_cache_mode = force_generic_plan");
+    PgExec(Conn->get(),
+        "create or replace function pg_temp.explain_lines(q text) returns setof text language plpgsql as "
+        "$$ declare l text; begin for l in execute 'explain ' || q loop return next l; end loop; end $$");
+    PgExec(Conn->get(), "prepare contract_protocol(integer) as select ID from UArProtocol where Arenda_ID = $1");
+    const std::string plan = V("select string_agg(line, ' ') from pg_temp.explain_lines('execute contract_protocol(1)') line");
+    PgExec(Conn->get(), "deallocate contract_protocol");
+    PgExec(Conn->get(), "reset plan_cache_mode");
+    PgExec(Conn->get(), "reset enable_seqscan");
+    EXPECT_NE(plan.find("uarprotocol_arenda_id"), std::string::npos) << plan;
+    EXPECT_EQ(V("select count(*) from UArProtocol where UPlatOper_ID = 99500 and Arenda_ID is not null"), "0");
+}
+
 TEST_F(PaymentImportRecognition, TheDistributionDateFollowsTheConstantsColumns)
 {
     // DatePlatDoc first, then DatePost, then the payment date
