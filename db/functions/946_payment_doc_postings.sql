@@ -193,8 +193,12 @@ begin
     return;
   end if;
   perform set_config('ormel.pp_defer', '', true);
+  -- only the documents that can post are handed over: a file's thousands in an unposted register or
+  -- state would be copied into the array only to be dropped by its first step
   if core.BuhPostingOn() then
-    perform core.PpMakePostings(array(select j::UppJournal from UppJournal j join pp_deferred d on d.ID = j.ID order by j.ID));
+    perform core.PpMakePostings(array(select j::UppJournal from UppJournal j join pp_deferred d on d.ID = j.ID
+                                        join SpUNPReestr r on r.ID = j.SpUNPReestr_ID and r.BuhEnabled = 'Y'
+                                       where core.PpPostingState(j.SpPlatState_ID) order by j.ID));
   end if;
   delete from pp_deferred;
 end
