@@ -118,6 +118,33 @@ TEST_F(PaymentImportRecognition, ARefundByPurposeIsRecognised)
     EXPECT_EQ(V("select buhPPRecIsVozvrat(424242)"), "0");
 }
 
+// The constant's list read in its order whatever its spelling, repeats and unknown names; the step run
+// again over the import's documents with their dates cleared (99501 has DatePlatDoc 01.03 and DatePost
+// 05.03, 99502 neither, 99503 DatePost 05.03 and Date_Dok 20.02; all are dated 04.03).
+TEST_F(PaymentImportRecognition, TheDistributionDateTakesTheConstantsFirstColumnWithADate)
+{
+    PgExec(Conn->get(), "update UppJournal set Date_Dok = '2024-02-20' where ID = 99503");
+    const struct {
+        const char* Columns;
+        const char* Dates; // 99501|99502|99503
+    } cases[] = {
+        {"DatePlatDoc, DatePost", "2024-03-01|2024-03-04|2024-03-05"},
+        {"Foo,datepost, DATEPOST,DatePlatDoc", "2024-03-05|2024-03-04|2024-03-05"},
+        {"Date_Dok, DatePlatDoc, Dat, DatePost", "2024-03-01|2024-03-04|2024-02-20"},
+        {"Date_Dok,Date_Dok,Date_Dok,Date_Dok,Date_Dok,DatePost", "2024-03-05|2024-03-04|2024-02-20"},
+        {"", "2024-03-04|2024-03-04|2024-03-04"},
+    };
+    for (const auto& c : cases) {
+        PgExec(Conn->get(), "update Const set Val = '" + std::string(c.Columns) + "' where ID = 9942");
+        PgExec(Conn->get(), "update UppJournal set DatForUnachPlat = null where UPlatOper_ID = 99500");
+        PgExec(Conn->get(), "select * from LAutoImportPlat(255, 99500, 0, 0, '')");
+        EXPECT_EQ(V("select string_agg(DatForUnachPlat::date::text, '|' order by ID) from UppJournal where ID in (99501, 99502, "
+                    "99503)"),
+            c.Dates)
+            << c.Columns;
+    }
+}
+
 // Import 99710 against payment 99701 of an earlier one (number 21 of 04.03.2024, 500.00 on the rent
 // code) and a payment row of contract 1's tenant 300 entered by hand (number 31, 450.00): 99711 is 99701
 // again, 99712 differs from it in the sum only, 99713 and 99714 are one document twice in the file (the
