@@ -477,15 +477,10 @@ begin
   -- a code's state and register on a day are looked up once for the file, not once a document (a
   -- missing code or day finds what an empty code or the earliest day finds: nothing by the day)
   insert into lai_docs (ID, PlatNum, Dat, DatePost, Summa, KBK, UVNum, UVDat, PlatNazn, Name, State, Base, DatFor, Reestr)
-  -- only the columns read below: a whole journal row is wide, and every one would be copied
   with docs as materialized (
-    select j.ID, j.PlatNum, j.Dat, j.DatePost, j.Summa, j.KBK, j.UVNum, j.UVDat, j.PlatNazn, j.Name, j.SpPlatState_ID,
-           j.VidPP, j.SpBase_id, j.DatForUnachPlat, j.Date_Dok, j.DatePlatDoc
-      from UppJournal j where j.UPlatOper_ID = v_platoper_id
+    select * from UppJournal j where j.UPlatOper_ID = v_platoper_id
     union all
-    select j.ID, j.PlatNum, j.Dat, j.DatePost, j.Summa, j.KBK, j.UVNum, j.UVDat, j.PlatNazn, j.Name, j.SpPlatState_ID,
-           j.VidPP, j.SpBase_id, j.DatForUnachPlat, j.Date_Dok, j.DatePlatDoc
-      from pg_temp.import_docs j where j.UPlatOper_ID = v_platoper_id
+    select * from pg_temp.import_docs j where j.UPlatOper_ID = v_platoper_id
   ), codes as materialized (
     select kc.KBK, kc.D,
            (select k.SpPlatState_ID from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
