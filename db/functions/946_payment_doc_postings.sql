@@ -188,13 +188,23 @@ $$;
 create function core.PpPostDeferred() returns void
   language plpgsql
 as $$
+declare
+  -- only the documents that can post are handed over: a file's thousands in an unposted register or
+  -- state would be copied into the array only to be dropped by its first step. The registers and
+  -- states are asked first, so no plan of the journal's stale statistics asks them once a document
+  v_reestrs integer[];
+  v_states integer[];
 begin
   if not core.PpDeferring() then
     return;
   end if;
   perform set_config('ormel.pp_defer', '', true);
-  if core.BuhPostingOn() then
-    perform core.PpMakePostings(array(select j::UppJournal from UppJournal j join pp_deferred d on d.ID = j.ID order by j.ID));
+  v_reestrs := array(select r.ID from SpUNPReestr r where r.BuhEnabled = 'Y');
+  v_states := array(select s.ID from SpPlatState s where core.PpPostingState(s.ID));
+  if core.BuhPostingOn() and cardinality(v_reestrs) > 0 and cardinality(v_states) > 0 then
+    perform core.PpMakePostings(array(select j::UppJournal from UppJournal j join pp_deferred d on d.ID = j.ID
+                                       where j.SpUNPReestr_ID = any (v_reestrs) and j.SpPlatState_ID = any (v_states)
+                                       order by j.ID));
   end if;
   delete from pp_deferred;
 end

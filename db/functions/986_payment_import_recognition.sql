@@ -166,7 +166,13 @@ declare
   v_reestrname text;
   v_unknownkbk integer := coalesce(nullif(trim(GetConst('SpKBKIDForUnknownKBK', '0')), '')::integer, 0);
   v_zf50 boolean := GetConst('LAutoImportPlat_ZF_50', 'N') = 'Y';
-  v_datcols text[] := string_to_array(replace(GetConst('DatForUnachPlat', ''), ' ', ''), ',');
+  -- the date columns the constant names, each once in its order: every document picks from these
+  -- four at most with no query of its own
+  v_datcols text[] := array(select c from (select lower(c) as c, min(n) as n
+                                             from unnest(string_to_array(replace(GetConst('DatForUnachPlat', ''), ' ', ''), ','))
+                                                  with ordinality x(c, n)
+                                            where lower(c) in ('dat', 'datepost', 'date_dok', 'dateplatdoc')
+                                            group by lower(c)) k order by n);
   v_files text;
   v_col text;
   v_inn text;
@@ -494,12 +500,16 @@ begin
            when position('ZF' in coalesce(j.VidPP, '')) > 0 then case when v_zf50 then 50 else 10 end
            else coalesce(kc.KState, 10) end as State,
          case when coalesce(j.SpPlatState_ID, 0) in (0, 1) then v_spbase_id else j.SpBase_id end as Base,
-         case when j.DatForUnachPlat is not null then j.DatForUnachPlat else coalesce(
-           (select x.v from unnest(v_datcols) with ordinality cn(colname, n)
-                    cross join lateral (select case lower(cn.colname) when 'dat' then j.Dat when 'datepost' then j.DatePost
-                                                                  when 'date_dok' then j.Date_Dok
-                                                                  when 'dateplatdoc' then j.DatePlatDoc end as v) x
-             where x.v is not null order by cn.n limit 1), j.Dat) end as DatFor
+         coalesce(j.DatForUnachPlat,
+           case v_datcols[1] when 'dat' then j.Dat when 'datepost' then j.DatePost when 'date_dok' then j.Date_Dok
+                             when 'dateplatdoc' then j.DatePlatDoc end,
+           case v_datcols[2] when 'dat' then j.Dat when 'datepost' then j.DatePost when 'date_dok' then j.Date_Dok
+                             when 'dateplatdoc' then j.DatePlatDoc end,
+           case v_datcols[3] when 'dat' then j.Dat when 'datepost' then j.DatePost when 'date_dok' then j.Date_Dok
+                             when 'dateplatdoc' then j.DatePlatDoc end,
+           case v_datcols[4] when 'dat' then j.Dat when 'datepost' then j.DatePost when 'date_dok' then j.Date_Dok
+                             when 'dateplatdoc' then j.DatePlatDoc end,
+           j.Dat) as DatFor
     from docs j
     join codes kc on kc.KBK = coalesce(j.KBK, '') and kc.D = coalesce(j.DatePost, j.Dat, timestamp '-infinity')) d;
 

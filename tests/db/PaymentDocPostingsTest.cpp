@@ -168,7 +168,8 @@ TEST_F(PaymentDocPostings, TheSwitchOffPostsNothingButTheGuardOnDistributionsHol
 }
 
 // An import defers the postings of the documents it writes to its end and posts them as they stand
-// then; a document written before it still posts at once, and the refusal of a closed today holds.
+// then (in the register and state it has then); a document written before it still posts at once, and
+// the refusal of a closed today holds.
 TEST_F(PaymentDocPostings, AnImportPostsItsDocumentsOnceAtItsEndAsTheyStandThen)
 {
     Doc(9060, 9201, 1, "2024-05-15", "30");
@@ -181,6 +182,10 @@ TEST_F(PaymentDocPostings, AnImportPostsItsDocumentsOnceAtItsEndAsTheyStandThen)
     Exec("update UppJournal set Summa = 250 where ID in (9060, 9061)");
     Exec("update UppJournal set SpPlatState_ID = 10 where ID = 9063");
     Exec("delete from UppJournal where ID = 9064");
+    // the register counts as it stands at the end: one moved out of an unposted register posts
+    Doc(9066, 9203, 1, "2024-05-15", "40");
+    Doc(9067, 9203, 1, "2024-05-15", "50");
+    Exec("update UppJournal set SpUNPReestr_ID = 9201 where ID = 9067");
     Exec("savepoint probe");
     Exec("insert into BuhBlock (ID, SpKBK_ID, Dat) values (9209, 9207, current_date)");
     Check({{"insert into UppJournal (ID, SpUNPReestr_ID, SpPlatState_ID, Dat, Summa, KBK) values (9065, 9201, 1, "
@@ -192,7 +197,8 @@ TEST_F(PaymentDocPostings, AnImportPostsItsDocumentsOnceAtItsEndAsTheyStandThen)
     Exec("select core.PpPostDeferred()");
     EXPECT_EQ(Postings(9061), "9801:2024-05-15:250.00");
     EXPECT_EQ(Postings(9062), "9801:2024-06-03:1000.00 9802:2024-05-31:1000.00 9803:2024-06-03:1000.00");
-    EXPECT_EQ(Postings(9063) + Postings(9064), "--");
+    EXPECT_EQ(Postings(9063) + Postings(9064) + Postings(9066), "---");
+    EXPECT_EQ(Postings(9067), "9801:2024-05-15:50.00");
     // the switch is off again: a later change posts at once
     Exec("update UppJournal set Summa = 120 where ID = 9061");
     EXPECT_EQ(Postings(9061), "9801:2024-05-15:120.00");

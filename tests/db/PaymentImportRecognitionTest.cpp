@@ -82,6 +82,24 @@ TEST_F(PaymentImportRecognition, TheProtocolHasOneRowADocumentAndAMissingNumberI
     EXPECT_EQ(V("select Prim from UppJournal where ID = 99505"), note);
 }
 
+// An import's protocol lines name no contract and stay out of the contract index, which a contract's
+// protocol read with its key as a parameter (a kept plan) must still use.
+TEST_F(PaymentImportRecognition, AContractsProtocolIsReadThroughTheContractIndex)
+{
+    PgExec(Conn->get(), "set enable_seqscan = off");
+    PgExec(Conn->get(), "set plan_cache_mode = force_generic_plan");
+    PgExec(Conn->get(),
+        "create or replace function pg_temp.explain_lines(q text) returns setof text language plpgsql as "
+        "$$ declare l text; begin for l in execute 'explain ' || q loop return next l; end loop; end $$");
+    PgExec(Conn->get(), "prepare contract_protocol(integer) as select ID from UArProtocol where Arenda_ID = $1");
+    const std::string plan = V("select string_agg(line, ' ') from pg_temp.explain_lines('execute contract_protocol(1)') line");
+    PgExec(Conn->get(), "deallocate contract_protocol");
+    PgExec(Conn->get(), "reset plan_cache_mode");
+    PgExec(Conn->get(), "reset enable_seqscan");
+    EXPECT_NE(plan.find("uarprotocol_arenda_id"), std::string::npos) << plan;
+    EXPECT_EQ(V("select count(*) from UArProtocol where UPlatOper_ID = 99500 and Arenda_ID is not null"), "0");
+}
+
 TEST_F(PaymentImportRecognition, TheDistributionDateFollowsTheConstantsColumns)
 {
     // DatePlatDoc first, then DatePost, then the payment date
@@ -98,6 +116,33 @@ TEST_F(PaymentImportRecognition, ARefundByPurposeIsRecognised)
     EXPECT_EQ(V("select buhPPRecIsVozvrat(99501)"), "1");
     EXPECT_EQ(V("select buhPPRecIsVozvrat(99502)"), "0");
     EXPECT_EQ(V("select buhPPRecIsVozvrat(424242)"), "0");
+}
+
+// The constant's list read in its order whatever its spelling, repeats and unknown names; the step run
+// again over the import's documents with their dates cleared (99501 has DatePlatDoc 01.03 and DatePost
+// 05.03, 99502 neither, 99503 DatePost 05.03 and Date_Dok 20.02; all are dated 04.03).
+TEST_F(PaymentImportRecognition, TheDistributionDateTakesTheConstantsFirstColumnWithADate)
+{
+    PgExec(Conn->get(), "update UppJournal set Date_Dok = '2024-02-20' where ID = 99503");
+    const struct {
+        const char* Columns;
+        const char* Dates; // 99501|99502|99503
+    } cases[] = {
+        {"DatePlatDoc, DatePost", "2024-03-01|2024-03-04|2024-03-05"},
+        {"Foo,datepost, DATEPOST,DatePlatDoc", "2024-03-05|2024-03-04|2024-03-05"},
+        {"Date_Dok, DatePlatDoc, Dat, DatePost", "2024-03-01|2024-03-04|2024-02-20"},
+        {"Date_Dok,Date_Dok,Date_Dok,Date_Dok,Date_Dok,DatePost", "2024-03-05|2024-03-04|2024-02-20"},
+        {"", "2024-03-04|2024-03-04|2024-03-04"},
+    };
+    for (const auto& c : cases) {
+        PgExec(Conn->get(), "update Const set Val = '" + std::string(c.Columns) + "' where ID = 9942");
+        PgExec(Conn->get(), "update UppJournal set DatForUnachPlat = null where UPlatOper_ID = 99500");
+        PgExec(Conn->get(), "select * from LAutoImportPlat(255, 99500, 0, 0, '')");
+        EXPECT_EQ(V("select string_agg(DatForUnachPlat::date::text, '|' order by ID) from UppJournal where ID in (99501, 99502, "
+                    "99503)"),
+            c.Dates)
+            << c.Columns;
+    }
 }
 
 // Import 99710 against payment 99701 of an earlier one (number 21 of 04.03.2024, 500.00 on the rent
