@@ -1,8 +1,26 @@
 #include "db/RecordList.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace ormel::db {
+
+TRecordList& TRecordList::operator=(TRecordList&& o) noexcept
+{
+    // member by member, the pool would go before the blocks that give their buffers back to it
+    if (this != &o) {
+        std::destroy_at(this);
+        std::construct_at(this, std::move(o));
+    }
+    return *this;
+}
+
+TLargePagePool* TRecordList::Pool()
+{
+    if (!FPool)
+        FPool = std::make_unique<TLargePagePool>();
+    return FPool.get();
+}
 
 void TRecordList::clear()
 {
@@ -21,6 +39,8 @@ void TRecordList::clear()
     FSize = 0;
     FHint = 0;
     Changed();
+    if (FPool) // after the blocks: the regions go, and a shorter list is not left with a longer one's
+        FPool->Release();
 }
 
 void TRecordList::Own(TRecordId id, uint32_t handle, size_t slot)
@@ -44,13 +64,15 @@ void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<TLis
 {
     clear();
     FKeyed = keyed != nullptr;
+    const size_t blocks = (ids.size() + kBlock - 1) / kBlock;
+    Pool()->Expect(blocks * kRoom * (sizeof(TRecordId) + (FKeyed ? sizeof(TListKey) : 0)));
     for (size_t at = 0; at < ids.size(); at += kBlock) {
         const auto handle = static_cast<uint32_t>(FData.size());
         const size_t end = std::min(ids.size(), at + kBlock);
-        FData.emplace_back().assign(ids.data() + at, ids.data() + end, kRoom);
+        FData.emplace_back(FPool.get()).assign(ids.data() + at, ids.data() + end, kRoom);
         FLast.push_back(ids[end - 1]);
         if (FKeyed) {
-            FKeys.emplace_back().assign(keyed->data() + at, keyed->data() + end, kRoom);
+            FKeys.emplace_back(FPool.get()).assign(keyed->data() + at, keyed->data() + end, kRoom);
             FLastKey.push_back((*keyed)[end - 1]);
         }
         FOrderOf.push_back(static_cast<uint32_t>(FBlocks.size()));
@@ -169,9 +191,9 @@ void TRecordList::Split(size_t block)
         FFree.pop_back();
     } else {
         handle = static_cast<uint32_t>(FData.size());
-        FData.emplace_back();
+        FData.emplace_back(Pool());
         if (FKeyed) {
-            FKeys.emplace_back();
+            FKeys.emplace_back(Pool());
             FSample.resize(FKeys.size() * kSamples);
         }
         FOrderOf.push_back(0);
@@ -397,7 +419,7 @@ void TRecordList::remove_all(const std::vector<TRecordId>& ids)
     // Each block keeps its records in place, so the records staying keep their block; their places move
     // back by the few taken out before them, which the place hint allows. A block left under half full
     // goes into the one before it when they fit in one and a half.
-    std::vector<uint32_t> blocks;
+    TLargeVector<uint32_t> blocks;
     blocks.reserve(FBlocks.size());
     for (uint32_t h : FBlocks) {
         TGapArray<TRecordId>& b = FData[h];
@@ -451,12 +473,11 @@ size_t TRecordList::BlockCount() const
 
 size_t TRecordList::capacity() const
 {
+    // a key is four ids' room; the blocks' buffers as their pool holds them, those kept for reuse too
     size_t r = 2 * FPlaceOf.capacity() + FLast.capacity() + 2 * FSums.capacity()
         + 4 * (FLastKey.capacity() + FLastSample.capacity() + FSample.capacity());
-    for (const auto& b : FData)
-        r += b.capacity();
-    for (const auto& k : FKeys)
-        r += 4 * k.capacity(); // a key is four ids' room
+    if (FPool)
+        r += FPool->BytesHeld() / sizeof(TRecordId);
     return r;
 }
 
