@@ -175,12 +175,19 @@ void TRecordList::Renumber(size_t fromBlock)
     const size_t n = FBlocks.size();
     for (size_t b = fromBlock; b < n; ++b)
         FOrderOf[FBlocks[b]] = static_cast<uint32_t>(b);
-    FSums.assign(n + 1, 0);
-    for (size_t i = 1; i <= n; ++i) {
-        FSums[i] += FData[FBlocks[i - 1]].size();
+    // Only the tree's nodes from the block on are built again: a split in a list of millions would
+    // otherwise rebuild all of them. The nodes before it cover blocks before it, which stayed; those
+    // of them that are the largest below it add into nodes built again.
+    const size_t from = std::min(fromBlock, n) + 1;
+    FSums.resize(n + 1);
+    for (size_t i = from; i <= n; ++i)
+        FSums[i] = FData[FBlocks[i - 1]].size();
+    for (size_t j = from - 1; j != 0; j &= j - 1)
+        if (const size_t up = j + (j & (~j + 1)); up <= n)
+            FSums[up] += FSums[j];
+    for (size_t i = from; i <= n; ++i)
         if (const size_t up = i + (i & (~i + 1)); up <= n)
             FSums[up] += FSums[i];
-    }
 }
 
 void TRecordList::Split(size_t block)
@@ -216,7 +223,7 @@ void TRecordList::Split(size_t block)
     FBlocks.insert(FBlocks.begin() + static_cast<ptrdiff_t>(block) + 1, handle);
     FLast.insert(FLast.begin() + static_cast<ptrdiff_t>(block) + 1, to.back());
     KeepLast(block);
-    Renumber(block + 1);
+    Renumber(block); // the block split is shorter too
 }
 
 void TRecordList::insert(size_t pos, TRecordId id, TListKey key)
