@@ -101,7 +101,7 @@ void TLargePagePool::Give(void* p, size_t bytes)
     bytes = Rounded(bytes);
     if (!InRegion(p)) {
         FHeapBytes -= bytes;
-        ::operator delete (p, bytes, std::align_val_t {kAlign});
+        ::operator delete (p, std::align_val_t {kAlign});
         return;
     }
     for (TFree& f : FFree)

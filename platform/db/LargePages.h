@@ -39,7 +39,7 @@ template <typename T> struct TLargePageAllocator {
         if (bytes >= kLargePage)
             UnmapLargePages(p, bytes);
         else
-            ::operator delete (p, bytes, std::align_val_t {alignof(T)});
+            ::operator delete (p, std::align_val_t {alignof(T)});
     }
     template <typename U> bool operator==(const TLargePageAllocator<U>&) const noexcept { return true; }
 };

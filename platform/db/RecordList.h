@@ -149,7 +149,7 @@ private:
         if (FPool)
             FPool->Give(FBuf, size_t {FCap} * sizeof(T));
         else
-            ::operator delete (FBuf, size_t {FCap} * sizeof(T), std::align_val_t {alignof(T)});
+            ::operator delete (FBuf, std::align_val_t {alignof(T)});
     }
     void Move(size_t room, size_t n) // to a new buffer of room, in its middle
     {
