@@ -1,8 +1,26 @@
 #include "db/RecordList.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace ormel::db {
+
+TRecordList& TRecordList::operator=(TRecordList&& o) noexcept
+{
+    // member by member, the pool would go before the blocks that give their buffers back to it
+    if (this != &o) {
+        std::destroy_at(this);
+        std::construct_at(this, std::move(o));
+    }
+    return *this;
+}
+
+TLargePagePool* TRecordList::Pool()
+{
+    if (!FPool)
+        FPool = std::make_unique<TLargePagePool>();
+    return FPool.get();
+}
 
 void TRecordList::clear()
 {
@@ -21,6 +39,8 @@ void TRecordList::clear()
     FSize = 0;
     FHint = 0;
     Changed();
+    if (FPool) // after the blocks: the regions go, and a shorter list is not left with a longer one's
+        FPool->Release();
 }
 
 void TRecordList::Own(TRecordId id, uint32_t handle, size_t slot)
@@ -44,13 +64,15 @@ void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<TLis
 {
     clear();
     FKeyed = keyed != nullptr;
+    const size_t blocks = (ids.size() + kBlock - 1) / kBlock;
+    Pool()->Expect(blocks * kRoom * (sizeof(TRecordId) + (FKeyed ? sizeof(TListKey) : 0)));
     for (size_t at = 0; at < ids.size(); at += kBlock) {
         const auto handle = static_cast<uint32_t>(FData.size());
         const size_t end = std::min(ids.size(), at + kBlock);
-        FData.emplace_back().assign(ids.data() + at, ids.data() + end, kRoom);
+        FData.emplace_back(FPool.get()).assign(ids.data() + at, ids.data() + end, kRoom);
         FLast.push_back(ids[end - 1]);
         if (FKeyed) {
-            FKeys.emplace_back().assign(keyed->data() + at, keyed->data() + end, kRoom);
+            FKeys.emplace_back(FPool.get()).assign(keyed->data() + at, keyed->data() + end, kRoom);
             FLastKey.push_back((*keyed)[end - 1]);
         }
         FOrderOf.push_back(static_cast<uint32_t>(FBlocks.size()));
@@ -153,12 +175,19 @@ void TRecordList::Renumber(size_t fromBlock)
     const size_t n = FBlocks.size();
     for (size_t b = fromBlock; b < n; ++b)
         FOrderOf[FBlocks[b]] = static_cast<uint32_t>(b);
-    FSums.assign(n + 1, 0);
-    for (size_t i = 1; i <= n; ++i) {
-        FSums[i] += FData[FBlocks[i - 1]].size();
+    // Only the tree's nodes from the block on are built again: a split in a list of millions would
+    // otherwise rebuild all of them. The nodes before it cover blocks before it, which stayed; those
+    // of them that are the largest below it add into nodes built again.
+    const size_t from = std::min(fromBlock, n) + 1;
+    FSums.resize(n + 1);
+    for (size_t i = from; i <= n; ++i)
+        FSums[i] = FData[FBlocks[i - 1]].size();
+    for (size_t j = from - 1; j != 0; j &= j - 1)
+        if (const size_t up = j + (j & (~j + 1)); up <= n)
+            FSums[up] += FSums[j];
+    for (size_t i = from; i <= n; ++i)
         if (const size_t up = i + (i & (~i + 1)); up <= n)
             FSums[up] += FSums[i];
-    }
 }
 
 void TRecordList::Split(size_t block)
@@ -169,9 +198,9 @@ void TRecordList::Split(size_t block)
         FFree.pop_back();
     } else {
         handle = static_cast<uint32_t>(FData.size());
-        FData.emplace_back();
+        FData.emplace_back(Pool());
         if (FKeyed) {
-            FKeys.emplace_back();
+            FKeys.emplace_back(Pool());
             FSample.resize(FKeys.size() * kSamples);
         }
         FOrderOf.push_back(0);
@@ -194,7 +223,7 @@ void TRecordList::Split(size_t block)
     FBlocks.insert(FBlocks.begin() + static_cast<ptrdiff_t>(block) + 1, handle);
     FLast.insert(FLast.begin() + static_cast<ptrdiff_t>(block) + 1, to.back());
     KeepLast(block);
-    Renumber(block + 1);
+    Renumber(block); // the block split is shorter too
 }
 
 void TRecordList::insert(size_t pos, TRecordId id, TListKey key)
@@ -397,7 +426,7 @@ void TRecordList::remove_all(const std::vector<TRecordId>& ids)
     // Each block keeps its records in place, so the records staying keep their block; their places move
     // back by the few taken out before them, which the place hint allows. A block left under half full
     // goes into the one before it when they fit in one and a half.
-    std::vector<uint32_t> blocks;
+    TLargeVector<uint32_t> blocks;
     blocks.reserve(FBlocks.size());
     for (uint32_t h : FBlocks) {
         TGapArray<TRecordId>& b = FData[h];
@@ -451,12 +480,11 @@ size_t TRecordList::BlockCount() const
 
 size_t TRecordList::capacity() const
 {
+    // a key is four ids' room; the blocks' buffers as their pool holds them, those kept for reuse too
     size_t r = 2 * FPlaceOf.capacity() + FLast.capacity() + 2 * FSums.capacity()
         + 4 * (FLastKey.capacity() + FLastSample.capacity() + FSample.capacity());
-    for (const auto& b : FData)
-        r += b.capacity();
-    for (const auto& k : FKeys)
-        r += 4 * k.capacity(); // a key is four ids' room
+    if (FPool)
+        r += FPool->BytesHeld() / sizeof(TRecordId);
     return r;
 }
 

@@ -7,6 +7,7 @@
 // reaches into a record only where two codes cannot tell, so a step over millions of records does
 // not wait for one record after another to come from memory. Each record knows its block and where
 // in it it was put, so finding or removing it goes to its place instead of scanning the block.
+#include "db/LargePages.h"
 #include "db/RecordStore.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ormel::db {
@@ -26,19 +28,44 @@ struct TListKey {
 
 // A block's ids or keys with room at both ends: a change moves the shorter side, half of what a plain
 // array moves on average. The ids and the keys of a block get the same calls, so they move alike.
+// Its buffer comes from a pool when given one, else from the heap.
 template <typename T> class TGapArray {
+    static_assert(std::is_trivially_copyable_v<T>, "values are moved as bytes");
+
 public:
-    TGapArray() = default;
-    TGapArray(TGapArray&&) noexcept = default;
-    TGapArray& operator=(TGapArray&&) noexcept = default;
+    explicit TGapArray(TLargePagePool* pool = nullptr)
+        : FPool(pool)
+    {
+    }
+    ~TGapArray() { Free(); }
+    TGapArray(TGapArray&& o) noexcept
+        : FBuf(std::exchange(o.FBuf, nullptr))
+        , FPool(o.FPool)
+        , FBegin(std::exchange(o.FBegin, 0))
+        , FEnd(std::exchange(o.FEnd, 0))
+        , FCap(std::exchange(o.FCap, 0))
+    {
+    }
+    TGapArray& operator=(TGapArray&& o) noexcept
+    {
+        if (this != &o) {
+            Free();
+            FBuf = std::exchange(o.FBuf, nullptr);
+            FPool = o.FPool;
+            FBegin = std::exchange(o.FBegin, 0);
+            FEnd = std::exchange(o.FEnd, 0);
+            FCap = std::exchange(o.FCap, 0);
+        }
+        return *this;
+    }
     size_t size() const { return FEnd - FBegin; }
     bool empty() const { return FEnd == FBegin; }
     size_t capacity() const { return FCap; }
     size_t Front() const { return FBegin; } // where in the buffer the first value is
-    T* begin() { return FBuf.get() + FBegin; }
-    T* end() { return FBuf.get() + FEnd; }
-    const T* begin() const { return FBuf.get() + FBegin; }
-    const T* end() const { return FBuf.get() + FEnd; }
+    T* begin() { return FBuf + FBegin; }
+    T* end() { return FBuf + FEnd; }
+    const T* begin() const { return FBuf + FBegin; }
+    const T* end() const { return FBuf + FEnd; }
     const T* data() const { return begin(); }
     T& operator[](size_t at) { return FBuf[FBegin + at]; }
     const T& operator[](size_t at) const { return FBuf[FBegin + at]; }
@@ -52,8 +79,11 @@ public:
     void assign(const T* first, const T* last, size_t room)
     {
         const auto n = static_cast<size_t>(last - first);
-        if (FCap < std::max(room, n))
-            FBuf = std::make_unique_for_overwrite<T[]>(FCap = std::max(room, n));
+        if (FCap < std::max(room, n)) {
+            Free();
+            FBuf = Allocate(std::max(room, n));
+            FCap = static_cast<uint32_t>(std::max(room, n));
+        }
         FBegin = static_cast<uint32_t>((FCap - n) / 2);
         FEnd = FBegin + static_cast<uint32_t>(n);
         std::copy(first, last, begin());
@@ -90,7 +120,7 @@ public:
             if (FCap - size() < n)
                 Move(std::max<size_t>(2 * FCap, size() + n), size());
             else { // the room at the front goes to the back
-                std::copy(begin(), end(), FBuf.get());
+                std::copy(begin(), end(), FBuf);
                 FEnd -= FBegin;
                 FBegin = 0;
             }
@@ -101,23 +131,40 @@ public:
     void resize(size_t n) { FEnd = FBegin + static_cast<uint32_t>(n); } // a shorter size only
     void release()
     {
-        FBuf.reset();
+        Free();
+        FBuf = nullptr;
         FBegin = FEnd = FCap = 0;
     }
 
 private:
+    T* Allocate(size_t n)
+    {
+        void* p = FPool ? FPool->Take(n * sizeof(T)) : ::operator new (n * sizeof(T), std::align_val_t {alignof(T)});
+        return static_cast<T*>(p);
+    }
+    void Free()
+    {
+        if (FBuf == nullptr)
+            return;
+        if (FPool)
+            FPool->Give(FBuf, size_t {FCap} * sizeof(T));
+        else
+            ::operator delete (FBuf, std::align_val_t {alignof(T)});
+    }
     void Move(size_t room, size_t n) // to a new buffer of room, in its middle
     {
-        auto buf = std::make_unique_for_overwrite<T[]>(room);
+        T* buf = Allocate(room);
         const size_t at = (room - n) / 2;
         if (n != 0)
-            std::copy(begin(), end(), buf.get() + at);
-        FBuf = std::move(buf);
+            std::copy(begin(), end(), buf + at);
+        Free();
+        FBuf = buf;
         FCap = static_cast<uint32_t>(room);
         FBegin = static_cast<uint32_t>(at);
         FEnd = FBegin + static_cast<uint32_t>(n);
     }
-    std::unique_ptr<T[]> FBuf;
+    T* FBuf = nullptr;
+    TLargePagePool* FPool; // null: the heap
     uint32_t FBegin = 0, FEnd = 0, FCap = 0;
 };
 
@@ -142,8 +189,8 @@ public:
     TRecordList() = default;
     TRecordList(const TRecordList&) = delete; // the read hint points into the list's own blocks
     TRecordList& operator=(const TRecordList&) = delete;
-    TRecordList(TRecordList&&) = default;
-    TRecordList& operator=(TRecordList&&) = default;
+    TRecordList(TRecordList&&) = default; // the blocks keep their pool, which does not move
+    TRecordList& operator=(TRecordList&& o) noexcept;
     size_t size() const { return FSize; }
     bool empty() const { return FSize == 0; }
     void clear();
@@ -384,18 +431,22 @@ private:
     }
     void ResampleLast(size_t from); // the blocks' last keys moved from the block from on
 
-    std::vector<TGapArray<TRecordId>> FData; // by handle; an emptied block is kept for reuse
-    std::vector<uint32_t> FBlocks; // handles in order
-    std::vector<size_t> FSums; // the blocks' sizes in order as a Fenwick tree (1-based): their starts
-    std::vector<TRecordId> FLast; // last record of each block in order: a search reads no block
-    std::vector<TGapArray<TListKey>> FKeys; // by handle, beside FData: a keyed list's keys
-    std::vector<TListKey> FLastKey; // the key of each block's last record, in order
-    std::vector<TListKey> FLastSample; // every kGroup-th of FLastKey
+    TLargePagePool* Pool();
+
+    // The blocks' buffers, on large pages once the list is long; declared first, so that it goes last.
+    std::unique_ptr<TLargePagePool> FPool;
+    TLargeVector<TGapArray<TRecordId>> FData; // by handle; an emptied block is kept for reuse
+    TLargeVector<uint32_t> FBlocks; // handles in order
+    TLargeVector<size_t> FSums; // the blocks' sizes in order as a Fenwick tree (1-based): their starts
+    TLargeVector<TRecordId> FLast; // last record of each block in order: a search reads no block
+    TLargeVector<TGapArray<TListKey>> FKeys; // by handle, beside FData: a keyed list's keys
+    TLargeVector<TListKey> FLastKey; // the key of each block's last record, in order
+    TLargeVector<TListKey> FLastSample; // every kGroup-th of FLastKey
     // By handle, kSamples each: the keys at every kGroup-th place of the block's buffer. Places of the
     // buffer rather than of the block, so that a change resamples only what it moved.
-    std::vector<TListKey> FSample;
+    TLargeVector<TListKey> FSample;
     bool FKeyed = false;
-    std::vector<uint32_t> FOrderOf; // by handle: its place in FBlocks
+    TLargeVector<uint32_t> FOrderOf; // by handle: its place in FBlocks
     std::vector<uint32_t> FFree; // handles of emptied blocks
     // By record id: the handle of its block and where in the block it was put. The place is a hint a
     // change before it moves by one; a search starts there and is right in the common case, and
@@ -404,7 +455,7 @@ private:
         uint32_t Handle = kNone;
         uint32_t Slot = 0;
     };
-    mutable std::vector<TPlace> FPlaceOf;
+    mutable TLargeVector<TPlace> FPlaceOf;
     size_t FSize = 0;
     mutable size_t FHint = 0; // the block of the last position read, valid until the list changes
     mutable const TRecordId* FHintData = nullptr; // and its ids

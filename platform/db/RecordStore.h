@@ -4,6 +4,7 @@
 // never reused while the store lives, so bookmarks and a change log can refer to them.
 #include "core/FieldType.h"
 #include "core/Variant.h"
+#include "db/LargePages.h"
 
 #include <QByteArray>
 #include <QCollatorSortKey>
@@ -211,7 +212,7 @@ private:
     size_t FFirstFullChunk = 1; // index of the first chunk of FFullChunk records
     std::vector<std::unique_ptr<uint64_t[]>> FChunks;
     TRecordId FCount = 0;
-    std::vector<uint64_t> FRanks;
+    TLargeVector<uint64_t> FRanks; // read at random by the searches of long lists
     uint64_t FNextRank = kRankStep;
     static constexpr uint64_t kRankStep = uint64_t {1} << 24;
 };

@@ -48,11 +48,11 @@ TEST(DataSource, DisabledControlsGetOneChangeAtTheEnd)
 {
     TMemDataSet ds;
     FillPeople(ds);
+    int sourceChanges = 0, stateChanges = 0; // before the source, whose handlers count into them until it goes
     TDataSource src;
     src.SetDataSet(&ds);
     CountingLink link;
     link.SetDataSource(&src);
-    int sourceChanges = 0, stateChanges = 0;
     src.OnDataChange = [&](TDataSource&, TField*) { ++sourceChanges; };
     src.OnStateChange = [&](TDataSource&) { ++stateChanges; };
     ds.DisableControls();

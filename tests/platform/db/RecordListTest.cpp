@@ -298,6 +298,58 @@ TEST(RecordList, RoundsOfInsertsTakenOutAgainLeaveTheBlocksOfAFreshList)
     }
 }
 
+// A keyed list grown by searches to far more than a large page's worth of blocks lies on the heap
+// and in several regions; records taken out give their blocks' buffers back, and putting them in
+// again takes those buffers instead of more memory. Every record and key stays at its place.
+TEST(RecordList, AListOfManyRegionsTakesTheBuffersItsBlocksGaveBackAgain)
+{
+    const auto keyOf = [](TRecordId id) { return TListKey {uint64_t {id} * 0x9E3779B97F4A7C15ULL, id}; };
+    TRecordList list;
+    list.assign({}, {});
+    const auto put = [&](TRecordId id) {
+        const TListKey key = keyOf(id);
+        list.insert_keyed([&](TRecordId, const TListKey& x) { return x.Hi < key.Hi; }, id, key);
+    };
+    const auto inOrder = [&](size_t n) {
+        ASSERT_EQ(list.size(), n);
+        std::vector<TRecordId> ids = list.ToVector();
+        for (size_t i = 0; i < n; ++i) {
+            if (i != 0) {
+                ASSERT_LT(keyOf(ids[i - 1]).Hi, keyOf(ids[i]).Hi) << i;
+            }
+            if (i % 97 == 0) {
+                ASSERT_EQ(list.find(ids[i]), static_cast<int>(i));
+                ASSERT_EQ(list.KeyAt(i), keyOf(ids[i]));
+            }
+        }
+    };
+    constexpr TRecordId kRows = 200000; // some 500 blocks of 10 KiB each
+    for (TRecordId id = 0; id < kRows; ++id)
+        put(id);
+    inOrder(kRows);
+    const size_t peak = list.capacity();
+    std::vector<TRecordId> out(kRows);
+    for (TRecordId id = 0; id < kRows; ++id)
+        out[id] = id;
+    std::shuffle(out.begin(), out.end(), std::mt19937(8));
+    out.resize(kRows / 4 * 3);
+    const size_t blocks = list.BlockCount();
+    for (TRecordId id : out)
+        ASSERT_TRUE(list.remove(id));
+    EXPECT_LT(list.BlockCount(), blocks / 2);
+    inOrder(kRows / 4);
+    for (TRecordId id : out)
+        put(id);
+    inOrder(kRows);
+    // more than the blocks added since the peak would be buffers taken anew while others lay unused
+    constexpr size_t kBlockRoom = TRecordList::kRoom * (1 + sizeof(TListKey) / sizeof(TRecordId));
+    ASSERT_GE(list.BlockCount(), blocks);
+    EXPECT_LE(list.capacity(), peak + (list.BlockCount() - blocks) * kBlockRoom + peak / 20);
+    const size_t before = list.capacity(), held = list.BlockCount();
+    list.clear();
+    EXPECT_LE(list.capacity(), before - held * kBlockRoom); // the arrays' room stays
+}
+
 // Each list of a dataset and its clones (natural order, index, filtered view) finds every record at
 // its position, and a sum's ties keep the natural order through edits, inserts, deletes, undos and changes of the sort. Many
 // changes go to one name, so that one stretch of a list takes most inserts and its records drift from where they were put.
