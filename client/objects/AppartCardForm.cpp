@@ -377,7 +377,7 @@ const TCardDecl& TAppartCardFrm::Declaration()
                         {
                             Field(ORMEL_MEMBER(MemorialCB), "Memorial", QStringLiteral("Памятник")),
                             Field(ORMEL_MEMBER(MemorialRegNumDBEdit), "MemorialRegNum").ReadOnly(),
-                            Button(ORMEL_MEMBER(MemorialRegNumBtn), QStringLiteral("Номер")).ViewRight("Memorial"),
+                            Button(ORMEL_MEMBER(actMemorialRegNum), QStringLiteral("Номер")).ViewRight("Memorial"),
                             Field(ORMEL_MEMBER(SKBCB), "IsSKB", QStringLiteral("СКБ (соц.,культ.,быт)")),
                             Field(ORMEL_MEMBER(IsSMBusinessCB), "IsSMBusiness", QStringLiteral("СМП (среднее и малое пр.)")),
                             Field(ORMEL_MEMBER(IsNoRegCB), "IsNoReg", QStringLiteral("Не требует регистрации")).Hidden(),
@@ -616,7 +616,7 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
         AutoBtn->setMenu(operations);
     }
     QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { ShowCardDetailModal(*this, QStringLiteral("Pict")); });
-    QObject::connect(MemorialRegNumBtn, &QPushButton::clicked, this, &TAppartCardFrm::actMemorialRegNumExecute);
+    QObject::connect(actMemorialRegNum, &QPushButton::clicked, this, &TAppartCardFrm::actMemorialRegNumExecute);
     QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
     QObject::connect(PlanBtn, &QPushButton::clicked, this, &TAppartCardFrm::PlanBtnClick);
     InstallCommands();
@@ -1132,7 +1132,7 @@ void TAppartCardFrm::RefreshKodColor()
 
 void TAppartCardFrm::CanMemorialBtn(bool AEnabled)
 {
-    MemorialRegNumBtn->setEnabled(
+    actMemorialRegNum->setEnabled(
         AEnabled && !MemorialPanel->isHidden() && CardRights().TableRight(*this, QStringLiteral("Memorial"), 1));
 }
 
