@@ -349,6 +349,7 @@ private:
     // The card number is a memo of its own, typed in a window as the other memos.
     void NKarDBEditDblClick();
     bool HasMainAddress();
+    bool AddressUntouched();
     void ArrangeForReestr(int R);
     void RefreshKNumPrimBtn();
     void HookEditors();
