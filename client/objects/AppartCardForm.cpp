@@ -378,7 +378,7 @@ const TCardDecl& TAppartCardFrm::Declaration()
                         {
                             Field(ORMEL_MEMBER(MemorialCB), "Memorial", QStringLiteral("Памятник")),
                             Field(ORMEL_MEMBER(MemorialRegNumDBEdit), "MemorialRegNum").ReadOnly(),
-                            Button(ORMEL_MEMBER(MemorialRegNumBtn), QStringLiteral("Номер")).ViewRight("Memorial"),
+                            Button(ORMEL_MEMBER(actMemorialRegNum), QStringLiteral("Номер")).ViewRight("Memorial"),
                             Field(ORMEL_MEMBER(SKBCB), "IsSKB", QStringLiteral("СКБ (соц.,культ.,быт)")),
                             Field(ORMEL_MEMBER(IsSMBusinessCB), "IsSMBusiness", QStringLiteral("СМП (среднее и малое пр.)")),
                             Field(ORMEL_MEMBER(IsNoRegCB), "IsNoReg", QStringLiteral("Не требует регистрации")).Hidden(),
@@ -617,7 +617,7 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
         AutoBtn->setMenu(operations);
     }
     QObject::connect(PictBtn, &QPushButton::clicked, this, [this] { ShowCardDetailModal(*this, QStringLiteral("Pict")); });
-    QObject::connect(MemorialRegNumBtn, &QPushButton::clicked, this, &TAppartCardFrm::actMemorialRegNumExecute);
+    QObject::connect(actMemorialRegNum, &QPushButton::clicked, this, &TAppartCardFrm::actMemorialRegNumExecute);
     QObject::connect(ClearKNumBtn, &QPushButton::clicked, this, [this] { ClearKNumBtnClick(); });
     QObject::connect(PlanBtn, &QPushButton::clicked, this, &TAppartCardFrm::PlanBtnClick);
     InstallCommands();
@@ -1133,7 +1133,7 @@ void TAppartCardFrm::RefreshKodColor()
 
 void TAppartCardFrm::CanMemorialBtn(bool AEnabled)
 {
-    MemorialRegNumBtn->setEnabled(
+    actMemorialRegNum->setEnabled(
         AEnabled && !MemorialPanel->isHidden() && CardRights().TableRight(*this, QStringLiteral("Memorial"), 1));
 }
 
@@ -1752,8 +1752,29 @@ bool TAppartCardFrm::HasMainAddress()
     return OsnAdr().ID != 0;
 }
 
+bool TAppartCardFrm::AddressUntouched()
+{
+    if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && adr->Active())
+        return false;
+    // the record's address fields are the copy the last save made of the main address
+    static const char* const kCopy[]
+        = {"PostIndex", "SpArea_ID", "SpGorod_ID", "SpNp_ID", "SpRai_ID", "SpStreet_ID", "Dom", "Korpus", "Litera", "Kv"};
+    for (const char* name : kCopy) {
+        const db::TField* f = CDS->FindField(QString::fromLatin1(name));
+        if (!f)
+            continue;
+        const Variant was = f->OldValue();
+        if (f->IsNull() != was.IsNull() || (!f->IsNull() && f->AsString() != was.AsString()))
+            return false;
+    }
+    return true;
+}
+
 int TAppartCardFrm::AskSubObjAdr()
 {
+    // neither the address rows nor the record's copy changed: nothing to pass on, and no read to ask it
+    if (AddressUntouched())
+        return 0;
     const services::TAdrRec a = OsnAdr();
     if (a.ID == 0)
         return 0;
@@ -1820,12 +1841,19 @@ bool TAppartCardFrm::Save()
     PostCDS();
     const int reestr = IntOf(CDS, "SpReestr_ID");
     if (IntOf(CDS, "Parent_ID") == 0) {
-        const bool hasAdr = HasMainAddress();
-        if (services::IsReestrAdrRequired(reestr) && !hasAdr) {
+        // the stored main address is read only when a check turns on it
+        std::optional<bool> hasAdr;
+        auto hasMainAddress = [&] {
+            if (!hasAdr)
+                hasAdr = HasMainAddress();
+            return *hasAdr;
+        };
+        if (services::IsReestrAdrRequired(reestr) && !hasMainAddress()) {
             ui::ShowErrorMsg(QStringLiteral("Основной адрес обязательно должен быть указан!"));
             return false;
         }
-        if (InReestrItem(reestr, "sAppart") && LacksIdentification(hasAdr, TextOf(CDS, "KNum"), TextOf(CDS, "Kadastr"))) {
+        if (InReestrItem(reestr, "sAppart") && LacksIdentification(false, TextOf(CDS, "KNum"), TextOf(CDS, "Kadastr"))
+            && !hasMainAddress()) {
             ui::ShowErrorMsg(
                 QStringLiteral("Один из следующих атрибутов обязательно должен быть указан:\r\n  - основной адрес;\r\n"
                                "  - кадастровый номер;\r\n  - условный номер."));
@@ -1883,7 +1911,9 @@ bool TAppartCardFrm::Save()
     }
     if (db::TDataSet* cost = DetailDataSet(QStringLiteral("Cost")))
         services::CheckNeedReopenOwners(cost);
-    services::UpdateCardAdrFields(*FCard);
+    // without the address rows open the main address is as stored and the record's copy stays
+    if (db::TDataSet* adr = DetailDataSet(QStringLiteral("Adr")); adr && adr->Active())
+        services::UpdateCardAdrFields(*FCard);
     services::SetMunObrField(CDS);
     if (CardFrm)
         CardFrm->IsChanged = true;

@@ -125,7 +125,7 @@ public:
            *CadCostLabel = nullptr, *BalLabel = nullptr, *GRoomLabel = nullptr;
     QPushButton *NReestrBtn = nullptr, *PodReestrBtn = nullptr, *PictBtn = nullptr, *PlanBtn = nullptr, *GISBtn = nullptr,
                 *ClearKNumBtn = nullptr, *KNumPrimBtn = nullptr, *KatBuildBtn = nullptr, *HistBtn = nullptr,
-                *UserOperBtn = nullptr, *MemorialRegNumBtn = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *AutoBtn = nullptr;
+                *UserOperBtn = nullptr, *actMemorialRegNum = nullptr, *CreateBtn = nullptr, *ArhBtn = nullptr, *AutoBtn = nullptr;
     // the buttons of the quick-entry editors: the rows of the editor's kind in their window; for the holders also
     // the subjects to choose from ("Выбрать из списка") and the holder's card
     QPushButton *SBtn = nullptr, *BuildSBtn = nullptr, *LivingSBtn = nullptr, *TotalUsableSBtn = nullptr, *QuantityBtn = nullptr,
@@ -349,6 +349,7 @@ private:
     // The card number is a memo of its own, typed in a window as the other memos.
     void NKarDBEditDblClick();
     bool HasMainAddress();
+    bool AddressUntouched();
     void ArrangeForReestr(int R);
     void RefreshKNumPrimBtn();
     void HookEditors();

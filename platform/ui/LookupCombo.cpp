@@ -3,6 +3,7 @@
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 
+#include <QStylePainter>
 #include <QTimer>
 
 #include <optional>
@@ -147,6 +148,27 @@ void TLookupCombo::ShowKeyOnly()
     clear();
     if (text)
         addItem(*text, data);
+}
+
+// Without the drop-down the arrow is left out and the text takes its place. Painted, not styled: a style sheet
+// per combo made each one build its list's popup at once, which a card of many document editors felt.
+void TLookupCombo::paintEvent(QPaintEvent* AEvent)
+{
+    if (FDropDown) {
+        QComboBox::paintEvent(AEvent);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this);
+    opt.subControls &= ~QStyle::SC_ComboBoxArrow;
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    if (layoutDirection() == Qt::RightToLeft)
+        opt.rect.setLeft(opt.rect.left() - arrow.width());
+    else
+        opt.rect.setRight(opt.rect.right() + arrow.width());
+    p.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
 
 void TLookupCombo::showPopup()

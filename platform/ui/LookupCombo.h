@@ -28,7 +28,14 @@ public:
     void SetKey(const Variant& AKey);
     void SetReadOnly(bool v) { FReadOnly = v; }
     // Without its drop-down button the combo shows its value only.
-    void SetDropDownEnabled(bool v) { FDropDown = v; }
+    void SetDropDownEnabled(bool v)
+    {
+        if (FDropDown != v) {
+            FDropDown = v;
+            update();
+        }
+    }
+    bool DropDownEnabled() const { return FDropDown; }
     int LookupCount() const { return FLookups; } // texts looked up for a key so far
 
     // The text of the value while the list is not read; none: the list's shown field, looked up once per key.
@@ -45,6 +52,9 @@ public:
 
     void showPopup() override;
     void hidePopup() override;
+
+protected:
+    void paintEvent(QPaintEvent* AEvent) override;
 
 private:
     void ShowKeyOnly();

@@ -63,6 +63,8 @@ void TOrmelDockPanel::DockFormIntoPanel(TOrmelCustomForm& AForm)
     QWidget* w = AForm.GetEmbeddingControl();
     w->setParent(this);
     w->setWindowFlags(Qt::Widget);
+    // the panel's layout places it: a dialog placing itself on the screen at every show walks every window
+    w->setAttribute(Qt::WA_Moved);
     layout()->addWidget(w);
     AForm.Embed();
 }

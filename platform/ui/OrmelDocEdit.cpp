@@ -131,11 +131,7 @@ void TOrmelDocLookupComboBox::RefreshText()
 void TOrmelDocLookupComboBox::SetDropDownVisible(bool v)
 {
     FDropDownVisible = v;
-    auto* combo = static_cast<TLookupCombo*>(InnerWidget());
-    combo->SetDropDownEnabled(v);
-    combo->setStyleSheet(v ? QString()
-                           : QStringLiteral("QComboBox::drop-down { width: 0px; border: 0px; } "
-                                            "QComboBox::down-arrow { image: none; width: 0px; }"));
+    static_cast<TLookupCombo*>(InnerWidget())->SetDropDownEnabled(v);
 }
 
 TOrmelDocEdit::TOrmelDocEdit(QWidget* AParent)

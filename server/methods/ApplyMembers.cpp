@@ -1,5 +1,5 @@
 // The members of a save: the client describes it (SetUpdateInfo, TekCDSState), then ApplyUpdates
-// carries the change packets of every dataset of the card.
+// carries the change packets of every dataset of the card; ApplyUpdatesWithInfo does the three in one call.
 #include "server/components/DMComponents.h"
 #include "server/methods/ApplyUpdates.h"
 #include "server/methods/ServerMembers.h"
@@ -20,6 +20,15 @@ void BindApplyMembers(rpc::TDispatcher& d)
         [](TDM& dm, int32_t id, const Variant& state, const Variant& docs, const Variant& mode, const Variant& reports,
             const Variant& qlMain, const Variant& menu) {
             SetUpdateInfo(dm.RequireSession().UpdateInfoRec, id, state, docs, mode, reports, qlMain, menu);
+        });
+    // a card's save in one round trip: the description and the packets together
+    d.Bind("ApplyUpdatesWithInfo",
+        [](TDM& dm, int32_t id, const Variant& state, const Variant& docs, const Variant& mode, const Variant& reports,
+            const Variant& qlMain, const Variant& menu, Variant& deltas, Variant& providers, QString& erStr) -> int32_t {
+            TQDMItem& s = dm.RequireSession();
+            SetUpdateInfo(s.UpdateInfoRec, id, state, docs, mode, reports, qlMain, menu);
+            s.TekCDSState = static_cast<int16_t>(state.IsEmptyOrNull() ? 0 : state.AsInteger());
+            return ApplyUpdates(dm.OrmelDB().SqlConnection(), dm.Components().AppServer(), s, deltas, providers, erStr);
         });
     d.Bind("TekCDSState", TMemberKind::PropertyRead, [](TDM& dm) -> int16_t { return dm.RequireSession().TekCDSState; });
     d.Bind("TekCDSState", TMemberKind::PropertyWrite, [](TDM& dm, int16_t v) { dm.RequireSession().TekCDSState = v; });

@@ -44,6 +44,9 @@ constexpr TArgDesc aCopyProvGetRecords[]
     = {{"IshProvName", Text, In}, {"ResProvName", Text, In}, {"FoundNest", Int32, In}, {"Count", Int, In}, {"RecsOut", Int, Out},
         {"Options", Int, In}, {"CommandText", Text, In}, {"Params", Variant, Var}, {"OwnerData", Variant, Var}};
 constexpr TArgDesc aFreeProvs[] = {{"ProvNames", Variant, In}, {"CDSNames", Variant, In}};
+constexpr TArgDesc aApplyUpdatesWithInfo[] = {{"ObjID", Int32, In}, {"State", Variant, In}, {"Docs_ID", Variant, In},
+    {"Mode", Variant, In}, {"SpReports_ID", Variant, In}, {"qlMain_ID", Variant, In}, {"cfgSpMenu_ID", Variant, In},
+    {"vDeltaArray", Variant, Var}, {"VProviderArray", Variant, Var}, {"ErStr", Text, Var}};
 constexpr TArgDesc aupdUnRegCDS[] = {{"CDSName", Text, In}};
 constexpr TArgDesc aGetSQL[] = {{"ProvName", Text, In}};
 constexpr TArgDesc aGetCountSQL[] = {{"SQLStr", Text, In}};
@@ -554,7 +557,7 @@ constexpr TArgDesc aBuhFutureSum[] = {{"RDat", Date, In}, {"SpKBK_ID", Int32, In
 constexpr TArgDesc aExecStoredProc[]
     = {{"StoredProcName", Text, In}, {"ParamNames", Text, In}, {"ParamValues", Variant, In}, {"ResultParamNames", Text, In}};
 
-constexpr std::array<TMemberDesc, 301> kIDMMembers = {{
+constexpr std::array<TMemberDesc, 302> kIDMMembers = {{
     {"AS_ApplyUpdates", 20000000, Method, aAS_ApplyUpdates, Variant, false},
     {"AS_GetRecords", 20000001, Method, aAS_GetRecords, Variant, false},
     {"AS_DataRequest", 20000002, Method, aAS_DataRequest, Variant, false},
@@ -856,6 +859,7 @@ constexpr std::array<TMemberDesc, 301> kIDMMembers = {{
     {"CancelSessionRun", 376, Method, aFindSession, Int32, false},
     {"CopyProvGetRecords", 390, Method, aCopyProvGetRecords, Variant, false},
     {"FreeProvs", 391, Method, aFreeProvs, Int32, false},
+    {"ApplyUpdatesWithInfo", 392, Method, aApplyUpdatesWithInfo, Int32, false},
 }};
 
 } // namespace rows

@@ -12,6 +12,6 @@ const TCoClassDesc& DMCoClass();
 const TInterfaceDesc& IDMInterface();
 
 inline constexpr int IDMAppServerMemberCount = 7;
-inline constexpr int IDMOwnMemberCount = 294;
+inline constexpr int IDMOwnMemberCount = 295;
 
 } // namespace ormel::rpc

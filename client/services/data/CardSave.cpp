@@ -138,11 +138,6 @@ bool ApplyCDSArray(const std::vector<db::TClientDataSet*>& ACDSArray, int AMode,
     if (state == 0 && mainHasRows && main->FindField(QStringLiteral("SpState_ID")))
         state = FieldInt(*main, "SpState_ID");
 
-    rpc::TAppServer& server = Services().AppServer();
-    server.Call(QStringLiteral("SetUpdateInfo"), int32_t(id), Variant(int32_t(state)), Variant(int32_t(ADocs_ID)),
-        Variant(int32_t(SaveKindOfMode(AMode))), Variant(int32_t(0)), Variant(int32_t(0)), Variant(int32_t(0)));
-    server.Set(QStringLiteral("TekCDSState"), Variant(int16_t(state)));
-
     VariantArray deltas, providers;
     for (db::TClientDataSet* ds : gathered) {
         if (ds->Active())
@@ -152,7 +147,13 @@ bool ApplyCDSArray(const std::vector<db::TClientDataSet*>& ACDSArray, int AMode,
         providers.push_back(Variant(VariantArray {Variant::Null(), Variant(ds->ProviderName())}));
     }
     Variant vDeltas(deltas), vProviders(providers), erStr {QString()};
-    const int32_t result = server.Call(QStringLiteral("ApplyUpdates"), vDeltas, vProviders, erStr).AsInteger();
+    // the save's description goes with its packets: one round trip
+    const int32_t result = Services()
+                               .AppServer()
+                               .Call(QStringLiteral("ApplyUpdatesWithInfo"), int32_t(id), Variant(int32_t(state)),
+                                   Variant(int32_t(ADocs_ID)), Variant(int32_t(SaveKindOfMode(AMode))), Variant(int32_t(0)),
+                                   Variant(int32_t(0)), Variant(int32_t(0)), vDeltas, vProviders, erStr)
+                               .AsInteger();
     const QString text = erStr.AsString();
     // 2: a provider refused a change and the server rolled the whole save back. The changes stay as
     // they are, and the user is told why: the refusals travel in the returned packets.

@@ -267,6 +267,36 @@ TEST_F(AppartCardTest, ARefusedSaveLeavesTheDatabaseAndTheCardInEdit)
     EXPECT_EQ(Sql("select coalesce(Parent_ID, 0) from Appart where ID = 127"), "126");
 }
 
+// The save passes a changed address on to the included objects. The stored main address is changed behind
+// the card's back, so a save that read it would find it differing from the card's copy and ask: with the
+// address untouched nothing is read and nothing asked; with the card's copy changed the question comes.
+TEST_F(AppartCardTest, OnlyAChangedAddressIsReadAndAskedAboutAtTheSave)
+{
+    Sql("update Appart set Obj_ID = 125 where ID = 126; select 1");
+    db::TDataSet* rows = List(QStringLiteral("M.ID = 125"));
+    MessageLog messages;
+    TAppartCardFrm card;
+    ASSERT_TRUE(card.Init(rows, nullptr, 2, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
+    card.show();
+    ASSERT_EQ(card.Mode(), 2);
+    ASSERT_EQ(card.CDS->FieldByName(QStringLiteral("Dom")).AsString(), QStringLiteral("21"));
+    Sql("update Adr set Dom = '99' where ID = 34; select 1");
+    const QString question
+        = QStringLiteral("Изменен адрес объекта!\r\nПроизвести соответствующее изменение адресов включенных объектов?");
+
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("адрес не менялся"));
+    EXPECT_TRUE(card.Save()) << (Errors + messages.Texts).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages.Texts.count(question), 0);
+    EXPECT_EQ(Sql("select Prim from Appart where ID = 125"), "адрес не менялся");
+
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("Dom")).SetAsString(QStringLiteral("23"));
+    card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("адрес изменён"));
+    EXPECT_TRUE(card.Save()) << (Errors + messages.Texts).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages.Texts.count(question), 1) << messages.Texts.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(AppartCardTest, ACopyOfAnArchivedObjectStartsTheDayAfterItLeftWithoutItsNumberHolderOrTreasury)
 {
     Sql("update Appart set InKazna = 'Y' where ID = 128; select 1");

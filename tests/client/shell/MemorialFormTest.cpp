@@ -64,7 +64,7 @@ TEST_F(MemorialFormTest, TheRowValidTodayGivesTheCardItsNumberAndIsSavedWithTheC
         TAppartCardFrm card;
         ASSERT_TRUE(card.Init(rows, nullptr, 2, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
         card.show();
-        EXPECT_TRUE(card.MemorialRegNumBtn->isEnabled()) << "a monument: its number opens the window";
+        EXPECT_TRUE(card.actMemorialRegNum->isEnabled()) << "a monument: its number opens the window";
         auto* f = dynamic_cast<T_MemorialFrm*>(card.CreateSubForm(QStringLiteral("Memorial"), false));
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(f->CDS_->RecordCount(), 1);
@@ -111,7 +111,7 @@ TEST_F(MemorialFormTest, AnObjectThatIsNoMonumentIsNotOfferedTheWindow)
     TAppartCardFrm card;
     ASSERT_TRUE(card.Init(rows, nullptr, 1, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr));
     EXPECT_FALSE(T_MemorialFrm::FormAvailable(card, QStringLiteral("Memorial")));
-    EXPECT_FALSE(card.MemorialRegNumBtn->isEnabled());
+    EXPECT_FALSE(card.actMemorialRegNum->isEnabled());
 }
 
 // The category button chooses from the book into the current row while editing; in view mode the book is only

@@ -6,7 +6,9 @@
 #include "ui/LookupCombo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QToolButton>
 
@@ -183,6 +185,34 @@ TEST_F(OrmelDocEditTest, SeveralDocumentsGetABadgeAndTheirList)
     EXPECT_TRUE(Card.FieldByName(QStringLiteral("Docs_ID")).IsNull());
     EXPECT_EQ(Edit.DocsCountText(), QString());
     EXPECT_FALSE(Edit.DocEdit()->DropDownVisible());
+}
+
+// One document shows its text without the arrow and makes no list behind it; a second brings the arrow back.
+TEST_F(OrmelDocEditTest, OneDocumentShowsNoArrowAndBuildsNoListUntilThereAreSeveral)
+{
+    auto* combo = static_cast<QComboBox*>(Edit.DocEdit()->InnerWidget());
+    auto listMade = [combo] {
+        for (const QObject* c : combo->children())
+            if (QByteArray(c->metaObject()->className()) == "QComboBoxPrivateContainer")
+                return true;
+        return false;
+    };
+    Docs.AppendRecord({7, "Распоряжение 15-р"});
+    Edit.SetListSource(&DocsSource, QStringLiteral("ID"), QStringLiteral("Name"));
+    Edit.resize(320, Edit.sizeHint().height());
+    Edit.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(Edit.DocEdit()->DropDownVisible());
+    EXPECT_FALSE(listMade()) << "shown without its drop-down";
+    const QImage single = combo->grab().toImage();
+    combo->showPopup();
+    EXPECT_FALSE(listMade()) << "nothing drops down";
+
+    Docs.AppendRecord({8, "Договор 16"});
+    ASSERT_TRUE(Edit.DocEdit()->DropDownVisible());
+    QApplication::processEvents();
+    EXPECT_NE(combo->grab().toImage(), single) << "the arrow is drawn again";
+    Edit.hide();
 }
 
 TEST_F(OrmelDocEditTest, ActionsBehindTheButtonsTheCaptionsLookAndTheValidation)

@@ -225,6 +225,41 @@ TEST_F(LeaseHandlers, TheDebtorMarkNamesItsOperation)
     EXPECT_EQ(V(last), "Общие,Открытие задолжника");
 }
 
+// A card's save in one call writes what the description and the packets sent apart write, and a refused
+// save leaves the rows and the user-operation log as they were.
+TEST_F(LeaseHandlers, TheSaveInOneCallDescribesItselfAndAppliesThePackets)
+{
+    auto leases = Open("ArendaProv");
+    auto saveInOne = [&](int32_t AID) {
+        const TRpcAnswer a = Exec("ApplyUpdatesWithInfo",
+            {Variant(AID), Variant(int32_t(2)), Variant(int32_t(0)), Variant(int32_t(2)), Variant(int32_t(0)),
+                Variant(int32_t(0)), Variant(int32_t(0)), Variant(VariantArray {leases->DeltaVariant()}),
+                Variant(VariantArray {Variant(VariantArray {Variant::Null(), Variant(leases->ProviderName())})}),
+                Variant(QString())});
+        EXPECT_TRUE(a.Ok) << a.Error.toStdString();
+        return a.Result.AsInteger();
+    };
+    ASSERT_TRUE(leases->Locate("ID", Variant(int32_t(9610))));
+    leases->Edit();
+    leases->FieldByName(QStringLiteral("IsDolg")).SetValue(Variant("Y"));
+    leases->Post();
+    ASSERT_EQ(saveInOne(9610), 0);
+    leases->MergeChangeLog();
+    EXPECT_EQ(V("select IsDolg from Arenda where ID = 9610"), "Y");
+    EXPECT_EQ(
+        V("select Oper_ID || ':' || SpState_ID || ':' || Tables from UserOper where Key_ID = 9610 order by ID desc limit 1"),
+        "2:2:Общие,Закрытие задолжника");
+
+    // a contract with a live agreement stays, and no operation is logged for it
+    const std::string state = "select (select count(*) from Arenda where ID = 9601) || '/' || (select count(*) from UserOper"
+                              " where Key_ID = 9601)";
+    const std::string before = V(state);
+    Delete(*leases, 9601);
+    EXPECT_NE(saveInOne(9601), 0);
+    leases->CancelUpdates();
+    EXPECT_EQ(V(state), before);
+}
+
 TEST_F(LeaseHandlers, ARenewedLandLeaseTakesOverAgreementsAndClosesItsPredecessor)
 {
     auto lands = Open("LArendaProv");

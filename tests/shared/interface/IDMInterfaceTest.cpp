@@ -72,13 +72,14 @@ TEST(IDMInterface, OrderAndCounts)
     for (int i = 0; i < IDMAppServerMemberCount; ++i)
         EXPECT_EQ(members[i].Name, appServer[i]);
     // the module's own members start with Login and end with the import members, a run's cancel and the
-    // batched working-copy calls
+    // batched working-copy calls and the save in one call
     EXPECT_EQ(members[IDMAppServerMemberCount].Name, "Login");
     EXPECT_EQ(members[IDMAppServerMemberCount + 2].Name, "UserID");
-    EXPECT_EQ(members[members.size() - 4].Name, "ImportAppendRows");
-    EXPECT_EQ(members[members.size() - 3].Name, "CancelSessionRun");
-    EXPECT_EQ(members[members.size() - 2].Name, "CopyProvGetRecords");
-    EXPECT_EQ(members.back().Name, "FreeProvs");
+    EXPECT_EQ(members[members.size() - 5].Name, "ImportAppendRows");
+    EXPECT_EQ(members[members.size() - 4].Name, "CancelSessionRun");
+    EXPECT_EQ(members[members.size() - 3].Name, "CopyProvGetRecords");
+    EXPECT_EQ(members[members.size() - 2].Name, "FreeProvs");
+    EXPECT_EQ(members.back().Name, "ApplyUpdatesWithInfo");
     EXPECT_EQ(members[IDMAppServerMemberCount + 130].Name, "IsNachForROppJournalExists");
 }
 
