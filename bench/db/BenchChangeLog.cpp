@@ -108,10 +108,21 @@ void BM_PostWithCloneOpen(benchmark::State& state)
 void BM_InsertUnderIndex(benchmark::State& state)
 {
     TList& l = List(static_cast<int>(state.range(0)));
+    // The inserts are cancelled, untimed, every 1 000, so the list stays at its size: left to grow over a
+    // few hundred thousand inserts, the small list would be measured at several times its size.
+    constexpr int kBatch = 1000;
     int32_t id = 10000000;
-    for (auto _ : state)
+    int pending = 0;
+    for (auto _ : state) {
         l.Data.AppendRecord({id++, Surname(l.Rng), Variant(Decimal(static_cast<Int128>(l.Rng() % 10000000), 2))});
-    l.Data.CancelUpdates(); // after the timed loop
+        if (++pending == kBatch) {
+            state.PauseTiming();
+            l.Data.CancelUpdates();
+            pending = 0;
+            state.ResumeTiming();
+        }
+    }
+    l.Data.CancelUpdates();
 }
 
 // Cancelling inserts under the index: changes records appended untimed, then one CancelUpdates. It
