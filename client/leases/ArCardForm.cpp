@@ -301,16 +301,7 @@ const TCardDecl& TArCardFrm::Declaration()
             PaymentsPage(false),
             Page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"),
                 {Panel(ORMEL_MEMBER(NPGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
-            Page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"),
-                {Group(ORMEL_MEMBER(ClassificationPanel), QStringLiteral("Классификация"), TLayout::Vertical,
-                     {Panel(ORMEL_MEMBER(ClassificationGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
-                        .WithStretch(2),
-                    Group(ORMEL_MEMBER(ChecksPanel), QStringLiteral("Признаки"), TLayout::Vertical,
-                        {Panel(ORMEL_MEMBER(ChecksGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
-                        .WithStretch(1),
-                    Group(ORMEL_MEMBER(DatesPanel), QStringLiteral("События"), TLayout::Vertical,
-                        {Panel(ORMEL_MEMBER(DatesGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
-                        .WithStretch(1)}),
+            OtherPage(),
             // the claims register's list of the contract's claims, through its docking alias
             Page(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"),
                 {Panel(ORMEL_MEMBER(IskGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
@@ -517,6 +508,20 @@ forms::TNode TArCardFrm::PaymentsPage(bool ALand)
                 })
                 .WithStretch(1),
         });
+}
+
+forms::TNode TArCardFrm::OtherPage()
+{
+    return Page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"),
+        {Group(ORMEL_MEMBER(ClassificationPanel), QStringLiteral("Классификация"), TLayout::Vertical,
+             {Panel(ORMEL_MEMBER(ClassificationGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                .WithStretch(2),
+            Group(ORMEL_MEMBER(ChecksPanel), QStringLiteral("Признаки"), TLayout::Vertical,
+                {Panel(ORMEL_MEMBER(ChecksGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                .WithStretch(1),
+            Group(ORMEL_MEMBER(DatesPanel), QStringLiteral("События"), TLayout::Vertical,
+                {Panel(ORMEL_MEMBER(DatesGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
+                .WithStretch(1)});
 }
 
 TArCardFrm::TArCardFrm(QWidget* AParent)

@@ -82,6 +82,7 @@ public:
     static forms::TNode PaymentsPage(bool ALand); // a land card's accruals page is LNachPlatTab
     // its sub-pages: sums, base month, initial period, rates, credits
     static forms::TNode PlannedSumsPage(const char* ABegMomentEditor);
+    static forms::TNode OtherPage(); // classification, flags and events
 
     // Opens the current row of MainCDS (or a new row) in mode AMode for register AReestr; false when the
     // card refuses (no right to add, a re-issued contract the user leaves alone, no new key).

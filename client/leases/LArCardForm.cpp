@@ -286,16 +286,7 @@ const TCardDecl& TLArCardFrm::Declaration()
             PlannedSumsPage("LBegMomentDBLEdit"),
             PaymentsPage(true),
             page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"), ORMEL_MEMBER(NPGDFormDisplay)),
-            Page(ORMEL_MEMBER(OtherTab), QStringLiteral("Прочее"),
-                {Group(ORMEL_MEMBER(ClassificationPanel), QStringLiteral("Классификация"), TLayout::Vertical,
-                     {Panel(ORMEL_MEMBER(ClassificationGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
-                        .WithStretch(2),
-                    Group(ORMEL_MEMBER(ChecksPanel), QStringLiteral("Признаки"), TLayout::Vertical,
-                        {Panel(ORMEL_MEMBER(ChecksGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
-                        .WithStretch(1),
-                    Group(ORMEL_MEMBER(DatesPanel), QStringLiteral("События"), TLayout::Vertical,
-                        {Panel(ORMEL_MEMBER(DatesGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
-                        .WithStretch(1)}),
+            OtherPage(),
             page(ORMEL_MEMBER(IskTab), QStringLiteral("Иски"), ORMEL_MEMBER(IskGDFormDisplay)),
             page(ORMEL_MEMBER(AuctionTab), QStringLiteral("Аукционы/Торги"), ORMEL_MEMBER(AuctionGDFormDisplay)),
         };
