@@ -627,9 +627,8 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
     // another tab only once the pending detail rows are posted
     PageControl->tabBar()->installEventFilter(this);
 
-    // the balance holder's caption is the name of the owner type 1
-    const QString holder
-        = services::HasServices() ? services::GetSQLStr(QStringLiteral("select Name from SpOwnerType where ID = 1")) : QString();
+    // the balance holder's caption is the name of the owner type 1, read once at start
+    const QString holder = services::HasServices() ? services::SystemConsts().BalansHolderCaption : QString();
     if (BalLabel)
         BalLabel->setText(holder.isEmpty() ? QStringLiteral("Балансодержатель") : holder);
     GISBtn->setEnabled(services::HasServices() && !services::ReadConstValue(QStringLiteral("GISName")).trimmed().isEmpty());
