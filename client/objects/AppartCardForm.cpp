@@ -400,7 +400,8 @@ const TCardDecl& TAppartCardFrm::Declaration()
                             Button(ORMEL_MEMBER(BalIDShowBtn), QStringLiteral("≡")),
                             Field(ORMEL_MEMBER(BalNameDBEdit), "BalName").ReadOnly().WithStretch(1),
                             Button(ORMEL_MEMBER(BalIDCardBtn), QStringLiteral("Карточка")),
-                        }),
+                        })
+                        .CaptionAs(ORMEL_MEMBER(BalLabel)),
                 }),
             Panel(TLayout::Horizontal,
                 {

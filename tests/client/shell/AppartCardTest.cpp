@@ -9,6 +9,7 @@
 #include "client/services/core/MoneyWindows.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
+#include "client/services/core/SystemConsts.h"
 #include "client/services/exports/ReportsWindow.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/ReestrFilter.h"
@@ -681,6 +682,22 @@ TEST_F(AppartCardTest, InAShortWindowTheMainTabScrollsAndNoRowCoversAnother)
 
 // The premises list of the main window, a double click on object 126: the main tab shows its code, its area
 // and its costs as the database holds them, whole.
+TEST_F(AppartCardTest, TheBalanceHolderCaptionIsTheTermReadAtStart)
+{
+    // a name changed while the program runs reaches the cards at the next start, as the lists' captions
+    const QString atStart = client::services::SystemConsts().BalansHolderCaption;
+    ASSERT_FALSE(atStart.isEmpty());
+    Sql("update SpOwnerType set Name = 'Держатель после запуска' where ID = 1; select 1");
+    TAppartCardFrm card;
+    const bool opened
+        = card.Init(List(QStringLiteral("M.ID = 125")), nullptr, 1, 2, Item(), true, true, 0, 0, 0, false, nullptr, nullptr);
+    Sql("update SpOwnerType set Name = 'Балансодержатель' where ID = 1; select 1");
+    ASSERT_TRUE(opened);
+    ASSERT_NE(card.BalLabel, nullptr);
+    EXPECT_EQ(card.BalLabel->text(), atStart);
+    EXPECT_EQ(card.BalLabel->buddy(), card.BalIDDBEdit->parentWidget()) << "the caption of the holder's row";
+}
+
 TEST_F(AppartCardTest, TheCardOpenedFromThePremisesListShowsTheCodeAreaAndCostsWhole)
 {
     EXPECT_EQ(Sql("select cast(Val as numeric(18, 4)) from Koef where Key_ID = 126 and SpKoef_ID = 1"), "210.0000");
