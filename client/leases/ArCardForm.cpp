@@ -107,12 +107,6 @@ bool Const(const char* AName, const char* ADefault)
     return services::ReadConstValue(QString::fromLatin1(AName), QString::fromLatin1(ADefault), true) == QLatin1String("Y");
 }
 
-void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
-{
-    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
-        f->SetValue(AValue);
-}
-
 bool Ask(const QString& AText)
 {
     return ui::MessageDlgButtons(

@@ -74,12 +74,6 @@ using forms::TextOf;
 
 using namespace forms;
 
-void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
-{
-    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
-        f->SetValue(AValue);
-}
-
 // The rows of the copied contract (or of a copied object) under AParam: a copy of the data module's
 // dataset of their own, read only and freed with its provider copy on the server.
 class TOldRows {

@@ -22,6 +22,19 @@ inline void EditRow(db::TDataSet* ADataSet)
         ADataSet->Edit();
 }
 
+// the card modes that only show: viewing and design
+inline bool ViewMode(int AMode)
+{
+    return AMode == 1 || AMode == 7;
+}
+
+// AValue into the field when the dataset has it; a dataset without the field is left as it is
+inline void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
+{
+    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
+        f->SetValue(AValue);
+}
+
 // the card modes that edit: editing, adding and copying
 inline bool EditableMode(int AMode)
 {

@@ -25,11 +25,6 @@ namespace {
 
 using forms::IntOf;
 
-bool ViewMode(int AMode)
-{
-    return AMode == 1 || AMode == 7;
-}
-
 // Whether a row of the dataset has the value in the field; its current row stays.
 bool HasRowWith(db::TDataSet* ADataSet, const char* AField, int AValue)
 {

@@ -81,12 +81,6 @@ bool Const(const QString& AName, const char* ADefault)
     return services::ReadConstValue(AName, QString::fromLatin1(ADefault), true) == QLatin1String("Y");
 }
 
-void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
-{
-    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
-        f->SetValue(AValue);
-}
-
 bool Ask(const QString& AText, int ADefault = 1)
 {
     return ui::MessageDlgButtons(AText, ui::miConfirmation, {QStringLiteral("Да"), QStringLiteral("Нет")}, ADefault,

@@ -34,22 +34,11 @@ namespace {
 
 using namespace forms;
 
-void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
-{
-    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
-        f->SetValue(AValue);
-}
-
 void SetEditable(std::initializer_list<ui::TOrmelDataEditor*> AEditors, bool AEditable)
 {
     for (ui::TOrmelDataEditor* e : AEditors)
         if (e)
             e->SetReadOnly(!AEditable);
-}
-
-bool ViewMode(int AMode)
-{
-    return AMode == 1 || AMode == 7;
 }
 
 } // namespace

@@ -35,12 +35,6 @@ namespace {
 
 using namespace forms;
 
-void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
-{
-    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
-        f->SetValue(AValue);
-}
-
 QPushButton* NewButton(QWidget* AParent, const char* AName, const QString& ACaption)
 {
     auto* b = new QPushButton(ACaption, AParent);
@@ -55,11 +49,6 @@ void SetEditable(std::initializer_list<ui::TOrmelDataEditor*> AEditors, bool AEd
     for (ui::TOrmelDataEditor* e : AEditors)
         if (e)
             e->SetReadOnly(!AEditable);
-}
-
-bool ViewMode(int AMode)
-{
-    return AMode == 1 || AMode == 7;
 }
 
 } // namespace

@@ -34,12 +34,6 @@ namespace {
 
 using namespace forms;
 
-void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
-{
-    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
-        f->SetValue(AValue);
-}
-
 QPushButton* NewButton(QWidget* AParent, const char* AName, const QString& ACaption)
 {
     auto* b = new QPushButton(ACaption, AParent);
@@ -47,11 +41,6 @@ QPushButton* NewButton(QWidget* AParent, const char* AName, const QString& ACapt
     if (auto* l = qobject_cast<QBoxLayout*>(AParent->layout()))
         l->insertWidget(std::max(0, l->count() - 1), b); // before the stretch
     return b;
-}
-
-bool ViewMode(int AMode)
-{
-    return AMode == 1 || AMode == 7;
 }
 
 } // namespace

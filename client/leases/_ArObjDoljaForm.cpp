@@ -1,4 +1,5 @@
 #include "client/leases/_ArObjDoljaForm.h"
+#include "client/leases/DataSetStates.h"
 
 #include "client/forms/FieldValues.h"
 #include "client/forms/FormDecl.h"
@@ -23,12 +24,6 @@ ORMEL_REGISTER_WINDOW(T_ArObjDoljaFrm, &T_ArObjDoljaFrm::Init);
 namespace {
 
 using namespace forms;
-
-void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
-{
-    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
-        f->SetValue(AValue);
-}
 
 QPushButton* AddButton(QHBoxLayout* ALayout, QWidget* AParent, const char* AName, const QString& ACaption)
 {

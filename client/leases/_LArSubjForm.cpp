@@ -42,12 +42,6 @@ namespace {
 using forms::IntOf;
 using namespace forms;
 
-void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValue)
-{
-    if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
-        f->SetValue(AValue);
-}
-
 Variant Of(const db::TDataSet& ADataSet, const char* AField)
 {
     const db::TField* f = ADataSet.FindField(QString::fromLatin1(AField));
