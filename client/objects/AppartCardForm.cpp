@@ -640,6 +640,11 @@ TAppartCardFrm::TAppartCardFrm(QWidget* AParent)
 
 TAppartCardFrm::~TAppartCardFrm()
 {
+    FormDestroy();
+}
+
+void TAppartCardFrm::FormDestroy()
+{
     // a number reserved and never saved goes back, its hole kept for the next caller
     if (auto* f = dynamic_cast<T_NReestrFrm*>(SubForm(QStringLiteral("NReestr"))))
         ReleaseReestrCategoryNumLock(true, f, false);

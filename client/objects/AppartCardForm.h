@@ -345,6 +345,9 @@ private:
     void RunKaznaMaster(int AKind, int AMode);
     bool KaznaOperAllowed(int AOper, bool AInKazna);
     void SendPluginEvent(int AEventType);
+    // The card's own part of going away: an unsaved reserved number back, the editors' checks off, and the
+    // open object card slot back to the card it replaced; the layout and the plug-ins are the base's.
+    void FormDestroy();
     bool DBMemoDblClick(QObject* AObject, QEvent* AEvent);
     // The card number is a memo of its own, typed in a window as the other memos.
     void NKarDBEditDblClick();

@@ -623,6 +623,29 @@ void TAttributeFrm::GridViewCustomDrawCell(const QModelIndex& AIndex, QStyleOpti
     if (row >= 0 && col >= 0 && !GridView->Model().Value(row, col).IsEmptyOrNull()
         && !GridView->Model().Value(row, col).AsBoolean())
         AOption.font.setStrikeOut(true);
+    if (row >= 0 && AIndex.column() == GridView->Model().ColumnOfField(QStringLiteral("DisplayVal")))
+        GridTableViewDisplayValGetProperties(AIndex, AOption);
+}
+
+void TAttributeFrm::GridTableViewDisplayValGetProperties(const QModelIndex& AIndex, QStyleOptionViewItem& AOption)
+{
+    const int row = GridView->DataController().SourceRow(AIndex);
+    if (row < 0 || !FRows)
+        return;
+    const db::TRecordId id = GridView->Model().RecordId(row);
+    const db::TField* kind = FRows->FindField(QStringLiteral("sysSpAttributesKind_ID"));
+    const db::TField* check = FRows->FindField(QStringLiteral("CheckVal"));
+    if (!kind || !check)
+        return;
+    if (const Variant k = FRows->RecordValue(id, *kind); k.IsEmptyOrNull() || k.AsInteger() != akCheck)
+        return;
+    // a flag reads as a box, ticked for "Y", as in the checks' own list; a row not yet given one shows none
+    const Variant v = FRows->RecordValue(id, *check);
+    if (v.IsEmptyOrNull())
+        return;
+    AOption.features |= QStyleOptionViewItem::HasCheckIndicator;
+    AOption.checkState = v.AsString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ? Qt::Checked : Qt::Unchecked;
+    AOption.text.clear();
 }
 
 void TAttributeFrm::GridViewFocusedRecordChanged()

@@ -76,6 +76,8 @@ public:
     void GridView_EndDatGetDisplayText(db::TField& AField, QString& AText, bool ADisplay);
     // A value that is not valid today is struck out.
     void GridViewCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption);
+    // The value cell by the row's kind: a check flag is drawn as a box, every other kind as its text.
+    void GridTableViewDisplayValGetProperties(const QModelIndex& AIndex, QStyleOptionViewItem& AOption);
     void actClassificationExecute();
     void ClassificationEditPropertiesInitPopup();
     void ForDataSetPostOnExitPanelExit();

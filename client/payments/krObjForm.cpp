@@ -61,7 +61,7 @@ T_krObjFrm::T_krObjFrm(QWidget* AParent)
     : TOrmelForm(AParent)
     , FDS(std::make_unique<db::TDataSource>())
 {
-    setObjectName(QStringLiteral("krObjFrm"));
+    setObjectName(QStringLiteral("_krObjFrm"));
     setWindowTitle(QStringLiteral("Операторы взносов на капитальный ремонт"));
     auto* v = new QVBoxLayout(this);
     Grid = new ui::TOrmelGrid(this);

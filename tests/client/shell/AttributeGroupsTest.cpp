@@ -209,6 +209,65 @@ TEST_F(AttributeGroupsTest, WithTheHistoryHiddenOnlyTheLatestIndicatorIsListed)
     form->grab().save(QStringLiteral("/tmp/obj49-attributes.png"));
 }
 
+// A check flag's value is listed as a box, ticked for "Y" and empty for "N"; a flag the object has no row of shows no
+// box, and the other kinds keep their text.
+TEST_F(AttributeGroupsTest, ACheckFlagIsListedAsABoxAndTheOtherKindsAsText)
+{
+    MessageLog messages;
+    Sql("delete from Checks where Key_ID = 125 and SpCheckName_ID in (1, 2);"
+        "insert into Checks (ID, Key_ID, SpCheckName_ID) values (14501, 125, 2);"
+        "insert into cfgSpAttributesInGroup (ID, cfgSpAttributeGroups_ID, sysSpAttributesKind_ID, Sp_ID, HideIfEmpty, OrderBy)"
+        " values (14502, 1, 5, 2, 'N', 6), (14503, 1, 5, 1, 'N', 7); select 1");
+    const std::shared_ptr<void> drop(nullptr, [this](void*) {
+        Sql("delete from cfgSpAttributesInGroup where ID in (14502, 14503); delete from Checks where ID = 14501; select 1");
+    });
+    Open(2);
+    messages.Texts.clear();
+    TAttributeFrm* form = Group(1);
+    ASSERT_NE(form, nullptr);
+    db::TDataSet& rows = *form->CDS_();
+    // the value cell of the attribute's row as the list draws it
+    const auto cell = [&](int AKind, int ASp) {
+        ui::TDataSetProxy& p = form->GridView->DataController();
+        const int value = form->GridView->Model().ColumnOfField(QStringLiteral("DisplayVal"));
+        for (int i = 0; i < p.rowCount(); ++i) {
+            const QModelIndex index = p.index(i, value);
+            const int row = p.SourceRow(index);
+            if (row < 0)
+                continue;
+            const db::TRecordId id = form->GridView->Model().RecordId(row);
+            if (rows.RecordValue(id, rows.FieldByName(QStringLiteral("sysSpAttributesKind_ID"))).AsInteger() != AKind
+                || rows.RecordValue(id, rows.FieldByName(QStringLiteral("Sp_ID"))).AsInteger() != ASp)
+                continue;
+            QStyleOptionViewItem o;
+            o.text = form->GridView->Model().DisplayText(row, value);
+            form->GridViewCustomDrawCell(index, o);
+            return o;
+        }
+        ADD_FAILURE() << "no row of kind " << AKind << ", item " << ASp;
+        return QStyleOptionViewItem();
+    };
+    const auto box = [](const QStyleOptionViewItem& o) { return o.features.testFlag(QStyleOptionViewItem::HasCheckIndicator); };
+    QStyleOptionViewItem set = cell(5, 2);
+    EXPECT_TRUE(box(set));
+    EXPECT_EQ(set.checkState, Qt::Checked);
+    EXPECT_EQ(set.text, QString()) << "the box, not the letter";
+    EXPECT_FALSE(box(cell(5, 1))) << "no row of the flag yet";
+    const QStyleOptionViewItem koef = cell(1, 1);
+    EXPECT_FALSE(box(koef));
+    EXPECT_FALSE(koef.text.isEmpty());
+
+    ASSERT_TRUE(Find(rows, 5, 2));
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("CheckVal")).SetAsString(QStringLiteral("N"));
+    rows.Post();
+    set = cell(5, 2);
+    EXPECT_TRUE(box(set));
+    EXPECT_EQ(set.checkState, Qt::Unchecked);
+    EXPECT_EQ(messages.Texts, QStringList()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    FCard->CancelUpdatesCDS();
+}
+
 // A value typed in a group is kept as its row when the user goes on elsewhere on the card, not when a window of the
 // group's own takes the focus.
 TEST_F(AttributeGroupsTest, LeavingTheGroupForTheCardPostsTheRowBeingTyped)
