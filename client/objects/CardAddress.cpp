@@ -43,13 +43,15 @@ services::TAdrRec CardMainAddress(forms::TCardForm& ACard)
     const int id = forms::IntOf(ACard.CDS, "ID");
     if (id == 0 || !services::HasServices())
         return r;
-    // the address form was never opened: the stored main address, read whole in one call (each save asks)
-    const std::unique_ptr<TOrmelClientDataSet> q = services::ReadRows(
-        QStringLiteral("select ID, SpAdrType_ID, SpArea_ID, SpGorod_ID, SpNP_ID, PostIndex, SpRai_ID, SpStreet_ID, Dom, Litera,"
-                       " Korpus, Kv, AdrOther from Adr where Key_ID = :ID and SpAdrType_ID = 0 and coalesce(IsDel, 'N') <> 'Y'"),
-        {{QStringLiteral("ID"), Variant(int32_t(id))}});
-    if (q && q->Active() && !q->IsEmpty())
-        fill(q.get());
+    // the address form was never opened: the stored main address, its values in the server's order (each save asks)
+    const Variant row = services::Services().AppServer().Call(QStringLiteral("ReadMainAdr"), int32_t(id));
+    if (row.Type() != VarType::Array || row.AsArray().size() < 13)
+        return r;
+    const VariantArray& v = row.AsArray();
+    r.ID = v[0].IsEmptyOrNull() ? 0 : v[0].AsInteger();
+    for (auto [to, at] : {std::pair {&r.AdrType, 1}, {&r.Area, 2}, {&r.Gorod, 3}, {&r.NP, 4}, {&r.PostIndex, 5}, {&r.Rai, 6},
+             {&r.Street, 7}, {&r.Dom, 8}, {&r.Litera, 9}, {&r.Korpus, 10}, {&r.Kv, 11}, {&r.AdrOther, 12}})
+        *to = v[size_t(at)];
     return r;
 }
 

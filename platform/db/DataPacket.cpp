@@ -7,6 +7,15 @@
 
 namespace ormel::db {
 
+QHash<QString, int> FieldIndexOf(const TPacketFieldDefs& defs)
+{
+    QHash<QString, int> r;
+    r.reserve(qsizetype(defs.size()));
+    for (size_t i = 0; i < defs.size(); ++i)
+        r.insert(defs[i].Name.toCaseFolded(), int(i));
+    return r;
+}
+
 using namespace packcodec;
 
 namespace {

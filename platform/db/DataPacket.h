@@ -18,6 +18,7 @@
 #include "core/Variant.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <map>
 #include <vector>
@@ -42,6 +43,8 @@ struct TPacketFieldDef {
     bool operator==(const TPacketFieldDef&) const = default;
 };
 using TPacketFieldDefs = std::vector<TPacketFieldDef>;
+// The place of each definition by its case-folded name; of two of one name the last.
+QHash<QString, int> FieldIndexOf(const TPacketFieldDefs& defs);
 using TPacketRow = std::vector<Variant>;
 using TPacketProps = std::map<QString, Variant>;
 

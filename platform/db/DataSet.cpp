@@ -195,7 +195,10 @@ void TDataSet::BindFields()
     FHasCalc = FHasLookup = false;
     for (TField* f : FFields) {
         if (f->FieldKind() == TFieldKind::fkData) {
-            int i = FFieldDefs.IndexOf(f->FieldName());
+            // fields made from the definitions stand at their places: a wide record's fields need no search each
+            int i = f->FIndex < FFieldDefs.Count() && SameName(FFieldDefs[f->FIndex].Name, f->FieldName())
+                ? f->FIndex
+                : FFieldDefs.IndexOf(f->FieldName());
             if (i < 0)
                 DatabaseError(QLatin1String(msg::FieldNotFound).arg(f->FieldName()), this);
             if (VarTypeOf(f->DataType()) != VarTypeOf(FFieldDefs[i].DataType))

@@ -189,11 +189,24 @@ TPacketFieldDefs TDataSetProvider::WithDetails(TPacketFieldDefs defs)
 const TPacketFieldDefs& TDataSetProvider::FieldDefs()
 {
     CheckDataSet();
-    if (!FFieldDefsKnown) {
-        FFieldDefs = WithDetails(FDataSet->PSDescribe());
-        FFieldDefsKnown = true;
-    }
+    if (!FFieldDefsKnown)
+        SetFieldDefs(WithDetails(FDataSet->PSDescribe()));
     return FFieldDefs;
+}
+
+void TDataSetProvider::SetFieldDefs(TPacketFieldDefs defs)
+{
+    FFieldDefs = std::move(defs);
+    FFieldDefsKnown = true;
+    FFieldIndex.clear();
+}
+
+const QHash<QString, int>& TDataSetProvider::FieldIndex()
+{
+    const TPacketFieldDefs& defs = FieldDefs();
+    if (FFieldIndex.isEmpty() && !defs.empty())
+        FFieldIndex = FieldIndexOf(defs);
+    return FFieldIndex;
 }
 
 QString TDataSetProvider::UpdateTableName()
@@ -300,12 +313,11 @@ Variant TDataSetProvider::GetRecords(
             defs = ds.PSOpen();
             if (!streamed)
                 return;
-            FFieldDefs = WithDetails(std::move(defs));
-            FFieldDefsKnown = true;
+            SetFieldDefs(WithDetails(std::move(defs)));
             w.emplace(FFieldDefs);
             n = WriteRows(*w, Count);
             if (TPacketFieldDefs final = ds.PSStreamedFieldDefs(); !final.empty()) {
-                FFieldDefs = WithDetails(std::move(final));
+                SetFieldDefs(WithDetails(std::move(final)));
                 w->SetFieldDefs(FFieldDefs);
             }
         };
@@ -322,10 +334,8 @@ Variant TDataSetProvider::GetRecords(
             ds.PSClose(); // nothing of a read that failed is continued
             throw;
         }
-        if (!w) {
-            FFieldDefs = WithDetails(std::move(defs));
-            FFieldDefsKnown = true;
-        }
+        if (!w)
+            SetFieldDefs(WithDetails(std::move(defs)));
     }
     FLastRead = std::chrono::steady_clock::now();
     if (!w) {
@@ -360,10 +370,16 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
     TDeltaDataSet dd;
     dd.SetDelta(std::move(sentDelta)); // a file's thousands of rows are held once
     const TDelta& delta = dd.Delta();
+    // the provider's own fields have their index made once; a nested detail's are described for this delta
+    QHash<QString, int> detailIndex;
+    if (&serverDefs != &FFieldDefs)
+        detailIndex = FieldIndexOf(serverDefs);
+    // a copy of the shared index: a read on this provider while the delta applies describes its fields again
+    const QHash<QString, int> serverIndex = &serverDefs == &FFieldDefs ? FieldIndex() : detailIndex;
     std::unique_ptr<TSQLResolver> resolver;
     auto resolverOf = [&]() -> TSQLResolver& {
         if (!resolver)
-            resolver = std::make_unique<TSQLResolver>(*c, FName, serverDefs, delta.FieldDefs,
+            resolver = std::make_unique<TSQLResolver>(*c, FName, serverDefs, serverIndex, delta.FieldDefs,
                 &ds == FDataSet ? UpdateTableName() : QString(), UpdateMode, (Options & poAllowMultiRecordUpdates) != 0);
         return *resolver;
     };
@@ -391,8 +407,7 @@ std::vector<TUpdateError> TDataSetProvider::ApplyDelta(IProviderDataSet& ds, con
         const bool known = f.DataType == TFieldType::ftDataSet
             ? std::any_of(FDetails.begin(), FDetails.end(),
                 [&](const TDetail& d) { return &ds == FDataSet && d.FieldName.compare(f.Name, Qt::CaseInsensitive) == 0; })
-            : std::any_of(serverDefs.begin(), serverDefs.end(),
-                [&](const TPacketFieldDef& s) { return s.Name.compare(f.Name, Qt::CaseInsensitive) == 0; });
+            : serverIndex.contains(f.Name.toCaseFolded());
         if (!known)
             throw EOrmelError(QStringLiteral("Field '%1' not found in provider %2").arg(f.Name, FName));
     }

@@ -135,6 +135,9 @@ public:
 
     // The fields as the server declares them (flags, origins, nested details); read once.
     const TPacketFieldDefs& FieldDefs();
+    // The place of each of those fields by its case-folded name (of two of a name the last), made once for the
+    // definitions: every change applied asks it for each of its fields.
+    const QHash<QString, int>& FieldIndex();
     // The table the resolver writes to (OnGetTableName, else the origin of the fields).
     QString UpdateTableName();
 
@@ -149,6 +152,7 @@ private:
     void SetClientParams(IProviderDataSet& ds, const Variant& Params);
     void UseCommandText(const QString& text);
     TPacketFieldDefs WithDetails(TPacketFieldDefs defs); // declared by OnGetFieldDefs, the details added
+    void SetFieldDefs(TPacketFieldDefs defs); // known from now on, their index made again when asked
     int64_t WriteRows(TPacketWriter& w, int64_t count);
     std::vector<TUpdateError> ApplyDelta(IProviderDataSet& ds, const TPacketFieldDefs& serverDefs, TDelta delta,
         int32_t maxErrors, int32_t& errorCount, bool propagate);
@@ -158,6 +162,7 @@ private:
     std::vector<TDetail> FDetails;
     TPacketFieldDefs FFieldDefs;
     bool FFieldDefsKnown = false;
+    QHash<QString, int> FFieldIndex; // empty until asked for the definitions held
     bool FCommandTextUsed = false; // the dataset runs a client's text
     QString FOpenText; // the client's text of the open read
     bool FReadCut = false; // the open read was closed before its end

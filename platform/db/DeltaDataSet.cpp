@@ -73,8 +73,10 @@ void TDeltaDataSet::InternalInitFieldDefs()
 void TDeltaDataSet::InternalLoadRecords()
 {
     FIndex.clear();
-    for (const TPacketFieldDef& d : FDelta.FieldDefs)
-        if (TField* f = FindField(d.Name)) {
+    // the definitions were made from the delta's in its order: a field's number is its place there
+    for (TField* f : Fields())
+        if (const int no = f->FieldNo(); no > 0 && size_t(no) <= FDelta.FieldDefs.size()) {
+            const TPacketFieldDef& d = FDelta.FieldDefs[size_t(no - 1)];
             f->SetProviderFlags(d.ProviderFlags);
             f->SetOrigin(d.Origin);
         }

@@ -172,7 +172,8 @@ bool StoredAsSent(const QString& type, int32_t modifier, const Variant& v)
 } // namespace
 
 TSQLResolver::TSQLResolver(sql::ISqlConnection& connection, const QString& providerName, const TPacketFieldDefs& serverDefs,
-    const TPacketFieldDefs& deltaDefs, const QString& table, TUpdateMode mode, bool allowMultiRecord)
+    const QHash<QString, int>& serverIndex, const TPacketFieldDefs& deltaDefs, const QString& table, TUpdateMode mode,
+    bool allowMultiRecord)
     : FConnection(connection)
     , FProvider(providerName)
     , FMode(mode)
@@ -185,14 +186,11 @@ TSQLResolver::TSQLResolver(sql::ISqlConnection& connection, const QString& provi
     };
     std::vector<TFound> found(deltaDefs.size());
     // the server's fields by name, case-blind; of two of the same name the last counts
-    QHash<QString, const TPacketFieldDef*> byName;
-    byName.reserve(qsizetype(serverDefs.size()));
-    for (const TPacketFieldDef& s : serverDefs)
-        byName.insert(s.Name.toCaseFolded(), &s);
     for (size_t i = 0; i < deltaDefs.size(); ++i) {
-        const TPacketFieldDef* def = byName.value(deltaDefs[i].Name.toCaseFolded(), nullptr);
-        if (!def)
+        const int at = serverIndex.value(deltaDefs[i].Name.toCaseFolded(), -1);
+        if (at < 0 || size_t(at) >= serverDefs.size())
             throw EOrmelError(QStringLiteral("Field '%1' not found in provider %2").arg(deltaDefs[i].Name, providerName));
+        const TPacketFieldDef* def = &serverDefs[size_t(at)];
         found[i].Def = def;
         SplitOrigin(def->Origin, found[i].Table, found[i].Column);
     }

@@ -16,8 +16,10 @@ namespace ormel::db {
 class TSQLResolver {
 public:
     // table: "schema.table" or a plain name; empty: the origin table of the key or first written field.
+    // serverIndex: the place of each of serverDefs by its case-folded name (FieldIndexOf).
     TSQLResolver(sql::ISqlConnection& connection, const QString& providerName, const TPacketFieldDefs& serverDefs,
-        const TPacketFieldDefs& deltaDefs, const QString& table, TUpdateMode mode, bool allowMultiRecord);
+        const QHash<QString, int>& serverIndex, const TPacketFieldDefs& deltaDefs, const QString& table, TUpdateMode mode,
+        bool allowMultiRecord);
 
     // Writes one change. With `values` the row as the database holds it afterwards is read back: one
     // slot per delta field, filled where the database's value differs from what the change gave

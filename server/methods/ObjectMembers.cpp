@@ -78,6 +78,19 @@ int32_t GetAdr(TDM& ADM, int32_t AKey_ID, const TAdrOuts& AAdr)
     return 0;
 }
 
+Variant ReadMainAdr(TDM& ADM, int32_t AKey_ID)
+{
+    // one row of plain values: a card's checks ask it at every save, so no dataset is made for it
+    const auto r = Query(ADM, ServerStatement("ReadMainAdr_Adr"), {IntParam("ID", AKey_ID)});
+    if (r->RowCount() == 0)
+        return Variant::Null();
+    VariantArray row;
+    row.reserve(size_t(r->ColumnCount()));
+    for (int c = 0; c < r->ColumnCount(); ++c)
+        row.push_back(r->Value(0, c));
+    return Variant(std::move(row));
+}
+
 int32_t GetObjInfo(TDM& ADM, int32_t AKey_ID, Variant& ANKar, Variant& AReestr, Variant& APodReestr, const TAdrOuts& AAdr)
 {
     return Summary(ADM, ServerStatement("GetObjInfo_AllObjectsView"), AKey_ID,
@@ -189,6 +202,7 @@ void BindObjectMembers(rpc::TDispatcher& d)
             Variant& dom, Variant& lit, Variant& k, Variant& kv, Variant& o) -> int32_t {
             return GetAdr(dm, key, {&t, &a, &g, &np, &pi, &rai, &st, &dom, &lit, &k, &kv, &o});
         });
+    d.Bind("ReadMainAdr", ReadMainAdr);
     d.Bind("GetObjInfo",
         [](TDM& dm, int32_t key, Variant& nkar, Variant& reestr, Variant& podReestr, Variant& t, Variant& a, Variant& g,
             Variant& np, Variant& pi, Variant& rai, Variant& st, Variant& dom, Variant& lit, Variant& k, Variant& kv,

@@ -47,6 +47,7 @@ constexpr TArgDesc aFreeProvs[] = {{"ProvNames", Variant, In}, {"CDSNames", Vari
 constexpr TArgDesc aApplyUpdatesWithInfo[] = {{"ObjID", Int32, In}, {"State", Variant, In}, {"Docs_ID", Variant, In},
     {"Mode", Variant, In}, {"SpReports_ID", Variant, In}, {"qlMain_ID", Variant, In}, {"cfgSpMenu_ID", Variant, In},
     {"vDeltaArray", Variant, Var}, {"VProviderArray", Variant, Var}, {"ErStr", Text, Var}};
+constexpr TArgDesc aReadMainAdr[] = {{"Key_ID", Int32, In}};
 constexpr TArgDesc aupdUnRegCDS[] = {{"CDSName", Text, In}};
 constexpr TArgDesc aGetSQL[] = {{"ProvName", Text, In}};
 constexpr TArgDesc aGetCountSQL[] = {{"SQLStr", Text, In}};
@@ -557,7 +558,7 @@ constexpr TArgDesc aBuhFutureSum[] = {{"RDat", Date, In}, {"SpKBK_ID", Int32, In
 constexpr TArgDesc aExecStoredProc[]
     = {{"StoredProcName", Text, In}, {"ParamNames", Text, In}, {"ParamValues", Variant, In}, {"ResultParamNames", Text, In}};
 
-constexpr std::array<TMemberDesc, 302> kIDMMembers = {{
+constexpr std::array<TMemberDesc, 303> kIDMMembers = {{
     {"AS_ApplyUpdates", 20000000, Method, aAS_ApplyUpdates, Variant, false},
     {"AS_GetRecords", 20000001, Method, aAS_GetRecords, Variant, false},
     {"AS_DataRequest", 20000002, Method, aAS_DataRequest, Variant, false},
@@ -860,6 +861,7 @@ constexpr std::array<TMemberDesc, 302> kIDMMembers = {{
     {"CopyProvGetRecords", 390, Method, aCopyProvGetRecords, Variant, false},
     {"FreeProvs", 391, Method, aFreeProvs, Int32, false},
     {"ApplyUpdatesWithInfo", 392, Method, aApplyUpdatesWithInfo, Int32, false},
+    {"ReadMainAdr", 393, Method, aReadMainAdr, Variant, false},
 }};
 
 } // namespace rows

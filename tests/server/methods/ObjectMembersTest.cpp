@@ -178,6 +178,29 @@ TEST_F(ObjectMembers, AnswersAboutAnObject)
         EXPECT_EQ(Answer(c.Member, c.Args), c.Expected) << c.Member << " " << c.Args.front().AsString().toStdString();
 }
 
+// A card's main address is its row of kind 0 that is not deleted, every column of it in the card's order; another
+// kind or a deleted row is none.
+TEST_F(ObjectMembers, TheMainAddressIsTheStoredRowOfKindZero)
+{
+    const auto row = [](int AKey) {
+        const TRpcAnswer a = Call("ReadMainAdr", {Variant(AKey)});
+        if (!a.Ok)
+            return "error: " + a.Error.toStdString();
+        if (a.Result.IsEmptyOrNull())
+            return std::string("none");
+        std::string s;
+        for (const Variant& v : a.Result.AsArray())
+            s += (s.empty() ? "" : "|") + (v.IsEmptyOrNull() ? std::string("-") : v.AsString().toStdString());
+        return s;
+    };
+    EXPECT_EQ(row(9101), "9402|0|-|-|-|-|-|-|7|-|-|3|-");
+    test::PgExec(Conn->get(),
+        "insert into Adr (ID, Key_ID, SpAdrType_ID, Dom, IsDel) values (9405, 9104, 0, '1', 'Y'), (9406, 9104, 1, '2', 'N')");
+    EXPECT_EQ(row(9104), "none");
+    test::PgExec(Conn->get(), "delete from Adr where ID in (9405, 9406)");
+    EXPECT_EQ(row(99999), "none");
+}
+
 TEST_F(ObjectMembers, LinksOfPremises)
 {
     const VariantArray land {Variant(9102), Variant(9301), Variant(0)};

@@ -71,15 +71,16 @@ TEST(IDMInterface, OrderAndCounts)
         "AS_RowRequest", "AS_Execute"};
     for (int i = 0; i < IDMAppServerMemberCount; ++i)
         EXPECT_EQ(members[i].Name, appServer[i]);
-    // the module's own members start with Login and end with the import members, a run's cancel and the
-    // batched working-copy calls and the save in one call
+    // the module's own members start with Login and end with the import members, a run's cancel, the
+    // batched working-copy calls, the save in one call and a card's stored main address
     EXPECT_EQ(members[IDMAppServerMemberCount].Name, "Login");
     EXPECT_EQ(members[IDMAppServerMemberCount + 2].Name, "UserID");
-    EXPECT_EQ(members[members.size() - 5].Name, "ImportAppendRows");
-    EXPECT_EQ(members[members.size() - 4].Name, "CancelSessionRun");
-    EXPECT_EQ(members[members.size() - 3].Name, "CopyProvGetRecords");
-    EXPECT_EQ(members[members.size() - 2].Name, "FreeProvs");
-    EXPECT_EQ(members.back().Name, "ApplyUpdatesWithInfo");
+    EXPECT_EQ(members[members.size() - 6].Name, "ImportAppendRows");
+    EXPECT_EQ(members[members.size() - 5].Name, "CancelSessionRun");
+    EXPECT_EQ(members[members.size() - 4].Name, "CopyProvGetRecords");
+    EXPECT_EQ(members[members.size() - 3].Name, "FreeProvs");
+    EXPECT_EQ(members[members.size() - 2].Name, "ApplyUpdatesWithInfo");
+    EXPECT_EQ(members.back().Name, "ReadMainAdr");
     EXPECT_EQ(members[IDMAppServerMemberCount + 130].Name, "IsNachForROppJournalExists");
 }
 
