@@ -280,10 +280,6 @@ void TRecordList::EraseAt(size_t b, size_t slot)
     Changed();
     const uint32_t handle = FBlocks[b];
     TGapArray<TRecordId>& ids = FData[handle];
-    if (FKeyed) { // the keys' lines come while the ids move
-        ids.PrefetchErase(slot);
-        FKeys[handle].PrefetchErase(slot);
-    }
     FPlaceOf[ids[slot]].Handle = kNone;
     ids.erase(slot);
     if (FKeyed) {
@@ -359,9 +355,6 @@ size_t TRecordList::SlotOf(TRecordId id) const
 {
     TPlace& place = FPlaceOf[id];
     const TGapArray<TRecordId>& ids = FData[place.Handle];
-    if (FKeyed) // a removal reads the keys' block and its order next: asked for with the ids'
-        __builtin_prefetch(&FKeys[place.Handle]);
-    __builtin_prefetch(&FOrderOf[place.Handle]);
     const size_t n = ids.size();
     const size_t hint = std::min<size_t>(place.Slot, n - 1);
     if (ids[hint] == id)

@@ -129,22 +129,6 @@ public:
         FEnd += static_cast<uint32_t>(n);
     }
     void resize(size_t n) { FEnd = FBegin + static_cast<uint32_t>(n); } // a shorter size only
-    // Asks for the lines insert(at) or erase(at) will move, on the side it will choose: in a list of
-    // millions they are not in cache, and asked for together they come in one wait, not line by line.
-    void PrefetchInsert(size_t at) const
-    {
-        if (FBegin != 0 && (at < size() / 2 || FEnd == FCap))
-            Prefetch(0, at);
-        else if (FEnd != FCap)
-            Prefetch(at, size());
-    }
-    void PrefetchErase(size_t at) const
-    {
-        if (at < size() / 2)
-            Prefetch(0, at);
-        else
-            Prefetch(at, size());
-    }
     void release()
     {
         Free();
@@ -153,15 +137,6 @@ public:
     }
 
 private:
-    void Prefetch(size_t from, size_t to) const
-    {
-        const auto* p = reinterpret_cast<const char*>(begin() + from);
-        const auto* e = reinterpret_cast<const char*>(begin() + to);
-        for (; p < e; p += 64)
-            __builtin_prefetch(p, 1);
-        if (from != to)
-            __builtin_prefetch(e - 1, 1); // the last line, where the range does not start on one
-    }
     T* Allocate(size_t n)
     {
         void* p = FPool ? FPool->Take(n * sizeof(T)) : ::operator new (n * sizeof(T), std::align_val_t {alignof(T)});
@@ -282,7 +257,7 @@ public:
     template <typename Pred, typename Touch> size_t partition_point_keyed(Pred pred, Touch touch) const
     {
         size_t slot = 0;
-        const size_t block = SearchKeyed<false>(pred, touch, slot, TNoGroup {});
+        const size_t block = SearchKeyed(pred, touch, slot, TNoGroup {});
         return block == FBlocks.size() ? FSize : Start(block) + slot;
     }
     // Puts the record with its key where partition_point_keyed(pred) is, without working out that
@@ -292,7 +267,7 @@ public:
     template <typename Pred, typename Group = TNoGroup> void insert_keyed(Pred pred, TRecordId id, TListKey key, Group group = {})
     {
         size_t slot = 0;
-        size_t block = SearchKeyed<true>(
+        size_t block = SearchKeyed(
             pred, [](TRecordId, int) {}, slot, group);
         if (block == FBlocks.size()) // after the last record, or the list is empty
             return insert(FSize, id, key);
@@ -353,8 +328,7 @@ private:
     void Renumber(size_t fromBlock); // blocks were put in or taken out from there on
     void Split(size_t block);
     // The block and the place in it of the first record that fails pred; the number of blocks when none does.
-    // Inserting: the record goes there next, and what the insert moves is asked for with the last keys.
-    template <bool Inserting, typename Pred, typename Touch, typename Group>
+    template <typename Pred, typename Touch, typename Group>
     size_t SearchKeyed(Pred pred, Touch touch, size_t& slot, Group group) const
     {
         const size_t blocks = FBlocks.size();
@@ -372,11 +346,6 @@ private:
         lo = lo == 0 ? 0 : (lo - 1) * kGroup + 1;
         for (size_t at = lo; at < hi; at += kKeysPerLine)
             __builtin_prefetch(&FLastKey[at]);
-        // the handles of that group with its keys, so the block is known when its key is
-        if (lo < blocks) {
-            __builtin_prefetch(FBlocks.data() + lo);
-            __builtin_prefetch(FBlocks.data() + std::min(hi, blocks - 1));
-        }
         while (lo < hi) {
             const size_t mid = (lo + hi) / 2;
             Ahead(lo, mid, hi, [&](size_t at, int ahead) { touch(FLast[at], ahead); });
@@ -413,10 +382,6 @@ private:
         l = l == first ? 0 : (l - 1) * kGroup - front + 1;
         for (size_t at = l; at < h; at += kKeysPerLine)
             __builtin_prefetch(&k[at]);
-        if constexpr (Inserting) {
-            b.PrefetchInsert(l);
-            k.PrefetchInsert(l);
-        }
         if constexpr (!std::is_same_v<Group, TNoGroup>)
             for (size_t at = l; at < h; ++at)
                 group(b[at], k[at]);
