@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <QtEndian>
 
 #include <array>
 #include <cerrno>
@@ -223,8 +224,7 @@ private:
             if (FFinished || broken)
                 continue;
             answer = AnswerWithinFrame(std::move(answer), FMaxFrame);
-            QByteArray header = FrameHeader(answer.size());
-            if (!SendAnswer(std::move(header), std::move(answer)))
+            if (!SendAnswer(std::move(answer)))
                 broken = true;
         }
         if (FFinished)
@@ -252,15 +252,17 @@ private:
 
     // Header and answer in one send, neither copied; what the kernel does not take now is queued
     // and goes out when the socket can take it. False when the peer is gone.
-    bool SendAnswer(QByteArray header, QByteArray answer)
+    bool SendAnswer(QByteArray answer)
     {
         if (!FPending.empty()) {
-            FPending.push_back(std::move(header));
+            FPending.push_back(FrameHeader(answer.size()));
             FPending.push_back(std::move(answer));
             return true;
         }
-        iovec parts[2] = {{const_cast<char*>(header.constData()), static_cast<size_t>(header.size())},
-            {const_cast<char*>(answer.constData()), static_cast<size_t>(answer.size())}};
+        // the header on the stack: it becomes an array only if the kernel leaves part of it
+        char header[4];
+        qToBigEndian<quint32>(static_cast<quint32>(answer.size()), header);
+        iovec parts[2] = {{header, sizeof header}, {const_cast<char*>(answer.constData()), static_cast<size_t>(answer.size())}};
         msghdr msg {};
         msg.msg_iov = parts;
         msg.msg_iovlen = answer.isEmpty() ? 1 : 2;
@@ -273,14 +275,14 @@ private:
                 return false;
             sent = 0;
         }
-        const qsizetype total = header.size() + answer.size();
-        if (sent == total)
+        const qsizetype headerSize = sizeof header;
+        if (sent == headerSize + answer.size())
             return true;
-        if (sent < header.size()) {
-            FPending.push_back(std::move(header));
-            FPendingPos = static_cast<qsizetype>(sent);
+        if (sent < headerSize) {
+            FPending.emplace_back(header + sent, headerSize - static_cast<qsizetype>(sent));
+            FPendingPos = 0;
         } else {
-            FPendingPos = static_cast<qsizetype>(sent) - header.size();
+            FPendingPos = static_cast<qsizetype>(sent) - headerSize;
         }
         FPending.push_back(std::move(answer));
         FWriteNotifier->setEnabled(true);
