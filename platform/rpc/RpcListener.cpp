@@ -3,16 +3,31 @@
 #include "rpc/ThreadedTcpServer.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QPointer>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <QtEndian>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 namespace ormel::rpc {
 
 namespace {
 
-constexpr qsizetype kOneWriteFrame = 64 * 1024; // answers up to this size go out with their header in one write
+constexpr size_t kReadChunk = 64 * 1024; // what one recv may take; a fuller read asks again at once
 
 // Lives on the connection's thread: reads frames, asks the endpoint, writes answers.
 class TConnectionWorker : public TThreadWorker {
@@ -30,21 +45,34 @@ public:
     {
     }
 
+    ~TConnectionWorker() override { CloseDescriptor(); }
+
     void Start() override
     {
-        FSocket = new QTcpSocket(this);
-        if (!FSocket->setSocketDescriptor(FDescriptor)) {
-            Log(QStringLiteral("TCP.DoConnect ошибка сокета: %1").arg(FSocket->errorString()));
+        // The connection's own socket path: one recv per readiness into our buffer, every whole frame
+        // answered before polling again, each answer out with one send. A socket object would ask the
+        // kernel how much is waiting before every read.
+        const int fd = static_cast<int>(FDescriptor);
+        sockaddr_storage ss {};
+        socklen_t len = sizeof ss;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&ss), &len) != 0) {
+            Log(QStringLiteral("TCP.DoConnect ошибка сокета: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            CloseDescriptor();
             Finish();
             return;
         }
-        FSocket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        FPeer = QHostAddress(reinterpret_cast<const sockaddr*>(&ss));
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0 && !(flags & O_NONBLOCK))
+            ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         FReadTimer = new QTimer(this);
         FReadTimer->setSingleShot(true);
         connect(FReadTimer, &QTimer::timeout, this, [this] {
             Log(QStringLiteral("TCP.DoRead кадр не получен за %1 мс; соединение %2 закрыто")
                     .arg(FReadTimeoutMs)
-                    .arg(PeerKey(FSocket->peerAddress())));
+                    .arg(PeerKey(FPeer)));
             Finish();
         });
         // Before log-in a connection that stays silent goes soon: it holds a slot others wait for.
@@ -67,7 +95,7 @@ public:
         }
         TEndpointContext ctx;
         ctx.Transport = FKind;
-        ctx.PeerAddress = PeerKey(FSocket->peerAddress());
+        ctx.PeerAddress = PeerKey(FPeer);
         QPointer<TConnectionWorker> self(this);
         ctx.SignedIn = [self, ticket = Ticket] {
             if (self) {
@@ -101,11 +129,15 @@ public:
             Finish();
             return;
         }
-        connect(FSocket, &QTcpSocket::readyRead, this, [this] { OnReadyRead(); });
-        connect(FSocket, &QTcpSocket::disconnected, this, [this] { Finish(); });
-        connect(FSocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) { Finish(); });
-        if (FSocket->bytesAvailable() > 0)
-            OnReadyRead();
+        FReadNotifier = new QSocketNotifier(FDescriptor, QSocketNotifier::Read, this);
+        connect(FReadNotifier, &QSocketNotifier::activated, this, [this] { OnReadyRead(); });
+        FWriteNotifier = new QSocketNotifier(FDescriptor, QSocketNotifier::Write, this);
+        FWriteNotifier->setEnabled(false);
+        connect(FWriteNotifier, &QSocketNotifier::activated, this, [this] {
+            if (!SendPending())
+                Finish();
+        });
+        // bytes that came with the connection raise the notifier on the loop's first turn
     }
 
     void Finish()
@@ -114,13 +146,13 @@ public:
             return;
         FFinished = true;
         FEndpoint.reset(); // the module ends with its connection
-        if (FSocket) {
-            FSocket->disconnect(this);
-            // the last answer (e.g. of the call that ended the module) still goes out
-            if (FSocket->state() == QAbstractSocket::ConnectedState && FSocket->bytesToWrite() > 0)
-                FSocket->waitForBytesWritten(1000);
-            FSocket->abort();
-        }
+        if (FReadNotifier)
+            FReadNotifier->setEnabled(false);
+        if (FWriteNotifier)
+            FWriteNotifier->setEnabled(false);
+        // the last answer (e.g. of the call that ended the module) still goes out
+        DrainPending(1000);
+        CloseDescriptor();
         thread()->quit();
     }
 
@@ -129,9 +161,53 @@ private:
     {
         if (FFinished)
             return;
-        const QByteArray bytes = FSocket->readAll();
-        FReceived += bytes.size();
-        FAssembler.Append(bytes);
+        if (FInRead) {
+            // a call that turns the loop while it runs: the rest waits until it is answered
+            FReadNotifier->setEnabled(false);
+            FReadHeld = true;
+            return;
+        }
+        FInRead = true;
+        const bool alive = ReadAndAnswer();
+        FInRead = false;
+        if (!alive) {
+            Finish();
+            return;
+        }
+        if (FReadHeld && !FFinished) {
+            FReadHeld = false;
+            FReadNotifier->setEnabled(true);
+        }
+    }
+
+    // One recv for this readiness (more only while each fills the buffer), then every whole frame.
+    // False when the connection is to end.
+    bool ReadAndAnswer()
+    {
+        const int fd = static_cast<int>(FDescriptor);
+        bool peerGone = false;
+        bool broken = false;
+        qsizetype got = 0;
+        for (;;) {
+            const ssize_t n = ::recv(fd, FReadBuffer.data(), FReadBuffer.size(), 0);
+            if (n > 0) {
+                got += n;
+                FAssembler.Append(QByteArray::fromRawData(FReadBuffer.data(), static_cast<qsizetype>(n)));
+                if (static_cast<size_t>(n) < FReadBuffer.size())
+                    break;
+                continue;
+            }
+            if (n == 0) {
+                peerGone = true; // it sends no more; what it sent before still gets its answer
+                break;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
+            return false;
+        }
+        FReceived += got;
         if (Ticket)
             Ticket->Touch();
         QByteArray request;
@@ -143,33 +219,24 @@ private:
                 answer = FEndpoint->Handle(request);
             } catch (const std::exception& e) {
                 Log(QStringLiteral("TCP.DoExecute ошибка обработки запроса: %1").arg(QString::fromUtf8(e.what())));
-                Finish();
-                return;
+                return false;
             }
-            if (FSocket->state() == QAbstractSocket::ConnectedState) {
-                answer = AnswerWithinFrame(std::move(answer), FMaxFrame);
-                if (answer.size() <= kOneWriteFrame) {
-                    // one write for a small frame: a header written alone wakes the client for
-                    // four bytes and costs both sides a switch per call
-                    QByteArray frame = FrameHeader(answer.size());
-                    frame.append(answer);
-                    FSocket->write(frame);
-                } else {
-                    FSocket->write(FrameHeader(answer.size()));
-                    FSocket->write(answer); // the socket keeps the array itself, no copy of the frame
-                }
-                // Out now, not on the next turn of the loop: waiting for the socket's write signal
-                // costs every call a wake-up and a poll more.
-                FSocket->flush();
-            }
+            if (FFinished || broken)
+                continue;
+            answer = AnswerWithinFrame(std::move(answer), FMaxFrame);
+            if (!SendAnswer(std::move(answer)))
+                broken = true;
         }
+        if (FFinished)
+            return true;
         if (FAssembler.Failed()) {
             Log(QStringLiteral("TCP.DoRead кадр отклонён: объявлено %1 байт, больше допустимого; соединение %2 закрыто")
                     .arg(FAssembler.DeclaredSize())
-                    .arg(FSocket->peerAddress().toString()));
-            Finish();
-            return;
+                    .arg(FPeer.toString()));
+            return false;
         }
+        if (peerGone || broken)
+            return false;
         if (FIdleTimer && !FSignedIn)
             FIdleSince.start();
         if (Ticket)
@@ -180,6 +247,108 @@ private:
             FReadTimer->stop();
         else
             FReadTimer->start(static_cast<int>(left));
+        return true;
+    }
+
+    // Header and answer in one send, neither copied; what the kernel does not take now is queued
+    // and goes out when the socket can take it. False when the peer is gone.
+    bool SendAnswer(QByteArray answer)
+    {
+        if (!FPending.empty()) {
+            FPending.push_back(FrameHeader(answer.size()));
+            FPending.push_back(std::move(answer));
+            return true;
+        }
+        // the header on the stack: it becomes an array only if the kernel leaves part of it
+        char header[4];
+        qToBigEndian<quint32>(static_cast<quint32>(answer.size()), header);
+        iovec parts[2] = {{header, sizeof header}, {const_cast<char*>(answer.constData()), static_cast<size_t>(answer.size())}};
+        msghdr msg {};
+        msg.msg_iov = parts;
+        msg.msg_iovlen = answer.isEmpty() ? 1 : 2;
+        ssize_t sent;
+        do
+            sent = ::sendmsg(static_cast<int>(FDescriptor), &msg, MSG_NOSIGNAL);
+        while (sent < 0 && errno == EINTR);
+        if (sent < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                return false;
+            sent = 0;
+        }
+        const qsizetype headerSize = sizeof header;
+        if (sent == headerSize + answer.size())
+            return true;
+        if (sent < headerSize) {
+            FPending.emplace_back(header + sent, headerSize - static_cast<qsizetype>(sent));
+            FPendingPos = 0;
+        } else {
+            FPendingPos = static_cast<qsizetype>(sent) - headerSize;
+        }
+        FPending.push_back(std::move(answer));
+        FWriteNotifier->setEnabled(true);
+        return true;
+    }
+
+    // Sends what is queued as far as the socket takes it. False when the peer is gone.
+    bool SendPending()
+    {
+        while (!FPending.empty()) {
+            const QByteArray& front = FPending.front();
+            const qsizetype left = front.size() - FPendingPos;
+            if (left > 0) {
+                const ssize_t n = ::send(
+                    static_cast<int>(FDescriptor), front.constData() + FPendingPos, static_cast<size_t>(left), MSG_NOSIGNAL);
+                if (n < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    if (errno == EAGAIN || errno == EWOULDBLOCK)
+                        return true;
+                    FPending.clear();
+                    FPendingPos = 0;
+                    return false;
+                }
+                FPendingPos += n;
+                if (n < left)
+                    return true;
+            }
+            FPending.pop_front();
+            FPendingPos = 0;
+        }
+        if (FWriteNotifier)
+            FWriteNotifier->setEnabled(false);
+        return true;
+    }
+
+    // On close: what is queued gets up to the given time to go out.
+    void DrainPending(int ms)
+    {
+        if (FDescriptor < 0 || FPending.empty())
+            return;
+        QElapsedTimer waited;
+        waited.start();
+        while (!FPending.empty()) {
+            if (!SendPending() || FPending.empty())
+                return;
+            const qint64 left = ms - waited.elapsed();
+            if (left <= 0)
+                return;
+            pollfd p {static_cast<int>(FDescriptor), POLLOUT, 0};
+            if (::poll(&p, 1, static_cast<int>(left)) <= 0 || (p.revents & (POLLERR | POLLHUP)))
+                return;
+        }
+    }
+
+    void CloseDescriptor()
+    {
+        if (FDescriptor < 0)
+            return;
+        // disabled, not deleted: this may run inside one of their own signals
+        if (FReadNotifier)
+            FReadNotifier->setEnabled(false);
+        if (FWriteNotifier)
+            FWriteNotifier->setEnabled(false);
+        ::close(static_cast<int>(FDescriptor));
+        FDescriptor = -1;
     }
 
     void Log(const QString& s)
@@ -194,7 +363,14 @@ private:
     TFrameAssembler FAssembler;
     uint32_t FMaxFrame;
     TRpcLog FLog;
-    QTcpSocket* FSocket = nullptr;
+    QHostAddress FPeer;
+    QSocketNotifier* FReadNotifier = nullptr;
+    QSocketNotifier* FWriteNotifier = nullptr;
+    std::array<char, kReadChunk> FReadBuffer;
+    std::deque<QByteArray> FPending; // answers the kernel has not taken yet, in order
+    qsizetype FPendingPos = 0; // bytes of the first one already sent
+    bool FInRead = false;
+    bool FReadHeld = false;
     std::unique_ptr<IRpcEndpoint> FEndpoint;
     bool FFinished = false;
     int FReadTimeoutMs;

@@ -16,6 +16,12 @@
 #include <mutex>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace ormel;
 using namespace ormel::rpc;
 
@@ -409,4 +415,102 @@ TEST_F(RpcTransportIdle, ACallingConnectionStaysASilentOneGoes)
     EXPECT_TRUE(raw.waitForDisconnected(3000));
     EXPECT_GE(t.elapsed(), 700);
     EXPECT_ANY_THROW(busy.Call("count")) << "the busy connection went idle too";
+}
+
+namespace {
+
+// A plain client socket whose receive room is small, so the server's answers do not fit the kernel
+// at once and the rest has to wait for the reader.
+int ConnectWithSmallRoom(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int room = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void SendAll(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), MSG_NOSIGNAL);
+        ASSERT_GT(n, 0);
+        done += n;
+    }
+}
+
+// Reads frames until `count` are whole or the time is up.
+QList<QByteArray> ReadFrames(int fd, int count, int ms = 10000)
+{
+    TFrameAssembler frames(4 * 1024 * 1024);
+    QList<QByteArray> got;
+    QElapsedTimer t;
+    t.start();
+    char buf[8192];
+    while (got.size() < count && t.elapsed() < ms) {
+        pollfd p {fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0)
+            break;
+        frames.Append(QByteArray(buf, static_cast<qsizetype>(n)));
+        QByteArray one;
+        while (frames.Next(one))
+            got << one;
+    }
+    return got;
+}
+
+} // namespace
+
+// Frames that come together are all answered, in order; answers the reader is slow to take wait in
+// order behind the one the kernel took in part; a reader that leaves with answers unread costs the
+// server nothing but its connection; a request sent just before the client stops sending is answered.
+TEST_F(RpcTransport, AnswersKeepTheirOrderWhateverTheReaderTakesAtOnce)
+{
+    const int fd = ConnectWithSmallRoom(FServer.SocketPort);
+    ASSERT_GE(fd, 0);
+    // more than the kernel holds for one socket (4 MiB at most), so part of it must queue
+    QByteArray burst;
+    for (int i = 0; i < 5; ++i)
+        burst += EncodeFrame("big:1000000");
+    burst += EncodeFrame("count") + EncodeFrame("hello");
+    const QByteArray last = EncodeFrame("big:70000");
+    burst += last.left(3); // a frame's head split from its rest
+    SendAll(fd, burst);
+    QThread::msleep(200);
+    SendAll(fd, last.mid(3));
+    const QList<QByteArray> got = ReadFrames(fd, 8);
+    ASSERT_EQ(got.size(), 8);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(got[i], QByteArray(1000000, 'x')) << i;
+    EXPECT_EQ(got[5], "6");
+    EXPECT_EQ(got[6], "hello");
+    EXPECT_EQ(got[7], QByteArray(70000, 'x'));
+    ::close(fd);
+
+    const int leaver = ConnectWithSmallRoom(FServer.SocketPort);
+    ASSERT_GE(leaver, 0);
+    SendAll(leaver, EncodeFrame("big:1000000") + EncodeFrame("big:1000000"));
+    QThread::msleep(100);
+    ::close(leaver);
+    EXPECT_TRUE(WaitFor([this] { return FServer.Listener->LiveConnections() == 0; })) << "a left reader's thread stayed";
+
+    const int halfway = ConnectWithSmallRoom(FServer.SocketPort);
+    ASSERT_GE(halfway, 0);
+    SendAll(halfway, EncodeFrame("count"));
+    ::shutdown(halfway, SHUT_WR);
+    const QList<QByteArray> answer = ReadFrames(halfway, 1);
+    ASSERT_EQ(answer.size(), 1);
+    EXPECT_EQ(answer[0], "1");
+    ::close(halfway);
+    EXPECT_TRUE(WaitFor([this] { return FServer.Listener->LiveConnections() == 0; }));
 }
