@@ -757,6 +757,14 @@ void TArCardFrm::SetUpCard()
 
 TArCardFrm::~TArCardFrm()
 {
+    FormDestroy();
+}
+
+void TArCardFrm::FormDestroy()
+{
+    if (FDestroyed)
+        return;
+    FDestroyed = true;
     HoldProviderFrees();
     FOpenCardSlot.Release();
     const int mode = Mode();
@@ -3342,7 +3350,7 @@ db::TDataSet* TArCardFrm::GetChecksCDSForUNachPlatAdmin()
         if (db::TDataSet* own = DetailDataSet(QStringLiteral("Checks")))
             return own;
     }
-    db::TDataSet* ds = DetailDataSet(QStringLiteral("DogChecks"));
+    db::TDataSet* ds = DogChecksCDS();
     if (!ds && services::HasServices())
         ds = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("ChecksCDS_")),
             QStringLiteral("DogChecks"), this, true, false, true, Mode(), false);

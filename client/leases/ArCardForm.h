@@ -294,6 +294,8 @@ public:
     // The check marks the accruals administration reads and marks: the main contract's (an agreement's
     // Main_ID), opened on first use and saved with the card.
     db::TDataSet* GetChecksCDSForUNachPlatAdmin();
+    // An agreement's copy of its main contract's marks; null until the administration first asked for it.
+    db::TDataSet* DogChecksCDS() { return DetailDataSet(QStringLiteral("DogChecks")); }
     QPushButton* CreditPayParamsBtn = nullptr;
 
     // ILeaseCardWindow
@@ -428,6 +430,10 @@ protected:
     // Draws a number from the kind's counter into DogNum; a failed draw leaves DogNum alone.
     void DrawCounterNumber();
     void GiveBackCounterNumber();
+    // The card going away: a counter number it still holds goes back to its kind's counter. Each card's
+    // destructor runs it while the card is still of its own table (the base's would reach the lease counter);
+    // it acts once.
+    void FormDestroy();
     void HookEditors();
     virtual void HookOwnEditors() { }
     void OfferState(int AState, int ABelow, const QString& AQuestion);
@@ -499,6 +505,7 @@ protected:
 private:
     std::unique_ptr<services::ILeaseCard> FAsLeaseCard;
     services::TOpenCardSlot<services::ILeaseCard> FOpenCardSlot;
+    bool FDestroyed = false;
 };
 
 } // namespace ormel::client::leases

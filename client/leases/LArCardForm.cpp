@@ -410,6 +410,7 @@ TLArCardFrm::~TLArCardFrm()
 {
     // the window's own closing moves the focus while its members are gone
     QObject::disconnect(FFocusConnection);
+    FormDestroy();
 }
 
 void TLArCardFrm::LArCardFrmOrmelPropertiesReestrChange()

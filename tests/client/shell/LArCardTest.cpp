@@ -426,6 +426,28 @@ TEST_F(LArCardTest, ACancelledNewContractGivesItsCounterNumberBackOnce)
     card.CancelUpdatesCDS();
 }
 
+TEST_F(LArCardTest, ANewContractClosedUnsavedGivesItsNumberBackToTheLandKindsCounter)
+{
+    // a lease kind of the same key holding the same value must not be the one lowered
+    Sql("update SpLArDogType set IsAutoNumber = 1, NTemplate = '[Н]/[Год]', Val = 41 where ID = 157; "
+        "insert into SpArDogType (ID, Name, Val) values (157, 'Аренда (тест)', 42); select 1");
+    const std::string leaseCounter = Sql("select Val from SpArDogType where ID = 157");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 3));
+        ASSERT_EQ(card.GeneratedDogNum, 42);
+        EXPECT_EQ(Sql("select Val from SpLArDogType where ID = 157"), "42");
+    }
+    EXPECT_EQ(Sql("select Val from SpLArDogType where ID = 157"), "41");
+    EXPECT_EQ(Sql("select Val from SpArDogType where ID = 157"), leaseCounter);
+    for (const QString& text : messages.Texts)
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Не удалось уменьшить"))) << text.toStdString();
+}
+
 TEST_F(LArCardTest, NoNewKeyStopsTheOpening)
 {
     TMain main(*FDM);
