@@ -244,6 +244,75 @@ TEST_F(LArCardTest, LeavingAPagePostsTheCardsEditedRowsAndARefusedRowKeepsThePag
     EXPECT_FALSE(auctions->IsEmpty());
 }
 
+TEST_F(LArCardTest, TheAuctionsDocumentsAreTheCurrentDocumentsOnlyWhileTheUserIsInThem)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    card.activateWindow();
+    card.PageControl->setCurrentWidget(card.DocTab);
+    QApplication::processEvents();
+    auto* cardDocs = dynamic_cast<client::datasets::IOwningWindow*>(card.DocFrm());
+    ASSERT_NE(cardDocs, nullptr);
+    card.PageControl->setCurrentWidget(card.AuctionTab);
+    QApplication::processEvents();
+    client::leases::T_AuctionFrm* form = card.AuctionFrm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->AddRow());
+    card.AuctionCDS()->FieldByName(QStringLiteral("SpAuctionPravo_ID")).SetAsInteger(1);
+    form->PageControl->setCurrentWidget(form->DocTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->_DocFrm);
+    auto* auctionDocs = dynamic_cast<client::datasets::IOwningWindow*>(form->_DocFrm->Widget());
+    ASSERT_NE(auctionDocs, nullptr);
+    auto& windows = client::services::Services().Windows();
+    EXPECT_EQ(windows.Find(QStringLiteral("Tek_DocFrm")), cardDocs) << "shown, not entered";
+
+    // in the auction's documents their form is current; leaving them posts their row and the card's is back
+    QWidget* inside = nullptr;
+    for (QWidget* w : form->_DocFrm->Widget()->findChildren<QWidget*>())
+        if (!inside && w->isVisible() && w->focusPolicy() != Qt::NoFocus)
+            inside = w;
+    ASSERT_NE(inside, nullptr);
+    inside->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(windows.Find(QStringLiteral("Tek_DocFrm")), auctionDocs);
+    db::TDataSet* auctionRows = form->_DocsCDS;
+    ASSERT_NE(auctionRows, nullptr);
+    auctionRows->Append();
+    auctionRows->FieldByName(QStringLiteral("SpDocNapr_ID")).SetAsInteger(1);
+    auctionRows->FieldByName(QStringLiteral("NDoc")).SetAsString(QStringLiteral("А-7"));
+    form->Grid->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(auctionRows->State(), db::dsBrowse) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(windows.Find(QStringLiteral("Tek_DocFrm")), cardDocs);
+
+    // so the card's own documents keep their rules: one without its direction is refused
+    card.PageControl->setCurrentWidget(card.DocTab);
+    QApplication::processEvents();
+    db::TDataSet* docs = card.DocCDS();
+    ASSERT_NE(docs, nullptr);
+    docs->Append();
+    docs->FieldByName(QStringLiteral("NDoc")).SetAsString(QStringLiteral("Б-1"));
+    QStringList said;
+    const client::TDSMessageProc shown = client::DSMessageProc;
+    client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { said << AText; };
+    try {
+        docs->Post();
+    } catch (const std::exception&) {
+    }
+    client::DSMessageProc = shown;
+    EXPECT_EQ(docs->State(), db::dsInsert);
+    EXPECT_TRUE(said.contains(QStringLiteral("Направление документа обязательно должно быть указано!")))
+        << said.join(QLatin1Char('|')).toStdString();
+    docs->Cancel();
+    card.CancelUpdatesCDS();
+}
+
 TEST_F(LArCardTest, LeavingThePlannedSumsPanelPostsItsRow)
 {
     TMain main(*FDM);
