@@ -1098,6 +1098,8 @@ void TArCardFrm::AfterInit()
     }
     UNPReestr = services::GetUNPReestrForArDogType(Reestr());
     FKBKLabel = services::GetKBKLabel(UNPReestr);
+    if (KBKLabel2)
+        KBKLabel2->setText(FKBKLabel);
     if (services::HasServices() && !IsDataSetEmpty(CDS))
         UNPThremeCDS();
     // the words of the kind on its captions

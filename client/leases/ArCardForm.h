@@ -311,6 +311,7 @@ public:
     void ShowPage(const QString& APage) override;
     bool EditorVisible(const QString& AName) const override;
     QString KBKLabel() const override { return FKBKLabel; }
+    QLabel* KBKLabel2 = nullptr; // the land card's KBK caption: the payments register's own word for it
     void SetNeedRecalcCardBeforeCreditPayParamsFrm() override { NeedRecalcCardBeforeCreditPayParamsFrm = true; }
     // the window the rules reach, answered once for both of its faces
     bool Visible() const override { return TCardForm::Visible(); }

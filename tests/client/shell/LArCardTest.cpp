@@ -206,6 +206,20 @@ TEST_F(LArCardTest, TheCardsRegisterGivesItsLayoutsSystemQuery)
     }
 }
 
+TEST_F(LArCardTest, TheBudgetCodesCaptionIsThePaymentsRegistersOwnWord)
+{
+    Sql("update SpUNPReestr set KBKLabel = 'Код дохода' where ID = 210; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    ASSERT_NE(card.KBKLabel2, nullptr);
+    EXPECT_EQ(card.UNPReestr, 210);
+    EXPECT_EQ(card.KBKLabel2->text(), QStringLiteral("Код дохода"));
+}
+
 TEST_F(LArCardTest, LeavingAPagePostsTheCardsEditedRowsAndARefusedRowKeepsThePage)
 {
     TMain main(*FDM);
