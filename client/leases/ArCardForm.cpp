@@ -1281,9 +1281,10 @@ void TArCardFrm::KeepPageForm(const QString& AAlias, ui::TOrmelCustomForm* AForm
         ArSumFrm = dynamic_cast<T_ArSumFrm*>(AForm);
     else if (AAlias == QLatin1String("ArFormula"))
         ArFFrm = dynamic_cast<T_ArFormulaFrm*>(AForm);
-    static const std::pair<const char*, QPointer<ui::TOrmelCustomForm> TArCardFrm::*> kForms[] = {{"Koef", &TArCardFrm::KFrm},
-        {"PenjaK", &TArCardFrm::PenjaKFrm}, {"UVK", &TArCardFrm::UVKFrm}, {"ArServitude", &TArCardFrm::ServitudeFrm},
-        {"Checks", &TArCardFrm::ChecksFrm}, {"UNachPlat", &TArCardFrm::UNachPlatFrm}};
+    static const std::pair<const char*, QPointer<ui::TOrmelCustomForm> TArCardFrm::*> kForms[]
+        = {{"Koef", &TArCardFrm::KFrm}, {"PenjaK", &TArCardFrm::PenjaKFrm}, {"UVK", &TArCardFrm::UVKFrm},
+            {"ArServitude", &TArCardFrm::ServitudeFrm}, {"Checks", &TArCardFrm::ChecksFrm},
+            {"UNachPlat", &TArCardFrm::UNachPlatFrm}, {"Classification", &TArCardFrm::ClassificationFrm}};
     for (const auto& [alias, form] : kForms)
         if (AAlias == QLatin1String(alias))
             this->*form = AForm;
@@ -3341,6 +3342,22 @@ TDateTime TArCardFrm::GetPublicationDocDate()
     if (!docs || !docs->Active())
         return TDateTime::EncodeDate(1900, 1, 1);
     return services::GetMaxDocDateByNapr(docs, QStringLiteral("Publication"));
+}
+
+void TArCardFrm::RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
+{
+    const std::pair<ui::TOrmelCustomForm*, std::vector<const char*>> links[]
+        = {{ClassificationFrm.data(), {"DocsLinkCDS", "DocsOutLinkCDS"}}, {UNachPlatFrm.data(), {"DocsLinkCDS"}}};
+    for (const auto& [form, names] : links)
+        if (auto* window = dynamic_cast<datasets::IOwningWindow*>(form))
+            for (const char* name : names)
+                services::UpdateDocLinkRows(window->DataSet(QString::fromLatin1(name)), ADocID, ANDoc, ADocType, ADDoc);
+    // the classification's rows show their basis and exclusion documents' numbers and dates themselves
+    if (auto* window = dynamic_cast<datasets::IOwningWindow*>(ClassificationFrm.data())) {
+        db::TDataSet* rows = window->DataSet(QStringLiteral("CDS_"));
+        services::UpdateDocShownInRows(rows, "Docs_ID", "NDoc", "DDoc", ADocID, ANDoc, ADDoc);
+        services::UpdateDocShownInRows(rows, "DocsOut_ID", "NDocOut", "DDocOut", ADocID, ANDoc, ADDoc);
+    }
 }
 
 db::TDataSet* TArCardFrm::GetChecksCDSForUNachPlatAdmin()

@@ -67,7 +67,7 @@ struct TContractTable {
     bool Land = false; // the land-lease card's control states
 };
 
-class TArCardFrm : public forms::TCardForm, public datasets::ILeaseCardWindow {
+class TArCardFrm : public forms::TCardForm, public datasets::ILeaseCardWindow, public datasets::IDocLinksWindow {
 public:
     explicit TArCardFrm(QWidget* AParent = nullptr);
     ~TArCardFrm() override;
@@ -298,6 +298,10 @@ public:
     db::TDataSet* DogChecksCDS() { return DetailDataSet(QStringLiteral("DogChecks")); }
     QPushButton* CreditPayParamsBtn = nullptr;
 
+    // A document saved elsewhere: the classification's basis and exclusion links and rows, and the accruals'
+    // links to it, show its new number, type and date.
+    void RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc) override;
+
     // ILeaseCardWindow
     db::TDataSet* CardDataSet() override { return CDS; }
     db::TDataSet* OutDataSet() override { return OutCDS; }
@@ -399,7 +403,7 @@ public:
     QPointer<T_ArObjFrm> ArObjFrm, ArObjFromFrm;
     QPointer<T_ArSumFrm> ArSumFrm;
     QPointer<T_ArFormulaFrm> ArFFrm;
-    QPointer<ui::TOrmelCustomForm> KFrm, PenjaKFrm, UVKFrm, ServitudeFrm, ChecksFrm, UNachPlatFrm;
+    QPointer<ui::TOrmelCustomForm> KFrm, PenjaKFrm, UVKFrm, ServitudeFrm, ChecksFrm, UNachPlatFrm, ClassificationFrm;
     ui::TOrmelDataEditor *zDogNumDbEdit = nullptr, *zDogDatDBEdit = nullptr, *zDeliveryDatDBEdit = nullptr,
                          *zCreateDatDBEdit = nullptr, *zIPNameDBEdit = nullptr, *zUstRegNumDBEdit = nullptr,
                          *zUstRegDatDBEdit = nullptr, *zBegDatDBEdit = nullptr, *zEndDatDBEdit = nullptr,

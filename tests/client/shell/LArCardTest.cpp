@@ -220,6 +220,41 @@ TEST_F(LArCardTest, TheBudgetCodesCaptionIsThePaymentsRegistersOwnWord)
     EXPECT_EQ(card.KBKLabel2->text(), QStringLiteral("Код дохода"));
 }
 
+TEST_F(LArCardTest, ADocumentChangedOnTheCardShowsItsNewNumberInTheClassificationsBasis)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    card.PageControl->setCurrentWidget(card.OtherTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(card.ClassificationFrm);
+    db::TDataSet* classes = card.ClassificationCDS();
+    ASSERT_TRUE(classes && classes->Locate(QStringLiteral("ID"), Variant(int32_t(14580)))) << "the demo's protection zone";
+    EXPECT_EQ(Text(classes, "NDoc"), QStringLiteral("412-п"));
+
+    // the granting decree's number corrected on the card's documents page
+    card.PageControl->setCurrentWidget(card.DocTab);
+    QApplication::processEvents();
+    db::TDataSet* docs = card.DocCDS();
+    ASSERT_TRUE(docs && docs->Locate(QStringLiteral("ID"), Variant(int32_t(955001))));
+    docs->Edit();
+    docs->FieldByName(QStringLiteral("NDoc")).SetAsString(QStringLiteral("412-п/1"));
+    docs->Post();
+    ASSERT_TRUE(classes->Locate(QStringLiteral("ID"), Variant(int32_t(14580))));
+    EXPECT_EQ(Text(classes, "NDoc"), QStringLiteral("412-п/1"));
+    EXPECT_EQ(classes->FieldByName(QStringLiteral("DDoc")).AsDateTime(), TDateTime::EncodeDate(2020, 4, 28));
+    EXPECT_NE(classes->State(), db::dsEdit) << "the row only shows what the documents keep";
+    // a document the rows do not name leaves them
+    card.RefreshDocsLinkDisplayStr(955002, QStringLiteral("чужой"), Variant(int32_t(1)), Variant());
+    ASSERT_TRUE(classes->Locate(QStringLiteral("ID"), Variant(int32_t(14580))));
+    EXPECT_EQ(Text(classes, "NDoc"), QStringLiteral("412-п/1"));
+    card.CancelUpdatesCDS();
+}
+
 TEST_F(LArCardTest, LeavingAPagePostsTheCardsEditedRowsAndARefusedRowKeepsThePage)
 {
     TMain main(*FDM);
