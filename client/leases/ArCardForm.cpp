@@ -2220,6 +2220,28 @@ void TArCardFrm::SetTekPartsS()
         ShowTekPartsS();
 }
 
+void TArCardFrm::ShowLeasedArea()
+{
+    auto* ds = dynamic_cast<db::TClientDataSet*>(CDS);
+    const char* field = Table().Land ? "DogS" : "S";
+    if (!ds || !ds->Active() || ds->IsEmpty() || !ds->FindField(QLatin1String(field)))
+        return;
+    const int main = IntOf(ds, "Main_ID") != 0 ? IntOf(ds, "Main_ID") : IntOf(ds, "ID");
+    const double area = Table().Land ? services::GetLArDogSum(main) : services::GetArDogSum(main);
+    const bool logged = ds->LogChanges();
+    services::SwitchOffEvents(ds);
+    ds->SetLogChanges(false);
+    try {
+        EditRow(ds);
+        Put(ds, field, Variant(area));
+        ds->Post();
+    } catch (...) {
+        ds->Cancel();
+    }
+    ds->SetLogChanges(logged);
+    services::SwitchOnEvents(ds);
+}
+
 void TArCardFrm::ShowTekPartsS()
 {
     if (!ArObjExpressFrm || !ArObjExpressFrm->SDBEdit || !CDS || !CDS->Active() || !CDS->FindField(QStringLiteral("S")))
@@ -2958,6 +2980,11 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
         Put(ds, "SpState_ID", Variant(int32_t(4)));
         ds->Post();
     }
+    auto changed = [](T_ArObjFrm* APage) {
+        auto* rows = APage ? dynamic_cast<db::TClientDataSet*>(APage->CDS_) : nullptr;
+        return rows && rows->Active() && rows->ChangeCount() > 0;
+    };
+    const bool objectsChanged = changed(ArObjFrm) || changed(ArObjFromFrm);
     bool ok = false;
     try {
         ok = forms::CardSave(*this);
@@ -2984,6 +3011,8 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
         }
     }
     services::SetTekArDogID(nullptr);
+    if (ok && objectsChanged)
+        ShowLeasedArea();
     if (AllowGenNum && FIsNeedDeleteNumber) {
         if (ok) {
             SetNeedDeleteNumber(false);

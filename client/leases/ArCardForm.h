@@ -214,6 +214,7 @@ public:
     // rows, else once from the server; the express panel's area says whether the contract's area matches it.
     void SetTekPartsS();
     void ShowTekPartsS(); // the express panel's area against TekPartsS
+    void ShowLeasedArea(); // the area the saved objects give, shown unlogged: it is not stored
     // The main object in short on the general page (made once, initialised again on every call).
     void CreateExpressArObjForm();
     QWidget* ArObjExpressPanel = nullptr;
