@@ -757,6 +757,14 @@ void TArCardFrm::SetUpCard()
 
 TArCardFrm::~TArCardFrm()
 {
+    FormDestroy();
+}
+
+void TArCardFrm::FormDestroy()
+{
+    if (FDestroyed)
+        return;
+    FDestroyed = true;
     HoldProviderFrees();
     FOpenCardSlot.Release();
     const int mode = Mode();
@@ -1090,6 +1098,8 @@ void TArCardFrm::AfterInit()
     }
     UNPReestr = services::GetUNPReestrForArDogType(Reestr());
     FKBKLabel = services::GetKBKLabel(UNPReestr);
+    if (KBKLabel2)
+        KBKLabel2->setText(FKBKLabel);
     if (services::HasServices() && !IsDataSetEmpty(CDS))
         UNPThremeCDS();
     // the words of the kind on its captions
@@ -1271,9 +1281,10 @@ void TArCardFrm::KeepPageForm(const QString& AAlias, ui::TOrmelCustomForm* AForm
         ArSumFrm = dynamic_cast<T_ArSumFrm*>(AForm);
     else if (AAlias == QLatin1String("ArFormula"))
         ArFFrm = dynamic_cast<T_ArFormulaFrm*>(AForm);
-    static const std::pair<const char*, QPointer<ui::TOrmelCustomForm> TArCardFrm::*> kForms[] = {{"Koef", &TArCardFrm::KFrm},
-        {"PenjaK", &TArCardFrm::PenjaKFrm}, {"UVK", &TArCardFrm::UVKFrm}, {"ArServitude", &TArCardFrm::ServitudeFrm},
-        {"Checks", &TArCardFrm::ChecksFrm}, {"UNachPlat", &TArCardFrm::UNachPlatFrm}};
+    static const std::pair<const char*, QPointer<ui::TOrmelCustomForm> TArCardFrm::*> kForms[]
+        = {{"Koef", &TArCardFrm::KFrm}, {"PenjaK", &TArCardFrm::PenjaKFrm}, {"UVK", &TArCardFrm::UVKFrm},
+            {"ArServitude", &TArCardFrm::ServitudeFrm}, {"Checks", &TArCardFrm::ChecksFrm},
+            {"UNachPlat", &TArCardFrm::UNachPlatFrm}, {"Classification", &TArCardFrm::ClassificationFrm}};
     for (const auto& [alias, form] : kForms)
         if (AAlias == QLatin1String(alias))
             this->*form = AForm;
@@ -2209,6 +2220,28 @@ void TArCardFrm::SetTekPartsS()
         ShowTekPartsS();
 }
 
+void TArCardFrm::ShowLeasedArea()
+{
+    auto* ds = dynamic_cast<db::TClientDataSet*>(CDS);
+    const char* field = Table().Land ? "DogS" : "S";
+    if (!ds || !ds->Active() || ds->IsEmpty() || !ds->FindField(QLatin1String(field)))
+        return;
+    const int main = IntOf(ds, "Main_ID") != 0 ? IntOf(ds, "Main_ID") : IntOf(ds, "ID");
+    const double area = Table().Land ? services::GetLArDogSum(main) : services::GetArDogSum(main);
+    const bool logged = ds->LogChanges();
+    services::SwitchOffEvents(ds);
+    ds->SetLogChanges(false);
+    try {
+        EditRow(ds);
+        Put(ds, field, Variant(area));
+        ds->Post();
+    } catch (...) {
+        ds->Cancel();
+    }
+    ds->SetLogChanges(logged);
+    services::SwitchOnEvents(ds);
+}
+
 void TArCardFrm::ShowTekPartsS()
 {
     if (!ArObjExpressFrm || !ArObjExpressFrm->SDBEdit || !CDS || !CDS->Active() || !CDS->FindField(QStringLiteral("S")))
@@ -2947,6 +2980,11 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
         Put(ds, "SpState_ID", Variant(int32_t(4)));
         ds->Post();
     }
+    auto changed = [](T_ArObjFrm* APage) {
+        auto* rows = APage ? dynamic_cast<db::TClientDataSet*>(APage->CDS_) : nullptr;
+        return rows && rows->Active() && rows->ChangeCount() > 0;
+    };
+    const bool objectsChanged = changed(ArObjFrm) || changed(ArObjFromFrm);
     bool ok = false;
     try {
         ok = forms::CardSave(*this);
@@ -2973,6 +3011,8 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
         }
     }
     services::SetTekArDogID(nullptr);
+    if (ok && objectsChanged)
+        ShowLeasedArea();
     if (AllowGenNum && FIsNeedDeleteNumber) {
         if (ok) {
             SetNeedDeleteNumber(false);
@@ -3333,6 +3373,22 @@ TDateTime TArCardFrm::GetPublicationDocDate()
     return services::GetMaxDocDateByNapr(docs, QStringLiteral("Publication"));
 }
 
+void TArCardFrm::RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc)
+{
+    const std::pair<ui::TOrmelCustomForm*, std::vector<const char*>> links[]
+        = {{ClassificationFrm.data(), {"DocsLinkCDS", "DocsOutLinkCDS"}}, {UNachPlatFrm.data(), {"DocsLinkCDS"}}};
+    for (const auto& [form, names] : links)
+        if (auto* window = dynamic_cast<datasets::IOwningWindow*>(form))
+            for (const char* name : names)
+                services::UpdateDocLinkRows(window->DataSet(QString::fromLatin1(name)), ADocID, ANDoc, ADocType, ADDoc);
+    // the classification's rows show their basis and exclusion documents' numbers and dates themselves
+    if (auto* window = dynamic_cast<datasets::IOwningWindow*>(ClassificationFrm.data())) {
+        db::TDataSet* rows = window->DataSet(QStringLiteral("CDS_"));
+        services::UpdateDocShownInRows(rows, "Docs_ID", "NDoc", "DDoc", ADocID, ANDoc, ADDoc);
+        services::UpdateDocShownInRows(rows, "DocsOut_ID", "NDocOut", "DDocOut", ADocID, ANDoc, ADDoc);
+    }
+}
+
 db::TDataSet* TArCardFrm::GetChecksCDSForUNachPlatAdmin()
 {
     // a contract's own marks are those of its other page; an agreement is administered by its main
@@ -3342,7 +3398,7 @@ db::TDataSet* TArCardFrm::GetChecksCDSForUNachPlatAdmin()
         if (db::TDataSet* own = DetailDataSet(QStringLiteral("Checks")))
             return own;
     }
-    db::TDataSet* ds = DetailDataSet(QStringLiteral("DogChecks"));
+    db::TDataSet* ds = DogChecksCDS();
     if (!ds && services::HasServices())
         ds = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("ChecksCDS_")),
             QStringLiteral("DogChecks"), this, true, false, true, Mode(), false);

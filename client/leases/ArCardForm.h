@@ -67,7 +67,7 @@ struct TContractTable {
     bool Land = false; // the land-lease card's control states
 };
 
-class TArCardFrm : public forms::TCardForm, public datasets::ILeaseCardWindow {
+class TArCardFrm : public forms::TCardForm, public datasets::ILeaseCardWindow, public datasets::IDocLinksWindow {
 public:
     explicit TArCardFrm(QWidget* AParent = nullptr);
     ~TArCardFrm() override;
@@ -214,6 +214,7 @@ public:
     // rows, else once from the server; the express panel's area says whether the contract's area matches it.
     void SetTekPartsS();
     void ShowTekPartsS(); // the express panel's area against TekPartsS
+    void ShowLeasedArea(); // the area the saved objects give, shown unlogged: it is not stored
     // The main object in short on the general page (made once, initialised again on every call).
     void CreateExpressArObjForm();
     QWidget* ArObjExpressPanel = nullptr;
@@ -294,7 +295,13 @@ public:
     // The check marks the accruals administration reads and marks: the main contract's (an agreement's
     // Main_ID), opened on first use and saved with the card.
     db::TDataSet* GetChecksCDSForUNachPlatAdmin();
+    // An agreement's copy of its main contract's marks; null until the administration first asked for it.
+    db::TDataSet* DogChecksCDS() { return DetailDataSet(QStringLiteral("DogChecks")); }
     QPushButton* CreditPayParamsBtn = nullptr;
+
+    // A document saved elsewhere: the classification's basis and exclusion links and rows, and the accruals'
+    // links to it, show its new number, type and date.
+    void RefreshDocsLinkDisplayStr(int32_t ADocID, const QString& ANDoc, const Variant& ADocType, const Variant& ADDoc) override;
 
     // ILeaseCardWindow
     db::TDataSet* CardDataSet() override { return CDS; }
@@ -309,6 +316,7 @@ public:
     void ShowPage(const QString& APage) override;
     bool EditorVisible(const QString& AName) const override;
     QString KBKLabel() const override { return FKBKLabel; }
+    QLabel* KBKLabel2 = nullptr; // the land card's KBK caption: the payments register's own word for it
     void SetNeedRecalcCardBeforeCreditPayParamsFrm() override { NeedRecalcCardBeforeCreditPayParamsFrm = true; }
     // the window the rules reach, answered once for both of its faces
     bool Visible() const override { return TCardForm::Visible(); }
@@ -396,7 +404,7 @@ public:
     QPointer<T_ArObjFrm> ArObjFrm, ArObjFromFrm;
     QPointer<T_ArSumFrm> ArSumFrm;
     QPointer<T_ArFormulaFrm> ArFFrm;
-    QPointer<ui::TOrmelCustomForm> KFrm, PenjaKFrm, UVKFrm, ServitudeFrm, ChecksFrm, UNachPlatFrm;
+    QPointer<ui::TOrmelCustomForm> KFrm, PenjaKFrm, UVKFrm, ServitudeFrm, ChecksFrm, UNachPlatFrm, ClassificationFrm;
     ui::TOrmelDataEditor *zDogNumDbEdit = nullptr, *zDogDatDBEdit = nullptr, *zDeliveryDatDBEdit = nullptr,
                          *zCreateDatDBEdit = nullptr, *zIPNameDBEdit = nullptr, *zUstRegNumDBEdit = nullptr,
                          *zUstRegDatDBEdit = nullptr, *zBegDatDBEdit = nullptr, *zEndDatDBEdit = nullptr,
@@ -428,6 +436,10 @@ protected:
     // Draws a number from the kind's counter into DogNum; a failed draw leaves DogNum alone.
     void DrawCounterNumber();
     void GiveBackCounterNumber();
+    // The card going away: a counter number it still holds goes back to its kind's counter. Each card's
+    // destructor runs it while the card is still of its own table (the base's would reach the lease counter);
+    // it acts once.
+    void FormDestroy();
     void HookEditors();
     virtual void HookOwnEditors() { }
     void OfferState(int AState, int ABelow, const QString& AQuestion);
@@ -499,6 +511,7 @@ protected:
 private:
     std::unique_ptr<services::ILeaseCard> FAsLeaseCard;
     services::TOpenCardSlot<services::ILeaseCard> FOpenCardSlot;
+    bool FDestroyed = false;
 };
 
 } // namespace ormel::client::leases

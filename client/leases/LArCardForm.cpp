@@ -173,7 +173,8 @@ const TCardDecl& TLArCardFrm::Declaration()
                             Field(ORMEL_MEMBER(KBKDBLEdit), "SpKBK_ID").List("SpKBKCDS").WithStretch(1),
                             Button(ORMEL_MEMBER(KBKBtn), QStringLiteral("..."))
                                 .WithHint(QStringLiteral("Выбрать из справочника")),
-                        }),
+                        })
+                        .CaptionAs(ORMEL_MEMBER(KBKLabel2)),
                     Field(ORMEL_MEMBER(LDolgDBEdit), "LDolg").ReadOnly(),
                     Field(ORMEL_MEMBER(AutoProlongCB), "AutoProlong", QStringLiteral("АВТОПРОЛОНГАЦИЯ")).Hidden(),
                 }),
@@ -410,6 +411,7 @@ TLArCardFrm::~TLArCardFrm()
 {
     // the window's own closing moves the focus while its members are gone
     QObject::disconnect(FFocusConnection);
+    FormDestroy();
 }
 
 void TLArCardFrm::LArCardFrmOrmelPropertiesReestrChange()

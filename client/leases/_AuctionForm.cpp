@@ -33,6 +33,7 @@
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -402,6 +403,8 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
         if (PageControl->currentWidget() == DocTab && isVisible())
             CreateDocTab(false);
     });
+    FDocFocus = QObject::connect(
+        qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANow) { DocFocusChanged(AOld, ANow); });
     services::SetCustomDrawCell(
         *Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { GridCustomDrawCell(AIndex, AOption); });
     OpenUrl = [](const QString& AUrl) { return QDesktopServices::openUrl(QUrl::fromUserInput(AUrl)); };
@@ -427,6 +430,7 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
 
 T_AuctionFrm::~T_AuctionFrm()
 {
+    QObject::disconnect(FDocFocus); // focus moves while the form's members go
     // the sub-form's widget is a child of the tab: it goes first, while the tab stands
     _DocFrm.reset();
     delete BidderDS;
@@ -667,8 +671,14 @@ void T_AuctionFrm::CreateDocTab(bool ReInit)
     if (!_DocFrm && ReInit)
         return; // made when the tab is first shown
     const bool made = !_DocFrm;
-    if (made)
+    if (made) {
+        // made current by its making: the card's documents form stays the current one until the user comes in
+        datasets::IOwningWindow* before
+            = services::HasServices() ? services::Services().Windows().Find(QStringLiteral("Tek_DocFrm")) : nullptr;
         _DocFrm = services::CreateServiceWindow(QStringLiteral("T_DocFrm"), QStringLiteral("Nested"));
+        if (before)
+            services::Services().Windows().Register(QStringLiteral("Tek_DocFrm"), before);
+    }
     FDocFrmMode = mode;
     FDocFrmAuction = auction;
     services::InitServiceWindow(*_DocFrm, QStringLiteral("T_DocFrm"), QStringLiteral("Nested"),
@@ -676,6 +686,29 @@ void T_AuctionFrm::CreateDocTab(bool ReInit)
     if (QWidget* w = _DocFrm->Widget(); made && w) {
         AddToPage(FDocHost, w, 1);
         w->show();
+    }
+}
+
+void T_AuctionFrm::DocFocusChanged(QWidget* AOld, QWidget* ANow)
+{
+    auto* docs = _DocFrm ? dynamic_cast<datasets::IOwningWindow*>(_DocFrm->Widget()) : nullptr;
+    if (!docs || !FDocHost || !services::HasServices())
+        return;
+    const bool wasIn = AOld && FDocHost->isAncestorOf(AOld), isIn = ANow && FDocHost->isAncestorOf(ANow);
+    auto& windows = services::Services().Windows();
+    if (isIn && !wasIn) {
+        datasets::IOwningWindow* previous = windows.Register(QStringLiteral("Tek_DocFrm"), docs);
+        if (previous != docs)
+            Old_DocFrm = dynamic_cast<QObject*>(previous);
+    } else if (wasIn && !isIn) {
+        // the rows go while their rules still act on this form
+        forms::PostPendingEdits(*this, [this] {
+            if (Editing(_DocsCDS))
+                _DocsCDS->Post();
+        });
+        if (auto* previous = dynamic_cast<datasets::IOwningWindow*>(Old_DocFrm.data()))
+            windows.Register(QStringLiteral("Tek_DocFrm"), previous);
+        Old_DocFrm = nullptr;
     }
 }
 

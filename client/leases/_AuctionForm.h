@@ -9,6 +9,7 @@
 
 #include "core/Variant.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -108,6 +109,9 @@ public:
     db::TDataSet* _DocsCDS = nullptr; // the current auction's own documents
     db::TDataSet* _DocsLinkCDS = nullptr; // its base-document links
     std::unique_ptr<services::IServiceWindow> _DocFrm; // the documents sub-form of the tab "Документы"
+    // The documents form the rules acted on before the user entered the auction's; it is current again when
+    // the user leaves them.
+    QPointer<QObject> Old_DocFrm;
     // What the rows' rules ask for: the auctions, the bidders, the base-document links, the documents.
     db::TDataSet* DataSet(const QString& AName) override;
     double AdvanceSumPercent = 20, StepSumPercent = 5, AuctionCutCostPercent = 50;
@@ -179,6 +183,9 @@ private:
     void OpenBidders(); // the current auction's bidders
     void OpenDocs(); // the current auction's documents and base-document links
     void RefreshDocOsnText();
+    // The auction's documents form is the current one only while the user is in it; leaving posts its rows.
+    void DocFocusChanged(QWidget* AOld, QWidget* ANow);
+    QMetaObject::Connection FDocFocus;
     void ChooseAmongCardDocs(services::TChooseDocument& AArgs);
     void SprBtnClick(ui::TOrmelDBLookupComboBox* AEditor, const char* ABook, const char* ATable, const QString& ACaption);
     int FDocsOf = -1, FDocFrmMode = -1, FDocFrmAuction = -1;

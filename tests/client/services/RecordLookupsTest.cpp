@@ -40,8 +40,63 @@ TEST_F(RecordLookupsTest, ObjectStatesContractsAndOwnerTypes)
     EXPECT_EQ(GetLastArendaOfLArenda(larenda),
         std::stoi(Value("select coalesce(max(ID), 0) from Arenda where LArenda_ID = " + std::to_string(larenda))));
     EXPECT_EQ(GetLastArendaOfLArenda(-5), 0);
-    Exec("update Arenda set ArSum = 1234.5 where ID = (select min(ID) from Arenda)");
-    EXPECT_DOUBLE_EQ(GetArDogSum(std::stoi(Value("select min(ID) from Arenda"))), 1234.5);
+}
+
+TEST_F(RecordLookupsTest, AContractsAreaSumsItsTakenObjectsAreasTimesSharesOnTheDate)
+{
+    // object rows: contract, row, object, from side, deleted, begin, end
+    Exec("insert into ArObj (ID, Key_ID, Obj_ID, FromTo, IsDel, BegDat, EndDat) values"
+         " (990201, 990100, 990301, false, 'N', '2020-01-01', null)," // 100 x 1/3
+         " (990202, 990100, 990302, null, null, null, null)," // 50, no share
+         " (990203, 990100, 990303, true, 'N', '2020-01-01', null)," // given away
+         " (990204, 990100, 990304, false, 'N', '2020-01-01', '2023-12-31')," // 7 until 2024
+         " (990205, 990100, 990305, false, 'N', '2020-01-01', null)," // 10 x 1/2, then 20 x 3/4
+         " (990206, 990100, 990306, false, 'Y', '2020-01-01', null)," // deleted
+         " (990207, 990100, 990307, false, 'N', '2020-01-01', null)," // 100 x 1/3 again: rounding per row
+         " (990208, 990100, 990308, false, 'N', '2020-01-01', null)," // 5 x 2/0: a zero denominator counts as 1
+         " (990211, 790990100, 990311, false, 'N', null, null)," // a plot: 1200.5 x 1/2
+         " (990212, 790990100, 990312, true, 'N', null, null)"); // a plot given away
+    Exec("insert into ArObj_Dolja (ID, Key_ID, Dolja_Up, Dolja_Down, BegDat, EndDat) values"
+         " (990401, 990201, 1, 3, null, null), (990402, 990205, 1, 2, null, '2023-12-31'),"
+         " (990403, 990205, 3, 4, '2024-01-01', null), (990404, 990207, 1, 3, null, null),"
+         " (990405, 990208, 2, 0, null, null), (990406, 990211, 1, 2, null, null)");
+    Exec("insert into Koef (ID, Key_ID, ArObj_ID, SpKoef_ID, Val, BegDat, EndDat, IsDel) values"
+         " (990501, 990301, null, 1, 100, null, null, 'N'), (990502, 990302, null, 1, 50, null, null, 'N'),"
+         " (990503, 990303, null, 1, 70, null, null, 'N'), (990504, 990304, null, 1, 7, null, null, 'N'),"
+         " (990505, 990305, null, 1, 10, null, '2023-12-31', 'N'), (990506, 990305, null, 1, 20, '2024-01-01', null, 'N'),"
+         " (990507, 990306, null, 1, 30, null, null, 'N'), (990508, 990307, null, 1, 100, null, null, 'N'),"
+         " (990509, 990308, null, 1, 5, null, null, 'N'),"
+         " (990510, 990301, 990201, 1, 999, null, null, 'N')," // the contract's own value is not the object's area
+         " (990511, 990302, null, 3, 999, null, null, 'N')," // another coefficient
+         " (990512, 990302, null, 1, 999, null, null, 'Y')," // a deleted area
+         " (990513, 990311, null, 1, 999, null, null, 'N')"); // a plot's area lives in the land table
+    Exec("insert into LKoef (ID, Key_ID, ArObj_ID, SpKoef_ID, Val, BegDat, EndDat, IsDel) values"
+         " (990601, 990311, null, 1, 1200.5, null, null, 'N'), (990602, 990312, null, 1, 300, null, null, 'N')");
+
+    const struct {
+        const char* Function;
+        int Contract;
+        const char* Date;
+        const char* Area;
+    } cases[] = {
+        {"GetArDogS", 990100, "2024-06-01", "141.66"}, // 33.33 + 50 + 15 + 33.33 + 10
+        {"GetArDogS", 990100, "2023-06-01", "138.66"}, // 33.33 + 50 + 7 + 5 + 33.33 + 10
+        {"GetArDogS", 990100, "1999-01-01", "50.00"}, // only the row without dates
+        {"GetArDogS", 990199, "2024-06-01", "0"}, // no objects
+        {"LGetArDogSEx", 790990100, "2024-06-01", "600.25"},
+        {"LGetArDogSEx", 990100, "2024-06-01", "0"}, // property objects have no land area
+    };
+    for (const auto& c : cases) {
+        const std::string args = std::to_string(c.Contract) + ", timestamp '" + c.Date + "'"
+            + (std::string(c.Function) == "LGetArDogSEx" ? ", false" : "");
+        EXPECT_EQ(Value("select " + std::string(c.Function) + "(" + args + ")::numeric(18, 2)::text"),
+            std::string(c.Area) == "0" ? "0.00" : c.Area)
+            << c.Function << " " << c.Contract << " " << c.Date;
+    }
+
+    // the client asks for today's area
+    EXPECT_DOUBLE_EQ(GetArDogSum(990100), 141.66);
+    EXPECT_DOUBLE_EQ(GetLArDogSum(790990100), 600.25);
     EXPECT_DOUBLE_EQ(GetArDogSum(-5), 0);
 }
 

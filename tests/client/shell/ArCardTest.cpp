@@ -859,6 +859,36 @@ TEST_F(ArCardTest, AFormulaAddedToAnObjectIsSavedWithTheCardAndOpensAgain)
     EXPECT_EQ(objects->_FCDS->RecordCount(), 2);
 }
 
+// A save that changed the objects shows the leased area they give today, which the database computes from
+// the objects' areas and shares; the row stays unchanged, as the value is not stored.
+TEST_F(ArCardTest, ASaveThatChangedTheObjectsShowsTheContractsLeasedArea)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    card.Press(card.EditBtn);
+    ASSERT_EQ(card.Mode(), 2);
+    card.ShowPage(QStringLiteral("ArObjTab"));
+    auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+    ASSERT_NE(objects, nullptr);
+    db::TDataSet* rows = objects->CDS_;
+    ASSERT_TRUE(rows->Locate(QStringLiteral("Obj_ID"), Variant(int32_t(122))));
+    rows->Edit();
+    rows->FieldByName(QStringLiteral("Location")).SetAsString(QStringLiteral("второй этаж"));
+    rows->Post();
+    ASSERT_TRUE(card.Save(false, false)) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    const std::string main_ = std::to_string(card.CDS->FieldByName(QStringLiteral("Main_ID")).AsInteger());
+    const double area = std::stod(Sql("select GetArDogS(" + main_ + ", GetTekDate())"));
+    EXPECT_GT(area, 0);
+    EXPECT_NEAR(card.CDS->FieldByName(QStringLiteral("S")).AsFloat(), area, 0.005);
+    EXPECT_EQ(dynamic_cast<db::TClientDataSet*>(card.CDS)->ChangeCount(), 0);
+    EXPECT_EQ(Sql("select Location from ArObj where Key_ID = " + main_ + " and Obj_ID = 122"), "второй этаж");
+}
+
 // The history menu: the previous and later contracts open in the contract list on their rows; the link to
 // the previous contract is chosen (not the contract itself; a renewed one only after the user agrees) and
 // saved with the card.

@@ -206,6 +206,55 @@ TEST_F(LArCardTest, TheCardsRegisterGivesItsLayoutsSystemQuery)
     }
 }
 
+TEST_F(LArCardTest, TheBudgetCodesCaptionIsThePaymentsRegistersOwnWord)
+{
+    Sql("update SpUNPReestr set KBKLabel = 'Код дохода' where ID = 210; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    ASSERT_NE(card.KBKLabel2, nullptr);
+    EXPECT_EQ(card.UNPReestr, 210);
+    EXPECT_EQ(card.KBKLabel2->text(), QStringLiteral("Код дохода"));
+}
+
+TEST_F(LArCardTest, ADocumentChangedOnTheCardShowsItsNewNumberInTheClassificationsBasis)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    card.PageControl->setCurrentWidget(card.OtherTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(card.ClassificationFrm);
+    db::TDataSet* classes = card.ClassificationCDS();
+    ASSERT_TRUE(classes && classes->Locate(QStringLiteral("ID"), Variant(int32_t(14580)))) << "the demo's protection zone";
+    EXPECT_EQ(Text(classes, "NDoc"), QStringLiteral("412-п"));
+
+    // the granting decree's number corrected on the card's documents page
+    card.PageControl->setCurrentWidget(card.DocTab);
+    QApplication::processEvents();
+    db::TDataSet* docs = card.DocCDS();
+    ASSERT_TRUE(docs && docs->Locate(QStringLiteral("ID"), Variant(int32_t(955001))));
+    docs->Edit();
+    docs->FieldByName(QStringLiteral("NDoc")).SetAsString(QStringLiteral("412-п/1"));
+    docs->Post();
+    ASSERT_TRUE(classes->Locate(QStringLiteral("ID"), Variant(int32_t(14580))));
+    EXPECT_EQ(Text(classes, "NDoc"), QStringLiteral("412-п/1"));
+    EXPECT_EQ(classes->FieldByName(QStringLiteral("DDoc")).AsDateTime(), TDateTime::EncodeDate(2020, 4, 28));
+    EXPECT_NE(classes->State(), db::dsEdit) << "the row only shows what the documents keep";
+    // a document the rows do not name leaves them
+    card.RefreshDocsLinkDisplayStr(955002, QStringLiteral("чужой"), Variant(int32_t(1)), Variant());
+    ASSERT_TRUE(classes->Locate(QStringLiteral("ID"), Variant(int32_t(14580))));
+    EXPECT_EQ(Text(classes, "NDoc"), QStringLiteral("412-п/1"));
+    card.CancelUpdatesCDS();
+}
+
 TEST_F(LArCardTest, LeavingAPagePostsTheCardsEditedRowsAndARefusedRowKeepsThePage)
 {
     TMain main(*FDM);
@@ -242,6 +291,75 @@ TEST_F(LArCardTest, LeavingAPagePostsTheCardsEditedRowsAndARefusedRowKeepsThePag
     EXPECT_EQ(card.PageControl->currentWidget(), card.DocTab) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(auctions->State(), db::dsBrowse);
     EXPECT_FALSE(auctions->IsEmpty());
+}
+
+TEST_F(LArCardTest, TheAuctionsDocumentsAreTheCurrentDocumentsOnlyWhileTheUserIsInThem)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    card.activateWindow();
+    card.PageControl->setCurrentWidget(card.DocTab);
+    QApplication::processEvents();
+    auto* cardDocs = dynamic_cast<client::datasets::IOwningWindow*>(card.DocFrm());
+    ASSERT_NE(cardDocs, nullptr);
+    card.PageControl->setCurrentWidget(card.AuctionTab);
+    QApplication::processEvents();
+    client::leases::T_AuctionFrm* form = card.AuctionFrm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->AddRow());
+    card.AuctionCDS()->FieldByName(QStringLiteral("SpAuctionPravo_ID")).SetAsInteger(1);
+    form->PageControl->setCurrentWidget(form->DocTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->_DocFrm);
+    auto* auctionDocs = dynamic_cast<client::datasets::IOwningWindow*>(form->_DocFrm->Widget());
+    ASSERT_NE(auctionDocs, nullptr);
+    auto& windows = client::services::Services().Windows();
+    EXPECT_EQ(windows.Find(QStringLiteral("Tek_DocFrm")), cardDocs) << "shown, not entered";
+
+    // in the auction's documents their form is current; leaving them posts their row and the card's is back
+    QWidget* inside = nullptr;
+    for (QWidget* w : form->_DocFrm->Widget()->findChildren<QWidget*>())
+        if (!inside && w->isVisible() && w->focusPolicy() != Qt::NoFocus)
+            inside = w;
+    ASSERT_NE(inside, nullptr);
+    inside->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(windows.Find(QStringLiteral("Tek_DocFrm")), auctionDocs);
+    db::TDataSet* auctionRows = form->_DocsCDS;
+    ASSERT_NE(auctionRows, nullptr);
+    auctionRows->Append();
+    auctionRows->FieldByName(QStringLiteral("SpDocNapr_ID")).SetAsInteger(1);
+    auctionRows->FieldByName(QStringLiteral("NDoc")).SetAsString(QStringLiteral("А-7"));
+    form->Grid->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(auctionRows->State(), db::dsBrowse) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(windows.Find(QStringLiteral("Tek_DocFrm")), cardDocs);
+
+    // so the card's own documents keep their rules: one without its direction is refused
+    card.PageControl->setCurrentWidget(card.DocTab);
+    QApplication::processEvents();
+    db::TDataSet* docs = card.DocCDS();
+    ASSERT_NE(docs, nullptr);
+    docs->Append();
+    docs->FieldByName(QStringLiteral("NDoc")).SetAsString(QStringLiteral("Б-1"));
+    QStringList said;
+    const client::TDSMessageProc shown = client::DSMessageProc;
+    client::DSMessageProc = [&](client::TDSMessageKind, const QString& AText) { said << AText; };
+    try {
+        docs->Post();
+    } catch (const std::exception&) {
+    }
+    client::DSMessageProc = shown;
+    EXPECT_EQ(docs->State(), db::dsInsert);
+    EXPECT_TRUE(said.contains(QStringLiteral("Направление документа обязательно должно быть указано!")))
+        << said.join(QLatin1Char('|')).toStdString();
+    docs->Cancel();
+    card.CancelUpdatesCDS();
 }
 
 TEST_F(LArCardTest, LeavingThePlannedSumsPanelPostsItsRow)
@@ -424,6 +542,28 @@ TEST_F(LArCardTest, ACancelledNewContractGivesItsCounterNumberBackOnce)
     EXPECT_TRUE(messages.Texts.first().startsWith(QStringLiteral("Не удалось присвоить автоматический номер договора: ")))
         << messages.Texts.first().toStdString();
     card.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, ANewContractClosedUnsavedGivesItsNumberBackToTheLandKindsCounter)
+{
+    // a lease kind of the same key holding the same value must not be the one lowered
+    Sql("update SpLArDogType set IsAutoNumber = 1, NTemplate = '[Н]/[Год]', Val = 41 where ID = 157; "
+        "insert into SpArDogType (ID, Name, Val) values (157, 'Аренда (тест)', 42); select 1");
+    const std::string leaseCounter = Sql("select Val from SpArDogType where ID = 157");
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 3));
+        ASSERT_EQ(card.GeneratedDogNum, 42);
+        EXPECT_EQ(Sql("select Val from SpLArDogType where ID = 157"), "42");
+    }
+    EXPECT_EQ(Sql("select Val from SpLArDogType where ID = 157"), "41");
+    EXPECT_EQ(Sql("select Val from SpArDogType where ID = 157"), leaseCounter);
+    for (const QString& text : messages.Texts)
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Не удалось уменьшить"))) << text.toStdString();
 }
 
 TEST_F(LArCardTest, NoNewKeyStopsTheOpening)
