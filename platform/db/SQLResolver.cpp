@@ -1,5 +1,6 @@
 #include "db/SQLResolver.h"
 
+#include "sql/PgConnection.h"
 #include "sql/PgTypes.h"
 #include "sql/SqlDriver.h"
 
@@ -167,6 +168,62 @@ bool StoredAsSent(const QString& type, int32_t modifier, const Variant& v)
         return is("timestamp without time zone") && (modifier < 0 || modifier >= 3);
     default: return false;
     }
+}
+
+// Whether a binary element of this type is the binary form of a column of this type (as format_type
+// writes it), so that a copy in binary reads it as the insert's assignment would.
+bool CopiesAs(uint32_t oid, const QString& type)
+{
+    namespace o = sql::pgoid;
+    const auto is = [&](const char* name) { return type == QLatin1String(name); };
+    switch (oid) {
+    case 0: return is("text") || type.startsWith(QLatin1String("character varying"));
+    case o::Bool: return is("boolean");
+    case o::Int2: return is("smallint");
+    case o::Int4: return is("integer");
+    case o::Int8: return is("bigint");
+    case o::Float8: return is("double precision");
+    case o::Numeric: return type.startsWith(QLatin1String("numeric"));
+    case o::Date: return is("date");
+    case o::Time: return is("time without time zone");
+    case o::Timestamp: return is("timestamp without time zone");
+    default: return false;
+    }
+}
+
+void AppendBigEndian(QByteArray& out, uint32_t v, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char((v >> (8 * i)) & 0xff));
+}
+
+// The rows of one-dimensional binary arrays (one a column, as many elements each) in the binary form
+// of copy: each row's fields are its elements as the arrays hold them.
+QByteArray CopyRowsOfArrays(const std::vector<const QByteArray*>& AColumns, size_t ARows)
+{
+    constexpr int kArrayHeader = 20; // dimensions, null flag, element type, length, lower bound
+    QByteArray out("PGCOPY\n\xff\r\n\0", 11);
+    AppendBigEndian(out, 0, 4); // flags
+    AppendBigEndian(out, 0, 4); // header extension
+    qsizetype size = out.size() + 2;
+    std::vector<const char*> at;
+    for (const QByteArray* c : AColumns) {
+        at.push_back(c->constData() + kArrayHeader);
+        size += c->size() - kArrayHeader;
+    }
+    out.reserve(size + qsizetype(ARows) * 2);
+    for (size_t row = 0; row < ARows; ++row) {
+        AppendBigEndian(out, uint32_t(AColumns.size()), 2);
+        for (const char*& p : at) {
+            const uint32_t len = (uint32_t(uint8_t(p[0])) << 24) | (uint32_t(uint8_t(p[1])) << 16)
+                | (uint32_t(uint8_t(p[2])) << 8) | uint32_t(uint8_t(p[3]));
+            const qsizetype n = 4 + (len == 0xffffffffu ? 0 : qsizetype(len));
+            out.append(p, n);
+            p += n;
+        }
+    }
+    AppendBigEndian(out, 0xffff, 2);
+    return out;
 }
 
 } // namespace
@@ -540,6 +597,15 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
         return false;
     QStringList cols, arrays, select;
     sql::TSqlParams params;
+    // copied in binary where every column goes so and takes its values as they are sent: no rule to
+    // run, no default to stand in for a gap, the key to read the rows back by
+    auto* pg = dynamic_cast<sql::TPgConnection*>(&FConnection);
+    bool copyable = pg && !FTablesRewriting.contains(table);
+    int keyParam = -1;
+    QString keyElement;
+    // the rows are read back by one key column
+    if (std::count_if(FColumns.begin(), FColumns.end(), [](const TColumn& c) { return c.Key; }) != 1)
+        copyable = copyable && !values;
     for (const TColumn& c : FColumns) {
         if (!c.Update)
             continue;
@@ -604,6 +670,11 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
                                      : column->Type;
         if (element.isEmpty())
             return false;
+        copyable = copyable && asBinary && !(gap && !column->Default.isEmpty()) && CopiesAs(oid, column->Type);
+        if (c.Key && !gap) {
+            keyParam = int(params.size());
+            keyElement = element;
+        }
         const QString a = QStringLiteral("a") + QString::number(params.size() + 1);
         if (asBinary) {
             const uint32_t arrayOid = binary.Finish(oid);
@@ -620,6 +691,10 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
     }
     if (cols.isEmpty())
         return false;
+    if (copyable && (!values || keyParam >= 0)) {
+        CopyArrays(*pg, table, cols, params, keyParam, keyElement, values, differs);
+        return true;
+    }
     QStringList names;
     for (const sql::TSqlParam& p : params)
         names << p.Name;
@@ -635,6 +710,46 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
     if (values)
         TakeBackBatch(*r, 0, FKept.size(), values, differs, back);
     return true;
+}
+
+void TSQLResolver::CopyArrays(sql::TPgConnection& pg, const QString& table, const QStringList& cols,
+    const sql::TSqlParams& arrays, int keyParam, const QString& keyElement, std::vector<TPacketRow>* values,
+    std::vector<bool>* differs)
+{
+    std::vector<const QByteArray*> columns;
+    for (const sql::TSqlParam& p : arrays)
+        columns.push_back(&p.Value.Get<QByteArray>());
+    sql::TSqlExecOptions options;
+    options.Caller = FProvider;
+    const int64_t copied
+        = pg.CopyIn(QStringLiteral("copy %1 (%2) from stdin with (format binary)").arg(table, cols.join(QStringLiteral(", "))),
+            CopyRowsOfArrays(columns, FKept.size()), options);
+    if (copied != int64_t(FKept.size()))
+        throw EOrmelError(
+            QStringLiteral("Insert of provider %1 wrote %2 records instead of %3").arg(FProvider).arg(copied).arg(FKept.size()));
+    if (!values)
+        return;
+    // the rows read back in the order sent, as the insert's returning gives them
+    const std::vector<bool> back = ReadBackColumns(0, FKept.size());
+    QStringList read;
+    QString key;
+    bool more = false; // a column besides the key, which comes back as it was sent
+    for (size_t k = 0; k < FColumns.size(); ++k) {
+        if (back[k])
+            read << QStringLiteral("t.") + FColumns[k].Column;
+        more = more || (back[k] && !FColumns[k].Key);
+        if (FColumns[k].Key && key.isEmpty())
+            key = FColumns[k].Column;
+    }
+    if (!more)
+        return;
+    const sql::TSqlParam& keys = arrays[size_t(keyParam)];
+    const QString text = QStringLiteral("select %1 from %2 t join unnest(cast(:k as %3[])) with ordinality k(sent_key, sent_row) "
+                                        "on t.%4 = k.sent_key order by k.sent_row")
+                             .arg(read.join(QStringLiteral(", ")), table, keyElement, key);
+    const std::unique_ptr<sql::ISqlResult> r
+        = FConnection.Execute(text, {{QStringLiteral("k"), keys.Value, TFieldType::ftUnknown, keys.WireOid}}, options);
+    TakeBackBatch(*r, 0, FKept.size(), values, differs, back);
 }
 
 } // namespace ormel::db

@@ -11,6 +11,10 @@
 #include <QHash>
 #include <QSet>
 
+namespace ormel::sql {
+class TPgConnection;
+}
+
 namespace ormel::db {
 
 class TSQLResolver {
@@ -59,6 +63,10 @@ private:
     bool FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bool>* differs);
     void TakeBackBatch(const sql::ISqlResult& r, size_t from, size_t to, std::vector<TPacketRow>* values,
         std::vector<bool>* differs, const std::vector<bool>& back) const;
+    // The kept inserts copied in binary from the arrays FlushAsArrays made (one a column of `cols`),
+    // then read back by the key column's array (`keyParam`, of elements `keyElement`) where asked.
+    void CopyArrays(sql::TPgConnection& pg, const QString& table, const QStringList& cols, const sql::TSqlParams& arrays,
+        int keyParam, const QString& keyElement, std::vector<TPacketRow>* values, std::vector<bool>* differs);
     struct TTableColumn {
         QString Type; // without its modifier: the insert's assignment still checks lengths and scales
         QString Default; // the default's expression, the column's or its domain's; empty: none

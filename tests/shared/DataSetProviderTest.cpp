@@ -551,6 +551,89 @@ TEST_F(DataSetProviderTest, ABatchingProviderWritesItsNewRowsToTheTableItIsGiven
     EXPECT_EQ(ids.join(QLatin1Char(',')).toStdString(), Value("select string_agg(id::text, ',' order by id) from p_rows_wait"));
 }
 
+// New rows that bring their keys, written to a table of their own whose columns take the values as
+// they are sent, are copied in binary and read back by their keys: the table holds what the insert
+// would have written (the numbers rounded to the column's scale, the default where no row gives the
+// column), each client record its own row. A row the table refuses leaves nothing; a column some rows
+// leave to its default goes by the insert, which writes the default there.
+TEST_F(DataSetProviderTest, NewRowsWithTheirKeysAreCopiedToTheirTableAsTheInsertWritesThem)
+{
+    Sql("create table p_wait (id int4 primary key, name varchar(50) not null check (name <> 'плохо'), amount numeric(18,2), "
+        "d date, ts timestamp(3), kind_id int4, code varchar(10) default 'НОВ', note text)");
+    Prov.BatchInserts = true;
+    Prov.Events.BatchInsertTable = [](TDataSetProvider&) { return QStringLiteral("p_wait"); };
+    const QString odd[] = {QStringLiteral("а\"б\t"), QStringLiteral("в\\г"), QStringLiteral("{д,е}"), QStringLiteral("NULL"),
+        QStringLiteral(" пробел "), QStringLiteral("\\.")};
+    auto add = [&](int AFrom, int ATo, bool ACodes = false, int ABad = 0) {
+        for (int i = AFrom; i <= ATo; ++i) {
+            Cds.Append();
+            Cds.FieldByName("id").SetValue(Variant(int32_t(1000 + i)));
+            Cds.FieldByName("name").SetValue(Variant(i == ABad ? QStringLiteral("плохо")
+                    : i % 100 < 6                              ? odd[i % 100] + QString::number(i)
+                                                               : QStringLiteral("Ряд %1").arg(i)));
+            Cds.FieldByName("amount").SetValue(Variant(Decimal((Int128(i) * 1000 + 5) * (i % 2 ? 1 : -1), 3)));
+            if (i % 4 == 0) // the others stay empty
+                Cds.FieldByName("d").SetValue(Variant(TDateTime::EncodeDate(2024, 1 + i % 12, 1 + i % 28)));
+            Cds.FieldByName("ts").SetValue(Variant(TDateTime::EncodeDateTime(2024, 3, 1, 10, 20, 30, i % 1000)));
+            Cds.FieldByName("kind_id").SetValue(Variant(int32_t(i % 3)));
+            if (ACodes && i % 2)
+                Cds.FieldByName("code").SetValue(Variant(QStringLiteral("K%1").arg(i)));
+            Cds.Post();
+        }
+    };
+    auto kinds = [&] {
+        QStringList k;
+        for (const QString& st : Statements)
+            k << st.section(QLatin1Char(' '), 0, 0);
+        return k;
+    };
+    Cds.Open();
+    add(1, 2100);
+    Statements.clear();
+    ASSERT_EQ(Apply(), 0) << LastError.toStdString();
+    EXPECT_EQ(kinds(), (QStringList {"copy", "select"}));
+    EXPECT_EQ(Value("select count(*) from p_wait"), "2100");
+    EXPECT_EQ(Value("select concat_ws('|', name, amount, d, ts, kind_id, code, note) from p_wait where id = 1001"),
+        "в\\г1|1.01|2024-03-01 10:20:30.001|1|НОВ");
+    EXPECT_EQ(Value("select concat_ws('|', name, amount, d, ts, kind_id, code) from p_wait where id = 1100"),
+        "а\"б\t100|-100.01|2024-05-17|2024-03-01 10:20:30.1|1|НОВ");
+    EXPECT_EQ(Value("select count(*) from p_wait where name <> 'Ряд ' || (id - 1000) and (id - 1000) % 100 >= 6 "
+                    "or amount <> round(((id - 1000) * 1000 + 5) / 1000.0, 2) * case when id % 2 = 1 then 1 else -1 end "
+                    "or (d is null) <> ((id - 1000) % 4 <> 0) or code <> 'НОВ' or note is not null"),
+        "0");
+    // each record holds the row as stored: the rounded amount, the default code
+    int wrong = 0;
+    for (Cds.First(); !Cds.Eof(); Cds.Next()) {
+        const int i = Cds.FieldByName("id").AsInteger() - 1000;
+        if (i > 0
+            && (Cds.FieldByName("code").AsString() != QStringLiteral("НОВ")
+                || !(Cds.FieldByName("amount").Value().AsDecimal() == Decimal((Int128(i) * 100 + 1) * (i % 2 ? 1 : -1), 2))))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Cds.ChangeCount(), 0);
+
+    // a refused row: the table's message, nothing of the batch written
+    Cds.Close();
+    Cds.Open();
+    add(3001, 3500, false, 3333);
+    Statements.clear();
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(kinds(), QStringList {"copy"});
+    EXPECT_TRUE(LastError.contains("p_wait_name_check")) << LastError.toStdString();
+    EXPECT_EQ(Value("select count(*) from p_wait"), "2100");
+    EXPECT_FALSE(Conn.SqlConnection().InTransaction());
+
+    // half the rows give a code: the others take the default by the insert
+    Cds.CancelUpdates();
+    add(4001, 4010, true);
+    Statements.clear();
+    ASSERT_EQ(Apply(), 0) << LastError.toStdString();
+    EXPECT_EQ(kinds(), QStringList {"insert"});
+    EXPECT_EQ(Value("select string_agg(code, ',' order by id) from p_wait where id > 5000"),
+        "K4001,НОВ,K4003,НОВ,K4005,НОВ,K4007,НОВ,K4009,НОВ");
+}
+
 TEST_F(DataSetProviderTest, ABatchingProviderWritesItsNewRowsTogetherInTheirOrder)
 {
     Prov.BatchInserts = true;
