@@ -146,11 +146,13 @@ begin
     and not exists (select 1 from pg_temp.import_docs j
                      where coalesce(j.UIN, '') <> '' or coalesce(j.InfoUsl, '') <> '' or coalesce(j.UFKGUID, '') <> ''
                         or j.VidPP in ('UF', 'SFDOC', 'ZV'))
+    -- a file's documents share few codes and days: each pair asked once, not once a document
     and not (v_unknownkbk <> 0
-             and exists (select 1 from pg_temp.import_docs j
-                          where position('ZF' in coalesce(j.VidPP, '')) = 0 and position('UF' in coalesce(j.VidPP, '')) = 0
-                            and coalesce(j.VidPP, '') <> 'SFDOC'
-                            and not core.KBKTextValid(j.KBK, coalesce(j.DatePost, j.Dat))));
+             and exists (with pairs as materialized (
+                           select distinct j.KBK, coalesce(j.DatePost, j.Dat) as D from pg_temp.import_docs j
+                            where position('ZF' in coalesce(j.VidPP, '')) = 0 and position('UF' in coalesce(j.VidPP, '')) = 0
+                              and coalesce(j.VidPP, '') <> 'SFDOC')
+                         select 1 from pairs k where not core.KBKTextValid(k.KBK, k.D)));
 end
 $$;
 
