@@ -141,31 +141,52 @@ bool IsTextType(const QString& type)
         || type.startsWith(QLatin1String("character(")) || type == QLatin1String("character") || type == QLatin1String("bpchar");
 }
 
-// Whether a column of this type (its modifier apart) keeps a value exactly as it was sent; false where
-// it may round, pad, cut or convert it, or the type is not one of these.
-bool StoredAsSent(const QString& type, int32_t modifier, const Variant& v)
+TStoredKind StoredKindOf(const QString& type)
 {
     const auto is = [&](const char* name) { return type == QLatin1String(name); };
+    if (is("boolean"))
+        return TStoredKind::Boolean;
+    if (is("integer") || is("bigint") || is("smallint"))
+        return TStoredKind::Integer;
+    if (is("numeric"))
+        return TStoredKind::Numeric;
+    if (is("text"))
+        return TStoredKind::Text;
+    if (is("character varying"))
+        return TStoredKind::VarChar;
+    if (is("timestamp without time zone"))
+        return TStoredKind::Timestamp;
+    return TStoredKind::Other;
+}
+
+// Whether a column of this kind (its modifier apart) keeps a value exactly as it was sent; false where
+// it may round, pad, cut or convert it, or the type is not one of these.
+bool StoredAsSent(TStoredKind kind, int32_t modifier, const Variant& v)
+{
+    using K = TStoredKind;
     switch (v.Type()) {
-    case VarType::Boolean: return is("boolean");
+    case VarType::Boolean: return kind == K::Boolean;
     case VarType::Int32:
-    case VarType::Int64: return is("integer") || is("bigint") || is("smallint") || is("numeric");
+    case VarType::Int64: return kind == K::Integer || kind == K::Numeric;
     case VarType::String:
         // varchar(n) cuts spaces beyond n silently; modifier is n + 4
-        return is("text") || (is("character varying") && (modifier < 0 || v.AsString().size() <= modifier - 4));
+        return kind == K::Text || (kind == K::VarChar && (modifier < 0 || v.Get<QString>().size() <= modifier - 4));
     case VarType::Currency:
     case VarType::Decimal: {
-        if (!is("numeric"))
+        if (kind != K::Numeric)
             return false;
         if (modifier < 0)
             return true;
         const int scale = (modifier - 4) & 0xffff;
+        // money holds four places, so a scale of four or more keeps any of it
+        if (v.Type() == VarType::Currency && scale >= 4)
+            return true;
         const Decimal d = v.Type() == VarType::Currency ? Decimal::FromCurrency(v.AsCurrency()) : v.AsDecimal();
         return d.Normalized().Scale() <= scale;
     }
     case VarType::DateTime:
         // the client holds times to the millisecond
-        return is("timestamp without time zone") && (modifier < 0 || modifier >= 3);
+        return kind == K::Timestamp && (modifier < 0 || modifier >= 3);
     default: return false;
     }
 }
@@ -538,6 +559,15 @@ std::vector<bool> TSQLResolver::ReadBackColumns(size_t from, size_t to) const
     const auto known = FTableColumns.constFind(table);
     if (known == FTableColumns.constEnd() || known->isEmpty() || FTablesRewriting.contains(table))
         return back;
+    // the columns that may be stored as sent, each left out once a row shows it is not; the rows go
+    // outer, so that each change's values are read together
+    struct TCandidate {
+        size_t Column;
+        size_t Index;
+        const TTableColumn* Table;
+        bool EmptyAsSent;
+    };
+    std::vector<TCandidate> open;
     for (size_t k = 0; k < FColumns.size(); ++k) {
         const TColumn& c = FColumns[k];
         if (c.Key || !c.Update)
@@ -545,14 +575,24 @@ std::vector<bool> TSQLResolver::ReadBackColumns(size_t from, size_t to) const
         const auto column = known->constFind(BareName(c.Column));
         if (column == known->constEnd())
             continue;
-        bool asSent = true;
-        for (size_t row = from; row < to && asSent; ++row) {
-            const TDeltaRecord& change = *FKept[row];
-            const Variant& v = c.Index < change.NewValues.size() ? change.NewValues[c.Index] : Variant();
-            asSent = v.IsEmptyOrNull() ? column->Default.isEmpty() && !column->Generated
-                                       : StoredAsSent(column->Type, column->Modifier, v);
+        open.push_back({k, c.Index, &*column, column->Default.isEmpty() && !column->Generated});
+        back[k] = false;
+    }
+    for (size_t row = from; row < to && !open.empty(); ++row) {
+        const TPacketRow& values = FKept[row]->NewValues;
+        for (size_t i = 0; i < open.size();) {
+            const TCandidate& c = open[i];
+            const bool asSent = c.Index < values.size() && !values[c.Index].IsEmptyOrNull()
+                ? StoredAsSent(c.Table->Kind, c.Table->Modifier, values[c.Index])
+                : c.EmptyAsSent;
+            if (asSent) {
+                ++i;
+                continue;
+            }
+            back[c.Column] = true;
+            open[i] = open.back();
+            open.pop_back();
         }
-        back[k] = !asSent;
     }
     return back;
 }
@@ -579,8 +619,9 @@ const QHash<QString, TSQLResolver::TTableColumn>& TSQLResolver::TableColumns(con
                        "where a.attrelid = to_regclass(:t) and a.attnum > 0 and not a.attisdropped"),
         {{QStringLiteral("t"), Variant(table), TFieldType::ftUnknown}});
     for (int i = 0; i < r->RowCount(); ++i) {
+        const QString type = r->Value(i, 1).AsString();
         columns.insert(r->Value(i, 0).AsString(),
-            {r->Value(i, 1).AsString(), r->Value(i, 2).AsString(), r->Value(i, 3).AsInteger(), r->Value(i, 4).AsBoolean()});
+            {type, StoredKindOf(type), r->Value(i, 2).AsString(), r->Value(i, 3).AsInteger(), r->Value(i, 4).AsBoolean()});
         if (r->Value(i, 5).AsBoolean())
             FTablesRewriting.insert(table);
     }

@@ -17,6 +17,9 @@ class TPgConnection;
 
 namespace ormel::db {
 
+// the types whose stored value may be told from the sent one without asking the database
+enum class TStoredKind : uint8_t { Other, Boolean, Integer, Numeric, Text, VarChar, Timestamp };
+
 class TSQLResolver {
 public:
     // table: "schema.table" or a plain name; empty: the origin table of the key or first written field.
@@ -69,6 +72,7 @@ private:
         int keyParam, const QString& keyElement, std::vector<TPacketRow>* values, std::vector<bool>* differs);
     struct TTableColumn {
         QString Type; // without its modifier: the insert's assignment still checks lengths and scales
+        TStoredKind Kind = TStoredKind::Other; // Type read once, as every row of an insert asks it
         QString Default; // the default's expression, the column's or its domain's; empty: none
         int32_t Modifier = -1; // the type's modifier (length, precision and scale); -1: none
         bool Generated = false; // an identity or generated column: the database fills it

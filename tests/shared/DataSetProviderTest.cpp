@@ -838,10 +838,12 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
         bool SetTs, SetCode;
         const char* Returning; // the columns read back
         const char* Ts; // the row's and the record's ts
+        bool TsOnLastOnly = false; // the rows before the last leave ts empty
     } cases[] = {
         {"every value kept as sent, the default's column left empty", false, false, "returning \"id\", \"code\", \"n\"", ""},
         {"every column given but the identity", false, true, "returning \"id\", \"n\"", ""},
         {"a time the column rounds to the second", true, true, "returning \"id\", \"ts\", \"n\"", "2024-03-01 10:20:30"},
+        {"only the last row's time rounded", true, true, "returning \"id\", \"ts\", \"n\"", "", true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -856,7 +858,7 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
             Cds.FieldByName("note").SetValue(Variant(QStringLiteral(" заметка ")));
             if (c.SetCode)
                 Cds.FieldByName("code").SetValue(Variant(QStringLiteral("K%1").arg(i)));
-            if (c.SetTs)
+            if (c.SetTs && (!c.TsOnLastOnly || i == 3))
                 Cds.FieldByName("ts").SetValue(Variant(at));
             Cds.Post();
         }
@@ -869,6 +871,7 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
         ASSERT_EQ(Statements.size(), 1);
         EXPECT_TRUE(Statements.front().endsWith(QLatin1String(c.Returning))) << Statements.front().toStdString();
         ASSERT_EQ(answer.size(), 3u);
+        int timed = 0;
         for (const TUpdateError& e : answer) {
             ASSERT_EQ(e.CurValues.size(), 8u);
             EXPECT_FALSE(e.CurValues[0].IsEmpty()); // the id the table gave
@@ -876,8 +879,13 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
             for (size_t f : {1, 4, 5, 6}) // as sent
                 EXPECT_TRUE(e.CurValues[f].IsEmpty()) << f;
             EXPECT_EQ(e.CurValues[2].IsEmpty(), c.SetCode); // the default, where the client left it
-            EXPECT_EQ(e.CurValues[3].Type(), c.SetTs ? VarType::DateTime : VarType::Null); // rounded, or null as held
+            // rounded, or null as held
+            if (e.CurValues[3].Type() == VarType::DateTime)
+                ++timed;
+            else
+                EXPECT_EQ(e.CurValues[3].Type(), VarType::Null);
         }
+        EXPECT_EQ(timed, !c.SetTs ? 0 : c.TsOnLastOnly ? 1 : 3);
         // through the client: the records hold their rows
         Sql("truncate p_plain restart identity");
         ASSERT_EQ(Apply(), 0) << LastError.toStdString();
@@ -885,8 +893,9 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
         for (int i = 1; i <= 3; ++i) {
             Go(i);
             EXPECT_EQ(Cds.FieldByName("code").AsString(), c.SetCode ? QStringLiteral("K%1").arg(i) : QStringLiteral("НОВ"));
-            EXPECT_EQ(Cds.FieldByName("ts").IsNull(), !c.SetTs);
-            if (c.SetTs) {
+            const bool timedRow = c.SetTs && (!c.TsOnLastOnly || i == 3);
+            EXPECT_EQ(Cds.FieldByName("ts").IsNull(), !timedRow);
+            if (timedRow) {
                 EXPECT_EQ(Cds.FieldByName("ts").AsDateTime(), TDateTime::EncodeDateTime(2024, 3, 1, 10, 20, 30, 0));
             }
             EXPECT_EQ(Cds.FieldByName("name").AsString(), QStringLiteral("Ряд %1").arg(i));
@@ -894,7 +903,7 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
             EXPECT_EQ(Cds.FieldByName("n").AsInteger(), i);
         }
         EXPECT_EQ(Value("select concat_ws('|', id, name, code, ts, t3, amount, note) from p_plain where id = 1"),
-            std::string("1|Ряд 1|") + (c.SetCode ? "K1" : "НОВ") + (c.SetTs ? "|" + std::string(c.Ts) : "")
+            std::string("1|Ряд 1|") + (c.SetCode ? "K1" : "НОВ") + (c.SetTs && !c.TsOnLastOnly ? "|" + std::string(c.Ts) : "")
                 + "|2024-03-01 10:20:30.123|1.25| заметка ");
     }
 }
