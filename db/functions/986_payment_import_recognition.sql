@@ -133,7 +133,6 @@ declare
   v_unknownkbk integer := coalesce(nullif(trim(GetConst('SpKBKIDForUnknownKBK', '0')), '')::integer, 0);
 begin
   return exists (select 1 from pg_temp.import_docs)
-    and not exists (select 1 from pg_temp.import_docs j where j.UPlatOper_ID is distinct from v_platoper_id)
     and not exists (select 1 from UppJournal j where j.UPlatOper_ID = v_platoper_id)
     and not exists (select 1 from UppJournal_ED108 e where e.UPlatOper_ID = v_platoper_id)
     and position('.ZV' in upper(v_files)) = 0 and position('.BH' in upper(v_files)) = 0
@@ -143,8 +142,10 @@ begin
              and position('.UF' in upper(v_files)) = 0)
     and not (GetConst('UppJournalSpPlatSate10DoblD', 'N') = 'Y' and v_files like '"d%' and position('.xls' in v_files) > 0)
     and GetConst('LAutoImportPlatFail', 'N') <> 'Y'
+    -- one pass over the waiting documents for everything asked of each
     and not exists (select 1 from pg_temp.import_docs j
-                     where coalesce(j.UIN, '') <> '' or coalesce(j.InfoUsl, '') <> '' or coalesce(j.UFKGUID, '') <> ''
+                     where j.UPlatOper_ID is distinct from v_platoper_id
+                        or coalesce(j.UIN, '') <> '' or coalesce(j.InfoUsl, '') <> '' or coalesce(j.UFKGUID, '') <> ''
                         or j.VidPP in ('UF', 'SFDOC', 'ZV'))
     -- a file's documents share few codes and days: each pair asked once, not once a document
     and not (v_unknownkbk <> 0
@@ -569,8 +570,9 @@ begin
             from lai_docs d
             join (select x.ID, x.PlatNum, x.Dat, x.Summa, x.KBK, x.UVNum, x.UVDat, x.PlatNazn, x.Name from UppJournal x
                   union all
+                  -- the waiting documents are the working set's rows, read in its narrower table
                   select x.ID, x.PlatNum, x.Dat, x.Summa, x.KBK, x.UVNum, x.UVDat, x.PlatNazn, x.Name
-                    from pg_temp.import_docs x) o on o.PlatNum = d.PlatNum and o.Dat = d.Dat and o.ID <> d.ID
+                    from lai_docs x where v_first) o on o.PlatNum = d.PlatNum and o.Dat = d.Dat and o.ID <> d.ID
            where o.Summa = d.Summa and o.KBK = d.KBK
              and o.UVNum is not distinct from d.UVNum and o.UVDat is not distinct from d.UVDat
              and (coalesce(o.PlatNazn, '') = '' or coalesce(d.PlatNazn, '') = '' or o.PlatNazn = d.PlatNazn)
