@@ -570,9 +570,8 @@ begin
             from lai_docs d
             join (select x.ID, x.PlatNum, x.Dat, x.Summa, x.KBK, x.UVNum, x.UVDat, x.PlatNazn, x.Name from UppJournal x
                   union all
-                  -- the waiting documents are the working set's rows, read in its narrower table
                   select x.ID, x.PlatNum, x.Dat, x.Summa, x.KBK, x.UVNum, x.UVDat, x.PlatNazn, x.Name
-                    from lai_docs x where v_first) o on o.PlatNum = d.PlatNum and o.Dat = d.Dat and o.ID <> d.ID
+                    from pg_temp.import_docs x) o on o.PlatNum = d.PlatNum and o.Dat = d.Dat and o.ID <> d.ID
            where o.Summa = d.Summa and o.KBK = d.KBK
              and o.UVNum is not distinct from d.UVNum and o.UVDat is not distinct from d.UVDat
              and (coalesce(o.PlatNazn, '') = '' or coalesce(d.PlatNazn, '') = '' or o.PlatNazn = d.PlatNazn)
