@@ -133,7 +133,6 @@ declare
   v_unknownkbk integer := coalesce(nullif(trim(GetConst('SpKBKIDForUnknownKBK', '0')), '')::integer, 0);
 begin
   return exists (select 1 from pg_temp.import_docs)
-    and not exists (select 1 from pg_temp.import_docs j where j.UPlatOper_ID is distinct from v_platoper_id)
     and not exists (select 1 from UppJournal j where j.UPlatOper_ID = v_platoper_id)
     and not exists (select 1 from UppJournal_ED108 e where e.UPlatOper_ID = v_platoper_id)
     and position('.ZV' in upper(v_files)) = 0 and position('.BH' in upper(v_files)) = 0
@@ -143,14 +142,18 @@ begin
              and position('.UF' in upper(v_files)) = 0)
     and not (GetConst('UppJournalSpPlatSate10DoblD', 'N') = 'Y' and v_files like '"d%' and position('.xls' in v_files) > 0)
     and GetConst('LAutoImportPlatFail', 'N') <> 'Y'
+    -- one pass over the waiting documents for everything asked of each
     and not exists (select 1 from pg_temp.import_docs j
-                     where coalesce(j.UIN, '') <> '' or coalesce(j.InfoUsl, '') <> '' or coalesce(j.UFKGUID, '') <> ''
+                     where j.UPlatOper_ID is distinct from v_platoper_id
+                        or coalesce(j.UIN, '') <> '' or coalesce(j.InfoUsl, '') <> '' or coalesce(j.UFKGUID, '') <> ''
                         or j.VidPP in ('UF', 'SFDOC', 'ZV'))
+    -- a file's documents share few codes and days: each pair asked once, not once a document
     and not (v_unknownkbk <> 0
-             and exists (select 1 from pg_temp.import_docs j
-                          where position('ZF' in coalesce(j.VidPP, '')) = 0 and position('UF' in coalesce(j.VidPP, '')) = 0
-                            and coalesce(j.VidPP, '') <> 'SFDOC'
-                            and not core.KBKTextValid(j.KBK, coalesce(j.DatePost, j.Dat))));
+             and exists (with pairs as materialized (
+                           select distinct j.KBK, coalesce(j.DatePost, j.Dat) as D from pg_temp.import_docs j
+                            where position('ZF' in coalesce(j.VidPP, '')) = 0 and position('UF' in coalesce(j.VidPP, '')) = 0
+                              and coalesce(j.VidPP, '') <> 'SFDOC')
+                         select 1 from pairs k where not core.KBKTextValid(k.KBK, k.D)));
 end
 $$;
 

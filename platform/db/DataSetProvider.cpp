@@ -22,10 +22,13 @@ bool ServerValues(const TDeltaDataSet& dd, size_t change, const TDeltaRecord& wr
     size_t told = 0;
     const bool insert = written.UpdateKind == ukInsert;
     for (size_t f = 0; f < values.size(); ++f) {
-        const bool wrote = f < written.NewValues.size() && !written.NewValues[f].IsEmpty();
-        if (values[f].IsEmpty() && wrote) {
+        if (!values[f].IsEmpty()) {
+            told = f + 1;
+            continue;
+        }
+        const Variant& c = dd.SentValue(change, f);
+        if (f < written.NewValues.size() && !written.NewValues[f].IsEmpty()) {
             const Variant& w = written.NewValues[f];
-            const Variant& c = dd.SentValue(change, f);
             bool same = c.IsEmptyOrNull() == w.IsEmptyOrNull();
             if (same && !c.IsEmptyOrNull()) {
                 try {
@@ -34,12 +37,13 @@ bool ServerValues(const TDeltaDataSet& dd, size_t change, const TDeltaRecord& wr
                     same = false;
                 }
             }
-            if (!same)
+            if (!same) {
                 values[f] = w;
+                told = f + 1;
+                continue;
+            }
         }
-        if (!values[f].IsEmpty())
-            told = f + 1;
-        else if (insert && dd.SentValue(change, f).IsEmptyOrNull())
+        if (insert && c.IsEmptyOrNull())
             values[f] = Variant::Null();
     }
     values.resize(told);

@@ -1,5 +1,6 @@
 #include "db/SQLResolver.h"
 
+#include "sql/PgConnection.h"
 #include "sql/PgTypes.h"
 #include "sql/SqlDriver.h"
 
@@ -140,33 +141,110 @@ bool IsTextType(const QString& type)
         || type.startsWith(QLatin1String("character(")) || type == QLatin1String("character") || type == QLatin1String("bpchar");
 }
 
-// Whether a column of this type (its modifier apart) keeps a value exactly as it was sent; false where
-// it may round, pad, cut or convert it, or the type is not one of these.
-bool StoredAsSent(const QString& type, int32_t modifier, const Variant& v)
+TStoredKind StoredKindOf(const QString& type)
 {
     const auto is = [&](const char* name) { return type == QLatin1String(name); };
+    if (is("boolean"))
+        return TStoredKind::Boolean;
+    if (is("integer") || is("bigint") || is("smallint"))
+        return TStoredKind::Integer;
+    if (is("numeric"))
+        return TStoredKind::Numeric;
+    if (is("text"))
+        return TStoredKind::Text;
+    if (is("character varying"))
+        return TStoredKind::VarChar;
+    if (is("timestamp without time zone"))
+        return TStoredKind::Timestamp;
+    return TStoredKind::Other;
+}
+
+// Whether a column of this kind (its modifier apart) keeps a value exactly as it was sent; false where
+// it may round, pad, cut or convert it, or the type is not one of these.
+bool StoredAsSent(TStoredKind kind, int32_t modifier, const Variant& v)
+{
+    using K = TStoredKind;
     switch (v.Type()) {
-    case VarType::Boolean: return is("boolean");
+    case VarType::Boolean: return kind == K::Boolean;
     case VarType::Int32:
-    case VarType::Int64: return is("integer") || is("bigint") || is("smallint") || is("numeric");
+    case VarType::Int64: return kind == K::Integer || kind == K::Numeric;
     case VarType::String:
         // varchar(n) cuts spaces beyond n silently; modifier is n + 4
-        return is("text") || (is("character varying") && (modifier < 0 || v.AsString().size() <= modifier - 4));
+        return kind == K::Text || (kind == K::VarChar && (modifier < 0 || v.Get<QString>().size() <= modifier - 4));
     case VarType::Currency:
     case VarType::Decimal: {
-        if (!is("numeric"))
+        if (kind != K::Numeric)
             return false;
         if (modifier < 0)
             return true;
         const int scale = (modifier - 4) & 0xffff;
+        // money holds four places, so a scale of four or more keeps any of it
+        if (v.Type() == VarType::Currency && scale >= 4)
+            return true;
         const Decimal d = v.Type() == VarType::Currency ? Decimal::FromCurrency(v.AsCurrency()) : v.AsDecimal();
         return d.Normalized().Scale() <= scale;
     }
     case VarType::DateTime:
         // the client holds times to the millisecond
-        return is("timestamp without time zone") && (modifier < 0 || modifier >= 3);
+        return kind == K::Timestamp && (modifier < 0 || modifier >= 3);
     default: return false;
     }
+}
+
+// Whether a binary element of this type is the binary form of a column of this type (as format_type
+// writes it), so that a copy in binary reads it as the insert's assignment would.
+bool CopiesAs(uint32_t oid, const QString& type)
+{
+    namespace o = sql::pgoid;
+    const auto is = [&](const char* name) { return type == QLatin1String(name); };
+    switch (oid) {
+    case 0: return is("text") || type.startsWith(QLatin1String("character varying"));
+    case o::Bool: return is("boolean");
+    case o::Int2: return is("smallint");
+    case o::Int4: return is("integer");
+    case o::Int8: return is("bigint");
+    case o::Float8: return is("double precision");
+    case o::Numeric: return type.startsWith(QLatin1String("numeric"));
+    case o::Date: return is("date");
+    case o::Time: return is("time without time zone");
+    case o::Timestamp: return is("timestamp without time zone");
+    default: return false;
+    }
+}
+
+void AppendBigEndian(QByteArray& out, uint32_t v, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char((v >> (8 * i)) & 0xff));
+}
+
+// The rows of one-dimensional binary arrays (one a column, as many elements each) in the binary form
+// of copy: each row's fields are its elements as the arrays hold them.
+QByteArray CopyRowsOfArrays(const std::vector<const QByteArray*>& AColumns, size_t ARows)
+{
+    constexpr int kArrayHeader = 20; // dimensions, null flag, element type, length, lower bound
+    QByteArray out("PGCOPY\n\xff\r\n\0", 11);
+    AppendBigEndian(out, 0, 4); // flags
+    AppendBigEndian(out, 0, 4); // header extension
+    qsizetype size = out.size() + 2;
+    std::vector<const char*> at;
+    for (const QByteArray* c : AColumns) {
+        at.push_back(c->constData() + kArrayHeader);
+        size += c->size() - kArrayHeader;
+    }
+    out.reserve(size + qsizetype(ARows) * 2);
+    for (size_t row = 0; row < ARows; ++row) {
+        AppendBigEndian(out, uint32_t(AColumns.size()), 2);
+        for (const char*& p : at) {
+            const uint32_t len = (uint32_t(uint8_t(p[0])) << 24) | (uint32_t(uint8_t(p[1])) << 16)
+                | (uint32_t(uint8_t(p[2])) << 8) | uint32_t(uint8_t(p[3]));
+            const qsizetype n = 4 + (len == 0xffffffffu ? 0 : qsizetype(len));
+            out.append(p, n);
+            p += n;
+        }
+    }
+    AppendBigEndian(out, 0xffff, 2);
+    return out;
 }
 
 } // namespace
@@ -479,6 +557,15 @@ std::vector<bool> TSQLResolver::ReadBackColumns(size_t from, size_t to) const
     const auto known = FTableColumns.constFind(table);
     if (known == FTableColumns.constEnd() || known->isEmpty() || FTablesRewriting.contains(table))
         return back;
+    // the columns that may be stored as sent, each left out once a row shows it is not; the rows go
+    // outer, so that each change's values are read together
+    struct TCandidate {
+        size_t Column;
+        size_t Index;
+        const TTableColumn* Table;
+        bool EmptyAsSent;
+    };
+    std::vector<TCandidate> open;
     for (size_t k = 0; k < FColumns.size(); ++k) {
         const TColumn& c = FColumns[k];
         if (c.Key || !c.Update)
@@ -486,14 +573,24 @@ std::vector<bool> TSQLResolver::ReadBackColumns(size_t from, size_t to) const
         const auto column = known->constFind(BareName(c.Column));
         if (column == known->constEnd())
             continue;
-        bool asSent = true;
-        for (size_t row = from; row < to && asSent; ++row) {
-            const TDeltaRecord& change = *FKept[row];
-            const Variant& v = c.Index < change.NewValues.size() ? change.NewValues[c.Index] : Variant();
-            asSent = v.IsEmptyOrNull() ? column->Default.isEmpty() && !column->Generated
-                                       : StoredAsSent(column->Type, column->Modifier, v);
+        open.push_back({k, c.Index, &*column, column->Default.isEmpty() && !column->Generated});
+        back[k] = false;
+    }
+    for (size_t row = from; row < to && !open.empty(); ++row) {
+        const TPacketRow& values = FKept[row]->NewValues;
+        for (size_t i = 0; i < open.size();) {
+            const TCandidate& c = open[i];
+            const bool asSent = c.Index < values.size() && !values[c.Index].IsEmptyOrNull()
+                ? StoredAsSent(c.Table->Kind, c.Table->Modifier, values[c.Index])
+                : c.EmptyAsSent;
+            if (asSent) {
+                ++i;
+                continue;
+            }
+            back[c.Column] = true;
+            open[i] = open.back();
+            open.pop_back();
         }
-        back[k] = !asSent;
     }
     return back;
 }
@@ -520,8 +617,9 @@ const QHash<QString, TSQLResolver::TTableColumn>& TSQLResolver::TableColumns(con
                        "where a.attrelid = to_regclass(:t) and a.attnum > 0 and not a.attisdropped"),
         {{QStringLiteral("t"), Variant(table), TFieldType::ftUnknown}});
     for (int i = 0; i < r->RowCount(); ++i) {
+        const QString type = r->Value(i, 1).AsString();
         columns.insert(r->Value(i, 0).AsString(),
-            {r->Value(i, 1).AsString(), r->Value(i, 2).AsString(), r->Value(i, 3).AsInteger(), r->Value(i, 4).AsBoolean()});
+            {type, StoredKindOf(type), r->Value(i, 2).AsString(), r->Value(i, 3).AsInteger(), r->Value(i, 4).AsBoolean()});
         if (r->Value(i, 5).AsBoolean())
             FTablesRewriting.insert(table);
     }
@@ -538,6 +636,15 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
         return false;
     QStringList cols, arrays, select;
     sql::TSqlParams params;
+    // copied in binary where every column goes so and takes its values as they are sent: no rule to
+    // run, no default to stand in for a gap, the key to read the rows back by
+    auto* pg = dynamic_cast<sql::TPgConnection*>(&FConnection);
+    bool copyable = pg && !FTablesRewriting.contains(table);
+    int keyParam = -1;
+    QString keyElement;
+    // the rows are read back by one key column
+    if (std::count_if(FColumns.begin(), FColumns.end(), [](const TColumn& c) { return c.Key; }) != 1)
+        copyable = copyable && !values;
     for (const TColumn& c : FColumns) {
         if (!c.Update)
             continue;
@@ -602,6 +709,11 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
                                      : column->Type;
         if (element.isEmpty())
             return false;
+        copyable = copyable && asBinary && !(gap && !column->Default.isEmpty()) && CopiesAs(oid, column->Type);
+        if (c.Key && !gap) {
+            keyParam = int(params.size());
+            keyElement = element;
+        }
         const QString a = QStringLiteral("a") + QString::number(params.size() + 1);
         if (asBinary) {
             const uint32_t arrayOid = binary.Finish(oid);
@@ -618,6 +730,10 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
     }
     if (cols.isEmpty())
         return false;
+    if (copyable && (!values || keyParam >= 0)) {
+        CopyArrays(*pg, table, cols, params, keyParam, keyElement, values, differs);
+        return true;
+    }
     QStringList names;
     for (const sql::TSqlParam& p : params)
         names << p.Name;
@@ -633,6 +749,46 @@ bool TSQLResolver::FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bo
     if (values)
         TakeBackBatch(*r, 0, FKept.size(), values, differs, back);
     return true;
+}
+
+void TSQLResolver::CopyArrays(sql::TPgConnection& pg, const QString& table, const QStringList& cols,
+    const sql::TSqlParams& arrays, int keyParam, const QString& keyElement, std::vector<TPacketRow>* values,
+    std::vector<bool>* differs)
+{
+    std::vector<const QByteArray*> columns;
+    for (const sql::TSqlParam& p : arrays)
+        columns.push_back(&p.Value.Get<QByteArray>());
+    sql::TSqlExecOptions options;
+    options.Caller = FProvider;
+    const int64_t copied
+        = pg.CopyIn(QStringLiteral("copy %1 (%2) from stdin with (format binary)").arg(table, cols.join(QStringLiteral(", "))),
+            CopyRowsOfArrays(columns, FKept.size()), options);
+    if (copied != int64_t(FKept.size()))
+        throw EOrmelError(
+            QStringLiteral("Insert of provider %1 wrote %2 records instead of %3").arg(FProvider).arg(copied).arg(FKept.size()));
+    if (!values)
+        return;
+    // the rows read back in the order sent, as the insert's returning gives them
+    const std::vector<bool> back = ReadBackColumns(0, FKept.size());
+    QStringList read;
+    QString key;
+    bool more = false; // a column besides the key, which comes back as it was sent
+    for (size_t k = 0; k < FColumns.size(); ++k) {
+        if (back[k])
+            read << QStringLiteral("t.") + FColumns[k].Column;
+        more = more || (back[k] && !FColumns[k].Key);
+        if (FColumns[k].Key && key.isEmpty())
+            key = FColumns[k].Column;
+    }
+    if (!more)
+        return;
+    const sql::TSqlParam& keys = arrays[size_t(keyParam)];
+    const QString text = QStringLiteral("select %1 from %2 t join unnest(cast(:k as %3[])) with ordinality k(sent_key, sent_row) "
+                                        "on t.%4 = k.sent_key order by k.sent_row")
+                             .arg(read.join(QStringLiteral(", ")), table, keyElement, key);
+    const std::unique_ptr<sql::ISqlResult> r
+        = FConnection.Execute(text, {{QStringLiteral("k"), keys.Value, TFieldType::ftUnknown, keys.WireOid}}, options);
+    TakeBackBatch(*r, 0, FKept.size(), values, differs, back);
 }
 
 } // namespace ormel::db

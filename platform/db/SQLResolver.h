@@ -11,7 +11,14 @@
 #include <QHash>
 #include <QSet>
 
+namespace ormel::sql {
+class TPgConnection;
+}
+
 namespace ormel::db {
+
+// the types whose stored value may be told from the sent one without asking the database
+enum class TStoredKind : uint8_t { Other, Boolean, Integer, Numeric, Text, VarChar, Timestamp };
 
 class TSQLResolver {
 public:
@@ -61,8 +68,13 @@ private:
     bool FlushAsArrays(std::vector<TPacketRow>* values, std::vector<bool>* differs);
     void TakeBackBatch(const sql::ISqlResult& r, size_t from, size_t to, std::vector<TPacketRow>* values,
         std::vector<bool>* differs, const std::vector<bool>& back) const;
+    // The kept inserts copied in binary from the arrays FlushAsArrays made (one a column of `cols`),
+    // then read back by the key column's array (`keyParam`, of elements `keyElement`) where asked.
+    void CopyArrays(sql::TPgConnection& pg, const QString& table, const QStringList& cols, const sql::TSqlParams& arrays,
+        int keyParam, const QString& keyElement, std::vector<TPacketRow>* values, std::vector<bool>* differs);
     struct TTableColumn {
         QString Type; // without its modifier: the insert's assignment still checks lengths and scales
+        TStoredKind Kind = TStoredKind::Other; // Type read once, as every row of an insert asks it
         QString Default; // the default's expression, the column's or its domain's; empty: none
         int32_t Modifier = -1; // the type's modifier (length, precision and scale); -1: none
         bool Generated = false; // an identity or generated column: the database fills it

@@ -907,6 +907,55 @@ bool TPgBinaryArray::Append(const Variant& value, TFieldType hint, uint32_t& oid
         ++FCount;
         return true;
     }
+    case VarType::Decimal: {
+        if (!hinted)
+            oid = pgoid::Numeric;
+        if (oid != pgoid::Numeric)
+            return false;
+        // base-10000 digits of the text PgEncodeParam sends, its scale kept
+        const Decimal& d = value.Get<Decimal>();
+        const int scale = d.Scale();
+        if (scale < 0 || scale > Decimal::kMaxScale)
+            return false;
+        const Int128 m = d.Mantissa();
+        UInt128 a = m < 0 ? UInt128(0) - static_cast<UInt128>(m) : static_cast<UInt128>(m);
+        char text[48];
+        int len = 0;
+        do {
+            text[len++] = char('0' + int(a % 10));
+            a /= 10;
+        } while (a != 0);
+        std::reverse(text, text + len);
+        // whole digits padded on the left and fraction digits on the right to groups of four
+        const int whole = std::max(len - scale, 0), wholeGroups = (whole + 3) / 4, fracGroups = (scale + 3) / 4;
+        const auto digitAt = [&](int pos) { // pos: 0 the first whole digit of the padded whole part
+            const int i = pos - (wholeGroups * 4 - whole) + (len - whole - scale);
+            return i >= 0 && i < len ? text[i] - '0' : 0;
+        };
+        uint16_t groups[24];
+        int n = 0;
+        for (int g = 0; g < wholeGroups + fracGroups; ++g) {
+            int v = 0;
+            for (int k = 0; k < 4; ++k)
+                v = v * 10 + digitAt(g * 4 + k);
+            groups[n++] = static_cast<uint16_t>(v);
+        }
+        int first = 0, last = n;
+        while (first < last && groups[first] == 0)
+            ++first;
+        while (last > first && groups[last - 1] == 0)
+            --last;
+        const int count = last - first;
+        putBigEndian(FData, static_cast<uint32_t>(8 + 2 * count), 4);
+        putBigEndian(FData, static_cast<uint16_t>(count), 2);
+        putBigEndian(FData, static_cast<uint16_t>(count == 0 ? 0 : wholeGroups - 1 - first), 2);
+        putBigEndian(FData, m < 0 && count > 0 ? 0x4000 : 0, 2);
+        putBigEndian(FData, static_cast<uint16_t>(scale), 2);
+        for (int i = first; i < last; ++i)
+            putBigEndian(FData, groups[i], 2);
+        ++FCount;
+        return true;
+    }
     case VarType::DateTime: {
         if (!hinted)
             oid = pgoid::Timestamp;

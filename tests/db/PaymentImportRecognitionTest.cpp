@@ -170,12 +170,39 @@ protected:
         Open(kDuplicateFixture);
         PgExec(Conn->get(), "select * from LAutoImportPlat(255, 99710, 0, 0, '')");
     }
+    static void ExpectTwinsNamed();
+};
+
+// The same file's documents as a save brings them: waiting outside the journal until the step has
+// recognised them, in its transaction.
+class PaymentImportDuplicatesStaged : public PaymentImportDuplicates {
+protected:
+    static void SetUpTestSuite()
+    {
+        Open(kDuplicateFixture);
+        PgExec(Conn->get(),
+            "begin; select core.ImportStage(); "
+            "with f as (delete from UppJournal where UPlatOper_ID = 99710 returning *) "
+            "insert into pg_temp.import_docs select * from f; "
+            "select * from LAutoImportPlat(255, 99710, 0, 0, ''); commit");
+    }
 };
 
 // The two duplicate checks of the file's documents: against the whole journal (the file's own other
 // documents too) and against the payment rows; each finding is the document's note and its protocol
 // row's error.
 TEST_F(PaymentImportDuplicates, EachDocumentNamesTheJournalsAndThePaymentRowsTwins)
+{
+    ExpectTwinsNamed();
+}
+
+TEST_F(PaymentImportDuplicatesStaged, EachDocumentNamesTheJournalsAndThePaymentRowsTwins)
+{
+    ASSERT_EQ(V("select count(*) from UppJournal where UPlatOper_ID = 99710"), "5");
+    ExpectTwinsNamed();
+}
+
+void PaymentImportDuplicates::ExpectTwinsNamed()
 {
     const std::string today = V("select to_char(current_date, 'dd.mm.yyyy')") + ": ";
     const std::string journal = today

@@ -551,6 +551,89 @@ TEST_F(DataSetProviderTest, ABatchingProviderWritesItsNewRowsToTheTableItIsGiven
     EXPECT_EQ(ids.join(QLatin1Char(',')).toStdString(), Value("select string_agg(id::text, ',' order by id) from p_rows_wait"));
 }
 
+// New rows that bring their keys, written to a table of their own whose columns take the values as
+// they are sent, are copied in binary and read back by their keys: the table holds what the insert
+// would have written (the numbers rounded to the column's scale, the default where no row gives the
+// column), each client record its own row. A row the table refuses leaves nothing; a column some rows
+// leave to its default goes by the insert, which writes the default there.
+TEST_F(DataSetProviderTest, NewRowsWithTheirKeysAreCopiedToTheirTableAsTheInsertWritesThem)
+{
+    Sql("create table p_wait (id int4 primary key, name varchar(50) not null check (name <> 'плохо'), amount numeric(18,2), "
+        "d date, ts timestamp(3), kind_id int4, code varchar(10) default 'НОВ', note text)");
+    Prov.BatchInserts = true;
+    Prov.Events.BatchInsertTable = [](TDataSetProvider&) { return QStringLiteral("p_wait"); };
+    const QString odd[] = {QStringLiteral("а\"б\t"), QStringLiteral("в\\г"), QStringLiteral("{д,е}"), QStringLiteral("NULL"),
+        QStringLiteral(" пробел "), QStringLiteral("\\.")};
+    auto add = [&](int AFrom, int ATo, bool ACodes = false, int ABad = 0) {
+        for (int i = AFrom; i <= ATo; ++i) {
+            Cds.Append();
+            Cds.FieldByName("id").SetValue(Variant(int32_t(1000 + i)));
+            Cds.FieldByName("name").SetValue(Variant(i == ABad ? QStringLiteral("плохо")
+                    : i % 100 < 6                              ? odd[i % 100] + QString::number(i)
+                                                               : QStringLiteral("Ряд %1").arg(i)));
+            Cds.FieldByName("amount").SetValue(Variant(Decimal((Int128(i) * 1000 + 5) * (i % 2 ? 1 : -1), 3)));
+            if (i % 4 == 0) // the others stay empty
+                Cds.FieldByName("d").SetValue(Variant(TDateTime::EncodeDate(2024, 1 + i % 12, 1 + i % 28)));
+            Cds.FieldByName("ts").SetValue(Variant(TDateTime::EncodeDateTime(2024, 3, 1, 10, 20, 30, i % 1000)));
+            Cds.FieldByName("kind_id").SetValue(Variant(int32_t(i % 3)));
+            if (ACodes && i % 2)
+                Cds.FieldByName("code").SetValue(Variant(QStringLiteral("K%1").arg(i)));
+            Cds.Post();
+        }
+    };
+    auto kinds = [&] {
+        QStringList k;
+        for (const QString& st : Statements)
+            k << st.section(QLatin1Char(' '), 0, 0);
+        return k;
+    };
+    Cds.Open();
+    add(1, 2100);
+    Statements.clear();
+    ASSERT_EQ(Apply(), 0) << LastError.toStdString();
+    EXPECT_EQ(kinds(), (QStringList {"copy", "select"}));
+    EXPECT_EQ(Value("select count(*) from p_wait"), "2100");
+    EXPECT_EQ(Value("select concat_ws('|', name, amount, d, ts, kind_id, code, note) from p_wait where id = 1001"),
+        "в\\г1|1.01|2024-03-01 10:20:30.001|1|НОВ");
+    EXPECT_EQ(Value("select concat_ws('|', name, amount, d, ts, kind_id, code) from p_wait where id = 1100"),
+        "а\"б\t100|-100.01|2024-05-17|2024-03-01 10:20:30.1|1|НОВ");
+    EXPECT_EQ(Value("select count(*) from p_wait where name <> 'Ряд ' || (id - 1000) and (id - 1000) % 100 >= 6 "
+                    "or amount <> round(((id - 1000) * 1000 + 5) / 1000.0, 2) * case when id % 2 = 1 then 1 else -1 end "
+                    "or (d is null) <> ((id - 1000) % 4 <> 0) or code <> 'НОВ' or note is not null"),
+        "0");
+    // each record holds the row as stored: the rounded amount, the default code
+    int wrong = 0;
+    for (Cds.First(); !Cds.Eof(); Cds.Next()) {
+        const int i = Cds.FieldByName("id").AsInteger() - 1000;
+        if (i > 0
+            && (Cds.FieldByName("code").AsString() != QStringLiteral("НОВ")
+                || !(Cds.FieldByName("amount").Value().AsDecimal() == Decimal((Int128(i) * 100 + 1) * (i % 2 ? 1 : -1), 2))))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Cds.ChangeCount(), 0);
+
+    // a refused row: the table's message, nothing of the batch written
+    Cds.Close();
+    Cds.Open();
+    add(3001, 3500, false, 3333);
+    Statements.clear();
+    EXPECT_EQ(Apply(), 1);
+    EXPECT_EQ(kinds(), QStringList {"copy"});
+    EXPECT_TRUE(LastError.contains("p_wait_name_check")) << LastError.toStdString();
+    EXPECT_EQ(Value("select count(*) from p_wait"), "2100");
+    EXPECT_FALSE(Conn.SqlConnection().InTransaction());
+
+    // half the rows give a code: the others take the default by the insert
+    Cds.CancelUpdates();
+    add(4001, 4010, true);
+    Statements.clear();
+    ASSERT_EQ(Apply(), 0) << LastError.toStdString();
+    EXPECT_EQ(kinds(), QStringList {"insert"});
+    EXPECT_EQ(Value("select string_agg(code, ',' order by id) from p_wait where id > 5000"),
+        "K4001,НОВ,K4003,НОВ,K4005,НОВ,K4007,НОВ,K4009,НОВ");
+}
+
 TEST_F(DataSetProviderTest, ABatchingProviderWritesItsNewRowsTogetherInTheirOrder)
 {
     Prov.BatchInserts = true;
@@ -755,10 +838,12 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
         bool SetTs, SetCode;
         const char* Returning; // the columns read back
         const char* Ts; // the row's and the record's ts
+        bool TsOnLastOnly = false; // the rows before the last leave ts empty
     } cases[] = {
         {"every value kept as sent, the default's column left empty", false, false, "returning \"id\", \"code\", \"n\"", ""},
         {"every column given but the identity", false, true, "returning \"id\", \"n\"", ""},
         {"a time the column rounds to the second", true, true, "returning \"id\", \"ts\", \"n\"", "2024-03-01 10:20:30"},
+        {"only the last row's time rounded", true, true, "returning \"id\", \"ts\", \"n\"", "", true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -773,7 +858,7 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
             Cds.FieldByName("note").SetValue(Variant(QStringLiteral(" заметка ")));
             if (c.SetCode)
                 Cds.FieldByName("code").SetValue(Variant(QStringLiteral("K%1").arg(i)));
-            if (c.SetTs)
+            if (c.SetTs && (!c.TsOnLastOnly || i == 3))
                 Cds.FieldByName("ts").SetValue(Variant(at));
             Cds.Post();
         }
@@ -786,6 +871,7 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
         ASSERT_EQ(Statements.size(), 1);
         EXPECT_TRUE(Statements.front().endsWith(QLatin1String(c.Returning))) << Statements.front().toStdString();
         ASSERT_EQ(answer.size(), 3u);
+        int timed = 0;
         for (const TUpdateError& e : answer) {
             ASSERT_EQ(e.CurValues.size(), 8u);
             EXPECT_FALSE(e.CurValues[0].IsEmpty()); // the id the table gave
@@ -793,8 +879,13 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
             for (size_t f : {1, 4, 5, 6}) // as sent
                 EXPECT_TRUE(e.CurValues[f].IsEmpty()) << f;
             EXPECT_EQ(e.CurValues[2].IsEmpty(), c.SetCode); // the default, where the client left it
-            EXPECT_EQ(e.CurValues[3].Type(), c.SetTs ? VarType::DateTime : VarType::Null); // rounded, or null as held
+            // rounded, or null as held
+            if (e.CurValues[3].Type() == VarType::DateTime)
+                ++timed;
+            else
+                EXPECT_EQ(e.CurValues[3].Type(), VarType::Null);
         }
+        EXPECT_EQ(timed, !c.SetTs ? 0 : c.TsOnLastOnly ? 1 : 3);
         // through the client: the records hold their rows
         Sql("truncate p_plain restart identity");
         ASSERT_EQ(Apply(), 0) << LastError.toStdString();
@@ -802,8 +893,9 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
         for (int i = 1; i <= 3; ++i) {
             Go(i);
             EXPECT_EQ(Cds.FieldByName("code").AsString(), c.SetCode ? QStringLiteral("K%1").arg(i) : QStringLiteral("НОВ"));
-            EXPECT_EQ(Cds.FieldByName("ts").IsNull(), !c.SetTs);
-            if (c.SetTs) {
+            const bool timedRow = c.SetTs && (!c.TsOnLastOnly || i == 3);
+            EXPECT_EQ(Cds.FieldByName("ts").IsNull(), !timedRow);
+            if (timedRow) {
                 EXPECT_EQ(Cds.FieldByName("ts").AsDateTime(), TDateTime::EncodeDateTime(2024, 3, 1, 10, 20, 30, 0));
             }
             EXPECT_EQ(Cds.FieldByName("name").AsString(), QStringLiteral("Ряд %1").arg(i));
@@ -811,7 +903,7 @@ TEST_F(DataSetProviderTest, NewRowsReadBackOnlyWhatTheDatabaseSet)
             EXPECT_EQ(Cds.FieldByName("n").AsInteger(), i);
         }
         EXPECT_EQ(Value("select concat_ws('|', id, name, code, ts, t3, amount, note) from p_plain where id = 1"),
-            std::string("1|Ряд 1|") + (c.SetCode ? "K1" : "НОВ") + (c.SetTs ? "|" + std::string(c.Ts) : "")
+            std::string("1|Ряд 1|") + (c.SetCode ? "K1" : "НОВ") + (c.SetTs && !c.TsOnLastOnly ? "|" + std::string(c.Ts) : "")
                 + "|2024-03-01 10:20:30.123|1.25| заметка ");
     }
 }

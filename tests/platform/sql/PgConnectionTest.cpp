@@ -160,6 +160,11 @@ TEST_F(PgConnectionTest, BinaryArraysArriveAsTheirTexts)
                 Currency::FromUnits(100000000), null, Currency::FromUnits(0), Currency::FromUnits(INT64_MAX),
                 Currency::FromUnits(INT64_MIN), Currency::FromUnits(100010000)}},
         {"numeric", F::ftCurrency, {Currency::FromUnits(5), null}},
+        {"numeric", F::ftUnknown,
+            {Decimal(Int128(123456789), 4), Decimal(Int128(-250075), 2), Decimal(Int128(0), 3), Decimal(Int128(-0), 0),
+                Decimal(Int128(1), 38), Decimal(Int128(-7), 9), Decimal(Int128(100000000), 0), Decimal(Int128(10000), 4), null,
+                Decimal(Int128(15), 1), Decimal(Int128(123450000), 8), Decimal(Int128(-99999999999), 2),
+                Decimal((Int128(1) << 126) - 1, 0), Decimal(-((Int128(1) << 126) - 1), 20), Decimal(Int128(5), 5)}},
         {"date", F::ftDate,
             {TDateTime::EncodeDateTime(1999, 12, 31, 23, 59), TDateTime::EncodeDate(1, 1, 1), TDateTime::EncodeDate(1899, 12, 30),
                 null, TDateTime::EncodeDate(2000, 1, 1), TDateTime::EncodeDate(9999, 12, 31),
@@ -213,7 +218,6 @@ TEST_F(PgConnectionTest, BinaryArraysArriveAsTheirTexts)
     EXPECT_FALSE(binary.Append(int32_t(70000), F::ftSmallint, oid)); // the server's range error stands
     EXPECT_FALSE(binary.Append(int32_t(3), F::ftFloat, oid));
     EXPECT_FALSE(binary.Append(QStringLiteral("12"), F::ftInteger, oid));
-    EXPECT_FALSE(binary.Append(Decimal(Int128(123456789), 4), F::ftUnknown, oid));
     EXPECT_FALSE(binary.Append(QByteArray("ab"), F::ftUnknown, oid));
     EXPECT_EQ(binary.Bytes().size(), empty);
     EXPECT_THROW(binary.Append(QStringLiteral("a") + QChar(0), F::ftUnknown, oid), ESqlError);
