@@ -5,6 +5,7 @@
 #include "BuildPaths.h"
 #include "LeaseCardFixture.h"
 #include "client/datamodule/OwningWindows.h"
+#include "client/details/ChecklistForms.h"
 #include "client/details/LNaznForm.h"
 #include "client/details/_LArKoefForm.h"
 #include "client/forms/CardForm.h"
@@ -329,6 +330,53 @@ TEST_F(LArCardTest, TheOtherPageShowsTheContractsEventsAndFlagsAndAnExchangeList
     EXPECT_TRUE(card.ArObjSplitter->isAncestorOf(card.ArObjFromFrm));
     EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.ArObjTab)), QStringLiteral("Объекты"));
     card.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, TheFlagsPageOffersOnlyTheFlagsMeantForTheContractsRegister)
+{
+    // the fence flag is kept for land contracts of kind 157 only; the premises' flags are the premises' (demo)
+    Sql("insert into sysSpTypeIDList (ID, SpTableName, Sp_ID, AdmSpType_ID) values (14690, 'SpCheckName', 14340, 157); "
+        "select 1");
+    client::services::RefBookDataSet(QStringLiteral("SpCheckNameCDS")).Close();
+    auto offered = [](ui::TOrmelCustomForm* AForm) {
+        QStringList names;
+        auto* flags = dynamic_cast<client::details::T_ChecksFrm*>(AForm);
+        if (!flags)
+            return names;
+        db::TDataSet* list = flags->SpCheckNameCDS();
+        for (list->First(); !list->Eof(); list->Next())
+            names << list->FieldByName(QStringLiteral("Name")).AsString();
+        names.sort();
+        return names;
+    };
+    TMain main(*FDM);
+    MessageLog messages;
+    QStringList land, lease;
+    {
+        TMainReestrPage* page = LandList(main, 700000001);
+        ASSERT_NE(page, nullptr);
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 1));
+        card.show();
+        card.PageControl->setCurrentWidget(card.OtherTab);
+        QApplication::processEvents();
+        land = offered(card.ChecksFrm);
+    }
+    {
+        TMainReestrPage* page = LeaseList(main, 1);
+        ASSERT_NE(page, nullptr);
+        client::leases::TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        card.show();
+        card.ShowPage(QStringLiteral("OtherTab"));
+        QApplication::processEvents();
+        lease = offered(card.ChecksFrm);
+    }
+    EXPECT_EQ(land,
+        (QStringList {
+            QStringLiteral("Начисление выполнено"), QStringLiteral("Требуется начисление"), QStringLiteral("Участок огорожен")}));
+    EXPECT_EQ(lease, (QStringList {QStringLiteral("Начисление выполнено"), QStringLiteral("Требуется начисление")}));
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
 }
 
 TEST_F(LArCardTest, TheRulesActOnTheCoefficientFormTheUserIsInAndAnAgreementsPurposeTakesTheRoomOfItsConditions)
