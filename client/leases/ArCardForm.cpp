@@ -1250,13 +1250,47 @@ void TArCardFrm::CreatePage(QWidget* APage, QWidget* APanel, const QString& AAli
     const bool built = APanel->property("Tag").toInt() == 1;
     if (built || !AReInit) {
         services::THourGlass hg;
-        ui::TOrmelCustomForm* form = CreateSubForm(AAlias, AReInit, APanel);
+        ui::TOrmelCustomForm* form = InitPageForm(AAlias, AReInit, APanel);
         KeepPageForm(AAlias, form);
         if (form && !built) {
             form->show();
             APanel->setProperty("Tag", 1);
         }
     }
+}
+
+int TArCardFrm::DetailFormMode(const QString&, bool AReInit)
+{
+    return AReInit && Mode() == 4 ? 2 : Mode();
+}
+
+ui::TOrmelCustomForm* TArCardFrm::InitPageForm(const QString& AAlias, bool AReInit, QWidget* APanel)
+{
+    // the forms read their mode from the card while they initialise; a page one of them makes meanwhile works
+    // its mode out from the card's own
+    auto& properties = OrmelProperties();
+    struct TRestore {
+        ui::TOrmelFormProperties& Properties;
+        int Shown, Own;
+        int& OwnOf;
+        ~TRestore()
+        {
+            Properties.Mode = Shown;
+            OwnOf = Own;
+        }
+    } restore {properties, properties.Mode, FOwnMode, FOwnMode};
+    if (FOwnMode != 0)
+        properties.Mode = FOwnMode;
+    const int own = properties.Mode;
+    const int mode = DetailFormMode(AAlias, AReInit);
+    // a form that keeps the copy's mode while the card re-initialises copies the rows as on its first showing;
+    // the forms count a re-initialised copy as an edit themselves
+    const bool asShown = AReInit && mode == 4;
+    if (asShown && !SubForm(AAlias))
+        return nullptr;
+    FOwnMode = own;
+    properties.Mode = mode;
+    return CreateSubForm(AAlias, AReInit && !asShown, APanel);
 }
 
 void TArCardFrm::KeepPageForm(const QString& AAlias, ui::TOrmelCustomForm* AForm)

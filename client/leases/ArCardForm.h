@@ -458,6 +458,12 @@ protected:
     void SetDocWords();
     void CreateCurrentPage();
     void CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit);
+    // The mode a page's form is given, by its alias: the card's, a copy (4) counting as 2 while the forms are
+    // re-initialised.
+    virtual int DetailFormMode(const QString& AAlias, bool AReInit);
+    void ReInitSubForm(const QString& AAlias) override { InitPageForm(AAlias, true, nullptr); }
+    ui::TOrmelCustomForm* InitPageForm(const QString& AAlias, bool AReInit, QWidget* APanel);
+    int FOwnMode = 0; // the card's mode while a page's form initialises in its own (0: none does)
     void KeepPageForm(const QString& AAlias, ui::TOrmelCustomForm* AForm);
     // The form of a page (or of a payments sub-page) by the pages' table; false for a page without one.
     bool CreatePageOf(QWidget* APage, bool AReInit);

@@ -792,6 +792,32 @@ bool TLArCardFrm::IsGroupContinuation()
         && IntOf(CDS, "PredArenda_ID") == IntOf(CDS, "Group_ID");
 }
 
+int TLArCardFrm::DetailFormMode(const QString& AAlias, bool AReInit)
+{
+    int mode = Mode();
+    if (mode != 4)
+        return mode;
+    auto among = [&AAlias](std::initializer_list<const char*> AAliases) {
+        for (const char* a : AAliases)
+            if (AAlias == QLatin1String(a))
+                return true;
+        return false;
+    };
+    if (AReInit) {
+        if (among({"Docs", "Com", "ArSum", "PenjaK", "Poluch"})) {
+            if (!IsGroupContinuation())
+                mode = 2;
+        } else if (!among({"ArObj", "ArObjFrom"}))
+            mode = 2;
+    }
+    if (mode == 4 && among({"PenjaK", "UVK"}) && !AddInGroup)
+        mode = 3;
+    if (mode == 4 && AAlias == QLatin1String("ArSubj")
+        && ((AddInGroup && !AddNext && !AddPred) || !Const(QStringLiteral("AddAsSubjInLArenda"), "Y")))
+        mode = 3;
+    return mode;
+}
+
 bool TLArCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
 {
     // the kind's register, KBK and payments follow once the kind editor is left

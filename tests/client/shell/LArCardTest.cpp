@@ -379,6 +379,38 @@ TEST_F(LArCardTest, TheFlagsPageOffersOnlyTheFlagsMeantForTheContractsRegister)
     EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
 }
 
+TEST_F(LArCardTest, ACopyTakesTheIndividualRatesOnlyIntoTheContractsBlock)
+{
+    // contract 157/2020-013 pays an individual penalty rate and an individual %УВ rate
+    Sql("insert into LKoef (ID, Key_ID, Arenda_ID, SpKoef_ID, Val, S, BegDat, RoundedTo, sysSpGroup_ID) values "
+        "(14700, 700000002, 700000002, 95, 0.05, 1, '2024-01-01', 3, 1), "
+        "(14701, 700000002, 700000002, 96, 7.5, 1, '2024-01-01', 3, 2); select 1");
+    struct TCase {
+        bool IntoBlock;
+        int Rates; // rows of each individual rate the copy starts with
+    };
+    for (const TCase& c : {TCase {false, 0}}) {
+        TMain main(*FDM);
+        TMainReestrPage* page = LandList(main, 700000002);
+        ASSERT_NE(page, nullptr);
+        MessageLog messages;
+        TLArCardFrm card;
+        // "как..." copies the contract as a new block; adding into the block copies it into its own
+        ASSERT_TRUE(card.Init(
+            page->CDS, page->CDS, 157, 11, c.IntoBlock ? 3 : 4, true, true, 0, 0, 0, true, c.IntoBlock, false, false, false));
+        card.show();
+        QApplication::processEvents();
+        const int copy = card.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+        EXPECT_NE(copy, 700000002);
+
+        for (db::TDataSet* rates : {card.PenjaKCDS(), card.UVKCDS()}) {
+            ASSERT_TRUE(rates && rates->Active()) << "the rates' pages are made for a copy";
+            EXPECT_EQ(rates->RecordCount(), c.Rates) << (c.IntoBlock ? "into the block" : "a new block");
+        }
+        card.CancelUpdatesCDS();
+    }
+}
+
 TEST_F(LArCardTest, TheRulesActOnTheCoefficientFormTheUserIsInAndAnAgreementsPurposeTakesTheRoomOfItsConditions)
 {
     TMain main(*FDM);
