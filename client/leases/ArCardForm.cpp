@@ -1113,6 +1113,7 @@ void TArCardFrm::AfterInit()
     // the current page stays; a first opening shows the kind's main page
     if (FirstInit())
         ShowPage(QString());
+    BeforePagesCreated();
     // a copy builds every page now, to copy their rows; otherwise only the page in sight
     if (mode == 4) {
         // the documents go along only into a block or where the department wants them copied

@@ -442,6 +442,9 @@ protected:
     void InitNewRecord() override;
     void AfterCopy(const QHash<QString, Variant>& AOld) override;
     void AfterInit() override;
+    // What may re-initialise the card while it opens comes before its pages are made: a copy's pages copy their
+    // rows once, and a re-initialisation after that would read them afresh.
+    virtual void BeforePagesCreated() { }
     void AfterReInitCanCard(bool AFullReInit) override;
 
     void SaveBtnClick() override;

@@ -650,8 +650,14 @@ void TLArCardFrm::AfterInit()
         g->setTitle(agreement ? QStringLiteral("Доп.соглашение") : DocName.left(1).toUpper() + DocName.mid(1));
     if (auto* g = dynamic_cast<QGroupBox*>(PeriodBox))
         g->setTitle(QStringLiteral("Период действия ") + DocNameRod);
+}
+
+void TLArCardFrm::BeforePagesCreated()
+{
+    // a new contract's date offers its state, whose answer re-initialises the card
     const int mode = Mode();
-    if ((mode == 3 || mode == 4) && !agreement && !IsEmptyDate(CDS->FieldByName(QStringLiteral("DogDat")).Value()))
+    if ((mode == 3 || mode == 4) && IntOf(CDS, "IsDopSogl") != 1
+        && !IsEmptyDate(CDS->FieldByName(QStringLiteral("DogDat")).Value()))
         AfterChangeDogDat(CDS->FieldByName(QStringLiteral("DogDat")).Value());
 }
 

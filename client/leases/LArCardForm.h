@@ -141,6 +141,7 @@ protected:
     void InitNewRecord() override;
     void AfterCopy(const QHash<QString, Variant>& AOld) override;
     void AfterInit() override;
+    void BeforePagesCreated() override;
     void ReOpen(int AMode, int ANewMainID, int ANewParentID, int AIsDopSogl) override;
     QString KindObjectsRefusal(int AKind) override;
     bool KBKAlwaysFromKind(int AKind) const override;

@@ -379,9 +379,10 @@ TEST_F(LArCardTest, TheFlagsPageOffersOnlyTheFlagsMeantForTheContractsRegister)
     EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
 }
 
-TEST_F(LArCardTest, ACopyTakesTheIndividualRatesOnlyIntoTheContractsBlock)
+TEST_F(LArCardTest, ACopyTakesTheIndividualRatesOnlyIntoTheContractsBlockAndKeepsThemWhenItsStateIsOffered)
 {
-    // contract 157/2020-013 pays an individual penalty rate and an individual %УВ rate
+    // contract 157/2020-013 pays an individual penalty rate and an individual %УВ rate; a copy into the block
+    // takes its date, whose state question (answered) re-initialises the card
     Sql("insert into LKoef (ID, Key_ID, Arenda_ID, SpKoef_ID, Val, S, BegDat, RoundedTo, sysSpGroup_ID) values "
         "(14700, 700000002, 700000002, 95, 0.05, 1, '2024-01-01', 3, 1), "
         "(14701, 700000002, 700000002, 96, 7.5, 1, '2024-01-01', 3, 2); select 1");
@@ -389,7 +390,7 @@ TEST_F(LArCardTest, ACopyTakesTheIndividualRatesOnlyIntoTheContractsBlock)
         bool IntoBlock;
         int Rates; // rows of each individual rate the copy starts with
     };
-    for (const TCase& c : {TCase {false, 0}}) {
+    for (const TCase& c : {TCase {false, 0}, TCase {true, 1}}) {
         TMain main(*FDM);
         TMainReestrPage* page = LandList(main, 700000002);
         ASSERT_NE(page, nullptr);
@@ -406,6 +407,10 @@ TEST_F(LArCardTest, ACopyTakesTheIndividualRatesOnlyIntoTheContractsBlock)
         for (db::TDataSet* rates : {card.PenjaKCDS(), card.UVKCDS()}) {
             ASSERT_TRUE(rates && rates->Active()) << "the rates' pages are made for a copy";
             EXPECT_EQ(rates->RecordCount(), c.Rates) << (c.IntoBlock ? "into the block" : "a new block");
+        }
+        if (c.IntoBlock) {
+            EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?")))
+                << messages.Texts.join(QStringLiteral(" / ")).toStdString();
         }
         card.CancelUpdatesCDS();
     }
