@@ -3,4 +3,4 @@
 INSERT INTO sysSpTypeIDList (ID, SpTableName, Sp_ID, AdmSpType_ID)
 SELECT 14660 + row_number() OVER (ORDER BY f.ID, r.ID) - 1, 'SpCheckName', f.ID, r.ID
   FROM (VALUES (900001), (900002), (900003)) AS f (ID)
- CROSS JOIN (VALUES (1), (2), (21), (61), (110)) AS r (ID);
+ CROSS JOIN (VALUES (1), (2), (21), (110)) AS r (ID);
