@@ -1287,11 +1287,15 @@ ui::TOrmelCustomForm* TArCardFrm::InitPageForm(const QString& AAlias, bool AReIn
     // a form that keeps the copy's mode while the card re-initialises copies the rows as on its first showing;
     // the forms count a re-initialised copy as an edit themselves
     const bool asShown = AReInit && mode == 4;
-    if (asShown && !SubForm(AAlias))
+    if (asShown && !PageForm(AAlias))
         return nullptr;
     FOwnMode = own;
     properties.Mode = mode;
     return CreateSubForm(AAlias, AReInit && !asShown, APanel);
+}
+
+namespace {
+using TKeptForm = QPointer<ui::TOrmelCustomForm> TArCardFrm::*;
 }
 
 void TArCardFrm::KeepPageForm(const QString& AAlias, ui::TOrmelCustomForm* AForm)
@@ -1306,12 +1310,34 @@ void TArCardFrm::KeepPageForm(const QString& AAlias, ui::TOrmelCustomForm* AForm
         ArSumFrm = dynamic_cast<T_ArSumFrm*>(AForm);
     else if (AAlias == QLatin1String("ArFormula"))
         ArFFrm = dynamic_cast<T_ArFormulaFrm*>(AForm);
-    static const std::pair<const char*, QPointer<ui::TOrmelCustomForm> TArCardFrm::*> kForms[] = {{"Koef", &TArCardFrm::KFrm},
-        {"PenjaK", &TArCardFrm::PenjaKFrm}, {"UVK", &TArCardFrm::UVKFrm}, {"ArServitude", &TArCardFrm::ServitudeFrm},
-        {"Checks", &TArCardFrm::ChecksFrm}, {"UNachPlat", &TArCardFrm::UNachPlatFrm}};
+    else if (const TKeptForm form = KeptForm(AAlias))
+        this->*form = AForm;
+}
+
+TKeptForm TArCardFrm::KeptForm(const QString& AAlias)
+{
+    static const std::pair<const char*, TKeptForm> kForms[] = {{"Koef", &TArCardFrm::KFrm}, {"PenjaK", &TArCardFrm::PenjaKFrm},
+        {"UVK", &TArCardFrm::UVKFrm}, {"ArServitude", &TArCardFrm::ServitudeFrm}, {"Checks", &TArCardFrm::ChecksFrm},
+        {"UNachPlat", &TArCardFrm::UNachPlatFrm}, {"Com", &TArCardFrm::ComFrm}, {"Poluch", &TArCardFrm::PoluchFrm}};
     for (const auto& [alias, form] : kForms)
         if (AAlias == QLatin1String(alias))
-            this->*form = AForm;
+            return form;
+    return nullptr;
+}
+
+ui::TOrmelCustomForm* TArCardFrm::PageForm(const QString& AAlias) const
+{
+    if (AAlias == QLatin1String("ArObj"))
+        return ArObjFrm;
+    if (AAlias == QLatin1String("ArObjFrom"))
+        return ArObjFromFrm;
+    if (AAlias == QLatin1String("ArSum"))
+        return ArSumFrm;
+    if (AAlias == QLatin1String("ArFormula"))
+        return ArFFrm;
+    if (const TKeptForm form = KeptForm(AAlias))
+        return (this->*form).data();
+    return SubForm(AAlias);
 }
 
 void TArCardFrm::CreateArObjTab(bool ReInit)

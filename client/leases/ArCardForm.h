@@ -396,7 +396,7 @@ public:
     QPointer<T_ArObjFrm> ArObjFrm, ArObjFromFrm;
     QPointer<T_ArSumFrm> ArSumFrm;
     QPointer<T_ArFormulaFrm> ArFFrm;
-    QPointer<ui::TOrmelCustomForm> KFrm, PenjaKFrm, UVKFrm, ServitudeFrm, ChecksFrm, UNachPlatFrm;
+    QPointer<ui::TOrmelCustomForm> KFrm, PenjaKFrm, UVKFrm, ServitudeFrm, ChecksFrm, UNachPlatFrm, ComFrm, PoluchFrm;
     ui::TOrmelDataEditor *zDogNumDbEdit = nullptr, *zDogDatDBEdit = nullptr, *zDeliveryDatDBEdit = nullptr,
                          *zCreateDatDBEdit = nullptr, *zIPNameDBEdit = nullptr, *zUstRegNumDBEdit = nullptr,
                          *zUstRegDatDBEdit = nullptr, *zBegDatDBEdit = nullptr, *zEndDatDBEdit = nullptr,
@@ -468,6 +468,10 @@ protected:
     ui::TOrmelCustomForm* InitPageForm(const QString& AAlias, bool AReInit, QWidget* APanel);
     int FOwnMode = 0; // the card's mode while a page's form initialises in its own (0: none does)
     void KeepPageForm(const QString& AAlias, ui::TOrmelCustomForm* AForm);
+    // The form the card keeps for a page's alias; any other page's form as the card registered it.
+    ui::TOrmelCustomForm* PageForm(const QString& AAlias) const;
+    // The member keeping a page's plain form, by its alias (null for a page whose form is not kept so).
+    static QPointer<ui::TOrmelCustomForm> TArCardFrm::*KeptForm(const QString& AAlias);
     // The form of a page (or of a payments sub-page) by the pages' table; false for a page without one.
     bool CreatePageOf(QWidget* APage, bool AReInit);
     // The further pages' visibility: their tables' view rights and the kind of the contract.
