@@ -2,6 +2,7 @@
 
 #include "client/forms/CardForm.h"
 #include "client/forms/DetailForms.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
@@ -68,7 +69,7 @@ void MakeList(
     AList.List->FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
     AList.List->FieldDefs().Add(QStringLiteral("Name"), TFieldType::ftString, 1024);
     for (const auto& [name, type] : AExtra)
-        AList.List->FieldDefs().Add(QString::fromLatin1(name), type, type == TFieldType::ftString ? 256 : 0);
+        AList.List->FieldDefs().Add(QString::fromLatin1(name), type, type == TFieldType::ftString ? 2048 : 0);
     AList.List->CreateDataSet();
     AList.cxGrid = new ui::TOrmelGrid(AParent);
     AList.cxGrid->setObjectName(QString::fromLatin1(AName));
@@ -158,10 +159,13 @@ T_ChecksFrm::T_ChecksFrm(QWidget* AParent)
     cxGrid->hide();
     AddBtn->hide();
     DelBtn->hide();
-    MakeList(Nal, this, "cxGridNal", {{"WorkName", TFieldType::ftString}, {"IsEmergencySystem", TFieldType::ftString}});
+    MakeList(Nal, this, "cxGridNal",
+        {{"WorkName", TFieldType::ftString}, {"IsEmergencySystem", TFieldType::ftString},
+            {"Calc_AdmSpTypeIDList", TFieldType::ftString}});
     static const TListDecl list {.StorageName = QStringLiteral("Признаки"),
         .Columns = {{"Nal", QStringLiteral(" "), 3}, {"Name", QStringLiteral("Признак"), 40}},
-        .HiddenFields = {QStringLiteral("ID"), QStringLiteral("WorkName"), QStringLiteral("IsEmergencySystem")}};
+        .HiddenFields = {QStringLiteral("ID"), QStringLiteral("WorkName"), QStringLiteral("IsEmergencySystem"),
+            QStringLiteral("Calc_AdmSpTypeIDList")}};
     ApplyListDecl(list, *Nal.Grid, *Nal.List);
     SpPanel = new QWidget(this);
     SpPanel->setObjectName(QStringLiteral("SpPanel"));
@@ -290,11 +294,16 @@ void T_ChecksFrm::FillList()
             Nal.List->FieldByName(QStringLiteral("WorkName")).SetAsString(TextOf(book, "WorkName"));
             Nal.List->FieldByName(QStringLiteral("IsEmergencySystem")).SetAsString(emergency ? QStringLiteral("Y") : QString());
             Nal.List->FieldByName(QStringLiteral("Nal")).SetAsBoolean(false);
+            if (const db::TField* types = book.FindField(QStringLiteral("Calc_AdmSpTypeIDList")))
+                Nal.List->FieldByName(QStringLiteral("Calc_AdmSpTypeIDList")).SetValue(types->Value());
             Nal.List->Post();
         }
         if (mark.Assigned())
             book.GotoBookmark(mark);
     }
+    // only the flags meant for the owner's register: a land contract is not offered the premises' flags
+    if (const auto& narrow = services::LookupListHooks().FilterListForReestr)
+        narrow(Nal.List.get(), FReestr, QString());
     if (current == 0 || !Nal.List->Locate(QStringLiteral("ID"), Variant(int32_t(current))))
         Nal.List->First();
     FFilling = false;

@@ -1,5 +1,6 @@
 #include "client/details/ContractObjectWindow.h"
 #include "client/details/AttributeForms.h"
+#include "client/details/TimeSlicedForm.h"
 
 #include "client/services/core/Services.h"
 #include "client/services/data/DataSetOpen.h"
@@ -10,6 +11,9 @@
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QPointer>
 
 namespace ormel::client::details {
 
@@ -41,6 +45,22 @@ TContractObjectWindow::~TContractObjectWindow()
     for (db::TDataSet* ds : FFollowing)
         if (ds->MasterSource() == FObjDS.get())
             ds->SetMasterSource(nullptr);
+}
+
+void TContractObjectWindow::CurrentOnEnter(const std::vector<std::pair<QWidget*, TTimeSlicedForm*>>& APanels)
+{
+    std::vector<std::pair<QPointer<QWidget>, QPointer<TTimeSlicedForm>>> panels;
+    for (const auto& [panel, form] : APanels)
+        panels.emplace_back(panel, form);
+    // the forms may go before this window: the guarded pointers are empty then
+    QObject::connect(qApp, &QApplication::focusChanged, this, [panels](QWidget* AOld, QWidget* ANow) {
+        auto within = [](QWidget* AWidget, QWidget* APanel) {
+            return AWidget && APanel && (AWidget == APanel || APanel->isAncestorOf(AWidget));
+        };
+        for (const auto& [panel, form] : panels)
+            if (form && within(ANow, panel) && !within(AOld, panel))
+                form->BecomeCurrent();
+    });
 }
 
 void TContractObjectWindow::FollowObject(const std::vector<db::TDataSet*>& ARows)

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ormel::db {
@@ -18,6 +19,7 @@ class TDataSource;
 namespace ormel::client::details {
 
 class T_ZonaFrm;
+class TTimeSlicedForm;
 
 class TContractObjectWindow : public ui::TOrmelForm {
 public:
@@ -44,6 +46,9 @@ protected:
     // The caption with the contract's name in the genitive when the rows are an open contract card's.
     QString CaptionOf(const QString& ADefault, const QString& APrefix) const;
     virtual std::vector<db::TDataSet*> Edited() const = 0; // the rows the window posts
+    // Entering a panel makes its form the data module's current one of its kind, so the rows' rules act on
+    // the form the user is in and not on another form of that kind (a part's own, the card's).
+    void CurrentOnEnter(const std::vector<std::pair<QWidget*, TTimeSlicedForm*>>& APanels);
     void done(int r) override;
 
     std::unique_ptr<db::TDataSource> FDS; // the contract object

@@ -374,6 +374,9 @@ void TTimeSlicedForm::CopyRowsOf(int AOldID)
         // the source's parameters, the key among them, read the copied object's rows
         if (source)
             old->Params() = source->Params();
+        // the rows of the form's own group, as it reads its own: a contract's penalty or %УВ rates
+        if (db::TParam* p = old->Params().FindParam(QStringLiteral("sysSpGroupID")))
+            p->SetValue(Value(QStringLiteral("sysSpGroup_ID")));
         services::OpenDataSetWithParam(old.get(), Variant(int32_t(AOldID)), FDecl.KeyParam, true);
         const Variant key = OwnerKey();
         for (old->First(); !old->Eof(); old->Next()) {

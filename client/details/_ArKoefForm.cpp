@@ -141,6 +141,8 @@ T_ArKoefFrm::T_ArKoefFrm(QWidget* AParent)
     for (int i = 0; i < PageControl->count(); ++i)
         PageControl->setTabVisible(i, false);
     KoefPanelWidth = 560;
+    // the parts form's own forms took the current names after these were made
+    CurrentOnEnter({{KoefTab, _KFrm}, {NaznTab, _NaznFrm}, {BlagoTab, _BlagoFrm}, {PartsGroupBox, _PartsFrm}});
     QObject::connect(ZonaBtn, &QPushButton::clicked, this, [this] { ZonaBtnClick(); });
     QObject::connect(ImportBtn, &QPushButton::clicked, this, [this] { ImportBtnClick(); });
     QObject::connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });

@@ -109,6 +109,8 @@ T_LArKoefFrm::T_LArKoefFrm(QWidget* AParent)
     _KFrm->setWindowFlags(Qt::Widget);
     _KFrm->Embed();
     KoefGroupBox->layout()->addWidget(_KFrm);
+    // the areas are coefficient rows too: their rules act through the coefficient form
+    CurrentOnEnter({{KoefGroupBox, _KFrm}, {SGroupBox, _KFrm}, {LNaznGroupBox, _LNaznFrm}});
     QObject::connect(DoljaBtn, &QPushButton::clicked, this, [this] { DoljaBtnClick(); });
     QObject::connect(ZonaBtn, &QPushButton::clicked, this, [this] {
         ZonaBtnClick();

@@ -364,7 +364,7 @@ void TCardForm::ReInitCanCard(bool AFullReInit)
                 c.Widget->setEnabled(mayView(c.Node->ViewRightTable));
         for (const TSubFormDecl& s : FDecl.SubForms)
             if (FSubForms.value(s.Alias))
-                CreateSubForm(s.Alias, true);
+                ReInitSubForm(s.Alias);
     }
     // the forms of the declared dock panels already filled follow the card's record and mode (each does
     // nothing when neither changed)

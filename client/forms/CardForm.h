@@ -162,6 +162,9 @@ public:
     // initialised with the card; none for an alias the card does not declare. A form made for APanel is
     // embedded in it before its initialisation, so it knows it has no window of its own.
     ui::TOrmelCustomForm* CreateSubForm(const QString& AAlias, bool AReInit, QWidget* APanel = nullptr);
+    // A sub-form already made follows the card's record and mode again (the full re-initialisation); a card
+    // whose pages' forms take modes of their own works them out here.
+    virtual void ReInitSubForm(const QString& AAlias) { CreateSubForm(AAlias, true); }
     ui::TOrmelCustomForm* SubForm(const QString& AAlias) const { return FSubForms.value(AAlias).data(); }
     // Whether the declared component may be changed now (the editable set).
     bool ComponentEditable(const QString& AName) const;

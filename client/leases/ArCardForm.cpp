@@ -1123,6 +1123,7 @@ void TArCardFrm::AfterInit()
     // the current page stays; a first opening shows the kind's main page
     if (FirstInit())
         ShowPage(QString());
+    BeforePagesCreated();
     // a copy builds every page now, to copy their rows; otherwise only the page in sight
     if (mode == 4) {
         // the documents go along only into a block or where the department wants them copied
@@ -1260,13 +1261,51 @@ void TArCardFrm::CreatePage(QWidget* APage, QWidget* APanel, const QString& AAli
     const bool built = APanel->property("Tag").toInt() == 1;
     if (built || !AReInit) {
         services::THourGlass hg;
-        ui::TOrmelCustomForm* form = CreateSubForm(AAlias, AReInit, APanel);
+        ui::TOrmelCustomForm* form = InitPageForm(AAlias, AReInit, APanel);
         KeepPageForm(AAlias, form);
         if (form && !built) {
             form->show();
             APanel->setProperty("Tag", 1);
         }
     }
+}
+
+int TArCardFrm::DetailFormMode(const QString&, bool AReInit)
+{
+    return AReInit && Mode() == 4 ? 2 : Mode();
+}
+
+ui::TOrmelCustomForm* TArCardFrm::InitPageForm(const QString& AAlias, bool AReInit, QWidget* APanel)
+{
+    // the forms read their mode from the card while they initialise; a page one of them makes meanwhile works
+    // its mode out from the card's own
+    auto& properties = OrmelProperties();
+    struct TRestore {
+        ui::TOrmelFormProperties& Properties;
+        int Shown, Own;
+        int& OwnOf;
+        ~TRestore()
+        {
+            Properties.Mode = Shown;
+            OwnOf = Own;
+        }
+    } restore {properties, properties.Mode, FOwnMode, FOwnMode};
+    if (FOwnMode != 0)
+        properties.Mode = FOwnMode;
+    const int own = properties.Mode;
+    const int mode = DetailFormMode(AAlias, AReInit);
+    // a form that keeps the copy's mode while the card re-initialises copies the rows as on its first showing;
+    // the forms count a re-initialised copy as an edit themselves
+    const bool asShown = AReInit && mode == 4;
+    if (asShown && !PageForm(AAlias))
+        return nullptr;
+    FOwnMode = own;
+    properties.Mode = mode;
+    return CreateSubForm(AAlias, AReInit && !asShown, APanel);
+}
+
+namespace {
+using TKeptForm = QPointer<ui::TOrmelCustomForm> TArCardFrm::*;
 }
 
 void TArCardFrm::KeepPageForm(const QString& AAlias, ui::TOrmelCustomForm* AForm)
@@ -1281,13 +1320,35 @@ void TArCardFrm::KeepPageForm(const QString& AAlias, ui::TOrmelCustomForm* AForm
         ArSumFrm = dynamic_cast<T_ArSumFrm*>(AForm);
     else if (AAlias == QLatin1String("ArFormula"))
         ArFFrm = dynamic_cast<T_ArFormulaFrm*>(AForm);
-    static const std::pair<const char*, QPointer<ui::TOrmelCustomForm> TArCardFrm::*> kForms[]
-        = {{"Koef", &TArCardFrm::KFrm}, {"PenjaK", &TArCardFrm::PenjaKFrm}, {"UVK", &TArCardFrm::UVKFrm},
-            {"ArServitude", &TArCardFrm::ServitudeFrm}, {"Checks", &TArCardFrm::ChecksFrm},
-            {"UNachPlat", &TArCardFrm::UNachPlatFrm}, {"Classification", &TArCardFrm::ClassificationFrm}};
+    else if (const TKeptForm form = KeptForm(AAlias))
+        this->*form = AForm;
+}
+
+TKeptForm TArCardFrm::KeptForm(const QString& AAlias)
+{
+    static const std::pair<const char*, TKeptForm> kForms[] = {{"Koef", &TArCardFrm::KFrm}, {"PenjaK", &TArCardFrm::PenjaKFrm},
+        {"UVK", &TArCardFrm::UVKFrm}, {"ArServitude", &TArCardFrm::ServitudeFrm}, {"Checks", &TArCardFrm::ChecksFrm},
+        {"UNachPlat", &TArCardFrm::UNachPlatFrm}, {"Com", &TArCardFrm::ComFrm}, {"Poluch", &TArCardFrm::PoluchFrm},
+        {"Classification", &TArCardFrm::ClassificationFrm}};
     for (const auto& [alias, form] : kForms)
         if (AAlias == QLatin1String(alias))
-            this->*form = AForm;
+            return form;
+    return nullptr;
+}
+
+ui::TOrmelCustomForm* TArCardFrm::PageForm(const QString& AAlias) const
+{
+    if (AAlias == QLatin1String("ArObj"))
+        return ArObjFrm;
+    if (AAlias == QLatin1String("ArObjFrom"))
+        return ArObjFromFrm;
+    if (AAlias == QLatin1String("ArSum"))
+        return ArSumFrm;
+    if (AAlias == QLatin1String("ArFormula"))
+        return ArFFrm;
+    if (const TKeptForm form = KeptForm(AAlias))
+        return (this->*form).data();
+    return SubForm(AAlias);
 }
 
 void TArCardFrm::CreateArObjTab(bool ReInit)

@@ -404,7 +404,8 @@ public:
     QPointer<T_ArObjFrm> ArObjFrm, ArObjFromFrm;
     QPointer<T_ArSumFrm> ArSumFrm;
     QPointer<T_ArFormulaFrm> ArFFrm;
-    QPointer<ui::TOrmelCustomForm> KFrm, PenjaKFrm, UVKFrm, ServitudeFrm, ChecksFrm, UNachPlatFrm, ClassificationFrm;
+    QPointer<ui::TOrmelCustomForm> KFrm, PenjaKFrm, UVKFrm, ServitudeFrm, ChecksFrm, UNachPlatFrm, ComFrm, PoluchFrm,
+        ClassificationFrm;
     ui::TOrmelDataEditor *zDogNumDbEdit = nullptr, *zDogDatDBEdit = nullptr, *zDeliveryDatDBEdit = nullptr,
                          *zCreateDatDBEdit = nullptr, *zIPNameDBEdit = nullptr, *zUstRegNumDBEdit = nullptr,
                          *zUstRegDatDBEdit = nullptr, *zBegDatDBEdit = nullptr, *zEndDatDBEdit = nullptr,
@@ -454,6 +455,9 @@ protected:
     void InitNewRecord() override;
     void AfterCopy(const QHash<QString, Variant>& AOld) override;
     void AfterInit() override;
+    // What may re-initialise the card while it opens comes before its pages are made: a copy's pages copy their
+    // rows once, and a re-initialisation after that would read them afresh.
+    virtual void BeforePagesCreated() { }
     void AfterReInitCanCard(bool AFullReInit) override;
 
     void SaveBtnClick() override;
@@ -470,7 +474,17 @@ protected:
     void SetDocWords();
     void CreateCurrentPage();
     void CreatePage(QWidget* APage, QWidget* APanel, const QString& AAlias, bool AReInit);
+    // The mode a page's form is given, by its alias: the card's, a copy (4) counting as 2 while the forms are
+    // re-initialised.
+    virtual int DetailFormMode(const QString& AAlias, bool AReInit);
+    void ReInitSubForm(const QString& AAlias) override { InitPageForm(AAlias, true, nullptr); }
+    ui::TOrmelCustomForm* InitPageForm(const QString& AAlias, bool AReInit, QWidget* APanel);
+    int FOwnMode = 0; // the card's mode while a page's form initialises in its own (0: none does)
     void KeepPageForm(const QString& AAlias, ui::TOrmelCustomForm* AForm);
+    // The form the card keeps for a page's alias; any other page's form as the card registered it.
+    ui::TOrmelCustomForm* PageForm(const QString& AAlias) const;
+    // The member keeping a page's plain form, by its alias (null for a page whose form is not kept so).
+    static QPointer<ui::TOrmelCustomForm> TArCardFrm::*KeptForm(const QString& AAlias);
     // The form of a page (or of a payments sub-page) by the pages' table; false for a page without one.
     bool CreatePageOf(QWidget* APage, bool AReInit);
     // The further pages' visibility: their tables' view rights and the kind of the contract.

@@ -652,8 +652,14 @@ void TLArCardFrm::AfterInit()
         g->setTitle(agreement ? QStringLiteral("Доп.соглашение") : DocName.left(1).toUpper() + DocName.mid(1));
     if (auto* g = dynamic_cast<QGroupBox*>(PeriodBox))
         g->setTitle(QStringLiteral("Период действия ") + DocNameRod);
+}
+
+void TLArCardFrm::BeforePagesCreated()
+{
+    // a new contract's date offers its state, whose answer re-initialises the card
     const int mode = Mode();
-    if ((mode == 3 || mode == 4) && !agreement && !IsEmptyDate(CDS->FieldByName(QStringLiteral("DogDat")).Value()))
+    if ((mode == 3 || mode == 4) && IntOf(CDS, "IsDopSogl") != 1
+        && !IsEmptyDate(CDS->FieldByName(QStringLiteral("DogDat")).Value()))
         AfterChangeDogDat(CDS->FieldByName(QStringLiteral("DogDat")).Value());
 }
 
@@ -792,6 +798,32 @@ bool TLArCardFrm::IsGroupContinuation()
 {
     return In(services::GetDataSetReestrID(CDS, Reestr()), {143, 157, 167, 174}) && IntOf(CDS, "PredArenda_ID") != 0
         && IntOf(CDS, "PredArenda_ID") == IntOf(CDS, "Group_ID");
+}
+
+int TLArCardFrm::DetailFormMode(const QString& AAlias, bool AReInit)
+{
+    int mode = Mode();
+    if (mode != 4)
+        return mode;
+    auto among = [&AAlias](std::initializer_list<const char*> AAliases) {
+        for (const char* a : AAliases)
+            if (AAlias == QLatin1String(a))
+                return true;
+        return false;
+    };
+    if (AReInit) {
+        if (among({"Docs", "Com", "ArSum", "PenjaK", "Poluch"})) {
+            if (!IsGroupContinuation())
+                mode = 2;
+        } else if (!among({"ArObj", "ArObjFrom"}))
+            mode = 2;
+    }
+    if (mode == 4 && among({"PenjaK", "UVK"}) && !AddInGroup)
+        mode = 3;
+    if (mode == 4 && AAlias == QLatin1String("ArSubj")
+        && ((AddInGroup && !AddNext && !AddPred) || !Const(QStringLiteral("AddAsSubjInLArenda"), "Y")))
+        mode = 3;
+    return mode;
 }
 
 bool TLArCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)

@@ -49,7 +49,12 @@ public:
     void AfterChangeDogDat(const Variant& ADogDat);
     // The kind of a main contract changed: the register, KBK and accrual scheme of the new kind.
     void ChangeArendaForm(int NewReestr);
+    // A main contract made on delimitation (kinds 143, 157, 167, 174) that follows its block's first contract.
     bool IsGroupContinuation();
+    // A copy's pages: those that carry the block's contract on (documents, commissions, planned sums, penalty
+    // rates, recipients) keep copying while the card re-initialises a continuation of its block, the objects
+    // always; the individual rates are copied only into the block, the subjects as the department wants.
+    int DetailFormMode(const QString& AAlias, bool AReInit) override;
     // The card's register is the contract kind: a new one sets the layout's system query.
     void LArCardFrmOrmelPropertiesReestrChange();
     // A new state registration number of a record below the archive offers the state 21.
@@ -136,6 +141,7 @@ protected:
     void InitNewRecord() override;
     void AfterCopy(const QHash<QString, Variant>& AOld) override;
     void AfterInit() override;
+    void BeforePagesCreated() override;
     void ReOpen(int AMode, int ANewMainID, int ANewParentID, int AIsDopSogl) override;
     QString KindObjectsRefusal(int AKind) override;
     bool KBKAlwaysFromKind(int AKind) const override;

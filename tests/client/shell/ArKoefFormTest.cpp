@@ -3,14 +3,20 @@
 // contract object, saved with the card; a repeated import asked, replacing and never doubling; refused by
 // the administrator; the parts' own rows kept apart from the object's.
 #include "LeaseCardFixture.h"
+#include "client/datamodule/OwningWindows.h"
+#include "client/details/AttributeForms.h"
+#include "client/details/KoefForm.h"
 #include "client/details/PartsForm.h"
 #include "client/details/_ArKoefForm.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/Services.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 using namespace ormel;
@@ -186,4 +192,54 @@ TEST_F(ArKoefFormTest, ThePartsOwnRowsStayWithTheirPartsInViewMode)
     EXPECT_FALSE(importEnabled);
     EXPECT_EQ(closeCaption, QStringLiteral("Закрыть"));
     EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+}
+
+TEST_F(ArKoefFormTest, EnteringAPanelMakesItsFormTheOneTheRowsRulesActOn)
+{
+    MessageLog messages;
+    // (the form the user entered, the current name, the form registered under it, whether the rules run on its rows)
+    QStringList seen;
+    InWindowOf(
+        1, 2,
+        [&](T_ArKoefFrm& AWindow) {
+            auto& windows = client::services::Services().Windows();
+            auto current = [&](const char* AName) { return windows.Find(QString::fromLatin1(AName)); };
+            auto enter = [](QWidget* APanel) {
+                for (QWidget* w : APanel->findChildren<QWidget*>())
+                    if (w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
+                        w->setFocus();
+                        QApplication::processEvents();
+                        return true;
+                    }
+                return false;
+            };
+            using client::datasets::IOwningWindow;
+            auto* part = dynamic_cast<IOwningWindow*>(AWindow._PartsFrm->_PartsKFrm);
+            auto* own = dynamic_cast<IOwningWindow*>(AWindow._KFrm);
+            // the parts form made its part's coefficients current after the object's were made
+            seen << (current("Tek_KFrm") == part ? QStringLiteral("part first") : QStringLiteral("own first"));
+            AWindow.PageControl->setCurrentWidget(AWindow.KoefTab);
+            QApplication::processEvents();
+            if (!enter(AWindow.KoefTab))
+                seen << QStringLiteral("no editor on the coefficients");
+            seen << (current("Tek_KFrm") == own ? QStringLiteral("own") : QStringLiteral("not own"));
+            seen << (client::datasets::GateWindow(windows, QStringLiteral("Tek_KFrm"), *AWindow._KCDS)
+                    ? QStringLiteral("rules run")
+                    : QStringLiteral("rules gated"));
+            AWindow.PageControl->setCurrentWidget(AWindow.NaznTab);
+            QApplication::processEvents();
+            enter(AWindow.NaznTab);
+            seen << (current("Tek_NaznFrm") == dynamic_cast<IOwningWindow*>(AWindow._NaznFrm) ? QStringLiteral("own purposes")
+                                                                                              : QStringLiteral("other purposes"));
+            // back in a part's coefficients: that part's form again
+            AWindow._PartsFrm->PartsPageControl->setCurrentIndex(0);
+            QApplication::processEvents();
+            enter(AWindow._PartsFrm->_PartsKFrm);
+            seen << (current("Tek_KFrm") == part ? QStringLiteral("part") : QStringLiteral("not part"));
+            AWindow.CancelBtn->click();
+        },
+        false);
+    EXPECT_EQ(seen,
+        (QStringList {QStringLiteral("part first"), QStringLiteral("own"), QStringLiteral("rules run"),
+            QStringLiteral("own purposes"), QStringLiteral("part")}));
 }

@@ -5,6 +5,7 @@
 #include "BuildPaths.h"
 #include "LeaseCardFixture.h"
 #include "client/datamodule/OwningWindows.h"
+#include "client/details/ChecklistForms.h"
 #include "client/details/LNaznForm.h"
 #include "client/details/_LArKoefForm.h"
 #include "client/forms/CardForm.h"
@@ -447,6 +448,90 @@ TEST_F(LArCardTest, TheOtherPageShowsTheContractsEventsAndFlagsAndAnExchangeList
     EXPECT_TRUE(card.ArObjSplitter->isAncestorOf(card.ArObjFromFrm));
     EXPECT_EQ(card.PageControl->tabText(card.PageControl->indexOf(card.ArObjTab)), QStringLiteral("Объекты"));
     card.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, TheFlagsPageOffersOnlyTheFlagsMeantForTheContractsRegister)
+{
+    // the fence flag is kept for land contracts of kind 157 only; the premises' flags are the premises' (demo)
+    Sql("insert into sysSpTypeIDList (ID, SpTableName, Sp_ID, AdmSpType_ID) values (14690, 'SpCheckName', 14340, 157); "
+        "select 1");
+    client::services::RefBookDataSet(QStringLiteral("SpCheckNameCDS")).Close();
+    auto offered = [](ui::TOrmelCustomForm* AForm) {
+        QStringList names;
+        auto* flags = dynamic_cast<client::details::T_ChecksFrm*>(AForm);
+        if (!flags)
+            return names;
+        db::TDataSet* list = flags->SpCheckNameCDS();
+        for (list->First(); !list->Eof(); list->Next())
+            names << list->FieldByName(QStringLiteral("Name")).AsString();
+        names.sort();
+        return names;
+    };
+    TMain main(*FDM);
+    MessageLog messages;
+    QStringList land, lease;
+    {
+        TMainReestrPage* page = LandList(main, 700000001);
+        ASSERT_NE(page, nullptr);
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 1));
+        card.show();
+        card.PageControl->setCurrentWidget(card.OtherTab);
+        QApplication::processEvents();
+        land = offered(card.ChecksFrm);
+    }
+    {
+        TMainReestrPage* page = LeaseList(main, 1);
+        ASSERT_NE(page, nullptr);
+        client::leases::TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        card.show();
+        card.ShowPage(QStringLiteral("OtherTab"));
+        QApplication::processEvents();
+        lease = offered(card.ChecksFrm);
+    }
+    EXPECT_EQ(land,
+        (QStringList {
+            QStringLiteral("Начисление выполнено"), QStringLiteral("Требуется начисление"), QStringLiteral("Участок огорожен")}));
+    EXPECT_EQ(lease, (QStringList {QStringLiteral("Начисление выполнено"), QStringLiteral("Требуется начисление")}));
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+}
+
+TEST_F(LArCardTest, ACopyTakesTheIndividualRatesOnlyIntoTheContractsBlockAndKeepsThemWhenItsStateIsOffered)
+{
+    // contract 157/2020-013 pays an individual penalty rate and an individual %УВ rate; a copy into the block
+    // takes its date, whose state question (answered) re-initialises the card
+    Sql("insert into LKoef (ID, Key_ID, Arenda_ID, SpKoef_ID, Val, S, BegDat, RoundedTo, sysSpGroup_ID) values "
+        "(14700, 700000002, 700000002, 95, 0.05, 1, '2024-01-01', 3, 1), "
+        "(14701, 700000002, 700000002, 96, 7.5, 1, '2024-01-01', 3, 2); select 1");
+    struct TCase {
+        bool IntoBlock;
+        int Rates; // rows of each individual rate the copy starts with
+    };
+    for (const TCase& c : {TCase {false, 0}, TCase {true, 1}}) {
+        TMain main(*FDM);
+        TMainReestrPage* page = LandList(main, 700000002);
+        ASSERT_NE(page, nullptr);
+        MessageLog messages;
+        TLArCardFrm card;
+        // "как..." copies the contract as a new block; adding into the block copies it into its own
+        ASSERT_TRUE(card.Init(
+            page->CDS, page->CDS, 157, 11, c.IntoBlock ? 3 : 4, true, true, 0, 0, 0, true, c.IntoBlock, false, false, false));
+        card.show();
+        QApplication::processEvents();
+        const int copy = card.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+        EXPECT_NE(copy, 700000002);
+
+        for (db::TDataSet* rates : {card.PenjaKCDS(), card.UVKCDS()}) {
+            ASSERT_TRUE(rates && rates->Active()) << "the rates' pages are made for a copy";
+            EXPECT_EQ(rates->RecordCount(), c.Rates) << (c.IntoBlock ? "into the block" : "a new block");
+        }
+        if (c.IntoBlock) {
+            EXPECT_TRUE(messages.Texts.contains(QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?")))
+                << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        }
+        card.CancelUpdatesCDS();
+    }
 }
 
 TEST_F(LArCardTest, TheRulesActOnTheCoefficientFormTheUserIsInAndAnAgreementsPurposeTakesTheRoomOfItsConditions)
