@@ -752,7 +752,14 @@ begin
   -- the period kinds that have a penalty day
   kinds as materialized (
     select q.SpPeriodType_ID, bool_or(q.NachPenjaDay > 0) as AnyDay from SpPeriod q group by q.SpPeriodType_ID)
-  select x.ID, x.Sm, x.First, x.Kind
+  -- Without the housing rule the walk only adds up debts that share a first day (nothing comes between
+  -- them), so such debts come as one row: the first one's key and own sum, and the sum of them all. A
+  -- contract's years of accruals before its start then walk as one debt instead of thousands of rows.
+  select y.ID, y.Sm, y.First, y.Kind, y.Own
+    from (select x.ID, x.Kind, x.First, x.Sm as Own,
+                 case when $17 or x.First is null then x.Sm else sum(x.Sm) over (partition by x.First) end as Sm,
+                 $17 or x.First is null
+                   or row_number() over (partition by x.First order by x.Kind desc, x.ID) = 1 as Lead
     from (select n.ID, n.SpUNPType_ID as Kind,
                  case when n.MainType in (2, 20) then -n.Summa else n.Summa end as Sm,
                  case when n.MainType = 20 then n.Dat::date
@@ -774,14 +781,22 @@ begin
             left join SpUNPThreme th on th.ID = coalesce(sc.SpUNPThreme_ID, a.SpUNPThreme_ID)
             left join SpPeriod pr on pr.ID = n.SpPeriod_ID
             left join kinds pk on pk.SpPeriodType_ID = pr.SpPeriodType_ID
-            -- the period's own first day, once a row (offset 0 keeps the call from being copied into each use)
-            cross join lateral (select core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes, n.God,
-                                                          n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                                          th.NachPenjaFromNextNachApDay = 'Y', null, $15,
-                                                          $16) as D0 offset 0) f) x
-   order by x.First, x.Kind desc, x.ID$q$
+            -- the period's own first day, once a row (offset 0 keeps the call from being copied into each use);
+            -- a row whose period sets no day and whose scheme moves it neither to a work day nor a day on
+            -- keeps its own date without the call
+            cross join lateral (select case when not (coalesce(pr.NachPenjaDay, 0) > 0 and n.God is not null)
+                                             and th.StartPenjaWorkDay is distinct from 'Y'
+                                             and th.NachPenjaFromNextNachApDay is distinct from 'Y'
+                                             and ($16 is null or n.Dat::date < $16) then n.Dat::date
+                                            else core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes,
+                                                                    n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
+                                                                    th.NachPenjaFromNextNachApDay = 'Y', null, $15,
+                                                                    $16) end as D0 offset 0) f) x
+          ) y
+   where y.Lead
+   order by y.First, y.Kind desc, y.ID$q$
   using v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_class, v_state, v_start, v_dat, v_flag, v_kindname,
-        v_kind, v_nachbeg, v_firstsrok, v_wfrom, v_nfrom;
+        v_kind, v_nachbeg, v_firstsrok, v_wfrom, v_nfrom, coalesce(v_housing, 0) > 0;
   -- planned for this walk's values too, picking by a range of the date column: the kept plan looked
   -- the operation types up once for every row of the unit
   open c_p for execute $q$
@@ -830,7 +845,7 @@ begin
     exit when v_total <= 0 and not v_dleft;
     if v_total <= 0 then
       -- nothing owed: the next debt starts afresh
-      v_of := array[v_item.First]; v_os := array[v_item.Sm]; v_oid := array[v_item.ID]; v_osum := array[v_item.Sm];
+      v_of := array[v_item.First]; v_os := array[v_item.Sm]; v_oid := array[v_item.ID]; v_osum := array[v_item.Own];
       v_total := v_item.Sm; v_lo := 1;
       v_curstart := v_item.First;
       fetch c_d into v_item;
@@ -840,7 +855,7 @@ begin
     v_paydat := coalesce(case when v_pleft then v_pay.Dat end, v_dat + 1);
     v_nextfirst := v_item.First;
     if v_nextfirst is not null and v_nextfirst <= v_curstart then
-      v_of := v_of || v_item.First; v_os := v_os || v_item.Sm; v_oid := v_oid || v_item.ID; v_osum := v_osum || v_item.Sm;
+      v_of := v_of || v_item.First; v_os := v_os || v_item.Sm; v_oid := v_oid || v_item.ID; v_osum := v_osum || v_item.Own;
       v_total := v_total + v_item.Sm;
       fetch c_d into v_item;
       v_dleft := found;
@@ -909,7 +924,7 @@ begin
       end loop;
     end loop;
     if v_nextfirst is not null and v_nextfirst < v_paydat then
-      v_of := v_of || v_item.First; v_os := v_os || v_item.Sm; v_oid := v_oid || v_item.ID; v_osum := v_osum || v_item.Sm;
+      v_of := v_of || v_item.First; v_os := v_os || v_item.Sm; v_oid := v_oid || v_item.ID; v_osum := v_osum || v_item.Own;
       v_total := v_total + v_item.Sm;
       v_curstart := v_nextfirst;
       fetch c_d into v_item;
