@@ -550,14 +550,17 @@ declare
   v_found integer;
 begin
   v_new := 0; v_changed := false; v_row := null; v_note := ''; v_warn := ''; v_err := '';
-  if to_regclass('pg_temp.t_penja_unit') is null then
-    create temp table t_penja_unit (ID integer) on commit drop;
+  -- only a run that writes needs the unit's rows kept apart (an estimate would make the table for nothing)
+  if v_realnach = 1 then
+    if to_regclass('pg_temp.t_penja_unit') is null then
+      create temp table t_penja_unit (ID integer) on commit drop;
+    end if;
+    truncate t_penja_unit;
+    insert into t_penja_unit
+    select n.ID from UNachPlat n
+     where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id and n.Arenda_ID is not distinct from v_arenda_id
+       and n.SpUNPType_ID = v_kind and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk);
   end if;
-  truncate t_penja_unit;
-  insert into t_penja_unit
-  select n.ID from UNachPlat n
-   where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id and n.Arenda_ID is not distinct from v_arenda_id
-     and n.SpUNPType_ID = v_kind and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk);
   if v_realnach = 1 and v_regim in (1, 3) then
     select count(*) filter (where coalesce(n.IsManual, 'N') <> 'Y'), count(*) into v_deleted, v_found
       from UNachPlat n join t_penja_unit u on u.ID = n.ID
@@ -578,8 +581,9 @@ begin
   v_already := core.GetPredPenjaSum(v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_kind, v_start, v_dat, v_state);
   v_new := v_total - v_already;
   select n.ID, n.Summa, n.IsManual into v_old
-    from UNachPlat n join t_penja_unit u on u.ID = n.ID
-   where n.Dat::date = v_dat
+    from UNachPlat n
+   where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id and n.Arenda_ID is not distinct from v_arenda_id
+     and n.SpUNPType_ID = v_kind and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk) and n.Dat::date = v_dat
    order by n.IsManual = 'Y' desc, n.ID desc limit 1;
   if v_onlynonzero and v_total = 0 and v_already = 0 and coalesce(v_old.Summa, 0) = 0 then
     v_new := 0;
@@ -757,9 +761,8 @@ begin
   -- contract's years of accruals before its start then walk as one debt instead of thousands of rows.
   select y.ID, y.Sm, y.First, y.Kind, y.Own
     from (select x.ID, x.Kind, x.First, x.Sm as Own,
-                 case when $17 or x.First is null then x.Sm else sum(x.Sm) over (partition by x.First) end as Sm,
-                 $17 or x.First is null
-                   or row_number() over (partition by x.First order by x.Kind desc, x.ID) = 1 as Lead
+                 case when $17 or x.First is null then x.Sm else sum(x.Sm) over w end as Sm,
+                 $17 or x.First is null or row_number() over w = 1 as Lead
     from (select n.ID, n.SpUNPType_ID as Kind,
                  case when n.MainType in (2, 20) then -n.Summa else n.Summa end as Sm,
                  case when n.MainType = 20 then n.Dat::date
@@ -792,7 +795,9 @@ begin
                                                                     n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
                                                                     th.NachPenjaFromNextNachApDay = 'Y', null, $15,
                                                                     $16) end as D0 offset 0) f) x
-          ) y
+          -- one window for both: the sum over the whole day, the number in the walk's order
+          window w as (partition by x.First order by x.Kind desc, x.ID
+                       rows between unbounded preceding and unbounded following)) y
    where y.Lead
    order by y.First, y.Kind desc, y.ID$q$
   using v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_class, v_state, v_start, v_dat, v_flag, v_kindname,
@@ -881,6 +886,12 @@ begin
                  .. case when v_housing > 0 then cardinality(v_os) else 1 end loop
         v_part := case when v_housing > 0 then v_os[v_k] else v_total end;
         continue when v_part <= 0;
+        -- a stretch that ends before the coefficient's first value counts nothing: not worth a call
+        if v_wint and v_plainuv then
+          continue when not v_fixedfi and v_we < coalesce(v_kuv.v_b[1], 'infinity');
+        elsif not v_wint and v_plainpe then
+          continue when not v_fixed and v_we < coalesce(v_kpe.v_b[1], 'infinity');
+        end if;
         if v_wint and v_plainuv then
           select * into v_cp from core.PenjaAtKoef(v_part, v_wb, v_we, v_koeffi, v_kuv.v_b, v_kuv.v_e, v_kuv.v_maxe,
                                                    v_kuv.v_val, v_downfi, v_fixedfi, v_digits, v_eq30, v_transcript,
