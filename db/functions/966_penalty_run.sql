@@ -1007,6 +1007,8 @@ declare
   v_ar record;
   v_start date;
   v_frombalance boolean;
+  v_fromfirst boolean;
+  v_first date;
   v_note text;
   v_warn text;
   v_err text;
@@ -1083,20 +1085,21 @@ begin
     v_note := ''; v_warn := ''; v_err := ''; v_changed := false; v_row := null; v_unitsum := 0;
     select a.ID, a.EndDat::date as EndDat, coalesce(a.NachBegDat, a.BegDat)::date as NachBeg into v_ar
       from AllArendaTableView a where a.ID = u.Arenda_ID;
-    -- from the unit's latest balance, else its first rent row
-    select max(n.Dat)::date into v_start
+    -- from the unit's latest balance, else its first rent row (both in one pass over the unit's rows)
+    select (max(n.Dat) filter (where n.Arenda_ID is not distinct from u.Arenda_ID and t.SpMainNPType_ID = 20
+                                 and n.SpUNPState_ID = v_state))::date,
+           (min(n.Dat) filter (where t.SpMainNPType_ID in (1, 5)
+                                 or (t.SpMainNPType_ID = 2 and t.ForNach_ID in (10, 11))))::date
+      into v_start, v_first
       from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
-     where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
-       and t.SpMainNPType_ID = 20 and coalesce(t.IsMarat, 'N') <> 'Y'
-       and n.SpUNPState_ID = v_state and n.Dat::date <= v_dat;
+     where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
+       and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
+       and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat;
     v_frombalance := v_start is not null;
+    -- from the first rent row no rent row lies before the start
+    v_fromfirst := v_start is null and v_manualstartdat is null;
     if v_start is null then
-      select min(n.Dat)::date into v_start
-        from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
-       where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
-         and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-         and (t.SpMainNPType_ID in (1, 5) or (t.SpMainNPType_ID = 2 and t.ForNach_ID in (10, 11)))
-         and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat;
+      v_start := v_first;
     end if;
     if v_manualstartdat is not null then
       v_start := v_manualstartdat::date;
@@ -1154,14 +1157,17 @@ begin
                                       and coalesce(k.IsDel, 'N') <> 'Y' and coalesce(k.Val, 0) <> 0) then 2
                       else 1 end;
 
+    -- the codes first, then their texts: the look-up once a code instead of once a row
     for c in
-      select distinct case when v_bykbk then n.SpKBK_ID end as KBK, k.KBK as KBKText
-        from UNachPlat n
-        join SpUNPType t on t.ID = n.SpUNPType_ID
-        left join SpKBK k on k.ID = n.SpKBK_ID and v_bykbk
-       where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
-         and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-         and coalesce(t.ForNach_ID, 0) not in (12, 13) and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat
+      select x.KBK, k.KBK as KBKText
+        from (select distinct case when v_bykbk then n.SpKBK_ID end as KBK
+                from UNachPlat n
+                join SpUNPType t on t.ID = n.SpUNPType_ID
+               where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
+                 and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
+                 and coalesce(t.ForNach_ID, 0) not in (12, 13) and n.SpUNPState_ID in (2, v_state)
+                 and n.Dat::date <= v_dat) x
+        left join SpKBK k on k.ID = x.KBK and v_bykbk
        order by 1
     loop
       v_prefix := case when v_bykbk then v_label || ' ' || coalesce(c.KBKText, '') || ' ' else '' end;
@@ -1175,7 +1181,7 @@ begin
         v_warn := SetTextStr(v_warn, 'НЕ НАЙДЕНО сальдо на ' || to_char(v_start, 'DD.MM.YYYY') || ' по ПЕНЕ'
                                      || case when v_bykbk then ' с ' || rtrim(v_prefix) else '' end);
       end if;
-      if not exists (
+      if not v_fromfirst and not exists (
           select 1 from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
            where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
              and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)
