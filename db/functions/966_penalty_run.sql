@@ -740,7 +740,10 @@ begin
   contracts as materialized (
     select p.Arenda_ID as ID, x.NachBeg, x.SpUNPThreme_ID,
            exists (select 1 from UNPThreme u where u.Key_ID = p.Arenda_ID) as History
-      from (select distinct k.Arenda_ID from picked k where k.Arenda_ID is not null) p
+      -- a walk of one contract has no other (and need not read its rows to know)
+      from (select distinct k.Arenda_ID from picked k where $3 is null and k.Arenda_ID is not null
+            union all
+            select $3 where $3 is not null) p
       left join lateral (select coalesce(case when y.ID = $3 then $13 end, y.NachBegDat::date,
                                          y.BegDat::date) as NachBeg, y.SpUNPThreme_ID
                            from AllArendaTableView y where y.ID = p.Arenda_ID) x on true),
@@ -749,7 +752,7 @@ begin
   schemes as materialized (
     select distinct on (n.ID) n.ID, u.SpUNPThreme_ID
       from picked n
-      join contracts a on a.ID = n.Arenda_ID and a.History
+      join contracts a on a.ID = n.Arenda_ID and a.History and $18
       join UNPThreme u on u.Key_ID = n.Arenda_ID and coalesce(u.BegDat, '1900-01-01')::date <= n.Dat::date
                       and coalesce(u.EndDat, '2079-01-01')::date >= n.Dat::date
      order by n.ID, u.BegDat desc nulls last, u.ID desc),
@@ -781,8 +784,10 @@ begin
             left join contracts a on a.ID = n.Arenda_ID
             -- the scheme on the row's date as core.PenjaThreme finds it
             left join schemes sc on sc.ID = n.ID
-            left join SpUNPThreme th on th.ID = coalesce(sc.SpUNPThreme_ID, a.SpUNPThreme_ID)
-            left join SpPeriod pr on pr.ID = n.SpPeriod_ID
+            -- a scheme counts only by its two flags, a period only by its penalty day: where none has
+            -- them, every row's day is its own and neither is looked up
+            left join SpUNPThreme th on th.ID = coalesce(sc.SpUNPThreme_ID, a.SpUNPThreme_ID) and $18
+            left join SpPeriod pr on pr.ID = n.SpPeriod_ID and $19
             left join kinds pk on pk.SpPeriodType_ID = pr.SpPeriodType_ID
             -- the period's own first day, once a row (offset 0 keeps the call from being copied into each use);
             -- a row whose period sets no day and whose scheme moves it neither to a work day nor a day on
@@ -801,7 +806,9 @@ begin
    where y.Lead
    order by y.First, y.Kind desc, y.ID$q$
   using v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_class, v_state, v_start, v_dat, v_flag, v_kindname,
-        v_kind, v_nachbeg, v_firstsrok, v_wfrom, v_nfrom, coalesce(v_housing, 0) > 0;
+        v_kind, v_nachbeg, v_firstsrok, v_wfrom, v_nfrom, coalesce(v_housing, 0) > 0,
+        exists (select 1 from SpUNPThreme h where h.StartPenjaWorkDay = 'Y' or h.NachPenjaFromNextNachApDay = 'Y'),
+        exists (select 1 from SpPeriod q where q.NachPenjaDay > 0);
   -- planned for this walk's values too, picking by a range of the date column: the kept plan looked
   -- the operation types up once for every row of the unit
   open c_p for execute $q$
