@@ -1072,9 +1072,12 @@ begin
   v_label := coalesce(nullif(btrim(v_reg.KBKLabel), ''), 'КБК');
   -- planned for this run's values (one contract, one subject or the whole register): the session's kept
   -- plan looked the subject up for every row
-  for u in execute $q$
-    select distinct n.Subj_ID,
-           case when $1 or coalesce(s.UNP_Ar, 'N') = 'Y' then n.Arenda_ID end as Arenda_ID
+  -- one tenant of one contract is one unit when any of its rows counts: the first row found will do
+  for u in execute
+    case when coalesce(v_forsubjid, 0) <> 0 and coalesce(v_forarendaid, 0) <> 0
+         then 'select $5 as Subj_ID, $6 as Arenda_ID where exists (select 1'
+         else $q$select distinct n.Subj_ID, case when $1 or coalesce(s.UNP_Ar, 'N') = 'Y' then n.Arenda_ID end as Arenda_ID$q$
+    end || $q$
       from UNachPlat n
       left join UrFiz s on s.ID = n.Subj_ID
       left join AllArendaTableView a on a.ID = n.Arenda_ID
@@ -1085,8 +1088,8 @@ begin
        and (coalesce($6, 0) = 0 or n.Arenda_ID = $6)
        and (coalesce($7, 0) = 0 or a.SpArDogType_ID = $7)
        -- a tenant's rows outside a contract belong to the tenant's base
-       and (coalesce($8, 0) = 0 or coalesce(a.SpBase_ID, s.SpBase_ID) = $8)
-     order by 1, 2$q$
+       and (coalesce($8, 0) = 0 or coalesce(a.SpBase_ID, s.SpBase_ID) = $8)$q$
+    || case when coalesce(v_forsubjid, 0) <> 0 and coalesce(v_forarendaid, 0) <> 0 then ')' else ' order by 1, 2' end
     using v_bycontract, v_reestr, v_state, v_dat, v_forsubjid, v_forarendaid, v_forspardogtype_id, v_spbase_id
   loop
     v_note := ''; v_warn := ''; v_err := ''; v_changed := false; v_row := null; v_unitsum := 0;
