@@ -1016,6 +1016,7 @@ declare
   v_frombalance boolean;
   v_fromfirst boolean;
   v_first date;
+  v_kbks integer[];
   v_note text;
   v_warn text;
   v_err text;
@@ -1095,16 +1096,20 @@ begin
     v_note := ''; v_warn := ''; v_err := ''; v_changed := false; v_row := null; v_unitsum := 0;
     select a.ID, a.EndDat::date as EndDat, coalesce(a.NachBegDat, a.BegDat)::date as NachBeg into v_ar
       from AllArendaTableView a where a.ID = u.Arenda_ID;
-    -- from the unit's latest balance, else its first rent row (both in one pass over the unit's rows)
+    -- from the unit's latest balance, else its first rent row; and the budget codes of its rows other
+    -- than penalties and interest (all in one pass over the unit's rows)
     select (max(n.Dat) filter (where n.Arenda_ID is not distinct from u.Arenda_ID and t.SpMainNPType_ID = 20
-                                 and n.SpUNPState_ID = v_state))::date,
-           (min(n.Dat) filter (where t.SpMainNPType_ID in (1, 5)
-                                 or (t.SpMainNPType_ID = 2 and t.ForNach_ID in (10, 11))))::date
-      into v_start, v_first
+                                 and n.SpUNPState_ID = v_state and coalesce(t.IsMarat, 'N') <> 'Y'))::date,
+           (min(n.Dat) filter (where (t.SpMainNPType_ID in (1, 5)
+                                      or (t.SpMainNPType_ID = 2 and t.ForNach_ID in (10, 11)))
+                                 and coalesce(t.IsMarat, 'N') <> 'Y'))::date,
+           array_agg(distinct case when v_bykbk then n.SpKBK_ID end)
+             filter (where coalesce(t.ForNach_ID, 0) not in (12, 13))
+      into v_start, v_first, v_kbks
       from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
      where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
        and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-       and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat;
+       and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat;
     v_frombalance := v_start is not null;
     -- from the first rent row no rent row lies before the start
     v_fromfirst := v_start is null and v_manualstartdat is null;
@@ -1167,16 +1172,10 @@ begin
                                       and coalesce(k.IsDel, 'N') <> 'Y' and coalesce(k.Val, 0) <> 0) then 2
                       else 1 end;
 
-    -- the codes first, then their texts: the look-up once a code instead of once a row
+    -- the codes' texts looked up once a code
     for c in
       select x.KBK, k.KBK as KBKText
-        from (select distinct case when v_bykbk then n.SpKBK_ID end as KBK
-                from UNachPlat n
-                join SpUNPType t on t.ID = n.SpUNPType_ID
-               where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
-                 and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-                 and coalesce(t.ForNach_ID, 0) not in (12, 13) and n.SpUNPState_ID in (2, v_state)
-                 and n.Dat::date <= v_dat) x
+        from unnest(v_kbks) x(KBK)
         left join SpKBK k on k.ID = x.KBK and v_bykbk
        order by 1
     loop
