@@ -859,6 +859,11 @@ void T_UNachPlatFrm::ApplyColumns()
         }
     if (db::TField* f = CDS_->FindField(QStringLiteral("Summa")))
         f->SetDisplayFormat(QString::fromLatin1(kSumFormat));
+    {
+        std::size_t i = 0;
+        for (const char* f : {"SpMainNPType_ID", "SpUNPType_ID", "SpUNPState_ID", "SpUNPReestr_ID"})
+            FLookColumns[i++] = Grid->Model().ColumnOfField(QString::fromLatin1(f));
+    }
     if (FLookApplied)
         return;
     FLookApplied = true;
@@ -868,15 +873,15 @@ void T_UNachPlatFrm::ApplyColumns()
         const int row = Grid->DataController().SourceRow(AIndex);
         if (row < 0)
             return;
-        auto value = [&](const char* AField) {
-            const int c = Grid->Model().ColumnOfField(QString::fromLatin1(AField));
+        auto value = [&](std::size_t AKey) {
+            const int c = FLookColumns[AKey];
             const Variant v = c < 0 ? Variant() : Grid->Model().Value(row, c);
             return v.IsEmptyOrNull() ? 0 : v.AsInteger();
         };
-        const int mainKind = value("SpMainNPType_ID");
-        const int unpType = value("SpUNPType_ID");
-        const int state = value("SpUNPState_ID");
-        const int rowReestr = value("SpUNPReestr_ID");
+        const int mainKind = value(0);
+        const int unpType = value(1);
+        const int state = value(2);
+        const int rowReestr = value(3);
         const TUNachPlatRowLook l = UNachPlatRowLook(mainKind, unpType, state, rowReestr, UNPReestr);
         AOption.palette.setColor(QPalette::Text, l.Font);
         if (l.Background.isValid())

@@ -249,6 +249,8 @@ private:
     QString FKBKLabel;
     db::TDataSource* DS = nullptr;
     bool FLookApplied = false, FApplyingMulti = false;
+    // model columns of the keys the row look reads, found once per column set-up instead of per cell
+    std::array<int, 4> FLookColumns {-1, -1, -1, -1};
     bool ReopenRows();
     // The question before a journal operation when the list holds unsaved rows; false: stop.
     bool SaveBeforeJournal();

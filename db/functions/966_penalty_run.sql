@@ -550,14 +550,17 @@ declare
   v_found integer;
 begin
   v_new := 0; v_changed := false; v_row := null; v_note := ''; v_warn := ''; v_err := '';
-  if to_regclass('pg_temp.t_penja_unit') is null then
-    create temp table t_penja_unit (ID integer) on commit drop;
+  -- only a run that writes needs the unit's rows kept apart (an estimate would make the table for nothing)
+  if v_realnach = 1 then
+    if to_regclass('pg_temp.t_penja_unit') is null then
+      create temp table t_penja_unit (ID integer) on commit drop;
+    end if;
+    truncate t_penja_unit;
+    insert into t_penja_unit
+    select n.ID from UNachPlat n
+     where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id and n.Arenda_ID is not distinct from v_arenda_id
+       and n.SpUNPType_ID = v_kind and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk);
   end if;
-  truncate t_penja_unit;
-  insert into t_penja_unit
-  select n.ID from UNachPlat n
-   where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id and n.Arenda_ID is not distinct from v_arenda_id
-     and n.SpUNPType_ID = v_kind and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk);
   if v_realnach = 1 and v_regim in (1, 3) then
     select count(*) filter (where coalesce(n.IsManual, 'N') <> 'Y'), count(*) into v_deleted, v_found
       from UNachPlat n join t_penja_unit u on u.ID = n.ID
@@ -578,8 +581,9 @@ begin
   v_already := core.GetPredPenjaSum(v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_kind, v_start, v_dat, v_state);
   v_new := v_total - v_already;
   select n.ID, n.Summa, n.IsManual into v_old
-    from UNachPlat n join t_penja_unit u on u.ID = n.ID
-   where n.Dat::date = v_dat
+    from UNachPlat n
+   where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = v_subj_id and n.Arenda_ID is not distinct from v_arenda_id
+     and n.SpUNPType_ID = v_kind and (not v_bykbk or n.SpKBK_ID is not distinct from v_kbk) and n.Dat::date = v_dat
    order by n.IsManual = 'Y' desc, n.ID desc limit 1;
   if v_onlynonzero and v_total = 0 and v_already = 0 and coalesce(v_old.Summa, 0) = 0 then
     v_new := 0;
@@ -736,7 +740,10 @@ begin
   contracts as materialized (
     select p.Arenda_ID as ID, x.NachBeg, x.SpUNPThreme_ID,
            exists (select 1 from UNPThreme u where u.Key_ID = p.Arenda_ID) as History
-      from (select distinct k.Arenda_ID from picked k where k.Arenda_ID is not null) p
+      -- a walk of one contract has no other (and need not read its rows to know)
+      from (select distinct k.Arenda_ID from picked k where $3 is null and k.Arenda_ID is not null
+            union all
+            select $3 where $3 is not null) p
       left join lateral (select coalesce(case when y.ID = $3 then $13 end, y.NachBegDat::date,
                                          y.BegDat::date) as NachBeg, y.SpUNPThreme_ID
                            from AllArendaTableView y where y.ID = p.Arenda_ID) x on true),
@@ -745,14 +752,20 @@ begin
   schemes as materialized (
     select distinct on (n.ID) n.ID, u.SpUNPThreme_ID
       from picked n
-      join contracts a on a.ID = n.Arenda_ID and a.History
+      join contracts a on a.ID = n.Arenda_ID and a.History and $18
       join UNPThreme u on u.Key_ID = n.Arenda_ID and coalesce(u.BegDat, '1900-01-01')::date <= n.Dat::date
                       and coalesce(u.EndDat, '2079-01-01')::date >= n.Dat::date
      order by n.ID, u.BegDat desc nulls last, u.ID desc),
   -- the period kinds that have a penalty day
   kinds as materialized (
     select q.SpPeriodType_ID, bool_or(q.NachPenjaDay > 0) as AnyDay from SpPeriod q group by q.SpPeriodType_ID)
-  select x.ID, x.Sm, x.First, x.Kind
+  -- Without the housing rule the walk only adds up debts that share a first day (nothing comes between
+  -- them), so such debts come as one row: the first one's key and own sum, and the sum of them all. A
+  -- contract's years of accruals before its start then walk as one debt instead of thousands of rows.
+  select y.ID, y.Sm, y.First, y.Kind, y.Own
+    from (select x.ID, x.Kind, x.First, x.Sm as Own,
+                 case when $17 or x.First is null then x.Sm else sum(x.Sm) over w end as Sm,
+                 $17 or x.First is null or row_number() over w = 1 as Lead
     from (select n.ID, n.SpUNPType_ID as Kind,
                  case when n.MainType in (2, 20) then -n.Summa else n.Summa end as Sm,
                  case when n.MainType = 20 then n.Dat::date
@@ -771,17 +784,31 @@ begin
             left join contracts a on a.ID = n.Arenda_ID
             -- the scheme on the row's date as core.PenjaThreme finds it
             left join schemes sc on sc.ID = n.ID
-            left join SpUNPThreme th on th.ID = coalesce(sc.SpUNPThreme_ID, a.SpUNPThreme_ID)
-            left join SpPeriod pr on pr.ID = n.SpPeriod_ID
+            -- a scheme counts only by its two flags, a period only by its penalty day: where none has
+            -- them, every row's day is its own and neither is looked up
+            left join SpUNPThreme th on th.ID = coalesce(sc.SpUNPThreme_ID, a.SpUNPThreme_ID) and $18
+            left join SpPeriod pr on pr.ID = n.SpPeriod_ID and $19
             left join kinds pk on pk.SpPeriodType_ID = pr.SpPeriodType_ID
-            -- the period's own first day, once a row (offset 0 keeps the call from being copied into each use)
-            cross join lateral (select core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes, n.God,
-                                                          n.Dat::date, th.StartPenjaWorkDay = 'Y',
-                                                          th.NachPenjaFromNextNachApDay = 'Y', null, $15,
-                                                          $16) as D0 offset 0) f) x
-   order by x.First, x.Kind desc, x.ID$q$
+            -- the period's own first day, once a row (offset 0 keeps the call from being copied into each use);
+            -- a row whose period sets no day and whose scheme moves it neither to a work day nor a day on
+            -- keeps its own date without the call
+            cross join lateral (select case when not (coalesce(pr.NachPenjaDay, 0) > 0 and n.God is not null)
+                                             and th.StartPenjaWorkDay is distinct from 'Y'
+                                             and th.NachPenjaFromNextNachApDay is distinct from 'Y'
+                                             and ($16 is null or n.Dat::date < $16) then n.Dat::date
+                                            else core.PenjaFirstDay(pr.NachPenjaDay, pr.NachPenjaAddYear, pr.NachPenjaMes,
+                                                                    n.God, n.Dat::date, th.StartPenjaWorkDay = 'Y',
+                                                                    th.NachPenjaFromNextNachApDay = 'Y', null, $15,
+                                                                    $16) end as D0 offset 0) f) x
+          -- one window for both: the sum over the whole day, the number in the walk's order
+          window w as (partition by x.First order by x.Kind desc, x.ID
+                       rows between unbounded preceding and unbounded following)) y
+   where y.Lead
+   order by y.First, y.Kind desc, y.ID$q$
   using v_reestr, v_subj_id, v_arenda_id, v_bykbk, v_kbk, v_class, v_state, v_start, v_dat, v_flag, v_kindname,
-        v_kind, v_nachbeg, v_firstsrok, v_wfrom, v_nfrom;
+        v_kind, v_nachbeg, v_firstsrok, v_wfrom, v_nfrom, coalesce(v_housing, 0) > 0,
+        exists (select 1 from SpUNPThreme h where h.StartPenjaWorkDay = 'Y' or h.NachPenjaFromNextNachApDay = 'Y'),
+        exists (select 1 from SpPeriod q where q.NachPenjaDay > 0);
   -- planned for this walk's values too, picking by a range of the date column: the kept plan looked
   -- the operation types up once for every row of the unit
   open c_p for execute $q$
@@ -830,7 +857,7 @@ begin
     exit when v_total <= 0 and not v_dleft;
     if v_total <= 0 then
       -- nothing owed: the next debt starts afresh
-      v_of := array[v_item.First]; v_os := array[v_item.Sm]; v_oid := array[v_item.ID]; v_osum := array[v_item.Sm];
+      v_of := array[v_item.First]; v_os := array[v_item.Sm]; v_oid := array[v_item.ID]; v_osum := array[v_item.Own];
       v_total := v_item.Sm; v_lo := 1;
       v_curstart := v_item.First;
       fetch c_d into v_item;
@@ -840,7 +867,7 @@ begin
     v_paydat := coalesce(case when v_pleft then v_pay.Dat end, v_dat + 1);
     v_nextfirst := v_item.First;
     if v_nextfirst is not null and v_nextfirst <= v_curstart then
-      v_of := v_of || v_item.First; v_os := v_os || v_item.Sm; v_oid := v_oid || v_item.ID; v_osum := v_osum || v_item.Sm;
+      v_of := v_of || v_item.First; v_os := v_os || v_item.Sm; v_oid := v_oid || v_item.ID; v_osum := v_osum || v_item.Own;
       v_total := v_total + v_item.Sm;
       fetch c_d into v_item;
       v_dleft := found;
@@ -866,6 +893,12 @@ begin
                  .. case when v_housing > 0 then cardinality(v_os) else 1 end loop
         v_part := case when v_housing > 0 then v_os[v_k] else v_total end;
         continue when v_part <= 0;
+        -- a stretch that ends before the coefficient's first value counts nothing: not worth a call
+        if v_wint and v_plainuv then
+          continue when not v_fixedfi and v_we < coalesce(v_kuv.v_b[1], 'infinity');
+        elsif not v_wint and v_plainpe then
+          continue when not v_fixed and v_we < coalesce(v_kpe.v_b[1], 'infinity');
+        end if;
         if v_wint and v_plainuv then
           select * into v_cp from core.PenjaAtKoef(v_part, v_wb, v_we, v_koeffi, v_kuv.v_b, v_kuv.v_e, v_kuv.v_maxe,
                                                    v_kuv.v_val, v_downfi, v_fixedfi, v_digits, v_eq30, v_transcript,
@@ -909,7 +942,7 @@ begin
       end loop;
     end loop;
     if v_nextfirst is not null and v_nextfirst < v_paydat then
-      v_of := v_of || v_item.First; v_os := v_os || v_item.Sm; v_oid := v_oid || v_item.ID; v_osum := v_osum || v_item.Sm;
+      v_of := v_of || v_item.First; v_os := v_os || v_item.Sm; v_oid := v_oid || v_item.ID; v_osum := v_osum || v_item.Own;
       v_total := v_total + v_item.Sm;
       v_curstart := v_nextfirst;
       fetch c_d into v_item;
@@ -981,6 +1014,9 @@ declare
   v_ar record;
   v_start date;
   v_frombalance boolean;
+  v_fromfirst boolean;
+  v_first date;
+  v_kbks integer[];
   v_note text;
   v_warn text;
   v_err text;
@@ -1037,9 +1073,12 @@ begin
   v_label := coalesce(nullif(btrim(v_reg.KBKLabel), ''), 'КБК');
   -- planned for this run's values (one contract, one subject or the whole register): the session's kept
   -- plan looked the subject up for every row
-  for u in execute $q$
-    select distinct n.Subj_ID,
-           case when $1 or coalesce(s.UNP_Ar, 'N') = 'Y' then n.Arenda_ID end as Arenda_ID
+  -- one tenant of one contract is one unit when any of its rows counts: the first row found will do
+  for u in execute
+    case when coalesce(v_forsubjid, 0) <> 0 and coalesce(v_forarendaid, 0) <> 0
+         then 'select $5 as Subj_ID, $6 as Arenda_ID where exists (select 1'
+         else $q$select distinct n.Subj_ID, case when $1 or coalesce(s.UNP_Ar, 'N') = 'Y' then n.Arenda_ID end as Arenda_ID$q$
+    end || $q$
       from UNachPlat n
       left join UrFiz s on s.ID = n.Subj_ID
       left join AllArendaTableView a on a.ID = n.Arenda_ID
@@ -1050,27 +1089,32 @@ begin
        and (coalesce($6, 0) = 0 or n.Arenda_ID = $6)
        and (coalesce($7, 0) = 0 or a.SpArDogType_ID = $7)
        -- a tenant's rows outside a contract belong to the tenant's base
-       and (coalesce($8, 0) = 0 or coalesce(a.SpBase_ID, s.SpBase_ID) = $8)
-     order by 1, 2$q$
+       and (coalesce($8, 0) = 0 or coalesce(a.SpBase_ID, s.SpBase_ID) = $8)$q$
+    || case when coalesce(v_forsubjid, 0) <> 0 and coalesce(v_forarendaid, 0) <> 0 then ')' else ' order by 1, 2' end
     using v_bycontract, v_reestr, v_state, v_dat, v_forsubjid, v_forarendaid, v_forspardogtype_id, v_spbase_id
   loop
     v_note := ''; v_warn := ''; v_err := ''; v_changed := false; v_row := null; v_unitsum := 0;
     select a.ID, a.EndDat::date as EndDat, coalesce(a.NachBegDat, a.BegDat)::date as NachBeg into v_ar
       from AllArendaTableView a where a.ID = u.Arenda_ID;
-    -- from the unit's latest balance, else its first rent row
-    select max(n.Dat)::date into v_start
+    -- from the unit's latest balance, else its first rent row; and the budget codes of its rows other
+    -- than penalties and interest (all in one pass over the unit's rows)
+    select (max(n.Dat) filter (where n.Arenda_ID is not distinct from u.Arenda_ID and t.SpMainNPType_ID = 20
+                                 and n.SpUNPState_ID = v_state and coalesce(t.IsMarat, 'N') <> 'Y'))::date,
+           (min(n.Dat) filter (where (t.SpMainNPType_ID in (1, 5)
+                                      or (t.SpMainNPType_ID = 2 and t.ForNach_ID in (10, 11)))
+                                 and coalesce(t.IsMarat, 'N') <> 'Y'))::date,
+           array_agg(distinct case when v_bykbk then n.SpKBK_ID end)
+             filter (where coalesce(t.ForNach_ID, 0) not in (12, 13))
+      into v_start, v_first, v_kbks
       from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
-     where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
-       and t.SpMainNPType_ID = 20 and coalesce(t.IsMarat, 'N') <> 'Y'
-       and n.SpUNPState_ID = v_state and n.Dat::date <= v_dat;
+     where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
+       and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
+       and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat;
     v_frombalance := v_start is not null;
+    -- from the first rent row no rent row lies before the start
+    v_fromfirst := v_start is null and v_manualstartdat is null;
     if v_start is null then
-      select min(n.Dat)::date into v_start
-        from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
-       where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
-         and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-         and (t.SpMainNPType_ID in (1, 5) or (t.SpMainNPType_ID = 2 and t.ForNach_ID in (10, 11)))
-         and coalesce(t.IsMarat, 'N') <> 'Y' and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat;
+      v_start := v_first;
     end if;
     if v_manualstartdat is not null then
       v_start := v_manualstartdat::date;
@@ -1128,14 +1172,11 @@ begin
                                       and coalesce(k.IsDel, 'N') <> 'Y' and coalesce(k.Val, 0) <> 0) then 2
                       else 1 end;
 
+    -- the codes' texts looked up once a code
     for c in
-      select distinct case when v_bykbk then n.SpKBK_ID end as KBK, k.KBK as KBKText
-        from UNachPlat n
-        join SpUNPType t on t.ID = n.SpUNPType_ID
-        left join SpKBK k on k.ID = n.SpKBK_ID and v_bykbk
-       where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID
-         and (u.Arenda_ID is null or n.Arenda_ID = u.Arenda_ID)
-         and coalesce(t.ForNach_ID, 0) not in (12, 13) and n.SpUNPState_ID in (2, v_state) and n.Dat::date <= v_dat
+      select x.KBK, k.KBK as KBKText
+        from unnest(v_kbks) x(KBK)
+        left join SpKBK k on k.ID = x.KBK and v_bykbk
        order by 1
     loop
       v_prefix := case when v_bykbk then v_label || ' ' || coalesce(c.KBKText, '') || ' ' else '' end;
@@ -1149,7 +1190,7 @@ begin
         v_warn := SetTextStr(v_warn, 'НЕ НАЙДЕНО сальдо на ' || to_char(v_start, 'DD.MM.YYYY') || ' по ПЕНЕ'
                                      || case when v_bykbk then ' с ' || rtrim(v_prefix) else '' end);
       end if;
-      if not exists (
+      if not v_fromfirst and not exists (
           select 1 from UNachPlat n join SpUNPType t on t.ID = n.SpUNPType_ID
            where n.SpUNPReestr_ID = v_reestr and n.Subj_ID = u.Subj_ID and n.Arenda_ID is not distinct from u.Arenda_ID
              and (not v_bykbk or n.SpKBK_ID is not distinct from c.KBK)

@@ -231,3 +231,79 @@ TEST_F(PenaltyStretches, TheEstimatesAreTheSameWithAndWithoutTheTablesStatistics
     EXPECT_GT(std::count(analyzed.begin(), analyzed.end(), '\n'), 12);
     EXPECT_EQ(unanalyzed, analyzed);
 }
+
+// Debts that share a first penalty day: three accruals dated before the contract's start (they all
+// start on it), a payment on that day, a refund and accruals of two kinds on one day, a payment that
+// pays off all that is owed, then two accruals on one day after it. The stretches carry the debts'
+// total, and the first debt of the walk's current run (by kind, then key) with its own sum.
+TEST_F(PenaltyStretches, DebtsSharingAFirstDayAreWalkedTogether)
+{
+    PgExec(Conn->get(), R"(
+        insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID) values (19781, 19781, 'ООО Е1', 'Е1', 2);
+        insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID,
+                            SpArDogType_ID, BegDat)
+          values (19681, 19681, 19681, 0, 2, 'Е-1', 19401, null, 130, '2024-03-01');
+        insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID)
+          values (3600001, 19401, 19681, 19781, 2, 8, '2023-11-10', 1000, 1),
+                 (3600002, 19401, 19681, 19781, 2, 11, '2023-12-10', 1100, 1),
+                 (3600003, 19401, 19681, 19781, 2, 8, '2024-01-10', 1200, 1),
+                 (3600004, 19401, 19681, 19781, 2, 21, '2024-03-01', 500, 1),
+                 (3600005, 19401, 19681, 19781, 2, 8, '2024-04-10', 500, 1),
+                 (3600006, 19401, 19681, 19781, 2, 11, '2024-04-10', 300, 1),
+                 (3600007, 19401, 19681, 19781, 2, 21, '2024-04-10', -250, 1),
+                 (3600008, 19401, 19681, 19781, 2, 8, '2024-04-10', 150, 1),
+                 (3600009, 19401, 19681, 19781, 2, 21, '2024-05-02', 4000, 1),
+                 (3600010, 19401, 19681, 19781, 2, 8, '2024-06-10', 700, 1),
+                 (3600011, 19401, 19681, 19781, 2, 11, '2024-06-10', 800, 1),
+                 (3600012, 19401, 19681, 19781, 2, 21, '2024-07-15', 200, 1),
+                 (3600013, 19401, 19681, 19781, 2, 8, '2024-07-15', 400, 1);
+    )");
+    const std::string estimate = V(Estimate(19401, 19681, 19902));
+    EXPECT_EQ(estimate, "189.85");
+    EXPECT_EQ(V(R"(select string_agg(concat_ws(',', p.Nach_ID, p.AllNachSum, p.Plat_ID, p.AllPlatSum, p.BegDat::date,
+                                            p.EndDat::date, p.Days, p.DolgSum, p.PlatSum, p.PenjaSum, p.IsFirstNachRec),
+                                  E'\n' order by p.ID)
+                   from Penja_Protocol p where p.Session_ID = 19902)"),
+        "3600002,1100.00,2024-03-01,2024-04-09,40,2800.00,0.00,28.93,Y\n"
+        "3600002,1100.00,3600009,4000.00,2024-04-10,2024-05-01,22,4000.00,4000.00,24.13,N\n"
+        "3600011,800.00,3600012,200.00,2024-06-10,2024-07-14,35,1500.00,200.00,15.34,Y\n"
+        "3600011,800.00,2024-07-15,2025-06-30,351,1700.00,0.00,121.45,N");
+    EXPECT_EQ(V(Compare(19902, estimate)), "4|0|=");
+}
+
+// The start's warnings where the run splits by budget code: a balance under one code leaves the other
+// code's earlier rent unknown, and is told; a unit that starts from its first rent row has nothing before
+// its start to tell of.
+TEST_F(PenaltyStretches, AStartWithoutTheCodesBalanceIsToldOnlyWhereRentLiesBeforeIt)
+{
+    PgExec(Conn->get(), R"(
+        update SpUNPType set Use_SpKBK_ID_ForPenja = 'N';
+        insert into UrFiz (ID, Main_ID, FullName, Name, SpState_ID)
+          values (19782, 19782, 'ООО Е2', 'Е2', 2), (19783, 19783, 'ООО Е3', 'Е3', 2);
+        insert into Arenda (ID, Main_ID, Group_ID, IsDopSogl, SpState_ID, DogNum, SpUNPReestr_ID, SpUNPThreme_ID,
+                            SpArDogType_ID, BegDat)
+          values (19682, 19682, 19682, 0, 2, 'Е-2', 200, null, 130, '2023-01-01'),
+                 (19683, 19683, 19683, 0, 2, 'Е-3', 200, null, 130, '2023-01-01');
+        insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, Summa, SpKBK_ID)
+          values (3610001, 200, 19682, 19782, 2, 8, '2023-05-10', 1000, 2),
+                 (3610002, 200, 19682, 19782, 2, 20, '2024-01-01', -700, 1),
+                 (3610003, 200, 19682, 19782, 2, 8, '2024-02-10', 1200, 2),
+                 (3610004, 200, 19682, 19782, 2, 8, '2024-02-10', 900, 1),
+                 (3610005, 200, 19682, 19782, 2, 21, '2024-03-11', 500, 1),
+                 (3610011, 200, 19683, 19783, 2, 8, '2023-05-10', 1000, 2),
+                 (3610012, 200, 19683, 19783, 2, 8, '2024-02-10', 900, 1);
+    )");
+    const auto run = [](int AContract) {
+        return V("select concat_ws('|', v_rdatsum, v_resstr) from UAutoNachPenja(200, 0, " + std::to_string(AContract + 100)
+            + ", " + std::to_string(AContract)
+            + ", '2025-06-30', -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, 'N', null, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+    };
+    const std::string fromBalance = run(19682);
+    EXPECT_NE(
+        fromBalance.find("НЕ НАЙДЕНО сальдо на 01.01.2024 по АП с КБК 90211105012040000120, однако найдены"), std::string::npos)
+        << fromBalance;
+    EXPECT_EQ(fromBalance.find("по АП с КБК 90211105074040000120"), std::string::npos) << fromBalance;
+    const std::string fromFirst = run(19683);
+    EXPECT_EQ(fromFirst.find("по АП"), std::string::npos) << fromFirst;
+    EXPECT_NE(fromFirst.find("Период расчета - с 10.05.2023 по 30.06.2025"), std::string::npos) << fromFirst;
+}

@@ -20,7 +20,7 @@ namespace {
 struct TItogColumn {
     QString Caption;
     QString SQL;
-    bool PenaltyRun = false; // the text runs the penalty walk: not in a read-only transaction
+    bool PenaltyRun = false; // the text runs the register's penalty routine, which may write: not read-only
     bool Debt = false; // the text is one line's debt on the date: read with the others in one pass
 };
 
@@ -49,7 +49,8 @@ const QString KPenjaBlock = QStringLiteral(
     "Output, @Res2 Output\r\n");
 
 // The penalty run of the register on today, nothing accrued (v_realnach 0): its sums on the day are the
-// estimate. It walks the operations in temporary tables, so it cannot run read-only; the reader rolls it back.
+// estimate. A register may name a routine of its own that keeps scratch tables, so it is not run read-only;
+// the reader rolls it back.
 const QString KPgPenjaCall = QStringLiteral(
     " From UAutoNachPenja(@ReestrIDStr@,0,@SubjIDStr@,@ArendaIDStr@,Now()::Date,-1,-1,0,0,0,0,0,0,0.0,0.0,''::text,0,'N',"
     "null,@SpUNPStateIDStr@,0.0,0.0,0.0,0.0,null,null,null,null,null,0,null,null)");

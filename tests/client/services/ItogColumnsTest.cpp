@@ -167,7 +167,7 @@ TEST_F(ItogColumnsDbTest, TheDatabasesOwnTotalsAnswerOneNumberEach)
 
 TEST_F(ItogColumnsDbTest, ThePenaltyColumnsRunTheDatabasesPenaltyWalkAndLeaveNothingBehind)
 {
-    // the client's own connection, as the totals thread has it; the penalty walk needs scratch tables
+    // the client's own connection, as the totals thread has it
     std::map<QString, QString> consts {{QStringLiteral("ItogShowSaldo_7"), QStringLiteral("Пени_PENJAONLY")},
         {QStringLiteral("ItogShowSaldo_8"), QStringLiteral("УВ_UVONLY")},
         {QStringLiteral("ItogShowSaldo_9"), QStringLiteral("Своё_(select 1)")}};
@@ -201,7 +201,8 @@ TEST_F(ItogColumnsDbTest, ThePenaltyColumnsRunTheDatabasesPenaltyWalkAndLeaveNot
     EXPECT_DOUBLE_EQ(total(6, false), penalty + uv);
     EXPECT_DOUBLE_EQ(total(7, false), penalty);
     EXPECT_DOUBLE_EQ(total(8, false), uv);
-    EXPECT_THROW(total(6, true), std::exception); // why the column showed 0 when it was read read-only
+    // the chronological walk writes nothing, not even a scratch table: it answers read-only as well
+    EXPECT_DOUBLE_EQ(total(6, true), penalty + uv);
     EXPECT_EQ(SqlText("select (select count(*) from UNachPlat) || '/' || (select count(*) from UArProtocol)"), before);
 }
 
