@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -416,4 +417,119 @@ TEST_F(DataEditorTest, ASourceTurnedToAnotherOpenDataSetRebindsItsEditors)
     ASSERT_EQ(grid.rowCount(), 5);
     grid.DataSource().SetDataSet(&other);
     EXPECT_EQ(grid.rowCount(), 1);
+}
+
+namespace {
+
+// Counts the widgets an editor makes for itself and the times it shows its field.
+class TCountingEditor : public TOrmelDataEditor {
+public:
+    using TOrmelDataEditor::TOrmelDataEditor;
+    int Shown = 0, Made = 0;
+
+protected:
+    void ShowFieldValue() override
+    {
+        ++Shown;
+        TOrmelDataEditor::ShowFieldValue();
+    }
+    void childEvent(QChildEvent* e) override
+    {
+        if (e->added() && e->child()->isWidgetType())
+            ++Made;
+        TOrmelDataEditor::childEvent(e);
+    }
+};
+
+} // namespace
+
+TEST_F(DataEditorTest, AnEditorBoundToItsFieldAndSourceAtOnceMakesOneWidgetAndShowsEachOpeningOnce)
+{
+    // a declared card binds hundreds of editors: a widget made for no field and then for the field, and every
+    // value shown twice as a dataset opens, were most of their cost
+    struct TCase {
+        const char* Field;
+        const char* Text;
+    };
+    const TCase cases[] = {{"Name", "Ёлочный склад"}, {"ID", "1"}, {"Area", "10,10"}, {"Since", "15.01.2020"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Field);
+        TCountingEditor e;
+        e.Bind(&DS, QString::fromLatin1(c.Field));
+        EXPECT_EQ(e.Made, 1);
+        EXPECT_EQ(e.Kind(), ValueKindOf(F(c.Field)));
+        ASSERT_NE(e.InnerWidget(), nullptr);
+        EXPECT_EQ(static_cast<QLineEdit*>(e.InnerWidget())->text(), QString::fromUtf8(c.Text));
+
+        DS.SetDataSet(nullptr);
+        EXPECT_EQ(static_cast<QLineEdit*>(e.InnerWidget())->text(), "");
+        e.Shown = 0;
+        DS.SetDataSet(&P.DS);
+        EXPECT_EQ(e.Shown, 1);
+        EXPECT_EQ(e.Made, 1);
+        EXPECT_EQ(static_cast<QLineEdit*>(e.InnerWidget())->text(), QString::fromUtf8(c.Text));
+    }
+    // no source: the editor still has its widget, empty, and takes the field when the source comes
+    TCountingEditor lone;
+    lone.Bind(nullptr, QStringLiteral("Name"));
+    ASSERT_NE(lone.InnerWidget(), nullptr);
+    lone.SetDataSource(&DS);
+    EXPECT_EQ(static_cast<QLineEdit*>(lone.InnerWidget())->text(), "Ёлочный склад");
+}
+
+TEST_F(DataEditorTest, ALineMadeWhileTheDataSetWasClosedTakesTheKindOfTheFieldThatComes)
+{
+    struct TCase {
+        const char* Name;
+        TFieldType Type;
+        int Size;
+        bool Kept;
+        const char* Typed;
+        QValidator::State Accepted;
+    };
+    const TCase cases[] = {
+        {"text", TFieldType::ftString, 5, true, "Гаражный", QValidator::Acceptable},
+        {"integer", TFieldType::ftInteger, 0, true, "12,5", QValidator::Invalid},
+        {"two decimals", TFieldType::ftBCD, 2, true, "1,234", QValidator::Invalid},
+        {"date", TFieldType::ftDate, 0, true, nullptr, QValidator::Acceptable},
+        {"memo", TFieldType::ftMemo, 0, false, nullptr, QValidator::Acceptable},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        db::TMemDataSet ds;
+        ds.AddField(QStringLiteral("V"), c.Type, c.Size);
+        db::TDataSource src;
+        src.SetDataSet(&ds);
+        TCountingEditor e;
+        e.Bind(&src, QStringLiteral("V"));
+        const QPointer<QWidget> made = e.InnerWidget();
+        ASSERT_NE(made, nullptr);
+        ds.Open();
+        ds.Append();
+        EXPECT_EQ(e.Kind(), ValueKindOf(ds.FieldByName("V")));
+        EXPECT_EQ(!made.isNull() && made == e.InnerWidget(), c.Kept);
+        EXPECT_EQ(e.Made, c.Kept ? 1 : 2);
+        auto* line = qobject_cast<QLineEdit*>(e.InnerWidget());
+        if (!c.Kept) {
+            EXPECT_NE(qobject_cast<QPlainTextEdit*>(e.InnerWidget()), nullptr);
+            continue;
+        }
+        ASSERT_NE(line, nullptr);
+        if (c.Type == TFieldType::ftString) {
+            EXPECT_EQ(line->maxLength(), c.Size);
+        }
+        if (c.Type == TFieldType::ftDate) {
+            EXPECT_EQ(line->placeholderText(), "дд.мм.гггг");
+        }
+        if (c.Typed) {
+            QString t = QString::fromUtf8(c.Typed);
+            int pos = 0;
+            EXPECT_EQ(line->validator() ? line->validator()->validate(t, pos) : QValidator::Acceptable, c.Accepted);
+        }
+        if (c.Type == TFieldType::ftBCD) {
+            Type(line, QStringLiteral("12,75"));
+            ds.Post();
+            EXPECT_EQ(ds.FieldByName("V").AsBCD(), test::Dec("12.75").AsDecimal());
+        }
+    }
 }
