@@ -57,23 +57,9 @@ void TOrmelDataEditor::EnsureInner()
     // length): making it again cost every editor of a card a second widget as its dataset opened
     if (FInner && (FKindFixed ? Kind() : ValueKindOf(*Field())) == Kind() && Factory().SetUpFor(FInner, Field())) {
         FInnerField = Field();
-        FMadeForNoField = false;
         InnerSetUpAgain();
         UpdateReadOnly();
         return;
-    }
-    // the line an editor got while its dataset was closed takes the kind of the field that comes (a number's,
-    // a date's): most editors of a card are bound before its datasets open
-    if (FInner && FMadeForNoField && !FKindFixed) {
-        const TValueKind kind = ValueKindOf(*Field());
-        if (FactoryOf(kind).TakeOver(FInner, Field())) {
-            FKind = kind;
-            FInnerField = Field();
-            FMadeForNoField = false;
-            InnerSetUpAgain();
-            UpdateReadOnly();
-            return;
-        }
     }
     bool hadFocus = false;
     if (QWidget* old = std::exchange(FInner, nullptr)) {
@@ -87,7 +73,6 @@ void TOrmelDataEditor::EnsureInner()
     if (!FKindFixed)
         FKind = Field() ? ValueKindOf(*Field()) : TValueKind::vkText;
     FInnerField = Field();
-    FMadeForNoField = !Field();
     FInner = Factory().CreateWidget(this, Field());
     layout()->addWidget(FInner);
     // as tall as its widget: a line stays a line, a memo may grow

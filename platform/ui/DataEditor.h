@@ -65,7 +65,6 @@ private:
     QWidget* FInner = nullptr;
     db::TField* FInnerField = nullptr;
     bool FKindFixed;
-    bool FMadeForNoField = false; // a plain line made before any field came
     bool FReadOnly = false, FShowing = false, FStartingEdit = false, FBinding = false;
 };
 

@@ -88,15 +88,6 @@ public:
     }
 
     bool SetUpFor(QWidget* w, const TField* f) const override { return Refit(static_cast<QLineEdit*>(w), f); }
-    bool TakeOver(QWidget* w, const TField* f) const override
-    {
-        // a validator there is an editor's own, which the kind's would replace
-        auto* e = qobject_cast<QLineEdit*>(w);
-        if (!e || e->validator())
-            return false;
-        Setup(e, f);
-        return true;
-    }
 
 protected:
     virtual void Setup(QLineEdit*, const TField*) const { }

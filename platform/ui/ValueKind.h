@@ -30,9 +30,6 @@ public:
     // Sets up a widget it made for another field as CreateWidget would make it for this one, so that an editor
     // keeps its widget; false where the widget must be made anew.
     virtual bool SetUpFor(QWidget*, const db::TField*) const { return false; }
-    // Sets up a plain text line made for no field as CreateWidget would make a widget of this kind for the
-    // field; false where the widget must be made anew.
-    virtual bool TakeOver(QWidget*, const db::TField*) const { return false; }
     // Null when the widget is empty. Raises EOrmelError with the field's message for text that is
     // not a value of the kind.
     virtual Variant WidgetValue(const QWidget* AWidget) const = 0;
