@@ -171,8 +171,7 @@ private:
         else
             w = new ui::TOrmelDataEditor(AParent, ANode.ValueKind);
         if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w)) {
-            e->SetDataField(ANode.FieldName);
-            e->SetDataSource(FSource);
+            e->Bind(FSource, ANode.FieldName);
             if (ANode.ReadOnlyMark)
                 e->SetReadOnly(true);
             if (!ANode.ListName.isEmpty())

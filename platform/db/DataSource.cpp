@@ -159,14 +159,18 @@ void TFieldDataLink::SetFieldName(const QString& v)
     UpdateField();
 }
 
-void TFieldDataLink::UpdateField()
+void TFieldDataLink::ResolveField()
 {
     TDataSet* ds = DataSet();
     // a field name the dataset lacks is a fault, unless the dataset came in place of one that had it
-    TField* f = !Active() || !ds || FFieldName.isEmpty() ? nullptr
-        : FSwapping                                      ? ds->FindField(FFieldName)
-                                                         : &ds->FieldByName(FFieldName);
-    FField = f;
+    FField = !Active() || !ds || FFieldName.isEmpty() ? nullptr
+        : FSwapping                                   ? ds->FindField(FFieldName)
+                                                      : &ds->FieldByName(FFieldName);
+}
+
+void TFieldDataLink::UpdateField()
+{
+    ResolveField();
     Reset();
 }
 
@@ -179,9 +183,15 @@ void TFieldDataLink::Reset()
 
 void TFieldDataLink::ActiveChanged()
 {
-    UpdateField();
-    if (OnActiveChange)
-        OnActiveChange();
+    // a handler of the change shows the field itself: telling it of a data change first showed every
+    // editor's value twice as its dataset opened
+    if (!OnActiveChange) {
+        UpdateField();
+        return;
+    }
+    ResolveField();
+    FModified = false;
+    OnActiveChange();
 }
 
 void TFieldDataLink::EditingChanged()

@@ -102,6 +102,7 @@ protected:
 
 private:
     void UpdateField();
+    void ResolveField();
     QString FFieldName;
     TField* FField = nullptr;
     bool FModified = false;

@@ -18,8 +18,13 @@ TOrmelDataEditor::TOrmelDataEditor(QWidget* AParent, std::optional<TValueKind> A
 {
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    FLink.OnDataChange = [this] { ShowFieldValue(); };
+    FLink.OnDataChange = [this] {
+        if (!FBinding)
+            ShowFieldValue();
+    };
     FLink.OnActiveChange = [this] {
+        if (FBinding)
+            return;
         UpdateReadOnly();
         ShowFieldValue();
     };
@@ -79,6 +84,21 @@ void TOrmelDataEditor::EnsureInner()
     UpdateReadOnly();
     if (hadFocus)
         FInner->setFocus();
+}
+
+void TOrmelDataEditor::Bind(db::TDataSource* ASource, const QString& AField)
+{
+    FBinding = true;
+    try {
+        FLink.SetFieldName(AField);
+        FLink.SetDataSource(ASource);
+    } catch (...) {
+        FBinding = false;
+        throw;
+    }
+    FBinding = false;
+    UpdateReadOnly();
+    ShowFieldValue();
 }
 
 db::TField* TOrmelDataEditor::TargetField() const

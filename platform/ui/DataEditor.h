@@ -23,6 +23,9 @@ public:
     void SetDataSource(db::TDataSource* v) { FLink.SetDataSource(v); }
     const QString& DataField() const { return FLink.FieldName(); }
     void SetDataField(const QString& v) { FLink.SetFieldName(v); }
+    // Field and source at once: the widget is made once, for the field, where setting them one after the
+    // other first made one for no field.
+    void Bind(db::TDataSource* ASource, const QString& AField);
     db::TField* Field() const { return FLink.Field(); }
 
     bool ReadOnly() const { return FReadOnly; }
@@ -62,7 +65,7 @@ private:
     QWidget* FInner = nullptr;
     db::TField* FInnerField = nullptr;
     bool FKindFixed;
-    bool FReadOnly = false, FShowing = false, FStartingEdit = false;
+    bool FReadOnly = false, FShowing = false, FStartingEdit = false, FBinding = false;
 };
 
 // The editor that holds the focus inside AWindow (the focused widget or the nearest of its parents)

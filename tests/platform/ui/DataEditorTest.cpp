@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -416,4 +417,62 @@ TEST_F(DataEditorTest, ASourceTurnedToAnotherOpenDataSetRebindsItsEditors)
     ASSERT_EQ(grid.rowCount(), 5);
     grid.DataSource().SetDataSet(&other);
     EXPECT_EQ(grid.rowCount(), 1);
+}
+
+namespace {
+
+// Counts the widgets an editor makes for itself and the times it shows its field.
+class TCountingEditor : public TOrmelDataEditor {
+public:
+    using TOrmelDataEditor::TOrmelDataEditor;
+    int Shown = 0, Made = 0;
+
+protected:
+    void ShowFieldValue() override
+    {
+        ++Shown;
+        TOrmelDataEditor::ShowFieldValue();
+    }
+    void childEvent(QChildEvent* e) override
+    {
+        if (e->added() && e->child()->isWidgetType())
+            ++Made;
+        TOrmelDataEditor::childEvent(e);
+    }
+};
+
+} // namespace
+
+TEST_F(DataEditorTest, AnEditorBoundToItsFieldAndSourceAtOnceMakesOneWidgetAndShowsEachOpeningOnce)
+{
+    // a declared card binds hundreds of editors: a widget made for no field and then for the field, and every
+    // value shown twice as a dataset opens, were most of their cost
+    struct TCase {
+        const char* Field;
+        const char* Text;
+    };
+    const TCase cases[] = {{"Name", "Ёлочный склад"}, {"ID", "1"}, {"Area", "10,10"}, {"Since", "15.01.2020"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Field);
+        TCountingEditor e;
+        e.Bind(&DS, QString::fromLatin1(c.Field));
+        EXPECT_EQ(e.Made, 1);
+        EXPECT_EQ(e.Kind(), ValueKindOf(F(c.Field)));
+        ASSERT_NE(e.InnerWidget(), nullptr);
+        EXPECT_EQ(static_cast<QLineEdit*>(e.InnerWidget())->text(), QString::fromUtf8(c.Text));
+
+        DS.SetDataSet(nullptr);
+        EXPECT_EQ(static_cast<QLineEdit*>(e.InnerWidget())->text(), "");
+        e.Shown = 0;
+        DS.SetDataSet(&P.DS);
+        EXPECT_EQ(e.Shown, 1);
+        EXPECT_EQ(e.Made, 1);
+        EXPECT_EQ(static_cast<QLineEdit*>(e.InnerWidget())->text(), QString::fromUtf8(c.Text));
+    }
+    // no source: the editor still has its widget, empty, and takes the field when the source comes
+    TCountingEditor lone;
+    lone.Bind(nullptr, QStringLiteral("Name"));
+    ASSERT_NE(lone.InnerWidget(), nullptr);
+    lone.SetDataSource(&DS);
+    EXPECT_EQ(static_cast<QLineEdit*>(lone.InnerWidget())->text(), "Ёлочный склад");
 }
