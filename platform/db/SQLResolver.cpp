@@ -212,41 +212,6 @@ bool CopiesAs(uint32_t oid, const QString& type)
     }
 }
 
-void AppendBigEndian(QByteArray& out, uint32_t v, int bytes)
-{
-    for (int i = bytes - 1; i >= 0; --i)
-        out.append(char((v >> (8 * i)) & 0xff));
-}
-
-// The rows of one-dimensional binary arrays (one a column, as many elements each) in the binary form
-// of copy: each row's fields are its elements as the arrays hold them.
-QByteArray CopyRowsOfArrays(const std::vector<const QByteArray*>& AColumns, size_t ARows)
-{
-    constexpr int kArrayHeader = 20; // dimensions, null flag, element type, length, lower bound
-    QByteArray out("PGCOPY\n\xff\r\n\0", 11);
-    AppendBigEndian(out, 0, 4); // flags
-    AppendBigEndian(out, 0, 4); // header extension
-    qsizetype size = out.size() + 2;
-    std::vector<const char*> at;
-    for (const QByteArray* c : AColumns) {
-        at.push_back(c->constData() + kArrayHeader);
-        size += c->size() - kArrayHeader;
-    }
-    out.reserve(size + qsizetype(ARows) * 2);
-    for (size_t row = 0; row < ARows; ++row) {
-        AppendBigEndian(out, uint32_t(AColumns.size()), 2);
-        for (const char*& p : at) {
-            const uint32_t len = (uint32_t(uint8_t(p[0])) << 24) | (uint32_t(uint8_t(p[1])) << 16)
-                | (uint32_t(uint8_t(p[2])) << 8) | uint32_t(uint8_t(p[3]));
-            const qsizetype n = 4 + (len == 0xffffffffu ? 0 : qsizetype(len));
-            out.append(p, n);
-            p += n;
-        }
-    }
-    AppendBigEndian(out, 0xffff, 2);
-    return out;
-}
-
 } // namespace
 
 TSQLResolver::TSQLResolver(sql::ISqlConnection& connection, const QString& providerName, const TPacketFieldDefs& serverDefs,
@@ -762,7 +727,7 @@ void TSQLResolver::CopyArrays(sql::TPgConnection& pg, const QString& table, cons
     options.Caller = FProvider;
     const int64_t copied
         = pg.CopyIn(QStringLiteral("copy %1 (%2) from stdin with (format binary)").arg(table, cols.join(QStringLiteral(", "))),
-            CopyRowsOfArrays(columns, FKept.size()), options);
+            sql::PgCopyRowsOfArrays(columns, FKept.size()), options);
     if (copied != int64_t(FKept.size()))
         throw EOrmelError(
             QStringLiteral("Insert of provider %1 wrote %2 records instead of %3").arg(FProvider).arg(copied).arg(FKept.size()));

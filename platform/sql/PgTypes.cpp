@@ -1011,4 +1011,30 @@ uint32_t TPgBinaryArray::Finish(uint32_t elementOid)
     return arrayOid(elementOid);
 }
 
+QByteArray PgCopyRowsOfArrays(const std::vector<const QByteArray*>& AColumns, size_t ARows)
+{
+    QByteArray out("PGCOPY\n\xff\r\n\0", 11);
+    putBigEndian(out, 0, 4); // flags
+    putBigEndian(out, 0, 4); // header extension
+    qsizetype size = out.size() + 2;
+    std::vector<const char*> at;
+    for (const QByteArray* c : AColumns) {
+        at.push_back(c->constData() + kArrayHeader);
+        size += c->size() - kArrayHeader;
+    }
+    out.reserve(size + qsizetype(ARows) * 2);
+    for (size_t row = 0; row < ARows; ++row) {
+        putBigEndian(out, AColumns.size(), 2);
+        for (const char*& p : at) {
+            const uint32_t len = (uint32_t(uint8_t(p[0])) << 24) | (uint32_t(uint8_t(p[1])) << 16)
+                | (uint32_t(uint8_t(p[2])) << 8) | uint32_t(uint8_t(p[3]));
+            const qsizetype n = 4 + (len == 0xffffffffu ? 0 : qsizetype(len));
+            out.append(p, n);
+            p += n;
+        }
+    }
+    putBigEndian(out, 0xffff, 2);
+    return out;
+}
+
 } // namespace ormel::sql

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ormel::sql {
 
@@ -75,6 +76,10 @@ private:
     int32_t FCount = 0;
     bool FHasNull = false;
 };
+
+// The rows of one-dimensional binary arrays (one a column, as many elements each, as TPgBinaryArray
+// builds them) in the binary form of copy: each row's fields are its elements as the arrays hold them.
+QByteArray PgCopyRowsOfArrays(const std::vector<const QByteArray*>& AColumns, size_t ARows);
 
 // "yyyy-mm-dd hh:mm:ss.zzz" of a date-time, as the server reads a timestamp.
 std::string PgDateTimeText(TDateTime value);
