@@ -208,14 +208,18 @@ struct TClientDataSet::TShared {
         v.erase(std::remove(v.begin(), v.end(), id), v.end());
         RowMaster.erase(it);
     }
-    // Each cursor takes the one record in or out, or moves it to its new place.
-    void Attach(TRecordId id, const TClientDataSet* except = nullptr)
+    // Each cursor takes the one record in or out, or moves it to its new place; the posting cursor,
+    // when given, takes in the record it posts.
+    void Attach(TRecordId id, const TClientDataSet* posting = nullptr)
     {
+        TScratchSets sets(*this);
         for (TClientDataSet* c : Cursors)
-            if (c != except && Shows(c, id)) {
-                c->AttachRecord(id);
-                c->DataEvent(deDataSetChange);
-            }
+            if (c == posting || Shows(c, id))
+                sets.List.push_back(c);
+        TDataSet::AttachTogether(id, sets.List, posting);
+        for (TDataSet* c : sets.List)
+            if (c != posting)
+                static_cast<TClientDataSet*>(c)->DataEvent(deDataSetChange);
     }
     void Detach(TRecordId id, const TClientDataSet* except = nullptr)
     {
@@ -234,12 +238,33 @@ struct TClientDataSet::TShared {
     }
     void Place(TRecordId id, const TClientDataSet* except = nullptr)
     {
+        // the cursor posting the change has placed the record already
+        TScratchSets sets(*this);
         for (TClientDataSet* c : Cursors)
-            if (c != except) {
-                c->PlaceRecord(id);
-                c->DataEvent(deDataSetChange);
-            }
+            if (c != except)
+                sets.List.push_back(c);
+        TDataSet::PlaceTogether(id, sets.List);
+        for (TDataSet* c : sets.List)
+            static_cast<TClientDataSet*>(c)->DataEvent(deDataSetChange);
     }
+    // The cursors a change goes to, in a list kept for its room; taken out while in use, as a handler of
+    // the events the change fires may change the same records again.
+    std::vector<TDataSet*> Scratch;
+    struct TScratchSets {
+        TShared& Sh;
+        std::vector<TDataSet*> List;
+        explicit TScratchSets(TShared& sh)
+            : Sh(sh)
+        {
+            List.swap(sh.Scratch);
+            List.clear();
+        }
+        ~TScratchSets()
+        {
+            if (Sh.Scratch.capacity() < List.capacity())
+                List.swap(Sh.Scratch);
+        }
+    };
     bool Differs(TRecordId a, TRecordId b, int count) const
     {
         const std::byte* ra = Store->Buffer(a);
@@ -808,7 +833,12 @@ void TClientDataSet::DoRecordInserted(TRecordId id)
         sh.Live[id] = {ukInsert, kNoRecord, NextStamp()};
         sh.AddStep({TStep::Insert, id});
     }
-    sh.Attach(id, this);
+}
+
+void TClientDataSet::PlaceNewRecord(TRecordId id)
+{
+    const std::shared_ptr<TShared> keep = FShared; // an event handler may close this cursor
+    keep->Attach(id, this);
 }
 
 void TClientDataSet::DoRecordModifying(TRecordId id)

@@ -127,6 +127,7 @@ protected:
     void DoBeforeInsert() override;
     void DoAfterClose() override;
     void DoRecordInserted(TRecordId id) override;
+    void PlaceNewRecord(TRecordId id) override;
     void DoRecordModifying(TRecordId id) override;
     void DoRecordModified(TRecordId id) override;
     void DoRecordDeleting(TRecordId id) override;

@@ -5,6 +5,7 @@
 #include "db/IndexKeyCode.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -815,7 +816,7 @@ void TDataSet::InternalPost()
             FStore->Release(id);
             throw;
         }
-        PlaceInserted(id);
+        PlaceNewRecord(id);
         SetCursorTo(id, FCursor);
     }
 }
@@ -921,36 +922,45 @@ void TDataSet::TouchKeys(TRecordId id, int ahead) const
         }
 }
 
+bool TDataSet::TIndexLess::operator()(const TRecordId& x, const TListKey& xCode) const
+{
+    if (const int c = CompareKeyCodes(Kind, xCode, Code))
+        return Desc ? c > 0 : c < 0;
+    if (Alone && SameValueByCodes(Kind, xCode, Code)) // the same value: the natural order decides
+        return RanksLast || Set->FStore->Rank(x) < Set->FStore->Rank(Id);
+    return Set->LessByIndex(x, Id);
+}
+
+void TDataSet::TSameValueRanks::operator()(TRecordId x, const TListKey& xCode) const
+{
+    if (SameValueByCodes(Kind, xCode, Code))
+        Set->FStore->FetchRank(x);
+}
+
+TDataSet::TKeyedInsert TDataSet::KeyedInsertOf(TRecordList& list, TRecordId id) const
+{
+    const TIndexKey& lead = FIndexKeys.front();
+    const TSlotKind kind = FLayout.Slot(lead.Slot).Kind;
+    const TListKey code = IndexKeyCode(FLayout, FStore->Buffer(id), lead.Slot);
+    const bool alone = FIndexKeys.size() == 1;
+    // a record just added ranks after every other: among equal values it goes last, unread
+    const bool ranksLast = !FNatural.empty() && FNatural[FNatural.size() - 1] == id;
+    TKeyedInsert in {&list, {this, id, code, kind, lead.Desc, alone, ranksLast}, id, code};
+    // records of the same value are ordered by rank, each a miss in a long list: those of the group
+    // the search ends in are asked for together
+    if (alone && !ranksLast)
+        in.OnGroup = {this, code, kind};
+    return in;
+}
+
 void TDataSet::InsertInOrder(TRecordList& list, TRecordId id) const
 {
     if (FIndexKeys.empty()) {
         const uint64_t rank = FStore->Rank(id);
         list.insert(list.partition_point([&](TRecordId x) { return FStore->Rank(x) < rank; }), id);
     } else if (list.Keyed()) {
-        // the codes in the list decide most steps; a record is read only where they cannot
-        const TIndexKey& lead = FIndexKeys.front();
-        const TSlotKind kind = FLayout.Slot(lead.Slot).Kind;
-        const TListKey code = IndexKeyCode(FLayout, FStore->Buffer(id), lead.Slot);
-        const bool alone = FIndexKeys.size() == 1;
-        // a record just added ranks after every other: among equal values it goes last, unread
-        const bool ranksLast = !FNatural.empty() && FNatural[FNatural.size() - 1] == id;
-        const auto less = [&](const TRecordId& x, const TListKey& xCode) { // x is read only on a tie
-            if (const int c = CompareKeyCodes(kind, xCode, code))
-                return lead.Desc ? c > 0 : c < 0;
-            if (alone && SameValueByCodes(kind, xCode, code)) // the same value: the natural order decides
-                return ranksLast || FStore->Rank(x) < FStore->Rank(id);
-            return LessByIndex(x, id);
-        };
-        if (alone && !ranksLast) {
-            // records of the same value are ordered by rank, each a miss in a long list: those of the
-            // group the search ends in are asked for together
-            list.insert_keyed(less, id, code, [&](TRecordId x, const TListKey& xCode) {
-                if (SameValueByCodes(kind, xCode, code))
-                    FStore->FetchRank(x);
-            });
-        } else {
-            list.insert_keyed(less, id, code);
-        }
+        const TKeyedInsert in = KeyedInsertOf(list, id);
+        list.insert_keyed(in.Less, id, in.Key, in.OnGroup);
     } else {
         list.insert(list.partition_point(
                         [&](TRecordId x) { return LessByIndex(x, id); }, [&](TRecordId x, int ahead) { TouchKeys(x, ahead); }),
@@ -1229,32 +1239,70 @@ void TDataSet::RankInserted(TRecordId id, TRecordId anchor)
 
 void TDataSet::PlaceInserted(TRecordId id)
 {
-    const uint64_t rank = FStore->Rank(id);
-    if (FNatural.empty() || FStore->Rank(FNatural[FNatural.size() - 1]) < rank) // a new record ranks last
-        FNatural.push_back(id);
-    else
-        FNatural.insert(FNatural.partition_point([&](TRecordId x) { return FStore->Rank(x) < rank; }), id);
-    if (!FIndexKeys.empty())
-        InsertInOrder(FOrder, id);
-    if (FViewActive && Passes(id))
-        InsertInOrder(FView, id);
+    TDataSet* self = this;
+    PlaceInsertedTogether(std::span(&self, 1), id);
+}
+
+void TDataSet::PlaceInsertedTogether(std::span<TDataSet* const> sets, TRecordId id)
+{
+    Q_ASSERT_X(sets.size() <= 4, "TDataSet::PlaceInsertedTogether", "more cursors than the searches kept");
+    std::array<TKeyedInsert, 8> keyed;
+    size_t n = 0;
+    for (TDataSet* ds : sets) {
+        // the natural order first: whether the record ranks last there decides how it is compared
+        const uint64_t rank = ds->FStore->Rank(id);
+        TRecordList& natural = ds->FNatural;
+        if (natural.empty() || ds->FStore->Rank(natural[natural.size() - 1]) < rank) // a new record ranks last
+            natural.push_back(id);
+        else
+            natural.insert(natural.partition_point([&](TRecordId x) { return ds->FStore->Rank(x) < rank; }), id);
+        const auto place = [&](TRecordList& list) {
+            if (!ds->FIndexKeys.empty() && list.Keyed())
+                keyed[n++] = ds->KeyedInsertOf(list, id);
+            else
+                ds->InsertInOrder(list, id);
+        };
+        if (!ds->FIndexKeys.empty())
+            place(ds->FOrder);
+        if (ds->FViewActive && ds->Passes(id))
+            place(ds->FView);
+    }
+    TRecordList::insert_keyed_together(std::span<const TKeyedInsert>(keyed.data(), n));
 }
 
 void TDataSet::PlaceModified(TRecordId id, bool keyChanged)
 {
-    const bool indexed = !FIndexKeys.empty();
-    if (indexed && keyChanged) {
-        FOrder.remove(id);
-        InsertInOrder(FOrder, id);
+    TDataSet* self = this;
+    PlaceModifiedTogether(std::span(&self, 1), id, keyChanged);
+}
+
+void TDataSet::PlaceModifiedTogether(std::span<TDataSet* const> sets, TRecordId id, bool keyChanged)
+{
+    Q_ASSERT_X(sets.size() <= 4, "TDataSet::PlaceModifiedTogether", "more cursors than the searches kept");
+    std::array<TKeyedInsert, 8> keyed;
+    size_t n = 0;
+    for (TDataSet* ds : sets) {
+        const auto place = [&](TRecordList& list) {
+            if (!ds->FIndexKeys.empty() && list.Keyed())
+                keyed[n++] = ds->KeyedInsertOf(list, id);
+            else
+                ds->InsertInOrder(list, id);
+        };
+        const bool indexed = !ds->FIndexKeys.empty();
+        if (indexed && keyChanged) {
+            ds->FOrder.remove(id);
+            place(ds->FOrder);
+        }
+        if (!ds->FViewActive)
+            continue;
+        const int at = ds->FView.find(id);
+        const bool passes = ds->Passes(id);
+        if (at >= 0 && (!passes || (keyChanged && indexed)))
+            ds->FView.erase(static_cast<size_t>(at));
+        if (passes && (at < 0 || (keyChanged && indexed)))
+            place(ds->FView);
     }
-    if (!FViewActive)
-        return;
-    const int at = FView.find(id);
-    const bool passes = Passes(id);
-    if (at >= 0 && (!passes || (keyChanged && indexed)))
-        FView.erase(static_cast<size_t>(at));
-    if (passes && (at < 0 || (keyChanged && indexed)))
-        InsertInOrder(FView, id);
+    TRecordList::insert_keyed_together(std::span<const TKeyedInsert>(keyed.data(), n));
 }
 
 void TDataSet::RemoveFromLists(TRecordId id)
@@ -1278,11 +1326,45 @@ void TDataSet::KeepCursorOn(TRecordId cur)
 
 void TDataSet::AttachRecord(TRecordId id)
 {
-    if (FNatural.contains(id))
-        return;
-    const TRecordId cur = CurrentRecordId();
-    PlaceInserted(id);
-    KeepCursorOn(cur);
+    TDataSet* self = this;
+    AttachTogether(id, std::span(&self, 1));
+}
+
+// The cursors in groups of four, each group's keyed searches stepped together. Each cursor stays on its
+// record, except the one posting: it goes to the new record next.
+template <typename Place>
+void TDataSet::EachTogether(TRecordId id, std::span<TDataSet* const> sets, const TDataSet* posting, bool held, Place place)
+{
+    std::array<TDataSet*, 4> group;
+    std::array<TRecordId, 4> cur {};
+    size_t n = 0;
+    const auto flush = [&] {
+        place(std::span(group.data(), n));
+        for (size_t i = 0; i < n; ++i)
+            if (group[i] != posting)
+                group[i]->KeepCursorOn(cur[i]);
+        n = 0;
+    };
+    for (TDataSet* ds : sets) {
+        if (ds != posting && ds->FNatural.contains(id) != held)
+            continue;
+        cur[n] = ds == posting ? kNoRecord : ds->CurrentRecordId();
+        group[n++] = ds;
+        if (n == group.size())
+            flush();
+    }
+    if (n != 0)
+        flush();
+}
+
+void TDataSet::AttachTogether(TRecordId id, std::span<TDataSet* const> sets, const TDataSet* posting)
+{
+    EachTogether(id, sets, posting, false, [&](std::span<TDataSet* const> group) { PlaceInsertedTogether(group, id); });
+}
+
+void TDataSet::PlaceTogether(TRecordId id, std::span<TDataSet* const> sets)
+{
+    EachTogether(id, sets, nullptr, true, [&](std::span<TDataSet* const> group) { PlaceModifiedTogether(group, id, true); });
 }
 
 void TDataSet::DetachRecord(TRecordId id)
@@ -1305,11 +1387,8 @@ void TDataSet::DetachRecords(const std::vector<TRecordId>& ids)
 
 void TDataSet::PlaceRecord(TRecordId id)
 {
-    if (!FNatural.contains(id))
-        return;
-    const TRecordId cur = CurrentRecordId();
-    PlaceModified(id, true);
-    KeepCursorOn(cur);
+    TDataSet* self = this;
+    PlaceTogether(id, std::span(&self, 1));
 }
 
 void TDataSet::LoadExistingRecord(TRecordId id)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace ormel::db {
@@ -242,6 +243,9 @@ protected:
     virtual void DoRecordModifying(TRecordId) { }
     virtual void DoRecordModified(TRecordId) { }
     virtual void DoRecordDeleting(TRecordId) { }
+    // Puts a record just posted into the cursor's lists; one sharing its records with other cursors
+    // puts it into theirs too (AttachTogether).
+    virtual void PlaceNewRecord(TRecordId id) { PlaceInserted(id); }
     // True when a deleted record stays in the store (out of every list) to be restored later.
     virtual bool KeepsDeletedRecords() const { return false; }
     // OldValue of a field: by default the stored record's value while editing.
@@ -256,6 +260,11 @@ protected:
     TRecordId CloneRecord(TRecordId id) { return FStore->Clone(id); } // kept aside, not visible
     // The cursor stays on its record through these three.
     void AttachRecord(TRecordId id); // makes a kept record visible again at its place in the natural order
+    // AttachRecord and PlaceRecord for several cursors of the same records at once: at millions of
+    // records each keyed search waits on memory, and theirs wait together. The cursor posting the
+    // record, if one is, takes it in as a new record.
+    static void AttachTogether(TRecordId id, std::span<TDataSet* const> sets, const TDataSet* posting = nullptr);
+    static void PlaceTogether(TRecordId id, std::span<TDataSet* const> sets);
     void DetachRecord(TRecordId id); // takes a record out of this cursor's lists; the store keeps it
     void DetachRecords(const std::vector<TRecordId>& ids); // as DetachRecord for each, in one pass a list
     void PlaceRecord(TRecordId id); // the record's values changed under the cursor: it takes its new place
@@ -318,6 +327,32 @@ private:
     const TRecordList& View() const { return FViewActive ? FView : Base(); }
     bool LessByIndex(TRecordId a, TRecordId b) const; // the index keys, then the natural order
     void InsertInOrder(TRecordList& list, TRecordId id) const; // by the index, or else the natural order
+    // Where a record goes in a keyed list of the index: the codes in the list decide most steps, and a
+    // record of the list is read only where they cannot.
+    struct TIndexLess {
+        const TDataSet* Set = nullptr;
+        TRecordId Id = kNoRecord;
+        TListKey Code;
+        TSlotKind Kind {};
+        bool Desc = false, Alone = false, RanksLast = false;
+        bool operator()(const TRecordId& x, const TListKey& xCode) const; // x is read only on a tie
+    };
+    // Records of the record's value in the group a search ends in: their ranks decide, asked for together.
+    struct TSameValueRanks {
+        const TDataSet* Set = nullptr; // null: the ranks are not compared
+        TListKey Code;
+        TSlotKind Kind {};
+        explicit operator bool() const { return Set != nullptr; }
+        void operator()(TRecordId x, const TListKey& xCode) const;
+    };
+    using TKeyedInsert = TRecordList::TKeyedInsert<TIndexLess, TSameValueRanks>;
+    TKeyedInsert KeyedInsertOf(TRecordList& list, TRecordId id) const; // a keyed list, with index keys
+    // The record put into each cursor's lists, the keyed searches of all of them stepped together (at
+    // most four cursors).
+    static void PlaceInsertedTogether(std::span<TDataSet* const> sets, TRecordId id);
+    static void PlaceModifiedTogether(std::span<TDataSet* const> sets, TRecordId id, bool keyChanged);
+    template <typename Place>
+    static void EachTogether(TRecordId id, std::span<TDataSet* const> sets, const TDataSet* posting, bool held, Place place);
     void TouchKeys(TRecordId id, int ahead) const; // fetches what a search will compare
     void KeepCursorOn(TRecordId cur);
     void BuildIndexKeys();

@@ -11,9 +11,12 @@
 #include "db/RecordStore.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -173,6 +176,9 @@ public:
     struct TNoGroup {
         void operator()(TRecordId, const TListKey&) const { }
     };
+    struct TNoTouch {
+        void operator()(TRecordId, int) const { }
+    };
     // A block is split when it reaches twice this. The blocks' starts are sums kept in a tree, so
     // their number costs a step little; what a small block saves is the move of the ids (and keys)
     // behind a change and the scan for a record, which at millions of records come from memory.
@@ -267,11 +273,42 @@ public:
     template <typename Pred, typename Group = TNoGroup> void insert_keyed(Pred pred, TRecordId id, TListKey key, Group group = {})
     {
         size_t slot = 0;
-        size_t block = SearchKeyed(
-            pred, [](TRecordId, int) {}, slot, group);
-        if (block == FBlocks.size()) // after the last record, or the list is empty
-            return insert(FSize, id, key);
-        InsertAt(block, slot, id, key);
+        const size_t block = SearchKeyed(pred, TNoTouch {}, slot, group);
+        Put(block, slot, id, key);
+    }
+    // One insert of insert_keyed_together: the record with its key into the list, where less puts it.
+    template <typename Pred, typename Group = TNoGroup> struct TKeyedInsert {
+        TRecordList* List = nullptr;
+        Pred Less {};
+        TRecordId Id = 0;
+        TListKey Key;
+        Group OnGroup {};
+    };
+    // As insert_keyed into each of several lists (a dataset's order and its clones'), with the searches
+    // stepped together: at millions of records each search waits on memory a few times, and the waits
+    // of searches in separate lists overlap. The lists must be distinct.
+    template <typename Pred, typename Group> static void insert_keyed_together(std::span<const TKeyedInsert<Pred, Group>> inserts)
+    {
+        constexpr size_t kAtOnce = 4;
+        for (size_t from = 0; from < inserts.size(); from += kAtOnce) {
+            const size_t n = std::min(kAtOnce, inserts.size() - from);
+            std::array<std::optional<TKeyedSearch<Pred, TNoTouch, Group>>, kAtOnce> search;
+            for (size_t i = 0; i < n; ++i) {
+                const TKeyedInsert<Pred, Group>& in = inserts[from + i];
+                Q_ASSERT_X(in.List->Keyed(), "TRecordList::insert_keyed_together", "a list without keys");
+                search[i].emplace(in.List, in.Less, TNoTouch {}, in.OnGroup);
+            }
+            for (bool done = false; !done;) {
+                done = true;
+                for (size_t i = 0; i < n; ++i)
+                    if (!search[i]->Done && !(search[i]->Done = search[i]->Step()))
+                        done = false;
+            }
+            for (size_t i = 0; i < n; ++i) {
+                const TKeyedInsert<Pred, Group>& in = inserts[from + i];
+                in.List->Put(search[i]->Block, search[i]->Slot, in.Id, in.Key);
+            }
+        }
     }
 
     class const_iterator {
@@ -331,73 +368,123 @@ private:
     template <typename Pred, typename Touch, typename Group>
     size_t SearchKeyed(Pred pred, Touch touch, size_t& slot, Group group) const
     {
-        const size_t blocks = FBlocks.size();
-        // the blocks' last keys are sampled as a block's keys are: the sample stays in cache, and
-        // narrows the search to a group of last keys asked for at once
-        size_t lo = 0, hi = FLastSample.size();
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            if (pred(FLast[mid * kGroup], FLastSample[mid]))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        hi = lo == FLastSample.size() ? blocks : lo * kGroup;
-        lo = lo == 0 ? 0 : (lo - 1) * kGroup + 1;
-        for (size_t at = lo; at < hi; at += kKeysPerLine)
-            __builtin_prefetch(&FLastKey[at]);
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            Ahead(lo, mid, hi, [&](size_t at, int ahead) { touch(FLast[at], ahead); });
-            if (pred(FLast[mid], FLastKey[mid]))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        if (lo == blocks)
-            return lo;
-        // The block's sample first: its lines, asked for at once, come in one wait where a search over
-        // the block's keys waits at every step; the sample narrows the search to one group's lines.
-        const uint32_t handle = FBlocks[lo];
-        const TListKey* sample = FSample.data() + size_t {handle} * kSamples;
-        __builtin_prefetch(&FData[handle]);
-        __builtin_prefetch(&FKeys[handle]);
-        for (size_t at = 0; at < kSamples; at += kKeysPerLine)
-            __builtin_prefetch(sample + at);
-        const TGapArray<TRecordId>& b = FData[handle];
-        const TGapArray<TListKey>& k = FKeys[handle];
-        const size_t n = b.size(), front = k.Front();
-        // the sampled places of the buffer that hold records: first .. last - 1, times kGroup
-        const size_t first = (front + kGroup - 1) / kGroup, last = (front + n + kGroup - 1) / kGroup;
-        size_t l = first, h = last;
-        while (l < h) { // the first sampled record that fails
-            const size_t mid = (l + h) / 2;
-            if (pred(b[mid * kGroup - front], sample[mid]))
-                l = mid + 1;
-            else
-                h = mid;
-        }
-        // between the last sampled record that holds and the next sampled one, which fails (or the end)
-        h = l == last ? n : l * kGroup - front;
-        l = l == first ? 0 : (l - 1) * kGroup - front + 1;
-        for (size_t at = l; at < h; at += kKeysPerLine)
-            __builtin_prefetch(&k[at]);
-        if constexpr (!std::is_same_v<Group, TNoGroup>)
-            for (size_t at = l; at < h; ++at)
-                group(b[at], k[at]);
-        while (l < h) {
-            const size_t mid = (l + h) / 2;
-            Ahead(l, mid, h, [&](size_t at, int ahead) { touch(b[at], ahead); });
-            if (pred(b[mid], k[mid]))
-                l = mid + 1;
-            else
-                h = mid;
-        }
-        slot = l;
-        return lo;
+        TKeyedSearch<Pred, Touch, Group> s {this, pred, touch, group};
+        while (!s.Step()) { }
+        slot = s.Slot;
+        return s.Block;
     }
 
+    // A keyed search in rounds: each step compares what the step before asked for and asks for what the
+    // next step compares. In a list of millions each round waits on memory, so searches of several lists
+    // stepped together wait for their rounds at once instead of one after another.
+    template <typename Pred, typename Touch, typename Group> struct TKeyedSearch {
+        const TRecordList* L;
+        Pred P;
+        Touch T;
+        Group G;
+        int Round = 0;
+        bool Done = false;
+        size_t Lo = 0, Hi = 0, Block = 0, Slot = 0;
+        bool Step() // true when Block and Slot are found
+        {
+            const TRecordList& l = *L;
+            switch (Round++) {
+            case 0: {
+                // the blocks' last keys are sampled as a block's keys are: the sample stays in cache, and
+                // narrows the search to a group of last keys asked for at once
+                size_t lo = 0, hi = l.FLastSample.size();
+                while (lo < hi) {
+                    const size_t mid = (lo + hi) / 2;
+                    if (P(l.FLast[mid * kGroup], l.FLastSample[mid]))
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                Hi = lo == l.FLastSample.size() ? l.FBlocks.size() : lo * kGroup;
+                Lo = lo == 0 ? 0 : (lo - 1) * kGroup + 1;
+                for (size_t at = Lo; at < Hi; at += kKeysPerLine)
+                    __builtin_prefetch(&l.FLastKey[at]);
+                return false;
+            }
+            case 1: {
+                size_t lo = Lo, hi = Hi;
+                while (lo < hi) {
+                    const size_t mid = (lo + hi) / 2;
+                    Ahead(lo, mid, hi, [&](size_t at, int ahead) { T(l.FLast[at], ahead); });
+                    if (P(l.FLast[mid], l.FLastKey[mid]))
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                Block = lo;
+                if (lo == l.FBlocks.size())
+                    return true;
+                // The block's sample next: its lines, asked for at once, come in one wait where a search
+                // over the block's keys waits at every step; the sample narrows it to one group's lines.
+                const uint32_t handle = l.FBlocks[lo];
+                const TListKey* sample = l.FSample.data() + size_t {handle} * kSamples;
+                __builtin_prefetch(&l.FData[handle]);
+                __builtin_prefetch(&l.FKeys[handle]);
+                for (size_t at = 0; at < kSamples; at += kKeysPerLine)
+                    __builtin_prefetch(sample + at);
+                return false;
+            }
+            case 2: {
+                const uint32_t handle = l.FBlocks[Block];
+                const TListKey* sample = l.FSample.data() + size_t {handle} * kSamples;
+                const TGapArray<TRecordId>& b = l.FData[handle];
+                const TGapArray<TListKey>& k = l.FKeys[handle];
+                const size_t n = b.size(), front = k.Front();
+                // the sampled places of the buffer that hold records: first .. last - 1, times kGroup
+                const size_t first = (front + kGroup - 1) / kGroup, last = (front + n + kGroup - 1) / kGroup;
+                size_t lo = first, hi = last;
+                while (lo < hi) { // the first sampled record that fails
+                    const size_t mid = (lo + hi) / 2;
+                    if (P(b[mid * kGroup - front], sample[mid]))
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                // between the last sampled record that holds and the next sampled one, which fails (or the end)
+                Hi = lo == last ? n : lo * kGroup - front;
+                Lo = lo == first ? 0 : (lo - 1) * kGroup - front + 1;
+                for (size_t at = Lo; at < Hi; at += kKeysPerLine)
+                    __builtin_prefetch(&k[at]);
+                return false;
+            }
+            default: {
+                const uint32_t handle = l.FBlocks[Block];
+                const TGapArray<TRecordId>& b = l.FData[handle];
+                const TGapArray<TListKey>& k = l.FKeys[handle];
+                bool grouped = !std::is_same_v<Group, TNoGroup>;
+                if constexpr (std::is_constructible_v<bool, const Group&>)
+                    grouped = grouped && static_cast<bool>(G); // a group that is false wants none
+                if (grouped)
+                    for (size_t at = Lo; at < Hi; ++at)
+                        G(b[at], k[at]);
+                size_t lo = Lo, hi = Hi;
+                while (lo < hi) {
+                    const size_t mid = (lo + hi) / 2;
+                    Ahead(lo, mid, hi, [&](size_t at, int ahead) { T(b[at], ahead); });
+                    if (P(b[mid], k[mid]))
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                Slot = lo;
+                return true;
+            }
+            }
+        }
+    };
+
     void InsertAt(size_t block, size_t slot, TRecordId id, TListKey key);
+    void Put(size_t block, size_t slot, TRecordId id, TListKey key) // where a keyed search ended
+    {
+        if (block == FBlocks.size()) // after the last record, or the list is empty
+            return insert(FSize, id, key);
+        InsertAt(block, slot, id, key);
+    }
     void Own(TRecordId id, uint32_t handle, size_t slot);
     // the record's block and its place there; the record must be in the list
     size_t SlotOf(TRecordId id) const;
