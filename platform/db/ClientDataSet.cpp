@@ -238,14 +238,11 @@ struct TClientDataSet::TShared {
     }
     void Place(TRecordId id, const TClientDataSet* except = nullptr)
     {
-        // the cursor posting the change has placed the record already
-        TScratchSets sets(*this);
         for (TClientDataSet* c : Cursors)
-            if (c != except)
-                sets.List.push_back(c);
-        TDataSet::PlaceTogether(id, sets.List);
-        for (TDataSet* c : sets.List)
-            static_cast<TClientDataSet*>(c)->DataEvent(deDataSetChange);
+            if (c != except) {
+                c->PlaceRecord(id);
+                c->DataEvent(deDataSetChange);
+            }
     }
     // The cursors a change goes to, in a list kept for its room; taken out while in use, as a handler of
     // the events the change fires may change the same records again.

@@ -1272,37 +1272,19 @@ void TDataSet::PlaceInsertedTogether(std::span<TDataSet* const> sets, TRecordId 
 
 void TDataSet::PlaceModified(TRecordId id, bool keyChanged)
 {
-    TDataSet* self = this;
-    PlaceModifiedTogether(std::span(&self, 1), id, keyChanged);
-}
-
-void TDataSet::PlaceModifiedTogether(std::span<TDataSet* const> sets, TRecordId id, bool keyChanged)
-{
-    Q_ASSERT_X(sets.size() <= 4, "TDataSet::PlaceModifiedTogether", "more cursors than the searches kept");
-    std::array<TKeyedInsert, 8> keyed;
-    size_t n = 0;
-    for (TDataSet* ds : sets) {
-        const auto place = [&](TRecordList& list) {
-            if (!ds->FIndexKeys.empty() && list.Keyed())
-                keyed[n++] = ds->KeyedInsertOf(list, id);
-            else
-                ds->InsertInOrder(list, id);
-        };
-        const bool indexed = !ds->FIndexKeys.empty();
-        if (indexed && keyChanged) {
-            ds->FOrder.remove(id);
-            place(ds->FOrder);
-        }
-        if (!ds->FViewActive)
-            continue;
-        const int at = ds->FView.find(id);
-        const bool passes = ds->Passes(id);
-        if (at >= 0 && (!passes || (keyChanged && indexed)))
-            ds->FView.erase(static_cast<size_t>(at));
-        if (passes && (at < 0 || (keyChanged && indexed)))
-            place(ds->FView);
+    const bool indexed = !FIndexKeys.empty();
+    if (indexed && keyChanged) {
+        FOrder.remove(id);
+        InsertInOrder(FOrder, id);
     }
-    TRecordList::insert_keyed_together(std::span<const TKeyedInsert>(keyed.data(), n));
+    if (!FViewActive)
+        return;
+    const int at = FView.find(id);
+    const bool passes = Passes(id);
+    if (at >= 0 && (!passes || (keyChanged && indexed)))
+        FView.erase(static_cast<size_t>(at));
+    if (passes && (at < 0 || (keyChanged && indexed)))
+        InsertInOrder(FView, id);
 }
 
 void TDataSet::RemoveFromLists(TRecordId id)
@@ -1332,39 +1314,28 @@ void TDataSet::AttachRecord(TRecordId id)
 
 // The cursors in groups of four, each group's keyed searches stepped together. Each cursor stays on its
 // record, except the one posting: it goes to the new record next.
-template <typename Place>
-void TDataSet::EachTogether(TRecordId id, std::span<TDataSet* const> sets, const TDataSet* posting, bool held, Place place)
+void TDataSet::AttachTogether(TRecordId id, std::span<TDataSet* const> sets, const TDataSet* posting)
 {
     std::array<TDataSet*, 4> group;
     std::array<TRecordId, 4> cur {};
     size_t n = 0;
-    const auto flush = [&] {
-        place(std::span(group.data(), n));
+    const auto place = [&] {
+        PlaceInsertedTogether(std::span(group.data(), n), id);
         for (size_t i = 0; i < n; ++i)
             if (group[i] != posting)
                 group[i]->KeepCursorOn(cur[i]);
         n = 0;
     };
     for (TDataSet* ds : sets) {
-        if (ds != posting && ds->FNatural.contains(id) != held)
+        if (ds != posting && ds->FNatural.contains(id))
             continue;
         cur[n] = ds == posting ? kNoRecord : ds->CurrentRecordId();
         group[n++] = ds;
         if (n == group.size())
-            flush();
+            place();
     }
     if (n != 0)
-        flush();
-}
-
-void TDataSet::AttachTogether(TRecordId id, std::span<TDataSet* const> sets, const TDataSet* posting)
-{
-    EachTogether(id, sets, posting, false, [&](std::span<TDataSet* const> group) { PlaceInsertedTogether(group, id); });
-}
-
-void TDataSet::PlaceTogether(TRecordId id, std::span<TDataSet* const> sets)
-{
-    EachTogether(id, sets, nullptr, true, [&](std::span<TDataSet* const> group) { PlaceModifiedTogether(group, id, true); });
+        place();
 }
 
 void TDataSet::DetachRecord(TRecordId id)
@@ -1387,8 +1358,11 @@ void TDataSet::DetachRecords(const std::vector<TRecordId>& ids)
 
 void TDataSet::PlaceRecord(TRecordId id)
 {
-    TDataSet* self = this;
-    PlaceTogether(id, std::span(&self, 1));
+    if (!FNatural.contains(id))
+        return;
+    const TRecordId cur = CurrentRecordId();
+    PlaceModified(id, true);
+    KeepCursorOn(cur);
 }
 
 void TDataSet::LoadExistingRecord(TRecordId id)

@@ -260,11 +260,10 @@ protected:
     TRecordId CloneRecord(TRecordId id) { return FStore->Clone(id); } // kept aside, not visible
     // The cursor stays on its record through these three.
     void AttachRecord(TRecordId id); // makes a kept record visible again at its place in the natural order
-    // AttachRecord and PlaceRecord for several cursors of the same records at once: at millions of
-    // records each keyed search waits on memory, and theirs wait together. The cursor posting the
-    // record, if one is, takes it in as a new record.
+    // AttachRecord for several cursors of the same records at once: at millions of records each keyed
+    // search waits on memory, and theirs wait together. The cursor posting the record, if one is,
+    // takes it in as a new record.
     static void AttachTogether(TRecordId id, std::span<TDataSet* const> sets, const TDataSet* posting = nullptr);
-    static void PlaceTogether(TRecordId id, std::span<TDataSet* const> sets);
     void DetachRecord(TRecordId id); // takes a record out of this cursor's lists; the store keeps it
     void DetachRecords(const std::vector<TRecordId>& ids); // as DetachRecord for each, in one pass a list
     void PlaceRecord(TRecordId id); // the record's values changed under the cursor: it takes its new place
@@ -350,9 +349,6 @@ private:
     // The record put into each cursor's lists, the keyed searches of all of them stepped together (at
     // most four cursors).
     static void PlaceInsertedTogether(std::span<TDataSet* const> sets, TRecordId id);
-    static void PlaceModifiedTogether(std::span<TDataSet* const> sets, TRecordId id, bool keyChanged);
-    template <typename Place>
-    static void EachTogether(TRecordId id, std::span<TDataSet* const> sets, const TDataSet* posting, bool held, Place place);
     void TouchKeys(TRecordId id, int ahead) const; // fetches what a search will compare
     void KeepCursorOn(TRecordId cur);
     void BuildIndexKeys();

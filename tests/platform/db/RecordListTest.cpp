@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
 
 using namespace ormel;
 using namespace ormel::db;
@@ -240,6 +241,69 @@ TEST(RecordList, AKeyedListKeepsEachKeyBesideItsRecord)
     list.assign({1, 2});
     EXPECT_FALSE(list.Keyed());
     EXPECT_EQ(list.KeyAt(1), TListKey {});
+}
+
+// One record put into several keyed lists at once (a dataset's order and its clones'), more lists than
+// are searched together and of every length from empty to many blocks: each ends where its own search
+// does, its key beside it, and a group that is false is told nothing.
+TEST(RecordList, InsertsIntoSeveralListsAtOnceLandWhereEachListsOwnSearchEnds)
+{
+    struct TLess {
+        uint64_t Value = 0;
+        bool operator()(const TRecordId&, const TListKey& key) const { return key.Hi <= Value; } // after equals
+    };
+    struct TGroup {
+        std::vector<TRecordId>* Told = nullptr;
+        explicit operator bool() const { return Told != nullptr; }
+        void operator()(TRecordId id, const TListKey&) const { Told->push_back(id); }
+    };
+    using TInsert = TRecordList::TKeyedInsert<TLess, TGroup>;
+    std::mt19937 rng(7);
+    const std::vector<size_t> lengths = {0, 1, TRecordList::kBlock, 3 * TRecordList::kBlock + 5, 40 * TRecordList::kBlock, 7};
+    std::vector<TRecordList> lists(lengths.size());
+    std::vector<std::vector<std::pair<uint64_t, TRecordId>>> want(lengths.size());
+    TRecordId next = 0;
+    for (size_t l = 0; l < lists.size(); ++l) {
+        for (size_t i = 0; i < lengths[l]; ++i)
+            want[l].emplace_back(rng() % 5000, next++);
+        std::stable_sort(want[l].begin(), want[l].end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<TRecordId> ids;
+        std::vector<TListKey> keys;
+        for (const auto& [value, id] : want[l]) {
+            ids.push_back(id);
+            keys.push_back({value, 0});
+        }
+        lists[l].assign(ids, keys);
+    }
+    std::vector<TRecordId> told;
+    for (int step = 0; step < 3000; ++step) {
+        std::vector<TInsert> inserts;
+        for (size_t l = 0; l < lists.size(); ++l) {
+            const uint64_t value = rng() % 5000;
+            const TRecordId id = next++;
+            // the group of the even lists only: the odd ones' group is false
+            inserts.push_back({&lists[l], {value}, id, {value, 0}, {l % 2 == 0 ? &told : nullptr}});
+            auto& w = want[l];
+            const auto at = std::upper_bound(w.begin(), w.end(), value, [](uint64_t v, const auto& e) { return v < e.first; });
+            w.insert(at, {value, id});
+        }
+        told.clear();
+        TRecordList::insert_keyed_together(std::span<const TInsert>(inserts));
+        for (TRecordId id : told) {
+            const auto isEven = [&](size_t l) { return lists[l].contains(id) && l % 2 == 0; };
+            ASSERT_TRUE(isEven(0) || isEven(2) || isEven(4)) << id << " told from a list whose group is false";
+        }
+        if (step % 500 != 0 && step != 2999)
+            continue;
+        for (size_t l = 0; l < lists.size(); ++l) {
+            std::vector<TRecordId> ids;
+            for (const auto& [value, id] : want[l])
+                ids.push_back(id);
+            ASSERT_EQ(lists[l].ToVector(), ids) << "list " << l << ", step " << step;
+            for (size_t i = 0; i < ids.size(); i += 7)
+                ASSERT_EQ(lists[l].KeyAt(i).Hi, want[l][i].first) << "list " << l;
+        }
+    }
 }
 
 // A list whose inserts are all taken out again, round after round (a user's edits cancelled), ends
