@@ -2042,10 +2042,15 @@ void TAppartCardFrm::InitCardReestrInfo(bool AFresh)
         services::GetReestrCategoryNTemplate(ANSpReestrCategoryID, base, ANTemplate);
     const int pod = IntOf(CDS, "SpPodReestr_ID");
     const int source = pod != 0 && services::GetReestrCategoryID(pod, 0) != 0 ? pod : IntOf(CDS, "SpReestr_ID");
-    ANSpReestrPodReestrNCode = services::GetSQLStr(
-        QStringLiteral("select NCode from SpReestr where ID = :R"), {{QStringLiteral("R"), Variant(int32_t(source))}});
-    ANSpReestrPodReestrLitera = services::GetSQLStr(
-        QStringLiteral("select Litera from SpReestr where ID = :R"), {{QStringLiteral("R"), Variant(int32_t(source))}});
+    // the register's code and letter come from one row: one read
+    const auto reestr = services::ReadRows(
+        QStringLiteral("select NCode, Litera from SpReestr where ID = :R"), {{QStringLiteral("R"), Variant(int32_t(source))}});
+    auto text = [&](int AField) {
+        const db::TField* f = reestr->IsEmpty() ? nullptr : reestr->Fields()[AField];
+        return !f || f->IsNull() ? QString() : f->AsString();
+    };
+    ANSpReestrPodReestrNCode = text(0);
+    ANSpReestrPodReestrLitera = text(1);
     ANSpPomTypeNCode = services::GetSQLStr(QStringLiteral("select NCode from SpPomType where ID = :T"),
         {{QStringLiteral("T"), Variant(int32_t(IntOf(CDS, "SpPomType_ID")))}});
 }

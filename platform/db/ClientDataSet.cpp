@@ -452,6 +452,7 @@ std::shared_ptr<TRecordStore> TClientDataSet::CreateStore(const TRecordLayout& l
         auto& c = FShared->Cursors;
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
     }
+    FKeptDefs.Valid = false;
     if (FCloneSource) {
         FShared = FCloneSource->FShared;
         if (!SameLayout(FShared->Layout, layout))
@@ -507,6 +508,7 @@ void TClientDataSet::InternalLoadRecords()
     TShared& sh = *FShared;
     sh.Defs = FInitDefs.empty() ? CurrentDefs() : std::move(FInitDefs);
     FInitDefs.clear();
+    FKeptDefs.Valid = false; // the nested fields' definitions are the read ones from now on
     for (const TPacketFieldDef& d : sh.Defs)
         if (TField* f = FindField(d.Name)) {
             f->SetProviderFlags(d.ProviderFlags);
@@ -555,6 +557,7 @@ void TClientDataSet::InternalClose()
             FShared->Clear();
     }
     FShared.reset();
+    FKeptDefs.Valid = false;
     FCurMaster = kNoRecord;
     for (TClientDataSet* d : FNested)
         d->Close();
@@ -597,7 +600,26 @@ void TClientDataSet::CreateDataSet()
 
 // ---- data and files ----
 
-TPacketFieldDefs TClientDataSet::CurrentDefs() const
+const TClientDataSet::TKeptDefs& TClientDataSet::KeptDefs() const
+{
+    TKeptDefs& k = FKeptDefs;
+    bool same = k.Valid && k.Defs.size() == static_cast<size_t>(FieldDefs().Count())
+        && std::equal(k.Fields.begin(), k.Fields.end(), Fields().begin(), Fields().end());
+    for (size_t i = 0; same && i < k.Fields.size(); ++i)
+        same = k.Marks[i].first == k.Fields[i]->ProviderFlags() && k.Marks[i].second == k.Fields[i]->Origin();
+    if (same)
+        return k;
+    k.Defs = MakeCurrentDefs();
+    k.Encoded = EncodeFieldDefs(k.Defs);
+    k.Fields.assign(Fields().begin(), Fields().end());
+    k.Marks.clear();
+    for (TField* f : k.Fields)
+        k.Marks.emplace_back(f->ProviderFlags(), f->Origin());
+    k.Valid = true;
+    return k;
+}
+
+TPacketFieldDefs TClientDataSet::MakeCurrentDefs() const
 {
     TPacketFieldDefs r;
     const TPacketFieldDefs* read = FShared ? &FShared->Defs : nullptr;
@@ -979,11 +1001,12 @@ int TClientDataSet::ChangeCount() const
     return count;
 }
 
-TDelta TClientDataSet::NestedDelta(TRecordId masterRec) const
+TDelta TClientDataSet::NestedDelta(TRecordId masterRec, bool withDefs) const
 {
     const TShared& sh = *FShared;
     TDelta r;
-    r.FieldDefs = CurrentDefs();
+    if (withDefs)
+        r.FieldDefs = CurrentDefs();
     const int n = FieldDefs().Count();
     std::vector<std::pair<uint64_t, TDeltaRecord>> items;
     std::vector<std::pair<TClientDataSet*, TFirstChanges>> nestedChanged;
@@ -993,8 +1016,7 @@ TDelta TClientDataSet::NestedDelta(TRecordId masterRec) const
     const auto nested = ChangedThroughNested();
     auto nestedNew = [&](TRecordId id, TPacketRow& row) {
         for (auto& [d, m] : nestedChanged)
-            row[static_cast<size_t>(d->FDataSetField->FieldNo() - 1)]
-                = m.count(id) ? Variant(d->NestedDelta(id).Encode()) : Variant();
+            row[static_cast<size_t>(d->FDataSetField->FieldNo() - 1)] = m.count(id) ? Variant(d->EncodedDelta(id)) : Variant();
     };
     auto wanted = [&](TRecordId id) { return masterRec == kNoRecord || sh.MasterOf(id) == masterRec; };
     // the old rows of nested datasets travel inside the nested deltas
@@ -1059,6 +1081,19 @@ TDelta TClientDataSet::Delta() const
 {
     CheckActive();
     return NestedDelta(kNoRecord);
+}
+
+QByteArray TClientDataSet::EncodedDelta(TRecordId masterRec) const
+{
+    const TDelta d = NestedDelta(masterRec, false);
+    const TKeptDefs& k = KeptDefs();
+    return EncodeDelta(k.Encoded, d.Records);
+}
+
+Variant TClientDataSet::DeltaVariant() const
+{
+    CheckActive();
+    return Variant(EncodedDelta(kNoRecord));
 }
 
 TUpdateStatus TClientDataSet::UpdateStatus() const

@@ -85,7 +85,7 @@ public:
     // ---- the change log ----
     int ChangeCount() const; // records the delta would carry
     TDelta Delta() const;
-    Variant DeltaVariant() const { return Variant(Delta().Encode()); }
+    Variant DeltaVariant() const;
     // Sends the delta and reconciles the answer; the number of errors.
     int ApplyUpdates(int MaxErrors);
     // Takes the server's answer: applied changes leave the log, refused ones go to OnReconcileError
@@ -145,7 +145,18 @@ private:
     Variant GetRecords(int count, int options);
     std::vector<TRecordId> ReadRows(const QByteArray& bytes, TPacketProps* props = nullptr);
     std::vector<TRecordId> LoadPacketRows(const QByteArray& bytes, bool attach, TPacketProps* props = nullptr);
-    TPacketFieldDefs CurrentDefs() const;
+    TPacketFieldDefs CurrentDefs() const { return KeptDefs().Defs; }
+    // The definitions as a packet gives them, with their encoding, kept while the dataset's fields are the same
+    // objects with the same flags and origins: a card's record has a hundred and more of them to copy at each change
+    struct TKeptDefs {
+        TPacketFieldDefs Defs;
+        TEncodedFieldDefs Encoded;
+        std::vector<TField*> Fields;
+        std::vector<std::pair<TProviderFlags, QString>> Marks;
+        bool Valid = false;
+    };
+    const TKeptDefs& KeptDefs() const;
+    TPacketFieldDefs MakeCurrentDefs() const;
     QByteArray EncodeData(const TPacketProps& props) const;
     TPacketRow RowValues(TRecordId id, bool nestedAsDelta) const;
     void ReleaseAll();
@@ -172,7 +183,9 @@ private:
     TClientDataSet* NestedMaster() const;
     void NestedMasterMoved();
     bool HasNestedChanges(TRecordId masterRec) const;
-    TDelta NestedDelta(TRecordId masterRec) const;
+    // withDefs false: the records only, for encoding with the kept definitions
+    TDelta NestedDelta(TRecordId masterRec, bool withDefs = true) const;
+    QByteArray EncodedDelta(TRecordId masterRec) const;
     QByteArray NestedPacket(TRecordId masterRec) const;
     // master record -> the stamp of the first change among its rows here (their details' included)
     TFirstChanges NestedChangedMasters() const;
@@ -189,6 +202,7 @@ private:
     bool FCreating = false, FLogChanges = true;
     TClientDataSet* FCloneSource = nullptr;
     std::shared_ptr<TShared> FShared;
+    mutable TKeptDefs FKeptDefs;
 
     TField* FDataSetField = nullptr; // null while a master's default fields are gone (it is closed)
     QString FDataSetFieldName;

@@ -47,14 +47,29 @@ TPacketRow ReadRow(TMsgPackReader& r, const TPacketFieldDefs& defs, const std::v
 
 QByteArray TDelta::Encode() const
 {
-    const std::vector<VarType> kinds = KindsOf(FieldDefs);
+    return EncodeDelta(EncodeFieldDefs(FieldDefs), Records);
+}
+
+TEncodedFieldDefs EncodeFieldDefs(const TPacketFieldDefs& defs)
+{
+    TEncodedFieldDefs r;
+    r.Kinds = KindsOf(defs);
+    TByteArrayBuffer buf {r.Bytes};
+    TPacker pk(buf);
+    WriteFieldDefs(pk, defs);
+    return r;
+}
+
+QByteArray EncodeDelta(const TEncodedFieldDefs& defs, const std::vector<TDeltaRecord>& records)
+{
+    const std::vector<VarType>& kinds = defs.Kinds;
     QByteArray out;
     WriteHeader(out, kDeltaFormat);
+    out.append(defs.Bytes);
     TByteArrayBuffer buf {out};
     TPacker pk(buf);
-    WriteFieldDefs(pk, FieldDefs);
-    pk.pack_array(static_cast<uint32_t>(Records.size()));
-    for (const TDeltaRecord& rec : Records) {
+    pk.pack_array(static_cast<uint32_t>(records.size()));
+    for (const TDeltaRecord& rec : records) {
         if (rec.UpdateKind > ukDelete)
             throw EOrmelError(Tr("Пакет изменений: неизвестный вид изменения %1").arg(rec.UpdateKind));
         auto check = [&](const TPacketRow& row, bool present) {

@@ -44,4 +44,13 @@ struct TDelta {
     bool operator==(const TDelta&) const = default;
 };
 
+// Field definitions encoded once for many deltas (a dataset keeps them between its changes): their bytes and the
+// kinds their values are written as.
+struct TEncodedFieldDefs {
+    std::vector<VarType> Kinds;
+    QByteArray Bytes;
+};
+TEncodedFieldDefs EncodeFieldDefs(const TPacketFieldDefs& defs);
+QByteArray EncodeDelta(const TEncodedFieldDefs& defs, const std::vector<TDeltaRecord>& records);
+
 } // namespace ormel::db

@@ -197,6 +197,40 @@ TEST(ClientDataSetTest, EditSequencesGiveExactDeltas)
     }
 }
 
+// The encoded change keeps its field definitions between changes; it must follow every change of them.
+TEST(ClientDataSetTest, TheEncodedChangeFollowsItsFieldsFlagsAndAReopening)
+{
+    Fixture f;
+    auto encoded = [&] { return TDelta::Decode(f.Cds.DeltaVariant().AsBytes()); };
+    f.Set(2, "NAME", S("X"));
+    EXPECT_EQ(encoded(), f.Cds.Delta());
+    EXPECT_EQ(encoded().FieldDefs[1].ProviderFlags, kDefaultProviderFlags);
+
+    // a field left out of the where clause and given another origin after the first encoding
+    f.Cds.FieldByName(QStringLiteral("NAME")).SetProviderFlags(pfInUpdate);
+    f.Cds.FieldByName(QStringLiteral("SUMMA")).SetOrigin(QStringLiteral("P.SUMMA"));
+    const TDelta d = encoded();
+    EXPECT_EQ(d, f.Cds.Delta());
+    EXPECT_EQ(d.FieldDefs[1].ProviderFlags, pfInUpdate);
+    EXPECT_EQ(d.FieldDefs[2].Origin, QStringLiteral("P.SUMMA"));
+
+    // reopened on a provider with other fields: the same dataset, new field objects
+    f.Cds.Close();
+    TDataPacket other;
+    other.FieldDefs = {Def("ID", FT::ftInteger), Def("CODE", FT::ftString, 10)};
+    other.Rows = {{int32_t(7), S("A")}};
+    f.Server.AddProvider(QStringLiteral("OtherProv"), std::move(other));
+    f.Cds.SetProviderName(QStringLiteral("OtherProv"));
+    f.Cds.Open();
+    f.Cds.Edit();
+    f.Cds.FieldByName(QStringLiteral("CODE")).SetValue(S("B"));
+    f.Cds.Post();
+    const TDelta r = encoded();
+    EXPECT_EQ(r, f.Cds.Delta());
+    ASSERT_EQ(r.FieldDefs.size(), 2u);
+    EXPECT_EQ(r.FieldDefs[1].Name, QStringLiteral("CODE"));
+}
+
 TEST(ClientDataSetTest, ApplyUpdatesRoundTripMergesTheLog)
 {
     Fixture f;
