@@ -1,7 +1,7 @@
 #pragma once
 // What the card benchmarks share: the client with its main window over the running server, every page of an opened
-// card shown, and the two measures — a card opened with every page, and the provider reads that opening made,
-// alone (the same providers with the same texts and parameters, each decoded into a dataset).
+// card shown, and the measures — a card opened with every page, closed, or both, and the provider reads that
+// opening made, alone (the same providers with the same texts and parameters, each decoded into a dataset).
 #include "BenchLogIn.h"
 #include "BenchRunningServer.h"
 #include "client/services/core/Services.h"
@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ormel::bench {
@@ -68,7 +69,8 @@ inline CardBenchClient& CardClient()
     return c;
 }
 
-inline void ShowEveryPage(QTabWidget* APages)
+// a frame of its own, so that a profile can count the pages' showing apart from the card's destruction
+[[gnu::noinline]] inline void ShowEveryPage(QTabWidget* APages)
 {
     for (int i = 0; i < APages->count(); ++i)
         if (APages->isTabVisible(i)) {
@@ -77,9 +79,14 @@ inline void ShowEveryPage(QTabWidget* APages)
         }
 }
 
+// What a round times: the opening alone (the card's destruction paused out), the closing alone, or both (the
+// figure runs before the split gave).
+enum class TCardTimed { Opening, Closing, Both };
+
 // TOpenCard: Open(mode) opens and shows the card, Card is it (with its PageControl and GetAllCDSArray), and
-// ReadDataSets() the datasets whose reads the opening made.
-template <class TOpenCard> void CardOpensWithEveryPage(benchmark::State& state)
+// ReadDataSets() the datasets whose reads the opening made. Closing is destroying it, with the deferred deletes
+// it leaves, so that none of them lands in the next round's opening.
+template <class TOpenCard> void CardOpensWithEveryPage(benchmark::State& state, TCardTimed ATimed = TCardTimed::Opening)
 {
     if (!CardClient().Ready) {
         state.SkipWithError("no log-in");
@@ -87,13 +94,23 @@ template <class TOpenCard> void CardOpensWithEveryPage(benchmark::State& state)
     }
     int datasets = 0;
     for (auto _ : state) {
-        TOpenCard c;
-        if (!c.Open(1)) {
+        if (ATimed == TCardTimed::Closing)
+            state.PauseTiming();
+        std::optional<TOpenCard> c(std::in_place);
+        if (!c->Open(1)) {
             state.SkipWithError("the card did not open");
             return;
         }
-        ShowEveryPage(c.Card->PageControl);
-        datasets = int(c.Card->GetAllCDSArray().size());
+        ShowEveryPage(c->Card->PageControl);
+        datasets = int(c->Card->GetAllCDSArray().size());
+        if (ATimed == TCardTimed::Opening)
+            state.PauseTiming();
+        else if (ATimed == TCardTimed::Closing)
+            state.ResumeTiming();
+        c.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (ATimed == TCardTimed::Opening)
+            state.ResumeTiming();
     }
     state.counters["datasets"] = datasets;
 }

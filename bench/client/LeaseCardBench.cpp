@@ -1,7 +1,7 @@
 // The lease card over a running ormhost and the demo database. Opening it from the register of leases on demo
-// contract 1 and showing every page of it (each detail form built and read when its page is first shown) beside
-// the provider reads that opening makes, alone: the same providers with the same texts and parameters decoded
-// into datasets; goal: within 1.5 times. Process CPU beside wall time: the server and the decoding use threads.
+// contract 1 and showing every page of it (each detail form built and read when its page is first shown), closing
+// it, and both, beside the provider reads that opening makes, alone: the same providers with the same texts and parameters
+// decoded into datasets; goal: within 1.5 times. Process CPU beside wall time: the server and the decoding use threads.
 //
 // Run:  build/bench/client/bench_lease_card
 #include "BenchCardOpening.h"
@@ -59,7 +59,17 @@ struct OpenCard {
 
 void BM_LeaseCardOpensWithEveryPage(benchmark::State& state)
 {
-    CardOpensWithEveryPage<OpenCard>(state);
+    CardOpensWithEveryPage<OpenCard>(state, TCardTimed::Opening);
+}
+
+void BM_LeaseCardCloses(benchmark::State& state)
+{
+    CardOpensWithEveryPage<OpenCard>(state, TCardTimed::Closing);
+}
+
+void BM_LeaseCardOpensAndCloses(benchmark::State& state)
+{
+    CardOpensWithEveryPage<OpenCard>(state, TCardTimed::Both);
 }
 
 // Baseline: the reads of one opening, each decoded into a dataset, without the card.
@@ -71,4 +81,6 @@ void BM_TheLeaseCardsReadsAlone(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LeaseCardOpensWithEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_LeaseCardCloses)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_LeaseCardOpensAndCloses)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TheLeaseCardsReadsAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

@@ -66,7 +66,17 @@ struct OpenCard {
 
 void BM_CardOpensWithEveryPage(benchmark::State& state)
 {
-    CardOpensWithEveryPage<OpenCard>(state);
+    CardOpensWithEveryPage<OpenCard>(state, TCardTimed::Opening);
+}
+
+void BM_CardCloses(benchmark::State& state)
+{
+    CardOpensWithEveryPage<OpenCard>(state, TCardTimed::Closing);
+}
+
+void BM_CardOpensAndCloses(benchmark::State& state)
+{
+    CardOpensWithEveryPage<OpenCard>(state, TCardTimed::Both);
 }
 
 // Baseline: the reads of one opening, each decoded into a dataset, without the card.
@@ -156,6 +166,8 @@ void BM_BareStatementsOfTheSave(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CardOpensWithEveryPage)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CardCloses)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CardOpensAndCloses)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_TheCardsReadsAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_CardSavesAChangedNote)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_BareStatementsOfTheSave)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

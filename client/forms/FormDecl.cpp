@@ -135,6 +135,7 @@ public:
             if (FBuilt.Find(ANode.Name))
                 throw EOrmelError(QStringLiteral("Компонент \"%1\" описан дважды").arg(ANode.Name));
             w->setObjectName(ANode.Name);
+            FBuilt.Named.insert(ANode.Name, w);
         }
         if (!ANode.Hint.isEmpty())
             w->setToolTip(ANode.Hint);
@@ -197,6 +198,7 @@ private:
         } else
             label = new QLabel(ANode.Caption, AOwner);
         label->setBuddy(AWidget);
+        FBuilt.Captions.insert(AWidget, label);
         if (ANode.HiddenMark)
             label->setVisible(false);
         return label;
@@ -337,10 +339,12 @@ TNode Custom(TMemberRef AMember)
 
 QWidget* TBuiltForm::Find(const QString& AName) const
 {
-    for (const TBuiltComponent& c : Components)
-        if (c.Node->Name == AName)
-            return c.Widget;
-    return nullptr;
+    return Named.value(AName, nullptr);
+}
+
+QLabel* TBuiltForm::CaptionOf(const QWidget* AWidget) const
+{
+    return Captions.value(AWidget);
 }
 
 TBuiltForm Build(QWidget& AForm, const TNode& ARoot, QWidget* AParent, db::TDataSource* ASource)

@@ -23,6 +23,9 @@
 // enabled by the view right on that table.
 #include "ui/ValueKind.h"
 
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -185,6 +188,11 @@ struct TBuiltComponent {
 struct TBuiltForm {
     std::vector<TBuiltComponent> Components;
     QWidget* Find(const QString& AName) const;
+    // The label captioning a built editor or row; none for one built without a caption.
+    QLabel* CaptionOf(const QWidget* AWidget) const;
+    // kept beside the list: a card of a thousand components looks names and captions up many times
+    QHash<QString, QWidget*> Named;
+    QHash<const QWidget*, QPointer<QLabel>> Captions;
 };
 
 // Makes the tree under AParent (the form or one of its containers), binds the editors to ASource and

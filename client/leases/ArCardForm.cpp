@@ -148,15 +148,13 @@ int KindKBK(const TContractTable& ATable, int AKind)
 }
 
 // An editor and the label captioning it, shown or hidden together (a card without it: nothing).
-void ShowWithLabel(QWidget* AEditor, bool AVisible)
+void ShowWithLabel(const TBuiltForm& ABuilt, QWidget* AEditor, bool AVisible)
 {
     if (!AEditor)
         return;
     AEditor->setVisible(AVisible);
-    if (QWidget* form = AEditor->window())
-        for (QLabel* l : form->findChildren<QLabel*>())
-            if (l->buddy() == AEditor)
-                l->setVisible(AVisible);
+    if (QLabel* l = ABuilt.CaptionOf(AEditor))
+        l->setVisible(AVisible);
 }
 
 // A register of a register-tree item; a configuration without the item has none in it.
@@ -1084,15 +1082,15 @@ void TArCardFrm::AfterInit()
     const int mode = Mode();
     if (FirstInit()) {
         const bool agreement = IntOf(CDS, "IsDopSogl") == 1;
-        ShowWithLabel(KuratorDBLEdit, !agreement && Const(Table().KuratorConst, "N"));
-        ShowWithLabel(StrahDatDBEdit, Const("IsStrahDatVisible", "N"));
-        ShowWithLabel(TehDatDBEdit, Const("IsTehDatVisible", "N"));
-        ShowWithLabel(DeliveryDatDBEdit, Const("ShowArDeliveryDat", "N"));
-        ShowWithLabel(zDeliveryDatDBEdit, !DeliveryDatDBEdit->isHidden());
+        ShowWithLabel(Built(), KuratorDBLEdit, !agreement && Const(Table().KuratorConst, "N"));
+        ShowWithLabel(Built(), StrahDatDBEdit, Const("IsStrahDatVisible", "N"));
+        ShowWithLabel(Built(), TehDatDBEdit, Const("IsTehDatVisible", "N"));
+        ShowWithLabel(Built(), DeliveryDatDBEdit, Const("ShowArDeliveryDat", "N"));
+        ShowWithLabel(Built(), zDeliveryDatDBEdit, !DeliveryDatDBEdit->isHidden());
         UstRegPanel->setVisible(Const(Table().RegInfoConst, "N"));
         const std::vector<int>& noFact = Table().NoFactEndDat;
         const int reestr = Reestr();
-        ShowWithLabel(FactEndDatDBEdit,
+        ShowWithLabel(Built(), FactEndDatDBEdit,
             IntOf(CDS, "Parent_ID") == 0 && !InItem(reestr, QStringLiteral("sOForm"))
                 && std::find(noFact.begin(), noFact.end(), reestr) == noFact.end() && Const("ShowFactEndDat", "N"));
     }
@@ -1550,7 +1548,7 @@ void TArCardFrm::SetPeriodFieldsByReestr()
     const std::vector<int>& none = Table().NoPeriodEnd;
     const bool hide = std::find(none.begin(), none.end(), Reestr()) != none.end();
     for (QWidget* w : {YearsDBEdit, PlanEndDatDBEdit, DogPlanEndDatDbEdit, EndDatDBEdit, DogEndDatDBEdit})
-        ShowWithLabel(w, !hide);
+        ShowWithLabel(Built(), w, !hide);
     for (QLabel* l : {YearsLabel, PlanEndDatLabel})
         if (l)
             l->setVisible(!hide);
@@ -2590,8 +2588,8 @@ void TArCardFrm::RefreshKBKVisibility()
     // each KBK editor sits in its row beside its book button: the row goes with it
     for (QWidget* kbk : {static_cast<QWidget*>(KBKDBLEdit), static_cast<QWidget*>(zKBKDBLEdit)})
         if (kbk) {
-            ShowWithLabel(kbk, visible);
-            ShowWithLabel(kbk->parentWidget(), visible);
+            ShowWithLabel(Built(), kbk, visible);
+            ShowWithLabel(Built(), kbk->parentWidget(), visible);
         }
 }
 

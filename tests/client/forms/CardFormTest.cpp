@@ -303,5 +303,51 @@ TEST_F(CardFormTest, DetailDatasetsAskedByAliasAreTheCardsOwn)
     EXPECT_TRUE(made->ProviderName().isEmpty());
 }
 
+// A window's components found by name and each captioned editor or row by its label, the later pages' too; a
+// name given twice is refused.
+TEST(BuiltFormTest, ComponentsAreFoundByNameAndCaptionedOnesByTheirLabel)
+{
+    App();
+    struct TWin : QWidget {
+        ui::TOrmelDataEditor *NameDBEdit = nullptr, *NoteDBEdit = nullptr, *SumDBEdit = nullptr;
+        QPushButton* BookBtn = nullptr;
+    } win;
+    // the built form points at its nodes: they live as long as it
+    const TNode main = [] {
+        using Self = TWin;
+        return Panel(TLayout::Form,
+            {
+                Field(ORMEL_MEMBER(NameDBEdit), "Name", QStringLiteral("Наименование")),
+                Field(ORMEL_MEMBER(NoteDBEdit), "Note"),
+                Row(QStringLiteral("Сумма"),
+                    {Field(ORMEL_MEMBER(SumDBEdit), "Sum"), Button(ORMEL_MEMBER(BookBtn), QStringLiteral("..."))}),
+            });
+    }();
+    TBuiltForm built = Build(win, main, &win);
+    EXPECT_EQ(built.Find(QStringLiteral("NameDBEdit")), win.NameDBEdit);
+    EXPECT_EQ(built.Find(QStringLiteral("BookBtn")), win.BookBtn);
+    EXPECT_EQ(built.Find(QStringLiteral("Other")), nullptr);
+    ASSERT_TRUE(built.CaptionOf(win.NameDBEdit));
+    EXPECT_EQ(built.CaptionOf(win.NameDBEdit)->text(), QStringLiteral("Наименование"));
+    EXPECT_EQ(built.CaptionOf(win.NoteDBEdit), nullptr);
+    // a row's caption is its row's, not its editors'
+    EXPECT_EQ(built.CaptionOf(win.SumDBEdit), nullptr);
+    ASSERT_TRUE(built.CaptionOf(win.SumDBEdit->parentWidget()));
+    EXPECT_EQ(built.CaptionOf(win.SumDBEdit->parentWidget())->text(), QStringLiteral("Сумма"));
+
+    struct TMore : QWidget {
+        ui::TOrmelDataEditor *ExtraDBEdit = nullptr, *NameDBEdit = nullptr;
+    } more;
+    QWidget page, again;
+    using Self = TMore;
+    const TNode extra = Panel(TLayout::Form, {Field(ORMEL_MEMBER(ExtraDBEdit), "Extra", QStringLiteral("Ещё"))});
+    const TNode twice = Panel(TLayout::Form, {Field(ORMEL_MEMBER(NameDBEdit), "Name")});
+    BuildInto(built, more, extra, &page, nullptr);
+    EXPECT_EQ(built.Find(QStringLiteral("ExtraDBEdit")), more.ExtraDBEdit);
+    ASSERT_TRUE(built.CaptionOf(more.ExtraDBEdit));
+    EXPECT_EQ(built.CaptionOf(more.ExtraDBEdit)->text(), QStringLiteral("Ещё"));
+    EXPECT_THROW(BuildInto(built, more, twice, &again, nullptr), EOrmelError);
+}
+
 } // namespace
 } // namespace ormel::client::forms

@@ -568,6 +568,30 @@ TEST(ArCardRules, ASubLeaseAreaIsAShareOfTheContractsAreaAndTooMuchAboveTheLimit
         EXPECT_EQ(T_ArSubjFrm::SPercentOverLimit(c.Percent, c.Limit), c.Over) << c.Percent << " of " << c.Limit;
 }
 
+// The demo's constants hide the insurance, technical, delivery and actual end dates and the curator: each goes
+// with its caption, and a shown editor keeps its own.
+TEST_F(ArCardTest, AnEditorTheConstantsHideTakesItsCaptionAlong)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.show();
+    int hidden = 0;
+    for (QWidget* e : std::initializer_list<QWidget*> {card.StrahDatDBEdit, card.TehDatDBEdit, card.DeliveryDatDBEdit,
+             card.FactEndDatDBEdit, card.KuratorDBLEdit, card.KodDBEdit}) {
+        ASSERT_NE(e, nullptr);
+        QLabel* caption = card.Built().CaptionOf(e);
+        ASSERT_NE(caption, nullptr) << e->objectName().toStdString();
+        EXPECT_EQ(caption->isHidden(), e->isHidden()) << e->objectName().toStdString();
+        hidden += e->isHidden() ? 1 : 0;
+    }
+    EXPECT_EQ(hidden, 5);
+    EXPECT_TRUE(card.Built().CaptionOf(card.KodDBEdit)->isVisible());
+}
+
 TEST_F(ArCardTest, PagesAreBuiltWhenFirstShownAndFollowTheCardsMode)
 {
     TMain main(*FDM);
