@@ -534,6 +534,31 @@ TEST_F(LArCardTest, ACopyTakesTheIndividualRatesOnlyIntoTheContractsBlockAndKeep
     }
 }
 
+TEST_F(LArCardTest, TheListsAndTheBlocksTreeShowEachContractsLeasedArea)
+{
+    // demo: 157/2020-012 leases 1 850 m² of its plot, 130/2022-001 210.60 m² of its premises, and its
+    // agreement counts its contract's objects
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    EXPECT_DOUBLE_EQ(page->CDS->FieldByName(QStringLiteral("DogS")).AsFloat(), 1850.0);
+    {
+        client::leases::TLArendaCardFrm block;
+        ASSERT_TRUE(block.FirstInit(page->CDS, 11, 1, true));
+        ASSERT_TRUE(block.TreeCDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+        EXPECT_DOUBLE_EQ(block.TreeCDS->FieldByName(QStringLiteral("DogS")).AsFloat(), 1850.0);
+    }
+    TMainReestrPage* leases = LeaseList(main, 1);
+    ASSERT_NE(leases, nullptr);
+    EXPECT_DOUBLE_EQ(leases->CDS->FieldByName(QStringLiteral("DogS")).AsFloat(), 210.6);
+    client::leases::TArendaCardFrm block;
+    ASSERT_TRUE(block.FirstInit(leases->CDS, 10, 1, true, nullptr));
+    for (const int id : {1, 8}) {
+        ASSERT_TRUE(block.TreeCDS->Locate(QStringLiteral("ID"), Variant(int32_t(id)))) << id;
+        EXPECT_DOUBLE_EQ(block.TreeCDS->FieldByName(QStringLiteral("DogS")).AsFloat(), 210.6) << id;
+    }
+}
+
 TEST_F(LArCardTest, TheRulesActOnTheCoefficientFormTheUserIsInAndAnAgreementsPurposeTakesTheRoomOfItsConditions)
 {
     TMain main(*FDM);
