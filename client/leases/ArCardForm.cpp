@@ -1127,7 +1127,8 @@ void TArCardFrm::AfterInit()
         // the documents go along only into a block or where the department wants them copied
         if (AddInGroup || Const("AddAsDocsInArenda", "N"))
             CreateDocTab(false);
-        CreateComTab(false);
+        if (CopyTakesCommissions())
+            CreateComTab(false);
         CreateKoefTab(false);
         CreateArObjTab(false);
         if (AddNext || !AddInGroup)

@@ -450,6 +450,8 @@ protected:
     virtual QString KindObjectsRefusal(int AKind);
     bool CardLocked() const override { return CardIsLocked(); }
     virtual bool KBKAlwaysFromKind(int /*AKind*/) const { return false; }
+    // Whether a copy takes its source's commission decisions.
+    virtual bool CopyTakesCommissions() const { return true; }
     QList<int> ContractObjects(int AMainID); // the objects of the contract, the page's rows when it is made
     QString CardCaption() const override;
     void InitNewRecord() override;

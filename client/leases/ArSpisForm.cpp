@@ -667,7 +667,7 @@ void TContractSpisForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAl
         connect(SubObjCB, &QCheckBox::toggled, this, [this] {
             // another condition: the object is read again
             if (auto* card = Card(); card && !FAlias.isEmpty()) {
-                ParentCDSID = -1;
+                LoadedID() = -1;
                 Init(*card, FAlias);
             }
         });
@@ -676,14 +676,14 @@ void TContractSpisForm::Init(ui::TOrmelCustomCardForm& ACard, const QString& AAl
         SubObjCB->setVisible(mainObject);
     const bool subObjects = SubObjCB && mainObject && SubObjCB->isChecked();
     int id = 0;
-    if (!forms::BindListToCardRecord(*this, ACard, AAlias, QString::fromLatin1(e->Source), false, ParentCDSID, id))
+    if (!forms::BindListToCardRecord(*this, ACard, AAlias, QString::fromLatin1(e->Source), false, LoadedID(), id))
         return;
     QString status = L(subObjects ? e->SubObjectsFilterStr : e->FilterStr);
     if (status.contains(QLatin1String("%1")))
         status = status.arg(id);
     Init(nullptr, CDS, services::GetReestrItemByWorkName(QString::fromLatin1(e->ItemWorkName)), false, 0, 0, false, true,
         QString::fromLatin1(subObjects ? e->SubObjectsWhereSQL : e->WhereSQL), status, QString());
-    ParentCDSID = id;
+    LoadedID() = id;
     OrmelCustomFormEmbed(); // embedded, every button says what it does
 }
 
@@ -713,7 +713,7 @@ bool ObjectMayTakeContract(TContractSpisForm& AList, ui::TOrmelCustomCardForm* A
     }
     if (AMode != 3 && AMode != 4)
         return true;
-    const int objID = HasRows(object) ? IntOf(object, "ID") : AList.ParentCDSID;
+    const int objID = HasRows(object) ? IntOf(object, "ID") : AList.LoadedID();
     if (objID == 0)
         return true;
     if (services::IsObjInZalog(objID)) {

@@ -68,6 +68,9 @@ public:
     db::TDataSet* OutCDS = nullptr;
     bool ShowTree = false;
     int ParentCDSID = 0;
+    // The card record the embedded list was last filled for (-1: fill it again); an object's lists keep it
+    // as the object whose contracts they hold.
+    virtual int& LoadedID() { return ParentCDSID; }
     ui::TOrmelDBTreeList* ArTreeDBGrid = nullptr;
     // Shown for a main object of a card whose alias lists its sub-objects' contracts too.
     QCheckBox* SubObjCB = nullptr;

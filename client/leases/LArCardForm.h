@@ -145,6 +145,8 @@ protected:
     void ReOpen(int AMode, int ANewMainID, int ANewParentID, int AIsDopSogl) override;
     QString KindObjectsRefusal(int AKind) override;
     bool KBKAlwaysFromKind(int AKind) const override;
+    // only into its block or on delimitation: elsewhere they are decisions about the contract copied from
+    bool CopyTakesCommissions() const override { return AddInGroup || AddNextM; }
     void DogDatValidate(Variant& AValue, QString& AError, bool& AValid) override;
     void DeliveryDatValidate(Variant& AValue, QString& AError, bool& AValid) override;
     void RegDatValidate(Variant& AValue, QString& AError, bool& AValid) override;

@@ -13,6 +13,8 @@ public:
     void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
     TContractPanel* ContractPanel = nullptr;
     TObjectListPrint Print;
+    int& LoadedID() override { return TekAppartID; }
+    int TekAppartID = 0; // the premises or building whose contracts are loaded
 };
 
 } // namespace ormel::client::leases

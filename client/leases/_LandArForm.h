@@ -11,6 +11,8 @@ public:
     void Init(ui::TOrmelCustomCardForm& ACard, const QString& AAlias) override;
     TContractPanel* ContractPanel = nullptr;
     TObjectListPrint Print;
+    int& LoadedID() override { return TekLandID; }
+    int TekLandID = 0; // the plot whose contracts are loaded
 };
 
 } // namespace ormel::client::leases

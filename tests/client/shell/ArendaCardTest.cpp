@@ -191,8 +191,9 @@ TEST_F(ArendaCardTest, TheLandBlockRefusesToJoinWhenTheCallersRowMoved)
     TLArendaCardFrm card;
     ASSERT_TRUE(card.FirstInit(outer, Item("sLArenda"), 1, true));
     ASSERT_NE(card.LArCardFrm, nullptr);
-    EXPECT_EQ(card.TreeCDS->RecordCount(), 3);
-    EXPECT_EQ(card.TreeDBGrid->model()->rowCount(), 2);
+    // two tenants' contracts, the first one's agreement and its continuation
+    EXPECT_EQ(card.TreeCDS->RecordCount(), 4);
+    EXPECT_EQ(card.TreeDBGrid->model()->rowCount(), 3);
     card.show();
     EXPECT_EQ(ID(card.LArCardFrm->CDS), 700005701);
     MoveOuterRow(outer, 999);

@@ -534,6 +534,97 @@ TEST_F(LArCardTest, ACopyTakesTheIndividualRatesOnlyIntoTheContractsBlockAndKeep
     }
 }
 
+TEST_F(LArCardTest, TheListsAndTheBlocksTreeShowEachContractsLeasedArea)
+{
+    // demo: 157/2020-012 leases 1 850 m² of its plot, 130/2022-001 210.60 m² of its premises, and its
+    // agreement counts its contract's objects
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000001);
+    ASSERT_NE(page, nullptr);
+    EXPECT_DOUBLE_EQ(page->CDS->FieldByName(QStringLiteral("DogS")).AsFloat(), 1850.0);
+    {
+        client::leases::TLArendaCardFrm block;
+        ASSERT_TRUE(block.FirstInit(page->CDS, 11, 1, true));
+        ASSERT_TRUE(block.TreeCDS->Locate(QStringLiteral("ID"), Variant(int32_t(700000001))));
+        EXPECT_DOUBLE_EQ(block.TreeCDS->FieldByName(QStringLiteral("DogS")).AsFloat(), 1850.0);
+    }
+    TMainReestrPage* leases = LeaseList(main, 1);
+    ASSERT_NE(leases, nullptr);
+    EXPECT_DOUBLE_EQ(leases->CDS->FieldByName(QStringLiteral("DogS")).AsFloat(), 210.6);
+    client::leases::TArendaCardFrm block;
+    ASSERT_TRUE(block.FirstInit(leases->CDS, 10, 1, true, nullptr));
+    for (const int id : {1, 8}) {
+        ASSERT_TRUE(block.TreeCDS->Locate(QStringLiteral("ID"), Variant(int32_t(id)))) << id;
+        EXPECT_DOUBLE_EQ(block.TreeCDS->FieldByName(QStringLiteral("DogS")).AsFloat(), 210.6) << id;
+    }
+}
+
+TEST_F(LArCardTest, ACopyTakesItsSourcesCommissionsOnlyIntoTheBlockWhereTheBlocksNextContractContinuesIt)
+{
+    // block 157/2024-060: 157/2025-070 continues it with a commission and an event (demo); its head is given the
+    // same two rows here. The copies into the block are made in the open block card, over pages already built.
+    Sql("insert into Com (ID, Key_ID, Num, Dat, Result, Content, SpQType_ID, IsRemovedControl, User_ID, ChangeDat, IsDel) "
+        "values (15041, 700005701, '31', '2024-04-20', 'Согласовать', 'О заключении договора', 1, 'N', 1, '2024-04-20', 'N'); "
+        "insert into Dates (ID, Key_ID, SpDateName_ID, Dat) values (15041, 700005701, 14340, '2024-05-08'); select 1");
+    struct TCase {
+        int From;
+        bool AddNext, AddInGroup;
+        bool Continues; // the next contract of the block's head, kept in the block
+        int Rows; // of each kind the copy starts with
+    };
+    for (const TCase& c : {TCase {700005701, true, true, true, 1}, TCase {700015040, false, true, false, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.From << (c.AddInGroup ? " into the block" : " as a new one"));
+        TMain main(*FDM);
+        TMainReestrPage* page = LandList(main, 700005701);
+        ASSERT_NE(page, nullptr);
+        MessageLog messages;
+        client::leases::TLArendaCardFrm block;
+        ASSERT_TRUE(block.FirstInit(page->CDS, 11, 1, true));
+        block.show();
+        ASSERT_TRUE(block.TreeCDS->Locate(QStringLiteral("ID"), Variant(int32_t(c.From))));
+        ASSERT_TRUE(block.ReInitCard(1, true, false, false, 0));
+        TLArCardFrm& card = *block.LArCardFrm;
+        for (QWidget* tab : {card.ComTab, card.OtherTab}) {
+            card.PageControl->setCurrentWidget(tab);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(card.ComCDS() && card.DatesCDS());
+        ASSERT_EQ(card.ComCDS()->RecordCount(), 1);
+        ASSERT_EQ(card.DatesCDS()->RecordCount(), 1);
+
+        ASSERT_TRUE(block.ReInitCard(c.AddInGroup || c.AddNext ? 3 : 4, true, c.AddNext, c.AddInGroup, 0));
+        QApplication::processEvents();
+        const int copy = card.CDS->FieldByName(QStringLiteral("ID")).AsInteger();
+        EXPECT_NE(copy, c.From);
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("Group_ID")).AsInteger() == 700005701, c.AddInGroup);
+        EXPECT_EQ(card.IsGroupContinuation(), c.Continues);
+        db::TDataSet* commissions = card.ComCDS();
+        ASSERT_TRUE(commissions && commissions->Active());
+        ASSERT_EQ(commissions->RecordCount(), c.Rows);
+        if (c.Rows != 0) {
+            commissions->First();
+            EXPECT_NE(commissions->FieldByName(QStringLiteral("ID")).AsInteger(), c.From == 700005701 ? 15041 : 15040);
+            EXPECT_EQ(commissions->FieldByName(QStringLiteral("Key_ID")).AsInteger(), copy);
+        }
+        EXPECT_EQ(card.DatesCDS()->RecordCount(), c.Rows);
+        card.CancelUpdatesCDS();
+    }
+
+    // "как..." from the register makes a new block: the commission's decisions stay the source's
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700015040);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(card.Init(page->CDS, page->CDS, 157, 11, 4, true, true, 0, 0, 0, false, false, false, false, false));
+    card.show();
+    card.PageControl->setCurrentWidget(card.ComTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(card.ComCDS() && card.ComCDS()->Active());
+    EXPECT_EQ(card.ComCDS()->RecordCount(), 0);
+    card.CancelUpdatesCDS();
+}
+
 TEST_F(LArCardTest, TheRulesActOnTheCoefficientFormTheUserIsInAndAnAgreementsPurposeTakesTheRoomOfItsConditions)
 {
     TMain main(*FDM);
