@@ -1685,11 +1685,14 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent, bool ALand)
                         .WithHint(QStringLiteral("Выбрать из справочника")),
                     Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
                     Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(IsTestatorDBCheckBox), "IsTestator", QStringLiteral("Наследодатель"))
-                        .OfKind(ui::TValueKind::vkFlag),
-                    Field(ORMEL_MEMBER(IsAssignDatAsEndDatDBCheckBox), "IsAssignDatAsEndDat",
-                        QStringLiteral("Рассчитывать % после даты переуступки"))
-                        .OfKind(ui::TValueKind::vkFlag),
+                    Panel(ORMEL_MEMBER(TestatorPanel), TLayout::Horizontal,
+                        {
+                            Field(ORMEL_MEMBER(IsTestatorDBCheckBox), "IsTestator", QStringLiteral("Наследодатель"))
+                                .OfKind(ui::TValueKind::vkFlag),
+                            Field(ORMEL_MEMBER(IsAssignDatAsEndDatDBCheckBox), "IsAssignDatAsEndDat",
+                                QStringLiteral("Рассчитывать % после даты переуступки"))
+                                .OfKind(ui::TValueKind::vkFlag),
+                        }),
                 }),
             Panel(ORMEL_MEMBER(DoljaPanel), TLayout::Horizontal,
                 {
@@ -1919,8 +1922,7 @@ void T_ArSubjFrm::RefreshTestatorBoxes(int AType)
     const int type = AType != 0 ? AType : HasRows(CDS_) ? IntOf(CDS_, "SpSubjType_ID") : 0;
     const int liquidated = services::LiquidatedSubjTypeID();
     const bool shown = type == 10 || (liquidated > 0 && type == liquidated);
-    IsTestatorDBCheckBox->setVisible(shown);
-    IsAssignDatAsEndDatDBCheckBox->setVisible(shown);
+    TestatorPanel->setVisible(shown);
     // the marks are written where the row's type is
     const bool edit = (Mode() == 2 || Mode() == 3 || Mode() == 4) && HasRows(CDS_) && !SubjTypeDBEdit->ReadOnly();
     // a liquidated subject is a testator by its type

@@ -329,6 +329,7 @@ public:
     QPushButton *SubjTypeSprBtn = nullptr, *OpenSubjCardBtn = nullptr;
     bool FSubjCodeChecking = false;
     ui::TOrmelDataEditor *IsTestatorDBCheckBox = nullptr, *IsAssignDatAsEndDatDBCheckBox = nullptr;
+    QWidget* TestatorPanel = nullptr;
 
     // The sub-lease group: what the current subject, a sub-tenant (type 2), sub-leases of the contract's
     // objects, saved with the card. The premises form keeps parts of premises with an area, a coefficient and a
