@@ -15,6 +15,7 @@
 #include "client/services/checks/RowRules.h"
 #include "client/services/core/CheckSupport.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
@@ -1676,11 +1677,22 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent, bool ALand)
     static const TNode layout = Panel(TLayout::Horizontal,
         {
             Field(ORMEL_MEMBER(SubjIDDBEdit), "Subj_ID", QStringLiteral("Код субъекта")),
+            Button(ORMEL_MEMBER(OpenSubjCardBtn), QStringLiteral("Открыть карточку")),
             Panel(ORMEL_MEMBER(TypePanel), TLayout::Horizontal,
                 {
                     Field(ORMEL_MEMBER(SubjTypeDBEdit), "SpSubjType_ID", QStringLiteral("Тип")).List("SpSubjTypeCDS"),
+                    Button(ORMEL_MEMBER(SubjTypeSprBtn), QStringLiteral("..."))
+                        .WithHint(QStringLiteral("Выбрать из справочника")),
                     Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
                     Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание")).OfKind(ui::TValueKind::vkDate),
+                    Panel(ORMEL_MEMBER(TestatorPanel), TLayout::Horizontal,
+                        {
+                            Field(ORMEL_MEMBER(IsTestatorDBCheckBox), "IsTestator", QStringLiteral("Наследодатель"))
+                                .OfKind(ui::TValueKind::vkFlag),
+                            Field(ORMEL_MEMBER(IsAssignDatAsEndDatDBCheckBox), "IsAssignDatAsEndDat",
+                                QStringLiteral("Рассчитывать % после даты переуступки"))
+                                .OfKind(ui::TValueKind::vkFlag),
+                        }),
                 }),
             Panel(ORMEL_MEMBER(DoljaPanel), TLayout::Horizontal,
                 {
@@ -1734,6 +1746,28 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent, bool ALand)
     EditPanel->layout()->addWidget(docs);
     QObject::connect(DocChooseBtn, &QPushButton::clicked, this, [this] { ChooseDocClick(); });
     QObject::connect(DocClearBtn, &QPushButton::clicked, this, [this] { ClearDocClick(); });
+    SubjIDDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (!SubjCodeEntered(AValue, AError))
+            AValid = false;
+    };
+    SubjTypeDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
+        if (AValue.IsEmptyOrNull())
+            return;
+        if (!SubjTypeAllowed(AValue.AsInteger())) {
+            AError.clear(); // the check showed why
+            AValid = false;
+            return;
+        }
+        SubjTypeTaken(AValue.AsInteger());
+    };
+    // while down, the types the contract's register may give
+    SubjTypeDBEdit->SetPopupHooks([this] { services::NarrowLookup(SubjTypeDBEdit, CDS, CardFrm ? CardFrm->Reestr() : 0); },
+        [this] { services::WidenLookup(SubjTypeDBEdit); });
+    QObject::connect(SubjTypeSprBtn, &QPushButton::clicked, this, [this] { SubjTypeSprBtnClick(); });
+    QObject::connect(OpenSubjCardBtn, &QPushButton::clicked, this, [this] {
+        if (const int subject = IntOf(CDS_, "Subj_ID"); subject != 0)
+            services::ShowObjectCard(subject, 0, 1);
+    });
     EditPanelHeight = EditPanel->sizeHint().height();
     MakeSubArGroup(ALand);
     Loaded();
@@ -1749,6 +1783,9 @@ void T_ArSubjFrm::RefreshControls()
     NDocDBEdit->SetReadOnly(true);
     DDocDBEdit->SetReadOnly(true);
     ChooseSubjBtn->setEnabled(row);
+    OpenSubjCardBtn->setEnabled(row && IntOf(CDS_, "Subj_ID") != 0);
+    SubjTypeSprBtn->setEnabled(edit && row && OwnRow());
+    RefreshTestatorBoxes();
     DocClearBtn->setEnabled(edit && doc && OwnRow());
     DocChooseBtn->setEnabled(row && (doc || (edit && OwnRow())));
     _CanEdit();
@@ -1787,6 +1824,110 @@ bool T_ArSubjFrm::ChooseSubjClick()
     FIsEvent = was;
     RefreshControls();
     return true;
+}
+
+bool T_ArSubjFrm::SubjCodeEntered(Variant& ACode, QString& AError)
+{
+    // the accruals check posts the row, which takes the editor's value in: that value is the one checked here
+    if (!HasRows(CDS_) || FSubjCodeChecking)
+        return true;
+    // the checks below show their own messages: the refusal adds none
+    AError.clear();
+    const QString code = ACode.IsEmptyOrNull() ? QString() : ACode.AsString().trimmed();
+    if (code.isEmpty()) {
+        AError = QStringLiteral("Субъект договора обязательно должен быть указан!!!");
+        return false;
+    }
+    const int old = IntOf(CDS_, "Subj_ID");
+    QString fullName, name, inn, smb;
+    int vidSob = 0;
+    if (!services::FindUrFizByCodeEx(code, fullName, name, inn, smb, vidSob, true))
+        return false;
+    const int subject = code.toInt();
+    if (subject != old) {
+        const bool was = FIsEvent;
+        FIsEvent = false; // the accruals check posts the row it looks at
+        FSubjCodeChecking = true;
+        bool allowed = false;
+        try {
+            allowed = !services::CheckSubjDolg(
+                          subject, FLand, QStringLiteral("Операция назначения/смены субъекта договора невозможна!"))
+                && (FLand || services::CanChooseUrFizForGPrivat(CDS, subject, false))
+                && services::CheckDogSubjInNachPlat(old, subject, CDS_, false);
+        } catch (...) {
+            FSubjCodeChecking = false;
+            FIsEvent = was;
+            throw;
+        }
+        FSubjCodeChecking = false;
+        FIsEvent = was;
+        if (!allowed) {
+            // the post inside the check may have taken the refused code: the row keeps its subject
+            if (IntOf(CDS_, "Subj_ID") != old) {
+                EditRow(CDS_);
+                Put(CDS_, "Subj_ID", old == 0 ? Variant::Null() : Variant(int32_t(old)));
+            }
+            return false;
+        }
+    }
+    EditRow(CDS_);
+    Put(CDS_, "ArName", fullName.isEmpty() ? Variant(name) : Variant(fullName));
+    Put(CDS_, "INN", Variant(inn));
+    if (!FLand)
+        Put(CDS_, "IsSMBusiness", smb.isEmpty() ? Variant::Null() : Variant(smb));
+    return true;
+}
+
+bool T_ArSubjFrm::SubjTypeAllowed(int AType)
+{
+    if (!services::CheckTenantChangeAllowed(AType))
+        return false;
+    if (!FLand || !CardFrm)
+        return true;
+    bool perRecord = false;
+    return services::CheckUserRights(CDS, CardFrm->Reestr(), Mode() == 4 ? 3 : Mode(), QStringLiteral("ArSubj"), AType, false,
+        perRecord, true, 0, nullptr, QStringLiteral("SpSubjType"));
+}
+
+void T_ArSubjFrm::SubjTypeTaken(int AType)
+{
+    EditRow(CDS_);
+    services::SetArSubjTestatorFlags(CDS_, AType);
+    RefreshTestatorBoxes(AType);
+    _CanEdit();
+}
+
+bool T_ArSubjFrm::SubjTypeSprBtnClick()
+{
+    if (!HasRows(CDS_) || !SubjTypeSprBtn->isEnabled())
+        return false;
+    services::SprChoice().Choose = false;
+    if (!services::ShowSpr(&services::RefBookDataSet(QStringLiteral("SpSubjTypeCDS")), QStringLiteral("SpSubjType"),
+            FLand ? QStringLiteral("Классификатор типов субъектов договора")
+                  : QStringLiteral("Справочник типов субъектов договора"),
+            true, this, nullptr)
+        || !services::SprChoice().Choose || services::SprChoice().ID == 0)
+        return false;
+    const int type = services::SprChoice().ID;
+    if (!SubjTypeAllowed(type))
+        return false;
+    EditRow(CDS_);
+    CDS_->FieldByName(QStringLiteral("SpSubjType_ID")).SetAsInteger(type);
+    SubjTypeTaken(type);
+    return true;
+}
+
+void T_ArSubjFrm::RefreshTestatorBoxes(int AType)
+{
+    const int type = AType != 0 ? AType : HasRows(CDS_) ? IntOf(CDS_, "SpSubjType_ID") : 0;
+    const int liquidated = services::LiquidatedSubjTypeID();
+    const bool shown = type == 10 || (liquidated > 0 && type == liquidated);
+    TestatorPanel->setVisible(shown);
+    // the marks are written where the row's type is
+    const bool edit = (Mode() == 2 || Mode() == 3 || Mode() == 4) && HasRows(CDS_) && !SubjTypeDBEdit->ReadOnly();
+    // a liquidated subject is a testator by its type
+    IsTestatorDBCheckBox->SetReadOnly(!edit || (liquidated > 0 && type == liquidated));
+    IsAssignDatAsEndDatDBCheckBox->SetReadOnly(!edit);
 }
 
 void T_ArSubjFrm::ChooseDocClick()

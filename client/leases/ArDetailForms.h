@@ -314,6 +314,22 @@ public:
     QPushButton *ChooseSubjBtn = nullptr, *DocChooseBtn = nullptr, *DocClearBtn = nullptr;
     ui::TOrmelDataEditor *NDocDBEdit = nullptr, *DDocDBEdit = nullptr;
     void RefreshControls() override;
+    // A typed subject code: an empty one is refused, a code found, without debts, fit for the contract and
+    // leaving no accruals behind gives the row its subject's name, INN (and, on a lease, the small-business
+    // mark); false, the value refused, otherwise (the checks show why).
+    bool SubjCodeEntered(Variant& ACode, QString& AError);
+    // A type the row may take: a tenant only through the reassignment wizard where the program says so, and on
+    // a land contract only a type the user has the right to. The testator marks follow a type taken.
+    bool SubjTypeAllowed(int AType);
+    void SubjTypeTaken(int AType);
+    // "Выбрать из справочника": the row's type from the types book; false when nothing was taken.
+    bool SubjTypeSprBtnClick();
+    // The testator marks are a tenant's or a liquidated subject's only; a liquidated subject is always one.
+    void RefreshTestatorBoxes(int AType = 0);
+    QPushButton *SubjTypeSprBtn = nullptr, *OpenSubjCardBtn = nullptr;
+    bool FSubjCodeChecking = false;
+    ui::TOrmelDataEditor *IsTestatorDBCheckBox = nullptr, *IsAssignDatAsEndDatDBCheckBox = nullptr;
+    QWidget* TestatorPanel = nullptr;
 
     // The sub-lease group: what the current subject, a sub-tenant (type 2), sub-leases of the contract's
     // objects, saved with the card. The premises form keeps parts of premises with an area, a coefficient and a

@@ -8,6 +8,7 @@
 #include "client/forms/FormDecl.h"
 #include "client/forms/ListDecl.h"
 #include "client/leases/ArCardForm.h"
+#include "client/services/core/LookupLists.h"
 #include "client/services/core/ServerCalls.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/core/Services.h"
@@ -118,6 +119,9 @@ void T_ArSubjFrm::MakeSubArGroup(bool ALand)
         QObject::connect(SubArObjBtn, &QPushButton::clicked, this, [this] { SubArObjBtnClick(); });
         QObject::connect(SubArGrid, &QAbstractItemView::doubleClicked, this, [this] { SubArObjBtnClick(); });
         QObject::connect(NaznSprBtn, &QPushButton::clicked, this, [this] { NaznSprBtnClick(); });
+        // while down, the purposes the contract's register may give
+        NaznDBLEdit->SetPopupHooks([this] { services::NarrowLookup(NaznDBLEdit, CDS, CardFrm ? CardFrm->Reestr() : 0); },
+            [this] { services::WidenLookup(NaznDBLEdit); });
     }
     auto* bl = new QHBoxLayout;
     AddSubArBtn = new QPushButton(QStringLiteral("Добавить объект субаренды"), SubArGroupBox);

@@ -195,6 +195,9 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
                                 QStringLiteral("Результат рассмотрения заявок"))
                                 .List("SpAuctionConsiderResCDS"),
                             Button(ORMEL_MEMBER(ConsiderResSprBtn), QStringLiteral("...")).WithHint(fromBook),
+                            Field(ORMEL_MEMBER(RequestConsiderDatDBEdit), "RequestConsiderDat",
+                                QStringLiteral("Дата рассмотрения заявок"))
+                                .OfKind(ui::TValueKind::vkDate),
                         }),
                     Panel(TLayout::Horizontal,
                         {
@@ -206,12 +209,15 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
                             Field(ORMEL_MEMBER(StartSumDBEdit), "StartSum", QStringLiteral("Начальная цена")),
                             Field(ORMEL_MEMBER(StepPercentDBEdit), "StepPercent", QStringLiteral("Шаг (%)")),
                             Field(ORMEL_MEMBER(StepSumDBEdit), "StepSum", QStringLiteral("Величина шага")),
+                            Field(ORMEL_MEMBER(AmountStepsDBEdit), "AmountSteps", QStringLiteral("Количество шагов")),
                         }),
                     Panel(TLayout::Horizontal,
                         {
                             Field(ORMEL_MEMBER(AdvancePercentDBEdit), "AdvancePercent", QStringLiteral("Задаток (%)")),
                             Field(ORMEL_MEMBER(AdvanceSumDBEdit), "AdvanceSum", QStringLiteral("Сумма задатка")),
                             Field(ORMEL_MEMBER(CutSumDBEdit), "CutSum", QStringLiteral("Цена отсечения")),
+                            Field(ORMEL_MEMBER(ExcessPercentDBEdit), "ExcessPercent", QStringLiteral("Превышение (%)"))
+                                .ReadOnly(),
                         }),
                     Panel(TLayout::Horizontal,
                         {
@@ -237,7 +243,22 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
                             Field(ORMEL_MEMBER(OrganizerIDDBEdit), "Organizer_ID", QStringLiteral("Организатор")),
                             Field(ORMEL_MEMBER(OrganizerNameDBEdit), "OrganizerName").ReadOnly(),
                             Button(ORMEL_MEMBER(OrganizerBtn), QStringLiteral("...")).WithHint(fromList),
+                            Field(ORMEL_MEMBER(OrganizerNDocDBEdit), "OrganizerNDoc", QStringLiteral("Документ организатора"))
+                                .ReadOnly(),
+                            Field(ORMEL_MEMBER(OrganizerDDocDBEdit), "OrganizerDDoc").ReadOnly().OfKind(ui::TValueKind::vkDate),
+                            Button(ORMEL_MEMBER(OrganizerDocBtn), QStringLiteral("...")),
+                            Button(ORMEL_MEMBER(OrganizerDocDelBtn), QStringLiteral("X")),
                         }),
+                    Panel(TLayout::Horizontal,
+                        {
+                            Field(ORMEL_MEMBER(AuctioneerDBEdit), "Auctioneer", QStringLiteral("Аукционист")),
+                            Field(ORMEL_MEMBER(PossibilityInspectionDBCheckBox), "PossibilityInspection",
+                                QStringLiteral("Возможность осмотра"))
+                                .OfKind(ui::TValueKind::vkFlag),
+                            Field(ORMEL_MEMBER(InspectionProcedureDBEdit), "InspectionProcedure",
+                                QStringLiteral("Порядок осмотра")),
+                        }),
+                    Panel(TLayout::Horizontal, {Field(ORMEL_MEMBER(PrimDBEdit), "Prim", QStringLiteral("Примечание"))}),
                     Panel(TLayout::Horizontal,
                         {
                             Label(QStringLiteral("Документ-основание")),
@@ -362,6 +383,8 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
     }
     QObject::connect(StartSumDocBtn, &QPushButton::clicked, this, [this] { ChooseRowDoc(CDS_, "StartSum"); });
     QObject::connect(StartSumDocDelBtn, &QPushButton::clicked, this, [this] { DelRowDoc(CDS_, "StartSum"); });
+    QObject::connect(OrganizerDocBtn, &QPushButton::clicked, this, [this] { ChooseRowDoc(CDS_, "Organizer"); });
+    QObject::connect(OrganizerDocDelBtn, &QPushButton::clicked, this, [this] { DelRowDoc(CDS_, "Organizer"); });
     QObject::connect(EnvoyDocBtn, &QPushButton::clicked, this, [this] { ChooseRowDoc(BidderCDS, "Envoy"); });
     QObject::connect(EnvoyDocDelBtn, &QPushButton::clicked, this, [this] { DelRowDoc(BidderCDS, "Envoy"); });
     QObject::connect(DocOsnBtn, &QPushButton::clicked, this, [this] { ChooseDocOsn(); });
@@ -407,6 +430,8 @@ T_AuctionFrm::T_AuctionFrm(QWidget* AParent)
         qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANow) { DocFocusChanged(AOld, ANow); });
     services::SetCustomDrawCell(
         *Grid, [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { GridCustomDrawCell(AIndex, AOption); });
+    services::SetCustomDrawCell(*BidderGrid->ActiveView(),
+        [this](const QModelIndex& AIndex, QStyleOptionViewItem& AOption) { BidderGridCustomDrawCell(AIndex, AOption); });
     OpenUrl = [](const QString& AUrl) { return QDesktopServices::openUrl(QUrl::fromUserInput(AUrl)); };
     AdvanceSumPercent = ConstNumber("AuctionAdvanceSumPercent", 20);
     AuctionCutCostPercent = ConstNumber("AuctionCutCostPercent", 50);
@@ -566,9 +591,11 @@ void T_AuctionFrm::RefreshControls()
     for (QWidget* w : EditPanel->findChildren<QWidget*>())
         if (auto* e = dynamic_cast<ui::TOrmelDataEditor*>(w); e && !DocTab->isAncestorOf(w))
             e->SetReadOnly(!edit);
-    for (ui::TOrmelDataEditor* e : {StartSumCompDBEdit, OrganizerNameDBEdit, StartSumNDocDBEdit, StartSumDDocDBEdit,
-             BidderNameDBEdit, EnvoyNameDBEdit, EnvoyNDocDBEdit, EnvoyDDocDBEdit})
+    for (ui::TOrmelDataEditor* e :
+        {StartSumCompDBEdit, OrganizerNameDBEdit, StartSumNDocDBEdit, StartSumDDocDBEdit, OrganizerNDocDBEdit,
+            OrganizerDDocDBEdit, ExcessPercentDBEdit, BidderNameDBEdit, EnvoyNameDBEdit, EnvoyNDocDBEdit, EnvoyDDocDBEdit})
         e->SetReadOnly(true);
+    InspectionProcedureDBEdit->SetReadOnly(!(edit && TextOf(CDS_, "PossibilityInspection") == QLatin1String("Y")));
     for (QPushButton* b :
         {ComSprBtn, PravoSprBtn, WayToSellSprBtn, StateSprBtn, StateReasonSprBtn, SellerSprBtn, ConsiderResSprBtn, OrganizerBtn})
         b->setEnabled(edit);
@@ -577,6 +604,9 @@ void T_AuctionFrm::RefreshControls()
     StartSumCompBtn->setEnabled(rows && !linked && (appraiser || modeEdit));
     StartSumDocBtn->setEnabled(rows && !linked && (appraisal || modeEdit));
     StartSumDocDelBtn->setEnabled(modeEdit && rows && !linked && appraisal);
+    const bool organizerDoc = rows && IntOf(CDS_, "OrganizerDocs_ID") != 0;
+    OrganizerDocBtn->setEnabled(rows && !linked && (organizerDoc || modeEdit));
+    OrganizerDocDelBtn->setEnabled(modeEdit && rows && !linked && organizerDoc);
     DocOsnBtn->setEnabled(rows && !linked && (modeEdit || (_DocsLinkCDS && HasRows(_DocsLinkCDS))));
     DocOsnDelBtn->setEnabled(edit && _DocsLinkCDS && _DocsLinkCDS->Active() && !_DocsLinkCDS->IsEmpty());
     URLBtn->setEnabled(rows);
@@ -625,6 +655,27 @@ void T_AuctionFrm::GridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionVie
     const Variant linked = f ? rows->RecordValue(id, *f) : Variant();
     if (!linked.IsEmptyOrNull() && linked.AsInteger() == 1)
         AOption.palette.setColor(QPalette::Text, QColor(Qt::gray));
+}
+
+void T_AuctionFrm::BidderGridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption)
+{
+    ui::TOrmelGridDBTableView* view = BidderGrid->ActiveView();
+    const int row = view->DataController().SourceRow(AIndex);
+    db::TDataSet* rows = view->Model().DataSet();
+    const db::TRecordId id = row >= 0 ? view->Model().RecordId(row) : db::kNoRecord;
+    if (!rows || id == db::kNoRecord)
+        return;
+    const auto yes = [&](const char* AField) {
+        const db::TField* f = rows->FindField(QString::fromLatin1(AField));
+        return f && rows->RecordValue(id, *f).AsString() == QLatin1String("Y");
+    };
+    // a withdrawn application is not admitted either: its own colour comes first
+    if (yes("IsWinner"))
+        AOption.palette.setColor(QPalette::Text, QColor(Qt::darkGreen));
+    else if (yes("IsRecallRequest"))
+        AOption.palette.setColor(QPalette::Text, QColor(0x80, 0, 0));
+    else if (yes("IsDeny"))
+        AOption.palette.setColor(QPalette::Text, QColor(Qt::red));
 }
 
 void T_AuctionFrm::OpenDocs()
@@ -887,11 +938,20 @@ void T_AuctionFrm::ApplyColumns()
 {
     static const TListDecl d {.StorageName = QStringLiteral("Аукционы/Торги"),
         .Columns = {{"AuctionNum", QStringLiteral("Номер"), 10}, {"Dat", QStringLiteral("Дата"), 10},
-            {"AuctionPravo", QStringLiteral("Цель аукциона/торгов"), 24}, {"LotNum", QStringLiteral("Лот"), 4},
+            {"AuctionPravo", QStringLiteral("Цель аукциона/торгов"), 24},
+            {"AuctionWayToSell", QStringLiteral("Способ продажи"), 20}, {"LotNum", QStringLiteral("Лот"), 4},
             {"Years", QStringLiteral("Кол-во лет"), 6}, {"StartSum", QStringLiteral("Начальная цена"), 12},
             {"AdvanceSum", QStringLiteral("Сумма задатка"), 12}, {"AdvancePercent", QStringLiteral("Величина задатка (%)"), 8},
-            {"StepSum", QStringLiteral("Величина шага"), 10}, {"CutSum", QStringLiteral("Цена отсечения"), 12},
-            {"AuctionState", QStringLiteral("Состояние аукциона"), 16}}};
+            {"AmountSteps", QStringLiteral("Количество шагов"), 6}, {"StepSum", QStringLiteral("Величина шага"), 10},
+            {"CutSum", QStringLiteral("Цена отсечения"), 12}, {"ExcessPercent", QStringLiteral("Превышение"), 8},
+            {"AdvanceDat", QStringLiteral("Срок оплаты"), 10}, {"RequestBegDat", QStringLiteral("Дата начала приема заявок"), 10},
+            {"RequestEndDat", QStringLiteral("Дата окончания приема заявок"), 10},
+            {"StartSumComp", QStringLiteral("Оценочная компания"), 24},
+            {"AuctionState", QStringLiteral("Состояние аукциона"), 16},
+            {"AuctionStateReason", QStringLiteral("Причина состояния"), 16}, {"Auctioneer", QStringLiteral("Аукционист"), 16},
+            {"Seller", QStringLiteral("Продавец/арендодатель"), 20}, {"AuctionCom", QStringLiteral("Комиссия"), 20},
+            {"Prim", QStringLiteral("Примечание"), 30}},
+        .HiddenFields = {QStringLiteral("Linked")}};
     ApplyListDecl(d, *Grid, *CDS_);
 }
 
@@ -917,10 +977,13 @@ void T_AuctionFrm::AfterOpen()
     BidderGrid->ActiveView()->SetDataSet(BidderCDS);
     BidderDS->SetDataSet(BidderCDS);
     static const TListDecl d {.StorageName = QStringLiteral("Участники аукциона"),
-        .Columns = {{"BidderNum", QStringLiteral("№ участника"), 6}, {"BidderName", QStringLiteral("Участник"), 30},
-            {"FinalSum", QStringLiteral("Окончательная цена"), 12}, {"RequestNum", QStringLiteral("Номер заявки"), 10},
-            {"PlatDat", QStringLiteral("Дата платежа"), 10}, {"IsWinner", QStringLiteral("Победитель"), 4},
-            {"IsDeny", QStringLiteral("Не допущен"), 4}, {"IsRecallRequest", QStringLiteral("Заявка отозвана"), 4}}};
+        .Columns = {{"BidderNum", QStringLiteral("№ участника"), 6}, {"BidderRegNum", QStringLiteral("Рег. номер"), 6},
+            {"BidderName", QStringLiteral("Участник"), 30}, {"FinalSum", QStringLiteral("Окончательная цена"), 12},
+            {"RequestNum", QStringLiteral("Номер заявки"), 10}, {"RequestDat", QStringLiteral("Дата заявки"), 10},
+            {"PlatDocType", QStringLiteral("Тип платежного документа задатка"), 16},
+            {"PlatNum", QStringLiteral("Номер плат. док."), 10}, {"PlatDat", QStringLiteral("Дата плат. док."), 10},
+            {"IsWinner", QStringLiteral("Победитель"), 4, true}, {"IsDeny", QStringLiteral("Не допущен"), 4, true},
+            {"IsRecallRequest", QStringLiteral("Заявка отозвана"), 4, true}, {"Prim", QStringLiteral("Примечание"), 30}}};
     ApplyListDecl(d, *BidderGrid->ActiveView(), *BidderCDS);
 }
 
@@ -1012,6 +1075,11 @@ void T_AuctionFrm::HookSums()
     hook(StepSumDBEdit, "StepSum", &TAuctionSums::StepSumChanged);
     hook(StepPercentDBEdit, "StepPercent", &TAuctionSums::StepPercentChanged);
     // a purpose typed or chosen in the list that the user has no right to is refused
+    // the procedure of an inspection is told only where one is possible
+    PossibilityInspectionDBCheckBox->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+        InspectionProcedureDBEdit->SetReadOnly(
+            PossibilityInspectionDBCheckBox->ReadOnly() || AValue.IsEmptyOrNull() || AValue.AsString() != QLatin1String("Y"));
+    };
     PravoDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString& AError, bool& AValid) {
         if (!AValue.IsEmptyOrNull() && !PurposeAllowed(AValue.AsInteger(), true)) {
             AError.clear();

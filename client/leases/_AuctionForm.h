@@ -75,7 +75,11 @@ public:
     ui::TOrmelDataEditor *AuctionNumDBEdit = nullptr, *DatDBEdit = nullptr, *LotNumDBEdit = nullptr, *YearsDBEdit = nullptr,
                          *StartSumDBEdit = nullptr, *StepPercentDBEdit = nullptr, *StepSumDBEdit = nullptr,
                          *AdvancePercentDBEdit = nullptr, *AdvanceSumDBEdit = nullptr, *CutSumDBEdit = nullptr,
-                         *AdvanceDatDBEdit = nullptr, *RequestBegDatDBEdit = nullptr, *RequestEndDatDBEdit = nullptr;
+                         *AdvanceDatDBEdit = nullptr, *RequestBegDatDBEdit = nullptr, *RequestEndDatDBEdit = nullptr,
+                         *AmountStepsDBEdit = nullptr, *ExcessPercentDBEdit = nullptr, *RequestConsiderDatDBEdit = nullptr,
+                         *AuctioneerDBEdit = nullptr, *PrimDBEdit = nullptr;
+    // the inspection's procedure is written only where an inspection is possible
+    ui::TOrmelDataEditor *PossibilityInspectionDBCheckBox = nullptr, *InspectionProcedureDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox *PravoDBLEdit = nullptr, *WayToSellDBLEdit = nullptr, *StateDBLEdit = nullptr;
     ui::TOrmelDBLookupComboBox *StateReasonDBLEdit = nullptr, *SellerDBLEdit = nullptr, *ConsiderResDBLEdit = nullptr;
     ui::TOrmelDBLookupComboBox* ComDBLEdit = nullptr; // the commission, its list narrowed for the card's register
@@ -83,8 +87,9 @@ public:
     // the appraiser and the organiser, typed as a subject code or chosen; the appraisal document
     ui::TOrmelDataEditor *StartSumCompIDDBEdit = nullptr, *StartSumCompDBEdit = nullptr, *OrganizerIDDBEdit = nullptr,
                          *OrganizerNameDBEdit = nullptr, *StartSumNDocDBEdit = nullptr, *StartSumDDocDBEdit = nullptr,
-                         *URLDBEdit = nullptr;
-    QPushButton *StartSumCompBtn = nullptr, *OrganizerBtn = nullptr, *StartSumDocBtn = nullptr, *StartSumDocDelBtn = nullptr;
+                         *OrganizerNDocDBEdit = nullptr, *OrganizerDDocDBEdit = nullptr, *URLDBEdit = nullptr;
+    QPushButton *StartSumCompBtn = nullptr, *OrganizerBtn = nullptr, *StartSumDocBtn = nullptr, *StartSumDocDelBtn = nullptr,
+                *OrganizerDocBtn = nullptr, *OrganizerDocDelBtn = nullptr;
     QPushButton *DocOsnBtn = nullptr, *DocOsnDelBtn = nullptr, *URLBtn = nullptr;
     QPushButton *PravoSprBtn = nullptr, *WayToSellSprBtn = nullptr, *StateSprBtn = nullptr, *StateReasonSprBtn = nullptr,
                 *SellerSprBtn = nullptr, *ConsiderResSprBtn = nullptr;
@@ -154,6 +159,8 @@ public:
     int ObjCount() const;
     // A contract's auctions are grey.
     void GridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption);
+    // The winner green, a withdrawn application maroon, a bidder not admitted red.
+    void BidderGridCustomDrawCell(const QModelIndex& AIndex, QStyleOptionViewItem& AOption);
 
 protected:
     const char* DataSetName() const override { return "AuctionCDS_"; }

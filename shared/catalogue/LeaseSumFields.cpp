@@ -173,6 +173,8 @@ constexpr TFieldRow kAuctionCDS_Fields[] = {
     {"AuctionState", ftString, 64, 0, 0, fkLookup, 0, "SpAuctionStateCDS", "ID", "SpAuctionState_ID", "Name"},
     {"AuctionStateReason", ftString, 64, 0, 0, fkLookup, 0, "SpAuctionStateReasonCDS", "ID", "SpAuctionStateReason_ID", "Name"},
     {"AuctionCom", ftString, 128, 0, 0, fkLookup, 0, "SpComCDS", "ID", "SpCom_ID", "Name"},
+    {"AuctionWayToSell", ftString, 128, 0, 0, fkLookup, 0, "SpAuctionWayToSellCDS", "ID", "SpAuctionWayToSell_ID", "Name"},
+    {"Seller", ftString, 128, 0, 0, fkLookup, 0, "SpSellerCDS", "ID", "SpSeller_ID", "Name"},
     {"Auctioneer", ftString, 64, 0, 0, fkData, 0},
     {"CutSum", ftBCD, 0, 13, 2, fkData, 0},
     {"AdvanceDat", ftTimeStamp, 0, 0, 0, fkData, 0},
@@ -231,6 +233,7 @@ constexpr TFieldRow k_AuctionBidderCDSFields[] = {
     {"EnvoyNDoc", ftString, 128, 0, 0, fkData, N},
     {"EnvoyDDoc", ftTimeStamp, 0, 0, 0, fkData, N},
     {"Score", ftInteger, 0, 0, 0, fkData, 0},
+    {"PlatDocType", ftString, 128, 0, 0, fkLookup, 0, "SpPlatDocTypeCDS", "ID", "SpPlatDocType_ID", "Name"},
 };
 constexpr TCheckRow k_AuctionBidderCDSChecks[] = {
     {ckRequired, "Bidder_ID", nullptr, "Участник аукциона обязательно должен быть указан!", "BidderDBEdit"},

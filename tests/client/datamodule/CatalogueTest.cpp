@@ -143,7 +143,7 @@ TEST(Catalogue, RowsAreConsistent)
             }
         }
     }
-    EXPECT_EQ(fields, 4887);
+    EXPECT_EQ(fields, 4890);
 }
 
 // A few rows as the lists give them, read against the tables independently of the generator.

@@ -45,6 +45,7 @@
 #include <QTabWidget>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace ormel;
 using namespace ormel::test;
@@ -980,4 +981,108 @@ TEST_F(KoefPeriodTest, ATabChangePostsThePendingEditsAndARefusedPostKeepsTheTab)
     EXPECT_EQ(form->PageControl->currentWidget(), form->GeneralTab);
     EXPECT_EQ(bidder->State(), db::dsBrowse);
     FCard.reset();
+}
+
+// The garage's auction (premises 124) in its editors and grids: what was only stored is shown and edited
+// (the auctioneer, the steps, the consideration date, the inspection, the organiser's document, the note),
+// the excess over the start price read-only, the procedure of an inspection writable only where one is
+// possible; the bidders coloured by their outcome; the grids show the way of sale and the payment type
+// by their names.
+TEST_F(KoefPeriodTest, AnAuctionShowsItsWholeRowAndItsBiddersAreColouredByTheirOutcome)
+{
+    client::ClearDockForms();
+    client::RegisterDockForms();
+    MessageLog messages;
+    Open(124, 2);
+    client::leases::T_AuctionFrm* form = AuctionsPage(FCard.get());
+    ASSERT_NE(form, nullptr);
+    db::TDataSet* auctions = form->CDS_;
+    ASSERT_TRUE(auctions->Locate(QStringLiteral("ID"), Variant(int32_t(15080))));
+    const auto text = [](ui::TOrmelDataEditor* AEditor) {
+        auto* line = qobject_cast<QLineEdit*>(AEditor->InnerWidget());
+        return line ? line->text() : QString();
+    };
+    EXPECT_EQ(text(form->AuctioneerDBEdit), QStringLiteral("Кравцова Л. А."));
+    EXPECT_EQ(text(form->AmountStepsDBEdit), QStringLiteral("3"));
+    EXPECT_TRUE(text(form->ExcessPercentDBEdit).startsWith(QStringLiteral("15")))
+        << text(form->ExcessPercentDBEdit).toStdString();
+    for (ui::TOrmelDataEditor* e : {form->AuctioneerDBEdit, form->AmountStepsDBEdit, form->RequestConsiderDatDBEdit,
+             form->PrimDBEdit, form->PossibilityInspectionDBCheckBox, form->InspectionProcedureDBEdit})
+        EXPECT_FALSE(e->ReadOnly()) << e->objectName().toStdString();
+    for (ui::TOrmelDataEditor* e : {form->ExcessPercentDBEdit, form->OrganizerNDocDBEdit, form->OrganizerDDocDBEdit})
+        EXPECT_TRUE(e->ReadOnly()) << e->objectName().toStdString();
+    EXPECT_TRUE(form->OrganizerDocBtn->isEnabled());
+    EXPECT_FALSE(form->OrganizerDocDelBtn->isEnabled()) << "no organiser's document yet";
+
+    // no inspection, no procedure to write; possible again, it is
+    const auto tick = [&](ui::TOrmelDataEditor* AEditor) {
+        qobject_cast<QCheckBox*>(AEditor->InnerWidget())->click();
+        AEditor->FinishEditing();
+    };
+    tick(form->PossibilityInspectionDBCheckBox);
+    EXPECT_EQ(auctions->FieldByName(QStringLiteral("PossibilityInspection")).AsString(), QStringLiteral("N"));
+    EXPECT_TRUE(form->InspectionProcedureDBEdit->ReadOnly());
+    tick(form->PossibilityInspectionDBCheckBox);
+    EXPECT_FALSE(form->InspectionProcedureDBEdit->ReadOnly());
+
+    // the grids by their captions
+    const auto cell = [](QAbstractItemView* AView, int ARow, const QString& ACaption) {
+        QAbstractItemModel* m = AView->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == ACaption)
+                return m->index(ARow, c).data().toString();
+        return QStringLiteral("<no column %1>").arg(ACaption);
+    };
+    int row = -1;
+    for (int r = 0; r < form->Grid->model()->rowCount(); ++r)
+        if (cell(form->Grid, r, QStringLiteral("Номер")) == QStringLiteral("А-2025/09"))
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(cell(form->Grid, row, QStringLiteral("Способ продажи")), QStringLiteral("Аукцион"));
+    EXPECT_EQ(cell(form->Grid, row, QStringLiteral("Аукционист")), QStringLiteral("Кравцова Л. А."));
+
+    form->PageControl->setCurrentWidget(form->BidderTab);
+    QApplication::processEvents();
+    ui::TOrmelGridDBTableView* bidders = form->BidderGrid->ActiveView();
+    ASSERT_EQ(form->BidderCDS->RecordCount(), 3);
+    std::map<QString, QColor> colours;
+    for (int r = 0; r < bidders->model()->rowCount(); ++r) {
+        QStyleOptionViewItem o;
+        o.palette.setColor(QPalette::Text, QColor(Qt::black));
+        form->BidderGridCustomDrawCell(bidders->model()->index(r, 0), o);
+        colours[cell(bidders, r, QStringLiteral("№ участника"))] = o.palette.color(QPalette::Text);
+    }
+    EXPECT_EQ(colours[QStringLiteral("1")], QColor(Qt::darkGreen)) << "the winner";
+    EXPECT_EQ(colours[QStringLiteral("2")], QColor(0x80, 0, 0)) << "withdrawn, and so not admitted either";
+    EXPECT_EQ(colours[QStringLiteral("3")], QColor(Qt::red)) << "not admitted";
+    int first = -1;
+    for (int r = 0; r < bidders->model()->rowCount(); ++r)
+        if (cell(bidders, r, QStringLiteral("№ участника")) == QLatin1String("1"))
+            first = r;
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(cell(bidders, first, QStringLiteral("Тип платежного документа задатка")), QStringLiteral("Платежное поручение"));
+
+    // a new auctioneer and note are saved with the card; viewing, nothing is writable
+    form->PageControl->setCurrentWidget(form->GeneralTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(auctions->Locate(QStringLiteral("ID"), Variant(int32_t(15080))));
+    auctions->Edit();
+    auctions->FieldByName(QStringLiteral("Auctioneer")).SetAsString(QStringLiteral("Ершов П. С."));
+    auctions->FieldByName(QStringLiteral("RequestConsiderDat")).SetAsDateTime(TDateTime(Day(2025, 9, 9)));
+    auctions->Post();
+    messages.Texts.clear();
+    ASSERT_TRUE(FCard->Save()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Sql("select Auctioneer || ' ' || to_char(RequestConsiderDat, 'DD.MM.YYYY') from Auction where ID = 15080"),
+        "Ершов П. С. 09.09.2025");
+    Open(124, 1);
+    form = AuctionsPage(FCard.get());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(15080))));
+    EXPECT_EQ(text(form->AuctioneerDBEdit), QStringLiteral("Ершов П. С."));
+    for (ui::TOrmelDataEditor* e :
+        {form->AuctioneerDBEdit, form->PossibilityInspectionDBCheckBox, form->InspectionProcedureDBEdit})
+        EXPECT_TRUE(e->ReadOnly()) << e->objectName().toStdString();
+    EXPECT_FALSE(form->OrganizerDocBtn->isEnabled()) << "nothing to look at";
+    FCard.reset();
+    Sql("update Auction set Auctioneer = 'Кравцова Л. А.', RequestConsiderDat = '2025-09-08' where ID = 15080; select 1");
 }

@@ -11,9 +11,11 @@
 #include "client/leases/ArDetailForms.h"
 #include "client/services/data/RefBookRows.h"
 #include "client/shell/Main.h"
+#include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
 #include "ui/Children.h"
+#include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
 #include <QAbstractItemModel>
@@ -337,3 +339,80 @@ TEST_F(SubLeasePartsTest, TheAddressPanelShowsTheStreetWithItsPrefixAndLeavesOut
 }
 
 } // namespace
+
+// The subject's code typed on the lease card's subjects page, as the user types it: an empty one and one
+// that names no subject are refused and the row keeps its subject; a subject's code brings its name and INN
+// and is saved with the card. The type decides the testator marks: shown for a former tenant (10) and a
+// liquidated subject, who is a testator by its type, hidden for a sub-tenant.
+TEST_F(SubLeasePartsTest, ATypedSubjectCodeBringsItsNameAndTheTypeDecidesTheTestatorMarks)
+{
+    MessageLog messages;
+    client::TMain main(*FDM);
+    client::TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    const QString name = QString::fromStdString(Sql("select FullName from UrFiz where ID = 310"));
+    const QString inn = QString::fromStdString(Sql("select coalesce(INN, '') from UrFiz where ID = 310"));
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        card.ShowPage(QStringLiteral("ArSubjTab"));
+        auto* subjects = ui::ChildOf<client::leases::T_ArSubjFrm>(card);
+        ASSERT_NE(subjects, nullptr);
+        db::TDataSet* rows = subjects->CDS_;
+        ASSERT_TRUE(rows->Locate(QStringLiteral("ID"), Variant(int32_t(9))));
+        const auto type = [&](const QString& AText) {
+            auto* line = qobject_cast<QLineEdit*>(subjects->SubjIDDBEdit->InnerWidget());
+            EXPECT_NE(line, nullptr);
+            if (!line)
+                return QStringLiteral("<no line>");
+            line->setText(AText);
+            emit line->textEdited(AText);
+            try {
+                subjects->SubjIDDBEdit->FinishEditing();
+            } catch (const EOrmelError& e) {
+                return e.Message().isEmpty() ? QStringLiteral("<refused>") : e.Message();
+            } catch (const std::exception&) {
+                return QStringLiteral("<refused>"); // silently: a check has said why
+            }
+            return QString();
+        };
+        EXPECT_EQ(type(QString()), QStringLiteral("Субъект договора обязательно должен быть указан!!!"));
+        EXPECT_FALSE(type(QStringLiteral("98765")).isEmpty()) << "no such subject";
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 307) << "the row keeps its subject";
+        messages.Texts.clear();
+        EXPECT_EQ(type(QStringLiteral("310")), QString()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("ArName")).AsString(), name);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("INN")).AsString(), inn);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Subj_ID")).AsInteger(), 310);
+
+        // the testator marks by the type taken
+        EXPECT_FALSE(subjects->IsTestatorDBCheckBox->isVisibleTo(subjects)) << "a sub-tenant";
+        const auto takeType = [&](int AType) {
+            Variant v {int32_t(AType)};
+            QString error;
+            bool valid = true;
+            subjects->SubjTypeDBEdit->OnValidate(nullptr, v, error, valid);
+            if (valid)
+                rows->FieldByName(QStringLiteral("SpSubjType_ID")).SetAsInteger(AType);
+            return valid;
+        };
+        ASSERT_TRUE(takeType(20));
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("IsTestator")).AsString(), QStringLiteral("Y")) << "liquidated";
+        EXPECT_TRUE(subjects->IsTestatorDBCheckBox->isVisibleTo(subjects));
+        EXPECT_TRUE(subjects->IsTestatorDBCheckBox->ReadOnly()) << "a testator by its type";
+        EXPECT_TRUE(subjects->IsAssignDatAsEndDatDBCheckBox->isVisibleTo(subjects));
+        ASSERT_TRUE(takeType(10));
+        EXPECT_TRUE(subjects->IsTestatorDBCheckBox->isVisibleTo(subjects));
+        EXPECT_FALSE(subjects->IsTestatorDBCheckBox->ReadOnly()) << "a former tenant may or may not be one";
+        ASSERT_TRUE(takeType(2));
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("IsTestator")).AsString(), QStringLiteral("N"));
+        EXPECT_FALSE(subjects->IsTestatorDBCheckBox->isVisibleTo(subjects));
+        rows->Post();
+        messages.Texts.clear();
+        card.Press(card.SaveBtn);
+        EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    }
+    EXPECT_EQ(Sql("select Subj_ID || ':' || SpSubjType_ID || ':' || IsTestator from ArSubj where ID = 9"), "310:2:N");
+    Sql("update ArSubj set Subj_ID = 307 where ID = 9; select 1");
+}
