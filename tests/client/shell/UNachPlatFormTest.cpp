@@ -25,6 +25,7 @@
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
+#include "ui/OrmelGridCellDelegate.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -235,24 +236,29 @@ TEST_F(UNachPlatFormTest, TheOperationsGridLooksAsTheStyleDrawsItAndTheEditPanel
     ASSERT_NE(form->CDS_->FieldByName(QStringLiteral("Summa")).Value().AsString(), last) << "the first row's sum differs";
     EXPECT_EQ(shown, last) << "the panel shows the row that is current";
 
-    auto* ours = dynamic_cast<client::services::TCustomDrawDelegate*>(form->Grid->itemDelegate());
-    ASSERT_NE(ours, nullptr);
+    // a grid's picture from its kept texts and from the style alone, with the same row look
     struct TStyleLook : QStyledItemDelegate {
         std::function<void(const QModelIndex&, QStyleOptionViewItem&)> Look;
         void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override
         {
             QStyledItemDelegate::initStyleOption(AOption, AIndex);
-            Look(AIndex, *AOption);
+            if (Look)
+                Look(AIndex, *AOption);
         }
-    } styled;
-    styled.Look = ours->OnCustomDrawCell;
-    const auto shots = [&] {
-        const QImage kept = form->Grid->viewport()->grab().toImage();
-        form->Grid->setItemDelegate(&styled);
-        const QImage plain = form->Grid->viewport()->grab().toImage();
-        form->Grid->setItemDelegate(ours);
+    };
+    const auto shots = [](QAbstractItemView& AView) {
+        QAbstractItemDelegate* ours = AView.itemDelegate();
+        TStyleLook styled;
+        if (auto* custom = dynamic_cast<client::services::TCustomDrawDelegate*>(ours))
+            styled.Look = custom->OnCustomDrawCell;
+        const QImage kept = AView.viewport()->grab().toImage();
+        AView.setItemDelegate(&styled);
+        const QImage plain = AView.viewport()->grab().toImage();
+        AView.setItemDelegate(ours);
         return std::pair {kept, plain};
     };
+    auto* ours = dynamic_cast<client::services::TCustomDrawDelegate*>(form->Grid->itemDelegate());
+    ASSERT_NE(ours, nullptr);
     for (const char* step : {"opened", "a row selected", "a column narrowed"}) {
         SCOPED_TRACE(step);
         if (std::string_view(step) == "a row selected")
@@ -260,10 +266,28 @@ TEST_F(UNachPlatFormTest, TheOperationsGridLooksAsTheStyleDrawsItAndTheEditPanel
                 form->Grid->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         if (std::string_view(step) == "a column narrowed")
             form->Grid->header()->resizeSection(ui::FindColumnIndexByFieldName(*form->Grid, QStringLiteral("UNPType")), 40);
-        const auto [kept, plain] = shots();
+        const auto [kept, plain] = shots(*form->Grid);
         EXPECT_EQ(kept, plain);
     }
     EXPECT_GT(ours->CachedTexts(), 0);
+
+    // the card's own grids of objects and tenants, which draw through the grid's default cells
+    int compared = 0;
+    for (const char* tab : {"ArObjTab", "ArSubjTab"}) {
+        card.ShowPage(QString::fromLatin1(tab));
+        QApplication::processEvents();
+        for (ui::TOrmelGridDBTableView* view : card.findChildren<ui::TOrmelGridDBTableView*>()) {
+            auto* cells = dynamic_cast<ui::TOrmelGridCellDelegate*>(view->itemDelegate());
+            if (!view->isVisible() || view == form->Grid || !cells || view->model()->rowCount() == 0)
+                continue;
+            SCOPED_TRACE(tab);
+            const auto [kept, plain] = shots(*view);
+            EXPECT_EQ(kept, plain);
+            EXPECT_GT(cells->CachedTexts(), 0);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0) << "a card grid with rows was compared";
 }
 
 TEST_F(UNachPlatFormTest, AContractOfAnInstalmentSchemeShowsItsDebtAndInterestTotals)
