@@ -3,7 +3,8 @@
 // generated rent accruals. The card is opened untimed (the main window's register of leases, view
 // mode); the timed part is the page's first showing: the form made and initialised (books, rights,
 // the rows' read through ormhost, the columns, the row look), the grid painted, and the ten totals
-// computed on the form's own connection (the time to the painted grid alone is the counter paint_ms). The baseline reads the same
+// computed on the form's own connection (the time to the painted grid alone is the counter paint_ms; the wait
+// after it for the totals and the window's flush is totals_after_paint_ms). The baseline reads the same
 // provider with the same command text and params the form's dataset used, all rows, decoded into a dataset: the work the form
 // cannot avoid. Process CPU beside wall time; ormhost's CPU as a counter.
 //
@@ -101,7 +102,7 @@ void BM_AccrualsFormOpensOnTheLeaseCard(benchmark::State& state)
         state.SkipWithError("the register of leases does not hold the contract");
         return;
     }
-    double serverCpu = 0, paintMs = 0;
+    double serverCpu = 0, paintMs = 0, afterPaintMs = 0;
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -124,8 +125,10 @@ void BM_AccrualsFormOpensOnTheLeaseCard(benchmark::State& state)
             return;
         }
         benchmark::DoNotOptimize(form->cxGrid->grab());
-        paintMs += double(clock.nsecsElapsed()) / 1e6;
+        const qint64 painted = clock.nsecsElapsed();
+        paintMs += double(painted) / 1e6;
         const bool totals = WaitItog(*form);
+        afterPaintMs += double(clock.nsecsElapsed() - painted) / 1e6;
         state.PauseTiming();
         if (!totals) {
             state.SkipWithError("the totals did not come");
@@ -139,6 +142,7 @@ void BM_AccrualsFormOpensOnTheLeaseCard(benchmark::State& state)
     }
     state.counters["rows"] = rows;
     state.counters["paint_ms"] = benchmark::Counter(paintMs, benchmark::Counter::kAvgIterations);
+    state.counters["totals_after_paint_ms"] = benchmark::Counter(afterPaintMs, benchmark::Counter::kAvgIterations);
     state.counters["ormhost_cpu_ms"] = benchmark::Counter(serverCpu, benchmark::Counter::kAvgIterations);
 }
 

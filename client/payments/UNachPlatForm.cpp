@@ -823,13 +823,15 @@ bool T_UNachPlatFrm::ReopenRows()
     TekArendaID = Arenda_ID;
     TekShowAll = ShowAllFlag;
     TekUNPReestr = UNPReestr;
-    DS->SetDataSet(CDS_);
     Grid->SetDataSet(CDS_);
     ApplyColumns();
     services::SetGridModeByRecordCount(CDS_, Grid, 0);
     if (!isVisible())
         CDS_->Last();
     CDS_->EnableControls();
+    // the edit panel is bound once its row is current: bound before, every editor read the first row,
+    // then the current one again as the controls came back
+    DS->SetDataSet(CDS_);
     FIsEvent = true;
     services::Services().Windows().RegisterForm(*CDS_, this);
     return true;

@@ -4,6 +4,7 @@
 #include "db/DataSet.h"
 #include "ui/DataSetModel.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelGridCellDelegate.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -67,6 +68,7 @@ TOrmelGridDBTableView::TOrmelGridDBTableView(QWidget* AParent)
     , FProxy(std::make_unique<TDataSetProxy>(FModel.get()))
 {
     setModel(FProxy.get());
+    setItemDelegate(new TOrmelGridCellDelegate(this));
     setUniformRowHeights(true);
     setAlternatingRowColors(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -8,8 +8,9 @@ ORMEL_THEME_HEADER(6, "openers");
 #include "client/services/openers/ListPainting.h"
 #include "client/services/rights/ReestrMenu.h"
 
+#include "ui/OrmelGridCellDelegate.h"
 #include <QModelIndex>
-#include <QStyledItemDelegate>
+
 #include <functional>
 
 namespace ormel::ui {
@@ -55,9 +56,9 @@ void PaintFlagStrikeOut(ui::TOrmelGridDBTableView& AView, const QModelIndex& AIn
 
 // A view's custom drawing of its cells: the hook changes a cell's option before the default
 // drawing paints it; a failing hook leaves the cell as it was.
-class TCustomDrawDelegate : public QStyledItemDelegate {
+class TCustomDrawDelegate : public ui::TOrmelGridCellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TOrmelGridCellDelegate::TOrmelGridCellDelegate;
     std::function<void(const QModelIndex& AIndex, QStyleOptionViewItem& AOption)> OnCustomDrawCell;
 
 protected:

@@ -14,6 +14,7 @@
 #include "client/payments/UNachPlatJournal.h"
 #include "client/payments/UppJournalForm.h"
 #include "client/services/core/MoneyWindows.h"
+#include "client/services/openers/ListPainters.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -24,6 +25,7 @@
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
+#include "ui/OrmelGridCellDelegate.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -34,10 +36,12 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QThread>
 #include <QTimer>
 #include <functional>
@@ -208,6 +212,82 @@ TEST_F(UNachPlatFormTest, TheLeaseCardsPaymentsPageShowsTheContractsOperationsAn
             EXPECT_EQ(form->Itog[5].Value, Currency::FromDouble(penalty));
         }
     }
+}
+
+// The grid paints from its kept texts: over the demo's operations, with the form's row look, a selected row and
+// a narrowed column, it looks as the style draws it through the same look; the edit panel shows the current row.
+TEST_F(UNachPlatFormTest, TheOperationsGridLooksAsTheStyleDrawsItAndTheEditPanelShowsTheCurrentRow)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 1));
+    card.resize(1400, 900);
+    card.show();
+    T_UNachPlatFrm* form = Accruals(card);
+    ASSERT_TRUE(form && form->CDS_ && form->CDS_->Active());
+    ASSERT_TRUE(WaitItog(*form));
+
+    const QString shown = form->SummaDBEdit->EditValue().AsString();
+    EXPECT_EQ(form->CDS_->RecNo(), form->CDS_->RecordCount()) << "the last operation is current";
+    const QString last = form->CDS_->FieldByName(QStringLiteral("Summa")).Value().AsString();
+    form->CDS_->First();
+    ASSERT_NE(form->CDS_->FieldByName(QStringLiteral("Summa")).Value().AsString(), last) << "the first row's sum differs";
+    EXPECT_EQ(shown, last) << "the panel shows the row that is current";
+
+    // a grid's picture from its kept texts and from the style alone, with the same row look
+    struct TStyleLook : QStyledItemDelegate {
+        std::function<void(const QModelIndex&, QStyleOptionViewItem&)> Look;
+        void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override
+        {
+            QStyledItemDelegate::initStyleOption(AOption, AIndex);
+            if (Look)
+                Look(AIndex, *AOption);
+        }
+    };
+    const auto shots = [](QAbstractItemView& AView) {
+        QAbstractItemDelegate* ours = AView.itemDelegate();
+        TStyleLook styled;
+        if (auto* custom = dynamic_cast<client::services::TCustomDrawDelegate*>(ours))
+            styled.Look = custom->OnCustomDrawCell;
+        const QImage kept = AView.viewport()->grab().toImage();
+        AView.setItemDelegate(&styled);
+        const QImage plain = AView.viewport()->grab().toImage();
+        AView.setItemDelegate(ours);
+        return std::pair {kept, plain};
+    };
+    auto* ours = dynamic_cast<client::services::TCustomDrawDelegate*>(form->Grid->itemDelegate());
+    ASSERT_NE(ours, nullptr);
+    for (const char* step : {"opened", "a row selected", "a column narrowed"}) {
+        SCOPED_TRACE(step);
+        if (std::string_view(step) == "a row selected")
+            form->Grid->selectionModel()->select(
+                form->Grid->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (std::string_view(step) == "a column narrowed")
+            form->Grid->header()->resizeSection(ui::FindColumnIndexByFieldName(*form->Grid, QStringLiteral("UNPType")), 40);
+        const auto [kept, plain] = shots(*form->Grid);
+        EXPECT_EQ(kept, plain);
+    }
+    EXPECT_GT(ours->CachedTexts(), 0);
+
+    // the card's own grids of objects and tenants, which draw through the grid's default cells
+    int compared = 0;
+    for (const char* tab : {"ArObjTab", "ArSubjTab"}) {
+        card.ShowPage(QString::fromLatin1(tab));
+        QApplication::processEvents();
+        for (ui::TOrmelGridDBTableView* view : card.findChildren<ui::TOrmelGridDBTableView*>()) {
+            auto* cells = dynamic_cast<ui::TOrmelGridCellDelegate*>(view->itemDelegate());
+            if (!view->isVisible() || view == form->Grid || !cells || view->model()->rowCount() == 0)
+                continue;
+            SCOPED_TRACE(tab);
+            const auto [kept, plain] = shots(*view);
+            EXPECT_EQ(kept, plain);
+            EXPECT_GT(cells->CachedTexts(), 0);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0) << "a card grid with rows was compared";
 }
 
 TEST_F(UNachPlatFormTest, AContractOfAnInstalmentSchemeShowsItsDebtAndInterestTotals)
