@@ -157,11 +157,14 @@ begin
 end
 $$;
 
--- A file's tens of thousands of documents are sorted and hashed in memory, not in files on disk.
+-- A file's tens of thousands of documents are sorted and hashed in memory, not in files on disk. Its
+-- statements are not compiled to machine code: the journal's wide rows price them high enough to be,
+-- and compiling them took longer than running them.
 create function public.LAutoImportPlat(v_reestr integer, v_platoper_id integer, inout v_uarprotocol_id integer,
   inout v_uarprotocol_poolcount integer, inout v_resstr text)
   language plpgsql
   set work_mem = '32MB'
+  set jit = off
 as $$
 declare
   op record;
@@ -468,14 +471,10 @@ begin
   -- states from the budget codes, and the date a distribution of the payment takes (the first column
   -- the constant names that has one), for the file's documents: written with their registers and
   -- findings in one pass below, unless a step between reads them from the journal
-  -- kept narrow: the payment purpose and the payer's name matter only for the few documents alike in
-  -- number, date, sum and code, and are read by id for those
   create temp table if not exists lai_docs (ID integer primary key, State integer, Base integer, DatFor timestamp,
     Reestr integer, Move text, Msgs text[], PlatNum varchar, Dat timestamp, DatePost timestamp, Summa numeric,
-    KBK varchar, UVNum varchar, UVDat timestamp) on commit drop;
-  create temp table if not exists lai_twins (ID integer, Other integer) on commit drop;
+    KBK varchar, UVNum varchar, UVDat timestamp, PlatNazn varchar, Name varchar) on commit drop;
   truncate lai_docs;
-  truncate lai_twins;
   -- the waiting documents sampled before the first pass over them, so that it is planned for a file's
   -- thousands of rows, not for the empty table's guess
   if v_first then
@@ -483,15 +482,11 @@ begin
   end if;
   -- a code's state and register on a day are looked up once for the file, not once a document (a
   -- missing code or day finds what an empty code or the earliest day finds: nothing by the day)
-  insert into lai_docs (ID, PlatNum, Dat, DatePost, Summa, KBK, UVNum, UVDat, State, Base, DatFor, Reestr)
+  insert into lai_docs (ID, PlatNum, Dat, DatePost, Summa, KBK, UVNum, UVDat, PlatNazn, Name, State, Base, DatFor, Reestr)
   with docs as materialized (
-    select j.ID, j.PlatNum, j.Dat, j.DatePost, j.Summa, j.KBK, j.UVNum, j.UVDat, j.SpPlatState_ID, j.VidPP, j.SpBase_id,
-           j.DatForUnachPlat, j.Date_Dok, j.DatePlatDoc
-      from UppJournal j where j.UPlatOper_ID = v_platoper_id
+    select * from UppJournal j where j.UPlatOper_ID = v_platoper_id
     union all
-    select j.ID, j.PlatNum, j.Dat, j.DatePost, j.Summa, j.KBK, j.UVNum, j.UVDat, j.SpPlatState_ID, j.VidPP, j.SpBase_id,
-           j.DatForUnachPlat, j.Date_Dok, j.DatePlatDoc
-      from pg_temp.import_docs j where j.UPlatOper_ID = v_platoper_id
+    select * from pg_temp.import_docs j where j.UPlatOper_ID = v_platoper_id
   ), codes as materialized (
     select kc.KBK, kc.D,
            (select k.SpPlatState_ID from SpKBK k join SpKBKHist h on h.Sp_ID = k.ID
@@ -502,10 +497,10 @@ begin
       from (select distinct coalesce(j.KBK, '') as KBK, coalesce(j.DatePost, j.Dat, timestamp '-infinity') as D
               from docs j) kc
   )
-  select d.ID, d.PlatNum, d.Dat, d.DatePost, d.Summa, d.KBK, d.UVNum, d.UVDat, d.State, d.Base,
+  select d.ID, d.PlatNum, d.Dat, d.DatePost, d.Summa, d.KBK, d.UVNum, d.UVDat, d.PlatNazn, d.Name, d.State, d.Base,
          d.DatFor, case when coalesce(d.State, 0) <> 1 then 255 else d.KReestr end
     from (
-  select j.ID, j.PlatNum, j.Dat, j.DatePost, j.Summa, j.KBK, j.UVNum, j.UVDat, kc.KReestr,
+  select j.ID, j.PlatNum, j.Dat, j.DatePost, j.Summa, j.KBK, j.UVNum, j.UVDat, j.PlatNazn, j.Name, kc.KReestr,
          case
            when coalesce(j.SpPlatState_ID, 0) not in (0, 1) then j.SpPlatState_ID
            when position('ZF' in coalesce(j.VidPP, '')) > 0 then case when v_zf50 then 50 else 10 end
@@ -571,33 +566,21 @@ begin
   -- the three checks, each finding one message
   update lai_docs t set Msgs = array['Номер или дата платежного документа не указаны']
    where coalesce(ltrim(t.PlatNum), '') = '' or t.Dat is null;
-  insert into lai_twins (ID, Other)
-  select d.ID, o.ID
-    from lai_docs d
-    join (select x.ID, x.PlatNum, x.Dat, x.Summa, x.KBK, x.UVNum, x.UVDat from UppJournal x
-          union all
-          select x.ID, x.PlatNum, x.Dat, x.Summa, x.KBK, x.UVNum, x.UVDat
-            from pg_temp.import_docs x) o on o.PlatNum = d.PlatNum and o.Dat = d.Dat and o.ID <> d.ID
-   where o.Summa = d.Summa and o.KBK = d.KBK
-     and o.UVNum is not distinct from d.UVNum and o.UVDat is not distinct from d.UVDat;
-  if found then
-    analyze lai_twins;
-    update lai_docs t
-       set Msgs = coalesce(t.Msgs, '{}') || ('В журнале платежных документов найдены платежные документы с совпадающими номером, '
-                                           'датой поступления, КБК и суммой!!! Идентификаторы: ' || f.Ids)
-      from (with texts as materialized (
-              select x.ID, x.PlatNazn, x.Name from UppJournal x
-               where x.ID in (select w.ID from lai_twins w union select w.Other from lai_twins w)
-              union all
-              select x.ID, x.PlatNazn, x.Name from pg_temp.import_docs x
-               where x.ID in (select w.ID from lai_twins w union select w.Other from lai_twins w))
-            select w.ID, string_agg(w.Other::text, ', ' order by w.Other) as Ids
-              from lai_twins w join texts d on d.ID = w.ID join texts o on o.ID = w.Other
-             where (coalesce(o.PlatNazn, '') = '' or coalesce(d.PlatNazn, '') = '' or o.PlatNazn = d.PlatNazn)
-               and (coalesce(o.Name, '') = '' or coalesce(d.Name, '') = '' or o.Name = d.Name)
-             group by w.ID) f
-     where f.ID = t.ID;
-  end if;
+  update lai_docs t
+     set Msgs = coalesce(t.Msgs, '{}') || ('В журнале платежных документов найдены платежные документы с совпадающими номером, '
+                                         'датой поступления, КБК и суммой!!! Идентификаторы: ' || f.Ids)
+    from (select d.ID, string_agg(o.ID::text, ', ' order by o.ID) as Ids
+            from lai_docs d
+            join (select x.ID, x.PlatNum, x.Dat, x.Summa, x.KBK, x.UVNum, x.UVDat, x.PlatNazn, x.Name from UppJournal x
+                  union all
+                  select x.ID, x.PlatNum, x.Dat, x.Summa, x.KBK, x.UVNum, x.UVDat, x.PlatNazn, x.Name
+                    from pg_temp.import_docs x) o on o.PlatNum = d.PlatNum and o.Dat = d.Dat and o.ID <> d.ID
+           where o.Summa = d.Summa and o.KBK = d.KBK
+             and o.UVNum is not distinct from d.UVNum and o.UVDat is not distinct from d.UVDat
+             and (coalesce(o.PlatNazn, '') = '' or coalesce(d.PlatNazn, '') = '' or o.PlatNazn = d.PlatNazn)
+             and (coalesce(o.Name, '') = '' or coalesce(d.Name, '') = '' or o.Name = d.Name)
+           group by d.ID) f
+   where f.ID = t.ID;
   update lai_docs t
      set Msgs = coalesce(t.Msgs, '{}') || ('В таблицах оплат найдены платежные документы с совпадающими номером, датой и '
                                          'суммой!!! Идентификаторы договоров и субъектов: ' || f.Ids)
