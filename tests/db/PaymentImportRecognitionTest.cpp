@@ -205,7 +205,7 @@ TEST_F(PaymentImportDuplicates, EachDocumentNamesTheJournalsAndThePaymentRowsTwi
 
 TEST_F(PaymentImportDuplicatesStaged, EachDocumentNamesTheJournalsAndThePaymentRowsTwins)
 {
-    ASSERT_EQ(V("select count(*) from UppJournal where UPlatOper_ID = 99710"), "5");
+    ASSERT_EQ(V("select count(*) from UppJournal where UPlatOper_ID = 99710"), "10");
     ExpectTwinsNamed();
 }
 
@@ -240,6 +240,39 @@ void PaymentImportDuplicates::ExpectTwinsNamed()
         EXPECT_EQ(V("select SpOperStatus_ID from UArProtocol where UppJournal_ID = " + std::to_string(c.ID)), c.Status);
     }
     EXPECT_EQ(V("select coalesce(Prim, '') from UppJournal where ID = 99701"), ""); // the earlier one is left as it was
+}
+
+} // namespace
+
+namespace {
+
+// Import 99730 of two documents; import 99740 of one, whose operation has an earlier protocol row of a
+// key above any the protocol's sequence has given.
+constexpr const char* kProtocolFixture = R"(
+    insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, FileName) values
+      (99730, 255, 1, '2024-03-06', 110, '"p1.txt"'), (99740, 255, 1, '2024-03-06', 110, '"p2.txt"');
+    insert into UppJournal (ID, SpUNPReestr_ID, UPlatOper_ID, Dat, DatePost, Summa, KBK, PlatNum) values
+      (99731, 255, 99730, '2024-03-04', '2024-03-05', 100, '90211105074040000120', '71'),
+      (99732, 255, 99730, '2024-03-04', '2024-03-05', 200, '90211105074040000120', '72'),
+      (99741, 255, 99740, '2024-03-04', '2024-03-05', 300, '90211105074040000120', '73');
+    insert into UArProtocol (ID, UPlatOper_ID, Table_ID, UppJournal_ID) values (2000000000, 99740, 151, null);
+)";
+
+class PaymentImportProtocol : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kProtocolFixture); }
+};
+
+// The step answers how many protocol rows it wrote and the operation's last protocol row: the last it
+// wrote, or an earlier one of a larger key.
+TEST_F(PaymentImportProtocol, TheStepAnswersItsRowsAndTheOperationsLastOne)
+{
+    const std::string answer
+        = V("select concat_ws('|', r.v_uarprotocol_poolcount, r.v_uarprotocol_id) from LAutoImportPlat(255, 99730, 0, 0, '') r");
+    EXPECT_EQ(answer, "2|" + V("select max(ID) from UArProtocol where UppJournal_ID in (99731, 99732)"));
+    EXPECT_EQ(
+        V("select concat_ws('|', r.v_uarprotocol_poolcount, r.v_uarprotocol_id) from LAutoImportPlat(255, 99740, 0, 0, '') r"),
+        "1|2000000000");
 }
 
 } // namespace
