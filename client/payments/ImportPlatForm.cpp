@@ -906,7 +906,7 @@ int TImportPlatFrm::RunImport()
                 files->FieldByName(QStringLiteral("Name")).SetAsString(path);
                 files->FieldByName(QStringLiteral("Body")).SetAsBytes(raw.readAll());
             } else {
-                const TImportResult r = ParseImportFile(path, *s, parse);
+                TImportResult r = ParseImportFile(path, *s, parse);
                 // a long file shows how far it is, and a cancel drops every document read so far
                 QProgressDialog progress(QStringLiteral("Импорт файла \"") + shortName + QStringLiteral("\"..."),
                     QStringLiteral("Отмена"), 0, int(r.Docs.size()), this);
@@ -930,7 +930,20 @@ int TImportPlatFrm::RunImport()
                     }
                     return *it;
                 };
-                for (const TImportedDoc& doc : r.Docs) {
+                // the documents of a file name the same columns in the same order, their names shared
+                // with the scheme's: the field at a place is known again by where its name's text lies, unhashed
+                std::vector<std::pair<QString, db::TField*>> atPlace;
+                auto fieldAt = [&](size_t APlace, const QString& AName) {
+                    if (APlace < atPlace.size() && atPlace[APlace].first.constData() == AName.constData()
+                        && atPlace[APlace].first.size() == AName.size())
+                        return atPlace[APlace].second;
+                    db::TField* f = writableField(AName);
+                    if (APlace >= atPlace.size())
+                        atPlace.resize(APlace + 1);
+                    atPlace[APlace] = {AName, f};
+                    return f;
+                };
+                for (TImportedDoc& doc : r.Docs) {
                     if (++done % 500 == 0) {
                         progress.setValue(done);
                         if (progress.wasCanceled())
@@ -943,9 +956,12 @@ int TImportPlatFrm::RunImport()
                             f->SetValue(value);
                     if (summa)
                         summa->SetValue(Variant(doc.Summa));
-                    for (auto it = doc.Fields.begin(); it != doc.Fields.end(); ++it)
-                        if (db::TField* f = writableField(it.key()))
+                    size_t place = 0;
+                    for (auto it = doc.Fields.cbegin(); it != doc.Fields.cend(); ++it)
+                        if (db::TField* f = fieldAt(place++, it.key()))
                             f->SetValue(ValueOf(it.value()));
+                    // read into the journal: its memory serves the next documents' rows
+                    doc.Fields = QVariantMap();
                 }
                 progress.reset();
                 if (!r.Docs.empty())

@@ -56,6 +56,18 @@ const TElementColumn kColumns[50] = {{"", TElementColumn::Text}, {"ImportPlatTyp
     {"UIN", TElementColumn::IfPresent}, {"NumVozvrat", TElementColumn::IfPresent}, {"PoluchBIK", TElementColumn::IfPresent},
     {"PoluchBank", TElementColumn::IfPresent}, {"PoluchLSH", TElementColumn::IfPresent}, {"UIP", TElementColumn::IfPresent}};
 
+// Each column's name made once: a file's documents share their keys instead of a copy each.
+const QString& ColumnName(int n)
+{
+    static const std::vector<QString> names = [] {
+        std::vector<QString> v;
+        for (const TElementColumn& c : kColumns)
+            v.push_back(QString::fromLatin1(c.Column));
+        return v;
+    }();
+    return names[size_t(n)];
+}
+
 // A date or number text as the file gives it: trimmed, dashes as points; blank and "0" are none.
 QString Normalised(const QString& AText)
 {
@@ -169,22 +181,21 @@ void AddRow(const std::array<QString, 50>& values, const TImportScheme& AScheme,
                 continue;
             const QString v = values[n];
             switch (c.Kind) {
-            case TElementColumn::Text: f.insert(QString::fromLatin1(c.Column), v); break;
+            case TElementColumn::Text: f.insert(ColumnName(n), v); break;
             case TElementColumn::IfPresent:
                 if (!v.trimmed().isEmpty())
-                    f.insert(QString::fromLatin1(c.Column), n == 31 ? QString(v).replace(QLatin1Char(','), QLatin1Char('.')) : v);
+                    f.insert(ColumnName(n), n == 31 ? QString(v).replace(QLatin1Char(','), QLatin1Char('.')) : v);
                 break;
             case TElementColumn::Normalised:
                 if (const QString t = Normalised(v); !t.isEmpty())
-                    f.insert(QString::fromLatin1(c.Column), t);
+                    f.insert(ColumnName(n), t);
                 break;
             case TElementColumn::Date:
-                f.insert(
-                    QString::fromLatin1(c.Column), n == 26 ? (ufk.isValid() ? QVariant(ufk) : QVariant()) : QVariant(DateOf(v)));
+                f.insert(ColumnName(n), n == 26 ? (ufk.isValid() ? QVariant(ufk) : QVariant()) : QVariant(DateOf(v)));
                 break;
             case TElementColumn::DateIfPresent:
                 if (!v.trimmed().isEmpty())
-                    f.insert(QString::fromLatin1(c.Column), QVariant(DateOf(v)));
+                    f.insert(ColumnName(n), QVariant(DateOf(v)));
                 break;
             }
         }

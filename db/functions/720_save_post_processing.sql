@@ -15,10 +15,13 @@ end $$;
 
 -- The post-import step of a payment register: the procedure named in the register's AutoImportPlat
 -- is run with (register, operation, protocol id, protocol count, result text); check code 1 on
--- success. A register without one, or a procedure that fails, fails the import.
+-- success. A register without one, or a procedure that fails, fails the import. Nothing of it is
+-- compiled to machine code, as in the system's own step: a file's documents cost more to compile for
+-- than to run.
 create function public.UAutoImportPlat(v_reestr integer, v_platoper_id integer, inout v_uarprotocol_id integer,
   inout v_uarprotocol_poolcount integer, inout v_checkcode integer, inout v_resstr text)
   language plpgsql
+  set jit = off
 as $$
 declare
   proc text;

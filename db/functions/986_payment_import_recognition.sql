@@ -157,11 +157,14 @@ begin
 end
 $$;
 
--- A file's tens of thousands of documents are sorted and hashed in memory, not in files on disk.
+-- A file's tens of thousands of documents are sorted and hashed in memory, not in files on disk. Its
+-- statements are not compiled to machine code: the journal's wide rows price them high enough to be,
+-- and compiling them took longer than running them.
 create function public.LAutoImportPlat(v_reestr integer, v_platoper_id integer, inout v_uarprotocol_id integer,
   inout v_uarprotocol_poolcount integer, inout v_resstr text)
   language plpgsql
   set work_mem = '32MB'
+  set jit = off
 as $$
 declare
   op record;

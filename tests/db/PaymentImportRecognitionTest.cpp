@@ -148,7 +148,8 @@ TEST_F(PaymentImportRecognition, TheDistributionDateTakesTheConstantsFirstColumn
 // Import 99710 against payment 99701 of an earlier one (number 21 of 04.03.2024, 500.00 on the rent
 // code) and a payment row of contract 1's tenant 300 entered by hand (number 31, 450.00): 99711 is 99701
 // again, 99712 differs from it in the sum only, 99713 and 99714 are one document twice in the file (the
-// second without its payer's name), 99715 is the hand-entered payment.
+// second without its payer's name), 99715 is the hand-entered payment. 99716-99718 are alike but for their
+// purposes (two of them the same), 99719 and 99720 but for their payers' names.
 constexpr const char* kDuplicateFixture = R"(
     insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, FileName) values
       (99700, 200, 1, '2024-03-04', 110, '"first.txt"'), (99710, 255, 1, '2024-03-06', 110, '"again.txt"');
@@ -159,6 +160,12 @@ constexpr const char* kDuplicateFixture = R"(
       (99713, 255, 99710, null, '2024-03-04', '2024-03-05', 700, '90211105074040000120', '22', 'ООО Бета'),
       (99714, 255, 99710, null, '2024-03-04', '2024-03-05', 700, '90211105074040000120', '22', null),
       (99715, 255, 99710, null, '2024-03-04', '2024-03-05', 450, '90211105074040000120', '31', 'ООО Гамма');
+    insert into UppJournal (ID, SpUNPReestr_ID, UPlatOper_ID, Dat, DatePost, Summa, KBK, PlatNum, Name, PlatNazn) values
+      (99716, 255, 99710, '2024-03-04', '2024-03-05', 800, '90211105074040000120', '23', 'ООО Дельта', 'аренда за март'),
+      (99717, 255, 99710, '2024-03-04', '2024-03-05', 800, '90211105074040000120', '23', 'ООО Дельта', 'аренда за апрель'),
+      (99718, 255, 99710, '2024-03-04', '2024-03-05', 800, '90211105074040000120', '23', 'ООО Дельта', 'аренда за март'),
+      (99719, 255, 99710, '2024-03-04', '2024-03-05', 900, '90211105074040000120', '24', 'ООО Дельта', 'аренда'),
+      (99720, 255, 99710, '2024-03-04', '2024-03-05', 900, '90211105074040000120', '24', 'ООО Эпсилон', 'аренда');
     insert into UNachPlat (ID, SpUNPReestr_ID, Arenda_ID, Subj_ID, SpUNPState_ID, SpUNPType_ID, Dat, PlatNum, Summa, SpKBK_ID,
                            User_ID) values (99790, 200, 1, 300, 2, 2, '2024-03-04', '31', 450, 1, 1);
 )";
@@ -198,7 +205,7 @@ TEST_F(PaymentImportDuplicates, EachDocumentNamesTheJournalsAndThePaymentRowsTwi
 
 TEST_F(PaymentImportDuplicatesStaged, EachDocumentNamesTheJournalsAndThePaymentRowsTwins)
 {
-    ASSERT_EQ(V("select count(*) from UppJournal where UPlatOper_ID = 99710"), "5");
+    ASSERT_EQ(V("select count(*) from UppJournal where UPlatOper_ID = 99710"), "10");
     ExpectTwinsNamed();
 }
 
@@ -221,6 +228,11 @@ void PaymentImportDuplicates::ExpectTwinsNamed()
         {99713, journal + "99714", "2"},
         {99714, journal + "99713", "2"},
         {99715, payments + "1 300", "2"},
+        {99716, journal + "99718", "2"},
+        {99717, "", "0"},
+        {99718, journal + "99716", "2"},
+        {99719, "", "0"},
+        {99720, "", "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ID);
@@ -228,6 +240,39 @@ void PaymentImportDuplicates::ExpectTwinsNamed()
         EXPECT_EQ(V("select SpOperStatus_ID from UArProtocol where UppJournal_ID = " + std::to_string(c.ID)), c.Status);
     }
     EXPECT_EQ(V("select coalesce(Prim, '') from UppJournal where ID = 99701"), ""); // the earlier one is left as it was
+}
+
+} // namespace
+
+namespace {
+
+// Import 99730 of two documents; import 99740 of one, whose operation has an earlier protocol row of a
+// key above any the protocol's sequence has given.
+constexpr const char* kProtocolFixture = R"(
+    insert into UPlatOper (ID, SpUNPReestr_ID, User_ID, DatOper, SpPlatOperType_ID, FileName) values
+      (99730, 255, 1, '2024-03-06', 110, '"p1.txt"'), (99740, 255, 1, '2024-03-06', 110, '"p2.txt"');
+    insert into UppJournal (ID, SpUNPReestr_ID, UPlatOper_ID, Dat, DatePost, Summa, KBK, PlatNum) values
+      (99731, 255, 99730, '2024-03-04', '2024-03-05', 100, '90211105074040000120', '71'),
+      (99732, 255, 99730, '2024-03-04', '2024-03-05', 200, '90211105074040000120', '72'),
+      (99741, 255, 99740, '2024-03-04', '2024-03-05', 300, '90211105074040000120', '73');
+    insert into UArProtocol (ID, UPlatOper_ID, Table_ID, UppJournal_ID) values (2000000000, 99740, 151, null);
+)";
+
+class PaymentImportProtocol : public FixtureSuite {
+protected:
+    static void SetUpTestSuite() { Open(kProtocolFixture); }
+};
+
+// The step answers how many protocol rows it wrote and the operation's last protocol row: the last it
+// wrote, or an earlier one of a larger key.
+TEST_F(PaymentImportProtocol, TheStepAnswersItsRowsAndTheOperationsLastOne)
+{
+    const std::string answer
+        = V("select concat_ws('|', r.v_uarprotocol_poolcount, r.v_uarprotocol_id) from LAutoImportPlat(255, 99730, 0, 0, '') r");
+    EXPECT_EQ(answer, "2|" + V("select max(ID) from UArProtocol where UppJournal_ID in (99731, 99732)"));
+    EXPECT_EQ(
+        V("select concat_ws('|', r.v_uarprotocol_poolcount, r.v_uarprotocol_id) from LAutoImportPlat(255, 99740, 0, 0, '') r"),
+        "1|2000000000");
 }
 
 } // namespace
