@@ -255,12 +255,10 @@ void TRecordList::InsertAt(size_t b, size_t slot, TRecordId id, TListKey key)
         TGapArray<TListKey>& keys = FKeys[FBlocks[b]];
         const size_t front = keys.Front();
         keys.insert(slot, key);
-        if (keys.Front() == front)
-            Resample(FBlocks[b], slot, keys.size());
-        else if (keys.Front() + 1 == front) // those before it moved
+        if (keys.Front() != front) // those before it moved
             Resample(FBlocks[b], 0, slot + 1);
-        else // the block went to the middle of its buffer
-            Resample(FBlocks[b], 0, keys.size());
+        else
+            Resample(FBlocks[b], slot, keys.size());
     }
     if (slot + 1 == ids.size())
         KeepLast(b);

@@ -14,7 +14,6 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -95,10 +94,6 @@ public:
     void insert(size_t at, const T& value)
     {
         const size_t n = size();
-        // The shorter side's end is full while the other has room (appends, or the first half of a
-        // split block): the values go to the middle once, instead of the long side moving every time.
-        if (FCap - n >= 2 && (at < n / 2 ? FBegin == 0 : FEnd == FCap))
-            Recentre();
         const bool front = FBegin != 0 && (at < n / 2 || FEnd == FCap);
         if (front) {
             std::copy(begin(), begin() + at, begin() - 1);
@@ -158,14 +153,6 @@ private:
             FPool->Give(FBuf, size_t {FCap} * sizeof(T));
         else
             ::operator delete (FBuf, std::align_val_t {alignof(T)});
-    }
-    void Recentre()
-    {
-        const auto at = static_cast<uint32_t>((FCap - size()) / 2);
-        const size_t n = size();
-        std::memmove(FBuf + at, begin(), n * sizeof(T));
-        FBegin = at;
-        FEnd = at + static_cast<uint32_t>(n);
     }
     void Move(size_t room, size_t n) // to a new buffer of room, in its middle
     {

@@ -160,34 +160,6 @@ TEST(RecordList, ABlockWithRoomAtBothEndsKeepsTheSequenceOfAPlainVector)
     }
 }
 
-// Appends to a block whose back is full, and inserts at the front of one whose front is full (the first
-// half of a split block), would otherwise move the whole block each time: the values go to the middle
-// once, and the next changes take the room that made.
-TEST(RecordList, AFullEndSendsTheBlockToTheMiddleOnceInsteadOfMovingItEveryTime)
-{
-    constexpr size_t kRoom = 64;
-    for (const bool atFront : {false, true}) {
-        SCOPED_TRACE(atFront ? "front" : "back");
-        std::vector<uint32_t> want(16);
-        for (uint32_t i = 0; i < want.size(); ++i)
-            want[i] = i;
-        TGapArray<uint32_t> a;
-        a.assign(want.data(), want.data() + want.size(), kRoom);
-        size_t moved = 0; // values that changed their place in the buffer
-        for (auto v = static_cast<uint32_t>(want.size()); want.size() < kRoom; ++v) {
-            const size_t n = want.size(), at = atFront ? 0 : n;
-            const uint32_t* before = a.begin();
-            a.insert(at, v);
-            want.insert(want.begin() + static_cast<ptrdiff_t>(at), v);
-            ASSERT_EQ(a.capacity(), kRoom);
-            moved += (a.begin() != before ? at : 0) + (a.begin() + 1 != before ? n - at : 0);
-            ASSERT_EQ(std::vector<uint32_t>(a.begin(), a.end()), want);
-        }
-        // to the middle at 40, 52, 58, ... values: about 340; the whole block at every change from 40 on: 1 236
-        EXPECT_LE(moved, 8 * kRoom);
-    }
-}
-
 // A keyed list keeps each key beside its record through splits, erases, merges, a removal of many at
 // once and emptied blocks, and a keyed search is told the key of the record it asks about. The search
 // narrows a block through a sample of its keys first: every place is asked for, so a sample left
