@@ -24,6 +24,7 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QPushButton>
+#include <algorithm>
 
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -55,11 +56,12 @@ struct OpenCard {
         QApplication::processEvents();
         return true;
     }
-    // the datasets whose reads the opening made: the list's and the card's
+    // the datasets whose reads the opening made: the card's, which hold the list it was opened on (read once)
     std::vector<db::TDataSet*> ReadDataSets()
     {
         std::vector<db::TDataSet*> all = Card->GetAllCDSArray();
-        all.push_back(List.get());
+        if (std::find(all.begin(), all.end(), List.get()) == all.end())
+            all.push_back(List.get());
         return all;
     }
 };

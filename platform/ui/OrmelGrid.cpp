@@ -6,6 +6,7 @@
 #include "ui/Dialogs.h"
 #include "ui/OrmelGridCellDelegate.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
@@ -62,11 +63,59 @@ private:
     TOrmelGridDBTableView* FView;
 };
 
+// The header measures a section once for its caption: the view's geometry updates ask the header's size hint
+// many times while a card opens, and each time it shaped every caption again. Our models give a header only
+// its text, so the text, with the header's font and style, is all a size depends on.
+class TGridHeader : public QHeaderView {
+public:
+    explicit TGridHeader(const QHeaderView& AOld, QWidget* AParent)
+        : QHeaderView(Qt::Horizontal, AParent)
+    {
+        setSectionsMovable(AOld.sectionsMovable());
+        setFirstSectionMovable(AOld.isFirstSectionMovable());
+        setStretchLastSection(AOld.stretchLastSection());
+        setDefaultAlignment(AOld.defaultAlignment());
+        setSectionsClickable(AOld.sectionsClickable());
+        setHighlightSections(AOld.highlightSections());
+    }
+
+protected:
+    QSize sectionSizeFromContents(int ALogicalIndex) const override
+    {
+        if (!model())
+            return QHeaderView::sectionSizeFromContents(ALogicalIndex);
+        const QString text = model()->headerData(ALogicalIndex, orientation(), Qt::DisplayRole).toString();
+        QHash<QString, QSize>& sizes = isSortIndicatorShown() ? FWithIndicator : FPlain;
+        if (const auto it = sizes.constFind(text); it != sizes.cend())
+            return *it;
+        if (sizes.size() > 1000)
+            sizes.clear();
+        const QSize size = QHeaderView::sectionSizeFromContents(ALogicalIndex);
+        sizes.insert(text, size);
+        return size;
+    }
+
+    // cleared before the header itself lays its sections out again for the new font or style
+    bool event(QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange) {
+            FPlain.clear();
+            FWithIndicator.clear();
+        }
+        return QHeaderView::event(AEvent);
+    }
+
+private:
+    mutable QHash<QString, QSize> FPlain;
+    mutable QHash<QString, QSize> FWithIndicator;
+};
+
 TOrmelGridDBTableView::TOrmelGridDBTableView(QWidget* AParent)
     : QTreeView(AParent)
     , FModel(std::make_unique<TDataSetModel>())
     , FProxy(std::make_unique<TDataSetProxy>(FModel.get()))
 {
+    setHeader(new TGridHeader(*header(), this));
     setModel(FProxy.get());
     setItemDelegate(new TOrmelGridCellDelegate(this));
     setUniformRowHeights(true);

@@ -198,4 +198,38 @@ TEST_F(OrmelGridTest, Helpers)
     EXPECT_FALSE(g->UpdateLocked());
 }
 
+TEST_F(OrmelGridTest, TheHeaderMeasuresItsCaptionsAsAPlainHeaderDoesAfterCaptionFontAndIndicatorChanges)
+{
+    auto g = MakeGrid();
+    QHeaderView& h = H(*g);
+    QHeaderView plain(Qt::Horizontal);
+    plain.setModel(&g->ActiveView()->DataController());
+    plain.setSortIndicatorShown(h.isSortIndicatorShown());
+    plain.setFont(h.font());
+    const auto same = [&](const char* AStep) {
+        SCOPED_TRACE(AStep);
+        ASSERT_EQ(h.count(), plain.count());
+        for (int c = 0; c < h.count(); ++c)
+            EXPECT_EQ(h.sectionSizeHint(c), plain.sectionSizeHint(c)) << c;
+        EXPECT_EQ(h.sizeHint().height(), plain.sizeHint().height());
+    };
+    same("as made");
+    // a caption longer than any before: a size kept by column rather than by text would stay short
+    P.DS.Close();
+    P.DS.FieldByName(QStringLiteral("Name")).SetDisplayLabel(QStringLiteral("Наименование помещения по паспорту БТИ"));
+    P.DS.Open();
+    same("a caption changed");
+    EXPECT_GT(h.sectionSizeHint(Col(*g, "Name")), h.sectionSizeHint(Col(*g, "ID")));
+    QFont big = h.font();
+    big.setPointSize(big.pointSize() * 2);
+    const int before = h.sectionSizeHint(Col(*g, "Name"));
+    h.setFont(big);
+    plain.setFont(big);
+    same("a larger font");
+    EXPECT_GT(h.sectionSizeHint(Col(*g, "Name")), before);
+    h.setSortIndicatorShown(!h.isSortIndicatorShown());
+    plain.setSortIndicatorShown(h.isSortIndicatorShown());
+    same("the sort indicator toggled");
+}
+
 } // namespace
