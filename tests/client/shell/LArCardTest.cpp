@@ -197,6 +197,37 @@ TEST_F(LArCardTest, AContractOpensFromTheRegisterIsSavedAndOpensAgainWithTheChan
     card.CancelUpdatesCDS();
 }
 
+TEST_F(LArCardTest, AChosenSchemeIsTheLandContractsSchemeRowAndStaysWhenTheCardOpensAgain)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000005);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    const char* history = "select string_agg(ID || ':' || SpUNPThreme_ID, ',') from UNPThreme where Key_ID = 700000005";
+    ASSERT_EQ(Sql(history), "10:2");
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        PickScheme(card, QStringLiteral("Ежемесячно"));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 1);
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+        card.close();
+    }
+    EXPECT_EQ(Sql(history), "10:1");
+    EXPECT_EQ(Sql("select SpUNPThreme_ID || '|' || core.PenjaThreme(ID, current_date) from LArenda where ID = 700000005"), "1|1");
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 1);
+    // opening for editing writes nothing back into the history
+    auto* rows = dynamic_cast<db::TClientDataSet*>(card.DetailDataSet(QStringLiteral("UNPThreme")));
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->ChangeCount(), 0);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 1);
+    card.CancelUpdatesCDS();
+}
+
 TEST_F(LArCardTest, TheCardsRegisterGivesItsLayoutsSystemQuery)
 {
     // the land card answers the change with its own handler: the tax-potential layout follows register 155
