@@ -1103,13 +1103,14 @@ void TArCardFrm::AfterInit()
     if (KBKLabel2)
         KBKLabel2->setText(FKBKLabel);
     if (services::HasServices() && !IsDataSetEmpty(CDS)) {
+        const int own = IntOf(CDS, "SpUNPThreme_ID"); // before an empty history clears it
         db::TDataSet* schemes = UNPThremeCDS();
         // a copy into its own block shares the block's rows already
         if (const int from = std::exchange(FCopiedMainID, 0); mode == 4 && from != 0 && from != IntOf(CDS, "Main_ID")) {
             services::CopyUNPThremes(schemes, from, IntOf(CDS, "Main_ID"), IntOf(CDS, "ID"));
             services::SetArCurUNPThreme(CDS, schemes, UNPThremeDBLEdit, mode);
         }
-        AddDefaultUNPThremeRow();
+        AddDefaultUNPThremeRow(own);
     }
     // the words of the kind on its captions
     ArTypeDBLEdit->setToolTip(QStringLiteral("Тип ") + DocNameRod);
@@ -2987,7 +2988,7 @@ db::TDataSet* TArCardFrm::UNPThremeCDS()
     return ds;
 }
 
-void TArCardFrm::AddDefaultUNPThremeRow()
+void TArCardFrm::AddDefaultUNPThremeRow(int AOwnScheme)
 {
     const int mode = Mode();
     if ((mode != 2 && mode != 3 && mode != 4) || IntOf(CDS, "Parent_ID") != 0 || !UNPThremeDBLEdit || UNPThremeDBLEdit->ReadOnly()
@@ -2998,10 +2999,12 @@ void TArCardFrm::AddDefaultUNPThremeRow()
         return;
     // a contract kept its scheme on itself alone until now: the row carries that one, so opening for
     // editing changes nothing the payments read
-    int scheme = IntOf(CDS, "SpUNPThreme_ID");
+    int scheme = AOwnScheme;
     if (scheme == 0 || mode == 3)
         scheme = services::GetUNPThremeForArDog(UNPReestr, 0, KindOf());
-    AddUNPThremeRow(scheme);
+    // a row without a scheme is refused by its own check: the user picks one and the save asks for it
+    if (scheme != 0)
+        AddUNPThremeRow(scheme);
 }
 
 void TArCardFrm::actUNPThreme()

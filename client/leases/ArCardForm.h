@@ -172,8 +172,9 @@ public:
     // the scheme editor is bound to them, so a choice lands in the row the payments read.
     db::TDataSet* UNPThremeCDS();
     std::unique_ptr<db::TDataSource> UNPThremeDS;
-    // A main contract being edited without scheme rows gets one, so the editor has a row to write to.
-    void AddDefaultUNPThremeRow();
+    // A main contract being edited without scheme rows gets one, so the editor has a row to write to: its
+    // own scheme (AOwnScheme, as it was before the empty history was read), else its kind's.
+    void AddDefaultUNPThremeRow(int AOwnScheme);
     // The scheme button: the schemes by period where the department keeps them, else the schemes book.
     void actUNPThreme();
     // A new record: 0 the add button, 1 a new contract, 2 an agreement of the current one, 3 a subordinate one.
