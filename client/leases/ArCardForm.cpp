@@ -3117,6 +3117,8 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
         TakeCategoryNumber(state);
     else if (ok && AllowGenNum && Table().Land && AskAutoNumber())
         TakeCategoryNumber(0);
+    if (ok)
+        RefreshContinuationRows();
     // a buy-out contract's objects may go to the archive now; its questions' errors do not undo the save
     if (ok) {
         try {

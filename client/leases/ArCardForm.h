@@ -172,6 +172,8 @@ public:
     // the scheme editor is bound to them, so a choice lands in the row the payments read.
     db::TDataSet* UNPThremeCDS();
     std::unique_ptr<db::TDataSource> UNPThremeDS;
+    // After a save: the rows the server may have written for the block read again (a land continuation).
+    virtual void RefreshContinuationRows() { }
     // A main contract being edited without scheme rows gets one, so the editor has a row to write to: its
     // own scheme (AOwnScheme, as it was before the empty history was read), else its kind's.
     void AddDefaultUNPThremeRow(int AOwnScheme);

@@ -228,6 +228,30 @@ TEST_F(LArCardTest, AChosenSchemeIsTheLandContractsSchemeRowAndStaysWhenTheCardO
     card.CancelUpdatesCDS();
 }
 
+TEST_F(LArCardTest, AContinuationsSaveReadsItsOpenCommissionsAgain)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700015040);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    ASSERT_TRUE(card.IsGroupContinuation());
+    card.CreateComTab(false);
+    ASSERT_NE(card.ComCDS(), nullptr);
+    ASSERT_EQ(card.ComCDS()->RecordCount(), 1);
+    // a decision kept for the block meanwhile shows once the contract is saved
+    Sql("insert into Com (ID, Key_ID, Num, Dat, Result, Content, SpQType_ID, IsRemovedControl, User_ID, ChangeDat, IsDel) "
+        "values (15041, 700015040, '32', '2025-06-10', 'Согласовать', 'О границах участка', 2, 'N', 1, '2025-06-10', 'N'); "
+        "select 1");
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("продление; границы уточнены"));
+    ASSERT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(card.ComCDS()->RecordCount(), 2);
+    card.close();
+}
+
 TEST_F(LArCardTest, TheCardsRegisterGivesItsLayoutsSystemQuery)
 {
     // the land card answers the change with its own handler: the tax-potential layout follows register 155
