@@ -52,6 +52,7 @@
 #include "core/OrmelError.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSet.h"
+#include "db/DataSource.h"
 #include "db/FieldFormat.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
@@ -1037,6 +1038,7 @@ void TArCardFrm::InitNewRecord()
 void TArCardFrm::AfterCopy(const QHash<QString, Variant>& AOld)
 {
     db::TDataSet* ds = CDS;
+    FCopiedMainID = OldInt(AOld, "Main_ID") != 0 ? OldInt(AOld, "Main_ID") : OldInt(AOld, "ID");
     // the copy keeps the new row's own values and takes only what a next contract shares
     const TContractTable& table = Table();
     QStringList copied = table.Copied;
@@ -1098,8 +1100,16 @@ void TArCardFrm::AfterInit()
     FKBKLabel = services::GetKBKLabel(UNPReestr);
     if (KBKLabel2)
         KBKLabel2->setText(FKBKLabel);
-    if (services::HasServices() && !IsDataSetEmpty(CDS))
-        UNPThremeCDS();
+    if (services::HasServices() && !IsDataSetEmpty(CDS)) {
+        const int own = IntOf(CDS, "SpUNPThreme_ID"); // before an empty history clears it
+        db::TDataSet* schemes = UNPThremeCDS();
+        // a copy into its own block shares the block's rows already
+        if (const int from = std::exchange(FCopiedMainID, 0); mode == 4 && from != 0 && from != IntOf(CDS, "Main_ID")) {
+            services::CopyUNPThremes(schemes, from, IntOf(CDS, "Main_ID"), IntOf(CDS, "ID"));
+            services::SetArCurUNPThreme(CDS, schemes, UNPThremeDBLEdit, mode);
+        }
+        AddDefaultUNPThremeRow(own);
+    }
     // the words of the kind on its captions
     ArTypeDBLEdit->setToolTip(QStringLiteral("Тип ") + DocNameRod);
     if (DogGroupBox)
@@ -1813,6 +1823,22 @@ void TArCardFrm::HookEditors()
     hook(UstRegDatDBEdit, &TArCardFrm::RegDatValidate);
     hook(DeliveryDatDBEdit, &TArCardFrm::DeliveryDatValidate);
     hook(zDeliveryDatDBEdit, &TArCardFrm::DeliveryDatValidate);
+    if (UNPThremeDBLEdit)
+        UNPThremeDBLEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+            const int mode = Mode();
+            if (mode == 1 || mode == 7)
+                return;
+            // the row gets the choice once this returns; the contract follows it now
+            if (AValue.IsEmptyOrNull()) {
+                if (!CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).IsNull()) {
+                    EditRow(CDS);
+                    Put(CDS, "SpUNPThreme_ID", Variant::Null());
+                }
+            } else
+                SetUNPThremeToDog(AValue.AsInteger());
+            QMetaObject::invokeMethod(
+                this, [this] { RefreshCreditPanel(); }, Qt::QueuedConnection);
+        };
     for (ui::TOrmelDataEditor* kbk :
         {static_cast<ui::TOrmelDataEditor*>(KBKDBLEdit), static_cast<ui::TOrmelDataEditor*>(zKBKDBLEdit)})
         if (kbk)
@@ -2942,6 +2968,13 @@ db::TDataSet* TArCardFrm::UNPThremeCDS()
     if (!ds)
         ds = CreateDetailDataSet(&services::Services().DataSets().DataSet(QStringLiteral("UNPThremeCDS")),
             QStringLiteral("UNPThreme"), this, true, false, true, 0, false);
+    if (!UNPThremeDS)
+        UNPThremeDS = std::make_unique<db::TDataSource>();
+    if (UNPThremeDS->DataSet() != ds) {
+        UNPThremeDS->SetDataSet(ds);
+        if (UNPThremeDBLEdit)
+            UNPThremeDBLEdit->Bind(UNPThremeDS.get(), QStringLiteral("SpUNPThreme_ID"));
+    }
     const int mainID = IntOf(CDS, "Main_ID");
     auto* cds = dynamic_cast<db::TClientDataSet*>(ds);
     const db::TParam* p = cds ? cds->Params().FindParam(QStringLiteral("Key_ID")) : nullptr;
@@ -2951,6 +2984,25 @@ db::TDataSet* TArCardFrm::UNPThremeCDS()
         services::SetArCurUNPThreme(CDS, ds, UNPThremeDBLEdit, Mode());
     }
     return ds;
+}
+
+void TArCardFrm::AddDefaultUNPThremeRow(int AOwnScheme)
+{
+    const int mode = Mode();
+    if ((mode != 2 && mode != 3 && mode != 4) || IntOf(CDS, "Parent_ID") != 0 || !UNPThremeDBLEdit || UNPThremeDBLEdit->ReadOnly()
+        || (Table().Land && Reestr() == 143))
+        return;
+    db::TDataSet* rows = UNPThremeCDS();
+    if (!rows->Active() || !IsDataSetEmpty(rows))
+        return;
+    // a contract kept its scheme on itself alone until now: the row carries that one, so opening for
+    // editing changes nothing the payments read
+    int scheme = AOwnScheme;
+    if (scheme == 0 || mode == 3)
+        scheme = services::GetUNPThremeForArDog(UNPReestr, 0, KindOf());
+    // a row without a scheme is refused by its own check: the user picks one and the save asks for it
+    if (scheme != 0)
+        AddUNPThremeRow(scheme);
 }
 
 void TArCardFrm::actUNPThreme()
@@ -3063,6 +3115,8 @@ bool TArCardFrm::Save(bool AllowGenNum, bool AllowCheckArName)
         TakeCategoryNumber(state);
     else if (ok && AllowGenNum && Table().Land && AskAutoNumber())
         TakeCategoryNumber(0);
+    if (ok)
+        RefreshContinuationRows();
     // a buy-out contract's objects may go to the archive now; its questions' errors do not undo the save
     if (ok) {
         try {

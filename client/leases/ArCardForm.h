@@ -168,8 +168,15 @@ public:
     void SetUNPThremeToDog(int SchemeID); // 0: the scheme the editor shows
     // A scheme row of the card's document from today on, shown as the current scheme.
     void AddUNPThremeRow(int SchemeID);
-    // The scheme rows of the contract (all its versions), opened for the record's Main_ID when they are not.
+    // The scheme rows of the contract (all its versions), opened for the record's Main_ID when they are not;
+    // the scheme editor is bound to them, so a choice lands in the row the payments read.
     db::TDataSet* UNPThremeCDS();
+    std::unique_ptr<db::TDataSource> UNPThremeDS;
+    // After a save: the rows the server may have written for the block read again (a land continuation).
+    virtual void RefreshContinuationRows() { }
+    // A main contract being edited without scheme rows gets one, so the editor has a row to write to: its
+    // own scheme (AOwnScheme, as it was before the empty history was read), else its kind's.
+    void AddDefaultUNPThremeRow(int AOwnScheme);
     // The scheme button: the schemes by period where the department keeps them, else the schemes book.
     void actUNPThreme();
     // A new record: 0 the add button, 1 a new contract, 2 an agreement of the current one, 3 a subordinate one.
@@ -522,6 +529,7 @@ protected:
 
 protected:
     QHash<ui::TOrmelDataEditor*, QString> FDeclaredFields;
+    int FCopiedMainID = 0; // the copied contract's block, whose scheme rows the copy takes
     QHash<QString, Variant> FNewRowValues; // the new row as its own steps left it, before a copy filled it
 
 private:

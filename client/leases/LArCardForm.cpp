@@ -800,6 +800,19 @@ bool TLArCardFrm::IsGroupContinuation()
         && IntOf(CDS, "PredArenda_ID") == IntOf(CDS, "Group_ID");
 }
 
+void TLArCardFrm::RefreshContinuationRows()
+{
+    if (!IsGroupContinuation())
+        return;
+    // only the pages already open; a refusal to read keeps the saved rows shown
+    for (db::TDataSet* rows : {DocCDS(), ComCDS(), DatesCDS(), ChecksCDS(), DogChecksCDS(), ClassificationCDS(), ArSumCDS()})
+        if (rows && rows->Active())
+            try {
+                services::RefreshDataSet(rows, true);
+            } catch (const std::exception&) {
+            }
+}
+
 int TLArCardFrm::DetailFormMode(const QString& AAlias, bool AReInit)
 {
     int mode = Mode();

@@ -51,6 +51,7 @@ public:
     void ChangeArendaForm(int NewReestr);
     // A main contract made on delimitation (kinds 143, 157, 167, 174) that follows its block's first contract.
     bool IsGroupContinuation();
+    void RefreshContinuationRows() override;
     // A copy's pages: those that carry the block's contract on (documents, commissions, planned sums, penalty
     // rates, recipients) keep copying while the card re-initialises a continuation of its block, the objects
     // always; the individual rates are copied only into the block, the subjects as the department wants.

@@ -14,6 +14,7 @@
 #include "client/services/core/CardInterfaces.h"
 #include "client/services/core/ServiceWindows.h"
 #include "client/services/data/RefBookRows.h"
+#include "client/services/money/PaymentRegisters.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
@@ -339,6 +341,86 @@ TEST_F(ArCardTest, AContractOpensFromTheRegisterIsSavedAndOpensAgainWithTheChang
     EXPECT_EQ(card.PageControl->currentWidget(), card.MainPlatTab);
     EXPECT_EQ(Sql("select coalesce(SpUNPThreme_ID, 0) || '|' || Prim from Arenda where ID = 2"), "1|" + text.toStdString());
     card.CancelUpdatesCDS();
+}
+
+TEST_F(ArCardTest, AChosenSchemeIsTheContractsSchemeRowAndStaysWhenTheCardOpensAgain)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    ASSERT_EQ(Sql("select string_agg(ID || ':' || SpUNPThreme_ID, ',') from UNPThreme where Key_ID = 2"), "2:1");
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        PickScheme(card, QStringLiteral("Ежегодно"));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 3) << "the contract follows its row";
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+        card.close();
+    }
+    // the history keeps its one row, now with the choice, and the payments read it
+    EXPECT_EQ(Sql("select string_agg(ID || ':' || SpUNPThreme_ID, ',') from UNPThreme where Key_ID = 2"), "2:3");
+    EXPECT_EQ(Sql("select SpUNPThreme_ID || '|' || core.PenjaThreme(2, current_date) from Arenda where ID = 2"), "3|3");
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 3);
+        auto* combo = qobject_cast<QComboBox*>(card.UNPThremeDBLEdit->InnerWidget());
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("Ежегодно"));
+        EXPECT_FALSE(card.IsChangeCard()) << "opening for editing writes nothing back";
+        card.CancelUpdatesCDS();
+    }
+    EXPECT_EQ(Sql("select string_agg(ID || ':' || SpUNPThreme_ID, ',') from UNPThreme where Key_ID = 2"), "2:3");
+}
+
+TEST_F(ArCardTest, AContractBeingEditedWithoutSchemeRowsGetsOneAndANewOneTheKindsScheme)
+{
+    // a contract whose scheme sat on itself alone: editing gives it a row with that scheme
+    Sql("delete from UNPThreme where Key_ID = 2; update Arenda set SpUNPThreme_ID = 3 where ID = 2; "
+        "update SpArDogType set SpUNPThreme_ID = 2 where ID = 113; select 1");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        db::TDataSet* rows = card.DetailDataSet(QStringLiteral("UNPThreme"));
+        ASSERT_NE(rows, nullptr);
+        ASSERT_EQ(rows->RecordCount(), 1);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 3);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Key_ID")).AsInteger(), 2);
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 3);
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+        card.close();
+    }
+    EXPECT_EQ(Sql("select string_agg(Arenda_ID || ':' || SpUNPThreme_ID, ',') from UNPThreme where Key_ID = 2"), "2:3");
+    // viewing adds nothing
+    Sql("delete from UNPThreme where Key_ID = 2; select 1");
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 1));
+        EXPECT_EQ(card.DetailDataSet(QStringLiteral("UNPThreme"))->RecordCount(), 0);
+        card.close();
+    }
+    // a new contract starts with its kind's scheme row
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 3));
+        db::TDataSet* rows = card.DetailDataSet(QStringLiteral("UNPThreme"));
+        ASSERT_NE(rows, nullptr);
+        ASSERT_EQ(rows->RecordCount(), 1);
+        const int scheme = 2;
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), scheme);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Key_ID")).AsInteger(),
+            card.CDS->FieldByName(QStringLiteral("Main_ID")).AsInteger());
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), scheme);
+        card.CancelUpdatesCDS();
+        card.close();
+    }
 }
 
 TEST_F(ArCardTest, ANewContractTakesTheKindsCounterNumberAndGivesItBackWhenDropped)

@@ -197,6 +197,61 @@ TEST_F(LArCardTest, AContractOpensFromTheRegisterIsSavedAndOpensAgainWithTheChan
     card.CancelUpdatesCDS();
 }
 
+TEST_F(LArCardTest, AChosenSchemeIsTheLandContractsSchemeRowAndStaysWhenTheCardOpensAgain)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000005);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    const char* history = "select string_agg(ID || ':' || SpUNPThreme_ID, ',') from UNPThreme where Key_ID = 700000005";
+    ASSERT_EQ(Sql(history), "10:2");
+    {
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        PickScheme(card, QStringLiteral("Ежемесячно"));
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 1);
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+        card.close();
+    }
+    EXPECT_EQ(Sql(history), "10:1");
+    EXPECT_EQ(Sql("select SpUNPThreme_ID || '|' || core.PenjaThreme(ID, current_date) from LArenda where ID = 700000005"), "1|1");
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 1);
+    // opening for editing writes nothing back into the history
+    auto* rows = dynamic_cast<db::TClientDataSet*>(card.DetailDataSet(QStringLiteral("UNPThreme")));
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->ChangeCount(), 0);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 1);
+    card.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, AContinuationsSaveReadsItsOpenCommissionsAgain)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700015040);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 2));
+    card.show();
+    ASSERT_TRUE(card.IsGroupContinuation());
+    card.CreateComTab(false);
+    ASSERT_NE(card.ComCDS(), nullptr);
+    ASSERT_EQ(card.ComCDS()->RecordCount(), 1);
+    // a decision kept for the block meanwhile shows once the contract is saved
+    Sql("insert into Com (ID, Key_ID, Num, Dat, Result, Content, SpQType_ID, IsRemovedControl, User_ID, ChangeDat, IsDel) "
+        "values (15041, 700015040, '32', '2025-06-10', 'Согласовать', 'О границах участка', 2, 'N', 1, '2025-06-10', 'N'); "
+        "select 1");
+    card.CDS->Edit();
+    card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("продление; границы уточнены"));
+    ASSERT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(card.ComCDS()->RecordCount(), 2);
+    card.close();
+}
+
 TEST_F(LArCardTest, TheCardsRegisterGivesItsLayoutsSystemQuery)
 {
     // the land card answers the change with its own handler: the tax-potential layout follows register 155

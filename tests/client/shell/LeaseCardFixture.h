@@ -6,6 +6,10 @@
 #include "client/shell/Main.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainWindows.h"
+#include "ui/OrmelEditors.h"
+
+#include <QComboBox>
+#include <gtest/gtest.h>
 
 namespace ormel::test {
 
@@ -23,6 +27,23 @@ inline QString Refusal(const std::function<void()>& AStep)
     }
     client::DSMessageProc = shown;
     return refused ? said.join(QLatin1Char('|')) : QString();
+}
+
+// The contract card's scheme editor set to the scheme named AName as the user picks it, then left.
+inline void PickScheme(client::leases::TArCardFrm& ACard, const QString& AName)
+{
+    ACard.ShowPage(QStringLiteral("MainPlatTab"));
+    auto* edit = dynamic_cast<ui::TOrmelDBLookupComboBox*>(ACard.UNPThremeDBLEdit);
+    ASSERT_NE(edit, nullptr);
+    edit->ApplyListSource();
+    auto* combo = qobject_cast<QComboBox*>(edit->InnerWidget());
+    ASSERT_NE(combo, nullptr);
+    const int row = combo->findText(AName);
+    ASSERT_GE(row, 0) << AName.toStdString();
+    edit->setFocus();
+    combo->setCurrentIndex(row);
+    emit combo->activated(row);
+    edit->FinishEditing();
 }
 
 class LeaseCardTest : public MainWindowBaseTest {
