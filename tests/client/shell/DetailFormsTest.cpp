@@ -1033,6 +1033,12 @@ TEST_F(KoefPeriodTest, AnAuctionShowsItsWholeRowAndItsBiddersAreColouredByTheirO
                 return m->index(ARow, c).data().toString();
         return QStringLiteral("<no column %1>").arg(ACaption);
     };
+    // the number leads the auction grid as the user sees it, the date after it
+    const auto shown = [](QTreeView* AView, int AVisual) {
+        return AView->model()->headerData(AView->header()->logicalIndex(AVisual), Qt::Horizontal).toString();
+    };
+    EXPECT_EQ(shown(form->Grid, 0), QStringLiteral("Номер"));
+    EXPECT_EQ(shown(form->Grid, 1), QStringLiteral("Дата"));
     int row = -1;
     for (int r = 0; r < form->Grid->model()->rowCount(); ++r)
         if (cell(form->Grid, r, QStringLiteral("Номер")) == QStringLiteral("А-2025/09"))

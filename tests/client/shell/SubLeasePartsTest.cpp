@@ -15,6 +15,7 @@
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
 #include "ui/Children.h"
+#include "ui/DataEditor.h"
 #include "ui/OrmelEditors.h"
 #include "ui/OrmelGrid.h"
 
@@ -279,6 +280,32 @@ TEST_F(SubLeasePartsTest, AnExchangeKeepsSharesWithoutSubLeasesAndTheRegistersTh
         EXPECT_DOUBLE_EQ(subjects->CDS_->FieldByName(QStringLiteral("Dolja_Down")).AsFloat(), 1);
         subjects->CDS_->FieldByName(QStringLiteral("Subj_ID")).SetAsInteger(up == 1 ? 300 : 301);
         subjects->CDS_->Post();
+    }
+    // a clerk types the shares with a decimal comma, as with a point; the editor shows the comma back
+    struct TTyped {
+        ui::TOrmelDataEditor* Editor;
+        const char* Field;
+        QString Text;
+        double Stored;
+        QString Shown;
+    };
+    for (const TTyped& t : {TTyped {subjects->DoljaUpDBEdit, "Dolja_Up", QStringLiteral("0,5"), 0.5, QStringLiteral("0,5")},
+             TTyped {subjects->DoljaDownDBEdit, "Dolja_Down", QStringLiteral("2.25"), 2.25, QStringLiteral("2,25")},
+             TTyped {subjects->DoljaUpDBEdit, "Dolja_Up", QStringLiteral("0,3333"), 0.3333, QStringLiteral("0,3333")}}) {
+        auto* line = qobject_cast<QLineEdit*>(t.Editor->InnerWidget());
+        ASSERT_NE(line, nullptr);
+        ASSERT_FALSE(t.Editor->ReadOnly()) << t.Field;
+        line->setFocus();
+        line->selectAll();
+        line->insert(t.Text);
+        ASSERT_EQ(line->text(), t.Text) << "refused while typed";
+        emit line->textEdited(line->text());
+        t.Editor->FinishEditing();
+        subjects->CDS_->Post();
+        EXPECT_DOUBLE_EQ(subjects->CDS_->FieldByName(QString::fromLatin1(t.Field)).AsFloat(), t.Stored) << t.Field;
+        subjects->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(line->text(), t.Shown) << t.Field;
     }
 
     subjects->IsMena = subjects->WithDolja = false;
