@@ -3,8 +3,8 @@
 // generated rent accruals. The card is opened untimed (the main window's register of leases, view
 // mode); the timed part is the page's first showing: the form made and initialised (books, rights,
 // the rows' read through ormhost, the columns, the row look), the grid painted, and the ten totals
-// computed on the form's own connection (the time to the painted grid alone is the counter paint_ms; the wait
-// after it for the totals and the window's flush is totals_after_paint_ms). The baseline reads the same
+// computed on the form's own connection. The end point is the window's own first paint of the grid with
+// its rows (paint_ms), then the totals' arrival (the wait after that paint is totals_after_paint_ms). The baseline reads the same
 // provider with the same command text and params the form's dataset used, all rows, decoded into a dataset: the work the form
 // cannot avoid. Process CPU beside wall time; ormhost's CPU as a counter.
 //
@@ -88,6 +88,30 @@ bool WaitItog(client::payments::T_UNachPlatFrm& AForm)
     return AForm.property("ItogReady").toBool();
 }
 
+// Returns after the event-loop turn in which the widget took its first paint: the window's own flush paints the grid,
+// as it does for a user, on the offscreen platform too, so no extra grab is counted.
+bool WaitWindowPaint(QWidget& AWidget)
+{
+    struct PaintSeen : QObject {
+        bool Seen = false;
+        bool eventFilter(QObject*, QEvent* AEvent) override
+        {
+            if (AEvent->type() == QEvent::Paint)
+                Seen = true;
+            return false;
+        }
+    } seen;
+    AWidget.installEventFilter(&seen);
+    QElapsedTimer t;
+    t.start();
+    QTimer tick;
+    tick.start(50);
+    while (!seen.Seen && t.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    AWidget.removeEventFilter(&seen);
+    return seen.Seen;
+}
+
 // range(0): the generated operations.
 void BM_AccrualsFormOpensOnTheLeaseCard(benchmark::State& state)
 {
@@ -124,7 +148,10 @@ void BM_AccrualsFormOpensOnTheLeaseCard(benchmark::State& state)
             state.SkipWithError("the accruals form did not open its rows");
             return;
         }
-        benchmark::DoNotOptimize(form->cxGrid->grab());
+        if (!WaitWindowPaint(*form->cxGrid->ActiveView()->viewport())) {
+            state.SkipWithError("the window did not paint its grid");
+            return;
+        }
         const qint64 painted = clock.nsecsElapsed();
         paintMs += double(painted) / 1e6;
         const bool totals = WaitItog(*form);
