@@ -930,8 +930,8 @@ int TImportPlatFrm::RunImport()
                     }
                     return *it;
                 };
-                // the documents of a file name the same columns in the same order, their names shared
-                // with the scheme's: the field at a place is known again by where its name's text lies, unhashed
+                // a file's documents name the same columns in the same order, each name one text the
+                // parser shares: the field at a place is known again by where its name's text lies, unhashed
                 std::vector<std::pair<QString, db::TField*>> atPlace;
                 auto fieldAt = [&](size_t APlace, const QString& AName) {
                     if (APlace < atPlace.size() && atPlace[APlace].first.constData() == AName.constData()

@@ -391,19 +391,18 @@ bool TSQLResolver::TakeBack(
         if (back && !(*back)[k])
             continue;
         const size_t i = FColumns[k].Index;
-        Variant now = r.Value(row, column++);
-        static const Variant none;
-        const Variant* sent = i < change.NewValues.size() ? &change.NewValues[i] : &none;
-        if (sent->IsEmpty() && change.UpdateKind == ukModify && i < change.OldValues.size())
-            sent = &change.OldValues[i];
-        if (SameValue(now, *sent))
+        const Variant now = r.Value(row, column++);
+        Variant sent = i < change.NewValues.size() ? change.NewValues[i] : Variant();
+        if (sent.IsEmpty() && change.UpdateKind == ukModify && i < change.OldValues.size())
+            sent = change.OldValues[i];
+        if (SameValue(now, sent))
             continue; // the client holds it already: the answer leaves it empty
         differs = true;
         // a batch's rows get their slots only when something differs
         if (values->empty())
             values->resize(FDeltaWidth);
         if (i < values->size())
-            (*values)[i] = now.IsEmpty() ? Variant::Null() : std::move(now);
+            (*values)[i] = now.IsEmpty() ? Variant::Null() : now;
     }
     return differs;
 }

@@ -180,6 +180,40 @@ TEST_F(ImportPlatForm, TheJournalsImportSavesTheFileOnceAndTheServerRefusesItAga
     services::FreeCDS(copy);
 }
 
+// Documents that give an optional column or leave it out each keep their own values in the journal,
+// whichever came before them (the account's name sorts before every other column's).
+TEST_F(ImportPlatForm, DocumentsWithAndWithoutAnOptionalColumnKeepTheirOwnValues)
+{
+    TMain main(*FDM);
+    Sql("insert into Svz (ID, ID_Form, ID_elem, Poz_el) values (15140, 1, 37, 9) returning ID"); // the bank account last
+    const QString path = Dir.filePath(QStringLiteral("vypiska_bacc.txt"));
+    Write(path,
+        Cp1251(QString::fromUtf8(
+            "Дата;Номер;Сумма;ИНН;Назначение;Поступление;КБК;Плательщик;Счет\r\n"
+            "04.03.2024;7101;100,00;6106103053;первый;05.03.2024;90211105074040000120;ООО Первый;40702810900000000001\r\n"
+            "04.03.2024;7102;200,00;;второй;05.03.2024;90211105074040000120;ООО Второй;\r\n"
+            "04.03.2024;7103;300,00;6106103053;третий;05.03.2024;90211105074040000120;ООО Третий;40702810900000000003\r\n"
+            "04.03.2024;7104;400,00;;четвертый;05.03.2024;90211105074040000120;ООО Четвертый;\r\n")));
+    auto data = services::GetNewReestrDataSet(10);
+    payments::TUppJournalFrm journal;
+    ASSERT_TRUE(journal.InitSingly(240, 0, false, QStringLiteral("1=0"), {}, false, data.get()));
+    payments::TImportPlatFrm w;
+    ASSERT_TRUE(w.Init(
+        QStringLiteral("Импорт платежных документов из внешнего файла"), 255, 0, 0, 0, 0, 0, false, {}, {}, {}, journal.CDS));
+    w.SetFiles({path});
+    w.DateEdit->setDate(QDate(2024, 3, 5));
+    w.ProtocolCB->setChecked(false);
+    w.PlatDogCB->setChecked(false);
+    const int operID = w.RunImport();
+    ASSERT_NE(operID, 0) << Errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Sql("select string_agg(concat_ws(':', PlatNum, Summa, coalesce(INN, '-'), PlatNazn, Name, coalesce(BankAccount, "
+                  "'-')), ' ' "
+                  "order by PlatNum) from UppJournal where UPlatOper_ID = "
+                  + std::to_string(operID)),
+        "7101:100.00:6106103053:первый:ООО Первый:40702810900000000001 7102:200.00:-:второй:ООО Второй:- "
+        "7103:300.00:6106103053:третий:ООО Третий:40702810900000000003 7104:400.00:-:четвертый:ООО Четвертый:-");
+}
+
 TEST_F(ImportPlatForm, ACutWorkbookOrAFileInAnotherEncodingStopsTheRunAndSavesNothing)
 {
     TMain main(*FDM);
