@@ -174,9 +174,15 @@ void TDataSet::BindFields()
     if (FFields.Count() == 0) {
         if (FFieldDefs.Count() == 0)
             DatabaseError(QLatin1String(msg::NoFieldDefs), this);
+        // the definitions refuse a second name already: a search per field would make a wide record's
+        // opening quadratic (every change a server applies opens one)
+        FFields.FList.reserve(static_cast<size_t>(FFieldDefs.Count()));
         for (int i = 0; i < FFieldDefs.Count(); ++i) {
             const TFieldDef& d = FFieldDefs[i];
-            TField& f = AddField(d.Name, d.DataType, d.Size);
+            FOwnedFields.push_back(std::make_unique<TField>(this, d.Name, d.DataType, d.Size, TFieldKind::fkData));
+            TField& f = *FOwnedFields.back();
+            f.FIndex = static_cast<int>(FFields.FList.size());
+            FFields.FList.push_back(&f);
             f.SetPrecision(d.Precision);
             f.SetRequired(d.Required);
             f.SetReadOnly(d.ReadOnly);

@@ -211,7 +211,12 @@ QString GetCurrentUserName()
 
 int GetCurrentUserID(int AMainWindowUserID)
 {
-    return AMainWindowUserID != 0 ? AMainWindowUserID : Server().Get(QStringLiteral("UserID")).AsInteger();
+    if (AMainWindowUserID != 0)
+        return AMainWindowUserID;
+    // the key is the client's own identity, kept from the log-in; rights stay the server's to check
+    if (HasServices() && Services().UserID != 0)
+        return Services().UserID;
+    return Server().Get(QStringLiteral("UserID")).AsInteger();
 }
 
 int GetCurrentUserBaseID()

@@ -43,6 +43,7 @@ struct TSessionUserInfo {
 };
 void ReadSessionUserInfo(TSessionUserInfo& AInfo);
 QString GetCurrentUserName();
+// The given key, else the one the client keeps from the log-in, else the server's answer.
 int GetCurrentUserID(int AMainWindowUserID = 0);
 int GetCurrentUserBaseID();
 bool SetServerGenerators(const QString& ATableName);

@@ -24,6 +24,26 @@ QString NormalisedExpr(const QString& AExpr)
     return r;
 }
 
+// The design texts of the server's providers read this session, by design provider: the server never
+// changes them while it runs, and a copy carries its source's.
+struct TProviderTexts {
+    QHash<QString, QString> ByProvider;
+    QHash<QString, QString> SourceOfCopy;
+
+    // through copies of copies; the bound guards against a name noted as its own source
+    QString DesignName(const QString& AName) const
+    {
+        QString name = AName;
+        for (int depth = 0; depth < 16; ++depth) {
+            const auto it = SourceOfCopy.constFind(name);
+            if (it == SourceOfCopy.constEnd() || *it == name)
+                break;
+            name = *it;
+        }
+        return name;
+    }
+};
+
 } // namespace
 
 QString GetDataSetSQL(db::TDataSet* ADataSet)
@@ -48,12 +68,25 @@ QString GetProviderSQL(db::TDataSet* ADataSet)
     if (auto* c = dynamic_cast<db::TClientDataSet*>(ADataSet)) {
         if (c->ProviderName().isEmpty())
             return {};
-        Services().Broker().MakeCopy(c->ProviderName());
-        return Services().AppServer().Call(QStringLiteral("GetSQL"), c->ProviderName()).AsString();
+        TClientServices& svc = Services();
+        TProviderTexts& known = svc.State<TProviderTexts>();
+        QHash<QString, QString>& texts = known.ByProvider;
+        const QString design = known.DesignName(c->ProviderName());
+        if (const auto it = texts.constFind(design); it != texts.constEnd())
+            return *it;
+        svc.Broker().MakeCopy(c->ProviderName());
+        const QString text = svc.AppServer().Call(QStringLiteral("GetSQL"), c->ProviderName()).AsString();
+        texts.insert(design, text);
+        return text;
     }
     if (auto* q = dynamic_cast<shared::TOrmelQuery*>(ADataSet))
         return q->SQL();
     return {};
+}
+
+void NoteProviderCopy(const QString& ANew, const QString& ASource)
+{
+    Services().State<TProviderTexts>().SourceOfCopy.insert(ANew, ASource);
 }
 
 QString RegisteredSysQuerySQL(int AQueryKind)

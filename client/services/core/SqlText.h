@@ -16,8 +16,11 @@ namespace ormel::client::services {
 
 QString GetDataSetSQL(db::TDataSet* ADataSet);
 void SetDataSetSQL(db::TDataSet* ADataSet, const QString& AText);
-// The dataset's own text, else the text of the query behind its server provider (GetSQL).
+// The dataset's own text, else the text of the query behind its server provider (GetSQL, asked once a
+// session for each design provider).
 QString GetProviderSQL(db::TDataSet* ADataSet);
+// A working copy of ASource's provider was made (or deferred) as ANew: it answers with its source's text.
+void NoteProviderCopy(const QString& ANew, const QString& ASource);
 // The reference text of the registered system query of a kind; empty for 0 or a kind not registered.
 QString RegisteredSysQuerySQL(int AQueryKind);
 // The dataset's own text; else the registered system query's of a kind (not 0); else the provider's.

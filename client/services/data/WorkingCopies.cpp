@@ -3,6 +3,7 @@
 #include "client/foundation/DSUnit.h"
 
 #include "client/services/core/Services.h"
+#include "client/services/core/SqlText.h"
 #include "client/services/core/StoredProcs.h"
 #include "core/OrmelError.h"
 #include "shared/TempQuery.h"
@@ -115,6 +116,7 @@ bool CloneClientDataSet(int AMode, db::TClientDataSet* ASource, TOrmelClientData
                 svc.Broker().DeferCopy(provName, ASource->ProviderName(), AFoundNest);
             else if (!CopyProviderOnServer(ASource->ProviderName(), provName, AFoundNest))
                 return false;
+            NoteProviderCopy(provName, ASource->ProviderName());
             ATarget->SetRemoteServer(remote);
             ATarget->SetProviderName(provName);
             ATarget->Params().Clear();

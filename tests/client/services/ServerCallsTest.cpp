@@ -49,3 +49,15 @@ TEST_F(ServerCallsTest, FirstUseOncePerWindowName)
     EXPECT_FALSE(CheckFirstUse(QStringLiteral("TMainForm")));
     EXPECT_TRUE(CheckFirstUse(QStringLiteral("TOtherForm")));
 }
+
+TEST_F(ServerCallsTest, TheUsersKeyComesFromTheClientOnceItHoldsIt)
+{
+    // nothing kept yet: the session's user as the server knows it
+    Svc().UserID = 0;
+    const int session = FDM->GetDMAppServer().Get(QStringLiteral("UserID")).AsInteger();
+    EXPECT_EQ(GetCurrentUserID(), session);
+    Svc().UserID = session;
+    CutServer();
+    EXPECT_EQ(GetCurrentUserID(), session);
+    EXPECT_EQ(GetCurrentUserID(42), 42); // a key the caller gives wins
+}

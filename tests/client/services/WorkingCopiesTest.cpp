@@ -272,3 +272,35 @@ TEST_F(WorkingCopiesTest, RegisterDataSetsByCodeDirectOrThroughTheServer)
         FreeCDS(p);
     }
 }
+
+TEST_F(WorkingCopiesTest, AProvidersTextIsAskedOnceASessionForAllItsCopies)
+{
+    auto source = SourceOn(Svc(), QStringLiteral("ArendaCDS"), QStringLiteral("SpStateProv"));
+    auto other = SourceOn(Svc(), QStringLiteral("LandCDS"), QStringLiteral("SpMonthProv"));
+    auto copy = [&](TOrmelClientDataSet* AFrom, bool ADeferred) {
+        auto* c = new TOrmelClientDataSet;
+        EXPECT_TRUE(CloneClientDataSet(0, AFrom, c, true, false, {}, ADeferred));
+        return c;
+    };
+    auto* first = copy(source.get(), true);
+    const QString text = GetProviderSQL(first);
+    ASSERT_FALSE(text.trimmed().isEmpty());
+    auto* made = copy(source.get(), false);
+    auto* ofCopy = copy(first, true);
+    auto* elsewhere = copy(other.get(), true);
+
+    CutServer();
+    // the copies made at once, deferred, or of a copy all carry the first one's text
+    EXPECT_EQ(GetProviderSQL(made), text);
+    EXPECT_EQ(GetProviderSQL(ofCopy), text);
+    EXPECT_EQ(GetProviderSQL(source.get()), text);
+    // another provider's text was never read: it needs the server
+    EXPECT_ANY_THROW(GetProviderSQL(elsewhere));
+    for (TOrmelClientDataSet* c : {first, made, ofCopy, elsewhere}) {
+        db::TDataSet* ds = c;
+        try {
+            FreeCDS(ds); // the server is gone: only the client's side goes
+        } catch (const std::exception&) {
+        }
+    }
+}
