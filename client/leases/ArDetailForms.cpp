@@ -57,6 +57,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -1849,18 +1850,16 @@ bool T_ArSubjFrm::SubjCodeEntered(Variant& ACode, QString& AError)
         FIsEvent = false; // the accruals check posts the row it looks at
         FSubjCodeChecking = true;
         bool allowed = false;
-        try {
+        {
+            const auto restore = qScopeGuard([&] {
+                FSubjCodeChecking = false;
+                FIsEvent = was;
+            });
             allowed = !services::CheckSubjDolg(
                           subject, FLand, QStringLiteral("Операция назначения/смены субъекта договора невозможна!"))
                 && (FLand || services::CanChooseUrFizForGPrivat(CDS, subject, false))
                 && services::CheckDogSubjInNachPlat(old, subject, CDS_, false);
-        } catch (...) {
-            FSubjCodeChecking = false;
-            FIsEvent = was;
-            throw;
         }
-        FSubjCodeChecking = false;
-        FIsEvent = was;
         if (!allowed) {
             // the post inside the check may have taken the refused code: the row keeps its subject
             if (IntOf(CDS_, "Subj_ID") != old) {
