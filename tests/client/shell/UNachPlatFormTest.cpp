@@ -21,6 +21,7 @@
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "db/MemDataSet.h"
+#include "ui/Children.h"
 #include "ui/DataEditor.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelEditors.h"
@@ -276,7 +277,7 @@ TEST_F(UNachPlatFormTest, TheOperationsGridLooksAsTheStyleDrawsItAndTheEditPanel
     for (const char* tab : {"ArObjTab", "ArSubjTab"}) {
         card.ShowPage(QString::fromLatin1(tab));
         QApplication::processEvents();
-        for (ui::TOrmelGridDBTableView* view : card.findChildren<ui::TOrmelGridDBTableView*>()) {
+        for (ui::TOrmelGridDBTableView* view : ui::ChildrenOf<ui::TOrmelGridDBTableView>(card)) {
             auto* cells = dynamic_cast<ui::TOrmelGridCellDelegate*>(view->itemDelegate());
             if (!view->isVisible() || view == form->Grid || !cells || view->model()->rowCount() == 0)
                 continue;
