@@ -296,7 +296,7 @@ public:
             for (size_t i = 0; i < n; ++i) {
                 const TKeyedInsert<Pred, Group>& in = inserts[from + i];
                 Q_ASSERT_X(in.List->Keyed(), "TRecordList::insert_keyed_together", "a list without keys");
-                search[i].emplace(in.List, in.Less, TNoTouch {}, in.OnGroup);
+                search[i].emplace(TKeyedSearch<Pred, TNoTouch, Group> {in.List, in.Less, TNoTouch {}, in.OnGroup});
             }
             for (bool done = false; !done;) {
                 done = true;
