@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStringList>
 #include <QToolTip>
@@ -273,6 +274,29 @@ TOrmelGridColumnProperties& TOrmelGridDBTableView::ColumnProperties(int AColumn)
     if (AColumn >= static_cast<int>(FColumnProperties.size()))
         FColumnProperties.resize(size_t(AColumn) + 1);
     return FColumnProperties[size_t(AColumn)];
+}
+
+// A row the dataset moved to comes into view without scrolling the columns: the grid keeps the columns the user
+// looks at, or on its first showing its first ones (the view scrolls to a current cell it was given while hidden,
+// when its width may still be a fraction of the page's).
+void TOrmelGridDBTableView::scrollTo(const QModelIndex& AIndex, ScrollHint AHint)
+{
+    if (!FFollowing && !FShowing) {
+        QTreeView::scrollTo(AIndex, AHint);
+        return;
+    }
+    QScrollBar* columns = horizontalScrollBar();
+    const int keep = columns->value();
+    QTreeView::scrollTo(AIndex, AHint);
+    columns->setValue(keep);
+}
+
+bool TOrmelGridDBTableView::event(QEvent* AEvent)
+{
+    if (AEvent->type() != QEvent::Show)
+        return QTreeView::event(AEvent);
+    const QScopedValueRollback showing(FShowing, true);
+    return QTreeView::event(AEvent);
 }
 
 bool TOrmelGridDBTableView::viewportEvent(QEvent* AEvent)

@@ -74,11 +74,16 @@ public:
 protected:
     void currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) override;
     bool viewportEvent(QEvent* AEvent) override;
+    bool event(QEvent* AEvent) override;
+
+public:
+    void scrollTo(const QModelIndex& AIndex, ScrollHint AHint = EnsureVisible) override;
 
 private:
     void AfterReset();
     void ShowCursor(); // the dataset's current record becomes the grid's current row
     bool FFollowing = false;
+    bool FShowing = false;
     std::unique_ptr<TDataSetModel> FModel;
     std::unique_ptr<TDataSetProxy> FProxy;
     QByteArray FDefaultColumnSettings;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -230,6 +231,37 @@ TEST_F(OrmelGridTest, TheHeaderMeasuresItsCaptionsAsAPlainHeaderDoesAfterCaption
     h.setSortIndicatorShown(!h.isSortIndicatorShown());
     plain.setSortIndicatorShown(h.isSortIndicatorShown());
     same("the sort indicator toggled");
+}
+
+// A grid on a page not shown yet follows its dataset's cursor; shown, it starts at its first shown column
+// instead of scrolled sideways to wherever the current cell was, whether the design moved its columns
+// before or after the cursor moved.
+TEST_F(OrmelGridTest, AGridShownLaterStartsAtItsFirstShownColumn)
+{
+    for (const bool moveFirst : {true, false}) {
+        SCOPED_TRACE(moveFirst ? "columns moved before the cursor" : "columns moved after the cursor");
+        QWidget page;
+        auto g = MakeGrid(QString());
+        g->setParent(&page);
+        g->setGeometry(0, 0, 90, 30); // a window's child before its layout has run
+        TOrmelGridDBTableView& v = *g->ActiveView();
+        const auto moveColumns = [&] { H(*g).moveSection(H(*g).visualIndex(Col(*g, "Since")), 0); };
+        if (moveFirst)
+            moveColumns();
+        P.DS.First();
+        P.DS.MoveBy(3);
+        if (!moveFirst)
+            moveColumns();
+        page.resize(420, 200);
+        page.show();
+        QCoreApplication::processEvents();
+        g->resize(420, 200); // the layout gives the grid the page's width
+        QCoreApplication::processEvents();
+        EXPECT_EQ(v.currentIndex().row(), 3);
+        EXPECT_EQ(v.horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(v.columnViewportPosition(Col(*g, "Since")), 0);
+        P.DS.First();
+    }
 }
 
 } // namespace
