@@ -567,6 +567,18 @@ private:
     public:
         static constexpr size_t kPageBits = 18; // a large page of places
         static constexpr size_t kPage = size_t {1} << kPageBits;
+        TPlaces() = default;
+        TPlaces(TPlaces&& o) noexcept
+            : FPages(std::move(o.FPages))
+            , FSize(std::exchange(o.FSize, 0)) // a list moved from holds no record
+        {
+        }
+        TPlaces& operator=(TPlaces&& o) noexcept
+        {
+            FPages = std::move(o.FPages);
+            FSize = std::exchange(o.FSize, 0);
+            return *this;
+        }
         size_t size() const { return FSize; }
         TPlace& operator[](size_t id) { return FPages[id >> kPageBits][id & (kPage - 1)]; }
         const TPlace& operator[](size_t id) const { return FPages[id >> kPageBits][id & (kPage - 1)]; }
