@@ -45,8 +45,7 @@ void TRecordList::clear()
 
 void TRecordList::Own(TRecordId id, uint32_t handle, size_t slot)
 {
-    if (id >= FPlaceOf.size())
-        FPlaceOf.resize(std::max<size_t>(static_cast<size_t>(id) + 1, FPlaceOf.size() * 3 / 2));
+    FPlaceOf.Grow(static_cast<size_t>(id) + 1);
     FPlaceOf[id] = {handle, static_cast<uint32_t>(slot)};
 }
 

@@ -94,6 +94,13 @@ public:
     void insert(size_t at, const T& value)
     {
         const size_t n = size();
+        if (at == n && FEnd == FCap && FBegin != 0) {
+            // appends (a list loaded in order): the room at the front goes to the back at once, where
+            // moving the whole block to the front by one would repeat at every append until it splits
+            std::copy(begin(), end(), FBuf);
+            FEnd -= FBegin;
+            FBegin = 0;
+        }
         const bool front = FBegin != 0 && (at < n / 2 || FEnd == FCap);
         if (front) {
             std::copy(begin(), begin() + at, begin() - 1);
@@ -404,6 +411,12 @@ private:
                 Lo = lo == 0 ? 0 : (lo - 1) * kGroup + 1;
                 for (size_t at = Lo; at < Hi; at += kKeysPerLine)
                     __builtin_prefetch(&l.FLastKey[at]);
+                // the handles of those blocks too: the block the next round picks is read through its
+                // handle, which would be one more wait after the keys'
+                if (Lo < Hi) {
+                    __builtin_prefetch(l.FBlocks.data() + Lo);
+                    __builtin_prefetch(l.FBlocks.data() + Hi - 1);
+                }
                 return false;
             }
             case 1: {
@@ -450,6 +463,11 @@ private:
                 Lo = lo == first ? 0 : (lo - 1) * kGroup - front + 1;
                 for (size_t at = Lo; at < Hi; at += kKeysPerLine)
                     __builtin_prefetch(&k[at]);
+                // and the group's ids, where the record goes in and where a tie is read
+                if (Lo < Hi) {
+                    __builtin_prefetch(b.data() + Lo);
+                    __builtin_prefetch(b.data() + Hi - 1);
+                }
                 return false;
             }
             default: {
@@ -542,7 +560,63 @@ private:
         uint32_t Handle = kNone;
         uint32_t Slot = 0;
     };
-    mutable TLargeVector<TPlace> FPlaceOf;
+    // The places in pages that stay where they are. A store never reuses an id, so the ids outgrow the
+    // list as records come and go; one array would copy itself into a larger one each time, and at
+    // millions of records that stalls one insert for a good part of a second.
+    class TPlaces {
+    public:
+        static constexpr size_t kPageBits = 18; // a large page of places
+        static constexpr size_t kPage = size_t {1} << kPageBits;
+        TPlaces() = default;
+        TPlaces(TPlaces&& o) noexcept
+            : FPages(std::move(o.FPages))
+            , FSize(std::exchange(o.FSize, 0)) // a list moved from holds no record
+        {
+        }
+        TPlaces& operator=(TPlaces&& o) noexcept
+        {
+            FPages = std::move(o.FPages);
+            FSize = std::exchange(o.FSize, 0);
+            return *this;
+        }
+        size_t size() const { return FSize; }
+        TPlace& operator[](size_t id) { return FPages[id >> kPageBits][id & (kPage - 1)]; }
+        const TPlace& operator[](size_t id) const { return FPages[id >> kPageBits][id & (kPage - 1)]; }
+        void Grow(size_t n) // room for the ids below n at least
+        {
+            if (n <= FSize)
+                return;
+            if (n <= kPage) { // the first page grows as a vector, so a short list stays small
+                if (FPages.empty())
+                    FPages.emplace_back();
+                FPages[0].resize(std::max(n, std::min(kPage, FSize * 3 / 2)));
+                FSize = FPages[0].size();
+                return;
+            }
+            FPages.resize(std::max<size_t>(FPages.size(), 1));
+            FPages[0].resize(kPage);
+            while (FPages.size() << kPageBits < n)
+                FPages.emplace_back(kPage);
+            FSize = FPages.size() << kPageBits;
+        }
+        void clear()
+        {
+            FPages.clear();
+            FSize = 0;
+        }
+        size_t capacity() const
+        {
+            size_t r = 0;
+            for (const auto& p : FPages)
+                r += p.capacity();
+            return r;
+        }
+
+    private:
+        std::vector<TLargeVector<TPlace>> FPages;
+        size_t FSize = 0;
+    };
+    mutable TPlaces FPlaceOf;
     size_t FSize = 0;
     mutable size_t FHint = 0; // the block of the last position read, valid until the list changes
     mutable const TRecordId* FHintData = nullptr; // and its ids

@@ -160,6 +160,67 @@ TEST(RecordList, ABlockWithRoomAtBothEndsKeepsTheSequenceOfAPlainVector)
     }
 }
 
+// Lists loaded by appends (a dataset reading its rows), of lengths either side of a block's size, its
+// room and a split, with and without keys, first built whole or from nothing, against a plain vector.
+// Their ids are far apart, so that the ids' places span several pages. Every record is then found at
+// its position with its key, and inserts and removals in the middle leave the order right.
+TEST(RecordList, AppendedListsAcrossBlockSizesKeepEveryRecordAtItsPlace)
+{
+    constexpr size_t kBlock = TRecordList::kBlock, kRoom = TRecordList::kRoom;
+    constexpr TRecordId kApart = 257; // a new page of places every thousand records or so
+    const auto keyOf = [](TRecordId id) { return TListKey {uint64_t {id} ^ 0x5555, uint64_t {id} * 3}; };
+    struct TCase {
+        size_t Built; // assigned whole before the appends
+        size_t Appended;
+    };
+    const TCase cases[] = {{0, 1}, {0, kBlock - 1}, {0, kBlock}, {0, kBlock + 1}, {0, kRoom - 1}, {0, kRoom}, {0, kRoom + 1},
+        {0, 5 * kRoom + 7}, {kBlock, kBlock / 2}, {kBlock, kBlock}, {kBlock + 1, kRoom}, {3 * kBlock, 4 * kRoom + 3}};
+    std::mt19937 rng(5);
+    for (const bool keyed : {false, true})
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "keyed " << keyed << ", built " << c.Built << ", appended " << c.Appended);
+            std::vector<TRecordId> want;
+            std::vector<TListKey> keys;
+            for (size_t i = 0; i < c.Built; ++i) {
+                want.push_back(static_cast<TRecordId>(want.size()) * kApart);
+                keys.push_back(keyOf(want.back()));
+            }
+            TRecordList list;
+            if (keyed)
+                list.assign(want, keys);
+            else
+                list.assign(want);
+            for (size_t i = 0; i < c.Appended; ++i) {
+                want.push_back(static_cast<TRecordId>(want.size()) * kApart);
+                list.insert(list.size(), want.back(), keyOf(want.back()));
+            }
+            const auto checkAll = [&] {
+                ASSERT_EQ(list.ToVector(), want);
+                for (size_t i = 0; i < want.size(); ++i) {
+                    ASSERT_EQ(list[i], want[i]) << i;
+                    ASSERT_EQ(list.find(want[i]), static_cast<int>(i)) << i;
+                    ASSERT_EQ(list.KeyAt(i), keyed ? keyOf(want[i]) : TListKey {}) << i;
+                }
+                for (TRecordId id : {TRecordId {1}, kApart + 1, static_cast<TRecordId>(want.size() + 1) * kApart})
+                    ASSERT_FALSE(list.contains(id)) << id;
+            };
+            checkAll();
+            auto next = static_cast<TRecordId>(want.size()) * kApart + 1;
+            for (int step = 0; step < 40; ++step) {
+                if (rng() % 3 != 0 || want.empty()) {
+                    const size_t at = rng() % (want.size() + 1);
+                    list.insert(at, next, keyOf(next));
+                    want.insert(want.begin() + static_cast<ptrdiff_t>(at), next++);
+                } else {
+                    const size_t at = rng() % want.size();
+                    ASSERT_TRUE(list.remove(want[at]));
+                    want.erase(want.begin() + static_cast<ptrdiff_t>(at));
+                }
+            }
+            checkAll();
+        }
+}
+
 // A keyed list keeps each key beside its record through splits, erases, merges, a removal of many at
 // once and emptied blocks, and a keyed search is told the key of the record it asks about. The search
 // narrows a block through a sample of its keys first: every place is asked for, so a sample left
