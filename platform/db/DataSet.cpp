@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -286,8 +287,11 @@ void TDataSet::CalculateRecords(const std::vector<TRecordId>& ids)
     if (!FHasCalc || ids.empty())
         return;
     TLookupCache cache {this, {}};
-    // the values computed repeat across the records (a type's name, a period): each is stored once
-    TTextSharing sharing;
+    // the values computed repeat across the records (a type's name, a period): each is stored once;
+    // a few records are not worth the look-up's table
+    std::optional<TTextSharing> sharing;
+    if (ids.size() >= 64)
+        sharing.emplace();
     TLookupCache* const outer = std::exchange(GLookupCache, FHasLookup ? &cache : nullptr);
     try {
         for (TRecordId id : ids)
