@@ -373,6 +373,10 @@ std::vector<TRecordId> TClientDataSet::ReadRows(const QByteArray& bytes, TPacket
         TPacketReader::Read(bytes, sink);
     if (props)
         *props = std::move(sink.Props);
+    // rows read while open (a refresh, another packet, a nested master's rows) get their calculated
+    // and look-up values before any list places them; the opening computes its own rows itself
+    if (State() != dsInactive && State() != dsOpening)
+        CalculateRecords(sink.Loaded);
     return std::move(sink.Loaded);
 }
 

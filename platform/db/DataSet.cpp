@@ -3,10 +3,12 @@
 #include "db/DataSource.h"
 #include "db/FilterExpression.h"
 #include "db/IndexKeyCode.h"
+#include "db/TextSharing.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -280,6 +282,27 @@ thread_local TLookupCache* GLookupCache = nullptr;
 
 } // namespace
 
+void TDataSet::CalculateRecords(const std::vector<TRecordId>& ids)
+{
+    if (!FHasCalc || ids.empty())
+        return;
+    TLookupCache cache {this, {}};
+    // the values computed repeat across the records (a type's name, a period): each is stored once;
+    // a few records are not worth the look-up's table
+    std::optional<TTextSharing> sharing;
+    if (ids.size() >= 64)
+        sharing.emplace();
+    TLookupCache* const outer = std::exchange(GLookupCache, FHasLookup ? &cache : nullptr);
+    try {
+        for (TRecordId id : ids)
+            CalculateFields(FStore->Buffer(id));
+    } catch (...) {
+        GLookupCache = outer;
+        throw;
+    }
+    GLookupCache = outer;
+}
+
 // ---- open and close ----
 
 void TDataSet::Open()
@@ -291,18 +314,8 @@ void TDataSet::Open()
         BindFields();
         FState = dsOpening;
         InternalLoadRecords();
-        if (FHasCalc) {
-            TLookupCache cache {this, {}};
-            TLookupCache* const outer = std::exchange(GLookupCache, FHasLookup ? &cache : nullptr);
-            try {
-                for (TRecordId id : FNatural)
-                    CalculateFields(FStore->Buffer(id));
-            } catch (...) {
-                GLookupCache = outer;
-                throw;
-            }
-            GLookupCache = outer;
-        }
+        if (FHasCalc)
+            CalculateRecords(FNatural.ToVector());
         FState = dsInactive;
         RebuildAll(kNoRecord);
     } catch (...) {

@@ -278,6 +278,9 @@ protected:
         GotoBookmark(b);
         return true;
     }
+    // The calculated and look-up fields of records just read, computed in one go; Open does it for
+    // the records it loads, a dataset reading more rows while open for those.
+    void CalculateRecords(const std::vector<TRecordId>& ids);
     void EmptyRecords(); // drops all records, stays open
     void Resync(); // after records changed under the cursor
 

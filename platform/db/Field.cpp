@@ -34,24 +34,46 @@ QStringList SplitFieldNames(const QString& names)
     return r;
 }
 
+namespace {
+// A hash equal for names SameName holds equal: each code point folded as the comparison folds it.
+size_t NameHash(const QString& name)
+{
+    size_t h = 0xcbf29ce484222325ULL;
+    const qsizetype n = name.size();
+    const QChar* p = name.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = p[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), p[++i].unicode());
+        h = (h ^ QChar::toCaseFolded(c)) * 0x100000001b3ULL;
+    }
+    return h;
+}
+} // namespace
+
 TFieldDef& TFieldDefs::Add(const QString& name, TFieldType type, int size, bool required)
 {
-    if (IndexOf(name) >= 0)
-        DatabaseError(QLatin1String(msg::DuplicateFieldName).arg(name));
+    const size_t h = NameHash(name);
+    auto [from, to] = FByName.equal_range(h);
+    for (auto it = from; it != to; ++it)
+        if (SameName(FItems[static_cast<size_t>(it->second)].Name, name))
+            DatabaseError(QLatin1String(msg::DuplicateFieldName).arg(name));
     TFieldDef d;
     d.Name = name;
     d.DataType = type;
     d.Size = size;
     d.Required = required;
     FItems.push_back(d);
+    FByName.emplace(h, static_cast<int>(FItems.size() - 1));
     return FItems.back();
 }
 
 int TFieldDefs::IndexOf(const QString& name) const
 {
-    for (size_t i = 0; i < FItems.size(); ++i)
-        if (SameName(FItems[i].Name, name))
-            return static_cast<int>(i);
+    auto [from, to] = FByName.equal_range(NameHash(name));
+    for (auto it = from; it != to; ++it)
+        if (SameName(FItems[static_cast<size_t>(it->second)].Name, name))
+            return it->second;
     return -1;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace ormel::db {
@@ -36,10 +37,17 @@ public:
     const TFieldDef& operator[](int i) const { return FItems[static_cast<size_t>(i)]; }
     int IndexOf(const QString& name) const; // letter case ignored
     const TFieldDef* Find(const QString& name) const;
-    void Clear() { FItems.clear(); }
+    void Clear()
+    {
+        FItems.clear();
+        FByName.clear();
+    }
 
 private:
     std::vector<TFieldDef> FItems;
+    // positions by the case-blind hash of their names, so that adding a wide record's definitions is
+    // not quadratic; a name is not changed once added
+    std::unordered_multimap<size_t, int> FByName;
 };
 
 using TFieldNotifyEvent = std::function<void(TField&)>;

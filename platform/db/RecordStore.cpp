@@ -88,6 +88,9 @@ int Sign(int c)
 constexpr int32_t kInChunk = int32_t {1} << 30;
 constexpr int32_t kRefCount = kInChunk - 1;
 
+// The sharing of the load under way on this thread (TextSharing.h).
+thread_local TTextSharing* tSharing = nullptr;
+
 TTextBlock* NewTextBlock(qsizetype size)
 {
     if (size > std::numeric_limits<int32_t>::max())
@@ -508,8 +511,12 @@ void TRecordLayout::SetText(std::byte* rec, int slot, QStringView text) const
 {
     TTextBlock* b = nullptr;
     if (!text.isEmpty()) {
-        b = NewTextBlock(text.size());
-        std::memcpy(b->Chars(), text.utf16(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+        if (tSharing)
+            b = tSharing->TakeText(slot, text.utf16(), text.size());
+        if (!b) {
+            b = tSharing ? tSharing->NewBlock(text.size()) : NewTextBlock(text.size());
+            std::memcpy(b->Chars(), text.utf16(), static_cast<size_t>(text.size()) * sizeof(char16_t));
+        }
     }
     PutText(rec, slot, b);
     SetNullBit(rec, slot, false);
@@ -608,7 +615,6 @@ void DecodeUtf8(const uint8_t* p, size_t size, char16_t* out)
 // ---- texts shared within a load ----
 
 namespace {
-thread_local TTextSharing* tSharing = nullptr;
 constexpr size_t kSharingEntries = 4096; // a power of two
 constexpr int kSharingSlots = 256; // the slots watched; later ones are always looked up
 constexpr uint32_t kSharingTrial = 512; // looks after which a slot whose texts rarely repeat is left out
@@ -700,41 +706,61 @@ TTextSharing* TTextSharing::Current()
     return tSharing;
 }
 
-TTextBlock* TTextSharing::Take(int ASlot, const uint8_t* AUtf8, size_t ASize, int64_t AUnits)
+bool TTextSharing::Watched(int ASlot, TSlotStats*& AStats)
 {
-    if (AUnits <= 0 || AUnits > kUnits)
-        return nullptr;
-    TSlotStats* stats = nullptr;
+    AStats = nullptr;
     if (ASlot >= 0 && ASlot < kSharingSlots) {
         if (!FSlots)
             FSlots = std::make_unique<TSlotStats[]>(kSharingSlots);
-        stats = &FSlots[static_cast<size_t>(ASlot)];
+        AStats = &FSlots[static_cast<size_t>(ASlot)];
         // fewer than one text in eight seen again: the column's texts are its rows' own
-        if (stats->Looks >= kSharingTrial && stats->Hits * 8 < stats->Looks)
-            return nullptr;
-        ++stats->Looks;
+        if (AStats->Looks >= kSharingTrial && AStats->Hits * 8 < AStats->Looks)
+            return false;
+        ++AStats->Looks;
     }
+    return true;
+}
+
+TTextBlock* TTextSharing::Keep(uint64_t AHash, const char16_t* AChars, int64_t AUnits, TSlotStats* AStats)
+{
     if (!FEntries)
         FEntries = std::make_unique<TEntry[]>(kSharingEntries);
-    const uint64_t h = HashBytes(AUtf8, ASize);
-    TEntry& e = FEntries[h & (kSharingEntries - 1)];
-    char16_t chars[kUnits];
-    DecodeUtf8(AUtf8, ASize, chars);
+    TEntry& e = FEntries[AHash & (kSharingEntries - 1)];
     const size_t bytes = static_cast<size_t>(AUnits) * sizeof(char16_t);
-    if (e.Block && e.Hash == h && e.Block->Size == AUnits && std::memcmp(e.Block->Chars(), chars, bytes) == 0) {
-        if (stats)
-            ++stats->Hits;
+    if (e.Block && e.Hash == AHash && e.Block->Size == AUnits && std::memcmp(e.Block->Chars(), AChars, bytes) == 0) {
+        if (AStats)
+            ++AStats->Hits;
         if (TTextBlock* b = Share(e.Block); b == e.Block)
             return b;
         else
             ReleaseText(b); // its count is full: the entry takes a new block below
     }
     TTextBlock* b = NewBlock(AUnits);
-    std::memcpy(b->Chars(), chars, bytes);
+    std::memcpy(b->Chars(), AChars, bytes);
     ReleaseText(std::exchange(e.Block, b));
     AddRef(b); // the entry's
-    e.Hash = h;
+    e.Hash = AHash;
     return b;
+}
+
+TTextBlock* TTextSharing::Take(int ASlot, const uint8_t* AUtf8, size_t ASize, int64_t AUnits)
+{
+    TSlotStats* stats;
+    if (AUnits <= 0 || AUnits > kUnits || !Watched(ASlot, stats))
+        return nullptr;
+    char16_t chars[kUnits];
+    DecodeUtf8(AUtf8, ASize, chars);
+    return Keep(HashBytes(AUtf8, ASize), chars, AUnits, stats);
+}
+
+TTextBlock* TTextSharing::TakeText(int ASlot, const char16_t* AChars, int64_t AUnits)
+{
+    TSlotStats* stats;
+    if (AUnits <= 0 || AUnits > kUnits || !Watched(ASlot, stats))
+        return nullptr;
+    // its own hash: a UTF-8 text of the same characters only misses its entry
+    return Keep(HashBytes(reinterpret_cast<const uint8_t*>(AChars), static_cast<size_t>(AUnits) * sizeof(char16_t)) ^ 1, AChars,
+        AUnits, stats);
 }
 
 void TRecordLayout::SetTextUtf8(std::byte* rec, int slot, const char* utf8, size_t size) const

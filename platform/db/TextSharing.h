@@ -51,6 +51,8 @@ public:
     // slot, with a reference for the caller: a recent equal one or a new one. Null when the slot is
     // left out: the caller stores the text itself then.
     TTextBlock* Take(int ASlot, const uint8_t* AUtf8, size_t ASize, int64_t AUnits);
+    // The same for a text already in UTF-16 (a value computed for a record, as a look-up's answer).
+    TTextBlock* TakeText(int ASlot, const char16_t* AChars, int64_t AUnits);
     static constexpr int64_t kUnits = 64;
     // The one of this thread, if any.
     static TTextSharing* Current();
@@ -66,6 +68,10 @@ public:
     };
 
 private:
+    // False when the slot's texts rarely repeat: it is left out then.
+    bool Watched(int ASlot, TSlotStats*& AStats);
+    TTextBlock* Keep(uint64_t AHash, const char16_t* AChars, int64_t AUnits, TSlotStats* AStats);
+
     TTextSharing* FOuter;
     TTextArena* FArena;
     std::unique_ptr<TEntry[]> FEntries; // made at the first text
