@@ -135,8 +135,8 @@ void BM_BareStatementsOfTheSave(benchmark::State& state)
                             "coalesce(IsDel, 'N') <> 'Y'";
     auto read = [&](const std::string& ASQL, std::initializer_list<std::string> AValues) {
         db.Exec("begin transaction isolation level read committed read only");
-        db.Exec("set local role ormel_reader");
-        db.Exec("set local statement_timeout = 60000");
+        db.Exec("select pg_catalog.set_config('statement_timeout', '60000', true), pg_catalog.set_config('role', "
+                "'ormel_reader', true)");
         db.Exec(ASQL.c_str(), AValues);
         db.Exec("rollback");
         db.Exec("select pg_advisory_unlock_all()");

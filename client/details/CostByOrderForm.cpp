@@ -122,8 +122,9 @@ void WriteOrderRequisites(db::TDataSet& ACosts, const TCostOrder& AOrder)
 
 TCostOrderKinds CostOrderKinds()
 {
-    return {services::SprIDByWorkName(QStringLiteral("SpCost"), QStringLiteral("BalansByOrder")),
-        services::SprIDByWorkName(QStringLiteral("SpCost"), QStringLiteral("OstatokByOrder"))};
+    const std::vector<int> ids = services::SprIDsByWorkNames(
+        QStringLiteral("SpCost"), {QStringLiteral("BalansByOrder"), QStringLiteral("OstatokByOrder")});
+    return {ids[0], ids[1]};
 }
 
 Decimal DecimalAdd(const Decimal& A, const Decimal& B)

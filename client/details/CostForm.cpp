@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -196,9 +197,15 @@ void T_CostFrm::FillForCostDataSet()
     ForCostDataSet->FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
     ForCostDataSet->FieldDefs().Add(QStringLiteral("Name"), TFieldType::ftString, 1024);
     ForCostDataSet->Open();
+    // the names of both kinds in one read
+    QHash<int, Variant> names;
+    if (services::HasServices()) {
+        const auto rows = services::ReadRows(QStringLiteral("select ID, Name from SpCost where ID in (1, 2)"));
+        for (rows->First(); !rows->Eof(); rows->Next())
+            names.insert(rows->Fields()[0]->AsInteger(), rows->Fields()[1]->Value());
+    }
     for (int kind : {1, 2}) {
-        const Variant name
-            = services::HasServices() ? services::SprValue(QStringLiteral("SpCost"), kind, QStringLiteral("Name")) : Variant();
+        const Variant name = names.value(kind, Variant::Null());
         if (name.IsEmptyOrNull() && services::HasServices())
             continue;
         ForCostDataSet->Append();
@@ -294,14 +301,16 @@ void T_CostFrm::SetFormat()
 
 void T_CostFrm::SetFormat(int ASpCost_ID)
 {
-    auto value = [ASpCost_ID](const char* AField) {
-        const Variant v = ASpCost_ID != 0 && services::HasServices()
-            ? services::SprValue(QStringLiteral("SpCost"), ASpCost_ID, QString::fromLatin1(AField))
-            : Variant();
+    // the kind's pattern and format come from one row: one read
+    const std::vector<Variant> values = ASpCost_ID != 0 && services::HasServices() ? services::SprValues(QStringLiteral("SpCost"),
+                                            ASpCost_ID, {QStringLiteral("EditFormatRegExp"), QStringLiteral("Format")})
+                                                                                   : std::vector<Variant>(2);
+    auto value = [&](size_t AField) {
+        const Variant& v = values[AField];
         return v.IsEmptyOrNull() ? QString() : v.AsString().trimmed();
     };
-    ui::SetInputPattern(*SummaDBEdit, value("EditFormatRegExp"));
-    const QString format = value("Format");
+    ui::SetInputPattern(*SummaDBEdit, value(0));
+    const QString format = value(1);
     if (db::TField* f = CDS_ ? CDS_->FindField(QStringLiteral("Summa")) : nullptr)
         f->SetDisplayFormat(format.isEmpty() ? QStringLiteral(",0.00;-,0.00;") : format);
     // the value shown goes through the kind's pattern and format again

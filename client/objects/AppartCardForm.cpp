@@ -2036,23 +2036,25 @@ void TAppartCardFrm::InitCardReestrInfo(bool AFresh)
         return;
     ANContextKeys = keys;
     ANSpReestrCategoryID = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
-    ANSpReestrCategoryNumID = ANSpReestrCategoryID != 0 ? services::GetReestrCategoryNumID(ANSpReestrCategoryID, base) : 0;
+    ANSpReestrCategoryNumID = 0;
     ANTemplate.clear();
     if (ANSpReestrCategoryID != 0)
-        services::GetReestrCategoryNTemplate(ANSpReestrCategoryID, base, ANTemplate);
+        services::GetReestrCategoryNumbering(ANSpReestrCategoryID, base, ANSpReestrCategoryNumID, ANTemplate);
     const int pod = IntOf(CDS, "SpPodReestr_ID");
     const int source = pod != 0 && services::GetReestrCategoryID(pod, 0) != 0 ? pod : IntOf(CDS, "SpReestr_ID");
-    // the register's code and letter come from one row: one read
-    const auto reestr = services::ReadRows(
-        QStringLiteral("select NCode, Litera from SpReestr where ID = :R"), {{QStringLiteral("R"), Variant(int32_t(source))}});
+    // the register's code and letter and the premises type's code: one read, a row whichever is missing
+    const auto codes = services::ReadRows(
+        QStringLiteral("select (select NCode from SpReestr where ID = :R) as NCode, (select Litera"
+                       " from SpReestr where ID = :R) as Litera, (select NCode from SpPomType"
+                       " where ID = :T) as PomNCode"),
+        {{QStringLiteral("R"), Variant(int32_t(source))}, {QStringLiteral("T"), Variant(int32_t(IntOf(CDS, "SpPomType_ID")))}});
     auto text = [&](int AField) {
-        const db::TField* f = reestr->IsEmpty() ? nullptr : reestr->Fields()[AField];
+        const db::TField* f = codes->IsEmpty() || AField >= codes->Fields().Count() ? nullptr : codes->Fields()[AField];
         return !f || f->IsNull() ? QString() : f->AsString();
     };
     ANSpReestrPodReestrNCode = text(0);
     ANSpReestrPodReestrLitera = text(1);
-    ANSpPomTypeNCode = services::GetSQLStr(QStringLiteral("select NCode from SpPomType where ID = :T"),
-        {{QStringLiteral("T"), Variant(int32_t(IntOf(CDS, "SpPomType_ID")))}});
+    ANSpPomTypeNCode = text(2);
 }
 
 void TAppartCardFrm::EditNReestr(bool Auto, bool IsCheckChanges, bool WithQuerySave)

@@ -466,10 +466,10 @@ void TLandCardFrm::CaptureNumberContext()
 {
     ANSpReestrCategoryID = services::GetReestrCategoryID(IntOf(CDS, "SpReestr_ID"), IntOf(CDS, "SpPodReestr_ID"));
     const int base = services::GetCDSBaseID(CDS, 0);
-    ANSpReestrCategoryNumID = ANSpReestrCategoryID != 0 ? services::GetReestrCategoryNumID(ANSpReestrCategoryID, base) : 0;
+    ANSpReestrCategoryNumID = 0;
     ANTemplate.clear();
     if (ANSpReestrCategoryID != 0)
-        services::GetReestrCategoryNTemplate(ANSpReestrCategoryID, base, ANTemplate);
+        services::GetReestrCategoryNumbering(ANSpReestrCategoryID, base, ANSpReestrCategoryNumID, ANTemplate);
     ANBalZID = IntOf(CDS, "BalZID");
     ANBalID = IntOf(CDS, "BalID");
 }

@@ -620,12 +620,20 @@ void LoadPageLayouts(ui::TOrmelCustomCardForm& ACard)
     } end {ACard};
     const int reestr = ACard.OrmelProperties().Reestr();
     const int menu = ACard.OrmelProperties().ReestrMenuID;
-    auto rows = OpenRows("PageLayoutsProv", reestr, menu);
-    if (rows->IsEmpty() && menu != 0)
-        rows = OpenRows("PageLayoutsProv", reestr, 0);
+    // the item's own pages, else the register's: both in one read, the item's first
+    const Variant item {int32_t(menu)};
+    auto rows = services::ReadRows(
+        QStringLiteral("select PageControlName, PageAlias, PageTitle, PageIndex, coalesce(ReestrMenuID, 0) as ForItem"
+                       " from design.PageLayouts where Reestr_ID = :Reestr and coalesce(ReestrMenuID, 0) in (:Item, 0)"
+                       " order by case when coalesce(ReestrMenuID, 0) = :Item then 0 else 1 end, PageControlName, PageIndex"),
+        {{QStringLiteral("Reestr"), Variant(int32_t(reestr))}, {QStringLiteral("Item"), item}});
+    rows->First();
+    const int forItem = rows->IsEmpty() ? 0 : rows->FieldByName(QStringLiteral("ForItem")).AsInteger();
     QString prevName;
     ui::TOrmelPageControl* prev = nullptr;
-    for (rows->First(); !rows->Eof(); rows->Next()) {
+    for (; !rows->Eof(); rows->Next()) {
+        if (rows->FieldByName(QStringLiteral("ForItem")).AsInteger() != forItem)
+            break;
         const QString name = rows->FieldByName(QStringLiteral("PageControlName")).AsString();
         if (name.isEmpty())
             throw EOrmelError(QStringLiteral("Неверная настройка вкладок! Отсутствует имя компонента."));

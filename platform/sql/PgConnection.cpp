@@ -350,6 +350,14 @@ namespace {
 // A list that holds a name more than once binds each occurrence in the text to its own parameter.
 bool RepeatsAName(const TSqlParams& AParams)
 {
+    // most statements name a few: compared pairwise without building a set
+    if (AParams.size() <= 8) {
+        for (size_t i = 1; i < AParams.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (AParams[i].Name.compare(AParams[j].Name, Qt::CaseInsensitive) == 0)
+                    return true;
+        return false;
+    }
     QSet<QString> names;
     names.reserve(qsizetype(AParams.size()));
     for (const TSqlParam& p : AParams) {
@@ -390,10 +398,25 @@ std::vector<TPgWireParam> TPgConnection::WireParams(const TPgStatementText& st, 
     return wire;
 }
 
+TPgStatementText TPgConnection::Rewritten(const QString& sql, bool byOccurrence)
+{
+    // a statement of many rows is made once; the texts worth keeping are the short ones run again
+    constexpr qsizetype kLongest = 16 * 1024;
+    constexpr size_t kKept = 512;
+    if (sql.size() > kLongest)
+        return PgRewriteNamedParams(sql, byOccurrence);
+    auto& kept = FRewritten[byOccurrence ? 1 : 0];
+    if (const auto it = kept.find(sql); it != kept.end())
+        return it->second;
+    if (kept.size() >= kKept)
+        kept.clear();
+    return kept.emplace(sql, PgRewriteNamedParams(sql, byOccurrence)).first->second;
+}
+
 TPgResult TPgConnection::RunNamed(
     const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix)
 {
-    TPgStatementText st = PgRewriteNamedParams(sql, RepeatsAName(params));
+    TPgStatementText st = Rewritten(sql, RepeatsAName(params));
     if (prefix)
         st.Text.insert(0, prefix);
     return Run(st.Text, st.Names, WireParams(st, params), options, true);
@@ -402,7 +425,7 @@ TPgResult TPgConnection::RunNamed(
 std::unique_ptr<TPgRowStream> TPgConnection::OpenStream(
     const QString& sql, const TSqlParams& params, const TSqlExecOptions& options)
 {
-    const TPgStatementText st = PgRewriteNamedParams(sql, RepeatsAName(params));
+    const TPgStatementText st = Rewritten(sql, RepeatsAName(params));
     const std::vector<TPgWireParam> wire = WireParams(st, params);
     const int timeout = options.TimeoutMs >= 0 ? options.TimeoutMs : FCommandTimeout;
     std::unique_ptr<TPgRowStream> s(new TPgRowStream(*this, st.Text, st.Names, options, timeout));

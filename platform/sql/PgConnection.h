@@ -125,6 +125,8 @@ private:
     TPgResult RunNamed(
         const QString& sql, const TSqlParams& params, const TSqlExecOptions& options, const char* prefix = nullptr);
     std::vector<TPgWireParam> WireParams(const TPgStatementText& st, const TSqlParams& params) const;
+    // PgRewriteNamedParams, kept by text: a session runs the same few statements again and again
+    TPgStatementText Rewritten(const QString& sql, bool byOccurrence);
     using TDeadline = std::chrono::steady_clock::time_point;
     static TDeadline DeadlineOf(int timeoutMs); // max() for none
     void WaitForAnswer(TDeadline deadline, bool& timedOut);
@@ -149,6 +151,7 @@ private:
     std::unordered_map<uint32_t, TTableInfo> FTables;
     std::unordered_map<QString, QStringList> FPrimaryKeys; // by the name as asked
     std::unordered_map<std::string, bool> FBinaryForm; // by statement text, see AsksBinary
+    std::unordered_map<QString, TPgStatementText> FRewritten[2]; // by text, by name / by occurrence
     int FCursorCount = 0;
 };
 

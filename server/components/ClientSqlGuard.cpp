@@ -21,9 +21,15 @@ void ReleaseAdvisoryLocks(sql::ISqlConnection& ADB) noexcept
 
 void AsReader(sql::ISqlConnection& ADB, int ATimeoutMs, bool AAsReader)
 {
+    // one round trip for both: every client read pays it; the time-out is set first, while the
+    // server's role may still call the setter
     if (AAsReader)
-        ADB.Execute(QStringLiteral("set local role %1").arg(QLatin1String(kReaderRole)));
-    ADB.Execute(QStringLiteral("set local statement_timeout = %1").arg(ATimeoutMs));
+        ADB.Execute(QStringLiteral("select pg_catalog.set_config('statement_timeout', '%1', true), "
+                                   "pg_catalog.set_config('role', '%2', true)")
+                        .arg(ATimeoutMs)
+                        .arg(QLatin1String(kReaderRole)));
+    else
+        ADB.Execute(QStringLiteral("set local statement_timeout = %1").arg(ATimeoutMs));
 }
 
 } // namespace

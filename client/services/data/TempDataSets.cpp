@@ -75,7 +75,8 @@ std::unique_ptr<TOrmelClientDataSet> CreateTempDataSet(const QString& ASQL, bool
     try {
         const QString sql = svc.PostgreSQL ? shared::ConvertDefaultSQLToPostgreSQL(ASQL) : ASQL;
         ds = std::make_unique<TOrmelClientDataSet>();
-        if (!CloneClientDataSet(0, &svc.DataSets().ClientDataSet(QStringLiteral("GMRSCDS")), ds.get(), true, false)) {
+        // the server makes the copy with its first read: one call where an opening made two
+        if (!CloneClientDataSet(0, &svc.DataSets().ClientDataSet(QStringLiteral("GMRSCDS")), ds.get(), true, false, {}, true)) {
             ds.reset(); // nothing is left on the server
             throw EOrmelError(QStringLiteral("Ошибка создания провайдера на сервере!"));
         }
@@ -299,6 +300,31 @@ int SprIDByWorkName(const QString& ATable, const QString& AWorkName)
     return GetSQLInt(
         QStringLiteral("select ID from ") + ATable + QStringLiteral(" where upper(WorkName) = upper(:W) order by ID limit 1"),
         {{QStringLiteral("W"), Variant(AWorkName)}});
+}
+
+std::vector<int> SprIDsByWorkNames(const QString& ATable, const QStringList& AWorkNames)
+{
+    CheckSQLIdentifier(ATable);
+    std::vector<int> r(size_t(AWorkNames.size()), 0);
+    if (AWorkNames.isEmpty())
+        return r;
+    QStringList marks;
+    TSQLParams params;
+    for (int i = 0; i < AWorkNames.size(); ++i) {
+        marks << QStringLiteral("upper(:W%1)").arg(i);
+        params.push_back({QStringLiteral("W%1").arg(i), Variant(AWorkNames[i])});
+    }
+    const auto rows = ReadRows(QStringLiteral("select upper(WorkName) as W, min(ID) as ID from ") + ATable
+            + QStringLiteral(" where upper(WorkName) in (") + marks.join(QStringLiteral(", "))
+            + QStringLiteral(") group by upper(WorkName)"),
+        params);
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString found = rows->Fields()[0]->AsString();
+        for (int i = 0; i < AWorkNames.size(); ++i)
+            if (AWorkNames[i].toUpper() == found)
+                r[size_t(i)] = rows->Fields()[1]->AsInteger();
+    }
+    return r;
 }
 
 namespace {

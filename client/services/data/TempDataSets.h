@@ -55,6 +55,8 @@ std::vector<Variant> SprValues(const QString& ATable, int AID, const QStringList
 
 // The ID of the reference row with that work name (case ignored); 0 when there is none.
 int SprIDByWorkName(const QString& ATable, const QString& AWorkName);
+// The same for several work names in one read, in the order asked.
+std::vector<int> SprIDsByWorkNames(const QString& ATable, const QStringList& AWorkNames);
 
 // The query kind (cfg.SpQueryName) of a register; 0 when unknown. Read once a run per register.
 int ReestrQueryKind(int AReestr);

@@ -27,15 +27,29 @@ rpc::TAppServer& Server()
     return Services().AppServer();
 }
 
-// A category's value, the database's own row winning.
+// A category's values in one read, the database's own row winning for each; Nulls without the category.
+std::vector<Variant> CategoryValues(int ACategoryID, int ABaseID, const QStringList& AFields)
+{
+    QStringList columns;
+    for (const QString& f : AFields) {
+        CheckSQLIdentifier(f);
+        columns << QStringLiteral("coalesce((select b.") + f
+                + QStringLiteral(" from SpReestrCategoryBase b where b.SpReestrCategory_ID = c.ID and b.SpBase_ID = :B), c.") + f
+                + QStringLiteral(") as ") + f;
+    }
+    auto rows = ReadRows(QStringLiteral("select ") + columns.join(QStringLiteral(", "))
+            + QStringLiteral(" from SpReestrCategory c where c.ID = :C"),
+        {{QStringLiteral("C"), Variant(int32_t(ACategoryID))}, {QStringLiteral("B"), Variant(int32_t(ABaseID))}});
+    std::vector<Variant> r(size_t(AFields.size()), Variant::Null());
+    if (!rows->IsEmpty())
+        for (int i = 0; i < AFields.size() && i < rows->Fields().Count(); ++i)
+            r[size_t(i)] = rows->Fields()[i]->Value();
+    return r;
+}
+
 Variant CategoryValue(int ACategoryID, int ABaseID, const QString& AField)
 {
-    CheckSQLIdentifier(AField);
-    return GetSQLValue(QStringLiteral("select coalesce((select b.") + AField
-            + QStringLiteral(" from SpReestrCategoryBase b where b.SpReestrCategory_ID = c.ID "
-                             "and b.SpBase_ID = :B), c.")
-            + AField + QStringLiteral(") from SpReestrCategory c where c.ID = :C"),
-        {{QStringLiteral("C"), Variant(int32_t(ACategoryID))}, {QStringLiteral("B"), Variant(int32_t(ABaseID))}});
+    return CategoryValues(ACategoryID, ABaseID, {AField}).front();
 }
 
 } // namespace
@@ -150,6 +164,14 @@ int GetReestrCategoryNumID(int ACategoryID, int ABaseID)
 void GetReestrCategoryNTemplate(int ACategoryID, int ABaseID, QString& ATemplate)
 {
     ATemplate = CategoryValue(ACategoryID, ABaseID, QStringLiteral("NTemplate")).AsString();
+}
+
+void GetReestrCategoryNumbering(int ACategoryID, int ABaseID, int& ANumID, QString& ATemplate)
+{
+    const std::vector<Variant> v
+        = CategoryValues(ACategoryID, ABaseID, {QStringLiteral("SpReestrCategoryNum_ID"), QStringLiteral("NTemplate")});
+    ANumID = v[0].IsEmptyOrNull() ? 0 : v[0].AsInteger();
+    ATemplate = v[1].IsEmptyOrNull() ? QString() : v[1].AsString();
 }
 
 bool TemplateHasTag(const QString& ATemplate, const QString& ATag)

@@ -18,6 +18,8 @@ bool GetDogTypeCategoryNumber(int& ACategoryNC_ID, int& ASimpleNumber, db::TData
 bool AddDogTypeCategoryNumHole(int ACategoryNC_ID, int ASimpleNumber);
 int GetReestrCategoryNumID(int ACategoryID, int ABaseID);
 void GetReestrCategoryNTemplate(int ACategoryID, int ABaseID, QString& ATemplate);
+// Both of them in one read (a card's opening needs the two).
+void GetReestrCategoryNumbering(int ACategoryID, int ABaseID, int& ANumID, QString& ATemplate);
 bool NTemplateHasTag(int ACategoryID, int ABaseID, const QString& ATag);
 // The test alone, for a template already read.
 bool TemplateHasTag(const QString& ATemplate, const QString& ATag);

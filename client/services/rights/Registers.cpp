@@ -82,7 +82,8 @@ std::unique_ptr<db::TDataSet> GetNewReestrDataSet(int ACode)
             return q;
         }
         auto c = std::make_unique<TOrmelClientDataSet>();
-        if (!CloneClientDataSet(0, it->second.EtalonCDS, c.get(), true, false))
+        // the list is filtered before it is read: the server makes its copy with that read
+        if (!CloneClientDataSet(0, it->second.EtalonCDS, c.get(), true, false, {}, true))
             throw EOrmelError(QStringLiteral("Ошибка создания провайдера на сервере!"));
         return c;
     } catch (const std::exception& e) {

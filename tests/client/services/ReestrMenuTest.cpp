@@ -114,6 +114,19 @@ TEST_F(ReestrMenuTest, TemporaryDataSetsReadOnlyAndLeaveNoProviderBehind)
     EXPECT_EQ(ProviderNames().size(), before) << "every provider copy went with its dataset";
 }
 
+TEST_F(ReestrMenuTest, WorkNamesReadTogetherAnswerAsOneAtATime)
+{
+    const QStringList names {QStringLiteral("Nanimatel"), QStringLiteral("NoSuchWorkName"), QStringLiteral("owner")};
+    const std::vector<int> together = SprIDsByWorkNames(QStringLiteral("SpOwnerType"), names);
+    ASSERT_EQ(together.size(), size_t(names.size()));
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(together[size_t(i)], SprIDByWorkName(QStringLiteral("SpOwnerType"), names[i])) << names[i].toStdString();
+    EXPECT_NE(together[0], 0);
+    EXPECT_EQ(together[1], 0);
+    EXPECT_NE(together[2], 0) << "case is ignored";
+    EXPECT_ANY_THROW(SprIDsByWorkNames(QStringLiteral("SpOwnerType; drop table x"), names));
+}
+
 TEST_F(ReestrMenuTest, LookupsByIDKeepFilterAndPositionAndMissingFieldsAreCopied)
 {
     auto states = CreateTempDataSet(QStringLiteral("select ID, Name from SpState order by ID"));

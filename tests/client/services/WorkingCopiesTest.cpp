@@ -2,6 +2,7 @@
 #include "ServicesFixture.h"
 #include "client/services/core/SqlText.h"
 #include "client/services/core/SystemConsts.h"
+#include "client/services/data/TempDataSets.h"
 #include "client/services/rights/Registers.h"
 
 #include <QTime>
@@ -303,4 +304,31 @@ TEST_F(WorkingCopiesTest, AProvidersTextIsAskedOnceASessionForAllItsCopies)
         } catch (const std::exception&) {
         }
     }
+}
+
+TEST_F(WorkingCopiesTest, ATemporaryDataSetsCopyIsMadeByItsFirstRead)
+{
+    const qsizetype before = ProviderNames().size();
+    auto states = CreateTempDataSet(QStringLiteral("select ID, Name from SpState where ID = :ID"), true);
+    EXPECT_EQ(ProviderNames().size(), before) << "no copy on the server before the read";
+    states->Params().Add(QStringLiteral("ID")).SetValue(Variant(int32_t(2)));
+    states->Open();
+    ASSERT_EQ(states->RecordCount(), 1);
+    EXPECT_EQ(states->FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Актуальный"));
+    EXPECT_TRUE(ProviderNames().contains(states->ProviderName()));
+    EXPECT_TRUE(FreeCDS(states));
+    EXPECT_EQ(ProviderNames().size(), before);
+
+    // a read that fails says so where it is opened, and leaves no copy behind
+    auto broken = CreateTempDataSet(QStringLiteral("select NoSuchColumn from SpState"), true);
+    EXPECT_ANY_THROW(broken->Open());
+    EXPECT_TRUE(FreeCDS(broken));
+    EXPECT_EQ(ProviderNames().size(), before);
+
+    // one never read goes without a word to the server
+    auto unread = CreateTempDataSet(QStringLiteral("select ID from SpState"), true);
+    CutServer();
+    EXPECT_TRUE(FreeCDS(unread));
+    EXPECT_EQ(unread, nullptr);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
 }

@@ -358,7 +358,18 @@ TEST_F(DockingTest, TabLayoutsComeBackAndBadRowsAreSkipped)
             "values"
             " (990401, 23, 'Pages', 'PageA', 'Оценка', 1, null), (990402, 23, 'Pages', 'PageB', 'Права', 2, null),"
             " (990403, 23, 'Missing', 'PageC', 'Нет', 1, null), (990404, 23, 'Label1', 'PageD', 'Метка', 1, null),"
-            " (990405, 24, '', 'PageE', 'Без имени', 1, null)");
+            " (990405, 24, '', 'PageE', 'Без имени', 1, null), (990406, 23, 'Pages', 'PageF', 'Своя', 1, 8)");
+    }
+    {
+        // a node with rows of its own takes only those, none of the register's
+        TTestCard own(23, 0, 8);
+        auto* ownPages = new ui::TOrmelPageControl(&own.Card);
+        ownPages->setObjectName(QStringLiteral("Pages"));
+        ownPages->addTab(new QWidget, QStringLiteral("Основные"));
+        LoadPageLayouts(own.Card);
+        ASSERT_EQ(ownPages->count(), 2);
+        EXPECT_EQ(ownPages->tabText(1), QStringLiteral("Своя"));
+        EXPECT_TRUE(Errors.isEmpty()) << Errors.join('|').toStdString();
     }
     TTestCard card(23, 0, 9);
     auto* pages = new ui::TOrmelPageControl(&card.Card);

@@ -325,6 +325,34 @@ TEST_F(PgConnectionTest, HostileTextStaysAValue)
     EXPECT_EQ(e.Message(), "Parameter 'missing' not found");
 }
 
+TEST_F(PgConnectionTest, OneTextBindsByNameOrByOccurrenceAsItsParametersAsk)
+{
+    // the connection keeps a text's rewritten form: the same text given a name once, then once per occurrence
+    const QString text = QStringLiteral("select :v::int, :V::int, :w::int");
+    for (int round = 0; round < 2; ++round) {
+        const TPgResult byName = Db->Exec(text, {{"v", 1}, {"w", 3}});
+        EXPECT_EQ(byName.Value(0, 0), Variant(int32_t(1)));
+        EXPECT_EQ(byName.Value(0, 1), Variant(int32_t(1)));
+        EXPECT_EQ(byName.Value(0, 2), Variant(int32_t(3)));
+        const TPgResult byOccurrence = Db->Exec(text, {{"v", 1}, {"V", 2}, {"w", 3}});
+        EXPECT_EQ(byOccurrence.Value(0, 0), Variant(int32_t(1)));
+        EXPECT_EQ(byOccurrence.Value(0, 1), Variant(int32_t(2)));
+        EXPECT_EQ(byOccurrence.Value(0, 2), Variant(int32_t(3)));
+    }
+    // more than eight names, one repeated: still by occurrence
+    QString many = QStringLiteral("select :a::int");
+    TSqlParams params {{"a", 10}};
+    for (int i = 1; i <= 9; ++i) {
+        many += QStringLiteral(", :p%1::int").arg(i);
+        params.push_back({QStringLiteral("p%1").arg(i), i});
+    }
+    many += QStringLiteral(", :A::int");
+    params.push_back({"A", 20});
+    const TPgResult r = Db->Exec(many, params);
+    EXPECT_EQ(r.Value(0, 0), Variant(int32_t(10)));
+    EXPECT_EQ(r.Value(0, 10), Variant(int32_t(20)));
+}
+
 TEST_F(PgConnectionTest, ColumnsKnowTheirTablesAndCacheThem)
 {
     Db->ExecCommand("create table owner (id int primary key, name varchar(50))");
