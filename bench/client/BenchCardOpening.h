@@ -13,6 +13,7 @@
 #include "db/ClientDataSet.h"
 #include "db/Params.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelPaintStyle.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -37,6 +38,7 @@ struct CardBenchClient {
     CardBenchClient()
     {
         TheServer();
+        ui::InstallProgramStyle(); // as the client does
         QString connection;
         if (!LogInAsAdmin(DM, Home.path(), &connection))
             return;
