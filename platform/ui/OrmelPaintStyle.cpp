@@ -92,11 +92,28 @@ struct TKeptDrawing {
 
 // In kilobytes; the drawings of a card's controls take a few hundred.
 constexpr int kKeptLimitKB = 16 * 1024;
+// A page's pane would take megabytes and push the controls' drawings out; its frame is drawn each time.
+constexpr int kLargestKeptArea = 256 * 256;
 
 QCache<QByteArray, TKeptDrawing>& KeptDrawings()
 {
     static QCache<QByteArray, TKeptDrawing> kept(kKeptLimitKB);
     return kept;
+}
+
+// By its colours: a card's widgets each resolve a palette of their own, so the palettes' keys differ from one
+// opening to the next while the colours stay. False: a gradient or image brush, which the style leaves alone.
+bool AddPalette(const QPalette& APalette, TKeyBytes& AKey)
+{
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const QBrush& b = APalette.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
+            if (b.style() > Qt::DiagCrossPattern)
+                return false;
+            AKey << b.color().rgba64() << int(b.style());
+        }
+    AKey << int(APalette.currentColorGroup());
+    return true;
 }
 
 size_t HashArea(const QImage& AImage, const QRect& AArea)
@@ -151,22 +168,28 @@ void TOrmelPaintStyle::Draw(
         return;
     }
     auto& image = *static_cast<QImage*>(device);
-    // a tab's shape reaches over its neighbours by the overlap
+    // A tab's shape reaches over its neighbours by the overlap; the others keep within their rectangles. Pixels
+    // around a control may not be painted yet (a sibling painted later), and would make every drawing new.
     const int margin
-        = 2 + (AElement == CE_TabBarTabShape && AKind == kControl ? pixelMetric(PM_TabBarTabOverlap, &AOption, AWidget) : 0);
+        = AElement == CE_TabBarTabShape && AKind == kControl ? pixelMetric(PM_TabBarTabOverlap, &AOption, AWidget) : 0;
     const QRect logical = AOption.rect.adjusted(-margin, -margin, margin, margin);
     const QRect area = logical.translated(dx, dy);
-    if (image.devicePixelRatio() != 1.0 || image.depth() < 8 || !image.rect().contains(area)) {
+    if (image.devicePixelRatio() != 1.0 || image.depth() < 8 || !image.rect().contains(area)
+        || area.width() * area.height() > kLargestKeptArea) {
         ADraw(APainter);
         return;
     }
     const QPoint origin = APainter->brushOrigin() - AOption.rect.topLeft();
     const QPen pen = APainter->pen();
     const QBrush brush = APainter->brush();
-    key << AOption.rect.size() << int(AOption.state) << int(AOption.direction) << AOption.palette.cacheKey()
-        << int(APainter->renderHints()) << (origin.x() & 7) << (origin.y() & 7) << pen.color().rgba64() << pen.widthF()
-        << int(pen.style()) << brush.color().rgba64() << int(brush.style()) << (AWidget ? AWidget->metaObject() : nullptr)
+    key << AOption.rect.size() << int(AOption.state) << int(AOption.direction) << int(APainter->renderHints()) << (origin.x() & 7)
+        << (origin.y() & 7) << pen.color().rgba64() << pen.widthF() << int(pen.style()) << brush.color().rgba64()
+        << int(brush.style()) << (AWidget ? AWidget->metaObject() : nullptr)
         << (AWidget && AWidget->parentWidget() ? AWidget->parentWidget()->metaObject() : nullptr);
+    if (!AddPalette(AOption.palette, key)) {
+        ADraw(APainter);
+        return;
+    }
     key << HashArea(image, area);
     QCache<QByteArray, TKeptDrawing>& kept = KeptDrawings();
     const TKeptDrawing* drawing = kept.object(key.Bytes());
