@@ -13,6 +13,7 @@
 #include "db/ClientDataSet.h"
 #include "db/Params.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelPaintStyle.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -37,6 +38,7 @@ struct CardBenchClient {
     CardBenchClient()
     {
         TheServer();
+        ui::InstallProgramStyle(); // as the client does
         QString connection;
         if (!LogInAsAdmin(DM, Home.path(), &connection))
             return;
@@ -93,6 +95,8 @@ template <class TOpenCard> void CardOpensWithEveryPage(benchmark::State& state, 
         return;
     }
     int datasets = 0;
+    const auto* style = dynamic_cast<const ui::TOrmelPaintStyle*>(QApplication::style());
+    const int copied = style ? style->Copied() : 0, kept = style ? style->Kept() : 0;
     for (auto _ : state) {
         if (ATimed == TCardTimed::Closing)
             state.PauseTiming();
@@ -113,6 +117,11 @@ template <class TOpenCard> void CardOpensWithEveryPage(benchmark::State& state, 
             state.ResumeTiming();
     }
     state.counters["datasets"] = datasets;
+    // the controls' drawings copied and made, a round
+    if (style && state.iterations() > 0) {
+        state.counters["drawings_copied"] = double(style->Copied() - copied) / double(state.iterations());
+        state.counters["drawings_made"] = double(style->Kept() - kept) / double(state.iterations());
+    }
 }
 
 // Baseline: the reads of one opening, each decoded into a dataset, without the card.

@@ -37,6 +37,7 @@
 #include "client/startup/LoginForm.h"
 #include "client/startup/UserStorageStore.h"
 #include "ui/Dialogs.h"
+#include "ui/OrmelPaintStyle.h"
 #include "ui/Settings.h"
 #include <QMenuBar>
 
@@ -277,6 +278,7 @@ int RunOrmdesk(int argc, char** argv)
     app.setApplicationDisplayName(QStringLiteral("Реестр муниципального имущества"));
     app.setApplicationVersion(QStringLiteral("1.0.0"));
     app.setQuitOnLastWindowClosed(true);
+    ui::InstallProgramStyle(); // before the first widget takes the style
     LoadQtTranslations(app);
 
     InitDirs(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));

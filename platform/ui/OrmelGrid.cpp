@@ -4,15 +4,19 @@
 #include "db/DataSet.h"
 #include "ui/DataSetModel.h"
 #include "ui/Dialogs.h"
+#include "ui/HeaderMeasures.h"
 #include "ui/OrmelGridCellDelegate.h"
 
+#include <QCache>
 #include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSet>
 #include <QStringList>
+#include <QStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -64,9 +68,64 @@ private:
     TOrmelGridDBTableView* FView;
 };
 
-// The header measures a section once for its caption: the view's geometry updates ask the header's size hint
-// many times while a card opens, and each time it shaped every caption again. Our models give a header only
-// its text, so the text, with the header's font and style, is all a size depends on.
+namespace {
+
+struct THeaderMeasureKey {
+    QString Text;
+    QString Font;
+    const QStyle* Style = nullptr;
+    bool Indicator = false;
+    bool operator==(const THeaderMeasureKey&) const = default;
+};
+
+size_t qHash(const THeaderMeasureKey& AKey, size_t ASeed = 0)
+{
+    return qHashMulti(ASeed, AKey.Text, AKey.Font, AKey.Style, AKey.Indicator);
+}
+
+// Every card builds its grids anew and their captions come again, so the sizes are kept for the process, least
+// recently used going first. A style's sizes go with it: another style may be made at the same address.
+class THeaderMeasures {
+public:
+    static THeaderMeasures& Instance()
+    {
+        static THeaderMeasures m;
+        return m;
+    }
+    const QSize* Find(const THeaderMeasureKey& AKey) const { return FSizes.object(AKey); }
+    void Keep(const THeaderMeasureKey& AKey, QSize ASize, QStyle* AStyle)
+    {
+        if (!FStyles.contains(AStyle)) {
+            FStyles.insert(AStyle);
+            QObject::connect(AStyle, &QObject::destroyed, &FContext, [this, AStyle] { Forget(AStyle); });
+        }
+        FSizes.insert(AKey, new QSize(ASize));
+    }
+    int Count() const { return static_cast<int>(FSizes.size()); }
+
+private:
+    void Forget(const QStyle* AStyle)
+    {
+        FStyles.remove(AStyle);
+        for (const THeaderMeasureKey& k : FSizes.keys())
+            if (k.Style == AStyle)
+                FSizes.remove(k);
+    }
+    QCache<THeaderMeasureKey, QSize> FSizes {kHeaderMeasuresLimit};
+    QSet<const QStyle*> FStyles;
+    QObject FContext;
+};
+
+} // namespace
+
+int HeaderMeasuresKept()
+{
+    return THeaderMeasures::Instance().Count();
+}
+
+// The view's geometry updates ask the header's size hint many times while a card opens, and each time it shaped
+// every caption again. Our models give a header only its text, so the text, with the header's font and style and
+// whether it shows the sort mark, is all a size depends on. A style sheet's rules may depend on the widget itself.
 class TGridHeader : public QHeaderView {
 public:
     explicit TGridHeader(const QHeaderView& AOld, QWidget* AParent)
@@ -83,32 +142,18 @@ public:
 protected:
     QSize sectionSizeFromContents(int ALogicalIndex) const override
     {
-        if (!model())
+        if (!model() || testAttribute(Qt::WA_StyleSheet))
             return QHeaderView::sectionSizeFromContents(ALogicalIndex);
-        const QString text = model()->headerData(ALogicalIndex, orientation(), Qt::DisplayRole).toString();
-        QHash<QString, QSize>& sizes = isSortIndicatorShown() ? FWithIndicator : FPlain;
-        if (const auto it = sizes.constFind(text); it != sizes.cend())
-            return *it;
-        if (sizes.size() > 1000)
-            sizes.clear();
+        ensurePolished();
+        const THeaderMeasureKey key {model()->headerData(ALogicalIndex, orientation(), Qt::DisplayRole).toString(), font().key(),
+            style(), isSortIndicatorShown()};
+        THeaderMeasures& measures = THeaderMeasures::Instance();
+        if (const QSize* size = measures.Find(key))
+            return *size;
         const QSize size = QHeaderView::sectionSizeFromContents(ALogicalIndex);
-        sizes.insert(text, size);
+        measures.Keep(key, size, style());
         return size;
     }
-
-    // cleared before the header itself lays its sections out again for the new font or style
-    bool event(QEvent* AEvent) override
-    {
-        if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange) {
-            FPlain.clear();
-            FWithIndicator.clear();
-        }
-        return QHeaderView::event(AEvent);
-    }
-
-private:
-    mutable QHash<QString, QSize> FPlain;
-    mutable QHash<QString, QSize> FWithIndicator;
 };
 
 TOrmelGridDBTableView::TOrmelGridDBTableView(QWidget* AParent)

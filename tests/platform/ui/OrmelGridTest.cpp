@@ -2,12 +2,15 @@
 #include "ui/OrmelGrid.h"
 #include "UiFixture.h"
 #include "ui/Dialogs.h"
+#include "ui/HeaderMeasures.h"
 #include "ui/LayoutStore.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -262,6 +265,63 @@ TEST_F(OrmelGridTest, AGridShownLaterStartsAtItsFirstShownColumn)
         EXPECT_EQ(v.columnViewportPosition(Col(*g, "Since")), 0);
         P.DS.First();
     }
+}
+
+// The measures are shared by every header of the process: a grid in another font or style must not take the
+// sizes the first grid measured, and captions beyond the bound push the oldest out rather than piling up.
+TEST_F(OrmelGridTest, HeadersShareTheirCaptionMeasuresByFontAndStyleWithinABound)
+{
+    struct TWideMargins : QProxyStyle {
+        int pixelMetric(PixelMetric AMetric, const QStyleOption* AOption, const QWidget* AWidget) const override
+        {
+            return AMetric == PM_HeaderMargin ? 14 : QProxyStyle::pixelMetric(AMetric, AOption, AWidget);
+        }
+    };
+    auto first = MakeGrid();
+    TOrmelGridDBTableView other;
+    other.SetDataSet(&P.DS);
+    QHeaderView& h = *other.header();
+    QHeaderView plain(Qt::Horizontal), plainFirst(Qt::Horizontal);
+    for (QHeaderView* p : {&plain, &plainFirst}) {
+        p->setModel(&other.DataController());
+        p->setSortIndicatorShown(h.isSortIndicatorShown());
+        p->setFont(H(*first).font());
+    }
+    const auto same = [&](const char* AStep) {
+        SCOPED_TRACE(AStep);
+        ASSERT_EQ(h.count(), H(*first).count());
+        for (int c = 0; c < h.count(); ++c) {
+            EXPECT_EQ(h.sectionSizeHint(c), plain.sectionSizeHint(c)) << c;
+            EXPECT_EQ(H(*first).sectionSizeHint(c), plainFirst.sectionSizeHint(c)) << c;
+        }
+    };
+    QFont big = H(*first).font();
+    big.setPointSize(big.pointSize() * 2);
+    h.setFont(big);
+    plain.setFont(big);
+    same("a larger font than the first grid's");
+    EXPECT_GT(h.sectionSizeHint(Col(*first, "Name")), H(*first).sectionSizeHint(Col(*first, "Name")));
+    h.setFont(H(*first).font());
+    plain.setFont(H(*first).font());
+    TWideMargins wide;
+    h.setStyle(&wide);
+    plain.setStyle(&wide);
+    same("a style of wider margins");
+    EXPECT_GT(h.sectionSizeHint(Col(*first, "Name")), H(*first).sectionSizeHint(Col(*first, "Name")));
+
+    QStandardItemModel many(1, kHeaderMeasuresLimit + 300);
+    for (int c = 0; c < many.columnCount(); ++c)
+        many.setHeaderData(c, Qt::Horizontal, QStringLiteral("Графа %1").arg(c));
+    TOrmelGridDBTableView manyView;
+    manyView.header()->setModel(&many);
+    QHeaderView plainMany(Qt::Horizontal);
+    plainMany.setModel(&many);
+    plainMany.setSortIndicatorShown(true);
+    for (int c = 0; c < many.columnCount(); ++c)
+        manyView.header()->sectionSizeHint(c);
+    EXPECT_LE(HeaderMeasuresKept(), kHeaderMeasuresLimit);
+    for (int c : {0, 9, kHeaderMeasuresLimit, many.columnCount() - 1})
+        EXPECT_EQ(manyView.header()->sectionSizeHint(c), plainMany.sectionSizeHint(c)) << c;
 }
 
 } // namespace
