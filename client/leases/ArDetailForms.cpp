@@ -34,6 +34,7 @@
 #include "client/services/openers/CardOpeners.h"
 #include "client/services/openers/DocumentChooser.h"
 #include "client/services/openers/ListPainters.h"
+#include "client/services/openers/ReestrPages.h"
 #include "client/services/openers/SprOpeners.h"
 #include "client/services/rights/Adm.h"
 #include "client/services/rights/MoneyRights.h"
@@ -51,6 +52,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -671,13 +673,7 @@ db::TClientDataSet* TArDetailForm::KeyedRows(
     if (!c)
         return nullptr;
     // unsaved rows stay until the card saves them: the other rows' are only hidden meanwhile
-    if (c->Active() && c->ChangeCount() > 0) {
-        c->SetFilter(QString::fromLatin1(AParam) + QStringLiteral(" = ") + QString::number(AKey));
-        c->SetFiltered(true);
-    } else {
-        c->SetFiltered(false);
-        services::OpenDataSetWithParam(c, Variant(int32_t(AKey)), QString::fromLatin1(AParam), true);
-    }
+    services::ShowRowsOfKey(*c, QString::fromLatin1(AParam), AKey);
     return c;
 }
 
@@ -1771,7 +1767,75 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent, bool ALand)
     });
     EditPanelHeight = EditPanel->sizeHint().height();
     MakeSubArGroup(ALand);
+    MakeOperations();
     Loaded();
+}
+
+void T_ArSubjFrm::MakeOperations()
+{
+    auto* bl = static_cast<QHBoxLayout*>(BtnPanel->layout());
+    RepresentativeBtn = AddButton(bl, BtnPanel, "RepresentativeBtn", QStringLiteral("Представители"));
+    ChangeRightSubjBtn = AddButton(bl, BtnPanel, "ChangeRightSubjBtn", QStringLiteral("Смена субъекта права"));
+    OperBtn = AddButton(bl, BtnPanel, "OperBtn", QStringLiteral("Операции"));
+    auto* menu = new QMenu(OperBtn);
+    menu->setObjectName(QStringLiteral("OperMenu"));
+    MoveTestatorFinInfoItem = menu->addAction(QStringLiteral("Перенести финансовую информацию на наследополучателя"));
+    MoveTestatorFinInfoItem->setObjectName(QStringLiteral("MoveTestatorFinInfoItem"));
+    OperBtn->setMenu(menu);
+    // the testator mark may have changed since the row was shown
+    QObject::connect(menu, &QMenu::aboutToShow, this, [this] { RefreshOperations(HasRows(CDS_)); });
+    QObject::connect(RepresentativeBtn, &QPushButton::clicked, this, [this] { RepresentativeBtnClick(); });
+    QObject::connect(ChangeRightSubjBtn, &QPushButton::clicked, this, [this] {
+        if (CardFrm && ChangeRightSubjBtn->isEnabled())
+            CardFrm->AssignmentRightsWizardItemClick();
+        RefreshControls();
+    });
+    QObject::connect(MoveTestatorFinInfoItem, &QAction::triggered, this, [this] { MoveTestatorFinInfoItemClick(); });
+}
+
+void T_ArSubjFrm::RefreshOperations(bool ARow)
+{
+    RepresentativeBtn->setEnabled(ARow);
+    CheckRepresentative();
+    const int reestr = CDS && CDS->Active() ? services::GetDataSetReestrID(CDS, CardFrm ? CardFrm->Reestr() : 0) : 0;
+    ChangeRightSubjBtn->setVisible(reestr != 0 && services::IsReassignRightsAllowed(reestr));
+    // the row is editable where its type is
+    const bool edit = (Mode() == 2 || Mode() == 3 || Mode() == 4) && ARow && !SubjTypeDBEdit->ReadOnly();
+    ChangeRightSubjBtn->setEnabled(edit && FMayReassign);
+    const int cardMode = CardFrm ? CardFrm->Mode() : 1;
+    MoveTestatorFinInfoItem->setEnabled(cardMode != 1 && cardMode != 7 && ARow
+        && forms::TextOf(CDS_, "IsTestator") == QLatin1String("Y") && IntOf(CDS_, "Subj_ID") != 0 && FMayEditAccruals);
+}
+
+void T_ArSubjFrm::CheckRepresentative()
+{
+    QFont f = RepresentativeBtn->font();
+    f.setBold(HasRows(CDS_) && forms::TextOf(CDS_, "RepresentativeExists") == QLatin1String("Y"));
+    RepresentativeBtn->setFont(f);
+}
+
+void T_ArSubjFrm::RepresentativeBtnClick()
+{
+    if (!CardFrm || !HasRows(CDS_))
+        return;
+    // the representatives hang on the subject row's key
+    PostIfEditing(CDS_);
+    PostIfEditing(_RepresentativeCDS);
+    if (!KeyedRows(_RepresentativeCDS, FLand ? "_LRepresentativeCDS" : "_RepresentativeCDS", "Representative", "Key_ID",
+            IntOf(CDS_, "ID"), Mode()))
+        return;
+    CardFrm->CreateDocTab(false);
+    services::ShowRepresentatives(CDS_, _RepresentativeCDS, CardFrm->DetailDataSet(QStringLiteral("Docs")), Mode());
+    CheckRepresentative();
+}
+
+void T_ArSubjFrm::MoveTestatorFinInfoItemClick()
+{
+    if (!CardFrm || !MoveTestatorFinInfoItem->isEnabled())
+        return;
+    PostIfEditing(CDS_);
+    services::MoveTestatorFinInfo(&CardFrm->AsLeaseCard());
+    RefreshControls();
 }
 
 void T_ArSubjFrm::RefreshControls()
@@ -1789,6 +1853,7 @@ void T_ArSubjFrm::RefreshControls()
     RefreshTestatorBoxes();
     DocClearBtn->setEnabled(edit && doc && OwnRow());
     DocChooseBtn->setEnabled(row && (doc || (edit && OwnRow())));
+    RefreshOperations(row);
     _CanEdit();
 }
 
@@ -1988,6 +2053,11 @@ void T_ArSubjFrm::BeforeOpenRows()
 void T_ArSubjFrm::AfterOpen()
 {
     TArDetailForm::AfterOpen();
+    const int reestr = CardFrm ? CardFrm->Reestr() : 0;
+    bool perRecord = false;
+    FMayReassign = CardFrm && services::CheckReestrOperRight(CDS, reestr, Mode() == 4 ? 3 : Mode(), 38, false, false);
+    FMayEditAccruals
+        = CardFrm && services::CheckUserRights(CDS, reestr, 2, QStringLiteral("UNachPlat"), -1, true, perRecord, false);
     ReInitCanCard();
     FSubArSubject = -1;
     OpenSubAr();

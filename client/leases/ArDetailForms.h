@@ -331,6 +331,20 @@ public:
     ui::TOrmelDataEditor *IsTestatorDBCheckBox = nullptr, *IsAssignDatAsEndDatDBCheckBox = nullptr;
     QWidget* TestatorPanel = nullptr;
 
+    // "Представители": the representatives of the current subject row in their window, over the card's copy of
+    // them, saved with the card; the rows of the subjects visited before keep their unsaved changes meanwhile.
+    // The caption is bold while the row has a representative acting today.
+    QPushButton* RepresentativeBtn = nullptr;
+    db::TDataSet* _RepresentativeCDS = nullptr; // the card's copy, on the current subject's rows
+    void RepresentativeBtnClick();
+    void CheckRepresentative();
+    // "Смена субъекта права": the card's assignment of rights, where the contract's kind allows it.
+    QPushButton* ChangeRightSubjBtn = nullptr;
+    // "Операции": a testator's accruals and payments passed on to the heir.
+    QPushButton* OperBtn = nullptr;
+    QAction* MoveTestatorFinInfoItem = nullptr;
+    void MoveTestatorFinInfoItemClick();
+
     // The sub-lease group: what the current subject, a sub-tenant (type 2), sub-leases of the contract's
     // objects, saved with the card. The premises form keeps parts of premises with an area, a coefficient and a
     // purpose; the land form (T_LArSubjFrm) plots with their land purposes.
@@ -396,8 +410,13 @@ protected:
 
 private:
     void MakeSubArGroup(bool ALand);
+    void MakeOperations();
+    void RefreshOperations(bool ARow);
     std::vector<int> FTypes;
     bool FLand = false;
+    // the user's rights the buttons need, learnt as the rows open: the assignment of rights (38) and the
+    // accruals' editing
+    bool FMayReassign = false, FMayEditAccruals = false;
 };
 
 class TCalcAPFrm;

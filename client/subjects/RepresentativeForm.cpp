@@ -180,8 +180,10 @@ bool TRepresentativeFrm::Init(int Mode, db::TDataSet* Subjects, db::TDataSet* Re
         }
         DS->SetDataSet(CDS);
         cxGrid->ActiveView()->SetDataSet(CDS);
-        // the rows of this subject row (the provider reads one subject row's representatives)
-        auto* c = dynamic_cast<db::TClientDataSet*>(CDS);
+        // the caller's rows are shown as they stand: they may hold other subject rows' unsaved representatives,
+        // which a read by this row's key would drop; a dataset found among the subject rows' own is read by it
+        // (the provider reads one subject row's representatives)
+        auto* c = Representatives ? nullptr : dynamic_cast<db::TClientDataSet*>(CDS);
         if (db::TParam* key = c ? c->Params().FindParam(QStringLiteral("Key_ID")) : nullptr) {
             const Variant id {int32_t(IntOf(SubjCDS, "ID"))};
             if (!CDS->Active() || !(key->Value() == id)) {

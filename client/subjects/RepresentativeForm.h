@@ -28,8 +28,9 @@ public:
     ~TRepresentativeFrm() override;
     static const forms::TDialogDecl& Declaration();
 
-    // Subjects: the contract's subject rows on the subject; Representatives: their nested representatives
-    // (none: found among the subject rows' nested datasets); Docs: the contract's documents.
+    // Subjects: the contract's subject rows on the subject; Representatives: the subject's representatives as
+    // the caller holds them, shown as they stand (none: found among the subject rows' nested datasets and read
+    // for the subject); Docs: the contract's documents.
     bool Init(int Mode, db::TDataSet* Subjects, db::TDataSet* Representatives, db::TDataSet* Docs);
 
     db::TDataSet *SubjCDS = nullptr, *CDS = nullptr, *DocsCDS = nullptr;

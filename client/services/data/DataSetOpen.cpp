@@ -164,6 +164,21 @@ bool OpenDataSetWithParam(
     return r;
 }
 
+void ShowRowsOfKey(db::TClientDataSet& ACopy, const QString& AParamName, int AKey)
+{
+    if (ACopy.Active() && ACopy.ChangeCount() > 0) {
+        // the filter first: the rows read beside join under it
+        ACopy.SetFilter(AParamName + QStringLiteral(" = ") + QString::number(AKey));
+        ACopy.SetFiltered(true);
+        if (ACopy.State() == db::dsBrowse)
+            AddMasterRows(ACopy, AParamName, AKey);
+        return;
+    }
+    MastersRead().erase(&ACopy);
+    ACopy.SetFiltered(false);
+    OpenDataSetWithParam(&ACopy, Variant(int32_t(AKey)), AParamName, true);
+}
+
 bool RefreshDataSet(db::TDataSet* ADataSet, bool ALocate, int AQueryKind, bool AAskIfModified, int AID)
 {
     return RefreshDataSet(ADataSet, ALocate, AQueryKind, nullptr, AAskIfModified, AID);

@@ -20,6 +20,10 @@ bool OpenDataSetWithParam(
 // again for another row, unless it holds changes (those stay until the card saves them). Nested
 // rows come with their master row and are left alone.
 void FollowMasterRow(db::TDataSet* ADetail, const QString& AParamName, int AMasterID);
+// A card's working copy read by the key AParamName that shows one key's rows at a time (through its filter):
+// without changes it is read again for AKey; holding changes, AKey's rows are read once beside them, so that
+// the changes of the keys shown before stay until the card saves them.
+void ShowRowsOfKey(db::TClientDataSet& ACopy, const QString& AParamName, int AKey);
 // Reopens the dataset, back on the record it was on (else on AID). AQueryKind and the grid's part
 // (sorting, visible columns) are left to the register lists.
 bool RefreshDataSet(db::TDataSet* ADataSet, bool ALocate, int AQueryKind = 0, bool AAskIfModified = true, int AID = 0);

@@ -186,9 +186,10 @@ void MoveTestatorFinInfo(ICard* ACard)
         ShowWarning(QStringLiteral("Наследополучатель не определен!"));
         return;
     }
+    // the accruals page may show one subject's rows only: the testator's count, shown or not
     bool has = false;
     if (acc && acc->Active()) {
-        TDataSetWalk walk(acc);
+        TDataSetWalk walk(acc, true);
         for (acc->First(); !acc->Eof() && !has; acc->Next())
             has = FieldInt(acc, QStringLiteral("Subj_ID")) == testator;
     }
@@ -201,7 +202,7 @@ void MoveTestatorFinInfo(ICard* ACard)
             kIconAsk250, true))
         return;
     {
-        TDataSetWalk walk(acc);
+        TDataSetWalk walk(acc, true);
         for (acc->First(); !acc->Eof(); acc->Next()) {
             if (FieldInt(acc, QStringLiteral("Subj_ID")) != testator)
                 continue;

@@ -8,7 +8,10 @@
 #include "client/shell/MainWindows.h"
 #include "ui/OrmelEditors.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace ormel::test {
@@ -70,6 +73,27 @@ protected:
     bool Open(client::leases::TArCardFrm& ACard, client::TMainReestrPage* APage, int AMode, bool AAddNext = false)
     {
         return ACard.Init(APage->CDS, APage->CDS, 113, 10, AMode, true, true, 0, 0, 0, false, AAddNext, nullptr, false);
+    }
+};
+
+// Runs AOn on the next modal window of class T once it shows, then closes it unless AOn did; a message
+// shown before it (a MessageLog answers it) is waited out.
+template <typename T> struct WhenModalOf {
+    QTimer Timer;
+    bool Shown = false;
+    explicit WhenModalOf(std::function<void(T&)> AOn)
+    {
+        Timer.setInterval(10);
+        QObject::connect(&Timer, &QTimer::timeout, [this, AOn] {
+            if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+                Timer.stop();
+                Shown = true;
+                AOn(*w);
+                if (w->isVisible())
+                    w->reject();
+            }
+        });
+        Timer.start();
     }
 };
 
