@@ -2606,7 +2606,11 @@ void TArCardFrm::SetKBKFromDogType(int Kind, bool Force)
     if (!editor || (IntOf(CDS, "SpKBK_ID") != 0 && !Force && !KBKAlwaysFromKind(Kind)) || !editor->isEnabled()
         || editor->ReadOnly())
         return;
+    // the same KBK again leaves the row as it is, and so does a kind without one unless the kind changed:
+    // opening a card to edit changes nothing by itself
     const int kbk = KindKBK(Table(), Kind);
+    if (kbk == IntOf(CDS, "SpKBK_ID") || (kbk == 0 && !Force))
+        return;
     EditRow(CDS);
     Put(CDS, "SpKBK_ID", kbk != 0 ? Variant(int32_t(kbk)) : Variant::Null());
 }

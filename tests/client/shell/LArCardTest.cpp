@@ -912,6 +912,26 @@ TEST_F(LArCardTest, AMainContractChangedIntoAnotherKindTakesThatKindsAccrualSche
     card.CancelUpdatesCDS();
 }
 
+TEST_F(LArCardTest, OpeningAContractToEditChangesNothingUntilTheUserDoes)
+{
+    TMain main(*FDM);
+    MessageLog messages;
+    for (int id : {700000001, 700000002, 700000003}) {
+        SCOPED_TRACE(id);
+        TMainReestrPage* page = LandList(main, id);
+        ASSERT_NE(page, nullptr);
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        QApplication::processEvents();
+        EXPECT_NE(card.CDS->State(), db::dsEdit);
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpKBK_ID")).AsInteger(), 2)
+            << "a kind without a KBK keeps the contract's";
+        EXPECT_FALSE(card.IsChangeCard());
+        card.CancelUpdatesCDS();
+    }
+}
+
 TEST_F(LArCardTest, AStateRegistrationNumberOffersTheRegisteredState)
 {
     TMain main(*FDM);
