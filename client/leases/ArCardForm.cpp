@@ -1894,6 +1894,8 @@ bool TArCardFrm::eventFilter(QObject* AObject, QEvent* AEvent)
                 const int old = Reestr();
                 OrmelProperties().SetReestr(kind);
                 ReInitCanCard(true, 0);
+                SetKindUNPThreme(kind);
+                RefreshKBKVisibility();
                 if (old != kind)
                     services::MoveFinOperOnDogTypeChange(kind, old, &AsLeaseCard());
             }
@@ -2604,7 +2606,11 @@ void TArCardFrm::SetKBKFromDogType(int Kind, bool Force)
     if (!editor || (IntOf(CDS, "SpKBK_ID") != 0 && !Force && !KBKAlwaysFromKind(Kind)) || !editor->isEnabled()
         || editor->ReadOnly())
         return;
+    // the same KBK again leaves the row as it is, and so does a kind without one unless the kind changed:
+    // opening a card to edit changes nothing by itself
     const int kbk = KindKBK(Table(), Kind);
+    if (kbk == IntOf(CDS, "SpKBK_ID") || (kbk == 0 && !Force))
+        return;
     EditRow(CDS);
     Put(CDS, "SpKBK_ID", kbk != 0 ? Variant(int32_t(kbk)) : Variant::Null());
 }
@@ -2941,8 +2947,40 @@ void TArCardFrm::SetUNPThremeToDog(int SchemeID)
     if (scheme != IntOf(CDS, "SpUNPThreme_ID")) {
         EditRow(CDS);
         Put(CDS, "SpUNPThreme_ID", scheme != 0 ? Variant(int32_t(scheme)) : Variant::Null());
+        MarkReceipts();
     }
     RefreshCreditPanel();
+}
+
+void TArCardFrm::MarkReceipts(bool AForce)
+{
+    if (!CDS || IsDataSetEmpty(CDS) || !services::NeedUNachPlatApplies(services::GetDataSetReestrID(CDS, Reestr())))
+        return;
+    if (db::TDataSet* checks = GetChecksCDSForUNachPlatAdmin())
+        services::MarkNeedUNachPlat(true, checks, CDS, AForce);
+}
+
+void TArCardFrm::SetKindUNPThreme(int AKind)
+{
+    if (IntOf(CDS, "Parent_ID") != 0)
+        return;
+    const int scheme = services::GetUNPThremeForArDog(UNPReestr, 0, AKind);
+    if (scheme == 0)
+        return;
+    const int before = IntOf(CDS, "SpUNPThreme_ID");
+    db::TDataSet* schemes = UNPThremeCDS();
+    if (schemes && schemes->Active() && !schemes->IsEmpty()) {
+        services::SetArCurUNPThreme(CDS, schemes, UNPThremeDBLEdit, Mode());
+        EditRow(schemes);
+        Put(schemes, "SpUNPThreme_ID", Variant(int32_t(scheme)));
+        schemes->Post();
+    } else
+        AddUNPThremeRow(scheme);
+    // showing the current row may have written the contract's scheme already: a change all the same
+    const bool shown = IntOf(CDS, "SpUNPThreme_ID") != before;
+    SetUNPThremeToDog(scheme);
+    if (shown)
+        MarkReceipts();
 }
 
 void TArCardFrm::AddUNPThremeRow(int SchemeID)
@@ -3019,12 +3057,15 @@ void TArCardFrm::actUNPThreme()
     db::TDataSet* schemes = UNPThremeCDS();
     if (schemes->State() == db::dsEdit || schemes->State() == db::dsInsert)
         schemes->Post();
+    const int before = IntOf(CDS, "SpUNPThreme_ID");
     services::OpenServiceWindow(QStringLiteral("TArUNPThremeFrm"),
         {{"CDS", schemes}, {"ArDog_ID", IntOf(CDS, "ID")}, {"ArDogMain_ID", IntOf(CDS, "Main_ID")}, {"CanEditMode", writable},
             {"MainCDS", CDS}, {"Mode", Mode()}, {"Reestr", Reestr()}, {"UNPReestr", UNPReestr}});
     // whatever was confirmed, the contract carries the scheme that starts last
     services::SetArCurUNPThreme(CDS, schemes, UNPThremeDBLEdit, Mode());
     RefreshCreditPanel();
+    if (IntOf(CDS, "SpUNPThreme_ID") != before)
+        MarkReceipts();
 }
 
 namespace {

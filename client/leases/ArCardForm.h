@@ -165,7 +165,15 @@ public:
                 *ArTypeBtn = nullptr;
     void MakeBookActions();
     void SetBMSumPeriod(TDateTime ADate);
-    void SetUNPThremeToDog(int SchemeID); // 0: the scheme the editor shows
+    // 0: the scheme the editor shows; a contract whose scheme changes needs its receipts administered again
+    void SetUNPThremeToDog(int SchemeID);
+    // The contract is marked as needing its receipts administered (a re-accrual), where the register keeps
+    // that mark; AForce marks a contract that is not actual too.
+    void MarkReceipts(bool AForce = false);
+    // After a kind change the accruals follow the new kind's default scheme: the latest scheme row takes
+    // it, or a first row is added with it. A kind without a default, and an agreement or subordinate
+    // contract (they share their main contract's rows), keep the scheme they have.
+    void SetKindUNPThreme(int AKind);
     // A scheme row of the card's document from today on, shown as the current scheme.
     void AddUNPThremeRow(int SchemeID);
     // The scheme rows of the contract (all its versions), opened for the record's Main_ID when they are not;

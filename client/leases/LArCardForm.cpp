@@ -779,18 +779,7 @@ void TLArCardFrm::ChangeArendaForm(int NewReestr)
     SetKBKFromDogType(NewReestr, true);
     if (old != NewReestr)
         services::MoveFinOperOnDogTypeChange(NewReestr, old, &AsLeaseCard());
-    // the accruals follow the new kind's default scheme
-    if (const int scheme = services::GetUNPThremeForArDog(UNPReestr, 0, NewReestr); scheme != 0) {
-        db::TDataSet* schemes = UNPThremeCDS();
-        if (schemes && schemes->Active() && !schemes->IsEmpty()) {
-            services::SetArCurUNPThreme(CDS, schemes, UNPThremeDBLEdit, Mode());
-            EditRow(schemes);
-            Put(schemes, "SpUNPThreme_ID", Variant(int32_t(scheme)));
-            schemes->Post();
-        } else
-            AddUNPThremeRow(scheme);
-        SetUNPThremeToDog(scheme);
-    }
+    SetKindUNPThreme(NewReestr);
     ReInitCanCard(true, 0);
 }
 

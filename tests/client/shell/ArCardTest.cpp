@@ -423,6 +423,83 @@ TEST_F(ArCardTest, AContractBeingEditedWithoutSchemeRowsGetsOneAndANewOneTheKind
     }
 }
 
+// The contract's mark that its receipts need administering again (a re-accrual), as the payments page and
+// the flags show it.
+std::string ReaccrualMarks(const std::function<std::string(const std::string&)>& ASql, int AMainID)
+{
+    return ASql("select count(*) from Checks c join SpCheckName n on n.ID = c.SpCheckName_ID where c.Key_ID = "
+        + std::to_string(AMainID) + " and n.WorkName = 'NeedUNachPlat'");
+}
+
+TEST_F(ArCardTest, AKindChangeMovesTheCurrentSchemeToTheNewKindsOwnAndMarksTheReceipts)
+{
+    Sql("update SpArDogType set SpUNPThreme_ID = 3 where ID = 133; select 1");
+    const auto sql = [this](const std::string& AText) { return Sql(AText); };
+    ASSERT_EQ(ReaccrualMarks(sql, 2), "0");
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        Variant kind {int32_t(133)};
+        QString error;
+        bool valid = true;
+        ASSERT_TRUE(card.ArDogTypeDBLEdit->OnValidate);
+        card.ArDogTypeDBLEdit->OnValidate(card.ArDogTypeDBLEdit, kind, error, valid);
+        ASSERT_TRUE(valid) << error.toStdString();
+        card.CDS->FieldByName(QStringLiteral("SpArDogType_ID")).SetAsInteger(133);
+        // the rest follows once the kind editor is left
+        const QList<QWidget*> inner = card.ArDogTypeDBLEdit->findChildren<QWidget*>();
+        ASSERT_FALSE(inner.isEmpty());
+        QFocusEvent left(QEvent::FocusOut);
+        QApplication::sendEvent(inner.front(), &left);
+        EXPECT_EQ(card.Reestr(), 133);
+        db::TDataSet* schemes = card.DetailDataSet(QStringLiteral("UNPThreme"));
+        ASSERT_NE(schemes, nullptr);
+        ASSERT_EQ(schemes->RecordCount(), 1) << "the current row changes, no row is added";
+        EXPECT_EQ(schemes->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 3);
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 3);
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+        card.close();
+    }
+    EXPECT_EQ(Sql("select SpArDogType_ID || '|' || SpUNPThreme_ID from Arenda where ID = 2"), "133|3");
+    EXPECT_EQ(Sql("select string_agg(ID || ':' || SpUNPThreme_ID, ',') from UNPThreme where Key_ID = 2"), "2:3");
+    EXPECT_EQ(ReaccrualMarks(sql, 2), "1") << "an actual contract's accruals are to be redone";
+}
+
+TEST_F(ArCardTest, AChosenSchemeMarksAnActualContractsReceiptsOnceAndNoneWhereTheMarkIsNotKept)
+{
+    const auto sql = [this](const std::string& AText) { return Sql(AText); };
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    const auto choose = [&](std::initializer_list<const char*> ANames) {
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        for (const char* name : ANames)
+            PickScheme(card, QString::fromUtf8(name));
+        EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+        card.close();
+    };
+    // the same scheme again changes nothing; another one marks, and a second change keeps the one mark
+    choose({"Ежемесячно"});
+    EXPECT_EQ(ReaccrualMarks(sql, 2), "0");
+    choose({"Ежегодно", "Ежеквартально"});
+    EXPECT_EQ(ReaccrualMarks(sql, 2), "1");
+    EXPECT_EQ(Sql("select SpUNPThreme_ID from Arenda where ID = 2"), "2");
+    // a mark kept only for the land registers: a property contract is not marked
+    Sql("delete from Checks where Key_ID = 2; insert into sysSpTypeIDList (ID, SpTableName, Sp_ID, AdmSpType_ID) "
+        "values (15180, 'SpCheckName', 1, 157); select 1");
+    choose({"Ежегодно"});
+    EXPECT_EQ(Sql("select SpUNPThreme_ID from Arenda where ID = 2"), "3");
+    EXPECT_EQ(ReaccrualMarks(sql, 2), "0");
+}
+
 TEST_F(ArCardTest, ANewContractTakesTheKindsCounterNumberAndGivesItBackWhenDropped)
 {
     Sql("update SpArDogType set IsAutoNumber = 1, NTemplate = '[Н]/[Год]', Val = 41 where ID = 113; select 1");

@@ -905,7 +905,31 @@ TEST_F(LArCardTest, AMainContractChangedIntoAnotherKindTakesThatKindsAccrualSche
     ASSERT_NE(schemes, nullptr);
     ASSERT_FALSE(schemes->IsEmpty());
     EXPECT_EQ(schemes->FieldByName(QStringLiteral("SpUNPThreme_ID")).AsInteger(), 1) << "the current scheme row";
+    db::TDataSet* marks = card.GetChecksCDSForUNachPlatAdmin();
+    ASSERT_NE(marks, nullptr);
+    EXPECT_TRUE(marks->Locate(QStringLiteral("SpCheckName_ID"), Variant(int32_t(1))))
+        << "the actual contract's accruals are to be redone";
     card.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, OpeningAContractToEditChangesNothingUntilTheUserDoes)
+{
+    TMain main(*FDM);
+    MessageLog messages;
+    for (int id : {700000001, 700000002, 700000003}) {
+        SCOPED_TRACE(id);
+        TMainReestrPage* page = LandList(main, id);
+        ASSERT_NE(page, nullptr);
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        QApplication::processEvents();
+        EXPECT_NE(card.CDS->State(), db::dsEdit);
+        EXPECT_EQ(card.CDS->FieldByName(QStringLiteral("SpKBK_ID")).AsInteger(), 2)
+            << "a kind without a KBK keeps the contract's";
+        EXPECT_FALSE(card.IsChangeCard());
+        card.CancelUpdatesCDS();
+    }
 }
 
 TEST_F(LArCardTest, AStateRegistrationNumberOffersTheRegisteredState)
@@ -1818,6 +1842,7 @@ TEST_F(LArCardTest, ASubTenantsLandIsTheSinglePlotAtOnceOrAChosenOneAndIsSavedWi
         EXPECT_EQ(sub->FieldByName(QStringLiteral("ArObj_ID")).AsInteger(), 10);
         EXPECT_EQ(sub->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 200);
         EXPECT_EQ(sub->FieldByName(QStringLiteral("SpLNazn_ID")).AsInteger(), 1) << "the plot's land use of today";
+        EXPECT_DOUBLE_EQ(sub->FieldByName(QStringLiteral("NaznVal")).AsFloat(), 0.3) << "with its multiplicity coefficient";
         EXPECT_FALSE(subjects->SDBEdit->ReadOnly());
         sub->FieldByName(QStringLiteral("S")).SetValue(Variant(50.0));
         sub->Post();
@@ -1858,6 +1883,7 @@ TEST_F(LArCardTest, ASubTenantsLandIsTheSinglePlotAtOnceOrAChosenOneAndIsSavedWi
         EXPECT_EQ(sub->FieldByName(QStringLiteral("ArObj_ID")).AsInteger(), 990542);
         EXPECT_EQ(sub->FieldByName(QStringLiteral("Obj_ID")).AsInteger(), 201);
         EXPECT_TRUE(sub->FieldByName(QStringLiteral("SpLNazn_ID")).IsNull()) << "the second plot has no land use";
+        EXPECT_TRUE(sub->FieldByName(QStringLiteral("NaznVal")).IsNull());
         // the card's own objects form keeps its current row
         sub->Post();
         // the first row's plot chosen again through "Выбрать из списка": the chooser opens on that row's plot
@@ -1872,6 +1898,7 @@ TEST_F(LArCardTest, ASubTenantsLandIsTheSinglePlotAtOnceOrAChosenOneAndIsSavedWi
         EXPECT_EQ(shownOn, 10);
         EXPECT_EQ(sub->FieldByName(QStringLiteral("ArObj_ID")).AsInteger(), 10);
         EXPECT_EQ(sub->FieldByName(QStringLiteral("SpLNazn_ID")).AsInteger(), 1);
+        EXPECT_DOUBLE_EQ(sub->FieldByName(QStringLiteral("NaznVal")).AsFloat(), 0.3);
         sub->Post();
         // the removed one goes without a question
         subjects->DelSubArBtn->click();
