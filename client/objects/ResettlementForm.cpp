@@ -28,6 +28,7 @@
 #include "db/DataSource.h"
 #include "ui/Dialogs.h"
 #include "ui/OrmelGrid.h"
+#include "ui/OrmelGridCellDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +38,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,30 +80,37 @@ const forms::TListDecl& GridDecl()
 }
 
 // Relocated rows bold, rows moved to the non-residential fund silver, group rows bold and underlined.
-class TResettlementDelegate : public QStyledItemDelegate {
+class TResettlementDelegate : public ui::TOrmelGridCellDelegate {
 public:
     TResettlementDelegate(ui::TOrmelGridDBTableView& AView)
-        : QStyledItemDelegate(&AView)
+        : TOrmelGridCellDelegate(&AView)
         , FView(AView)
     {
     }
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
     {
-        QStyleOptionViewItem o = AOption;
-        initStyleOption(&o, AIndex);
-        if (FView.DataController().IsGroupRow(AIndex)) {
-            o.font.setBold(true);
-            o.font.setUnderline(true);
-        } else {
-            if (Value(AIndex, "IsRelocated") == QLatin1String("Y"))
-                o.font.setBold(true);
-            if (Value(AIndex, "TransferGNGType") == QLatin1String("1"))
-                o.palette.setColor(QPalette::Text, QColor(Qt::gray));
+        if (!FView.DataController().IsGroupRow(AIndex)) {
+            QStyleOptionViewItem o = AOption;
+            initStyleOption(&o, AIndex);
             if (services::DrawPlusCellAsIcon(APainter, o, AIndex))
                 return;
         }
-        const QWidget* w = o.widget;
-        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, APainter, w);
+        TOrmelGridCellDelegate::paint(APainter, AOption, AIndex);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const override
+    {
+        TOrmelGridCellDelegate::initStyleOption(AOption, AIndex);
+        if (FView.DataController().IsGroupRow(AIndex)) {
+            AOption->font.setBold(true);
+            AOption->font.setUnderline(true);
+            return;
+        }
+        if (Value(AIndex, "IsRelocated") == QLatin1String("Y"))
+            AOption->font.setBold(true);
+        if (Value(AIndex, "TransferGNGType") == QLatin1String("1"))
+            AOption->palette.setColor(QPalette::Text, QColor(Qt::gray));
     }
 
 private:

@@ -79,7 +79,7 @@ QString SprFlagChangeRefusal(const QString& ATable, const QString& AField, int A
 }
 
 TSprCellDelegate::TSprCellDelegate(QObject* AParent)
-    : QStyledItemDelegate(AParent)
+    : TOrmelGridCellDelegate(AParent)
 {
 }
 
@@ -130,7 +130,7 @@ QString TSprCellDelegate::CellText(const QModelIndex& AIndex) const
 
 void TSprCellDelegate::initStyleOption(QStyleOptionViewItem* AOption, const QModelIndex& AIndex) const
 {
-    QStyledItemDelegate::initStyleOption(AOption, AIndex);
+    TOrmelGridCellDelegate::initStyleOption(AOption, AIndex);
     if (Paint)
         Paint(AIndex, *AOption);
     const TSprCellRule* rule = RuleOf(AIndex);
@@ -151,7 +151,7 @@ bool TSprCellDelegate::editorEvent(
 {
     const TSprCellRule* rule = RuleOf(AIndex);
     if (!rule || !rule->Flag || !Toggle)
-        return QStyledItemDelegate::editorEvent(AEvent, AModel, AOption, AIndex);
+        return TOrmelGridCellDelegate::editorEvent(AEvent, AModel, AOption, AIndex);
     bool hit = false;
     if (AEvent->type() == QEvent::MouseButtonRelease) {
         QStyleOptionViewItem opt(AOption);

@@ -3,10 +3,10 @@
 // the row it points at in its book, a Y/N column is a check box ("Да"/"Нет", a null unchecked) that a
 // click switches while the book may be edited, and the switches a book refuses.
 #include "db/DataSet.h"
+#include "ui/OrmelGridCellDelegate.h"
 
 #include <QHash>
 #include <QString>
-#include <QStyledItemDelegate>
 #include <functional>
 
 namespace ormel::ui {
@@ -41,7 +41,7 @@ struct TSprCellRule {
 
 // Paints the key columns with the names and the flag columns as check boxes; a click on a check box
 // (or the space bar) asks Toggle to switch the current row's field.
-class TSprCellDelegate : public QStyledItemDelegate {
+class TSprCellDelegate : public ui::TOrmelGridCellDelegate {
 public:
     explicit TSprCellDelegate(QObject* AParent = nullptr);
     QHash<QString, TSprCellRule> Rules; // by upper-case field name

@@ -8,12 +8,12 @@
 #include "ui/Children.h"
 #include "ui/DataSetProxy.h"
 #include "ui/OrmelGrid.h"
+#include "ui/OrmelGridCellDelegate.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <QPointer>
 #include <QStringList>
-#include <QStyledItemDelegate>
 #include <map>
 
 namespace ormel::client::services {
@@ -95,15 +95,16 @@ QColor MoreFieldColor(const Variant& AValue)
 
 namespace {
 
-class TColorDelegate : public QStyledItemDelegate {
+// A colour column's cell is its colour; a value that is no colour is drawn as the grid's text.
+class TColorDelegate : public ui::TOrmelGridCellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TOrmelGridCellDelegate::TOrmelGridCellDelegate;
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
     {
         bool ok = false;
         const qlonglong v = AIndex.data(Qt::EditRole).toLongLong(&ok);
         if (!ok) {
-            QStyledItemDelegate::paint(APainter, AOption, AIndex);
+            TOrmelGridCellDelegate::paint(APainter, AOption, AIndex);
             return;
         }
         APainter->fillRect(AOption.rect.adjusted(2, 2, -2, -2), MoreFieldColor(Variant(int64_t(v))));

@@ -5,7 +5,7 @@
 namespace ormel::client::services {
 
 TPlusCellDelegate::TPlusCellDelegate(QObject* AParent, TDrawCell ADrawCell)
-    : QStyledItemDelegate(AParent)
+    : TOrmelGridCellDelegate(AParent)
     , FDrawCell(ADrawCell ? ADrawCell : &DrawPlusCellAsIcon)
 {
 }
@@ -16,7 +16,7 @@ void TPlusCellDelegate::paint(QPainter* APainter, const QStyleOptionViewItem& AO
     QStyleOptionViewItem o = AOption;
     initStyleOption(&o, AIndex);
     if (!FDrawCell(APainter, o, AIndex))
-        QStyledItemDelegate::paint(APainter, AOption, AIndex);
+        TOrmelGridCellDelegate::paint(APainter, AOption, AIndex);
 }
 
 } // namespace ormel::client::services

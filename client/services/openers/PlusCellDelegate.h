@@ -1,14 +1,14 @@
 #pragma once
 // The delegate of the lists whose "+" cells show the common icon: each cell goes through a draw
-// routine first, and a cell the routine leaves is drawn as usual.
+// routine first, and a cell the routine leaves is drawn as the grid draws its cells.
 #include "client/services/core/Theme.h"
 ORMEL_THEME_HEADER(6, "openers");
 
-#include <QStyledItemDelegate>
+#include "ui/OrmelGridCellDelegate.h"
 
 namespace ormel::client::services {
 
-class TPlusCellDelegate : public QStyledItemDelegate {
+class TPlusCellDelegate : public ui::TOrmelGridCellDelegate {
 public:
     // True when the routine drew the cell itself.
     using TDrawCell = bool (*)(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex);

@@ -4,6 +4,7 @@
 // block with the group's residents and flats, their shares replaced by 0/1 when they add up past the whole.
 #include "AppartCardFixture.h"
 #include "MainWindowFixture.h"
+#include "StyleDrawnCells.h"
 #include "client/objects/ResettlementCellDetailForm.h"
 #include "client/objects/ResettlementForm.h"
 #include "client/services/rights/ReestrMenu.h"
@@ -12,6 +13,7 @@
 #include "core/OrmelError.h"
 #include "db/DataSet.h"
 #include "ui/OrmelGrid.h"
+#include "ui/OrmelGridCellDelegate.h"
 #include "ui/OrmelPageControl.h"
 
 #include <QAction>
@@ -128,6 +130,27 @@ TEST_F(ResettlementWizardTest, TheHouseCardListsItsFlatsByResidentsWithTheNormAn
     auto premises = OpenCard(130, 2);
     ASSERT_TRUE(premises);
     EXPECT_EQ(Page(*premises), nullptr) << "premises have nothing to resettle";
+}
+
+// The residents' groups bold and underlined, the flats as the grid draws them: from the kept texts, as
+// the style draws the same cells.
+TEST_F(ResettlementWizardTest, TheFlatsAreDrawnAsTheStyleDrawsThem)
+{
+    auto house = OpenCard(kHouse, 61);
+    ASSERT_TRUE(house);
+    TResettlementFrm* wizard = Page(*house);
+    ASSERT_NE(wizard, nullptr) << Said().toStdString();
+    ui::TOrmelGridDBTableView& view = *wizard->GridView;
+    auto* own = dynamic_cast<QStyledItemDelegate*>(view.itemDelegate());
+    auto* kept = dynamic_cast<ui::TOrmelGridCellDelegate*>(own);
+    ASSERT_NE(kept, nullptr) << "the page's delegate takes the grid's kept texts";
+    TStyleDrawnCells styled(*own);
+    QStyledItemDelegate plain;
+    const QImage first = ViewShot(view);
+    EXPECT_GT(kept->CachedTexts(), 0);
+    EXPECT_EQ(first, ViewShotThrough(view, styled));
+    EXPECT_EQ(ViewShot(view), first) << "drawn again from the kept texts";
+    EXPECT_NE(first, ViewShotThrough(view, plain)) << "the groups keep their look";
 }
 
 TEST_F(ResettlementWizardTest, SharesPastTheWholeAreWarnedOfAndTheContractTakesEveryResidentAtZero)
