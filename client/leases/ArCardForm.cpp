@@ -1583,9 +1583,25 @@ void TArCardFrm::AssignmentRightsBtnClick()
         AssignmentRightsWizardItemClick();
 }
 
+bool TArCardFrm::ReassignRightsOffered() const
+{
+    const int reestr = HasRow(CDS) ? services::GetDataSetReestrID(CDS, Reestr()) : Reestr();
+    return reestr != 0 && services::IsReassignRightsAllowed(reestr);
+}
+
+bool TArCardFrm::MayReassignRights(bool AShowMessage) const
+{
+    const int mode = Mode();
+    if (mode == 1 || mode == 7 || !HasRow(CDS) || !ReassignRightsOffered())
+        return false;
+    return services::CheckReestrOperRight(
+        CDS, services::GetDataSetReestrID(CDS, Reestr()), mode == 4 ? 3 : mode, 38, AShowMessage, false);
+}
+
 void TArCardFrm::AssignmentRightsWizardItemClick()
 {
-    if (!IsEditMode() || IsDataSetEmpty(CDS))
+    // asked again here: the item's or the button's state may be stale, or the entry reached without them
+    if (!MayReassignRights(true))
         return;
     // the wizard works on the subjects tab's rows
     CreateArSubjTab(false);
@@ -1648,8 +1664,10 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
     CreateIskTab(true);
     db::TDataSet* ds = CDS;
     const bool hasRow = ds && ds->Active() && (!ds->IsEmpty() || ds->State() == db::dsInsert);
-    if (AssignmentRightsBtn)
-        AssignmentRightsBtn->setEnabled(IsEditMode() && hasRow);
+    if (AssignmentRightsBtn) {
+        AssignmentRightsBtn->setVisible(ReassignRightsOffered());
+        AssignmentRightsBtn->setEnabled(hasRow && MayReassignRights());
+    }
     FIsMena = hasRow && services::IsMenaDog(ds);
     IsWithFrom = hasRow && services::IsMenaLikeDog(ds);
     const int reestr = hasRow ? services::GetDataSetReestrID(ds, Reestr()) : Reestr();
@@ -3386,9 +3404,10 @@ void TArCardFrm::RefreshOperationItems(QMenu* AMenu)
             a->setEnabled(files);
         else if (n == QLatin1String("N2") || n == QLatin1String("npNDB") || n == QLatin1String("NCardLock"))
             a->setEnabled(record);
-        else if (n == QLatin1String("AssignmentRightsWizardItem"))
-            a->setEnabled(record && IsEditMode() && (!AssignmentRightsBtn || AssignmentRightsBtn->isEnabled()));
-        else if (n == QLatin1String("NCreateNP"))
+        else if (n == QLatin1String("AssignmentRightsWizardItem")) {
+            a->setVisible(ReassignRightsOffered());
+            a->setEnabled(record && MayReassignRights());
+        } else if (n == QLatin1String("NCreateNP"))
             a->setEnabled(record && Mode() == 1 && IntOf(CDS, "ID") > 0);
         else if (n == QLatin1String("Operation_AuctionInfo") || n == QLatin1String("Operation_AuctionInfoObj"))
             a->setEnabled(record && IsEditMode());

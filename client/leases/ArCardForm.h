@@ -303,6 +303,11 @@ public:
     void ProtocolItemClick();
     void AuditItemClick();
     void AssignmentRightsWizardItemClick(); // the wizard over the subjects page's rows
+    // "Переуступка права" is offered where the contract's kind allows reassigning rights, and runs only in an
+    // editing mode for a user with the register's right 38. The drop-down, the card's button, the subjects
+    // page's "Смена субъекта права" and the wizard's entry all ask here.
+    bool ReassignRightsOffered() const;
+    bool MayReassignRights(bool AShowMessage = false) const;
     // The instalment parameters ("Рассрочка") from the latest publication date of the contract's documents
     // (GetPublicationDocDate; 1 January 1900 without one).
     void CreditPayParamsBtnClick();

@@ -1797,8 +1797,7 @@ void T_ArSubjFrm::RefreshOperations(bool ARow)
 {
     RepresentativeBtn->setEnabled(ARow);
     CheckRepresentative();
-    const int reestr = CDS && CDS->Active() ? services::GetDataSetReestrID(CDS, CardFrm ? CardFrm->Reestr() : 0) : 0;
-    ChangeRightSubjBtn->setVisible(reestr != 0 && services::IsReassignRightsAllowed(reestr));
+    ChangeRightSubjBtn->setVisible(CardFrm && CardFrm->ReassignRightsOffered());
     // the row is editable where its type is
     const bool edit = (Mode() == 2 || Mode() == 3 || Mode() == 4) && ARow && !SubjTypeDBEdit->ReadOnly();
     ChangeRightSubjBtn->setEnabled(edit && FMayReassign);
@@ -2055,7 +2054,7 @@ void T_ArSubjFrm::AfterOpen()
     TArDetailForm::AfterOpen();
     const int reestr = CardFrm ? CardFrm->Reestr() : 0;
     bool perRecord = false;
-    FMayReassign = CardFrm && services::CheckReestrOperRight(CDS, reestr, Mode() == 4 ? 3 : Mode(), 38, false, false);
+    FMayReassign = CardFrm && CardFrm->MayReassignRights();
     FMayEditAccruals
         = CardFrm && services::CheckUserRights(CDS, reestr, 2, QStringLiteral("UNachPlat"), -1, true, perRecord, false);
     ReInitCanCard();

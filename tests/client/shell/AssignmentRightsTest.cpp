@@ -11,9 +11,11 @@
 #include "db/DataSet.h"
 #include "ui/Dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -195,3 +197,70 @@ TEST_F(AssignmentRightsTest, AnHeirsAssignmentSavesTheCardAndMovesTheAccrualsToT
 }
 
 } // namespace
+
+// "Переуступка права" on the card's drop-down and its button: hidden where the contract's kind disallows
+// reassigning rights, disabled in view mode and for a user without the register's right 38, enabled and
+// running in edit mode with it; the wizard's entry refuses whenever the item would be disabled.
+TEST_F(AssignmentRightsTest, TheItemFollowsTheKindTheModeAndTheUsersRight)
+{
+    struct TState {
+        bool Visible, Enabled, Runs;
+    };
+    const auto stateOf = [](TArCardFrm& ACard) {
+        ACard.OperationPopupMenuPopup();
+        QAction* item = ACard.OperationPopupMenu->findChild<QAction*>(QStringLiteral("AssignmentRightsWizardItem"));
+        EXPECT_EQ(ACard.AssignmentRightsBtn->isEnabled(), item->isEnabled()) << "the button follows the item";
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<TAssignmentRightsWizardFrm*>(w); f && f->isVisible()) {
+                    ran = true;
+                    f->reject();
+                }
+        });
+        // the entry itself, as if reached without the item's state
+        ACard.AssignmentRightsWizardItemClick();
+        return TState {item->isVisible(), item->isEnabled(), ran};
+    };
+    const auto expect = [](const TState& AState, TState AWanted, const char* AWhat) {
+        SCOPED_TRACE(AWhat);
+        EXPECT_EQ(AState.Visible, AWanted.Visible);
+        EXPECT_EQ(AState.Enabled, AWanted.Enabled);
+        EXPECT_EQ(AState.Runs, AWanted.Runs);
+    };
+    MessageLog messages;
+    client::TMain main(*FDM);
+    client::TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    {
+        for (const int mode : {1, 2}) {
+            TArCardFrm card;
+            ASSERT_TRUE(Open(card, page, mode));
+            card.show();
+            expect(stateOf(card), {true, mode == 2, mode == 2}, mode == 1 ? "view mode" : "edit mode");
+        }
+        Sql("update SpArDogType set ReassignRightsDisabled = 'Y' where ID = 113; select 1");
+        FServices->RefBook(QStringLiteral("SpArDogTypeCDS")).Close();
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        expect(stateOf(card), {false, false, false}, "a kind without reassignment");
+        EXPECT_FALSE(card.AssignmentRightsBtn->isVisibleTo(&card));
+        Sql("update SpArDogType set ReassignRightsDisabled = null where ID = 113; select 1");
+        FServices->RefBook(QStringLiteral("SpArDogTypeCDS")).Close();
+    }
+    // a clerk who may view and edit the lease register but holds no right to reassign
+    Sql("insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, SpState_ID, "
+        "AdmSpOper_ID, TableName, SpTableName, Icon_ID, WithBase) values "
+        "(15163, 15163, null, 'Аренда имущества', 'Reestr113', 113, null, null, null, 'Arenda', null, 20, 1), "
+        "(15164, 15163, 15163, 'Просмотр', 'Reestr113View', 113, 1, null, null, 'Arenda', null, 21, 1), "
+        "(15165, 15163, 15163, 'Изменение', 'Reestr113Edit', 113, 2, null, null, 'Arenda', null, 22, 1); "
+        "insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) values "
+        "(15166, 3, 15164, 0, 'N', 1, 1, now()), (15167, 3, 15165, 0, 'N', 1, 1, now()); select 1");
+    // the list row read before stays, the card is opened in the clerk's session
+    LogInAs(3, QStringLiteral("ivanova"));
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    expect(stateOf(card), {true, false, false}, "a user without the right");
+}
