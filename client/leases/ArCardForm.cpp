@@ -1839,6 +1839,8 @@ void TArCardFrm::HookEditors()
     hook(zStateDBLEdit, &TArCardFrm::StateValidate);
     hook(ArDogTypeDBLEdit, &TArCardFrm::KindValidate);
     hook(UstRegDatDBEdit, &TArCardFrm::RegDatValidate);
+    hook(npUstRegDatDBEdit, &TArCardFrm::RegDatValidate);
+    hook(zUstRegDatDBEdit, &TArCardFrm::PledgeRegDatValidate);
     hook(DeliveryDatDBEdit, &TArCardFrm::DeliveryDatValidate);
     hook(zDeliveryDatDBEdit, &TArCardFrm::DeliveryDatValidate);
     if (UNPThremeDBLEdit)
@@ -2069,6 +2071,7 @@ void TArCardFrm::EndDatValidate(Variant& AValue, QString&, bool& AValid)
     const Variant old = CDS->FieldByName(QStringLiteral("EndDat")).Value();
     const TDateTime d
         = IsEmptyDate(old) ? AValue.AsDateTime() : std::min(old.AsDateTime().DateOf(), AValue.AsDateTime().DateOf());
+    MarkReceipts();
     if (!FactEndDatDBEdit->isHidden()) {
         if (Ask(QStringLiteral("Проставить дату фактического освобождения объекта?")))
             Put(CDS, "FactEndDat", AValue);
@@ -2087,12 +2090,20 @@ void TArCardFrm::EndDatValidate(Variant& AValue, QString&, bool& AValid)
 
 void TArCardFrm::RegDatValidate(Variant& AValue, QString&, bool&)
 {
+    MarkReceipts();
     if (!IsEmptyDate(AValue))
         OfferState(21, 3, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ ЗАРЕГИСТРИРОВАННЫЙ'?"));
 }
 
+void TArCardFrm::PledgeRegDatValidate(Variant&, QString&, bool&)
+{
+    // a pledge has no registered state to offer
+    MarkReceipts();
+}
+
 void TArCardFrm::DeliveryDatValidate(Variant& AValue, QString&, bool&)
 {
+    MarkReceipts();
     if (!IsEmptyDate(AValue))
         OfferState(2, 2, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?"));
 }
@@ -2129,6 +2140,7 @@ void TArCardFrm::StateValidate(Variant& AValue, QString& AError, bool& AValid)
         return;
     }
     FStateMarked = true;
+    MarkStateReceipts(old, state);
     // each question may keep or clear its fields; a cancel refuses the new state at once
     if (old == 2 && state != 3 && state != 4 && state != 21
         && (!TextOf(CDS, "DogNum").isEmpty() || !CDS->FieldByName(QStringLiteral("DogDat")).IsNull())) {
@@ -2976,6 +2988,14 @@ void TArCardFrm::MarkReceipts(bool AForce)
         return;
     if (db::TDataSet* checks = GetChecksCDSForUNachPlatAdmin())
         services::MarkNeedUNachPlat(true, checks, CDS, AForce);
+}
+
+void TArCardFrm::MarkStateReceipts(int AOld, int ANew)
+{
+    // leaving or entering an actual or archived state changes what is to be accrued, whatever the contract's state
+    const auto counts = [](int AState) { return AState == 2 || AState == 3 || AState == 21; };
+    if (counts(AOld) || counts(ANew))
+        MarkReceipts(true);
 }
 
 void TArCardFrm::SetKindUNPThreme(int AKind)

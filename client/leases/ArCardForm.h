@@ -174,6 +174,8 @@ public:
     // it, or a first row is added with it. A kind without a default, and an agreement or subordinate
     // contract (they share their main contract's rows), keep the scheme they have.
     void SetKindUNPThreme(int AKind);
+    // A state change from or to an actual or archived state marks the receipts, forced.
+    void MarkStateReceipts(int AOld, int ANew);
     // A scheme row of the card's document from today on, shown as the current scheme.
     void AddUNPThremeRow(int SchemeID);
     // The scheme rows of the contract (all its versions), opened for the record's Main_ID when they are not;
@@ -523,6 +525,7 @@ protected:
     virtual void StateValidate(Variant& AValue, QString& AError, bool& AValid);
     virtual void KindValidate(Variant& AValue, QString& AError, bool& AValid);
     virtual void RegDatValidate(Variant& AValue, QString& AError, bool& AValid);
+    void PledgeRegDatValidate(Variant& AValue, QString& AError, bool& AValid);
     virtual void DeliveryDatValidate(Variant& AValue, QString& AError, bool& AValid);
 
 protected:

@@ -710,12 +710,14 @@ void TLArCardFrm::DogDatValidate(Variant& AValue, QString&, bool&)
 
 void TLArCardFrm::DeliveryDatValidate(Variant& AValue, QString&, bool&)
 {
+    MarkReceipts();
     if (!IsEmptyDate(AValue))
         OfferState(2, 2, QStringLiteral("Изменить состояние документа на 'АКТУАЛЬНЫЙ'?"));
 }
 
 void TLArCardFrm::RegDatValidate(Variant& AValue, QString&, bool&)
 {
+    MarkReceipts();
     if (!IsEmptyDate(AValue))
         OfferState(21, 3, QStringLiteral("Изменить состояние документа на 'ЗАРЕГИСТРИРОВАННЫЙ'?"));
 }
@@ -738,6 +740,7 @@ void TLArCardFrm::StateValidate(Variant& AValue, QString& AError, bool& AValid)
         return;
     }
     FStateMarked = true;
+    MarkStateReceipts(old, state);
     // each question may keep or clear its fields; the first "Нет" refuses the new state
     auto clear = [&](const QString& AQuestion, std::initializer_list<const char*> AFields) {
         if (!Ask(AQuestion, 2))
@@ -821,6 +824,9 @@ int TLArCardFrm::DetailFormMode(const QString& AAlias, bool AReInit)
             mode = 2;
     }
     if (mode == 4 && among({"PenjaK", "UVK"}) && !AddInGroup)
+        mode = 3;
+    // the events go along with the commissions: a copy of its own starts without the source's
+    if (mode == 4 && AAlias == QLatin1String("Dates") && !CopyTakesCommissions())
         mode = 3;
     if (mode == 4 && AAlias == QLatin1String("ArSubj")
         && ((AddInGroup && !AddNext && !AddPred) || !Const(QStringLiteral("AddAsSubjInLArenda"), "Y")))

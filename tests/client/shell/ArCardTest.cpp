@@ -500,6 +500,62 @@ TEST_F(ArCardTest, AChosenSchemeMarksAnActualContractsReceiptsOnceAndNoneWhereTh
     EXPECT_EQ(ReaccrualMarks(sql, 2), "0");
 }
 
+TEST_F(ArCardTest, TheDateAndStateRulesThatChangeWhatIsAccruedMarkTheReceiptsAndTheOthersDoNot)
+{
+    const auto sql = [this](const std::string& AText) { return Sql(AText); };
+    TMain main(*FDM);
+    TMainReestrPage* page = LeaseList(main, 2);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages; // every question takes its first answer, "Да"
+    const auto date = [](int AYear, int AMonth, int ADay) { return Variant(TDateTime::FromQDate(QDate(AYear, AMonth, ADay))); };
+    using Editor = ui::TOrmelDataEditor* (*)(TArCardFrm&);
+    const struct {
+        const char* Rule;
+        Editor Edit;
+        const char* FieldName;
+        Variant Value;
+        const char* Marks;
+    } cases[] = {
+        {"signing date", [](TArCardFrm& ACard) -> ui::TOrmelDataEditor* { return ACard.DeliveryDatDBEdit; }, "DeliveryDat",
+            date(2023, 6, 16), "1"},
+        {"registration date", [](TArCardFrm& ACard) -> ui::TOrmelDataEditor* { return ACard.UstRegDatDBEdit; }, "UstRegDat",
+            date(2023, 7, 3), "1"},
+        {"termination date", [](TArCardFrm& ACard) -> ui::TOrmelDataEditor* { return ACard.EndDatDBEdit; }, "EndDat",
+            date(2025, 12, 31), "1"},
+        {"start date", [](TArCardFrm& ACard) -> ui::TOrmelDataEditor* { return ACard.BegDatDBEdit; }, "BegDat", date(2023, 7, 2),
+            "0"},
+        {"contract date", [](TArCardFrm& ACard) -> ui::TOrmelDataEditor* { return ACard.DogDatDBEdit; }, "DogDat",
+            date(2023, 6, 14), "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Rule);
+        Sql("delete from Checks where Key_ID = 2; update Arenda set SpState_ID = 2, EndDat = null, FactEndDat = null, "
+            "UstRegDat = null where ID = 2; select 1");
+        {
+            TArCardFrm card;
+            ASSERT_TRUE(Open(card, page, 2));
+            card.show();
+            ui::TOrmelDataEditor* editor = c.Edit(card);
+            ASSERT_NE(editor, nullptr);
+            ASSERT_TRUE(editor->OnValidate);
+            // an editor validates while the row is being edited
+            if (card.CDS->State() == db::dsBrowse)
+                card.CDS->Edit();
+            Variant value = c.Value;
+            QString error;
+            bool valid = true;
+            editor->OnValidate(editor, value, error, valid);
+            ASSERT_TRUE(valid) << error.toStdString();
+            if (card.CDS->State() == db::dsBrowse)
+                card.CDS->Edit();
+            card.CDS->FieldByName(QString::fromLatin1(c.FieldName)).SetValue(value);
+            EXPECT_TRUE(card.Save(true, true)) << messages.Texts.join(QLatin1Char('|')).toStdString();
+            card.close();
+        }
+        EXPECT_EQ(ReaccrualMarks(sql, 2), c.Marks);
+    }
+}
+
 TEST_F(ArCardTest, ANewContractTakesTheKindsCounterNumberAndGivesItBackWhenDropped)
 {
     Sql("update SpArDogType set IsAutoNumber = 1, NTemplate = '[Н]/[Год]', Val = 41 where ID = 113; select 1");

@@ -677,6 +677,11 @@ TEST_F(LArCardTest, ACopyTakesItsSourcesCommissionsOnlyIntoTheBlockWhereTheBlock
     QApplication::processEvents();
     ASSERT_TRUE(card.ComCDS() && card.ComCDS()->Active());
     EXPECT_EQ(card.ComCDS()->RecordCount(), 0);
+    // nor do its events, on the page that holds them
+    card.PageControl->setCurrentWidget(card.OtherTab);
+    QApplication::processEvents();
+    ASSERT_TRUE(card.DatesCDS() && card.DatesCDS()->Active());
+    EXPECT_EQ(card.DatesCDS()->RecordCount(), 0);
     card.CancelUpdatesCDS();
 }
 
@@ -855,6 +860,50 @@ TEST_F(LArCardTest, ANextContractOnDelimitationIsRefusedForAPlotDelimitedBeforeT
     EXPECT_TRUE(next.CDS->FieldByName(QStringLiteral("UstRegNum")).IsNull());
     EXPECT_EQ(next.BegDatLabel ? next.BegDatLabel->text() : QString(), QStringLiteral("Разграничение"));
     next.CancelUpdatesCDS();
+}
+
+TEST_F(LArCardTest, TheSigningRegistrationAndStateRulesMarkTheReceiptsAndTheStartDateDoesNot)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700000002);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages; // every question takes its first answer, "Да"
+    const Variant day {TDateTime::FromQDate(QDate(2024, 2, 1))};
+    using Editor = ui::TOrmelDataEditor* (*)(TLArCardFrm&);
+    const struct {
+        const char* Rule;
+        Editor Edit;
+        Variant Value;
+        bool Marked;
+    } cases[] = {
+        {"signing date", [](TLArCardFrm& ACard) -> ui::TOrmelDataEditor* { return ACard.DeliveryDatDBEdit; }, day, true},
+        {"registration date", [](TLArCardFrm& ACard) -> ui::TOrmelDataEditor* { return ACard.UstRegDatDBEdit; }, day, true},
+        {"state, actual to archived", [](TLArCardFrm& ACard) -> ui::TOrmelDataEditor* { return ACard.StateDBLEdit; },
+            Variant(int32_t(3)), true},
+        {"start date", [](TLArCardFrm& ACard) -> ui::TOrmelDataEditor* { return ACard.BegDatDBEdit; }, day, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Rule);
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        ASSERT_EQ(card.CDS->FieldByName(QStringLiteral("SpState_ID")).AsInteger(), 2);
+        ui::TOrmelDataEditor* editor = c.Edit(card);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->OnValidate);
+        // an editor validates while the row is being edited
+        if (card.CDS->State() == db::dsBrowse)
+            card.CDS->Edit();
+        Variant value = c.Value;
+        QString error;
+        bool valid = true;
+        editor->OnValidate(editor, value, error, valid);
+        EXPECT_TRUE(valid) << error.toStdString();
+        db::TDataSet* marks = card.GetChecksCDSForUNachPlatAdmin();
+        ASSERT_NE(marks, nullptr);
+        EXPECT_EQ(marks->Locate(QStringLiteral("SpCheckName_ID"), Variant(int32_t(1))), c.Marked);
+        card.CancelUpdatesCDS();
+    }
 }
 
 TEST_F(LArCardTest, AKindChangeIntoASaleRefusesAPledgedObject)
