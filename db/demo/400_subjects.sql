@@ -39,7 +39,7 @@ INSERT INTO UrFizNameHist (ID, UrFiz_ID, Name, FullName, BegDat, EndDat) VALUES
 
 -- A tenant's representative under a power of attorney.
 INSERT INTO Representative (ID, Key_ID, SpRepresentativeType_ID, UrFiz_ID, Docs_ID, Prim, BegDat, EndDat) VALUES
-  (1, 6, 1, 309, NULL, 'Доверенность на ведение дел по договору аренды', timestamp '2024-01-15', timestamp '2026-12-31');
+  (1, 6, 1, 309, NULL, 'Доверенность на ведение дел по договору аренды', timestamp '2024-01-15', timestamp '2029-12-31');
 
 -- A management company in bankruptcy: the case, its procedures, a creditors' meeting.
 INSERT INTO BankrotMain (ID, Key_ID, SpBankrotState_ID, BegDat, EndDat, DeloNum, Prim, AdmUser_ID_Responsible, IsDel, AddUser_ID, AddDat) VALUES

@@ -23,7 +23,10 @@ insert into ArSubj (ID, Key_ID, Arenda_ID, Subj_ID, SpSubjType_ID, BegDat, EndDa
   (15161, 700015160, 700015160, 15161, 1, '2024-06-01', null, 'N', 'N', 1, 1);
 
 INSERT INTO Representative (ID, Key_ID, SpRepresentativeType_ID, UrFiz_ID, Docs_ID, Prim, BegDat, EndDat) VALUES
-  (15160, 15161, 1, 319, NULL, 'Доверенность на представление интересов арендатора', timestamp '2024-06-10', timestamp '2027-06-09');
+  (15160, 15161, 1, 319, NULL, 'Доверенность на представление интересов арендатора', timestamp '2024-06-10', timestamp '2029-06-09');
+
+insert into LArSum (ID, Key_ID, Arenda_ID, ArSum, ArLgotSum, ArDatSum, BegDat, EndDat, IsManual, WithNDS, ArTextSum) values
+  (15160, 700015160, 700015160, 3721.50, 3721.50, '2019-03-01', '2019-03-01', null, 'N', 'N', 'Кадастровая стоимость 496 200,00 × 3 % / 4');
 
 insert into UNPThreme (ID, Key_ID, Arenda_ID, SpUNPThreme_ID, BegDat, EndDat, User_ID) values
   (15160, 700015160, 700015160, 2, '2019-03-01', null, 1);

@@ -50,11 +50,13 @@ TEST_F(DemoRuns, TheRentRunAccruesTheLeasesOfEachRegisterByTheirSchemes)
     EXPECT_EQ(V(Rows(9001, kRentFields)),
         "1:300:11:2024-04-30:4:13580.24,2:301:11:2024-04-30:4:8750.00,3:302:7:2024-04-30:4:-1417.53,"
         "3:302:11:2024-04-30:4:18900.45,4:303:11:2024-04-30:4:4500.00,6:305:11:2024-04-30:4:9990.99");
-    // quarterly land leases: the second quarter on 30 June; the closed contract 700000004 is not accrued
-    EXPECT_EQ(V(NachAP(210, 2, 14, 14, "2024-06-30", 9002)), "4|4|0|0|118390.85|4|1");
+    // quarterly land leases: the second quarter on 30 June; the closed contract 700000004 is not accrued; the
+    // garage plot's heir is accrued from her first day, 1 June (30 of 91 days), its testator's row not at all
+    EXPECT_EQ(V(NachAP(210, 2, 14, 14, "2024-06-30", 9002)), "5|5|0|0|119617.72|5|1");
     EXPECT_EQ(V(Rows(9002, kRentFields)),
         "700000001:308:11:2024-06-30:14:45000.00,700000002:309:11:2024-06-30:14:1250.75,"
-        "700000003:310:11:2024-06-30:14:60300.10,700000005:318:11:2024-06-30:14:11840.00");
+        "700000003:310:11:2024-06-30:14:60300.10,700000005:318:11:2024-06-30:14:11840.00,"
+        "700015160:15161:11:2024-06-30:14:1226.87");
 }
 
 TEST_F(DemoRuns, TheRentCalculationPricesTheLeasesByTheirFormulas)

@@ -48,11 +48,11 @@ TEST_F(PluginServerTest, APlugInsDataSetLivesOnItsOwnProviderCopy)
     IOPDataSet* ds = nullptr;
     ASSERT_EQ(DB()->CreateDataSet(OPText(QString()), &ds), OP_S_OK) << LastErrorText().toStdString();
     ASSERT_TRUE(ds);
-    EXPECT_EQ(CopyProviders(), before + 1);
     ASSERT_EQ(ds->SetSQLText(OPText(QStringLiteral("select ID, Name, cast('2019-07-18 13:05:09.120' as timestamp) as At, "
                                                    "cast(null as timestamp) as Never from AdmUsers where ID = 1"))),
         OP_S_OK);
     ASSERT_EQ(ds->Open(), OP_S_OK) << LastErrorText().toStdString();
+    EXPECT_EQ(CopyProviders(), before + 1); // made by the first read
     OPString t = nullptr;
     ds->GetValueAsDateTime(OPText(QStringLiteral("At")), &t);
     EXPECT_EQ(TakeText(t), QStringLiteral("2019-07-18T13:05:09.120"));

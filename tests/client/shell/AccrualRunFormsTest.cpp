@@ -294,6 +294,7 @@ TEST_F(AccrualRunFormsTest, AMassRunIsForOneYearAndThePenaltyPlannedSumAndBalanc
         EXPECT_TRUE(dialog.IndividualCB->isEnabled());
         dialog.UNPThremeEdit->setCurrentIndex(dialog.UNPThremeEdit->findData(1));
         dialog.PeriodCB->setCurrentIndex(dialog.PeriodCB->findData(3));
+        dialog.EndPeriodCB->setCurrentIndex(dialog.EndPeriodCB->findData(3)); // the end period starts as this month
         dialog.GodEdit->setValue(2024);
         dialog.EndGodEdit->setValue(2025);
         EXPECT_EQ(dialog.StartError(),
