@@ -235,6 +235,7 @@ void TOrmelDBTextEdit::ShowFieldValue()
         && (DisplayAsType != daDefault || !DisplayFieldNames.isEmpty())) {
         const QSignalBlocker block(InnerWidget());
         Line()->setText(PreparedText());
+        Line()->setCursorPosition(0);
     }
 }
 

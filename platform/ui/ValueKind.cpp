@@ -78,8 +78,12 @@ public:
         // every change of the record shows every field again: an unchanged text keeps its caret and costs nothing
         auto* e = static_cast<QLineEdit*>(w);
         const QString text = v.IsEmptyOrNull() ? QString() : EditText(v);
-        if (e->text() != text)
+        if (e->text() != text) {
             e->setText(text);
+            // a value longer than its line reads from its start, as typed text would not
+            if (!e->hasFocus())
+                e->setCursorPosition(0);
+        }
     }
     void SetWidgetReadOnly(QWidget* w, bool r) const override { static_cast<QLineEdit*>(w)->setReadOnly(r); }
     void ConnectEdited(QWidget* w, std::function<void()> f) const override

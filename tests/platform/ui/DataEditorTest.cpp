@@ -116,6 +116,21 @@ TEST_F(DataEditorTest, ShowsTheCurrentRecordAndWritesWhatWasTyped)
     EXPECT_TRUE(F("Area").IsNull());
 }
 
+TEST_F(DataEditorTest, AShownValueReadsFromItsStartAndTypedTextKeepsItsCaret)
+{
+    // a name longer than its line showed its end ("…склад") with the caret after it
+    auto name = Editor("Name");
+    auto* line = static_cast<QLineEdit*>(name->InnerWidget());
+    line->setFixedWidth(40);
+    EXPECT_EQ(line->text(), "Ёлочный склад");
+    EXPECT_EQ(line->cursorPosition(), 0);
+    P.DS.Next();
+    EXPECT_EQ(line->cursorPosition(), 0);
+    Type(line, QStringLiteral("Аптека №2"));
+    P.DS.Post();
+    EXPECT_EQ(line->cursorPosition(), 9); // where the typing ended
+}
+
 TEST_F(DataEditorTest, ReadOnlyWhenTheFieldOrDataSetCannotChange)
 {
     auto name = Editor("Name");
