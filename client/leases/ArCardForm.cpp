@@ -484,11 +484,35 @@ forms::TNode TArCardFrm::PaymentsPage(bool ALand)
                     Button(ORMEL_MEMBER(UNPThremeBtn), QStringLiteral("Схема начисления")),
                     Panel(ORMEL_MEMBER(UNPThremeCreditPanel), TLayout::Horizontal,
                         {Button(ORMEL_MEMBER(CreditPayParamsBtn), QStringLiteral("Рассрочка"))}),
-                    Field(ORMEL_MEMBER(ArSumDBEdit), "ArSum", QStringLiteral("Нормативная плата")).ReadOnly(),
-                    Field(ORMEL_MEMBER(ArLgotSumDBEdit), "ArLgotSum", QStringLiteral("Фактическая плата")).ReadOnly(),
-                    Field(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum", QStringLiteral("Дата расчета"))
-                        .OfKind(ui::TValueKind::vkDate)
-                        .ReadOnly(),
+                }),
+            // the sums are the calculation's (typed only where the register's sums are typed by hand); the date
+            // and the period are the user's
+            Group(ORMEL_MEMBER(ArSumPanel), QStringLiteral("Планируемая плата"), TLayout::Form,
+                {
+                    Row(QStringLiteral("Нормативная плата"),
+                        {
+                            Field(ORMEL_MEMBER(ArSumDBEdit), "ArSum").ReadOnly(),
+                            Field(ORMEL_MEMBER(ArLgotSumDBEdit), "ArLgotSum", QStringLiteral("Фактическая плата")).ReadOnly(),
+                        }),
+                    Row(QStringLiteral("Дата расчета"),
+                        {
+                            Field(ORMEL_MEMBER(ArDatSumDBEdit), "ArDatSum").OfKind(ui::TValueKind::vkDate),
+                            Button(ORMEL_MEMBER(ArCalcSumBtn), QStringLiteral("Расчет"))
+                                .WithHint(QStringLiteral("Рассчитать планируемую плату на дату расчета")),
+                            Field(ORMEL_MEMBER(ArBegDatSumDbEdit), "ArBegDatSum", QStringLiteral("Период: с"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(ArEndDatSumDBEdit), "ArEndDatSum", QStringLiteral("по"))
+                                .OfKind(ui::TValueKind::vkDate),
+                            Button(ORMEL_MEMBER(ArInDogSumBtn), QStringLiteral("В документ"))
+                                .WithHint(QStringLiteral("Перенести рассчитанную плату в таблицу планируемых плат")),
+                        }),
+                    Field(ORMEL_MEMBER(ArTextSumDbEdit), "ArTextSum", QStringLiteral("Расчет")).ReadOnly(),
+                    Field(ORMEL_MEMBER(ArSTextSumDbEdit), "ArSTextSum", QStringLiteral("Расчет 2")).ReadOnly(),
+                    Button(ORMEL_MEMBER(AutoSumBtn), QStringLiteral("Авторасчет сумм за периоды в документ"))
+                        .WithHint(QStringLiteral("Аналогично последовательному расчету (кнопка РАСЧЕТ) и помещению суммы в "
+                                                 "документ (кнопка В ДОКУМЕНТ) за все периоды изменения сумм планируемой "
+                                                 "платы в периоде действия текущего документа"))
+                        .Hidden(),
                 }),
             forms::PageControl(ORMEL_MEMBER(PlatPageControl),
                 {
@@ -744,6 +768,20 @@ void TArCardFrm::SetUpCard()
         QObject::connect(BMSumCalcBtn, &QPushButton::clicked, this, [this] { BMSumCalcBtnClick(); });
         QObject::connect(BMSumInDocBtn, &QPushButton::clicked, this, [this] { BMSumInDocBtnClick(); });
     }
+    const std::pair<QPushButton*, void (TArCardFrm::*)()> sumButtons[] = {{ArCalcSumBtn, &TArCardFrm::ArCalcSumBtnClick},
+        {ArInDogSumBtn, &TArCardFrm::ArInDogSumBtnClick}, {AutoSumBtn, &TArCardFrm::AutoSumBtnClick}};
+    for (const auto& [button, click] : sumButtons)
+        if (button)
+            QObject::connect(button, &QPushButton::clicked, this, [this, click] {
+                try {
+                    (this->*click)();
+                } catch (const EAbort&) {
+                } catch (const EOrmelError& e) {
+                    ui::ShowErrorMsg(e.Message());
+                } catch (const std::exception& e) {
+                    ui::ShowErrorMsg(QString::fromUtf8(e.what()));
+                }
+            });
     OrmelProperties().OnReestrChange = [this](ui::TOrmelFormProperties& AProps) { ArCardFrmOrmelPropertiesReestrChange(AProps); };
     if (services::HasServices())
         for (ui::TOrmelDBLookupComboBox* kbk : {KBKDBLEdit, zKBKDBLEdit})
@@ -1692,6 +1730,10 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
     in.CanEditCard = CanEditCard();
     in.Right = [&](int AMode) { return rights.OperRight(*this, AMode); };
     in.LandCard = Table().Land;
+    in.Reestr = reestr;
+    in.Pledge = FSysQueryID == Table().PledgeQuery;
+    in.CanCrossArSum = services::ReadConstValue(QStringLiteral("CanCrossArSum"), QStringLiteral("N")) == QLatin1String("Y");
+    in.SumListShown = rights.TableRight(*this, QStringLiteral("ArSum"), 1);
     FStates = ComputeArCardStates(in);
 
     for (auto it = FStates.Editable.constBegin(); it != FStates.Editable.constEnd(); ++it)
@@ -1706,6 +1748,9 @@ void TArCardFrm::AfterReInitCanCard(bool AFullReInit)
         else if (QObject* w = controls.Widgets.value(it.key()))
             static_cast<QWidget*>(w)->setEnabled(it.value()); // a check box that follows the edit flag
     }
+    for (auto it = FStates.Visible.constBegin(); it != FStates.Visible.constEnd(); ++it)
+        if (QObject* b = controls.Buttons.value(it.key()))
+            static_cast<QPushButton*>(b)->setVisible(it.value());
     const std::pair<QAction*, QPushButton*> follow[]
         = {{ActionEdit, EditBtn}, {ActionAdd, AddBtn}, {ActionAddAs, AddAsBtn}, {ActionPrint, PrintBtn}, {ActionSave, SaveBtn}};
     for (const auto& [a, b] : follow)
@@ -1877,6 +1922,14 @@ void TArCardFrm::HookEditors()
             if (IsEditMode() && !AValue.IsEmptyOrNull())
                 QMetaObject::invokeMethod(
                     this, [this, d = AValue.AsDateTime()] { SetBMSumPeriod(d); }, Qt::QueuedConnection);
+        };
+    // the land card marks its actual sum apart
+    if (ArSumDBEdit)
+        ArSumDBEdit->OnValidate
+            = [this](QObject*, Variant& AValue, QString&, bool&) { CardSumTyped("ArLgotSum", IsManualFlag, AValue); };
+    if (ArLgotSumDBEdit)
+        ArLgotSumDBEdit->OnValidate = [this](QObject*, Variant& AValue, QString&, bool&) {
+            CardSumTyped("ArSum", Table().Land ? IsManualSum : IsManualFlag, AValue);
         };
     for (QWidget* e : {static_cast<QWidget*>(StateDBLEdit), static_cast<QWidget*>(zStateDBLEdit),
              static_cast<QWidget*>(ArDogTypeDBLEdit), static_cast<QWidget*>(ArTypeDBLEdit)})

@@ -217,6 +217,14 @@ public:
     // ("В документ").
     void BMSumCalcBtnClick();
     void BMSumInDocBtnClick();
+    // The card's planned payment: "Расчет" computes the sum of the calculation date (today without one) into
+    // the card, "В документ" moves it into a new row of the planned-sum list, "Авторасчет сумм за периоды в
+    // документ" runs the list's calculation over all periods. Each asks about the card's unsaved changes first.
+    void ArCalcSumBtnClick();
+    void ArInDogSumBtnClick();
+    void AutoSumBtnClick();
+    // A sum typed on the card: marked as typed by hand, the other sum and the date filled when empty.
+    void CardSumTyped(const char* AOther, bool& AMark, const Variant& AValue);
     // The main object or subject changed: the tax-potential list is read again; the main object's auction
     // may be taken over.
     void OsnObjChanged();
@@ -361,6 +369,7 @@ public:
     db::TDataSet* OutCDS = nullptr;
     int ReestrMenuItem = 0;
     bool AddInGroup = false, AddNext = false, IsManualFlag = false, NeedCreateNP = false;
+    bool IsManualSum = false; // the land card's actual sum typed by hand (the lease card's mark is IsManualFlag)
     bool NeedRecalcCardBeforeCreditPayParamsFrm = false, IsAssignmentRightsWizard = false;
     // The card as the service layer sees a lease card; from its first opening the open card of its kind.
     services::ILeaseCard& AsLeaseCard() { return *FAsLeaseCard; }
@@ -384,7 +393,11 @@ public:
                          *YearsDBEdit = nullptr, *DogBegDatDbEdit = nullptr, *DogPlanEndDatDbEdit = nullptr,
                          *DogEndDatDBEdit = nullptr, *DeliveryDatDBEdit = nullptr, *PredArendaDBEdit = nullptr,
                          *TekArLgotSumDBEdit = nullptr, *CreateDatDBEdit = nullptr, *LDolgDBEdit = nullptr,
-                         *ArSumDBEdit = nullptr, *ArLgotSumDBEdit = nullptr, *ArDatSumDBEdit = nullptr;
+                         *ArSumDBEdit = nullptr, *ArLgotSumDBEdit = nullptr, *ArDatSumDBEdit = nullptr,
+                         *ArBegDatSumDbEdit = nullptr, *ArEndDatSumDBEdit = nullptr, *ArTextSumDbEdit = nullptr,
+                         *ArSTextSumDbEdit = nullptr;
+    QWidget* ArSumPanel = nullptr; // the card's planned payment on the payments page
+    QPushButton *ArCalcSumBtn = nullptr, *ArInDogSumBtn = nullptr, *AutoSumBtn = nullptr;
     ui::TOrmelDBLookupComboBox *ArDogTypeDBLEdit = nullptr, *StateDBLEdit = nullptr, *ArTypeDBLEdit = nullptr,
                                *ArFormDBLEdit = nullptr, *NaprDbLEdit = nullptr, *KBKDBLEdit = nullptr, *NaznDBLEdit = nullptr,
                                *ArhReasonDBLEdit = nullptr, *KuratorDBLEdit = nullptr, *UNPThremeDBLEdit = nullptr;

@@ -1,5 +1,8 @@
 #include "client/leases/ArCardStates.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace ormel::client::leases {
 
 const QStringList& ArCardContractEditors()
@@ -165,6 +168,20 @@ TArCardStates ComputeArCardStates(const TArCardStateInput& AIn)
     }
 
     auto& b = r.Enabled;
+    // the planned-sum buttons: the land card's follow its edit flag, the lease card's its mode, and the
+    // base-month buttons the lease card's
+    if (!AIn.LandCard)
+        for (const char* n : {"ArCalcSumBtn", "ArInDogSumBtn", "BMSumCalcBtn", "BMSumInDocBtn"})
+            b[QString::fromLatin1(n)] = !view;
+    // nothing to move the sum into without the list
+    b[QStringLiteral("ArInDogSumBtn")] = b.value(QStringLiteral("ArInDogSumBtn")) && AIn.SumListShown;
+    // the run over all periods: not where the sums are typed by hand, not for the listed registers, not on a
+    // pledge card; the lease card's only where the sums of one block may overlap
+    static const int kNoAutoSum[] = {130, 131, 132, 133, 135, 139, 143, 162, 163, 169, 178, 179, 182, 183, 184, 186, 188, 189};
+    const bool listed = std::find(std::begin(kNoAutoSum), std::end(kNoAutoSum), AIn.Reestr) != std::end(kNoAutoSum);
+    r.Visible[QStringLiteral("AutoSumBtn")] = !AIn.SumsInForm && !listed && !AIn.Pledge && (AIn.LandCard || AIn.CanCrossArSum);
+    b[QStringLiteral("AutoSumBtn")] = b.value(QStringLiteral("ArCalcSumBtn")) && b.value(QStringLiteral("ArInDogSumBtn"));
+
     b[QStringLiteral("DelBtn")] = AIn.CanEditCard;
     b[QStringLiteral("EditBtn")] = view;
     b[QStringLiteral("PrintBtn")] = view;

@@ -28,14 +28,20 @@ struct TArCardStateInput {
     bool LandCard = false;
     // The operation rights of the register without messages: 2 edit, 3 add, 5 delete, 6 print.
     std::function<bool(int AMode)> Right;
+    // The planned-sum buttons: the row's register, a pledge card, the constant CanCrossArSum read "Y" (the
+    // lease card's run over all periods), and whether the user may see the planned-sum list.
+    int Reestr = 0;
+    bool Pledge = false, CanCrossArSum = false, SumListShown = true;
 };
 
 struct TArCardStates {
     bool CanEditMode = false;
     QHash<QString, bool> Editable; // editor name -> may be changed
     QHash<QString, bool> Enabled; // button or action name -> enabled
+    QHash<QString, bool> Visible; // button name -> shown (only those the routine shows or hides)
     bool EditableOf(const QString& AName) const { return Editable.value(AName, false); }
     bool EnabledOf(const QString& AName) const { return Enabled.value(AName, false); }
+    bool VisibleOf(const QString& AName) const { return Visible.value(AName, false); }
 };
 
 // The editors switched with the card's own edit flag, on all three main pages.

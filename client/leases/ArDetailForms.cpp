@@ -2309,9 +2309,6 @@ T_ArSumFrm::T_ArSumFrm(QWidget* AParent)
     ShowOperItem = menu->addAction(QStringLiteral("Показать в журнале операций"));
     ShowOperItem->setObjectName(QStringLiteral("ShowOperItem"));
     menu->addSeparator();
-    // the card's own drop-down of sum operations is not there yet: its run over all periods sits here
-    AutoSumItem = menu->addAction(QStringLiteral("Авторасчет сумм за периоды в документ"));
-    AutoSumItem->setObjectName(QStringLiteral("AutoSumItem"));
     CalcAPItem = menu->addAction(QStringLiteral("Калькулятор суммы за период"));
     CalcAPItem->setObjectName(QStringLiteral("CalcAPItem"));
     OperBtn->setMenu(menu);
@@ -2322,7 +2319,6 @@ T_ArSumFrm::T_ArSumFrm(QWidget* AParent)
     bl->addWidget(NeedUNachPlatCB);
     QObject::connect(AutoCalcItem, &QAction::triggered, this, [this] { RunAutoCalc(); });
     QObject::connect(ShowOperItem, &QAction::triggered, this, [this] { ShowOperation(); });
-    QObject::connect(AutoSumItem, &QAction::triggered, this, [this] { AutoSum(); });
     QObject::connect(CalcAPItem, &QAction::triggered, this, [this] { ShowCalcAP(); });
     QObject::connect(NeedUNachPlatCB, &QCheckBox::clicked, this, [this](bool AOn) {
         db::TDataSet* checks = CardFrm ? CardFrm->GetChecksCDSForUNachPlatAdmin() : nullptr;
@@ -2390,7 +2386,6 @@ void T_ArSumFrm::RefreshControls()
     const bool rowEditable = edit && OwnRow();
     AddBtn->setEnabled(edit);
     AutoCalcItem->setEnabled(edit);
-    AutoSumItem->setEnabled(edit);
     CalcAPItem->setEnabled(CalcAPAvailable());
     DelBtn->setEnabled(rowEditable);
     const bool manualFixed

@@ -430,7 +430,7 @@ public:
                          *DeliveryDatDBEdit = nullptr;
     QWidget* DocPanel = nullptr;
     QPushButton* OperBtn = nullptr;
-    QAction *AutoCalcItem = nullptr, *AutoSumItem = nullptr, *ShowOperItem = nullptr, *CalcAPItem = nullptr;
+    QAction *AutoCalcItem = nullptr, *ShowOperItem = nullptr, *CalcAPItem = nullptr;
     QCheckBox* NeedUNachPlatCB = nullptr;
     int UNPReestr = 0;
 
@@ -445,8 +445,9 @@ public:
     // its own periods.
     std::function<bool(TDateTime ADat, TCalcResult& AResult)> Calc;
 
-    // The sums of the card's document recomputed over all its periods; every change of the run goes
-    // back when a step fails or the user declines. False when nothing was written.
+    // The sums of the card's document recomputed over all its periods (the cards' "Авторасчет сумм за периоды
+    // в документ"); every change of the run goes back when a step fails or the user declines. False when
+    // nothing was written.
     bool AutoSum();
     // "Калькулятор суммы за период": the planned-rent calculator of a main contract, after the card's unsaved
     // changes are saved.

@@ -471,6 +471,7 @@ bool TLArCardFrm::Init(db::TDataSet* MainCDS, db::TDataSet* ReestrCDS, int ARees
     OldCDSID = 0;
     GeneratedDogNum = 0;
     IsManualFlag = false;
+    IsManualSum = false;
     this->AddInGroup = AddInGroup;
     this->AddNext = AddNext || AddNextM;
     this->AddNextM = AddNextM;

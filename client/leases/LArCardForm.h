@@ -119,7 +119,7 @@ public:
     // was given that changed are offered to it again.
     void OfferZEREVSend();
 
-    bool AddNextM = false, AddPred = false, IsManualSum = false;
+    bool AddNextM = false, AddPred = false;
     bool FSwitchedTo168 = false;
     TDateTime MunDat; // the day the plot became municipal property (a next contract on delimitation)
     int LinkedArendaID = 0;
