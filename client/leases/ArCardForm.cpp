@@ -460,6 +460,9 @@ forms::TNode TArCardFrm::PlannedSumsPage(const char* ABegMomentEditor)
                                         }),
                                     Field(ORMEL_MEMBER(FullBegSumDBEdit), "FullBegSum", QStringLiteral("Сумма")),
                                     Field(ORMEL_MEMBER(FullBegTextSumDBEdit), "FullBegTextSum", QStringLiteral("Расчет")),
+                                    Row(QString(),
+                                        {Button(ORMEL_MEMBER(FullBegSumClearBtn), QStringLiteral("Очистить")),
+                                            Button(ORMEL_MEMBER(FullBegSumCalcBtn), QStringLiteral("Расчет!")), Stretch()}),
                                 }),
                             Stretch(),
                         }),
@@ -769,7 +772,8 @@ void TArCardFrm::SetUpCard()
         QObject::connect(BMSumInDocBtn, &QPushButton::clicked, this, [this] { BMSumInDocBtnClick(); });
     }
     const std::pair<QPushButton*, void (TArCardFrm::*)()> sumButtons[] = {{ArCalcSumBtn, &TArCardFrm::ArCalcSumBtnClick},
-        {ArInDogSumBtn, &TArCardFrm::ArInDogSumBtnClick}, {AutoSumBtn, &TArCardFrm::AutoSumBtnClick}};
+        {ArInDogSumBtn, &TArCardFrm::ArInDogSumBtnClick}, {AutoSumBtn, &TArCardFrm::AutoSumBtnClick},
+        {FullBegSumClearBtn, &TArCardFrm::FullBegSumClearBtnClick}, {FullBegSumCalcBtn, &TArCardFrm::FullBegSumCalcBtnClick}};
     for (const auto& [button, click] : sumButtons)
         if (button)
             QObject::connect(button, &QPushButton::clicked, this, [this, click] {

@@ -223,6 +223,10 @@ public:
     void ArCalcSumBtnClick();
     void ArInDogSumBtnClick();
     void AutoSumBtnClick();
+    // The initial-use sum: "Очистить" empties it with its moment and period, "Расчет!" has the server compute it
+    // for the main contract (after the unsaved changes are asked about).
+    void FullBegSumClearBtnClick();
+    void FullBegSumCalcBtnClick();
     // A sum typed on the card: marked as typed by hand, the other sum and the date filled when empty.
     void CardSumTyped(const char* AOther, bool& AMark, const Variant& AValue);
     // The main object or subject changed: the tax-potential list is read again; the main object's auction
@@ -426,7 +430,7 @@ public:
                          *FullBegSumDBEdit = nullptr, *FullSumBegDatDBEdit = nullptr, *FullSumEndDatDBEdit = nullptr,
                          *FullBegTextSumDBEdit = nullptr;
     ui::TOrmelDBLookupComboBox* BegMomentDBLEdit = nullptr;
-    QPushButton *BMSumCalcBtn = nullptr, *BMSumInDocBtn = nullptr;
+    QPushButton *BMSumCalcBtn = nullptr, *BMSumInDocBtn = nullptr, *FullBegSumClearBtn = nullptr, *FullBegSumCalcBtn = nullptr;
     QWidget *PoluchTab = nullptr, *UNachPlatTab = nullptr, *LNachPlatTab = nullptr; // the lease's or the land's
     QWidget *ArObjGDFormDisplay = nullptr, *ArSubjGDFormDisplay = nullptr, *ArSumGDFormDisplay = nullptr,
             *ARNachPlatGDFormDisplay = nullptr, *LArNachPlatGDFormDisplay = nullptr, *DocGDFormDisplay = nullptr,

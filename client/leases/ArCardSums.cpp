@@ -1,5 +1,5 @@
 // The planned payment of both contract cards: the sum of one date computed into the card ("Расчет"), that
-// sum moved into the planned-sum list ("В документ"), and the list's run over all periods.
+// sum moved into the planned-sum list ("В документ"), the list's run over all periods, and the initial-use sum.
 #include "client/forms/FieldValues.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"
@@ -207,6 +207,38 @@ void TArCardFrm::AutoSumBtnClick()
     CreateArSumTab(false);
     if (T_ArSumFrm* form = ArSumFrm)
         form->AutoSum();
+}
+
+void TArCardFrm::FullBegSumClearBtnClick()
+{
+    if (!IsEditMode() || !CDS || !CDS->Active())
+        return;
+    EditRow(CDS);
+    for (const char* f :
+        {"FullBegSum", "FullBegTextSum", Table().Land ? "SpLBegMoment_ID" : "SpBegMoment_ID", "FullSumBegDat", "FullSumEndDat"})
+        Put(CDS, f, Variant::Null());
+}
+
+void TArCardFrm::FullBegSumCalcBtnClick()
+{
+    if (!IsEditMode() || !CDS || !CDS->Active())
+        return;
+    if (IsChangeCard()) {
+        const int answer = Table().Land
+            ? ui::MessageDlgButtons(UnsavedQuestion(true), ui::miWarning, {kYes, QStringLiteral("Нет"), kCancel}, 3)
+            : ui::MessageDlgButtons(
+                QStringLiteral("Карточка содержит несохраненные изменения, которые не будут \r\nучтены в ходе расчета. Для "
+                               "более корректного расчета \r\nрекомендуем сохранить выполненные изменения. \r\n\r\nСохранить "
+                               "изменения?"),
+                ui::miWarning, {kYes, QStringLiteral("Продолжить без сохранения"), kCancel}, 3, QStringLiteral("Предупреждение"));
+        if (answer == 1) {
+            if (!Save(true, true))
+                return;
+        } else if (answer != 2)
+            return;
+    }
+    services::THourGlass hg;
+    services::FillLFullBegSum(CDS, false, false);
 }
 
 } // namespace ormel::client::leases

@@ -509,3 +509,62 @@ TEST_F(ArCardSumButtonsTest, TheLandCardCalculatesAndMovesItsSumIntoTheDocument)
     EXPECT_NE(sums->CDS_->State(), db::dsInsert);
     EXPECT_EQ(sums->CDS_->RecordCount(), before);
 }
+
+// The initial-use sum: "Очистить" empties it with its moment and period; "Расчет!" has the server compute it over
+// the contract's initial period, a changed card asked about first (its own wording on each card).
+TEST_F(ArCardSumButtonsTest, TheInitialUseSumIsClearedAndComputedByTheServer)
+{
+    TMain main(*FDM);
+    {
+        Answering answers;
+        TArCardFrm card;
+        ASSERT_TRUE(OpenLease(card, main, 2, 2));
+        ASSERT_EQ(Money(card.CDS, "FullBegSum"), QStringLiteral("96000.00"));
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("SpBegMoment_ID")).SetAsInteger(1);
+        card.ShowPage(QStringLiteral("MainArSumTab"));
+        card.ArSumPageControl->setCurrentWidget(card.ArFullBegSumTab);
+        ASSERT_TRUE(card.FullBegSumClearBtn->isVisible());
+        ASSERT_TRUE(card.FullBegSumClearBtn->isEnabled());
+        card.FullBegSumClearBtn->click();
+        for (const char* f : {"FullBegSum", "FullBegTextSum", "SpBegMoment_ID", "FullSumBegDat", "FullSumEndDat"})
+            EXPECT_TRUE(card.CDS->FieldByName(QString::fromLatin1(f)).IsNull()) << f;
+        // the lease card's question, declined
+        answers.Answers = {3};
+        card.FullBegSumCalcBtn->click();
+        EXPECT_EQ(answers.Texts,
+            QStringList {QStringLiteral("Карточка содержит несохраненные изменения, которые не будут \r\nучтены в ходе расчета. "
+                                        "Для более корректного расчета \r\nрекомендуем сохранить выполненные изменения. "
+                                        "\r\n\r\nСохранить изменения?")});
+        EXPECT_EQ(answers.Buttons, QStringList {QStringLiteral("Да|Продолжить без сохранения|Отмена")});
+        EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("FullBegSum")).IsNull());
+        card.CancelUpdatesCDS();
+    }
+    for (const int answer : {3, 2}) {
+        SCOPED_TRACE(answer == 3 ? "cancelled" : "going on unsaved");
+        Answering answers;
+        answers.Answers = {answer};
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, main, 700000005, 2));
+        card.CDS->Edit();
+        card.CDS->FieldByName(QStringLiteral("Prim")).SetAsString(QStringLiteral("изменено"));
+        Questions.clear();
+        card.FullBegSumCalcBtnClick();
+        EXPECT_EQ(answers.Texts, QStringList {kLandUnsaved});
+        EXPECT_EQ(answers.Buttons, QStringList {QStringLiteral("Да|Нет|Отмена")});
+        if (answer == 3) {
+            EXPECT_TRUE(card.CDS->FieldByName(QStringLiteral("FullBegTextSum")).IsNull());
+        } else {
+            // the period the server takes when the card names none; the text as long as the card keeps it
+            EXPECT_EQ(QStringList({Money(card.CDS, "FullBegSum"), Text(card.CDS, "FullBegTextSum"),
+                                      Date(card.CDS, "FullSumBegDat"), Date(card.CDS, "FullSumEndDat")})
+                          .join(QLatin1Char('|'))
+                          .toStdString(),
+                Sql("select concat_ws('|', to_char(v_ressum, 'FM999999990.00'), left(v_resstr, 2048), to_char(v_begdat, "
+                    "'YYYY-MM-DD'), "
+                    "to_char(v_enddat, 'YYYY-MM-DD')) from LGetFullNachPerSum(700000005, null, null, 0, '', '', false, 0)"));
+            EXPECT_TRUE(Questions.isEmpty()) << "no period of its own to ask about";
+        }
+        card.CancelUpdatesCDS();
+    }
+}
