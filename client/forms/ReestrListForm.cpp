@@ -77,6 +77,9 @@ const services::TReestrMenuItem* ReestrItemOfArg(int AID)
     for (const auto& item : items)
         if (item->ID == AID)
             return item.get();
+    // an item of the user's own tree, which the system tree does not hold
+    if (const services::TReestrMenuItem* own = AID > 0 ? services::FindUserTreeReestrItem(AID) : nullptr)
+        return own;
     auto item = std::make_unique<services::TReestrMenuItem>();
     if (AID < 0)
         services::GetReestrItemByReestrID(-AID, QString(), *item);

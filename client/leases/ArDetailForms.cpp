@@ -62,6 +62,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -1675,13 +1676,18 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent, bool ALand)
         {
             Field(ORMEL_MEMBER(SubjIDDBEdit), "Subj_ID", QStringLiteral("Код субъекта")),
             Button(ORMEL_MEMBER(OpenSubjCardBtn), QStringLiteral("Открыть карточку")),
-            Panel(ORMEL_MEMBER(TypePanel), TLayout::Horizontal,
+            // a tenant's testator marks take a line of their own under the dates, which keep their room
+            Panel(ORMEL_MEMBER(TypePanel), TLayout::Vertical,
                 {
-                    Field(ORMEL_MEMBER(SubjTypeDBEdit), "SpSubjType_ID", QStringLiteral("Тип")).List("SpSubjTypeCDS"),
-                    Button(ORMEL_MEMBER(SubjTypeSprBtn), QStringLiteral("..."))
-                        .WithHint(QStringLiteral("Выбрать из справочника")),
-                    Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
-                    Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание")).OfKind(ui::TValueKind::vkDate),
+                    Panel(TLayout::Horizontal,
+                        {
+                            Field(ORMEL_MEMBER(SubjTypeDBEdit), "SpSubjType_ID", QStringLiteral("Тип")).List("SpSubjTypeCDS"),
+                            Button(ORMEL_MEMBER(SubjTypeSprBtn), QStringLiteral("..."))
+                                .WithHint(QStringLiteral("Выбрать из справочника")),
+                            Field(ORMEL_MEMBER(BegDatDBEdit), "BegDat", QStringLiteral("Начало")).OfKind(ui::TValueKind::vkDate),
+                            Field(ORMEL_MEMBER(EndDatDBEdit), "EndDat", QStringLiteral("Окончание"))
+                                .OfKind(ui::TValueKind::vkDate),
+                        }),
                     Panel(ORMEL_MEMBER(TestatorPanel), TLayout::Horizontal,
                         {
                             Field(ORMEL_MEMBER(IsTestatorDBCheckBox), "IsTestator", QStringLiteral("Наследодатель"))
@@ -1689,6 +1695,7 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent, bool ALand)
                             Field(ORMEL_MEMBER(IsAssignDatAsEndDatDBCheckBox), "IsAssignDatAsEndDat",
                                 QStringLiteral("Рассчитывать % после даты переуступки"))
                                 .OfKind(ui::TValueKind::vkFlag),
+                            Stretch(),
                         }),
                 }),
             Panel(ORMEL_MEMBER(DoljaPanel), TLayout::Horizontal,
@@ -1700,6 +1707,16 @@ T_ArSubjFrm::T_ArSubjFrm(QWidget* AParent, bool ALand)
     auto* l = new QVBoxLayout(EditPanel);
     l->setContentsMargins(0, 0, 0, 0);
     Build(*this, layout, EditPanel, DS);
+    // a narrow card does not squeeze a date below its whole "дд.мм.гггг"
+    for (ui::TOrmelDataEditor* date : {BegDatDBEdit, EndDatDBEdit})
+        if (auto* line = qobject_cast<QLineEdit*>(date->InnerWidget())) {
+            const QMargins text = line->textMargins();
+            const int frame = 2 * line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line);
+            const QFontMetrics fm = line->fontMetrics();
+            const int widest = std::max(
+                fm.horizontalAdvance(QStringLiteral("00.00.0000")), fm.horizontalAdvance(QStringLiteral("дд.мм.гггг")));
+            line->setMinimumWidth(widest + text.left() + text.right() + frame + 2 * fm.averageCharWidth());
+        }
     if (ALand) {
         // a land contract's parties keep no shares
         delete DoljaPanel;

@@ -444,7 +444,7 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
                 auto& svc = services::Services();
                 may = item
                     && (svc.UserID == 1 || svc.UserGrandAdmin
-                        || (!item->ReestrIDList.empty() && QuietReestrRight(item->ReestrIDList.front(), 2)));
+                        || services::CheckReestrItemOperRight(nullptr, item, 3, -1, false, false));
             } catch (const std::exception&) {
             }
             a->setEnabled(may);
@@ -622,6 +622,8 @@ bool TMainReestrPage::BuildLevel(QTreeWidgetItem* AParent, int AParentID, const 
             const int image = !right ? (folder ? 116 : 117) : AParent ? (folder ? 115 : 49) : (folder ? 66 : 45);
             node->setData(0, kNodeImageRole, image);
             node->setIcon(0, ReestrMenu->style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+            // the windows opened for the node find its item by ID
+            services::KeepUserTreeReestrItem(*item);
             FItems[node] = std::move(item);
             const bool hadChildren
                 = std::any_of(ARows.begin(), ARows.end(), [&](const TReestrMenuItem& r) { return r.Parent_ID == row->ID; });
@@ -921,7 +923,8 @@ void TMainReestrPage::Init(const TReestrMenuItem* ARM, const QString& ASavedFilt
         const int first = ARM->ReestrIDList.empty() ? -1 : ARM->ReestrIDList.front();
         try {
             CanAdmReestrExport = admin || QuietReestrRight(first, -1, 51);
-            CanAdmReestrAdd = admin || QuietReestrRight(first, 2);
+            // adding is a right of its own: editing the register's records does not give it
+            CanAdmReestrAdd = admin || services::CheckReestrItemOperRight(nullptr, ARM, 3, -1, false, false);
         } catch (const std::exception&) {
         }
     }

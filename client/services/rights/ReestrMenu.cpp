@@ -148,6 +148,36 @@ std::vector<std::unique_ptr<TReestrMenuItem>>& ReestrMenuItems()
     return Services().Value<struct ReestrMenuItemsTag, std::vector<std::unique_ptr<TReestrMenuItem>>>();
 }
 
+namespace {
+
+std::vector<std::unique_ptr<TReestrMenuItem>>& UserTreeReestrItems()
+{
+    return Services().Value<struct UserTreeReestrItemsTag, std::vector<std::unique_ptr<TReestrMenuItem>>>();
+}
+
+} // namespace
+
+void KeepUserTreeReestrItem(const TReestrMenuItem& AItem)
+{
+    if (AItem.ID == 0)
+        return;
+    std::vector<std::unique_ptr<TReestrMenuItem>>& items = UserTreeReestrItems();
+    for (const auto& item : items)
+        if (item->ID == AItem.ID) {
+            *item = AItem;
+            return;
+        }
+    items.push_back(std::make_unique<TReestrMenuItem>(AItem));
+}
+
+const TReestrMenuItem* FindUserTreeReestrItem(int AID)
+{
+    for (const auto& item : UserTreeReestrItems())
+        if (item->ID == AID)
+            return item.get();
+    return nullptr;
+}
+
 PReestrMenuItem GetReestrItemByWorkName(const QString& AWorkName)
 {
     std::vector<std::unique_ptr<TReestrMenuItem>>& items = ReestrMenuItems();

@@ -41,6 +41,13 @@ using PReestrMenuItem = TReestrMenuItem*;
 // for the run (kept with the services' context).
 std::vector<std::unique_ptr<TReestrMenuItem>>& ReestrMenuItems();
 
+// The items of the user's own register tree (his menu group's, not the system tree's), kept by the main
+// window as it builds the tree so that the windows it opens find them by ID; each stays at its address for
+// the run, a rebuild refreshing it in place.
+void KeepUserTreeReestrItem(const TReestrMenuItem& AItem);
+// The kept item of the user's tree with that ID, or none.
+const TReestrMenuItem* FindUserTreeReestrItem(int AID);
+
 // The cached item of the work name (letter case ignored); the first call reads the tree dataset.
 // Raises "Элемент дерева реестров с рабочим наименованием  "<name>" не определен!".
 PReestrMenuItem GetReestrItemByWorkName(const QString& AWorkName);

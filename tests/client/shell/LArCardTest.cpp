@@ -48,6 +48,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyleOptionViewItem>
@@ -1168,6 +1169,47 @@ TEST_F(LArCardTest, TheSubjectsPageShowsTheLandContractsPartiesAndSavesAChange)
         EXPECT_FALSE(card.isVisible()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
     }
     EXPECT_EQ(Sql("select to_char(EndDat, 'YYYY-MM-DD') from ArSubj where ID = 11"), "2026-07-31");
+}
+
+// The garage plot's former tenant died: his row shows the testator marks beside its dates. However narrow
+// the card, each date editor keeps the room of a whole "дд.мм.гггг" and no editor of the row lies over another.
+TEST_F(LArCardTest, ATestatorsRowKeepsItsDatesReadableInANarrowCard)
+{
+    TMain main(*FDM);
+    TMainReestrPage* page = LandList(main, 700015160);
+    ASSERT_NE(page, nullptr);
+    MessageLog messages;
+    TLArCardFrm card;
+    ASSERT_TRUE(OpenLand(card, page, 1));
+    card.show();
+    card.PageControl->setCurrentWidget(card.ArSubjTab);
+    auto* subjects = dynamic_cast<client::leases::T_ArSubjFrm*>(card.SubForm(QStringLiteral("ArSubj")));
+    ASSERT_NE(subjects, nullptr);
+    ASSERT_TRUE(subjects->CDS_->Locate(QStringLiteral("ID"), Variant(int32_t(15160))));
+    QApplication::processEvents();
+    ASSERT_TRUE(subjects->TestatorPanel->isVisible()) << "a tenant's row shows the testator marks";
+    const std::vector<QWidget*> row {subjects->SubjIDDBEdit, subjects->SubjTypeDBEdit, subjects->BegDatDBEdit,
+        subjects->EndDatDBEdit, subjects->IsTestatorDBCheckBox, subjects->IsAssignDatAsEndDatDBCheckBox};
+    for (int width : {1400, 900, 600}) {
+        SCOPED_TRACE(width);
+        card.resize(width, card.height());
+        QApplication::processEvents();
+        for (ui::TOrmelDataEditor* date : {subjects->BegDatDBEdit, subjects->EndDatDBEdit}) {
+            auto* line = qobject_cast<QLineEdit*>(date->InnerWidget());
+            ASSERT_NE(line, nullptr);
+            const int text = std::max(line->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")),
+                line->fontMetrics().horizontalAdvance(QStringLiteral("дд.мм.гггг")));
+            EXPECT_GE(line->contentsRect().width() - line->textMargins().left() - line->textMargins().right(), text)
+                << date->objectName().toStdString();
+            EXPECT_EQ(line->text(), date == subjects->BegDatDBEdit ? QStringLiteral("01.03.2019") : QStringLiteral("31.05.2024"));
+        }
+        for (size_t i = 0; i < row.size(); ++i)
+            for (size_t j = i + 1; j < row.size(); ++j) {
+                const QRect a(row[i]->mapTo(&card, QPoint()), row[i]->size()), b(row[j]->mapTo(&card, QPoint()), row[j]->size());
+                EXPECT_FALSE(a.intersects(b))
+                    << row[i]->objectName().toStdString() << " over " << row[j]->objectName().toStdString();
+            }
+    }
 }
 
 TEST(AuctionSums, TheStepAdvanceAndCutOffFollowTheStartPrice)

@@ -4,10 +4,13 @@
 // width and the maximised window at the next start.
 #include "MainWindowFixture.h"
 #include "UiTestApp.h"
+#include "client/forms/ReestrListForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/SqlFragments.h"
 #include "client/services/openers/GridHelpers.h"
 #include "client/services/openers/ListPainters.h"
+#include "client/services/openers/ReestrPages.h"
+#include "client/services/rights/ReestrMenu.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainGridDesign.h"
 #include "client/shell/MainReestrPage.h"
@@ -32,6 +35,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -201,6 +206,79 @@ TEST_F(MainRegisterListsTest, EveryRegisterOpensEmptyWhenItsStartFilterIsTurnedD
 TEST_F(MainRegisterListsTest, EveryRegisterOpensWithItsDesignedColumnsWhenItsStartFilterRuns)
 {
     OpenEveryRegister(true, [](TMainReestrPage&) {});
+}
+
+// A clerk of the accounting staff, whose group was given viewing and editing of the property leases, opens
+// them from his own department's tree (not the system tree) with the start filter run: the filter window, the
+// list in a tab of its own and the card find the tree's item, and the list offers cards but not adding, which
+// is a right of its own.
+TEST_F(MainRegisterListsTest, AClerkWithViewAndEditRightsOpensTheLeasesOfHisOwnTree)
+{
+    Sql(R"(insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, SpState_ID,
+             AdmSpOper_ID, TableName, SpTableName, Icon_ID, WithBase) values
+           (11300, 11300, null, 'Договоры аренды имущества', 'Reestr113', 113, null, null, null, 'Arenda', null, 20, 1),
+           (11301, 11300, 11300, 'Просмотр', 'Reestr113View', 113, 1, null, null, 'Arenda', null, 21, 1),
+           (11302, 11300, 11300, 'Изменение', 'Reestr113Edit', 113, 2, null, null, 'Arenda', null, 23, 1);
+         insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) values
+           (13601, 2, 11301, 0, 'N', 1, 1, now()), (13602, 2, 11302, 0, 'N', 1, 1, now());
+         select 1)");
+    LogInAs(3, QStringLiteral("ivanova"));
+    InstallWindowHooks();
+    MessageLog messages;
+    QTimer answer;
+    answer.setInterval(20);
+    QStringList windows;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || dynamic_cast<ui::TOrmelTaskDialog*>(d))
+            return;
+        windows << d->objectName();
+        if (auto* run = d->findChild<QAbstractButton*>(QStringLiteral("OkFilterBtn")))
+            run->click();
+        else
+            d->reject();
+    });
+    answer.start();
+    TMain main(*FDM);
+    TMainReestrPage* page = main.Reestrs;
+    QTreeWidgetItem* node = page->FindNode(108); // "Аренда имущества" of the department's tree
+    ASSERT_NE(node, nullptr);
+    windows.clear(); // the start register's
+    EXPECT_FALSE(node->isDisabled());
+    page->InitReestrMenuNode(node);
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(windows, QStringList {QStringLiteral("ArendaFilterFrm")});
+    ASSERT_NE(page->ReestrMenuItem, nullptr);
+    EXPECT_EQ(page->ReestrMenuItem->ID, 108);
+    ASSERT_TRUE(page->CDS && page->CDS->Active());
+    ASSERT_GT(page->CDS->RecordCount(), 0);
+    for (page->CDS->First(); !page->CDS->Eof(); page->CDS->Next())
+        EXPECT_EQ(page->CDS->FieldByName(QStringLiteral("SpArDogType_ID")).AsInteger(), 113);
+    page->CDS->First();
+    EXPECT_TRUE(page->ActionCard->isEnabled());
+    EXPECT_FALSE(page->ActionAdd->isEnabled()) << "editing the leases does not give adding them";
+    EXPECT_FALSE(page->ActionAddAs->isEnabled());
+
+    // the contract's card, which learns the item by its ID as every window opened for the node does
+    windows.clear();
+    page->ActionCard->trigger();
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(windows, QStringList {QStringLiteral("ArendaCardFrm")});
+    const services::TReestrMenuItem* item = forms::ReestrItemOfArg(108);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->ReestrIDList, (services::TReestrIDList {113}));
+    EXPECT_EQ(item->MenuName, QStringLiteral("Аренда имущества"));
+
+    // the list of the node on a tab of its own, through the same filter window
+    auto* pages = main.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    ASSERT_NE(pages, nullptr);
+    const int tabs = pages->count();
+    windows.clear();
+    services::ShowReestrOnPage(page->ReestrMenuItem, {}, {}, pages);
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(windows, QStringList {QStringLiteral("ArendaFilterFrm")});
+    ASSERT_EQ(pages->count(), tabs + 1);
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), QStringLiteral("Аренда имущества"));
 }
 
 // A list of objects and land plots together opens for a record the card of that record's own kind.
