@@ -6,7 +6,8 @@
 // computed on the form's own connection. The end point is the window's own first paint of the grid with
 // its rows (paint_ms), then the totals' arrival (the wait after that paint is totals_after_paint_ms). The baseline reads the same
 // provider with the same command text and params the form's dataset used, all rows, decoded into a dataset: the work the form
-// cannot avoid. Process CPU beside wall time; ormhost's CPU as a counter.
+// cannot avoid. The datasets carry the program's rules, as in ormdesk (the rows' calculated year and period).
+// Process CPU beside wall time; ormhost's CPU as a counter.
 //
 // Run:  build/bench/client/bench_accruals_form --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 #include "BenchClientSession.h"
@@ -40,8 +41,9 @@ constexpr int kContract = 1;
 struct ClientSide : BenchClient {
     int Rows = 0;
 
+    // the rules as ormdesk has them: the rows' year and period columns are theirs
     ClientSide()
-        : BenchClient(true)
+        : BenchClient(true, true)
     {
         Ready = Ready && Main->Reestrs != nullptr;
     }

@@ -3,6 +3,7 @@
 // services, and the CPU counters it puts beside wall time (its own process, ormhost, the database backends).
 #include "BenchLogIn.h"
 #include "BenchRunningServer.h"
+#include "client/rules/AllRules.h"
 #include "client/services/core/Services.h"
 #include "client/services/data/CardSave.h"
 #include "client/shell/Main.h"
@@ -28,13 +29,15 @@ struct BenchClient {
     bool Ready = false;
 
     // AMainWindow: the window hooks, the direct connection and the main window with its system queries, as
-    // ormdesk has them; without, the services alone.
-    explicit BenchClient(bool AMainWindow)
+    // ormdesk has them; without, the services alone. AProgramRules: the datasets' rules hooked as ormdesk
+    // hooks them (a row's calculated fields, its checks); without, the datasets have no rules.
+    explicit BenchClient(bool AMainWindow, bool AProgramRules = false)
     {
         QString connection;
         if (!LogInAsAdmin(DM, Home.path(), &connection))
             return;
-        Services = std::make_unique<client::services::TClientServices>(DM);
+        Services = AProgramRules ? std::make_unique<client::services::TClientServices>(DM, client::datasets::ProgramRules())
+                                 : std::make_unique<client::services::TClientServices>(DM);
         // a message box would wait for a click that never comes; every question gets "Да"
         Services->UI.Warning = Services->UI.Error = Services->UI.Info = [this](const QString& AText) { Last = AText; };
         Services->UI.Ask = [](const QString&, int, const QStringList&, int) { return 1; };

@@ -228,24 +228,26 @@ void UINCDSCalcFields(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 
 // The grid's year and period of an operation row: the year of the row, else of its date; the period
 // of an accrual (of a payment too when the constant says so, and of the kinds 10 and 11), else the
-// month or quarter of its date by the period's type, named by the period book.
+// month or quarter of its date by the period's type, named by the period book. Computed for every row
+// of a list: the fields are found once a call, and the book is asked through its kept index, whose
+// cursor a grid or an editor bound to the book may be showing.
 void GridYearAndPeriod(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
 {
     Swallowed([&] {
-        const db::TField* dat = ADataSet.FindField(L("Dat"));
+        const db::TField* dat = ADataSet.FindField(QLatin1StringView("Dat"));
         const bool hasDat = dat && !dat->IsNull();
-        if (db::TField* god = ADataSet.FindField(L("GodGrid"))) {
-            if (FieldInt(ADataSet, "God") != 0)
-                god->SetAsInteger(FieldInt(ADataSet, "God"));
+        if (db::TField* god = ADataSet.FindField(QLatin1StringView("GodGrid"))) {
+            if (const int year = FieldInt(ADataSet, "God"); year != 0)
+                god->SetAsInteger(year);
             else if (hasDat)
                 god->SetAsInteger(dat->AsDateTime().ToQDate().year());
         }
-        db::TField* period = ADataSet.FindField(L("PeriodGrid"));
+        db::TField* period = ADataSet.FindField(QLatin1StringView("PeriodGrid"));
         if (!period)
             return;
         const int kind = FieldInt(ADataSet, "SpMainNPType_ID");
-        const int type
-            = ADataSet.FindField(L("SpUNPType_ID")) ? FieldInt(ADataSet, "SpUNPType_ID") : FieldInt(ADataSet, "krSpNPType_ID");
+        const db::TField* unpType = ADataSet.FindField(QLatin1StringView("SpUNPType_ID"));
+        const int type = unpType ? (unpType->IsNull() ? 0 : unpType->AsInteger()) : FieldInt(ADataSet, "krSpNPType_ID");
         const bool ownPeriod
             = kind == 1 || (kind == 2 && AEnv.Constant(L("ShowPeriodForPlat")) == QLatin1String("Y")) || type == 10 || type == 11;
         if (ownPeriod && FieldInt(ADataSet, "SpPeriod_ID") != 0) {
@@ -258,13 +260,9 @@ void GridYearAndPeriod(TRuleEnvironment& AEnv, db::TDataSet& ADataSet)
         const int month = dat->AsDateTime().ToQDate().month();
         const int begMes = periodType == 1 ? month : periodType == 2 ? (month - 1) / 3 * 3 + 1 : 0;
         db::TDataSet* periods = begMes ? AEnv.RefBook(L("SpPeriodCDS")) : nullptr;
-        if (!periods || !periods->Active())
-            return;
-        for (periods->First(); !periods->Eof(); periods->Next())
-            if (FieldInt(*periods, "SpPeriodType_ID") == periodType && FieldInt(*periods, "BegMes") == begMes) {
-                period->SetAsString(FieldText(*periods, "Name"));
-                return;
-            }
+        QString name;
+        if (periods && BookTextByPair(*periods, "SpPeriodType_ID", periodType, "BegMes", begMes, "Name", name))
+            period->SetAsString(name);
     });
 }
 

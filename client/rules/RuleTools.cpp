@@ -2,7 +2,13 @@
 
 #include "core/DateTime.h"
 #include "db/ClientDataSet.h"
+#include "db/DataSource.h"
 #include "shared/OrmelBaseDataSet.h"
+
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace ormel::client::datasets {
 
@@ -29,27 +35,28 @@ void Cancelled(IOwningWindow* AWindow, const char* AEditor)
     Abort();
 }
 
+// The names are the code's own: found without a text made of them, as the rules ask for every row.
 QString FieldText(const db::TDataSet& ADataSet, const char* AName)
 {
-    const db::TField* f = ADataSet.FindField(QString::fromLatin1(AName));
+    const db::TField* f = ADataSet.FindField(QLatin1StringView(AName));
     return f ? f->AsString() : QString();
 }
 
 bool FieldNull(const db::TDataSet& ADataSet, const char* AName)
 {
-    const db::TField* f = ADataSet.FindField(QString::fromLatin1(AName));
+    const db::TField* f = ADataSet.FindField(QLatin1StringView(AName));
     return !f || f->IsNull();
 }
 
 int32_t FieldInt(const db::TDataSet& ADataSet, const char* AName)
 {
-    const db::TField* f = ADataSet.FindField(QString::fromLatin1(AName));
+    const db::TField* f = ADataSet.FindField(QLatin1StringView(AName));
     return f && !f->IsNull() ? f->AsInteger() : 0;
 }
 
 double FieldFloat(const db::TDataSet& ADataSet, const char* AName)
 {
-    const db::TField* f = ADataSet.FindField(QString::fromLatin1(AName));
+    const db::TField* f = ADataSet.FindField(QLatin1StringView(AName));
     return f && !f->IsNull() ? f->AsFloat() : 0.0;
 }
 
@@ -74,6 +81,93 @@ QString BookText(TRuleEnvironment& AEnv, const char* ABook, const Variant& AID, 
     if (!book || !book->Active() || !book->FindField(QString::fromLatin1(AField)))
         return {};
     return book->Lookup(QStringLiteral("ID"), AID, QString::fromLatin1(AField)).AsString();
+}
+
+namespace {
+
+// A book's rows by two integer columns, built from its records and forgotten at any change the book
+// reports; a move of its cursor changes nothing.
+class TBookPairIndex final : public db::TDataLink {
+public:
+    TBookPairIndex(db::TDataSet& ABook, const char* AKey1, const char* AKey2, const char* AResult)
+        : Key1(AKey1)
+        , Key2(AKey2)
+        , Result(AResult)
+    {
+        FSource.SetDataSet(&ABook);
+        SetDataSource(&FSource);
+    }
+    ~TBookPairIndex() override { SetDataSource(nullptr); } // told while the members are still there
+    const char *const Key1, *const Key2, *const Result;
+    db::TDataSet* Book() const { return FSource.DataSet(); }
+    bool Find(int32_t AValue1, int32_t AValue2, QString& AText)
+    {
+        db::TDataSet* book = Book();
+        if (!book || !book->Active())
+            return false;
+        // while its controls are off the book reports no change: it is read afresh
+        if (!FBuilt || book->ControlsDisabled())
+            Build(*book);
+        auto it = FRows.find(Pair(AValue1, AValue2));
+        if (it == FRows.end())
+            return false;
+        AText = it->second;
+        return true;
+    }
+
+protected:
+    void ActiveChanged() override { Forget(); }
+    void DataSetChanged() override { Forget(); }
+    void DataSetScrolled(int) override { }
+    void RecordChanged(db::TField*) override { Forget(); }
+    void LayoutChanged() override { Forget(); }
+
+private:
+    static uint64_t Pair(int32_t A, int32_t B) { return uint64_t(uint32_t(A)) << 32 | uint32_t(B); }
+    static int32_t Int(const Variant& AValue) { return AValue.IsEmptyOrNull() ? 0 : AValue.AsInteger(); }
+    void Forget()
+    {
+        FBuilt = false;
+        FRows.clear();
+    }
+    void Build(db::TDataSet& ABook)
+    {
+        Forget();
+        const db::TField* k1 = ABook.FindField(QLatin1StringView(Key1));
+        const db::TField* k2 = ABook.FindField(QLatin1StringView(Key2));
+        const db::TField* r = ABook.FindField(QLatin1StringView(Result));
+        if (k1 && k2)
+            // the first row of the book's order answers, as a walk from its start would find it
+            for (db::TRecordId id : ABook.VisibleRecords())
+                FRows.try_emplace(Pair(Int(ABook.RecordValue(id, *k1)), Int(ABook.RecordValue(id, *k2))),
+                    r ? ABook.RecordValue(id, *r).AsString() : QString());
+        FBuilt = true;
+    }
+    db::TDataSource FSource;
+    std::unordered_map<uint64_t, QString> FRows;
+    bool FBuilt = false;
+};
+
+// The indexes of this thread's books; one whose book is gone is dropped when another is made.
+thread_local std::vector<std::unique_ptr<TBookPairIndex>> BookPairIndexes;
+
+TBookPairIndex& PairIndexOf(db::TDataSet& ABook, const char* AKey1, const char* AKey2, const char* AResult)
+{
+    for (const auto& i : BookPairIndexes)
+        if (i->Book() == &ABook && !std::strcmp(i->Key1, AKey1) && !std::strcmp(i->Key2, AKey2)
+            && !std::strcmp(i->Result, AResult))
+            return *i;
+    std::erase_if(BookPairIndexes, [](const auto& i) { return !i->Book(); });
+    BookPairIndexes.push_back(std::make_unique<TBookPairIndex>(ABook, AKey1, AKey2, AResult));
+    return *BookPairIndexes.back();
+}
+
+} // namespace
+
+bool BookTextByPair(db::TDataSet& ABook, const char* AKey1, int32_t AValue1, const char* AKey2, int32_t AValue2,
+    const char* AResult, QString& AText)
+{
+    return PairIndexOf(ABook, AKey1, AKey2, AResult).Find(AValue1, AValue2, AText);
 }
 
 bool PeriodsOverlap(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const QString& AKeyField)

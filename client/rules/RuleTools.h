@@ -99,6 +99,12 @@ IOwningWindow* ShownWindow(const TOwningWindows& AWindows, const char* AReferenc
 
 // A column of the reference book's row whose ID is the value; empty when the book or the row is not there.
 QString BookText(TRuleEnvironment& AEnv, const char* ABook, const Variant& AID, const char* AField);
+// The text column of the book's first row whose two integer columns hold the values (a null as 0); false
+// when no row does or the book lacks a key column. Read from the book's records, never by moving its cursor
+// (a grid or an editor bound to the book would follow it), and kept until the book reports a change, so
+// that rules computing every row of a list ask it cheaply.
+bool BookTextByPair(db::TDataSet& ABook, const char* AKey1, int32_t AValue1, const char* AKey2, int32_t AValue2,
+    const char* AResult, QString& AText);
 // True when the service finds periods that overlap (of one value of the key field, when given).
 bool PeriodsOverlap(TRuleEnvironment& AEnv, db::TDataSet& ADataSet, const QString& AKeyField = {});
 // The record of a card shown, when it is the owner of the detail row (its ID the row's Key_ID; with

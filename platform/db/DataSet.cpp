@@ -76,7 +76,7 @@ TField& TDataSet::AddField(const QString& name, TFieldType type, int size, TFiel
     FOwnedFields.push_back(std::make_unique<TField>(this, name, type, size, kind));
     TField* f = FOwnedFields.back().get();
     f->FIndex = static_cast<int>(FFields.FList.size());
-    FFields.FList.push_back(f);
+    FFields.Add(f);
     return *f;
 }
 
@@ -112,7 +112,7 @@ void TDataSet::ClearFields()
 {
     if (Active())
         DatabaseError(QLatin1String(msg::DataSetOpen), this);
-    FFields.FList.clear();
+    FFields.Clear();
     FOwnedFields.clear();
     FDefaultFields = false;
 }
@@ -178,13 +178,13 @@ void TDataSet::BindFields()
             DatabaseError(QLatin1String(msg::NoFieldDefs), this);
         // the definitions refuse a second name already: a search per field would make a wide record's
         // opening quadratic (every change a server applies opens one)
-        FFields.FList.reserve(static_cast<size_t>(FFieldDefs.Count()));
+        FFields.Reserve(static_cast<size_t>(FFieldDefs.Count()));
         for (int i = 0; i < FFieldDefs.Count(); ++i) {
             const TFieldDef& d = FFieldDefs[i];
             FOwnedFields.push_back(std::make_unique<TField>(this, d.Name, d.DataType, d.Size, TFieldKind::fkData));
             TField& f = *FOwnedFields.back();
             f.FIndex = static_cast<int>(FFields.FList.size());
-            FFields.FList.push_back(&f);
+            FFields.Add(&f);
             f.SetPrecision(d.Precision);
             f.SetRequired(d.Required);
             f.SetReadOnly(d.ReadOnly);

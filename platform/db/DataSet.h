@@ -114,6 +114,7 @@ public:
     bool DefaultFields() const { return FDefaultFields; }
     void ClearFields();
     TField* FindField(const QString& name) const { return FFields.FindField(name); }
+    TField* FindField(QLatin1StringView name) const { return FFields.FindField(name); }
     TField& FieldByName(const QString& name) const;
     // Fields of "A;B" in order; raises for an unknown name.
     std::vector<TField*> GetFieldList(const QString& names) const;

@@ -5,6 +5,7 @@
 #include "db/FieldFormat.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +24,11 @@ bool SameName(const QString& a, const QString& b)
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+bool SameName(const QString& a, QLatin1StringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 QStringList SplitFieldNames(const QString& names)
 {
     QStringList r;
@@ -35,21 +41,38 @@ QStringList SplitFieldNames(const QString& names)
 }
 
 namespace {
-// A hash equal for names SameName holds equal: each code point folded as the comparison folds it.
+constexpr size_t kHashStart = 0xcbf29ce484222325ULL;
+
+// Each code point folded as the comparison folds it; the names written in the code are ASCII, whose
+// folding needs no table.
+size_t HashStep(size_t h, char32_t c)
+{
+    const char32_t folded = c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + 32 : c) : QChar::toCaseFolded(c);
+    return (h ^ folded) * 0x100000001b3ULL;
+}
+} // namespace
+
 size_t NameHash(const QString& name)
 {
-    size_t h = 0xcbf29ce484222325ULL;
+    size_t h = kHashStart;
     const qsizetype n = name.size();
     const QChar* p = name.constData();
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = p[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate())
             c = QChar::surrogateToUcs4(static_cast<char16_t>(c), p[++i].unicode());
-        h = (h ^ QChar::toCaseFolded(c)) * 0x100000001b3ULL;
+        h = HashStep(h, c);
     }
     return h;
 }
-} // namespace
+
+size_t NameHash(QLatin1StringView name)
+{
+    size_t h = kHashStart;
+    for (char ch : name)
+        h = HashStep(h, static_cast<unsigned char>(ch));
+    return h;
+}
 
 TFieldDef& TFieldDefs::Add(const QString& name, TFieldType type, int size, bool required)
 {
@@ -83,12 +106,71 @@ const TFieldDef* TFieldDefs::Find(const QString& name) const
     return i < 0 ? nullptr : &FItems[static_cast<size_t>(i)];
 }
 
+template <typename Name> TField* TFields::Find(const Name& name) const
+{
+    if (FTable.empty())
+        return nullptr;
+    const size_t h = NameHash(name);
+    const size_t mask = FTable.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        const TSlot& s = FTable[i];
+        if (!s.Field)
+            return nullptr;
+        if (s.Hash == h && SameName(s.Field->FieldName(), name))
+            return s.Field;
+    }
+}
+
 TField* TFields::FindField(const QString& name) const
 {
+    return Find(name);
+}
+
+TField* TFields::FindField(QLatin1StringView name) const
+{
+    return Find(name);
+}
+
+void TFields::Place(size_t hash, TField* f)
+{
+    const size_t mask = FTable.size() - 1;
+    size_t i = hash & mask;
+    while (FTable[i].Field)
+        i = (i + 1) & mask;
+    FTable[i] = {hash, f};
+}
+
+void TFields::Rehash(size_t room)
+{
+    // at most half full, so that a search for a missing name soon meets a free place
+    size_t size = 8;
+    while (size < room * 2)
+        size *= 2;
+    FTable.assign(size, TSlot {});
     for (TField* f : FList)
-        if (SameName(f->FieldName(), name))
-            return f;
-    return nullptr;
+        Place(NameHash(f->FieldName()), f);
+}
+
+void TFields::Add(TField* f)
+{
+    FList.push_back(f);
+    if (FList.size() * 2 > FTable.size())
+        Rehash(std::max(FList.size(), FList.capacity()));
+    else
+        Place(NameHash(f->FieldName()), f);
+}
+
+void TFields::Reserve(size_t n)
+{
+    FList.reserve(n);
+    if (n * 2 > FTable.size())
+        Rehash(n);
+}
+
+void TFields::Clear()
+{
+    FList.clear();
+    FTable.clear();
 }
 
 namespace {
@@ -138,6 +220,10 @@ void TField::SetFieldName(const QString& v)
     if (const TField* other = FDataSet->FindField(v); other && other != this)
         DatabaseError(QLatin1String(msg::DuplicateFieldName).arg(v), FDataSet);
     FFieldName = v;
+    // a field of the dataset's list is found by its new name from now on (one made apart is not in it)
+    TFields& fields = FDataSet->FFields;
+    if (FIndex >= 0 && FIndex < fields.Count() && fields[FIndex] == this)
+        fields.Rehash(fields.FList.size());
 }
 
 namespace {

@@ -56,6 +56,10 @@ using TFieldSetTextEvent = std::function<void(TField& sender, const QString& tex
 
 // Names compared the way field and parameter names are looked up: letter case ignored, any alphabet.
 bool SameName(const QString& a, const QString& b);
+bool SameName(const QString& a, QLatin1StringView b);
+// A hash equal for names SameName holds equal.
+size_t NameHash(const QString& name);
+size_t NameHash(QLatin1StringView name);
 // Splits "A;B; C" into trimmed names.
 QStringList SplitFieldNames(const QString& names);
 
@@ -192,13 +196,31 @@ class TFields {
 public:
     int Count() const { return static_cast<int>(FList.size()); }
     TField* operator[](int i) const { return FList[static_cast<size_t>(i)]; }
+    // Letter case ignored, as SameName compares.
     TField* FindField(const QString& name) const;
+    // A name written in the code, found without making a text of it first.
+    TField* FindField(QLatin1StringView name) const;
     auto begin() const { return FList.begin(); }
     auto end() const { return FList.end(); }
 
 private:
     friend class TDataSet;
+    friend class TField;
+    void Add(TField* f);
+    void Clear();
+    void Reserve(size_t n);
+    void Rehash(size_t room);
+    void Place(size_t hash, TField* f);
+    template <typename Name> TField* Find(const Name& name) const;
     std::vector<TField*> FList;
+    // the fields by the case-blind hash of their names, open addressing (a free place has no field):
+    // rules and look-ups ask for fields by name for every record, and a wide record's list is long.
+    // Fields are added one by one, renamed (the table is built anew) or all removed at once.
+    struct TSlot {
+        size_t Hash = 0;
+        TField* Field = nullptr;
+    };
+    std::vector<TSlot> FTable;
 };
 
 } // namespace ormel::db

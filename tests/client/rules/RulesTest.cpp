@@ -1,4 +1,5 @@
 #include "RulesFixture.h"
+#include "db/DataSource.h"
 
 #include <deque>
 #include <map>
@@ -804,6 +805,119 @@ TEST_F(TRulesFixture, ContributionRowsAndRunsOfTheJournals)
     Set(runs, "Arenda_ID", 5);
     runs.Post();
     EXPECT_EQ(runs.FieldByName("IsIndividual").AsString(), QStringLiteral("Индивидуальная"));
+}
+
+// The year and period columns of operation rows as a read computes them: an accrual's own period, else the
+// month or quarter of its date named by the period book (its first row of that type and month). The book is
+// shared with whatever shows it: its cursor stays where it was and it reports nothing, while a change of the
+// book, also one made with its controls off, names the periods anew.
+TEST(AccrualRowsYearAndPeriod, ComputedAtTheReadWithoutMovingThePeriodBook)
+{
+    TOrmelMemDataSet periods, types;
+    periods.FieldDefs().Add("ID", TFieldType::ftInteger);
+    periods.FieldDefs().Add("SpPeriodType_ID", TFieldType::ftInteger);
+    periods.FieldDefs().Add("BegMes", TFieldType::ftInteger);
+    periods.FieldDefs().Add("Name", TFieldType::ftString, 64);
+    periods.CreateDataSet();
+    struct TPeriod {
+        int32_t ID, Type, BegMes;
+        const char* Name;
+    };
+    for (const TPeriod& p : {TPeriod {1, 1, 1, "Январь"}, TPeriod {3, 1, 3, "Март"}, TPeriod {5, 1, 5, "Май"},
+             TPeriod {13, 2, 1, "I квартал"}, TPeriod {14, 2, 4, "II квартал"}, TPeriod {15, 2, 4, "II квартал (второй)"}})
+        periods.AppendRecord({p.ID, p.Type, p.BegMes, QString::fromUtf8(p.Name)});
+    types.FieldDefs().Add("ID", TFieldType::ftInteger);
+    types.FieldDefs().Add("SpMainNPType_ID", TFieldType::ftInteger);
+    types.FieldDefs().Add("Name", TFieldType::ftString, 64);
+    types.FieldDefs().Add("IsStorn", TFieldType::ftString, 1);
+    types.CreateDataSet();
+    types.AppendRecord({int32_t(1), int32_t(1), QStringLiteral("Начисление"), QStringLiteral("N")});
+    types.AppendRecord({int32_t(2), int32_t(2), QStringLiteral("Платеж"), QStringLiteral("N")});
+    types.AppendRecord({int32_t(11), int32_t(5), QStringLiteral("Пени"), QStringLiteral("N")});
+    auto books = [&](const QString& n) -> TDataSet* {
+        return n == "SpPeriodCDS" ? &periods : n == "SpUNPTypeCDS" ? &types : nullptr;
+    };
+    TLocalAppServer server;
+    TCatalogueDataSets sets {&server, books};
+    TOwningWindows windows;
+    TStandInEnvironment env {sets, windows};
+    env.Stand.RefBook = books;
+    TRuleRegistry registry;
+    RegisterAllRules(registry);
+    TOrmelClientDataSet& rows = sets.ClientDataSet("UNachPlatCDS_");
+    registry.HookDataSet(env, rows);
+    rows.CreateDataSet();
+    struct TRow {
+        int32_t Type, Period;
+        Variant God, Dat;
+        int32_t GodGrid;
+        const char* PeriodGrid; // null: none
+    };
+    const TDateTime may = TDateTime::EncodeDate(2025, 5, 10), feb = TDateTime::EncodeDate(2025, 2, 3);
+    const TRow cases[] = {
+        {1, 3, int32_t(2024), may, 2024, "Март"}, // an accrual: its own period and year
+        {2, 3, Variant(), may, 2025, "Май"}, // a payment: the month of its date, the year of its date
+        {2, 14, Variant(), may, 2025, "II квартал"}, // a quarter's type: its quarter, the book's first row
+        {2, 1, Variant(), feb, 2025, nullptr}, // a month the book lacks
+        {2, 3, int32_t(2023), Variant(), 2023, nullptr}, // no date: the year alone
+        {11, 5, Variant(), feb, 2025, "Май"}, // a kind with a period of its own
+    };
+    int32_t id = 0;
+    for (const TRow& c : cases) {
+        rows.Append();
+        Set(rows, "ID", ++id);
+        Set(rows, "SpUNPType_ID", c.Type);
+        Set(rows, "SpPeriod_ID", c.Period);
+        Set(rows, "God", c.God);
+        Set(rows, "Dat", c.Dat);
+        rows.Post();
+    }
+    const Variant packet = rows.Data();
+
+    ASSERT_TRUE(periods.Locate("ID", int32_t(13)));
+    const int recNo = periods.RecNo();
+    int scrolls = 0, notices = 0;
+    periods.AfterScroll = [&](TDataSet&) { ++scrolls; };
+    TDataSource shown; // a grid bound to the book
+    shown.SetDataSet(&periods);
+    shown.OnDataChange = [&](TDataSource&, TField*) { ++notices; };
+    // the rows read again, each computed as it arrives; then the May period renamed, and renamed again with
+    // the book's controls off
+    const QString renamed[] = {QStringLiteral("Май"), QStringLiteral("Май (изменен)"), QStringLiteral("Май (без показа)")};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) {
+            if (round == 2)
+                periods.DisableControls();
+            ASSERT_TRUE(periods.Locate("ID", int32_t(5)));
+            periods.Edit();
+            periods.FieldByName("Name").SetAsString(renamed[round]);
+            periods.Post();
+            ASSERT_TRUE(periods.Locate("ID", int32_t(13)));
+            scrolls = notices = 0;
+        }
+        rows.Close();
+        rows.SetData(packet);
+        EXPECT_EQ(periods.RecNo(), recNo);
+        EXPECT_EQ(scrolls, 0);
+        EXPECT_EQ(notices, 0);
+        ASSERT_EQ(rows.RecordCount(), int(std::size(cases)));
+        rows.First();
+        for (const TRow& c : cases) {
+            SCOPED_TRACE(rows.RecNo());
+            EXPECT_EQ(rows.FieldByName("GodGrid").AsInteger(), c.GodGrid);
+            const TField& period = rows.FieldByName("PeriodGrid");
+            if (!c.PeriodGrid) {
+                EXPECT_TRUE(period.IsNull());
+            } else {
+                const QString expected = QString::fromUtf8(c.PeriodGrid);
+                EXPECT_EQ(period.AsString(), expected == QStringLiteral("Май") ? renamed[round] : expected);
+            }
+            rows.Next();
+        }
+        if (round == 2)
+            periods.EnableControls();
+    }
 }
 
 // The accruals form's checks of an operation: in their order, the type's need of a document read

@@ -75,6 +75,62 @@ TEST(DataSetNavigation, FieldLookupIgnoresCaseInAnyAlphabet)
     }
 }
 
+// The fields are found by a hash of their names: the look-up stays right as fields are added (past
+// several growths of the table), renamed, refused, cleared and made again from the definitions, by a
+// name in another letter case, written as a text or in the code's own Latin-1.
+TEST(DataSetNavigation, FieldLookupFollowsFieldsAddedRenamedAndCleared)
+{
+    TMemDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("año"), TFieldType::ftInteger);
+    for (int i = 0; i < 40; ++i)
+        ds.FieldDefs().Add(QStringLiteral("F%1").arg(i), TFieldType::ftInteger);
+    ds.FieldDefs().Add(QStringLiteral("Улица"), TFieldType::ftString, 30);
+    auto expectAll = [&](int ACount) {
+        ASSERT_EQ(ds.Fields().Count(), ACount);
+        for (TField* f : ds.Fields()) {
+            EXPECT_EQ(ds.FindField(f->FieldName().toUpper()), f) << f->FieldName().toStdString();
+            EXPECT_EQ(ds.FindField(f->FieldName().toLower()), f) << f->FieldName().toStdString();
+            const QByteArray latin = f->FieldName().toLower().toLatin1();
+            if (QString::fromLatin1(latin) == f->FieldName().toLower()) {
+                EXPECT_EQ(ds.FindField(QLatin1StringView(latin)), f) << f->FieldName().toStdString();
+            }
+        }
+    };
+    // persistent fields one by one
+    for (int i = 0; i < ds.FieldDefs().Count(); ++i) {
+        const TFieldDef& d = ds.FieldDefs()[i];
+        ds.AddField(d.Name, d.DataType, d.Size);
+        expectAll(i + 1);
+    }
+    EXPECT_EQ(ds.FindField(QLatin1StringView("A\xd1O")), ds.Fields()[0]); // Latin-1 beyond ASCII folds as the text does
+    EXPECT_EQ(ds.FindField(QStringLiteral("УЛИЦА")), ds.Fields()[41]);
+    EXPECT_EQ(ds.FindField(QLatin1StringView("F40")), nullptr);
+    EXPECT_EQ(ds.FindField(QStringLiteral("Дом")), nullptr);
+    EXPECT_THROW(ds.AddField(QStringLiteral("f7"), TFieldType::ftInteger), EDatabaseError);
+    EXPECT_EQ(ds.Fields().Count(), 42);
+
+    TField* seventh = ds.FindField(QLatin1StringView("F7"));
+    seventh->SetFieldName(QStringLiteral("Седьмое"));
+    EXPECT_EQ(ds.FindField(QLatin1StringView("f7")), nullptr);
+    EXPECT_EQ(ds.FindField(QStringLiteral("СЕДЬМОЕ")), seventh);
+    EXPECT_THROW(seventh->SetFieldName(QStringLiteral("f8")), EDatabaseError); // another field's name
+    EXPECT_EQ(seventh->FieldName(), QStringLiteral("Седьмое"));
+    EXPECT_NE(ds.FindField(QLatin1StringView("F8")), seventh);
+    seventh->SetFieldName(QStringLiteral("F7"));
+    expectAll(42);
+
+    ds.ClearFields();
+    EXPECT_EQ(ds.FindField(QLatin1StringView("F1")), nullptr);
+    EXPECT_EQ(ds.FindField(QStringLiteral("улица")), nullptr);
+    // the fields Open makes from the definitions, gone with the data and made again
+    ds.Open();
+    expectAll(42);
+    ds.Close();
+    EXPECT_EQ(ds.FindField(QLatin1StringView("F1")), nullptr);
+    ds.Open();
+    expectAll(42);
+}
+
 TEST(DataSetNavigation, ScrollEventsAndCalcFields)
 {
     TMemDataSet ds;
