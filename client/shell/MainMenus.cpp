@@ -334,7 +334,7 @@ TMenuContext MainMenuContext(int AShownKind, bool AListEmpty)
             QStringLiteral("select coalesce(MenuName, Name) from SpUNPReestr where ID = :ID and coalesce(IsDel,'N') <> 'Y'"),
             {{QStringLiteral("ID"), Variant(int32_t(AReestr))}});
     };
-    c.CanAddTo = [](int AReestr) { return QuietReestrRight(AReestr, 2); };
+    c.CanAddTo = [](int AReestr) { return QuietReestrRight(AReestr, 3); }; // adding, not editing
     c.ShownKind = AShownKind;
     c.ListEmpty = AListEmpty;
     const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/');

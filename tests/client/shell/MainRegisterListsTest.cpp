@@ -13,6 +13,7 @@
 #include "client/services/rights/ReestrMenu.h"
 #include "client/shell/Main.h"
 #include "client/shell/MainGridDesign.h"
+#include "client/shell/MainMenus.h"
 #include "client/shell/MainReestrPage.h"
 #include "client/shell/MainSavedFilters.h"
 #include "client/shell/MainWindows.h"
@@ -406,6 +407,25 @@ TEST(QtTranslations, StandardButtonsSpeakRussian)
 
 // The lists are drawn by the register painter with their view's columns: a row's font is the colour
 // of its state, and the mixed object list too (its deleted building in black).
+// "Добавить карточку ЗУ (на основе текущего объекта)" adds a land plot: a clerk who may edit the plots but not
+// add them is not offered it, one who may add premises is offered adding those.
+TEST_F(MainRegisterListsTest, AddingALandPlotFromAnObjectAsksTheRightToAddPlots)
+{
+    Sql(R"(insert into AdmSpUserRights (ID, Main_ID, Parent_ID, Name, WorkName, SpReestr_ID, AdmSpMainOper_ID, SpState_ID,
+             AdmSpOper_ID, TableName, SpTableName, Icon_ID, WithBase) values
+           (12000, 12000, null, 'Земельные участки', 'Reestr20', 20, null, null, null, 'Land', null, 20, 1),
+           (12001, 12000, 12000, 'Просмотр', 'Reestr20View', 20, 1, null, null, 'Land', null, 21, 1),
+           (12002, 12000, 12000, 'Изменение', 'Reestr20Edit', 20, 2, null, null, 'Land', null, 23, 1);
+         insert into AdmUserRights (ID, AdmUser_ID, AdmSpUserRight_ID, Sp_ID, IsDeny, SpBase_ID, AddUser_ID, AddDat) values
+           (13620, 2, 12001, 0, 'N', 1, 1, now()), (13621, 2, 12002, 0, 'N', 1, 1, now());
+         select 1)");
+    LogInAs(3, QStringLiteral("ivanova"));
+    const TMenuContext c = MainMenuContext(2, false);
+    ASSERT_TRUE(c.CanAddTo);
+    EXPECT_FALSE(c.CanAddTo(20)) << "editing the plots does not give adding them";
+    EXPECT_TRUE(c.CanAddTo(2)) << "the group may add premises";
+}
+
 TEST_F(MainRegisterListsTest, TheRowsAreDrawnInTheColoursOfTheirStates)
 {
     TMain main(*FDM);
