@@ -48,12 +48,8 @@ bool LocateKey(TDataSet* ds, const QString& fieldName, const Variant& key, const
             throw;
         }
     } catch (const std::exception& e) {
-        if (showMessage) {
-            const auto* oe = dynamic_cast<const EOrmelError*>(&e);
-            Show(dmkWarning,
-                QStringLiteral("Ошибка поиска записи с кодом ") + keyText + QLatin1Char('\n')
-                    + (oe ? oe->Message() : QString::fromUtf8(e.what())));
-        }
+        if (showMessage)
+            Show(dmkWarning, QStringLiteral("Ошибка поиска записи с кодом ") + keyText + QLatin1Char('\n') + ErrorText(e));
         return false;
     }
 }

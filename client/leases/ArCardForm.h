@@ -229,6 +229,7 @@ public:
     void FullBegSumCalcBtnClick();
     // A sum typed on the card: marked as typed by hand, the other sum and the date filled when empty.
     void CardSumTyped(const char* AOther, bool& AMark, const Variant& AValue);
+    bool SavedOrGoingOn(int AAnswer);
     // The main object or subject changed: the tax-potential list is read again; the main object's auction
     // may be taken over.
     void OsnObjChanged();

@@ -1,9 +1,11 @@
 // The planned payment of both contract cards: the sum of one date computed into the card ("Расчет"), that
-// sum moved into the planned-sum list ("В документ"), the list's run over all periods, and the initial-use sum.
+// sum moved into the planned-sum list ("В документ"), the list's run over all periods, the initial-use sum, and
+// the base-month sum.
 #include "client/forms/FieldValues.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"
 #include "client/leases/DataSetStates.h"
+#include "client/leases/_ArBaseMonthSumForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/Services.h"
 #include "client/services/core/SystemConsts.h"
@@ -32,10 +34,14 @@ QString UnsavedQuestion(bool ALand)
         + (ALand ? QStringLiteral("\r\n") : QString()) + QStringLiteral("Сохранить изменения?");
 }
 
-// A period bound into the row: none for an empty date or an open end.
-Variant DateOrNull(TDateTime ADate)
+// Fields of the card's row into the new list row, each "card field:row field"; a field the card lacks is left out.
+void PutFromCard(db::TDataSet* ARows, db::TDataSet* ACard, std::initializer_list<const char*> APairs)
 {
-    return IsEmptyDate(ADate) || ADate.ToQDate().year() >= 2079 ? Variant::Null() : Variant(ADate);
+    for (const char* f : APairs) {
+        const QStringList pair = QString::fromLatin1(f).split(QLatin1Char(':'));
+        if (db::TField* from = ACard->FindField(pair[0]))
+            Put(ARows, pair[1].toLatin1().constData(), from->Value());
+    }
 }
 
 // The page is shown in its own set of tabs.
@@ -48,6 +54,12 @@ bool PageShown(QWidget* APage)
 }
 
 } // namespace
+
+// The answer to a save question of "save", "go on without saving" and "cancel": saved, or going on unsaved.
+bool TArCardFrm::SavedOrGoingOn(int AAnswer)
+{
+    return AAnswer == 1 ? Save(true, true) : AAnswer == 2;
+}
 
 void TArCardFrm::CardSumTyped(const char* AOther, bool& AMark, const Variant& AValue)
 {
@@ -107,8 +119,8 @@ void TArCardFrm::ArCalcSumBtnClick()
         Put(CDS, "ArDatSum", Variant(date));
     // without the period request the card's period is the user's
     if (services::ReadConstValue(QStringLiteral("WithGetPossibleSumPeriod"), QStringLiteral("Y")) != QLatin1String("N")) {
-        Put(CDS, "ArBegDatSum", DateOrNull(beg));
-        Put(CDS, "ArEndDatSum", DateOrNull(end));
+        Put(CDS, "ArBegDatSum", DateOrNull(beg, true));
+        Put(CDS, "ArEndDatSum", DateOrNull(end, true));
     }
     Put(CDS, "ArSum", Variant(sum));
     Put(CDS, "ArLgotSum", Variant(lgot));
@@ -154,15 +166,11 @@ void TArCardFrm::ArInDogSumBtnClick()
         if (!form->AddRow() || rows->State() != db::dsInsert)
             throw EAbort();
         // the sums first: a sum written into the row marks it typed by hand, which the card's mark settles below
-        for (const char* f : {"ArSum:ArSum", "ArLgotSum:ArLgotSum", "ArTextSum:ArTextSum", "ArSTextSum:ArSTextSum",
-                 "ArDatSum:ArDatSum", "ArBegDatSum:BegDat", "ArEndDatSum:EndDat", "ID:Arenda_ID", "DogNum:DogNum",
-                 "DogDat:DogDat", "DeliveryDat:DeliveryDat"}) {
-            const QStringList pair = QString::fromLatin1(f).split(QLatin1Char(':'));
-            if (pair[1] == QLatin1String("DeliveryDat") && !land)
-                continue;
-            if (db::TField* from = CDS->FindField(pair[0]))
-                Put(rows, pair[1].toLatin1().constData(), from->Value());
-        }
+        PutFromCard(rows, CDS,
+            {"ArSum:ArSum", "ArLgotSum:ArLgotSum", "ArTextSum:ArTextSum", "ArSTextSum:ArSTextSum", "ArDatSum:ArDatSum",
+                "ArBegDatSum:BegDat", "ArEndDatSum:EndDat", "ID:Arenda_ID", "DogNum:DogNum", "DogDat:DogDat"});
+        if (land)
+            PutFromCard(rows, CDS, {"DeliveryDat:DeliveryDat"});
         // the land card's row is typed by hand when either of its sums was
         const bool manual = IsManualFlag || (land && IsManualSum);
         Put(rows, "IsManual", Variant(manual ? QStringLiteral("Y") : QStringLiteral("N")));
@@ -173,8 +181,7 @@ void TArCardFrm::ArInDogSumBtnClick()
         back();
     } catch (const std::exception& e) {
         back();
-        const QString message
-            = dynamic_cast<const EOrmelError*>(&e) ? static_cast<const EOrmelError&>(e).Message() : QString::fromUtf8(e.what());
+        const QString message = ErrorText(e);
         ui::ShowWarningMsg(land ? QStringLiteral("Ошибка внесения суммы в документ!\r\n") + message
                                 : QStringLiteral("Ошибка внесения суммы в ") + DocNameVin + QStringLiteral("!\r\n") + message);
     }
@@ -197,11 +204,7 @@ void TArCardFrm::AutoSumBtnClick()
     }
     if (IsChangeCard()) {
         const QString second = land ? QStringLiteral("Нет") : QStringLiteral("Продолжить без сохранения");
-        const int answer = ui::MessageDlgButtons(UnsavedQuestion(true), ui::miWarning, {kYes, second, kCancel}, 3);
-        if (answer == 1) {
-            if (!Save(true, true))
-                return;
-        } else if (answer != 2)
+        if (!SavedOrGoingOn(ui::MessageDlgButtons(UnsavedQuestion(true), ui::miWarning, {kYes, second, kCancel}, 3)))
             return;
     }
     CreateArSumTab(false);
@@ -231,14 +234,97 @@ void TArCardFrm::FullBegSumCalcBtnClick()
                                "более корректного расчета \r\nрекомендуем сохранить выполненные изменения. \r\n\r\nСохранить "
                                "изменения?"),
                 ui::miWarning, {kYes, QStringLiteral("Продолжить без сохранения"), kCancel}, 3, QStringLiteral("Предупреждение"));
-        if (answer == 1) {
-            if (!Save(true, true))
-                return;
-        } else if (answer != 2)
+        if (!SavedOrGoingOn(answer))
             return;
     }
     services::THourGlass hg;
     services::FillLFullBegSum(CDS, false, false);
+}
+
+// The base-month sum of the lease card: computed by the base month's formula, moved into its list.
+void TArCardFrm::SetBMSumPeriod(TDateTime ADate)
+{
+    const QDate d = ADate.ToQDate();
+    if (!d.isValid())
+        return;
+    EditRow(CDS);
+    Put(CDS, "BMSumBegDat", Variant(TDateTime::FromQDate(QDate(d.year(), d.month(), 1))));
+    Put(CDS, "BMSumEndDat", Variant(TDateTime::FromQDate(BaseMonthLastDay(d))));
+}
+
+void TArCardFrm::BMSumCalcBtnClick()
+{
+    if (!IsEditMode())
+        return;
+    if (IsChangeCard()) {
+        const int answer = ui::MessageDlgButtons(
+            QStringLiteral("Карточка содержит несохраненные изменения, которые не будут \r\nучтены в ходе расчета. Для более "
+                           "корректного расчета \r\nрекомендуем сохранить выполненные изменения. \r\n\r\nСохранить изменения?"),
+            2, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1);
+        if (answer != 1 || !Save(true, true))
+            return;
+        // a saved card is open again for viewing: the calculation goes on in editing
+        if (!IsEditMode())
+            SwitchMode(2);
+    }
+    const db::TField& dat = CDS->FieldByName(QStringLiteral("BMSumDat"));
+    const TDateTime date = dat.IsNull() ? TDateTime::Today() : dat.AsDateTime();
+    Currency sum, lgot;
+    QString text, stext, error;
+    bool ok = false;
+    {
+        services::THourGlass hg;
+        ok = services::CalcArSumByFormula(CDS, services::SystemConsts().BaseMonthSumFormula, sum, date, lgot, text, stext, error);
+    }
+    if (!ok) {
+        ui::ShowWarningMsg(QStringLiteral("Ошибка расчета!\r\n") + error);
+        return;
+    }
+    if (!error.isEmpty()
+        && ui::MessageDlgButtons(QStringLiteral("В процессе расчета сгенерированы следующие предупреждения:\r\n\r\n") + error
+                   + QStringLiteral("\r\n\r\nПродолжить?"),
+               2, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 1)
+            != 1)
+        return;
+    EditRow(CDS);
+    if (dat.IsNull())
+        Put(CDS, "BMSumDat", Variant(date));
+    SetBMSumPeriod(date);
+    Put(CDS, "BMSum", Variant(sum));
+}
+
+void TArCardFrm::BMSumInDocBtnClick()
+{
+    if (!IsEditMode())
+        return;
+    CreateArBaseMSTab(false);
+    db::TDataSet* rows = DetailDataSet(QStringLiteral("ArBaseMS"));
+    auto* form = dynamic_cast<TArDetailForm*>(SubForm(QStringLiteral("ArBaseMS")));
+    if (!rows || !form || !rows->Active())
+        return;
+    if (rows->State() == db::dsEdit || rows->State() == db::dsInsert)
+        rows->Post();
+    auto* c = dynamic_cast<db::TClientDataSet*>(rows);
+    const int point = c ? c->SavePoint() : -1;
+    try {
+        if (!form->AddRow() || rows->State() != db::dsInsert)
+            throw EAbort();
+        PutFromCard(rows, CDS,
+            {"BMSum:ArSum", "BMSumDat:ArDatSum", "BMSumBegDat:BegDat", "BMSumEndDat:EndDat", "ID:Arenda_ID", "DogNum:DogNum",
+                "DogDat:DogDat"});
+        rows->Post();
+        form->FocusEditor(QStringLiteral("ArSumDBEdit"));
+    } catch (const EAbort&) {
+        if (c && point >= 0)
+            c->SetSavePoint(point);
+    } catch (const std::exception& e) {
+        if (rows->State() == db::dsInsert)
+            rows->Cancel();
+        if (c && point >= 0)
+            c->SetSavePoint(point);
+        ui::ShowWarningMsg(QStringLiteral("Ошибка внесения суммы за Базовый месяц в договор!\r\n") + ErrorText(e));
+    }
+    form->RefreshControls();
 }
 
 } // namespace ormel::client::leases

@@ -2261,13 +2261,6 @@ QString DateText(TDateTime ADate)
     return IsSet(ADate) ? ADate.ToQDate().toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-Variant DateOrNull(TDateTime ADate, bool AOpenEndIsNull = false)
-{
-    if (!IsSet(ADate) || (AOpenEndIsNull && ADate >= kOpenEnd))
-        return Variant::Null();
-    return Variant(ADate);
-}
-
 bool YesAnswer(const QString& AText, int AIcon)
 {
     return ui::MessageDlgButtons(AText, AIcon, {QStringLiteral("Да"), QStringLiteral("Отмена")}, 2) == 1;

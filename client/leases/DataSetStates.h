@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/DataSet.h"
+#include "shared/CommonUnit.h"
 
 // What the lease windows ask of a dataset and a card mode before they let a row be edited.
 namespace ormel::client::leases {
@@ -33,6 +34,14 @@ inline void Put(db::TDataSet* ADataSet, const char* AField, const Variant& AValu
 {
     if (db::TField* f = ADataSet->FindField(QString::fromLatin1(AField)))
         f->SetValue(AValue);
+}
+
+// A date bound into a row: none for an empty date, nor, when asked, for the open end (01.01.2079 or later).
+inline Variant DateOrNull(TDateTime ADate, bool AOpenEndIsNull = false)
+{
+    if (IsEmptyDate(ADate) || (AOpenEndIsNull && ADate >= TDateTime::EncodeDate(2079, 1, 1)))
+        return Variant::Null();
+    return Variant(ADate);
 }
 
 // the card modes that edit: editing, adding and copying

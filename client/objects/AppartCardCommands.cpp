@@ -529,9 +529,7 @@ bool TAppartCardFrm::SetBuildFromChoice(bool AWithKoef)
     } catch (const EAbort&) {
         return false;
     } catch (const std::exception& e) {
-        const QString message
-            = dynamic_cast<const EOrmelError*>(&e) ? static_cast<const EOrmelError&>(e).Message() : QString::fromUtf8(e.what());
-        services::ShowError(QStringLiteral("Не удалось перенести ") + step + QStringLiteral(" в карточку:\r\n") + message);
+        services::ShowError(QStringLiteral("Не удалось перенести ") + step + QStringLiteral(" в карточку:\r\n") + ErrorText(e));
         return false;
     }
 }

@@ -39,6 +39,13 @@ public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
+// The text a user is shown for an exception: an EOrmelError's own message, else what the exception says.
+inline QString ErrorText(const std::exception& e)
+{
+    const auto* error = dynamic_cast<const EOrmelError*>(&e);
+    return error ? error->Message() : QString::fromUtf8(e.what());
+}
+
 [[noreturn]] inline void Abort()
 {
     throw EAbort();
