@@ -567,8 +567,8 @@ TArCardFrm::TArCardFrm(QWidget* AParent)
     AddOperationItems(OperationPopupMenu,
         {QStringLiteral("FilesItem"), QStringLiteral("N2"), QStringLiteral("NCardLock"), QStringLiteral("-"),
             QStringLiteral("AssignmentRightsWizardItem"), QStringLiteral("NCreateNP"), QStringLiteral("-"),
-            QStringLiteral("Operation_AuctionInfo"), QStringLiteral("Operation_AuctionInfoObj"), QStringLiteral("-"),
-            QStringLiteral("ProtocolItem"), QStringLiteral("AuditItem")});
+            QStringLiteral("Operation_AuctionInfo"), QStringLiteral("Operation_AuctionInfoObj"),
+            QStringLiteral("-AuctionSeparator"), QStringLiteral("ProtocolItem"), QStringLiteral("AuditItem")});
     NAddAsOther = new QMenu(QStringLiteral("Добавить как... (прочие доходы)"), OperationPopupMenu);
     NAddAsOther->setObjectName(QStringLiteral("NAddAsOther"));
     NAddAsOther->menuAction()->setObjectName(QStringLiteral("NAddAsOther"));
@@ -3337,6 +3337,7 @@ void TArCardFrm::AddOperationItems(QMenu* AMenu, const QStringList& ANames)
         {"NCreateNP", "Создать/показать карточку налогового потенциала", nullptr},
         {"Operation_AuctionInfo", "Импорт информации из аукциона/торгов", &TArCardFrm::Operation_AuctionInfoClick},
         {"Operation_AuctionInfoObj", "Импорт информации из аукциона/торгов объекта", &TArCardFrm::Operation_AuctionInfoObjClick},
+        {"ioLogObjItem", "Информационный обмен", &TArCardFrm::IoLogObjItemClick},
         {"ProtocolItem", "Показать протокол операций", &TArCardFrm::ProtocolItemClick},
         {"AuditItem", "Показать протокол аудита изменений карточки", &TArCardFrm::AuditItemClick},
         {"npFilesItem", "Прикрепленные файлы", &TArCardFrm::FilesItemClick},
@@ -3345,8 +3346,9 @@ void TArCardFrm::AddOperationItems(QMenu* AMenu, const QStringList& ANames)
         {"npAuditItem", "Показать протокол аудита изменений карточки", &TArCardFrm::AuditItemClick},
     };
     for (const QString& n : ANames) {
-        if (n == QLatin1String("-")) {
-            AMenu->addSeparator();
+        if (n.startsWith(QLatin1Char('-'))) {
+            // "-Name": a separator whose visibility follows the items it stands by
+            AMenu->addSeparator()->setObjectName(n.mid(1));
             continue;
         }
         const auto it = std::find_if(
@@ -3388,6 +3390,16 @@ void TArCardFrm::RefreshOperationItems(QMenu* AMenu)
     const bool protocol = record && rights.TableRight(*this, QStringLiteral("UserOper"), 1);
     const bool grand = services::HasServices()
         && services::IsUserGrandAdmin(services::Services().UserID, true, services::Services().UserGrandAdmin);
+    const bool auctionMenu = AMenu == OperationPopupMenu;
+    const TAuctionItems auctions = auctionMenu ? AuctionItemsOffered() : TAuctionItems {};
+    bool exchange = false;
+    if (Table().Land && auctionMenu && services::HasServices()) {
+        // a failed look for the exchange's table hides the item, as its absence does
+        try {
+            exchange = services::IoLogObjTableExists();
+        } catch (const std::exception&) {
+        }
+    }
     for (QAction* a : AMenu->actions()) {
         const QString n = a->objectName();
         if (n == QLatin1String("FilesItem") || n == QLatin1String("npFilesItem"))
@@ -3397,15 +3409,50 @@ void TArCardFrm::RefreshOperationItems(QMenu* AMenu)
         else if (n == QLatin1String("AssignmentRightsWizardItem")) {
             a->setVisible(ReassignRightsOffered());
             a->setEnabled(record && MayReassignRights());
-        } else if (n == QLatin1String("NCreateNP"))
+        } else if (n == QLatin1String("NCreateNP")) {
+            a->setVisible(record && services::IsNPDogType(CDS));
             a->setEnabled(record && Mode() == 1 && IntOf(CDS, "ID") > 0);
-        else if (n == QLatin1String("Operation_AuctionInfo") || n == QLatin1String("Operation_AuctionInfoObj"))
+        } else if (n == QLatin1String("Operation_AuctionInfo")) {
+            a->setVisible(auctions.Card);
             a->setEnabled(record && IsEditMode());
-        else if (n == QLatin1String("ProtocolItem") || n == QLatin1String("npProtocolItem"))
+        } else if (n == QLatin1String("Operation_AuctionInfoObj")) {
+            a->setVisible(auctions.Object);
+            a->setEnabled(record && IsEditMode());
+        } else if (n == QLatin1String("AuctionSeparator"))
+            a->setVisible(auctions.Card || auctions.Object);
+        else if (n == QLatin1String("ioLogObjItem") || n == QLatin1String("ioLogSeparator")) {
+            a->setVisible(exchange);
+            a->setEnabled(protocol);
+        } else if (n == QLatin1String("ProtocolItem") || n == QLatin1String("npProtocolItem"))
             a->setEnabled(protocol);
         else if (n == QLatin1String("AuditItem") || n == QLatin1String("npAuditItem"))
             a->setVisible(grand);
     }
+}
+
+TArCardFrm::TAuctionItems TArCardFrm::AuctionItemsOffered()
+{
+    TAuctionItems r;
+    const int reestr = HasRow(CDS) ? services::GetDataSetReestrID(CDS, Reestr()) : Reestr();
+    // exchanges (183) and the auction purchases (186) come from no auction of their own
+    const bool byRegister = Table().Land || (reestr != 183 && reestr != 186);
+    r.Card = byRegister;
+    if (!byRegister || SysQueryID() == (Table().Land ? 30 : 7) || !HasRow(CDS) || !services::HasServices())
+        return r;
+    try {
+        // the dialog made and read without being shown: the item is offered only where it has an auction to show
+        InitAuctionInfo();
+        r.Object = AuctionInfoFrm().AuctionExists();
+    } catch (const std::exception&) {
+        r.Object = false;
+    }
+    return r;
+}
+
+void TArCardFrm::IoLogObjItemClick()
+{
+    if (const auto& log = forms::CardOperationHooks().ExchangeLog; log && HasRow(CDS))
+        log(CDS, Mode(), Table().Land ? QStringLiteral("LArenda") : QStringLiteral("Arenda"), this);
 }
 
 void TArCardFrm::OperationPopupMenuPopup()

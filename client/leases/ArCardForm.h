@@ -313,6 +313,14 @@ public:
     void AddAsOtherItemClick(int AReestr);
     void NPandZOperationPopupMenuPopup();
     void RefreshOperationItems(QMenu* AMenu);
+    // The auction items of the menu: the card's own auction outside exchanges and auction purchases (any
+    // register on the land card), the object's only when its auction dialog, read unseen, finds one and the
+    // card is no pledge card (opened from the pledges' system query: 7; 30 on the land card).
+    struct TAuctionItems {
+        bool Card = false, Object = false;
+    };
+    TAuctionItems AuctionItemsOffered();
+    void IoLogObjItemClick(); // the land-lease card's "Информационный обмен"
     void FilesItemClick();
     void FilesBtnClick();
     void ProtocolItemClick();

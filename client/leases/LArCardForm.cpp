@@ -370,7 +370,8 @@ TLArCardFrm::TLArCardFrm(QWidget* AParent)
     AddOperationItems(OperationPopupMenu,
         {QStringLiteral("FilesItem"), QStringLiteral("N2"), QStringLiteral("NCardLock"), QStringLiteral("-"),
             QStringLiteral("AssignmentRightsWizardItem"), QStringLiteral("NCreateNP"), QStringLiteral("-"),
-            QStringLiteral("Operation_AuctionInfo"), QStringLiteral("Operation_AuctionInfoObj"), QStringLiteral("-")});
+            QStringLiteral("Operation_AuctionInfo"), QStringLiteral("Operation_AuctionInfoObj"),
+            QStringLiteral("-ioLogSeparator"), QStringLiteral("ioLogObjItem")});
     ArcView1 = OperationPopupMenu->addAction(
         QStringLiteral("Экспорт сведений о ЗУ в ArcView"), this, [this] { ExportToGis(KodDBEdit); });
     RosReestrMapItem = OperationPopupMenu->addAction(
@@ -881,14 +882,20 @@ void TLArCardFrm::DelBtnClick()
 void TLArCardFrm::RefreshOperationMenu()
 {
     const bool row = CDS && CDS->Active() && !CDS->IsEmpty();
-    const bool sent = row && !TextOf(CDS, "QADE_ID").isEmpty();
-    // the exchange with the document system is on where its folder is set
-    ZEREVMenu->menuAction()->setVisible(services::HasServices() && !services::CheckSettings().ZEREVExchangeDirectory.isEmpty());
-    UnloadDocItem->setEnabled(row && Mode() != 7);
-    OpenDocItem->setEnabled(row);
-    SyncItem->setEnabled(row && Mode() != 7);
-    DelZEREVItem->setEnabled(sent && Mode() != 7);
-    OpenCardItem->setEnabled(sent);
+    // the exchange with the document system is on where its folder is set; its work starts from a saved card
+    const bool on = services::HasServices() && !services::CheckSettings().ZEREVExchangeDirectory.isEmpty();
+    ZEREVMenu->menuAction()->setVisible(on);
+    ZEREVMenu->menuAction()->setEnabled(Mode() == 1);
+    const bool sent = on && row && !TextOf(CDS, "QADE_ID").isEmpty();
+    const auto may = [this](int AOper) { return services::CheckReestrOperRight(CDS, Reestr(), 3, AOper, false, false); };
+    // a signed or registered contract's document is the administrator's to unload or open again
+    const int state = row ? IntOf(CDS, "SpState_ID") : 0;
+    const bool admin = on && services::Services().UserGrandAdmin;
+    OpenCardItem->setEnabled(sent && may(82));
+    UnloadDocItem->setEnabled(on && row && (state < 2 || admin) && may(81));
+    OpenDocItem->setEnabled(sent && (state <= 1 || admin));
+    SyncItem->setEnabled(OpenDocItem->isEnabled() && may(81));
+    DelZEREVItem->setEnabled(OpenCardItem->isEnabled() && may(83));
     ArcView1->setEnabled(row && IntOf(CDS, "ID") != 0);
     RosReestrMapItem->setEnabled(row);
 }

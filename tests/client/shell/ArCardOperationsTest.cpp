@@ -5,6 +5,7 @@
 #include "client/details/CardLockForm.h"
 #include "client/leases/ArCardForm.h"
 #include "client/leases/ArDetailForms.h"
+#include "client/leases/DogAuctionInfoForm.h"
 #include "db/DataSet.h"
 #include "ui/DataEditor.h"
 #include "ui/OrmelEditors.h"
@@ -118,5 +119,58 @@ TEST_F(ArCardOperationsTest, TheOtherPageHoldsClassificationSignsAndEvents)
         EXPECT_EQ(panel->property("Tag").toInt(), 1) << panel->objectName().toStdString();
     // the contract's own marks are what the accruals administration reads
     EXPECT_EQ(card.GetChecksCDSForUNachPlatAdmin(), card.DetailDataSet(QStringLiteral("Checks")));
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+}
+
+// The auction items as the menu drops down: the card's own import outside exchanges and auction purchases,
+// the object's only once the main object has a held auction for the contract's kind, and never on a pledge
+// card; the separator after them goes with them. The tax-potential item is for tax-potential kinds only.
+TEST_F(ArCardOperationsTest, TheAuctionItemsFollowTheMainObjectsAuctionTheRegisterAndThePledgeQuery)
+{
+    client::TMain main(*FDM);
+    MessageLog messages;
+    const auto state = [](TArCardFrm& ACard) {
+        emit ACard.OperationPopupMenu->aboutToShow();
+        QString r;
+        for (const char* name : {"Operation_AuctionInfo", "Operation_AuctionInfoObj", "AuctionSeparator", "NCreateNP"})
+            r += ACard.OperationPopupMenu->findChild<QAction*>(QString::fromLatin1(name))->isVisible() ? u'+' : u'-';
+        return r;
+    };
+    {
+        client::TMainReestrPage* page = LeaseList(main, 6);
+        ASSERT_NE(page, nullptr);
+        TArCardFrm card;
+        ASSERT_TRUE(Open(card, page, 2));
+        card.show();
+        EXPECT_EQ(state(card), QStringLiteral("+-+-")) << "the contract's object had no auction";
+        card.ShowPage(QStringLiteral("ArObjTab"));
+        auto* objects = dynamic_cast<client::leases::T_ArObjFrm*>(card.SubForm(QStringLiteral("ArObj")));
+        ASSERT_NE(objects, nullptr);
+        StepInModal<client::leases::T_DogAuctionInfoFrm>([](client::leases::T_DogAuctionInfoFrm& dlg) { dlg.reject(); });
+        ASSERT_TRUE(objects->AddObject(2));
+        EXPECT_EQ(state(card), QStringLiteral("+-+-")) << "object 2 is not the main one yet";
+        StepInModal<client::leases::T_DogAuctionInfoFrm>([](client::leases::T_DogAuctionInfoFrm& dlg) { dlg.reject(); });
+        objects->SetMainObject();
+        EXPECT_EQ(state(card), QStringLiteral("+++-")) << "object 2's auction of 01.06.2023 was held";
+        card.SetSysQueryID(7);
+        EXPECT_EQ(state(card), QStringLiteral("+-+-")) << "a pledge card imports no object's auction";
+        messages.Texts.clear();
+        card.CancelUpdatesCDS();
+        messages.Texts.clear(); // the question whether the changes go
+    }
+    // an exchange takes nothing from an auction; a tax-potential kind offers its card (the register a row
+    // belongs to is its block's kind)
+    client::TMainReestrPage* page = LeaseList(main, 1);
+    ASSERT_NE(page, nullptr);
+    TArCardFrm card;
+    ASSERT_TRUE(Open(card, page, 2));
+    card.show();
+    db::TField& kind = card.CDS->FieldByName(QStringLiteral("MainSpArDogType_ID"));
+    for (const auto& [reestr, expected] : {std::pair {183, "----"}, std::pair {131, "+-++"}, std::pair {113, "+-+-"}}) {
+        card.CDS->Edit();
+        kind.SetAsInteger(reestr);
+        EXPECT_EQ(state(card), QString::fromLatin1(expected)) << reestr;
+    }
+    card.CDS->Cancel();
     EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
 }

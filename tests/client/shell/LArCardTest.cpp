@@ -49,6 +49,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyleOptionViewItem>
@@ -2094,26 +2095,78 @@ TEST_F(LArCardTest, ASaveThatChangesTheValuesTheDocumentSystemWasGivenOffersToSe
     settings.ZEREVExchangeDirectory = oldDir;
 }
 
-// The document system's menu: its card opens only for a contract sent to it, and a refused synchronisation
-// is told to the user instead of leaving the menu.
-TEST_F(LArCardTest, TheDocumentSystemsCardNeedsASentContractAndARefusedSyncIsTold)
+// The document system's menu: shown where its folder is set and usable in viewing only; its card opens, and
+// is deleted, only for a contract sent to it; a signed contract's document is unloaded or opened again by the
+// grand administrator alone; a refused synchronisation is told to the user instead of leaving the menu.
+TEST_F(LArCardTest, TheDocumentSystemsItemsFollowTheSendingTheStateTheAdministratorAndTheMode)
 {
-    TMain main(*FDM);
+    auto main = std::make_unique<TMain>(*FDM);
     client::services::TCheckSettings& settings = client::services::CheckSettings();
+    client::services::TClientServices& svc = client::services::Services();
     const QString oldDir = settings.ZEREVExchangeDirectory;
-    settings.ZEREVExchangeDirectory = QStringLiteral("/tmp");
-    TMainReestrPage* page = LandList(main, 700000001);
-    ASSERT_NE(page, nullptr);
+    const bool oldGrand = svc.UserGrandAdmin;
     MessageLog messages;
+    const auto items = [](TLArCardFrm& ACard) {
+        ACard.RefreshOperationMenu();
+        QString r;
+        for (QAction* a : {ACard.OpenCardItem, ACard.UnloadDocItem, ACard.OpenDocItem, ACard.SyncItem, ACard.DelZEREVItem})
+            r += a->isEnabled() ? u'+' : u'-';
+        return r;
+    };
+    const struct {
+        const char* QADE;
+        int State;
+        bool Grand;
+        const char* Items; // open card, unload, open document, synchronise, delete
+    } cases[] = {
+        {"null", 1, true, "-+---"},
+        {"'{6F1B7C52-3D0E-4A8E-9A51-2C1D0F3E4A09}'", 1, false, "+++++"},
+        {"'{6F1B7C52-3D0E-4A8E-9A51-2C1D0F3E4A09}'", 2, false, "+---+"},
+        {"'{6F1B7C52-3D0E-4A8E-9A51-2C1D0F3E4A09}'", 21, true, "+++++"},
+    };
+    for (const auto& c : cases) {
+        Sql("update LArenda set QADE_ID = " + std::string(c.QADE) + ", SpState_ID = " + std::to_string(c.State)
+            + " where ID = 700000001; select 1");
+        // the register's list is read afresh by a new main window
+        main.reset();
+        main = std::make_unique<TMain>(*FDM);
+        settings.ZEREVExchangeDirectory = QStringLiteral("/tmp"); // the main window read the constant's empty value
+        svc.UserGrandAdmin = c.Grand;
+        TMainReestrPage* page = LandList(*main, 700000001);
+        ASSERT_NE(page, nullptr);
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 1));
+        card.show();
+        EXPECT_EQ(items(card), QString::fromLatin1(c.Items)) << c.QADE << " " << c.State << " " << c.Grand;
+        EXPECT_TRUE(card.ZEREVMenu->menuAction()->isVisible());
+        EXPECT_TRUE(card.ZEREVMenu->menuAction()->isEnabled());
+        if (c.State == 1 && !c.Grand) {
+            messages.Texts.clear();
+            EXPECT_NO_THROW(card.SyncItem->trigger());
+            EXPECT_TRUE(
+                messages.Texts.contains(QStringLiteral("Не удалось подключиться к VADAZ!\r\nБиблиотека обмена не подключена.")))
+                << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+        }
+    }
+    svc.UserGrandAdmin = oldGrand;
+    {
+        TMainReestrPage* page = LandList(*main, 700000001);
+        ASSERT_NE(page, nullptr);
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, page, 2));
+        card.show();
+        card.RefreshOperationMenu();
+        EXPECT_FALSE(card.ZEREVMenu->menuAction()->isEnabled()) << "the exchange works from a saved card";
+        card.CancelUpdatesCDS();
+    }
+    settings.ZEREVExchangeDirectory.clear();
+    TMainReestrPage* page = LandList(*main, 700000001);
+    ASSERT_NE(page, nullptr);
     TLArCardFrm card;
     ASSERT_TRUE(OpenLand(card, page, 1));
     card.show();
     card.RefreshOperationMenu();
-    EXPECT_FALSE(card.OpenCardItem->isEnabled()) << "never sent";
-    EXPECT_TRUE(card.SyncItem->isEnabled());
-    EXPECT_NO_THROW(card.SyncItem->trigger());
-    EXPECT_TRUE(messages.Texts.contains(
-        QStringLiteral("Для отправки документа в VADAZ необходимо предварительно произвести выгрузку документа!")))
-        << messages.Texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_FALSE(card.ZEREVMenu->menuAction()->isVisible()) << "no exchange folder, no exchange";
+    EXPECT_EQ(items(card), QStringLiteral("-----"));
     settings.ZEREVExchangeDirectory = oldDir;
 }
