@@ -290,7 +290,7 @@ const TCardDecl& TArCardFrm::Declaration()
                         .WithStretch(1)}),
             Page(ORMEL_MEMBER(ArSubjTab), QStringLiteral("Субъекты"),
                 {Panel(ORMEL_MEMBER(ArSubjGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
-            PlannedSumsPage("BegMomentDBLEdit"),
+            PlannedSumsPage(false),
             PaymentsPage(false),
             Page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"),
                 {Panel(ORMEL_MEMBER(NPGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)}),
@@ -418,7 +418,7 @@ forms::TNode TArCardFrm::TaxPotentialMainPage(const char* ATypeField, const char
         });
 }
 
-forms::TNode TArCardFrm::PlannedSumsPage(const char* ABegMomentEditor)
+forms::TNode TArCardFrm::PlannedSumsPage(bool ALand)
 {
     auto panel = [](TMemberRef APanel) { return Panel(std::move(APanel), TLayout::Vertical, {}).WithStretch(1); };
     return Page(ORMEL_MEMBER(MainArSumTab), QStringLiteral("Планируемая плата"),
@@ -448,9 +448,10 @@ forms::TNode TArCardFrm::PlannedSumsPage(const char* ABegMomentEditor)
                         {
                             Panel(TLayout::Form,
                                 {
-                                    Field(Member(&Self::BegMomentDBLEdit, ABegMomentEditor), "SpBegMoment_ID",
-                                        QStringLiteral("Начальный момент"))
-                                        .List("SpBegMomentCDS"),
+                                    // the land table keeps its own moments' book
+                                    Field(Member(&Self::BegMomentDBLEdit, ALand ? "LBegMomentDBLEdit" : "BegMomentDBLEdit"),
+                                        ALand ? "SpLBegMoment_ID" : "SpBegMoment_ID", QStringLiteral("Начальный момент"))
+                                        .List(ALand ? "SpLBegMomentCDS" : "SpBegMomentCDS"),
                                     Row(QStringLiteral("Период: с"),
                                         {
                                             Field(ORMEL_MEMBER(FullSumBegDatDBEdit), "FullSumBegDat")

@@ -76,12 +76,11 @@ public:
     // The pages both contract cards declare alike: the general pages of a pledge and of a tax-potential
     // contract (with the card's type field and list), and the payments page.
     static forms::TNode PledgeMainPage();
-    // ATypeEditor, ABegMomentEditor: the names the card's type and beginning-moment editors go by (the land
-    // card's are its own)
+    // ATypeEditor: the name the card's type editor goes by (the land card's is its own)
     static forms::TNode TaxPotentialMainPage(const char* ATypeField, const char* ATypeList, const char* ATypeEditor);
     static forms::TNode PaymentsPage(bool ALand); // a land card's accruals page is LNachPlatTab
     // its sub-pages: sums, base month, initial period, rates, credits
-    static forms::TNode PlannedSumsPage(const char* ABegMomentEditor);
+    static forms::TNode PlannedSumsPage(bool ALand);
     static forms::TNode OtherPage(); // classification, flags and events
 
     // Opens the current row of MainCDS (or a new row) in mode AMode for register AReestr; false when the

@@ -278,7 +278,7 @@ const TCardDecl& TLArCardFrm::Declaration()
                     Group(QStringLiteral("Формулы"), TLayout::Vertical,
                         {Panel(ORMEL_MEMBER(FGDFormDisplay), TLayout::Vertical, {}).WithStretch(1)})
                         .WithStretch(1)}),
-            PlannedSumsPage("LBegMomentDBLEdit"),
+            PlannedSumsPage(true),
             PaymentsPage(true),
             page(ORMEL_MEMBER(NPTab), QStringLiteral("Налоговый потенциал НИ"), ORMEL_MEMBER(NPGDFormDisplay)),
             OtherPage(),

@@ -15,6 +15,7 @@
 #include "ui/OrmelPageControl.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QPushButton>
 #include <QTabWidget>
@@ -514,7 +515,26 @@ TEST_F(ArCardSumButtonsTest, TheLandCardCalculatesAndMovesItsSumIntoTheDocument)
 // the contract's initial period, a changed card asked about first (its own wording on each card).
 TEST_F(ArCardSumButtonsTest, TheInitialUseSumIsClearedAndComputedByTheServer)
 {
+    Sql("update LArenda set SpLBegMoment_ID = 2, FullBegSum = 5000 where ID = 700000001; select 1");
     TMain main(*FDM);
+    {
+        // the land card's moment is the land table's own, named from its own book
+        Answering answers;
+        TLArCardFrm card;
+        ASSERT_TRUE(OpenLand(card, main, 700000001, 2));
+        card.ShowPage(QStringLiteral("MainArSumTab"));
+        card.ArSumPageControl->setCurrentWidget(card.ArFullBegSumTab);
+        ASSERT_NE(card.BegMomentDBLEdit, nullptr);
+        EXPECT_EQ(card.BegMomentDBLEdit->objectName(), QStringLiteral("LBegMomentDBLEdit"));
+        auto* moment = qobject_cast<QComboBox*>(card.BegMomentDBLEdit->InnerWidget());
+        ASSERT_NE(moment, nullptr);
+        EXPECT_EQ(moment->currentText(), QStringLiteral("С даты регистрации"));
+        card.FullBegSumClearBtn->click();
+        for (const char* f : {"FullBegSum", "SpLBegMoment_ID"})
+            EXPECT_TRUE(card.CDS->FieldByName(QString::fromLatin1(f)).IsNull()) << f;
+        EXPECT_TRUE(moment->currentText().isEmpty());
+        card.CancelUpdatesCDS();
+    }
     {
         Answering answers;
         TArCardFrm card;
