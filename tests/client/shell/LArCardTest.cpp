@@ -20,6 +20,7 @@
 #include "client/leases/_ArFormulaForm.h"
 #include "client/leases/_AuctionForm.h"
 #include "client/leases/_LArSubjForm.h"
+#include "client/objects/IoLogObjForm.h"
 #include "client/services/core/Constants.h"
 #include "client/services/core/ServiceUtils.h"
 #include "client/services/core/Services.h"
@@ -1054,8 +1055,12 @@ TEST_F(LArCardTest, TheOutsideDocumentAndTheRegistersLinkGoOnlyAfterTheCardIsDel
         EXPECT_TRUE(deleted->empty());
         EXPECT_EQ(Sql("select count(*) from LArenda where ID = 700000001"), "1");
         EXPECT_EQ(Sql("select count(*) from GU_LinkedIDs where ID = 700000101"), "1");
-        // its document deleted from the menu takes the document's link along
+        // its document deleted from the menu (offered where the exchange's folder is set) takes the document's link along
+        client::services::TCheckSettings& settings = client::services::CheckSettings();
+        const QString oldDir = settings.ZEREVExchangeDirectory;
+        settings.ZEREVExchangeDirectory = QStringLiteral("/tmp");
         card.RefreshOperationMenu();
+        settings.ZEREVExchangeDirectory = oldDir;
         ASSERT_TRUE(card.DelZEREVItem->isEnabled());
         card.DelZEREVItem->trigger();
         EXPECT_EQ(*deleted, std::vector<int> {700000001}) << messages.Texts.join(QStringLiteral(" / ")).toStdString();
@@ -2165,8 +2170,23 @@ TEST_F(LArCardTest, TheDocumentSystemsItemsFollowTheSendingTheStateTheAdministra
     TLArCardFrm card;
     ASSERT_TRUE(OpenLand(card, page, 1));
     card.show();
-    card.RefreshOperationMenu();
+    emit card.OperationPopupMenu->aboutToShow();
     EXPECT_FALSE(card.ZEREVMenu->menuAction()->isVisible()) << "no exchange folder, no exchange";
     EXPECT_EQ(items(card), QStringLiteral("-----"));
+    // the outside register's exchange log of the contract, newest first
+    QAction* log = card.OperationPopupMenu->findChild<QAction*>(QStringLiteral("ioLogObjItem"));
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(log->isVisible());
+    ASSERT_TRUE(log->isEnabled());
+    QStringList notes;
+    StepInModal<client::objects::T_ioLogObjFrm>([&](client::objects::T_ioLogObjFrm& w) {
+        for (w.CDS_->First(); !w.CDS_->Eof(); w.CDS_->Next())
+            notes << w.CDS_->FieldByName(QStringLiteral("Prim")).AsString();
+        w.reject();
+    });
+    log->trigger();
+    EXPECT_EQ(notes,
+        (QStringList {QStringLiteral("Договор не найден в ЕГРН по номеру регистрации"),
+            QStringLiteral("Сведения о договоре переданы после регистрации")}));
     settings.ZEREVExchangeDirectory = oldDir;
 }
