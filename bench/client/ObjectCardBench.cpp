@@ -115,7 +115,7 @@ const char* const kRightsQuestion
     = "select case when exists (select 1 from AdmSpUserRights r where lower(r.TableName) = lower($1)) then "
       "greatest(AdmUserCanMain($2, -1, -1, coalesce((select o.ID from AdmSpMainOper o where o.WorkName = "
       "$3), -2), -1, -1, $1, '', -1), AdmUserCanMain($2, -1, -1, coalesce((select o.ID from AdmSpMainOper o "
-      "where o.WorkName = 'Admin'), -2), -1, -1, $1, '', -1)) when $2 = 1 or core.AdmIsGrandAdmin($2) then "
+      "where o.WorkName = 'Admin'), -2), -1, -1, $1, '', -1)) when core.AdmIsGrandAdmin($2) then "
       "1 when lower($1) like 'sp%' then case when exists (select 1 from AdmUserRightsView r join "
       "AdmSpUserRights c on c.ID = r.AdmSpUserRight_ID where r.AdmUser_ID = $2 and c.WorkName = 'Sp' and "
       "coalesce(r.IsDeny, 'N') = 'N' and not exists (select 1 from AdmUserRightsView d where d.AdmUser_ID = "

@@ -861,7 +861,7 @@ bool TzkMainCardFrm::IsCuratorOrAdmin() const
     if (!services::HasServices())
         return true;
     const auto& svc = services::Services();
-    if (svc.UserID == 1 || svc.UserGrandAdmin)
+    if (svc.UserGrandAdmin)
         return true;
     // a new inspection is the adding user's own
     return Mode() == 3 || Mode() == 4 || IntOf(CDS, "Kurator_ID") == svc.UserID;

@@ -417,7 +417,7 @@ public:
     {
         const auto& f = PluginCoreServices().UserIsAdminOrGrandAdmin;
         if (AResult)
-            *AResult = ToOPBool(f ? f() : GlobalInfo().UserID == 1);
+            *AResult = ToOPBool(f && f()); // no account is an administrator by its number
         return OP_S_OK;
     }
 };

@@ -375,7 +375,7 @@ TSprFilterInput TSprFrm::FilterInput() const
     in.HasTypeList = Fld(CDS, "Calc_AdmSpTypeIDList") != nullptr;
     in.HasBaseField = Fld(CDS, "SpBase_ID") != nullptr;
     in.HasGorodField = Fld(CDS, "SpGorod_ID") != nullptr;
-    const bool admin = services::HasServices() && services::Services().UserID == 1;
+    const bool admin = services::HasServices() && services::Services().UserGrandAdmin;
     in.UserBases = !(InitID == -1 && !ForChoose && admin);
     in.UserBaseID = services::HasServices() ? services::Services().UserBaseID : 0;
     return in;

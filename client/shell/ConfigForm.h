@@ -43,7 +43,7 @@ TStyleChoice StyleChoiceOf(int ACurrentStyleIdx);
 
 class TConfigFrm : public QDialog {
 public:
-    // AAdministrator: user 1 or a grand administrator (the two commands are theirs).
+    // AAdministrator: a grand administrator (the two commands are theirs).
     TConfigFrm(TOrmelClientConfig& AConfig, bool AAdministrator, QWidget* AOwner = nullptr);
     ~TConfigFrm() override;
 

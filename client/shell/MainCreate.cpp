@@ -243,7 +243,7 @@ void TMain::InitMassOperOnStart()
 void TMain::SetManageReportsFlag()
 {
     const services::TClientServices& svc = services::Services();
-    bool can = svc.UserID == 1 || svc.UserGrandAdmin;
+    bool can = svc.UserGrandAdmin;
     if (!can && Reestrs)
         for (const char* name : {"ManageReportsN", "ManageQueryN"})
             if (const QAction* a = Reestrs->Menus->Item(QString::fromLatin1(name)); a && a->isEnabled())
@@ -338,7 +338,7 @@ void TMain::ShowConfig()
 {
     const services::TClientServices& svc = services::Services();
     {
-        TConfigFrm config(GlobalInfo().ClientConfig, svc.UserID == 1 || svc.UserGrandAdmin, this);
+        TConfigFrm config(GlobalInfo().ClientConfig, svc.UserGrandAdmin, this);
         config.ServerProperty = [this](const QString& AName) { return FDM.GetDMAppServer().Get(AName); };
         config.exec();
     }

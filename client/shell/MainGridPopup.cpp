@@ -307,7 +307,7 @@ void TMainGridPopup::Prepare(bool ACtrlDelete)
     family(
         "ReestrNMapInfo", kind == 3 && services::SystemConsts().GISName.trimmed().toUpper().contains(QLatin1String("MAPINFO")));
     const auto& svc = services::Services();
-    const bool designer = svc.UserID == 1 || svc.UserGrandAdmin;
+    const bool designer = svc.UserGrandAdmin;
     Item(QStringLiteral("NOpenInDesign"))->setVisible(designer);
     Item(QStringLiteral("NOpenInDesignMenu"))->setVisible(designer);
     Item(QStringLiteral("NAutoDelCards"))->setVisible(ACtrlDelete);

@@ -1007,7 +1007,7 @@ void RunMenuCommand(const TMenuCommandRow& ARow, TMainReestrPage& APage)
     case K::ConfigReestrMenu: services::ShowConfigReestrMenu(); break;
     case K::ManageReports: services::ShowManageReports(0, false); break;
     case K::ManageRepObj:
-        if (!QuietReportRight(45) && services::Services().UserID != 1 && !services::Services().UserGrandAdmin) {
+        if (!QuietReportRight(45) && !services::Services().UserGrandAdmin) {
             services::ShowInfo(QStringLiteral("У вас нет прав на выполнение данной операции!"));
             break;
         }

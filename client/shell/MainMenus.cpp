@@ -66,9 +66,9 @@ constexpr TMenuItemRow kRows[] = {
     {"SettingsMenu", "NSpAttributes", "", R::GrandAdminVisible, 0, "", false},
     {"SettingsMenu", "NManageDocks", "", R::GrandAdminVisible, 0, "", false},
     // the commands put these three into "Справочники" > "Другое"
-    {"SettingsMenu", "NSpReestrMenuDelimiter", "-", R::User1Visible, 0, "", false},
-    {"SettingsMenu", "NSpReestrMenu", "Меню реестров (деление реестра на разделы)", R::User1Visible, 0, "", false},
-    {"SettingsMenu", "NProfile", "Профили", R::User1Visible, 0, "", false},
+    {"SettingsMenu", "NSpReestrMenuDelimiter", "-", R::GrandAdminVisible, 0, "", false},
+    {"SettingsMenu", "NSpReestrMenu", "Меню реестров (деление реестра на разделы)", R::GrandAdminVisible, 0, "", false},
+    {"SettingsMenu", "NProfile", "Профили", R::GrandAdminVisible, 0, "", false},
     {"ServN", "Export_BalObj", "Экспорт объектов, находящихся на балансе", R::Hidden, 0, "", false},
     {"ServN", "NPreview", "Предварительный просмотр", R::RegisterShown, 0, "", false},
     {"ServN", "MassOperN", "Массовые операции", R::Command, 0, "", false},
@@ -158,7 +158,7 @@ constexpr TMenuOfBar kMenus[] = {
 
 bool IsAdministrator(const TMenuContext& C)
 {
-    return C.UserID == 1 || C.GrandAdmin;
+    return C.GrandAdmin;
 }
 
 } // namespace
@@ -236,7 +236,6 @@ void TMainMenus::Apply(const QString& AMenu, const TMenuContext& C)
         case R::GrandAdmin: a->setEnabled(IsAdministrator(C)); break;
         case R::Follows: a->setEnabled(FItems.value(text)->isEnabled()); break;
         case R::Hidden: a->setVisible(false); break;
-        case R::User1Visible: a->setVisible(C.UserID == 1); break;
         case R::GrandAdminVisible: a->setVisible(IsAdministrator(C)); break;
         case R::RegisterShown: a->setEnabled(C.ShownKind != 0); break;
         case R::KindVisible: a->setVisible(C.ShownKind == r.Arg); break;

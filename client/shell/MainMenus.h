@@ -14,11 +14,10 @@ namespace ormel::client {
 
 enum class TMenuRule {
     AdmRight, // enabled by the administrative right Arg
-    GrandAdmin, // enabled for user 1 and grand administrators
+    GrandAdmin, // enabled for grand administrators
     Follows, // enabled like the item Text
     Hidden,
-    User1Visible, // visible for user 1 only
-    GrandAdminVisible, // visible for user 1 and grand administrators
+    GrandAdminVisible, // visible for grand administrators
     RegisterShown, // enabled while a register is shown
     KindVisible, // visible while the register kind Arg is shown
     AddLandFromObject, // visible for kind 2, enabled with the add right on land plots and rows in the list
@@ -35,7 +34,7 @@ enum class TMenuRule {
     ConstVisible, // visible when the constant Text is "Y"
     KrMenu, // visible when the capital repairs are on and register 101 or 102 is enabled
     KrBranch, // visible when the capital-repair register Arg is not deleted; its name as caption
-    ZerevSync, // visible for user 1 and grand administrators while the synchronisation library is there; a branch
+    ZerevSync, // visible for grand administrators while the synchronisation library is there; a branch
 };
 
 struct TMenuItemRow {
@@ -99,7 +98,7 @@ TMenuContext MainMenuContext(int AShownKind, bool AListEmpty);
 // The user's right on a register for a main operation or an operation (-1: not asked), without a message.
 bool QuietReestrRight(int AReestr, int AMainOper, int AOperation = -1);
 // The report right on the general reports (register 250, main operation 6) and the query-library
-// right (register 252) for an operation; user 1 and grand administrators pass; errors refuse.
+// right (register 252) for an operation; grand administrators pass; errors refuse.
 bool QuietReportRight(int AOperation);
 bool QuietQueryLibRight(int AOperation);
 

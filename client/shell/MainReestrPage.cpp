@@ -215,7 +215,7 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
 {
     ViewRight = [](const TReestrMenuItem& AItem) {
         auto& svc = services::Services();
-        if (svc.UserID == 1 || svc.UserGrandAdmin || AItem.ReestrIDList.empty())
+        if (svc.UserGrandAdmin || AItem.ReestrIDList.empty())
             return true;
         for (int r : AItem.ReestrIDList)
             if (QuietReestrRight(r, 1))
@@ -442,9 +442,7 @@ TMainReestrPage::TMainReestrPage(TMain& AMain, QTreeWidget* ATree, QWidget* AMai
             try {
                 const TReestrMenuItem* item = services::GetReestrItemByWorkName(name);
                 auto& svc = services::Services();
-                may = item
-                    && (svc.UserID == 1 || svc.UserGrandAdmin
-                        || services::CheckReestrItemOperRight(nullptr, item, 3, -1, false, false));
+                may = item && (svc.UserGrandAdmin || services::CheckReestrItemOperRight(nullptr, item, 3, -1, false, false));
             } catch (const std::exception&) {
             }
             a->setEnabled(may);
@@ -919,7 +917,7 @@ void TMainReestrPage::Init(const TReestrMenuItem* ARM, const QString& ASavedFilt
     CanAdmReestrExport = CanAdmReestrAdd = false;
     if (ARM && kind != 0) {
         auto& svc = services::Services();
-        const bool admin = svc.UserID == 1 || svc.UserGrandAdmin;
+        const bool admin = svc.UserGrandAdmin;
         const int first = ARM->ReestrIDList.empty() ? -1 : ARM->ReestrIDList.front();
         try {
             CanAdmReestrExport = admin || QuietReestrRight(first, -1, 51);

@@ -51,15 +51,15 @@ create function core.AdmIsGrandAdmin(v_admuser_id integer) returns boolean
   language sql stable
   as $$ select exists (select 1 from AdmUsers u where u.ID = v_admuser_id and u.IsGrandAdmin = 'Y') $$;
 
--- Called inside query texts and stored functions. The account with ID 1 is always allowed; table
--- names match without regard to case.
+-- Called inside query texts and stored functions. The grand administrator's flag allows without a
+-- grant (no account is allowed by its number); table names match without regard to case.
 create function public.AdmUserCanMain(v_admuser_id integer, v_spbase_id integer, v_spreestr_id integer,
                                       v_spmainoper_id integer, v_spstate_id integer, v_spoper_id integer,
                                       v_tablename text, v_sptablename text, v_sp_id integer) returns integer
   language sql stable
 as $$
   select case
-           when v_admuser_id = 1 or core.AdmIsGrandAdmin(v_admuser_id) then 1
+           when core.AdmIsGrandAdmin(v_admuser_id) then 1
            when core.AdmUserHasGrant(v_admuser_id, v_spbase_id, v_spreestr_id, v_spmainoper_id, v_spstate_id,
                                      v_spoper_id, v_tablename, v_sptablename, v_sp_id, true, false) then 1
            else 0
@@ -84,11 +84,11 @@ begin
 end
 $$;
 
--- Whether a user sees the rows of every register in the lists: the account with ID 1 and a grand
--- administrator do, without asking each register.
+-- Whether a user sees the rows of every register in the lists: a grand administrator does, without
+-- asking each register.
 create function core.AdmSeesAllReestrs(v_admuser_id integer) returns boolean
   language sql stable
-  as $$ select v_admuser_id = 1 or core.AdmIsGrandAdmin(v_admuser_id) $$;
+  as $$ select core.AdmIsGrandAdmin(v_admuser_id) $$;
 
 -- The registers whose rows a user may see in a list, each with the base of its rows the right holds
 -- for (-1: any base), asked as the client asks a register's right to view: a register of the

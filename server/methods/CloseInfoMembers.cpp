@@ -19,7 +19,7 @@ const QString kCRLF = QStringLiteral("\r\n");
 void RequireAdministrator(TDM& ADM)
 {
     const TQDMItem& s = ADM.RequireSession();
-    if (s.UserID != 1 && !s.UserGrandAdmin)
+    if (!s.UserGrandAdmin)
         throw EOrmelError(QStringLiteral("Оповещать пользователей о закрытии программы может только администратор"));
 }
 

@@ -29,7 +29,7 @@ sql::TSqlParam TextParam(const QString& AName, const QString& AValue)
 void RequireImportRight(TDM& ADM)
 {
     const TQDMItem& session = ADM.RequireSession();
-    if (session.UserID == 1 || session.UserGrandAdmin)
+    if (session.UserGrandAdmin)
         return;
     TRightQuery q;
     q.SpReestr_ID = 253;

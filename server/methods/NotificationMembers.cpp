@@ -21,7 +21,7 @@ TNotificationCenter& RequireCenter(TDM& ADM)
 TNotificationCenter& RequireAdministrator(TDM& ADM)
 {
     const TQDMItem& s = ADM.RequireSession();
-    if (s.UserID != 1 && !s.UserGrandAdmin)
+    if (!s.UserGrandAdmin)
         throw EOrmelError(QStringLiteral("Рассылать оповещения и объявлять технические работы может только администратор"));
     return RequireCenter(ADM);
 }

@@ -27,7 +27,7 @@ const QString kUndefined = QStringLiteral("Неопределенная ошиб
 // The session's user sees every report when it is the first account or a grand administrator.
 bool SeesEverything(const TQDMItem& ASession)
 {
-    return ASession.UserID == 1 || ASession.UserGrandAdmin;
+    return ASession.UserGrandAdmin;
 }
 
 int32_t SendReportFileToClient(TDM& ADM, int32_t AReportID, const QString& /*AFileExt*/, const QString& ACRC,

@@ -53,7 +53,7 @@ bool UserMayChangeTable(sql::ISqlConnection& ADB, int32_t AUserID, const QString
             "then greatest(AdmUserCanMain(:User, -1, -1, coalesce((select o.ID from AdmSpMainOper o where o.WorkName = :Oper), "
             "-2), -1, -1, :Table, '', -1), AdmUserCanMain(:User, -1, -1, coalesce((select o.ID from AdmSpMainOper o where "
             "o.WorkName = 'Admin'), -2), -1, -1, :Table, '', -1)) "
-            "when :User = 1 or core.AdmIsGrandAdmin(:User) then 1 "
+            "when core.AdmIsGrandAdmin(:User) then 1 "
             // a live grant of the reference-book right itself, not cancelled by a personal denial
             "when lower(:Table) like 'sp%' then case when exists (select 1 from AdmUserRightsView r "
             "join AdmSpUserRights c on c.ID = r.AdmSpUserRight_ID where r.AdmUser_ID = :User and c.WorkName = 'Sp' "
@@ -100,7 +100,7 @@ bool UserMayChangeEntry(sql::ISqlConnection& ADB, int32_t AUserID, const QString
     const QString table = ATable.mid(ATable.lastIndexOf(QLatin1Char('.')) + 1);
     const auto r = ADB.Execute(
         QStringLiteral("with o as (select coalesce((select o.ID from AdmSpMainOper o where o.WorkName = :Oper), -2) as ID) "
-                       "select case when :User = 1 or core.AdmIsGrandAdmin(:User) then 1 "
+                       "select case when core.AdmIsGrandAdmin(:User) then 1 "
                        "when not core.AdmUserHasGrant(:User, -1, -1, o.ID, -1, -1, :Table, :SpTable, -1, true, false) "
                        "then 1 else AdmUserCanMain(:User, -1, -1, o.ID, -1, -1, :Table, :SpTable, :Sp) end from o"),
         {{QStringLiteral("User"), Variant(AUserID), TFieldType::ftInteger},

@@ -112,10 +112,12 @@ TEST_F(UserRightsFunctions, GroupGrantsPersonalDenialsAndCoordinates)
 
 TEST_F(UserRightsFunctions, MembershipGroupAndTheFirstAccount)
 {
-    // The first account is always allowed by the function; the procedure goes by its flag only.
+    // No account is allowed by its number: the first one goes by its flag, in the function and the procedure alike.
     PgExec(Conn->get(), "update AdmUsers set IsGrandAdmin = 'N' where ID = 1");
-    Check({{"the first account", "1, 5, 777, 9, 9, 9, 'Nothing', '', -1", "1", "0"}});
+    Check({{"the first account without the flag", "1, 5, 777, 9, 9, 9, 'Nothing', '', -1", "0", "0"}});
+    EXPECT_EQ(PgValue(Conn->get(), "select core.AdmSeesAllReestrs(1)"), "f");
     PgExec(Conn->get(), "update AdmUsers set IsGrandAdmin = 'Y' where ID = 1");
+    Check({{"the first account with the flag", "1, 5, 777, 9, 9, 9, 'Nothing', '', -1", "1", "1"}});
 
     // A deleted membership or a deleted group takes the group's grants away.
     PgExec(Conn->get(), "update AdmUserGroups set IsDel = 'Y' where ID = 900");

@@ -180,9 +180,10 @@ bool CheckFirstUse(const QString& AWindowName)
     }
 }
 
-bool IsUserGrandAdmin(int AUserID, bool AWithFlag, bool AGrandAdminFlag)
+bool IsUserGrandAdmin(int /*AUserID*/, bool AWithFlag, bool AGrandAdminFlag)
 {
-    return AUserID == 1 || (AWithFlag && AGrandAdminFlag);
+    // the administrator is whom the rights store flags, never an account number
+    return AWithFlag && AGrandAdminFlag;
 }
 
 void ShowNotImplementedMsg()

@@ -51,6 +51,7 @@ QString CutBetweenMarkers(const QString& AText, const QString& AStartMarker, con
 QString GetSHA512Hex(const QString& AText);
 // True the first time for the window name in the user's settings file, then False.
 bool CheckFirstUse(const QString& AWindowName);
+// The user holds the grand-administrator flag of the rights store (AWithFlag); no account is one by its number.
 bool IsUserGrandAdmin(int AUserID, bool AWithFlag, bool AGrandAdminFlag);
 void ShowNotImplementedMsg();
 void ShowNoRightsMsg(bool AShow, const QString& AText);

@@ -132,7 +132,7 @@ public:
     QString DirectConnectionText;
     std::unique_ptr<shared::TOrmelConnection> DirectConnection;
 
-    // The user as the main window keeps them (user 1 is the built-in administrator).
+    // The user as the main window keeps them (UserGrandAdmin: the rights store flags the user an administrator).
     int UserID = 0;
     bool UserGrandAdmin = false;
     int UserBaseID = 0;

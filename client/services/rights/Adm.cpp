@@ -928,7 +928,7 @@ int GetDefaultObjectState(int AReestrID)
 
 bool CheckAdmOperRight(int AOperation, bool AShowMessage, int ARecordID)
 {
-    if (AOperation == 100 && Services().UserID == 1)
+    if (AOperation == 100 && Services().UserGrandAdmin)
         return true;
     TRightQuestion q = Question(-1, AOperation == 100 ? 254 : 253, -1, -1, AOperation, {}, ARecordID);
     const bool allowed = Ask(q, false, true);

@@ -65,7 +65,7 @@ bool CheckCardTableEditRight(db::TDataSet* ADataSet, int AReestrID, const QStrin
 // 21 only with their constants UseState0ForObj ... on); 1 for a sub-register or when none.
 int GetDefaultObjectState(int AReestrID);
 
-// Administration (register 253, operation 100 in 254; user 1 always may 100), reference-book changes
+// Administration (register 253, operation 100 in 254; a grand administrator always may 100), reference-book changes
 // (251), register lists (operation 51), payment and capital-repair registers, reports (250 for the
 // general ones) and the query library (252). Themes without "WithAdm" "Y" are asked as theme -2.
 bool CheckAdmOperRight(int AOperation, bool AShowMessage, int ARecordID = -1);

@@ -1,6 +1,7 @@
 #include "client/services/rights/Adm.h"
 #include "ServicesFixture.h"
 #include "client/services/core/Constants.h"
+#include "client/services/core/ServiceUtils.h"
 #include "client/services/rights/MoneyRights.h"
 #include "client/services/rights/ReestrMenu.h"
 #include "db/MemDataSet.h"
@@ -15,12 +16,13 @@ class AdmTest : public ServicesFixture { };
 TEST_F(AdmTest, AdministratorsAndOpenRegistersNeedNoQuestion)
 {
     CutServer(); // a question would fail
-    Svc().UserID = 1;
-    EXPECT_TRUE(AdmUserCan({20, 20, 2, 2}));
     Svc().UserID = 7;
     Svc().UserGrandAdmin = true;
     EXPECT_TRUE(AdmUserCan({20, 20, 2, 2}));
+    // no account is an administrator by its number: the first one without the flag is no administrator
+    Svc().UserID = 1;
     Svc().UserGrandAdmin = false;
+    EXPECT_FALSE(client::services::IsUserGrandAdmin(Svc().UserID, true, Svc().UserGrandAdmin));
     for (int r : {241, 91, 92})
         EXPECT_TRUE(AdmUserCan({-1, r, 2}));
     EXPECT_TRUE(Errors.isEmpty());

@@ -192,6 +192,7 @@ TEST_F(ReestrFilterTest, AListOpensWithItsConditionsAndTheUsersRestriction)
     // a text the server refuses: the open's warning, the list's clearing reports the failure
     ForgetViewRights();
     Svc().UserID = 1;
+    Svc().UserGrandAdmin = true; // the administrator the rights store flags: no right is asked
     Warnings.clear();
     TReestrFilterOptions bad;
     bad.WhereSQL = QStringLiteral("M.NoSuchColumn = 1");

@@ -72,7 +72,9 @@ TEST_F(ServiceUtilsTest, SmallUtilities)
     EXPECT_EQ(KeyboardLayoutText(QStringLiteral("uk_UA")), QStringLiteral(" Uk"));
     EXPECT_EQ(KeyboardLayoutText(QStringLiteral("en_US")), QStringLiteral(" En"));
     EXPECT_EQ(KeyboardLayoutText(QStringLiteral("be_BY")), QStringLiteral(" ??"));
-    EXPECT_TRUE(IsUserGrandAdmin(1, false, false));
+    // the flag of the rights store, never the account's number
+    EXPECT_FALSE(IsUserGrandAdmin(1, false, false));
+    EXPECT_FALSE(IsUserGrandAdmin(1, true, false));
     EXPECT_FALSE(IsUserGrandAdmin(2, false, true));
     EXPECT_TRUE(IsUserGrandAdmin(2, true, true));
     EXPECT_EQ(NameFieldOfIDField(QStringLiteral("SpDocType_ID")), QStringLiteral("DOCTYPE"));

@@ -22,7 +22,7 @@ struct User {
 };
 
 const User kUsers[] = {
-    {"user 1", 1, false, {}},
+    {"user 1", 1, false, {}}, // the first account, not flagged: no administrator by its number
     {"grand", 7, true, {}},
     {"r100", 8, false, {100}},
     {"r101", 8, false, {101}},
@@ -67,19 +67,19 @@ TEST_F(MainMenusTest, RightsOfTheUsers)
         const char* Item;
         const char* EnabledFor; // users by name, "|"-separated and framed
     } cases[] = {
-        {"ConstN", "|user 1|grand|r104|"},
-        {"NSettings", "|user 1|grand|"},
-        {"NConfigReestrMenu", "|user 1|grand|"},
-        {"AdmN", "|user 1|grand|r100|"},
-        {"AdmUsersN", "|user 1|grand|r100|"},
-        {"DefFilterN", "|user 1|grand|r100|"},
-        {"FormulaN", "|user 1|grand|r101|"},
-        {"ImportN", "|user 1|grand|r110|"},
-        {"ImportExN", "|user 1|grand|r110|"},
-        {"ExportN", "|user 1|grand|r111|"},
-        {"CloseNowN", "|user 1|grand|r112|"},
-        {"NBuhBlock", "|user 1|grand|r113|"},
-        {"NBuhFutureSum", "|user 1|grand|r113|"},
+        {"ConstN", "|grand|r104|"},
+        {"NSettings", "|grand|"},
+        {"NConfigReestrMenu", "|grand|"},
+        {"AdmN", "|grand|r100|"},
+        {"AdmUsersN", "|grand|r100|"},
+        {"DefFilterN", "|grand|r100|"},
+        {"FormulaN", "|grand|r101|"},
+        {"ImportN", "|grand|r110|"},
+        {"ImportExN", "|grand|r110|"},
+        {"ExportN", "|grand|r111|"},
+        {"CloseNowN", "|grand|r112|"},
+        {"NBuhBlock", "|grand|r113|"},
+        {"NBuhFutureSum", "|grand|r113|"},
     };
     for (const User& u : kUsers) {
         auto menus = MenusFor(ContextOf(u));
@@ -94,10 +94,10 @@ TEST_F(MainMenusTest, RightsOfTheUsers)
             menus->Item(QStringLiteral("ImportN"))->isEnabled() ? 45 : 50);
         EXPECT_EQ(menus->Item(QStringLiteral("FormulaImpN"))->data().toInt(),
             menus->Item(QStringLiteral("FormulaN"))->isEnabled() ? 45 : 50);
-        // the register-tree sections and profiles are user 1's only
-        EXPECT_EQ(menus->Item(QStringLiteral("NSpReestrMenu"))->isVisible(), u.UserID == 1) << u.Name;
-        EXPECT_EQ(menus->Item(QStringLiteral("NProfile"))->isVisible(), u.UserID == 1) << u.Name;
-        EXPECT_EQ(menus->Item(QStringLiteral("NSpReestrMenuDelimiter"))->isVisible(), u.UserID == 1) << u.Name;
+        // the register-tree sections and profiles are the grand administrators' only
+        EXPECT_EQ(menus->Item(QStringLiteral("NSpReestrMenu"))->isVisible(), u.Grand) << u.Name;
+        EXPECT_EQ(menus->Item(QStringLiteral("NProfile"))->isVisible(), u.Grand) << u.Name;
+        EXPECT_EQ(menus->Item(QStringLiteral("NSpReestrMenuDelimiter"))->isVisible(), u.Grand) << u.Name;
         EXPECT_FALSE(menus->Item(QStringLiteral("DeloN"))->isVisible());
         // "Администрирование" is a branch whose items follow it
         QMenu* adm = menus->Item(QStringLiteral("AdmN"))->menu();
@@ -233,8 +233,8 @@ TEST_F(MainMenusTest, TheItemsSetByRightsAtCreation)
     EXPECT_FALSE(menus->Item(QStringLiteral("krN"))->isVisible());
     EXPECT_FALSE(menus->Item(QStringLiteral("kr2N"))->isVisible());
 
-    // user 1 and grand administrators pass the report and query checks
-    for (const User* u : {&kUsers[0], &kUsers[1]}) {
+    // grand administrators pass the report and query checks
+    for (const User* u : {&kUsers[1]}) {
         menus = MenusFor(contextOf(*u, {}));
         for (const char* item : {"PrintN", "QueryN", "ManageReportsN", "ManageRepObjN", "MainManageReportsN", "ManageQueryN"})
             EXPECT_TRUE(menus->Item(QString::fromLatin1(item))->isEnabled()) << item << " for " << u->Name;
@@ -249,7 +249,7 @@ TEST_F(MainMenusTest, TheSynchronisationBranchShowsForAdministratorsWhileTheLibr
         const char* User;
         bool Library;
         bool Shown;
-    } cases[] = {{"user 1", true, true}, {"grand", true, true}, {"grand", false, false}, {"r110", true, false}};
+    } cases[] = {{"user 1", true, false}, {"grand", true, true}, {"grand", false, false}, {"r110", true, false}};
     for (const auto& c : cases) {
         const User* user
             = std::find_if(std::begin(kUsers), std::end(kUsers), [&](const User& u) { return qstrcmp(u.Name, c.User) == 0; });

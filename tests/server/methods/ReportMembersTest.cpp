@@ -55,7 +55,12 @@ protected:
     {
     }
     std::string V(const std::string& ASql) { return PgValue(Raw.get(), ASql); }
-    void AsUser(int32_t AUser) { FDM->RequireSession().UserID = AUser; }
+    // AGrandAdmin: the session of a user the rights store flags an administrator (the demo's first account)
+    void AsUser(int32_t AUser, bool AGrandAdmin = false)
+    {
+        FDM->RequireSession().UserID = AUser;
+        FDM->RequireSession().UserGrandAdmin = AGrandAdmin;
+    }
     static void Delete(db::TClientDataSet& c, int32_t AID)
     {
         ASSERT_TRUE(c.Locate("ID", Variant(AID)));
@@ -140,6 +145,7 @@ TEST_F(ReportMembers, TheReportsAUserMaySee)
         EXPECT_TRUE(a.Ok) << a.Error.toStdString();
         return a.Result.AsString().toStdString();
     };
+    AsUser(1, true);
     EXPECT_EQ(filter(1, 165), "(IsDel is null or IsDel<>'Y')");
     EXPECT_EQ(filter(0, 0), "IsShow = 'Y' and (IsDel is null or IsDel<>'Y')");
     AsUser(4);
@@ -324,7 +330,7 @@ TEST_F(ReportMembers, TheCatalogueOfReportsAndLibraryQueriesThroughItsProviders)
     EXPECT_TRUE(all->FieldByName("Body").IsNull());
     AsUser(4);
     EXPECT_EQ(Open("SpReportsProv", {{"User_ID", 1}})->RecordCount(), 0);
-    AsUser(1);
+    AsUser(1, true);
 
     all->Append();
     all->FieldByName("ID").SetValue(Variant(int32_t {9010}));
