@@ -9,6 +9,35 @@
 #include <QTemporaryDir>
 
 namespace ormel::bench {
+
+// Builds the demo database AName on the cluster APg. With ORMEL_BENCH_DATABASE=NAME, a database db/load.sh built
+// on the cluster already (a large department takes a quarter of an hour to generate) is taken instead, AName set
+// to it: true then, as such a database is kept (the run changes only the administrator's password in it).
+inline bool BuildDemoDatabase(const BenchPg& APg, QString& AName)
+{
+    if (const QByteArray given = qgetenv("ORMEL_BENCH_DATABASE"); !given.isEmpty()) {
+        AName = QString::fromUtf8(given);
+        return true;
+    }
+    // ORMEL_BENCH_SIZE=large: the department of a realistic size on top of the demo rows
+    const QString size = qgetenv("ORMEL_BENCH_SIZE") == "large" ? QStringLiteral("--size large ") : QString();
+    const QString cmd = QStringLiteral("'%1/db/load.sh' --host '%2' --port %3 --user '%4' %5%6 >/dev/null")
+                            .arg(test::SourceDir(), APg.Host, APg.Port, APg.User, size, AName);
+    if (std::system(cmd.toUtf8().constData()) != 0)
+        std::abort();
+    return false;
+}
+
+inline void DropDemoDatabase(const BenchPg& APg, const QString& AName)
+{
+    try {
+        TPgConnection c(APg.Params);
+        c.Open();
+        c.ExecCommand("drop database " + AName + " with (force)");
+    } catch (...) {
+    }
+}
+
 struct DemoDatabase : BenchPg {
     QString Name = QStringLiteral("bench_demo_%1").arg(getpid());
     QTemporaryDir Log; // the sessions' end lines go there, not into the current folder
@@ -17,30 +46,12 @@ struct DemoDatabase : BenchPg {
     DemoDatabase()
     {
         server::SetWorkLogFolder(Log.path());
-        // ORMEL_BENCH_DATABASE=NAME: a database db/load.sh built on the cluster already (a large department takes
-        // a quarter of an hour to generate); the run changes only the administrator's password in it
-        if (const QByteArray given = qgetenv("ORMEL_BENCH_DATABASE"); !given.isEmpty()) {
-            Name = QString::fromUtf8(given);
-            Kept = true;
-            return;
-        }
-        // ORMEL_BENCH_SIZE=large: the department of a realistic size on top of the demo rows
-        const QString size = qgetenv("ORMEL_BENCH_SIZE") == "large" ? QStringLiteral("--size large ") : QString();
-        const QString cmd = QStringLiteral("'%1/db/load.sh' --host '%2' --port %3 --user '%4' %5%6 >/dev/null")
-                                .arg(test::SourceDir(), Host, Port, User, size, Name);
-        if (std::system(cmd.toUtf8().constData()) != 0)
-            std::abort();
+        Kept = BuildDemoDatabase(*this, Name);
     }
     ~DemoDatabase()
     {
-        if (Kept)
-            return;
-        try {
-            TPgConnection c(Params);
-            c.Open();
-            c.ExecCommand("drop database " + Name + " with (force)");
-        } catch (...) {
-        }
+        if (!Kept)
+            DropDemoDatabase(*this, Name);
     }
     void Open(shared::TOrmelConnection& ADB) const
     {

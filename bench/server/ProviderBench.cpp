@@ -6,7 +6,7 @@
 //   - reading 1 000 000 rows x 20 in packets of 100 000 into one client dataset against the bare
 //     binary loop streamed row by row (the whole result of a million rows is not held by either);
 //   - applying a delta of 100 and 1 000 modified rows (AS_ApplyUpdates) against the same UPDATE
-//     statements sent directly in one transaction;
+//     statements sent directly in one transaction, both on a demo database (the apply checks the user's rights);
 //   - the peak memory of the 100 000-row opening, the client's and the server's apart, against the
 //     bytes of the values.
 // Process CPU time is reported beside wall time: the server decodes on its own threads.
@@ -14,6 +14,7 @@
 //
 // Run:  build/bench/server/bench_provider
 #include "BenchCluster.h"
+#include "BenchDemo.h"
 #include "BenchServerSide.h"
 #include "QtTestApp.h"
 #include "db/ClientDataSet.h"
@@ -81,10 +82,10 @@ QString Table(const char* AName)
     return TheCluster().Schema + QLatin1Char('.') + QLatin1String(AName);
 }
 
-// The server reads a client's text as the reader role, which this cluster has only from here.
-void ReaderMayRead()
+// The server reads a client's text as the reader role, which the benchmark's schema has only from here.
+void ReaderMayRead(const TPgConnectParams& ADataBase = TheCluster().Params)
 {
-    TPgConnection c(TheCluster().Params);
+    TPgConnection c(ADataBase);
     c.Open();
     c.ExecCommand("do $$ begin if not exists (select 1 from pg_roles where rolname = 'ormel_reader') then"
                   " create role ormel_reader nologin; end if; end $$");
@@ -249,39 +250,79 @@ void BM_PeakMemoryOfTheRead(benchmark::State& state)
     state.counters["server_vs_values"] = server / values;
 }
 
-void PrepareUpdateTable()
+// The applies run on a demo database of the same cluster, as the server checks the user's table rights in its
+// catalogue on every apply; bench_upd is made there in a schema named as the read benchmarks' one, with a
+// server of its own on that database.
+struct TUpdateDataBase {
+    QString Name = QStringLiteral("bench_upd_demo_%1").arg(getpid());
+    bool Kept = BuildDemoDatabase(TheCluster(), Name);
+    TPgConnectParams Params = TheCluster().Params;
+    TUpdateDataBase()
+    {
+        Params.Set("dbname", Name);
+        TPgConnection c(Params);
+        c.Open();
+        c.ExecCommand("drop schema if exists " + TheCluster().Schema + " cascade");
+        c.ExecCommand("create schema " + TheCluster().Schema);
+        c.ExecCommand("create table bench_upd (id int4 primary key, name varchar(100), amount numeric(15,2))");
+        c.ExecCommand(
+            QStringLiteral("insert into bench_upd select g, 'Строка ' || g, g from generate_series(1, %1) g").arg(kUpdateRows));
+        c.ExecCommand("analyze bench_upd");
+        ReaderMayRead(Params);
+    }
+    ~TUpdateDataBase()
+    {
+        if (Kept) {
+            try {
+                TPgConnection c(Params);
+                c.Open();
+                c.ExecCommand("drop schema " + TheCluster().Schema + " cascade");
+            } catch (...) {
+            }
+        } else
+            DropDemoDatabase(TheCluster(), Name);
+    }
+};
+struct TUpdateSide : TLogFolder, TUpdateDataBase, TBenchServerSide {
+    TUpdateSide()
+        : TBenchServerSide(TheCluster(), Name)
+    {
+    }
+};
+
+TUpdateSide& UpdateSide()
 {
-    static bool done = false;
-    if (done)
-        return;
-    TPgConnection c(TheCluster().Params);
-    c.Open();
-    c.ExecCommand("create table bench_upd (id int4 primary key, name varchar(100), amount numeric(15,2))");
-    c.ExecCommand(
-        QStringLiteral("insert into bench_upd select g, 'Строка ' || g, g from generate_series(1, %1) g").arg(kUpdateRows));
-    c.ExecCommand("analyze bench_upd");
-    done = true;
+    static TUpdateSide s;
+    return s;
 }
 
 void BM_ApplyUpdatesThroughOrmhost(benchmark::State& state)
 {
-    PrepareUpdateTable();
     const int changed = static_cast<int>(state.range(0));
     db::TClientDataSet cds;
-    ReadingTable(cds, "bench_upd");
+    cds.SetRemoteServer(UpdateSide().AppServer.get());
+    cds.SetProviderName(QStringLiteral("SpWallMaterialProv"));
+    cds.SetCommandText(QStringLiteral("select * from ") + Table("bench_upd"));
     for (auto _ : state) {
         state.PauseTiming();
-        cds.Close();
-        cds.Open();
-        for (cds.First(); !cds.Eof() && cds.RecNo() <= changed; cds.Next()) {
-            cds.Edit();
-            db::TField& f = cds.FieldByName(QStringLiteral("amount"));
-            f.SetValue(Variant(Decimal::FromDouble(f.Value().AsFloat() + 1, 2)));
-            cds.Post();
+        try {
+            cds.Close();
+            cds.Open();
+            for (cds.First(); !cds.Eof() && cds.RecNo() <= changed; cds.Next()) {
+                cds.Edit();
+                db::TField& f = cds.FieldByName(QStringLiteral("amount"));
+                f.SetValue(Variant(Decimal::FromDouble(f.Value().AsFloat() + 1, 2)));
+                cds.Post();
+            }
+            state.ResumeTiming();
+            if (cds.ApplyUpdates(0) != 0) {
+                state.SkipWithError("refused records");
+                break;
+            }
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
         }
-        state.ResumeTiming();
-        if (cds.ApplyUpdates(0) != 0)
-            state.SkipWithError("refused records");
     }
     state.SetItemsProcessed(state.iterations() * changed);
 }
@@ -290,9 +331,8 @@ void BM_ApplyUpdatesThroughOrmhost(benchmark::State& state)
 // in the WHERE), in one transaction, without the values read back: the database's share alone.
 void BM_DirectUpdates(benchmark::State& state)
 {
-    PrepareUpdateTable();
     const int changed = static_cast<int>(state.range(0));
-    TPgConnection holder(TheCluster().Params);
+    TPgConnection holder(UpdateSide().Params);
     holder.Open();
     PGconn* c = holder.Handle();
     const std::string text = "update " + TheCluster().Schema.toStdString()

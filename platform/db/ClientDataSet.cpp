@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -98,12 +99,34 @@ public:
         int s = FSlots[static_cast<size_t>(field)];
         if (s < 0 || FLayout.Slot(s).Kind != TSlotKind::Bytes)
             return TPacketSink::OnBytes(field, data, size);
-        FLayout.Ref<QByteArray>(FRec, s) = QByteArray(data, static_cast<qsizetype>(size));
+        FLayout.Ref<QByteArray>(FRec, s) = Bytes(data, static_cast<qsizetype>(size));
         FLayout.SetNullBit(FRec, s, false);
     }
     void OnProps(const TPacketProps& props) override { Props = props; }
 
 private:
+    // A short value is a view into a block shared by the rows read together, each holding a reference,
+    // so the block goes with the last of them: a block of its own cost every row a header and the
+    // allocator's rounding, several times the bytes. Shared, a value is copied before it is written.
+    QByteArray Bytes(const char* data, qsizetype size)
+    {
+        constexpr qsizetype kShort = 64, kBlock = 16 * 1024;
+        if (size == 0 || size > kShort)
+            return QByteArray(data, size);
+        if (FBytesBlock.isNull() || FBytesUsed + size + 1 > kBlock) {
+            FBytesBlock = QByteArray(kBlock, Qt::Uninitialized);
+            FBytesAt = FBytesBlock.data(); // once: the block is shared from the first value on
+            FBytesUsed = 0;
+        }
+        char* at = FBytesAt + FBytesUsed;
+        std::memcpy(at, data, static_cast<size_t>(size));
+        at[size] = '\0';
+        FBytesUsed += size + 1;
+        QTypedArrayData<char>* block = FBytesBlock.data_ptr().d_ptr();
+        block->ref();
+        return QByteArray(QByteArray::DataPointer(block, at, size));
+    }
+
     TRecordStore& FStore;
     const TRecordLayout& FLayout;
     const TFieldDefs& FFieldDefs;
@@ -111,6 +134,9 @@ private:
     std::vector<int> FSlots;
     TRecordId FCur = kNoRecord;
     std::byte* FRec = nullptr;
+    QByteArray FBytesBlock;
+    char* FBytesAt = nullptr;
+    qsizetype FBytesUsed = 0;
 };
 
 bool SameLayout(const TRecordLayout& a, const TRecordLayout& b)
@@ -388,8 +414,7 @@ std::vector<TRecordId> TClientDataSet::LoadPacketRows(const QByteArray& bytes, b
     auto more = p.find(kMoreProp);
     FProviderEOF = more == p.end() || !more->second.AsBoolean();
     if (!attach) {
-        for (TRecordId id : loaded)
-            LoadExistingRecord(id);
+        LoadExistingRecords(loaded);
         return loaded;
     }
     // many rows at once: every cursor takes them all, then sorts once

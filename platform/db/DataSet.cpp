@@ -1393,6 +1393,21 @@ void TDataSet::LoadExistingRecord(TRecordId id)
         FNatural.insert(FNatural.partition_point([&](TRecordId x) { return FStore->Rank(x) < rank; }), id);
 }
 
+void TDataSet::LoadExistingRecords(const std::vector<TRecordId>& ids)
+{
+    if (ids.empty())
+        return;
+    const auto byRank = [&](TRecordId a, TRecordId b) { return FStore->Rank(a) < FStore->Rank(b); };
+    if (FNatural.empty() && std::is_sorted(ids.begin(), ids.end(), byRank)) {
+        FNatural.assign(ids); // in one piece, the places taken once
+        return;
+    }
+    LoadExistingRecord(ids.front()); // an empty list's first record starts it anew, room and all
+    FNatural.ReserveIds(size_t {*std::max_element(ids.begin(), ids.end())} + 1);
+    for (size_t i = 1; i < ids.size(); ++i)
+        LoadExistingRecord(ids[i]);
+}
+
 void TDataSet::LoadExistingRecords(const TRecordList& records)
 {
     if (!FNatural.empty()) {

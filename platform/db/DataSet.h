@@ -269,6 +269,7 @@ protected:
     void DetachRecords(const std::vector<TRecordId>& ids); // as DetachRecord for each, in one pass a list
     void PlaceRecord(TRecordId id); // the record's values changed under the cursor: it takes its new place
     void LoadExistingRecord(TRecordId id); // a stored record, only while loading
+    void LoadExistingRecords(const std::vector<TRecordId>& ids); // the same for many, their places taken at once
     void LoadExistingRecords(const TRecordList& records); // stored records in their natural order, the same
     const TRecordList& NaturalRecords() const { return FNatural; } // all records, unfiltered
     bool GotoRecord(TRecordId id) // false when the record is not visible

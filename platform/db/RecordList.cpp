@@ -63,6 +63,8 @@ void TRecordList::Fill(const std::vector<TRecordId>& ids, const std::vector<TLis
 {
     clear();
     FKeyed = keyed != nullptr;
+    if (!ids.empty())
+        FPlaceOf.Grow(size_t {*std::max_element(ids.begin(), ids.end())} + 1);
     const size_t blocks = (ids.size() + kBlock - 1) / kBlock;
     Pool()->Expect(blocks * kRoom * (sizeof(TRecordId) + (FKeyed ? sizeof(TListKey) : 0)));
     for (size_t at = 0; at < ids.size(); at += kBlock) {

@@ -222,6 +222,8 @@ public:
         return Lookup(pos);
     }
     void push_back(TRecordId id) { insert(FSize, id); }
+    // Room for the places of the ids below n in one piece, ahead of many records put in one by one.
+    void ReserveIds(size_t n) { FPlaceOf.Grow(n); }
     void insert(size_t pos, TRecordId id, TListKey key = {}); // the key is kept in a keyed list only
     void erase(size_t pos);
     bool contains(TRecordId id) const { return id < FPlaceOf.size() && FPlaceOf[id].Handle != kNone; }
@@ -589,7 +591,10 @@ private:
             if (n <= kPage) { // the first page grows as a vector, so a short list stays small
                 if (FPages.empty())
                     FPages.emplace_back();
-                FPages[0].resize(std::max(n, std::min(kPage, FSize * 3 / 2)));
+                // exactly this room: the vector's own doubling on top of the steps here held twice the places
+                const size_t to = std::max(n, std::min(kPage, FSize * 3 / 2));
+                FPages[0].reserve(to);
+                FPages[0].resize(to);
                 FSize = FPages[0].size();
                 return;
             }

@@ -949,6 +949,7 @@ size_t TRecordStore::BytesUsed() const
         return total;
     std::unordered_set<const TTextBlock*> shared; // a text copied to several records is held once
     std::unordered_set<const TTextChunk*> chunks; // a chunk of texts counts whole, once
+    std::unordered_set<const void*> blobs;
     for (TRecordId id = 0; id < FCount; ++id) {
         const std::byte* r = Buffer(id);
         if (FLayout->IsDeleted(r))
@@ -966,9 +967,10 @@ size_t TRecordStore::BytesUsed() const
                     total += AllocatorBlock(sizeof(TTextBlock) + static_cast<size_t>(b->Size) * sizeof(char16_t));
                 }
             } else {
-                const QByteArray& q = FLayout->Ref<QByteArray>(r, s);
-                if (q.capacity() > 0)
-                    total += BlobBlock(q.capacity());
+                // a block shared by several values (copies, the short values of a read) counts once, whole
+                const auto* d = const_cast<QByteArray&>(FLayout->Ref<QByteArray>(r, s)).data_ptr().d_ptr();
+                if (d && d->alloc > 0 && (!d->isShared() || blobs.insert(d).second))
+                    total += BlobBlock(d->alloc);
             }
         }
     }

@@ -503,6 +503,60 @@ TEST(ClientDataSetTest, RepeatedTextsOfAPacketAreStoredOnceAndEachRowKeepsItsOwn
     EXPECT_EQ(same.Cds.FieldByName(QStringLiteral("KIND")).AsString(), QStringLiteral("Гараж"));
 }
 
+// The short values of bytes in a packet's rows share blocks: each row reads its own value, ended as any
+// array is, a value written changes alone, values held outside outlive the list, and the rows cost far
+// less than a block each (as the same values set from outside do). A long value keeps a block of its own.
+TEST(ClientDataSetTest, ShortBytesOfAPacketShareBlocksAndEachRowKeepsItsOwn)
+{
+    const auto bytes = [](int i) {
+        return i % 500 == 0 ? QByteArray(300, static_cast<char>('a' + i % 26)) : QByteArray::number(i * 7919, 16);
+    };
+    TDataPacket p;
+    p.FieldDefs = {Def("ID", FT::ftInteger), Def("B", FT::ftVarBytes)};
+    for (int i = 1; i <= 4000; ++i)
+        p.Rows.push_back({int32_t(i), Variant(bytes(i))});
+    TClientDataSet own;
+    own.FieldDefs().Add(QStringLiteral("ID"), FT::ftInteger);
+    own.FieldDefs().Add(QStringLiteral("B"), FT::ftVarBytes);
+    own.CreateDataSet();
+    for (int i = 1; i <= 4000; ++i)
+        own.AppendRecord({Variant(int32_t(i)), Variant(bytes(i))});
+
+    std::vector<std::pair<int, QByteArray>> held;
+    {
+        Fixture f(p);
+        ASSERT_EQ(f.Cds.RecordCount(), 4000);
+        EXPECT_LT(f.Cds.BytesUsed() + 4000 * 16, own.BytesUsed());
+        for (f.Cds.First(); !f.Cds.Eof(); f.Cds.Next()) {
+            const int id = f.Cds.FieldByName(QStringLiteral("ID")).AsInteger();
+            const QByteArray b = f.Cds.FieldByName(QStringLiteral("B")).Value().AsBytes();
+            ASSERT_EQ(b, bytes(id)) << id;
+            ASSERT_EQ(b.constData()[b.size()], '\0') << id;
+            if (id % 97 == 0)
+                held.emplace_back(id, b);
+        }
+        f.Set(2, "B", Variant(QByteArray("changed")));
+        f.Set(500, "B", Variant(QByteArray("short")));
+        f.Go(1);
+        EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("B")).Value().AsBytes(), bytes(1));
+        f.Go(2);
+        EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("B")).Value().AsBytes(), QByteArray("changed"));
+        f.Go(3);
+        EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("B")).Value().AsBytes(), bytes(3));
+        f.Go(501);
+        EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("B")).Value().AsBytes(), bytes(501));
+        f.Cds.CancelUpdates(); // the values as read come back from the log
+        f.Go(2);
+        EXPECT_EQ(f.Cds.FieldByName(QStringLiteral("B")).Value().AsBytes(), bytes(2));
+    }
+    ASSERT_FALSE(held.empty());
+    for (auto& [id, b] : held) {
+        ASSERT_EQ(b, bytes(id)) << id;
+        b.append("+"); // the last holder of its block may grow it
+        ASSERT_EQ(b, bytes(id) + "+") << id;
+    }
+}
+
 // The texts of a list read in packets stay readable wherever they went after the list is closed:
 // copied into another dataset, held as strings, kept by a cursor cloned from it, in the old values
 // of its changes and the sort keys made for its index.
