@@ -890,7 +890,7 @@ void TLArCardFrm::RefreshOperationMenu()
     const auto may = [this](int AOper) { return services::CheckReestrOperRight(CDS, Reestr(), 3, AOper, false, false); };
     // a signed or registered contract's document is the administrator's to unload or open again
     const int state = row ? IntOf(CDS, "SpState_ID") : 0;
-    const bool admin = on && services::Services().UserGrandAdmin;
+    const bool admin = on && services::IsUserGrandAdmin(services::Services().UserID, true, services::Services().UserGrandAdmin);
     OpenCardItem->setEnabled(sent && may(82));
     UnloadDocItem->setEnabled(on && row && (state < 2 || admin) && may(81));
     OpenDocItem->setEnabled(sent && (state <= 1 || admin));

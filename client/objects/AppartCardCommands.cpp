@@ -247,7 +247,7 @@ void TAppartCardFrm::OperationPopupMenuPopup()
     NSyncAdrSubObj->setVisible(CanEmbedDetailForm(QStringLiteral("GRoom")));
     NAddAsLand->setVisible(InReestrItem(reestr, "sAppart"));
     const bool grand = services::HasServices()
-        && (services::IsUserGrandAdmin(services::Services().UserID, true, services::Services().UserGrandAdmin));
+        && services::IsUserGrandAdmin(services::Services().UserID, true, services::Services().UserGrandAdmin);
     AuditItem->setVisible(grand);
     NAddAsLand->setEnabled(services::HasServices() && services::CheckReestrOperRight(CDS, 20, 3, -1, false, false));
     ChangesItem->setEnabled(DetailDialogAvailable(*this, "Changes"));

@@ -167,7 +167,7 @@ void FillLandOperationsMenu(TLandCardFrm& ACard, QMenu& AMenu)
     QAction* log = AMenu.addAction(QStringLiteral("Показать протокол операций"));
     QObject::connect(log, &QAction::triggered, &ACard, [&ACard] { ShowLandChangeLog(ACard); });
     if (services::HasServices()
-        && (services::IsUserGrandAdmin(services::Services().UserID, true, services::Services().UserGrandAdmin))) {
+        && services::IsUserGrandAdmin(services::Services().UserID, true, services::Services().UserGrandAdmin)) {
         QAction* audit = AMenu.addAction(QStringLiteral("Показать протокол аудита изменений карточки"));
         QObject::connect(audit, &QAction::triggered, &ACard, [&ACard] {
             if (const int id = FieldInt(ACard.CDS, "ID"))
